@@ -1,0 +1,138 @@
+// Commands, results and event batches: everything a player, the client, the
+// campaign or a peer asks of a match arrives as one GAMECOMMAND; everything the
+// command did leaves as one GAMECOMMANDRESULT and one GAMEEVENTBATCH.
+//
+// A batch holds 32 events. An event that finds no room is never lost without a
+// trace: GAMEEVENTBATCH.LOST counts it, and the layers that append after the
+// executor (the campaign's objective events) first give up presentation events
+// (tactical effects and critical notices) to make room for their own.
+#pragma once
+#include "rules/records.h"
+
+constexpr int64_t GAMECOMMANDKINDS = 21;
+constexpr int GAMEMAXEVENTS = 32;
+
+// Repair points by device kind 0..16.
+struct GAMEREPAIRPLAN {
+  int64_t POINTS[GAMEDEVICEKINDS] = {};
+};
+
+struct GAMECOMMAND {
+  int64_t KIND = 0;
+  int64_t SEQUENCE = 0;
+  int64_t SLOT = 0;  // player slot, which is also the team, 0..7
+  int64_t SHIP = 0;
+  int64_t SHIPIDENTITY = 0;
+  int64_t TARGET = 0;
+  int64_t TARGETIDENTITY = 0;
+  int64_t PHASE = 0;  // the phase it was issued in, -1 any
+  int64_t VALUE1 = 0;
+  int64_t VALUE2 = 0;
+  double X = 0;
+  double Y = 0;
+  struct RANDOMWORDS SEEDWORDS;  // resolver words, used when SEEDMARKER is -1
+  int64_t SEEDMARKER = 0;
+  GAMEREPAIRPLAN REPAIRPLAN;
+};
+
+// Result codes.
+enum GAMERESULTCODE : int64_t {
+  GAMERESULT_ACCEPTED = 0,
+  GAMERESULT_BADKIND = 1,
+  GAMERESULT_NOTNOW = 2,
+  GAMERESULT_WRONGSHIP = 3,
+  GAMERESULT_BADARGUMENT = 4,
+  GAMERESULT_RESERVED = 5,  // the campaign and network layers' own
+  GAMERESULT_REFUSED = 6,
+};
+
+struct GAMECOMMANDRESULT {
+  int64_t ACCEPTED = 0;  // 1 when accepted (not -1), else 0
+  int64_t CODE = 0;
+  FIXEDTEXT<255> MESSAGE;
+};
+
+struct GAMEEVENT {
+  int64_t KIND = 0;
+  int64_t SEQUENCE = 0;
+  int64_t SHIP = 0;
+  int64_t TARGET = 0;
+  int64_t VALUE1 = 0;
+  int64_t VALUE2 = 0;
+  int64_t VALUE3 = 0;
+  int64_t VALUE4 = 0;
+  int32_t MASK = 0;
+};
+
+struct GAMEEVENTBATCH {
+  int64_t COUNT = 0;
+  GAMEEVENT EVENTS[GAMEMAXEVENTS];
+  int64_t LOST = 0;  // events that found no room in this batch
+};
+
+// Event kinds that the rules produce.
+enum GAMEEVENTKIND : int64_t {
+  GAMEEVENT_COMMAND = 1,
+  GAMEEVENT_MOVED = 2,
+  GAMEEVENT_RELINQUISHED = 3,
+  GAMEEVENT_SKIPPED = 4,
+  GAMEEVENT_CONTINUED = 5,
+  GAMEEVENT_SCANSTAGE = 6,
+  GAMEEVENT_SCANCOMPLETE = 7,
+  GAMEEVENT_HAIL = 8,
+  GAMEEVENT_CHOICE = 9,
+  GAMEEVENT_TOWLOCK = 10,
+  GAMEEVENT_TRANSFERLOCK = 11,
+  GAMEEVENT_TRAININGHAZARD = 12,
+  GAMEEVENT_ENERGYALLOCATED = 17,
+  GAMEEVENT_REPAIRED = 18,
+  GAMEEVENT_DOCKED = 19,
+  GAMEEVENT_DEPLOYED = 21,
+  GAMEEVENT_CAPTURED = 22,
+  GAMEEVENT_ALLOCATIONFINISHED = 23,
+  GAMEEVENT_TEAMSTRANSFERRED = 25,
+  GAMEEVENT_SABOTAGE = 26,
+  GAMEEVENT_TACTICALEFFECT = 27,
+  GAMEEVENT_TRACTORED = 28,
+  GAMEEVENT_CRITICALNOTICE = 29,
+  GAMEEVENT_CAMPAIGNHITS = 30,
+};
+
+// Every field to its initial value; the kind is stored as given, unchecked.
+void GAMECOMMANDINITIALIZE(GAMECOMMAND& command, int64_t kind);
+void GAMECOMMANDRESULTINITIALIZE(GAMECOMMANDRESULT& result);
+// Count 0, LOST 0 and all 32 events to their initial values.
+void GAMEEVENTBATCHINITIALIZE(GAMEEVENTBATCH& batch);
+void GAMEREPAIRPLANINITIALIZE(GAMEREPAIRPLAN& plan);
+// The plan's total; false (total 0) when an entry is negative or the running
+// sum passes 2147483647.
+bool GAMEREPAIRPLANTOTAL(const GAMEREPAIRPLAN& plan, int64_t& total);
+
+// Appends one event; VALUE3, VALUE4 and MASK start at 0 and the caller may set
+// them on the event just added. False when the batch already holds 32 events:
+// the event is counted in GAMEEVENTBATCH.LOST and the batch is unchanged.
+bool GAMECOMMANDADDEVENT(GAMEEVENTBATCH& batch, int64_t kind, const GAMECOMMAND& command, int64_t ship,
+                         int64_t target, int64_t value1, int64_t value2);
+
+// For the layers that add events after the executor (the campaign): like
+// GAMECOMMANDADDEVENT, but a full batch first gives up its last tactical-effect
+// or critical-notice event (counted in LOST) to make room. False, counted,
+// only when no presentation event is left to give up.
+bool GAMEEVENTBATCHADDLAYEREVENT(GAMEEVENTBATCH& batch, int64_t kind, const GAMECOMMAND& command, int64_t ship,
+                                 int64_t target, int64_t value1, int64_t value2);
+
+// One kind-29 event per gathered critical notice, one kind-27 event per
+// gathered tactical effect, in order, each stopping once the batch holds 31
+// events so the closing event always finds room. What is not carried is
+// counted in GAMEEVENTBATCH.LOST.
+void GAMECOMMANDADDCRITICALNOTICES(const GAMESTATE& game, const GAMECOMMAND& command, GAMEEVENTBATCH& batch);
+void GAMECOMMANDADDTACTICALEFFECTS(const GAMESTATE& game, const GAMECOMMAND& command, GAMEEVENTBATCH& batch);
+
+// Empty batches: counts 0, sources, targets, objects and devices -1.
+void GAMETACTICALEFFECTBATCHINITIALIZE(GAMETACTICALEFFECTBATCH& effects);
+void GAMECRITICALNOTICEBATCHINITIALIZE(GAMECRITICALNOTICEBATCH& notices);
+
+// Switches the earlier game's sound emulation (mode 1 <-> 2); false and no
+// change under this game's own rules (mode 0).
+bool GAMESETORIGINALSOUNDENABLED(GAMESTATE& game, int64_t enabled);
+bool GAMEORIGINALSOUNDISENABLED(const GAMESTATE& game);

@@ -1,0 +1,121 @@
+// Snapshots and the phase/sub-turn bookkeeping of the match state.
+#include "rules/gamestate.h"
+
+#include <cstring>
+#include <new>
+
+static GAMESNAPSHOTALLOCATIONHOOK snapshotHook = nullptr;
+
+void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook) { snapshotHook = hook; }
+
+GAMESTATE* GAMESNAPSHOTTAKE(const GAMESTATE& game) {
+  if (snapshotHook != nullptr && !snapshotHook()) return nullptr;
+  GAMESTATE* copy = new (std::nothrow) GAMESTATE;
+  if (copy == nullptr) return nullptr;
+  std::memcpy(static_cast<void*>(copy), &game, sizeof(GAMESTATE));
+  return copy;
+}
+
+void GAMESNAPSHOTRELEASE(GAMESTATE*& snapshot) {
+  delete snapshot;
+  snapshot = nullptr;
+}
+
+bool GAMERESTORESNAPSHOT(GAMESTATE& game, GAMESTATE*& snapshot) {
+  if (snapshot == nullptr) return false;
+  if (snapshot != &game) std::memcpy(static_cast<void*>(&game), snapshot, sizeof(GAMESTATE));
+  GAMESNAPSHOTRELEASE(snapshot);
+  return false;
+}
+
+void SIMULATIONINITIALIZE(GAMESTATE& game) {
+  game.PHASE = 0;
+  game.SUBTURN = 0;
+  game.OBJECTCOUNT = 0;
+}
+
+bool SIMULATIONSETOBJECTCOUNT(GAMESTATE& game, int64_t count) {
+  if (count < 0 || count > GAMEMAXOBJECTS) return false;
+  game.OBJECTCOUNT = count;
+  return true;
+}
+
+bool SIMULATIONBEGINOPERATIONS(GAMESTATE& game) {
+  if (game.PHASE != 0) return false;
+  game.PHASE = 1;
+  game.SUBTURN = 0;
+  return true;
+}
+
+bool SIMULATIONADVANCESUBTURN(GAMESTATE& game) {
+  if (game.PHASE != 1) return false;
+  game.SUBTURN += 1;
+  if (game.SUBTURN > 9) {
+    game.PHASE = 0;
+    game.SUBTURN = 0;
+  }
+  return true;
+}
+
+int64_t SIMULATIONGETORIGINALSUBTURNNUMBER(const GAMESTATE& game) {
+  if (game.PHASE != 1 || game.SUBTURN < 0 || game.SUBTURN > 9) return 0;
+  return 10 - game.SUBTURN;
+}
+
+int64_t GAMEEFFECTIVESCANLIMIT(const GAMESTATE& game, int64_t slot) {
+  if (slot < 0 || slot >= GAMEMAXOBJECTS) return 1;
+  const int64_t limit = game.SCANLIMIT[slot];
+  if (limit == 0) return 1;
+  return limit > 3 ? 3 : limit;
+}
+
+// Equality compares the visible bytes of every field and never a padding
+// byte: texts by their content, doubles by their bits (a match is compared for
+// bit-identical replay), runs of 64-bit fields as blocks.
+namespace {
+template <typename T>
+bool sameBytes(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+bool sameRange(const void* a, const void* b, const void* aBegin, const void* aEnd) {
+  const auto* pa = static_cast<const unsigned char*>(aBegin);
+  const auto offset = pa - static_cast<const unsigned char*>(a);
+  const auto length = static_cast<const unsigned char*>(aEnd) - pa;
+  return std::memcmp(pa, static_cast<const unsigned char*>(b) + offset, static_cast<size_t>(length)) == 0;
+}
+
+bool sameTerrain(const TERRAINRECORD& a, const TERRAINRECORD& b) {
+  return a.STATE == b.STATE && a.EROSION == b.EROSION && a.DEBRIS == b.DEBRIS &&
+         std::memcmp(a.CELLS, b.CELLS, sizeof a.CELLS) == 0;
+}
+
+bool sameEffect(const GAMETACTICALEFFECT& a, const GAMETACTICALEFFECT& b) {
+  return a.KIND == b.KIND && a.SOURCE == b.SOURCE && a.TARGET == b.TARGET && a.VALUE == b.VALUE &&
+         a.X == b.X && a.Y == b.Y && a.EXTRA == b.EXTRA;
+}
+
+bool sameShip(const CLONESHIP& a, const CLONESHIP& b) {
+  // Everything from DEFINED to the end is 8-byte fields and records of them.
+  return a.NAME == b.NAME && a.CLASSCODE == b.CLASSCODE &&
+         sameRange(&a, &b, &a.DEFINED, reinterpret_cast<const unsigned char*>(&a) + sizeof(CLONESHIP));
+}
+}  // namespace
+
+bool GAMESTATEEQUAL(const GAMESTATE& a, const GAMESTATE& b) {
+  if (!sameRange(&a, &b, &a.PHASE, &a.RANDOMWORDS)) return false;
+  if (!sameRange(&a, &b, &a.RANDOMWORDS, &a.INTERACTIONBYTE + 1)) return false;
+  for (int i = 0; i < GAMEMAXOBJECTS; ++i)
+    if (!(a.OBJECTNAME[i] == b.OBJECTNAME[i])) return false;
+  if (!sameBytes(a.CLASSCHAR, b.CLASSCHAR) || !sameBytes(a.COMBATSCORE, b.COMBATSCORE)) return false;
+  for (int i = 0; i < GAMEMAXOBJECTS; ++i)
+    if (!sameTerrain(a.TERRAIN[i], b.TERRAIN[i])) return false;
+  if (!sameBytes(a.DRONES, b.DRONES) || !sameBytes(a.PLASMAS, b.PLASMAS) || !sameBytes(a.HAZARDS, b.HAZARDS))
+    return false;
+  for (int i = 0; i < GAMEMAXSHIPS; ++i)
+    if (!sameShip(a.SHIPS[i], b.SHIPS[i])) return false;
+  if (a.TACTICALEFFECTS.COUNT != b.TACTICALEFFECTS.COUNT || a.TACTICALEFFECTS.DROPPED != b.TACTICALEFFECTS.DROPPED)
+    return false;
+  for (int i = 0; i < GAMEMAXEFFECTS; ++i)
+    if (!sameEffect(a.TACTICALEFFECTS.EFFECTS[i], b.TACTICALEFFECTS.EFFECTS[i])) return false;
+  return sameBytes(a.CRITICALNOTICES, b.CRITICALNOTICES) && sameBytes(a.CAMPAIGNHITS, b.CAMPAIGNHITS) &&
+         a.PLAYERKILLMASK == b.PLAYERKILLMASK && a.PLAYERSELFDESTRUCTMASK == b.PLAYERSELFDESTRUCTMASK;
+}

@@ -1,0 +1,7 @@
+// What other subsystems may call of the rules engine: the match state, its
+// records and the procedures that read and change them.
+#pragma once
+#include "rules/commands.h"
+#include "rules/gamestate.h"
+#include "rules/random.h"
+#include "rules/records.h"

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "rules/rules.h"
+#include "support/match_builder.h"
+
+TEST(Commands, FreshCommandRecord) {
+  GAMECOMMAND c;
+  c.SEEDWORDS.LOW = 9;
+  c.REPAIRPLAN.POINTS[16] = 5;
+  GAMECOMMANDINITIALIZE(c, 99);  // the kind is stored unchecked
+  EXPECT_EQ(c.KIND, 99);
+  EXPECT_EQ(c.SHIP, -1);
+  EXPECT_EQ(c.TARGET, -1);
+  EXPECT_EQ(c.PHASE, -1);
+  EXPECT_EQ(c.SLOT, 0);
+  EXPECT_EQ(c.SEEDMARKER, 0);
+  EXPECT_EQ(c.SEEDWORDS.LOW, 0);
+  EXPECT_EQ(c.REPAIRPLAN.POINTS[16], 0);
+}
+
+TEST(Commands, ResultInitialize) {
+  GAMECOMMANDRESULT r;
+  r.ACCEPTED = 1;
+  r.CODE = 6;
+  r.MESSAGE.SET("Command accepted.");
+  GAMECOMMANDRESULTINITIALIZE(r);
+  EXPECT_EQ(r.ACCEPTED, 0);
+  EXPECT_EQ(r.CODE, 0);
+  EXPECT_TRUE(r.MESSAGE.EMPTY());
+}
+
+TEST(Commands, RepairPlanTotal) {
+  struct Case { const char* what; int64_t entries[GAMEDEVICEKINDS]; bool ok; int64_t total; };
+  const Case cases[] = {
+      {"empty", {}, true, 0},
+      {"sum", {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}, true, 16},
+      {"negative", {1, -1}, false, 0},
+      {"exactly the limit", {2147483646, 1}, true, 2147483647},
+      {"running sum passes the limit", {2147483647, 1}, false, 0},
+      {"huge entries never overflow", {INT64_MAX, INT64_MAX}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GAMEREPAIRPLAN plan;
+    for (int k = 0; k < GAMEDEVICEKINDS; ++k) plan.POINTS[k] = c.entries[k];
+    int64_t total = -7;
+    EXPECT_EQ(GAMEREPAIRPLANTOTAL(plan, total), c.ok);
+    EXPECT_EQ(total, c.total);
+  }
+}
+
+TEST(EventBatch, InitializeSetsSentinels) {
+  GAMEEVENTBATCH b;
+  b.COUNT = 5;
+  b.LOST = 2;
+  b.EVENTS[31].VALUE4 = 8;
+  GAMEEVENTBATCHINITIALIZE(b);
+  EXPECT_EQ(b.COUNT, 0);
+  EXPECT_EQ(b.LOST, 0);
+  for (const GAMEEVENT& e : b.EVENTS) {
+    EXPECT_EQ(e.KIND, 0);
+    EXPECT_EQ(e.SHIP, -1);
+    EXPECT_EQ(e.TARGET, -1);
+    EXPECT_EQ(e.VALUE4, 0);
+  }
+}
+
+TEST(EventBatch, AThirtyThirdEventIsCountedNotStored) {
+  GAMECOMMAND c;
+  GAMECOMMANDINITIALIZE(c, 2);
+  c.SEQUENCE = 41;
+  GAMEEVENTBATCH b;
+  GAMEEVENTBATCHINITIALIZE(b);
+  for (int i = 0; i < 32; ++i) EXPECT_TRUE(GAMECOMMANDADDEVENT(b, 3, c, i, -1, i * 2, 0));
+  const GAMEEVENTBATCH full = b;
+  EXPECT_FALSE(GAMECOMMANDADDEVENT(b, 3, c, 99, -1, 0, 0));
+  EXPECT_EQ(b.COUNT, 32);
+  EXPECT_EQ(b.LOST, 1);
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_EQ(b.EVENTS[i].SHIP, full.EVENTS[i].SHIP);
+    EXPECT_EQ(b.EVENTS[i].VALUE1, i * 2);
+    EXPECT_EQ(b.EVENTS[i].SEQUENCE, 41);
+  }
+}
+
+namespace {
+void gatherEffects(GAMESTATE& game, int count) {
+  GAMETACTICALEFFECTBATCHINITIALIZE(game.TACTICALEFFECTS);
+  for (int i = 0; i < count; ++i) {
+    GAMETACTICALEFFECT& f = game.TACTICALEFFECTS.EFFECTS[i];
+    f.KIND = 1 + i % 8;
+    f.SOURCE = i;
+    f.TARGET = 29 - i;
+    f.VALUE = i;
+    f.X = 100 + i;
+    f.Y = 200 + i;
+    f.EXTRA = 1000 + i;
+  }
+  game.TACTICALEFFECTS.COUNT = count;
+}
+}  // namespace
+
+// 30 effects with 3 events already in the batch: 28 are carried (the batch
+// reaches 31), the closing event becomes the 32nd, two effects are lost.
+TEST(EventBatch, EffectsLeaveRoomForTheClosingEvent) {
+  auto game = FIXTUREMATCH();
+  gatherEffects(*game, 30);
+  GAMECOMMAND c;
+  GAMECOMMANDINITIALIZE(c, 11);
+  GAMEEVENTBATCH b;
+  GAMEEVENTBATCHINITIALIZE(b);
+  for (int i = 0; i < 3; ++i) GAMECOMMANDADDEVENT(b, 1, c, 0, -1, 0, 0);
+  GAMECOMMANDADDCRITICALNOTICES(*game, c, b);
+  EXPECT_EQ(b.COUNT, 3);
+  GAMECOMMANDADDTACTICALEFFECTS(*game, c, b);
+  EXPECT_EQ(b.COUNT, 31);
+  EXPECT_EQ(b.LOST, 2);
+  const GAMEEVENT& e = b.EVENTS[3];
+  EXPECT_EQ(e.KIND, GAMEEVENT_TACTICALEFFECT);
+  EXPECT_EQ(e.SHIP, 0);
+  EXPECT_EQ(e.TARGET, 29);
+  EXPECT_EQ(e.VALUE1, 1);
+  EXPECT_EQ(e.VALUE3, 100);
+  EXPECT_EQ(e.VALUE4, 200);
+  EXPECT_EQ(e.MASK, 1000);
+  EXPECT_EQ(b.EVENTS[30].SHIP, 27);
+  EXPECT_TRUE(GAMECOMMANDADDEVENT(b, GAMEEVENT_COMMAND, c, 0, -1, 0, 0));
+  EXPECT_EQ(b.COUNT, 32);
+}
+
+TEST(EventBatch, NoticesComeAsKind29) {
+  auto game = FIXTUREMATCH();
+  GAMECRITICALNOTICE& n = game->CRITICALNOTICES.NOTICES[0];
+  n.TYPE = 2;
+  n.OBJECT = 4;
+  n.DEVICE = 7;
+  n.VALUE = 3;
+  n.EXTRA = 0;
+  game->CRITICALNOTICES.COUNT = 1;
+  GAMECOMMAND c;
+  GAMECOMMANDINITIALIZE(c, 11);
+  GAMEEVENTBATCH b;
+  GAMEEVENTBATCHINITIALIZE(b);
+  GAMECOMMANDADDCRITICALNOTICES(*game, c, b);
+  ASSERT_EQ(b.COUNT, 1);
+  EXPECT_EQ(b.EVENTS[0].KIND, GAMEEVENT_CRITICALNOTICE);
+  EXPECT_EQ(b.EVENTS[0].SHIP, 4);
+  EXPECT_EQ(b.EVENTS[0].TARGET, -1);
+  EXPECT_EQ(b.EVENTS[0].VALUE1, 2);
+  EXPECT_EQ(b.EVENTS[0].VALUE2, 7);
+  EXPECT_EQ(b.EVENTS[0].VALUE3, 3);
+}
+
+// A layer's event in a full batch takes the place of the last presentation
+// event; with no presentation event left it is counted as lost.
+TEST(EventBatch, LayerEventsDisplacePresentationEvents) {
+  auto game = FIXTUREMATCH();
+  gatherEffects(*game, 30);
+  GAMECOMMAND c;
+  GAMECOMMANDINITIALIZE(c, 11);
+  GAMEEVENTBATCH b;
+  GAMEEVENTBATCHINITIALIZE(b);
+  GAMECOMMANDADDEVENT(b, GAMEEVENT_MOVED, c, 0, -1, 0, 0);
+  GAMECOMMANDADDTACTICALEFFECTS(*game, c, b);
+  GAMECOMMANDADDEVENT(b, GAMEEVENT_COMMAND, c, 0, -1, 0, 0);
+  ASSERT_EQ(b.COUNT, 32);
+  ASSERT_EQ(b.LOST, 0);
+  const int64_t lostBefore = b.LOST;
+  EXPECT_TRUE(GAMEEVENTBATCHADDLAYEREVENT(b, 14, c, 0, -1, 1, 0));
+  EXPECT_EQ(b.COUNT, 32);
+  EXPECT_EQ(b.LOST, lostBefore + 1);
+  EXPECT_EQ(b.EVENTS[30].KIND, GAMEEVENT_COMMAND);  // the last effect gave way
+  EXPECT_EQ(b.EVENTS[31].KIND, 14);
+  EXPECT_EQ(b.EVENTS[29].SHIP, 28);  // the effects before it stay in order
+
+  GAMEEVENTBATCH plain;
+  GAMEEVENTBATCHINITIALIZE(plain);
+  for (int i = 0; i < 32; ++i) GAMECOMMANDADDEVENT(plain, GAMEEVENT_MOVED, c, i, -1, 0, 0);
+  EXPECT_FALSE(GAMEEVENTBATCHADDLAYEREVENT(plain, 14, c, 0, -1, 1, 0));
+  EXPECT_EQ(plain.COUNT, 32);
+  EXPECT_EQ(plain.LOST, 1);
+  EXPECT_EQ(plain.EVENTS[31].KIND, GAMEEVENT_MOVED);
+}
+
+TEST(Commands, OriginalSoundSwitch) {
+  struct Case { int64_t mode, enabled; bool ok; int64_t after; };
+  const Case cases[] = {{0, -1, false, 0}, {0, 0, false, 0}, {1, -1, true, 2}, {2, 0, true, 1}, {2, -1, true, 2}};
+  for (const Case& c : cases) {
+    GAMESTATE game;
+    game.RULESMODE = c.mode;
+    EXPECT_EQ(GAMESETORIGINALSOUNDENABLED(game, c.enabled), c.ok) << c.mode;
+    EXPECT_EQ(game.RULESMODE, c.after);
+    EXPECT_EQ(GAMEORIGINALSOUNDISENABLED(game), c.after == 2);
+  }
+}
+
+TEST(Commands, PresentationBatchesClear) {
+  GAMETACTICALEFFECTBATCH e;
+  e.COUNT = 4;
+  e.DROPPED = 1;
+  e.EFFECTS[29].EXTRA = 3;
+  GAMETACTICALEFFECTBATCHINITIALIZE(e);
+  EXPECT_EQ(e.COUNT, 0);
+  EXPECT_EQ(e.DROPPED, 0);
+  EXPECT_EQ(e.EFFECTS[29].SOURCE, -1);
+  EXPECT_EQ(e.EFFECTS[29].TARGET, -1);
+  EXPECT_EQ(e.EFFECTS[29].EXTRA, 0);
+  GAMECRITICALNOTICEBATCH n;
+  n.NOTICES[0].VALUE = 5;
+  GAMECRITICALNOTICEBATCHINITIALIZE(n);
+  EXPECT_EQ(n.NOTICES[0].OBJECT, -1);
+  EXPECT_EQ(n.NOTICES[0].DEVICE, -1);
+  EXPECT_EQ(n.NOTICES[0].VALUE, 0);
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "rules/rules.h"
+#include "support/match_builder.h"
+
+// Every byte of a constructed match is zero, the -1 sentinels included.
+TEST(GameState, ConstructedRecordIsAllZero) {
+  auto game = std::make_unique<GAMESTATE>();
+  EXPECT_EQ(game->OPERATIONS.CURRENTRECORD, 0);
+  EXPECT_EQ(game->DRONES[5].OWNER, 0);
+  EXPECT_EQ(game->TOWLOCK[0], 0);
+  EXPECT_EQ(game->HAIL[7], 0);
+  EXPECT_EQ(game->SHIPS[29].MOVEMENT.LASTWARPSUBTURN, 0);
+  EXPECT_TRUE(game->SHIPS[3].NAME.EMPTY());
+  auto zero = std::make_unique<GAMESTATE>();
+  std::memset(static_cast<void*>(zero.get()), 0, sizeof(GAMESTATE));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *zero));
+}
+
+TEST(GameState, CopyIsIndependentAndEqual) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 200, "Vega");
+  auto copy = std::make_unique<GAMESTATE>(*game);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *copy));
+  copy->SHIPS[0].NAME.SET("Altair");
+  copy->OBJECTNAME[0].SET("Altair");
+  EXPECT_EQ(game->SHIPS[0].NAME, "Vega");
+  EXPECT_EQ(game->OBJECTNAME[0], "Vega");
+  EXPECT_FALSE(GAMESTATEEQUAL(*game, *copy));
+}
+
+// Equality looks at every field: one changed value anywhere is found.
+TEST(GameState, EqualityFindsAChangeInEveryArea) {
+  auto base = FIXTUREMATCH();
+  FIXTUREADDSHIP(*base, FIXTURESHIP::CRUISER, 0, 100, 200, "Vega");
+  struct Case { const char* what; void (*change)(GAMESTATE&); };
+  const Case cases[] = {
+      {"phase", [](GAMESTATE& g) { g.PHASE = 1; }},
+      {"schedule", [](GAMESTATE& g) { g.OPERATIONS.SUBTURNDONE[29] = -1; }},
+      {"world double", [](GAMESTATE& g) { g.WORLD.OBJECTS[0].VY = 0.5; }},
+      {"random word", [](GAMESTATE& g) { g.RANDOMWORDS.HIGH = 9; }},
+      {"scan stage", [](GAMESTATE& g) { g.SCANSTAGE[239] = 2; }},
+      {"interaction byte", [](GAMESTATE& g) { g.INTERACTIONBYTE = 7; }},
+      {"object name", [](GAMESTATE& g) { g.OBJECTNAME[29].SET("Debris"); }},
+      {"terrain cell", [](GAMESTATE& g) { g.TERRAIN[3].CELLS[224] = 1; }},
+      {"hazard", [](GAMESTATE& g) { g.HAZARDS[29].STRENGTH = 3; }},
+      {"ship class code", [](GAMESTATE& g) { g.SHIPS[0].CLASSCODE.SET("KBB"); }},
+      {"ship sensor radius", [](GAMESTATE& g) { g.SHIPS[0].SENSORRADIUS = 751; }},
+      {"ship last field", [](GAMESTATE& g) { g.SHIPS[29].CRITICALHISTORY[11] = -1; }},
+      {"effect extra", [](GAMESTATE& g) { g.TACTICALEFFECTS.EFFECTS[29].EXTRA = 5; }},
+      {"notice", [](GAMESTATE& g) { g.CRITICALNOTICES.NOTICES[0].EXTRA = 2; }},
+      {"campaign hit", [](GAMESTATE& g) { g.CAMPAIGNHITS[1].VICTIM = 4; }},
+      {"self-destruct mask", [](GAMESTATE& g) { g.PLAYERSELFDESTRUCTMASK = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto changed = std::make_unique<GAMESTATE>(*base);
+    c.change(*changed);
+    EXPECT_FALSE(GAMESTATEEQUAL(*base, *changed));
+  }
+}
+
+TEST(GameState, RestoreSnapshot) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 200, "Vega");
+  GAMESTATE* none = nullptr;
+  auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_FALSE(GAMERESTORESNAPSHOT(*game, none));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+
+  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(*game);
+  ASSERT_NE(snapshot, nullptr);
+  game->SHIPS[0].NAME.SET("Changed");
+  game->RANDOMWORDS.LOW = 77;
+  game->WORLD.OBJECTS[0].X = -5;
+  EXPECT_FALSE(GAMERESTORESNAPSHOT(*game, snapshot));
+  EXPECT_EQ(snapshot, nullptr);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_EQ(game->SHIPS[0].NAME, "Vega");
+}
+
+TEST(GameState, SnapshotAllocationHookRefuses) {
+  auto game = FIXTUREMATCH();
+  {
+    SNAPSHOTFAILGUARD guard(1);
+    GAMESTATE* first = GAMESNAPSHOTTAKE(*game);
+    GAMESTATE* second = GAMESNAPSHOTTAKE(*game);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(SNAPSHOTFAILGUARD::ALLOCATIONS, 2);
+    GAMESNAPSHOTRELEASE(first);
+  }
+  GAMESTATE* after = GAMESNAPSHOTTAKE(*game);
+  EXPECT_NE(after, nullptr);
+  GAMESNAPSHOTRELEASE(after);
+}
+
+TEST(Simulation, ObjectCount) {
+  struct Case { int64_t count; bool ok; int64_t after; };
+  const Case cases[] = {{30, true, 30}, {0, true, 0}, {31, false, 12}, {-1, false, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    GAMESTATE game;
+    game.OBJECTCOUNT = 12;
+    EXPECT_EQ(SIMULATIONSETOBJECTCOUNT(game, c.count), c.ok);
+    EXPECT_EQ(game.OBJECTCOUNT, c.after);
+  }
+}
+
+TEST(Simulation, PhaseAndSubturn) {
+  struct Case {
+    const char* what;
+    int64_t phase, subturn;
+    bool (*op)(GAMESTATE&);
+    bool ok;
+    int64_t phaseAfter, subturnAfter;
+  };
+  const Case cases[] = {
+      {"begin from allocation", 0, 0, SIMULATIONBEGINOPERATIONS, true, 1, 0},
+      {"begin during operations keeps the sub-turn", 1, 4, SIMULATIONBEGINOPERATIONS, false, 1, 4},
+      {"advance", 1, 3, SIMULATIONADVANCESUBTURN, true, 1, 4},
+      {"advance past sub-turn 9 returns to allocation", 1, 9, SIMULATIONADVANCESUBTURN, true, 0, 0},
+      {"advance during allocation", 0, 0, SIMULATIONADVANCESUBTURN, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GAMESTATE game;
+    game.PHASE = c.phase;
+    game.SUBTURN = c.subturn;
+    EXPECT_EQ(c.op(game), c.ok);
+    EXPECT_EQ(game.PHASE, c.phaseAfter);
+    EXPECT_EQ(game.SUBTURN, c.subturnAfter);
+  }
+}
+
+TEST(Simulation, OriginalSubturnNumber) {
+  struct Case { int64_t phase, subturn, expected; };
+  const Case cases[] = {{1, 0, 10}, {1, 9, 1}, {1, 4, 6}, {0, 0, 0}, {0, 5, 0}, {1, 10, 0}};
+  for (const Case& c : cases) {
+    GAMESTATE game;
+    game.PHASE = c.phase;
+    game.SUBTURN = c.subturn;
+    EXPECT_EQ(SIMULATIONGETORIGINALSUBTURNNUMBER(game), c.expected) << c.phase << "/" << c.subturn;
+  }
+}
+
+TEST(GameState, EffectiveScanLimit) {
+  GAMESTATE game;
+  const int64_t limits[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {255, 3}};
+  for (const auto& l : limits) {
+    game.SCANLIMIT[5] = static_cast<uint8_t>(l[0]);
+    EXPECT_EQ(GAMEEFFECTIVESCANLIMIT(game, 5), l[1]) << l[0];
+  }
+}
+
+// Only the match setup writes the -1 sentinels; a fresh record has locks 0.
+TEST(GameState, LocksAreFreeOnlyAfterSetup) {
+  GAMESTATE fresh;
+  EXPECT_EQ(fresh.TOWLOCK[0], 0);
+  auto set = FIXTUREMATCH();
+  EXPECT_EQ(set->TOWLOCK[0], -1);
+  EXPECT_EQ(set->DOCKLOCK[29], -1);
+  EXPECT_EQ(set->HAIL[0], -1);
+}
+
+TEST(FixedText, RefusesOverflowAndKeepsOldText) {
+  OBJECTNAMETEXT name;
+  EXPECT_TRUE(name.SET(std::string(80, 'a')));
+  EXPECT_EQ(name.SIZE(), 80u);
+  EXPECT_FALSE(name.SET(std::string(81, 'b')));
+  EXPECT_EQ(name.VIEW(), std::string(80, 'a'));
+  CLASSCODETEXT code;
+  EXPECT_TRUE(code.SET("0123456789abcdef"));
+  EXPECT_FALSE(code.SET("0123456789abcdefg"));
+  EXPECT_TRUE(code.SET(code.VIEW().substr(2)));  // a text may be set from itself
+  EXPECT_EQ(code, "23456789abcdef");
+}

@@ -1,0 +1,131 @@
+#include "support/match_builder.h"
+
+static int snapshotsAllowed = 0;
+int SNAPSHOTFAILGUARD::ALLOCATIONS = 0;
+
+static bool countingHook() {
+  SNAPSHOTFAILGUARD::ALLOCATIONS += 1;
+  return SNAPSHOTFAILGUARD::ALLOCATIONS <= snapshotsAllowed;
+}
+
+SNAPSHOTFAILGUARD::SNAPSHOTFAILGUARD(int succeedFirst) {
+  snapshotsAllowed = succeedFirst;
+  ALLOCATIONS = 0;
+  GAMESNAPSHOTSETALLOCATIONHOOK(countingHook);
+}
+
+SNAPSHOTFAILGUARD::~SNAPSHOTFAILGUARD() { GAMESNAPSHOTSETALLOCATIONHOOK(nullptr); }
+
+std::unique_ptr<GAMESTATE> FIXTUREMATCH() {
+  auto game = std::make_unique<GAMESTATE>();
+  SIMULATIONINITIALIZE(*game);
+  for (int i = 0; i < GAMEMAXOBJECTS; ++i) {
+    game->TOWLOCK[i] = -1;
+    game->TRANSFERLOCK[i] = -1;
+    game->DOCKLOCK[i] = -1;
+    game->CLASSCHAR[i] = -1;
+  }
+  for (int t = 0; t < GAMEMAXTEAMS; ++t) {
+    game->HAIL[t] = -1;
+    game->CHOICE[t] = -1;
+  }
+  game->INTERACTIONBYTE = 6;
+  game->ALLOCATINGSHIP = -1;
+  GAMETACTICALEFFECTBATCHINITIALIZE(game->TACTICALEFFECTS);
+  GAMECRITICALNOTICEBATCHINITIALIZE(game->CRITICALNOTICES);
+  for (int i = 0; i < GAMEMAXOBJECTS; ++i) {
+    game->DRONES[i].OWNER = game->DRONES[i].TARGET = game->DRONES[i].SLOT = -1;
+    game->PLASMAS[i].OWNER = game->PLASMAS[i].TARGET = game->PLASMAS[i].SLOT = -1;
+    game->HAZARDS[i].OWNER = game->HAZARDS[i].SLOT = -1;
+  }
+  return game;
+}
+
+int64_t FIXTUREADDOBJECT(GAMESTATE& game, int64_t kind, double x, double y, std::string_view name) {
+  if (game.WORLD.COUNT >= GAMEMAXOBJECTS) return -1;
+  const int64_t slot = game.WORLD.COUNT;
+  WORLDOBJECT& o = game.WORLD.OBJECTS[slot];
+  o.ACTIVE = VDTRUE;
+  o.KIND = kind;
+  o.X = x;
+  o.Y = y;
+  game.OBJECTNAME[slot].SET(name);
+  game.WORLD.COUNT += 1;
+  game.OBJECTCOUNT = game.WORLD.COUNT;
+  return slot;
+}
+
+// Appends a bank to the ship's pool and returns its index.
+static int64_t addBank(CLONESHIP& ship, int64_t required, int64_t mode) {
+  const int64_t bank = ship.ENERGY.BANKCOUNT;
+  ship.ENERGY.BANKS[bank].REQUIRED = required;
+  ship.ENERGY.BANKS[bank].MODE = mode;
+  ship.ENERGY.BANKCOUNT += 1;
+  return bank;
+}
+
+int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double x, double y,
+                       std::string_view name) {
+  if (game.SHIPCOUNT >= GAMEMAXSHIPS) return -1;
+  const bool starbase = which == FIXTURESHIP::STARBASE;
+  const int64_t slot = FIXTUREADDOBJECT(game, starbase ? 1 : 0, x, y, name);
+  if (slot < 0) return -1;
+  const int64_t index = game.SHIPCOUNT;
+  CLONESHIP& ship = game.SHIPS[index];
+  ship = CLONESHIP{};
+  ship.NAME.SET(name);
+  ship.WORLDOBJECT = slot;
+  ship.DEFINED = VDTRUE;
+  ship.STARBASE = starbase ? VDTRUE : VDFALSE;
+  ship.CLASSCODE.SET(which == FIXTURESHIP::EARLIERCLASS ? "KBB" : (starbase ? "VDC-STARBASE" : "VDC-CRUISER"));
+  ship.CLASSCHAR = which == FIXTURESHIP::EARLIERCLASS ? 'K' : 'V';
+  game.CLASSCHAR[slot] = ship.CLASSCHAR;
+  game.TEAM[slot] = static_cast<uint8_t>(team);
+  ship.MAINPOWER = 20;
+  ship.AUXPOWER = 4;
+  ship.SENSORRADIUS = 750;
+  ship.SENSORACCURACY = 80;
+  ship.DEFLECTORCOUNT = 10;
+  ship.DEFLECTORABSORPTION = 50;
+  ship.DEFLECTOR.OPERATIONAL = 100;
+  ship.DEFLECTORREPAIRINDEX = -1;
+  ship.MOVEMENT.LASTWARPSUBTURN = -1;
+  ship.MOVEMENT.LASTIMPULSESUBTURN = -1;
+  ship.MASKING.BANK = -1;
+  ship.IMPULSEBANK = addBank(ship, 1, 0);
+  ship.WARPBANK = starbase ? -1 : addBank(ship, 4, 0);
+  ship.WARPCOST = starbase ? 0 : 4;
+  ship.IMPULSECOST = 1;
+  ship.PULSERBANK = addBank(ship, 2, 0);
+  ship.PULSERENERGY = 1;
+  ship.PULSERDAMAGE = 6;
+  ship.PULSERCOUNT = 4;
+  ship.DISRUPTORBANK = addBank(ship, 2, 0);
+  ship.DISRUPTORENERGY = 2;
+  ship.DISRUPTORDAMAGE = 10;
+  ship.DISRUPTORCOUNT = 2;
+  ship.DISRUPTORACCURACY = 80;
+  ship.PHOTONBANK = addBank(ship, 4, 0);
+  ship.PHOTONENERGY = 2;
+  ship.PHOTONDAMAGE = 12;
+  ship.PHOTONACCURACY = 70;
+  ship.PLASMABANK = -1;
+  ship.SENSORBANK = addBank(ship, 1, 0);
+  ship.TRACTORBANK = addBank(ship, 2, 0);
+  ship.TRACTORCOST = 2;
+  ship.TRANSPORTERBANK = addBank(ship, 2, 0);
+  ship.TRANSPORTERCOST = 2;
+  ship.DAMCONBANK = addBank(ship, 2, 0);
+  ship.DAMCONCAPACITY = 6;
+  ship.DEFLECTORBANK = which == FIXTURESHIP::NODEFLECTORBANK ? -1 : addBank(ship, 5, -1);
+  ship.DEFLECTOR.REQUIREMENT = which == FIXTURESHIP::NODEFLECTORBANK ? 0 : 5;
+  for (int k = 0; k < GAMEDEVICEKINDS; ++k) {
+    DEVICECONDITION& c = ship.CONDITION[k];
+    c.INSTALLED = VDTRUE;
+    c.RELIABILITY = 90;
+    c.DAMAGE = 0;
+    c.ROSTERSLOT = -1;
+  }
+  game.SHIPCOUNT += 1;
+  return index;
+}

@@ -5,3 +5,4 @@
 #include "rules/gamestate.h"
 #include "rules/random.h"
 #include "rules/records.h"
+#include "rules/terrain.h"

@@ -6,3 +6,4 @@
 #include "rules/random.h"
 #include "rules/records.h"
 #include "rules/terrain.h"
+#include "weapons/effects.h"

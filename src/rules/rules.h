@@ -3,6 +3,7 @@
 #pragma once
 #include "rules/commands.h"
 #include "rules/gamestate.h"
+#include "rules/energy.h"
 #include "rules/random.h"
 #include "rules/records.h"
 #include "rules/terrain.h"

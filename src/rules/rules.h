@@ -8,3 +8,4 @@
 #include "rules/records.h"
 #include "rules/terrain.h"
 #include "weapons/effects.h"
+#include "weapons/devices.h"

@@ -55,13 +55,22 @@ int64_t FIXTUREADDOBJECT(GAMESTATE& game, int64_t kind, double x, double y, std:
   return slot;
 }
 
-// Appends a bank to the ship's pool and returns its index.
-static int64_t addBank(CLONESHIP& ship, int64_t required, int64_t mode) {
-  const int64_t bank = ship.ENERGY.BANKCOUNT;
-  ship.ENERGY.BANKS[bank].REQUIRED = required;
-  ship.ENERGY.BANKS[bank].MODE = mode;
-  ship.ENERGY.BANKCOUNT += 1;
-  return bank;
+// Appends a bank through the pool's own procedures and returns its index.
+static int64_t addBank(CLONESHIP& ship, int64_t required) { return ENERGYADDDEVICE(ship.ENERGY, required); }
+
+// Lays the roster out as the roster build does: one slot per fitted
+// repairable device, in repair order, each holding its operational percent.
+static void layRoster(CLONESHIP& ship) {
+  ship.REPAIR.ROSTERCOUNT = 0;
+  for (int64_t p = 0; p < DEVICEREPAIRORDERLENGTH; ++p) {
+    int64_t kind = 0;
+    DEVICECONDITIONGETREPAIRORDERKIND(p, kind);
+    if (ship.CONDITION[kind].INSTALLED == 0) continue;
+    ship.CONDITION[kind].ROSTERSLOT = ship.REPAIR.ROSTERCOUNT;
+    ship.REPAIR.ROSTERCOUNT += 1;
+  }
+  DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR);
+  ship.DEFLECTORREPAIRINDEX = ship.CONDITION[DEFLECTORS].ROSTERSLOT;
 }
 
 int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double x, double y,
@@ -88,44 +97,47 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
   ship.DEFLECTORCOUNT = 10;
   ship.DEFLECTORABSORPTION = 50;
   ship.DEFLECTOR.OPERATIONAL = 100;
-  ship.DEFLECTORREPAIRINDEX = -1;
   ship.MOVEMENT.LASTWARPSUBTURN = -1;
   ship.MOVEMENT.LASTIMPULSESUBTURN = -1;
   ship.MASKING.BANK = -1;
-  ship.IMPULSEBANK = addBank(ship, 1, 0);
-  ship.WARPBANK = starbase ? -1 : addBank(ship, 4, 0);
+  DEVICECONDITIONINITIALIZE(ship.CONDITION);
+  for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) DEVICECONDITIONCONFIGURE(ship.CONDITION, k, 1, 90, 0);
+  ENERGYINITIALIZEFROMPOWERSOURCES(ship.ENERGY, ship.MAINPOWER, ship.CONDITION[MAINPOWER].DAMAGE, VDTRUE,
+                                   ship.AUXPOWER, ship.CONDITION[AUXILIARYPOWER].DAMAGE, VDTRUE);
+  ship.IMPULSEBANK = addBank(ship, 1);
+  ship.WARPBANK = starbase ? -1 : addBank(ship, 4);
   ship.WARPCOST = starbase ? 0 : 4;
   ship.IMPULSECOST = 1;
-  ship.PULSERBANK = addBank(ship, 2, 0);
+  ship.PULSERBANK = addBank(ship, 2);
   ship.PULSERENERGY = 1;
   ship.PULSERDAMAGE = 6;
   ship.PULSERCOUNT = 4;
-  ship.DISRUPTORBANK = addBank(ship, 2, 0);
+  ship.DISRUPTORBANK = addBank(ship, 2);
   ship.DISRUPTORENERGY = 2;
   ship.DISRUPTORDAMAGE = 10;
   ship.DISRUPTORCOUNT = 2;
   ship.DISRUPTORACCURACY = 80;
-  ship.PHOTONBANK = addBank(ship, 4, 0);
+  ship.PHOTONBANK = addBank(ship, 4);
   ship.PHOTONENERGY = 2;
   ship.PHOTONDAMAGE = 12;
   ship.PHOTONACCURACY = 70;
   ship.PLASMABANK = -1;
-  ship.SENSORBANK = addBank(ship, 1, 0);
-  ship.TRACTORBANK = addBank(ship, 2, 0);
+  ship.SENSORBANK = addBank(ship, 1);
+  ship.TRACTORBANK = addBank(ship, 2);
   ship.TRACTORCOST = 2;
-  ship.TRANSPORTERBANK = addBank(ship, 2, 0);
+  ship.TRANSPORTERBANK = addBank(ship, 2);
   ship.TRANSPORTERCOST = 2;
-  ship.DAMCONBANK = addBank(ship, 2, 0);
+  ship.DAMCONBANK = addBank(ship, 2);
   ship.DAMCONCAPACITY = 6;
-  ship.DEFLECTORBANK = which == FIXTURESHIP::NODEFLECTORBANK ? -1 : addBank(ship, 5, -1);
-  ship.DEFLECTOR.REQUIREMENT = which == FIXTURESHIP::NODEFLECTORBANK ? 0 : 5;
-  for (int k = 0; k < GAMEDEVICEKINDS; ++k) {
-    DEVICECONDITION& c = ship.CONDITION[k];
-    c.INSTALLED = VDTRUE;
-    c.RELIABILITY = 90;
-    c.DAMAGE = 0;
-    c.ROSTERSLOT = -1;
+  if (which == FIXTURESHIP::NODEFLECTORBANK) {
+    ship.DEFLECTORBANK = -1;
+    ship.DEFLECTOR.REQUIREMENT = 0;
+  } else {
+    ship.DEFLECTORBANK = addBank(ship, 5);
+    ENERGYCONFIGUREDEFLECTORBANK(ship.ENERGY, ship.DEFLECTORBANK, 5);
+    ship.DEFLECTOR.REQUIREMENT = 5;
   }
+  layRoster(ship);
   game.SHIPCOUNT += 1;
   return index;
 }

@@ -1,6 +1,10 @@
 // A test-only match builder with a few fixture ships, for rules tests that
-// need a match before the real match setups exist. It writes the records
-// directly; it is not a match setup and checks nothing.
+// need a match before the real match setups exist. It is not a match setup and
+// checks nothing, but it builds each ship's energy pool and device conditions
+// through the rules' own procedures: a pool of 24 from main power 20 and
+// auxiliary power 4, plain banks (the deflector bank in deflector mode), all
+// 17 devices fitted at reliability 90 and damage 0, and the repair roster laid
+// out in repair order.
 #pragma once
 #include <memory>
 #include <string_view>

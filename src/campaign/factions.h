@@ -1,0 +1,35 @@
+// Factions and their fixed tables: which factions exist, their doctrines and
+// doctrine names, their one-letter class codes and the names of their fleet
+// ships. These answers need no campaign catalog; the lookups that read the
+// catalog's profiles, missions and designs join them when the catalog exists.
+// Every lookup answers a refused argument with its neutral value (0, false,
+// the empty text) and shows nothing to the user.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int64_t CAMPAIGNFACTIONCOUNT = 9;
+
+// -1 for factions 0..8, else 0.
+int64_t CAMPAIGNFACTIONISVALID(int64_t faction);
+
+// The faction itself when valid, else 0.
+int64_t CAMPAIGNGETFACTIONDOCTRINE(int64_t faction);
+
+// The doctrine name of the faction; an invalid faction has doctrine 0's name.
+std::string CAMPAIGNGETFACTIONDOCTRINENAME(int64_t faction);
+
+// The character code of the faction's upper-case class letter; 0 for any
+// other value.
+int64_t CAMPAIGNGETFACTIONCLASSCODE(int64_t faction);
+
+// The name of a fleet ship (mission first, faction last): the faction's first
+// name for missions 0..5 and below, its second for missions 6..11, the name at
+// ship position + 2 from mission 12 on; empty for an invalid faction or a
+// position past the list of seven.
+std::string CAMPAIGNGETFLEETSHIPNAME(int64_t mission, int64_t position, int64_t faction);
+
+// Item `index` (from 0) of a "|"-separated list; empty for a negative index or
+// one past the last item. Empty items come back empty.
+std::string CAMPAIGNDELIMITEDVALUE(std::string_view text, int64_t index);

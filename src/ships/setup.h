@@ -1,0 +1,49 @@
+// Match setup: the building blocks that turn a caller-owned GAMESTATE into a
+// ready match. Every procedure returns true on success and false on failure;
+// the building blocks leave the records they were given unchanged when they
+// refuse. Setup touches nothing outside the record it is handed: no files, no
+// globals, no clock.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "rules/rules.h"
+#include "ships/definitions.h"
+
+// The interaction reset: reserved world slots 6; per world slot team 0, scan
+// limit 0, tow, transfer and dock locks free (-1) and every team's scan stage
+// 0; per team no hailed object and no dialogue choice (-1).
+void GAMEINITIALIZEINTERACTION(GAMESTATE& state);
+
+// Makes an existing bank a limited bank holding at most step x units. Refused
+// for a bank outside the pool, step or units below 1, a product above
+// 2147483647, or whatever the limited-bank rule refuses (the bank's
+// requirement must equal step).
+bool GAMECONFIGUREMEASUREDENERGYBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t units);
+
+// Adds a bank only for a device that needs energy: bank is -1 and the result
+// true when requirement < 1 (the ship has no such device); otherwise bank is
+// the new bank, and the result false only when the pool already holds 64.
+bool GAMEADDOPTIONALENERGYDEVICE(ENERGYPOOL& pool, int64_t requirement, int64_t& bank);
+
+// Device kind k from a definition: nothing to do (true) when not installed;
+// otherwise installed at the definition's reliability with the given damage.
+bool GAMECONFIGURECONDITION(CLONESHIP& ship, const SHIPDEFINITION& definition, int64_t kind, int64_t installed,
+                            int64_t damage);
+
+// All 17 device conditions from a definition, each with the same damage. With
+// no definition (or one never filled) every device is absent. Device kind 10
+// is installed whatever the definition says. Refused when a kind refuses the
+// damage or its reliability; the conditions are then left as they were.
+bool GAMEINITIALIZESCENARIODEVICECONDITIONS(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition,
+                                            int64_t damage);
+
+// The energy part of a training ship: the pool from the main power alone,
+// reduced by powerDamage percent; sensor, transporter and tractor banks of one
+// unit each, filled; a filled deflector bank; an empty photon bank. Sets the
+// five bank indices of the ship and deflectorBank. Refused when the utility
+// requirement is below 1 or any bank step is refused; the ship is then left
+// as it was.
+bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t sensorRequirement,
+                                  int64_t utilityRequirement, int64_t deflectorRequirement,
+                                  int64_t photonRequirement, int64_t& deflectorBank);

@@ -1,0 +1,118 @@
+// The display: the one window of the program (or a screen without a window,
+// or none), the logical canvas every other part draws on and reports pointer
+// positions in, the block rule that maps it onto physical pixels, the draw
+// batch, presentation at a fixed cadence and the clock it is paced by.
+//
+// The state is a set of program-wide variables, read freely by the drawing,
+// text and input code. Truth values stored here are -1 and 0. Nothing here
+// shows a message; the one failure a caller must see, a screen that could
+// not be opened at all, is the result of BACKEND_INIT.
+#pragma once
+#include <cstdint>
+
+// Logical display.
+extern int64_t ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H;  // 2..32767; 2 x 2 before the first screen
+extern int64_t ZIBGUI_NAV_VIEW_W, ZIBGUI_NAV_VIEW_H;        // physical view; 1 x 1 at first
+extern int64_t ZIBGUI_NAV_OFFSET_X, ZIBGUI_NAV_OFFSET_Y;    // 0 whenever the display is created
+extern int64_t ZIBGUI_NAV_DISPLAY_SCALE;                    // percent, 50..150; 100
+extern int64_t ZIBGUI_NAV_FULLSCREEN;
+extern int64_t ZIBGUI_NAV_TEXT_SCALE;                       // 1 or 2
+extern int64_t ZIBGUI_NAV_CONTRAST;
+extern int64_t BACKEND_LAYOUTHEIGHT;                        // drawing-area height under the on-screen keyboard; 0 = not cut
+
+// Screen.
+extern int64_t BACKEND_HEADLESSACTIVE;  // 0 a window, -1 no screen, -2 a screen without a window
+extern int64_t BACKEND_REQUESTEDWIDTH, BACKEND_REQUESTEDHEIGHT;
+extern int64_t BACKEND_WINDOWFLAGS;     // 1 resizable, 2 full screen, 4 the size is physical
+extern int64_t BACKEND_COLORDEPTH;      // 1, 4, 8, 16 or 32; 0 = unknown
+extern int64_t BACKEND_RESIZABLE, BACKEND_OPENGLACTIVE, BACKEND_DOUBLEBUFFERACTIVE;
+extern int64_t BACKEND_GFXWORKPAGE, BACKEND_GFXVISIBLEPAGE;
+// -1 while a screen is open (also display mode -1 after a successful open);
+// 0 when BACKEND_INIT could not open one even at 32 bits.
+extern int64_t BACKEND_SCREENACTIVE;
+
+// Presentation.
+extern int64_t BACKEND_FRAMELIMIT;                 // frames per second; 60; 0 = no pacing
+extern double BACKEND_LASTPRESENTATIONCLOCK;       // seconds since midnight; 0 = none yet
+extern int64_t BACKEND_GFX3DRAWBATCHDEPTH;
+extern int64_t BACKEND_GFX3BATCHSCREENWIDTH, BACKEND_GFX3BATCHSCREENHEIGHT, BACKEND_GFX3BATCHSCREENDEPTH;
+extern int64_t BACKEND_GFX3PIPELINEDFRAME, BACKEND_GFX3PRESENTATIONPENDING;
+extern int64_t BACKEND_PAINTBATCHDEPTH;
+extern int64_t BACKEND_FRAMEVIEWPORTACTIVE, BACKEND_FRAMEVIEWPORTVALID;
+extern int64_t BACKEND_FRAMEVIEWPORTWIDTH, BACKEND_FRAMEVIEWPORTHEIGHT;
+
+// Opens the display; mode -1 (no screen) and -2 (no window) select the other
+// display modes, anything else a window. True when a screen was opened (at
+// the asked depth or, when that failed, at 32 bits). False means there is no
+// screen at all: the start-up reports it and stops rather than run unseen.
+bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth);
+void BACKEND_EXIT();
+bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t depth, bool opengl);
+// Sets the logical size and turns width, height and flags into the physical
+// window size and flags.
+void BACKEND_NAVIGATIONCREATE(int64_t* width, int64_t* height, int64_t* flags);
+void BACKEND_RECONCILESTARTUPRESIZE(int64_t width, int64_t height);
+
+// The block rule.
+void BACKEND_NAVIGATIONCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+bool BACKEND_NAVIGATIONBOUNDS(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t* px1, int64_t* py1, int64_t* px2,
+                              int64_t* py2);
+int64_t BACKEND_PHYSICALTOLOGICALX(int64_t p);
+int64_t BACKEND_PHYSICALTOLOGICALY(int64_t p);
+
+// Sizes.
+void BACKEND_GETSIZE(int64_t* width, int64_t* height);
+void BACKEND_GETCANVASSIZE(int64_t* width, int64_t* height);
+void BACKEND_READVIEWPORTSIZE(int64_t* width, int64_t* height);
+void BACKEND_GETDRAWABLESIZE(int64_t* width, int64_t* height);
+int64_t BACKEND_GETCOLORDEPTH();
+int64_t BACKEND_CURRENTCOLORDEPTH();
+void BACKEND_GETDRAWSCREENINFO(int64_t* width, int64_t* height, int64_t* depth);
+bool BACKEND_ISSUPPORTEDCOLORDEPTH(int64_t depth);
+void BACKEND_CONFIGUREINDEXEDPALETTE(int64_t depth);
+void BACKEND_GET16COLORPALETTEENTRY(int64_t index, int64_t* red, int64_t* green, int64_t* blue);
+// Colour of a page word at the current depth (palette indices resolved).
+uint32_t BACKEND_PALETTECOLOR(uint32_t word);
+
+// Draw batch and presentation.
+void BACKEND_BEGINDRAWBATCH();
+void BACKEND_ENDDRAWBATCH();
+void BACKEND_FLIP(bool pace);
+void BACKEND_SYNCPRESENTATION();
+void BACKEND_WAITFORPRESENTATIONCADENCE();
+double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later);
+void BACKEND_SETFRAMELIMIT(int64_t fps);
+bool BACKEND_WINDOWCLOSEREQUESTED();
+
+// Frame size cache and paint lock.
+void BACKEND_BEGINFRAME();
+void BACKEND_ENDFRAME();
+void BACKEND_BEGINPAINT();
+void BACKEND_ENDPAINT();
+void BACKEND_RESETPAINTBATCH();
+
+// Options.
+void BACKEND_SETDISPLAYOPTIONS(bool fullscreen, int64_t scale);
+void BACKEND_SETTEXTSCALE(int64_t factor);
+int64_t BACKEND_GETTEXTSCALE();
+void BACKEND_SETHIGHCONTRAST(bool on);
+
+// The graphics driver the window's renderer asks for. The start-up passes the
+// value of its driver-selection variable (SDL_RENDER_DRIVER, may be null):
+// an empty value asks for "vulkan", anything else is used as given. The name
+// is only a wish: a renderer that does not exist falls back to the default.
+const char* BACKEND_STARTUPRENDERDRIVER(const char* variable);
+void BACKEND_SETRENDERDRIVER(const char* name);
+
+// The clock: seconds since midnight, 0 <= t < 86,400, with sub-millisecond
+// resolution. It is read from a monotonic clock and folded onto the day at
+// the first reading, so that a step of the wall clock never disturbs frame
+// pacing or key repeats; it still wraps at "midnight" (86,400 s after the
+// day's start), which every elapsed-time test allows for.
+double BACKEND_CLOCK();
+// Sleeps the given milliseconds (nothing for 0 or less, beyond yielding).
+void BACKEND_SLEEPMS(int64_t milliseconds);
+// Tests replace the clock and the sleep; null puts the real ones back.
+typedef double (*BACKENDCLOCKPROC)();
+typedef void (*BACKENDSLEEPPROC)(int64_t milliseconds);
+void BACKEND_SETCLOCKSOURCE(BACKENDCLOCKPROC clock, BACKENDSLEEPPROC sleep);

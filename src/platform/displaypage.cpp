@@ -1,0 +1,225 @@
+// The pages and the physical drawing under the logical primitives (see
+// displaypage.h). Two fixed vectors hold the pages; they are sized when a
+// screen opens or the window is resized, never while a frame is drawn.
+#include "platform/displaypage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/numeric.h"
+
+static std::vector<uint32_t> PAGE_BUFFERS[2];
+static int64_t PAGE_WIDTH = 0, PAGE_HEIGHT = 0, PAGE_DEPTH = 0, PAGE_COUNT = 0;
+static int64_t PAGE_WORK = 0, PAGE_VISIBLE = 0;
+static int64_t PAGE_CLIPX1 = 0, PAGE_CLIPY1 = 0, PAGE_CLIPX2 = -1, PAGE_CLIPY2 = -1;
+
+static bool PAGESIZEACCEPTABLE(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= 32767 && height <= 32767 && width * height <= 67108864;
+}
+
+bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages) {
+  if (!PAGESIZEACCEPTABLE(width, height) || pages < 1 || pages > 2) return false;
+  const size_t n = static_cast<size_t>(width * height);
+  for (int64_t i = 0; i < 2; ++i) {
+    if (i < pages) PAGE_BUFFERS[i].assign(n, 0u);
+    else std::vector<uint32_t>().swap(PAGE_BUFFERS[i]);
+  }
+  PAGE_WIDTH = width;
+  PAGE_HEIGHT = height;
+  PAGE_DEPTH = depth;
+  PAGE_COUNT = pages;
+  PAGE_WORK = 0;
+  PAGE_VISIBLE = 0;
+  PAGE_RESETCLIP();
+  return true;
+}
+
+void PAGE_CLOSE() {
+  for (auto& b : PAGE_BUFFERS) std::vector<uint32_t>().swap(b);
+  PAGE_WIDTH = PAGE_HEIGHT = PAGE_DEPTH = PAGE_COUNT = 0;
+  PAGE_WORK = PAGE_VISIBLE = 0;
+  PAGE_CLIPX1 = PAGE_CLIPY1 = 0;
+  PAGE_CLIPX2 = PAGE_CLIPY2 = -1;
+}
+
+bool PAGE_ISOPEN() { return PAGE_COUNT > 0; }
+
+void PAGE_INFO(int64_t* width, int64_t* height, int64_t* depth) {
+  if (width) *width = PAGE_WIDTH;
+  if (height) *height = PAGE_HEIGHT;
+  if (depth) *depth = PAGE_DEPTH;
+}
+
+bool PAGE_RESIZE(int64_t width, int64_t height) {
+  if (!PAGE_ISOPEN() || !PAGESIZEACCEPTABLE(width, height)) return false;
+  if (width == PAGE_WIDTH && height == PAGE_HEIGHT) return true;
+  const size_t n = static_cast<size_t>(width * height);
+  for (int64_t i = 0; i < PAGE_COUNT; ++i) PAGE_BUFFERS[i].assign(n, 0u);
+  PAGE_WIDTH = width;
+  PAGE_HEIGHT = height;
+  PAGE_RESETCLIP();
+  return true;
+}
+
+void PAGE_SELECT(int64_t work, int64_t visible) {
+  // A single-page screen draws on the page it shows.
+  PAGE_WORK = (work == 1 && PAGE_COUNT == 2) ? 1 : 0;
+  PAGE_VISIBLE = (visible == 1 && PAGE_COUNT == 2) ? 1 : 0;
+}
+
+uint32_t* PAGE_WORKPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_WORK].data() : nullptr; }
+const uint32_t* PAGE_VISIBLEPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_VISIBLE].data() : nullptr; }
+
+void PAGE_SETCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  PAGE_CLIPX1 = std::max<int64_t>(x1, 0);
+  PAGE_CLIPY1 = std::max<int64_t>(y1, 0);
+  PAGE_CLIPX2 = std::min<int64_t>(x2, PAGE_WIDTH - 1);
+  PAGE_CLIPY2 = std::min<int64_t>(y2, PAGE_HEIGHT - 1);
+}
+
+void PAGE_RESETCLIP() { PAGE_SETCLIP(0, 0, PAGE_WIDTH - 1, PAGE_HEIGHT - 1); }
+
+void PAGE_GETCLIP(int64_t* x1, int64_t* y1, int64_t* x2, int64_t* y2) {
+  *x1 = PAGE_CLIPX1;
+  *y1 = PAGE_CLIPY1;
+  *x2 = PAGE_CLIPX2;
+  *y2 = PAGE_CLIPY2;
+}
+
+static bool PAGEINCLIP(int64_t x, int64_t y) {
+  return x >= PAGE_CLIPX1 && x <= PAGE_CLIPX2 && y >= PAGE_CLIPY1 && y <= PAGE_CLIPY2;
+}
+
+void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word) {
+  if (!PAGE_ISOPEN()) return;
+  x1 = std::max(x1, PAGE_CLIPX1);
+  y1 = std::max(y1, PAGE_CLIPY1);
+  x2 = std::min(x2, PAGE_CLIPX2);
+  y2 = std::min(y2, PAGE_CLIPY2);
+  if (x2 < x1 || y2 < y1) return;
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
+  for (int64_t y = y1; y <= y2; ++y) std::fill(base + y * PAGE_WIDTH + x1, base + y * PAGE_WIDTH + x2 + 1, word);
+}
+
+void PAGE_SETPIXEL(int64_t x, int64_t y, uint32_t word) {
+  if (!PAGE_ISOPEN() || !PAGEINCLIP(x, y)) return;
+  PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)] = word;
+}
+
+uint32_t PAGE_GETPIXEL(int64_t x, int64_t y) {
+  if (!PAGE_ISOPEN() || x < 0 || y < 0 || x >= PAGE_WIDTH || y >= PAGE_HEIGHT) return 0;
+  return PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)];
+}
+
+// Cuts the real segment to the box with Liang-Barsky; false when nothing of it
+// lies inside. Keeps the pixel walk below short whatever coordinates a caller
+// passes, and every number converted to an integer afterwards is in range.
+static bool PAGECLIPSEGMENT(double& x1, double& y1, double& x2, double& y2, double bx1, double by1, double bx2,
+                            double by2) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - bx1, bx2 - x1, y1 - by1, by2 - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double ox = x1, oy = y1;
+  if (t1 < 1.0) { x2 = ox + t1 * dx; y2 = oy + t1 * dy; }
+  if (t0 > 0.0) { x1 = ox + t0 * dx; y1 = oy + t0 * dy; }
+  return true;
+}
+
+void PAGE_LINE(double x1, double y1, double x2, double y2, uint32_t word) {
+  if (!PAGE_ISOPEN() || PAGE_CLIPX2 < PAGE_CLIPX1 || PAGE_CLIPY2 < PAGE_CLIPY1) return;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  // Cut to the clip widened by a pixel, so that the floored end points of a
+  // line that stays inside are exactly those of the uncut line.
+  if (!PAGECLIPSEGMENT(x1, y1, x2, y2, static_cast<double>(PAGE_CLIPX1 - 1), static_cast<double>(PAGE_CLIPY1 - 1),
+                       static_cast<double>(PAGE_CLIPX2 + 1) + 0.999, static_cast<double>(PAGE_CLIPY2 + 1) + 0.999))
+    return;
+  int64_t x = static_cast<int64_t>(std::floor(x1)), y = static_cast<int64_t>(std::floor(y1));
+  const int64_t ex = static_cast<int64_t>(std::floor(x2)), ey = static_cast<int64_t>(std::floor(y2));
+  const int64_t dx = ex > x ? ex - x : x - ex, dy = -(ey > y ? ey - y : y - ey);
+  const int64_t stepx = x < ex ? 1 : -1, stepy = y < ey ? 1 : -1;
+  int64_t err = dx + dy;
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
+  for (;;) {
+    if (PAGEINCLIP(x, y)) base[y * PAGE_WIDTH + x] = word;
+    if (x == ex && y == ey) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += stepx; }
+    if (e2 <= dx) { err += dx; y += stepy; }
+  }
+}
+
+// Half-width of the ellipse's row dy (|dy| <= ry), -1 outside it.
+static int64_t PAGEELLIPSEHALFWIDTH(int64_t rx, int64_t ry, int64_t dy) {
+  if (dy < -ry || dy > ry) return -1;
+  if (ry == 0) return rx;
+  const double f = static_cast<double>(dy) / static_cast<double>(ry);
+  const double w = static_cast<double>(rx) * std::sqrt(std::max(0.0, 1.0 - f * f));
+  // A hair of tolerance so that exact lattice points (3-4-5 and the like)
+  // are not lost to the last bit of a square root.
+  return static_cast<int64_t>(std::floor(w + 1e-9));
+}
+
+void PAGE_ELLIPSE(double cx, double cy, double rx, double ry, uint32_t word, bool filled) {
+  if (!PAGE_ISOPEN() || !(rx >= 0.0) || !(ry >= 0.0)) return;
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) return;
+  const double limit = 1e9;  // far beyond any page; keeps every integer below in range
+  if (std::fabs(cx) > limit || std::fabs(cy) > limit || rx > limit || ry > limit) return;
+  const int64_t x0 = static_cast<int64_t>(std::floor(cx)), y0 = static_cast<int64_t>(std::floor(cy));
+  const int64_t irx = VDROUNDEVEN(rx), iry = VDROUNDEVEN(ry);
+  const int64_t top = std::max(y0 - iry, PAGE_CLIPY1), bottom = std::min(y0 + iry, PAGE_CLIPY2);
+  for (int64_t y = top; y <= bottom; ++y) {
+    const int64_t dy = y - y0;
+    const int64_t hw = PAGEELLIPSEHALFWIDTH(irx, iry, dy);
+    if (filled) {
+      PAGE_FILLBOX(x0 - hw, y, x0 + hw, y, word);
+      continue;
+    }
+    // The boundary of this row: beyond the narrower neighbouring row, and at
+    // least the row's own end pixels.
+    const int64_t inner = std::min({PAGEELLIPSEHALFWIDTH(irx, iry, dy - 1), PAGEELLIPSEHALFWIDTH(irx, iry, dy + 1), hw - 1});
+    PAGE_FILLBOX(x0 - hw, y, x0 - inner - 1, y, word);
+    PAGE_FILLBOX(x0 + inner + 1, y, x0 + hw, y, word);
+  }
+}
+
+int64_t PAGE_WEIGHTOPACITY(uint32_t weight) { return weight <= 254 ? static_cast<int64_t>(weight) - 1 : 255; }
+
+static uint32_t PAGEBLEND(uint32_t colour, uint32_t old, int64_t b) {
+  const uint32_t ub = static_cast<uint32_t>(b), inv = 255u - ub;
+  const uint32_t r = (ub * ((colour >> 16) & 255u) + inv * ((old >> 16) & 255u)) / 255u;
+  const uint32_t g = (ub * ((colour >> 8) & 255u) + inv * ((old >> 8) & 255u)) / 255u;
+  const uint32_t bl = (ub * (colour & 255u) + inv * (old & 255u)) / 255u;
+  return 0xFF000000u | (r << 16) | (g << 8) | bl;
+}
+
+void PAGE_BLENDPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t opacity) {
+  if (!PAGE_ISOPEN() || opacity <= 0 || !PAGEINCLIP(x, y)) return;
+  uint32_t& px = PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)];
+  px = opacity >= 255 ? colour : PAGEBLEND(colour, px, opacity);
+}
+
+bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n) {
+  if (!PAGE_ISOPEN() || PAGE_DEPTH != 32 || n < 0 || (n > 0 && !points)) return false;
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
+  for (int64_t i = 0; i < n; ++i) {
+    const BACKENDALPHAPOINT& p = points[i];
+    if (!PAGEINCLIP(p.X, p.Y)) continue;
+    const int64_t b = PAGE_WEIGHTOPACITY(p.WEIGHT);
+    if (b <= 0) continue;
+    uint32_t& px = base[static_cast<int64_t>(p.Y) * PAGE_WIDTH + p.X];
+    px = b >= 255 ? p.COLOUR : PAGEBLEND(p.COLOUR, px, b);
+  }
+  return true;
+}

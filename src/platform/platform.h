@@ -1,0 +1,10 @@
+// The platform back end: everything the rest of the program may call to open
+// the window, draw on the logical canvas, present frames, pick colour themes
+// and read the clock. Nothing above this header knows which host shows the
+// pages.
+#pragma once
+#include "platform/bytes.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/responsive.h"
+#include "platform/theme.h"

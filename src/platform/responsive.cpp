@@ -1,0 +1,169 @@
+// The responsive display, on-screen keyboard and device queries (see
+// responsive.h). The host answers through host.h; a host that reports
+// nothing gives the neutral answers.
+#include "platform/responsive.h"
+
+#include <cmath>
+
+#include "platform/display.h"
+#include "platform/displaypage.h"
+#include "platform/host.h"
+
+int64_t BACKEND_RESPONSIVEDISPLAY = 0;
+int64_t BACKEND_MINIMUMLOGICALWIDTH = 0, BACKEND_MINIMUMLOGICALHEIGHT = 0;
+int64_t BACKEND_KEYBOARDSHOWPENDING = 0;
+BACKENDKEYBOARDREQUESTPROC BACKEND_KEYBOARDREQUESTHANDLER = nullptr;
+
+static bool RESPONSIVEPLAUSIBLE(int64_t w, int64_t h) {
+  return w >= 2 && h >= 2 && w <= 8192 && h <= 8192 && w * h <= 8388608;
+}
+
+// The keyboard state as the host reports it; false when it reports nothing.
+static bool RESPONSIVEKEYBOARD(int64_t* state, int64_t* available, int64_t* top, int64_t* height) {
+  *state = 0;
+  *available = 0;
+  *top = 0;
+  *height = 0;
+  const HOSTDRIVER* host = HOST_WINDOWHOST();
+  if (!host->KEYBOARDSTATE || !host->KEYBOARDSTATE(state, available, top, height)) {
+    *state = *available = *top = *height = 0;
+    return false;
+  }
+  return *available != 0;
+}
+
+void BACKEND_SETRESPONSIVEDISPLAY(bool on) {
+  BACKEND_RESPONSIVEDISPLAY = on ? -1 : 0;
+  BACKEND_LAYOUTHEIGHT = 0;
+  BACKEND_KEYBOARDSHOWPENDING = 0;
+}
+
+void BACKEND_SETRESPONSIVEMINIMUMSIZE(int64_t width, int64_t height) {
+  BACKEND_MINIMUMLOGICALWIDTH = (width >= 2 && width <= 32767) ? width : 0;
+  BACKEND_MINIMUMLOGICALHEIGHT = (height >= 2 && height <= 32767) ? height : 0;
+}
+
+bool BACKEND_POLLRESPONSIVEDISPLAY() {
+  if (!BACKEND_RESPONSIVEDISPLAY || BACKEND_HEADLESSACTIVE != 0) return false;
+  int64_t mw = 0, mh = 0, dpi = 0, fourth = 0;
+  const HOSTDRIVER* host = HOST_WINDOWHOST();
+  if (!host->METRICS || !host->METRICS(&mw, &mh, &dpi, &fourth)) mw = mh = dpi = 0;
+  int64_t sw = 0, sh = 0;
+  PAGE_INFO(&sw, &sh, nullptr);
+  int64_t w = mw, h = mh;
+  if (w < 2 || h < 2) {
+    w = sw;
+    h = sh;
+  }
+  if (!RESPONSIVEPLAUSIBLE(w, h)) return false;
+  // From here the page (the screen) is what the canvas is mapped onto.
+  const double f = (dpi >= 72 && dpi <= 1920) ? static_cast<double>(dpi) / 96.0 : 1.0;
+  int64_t lw = static_cast<int64_t>(std::floor(static_cast<double>(sw) / f));
+  int64_t lh = static_cast<int64_t>(std::floor(static_cast<double>(sh) / f));
+  if (lw < BACKEND_MINIMUMLOGICALWIDTH) lw = BACKEND_MINIMUMLOGICALWIDTH;
+  if (lh < BACKEND_MINIMUMLOGICALHEIGHT) lh = BACKEND_MINIMUMLOGICALHEIGHT;
+  if (lw <= 1) lw = 2;
+  if (lh <= 1) lh = 2;
+  bool changed = lw != ZIBGUI_NAV_LOGICAL_W || lh != ZIBGUI_NAV_LOGICAL_H;
+  ZIBGUI_NAV_LOGICAL_W = lw;
+  ZIBGUI_NAV_LOGICAL_H = lh;
+  const int64_t top = BACKEND_SOFTKEYBOARDOCCLUSIONTOP();
+  int64_t layout = 0;
+  if (top >= 0 && top < lh) layout = top <= 1 ? 2 : top;
+  if (layout != BACKEND_LAYOUTHEIGHT) changed = true;
+  BACKEND_LAYOUTHEIGHT = layout;
+  BACKEND_NAVIGATIONCLIP(0, 0, lw - 1, lh - 1);
+  return changed;
+}
+
+void BACKEND_SETSOFTKEYBOARD(bool show) {
+  if (BACKEND_HEADLESSACTIVE != 0) return;
+  BACKEND_KEYBOARDSHOWPENDING = show ? -1 : 0;
+  if (BACKEND_KEYBOARDREQUESTHANDLER) {
+    BACKEND_KEYBOARDREQUESTHANDLER(show);
+    return;
+  }
+  const HOSTDRIVER* host = HOST_WINDOWHOST();
+  if (host->SHOWKEYBOARD) host->SHOWKEYBOARD(show);
+}
+
+bool BACKEND_SOFTKEYBOARDPENDING() { return BACKEND_HEADLESSACTIVE == 0 && BACKEND_KEYBOARDSHOWPENDING != 0; }
+
+bool BACKEND_SOFTKEYBOARDACTIVE() {
+  if (BACKEND_HEADLESSACTIVE != 0) return false;
+  int64_t state = 0, available = 0, top = 0, height = 0;
+  const bool info = RESPONSIVEKEYBOARD(&state, &available, &top, &height);
+  // The request is answered either way: by a keyboard or by no information.
+  if (!info || state != 0) BACKEND_KEYBOARDSHOWPENDING = 0;
+  return info && state != 0;
+}
+
+bool BACKEND_SOFTKEYBOARDMAYOVERLAP() {
+  if (BACKEND_HEADLESSACTIVE != 0) return false;
+  int64_t state = 0, available = 0, top = 0, height = 0;
+  if (!RESPONSIVEKEYBOARD(&state, &available, &top, &height) || state == 0) return false;
+  if (state == -2) {
+    const HOSTDRIVER* host = HOST_WINDOWHOST();
+    return host->KEYBOARDMODE && host->KEYBOARDMODE() == 2;
+  }
+  return true;
+}
+
+int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP() {
+  if (BACKEND_HEADLESSACTIVE != 0) return -1;
+  int64_t state = 0, available = 0, top = 0, height = 0;
+  if (!RESPONSIVEKEYBOARD(&state, &available, &top, &height) || state == 0) return -1;
+  if (top < 0 || height < 0 || (height == 0 && state != -1)) return -1;
+  int64_t sh = 0;
+  PAGE_INFO(nullptr, &sh, nullptr);
+  return BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(state, available, top, height, sh, ZIBGUI_NAV_LOGICAL_H);
+}
+
+int64_t BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(int64_t state, int64_t available, int64_t top, int64_t height,
+                                              int64_t screenheight, int64_t logicalheight) {
+  if (available == 0 || state == 0 || height < 0 || top < 0 || screenheight <= 0 || logicalheight <= 0) return -1;
+  if (top > screenheight) return -1;
+  if (height == 0 && !(state == -1 && top == screenheight)) return -1;
+  // top <= screen height keeps the product within the screen's own range.
+  if (logicalheight > 32767 || screenheight > (int64_t{1} << 31)) return -1;
+  return top * logicalheight / screenheight;
+}
+
+void BACKEND_SETSOFTKEYBOARDREQUESTHANDLER(BACKENDKEYBOARDREQUESTPROC handler) { BACKEND_KEYBOARDREQUESTHANDLER = handler; }
+
+void BACKEND_CLEARSOFTKEYBOARDREGIONS() {}
+void BACKEND_CLEARTEXTINPUTREGIONS() {}
+void BACKEND_SETSOFTKEYBOARDREGION(int64_t, int64_t, int64_t, int64_t) {}
+void BACKEND_TEXTINPUTREGION(int64_t, int64_t, int64_t, int64_t) {}
+
+bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& m) {
+  m = BACKENDWINDOWMETRICS{0, 0, 96, 0, -2, 0};
+  const HOSTDRIVER* host = HOST_WINDOWHOST();
+  int64_t w = 0, h = 0, dpi = 0, fourth = 0;
+  if (host->METRICS && host->METRICS(&w, &h, &dpi, &fourth)) {
+    m.WIDTH = w;
+    m.HEIGHT = h;
+    m.DPI = dpi;
+    m.FOURTH = fourth;
+  }
+  int64_t state = 0, available = 0, top = 0, height = 0;
+  if (host->KEYBOARDSTATE && host->KEYBOARDSTATE(&state, &available, &top, &height)) {
+    m.KEYBOARDSTATE = state;
+    m.KEYBOARDAVAILABLE = available;
+  }
+  if (!RESPONSIVEPLAUSIBLE(m.WIDTH, m.HEIGHT)) return false;
+  if (m.DPI < 1) m.DPI = 96;
+  return true;
+}
+
+bool BACKEND_ISHANDHELD() {
+  if (BACKEND_HEADLESSACTIVE != 0) return false;
+  BACKENDWINDOWMETRICS m{};
+  if (!BACKEND_GETWINDOWMETRICS(m)) return false;
+  const int64_t smaller = m.WIDTH < m.HEIGHT ? m.WIDTH : m.HEIGHT;
+  if (smaller > 900) return false;
+  return m.KEYBOARDAVAILABLE != 0 || m.DPI >= 180 || 2 * m.WIDTH >= 3 * m.HEIGHT || 2 * m.HEIGHT >= 3 * m.WIDTH;
+}
+
+bool BACKEND_DEVICEISHANDHELD() { return false; }
+int64_t BACKEND_DEVICECLASS() { return 0; }

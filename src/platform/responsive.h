@@ -1,0 +1,50 @@
+// The responsive display: the logical canvas recomputed at every GUI frame
+// from the window's real size and pixel density (never below the minimum the
+// client's layout asks for), the drawing area cut where an on-screen keyboard
+// covers the window, the keyboard requests and queries, and a few device
+// queries. On a desktop host nothing reports a density or a keyboard, so the
+// canvas is the window's client size (or the minimum) and is never cut.
+#pragma once
+#include <cstdint>
+
+extern int64_t BACKEND_RESPONSIVEDISPLAY;
+extern int64_t BACKEND_MINIMUMLOGICALWIDTH, BACKEND_MINIMUMLOGICALHEIGHT;  // 0 = no minimum
+extern int64_t BACKEND_KEYBOARDSHOWPENDING;
+
+typedef void (*BACKENDKEYBOARDREQUESTPROC)(bool show);
+extern BACKENDKEYBOARDREQUESTPROC BACKEND_KEYBOARDREQUESTHANDLER;
+
+// Filled by BACKEND_GETWINDOWMETRICS.
+struct BACKENDWINDOWMETRICS {
+  int64_t WIDTH;
+  int64_t HEIGHT;
+  int64_t DPI;
+  int64_t FOURTH;
+  int64_t KEYBOARDSTATE;      // 0 hidden, -1 shown, -2 shown as the presentation mode says
+  int64_t KEYBOARDAVAILABLE;
+};
+
+void BACKEND_SETRESPONSIVEDISPLAY(bool on);
+void BACKEND_SETRESPONSIVEMINIMUMSIZE(int64_t width, int64_t height);
+// True when the logical size or the layout height changed.
+bool BACKEND_POLLRESPONSIVEDISPLAY();
+
+void BACKEND_SETSOFTKEYBOARD(bool show);
+bool BACKEND_SOFTKEYBOARDPENDING();
+bool BACKEND_SOFTKEYBOARDACTIVE();
+bool BACKEND_SOFTKEYBOARDMAYOVERLAP();
+int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP();
+int64_t BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(int64_t state, int64_t available, int64_t top, int64_t height,
+                                              int64_t screenheight, int64_t logicalheight);
+void BACKEND_SETSOFTKEYBOARDREQUESTHANDLER(BACKENDKEYBOARDREQUESTPROC handler);
+// The text-entry rectangles the GUI publishes each frame; no host here uses them.
+void BACKEND_CLEARSOFTKEYBOARDREGIONS();
+void BACKEND_CLEARTEXTINPUTREGIONS();
+void BACKEND_SETSOFTKEYBOARDREGION(int64_t x, int64_t y, int64_t width, int64_t height);
+void BACKEND_TEXTINPUTREGION(int64_t x, int64_t y, int64_t width, int64_t height);
+
+// True when plausible metrics were obtained; the record is filled either way.
+bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& metrics);
+bool BACKEND_ISHANDHELD();
+bool BACKEND_DEVICEISHANDHELD();
+int64_t BACKEND_DEVICECLASS();

@@ -15,6 +15,17 @@
 // 0; per team no hailed object and no dialogue choice (-1).
 void GAMEINITIALIZEINTERACTION(GAMESTATE& state);
 
+// The world metadata reset: rules mode 0, the interaction reset, the hazard
+// records cleared, both presentation batches emptied, both kill masks 0, and
+// per world slot an empty name, class character -1, combat score 0 and a
+// terrain record for no terrain.
+void GAMEINITIALIZEWORLDMETADATA(GAMESTATE& state);
+
+// Clear the 30 drone, plasma torpedo and environmental hazard records.
+void GAMEINITIALIZEDRONEPROJECTILES(GAMESTATE& state);
+void GAMEINITIALIZEPLASMAPROJECTILES(GAMESTATE& state);
+void GAMEINITIALIZEENVIRONMENTALHAZARDS(GAMESTATE& state);
+
 // Makes an existing bank a limited bank holding at most step x units. Refused
 // for a bank outside the pool, step or units below 1, a product above
 // 2147483647, or whatever the limited-bank rule refuses (the bank's

@@ -258,3 +258,95 @@ TEST(SetupEnergy, TrainingEnergyPowerDamageAndRefusals) {
     }
   }
 }
+
+namespace {
+
+// A match left over from play: every field the metadata reset owns holds
+// something else than its reset value.
+std::unique_ptr<GAMESTATE> UsedMatch() {
+  auto game = std::make_unique<GAMESTATE>();
+  game->RULESMODE = 2;
+  game->PLAYERKILLMASK = 5;
+  game->PLAYERSELFDESTRUCTMASK = 9;
+  game->TACTICALEFFECTS.COUNT = 3;
+  game->TACTICALEFFECTS.EFFECTS[2].KIND = 4;
+  game->CRITICALNOTICES.COUNT = 1;
+  game->CRITICALNOTICES.DROPPED = 2;
+  for (int s = 0; s < GAMEMAXOBJECTS; ++s) {
+    game->OBJECTNAME[s].SET("Wreck");
+    game->CLASSCHAR[s] = 'R';
+    game->COMBATSCORE[s] = -400;
+    game->TERRAIN[s].STATE = 1;
+    game->TERRAIN[s].CELLS[112] = 1;
+    game->HAZARDS[s].ACTIVE = -1;
+    game->HAZARDS[s].KIND = 1;
+    game->DRONES[s].ACTIVE = -1;
+    game->PLASMAS[s].ACTIVE = -1;
+    game->TOWLOCK[s] = 3;
+  }
+  game->HAIL[0] = 4;
+  game->INTERACTIONBYTE = 0;
+  game->SHIPS[2].NAME.SET("Kept");
+  return game;
+}
+
+}  // namespace
+
+TEST(SetupReset, WorldMetadata) {
+  auto game = UsedMatch();
+  GAMEINITIALIZEWORLDMETADATA(*game);
+  EXPECT_EQ(game->RULESMODE, 0);
+  EXPECT_EQ(game->INTERACTIONBYTE, 6);
+  EXPECT_EQ(game->PLAYERKILLMASK, 0);
+  EXPECT_EQ(game->PLAYERSELFDESTRUCTMASK, 0);
+  EXPECT_EQ(game->HAIL[0], -1);
+  EXPECT_EQ(game->CHOICE[7], -1);
+  // Emptied the way the rules empty a batch between commands.
+  GAMETACTICALEFFECTBATCH effects;
+  GAMETACTICALEFFECTBATCHINITIALIZE(effects);
+  GAMECRITICALNOTICEBATCH notices;
+  GAMECRITICALNOTICEBATCHINITIALIZE(notices);
+  EXPECT_EQ(game->TACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[2].KIND, 0);
+  EXPECT_EQ(game->CRITICALNOTICES.DROPPED, 0);
+  EXPECT_EQ(std::memcmp(&game->TACTICALEFFECTS, &effects, sizeof effects), 0);
+  EXPECT_EQ(std::memcmp(&game->CRITICALNOTICES, &notices, sizeof notices), 0);
+  for (int s = 0; s < GAMEMAXOBJECTS; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_TRUE(game->OBJECTNAME[s].EMPTY());
+    EXPECT_EQ(game->CLASSCHAR[s], -1);
+    EXPECT_EQ(game->COMBATSCORE[s], 0);
+    EXPECT_EQ(game->TERRAIN[s].STATE, 0);
+    EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(game->TERRAIN[s].CELLS), 0);
+    EXPECT_EQ(game->TOWLOCK[s], -1);
+    EXPECT_EQ(game->TRANSFERLOCK[s], -1);
+    EXPECT_EQ(game->DOCKLOCK[s], -1);
+    EXPECT_EQ(game->TEAM[s], 0);
+    EXPECT_EQ(game->SCANLIMIT[s], 0);
+    EXPECT_EQ(game->HAZARDS[s].ACTIVE, 0);
+    EXPECT_EQ(game->HAZARDS[s].OWNER, -1);
+    EXPECT_EQ(game->HAZARDS[s].SLOT, -1);
+    EXPECT_TRUE(ENVIRONMENTALHAZARDSTATEISVALID(game->HAZARDS[s]));
+    // Drones and torpedoes have resets of their own.
+    EXPECT_EQ(game->DRONES[s].ACTIVE, -1);
+  }
+  // Ships are written whole when they are added, not by the reset.
+  EXPECT_EQ(game->SHIPS[2].NAME, "Kept");
+}
+
+TEST(SetupReset, ProjectileRecords) {
+  auto game = UsedMatch();
+  GAMEINITIALIZEDRONEPROJECTILES(*game);
+  GAMEINITIALIZEPLASMAPROJECTILES(*game);
+  for (int s = 0; s < GAMEMAXOBJECTS; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(game->DRONES[s].ACTIVE, 0);
+    EXPECT_EQ(game->DRONES[s].OWNER, -1);
+    EXPECT_EQ(game->DRONES[s].TARGET, -1);
+    EXPECT_EQ(game->DRONES[s].SLOT, -1);
+    EXPECT_EQ(game->PLASMAS[s].ACTIVE, 0);
+    EXPECT_EQ(game->PLASMAS[s].OWNER, -1);
+    EXPECT_EQ(game->PLASMAS[s].SLOT, -1);
+    EXPECT_EQ(game->HAZARDS[s].ACTIVE, -1);  // untouched
+  }
+}

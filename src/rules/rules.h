@@ -8,6 +8,7 @@
 #include "rules/random.h"
 #include "rules/records.h"
 #include "rules/terrain.h"
+#include "weapons/deflectors.h"
 #include "weapons/effects.h"
 #include "weapons/devices.h"
 #include "weapons/projectiles.h"

@@ -29,6 +29,17 @@ constexpr CAMPAIGNFACTIONROW CAMPAIGNFACTIONTABLE[CAMPAIGNFACTIONCOUNT] = {
      "Sail Skiff|Route Cutter|Sunward|Wake Reader|Passage Guard|Market Tender|Caravan Sail"},
 };
 
+// Fleet sizes by doctrine over the mission bands 0, 1-5, 6-11, 12-14, 15,
+// 16-17, 18-20 and 21-23. Mission 15 is a band of its own because the
+// Combined Passage doctrine grows its fleet one mission later than the band
+// that follows.
+constexpr int64_t CAMPAIGNFLEETBANDSTART[8] = {0, 1, 6, 12, 15, 16, 18, 21};
+constexpr int64_t CAMPAIGNFLEETCOUNTTABLE[CAMPAIGNFACTIONCOUNT][8] = {
+    {1, 1, 1, 2, 3, 3, 4, 5}, {1, 1, 1, 2, 2, 2, 2, 2}, {1, 1, 2, 3, 3, 3, 4, 5},
+    {1, 2, 3, 4, 4, 4, 5, 5}, {1, 1, 2, 3, 3, 3, 4, 5}, {1, 1, 1, 2, 2, 2, 3, 4},
+    {1, 1, 1, 2, 2, 2, 3, 4}, {1, 1, 2, 3, 3, 3, 4, 5}, {1, 1, 2, 3, 3, 4, 5, 5},
+};
+
 }  // namespace
 
 int64_t CAMPAIGNFACTIONISVALID(int64_t faction) {
@@ -46,6 +57,15 @@ int64_t CAMPAIGNGETFACTIONCLASSCODE(int64_t faction) {
   if (!CAMPAIGNFACTIONISVALID(faction)) return 0;
   return static_cast<unsigned char>(CAMPAIGNFACTIONTABLE[faction].CLASSLETTER);
 }
+
+int64_t CAMPAIGNGETDOCTRINEFLEETCOUNT(int64_t faction, int64_t mission) {
+  if (!CAMPAIGNFACTIONISVALID(faction) || mission < 0 || mission >= CAMPAIGNMISSIONCOUNT) return 0;
+  int band = 0;
+  while (band + 1 < 8 && mission >= CAMPAIGNFLEETBANDSTART[band + 1]) ++band;
+  return CAMPAIGNFLEETCOUNTTABLE[CAMPAIGNGETFACTIONDOCTRINE(faction)][band];
+}
+
+int64_t CAMPAIGNGETFLEETCOUNT(int64_t mission) { return CAMPAIGNGETDOCTRINEFLEETCOUNT(0, mission); }
 
 std::string CAMPAIGNGETFLEETSHIPNAME(int64_t mission, int64_t position, int64_t faction) {
   if (!CAMPAIGNFACTIONISVALID(faction)) return {};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 constexpr int64_t CAMPAIGNFACTIONCOUNT = 9;
+constexpr int64_t CAMPAIGNMISSIONCOUNT = 24;
 
 // -1 for factions 0..8, else 0.
 int64_t CAMPAIGNFACTIONISVALID(int64_t faction);
@@ -23,6 +24,12 @@ std::string CAMPAIGNGETFACTIONDOCTRINENAME(int64_t faction);
 // The character code of the faction's upper-case class letter; 0 for any
 // other value.
 int64_t CAMPAIGNGETFACTIONCLASSCODE(int64_t faction);
+
+// The fleet size of a faction's doctrine for mission 0..23; 0 for an invalid
+// faction or mission. Doctrine 0's row is the base fleet size
+// (CAMPAIGNGETFLEETCOUNT) that every catalog mission line must agree with.
+int64_t CAMPAIGNGETDOCTRINEFLEETCOUNT(int64_t faction, int64_t mission);
+int64_t CAMPAIGNGETFLEETCOUNT(int64_t mission);
 
 // The name of a fleet ship (mission first, faction last): the faction's first
 // name for missions 0..5 and below, its second for missions 6..11, the name at

@@ -91,3 +91,31 @@ TEST(Factions, DelimitedValue) {
     EXPECT_EQ(CAMPAIGNDELIMITEDVALUE(c.text, c.index), c.item);
   }
 }
+
+TEST(Factions, DoctrineFleetCount) {
+  struct Case { const char* what; int64_t faction, mission, count; };
+  const Case cases[] = {
+      {"doctrine 3 mission 0 flies one ship", 3, 0, 1},
+      {"doctrine 3 missions 1-5 fly two", 3, 1, 2},
+      {"doctrine 3 mission 5", 3, 5, 2},
+      {"doctrine 3 mission 6 flies three", 3, 6, 3},
+      {"doctrine 8 mission 15 flies three", 8, 15, 3},
+      {"doctrine 8 mission 16 flies four", 8, 16, 4},
+      {"doctrine 8 mission 23", 8, 23, 5},
+      {"doctrine 1 tops out at two", 1, 23, 2},
+      {"doctrine 0 mission 14", 0, 14, 2},
+      {"doctrine 0 mission 15", 0, 15, 3},
+      {"doctrine 6 mission 18", 6, 18, 3},
+      {"doctrine 7 mission 21", 7, 21, 5},
+      {"mission 24 is outside the campaign", 0, 24, 0},
+      {"negative mission", 2, -1, 0},
+      {"invalid faction", 9, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CAMPAIGNGETDOCTRINEFLEETCOUNT(c.faction, c.mission), c.count);
+  }
+  const int64_t base[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5};
+  for (int64_t m = 0; m < 24; ++m) EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(m), base[m]) << m;
+  EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(24), 0);
+}

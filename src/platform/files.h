@@ -1,0 +1,40 @@
+// File-system queries for the file dialog and the file lists: list a
+// directory, test for a directory or for any path, read a file's size and
+// modification date. "/" separates path parts; a trailing "/" or "\" on a
+// directory path is taken as a separator. Empty paths and paths holding a NUL
+// byte are refused. No message is produced: failures read as false, -1
+// sizes, 0 dates or 0 counts. Nothing is kept between calls.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// A path with one value, copied whole; no procedure of the program uses it.
+struct SYSTEMPATHQUERY {
+  std::string PATH;
+  int64_t VALUE = 0;
+};
+void SYSTEMPATHQUERY_COPY(const SYSTEMPATHQUERY& from, SYSTEMPATHQUERY* to);
+
+// The attribute word of a listed entry: this bit for a directory.
+constexpr int64_t SYSTEMATTRIBUTEDIRECTORY = 0x10;
+// ... and this word for every other entry.
+constexpr int64_t SYSTEMATTRIBUTENORMAL = 0x80;
+
+// Called for each listed entry (name without directory, attribute word, the
+// caller's value); non-zero stops the listing.
+typedef int64_t (*DIRECTORYENTRYHANDLER)(const std::string& name, int64_t attributes, int64_t user);
+
+// Lists the directory: kinds bit 0 files, bit 1 directories. The count of
+// taken entries, "." and ".." included though the handler never gets them;
+// -1 for an empty path, a path holding a NUL or a missing handler; 0 for no
+// kinds or a directory that cannot be opened. Entries come in the host's
+// order, unsorted.
+int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECTORYENTRYHANDLER handler, int64_t user);
+// Skips empty names, "." and ".."; otherwise the handler's result.
+int64_t SYSTEM_EMITENTRY(const std::string& name, int64_t attributes, DIRECTORYENTRYHANDLER handler, int64_t user);
+int64_t SYSTEM_ISDIRECTORY(const std::string& path);
+int64_t SYSTEM_PATHEXISTS(const std::string& path);
+// Size in bytes (0 for a directory) and the local modification time as a day
+// serial: whole days since 30 December 1899, the time of day as the fraction.
+// -1 and 0 when the path cannot be read.
+void SYSTEM_GETFILEDETAILS(const std::string& path, int64_t* size, double* date);

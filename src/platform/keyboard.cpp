@@ -1,0 +1,312 @@
+// The keyboard half of the input snapshot: held keys, this frame's presses
+// and their modifier chords, the ordered queue of key records, the typed
+// printable text, and the remappings, consumptions and suppressions by which
+// readers hide a key from the readers after them. Fixed arrays of 256 per
+// kind of state; out-of-range codes are ignored or answered with false.
+#include <cstring>
+
+#include "platform/inputstate.h"
+
+namespace {
+
+constexpr int64_t KEY_ENTER = 28;
+constexpr int64_t KEY_CTRL = 29;
+constexpr int64_t KEY_LEFTSHIFT = 42;
+constexpr int64_t KEY_RIGHTSHIFT = 54;
+constexpr int64_t KEY_ALT = 56;
+
+bool inrange(int64_t code) { return code >= 0 && code < INPUTKEYCOUNT; }
+
+bool keyboardmasked() { return INPUTSTATE.KEYBOARDDISPATCHENABLED == 0; }
+
+// Keys whose presses while already held are the host's auto-repeat: the
+// editing and cursor keys, which the text box and the lists step by.
+bool repeatskey(int64_t code) {
+  switch (code) {
+    case 14: case 71: case 72: case 75: case 77: case 79: case 80: case 83: return true;
+    default: return false;
+  }
+}
+
+void recomputemodifiers() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  int64_t set = 0;
+  if (s.INPUTNATIVEMODIFIERKEYS[KEY_CTRL]) set |= 1;
+  if (s.INPUTNATIVEMODIFIERKEYS[KEY_ALT]) set |= 2;
+  if (s.INPUTNATIVEMODIFIERKEYS[KEY_LEFTSHIFT] || s.INPUTNATIVEMODIFIERKEYS[KEY_RIGHTSHIFT]) set |= 4;
+  s.INPUTNATIVEMODIFIERS = set;
+}
+
+}  // namespace
+
+int64_t INPUT_MODIFIERFORSCANCODE(int64_t scancode) {
+  switch (scancode) {
+    case KEY_CTRL: return 1;
+    case KEY_LEFTSHIFT: case KEY_RIGHTSHIFT: return 4;
+    case KEY_ALT: return 2;
+    default: return 0;
+  }
+}
+
+int64_t INPUT_RAWKEYPRESSED(int64_t scancode) {
+  if (!inrange(scancode)) return 0;
+  const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  const int64_t held = s.USEMOCKKEYS ? s.MOCKKEYS[scancode] : s.INPUTNATIVEKEYS[scancode];
+  return held ? -1 : 0;
+}
+
+int64_t INPUT_MAPPEDSCANCODE(int64_t scancode) {
+  if (!inrange(scancode)) return 0;
+  const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  return s.INPUTKEYOVERRIDEACTIVE[scancode] ? s.INPUTKEYOVERRIDETARGET[scancode] : scancode;
+}
+
+// K3: the key view by mapped code, fed by every raw key that maps onto it.
+void INPUT_REBUILDKEYVIEW() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  std::memset(s.INPUTEFFECTIVEKEYPRESSED, 0, sizeof s.INPUTEFFECTIVEKEYPRESSED);
+  std::memset(s.INPUTEFFECTIVEKEYPRESSEVENTS, 0, sizeof s.INPUTEFFECTIVEKEYPRESSEVENTS);
+  std::memset(s.INPUTEFFECTIVEKEYPRESSCHORDS, 0, sizeof s.INPUTEFFECTIVEKEYPRESSCHORDS);
+  for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
+    const int64_t m = INPUT_MAPPEDSCANCODE(j);
+    if (m <= 0 || m >= INPUTKEYCOUNT) continue;
+    if (!s.INPUTSUPPRESSEDKEYS[j] && INPUT_RAWKEYPRESSED(j)) s.INPUTEFFECTIVEKEYPRESSED[m] = -1;
+    if (s.INPUTKEYPRESSEVENTS[j]) {
+      s.INPUTEFFECTIVEKEYPRESSEVENTS[m] = -1;
+      s.INPUTEFFECTIVEKEYPRESSCHORDS[m] = static_cast<uint8_t>(s.INPUTEFFECTIVEKEYPRESSCHORDS[m] | s.INPUTKEYPRESSCHORDS[j]);
+    }
+  }
+}
+
+void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  if (!inrange(scancode) || s.INPUTSUPPRESSEDKEYS[scancode]) return;
+  if (kind == 1) {
+    s.INPUTKEYPRESSEVENTS[scancode] = -1;
+    s.INPUTKEYPRESSCHORDS[scancode] = static_cast<uint8_t>(s.INPUTKEYPRESSCHORDS[scancode] | (1u << (modifiers & 7)));
+  }
+  if (!s.INPUTKEYBATCHACTIVE) INPUT_REBUILDKEYVIEW();
+  // Press events were marked above, so a press that no longer fits in the
+  // queue is still seen by the readers of the key view.
+  if (s.INPUTKEYEVENTLENGTH >= INPUTKEYQUEUECAPACITY) {
+    s.INPUTKEYEVENTOVERFLOW = -1;
+    return;
+  }
+  KEYEVENTRECORD& r = s.INPUTKEYEVENTS[s.INPUTKEYEVENTLENGTH++];
+  r.KIND = static_cast<int32_t>(kind);
+  r.SCANCODE = static_cast<int32_t>(scancode);
+  r.CHARACTER = (kind == 2 || character < 0 || character > 255) ? 0 : static_cast<int32_t>(character);
+  r.MODIFIERS = static_cast<int32_t>(modifiers & 7);
+}
+
+// K0: one key event of the host.
+void INPUT_COLLECTNATIVEKEY(int64_t kind, int64_t scancode, int64_t character) {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  if (!inrange(scancode) || kind < 1 || kind > 3) return;
+  int64_t recorded = kind;
+  if (kind == 1 && s.INPUTNATIVEKEYS[scancode] && repeatskey(scancode)) recorded = 3;
+  const int64_t down = kind == 2 ? 0 : -1;
+  s.INPUTNATIVEKEYS[scancode] = down;
+  if (INPUT_MODIFIERFORSCANCODE(scancode) != 0) {
+    s.INPUTNATIVEMODIFIERKEYS[scancode] = down;
+    recomputemodifiers();
+  }
+  INPUT_RECORDKEYEVENT(recorded, scancode, (character < 0 || character > 255) ? 0 : character, s.INPUTNATIVEMODIFIERS);
+}
+
+void KEYBOARD_RELEASEALL() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  std::memset(s.INPUTNATIVEKEYS, 0, sizeof s.INPUTNATIVEKEYS);
+  std::memset(s.INPUTNATIVEMODIFIERKEYS, 0, sizeof s.INPUTNATIVEMODIFIERKEYS);
+  s.INPUTNATIVEMODIFIERS = 0;
+}
+
+void KEYBOARD_FOCUSLOST() {
+  // Keys let go in another window send us no release: without this they
+  // would stay down until pressed again.
+  KEYBOARD_RELEASEALL();
+  if (!INPUTSTATE.INPUTKEYBATCHACTIVE) INPUT_REBUILDKEYVIEW();
+}
+
+void KEYBOARD_CLEARQUEUES() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.INPUTKEYEVENTLENGTH = 0;
+  s.INPUTKEYEVENTOVERFLOW = 0;
+  s.MOCKKEYEVENTLENGTH = 0;
+  s.MOCKKEYEVENTOVERFLOW = 0;
+}
+
+void KEYBOARD_OPENFRAME() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.INPUTKEYEVENTLENGTH = 0;
+  s.INPUTKEYEVENTOVERFLOW = 0;
+  s.INPUTKEYBATCHACTIVE = -1;
+  s.INPUTTEXTBOUNDARYREACHED = 0;
+  s.INPUTTEXTBOUNDARYCHARACTERCOUNT = 0;
+  std::memset(s.INPUTKEYPRESSEVENTS, 0, sizeof s.INPUTKEYPRESSEVENTS);
+  std::memset(s.INPUTKEYPRESSCHORDS, 0, sizeof s.INPUTKEYPRESSCHORDS);
+}
+
+void KEYBOARD_CLOSEFRAME() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.INPUTSUPPRESSTEXT = 0;
+  for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
+    const bool held = INPUT_RAWKEYPRESSED(j) != 0;
+    if (s.INPUTKEYOVERRIDEACTIVE[j] && !held) {
+      s.INPUTKEYOVERRIDEACTIVE[j] = 0;
+      s.INPUTKEYOVERRIDETARGET[j] = 0;
+    }
+    if (s.INPUTSUPPRESSEDKEYS[j]) {
+      if (held) s.INPUTSUPPRESSTEXT = -1;
+      else s.INPUTSUPPRESSEDKEYS[j] = 0;
+      s.INPUTKEYPRESSEVENTS[j] = 0;
+      s.INPUTKEYPRESSCHORDS[j] = 0;
+    }
+    // A swallowed key would otherwise still type its character.
+    if (s.INPUTKEYOVERRIDEACTIVE[j] && s.INPUTKEYOVERRIDETARGET[j] == 0 && j != KEY_ENTER && held) s.INPUTSUPPRESSTEXT = -1;
+  }
+  s.INPUTKEYBATCHACTIVE = 0;
+  INPUT_REBUILDKEYVIEW();
+}
+
+void KEYBOARD_TYPEDTEXT() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  if (s.USEMOCKTEXT) {
+    if (s.INPUTSUPPRESSTEXT) s.TEXTBUFFER.clear();
+    else s.TEXTBUFFER = s.MOCKTEXT;
+    s.MOCKTEXT.clear();
+    return;
+  }
+  s.TEXTBUFFER.clear();
+  // Every waiting character is taken each frame, appended or not, so that a
+  // suppressed frame's characters do not turn up in the next one.
+  char one[8];
+  for (;;) {
+    const int64_t n = INPUTCURRENTHOST.NEXTTYPED(one);
+    if (n <= 0) break;
+    const unsigned char c = static_cast<unsigned char>(one[0]);
+    if (n == 1 && c >= 32 && c <= 126 && !s.INPUTSUPPRESSTEXT) s.TEXTBUFFER.push_back(static_cast<char>(c));
+  }
+}
+
+// ---- readers ----
+
+int64_t INPUT_KEYPRESSED(int64_t scancode) {
+  if (keyboardmasked() || !inrange(scancode) || INPUTSTATE.NAVKEYCONSUMED[scancode]) return 0;
+  return INPUTSTATE.INPUTEFFECTIVEKEYPRESSED[scancode] ? -1 : 0;
+}
+
+int64_t INPUT_KEYPRESSEVENT(int64_t scancode) {
+  if (keyboardmasked() || !inrange(scancode)) return 0;
+  return INPUTSTATE.INPUTEFFECTIVEKEYPRESSEVENTS[scancode] ? -1 : 0;
+}
+
+int64_t INPUT_KEYREPEATEVENT(int64_t scancode) {
+  if (keyboardmasked() || scancode < 1 || scancode >= INPUTKEYCOUNT) return 0;
+  const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  for (int32_t i = 0; i < s.INPUTKEYEVENTLENGTH; ++i) {
+    if (s.INPUTKEYEVENTS[i].KIND == 3 && INPUT_MAPPEDSCANCODE(s.INPUTKEYEVENTS[i].SCANCODE) == scancode) return -1;
+  }
+  return 0;
+}
+
+int64_t INPUT_ANYKEYPRESSED() {
+  if (keyboardmasked()) return 0;
+  for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
+    if (INPUT_KEYPRESSED(j) || INPUTSTATE.INPUTKEYPRESSEVENTS[j]) return -1;
+  }
+  return 0;
+}
+
+int64_t INPUT_MODIFIEDKEYPRESSEVENT(int64_t scancode, int64_t modifiers) {
+  if (modifiers == 0) return INPUT_KEYPRESSEVENT(scancode);
+  if (modifiers < 0 || modifiers > 7 || keyboardmasked() || !inrange(scancode)) return 0;
+  const uint8_t chords = INPUTSTATE.INPUTEFFECTIVEKEYPRESSCHORDS[scancode];
+  for (int64_t m = 0; m < 8; ++m) {
+    if ((chords & (1u << m)) && (m & modifiers) == modifiers) return -1;
+  }
+  return 0;
+}
+
+int64_t INPUT_EXACTMODIFIEDKEYPRESSEVENT(int64_t scancode, int64_t modifiers) {
+  if (modifiers < 0 || modifiers > 7 || keyboardmasked() || !inrange(scancode)) return 0;
+  return (INPUTSTATE.INPUTEFFECTIVEKEYPRESSCHORDS[scancode] & (1u << modifiers)) ? -1 : 0;
+}
+
+int64_t INPUT_CONTROLSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, 1); }
+int64_t INPUT_ALTSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, 2); }
+
+int64_t INPUT_KEYEVENTCOUNT() { return keyboardmasked() ? 0 : INPUTSTATE.INPUTKEYEVENTLENGTH; }
+
+int64_t INPUT_READKEYEVENT(int64_t index, KEYEVENTRECORD* out) {
+  if (out == nullptr) return 0;
+  *out = KEYEVENTRECORD{};
+  if (keyboardmasked() || index < 0 || index >= INPUTSTATE.INPUTKEYEVENTLENGTH) return 0;
+  *out = INPUTSTATE.INPUTKEYEVENTS[index];
+  return -1;
+}
+
+int64_t INPUT_KEYEVENT(int64_t index, int64_t* scancode, int64_t* modifiers) {
+  if (scancode == nullptr || modifiers == nullptr) return 0;
+  *scancode = 0;
+  *modifiers = 0;
+  KEYEVENTRECORD r;
+  if (!INPUT_READKEYEVENT(index, &r) || r.KIND == 2) return 0;
+  *scancode = INPUT_MAPPEDSCANCODE(r.SCANCODE);
+  if (*scancode == 0) return 0;
+  *modifiers = r.MODIFIERS;
+  return -1;
+}
+
+int64_t INPUT_KEYEVENTSOVERFLOWED() { return keyboardmasked() ? 0 : INPUTSTATE.INPUTKEYEVENTOVERFLOW; }
+
+std::string INPUT_POLLTEXTINPUT() { return keyboardmasked() ? std::string() : INPUTSTATE.TEXTBUFFER; }
+std::string INPUT_PEEKTEXTINPUT() { return INPUTSTATE.TEXTBUFFER; }
+
+int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode) {
+  if (scancode < 1 || scancode >= INPUTKEYCOUNT) return 0;
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
+    if (INPUT_MAPPEDSCANCODE(j) == scancode) {
+      s.INPUTKEYPRESSEVENTS[j] = 0;
+      s.INPUTKEYPRESSCHORDS[j] = 0;
+    }
+  }
+  INPUT_REBUILDKEYVIEW();
+  return -1;
+}
+
+void INPUT_CONSUMEKEY(int64_t scancode) {
+  if (inrange(scancode)) INPUTSTATE.NAVKEYCONSUMED[scancode] = -1;
+}
+
+int64_t INPUT_SETKEYEVENTMAPPING(int64_t rawscancode, int64_t targetscancode) {
+  if (!inrange(rawscancode) || !inrange(targetscancode)) return 0;
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  if (targetscancode == rawscancode) {
+    s.INPUTKEYOVERRIDEACTIVE[rawscancode] = 0;
+    s.INPUTKEYOVERRIDETARGET[rawscancode] = 0;
+  } else {
+    s.INPUTKEYOVERRIDEACTIVE[rawscancode] = -1;
+    s.INPUTKEYOVERRIDETARGET[rawscancode] = targetscancode;
+    if (targetscancode == 0) {
+      if (rawscancode == KEY_ENTER) {
+        // Swallowing Enter takes only its carriage return out of the text.
+        std::string kept;
+        for (char c : s.TEXTBUFFER) {
+          if (c != '\r') kept.push_back(c);
+        }
+        s.TEXTBUFFER.swap(kept);
+      } else {
+        s.INPUTSUPPRESSTEXT = -1;
+        s.TEXTBUFFER.clear();
+      }
+    }
+  }
+  INPUT_REBUILDKEYVIEW();
+  return -1;
+}
+
+void INPUT_SETTEXTBOUNDARYKEY(int64_t scancode, int64_t flag) {
+  if (inrange(scancode)) INPUTSTATE.INPUTTEXTBOUNDARYKEYS[scancode] = flag ? -1 : 0;
+}

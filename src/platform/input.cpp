@@ -629,6 +629,8 @@ void INPUT_SETHOST(const INPUTHOST* host) { INPUTCURRENTHOST = host != nullptr ?
 
 void INPUT_SETFRAMESERIALFORTEST(uint64_t serial) { INPUTSTATE.INPUTFRAMESERIAL = serial; }
 
+void INPUT_LIVEFORTEST() { INPUTSTATE = INPUTSNAPSHOTSTATE{}; }
+
 // ---- test doubles ----
 
 void INPUT_MOCKMOUSE(int64_t x, int64_t y, int64_t buttons, int64_t wheel) {

@@ -88,6 +88,9 @@ const INPUTHOST& INPUT_SDLHOST();
 
 // Sets the frame serial, so that its wrap can be tested without 2^64 frames.
 void INPUT_SETFRAMESERIALFORTEST(uint64_t serial);
+// Returns the whole snapshot to its state at start-up, every double off, so
+// that a test can drive the host's own events, pointer, touch and keys.
+void INPUT_LIVEFORTEST();
 
 // The set-1 scan code of an SDL scancode, -1 when the key has none. Public to
 // the platform folder so that the adapter tests can walk the whole table.

@@ -1,0 +1,232 @@
+// The keyboard view: repeats, the queue and its overflow, chords, remapping,
+// swallowing, consumption, typed text and the keyboard mask.
+#include <gtest/gtest.h>
+
+#include "platform/fakeinputhost.h"
+#include "platform/input.h"
+#include "platform/inputhost.h"
+
+namespace {
+
+class Keyboard : public InputFixture {
+ protected:
+  void live() {
+    INPUT_LIVEFORTEST();
+    INPUT_UPDATE();
+  }
+  void key(int32_t kind, int32_t code, int32_t character = 0) { INPUTFAKEHOST_EVENT(kind, code, character); }
+};
+
+TEST_F(Keyboard, HeldCursorKeysRepeatAndLetterKeysPressAgain) {
+  live();
+  key(INPUTEVENT_KEYPRESS, 72);
+  key(INPUTEVENT_KEYPRESS, 30, 'a');
+  INPUT_UPDATE();
+  EXPECT_TRUE(INPUT_KEYPRESSEVENT(72));
+  EXPECT_FALSE(INPUT_KEYREPEATEVENT(72));
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    key(INPUTEVENT_KEYPRESS, 72);      // the host's auto-repeat, sent as a press
+    key(INPUTEVENT_KEYPRESS, 30, 'a');
+    INPUT_UPDATE();
+    EXPECT_FALSE(INPUT_KEYPRESSEVENT(72));
+    EXPECT_TRUE(INPUT_KEYREPEATEVENT(72));
+    EXPECT_TRUE(INPUT_KEYPRESSED(72));
+    EXPECT_TRUE(INPUT_KEYPRESSEVENT(30));
+    EXPECT_FALSE(INPUT_KEYREPEATEVENT(30));
+  }
+  key(INPUTEVENT_KEYRELEASE, 72);
+  INPUT_UPDATE();
+  EXPECT_FALSE(INPUT_KEYPRESSED(72));
+  KEYEVENTRECORD r;
+  ASSERT_TRUE(INPUT_READKEYEVENT(0, &r));
+  EXPECT_EQ(r.KIND, 2);
+  EXPECT_EQ(r.SCANCODE, 72);
+  EXPECT_EQ(r.CHARACTER, 0);
+}
+
+TEST_F(Keyboard, ThreeHundredEventsQueue256AndKeepEveryPress) {
+  live();
+  // 150 different keys pressed and released: 300 records.
+  for (int32_t i = 0; i < 150; ++i) {
+    key(INPUTEVENT_KEYPRESS, 100 + i, 'x');
+    key(INPUTEVENT_KEYRELEASE, 100 + i);
+  }
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_KEYEVENTCOUNT(), 256);
+  EXPECT_TRUE(INPUT_KEYEVENTSOVERFLOWED());
+  for (int32_t i = 0; i < 150; ++i) EXPECT_TRUE(INPUT_KEYPRESSEVENT(100 + i)) << i;
+  KEYEVENTRECORD r;
+  EXPECT_FALSE(INPUT_READKEYEVENT(256, &r));
+  EXPECT_EQ(r.KIND, 0);
+  ASSERT_TRUE(INPUT_READKEYEVENT(255, &r));
+  EXPECT_EQ(r.SCANCODE, 100 + 127);
+  EXPECT_EQ(r.KIND, 2);
+  EXPECT_TRUE(INPUT_FRAMEACTIVITYFLAGS() & 16);
+}
+
+TEST_F(Keyboard, ChordsOfCtrlShiftS) {
+  live();
+  key(INPUTEVENT_KEYPRESS, 29);
+  key(INPUTEVENT_KEYPRESS, 42);
+  key(INPUTEVENT_KEYPRESS, 31, 's');
+  INPUT_UPDATE();
+  struct Case {
+    const char* what;
+    int64_t (*reader)(int64_t, int64_t);
+    int64_t code, set;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"at least Ctrl", INPUT_MODIFIEDKEYPRESSEVENT, 31, 1, true},
+      {"at least Ctrl+Shift", INPUT_MODIFIEDKEYPRESSEVENT, 31, 5, true},
+      {"at least Alt", INPUT_MODIFIEDKEYPRESSEVENT, 31, 2, false},
+      {"set 0 is the plain press event", INPUT_MODIFIEDKEYPRESSEVENT, 31, 0, true},
+      {"set outside 0..7", INPUT_MODIFIEDKEYPRESSEVENT, 31, 8, false},
+      {"exactly Ctrl", INPUT_EXACTMODIFIEDKEYPRESSEVENT, 31, 1, false},
+      {"exactly Ctrl+Shift", INPUT_EXACTMODIFIEDKEYPRESSEVENT, 31, 5, true},
+      {"exactly nothing", INPUT_EXACTMODIFIEDKEYPRESSEVENT, 31, 0, false},
+      {"exact set -1", INPUT_EXACTMODIFIEDKEYPRESSEVENT, 31, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.reader(c.code, c.set) != 0, c.expected);
+  }
+  EXPECT_TRUE(INPUT_CONTROLSHORTCUTPRESSED(31));
+  EXPECT_FALSE(INPUT_ALTSHORTCUTPRESSED(31));
+  int64_t code, set;
+  ASSERT_TRUE(INPUT_KEYEVENT(2, &code, &set));
+  EXPECT_EQ(code, 31);
+  EXPECT_EQ(set, 5);
+}
+
+TEST_F(Keyboard, SwallowedTabStaysHiddenWithItsTextUntilReleased) {
+  live();
+  key(INPUTEVENT_KEYPRESS, 15, 9);
+  FAKEHOST.typed = {"q"};
+  INPUT_UPDATE();
+  ASSERT_TRUE(INPUT_KEYPRESSEVENT(15));
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(15, 0));
+  EXPECT_FALSE(INPUT_KEYPRESSED(15));
+  EXPECT_FALSE(INPUT_KEYPRESSEVENT(15));
+  EXPECT_EQ(INPUT_POLLTEXTINPUT(), "");
+  int64_t code, set;
+  EXPECT_FALSE(INPUT_KEYEVENT(0, &code, &set));  // a swallowed key's record reads as nothing
+  for (int frame = 0; frame < 2; ++frame) {
+    key(INPUTEVENT_KEYPRESS, 15, 9);
+    FAKEHOST.typed = {"w"};
+    INPUT_UPDATE();
+    EXPECT_FALSE(INPUT_KEYPRESSED(15));
+    EXPECT_FALSE(INPUT_KEYPRESSEVENT(15));
+    EXPECT_EQ(INPUT_PEEKTEXTINPUT(), "");
+  }
+  key(INPUTEVENT_KEYRELEASE, 15);
+  INPUT_UPDATE();
+  key(INPUTEVENT_KEYPRESS, 15, 9);
+  FAKEHOST.typed = {"e"};
+  INPUT_UPDATE();
+  EXPECT_TRUE(INPUT_KEYPRESSEVENT(15));
+  EXPECT_EQ(INPUT_POLLTEXTINPUT(), "e");
+}
+
+TEST_F(Keyboard, SwallowingEnterTakesOnlyItsCarriageReturn) {
+  live();
+  INPUT_MOCKTEXT("a\rb");
+  INPUT_MOCKKEY(28, -1);
+  INPUT_UPDATE();
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(28, 0));
+  EXPECT_EQ(INPUT_POLLTEXTINPUT(), "ab");
+  INPUT_MOCKTEXT("c");
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_POLLTEXTINPUT(), "c");
+  EXPECT_FALSE(INPUT_KEYPRESSED(28));
+}
+
+TEST_F(Keyboard, RemappedKeyReadsAsItsTarget) {
+  INPUT_MOCKKEY(30, -1);
+  INPUT_UPDATE();
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(30, 31));
+  EXPECT_TRUE(INPUT_KEYPRESSED(31));
+  EXPECT_FALSE(INPUT_KEYPRESSED(30));
+  EXPECT_TRUE(INPUT_KEYPRESSEVENT(31));
+  INPUT_UPDATE();
+  EXPECT_TRUE(INPUT_KEYPRESSED(31));  // the mapping lasts while the key is held
+  EXPECT_FALSE(INPUT_SETKEYEVENTMAPPING(30, 256));
+  EXPECT_FALSE(INPUT_SETKEYEVENTMAPPING(-1, 31));
+  EXPECT_TRUE(INPUT_KEYPRESSED(31));
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(30, 30));  // removes it
+  EXPECT_TRUE(INPUT_KEYPRESSED(30));
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(30, 31));
+  INPUT_MOCKKEY(30, 0);
+  INPUT_UPDATE();
+  INPUT_MOCKKEY(30, -1);
+  INPUT_UPDATE();
+  EXPECT_TRUE(INPUT_KEYPRESSED(30));  // released: the mapping ended
+  EXPECT_FALSE(INPUT_KEYPRESSED(31));
+}
+
+TEST_F(Keyboard, ConsumedPressAndConsumedKey) {
+  INPUT_MOCKKEY(28, -1);
+  INPUT_UPDATE();
+  EXPECT_TRUE(INPUT_CONSUMEKEYPRESSEVENT(28));
+  EXPECT_FALSE(INPUT_KEYPRESSEVENT(28));
+  EXPECT_TRUE(INPUT_KEYPRESSED(28));
+  EXPECT_FALSE(INPUT_CONSUMEKEYPRESSEVENT(0));
+  EXPECT_FALSE(INPUT_CONSUMEKEYPRESSEVENT(256));
+  INPUT_CONSUMEKEY(28);
+  EXPECT_FALSE(INPUT_KEYPRESSED(28));
+  EXPECT_TRUE(INPUT_ANYKEYPRESSED() == 0);
+  INPUT_UPDATE();
+  EXPECT_TRUE(INPUT_KEYPRESSED(28));
+  EXPECT_TRUE(INPUT_ANYKEYPRESSED());
+}
+
+TEST_F(Keyboard, TypedTextKeepsOnlySinglePrintableBytes) {
+  live();
+  FAKEHOST.typed = {"A", " ", "~", "\x7f", "\x1f", "\xc3\xa9", "\x80", "z", "\t"};
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_POLLTEXTINPUT(), "A ~z");
+  EXPECT_TRUE(FAKEHOST.typed.empty());  // everything waiting is taken
+  FAKEHOST.typed = {"m"};
+  INPUT_UPDATE();
+  INPUT_SETDISPATCHMASK(-1, 0);
+  EXPECT_EQ(INPUT_POLLTEXTINPUT(), "");
+  EXPECT_EQ(INPUT_PEEKTEXTINPUT(), "m");
+}
+
+TEST_F(Keyboard, TheMaskHidesEveryMaskedReader) {
+  INPUT_MOCKKEYEVENT(1, 30, 'a', 1);
+  INPUT_MOCKKEY(31, -1);
+  INPUT_UPDATE();
+  INPUT_SETDISPATCHMASK(-1, 0);
+  KEYEVENTRECORD r;
+  int64_t code, set;
+  EXPECT_FALSE(INPUT_KEYPRESSED(31));
+  EXPECT_FALSE(INPUT_KEYPRESSEVENT(30));
+  EXPECT_FALSE(INPUT_ANYKEYPRESSED());
+  EXPECT_FALSE(INPUT_CONTROLSHORTCUTPRESSED(30));
+  EXPECT_EQ(INPUT_KEYEVENTCOUNT(), 0);
+  EXPECT_FALSE(INPUT_READKEYEVENT(0, &r));
+  EXPECT_FALSE(INPUT_KEYEVENT(0, &code, &set));
+  INPUT_SETDISPATCHMASK(-1, -1);
+  EXPECT_TRUE(INPUT_CONTROLSHORTCUTPRESSED(30));
+  EXPECT_EQ(INPUT_KEYEVENTCOUNT(), 2);
+}
+
+TEST_F(Keyboard, OutOfRangeCodesAreIgnored) {
+  live();
+  key(INPUTEVENT_KEYPRESS, 256, 'a');
+  key(INPUTEVENT_KEYPRESS, -1, 'a');
+  key(INPUTEVENT_KEYPRESS, 30, 300);  // a character outside 0..255 becomes 0
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_KEYEVENTCOUNT(), 1);
+  KEYEVENTRECORD r;
+  ASSERT_TRUE(INPUT_READKEYEVENT(0, &r));
+  EXPECT_EQ(r.CHARACTER, 0);
+  EXPECT_FALSE(INPUT_KEYPRESSED(256));
+  EXPECT_FALSE(INPUT_KEYPRESSED(-1));
+  EXPECT_FALSE(INPUT_KEYREPEATEVENT(0));
+  INPUT_SETTEXTBOUNDARYKEY(300, -1);  // ignored, no crash
+}
+
+}  // namespace

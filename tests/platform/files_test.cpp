@@ -1,0 +1,165 @@
+// Directory listings, path tests and file details over a scratch directory.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+struct LISTING {
+  std::vector<std::string> names;
+  std::vector<int64_t> attributes;
+  int64_t stopafter = -1;
+};
+
+// A path holding a NUL byte between two parts.
+std::string withnul(const std::string& before, const std::string& after) { return before + std::string(1, '\0') + after; }
+
+int64_t collect(const std::string& name, int64_t attributes, int64_t user) {
+  LISTING* l = reinterpret_cast<LISTING*>(user);
+  l->names.push_back(name);
+  l->attributes.push_back(attributes);
+  return (l->stopafter >= 0 && static_cast<int64_t>(l->names.size()) >= l->stopafter) ? 1 : 0;
+}
+
+class Files : public ::testing::Test {
+ protected:
+  std::string root;
+  void SetUp() override {
+    char pattern[] = "/tmp/vardane-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    ASSERT_EQ(mkdir((root + "/sub").c_str(), 0700), 0);
+    std::ofstream(root + "/a.txt") << "hello";
+    std::ofstream(root + "/b.bin") << std::string(1000, 'b');
+  }
+  void TearDown() override {
+    unlink((root + "/a.txt").c_str());
+    unlink((root + "/b.bin").c_str());
+    rmdir((root + "/sub").c_str());
+    rmdir(root.c_str());
+  }
+  int64_t list(const std::string& path, int64_t kinds, LISTING* l) {
+    return SYSTEM_ENUMERATEDIRECTORY(path, kinds, collect, reinterpret_cast<int64_t>(l));
+  }
+};
+
+TEST_F(Files, ListingsByKindWithAndWithoutATrailingSeparator) {
+  struct Case {
+    const char* what;
+    std::string suffix;
+    int64_t kinds, count;
+    std::set<std::string> names;
+  };
+  const Case cases[] = {
+      {"files", "", 1, 2, {"a.txt", "b.bin"}},
+      {"files, trailing slash", "/", 1, 2, {"a.txt", "b.bin"}},
+      {"files, trailing backslash", "\\", 1, 2, {"a.txt", "b.bin"}},
+      {"directories count . and ..", "", 2, 3, {"sub"}},
+      {"both", "/", 3, 5, {"a.txt", "b.bin", "sub"}},
+      {"no kinds", "", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LISTING l;
+    EXPECT_EQ(list(root + c.suffix, c.kinds, &l), c.count);
+    EXPECT_EQ(std::set<std::string>(l.names.begin(), l.names.end()), c.names);
+    for (size_t i = 0; i < l.names.size(); ++i) {
+      EXPECT_EQ(l.attributes[i], l.names[i] == "sub" ? SYSTEMATTRIBUTEDIRECTORY : SYSTEMATTRIBUTENORMAL);
+    }
+  }
+}
+
+TEST_F(Files, RefusedListings) {
+  LISTING l;
+  EXPECT_EQ(list("", 3, &l), -1);
+  EXPECT_EQ(list(withnul(root, "/sub"), 3, &l), -1);
+  EXPECT_EQ(SYSTEM_ENUMERATEDIRECTORY(root, 3, nullptr, 0), -1);
+  EXPECT_EQ(list(root + "/missing", 3, &l), 0);
+  EXPECT_EQ(list(root + "/a.txt", 3, &l), 0);
+  EXPECT_TRUE(l.names.empty());
+}
+
+TEST_F(Files, AHandlerThatStopsEndsTheListing) {
+  LISTING l;
+  l.stopafter = 1;
+  EXPECT_EQ(list(root, 1, &l), 1);
+  EXPECT_EQ(l.names.size(), 1u);
+}
+
+TEST_F(Files, EmitSkipsTheDotEntries) {
+  LISTING l;
+  const int64_t user = reinterpret_cast<int64_t>(&l);
+  EXPECT_EQ(SYSTEM_EMITENTRY("", 0, collect, user), 0);
+  EXPECT_EQ(SYSTEM_EMITENTRY(".", 0x10, collect, user), 0);
+  EXPECT_EQ(SYSTEM_EMITENTRY("..", 0x10, collect, user), 0);
+  EXPECT_TRUE(l.names.empty());
+  l.stopafter = 1;
+  EXPECT_EQ(SYSTEM_EMITENTRY(".hidden", 0x80, collect, user), 1);
+}
+
+TEST_F(Files, PathTests) {
+  struct Case {
+    const char* what;
+    std::string path;
+    bool exists, directory;
+  };
+  const Case cases[] = {
+      {"empty", "", false, false},
+      {"a directory", root + "/sub", true, true},
+      {"a file", root + "/a.txt", true, false},
+      {"missing", root + "/nope", false, false},
+      {"a NUL hides another path", withnul(root + "/sub", "x"), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SYSTEM_PATHEXISTS(c.path) != 0, c.exists);
+    EXPECT_EQ(SYSTEM_ISDIRECTORY(c.path) != 0, c.directory);
+  }
+}
+
+TEST_F(Files, DetailsGiveSizeAndADaySerial) {
+  // 1970-01-01 00:00 is serial 25,569; noon of 2 January 1970 is 25,570.5.
+  const char* oldtz = std::getenv("TZ");
+  const std::string saved = oldtz != nullptr ? oldtz : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const timeval times[2] = {{86400 + 43200, 0}, {86400 + 43200, 0}};
+  ASSERT_EQ(utimes((root + "/b.bin").c_str(), times), 0);
+  int64_t size = 0;
+  double date = 0.0;
+  SYSTEM_GETFILEDETAILS(root + "/b.bin", &size, &date);
+  EXPECT_EQ(size, 1000);
+  EXPECT_DOUBLE_EQ(date, 25570.5);
+  SYSTEM_GETFILEDETAILS(root + "/missing", &size, &date);
+  EXPECT_EQ(size, -1);
+  EXPECT_EQ(date, 0.0);
+  size = 5;
+  SYSTEM_GETFILEDETAILS("", &size, &date);
+  EXPECT_EQ(size, -1);
+  SYSTEM_GETFILEDETAILS(withnul(root + "/b.bin", ""), &size, &date);
+  EXPECT_EQ(size, -1);
+  if (oldtz != nullptr) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+TEST(SystemPathQuery, CopiesWhole) {
+  const SYSTEMPATHQUERY a{"dir/file", 42};
+  SYSTEMPATHQUERY b;
+  SYSTEMPATHQUERY_COPY(a, &b);
+  EXPECT_EQ(b.PATH, "dir/file");
+  EXPECT_EQ(b.VALUE, 42);
+}
+
+}  // namespace

@@ -85,6 +85,9 @@ struct INPUTHOST {
 void INPUT_SETHOST(const INPUTHOST* host);
 // The SDL host's slots.
 const INPUTHOST& INPUT_SDLHOST();
+// Forgets what the SDL host gathered from events (the tracked pointer, the
+// wheel position, touch contacts, typed characters); open pads stay open.
+void INPUT_SDLHOSTRESET();
 
 // Sets the frame serial, so that its wrap can be tested without 2^64 frames.
 void INPUT_SETFRAMESERIALFORTEST(uint64_t serial);

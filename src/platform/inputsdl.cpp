@@ -453,6 +453,15 @@ const INPUTHOST& INPUT_SDLHOST() {
   return host;
 }
 
+void INPUT_SDLHOSTRESET() {
+  HOST.wheel = 0;
+  HOST.trackedinside = false;
+  HOST.trackedx = HOST.trackedy = -1;
+  HOST.trackedbuttons = 0;
+  HOST.contactcount = 0;
+  HOST.typedhead = HOST.typedcount = 0;
+}
+
 int64_t INPUT_SETONECODEOFSDLSCANCODE(int64_t sdlscancode) {
   if (sdlscancode < 0 || sdlscancode >= SDL_NUM_SCANCODES) return -1;
   return SETONE.codes[sdlscancode];

@@ -1,0 +1,44 @@
+// The font pack loader over arbitrary bytes: it must refuse or load without
+// a fault, a refusal must leave the slot exactly as it was, and a loaded pack
+// must answer lookups for every glyph it holds inside its own buffers.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = false;
+  if (!ready) {
+    FONT_INIT_POINTERS();
+    ready = true;
+  }
+  BACKEND_CLEARFONTPACKS();
+  // Slots 0 and 7 have second roles in the lookup; 12 is a plain face. Each
+  // holds a one-glyph pack first, so a refusal has something to keep.
+  static const int64_t slots[3] = {0, 7, 12};
+  const int64_t slot = slots[size % 3];
+  static const uint8_t old[35] = {'Z', 'G', 'F', '1', 1, 0, 20, 0, 1, 0, 0, 0, 16, 0, 12, 0, 11, 0, 0, 0,
+                                  'A', 0, 0, 0, 1, 0, 1, 0, 5, 0, 0, 0, 0, 0, 200};
+  if (!BACKEND_LOADFONTPACKBYTES(slot, old, sizeof old)) std::abort();
+  FONTPACKSLOT before;
+  std::memcpy(&before, &BACKEND_FONTPACKS[slot], sizeof before);
+  const bool loaded = BACKEND_LOADFONTPACKBYTES(slot, data, static_cast<int64_t>(size));
+  if (!loaded) {
+    if (std::memcmp(&before, &BACKEND_FONTPACKS[slot], sizeof before) != 0) std::abort();
+    if (BACKEND_FONTGLYPH(slot, 'A')->COVERAGE[0] != 200) std::abort();
+    return 0;
+  }
+  const FONTPACKSLOT& s = BACKEND_FONTPACKS[slot];
+  uint64_t sum = 0;
+  for (int64_t i = 0; i < s.GLYPHCOUNT; ++i) {
+    const FONTPACKGLYPH& g = s.GLYPHS[i];
+    if (BACKEND_FONTPACKFIND(slot, g.CODEPOINT) != &g) std::abort();
+    const FONTCHARDATA* b = g.BITMAP;
+    for (int k = 0; k < b->WIDTH * b->HEIGHT; ++k) sum += b->COVERAGE[k];
+    int64_t advance, bx, by;
+    BACKEND_GETFONTGLYPH(slot, g.CODEPOINT, &advance, &bx, &by);
+  }
+  BACKEND_GETTEXTWIDTHFONT(std::string_view(reinterpret_cast<const char*>(data), size), slot);
+  return sum == UINT64_MAX ? 1 : 0;
+}

@@ -1,0 +1,252 @@
+// Glyph lookup: turns a font id and a code point into the glyph to draw, its
+// pen advance and its bearings, over the font pack slots, the built-in faces,
+// the custom face and Unicode table and the shared Latin-1 table. The lookup
+// runs several times per glyph on every draw and measurement, so it never
+// allocates: ASCII is one table index, everything else a binary search.
+#include "platform/facedata.h"
+#include "platform/text.h"
+
+const FONTCHARDATA* FONT_CHARS[95];
+const FONTCHARDATA* FONT_ARIAL_10_REGULAR_CHARS[95];
+const FONTCHARDATA* FONT_ARIAL_12_BOLD_CHARS[95];
+const FONTCHARDATA* FONT_LIBERATION_SANS_18_BOLD_CHARS[95];
+const FONTCHARDATA* FONT_LIBERATION_SERIF_18_REGULAR_CHARS[95];
+const FONTCHARDATA* FONT_LATIN1_UNICODE_GLYPHS[95];
+
+const FONTCHARDATA* const* BACKEND_CUSTOMFONTGLYPHS = nullptr;
+const int64_t* BACKEND_UNICODECODEPOINTS = nullptr;
+const FONTCHARDATA* const* BACKEND_UNICODEGLYPHS = nullptr;
+int64_t BACKEND_UNICODEGLYPHCOUNT = 0;
+FONTPACKSLOT BACKEND_FONTPACKS[BACKEND_FONTSLOTCOUNT];
+int64_t BACKEND_FONTGENERATION = 0;
+
+static constexpr int64_t MAXCODEPOINT = 0x10FFFF;
+static constexpr int64_t MISSINGGLYPH = '?';
+// Baseline of the Latin-1 glyphs below the top of their cell (face 1's).
+static constexpr int64_t LATIN1BASELINE = 10;
+
+static bool ISSURROGATE(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+static void COPYTABLE(const FONTCHARDATA** to, const FONTCHARDATA* const* from) {
+  for (int i = 0; i < 95; ++i) to[i] = from[i];
+}
+
+void FONT_LATIN1_INIT_UNICODE_POINTERS() { COPYTABLE(FONT_LATIN1_UNICODE_GLYPHS, FONT_LATIN1_SOURCE); }
+void FONT_ARIAL_10_REGULAR_INIT_POINTERS() { COPYTABLE(FONT_ARIAL_10_REGULAR_CHARS, FONT_ARIAL_10_REGULAR_CHARSSOURCE); }
+void FONT_ARIAL_12_BOLD_INIT_POINTERS() { COPYTABLE(FONT_ARIAL_12_BOLD_CHARS, FONT_ARIAL_12_BOLD_CHARSSOURCE); }
+void FONT_LIBERATION_SANS_18_BOLD_INIT_POINTERS() {
+  COPYTABLE(FONT_LIBERATION_SANS_18_BOLD_CHARS, FONT_LIBERATION_SANS_18_BOLD_CHARSSOURCE);
+}
+void FONT_LIBERATION_SERIF_18_REGULAR_INIT_POINTERS() {
+  COPYTABLE(FONT_LIBERATION_SERIF_18_REGULAR_CHARS, FONT_LIBERATION_SERIF_18_REGULAR_CHARSSOURCE);
+}
+
+void FONT_INIT_POINTERS() {
+  FONT_LATIN1_INIT_UNICODE_POINTERS();
+  COPYTABLE(FONT_CHARS, FONT_CHARSSOURCE);
+  FONT_ARIAL_10_REGULAR_INIT_POINTERS();
+  FONT_ARIAL_12_BOLD_INIT_POINTERS();
+  FONT_LIBERATION_SANS_18_BOLD_INIT_POINTERS();
+  FONT_LIBERATION_SERIF_18_REGULAR_INIT_POINTERS();
+}
+
+const FONTCHARDATA* FONT_LATIN1_GLYPH(int64_t cp) {
+  if (cp < 0) return nullptr;
+  int64_t low = 0, high = 94;
+  while (low <= high) {
+    const int64_t mid = low + (high - low) / 2;
+    if (FONT_LATIN1_UNICODE_CODEPOINTS[mid] == cp) return FONT_LATIN1_UNICODE_GLYPHS[mid];
+    if (FONT_LATIN1_UNICODE_CODEPOINTS[mid] < cp) low = mid + 1;
+    else high = mid - 1;
+  }
+  return nullptr;
+}
+
+bool BACKEND_HASFONTPACK(int64_t font) {
+  return font >= 0 && font < BACKEND_FONTSLOTCOUNT && font != 5 && BACKEND_FONTPACKS[font].GLYPHCOUNT > 0;
+}
+
+const FONTPACKGLYPH* BACKEND_FONTPACKFIND(int64_t font, int64_t cp) {
+  if (!BACKEND_HASFONTPACK(font) || cp < 0) return nullptr;
+  const FONTPACKSLOT& slot = BACKEND_FONTPACKS[font];
+  if (cp >= 32 && cp <= 126) return slot.ASCIIGLYPHS[cp - 32];
+  int64_t low = 0, high = slot.GLYPHCOUNT - 1;
+  while (low <= high) {
+    const int64_t mid = low + (high - low) / 2;
+    if (slot.GLYPHS[mid].CODEPOINT == cp) return &slot.GLYPHS[mid];
+    if (slot.GLYPHS[mid].CODEPOINT < cp) low = mid + 1;
+    else high = mid - 1;
+  }
+  return nullptr;
+}
+
+// A combining mark that some pack draws with an advance may be held by slot 0
+// as a zero-advance mark; that form is preferred so marks stack on letters.
+const FONTPACKGLYPH* BACKEND_FONTPACKPREFERZEROADVANCE(int64_t cp, const FONTPACKGLYPH* entry) {
+  if (!entry || cp <= 127 || entry->ADVANCE < 1) return entry;
+  const FONTPACKGLYPH* zero = BACKEND_FONTPACKFIND(0, cp);
+  return (zero && zero->ADVANCE == 0) ? zero : entry;
+}
+
+const FONTPACKGLYPH* BACKEND_FONTPACKTEXTGLYPH(int64_t font, int64_t cp) {
+  const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(font, cp);
+  if (!entry) entry = BACKEND_FONTPACKFIND(7, cp);
+  return BACKEND_FONTPACKPREFERZEROADVANCE(cp, entry);
+}
+
+const FONTCHARDATA* BACKEND_UNICODEGLYPH(int64_t cp) {
+  if (const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(7, cp)) return entry->BITMAP;
+  if (BACKEND_UNICODECODEPOINTS && BACKEND_UNICODEGLYPHS && BACKEND_UNICODEGLYPHCOUNT > 0) {
+    int64_t low = 0, high = BACKEND_UNICODEGLYPHCOUNT - 1;
+    while (low <= high) {
+      const int64_t mid = low + (high - low) / 2;
+      if (BACKEND_UNICODECODEPOINTS[mid] == cp) return BACKEND_UNICODEGLYPHS[mid];
+      if (BACKEND_UNICODECODEPOINTS[mid] < cp) low = mid + 1;
+      else high = mid - 1;
+    }
+  }
+  return FONT_LATIN1_GLYPH(cp);
+}
+
+// The built-in (or custom) face's glyph for a printable ASCII code point.
+static const FONTCHARDATA* ASCIIGLYPH(int64_t font, int64_t cp) {
+  const int64_t i = cp - 32;
+  switch (font) {
+    case 1: return FONT_ARIAL_10_REGULAR_CHARS[i];
+    case 2: return FONT_ARIAL_12_BOLD_CHARS[i];
+    case 3: return FONT_LIBERATION_SANS_18_BOLD_CHARS[i];
+    case 4: return FONT_LIBERATION_SERIF_18_REGULAR_CHARS[i];
+    case 5: return BACKEND_CUSTOMFONTGLYPHS ? BACKEND_CUSTOMFONTGLYPHS[i] : nullptr;
+    default: return FONT_CHARS[i];
+  }
+}
+
+const FONTCHARDATA* BACKEND_FONTGLYPH(int64_t font, int64_t cp) {
+  if (const FONTPACKGLYPH* own = BACKEND_FONTPACKFIND(font, cp))
+    return BACKEND_FONTPACKPREFERZEROADVANCE(cp, own)->BITMAP;
+  if (cp >= 32 && cp <= 126) return ASCIIGLYPH(font, cp);
+  if (cp < 32 || cp == 127) return nullptr;
+  if (const FONTPACKGLYPH* entry = BACKEND_FONTPACKTEXTGLYPH(font, cp)) return entry->BITMAP;
+  if (const FONTCHARDATA* glyph = BACKEND_UNICODEGLYPH(cp)) return glyph;
+  if (const FONTPACKGLYPH* last = BACKEND_FONTPACKFIND(0, cp)) return last->BITMAP;
+  return FONT_CHARS[MISSINGGLYPH - 32];
+}
+
+int64_t BACKEND_FONTGLYPHADVANCE(int64_t font, int64_t cp, const FONTCHARDATA* glyph) {
+  if (!glyph) return 0;
+  const FONTPACKGLYPH* own = BACKEND_FONTPACKFIND(font, cp);
+  if (own && own->BITMAP == glyph) return own->ADVANCE;
+  if (cp <= 127) return glyph->WIDTH;
+  const FONTPACKGLYPH* supplement = BACKEND_FONTPACKFIND(7, cp);
+  if (supplement && supplement->BITMAP == glyph) return supplement->ADVANCE;
+  const FONTPACKGLYPH* last = BACKEND_FONTPACKFIND(0, cp);
+  if (last && last->BITMAP == glyph) return last->ADVANCE;
+  return glyph->WIDTH;
+}
+
+void BACKEND_FONTGLYPHBEARING(int64_t font, int64_t cp, const FONTCHARDATA* glyph, int64_t* bx, int64_t* by) {
+  *bx = 0;
+  *by = 0;
+  const FONTPACKGLYPH* own = BACKEND_FONTPACKFIND(font, cp);
+  if (own && own->BITMAP == glyph) {
+    *bx = own->BEARINGX;
+    *by = own->BEARINGY;
+    return;
+  }
+  if (cp < 128) return;
+  const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(7, cp);
+  int64_t slot = 7;
+  if (!entry || entry->BITMAP != glyph) {
+    entry = BACKEND_FONTPACKFIND(0, cp);
+    slot = 0;
+    if (entry && entry->BITMAP != glyph) entry = nullptr;
+  }
+  const int64_t ascent = BACKEND_FONTASCENT(font);
+  if (entry) {
+    *bx = entry->BEARINGX;
+    *by = entry->BEARINGY;
+    // Puts the supplement's baseline on the font's own baseline.
+    if (ascent >= 0) *by = ascent + *by - BACKEND_FONTPACKS[slot].ASCENT;
+  } else if (ascent >= 0) {
+    *by = ascent - LATIN1BASELINE;
+  }
+}
+
+int64_t BACKEND_FONTASCENT(int64_t font) {
+  if (BACKEND_HASFONTPACK(font)) return BACKEND_FONTPACKS[font].ASCENT;
+  if (font == 0 || font == 1) return 10;
+  if (font == 2) return 12;
+  return -1;
+}
+
+int64_t BACKEND_GETFONTASCENT(int64_t font) {
+  const int64_t ascent = BACKEND_FONTASCENT(font);
+  return ascent < 0 ? BACKEND_GETTEXTHEIGHTFONT(font) : ascent;
+}
+
+int64_t BACKEND_GETTEXTHEIGHTFONT(int64_t font) {
+  if (BACKEND_HASFONTPACK(font)) return BACKEND_FONTPACKS[font].LINEHEIGHT;
+  const FONTCHARDATA* m = BACKEND_FONTGLYPH(font, 'M');
+  return m ? m->HEIGHT : 14;
+}
+
+int64_t BACKEND_GETFONTPOINTSIZE(int64_t font) {
+  if (BACKEND_HASFONTPACK(font)) return BACKEND_FONTPACKS[font].POINTSIZE;
+  if (font == 2 || font == 8) return 12;
+  if (font == 6) return 11;
+  return 10;
+}
+
+bool BACKEND_ISFONTAVAILABLE(int64_t font) {
+  if (font >= 0 && font <= 4) return true;
+  if (font == 5) return BACKEND_CUSTOMFONTGLYPHS != nullptr;
+  return font >= 6 && font < BACKEND_FONTSLOTCOUNT && BACKEND_HASFONTPACK(font);
+}
+
+const FONTCHARDATA* BACKEND_GETFONTGLYPH(int64_t font, int64_t cp, int64_t* advance, int64_t* bx, int64_t* by) {
+  *advance = 0;
+  *bx = 0;
+  *by = 0;
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || cp < 0 || cp > MAXCODEPOINT || ISSURROGATE(cp)) return nullptr;
+  const FONTCHARDATA* glyph = BACKEND_FONTGLYPH(font, cp);
+  if (!glyph) return nullptr;
+  *advance = BACKEND_FONTGLYPHADVANCE(font, cp, glyph);
+  BACKEND_FONTGLYPHBEARING(font, cp, glyph, bx, by);
+  return glyph;
+}
+
+bool BACKEND_HASFONTGLYPH(int64_t font, int64_t cp) {
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || cp < 32 || cp > MAXCODEPOINT || ISSURROGATE(cp) || cp == 127)
+    return false;
+  if (BACKEND_FONTPACKFIND(font, cp)) return true;
+  if (cp <= 127) return ASCIIGLYPH(font, cp) != nullptr;
+  if (BACKEND_FONTPACKTEXTGLYPH(font, cp) || BACKEND_UNICODEGLYPH(cp)) return true;
+  return BACKEND_FONTPACKFIND(0, cp) != nullptr;
+}
+
+const FONTCHARDATA* const* BACKEND_SETCUSTOMFONT(const FONTCHARDATA* const* table) {
+  ++BACKEND_FONTGENERATION;
+  BACKEND_CUSTOMFONTGLYPHS = table;
+  return table;
+}
+
+bool BACKEND_SETUNICODEGLYPHS(const int64_t* cps, const FONTCHARDATA* const* glyphs, int64_t count) {
+  ++BACKEND_FONTGENERATION;
+  if (count <= 0) {
+    BACKEND_UNICODECODEPOINTS = nullptr;
+    BACKEND_UNICODEGLYPHS = nullptr;
+    BACKEND_UNICODEGLYPHCOUNT = 0;
+    return true;
+  }
+  if (!cps || !glyphs) return false;
+  for (int64_t i = 0; i < count; ++i) {
+    if (cps[i] > MAXCODEPOINT || ISSURROGATE(cps[i]) || !glyphs[i]) return false;
+    if (i >= 1 && cps[i - 1] >= cps[i]) return false;
+  }
+  BACKEND_UNICODECODEPOINTS = cps;
+  BACKEND_UNICODEGLYPHS = glyphs;
+  BACKEND_UNICODEGLYPHCOUNT = count;
+  return true;
+}
+
+int64_t BACKEND_GETFONTGENERATION() { return BACKEND_FONTGENERATION; }

@@ -1,0 +1,135 @@
+// Text: the built-in bitmap faces and the one glyph lookup every printer and
+// every measurement goes through, the UTF-8 reading of byte strings, the
+// printers (plain, scaled, aligned, styled, percentage-scaled, raw bytes in
+// the 8x8 byte font), the measurements, and font packs loaded from "ZGF1"
+// files into the 43 font slots.
+//
+// Font ids: 0 the default face, 1..4 further built-in faces, 5 a
+// caller-supplied face, 6..42 font packs; any other id draws like 0. Code
+// points and ids are 64-bit; a glyph is a pointer to its FONTCHARDATA, null
+// for none. Truth values are -1 and 0 in records and true/false in results.
+// Nothing here reports an error text: bad UTF-8 reads as "?", a code point no
+// face covers draws face 0's "?", a refused pack load or table installation
+// keeps what was there. Main thread only; no locks.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// One glyph: WIDTH x HEIGHT coverage bytes, row by row, top row first;
+// 0 not covered, 255 fully covered. Referenced by pointer, never copied.
+struct FONTCHARDATA {
+  uint8_t WIDTH;
+  uint8_t HEIGHT;
+  const uint8_t* COVERAGE;
+};
+
+// One glyph of a font pack; BITMAP points into the slot's BITMAPS.
+struct FONTPACKGLYPH {
+  int64_t CODEPOINT;
+  const FONTCHARDATA* BITMAP;
+  int64_t ADVANCE;
+  int64_t BEARINGX;  // bitmap's left edge from the pen
+  int64_t BEARINGY;  // bitmap's top edge from the top of the line
+};
+
+// A font slot; it holds a pack exactly when GLYPHCOUNT > 0. The slot owns
+// GLYPHS and BITMAPS.
+struct FONTPACKSLOT {
+  FONTPACKGLYPH* GLYPHS;
+  const FONTPACKGLYPH* ASCIIGLYPHS[95];
+  uint8_t* BITMAPS;
+  int64_t GLYPHCOUNT;
+  int64_t LINEHEIGHT;
+  int64_t ASCENT;
+  int64_t POINTSIZE;
+};
+
+constexpr int64_t BACKEND_FONTSLOTCOUNT = 43;
+
+// The start-up tables of the built-in faces (95 glyphs each, U+0020..U+007E),
+// empty until FONT_INIT_POINTERS runs.
+extern const FONTCHARDATA* FONT_CHARS[95];
+extern const FONTCHARDATA* FONT_ARIAL_10_REGULAR_CHARS[95];
+extern const FONTCHARDATA* FONT_ARIAL_12_BOLD_CHARS[95];
+extern const FONTCHARDATA* FONT_LIBERATION_SANS_18_BOLD_CHARS[95];
+extern const FONTCHARDATA* FONT_LIBERATION_SERIF_18_REGULAR_CHARS[95];
+extern const FONTCHARDATA* FONT_LATIN1_UNICODE_GLYPHS[95];
+extern const int64_t FONT_LATIN1_UNICODE_CODEPOINTS[95];
+
+// The caller-owned custom face (95 pointers) and Unicode table; the back end
+// never copies or frees them.
+extern const FONTCHARDATA* const* BACKEND_CUSTOMFONTGLYPHS;
+extern const int64_t* BACKEND_UNICODECODEPOINTS;
+extern const FONTCHARDATA* const* BACKEND_UNICODEGLYPHS;
+extern int64_t BACKEND_UNICODEGLYPHCOUNT;
+extern FONTPACKSLOT BACKEND_FONTPACKS[BACKEND_FONTSLOTCOUNT];
+extern int64_t BACKEND_FONTGENERATION;
+
+// Fills every built-in table; BACKEND_INIT calls it once the screen exists.
+void FONT_INIT_POINTERS();
+void FONT_LATIN1_INIT_UNICODE_POINTERS();
+void FONT_ARIAL_10_REGULAR_INIT_POINTERS();
+void FONT_ARIAL_12_BOLD_INIT_POINTERS();
+void FONT_LIBERATION_SANS_18_BOLD_INIT_POINTERS();
+void FONT_LIBERATION_SERIF_18_REGULAR_INIT_POINTERS();
+
+// ---- glyph lookup ----
+const FONTCHARDATA* FONT_LATIN1_GLYPH(int64_t cp);
+const FONTCHARDATA* BACKEND_FONTGLYPH(int64_t font, int64_t cp);
+const FONTCHARDATA* BACKEND_UNICODEGLYPH(int64_t cp);
+bool BACKEND_HASFONTPACK(int64_t font);
+const FONTPACKGLYPH* BACKEND_FONTPACKFIND(int64_t font, int64_t cp);
+const FONTPACKGLYPH* BACKEND_FONTPACKPREFERZEROADVANCE(int64_t cp, const FONTPACKGLYPH* entry);
+const FONTPACKGLYPH* BACKEND_FONTPACKTEXTGLYPH(int64_t font, int64_t cp);
+int64_t BACKEND_FONTGLYPHADVANCE(int64_t font, int64_t cp, const FONTCHARDATA* glyph);
+void BACKEND_FONTGLYPHBEARING(int64_t font, int64_t cp, const FONTCHARDATA* glyph, int64_t* bx, int64_t* by);
+// Ascent of the font, -1 when it has none (faces 3 and 4, the custom face).
+int64_t BACKEND_FONTASCENT(int64_t font);
+int64_t BACKEND_GETFONTASCENT(int64_t font);
+int64_t BACKEND_GETTEXTHEIGHTFONT(int64_t font);
+int64_t BACKEND_GETFONTPOINTSIZE(int64_t font);
+bool BACKEND_ISFONTAVAILABLE(int64_t font);
+const FONTCHARDATA* BACKEND_GETFONTGLYPH(int64_t font, int64_t cp, int64_t* advance, int64_t* bx, int64_t* by);
+bool BACKEND_HASFONTGLYPH(int64_t font, int64_t cp);
+// Installs (or with null removes) the id-5 face; returns the pointer.
+const FONTCHARDATA* const* BACKEND_SETCUSTOMFONT(const FONTCHARDATA* const* table);
+// Installs the custom Unicode table (count <= 0 clears it); false, and the
+// old table kept, when an array is missing, a code point is out of range or a
+// surrogate, a glyph is null, or the code points do not strictly ascend.
+bool BACKEND_SETUNICODEGLYPHS(const int64_t* cps, const FONTCHARDATA* const* glyphs, int64_t count);
+int64_t BACKEND_GETFONTGENERATION();
+
+// ---- font packs ----
+// Loads a "ZGF1" file into slot 0..42 but 5; true when loaded. A refused load
+// leaves the slot as it was; every call counts a font generation.
+bool BACKEND_LOADFONTPACK(int64_t slot, const char* path);
+// The same checks and installation over bytes already in memory (the loader
+// reads the whole file and hands it here).
+bool BACKEND_LOADFONTPACKBYTES(int64_t slot, const uint8_t* bytes, int64_t size);
+void BACKEND_CLEARFONTPACKS();
+// Little-endian readers over a buffer the caller has bounds-checked.
+int64_t BACKEND_FONTPACKREADU16(const uint8_t* bytes, int64_t* pos);
+int64_t BACKEND_FONTPACKREADU32(const uint8_t* bytes, int64_t* pos);
+int64_t BACKEND_FONTPACKREADS16(const uint8_t* bytes, int64_t* pos);
+
+// ---- UTF-8 and measuring ----
+// The code point at *pos (advanced past it); 0 and *pos unchanged at or past
+// the end; every malformed byte is one "?" (63) and advances one byte.
+int64_t BACKEND_READUTF8CODEPOINT(std::string_view text, int64_t* pos);
+int64_t BACKEND_INVALIDUTF8(int64_t* pos);
+int64_t BACKEND_ZEROADVANCEGLYPHPENX(int64_t pen, int64_t prevpen, int64_t prevadvance, int64_t advance,
+                                     int64_t width, int64_t bearingx, int64_t num, int64_t den);
+int64_t BACKEND_GETTEXTWIDTHFONT(std::string_view text, int64_t font);
+int64_t BACKEND_GETTEXTWIDTH(std::string_view text);
+int64_t BACKEND_GETTEXTWIDTHSCALEDFONT(std::string_view text, int64_t font, int64_t scale);
+int64_t BACKEND_GETTEXTWIDTHSCALED(std::string_view text, int64_t scale);
+int64_t BACKEND_GETTEXTWIDTHFONTPERCENT(std::string_view text, int64_t font, int64_t percent);
+int64_t BACKEND_GETTEXTWIDTHPERCENT(std::string_view text, int64_t percent);
+int64_t BACKEND_GETTEXTHEIGHT();
+int64_t BACKEND_GETTEXTHEIGHTSCALEDFONT(int64_t font, int64_t scale);
+int64_t BACKEND_GETTEXTHEIGHTSCALED(int64_t scale);
+int64_t BACKEND_GETTEXTHEIGHTFONTPERCENT(int64_t font, int64_t percent);
+int64_t BACKEND_GETTEXTHEIGHTPERCENT(int64_t percent);
+int64_t BACKEND_ALIGNEDX(int64_t start, int64_t extent, int64_t size, int64_t align);
+int64_t BACKEND_ALIGNEDY(int64_t start, int64_t extent, int64_t size, int64_t align);
+int64_t BACKEND_SCALEFONTOFFSETPERCENT(int64_t offset, int64_t percent);

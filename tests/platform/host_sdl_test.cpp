@@ -1,0 +1,69 @@
+// The SDL host under SDL's dummy video driver: a real SDL window, renderer
+// and streaming texture, with nothing shown on a screen.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "display_fixture.h"
+
+class SdlHost : public HeadlessDisplay {
+ protected:
+  void SetUp() override {
+    HeadlessDisplay::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    HOST_SELECTWINDOWHOST(&HOST_SDL);
+  }
+  void TearDown() override {
+    BACKEND_SETRENDERDRIVER("");
+    HeadlessDisplay::TearDown();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+};
+
+TEST_F(SdlHost, PresentedFrameReadsBackAsThePage) {
+  ASSERT_TRUE(BACKEND_INIT(320, 200, 0, 1, 32));
+  EXPECT_EQ(BACKEND_GETCOLORDEPTH(), 32);
+  EXPECT_STRNE(HOST_SDLRENDERERNAME(), "");
+  BACKEND_CLEAR(0xFF204060u);
+  BACKEND_RECT(10, 10, 50, 30, 0xFFFF0000u, true);
+  BACKEND_LINE(0, 199, 319, 0, 0xFF00FF00u);
+  std::vector<uint32_t> drawn(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + 320 * 200);
+  BACKEND_FLIP(false);
+  std::vector<uint32_t> shown(320 * 200, 0u);
+  ASSERT_TRUE(HOST_SDL.READBACK(shown.data(), 320, 200));
+  for (size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i] & 0xFFFFFFu, drawn[i] & 0xFFFFFFu) << i;
+}
+
+TEST_F(SdlHost, WindowIsSizedFromTheDesktop) {
+  int64_t dw = 0, dh = 0;
+  ASSERT_TRUE(HOST_SDL.DESKTOPSIZE(&dw, &dh));
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 1, 32));
+  // The same rule as on any desktop: 94 % of its width, 90 % of its height.
+  double d = 1.0;
+  d = std::min(d, 0.94 * double(dw) / 1280.0);
+  d = std::min(d, 0.9 * double(dh) / 720.0);
+  int64_t w = 0, h = 0;
+  ASSERT_TRUE(HOST_SDL.CLIENTSIZE(&w, &h));
+  EXPECT_EQ(w, static_cast<int64_t>(std::nearbyint(1280.0 * d)));
+  EXPECT_EQ(h, static_cast<int64_t>(std::nearbyint(720.0 * d)));
+  EXPECT_EQ(ZIBGUI_NAV_VIEW_W, w);
+  EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, 1280);
+}
+
+TEST_F(SdlHost, RenderDriverWishFallsBackWhenMissing) {
+  struct Case { const char* wish; const char* expect; };
+  // No renderer of that name exists in SDL 2.26: the default one is used.
+  const Case cases[] = {{"vulkan", nullptr}, {"no-such-driver", nullptr}, {"software", "software"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wish);
+    BACKEND_SETRENDERDRIVER(c.wish);
+    ASSERT_TRUE(BACKEND_INIT(64, 48, 0, 1, 32));
+    EXPECT_STRNE(HOST_SDLRENDERERNAME(), "");
+    if (c.expect) {
+      EXPECT_STREQ(HOST_SDLRENDERERNAME(), c.expect);
+    }
+    BACKEND_EXIT();
+  }
+}

@@ -1,0 +1,212 @@
+#include "display_fixture.h"
+
+class Responsive : public HeadlessDisplay {
+ protected:
+  // A 1280 x 720 game window that the user then resizes to w x h.
+  static void WINDOW(int64_t w, int64_t h) {
+    ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 1, 32));
+    HEADLESS_HOST.CLIENTW = w;
+    HEADLESS_HOST.CLIENTH = h;
+    BACKEND_FLIP(false);  // the pages follow the window between frames
+    int64_t pw = 0, ph = 0;
+    PAGE_INFO(&pw, &ph, nullptr);
+    ASSERT_EQ(pw, w);
+    ASSERT_EQ(ph, h);
+    BACKEND_SETRESPONSIVEDISPLAY(true);
+  }
+  static void KEYBOARD(int64_t state, int64_t available, int64_t top, int64_t height) {
+    HEADLESS_HOST.HASKEYBOARD = -1;
+    HEADLESS_HOST.KEYSTATE = state;
+    HEADLESS_HOST.KEYAVAILABLE = available;
+    HEADLESS_HOST.KEYTOP = top;
+    HEADLESS_HOST.KEYHEIGHT = height;
+  }
+};
+
+TEST_F(Responsive, CanvasFollowsTheWindow) {
+  WINDOW(1000, 600);
+  EXPECT_TRUE(BACKEND_POLLRESPONSIVEDISPLAY());
+  EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, 1000);
+  EXPECT_EQ(ZIBGUI_NAV_LOGICAL_H, 600);
+  EXPECT_EQ(ZIBGUI_NAV_VIEW_W, 1000);
+  EXPECT_FALSE(BACKEND_POLLRESPONSIVEDISPLAY());
+  // Off, or in another display mode, the poll does nothing.
+  BACKEND_SETRESPONSIVEDISPLAY(false);
+  HEADLESS_HOST.CLIENTW = 800;
+  BACKEND_FLIP(false);
+  EXPECT_FALSE(BACKEND_POLLRESPONSIVEDISPLAY());
+  EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, 1000);
+}
+
+TEST_F(Responsive, MinimumSizeAndDensity) {
+  struct Case { const char* what; int64_t w, h, minw, minh, dpi, lw, lh; };
+  const Case cases[] = {
+      {"minimum above the window", 1000, 600, 1280, 720, 0, 1280, 720},
+      {"minimum width only", 900, 400, 1280, 0, 0, 1280, 400},
+      {"192 dpi halves the canvas", 2000, 1200, 0, 0, 192, 1000, 600},
+      {"60 dpi counts as 96", 2000, 1200, 0, 0, 60, 2000, 1200},
+      {"3000 dpi counts as 96", 2000, 1200, 0, 0, 3000, 2000, 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WINDOW(c.w, c.h);
+    BACKEND_SETRESPONSIVEMINIMUMSIZE(c.minw, c.minh);
+    if (c.dpi) {
+      HEADLESS_HOST.METRICSW = c.w;
+      HEADLESS_HOST.METRICSH = c.h;
+      HEADLESS_HOST.METRICSDPI = c.dpi;
+    }
+    BACKEND_POLLRESPONSIVEDISPLAY();
+    EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, c.lw);
+    EXPECT_EQ(ZIBGUI_NAV_LOGICAL_H, c.lh);
+    BACKEND_EXIT();
+    HEADLESS_RESET();
+    BACKEND_SETRESPONSIVEMINIMUMSIZE(0, 0);
+  }
+}
+
+TEST_F(Responsive, ImplausibleWindowChangesNothing) {
+  struct Case { int64_t w, h; };
+  const Case cases[] = {{1000, 9000}, {4000, 2500}, {1, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+    WINDOW(1000, 600);
+    HEADLESS_HOST.METRICSW = c.w;
+    HEADLESS_HOST.METRICSH = c.h;
+    HEADLESS_HOST.METRICSDPI = 96;
+    if (c.w < 2) {
+      // Metrics too small fall back to the screen size, which is fine.
+      EXPECT_TRUE(BACKEND_POLLRESPONSIVEDISPLAY());
+      EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, 1000);
+    } else {
+      EXPECT_FALSE(BACKEND_POLLRESPONSIVEDISPLAY());
+      EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, 1280);
+      EXPECT_EQ(ZIBGUI_NAV_LOGICAL_H, 720);
+    }
+    BACKEND_EXIT();
+    HEADLESS_RESET();
+  }
+}
+
+TEST_F(Responsive, KeyboardCutsTheDrawingArea) {
+  WINDOW(1280, 720);
+  KEYBOARD(-1, 1, 400, 320);
+  EXPECT_TRUE(BACKEND_POLLRESPONSIVEDISPLAY());  // the layout height changed
+  EXPECT_EQ(BACKEND_LAYOUTHEIGHT, 400);
+  int64_t w = 0, h = 0;
+  BACKEND_GETSIZE(&w, &h);
+  EXPECT_EQ(h, 400);
+  EXPECT_FALSE(BACKEND_POLLRESPONSIVEDISPLAY());
+  // Shown with height 0 and its top at the screen's bottom: no cut.
+  KEYBOARD(-1, 1, 720, 0);
+  EXPECT_EQ(BACKEND_SOFTKEYBOARDOCCLUSIONTOP(), 720);
+  EXPECT_TRUE(BACKEND_POLLRESPONSIVEDISPLAY());
+  EXPECT_EQ(BACKEND_LAYOUTHEIGHT, 0);
+}
+
+TEST_F(Responsive, OcclusionNormalisation) {
+  struct Case { int64_t state, available, top, height, screen, logical, result; };
+  const Case cases[] = {
+      {-1, 1, 600, 400, 1000, 720, 432}, {-1, 1, 1000, 0, 1000, 720, 720}, {-2, 1, 1000, 0, 1000, 720, -1},
+      {-1, 0, 600, 400, 1000, 720, -1},  {0, 1, 600, 400, 1000, 720, -1},   {-1, 1, 1001, 5, 1000, 720, -1},
+      {-1, 1, -1, 5, 1000, 720, -1},     {-1, 1, 600, -1, 1000, 720, -1},   {-1, 1, 600, 5, 0, 720, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(c.state, c.available, c.top, c.height, c.screen, c.logical), c.result)
+        << c.state << " " << c.top << " " << c.height;
+}
+
+TEST_F(Responsive, MinimumSizeSetter) {
+  struct Case { int64_t w, h, sw, sh; };
+  const Case cases[] = {{1, 800, 0, 800}, {40000, 720, 0, 720}, {2, 32767, 2, 32767}, {-5, 0, 0, 0}};
+  for (const Case& c : cases) {
+    BACKEND_SETRESPONSIVEMINIMUMSIZE(c.w, c.h);
+    EXPECT_EQ(BACKEND_MINIMUMLOGICALWIDTH, c.sw);
+    EXPECT_EQ(BACKEND_MINIMUMLOGICALHEIGHT, c.sh);
+  }
+}
+
+TEST_F(Responsive, Handheld) {
+  struct Case { int64_t w, h, dpi; bool keyboard, result; };
+  const Case cases[] = {{800, 1280, 96, false, true},  {1280, 1000, 96, false, false}, {1280, 800, 96, false, true},
+                        {1350, 900, 96, false, true},  {900, 900, 180, false, true},   {900, 900, 96, true, true},
+                        {901, 901, 300, true, false},  {900, 900, 96, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << " at " << c.dpi);
+    WINDOW(640, 480);
+    HEADLESS_HOST.METRICSW = c.w;
+    HEADLESS_HOST.METRICSH = c.h;
+    HEADLESS_HOST.METRICSDPI = c.dpi;
+    if (c.keyboard) KEYBOARD(0, 1, 0, 0);
+    EXPECT_EQ(BACKEND_ISHANDHELD(), c.result);
+    BACKEND_EXIT();
+    HEADLESS_RESET();
+  }
+  EXPECT_FALSE(BACKEND_DEVICEISHANDHELD());
+  EXPECT_EQ(BACKEND_DEVICECLASS(), 0);
+}
+
+TEST_F(Responsive, MetricsWithoutAnswers) {
+  WINDOW(640, 480);
+  BACKENDWINDOWMETRICS m{1, 2, 3, 4, 5, 6};
+  EXPECT_FALSE(BACKEND_GETWINDOWMETRICS(m));
+  EXPECT_EQ(m.WIDTH, 0);
+  EXPECT_EQ(m.DPI, 96);
+  EXPECT_EQ(m.KEYBOARDSTATE, -2);
+  EXPECT_EQ(m.KEYBOARDAVAILABLE, 0);
+  HEADLESS_HOST.METRICSW = 800;
+  HEADLESS_HOST.METRICSH = 600;
+  HEADLESS_HOST.METRICSDPI = -4;  // below 1 reads as 96
+  EXPECT_TRUE(BACKEND_GETWINDOWMETRICS(m));
+  EXPECT_EQ(m.DPI, 96);
+}
+
+static int64_t HANDLERCALLS = 0;
+static bool HANDLERLAST = false;
+static void HANDLER(bool show) {
+  ++HANDLERCALLS;
+  HANDLERLAST = show;
+}
+
+TEST_F(Responsive, KeyboardRequests) {
+  WINDOW(640, 480);
+  BACKEND_SETSOFTKEYBOARD(true);
+  EXPECT_TRUE(BACKEND_SOFTKEYBOARDPENDING());
+  EXPECT_EQ(HEADLESS_HOST.KEYREQUESTS, 1);
+  EXPECT_EQ(HEADLESS_HOST.LASTKEYREQUEST, -1);
+  // No keyboard information answers the request.
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDACTIVE());
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDPENDING());
+  BACKEND_SETSOFTKEYBOARDREQUESTHANDLER(HANDLER);
+  BACKEND_SETSOFTKEYBOARD(true);
+  EXPECT_EQ(HANDLERCALLS, 1);
+  EXPECT_TRUE(HANDLERLAST);
+  EXPECT_EQ(HEADLESS_HOST.KEYREQUESTS, 1);  // the handler took it instead of the host
+  KEYBOARD(0, 1, 0, 0);  // hidden: still pending
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDACTIVE());
+  EXPECT_TRUE(BACKEND_SOFTKEYBOARDPENDING());
+  KEYBOARD(-1, 1, 300, 180);
+  EXPECT_TRUE(BACKEND_SOFTKEYBOARDACTIVE());
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDPENDING());
+  BACKEND_SETSOFTKEYBOARDREQUESTHANDLER(nullptr);
+  // The presentation mode decides overlap only for state -2.
+  EXPECT_TRUE(BACKEND_SOFTKEYBOARDMAYOVERLAP());
+  KEYBOARD(-2, 1, 300, 180);
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDMAYOVERLAP());
+  HEADLESS_HOST.KEYMODE = 2;
+  EXPECT_TRUE(BACKEND_SOFTKEYBOARDMAYOVERLAP());
+  // Switching the responsive display clears the pending request and the cut.
+  BACKEND_SETSOFTKEYBOARD(true);
+  BACKEND_LAYOUTHEIGHT = 100;
+  BACKEND_SETRESPONSIVEDISPLAY(true);
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDPENDING());
+  EXPECT_EQ(BACKEND_LAYOUTHEIGHT, 0);
+  BACKEND_EXIT();
+  // Without a window nothing is asked or answered.
+  ASSERT_TRUE(BACKEND_INIT(64, 64, -2, 0, 32));
+  const int64_t requests = HEADLESS_HOST.KEYREQUESTS;
+  BACKEND_SETSOFTKEYBOARD(true);
+  EXPECT_EQ(HEADLESS_HOST.KEYREQUESTS, requests);
+  EXPECT_FALSE(BACKEND_SOFTKEYBOARDPENDING());
+  EXPECT_EQ(BACKEND_SOFTKEYBOARDOCCLUSIONTOP(), -1);
+}

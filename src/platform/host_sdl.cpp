@@ -45,6 +45,9 @@ static void SDLHOSTCLOSE() {
   SDLHOST_RENDERERNAME.clear();
   if (SDLHOST_VIDEO) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDLHOST_VIDEO = false;
+  // Once no part of SDL is in use, its helpers (the session bus link among
+  // them) are released too.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 // The renderer the driver wish names, or SDL's own choice when there is no

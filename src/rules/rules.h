@@ -12,3 +12,4 @@
 #include "weapons/effects.h"
 #include "weapons/devices.h"
 #include "weapons/projectiles.h"
+#include "weapons/repair.h"

@@ -18,7 +18,9 @@
 #include "platform/displaypage.h"
 #include "platform/draw.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/responsive.h"
+#include "platform/text.h"
 #include "platform/theme.h"
 
 int64_t ZIBGUI_NAV_LOGICAL_W = 2, ZIBGUI_NAV_LOGICAL_H = 2;
@@ -297,7 +299,7 @@ bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, in
   // Without a screen the program would run on unseen; the caller is told and
   // the start-up stops with its message instead.
   BACKEND_SCREENACTIVE = opened ? -1 : 0;
-  // The built-in font tables are filled by the text code's own start-up.
+  FONT_INIT_POINTERS();
   THEME_INITCLASSIC();
   BACKEND_NAVIGATIONCLIP(0, 0, ZIBGUI_NAV_LOGICAL_W - 1, ZIBGUI_NAV_LOGICAL_H - 1);
   return opened;
@@ -311,11 +313,12 @@ void BACKEND_EXIT() {
   BACKEND_FRAMEVIEWPORTVALID = 0;
   DISPLAYSETTLEPRESENTATION();
   PAGE_RESETCLIP();
-  // The font span image and loaded font packs belong to the text code, which
-  // releases them at its own shutdown.
+  // The reduced-glyph span image is released here once the batched-point
+  // text keeps one.
   if (BACKEND_HEADLESSACTIVE != -1 && DISPLAY_HOST && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
   DISPLAY_HOST = nullptr;
   PAGE_CLOSE();
+  BACKEND_CLEARFONTPACKS();
   BACKEND_DOUBLEBUFFERACTIVE = 0;
   BACKEND_GFXWORKPAGE = BACKEND_GFXVISIBLEPAGE = 0;
   BACKEND_RESIZABLE = 0;
@@ -533,11 +536,7 @@ void BACKEND_SETFRAMELIMIT(int64_t fps) {
   BACKEND_LASTPRESENTATIONCLOCK = 0.0;
 }
 
-bool BACKEND_WINDOWCLOSEREQUESTED() {
-  // The close request is collected by the input snapshot, which hands it over
-  // here once the input code is in place.
-  return false;
-}
+bool BACKEND_WINDOWCLOSEREQUESTED() { return INPUT_TAKEWINDOWCLOSEREQUESTED() != 0; }
 
 void BACKEND_BEGINFRAME() {
   if (BACKEND_FRAMEVIEWPORTACTIVE) return;

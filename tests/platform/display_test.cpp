@@ -1,6 +1,8 @@
+#include <cstring>
 #include <vector>
 
 #include "display_fixture.h"
+#include "platform/text.h"
 
 using Display = HeadlessDisplay;
 
@@ -410,4 +412,17 @@ TEST_F(Display, RealClockStaysOnTheDay) {
   EXPECT_LT(a, 86400.0);
   EXPECT_GE(BACKEND_PRESENTATIONELAPSEDSECONDS(a, b), 0.002);
   EXPECT_LT(BACKEND_PRESENTATIONELAPSEDSECONDS(a, b), 3600.0);
+}
+
+TEST_F(Display, InitFillsTheFontTablesAndTheTheme) {
+  FONT_CHARS['A' - 32] = nullptr;
+  std::memset(&CURRENT_THEME, 0, sizeof CURRENT_THEME);
+  ASSERT_TRUE(BACKEND_INIT(320, 200, -2, 0, 32));
+  EXPECT_NE(FONT_CHARS['A' - 32], nullptr);
+  EXPECT_EQ(CURRENT_THEME.FACE, 0xFFD4D0C8u);
+  int64_t x = 1, y = 1, w = 0, h = 0;
+  BACKEND_GETCLIP(&x, &y, &w, &h);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
 }

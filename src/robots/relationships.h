@@ -1,0 +1,25 @@
+// Robot relationships: the fixed table by which ships of the earlier game's
+// classes regard one another, and the validity of the two robot plan values
+// a ship carries. Relationship codes: 0 friendly, 1 hostile, 2 neutral.
+// Nothing here reads a match; the session validator and the robot planner
+// both call these.
+#pragma once
+#include <cstdint>
+
+constexpr int64_t ROBOTFRIENDLY = 0;
+constexpr int64_t ROBOTHOSTILE = 1;
+constexpr int64_t ROBOTNEUTRAL = 2;
+
+// True for the nine known classes B, C, F, G, K, O, R, X, Z; only the low 8
+// bits of the value are looked at (callers that need 0..255 check it first).
+bool ROBOTCLASSCODEISKNOWN(int64_t classChar);
+
+// How a ship of class `own` regards a ship or object of class `other`; both
+// taken as 8-bit character codes. An unknown class on either side gives 2.
+// Not symmetric: a B ship regards X as hostile, an X ship regards B as neutral.
+int64_t ROBOTRELATIONSHIPFORCLASSES(int64_t other, int64_t own);
+
+// Posture 0 engaged, 1 alerted, 2 unalerted.
+bool ROBOTTACTICALPOSTUREISVALID(int64_t posture);
+// Movement strategies 0, 1, 2, 4 and 5 (3 is not one).
+bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy);

@@ -1,0 +1,333 @@
+// The session file's framing, primitives and match-level sections. The ship
+// record is in sessionship.cpp, the validation in sessionvalidate.cpp.
+#include "ships/session.h"
+
+#include <bit>
+#include <cstring>
+
+#include "common/atomicfile.h"
+#include "rules/gamestate.h"
+
+// ---- Primitives -----------------------------------------------------------
+
+void SESSIONWRITELONG(SESSIONWRITER& writer, int64_t value) {
+  // A long carries 32 bits; a wider value would be read back as another one,
+  // so the writer notes the loss and the encoder refuses the match.
+  if (value < INT32_MIN || value > INT32_MAX) writer.LOST = true;
+  const uint32_t bits = static_cast<uint32_t>(static_cast<uint64_t>(value));
+  const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                            static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+  writer.BYTES->insert(writer.BYTES->end(), bytes, bytes + 4);
+}
+
+void SESSIONWRITEDOUBLE(SESSIONWRITER& writer, double value) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  uint8_t bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+  writer.BYTES->insert(writer.BYTES->end(), bytes, bytes + 8);
+}
+
+void SESSIONWRITETEXTBYTES(SESSIONWRITER& writer, std::string_view text) {
+  // The length byte holds at most 255; a longer text cannot be stored whole.
+  if (text.size() > 255) {
+    writer.LOST = true;
+    text = text.substr(0, 255);
+  }
+  writer.BYTES->push_back(static_cast<uint8_t>(text.size()));
+  writer.BYTES->insert(writer.BYTES->end(), text.begin(), text.end());
+}
+
+bool SESSIONCANREAD(size_t position, size_t count, size_t size) {
+  return count <= size && position <= size - count;
+}
+
+bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value) {
+  if (!SESSIONCANREAD(reader.POSITION, 4, reader.SIZE)) return false;
+  const uint8_t* p = reader.BYTES + reader.POSITION;
+  const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  value = static_cast<int32_t>(bits);
+  reader.POSITION += 4;
+  return true;
+}
+
+bool SESSIONREADLONGS(SESSIONREADER& reader, std::initializer_list<int64_t*> fields) {
+  for (int64_t* field : fields)
+    if (!SESSIONREADLONG(reader, *field)) return false;
+  return true;
+}
+
+bool SESSIONREADLONGINRANGE(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value) {
+  SESSIONREADER probe = reader;
+  int64_t v = 0;
+  if (!SESSIONREADLONG(probe, v) || v < lo || v > hi) return false;
+  value = v;
+  reader = probe;
+  return true;
+}
+
+bool SESSIONREADMOVEMENTVALUE(SESSIONREADER& reader, int32_t& value) {
+  int64_t v = 0;
+  if (!SESSIONREADLONG(reader, v)) return false;
+  value = static_cast<int32_t>(v);  // a long always fits the 4-byte field
+  return true;
+}
+
+bool SESSIONREADDOUBLE(SESSIONREADER& reader, double& value) {
+  if (!SESSIONCANREAD(reader.POSITION, 8, reader.SIZE)) return false;
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(reader.BYTES[reader.POSITION + i]) << (8 * i);
+  const double v = std::bit_cast<double>(bits);
+  if (!SESSIONVALUEISFINITE(v)) return false;
+  value = v;
+  reader.POSITION += 8;
+  return true;
+}
+
+bool SESSIONREADTEXT(SESSIONREADER& reader, int64_t maximum, std::string_view& text) {
+  if (maximum < 0 || !SESSIONCANREAD(reader.POSITION, 1, reader.SIZE)) return false;
+  const size_t length = reader.BYTES[reader.POSITION];
+  if (static_cast<int64_t>(length) > maximum) return false;
+  if (!SESSIONCANREAD(reader.POSITION + 1, length, reader.SIZE)) return false;
+  text = std::string_view(reinterpret_cast<const char*>(reader.BYTES + reader.POSITION + 1), length);
+  reader.POSITION += 1 + length;
+  return true;
+}
+
+// ---- Writing a match --------------------------------------------------------
+
+static void writeOperations(SESSIONWRITER& w, const GAMESTATE& s) {
+  const OPERATIONSSCHEDULE& o = s.OPERATIONS;
+  SESSIONWRITELONG(w, s.PHASE);
+  SESSIONWRITELONG(w, s.SUBTURN);
+  SESSIONWRITELONG(w, s.OBJECTCOUNT);
+  SESSIONWRITELONG(w, o.PARTICIPANTCOUNT);
+  SESSIONWRITELONG(w, o.ACTIVEPARTICIPANT);
+  // One group per ship; a valid state has as many participants as ships.
+  for (int64_t i = 0; i < s.SHIPCOUNT; ++i) {
+    SESSIONWRITELONG(w, o.ORDER[i]);
+    SESSIONWRITELONG(w, o.AVAILABLE[i]);
+    SESSIONWRITELONG(w, o.TURNDONE[i]);
+    SESSIONWRITELONG(w, o.SUBTURNDONE[i]);
+  }
+  SESSIONWRITELONG(w, o.CURRENTRECORD);
+  for (int64_t r : o.RECORDORDER) SESSIONWRITELONG(w, r);
+}
+
+static void writeWorldObject(SESSIONWRITER& w, const GAMESTATE& s, int i) {
+  const WORLDOBJECT& o = s.WORLD.OBJECTS[i];
+  SESSIONWRITELONG(w, o.ACTIVE);
+  SESSIONWRITELONG(w, o.KIND);
+  SESSIONWRITEDOUBLE(w, o.X);
+  SESSIONWRITEDOUBLE(w, o.Y);
+  SESSIONWRITEDOUBLE(w, o.VX);
+  SESSIONWRITEDOUBLE(w, o.VY);
+  SESSIONWRITETEXT(w, s.OBJECTNAME[i]);
+  SESSIONWRITELONG(w, s.CLASSCHAR[i]);
+  SESSIONWRITELONG(w, s.COMBATSCORE[i]);
+  SESSIONWRITELONG(w, s.TEAM[i]);
+  SESSIONWRITELONG(w, s.SCANLIMIT[i]);
+  SESSIONWRITELONG(w, s.TOWLOCK[i]);
+  SESSIONWRITELONG(w, s.TRANSFERLOCK[i]);
+  SESSIONWRITELONG(w, s.DOCKLOCK[i]);
+  for (int t = 0; t < GAMEMAXTEAMS; ++t) SESSIONWRITELONG(w, s.SCANSTAGE[t * GAMEMAXOBJECTS + i]);
+  const TERRAINRECORD& terrain = s.TERRAIN[i];
+  SESSIONWRITELONG(w, terrain.STATE);
+  SESSIONWRITELONG(w, terrain.EROSION);
+  SESSIONWRITELONG(w, terrain.DEBRIS);
+  for (uint8_t cell : terrain.CELLS) SESSIONWRITELONG(w, cell);
+  const DRONEPROJECTILERECORD& d = s.DRONES[i];
+  for (int64_t v : {d.ACTIVE, d.OWNER, d.TARGET, d.SLOT, d.DAMAGE, d.STRENGTH, d.SPEED, d.FLOWN, d.RANGE})
+    SESSIONWRITELONG(w, v);
+  const PLASMAPROJECTILERECORD& p = s.PLASMAS[i];
+  for (int64_t v : {p.ACTIVE, p.OWNER, p.TARGET, p.SLOT, p.DAMAGE, p.STRENGTH, p.SPEED, p.FLOWN, p.RANGE})
+    SESSIONWRITELONG(w, v);
+  const ENVIRONMENTALHAZARDRECORD& h = s.HAZARDS[i];
+  for (int64_t v : {h.ACTIVE, h.KIND, h.OWNER, h.SLOT, h.DAMAGE, h.STRENGTH}) SESSIONWRITELONG(w, v);
+}
+
+static void writeWorld(SESSIONWRITER& w, const GAMESTATE& s) {
+  SESSIONWRITELONG(w, s.WORLD.COUNT);
+  for (int i = 0; i < s.WORLD.COUNT; ++i) writeWorldObject(w, s, i);
+  SESSIONWRITELONG(w, s.INTERACTIONBYTE);
+  for (int t = 0; t < GAMEMAXTEAMS; ++t) {
+    SESSIONWRITELONG(w, s.HAIL[t]);
+    SESSIONWRITELONG(w, s.CHOICE[t]);
+  }
+}
+
+static void writeParticipants(SESSIONWRITER& w, const GAMESTATE& s) {
+  SESSIONWRITELONG(w, s.SHIPCOUNT);
+  SESSIONWRITELONG(w, s.ALLOCATINGSHIP);
+  SESSIONWRITELONG(w, s.TURNCOMPLETE);
+  SESSIONWRITELONG(w, s.RULESMODE);
+  // Word 1 is the low word of the generator, as the rules store it.
+  SESSIONWRITELONG(w, s.RANDOMWORDS.LOW);
+  SESSIONWRITELONG(w, s.RANDOMWORDS.HIGH);
+  for (int64_t i = 0; i < s.SHIPCOUNT; ++i) SESSIONWRITESHIP(w, s.SHIPS[i]);
+}
+
+// The ranges the loader checks while reading that the validation of the whole
+// state does not repeat. A state outside them would be written and then
+// refused by every load, so the encoder refuses it instead.
+static bool loaderAccepts(const GAMESTATE& s) {
+  for (int t = 0; t < GAMEMAXTEAMS; ++t)
+    if (s.HAIL[t] < -1 || s.HAIL[t] > GAMEMAXOBJECTS - 1 || s.CHOICE[t] < -1 || s.CHOICE[t] > 3) return false;
+  for (int64_t i = 0; i < s.WORLD.COUNT; ++i)
+    for (uint8_t cell : s.TERRAIN[i].CELLS)
+      if (cell > 1) return false;
+  for (int64_t j = 0; j < s.SHIPCOUNT; ++j)
+    for (int64_t r = 0; r < s.SHIPS[j].REPAIR.ROSTERCOUNT; ++r)
+      if (s.SHIPS[j].REPAIR.ROSTER[r] < 0 || s.SHIPS[j].REPAIR.ROSTER[r] > 100) return false;
+  return true;
+}
+
+bool SESSIONENCODE(const GAMESTATE& state, std::vector<uint8_t>& bytes) {
+  if (!SESSIONGAMEISVALID(state) || !loaderAccepts(state)) return false;
+  const size_t start = bytes.size();
+  SESSIONWRITER w{&bytes, false};
+  bytes.insert(bytes.end(), SESSIONMAGIC, SESSIONMAGIC + 4);
+  bytes.push_back(SESSIONVERSION);
+  writeOperations(w, state);
+  writeWorld(w, state);
+  writeParticipants(w, state);
+  if (w.LOST) {
+    bytes.resize(start);
+    return false;
+  }
+  return true;
+}
+
+// ---- Reading a match --------------------------------------------------------
+
+static bool readHeader(SESSIONREADER& r) {
+  if (!SESSIONCANREAD(r.POSITION, SESSIONHEADERBYTES, r.SIZE)) return false;
+  if (std::memcmp(r.BYTES + r.POSITION, SESSIONMAGIC, 4) != 0) return false;
+  if (r.BYTES[r.POSITION + 4] != SESSIONVERSION) return false;
+  r.POSITION += SESSIONHEADERBYTES;
+  return true;
+}
+
+static bool readOperations(SESSIONREADER& r, GAMESTATE& s) {
+  OPERATIONSSCHEDULE& o = s.OPERATIONS;
+  if (!SESSIONREADLONG(r, s.PHASE) || !SESSIONREADLONG(r, s.SUBTURN) || !SESSIONREADLONG(r, s.OBJECTCOUNT))
+    return false;
+  if (!SESSIONREADLONGINRANGE(r, 1, GAMEMAXSHIPS, o.PARTICIPANTCOUNT)) return false;
+  if (!SESSIONREADLONG(r, o.ACTIVEPARTICIPANT)) return false;
+  for (int64_t i = 0; i < o.PARTICIPANTCOUNT; ++i) {
+    if (!SESSIONREADLONG(r, o.ORDER[i]) || !SESSIONREADLONG(r, o.AVAILABLE[i]) ||
+        !SESSIONREADLONG(r, o.TURNDONE[i]) || !SESSIONREADLONG(r, o.SUBTURNDONE[i]))
+      return false;
+  }
+  if (!SESSIONREADLONG(r, o.CURRENTRECORD)) return false;
+  for (int64_t& record : o.RECORDORDER)
+    if (!SESSIONREADLONG(r, record)) return false;
+  o.ADVANCING = 0;
+  return true;
+}
+
+// Reads a long that must fit a byte field of the match state.
+template <typename BYTE>
+static bool readByte(SESSIONREADER& r, int64_t lo, int64_t hi, BYTE& field) {
+  int64_t v = 0;
+  if (!SESSIONREADLONGINRANGE(r, lo, hi, v)) return false;
+  field = static_cast<BYTE>(v);
+  return true;
+}
+
+static bool readDroneProjectile(SESSIONREADER& r, DRONEPROJECTILERECORD& d) {
+  return SESSIONREADLONGS(r, {&d.ACTIVE, &d.OWNER, &d.TARGET, &d.SLOT, &d.DAMAGE, &d.STRENGTH, &d.SPEED, &d.FLOWN, &d.RANGE});
+}
+
+static bool readPlasmaProjectile(SESSIONREADER& r, PLASMAPROJECTILERECORD& p) {
+  return SESSIONREADLONGS(r, {&p.ACTIVE, &p.OWNER, &p.TARGET, &p.SLOT, &p.DAMAGE, &p.STRENGTH, &p.SPEED, &p.FLOWN, &p.RANGE});
+}
+
+static bool readEnvironmentalHazard(SESSIONREADER& r, ENVIRONMENTALHAZARDRECORD& h) {
+  return SESSIONREADLONGS(r, {&h.ACTIVE, &h.KIND, &h.OWNER, &h.SLOT, &h.DAMAGE, &h.STRENGTH});
+}
+
+static bool readWorldObject(SESSIONREADER& r, GAMESTATE& s, int i) {
+  WORLDOBJECT& o = s.WORLD.OBJECTS[i];
+  if (!SESSIONREADLONG(r, o.ACTIVE) || !SESSIONREADLONG(r, o.KIND)) return false;
+  if (!SESSIONREADDOUBLE(r, o.X) || !SESSIONREADDOUBLE(r, o.Y) || !SESSIONREADDOUBLE(r, o.VX) ||
+      !SESSIONREADDOUBLE(r, o.VY))
+    return false;
+  std::string_view name;
+  if (!SESSIONREADTEXT(r, OBJECTNAMETEXT::CAPACITY, name) || !s.OBJECTNAME[i].SET(name)) return false;
+  if (!SESSIONREADLONG(r, s.CLASSCHAR[i]) || !SESSIONREADLONG(r, s.COMBATSCORE[i])) return false;
+  if (!readByte(r, 0, GAMEMAXTEAMS - 1, s.TEAM[i]) || !readByte(r, 0, 3, s.SCANLIMIT[i])) return false;
+  if (!readByte(r, -1, GAMEMAXSHIPS - 1, s.TOWLOCK[i]) || !readByte(r, -1, GAMEMAXSHIPS - 1, s.TRANSFERLOCK[i]) ||
+      !readByte(r, -1, GAMEMAXSHIPS - 1, s.DOCKLOCK[i]))
+    return false;
+  for (int t = 0; t < GAMEMAXTEAMS; ++t)
+    if (!readByte(r, 0, 3, s.SCANSTAGE[t * GAMEMAXOBJECTS + i])) return false;
+  TERRAINRECORD& terrain = s.TERRAIN[i];
+  if (!SESSIONREADLONGS(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
+  for (uint8_t& cell : terrain.CELLS)
+    if (!readByte(r, 0, 1, cell)) return false;
+  return readDroneProjectile(r, s.DRONES[i]) && readPlasmaProjectile(r, s.PLASMAS[i]) &&
+         readEnvironmentalHazard(r, s.HAZARDS[i]);
+}
+
+static bool readInteraction(SESSIONREADER& r, GAMESTATE& s) {
+  if (!readByte(r, 0, GAMEMAXOBJECTS - 1, s.INTERACTIONBYTE)) return false;
+  for (int t = 0; t < GAMEMAXTEAMS; ++t)
+    if (!readByte(r, -1, GAMEMAXOBJECTS - 1, s.HAIL[t]) || !readByte(r, -1, 3, s.CHOICE[t])) return false;
+  return true;
+}
+
+static bool readWorld(SESSIONREADER& r, GAMESTATE& s) {
+  if (!SESSIONREADLONGINRANGE(r, 0, GAMEMAXOBJECTS, s.WORLD.COUNT)) return false;
+  for (int i = 0; i < s.WORLD.COUNT; ++i)
+    if (!readWorldObject(r, s, i)) return false;
+  return readInteraction(r, s);
+}
+
+static bool readParticipants(SESSIONREADER& r, GAMESTATE& s) {
+  if (!SESSIONREADLONGINRANGE(r, 1, GAMEMAXSHIPS, s.SHIPCOUNT)) return false;
+  if (!SESSIONREADLONG(r, s.ALLOCATINGSHIP) || !SESSIONREADLONG(r, s.TURNCOMPLETE)) return false;
+  if (!SESSIONREADLONGINRANGE(r, 0, 2, s.RULESMODE)) return false;
+  if (!readByte(r, 0, 65535, s.RANDOMWORDS.LOW) || !readByte(r, 0, 65535, s.RANDOMWORDS.HIGH)) return false;
+  for (int64_t i = 0; i < s.SHIPCOUNT; ++i)
+    if (!SESSIONREADSHIP(r, s.SHIPS[i])) return false;
+  return true;
+}
+
+void SESSIONREPLACEGAMESTATE(GAMESTATE& live, const GAMESTATE& loaded) {
+  if (&live != &loaded) std::memcpy(static_cast<void*>(&live), &loaded, sizeof(GAMESTATE));
+}
+
+bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size) {
+  if (bytes == nullptr && size != 0) return false;
+  if (size > SESSIONMAXBYTES) return false;
+  // The fresh state comes from the rules' one allocator of whole states, so a
+  // failed allocation is the same refusal everywhere (and tests can force it).
+  // It starts all zero: every field the file does not carry reads 0.
+  GAMESTATE* fresh = GAMESNAPSHOTTAKE(state);
+  if (fresh == nullptr) return false;
+  std::memset(static_cast<void*>(fresh), 0, sizeof(GAMESTATE));
+  SESSIONREADER r{bytes, size, 0};
+  const bool ok = readHeader(r) && readOperations(r, *fresh) && readWorld(r, *fresh) &&
+                  readParticipants(r, *fresh) && r.POSITION == r.SIZE && SESSIONGAMEISVALID(*fresh);
+  // The live state is replaced only after everything is checked, and the
+  // answer is true exactly when it was.
+  if (ok) SESSIONREPLACEGAMESTATE(state, *fresh);
+  GAMESNAPSHOTRELEASE(fresh);
+  return ok;
+}
+
+bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path) {
+  if (path.empty()) return false;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(SESSIONMAXBYTES);
+  if (!SESSIONENCODE(state, bytes)) return false;
+  return ATOMICFILEWRITE(path, bytes.data(), bytes.size());
+}
+
+bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path) {
+  if (path.empty()) return false;
+  std::vector<uint8_t> bytes;
+  if (!ATOMICFILEREAD(path, SESSIONMAXBYTES, bytes)) return false;
+  return SESSIONDECODE(state, bytes.data(), bytes.size());
+}

@@ -1,0 +1,352 @@
+// What a consistent match state is. The session file saves only states that
+// pass SESSIONGAMEISVALID and loads only files whose state passes it, so a
+// rule added here narrows what every save, campaign embed and network
+// snapshot can carry. Every procedure is pure and stops at the first rule
+// that fails.
+#include <cmath>
+
+#include "common/numeric.h"
+#include "robots/relationships.h"
+#include "ships/session.h"
+
+// ---- Checks that belong to the rules engine ------------------------------
+// The terrain, signal masking, device-condition, critical-history and hazard
+// records, and which contact classes a weapon may engage, are judged by the
+// rules engine's own validators (TERRAINDAMAGESTATEISVALID,
+// SIGNALMASKINGSTATEISVALID, DEVICECONDITIONSTATEISVALID,
+// CRITICALDAMAGEHISTORYISVALID, ENVIRONMENTALHAZARDSTATEISVALID,
+// WEAPONCANTARGETCONTACT). They are not in the engine yet. Until they are,
+// each seam below accepts every record, so the session file refuses nothing
+// that only those validators would refuse. Replace each body with the call to
+// the engine's procedure when it lands; this file must not grow its own copy.
+static bool pendingTerrainValidator(const TERRAINRECORD&) { return true; }
+static bool pendingMaskingValidator(const SIGNALMASKINGRECORD&, int64_t) { return true; }
+static bool pendingDeviceConditionValidator(const CLONESHIP&) { return true; }
+static bool pendingCriticalHistoryValidator(const CLONESHIP&) { return true; }
+static bool pendingHazardValidator(const ENVIRONMENTALHAZARDRECORD&) { return true; }
+static bool pendingWeaponContactRule(int64_t, int64_t) { return true; }
+
+// ---- Terms ----------------------------------------------------------------
+
+bool SESSIONBINARYFLAGISVALID(int64_t value) { return value == 0 || value == VDTRUE; }
+
+bool SESSIONVALIDINDEX(int64_t value, int64_t count) { return value >= -1 && value < count; }
+
+bool SESSIONVALUEISFINITE(double value) { return !std::isnan(value) && value >= -1e12 && value <= 1e12; }
+
+static bool inRange(int64_t value, int64_t lo, int64_t hi) { return value >= lo && value <= hi; }
+
+static bool knownClass(int64_t classChar) { return inRange(classChar, 0, 255) && ROBOTCLASSCODEISKNOWN(classChar); }
+
+// ---- Header and schedule ------------------------------------------------------
+
+bool SESSIONOPERATIONSSTATEISVALID(const GAMESTATE& s) {
+  const OPERATIONSSCHEDULE& o = s.OPERATIONS;
+  const int64_t ships = s.SHIPCOUNT;
+  if (!inRange(ships, 1, GAMEMAXSHIPS)) return false;
+  bool scheduled[GAMEMAXSHIPS] = {};
+  int64_t available = 0;
+  for (int64_t r = 0; r < ships; ++r) {
+    if (!inRange(o.ORDER[r], 0, ships - 1) || scheduled[o.ORDER[r]]) return false;
+    scheduled[o.ORDER[r]] = true;
+    if (!SESSIONBINARYFLAGISVALID(o.AVAILABLE[r]) || !SESSIONBINARYFLAGISVALID(o.TURNDONE[r]) ||
+        !SESSIONBINARYFLAGISVALID(o.SUBTURNDONE[r]))
+      return false;
+    if (o.AVAILABLE[r] != 0) available += 1;
+  }
+  bool seen[GAMEMAXOBJECTS] = {};
+  for (int64_t record : o.RECORDORDER) {
+    if (!inRange(record, 0, GAMEMAXOBJECTS - 1) || seen[record]) return false;
+    seen[record] = true;
+  }
+  // Walking the records in acting order must meet the ships' world objects
+  // in exactly the schedule's order, each ship once: the first ship holding
+  // a record's object is the one that acts there, so a second ship on the
+  // same object is never met and the count falls short.
+  int64_t found = 0;
+  for (int64_t record : o.RECORDORDER) {
+    int64_t ship = -1;
+    for (int64_t j = 0; j < ships && ship < 0; ++j)
+      if (s.SHIPS[j].WORLDOBJECT == record) ship = j;
+    if (ship < 0) continue;
+    if (found >= ships || o.ORDER[found] != ship) return false;
+    found += 1;
+  }
+  if (found != ships) return false;
+  if (o.ADVANCING != 0) return false;
+  if (available == 0) return o.ACTIVEPARTICIPANT == -1 && o.CURRENTRECORD == -1;
+  if (s.PHASE == 1) {
+    const int64_t acting = o.ACTIVEPARTICIPANT;
+    if (!inRange(acting, 0, ships - 1) || o.AVAILABLE[acting] == 0) return false;
+    if (!inRange(o.CURRENTRECORD, 0, GAMEMAXOBJECTS - 1)) return false;
+    return o.RECORDORDER[o.CURRENTRECORD] == s.SHIPS[acting].WORLDOBJECT;
+  }
+  return o.CURRENTRECORD == -1;
+}
+
+bool SESSIONQUEUEDORDERSAREVALID(const GAMESTATE& s) {
+  // A self-destruct is armed during allocation, so only ships that have
+  // already allocated this turn can carry one; operations resolve it at once.
+  for (int64_t j = 0; j < s.SHIPCOUNT && j < GAMEMAXSHIPS; ++j) {
+    if (s.SHIPS[j].SELFDESTRUCT == 0) continue;
+    if (s.PHASE != 0 || j >= s.ALLOCATINGSHIP) return false;
+  }
+  return true;
+}
+
+bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
+  const OPERATIONSSCHEDULE& o = s.OPERATIONS;
+  if (!inRange(s.PHASE, 0, 1) || !inRange(s.SUBTURN, 0, 9)) return false;
+  if (!inRange(s.OBJECTCOUNT, 0, GAMEMAXOBJECTS) || !inRange(s.WORLD.COUNT, 0, GAMEMAXOBJECTS) ||
+      s.OBJECTCOUNT != s.WORLD.COUNT)
+    return false;
+  if (!inRange(s.SHIPCOUNT, 1, GAMEMAXSHIPS) || o.PARTICIPANTCOUNT != s.SHIPCOUNT ||
+      !SESSIONVALIDINDEX(o.ACTIVEPARTICIPANT, s.SHIPCOUNT))
+    return false;
+  if (!SESSIONVALIDINDEX(s.ALLOCATINGSHIP, s.SHIPCOUNT) || !SESSIONBINARYFLAGISVALID(s.TURNCOMPLETE) ||
+      !inRange(s.RULESMODE, 0, 2))
+    return false;
+  if (!SESSIONOPERATIONSSTATEISVALID(s) || !SESSIONQUEUEDORDERSAREVALID(s)) return false;
+  if (s.TURNCOMPLETE != 0)
+    return s.PHASE == 0 && s.SUBTURN == 0 && o.ACTIVEPARTICIPANT == -1 && s.ALLOCATINGSHIP == -1;
+  if (s.PHASE == 0) return s.ALLOCATINGSHIP >= 0 && o.AVAILABLE[s.ALLOCATINGSHIP] != 0;
+  return true;
+}
+
+// ---- World objects ----------------------------------------------------------
+
+bool SESSIONWORLDRECORDISVALID(const GAMESTATE& s, int64_t slot) {
+  if (!inRange(slot, 0, s.WORLD.COUNT - 1) || slot >= GAMEMAXOBJECTS) return false;
+  const WORLDOBJECT& o = s.WORLD.OBJECTS[slot];
+  if (!SESSIONBINARYFLAGISVALID(o.ACTIVE) || !inRange(o.KIND, 0, 11) || s.OBJECTNAME[slot].SIZE() > 80) return false;
+  if (s.CLASSCHAR[slot] != -1 && !knownClass(s.CLASSCHAR[slot])) return false;
+  if (!inRange(s.COMBATSCORE[slot], -30000, 30000)) return false;
+  const TERRAINRECORD& terrain = s.TERRAIN[slot];
+  if (!pendingTerrainValidator(terrain)) return false;
+  // Planets and asteroid fields carry their own terrain; nothing else has any.
+  if (o.KIND == 3) {
+    if (terrain.STATE != 1) return false;
+  } else if (o.KIND == 1) {
+    if (terrain.STATE != 2) return false;
+    if (o.ACTIVE != 0 && terrain.EROSION > 94) return false;
+  } else if (terrain.STATE != 0) {
+    return false;
+  }
+  return SESSIONVALUEISFINITE(o.X) && SESSIONVALUEISFINITE(o.Y) && SESSIONVALUEISFINITE(o.VX) &&
+         SESSIONVALUEISFINITE(o.VY);
+}
+
+static bool slotInteractionIsValid(const GAMESTATE& s, int64_t i) {
+  if (s.TEAM[i] > 7 || s.SCANLIMIT[i] > 3) return false;
+  if (!SESSIONVALIDINDEX(s.TOWLOCK[i], s.SHIPCOUNT) || !SESSIONVALIDINDEX(s.TRANSFERLOCK[i], s.SHIPCOUNT) ||
+      !SESSIONVALIDINDEX(s.DOCKLOCK[i], s.SHIPCOUNT))
+    return false;
+  for (int t = 0; t < GAMEMAXTEAMS; ++t)
+    if (s.SCANSTAGE[t * GAMEMAXOBJECTS + i] > 3) return false;
+  return true;
+}
+
+// A guided record (drone or plasma torpedo) against the slot that carries it.
+template <typename GUIDED>
+static bool guidedRecordIsValid(const GAMESTATE& s, int64_t k, const GUIDED& g, int64_t maxSpeed) {
+  const WORLDOBJECT& own = s.WORLD.OBJECTS[k];
+  if (own.ACTIVE == 0 || own.KIND != 2 || g.SLOT != k) return false;
+  if (!inRange(g.OWNER, 0, s.SHIPCOUNT - 1)) return false;
+  if (!inRange(g.TARGET, 0, s.WORLD.COUNT - 1) || g.TARGET == k || s.WORLD.OBJECTS[g.TARGET].ACTIVE == 0)
+    return false;
+  return g.DAMAGE >= 0 && g.STRENGTH >= 1 && inRange(g.SPEED, 1, maxSpeed) && g.FLOWN >= 0 && g.RANGE >= 1 &&
+         g.FLOWN < g.RANGE;
+}
+
+bool SESSIONPROJECTILESAREVALID(const GAMESTATE& s, int64_t k) {
+  if (!inRange(k, 0, s.WORLD.COUNT - 1) || k >= GAMEMAXOBJECTS) return false;
+  const DRONEPROJECTILERECORD& drone = s.DRONES[k];
+  const PLASMAPROJECTILERECORD& plasma = s.PLASMAS[k];
+  const ENVIRONMENTALHAZARDRECORD& hazard = s.HAZARDS[k];
+  if (!SESSIONBINARYFLAGISVALID(drone.ACTIVE) || !SESSIONBINARYFLAGISVALID(plasma.ACTIVE) ||
+      !pendingHazardValidator(hazard))
+    return false;
+  const int active = (drone.ACTIVE != 0) + (plasma.ACTIVE != 0) + (hazard.ACTIVE != 0);
+  if (active > 1) return false;
+  if (drone.ACTIVE != 0) return guidedRecordIsValid(s, k, drone, 10);
+  if (plasma.ACTIVE != 0) return guidedRecordIsValid(s, k, plasma, INT64_MAX);
+  const WORLDOBJECT& own = s.WORLD.OBJECTS[k];
+  // A projectile object exists only to carry one of the three records.
+  if (hazard.ACTIVE == 0) return !(own.ACTIVE != 0 && own.KIND == 2);
+  if (own.ACTIVE == 0 || own.KIND != 2 || hazard.SLOT != k) return false;
+  if (!inRange(hazard.OWNER, 0, s.WORLD.COUNT - 1) || s.WORLD.OBJECTS[hazard.OWNER].KIND == 2) return false;
+  return s.CLASSCHAR[k] == s.CLASSCHAR[hazard.OWNER];
+}
+
+// ---- Ships --------------------------------------------------------------------
+
+bool SESSIONSHIPSTATICVALUESAREVALID(const CLONESHIP& p) {
+  if (p.NAME.EMPTY() || p.NAME.SIZE() > 80 || p.CLASSCODE.SIZE() > 16) return false;
+  for (int64_t flag : {p.ROBOT, p.CONCEALED, p.STARBASE, p.SELFDESTRUCT, p.DRONEFITTED})
+    if (!SESSIONBINARYFLAGISVALID(flag)) return false;
+  if (!knownClass(p.CLASSCHAR)) return false;
+  if (!ROBOTTACTICALPOSTUREISVALID(p.POSTURE) || !ROBOTMOVEMENTSTRATEGYISVALID(p.STRATEGY)) return false;
+  if (!SESSIONVALUEISFINITE(p.SENSORRADIUS) || p.SENSORRADIUS < 0) return false;
+  if (!inRange(p.SENSORACCURACY, 0, 100) || p.MAINPOWER < 0 || p.AUXPOWER < 0) return false;
+  for (int64_t cost : {p.IMPULSECOST, p.TRANSPORTERCOST, p.TRACTORCOST, p.PULSERENERGY, p.DISRUPTORENERGY, p.WARPCOST})
+    if (cost < 0) return false;
+  if (!inRange(p.DEPLOYSTOCK, 0, 127)) return false;
+  if (!pendingMaskingValidator(p.MASKING, p.ENERGY.BANKCOUNT)) return false;
+  if (p.MASKING.CONFIGURED != 0 && p.CONDITION[16].INSTALLED == 0) return false;
+  if (p.PULSERDAMAGE < 0 || p.PULSERCOUNT < 0 || p.DISRUPTORDAMAGE < 0 || p.DISRUPTORCOUNT < 0) return false;
+  if (!inRange(p.DISRUPTORACCURACY, 0, 100)) return false;
+  // A launch lock blocks every drone launch; no match is ever meant to carry
+  // one, so match setup writes 0 and the file refuses anything else.
+  if (p.DRONEHOLD != 0) return false;
+  for (int64_t v : {p.DRONEDAMAGE, p.DRONESTRENGTH, p.DRONECOUNT, p.DRONESLAUNCHED, p.DRONESTOCKSTART, p.DRONESTOCK,
+                    p.DRONERANGE})
+    if (v < 0) return false;
+  if (p.DRONESLAUNCHED > p.DRONECOUNT || p.DRONESTOCK > p.DRONESTOCKSTART || !inRange(p.DRONESPEED, 0, 10))
+    return false;
+  if (p.DRONEFITTED != 0 && (p.DRONESTRENGTH < 1 || p.DRONECOUNT < 1 || p.DRONESTOCKSTART < 1 || p.DRONESPEED < 1 ||
+                             p.DRONERANGE < 1))
+    return false;
+  for (int64_t v : {p.PLASMAENERGY, p.PLASMADAMAGE, p.PLASMASTRENGTH, p.PLASMACOUNT, p.PLASMASLAUNCHED,
+                    p.PLASMASTOCKSTART, p.PLASMASTOCK, p.PLASMASPEED, p.PLASMARANGE})
+    if (v < 0) return false;
+  if (p.PLASMASLAUNCHED > p.PLASMACOUNT || p.PLASMASTOCK > p.PLASMASTOCKSTART) return false;
+  if (p.PLASMAENERGY >= 1 && (p.PLASMASTRENGTH < 1 || p.PLASMACOUNT < 1 || p.PLASMASTOCKSTART < 1 ||
+                              p.PLASMASPEED < 1 || p.PLASMARANGE < 1))
+    return false;
+  if (p.PHOTONENERGY < 0 || p.PHOTONDAMAGE < 0 || !inRange(p.PHOTONACCURACY, 0, 100)) return false;
+  if (p.DAMCONCAPACITY < 0 || p.DEFLECTORCOUNT < 0 || !inRange(p.DEFLECTORABSORPTION, 0, 100)) return false;
+  return p.DEFLECTORRESERVE >= 0 && p.DEFLECTORRESERVESTART >= 0 && p.DEFLECTORRESERVE <= p.DEFLECTORRESERVESTART;
+}
+
+bool SESSIONSHIPOPERATIONALSTATEISVALID(const CLONESHIP& p) {
+  const DEFLECTORRECORD& d = p.DEFLECTOR;
+  if (d.REQUIREMENT < 0 || d.ALLOCATION < 0 || !inRange(d.OPERATIONAL, 0, 100) || !inRange(d.PENALTYBANDS, 0, 31))
+    return false;
+  const MOVEMENT& m = p.MOVEMENT;
+  if (!inRange(m.SPEED, 0, 10) || !inRange(m.ACTIONSLEFT, 0, 10) || !inRange(m.LASTWARPSUBTURN, -1, 9) ||
+      !inRange(m.LASTIMPULSESUBTURN, -1, 9))
+    return false;
+  return p.REPAIR.BUDGET >= 0 && p.REPAIR.CARRIED >= 0 && inRange(p.REPAIR.ROSTERCOUNT, 0, GAMEMAXROSTER);
+}
+
+bool SESSIONSHIPENERGYBANKINDICESAREVALID(const CLONESHIP& p) {
+  const int64_t banks = p.ENERGY.BANKCOUNT;
+  for (int64_t bank : {p.SENSORBANK, p.IMPULSEBANK, p.TRANSPORTERBANK, p.TRACTORBANK, p.PULSERBANK, p.DISRUPTORBANK,
+                       p.PLASMABANK, p.WARPBANK, p.DEFLECTORBANK, p.PHOTONBANK, p.DAMCONBANK})
+    if (!SESSIONVALIDINDEX(bank, banks)) return false;
+  return SESSIONVALIDINDEX(p.DEFLECTORREPAIRINDEX, p.REPAIR.ROSTERCOUNT);
+}
+
+bool SESSIONFIRECONTROLSTATESAREEXCLUSIVE(const CLONESHIP& p) {
+  int open = 0;
+  for (const FIRECONTROLRECORD& f : p.FIRECONTROL) {
+    if (!SESSIONBINARYFLAGISVALID(f.OPEN)) return false;
+    if (f.OPEN != 0) open += 1;
+  }
+  return open <= 1;
+}
+
+bool SESSIONENERGYISVALID(const ENERGYPOOL& e) {
+  if (e.TOTAL < 0 || e.AVAILABLE < 0 || e.AVAILABLE > e.TOTAL || !inRange(e.BANKCOUNT, 0, GAMEMAXBANKS)) return false;
+  int64_t spent = e.AVAILABLE;
+  for (int64_t b = 0; b < e.BANKCOUNT; ++b) {
+    const ENERGYBANK& bank = e.BANKS[b];
+    if (bank.REQUIRED < 0 || bank.ALLOCATED < 0) return false;
+    if (bank.MODE == -2) {
+      if (bank.REQUIRED < 1 || bank.ALLOCATED % bank.REQUIRED != 0) return false;
+    } else if (bank.MODE == -1) {
+      if (bank.REQUIRED < 1 || (bank.ALLOCATED != 0 && bank.ALLOCATED < bank.REQUIRED)) return false;
+    } else if (bank.MODE > 0) {
+      if (bank.REQUIRED < 1 || bank.MODE < bank.REQUIRED || bank.MODE % bank.REQUIRED != 0 ||
+          bank.ALLOCATED > bank.MODE || bank.ALLOCATED % bank.REQUIRED != 0)
+        return false;
+    } else if (bank.MODE != 0) {
+      return false;
+    }
+    // A sum past the 64-bit range cannot be covered by any total either.
+    if (!VDADDCHECKED(spent, bank.ALLOCATED, &spent)) return false;
+  }
+  return e.TOTAL >= spent;
+}
+
+bool SESSIONFIRECONTROLISVALID(const FIRECONTROLRECORD& f) {
+  if (f.ROUNDSLEFT < 0 || !inRange(f.TARGETCOUNT, 0, GAMEMAXOBJECTS)) return false;
+  for (int64_t t = 0; t < f.TARGETCOUNT; ++t) {
+    const int64_t rounds = f.ROUNDS[t];
+    const int64_t contact = f.CONTACTCLASS[t];
+    if (rounds < 0) return false;
+    if (rounds > 0 ? !(contact == 1 || contact == 2 || contact == 4) : contact != 0) return false;
+  }
+  return true;
+}
+
+bool SESSIONSHIPISVALID(const CLONESHIP& p, int64_t worldCount, int64_t shipCount) {
+  (void)shipCount;  // the ship's own rules need only the world; kept for the callers' symmetry
+  if (!SESSIONSHIPSTATICVALUESAREVALID(p)) return false;
+  if (!SESSIONVALIDINDEX(p.WORLDOBJECT, worldCount)) return false;
+  if (!SESSIONSHIPOPERATIONALSTATEISVALID(p) || !SESSIONSHIPENERGYBANKINDICESAREVALID(p)) return false;
+  if (!SESSIONFIRECONTROLSTATESAREEXCLUSIVE(p) || !SESSIONENERGYISVALID(p.ENERGY)) return false;
+  if (!pendingDeviceConditionValidator(p) || !pendingCriticalHistoryValidator(p)) return false;
+  for (const FIRECONTROLRECORD& f : p.FIRECONTROL)
+    if (!SESSIONFIRECONTROLISVALID(f)) return false;
+  if (p.FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN != 0 &&
+      (p.PHOTONENERGY < 1 || p.PHOTONDAMAGE < 1 || !inRange(p.PHOTONACCURACY, 0, 100)))
+    return false;
+  if (p.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN != 0 &&
+      (p.PULSERENERGY < 1 || p.PULSERDAMAGE < 1 || p.PULSERCOUNT < 1))
+    return false;
+  return p.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN == 0 || p.DRONEFITTED != 0;
+}
+
+bool SESSIONSHIPAVAILABILITYISVALID(const GAMESTATE& s, int64_t j) {
+  if (!inRange(j, 0, s.SHIPCOUNT - 1) || j >= GAMEMAXSHIPS) return false;
+  const CLONESHIP& p = s.SHIPS[j];
+  if (!inRange(p.WORLDOBJECT, 0, s.WORLD.COUNT - 1)) return false;
+  const bool active = s.WORLD.OBJECTS[p.WORLDOBJECT].ACTIVE != 0;
+  if (s.OPERATIONS.AVAILABLE[j] != 0) return active;
+  // A ship out of the schedule is gone from the map and can do nothing more.
+  if (active || p.SELFDESTRUCT != 0) return false;
+  for (const FIRECONTROLRECORD& f : p.FIRECONTROL)
+    if (f.OPEN != 0) return false;
+  return true;
+}
+
+bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& s, int64_t j) {
+  if (!inRange(j, 0, s.SHIPCOUNT - 1) || j >= GAMEMAXSHIPS) return false;
+  const CLONESHIP& p = s.SHIPS[j];
+  // The plans in the order they are tried, with the weapon kind of each.
+  struct PLAN { int plan; int64_t weapon; };
+  static constexpr PLAN plans[] = {{FIRECONTROLPLAN_PHOTON, 2}, {FIRECONTROLPLAN_PULSER, 0},
+                                   {FIRECONTROLPLAN_DISRUPTOR, 1}, {FIRECONTROLPLAN_DRONE, 3},
+                                   {FIRECONTROLPLAN_PLASMA, 4}};
+  for (const PLAN& plan : plans) {
+    const FIRECONTROLRECORD& f = p.FIRECONTROL[plan.plan];
+    if (f.OPEN == 0) continue;
+    if (f.TARGETCOUNT != s.WORLD.COUNT) return false;
+    for (int64_t i = 0; i < f.TARGETCOUNT; ++i) {
+      if (f.ROUNDS[i] <= 0) continue;
+      if (i == p.WORLDOBJECT || s.WORLD.OBJECTS[i].ACTIVE == 0) return false;
+      if (!pendingWeaponContactRule(plan.weapon, f.CONTACTCLASS[i])) return false;
+    }
+    return true;
+  }
+  return true;
+}
+
+bool SESSIONGAMEISVALID(const GAMESTATE& s) {
+  if (!SESSIONGAMEHEADERISVALID(s)) return false;
+  if (s.INTERACTIONBYTE > 29) return false;
+  const int64_t worlds = s.WORLD.COUNT;
+  for (int64_t i = 0; i < worlds; ++i)
+    if (!slotInteractionIsValid(s, i)) return false;
+  for (int64_t i = 0; i < worlds; ++i)
+    if (!SESSIONWORLDRECORDISVALID(s, i)) return false;
+  for (int64_t j = 0; j < s.SHIPCOUNT; ++j) {
+    if (!SESSIONSHIPISVALID(s.SHIPS[j], worlds, s.SHIPCOUNT) || !SESSIONSHIPAVAILABILITYISVALID(s, j) ||
+        !SESSIONACTIVEFIRECONTROLTARGETSAREVALID(s, j))
+      return false;
+  }
+  for (int64_t k = 0; k < worlds; ++k)
+    if (!SESSIONPROJECTILESAREVALID(s, k)) return false;
+  return true;
+}

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ships/session_fixture.h"
+
+namespace {
+using MUTATION = void (*)(GAMESTATE&);
+struct Case {
+  const char* what;
+  MUTATION mutate;
+  bool valid;
+};
+
+// Applies each single mutation to a fresh copy of the rich state (which
+// holds every kind of record) and checks the verdict.
+void runCases(const Case* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    auto game = SESSIONFIXTURERICH();
+    c.mutate(*game);
+    EXPECT_EQ(SESSIONGAMEISVALID(*game), c.valid);
+  }
+}
+
+CLONESHIP& kestrel(GAMESTATE& g) { return g.SHIPS[0]; }
+int64_t slotOfKind(const GAMESTATE& g, int64_t kind) {
+  for (int64_t i = 0; i < g.WORLD.COUNT; ++i)
+    if (g.WORLD.OBJECTS[i].KIND == kind) return i;
+  return -1;
+}
+int64_t droneSlot(const GAMESTATE& g) {
+  for (int64_t i = 0; i < g.WORLD.COUNT; ++i)
+    if (g.DRONES[i].ACTIVE != 0) return i;
+  return -1;
+}
+int64_t mineSlot(const GAMESTATE& g) {
+  for (int64_t i = 0; i < g.WORLD.COUNT; ++i)
+    if (g.HAZARDS[i].ACTIVE != 0) return i;
+  return -1;
+}
+// Phase 1 with Rook (ship 1) acting at its own record.
+void operationsWithRookActing(GAMESTATE& g) {
+  g.PHASE = 1;
+  g.ALLOCATINGSHIP = -1;
+  g.SHIPS[0].SELFDESTRUCT = 0;
+  g.OPERATIONS.ACTIVEPARTICIPANT = 1;
+  g.OPERATIONS.CURRENTRECORD = 1;
+}
+}  // namespace
+
+TEST(SessionValidation, BaseStatesAreValid) {
+  EXPECT_TRUE(SESSIONGAMEISVALID(*SESSIONFIXTURERICH()));
+  EXPECT_TRUE(SESSIONGAMEISVALID(*SESSIONFIXTURESMALL()));
+  EXPECT_TRUE(SESSIONGAMEISVALID(*SESSIONFIXTUREFLEET(30)));
+  EXPECT_FALSE(SESSIONGAMEISVALID(GAMESTATE{}));  // no ships
+}
+
+TEST(SessionValidation, HeaderAndSchedule) {
+  const Case cases[] = {
+      {"phase 2", [](GAMESTATE& g) { g.PHASE = 2; }, false},
+      {"sub-turn 10", [](GAMESTATE& g) { g.SUBTURN = 10; }, false},
+      {"object count differs from world count", [](GAMESTATE& g) { g.OBJECTCOUNT -= 1; }, false},
+      {"participants differ from ships", [](GAMESTATE& g) { g.OPERATIONS.PARTICIPANTCOUNT = 2; }, false},
+      {"rules mode 3", [](GAMESTATE& g) { g.RULESMODE = 3; }, false},
+      {"turn complete with ship 0 allocating", [](GAMESTATE& g) {
+         g.SHIPS[0].SELFDESTRUCT = 0;
+         g.TURNCOMPLETE = VDTRUE;
+         g.ALLOCATINGSHIP = 0;
+         g.OPERATIONS.ACTIVEPARTICIPANT = -1;
+       }, false},
+      {"turn complete, nobody allocating or acting", [](GAMESTATE& g) {
+         g.SHIPS[0].SELFDESTRUCT = 0;
+         g.TURNCOMPLETE = VDTRUE;
+         g.ALLOCATINGSHIP = -1;
+         g.OPERATIONS.ACTIVEPARTICIPANT = -1;
+       }, true},
+      {"turn-complete flag 1", [](GAMESTATE& g) { g.TURNCOMPLETE = 1; }, false},
+      {"allocation with nobody allocating", [](GAMESTATE& g) {
+         g.SHIPS[0].SELFDESTRUCT = 0;
+         g.ALLOCATINGSHIP = -1;
+       }, false},
+      {"allocating ship 2 not available", [](GAMESTATE& g) {
+         g.ALLOCATINGSHIP = 2;
+         g.OPERATIONS.AVAILABLE[2] = 0;
+         g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0;
+       }, false},
+      {"ship 2 out of play while ship 1 allocates", [](GAMESTATE& g) {
+         g.OPERATIONS.AVAILABLE[2] = 0;
+         g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0;
+       }, true},
+      {"two ships share one world object", [](GAMESTATE& g) {
+         g.SHIPS[2].WORLDOBJECT = g.SHIPS[1].WORLDOBJECT;
+       }, false},
+      {"operations records with a value repeated", [](GAMESTATE& g) { g.OPERATIONS.RECORDORDER[29] = 3; }, false},
+      {"operations record 30", [](GAMESTATE& g) { g.OPERATIONS.RECORDORDER[29] = 30; }, false},
+      {"records meet the ships out of schedule order", [](GAMESTATE& g) {
+         std::swap(g.OPERATIONS.RECORDORDER[0], g.OPERATIONS.RECORDORDER[1]);
+       }, false},
+      {"schedule and records agree on another order", [](GAMESTATE& g) {
+         std::swap(g.OPERATIONS.RECORDORDER[0], g.OPERATIONS.RECORDORDER[1]);
+         std::swap(g.OPERATIONS.ORDER[0], g.OPERATIONS.ORDER[1]);
+       }, true},
+      {"order names one ship twice", [](GAMESTATE& g) { g.OPERATIONS.ORDER[1] = 0; }, false},
+      {"done flag 1", [](GAMESTATE& g) { g.OPERATIONS.TURNDONE[1] = 1; }, false},
+      {"re-entry guard set", [](GAMESTATE& g) { g.OPERATIONS.ADVANCING = 1; }, false},
+      {"current slot set during allocation", [](GAMESTATE& g) { g.OPERATIONS.CURRENTRECORD = 0; }, false},
+      {"operations with Rook acting at its record", operationsWithRookActing, true},
+      {"acting ship 1 at ship 0's record", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
+         g.OPERATIONS.CURRENTRECORD = 0;
+       }, false},
+      {"operations with no current slot", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
+         g.OPERATIONS.CURRENTRECORD = -1;
+       }, false},
+      {"nobody available, nobody acting", [](GAMESTATE& g) {
+         g.TURNCOMPLETE = VDTRUE;
+         g.ALLOCATINGSHIP = -1;
+         g.OPERATIONS.ACTIVEPARTICIPANT = -1;
+         for (int j = 0; j < 3; ++j) {
+           g.OPERATIONS.AVAILABLE[j] = 0;
+           g.SHIPS[j].SELFDESTRUCT = 0;
+           g.SHIPS[j].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 0;
+           g.WORLD.OBJECTS[g.SHIPS[j].WORLDOBJECT].ACTIVE = 0;
+         }
+         // The guided records aim at ships that are gone; take them off the map.
+         for (int64_t k = 0; k < g.WORLD.COUNT; ++k) {
+           if (g.WORLD.OBJECTS[k].KIND != 2) continue;
+           g.WORLD.OBJECTS[k].ACTIVE = 0;
+           g.DRONES[k].ACTIVE = g.PLASMAS[k].ACTIVE = g.HAZARDS[k].ACTIVE = 0;
+         }
+       }, true},
+      {"self-destruct queued in operations", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
+         g.SHIPS[2].SELFDESTRUCT = VDTRUE;
+       }, false},
+      {"self-destruct queued by the allocating ship", [](GAMESTATE& g) { g.SHIPS[1].SELFDESTRUCT = VDTRUE; }, false},
+      {"self-destruct queued after the allocating ship", [](GAMESTATE& g) { g.SHIPS[2].SELFDESTRUCT = VDTRUE; }, false},
+      {"reserved world slots 30", [](GAMESTATE& g) { g.INTERACTIONBYTE = 30; }, false},
+  };
+  runCases(cases, std::size(cases));
+}
+
+TEST(SessionValidation, WorldObjects) {
+  const Case cases[] = {
+      {"team 8", [](GAMESTATE& g) { g.TEAM[3] = 8; }, false},
+      {"scan limit 4", [](GAMESTATE& g) { g.SCANLIMIT[3] = 4; }, false},
+      {"tow lock on ship 3 of 3", [](GAMESTATE& g) { g.TOWLOCK[3] = 3; }, false},
+      {"dock lock -2", [](GAMESTATE& g) { g.DOCKLOCK[3] = -2; }, false},
+      {"scan stage 4 of team 5", [](GAMESTATE& g) { g.SCANSTAGE[5 * GAMEMAXOBJECTS + 3] = 4; }, false},
+      {"active flag 1", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].ACTIVE = 1; }, false},
+      {"kind 12", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 0)].KIND = 12; }, false},
+      {"planet turned neutron star, terrain cleared", [](GAMESTATE& g) {
+         const int64_t planet = slotOfKind(g, 3);
+         g.WORLD.OBJECTS[planet].KIND = 5;
+         g.TERRAIN[planet] = TERRAINRECORD{};
+       }, true},
+      {"planet turned neutron star, terrain kept", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 3)].KIND = 5; }, false},
+      {"unknown class character", [](GAMESTATE& g) { g.CLASSCHAR[3] = 'A'; }, false},
+      {"class character 322 (B in its low byte)", [](GAMESTATE& g) { g.CLASSCHAR[3] = 322; }, false},
+      {"combat score 30001", [](GAMESTATE& g) { g.COMBATSCORE[3] = 30001; }, false},
+      {"combat score -30001", [](GAMESTATE& g) { g.COMBATSCORE[3] = -30001; }, false},
+      {"planet with terrain mode 2", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, 3)].STATE = 2; }, false},
+      {"active asteroid field eroded 95", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, 1)].EROSION = 95; }, false},
+      {"inactive asteroid field eroded 95", [](GAMESTATE& g) {
+         const int64_t rocks = slotOfKind(g, 1);
+         g.TERRAIN[rocks].EROSION = 95;
+         g.WORLD.OBJECTS[rocks].ACTIVE = 0;
+         g.TOWLOCK[rocks] = -1;
+       }, true},
+      {"ship with terrain", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, 0)].STATE = 1; }, false},
+      {"x of 1.0000001e12", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].X = 1.0000001e12; }, false},
+      {"y of NaN", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].Y = std::nan(""); }, false},
+      {"third coordinate of -inf", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].VX = -HUGE_VAL; }, false},
+      {"world object name of length 0", [](GAMESTATE& g) { g.OBJECTNAME[3].CLEAR(); }, true},
+  };
+  runCases(cases, std::size(cases));
+}
+
+TEST(SessionValidation, ShipValues) {
+  const Case cases[] = {
+      {"ship name of length 0", [](GAMESTATE& g) { kestrel(g).NAME.CLEAR(); }, false},
+      {"robot flag 1", [](GAMESTATE& g) { kestrel(g).ROBOT = 1; }, false},
+      {"unknown ship class", [](GAMESTATE& g) { kestrel(g).CLASSCHAR = 'V'; }, false},
+      {"posture 3", [](GAMESTATE& g) { kestrel(g).POSTURE = 3; }, false},
+      {"strategy 3", [](GAMESTATE& g) { kestrel(g).STRATEGY = 3; }, false},
+      {"strategy 4", [](GAMESTATE& g) { kestrel(g).STRATEGY = 4; }, true},
+      {"negative sensor radius", [](GAMESTATE& g) { kestrel(g).SENSORRADIUS = -1; }, false},
+      {"sensor rating 101", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = 101; }, false},
+      {"transporter capacity 128", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = 128; }, false},
+      {"negative warp cost", [](GAMESTATE& g) { kestrel(g).WARPCOST = -1; }, false},
+      {"masking configured without the device", [](GAMESTATE& g) { kestrel(g).MASKING.CONFIGURED = VDTRUE; }, false},
+      {"disruptor accuracy 101", [](GAMESTATE& g) { kestrel(g).DISRUPTORACCURACY = 101; }, false},
+      {"drone launch lock 1", [](GAMESTATE& g) { kestrel(g).DRONEHOLD = 1; }, false},
+      {"more drones launched than allowed", [](GAMESTATE& g) { kestrel(g).DRONESLAUNCHED = 3; }, false},
+      {"more drones in store than it holds", [](GAMESTATE& g) { kestrel(g).DRONESTOCK = 9; }, false},
+      {"drone speed 11", [](GAMESTATE& g) { kestrel(g).DRONESPEED = 11; }, false},
+      {"drones fitted with no range", [](GAMESTATE& g) { kestrel(g).DRONERANGE = 0; }, false},
+      {"plasma ship with no torpedo speed", [](GAMESTATE& g) { g.SHIPS[1].PLASMASPEED = 0; }, false},
+      {"plasma launched above its charges", [](GAMESTATE& g) { g.SHIPS[1].PLASMASLAUNCHED = 2; }, false},
+      {"photon accuracy 101", [](GAMESTATE& g) { g.SHIPS[1].PHOTONACCURACY = 101; }, false},
+      {"reserve above its start", [](GAMESTATE& g) { kestrel(g).DEFLECTORRESERVE = 11; }, false},
+      {"absorption 101", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = 101; }, false},
+      {"world object index 8 of 8", [](GAMESTATE& g) { g.SHIPS[2].WORLDOBJECT = 8; }, false},
+      {"deflector penalty bits 32", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.PENALTYBANDS = 32; }, false},
+      {"warp speed 11", [](GAMESTATE& g) { kestrel(g).MOVEMENT.SPEED = 11; }, false},
+      {"last impulse sub-turn -2", [](GAMESTATE& g) { kestrel(g).MOVEMENT.LASTIMPULSESUBTURN = -2; }, false},
+      {"roster count 65", [](GAMESTATE& g) { kestrel(g).REPAIR.ROSTERCOUNT = 65; }, false},
+      {"photon bank beyond the pool", [](GAMESTATE& g) { kestrel(g).PHOTONBANK = kestrel(g).ENERGY.BANKCOUNT; }, false},
+      {"deflector repair position beyond the roster", [](GAMESTATE& g) { kestrel(g).DEFLECTORREPAIRINDEX = 2; }, false},
+  };
+  runCases(cases, std::size(cases));
+}
+
+TEST(SessionValidation, EnergyBanks) {
+  struct BankCase { const char* what; int64_t required, allocated, mode; bool valid; };
+  const BankCase cases[] = {
+      {"deflector bank, 2 of 4", 4, 2, -1, false},
+      {"deflector bank, 0 of 4", 4, 0, -1, true},
+      {"deflector bank, 4 of 4", 4, 4, -1, true},
+      {"deflector bank, 9 of 4", 4, 9, -1, true},
+      {"deflector bank needing 0", 0, 0, -1, false},
+      {"limited bank 3 / 9, 6 allocated", 3, 6, 9, true},
+      {"limited bank 3 / 10", 3, 6, 10, false},
+      {"limited bank above its limit", 3, 12, 9, false},
+      {"limited bank off its step", 3, 4, 9, false},
+      {"whole-step bank, 6 of step 3", 3, 6, -2, true},
+      {"whole-step bank, 5 of step 3", 3, 5, -2, false},
+      {"mode -3", 3, 0, -3, false},
+      {"negative allocation", 1, -1, 0, false},
+  };
+  for (const BankCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ENERGYPOOL pool{};
+    pool.TOTAL = 20;
+    pool.AVAILABLE = 5;
+    pool.BANKCOUNT = 1;
+    pool.BANKS[0] = ENERGYBANK{c.required, c.allocated, c.mode};
+    EXPECT_EQ(SESSIONENERGYISVALID(pool), c.valid);
+  }
+  const Case poolCases[] = {
+      {"allocations beyond the total", [](GAMESTATE& g) { kestrel(g).ENERGY.TOTAL = 22; }, false},
+      {"allocations exactly the total", [](GAMESTATE& g) { kestrel(g).ENERGY.TOTAL = 23; }, true},
+      {"available above the total", [](GAMESTATE& g) { g.SHIPS[1].ENERGY.AVAILABLE = 1; }, false},
+      {"allocations that overflow", [](GAMESTATE& g) {
+         kestrel(g).ENERGY.TOTAL = INT64_MAX;
+         kestrel(g).ENERGY.BANKS[kestrel(g).PHOTONBANK].ALLOCATED = INT64_MAX;
+       }, false},
+  };
+  runCases(poolCases, std::size(poolCases));
+}
+
+TEST(SessionValidation, FireControl) {
+  const Case cases[] = {
+      {"two open fire controls", [](GAMESTATE& g) { kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE; }, false},
+      {"open flag 1", [](GAMESTATE& g) { kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 1; }, false},
+      {"open photon control not covering the world", [](GAMESTATE& g) {
+         kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].TARGETCOUNT -= 1;
+       }, false},
+      {"rounds against its own object", [](GAMESTATE& g) {
+         FIRECONTROLRECORD& f = kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON];
+         f.ROUNDS[kestrel(g).WORLDOBJECT] = 1;
+         f.CONTACTCLASS[kestrel(g).WORLDOBJECT] = 2;
+       }, false},
+      {"rounds against an inactive object", [](GAMESTATE& g) {
+         const int64_t planet = slotOfKind(g, 3);
+         g.WORLD.OBJECTS[planet].ACTIVE = 0;
+       }, false},
+      {"rounds with contact class 3", [](GAMESTATE& g) {
+         kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[1] = 3;
+       }, false},
+      {"contact class without rounds", [](GAMESTATE& g) {
+         kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[slotOfKind(g, 1)] = 2;
+       }, false},
+      {"closed control with 31 targets", [](GAMESTATE& g) {
+         g.SHIPS[2].FIRECONTROL[FIRECONTROLPLAN_PLASMA].TARGETCOUNT = 31;
+       }, false},
+      {"open photon control without photon damage", [](GAMESTATE& g) { kestrel(g).PHOTONDAMAGE = 0; }, false},
+      {"open pulser control without rounds per turn", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].ROUNDS[0] = 0;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].CONTACTCLASS[0] = 0;
+         rook.PULSERCOUNT = 0;
+       }, false},
+      {"open drone control on a ship without drones", [](GAMESTATE& g) {
+         CLONESHIP& xebec = g.SHIPS[2];
+         xebec.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN = VDTRUE;
+         xebec.FIRECONTROL[FIRECONTROLPLAN_DRONE].TARGETCOUNT = g.WORLD.COUNT;
+       }, false},
+      {"an unavailable ship with an open control", [](GAMESTATE& g) {
+         g.OPERATIONS.AVAILABLE[0] = 0;
+         g.SHIPS[0].SELFDESTRUCT = 0;
+         g.WORLD.OBJECTS[0].ACTIVE = 0;
+         // Rook's torpedo, aimed at Kestrel, turns on the planet instead.
+         for (int64_t k = 0; k < g.WORLD.COUNT; ++k)
+           if (g.PLASMAS[k].ACTIVE != 0) g.PLASMAS[k].TARGET = slotOfKind(g, 3);
+       }, false},
+      {"the same ship out of play with its control closed", [](GAMESTATE& g) {
+         g.OPERATIONS.AVAILABLE[0] = 0;
+         g.SHIPS[0].SELFDESTRUCT = 0;
+         g.WORLD.OBJECTS[0].ACTIVE = 0;
+         for (int64_t k = 0; k < g.WORLD.COUNT; ++k)
+           if (g.PLASMAS[k].ACTIVE != 0) g.PLASMAS[k].TARGET = slotOfKind(g, 3);
+         g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 0;
+       }, true},
+      {"an available ship whose object is inactive", [](GAMESTATE& g) { g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0; },
+       false},
+  };
+  runCases(cases, std::size(cases));
+}
+
+TEST(SessionValidation, ProjectilesAndHazards) {
+  const Case cases[] = {
+      {"projectile object without a record", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].ACTIVE = 0; }, false},
+      {"inactive projectile object without a record", [](GAMESTATE& g) {
+         const int64_t k = droneSlot(g);
+         g.DRONES[k].ACTIVE = 0;
+         g.WORLD.OBJECTS[k].ACTIVE = 0;
+       }, true},
+      {"drone and hazard in one slot", [](GAMESTATE& g) {
+         const int64_t k = droneSlot(g);
+         g.HAZARDS[k] = ENVIRONMENTALHAZARDRECORD{VDTRUE, 1, 1, k, 50, 7};
+         g.CLASSCHAR[k] = g.CLASSCHAR[1];
+       }, false},
+      {"drone record with flag 1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].ACTIVE = 1; }, false},
+      {"drone in a slot that is not its own", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].SLOT = 0; }, false},
+      {"drone launched by ship 3 of 3", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].OWNER = 3; }, false},
+      {"drone aimed at itself", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].TARGET = droneSlot(g); }, false},
+      {"drone at speed 11", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].SPEED = 11; }, false},
+      {"drone flown its whole range", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 40; }, false},
+      {"drone object of kind 0", [](GAMESTATE& g) { g.WORLD.OBJECTS[droneSlot(g)].KIND = 0; }, false},
+      {"mine whose source is a projectile", [](GAMESTATE& g) {
+         const int64_t m = mineSlot(g);
+         g.HAZARDS[m].OWNER = droneSlot(g);
+         g.CLASSCHAR[m] = g.CLASSCHAR[droneSlot(g)];
+       }, false},
+      {"mine with another class than its source", [](GAMESTATE& g) { g.CLASSCHAR[mineSlot(g)] = 'K'; }, false},
+      {"mine in a slot that is not its own", [](GAMESTATE& g) { g.HAZARDS[mineSlot(g)].SLOT = 0; }, false},
+  };
+  runCases(cases, std::size(cases));
+}

@@ -24,6 +24,7 @@ static std::unique_ptr<GAMESTATE> benchMatch(int ships) {
     g.CLASSCHAR[i] = 'K';
     g.TEAM[i] = static_cast<uint8_t>(i % 8);
     g.TOWLOCK[i] = g.TRANSFERLOCK[i] = g.DOCKLOCK[i] = -1;
+    g.HAZARDS[i].OWNER = g.HAZARDS[i].SLOT = -1;
     CLONESHIP& s = g.SHIPS[i];
     s.NAME.SET(name);
     s.CLASSCODE.SET("VDC-CRUISER");

@@ -7,23 +7,21 @@
 
 #include "common/numeric.h"
 #include "robots/relationships.h"
+#include "rules/hazards.h"
+#include "rules/terrain.h"
 #include "ships/session.h"
+#include "weapons/devices.h"
 
 // ---- Checks that belong to the rules engine ------------------------------
-// The terrain, signal masking, device-condition, critical-history and hazard
-// records, and which contact classes a weapon may engage, are judged by the
-// rules engine's own validators (TERRAINDAMAGESTATEISVALID,
-// SIGNALMASKINGSTATEISVALID, DEVICECONDITIONSTATEISVALID,
-// CRITICALDAMAGEHISTORYISVALID, ENVIRONMENTALHAZARDSTATEISVALID,
-// WEAPONCANTARGETCONTACT). They are not in the engine yet. Until they are,
-// each seam below accepts every record, so the session file refuses nothing
-// that only those validators would refuse. Replace each body with the call to
-// the engine's procedure when it lands; this file must not grow its own copy.
-static bool pendingTerrainValidator(const TERRAINRECORD&) { return true; }
+// The signal masking record, the critical-damage history and which contact
+// classes a weapon may engage are judged by the rules engine's own validators
+// (SIGNALMASKINGSTATEISVALID, CRITICALDAMAGEHISTORYISVALID,
+// WEAPONCANTARGETCONTACT), which are not in the engine yet. Until they land,
+// each seam below accepts every value, so a session file refuses nothing that
+// only those validators would refuse. Replace each body with the call to the
+// engine's procedure when it lands; this file must not grow its own copy.
 static bool pendingMaskingValidator(const SIGNALMASKINGRECORD&, int64_t) { return true; }
-static bool pendingDeviceConditionValidator(const CLONESHIP&) { return true; }
 static bool pendingCriticalHistoryValidator(const CLONESHIP&) { return true; }
-static bool pendingHazardValidator(const ENVIRONMENTALHAZARDRECORD&) { return true; }
 static bool pendingWeaponContactRule(int64_t, int64_t) { return true; }
 
 // ---- Terms ----------------------------------------------------------------
@@ -122,7 +120,7 @@ bool SESSIONWORLDRECORDISVALID(const GAMESTATE& s, int64_t slot) {
   if (s.CLASSCHAR[slot] != -1 && !knownClass(s.CLASSCHAR[slot])) return false;
   if (!inRange(s.COMBATSCORE[slot], -30000, 30000)) return false;
   const TERRAINRECORD& terrain = s.TERRAIN[slot];
-  if (!pendingTerrainValidator(terrain)) return false;
+  if (!TERRAINDAMAGESTATEISVALID(terrain)) return false;
   // Planets and asteroid fields carry their own terrain; nothing else has any.
   if (o.KIND == 3) {
     if (terrain.STATE != 1) return false;
@@ -164,7 +162,7 @@ bool SESSIONPROJECTILESAREVALID(const GAMESTATE& s, int64_t k) {
   const PLASMAPROJECTILERECORD& plasma = s.PLASMAS[k];
   const ENVIRONMENTALHAZARDRECORD& hazard = s.HAZARDS[k];
   if (!SESSIONBINARYFLAGISVALID(drone.ACTIVE) || !SESSIONBINARYFLAGISVALID(plasma.ACTIVE) ||
-      !pendingHazardValidator(hazard))
+      !ENVIRONMENTALHAZARDSTATEISVALID(hazard))
     return false;
   const int active = (drone.ACTIVE != 0) + (plasma.ACTIVE != 0) + (hazard.ACTIVE != 0);
   if (active > 1) return false;
@@ -286,7 +284,7 @@ bool SESSIONSHIPISVALID(const CLONESHIP& p, int64_t worldCount, int64_t shipCoun
   if (!SESSIONVALIDINDEX(p.WORLDOBJECT, worldCount)) return false;
   if (!SESSIONSHIPOPERATIONALSTATEISVALID(p) || !SESSIONSHIPENERGYBANKINDICESAREVALID(p)) return false;
   if (!SESSIONFIRECONTROLSTATESAREEXCLUSIVE(p) || !SESSIONENERGYISVALID(p.ENERGY)) return false;
-  if (!pendingDeviceConditionValidator(p) || !pendingCriticalHistoryValidator(p)) return false;
+  if (!DEVICECONDITIONSTATEISVALID(p.CONDITION, p.REPAIR) || !pendingCriticalHistoryValidator(p)) return false;
   for (const FIRECONTROLRECORD& f : p.FIRECONTROL)
     if (!SESSIONFIRECONTROLISVALID(f)) return false;
   if (p.FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN != 0 &&

@@ -28,8 +28,8 @@ inline void SESSIONFIXTURESCHEDULE(GAMESTATE& game) {
   game.ALLOCATINGSHIP = 0;
 }
 
-// Adds a ship that the validator accepts: a known class character and no
-// fitted devices (so no repair roster is needed).
+// Adds one of the builder's cruisers with a known class character, which the
+// builder leaves to the caller.
 inline int64_t SESSIONFIXTUREADDSHIP(GAMESTATE& game, char classChar, int64_t team, double x, double y,
                                      std::string_view name) {
   const int64_t j = FIXTUREADDSHIP(game, FIXTURESHIP::CRUISER, team, x, y, name);
@@ -37,7 +37,6 @@ inline int64_t SESSIONFIXTUREADDSHIP(GAMESTATE& game, char classChar, int64_t te
   CLONESHIP& ship = game.SHIPS[j];
   ship.CLASSCHAR = classChar;
   game.CLASSCHAR[ship.WORLDOBJECT] = classChar;
-  for (DEVICECONDITION& c : ship.CONDITION) c = DEVICECONDITION{0, 0, 0, -1};
   ship.POSTURE = 2;
   return j;
 }
@@ -114,10 +113,6 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURERICH() {
   kestrel.MOVEMENT = MOVEMENT{7, 3, 4, -1};
   kestrel.REPAIR.BUDGET = 6;
   kestrel.REPAIR.CARRIED = 2;
-  kestrel.REPAIR.ROSTERCOUNT = 2;
-  kestrel.REPAIR.ROSTER[0] = 100;
-  kestrel.REPAIR.ROSTER[1] = 35;
-  kestrel.DEFLECTORREPAIRINDEX = 1;
   kestrel.DEFLECTORRESERVE = 4;
   kestrel.DEFLECTORRESERVESTART = 10;
   kestrel.DEFLECTOR = DEFLECTORRECORD{5, 9, 95, 3};

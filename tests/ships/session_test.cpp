@@ -166,7 +166,9 @@ TEST(SessionFormat, ReadBoundaries) {
   const int64_t bankCount = shipCode + 1 + 11 + 32 + 8 + 212 + 40 + 8;
   const int64_t banks = game->SHIPS[0].ENERGY.BANKCOUNT;
   const int64_t rosterCount = bankCount + 4 + 12 * banks + 16 + 16 + 8;
-  const int64_t photonTargets = rosterCount + 4 + 4 * 2 + 272 + 48 + 4;
+  const int64_t roster = game->SHIPS[0].REPAIR.ROSTERCOUNT;
+  ASSERT_GE(roster, 1);
+  const int64_t photonTargets = rosterCount + 4 + 4 * roster + 272 + 48 + 4;
   const int64_t randomWord1 = ship0 - 8;
   struct Case { const char* what; int64_t at; int kind; double value; bool accepted; };
   // kind 0: a long; 1: a double.
@@ -195,7 +197,7 @@ TEST(SessionFormat, ReadBoundaries) {
       {"rules mode 3", randomWord1 - 4, 0, 3, false},
       {"bank count 65", bankCount, 0, 65, false},
       {"roster count 65", rosterCount, 0, 65, false},
-      {"roster entry 100", rosterCount + 4, 0, 100, true},
+      {"roster entry as stored", rosterCount + 4, 0, static_cast<double>(game->SHIPS[0].REPAIR.ROSTER[0]), true},
       {"roster entry 101", rosterCount + 4, 0, 101, false},
       {"roster entry -1", rosterCount + 4, 0, -1, false},
       {"target count 31", photonTargets, 0, 31, false},

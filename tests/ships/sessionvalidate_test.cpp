@@ -130,7 +130,8 @@ TEST(SessionValidation, HeaderAndSchedule) {
          for (int64_t k = 0; k < g.WORLD.COUNT; ++k) {
            if (g.WORLD.OBJECTS[k].KIND != 2) continue;
            g.WORLD.OBJECTS[k].ACTIVE = 0;
-           g.DRONES[k].ACTIVE = g.PLASMAS[k].ACTIVE = g.HAZARDS[k].ACTIVE = 0;
+           g.DRONES[k].ACTIVE = g.PLASMAS[k].ACTIVE = 0;
+           g.HAZARDS[k] = ENVIRONMENTALHAZARDRECORD{0, 0, -1, -1, 0, 0};
          }
        }, true},
       {"self-destruct queued in operations", [](GAMESTATE& g) {
@@ -192,7 +193,14 @@ TEST(SessionValidation, ShipValues) {
       {"sensor rating 101", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = 101; }, false},
       {"transporter capacity 128", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = 128; }, false},
       {"negative warp cost", [](GAMESTATE& g) { kestrel(g).WARPCOST = -1; }, false},
-      {"masking configured without the device", [](GAMESTATE& g) { kestrel(g).MASKING.CONFIGURED = VDTRUE; }, false},
+      {"masking configured with the device", [](GAMESTATE& g) {
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, 0, 1, 1, 50, 0, 0, 0};
+       }, true},
+      {"masking configured without the device", [](GAMESTATE& g) {
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, 0, 1, 1, 50, 0, 0, 0};
+         kestrel(g).CONDITION[16].INSTALLED = 0;
+         kestrel(g).CONDITION[16].ROSTERSLOT = -1;
+       }, false},
       {"disruptor accuracy 101", [](GAMESTATE& g) { kestrel(g).DISRUPTORACCURACY = 101; }, false},
       {"drone launch lock 1", [](GAMESTATE& g) { kestrel(g).DRONEHOLD = 1; }, false},
       {"more drones launched than allowed", [](GAMESTATE& g) { kestrel(g).DRONESLAUNCHED = 3; }, false},
@@ -210,7 +218,9 @@ TEST(SessionValidation, ShipValues) {
       {"last impulse sub-turn -2", [](GAMESTATE& g) { kestrel(g).MOVEMENT.LASTIMPULSESUBTURN = -2; }, false},
       {"roster count 65", [](GAMESTATE& g) { kestrel(g).REPAIR.ROSTERCOUNT = 65; }, false},
       {"photon bank beyond the pool", [](GAMESTATE& g) { kestrel(g).PHOTONBANK = kestrel(g).ENERGY.BANKCOUNT; }, false},
-      {"deflector repair position beyond the roster", [](GAMESTATE& g) { kestrel(g).DEFLECTORREPAIRINDEX = 2; }, false},
+      {"deflector repair position beyond the roster", [](GAMESTATE& g) {
+         kestrel(g).DEFLECTORREPAIRINDEX = kestrel(g).REPAIR.ROSTERCOUNT;
+       }, false},
   };
   runCases(cases, std::size(cases));
 }
@@ -244,7 +254,7 @@ TEST(SessionValidation, EnergyBanks) {
   const Case poolCases[] = {
       {"allocations beyond the total", [](GAMESTATE& g) { kestrel(g).ENERGY.TOTAL = 22; }, false},
       {"allocations exactly the total", [](GAMESTATE& g) { kestrel(g).ENERGY.TOTAL = 23; }, true},
-      {"available above the total", [](GAMESTATE& g) { g.SHIPS[1].ENERGY.AVAILABLE = 1; }, false},
+      {"available above the total", [](GAMESTATE& g) { g.SHIPS[1].ENERGY.AVAILABLE = g.SHIPS[1].ENERGY.TOTAL + 1; }, false},
       {"allocations that overflow", [](GAMESTATE& g) {
          kestrel(g).ENERGY.TOTAL = INT64_MAX;
          kestrel(g).ENERGY.BANKS[kestrel(g).PHOTONBANK].ALLOCATED = INT64_MAX;

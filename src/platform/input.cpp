@@ -6,6 +6,7 @@
 // change of display. Fixed arrays only; nothing reports an error.
 #include <cstring>
 
+#include "platform/display.h"
 #include "platform/inputstate.h"
 
 INPUTSNAPSHOTSTATE INPUTSTATE;
@@ -795,6 +796,5 @@ void INPUT_RESUMEAFTERSCREENCHANGE() {
 
 // ---- the display's mapping ----
 
-// Until the display state is in the tree the pointer passes through 1:1.
-int64_t INPUT_BACKENDLOGICALX(int64_t x) { return x; }
-int64_t INPUT_BACKENDLOGICALY(int64_t y) { return y; }
+int64_t INPUT_BACKENDLOGICALX(int64_t x) { return BACKEND_PHYSICALTOLOGICALX(x); }
+int64_t INPUT_BACKENDLOGICALY(int64_t y) { return BACKEND_PHYSICALTOLOGICALY(y); }

@@ -6,9 +6,9 @@
 // events, no pointer, no contacts and no pads.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstring>
 
+#include "platform/display.h"
 #include "platform/inputhost.h"
 
 namespace {
@@ -142,20 +142,8 @@ int64_t buttonset(Uint32 mask) {
   return set;
 }
 
-void screensize(int64_t* width, int64_t* height) {
-  *width = 0;
-  *height = 0;
-  if (!videoup()) return;
-  SDL_Window* window = SDL_GetKeyboardFocus();
-  if (window == nullptr) window = SDL_GetMouseFocus();
-  // The program has one window; without focus it is the first one made.
-  for (Uint32 id = 1; window == nullptr && id <= 16; ++id) window = SDL_GetWindowFromID(id);
-  if (window == nullptr) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  *width = w;
-  *height = h;
-}
+// The window's size in its own pixels, as the display knows it.
+void screensize(int64_t* width, int64_t* height) { BACKEND_GETDRAWABLESIZE(width, height); }
 
 void pushtyped(const char* text) {
   // One queue entry per UTF-8 character, so that the snapshot can keep the
@@ -440,11 +428,7 @@ int64_t keydown(int64_t scancode) {
   return 0;
 }
 
-double clock() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const double seconds = std::chrono::duration<double>(now).count();
-  return seconds - 86400.0 * static_cast<double>(static_cast<int64_t>(seconds / 86400.0));
-}
+double clock() { return BACKEND_CLOCK(); }
 
 }  // namespace
 

@@ -4,7 +4,10 @@
 // pages.
 #pragma once
 #include "platform/bytes.h"
+#include "platform/clipboard.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/input.h"
 #include "platform/responsive.h"
 #include "platform/theme.h"

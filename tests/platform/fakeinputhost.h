@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display_fixture.h"
 #include "platform/input.h"
 #include "platform/inputhost.h"
 
@@ -87,17 +88,21 @@ inline void INPUTFAKEHOST_INSTALL() {
   INPUT_SETHOST(&host);
 }
 
-// Each test starts from the test state with the fake host under it; the
-// doubles INPUT_RESETFORTEST switches on are switched off again for tests
-// that drive the host's own events (LIVE).
-class InputFixture : public ::testing::Test {
+// Each test starts from the test state with the fake host under it, over a
+// headless 1280 x 720 display whose window pixels are its logical pixels;
+// tests that drive the host's own events switch the doubles off with
+// INPUT_LIVEFORTEST.
+class InputFixture : public HeadlessDisplay {
  protected:
   void SetUp() override {
+    HeadlessDisplay::SetUp();
+    OPENVIEW(1280, 720, 1280, 720);
     INPUTFAKEHOST_INSTALL();
     INPUT_RESETFORTEST();
   }
   void TearDown() override {
     INPUT_RESETFORTEST();
     INPUT_SETHOST(nullptr);
+    HeadlessDisplay::TearDown();
   }
 };

@@ -128,6 +128,28 @@ TEST_F(InputSnapshot, PointerOutsideTheWindowReadsMinusOneUnmasked) {
   EXPECT_FRAME(frame(), -1, -1, 0);
 }
 
+TEST_F(InputSnapshot, PositionsGoThroughTheDisplaysBlockRule) {
+  // A 1280 x 720 canvas on a 2560 x 1440 window: two window pixels a column.
+  BACKEND_EXIT();
+  OPENVIEW(1280, 720, 2560, 1440);
+  live();
+  FAKEHOST.width = 2560;
+  FAKEHOST.height = 1440;
+  INPUTFAKEHOST_EVENT(INPUTEVENT_POINTERMOVED, 201, 101);
+  EXPECT_FRAME(frame(), 100, 50, 0);
+  // A drag that leaves the window is still reported, but lies outside the
+  // view: -1 even for the readers that ignore the mask.
+  INPUTFAKEHOST_EVENT(INPUTEVENT_BUTTONPRESSED, 1);
+  INPUTFAKEHOST_EVENT(INPUTEVENT_POINTERMOVED, 3000, 101);
+  EXPECT_FRAME(frame(), 100, 50, 1);
+  EXPECT_FRAME(frame(), -1, 50, 1);
+  EXPECT_EQ(INPUT_UNMASKEDMOUSEX(), -1);
+  FAKEHOST.contacts = {{2559, 1439, 1, true}};
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_TOUCHX(0), 1279);
+  EXPECT_EQ(INPUT_TOUCHY(0), 719);
+}
+
 TEST_F(InputSnapshot, WheelComesFromThePollAfterAWheelEvent) {
   live();
   FAKEHOST.pointer.WHEEL = 3;

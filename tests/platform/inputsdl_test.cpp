@@ -5,21 +5,24 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <set>
 
+#include "display_fixture.h"
 #include "platform/input.h"
 #include "platform/inputhost.h"
 
 namespace {
 
-class SdlInput : public ::testing::Test {
+// The display's own SDL window, 640 x 480 pixels over a 640 x 480 canvas.
+class SdlInput : public HeadlessDisplay {
  protected:
-  SDL_Window* window = nullptr;
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = SDL_CreateWindow("input", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
+    HeadlessDisplay::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    HOST_SELECTWINDOWHOST(&HOST_SDL);
+    OPENVIEW(640, 480, 640, 480);
+    ASSERT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     INPUT_SETHOST(nullptr);
@@ -30,8 +33,8 @@ class SdlInput : public ::testing::Test {
   void TearDown() override {
     INPUT_SDLHOSTRESET();
     INPUT_LIVEFORTEST();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    HeadlessDisplay::TearDown();
+    unsetenv("SDL_VIDEODRIVER");
   }
   void push(SDL_Event e) {
     e.common.timestamp = SDL_GetTicks();
@@ -40,7 +43,7 @@ class SdlInput : public ::testing::Test {
   void key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym) {
     SDL_Event e{};
     e.type = type;
-    e.key.windowID = SDL_GetWindowID(window);
+    e.key.windowID = 0;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = sc;
     e.key.keysym.sym = sym;
@@ -49,7 +52,7 @@ class SdlInput : public ::testing::Test {
   void motion(Sint32 x, Sint32 y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.windowID = 0;
     e.motion.which = which;
     e.motion.x = x;
     e.motion.y = y;
@@ -58,7 +61,7 @@ class SdlInput : public ::testing::Test {
   void button(Uint32 type, Uint8 which, Uint8 clicks = 1, Uint32 mouse = 0) {
     SDL_Event e{};
     e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
+    e.button.windowID = 0;
     e.button.which = mouse;
     e.button.button = which;
     e.button.clicks = clicks;
@@ -68,7 +71,7 @@ class SdlInput : public ::testing::Test {
   void windowevent(Uint8 event, Sint32 a = 0, Sint32 b = 0) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(window);
+    e.window.windowID = 0;
     e.window.event = event;
     e.window.data1 = a;
     e.window.data2 = b;

@@ -379,3 +379,21 @@ TEST_F(Draw, DrawingBatchUsesTheSnapshotForTheSpanRule) {
   EXPECT_EQ(PIXEL(10, 5), INK);
   EXPECT_NE(PIXEL(11, 5), INK);
 }
+
+TEST_F(Draw, CircleCentreAndRadiiOnAScaledView) {
+  // 40 logical to 50 physical (1.25): the centre is the pixel containing the
+  // scaled centre, the radii round to the nearest pixel with ties to even.
+  struct Case { int64_t x, r, centre, radius; };
+  const Case cases[] = {{12, 2, 15, 2}, {12, 6, 15, 8}, {13, 1, 16, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "x " << c.x << " r " << c.r);
+    OPENVIEW(40, 40, 50, 50);
+    BACKEND_CIRCLE(c.x, c.x, c.r, INK, false);
+    EXPECT_EQ(PIXEL(c.centre - c.radius, c.centre), INK);
+    EXPECT_EQ(PIXEL(c.centre + c.radius, c.centre), INK);
+    EXPECT_EQ(PIXEL(c.centre, c.centre - c.radius), INK);
+    EXPECT_EQ(PIXEL(c.centre - c.radius - 1, c.centre), 0u);
+    EXPECT_EQ(PIXEL(c.centre + c.radius + 1, c.centre), 0u);
+    BACKEND_EXIT();
+  }
+}

@@ -7,6 +7,7 @@
 #include "rules/hazards.h"
 #include "rules/random.h"
 #include "rules/records.h"
+#include "rules/schedule.h"
 #include "rules/terrain.h"
 #include "weapons/criticals.h"
 #include "weapons/deflectors.h"

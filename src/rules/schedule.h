@@ -1,0 +1,42 @@
+// Operations schedule: which ships take part in the operations phase, in
+// which order they act within a sub-turn, which one acts now, and which have
+// finished for the sub-turn or the whole turn. The OPERATIONS* procedures
+// check everything before they write; a refusal is false and changes nothing
+// (the one exception: a sub-turn advance refused inside
+// OPERATIONSFINISHSUBTURN leaves the flags already set, and the callers work
+// on a snapshot of the match).
+#pragma once
+#include "rules/records.h"
+
+// Every field to its starting value for n participants (1..30): all
+// available, participant p at position p, record order the identity,
+// participant 0 acting, no current record.
+bool OPERATIONSINITIALIZE(OPERATIONSSCHEDULE& schedule, int64_t n);
+bool OPERATIONSSETSCHEDULEPARTICIPANT(OPERATIONSSCHEDULE& schedule, int64_t position, int64_t participant);
+// The first n ORDER entries are a permutation of 0..n-1.
+bool OPERATIONSSCHEDULEISVALID(const OPERATIONSSCHEDULE& schedule);
+// Starts the operations phase with the first available participant acting.
+bool OPERATIONSBEGIN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);
+// The acting participant during operations, else -1.
+int64_t OPERATIONSGETACTIVEPARTICIPANT(const OPERATIONSSCHEDULE& schedule, const GAMESTATE& game);
+bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant);
+// Takes a participant out of play for good, handing on the action when it
+// was acting.
+bool OPERATIONSDEACTIVATEPARTICIPANT(OPERATIONSSCHEDULE& schedule, GAMESTATE& game, int64_t participant);
+// The acting participant ends its action for this sub-turn, or (skip) for the
+// rest of the turn; the next one in the order acts, or the sub-turn ends.
+bool OPERATIONSRELINQUISH(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);
+bool OPERATIONSSKIPREMAINING(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);
+// First position holding the participant, else -1.
+int64_t OPERATIONSFINDSCHEDULEPOSITION(const OPERATIONSSCHEDULE& schedule, int64_t participant);
+// The next participant after this one in the order that may still act in this
+// sub-turn; never wraps. -1 when none, or the participant is not in the order.
+int64_t OPERATIONSFINDNEXTACTIVE(const OPERATIONSSCHEDULE& schedule, int64_t participant);
+// The first participant in order that is available and not done for the turn.
+int64_t OPERATIONSFINDFIRSTACTIVE(const OPERATIONSSCHEDULE& schedule);
+int64_t OPERATIONSFINDFIRSTAVAILABLE(const OPERATIONSSCHEDULE& schedule);
+void OPERATIONSRESETSUBTURNACTIONS(OPERATIONSSCHEDULE& schedule);
+bool OPERATIONSHASAVAILABLEPARTICIPANT(const OPERATIONSSCHEDULE& schedule);
+// The next sub-turn with the first participant not done for the turn, or the
+// end of the turn when nobody may act any more.
+bool OPERATIONSFINISHSUBTURN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);

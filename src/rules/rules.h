@@ -3,6 +3,7 @@
 #pragma once
 #include "rules/commands.h"
 #include "rules/gamestate.h"
+#include "rules/masking.h"
 #include "rules/energy.h"
 #include "rules/hazards.h"
 #include "rules/random.h"

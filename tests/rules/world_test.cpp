@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "rules/rules.h"
+
+static bool sameWorld(const WORLD& a, const WORLD& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+static int64_t add(WORLD& world, int64_t kind, double x, double y) {
+  WORLDOBJECT o;
+  o.KIND = kind;
+  o.X = x;
+  o.Y = y;
+  return WORLDADDOBJECT(world, o);
+}
+
+TEST(World, KindTable) {
+  struct Case { int64_t kind; double radius, nebula; const char* caption; };
+  const Case cases[] = {
+      {0, 0, 0, ""},     {1, 0, 0, ""},   {2, 0, 0, ""}, {3, 0, 0, ""}, {4, 0, 0, ""}, {5, 0, 0, ""},
+      {6, 96, 96, "Corrosive Nebula"},   {7, 110, 110, "Dampening Nebula"}, {8, 125, 125, "Ion Nebula"},
+      {9, 150, 0, "Black Hole"},         {10, 800, 0, "Quantum Singularity"}, {11, 96, 96, "Caustic Nebula"},
+      {12, 0, 0, ""},    {-1, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(WORLDSTATICHAZARDRADIUS(c.kind), c.radius);
+    EXPECT_EQ(WORLDNEBULARADIUS(c.kind), c.nebula);
+    EXPECT_EQ(WORLDSTATICHAZARDCAPTION(c.kind), c.caption);
+  }
+}
+
+TEST(World, AddObjects) {
+  WORLD world;
+  WORLDINITIALIZE(world);
+  WORLDOBJECT o;
+  o.ACTIVE = 0;  // made active whatever the copy held
+  o.KIND = 3;
+  o.X = 5;
+  EXPECT_EQ(WORLDADDOBJECT(world, o), 0);
+  EXPECT_EQ(add(world, 1, 0, 0), 1);
+  EXPECT_EQ(world.OBJECTS[0].ACTIVE, -1);
+  EXPECT_EQ(world.OBJECTS[0].X, 5);
+  EXPECT_EQ(world.COUNT, 2);
+  for (int i = 2; i < 30; ++i) ASSERT_EQ(add(world, 0, i, 0), i);
+  const WORLD full = world;
+  EXPECT_EQ(add(world, 0, 0, 0), -1);
+  EXPECT_TRUE(sameWorld(world, full));
+  WORLD damaged;
+  damaged.COUNT = -1;
+  const WORLD damagedBefore = damaged;
+  EXPECT_EQ(add(damaged, 0, 0, 0), -1);
+  EXPECT_TRUE(sameWorld(damaged, damagedBefore));
+  EXPECT_EQ(WORLDDISTANCE(WORLDPOSITION{0, 0}, WORLDPOSITION{3, 4}), 5);
+}
+
+TEST(World, HazardMembership) {
+  WORLD world;
+  WORLDINITIALIZE(world);
+  const int64_t nebula = add(world, 7, 0, 0);
+  const int64_t onRim = add(world, 0, 110, 0);
+  const int64_t outside = add(world, 0, 110.001, 0);
+  const int64_t otherNebula = add(world, 7, 100, 0);
+  const int64_t farNebula = add(world, 7, 1000, 0);
+  const int64_t inCorrosive = add(world, 0, 5000, 0);
+  add(world, 6, 5000, 10);
+  const int64_t inIon = add(world, 0, -3000, 0);
+  add(world, 8, -3000, 100);
+  const int64_t inCaustic = add(world, 0, 3000, 3000);
+  add(world, 11, 3000, 3050);
+  EXPECT_TRUE(WORLDOBJECTINHAZARD(world, onRim, 7)) << "the rim counts";
+  EXPECT_TRUE(WORLDOBJECTINHAZARD(world, outside, 7)) << "inside the second nebula only";
+  EXPECT_FALSE(WORLDPOSITIONINHAZARD(world, WORLDPOSITION{110.001, 0}, 7, otherNebula)) << "just past the rim";
+  EXPECT_TRUE(WORLDOBJECTINHAZARD(world, nebula, 7)) << "inside the other nebula";
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(world, farNebula, 7)) << "never inside itself";
+  EXPECT_FALSE(WORLDOBJECTSHIELDSSUPPRESSED(world, inCorrosive));
+  EXPECT_TRUE(WORLDOBJECTINHAZARD(world, inCorrosive, 6));
+  EXPECT_TRUE(WORLDOBJECTSHIELDSSUPPRESSED(world, inIon));
+  EXPECT_TRUE(WORLDOBJECTSHIELDSSUPPRESSED(world, inCaustic));
+  EXPECT_TRUE(WORLDOBJECTSHIELDSSUPPRESSED(world, onRim));
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(world, 30, 7));
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(world, -1, 7));
+  EXPECT_FALSE(WORLDPOSITIONINHAZARD(world, WORLDPOSITION{0, 0}, 0, -1)) << "kind without a radius";
+  // A removed nebula is found by no hazard test; nor is a removed object inside one.
+  world.OBJECTS[nebula].ACTIVE = 0;
+  world.OBJECTS[otherNebula].ACTIVE = 0;
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(world, onRim, 7));
+  world.OBJECTS[nebula].ACTIVE = -1;
+  world.OBJECTS[onRim].ACTIVE = 0;
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(world, onRim, 7));
+  world.COUNT = 31;
+  EXPECT_FALSE(WORLDPOSITIONINHAZARD(world, WORLDPOSITION{0, 0}, 7, -1));
+}
+
+TEST(World, SingularityPull) {
+  struct Case { const char* what; int64_t holeKind; double x; double expectX; };
+  const Case cases[] = {
+      {"on the centre stays", 10, 0, 0},
+      {"10 from a singularity lands on the centre", 10, 10, 0},
+      {"400 from a singularity moves 2.25", 10, 400, 400 - 2.25},
+      {"on a singularity's rim moves 0.5625", 10, 800, 800 - 0.5625},
+      {"beyond the rim stays", 10, 800.5, 800.5},
+      {"on a black hole's rim moves 4", 9, 150, 146},
+      {"close to a black hole is capped at 24", 9, 50, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WORLD world;
+    WORLDINITIALIZE(world);
+    add(world, c.holeKind, 0, 0);
+    const int64_t ship = add(world, 0, c.x, 0);
+    WORLDAPPLYSINGULARITYPULL(world);
+    EXPECT_DOUBLE_EQ(world.OBJECTS[ship].X, c.expectX);
+    EXPECT_EQ(world.OBJECTS[ship].Y, 0);
+    EXPECT_EQ(world.OBJECTS[0].X, 0);
+  }
+  // Two singularities add their pulls, both from the starting positions;
+  // every non-hazard kind is pulled, hazards never are, removed objects neither.
+  WORLD world;
+  WORLDINITIALIZE(world);
+  add(world, 10, -400, 0);
+  add(world, 10, 0, 400);
+  const int64_t kinds[] = {0, 1, 2, 3, 4, 5};
+  for (int64_t k : kinds) add(world, k, 0, 0);
+  const int64_t nebula = add(world, 7, 0, 0);
+  const int64_t removed = add(world, 0, 0, 0);
+  world.OBJECTS[removed].ACTIVE = 0;
+  WORLDAPPLYSINGULARITYPULL(world);
+  for (int64_t slot = 2; slot < 8; ++slot) {
+    EXPECT_DOUBLE_EQ(world.OBJECTS[slot].X, -2.25) << slot;
+    EXPECT_DOUBLE_EQ(world.OBJECTS[slot].Y, 2.25) << slot;
+  }
+  EXPECT_EQ(world.OBJECTS[nebula].X, 0);
+  EXPECT_EQ(world.OBJECTS[removed].X, 0);
+  EXPECT_EQ(world.OBJECTS[0].X, -400);
+  EXPECT_EQ(world.OBJECTS[1].Y, 400) << "singularities do not pull each other";
+  WORLD empty;
+  const WORLD emptyBefore = empty;
+  WORLDAPPLYSINGULARITYPULL(empty);
+  EXPECT_TRUE(sameWorld(empty, emptyBefore));
+}
+
+TEST(World, Advance) {
+  WORLD world;
+  WORLDINITIALIZE(world);
+  WORLDOBJECT ship;
+  ship.KIND = 0;
+  ship.VX = 2;
+  ship.VY = -1;
+  WORLDADDOBJECT(world, ship);
+  WORLDOBJECT nebula;
+  nebula.KIND = 8;
+  nebula.VX = 5;
+  WORLDADDOBJECT(world, nebula);
+  const WORLD before = world;
+  EXPECT_FALSE(WORLDADVANCE(world, -1));
+  EXPECT_FALSE(WORLDADVANCE(world, std::nan("")));
+  EXPECT_TRUE(sameWorld(world, before));
+  ASSERT_TRUE(WORLDADVANCE(world, 3));
+  EXPECT_EQ(world.OBJECTS[0].X, 6);
+  EXPECT_EQ(world.OBJECTS[0].Y, -3);
+  EXPECT_EQ(world.OBJECTS[1].X, 0) << "hazards never drift";
+}

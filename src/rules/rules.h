@@ -9,6 +9,7 @@
 #include "rules/random.h"
 #include "rules/records.h"
 #include "rules/schedule.h"
+#include "rules/status.h"
 #include "rules/terrain.h"
 #include "rules/world.h"
 #include "weapons/criticals.h"

@@ -141,3 +141,8 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
   game.SHIPCOUNT += 1;
   return index;
 }
+
+bool FIXTUREBEGINOPERATIONS(GAMESTATE& game) {
+  if (!OPERATIONSINITIALIZE(game.OPERATIONS, game.SHIPCOUNT)) return false;
+  return OPERATIONSBEGIN(game.OPERATIONS, game);
+}

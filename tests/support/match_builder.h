@@ -37,3 +37,8 @@ struct SNAPSHOTFAILGUARD {
   ~SNAPSHOTFAILGUARD();
   static int ALLOCATIONS;  // allocations asked for since the guard was made
 };
+
+// Puts every ship of the match into the operations schedule (participant i
+// is ship i, acting in index order) and begins the operations phase with
+// ship 0 acting; false when the schedule refuses.
+bool FIXTUREBEGINOPERATIONS(GAMESTATE& game);

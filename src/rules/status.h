@@ -1,0 +1,51 @@
+// Ship status and match outcome queries: read-only questions the rules, the
+// client, the campaign and the network host ask about the ships of a match.
+// None of them changes the match; out-of-range indices and inconsistent
+// counts get the neutral answer (false, -1, 0 or code 2).
+#pragma once
+#include <string>
+
+#include "rules/records.h"
+
+// Damage-control availability codes.
+enum GAMEDAMAGECONTROLAVAILABILITY : int64_t {
+  DAMAGECONTROL_OUTOFRANGE = 0,
+  DAMAGECONTROL_AVAILABLE = 1,
+  DAMAGECONTROL_NOTNOW = 2,
+  DAMAGECONTROL_NONE = 3,
+  DAMAGECONTROL_NOCAPACITY = 4,
+  DAMAGECONTROL_TOODAMAGED = 5,
+};
+
+// Match outcome codes.
+enum GAMEMATCHOUTCOME : int64_t {
+  MATCHOUTCOME_UNDECIDED = 0,
+  MATCHOUTCOME_ONETEAM = 1,
+  MATCHOUTCOME_DRAW = 2,
+};
+
+// In play: a participant still available in a schedule that counts every
+// ship, with an active world object.
+bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship);
+int64_t GAMEFINDFIRSTACTIVESHIP(const GAMESTATE& game);
+int64_t GAMEFINDFIRSTHUMANALLOCATIONSHIP(const GAMESTATE& game);
+// The next active human ship above `after` (-1 for the first); never wraps.
+int64_t GAMEFINDNEXTHUMANALLOCATIONSHIP(const GAMESTATE& game, int64_t after);
+// -1 when the ship count is outside 0..30.
+int64_t GAMEGETACTIVESHIPCOUNT(const GAMESTATE& game);
+// The lowest ship on that world object, in play or not.
+int64_t GAMEFINDSHIPBYWORLDOBJECT(const GAMESTATE& game, int64_t object);
+int64_t GAMEFINDACTIVESHIPBYWORLDOBJECT(const GAMESTATE& game, int64_t object);
+// Some ship's class code, trimmed, is not three characters long.
+bool GAMEUSESAUTHOREDMATCHTEAMS(const GAMESTATE& game);
+// True when the class code, trimmed and upper-cased, has exactly three
+// characters: the ship follows the earlier game's rules.
+bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship);
+// The human ship allocating energy now, else -1.
+int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game);
+int64_t GAMEGETDAMAGECONTROLAVAILABILITY(const GAMESTATE& game, int64_t ship);
+int64_t GAMEGETMATCHOUTCOME(const GAMESTATE& game);
+int64_t GAMEGETMATCHWINNERSHIPINDEX(const GAMESTATE& game);
+// "Status: <name> | Warp <speed> | Move <actions> | Deflectors <percent>%",
+// or "Status unavailable: no active ship."
+std::string GAMEGETACTIVESHIPSTATUS(const GAMESTATE& game);

@@ -373,8 +373,23 @@ float stick(Sint16 v) {
   return f < -1.0f ? -1.0f : f;
 }
 
+// Closes the pads and lets go of SDL's controller support, so that SDL can
+// shut down with the display.
+void releasecontrollers() {
+  for (SDL_GameController*& c : HOST.pads) {
+    if (c != nullptr) SDL_GameControllerClose(c);
+    c = nullptr;
+  }
+  if (HOST.controllersready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  HOST.controllersready = false;
+}
+
 int64_t pad(int64_t index, INPUTHOSTPAD* out) {
-  if (!videoup() || index < 0 || index >= PADCOUNT) return 0;
+  if (!videoup()) {
+    releasecontrollers();
+    return 0;
+  }
+  if (index < 0 || index >= PADCOUNT) return 0;
   // The snapshot asks for pads 0 to 3 in turn; the list is brought up to
   // date once, with the first.
   if (index == 0) refreshcontrollers();

@@ -1,6 +1,8 @@
 // The class table of the earlier game's ships and the robot plan value sets.
 #include "robots/relationships.h"
 
+#include "common/ascii.h"
+
 static constexpr char CLASSORDER[9] = {'B', 'C', 'F', 'G', 'K', 'O', 'R', 'X', 'Z'};
 
 // Rows: the class that is looked at; columns: the class of the ship that asks.
@@ -37,4 +39,9 @@ bool ROBOTTACTICALPOSTUREISVALID(int64_t posture) { return posture >= 0 && postu
 
 bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy) {
   return strategy == 0 || strategy == 1 || strategy == 2 || strategy == 4 || strategy == 5;
+}
+
+bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship) {
+  // Only the length decides; case does not change it, so no copy is upper-cased.
+  return VDTRIM(ship.CLASSCODE.VIEW()).size() != 3;
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/records.h"
+
 constexpr int64_t ROBOTFRIENDLY = 0;
 constexpr int64_t ROBOTHOSTILE = 1;
 constexpr int64_t ROBOTNEUTRAL = 2;
@@ -23,3 +25,9 @@ int64_t ROBOTRELATIONSHIPFORCLASSES(int64_t other, int64_t own);
 bool ROBOTTACTICALPOSTUREISVALID(int64_t posture);
 // Movement strategies 0, 1, 2, 4 and 5 (3 is not one).
 bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy);
+
+// True for a ship of this game's own rules, false for one of the earlier
+// game's classes (a class code of exactly three characters once blanks are
+// trimmed): it picks between authored teams and the class table, and between
+// the two rule sets of the transporter and the robots' utility actions.
+bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship);

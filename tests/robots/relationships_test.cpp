@@ -52,3 +52,15 @@ TEST(RobotRelationships, ValueSets) {
     EXPECT_EQ(ROBOTMOVEMENTSTRATEGYISVALID(c.value), c.strategy);
   }
 }
+
+TEST(RobotRelationships, EarlierGameShipsByClassCode) {
+  struct Case { const char* code; bool authored; };
+  const Case cases[] = {{"KBB", false}, {" kbb\t", false}, {"VDC-CRUISER", true}, {"KB", true},
+                        {"KBBB", true}, {"", true}, {"K B", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    CLONESHIP ship{};
+    ship.CLASSCODE.SET(c.code);
+    EXPECT_EQ(GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(ship), c.authored);
+  }
+}

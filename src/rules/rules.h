@@ -6,6 +6,7 @@
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/masking.h"
+#include "rules/movement.h"
 #include "rules/random.h"
 #include "rules/records.h"
 #include "rules/schedule.h"

@@ -313,8 +313,7 @@ void BACKEND_EXIT() {
   BACKEND_FRAMEVIEWPORTVALID = 0;
   DISPLAYSETTLEPRESENTATION();
   PAGE_RESETCLIP();
-  // The reduced-glyph span image is released here once the batched-point
-  // text keeps one.
+  BACKEND_FONTSPANRELEASE();
   if (BACKEND_HEADLESSACTIVE != -1 && DISPLAY_HOST && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
   DISPLAY_HOST = nullptr;
   PAGE_CLOSE();

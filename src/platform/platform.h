@@ -10,4 +10,5 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/responsive.h"
+#include "platform/text.h"
 #include "platform/theme.h"

@@ -133,3 +133,70 @@ int64_t BACKEND_GETTEXTHEIGHTPERCENT(int64_t percent);
 int64_t BACKEND_ALIGNEDX(int64_t start, int64_t extent, int64_t size, int64_t align);
 int64_t BACKEND_ALIGNEDY(int64_t start, int64_t extent, int64_t size, int64_t align);
 int64_t BACKEND_SCALEFONTOFFSETPERCENT(int64_t offset, int64_t percent);
+
+// ---- drawing ----
+// x is the pen at the left of the first glyph, y the top of the line, both
+// logical pixels; colours are 0xAARRGGBB; alpha 0..255 on top of the glyph
+// coverage (below 1 draws nothing). Pens farther than 2^40 pixels from the
+// origin, and integer scales above 32,767, draw nothing.
+void BACKEND_PRINT(int64_t x, int64_t y, uint32_t colour, std::string_view text);
+void BACKEND_PRINTFONT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font);
+void BACKEND_PRINTFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
+                            int64_t alpha);
+void BACKEND_PRINTSCALED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t sx, int64_t sy);
+void BACKEND_PRINTSCALEDFONT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
+                             int64_t sy);
+void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
+                                  int64_t sx, int64_t sy, int64_t alpha);
+// Alignment codes: 0 start, 1 centre, 2 end, anything else start.
+void BACKEND_PRINTALIGNED(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
+                          int64_t font, int64_t ha, int64_t va);
+void BACKEND_PRINTALIGNEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
+                               int64_t font, int64_t ha, int64_t va, int64_t alpha);
+void BACKEND_PRINTALIGNEDSCALED(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
+                                int64_t font, int64_t ha, int64_t va, int64_t sx, int64_t sy);
+void BACKEND_PRINTALIGNEDSCALEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour,
+                                     std::string_view text, int64_t font, int64_t ha, int64_t va, int64_t sx,
+                                     int64_t sy, int64_t alpha);
+// Bytes in the 8x8 byte font at its own size; strings above 65,536 bytes,
+// values outside 0..255 and positions outside +-1,000,000 draw nothing.
+void BACKEND_PRINTBYTE(int64_t x, int64_t y, uint32_t colour, int64_t value);
+void BACKEND_PRINTBYTES(int64_t x, int64_t y, uint32_t colour, std::string_view bytes);
+void DRAWCHARFONT(int64_t x, int64_t y, int64_t cp, uint32_t colour, int64_t font, int64_t alpha, int64_t depth);
+void DRAWCHARSCALEDFONT(int64_t x, int64_t y, int64_t cp, uint32_t colour, int64_t font, int64_t sx, int64_t sy,
+                        int64_t alpha);
+bool BACKEND_FONTSPANVISIBLE(int64_t x, int64_t y, int64_t w, int64_t h);
+
+// The accelerated paths: true when the string (or glyph) was handled, drawn
+// or with nothing to draw; false when the caller must draw it pixel by pixel.
+bool BACKEND_DRAWTEXTGFX3(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
+                          int64_t sy, int64_t alpha);
+bool BACKEND_DRAWREDUCEDGLYPH(int64_t x, int64_t y, const FONTCHARDATA* glyph, uint32_t colour, int64_t alpha);
+int64_t BACKEND_REDUCEDGLYPHCOVERAGE(const FONTCHARDATA* glyph, int64_t j, int64_t i, int64_t dw, int64_t dh,
+                                     int64_t alpha);
+bool BACKEND_DRAWTEXTGFX3PERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent,
+                                 bool italic);
+// The span-image hook: no span image is ever made, so every glyph takes the
+// per-pixel path; the release runs at shutdown all the same.
+extern void* BACKEND_FONTSPANIMAGE;
+extern uint32_t* BACKEND_FONTSPANPIXELS;
+extern int64_t BACKEND_FONTSPANWIDTH, BACKEND_FONTSPANHEIGHT, BACKEND_FONTSPANPITCH;
+int64_t BACKEND_FONTSPANDEPTH();
+void* BACKEND_FONTSPANBEGIN(int64_t width, int64_t height, int64_t depth);
+int64_t BACKEND_FONTSPANDIRECT();
+int64_t BACKEND_FONTSPANEND(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour);
+uint32_t BACKEND_FONTSPANBLEND(uint32_t source, uint32_t page, const uint32_t* colour);
+void BACKEND_FONTSPANRELEASE();
+
+// Styled text: flags 1 bold, 2 italic, 4 underline, 8 strike-through (values
+// outside 0..15 draw nothing); advances as plain text of the font.
+void BACKEND_PRINTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t flags, int64_t font);
+// Percentage-scaled text, 25..900 (clamped), upright or slanted.
+void BACKEND_PRINTPERCENTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
+                                int64_t percent, bool italic);
+void BACKEND_PRINTPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent);
+void BACKEND_PRINTFONTPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
+                              int64_t percent);
+void BACKEND_PRINTITALICPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent);
+void BACKEND_PRINTITALICFONTPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
+                                    int64_t percent);

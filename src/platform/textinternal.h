@@ -5,3 +5,42 @@
 // A percentage clamped to the 25..900 the percentage printer and its
 // measurements accept.
 int64_t TEXT_CLAMPPERCENT(int64_t percent);
+
+#include <string_view>
+
+#include "platform/text.h"
+
+// Pens beyond this distance from the origin draw nothing: far outside any
+// canvas, and it keeps every pen and pixel sum inside 64 bits.
+constexpr int64_t TEXT_FARTHESTPEN = int64_t{1} << 40;
+
+// Integer text scales above the largest canvas side draw nothing: one glyph
+// pixel would already cover any canvas.
+constexpr int64_t TEXT_LARGESTSCALE = 32767;
+
+// The pen walk every printer and measurement shares. For each decoded code
+// point with a glyph, `step` gets the code point, the glyph, the pen, the draw
+// position (zero-advance marks centred on the previous glyph), the advance
+// and the bearings, and returns false to end the walk. The pen moves by
+// (num x advance + den / 2) / den: num times the advance for an integer scale
+// (den 1), rounded glyph by glyph for a percentage (den 100).
+template <typename STEP>
+inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t num, int64_t den, STEP step) {
+  int64_t pen = x, prevpen = x, prevadvance = 0, pos = 0;
+  const int64_t n = static_cast<int64_t>(text.size());
+  while (pos < n) {
+    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
+    const FONTCHARDATA* glyph = BACKEND_FONTGLYPH(font, cp);
+    if (!glyph) continue;
+    const int64_t advance = BACKEND_FONTGLYPHADVANCE(font, cp, glyph);
+    int64_t bx = 0, by = 0;
+    BACKEND_FONTGLYPHBEARING(font, cp, glyph, &bx, &by);
+    const int64_t dx = BACKEND_ZEROADVANCEGLYPHPENX(pen, prevpen, prevadvance, advance, glyph->WIDTH, bx, num, den);
+    if (!step(cp, glyph, pen, dx, advance, bx, by)) return;
+    if (advance > 0) {
+      prevpen = pen;
+      prevadvance = advance;
+    }
+    pen += (num * advance + den / 2) / den;
+  }
+}

@@ -58,13 +58,11 @@ int64_t BACKEND_ZEROADVANCEGLYPHPENX(int64_t pen, int64_t prevpen, int64_t preva
 }
 
 int64_t BACKEND_GETTEXTWIDTHFONT(std::string_view text, int64_t font) {
-  int64_t width = 0, pos = 0;
-  const int64_t n = static_cast<int64_t>(text.size());
-  while (pos < n) {
-    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
-    int64_t advance, bx, by;
-    if (BACKEND_GETFONTGLYPH(font, cp, &advance, &bx, &by)) width += advance;
-  }
+  int64_t width = 0;
+  TEXT_WALK(text, font, 0, 1, 1, [&](int64_t, const FONTCHARDATA*, int64_t, int64_t, int64_t advance, int64_t, int64_t) {
+    width += advance;
+    return true;
+  });
   return width;
 }
 
@@ -79,15 +77,13 @@ int64_t BACKEND_GETTEXTWIDTHSCALED(std::string_view text, int64_t scale) {
 int64_t TEXT_CLAMPPERCENT(int64_t percent) { return percent < 25 ? 25 : (percent > 900 ? 900 : percent); }
 
 int64_t BACKEND_GETTEXTWIDTHFONTPERCENT(std::string_view text, int64_t font, int64_t percent) {
+  // Rounded glyph by glyph, as the percentage printer moves its pen.
   const int64_t p = TEXT_CLAMPPERCENT(percent);
-  int64_t width = 0, pos = 0;
-  const int64_t n = static_cast<int64_t>(text.size());
-  while (pos < n) {
-    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
-    int64_t advance, bx, by;
-    // Rounded glyph by glyph, as the percentage printer moves its pen.
-    if (BACKEND_GETFONTGLYPH(font, cp, &advance, &bx, &by)) width += (p * advance + 50) / 100;
-  }
+  int64_t width = 0;
+  TEXT_WALK(text, font, 0, p, 100, [&](int64_t, const FONTCHARDATA*, int64_t, int64_t, int64_t advance, int64_t, int64_t) {
+    width += (p * advance + 50) / 100;
+    return true;
+  });
   return width;
 }
 

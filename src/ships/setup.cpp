@@ -137,3 +137,23 @@ bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t 
   deflectorBank = deflector;
   return true;
 }
+
+bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
+                            int64_t classChar) {
+  if (state.WORLD.COUNT < 0 || state.WORLD.COUNT >= GAMEMAXOBJECTS) return false;
+  if (name.size() > OBJECTNAMETEXT::CAPACITY) return false;
+  WORLDOBJECT object;
+  object.KIND = kind;
+  object.X = x;
+  object.Y = y;
+  const int64_t slot = WORLDADDOBJECT(state.WORLD, object);
+  if (slot < 0) return false;
+  state.OBJECTNAME[slot].SET(name);
+  // Kept as given, not cut to a byte: -1 is a contact without a class.
+  state.CLASSCHAR[slot] = classChar;
+  state.SCANLIMIT[slot] = 3;
+  TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], kind);
+  // Seeded by the slot so that two planets of one match do not share an outline.
+  TERRAINCELLIMAGEBUILDOPENDATA(state.TERRAIN[slot].CELLS, kind, slot + 1);
+  return true;
+}

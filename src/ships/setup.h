@@ -58,3 +58,11 @@ bool GAMEINITIALIZESCENARIODEVICECONDITIONS(CLONESHIP& ship, bool hasDefinition,
 bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t sensorRequirement,
                                   int64_t utilityRequirement, int64_t deflectorRequirement,
                                   int64_t photonRequirement, int64_t& deflectorBank);
+
+// Adds one non-ship world object in the first free world slot: its name, its
+// class character as given (a character code, or -1 for none), scan limit 3
+// and the terrain record of its kind, whose cell image is seeded with the
+// slot number plus one. Refused when the world is full or the name is longer
+// than a world name; nothing is written then. The slot stays on team 0.
+bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
+                            int64_t classChar);

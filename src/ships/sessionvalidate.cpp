@@ -8,21 +8,12 @@
 #include "common/numeric.h"
 #include "robots/relationships.h"
 #include "rules/hazards.h"
+#include "rules/masking.h"
 #include "rules/terrain.h"
 #include "ships/session.h"
+#include "weapons/criticals.h"
 #include "weapons/devices.h"
-
-// ---- Checks that belong to the rules engine ------------------------------
-// The signal masking record, the critical-damage history and which contact
-// classes a weapon may engage are judged by the rules engine's own validators
-// (SIGNALMASKINGSTATEISVALID, CRITICALDAMAGEHISTORYISVALID,
-// WEAPONCANTARGETCONTACT), which are not in the engine yet. Until they land,
-// each seam below accepts every value, so a session file refuses nothing that
-// only those validators would refuse. Replace each body with the call to the
-// engine's procedure when it lands; this file must not grow its own copy.
-static bool pendingMaskingValidator(const SIGNALMASKINGRECORD&, int64_t) { return true; }
-static bool pendingCriticalHistoryValidator(const CLONESHIP&) { return true; }
-static bool pendingWeaponContactRule(int64_t, int64_t) { return true; }
+#include "weapons/firecontrol.h"
 
 // ---- Terms ----------------------------------------------------------------
 
@@ -189,7 +180,7 @@ bool SESSIONSHIPSTATICVALUESAREVALID(const CLONESHIP& p) {
   for (int64_t cost : {p.IMPULSECOST, p.TRANSPORTERCOST, p.TRACTORCOST, p.PULSERENERGY, p.DISRUPTORENERGY, p.WARPCOST})
     if (cost < 0) return false;
   if (!inRange(p.DEPLOYSTOCK, 0, 127)) return false;
-  if (!pendingMaskingValidator(p.MASKING, p.ENERGY.BANKCOUNT)) return false;
+  if (!SIGNALMASKINGSTATEISVALID(p.MASKING, p.ENERGY.BANKCOUNT)) return false;
   if (p.MASKING.CONFIGURED != 0 && p.CONDITION[16].INSTALLED == 0) return false;
   if (p.PULSERDAMAGE < 0 || p.PULSERCOUNT < 0 || p.DISRUPTORDAMAGE < 0 || p.DISRUPTORCOUNT < 0) return false;
   if (!inRange(p.DISRUPTORACCURACY, 0, 100)) return false;
@@ -284,7 +275,7 @@ bool SESSIONSHIPISVALID(const CLONESHIP& p, int64_t worldCount, int64_t shipCoun
   if (!SESSIONVALIDINDEX(p.WORLDOBJECT, worldCount)) return false;
   if (!SESSIONSHIPOPERATIONALSTATEISVALID(p) || !SESSIONSHIPENERGYBANKINDICESAREVALID(p)) return false;
   if (!SESSIONFIRECONTROLSTATESAREEXCLUSIVE(p) || !SESSIONENERGYISVALID(p.ENERGY)) return false;
-  if (!DEVICECONDITIONSTATEISVALID(p.CONDITION, p.REPAIR) || !pendingCriticalHistoryValidator(p)) return false;
+  if (!DEVICECONDITIONSTATEISVALID(p.CONDITION, p.REPAIR) || !CRITICALDAMAGEHISTORYISVALID(p.CRITICALHISTORY)) return false;
   for (const FIRECONTROLRECORD& f : p.FIRECONTROL)
     if (!SESSIONFIRECONTROLISVALID(f)) return false;
   if (p.FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN != 0 &&
@@ -324,7 +315,7 @@ bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& s, int64_t j) {
     for (int64_t i = 0; i < f.TARGETCOUNT; ++i) {
       if (f.ROUNDS[i] <= 0) continue;
       if (i == p.WORLDOBJECT || s.WORLD.OBJECTS[i].ACTIVE == 0) return false;
-      if (!pendingWeaponContactRule(plan.weapon, f.CONTACTCLASS[i])) return false;
+      if (!WEAPONCANTARGETCONTACT(plan.weapon, f.CONTACTCLASS[i])) return false;
     }
     return true;
   }

@@ -185,6 +185,13 @@ TEST(SessionValidation, ShipValues) {
   const Case cases[] = {
       {"ship name of length 0", [](GAMESTATE& g) { kestrel(g).NAME.CLEAR(); }, false},
       {"robot flag 1", [](GAMESTATE& g) { kestrel(g).ROBOT = 1; }, false},
+      {"critical history entry 1", [](GAMESTATE& g) { kestrel(g).CRITICALHISTORY[5] = 1; }, false},
+      {"masking configured with factor 0", [](GAMESTATE& g) {
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, 0, 1, 0, 50, 0, 0, 0};
+       }, false},
+      {"masking on a bank beyond the pool", [](GAMESTATE& g) {
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, kestrel(g).ENERGY.BANKCOUNT, 1, 1, 50, 0, 0, 0};
+       }, false},
       {"unknown ship class", [](GAMESTATE& g) { kestrel(g).CLASSCHAR = 'V'; }, false},
       {"posture 3", [](GAMESTATE& g) { kestrel(g).POSTURE = 3; }, false},
       {"strategy 3", [](GAMESTATE& g) { kestrel(g).STRATEGY = 3; }, false},
@@ -297,6 +304,17 @@ TEST(SessionValidation, FireControl) {
          rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].CONTACTCLASS[0] = 0;
          rook.PULSERCOUNT = 0;
        }, false},
+      {"open pulser control with rounds on a class-1 contact", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].CONTACTCLASS[0] = 1;
+       }, false},
+      {"open pulser control with rounds on a class-2 contact", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+       }, true},
       {"open drone control on a ship without drones", [](GAMESTATE& g) {
          CLONESHIP& xebec = g.SHIPS[2];
          xebec.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN = VDTRUE;

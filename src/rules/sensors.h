@@ -1,0 +1,62 @@
+// Sensors and contacts: what one ship knows about another object, as a
+// contact class computed afresh from the viewer's sensor radius, the
+// distance, the target's signal masking and its countermeasure and guided
+// cover; scanning permission; the sensor report a scan shows; and the scan
+// target under the pointer. Nothing here changes the match.
+//
+// Sensors compare damage with reliability by <= (a device at exactly its
+// reliability still sees), unlike the strict test of device usability.
+#pragma once
+#include "rules/records.h"
+
+enum CONTACTCLASS : int64_t {
+  CONTACT_NONE = 0,
+  CONTACT_BEYOND = 1,
+  CONTACT_CLEAR = 2,
+  CONTACT_MASKED = 3,
+  CONTACT_DEGRADED = 4,
+};
+
+constexpr int GAMESENSORREPORTSYSTEMS = 16;
+
+struct GAMESENSORREPORTSYSTEM {
+  int64_t KIND = 0;
+  int64_t PERCENT = 0;
+  int64_t HASENERGY = 0;
+  int64_t ENERGY = 0;
+};
+
+// What a scan shows: the scanned ship's installed systems in repair order.
+struct GAMESENSORREPORT {
+  int64_t SHIP = -1;
+  int64_t OBJECT = -1;
+  double DISTANCE = 0;
+  int64_t ALLOCATIONSSHOWN = 0;
+  int64_t COUNT = 0;
+  GAMESENSORREPORTSYSTEM SYSTEMS[GAMESENSORREPORTSYSTEMS] = {};
+};
+
+// 0 for a negative distance or radius, 3 when flag, 2 within the radius, else 1.
+int64_t SENSOREVALUATECONTACT(double distance, double radius, int64_t flag);
+int64_t SENSOREVALUATECONTACTQUALITY(double distance, double radius, int64_t affected, int64_t accuracy,
+                                     int64_t strength, int64_t covered);
+bool SENSORSHOWSMAPICON(int64_t contactClass);
+bool SENSORCANUSEDIRECTFIRE(int64_t contactClass);
+
+double GAMEGETSHIPSENSORRADIUS(const GAMESTATE& game, int64_t ship);
+double GAMEGETACTIVESENSORRADIUS(const GAMESTATE& game);
+int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
+bool GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(const GAMESTATE& game, int64_t slot);
+bool GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(const GAMESTATE& game, int64_t slot);
+bool GAMESHIPCONCEALSMAPICON(const GAMESTATE& game, int64_t ship);
+bool GAMEROBOTMAYATTACKSHIP(const GAMESTATE& game, int64_t ship);
+bool GAMECANACTIVESHIPINSPECTALLOCATIONS(const GAMESTATE& game);
+bool GAMECANACTIVESHIPSCAN(const GAMESTATE& game, int64_t ship);
+// The scannable ship nearest (x, y) within maximum; ties keep the lower index.
+int64_t GAMEFINDNEARESTACTIVESCANTARGET(const GAMESTATE& game, double x, double y, double maximum);
+
+void GAMECLEARSENSORREPORT(GAMESENSORREPORT& report);
+bool GAMEBUILDACTIVESENSORREPORT(const GAMESTATE& game, int64_t ship, GAMESENSORREPORT& report);
+bool GAMESENSORREPORTADDSYSTEM(const CLONESHIP& ship, int64_t kind, int64_t showEnergy, GAMESENSORREPORT& report);
+// The energy bank that feeds a device kind, -1 for kinds without one.
+int64_t GAMESENSORREPORTCONDITIONBANKINDEX(const CLONESHIP& ship, int64_t kind);

@@ -2,6 +2,7 @@
 #include "weapons/criticals.h"
 
 #include "common/ascii.h"
+#include "rules/masking.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
 #include "weapons/firecontrol.h"
@@ -9,6 +10,7 @@
 static constexpr int64_t PRESELECTIONLIMIT = 500;
 static constexpr int64_t CONTAINMENTLIMIT = 335;
 static constexpr int64_t CLASSCHARB = 66;
+static constexpr int64_t CLASSCHARX = 88;
 
 // The twelve device targets: the device, the field of CLONESHIP that names
 // its bank, its energy effect and the fire-control plan the critical closes
@@ -215,12 +217,11 @@ bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selec
     return FIRECONTROLINITIALIZE(record, 0, 0);
   }
   if (target == CRITICALTARGETMASKING) {
-    // GAP: the masking effect is to be recomputed here with
-    // SIGNALMASKINGREFRESHEFFECT(masking, remaining, masking damage, class B,
-    // class X) once signal masking exists; until then a masking critical is
-    // refused, so the resolution rejects the attempt rather than leave a
-    // stale masking effect behind.
-    return false;
+    // The masking bought with the energy left; without this the ship would
+    // keep the whole turn's masking effect after losing its power.
+    return SIGNALMASKINGREFRESHEFFECT(ship.MASKING, remaining, ship.CONDITION[SIGNALMASKING].DAMAGE,
+                                      ship.CLASSCHAR == CLASSCHARB ? VDTRUE : VDFALSE,
+                                      ship.CLASSCHAR == CLASSCHARX ? VDTRUE : VDFALSE);
   }
   if (target == CRITICALTARGETDEFLECTORS) return DEFLECTORSETALLOCATION(ship.DEFLECTOR, remaining);
   if (target == CRITICALTARGETDAMAGECONTROL) ship.REPAIR.BUDGET = 0;  // no more repairs this turn

@@ -3,7 +3,9 @@
 
 #include <climits>
 
-static constexpr int64_t DEVICEDEFLECTORS = 7;  // the deflectors' device kind
+#include "rules/status.h"
+#include "weapons/devices.h"
+
 static constexpr int64_t STARBASECOUNTEDALLOCATION = 30;
 static constexpr int64_t RESERVELIMIT = 2147483647;
 // Wear stops at this reliability, so it never falls below 16.
@@ -175,7 +177,7 @@ bool DAMAGECALCULATEDEFLECTORRESERVE(int64_t count, int64_t allocation, int64_t 
 bool GAMEPREPAREDEFLECTORRESERVE(CLONESHIP& ship) {
   ship.DEFLECTORRESERVE = 0;
   ship.DEFLECTORRESERVESTART = 0;
-  const DEVICECONDITION& deflectors = ship.CONDITION[DEVICEDEFLECTORS];
+  const DEVICECONDITION& deflectors = ship.CONDITION[DEFLECTORS];
   if (ship.DEFLECTORBANK == -1) {
     // Only a ship that has no deflectors at all may go without their bank.
     return deflectors.INSTALLED == 0 && ship.DEFLECTORCOUNT == 0 && ship.DEFLECTORABSORPTION == 0;
@@ -192,4 +194,31 @@ bool GAMEPREPAREDEFLECTORRESERVE(CLONESHIP& ship) {
   ship.DEFLECTORRESERVE = reserve;
   ship.DEFLECTORRESERVESTART = reserve;
   return true;
+}
+
+int64_t GAMEDAMAGESHIPDEFLECTORS(GAMESTATE& game, int64_t ship, int64_t points) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return 0;
+  CLONESHIP& s = game.SHIPS[ship];
+  // The training hazard and the campaign call this outside any snapshot of
+  // their own, so a refusal puts the three records back itself.
+  const DEFLECTORRECORD savedDeflector = s.DEFLECTOR;
+  const DEVICECONDITION savedCondition = s.CONDITION[DEFLECTORS];
+  const REPAIRRECORD savedRepair = s.REPAIR;
+  auto refuse = [&]() {
+    s.DEFLECTOR = savedDeflector;
+    s.CONDITION[DEFLECTORS] = savedCondition;
+    s.REPAIR = savedRepair;
+    return int64_t{0};
+  };
+  const int64_t taken = DAMAGEAPPLYDEFLECTOR(s.DEFLECTOR, points);
+  if (taken <= 0) return refuse();
+  if (s.CONDITION[DEFLECTORS].INSTALLED != 0) {
+    s.CONDITION[DEFLECTORS].DAMAGE = 100 - s.DEFLECTOR.OPERATIONAL;
+    if (!DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR)) return refuse();
+    return taken;
+  }
+  const int64_t slot = s.DEFLECTORREPAIRINDEX;
+  if (slot < 0 || slot >= s.REPAIR.ROSTERCOUNT || slot >= GAMEMAXROSTER) return refuse();
+  s.REPAIR.ROSTER[slot] = s.DEFLECTOR.OPERATIONAL;
+  return taken;
 }

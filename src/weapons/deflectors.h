@@ -64,3 +64,7 @@ bool DAMAGECALCULATEDEFLECTORRESERVE(int64_t count, int64_t allocation, int64_t 
 // Prepares the ship's reserve for the turn from its deflector bank; false
 // makes the start of operations fail.
 bool GAMEPREPAREDEFLECTORRESERVE(CLONESHIP& ship);
+// Takes points straight off an active ship's deflectors and keeps the device
+// condition and the repair roster in step; the points taken (1..100), or 0
+// with the ship unchanged.
+int64_t GAMEDAMAGESHIPDEFLECTORS(GAMESTATE& game, int64_t ship, int64_t points);

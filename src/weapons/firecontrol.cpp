@@ -1,6 +1,9 @@
 // Fire control and weapon targeting.
 #include "weapons/firecontrol.h"
 
+#include "rules/schedule.h"
+#include "rules/status.h"
+#include "rules/world.h"
 #include "weapons/devices.h"
 
 static constexpr int64_t CONTACTNONE = 0;
@@ -111,4 +114,218 @@ bool GAMEDRONECONDITIONALLOWSFIRE(const CLONESHIP& ship) {
   return ship.DRONEFITTED != 0 && ship.DRONEHOLD == 0 && ship.DRONEDAMAGE >= 0 && ship.DRONESTRENGTH >= 1 &&
          ship.DRONECOUNT >= 1 && ship.DRONESPEED >= 1 && ship.DRONESPEED <= 10 && ship.DRONERANGE >= 1 &&
          c.INSTALLED != 0 && c.DAMAGE >= 0 && c.DAMAGE <= c.RELIABILITY;
+}
+
+static bool isBank(const CLONESHIP& ship, int64_t bank) {
+  const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
+  return bank >= 0 && bank < banks;
+}
+
+static int64_t atLeastZero(int64_t value) { return value < 0 ? 0 : value; }
+
+// Rounds an energy bank pays for; 0 without a valid bank or a cost per round.
+static int64_t roundsPaidFor(const CLONESHIP& ship, int64_t bank, int64_t energy) {
+  if (!isBank(ship, bank) || energy <= 0) return -1;
+  return atLeastZero(ship.ENERGY.BANKS[bank].ALLOCATED / energy);
+}
+
+// Launchers left this turn; -1 when none (a stored negative count too).
+static int64_t launchesLeft(int64_t count, int64_t launched) {
+  if (count <= 0 || launched < 0 || count - launched <= 0) return -1;
+  return count - launched;
+}
+
+int64_t GAMEPULSERROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  const int64_t paid = roundsPaidFor(s, s.PULSERBANK, s.PULSERENERGY);
+  if (paid < 0) return 0;
+  return atLeastZero(s.PULSERCOUNT < paid ? s.PULSERCOUNT : paid);
+}
+
+int64_t GAMEDISRUPTORROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  return atLeastZero(roundsPaidFor(s, s.DISRUPTORBANK, s.DISRUPTORENERGY));  // no mount limit
+}
+
+int64_t GAMEPHOTONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  return atLeastZero(roundsPaidFor(s, s.PHOTONBANK, s.PHOTONENERGY));
+}
+
+int64_t GAMEDRONEROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  if (s.DRONEFITTED == 0 || s.DRONEHOLD != 0 || s.DRONESTOCK <= 0) return 0;
+  const int64_t racks = launchesLeft(s.DRONECOUNT, s.DRONESLAUNCHED);  // drones use no energy
+  if (racks < 0) return 0;
+  return s.DRONESTOCK < racks ? s.DRONESTOCK : racks;
+}
+
+int64_t GAMEPLASMAROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  const int64_t paid = roundsPaidFor(s, s.PLASMABANK, s.PLASMAENERGY);
+  if (paid < 0 || s.PLASMASTOCK <= 0) return 0;
+  const int64_t projectors = launchesLeft(s.PLASMACOUNT, s.PLASMASLAUNCHED);
+  if (projectors < 0) return 0;
+  int64_t n = paid < projectors ? paid : projectors;
+  if (s.PLASMASTOCK < n) n = s.PLASMASTOCK;
+  return n;
+}
+
+// The active ship's index, -1 when there is none in range.
+static int64_t activeShip(const GAMESTATE& game) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  return ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS ? ship : -1;
+}
+
+// The photon launcher opens with its values sound; a condition entry that is
+// not fitted does not stop photons.
+static bool photonMayBegin(const CLONESHIP& ship) {
+  const DEVICECONDITION& c = ship.CONDITION[PHOTONTORPEDOES];
+  return ship.PHOTONDAMAGE >= 1 && ship.PHOTONACCURACY >= 0 && ship.PHOTONACCURACY <= 100 &&
+         (c.INSTALLED == 0 || c.DAMAGE <= c.RELIABILITY);
+}
+
+static bool plasmaMayBegin(const CLONESHIP& ship) {
+  const DEVICECONDITION& c = ship.CONDITION[PLASMATORPEDOES];
+  return c.INSTALLED != 0 && c.DAMAGE <= c.RELIABILITY;
+}
+
+static bool weaponMayBegin(const CLONESHIP& ship, int64_t kind) {
+  switch (kind) {
+    case WEAPON_PULSER: return GAMEPULSERCONDITIONALLOWSFIRE(ship);
+    case WEAPON_DISRUPTOR: return GAMEDISRUPTORCONDITIONALLOWSFIRE(ship);
+    case WEAPON_PHOTON: return photonMayBegin(ship);
+    case WEAPON_DRONE: return GAMEDRONECONDITIONALLOWSFIRE(ship);
+    default: return plasmaMayBegin(ship);
+  }
+}
+
+static int64_t weaponRounds(const GAMESTATE& game, int64_t ship, int64_t kind) {
+  switch (kind) {
+    case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(game, ship);
+    case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(game, ship);
+    case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(game, ship);
+    case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(game, ship);
+    default: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
+  }
+}
+
+static bool beginWeapon(GAMESTATE& game, int64_t kind) {
+  const int64_t ship = activeShip(game);
+  if (ship < 0) return false;
+  CLONESHIP& s = game.SHIPS[ship];
+  const int64_t own = WEAPONFIRECONTROLPLAN(kind);
+  for (int64_t p = 0; p < GAMEFIRECONTROLPLANS; ++p) {
+    if (s.FIRECONTROL[p].OPEN == 0) continue;
+    // A launch plan holds rounds that were counted against the stock; it
+    // must be committed or cancelled before it opens again.
+    if (p != own || kind == WEAPON_DRONE || kind == WEAPON_PLASMA) return false;
+  }
+  if (!weaponMayBegin(s, kind)) return false;
+  const int64_t rounds = weaponRounds(game, ship, kind);
+  if (rounds <= 0) return false;
+  if (!FIRECONTROLINITIALIZE(s.FIRECONTROL[own], rounds, game.WORLD.COUNT)) return false;
+  s.FIRECONTROL[own].OPEN = VDTRUE;
+  return true;
+}
+
+bool GAMEBEGINACTIVEPULSERFIRECONTROL(GAMESTATE& game) { return beginWeapon(game, WEAPON_PULSER); }
+bool GAMEBEGINACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game) { return beginWeapon(game, WEAPON_DISRUPTOR); }
+bool GAMEBEGINACTIVEPHOTONFIRECONTROL(GAMESTATE& game) { return beginWeapon(game, WEAPON_PHOTON); }
+bool GAMEBEGINACTIVEDRONEFIRECONTROL(GAMESTATE& game) { return beginWeapon(game, WEAPON_DRONE); }
+bool GAMEBEGINACTIVEPLASMAFIRECONTROL(GAMESTATE& game) { return beginWeapon(game, WEAPON_PLASMA); }
+
+static bool isActiveObject(const GAMESTATE& game, int64_t object) {
+  return object >= 0 && object < game.WORLD.COUNT && object < GAMEMAXOBJECTS &&
+         game.WORLD.OBJECTS[object].ACTIVE != 0;
+}
+
+bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass) {
+  const int64_t ship = activeShip(game);
+  if (ship < 0) return false;
+  if (!isActiveObject(game, object)) return false;
+  if (WORLDSTATICHAZARDRADIUS(game.WORLD.OBJECTS[object].KIND) != 0) return false;  // hazards are not targets
+  if (!WEAPONCANTARGETCONTACT(kind, contactClass)) return false;
+  FIRECONTROLRECORD& plan = game.SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)];
+  if (plan.OPEN == 0) return false;
+  return FIRECONTROLALLOCATEROUND(plan, object, contactClass);
+}
+
+bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind) {
+  const int64_t ship = activeShip(game);
+  if (ship < 0 || !WEAPONKINDISVALID(kind)) return false;
+  FIRECONTROLRECORD& plan = game.SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)];
+  if (plan.OPEN == 0) return false;
+  return FIRECONTROLDEALLOCATEROUND(plan, object);
+}
+
+static bool deallocateAtShip(GAMESTATE& game, int64_t ship, int64_t kind) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return false;
+  return GAMEDEALLOCATEACTIVEWEAPONROUND(game, game.SHIPS[ship].WORLDOBJECT, kind);
+}
+
+bool GAMEDEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship) { return deallocateAtShip(game, ship, WEAPON_PULSER); }
+bool GAMEDEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship) {
+  return deallocateAtShip(game, ship, WEAPON_DISRUPTOR);
+}
+bool GAMEDEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship) { return deallocateAtShip(game, ship, WEAPON_PHOTON); }
+bool GAMEDEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship) { return deallocateAtShip(game, ship, WEAPON_DRONE); }
+bool GAMEDEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship) { return deallocateAtShip(game, ship, WEAPON_PLASMA); }
+
+static void cancelWeapon(GAMESTATE& game, int64_t kind) {
+  const int64_t ship = activeShip(game);
+  if (ship < 0) return;
+  FIRECONTROLRECORD& plan = game.SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)];
+  if (plan.OPEN == 0) return;
+  FIRECONTROLCANCEL(plan);
+  plan.OPEN = 0;
+}
+
+void GAMECANCELACTIVEPULSERFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_PULSER); }
+void GAMECANCELACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_DISRUPTOR); }
+void GAMECANCELACTIVEPHOTONFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_PHOTON); }
+void GAMECANCELACTIVEDRONEFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_DRONE); }
+void GAMECANCELACTIVEPLASMAFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_PLASMA); }
+
+int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game) {
+  const int64_t ship = activeShip(game);
+  if (ship < 0) return -1;
+  // Record order: photon, pulser, disruptor, drone, plasma.
+  static constexpr int64_t KINDBYPLAN[GAMEFIRECONTROLPLANS] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_DISRUPTOR,
+                                                                WEAPON_DRONE, WEAPON_PLASMA};
+  int64_t open = -1;
+  for (int64_t p = 0; p < GAMEFIRECONTROLPLANS; ++p) {
+    if (game.SHIPS[ship].FIRECONTROL[p].OPEN == 0) continue;
+    if (open >= 0) return -1;
+    open = KINDBYPLAN[p];
+  }
+  return open;
+}
+
+std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) {
+  if (object < 0 || object >= game.WORLD.COUNT || object >= GAMEMAXOBJECTS) return "Unknown";
+  const int64_t ship = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, object);
+  if (ship >= 0) return game.SHIPS[ship].NAME.STR();
+  if (game.DRONES[object].ACTIVE != 0) return "Drone";
+  if (game.PLASMAS[object].ACTIVE != 0) return "Plasma Torpedo";
+  const ENVIRONMENTALHAZARDRECORD& hazard = game.HAZARDS[object];
+  if (hazard.ACTIVE != 0 && hazard.KIND == 1) return "Proximity Mine";
+  if (hazard.ACTIVE != 0 && hazard.KIND == 2) return "Countermeasure Pod";
+  if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
+  const int64_t kind = game.WORLD.OBJECTS[object].KIND;
+  switch (kind) {
+    case 1: return "Asteroid";
+    case 2: return "Projectile";
+    case 3: return "Planet";
+    case 4: return "StarBase";
+    case 5: return "Neutron Star";
+    default: break;
+  }
+  if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
+  return "Ship";
 }

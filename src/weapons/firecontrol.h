@@ -47,3 +47,45 @@ int64_t WEAPONFIRECONTROLPLAN(int64_t kind);
 bool GAMEPULSERCONDITIONALLOWSFIRE(const CLONESHIP& ship);
 bool GAMEDISRUPTORCONDITIONALLOWSFIRE(const CLONESHIP& ship);
 bool GAMEDRONECONDITIONALLOWSFIRE(const CLONESHIP& ship);
+
+// Rounds the ship can fire now; 0 for a ship not in play.
+int64_t GAMEPULSERROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
+int64_t GAMEDISRUPTORROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
+int64_t GAMEPHOTONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
+int64_t GAMEDRONEROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
+int64_t GAMEPLASMAROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
+
+// Opens the active ship's plan of a weapon with the rounds it can fire now.
+// Pulser, disruptor and photon plans begin again when already open; drone
+// and plasma plans refuse; any other open plan refuses.
+bool GAMEBEGINACTIVEPULSERFIRECONTROL(GAMESTATE& game);
+bool GAMEBEGINACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game);
+bool GAMEBEGINACTIVEPHOTONFIRECONTROL(GAMESTATE& game);
+bool GAMEBEGINACTIVEDRONEFIRECONTROL(GAMESTATE& game);
+bool GAMEBEGINACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
+
+// Assigns one round of the active ship's open plan of that kind to the
+// object, with the contact class the caller gives (the robots' form).
+bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass);
+// Takes one round back from the object; no contact or object test.
+bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
+// The same at an active ship's world object.
+bool GAMEDEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
+bool GAMEDEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
+bool GAMEDEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship);
+bool GAMEDEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
+bool GAMEDEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
+
+// Closes the active ship's plan without firing; nothing when it is not open.
+void GAMECANCELACTIVEPULSERFIRECONTROL(GAMESTATE& game);
+void GAMECANCELACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game);
+void GAMECANCELACTIVEPHOTONFIRECONTROL(GAMESTATE& game);
+void GAMECANCELACTIVEDRONEFIRECONTROL(GAMESTATE& game);
+void GAMECANCELACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
+
+// The weapon kind of the active ship's one open plan; -1 when none is open
+// and when (in a corrupted match) more than one is.
+int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game);
+
+// The text under which an object is shown as a target.
+std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object);

@@ -1,6 +1,7 @@
 // Repair and damage control.
 #include "weapons/repair.h"
 
+#include "rules/status.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
 
@@ -173,4 +174,72 @@ int64_t GAMEREPAIRSHIPCONDITION(CLONESHIP& ship, int64_t kind, int64_t points) {
     if (!DEFLECTORRESTORERELIABILITYFORREPAIR(d.DAMAGE, d.RELIABILITY, amount)) return restore();
   }
   return repaired;
+}
+
+// The opening checks of every repair order: an active ship whose damage
+// control may spend points now; b0 is the budget before the repair.
+static CLONESHIP* repairingShip(GAMESTATE& game, int64_t ship, int64_t& b0) {
+  b0 = 0;
+  if (!GAMEISSHIPACTIVE(game, ship)) return nullptr;
+  CLONESHIP& s = game.SHIPS[ship];
+  return GAMEDAMCONREPAIRALLOCATIONISVALID(s, b0) ? &s : nullptr;
+}
+
+int64_t GAMEREPAIRSHIPDEVICE(GAMESTATE& game, int64_t ship, int64_t kind, int64_t points) {
+  int64_t b0 = 0;
+  CLONESHIP* s = repairingShip(game, ship, b0);
+  if (s == nullptr) return 0;
+  const int64_t repaired = GAMEREPAIRSHIPCONDITION(*s, kind, points);
+  if (repaired <= 0) return 0;
+  if (kind == DEFLECTORS) s->DEFLECTOR.OPERATIONAL = 100 - s->CONDITION[DEFLECTORS].DAMAGE;
+  if (s->ROBOT == 0) GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
+  return repaired;
+}
+
+int64_t GAMEREPAIRSHIPDEFLECTORS(GAMESTATE& game, int64_t ship, int64_t points) {
+  int64_t b0 = 0;
+  CLONESHIP* s = repairingShip(game, ship, b0);
+  if (s == nullptr) return 0;
+  int64_t repaired = 0;
+  if (s->CONDITION[DEFLECTORS].INSTALLED != 0) {
+    repaired = GAMEREPAIRSHIPCONDITION(*s, DEFLECTORS, points);
+    if (repaired < 1) return 0;
+    s->DEFLECTOR.OPERATIONAL = 100 - s->CONDITION[DEFLECTORS].DAMAGE;
+  } else {
+    repaired = REPAIRAPPLY(s->REPAIR, s->DEFLECTORREPAIRINDEX, points);
+    if (repaired < 1) return 0;
+    s->DEFLECTOR.OPERATIONAL = s->REPAIR.ROSTER[s->DEFLECTORREPAIRINDEX];
+  }
+  // Robot and human crews alike pay for a deflector repair.
+  GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
+  return repaired;
+}
+
+int64_t GAMEREPAIRSHIPPLAN(GAMESTATE& game, int64_t ship, const GAMEREPAIRPLAN& plan) {
+  int64_t b0 = 0;
+  CLONESHIP* s = repairingShip(game, ship, b0);
+  if (s == nullptr) return 0;
+  int64_t total = 0;
+  if (!GAMEREPAIRPLANTOTAL(plan, total) || total < 1 || total > b0) return 0;
+  // Every entry is checked before the first point is spent, so a plan that
+  // asks too much of one device repairs nothing at all.
+  for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) {
+    const int64_t asked = plan.POINTS[k];
+    if (asked <= 0) continue;
+    const DEVICECONDITION& c = s->CONDITION[k];
+    if (c.INSTALLED == 0 || !isRosterSlot(s->REPAIR, c.ROSTERSLOT)) return 0;
+    if (100 - s->REPAIR.ROSTER[c.ROSTERSLOT] < asked) return 0;
+  }
+  const CLONESHIP saved = *s;
+  for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) {
+    const int64_t asked = plan.POINTS[k];
+    if (asked <= 0) continue;
+    if (GAMEREPAIRSHIPCONDITION(*s, k, asked) != asked) {
+      *s = saved;
+      return 0;
+    }
+  }
+  if (plan.POINTS[DEFLECTORS] > 0) s->DEFLECTOR.OPERATIONAL = 100 - s->CONDITION[DEFLECTORS].DAMAGE;
+  if (s->ROBOT == 0) GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
+  return total;
 }

@@ -262,3 +262,55 @@ TEST(HitArithmetic, PrepareReserve) {
     EXPECT_EQ(ship.DEFLECTORRESERVESTART, c.reserve);
   }
 }
+
+// Two cruisers in operations, ship 0 acting.
+static std::unique_ptr<GAMESTATE> twoShipsInOperations() {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 100, 0, "Deneb");
+  EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+  return game;
+}
+
+TEST(Deflectors, DirectDamage) {
+  auto game = twoShipsInOperations();
+  CLONESHIP& ship = game->SHIPS[1];
+  ship.DEFLECTOR.OPERATIONAL = 40;
+  ship.CONDITION[DEFLECTORS].DAMAGE = 60;
+  ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR));
+  EXPECT_EQ(GAMEDAMAGESHIPDEFLECTORS(*game, 1, 150), 40);
+  EXPECT_EQ(ship.DEFLECTOR.OPERATIONAL, 0);
+  EXPECT_EQ(ship.CONDITION[DEFLECTORS].DAMAGE, 100);
+  EXPECT_EQ(ship.REPAIR.ROSTER[ship.CONDITION[DEFLECTORS].ROSTERSLOT], 0);
+
+  // At 0 % nothing more is taken and nothing changes.
+  auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_EQ(GAMEDAMAGESHIPDEFLECTORS(*game, 1, 150), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_EQ(GAMEDAMAGESHIPDEFLECTORS(*game, 2, 1), 0);
+  EXPECT_EQ(GAMEDAMAGESHIPDEFLECTORS(*game, -1, 1), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+TEST(Deflectors, DirectDamageWithoutTheDevice) {
+  struct Case { const char* what; int64_t slot; int64_t taken; };
+  const Case cases[] = {{"the roster slot follows", 3, 1}, {"no roster slot: refused unchanged", -1, 0},
+                        {"a slot beyond the roster: refused unchanged", 40, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = twoShipsInOperations();
+    CLONESHIP& ship = game->SHIPS[0];
+    ship.CONDITION[DEFLECTORS].INSTALLED = 0;
+    ship.CONDITION[DEFLECTORS].ROSTERSLOT = -1;
+    ship.DEFLECTORREPAIRINDEX = c.slot;
+    ship.DEFLECTOR.OPERATIONAL = 70;
+    auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMEDAMAGESHIPDEFLECTORS(*game, 0, 1), c.taken);
+    if (c.taken == 0) {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    } else {
+      EXPECT_EQ(ship.DEFLECTOR.OPERATIONAL, 69);
+      EXPECT_EQ(ship.REPAIR.ROSTER[c.slot], 69);
+    }
+  }
+}

@@ -155,3 +155,222 @@ TEST(FireControl, ConditionTests) {
     EXPECT_FALSE(GAMEDRONECONDITIONALLOWSFIRE(s));
   }
 }
+
+// Ship 0 (acting) and ship 1 in operations, with a planet at slot 2 and a
+// static hazard at slot 3; every weapon bank of ship 0 is powered.
+static std::unique_ptr<GAMESTATE> battle() {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 100, 0, "Deneb");
+  FIXTUREADDOBJECT(*game, 3, 50, 50, "Tarsis");
+  FIXTUREADDOBJECT(*game, 6, 80, 80, "");
+  EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+  CLONESHIP& s = game->SHIPS[0];
+  s.ENERGY.BANKS[s.PULSERBANK].ALLOCATED = 4;
+  s.ENERGY.BANKS[s.DISRUPTORBANK].ALLOCATED = 4;
+  s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = 4;
+  s.DRONEFITTED = VDTRUE;
+  s.DRONESTRENGTH = 2;
+  s.DRONECOUNT = 4;
+  s.DRONESTOCK = 10;
+  s.DRONESTOCKSTART = 10;
+  s.DRONESPEED = 5;
+  s.DRONERANGE = 300;
+  s.PLASMABANK = ENERGYADDDEVICE(s.ENERGY, 3);
+  s.ENERGY.BANKS[s.PLASMABANK].ALLOCATED = 6;
+  s.PLASMAENERGY = 3;
+  s.PLASMACOUNT = 2;
+  s.PLASMASTOCK = 4;
+  s.PLASMASTOCKSTART = 4;
+  s.PLASMASTRENGTH = 1;
+  s.PLASMASPEED = 4;
+  s.PLASMARANGE = 200;
+  return game;
+}
+
+using BEGINPROC = bool (*)(GAMESTATE&);
+static const BEGINPROC BEGIN[5] = {GAMEBEGINACTIVEPULSERFIRECONTROL, GAMEBEGINACTIVEDISRUPTORFIRECONTROL,
+                                   GAMEBEGINACTIVEPHOTONFIRECONTROL, GAMEBEGINACTIVEDRONEFIRECONTROL,
+                                   GAMEBEGINACTIVEPLASMAFIRECONTROL};
+
+TEST(FireControl, RoundsAvailable) {
+  struct Case { const char* what; void (*change)(CLONESHIP&); int64_t (*rounds)(const GAMESTATE&, int64_t); int64_t n; };
+  const Case cases[] = {
+      {"pulser: 25 energy at 4 per round, 4 mounts",
+       [](CLONESHIP& s) { s.ENERGY.BANKS[s.PULSERBANK].ALLOCATED = 25; s.PULSERENERGY = 4; s.PULSERCOUNT = 4; },
+       GAMEPULSERROUNDSAVAILABLE, 4},
+      {"pulser: 8 mounts",
+       [](CLONESHIP& s) { s.ENERGY.BANKS[s.PULSERBANK].ALLOCATED = 25; s.PULSERENERGY = 4; s.PULSERCOUNT = 8; },
+       GAMEPULSERROUNDSAVAILABLE, 6},
+      {"pulser without a bank", [](CLONESHIP& s) { s.PULSERBANK = -1; }, GAMEPULSERROUNDSAVAILABLE, 0},
+      {"disruptor has no mount limit", [](CLONESHIP& s) { s.ENERGY.BANKS[s.DISRUPTORBANK].ALLOCATED = 20; },
+       GAMEDISRUPTORROUNDSAVAILABLE, 10},
+      {"photon without energy", [](CLONESHIP& s) { s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = 0; },
+       GAMEPHOTONROUNDSAVAILABLE, 0},
+      {"photon at no cost per round", [](CLONESHIP& s) { s.PHOTONENERGY = 0; }, GAMEPHOTONROUNDSAVAILABLE, 0},
+      {"drones: 4 racks, 3 launched, 10 carried", [](CLONESHIP& s) { s.DRONESLAUNCHED = 3; },
+       GAMEDRONEROUNDSAVAILABLE, 1},
+      {"drones: none launched, 2 carried", [](CLONESHIP& s) { s.DRONESTOCK = 2; }, GAMEDRONEROUNDSAVAILABLE, 2},
+      {"drones held", [](CLONESHIP& s) { s.DRONEHOLD = 1; }, GAMEDRONEROUNDSAVAILABLE, 0},
+      {"drones: every rack used", [](CLONESHIP& s) { s.DRONESLAUNCHED = 4; }, GAMEDRONEROUNDSAVAILABLE, 0},
+      {"plasma: projectors limit", [](CLONESHIP&) {}, GAMEPLASMAROUNDSAVAILABLE, 2},
+      {"plasma: energy limits", [](CLONESHIP& s) { s.ENERGY.BANKS[s.PLASMABANK].ALLOCATED = 3; },
+       GAMEPLASMAROUNDSAVAILABLE, 1},
+      {"plasma: stock limits", [](CLONESHIP& s) { s.PLASMACOUNT = 4; s.ENERGY.BANKS[s.PLASMABANK].ALLOCATED = 30; s.PLASMASTOCK = 3; },
+       GAMEPLASMAROUNDSAVAILABLE, 3},
+      {"plasma: one launched", [](CLONESHIP& s) { s.PLASMASLAUNCHED = 1; }, GAMEPLASMAROUNDSAVAILABLE, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = battle();
+    c.change(game->SHIPS[0]);
+    EXPECT_EQ(c.rounds(*game, 0), c.n);
+  }
+  auto game = battle();
+  game->WORLD.OBJECTS[0].ACTIVE = 0;  // out of play: nothing available
+  EXPECT_EQ(GAMEPHOTONROUNDSAVAILABLE(*game, 0), 0);
+  EXPECT_EQ(GAMEPULSERROUNDSAVAILABLE(*game, 5), 0);
+}
+
+TEST(FireControl, BeginRules) {
+  for (int64_t kind = 0; kind < 5; ++kind) {
+    SCOPED_TRACE(kind);
+    auto game = battle();
+    const int64_t plan = WEAPONFIRECONTROLPLAN(kind);
+    ASSERT_TRUE(BEGIN[kind](*game));
+    FIRECONTROLRECORD& r = game->SHIPS[0].FIRECONTROL[plan];
+    EXPECT_EQ(r.OPEN, VDTRUE);
+    EXPECT_EQ(r.TARGETCOUNT, 4);
+    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), kind);
+    ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, kind, 2));
+    const int64_t fresh = r.ROUNDSLEFT + 1;
+    // Pulser, disruptor and photon begin again with fresh rounds and empty
+    // slots; drone and plasma refuse while open.
+    const bool again = kind <= WEAPON_PHOTON;
+    auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(BEGIN[kind](*game), again);
+    if (again) {
+      EXPECT_EQ(r.ROUNDSLEFT, fresh);
+      EXPECT_EQ(r.ROUNDS[1], 0);
+      EXPECT_EQ(r.CONTACTCLASS[1], 0);
+    } else {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    }
+    // Any other weapon is refused while this plan is open.
+    for (int64_t other = 0; other < 5; ++other) {
+      if (other == kind) continue;
+      EXPECT_FALSE(BEGIN[other](*game)) << other;
+    }
+  }
+}
+
+TEST(FireControl, BeginRefusalsLeaveThePlanClosed) {
+  struct Case { const char* what; int64_t kind; void (*change)(GAMESTATE&); };
+  const Case cases[] = {
+      {"pulser bank empty", 0, [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].PULSERBANK].ALLOCATED = 0; }},
+      {"disruptor bank -1", 1, [](GAMESTATE& g) { g.SHIPS[0].DISRUPTORBANK = -1; }},
+      {"photon device above reliability", 2, [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 95; }},
+      {"no drones left", 3, [](GAMESTATE& g) { g.SHIPS[0].DRONESTOCK = 0; }},
+      {"plasma device not fitted", 4, [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PLASMATORPEDOES].INSTALLED = 0; }},
+      {"no active ship", 0, [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = battle();
+    c.change(*game);
+    auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_FALSE(BEGIN[c.kind](*game));
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+  // An unfitted photon condition does not stop photons.
+  auto game = battle();
+  game->SHIPS[0].CONDITION[PHOTONTORPEDOES].INSTALLED = 0;
+  EXPECT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*game));
+}
+
+TEST(FireControl, AllocateWithContact) {
+  struct Case { const char* what; int64_t object, kind, contactClass; bool ok; };
+  const Case cases[] = {
+      {"photon at a degraded contact", 1, 2, 4, true},   {"disruptor at class 1", 1, 1, 1, true},
+      {"pulser at a clear contact", 1, 0, 2, true},      {"pulser at a degraded contact", 1, 0, 4, false},
+      {"drone at class 1", 1, 3, 1, false},              {"plasma at a degraded contact", 1, 4, 4, false},
+      {"a masked contact", 1, 2, 3, false},              {"a planet", 2, 2, 2, true},
+      {"a static hazard", 3, 2, 2, false},               {"beyond the world", 4, 2, 2, false},
+      {"a plan that is not open", 1, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = battle();
+    if (std::string(c.what) != "a plan that is not open") {
+      ASSERT_TRUE(BEGIN[c.kind](*game));
+    }
+    auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, c.object, c.kind, c.contactClass), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    }
+  }
+  auto game = battle();
+  ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*game));
+  game->WORLD.OBJECTS[1].ACTIVE = 0;
+  EXPECT_FALSE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, 2, 2));  // an inactive object
+}
+
+TEST(FireControl, DeallocateCancelAndOpenWeapon) {
+  auto game = battle();
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
+  ASSERT_TRUE(GAMEBEGINACTIVEDISRUPTORFIRECONTROL(*game));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, 1, 2));
+  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 2, 1));  // holds no rounds
+  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, 2));  // photon plan not open
+  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, 5));
+  EXPECT_TRUE(GAMEDEALLOCATEACTIVEDISRUPTORROUND(*game, 1));
+  EXPECT_FALSE(GAMEDEALLOCATEACTIVEDISRUPTORROUND(*game, 1));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, 1, 2));
+  const FIRECONTROLRECORD& r = game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
+  const int64_t opened = r.ROUNDSLEFT + 1;
+  GAMECANCELACTIVEPHOTONFIRECONTROL(*game);  // not open: nothing happens
+  EXPECT_EQ(r.OPEN, VDTRUE);
+  GAMECANCELACTIVEDISRUPTORFIRECONTROL(*game);
+  EXPECT_EQ(r.OPEN, 0);
+  EXPECT_EQ(r.ROUNDSLEFT, opened);
+  EXPECT_EQ(r.ROUNDS[1], 0);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
+  // Two open plans (a corrupted match) name no weapon.
+  game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = VDTRUE;
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), 2);
+  game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN = VDTRUE;
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
+}
+
+TEST(FireControl, TargetNames) {
+  struct Case { const char* what; int64_t object; void (*change)(GAMESTATE&); const char* name; };
+  const Case cases[] = {
+      {"beyond the world", 4, [](GAMESTATE&) {}, "Unknown"},
+      {"negative", -1, [](GAMESTATE&) {}, "Unknown"},
+      {"a ship", 1, [](GAMESTATE&) {}, "Deneb"},
+      {"a destroyed ship keeps its name text", 1,
+       [](GAMESTATE& g) { g.WORLD.OBJECTS[1].ACTIVE = 0; g.OBJECTNAME[1].SET("Deneb wreck"); }, "Deneb wreck"},
+      {"a destroyed ship without a name text", 1,
+       [](GAMESTATE& g) { g.WORLD.OBJECTS[1].ACTIVE = 0; g.OBJECTNAME[1].CLEAR(); }, "Ship"},
+      {"a named planet", 2, [](GAMESTATE&) {}, "Tarsis"},
+      {"an unnamed planet", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); }, "Planet"},
+      {"a drone", 2, [](GAMESTATE& g) { g.DRONES[2].ACTIVE = VDTRUE; }, "Drone"},
+      {"a plasma torpedo", 2, [](GAMESTATE& g) { g.PLASMAS[2].ACTIVE = VDTRUE; }, "Plasma Torpedo"},
+      {"a mine", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = 1; }, "Proximity Mine"},
+      {"a pod", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = 2; }, "Countermeasure Pod"},
+      {"a hazard of another kind goes on", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = 3; }, "Tarsis"},
+      {"an asteroid", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 1; }, "Asteroid"},
+      {"a neutron star", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 5; }, "Neutron Star"},
+      {"a starbase slot", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 4; }, "StarBase"},
+      {"a projectile", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 2; }, "Projectile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = battle();
+    c.change(*game);
+    EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, c.object), c.name);
+  }
+  auto game = battle();
+  EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, 3), std::string(WORLDSTATICHAZARDCAPTION(6)));
+}

@@ -248,3 +248,110 @@ TEST(Repair, DamageControlEnergy) {
     EXPECT_FALSE(GAMEDAMCONREPAIRALLOCATIONISVALID(s, budget));
   }
 }
+
+// A cruiser in operations with 6 energy in damage control and a budget of 36.
+static std::unique_ptr<GAMESTATE> repairingMatch(bool robot) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
+  EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+  CLONESHIP& ship = game->SHIPS[0];
+  ship.ROBOT = robot ? VDTRUE : VDFALSE;
+  ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED = 6;
+  ship.REPAIR.BUDGET = 36;
+  ship.CONDITION[WARPDRIVE].DAMAGE = 40;
+  ship.CONDITION[SENSORS].DAMAGE = 20;
+  ship.CONDITION[DEFLECTORS].DAMAGE = 30;
+  ship.DEFLECTOR.OPERATIONAL = 70;
+  EXPECT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR));
+  return game;
+}
+
+TEST(Repair, PlanRepairsAndPaysInProportion) {
+  auto game = repairingMatch(false);
+  CLONESHIP& ship = game->SHIPS[0];
+  GAMEREPAIRPLAN plan;
+  plan.POINTS[WARPDRIVE] = 8;
+  plan.POINTS[DEFLECTORS] = 4;
+  EXPECT_EQ(GAMEREPAIRSHIPPLAN(*game, 0, plan), 12);
+  EXPECT_EQ(ship.CONDITION[WARPDRIVE].DAMAGE, 32);
+  EXPECT_EQ(ship.CONDITION[DEFLECTORS].DAMAGE, 26);
+  EXPECT_EQ(ship.DEFLECTOR.OPERATIONAL, 74);
+  EXPECT_EQ(ship.REPAIR.BUDGET, 24);
+  EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, 4);  // 6 x 24 / 36
+  GAMEREPAIRPLAN more;
+  more.POINTS[SENSORS] = 10;
+  EXPECT_EQ(GAMEREPAIRSHIPPLAN(*game, 0, more), 10);
+  EXPECT_EQ(ship.REPAIR.BUDGET, 14);
+  EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, 2);  // 4 x 14 / 24, truncated
+  EXPECT_TRUE(DEVICECONDITIONSTATEISVALID(ship.CONDITION, ship.REPAIR));
+}
+
+TEST(Repair, PlanRefusals) {
+  struct Case { const char* what; void (*setup)(GAMESTATE&, GAMEREPAIRPLAN&); };
+  const Case cases[] = {
+      {"total above the budget", [](GAMESTATE&, GAMEREPAIRPLAN& p) { p.POINTS[WARPDRIVE] = 30; p.POINTS[SENSORS] = 10; }},
+      {"a negative entry", [](GAMESTATE&, GAMEREPAIRPLAN& p) { p.POINTS[WARPDRIVE] = 5; p.POINTS[SENSORS] = -1; }},
+      {"30 points for a device at 80 %",
+       [](GAMESTATE&, GAMEREPAIRPLAN& p) { p.POINTS[WARPDRIVE] = 5; p.POINTS[SENSORS] = 30; }},
+      {"a device not fitted",
+       [](GAMESTATE& g, GAMEREPAIRPLAN& p) { g.SHIPS[0].CONDITION[TRACTORBEAM].INSTALLED = 0; p.POINTS[WARPDRIVE] = 5; p.POINTS[TRACTORBEAM] = 1; }},
+      {"a device with no roster slot",
+       [](GAMESTATE& g, GAMEREPAIRPLAN& p) { g.SHIPS[0].CONDITION[WARPDRIVE].ROSTERSLOT = 20; p.POINTS[WARPDRIVE] = 5; }},
+      {"CIC", [](GAMESTATE&, GAMEREPAIRPLAN& p) { p.POINTS[CIC] = 1; }},
+      {"an empty plan", [](GAMESTATE&, GAMEREPAIRPLAN&) {}},
+      {"carried points but no damage-control bank",
+       [](GAMESTATE& g, GAMEREPAIRPLAN& p) { g.SHIPS[0].DAMCONBANK = -1; g.SHIPS[0].REPAIR.CARRIED = 36; p.POINTS[WARPDRIVE] = 5; }},
+      {"no budget", [](GAMESTATE& g, GAMEREPAIRPLAN& p) { g.SHIPS[0].REPAIR.BUDGET = 0; p.POINTS[WARPDRIVE] = 5; }},
+      {"a ship out of play", [](GAMESTATE& g, GAMEREPAIRPLAN& p) { g.WORLD.OBJECTS[0].ACTIVE = 0; p.POINTS[WARPDRIVE] = 5; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = repairingMatch(false);
+    GAMEREPAIRPLAN plan;
+    c.setup(*game, plan);
+    auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMEREPAIRSHIPPLAN(*game, 0, plan), 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    EXPECT_EQ(GAMEREPAIRSHIPDEVICE(*game, 0, TRACTORBEAM, 0), 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+TEST(Repair, WhoPaysForARepair) {
+  struct Case { const char* what; bool robot, deflectors; int64_t energyAfter; };
+  const Case cases[] = {
+      {"human device repair pays", false, false, 5},
+      {"robot device repair keeps its energy", true, false, 6},
+      {"human deflector repair pays", false, true, 5},
+      {"robot deflector repair pays too", true, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = repairingMatch(c.robot);
+    CLONESHIP& ship = game->SHIPS[0];
+    const int64_t repaired =
+        c.deflectors ? GAMEREPAIRSHIPDEFLECTORS(*game, 0, 6) : GAMEREPAIRSHIPDEVICE(*game, 0, WARPDRIVE, 6);
+    EXPECT_EQ(repaired, 6);
+    EXPECT_EQ(ship.REPAIR.BUDGET, 30);
+    EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, c.energyAfter);  // 6 x 30 / 36
+    if (c.deflectors) {
+      EXPECT_EQ(ship.DEFLECTOR.OPERATIONAL, 76);
+      EXPECT_EQ(ship.CONDITION[DEFLECTORS].DAMAGE, 24);
+    }
+  }
+}
+
+TEST(Repair, DeflectorsOfAShipWithoutTheDevice) {
+  auto game = repairingMatch(false);
+  CLONESHIP& ship = game->SHIPS[0];
+  ship.DEFINED = 0;
+  ship.CONDITION[DEFLECTORS].INSTALLED = 0;
+  ship.DEFLECTOR.OPERATIONAL = 55;
+  ship.REPAIR.ROSTERCOUNT = 0;
+  ASSERT_TRUE(GAMEBUILDREPAIRROSTER(ship));
+  ASSERT_EQ(ship.DEFLECTORREPAIRINDEX, ship.REPAIR.ROSTERCOUNT - 1);
+  EXPECT_EQ(GAMEREPAIRSHIPDEFLECTORS(*game, 0, 10), 10);
+  EXPECT_EQ(ship.DEFLECTOR.OPERATIONAL, 65);
+  EXPECT_EQ(ship.REPAIR.ROSTER[ship.DEFLECTORREPAIRINDEX], 65);
+  EXPECT_EQ(GAMEREPAIRSHIPDEVICE(*game, 0, DEFLECTORS, 5), 0);  // no condition to repair
+}

@@ -5,6 +5,7 @@
 #include "rules/masking.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
+#include "weapons/shipbanks.h"
 #include "weapons/firecontrol.h"
 
 static constexpr int64_t PRESELECTIONLIMIT = 500;
@@ -40,11 +41,6 @@ static constexpr int64_t CRITICALTARGETDEFLECTORS = 10;
 static constexpr int64_t CRITICALTARGETDAMAGECONTROL = 11;
 
 static bool isDeviceTarget(int64_t target) { return target >= 0 && target < GAMECRITICALTARGETS; }
-
-static bool isBank(const CLONESHIP& ship, int64_t bank) {
-  const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
-  return bank >= 0 && bank < banks;
-}
 
 static int64_t targetBank(const CLONESHIP& ship, int64_t target) {
   const CRITICALDEVICETARGET& t = CRITICALDEVICES[target];
@@ -193,7 +189,7 @@ bool GAMEBUILDCRITICALCANDIDATE(const CLONESHIP& ship, int64_t target, int64_t& 
   if (!isDeviceTarget(target)) return false;
   bank = targetBank(ship, target);
   const DEVICECONDITION& c = ship.CONDITION[CRITICALDEVICES[target].DEVICE];
-  if (isBank(ship, bank) && c.INSTALLED != 0) {
+  if (WEAPONSSHIPHASBANK(ship, bank) && c.INSTALLED != 0) {
     hasCandidate = VDTRUE;
     damage = c.DAMAGE;
     required = ship.ENERGY.BANKS[bank].REQUIRED;
@@ -203,7 +199,7 @@ bool GAMEBUILDCRITICALCANDIDATE(const CLONESHIP& ship, int64_t target, int64_t& 
 
 bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selection, int64_t bank, int64_t required) {
   const int64_t target = selection.TARGET;
-  if (!isDeviceTarget(target) || !isBank(ship, bank)) return false;
+  if (!isDeviceTarget(target) || !WEAPONSSHIPHASBANK(ship, bank)) return false;
   ENERGYBANK& b = ship.ENERGY.BANKS[bank];
   int64_t remaining = 0;
   if (!CRITICALDAMAGEAPPLYENERGY(selection.EFFECT, b.ALLOCATED, required, remaining)) return false;

@@ -5,6 +5,7 @@
 
 #include "rules/status.h"
 #include "weapons/devices.h"
+#include "weapons/shipbanks.h"
 
 static constexpr int64_t STARBASECOUNTEDALLOCATION = 30;
 static constexpr int64_t RESERVELIMIT = 2147483647;
@@ -182,8 +183,7 @@ bool GAMEPREPAREDEFLECTORRESERVE(CLONESHIP& ship) {
     // Only a ship that has no deflectors at all may go without their bank.
     return deflectors.INSTALLED == 0 && ship.DEFLECTORCOUNT == 0 && ship.DEFLECTORABSORPTION == 0;
   }
-  const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
-  if (ship.DEFLECTORBANK < 0 || ship.DEFLECTORBANK >= banks) return false;
+  if (!WEAPONSSHIPHASBANK(ship, ship.DEFLECTORBANK)) return false;
   if (ship.DEFLECTORCOUNT < 0 || !isPercent(ship.DEFLECTORABSORPTION)) return false;
   const int64_t damage = deflectors.INSTALLED != 0 ? deflectors.DAMAGE : 0;
   int64_t counted = 0;

@@ -5,6 +5,7 @@
 #include "rules/status.h"
 #include "rules/world.h"
 #include "weapons/devices.h"
+#include "weapons/shipbanks.h"
 
 static constexpr int64_t CONTACTNONE = 0;
 static constexpr int64_t CONTACTLEGACYDEGRADED = 1;  // accepted wherever a degraded contact is
@@ -116,16 +117,11 @@ bool GAMEDRONECONDITIONALLOWSFIRE(const CLONESHIP& ship) {
          c.INSTALLED != 0 && c.DAMAGE >= 0 && c.DAMAGE <= c.RELIABILITY;
 }
 
-static bool isBank(const CLONESHIP& ship, int64_t bank) {
-  const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
-  return bank >= 0 && bank < banks;
-}
-
 static int64_t atLeastZero(int64_t value) { return value < 0 ? 0 : value; }
 
 // Rounds an energy bank pays for; 0 without a valid bank or a cost per round.
 static int64_t roundsPaidFor(const CLONESHIP& ship, int64_t bank, int64_t energy) {
-  if (!isBank(ship, bank) || energy <= 0) return -1;
+  if (!WEAPONSSHIPHASBANK(ship, bank) || energy <= 0) return -1;
   return atLeastZero(ship.ENERGY.BANKS[bank].ALLOCATED / energy);
 }
 

@@ -4,6 +4,7 @@
 #include "rules/status.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
+#include "weapons/shipbanks.h"
 
 static constexpr int64_t REPAIRCREWLIMIT = 46340;  // the largest c with c * c within 31 bits
 static constexpr int64_t REPAIRPOINTLIMIT = 2147483647;
@@ -122,14 +123,9 @@ bool GAMEBUILDREPAIRROSTER(CLONESHIP& ship) {
   return ship.DEFLECTORREPAIRINDEX >= 0;
 }
 
-static bool isBank(const CLONESHIP& ship, int64_t bank) {
-  const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
-  return bank >= 0 && bank < banks;
-}
-
 bool GAMEDAMCONREPAIRALLOCATIONISVALID(const CLONESHIP& ship, int64_t& budget) {
   budget = ship.REPAIR.BUDGET;
-  if (budget < 1 || !isBank(ship, ship.DAMCONBANK)) return false;
+  if (budget < 1 || !WEAPONSSHIPHASBANK(ship, ship.DAMCONBANK)) return false;
   const int64_t allocated = ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED;
   return allocated >= 0 && allocated <= ship.DAMCONCAPACITY;
 }
@@ -137,7 +133,7 @@ bool GAMEDAMCONREPAIRALLOCATIONISVALID(const CLONESHIP& ship, int64_t& budget) {
 int64_t GAMECONSUMEDAMCONREPAIRALLOCATION(CLONESHIP& ship, int64_t budgetBefore) {
   // Without these checks a zero budget before would divide by zero and a
   // stored wild allocation would overflow the product.
-  if (!isBank(ship, ship.DAMCONBANK) || budgetBefore < 1) return -1;
+  if (!WEAPONSSHIPHASBANK(ship, ship.DAMCONBANK) || budgetBefore < 1) return -1;
   int64_t& allocated = ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED;
   const int64_t budget = ship.REPAIR.BUDGET;
   if (allocated < 0 || budget < 0) return -1;

@@ -24,6 +24,9 @@ int64_t BACKEND_FONTSPANWIDTH = 0, BACKEND_FONTSPANHEIGHT = 0, BACKEND_FONTSPANP
 bool BACKEND_DRAWTEXTGFX3(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
                           int64_t sy, int64_t alpha) {
   if (alpha < 1 || sx < 1 || sy < 1) return true;
+  // So far off every page that nothing shows; it also keeps the pen sums
+  // below inside 64 bits.
+  if (x <= -TEXT_FARTHESTPEN || x >= TEXT_FARTHESTPEN || y <= -TEXT_FARTHESTPEN || y >= TEXT_FARTHESTPEN) return true;
   if (alpha > 255) alpha = 255;
   int64_t pw = 0, ph = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&pw, &ph, &depth);

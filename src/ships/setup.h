@@ -5,6 +5,7 @@
 // globals, no clock.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "rules/rules.h"
@@ -66,3 +67,32 @@ bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t 
 // than a world name; nothing is written then. The slot stays on team 0.
 bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
                             int64_t classChar);
+
+// Adds the training ship as the next ship, in the next free world slot at
+// (x, y): the one fixed ship of the matches that read no ship definition
+// (power 15, photons, deflector 5, impulse only). classChar is kept as one
+// byte. Refused, with nothing written, when 30 ships are placed, the world is
+// full or the name is longer than a ship name.
+bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, double y, bool robot,
+                         int64_t classChar);
+
+// The campaign's lookup of a mission contact's display name (faction,
+// mission, site); empty when the campaign has none. The academy shuttle setup
+// is handed it so that match setup does not depend on the campaign catalog.
+using GAMECAMPAIGNCONTACTNAMEPROC = std::string (*)(int64_t faction, int64_t mission, int64_t site);
+
+// The match setups. Each builds the whole match on a copy and replaces the
+// caller's state only when it succeeds: a refused setup leaves the caller's
+// state exactly as it was. A new match is in energy allocation, allocating
+// ship 0, with the schedule listing the ships in index order.
+
+// "Training Alpha" (human, team 0) against "Training Beta" (robot, team 1).
+bool GAMEINITIALIZETRAINING(GAMESTATE& state);
+// "Player One" against "Player Two", both human, on teams 0 and 1.
+bool GAMEINITIALIZELOCALDUEL(GAMESTATE& state);
+// "Academy Shuttle" (class code "SVC-SHUTTLE") beside a starbase named by the
+// campaign's contact of faction 0, mission 0, site 0. Refused without a
+// lookup or when the lookup gives no usable name.
+bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC contactName);
+// shipCount (1..30) human ships on team 0, "Multiplayer Ship 1" onwards.
+bool GAMEINITIALIZEMULTIPLAYERFLEET(GAMESTATE& state, int64_t shipCount);

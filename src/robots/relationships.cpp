@@ -2,6 +2,9 @@
 #include "robots/relationships.h"
 
 #include "common/ascii.h"
+#include "rules/status.h"
+#include "rules/world.h"
+#include "ships/opponents.h"
 
 static constexpr char CLASSORDER[9] = {'B', 'C', 'F', 'G', 'K', 'O', 'R', 'X', 'Z'};
 
@@ -44,4 +47,58 @@ bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy) {
 bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship) {
   // Only the length decides; case does not change it, so no copy is upper-cased.
   return VDTRIM(ship.CLASSCODE.VIEW()).size() != 3;
+}
+
+static bool slotInWorld(const GAMESTATE& game, int64_t slot) { return slot >= 0 && slot < game.WORLD.COUNT; }
+
+static bool classInByte(int64_t classChar) { return classChar >= 0 && classChar <= 255; }
+
+// How ship a regards ship b, or -1 when the pair has no relationship.
+static int64_t shipPair(const GAMESTATE& game, int64_t a, int64_t b) {
+  if (a == b || !GAMEISSHIPACTIVE(game, a) || !GAMEISSHIPACTIVE(game, b)) return -1;
+  const CLONESHIP& sa = game.SHIPS[a];
+  const CLONESHIP& sb = game.SHIPS[b];
+  if (!slotInWorld(game, sa.WORLDOBJECT) || !slotInWorld(game, sb.WORLDOBJECT)) return -1;
+  if (GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(sa))
+    return game.TEAM[sa.WORLDOBJECT] == game.TEAM[sb.WORLDOBJECT] ? ROBOTFRIENDLY : ROBOTHOSTILE;
+  if (!classInByte(sa.CLASSCHAR) || !classInByte(sb.CLASSCHAR)) return -1;
+  return ROBOTRELATIONSHIPFORCLASSES(sb.CLASSCHAR, sa.CLASSCHAR);
+}
+
+bool GAMEROBOTSHIPSAREFRIENDLY(const GAMESTATE& game, int64_t a, int64_t b) {
+  return shipPair(game, a, b) == ROBOTFRIENDLY;
+}
+
+bool GAMEROBOTSHIPSAREHOSTILE(const GAMESTATE& game, int64_t a, int64_t b) {
+  return shipPair(game, a, b) == ROBOTHOSTILE;
+}
+
+// A drone or plasma torpedo whose own class is unknown takes its launcher's.
+static int64_t projectileOwnerClass(const GAMESTATE& game, int64_t slot, int64_t fallback) {
+  int64_t owner = -1;
+  if (game.DRONES[slot].ACTIVE != 0)
+    owner = game.DRONES[slot].OWNER;
+  else if (game.PLASMAS[slot].ACTIVE != 0)
+    owner = game.PLASMAS[slot].OWNER;
+  else
+    return fallback;
+  if (owner < 0 || owner >= game.SHIPCOUNT || owner >= GAMEMAXSHIPS) return fallback;
+  return game.SHIPS[owner].CLASSCHAR;
+}
+
+int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot) {
+  if (!GAMEISSHIPACTIVE(game, ship) || !slotInWorld(game, slot)) return ROBOTNEUTRAL;
+  const WORLDOBJECT& object = game.WORLD.OBJECTS[slot];
+  if (object.ACTIVE == 0) return ROBOTNEUTRAL;
+  if (WORLDSTATICHAZARDRADIUS(object.KIND) > 0) return ROBOTNEUTRAL;
+  const CLONESHIP& s = game.SHIPS[ship];
+  if (!slotInWorld(game, s.WORLDOBJECT)) return ROBOTNEUTRAL;
+  // A campaign opponent only ever fights ships and projectiles.
+  if (GAMESHIPISCAMPAIGNOPPONENT(s) != 0 && object.KIND != 0 && object.KIND != 2) return ROBOTNEUTRAL;
+  if (GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(s))
+    return game.TEAM[slot] == game.TEAM[s.WORLDOBJECT] ? ROBOTFRIENDLY : ROBOTHOSTILE;
+  int64_t c = game.CLASSCHAR[slot];
+  if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) c = projectileOwnerClass(game, slot, c);
+  if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) return ROBOTNEUTRAL;
+  return ROBOTRELATIONSHIPFORCLASSES(c, s.CLASSCHAR);
 }

@@ -1,8 +1,11 @@
 // Robot relationships: the fixed table by which ships of the earlier game's
 // classes regard one another, and the validity of the two robot plan values
 // a ship carries. Relationship codes: 0 friendly, 1 hostile, 2 neutral.
-// Nothing here reads a match; the session validator and the robot planner
-// both call these.
+// The table and the plan-value checks read no match; the procedures at the
+// end ask how one ship regards another ship or a world object. Ships of the
+// earlier game's classes (a class code of exactly three characters) read the
+// table from their own point of view; every other ship follows the authored
+// team bytes. The ship that asks chooses the rule set.
 #pragma once
 #include <cstdint>
 
@@ -31,3 +34,10 @@ bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy);
 // trimmed): it picks between authored teams and the class table, and between
 // the two rule sets of the transporter and the robots' utility actions.
 bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship);
+
+// Seen from ship a; both false unless a and b are distinct active ships.
+bool GAMEROBOTSHIPSAREFRIENDLY(const GAMESTATE& game, int64_t a, int64_t b);
+bool GAMEROBOTSHIPSAREHOSTILE(const GAMESTATE& game, int64_t a, int64_t b);
+
+// How `ship` regards world slot `slot`: 0, 1 or 2.
+int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot);

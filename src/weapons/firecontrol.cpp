@@ -2,6 +2,7 @@
 #include "weapons/firecontrol.h"
 
 #include "rules/schedule.h"
+#include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/world.h"
 #include "weapons/devices.h"
@@ -252,6 +253,26 @@ bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, i
   return FIRECONTROLALLOCATEROUND(plan, object, contactClass);
 }
 
+bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind) {
+  const int64_t ship = activeShip(game);
+  if (ship < 0) return false;
+  // The class of the moment of allocation is kept with the round; the commit
+  // does not look again.
+  const int64_t contactClass = GAMEEVALUATETACTICALCONTACT(game, ship, object);
+  return GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass);
+}
+
+static bool allocateAtShip(GAMESTATE& game, int64_t ship, int64_t kind) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return false;
+  return GAMEALLOCATEACTIVEWEAPONROUND(game, game.SHIPS[ship].WORLDOBJECT, kind);
+}
+
+bool GAMEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_PULSER); }
+bool GAMEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_DISRUPTOR); }
+bool GAMEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_PHOTON); }
+bool GAMEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_DRONE); }
+bool GAMEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_PLASMA); }
+
 bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind) {
   const int64_t ship = activeShip(game);
   if (ship < 0 || !WEAPONKINDISVALID(kind)) return false;
@@ -301,6 +322,69 @@ int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game) {
     open = KINDBYPLAN[p];
   }
   return open;
+}
+
+bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (!GAMEISSHIPACTIVE(game, ship)) return false;
+  if (!isActiveObject(game, object)) return false;
+  if (WORLDSTATICHAZARDRADIUS(game.WORLD.OBJECTS[object].KIND) != 0) return false;
+  return WEAPONCANTARGETCONTACT(kind, GAMEEVALUATETACTICALCONTACT(game, ship, object));
+}
+
+bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind) {
+  if (!GAMEISSHIPACTIVE(game, ship)) return false;
+  return GAMECANACTIVESHIPTARGETWORLDOBJECT(game, game.SHIPS[ship].WORLDOBJECT, kind);
+}
+
+// Keeps the candidate when it is nearer than the best so far, or exactly on
+// the limit while nothing is found yet; distances compared squared.
+static void consider(const WORLDOBJECT& o, double x, double y, int64_t index, double& limit, int64_t& best) {
+  const double d = (o.X - x) * (o.X - x) + (o.Y - y) * (o.Y - y);
+  if (d < limit || (d == limit && best < 0)) {
+    limit = d;
+    best = index;
+  }
+}
+
+int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, double x, double y, double radius,
+                                                     int64_t kind) {
+  if (!(radius >= 0)) return -1;  // a negative (or not-a-number) radius finds nothing
+  double limit = radius * radius;
+  int64_t best = -1;
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i)
+    if (GAMECANACTIVESHIPTARGETWORLDOBJECT(game, i, kind)) consider(game.WORLD.OBJECTS[i], x, y, i, limit, best);
+  return best;
+}
+
+static int64_t nearestShip(const GAMESTATE& game, double x, double y, double radius, int64_t kind) {
+  if (!(radius >= 0)) return -1;
+  double limit = radius * radius;
+  int64_t best = -1;
+  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  for (int64_t i = 0; i < ships; ++i) {
+    const int64_t object = game.SHIPS[i].WORLDOBJECT;
+    if (object < 0 || object >= game.WORLD.COUNT || object >= GAMEMAXOBJECTS) continue;
+    if (GAMECANACTIVESHIPTARGET(game, i, kind)) consider(game.WORLD.OBJECTS[object], x, y, i, limit, best);
+  }
+  return best;
+}
+
+int64_t GAMEFINDNEARESTACTIVEPHOTONTARGET(const GAMESTATE& game, double x, double y, double radius) {
+  return nearestShip(game, x, y, radius, WEAPON_PHOTON);
+}
+int64_t GAMEFINDNEARESTACTIVEPULSERTARGET(const GAMESTATE& game, double x, double y, double radius) {
+  return nearestShip(game, x, y, radius, WEAPON_PULSER);
+}
+int64_t GAMEFINDNEARESTACTIVEDISRUPTORTARGET(const GAMESTATE& game, double x, double y, double radius) {
+  return nearestShip(game, x, y, radius, WEAPON_DISRUPTOR);
+}
+int64_t GAMEFINDNEARESTACTIVEPLASMATARGET(const GAMESTATE& game, double x, double y, double radius) {
+  return nearestShip(game, x, y, radius, WEAPON_PLASMA);
+}
+int64_t GAMEFINDNEARESTACTIVEDRONETARGET(const GAMESTATE& game, double x, double y, double radius) {
+  return nearestShip(game, x, y, radius, WEAPON_DRONE);
 }
 
 std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) {

@@ -67,6 +67,14 @@ bool GAMEBEGINACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
 // Assigns one round of the active ship's open plan of that kind to the
 // object, with the contact class the caller gives (the robots' form).
 bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass);
+// The same with the object's contact class as the active ship sees it now.
+bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
+// The same at an active ship's world object.
+bool GAMEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
+bool GAMEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
+bool GAMEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship);
+bool GAMEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
+bool GAMEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
 // Takes one round back from the object; no contact or object test.
 bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
 // The same at an active ship's world object.
@@ -86,6 +94,20 @@ void GAMECANCELACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
 // The weapon kind of the active ship's one open plan; -1 when none is open
 // and when (in a corrupted match) more than one is.
 int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game);
+
+// May the active ship fire a weapon of that kind at the object (or ship) now.
+bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind);
+bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind);
+// The nearest object (or ship) within the radius that the active ship may
+// fire at; the lowest index on a tie, an object exactly on the radius counts;
+// -1 when none.
+int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, double x, double y, double radius,
+                                                     int64_t kind);
+int64_t GAMEFINDNEARESTACTIVEPHOTONTARGET(const GAMESTATE& game, double x, double y, double radius);
+int64_t GAMEFINDNEARESTACTIVEPULSERTARGET(const GAMESTATE& game, double x, double y, double radius);
+int64_t GAMEFINDNEARESTACTIVEDISRUPTORTARGET(const GAMESTATE& game, double x, double y, double radius);
+int64_t GAMEFINDNEARESTACTIVEPLASMATARGET(const GAMESTATE& game, double x, double y, double radius);
+int64_t GAMEFINDNEARESTACTIVEDRONETARGET(const GAMESTATE& game, double x, double y, double radius);
 
 // The text under which an object is shown as a target.
 std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object);

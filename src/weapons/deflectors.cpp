@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "rules/masking.h"
 #include "rules/status.h"
 #include "weapons/devices.h"
 #include "weapons/shipbanks.h"
@@ -15,15 +16,6 @@ static constexpr int64_t WEARFLOOR = 25;
 static constexpr int64_t RESTORECEILING = 94;
 static constexpr int64_t BANDSETLIMIT = 31;
 static constexpr int64_t DISPLAYLOWRESERVE = 10;
-
-// The reliability-penalty bands by device damage; the masking penalty uses
-// the same bands.
-struct PENALTYBAND {
-  int64_t LOWEST, HIGHEST, AMOUNT, BIT;
-};
-static constexpr PENALTYBAND PENALTYBANDS[] = {
-    {20, 29, 5, 1}, {30, 44, 5, 2}, {45, 59, 5, 4}, {60, 69, 10, 8}, {70, 90, 10, 16},
-};
 
 static bool isPercent(int64_t value) { return value >= 0 && value <= 100; }
 
@@ -61,14 +53,8 @@ int64_t DEFLECTORGETDISPLAYSTATE(const DEFLECTORRECORD& record, int64_t remainin
 }
 
 int64_t DEFLECTORRELIABILITYADJUSTMENT(int64_t damage, int64_t& bandBit) {
-  bandBit = 0;
-  for (const PENALTYBAND& band : PENALTYBANDS) {
-    if (damage >= band.LOWEST && damage <= band.HIGHEST) {
-      bandBit = band.BIT;
-      return band.AMOUNT;
-    }
-  }
-  return 0;
+  // Deflectors and signal masking wear by the same damage bands.
+  return SIGNALMASKINGPENALTYFORDAMAGE(damage, bandBit);
 }
 
 bool DEFLECTORAPPLYRELIABILITYPENALTY(DEFLECTORRECORD& record, int64_t damage, int64_t& reliability, int64_t& amount) {

@@ -10,6 +10,7 @@
 #include "rules/random.h"
 #include "rules/records.h"
 #include "rules/schedule.h"
+#include "rules/score.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/terrain.h"

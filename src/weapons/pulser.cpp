@@ -1,0 +1,141 @@
+// Pulser fire and line of fire.
+#include "weapons/pulser.h"
+
+#include <cmath>
+
+#include "common/numeric.h"
+#include "rules/random.h"
+#include "weapons/effects.h"
+
+static constexpr double PULSERDEGREESPERRADIAN = 57.3;  // the earlier game's, not 57.29578
+static constexpr int64_t PULSERLARGESTRANGE = 32767;
+static constexpr int64_t PULSERANGULARWINDOW = 44;      // whole degrees, inclusive
+static constexpr double PULSERLATERALANYKIND = 5.0;
+static constexpr double PULSERLATERALNEUTRONSTAR = 40.0;
+static constexpr double PULSERLATERALASTEROIDS = 20.0;
+static constexpr int64_t PULSERASTEROIDBOUND = 100;
+static constexpr int64_t PULSERASTEROIDBLOCKSABOVE = 50;
+static constexpr int64_t PULSERDAMAGEPRODUCTLIMIT = 2147483647;  // the earlier game kept it in 31 bits
+static constexpr int64_t PULSERRANGEDIVISOR = 20;
+static constexpr int64_t PULSERSHOWNBOUND = 4;       // damage -1..+2
+static constexpr int64_t PULSEROFFSETBOUND = 8;      // -3..4
+static constexpr int64_t PULSEROFFSETBASE = 3;
+static constexpr int64_t PULSERBEAMBEATS = 200;      // a class B shooter's beam animation
+static constexpr int64_t PULSERBEAMBOUND = 15;
+static constexpr int64_t PULSERBEAMSOUNDBOUND = 1000;
+
+bool PULSEROBJECTCANOBSTRUCT(int64_t kind) {
+  return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR;
+}
+
+bool PULSERINTEGERDISTANCE(WORLDPOSITION a, WORLDPOSITION b, int64_t& out) {
+  out = 0;
+  const double d = WORLDDISTANCE(a, b);
+  if (!(d >= 0) || d > static_cast<double>(PULSERLARGESTRANGE)) return false;
+  out = VDROUNDEVEN(d);
+  return true;
+}
+
+static bool withinRange(double difference) {
+  return difference >= -static_cast<double>(PULSERLARGESTRANGE) &&
+         difference <= static_cast<double>(PULSERLARGESTRANGE);  // false for a difference that is not a number
+}
+
+bool PULSERORIGINALBEARING(WORLDPOSITION a, WORLDPOSITION b, int64_t& out) {
+  out = 0;
+  const double dx = b.X - a.X;
+  const double dy = b.Y - a.Y;
+  if (!withinRange(dx) || !withinRange(dy)) return false;
+  if (dx == 0 && dy == 0) return false;
+  int64_t bearing = VDROUNDEVEN(180.0 - std::atan2(dy, dx) * PULSERDEGREESPERRADIAN);
+  while (bearing < 0) bearing += 360;
+  while (bearing > 359) bearing -= 360;
+  out = bearing;
+  return true;
+}
+
+bool GAMECALCULATEPULSERDAMAGE(int64_t baseDamage, int64_t deviceDamage, int64_t range, int64_t& out) {
+  out = 0;
+  if (baseDamage <= 0 || deviceDamage < 0 || deviceDamage > 100) return false;
+  if (range < 0 || range > PULSERLARGESTRANGE) return false;
+  if (deviceDamage != 0 && baseDamage > PULSERDAMAGEPRODUCTLIMIT / deviceDamage) return false;
+  const int64_t damage = baseDamage - (baseDamage * deviceDamage) / 100 - range / PULSERRANGEDIVISOR;
+  out = damage < 0 ? 0 : damage;
+  return true;
+}
+
+bool GAMECONSUMEPULSERPRESENTATIONRANDOM(RANDOMWORDS& words, int64_t damage, bool classB, bool sound,
+                                         int64_t& shown, int64_t& offsetX, int64_t& offsetY, int32_t& seed) {
+  shown = 0;
+  offsetX = 0;
+  offsetY = 0;
+  seed = 0;
+  int64_t r = 0;
+  // The shown value is drawn for every round, also one that does no damage.
+  if (!ORIGINALRANDOMNEXTBOUNDED(words, PULSERSHOWNBOUND, r)) return false;
+  if (damage > 0) {
+    // A damage near the top of the range shows as the largest value instead
+    // of wrapping: the screens cap it at 100 anyway.
+    int64_t value = 0;
+    shown = VDADDCHECKED(damage - 1, r, &value) ? value : INT64_MAX;
+  }
+  if (!ORIGINALRANDOMNEXTBOUNDED(words, PULSEROFFSETBOUND, r)) return false;
+  const int64_t x = r - PULSEROFFSETBASE;
+  if (!ORIGINALRANDOMNEXTBOUNDED(words, PULSEROFFSETBOUND, r)) return false;
+  const int64_t y = r - PULSEROFFSETBASE;
+  offsetX = x;
+  offsetY = y;
+  seed = GAMEPRESENTATIONSEED(words);
+  if (!classB) return true;
+  // The class B beam flickers for 200 beats, beeping on each when the
+  // earlier game's sound is on; only the advance of the words matters.
+  for (int64_t i = 0; i < PULSERBEAMBEATS; ++i) {
+    if (!ORIGINALRANDOMNEXTBOUNDED(words, PULSERBEAMBOUND, r)) return false;
+    if (sound && !ORIGINALRANDOMNEXTBOUNDED(words, PULSERBEAMSOUNDBOUND, r)) return false;
+  }
+  return true;
+}
+
+static WORLDPOSITION positionOf(const WORLD& world, int64_t slot) {
+  return WORLDPOSITION{world.OBJECTS[slot].X, world.OBJECTS[slot].Y};
+}
+
+bool PULSERRESOLVEIMPACTWORLDOBJECT(const WORLD& world, int64_t target, int64_t shooter, RANDOMWORDS& words,
+                                    int64_t& hit) {
+  hit = -1;
+  const int64_t count = world.COUNT;
+  if (count < 1 || count > GAMEMAXOBJECTS) return false;
+  if (target < 0 || target >= count || shooter < 0 || shooter >= count || target == shooter) return false;
+  if (world.OBJECTS[target].ACTIVE == 0 || world.OBJECTS[shooter].ACTIVE == 0) return false;
+  const WORLDPOSITION from = positionOf(world, shooter);
+  int64_t targetDistance = 0, targetBearing = 0;
+  if (!PULSERINTEGERDISTANCE(positionOf(world, target), from, targetDistance)) return false;
+  if (!PULSERORIGINALBEARING(positionOf(world, target), from, targetBearing)) return false;
+  hit = target;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = world.OBJECTS[i];
+    if (o.ACTIVE == 0 || i == shooter || !PULSEROBJECTCANOBSTRUCT(o.KIND)) continue;
+    int64_t distance = 0, bearing = 0;
+    // The target itself is as far as the target and never stands in its own way.
+    if (!PULSERINTEGERDISTANCE(positionOf(world, i), from, distance) || distance >= targetDistance) continue;
+    if (!PULSERORIGINALBEARING(positionOf(world, i), from, bearing)) continue;
+    // The earlier game compared bearings without wrapping: 359 and 1 are 358 apart.
+    const int64_t apart = targetBearing > bearing ? targetBearing - bearing : bearing - targetBearing;
+    if (apart > PULSERANGULARWINDOW) continue;
+    const double lateral =
+        std::sin(static_cast<double>(apart) / PULSERDEGREESPERRADIAN) * static_cast<double>(distance);
+    int64_t hitDistance = 0;
+    if (!PULSERINTEGERDISTANCE(positionOf(world, hit), from, hitDistance)) return false;
+    if (distance >= hitDistance) continue;
+    bool blocks = lateral <= PULSERLATERALANYKIND;
+    if (o.KIND == WORLDKIND_NEUTRONSTAR && lateral <= PULSERLATERALNEUTRONSTAR) blocks = true;
+    if (o.KIND == WORLDKIND_ASTEROIDS && lateral <= PULSERLATERALASTEROIDS) {
+      // Drawn for every asteroid field this close, even one that blocks anyway.
+      int64_t roll = 0;
+      if (!ORIGINALRANDOMNEXTBOUNDED(words, PULSERASTEROIDBOUND, roll)) return false;
+      if (roll > PULSERASTEROIDBLOCKSABOVE) blocks = true;
+    }
+    if (blocks) hit = i;
+  }
+  return true;
+}

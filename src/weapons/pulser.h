@@ -1,0 +1,51 @@
+// Pulser fire and the line of fire. A pulser round travels the straight line
+// from the firing ship to its target and strikes the first asteroid field,
+// planet or neutron star close enough to that line, or else the target; its
+// damage falls with the pulser's own damage and with the range.
+//
+// The line-of-fire resolver is shared: photon rounds use it to find what they
+// strike, and the robots use it to check a clear line before they fire. It
+// works in the earlier game's whole-degree bearings (57.3 degrees per radian)
+// and keeps that game's habit of never wrapping a bearing difference across
+// 0/360.
+//
+// Every procedure refuses bad arguments with false and sets its outputs to 0
+// (the resolver's hit to -1); the only thing a procedure here changes is the
+// random words it is given.
+#pragma once
+#include "rules/records.h"
+#include "rules/world.h"
+
+// Asteroid fields, planets and neutron stars stand in a line of fire.
+bool PULSEROBJECTCANOBSTRUCT(int64_t kind);
+
+// The distance between two positions rounded to the nearest integer, halves
+// to even; false when it is not a number or above 32767.
+bool PULSERINTEGERDISTANCE(WORLDPOSITION a, WORLDPOSITION b, int64_t& out);
+
+// The earlier game's bearing 0..359 in whole degrees from a to b: false when
+// a coordinate difference is not a number or exceeds 32767 in magnitude, or
+// when the two positions are equal.
+bool PULSERORIGINALBEARING(WORLDPOSITION a, WORLDPOSITION b, int64_t& out);
+
+// The damage of one round: base - base * device damage / 100 - range / 20,
+// never below 0. False for base <= 0, device damage outside 0..100, range
+// outside 0..32767, or a base so large that base * device damage would leave
+// 31 bits.
+bool GAMECALCULATEPULSERDAMAGE(int64_t baseDamage, int64_t deviceDamage, int64_t range, int64_t& out);
+
+// The presentation draws of one round: the shown value (damage -1..+2, never
+// below 0; 0 for a round of no damage), the impact offsets -3..4 and the
+// effect seed; a class B shooter's beam then spends 200 more draws (two per
+// beat when the earlier game's sound is on). False when a draw fails.
+bool GAMECONSUMEPULSERPRESENTATIONRANDOM(RANDOMWORDS& words, int64_t damage, bool classB, bool sound,
+                                         int64_t& shown, int64_t& offsetX, int64_t& offsetY, int32_t& seed);
+
+// The world object struck by a line of fire from shooter at target: the
+// nearest blocking obstacle nearer than the target, or the target itself. An
+// asteroid field within 20 of the line costs one draw from words (values above
+// 50 block), even when it blocks anyway. False when the world, the two
+// objects or a distance or bearing on the way cannot be used, and when a draw
+// fails; hit must then not be used.
+bool PULSERRESOLVEIMPACTWORLDOBJECT(const WORLD& world, int64_t target, int64_t shooter, RANDOMWORDS& words,
+                                    int64_t& hit);

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "rules/rules.h"
+#include "support/match_builder.h"
+
+// The words after n plain generator steps.
+static RANDOMWORDS advancedBy(RANDOMWORDS words, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) ORIGINALRANDOMNEXT(words);
+  return words;
+}
+
+static bool sameWords(const RANDOMWORDS& a, const RANDOMWORDS& b) { return a.LOW == b.LOW && a.HIGH == b.HIGH; }
+
+// The first words (HIGH 7, LOW from 0) whose next draw below `bound` is `value`.
+static RANDOMWORDS wordsDrawing(int64_t bound, int64_t value) {
+  for (int64_t low = 0; low < 65536; ++low) {
+    RANDOMWORDS words;
+    ORIGINALRANDOMSEEDWORDS(words, low, 7);
+    RANDOMWORDS probe = words;
+    int64_t drawn = -1;
+    if (ORIGINALRANDOMNEXTBOUNDED(probe, bound, drawn) && drawn == value) return words;
+  }
+  ADD_FAILURE() << "no words draw " << value << " below " << bound;
+  return RANDOMWORDS{};
+}
+
+TEST(PulserDamage, WorkedExamplesAndLimits) {
+  struct Case { const char* what; int64_t base, device, range; bool ok; int64_t damage; };
+  const Case cases[] = {
+      {"10 at range 95 loses four points to range", 10, 0, 95, true, 6},
+      {"half-damaged pulser at range 0", 10, 50, 0, true, 5},
+      {"30 percent and range 150 fall below zero", 8, 30, 150, true, 0},
+      {"a fully damaged pulser does nothing", 10, 100, 0, true, 0},
+      {"range 19 costs nothing", 10, 0, 19, true, 10},
+      {"range 32767", 2000, 0, 32767, true, 362},
+      {"largest base at 50 percent", 42949672, 50, 0, true, 21474836},
+      {"an undamaged pulser takes any base", INT64_MAX, 0, 0, true, INT64_MAX},
+      {"base one above the 31-bit limit at 50 percent", 42949673, 50, 0, false, 0},
+      {"base 0", 0, 0, 0, false, 0},
+      {"negative base", -5, 0, 0, false, 0},
+      {"device damage -1", 10, -1, 0, false, 0},
+      {"device damage 101", 10, 101, 0, false, 0},
+      {"range -1", 10, 0, -1, false, 0},
+      {"range 32768", 10, 0, 32768, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t out = 99;
+    EXPECT_EQ(GAMECALCULATEPULSERDAMAGE(c.base, c.device, c.range, out), c.ok);
+    EXPECT_EQ(out, c.damage);
+  }
+}
+
+TEST(PulserGeometry, BearingsInWholeDegreesAt57Point3) {
+  struct Case { const char* what; double dx, dy; bool ok; int64_t bearing; };
+  const Case cases[] = {
+      {"b east of a", 1, 0, true, 180},
+      {"b west of a", -1, 0, true, 0},
+      {"b below a", 0, 1, true, 90},
+      {"b above a", 0, -1, true, 270},
+      {"diagonal", 1, 1, true, 135},
+      // 57.29578 would give 325 and 35 here.
+      {"57.3 degrees per radian, one side", -16, -11, true, 326},
+      {"57.3 degrees per radian, other side", -16, 11, true, 34},
+      {"359.73 rounds to 360 and folds to 0", -1, -0.005, true, 0},
+      {"359.50 stays 359", -1, -0.009, true, 359},
+      {"difference 32767 is allowed", 32767, 0, true, 180},
+      {"x difference above 32767", 32767.5, 0, false, 0},
+      {"y difference below -32767", 0, -32768, false, 0},
+      {"one position", 0, 0, false, 0},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), 1, false, 0},
+      {"infinite", 1, std::numeric_limits<double>::infinity(), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t out = 99;
+    EXPECT_EQ(PULSERORIGINALBEARING(WORLDPOSITION{5, 7}, WORLDPOSITION{5 + c.dx, 7 + c.dy}, out), c.ok);
+    EXPECT_EQ(out, c.bearing);
+  }
+}
+
+TEST(PulserGeometry, IntegerDistance) {
+  struct Case { const char* what; double x, y; bool ok; int64_t distance; };
+  const Case cases[] = {
+      {"3-4-5", 3, 4, true, 5},         {"2.5 rounds to even", 2.5, 0, true, 2},
+      {"3.5 rounds to even", 3.5, 0, true, 4}, {"zero", 0, 0, true, 0},
+      {"32767", 0, 32767, true, 32767}, {"32767.2 is above the limit", 32767.2, 0, false, 0},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), 0, false, 0},
+      {"infinite", std::numeric_limits<double>::infinity(), 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t out = 99;
+    EXPECT_EQ(PULSERINTEGERDISTANCE(WORLDPOSITION{0, 0}, WORLDPOSITION{c.x, c.y}, out), c.ok);
+    EXPECT_EQ(out, c.distance);
+  }
+  for (int64_t kind = -1; kind <= 12; ++kind)
+    EXPECT_EQ(PULSEROBJECTCANOBSTRUCT(kind), kind == 1 || kind == 3 || kind == 5) << "kind " << kind;
+}
+
+namespace {
+struct OBSTACLE {
+  int64_t kind;
+  double x, y;
+  bool active;
+};
+}  // namespace
+
+// Slot 0 the shooter at the origin, slot 1 the target, then the obstacles.
+static WORLD lineOfFireWorld(double targetX, double targetY, const OBSTACLE* obstacles, int count) {
+  WORLD world;
+  world.OBJECTS[0] = WORLDOBJECT{VDTRUE, WORLDKIND_SHIP, 0, 0, 0, 0};
+  world.OBJECTS[1] = WORLDOBJECT{VDTRUE, WORLDKIND_SHIP, targetX, targetY, 0, 0};
+  for (int i = 0; i < count; ++i)
+    world.OBJECTS[2 + i] =
+        WORLDOBJECT{obstacles[i].active ? VDTRUE : VDFALSE, obstacles[i].kind, obstacles[i].x, obstacles[i].y, 0, 0};
+  world.COUNT = 2 + count;
+  return world;
+}
+
+// The target lies 100 below the shooter (bearing 90); an obstacle at (x, -50)
+// is about x off the line. The comments give the lateral offset the resolver
+// computes from the whole-degree bearing difference.
+TEST(PulserLineOfFire, ObstaclesByKindAndOffset) {
+  constexpr int64_t ANY = -1;
+  struct Case {
+    const char* what;
+    OBSTACLE obstacles[2];
+    int count;
+    int64_t draw;  // the asteroid draw the words are set up to give, ANY when none matters
+    int64_t hit, draws;
+  };
+  const Case cases[] = {
+      {"nothing in the way", {}, 0, ANY, 1, 0},
+      {"planet at 4.36 blocks", {{3, 4, -50, true}}, 1, ANY, 2, 0},
+      {"planet at 4.36 on the other side blocks", {{3, -4, -50, true}}, 1, ANY, 2, 0},
+      {"planet at 5.23 does not", {{3, 5, -50, true}}, 1, ANY, 1, 0},
+      {"neutron star at 37.9 blocks", {{5, 38, -50, true}}, 1, ANY, 2, 0},
+      {"neutron star at 40.27 does not", {{5, 40, -50, true}}, 1, ANY, 1, 0},
+      {"neutron star at 4.36 blocks", {{5, 4, -50, true}}, 1, ANY, 2, 0},
+      {"planet 44 degrees off at 4.86 blocks", {{3, 4.9, -5.1, true}}, 1, ANY, 2, 0},
+      {"planet 45 degrees off at 4.95 is outside the window", {{3, 5, -5, true}}, 1, ANY, 1, 0},
+      {"planet as far as the target after rounding", {{3, 4, -99.6, true}}, 1, ANY, 1, 0},
+      {"planet one unit nearer than the target", {{3, 4, -99.4, true}}, 1, ANY, 2, 0},
+      {"planet beyond the target", {{3, 1, -150, true}}, 1, ANY, 1, 0},
+      {"inactive planet", {{3, 4, -50, false}}, 1, ANY, 1, 0},
+      {"a starbase never obstructs", {{4, 0, -50, true}}, 1, ANY, 1, 0},
+      {"a projectile never obstructs", {{2, 0, -50, true}}, 1, ANY, 1, 0},
+      {"nearer of two planets, nearer first", {{3, 4, -50, true}, {3, 3, -60, true}}, 2, ANY, 2, 0},
+      {"nearer of two planets, farther first", {{3, 3, -60, true}, {3, 4, -50, true}}, 2, ANY, 3, 0},
+      {"two planets at one distance keep the lower slot", {{3, 4, -50, true}, {3, -4, -50, true}}, 2, ANY, 2, 0},
+      {"asteroids at 15.2, draw 51 blocks", {{1, 15, -50, true}}, 1, 51, 2, 1},
+      {"asteroids at 15.2, draw 99 blocks", {{1, 15, -50, true}}, 1, 99, 2, 1},
+      {"asteroids at 15.2, draw 50 passes", {{1, 15, -50, true}}, 1, 50, 1, 1},
+      {"asteroids at 15.2, draw 0 passes", {{1, 15, -50, true}}, 1, 0, 1, 1},
+      {"asteroids at 18.1, draw 51 blocks", {{1, 18, -50, true}}, 1, 51, 2, 1},
+      {"asteroids at 4.36 block on draw 0, and the draw is made", {{1, 4, -50, true}}, 1, 0, 2, 1},
+      {"asteroids at 4.36 block on draw 50, and the draw is made", {{1, 4, -50, true}}, 1, 50, 2, 1},
+      {"asteroids at 20.2 take no draw", {{1, 20, -50, true}}, 1, 99, 1, 0},
+      {"asteroids beyond the target take no draw", {{1, 0, -150, true}}, 1, 99, 1, 0},
+      // Only a candidate nearer than the current hit draws, so slot order
+      // decides how many draws a line costs.
+      {"asteroids behind an earlier planet take no draw", {{3, 3, -40, true}, {1, 15, -50, true}}, 2, 99, 2, 0},
+      {"asteroids before a nearer planet still draw", {{1, 15, -50, true}, {3, 3, -40, true}}, 2, 99, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WORLD world = lineOfFireWorld(0, -100, c.obstacles, c.count);
+    const RANDOMWORDS start = c.draw == ANY ? RANDOMWORDS{1234, 77} : wordsDrawing(100, c.draw);
+    RANDOMWORDS words = start;
+    int64_t hit = 99;
+    ASSERT_TRUE(PULSERRESOLVEIMPACTWORLDOBJECT(world, 1, 0, words, hit));
+    EXPECT_EQ(hit, c.hit);
+    EXPECT_TRUE(sameWords(words, advancedBy(start, c.draws)));
+  }
+}
+
+// The earlier game subtracts bearings without wrapping at 0/360: a target at
+// bearing 2 and a planet at bearing 358, four degrees apart on the map, are
+// 356 apart for the line of fire.
+TEST(PulserLineOfFire, BearingDifferenceDoesNotWrap) {
+  int64_t targetBearing = 0, planetBearing = 0, mirroredBearing = 0;
+  ASSERT_TRUE(PULSERORIGINALBEARING(WORLDPOSITION{100, -3.5}, WORLDPOSITION{0, 0}, targetBearing));
+  ASSERT_TRUE(PULSERORIGINALBEARING(WORLDPOSITION{50, 1.75}, WORLDPOSITION{0, 0}, planetBearing));
+  ASSERT_TRUE(PULSERORIGINALBEARING(WORLDPOSITION{50, -1.75}, WORLDPOSITION{0, 0}, mirroredBearing));
+  ASSERT_EQ(targetBearing, 2);
+  ASSERT_EQ(planetBearing, 358);
+  ASSERT_EQ(mirroredBearing, 2);
+
+  struct Case { const char* what; double planetY; int64_t hit; };
+  const Case cases[] = {
+      {"planet at bearing 358 does not obstruct bearing 2", 1.75, 1},
+      {"the same planet on the target's side does", -1.75, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OBSTACLE planet[] = {{WORLDKIND_PLANET, 50, c.planetY, true}};
+    const WORLD world = lineOfFireWorld(100, -3.5, planet, 1);
+    RANDOMWORDS words{5, 6};
+    int64_t hit = 99;
+    ASSERT_TRUE(PULSERRESOLVEIMPACTWORLDOBJECT(world, 1, 0, words, hit));
+    EXPECT_EQ(hit, c.hit);
+  }
+}
+
+TEST(PulserLineOfFire, Refusals) {
+  const OBSTACLE asteroids[] = {{WORLDKIND_ASTEROIDS, 15, -50, true}};
+  const WORLD good = lineOfFireWorld(0, -100, asteroids, 1);
+  struct Case { const char* what; int64_t count, target, shooter; bool targetActive, shooterActive; double targetY; };
+  const Case cases[] = {
+      {"empty world", 0, 1, 0, true, true, -100},
+      {"world count above 30", 31, 1, 0, true, true, -100},
+      {"target beyond the world", 3, 3, 0, true, true, -100},
+      {"negative shooter", 3, 1, -1, true, true, -100},
+      {"shooter at itself", 3, 0, 0, true, true, -100},
+      {"inactive target", 3, 1, 0, false, true, -100},
+      {"inactive shooter", 3, 1, 0, true, false, -100},
+      {"target on the shooter", 3, 1, 0, true, true, 0},
+      {"target beyond 32767", 3, 1, 0, true, true, -32767.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WORLD world = good;
+    world.COUNT = c.count;
+    world.OBJECTS[1].ACTIVE = c.targetActive ? VDTRUE : VDFALSE;
+    world.OBJECTS[0].ACTIVE = c.shooterActive ? VDTRUE : VDFALSE;
+    world.OBJECTS[1].Y = c.targetY;
+    RANDOMWORDS words{11, 12};
+    int64_t hit = 99;
+    EXPECT_FALSE(PULSERRESOLVEIMPACTWORLDOBJECT(world, c.target, c.shooter, words, hit));
+    EXPECT_EQ(hit, -1);
+    EXPECT_TRUE(sameWords(words, RANDOMWORDS{11, 12}));
+  }
+}
+
+TEST(PulserPresentation, ShownValueOffsetsSeedAndBeamDraws) {
+  struct Case { const char* what; int64_t damage; bool classB, sound; int64_t firstDraw, draws; };
+  const Case cases[] = {
+      {"plain round, damage 5, draw 3 shows +2", 5, false, false, 3, 3},
+      {"plain round, damage 5, draw 0 shows -1", 5, false, false, 0, 3},
+      {"damage 1 and draw 0 shows 0", 1, false, false, 0, 3},
+      {"damage 0 shows 0 and still draws", 0, false, false, 3, 3},
+      {"class B beam, silent", 7, true, false, 1, 203},
+      {"class B beam with the earlier game's sound", 7, true, true, 2, 403},
+      {"damage at the top of the range", INT64_MAX, false, false, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RANDOMWORDS start = wordsDrawing(4, c.firstDraw);
+    // The offsets and the seed follow from the words after the first draw.
+    RANDOMWORDS expected = advancedBy(start, 1);
+    int64_t ox = 0, oy = 0;
+    ASSERT_TRUE(ORIGINALRANDOMNEXTBOUNDED(expected, 8, ox));
+    ASSERT_TRUE(ORIGINALRANDOMNEXTBOUNDED(expected, 8, oy));
+    const int32_t expectedSeed = GAMEPRESENTATIONSEED(expected);
+
+    RANDOMWORDS words = start;
+    int64_t shown = -9, offsetX = -9, offsetY = -9;
+    int32_t seed = 0;
+    ASSERT_TRUE(GAMECONSUMEPULSERPRESENTATIONRANDOM(words, c.damage, c.classB, c.sound, shown, offsetX, offsetY,
+                                                    seed));
+    int64_t expectedShown = 0;
+    if (c.damage == INT64_MAX) expectedShown = INT64_MAX;
+    else if (c.damage > 0) expectedShown = c.damage + c.firstDraw - 1;
+    EXPECT_EQ(shown, expectedShown);
+    EXPECT_EQ(offsetX, ox - 3);
+    EXPECT_EQ(offsetY, oy - 3);
+    EXPECT_EQ(seed, expectedSeed);
+    EXPECT_TRUE(sameWords(words, advancedBy(start, c.draws)));
+  }
+}

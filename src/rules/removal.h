@@ -1,0 +1,29 @@
+// Removal from play: a world object that is destroyed, detonates or burns
+// out, together with every plan and projectile that would otherwise keep
+// pointing at it, and a whole ship taken out of the match with its world
+// object and its place in the operations schedule. Removal never deletes a
+// slot: the slot stays in the world with ACTIVE 0 and the world count stays.
+//
+// GAMEDEACTIVATEWORLDOBJECTTARGET is not all-or-nothing by itself (a false
+// result leaves a partly purged match that the caller restores from its
+// snapshot); GAMEDEACTIVATESHIP is, and a refusal leaves the match as it was.
+#pragma once
+#include "rules/records.h"
+
+// Takes the slot out of play: its projectile and hazard records, every ship's
+// fire-control plans aimed at it, and (recursively, in ascending slot order)
+// every drone or plasma torpedo homing on it. False for a slot outside the
+// world, or when a plan refuses to let go of the slot.
+bool GAMEDEACTIVATEWORLDOBJECTTARGET(GAMESTATE& game, int64_t slot);
+
+// Returns the rounds the ship's five plans (photon, pulser, disruptor, drone,
+// plasma) hold against the slot to their pools; a plan that does not reach
+// the slot is skipped. False at the first plan that refuses, and for a
+// negative slot.
+bool GAMECLEARREMOVEDTARGET(CLONESHIP& ship, int64_t slot);
+
+// Takes an active ship out of play during operations: its plans cancelled and
+// closed, an armed self-destruct dropped, its world object removed, its
+// schedule entry retired (the action passes on when it was acting). When the
+// removal ends the turn, the turn waits for the continue command.
+bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship);

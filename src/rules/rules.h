@@ -15,6 +15,7 @@
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/terrain.h"
+#include "rules/transporter.h"
 #include "rules/world.h"
 #include "weapons/criticals.h"
 #include "weapons/deflectors.h"

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "weapons/guided_fixture.h"
+
+static void planTorpedoes(GAMESTATE& game, int64_t slot, int rounds) {
+  ASSERT_TRUE(GAMEBEGINACTIVEPLASMAFIRECONTROL(game));
+  for (int i = 0; i < rounds; ++i)
+    ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, slot, WEAPON_PLASMA, 2));
+}
+
+static int64_t plasmaEnergy(const GAMESTATE& game) {
+  return game.SHIPS[0].ENERGY.BANKS[game.SHIPS[0].PLASMABANK].ALLOCATED;
+}
+
+TEST(PlasmaLaunch, EachTorpedoPaysAsItGoes) {
+  auto game = FIXTUREGUIDEDDUEL();
+  planTorpedoes(*game, 1, 2);
+  RANDOMWORDS words = game->RANDOMWORDS;
+  int64_t draws[4] = {};
+  for (int64_t& d : draws) ASSERT_TRUE(ORIGINALRANDOMNEXTBOUNDED(words, 11, d));
+
+  EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 2);
+  EXPECT_EQ(plasmaEnergy(*game), 6);
+  EXPECT_EQ(game->SHIPS[0].PLASMASLAUNCHED, 2);
+  EXPECT_EQ(game->SHIPS[0].PLASMASTOCK, 3);
+  EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN, 0);
+  for (int64_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    const int64_t slot = 2 + n;
+    const PLASMAPROJECTILERECORD& p = game->PLASMAS[slot];
+    EXPECT_EQ(p.ACTIVE, VDTRUE);
+    EXPECT_EQ(p.OWNER, 0);
+    EXPECT_EQ(p.TARGET, 1);
+    EXPECT_EQ(p.SLOT, slot);
+    EXPECT_EQ(p.DAMAGE, 10);
+    EXPECT_EQ(p.STRENGTH, 4);
+    EXPECT_EQ(p.SPEED, 10);
+    EXPECT_EQ(p.RANGE, 400);
+    EXPECT_EQ(game->DRONES[slot].ACTIVE, 0);
+    EXPECT_EQ(game->WORLD.OBJECTS[slot].X, 105.0 - static_cast<double>(draws[2 * n]));
+    EXPECT_EQ(game->WORLD.OBJECTS[slot].Y, 105.0 - static_cast<double>(draws[2 * n + 1]));
+    EXPECT_EQ(game->OBJECTNAME[slot].VIEW(), "Plasma Torpedo");
+    EXPECT_EQ(game->TEAM[slot], 0);
+  }
+  EXPECT_EQ(game->RANDOMWORDS.LOW, words.LOW);
+  EXPECT_EQ(game->RANDOMWORDS.HIGH, words.HIGH);
+}
+
+TEST(PlasmaLaunch, AnInactiveTargetIsPassedOver) {
+  auto game = FIXTUREGUIDEDDUEL();
+  const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 200, 200, "Rock");
+  ASSERT_TRUE(GAMEBEGINACTIVEPLASMAFIRECONTROL(*game));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PLASMA, 2));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PLASMA, 2));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PLASMA, 2));
+  game->WORLD.OBJECTS[1].ACTIVE = 0;  // the first target is gone; the rock remains
+  EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 2);
+  EXPECT_EQ(game->PLASMAS[3].TARGET, rock);
+  EXPECT_EQ(game->PLASMAS[4].TARGET, rock);
+  EXPECT_EQ(game->WORLD.COUNT, 5);
+  EXPECT_EQ(plasmaEnergy(*game), 6);  // the skipped torpedo cost nothing
+  EXPECT_EQ(game->SHIPS[0].PLASMASTOCK, 3);
+
+  // With every target gone nothing is launched, and that fails.
+  auto lone = FIXTUREGUIDEDDUEL();
+  planTorpedoes(*lone, 1, 2);
+  lone->WORLD.OBJECTS[1].ACTIVE = 0;
+  const auto before = std::make_unique<GAMESTATE>(*lone);
+  EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*lone), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*lone, *before));
+}
+
+TEST(PlasmaLaunch, EveryShipNeedsAClearContact) {
+  for (const bool robot : {false, true}) {
+    SCOPED_TRACE(robot ? "robot" : "human");
+    auto game = FIXTUREGUIDEDDUEL();
+    game->SHIPS[0].ROBOT = robot ? VDTRUE : VDFALSE;
+    planTorpedoes(*game, 1, 1);
+    game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].CONTACTCLASS[1] = 4;
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+TEST(PlasmaLaunch, AFailureLaterGivesBackTheEnergyAlreadySpent) {
+  // The first torpedo takes slot 28 and pays; the second finds no slot.
+  auto game = FIXTUREGUIDEDDUEL();
+  while (game->WORLD.COUNT < 28) FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 900, 900, "Rock");
+  planTorpedoes(*game, 1, 2);
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_EQ(plasmaEnergy(*game), 10);
+}
+
+TEST(PlasmaLaunch, RefusedBeforeAnythingIsCopied) {
+  struct Case { const char* what; void (*spoil)(GAMESTATE&); };
+  const Case cases[] = {
+      {"the plan is not open", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN = 0; }},
+      {"the projectors are not fitted", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PLASMATORPEDOES].INSTALLED = 0; }},
+      {"the projectors are damaged past their reliability",
+       [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PLASMATORPEDOES].DAMAGE = 91; }},
+      {"no plasma bank", [](GAMESTATE& g) { g.SHIPS[0].PLASMABANK = -1; }},
+      {"too little energy for the torpedoes assigned",
+       [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].PLASMABANK].ALLOCATED = 3; }},
+      {"the world grew since the plan opened",
+       [](GAMESTATE& g) { FIXTUREADDOBJECT(g, WORLDKIND_ASTEROIDS, 0, 0, "Rock"); }},
+      {"the ship's world slot is outside the world", [](GAMESTATE& g) { g.SHIPS[0].WORLDOBJECT = 2; }},
+      {"a negative torpedo damage", [](GAMESTATE& g) { g.SHIPS[0].PLASMADAMAGE = -1; }},
+      {"no torpedo strength", [](GAMESTATE& g) { g.SHIPS[0].PLASMASTRENGTH = 0; }},
+      {"no torpedo speed", [](GAMESTATE& g) { g.SHIPS[0].PLASMASPEED = 0; }},
+      {"no torpedo range", [](GAMESTATE& g) { g.SHIPS[0].PLASMARANGE = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    planTorpedoes(*game, 1, 2);
+    c.spoil(*game);
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    SNAPSHOTFAILGUARD guard(100);
+    EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 0);
+    EXPECT_EQ(SNAPSHOTFAILGUARD::ALLOCATIONS, 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+TEST(PlasmaLaunch, ASpeedAboveTenFailsInsideTheLaunch) {
+  auto game = FIXTUREGUIDEDDUEL();
+  planTorpedoes(*game, 1, 1);
+  game->SHIPS[0].PLASMASPEED = 11;
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  SNAPSHOTFAILGUARD guard(100);
+  EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 0);
+  EXPECT_EQ(SNAPSHOTFAILGUARD::ALLOCATIONS, 1);  // past the preconditions, refused by the record
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}

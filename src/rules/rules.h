@@ -16,6 +16,7 @@
 #include "rules/status.h"
 #include "rules/temporaryslots.h"
 #include "rules/terrain.h"
+#include "rules/tractor.h"
 #include "rules/transporter.h"
 #include "rules/world.h"
 #include "weapons/criticals.h"

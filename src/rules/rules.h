@@ -9,6 +9,7 @@
 #include "rules/movement.h"
 #include "rules/random.h"
 #include "rules/records.h"
+#include "rules/recordwalk.h"
 #include "rules/removal.h"
 #include "rules/schedule.h"
 #include "rules/score.h"

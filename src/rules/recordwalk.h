@@ -1,0 +1,35 @@
+// Operations records: during operations every world slot is a record in one
+// order, fastest first. A ship's record waits for that ship to act; a drone,
+// plasma torpedo or hazard record moves by itself as the walk passes it. This
+// file builds the order once per turn, walks it one sub-turn at a time, ends
+// each sub-turn with the pass of the static hazards, and moves the walk on
+// when the acting ship ends its action.
+//
+// Refusals are false. Building the order writes nothing until it has
+// succeeded; the walking procedures and the static-hazard pass are each
+// all-or-nothing: a refusal leaves the match, random words included, as it
+// was.
+#pragma once
+#include "rules/records.h"
+
+// Speed of the record in a world slot: the ship's warp speed, else an active
+// drone's or plasma torpedo's speed, else 0. 0 for a slot outside 0..29, at
+// or beyond the world count, or inactive.
+int64_t GAMEOPERATIONSRECORDSPEED(const GAMESTATE& game, int64_t slot);
+
+// Does the record of slot a go before that of slot b? The faster first; at
+// equal speed two ships not both of earlier-game classes by ship index,
+// anything else the higher slot first. Not transitive: only the insertion
+// order of GAMECONFIGUREOPERATIONSSCHEDULE gives the rules' order.
+bool GAMEOPERATIONSRECORDPRECEDES(const GAMESTATE& game, int64_t a, int64_t b);
+
+// Sorts the 30 slots into OPERATIONS.RECORDORDER and puts the ships into
+// OPERATIONS.ORDER in that order; CURRENTRECORD becomes -1. Refused, with the
+// schedule untouched, for a ship count outside 1..30 or unlike the
+// participant count, a ship whose world object lies outside the world, a
+// speed outside 0..10, or two ships on one world slot.
+bool GAMECONFIGUREOPERATIONSSCHEDULE(GAMESTATE& game);
+
+// Clears every ship's per-turn drone and plasma launch counters; the number
+// of ships visited (0 for a damaged ship count).
+int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game);

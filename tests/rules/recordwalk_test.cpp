@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "rules/rules.h"
+#include "support/match_builder.h"
+
+// Puts an active drone of the given speed into a new kind-2 slot.
+static int64_t addDrone(GAMESTATE& game, int64_t speed, int64_t target) {
+  const int64_t slot = FIXTUREADDOBJECT(game, WORLDKIND_PROJECTILE, 0, 0, "Drone");
+  EXPECT_TRUE(DRONEPROJECTILERESTORE(game.DRONES[slot], -1, target, slot, 5, 3, speed, 0, 400));
+  return slot;
+}
+
+static int64_t addPlasma(GAMESTATE& game, int64_t speed, int64_t target) {
+  const int64_t slot = FIXTUREADDOBJECT(game, WORLDKIND_PROJECTILE, 0, 0, "Plasma");
+  EXPECT_TRUE(PLASMAPROJECTILERESTORE(game.PLASMAS[slot], -1, target, slot, 20, 3, speed, 0, 400));
+  return slot;
+}
+
+static std::vector<int64_t> recordOrder(const GAMESTATE& game) {
+  return std::vector<int64_t>(game.OPERATIONS.RECORDORDER, game.OPERATIONS.RECORDORDER + GAMEMAXOBJECTS);
+}
+
+static bool prepareSchedule(GAMESTATE& game) { return OPERATIONSINITIALIZE(game.OPERATIONS, game.SHIPCOUNT); }
+
+TEST(RecordWalkOrder, SpeedOfARecord) {
+  auto game = FIXTUREMATCH();
+  const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Ship");
+  game->SHIPS[ship].MOVEMENT.SPEED = 7;
+  const int64_t drone = addDrone(*game, 4, 0);
+  const int64_t plasma = addPlasma(*game, 6, 0);
+  const int64_t planet = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 0, "Planet");
+  const int64_t dead = addDrone(*game, 9, 0);
+  game->WORLD.OBJECTS[dead].ACTIVE = 0;
+  const int64_t spent = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 0, 0, "Spent");
+  game->DRONES[spent].SPEED = 8;  // a leftover speed without an active record
+  struct Case { const char* what; int64_t slot, speed; };
+  const Case cases[] = {
+      {"a ship's record is its warp speed", game->SHIPS[ship].WORLDOBJECT, 7},
+      {"an active drone", drone, 4},
+      {"an active plasma torpedo", plasma, 6},
+      {"a planet has no speed", planet, 0},
+      {"an inactive slot", dead, 0},
+      {"a drone record that is not active", spent, 0},
+      {"at the world count", game->WORLD.COUNT, 0},
+      {"below the slots", -1, 0},
+      {"past the slots", 30, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GAMEOPERATIONSRECORDSPEED(*game, c.slot), c.speed);
+  }
+}
+
+TEST(RecordWalkOrder, EqualSpeedRules) {
+  // Slots 0 and 1: own-rules ships 0 and 1; slots 2 and 3: earlier-game ships
+  // 2 and 3; slot 4 a drone; slot 5 a faster own-rules ship 4.
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "A");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 0, "B");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::EARLIERCLASS, 0, 0, 0, "C");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::EARLIERCLASS, 1, 0, 0, "D");
+  for (int i = 0; i < 4; ++i) game->SHIPS[i].MOVEMENT.SPEED = 5;
+  addDrone(*game, 5, 0);
+  const int64_t fast = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 0, "E");
+  game->SHIPS[fast].MOVEMENT.SPEED = 6;
+  game->SHIPS[2].CLASSCODE.SET(" kbb ");  // trimmed and any case: still earlier-game
+  struct Case { const char* what; int64_t a, b; bool precedes; };
+  const Case cases[] = {
+      {"own-rules ships by ship index", 0, 1, true},
+      {"own-rules ships by ship index, not by slot", 1, 0, false},
+      {"earlier-game ships higher slot first", 3, 2, true},
+      {"earlier-game ships, lower slot second", 2, 3, false},
+      {"one own-rules, one earlier-game ship: ship index", 0, 3, true},
+      {"one own-rules, one earlier-game ship: ship index, reversed", 3, 0, false},
+      {"a drone at a ship's speed goes first from a higher slot", 4, 1, true},
+      {"a ship at a drone's speed goes second from a lower slot", 1, 4, false},
+      {"faster first whatever the slot", 5, 4, true},
+      {"slower second", 4, 5, false},
+      {"nothing precedes itself", 4, 4, false},
+      {"a ship does not precede itself", 0, 0, false},
+      {"out-of-range first slot", -1, 0, false},
+      {"out-of-range second slot", 0, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GAMEOPERATIONSRECORDPRECEDES(*game, c.a, c.b), c.precedes);
+  }
+}
+
+TEST(RecordWalkOrder, InsertionOrderIsNotASort) {
+  // Slot 3 ship 0, slot 4 a drone, slot 5 ship 1, all at speed 5, everything
+  // else still. Slot 5 alone against slot 4 would go first, yet the insertion
+  // stops it behind slot 3: 4, 3, 5, then the still slots from the top.
+  auto game = FIXTUREMATCH();
+  for (int i = 0; i < 3; ++i) FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 0, "Planet");
+  const int64_t a = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "A");
+  addDrone(*game, 5, game->SHIPS[a].WORLDOBJECT);
+  const int64_t b = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 0, "B");
+  game->SHIPS[a].MOVEMENT.SPEED = 5;
+  game->SHIPS[b].MOVEMENT.SPEED = 5;
+  ASSERT_EQ(game->SHIPS[b].WORLDOBJECT, 5);
+  ASSERT_TRUE(GAMEOPERATIONSRECORDPRECEDES(*game, 5, 4)) << "the relation alone would put 5 before 4";
+  ASSERT_TRUE(prepareSchedule(*game));
+  game->OPERATIONS.CURRENTRECORD = 7;
+
+  ASSERT_TRUE(GAMECONFIGUREOPERATIONSSCHEDULE(*game));
+  std::vector<int64_t> expected = {4, 3, 5};
+  for (int64_t slot = 29; slot >= 6; --slot) expected.push_back(slot);
+  for (int64_t slot = 2; slot >= 0; --slot) expected.push_back(slot);
+  EXPECT_EQ(recordOrder(*game), expected);
+  EXPECT_EQ(game->OPERATIONS.ORDER[0], a);
+  EXPECT_EQ(game->OPERATIONS.ORDER[1], b);
+  EXPECT_EQ(game->OPERATIONS.CURRENTRECORD, -1);
+}
+
+TEST(RecordWalkOrder, ShipOrderFollowsTheRecordOrder) {
+  struct Case { const char* what; FIXTURESHIP kind; int32_t speed0, speed1, speed2; std::vector<int64_t> order; };
+  const Case cases[] = {
+      {"own rules, equal speeds: ship index", FIXTURESHIP::CRUISER, 3, 3, 3, {0, 1, 2}},
+      {"own rules: the fastest first", FIXTURESHIP::CRUISER, 1, 3, 2, {1, 2, 0}},
+      {"earlier-game, equal speeds: highest slot first", FIXTURESHIP::EARLIERCLASS, 4, 4, 4, {2, 1, 0}},
+      {"earlier-game: speed before slot", FIXTURESHIP::EARLIERCLASS, 4, 2, 2, {0, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREMATCH();
+    for (int i = 0; i < 3; ++i) FIXTUREADDSHIP(*game, c.kind, i, 0, 0, "S");
+    game->SHIPS[0].MOVEMENT.SPEED = c.speed0;
+    game->SHIPS[1].MOVEMENT.SPEED = c.speed1;
+    game->SHIPS[2].MOVEMENT.SPEED = c.speed2;
+    ASSERT_TRUE(prepareSchedule(*game));
+    ASSERT_TRUE(GAMECONFIGUREOPERATIONSSCHEDULE(*game));
+    EXPECT_EQ(std::vector<int64_t>(game->OPERATIONS.ORDER, game->OPERATIONS.ORDER + 3), c.order);
+    EXPECT_TRUE(OPERATIONSSCHEDULEISVALID(game->OPERATIONS));
+  }
+}
+
+TEST(RecordWalkOrder, ConfigureRefusalsChangeNothing) {
+  struct Case { const char* what; void (*damage)(GAMESTATE&); };
+  const Case cases[] = {
+      {"no ships", [](GAMESTATE& g) { g.SHIPCOUNT = 0; }},
+      {"more ships than the schedule", [](GAMESTATE& g) { g.OPERATIONS.PARTICIPANTCOUNT = 1; }},
+      {"a world object at the world count", [](GAMESTATE& g) { g.SHIPS[1].WORLDOBJECT = g.WORLD.COUNT; }},
+      {"a negative world object", [](GAMESTATE& g) { g.SHIPS[0].WORLDOBJECT = -1; }},
+      {"a world count past the slots", [](GAMESTATE& g) { g.WORLD.COUNT = 40; g.SHIPS[1].WORLDOBJECT = 35; }},
+      {"speed 11", [](GAMESTATE& g) { g.SHIPS[1].MOVEMENT.SPEED = 11; }},
+      {"a negative speed", [](GAMESTATE& g) { g.SHIPS[0].MOVEMENT.SPEED = -1; }},
+      {"two ships on one world slot", [](GAMESTATE& g) { g.SHIPS[1].WORLDOBJECT = g.SHIPS[0].WORLDOBJECT; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREMATCH();
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "A");
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 0, "B");
+    addDrone(*game, 3, 0);
+    ASSERT_TRUE(prepareSchedule(*game));
+    game->SHIPS[1].MOVEMENT.SPEED = 4;
+    game->OPERATIONS.CURRENTRECORD = 2;
+    c.damage(*game);
+    auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_FALSE(GAMECONFIGUREOPERATIONSSCHEDULE(*game));
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+TEST(RecordWalkOrder, ResetLaunchCountersOfEveryShip) {
+  auto game = FIXTUREMATCH();
+  for (int i = 0; i < 3; ++i) {
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "S");
+    game->SHIPS[i].DRONESLAUNCHED = 2 + i;
+    game->SHIPS[i].PLASMASLAUNCHED = 1 + i;
+  }
+  game->WORLD.OBJECTS[game->SHIPS[1].WORLDOBJECT].ACTIVE = 0;  // out of play: cleared too
+  game->SHIPS[3].DRONESLAUNCHED = 9;                          // beyond the ship count: kept
+  EXPECT_EQ(GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(*game), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(game->SHIPS[i].DRONESLAUNCHED, 0);
+    EXPECT_EQ(game->SHIPS[i].PLASMASLAUNCHED, 0);
+  }
+  EXPECT_EQ(game->SHIPS[3].DRONESLAUNCHED, 9);
+
+  game->SHIPCOUNT = 31;
+  game->SHIPS[0].DRONESLAUNCHED = 4;
+  auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_EQ(GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(*game), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}

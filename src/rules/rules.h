@@ -19,6 +19,7 @@
 #include "rules/terrain.h"
 #include "rules/tractor.h"
 #include "rules/transporter.h"
+#include "rules/turncycle.h"
 #include "rules/world.h"
 #include "weapons/criticals.h"
 #include "weapons/deflectors.h"

@@ -1,6 +1,7 @@
 // What other subsystems may call of the rules engine: the match state, its
 // records and the procedures that read and change them.
 #pragma once
+#include "robots/allocation.h"
 #include "robots/plan.h"
 #include "rules/commands.h"
 #include "rules/energy.h"

@@ -8,6 +8,7 @@
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/masking.h"
+#include "rules/mines.h"
 #include "rules/movement.h"
 #include "rules/random.h"
 #include "rules/records.h"

@@ -7,6 +7,7 @@
 #include "rules/energy.h"
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
+#include "rules/identity.h"
 #include "rules/masking.h"
 #include "rules/mines.h"
 #include "rules/movement.h"

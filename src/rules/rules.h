@@ -36,3 +36,4 @@
 #include "weapons/projectiles.h"
 #include "weapons/pulser.h"
 #include "weapons/repair.h"
+#include "weapons/residual.h"

@@ -2,11 +2,13 @@
 #include "weapons/criticals.h"
 
 #include "common/ascii.h"
+#include "rules/gamestate.h"
 #include "rules/masking.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
-#include "weapons/shipbanks.h"
 #include "weapons/firecontrol.h"
+#include "weapons/residual.h"
+#include "weapons/shipbanks.h"
 
 static constexpr int64_t PRESELECTIONLIMIT = 500;
 static constexpr int64_t CONTAINMENTLIMIT = 335;
@@ -163,7 +165,10 @@ int64_t GAMECRITICALCONDITIONDAMAGE(const CLONESHIP& ship, int64_t kind) {
 
 void GAMEBUILDCRITICALAGGREGATE(const CLONESHIP& ship, GAMECRITICALAGGREGATE& aggregate) {
   aggregate.HULLSTRUCTURE = GAMECRITICALCONDITIONDAMAGE(ship, HULLSTRUCTURE);
-  aggregate.SENSORS = GAMECRITICALCONDITIONDAMAGE(ship, SENSORS);
+  // A pod may have left the sensor damage outside 0..100; read as the nearest
+  // end, it neither makes every critical of the ship refuse nor counts more
+  // than a wrecked array.
+  aggregate.SENSORS = DEVICECONDITIONARITHMETICDAMAGE(SENSORS, GAMECRITICALCONDITIONDAMAGE(ship, SENSORS));
   aggregate.AUXILIARYPOWER = GAMECRITICALCONDITIONDAMAGE(ship, AUXILIARYPOWER);
   aggregate.MAINPOWER = GAMECRITICALCONDITIONDAMAGE(ship, MAINPOWER);
   aggregate.PULSERS = GAMECRITICALCONDITIONDAMAGE(ship, PULSERS);
@@ -191,7 +196,7 @@ bool GAMEBUILDCRITICALCANDIDATE(const CLONESHIP& ship, int64_t target, int64_t& 
   const DEVICECONDITION& c = ship.CONDITION[CRITICALDEVICES[target].DEVICE];
   if (WEAPONSSHIPHASBANK(ship, bank) && c.INSTALLED != 0) {
     hasCandidate = VDTRUE;
-    damage = c.DAMAGE;
+    damage = DEVICECONDITIONARITHMETICDAMAGE(CRITICALDEVICES[target].DEVICE, c.DAMAGE);
     required = ship.ENERGY.BANKS[bank].REQUIRED;
   }
   return true;
@@ -229,4 +234,11 @@ int64_t GAMECRITICALCOSMETICVARIANT(const CLONESHIP& ship) {
   if (code.size() >= 2 && code.substr(1) == "CA") return 1;
   if (ship.CLASSCHAR == CLASSCHARB) return 2;
   return 3;
+}
+
+int64_t GAMEREJECTCRITICALATTEMPT(GAMESTATE& game, RESIDUALRESOLUTION& record, GAMESTATE*& snapshot,
+                                  const RESIDUALRESOLUTION& saved) {
+  record = saved;
+  GAMERESTORESNAPSHOT(game, snapshot);
+  return RESIDUALSTEP_FAILED;
 }

@@ -45,6 +45,11 @@ int64_t DEVICECONDITIONOPERATIONALPERCENT(int64_t kind, int64_t damage) {
   return percent;
 }
 
+int64_t DEVICECONDITIONARITHMETICDAMAGE(int64_t kind, int64_t damage) {
+  if (kind != SENSORS) return damage;
+  return damage < 0 ? 0 : (damage > 100 ? 100 : damage);
+}
+
 void DEVICECONDITIONINITIALIZE(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS]) {
   for (DEVICECONDITION& c : conditions) c = DEVICECONDITION{VDFALSE, 0, 0, -1};
 }
@@ -129,7 +134,8 @@ int64_t DEVICECONDITIONAPPLYKIND(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS],
   // Deflectors take no spread: every hit costs exactly 100 - reliability.
   const int64_t spread = kind == DEFLECTORS ? 0 : delta;
   int64_t damage = 0;
-  if (!RESIDUALDAMAGECALCULATECONDITION(c.DAMAGE, c.RELIABILITY, spread, DEVICECONDITIONMAXIMUMDAMAGE(kind), damage))
+  if (!RESIDUALDAMAGECALCULATECONDITION(DEVICECONDITIONARITHMETICDAMAGE(kind, c.DAMAGE), c.RELIABILITY, spread,
+                                        DEVICECONDITIONMAXIMUMDAMAGE(kind), damage))
     return DEVICEHIT_REFUSED;
   c.DAMAGE = damage;
   return DEVICEHIT_DAMAGED;
@@ -149,7 +155,7 @@ int64_t DEVICECONDITIONAPPLYSECONDARYRESIDUAL(DEVICECONDITION (&conditions)[GAME
   DEVICECONDITIONMAPRESIDUALTARGET(code, target);
   const DEVICECONDITION& c = conditions[target];
   if (!isFitted(c)) return DEVICEHIT_NOTFITTED;
-  if (c.DAMAGE == 100) {
+  if (DEVICECONDITIONARITHMETICDAMAGE(target, c.DAMAGE) == 100) {
     // A secondary device already wrecked passes the hit on to CIC.
     DEVICECONDITION& cic = conditions[CIC];
     int64_t wrapped = 0;

@@ -51,6 +51,11 @@ int64_t DEVICECONDITIONMAXIMUMDAMAGE(int64_t kind);
 bool DEVICECONDITIONDAMAGEISVALID(int64_t kind, int64_t damage);
 // 100 - damage; clamped to 0..100 for sensors; CIC's is not clamped.
 int64_t DEVICECONDITIONOPERATIONALPERCENT(int64_t kind, int64_t damage);
+// The damage the hit and critical arithmetic reads: a sensor damage outside
+// 0..100 (a pod's disruption can leave it there) counts as the nearest end,
+// so the array reads as whole or wrecked instead of refusing every hit. Any
+// other kind's damage is read as stored.
+int64_t DEVICECONDITIONARITHMETICDAMAGE(int64_t kind, int64_t damage);
 
 // Every entry not fitted, reliability 0, damage 0, roster slot -1.
 void DEVICECONDITIONINITIALIZE(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS]);

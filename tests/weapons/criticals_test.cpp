@@ -210,6 +210,30 @@ static int64_t rollOn(CLONESHIP& ship, int64_t roll) {
   return outcome;
 }
 
+// A pod can leave the sensor damage outside 0..100 (the session file keeps a
+// signed byte): the critical arithmetic reads it as the nearest end, so the
+// ship's criticals are not all refused.
+TEST(CriticalHits, SensorDamageOutsideItsRangeReadsAsTheNearestEnd) {
+  struct Case { int64_t stored, read, sensorOutcome; };
+  const Case cases[] = {{-126, 0, CRITICALOUTCOME_DEVICE}, {-1, 0, CRITICALOUTCOME_DEVICE},
+                        {101, 100, CRITICALOUTCOME_NOEFFECT}, {127, 100, CRITICALOUTCOME_NOEFFECT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    CLONESHIP ship = fixtureShip();
+    ship.CONDITION[SENSORS].DAMAGE = c.stored;
+    GAMECRITICALAGGREGATE a;
+    GAMEBUILDCRITICALAGGREGATE(ship, a);
+    EXPECT_EQ(a.SENSORS, c.read);
+    EXPECT_TRUE(CRITICALDAMAGEAGGREGATEISVALID(a));
+    int64_t candidate = 0, damage = 9, bank = -1, required = 0;
+    ASSERT_TRUE(GAMEBUILDCRITICALCANDIDATE(ship, 6, candidate, damage, bank, required));
+    EXPECT_EQ(damage, c.read);
+    EXPECT_EQ(rollOn(ship, 6), c.sensorOutcome) << "sensors: wrecked past 100, whole below 0";
+    EXPECT_EQ(rollOn(ship, 13), CRITICALOUTCOME_CONTAINED) << "the reactor roll is not refused";
+    EXPECT_EQ(ship.CONDITION[SENSORS].DAMAGE, c.stored) << "the stored value is not rewritten";
+  }
+}
+
 TEST(CriticalHits, DeviceCriticalEffects) {
   // A photon plan with rounds, closed and emptied by its critical.
   CLONESHIP ship = fixtureShip();

@@ -212,7 +212,11 @@ TEST(DeviceConditions, ResidualHits) {
       {"hull stops at 90", 13, HULLSTRUCTURE, -1, 50, 80, 0, 1, 90},
       {"warp with spread", 8, WARPDRIVE, -1, 90, 10, -3, 1, 17},
       {"not fitted", 6, PULSERS, 0, 90, 10, 0, 2, 10},
-      {"sensors off the hit range are refused", 2, SENSORS, -1, 90, -20, 0, 0, -20},
+      // A pod can leave the sensor damage outside 0..100: the hit reads it as
+      // the nearest end instead of refusing.
+      {"sensors below 0 take the hit from 0", 2, SENSORS, -1, 90, -20, 0, 1, 10},
+      {"sensors wrapped to -126 take the hit from 0", 2, SENSORS, -1, 90, -126, 3, 1, 13},
+      {"sensors past 100 stay wrecked at 100", 2, SENSORS, -1, 90, 120, 0, 1, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,6 +245,7 @@ TEST(DeviceConditions, SecondaryHits) {
       {"torpedoes at 100 pass the hit to CIC", 15, PHOTONTORPEDOES, 100, 1, CIC, 100, 20},
       {"torpedoes at 99 take it themselves, up to 100", 15, PHOTONTORPEDOES, 99, 1, PHOTONTORPEDOES, 100, 10},
       {"sensors at 100 pass it on", 2, SENSORS, 100, 1, CIC, 100, 20},
+      {"sensors past 100 read as wrecked and pass it on", 2, SENSORS, 120, 1, CIC, 120, 20},
       {"disruptors", 16, DISRUPTORS, 0, 1, DISRUPTORS, 10, 10},
       {"plasma", 17, PLASMATORPEDOES, 50, 1, PLASMATORPEDOES, 60, 10},
       {"not a secondary code", 8, WARPDRIVE, 0, 3, 0, 0, 10},

@@ -6,27 +6,7 @@
 
 #include "rules/rules.h"
 #include "support/match_builder.h"
-
-// The words after n plain generator steps.
-static RANDOMWORDS advancedBy(RANDOMWORDS words, int64_t n) {
-  for (int64_t i = 0; i < n; ++i) ORIGINALRANDOMNEXT(words);
-  return words;
-}
-
-static bool sameWords(const RANDOMWORDS& a, const RANDOMWORDS& b) { return a.LOW == b.LOW && a.HIGH == b.HIGH; }
-
-// The first words (HIGH 7, LOW from 0) whose next draw below `bound` is `value`.
-static RANDOMWORDS wordsDrawing(int64_t bound, int64_t value) {
-  for (int64_t low = 0; low < 65536; ++low) {
-    RANDOMWORDS words;
-    ORIGINALRANDOMSEEDWORDS(words, low, 7);
-    RANDOMWORDS probe = words;
-    int64_t drawn = -1;
-    if (ORIGINALRANDOMNEXTBOUNDED(probe, bound, drawn) && drawn == value) return words;
-  }
-  ADD_FAILURE() << "no words draw " << value << " below " << bound;
-  return RANDOMWORDS{};
-}
+#include "support/wordsearch.h"
 
 TEST(PulserDamage, WorkedExamplesAndLimits) {
   struct Case { const char* what; int64_t base, device, range; bool ok; int64_t damage; };
@@ -170,12 +150,12 @@ TEST(PulserLineOfFire, ObstaclesByKindAndOffset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const WORLD world = lineOfFireWorld(0, -100, c.obstacles, c.count);
-    const RANDOMWORDS start = c.draw == ANY ? RANDOMWORDS{1234, 77} : wordsDrawing(100, c.draw);
+    const RANDOMWORDS start = c.draw == ANY ? RANDOMWORDS{1234, 77} : FIXTUREWORDSDRAWING(100, c.draw);
     RANDOMWORDS words = start;
     int64_t hit = 99;
     ASSERT_TRUE(PULSERRESOLVEIMPACTWORLDOBJECT(world, 1, 0, words, hit));
     EXPECT_EQ(hit, c.hit);
-    EXPECT_TRUE(sameWords(words, advancedBy(start, c.draws)));
+    EXPECT_TRUE(FIXTURESAMEWORDS(words, FIXTUREADVANCEDWORDS(start, c.draws)));
   }
 }
 
@@ -233,7 +213,7 @@ TEST(PulserLineOfFire, Refusals) {
     int64_t hit = 99;
     EXPECT_FALSE(PULSERRESOLVEIMPACTWORLDOBJECT(world, c.target, c.shooter, words, hit));
     EXPECT_EQ(hit, -1);
-    EXPECT_TRUE(sameWords(words, RANDOMWORDS{11, 12}));
+    EXPECT_TRUE(FIXTURESAMEWORDS(words, RANDOMWORDS{11, 12}));
   }
 }
 
@@ -250,9 +230,9 @@ TEST(PulserPresentation, ShownValueOffsetsSeedAndBeamDraws) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RANDOMWORDS start = wordsDrawing(4, c.firstDraw);
+    const RANDOMWORDS start = FIXTUREWORDSDRAWING(4, c.firstDraw);
     // The offsets and the seed follow from the words after the first draw.
-    RANDOMWORDS expected = advancedBy(start, 1);
+    RANDOMWORDS expected = FIXTUREADVANCEDWORDS(start, 1);
     int64_t ox = 0, oy = 0;
     ASSERT_TRUE(ORIGINALRANDOMNEXTBOUNDED(expected, 8, ox));
     ASSERT_TRUE(ORIGINALRANDOMNEXTBOUNDED(expected, 8, oy));
@@ -270,6 +250,6 @@ TEST(PulserPresentation, ShownValueOffsetsSeedAndBeamDraws) {
     EXPECT_EQ(offsetX, ox - 3);
     EXPECT_EQ(offsetY, oy - 3);
     EXPECT_EQ(seed, expectedSeed);
-    EXPECT_TRUE(sameWords(words, advancedBy(start, c.draws)));
+    EXPECT_TRUE(FIXTURESAMEWORDS(words, FIXTUREADVANCEDWORDS(start, c.draws)));
   }
 }

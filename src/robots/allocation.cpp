@@ -147,12 +147,22 @@ bool GAMEROBOTALLOCATEMASKINGMINIMUM(CLONESHIP& ship, bool prefersMasking) {
 // The steps below may have filled some banks before one refuses; their
 // public forms put the pool back.
 
+// Damage control asks its crew capacity in steps of its requirement. The
+// crews never take more energy than their capacity (operations would refuse
+// to prepare the repair budget, turn after turn), so a requirement above 1
+// does not multiply the request beyond it.
+static bool damageControlEnergy(CLONESHIP& ship) {
+  if (ship.DAMCONBANK < 0) return true;
+  int64_t wanted = 0;
+  if (!GAMEROBOTCALCULATEMAXIMUM(ship.DAMCONCAPACITY, ship.ENERGY.BANKS[ship.DAMCONBANK].REQUIRED, wanted))
+    return false;
+  if (wanted > ship.DAMCONCAPACITY) wanted = ship.DAMCONCAPACITY;
+  return GAMEROBOTALLOCATECONFIGUREDBANK(ship, ship.DAMCONBANK, wanted);
+}
+
 static bool defensiveEnergy(CLONESHIP& ship) {
   if (GAMEROBOTSELECTREPAIRCONDITION(ship) >= 0 && usable(ship, DAMAGECONTROL)) {
-    if (beyondBanks(ship, ship.DAMCONBANK)) return false;
-    if (ship.DAMCONBANK >= 0 &&
-        !requestUnits(ship, ship.DAMCONBANK, ship.DAMCONCAPACITY, ship.ENERGY.BANKS[ship.DAMCONBANK].REQUIRED))
-      return false;
+    if (beyondBanks(ship, ship.DAMCONBANK) || !damageControlEnergy(ship)) return false;
   }
   if (maskingBankBroken(ship) || (hasMasking(ship) && ship.MASKING.STEP < 1)) return false;
   if (beyondBanks(ship, ship.DEFLECTORBANK)) return false;

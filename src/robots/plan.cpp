@@ -221,7 +221,7 @@ static int64_t nearestHostile(const GAMESTATE& game, int64_t ship, bool filter, 
     if (GAMEROBOTRELATIONSHIPFOROBJECT(game, ship, slot) != ROBOTHOSTILE) continue;
     if (filter && GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(game, slot) > 1) continue;
     const double d = slotDistance(game, own, slot);
-    if (std::isnan(d) || d > reach) continue;
+    if (!(d <= reach)) continue;  // also passes over a distance or a reach that is no number
     if (best < 0 || d < bestDistance) {
       best = slot;
       bestDistance = d;

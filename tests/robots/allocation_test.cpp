@@ -147,7 +147,8 @@ void expectAllocation(const Allocation& got, const Allocation& want) {
 // Worked from the fixture: pool 24; deflector bank 5 (deflector mode),
 // photon step 4 at 2 x 2, disruptor step 2 at 2 x 2, pulser step 2 at 1 x 4,
 // sensors 1, warp step 4 at cost 4, transporter 2, tractor 2, damage control
-// step 2 with crew capacity 6.
+// step 2 with crew capacity 6 (whose request stops at the capacity, 6, not
+// 6 x 2: the start of operations refuses more than the crews accept).
 TEST(RobotAllocation, WholeAllocation) {
   struct Case { const char* what; double distance; void (*arrange)(AllocationScene&); Allocation want; };
   const Case cases[] = {
@@ -167,7 +168,7 @@ TEST(RobotAllocation, WholeAllocation) {
          s.R().POSTURE = 2;
          s.R().STRATEGY = 5;
          s.R().CONDITION[SENSORS].DAMAGE = 11;
-       }, {{0, 0, 0, 0, 0, 1, 0, 2, 12, 0, 0}, 9}},
+       }, {{0, 0, 0, 0, 0, 1, 0, 2, 6, 0, 0}, 15}},
       {"withdrawing: no weapon energy", 150, [](AllocationScene& s) { s.R().STRATEGY = 4; },
        {{0, 0, 0, 0, 0, 1, 2, 2, 0, 19, 0}, 0}},
       {"strategy 5: no weapon energy", 150, [](AllocationScene& s) { s.R().POSTURE = 1; s.R().STRATEGY = 5; },
@@ -180,9 +181,17 @@ TEST(RobotAllocation, WholeAllocation) {
       {"... unless the warp bank has a limit, which it asks for", 150,
        [](AllocationScene& s) { ENERGYCONFIGURELIMITEDBANK(s.R().ENERGY, WARP, 4, 4); },
        {{0, 4, 4, 4, 4, 1, 0, 2, 0, 5, 0}, 0}},
-      {"a repair due powers damage control at crew capacity times its step", 150,
+      {"a repair due powers damage control up to its crew capacity", 150,
        [](AllocationScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 71; },
-       {{0, 0, 0, 2, 4, 0, 0, 0, 12, 6, 0}, 0}},
+       {{0, 0, 4, 4, 4, 0, 0, 0, 6, 6, 0}, 0}},
+      {"... in whole steps: capacity 5 at step 2 is 4", 150, [](AllocationScene& s) {
+         s.R().CONDITION[WARPDRIVE].DAMAGE = 71;
+         s.R().DAMCONCAPACITY = 5;
+       }, {{0, 0, 4, 4, 4, 1, 0, 2, 4, 5, 0}, 0}},
+      {"... and a limited damage-control bank asks for its limit", 150, [](AllocationScene& s) {
+         s.R().CONDITION[WARPDRIVE].DAMAGE = 71;
+         ENERGYCONFIGURELIMITEDBANK(s.R().ENERGY, DAMCON, 2, 4);
+       }, {{0, 0, 4, 4, 4, 1, 0, 2, 4, 5, 0}, 0}},
       {"... not when damage control itself is unusable", 150, [](AllocationScene& s) {
          s.R().CONDITION[WARPDRIVE].DAMAGE = 71;
          s.R().CONDITION[DAMAGECONTROL].DAMAGE = 90;

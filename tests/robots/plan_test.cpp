@@ -427,6 +427,10 @@ TEST(RobotPlan, NearestHostiles) {
   // Once the masking lapses the nearest ship may be attacked again.
   g.SHIPS[masked].CONCEALED = 0;
   EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(g, scene.robot), scene.SLOT(masked));
+  g.SHIPS[scene.robot].SENSORRADIUS = NAN;  // a damaged record reaches nothing
+  EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(g, scene.robot), -1);
+  EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(g, scene.robot, false), scene.SLOT(masked));
+  g.SHIPS[scene.robot].SENSORRADIUS = 750;
 
   // Refusals.
   EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(g, 30), -1);

@@ -5,6 +5,7 @@
 #include "robots/relationships.h"
 #include "rules/rules.h"
 #include "support/match_builder.h"
+#include "support/wordsearch.h"
 
 namespace {
 // Vanguard (ship 0) acts at (100, 100) with sensors and four energy in its
@@ -22,20 +23,6 @@ std::unique_ptr<GAMESTATE> duel(int64_t team, double distance, FIXTURESHIP vangu
 }
 
 int64_t& allocated(CLONESHIP& ship, int64_t bank) { return ship.ENERGY.BANKS[bank].ALLOCATED; }
-
-// Seed words whose first draw with bound 99 is the roll, found with the
-// generator itself so a test can choose the sabotage band.
-RANDOMWORDS wordsForRoll(int64_t roll) {
-  for (int64_t low = 0; low < 65536; ++low) {
-    RANDOMWORDS w;
-    ORIGINALRANDOMSEEDWORDS(w, low, 7);
-    RANDOMWORDS probe = w;
-    int64_t r = -1;
-    if (ORIGINALRANDOMNEXTBOUNDED(probe, 99, r) && r == roll) return w;
-  }
-  ADD_FAILURE() << "no seed gives roll " << roll;
-  return RANDOMWORDS{};
-}
 
 // A copy of the match to compare a refused operation against.
 std::unique_ptr<GAMESTATE> copyOf(const GAMESTATE& game) { return std::make_unique<GAMESTATE>(game); }
@@ -391,7 +378,7 @@ TEST(Transporter, SabotageOfAbsentPhotonTubesIsReportedSabotaged) {
   CLONESHIP& t = game->SHIPS[1];
   t.PHOTONBANK = -1;
   t.CONDITION[PHOTONTORPEDOES].INSTALLED = 0;
-  game->RANDOMWORDS = wordsForRoll(58);
+  game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, 58);
   auto expected = copyOf(*game);
   ORIGINALRANDOMNEXT(expected->RANDOMWORDS);
   allocated(expected->SHIPS[0], expected->SHIPS[0].TRANSPORTERBANK) -= 2;
@@ -405,7 +392,7 @@ TEST(Transporter, FailedBoardingStillSpendsTheCost) {
   for (int64_t roll : {25, 26}) {
     SCOPED_TRACE(roll);
     auto game = duel(1, 50);
-    game->RANDOMWORDS = wordsForRoll(roll);
+    game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, roll);
     auto expected = copyOf(*game);
     ORIGINALRANDOMNEXT(expected->RANDOMWORDS);
     allocated(expected->SHIPS[0], expected->SHIPS[0].TRANSPORTERBANK) -= 2;
@@ -421,7 +408,7 @@ TEST(Transporter, FailedBoardingStillSpendsTheCost) {
 TEST(Transporter, SabotageOfOverdamagedSensorsIsRefused) {
   auto game = duel(1, 50);
   game->SHIPS[1].CONDITION[SENSORS].DAMAGE = 104;
-  game->RANDOMWORDS = wordsForRoll(78);
+  game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, 78);
   const auto before = copyOf(*game);
   int64_t outcome = -7;
   EXPECT_FALSE(GAMESABOTAGEACTIVESHIP(*game, 1, outcome));
@@ -457,7 +444,7 @@ TEST(Transporter, SabotageInsideAnIonNebula) {
   allocated(game->SHIPS[1], game->SHIPS[1].DEFLECTORBANK) = 5;
   game->SHIPS[1].DEFLECTORRESERVE = 40;
   FIXTUREADDOBJECT(*game, WORLDKIND_IONNEBULA, 150, 100, "Ion Veil");
-  game->RANDOMWORDS = wordsForRoll(30);
+  game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, 30);
   int64_t outcome = -7;
   EXPECT_TRUE(GAMESABOTAGEACTIVESHIP(*game, 1, outcome));
   EXPECT_EQ(outcome, SABOTAGE_TEAMFAILED);
@@ -465,7 +452,7 @@ TEST(Transporter, SabotageInsideAnIonNebula) {
 
 TEST(Transporter, SabotageCapturesTheShip) {
   auto game = duel(3, 50);
-  game->RANDOMWORDS = wordsForRoll(95);
+  game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, 95);
   int64_t outcome = -7;
   EXPECT_TRUE(GAMESABOTAGEACTIVESHIP(*game, 1, outcome));
   EXPECT_EQ(outcome, SABOTAGE_SHIPCAPTURED);

@@ -192,9 +192,13 @@ bool GAMERESOLVEQUEUEDSELFDESTRUCTS(GAMESTATE& game) {
   GAMECRITICALNOTICEBATCH notices;
   GAMETACTICALEFFECTBATCHINITIALIZE(effects);
   GAMECRITICALNOTICEBATCHINITIALIZE(notices);
-  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
-  if (snapshot == nullptr) return false;
-  for (int64_t s = 0; s < game.SHIPCOUNT && s < GAMEMAXSHIPS; ++s) {
+  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  bool armed = false;
+  for (int64_t s = 0; s < ships; ++s) armed = armed || game.SHIPS[s].SELFDESTRUCT != 0;
+  // Only a turn with an armed ship pays for the snapshot.
+  GAMESTATE* snapshot = nullptr;
+  if (armed && (snapshot = GAMESNAPSHOTTAKE(game)) == nullptr) return false;
+  for (int64_t s = 0; s < ships; ++s) {
     CLONESHIP& ship = game.SHIPS[s];
     // A ship an earlier blast destroyed lost its flag when it left play.
     if (ship.SELFDESTRUCT == 0) continue;

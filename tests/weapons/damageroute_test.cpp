@@ -84,6 +84,36 @@ TEST(IncomingDamage, DeflectorAbsorptionAndWear) {
   }
 }
 
+// With the deflectors kept from absorbing, the whole hit goes on to device
+// damage and the reserve stays as it was.
+TEST(IncomingDamage, SuppressedOrWreckedDeflectorsAbsorbNothing) {
+  struct Case { const char* what; int64_t nebula, deflectorDamage; int64_t residual, reserveAfter; };
+  const Case cases[] = {
+      {"deflectors up absorb the hit",        -1, 0, 0, 90},
+      {"inside a dampening nebula",           WORLDKIND_DAMPENINGNEBULA, 0, 10, 100},
+      {"inside an ion nebula",                WORLDKIND_IONNEBULA, 0, 10, 100},
+      {"inside a caustic nebula",             WORLDKIND_CAUSTICNEBULA, 0, 10, 100},
+      {"a corrosive nebula leaves them up",   WORLDKIND_CORROSIVENEBULA, 0, 0, 90},
+      {"deflector damage 100",                -1, 100, 10, 100},
+      {"deflector damage 99 still absorbs",   -1, 99, 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RouteMatch m;
+    CLONESHIP& s = m.T();
+    m.raiseDeflectors(s, 100, 100);
+    s.CONDITION[DEFLECTORS].DAMAGE = c.deflectorDamage;
+    ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR));
+    if (c.nebula >= 0) FIXTUREADDOBJECT(*m.game, c.nebula, 500, 0, "Nebula");
+    int64_t residual = -1, destroyed = -1, lastCode = -1;
+    ASSERT_TRUE(GAMEAPPLYRANDOMINCOMINGDAMAGE(*m.game, m.target, 10, m.words, residual, destroyed, lastCode));
+    EXPECT_EQ(residual, c.residual);
+    EXPECT_EQ(s.DEFLECTORRESERVE, c.reserveAfter);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(lastCode, c.residual == 0 ? 0 : 7);
+  }
+}
+
 TEST(IncomingDamage, MaskingTakesItsShareFirst) {
   struct Case { const char* what; int64_t strength, effect, points; int64_t reserveAfter, effectAfter, lastCode; };
   const Case cases[] = {
@@ -181,7 +211,10 @@ TEST(WeaponDamage, CampaignHitSlotsOnePerVictim) {
   CampaignMatch m;
   const int64_t a = m.HUNTER();
   ASSERT_TRUE(m.hit(m.target, a));
-  ASSERT_TRUE(m.hit(m.target, a));
+  // The object entry routes a ship's slot to the same path.
+  GAMEDAMAGEREPORT report;
+  GAMEDAMAGEREPORTSTART(report);
+  ASSERT_TRUE(GAMEAPPLYWEAPONDAMAGETOOBJECT(*m.game, m.TARGET(), 10, m.words, report, a));
   ASSERT_TRUE(m.hit(m.second, a));
   ASSERT_TRUE(m.hit(m.third, a));  // both slots taken by other victims: not recorded
   EXPECT_EQ(m.game->CAMPAIGNHITS[0].COUNT, 2);

@@ -1,9 +1,9 @@
 // Cost of the longest blast chain a match can hold: thirty ships packed
-// within the blast radius of each other, every one so damaged that its first
-// completed critical destroys it, one self-destruct setting them all off. The
+// within the blast radius of each other, every one so damaged that a reactor
+// critical breaches its containment, one self-destruct setting them all off. The
 // self-destruct takes its whole-match snapshot and every critical attempt its
 // own, so this is the worst case a single command can meet. Its peer is
-// BM_GameStateCopy: the chain costs some hundreds of match copies.
+// BM_GameStateCopy, the copy that every critical attempt of the chain makes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,7 +11,8 @@
 #include "rules/rules.h"
 #include "ships/setup.h"
 
-// Damages that sum past the critical preselection threshold of 500.
+// Core damages past the containment threshold of 335 (on the devices a
+// training ship has fitted).
 static constexpr int64_t DOOMED[][2] = {{HULLSTRUCTURE, 90}, {SENSORS, 100},       {AUXILIARYPOWER, 80},
                                         {MAINPOWER, 100},    {IMPULSEENGINES, 100}, {WARPDRIVE, 100}};
 
@@ -27,17 +28,28 @@ static std::unique_ptr<GAMESTATE> clusterOfThirty() {
     s.MAINPOWER = 400;  // full strength anywhere inside the radius
     for (const auto& d : DOOMED)
       if (s.CONDITION[d[0]].INSTALLED != 0) s.CONDITION[d[0]].DAMAGE = d[1];
+    // Worn devices, so every residual hit adds damage instead of wandering.
+    for (DEVICECONDITION& c : s.CONDITION)
+      if (c.INSTALLED != 0) c.RELIABILITY = 50;
     if (!DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR)) return nullptr;
   }
   if (!OPERATIONSBEGIN(game->OPERATIONS, *game)) return nullptr;
-  ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, 7, 3);
-  return game;
+  // Which ships survive a hit is up to the draws: take the first seed whose
+  // chain takes every ship, so each iteration times the whole chain of thirty.
+  auto probe = std::make_unique<GAMESTATE>();
+  for (int64_t seed = 1; seed <= 1000; ++seed) {
+    ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed, 3);
+    *probe = *game;
+    GAMEDAMAGEREPORT report;
+    if (GAMERESOLVESELFDESTRUCTBLAST(*probe, 0, report) && report.BLASTS == 30) return game;
+  }
+  return nullptr;
 }
 
 static void BM_BlastChain30(benchmark::State& state) {
   const std::unique_ptr<GAMESTATE> start = clusterOfThirty();
   if (!start) {
-    state.SkipWithError("the thirty-ship match could not be set up");
+    state.SkipWithError("no thirty-ship chain could be set up");
     return;
   }
   auto game = std::make_unique<GAMESTATE>();

@@ -36,3 +36,16 @@ inline int64_t WEAPONSABANDONCOMMIT(GAMESTATE& game, GAMESTATE*& snapshot) {
   GAMERESTORESNAPSHOT(game, snapshot);
   return 0;
 }
+
+// The end of a commit that fired `fired` rounds: none fired, or a charge the
+// bank refuses, abandons it (0); else the working words become the match's,
+// the plan closes, the snapshot goes, and the result is the rounds fired.
+inline int64_t WEAPONSFINISHCOMMIT(GAMESTATE& game, GAMESTATE*& snapshot, int64_t ship, int64_t plan, int64_t bank,
+                                   int64_t energy, int64_t fired, const RANDOMWORDS& words) {
+  if (fired < 1 || !WEAPONSCHARGEROUNDS(game.SHIPS[ship], bank, fired, energy))
+    return WEAPONSABANDONCOMMIT(game, snapshot);
+  game.RANDOMWORDS = words;
+  game.SHIPS[ship].FIRECONTROL[plan].OPEN = VDFALSE;
+  GAMESNAPSHOTRELEASE(snapshot);
+  return fired;
+}

@@ -1,7 +1,20 @@
 // Disruptor fire.
 #include "weapons/disruptor.h"
 
+#include <cmath>
+
+#include "common/numeric.h"
+#include "rules/gamestate.h"
+#include "rules/random.h"
+#include "rules/schedule.h"
 #include "rules/world.h"
+#include "weapons/commitrounds.h"
+#include "weapons/damageroute.h"
+#include "weapons/devices.h"
+#include "weapons/effects.h"
+#include "weapons/firecontrol.h"
+#include "weapons/pulser.h"
+#include "weapons/shipbanks.h"
 
 static constexpr int64_t DISRUPTORLARGESTDISTANCE = 32767;
 static constexpr int64_t DISRUPTORDISTANCEDIVISOR = 10;    // of the threshold
@@ -16,6 +29,9 @@ static constexpr int64_t CONTACTLEGACYDEGRADED = 1;
 static constexpr int64_t CONTACTCLEAR = 2;
 static constexpr int64_t CONTACTDEGRADED = 4;
 static constexpr int64_t IONNEBULABONUS = 15;  // for each of shooter and target
+static constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
+static constexpr double DISRUPTORSPLASHRADIUS = 10;   // exclusive, in x, in y and in distance
+static constexpr double DISRUPTORLARGESTCOORDINATE = 1e12;  // the rules' map limit
 
 static bool isPercent(int64_t value) { return value >= 0 && value <= 100; }
 
@@ -76,4 +92,113 @@ int64_t GAMEIONNEBULAACCURACYBONUS(const WORLD& world, int64_t shooter, int64_t 
   if (WORLDOBJECTINHAZARD(world, shooter, WORLDKIND_IONNEBULA)) bonus += IONNEBULABONUS;
   if (WORLDOBJECTINHAZARD(world, target, WORLDKIND_IONNEBULA)) bonus += IONNEBULABONUS;
   return bonus;
+}
+
+// What every round of one commit shares.
+namespace {
+struct DISRUPTORVOLLEY {
+  int64_t SHIP, SHOOTER, DEVICEDAMAGE;
+  RANDOMWORDS WORDS;
+  GAMEDAMAGEREPORT REPORT;
+};
+}  // namespace
+
+// A real coordinate of the map as the integer an impact point uses.
+static bool impactCoordinate(double coordinate, int64_t& out) {
+  out = 0;
+  return VDROUNDEVENCHECKED(coordinate, static_cast<int64_t>(-DISRUPTORLARGESTCOORDINATE),
+                            static_cast<int64_t>(DISRUPTORLARGESTCOORDINATE), &out);
+}
+
+// The quarter of a round that reaches every other object near (x, y): the
+// target is passed over, static hazards never take it, the shooter may.
+static bool splashAround(GAMESTATE& game, DISRUPTORVOLLEY& volley, int64_t target, int64_t splash, int64_t x,
+                         int64_t y) {
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t o = 0; o < count; ++o) {
+    const WORLDOBJECT& object = game.WORLD.OBJECTS[o];
+    if (o == target || object.ACTIVE == 0 || WORLDSTATICHAZARDRADIUS(object.KIND) != 0) continue;
+    const double dx = object.X - static_cast<double>(x);
+    const double dy = object.Y - static_cast<double>(y);
+    if (!(std::fabs(dx) < DISRUPTORSPLASHRADIUS && std::fabs(dy) < DISRUPTORSPLASHRADIUS)) continue;
+    if (!(std::sqrt(dx * dx + dy * dy) < DISRUPTORSPLASHRADIUS)) continue;
+    GAMERECORDTACTICALEFFECT(game, GAMEEFFECT_BLASTHIT, volley.SHOOTER, o, splash, VDROUNDEVEN(object.X),
+                             VDROUNDEVEN(object.Y), 0);
+    if (!GAMEAPPLYWEAPONDAMAGETOOBJECT(game, o, splash, volley.WORDS, volley.REPORT, volley.SHOOTER)) return false;
+  }
+  return true;
+}
+
+// One round at world object target with the slot's contact penalty. False
+// fails the whole commit.
+static bool fireRound(GAMESTATE& game, DISRUPTORVOLLEY& volley, int64_t target, int64_t penalty) {
+  const WORLD& world = game.WORLD;
+  const WORLDOBJECT& aimed = world.OBJECTS[target];
+  int64_t distance = 0, threshold = 0, roll = 0, hit = 0, damage = 0, splash = 0;
+  if (!PULSERINTEGERDISTANCE(WORLDPOSITION{world.OBJECTS[volley.SHOOTER].X, world.OBJECTS[volley.SHOOTER].Y},
+                             WORLDPOSITION{aimed.X, aimed.Y}, distance))
+    return false;
+  const CLONESHIP& ship = game.SHIPS[volley.SHIP];
+  if (!DISRUPTORCALCULATEMISSTHRESHOLD(ship.DISRUPTORACCURACY, volley.DEVICEDAMAGE, distance, penalty, threshold))
+    return false;
+  if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, DISRUPTORROLLBOUND, roll)) return false;
+  const int64_t bonus = GAMEIONNEBULAACCURACYBONUS(world, volley.SHOOTER, target);
+  if (!DISRUPTORROLLHITS(threshold - bonus, roll, hit)) return false;
+  if (!DISRUPTORCALCULATEDAMAGE(ship.DISRUPTORDAMAGE, distance, damage)) return false;
+  if (!DISRUPTORCALCULATESPLASHDAMAGE(damage, splash)) return false;
+  int64_t x = 0, y = 0;
+  if (!impactCoordinate(aimed.X, x) || !impactCoordinate(aimed.Y, y)) return false;
+  if (hit != VDTRUE) {
+    // A miss lands somewhere around the target, x drawn before y.
+    int64_t draw = 0;
+    if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, DISRUPTORSCATTERBOUND, draw)) return false;
+    if (!DISRUPTORCALCULATESCATTERCOORDINATE(x, draw, x)) return false;
+    if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, DISRUPTORSCATTERBOUND, draw)) return false;
+    if (!DISRUPTORCALCULATESCATTERCOORDINATE(y, draw, y)) return false;
+  }
+  GAMERECORDTACTICALEFFECT(game, GAMEEFFECT_DISRUPTORSHOT, volley.SHOOTER, target, 0, x, y, 0);
+  if (hit == VDTRUE) {
+    if (!GAMERECORDORIGINALBURST(game, volley.SHOOTER, target, damage, x, y, volley.WORDS)) return false;
+    if (!GAMEAPPLYWEAPONDAMAGETOOBJECT(game, target, damage, volley.WORDS, volley.REPORT, volley.SHOOTER))
+      return false;
+  }
+  return splash <= 0 || splashAround(game, volley, target, splash, x, y);
+}
+
+int64_t GAMECOMMITACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
+  const int64_t s = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (s < 0 || s >= game.SHIPCOUNT || s >= GAMEMAXSHIPS) return 0;
+  const CLONESHIP& ship = game.SHIPS[s];
+  const FIRECONTROLRECORD& plan = ship.FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
+  if (plan.OPEN == 0) return 0;
+  if (!GAMEDISRUPTORCONDITIONALLOWSFIRE(ship)) return 0;
+  if (!WEAPONSSHIPHASBANK(ship, ship.DISRUPTORBANK)) return 0;
+  const int64_t shooter = ship.WORLDOBJECT;
+  if (shooter < 0 || shooter >= game.WORLD.COUNT || shooter >= GAMEMAXOBJECTS) return 0;
+  const int64_t rounds = WEAPONSCOMMITPLANROUNDS(plan);
+  if (rounds < 1) return 0;
+  if (GAMEDISRUPTORROUNDSAVAILABLE(game, s) < rounds) return 0;
+  if (plan.TARGETCOUNT != game.WORLD.COUNT) return 0;
+
+  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
+  if (snapshot == nullptr) return 0;
+  DISRUPTORVOLLEY volley{s, shooter, ship.CONDITION[DISRUPTORS].DAMAGE,
+                         seedWords != nullptr ? *seedWords : game.RANDOMWORDS, {}};
+  GAMEDAMAGEREPORTSTART(volley.REPORT);
+  const FIRECONTROLRECORD assigned = plan;
+  int64_t count = 0;
+  for (int64_t t = 0; t < assigned.TARGETCOUNT; ++t) {
+    if (assigned.ROUNDS[t] < 1) continue;
+    int64_t penalty = 0;
+    if (!GAMEGETDEGRADEDCONTACTPENALTY(assigned.CONTACTCLASS[t], DEGRADEDCONTACTPENALTY, penalty))
+      return WEAPONSABANDONCOMMIT(game, snapshot);
+    for (int64_t r = 0; r < assigned.ROUNDS[t]; ++r) {
+      // A target that an earlier round took out of play takes no more rounds.
+      if (game.WORLD.OBJECTS[t].ACTIVE == 0) break;
+      if (!fireRound(game, volley, t, penalty)) return WEAPONSABANDONCOMMIT(game, snapshot);
+      count += 1;
+    }
+  }
+  const CLONESHIP& firing = game.SHIPS[s];
+  return WEAPONSFINISHCOMMIT(game, snapshot, s, FIRECONTROLPLAN_DISRUPTOR, firing.DISRUPTORBANK, firing.DISRUPTORENERGY, count, volley.WORDS);
 }

@@ -5,10 +5,24 @@
 // scatter of a miss. The degraded-contact penalty and the ion-nebula bonus are
 // the photon torpedo's too.
 //
-// Every calculation sets its output to 0 first and refuses an argument
-// outside its range with false; none of them changes anything else.
+// The commit is all-or-nothing: a refusal before it starts changes nothing,
+// and any failure while it fires restores the match as it was (random words,
+// plan, effects and damage included). Every calculation sets its output to 0
+// first and refuses an argument outside its range with false; none of them
+// changes anything else.
 #pragma once
 #include "rules/records.h"
+
+// Fires the rounds of the active ship's open disruptor plan, slot by slot:
+// each round rolls to hit; a hit deals its range-reduced damage to the
+// target, a miss lands scattered around it, and either way a quarter of the
+// damage splashes onto every other object within 10 of the impact point. A
+// target already out of play takes no more rounds. The rounds fired are
+// charged at the end and the plan closes. Seed words, when given, replace
+// the match's words as the start of every draw (they themselves are never
+// written) and become the match's words on success. The number of rounds
+// fired, or 0 when refused or failed.
+int64_t GAMECOMMITACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // penalty + device damage / 2 + distance / 10 - accuracy + 100. Refused for
 // an accuracy or device damage outside 0..100, a distance outside 0..32767,

@@ -4,8 +4,16 @@
 #include <cmath>
 
 #include "common/numeric.h"
+#include "rules/commands.h"
+#include "rules/gamestate.h"
 #include "rules/random.h"
+#include "rules/schedule.h"
+#include "weapons/commitrounds.h"
+#include "weapons/damageroute.h"
+#include "weapons/devices.h"
 #include "weapons/effects.h"
+#include "weapons/firecontrol.h"
+#include "weapons/shipbanks.h"
 
 static constexpr double PULSERDEGREESPERRADIAN = 57.3;  // the earlier game's, not 57.29578
 static constexpr int64_t PULSERLARGESTRANGE = 32767;
@@ -23,6 +31,10 @@ static constexpr int64_t PULSEROFFSETBASE = 3;
 static constexpr int64_t PULSERBEAMBEATS = 200;      // a class B shooter's beam animation
 static constexpr int64_t PULSERBEAMBOUND = 15;
 static constexpr int64_t PULSERBEAMSOUNDBOUND = 1000;
+static constexpr double PULSEREFFECTLOW = -32764;   // impact positions before the offset
+static constexpr double PULSEREFFECTHIGH = 32763;
+static constexpr int64_t PULSERSHOWNCAP = 100;
+static constexpr int64_t CLASSCHARB = 66;
 
 bool PULSEROBJECTCANOBSTRUCT(int64_t kind) {
   return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR;
@@ -138,4 +150,74 @@ bool PULSERRESOLVEIMPACTWORLDOBJECT(const WORLD& world, int64_t target, int64_t 
     if (blocks) hit = i;
   }
   return true;
+}
+
+// What every round of one commit shares.
+namespace {
+struct PULSERVOLLEY {
+  int64_t SHIP, SHOOTER, DEVICEDAMAGE;
+  bool CLASSB, SOUND;
+  RANDOMWORDS WORDS;
+  GAMEDAMAGEREPORT REPORT;
+};
+}  // namespace
+
+// One round at world object target: what it strikes, its damage, its effect
+// and the damage dealt. False fails the whole commit.
+static bool fireRound(GAMESTATE& game, PULSERVOLLEY& volley, int64_t target) {
+  int64_t hit = -1, range = 0, damage = 0;
+  if (!PULSERRESOLVEIMPACTWORLDOBJECT(game.WORLD, target, volley.SHOOTER, volley.WORDS, hit)) return false;
+  const WORLDOBJECT& struck = game.WORLD.OBJECTS[hit];
+  if (!PULSERINTEGERDISTANCE(positionOf(game.WORLD, volley.SHOOTER), positionOf(game.WORLD, hit), range))
+    return false;
+  if (!GAMECALCULATEPULSERDAMAGE(game.SHIPS[volley.SHIP].PULSERDAMAGE, volley.DEVICEDAMAGE, range, damage))
+    return false;
+  int64_t shown = 0, offsetX = 0, offsetY = 0;
+  int32_t seed = 0;
+  if (!GAMECONSUMEPULSERPRESENTATIONRANDOM(volley.WORDS, damage, volley.CLASSB, volley.SOUND, shown, offsetX,
+                                           offsetY, seed))
+    return false;
+  if (!(struck.X >= PULSEREFFECTLOW && struck.X <= PULSEREFFECTHIGH)) return false;
+  if (!(struck.Y >= PULSEREFFECTLOW && struck.Y <= PULSEREFFECTHIGH)) return false;
+  const int64_t x = VDROUNDEVEN(struck.X) + offsetX;
+  const int64_t y = VDROUNDEVEN(struck.Y) + offsetY;
+  const int64_t kind = volley.CLASSB ? GAMEEFFECT_CLASSBPULSERROUND : GAMEEFFECT_PULSERROUND;
+  GAMERECORDTACTICALEFFECT(game, kind, volley.SHOOTER, hit, shown < PULSERSHOWNCAP ? shown : PULSERSHOWNCAP, x, y,
+                           volley.CLASSB ? seed : 0);
+  return GAMEAPPLYWEAPONDAMAGETOOBJECT(game, hit, damage, volley.WORDS, volley.REPORT, volley.SHOOTER);
+}
+
+int64_t GAMECOMMITACTIVEPULSERFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
+  const int64_t s = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (s < 0 || s >= game.SHIPCOUNT || s >= GAMEMAXSHIPS) return 0;
+  const CLONESHIP& ship = game.SHIPS[s];
+  const FIRECONTROLRECORD& plan = ship.FIRECONTROL[FIRECONTROLPLAN_PULSER];
+  if (plan.OPEN == 0) return 0;
+  if (!WEAPONSSHIPHASBANK(ship, ship.PULSERBANK)) return 0;
+  if (!GAMEPULSERCONDITIONALLOWSFIRE(ship)) return 0;
+  const int64_t deviceDamage = ship.CONDITION[PULSERS].DAMAGE;
+  const int64_t rounds = WEAPONSCOMMITPLANROUNDS(plan);
+  if (rounds < 1) return 0;
+  if (ship.PULSERENERGY < 1 || ship.ENERGY.BANKS[ship.PULSERBANK].ALLOCATED / ship.PULSERENERGY < rounds) return 0;
+  if (plan.TARGETCOUNT != game.WORLD.COUNT) return 0;
+  const int64_t shooter = ship.WORLDOBJECT;
+  if (shooter < 0 || shooter >= game.WORLD.COUNT) return 0;
+
+  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
+  if (snapshot == nullptr) return 0;
+  PULSERVOLLEY volley{s, shooter, deviceDamage, game.CLASSCHAR[shooter] == CLASSCHARB,
+                      GAMEORIGINALSOUNDISENABLED(game), seedWords != nullptr ? *seedWords : game.RANDOMWORDS, {}};
+  GAMEDAMAGEREPORTSTART(volley.REPORT);
+  const FIRECONTROLRECORD assigned = plan;
+  int64_t count = 0;
+  for (int64_t t = 0; t < assigned.TARGETCOUNT; ++t) {
+    for (int64_t r = 0; r < assigned.ROUNDS[t]; ++r) {
+      // A target that an earlier round took out of play takes no more rounds.
+      if (game.WORLD.OBJECTS[t].ACTIVE == 0) break;
+      count += 1;
+      if (!fireRound(game, volley, t)) return WEAPONSABANDONCOMMIT(game, snapshot);
+    }
+  }
+  const CLONESHIP& firing = game.SHIPS[s];
+  return WEAPONSFINISHCOMMIT(game, snapshot, s, FIRECONTROLPLAN_PULSER, firing.PULSERBANK, firing.PULSERENERGY, count, volley.WORDS);
 }

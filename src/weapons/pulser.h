@@ -9,12 +9,23 @@
 // and keeps that game's habit of never wrapping a bearing difference across
 // 0/360.
 //
-// Every procedure refuses bad arguments with false and sets its outputs to 0
-// (the resolver's hit to -1); the only thing a procedure here changes is the
-// random words it is given.
+// The commit is all-or-nothing: a refusal before it starts changes nothing,
+// and any failure while it fires restores the match as it was (random words,
+// plan, effects and damage included). The other procedures refuse bad
+// arguments with false and set their outputs to 0 (the resolver's hit to -1);
+// the only thing they change is the random words they are given.
 #pragma once
 #include "rules/records.h"
 #include "rules/world.h"
+
+// Fires the active ship's open pulser plan, one round at a time, slot by slot:
+// each round strikes what its line of fire meets, records its tactical effect
+// and deals its damage; a target already out of play takes no more rounds.
+// The rounds fired are charged at the end and the plan closes. Seed words,
+// when given, replace the match's words as the start of every draw and become
+// the match's words on success. The number of rounds fired, or 0 when refused
+// or failed.
+int64_t GAMECOMMITACTIVEPULSERFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // Asteroid fields, planets and neutron stars stand in a line of fire.
 bool PULSEROBJECTCANOBSTRUCT(int64_t kind);

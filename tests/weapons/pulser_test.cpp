@@ -6,6 +6,7 @@
 
 #include "rules/rules.h"
 #include "support/match_builder.h"
+#include "support/weaponplan.h"
 #include "support/wordsearch.h"
 
 TEST(PulserDamage, WorkedExamplesAndLimits) {
@@ -252,4 +253,253 @@ TEST(PulserPresentation, ShownValueOffsetsSeedAndBeamDraws) {
     EXPECT_EQ(seed, expectedSeed);
     EXPECT_TRUE(FIXTURESAMEWORDS(words, FIXTUREADVANCEDWORDS(start, c.draws)));
   }
+}
+
+// Ship 0, this game's cruiser, on slot 0 at the origin with `energy` in its
+// pulser bank: one energy per round, damage 6, four mounts, device undamaged.
+static std::unique_ptr<GAMESTATE> pulserMatch(int64_t energy) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vanguard");
+  CLONESHIP& ship = game->SHIPS[0];
+  EXPECT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.PULSERBANK, energy));
+  return game;
+}
+
+static int64_t pulserAllocated(const GAMESTATE& game) {
+  return game.SHIPS[0].ENERGY.BANKS[game.SHIPS[0].PULSERBANK].ALLOCATED;
+}
+
+// The presentation draws of one round, as the commit must make them.
+struct EXPECTEDROUND {
+  int64_t SHOWN, OFFSETX, OFFSETY;
+  int32_t SEED;
+};
+static EXPECTEDROUND expectedRound(RANDOMWORDS& words, int64_t damage, bool classB, bool sound) {
+  EXPECTEDROUND r{};
+  EXPECT_TRUE(GAMECONSUMEPULSERPRESENTATIONRANDOM(words, damage, classB, sound, r.SHOWN, r.OFFSETX, r.OFFSETY,
+                                                  r.SEED));
+  return r;
+}
+
+// Two rounds at a planet 100 below (no terrain: it takes no damage and draws
+// nothing), so every draw of the commit is a presentation draw.
+TEST(PulserCommit, RoundsRecordEffectsChargeAndClose) {
+  struct Case { const char* what; int64_t classChar, rulesMode, kind; bool classB, sound; };
+  const Case cases[] = {
+      {"this game's shooter", 'V', 0, GAMEEFFECT_PULSERROUND, false, false},
+      {"class B shooter", 'B', 0, GAMEEFFECT_CLASSBPULSERROUND, true, false},
+      {"class B shooter with the earlier game's sound", 'B', 2, GAMEEFFECT_CLASSBPULSERROUND, true, true},
+      {"sound alone changes nothing for others", 'K', 2, GAMEEFFECT_PULSERROUND, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = pulserMatch(4);
+    const int64_t planet = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+    game->CLASSCHAR[0] = c.classChar;
+    game->RULESMODE = c.rulesMode;
+    game->RANDOMWORDS = RANDOMWORDS{321, 654};
+    ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{planet, 2, 2}}));
+
+    RANDOMWORDS words = game->RANDOMWORDS;
+    const EXPECTEDROUND first = expectedRound(words, 1, c.classB, c.sound);  // 6 - 100 / 20
+    const EXPECTEDROUND second = expectedRound(words, 1, c.classB, c.sound);
+
+    EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 2);
+    EXPECT_EQ(pulserAllocated(*game), 2);
+    const FIRECONTROLRECORD& plan = game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER];
+    EXPECT_EQ(plan.OPEN, VDFALSE);
+    EXPECT_EQ(plan.ROUNDS[planet], 2);  // the counts stay until the plan opens again
+    EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, words));
+    ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 2);
+    const EXPECTEDROUND* expected[] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+      const GAMETACTICALEFFECT& f = game->TACTICALEFFECTS.EFFECTS[i];
+      EXPECT_EQ(f.KIND, c.kind);
+      EXPECT_EQ(f.SOURCE, 0);
+      EXPECT_EQ(f.TARGET, planet);
+      EXPECT_EQ(f.VALUE, expected[i]->SHOWN);
+      EXPECT_EQ(f.X, expected[i]->OFFSETX);
+      EXPECT_EQ(f.Y, -100 + expected[i]->OFFSETY);
+      EXPECT_EQ(f.EXTRA, c.classB ? expected[i]->SEED : 0);
+    }
+  }
+}
+
+// What a round strikes, and the damage it does there, decide its effect.
+TEST(PulserCommit, RoundStrikesTheObstacle) {
+  auto game = pulserMatch(4);
+  const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+  const int64_t star = FIXTUREADDOBJECT(*game, WORLDKIND_NEUTRONSTAR, 20, -40, "Neutron Star");  // 37.9 off
+  ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 1, 2}}));
+  RANDOMWORDS words = game->RANDOMWORDS;
+  const EXPECTEDROUND round = expectedRound(words, 4, false, false);  // 6 - 45 / 20 at the star
+  ASSERT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 1);
+  ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].TARGET, star);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].VALUE, round.SHOWN);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].X, 20 + round.OFFSETX);
+}
+
+// A fully damaged pulser that may still fire does no damage, but every round
+// is fired, shown as 0 and charged.
+TEST(PulserCommit, FullyDamagedPulserStillFiresAndPays) {
+  auto game = pulserMatch(4);
+  const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -10, "Tarsis");
+  DEVICECONDITION& pulsers = game->SHIPS[0].CONDITION[PULSERS];
+  pulsers.RELIABILITY = 100;
+  pulsers.DAMAGE = 100;
+  ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 3, 2}}));
+  EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 3);
+  EXPECT_EQ(pulserAllocated(*game), 1);
+  ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[i].VALUE, 0);
+}
+
+// Seed words start the draws on every machine alike and become the match's
+// words; the caller's words are only read.
+TEST(PulserCommit, SeedWordsGiveTheSameDraws) {
+  auto game = pulserMatch(4);
+  const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+  game->CLASSCHAR[0] = 'B';
+  ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 2, 2}}));
+  auto again = std::make_unique<GAMESTATE>(*game);
+  const RANDOMWORDS seed{4242, 999};
+  EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, &seed), 2);
+  EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*again, &seed), 2);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *again));
+  EXPECT_TRUE(FIXTURESAMEWORDS(seed, RANDOMWORDS{4242, 999}));
+  EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, FIXTUREADVANCEDWORDS(seed, 2 * 203)));
+}
+
+// Every refusal before the snapshot leaves the match bit-identical.
+TEST(PulserCommit, RefusalsChangeNothing) {
+  struct Case { const char* what; void (*spoil)(GAMESTATE&); };
+  const Case cases[] = {
+      {"no operations phase", [](GAMESTATE& g) { g.PHASE = 0; }},
+      {"plan not open", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDFALSE; }},
+      {"no pulser bank", [](GAMESTATE& g) { g.SHIPS[0].PULSERBANK = -1; }},
+      {"bank beyond the pool", [](GAMESTATE& g) { g.SHIPS[0].PULSERBANK = g.SHIPS[0].ENERGY.BANKCOUNT; }},
+      {"pulser damage beyond its reliability", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PULSERS].DAMAGE = 91; }},
+      {"no rounds assigned", [](GAMESTATE& g) { FIRECONTROLCANCEL(g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER]); }},
+      {"energy per round 0", [](GAMESTATE& g) { g.SHIPS[0].PULSERENERGY = 0; }},
+      {"too little energy for the rounds", [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].PULSERBANK].ALLOCATED = 1; }},
+      {"the world changed since the plan opened",
+       [](GAMESTATE& g) { FIXTUREADDOBJECT(g, WORLDKIND_PLANET, 500, 500, "Late"); }},
+      {"shooter without a world object", [](GAMESTATE& g) { g.SHIPS[0].WORLDOBJECT = -1; }},
+      {"shooter beyond the world", [](GAMESTATE& g) { g.SHIPS[0].WORLDOBJECT = g.WORLD.COUNT; }},
+      {"a slot with a negative count hides rounds from the energy test",
+       [](GAMESTATE& g) {
+         FIRECONTROLRECORD& p = g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER];
+         p.ROUNDS[1] = 3;
+         p.ROUNDS[2] = -2;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = pulserMatch(2);
+    const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+    FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 100, "Vega");
+    ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 2, 2}}));
+    c.spoil(*game);
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+  // No memory for the snapshot.
+  auto game = pulserMatch(2);
+  const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+  ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 2, 2}}));
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  SNAPSHOTFAILGUARD guard(0);
+  EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+// A failure while firing restores the match, also after earlier rounds went out.
+TEST(PulserCommit, FailuresWhileFiringRestoreTheMatch) {
+  struct Case { const char* what; double shooterX, targetX, targetY; bool deactivate; };
+  const Case cases[] = {
+      {"struck object beyond the effect coordinates", 20000, 32763.5, 0, false},
+      {"target on the shooter's position", 0, 0, 0, false},
+      {"every target already out of play", 0, 0, -100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = pulserMatch(4);
+    game->WORLD.OBJECTS[0].X = c.shooterX;
+    // A first target that takes its round before the second one fails.
+    const int64_t first = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, c.shooterX, 50, "Vega");
+    const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, c.targetX, c.targetY, "Tarsis");
+    ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{first, 1, 2}, {target, 1, 2}}));
+    if (c.deactivate) {
+      game->WORLD.OBJECTS[first].ACTIVE = VDFALSE;
+      game->WORLD.OBJECTS[target].ACTIVE = VDFALSE;
+    }
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+// The charge is rounds fired times energy per round; at the top of the range
+// it must be formed without leaving 64 bits.
+TEST(PulserCommit, ChargeAtTheTopOfTheEnergyRange) {
+  struct Case { const char* what; int64_t energy, allocated, rounds, negativeSlot; int64_t fired, left; };
+  const Case cases[] = {
+      {"one round of the largest energy", INT64_MAX, INT64_MAX, 1, 0, 1, 0},
+      {"two rounds that the bank cannot pay", INT64_C(1) << 62, INT64_MAX, 2, 0, 0, INT64_MAX},
+      {"two rounds hidden behind a negative slot", INT64_C(1) << 62, INT64_MAX, 2, -1, 0, INT64_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = pulserMatch(2);
+    const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+    const int64_t other = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 100, "Vega");
+    ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {}));
+    CLONESHIP& ship = game->SHIPS[0];
+    ship.PULSERENERGY = c.energy;
+    ship.ENERGY.BANKS[ship.PULSERBANK].ALLOCATED = c.allocated;
+    FIRECONTROLRECORD& plan = ship.FIRECONTROL[FIRECONTROLPLAN_PULSER];
+    plan.ROUNDS[target] = c.rounds;
+    plan.CONTACTCLASS[target] = 2;
+    plan.ROUNDS[other] = c.negativeSlot;
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), c.fired);
+    EXPECT_EQ(pulserAllocated(*game), c.left);
+    if (c.fired == 0) {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    }
+  }
+}
+
+// Three rounds at a drone that the first round destroys: one round is fired
+// and paid for.
+TEST(PulserCommit, DestroyedTargetTakesNoMoreRounds) {
+  auto game = pulserMatch(4);
+  const int64_t drone = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 0, -50, "Drone");
+  game->CLASSCHAR[drone] = 'V';
+  ASSERT_TRUE(DRONEPROJECTILERESTORE(game->DRONES[drone], -1, 0, drone, 1, 1, 1, 0, 10));
+  const int64_t planet = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 100, "Tarsis");
+  ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{drone, 3, 2}}));
+  EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 1);
+  EXPECT_EQ(pulserAllocated(*game), 3);
+  EXPECT_EQ(game->WORLD.OBJECTS[drone].ACTIVE, VDFALSE);
+  EXPECT_EQ(game->TACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(game->WORLD.OBJECTS[planet].ACTIVE, VDTRUE);
+}
+
+// Every round resolves its line again: the first of two rounds erodes away
+// the rubble it strikes, and the second passes on to the target.
+TEST(PulserCommit, EachRoundResolvesItsLineAgain) {
+  auto game = pulserMatch(4);
+  const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
+  const int64_t rubble = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 4, -50, "Debris");  // 4.36 off
+  TERRAINDAMAGEINITIALIZE(game->TERRAIN[rubble], WORLDKIND_ASTEROIDS);
+  game->TERRAIN[rubble].EROSION = 94;  // one more point erodes it away
+  ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 2, 2}}));
+  ASSERT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), 2);
+  ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 2);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].TARGET, rubble);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[1].TARGET, target);
+  EXPECT_EQ(game->WORLD.OBJECTS[rubble].ACTIVE, VDFALSE);
 }

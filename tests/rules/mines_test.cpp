@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "common/numeric.h"
 #include "rules/rules.h"
 #include "support/match_builder.h"
+#include "support/wordsearch.h"
 
 namespace {
 // Minelayer (ship 0, team 2) acts at (100, 100) with four energy in its
@@ -292,4 +294,275 @@ TEST(Mines, SensorDisruptionLeavesOtherSlotsAlone) {
   const auto broken = copyOf(*game);
   EXPECT_FALSE(GAMEAPPLYCOUNTERMEASURESENSORDISRUPTION(*game, 1, 4));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *broken));
+}
+
+// ---- Advancing mines and pods ----------------------------------------------
+
+namespace {
+// A drone of Target's in a new slot at (x, y) with strength 1000, homing on
+// `target`: a probe whose lost strength is the damage it was dealt.
+int64_t addProbe(GAMESTATE& game, double x, double y, int64_t target = 1) {
+  const int64_t slot = FIXTUREADDOBJECT(game, WORLDKIND_PROJECTILE, x, y, "Seeker Drone");
+  EXPECT_TRUE(DRONEPROJECTILERESTORE(game.DRONES[slot], 1, target, slot, 10, 1000, 4, 0, 100));
+  game.CLASSCHAR[slot] = game.CLASSCHAR[1];
+  return slot;
+}
+
+int64_t lostStrength(const GAMESTATE& game, int64_t probe) { return 1000 - game.DRONES[probe].STRENGTH; }
+
+// A hazard of `kind` laid by Minelayer's slot at (x, y), without energy or stock.
+int64_t lay(GAMESTATE& game, int64_t kind, double x, double y) {
+  const int64_t slot = GAMECREATEENVIRONMENTALHAZARD(game, kind, 0, x, y);
+  EXPECT_GE(slot, 0);
+  return slot;
+}
+
+// How worn a ship is: its device damage less its deflector reserve.
+int64_t wear(const CLONESHIP& ship) {
+  int64_t sum = -ship.DEFLECTORRESERVE;
+  for (const DEVICECONDITION& c : ship.CONDITION) sum += c.DAMAGE;
+  return sum;
+}
+}  // namespace
+
+TEST(Mines, DetonationDamageByDistance) {
+  struct Case { const char* what; double distance; bool detonates; int64_t damage; };
+  const Case cases[] = {
+      {"at distance 0 the full 50", 0, true, 50},
+      {"at 39 it deals 11", 39, true, 11},
+      {"39.4 rounds to 39", 39.4, true, 11},
+      {"38.5 rounds to even 38", 38.5, true, 12},
+      {"39.5 rounds to even 40: no trigger", 39.5, false, 0},
+      {"40 is out of reach", 40, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = minefield();
+    const int64_t mine = lay(*game, HAZARDKINDMINE, 700, 700);
+    const int64_t probe = addProbe(*game, 700, 700 + c.distance);
+    const auto before = copyOf(*game);
+    ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+    if (!c.detonates) {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before)) << "an idle mine draws nothing and changes nothing";
+      continue;
+    }
+    EXPECT_EQ(game->WORLD.OBJECTS[mine].ACTIVE, 0);
+    EXPECT_EQ(game->HAZARDS[mine].ACTIVE, 0);
+    EXPECT_EQ(game->HAZARDS[mine].OWNER, -1) << "the record returns to its free form";
+    EXPECT_EQ(lostStrength(*game, probe), c.damage);
+    ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 1);
+    const GAMETACTICALEFFECT& burst = game->TACTICALEFFECTS.EFFECTS[0];
+    EXPECT_EQ(burst.KIND, GAMEEFFECT_IMPACTBURST);
+    EXPECT_EQ(burst.SOURCE, 0) << "the owner is the source";
+    EXPECT_EQ(burst.TARGET, probe);
+    EXPECT_EQ(burst.X, 700);
+    EXPECT_EQ(burst.Y, VDROUNDEVEN(700 + c.distance));
+    EXPECT_FALSE(FIXTURESAMEWORDS(game->RANDOMWORDS, before->RANDOMWORDS)) << "the burst's draws are kept";
+  }
+}
+
+TEST(Mines, MinesIgnoreOneAnother) {
+  auto game = minefield();
+  const int64_t a = lay(*game, HAZARDKINDMINE, 700, 700);
+  const int64_t b = lay(*game, HAZARDKINDMINE, 705, 700);
+  FIXTUREADDOBJECT(*game, WORLDKIND_IONNEBULA, 700, 700, "Ion Veil");  // static hazards do not count either
+  const auto before = copyOf(*game);
+  EXPECT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_EQ(game->HAZARDS[a].ACTIVE, -1);
+  EXPECT_EQ(game->HAZARDS[b].ACTIVE, -1);
+}
+
+// A pod at 39 sets a mine off and is dealt 11; the mine beside it is neither
+// set off nor damaged by the blast.
+TEST(Mines, APodSetsAMineOff) {
+  auto game = minefield();
+  const int64_t mine = lay(*game, HAZARDKINDMINE, 700, 700);
+  const int64_t other = lay(*game, HAZARDKINDMINE, 700, 710);
+  const int64_t pod = lay(*game, HAZARDKINDPOD, 739, 700);
+  ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, mine));
+  EXPECT_EQ(game->HAZARDS[mine].ACTIVE, 0);
+  EXPECT_EQ(game->HAZARDS[pod].STRENGTH, 20 - 11);
+  EXPECT_EQ(game->HAZARDS[other].ACTIVE, -1);
+  EXPECT_EQ(game->HAZARDS[other].STRENGTH, 10);
+  ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].TARGET, pod);
+}
+
+TEST(Mines, TheOwnerTriggersItsOwnMine) {
+  auto game = minefield();
+  const int64_t before = wear(game->SHIPS[0]);
+  lay(*game, HAZARDKINDMINE, 110, 100);
+  ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+  ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].SOURCE, 0);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].TARGET, 0);
+  EXPECT_GT(wear(game->SHIPS[0]), before) << "40 points reached the owner";
+}
+
+// Slot -1 visits from the highest slot down; one detonation damages in
+// ascending slot order, each burst recorded before its hit.
+TEST(Mines, AdvanceVisitsTheHighestSlotFirst) {
+  auto game = minefield();
+  const int64_t low = lay(*game, HAZARDKINDMINE, 700, 700);
+  const int64_t high = lay(*game, HAZARDKINDMINE, 1500, 700);
+  const int64_t p1 = addProbe(*game, 700, 720);
+  const int64_t p2 = addProbe(*game, 1500, 690);
+  const int64_t p3 = addProbe(*game, 1520, 700);
+  ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+  EXPECT_EQ(game->HAZARDS[low].ACTIVE, 0);
+  EXPECT_EQ(game->HAZARDS[high].ACTIVE, 0);
+  ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 3);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].TARGET, p2);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[1].TARGET, p3);
+  EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[2].TARGET, p1);
+  EXPECT_EQ(lostStrength(*game, p1), 30);
+  EXPECT_EQ(lostStrength(*game, p2), 40);
+  EXPECT_EQ(lostStrength(*game, p3), 30);
+}
+
+TEST(Mines, AnInconsistentRecordFailsTheWholeAdvance) {
+  struct Case { const char* what; int mutate; };
+  // 1 SLOT not its index, 2 world object out of play, 3 world kind not a projectile, 4 strength 11
+  const Case cases[] = {{"a record naming another slot", 1}, {"an inactive world object", 2},
+                        {"a world object that is no projectile", 3}, {"an invalid strength", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = minefield();
+    const int64_t broken = lay(*game, HAZARDKINDMINE, 700, 700);
+    lay(*game, HAZARDKINDMINE, 1500, 700);
+    addProbe(*game, 1500, 710);  // the higher mine goes off first, then the advance fails
+    if (c.mutate == 1) game->HAZARDS[broken].SLOT = broken + 1;
+    if (c.mutate == 2) game->WORLD.OBJECTS[broken].ACTIVE = 0;
+    if (c.mutate == 3) game->WORLD.OBJECTS[broken].KIND = WORLDKIND_ASTEROIDS;
+    if (c.mutate == 4) game->HAZARDS[broken].STRENGTH = 11;
+    const auto before = copyOf(*game);
+    EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+TEST(Mines, AdvanceRefusalsAndEmptySlots) {
+  auto game = minefield();
+  const int64_t mine = lay(*game, HAZARDKINDMINE, 700, 700);
+  addProbe(*game, 700, 700);
+  const auto before = copyOf(*game);
+  EXPECT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, 1)) << "a ship's slot holds no hazard";
+  EXPECT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, 29)) << "a slot beyond the world";
+  EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, 30));
+  EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -2));
+  {
+    SNAPSHOTFAILGUARD guard(0);
+    EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, mine)) << "no snapshot, no advance";
+  }
+  game->PHASE = 0;
+  EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1)) << "outside operations";
+  game->PHASE = 1;
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  RANDOMWORDS words = game->RANDOMWORDS;
+  GAMEDAMAGEREPORT report;
+  GAMEDAMAGEREPORTSTART(report);
+  EXPECT_FALSE(GAMEADVANCEPROXIMITYMINE(*game, 1, words, report)) << "a ship is no mine";
+  EXPECT_FALSE(GAMEADVANCECOUNTERMEASUREPOD(*game, mine, words, report)) << "a mine is no pod";
+}
+
+namespace {
+// Earlier-game rules for pods: Minelayer is class K; Target is made class F,
+// which K regards as hostile, and sits `distance` east of a pod at (700, 700).
+std::unique_ptr<GAMESTATE> podField(double distance, int64_t& pod) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::EARLIERCLASS, 0, 100, 100, "Minelayer");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 700 + distance, 700, "Target");
+  game->SHIPS[1].CLASSCHAR = 'F';
+  game->CLASSCHAR[1] = 'F';
+  EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+  pod = lay(*game, HAZARDKINDPOD, 700, 700);
+  return game;
+}
+}  // namespace
+
+TEST(Mines, PodSensorDisruption) {
+  struct Case { const char* what; double distance; int64_t targetClass, draw, sensor; bool draws; int64_t after; };
+  const Case cases[] = {
+      {"a hostile ship within reach", 150, 'F', 7, 0, true, 7},
+      {"a draw of 0 changes nothing but is drawn", 150, 'F', 0, 30, true, 30},
+      {"disruption saturates at wrecked", 150, 'F', 10, 95, true, 100},
+      {"199.4 rounds into reach", 199.4, 'F', 4, 0, true, 4},
+      {"199.5 rounds to 200: out of reach", 199.5, 'F', 4, 0, false, 0},
+      {"a friendly class is left alone", 150, 'R', 4, 0, false, 0},
+      {"an unknown class is left alone", 150, 'V', 4, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t pod = -1;
+    auto game = podField(c.distance, pod);
+    game->SHIPS[1].CLASSCHAR = c.targetClass;
+    game->CLASSCHAR[1] = c.targetClass;
+    game->SHIPS[1].CONDITION[SENSORS].DAMAGE = c.sensor;
+    game->RANDOMWORDS = FIXTUREWORDSDRAWING(11, c.draw);
+    const RANDOMWORDS start = game->RANDOMWORDS;
+    ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, pod));
+    EXPECT_EQ(game->SHIPS[1].CONDITION[SENSORS].DAMAGE, c.draws ? c.after : c.sensor);
+    EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, FIXTUREADVANCEDWORDS(start, c.draws ? 1 : 0)));
+    EXPECT_EQ(game->HAZARDS[pod].ACTIVE, -1) << "a pod has no time limit";
+  }
+}
+
+// Every hostile-class object in reach costs a draw, ship or not.
+TEST(Mines, PodDrawsForHostileObjectsThatAreNoShips) {
+  int64_t pod = -1;
+  auto game = podField(1000, pod);
+  const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 750, 700, "Rock");
+  game->CLASSCHAR[rock] = 'O';
+  const int64_t far = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 950, 700, "Far Rock");
+  game->CLASSCHAR[far] = 'O';
+  auto expected = copyOf(*game);
+  expected->RANDOMWORDS = FIXTUREADVANCEDWORDS(game->RANDOMWORDS, 1);
+  ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, pod));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+}
+
+TEST(Mines, PodLuresProjectilesAimedAtItsOwner) {
+  struct Case { const char* what; bool plasma; double distance; int64_t aimedAt; int64_t projectileClass; bool lured; int64_t draws; };
+  // aimedAt: 0 the pod's owner, 1 Target, -1 the pod itself
+  const Case cases[] = {
+      {"a drone aimed at the owner turns and is worn down", false, 100, 0, 'V', true, 1},
+      {"a plasma torpedo the same", true, 100, 0, 'V', true, 1},
+      {"one already homing on the pod is worn down", false, 100, -1, 'V', true, 1},
+      {"one aimed elsewhere is left alone", false, 100, 1, 'V', false, 0},
+      {"one out of reach is left alone", false, 250, 0, 'V', false, 0},
+      {"a hostile-class drone: disruption draw first, then the damage", false, 100, 0, 'F', true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t pod = -1;
+    auto game = podField(1000, pod);
+    const int64_t slot = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 700, 700 + c.distance, "Seeker");
+    const int64_t target = c.aimedAt == 0 ? 0 : (c.aimedAt == 1 ? 1 : pod);
+    if (c.plasma) {
+      ASSERT_TRUE(PLASMAPROJECTILERESTORE(game->PLASMAS[slot], 1, target, slot, 10, 1000, 4, 0, 100));
+    } else {
+      ASSERT_TRUE(DRONEPROJECTILERESTORE(game->DRONES[slot], 1, target, slot, 10, 1000, 4, 0, 100));
+    }
+    game->CLASSCHAR[slot] = c.projectileClass;
+    const RANDOMWORDS start = game->RANDOMWORDS;
+    RANDOMWORDS probe = start;
+    int64_t damage = 0;
+    for (int64_t i = 0; i < c.draws; ++i) ORIGINALRANDOMNEXTBOUNDED(probe, i + 1 == c.draws ? 6 : 11, damage);
+    ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, pod));
+    const int64_t nowTarget = c.plasma ? game->PLASMAS[slot].TARGET : game->DRONES[slot].TARGET;
+    const int64_t strength = c.plasma ? game->PLASMAS[slot].STRENGTH : game->DRONES[slot].STRENGTH;
+    EXPECT_EQ(nowTarget, c.lured ? pod : target);
+    EXPECT_EQ(strength, 1000 - (c.lured ? damage : 0));
+    EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, FIXTUREADVANCEDWORDS(start, c.draws)));
+  }
+}
+
+TEST(Mines, PodWithAnOwnerOutsideTheWorldFails) {
+  int64_t pod = -1;
+  auto game = podField(150, pod);
+  game->HAZARDS[pod].OWNER = 20;
+  const auto before = copyOf(*game);
+  EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }

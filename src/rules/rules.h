@@ -5,6 +5,7 @@
 #include "robots/plan.h"
 #include "rules/commands.h"
 #include "rules/energy.h"
+#include "rules/executor.h"
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/identity.h"

@@ -2,6 +2,7 @@
 // records and the procedures that read and change them.
 #pragma once
 #include "robots/allocation.h"
+#include "robots/driver.h"
 #include "robots/plan.h"
 #include "rules/commands.h"
 #include "rules/energy.h"

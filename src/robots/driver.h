@@ -1,0 +1,57 @@
+// Robot weapon use: how a computer-controlled ship chooses its targets, its
+// round counts and its ranges when it fires in its operations sub-turn. The
+// weapons go through the same begin, allocate, commit and cancel cycle as a
+// player's orders; only the robot's drones skip the weapon's contact-class
+// rule when they are allocated.
+//
+// Target choice: the nearest hostile object, a second round or two at the
+// last hostile ship whose deflectors are badly damaged, guided projectiles
+// homing on the robot shot down while they are close, and a clear line
+// (nothing in the way that the line of fire would strike first) before any
+// round but a drone is planned. The clear-line test draws from the match's
+// own words, never from seed words, and keeps its draws only when it can be
+// answered.
+//
+// Failure: the weapon routines answer with the rounds fired or launched, 0
+// when they did nothing; a routine that gives up after opening a plan
+// cancels it, so no plan stays open. The queries change nothing but the
+// draws of a clear-line test, and give 0 or -1 for indices out of range.
+#pragma once
+#include <cstdint>
+
+#include "rules/records.h"
+
+// The weapon routines of the acting robot ship `ship`; each returns the
+// rounds fired or launched, 0 when it did nothing (also for a ship that is
+// not the acting one).
+int64_t GAMERUNACTIVEROBOTPLASMA(GAMESTATE& game, int64_t ship);
+int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target);
+
+// One round of the acting ship's open plan of `kind` at the object. An
+// earlier-game ship allocates with the contact class it is given; a ship of
+// this game's rules with its contact class of the object now. False for a
+// ship index out of range and whatever the allocation refuses.
+bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind);
+// One drone of the ship's open drone plan at the object, with the ship's
+// contact class of it but without the drone's contact-class rule (the plan
+// still takes only classes 1, 2 and 4). False for indices out of range, a
+// plan that is not open, or an inactive object.
+bool GAMEALLOCATEACTIVEROBOTDRONEROUND(GAMESTATE& game, int64_t ship, int64_t object);
+
+// Rounds for a second target beside the primary `primary` at `primaryDistance`
+// from the ship's own object `own`: 1 when 2 or 3 rounds are available, 2
+// when 4 or 5 are, 0 otherwise, and 0 too when the primary is 40 or nearer,
+// the candidate lies beyond the sensor radius or beyond `limit` (-1: no
+// limit), or the line to it is not clear (which may draw). `secondary` is
+// the candidate: the last hostile ship with damaged deflectors, or else the
+// primary itself.
+int64_t GAMEROBOTSECONDARYTARGETROUNDS(GAMESTATE& game, int64_t ship, int64_t own, int64_t primary,
+                                       double primaryDistance, int64_t available, int64_t limit, int64_t& secondary);
+// The world object of the last active hostile ship (by world slot) whose
+// fitted deflectors carry more than 50 damage, and that a ship of this
+// game's rules may attack; `fallback` when there is none. -1 for a ship out
+// of range or an earlier-game ship whose class character is no byte.
+int64_t GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(const GAMESTATE& game, int64_t ship, int64_t fallback);
+// Drones to launch: none below 1 drone or 4 free guided records, half of
+// them (rounded down) at a projectile, else all of them.
+int64_t ROBOTDRONEROUNDSFORTARGET(int64_t available, int64_t freeRecords, bool projectileTarget);

@@ -1,0 +1,78 @@
+// Scenes for the robot driver tests: a robot cruiser of this game's rules as
+// ship 0 on team 0, acting in operations, with enemies on team 1, and the
+// means to arm it, damage deflectors, put guided records in flight and fill
+// the world so that only a few guided slots stay free.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "robots/driver.h"
+#include "robots/plan.h"
+#include "rules/rules.h"
+#include "support/match_builder.h"
+#include "weapons/guided_fixture.h"
+
+struct DRIVERSCENE {
+  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
+
+  DRIVERSCENE() { ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, 4660, 22136); }
+
+  // A ship of this game's rules on `team` at (x, y), a robot when asked,
+  // with its sensors powered.
+  int64_t ADDSHIP(int64_t team, double x, double y, bool robot) {
+    const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, team, x, y, "Cruiser");
+    game->SHIPS[ship].ROBOT = robot ? VDTRUE : VDFALSE;
+    POWER(ship, game->SHIPS[ship].SENSORBANK, 1);
+    return ship;
+  }
+  // An earlier-game ship of a class, with the class on its world slot too.
+  int64_t ADDEARLIERSHIP(int64_t classChar, double x, double y, bool robot) {
+    const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::EARLIERCLASS, 0, x, y, "Ship");
+    game->SHIPS[ship].CLASSCHAR = classChar;
+    game->CLASSCHAR[game->SHIPS[ship].WORLDOBJECT] = classChar;
+    game->SHIPS[ship].ROBOT = robot ? VDTRUE : VDFALSE;
+    POWER(ship, game->SHIPS[ship].SENSORBANK, 1);
+    return ship;
+  }
+  int64_t ADDOBJECT(int64_t kind, double x, double y) { return FIXTUREADDOBJECT(*game, kind, x, y, "Object"); }
+  // A drone (or plasma torpedo) in flight at (x, y) toward world slot `target`,
+  // launched by `owner` (-1: nobody) and on `team`.
+  int64_t ADDGUIDED(bool plasma, int64_t target, double x, double y, int64_t owner, int64_t team) {
+    const int64_t slot = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, x, y, plasma ? "Plasma" : "Drone");
+    if (plasma)
+      PLASMAPROJECTILERESTORE(game->PLASMAS[slot], owner, target, slot, 20, 1, 5, 0, 400);
+    else
+      DRONEPROJECTILERESTORE(game->DRONES[slot], owner, target, slot, 10, 1, 5, 0, 400);
+    game->TEAM[slot] = static_cast<uint8_t>(team);
+    return slot;
+  }
+  // Inert friendly starbase slots far away until the world holds `count`
+  // objects, so that 29 - count guided slots stay free.
+  void FILLWORLD(int64_t count) {
+    while (game->WORLD.COUNT < count) ADDOBJECT(WORLDKIND_STARBASE, 9000 + 10.0 * game->WORLD.COUNT, 9000);
+  }
+  void POWER(int64_t ship, int64_t bank, int64_t energy) { game->SHIPS[ship].ENERGY.BANKS[bank].ALLOCATED = energy; }
+  void DAMAGEDEFLECTORS(int64_t ship, int64_t damage) { game->SHIPS[ship].CONDITION[DEFLECTORS].DAMAGE = damage; }
+  int64_t SLOT(int64_t ship) const { return game->SHIPS[ship].WORLDOBJECT; }
+  // Every ship in the schedule and ship 0 acting in sub-turn `subturn`.
+  void BEGIN(int64_t subturn = 0) {
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+    game->SUBTURN = subturn;
+  }
+  // Guided records of a family aimed at a slot.
+  int64_t AIMEDAT(bool plasma, int64_t slot) const {
+    int64_t n = 0;
+    for (int64_t i = 0; i < game->WORLD.COUNT; ++i) {
+      const bool active = plasma ? game->PLASMAS[i].ACTIVE != 0 : game->DRONES[i].ACTIVE != 0;
+      const int64_t target = plasma ? game->PLASMAS[i].TARGET : game->DRONES[i].TARGET;
+      if (active && target == slot) ++n;
+    }
+    return n;
+  }
+  bool NOPLANOPEN(int64_t ship) const {
+    for (const FIRECONTROLRECORD& plan : game->SHIPS[ship].FIRECONTROL)
+      if (plan.OPEN != 0) return false;
+    return true;
+  }
+};

@@ -4,6 +4,7 @@
 #include "robots/allocation.h"
 #include "robots/driver.h"
 #include "robots/plan.h"
+#include "robots/utility.h"
 #include "rules/commands.h"
 #include "rules/energy.h"
 #include "rules/executor.h"

@@ -1,10 +1,15 @@
 // The operations record order and the walk along it.
 #include "rules/recordwalk.h"
 
+#include "rules/gamestate.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
+#include "rules/world.h"
+#include "weapons/damageroute.h"
 
 static constexpr int64_t RECORDMAXSPEED = 10;
+static constexpr int64_t NEBULAHULLDAMAGE = 2;  // per pass, however many nebulae overlap
+static constexpr int64_t NOATTACKER = -1;
 
 static bool slotIsInRange(int64_t slot) { return slot >= 0 && slot < GAMEMAXOBJECTS; }
 
@@ -92,3 +97,41 @@ int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game) {
   }
   return n;
 }
+
+static bool staticHazardPass(GAMESTATE& game) {
+  RANDOMWORDS words = game.RANDOMWORDS;
+  const WORLD unpulled = game.WORLD;
+  WORLDAPPLYSINGULARITYPULL(game.WORLD);
+  // Most passes hurt nobody: the whole match is copied only before the first
+  // hit, and the pull is undone from the world alone.
+  GAMESTATE* snapshot = nullptr;
+  const int64_t n = shipsInUse(game);
+  for (int64_t i = 0; i < n; ++i) {
+    if (!GAMEISSHIPACTIVE(game, i)) continue;
+    const int64_t slot = game.SHIPS[i].WORLDOBJECT;
+    if (!WORLDOBJECTINHAZARD(game.WORLD, slot, WORLDKIND_CORROSIVENEBULA) &&
+        !WORLDOBJECTINHAZARD(game.WORLD, slot, WORLDKIND_CAUSTICNEBULA))
+      continue;
+    if (snapshot == nullptr) {
+      snapshot = GAMESNAPSHOTTAKE(game);
+      if (snapshot == nullptr) {
+        game.WORLD = unpulled;
+        return false;
+      }
+    }
+    GAMEDAMAGEREPORT report{};
+    if (!GAMEAPPLYWEAPONDAMAGETOOBJECT(game, slot, NEBULAHULLDAMAGE, words, report, NOATTACKER)) {
+      GAMERESTORESNAPSHOT(game, snapshot);
+      game.WORLD = unpulled;
+      return false;
+    }
+    // A ship the nebula destroyed may have ended the operations phase; the
+    // ships after it are spared this pass.
+    if (game.PHASE != 1) break;
+  }
+  GAMESNAPSHOTRELEASE(snapshot);
+  game.RANDOMWORDS = words;
+  return true;
+}
+
+bool GAMEADVANCESTATICHAZARDS(GAMESTATE& game) { return staticHazardPass(game); }

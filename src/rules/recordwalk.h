@@ -6,9 +6,8 @@
 // when the acting ship ends its action.
 //
 // Refusals are false. Building the order writes nothing until it has
-// succeeded; the walking procedures and the static-hazard pass are each
-// all-or-nothing: a refusal leaves the match, random words included, as it
-// was.
+// succeeded; the static-hazard pass is all-or-nothing: a refusal leaves the
+// match, random words included, as it was.
 #pragma once
 #include "rules/records.h"
 
@@ -33,3 +32,9 @@ bool GAMECONFIGUREOPERATIONSSCHEDULE(GAMESTATE& game);
 // Clears every ship's per-turn drone and plasma launch counters; the number
 // of ships visited (0 for a damaged ship count).
 int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game);
+
+// The end of a sub-turn: the pull of black holes and singularities, then 2
+// points to every active ship inside a corrosive or caustic nebula, in ship
+// order, through the full incoming-damage rules; the pass stops when a hit
+// ends the operations phase. False when a hit fails.
+bool GAMEADVANCESTATICHAZARDS(GAMESTATE& game);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "rules/rules.h"
 #include "support/match_builder.h"
+#include "support/wordsearch.h"
 
 // Puts an active drone of the given speed into a new kind-2 slot.
 static int64_t addDrone(GAMESTATE& game, int64_t speed, int64_t target) {
@@ -187,4 +189,87 @@ TEST(RecordWalkOrder, ResetLaunchCountersOfEveryShip) {
   auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_EQ(GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(*game), 0);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+// Ship 0 inside a corrosive nebula, ship 1 far off inside a caustic one (or
+// in open space), both in operations with ship 0 acting.
+static std::unique_ptr<GAMESTATE> nebulaMatch(bool secondInNebula) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Resolute");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 3000, 0, "Kestrel");
+  FIXTUREADDOBJECT(*game, WORLDKIND_CORROSIVENEBULA, 20, 0, "Corrosive Nebula");
+  if (secondInNebula) FIXTUREADDOBJECT(*game, WORLDKIND_CAUSTICNEBULA, 3000, 30, "Caustic Nebula");
+  EXPECT_TRUE(OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT));
+  EXPECT_TRUE(GAMECONFIGUREOPERATIONSSCHEDULE(*game));
+  EXPECT_TRUE(OPERATIONSBEGIN(game->OPERATIONS, *game));
+  return game;
+}
+
+// A ship so battered that a critical hit breaches its reactor.
+static void wreck(CLONESHIP& ship) {
+  for (int64_t kind : {HULLSTRUCTURE, SENSORS, AUXILIARYPOWER, MAINPOWER, IMPULSEENGINES, WARPDRIVE})
+    ship.CONDITION[kind].DAMAGE = DEVICECONDITIONMAXIMUMDAMAGE(kind);
+  ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR));
+}
+
+TEST(RecordWalkStaticHazards, NebulaDamageDrawsForEveryShipInside) {
+  // The same words with and without ship 1 in a nebula: its 2 points are a
+  // hit of their own and draw from the generator after ship 0's.
+  auto inside = nebulaMatch(true);
+  auto outside = nebulaMatch(false);
+  ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(*inside));
+  ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(*outside));
+  auto untouched = nebulaMatch(false);
+  EXPECT_FALSE(FIXTURESAMEWORDS(outside->RANDOMWORDS, untouched->RANDOMWORDS)) << "ship 0's hit drew";
+  EXPECT_FALSE(FIXTURESAMEWORDS(inside->RANDOMWORDS, outside->RANDOMWORDS)) << "ship 1's hit drew after it";
+}
+
+TEST(RecordWalkStaticHazards, APassThatEndsThePhaseSparesTheShipsAfter) {
+  // Ship 1 has left the turn: when the nebula destroys the acting ship 0,
+  // nobody may act any more and the operations phase ends inside the pass.
+  auto game = nebulaMatch(true);
+  game->OPERATIONS.TURNDONE[1] = VDTRUE;
+  wreck(game->SHIPS[0]);
+  auto probe = std::make_unique<GAMESTATE>();
+  const RANDOMWORDS words = FIXTUREFINDWORDS([&](RANDOMWORDS& w) {
+    *probe = *game;
+    probe->RANDOMWORDS = w;
+    return GAMEADVANCESTATICHAZARDS(*probe) && !GAMEISSHIPACTIVE(*probe, 0);
+  });
+  game->RANDOMWORDS = words;
+  auto alone = std::make_unique<GAMESTATE>(*game);
+  alone->WORLD.OBJECTS[3].ACTIVE = 0;  // the caustic nebula around ship 1 gone
+  ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(*game));
+  ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(*alone));
+  EXPECT_EQ(game->PHASE, 0);
+  EXPECT_TRUE(GAMEISSHIPACTIVE(*game, 1));
+  EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, alone->RANDOMWORDS)) << "ship 1 drew nothing: it was spared";
+  EXPECT_EQ(std::memcmp(game->SHIPS[1].CONDITION, alone->SHIPS[1].CONDITION, sizeof game->SHIPS[1].CONDITION), 0);
+}
+
+TEST(RecordWalkStaticHazards, AFailedPassChangesNothing) {
+  // Ship 1's repair roster no longer matches its devices, so a point that
+  // damages one of them fails the hit; ship 0 has been hit before it.
+  auto game = nebulaMatch(true);
+  FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, -5000, -5100, "Asteroid");
+  FIXTUREADDOBJECT(*game, WORLDKIND_BLACKHOLE, -5000, -5000, "Black Hole");
+  for (DEVICECONDITION& device : game->SHIPS[1].CONDITION) device.ROSTERSLOT = GAMEMAXROSTER - 1;
+  auto probe = std::make_unique<GAMESTATE>();
+  game->RANDOMWORDS = FIXTUREFINDWORDS([&](RANDOMWORDS& w) {
+    *probe = *game;
+    probe->RANDOMWORDS = w;
+    return !GAMEADVANCESTATICHAZARDS(*probe);
+  });
+  auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_FALSE(GAMEADVANCESTATICHAZARDS(*game));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before)) << "the pull and ship 0's hit are undone";
+
+  // No memory to undo a hit with: refused before the first one.
+  game->SHIPS[1] = nebulaMatch(true)->SHIPS[1];
+  *before = *game;
+  {
+    SNAPSHOTFAILGUARD guard(0);
+    EXPECT_FALSE(GAMEADVANCESTATICHAZARDS(*game));
+  }
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before)) << "the pull is undone too";
 }

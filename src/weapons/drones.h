@@ -14,3 +14,15 @@
 // target, while a robot's drones go whatever contact was recorded. Draws
 // from GAMESTATE.RANDOMWORDS (no seed words); closes the plan on success.
 int64_t GAMECOMMITACTIVEDRONEFIRECONTROL(GAMESTATE& game);
+
+// Moves the drone of one world slot (0..29), or of every slot (-1), for the
+// current sub-turn, in ascending slot order. A drone moves only in the
+// sub-turns its speed's movement schedule holds, at most 40 units straight
+// at its target's position. Ending a move within 10 units it arrives: its
+// burst is recorded, it leaves play, and its damage goes to the target on
+// behalf of its ship (or of itself, when no ship launched it). Having flown
+// its range, or finding its target gone, it leaves play without damage.
+// Refused (false) outside operations and for a slot outside -1..29; false,
+// with the match exactly as before, when a record is inconsistent or a burst
+// or damage fails.
+bool GAMEADVANCEDRONEPROJECTILES(GAMESTATE& game, int64_t slot);

@@ -1,10 +1,17 @@
-// Guided projectiles: the launch shared by drones and plasma torpedoes.
+// Guided projectiles: the launch and the flight shared by drones and plasma
+// torpedoes.
 #include "weapons/guided.h"
 
+#include "common/numeric.h"
 #include "rules/energy.h"
 #include "rules/gamestate.h"
+#include "rules/movement.h"
 #include "rules/random.h"
+#include "rules/removal.h"
 #include "rules/temporaryslots.h"
+#include "rules/world.h"
+#include "weapons/damageroute.h"
+#include "weapons/effects.h"
 #include "weapons/firecontrol.h"
 #include "weapons/projectiles.h"
 
@@ -104,4 +111,74 @@ int64_t GUIDEDLAUNCHPLAN(GAMESTATE& game, int64_t ship, int64_t kind) {
                                                       PLASMAPROJECTILECONFIGURE, PLASMANAME, s.PLASMADAMAGE,
                                                       s.PLASMASTRENGTH, s.PLASMASPEED, s.PLASMARANGE};
   return launchPlan(game, ship, kind, plasmas);
+}
+
+// Where a projectile is when it bursts on arrival, as the integer point of
+// its effect; positions are bounded well inside this.
+static constexpr int64_t BURSTCOORDINATELIMIT = int64_t{1} << 52;
+
+static bool burstCoordinate(double coordinate, int64_t& out) {
+  return VDROUNDEVENCHECKED(coordinate, -BURSTCOORDINATELIMIT, BURSTCOORDINATELIMIT, &out);
+}
+
+// One scheduled move of the projectile in slot i. False fails the call.
+template <typename R>
+static bool flyOne(GAMESTATE& game, int64_t i, R& record, int64_t (*advance)(R&, double&, double&, double, double),
+                   int64_t count, RANDOMWORDS& words, GAMEDAMAGEREPORT& report) {
+  WORLDOBJECT& self = game.WORLD.OBJECTS[i];
+  if (record.SLOT != i || self.ACTIVE == 0 || self.KIND != WORLDKIND_PROJECTILE) return false;
+  // A projectile no ship launched does its damage in its own name.
+  int64_t source = i;
+  if (record.OWNER != -1) {
+    if (record.OWNER < 0 || record.OWNER >= game.SHIPCOUNT || record.OWNER >= GAMEMAXSHIPS) return false;
+    source = game.SHIPS[record.OWNER].WORLDOBJECT;
+  }
+  const int64_t target = record.TARGET;
+  // Its target gone, the projectile falls away quietly, taking out of play
+  // with it whatever was aimed at it.
+  if (target < 0 || target >= count || game.WORLD.OBJECTS[target].ACTIVE == 0)
+    return GAMEDEACTIVATEWORLDOBJECTTARGET(game, i);
+  const double targetX = game.WORLD.OBJECTS[target].X;
+  const double targetY = game.WORLD.OBJECTS[target].Y;
+  const int64_t damage = record.DAMAGE;  // a torpedo strikes with what it carried into the move
+  switch (advance(record, self.X, self.Y, targetX, targetY)) {
+    case PROJECTILEMOVE_FLYING: return true;
+    case PROJECTILEMOVE_SPENT: return GAMEDEACTIVATEWORLDOBJECTTARGET(game, i);
+    case PROJECTILEMOVE_ARRIVED: {
+      int64_t x = 0, y = 0;
+      if (!burstCoordinate(self.X, x) || !burstCoordinate(self.Y, y)) return false;
+      if (!GAMERECORDORIGINALBURST(game, source, i, damage, x, y, words)) return false;
+      if (!GAMEDEACTIVATEWORLDOBJECTTARGET(game, i)) return false;
+      return GAMEAPPLYWEAPONDAMAGETOOBJECT(game, target, damage, words, report, source);
+    }
+    default: return false;
+  }
+}
+
+template <typename R>
+static bool flyAll(GAMESTATE& game, int64_t only, R (&records)[GAMEMAXOBJECTS],
+                   int64_t (*advance)(R&, double&, double&, double, double)) {
+  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
+  if (snapshot == nullptr) return false;
+  RANDOMWORDS words = game.RANDOMWORDS;
+  GAMEDAMAGEREPORT report;
+  GAMEDAMAGEREPORTSTART(report);
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    if (only >= 0 && i != only) continue;
+    R& record = records[i];
+    if (record.ACTIVE == 0) continue;
+    if (!MOVEMENTSCHEDULECONTAINS(record.SPEED, game.SUBTURN)) continue;
+    if (!flyOne(game, i, record, advance, count, words, report)) return GAMERESTORESNAPSHOT(game, snapshot);
+  }
+  game.RANDOMWORDS = words;
+  GAMESNAPSHOTRELEASE(snapshot);
+  return true;
+}
+
+bool GUIDEDADVANCE(GAMESTATE& game, int64_t slot, int64_t kind) {
+  if (game.PHASE != 1 || slot < -1 || slot >= GAMEMAXOBJECTS) return false;
+  if (kind == WEAPON_DRONE) return flyAll(game, slot, game.DRONES, DRONEPROJECTILEADVANCE);
+  if (kind == WEAPON_PLASMA) return flyAll(game, slot, game.PLASMAS, PLASMAPROJECTILEADVANCE);
+  return false;
 }

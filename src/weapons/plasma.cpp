@@ -29,3 +29,5 @@ int64_t GAMECOMMITACTIVEPLASMAFIRECONTROL(GAMESTATE& game) {
   if (!torpedoValuesAreSound(s)) return 0;
   return GUIDEDLAUNCHPLAN(game, ship, WEAPON_PLASMA);
 }
+
+bool GAMEADVANCEPLASMAPROJECTILES(GAMESTATE& game, int64_t slot) { return GUIDEDADVANCE(game, slot, WEAPON_PLASMA); }

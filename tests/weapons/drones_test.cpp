@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "weapons/damageroute.h"
 #include "weapons/guided_fixture.h"
+
+static int64_t countBursts(const GAMESTATE& game) {
+  int64_t n = 0;
+  for (int64_t i = 0; i < game.TACTICALEFFECTS.COUNT; ++i)
+    n += game.TACTICALEFFECTS.EFFECTS[i].KIND == GAMEEFFECT_IMPACTBURST;
+  return n;
+}
 
 // Opens ship 0's drone plan and assigns `rounds` drones at the slot.
 static void planDrones(GAMESTATE& game, int64_t slot, int rounds) {
@@ -175,4 +185,192 @@ TEST(DroneLaunch, NoMemoryForTheSnapshot) {
   SNAPSHOTFAILGUARD guard(0);
   EXPECT_EQ(GAMECOMMITACTIVEDRONEFIRECONTROL(*game), 0);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+// Drone flight. The duel's ship 1 stands still at (300, 100).
+
+static int64_t droneFlown(const GAMESTATE& game, int64_t slot) { return game.DRONES[slot].FLOWN; }
+
+TEST(DroneFlight, FortyFortyTwentyAndArrival) {
+  struct Case { const char* what; int64_t range; int64_t arrivesOn; int64_t spentAfter; };
+  const Case cases[] = {
+      {"100 units at range 200: 40, 40, then 20 and arrives", 200, 3, 0},
+      {"100 units at range 80: falls away after its second move", 80, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    const int64_t drone = FIXTUREPLACEDRONE(*game, 200, 100, 0, 1, 7, 3, 10, c.range, 0);
+    const double expectedX[] = {240, 280, 300};
+    for (int64_t move = 1; move <= 3; ++move) {
+      SCOPED_TRACE(move);
+      game->SUBTURN = move - 1;
+      auto expected = std::make_unique<GAMESTATE>(*game);
+      ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, -1));
+      if (move == c.spentAfter) {
+        // Range spent: out of play, nothing recorded, the target untouched.
+        EXPECT_EQ(game->WORLD.OBJECTS[drone].ACTIVE, 0);
+        EXPECT_EQ(game->DRONES[drone].ACTIVE, 0);
+        EXPECT_EQ(droneFlown(*game, drone), 80);
+        EXPECT_EQ(game->TACTICALEFFECTS.COUNT, 0);
+        EXPECT_EQ(std::memcmp(&game->SHIPS[1], &expected->SHIPS[1], sizeof(CLONESHIP)), 0);
+        break;
+      }
+      EXPECT_EQ(game->WORLD.OBJECTS[drone].X, expectedX[move - 1]);
+      EXPECT_EQ(droneFlown(*game, drone), move < 3 ? 40 * move : 100);
+      if (c.arrivesOn == 0 || move < c.arrivesOn) {
+        EXPECT_EQ(game->DRONES[drone].ACTIVE, VDTRUE);
+        continue;
+      }
+      // Arrival: the burst at the drone's own slot on behalf of ship 0, the
+      // drone out of play, then its 7 damage to the target.
+      RANDOMWORDS words = expected->RANDOMWORDS;
+      GAMEDAMAGEREPORT report;
+      GAMEDAMAGEREPORTSTART(report);
+      expected->WORLD.OBJECTS[drone].X = 300;
+      expected->DRONES[drone].FLOWN = 100;
+      expected->DRONES[drone].ACTIVE = 0;
+      ASSERT_TRUE(GAMERECORDORIGINALBURST(*expected, 0, drone, 7, 300, 100, words));
+      ASSERT_TRUE(GAMEDEACTIVATEWORLDOBJECTTARGET(*expected, drone));
+      ASSERT_TRUE(GAMEAPPLYWEAPONDAMAGETOOBJECT(*expected, 1, 7, words, report, 0));
+      expected->RANDOMWORDS = words;
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+    }
+  }
+}
+
+TEST(DroneFlight, TheFiftyUnitBoundary) {
+  struct Case { const char* what; double start; bool arrives; };
+  const Case cases[] = {
+      {"49.9 units out ends 9.9 away: arrives", 49.9, true},
+      {"exactly 50 units out ends 10 away: still flying", 50.0, false},
+      {"50.4 units out ends 10.4 away: still flying", 50.4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    const int64_t drone = FIXTUREPLACEDRONE(*game, 300 - c.start, 100, 0, 1, 7, 3, 10, 200, 0);
+    ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, drone));
+    EXPECT_EQ(game->WORLD.OBJECTS[drone].ACTIVE != 0, !c.arrives);
+    EXPECT_EQ(countBursts(*game), c.arrives ? 1 : 0);
+    EXPECT_EQ(droneFlown(*game, drone), 40);
+  }
+}
+
+TEST(DroneFlight, MovesOnlyInItsSpeedsSubturns) {
+  struct Case { int64_t speed; int64_t movesIn[10]; };
+  const Case cases[] = {
+      {1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {2, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+      {10, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    for (int64_t subturn = 0; subturn < 10; ++subturn) {
+      SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", sub-turn " << subturn);
+      auto game = FIXTUREGUIDEDDUEL();
+      const int64_t drone = FIXTUREPLACEDRONE(*game, 200, 100, 0, 1, 7, 3, c.speed, 200, 0);
+      game->SUBTURN = subturn;
+      ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, -1));
+      EXPECT_EQ(droneFlown(*game, drone), c.movesIn[subturn] ? 40 : 0);
+    }
+  }
+}
+
+TEST(DroneFlight, ALostTargetMakesTheDroneFallAwayQuietly) {
+  auto game = FIXTUREGUIDEDDUEL();
+  const int64_t drone = FIXTUREPLACEDRONE(*game, 200, 100, 0, 1, 7, 3, 10, 200, 0);
+  const int64_t astray = FIXTUREPLACEDRONE(*game, 200, 150, 0, 9, 7, 3, 10, 200, 0);  // beyond the world
+  game->WORLD.OBJECTS[1].ACTIVE = 0;
+  auto expected = std::make_unique<GAMESTATE>(*game);
+  ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, -1));
+  ASSERT_TRUE(GAMEDEACTIVATEWORLDOBJECTTARGET(*expected, drone));
+  ASSERT_TRUE(GAMEDEACTIVATEWORLDOBJECTTARGET(*expected, astray));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));  // no draw, no effect, no damage
+  EXPECT_EQ(game->WORLD.OBJECTS[drone].ACTIVE, 0);
+  EXPECT_EQ(game->DRONES[astray].ACTIVE, 0);
+}
+
+TEST(DroneFlight, TheDamageComesFromTheOwnerOrTheDroneItself) {
+  for (const int64_t owner : {int64_t{1}, int64_t{-1}}) {
+    SCOPED_TRACE(owner);
+    auto game = FIXTUREGUIDEDDUEL();
+    // Aimed at ship 0 from 20 units away.
+    const int64_t drone = FIXTUREPLACEDRONE(*game, 120, 100, owner, 0, 7, 3, 10, 200);
+    ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, -1));
+    ASSERT_EQ(countBursts(*game), 1);
+    const GAMETACTICALEFFECT& burst = game->TACTICALEFFECTS.EFFECTS[game->TACTICALEFFECTS.COUNT - 1];
+    EXPECT_EQ(burst.SOURCE, owner == 1 ? game->SHIPS[1].WORLDOBJECT : drone);
+    EXPECT_EQ(burst.TARGET, drone);
+    EXPECT_EQ(burst.X, 100);
+    EXPECT_EQ(burst.Y, 100);
+  }
+}
+
+TEST(DroneFlight, OneSlotOrEverySlot) {
+  auto game = FIXTUREGUIDEDDUEL();
+  const int64_t first = FIXTUREPLACEDRONE(*game, 100, 300, 0, 1, 7, 3, 10, 400, 0);
+  const int64_t second = FIXTUREPLACEDRONE(*game, 300, 300, 0, 0, 7, 3, 10, 400, 1);
+  ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, second));
+  EXPECT_EQ(droneFlown(*game, first), 0);
+  EXPECT_EQ(droneFlown(*game, second), 40);
+  ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, 0));  // a ship's slot: nothing to move
+  EXPECT_EQ(droneFlown(*game, first), 0);
+  ASSERT_TRUE(GAMEADVANCEDRONEPROJECTILES(*game, -1));
+  EXPECT_EQ(droneFlown(*game, first), 40);
+  EXPECT_EQ(droneFlown(*game, second), 80);
+}
+
+TEST(DroneFlight, RefusalsAndBadRecordsChangeNothing) {
+  struct Case { const char* what; int64_t slot; void (*spoil)(GAMESTATE&, int64_t); };
+  const Case cases[] = {
+      {"outside operations", -1, [](GAMESTATE& g, int64_t) { g.PHASE = 0; }},
+      {"a slot below -1", -2, [](GAMESTATE&, int64_t) {}},
+      {"a slot above 29", 30, [](GAMESTATE&, int64_t) {}},
+      {"a record that names another slot", -1, [](GAMESTATE& g, int64_t d) { g.DRONES[d].SLOT = d + 1; }},
+      {"a record on an inactive object", -1, [](GAMESTATE& g, int64_t d) { g.WORLD.OBJECTS[d].ACTIVE = 0; }},
+      {"a record on an object of another kind", -1,
+       [](GAMESTATE& g, int64_t d) { g.WORLD.OBJECTS[d].KIND = WORLDKIND_ASTEROIDS; }},
+      {"an owner beyond the ships", -1, [](GAMESTATE& g, int64_t d) { g.DRONES[d].OWNER = 2; }},
+      {"a record the move refuses", -1, [](GAMESTATE& g, int64_t d) { g.DRONES[d].RANGE = 0; }},
+      {"a target beyond the longest move", -1, [](GAMESTATE& g, int64_t) { g.WORLD.OBJECTS[1].X = 40000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    // A first drone that would move, so a failure must also undo it.
+    FIXTUREPLACEDRONE(*game, 100, 300, 0, 1, 7, 3, 10, 400, 0);
+    const int64_t drone = FIXTUREPLACEDRONE(*game, 200, 100, 0, 1, 7, 3, 10, 200, 0);
+    c.spoil(*game, drone);
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_FALSE(GAMEADVANCEDRONEPROJECTILES(*game, c.slot));
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+  auto game = FIXTUREGUIDEDDUEL();
+  FIXTUREPLACEDRONE(*game, 200, 100, 0, 1, 7, 3, 10, 200, 0);
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  SNAPSHOTFAILGUARD guard(0);
+  EXPECT_FALSE(GAMEADVANCEDRONEPROJECTILES(*game, -1));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+TEST(DroneDamage, ClassBHalvesAndStrengthDecides) {
+  struct Case { const char* what; int64_t ownerClass; int64_t strength, damage; int64_t left; bool destroyed; };
+  const Case cases[] = {
+      {"a class B drone takes half, truncated: 7 becomes 3", 'B', 10, 7, 7, false},
+      {"any other class takes it all", 'V', 10, 7, 3, false},
+      {"damage equal to its strength destroys it", 'V', 7, 7, 0, true},
+      {"one less leaves it strength 1", 'V', 7, 6, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    game->SHIPS[1].CLASSCHAR = c.ownerClass;
+    const int64_t drone = FIXTUREPLACEDRONE(*game, 200, 300, 1, 0, 7, c.strength, 5, 200);
+    RANDOMWORDS words = game->RANDOMWORDS;
+    GAMEDAMAGEREPORT report;
+    GAMEDAMAGEREPORTSTART(report);
+    ASSERT_TRUE(GAMEAPPLYWEAPONDAMAGETOOBJECT(*game, drone, c.damage, words, report, 0));
+    EXPECT_EQ(game->DRONES[drone].STRENGTH, c.left);
+    EXPECT_EQ(game->WORLD.OBJECTS[drone].ACTIVE == 0, c.destroyed);
+  }
 }

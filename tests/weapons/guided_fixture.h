@@ -49,3 +49,23 @@ inline std::unique_ptr<GAMESTATE> FIXTUREGUIDEDDUEL() {
   FIXTUREBEGINOPERATIONS(*game);
   return game;
 }
+
+// A drone or torpedo of `owner` (-1: placed by a scenario) in flight at
+// (x, y), in the slot the free-slot rule gives, on the team of world slot
+// `side`; its slot.
+inline int64_t FIXTUREPLACEDRONE(GAMESTATE& game, double x, double y, int64_t owner, int64_t target, int64_t damage,
+                                 int64_t strength, int64_t speed, int64_t range, int64_t side = 1) {
+  const int64_t slot = GAMEFINDFREETEMPORARYRECORDSLOT(game);
+  if (slot < 0 || !GAMEOCCUPYTEMPORARYRECORDSLOT(game, slot, x, y, "Drone", 'V', side)) return -1;
+  if (!DRONEPROJECTILERESTORE(game.DRONES[slot], owner, target, slot, damage, strength, speed, 0, range)) return -1;
+  return slot;
+}
+
+inline int64_t FIXTUREPLACEPLASMA(GAMESTATE& game, double x, double y, int64_t owner, int64_t target,
+                                  int64_t damage, int64_t strength, int64_t speed, int64_t range, int64_t side = 1) {
+  const int64_t slot = GAMEFINDFREETEMPORARYRECORDSLOT(game);
+  if (slot < 0 || !GAMEOCCUPYTEMPORARYRECORDSLOT(game, slot, x, y, "Plasma Torpedo", 'V', side)) return -1;
+  if (!PLASMAPROJECTILERESTORE(game.PLASMAS[slot], owner, target, slot, damage, strength, speed, 0, range))
+    return -1;
+  return slot;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "weapons/damageroute.h"
 #include "weapons/guided_fixture.h"
 
 static void planTorpedoes(GAMESTATE& game, int64_t slot, int rounds) {
@@ -134,4 +135,85 @@ TEST(PlasmaLaunch, ASpeedAboveTenFailsInsideTheLaunch) {
   EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 0);
   EXPECT_EQ(SNAPSHOTFAILGUARD::ALLOCATIONS, 1);  // past the preconditions, refused by the record
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+TEST(PlasmaFlight, DamageDecaysAsTheTorpedoFlies) {
+  struct Case {
+    const char* what;
+    int64_t damage;
+    double distance;
+    int64_t arrivesOn;
+    int64_t carried[8];  // damage after each flying move
+    int64_t dealt;
+  };
+  const Case cases[] = {
+      {"damage 10 at 300: arrives on its eighth move and deals 1", 10, 300, 8, {8, 6, 4, 2, 0, 1, 1}, 1},
+      {"damage 10 at 230: arrives on its sixth move and deals 0", 10, 230, 6, {8, 6, 4, 2, 0}, 0},
+      {"damage 9 at 230 carries 7, 5, 3, 1, 1", 9, 230, 6, {7, 5, 3, 1, 1}, 1},
+      {"damage 0 arriving on its first move deals 0", 0, 30, 1, {}, 0},
+      {"damage 0 after one flying move deals 1", 0, 70, 2, {1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    // A buoy of ship 1 at (300, 300) takes the torpedo's damage point for point.
+    const int64_t buoy = FIXTUREPLACEDRONE(*game, 300, 300, 1, 1, 0, 100, 1, 10);
+    const int64_t torpedo = FIXTUREPLACEPLASMA(*game, 300 - c.distance, 300, 0, buoy, c.damage, 4, 10, 400, 0);
+    for (int64_t move = 1; move <= c.arrivesOn; ++move) {
+      SCOPED_TRACE(move);
+      ASSERT_TRUE(GAMEADVANCEPLASMAPROJECTILES(*game, torpedo));
+      if (move < c.arrivesOn) {
+        ASSERT_EQ(game->PLASMAS[torpedo].ACTIVE, VDTRUE);
+        EXPECT_EQ(game->PLASMAS[torpedo].DAMAGE, c.carried[move - 1]);
+      }
+    }
+    EXPECT_EQ(game->WORLD.OBJECTS[torpedo].ACTIVE, 0);
+    EXPECT_EQ(game->PLASMAS[torpedo].ACTIVE, 0);
+    EXPECT_EQ(game->DRONES[buoy].STRENGTH, 100 - c.dealt);
+  }
+}
+
+TEST(PlasmaFlight, FlightRulesAreTheDrones) {
+  // Speed 2 moves in sub-turns 4 and 9 only; a lost target makes the torpedo
+  // vanish without a draw; outside operations nothing moves.
+  auto game = FIXTUREGUIDEDDUEL();
+  const int64_t torpedo = FIXTUREPLACEPLASMA(*game, 100, 300, 0, 1, 10, 4, 2, 400, 0);
+  game->SUBTURN = 3;
+  ASSERT_TRUE(GAMEADVANCEPLASMAPROJECTILES(*game, -1));
+  EXPECT_EQ(game->PLASMAS[torpedo].FLOWN, 0);
+  game->SUBTURN = 4;
+  ASSERT_TRUE(GAMEADVANCEPLASMAPROJECTILES(*game, -1));
+  EXPECT_EQ(game->PLASMAS[torpedo].FLOWN, 40);
+  EXPECT_EQ(game->PLASMAS[torpedo].DAMAGE, 8);
+
+  auto refused = std::make_unique<GAMESTATE>(*game);
+  refused->PHASE = 0;
+  const auto before = std::make_unique<GAMESTATE>(*refused);
+  EXPECT_FALSE(GAMEADVANCEPLASMAPROJECTILES(*refused, -1));
+  EXPECT_FALSE(GAMEADVANCEPLASMAPROJECTILES(*game, 30));
+  EXPECT_TRUE(GAMESTATEEQUAL(*refused, *before));
+
+  game->WORLD.OBJECTS[1].ACTIVE = 0;
+  game->SUBTURN = 9;
+  const RANDOMWORDS words = game->RANDOMWORDS;
+  ASSERT_TRUE(GAMEADVANCEPLASMAPROJECTILES(*game, -1));
+  EXPECT_EQ(game->WORLD.OBJECTS[torpedo].ACTIVE, 0);
+  EXPECT_EQ(game->PLASMAS[torpedo].ACTIVE, 0);
+  EXPECT_EQ(game->TACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(game->RANDOMWORDS.LOW, words.LOW);
+  EXPECT_EQ(game->RANDOMWORDS.HIGH, words.HIGH);
+}
+
+TEST(PlasmaDamage, ClassBHalves) {
+  for (const int64_t ownerClass : {int64_t{'B'}, int64_t{'V'}}) {
+    SCOPED_TRACE(ownerClass);
+    auto game = FIXTUREGUIDEDDUEL();
+    game->SHIPS[1].CLASSCHAR = ownerClass;
+    const int64_t torpedo = FIXTUREPLACEPLASMA(*game, 200, 300, 1, 0, 10, 10, 5, 200);
+    RANDOMWORDS words = game->RANDOMWORDS;
+    GAMEDAMAGEREPORT report;
+    GAMEDAMAGEREPORTSTART(report);
+    ASSERT_TRUE(GAMEAPPLYWEAPONDAMAGETOOBJECT(*game, torpedo, 7, words, report, 0));
+    EXPECT_EQ(game->PLASMAS[torpedo].STRENGTH, ownerClass == 'B' ? 7 : 3);
+  }
 }

@@ -37,6 +37,7 @@
 #include "weapons/drones.h"
 #include "weapons/effects.h"
 #include "weapons/firecontrol.h"
+#include "weapons/photon.h"
 #include "weapons/plasma.h"
 #include "weapons/projectiles.h"
 #include "weapons/pulser.h"

@@ -288,6 +288,13 @@ TEST(DroneFlight, ALostTargetMakesTheDroneFallAwayQuietly) {
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));  // no draw, no effect, no damage
   EXPECT_EQ(game->WORLD.OBJECTS[drone].ACTIVE, 0);
   EXPECT_EQ(game->DRONES[astray].ACTIVE, 0);
+
+  // Taking the target out of play takes the drones aimed at it at once.
+  auto removed = FIXTUREGUIDEDDUEL();
+  const int64_t homing = FIXTUREPLACEDRONE(*removed, 200, 100, 0, 1, 7, 3, 10, 200, 0);
+  ASSERT_TRUE(GAMEDEACTIVATEWORLDOBJECTTARGET(*removed, 1));
+  EXPECT_EQ(removed->DRONES[homing].ACTIVE, 0);
+  EXPECT_EQ(removed->WORLD.OBJECTS[homing].ACTIVE, 0);
 }
 
 TEST(DroneFlight, TheDamageComesFromTheOwnerOrTheDroneItself) {

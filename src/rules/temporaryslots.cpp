@@ -10,11 +10,14 @@
 
 static constexpr int8_t LOCKFREE = -1;
 
+static bool carriesNoRecord(const GAMESTATE& game, int64_t slot) {
+  return game.DRONES[slot].ACTIVE == 0 && game.PLASMAS[slot].ACTIVE == 0 && game.HAZARDS[slot].ACTIVE == 0;
+}
+
 bool GAMETEMPORARYRECORDSLOTISFREE(const GAMESTATE& game, int64_t slot) {
   if (slot < 0 || slot >= GAMEMAXOBJECTS) return false;
   const WORLDOBJECT& o = game.WORLD.OBJECTS[slot];
-  return o.ACTIVE == 0 && o.KIND == WORLDKIND_PROJECTILE && game.DRONES[slot].ACTIVE == 0 &&
-         game.PLASMAS[slot].ACTIVE == 0 && game.HAZARDS[slot].ACTIVE == 0;
+  return o.ACTIVE == 0 && o.KIND == WORLDKIND_PROJECTILE && carriesNoRecord(game, slot);
 }
 
 int64_t GAMEFINDFREETEMPORARYRECORDSLOT(const GAMESTATE& game) {
@@ -24,7 +27,10 @@ int64_t GAMEFINDFREETEMPORARYRECORDSLOT(const GAMESTATE& game) {
   while (slot < count && !GAMETEMPORARYRECORDSLOTISFREE(game, slot)) slot += 1;
   // The search gives up after slot 28, whether the slot found is a free one
   // or the new one at the end.
-  return slot > TEMPORARYSLOTLIMIT ? -1 : slot;
+  if (slot > TEMPORARYSLOTLIMIT) return -1;
+  // A slot beyond the world that still holds a record would end up with two.
+  if (slot == count && !carriesNoRecord(game, slot)) return -1;
+  return slot;
 }
 
 bool GAMEOCCUPYTEMPORARYRECORDSLOT(GAMESTATE& game, int64_t slot, double x, double y, std::string_view name,

@@ -19,7 +19,8 @@ bool GAMETEMPORARYRECORDSLOTISFREE(const GAMESTATE& game, int64_t slot);
 
 // The slot the next temporary record takes: the lowest free slot below the
 // world count, else the world count itself; -1 when that would be beyond
-// slot 28 or the world count lies outside 0..30.
+// slot 28, when the slot at the end still holds an active record, or when
+// the world count lies outside 0..30.
 int64_t GAMEFINDFREETEMPORARYRECORDSLOT(const GAMESTATE& game);
 
 // Puts a fresh kind-2 object at (x, y) into slot (a free slot, or the slot

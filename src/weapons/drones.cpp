@@ -2,6 +2,7 @@
 #include "weapons/drones.h"
 
 #include "rules/schedule.h"
+#include "weapons/commitrounds.h"
 #include "weapons/firecontrol.h"
 #include "weapons/guided.h"
 
@@ -12,7 +13,7 @@ int64_t GAMECOMMITACTIVEDRONEFIRECONTROL(GAMESTATE& game) {
   const FIRECONTROLRECORD& plan = s.FIRECONTROL[FIRECONTROLPLAN_DRONE];
   if (plan.OPEN == 0) return 0;
   if (!GAMEDRONECONDITIONALLOWSFIRE(s)) return 0;
-  const int64_t assigned = FIRECONTROLASSIGNEDROUNDS(plan);
+  const int64_t assigned = WEAPONSCOMMITPLANROUNDS(plan);
   if (assigned < 1 || GAMEDRONEROUNDSAVAILABLE(game, ship) < assigned) return 0;
   if (plan.TARGETCOUNT != game.WORLD.COUNT) return 0;
   if (s.WORLDOBJECT < 0 || s.WORLDOBJECT >= game.WORLD.COUNT) return 0;

@@ -2,11 +2,11 @@
 #include "weapons/photon.h"
 
 #include "common/numeric.h"
-#include "rules/energy.h"
 #include "rules/gamestate.h"
 #include "rules/random.h"
 #include "rules/schedule.h"
 #include "rules/world.h"
+#include "weapons/commitrounds.h"
 #include "weapons/damageroute.h"
 #include "weapons/devices.h"
 #include "weapons/disruptor.h"
@@ -127,18 +127,6 @@ static bool fireRound(GAMESTATE& game, PHOTONVOLLEY& volley, int64_t target, int
                                volley.SHOOTER);
 }
 
-// The rounds fired at energy each; the product is formed only when it fits.
-static bool chargeRounds(CLONESHIP& ship, int64_t fired, int64_t energy) {
-  int64_t cost = 0;
-  if (!VDMULCHECKED(fired, energy, &cost)) return false;
-  return ENERGYUSE(ship.ENERGY, ship.PHOTONBANK, cost);
-}
-
-static int64_t abandonCommit(GAMESTATE& game, GAMESTATE*& snapshot) {
-  GAMERESTORESNAPSHOT(game, snapshot);
-  return 0;
-}
-
 int64_t GAMECOMMITACTIVEPHOTONFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
   const int64_t s = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
   if (s < 0 || s >= game.SHIPCOUNT || s >= GAMEMAXSHIPS) return 0;
@@ -147,9 +135,9 @@ int64_t GAMECOMMITACTIVEPHOTONFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* se
   if (plan.OPEN == 0) return 0;
   if (!GAMEPHOTONCONDITIONALLOWSFIRE(ship)) return 0;
   if (!WEAPONSSHIPHASBANK(ship, ship.PHOTONBANK)) return 0;
-  const int64_t assigned = FIRECONTROLASSIGNEDROUNDS(plan);
+  const int64_t assigned = WEAPONSCOMMITPLANROUNDS(plan);
   if (assigned < 1 || GAMEPHOTONROUNDSAVAILABLE(game, s) < assigned) return 0;
-  if (plan.TARGETCOUNT != game.WORLD.COUNT || plan.TARGETCOUNT > GAMEMAXOBJECTS) return 0;
+  if (plan.TARGETCOUNT != game.WORLD.COUNT) return 0;
   const int64_t shooter = ship.WORLDOBJECT;
   if (shooter < 0 || shooter >= game.WORLD.COUNT) return 0;
 
@@ -166,17 +154,17 @@ int64_t GAMECOMMITACTIVEPHOTONFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* se
     if (fired.ROUNDS[t] < 1) continue;
     int64_t penalty = 0;
     if (!GAMEGETDEGRADEDCONTACTPENALTY(fired.CONTACTCLASS[t], DEGRADEDCONTACTPENALTY, penalty))
-      return abandonCommit(game, snapshot);
+      return WEAPONSABANDONCOMMIT(game, snapshot);
     for (int64_t r = 0; r < fired.ROUNDS[t]; ++r) {
       // A target that an earlier round took out of play takes no more rounds.
       if (game.WORLD.OBJECTS[t].ACTIVE == 0) break;
-      if (!fireRound(game, volley, t, penalty)) return abandonCommit(game, snapshot);
+      if (!fireRound(game, volley, t, penalty)) return WEAPONSABANDONCOMMIT(game, snapshot);
       count += 1;
     }
   }
-  if (count < 1) return abandonCommit(game, snapshot);
+  if (count < 1) return WEAPONSABANDONCOMMIT(game, snapshot);
   CLONESHIP& firing = game.SHIPS[s];
-  if (!chargeRounds(firing, count, firing.PHOTONENERGY)) return abandonCommit(game, snapshot);
+  if (!WEAPONSCHARGEROUNDS(firing, firing.PHOTONBANK, count, firing.PHOTONENERGY)) return WEAPONSABANDONCOMMIT(game, snapshot);
   game.RANDOMWORDS = volley.WORDS;
   firing.FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = VDFALSE;
   GAMESNAPSHOTRELEASE(snapshot);

@@ -3,6 +3,7 @@
 
 #include "rules/schedule.h"
 #include "weapons/devices.h"
+#include "weapons/commitrounds.h"
 #include "weapons/firecontrol.h"
 #include "weapons/guided.h"
 #include "weapons/shipbanks.h"
@@ -22,7 +23,7 @@ int64_t GAMECOMMITACTIVEPLASMAFIRECONTROL(GAMESTATE& game) {
   const DEVICECONDITION& projectors = s.CONDITION[PLASMATORPEDOES];
   if (projectors.INSTALLED == 0 || projectors.DAMAGE > projectors.RELIABILITY) return 0;
   if (!WEAPONSSHIPHASBANK(s, s.PLASMABANK)) return 0;
-  const int64_t assigned = FIRECONTROLASSIGNEDROUNDS(plan);
+  const int64_t assigned = WEAPONSCOMMITPLANROUNDS(plan);
   if (assigned < 1 || GAMEPLASMAROUNDSAVAILABLE(game, ship) < assigned) return 0;
   if (plan.TARGETCOUNT != game.WORLD.COUNT) return 0;
   if (s.WORLDOBJECT < 0 || s.WORLDOBJECT >= game.WORLD.COUNT) return 0;

@@ -68,6 +68,11 @@ TEST(TemporarySlots, NeverBeyondSlot28) {
   auto wild = FIXTUREMATCH();
   wild->WORLD.COUNT = 31;
   EXPECT_EQ(GAMEFINDFREETEMPORARYRECORDSLOT(*wild), -1);
+  // A record left active beyond the world would share its slot.
+  auto stale = FIXTUREMATCH();
+  FIXTUREADDOBJECT(*stale, WORLDKIND_SHIP, 0, 0, "Owner");
+  stale->HAZARDS[1].ACTIVE = VDTRUE;
+  EXPECT_EQ(GAMEFINDFREETEMPORARYRECORDSLOT(*stale), -1);
 }
 
 TEST(TemporarySlots, OccupyTakesTheOwnersSideAndClearsTheOldOccupant) {

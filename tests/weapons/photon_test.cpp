@@ -3,23 +3,10 @@
 #include <climits>
 
 #include "support/match_builder.h"
+#include "support/wordsearch.h"
 #include "weapons/damageroute.h"
 #include "weapons/guided_fixture.h"
 #include "weapons/photon.h"
-
-// The first seed words (counting up from 1) for which accept, drawing from a
-// copy, says yes.
-template <typename F>
-static RANDOMWORDS findWords(F accept) {
-  for (int64_t n = 1; n < 65536LL * 65536LL; ++n) {
-    RANDOMWORDS w;
-    ORIGINALRANDOMSEEDWORDS(w, n % 65536, n / 65536);
-    RANDOMWORDS probe = w;
-    if (accept(probe)) return w;
-  }
-  ADD_FAILURE() << "no seed words found";
-  return RANDOMWORDS{};
-}
 
 static int64_t draw(RANDOMWORDS& w, int64_t bound) {
   int64_t v = 0;
@@ -139,7 +126,7 @@ TEST(PhotonFire, WorkedThresholdDecidesTheRoll) {
     SCOPED_TRACE(roll);
     auto game = photonDuel(102.5, 0);
     planPhoton(*game, 1, 1, 1);
-    const RANDOMWORDS seed = findWords([&](RANDOMWORDS& w) { return draw(w, 100) == roll; });
+    const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, roll);
     auto expected = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
 
@@ -174,7 +161,7 @@ TEST(PhotonFire, AnObstacleTakesTheRoundAndSplashesTheTarget) {
   game->TERRAIN[rock].STATE = 2;
   planPhoton(*game, 1, 1, 2);
   // Threshold at the rock: 0 + 0 + 90 / 5 - 80 + 100 = 38.
-  const RANDOMWORDS seed = findWords([](RANDOMWORDS& w) {
+  const RANDOMWORDS seed = FIXTUREFINDWORDS([](RANDOMWORDS& w) {
     draw(w, 100);
     return draw(w, 100) == 37;
   });
@@ -202,7 +189,7 @@ TEST(PhotonFire, TheSplashMayStrikeTheShooterButNeverAHazard) {
   auto game = photonDuel(15, 0);
   const int64_t nebula = FIXTUREADDOBJECT(*game, WORLDKIND_IONNEBULA, 15, 0, "Nebula");
   planPhoton(*game, 1, 1, 2);
-  const RANDOMWORDS seed = findWords([](RANDOMWORDS& w) { return draw(w, 100) == 0; });
+  const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, 0);
   auto expected = std::make_unique<GAMESTATE>(*game);
   EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
 
@@ -238,7 +225,7 @@ TEST(PhotonFire, SplashEffectsAndSplashDamage) {
     game->SHIPS[0].PHOTONACCURACY = 100;
     planPhoton(*game, rock, 1, 2);
     // Threshold 0 + 0 + 20 - 100 + 100 = 20: roll 19 hits.
-    const RANDOMWORDS seed = findWords([](RANDOMWORDS& w) { return draw(w, 100) == 19; });
+    const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, 19);
     EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
     EXPECT_EQ(game->DRONES[buoy].STRENGTH, c.strengthLeft);
     EXPECT_EQ(countEffects(*game, GAMEEFFECT_BLASTHIT), c.shown < 0 ? 0 : 1);
@@ -263,7 +250,7 @@ TEST(PhotonFire, AScatterBeyondTheMapFailsTheCommit) {
     game->WORLD.OBJECTS[0].X = 32700;
     game->SHIPS[0].PHOTONACCURACY = 0;
     planPhoton(*game, 1, 1, 2);
-    const RANDOMWORDS seed = findWords([&](RANDOMWORDS& w) {
+    const RANDOMWORDS seed = FIXTUREFINDWORDS([&](RANDOMWORDS& w) {
       draw(w, 100);
       return draw(w, 20) == c.scatter;
     });
@@ -287,7 +274,7 @@ TEST(PhotonFire, RoundsAtADestroyedTargetAreNotFiredOrCharged) {
   ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PHOTON, 2));
   // Threshold 20 at the buoy: the first round hits on 19 or more and
   // destroys it; the round at the rock counts whatever it rolls.
-  const RANDOMWORDS seed = findWords([](RANDOMWORDS& w) { return draw(w, 100) >= 19; });
+  const RANDOMWORDS seed = FIXTUREFINDWORDS([](RANDOMWORDS& w) { return draw(w, 100) >= 19; });
   EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 2);
   EXPECT_EQ(game->WORLD.OBJECTS[buoy].ACTIVE, 0);
   EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].PHOTONBANK].ALLOCATED, 4);

@@ -15,8 +15,8 @@ static int64_t draw(RANDOMWORDS& w, int64_t bound) {
 }
 
 // Ship 0 (the shooter, acting) at the origin with 8 energy in its photon bank
-// (4 rounds at 2 each), accuracy 80 and no photon launcher entry fitted;
-// ship 1 at (x, y).
+// (4 rounds at 2 each), accuracy 80 and its photon launcher entry not fitted
+// (its damage of 40 must count for nothing); ship 1 at (x, y).
 static std::unique_ptr<GAMESTATE> photonDuel(double x, double y) {
   auto game = FIXTUREMATCH();
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Lance");
@@ -26,6 +26,8 @@ static std::unique_ptr<GAMESTATE> photonDuel(double x, double y) {
   s.PHOTONACCURACY = 80;
   s.PHOTONDAMAGE = 20;
   s.CONDITION[PHOTONTORPEDOES].INSTALLED = 0;
+  s.CONDITION[PHOTONTORPEDOES].DAMAGE = 40;
+  s.CONDITION[PHOTONTORPEDOES].ROSTERSLOT = -1;  // an unfitted device has no place on the roster
   FIXTUREBEGINOPERATIONS(*game);
   return game;
 }

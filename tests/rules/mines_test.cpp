@@ -566,3 +566,29 @@ TEST(Mines, PodWithAnOwnerOutsideTheWorldFails) {
   EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
+
+// A ship a mine destroys is the mine owner's kill, and the wreck leaves play
+// inside the same advance. Whether the hit destroys it depends on the draws:
+// seeds are tried until one does.
+TEST(Mines, AMineKillIsCreditedToItsOwner) {
+  bool destroyed = false;
+  for (int64_t seed = 1; seed <= 200 && !destroyed; ++seed) {
+    auto game = minefield();
+    CLONESHIP& t = game->SHIPS[1];
+    // So broadly damaged that the first critical that completes destroys it.
+    const int64_t damages[][2] = {{HULLSTRUCTURE, 90}, {SENSORS, 100}, {AUXILIARYPOWER, 80}, {MAINPOWER, 100},
+                                  {PULSERS, 100}, {IMPULSEENGINES, 100}, {WARPDRIVE, 41}};
+    for (const auto& d : damages) t.CONDITION[d[0]].DAMAGE = d[1];
+    ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(t.CONDITION, t.REPAIR));
+    ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed, 77);
+    lay(*game, HAZARDKINDMINE, 400, 105);
+    ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+    if (GAMEISSHIPACTIVE(*game, 1)) continue;
+    destroyed = true;
+    EXPECT_EQ(game->WORLD.OBJECTS[1].ACTIVE, 0);
+    EXPECT_EQ(game->COMBATSCORE[0], 50) << "the owner's slot is credited";
+    EXPECT_EQ(game->COMBATSCORE[1], -50);
+    EXPECT_EQ(game->OPERATIONS.ADVANCING, 0) << "the advance leaves no mark behind";
+  }
+  EXPECT_TRUE(destroyed) << "no seed let the mine destroy its victim";
+}

@@ -875,3 +875,93 @@ TEST(Executor, PeerCommandsAreCheckedTheSame) {
     EXPECT_TRUE(GAMESTATEEQUAL(*local, *peer));
   }
 }
+
+// Vega's pulsers at Altair, turned to team 1 slot 2 (Rigel), and a starbase
+// of its own team in slot 5 (the nebula's slot), both within pulser reach.
+static std::unique_ptr<GAMESTATE> commitMatch() {
+  auto game = FIXTUREEXECUTORMATCH();
+  game->TEAM[2] = 1;
+  WORLDOBJECT& base = game->WORLD.OBJECTS[5];
+  base.KIND = WORLDKIND_STARBASE;
+  base.X = 0;
+  base.Y = -40;
+  game->TEAM[5] = 0;
+  GAMECOMMAND begin = FIXTUREORDER(11);
+  GAMEEVENTBATCH events;
+  FIXTUREEXPECTACCEPTED(*game, begin, "Command accepted.", events);
+  EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, 2));
+  EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 5, WEAPON_PULSER, 2));
+  return game;
+}
+
+TEST(Executor, WeaponCommitReportsItsAim) {
+  auto game = commitMatch();
+  GAMECOMMAND commit = FIXTUREORDER(11);
+  commit.VALUE2 = 0;
+  GAMEEVENTBATCH events;
+  FIXTUREEXPECTACCEPTED(*game, commit, "Command accepted.", events);
+  ASSERT_GE(events.COUNT, 2);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, WEAPON_PULSER, 0);
+  EXPECT_EQ(events.EVENTS[0].VALUE3, 11);
+  EXPECT_EQ(events.EVENTS[0].MASK, (1 << 2) | (1 << 5));
+  EXPECT_EQ(events.EVENTS[0].VALUE4, 1 << 5);
+  EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
+  // After the branch's own event: campaign hits, then notices, then effects,
+  // then the closing event; every gathered effect is carried.
+  int64_t stage = 0;
+  int64_t effects = 0;
+  for (int64_t i = 1; i + 1 < events.COUNT; ++i) {
+    const int64_t kind = events.EVENTS[i].KIND;
+    const int64_t order = kind == 30 ? 0 : (kind == 29 ? 1 : (kind == 27 ? 2 : -1));
+    ASSERT_GE(order, stage) << "event " << i << " of kind " << kind;
+    stage = order;
+    if (kind == 27) effects += 1;
+  }
+  EXPECT_EQ(effects, game->TACTICALEFFECTS.COUNT);
+  EXPECT_GE(effects, 2) << "each pulser round leaves its effect";
+}
+
+// A trusted caller's seed words start an earlier-game ship's commit; a peer's
+// command is applied all the same, from the match's own words.
+TEST(Executor, SeedWordsOnlyFromTrustedCallers) {
+  const RANDOMWORDS seed{4242, 999};
+  std::unique_ptr<GAMESTATE> results[2];
+  for (int peer = 0; peer < 2; ++peer) {
+    SCOPED_TRACE(peer ? "from a peer" : "local");
+    auto game = commitMatch();
+    game->SHIPS[0].CLASSCODE.SET("KBB");
+    game->RANDOMWORDS = RANDOMWORDS{17, 23};
+    auto expected = std::make_unique<GAMESTATE>(*game);
+    GAMECLEARPERCOMMANDFIELDS(*expected);
+    ASSERT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*expected, peer ? nullptr : &seed), 2);
+    GAMECOMMAND commit = FIXTUREORDER(11);
+    commit.VALUE2 = 0;
+    commit.SEEDMARKER = -1;
+    commit.SEEDWORDS = seed;
+    GAMEEVENTBATCH events;
+    FIXTUREEXPECTACCEPTED(*game, commit, "Command accepted.", events, peer != 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+    results[peer] = std::move(game);
+  }
+  EXPECT_FALSE(FIXTURESAMEWORDS(results[0]->RANDOMWORDS, results[1]->RANDOMWORDS))
+      << "the seed words made a difference";
+}
+
+TEST(Executor, DisruptorCommitThroughTheTable) {
+  auto game = FIXTUREEXECUTORMATCH();
+  CLONESHIP& vega = game->SHIPS[0];
+  ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -4));
+  ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, 2));
+  GAMECOMMAND order = FIXTUREORDER(11);
+  order.VALUE1 = WEAPON_DISRUPTOR;
+  GAMEEVENTBATCH events;
+  FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
+  order.VALUE2 = 1;
+  FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
+  order.VALUE2 = 0;
+  FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, WEAPON_DISRUPTOR, 0);
+  EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
+  EXPECT_EQ(events.EVENTS[0].VALUE4, 0);
+  EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].OPEN, VDFALSE);
+}

@@ -8,6 +8,8 @@
 #include "weapons/devices.h"
 #include "weapons/shipbanks.h"
 
+#include "common/numeric.h"
+
 static constexpr int64_t CONTACTNONE = 0;
 static constexpr int64_t CONTACTLEGACYDEGRADED = 1;  // accepted wherever a degraded contact is
 static constexpr int64_t CONTACTCLEAR = 2;
@@ -72,15 +74,23 @@ bool FIRECONTROLREMOVETARGET(FIRECONTROLRECORD& record, int64_t slot) {
   return true;
 }
 
+// A loaded plan can hold any 64-bit counts; the sums stop at the ends of the
+// range instead of wrapping, and the commits refuse such a plan before firing.
+static int64_t addSaturating(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (VDADDCHECKED(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 int64_t FIRECONTROLASSIGNEDROUNDS(const FIRECONTROLRECORD& record) {
   int64_t sum = 0;
-  for (int64_t i = 0; i < targetCount(record); ++i) sum += record.ROUNDS[i];
+  for (int64_t i = 0; i < targetCount(record); ++i) sum = addSaturating(sum, record.ROUNDS[i]);
   return sum;
 }
 
 void FIRECONTROLCANCEL(FIRECONTROLRECORD& record) {
   for (int64_t i = 0; i < targetCount(record); ++i) {
-    record.ROUNDSLEFT += record.ROUNDS[i];
+    record.ROUNDSLEFT = addSaturating(record.ROUNDSLEFT, record.ROUNDS[i]);
     record.ROUNDS[i] = 0;
     record.CONTACTCLASS[i] = CONTACTNONE;
   }

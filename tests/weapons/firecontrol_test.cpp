@@ -92,6 +92,28 @@ TEST(FireControl, RemoveTargetAndCancel) {
   EXPECT_TRUE(samePlan(r, before));
 }
 
+// A plan read back from a damaged save can hold counts near the ends of the
+// 64-bit range; the sum and the cancel stop there instead of wrapping.
+TEST(FireControl, HugeCountsSaturate) {
+  FIRECONTROLRECORD r;
+  ASSERT_TRUE(FIRECONTROLINITIALIZE(r, 0, 3));
+  r.ROUNDS[0] = INT64_MAX;
+  r.ROUNDS[1] = 5;
+  r.ROUNDS[2] = -3;
+  EXPECT_EQ(FIRECONTROLASSIGNEDROUNDS(r), INT64_MAX - 3);
+  r.ROUNDS[2] = 0;
+  EXPECT_EQ(FIRECONTROLASSIGNEDROUNDS(r), INT64_MAX);
+  r.ROUNDS[0] = INT64_MIN;
+  r.ROUNDS[1] = -1;
+  EXPECT_EQ(FIRECONTROLASSIGNEDROUNDS(r), INT64_MIN);
+  r.ROUNDSLEFT = 10;
+  r.ROUNDS[0] = INT64_MAX;
+  r.ROUNDS[1] = 0;
+  FIRECONTROLCANCEL(r);
+  EXPECT_EQ(r.ROUNDSLEFT, INT64_MAX);
+  EXPECT_EQ(r.ROUNDS[0], 0);
+}
+
 TEST(FireControl, WeaponKinds) {
   struct Case { int64_t kind; bool valid, direct; int64_t plan; bool classes[6]; };
   //                                                   class 0      1      2     3      4      5

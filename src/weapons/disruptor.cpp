@@ -1,9 +1,6 @@
 // Disruptor fire.
 #include "weapons/disruptor.h"
 
-#include <cmath>
-
-#include "common/numeric.h"
 #include "rules/gamestate.h"
 #include "rules/random.h"
 #include "rules/schedule.h"
@@ -13,6 +10,7 @@
 #include "weapons/devices.h"
 #include "weapons/effects.h"
 #include "weapons/firecontrol.h"
+#include "weapons/impact.h"
 #include "weapons/pulser.h"
 #include "weapons/shipbanks.h"
 
@@ -31,7 +29,6 @@ static constexpr int64_t CONTACTDEGRADED = 4;
 static constexpr int64_t IONNEBULABONUS = 15;  // for each of shooter and target
 static constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
 static constexpr double DISRUPTORSPLASHRADIUS = 10;   // exclusive, in x, in y and in distance
-static constexpr double DISRUPTORLARGESTCOORDINATE = 1e12;  // the rules' map limit
 
 static bool isPercent(int64_t value) { return value >= 0 && value <= 100; }
 
@@ -103,32 +100,6 @@ struct DISRUPTORVOLLEY {
 };
 }  // namespace
 
-// A real coordinate of the map as the integer an impact point uses.
-static bool impactCoordinate(double coordinate, int64_t& out) {
-  out = 0;
-  return VDROUNDEVENCHECKED(coordinate, static_cast<int64_t>(-DISRUPTORLARGESTCOORDINATE),
-                            static_cast<int64_t>(DISRUPTORLARGESTCOORDINATE), &out);
-}
-
-// The quarter of a round that reaches every other object near (x, y): the
-// target is passed over, static hazards never take it, the shooter may.
-static bool splashAround(GAMESTATE& game, DISRUPTORVOLLEY& volley, int64_t target, int64_t splash, int64_t x,
-                         int64_t y) {
-  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
-  for (int64_t o = 0; o < count; ++o) {
-    const WORLDOBJECT& object = game.WORLD.OBJECTS[o];
-    if (o == target || object.ACTIVE == 0 || WORLDSTATICHAZARDRADIUS(object.KIND) != 0) continue;
-    const double dx = object.X - static_cast<double>(x);
-    const double dy = object.Y - static_cast<double>(y);
-    if (!(std::fabs(dx) < DISRUPTORSPLASHRADIUS && std::fabs(dy) < DISRUPTORSPLASHRADIUS)) continue;
-    if (!(std::sqrt(dx * dx + dy * dy) < DISRUPTORSPLASHRADIUS)) continue;
-    GAMERECORDTACTICALEFFECT(game, GAMEEFFECT_BLASTHIT, volley.SHOOTER, o, splash, VDROUNDEVEN(object.X),
-                             VDROUNDEVEN(object.Y), 0);
-    if (!GAMEAPPLYWEAPONDAMAGETOOBJECT(game, o, splash, volley.WORDS, volley.REPORT, volley.SHOOTER)) return false;
-  }
-  return true;
-}
-
 // One round at world object target with the slot's contact penalty. False
 // fails the whole commit.
 static bool fireRound(GAMESTATE& game, DISRUPTORVOLLEY& volley, int64_t target, int64_t penalty) {
@@ -146,23 +117,19 @@ static bool fireRound(GAMESTATE& game, DISRUPTORVOLLEY& volley, int64_t target, 
   if (!DISRUPTORROLLHITS(threshold - bonus, roll, hit)) return false;
   if (!DISRUPTORCALCULATEDAMAGE(ship.DISRUPTORDAMAGE, distance, damage)) return false;
   if (!DISRUPTORCALCULATESPLASHDAMAGE(damage, splash)) return false;
+  // A miss lands somewhere around the target.
   int64_t x = 0, y = 0;
-  if (!impactCoordinate(aimed.X, x) || !impactCoordinate(aimed.Y, y)) return false;
-  if (hit != VDTRUE) {
-    // A miss lands somewhere around the target, x drawn before y.
-    int64_t draw = 0;
-    if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, DISRUPTORSCATTERBOUND, draw)) return false;
-    if (!DISRUPTORCALCULATESCATTERCOORDINATE(x, draw, x)) return false;
-    if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, DISRUPTORSCATTERBOUND, draw)) return false;
-    if (!DISRUPTORCALCULATESCATTERCOORDINATE(y, draw, y)) return false;
-  }
+  if (!WEAPONSIMPACTPOINT(aimed, hit == VDTRUE, volley.WORDS, x, y)) return false;
   GAMERECORDTACTICALEFFECT(game, GAMEEFFECT_DISRUPTORSHOT, volley.SHOOTER, target, 0, x, y, 0);
   if (hit == VDTRUE) {
     if (!GAMERECORDORIGINALBURST(game, volley.SHOOTER, target, damage, x, y, volley.WORDS)) return false;
     if (!GAMEAPPLYWEAPONDAMAGETOOBJECT(game, target, damage, volley.WORDS, volley.REPORT, volley.SHOOTER))
       return false;
   }
-  return splash <= 0 || splashAround(game, volley, target, splash, x, y);
+  // The quarter of the round reaches every other object near (x, y), shown
+  // with the damage it deals.
+  return splash <= 0 || WEAPONSAPPLYSPLASH(game, target, x, y, DISRUPTORSPLASHRADIUS, splash, splash, volley.WORDS,
+                                           volley.REPORT, volley.SHOOTER);
 }
 
 int64_t GAMECOMMITACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords) {

@@ -1,7 +1,6 @@
 // Photon torpedo fire.
 #include "weapons/photon.h"
 
-#include "common/numeric.h"
 #include "rules/gamestate.h"
 #include "rules/random.h"
 #include "rules/schedule.h"
@@ -12,9 +11,9 @@
 #include "weapons/disruptor.h"
 #include "weapons/effects.h"
 #include "weapons/firecontrol.h"
+#include "weapons/impact.h"
 #include "weapons/pulser.h"
 #include "weapons/shipbanks.h"
-#include "weapons/splash.h"
 
 static constexpr int64_t PHOTONLARGESTDISTANCE = 32767;
 static constexpr int64_t PHOTONDISTANCEDIVISOR = 5;
@@ -23,8 +22,6 @@ static constexpr int64_t PHOTONSPLASHDIVISOR = 8;
 static constexpr int64_t PHOTONEFFECTDIVISOR = 4;  // the ring a splash shows, not the damage it deals
 static constexpr double PHOTONSPLASHRADIUS = 20.0;
 static constexpr int64_t PHOTONROLLBOUND = 100;
-static constexpr int64_t PHOTONSCATTERBOUND = 20;
-static constexpr int64_t PHOTONLARGESTCOORDINATE = 32767;
 static constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
 
 static bool isPercent(int64_t value) { return value >= 0 && value <= 100; }
@@ -82,12 +79,6 @@ struct PHOTONVOLLEY {
 };
 }  // namespace
 
-// A position of the map as the integer coordinate of an impact point.
-static bool impactCoordinate(double coordinate, int64_t& out) {
-  out = 0;
-  return VDROUNDEVENCHECKED(coordinate, -PHOTONLARGESTCOORDINATE - 1, PHOTONLARGESTCOORDINATE, &out);
-}
-
 // One round aimed at world object target with the slot's contact penalty.
 // False fails the whole commit.
 static bool fireRound(GAMESTATE& game, PHOTONVOLLEY& volley, int64_t target, int64_t penalty) {
@@ -107,16 +98,9 @@ static bool fireRound(GAMESTATE& game, PHOTONVOLLEY& volley, int64_t target, int
   if (!PHOTONCALCULATEDIRECTDAMAGE(ship.PHOTONDAMAGE, damage)) return false;
   if (!PHOTONCALCULATESPLASHDAMAGE(ship.PHOTONDAMAGE, splash)) return false;
   const int64_t effectValue = ship.PHOTONDAMAGE / PHOTONEFFECTDIVISOR;
+  // A miss lands somewhere around what it met.
   int64_t x = 0, y = 0;
-  if (!impactCoordinate(met.X, x) || !impactCoordinate(met.Y, y)) return false;
-  if (hit != VDTRUE) {
-    // A miss lands somewhere around what it met, x drawn before y.
-    int64_t draw = 0;
-    if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, PHOTONSCATTERBOUND, draw)) return false;
-    if (!PHOTONCALCULATESCATTERCOORDINATE(x, draw, x)) return false;
-    if (!ORIGINALRANDOMNEXTBOUNDED(volley.WORDS, PHOTONSCATTERBOUND, draw)) return false;
-    if (!PHOTONCALCULATESCATTERCOORDINATE(y, draw, y)) return false;
-  }
+  if (!WEAPONSIMPACTPOINT(met, hit == VDTRUE, volley.WORDS, x, y)) return false;
   GAMERECORDTACTICALEFFECT(game, GAMEEFFECT_PHOTONSHOT, volley.SHOOTER, struck, 0, x, y, 0);
   if (hit == VDTRUE) {
     if (!GAMERECORDORIGINALBURST(game, volley.SHOOTER, struck, damage, x, y, volley.WORDS)) return false;

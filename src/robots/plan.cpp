@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "robots/relationships.h"
+#include "robots/robotslots.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/world.h"
@@ -50,17 +51,6 @@ static int baseStrategyColumn(int64_t classChar) {
   }
 }
 
-static int64_t slotsInUse(const GAMESTATE& game) {
-  if (game.WORLD.COUNT < 0 || game.WORLD.COUNT > GAMEMAXOBJECTS) return 0;
-  return game.WORLD.COUNT;
-}
-
-static bool slotIsValid(const GAMESTATE& game, int64_t slot) { return slot >= 0 && slot < slotsInUse(game); }
-
-static bool slotIsActive(const GAMESTATE& game, int64_t slot) {
-  return slotIsValid(game, slot) && game.WORLD.OBJECTS[slot].ACTIVE != 0;
-}
-
 static bool shipInRange(const GAMESTATE& game, int64_t ship) {
   return ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS;
 }
@@ -72,10 +62,6 @@ static bool classIsKnown(int64_t classChar) {
 
 static bool carriesGuidedOrHazard(const GAMESTATE& game, int64_t slot) {
   return game.DRONES[slot].ACTIVE != 0 || game.PLASMAS[slot].ACTIVE != 0 || game.HAZARDS[slot].ACTIVE != 0;
-}
-
-static double slotDistance(const GAMESTATE& game, int64_t a, int64_t b) {
-  return WORLDDISTANCE(game.WORLD.OBJECTS[a], game.WORLD.OBJECTS[b]);
 }
 
 // Sums and differences of record values that a damaged file may push to the
@@ -165,9 +151,9 @@ int64_t GAMEROBOTPLANNEROTHERWEAPONPOTENTIAL(const CLONESHIP& ship) {
 int64_t GAMECOUNTINCOMINGROBOTGUIDEDRECORDS(const GAMESTATE& game, int64_t ship) {
   if (!shipInRange(game, ship)) return 0;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  if (!slotIsValid(game, own)) return 0;
+  if (!ROBOTSLOTISVALID(game, own)) return 0;
   int64_t count = 0;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (game.WORLD.OBJECTS[slot].ACTIVE == 0) continue;
     const bool homing = game.DRONES[slot].ACTIVE != 0 ? game.DRONES[slot].TARGET == own
                                                       : game.PLASMAS[slot].ACTIVE != 0 && game.PLASMAS[slot].TARGET == own;
@@ -177,31 +163,31 @@ int64_t GAMECOUNTINCOMINGROBOTGUIDEDRECORDS(const GAMESTATE& game, int64_t ship)
 }
 
 int64_t GAMEROBOTPLANNERINCOMINGPLASMACOUNT(const GAMESTATE& game, int64_t slot) {
-  if (!slotIsValid(game, slot)) return 0;
+  if (!ROBOTSLOTISVALID(game, slot)) return 0;
   int64_t count = 0;
-  for (int64_t i = 0; i < slotsInUse(game); ++i)
+  for (int64_t i = 0; i < ROBOTSLOTSINUSE(game); ++i)
     if (game.WORLD.OBJECTS[i].ACTIVE != 0 && game.PLASMAS[i].ACTIVE != 0 && game.PLASMAS[i].TARGET == slot) ++count;
   return count;
 }
 
 bool GAMEROBOTTARGETDETECTSGUIDEDRECORD(const GAMESTATE& game, int64_t target, int64_t record) {
-  if (!slotIsActive(game, target) || !slotIsActive(game, record)) return false;
+  if (!ROBOTSLOTISACTIVE(game, target) || !ROBOTSLOTISACTIVE(game, record)) return false;
   const int64_t ship = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, target);
   // A planet or a ship without sensors is not fooled by a record it cannot
   // track: the robots treat it as seeing everything.
   if (ship < 0 || !WEAPONSSHIPHASBANK(game.SHIPS[ship], game.SHIPS[ship].SENSORBANK)) return true;
   const double r = GAMEGETSHIPSENSORRADIUS(game, ship);
-  return r + r / 5 >= slotDistance(game, target, record);
+  return r + r / 5 >= ROBOTSLOTDISTANCE(game, target, record);
 }
 
 int64_t GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(const GAMESTATE& game, int64_t slot) {
-  if (!slotIsActive(game, slot)) return 0;
+  if (!ROBOTSLOTISACTIVE(game, slot)) return 0;
   int64_t count = 0;
-  for (int64_t i = 0; i < slotsInUse(game); ++i) {
+  for (int64_t i = 0; i < ROBOTSLOTSINUSE(game); ++i) {
     if (game.WORLD.OBJECTS[i].ACTIVE == 0) continue;
     const bool homing = game.PLASMAS[i].ACTIVE != 0 ? game.PLASMAS[i].TARGET == slot
                                                     : game.DRONES[i].ACTIVE != 0 && game.DRONES[i].TARGET == slot;
-    if (!homing || !(slotDistance(game, i, slot) < GUIDEDNEARBY)) continue;
+    if (!homing || !(ROBOTSLOTDISTANCE(game, i, slot) < GUIDEDNEARBY)) continue;
     if (GAMEROBOTTARGETDETECTSGUIDEDRECORD(game, slot, i)) ++count;
   }
   return count;
@@ -213,14 +199,14 @@ static int64_t nearestHostile(const GAMESTATE& game, int64_t ship, bool filter, 
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   int64_t best = -1;
   double bestDistance = 0;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (slot == own || game.WORLD.OBJECTS[slot].ACTIVE == 0) continue;
     if (ordinaryOnly && carriesGuidedOrHazard(game, slot)) continue;
     const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
     if (other >= 0 && !GAMEROBOTMAYATTACKSHIP(game, other)) continue;
     if (GAMEROBOTRELATIONSHIPFOROBJECT(game, ship, slot) != ROBOTHOSTILE) continue;
     if (filter && GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(game, slot) > 1) continue;
-    const double d = slotDistance(game, own, slot);
+    const double d = ROBOTSLOTDISTANCE(game, own, slot);
     if (!(d <= reach)) continue;  // also passes over a distance or a reach that is no number
     if (best < 0 || d < bestDistance) {
       best = slot;
@@ -233,7 +219,7 @@ static int64_t nearestHostile(const GAMESTATE& game, int64_t ship, bool filter, 
 int64_t GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECTFILTERED(const GAMESTATE& game, int64_t ship, bool filter) {
   if (!GAMEISSHIPACTIVE(game, ship)) return -1;
   const CLONESHIP& s = game.SHIPS[ship];
-  if (!classIsKnown(s.CLASSCHAR) || !slotIsValid(game, s.WORLDOBJECT)) return -1;
+  if (!classIsKnown(s.CLASSCHAR) || !ROBOTSLOTISVALID(game, s.WORLDOBJECT)) return -1;
   // The full radius: damage to the sensors does not shrink how far a robot looks for prey.
   return nearestHostile(game, ship, filter, false, s.SENSORRADIUS);
 }
@@ -246,16 +232,16 @@ int64_t GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(const GAMESTATE& game,
   if (!shipInRange(game, ship)) return -1;
   const CLONESHIP& s = game.SHIPS[ship];
   if (GAMEISEARLIERGAMESHIP(s) && (s.CLASSCHAR < 0 || s.CLASSCHAR > 255)) return -1;
-  if (!slotIsValid(game, s.WORLDOBJECT)) return -1;
+  if (!ROBOTSLOTISVALID(game, s.WORLDOBJECT)) return -1;
   return nearestHostile(game, ship, filter, true, INFINITY);
 }
 
 int64_t GAMEROBOTPLANNERORDINARYCONTACT(const GAMESTATE& game, int64_t ship, double& distance) {
   distance = 0;
-  if (!GAMEISSHIPACTIVE(game, ship) || !slotIsValid(game, game.SHIPS[ship].WORLDOBJECT)) return -1;
+  if (!GAMEISSHIPACTIVE(game, ship) || !ROBOTSLOTISVALID(game, game.SHIPS[ship].WORLDOBJECT)) return -1;
   const int64_t contact = GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(game, ship, false);
   if (contact < 0) return -1;
-  const double d = slotDistance(game, game.SHIPS[ship].WORLDOBJECT, contact);
+  const double d = ROBOTSLOTDISTANCE(game, game.SHIPS[ship].WORLDOBJECT, contact);
   // Judged with no masking, so any distance counts: the sensor radius only
   // decides between a contact inside and one beyond it.
   if (SENSOREVALUATECONTACT(d, GAMEROBOTPLANNERSENSORRADIUS(game.SHIPS[ship]), VDFALSE) == CONTACT_NONE) return -1;
@@ -266,16 +252,16 @@ int64_t GAMEROBOTPLANNERORDINARYCONTACT(const GAMESTATE& game, int64_t ship, dou
 int64_t GAMEFINDNEARESTINCOMINGROBOTPROJECTILE(const GAMESTATE& game, int64_t ship, bool drones) {
   if (!shipInRange(game, ship)) return -1;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  if (!slotIsValid(game, own)) return -1;
+  if (!ROBOTSLOTISVALID(game, own)) return -1;
   int64_t best = -1;
   double bestDistance = 0;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (game.WORLD.OBJECTS[slot].ACTIVE == 0) continue;
     const bool homing = game.PLASMAS[slot].ACTIVE != 0
                             ? game.PLASMAS[slot].TARGET == own
                             : drones && game.DRONES[slot].ACTIVE != 0 && game.DRONES[slot].TARGET == own;
     if (!homing) continue;
-    const double d = slotDistance(game, own, slot);
+    const double d = ROBOTSLOTDISTANCE(game, own, slot);
     if (std::isnan(d)) continue;
     if (best < 0 || d < bestDistance) {
       best = slot;
@@ -330,7 +316,7 @@ static int64_t threatBalance(const GAMESTATE& game, int64_t ship) {
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   int64_t friends = 0;
   int64_t threats = 0;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (game.WORLD.OBJECTS[slot].ACTIVE == 0) continue;
     const int64_t relation = GAMEROBOTRELATIONSHIPFOROBJECT(game, ship, slot);
     if (relation == ROBOTFRIENDLY) {
@@ -343,7 +329,7 @@ static int64_t threatBalance(const GAMESTATE& game, int64_t ship) {
     const CLONESHIP& hostile = game.SHIPS[h];
     const int64_t armed = GAMEROBOTPLANNERADDPOTENTIAL(GAMEROBOTPLANNERPULSERPOTENTIAL(hostile),
                                                        GAMEROBOTPLANNEROTHERWEAPONPOTENTIAL(hostile));
-    if (armed >= 1 && GAMEROBOTPLANNERSENSORRADIUS(hostile) >= slotDistance(game, slot, own)) ++threats;
+    if (armed >= 1 && GAMEROBOTPLANNERSENSORRADIUS(hostile) >= ROBOTSLOTDISTANCE(game, slot, own)) ++threats;
   }
   return PLANNERTHREATWEIGHT * (threats - friends);
 }
@@ -351,7 +337,7 @@ static int64_t threatBalance(const GAMESTATE& game, int64_t ship) {
 bool GAMEPLANROBOTTACTICS(GAMESTATE& game, int64_t ship) {
   if (!GAMEISSHIPACTIVE(game, ship)) return false;
   const CLONESHIP& s = game.SHIPS[ship];
-  if (s.ROBOT == 0 || !classIsKnown(s.CLASSCHAR) || !slotIsValid(game, s.WORLDOBJECT)) return false;
+  if (s.ROBOT == 0 || !classIsKnown(s.CLASSCHAR) || !ROBOTSLOTISVALID(game, s.WORLDOBJECT)) return false;
 
   // In floating point: a damaged file may hold any sensor damage.
   const double sensorCondition = 100.0 - static_cast<double>(GAMEROBOTPLANNERCONDITIONDAMAGE(s, SENSORS));

@@ -2,6 +2,7 @@
 #include "robots/relationships.h"
 
 #include "common/ascii.h"
+#include "robots/robotslots.h"
 #include "rules/status.h"
 #include "rules/world.h"
 #include "ships/opponents.h"
@@ -73,19 +74,6 @@ bool GAMEROBOTSHIPSAREHOSTILE(const GAMESTATE& game, int64_t a, int64_t b) {
   return shipPair(game, a, b) == ROBOTHOSTILE;
 }
 
-// A drone or plasma torpedo whose own class is unknown takes its launcher's.
-static int64_t projectileOwnerClass(const GAMESTATE& game, int64_t slot, int64_t fallback) {
-  int64_t owner = -1;
-  if (game.DRONES[slot].ACTIVE != 0)
-    owner = game.DRONES[slot].OWNER;
-  else if (game.PLASMAS[slot].ACTIVE != 0)
-    owner = game.PLASMAS[slot].OWNER;
-  else
-    return fallback;
-  if (owner < 0 || owner >= game.SHIPCOUNT || owner >= GAMEMAXSHIPS) return fallback;
-  return game.SHIPS[owner].CLASSCHAR;
-}
-
 int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot) {
   if (!GAMEISSHIPACTIVE(game, ship) || !slotInWorld(game, slot)) return ROBOTNEUTRAL;
   const WORLDOBJECT& object = game.WORLD.OBJECTS[slot];
@@ -98,7 +86,8 @@ int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int6
   if (GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(s))
     return game.TEAM[slot] == game.TEAM[s.WORLDOBJECT] ? ROBOTFRIENDLY : ROBOTHOSTILE;
   int64_t c = game.CLASSCHAR[slot];
-  if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) c = projectileOwnerClass(game, slot, c);
+  // A drone or plasma torpedo whose own class is unknown takes its launcher's.
+  if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) c = ROBOTLAUNCHERCLASS(game, slot, c);
   if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) return ROBOTNEUTRAL;
   return ROBOTRELATIONSHIPFORCLASSES(c, s.CLASSCHAR);
 }

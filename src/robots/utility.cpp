@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "robots/plan.h"
 #include "robots/relationships.h"
+#include "robots/robotslots.h"
 #include "rules/energy.h"
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
@@ -39,28 +40,6 @@ static constexpr int64_t ROBOTPOINTLIMIT = 2147483647;  // budgets and carried p
 static constexpr int64_t SABOTAGEROLLBOUND = 99;        // rolls 0..98
 static constexpr double ROBOTLARGESTVALUE = 1e12;       // coordinates and distances the robots work with
 static constexpr std::string_view PODCLASSCODES[] = {"BB", "CA", "BC", "DD"};
-
-static int64_t slotsInUse(const GAMESTATE& game) {
-  if (game.WORLD.COUNT < 0 || game.WORLD.COUNT > GAMEMAXOBJECTS) return 0;
-  return game.WORLD.COUNT;
-}
-
-static bool slotIsValid(const GAMESTATE& game, int64_t slot) { return slot >= 0 && slot < slotsInUse(game); }
-
-static bool slotIsActive(const GAMESTATE& game, int64_t slot) {
-  return slotIsValid(game, slot) && game.WORLD.OBJECTS[slot].ACTIVE != 0;
-}
-
-static double slotDistance(const GAMESTATE& game, int64_t a, int64_t b) {
-  return WORLDDISTANCE(game.WORLD.OBJECTS[a], game.WORLD.OBJECTS[b]);
-}
-
-// An active ship standing on a valid world slot: its slot, else -1.
-static int64_t ownSlotOf(const GAMESTATE& game, int64_t ship) {
-  if (!GAMEISSHIPACTIVE(game, ship)) return -1;
-  const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  return slotIsValid(game, own) ? own : -1;
-}
 
 // A distance a robot rule measures at all: a number, not negative.
 static bool isMeasured(double d) { return d >= 0; }
@@ -97,9 +76,9 @@ bool GAMEROBOTTRANSPORTERCANOPERATE(const CLONESHIP& ship, int64_t& reach) {
 }
 
 bool GAMEROBOTHASCLEARCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot) {
-  const int64_t own = ownSlotOf(game, ship);
-  if (own < 0 || !slotIsActive(game, slot)) return false;
-  const double d = slotDistance(game, own, slot);
+  const int64_t own = ROBOTOWNSLOT(game, ship);
+  if (own < 0 || !ROBOTSLOTISACTIVE(game, slot)) return false;
+  const double d = ROBOTSLOTDISTANCE(game, own, slot);
   if (!isMeasured(d) || d > GAMEGETSHIPSENSORRADIUS(game, ship)) return false;
   return !GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(game, slot);
 }
@@ -108,16 +87,16 @@ int64_t GAMEFINDROBOTTRANSPORTERHOSTILETARGET(const GAMESTATE& game, int64_t shi
   if (!GAMEISSHIPACTIVE(game, ship)) return -1;
   const CLONESHIP& s = game.SHIPS[ship];
   if (!GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(s)) return GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECTFILTERED(game, ship, skipSwarmed);
-  const int64_t own = ownSlotOf(game, ship);
+  const int64_t own = ROBOTOWNSLOT(game, ship);
   if (own < 0) return -1;
   int64_t best = -1;
   double bestDistance = 0;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (slot == own || game.WORLD.OBJECTS[slot].ACTIVE == 0 || game.TEAM[slot] == game.TEAM[own]) continue;
     const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
     if (other >= 0 && !GAMEROBOTMAYATTACKSHIP(game, other)) continue;
     if (skipSwarmed && GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(game, slot) > 1) continue;
-    const double d = slotDistance(game, own, slot);
+    const double d = ROBOTSLOTDISTANCE(game, own, slot);
     if (!isMeasured(d) || d > s.SENSORRADIUS) continue;
     if (best < 0 || d < bestDistance) {
       best = slot;
@@ -133,10 +112,10 @@ bool GAMEROBOTTRANSPORTERACTIONGATE(const GAMESTATE& game, int64_t ship, int64_t
   int64_t r = 0;
   if (!GAMEISSHIPACTIVE(game, ship) || !GAMEROBOTTRANSPORTERCANOPERATE(game.SHIPS[ship], r)) return false;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  if (!slotIsValid(game, own)) return false;
+  if (!ROBOTSLOTISVALID(game, own)) return false;
   const int64_t t = GAMEFINDROBOTTRANSPORTERHOSTILETARGET(game, ship, true);
   if (t < 0 || !GAMEROBOTHASCLEARCONTACT(game, ship, t)) return false;
-  const double d = slotDistance(game, own, t);
+  const double d = ROBOTSLOTDISTANCE(game, own, t);
   // Even a transfer to a friend waits for an enemy within beaming reach.
   if (!isMeasured(d) || d > static_cast<double>(r)) return false;
   reach = r;
@@ -145,16 +124,16 @@ bool GAMEROBOTTRANSPORTERACTIONGATE(const GAMESTATE& game, int64_t ship, int64_t
 }
 
 int64_t GAMEFINDNEARESTORDINARYHOSTILEROBOTWORLDOBJECT(const GAMESTATE& game, int64_t ship) {
-  const int64_t own = ownSlotOf(game, ship);
+  const int64_t own = ROBOTOWNSLOT(game, ship);
   if (own < 0) return -1;
   int64_t best = -1;
   double bestDistance = 0;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (slot == own || game.WORLD.OBJECTS[slot].ACTIVE == 0) continue;
     const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
     if (other < 0 || !GAMEROBOTMAYATTACKSHIP(game, other) || !GAMEROBOTSHIPSAREHOSTILE(game, ship, other)) continue;
     if (!GAMEROBOTHASCLEARCONTACT(game, ship, slot)) continue;
-    const double d = slotDistance(game, own, slot);
+    const double d = ROBOTSLOTDISTANCE(game, own, slot);
     if (!isMeasured(d) || d > ROBOTLARGESTVALUE) continue;
     if (best < 0 || d < bestDistance) {
       best = slot;
@@ -169,8 +148,8 @@ bool GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(const GAMESTATE& game, int64_t ship
   if (!(distance > 0) || distance > ROBOTLARGESTVALUE) return true;
   if (kind != ROBOTGUIDEDDRONE && kind != ROBOTGUIDEDPLASMA) return true;
   const CLONESHIP& s = game.SHIPS[ship];
-  if (s.CLASSCHAR > 255 || !slotIsValid(game, s.WORLDOBJECT)) return true;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  if (s.CLASSCHAR > 255 || !ROBOTSLOTISVALID(game, s.WORLDOBJECT)) return true;
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[slot];
     if (o.ACTIVE == 0 || o.KIND != WORLDKIND_PROJECTILE) continue;
     int64_t launcher = -1;
@@ -178,7 +157,7 @@ bool GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(const GAMESTATE& game, int64_t ship
     if (kind == ROBOTGUIDEDDRONE && game.DRONES[slot].ACTIVE != 0) launcher = game.DRONES[slot].OWNER;
     if (launcher < 0 || launcher >= game.SHIPCOUNT || launcher >= GAMEMAXSHIPS) continue;
     if (game.SHIPS[launcher].CLASSCHAR != s.CLASSCHAR) continue;
-    const double d = slotDistance(game, s.WORLDOBJECT, slot);
+    const double d = ROBOTSLOTDISTANCE(game, s.WORLDOBJECT, slot);
     if (std::isnan(d) || d < distance) return true;
   }
   return false;
@@ -193,7 +172,7 @@ bool GAMEROBOTMAYDEPLOYCOUNTERMEASURE(const CLONESHIP& ship) {
 }
 
 bool GAMEROBOTDEPLOYTRANSPORTERHAZARD(GAMESTATE& game, int64_t ship, int64_t kind, double x, double y) {
-  const int64_t own = ownSlotOf(game, ship);
+  const int64_t own = ROBOTOWNSLOT(game, ship);
   if (own < 0) return false;
   const bool spendsStock = GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(game.SHIPS[ship]);
   // Nothing left in the hold is nothing to beam out (and no stock to count below zero).
@@ -217,10 +196,10 @@ bool GAMEROBOTDEPLOYTRANSPORTERHAZARD(GAMESTATE& game, int64_t ship, int64_t kin
 static bool pointFromTowards(const GAMESTATE& game, int64_t a, int64_t b, double along, double& x, double& y) {
   x = 0;
   y = 0;
-  if (!slotIsActive(game, a) || !slotIsActive(game, b) || a == b) return false;
+  if (!ROBOTSLOTISACTIVE(game, a) || !ROBOTSLOTISACTIVE(game, b) || a == b) return false;
   const WORLDOBJECT& from = game.WORLD.OBJECTS[a];
   const WORLDOBJECT& to = game.WORLD.OBJECTS[b];
-  const double g = slotDistance(game, a, b);
+  const double g = ROBOTSLOTDISTANCE(game, a, b);
   if (!(g > 0) || g > ROBOTLARGESTVALUE) return false;
   const double px = to.X + (from.X - to.X) * along / g;
   const double py = to.Y + (from.Y - to.Y) * along / g;
@@ -235,16 +214,16 @@ bool GAMECALCULATEROBOTTRANSPORTERMINEPOSITION(const GAMESTATE& game, int64_t a,
 }
 
 int64_t GAMEFINDROBOTDAMCONTRANSFERTARGET(const GAMESTATE& game, int64_t ship) {
-  const int64_t own = ownSlotOf(game, ship);
+  const int64_t own = ROBOTOWNSLOT(game, ship);
   if (own < 0) return -1;
   double limit = GAMEGETSHIPSENSORRADIUS(game, ship);
   if (!(limit > 0) || limit > ROBOTLARGESTVALUE) return -1;
   int64_t best = TRANSFERRECEIVERDAMAGE;
   int64_t choice = -1;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
     if (other < 0 || other == ship || !GAMEROBOTSHIPSAREFRIENDLY(game, ship, other)) continue;
-    const double d = slotDistance(game, own, slot);
+    const double d = ROBOTSLOTDISTANCE(game, own, slot);
     if (!isMeasured(d) || !(d < limit)) continue;
     const int64_t damage = GAMEROBOTPLANNERTOTALDAMAGE(game.SHIPS[other]);
     if (damage <= best) continue;
@@ -265,7 +244,7 @@ bool GAMEROBOTTRACTORTARGETHASLOWDEFLECTORS(const GAMESTATE& game, int64_t slot)
 }
 
 bool GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(const GAMESTATE& game, int64_t slot) {
-  if (!slotIsValid(game, slot)) return false;
+  if (!ROBOTSLOTISVALID(game, slot)) return false;
   const int64_t ship = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
   if (ship >= 0) return VDTRIM(game.SHIPS[ship].CLASSCODE.VIEW()).size() <= 1;
   const int64_t kind = game.WORLD.OBJECTS[slot].KIND;
@@ -277,11 +256,11 @@ bool GAMECALCULATEROBOTTRACTORPOSITION(const GAMESTATE& game, int64_t a, int64_t
                                        double& y) {
   x = 0;
   y = 0;
-  if (!slotIsActive(game, a) || !slotIsActive(game, b) || a == b) return false;
+  if (!ROBOTSLOTISACTIVE(game, a) || !ROBOTSLOTISACTIVE(game, b) || a == b) return false;
   const WORLDOBJECT& robot = game.WORLD.OBJECTS[a];
   const WORLDOBJECT& target = game.WORLD.OBJECTS[b];
   if (!isMapValue(robot.X) || !isMapValue(robot.Y) || !isMapValue(target.X) || !isMapValue(target.Y)) return false;
-  const double g = slotDistance(game, a, b);
+  const double g = ROBOTSLOTDISTANCE(game, a, b);
   if (!(g > 0) || g > ROBOTLARGESTVALUE) return false;
   const double ex = target.X - robot.X;
   const double ey = target.Y - robot.Y;
@@ -294,14 +273,14 @@ bool GAMECALCULATEROBOTTRACTORPOSITION(const GAMESTATE& game, int64_t a, int64_t
 }
 
 bool GAMERUNACTIVEROBOTTRACTOR(GAMESTATE& game, int64_t ship) {
-  const int64_t own = ownSlotOf(game, ship);
+  const int64_t own = ROBOTOWNSLOT(game, ship);
   if (own < 0 || game.SHIPS[ship].CONCEALED != 0) return false;
   int64_t units = 0;
   int64_t range = 0;
   if (!GAMETRACTORSTRENGTH(game.SHIPS[ship], units, range)) return false;
   const int64_t t = GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECTFILTERED(game, ship, true);
   if (t < 0) return false;
-  const double d = slotDistance(game, own, t);
+  const double d = ROBOTSLOTDISTANCE(game, own, t);
   if (!(d > 0) || d > static_cast<double>(units) || d > static_cast<double>(range) ||
       d > GAMEGETSHIPSENSORRADIUS(game, ship))
     return false;
@@ -334,7 +313,7 @@ bool GAMERUNACTIVEROBOTTRANSPORTERMINE(GAMESTATE& game, int64_t ship) {
   const int64_t p = GAMEFINDNEARESTINCOMINGROBOTPROJECTILE(game, ship, true);
   // The earlier game never mined a projectile in slots 0..2.
   if (p <= 2) return false;
-  const double d = slotDistance(game, own, p);
+  const double d = ROBOTSLOTDISTANCE(game, own, p);
   if (!(d > MINEPROJECTILEBEYOND) || !(d < static_cast<double>(reach))) return false;
   double x = 0;
   double y = 0;
@@ -351,7 +330,7 @@ bool GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(GAMESTATE& game, int64_t ship) 
   if (!GAMEROBOTMAYDEPLOYCOUNTERMEASURE(game.SHIPS[ship])) return false;
   const int64_t t = GAMEFINDNEARESTORDINARYHOSTILEROBOTWORLDOBJECT(game, ship);
   if (t < 0) return false;
-  const double d = slotDistance(game, own, t);
+  const double d = ROBOTSLOTDISTANCE(game, own, t);
   if (!(d > PODHOSTILEBEYOND) || d > ROBOTLARGESTVALUE) return false;
   // A pod would lure the robot's own class's torpedoes and drones away.
   if (GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(game, ship, ROBOTGUIDEDPLASMA, PODPLASMACLEARANCE)) return false;
@@ -371,7 +350,7 @@ bool GAMERUNACTIVEROBOTDAMCONTRANSFER(GAMESTATE& game, int64_t ship) {
   if (!GAMEROBOTTRANSPORTERACTIONGATE(game, ship, reach, own)) return false;
   const int64_t r = GAMEFINDROBOTDAMCONTRANSFERTARGET(game, ship);
   if (r < 0) return false;
-  const double d = slotDistance(game, own, game.SHIPS[r].WORLDOBJECT);
+  const double d = ROBOTSLOTDISTANCE(game, own, game.SHIPS[r].WORLDOBJECT);
   if (!isMeasured(d) || d > static_cast<double>(reach)) return false;
   if (GAMEROBOTPLANNERTOTALDAMAGE(game.SHIPS[ship]) >= GAMEROBOTPLANNERTOTALDAMAGE(game.SHIPS[r])) return false;
   int64_t reserve = 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include "robots/allocation.h"
 #include "robots/driver.h"
+#include "robots/movement.h"
 #include "robots/plan.h"
 #include "robots/utility.h"
 #include "rules/commands.h"

@@ -1,13 +1,17 @@
 // The robot sub-turn driver and the robots' weapon use.
 #include "robots/driver.h"
 
+#include <cmath>
+
 #include "robots/plan.h"
 #include "robots/relationships.h"
+#include "rules/gamestate.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/world.h"
 #include "weapons/devices.h"
+#include "weapons/disruptor.h"
 #include "weapons/drones.h"
 #include "weapons/firecontrol.h"
 #include "weapons/plasma.h"
@@ -19,6 +23,11 @@ static constexpr double PLASMAPRIMARYRANGE = 200;
 static constexpr int64_t PLASMASECONDARYRANGE = 300;
 static constexpr int64_t NOLIMIT = -1;
 static constexpr int64_t DRONESFEWESTFREERECORDS = 4;  // fewer free slots than this keep the racks shut
+static constexpr double DISRUPTORINTERCEPTBASE = 40;     // and 40 more for every earlier-game sub-turn left
+static constexpr double DISRUPTORINTERCEPTPERSUBTURN = 40;
+static constexpr double PULSERREACHPERDAMAGE = 10;       // a pulser reaches 10 per point of damage, plus 20
+static constexpr double PULSERREACHBASE = 20;
+static constexpr double PULSERINTERCEPTRANGE = 40;       // projectiles are shot at while no farther
 
 static int64_t slotsInUse(const GAMESTATE& game) {
   if (game.WORLD.COUNT < 0 || game.WORLD.COUNT > GAMEMAXOBJECTS) return 0;
@@ -82,23 +91,60 @@ static void cancelPlan(GAMESTATE& game, int64_t kind) {
   }
 }
 
-// The launches of the guided weapons, which draw from the match's words.
-static int64_t commitPlan(GAMESTATE& game, int64_t kind) {
-  return kind == WEAPON_DRONE ? GAMECOMMITACTIVEDRONEFIRECONTROL(game) : GAMECOMMITACTIVEPLASMAFIRECONTROL(game);
+// Seed words reach only the direct-fire commits; the guided launches draw
+// from the match's words.
+static int64_t commitPlan(GAMESTATE& game, int64_t kind, const RANDOMWORDS* seedWords) {
+  switch (kind) {
+    case WEAPON_PULSER: return GAMECOMMITACTIVEPULSERFIRECONTROL(game, seedWords);
+    case WEAPON_DISRUPTOR: return GAMECOMMITACTIVEDISRUPTORFIRECONTROL(game, seedWords);
+    case WEAPON_DRONE: return GAMECOMMITACTIVEDRONEFIRECONTROL(game);
+    default: return GAMECOMMITACTIVEPLASMAFIRECONTROL(game);
+  }
 }
 
 // The commit's rounds; a commit that fired nothing leaves its plan cancelled.
-static int64_t commitOrCancel(GAMESTATE& game, int64_t kind) {
-  const int64_t fired = commitPlan(game, kind);
+static int64_t commitOrCancel(GAMESTATE& game, int64_t kind, const RANDOMWORDS* seedWords) {
+  const int64_t fired = commitPlan(game, kind, seedWords);
   if (fired < 1) cancelPlan(game, kind);
   return fired;
+}
+
+static int64_t roundsAvailable(const GAMESTATE& game, int64_t ship, int64_t kind) {
+  switch (kind) {
+    case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(game, ship);
+    case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(game, ship);
+    case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(game, ship);
+    case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(game, ship);
+    default: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
+  }
+}
+
+static constexpr int64_t CLASSSEENNOW = -1;
+
+// Opens the acting ship's plan, puts `rounds` at the object with the given
+// contact class (CLASSSEENNOW: as the acting ship sees the object now), and
+// fires.
+static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, int64_t kind, int64_t contactClass,
+                      const RANDOMWORDS* seedWords) {
+  if (!beginPlan(game, kind)) return 0;
+  for (int64_t i = 0; i < rounds; ++i) {
+    const bool allocated = contactClass == CLASSSEENNOW
+                               ? GAMEALLOCATEACTIVEWEAPONROUND(game, object, kind)
+                               : GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass);
+    if (!allocated) {
+      cancelPlan(game, kind);
+      return 0;
+    }
+  }
+  return commitOrCancel(game, kind, seedWords);
 }
 
 // Opens the plan, puts `primaryRounds` at the primary and `secondaryRounds`
 // at the secondary, and fires; the class of the primary serves an
 // earlier-game ship for both targets.
 static int64_t planAndFire(GAMESTATE& game, int64_t ship, int64_t kind, int64_t primary, int64_t primaryRounds,
-                           int64_t secondary, int64_t secondaryRounds, int64_t contactClass) {
+                           int64_t secondary, int64_t secondaryRounds, int64_t contactClass,
+                           const RANDOMWORDS* seedWords) {
   if (!beginPlan(game, kind)) return 0;
   for (int64_t i = 0; i < primaryRounds; ++i)
     if (!GAMEALLOCATEROBOTWEAPONROUND(game, ship, primary, contactClass, kind)) {
@@ -110,7 +156,7 @@ static int64_t planAndFire(GAMESTATE& game, int64_t ship, int64_t kind, int64_t 
       cancelPlan(game, kind);
       return 0;
     }
-  return commitOrCancel(game, kind);
+  return commitOrCancel(game, kind, seedWords);
 }
 
 bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind) {
@@ -164,30 +210,137 @@ int64_t ROBOTDRONEROUNDSFORTARGET(int64_t available, int64_t freeRecords, bool p
   return projectileTarget ? available / 2 : available;
 }
 
-int64_t GAMERUNACTIVEROBOTPLASMA(GAMESTATE& game, int64_t ship) {
-  if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
-  const int64_t available = GAMEPLASMAROUNDSAVAILABLE(game, ship);
+// How a heavy weapon picks its rounds at the primary and at a second target.
+struct HEAVYWEAPON {
+  int64_t KIND;
+  bool FILTER;           // pass over objects already swarmed by guided records
+  double PRIMARYRANGE;   // the primary count only for a primary no farther
+  int64_t SECONDLIMIT;   // farthest second target, NOLIMIT for none
+  bool GUIDED;           // the rounds take free guided slots
+};
+static constexpr HEAVYWEAPON PLASMAPLAN = {WEAPON_PLASMA, false, PLASMAPRIMARYRANGE, PLASMASECONDARYRANGE, true};
+static constexpr HEAVYWEAPON DISRUPTORPLAN = {WEAPON_DISRUPTOR, true, INFINITY, NOLIMIT, false};
+
+// The plasma, photon and disruptor fire at ordinary targets: the nearest
+// hostile one takes the primary count, a damaged ship the secondary count.
+static int64_t fireHeavyWeapon(GAMESTATE& game, int64_t ship, const HEAVYWEAPON& weapon,
+                               const RANDOMWORDS* seedWords) {
+  const int64_t available = roundsAvailable(game, ship, weapon.KIND);
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   if (available <= 0 || !slotIsValid(game, own)) return 0;
-  const int64_t primary = GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(game, ship, false);
+  const int64_t primary = GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(game, ship, weapon.FILTER);
   if (primary < 0) return 0;
   const double d = slotDistance(game, own, primary);
   int64_t primaryRounds = 0;
-  if (d <= PLASMAPRIMARYRANGE && withinSensors(game.SHIPS[ship], d) && lineIsClear(game, own, primary))
+  if (d <= weapon.PRIMARYRANGE && withinSensors(game.SHIPS[ship], d) && lineIsClear(game, own, primary))
     primaryRounds = GAMEROBOTPRIMARYTARGETROUNDS(available);
   int64_t secondary = -1;
   int64_t secondaryRounds =
-      GAMEROBOTSECONDARYTARGETROUNDS(game, ship, own, primary, d, available, PLASMASECONDARYRANGE, secondary);
+      GAMEROBOTSECONDARYTARGETROUNDS(game, ship, own, primary, d, available, weapon.SECONDLIMIT, secondary);
   // With no other ship to spread to, the second-target count is what the
   // primary gets.
   if (secondary == primary && secondaryRounds > 0) {
     primaryRounds = secondaryRounds;
     secondaryRounds = 0;
   }
-  GAMELIMITROBOTGUIDEDTARGETPLAN(primary, primaryRounds, secondary, secondaryRounds, GAMECOUNTFREEGUIDEDRECORDS(game));
+  if (weapon.GUIDED)
+    GAMELIMITROBOTGUIDEDTARGETPLAN(primary, primaryRounds, secondary, secondaryRounds,
+                                   GAMECOUNTFREEGUIDEDRECORDS(game));
   if (primaryRounds + secondaryRounds <= 0) return 0;
   const int64_t contactClass = GAMEEVALUATETACTICALCONTACT(game, ship, primary);
-  return planAndFire(game, ship, WEAPON_PLASMA, primary, primaryRounds, secondary, secondaryRounds, contactClass);
+  return planAndFire(game, ship, weapon.KIND, primary, primaryRounds, secondary, secondaryRounds, contactClass,
+                     seedWords);
+}
+
+// Photons and disruptors at the guided records homing on the ship, nearest
+// first, one round at a time while each is within reach (`reachIncluded`:
+// also exactly at it) and in clear line.
+static int64_t interceptProjectiles(GAMESTATE& game, int64_t ship, bool drones, int64_t kind, double reach,
+                                    bool reachIncluded, const RANDOMWORDS* seedWords) {
+  if (!isActingShip(game, ship)) return 0;
+  const int64_t own = game.SHIPS[ship].WORLDOBJECT;
+  if (!slotIsValid(game, own)) return 0;
+  int64_t fired = 0;
+  // Every round that fires spends its energy, so the rounds at hand now
+  // bound the loop even if a commit ever failed to charge.
+  for (int64_t left = roundsAvailable(game, ship, kind); left > 0; --left) {
+    const int64_t projectile = GAMEFINDNEARESTINCOMINGROBOTPROJECTILE(game, ship, drones);
+    if (projectile < 0 || roundsAvailable(game, ship, kind) < 1) break;
+    const double d = slotDistance(game, own, projectile);
+    if (reachIncluded ? !(d <= reach) : !(d < reach)) break;
+    if (!lineIsClear(game, own, projectile)) break;
+    const int64_t shot = fireAt(game, projectile, 1, kind, CLASSSEENNOW, seedWords);
+    if (shot < 1) break;
+    fired += shot;
+  }
+  return fired;
+}
+
+int64_t GAMERUNACTIVEROBOTPLASMA(GAMESTATE& game, int64_t ship) {
+  if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
+  return fireHeavyWeapon(game, ship, PLASMAPLAN, nullptr);
+}
+
+int64_t GAMERUNACTIVEROBOTDISRUPTORROUND(GAMESTATE& game, int64_t object, const RANDOMWORDS* seedWords) {
+  return fireAt(game, object, 1, WEAPON_DISRUPTOR, CLASSSEENNOW, seedWords);
+}
+
+int64_t GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(GAMESTATE& game, int64_t ship, bool drones,
+                                                   const RANDOMWORDS* seedWords) {
+  // The reach shrinks as the turn runs out: 440 in the first sub-turn, 80 in the last.
+  const int64_t n = SIMULATIONGETORIGINALSUBTURNNUMBER(game);
+  if (n <= 0) return 0;
+  const double reach = DISRUPTORINTERCEPTBASE + DISRUPTORINTERCEPTPERSUBTURN * static_cast<double>(n);
+  return interceptProjectiles(game, ship, drones, WEAPON_DISRUPTOR, reach, false, seedWords);
+}
+
+int64_t GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
+  if (!isActingShip(game, ship)) return 0;
+  return fireHeavyWeapon(game, ship, DISRUPTORPLAN, seedWords);
+}
+
+int64_t GAMERUNACTIVEROBOTDISRUPTOR(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
+  // Whether the disruptors may fire at all is their begin's question.
+  if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
+  int64_t fired = GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(game, ship, false, seedWords);
+  fired += GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(game, ship, true, seedWords);
+  fired += GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(game, ship, seedWords);
+  return fired;
+}
+
+int64_t GAMERUNACTIVEROBOTPULSER(GAMESTATE& game, int64_t ship, int64_t target, const RANDOMWORDS* seedWords) {
+  if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  const int64_t own = s.WORLDOBJECT;
+  if (!slotIsValid(game, target) || !slotIsValid(game, own) || game.WORLD.OBJECTS[target].ACTIVE == 0) return 0;
+  const double reach = PULSERREACHPERDAMAGE * static_cast<double>(s.PULSERDAMAGE) + PULSERREACHBASE;
+  const double d = slotDistance(game, own, target);
+  if (!withinSensors(s, d) || !(d <= reach)) return 0;
+
+  if (isProjectileTarget(game, target)) {
+    int64_t fired = 0;
+    for (int64_t left = GAMEPULSERROUNDSAVAILABLE(game, ship); left > 0; --left) {
+      if (game.WORLD.OBJECTS[target].ACTIVE == 0 || GAMEPULSERROUNDSAVAILABLE(game, ship) < 1) break;
+      if (!(slotDistance(game, own, target) <= PULSERINTERCEPTRANGE)) break;
+      if (!lineIsClear(game, own, target)) break;
+      // Every drone and torpedo is its own guided cover, so the best contact
+      // the sensors give one is degraded, and the pulsers take only clear
+      // contacts: so close in and in clear line, the robot counts a degraded
+      // contact as clear, or its point defence could never fire.
+      int64_t contactClass = GAMEEVALUATETACTICALCONTACT(game, ship, target);
+      if (contactClass == CONTACT_DEGRADED) contactClass = CONTACT_CLEAR;
+      const int64_t shot = fireAt(game, target, 1, WEAPON_PULSER, contactClass, seedWords);
+      if (shot < 1) break;
+      fired += shot;
+    }
+    return fired;
+  }
+
+  // A drone or torpedo closing in: the pulsers are kept for it.
+  if (GAMECOUNTINCOMINGROBOTGUIDEDRECORDS(game, ship) > 0) return 0;
+  const int64_t rounds = GAMEPULSERROUNDSAVAILABLE(game, ship);
+  if (rounds <= 0 || !lineIsClear(game, own, target)) return 0;
+  return fireAt(game, target, rounds, WEAPON_PULSER, CLASSSEENNOW, seedWords);
 }
 
 int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target) {
@@ -205,5 +358,5 @@ int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target) {
       cancelPlan(game, WEAPON_DRONE);
       return 0;
     }
-  return commitOrCancel(game, WEAPON_DRONE);
+  return commitOrCancel(game, WEAPON_DRONE, nullptr);
 }

@@ -36,14 +36,15 @@ struct DRIVERSCENE {
     return ship;
   }
   int64_t ADDOBJECT(int64_t kind, double x, double y) { return FIXTUREADDOBJECT(*game, kind, x, y, "Object"); }
-  // A drone (or plasma torpedo) in flight at (x, y) toward world slot `target`,
-  // launched by `owner` (-1: nobody) and on `team`.
-  int64_t ADDGUIDED(bool plasma, int64_t target, double x, double y, int64_t owner, int64_t team) {
+  // A drone (or plasma torpedo) of `strength` in flight at (x, y) toward
+  // world slot `target`, launched by ship `owner` and on `team`.
+  int64_t ADDGUIDED(bool plasma, int64_t target, double x, double y, int64_t owner, int64_t team,
+                    int64_t strength = 1) {
     const int64_t slot = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, x, y, plasma ? "Plasma" : "Drone");
     if (plasma)
-      PLASMAPROJECTILERESTORE(game->PLASMAS[slot], owner, target, slot, 20, 1, 5, 0, 400);
+      PLASMAPROJECTILERESTORE(game->PLASMAS[slot], owner, target, slot, 20, strength, 5, 0, 400);
     else
-      DRONEPROJECTILERESTORE(game->DRONES[slot], owner, target, slot, 10, 1, 5, 0, 400);
+      DRONEPROJECTILERESTORE(game->DRONES[slot], owner, target, slot, 10, strength, 5, 0, 400);
     game->TEAM[slot] = static_cast<uint8_t>(team);
     return slot;
   }
@@ -53,7 +54,12 @@ struct DRIVERSCENE {
     while (game->WORLD.COUNT < count) ADDOBJECT(WORLDKIND_STARBASE, 9000 + 10.0 * game->WORLD.COUNT, 9000);
   }
   void POWER(int64_t ship, int64_t bank, int64_t energy) { game->SHIPS[ship].ENERGY.BANKS[bank].ALLOCATED = energy; }
-  void DAMAGEDEFLECTORS(int64_t ship, int64_t damage) { game->SHIPS[ship].CONDITION[DEFLECTORS].DAMAGE = damage; }
+  // Deflector damage as the hit rules leave it: the repair roster agrees.
+  void DAMAGEDEFLECTORS(int64_t ship, int64_t damage) {
+    CLONESHIP& s = game->SHIPS[ship];
+    s.CONDITION[DEFLECTORS].DAMAGE = damage;
+    ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR));
+  }
   int64_t SLOT(int64_t ship) const { return game->SHIPS[ship].WORLDOBJECT; }
   // Every ship in the schedule and ship 0 acting in sub-turn `subturn`.
   void BEGIN(int64_t subturn = 0) {

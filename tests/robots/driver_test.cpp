@@ -351,3 +351,224 @@ TEST(RobotDrones, LaunchesByTargetAndFreeSlots) {
   EXPECT_EQ(GAMERUNACTIVEROBOTDRONE(*scene.game, 2, scene.SLOT(0)), 0) << "ship 2 is not acting";
   EXPECT_TRUE(GAMESTATEEQUAL(*scene.game, *before));
 }
+
+// Pulsers: robot 0 with 4 rounds ready (damage 6, so a reach of 80).
+TEST(RobotPulser, OrdinaryTargets) {
+  struct Case {
+    const char* what;
+    double distance;
+    std::function<void(DRIVERSCENE&)> setup;
+    int64_t fired;
+  };
+  const auto none = [](DRIVERSCENE&) {};
+  const Case cases[] = {
+      {"every round at a target in reach", 50, none, 4},
+      {"a target exactly at the reach", 80, none, 4},
+      {"a target beyond the reach", 81, none, 0},
+      {"a target beyond the sensor radius", 50, [](DRIVERSCENE& s) { s.game->SHIPS[0].SENSORRADIUS = 49; }, 0},
+      {"an incoming plasma torpedo holds the pulsers for defence", 50,
+       [](DRIVERSCENE& s) { s.ADDGUIDED(true, s.SLOT(0), 300, 300, 1, 1); }, 0},
+      {"a planet in the line", 50, [](DRIVERSCENE& s) { s.ADDOBJECT(WORLDKIND_PLANET, 25, 0); }, 0},
+      {"a concealed robot does not fire", 50, [](DRIVERSCENE& s) { s.game->SHIPS[0].CONCEALED = VDTRUE; }, 0},
+      {"a target out of play", 50, [](DRIVERSCENE& s) { s.game->WORLD.OBJECTS[s.SLOT(1)].ACTIVE = 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = fourShips();
+    scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = c.distance;
+    scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
+    c.setup(scene);
+    scene.BEGIN();
+    EXPECT_EQ(GAMERUNACTIVEROBOTPULSER(*scene.game, 0, scene.SLOT(1), nullptr), c.fired);
+    EXPECT_EQ(scene.game->SHIPS[0].ENERGY.BANKS[scene.game->SHIPS[0].PULSERBANK].ALLOCATED, 4 - c.fired);
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
+
+  DRIVERSCENE scene = fourShips();
+  scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
+  scene.BEGIN();
+  const auto before = std::make_unique<GAMESTATE>(*scene.game);
+  EXPECT_EQ(GAMERUNACTIVEROBOTPULSER(*scene.game, 0, -1, nullptr), 0);
+  EXPECT_EQ(GAMERUNACTIVEROBOTPULSER(*scene.game, 0, scene.game->WORLD.COUNT, nullptr), 0);
+  EXPECT_EQ(GAMERUNACTIVEROBOTPULSER(*scene.game, 1, scene.SLOT(0), nullptr), 0) << "ship 1 is not acting";
+  EXPECT_TRUE(GAMESTATEEQUAL(*scene.game, *before));
+}
+
+// A drone closing on the robot is shot at one round at a time while it is no
+// farther than 40, until it is gone or the rounds run out.
+TEST(RobotPulser, GuidedTargetsOneRoundAtATime) {
+  struct Case {
+    const char* what;
+    double distance;
+    int64_t strength, fired;
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {"a frail drone at 35 goes with the first round", 35, 1, 1, true},
+      {"a tough drone at 35 takes every round", 35, 1000, 4, false},
+      {"a drone at 40 is engaged", 40, 1000, 4, false},
+      {"a drone at 41 is not, although the pulsers reach 80", 41, 1000, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = fourShips();
+    const int64_t drone = scene.ADDGUIDED(false, scene.SLOT(0), c.distance, 0, 1, 1, c.strength);
+    scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
+    scene.BEGIN();
+    ASSERT_EQ(GAMEEVALUATETACTICALCONTACT(*scene.game, 0, drone), CONTACT_DEGRADED) << "a drone is its own cover";
+    EXPECT_EQ(GAMERUNACTIVEROBOTPULSER(*scene.game, 0, drone, nullptr), c.fired);
+    EXPECT_EQ(scene.game->WORLD.OBJECTS[drone].ACTIVE == 0, c.destroyed);
+    // A drone that is gone takes its rounds out of the plans with it.
+    if (c.fired > 0 && !c.destroyed) {
+      EXPECT_EQ(scene.game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].ROUNDS[drone], 1)
+          << "the last plan held one round";
+    }
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
+}
+
+// Seed words start each pulser commit afresh: two commits leave the match's
+// words where one commit from the same seed leaves them.
+TEST(RobotPulser, SeedWordsStartEveryCommit) {
+  RANDOMWORDS seed;
+  ORIGINALRANDOMSEEDWORDS(seed, 111, 222);
+  RANDOMWORDS after[2];
+  for (int64_t rounds = 1; rounds <= 2; ++rounds) {
+    DRIVERSCENE scene;
+    scene.ADDEARLIERSHIP('K', 0, 0, true);
+    scene.ADDEARLIERSHIP('F', 300, 0, false);
+    const int64_t drone = scene.ADDGUIDED(false, scene.SLOT(0), 30, 0, 1, 0, 1000);
+    scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, rounds);
+    scene.BEGIN();
+    EXPECT_EQ(GAMERUNACTIVEROBOTPULSER(*scene.game, 0, drone, &seed), rounds);
+    after[rounds - 1] = scene.game->RANDOMWORDS;
+  }
+  EXPECT_FALSE(FIXTURESAMEWORDS(after[0], seed)) << "the commit draws";
+  EXPECT_TRUE(FIXTURESAMEWORDS(after[0], after[1]));
+}
+
+// Disruptors (2 energy a round) against guided records homing on robot 0.
+TEST(RobotDisruptor, InterceptReachShrinksWithTheSubTurn) {
+  struct Case {
+    const char* what;
+    int64_t subturn;
+    double distance;
+    int64_t fired;
+  };
+  const Case cases[] = {
+      {"sub-turn 7: a torpedo at 159 is engaged", 7, 159, 2},
+      {"sub-turn 7: one at 160 is not", 7, 160, 0},
+      {"sub-turn 0 reaches 440", 0, 439, 2},
+      {"sub-turn 9 reaches 80", 9, 80, 0},
+      {"sub-turn 9 at 79", 9, 79, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = fourShips();
+    scene.game->WORLD.OBJECTS[scene.SLOT(1)].ACTIVE = 0;  // nothing ordinary to shoot at
+    scene.game->WORLD.OBJECTS[scene.SLOT(2)].ACTIVE = 0;
+    scene.ADDGUIDED(true, scene.SLOT(0), c.distance, 0, 1, 1, 1000);
+    scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 4);
+    scene.BEGIN(c.subturn);
+    EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTOR(*scene.game, 0, nullptr), c.fired);
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
+
+  DRIVERSCENE scene = fourShips();
+  scene.ADDGUIDED(true, scene.SLOT(0), 100, 0, 1, 1, 1000);
+  scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 4);
+  const auto allocation = std::make_unique<GAMESTATE>(*scene.game);
+  EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(*scene.game, 0, false, nullptr), 0) << "no sub-turn outside operations";
+  EXPECT_TRUE(GAMESTATEEQUAL(*scene.game, *allocation));
+}
+
+TEST(RobotDisruptor, DronesOnlyInTheSecondProjectilePhase) {
+  DRIVERSCENE scene = fourShips();
+  const int64_t drone = scene.ADDGUIDED(false, scene.SLOT(0), 100, 0, 1, 1, 1000);
+  scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 4);
+  scene.BEGIN();
+  EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(*scene.game, 0, false, nullptr), 0);
+  EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(*scene.game, 0, true, nullptr), 2);
+  EXPECT_EQ(scene.game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].ROUNDS[drone], 1);
+}
+
+// The ordinary phase of photons and disruptors: ship 1 the primary, ship 2 at
+// (0, 200) in play only where a row needs it, deflectors damaged to 60 where
+// a row says.
+struct ORDINARYCASE {
+  const char* what;
+  int64_t rounds;
+  double distance;
+  int64_t damaged;  // ship whose deflectors are damaged, -1 none; ship 2 is then in play
+  int64_t fired, atPrimary, atSecond;
+};
+static const ORDINARYCASE ORDINARYCASES[] = {
+    {"3 rounds, primary at 100: one round", 3, 100, -1, 1, 1, 0},
+    {"with a damaged hostile: two at the primary and one at it", 3, 100, 2, 3, 2, 1},
+    {"the primary is the damaged ship: one round", 3, 100, 1, 1, 1, 0},
+    {"a primary at 40 takes two of three", 3, 40, -1, 2, 2, 0},
+    {"a primary at 40 leaves a damaged hostile alone", 3, 40, 2, 2, 2, 0},
+    {"one round at 100", 1, 100, -1, 1, 1, 0},
+    {"four rounds at 100: two", 4, 100, -1, 2, 2, 0},
+    {"five rounds with a damaged hostile: three and two", 5, 100, 2, 5, 3, 2},
+    {"six rounds: no secondary, three at the primary", 6, 100, 2, 3, 3, 0},
+    {"eight rounds: at most four", 8, 100, -1, 4, 4, 0},
+    {"a primary beyond the sensor radius", 3, 751, -1, 0, 0, 0},
+};
+
+static void ordinaryScene(DRIVERSCENE& scene, const ORDINARYCASE& c) {
+  scene = fourShips();
+  scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = c.distance;
+  if (c.damaged < 0) scene.game->WORLD.OBJECTS[scene.SLOT(2)].ACTIVE = 0;
+  if (c.damaged >= 0) scene.DAMAGEDEFLECTORS(c.damaged, 60);
+}
+
+TEST(RobotDisruptor, OrdinaryRoundsBySecondTarget) {
+  for (const ORDINARYCASE& c : ORDINARYCASES) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene;
+    ordinaryScene(scene, c);
+    scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 2 * c.rounds);
+    scene.BEGIN();
+    EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(*scene.game, 0, nullptr), c.fired);
+    const FIRECONTROLRECORD& plan = scene.game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
+    if (c.fired > 0) {
+      EXPECT_EQ(plan.ROUNDS[scene.SLOT(1)], c.atPrimary);
+      EXPECT_EQ(plan.ROUNDS[scene.SLOT(2)], c.atSecond);
+    }
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
+}
+
+// Two of our drones within 40 of ship 1 swarm it: the disruptors turn to ship 2.
+TEST(RobotDisruptor, OrdinaryPhasePassesOverSwarmedTargets) {
+  DRIVERSCENE scene = fourShips();
+  scene.ADDGUIDED(false, scene.SLOT(1), 90, 0, 0, 0, 5);
+  scene.ADDGUIDED(false, scene.SLOT(1), 95, 5, 0, 0, 5);
+  scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 6);
+  scene.BEGIN();
+  EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(*scene.game, 0, nullptr), 1);
+  const FIRECONTROLRECORD& plan = scene.game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
+  EXPECT_EQ(plan.ROUNDS[scene.SLOT(1)], 0);
+  EXPECT_EQ(plan.ROUNDS[scene.SLOT(2)], 1);
+}
+
+// Seed words start the commit: with no asteroid to look at, a seeded phase
+// ends where an unseeded one starting from the seed's words ends.
+TEST(RobotDisruptor, SeedWordsStartTheCommit) {
+  RANDOMWORDS seed;
+  ORIGINALRANDOMSEEDWORDS(seed, 4321, 8765);
+  std::unique_ptr<GAMESTATE> results[2];
+  for (int seeded = 0; seeded < 2; ++seeded) {
+    DRIVERSCENE scene;
+    scene.ADDEARLIERSHIP('K', 0, 0, true);
+    scene.ADDEARLIERSHIP('F', 100, 0, false);
+    scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 6);
+    scene.BEGIN();
+    if (seeded == 0) scene.game->RANDOMWORDS = seed;
+    EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(*scene.game, 0, seeded != 0 ? &seed : nullptr), 1);
+    results[seeded] = std::move(scene.game);
+  }
+  EXPECT_FALSE(FIXTURESAMEWORDS(results[1]->RANDOMWORDS, seed));
+  EXPECT_TRUE(GAMESTATEEQUAL(*results[0], *results[1]));
+}

@@ -14,6 +14,7 @@
 #include "weapons/disruptor.h"
 #include "weapons/drones.h"
 #include "weapons/firecontrol.h"
+#include "weapons/photon.h"
 #include "weapons/plasma.h"
 #include "weapons/pulser.h"
 
@@ -23,6 +24,7 @@ static constexpr double PLASMAPRIMARYRANGE = 200;
 static constexpr int64_t PLASMASECONDARYRANGE = 300;
 static constexpr int64_t NOLIMIT = -1;
 static constexpr int64_t DRONESFEWESTFREERECORDS = 4;  // fewer free slots than this keep the racks shut
+static constexpr double PHOTONINTERCEPTRANGE = 29;       // projectiles are shot at while no farther
 static constexpr double DISRUPTORINTERCEPTBASE = 40;     // and 40 more for every earlier-game sub-turn left
 static constexpr double DISRUPTORINTERCEPTPERSUBTURN = 40;
 static constexpr double PULSERREACHPERDAMAGE = 10;       // a pulser reaches 10 per point of damage, plus 20
@@ -97,6 +99,7 @@ static int64_t commitPlan(GAMESTATE& game, int64_t kind, const RANDOMWORDS* seed
   switch (kind) {
     case WEAPON_PULSER: return GAMECOMMITACTIVEPULSERFIRECONTROL(game, seedWords);
     case WEAPON_DISRUPTOR: return GAMECOMMITACTIVEDISRUPTORFIRECONTROL(game, seedWords);
+    case WEAPON_PHOTON: return GAMECOMMITACTIVEPHOTONFIRECONTROL(game, seedWords);
     case WEAPON_DRONE: return GAMECOMMITACTIVEDRONEFIRECONTROL(game);
     default: return GAMECOMMITACTIVEPLASMAFIRECONTROL(game);
   }
@@ -219,12 +222,14 @@ struct HEAVYWEAPON {
   bool GUIDED;           // the rounds take free guided slots
 };
 static constexpr HEAVYWEAPON PLASMAPLAN = {WEAPON_PLASMA, false, PLASMAPRIMARYRANGE, PLASMASECONDARYRANGE, true};
+static constexpr HEAVYWEAPON PHOTONPLAN = {WEAPON_PHOTON, true, INFINITY, NOLIMIT, false};
 static constexpr HEAVYWEAPON DISRUPTORPLAN = {WEAPON_DISRUPTOR, true, INFINITY, NOLIMIT, false};
 
 // The plasma, photon and disruptor fire at ordinary targets: the nearest
 // hostile one takes the primary count, a damaged ship the secondary count.
 static int64_t fireHeavyWeapon(GAMESTATE& game, int64_t ship, const HEAVYWEAPON& weapon,
                                const RANDOMWORDS* seedWords) {
+  if (!isActingShip(game, ship)) return 0;
   const int64_t available = roundsAvailable(game, ship, weapon.KIND);
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   if (available <= 0 || !slotIsValid(game, own)) return 0;
@@ -281,6 +286,41 @@ int64_t GAMERUNACTIVEROBOTPLASMA(GAMESTATE& game, int64_t ship) {
   return fireHeavyWeapon(game, ship, PLASMAPLAN, nullptr);
 }
 
+// Plasma torpedoes first, then plasma torpedoes and drones, then ordinary
+// targets.
+static int64_t runThreePhases(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords,
+                              int64_t (*projectiles)(GAMESTATE&, int64_t, bool, const RANDOMWORDS*),
+                              int64_t (*ordinary)(GAMESTATE&, int64_t, const RANDOMWORDS*)) {
+  int64_t fired = projectiles(game, ship, false, seedWords);
+  fired += projectiles(game, ship, true, seedWords);
+  fired += ordinary(game, ship, seedWords);
+  return fired;
+}
+
+int64_t GAMERUNACTIVEROBOTPHOTONROUND(GAMESTATE& game, int64_t object, const RANDOMWORDS* seedWords) {
+  return fireAt(game, object, 1, WEAPON_PHOTON, CLASSSEENNOW, seedWords);
+}
+
+int64_t GAMERUNACTIVEROBOTPHOTONPROJECTILEPHASE(GAMESTATE& game, int64_t ship, bool drones,
+                                                const RANDOMWORDS* seedWords) {
+  return interceptProjectiles(game, ship, drones, WEAPON_PHOTON, PHOTONINTERCEPTRANGE, true, seedWords);
+}
+
+int64_t GAMERUNACTIVEROBOTPHOTONORDINARYPHASE(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
+  return fireHeavyWeapon(game, ship, PHOTONPLAN, seedWords);
+}
+
+int64_t GAMERUNACTIVEROBOTPHOTON(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
+  if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
+  const CLONESHIP& s = game.SHIPS[ship];
+  if (s.PHOTONDAMAGE < 1 || s.PHOTONACCURACY < 0 || s.PHOTONACCURACY > 100) return 0;
+  if (GAMEPHOTONROUNDSAVAILABLE(game, ship) < 1) return 0;
+  const DEVICECONDITION& launcher = s.CONDITION[PHOTONTORPEDOES];
+  if (launcher.INSTALLED != 0 && (launcher.DAMAGE < 0 || launcher.DAMAGE > launcher.RELIABILITY)) return 0;
+  return runThreePhases(game, ship, seedWords, GAMERUNACTIVEROBOTPHOTONPROJECTILEPHASE,
+                        GAMERUNACTIVEROBOTPHOTONORDINARYPHASE);
+}
+
 int64_t GAMERUNACTIVEROBOTDISRUPTORROUND(GAMESTATE& game, int64_t object, const RANDOMWORDS* seedWords) {
   return fireAt(game, object, 1, WEAPON_DISRUPTOR, CLASSSEENNOW, seedWords);
 }
@@ -295,17 +335,14 @@ int64_t GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(GAMESTATE& game, int64_t ship
 }
 
 int64_t GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
-  if (!isActingShip(game, ship)) return 0;
   return fireHeavyWeapon(game, ship, DISRUPTORPLAN, seedWords);
 }
 
 int64_t GAMERUNACTIVEROBOTDISRUPTOR(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
   // Whether the disruptors may fire at all is their begin's question.
   if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
-  int64_t fired = GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(game, ship, false, seedWords);
-  fired += GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(game, ship, true, seedWords);
-  fired += GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(game, ship, seedWords);
-  return fired;
+  return runThreePhases(game, ship, seedWords, GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE,
+                        GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE);
 }
 
 int64_t GAMERUNACTIVEROBOTPULSER(GAMESTATE& game, int64_t ship, int64_t target, const RANDOMWORDS* seedWords) {

@@ -24,20 +24,27 @@
 // The weapon routines of the acting robot ship `ship`; each returns the
 // rounds fired or launched, 0 when it did nothing (also for a ship that is
 // not the acting one).
-// Seed words (nullptr: none) start every disruptor and pulser commit afresh.
+// Seed words (nullptr: none) start every photon, disruptor and pulser commit
+// afresh.
 int64_t GAMERUNACTIVEROBOTPLASMA(GAMESTATE& game, int64_t ship);
+int64_t GAMERUNACTIVEROBOTPHOTON(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords);
 int64_t GAMERUNACTIVEROBOTDISRUPTOR(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords);
 int64_t GAMERUNACTIVEROBOTPULSER(GAMESTATE& game, int64_t ship, int64_t target, const RANDOMWORDS* seedWords);
 int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target);
 
-// Disruptors against the plasma torpedoes (and with `drones`, also the
-// drones) homing on the ship, one round at a time while they are nearer than
-// 40 + 40 x the earlier game's sub-turn number, and then at ordinary targets.
+// Photons and disruptors against the plasma torpedoes (and with `drones`,
+// also the drones) homing on the ship, one round at a time while they are
+// close (photons: no farther than 29; disruptors: nearer than 40 + 40 x the
+// earlier game's sub-turn number), and then at ordinary targets.
+int64_t GAMERUNACTIVEROBOTPHOTONPROJECTILEPHASE(GAMESTATE& game, int64_t ship, bool drones,
+                                                const RANDOMWORDS* seedWords);
 int64_t GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(GAMESTATE& game, int64_t ship, bool drones,
                                                    const RANDOMWORDS* seedWords);
+int64_t GAMERUNACTIVEROBOTPHOTONORDINARYPHASE(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords);
 int64_t GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords);
 // One round of the acting ship at the object: begin, allocate, commit, and a
 // cancel on any failure. The rounds fired.
+int64_t GAMERUNACTIVEROBOTPHOTONROUND(GAMESTATE& game, int64_t object, const RANDOMWORDS* seedWords);
 int64_t GAMERUNACTIVEROBOTDISRUPTORROUND(GAMESTATE& game, int64_t object, const RANDOMWORDS* seedWords);
 
 // One round of the acting ship's open plan of `kind` at the object. An

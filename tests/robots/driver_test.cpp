@@ -523,20 +523,33 @@ static void ordinaryScene(DRIVERSCENE& scene, const ORDINARYCASE& c) {
   if (c.damaged >= 0) scene.DAMAGEDEFLECTORS(c.damaged, 60);
 }
 
-TEST(RobotDisruptor, OrdinaryRoundsBySecondTarget) {
-  for (const ORDINARYCASE& c : ORDINARYCASES) {
-    SCOPED_TRACE(c.what);
-    DRIVERSCENE scene;
-    ordinaryScene(scene, c);
-    scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 2 * c.rounds);
-    scene.BEGIN();
-    EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(*scene.game, 0, nullptr), c.fired);
-    const FIRECONTROLRECORD& plan = scene.game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
-    if (c.fired > 0) {
-      EXPECT_EQ(plan.ROUNDS[scene.SLOT(1)], c.atPrimary);
-      EXPECT_EQ(plan.ROUNDS[scene.SLOT(2)], c.atSecond);
+// Photons and disruptors share the ordinary phase; both cost 2 a round here.
+TEST(RobotOrdinaryPhase, RoundsBySecondTarget) {
+  struct WEAPON {
+    const char* name;
+    int64_t plan;
+    int64_t (*phase)(GAMESTATE&, int64_t, const RANDOMWORDS*);
+  };
+  const WEAPON weapons[] = {
+      {"disruptor", FIRECONTROLPLAN_DISRUPTOR, GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE},
+      {"photon", FIRECONTROLPLAN_PHOTON, GAMERUNACTIVEROBOTPHOTONORDINARYPHASE},
+  };
+  for (const WEAPON& w : weapons) {
+    for (const ORDINARYCASE& c : ORDINARYCASES) {
+      SCOPED_TRACE(testing::Message() << w.name << ": " << c.what);
+      DRIVERSCENE scene;
+      ordinaryScene(scene, c);
+      const CLONESHIP& robot = scene.game->SHIPS[0];
+      scene.POWER(0, w.plan == FIRECONTROLPLAN_PHOTON ? robot.PHOTONBANK : robot.DISRUPTORBANK, 2 * c.rounds);
+      scene.BEGIN();
+      EXPECT_EQ(w.phase(*scene.game, 0, nullptr), c.fired);
+      const FIRECONTROLRECORD& plan = scene.game->SHIPS[0].FIRECONTROL[w.plan];
+      if (c.fired > 0) {
+        EXPECT_EQ(plan.ROUNDS[scene.SLOT(1)], c.atPrimary);
+        EXPECT_EQ(plan.ROUNDS[scene.SLOT(2)], c.atSecond);
+      }
+      EXPECT_TRUE(scene.NOPLANOPEN(0));
     }
-    EXPECT_TRUE(scene.NOPLANOPEN(0));
   }
 }
 
@@ -571,4 +584,39 @@ TEST(RobotDisruptor, SeedWordsStartTheCommit) {
   }
   EXPECT_FALSE(FIXTURESAMEWORDS(results[1]->RANDOMWORDS, seed));
   EXPECT_TRUE(GAMESTATEEQUAL(*results[0], *results[1]));
+}
+
+// Photons: 3 rounds ready; a plasma torpedo of strength 1000 homing on robot 0.
+TEST(RobotPhoton, ProjectilesWithin29AndTheLaunchersCondition) {
+  struct Case {
+    const char* what;
+    double torpedo;  // distance, 0: none
+    std::function<void(DRIVERSCENE&)> setup;
+    int64_t fired;
+  };
+  const auto none = [](DRIVERSCENE&) {};
+  const Case cases[] = {
+      {"a torpedo at 29 takes every round", 29, none, 3},
+      {"one at 30 is left alone; the ordinary phase fires one at ship 1", 30, none, 1},
+      {"no photon damage", 0, [](DRIVERSCENE& s) { s.game->SHIPS[0].PHOTONDAMAGE = 0; }, 0},
+      {"an accuracy above 100", 0, [](DRIVERSCENE& s) { s.game->SHIPS[0].PHOTONACCURACY = 101; }, 0},
+      {"a launcher damaged past its reliability", 0,
+       [](DRIVERSCENE& s) { s.game->SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 91; }, 0},
+      {"a launcher damaged to its reliability still fires", 0,
+       [](DRIVERSCENE& s) { s.game->SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 90; }, 1},
+      {"a launcher damage below 0", 0, [](DRIVERSCENE& s) { s.game->SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = -1; },
+       0},
+      {"a concealed robot", 0, [](DRIVERSCENE& s) { s.game->SHIPS[0].CONCEALED = VDTRUE; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = fourShips();
+    scene.game->WORLD.OBJECTS[scene.SLOT(2)].ACTIVE = 0;
+    if (c.torpedo > 0) scene.ADDGUIDED(true, scene.SLOT(0), -c.torpedo, 0, 1, 1, 1000);
+    scene.POWER(0, scene.game->SHIPS[0].PHOTONBANK, 6);
+    c.setup(scene);
+    scene.BEGIN();
+    EXPECT_EQ(GAMERUNACTIVEROBOTPHOTON(*scene.game, 0, nullptr), c.fired);
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
 }

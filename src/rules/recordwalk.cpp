@@ -2,12 +2,17 @@
 #include "rules/recordwalk.h"
 
 #include "rules/gamestate.h"
+#include "rules/mines.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
 #include "rules/world.h"
 #include "weapons/damageroute.h"
+#include "weapons/drones.h"
+#include "weapons/plasma.h"
 
 static constexpr int64_t RECORDMAXSPEED = 10;
+static constexpr int64_t RECORDLASTPOSITION = GAMEMAXOBJECTS - 1;
+static constexpr int64_t RECORDLASTSUBTURN = 9;
 static constexpr int64_t NEBULAHULLDAMAGE = 2;  // per pass, however many nebulae overlap
 static constexpr int64_t NOATTACKER = -1;
 
@@ -98,6 +103,69 @@ int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game) {
   return n;
 }
 
+bool GAMEADVANCESCHEDULEDTEMPORARYRECORD(GAMESTATE& game, int64_t slot) {
+  if (!slotIsInRange(slot)) return false;
+  if (slot >= game.WORLD.COUNT) return true;
+  const bool drone = game.DRONES[slot].ACTIVE != 0;
+  const bool plasma = game.PLASMAS[slot].ACTIVE != 0;
+  const bool hazard = game.HAZARDS[slot].ACTIVE != 0;
+  const int records = int{drone} + int{plasma} + int{hazard};
+  if (records > 1) return false;
+  if (records == 0) return true;
+  if (game.OPERATIONS.ADVANCING != 0) return false;
+  // While the flag is up, a ship destroyed by this record leaves play without
+  // moving the walk on: the walk that is running does that itself.
+  game.OPERATIONS.ADVANCING = VDTRUE;
+  bool done = false;
+  if (drone) {
+    done = GAMEADVANCEDRONEPROJECTILES(game, slot);
+  } else if (plasma) {
+    done = GAMEADVANCEPLASMAPROJECTILES(game, slot);
+  } else {
+    done = GAMEADVANCEENVIRONMENTALHAZARDS(game, slot);
+  }
+  game.OPERATIONS.ADVANCING = VDFALSE;
+  return done;
+}
+
+// The walking procedures below write as they go; the public entries run them
+// on a snapshot so that a refusal changes nothing.
+static bool advanceRange(GAMESTATE& game, int64_t from, int64_t to) {
+  if (game.PHASE != 1 || to > RECORDLASTPOSITION || from < 0 || from > to + 1) return false;
+  for (int64_t k = from; k <= to && game.PHASE == 1; ++k) {
+    const int64_t slot = game.OPERATIONS.RECORDORDER[k];
+    if (shipOfRecord(game, slot) >= 0) continue;
+    if (!GAMEADVANCESCHEDULEDTEMPORARYRECORD(game, slot)) return false;
+  }
+  return true;
+}
+
+// The world slot of the acting ship, -1 when none acts.
+static int64_t actingShipSlot(const GAMESTATE& game) {
+  const int64_t participant = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (participant < 0 || participant >= shipsInUse(game)) return -1;
+  return game.SHIPS[participant].WORLDOBJECT;
+}
+
+static bool walkUntilActive(GAMESTATE& game, int64_t from) {
+  if (game.PHASE != 1 || from < 0 || from > RECORDLASTPOSITION) return false;
+  for (int64_t k = from; k < GAMEMAXOBJECTS; ++k) {
+    // Asked again at every record: an advance may have removed the acting
+    // ship and handed the action on.
+    const int64_t acting = actingShipSlot(game);
+    const int64_t slot = game.OPERATIONS.RECORDORDER[k];
+    if (acting >= 0 && slot == acting) {
+      game.OPERATIONS.CURRENTRECORD = k;
+      return true;
+    }
+    if (shipOfRecord(game, slot) >= 0) continue;
+    if (!GAMEADVANCESCHEDULEDTEMPORARYRECORD(game, slot)) return false;
+    if (game.PHASE != 1) break;
+  }
+  game.OPERATIONS.CURRENTRECORD = -1;
+  return OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game) < 0;
+}
+
 static bool staticHazardPass(GAMESTATE& game) {
   RANDOMWORDS words = game.RANDOMWORDS;
   const WORLD unpulled = game.WORLD;
@@ -132,6 +200,78 @@ static bool staticHazardPass(GAMESTATE& game) {
   GAMESNAPSHOTRELEASE(snapshot);
   game.RANDOMWORDS = words;
   return true;
+}
+
+// The end of a sub-turn: the records from position `from` on, then the static
+// hazards while operations go on.
+static bool finishSubturn(GAMESTATE& game, int64_t from) {
+  if (!advanceRange(game, from, RECORDLASTPOSITION)) return false;
+  return game.PHASE != 1 || staticHazardPass(game);
+}
+
+static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+                               int64_t newSubturn, bool skip) {
+  if (!slotIsInRange(position) || subturn < 0 || subturn > RECORDLASTSUBTURN) return false;
+  if (newPhase != 0 && newPhase != 1) return false;
+  if (newSubturn < 0 || newSubturn > RECORDLASTSUBTURN) return false;
+  if (newPhase == 1 && newSubturn == subturn) return walkUntilActive(game, position + 1);
+
+  // The schedule has closed the sub-turn, but the records behind the ship
+  // still move in it.
+  game.PHASE = 1;
+  game.SUBTURN = subturn;
+  // The ship's action is over: the walk no longer stands at its record. A
+  // ship the end of the sub-turn destroys then leaves play without starting
+  // a second walk from this record, which would move these records twice.
+  game.OPERATIONS.CURRENTRECORD = -1;
+  if (!finishSubturn(game, position + 1)) return false;
+  if (game.PHASE != 1) {
+    game.OPERATIONS.CURRENTRECORD = -1;
+    return true;
+  }
+  if (newPhase == 1) {
+    game.SUBTURN = newSubturn;
+    return walkUntilActive(game, 0);
+  }
+  // The ships have left the turn early: the projectiles and hazards still
+  // fly through the sub-turns that remain.
+  if (skip) {
+    for (int64_t t = subturn + 1; t <= RECORDLASTSUBTURN && game.PHASE == 1; ++t) {
+      game.SUBTURN = t;
+      if (!finishSubturn(game, 0)) return false;
+    }
+  }
+  if (game.PHASE == 1) {
+    game.PHASE = newPhase;
+    game.SUBTURN = newSubturn;
+  }
+  if (game.PHASE != 1) GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(game);
+  game.OPERATIONS.CURRENTRECORD = -1;
+  return true;
+}
+
+// Runs one walking step on a snapshot of the match and restores it when the
+// step refuses.
+template <typename STEP>
+static bool allOrNothing(GAMESTATE& game, STEP step) {
+  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
+  if (snapshot == nullptr) return false;
+  if (!step()) return GAMERESTORESNAPSHOT(game, snapshot);
+  GAMESNAPSHOTRELEASE(snapshot);
+  return true;
+}
+
+bool GAMEADVANCEOPERATIONSRECORDRANGE(GAMESTATE& game, int64_t from, int64_t to) {
+  return allOrNothing(game, [&] { return advanceRange(game, from, to); });
+}
+
+bool GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(GAMESTATE& game, int64_t from) {
+  return allOrNothing(game, [&] { return walkUntilActive(game, from); });
+}
+
+bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+                                            int64_t newSubturn, int64_t skip) {
+  return allOrNothing(game, [&] { return completeTransition(game, position, subturn, newPhase, newSubturn, skip != 0); });
 }
 
 bool GAMEADVANCESTATICHAZARDS(GAMESTATE& game) { return staticHazardPass(game); }

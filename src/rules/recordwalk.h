@@ -6,8 +6,9 @@
 // when the acting ship ends its action.
 //
 // Refusals are false. Building the order writes nothing until it has
-// succeeded; the static-hazard pass is all-or-nothing: a refusal leaves the
-// match, random words included, as it was.
+// succeeded; the walking procedures and the static-hazard pass are each
+// all-or-nothing: a refusal leaves the match, random words included, as it
+// was.
 #pragma once
 #include "rules/records.h"
 
@@ -32,6 +33,32 @@ bool GAMECONFIGUREOPERATIONSSCHEDULE(GAMESTATE& game);
 // Clears every ship's per-turn drone and plasma launch counters; the number
 // of ships visited (0 for a damaged ship count).
 int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game);
+
+// Advances the drone, plasma torpedo or hazard record of one slot one step (a
+// slot with none, or beyond the world, needs nothing). Refused for a slot
+// outside 0..29, a slot with more than one such record, and inside another
+// advance (OPERATIONS.ADVANCING is set while one runs).
+bool GAMEADVANCESCHEDULEDTEMPORARYRECORD(GAMESTATE& game, int64_t slot);
+
+// Advances the temporary records at record positions from..to (from = to + 1
+// is empty) during operations, stopping early when an advance ends the
+// phase.
+bool GAMEADVANCEOPERATIONSRECORDRANGE(GAMESTATE& game, int64_t from, int64_t to);
+
+// Walks from a record position to the acting ship's record, advancing every
+// temporary record on the way; CURRENTRECORD becomes its position. Past the
+// last record CURRENTRECORD is -1, and the result is true only when no ship
+// is acting any more (the acting ship's record lay before `from`).
+bool GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(GAMESTATE& game, int64_t from);
+
+// Moves the walk on after the acting ship, whose record stood at `position`
+// in `subturn`, has ended its action and the schedule has moved to newPhase
+// and newSubturn: the records behind it move, the sub-turn ends with the
+// static hazards when it is over, and the walk goes on to the next acting
+// ship. With `skip` set, a turn the ships have left early still runs its
+// remaining sub-turns for the projectiles and hazards.
+bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+                                            int64_t newSubturn, int64_t skip);
 
 // The end of a sub-turn: the pull of black holes and singularities, then 2
 // points to every active ship inside a corrosive or caustic nebula, in ship

@@ -3,6 +3,7 @@
 
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
+#include "rules/recordwalk.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
 #include "weapons/firecontrol.h"
@@ -63,9 +64,9 @@ bool GAMECLEARREMOVEDTARGET(CLONESHIP& ship, int64_t slot) {
 bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship) {
   if (game.PHASE != PHASEOPERATIONS || !GAMEISSHIPACTIVE(game, ship)) return false;
   // What the record transition below needs, as it was before the removal.
-  [[maybe_unused]] const int64_t currentRecord = game.OPERATIONS.CURRENTRECORD;
-  [[maybe_unused]] const int64_t subturn = game.SUBTURN;
-  [[maybe_unused]] const bool wasActing = game.OPERATIONS.ACTIVEPARTICIPANT == ship;
+  const int64_t currentRecord = game.OPERATIONS.CURRENTRECORD;
+  const int64_t subturn = game.SUBTURN;
+  const bool wasActing = game.OPERATIONS.ACTIVEPARTICIPANT == ship;
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return false;
 
@@ -79,12 +80,12 @@ bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship) {
 
   // When the removed ship was acting, the drone, plasma and hazard records
   // that follow its record in operations order are due now, as after a
-  // relinquished action: the operations record walk completes that
-  // transition here (from currentRecord in subturn to the phase and sub-turn
-  // the schedule has moved on to), when currentRecord is 0 or more and no
-  // temporary record is being advanced at the moment. A ship destroyed by a
-  // mine or a drone in the middle of such an advance must not start a second
-  // one. That call is added together with the record walk.
+  // relinquished action. A ship destroyed by a mine or a drone in the middle
+  // of such an advance must not start a second walk: the one running goes on
+  // by itself.
+  if (wasActing && currentRecord >= 0 && game.OPERATIONS.ADVANCING == 0 &&
+      !GAMECOMPLETEOPERATIONSRECORDTRANSITION(game, currentRecord, subturn, game.PHASE, game.SUBTURN, VDTRUE))
+    return GAMERESTORESNAPSHOT(game, snapshot);
 
   if (game.PHASE == PHASEALLOCATION) {
     // The turn ended with this removal: it waits for the continue command.

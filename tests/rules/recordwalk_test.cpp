@@ -191,6 +191,225 @@ TEST(RecordWalkOrder, ResetLaunchCountersOfEveryShip) {
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
 
+// The walk fixture: cruisers 0 and 1 (slots 0 and 1) at speed 5, far apart;
+// a drone of speed 10 in slot 2, a drone of speed 2 in slot 3 and a plasma
+// torpedo of speed 4 in slot 4, all aimed at ship 1 and far from it; an
+// asteroid in slot 5 near a black hole in slot 6, well away from everything.
+// Record order: 2, 0, 1, 4, 3, then the still slots from the top.
+struct WALKMATCH {
+  std::unique_ptr<GAMESTATE> game;
+  int64_t fast = 2, slow = 3, plasma = 4, asteroid = 5;
+};
+
+static WALKMATCH walkMatch() {
+  WALKMATCH m;
+  m.game = FIXTUREMATCH();
+  GAMESTATE& g = *m.game;
+  FIXTUREADDSHIP(g, FIXTURESHIP::CRUISER, 0, 0, 0, "Resolute");
+  FIXTUREADDSHIP(g, FIXTURESHIP::CRUISER, 1, 2000, 0, "Kestrel");
+  const int64_t fast = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 0, 600, "Drone");
+  EXPECT_TRUE(DRONEPROJECTILERESTORE(g.DRONES[fast], 0, 1, fast, 5, 3, 10, 0, 1000));
+  const int64_t slow = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 0, -600, "Drone");
+  EXPECT_TRUE(DRONEPROJECTILERESTORE(g.DRONES[slow], 0, 1, slow, 5, 3, 2, 0, 1000));
+  const int64_t plasma = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 0, 900, "Plasma Torpedo");
+  EXPECT_TRUE(PLASMAPROJECTILERESTORE(g.PLASMAS[plasma], 0, 1, plasma, 40, 3, 4, 0, 1000));
+  FIXTUREADDOBJECT(g, WORLDKIND_ASTEROIDS, -8000, -8100, "Asteroid");
+  FIXTUREADDOBJECT(g, WORLDKIND_BLACKHOLE, -8000, -8000, "Black Hole");
+  EXPECT_EQ(fast, m.fast);
+  EXPECT_EQ(slow, m.slow);
+  EXPECT_EQ(plasma, m.plasma);
+  g.SHIPS[0].MOVEMENT.SPEED = 5;
+  g.SHIPS[1].MOVEMENT.SPEED = 5;
+  EXPECT_TRUE(OPERATIONSINITIALIZE(g.OPERATIONS, g.SHIPCOUNT));
+  EXPECT_TRUE(GAMECONFIGUREOPERATIONSSCHEDULE(g));
+  EXPECT_TRUE(OPERATIONSBEGIN(g.OPERATIONS, g));
+  return m;
+}
+
+// The acting ship ends its action the way the turn cycle does it: the
+// schedule hands on, then the walk follows.
+static bool endAction(GAMESTATE& game, bool skip) {
+  const int64_t record = game.OPERATIONS.CURRENTRECORD;
+  const int64_t subturn = game.SUBTURN;
+  const bool handed = skip ? OPERATIONSSKIPREMAINING(game.OPERATIONS, game) : OPERATIONSRELINQUISH(game.OPERATIONS, game);
+  return handed && GAMECOMPLETEOPERATIONSRECORDTRANSITION(game, record, subturn, game.PHASE, game.SUBTURN,
+                                                          skip ? VDTRUE : VDFALSE);
+}
+
+// Where the asteroid stands after n passes of the pull.
+static double pulledX(const GAMESTATE& start, int n, int64_t slot) {
+  WORLD world = start.WORLD;
+  for (int i = 0; i < n; ++i) WORLDAPPLYSINGULARITYPULL(world);
+  return world.OBJECTS[slot].X;
+}
+
+TEST(RecordWalk, FixtureOrder) {
+  WALKMATCH m = walkMatch();
+  const std::vector<int64_t> head(m.game->OPERATIONS.RECORDORDER, m.game->OPERATIONS.RECORDORDER + 5);
+  EXPECT_EQ(head, (std::vector<int64_t>{2, 0, 1, 4, 3}));
+}
+
+TEST(RecordWalk, AdvancingOneTemporaryRecord) {
+  struct Case { const char* what; int64_t slot; void (*prepare)(GAMESTATE&); bool ok; bool moves; };
+  const Case cases[] = {
+      {"a drone moves one step", 2, [](GAMESTATE&) {}, true, true},
+      {"a ship's slot has no record to move", 0, [](GAMESTATE&) {}, true, false},
+      {"a planet-like slot has none either", 5, [](GAMESTATE&) {}, true, false},
+      {"beyond the world count there is nothing to do", 12, [](GAMESTATE&) {}, true, false},
+      {"below the slots", -1, [](GAMESTATE&) {}, false, false},
+      {"past the slots", 30, [](GAMESTATE&) {}, false, false},
+      {"a drone and a hazard in one slot",
+       2, [](GAMESTATE& g) { ENVIRONMENTALHAZARDCONFIGURE(g.HAZARDS[2], HAZARDKINDMINE, 0, 2); }, false, false},
+      {"a drone and a plasma torpedo in one slot",
+       2, [](GAMESTATE& g) { g.PLASMAS[2] = g.PLASMAS[4]; g.PLASMAS[2].SLOT = 2; }, false, false},
+      {"inside another advance", 2, [](GAMESTATE& g) { g.OPERATIONS.ADVANCING = VDTRUE; }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WALKMATCH m = walkMatch();
+    c.prepare(*m.game);
+    auto before = std::make_unique<GAMESTATE>(*m.game);
+    EXPECT_EQ(GAMEADVANCESCHEDULEDTEMPORARYRECORD(*m.game, c.slot), c.ok);
+    if (c.moves) {
+      EXPECT_EQ(m.game->DRONES[c.slot].FLOWN, 40);
+      EXPECT_EQ(m.game->OPERATIONS.ADVANCING, VDFALSE) << "the flag comes down after the advance";
+    } else {
+      EXPECT_TRUE(GAMESTATEEQUAL(*m.game, *before));
+    }
+  }
+}
+
+TEST(RecordWalk, RangeAdvancesOnlyTheTemporaryRecordsInIt) {
+  struct Case { const char* what; int64_t phase, from, to; bool ok; int64_t fastFlown, plasmaFlown; };
+  // Sub-turn 2: the fast drone and the plasma torpedo (speed 4) are both due.
+  const Case cases[] = {
+      {"the whole order", 1, 0, 29, true, 40, 40},
+      {"from the first ship on", 1, 1, 29, true, 0, 40},
+      {"up to the second ship", 1, 0, 2, true, 40, 0},
+      {"an empty range", 1, 3, 2, true, 0, 0},
+      {"an empty range at the end", 1, 30, 29, true, 0, 0},
+      {"outside operations", 0, 0, 29, false, 0, 0},
+      {"past the last position", 1, 0, 30, false, 0, 0},
+      {"a negative start", 1, -1, 29, false, 0, 0},
+      {"a start past the end", 1, 5, 2, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WALKMATCH m = walkMatch();
+    m.game->SUBTURN = 2;
+    m.game->PHASE = c.phase;
+    auto before = std::make_unique<GAMESTATE>(*m.game);
+    EXPECT_EQ(GAMEADVANCEOPERATIONSRECORDRANGE(*m.game, c.from, c.to), c.ok);
+    EXPECT_EQ(m.game->DRONES[m.fast].FLOWN, c.fastFlown);
+    EXPECT_EQ(m.game->PLASMAS[m.plasma].FLOWN, c.plasmaFlown);
+    if (!c.ok) {
+      EXPECT_TRUE(GAMESTATEEQUAL(*m.game, *before));
+    }
+  }
+}
+
+TEST(RecordWalk, WalkStopsAtTheActingShip) {
+  WALKMATCH m = walkMatch();
+  GAMESTATE& g = *m.game;
+  ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
+  EXPECT_EQ(g.OPERATIONS.CURRENTRECORD, 1) << "ship 0's record";
+  EXPECT_EQ(g.DRONES[m.fast].FLOWN, 40) << "the drone ahead of ship 0 moved";
+
+  // Ship 1 acts next in the same sub-turn: nothing lies between the two.
+  ASSERT_TRUE(endAction(g, false));
+  EXPECT_EQ(g.OPERATIONS.CURRENTRECORD, 2);
+  EXPECT_EQ(g.DRONES[m.fast].FLOWN, 40);
+
+  // A walk that starts past the acting ship's record finds no acting ship
+  // after it: refused, and nothing moved.
+  auto before = std::make_unique<GAMESTATE>(g);
+  EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 3));
+  EXPECT_TRUE(GAMESTATEEQUAL(g, *before));
+  EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 30));
+  EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, -1));
+  g.PHASE = 0;
+  EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
+}
+
+TEST(RecordWalk, EndOfASubTurnMovesTheRecordsBehindTheLastShipThenPulls) {
+  WALKMATCH m = walkMatch();
+  GAMESTATE& g = *m.game;
+  auto start = std::make_unique<GAMESTATE>(g);
+  g.SUBTURN = 1;  // sub-turn 2 is the plasma torpedo's first
+  ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
+  ASSERT_TRUE(endAction(g, false));  // ship 0
+  ASSERT_TRUE(endAction(g, false));  // ship 1 ends sub-turn 1
+  EXPECT_EQ(g.SUBTURN, 2);
+  EXPECT_EQ(g.OPERATIONS.CURRENTRECORD, 1) << "the walk stands at ship 0 again";
+  EXPECT_EQ(g.DRONES[m.fast].FLOWN, 80) << "once in sub-turn 1, once ahead of ship 0 in sub-turn 2";
+  EXPECT_EQ(g.PLASMAS[m.plasma].FLOWN, 0) << "behind the ships: not yet moved in sub-turn 2";
+  EXPECT_EQ(g.DRONES[m.slow].FLOWN, 0);
+  EXPECT_EQ(g.WORLD.OBJECTS[m.asteroid].X, pulledX(*start, 1, m.asteroid)) << "one pull for one sub-turn ended";
+}
+
+TEST(RecordWalk, TransitionRefusalsChangeNothing) {
+  struct Case { const char* what; int64_t position, subturn, phase, newSubturn; };
+  const Case cases[] = {
+      {"no record position", -1, 0, 1, 1},
+      {"a position past the records", 30, 0, 1, 1},
+      {"sub-turn 10", 1, 10, 1, 1},
+      {"a negative sub-turn", 1, -1, 1, 0},
+      {"an unknown phase", 1, 0, 2, 1},
+      {"a new sub-turn past 9", 1, 0, 1, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WALKMATCH m = walkMatch();
+    ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(*m.game, 0));
+    auto before = std::make_unique<GAMESTATE>(*m.game);
+    EXPECT_FALSE(GAMECOMPLETEOPERATIONSRECORDTRANSITION(*m.game, c.position, c.subturn, c.phase, c.newSubturn, 0));
+    EXPECT_TRUE(GAMESTATEEQUAL(*m.game, *before));
+  }
+}
+
+TEST(RecordWalk, ProjectilesFlyOnAfterEveryShipSkips) {
+  // Both ships relinquish through sub-turns 0 to 2 and skip in sub-turn 3 (or
+  // relinquish to the end): the fast drone moves in all ten sub-turns, the
+  // plasma torpedo in 2, 4, 7 and 9, the slow drone in 4 and 9, and the pull
+  // comes once per sub-turn either way.
+  struct Case { const char* what; bool skip; };
+  const Case cases[] = {{"every ship skips in sub-turn 3", true}, {"every ship relinquishes to the end", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WALKMATCH m = walkMatch();
+    GAMESTATE& g = *m.game;
+    auto start = std::make_unique<GAMESTATE>(g);
+    g.SHIPS[0].DRONESLAUNCHED = 2;
+    g.SHIPS[1].PLASMASLAUNCHED = 1;
+    ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
+    int actions = 0;
+    while (g.PHASE == 1 && actions < 40) {
+      const bool skip = c.skip && g.SUBTURN == 3;
+      ASSERT_TRUE(endAction(g, skip)) << "sub-turn " << g.SUBTURN;
+      actions += 1;
+    }
+    EXPECT_EQ(actions, c.skip ? 8 : 20);
+    EXPECT_EQ(g.PHASE, 0);
+    EXPECT_EQ(g.OPERATIONS.CURRENTRECORD, -1);
+    EXPECT_EQ(g.DRONES[m.fast].FLOWN, 400);
+    EXPECT_EQ(g.PLASMAS[m.plasma].FLOWN, 160);
+    EXPECT_EQ(g.DRONES[m.slow].FLOWN, 80);
+    EXPECT_EQ(g.WORLD.OBJECTS[m.asteroid].X, pulledX(*start, 10, m.asteroid));
+    EXPECT_EQ(g.SHIPS[0].DRONESLAUNCHED, 0) << "the finished turn's launch counters are cleared";
+    EXPECT_EQ(g.SHIPS[1].PLASMASLAUNCHED, 0);
+  }
+}
+
+TEST(RecordWalk, StaticPassPullsWithoutDrawingWhenNoShipIsInANebula) {
+  WALKMATCH m = walkMatch();
+  GAMESTATE& g = *m.game;
+  auto before = std::make_unique<GAMESTATE>(g);
+  ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(g));
+  EXPECT_EQ(g.WORLD.OBJECTS[m.asteroid].X, pulledX(*before, 1, m.asteroid));
+  g.WORLD = before->WORLD;
+  EXPECT_TRUE(GAMESTATEEQUAL(g, *before)) << "the pull is all the pass did";
+}
+
 // Ship 0 inside a corrosive nebula, ship 1 far off inside a caustic one (or
 // in open space), both in operations with ship 0 acting.
 static std::unique_ptr<GAMESTATE> nebulaMatch(bool secondInNebula) {
@@ -245,6 +464,30 @@ TEST(RecordWalkStaticHazards, APassThatEndsThePhaseSparesTheShipsAfter) {
   EXPECT_TRUE(GAMEISSHIPACTIVE(*game, 1));
   EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, alone->RANDOMWORDS)) << "ship 1 drew nothing: it was spared";
   EXPECT_EQ(std::memcmp(game->SHIPS[1].CONDITION, alone->SHIPS[1].CONDITION, sizeof game->SHIPS[1].CONDITION), 0);
+}
+
+TEST(RecordWalkStaticHazards, ANebulaKillingTheNextActorDoesNotStallTheWalk) {
+  // Ship 1 ends sub-turn 0; the pass at its end destroys ship 0, the first to
+  // act in sub-turn 1. Ship 1 then acts alone in sub-turn 1 and the walk
+  // stands at its record: the end of the sub-turn is not refused.
+  auto game = nebulaMatch(false);
+  wreck(game->SHIPS[0]);
+  ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(*game, 0));
+  ASSERT_TRUE(endAction(*game, false));
+  ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), 1);
+  auto probe = std::make_unique<GAMESTATE>();
+  const RANDOMWORDS words = FIXTUREFINDWORDS([&](RANDOMWORDS& w) {
+    *probe = *game;
+    probe->RANDOMWORDS = w;
+    return endAction(*probe, false) && !GAMEISSHIPACTIVE(*probe, 0);
+  });
+  game->RANDOMWORDS = words;
+  ASSERT_TRUE(endAction(*game, false));
+  EXPECT_FALSE(GAMEISSHIPACTIVE(*game, 0));
+  EXPECT_EQ(game->PHASE, 1);
+  EXPECT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), 1);
+  ASSERT_GE(game->OPERATIONS.CURRENTRECORD, 0);
+  EXPECT_EQ(game->OPERATIONS.RECORDORDER[game->OPERATIONS.CURRENTRECORD], game->SHIPS[1].WORLDOBJECT);
 }
 
 TEST(RecordWalkStaticHazards, AFailedPassChangesNothing) {

@@ -228,7 +228,6 @@ TEST(Removal, RemovingTheLastShipToActInSubTurnNineEndsTheTurn) {
 }
 
 TEST(Removal, SubTurnNineRemovalAdvancesTheRemainingRecordsBeforeTheTurnEnds) {
-  GTEST_SKIP() << "needs the operations record walk";
   auto game = threeShipsInOperations();
   const int64_t drone = addDrone(*game, 1, 2, 100);  // follows Vega's record in operations order
   game->SUBTURN = 9;
@@ -245,7 +244,6 @@ TEST(Removal, SubTurnNineRemovalAdvancesTheRemainingRecordsBeforeTheTurnEnds) {
 }
 
 TEST(Removal, ShipDestroyedDuringAHazardAdvanceSkipsTheRecordTransition) {
-  GTEST_SKIP() << "needs the operations record walk";
   auto game = threeShipsInOperations();
   const int64_t drone = addDrone(*game, 1, 2, 100);
   game->OPERATIONS.CURRENTRECORD = 0;

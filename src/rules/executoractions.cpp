@@ -22,6 +22,7 @@
 #include "weapons/disruptor.h"
 #include "weapons/drones.h"
 #include "weapons/firecontrol.h"
+#include "weapons/photon.h"
 #include "weapons/plasma.h"
 #include "weapons/pulser.h"
 #include "weapons/repair.h"
@@ -111,6 +112,7 @@ int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS
   switch (kind) {
     case WEAPON_PULSER: return GAMECOMMITACTIVEPULSERFIRECONTROL(game, words);
     case WEAPON_DISRUPTOR: return GAMECOMMITACTIVEDISRUPTORFIRECONTROL(game, words);
+    case WEAPON_PHOTON: return GAMECOMMITACTIVEPHOTONFIRECONTROL(game, words);
     case WEAPON_DRONE: return GAMECOMMITACTIVEDRONEFIRECONTROL(game);
     case WEAPON_PLASMA: return GAMECOMMITACTIVEPLASMAFIRECONTROL(game);
     default: return 0;

@@ -947,21 +947,29 @@ TEST(Executor, SeedWordsOnlyFromTrustedCallers) {
       << "the seed words made a difference";
 }
 
-TEST(Executor, DisruptorCommitThroughTheTable) {
-  auto game = FIXTUREEXECUTORMATCH();
-  CLONESHIP& vega = game->SHIPS[0];
-  ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -4));
-  ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, 2));
-  GAMECOMMAND order = FIXTUREORDER(11);
-  order.VALUE1 = WEAPON_DISRUPTOR;
-  GAMEEVENTBATCH events;
-  FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
-  order.VALUE2 = 1;
-  FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
-  order.VALUE2 = 0;
-  FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, WEAPON_DISRUPTOR, 0);
-  EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
-  EXPECT_EQ(events.EVENTS[0].VALUE4, 0);
-  EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].OPEN, VDFALSE);
+
+// Begin, allocate and commit of the disruptor and the photon through commands.
+TEST(Executor, CommitsThroughTheWeaponTable) {
+  struct Case { int64_t kind, plan, energy; };
+  const Case cases[] = {{WEAPON_DISRUPTOR, FIRECONTROLPLAN_DISRUPTOR, 2}, {WEAPON_PHOTON, FIRECONTROLPLAN_PHOTON, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto game = FIXTUREEXECUTORMATCH();
+    CLONESHIP& vega = game->SHIPS[0];
+    const int64_t bank = c.kind == WEAPON_PHOTON ? vega.PHOTONBANK : vega.DISRUPTORBANK;
+    ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -8));
+    ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, bank, c.energy));
+    GAMECOMMAND order = FIXTUREORDER(11);
+    order.VALUE1 = c.kind;
+    GAMEEVENTBATCH events;
+    for (const int64_t action : {2, 1, 0}) {
+      order.VALUE2 = action;
+      FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
+    }
+    FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, c.kind, 0);
+    EXPECT_EQ(events.EVENTS[0].VALUE3, 11);
+    EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
+    EXPECT_EQ(events.EVENTS[0].VALUE4, 0);
+    EXPECT_EQ(game->SHIPS[0].FIRECONTROL[c.plan].OPEN, VDFALSE);
+  }
 }

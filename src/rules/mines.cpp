@@ -13,14 +13,13 @@
 #include "rules/removal.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
-#include "rules/terrain.h"
+#include "rules/temporaryslots.h"
 #include "rules/transporter.h"
 #include "rules/world.h"
 #include "weapons/damageroute.h"
 #include "weapons/devices.h"
 #include "weapons/effects.h"
 
-static constexpr int64_t HAZARDLASTSLOT = 28;  // the search for a hazard's slot never reaches slot 29
 static constexpr double HAZARDLARGESTCOORDINATE = 1e12;
 static constexpr const char* HAZARDMINENAME = "Proximity Mine";
 static constexpr const char* HAZARDPODNAME = "Countermeasure Pod";
@@ -55,16 +54,6 @@ static int64_t actingShip(const GAMESTATE& game) {
   return GAMEISSHIPACTIVE(game, ship) ? ship : -1;
 }
 
-static bool slotCarriesNoRecord(const GAMESTATE& game, int64_t slot) {
-  return game.DRONES[slot].ACTIVE == 0 && game.PLASMAS[slot].ACTIVE == 0 && game.HAZARDS[slot].ACTIVE == 0;
-}
-
-// A removed projectile slot that no drone, torpedo or hazard holds any more.
-static bool slotIsFreeForTemporaryRecord(const GAMESTATE& game, int64_t slot) {
-  const WORLDOBJECT& o = game.WORLD.OBJECTS[slot];
-  return o.ACTIVE == 0 && o.KIND == WORLDKIND_PROJECTILE && slotCarriesNoRecord(game, slot);
-}
-
 int64_t GAMECREATEENVIRONMENTALHAZARD(GAMESTATE& game, int64_t kind, int64_t owner, double x, double y) {
   const int64_t count = game.WORLD.COUNT;
   if (count < 0 || count > GAMEMAXOBJECTS || game.OBJECTCOUNT != count) return -1;
@@ -75,29 +64,14 @@ int64_t GAMECREATEENVIRONMENTALHAZARD(GAMESTATE& game, int64_t kind, int64_t own
   if (!coordinateIsValid(x) || !coordinateIsValid(y)) return -1;
   const int64_t classChar = game.CLASSCHAR[owner];
   if (classChar < 0 || classChar > 255) return -1;
-  int64_t slot = 0;
-  while (slot < count && !slotIsFreeForTemporaryRecord(game, slot)) ++slot;
-  if (slot > HAZARDLASTSLOT) return -1;
-  // A slot beyond the world that still holds a record would end up with two.
-  if (slot == count && !slotCarriesNoRecord(game, slot)) return -1;
+  // The slot a drone or torpedo would take, written as theirs are.
+  const int64_t slot = GAMEFINDFREETEMPORARYRECORDSLOT(game);
+  if (slot < 0) return -1;
   ENVIRONMENTALHAZARDRECORD record;
   if (!ENVIRONMENTALHAZARDCONFIGURE(record, kind, owner, slot)) return -1;
-
-  game.WORLD.OBJECTS[slot] = WORLDOBJECT{VDTRUE, WORLDKIND_PROJECTILE, x, y, 0, 0};
+  const char* name = kind == HAZARDKINDMINE ? HAZARDMINENAME : HAZARDPODNAME;
+  if (!GAMEOCCUPYTEMPORARYRECORDSLOT(game, slot, x, y, name, classChar, owner)) return -1;
   game.HAZARDS[slot] = record;
-  game.OBJECTNAME[slot].SET(kind == HAZARDKINDMINE ? HAZARDMINENAME : HAZARDPODNAME);
-  game.CLASSCHAR[slot] = classChar;
-  game.TEAM[slot] = game.TEAM[owner];
-  game.SCANLIMIT[slot] = 0;
-  for (int64_t team = 0; team < GAMEMAXTEAMS; ++team) game.SCANSTAGE[team * GAMEMAXOBJECTS + slot] = 0;
-  game.TOWLOCK[slot] = -1;
-  game.TRANSFERLOCK[slot] = -1;
-  game.DOCKLOCK[slot] = -1;
-  TERRAINDAMAGEINITIALIZE(game.TERRAIN[slot], WORLDKIND_PROJECTILE);
-  if (slot == count) {
-    game.WORLD.COUNT = count + 1;
-    SIMULATIONSETOBJECTCOUNT(game, count + 1);
-  }
   return slot;
 }
 

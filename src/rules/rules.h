@@ -13,6 +13,7 @@
 #include "rules/hazards.h"
 #include "rules/identity.h"
 #include "rules/masking.h"
+#include "rules/matchrun.h"
 #include "rules/mines.h"
 #include "rules/movement.h"
 #include "rules/random.h"

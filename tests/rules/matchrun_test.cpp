@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "rules/rules.h"
+#include "ships/setup.h"
+#include "support/match_builder.h"
+
+namespace {
+
+// Two cruisers in operations, ship 0 (team 5) acting; `robot` makes ship 0 a robot.
+std::unique_ptr<GAMESTATE> operationsMatch(bool robot) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 5, 0, 0, "Resolute");
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 300, 0, "Kestrel");
+  game->SHIPS[0].ROBOT = robot ? VDTRUE : VDFALSE;
+  EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+  return game;
+}
+
+// The hook's script: the kind it answers with, and whether it answers at all.
+struct SCRIPT {
+  bool ANSWER = true;
+  int64_t KIND = 0;
+  int64_t CALLS = 0;
+  int64_t LASTSHIP = -2;
+};
+
+bool scriptedHuman(const GAMESTATE& game, int64_t ship, void* context, GAMECOMMAND& command) {
+  SCRIPT& script = *static_cast<SCRIPT*>(context);
+  script.CALLS += 1;
+  script.LASTSHIP = ship;
+  if (!script.ANSWER) return false;
+  command.KIND = script.KIND;
+  if (script.KIND == 5) {
+    // An energy step up and back down, forever: every one is accepted and
+    // none finishes the allocation.
+    const CLONESHIP& s = game.SHIPS[ship];
+    command.VALUE1 = s.IMPULSEBANK;
+    command.VALUE2 = s.ENERGY.BANKS[s.IMPULSEBANK].ALLOCATED > 0 ? -1 : +1;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(MatchRun, NextCommandFollowsTheMatchState) {
+  // Each row: the match, the hook's answer, and the command asked for.
+  struct Case {
+    const char* what;
+    int which;  // 0 robot acting, 1 human acting, 2 turn complete, 3 human allocating
+    bool hook, answer;
+    bool ok, human;
+    int64_t kind, ship, slot;
+  };
+  const Case cases[] = {
+      {"an acting robot gets the robot command from its team's slot", 0, false, false, true, false, 14, 0, 5},
+      {"a completed turn gets the continue", 2, false, false, true, false, 4, -1, 0},
+      {"an acting human without a hook stops", 1, false, false, false, true, 0, 0, 0},
+      {"an acting human gets the hook's command", 1, true, true, true, true, 2, 0, 5},
+      {"a hook that gives nothing stops", 1, true, false, false, true, 0, 0, 0},
+      {"the allocating human gets the hook's command", 3, true, true, true, true, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<GAMESTATE> game;
+    if (c.which == 3) {
+      game = std::make_unique<GAMESTATE>();
+      ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
+    } else {
+      game = operationsMatch(c.which == 0);
+      if (c.which == 2) {
+        game->PHASE = 0;
+        game->TURNCOMPLETE = VDTRUE;
+        game->ALLOCATINGSHIP = -1;
+      }
+    }
+    SCRIPT script;
+    script.ANSWER = c.answer;
+    script.KIND = 2;
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, *game, c.hook ? scriptedHuman : nullptr, &script);
+    run.SEQUENCE = 41;
+    GAMECOMMAND command;
+    bool human = !c.human;
+    EXPECT_EQ(MATCHNEXTCOMMAND(*game, run, command, human), c.ok);
+    EXPECT_EQ(human, c.human);
+    EXPECT_EQ(script.CALLS, c.hook && c.human ? 1 : 0);
+    if (!c.ok) continue;
+    EXPECT_EQ(command.KIND, c.kind);
+    EXPECT_EQ(command.SHIP, c.ship);
+    EXPECT_EQ(command.SLOT, c.slot);
+    EXPECT_EQ(command.PHASE, -1);
+    EXPECT_EQ(command.SEQUENCE, 41);
+    EXPECT_EQ(command.SEEDMARKER, 0);
+  }
+}
+
+TEST(MatchRun, AllocationWithNobodyToAllocateHasNoCommand) {
+  // A robot-only match that was never put into its waiting state: nobody
+  // allocates by command and no turn awaits its continue.
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, 2));
+  for (int64_t i = 0; i < game->SHIPCOUNT; ++i) game->SHIPS[i].ROBOT = VDTRUE;
+  MATCHRUN run;
+  MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
+  GAMEEVENTBATCH events;
+  auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_FALSE(MATCHRUNSTEP(*game, run, events));
+  EXPECT_EQ(run.STATUS, MATCHRUN_STALLED);
+  EXPECT_EQ(run.SEQUENCE, 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+TEST(MatchRun, StopsAndStaysStopped) {
+  // Each row: what the human hook answers in a training match's allocation,
+  // and the status the run stops with.
+  struct Case { const char* what; bool answer; int64_t kind; int64_t status, applied; };
+  const Case cases[] = {
+      {"a refused command", true, 0, MATCHRUN_REFUSED, 0},
+      {"no command from the hook", false, 0, MATCHRUN_NOHUMAN, 0},
+      {"accepted commands that never end the turn", true, 5, MATCHRUN_STALLED, MATCHTURNCOMMANDLIMIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
+    SCRIPT script;
+    script.ANSWER = c.answer;
+    script.KIND = c.kind;
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, *game, scriptedHuman, &script);
+    EXPECT_EQ(run.TURN, 1);
+    MATCHTURNREPORT report;
+    EXPECT_FALSE(MATCHRUNTURN(*game, run, report));
+    EXPECT_EQ(run.STATUS, c.status);
+    EXPECT_EQ(run.SEQUENCE, c.applied);
+    EXPECT_EQ(run.HUMANCOMMANDS, c.applied);
+    EXPECT_EQ(report.COMMANDS, c.applied);
+    EXPECT_EQ(script.LASTSHIP, 0);
+    if (c.status == MATCHRUN_REFUSED) {
+      EXPECT_EQ(run.LASTRESULT.CODE, GAMERESULT_BADKIND);
+      EXPECT_STREQ(run.LASTRESULT.MESSAGE.CSTR(), "The command kind is not recognized.");
+    }
+    // A stopped run applies nothing more and does not ask the hook again.
+    const int64_t calls = script.CALLS;
+    auto before = std::make_unique<GAMESTATE>(*game);
+    GAMEEVENTBATCH events;
+    EXPECT_FALSE(MATCHRUNSTEP(*game, run, events));
+    EXPECT_FALSE(MATCHRUNTOOUTCOME(*game, run, 200, nullptr, nullptr));
+    EXPECT_EQ(run.STATUS, c.status);
+    EXPECT_EQ(script.CALLS, calls);
+    EXPECT_EQ(events.COUNT, 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+}
+
+TEST(MatchRun, ADecidedMatchTakesNoCommand) {
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(*game, 2, 2, 7));
+  // Ship 1's world object has left play, so only team 0 is left.
+  game->WORLD.OBJECTS[game->SHIPS[1].WORLDOBJECT].ACTIVE = VDFALSE;
+  MATCHRUN run;
+  MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
+  EXPECT_EQ(run.OUTCOME, MATCHOUTCOME_ONETEAM);
+  EXPECT_EQ(run.WINNER, 0);
+  auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_TRUE(MATCHRUNTOOUTCOME(*game, run, 200, nullptr, nullptr));
+  EXPECT_EQ(run.STATUS, MATCHRUN_DECIDED);
+  EXPECT_EQ(run.SEQUENCE, 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+TEST(MatchRun, RobotFleetSetup) {
+  struct Case { const char* what; int64_t ships, teams; bool ok; };
+  const Case cases[] = {
+      {"four ships on two teams", 4, 2, true},
+      {"thirty ships on eight teams", 30, 8, true},
+      {"one ship cannot make a match", 1, 2, false},
+      {"thirty-one ships do not fit", 31, 2, false},
+      {"one team has no enemy", 4, 1, false},
+      {"nine teams have no player slot", 4, 9, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+    auto before = std::make_unique<GAMESTATE>(*game);
+    ASSERT_EQ(MATCHSETUPROBOTFLEET(*game, c.ships, c.teams, 0x00030002u), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+      continue;
+    }
+    ASSERT_EQ(game->SHIPCOUNT, c.ships);
+    for (int64_t i = 0; i < c.ships; ++i) {
+      EXPECT_EQ(game->SHIPS[i].ROBOT, VDTRUE);
+      EXPECT_EQ(game->TEAM[game->SHIPS[i].WORLDOBJECT], i % c.teams);
+      EXPECT_TRUE(GAMEISSHIPACTIVE(*game, i));
+    }
+    EXPECT_EQ(game->RANDOMWORDS.LOW, 2);
+    EXPECT_EQ(game->RANDOMWORDS.HIGH, 3);
+    EXPECT_EQ(game->PHASE, 0);
+    EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
+    EXPECT_EQ(game->ALLOCATINGSHIP, -1);
+    EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_UNDECIDED);
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
+    EXPECT_EQ(run.TURN, 0);
+  }
+}
+
+TEST(MatchRun, ChecksumSeesWhatDecidesTheMatch) {
+  auto base = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(*base, 4, 2, 1999));
+  const uint64_t digest = MATCHCHECKSUM(*base);
+  EXPECT_EQ(MATCHCHECKSUM(*std::make_unique<GAMESTATE>(*base)), digest);
+
+  struct Case { const char* what; void (*change)(GAMESTATE&); bool differs; };
+  const Case cases[] = {
+      {"a generator word", [](GAMESTATE& g) { g.RANDOMWORDS.HIGH ^= 1; }, true},
+      {"a position by its last bit", [](GAMESTATE& g) { g.WORLD.OBJECTS[2].X = std::nextafter(g.WORLD.OBJECTS[2].X, 1e9); }, true},
+      {"a device's damage", [](GAMESTATE& g) { g.SHIPS[3].CONDITION[HULLSTRUCTURE].DAMAGE += 1; }, true},
+      {"an energy bank", [](GAMESTATE& g) { g.SHIPS[1].ENERGY.BANKS[0].ALLOCATED += 1; }, true},
+      {"a team", [](GAMESTATE& g) { g.TEAM[0] = 3; }, true},
+      {"the acting participant", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT += 1; }, true},
+      {"a combat score", [](GAMESTATE& g) { g.COMBATSCORE[1] = 25; }, true},
+      {"the turn state", [](GAMESTATE& g) { g.TURNCOMPLETE = VDFALSE; }, true},
+      {"a per-command effect", [](GAMESTATE& g) { g.TACTICALEFFECTS.COUNT = 1; }, false},
+      {"a per-command mask", [](GAMESTATE& g) { g.PLAYERKILLMASK = 1; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = std::make_unique<GAMESTATE>(*base);
+    c.change(*game);
+    EXPECT_EQ(MATCHCHECKSUM(*game) != digest, c.differs);
+  }
+}

@@ -1,0 +1,76 @@
+// Cost of one command through the executor on the two-player duel as match
+// setup builds it: the common kinds, each applied to a fresh copy of the same
+// match (the copy is outside the timing), beside a refused command that only
+// runs the frame. BM_GameStateCopy in rules_bench.cpp is the copy's own cost.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "rules/rules.h"
+#include "ships/setup.h"
+
+namespace {
+// The duel in operations, Player One acting with speed 10, power in its
+// sensors, warp and impulse, Player Two 100 units away.
+std::unique_ptr<GAMESTATE> duelInOperations() {
+  auto game = std::make_unique<GAMESTATE>();
+  if (!GAMEINITIALIZELOCALDUEL(*game)) return nullptr;
+  CLONESHIP& one = game->SHIPS[0];
+  for (const int64_t bank : {one.SENSORBANK, one.WARPBANK, one.IMPULSEBANK})
+    if (bank >= 0) ENERGYASSIGN(one.ENERGY, bank, one.ENERGY.BANKS[bank].REQUIRED * 2);
+  MOVEMENTINITIALIZE(one.MOVEMENT, 10);
+  WORLDOBJECT& two = game->WORLD.OBJECTS[game->SHIPS[1].WORLDOBJECT];
+  const WORLDOBJECT& own = game->WORLD.OBJECTS[one.WORLDOBJECT];
+  two.X = own.X + 100;
+  two.Y = own.Y;
+  if (!OPERATIONSBEGIN(game->OPERATIONS, *game)) return nullptr;
+  return game;
+}
+
+GAMECOMMAND commandOfKind(const GAMESTATE& game, int64_t kind) {
+  GAMECOMMAND c;
+  GAMECOMMANDINITIALIZE(c, kind);
+  c.SHIP = 0;
+  c.TARGET = game.SHIPS[1].WORLDOBJECT;
+  switch (kind) {
+    case 1: c.X = 20; break;
+    case 16: c.X = 5; break;
+    case 5: c.VALUE1 = game.SHIPS[0].SENSORBANK; c.VALUE2 = -1; break;  // the duel starts it full
+    case 6: c.VALUE1 = 1; break;
+    case 7: c.VALUE1 = -1; break;
+    case 11: c.VALUE1 = 0; c.VALUE2 = 3; break;  // cancel: a plan action every ship can take
+    default: break;
+  }
+  return c;
+}
+}  // namespace
+
+static void BM_ApplyCommand(benchmark::State& state) {
+  const int64_t kind = state.range(0);
+  auto base = duelInOperations();
+  if (!base) {
+    state.SkipWithError("the duel could not be set up");
+    return;
+  }
+  if (kind == 5) {  // the energy step belongs to the allocation phase
+    base = std::make_unique<GAMESTATE>();
+    GAMEINITIALIZELOCALDUEL(*base);
+  }
+  const GAMECOMMAND command = commandOfKind(*base, kind);
+  auto game = std::make_unique<GAMESTATE>(*base);
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  const bool accepted = GAMEAPPLYCOMMAND(*game, command, result, events, 0);
+  if (accepted != (kind != 0)) {
+    state.SkipWithError(result.MESSAGE.CSTR());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    *game = *base;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(GAMEAPPLYCOMMAND(*game, command, result, events, 0));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ApplyCommand)->Arg(0)->Arg(1)->Arg(5)->Arg(6)->Arg(7)->Arg(11)->Arg(16);

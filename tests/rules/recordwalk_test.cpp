@@ -191,6 +191,13 @@ TEST(RecordWalkOrder, ResetLaunchCountersOfEveryShip) {
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
 
+// A ship so battered that a critical hit breaches its reactor.
+static void wreck(CLONESHIP& ship) {
+  for (int64_t kind : {HULLSTRUCTURE, SENSORS, AUXILIARYPOWER, MAINPOWER, IMPULSEENGINES, WARPDRIVE})
+    ship.CONDITION[kind].DAMAGE = DEVICECONDITIONMAXIMUMDAMAGE(kind);
+  ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR));
+}
+
 // The walk fixture: cruisers 0 and 1 (slots 0 and 1) at speed 5, far apart;
 // a drone of speed 10 in slot 2, a drone of speed 2 in slot 3 and a plasma
 // torpedo of speed 4 in slot 4, all aimed at ship 1 and far from it; an
@@ -400,6 +407,32 @@ TEST(RecordWalk, ProjectilesFlyOnAfterEveryShipSkips) {
   }
 }
 
+TEST(RecordWalk, RangeStopsWhenAnAdvanceEndsThePhase) {
+  // Ship 0 has left the turn and ship 1 acts. The fast drone arrives at the
+  // battered ship 1 and destroys it: nobody may act any more, the phase ends
+  // inside the advance, and the records after the drone stay where they are.
+  WALKMATCH m = walkMatch();
+  GAMESTATE& g = *m.game;
+  g.SUBTURN = 4;  // every projectile of the fixture is due
+  g.OPERATIONS.TURNDONE[0] = VDTRUE;
+  g.OPERATIONS.ACTIVEPARTICIPANT = 1;
+  wreck(g.SHIPS[1]);
+  g.WORLD.OBJECTS[m.fast].X = 1970;
+  g.WORLD.OBJECTS[m.fast].Y = 0;
+  g.DRONES[m.fast].DAMAGE = 10;
+  auto probe = std::make_unique<GAMESTATE>();
+  g.RANDOMWORDS = FIXTUREFINDWORDS([&](RANDOMWORDS& w) {
+    *probe = g;
+    probe->RANDOMWORDS = w;
+    return GAMEADVANCEOPERATIONSRECORDRANGE(*probe, 0, 29) && !GAMEISSHIPACTIVE(*probe, 1);
+  });
+  ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDRANGE(g, 0, 29));
+  EXPECT_EQ(g.PHASE, 0);
+  EXPECT_EQ(g.PLASMAS[m.plasma].FLOWN, 0) << "after the drone in the order: not advanced";
+  EXPECT_EQ(g.DRONES[m.slow].FLOWN, 0);
+  EXPECT_EQ(g.OPERATIONS.ADVANCING, VDFALSE);
+}
+
 TEST(RecordWalk, StaticPassPullsWithoutDrawingWhenNoShipIsInANebula) {
   WALKMATCH m = walkMatch();
   GAMESTATE& g = *m.game;
@@ -422,13 +455,6 @@ static std::unique_ptr<GAMESTATE> nebulaMatch(bool secondInNebula) {
   EXPECT_TRUE(GAMECONFIGUREOPERATIONSSCHEDULE(*game));
   EXPECT_TRUE(OPERATIONSBEGIN(game->OPERATIONS, *game));
   return game;
-}
-
-// A ship so battered that a critical hit breaches its reactor.
-static void wreck(CLONESHIP& ship) {
-  for (int64_t kind : {HULLSTRUCTURE, SENSORS, AUXILIARYPOWER, MAINPOWER, IMPULSEENGINES, WARPDRIVE})
-    ship.CONDITION[kind].DAMAGE = DEVICECONDITIONMAXIMUMDAMAGE(kind);
-  ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR));
 }
 
 TEST(RecordWalkStaticHazards, NebulaDamageDrawsForEveryShipInside) {

@@ -2,13 +2,18 @@
 #include "robots/driver.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "robots/movement.h"
 #include "robots/plan.h"
 #include "robots/relationships.h"
+#include "robots/robotslots.h"
+#include "robots/utility.h"
 #include "rules/gamestate.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
+#include "rules/turncycle.h"
 #include "rules/world.h"
 #include "weapons/devices.h"
 #include "weapons/disruptor.h"
@@ -18,6 +23,7 @@
 #include "weapons/plasma.h"
 #include "weapons/pulser.h"
 
+static constexpr char ESCORTCLASSCODE[] = "vdc-escort";  // exactly so, case included
 static constexpr double PRIMARYTOOCLOSEFORSECONDARY = 40;  // a primary this near takes every round
 static constexpr int64_t DAMAGEDDEFLECTORS = 51;           // deflector damage that invites a second target
 static constexpr double PLASMAPRIMARYRANGE = 200;
@@ -30,13 +36,6 @@ static constexpr double DISRUPTORINTERCEPTPERSUBTURN = 40;
 static constexpr double PULSERREACHPERDAMAGE = 10;       // a pulser reaches 10 per point of damage, plus 20
 static constexpr double PULSERREACHBASE = 20;
 static constexpr double PULSERINTERCEPTRANGE = 40;       // projectiles are shot at while no farther
-
-static int64_t slotsInUse(const GAMESTATE& game) {
-  if (game.WORLD.COUNT < 0 || game.WORLD.COUNT > GAMEMAXOBJECTS) return 0;
-  return game.WORLD.COUNT;
-}
-
-static bool slotIsValid(const GAMESTATE& game, int64_t slot) { return slot >= 0 && slot < slotsInUse(game); }
 
 static bool shipInRange(const GAMESTATE& game, int64_t ship) {
   return ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS;
@@ -52,10 +51,6 @@ static bool isActingShip(const GAMESTATE& game, int64_t ship) {
 // A drone, plasma torpedo or hazard sits in the slot.
 static bool isProjectileTarget(const GAMESTATE& game, int64_t slot) {
   return game.DRONES[slot].ACTIVE != 0 || game.PLASMAS[slot].ACTIVE != 0 || game.HAZARDS[slot].ACTIVE != 0;
-}
-
-static double slotDistance(const GAMESTATE& game, int64_t a, int64_t b) {
-  return WORLDDISTANCE(game.WORLD.OBJECTS[a], game.WORLD.OBJECTS[b]);
 }
 
 // Within the ship's full sensor radius; a distance that is no number is not.
@@ -169,7 +164,7 @@ bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object,
 }
 
 bool GAMEALLOCATEACTIVEROBOTDRONEROUND(GAMESTATE& game, int64_t ship, int64_t object) {
-  if (!shipInRange(game, ship) || !slotIsValid(game, object)) return false;
+  if (!shipInRange(game, ship) || !ROBOTSLOTISVALID(game, object)) return false;
   FIRECONTROLRECORD& plan = game.SHIPS[ship].FIRECONTROL[FIRECONTROLPLAN_DRONE];
   if (plan.OPEN == 0 || game.WORLD.OBJECTS[object].ACTIVE == 0) return false;
   return FIRECONTROLALLOCATEROUND(plan, object, GAMEEVALUATETACTICALCONTACT(game, ship, object));
@@ -181,7 +176,7 @@ int64_t GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(const GAMESTATE& game, in
   const bool earlier = GAMEISEARLIERGAMESHIP(s);
   if (earlier && (s.CLASSCHAR < 0 || s.CLASSCHAR > 255)) return -1;
   int64_t found = fallback;
-  for (int64_t slot = 0; slot < slotsInUse(game); ++slot) {
+  for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
     if (other < 0 || other == ship) continue;
     if (!earlier && !GAMEROBOTMAYATTACKSHIP(game, other)) continue;
@@ -198,8 +193,8 @@ int64_t GAMEROBOTSECONDARYTARGETROUNDS(GAMESTATE& game, int64_t ship, int64_t ow
   secondary = GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(game, ship, primary);
   // A primary distance that is no number counts as near: no second target.
   if (!(primaryDistance > PRIMARYTOOCLOSEFORSECONDARY) || secondary < 0) return 0;
-  if (!slotIsValid(game, secondary) || !slotIsValid(game, own)) return 0;
-  const double x = slotDistance(game, own, secondary);
+  if (!ROBOTSLOTISVALID(game, secondary) || !ROBOTSLOTISVALID(game, own)) return 0;
+  const double x = ROBOTSLOTDISTANCE(game, own, secondary);
   if (!withinSensors(game.SHIPS[ship], x)) return 0;
   if (limit >= 0 && x > static_cast<double>(limit)) return 0;
   if (!lineIsClear(game, own, secondary)) return 0;
@@ -232,10 +227,10 @@ static int64_t fireHeavyWeapon(GAMESTATE& game, int64_t ship, const HEAVYWEAPON&
   if (!isActingShip(game, ship)) return 0;
   const int64_t available = roundsAvailable(game, ship, weapon.KIND);
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  if (available <= 0 || !slotIsValid(game, own)) return 0;
+  if (available <= 0 || !ROBOTSLOTISVALID(game, own)) return 0;
   const int64_t primary = GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(game, ship, weapon.FILTER);
   if (primary < 0) return 0;
-  const double d = slotDistance(game, own, primary);
+  const double d = ROBOTSLOTDISTANCE(game, own, primary);
   int64_t primaryRounds = 0;
   if (d <= weapon.PRIMARYRANGE && withinSensors(game.SHIPS[ship], d) && lineIsClear(game, own, primary))
     primaryRounds = GAMEROBOTPRIMARYTARGETROUNDS(available);
@@ -264,14 +259,14 @@ static int64_t interceptProjectiles(GAMESTATE& game, int64_t ship, bool drones, 
                                     bool reachIncluded, const RANDOMWORDS* seedWords) {
   if (!isActingShip(game, ship)) return 0;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  if (!slotIsValid(game, own)) return 0;
+  if (!ROBOTSLOTISVALID(game, own)) return 0;
   int64_t fired = 0;
   // Every round that fires spends its energy, so the rounds at hand now
   // bound the loop even if a commit ever failed to charge.
   for (int64_t left = roundsAvailable(game, ship, kind); left > 0; --left) {
     const int64_t projectile = GAMEFINDNEARESTINCOMINGROBOTPROJECTILE(game, ship, drones);
     if (projectile < 0 || roundsAvailable(game, ship, kind) < 1) break;
-    const double d = slotDistance(game, own, projectile);
+    const double d = ROBOTSLOTDISTANCE(game, own, projectile);
     if (reachIncluded ? !(d <= reach) : !(d < reach)) break;
     if (!lineIsClear(game, own, projectile)) break;
     const int64_t shot = fireAt(game, projectile, 1, kind, CLASSSEENNOW, seedWords);
@@ -349,16 +344,16 @@ int64_t GAMERUNACTIVEROBOTPULSER(GAMESTATE& game, int64_t ship, int64_t target, 
   if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
   const CLONESHIP& s = game.SHIPS[ship];
   const int64_t own = s.WORLDOBJECT;
-  if (!slotIsValid(game, target) || !slotIsValid(game, own) || game.WORLD.OBJECTS[target].ACTIVE == 0) return 0;
+  if (!ROBOTSLOTISVALID(game, target) || !ROBOTSLOTISVALID(game, own) || game.WORLD.OBJECTS[target].ACTIVE == 0) return 0;
   const double reach = PULSERREACHPERDAMAGE * static_cast<double>(s.PULSERDAMAGE) + PULSERREACHBASE;
-  const double d = slotDistance(game, own, target);
+  const double d = ROBOTSLOTDISTANCE(game, own, target);
   if (!withinSensors(s, d) || !(d <= reach)) return 0;
 
   if (isProjectileTarget(game, target)) {
     int64_t fired = 0;
     for (int64_t left = GAMEPULSERROUNDSAVAILABLE(game, ship); left > 0; --left) {
       if (game.WORLD.OBJECTS[target].ACTIVE == 0 || GAMEPULSERROUNDSAVAILABLE(game, ship) < 1) break;
-      if (!(slotDistance(game, own, target) <= PULSERINTERCEPTRANGE)) break;
+      if (!(ROBOTSLOTDISTANCE(game, own, target) <= PULSERINTERCEPTRANGE)) break;
       if (!lineIsClear(game, own, target)) break;
       // Every drone and torpedo is its own guided cover, so the best contact
       // the sensors give one is degraded, and the pulsers take only clear
@@ -383,8 +378,8 @@ int64_t GAMERUNACTIVEROBOTPULSER(GAMESTATE& game, int64_t ship, int64_t target, 
 int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target) {
   if (!isActingShip(game, ship) || game.SHIPS[ship].CONCEALED != 0) return 0;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
-  if (!slotIsValid(game, target) || !slotIsValid(game, own) || game.WORLD.OBJECTS[target].ACTIVE == 0) return 0;
-  if (!withinSensors(game.SHIPS[ship], slotDistance(game, own, target))) return 0;
+  if (!ROBOTSLOTISVALID(game, target) || !ROBOTSLOTISVALID(game, own) || game.WORLD.OBJECTS[target].ACTIVE == 0) return 0;
+  if (!withinSensors(game.SHIPS[ship], ROBOTSLOTDISTANCE(game, own, target))) return 0;
   const int64_t freeRecords = GAMECOUNTFREEGUIDEDRECORDS(game);
   int64_t drones =
       ROBOTDRONEROUNDSFORTARGET(GAMEDRONEROUNDSAVAILABLE(game, ship), freeRecords, isProjectileTarget(game, target));
@@ -396,4 +391,49 @@ int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target) {
       return 0;
     }
   return commitOrCancel(game, WEAPON_DRONE, nullptr);
+}
+
+// The sub-turn's actions end early when the robot no longer holds it: a
+// ship destroyed by the blast of its own target, say, has already handed
+// the sub-turn on and must not go on acting.
+static bool stillActing(const GAMESTATE& game, int64_t ship) {
+  return OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game) == ship && GAMEISSHIPACTIVE(game, ship);
+}
+
+bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (!GAMEISSHIPACTIVE(game, ship) || game.SHIPS[ship].ROBOT == 0) return false;
+  const CLONESHIP& s = game.SHIPS[ship];
+  // The campaign's escort sails with the player and leaves its fighting to
+  // the player's orders.
+  if (s.CLASSCODE == std::string_view(ESCORTCLASSCODE) && game.TEAM[s.WORLDOBJECT] == 0)
+    return GAMERELINQUISHACTIVESHIP(game);
+  if (!GAMEISEARLIERGAMESHIP(s)) seedWords = nullptr;
+
+  // Each action keeps what it did; a later one failing undoes none of it.
+  GAMERUNACTIVEROBOTPLASMA(game, ship);
+  if (!stillActing(game, ship)) return true;
+  GAMERUNACTIVEROBOTPHOTON(game, ship, seedWords);
+  if (!stillActing(game, ship)) return true;
+  GAMERUNACTIVEROBOTDISRUPTOR(game, ship, seedWords);
+  if (!stillActing(game, ship)) return true;
+  GAMERUNACTIVEROBOTTRACTOR(game, ship);
+  GAMERUNACTIVEROBOTTRANSPORTERMINE(game, ship);
+  GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(game, ship);
+  if (!GAMERUNACTIVEROBOTDAMCONTRANSFER(game, ship)) GAMERUNACTIVEROBOTSABOTAGE(game, ship);
+  if (!stillActing(game, ship)) return true;
+  GAMERUNACTIVEROBOTPULSER(game, ship, GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECTFILTERED(game, ship, true), seedWords);
+  if (!stillActing(game, ship)) return true;
+  GAMERUNACTIVEROBOTDRONE(game, ship, GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(game, ship));
+  if (!stillActing(game, ship)) return true;
+  // A step that cannot be formed also ends the movement, so a robot never
+  // holds its sub-turn with nothing left that it could do.
+  if (!GAMERUNACTIVEROBOTMOVEMENT(game, ship)) return false;
+  return GAMERELINQUISHACTIVESHIP(game);
+}
+
+bool GAMERUNACTIVEROBOT(GAMESTATE& game) { return GAMERUNACTIVEROBOTINTERNAL(game, nullptr); }
+
+bool GAMERUNACTIVEROBOTSEEDED(GAMESTATE& game, const RANDOMWORDS& seedWords) {
+  return GAMERUNACTIVEROBOTINTERNAL(game, &seedWords);
 }

@@ -1,8 +1,12 @@
-// Robot weapon use: how a computer-controlled ship chooses its targets, its
-// round counts and its ranges when it fires in its operations sub-turn. The
-// weapons go through the same begin, allocate, commit and cancel cycle as a
-// player's orders; only the robot's drones skip the weapon's contact-class
-// rule when they are allocated.
+// Robot sub-turn driver and weapon use: how a computer-controlled ship plays
+// its operations sub-turn. The driver runs a fixed sequence for the acting
+// robot: plasma torpedoes, photon torpedoes, disruptors, the utility actions
+// (tractor, transporter mine, countermeasure pod, damage-control transfer or
+// else sabotage), pulsers, drones and movement, and then hands the sub-turn
+// on. The weapons go through the same begin, allocate, commit and cancel
+// cycle as a player's orders; only the robot's drones skip the weapon's
+// contact-class rule when they are allocated. The campaign's escort, while
+// it sails on the player's team, only hands its sub-turn on.
 //
 // Target choice: the nearest hostile object, a second round or two at the
 // last hostile ship whose deflectors are badly damaged, guided projectiles
@@ -12,7 +16,13 @@
 // own words, never from seed words, and keeps its draws only when it can be
 // answered.
 //
-// Failure: the weapon routines answer with the rounds fired or launched, 0
+// Seed words, when an earlier-game robot is given them, start every photon,
+// disruptor and pulser commit of the sub-turn afresh; plasma and drone
+// launches always draw from the match's words. A robot of this game's own
+// rules drops any seed words it is given.
+//
+// Failure: the actions are not undone as a whole: what fired before a later
+// step failed stays fired. The weapon routines answer with the rounds fired or launched, 0
 // when they did nothing; a routine that gives up after opening a plan
 // cancels it, so no plan stays open. The queries change nothing but the
 // draws of a clear-line test, and give 0 or -1 for indices out of range.
@@ -20,6 +30,17 @@
 #include <cstdint>
 
 #include "rules/records.h"
+
+// The sub-turn of the acting robot ship: true when the ship gave up its
+// sub-turn (the relinquish succeeded, or the ship left play during its own
+// actions); false, with nothing changed, when the acting participant is not
+// an active robot ship, and false too when the relinquish was refused (the
+// ship then keeps its sub-turn, and whatever it did before stays done).
+bool GAMERUNACTIVEROBOT(GAMESTATE& game);
+// The same with the command's seed words for an earlier-game robot.
+bool GAMERUNACTIVEROBOTSEEDED(GAMESTATE& game, const RANDOMWORDS& seedWords);
+// seedWords nullptr: none.
+bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // The weapon routines of the acting robot ship `ship`; each returns the
 // rounds fired or launched, 0 when it did nothing (also for a ship that is

@@ -60,11 +60,25 @@ struct DRIVERSCENE {
     s.CONDITION[DEFLECTORS].DAMAGE = damage;
     ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR));
   }
+  // Warp speed 10 with the energy for every step of the turn.
+  void MOBILE(int64_t ship) {
+    CLONESHIP& s = game->SHIPS[ship];
+    ASSERT_TRUE(MOVEMENTINITIALIZE(s.MOVEMENT, 10));
+    POWER(ship, s.WARPBANK, 40);
+  }
   int64_t SLOT(int64_t ship) const { return game->SHIPS[ship].WORLDOBJECT; }
   // Every ship in the schedule and ship 0 acting in sub-turn `subturn`.
   void BEGIN(int64_t subturn = 0) {
     ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));
     game->SUBTURN = subturn;
+  }
+  // Operations as the turn cycle begins them: the ships and the records in
+  // speed order, the fastest acting; the record walk can then move on.
+  void BEGINSCHEDULED() {
+    ASSERT_TRUE(OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT));
+    ASSERT_TRUE(GAMECONFIGUREOPERATIONSSCHEDULE(*game));
+    ASSERT_TRUE(OPERATIONSBEGIN(game->OPERATIONS, *game));
+    ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(*game, 0));
   }
   // Guided records of a family aimed at a slot.
   int64_t AIMEDAT(bool plasma, int64_t slot) const {

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "robots/driver_fixture.h"
+#include "support/wordsearch.h"
+
+// Robot 0 at the origin on team 0, able to move, with 4 pulser rounds and 3
+// photon rounds ready; hostile ship 1 on team 1 at (60, 0), within pulser
+// reach; ship 2, a human ship of team 1 far away, is the next to act.
+static DRIVERSCENE armedRobot() {
+  DRIVERSCENE scene;
+  scene.ADDSHIP(0, 0, 0, true);
+  scene.ADDSHIP(1, 60, 0, false);
+  scene.ADDSHIP(1, 0, 700, false);
+  scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
+  scene.POWER(0, scene.game->SHIPS[0].PHOTONBANK, 6);
+  scene.MOBILE(0);
+  scene.game->SHIPS[0].STRATEGY = 1;  // close in on hostile ships
+  // The robots' nearest-hostile search asks for one of the nine classes.
+  scene.game->SHIPS[0].CLASSCHAR = 'K';
+  return scene;
+}
+
+static int64_t energy(const GAMESTATE& game, int64_t ship, int64_t bank) {
+  return game.SHIPS[ship].ENERGY.BANKS[bank].ALLOCATED;
+}
+
+static int64_t acting(const GAMESTATE& game) { return OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game); }
+
+TEST(RobotDriver, OnlyAnActiveRobotActs) {
+  struct Case {
+    const char* what;
+    std::function<void(DRIVERSCENE&)> setup;
+  };
+  const Case cases[] = {
+      {"a human ship is acting", [](DRIVERSCENE& s) { s.game->SHIPS[0].ROBOT = 0; }},
+      {"the acting robot's world object is out of play",
+       [](DRIVERSCENE& s) { s.game->WORLD.OBJECTS[s.SLOT(0)].ACTIVE = 0; }},
+      {"no operations", [](DRIVERSCENE& s) { s.game->PHASE = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = armedRobot();
+    scene.BEGINSCHEDULED();
+    c.setup(scene);
+    const auto before = std::make_unique<GAMESTATE>(*scene.game);
+    EXPECT_FALSE(GAMERUNACTIVEROBOT(*scene.game));
+    EXPECT_TRUE(GAMESTATEEQUAL(*scene.game, *before));
+  }
+}
+
+// The campaign's escort on the player's team hands its sub-turn on at once;
+// on another team, or written in capitals, it is an ordinary robot.
+TEST(RobotDriver, TheEscortOnTeamZeroOnlyRelinquishes) {
+  struct Case {
+    const char* what;
+    const char* code;
+    int64_t team;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"the escort on team 0", "vdc-escort", 0, false},
+      {"the escort on team 1", "vdc-escort", 1, true},
+      {"the code in capitals is no escort", "VDC-ESCORT", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = armedRobot();
+    scene.game->SHIPS[0].CLASSCODE.SET(c.code);
+    scene.game->TEAM[scene.SLOT(0)] = static_cast<uint8_t>(c.team);
+    scene.game->TEAM[scene.SLOT(1)] = static_cast<uint8_t>(1 - c.team);
+    scene.BEGINSCHEDULED();
+    const CLONESHIP& robot = scene.game->SHIPS[0];
+    EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
+    EXPECT_EQ(acting(*scene.game), 1) << "the sub-turn went on";
+    EXPECT_EQ(energy(*scene.game, 0, robot.PULSERBANK) < 4, c.fires);
+  }
+}
+
+// A concealed robot fires nothing but still moves and hands the sub-turn on.
+TEST(RobotDriver, AConcealedRobotOnlyMoves) {
+  DRIVERSCENE scene = armedRobot();
+  scene.game->SHIPS[0].CONCEALED = VDTRUE;
+  scene.BEGINSCHEDULED();
+  const CLONESHIP& robot = scene.game->SHIPS[0];
+  EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
+  EXPECT_EQ(energy(*scene.game, 0, robot.PULSERBANK), 4);
+  EXPECT_EQ(energy(*scene.game, 0, robot.PHOTONBANK), 6);
+  EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 40) << "one step towards ship 1";
+  EXPECT_EQ(acting(*scene.game), 1);
+}
+
+// A robot withdrawing from a pod that lies exactly on it cannot form a
+// bearing for its step. It stays where it is, but its sub-turn ends and the
+// photons it fired stay fired.
+TEST(RobotDriver, AStepThatCannotBeFormedStillEndsTheSubTurn) {
+  DRIVERSCENE scene = armedRobot();
+  scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = 100;  // beyond pulser reach
+  scene.game->SHIPS[0].STRATEGY = 4;                 // withdraw
+  ASSERT_GE(GAMECREATEENVIRONMENTALHAZARD(*scene.game, 2, scene.SLOT(1), 0, 0), 0);
+  scene.BEGINSCHEDULED();
+  const RANDOMWORDS words = scene.game->RANDOMWORDS;
+  EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
+  EXPECT_LT(energy(*scene.game, 0, scene.game->SHIPS[0].PHOTONBANK), 6) << "the photons fired";
+  EXPECT_FALSE(FIXTURESAMEWORDS(scene.game->RANDOMWORDS, words));
+  EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 0);
+  EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].Y, 0);
+  EXPECT_EQ(acting(*scene.game), 1) << "the robot no longer holds the sub-turn";
+  EXPECT_TRUE(scene.NOPLANOPEN(0));
+}
+
+// When the relinquish is refused (its snapshot cannot be taken) the robot
+// keeps its sub-turn, and what it did before stays done.
+TEST(RobotDriver, ARefusedRelinquishKeepsTheActionsBefore) {
+  int needed = 0;
+  {
+    DRIVERSCENE scene = armedRobot();
+    scene.BEGINSCHEDULED();
+    SNAPSHOTFAILGUARD count(1000);
+    ASSERT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
+    needed = SNAPSHOTFAILGUARD::ALLOCATIONS;
+  }
+  ASSERT_GE(needed, 2) << "the commits and the relinquish each take one";
+  DRIVERSCENE scene = armedRobot();
+  scene.BEGINSCHEDULED();
+  SNAPSHOTFAILGUARD failLast(needed - 1);
+  EXPECT_FALSE(GAMERUNACTIVEROBOT(*scene.game));
+  EXPECT_LT(energy(*scene.game, 0, scene.game->SHIPS[0].PULSERBANK), 4) << "the pulsers fired";
+  EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 40) << "and the robot moved";
+  EXPECT_EQ(acting(*scene.game), 0) << "but it still holds the sub-turn";
+}

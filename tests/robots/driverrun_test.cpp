@@ -130,3 +130,41 @@ TEST(RobotDriver, ARefusedRelinquishKeepsTheActionsBefore) {
   EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 40) << "and the robot moved";
   EXPECT_EQ(acting(*scene.game), 0) << "but it still holds the sub-turn";
 }
+
+// The whole sequence on the armed robot: one photon at the primary 60 away
+// (three rounds, no damaged deflector anywhere), every pulser round at it,
+// one step towards it, and the sub-turn handed to ship 1.
+TEST(RobotDriver, AnArmedRobotFiresMovesAndRelinquishes) {
+  DRIVERSCENE scene = armedRobot();
+  scene.BEGINSCHEDULED();
+  const CLONESHIP& robot = scene.game->SHIPS[0];
+  EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
+  EXPECT_EQ(energy(*scene.game, 0, robot.PHOTONBANK), 4) << "one photon round of three";
+  EXPECT_EQ(energy(*scene.game, 0, robot.PULSERBANK), 0) << "all four pulser rounds";
+  EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 40);
+  EXPECT_EQ(acting(*scene.game), 1);
+  EXPECT_TRUE(scene.NOPLANOPEN(0));
+}
+
+// Seed words reach only an earlier-game robot's commits: a robot of this
+// game's rules plays exactly as it would without them. Ship 1 is of class F,
+// which a K ship of the earlier game's classes fights.
+TEST(RobotDriver, SeedWordsOnlyForAnEarlierGameRobot) {
+  RANDOMWORDS seed;
+  seed.LOW = 1234;
+  seed.HIGH = 4321;
+  for (const char* code : {"CRUISER", "KCR"}) {
+    SCOPED_TRACE(code);
+    DRIVERSCENE plain = armedRobot();
+    DRIVERSCENE seeded = armedRobot();
+    for (DRIVERSCENE* scene : {&plain, &seeded}) {
+      scene->game->SHIPS[0].CLASSCODE.SET(code);
+      scene->game->CLASSCHAR[scene->SLOT(1)] = 'F';
+      scene->BEGINSCHEDULED();
+    }
+    ASSERT_TRUE(GAMERUNACTIVEROBOT(*plain.game));
+    ASSERT_TRUE(GAMERUNACTIVEROBOTSEEDED(*seeded.game, seed));
+    EXPECT_EQ(energy(*seeded.game, 0, seeded.game->SHIPS[0].PULSERBANK), 0) << "the pulsers fired";
+    EXPECT_EQ(GAMESTATEEQUAL(*plain.game, *seeded.game), std::string(code) == "CRUISER");
+  }
+}

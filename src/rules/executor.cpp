@@ -112,6 +112,23 @@ static bool applyMove(EXECUTORCOMMAND& c, bool impulse) {
   return true;
 }
 
+// Relinquish and skip end the acting ship's action for the sub-turn or the turn.
+static bool applyEndAction(EXECUTORCOMMAND& c, bool skip) {
+  if (!EXECUTORINOPERATIONS(c)) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, skip ? MSG_SKIPPHASE : MSG_RELINQUISHPHASE);
+  if (!EXECUTORISACTIVE(c)) return EXECUTORREFUSE(c, GAMERESULT_WRONGSHIP, MSG_NOTACTIVE);
+  const bool done = skip ? GAMESKIPACTIVESHIPREMAINING(c.GAME) : GAMERELINQUISHACTIVESHIP(c.GAME);
+  if (!done) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, skip ? MSG_SKIPREJECTED : MSG_RELINQUISHREJECTED);
+  EXECUTORADDEVENT(c, skip ? GAMEEVENT_SKIPPED : GAMEEVENT_RELINQUISHED, c.COMMAND.SHIP, -1, 0, 0);
+  return true;
+}
+
+static bool applyContinue(EXECUTORCOMMAND& c) {
+  if (c.GAME.TURNCOMPLETE == 0) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_NOCOMPLETEDTURN);
+  if (!GAMECONTINUEAFTERTURN(c.GAME)) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_CONTINUEREJECTED);
+  EXECUTORADDEVENT(c, GAMEEVENT_CONTINUED, -1, -1, 0, 0);
+  return true;
+}
+
 // A command for the allocating ship. With nobody allocating (-1) no command's
 // ship is the allocating one, a fresh command's -1 included.
 static bool isAllocatingShip(const EXECUTORCOMMAND& c) {
@@ -128,9 +145,25 @@ static bool applyAllocate(EXECUTORCOMMAND& c) {
   return true;
 }
 
+static bool applyFinishAllocation(EXECUTORCOMMAND& c, bool selfDestruct) {
+  const GAMECOMMAND& cmd = c.COMMAND;
+  if (c.GAME.PHASE != PHASEALLOCATION) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_FINISHPHASE);
+  if (!isAllocatingShip(c)) return EXECUTORREFUSE(c, GAMERESULT_WRONGSHIP, MSG_NOTALLOCATING);
+  const int64_t r = selfDestruct ? GAMECONFIRMCURRENTSHIPSELFDESTRUCT(c.GAME) : GAMEADVANCEENERGYALLOCATION(c.GAME);
+  if (r == 0) {
+    const bool conflict = GAMESHIPHASMASKINGDEFLECTORCONFLICT(c.GAME, cmd.SHIP);
+    return EXECUTORREFUSE(c, GAMERESULT_REFUSED, conflict ? MSG_MASKINGCONFLICT : MSG_FINISHREJECTED);
+  }
+  EXECUTORADDEVENT(c, GAMEEVENT_ALLOCATIONFINISHED, cmd.SHIP, -1, r, 0);
+  return true;
+}
+
 static bool dispatch(EXECUTORCOMMAND& c) {
   switch (c.COMMAND.KIND) {
     case KIND_WARP: return applyMove(c, false);
+    case KIND_RELINQUISH: return applyEndAction(c, false);
+    case KIND_SKIP: return applyEndAction(c, true);
+    case KIND_CONTINUE: return applyContinue(c);
     case KIND_ALLOCATE: return applyAllocate(c);
     case KIND_SCAN: return EXECUTORSCAN(c);
     case KIND_HAIL: return EXECUTORHAIL(c);
@@ -139,12 +172,14 @@ static bool dispatch(EXECUTORCOMMAND& c) {
     case KIND_REPAIR: return EXECUTORREPAIR(c);
     case KIND_WEAPON: return EXECUTORWEAPON(c);
     case KIND_DOCK: return EXECUTORDOCK(c);
+    case KIND_FINISHALLOCATION: return applyFinishAllocation(c, false);
     case KIND_TRAININGHAZARD: return EXECUTORTRAININGHAZARD(c);
     case KIND_IMPULSE: return applyMove(c, true);
     case KIND_DEPLOY: return EXECUTORDEPLOY(c);
     case KIND_DAMCONTRANSFER: return EXECUTORDAMCONTRANSFER(c);
     case KIND_SABOTAGE: return EXECUTORSABOTAGE(c);
     case KIND_TRACTOR: return EXECUTORTRACTOR(c);
+    case KIND_FINISHSELFDESTRUCT: return applyFinishAllocation(c, true);
     default: return EXECUTORREFUSE(c, GAMERESULT_BADKIND, MSG_BADKIND);
   }
 }

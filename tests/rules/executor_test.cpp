@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/rules.h"
+#include "ships/setup.h"
 #include "support/executor_fixture.h"
 #include "support/match_builder.h"
 
@@ -971,5 +972,35 @@ TEST(Executor, CommitsThroughTheWeaponTable) {
     EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
     EXPECT_EQ(events.EVENTS[0].VALUE4, 0);
     EXPECT_EQ(game->SHIPS[0].FIRECONTROL[c.plan].OPEN, VDFALSE);
+  }
+}
+
+// The duel as match setup builds it, both allocations finished by commands,
+// then the acting ship relinquishes or skips.
+TEST(Executor, TurnDrivingThroughCommands) {
+  for (const int64_t kind : {2, 3}) {
+    SCOPED_TRACE(kind);
+    auto game = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(4), 2, "There is no completed turn awaiting continuation.");
+    GAMECOMMAND other = FIXTUREORDER(13);
+    other.SHIP = 1;
+    FIXTUREEXPECTREFUSED(*game, other, 3, "The selected ship is not allocating energy.");
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(kind), 2, kind == 2 ? "Relinquish requires Operations." : "Skipping requires Operations.");
+    GAMEEVENTBATCH events;
+    for (int64_t ship = 0; ship < 2; ++ship) {
+      GAMECOMMAND finish = FIXTUREORDER(13);
+      finish.SHIP = ship;
+      finish.TARGET = -1;
+      FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
+      FIXTUREEXPECTEVENT(events.EVENTS[0], 23, ship, -1, ship + 1, 0);
+    }
+    ASSERT_EQ(game->PHASE, 1);
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(21), 2, "Finishing allocation requires the allocation phase.");
+    GAMECOMMAND end = FIXTUREORDER(kind);
+    end.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
+    FIXTUREEXPECTACCEPTED(*game, end, "Command accepted.", events);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], kind == 2 ? 3 : 4, end.SHIP, -1, 0, 0);
+    FIXTUREEXPECTREFUSED(*game, end, 3, "The selected ship is not the active participant.");
   }
 }

@@ -1004,3 +1004,59 @@ TEST(Executor, TurnDrivingThroughCommands) {
     FIXTUREEXPECTREFUSED(*game, end, 3, "The selected ship is not the active participant.");
   }
 }
+
+// Finishing an allocation is refused while the deflectors and the signal
+// masking are both powered, with the message that says how to mend it;
+// finishing with self-destruct arms the ship and hands allocation on.
+TEST(Executor, FinishingAllocationConflictAndSelfDestruct) {
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+  CLONESHIP& ship = game->SHIPS[0];
+  const int64_t bank = ENERGYADDDEVICE(ship.ENERGY, 2);
+  ASSERT_TRUE(SIGNALMASKINGCONFIGURE(ship.MASKING, bank, 2, 3, 50));
+  ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.MASKING.BANK, 2));
+  ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.DEFLECTORBANK, 5));
+  GAMECOMMAND finish = FIXTUREORDER(13);
+  finish.TARGET = -1;
+  for (const int64_t kind : {13, 21}) {
+    finish.KIND = kind;
+    FIXTUREEXPECTREFUSED(*game, finish, 6, "Shields cancel signal masking. Set one allocation to zero.");
+  }
+  ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.MASKING.BANK, -2));  // the masking unpowered
+  GAMEEVENTBATCH events;
+  FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
+  ASSERT_EQ(events.COUNT, 2);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], 23, 0, -1, 1, 0);
+  EXPECT_EQ(game->SHIPS[0].SELFDESTRUCT, VDTRUE);
+  EXPECT_EQ(game->ALLOCATINGSHIP, 1);
+}
+
+// Both ships skip the rest of the turn; the completed turn then waits for
+// the continue, which takes the match into the next allocation.
+TEST(Executor, ContinueAfterACompletedTurn) {
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+  GAMEEVENTBATCH events;
+  for (int64_t ship = 0; ship < 2; ++ship) {
+    GAMECOMMAND finish = FIXTUREORDER(13);
+    finish.SHIP = ship;
+    finish.TARGET = -1;
+    FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
+  }
+  for (int guard = 0; game->TURNCOMPLETE == 0 && guard < 4; ++guard) {
+    GAMECOMMAND skip = FIXTUREORDER(3);
+    skip.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
+    skip.TARGET = -1;
+    FIXTUREEXPECTACCEPTED(*game, skip, "Command accepted.", events);
+  }
+  ASSERT_NE(game->TURNCOMPLETE, 0);
+  GAMECOMMAND next = FIXTUREORDER(4);
+  next.SHIP = -1;
+  next.TARGET = -1;
+  FIXTUREEXPECTACCEPTED(*game, next, "Command accepted.", events);
+  ASSERT_EQ(events.COUNT, 2);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], 5, -1, -1, 0, 0);
+  EXPECT_EQ(game->TURNCOMPLETE, 0);
+  EXPECT_EQ(game->PHASE, 0);
+  FIXTUREEXPECTREFUSED(*game, next, 2, "There is no completed turn awaiting continuation.");
+}

@@ -1,6 +1,7 @@
 // Random command sequences through the executor: the first byte picks the
 // starting match (the training match or the two-player duel, in allocation
-// or put straight into operations), every further 12 bytes make one command,
+// or put straight into operations, or a four-robot fleet awaiting its first
+// turn), every further 12 bytes make one command,
 // from a local caller or a peer by turns. Any broken property of
 // tests/support/executorproperty.h aborts, as does a sanitizer report.
 #include <cstdint>
@@ -14,9 +15,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   auto game = std::make_unique<GAMESTATE>();
-  const bool set = (data[0] & 1) != 0 ? GAMEINITIALIZETRAINING(*game) : GAMEINITIALIZELOCALDUEL(*game);
-  if (!set) std::abort();
-  if ((data[0] & 2) != 0 && !OPERATIONSBEGIN(game->OPERATIONS, *game)) std::abort();
+  if ((data[0] & 4) != 0) {
+    if (!MATCHSETUPROBOTFLEET(*game, 4, 2, data[0])) std::abort();
+  } else {
+    const bool set = (data[0] & 1) != 0 ? GAMEINITIALIZETRAINING(*game) : GAMEINITIALIZELOCALDUEL(*game);
+    if (!set) std::abort();
+    if ((data[0] & 2) != 0 && !OPERATIONSBEGIN(game->OPERATIONS, *game)) std::abort();
+  }
   if (FIXTURECHECKSHAPE(*game, game->SHIPCOUNT) != nullptr) std::abort();
   size_t at = 1;
   for (int step = 0; at + FIXTURECOMMANDBYTES <= size && step < 64; ++step, at += FIXTURECOMMANDBYTES) {

@@ -172,6 +172,7 @@ static bool dispatch(EXECUTORCOMMAND& c) {
     case KIND_REPAIR: return EXECUTORREPAIR(c);
     case KIND_WEAPON: return EXECUTORWEAPON(c);
     case KIND_DOCK: return EXECUTORDOCK(c);
+    case KIND_ROBOT: return EXECUTORROBOT(c);
     case KIND_FINISHALLOCATION: return applyFinishAllocation(c, false);
     case KIND_TRAININGHAZARD: return EXECUTORTRAININGHAZARD(c);
     case KIND_IMPULSE: return applyMove(c, true);

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <string>
 
+#include "robots/driver.h"
 #include "rules/energy.h"
 #include "rules/executor.h"
 #include "rules/executorinternal.h"
@@ -363,6 +364,22 @@ bool EXECUTORDOCK(EXECUTORCOMMAND& c) {
   // A port takes the latest ship to dock; the lock is not tested for being held.
   c.GAME.DOCKLOCK[cmd.TARGET] = lockValue(c);
   EXECUTORADDEVENT(c, GAMEEVENT_DOCKED, cmd.SHIP, cmd.TARGET, 1, 0);
+  return true;
+}
+
+// The robot plays its whole sub-turn. Unlike every other kind, what it did
+// before a step that failed stays done (the driver's own rule).
+bool EXECUTORROBOT(EXECUTORCOMMAND& c) {
+  const GAMECOMMAND& cmd = c.COMMAND;
+  if (!EXECUTORINOPERATIONS(c)) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_ROBOTPHASE);
+  if (!EXECUTORISACTIVE(c) || actingShip(c).ROBOT == 0) return EXECUTORREFUSE(c, GAMERESULT_WRONGSHIP, MSG_ROBOTSHIP);
+  RANDOMWORDS seed;
+  const bool seeded = GAMECOMMANDRESOLVERRANDOMSEED(c.GAME, cmd, seed);
+  if (cmd.SEEDMARKER == -1 && !seeded) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_ROBOTSEED);
+  // A peer's words are never drawn from: its robot plays from the match's own.
+  const bool done = seeded && c.SEEDTRUSTED ? GAMERUNACTIVEROBOTSEEDED(c.GAME, seed) : GAMERUNACTIVEROBOT(c.GAME);
+  if (!done) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_ROBOTREJECTED);
+  EXECUTORADDEVENT(c, GAMEEVENT_COMMAND, cmd.SHIP, -1, VDTRUE, 0);
   return true;
 }
 

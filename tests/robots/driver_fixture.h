@@ -96,3 +96,20 @@ struct DRIVERSCENE {
     return true;
   }
 };
+
+// Robot 0 at the origin on team 0, able to move, with 4 pulser rounds and 3
+// photon rounds ready; hostile ship 1 on team 1 at (60, 0), within pulser
+// reach, and ship 2 of team 1 far away; both human, and both act after it.
+inline DRIVERSCENE DRIVERARMEDROBOT() {
+  DRIVERSCENE scene;
+  scene.ADDSHIP(0, 0, 0, true);
+  scene.ADDSHIP(1, 60, 0, false);
+  scene.ADDSHIP(1, 0, 700, false);
+  scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
+  scene.POWER(0, scene.game->SHIPS[0].PHOTONBANK, 6);
+  scene.MOBILE(0);
+  scene.game->SHIPS[0].STRATEGY = 1;  // close in on hostile ships
+  // The robots' nearest-hostile search asks for one of the nine classes.
+  scene.game->SHIPS[0].CLASSCHAR = 'K';
+  return scene;
+}

@@ -5,23 +5,6 @@
 #include "robots/driver_fixture.h"
 #include "support/wordsearch.h"
 
-// Robot 0 at the origin on team 0, able to move, with 4 pulser rounds and 3
-// photon rounds ready; hostile ship 1 on team 1 at (60, 0), within pulser
-// reach; ship 2, a human ship of team 1 far away, is the next to act.
-static DRIVERSCENE armedRobot() {
-  DRIVERSCENE scene;
-  scene.ADDSHIP(0, 0, 0, true);
-  scene.ADDSHIP(1, 60, 0, false);
-  scene.ADDSHIP(1, 0, 700, false);
-  scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
-  scene.POWER(0, scene.game->SHIPS[0].PHOTONBANK, 6);
-  scene.MOBILE(0);
-  scene.game->SHIPS[0].STRATEGY = 1;  // close in on hostile ships
-  // The robots' nearest-hostile search asks for one of the nine classes.
-  scene.game->SHIPS[0].CLASSCHAR = 'K';
-  return scene;
-}
-
 static int64_t energy(const GAMESTATE& game, int64_t ship, int64_t bank) {
   return game.SHIPS[ship].ENERGY.BANKS[bank].ALLOCATED;
 }
@@ -41,7 +24,7 @@ TEST(RobotDriver, OnlyAnActiveRobotActs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DRIVERSCENE scene = armedRobot();
+    DRIVERSCENE scene = DRIVERARMEDROBOT();
     scene.BEGINSCHEDULED();
     c.setup(scene);
     const auto before = std::make_unique<GAMESTATE>(*scene.game);
@@ -66,7 +49,7 @@ TEST(RobotDriver, TheEscortOnTeamZeroOnlyRelinquishes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DRIVERSCENE scene = armedRobot();
+    DRIVERSCENE scene = DRIVERARMEDROBOT();
     scene.game->SHIPS[0].CLASSCODE.SET(c.code);
     scene.game->TEAM[scene.SLOT(0)] = static_cast<uint8_t>(c.team);
     scene.game->TEAM[scene.SLOT(1)] = static_cast<uint8_t>(1 - c.team);
@@ -80,7 +63,7 @@ TEST(RobotDriver, TheEscortOnTeamZeroOnlyRelinquishes) {
 
 // A concealed robot fires nothing but still moves and hands the sub-turn on.
 TEST(RobotDriver, AConcealedRobotOnlyMoves) {
-  DRIVERSCENE scene = armedRobot();
+  DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.game->SHIPS[0].CONCEALED = VDTRUE;
   scene.BEGINSCHEDULED();
   const CLONESHIP& robot = scene.game->SHIPS[0];
@@ -95,7 +78,7 @@ TEST(RobotDriver, AConcealedRobotOnlyMoves) {
 // bearing for its step. It stays where it is, but its sub-turn ends and the
 // photons it fired stay fired.
 TEST(RobotDriver, AStepThatCannotBeFormedStillEndsTheSubTurn) {
-  DRIVERSCENE scene = armedRobot();
+  DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = 100;  // beyond pulser reach
   scene.game->SHIPS[0].STRATEGY = 4;                 // withdraw
   ASSERT_GE(GAMECREATEENVIRONMENTALHAZARD(*scene.game, 2, scene.SLOT(1), 0, 0), 0);
@@ -115,14 +98,14 @@ TEST(RobotDriver, AStepThatCannotBeFormedStillEndsTheSubTurn) {
 TEST(RobotDriver, ARefusedRelinquishKeepsTheActionsBefore) {
   int needed = 0;
   {
-    DRIVERSCENE scene = armedRobot();
+    DRIVERSCENE scene = DRIVERARMEDROBOT();
     scene.BEGINSCHEDULED();
     SNAPSHOTFAILGUARD count(1000);
     ASSERT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
     needed = SNAPSHOTFAILGUARD::ALLOCATIONS;
   }
   ASSERT_GE(needed, 2) << "the commits and the relinquish each take one";
-  DRIVERSCENE scene = armedRobot();
+  DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.BEGINSCHEDULED();
   SNAPSHOTFAILGUARD failLast(needed - 1);
   EXPECT_FALSE(GAMERUNACTIVEROBOT(*scene.game));
@@ -135,7 +118,7 @@ TEST(RobotDriver, ARefusedRelinquishKeepsTheActionsBefore) {
 // (three rounds, no damaged deflector anywhere), every pulser round at it,
 // one step towards it, and the sub-turn handed to ship 1.
 TEST(RobotDriver, AnArmedRobotFiresMovesAndRelinquishes) {
-  DRIVERSCENE scene = armedRobot();
+  DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.BEGINSCHEDULED();
   const CLONESHIP& robot = scene.game->SHIPS[0];
   EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
@@ -155,8 +138,8 @@ TEST(RobotDriver, SeedWordsOnlyForAnEarlierGameRobot) {
   seed.HIGH = 4321;
   for (const char* code : {"CRUISER", "KCR"}) {
     SCOPED_TRACE(code);
-    DRIVERSCENE plain = armedRobot();
-    DRIVERSCENE seeded = armedRobot();
+    DRIVERSCENE plain = DRIVERARMEDROBOT();
+    DRIVERSCENE seeded = DRIVERARMEDROBOT();
     for (DRIVERSCENE* scene : {&plain, &seeded}) {
       scene->game->SHIPS[0].CLASSCODE.SET(code);
       scene->game->CLASSCHAR[scene->SLOT(1)] = 'F';

@@ -11,12 +11,17 @@
 
 namespace {
 // The starting matches: the executor fixture in operations and in allocation,
-// and the two-player duel as match setup builds it, in allocation and put
-// straight into operations.
+// the two-player duel as match setup builds it, in allocation and put
+// straight into operations, and a four-robot fleet awaiting its first turn.
 std::unique_ptr<GAMESTATE> startingMatch(int which) {
   switch (which) {
     case 0: return FIXTUREEXECUTORMATCH();
     case 1: return FIXTUREEXECUTORALLOCATION();
+    case 4: {
+      auto game = std::make_unique<GAMESTATE>();
+      EXPECT_TRUE(MATCHSETUPROBOTFLEET(*game, 4, 2, 77));
+      return game;
+    }
     default: {
       auto game = std::make_unique<GAMESTATE>();
       EXPECT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
@@ -36,9 +41,9 @@ TEST(ExecutorProperty, RandomCommandsKeepTheRules) {
   int64_t accepted = 0;
   int64_t refused = 0;
   bool kindsAccepted[24] = {};
-  for (int run = 0; run < 160; ++run) {
-    auto game = startingMatch(run % 4);
-    ASSERT_EQ(FIXTURECHECKSHAPE(*game, game->SHIPCOUNT), nullptr) << "starting match " << run % 4;
+  for (int run = 0; run < 200; ++run) {
+    auto game = startingMatch(run % 5);
+    ASSERT_EQ(FIXTURECHECKSHAPE(*game, game->SHIPCOUNT), nullptr) << "starting match " << run % 5;
     for (int step = 0; step < 60; ++step) {
       uint8_t b[FIXTURECOMMANDBYTES];
       for (uint8_t& x : b) x = static_cast<uint8_t>(bytes());
@@ -53,6 +58,6 @@ TEST(ExecutorProperty, RandomCommandsKeepTheRules) {
   // The commands must reach the branches, not stop at the general checks.
   EXPECT_GT(accepted, 400);
   EXPECT_GT(refused, 1000);
-  for (const int kind : {1, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 20})
+  for (const int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 20, 21})
     EXPECT_TRUE(kindsAccepted[kind]) << "no command of kind " << kind << " was accepted";
 }

@@ -27,7 +27,8 @@ inline GAMECOMMAND FIXTUREDECODECOMMAND(const GAMESTATE& game, const uint8_t* b)
   GAMECOMMAND c;
   // 1..21 mostly, 22 and 0 now and then; in allocation the energy step half the time.
   int64_t kind = b[0] % 48 == 47 ? 0 : 1 + b[0] % 22;
-  if (game.PHASE == 0 && b[0] % 2 == 0) kind = 5;
+  // (The high bit, not the low one: that would leave only even kinds.)
+  if (game.PHASE == 0 && b[0] >= 128) kind = 5;
   GAMECOMMANDINITIALIZE(c, kind);
   c.SEQUENCE = b[1];
   const int64_t acting = game.PHASE == 1 ? game.OPERATIONS.ACTIVEPARTICIPANT : game.ALLOCATINGSHIP;
@@ -100,7 +101,9 @@ inline const char* FIXTURECHECKEDCOMMAND(GAMESTATE& game, const GAMECOMMAND& com
     if (result.ACCEPTED != 0) return "refused but marked accepted";
     if (result.CODE < 1 || result.CODE > 6 || result.CODE == 5) return "a refusal code out of range";
     if (events.COUNT != 0) return "a refusal left events";
-    if (command.KIND != 14 && !GAMESTATEEQUAL(game, *expected)) return "a refused command changed the match";
+    // Only a robot that acted before its driver failed (code 6) keeps what it did.
+    const bool robotActed = command.KIND == 14 && result.CODE == GAMERESULT_REFUSED;
+    if (!robotActed && !GAMESTATEEQUAL(game, *expected)) return "a refused command changed the match";
   } else {
     if (result.ACCEPTED != 1 || result.CODE != 0) return "accepted with a wrong result";
     if (events.COUNT < 1 || events.COUNT > GAMEMAXEVENTS) return "accepted with an event count out of range";

@@ -34,6 +34,7 @@ test-asan:
 fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+	./out/fuzz/golden_replay
 	tools/run-fuzzers.sh out/fuzz $(FUZZ_SECONDS)
 
 bench: test-release

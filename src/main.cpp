@@ -6,8 +6,9 @@
 //
 //   vardane [--seed N]     N from 0 to 4294967295; the default is fixed
 //
-// Exit status: 0 when the match was decided; 1 when a command was refused,
-// the match stalled or reached the turn limit; 2 for bad arguments.
+// Exit status: 0 when the match was played out (decided, or undecided at the
+// turn limit); 1 when a command was refused or the match stalled; 2 for bad
+// arguments.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -41,6 +42,12 @@ void printTurn(const GAMESTATE& game, const MATCHRUN&, const MATCHTURNREPORT& re
   for (int64_t i = 0; i < game.SHIPCOUNT; ++i)
     if ((report.DESTROYED >> i) & 1u) std::printf("; %s destroyed", game.SHIPS[i].NAME.CSTR());
   std::printf("\n");
+}
+
+int64_t activeShips(const GAMESTATE& game) {
+  int64_t n = 0;
+  for (int64_t i = 0; i < game.SHIPCOUNT; ++i) n += GAMEISSHIPACTIVE(game, i) ? 1 : 0;
+  return n;
 }
 
 }  // namespace
@@ -94,8 +101,10 @@ int main(int argc, char** argv) {
                    run.LASTRESULT.CODE, run.LASTRESULT.MESSAGE.CSTR());
       return 1;
     case MATCHRUN_TURNLIMIT:
-      std::fprintf(stderr, "The match was still undecided after %" PRId64 " turns.\n", TURNLIMIT);
-      return 1;
+      std::printf("Outcome: undecided after %" PRId64 " turns, %" PRId64 " ships still in play\n", TURNLIMIT,
+                  activeShips(*game));
+      std::printf("Commands: %" PRId64 "; match digest %016" PRIx64 "\n", run.SEQUENCE, digest);
+      return 0;
     default:
       std::fprintf(stderr, "Turn %" PRId64 ": the match could not go on (no command moves it on).\n", run.TURN);
       return 1;

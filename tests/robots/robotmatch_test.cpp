@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "rules/rules.h"
+#include "support/match_builder.h"
+
+namespace {
+
+// Four robot cruisers of class K on two teams at the corners of a square,
+// under way at warp 6, waiting for the continue of their first turn.
+std::unique_ptr<GAMESTATE> robotSquare(uint32_t seed, double side) {
+  auto game = FIXTUREMATCH();
+  const double corner[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+  for (int64_t i = 0; i < 4; ++i) {
+    const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, i % 2, corner[i][0], corner[i][1], "Cruiser");
+    EXPECT_GE(ship, 0);
+    CLONESHIP& s = game->SHIPS[ship];
+    s.ROBOT = VDTRUE;
+    s.CLASSCHAR = 'K';
+    EXPECT_TRUE(MOVEMENTINITIALIZE(s.MOVEMENT, 6));
+  }
+  EXPECT_TRUE(OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT));
+  ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed & 0xFFFF, seed >> 16);
+  game->ALLOCATINGSHIP = -1;
+  game->TURNCOMPLETE = VDTRUE;
+  return game;
+}
+
+struct TURNLOG {
+  int64_t TURNS = 0;
+  int64_t MOSTCOMMANDS = 0;
+  int64_t SHIPSBEFORE = 4;
+  bool SHIPSNEVERRETURN = true;
+};
+
+void logTurn(const GAMESTATE&, const MATCHRUN&, const MATCHTURNREPORT& report, void* context) {
+  TURNLOG& log = *static_cast<TURNLOG*>(context);
+  log.TURNS += 1;
+  if (report.COMMANDS > log.MOSTCOMMANDS) log.MOSTCOMMANDS = report.COMMANDS;
+  if (report.ACTIVESHIPS > log.SHIPSBEFORE) log.SHIPSNEVERRETURN = false;
+  log.SHIPSBEFORE = report.ACTIVESHIPS;
+}
+
+}  // namespace
+
+// Robots alone play the match to its outcome through the turn cycle, a robot
+// command for every robot sub-turn, without a refusal or a stall, and the
+// ships left in play are the winner's team.
+TEST(RobotMatch, FourRobotsFightToAnOutcome) {
+  struct Case { uint32_t seed; double side; };
+  const Case cases[] = {{1999, 300}, {0x00020003u, 500}, {77, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    auto game = robotSquare(c.seed, c.side);
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
+    TURNLOG log;
+    const bool decided = MATCHRUNTOOUTCOME(*game, run, 300, logTurn, &log);
+    ASSERT_TRUE(decided) << "status " << run.STATUS << " in turn " << run.TURN << ": "
+                         << run.LASTRESULT.MESSAGE.CSTR();
+    EXPECT_EQ(run.STATUS, MATCHRUN_DECIDED);
+    EXPECT_EQ(run.HUMANCOMMANDS, 0);
+    EXPECT_EQ(run.ROBOTCOMMANDS + run.TURN, run.SEQUENCE) << "a continue a turn, robot commands otherwise";
+    EXPECT_LE(log.MOSTCOMMANDS, 1 + 10 * 4) << "one command per robot and sub-turn";
+    EXPECT_TRUE(log.SHIPSNEVERRETURN);
+    const int64_t outcome = GAMEGETMATCHOUTCOME(*game);
+    ASSERT_NE(outcome, MATCHOUTCOME_UNDECIDED);
+    for (int64_t i = 0; i < game->SHIPCOUNT; ++i) {
+      if (!GAMEISSHIPACTIVE(*game, i)) continue;
+      ASSERT_EQ(outcome, MATCHOUTCOME_ONETEAM);
+      EXPECT_EQ(game->TEAM[game->SHIPS[i].WORLDOBJECT], game->TEAM[game->SHIPS[run.WINNER].WORLDOBJECT]);
+    }
+  }
+}

@@ -1060,3 +1060,42 @@ TEST(Executor, ContinueAfterACompletedTurn) {
   EXPECT_EQ(game->PHASE, 0);
   FIXTUREEXPECTREFUSED(*game, next, 2, "There is no completed turn awaiting continuation.");
 }
+
+// When the turn cycle itself refuses (here because its snapshot cannot be
+// taken) each turn-driving kind reports code 6 with its own message, and the
+// match is as it was.
+TEST(Executor, TurnDrivingRulesRefusals) {
+  struct Case {
+    int64_t kind;
+    int64_t finished;  // allocations finished first: 2 puts the duel into operations
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, 2, "The simulation rejected relinquishing the active ship."},
+      {3, 2, "The simulation rejected skipping the active ship."},
+      {13, 1, "The simulation rejected finishing energy allocation."},  // the last finish begins operations
+      {21, 0, "The simulation rejected finishing energy allocation."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto game = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+    GAMEEVENTBATCH events;
+    for (int64_t ship = 0; ship < c.finished; ++ship) {
+      GAMECOMMAND finish = FIXTUREORDER(13);
+      finish.SHIP = ship;
+      FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
+    }
+    GAMECOMMAND command = FIXTUREORDER(c.kind);
+    command.SHIP = c.finished == 2 ? game->OPERATIONS.ACTIVEPARTICIPANT : game->ALLOCATINGSHIP;
+    SNAPSHOTFAILGUARD noSnapshots(0);
+    FIXTUREEXPECTREFUSED(*game, command, 6, c.message);
+  }
+  // The continue of a completed turn.
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(*game, 2, 2, 5));
+  GAMECOMMAND next = FIXTUREORDER(4);
+  next.SHIP = -1;
+  SNAPSHOTFAILGUARD noSnapshots(0);
+  FIXTUREEXPECTREFUSED(*game, next, 6, "The simulation rejected continuing the turn.");
+}

@@ -1,17 +1,18 @@
-// Cost of a whole headless match: four robot training ships on two teams
-// played from their first continue to the outcome through the command
-// executor, as the program plays it. Reported as turns per second beside the
-// commands the match took.
+// Cost of a whole match: four robot cruisers on two teams played from their
+// first continue to the outcome through the command executor and the match
+// runner, as the program plays its match. Reported as turns per second beside
+// the turns and commands the match took.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "rules/rules.h"
+#include "support/robotmatch.h"
 
 static void BM_RobotMatchToOutcome(benchmark::State& state) {
-  auto start = std::make_unique<GAMESTATE>();
-  if (!MATCHSETUPROBOTFLEET(*start, 4, 2, 1999)) {
-    state.SkipWithError("robot fleet setup refused");
+  const auto start = FIXTUREROBOTSQUARE(1999, 300);
+  if (start == nullptr) {
+    state.SkipWithError("the robot match could not be built");
     return;
   }
   auto game = std::make_unique<GAMESTATE>();
@@ -31,6 +32,7 @@ static void BM_RobotMatchToOutcome(benchmark::State& state) {
     benchmark::DoNotOptimize(game->RANDOMWORDS);
   }
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+  state.counters["turns/match"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
   state.counters["commands/match"] =
       benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kAvgIterations);
 }

@@ -4,29 +4,9 @@
 #include <memory>
 
 #include "rules/rules.h"
-#include "support/match_builder.h"
+#include "support/robotmatch.h"
 
 namespace {
-
-// Four robot cruisers of class K on two teams at the corners of a square,
-// under way at warp 6, waiting for the continue of their first turn.
-std::unique_ptr<GAMESTATE> robotSquare(uint32_t seed, double side) {
-  auto game = FIXTUREMATCH();
-  const double corner[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
-  for (int64_t i = 0; i < 4; ++i) {
-    const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, i % 2, corner[i][0], corner[i][1], "Cruiser");
-    EXPECT_GE(ship, 0);
-    CLONESHIP& s = game->SHIPS[ship];
-    s.ROBOT = VDTRUE;
-    s.CLASSCHAR = 'K';
-    EXPECT_TRUE(MOVEMENTINITIALIZE(s.MOVEMENT, 6));
-  }
-  EXPECT_TRUE(OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT));
-  ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed & 0xFFFF, seed >> 16);
-  game->ALLOCATINGSHIP = -1;
-  game->TURNCOMPLETE = VDTRUE;
-  return game;
-}
 
 struct TURNLOG {
   int64_t TURNS = 0;
@@ -53,7 +33,8 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
   const Case cases[] = {{1999, 300}, {0x00020003u, 500}, {77, 200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
-    auto game = robotSquare(c.seed, c.side);
+    auto game = FIXTUREROBOTSQUARE(c.seed, c.side);
+    ASSERT_NE(game, nullptr);
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
     TURNLOG log;

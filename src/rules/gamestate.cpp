@@ -3,21 +3,80 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
+
+// A snapshot is born by a block copy and dies without a destructor; both are
+// only sound while the record stays flat.
+static_assert(std::is_trivially_copyable_v<GAMESTATE> && std::is_trivially_destructible_v<GAMESTATE>,
+              "snapshots copy and drop GAMESTATE as a plain block");
+static_assert(alignof(GAMESTATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "snapshot blocks use the default alignment");
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VDSNAPSHOTREUSE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VDSNAPSHOTREUSE 0
+#endif
+#endif
+#ifndef VDSNAPSHOTREUSE
+#define VDSNAPSHOTREUSE 1
+#endif
 
 static GAMESNAPSHOTALLOCATIONHOOK snapshotHook = nullptr;
 
 void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook) { snapshotHook = hook; }
 
+// Every state-changing rules call takes a snapshot, and a whole match block
+// is far above what the allocator keeps at hand: freed, it goes back to the
+// system and the next snapshot faults every page in again, which costs many
+// times the copy itself. So a thread keeps the last few released blocks for
+// its next snapshots; nested operations seldom hold more than a few at once.
+// A sanitizer build keeps none, so a snapshot used after its release is still
+// caught there.
+namespace {
+constexpr int SNAPSHOTSPARES = 4;
+
+struct SNAPSHOTSPARELIST {
+  void* BLOCKS[SNAPSHOTSPARES] = {};
+  int COUNT = 0;
+  ~SNAPSHOTSPARELIST() {
+    while (COUNT > 0) ::operator delete(BLOCKS[--COUNT]);
+  }
+};
+
+#if VDSNAPSHOTREUSE
+thread_local SNAPSHOTSPARELIST spares;
+#endif
+
+void* snapshotBlock() {
+#if VDSNAPSHOTREUSE
+  if (spares.COUNT > 0) return spares.BLOCKS[--spares.COUNT];
+#endif
+  return ::operator new(sizeof(GAMESTATE), std::nothrow);
+}
+
+void dropSnapshotBlock(void* block) {
+#if VDSNAPSHOTREUSE
+  if (spares.COUNT < SNAPSHOTSPARES) {
+    spares.BLOCKS[spares.COUNT++] = block;
+    return;
+  }
+#endif
+  ::operator delete(block);
+}
+}  // namespace
+
 GAMESTATE* GAMESNAPSHOTTAKE(const GAMESTATE& game) {
   if (snapshotHook != nullptr && !snapshotHook()) return nullptr;
-  GAMESTATE* copy = new (std::nothrow) GAMESTATE;
-  if (copy == nullptr) return nullptr;
-  std::memcpy(static_cast<void*>(copy), &game, sizeof(GAMESTATE));
-  return copy;
+  void* block = snapshotBlock();
+  if (block == nullptr) return nullptr;
+  // The copy constructs the snapshot straight from the live record: nothing
+  // is zero-filled first only to be overwritten.
+  return ::new (block) GAMESTATE(game);
 }
 
 void GAMESNAPSHOTRELEASE(GAMESTATE*& snapshot) {
-  delete snapshot;
+  if (snapshot != nullptr) dropSnapshotBlock(snapshot);
   snapshot = nullptr;
 }
 

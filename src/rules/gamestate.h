@@ -11,10 +11,12 @@
 // (the caller then refuses before changing anything).
 GAMESTATE* GAMESNAPSHOTTAKE(const GAMESTATE& game);
 
-// Frees a snapshot that is no longer needed and empties the reference.
+// Gives back a snapshot that is no longer needed and empties the reference.
+// Its block may serve a later snapshot of the same thread, so a released
+// snapshot must not be read again.
 void GAMESNAPSHOTRELEASE(GAMESTATE*& snapshot);
 
-// Copies the snapshot back over game, frees it and empties the reference.
+// Copies the snapshot back over game, releases it and empties the reference.
 // Always false, so a failing procedure can return it directly; with no
 // snapshot it changes nothing.
 bool GAMERESTORESNAPSHOT(GAMESTATE& game, GAMESTATE*& snapshot);

@@ -97,6 +97,46 @@ TEST(GameState, SnapshotAllocationHookRefuses) {
   GAMESNAPSHOTRELEASE(after);
 }
 
+// A released snapshot's block may serve the next one: the new snapshot holds
+// the match as it is now, never what the block held before, and the hook is
+// still asked for every snapshot, a ready block or not.
+TEST(GameState, SnapshotAfterReleaseCopiesTheMatchAsItIsNow) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 200, "Vega");
+  // More snapshots at once than any thread keeps blocks for, released out of
+  // order, so some come back from spare blocks and some fresh.
+  constexpr int held = 7;
+  GAMESTATE* snapshots[held] = {};
+  for (int i = 0; i < held; ++i) {
+    game->RANDOMWORDS.LOW = 100 + i;
+    snapshots[i] = GAMESNAPSHOTTAKE(*game);
+    ASSERT_NE(snapshots[i], nullptr);
+  }
+  for (int i = 0; i < held; ++i) EXPECT_EQ(snapshots[i]->RANDOMWORDS.LOW, 100 + i);
+  for (int i : {3, 0, 6, 1, 5, 2, 4}) GAMESNAPSHOTRELEASE(snapshots[i]);
+  for (GAMESTATE* s : snapshots) EXPECT_EQ(s, nullptr);
+
+  game->SHIPS[0].NAME.SET("Rigel");
+  game->OBJECTNAME[0].SET("Rigel");
+  game->WORLD.OBJECTS[0].X = 321;
+  for (int i = 0; i < held; ++i) {
+    SCOPED_TRACE(i);
+    game->RANDOMWORDS.LOW = 200 + i;
+    snapshots[i] = GAMESNAPSHOTTAKE(*game);
+    ASSERT_NE(snapshots[i], nullptr);
+    EXPECT_TRUE(GAMESTATEEQUAL(*snapshots[i], *game));
+  }
+  auto now = std::make_unique<GAMESTATE>(*game);
+  game->WORLD.OBJECTS[0].X = -1;
+  EXPECT_FALSE(GAMERESTORESNAPSHOT(*game, snapshots[held - 1]));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *now));
+  for (int i = 0; i < held - 1; ++i) GAMESNAPSHOTRELEASE(snapshots[i]);
+
+  SNAPSHOTFAILGUARD guard(0);
+  EXPECT_EQ(GAMESNAPSHOTTAKE(*game), nullptr);
+  EXPECT_EQ(SNAPSHOTFAILGUARD::ALLOCATIONS, 1);
+}
+
 TEST(Simulation, ObjectCount) {
   struct Case { int64_t count; bool ok; int64_t after; };
   const Case cases[] = {{30, true, 30}, {0, true, 0}, {31, false, 12}, {-1, false, 12}};

@@ -1,8 +1,8 @@
-// Test-only: a robot match that fights to an outcome, for the robot match
-// tests and the match benchmark. Four robot cruisers of class K (robots plan
-// only for ships of a known class) on two teams at the corners of a square,
-// ships 0 and 2 on team 0, under way at warp 6, waiting for the continue of
-// their first turn. Null when the fixture cannot be built.
+// Test-only: robot matches that fight to an outcome, for the robot match
+// tests and the robot benchmarks: robot cruisers of class K (robots plan only
+// for ships of a known class), ship i on team i mod 2, under way at warp 6,
+// waiting for the continue of their first turn. Null when the fixture cannot
+// be built.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,11 +10,15 @@
 #include "rules/rules.h"
 #include "support/match_builder.h"
 
-inline std::unique_ptr<GAMESTATE> FIXTUREROBOTSQUARE(uint32_t seed, double side) {
+struct FIXTUREPLACE {
+  double X, Y;
+};
+
+// One cruiser at each of the `count` places, in order.
+inline std::unique_ptr<GAMESTATE> FIXTUREROBOTCRUISERS(uint32_t seed, const FIXTUREPLACE* places, int64_t count) {
   auto game = FIXTUREMATCH();
-  const double corner[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
-  for (int64_t i = 0; i < 4; ++i) {
-    const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, i % 2, corner[i][0], corner[i][1], "Cruiser");
+  for (int64_t i = 0; i < count; ++i) {
+    const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, i % 2, places[i].X, places[i].Y, "Cruiser");
     if (ship < 0) return nullptr;
     CLONESHIP& s = game->SHIPS[ship];
     s.ROBOT = VDTRUE;
@@ -26,4 +30,10 @@ inline std::unique_ptr<GAMESTATE> FIXTUREROBOTSQUARE(uint32_t seed, double side)
   game->ALLOCATINGSHIP = -1;
   game->TURNCOMPLETE = VDTRUE;
   return game;
+}
+
+// Four cruisers at the corners of a square, ships 0 and 2 on team 0.
+inline std::unique_ptr<GAMESTATE> FIXTUREROBOTSQUARE(uint32_t seed, double side) {
+  const FIXTUREPLACE corners[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+  return FIXTUREROBOTCRUISERS(seed, corners, 4);
 }

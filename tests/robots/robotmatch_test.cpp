@@ -46,6 +46,7 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
     EXPECT_EQ(run.ROBOTCOMMANDS + run.TURN, run.SEQUENCE) << "a continue a turn, robot commands otherwise";
     EXPECT_LE(log.MOSTCOMMANDS, 1 + 10 * 4) << "one command per robot and sub-turn";
     EXPECT_TRUE(log.SHIPSNEVERRETURN);
+    EXPECT_EQ(log.TURNS, run.TURN) << "one report for every turn played";
     const int64_t outcome = GAMEGETMATCHOUTCOME(*game);
     ASSERT_NE(outcome, MATCHOUTCOME_UNDECIDED);
     for (int64_t i = 0; i < game->SHIPCOUNT; ++i) {

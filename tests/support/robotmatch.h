@@ -14,6 +14,17 @@ struct FIXTUREPLACE {
   double X, Y;
 };
 
+// A fixture match as a new match stands before its first turn: every ship in
+// the schedule, the generator seeded with the low and high 16 bits of
+// `seed`, nobody allocating, and the continue of the first turn awaited.
+inline bool FIXTUREAWAITFIRSTTURN(GAMESTATE& game, uint32_t seed) {
+  if (!OPERATIONSINITIALIZE(game.OPERATIONS, game.SHIPCOUNT)) return false;
+  ORIGINALRANDOMSEEDWORDS(game.RANDOMWORDS, seed & 0xFFFF, seed >> 16);
+  game.ALLOCATINGSHIP = -1;
+  game.TURNCOMPLETE = VDTRUE;
+  return true;
+}
+
 // One cruiser at each of the `count` places, in order.
 inline std::unique_ptr<GAMESTATE> FIXTUREROBOTCRUISERS(uint32_t seed, const FIXTUREPLACE* places, int64_t count) {
   auto game = FIXTUREMATCH();
@@ -25,10 +36,7 @@ inline std::unique_ptr<GAMESTATE> FIXTUREROBOTCRUISERS(uint32_t seed, const FIXT
     s.CLASSCHAR = 'K';
     if (!MOVEMENTINITIALIZE(s.MOVEMENT, 6)) return nullptr;
   }
-  if (!OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT)) return nullptr;
-  ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed & 0xFFFF, seed >> 16);
-  game->ALLOCATINGSHIP = -1;
-  game->TURNCOMPLETE = VDTRUE;
+  if (!FIXTUREAWAITFIRSTTURN(*game, seed)) return nullptr;
   return game;
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "rules/rules.h"
-#include "support/match_builder.h"
+#include "support/robotmatch.h"
 
 // The digest of the match the golden replay ends with. It is the same in the
 // release, sanitizer and clang builds; a change of rules that changes it must
@@ -40,10 +40,7 @@ inline std::unique_ptr<GAMESTATE> WHOLEMATCHSETUP(uint32_t seed) {
     game->SHIPS[ship].ROBOT = p.ROBOT ? VDTRUE : VDFALSE;
     game->SHIPS[ship].CLASSCHAR = 'K';
   }
-  if (!OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT)) return nullptr;
-  ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed & 0xFFFF, seed >> 16);
-  game->ALLOCATINGSHIP = -1;
-  game->TURNCOMPLETE = VDTRUE;
+  if (!FIXTUREAWAITFIRSTTURN(*game, seed)) return nullptr;
   return game;
 }
 

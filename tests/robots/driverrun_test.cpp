@@ -151,3 +151,39 @@ TEST(RobotDriver, SeedWordsOnlyForAnEarlierGameRobot) {
     EXPECT_EQ(GAMESTATEEQUAL(*plain.game, *seeded.game), std::string(code) == "CRUISER");
   }
 }
+
+// So broadly damaged that a critical or two destroy it, with sensors and
+// pulsers still whole when `armed`; main power 400 makes its blast hit at
+// full strength anywhere inside it.
+static void doomed(CLONESHIP& s, bool armed) {
+  const int64_t damages[][2] = {{HULLSTRUCTURE, 90}, {SENSORS, armed ? 0 : 100}, {AUXILIARYPOWER, 80}, {MAINPOWER, 100},
+                                {PULSERS, armed ? 0 : 100}, {IMPULSEENGINES, 100}, {WARPDRIVE, 41}};
+  for (const auto& d : damages) s.CONDITION[d[0]].DAMAGE = d[1];
+  ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR));
+  s.MAINPOWER = 400;
+}
+
+// A robot that dies in the blast of the ship it shot has already handed its
+// sub-turn on: it acts no further, the ship now acting keeps its sub-turn,
+// and the command counts as done. Which shots kill depends on the draws, so
+// seeds are tried until the case comes up.
+TEST(RobotDriver, ARobotDestroyedByItsOwnShotActsNoFurther) {
+  bool found = false;
+  for (uint16_t seed = 1; seed <= 200 && !found; ++seed) {
+    DRIVERSCENE scene = DRIVERARMEDROBOT();
+    scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = 10;
+    doomed(scene.game->SHIPS[0], true);
+    doomed(scene.game->SHIPS[1], false);
+    scene.BEGINSCHEDULED();
+    ORIGINALRANDOMSEEDWORDS(scene.game->RANDOMWORDS, seed, 77);
+    const int64_t subturn = scene.game->SUBTURN;
+    const bool done = GAMERUNACTIVEROBOT(*scene.game);
+    if (GAMEISSHIPACTIVE(*scene.game, 0) || GAMEISSHIPACTIVE(*scene.game, 1)) continue;
+    found = true;
+    EXPECT_TRUE(done);
+    EXPECT_EQ(acting(*scene.game), 2) << "the human ship acts now";
+    EXPECT_EQ(scene.game->SUBTURN, subturn) << "and its sub-turn was not handed on";
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
+  EXPECT_TRUE(found) << "no seed gave a robot destroyed by its target's blast";
+}

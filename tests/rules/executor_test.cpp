@@ -975,6 +975,19 @@ TEST(Executor, CommitsThroughTheWeaponTable) {
   }
 }
 
+// Finishes the allocations of the duel's first `count` ships by commands;
+// each finish reports 1 (the next ship allocates) or 2 (operations began).
+static void finishDuelAllocations(GAMESTATE& game, int64_t count) {
+  GAMEEVENTBATCH events;
+  for (int64_t ship = 0; ship < count; ++ship) {
+    GAMECOMMAND finish = FIXTUREORDER(13);
+    finish.SHIP = ship;
+    finish.TARGET = -1;
+    FIXTUREEXPECTACCEPTED(game, finish, "Command accepted.", events);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], 23, ship, -1, ship + 1, 0);
+  }
+}
+
 // The duel as match setup builds it, both allocations finished by commands,
 // then the acting ship relinquishes or skips.
 TEST(Executor, TurnDrivingThroughCommands) {
@@ -987,15 +1000,9 @@ TEST(Executor, TurnDrivingThroughCommands) {
     other.SHIP = 1;
     FIXTUREEXPECTREFUSED(*game, other, 3, "The selected ship is not allocating energy.");
     FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(kind), 2, kind == 2 ? "Relinquish requires Operations." : "Skipping requires Operations.");
-    GAMEEVENTBATCH events;
-    for (int64_t ship = 0; ship < 2; ++ship) {
-      GAMECOMMAND finish = FIXTUREORDER(13);
-      finish.SHIP = ship;
-      finish.TARGET = -1;
-      FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
-      FIXTUREEXPECTEVENT(events.EVENTS[0], 23, ship, -1, ship + 1, 0);
-    }
+    finishDuelAllocations(*game, 2);
     ASSERT_EQ(game->PHASE, 1);
+    GAMEEVENTBATCH events;
     FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(21), 2, "Finishing allocation requires the allocation phase.");
     GAMECOMMAND end = FIXTUREORDER(kind);
     end.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
@@ -1036,13 +1043,8 @@ TEST(Executor, FinishingAllocationConflictAndSelfDestruct) {
 TEST(Executor, ContinueAfterACompletedTurn) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+  finishDuelAllocations(*game, 2);
   GAMEEVENTBATCH events;
-  for (int64_t ship = 0; ship < 2; ++ship) {
-    GAMECOMMAND finish = FIXTUREORDER(13);
-    finish.SHIP = ship;
-    finish.TARGET = -1;
-    FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
-  }
   for (int guard = 0; game->TURNCOMPLETE == 0 && guard < 4; ++guard) {
     GAMECOMMAND skip = FIXTUREORDER(3);
     skip.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
@@ -1080,12 +1082,7 @@ TEST(Executor, TurnDrivingRulesRefusals) {
     SCOPED_TRACE(c.kind);
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
-    GAMEEVENTBATCH events;
-    for (int64_t ship = 0; ship < c.finished; ++ship) {
-      GAMECOMMAND finish = FIXTUREORDER(13);
-      finish.SHIP = ship;
-      FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
-    }
+    finishDuelAllocations(*game, c.finished);
     GAMECOMMAND command = FIXTUREORDER(c.kind);
     command.SHIP = c.finished == 2 ? game->OPERATIONS.ACTIVEPARTICIPANT : game->ALLOCATINGSHIP;
     SNAPSHOTFAILGUARD noSnapshots(0);

@@ -1,27 +1,25 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/atomicfile.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class AtomicFile : public ::testing::Test {
+class AtomicFile : public ScratchTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vardane-atomic-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "save.dat").string();
+    ScratchTest::SetUp();
+    dir = scratchDir;
+    path = scratchPath("save.dat");
   }
   void TearDown() override {
     ATOMICFILESETFAULTHOOK(nullptr);
-    fs::remove_all(dir);
+    ScratchTest::TearDown();
   }
   static std::string contents(const std::string& p) {
     std::ifstream in(p, std::ios::binary);

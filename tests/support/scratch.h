@@ -1,0 +1,51 @@
+// A fresh folder for each test that touches files, under the build tree's
+// scratch folder and never in the source checkout. The test runs inside it,
+// so relative paths such as "build/..." land there too; the folder of a test
+// that passed is removed afterwards, the folder of a failed one is kept for a
+// look at what it left.
+//
+//   class SessionFile : public ScratchTest {};
+//   TEST_F(SessionFile, SaveAndLoad) { const std::string p = scratchPath("match.mvs"); ... }
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#ifndef VARDANE_SCRATCH_ROOT
+#error "VARDANE_SCRATCH_ROOT names the build tree's scratch folder; the test build defines it"
+#endif
+
+class ScratchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';  // parameterised tests carry a slash in their names
+    scratchDir = std::filesystem::path(VARDANE_SCRATCH_ROOT) / name;
+    std::error_code error;
+    std::filesystem::remove_all(scratchDir, error);
+    std::filesystem::create_directories(scratchDir, error);
+    ASSERT_FALSE(error) << "cannot create the scratch folder " << scratchDir << ": " << error.message();
+    previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(scratchDir, error);
+    ASSERT_FALSE(error) << "cannot enter the scratch folder " << scratchDir;
+  }
+
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::current_path(previousDir, error);
+    if (!HasFailure()) std::filesystem::remove_all(scratchDir, error);
+  }
+
+  // The absolute path of `name` inside this test's folder.
+  std::string scratchPath(const std::string& name) const { return (scratchDir / name).string(); }
+
+  std::filesystem::path scratchDir;
+
+ private:
+  std::filesystem::path previousDir;
+};

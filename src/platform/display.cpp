@@ -1,5 +1,5 @@
 // The display state, screen creation, the block rule, sizes, the draw batch,
-// presentation and its cadence, and the clock (see display.h).
+// presentation and its cadence (see display.h); the clock is in clock.cpp.
 //
 // The "graphics layer" of this back end is our own: the pages of
 // displaypage.cpp hold every pixel, and a host (host.h) only opens the window
@@ -8,10 +8,7 @@
 // between two frames, so a resize never tears a frame being drawn.
 #include "platform/display.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
-#include <thread>
 #include <vector>
 
 #include "common/numeric.h"
@@ -51,7 +48,6 @@ int64_t BACKEND_FRAMEVIEWPORTWIDTH = 0, BACKEND_FRAMEVIEWPORTHEIGHT = 0;
 
 static constexpr int64_t DISPLAY_LOGICALMIN = 2, DISPLAY_LOGICALMAX = 32767;
 static constexpr int64_t DISPLAY_BATCHMAX = 2147483647;
-static constexpr double DISPLAY_DAYSECONDS = 86400.0;
 
 // The 16-colour and 256-colour palettes loaded at screen creation.
 static uint32_t DISPLAY_PALETTE[256];
@@ -66,30 +62,30 @@ static const uint8_t DISPLAY_CGA[16][3] = {
     {170, 85, 0},    {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85},   {85, 255, 255},
     {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
-static int64_t DISPLAYCLAMPLOGICAL(int64_t v) {
+static int64_t clampLogical(int64_t v) {
   return v < DISPLAY_LOGICALMIN ? DISPLAY_LOGICALMIN : (v > DISPLAY_LOGICALMAX ? DISPLAY_LOGICALMAX : v);
 }
 
 // The host that answers for the current display mode.
-static const HOSTDRIVER* DISPLAYMODEHOST() {
+static const HOSTDRIVER* modeHost() {
   return BACKEND_HEADLESSACTIVE == 0 ? HOST_WINDOWHOST() : &HOST_HEADLESS;
 }
 
-static void DISPLAYWAITRETRACE() {
+static void waitRetrace() {
   if (DISPLAY_HOST && DISPLAY_HOST->WAITRETRACE) DISPLAY_HOST->WAITRETRACE();
 }
 
 // Flush, finish a pending presentation and clear both presentation flags: the
 // first steps of opening, recreating and closing the screen.
-static void DISPLAYSETTLEPRESENTATION() {
+static void settlePresentation() {
   BACKEND_GFX3FLUSHPENDINGPOINTS();
-  if (BACKEND_GFX3PRESENTATIONPENDING) DISPLAYWAITRETRACE();
+  if (BACKEND_GFX3PRESENTATIONPENDING) waitRetrace();
   BACKEND_GFX3PRESENTATIONPENDING = 0;
   BACKEND_GFX3PIPELINEDFRAME = 0;
 }
 
 // Applies the clip in force to the (possibly resized) pages.
-static void DISPLAYREAPPLYCLIP() {
+static void reapplyClip() {
   if (BACKEND_CLIPDEPTH > 0) {
     const int64_t t = BACKEND_CLIPDEPTH - 1;
     BACKEND_NAVIGATIONCLIP(BACKEND_CLIPX1[t], BACKEND_CLIPY1[t], BACKEND_CLIPX2[t], BACKEND_CLIPY2[t]);
@@ -98,13 +94,13 @@ static void DISPLAYREAPPLYCLIP() {
   }
 }
 
-static bool DISPLAYPLAUSIBLECLIENT(int64_t w, int64_t h) {
+static bool plausibleClient(int64_t w, int64_t h) {
   return w >= 2 && h >= 2 && w <= 8192 && h <= 8192 && w * h <= 8388608;
 }
 
 // Shows the visible page through the host, then lets the pages follow the
 // window's client size for the next frame.
-static void DISPLAYPRESENTVISIBLE() {
+static void presentVisible() {
   if (!DISPLAY_HOST || !PAGE_ISOPEN()) return;
   int64_t w = 0, h = 0, depth = 0;
   PAGE_INFO(&w, &h, &depth);
@@ -117,9 +113,9 @@ static void DISPLAYPRESENTVISIBLE() {
   if (DISPLAY_HOST->PRESENT) DISPLAY_HOST->PRESENT(pixels, w, h);
   if (BACKEND_HEADLESSACTIVE == 0 && BACKEND_RESIZABLE && DISPLAY_HOST->CLIENTSIZE) {
     int64_t cw = 0, ch = 0;
-    if (DISPLAY_HOST->CLIENTSIZE(&cw, &ch) && DISPLAYPLAUSIBLECLIENT(cw, ch) && (cw != w || ch != h) &&
+    if (DISPLAY_HOST->CLIENTSIZE(&cw, &ch) && plausibleClient(cw, ch) && (cw != w || ch != h) &&
         PAGE_RESIZE(cw, ch)) {
-      DISPLAYREAPPLYCLIP();
+      reapplyClip();
     }
   }
 }
@@ -168,19 +164,19 @@ uint32_t BACKEND_PALETTECOLOR(uint32_t word) {
 void BACKEND_NAVIGATIONCREATE(int64_t* width, int64_t* height, int64_t* flags) {
   ZIBGUI_NAV_OFFSET_X = 0;
   ZIBGUI_NAV_OFFSET_Y = 0;
-  int64_t w = DISPLAYCLAMPLOGICAL(*width), h = DISPLAYCLAMPLOGICAL(*height);
+  int64_t w = clampLogical(*width), h = clampLogical(*height);
   ZIBGUI_NAV_LOGICAL_W = w;
   ZIBGUI_NAV_LOGICAL_H = h;
   if (ZIBGUI_NAV_FULLSCREEN) *flags |= 2;
   const double scale = static_cast<double>(ZIBGUI_NAV_DISPLAY_SCALE);
   if (*flags & (2 | 4)) {
     // The given size is physical; the canvas comes from the display scale.
-    ZIBGUI_NAV_LOGICAL_W = DISPLAYCLAMPLOGICAL(VDROUNDEVEN(100.0 * static_cast<double>(w) / scale));
-    ZIBGUI_NAV_LOGICAL_H = DISPLAYCLAMPLOGICAL(VDROUNDEVEN(100.0 * static_cast<double>(h) / scale));
+    ZIBGUI_NAV_LOGICAL_W = clampLogical(VDROUNDEVEN(100.0 * static_cast<double>(w) / scale));
+    ZIBGUI_NAV_LOGICAL_H = clampLogical(VDROUNDEVEN(100.0 * static_cast<double>(h) / scale));
   } else {
     double d = scale / 100.0;
     int64_t dw = 0, dh = 0;
-    const HOSTDRIVER* host = DISPLAYMODEHOST();
+    const HOSTDRIVER* host = modeHost();
     if (host && host->DESKTOPSIZE && host->DESKTOPSIZE(&dw, &dh) && dw >= 1 && dh > 0) {
       const double fw = 0.94 * static_cast<double>(dw) / static_cast<double>(w);
       const double fh = 0.9 * static_cast<double>(dh) / static_cast<double>(h);
@@ -204,7 +200,7 @@ void BACKEND_RECONCILESTARTUPRESIZE(int64_t width, int64_t height) {
   int64_t cw = 0, ch = 0;
   if (!DISPLAY_HOST->CLIENTSIZE(&cw, &ch)) return;
   if (cw == width && ch == height) return;
-  if (!DISPLAYPLAUSIBLECLIENT(cw, ch)) return;
+  if (!plausibleClient(cw, ch)) return;
   // The window manager gave the window another size than asked: the pages
   // take the size the window really has.
   PAGE_RESIZE(cw, ch);
@@ -212,7 +208,7 @@ void BACKEND_RECONCILESTARTUPRESIZE(int64_t width, int64_t height) {
 
 bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t depth, bool opengl) {
   if (width <= 0 || height <= 0) return false;
-  DISPLAYSETTLEPRESENTATION();
+  settlePresentation();
   if (!BACKEND_ISSUPPORTEDCOLORDEPTH(depth)) return false;
   if (opengl && BACKEND_HEADLESSACTIVE != 0) return false;
   // Our pages have no OpenGL form: an OpenGL screen is refused like a mode
@@ -234,7 +230,7 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
     BACKEND_CLIPOVERFLOWDEPTH = 0;
     return true;
   }
-  const HOSTDRIVER* host = DISPLAYMODEHOST();
+  const HOSTDRIVER* host = modeHost();
   int64_t hostflags = 0;
   if (BACKEND_HEADLESSACTIVE == 0) {
     if (flags & 1) hostflags |= HOST_RESIZABLE;
@@ -278,7 +274,7 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
 
 bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth) {
   BACKEND_RESETPAINTBATCH();
-  if (BACKEND_GFX3PRESENTATIONPENDING) DISPLAYWAITRETRACE();
+  if (BACKEND_GFX3PRESENTATIONPENDING) waitRetrace();
   BACKEND_GFX3PRESENTATIONPENDING = 0;
   BACKEND_GFX3PIPELINEDFRAME = 0;
   BACKEND_DOUBLEBUFFERACTIVE = 0;
@@ -311,7 +307,7 @@ void BACKEND_EXIT() {
   BACKEND_RESETPAINTBATCH();
   BACKEND_FRAMEVIEWPORTACTIVE = 0;
   BACKEND_FRAMEVIEWPORTVALID = 0;
-  DISPLAYSETTLEPRESENTATION();
+  settlePresentation();
   PAGE_RESETCLIP();
   BACKEND_FONTSPANRELEASE();
   if (BACKEND_HEADLESSACTIVE != -1 && DISPLAY_HOST && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
@@ -382,7 +378,7 @@ void BACKEND_NAVIGATIONCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   PAGE_SETCLIP(px1, py1, px2, py2);
 }
 
-static int64_t DISPLAYPHYSICALTOLOGICAL(int64_t p, int64_t offset, int64_t view, int64_t logical) {
+static int64_t physicalToLogical(int64_t p, int64_t offset, int64_t view, int64_t logical) {
   if (view < 2 || logical < 2) return -1;
   if (p < offset) return -1;
   const int64_t q = p - offset;
@@ -391,10 +387,10 @@ static int64_t DISPLAYPHYSICALTOLOGICAL(int64_t p, int64_t offset, int64_t view,
 }
 
 int64_t BACKEND_PHYSICALTOLOGICALX(int64_t p) {
-  return DISPLAYPHYSICALTOLOGICAL(p, ZIBGUI_NAV_OFFSET_X, ZIBGUI_NAV_VIEW_W, ZIBGUI_NAV_LOGICAL_W);
+  return physicalToLogical(p, ZIBGUI_NAV_OFFSET_X, ZIBGUI_NAV_VIEW_W, ZIBGUI_NAV_LOGICAL_W);
 }
 int64_t BACKEND_PHYSICALTOLOGICALY(int64_t p) {
-  return DISPLAYPHYSICALTOLOGICAL(p, ZIBGUI_NAV_OFFSET_Y, ZIBGUI_NAV_VIEW_H, ZIBGUI_NAV_LOGICAL_H);
+  return physicalToLogical(p, ZIBGUI_NAV_OFFSET_Y, ZIBGUI_NAV_VIEW_H, ZIBGUI_NAV_LOGICAL_H);
 }
 
 void BACKEND_READVIEWPORTSIZE(int64_t* width, int64_t* height) {
@@ -468,11 +464,11 @@ void BACKEND_FLIP(bool pace) {
     BACKEND_GFXVISIBLEPAGE = BACKEND_GFXWORKPAGE;
     BACKEND_GFXWORKPAGE = BACKEND_GFXWORKPAGE == 0 ? 1 : 0;
     PAGE_SELECT(BACKEND_GFXWORKPAGE, BACKEND_GFXVISIBLEPAGE);
-    DISPLAYPRESENTVISIBLE();
+    presentVisible();
     if (BACKEND_GFX3PIPELINEDFRAME) {
       BACKEND_GFX3PRESENTATIONPENDING = -1;
     } else if (pace) {
-      DISPLAYWAITRETRACE();
+      waitRetrace();
       BACKEND_GFX3PRESENTATIONPENDING = 0;
     }
     BACKEND_GFX3PIPELINEDFRAME = 0;
@@ -480,7 +476,7 @@ void BACKEND_FLIP(bool pace) {
     return;
   }
   // A single page (or none): what is drawn is what is shown.
-  DISPLAYPRESENTVISIBLE();
+  presentVisible();
   if (BACKEND_HEADLESSACTIVE == 0 && BACKEND_FRAMELIMIT > 0 && pace) {
     BACKEND_SLEEPMS(0);
     BACKEND_GFX3PRESENTATIONPENDING = -1;
@@ -489,7 +485,7 @@ void BACKEND_FLIP(bool pace) {
     return;
   }
   if (BACKEND_GFX3PRESENTATIONPENDING || pace) {
-    DISPLAYWAITRETRACE();
+    waitRetrace();
     BACKEND_GFX3PRESENTATIONPENDING = 0;
   }
   BACKEND_GFX3PIPELINEDFRAME = 0;
@@ -499,7 +495,7 @@ void BACKEND_FLIP(bool pace) {
 void BACKEND_SYNCPRESENTATION() {
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   if (BACKEND_GFX3PRESENTATIONPENDING) {
-    DISPLAYWAITRETRACE();
+    waitRetrace();
     BACKEND_GFX3PRESENTATIONPENDING = 0;
   }
   BACKEND_GFX3PIPELINEDFRAME = 0;
@@ -507,7 +503,7 @@ void BACKEND_SYNCPRESENTATION() {
 
 double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later) {
   const double d = later - earlier;
-  return d < 0.0 ? d + DISPLAY_DAYSECONDS : d;
+  return d < 0.0 ? d + BACKEND_DAYSECONDS : d;
 }
 
 void BACKEND_WAITFORPRESENTATIONCADENCE() {
@@ -577,38 +573,3 @@ const char* BACKEND_STARTUPRENDERDRIVER(const char* variable) {
 }
 
 void BACKEND_SETRENDERDRIVER(const char* name) { HOST_SETRENDERDRIVER(name); }
-
-// The real clock: monotonic seconds, placed on the day by one reading of the
-// local wall clock at the first call.
-static double DISPLAYREALCLOCK() {
-  using namespace std::chrono;
-  static const steady_clock::time_point start = steady_clock::now();
-  static const double dayoffset = [] {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return static_cast<double>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-  }();
-  const double since = duration<double>(steady_clock::now() - start).count();
-  return std::fmod(dayoffset + since, DISPLAY_DAYSECONDS);
-}
-
-static void DISPLAYREALSLEEP(int64_t milliseconds) {
-  if (milliseconds <= 0) {
-    std::this_thread::yield();
-    return;
-  }
-  // sleep_for resumes after a signal on its own, so nothing cuts it short.
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-static BACKENDCLOCKPROC DISPLAY_CLOCKPROC = DISPLAYREALCLOCK;
-static BACKENDSLEEPPROC DISPLAY_SLEEPPROC = DISPLAYREALSLEEP;
-
-double BACKEND_CLOCK() { return DISPLAY_CLOCKPROC(); }
-void BACKEND_SLEEPMS(int64_t milliseconds) { DISPLAY_SLEEPPROC(milliseconds); }
-
-void BACKEND_SETCLOCKSOURCE(BACKENDCLOCKPROC clock, BACKENDSLEEPPROC sleep) {
-  DISPLAY_CLOCKPROC = clock ? clock : DISPLAYREALCLOCK;
-  DISPLAY_SLEEPPROC = sleep ? sleep : DISPLAYREALSLEEP;
-}

@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/clock.h"
+
 // Logical display.
 extern int64_t ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H;  // 2..32767; 2 x 2 before the first screen
 extern int64_t ZIBGUI_NAV_VIEW_W, ZIBGUI_NAV_VIEW_H;        // physical view; 1 x 1 at first
@@ -103,16 +105,3 @@ void BACKEND_SETHIGHCONTRAST(bool on);
 // is only a wish: a renderer that does not exist falls back to the default.
 const char* BACKEND_STARTUPRENDERDRIVER(const char* variable);
 void BACKEND_SETRENDERDRIVER(const char* name);
-
-// The clock: seconds since midnight, 0 <= t < 86,400, with sub-millisecond
-// resolution. It is read from a monotonic clock and folded onto the day at
-// the first reading, so that a step of the wall clock never disturbs frame
-// pacing or key repeats; it still wraps at "midnight" (86,400 s after the
-// day's start), which every elapsed-time test allows for.
-double BACKEND_CLOCK();
-// Sleeps the given milliseconds (nothing for 0 or less, beyond yielding).
-void BACKEND_SLEEPMS(int64_t milliseconds);
-// Tests replace the clock and the sleep; null puts the real ones back.
-typedef double (*BACKENDCLOCKPROC)();
-typedef void (*BACKENDSLEEPPROC)(int64_t milliseconds);
-void BACKEND_SETCLOCKSOURCE(BACKENDCLOCKPROC clock, BACKENDSLEEPPROC sleep);

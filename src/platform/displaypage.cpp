@@ -14,12 +14,12 @@ static int64_t PAGE_WIDTH = 0, PAGE_HEIGHT = 0, PAGE_DEPTH = 0, PAGE_COUNT = 0;
 static int64_t PAGE_WORK = 0, PAGE_VISIBLE = 0;
 static int64_t PAGE_CLIPX1 = 0, PAGE_CLIPY1 = 0, PAGE_CLIPX2 = -1, PAGE_CLIPY2 = -1;
 
-static bool PAGESIZEACCEPTABLE(int64_t width, int64_t height) {
+static bool sizeAcceptable(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= 32767 && height <= 32767 && width * height <= 67108864;
 }
 
 bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages) {
-  if (!PAGESIZEACCEPTABLE(width, height) || pages < 1 || pages > 2) return false;
+  if (!sizeAcceptable(width, height) || pages < 1 || pages > 2) return false;
   const size_t n = static_cast<size_t>(width * height);
   for (int64_t i = 0; i < 2; ++i) {
     if (i < pages) PAGE_BUFFERS[i].assign(n, 0u);
@@ -52,7 +52,7 @@ void PAGE_INFO(int64_t* width, int64_t* height, int64_t* depth) {
 }
 
 bool PAGE_RESIZE(int64_t width, int64_t height) {
-  if (!PAGE_ISOPEN() || !PAGESIZEACCEPTABLE(width, height)) return false;
+  if (!PAGE_ISOPEN() || !sizeAcceptable(width, height)) return false;
   if (width == PAGE_WIDTH && height == PAGE_HEIGHT) return true;
   const size_t n = static_cast<size_t>(width * height);
   for (int64_t i = 0; i < PAGE_COUNT; ++i) PAGE_BUFFERS[i].assign(n, 0u);
@@ -87,7 +87,7 @@ void PAGE_GETCLIP(int64_t* x1, int64_t* y1, int64_t* x2, int64_t* y2) {
   *y2 = PAGE_CLIPY2;
 }
 
-static bool PAGEINCLIP(int64_t x, int64_t y) {
+static bool inClip(int64_t x, int64_t y) {
   return x >= PAGE_CLIPX1 && x <= PAGE_CLIPX2 && y >= PAGE_CLIPY1 && y <= PAGE_CLIPY2;
 }
 
@@ -103,7 +103,7 @@ void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word)
 }
 
 void PAGE_SETPIXEL(int64_t x, int64_t y, uint32_t word) {
-  if (!PAGE_ISOPEN() || !PAGEINCLIP(x, y)) return;
+  if (!PAGE_ISOPEN() || !inClip(x, y)) return;
   PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)] = word;
 }
 
@@ -115,7 +115,7 @@ uint32_t PAGE_GETPIXEL(int64_t x, int64_t y) {
 // Cuts the real segment to the box with Liang-Barsky; false when nothing of it
 // lies inside. Keeps the pixel walk below short whatever coordinates a caller
 // passes, and every number converted to an integer afterwards is in range.
-static bool PAGECLIPSEGMENT(double& x1, double& y1, double& x2, double& y2, double bx1, double by1, double bx2,
+static bool clipSegment(double& x1, double& y1, double& x2, double& y2, double bx1, double by1, double bx2,
                             double by2) {
   double t0 = 0.0, t1 = 1.0;
   const double dx = x2 - x1, dy = y2 - y1;
@@ -142,7 +142,7 @@ void PAGE_LINE(double x1, double y1, double x2, double y2, uint32_t word) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   // Cut to the clip widened by a pixel, so that the floored end points of a
   // line that stays inside are exactly those of the uncut line.
-  if (!PAGECLIPSEGMENT(x1, y1, x2, y2, static_cast<double>(PAGE_CLIPX1 - 1), static_cast<double>(PAGE_CLIPY1 - 1),
+  if (!clipSegment(x1, y1, x2, y2, static_cast<double>(PAGE_CLIPX1 - 1), static_cast<double>(PAGE_CLIPY1 - 1),
                        static_cast<double>(PAGE_CLIPX2 + 1) + 0.999, static_cast<double>(PAGE_CLIPY2 + 1) + 0.999))
     return;
   int64_t x = static_cast<int64_t>(std::floor(x1)), y = static_cast<int64_t>(std::floor(y1));
@@ -152,7 +152,7 @@ void PAGE_LINE(double x1, double y1, double x2, double y2, uint32_t word) {
   int64_t err = dx + dy;
   uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
   for (;;) {
-    if (PAGEINCLIP(x, y)) base[y * PAGE_WIDTH + x] = word;
+    if (inClip(x, y)) base[y * PAGE_WIDTH + x] = word;
     if (x == ex && y == ey) break;
     const int64_t e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += stepx; }
@@ -161,7 +161,7 @@ void PAGE_LINE(double x1, double y1, double x2, double y2, uint32_t word) {
 }
 
 // Half-width of the ellipse's row dy (|dy| <= ry), -1 outside it.
-static int64_t PAGEELLIPSEHALFWIDTH(int64_t rx, int64_t ry, int64_t dy) {
+static int64_t ellipseHalfWidth(int64_t rx, int64_t ry, int64_t dy) {
   if (dy < -ry || dy > ry) return -1;
   if (ry == 0) return rx;
   const double f = static_cast<double>(dy) / static_cast<double>(ry);
@@ -181,14 +181,14 @@ void PAGE_ELLIPSE(double cx, double cy, double rx, double ry, uint32_t word, boo
   const int64_t top = std::max(y0 - iry, PAGE_CLIPY1), bottom = std::min(y0 + iry, PAGE_CLIPY2);
   for (int64_t y = top; y <= bottom; ++y) {
     const int64_t dy = y - y0;
-    const int64_t hw = PAGEELLIPSEHALFWIDTH(irx, iry, dy);
+    const int64_t hw = ellipseHalfWidth(irx, iry, dy);
     if (filled) {
       PAGE_FILLBOX(x0 - hw, y, x0 + hw, y, word);
       continue;
     }
     // The boundary of this row: beyond the narrower neighbouring row, and at
     // least the row's own end pixels.
-    const int64_t inner = std::min({PAGEELLIPSEHALFWIDTH(irx, iry, dy - 1), PAGEELLIPSEHALFWIDTH(irx, iry, dy + 1), hw - 1});
+    const int64_t inner = std::min({ellipseHalfWidth(irx, iry, dy - 1), ellipseHalfWidth(irx, iry, dy + 1), hw - 1});
     PAGE_FILLBOX(x0 - hw, y, x0 - inner - 1, y, word);
     PAGE_FILLBOX(x0 + inner + 1, y, x0 + hw, y, word);
   }
@@ -196,7 +196,7 @@ void PAGE_ELLIPSE(double cx, double cy, double rx, double ry, uint32_t word, boo
 
 int64_t PAGE_WEIGHTOPACITY(uint32_t weight) { return weight <= 254 ? static_cast<int64_t>(weight) - 1 : 255; }
 
-static uint32_t PAGEBLEND(uint32_t colour, uint32_t old, int64_t b) {
+static uint32_t blend(uint32_t colour, uint32_t old, int64_t b) {
   const uint32_t ub = static_cast<uint32_t>(b), inv = 255u - ub;
   const uint32_t r = (ub * ((colour >> 16) & 255u) + inv * ((old >> 16) & 255u)) / 255u;
   const uint32_t g = (ub * ((colour >> 8) & 255u) + inv * ((old >> 8) & 255u)) / 255u;
@@ -205,9 +205,9 @@ static uint32_t PAGEBLEND(uint32_t colour, uint32_t old, int64_t b) {
 }
 
 void PAGE_BLENDPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t opacity) {
-  if (!PAGE_ISOPEN() || opacity <= 0 || !PAGEINCLIP(x, y)) return;
+  if (!PAGE_ISOPEN() || opacity <= 0 || !inClip(x, y)) return;
   uint32_t& px = PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)];
-  px = opacity >= 255 ? colour : PAGEBLEND(colour, px, opacity);
+  px = opacity >= 255 ? colour : blend(colour, px, opacity);
 }
 
 bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n) {
@@ -215,11 +215,11 @@ bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n) {
   uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
   for (int64_t i = 0; i < n; ++i) {
     const BACKENDALPHAPOINT& p = points[i];
-    if (!PAGEINCLIP(p.X, p.Y)) continue;
+    if (!inClip(p.X, p.Y)) continue;
     const int64_t b = PAGE_WEIGHTOPACITY(p.WEIGHT);
     if (b <= 0) continue;
     uint32_t& px = base[static_cast<int64_t>(p.Y) * PAGE_WIDTH + p.X];
-    px = b >= 255 ? p.COLOUR : PAGEBLEND(p.COLOUR, px, b);
+    px = b >= 255 ? p.COLOUR : blend(p.COLOUR, px, b);
   }
   return true;
 }

@@ -24,13 +24,13 @@ BACKENDALPHAPOINT BACKEND_GFX3PENDINGPOINTS[BACKEND_GFX3POINTCAPACITY];
 int64_t BACKEND_GFX3PENDINGPOINTCOUNT = 0;
 
 // Callers pass any 64-bit numbers; box corners are formed without overflow.
-static int64_t DRAWADD(int64_t a, int64_t b) {
+static int64_t saturatingAdd(int64_t a, int64_t b) {
   int64_t r = 0;
   if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
   return r;
 }
 
-static void DRAWSCALES(double* sx, double* sy) {
+static void drawScales(double* sx, double* sy) {
   *sx = static_cast<double>(ZIBGUI_NAV_VIEW_W) / static_cast<double>(ZIBGUI_NAV_LOGICAL_W);
   *sy = static_cast<double>(ZIBGUI_NAV_VIEW_H) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
 }
@@ -81,7 +81,7 @@ void BACKEND_NAVIGATIONPLOTPIXEL(int64_t x, int64_t y, uint32_t mapped) { BACKEN
 
 void BACKEND_NAVIGATIONLINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t mapped) {
   double sx = 0, sy = 0;
-  DRAWSCALES(&sx, &sy);
+  drawScales(&sx, &sy);
   const double ox = static_cast<double>(ZIBGUI_NAV_OFFSET_X), oy = static_cast<double>(ZIBGUI_NAV_OFFSET_Y);
   PAGE_LINE(static_cast<double>(x1) * sx + ox, static_cast<double>(y1) * sy + oy, static_cast<double>(x2) * sx + ox,
             static_cast<double>(y2) * sy + oy, mapped);
@@ -90,7 +90,7 @@ void BACKEND_NAVIGATIONLINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint
 void BACKEND_NAVIGATIONCIRCLE(int64_t x, int64_t y, int64_t radius, uint32_t mapped, bool filled) {
   if (radius < 0) return;
   double sx = 0, sy = 0;
-  DRAWSCALES(&sx, &sy);
+  drawScales(&sx, &sy);
   PAGE_ELLIPSE(static_cast<double>(x) * sx + static_cast<double>(ZIBGUI_NAV_OFFSET_X),
                static_cast<double>(y) * sy + static_cast<double>(ZIBGUI_NAV_OFFSET_Y), static_cast<double>(radius) * sx,
                static_cast<double>(radius) * sy, mapped, filled);
@@ -100,7 +100,7 @@ void BACKEND_NAVIGATIONCIRCLE(int64_t x, int64_t y, int64_t radius, uint32_t map
 // screen at least as large as the canvas across them are whole logical
 // pixels thick; every other line is a one-pixel line, so nothing vanishes on
 // a downscaled window.
-static void DRAWLINEMAPPED(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t mapped) {
+static void lineMapped(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t mapped) {
   int64_t sw = 0, sh = 0, sd = 0;
   BACKEND_GETDRAWSCREENINFO(&sw, &sh, &sd);
   const bool wide = sw >= ZIBGUI_NAV_LOGICAL_W, high = sh >= ZIBGUI_NAV_LOGICAL_H;
@@ -112,9 +112,9 @@ static void DRAWLINEMAPPED(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
   }
 }
 
-static void DRAWRECTMAPPED(int64_t x, int64_t y, int64_t w, int64_t h, uint32_t mapped, bool filled) {
+static void rectMapped(int64_t x, int64_t y, int64_t w, int64_t h, uint32_t mapped, bool filled) {
   if (w < 1 || h < 1) return;
-  const int64_t x2 = DRAWADD(x, w - 1), y2 = DRAWADD(y, h - 1);
+  const int64_t x2 = saturatingAdd(x, w - 1), y2 = saturatingAdd(y, h - 1);
   if (filled) {
     BACKEND_NAVIGATIONFILL(x, y, x2, y2, mapped);
     return;
@@ -144,12 +144,12 @@ void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour) {
 
 void BACKEND_LINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
   BACKEND_GFX3FLUSHPENDINGPOINTS();
-  DRAWLINEMAPPED(x1, y1, x2, y2, MAPCOLOR(colour));
+  lineMapped(x1, y1, x2, y2, MAPCOLOR(colour));
 }
 
 void BACKEND_RECT(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour, bool filled) {
   BACKEND_GFX3FLUSHPENDINGPOINTS();
-  DRAWRECTMAPPED(x, y, width, height, MAPCOLOR(colour), filled);
+  rectMapped(x, y, width, height, MAPCOLOR(colour), filled);
 }
 
 void BACKEND_CLEAR(uint32_t colour) { BACKEND_RECT(0, 0, ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H, colour, true); }
@@ -160,7 +160,7 @@ void BACKEND_CIRCLE(int64_t x, int64_t y, int64_t radius, uint32_t colour, bool 
 }
 
 // Inset of row i of a corner arc of radius r.
-static int64_t DRAWARCINSET(int64_t r, int64_t i) {
+static int64_t arcInset(int64_t r, int64_t i) {
   const double q = static_cast<double>(r * r - (r - i) * (r - i));
   return r - static_cast<int64_t>(std::floor(std::sqrt(q > 0 ? q : 0)));
 }
@@ -175,25 +175,25 @@ void BACKEND_ROUNDRECT(int64_t x, int64_t y, int64_t width, int64_t height, int6
   }
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   const uint32_t c = MAPCOLOR(colour);
-  const int64_t right = DRAWADD(x, width - 1), bottom = DRAWADD(y, height - 1);
+  const int64_t right = saturatingAdd(x, width - 1), bottom = saturatingAdd(y, height - 1);
   if (filled) {
-    DRAWRECTMAPPED(x, DRAWADD(y, r), width, height - 2 * r, c, true);
+    rectMapped(x, saturatingAdd(y, r), width, height - 2 * r, c, true);
   } else {
-    DRAWLINEMAPPED(x, DRAWADD(y, r), x, DRAWADD(bottom, -r), c);
-    DRAWLINEMAPPED(right, DRAWADD(y, r), right, DRAWADD(bottom, -r), c);
+    lineMapped(x, saturatingAdd(y, r), x, saturatingAdd(bottom, -r), c);
+    lineMapped(right, saturatingAdd(y, r), right, saturatingAdd(bottom, -r), c);
   }
   for (int64_t i = 0; i < r; ++i) {
-    const int64_t u = DRAWARCINSET(r, i);
-    const int64_t top = DRAWADD(y, i), low = DRAWADD(bottom, -i);
+    const int64_t u = arcInset(r, i);
+    const int64_t top = saturatingAdd(y, i), low = saturatingAdd(bottom, -i);
     if (filled || i == 0) {
-      DRAWLINEMAPPED(DRAWADD(x, u), top, DRAWADD(right, -u), top, c);
-      DRAWLINEMAPPED(DRAWADD(x, u), low, DRAWADD(right, -u), low, c);
+      lineMapped(saturatingAdd(x, u), top, saturatingAdd(right, -u), top, c);
+      lineMapped(saturatingAdd(x, u), low, saturatingAdd(right, -u), low, c);
       continue;
     }
-    const int64_t before = DRAWARCINSET(r, i - 1);
+    const int64_t before = arcInset(r, i - 1);
     for (const int64_t row : {top, low}) {
-      DRAWLINEMAPPED(DRAWADD(x, u), row, DRAWADD(x, before), row, c);
-      DRAWLINEMAPPED(DRAWADD(right, -before), row, DRAWADD(right, -u), row, c);
+      lineMapped(saturatingAdd(x, u), row, saturatingAdd(x, before), row, c);
+      lineMapped(saturatingAdd(right, -before), row, saturatingAdd(right, -u), row, c);
     }
   }
 }
@@ -215,7 +215,7 @@ void BACKEND_CURVE(int64_t x0, int64_t y0, int64_t cx, int64_t cy, int64_t x1, i
       const double by = s * s * static_cast<double>(y0) + 2.0 * t * s * static_cast<double>(cy) + t * t * static_cast<double>(y1);
       if (!VDROUNDEVENCHECKED(bx, -far, far, &nx) || !VDROUNDEVENCHECKED(by, -far, far, &ny)) return;
     }
-    DRAWLINEMAPPED(px, py, nx, ny, c);
+    lineMapped(px, py, nx, ny, c);
     px = nx;
     py = ny;
   }
@@ -290,8 +290,8 @@ void BACKEND_LINEEX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t col
   const bool steep = (x2 > x1 ? x2 - x1 : x1 - x2) < (y2 > y1 ? y2 - y1 : y1 - y2);
   const int64_t first = -((thickness - 1) / 2), last = thickness - 1 - (thickness - 1) / 2;
   for (int64_t k = first; k <= last; ++k) {
-    const int64_t ax = steep ? DRAWADD(x1, k) : x1, bx = steep ? DRAWADD(x2, k) : x2;
-    const int64_t ay = steep ? y1 : DRAWADD(y1, k), by = steep ? y2 : DRAWADD(y2, k);
+    const int64_t ax = steep ? saturatingAdd(x1, k) : x1, bx = steep ? saturatingAdd(x2, k) : x2;
+    const int64_t ay = steep ? y1 : saturatingAdd(y1, k), by = steep ? y2 : saturatingAdd(y2, k);
     if (alpha < 255) BACKEND_DRAWLINEALPHA(ax, ay, bx, by, colour, alpha);
     else BACKEND_LINE(ax, ay, bx, by, colour);
   }
@@ -306,7 +306,7 @@ void BACKEND_RECTEX(int64_t x, int64_t y, int64_t width, int64_t height, uint32_
     BACKEND_RECT(x, y, width, height, colour, filled);
     return;
   }
-  const int64_t x2 = DRAWADD(x, width - 1), y2 = DRAWADD(y, height - 1);
+  const int64_t x2 = saturatingAdd(x, width - 1), y2 = saturatingAdd(y, height - 1);
   if (filled) {
     if (alpha == 255) {
       BACKEND_RECT(x, y, width, height, colour, true);
@@ -322,7 +322,7 @@ void BACKEND_RECTEX(int64_t x, int64_t y, int64_t width, int64_t height, uint32_
   if (thickness < 1) return;
   thickness = std::min<int64_t>(thickness, 65536);
   for (int64_t i = 0; i < thickness; ++i) {
-    const int64_t l = DRAWADD(x, i), r = DRAWADD(x2, -i), t = DRAWADD(y, i), b = DRAWADD(y2, -i);
+    const int64_t l = saturatingAdd(x, i), r = saturatingAdd(x2, -i), t = saturatingAdd(y, i), b = saturatingAdd(y2, -i);
     BACKEND_LINEEX(l, t, r, t, colour, 1, alpha);
     BACKEND_LINEEX(l, b, r, b, colour, 1, alpha);
     BACKEND_LINEEX(l, t, l, b, colour, 1, alpha);
@@ -330,14 +330,14 @@ void BACKEND_RECTEX(int64_t x, int64_t y, int64_t width, int64_t height, uint32_
   }
 }
 
-static int32_t DRAWPHYSICAL32(int64_t v) {
+static int32_t physical32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 void BACKEND_GFX3QUEUEPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t alpha) {
   if (BACKEND_GFX3PENDINGPOINTCOUNT >= BACKEND_GFX3POINTCAPACITY) BACKEND_GFX3FLUSHPENDINGPOINTS();
   BACKEND_GFX3PENDINGPOINTS[BACKEND_GFX3PENDINGPOINTCOUNT++] =
-      BACKENDALPHAPOINT{DRAWPHYSICAL32(x), DRAWPHYSICAL32(y), colour, BACKEND_GFX3ALPHA(alpha)};
+      BACKENDALPHAPOINT{physical32(x), physical32(y), colour, BACKEND_GFX3ALPHA(alpha)};
 }
 
 bool BACKEND_GFX3QUEUEPOINTS(const BACKENDALPHAPOINT* points, int64_t n) {
@@ -375,7 +375,7 @@ void BACKEND_SETCLIP(int64_t x, int64_t y, int64_t width, int64_t height) {
   BACKEND_GETSIZE(&aw, &ah);
   if (aw < 1 || ah < 1) aw = ah = 1;
   int64_t x1 = std::max<int64_t>(x, 0), y1 = std::max<int64_t>(y, 0);
-  int64_t x2 = std::min(DRAWADD(x, width - 1), aw - 1), y2 = std::min(DRAWADD(y, height - 1), ah - 1);
+  int64_t x2 = std::min(saturatingAdd(x, width - 1), aw - 1), y2 = std::min(saturatingAdd(y, height - 1), ah - 1);
   if (BACKEND_CLIPDEPTH > 0) {
     const int64_t t = BACKEND_CLIPDEPTH - 1;
     x1 = std::max(x1, BACKEND_CLIPX1[t]);

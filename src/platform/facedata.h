@@ -1,5 +1,5 @@
 // The generated constant glyph data of the built-in faces, the shared Latin-1
-// table and the 8x8 byte font (src/platform/facedata_*.cpp, written by
+// table and the 8x8 byte font (src/platform/facedata/facedata_*.cpp, written by
 // tools/fontgen). The glyph lookup copies the SOURCE tables into the
 // start-up tables of text.h; nothing else reads them. Internal to src/platform.
 #pragma once

@@ -13,7 +13,7 @@ namespace {
 bool usable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-int64_t daysfromcivil(int64_t y, int64_t m, int64_t d) {
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -89,7 +89,7 @@ void SYSTEM_GETFILEDETAILS(const std::string& path, int64_t* size, double* date)
   const time_t when = st.st_mtime;
   struct tm local;
   if (localtime_r(&when, &local) == nullptr) return;
-  const int64_t days = daysfromcivil(int64_t{local.tm_year} + 1900, int64_t{local.tm_mon} + 1, local.tm_mday);
+  const int64_t days = daysFromCivil(int64_t{local.tm_year} + 1900, int64_t{local.tm_mon} + 1, local.tm_mday);
   const int64_t seconds = int64_t{local.tm_hour} * 3600 + int64_t{local.tm_min} * 60 + local.tm_sec;
   *date = static_cast<double>(days + SERIALOFEPOCH) + static_cast<double>(seconds) / 86400.0;
 }

@@ -34,9 +34,9 @@ int64_t BACKEND_FONTPACKREADS16(const uint8_t* bytes, int64_t* pos) {
   return v >= 0x8000 ? v - 65536 : v;
 }
 
-static bool SLOTACCEPTSPACK(int64_t slot) { return slot >= 0 && slot < BACKEND_FONTSLOTCOUNT && slot != 5; }
+static bool slotAcceptsPack(int64_t slot) { return slot >= 0 && slot < BACKEND_FONTSLOTCOUNT && slot != 5; }
 
-static void FREESLOT(FONTPACKSLOT& slot) {
+static void freeSlot(FONTPACKSLOT& slot) {
   std::free(slot.GLYPHS);
   std::free(slot.BITMAPS);
   std::memset(&slot, 0, sizeof slot);
@@ -44,8 +44,8 @@ static void FREESLOT(FONTPACKSLOT& slot) {
 
 // Everything but the generation count: BACKEND_LOADFONTPACK counts once per
 // call, whichever way the call ends.
-static bool LOADBYTES(int64_t slotid, const uint8_t* bytes, int64_t size) {
-  if (!SLOTACCEPTSPACK(slotid) || !bytes || size < HEADERSIZE || size > MAXFILE) return false;
+static bool loadBytes(int64_t slotid, const uint8_t* bytes, int64_t size) {
+  if (!slotAcceptsPack(slotid) || !bytes || size < HEADERSIZE || size > MAXFILE) return false;
   if (std::memcmp(bytes, "ZGF1", 4) != 0) return false;
   int64_t pos = 4;
   const int64_t version = BACKEND_FONTPACKREADU16(bytes, &pos);
@@ -112,7 +112,7 @@ static bool LOADBYTES(int64_t slotid, const uint8_t* bytes, int64_t size) {
   }
 
   FONTPACKSLOT& slot = BACKEND_FONTPACKS[slotid];
-  FREESLOT(slot);
+  freeSlot(slot);
   slot.GLYPHS = glyphs;
   slot.BITMAPS = bitmaps;
   slot.GLYPHCOUNT = count;
@@ -125,12 +125,12 @@ static bool LOADBYTES(int64_t slotid, const uint8_t* bytes, int64_t size) {
 
 bool BACKEND_LOADFONTPACKBYTES(int64_t slot, const uint8_t* bytes, int64_t size) {
   ++BACKEND_FONTGENERATION;
-  return LOADBYTES(slot, bytes, size);
+  return loadBytes(slot, bytes, size);
 }
 
 bool BACKEND_LOADFONTPACK(int64_t slot, const char* path) {
   ++BACKEND_FONTGENERATION;
-  if (!SLOTACCEPTSPACK(slot) || !path || !*path) return false;
+  if (!slotAcceptsPack(slot) || !path || !*path) return false;
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return false;
   long size = -1;
@@ -142,12 +142,12 @@ bool BACKEND_LOADFONTPACK(int64_t slot, const char* path) {
   uint8_t* bytes = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
   const bool read = bytes && std::fread(bytes, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
   std::fclose(file);
-  const bool loaded = read && LOADBYTES(slot, bytes, size);
+  const bool loaded = read && loadBytes(slot, bytes, size);
   std::free(bytes);
   return loaded;
 }
 
 void BACKEND_CLEARFONTPACKS() {
   ++BACKEND_FONTGENERATION;
-  for (FONTPACKSLOT& slot : BACKEND_FONTPACKS) FREESLOT(slot);
+  for (FONTPACKSLOT& slot : BACKEND_FONTPACKS) freeSlot(slot);
 }

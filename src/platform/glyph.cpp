@@ -25,25 +25,25 @@ static constexpr int64_t MISSINGGLYPH = '?';
 // Baseline of the Latin-1 glyphs below the top of their cell (face 1's).
 static constexpr int64_t LATIN1BASELINE = 10;
 
-static bool ISSURROGATE(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+static bool isSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
-static void COPYTABLE(const FONTCHARDATA** to, const FONTCHARDATA* const* from) {
+static void copyTable(const FONTCHARDATA** to, const FONTCHARDATA* const* from) {
   for (int i = 0; i < 95; ++i) to[i] = from[i];
 }
 
-void FONT_LATIN1_INIT_UNICODE_POINTERS() { COPYTABLE(FONT_LATIN1_UNICODE_GLYPHS, FONT_LATIN1_SOURCE); }
-void FONT_ARIAL_10_REGULAR_INIT_POINTERS() { COPYTABLE(FONT_ARIAL_10_REGULAR_CHARS, FONT_ARIAL_10_REGULAR_CHARSSOURCE); }
-void FONT_ARIAL_12_BOLD_INIT_POINTERS() { COPYTABLE(FONT_ARIAL_12_BOLD_CHARS, FONT_ARIAL_12_BOLD_CHARSSOURCE); }
+void FONT_LATIN1_INIT_UNICODE_POINTERS() { copyTable(FONT_LATIN1_UNICODE_GLYPHS, FONT_LATIN1_SOURCE); }
+void FONT_ARIAL_10_REGULAR_INIT_POINTERS() { copyTable(FONT_ARIAL_10_REGULAR_CHARS, FONT_ARIAL_10_REGULAR_CHARSSOURCE); }
+void FONT_ARIAL_12_BOLD_INIT_POINTERS() { copyTable(FONT_ARIAL_12_BOLD_CHARS, FONT_ARIAL_12_BOLD_CHARSSOURCE); }
 void FONT_LIBERATION_SANS_18_BOLD_INIT_POINTERS() {
-  COPYTABLE(FONT_LIBERATION_SANS_18_BOLD_CHARS, FONT_LIBERATION_SANS_18_BOLD_CHARSSOURCE);
+  copyTable(FONT_LIBERATION_SANS_18_BOLD_CHARS, FONT_LIBERATION_SANS_18_BOLD_CHARSSOURCE);
 }
 void FONT_LIBERATION_SERIF_18_REGULAR_INIT_POINTERS() {
-  COPYTABLE(FONT_LIBERATION_SERIF_18_REGULAR_CHARS, FONT_LIBERATION_SERIF_18_REGULAR_CHARSSOURCE);
+  copyTable(FONT_LIBERATION_SERIF_18_REGULAR_CHARS, FONT_LIBERATION_SERIF_18_REGULAR_CHARSSOURCE);
 }
 
 void FONT_INIT_POINTERS() {
   FONT_LATIN1_INIT_UNICODE_POINTERS();
-  COPYTABLE(FONT_CHARS, FONT_CHARSSOURCE);
+  copyTable(FONT_CHARS, FONT_CHARSSOURCE);
   FONT_ARIAL_10_REGULAR_INIT_POINTERS();
   FONT_ARIAL_12_BOLD_INIT_POINTERS();
   FONT_LIBERATION_SANS_18_BOLD_INIT_POINTERS();
@@ -109,7 +109,7 @@ const FONTCHARDATA* BACKEND_UNICODEGLYPH(int64_t cp) {
 }
 
 // The built-in (or custom) face's glyph for a printable ASCII code point.
-static const FONTCHARDATA* ASCIIGLYPH(int64_t font, int64_t cp) {
+static const FONTCHARDATA* asciiGlyph(int64_t font, int64_t cp) {
   const int64_t i = cp - 32;
   switch (font) {
     case 1: return FONT_ARIAL_10_REGULAR_CHARS[i];
@@ -124,7 +124,7 @@ static const FONTCHARDATA* ASCIIGLYPH(int64_t font, int64_t cp) {
 const FONTCHARDATA* BACKEND_FONTGLYPH(int64_t font, int64_t cp) {
   if (const FONTPACKGLYPH* own = BACKEND_FONTPACKFIND(font, cp))
     return BACKEND_FONTPACKPREFERZEROADVANCE(cp, own)->BITMAP;
-  if (cp >= 32 && cp <= 126) return ASCIIGLYPH(font, cp);
+  if (cp >= 32 && cp <= 126) return asciiGlyph(font, cp);
   if (cp < 32 || cp == 127) return nullptr;
   if (const FONTPACKGLYPH* entry = BACKEND_FONTPACKTEXTGLYPH(font, cp)) return entry->BITMAP;
   if (const FONTCHARDATA* glyph = BACKEND_UNICODEGLYPH(cp)) return glyph;
@@ -207,7 +207,7 @@ const FONTCHARDATA* BACKEND_GETFONTGLYPH(int64_t font, int64_t cp, int64_t* adva
   *advance = 0;
   *bx = 0;
   *by = 0;
-  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || cp < 0 || cp > MAXCODEPOINT || ISSURROGATE(cp)) return nullptr;
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || cp < 0 || cp > MAXCODEPOINT || isSurrogate(cp)) return nullptr;
   const FONTCHARDATA* glyph = BACKEND_FONTGLYPH(font, cp);
   if (!glyph) return nullptr;
   *advance = BACKEND_FONTGLYPHADVANCE(font, cp, glyph);
@@ -216,10 +216,10 @@ const FONTCHARDATA* BACKEND_GETFONTGLYPH(int64_t font, int64_t cp, int64_t* adva
 }
 
 bool BACKEND_HASFONTGLYPH(int64_t font, int64_t cp) {
-  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || cp < 32 || cp > MAXCODEPOINT || ISSURROGATE(cp) || cp == 127)
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || cp < 32 || cp > MAXCODEPOINT || isSurrogate(cp) || cp == 127)
     return false;
   if (BACKEND_FONTPACKFIND(font, cp)) return true;
-  if (cp <= 127) return ASCIIGLYPH(font, cp) != nullptr;
+  if (cp <= 127) return asciiGlyph(font, cp) != nullptr;
   if (BACKEND_FONTPACKTEXTGLYPH(font, cp) || BACKEND_UNICODEGLYPH(cp)) return true;
   return BACKEND_FONTPACKFIND(0, cp) != nullptr;
 }
@@ -240,7 +240,7 @@ bool BACKEND_SETUNICODEGLYPHS(const int64_t* cps, const FONTCHARDATA* const* gly
   }
   if (!cps || !glyphs) return false;
   for (int64_t i = 0; i < count; ++i) {
-    if (cps[i] > MAXCODEPOINT || ISSURROGATE(cps[i]) || !glyphs[i]) return false;
+    if (cps[i] > MAXCODEPOINT || isSurrogate(cps[i]) || !glyphs[i]) return false;
     if (i >= 1 && cps[i - 1] >= cps[i]) return false;
   }
   BACKEND_UNICODECODEPOINTS = cps;

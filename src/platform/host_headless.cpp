@@ -22,7 +22,7 @@ const uint32_t* HEADLESS_PRESENTEDPIXELS(int64_t* width, int64_t* height) {
   return HEADLESS_FRAME.empty() ? nullptr : HEADLESS_FRAME.data();
 }
 
-static bool HEADLESSOPEN(int64_t width, int64_t height, int64_t flags) {
+static bool headlessOpen(int64_t width, int64_t height, int64_t flags) {
   ++HEADLESS_HOST.OPENCALLS;
   HEADLESS_HOST.LASTOPENFLAGS = flags;
   if (HEADLESS_HOST.OPENFAILURES > 0) {
@@ -35,23 +35,23 @@ static bool HEADLESSOPEN(int64_t width, int64_t height, int64_t flags) {
   return true;
 }
 
-static void HEADLESSCLOSE() { HEADLESS_HOST.OPEN = 0; }
+static void headlessClose() { HEADLESS_HOST.OPEN = 0; }
 
-static bool HEADLESSDESKTOPSIZE(int64_t* width, int64_t* height) {
+static bool headlessDesktopSize(int64_t* width, int64_t* height) {
   if (HEADLESS_HOST.DESKTOPW == 0 && HEADLESS_HOST.DESKTOPH == 0) return false;
   *width = HEADLESS_HOST.DESKTOPW;
   *height = HEADLESS_HOST.DESKTOPH;
   return true;
 }
 
-static bool HEADLESSCLIENTSIZE(int64_t* width, int64_t* height) {
+static bool headlessClientSize(int64_t* width, int64_t* height) {
   if (!HEADLESS_HOST.OPEN) return false;
   *width = HEADLESS_HOST.CLIENTW;
   *height = HEADLESS_HOST.CLIENTH;
   return true;
 }
 
-static bool HEADLESSPRESENT(const uint32_t* pixels, int64_t width, int64_t height) {
+static bool headlessPresent(const uint32_t* pixels, int64_t width, int64_t height) {
   if (!pixels || width < 1 || height < 1) return false;
   HEADLESS_FRAME.assign(pixels, pixels + width * height);
   HEADLESS_FRAMEW = width;
@@ -60,9 +60,9 @@ static bool HEADLESSPRESENT(const uint32_t* pixels, int64_t width, int64_t heigh
   return true;
 }
 
-static void HEADLESSWAITRETRACE() { ++HEADLESS_HOST.RETRACEWAITS; }
+static void headlessWaitRetrace() { ++HEADLESS_HOST.RETRACEWAITS; }
 
-static bool HEADLESSMETRICS(int64_t* width, int64_t* height, int64_t* dpi, int64_t* fourth) {
+static bool headlessMetrics(int64_t* width, int64_t* height, int64_t* dpi, int64_t* fourth) {
   const HEADLESSHOSTSTATE& h = HEADLESS_HOST;
   if (h.METRICSW == 0 && h.METRICSH == 0 && h.METRICSDPI == 0 && h.METRICSFOURTH == 0) return false;
   *width = h.METRICSW;
@@ -72,7 +72,7 @@ static bool HEADLESSMETRICS(int64_t* width, int64_t* height, int64_t* dpi, int64
   return true;
 }
 
-static bool HEADLESSKEYBOARDSTATE(int64_t* state, int64_t* available, int64_t* top, int64_t* height) {
+static bool headlessKeyboardState(int64_t* state, int64_t* available, int64_t* top, int64_t* height) {
   if (!HEADLESS_HOST.HASKEYBOARD) return false;
   *state = HEADLESS_HOST.KEYSTATE;
   *available = HEADLESS_HOST.KEYAVAILABLE;
@@ -81,21 +81,21 @@ static bool HEADLESSKEYBOARDSTATE(int64_t* state, int64_t* available, int64_t* t
   return true;
 }
 
-static int64_t HEADLESSKEYBOARDMODE() { return HEADLESS_HOST.KEYMODE; }
+static int64_t headlessKeyboardMode() { return HEADLESS_HOST.KEYMODE; }
 
-static void HEADLESSSHOWKEYBOARD(bool show) {
+static void headlessShowKeyboard(bool show) {
   ++HEADLESS_HOST.KEYREQUESTS;
   HEADLESS_HOST.LASTKEYREQUEST = show ? -1 : 0;
 }
 
-static bool HEADLESSREADBACK(uint32_t* pixels, int64_t width, int64_t height) {
+static bool headlessReadback(uint32_t* pixels, int64_t width, int64_t height) {
   if (HEADLESS_FRAME.empty() || width != HEADLESS_FRAMEW || height != HEADLESS_FRAMEH) return false;
   std::memcpy(pixels, HEADLESS_FRAME.data(), HEADLESS_FRAME.size() * sizeof(uint32_t));
   return true;
 }
 
 const HOSTDRIVER HOST_HEADLESS = {
-    "headless",          HEADLESSOPEN,         HEADLESSCLOSE,         HEADLESSDESKTOPSIZE,
-    HEADLESSCLIENTSIZE,  HEADLESSPRESENT,      HEADLESSWAITRETRACE,   HEADLESSMETRICS,
-    HEADLESSKEYBOARDSTATE, HEADLESSKEYBOARDMODE, HEADLESSSHOWKEYBOARD, HEADLESSREADBACK,
+    "headless",          headlessOpen,         headlessClose,         headlessDesktopSize,
+    headlessClientSize,  headlessPresent,      headlessWaitRetrace,   headlessMetrics,
+    headlessKeyboardState, headlessKeyboardMode, headlessShowKeyboard, headlessReadback,
 };

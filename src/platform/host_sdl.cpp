@@ -29,12 +29,12 @@ void HOST_SETRENDERDRIVER(const char* name) { SDLHOST_DRIVERWISH = name ? name :
 const char* HOST_RENDERDRIVER() { return SDLHOST_DRIVERWISH.c_str(); }
 const char* HOST_SDLRENDERERNAME() { return SDLHOST_RENDERERNAME.c_str(); }
 
-static bool SDLHOSTVIDEO() {
+static bool sdlHostVideo() {
   if (!SDLHOST_VIDEO) SDLHOST_VIDEO = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return SDLHOST_VIDEO;
 }
 
-static void SDLHOSTCLOSE() {
+static void sdlHostClose() {
   if (SDLHOST_TEXTURE) SDL_DestroyTexture(SDLHOST_TEXTURE);
   if (SDLHOST_RENDERER) SDL_DestroyRenderer(SDLHOST_RENDERER);
   if (SDLHOST_WINDOW) SDL_DestroyWindow(SDLHOST_WINDOW);
@@ -52,7 +52,7 @@ static void SDLHOSTCLOSE() {
 
 // The renderer the driver wish names, or SDL's own choice when there is no
 // wish or it cannot be had: a missing driver never costs the window.
-static SDL_Renderer* SDLHOSTMAKERENDERER(SDL_Window* window) {
+static SDL_Renderer* sdlHostMakeRenderer(SDL_Window* window) {
   SDL_Renderer* renderer = nullptr;
   if (!SDLHOST_DRIVERWISH.empty()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, SDLHOST_DRIVERWISH.c_str());
@@ -67,7 +67,7 @@ static SDL_Renderer* SDLHOSTMAKERENDERER(SDL_Window* window) {
   return renderer;
 }
 
-static bool SDLHOSTTEXTURE(int64_t width, int64_t height) {
+static bool sdlHostTexture(int64_t width, int64_t height) {
   if (SDLHOST_TEXTURE && SDLHOST_TEXTUREW == width && SDLHOST_TEXTUREH == height) return true;
   if (SDLHOST_TEXTURE) SDL_DestroyTexture(SDLHOST_TEXTURE);
   SDLHOST_TEXTURE = SDL_CreateTexture(SDLHOST_RENDERER, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -79,21 +79,21 @@ static bool SDLHOSTTEXTURE(int64_t width, int64_t height) {
   return SDLHOST_TEXTURE != nullptr;
 }
 
-static bool SDLHOSTOPEN(int64_t width, int64_t height, int64_t flags) {
-  SDLHOSTCLOSE();
-  if (width < 1 || height < 1 || width > 32767 || height > 32767 || !SDLHOSTVIDEO()) return false;
+static bool sdlHostOpen(int64_t width, int64_t height, int64_t flags) {
+  sdlHostClose();
+  if (width < 1 || height < 1 || width > 32767 || height > 32767 || !sdlHostVideo()) return false;
   Uint32 windowflags = SDL_WINDOW_SHOWN;
   if (flags & HOST_RESIZABLE) windowflags |= SDL_WINDOW_RESIZABLE;
   if (flags & HOST_FULLSCREEN) windowflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDLHOST_WINDOW = SDL_CreateWindow("Vardane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
                                     static_cast<int>(height), windowflags);
   if (!SDLHOST_WINDOW) {
-    SDLHOSTCLOSE();
+    sdlHostClose();
     return false;
   }
-  SDLHOST_RENDERER = SDLHOSTMAKERENDERER(SDLHOST_WINDOW);
-  if (!SDLHOST_RENDERER || !SDLHOSTTEXTURE(width, height)) {
-    SDLHOSTCLOSE();
+  SDLHOST_RENDERER = sdlHostMakeRenderer(SDLHOST_WINDOW);
+  if (!SDLHOST_RENDERER || !sdlHostTexture(width, height)) {
+    sdlHostClose();
     return false;
   }
   SDL_RendererInfo info{};
@@ -101,8 +101,8 @@ static bool SDLHOSTOPEN(int64_t width, int64_t height, int64_t flags) {
   return true;
 }
 
-static bool SDLHOSTDESKTOPSIZE(int64_t* width, int64_t* height) {
-  if (!SDLHOSTVIDEO()) return false;
+static bool sdlHostDesktopSize(int64_t* width, int64_t* height) {
+  if (!sdlHostVideo()) return false;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
   *width = mode.w;
@@ -110,7 +110,7 @@ static bool SDLHOSTDESKTOPSIZE(int64_t* width, int64_t* height) {
   return true;
 }
 
-static bool SDLHOSTCLIENTSIZE(int64_t* width, int64_t* height) {
+static bool sdlHostClientSize(int64_t* width, int64_t* height) {
   if (!SDLHOST_WINDOW) return false;
   // Pumping moves the system's events into SDL's queue (the input code still
   // reads them there) and brings the window's size up to date.
@@ -122,39 +122,39 @@ static bool SDLHOSTCLIENTSIZE(int64_t* width, int64_t* height) {
   return true;
 }
 
-static bool SDLHOSTDRAW() {
+static bool sdlHostDraw() {
   if (SDL_RenderClear(SDLHOST_RENDERER) != 0) return false;
   return SDL_RenderCopy(SDLHOST_RENDERER, SDLHOST_TEXTURE, nullptr, nullptr) == 0;
 }
 
-static bool SDLHOSTPRESENT(const uint32_t* pixels, int64_t width, int64_t height) {
-  if (!SDLHOST_RENDERER || !pixels || !SDLHOSTTEXTURE(width, height)) return false;
+static bool sdlHostPresent(const uint32_t* pixels, int64_t width, int64_t height) {
+  if (!SDLHOST_RENDERER || !pixels || !sdlHostTexture(width, height)) return false;
   if (SDL_UpdateTexture(SDLHOST_TEXTURE, nullptr, pixels, static_cast<int>(width * 4)) != 0) return false;
-  if (!SDLHOSTDRAW()) return false;
+  if (!sdlHostDraw()) return false;
   SDL_RenderPresent(SDLHOST_RENDERER);
   return true;
 }
 
-static void SDLHOSTWAITRETRACE() {}
+static void sdlHostWaitRetrace() {}
 
-static bool SDLHOSTMETRICS(int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
-static bool SDLHOSTKEYBOARDSTATE(int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
-static int64_t SDLHOSTKEYBOARDMODE() { return 0; }
+static bool sdlHostMetrics(int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
+static bool sdlHostKeyboardState(int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
+static int64_t sdlHostKeyboardMode() { return 0; }
 // SDL's keyboard request also switches its text events, which the input code
 // owns; a desktop has no on-screen keyboard to show, so nothing is sent.
-static void SDLHOSTSHOWKEYBOARD(bool) {}
+static void sdlHostShowKeyboard(bool) {}
 
-static bool SDLHOSTREADBACK(uint32_t* pixels, int64_t width, int64_t height) {
+static bool sdlHostReadback(uint32_t* pixels, int64_t width, int64_t height) {
   if (!SDLHOST_RENDERER || !SDLHOST_TEXTURE || width != SDLHOST_TEXTUREW || height != SDLHOST_TEXTUREH) return false;
   // The last uploaded page drawn once more into the renderer's target, read
   // before anything else is drawn there.
-  if (!SDLHOSTDRAW()) return false;
+  if (!sdlHostDraw()) return false;
   SDL_Rect all{0, 0, static_cast<int>(width), static_cast<int>(height)};
   return SDL_RenderReadPixels(SDLHOST_RENDERER, &all, SDL_PIXELFORMAT_ARGB8888, pixels, static_cast<int>(width * 4)) == 0;
 }
 
 const HOSTDRIVER HOST_SDL = {
-    "sdl",             SDLHOSTOPEN,          SDLHOSTCLOSE,        SDLHOSTDESKTOPSIZE,
-    SDLHOSTCLIENTSIZE, SDLHOSTPRESENT,       SDLHOSTWAITRETRACE,  SDLHOSTMETRICS,
-    SDLHOSTKEYBOARDSTATE, SDLHOSTKEYBOARDMODE, SDLHOSTSHOWKEYBOARD, SDLHOSTREADBACK,
+    "sdl",             sdlHostOpen,          sdlHostClose,        sdlHostDesktopSize,
+    sdlHostClientSize, sdlHostPresent,       sdlHostWaitRetrace,  sdlHostMetrics,
+    sdlHostKeyboardState, sdlHostKeyboardMode, sdlHostShowKeyboard, sdlHostReadback,
 };

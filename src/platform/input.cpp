@@ -2,8 +2,10 @@
 // events a frame), polls the pointer and the touch contacts, and leaves one
 // consistent picture of pointer, buttons, wheel, keys, typed text, touch,
 // navigation actions, focus and close request for every reader of the frame.
-// Also the test doubles that can replace each source and the resume after a
-// change of display. Fixed arrays only; nothing reports an error.
+// Also the accessors that read the picture, the choice of input host and the
+// resume after a change of display; the test doubles live in inputmock.cpp and
+// the viewport mapping in inputviewport.cpp. Fixed arrays only; nothing
+// reports an error.
 #include <cstring>
 
 #include "platform/display.h"
@@ -12,24 +14,54 @@
 INPUTSNAPSHOTSTATE INPUTSTATE;
 INPUTHOST INPUTCURRENTHOST = INPUT_SDLHOST();
 
+// The steps that the snapshot, the test doubles and the resume after a
+// change of display share.
+
+void inputAdvanceSerial() {
+  // Unsigned, and never back to 0, which callers read as "no snapshot yet".
+  uint64_t& serial = INPUTSTATE.INPUTFRAMESERIAL;
+  serial = serial == UINT64_MAX ? 1 : serial + 1;
+}
+
+void inputRingReset() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.INPUTPOINTEREVENTHEAD = s.INPUTPOINTEREVENTTAIL = s.INPUTPOINTEREVENTCOUNT = 0;
+}
+
+void inputResetTouchPointer() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.INPUTTOUCHPOINTERACTIVE = 0;
+  s.INPUTTOUCHPOINTERID = -1;
+  s.INPUTTOUCHPOINTERSUPPRESSED = 0;
+}
+
+void inputClearActivity() {
+  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.INPUTFRAMEACTIVITY = 0;
+  s.INPUTFRAMEACTIVITYFLAGS = 0;
+  s.INPUTACTIVITYSNAPSHOTVALID = 0;
+  s.INPUTACTIVITYMOUSEX = s.INPUTACTIVITYMOUSEY = s.INPUTACTIVITYMOUSEBUTTONS = s.INPUTACTIVITYTOUCHCOUNT = 0;
+  for (int64_t i = 0; i < INPUTTOUCHCAPACITY; ++i) {
+    s.INPUTACTIVITYTOUCHX[i] = s.INPUTACTIVITYTOUCHY[i] = 0;
+    s.INPUTACTIVITYTOUCHID[i] = -1;
+  }
+  std::memset(s.INPUTACTIVITYKEYS, 0, sizeof s.INPUTACTIVITYKEYS);
+}
+
 namespace {
 
-constexpr int64_t VIEWPORTLIMIT = 1073741823;
 constexpr int64_t RESUMEDISCARDLIMIT = 1024;
 
-bool pointermasked() { return INPUTSTATE.POINTERDISPATCHENABLED == 0; }
+bool pointerMasked() { return INPUTSTATE.POINTERDISPATCHENABLED == 0; }
 
-bool insidewindow(int64_t x, int64_t y) {
+bool insideWindow(int64_t x, int64_t y) {
   const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   return x >= 0 && x < s.INPUTNATIVESCREENWIDTH && y >= 0 && y < s.INPUTNATIVESCREENHEIGHT;
 }
 
-// ---- R: the pointer event ring ----
-
-void ringreset() {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.INPUTPOINTEREVENTHEAD = s.INPUTPOINTEREVENTTAIL = s.INPUTPOINTEREVENTCOUNT = 0;
-}
+// The pointer event ring keeps each press, release and drag of the frame in
+// order, so that a click shorter than a frame still reaches the widgets as a
+// press in one snapshot and a release in the next.
 
 int32_t clamp32(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
@@ -37,11 +69,11 @@ int32_t clamp32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-void ringqueue(int64_t x, int64_t y, int64_t buttons, int64_t doubleclick, int64_t motion) {
+void ringQueue(int64_t x, int64_t y, int64_t buttons, int64_t doubleclick, int64_t motion) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   // A full ring is emptied first: the oldest undelivered events are lost,
   // never the newest one.
-  if (s.INPUTPOINTEREVENTCOUNT >= INPUTRINGCAPACITY) ringreset();
+  if (s.INPUTPOINTEREVENTCOUNT >= INPUTRINGCAPACITY) inputRingReset();
   const int32_t t = s.INPUTPOINTEREVENTTAIL;
   s.INPUTPOINTEREVENTX[t] = clamp32(x);
   s.INPUTPOINTEREVENTY[t] = clamp32(y);
@@ -52,7 +84,7 @@ void ringqueue(int64_t x, int64_t y, int64_t buttons, int64_t doubleclick, int64
   ++s.INPUTPOINTEREVENTCOUNT;
 }
 
-void ringqueuemotion(int64_t x, int64_t y) {
+void ringQueueMotion(int64_t x, int64_t y) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   if (s.INPUTNATIVEBUTTONS == 0) return;
   if (s.INPUTPOINTEREVENTCOUNT > 0) {
@@ -65,10 +97,10 @@ void ringqueuemotion(int64_t x, int64_t y) {
       return;
     }
   }
-  ringqueue(x, y, s.INPUTNATIVEBUTTONS, 0, -1);
+  ringQueue(x, y, s.INPUTNATIVEBUTTONS, 0, -1);
 }
 
-bool ringtake(int64_t* x, int64_t* y, int64_t* buttons, int64_t* doubleclick) {
+bool ringTake(int64_t* x, int64_t* y, int64_t* buttons, int64_t* doubleclick) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   if (s.INPUTPOINTEREVENTCOUNT == 0) return false;
   const int32_t h = s.INPUTPOINTEREVENTHEAD;
@@ -81,9 +113,9 @@ bool ringtake(int64_t* x, int64_t* y, int64_t* buttons, int64_t* doubleclick) {
   return true;
 }
 
-// ---- E: events ----
+// One host event into the native pointer, key, focus and window state.
 
-void handleevent(const INPUTHOSTEVENT& e) {
+void handleEvent(const INPUTHOSTEVENT& e) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   switch (e.KIND) {
     case INPUTEVENT_KEYPRESS:
@@ -94,8 +126,8 @@ void handleevent(const INPUTHOSTEVENT& e) {
     case INPUTEVENT_POINTERMOVED:
       s.INPUTNATIVEX = e.A;
       s.INPUTNATIVEY = e.B;
-      ringqueuemotion(e.A, e.B);
-      s.INPUTNATIVEPOINTERINSIDE = insidewindow(e.A, e.B) ? -1 : 0;
+      ringQueueMotion(e.A, e.B);
+      s.INPUTNATIVEPOINTERINSIDE = insideWindow(e.A, e.B) ? -1 : 0;
       s.INPUTNATIVEPOINTEREVENTPENDING = -1;
       break;
     case INPUTEVENT_BUTTONPRESSED:
@@ -103,12 +135,12 @@ void handleevent(const INPUTHOSTEVENT& e) {
       if (s.INPUTNATIVEX < 0 || s.INPUTNATIVEY < 0) s.INPUTNATIVEMOUSERESYNC = -1;
       s.INPUTNATIVEBUTTONS |= e.A;
       s.INPUTNATIVEPOINTEREVENTPENDING = -1;
-      ringqueue(s.INPUTNATIVEX, s.INPUTNATIVEY, s.INPUTNATIVEBUTTONS, e.KIND == INPUTEVENT_DOUBLECLICK ? -1 : 0, 0);
+      ringQueue(s.INPUTNATIVEX, s.INPUTNATIVEY, s.INPUTNATIVEBUTTONS, e.KIND == INPUTEVENT_DOUBLECLICK ? -1 : 0, 0);
       break;
     case INPUTEVENT_BUTTONRELEASED:
       s.INPUTNATIVEBUTTONS &= ~static_cast<int64_t>(e.A);
       s.INPUTNATIVEPOINTEREVENTPENDING = -1;
-      ringqueue(s.INPUTNATIVEX, s.INPUTNATIVEY, s.INPUTNATIVEBUTTONS, 0, 0);
+      ringQueue(s.INPUTNATIVEX, s.INPUTNATIVEY, s.INPUTNATIVEBUTTONS, 0, 0);
       break;
     case INPUTEVENT_WHEEL:
       s.INPUTNATIVEWHEELEVENTPENDING = -1;
@@ -132,7 +164,7 @@ void handleevent(const INPUTHOSTEVENT& e) {
       s.INPUTWINDOWFOCUSED = 0;
       // A button let go in another window sends us no release; deliver one
       // here so that no widget keeps a drag or a press forever.
-      if (s.INPUTNATIVEBUTTONS != 0) ringqueue(s.INPUTNATIVEX, s.INPUTNATIVEY, 0, 0, 0);
+      if (s.INPUTNATIVEBUTTONS != 0) ringQueue(s.INPUTNATIVEX, s.INPUTNATIVEY, 0, 0, 0);
       s.INPUTNATIVEBUTTONS = 0;
       s.INPUTNATIVEX = s.INPUTNATIVEY = -1;
       s.INPUTNATIVEPOINTERINSIDE = 0;
@@ -146,7 +178,7 @@ void handleevent(const INPUTHOSTEVENT& e) {
       if (e.A >= 1 && e.B >= 1) {
         s.INPUTNATIVESCREENWIDTH = e.A;
         s.INPUTNATIVESCREENHEIGHT = e.B;
-        s.INPUTNATIVEPOINTERINSIDE = insidewindow(s.INPUTNATIVEX, s.INPUTNATIVEY) ? -1 : 0;
+        s.INPUTNATIVEPOINTERINSIDE = insideWindow(s.INPUTNATIVEX, s.INPUTNATIVEY) ? -1 : 0;
         if (s.INPUTNATIVEBUTTONS == 0) s.INPUTNATIVEMOUSERESYNC = -1;
       }
       break;
@@ -155,17 +187,18 @@ void handleevent(const INPUTHOSTEVENT& e) {
   }
 }
 
-void drainevents() {
+void drainEvents() {
   INPUTHOSTEVENT e{};
   for (int64_t n = 0; n < INPUTEVENTSPERSNAPSHOT; ++n) {
     if (!INPUTCURRENTHOST.NEXTEVENT(&e)) break;
-    handleevent(e);
+    handleEvent(e);
   }
 }
 
-// ---- T1 and T2: raw contacts and the touch compatibility pointer ----
+// The raw touch contacts of the frame, and the first finger standing in for
+// the mouse for widgets that only know a pointer.
 
-void collectcontacts() {
+void collectContacts() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   s.INPUTTOUCHCONTACTCOUNT = 0;
   if (s.USEMOCKTOUCH) {
@@ -191,14 +224,7 @@ void collectcontacts() {
   }
 }
 
-void resetcompatibilitypointer() {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.INPUTTOUCHPOINTERACTIVE = 0;
-  s.INPUTTOUCHPOINTERID = -1;
-  s.INPUTTOUCHPOINTERSUPPRESSED = 0;
-}
-
-void applycompatibilitypointer() {
+void applyTouchPointer() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   const bool contacts = s.INPUTTOUCHCONTACTCOUNT > 0;
   if (s.INPUTNATIVETOUCHOWNER) {
@@ -260,10 +286,11 @@ void applycompatibilitypointer() {
   }
 }
 
-// ---- the mouse double's and the pointer's part of the snapshot ----
-
-// Steps 4 to 7; true when a ring entry was taken.
-bool snapshotpointer() {
+// The pointer's part of the snapshot: a poll when the native state is not
+// yet known or must be resynchronised, the frame's events, the wheel delta,
+// and then either the polled pointer (nothing queued) or the oldest entry of
+// the ring. True when a ring entry was taken.
+bool snapshotPointer() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   s.MWHEELDELTA = 0;
   s.INPUTNATIVEPOINTEREVENTPENDING = 0;
@@ -288,7 +315,7 @@ bool snapshotpointer() {
         s.WHEELPOSITIONINITIALIZED = -1;
       }
       if (first) {
-        s.INPUTNATIVEPOINTERINSIDE = insidewindow(p.X, p.Y) ? -1 : 0;
+        s.INPUTNATIVEPOINTERINSIDE = insideWindow(p.X, p.Y) ? -1 : 0;
         s.PREVIOUSWHEELPOSITION = p.WHEEL;
         s.WHEELPOSITIONINITIALIZED = -1;
       }
@@ -301,7 +328,7 @@ bool snapshotpointer() {
     s.MBUTTONS = s.INPUTNATIVEBUTTONS;
   }
 
-  drainevents();
+  drainEvents();
 
   if (s.INPUTNATIVEWHEELEVENTPENDING) {
     INPUTHOSTPOINTER q{};
@@ -333,13 +360,13 @@ bool snapshotpointer() {
     s.MX = s.INPUTNATIVEX = p.X;
     s.MY = s.INPUTNATIVEY = p.Y;
     s.MBUTTONS = s.INPUTNATIVEBUTTONS = p.BUTTONS;
-    ringreset();
+    inputRingReset();
   } else {
-    const bool known = s.INPUTNATIVEPOINTEREVENTPENDING || s.INPUTNATIVEBUTTONS != 0 || insidewindow(s.INPUTNATIVEX, s.INPUTNATIVEY);
+    const bool known = s.INPUTNATIVEPOINTEREVENTPENDING || s.INPUTNATIVEBUTTONS != 0 || insideWindow(s.INPUTNATIVEX, s.INPUTNATIVEY);
     s.MX = known ? s.INPUTNATIVEX : -1;
     s.MY = known ? s.INPUTNATIVEY : -1;
     s.MBUTTONS = s.INPUTNATIVEBUTTONS;
-    taken = ringtake(&s.MX, &s.MY, &s.MBUTTONS, &s.MDOUBLECLICK);
+    taken = ringTake(&s.MX, &s.MY, &s.MBUTTONS, &s.MDOUBLECLICK);
   }
   if (!taken && !pollok) {
     s.INPUTNATIVEX = s.MX;
@@ -349,8 +376,8 @@ bool snapshotpointer() {
   return taken;
 }
 
-// Step 10: the key double's records and held state enter like host events.
-void applykeydouble() {
+// The key double's records and held keys enter the key view like host events.
+void applyKeyDouble() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   for (int32_t i = 0; i < s.MOCKKEYEVENTLENGTH; ++i) {
     const KEYEVENTRECORD& r = s.MOCKKEYEVENTS[i];
@@ -371,8 +398,8 @@ void applykeydouble() {
   }
 }
 
-// Step F: what changed since the previous snapshot.
-void frameactivity() {
+// The activity bits: what changed since the previous snapshot.
+void noteFrameActivity() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   int64_t bits = 0;
   if (!s.INPUTACTIVITYSNAPSHOTVALID) {
@@ -413,35 +440,11 @@ void frameactivity() {
   s.INPUTFRAMEACTIVITY = bits != 0 ? -1 : 0;
 }
 
-void clearactivity() {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.INPUTFRAMEACTIVITY = 0;
-  s.INPUTFRAMEACTIVITYFLAGS = 0;
-  s.INPUTACTIVITYSNAPSHOTVALID = 0;
-  s.INPUTACTIVITYMOUSEX = s.INPUTACTIVITYMOUSEY = s.INPUTACTIVITYMOUSEBUTTONS = s.INPUTACTIVITYTOUCHCOUNT = 0;
-  for (int64_t i = 0; i < INPUTTOUCHCAPACITY; ++i) {
-    s.INPUTACTIVITYTOUCHX[i] = s.INPUTACTIVITYTOUCHY[i] = 0;
-    s.INPUTACTIVITYTOUCHID[i] = -1;
-  }
-  std::memset(s.INPUTACTIVITYKEYS, 0, sizeof s.INPUTACTIVITYKEYS);
-}
-
-void advanceserial() {
-  // Unsigned, and never back to 0, which callers read as "no snapshot yet".
-  uint64_t& serial = INPUTSTATE.INPUTFRAMESERIAL;
-  serial = serial == UINT64_MAX ? 1 : serial + 1;
-}
-
-// 128-bit products for the viewport: its logical size has no bound of its own.
-__extension__ typedef __int128 WIDEINT;
-
-WIDEINT clamp128(WIDEINT v, WIDEINT hi) { return v > hi ? hi : v; }
-
 }  // namespace
 
 void INPUT_UPDATE() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  advanceserial();
+  inputAdvanceSerial();
   s.POINTERDISPATCHENABLED = -1;
   s.KEYBOARDDISPATCHENABLED = -1;
   KEYBOARD_OPENFRAME();
@@ -455,15 +458,15 @@ void INPUT_UPDATE() {
     s.MWHEELDELTA = s.MOCKWHEELDELTA;
     s.MOCKWHEELDELTA = 0;
   } else {
-    taken = snapshotpointer();
+    taken = snapshotPointer();
   }
 
-  collectcontacts();
+  collectContacts();
   if (taken) {
-    resetcompatibilitypointer();
+    inputResetTouchPointer();
     if (s.INPUTTOUCHCONTACTCOUNT > 0) s.INPUTNATIVETOUCHOWNER = -1;
   } else {
-    applycompatibilitypointer();
+    applyTouchPointer();
   }
 
   if (!s.USEMOCKMOUSE) INPUT_MAPNATIVETOLOGICAL(&s.MX, &s.MY);
@@ -471,7 +474,7 @@ void INPUT_UPDATE() {
     for (int64_t i = 0; i < s.INPUTTOUCHCONTACTCOUNT; ++i) INPUT_MAPNATIVETOLOGICAL(&s.INPUTTOUCHX[i], &s.INPUTTOUCHY[i]);
   }
 
-  if (s.USEMOCKKEYS) applykeydouble();
+  if (s.USEMOCKKEYS) applyKeyDouble();
 
   if (s.INPUTSUPPRESSBUTTONS) {
     if (s.MBUTTONS == 0) s.INPUTSUPPRESSBUTTONS = 0;
@@ -487,20 +490,20 @@ void INPUT_UPDATE() {
     s.MY = INPUT_BACKENDLOGICALY(s.MY);
   }
   INPUT_NAVIGATIONUPDATE();
-  frameactivity();
+  noteFrameActivity();
 }
 
-// ---- accessors ----
+// The accessors; pointer readers honour the dispatch mask.
 
 int64_t INPUT_FRAMESERIAL() { return static_cast<int64_t>(INPUTSTATE.INPUTFRAMESERIAL); }
 int64_t INPUT_FRAMEACTIVITY() { return INPUTSTATE.INPUTFRAMEACTIVITY; }
 int64_t INPUT_FRAMEACTIVITYFLAGS() { return INPUTSTATE.INPUTFRAMEACTIVITYFLAGS; }
 
-int64_t INPUT_MOUSEX() { return pointermasked() ? -1 : INPUTSTATE.MX; }
-int64_t INPUT_MOUSEY() { return pointermasked() ? -1 : INPUTSTATE.MY; }
-int64_t INPUT_MOUSEBUTTONS() { return pointermasked() ? 0 : INPUTSTATE.MBUTTONS; }
-int64_t INPUT_MOUSEWHEEL() { return pointermasked() ? 0 : INPUTSTATE.MWHEELDELTA; }
-int64_t INPUT_MOUSEDOUBLECLICK() { return pointermasked() ? 0 : (INPUTSTATE.MDOUBLECLICK ? -1 : 0); }
+int64_t INPUT_MOUSEX() { return pointerMasked() ? -1 : INPUTSTATE.MX; }
+int64_t INPUT_MOUSEY() { return pointerMasked() ? -1 : INPUTSTATE.MY; }
+int64_t INPUT_MOUSEBUTTONS() { return pointerMasked() ? 0 : INPUTSTATE.MBUTTONS; }
+int64_t INPUT_MOUSEWHEEL() { return pointerMasked() ? 0 : INPUTSTATE.MWHEELDELTA; }
+int64_t INPUT_MOUSEDOUBLECLICK() { return pointerMasked() ? 0 : (INPUTSTATE.MDOUBLECLICK ? -1 : 0); }
 
 void INPUT_GETPOINTERPOSITION(int64_t* x, int64_t* y) {
   if (x != nullptr) *x = INPUTSTATE.MX;
@@ -510,7 +513,7 @@ int64_t INPUT_UNMASKEDMOUSEX() { return INPUTSTATE.MX; }
 int64_t INPUT_UNMASKEDMOUSEY() { return INPUTSTATE.MY; }
 int64_t INPUT_UNMASKEDMOUSEBUTTONS() { return INPUTSTATE.MBUTTONS; }
 
-int64_t INPUT_TOUCHCOUNT() { return pointermasked() ? 0 : INPUTSTATE.NAVTOUCHCOUNT; }
+int64_t INPUT_TOUCHCOUNT() { return pointerMasked() ? 0 : INPUTSTATE.NAVTOUCHCOUNT; }
 
 int64_t INPUT_TOUCH(int64_t index, int64_t* x, int64_t* y, int64_t* id) {
   int64_t dx, dy, did;
@@ -518,7 +521,7 @@ int64_t INPUT_TOUCH(int64_t index, int64_t* x, int64_t* y, int64_t* id) {
   if (y == nullptr) y = &dy;
   if (id == nullptr) id = &did;
   *x = *y = *id = -1;
-  if (pointermasked() || index < 0 || index >= INPUTSTATE.NAVTOUCHCOUNT) return 0;
+  if (pointerMasked() || index < 0 || index >= INPUTSTATE.NAVTOUCHCOUNT) return 0;
   *x = INPUTSTATE.NAVTOUCHX[index];
   *y = INPUTSTATE.NAVTOUCHY[index];
   *id = INPUTSTATE.NAVTOUCHID[index];
@@ -573,179 +576,17 @@ void INPUT_SETDISPATCHMASK(int64_t pointerenabled, int64_t keyboardenabled) {
   INPUTSTATE.KEYBOARDDISPATCHENABLED = keyboardenabled ? -1 : 0;
 }
 
-// ---- M: the input viewport ----
-
-int64_t INPUT_SETLOGICALVIEWPORT(int64_t left, int64_t top, int64_t physicalwidth, int64_t physicalheight,
-                                 int64_t logicalwidth, int64_t logicalheight) {
-  if (left < 0 || top < 0 || physicalwidth < 1 || physicalheight < 1 || logicalwidth < 1 || logicalheight < 1) return 0;
-  if (physicalwidth > VIEWPORTLIMIT - left || physicalheight > VIEWPORTLIMIT - top) return 0;
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.INPUTLOGICALMAPPINGACTIVE = -1;
-  s.INPUTPHYSICALLEFT = left;
-  s.INPUTPHYSICALTOP = top;
-  s.INPUTPHYSICALWIDTH = physicalwidth;
-  s.INPUTPHYSICALHEIGHT = physicalheight;
-  s.INPUTLOGICALWIDTH = logicalwidth;
-  s.INPUTLOGICALHEIGHT = logicalheight;
-  return -1;
-}
-
-void INPUT_CLEARLOGICALVIEWPORT() {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.INPUTLOGICALMAPPINGACTIVE = 0;
-  s.INPUTPHYSICALLEFT = s.INPUTPHYSICALTOP = s.INPUTPHYSICALWIDTH = s.INPUTPHYSICALHEIGHT = 0;
-  s.INPUTLOGICALWIDTH = s.INPUTLOGICALHEIGHT = 0;
-}
-
-int64_t INPUT_MAPNATIVETOLOGICAL(int64_t* x, int64_t* y) {
-  const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  if (x == nullptr || y == nullptr) return 0;
-  if (!s.INPUTLOGICALMAPPINGACTIVE) return -1;
-  const int64_t qx = *x - s.INPUTPHYSICALLEFT, qy = *y - s.INPUTPHYSICALTOP;
-  if (*x < s.INPUTPHYSICALLEFT || *y < s.INPUTPHYSICALTOP || qx >= s.INPUTPHYSICALWIDTH || qy >= s.INPUTPHYSICALHEIGHT) {
-    *x = -1;
-    *y = -1;
-    return 0;
-  }
-  *x = static_cast<int64_t>(clamp128(static_cast<WIDEINT>(qx) * s.INPUTLOGICALWIDTH / s.INPUTPHYSICALWIDTH, s.INPUTLOGICALWIDTH - 1));
-  *y = static_cast<int64_t>(clamp128(static_cast<WIDEINT>(qy) * s.INPUTLOGICALHEIGHT / s.INPUTPHYSICALHEIGHT, s.INPUTLOGICALHEIGHT - 1));
-  return -1;
-}
-
-int64_t INPUT_MAPLOGICALTONATIVE(int64_t* x, int64_t* y) {
-  const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  if (x == nullptr || y == nullptr) return 0;
-  if (!s.INPUTLOGICALMAPPINGACTIVE) return -1;
-  if (*x < 0 || *y < 0 || *x >= s.INPUTLOGICALWIDTH || *y >= s.INPUTLOGICALHEIGHT) return 0;
-  const WIDEINT nx = (static_cast<WIDEINT>(*x) * s.INPUTPHYSICALWIDTH + s.INPUTLOGICALWIDTH / 2) / s.INPUTLOGICALWIDTH;
-  const WIDEINT ny = (static_cast<WIDEINT>(*y) * s.INPUTPHYSICALHEIGHT + s.INPUTLOGICALHEIGHT / 2) / s.INPUTLOGICALHEIGHT;
-  *x = s.INPUTPHYSICALLEFT + static_cast<int64_t>(clamp128(nx, s.INPUTPHYSICALWIDTH - 1));
-  *y = s.INPUTPHYSICALTOP + static_cast<int64_t>(clamp128(ny, s.INPUTPHYSICALHEIGHT - 1));
-  return -1;
-}
-
-// ---- host selection ----
+// The host the snapshot reads.
 
 void INPUT_SETHOST(const INPUTHOST* host) { INPUTCURRENTHOST = host != nullptr ? *host : INPUT_SDLHOST(); }
 
-void INPUT_SETFRAMESERIALFORTEST(uint64_t serial) { INPUTSTATE.INPUTFRAMESERIAL = serial; }
-
-void INPUT_LIVEFORTEST() { INPUTSTATE = INPUTSNAPSHOTSTATE{}; }
-
-// ---- test doubles ----
-
-void INPUT_MOCKMOUSE(int64_t x, int64_t y, int64_t buttons, int64_t wheel) {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.MOCKX = x;
-  s.MOCKY = y;
-  s.MOCKBUTTONS = buttons;
-  s.MOCKWHEELDELTA = wheel;
-  s.USEMOCKMOUSE = 1;
-}
-
-void INPUT_MOCKTOUCHCOUNT(int64_t count) {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.MOCKTOUCHCONTACTCOUNT = count < 0 ? 0 : (count > INPUTTOUCHCAPACITY ? INPUTTOUCHCAPACITY : count);
-  s.USEMOCKTOUCH = 1;
-}
-
-void INPUT_MOCKTOUCH(int64_t index, int64_t x, int64_t y, int64_t id) {
-  if (index < 0 || index >= INPUTTOUCHCAPACITY) return;
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.MOCKTOUCHX[index] = x;
-  s.MOCKTOUCHY[index] = y;
-  s.MOCKTOUCHID[index] = id;
-  if (s.MOCKTOUCHCONTACTCOUNT < index + 1) s.MOCKTOUCHCONTACTCOUNT = index + 1;
-  s.USEMOCKTOUCH = 1;
-}
-
-void INPUT_MOCKKEY(int64_t scancode, int64_t held) {
-  if (scancode < 0 || scancode >= INPUTKEYCOUNT) return;
-  INPUTSTATE.MOCKKEYS[scancode] = held ? -1 : 0;
-  INPUTSTATE.USEMOCKKEYS = 1;
-  INPUT_REBUILDKEYVIEW();
-}
-
-int64_t INPUT_MOCKKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
-  if (kind < 1 || kind > 3 || scancode < 0 || scancode > 255 || character < 0 || character > 255 || modifiers < 0 ||
-      modifiers > 7)
-    return 0;
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  s.USEMOCKKEYS = 1;
-  if (s.MOCKKEYEVENTLENGTH >= INPUTKEYQUEUECAPACITY) {
-    s.MOCKKEYEVENTOVERFLOW = -1;
-    return 0;
-  }
-  s.MOCKKEYEVENTS[s.MOCKKEYEVENTLENGTH++] =
-      KEYEVENTRECORD{static_cast<int32_t>(kind), static_cast<int32_t>(scancode),
-                     kind == 2 ? 0 : static_cast<int32_t>(character), static_cast<int32_t>(modifiers)};
-  return -1;
-}
-
-void INPUT_MOCKKEYPRESS(int64_t scancode, int64_t modifiers) {
-  if (scancode < 0 || scancode > 255 || modifiers < 0 || modifiers > 7) return;
-  INPUT_MOCKKEYEVENT(1, scancode, 0, modifiers);
-}
-
-void INPUT_MOCKCONTROLSHORTCUT(int64_t scancode) { INPUT_MOCKKEYPRESS(scancode, 1); }
-
-void INPUT_MOCKTEXT(const std::string& text) {
-  INPUTSTATE.MOCKTEXT = text;
-  INPUTSTATE.USEMOCKTEXT = 1;
-}
-
-void INPUT_RESETFORTEST() {
-  INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  advanceserial();
-  INPUT_NAVIGATIONRESET();
-  INPUT_CLEARLOGICALVIEWPORT();
-  s.INPUTKEYBATCHACTIVE = 0;
-  clearactivity();
-  s.INPUTTEXTBOUNDARYREACHED = 0;
-  s.INPUTTEXTBOUNDARYCHARACTERCOUNT = 0;
-  s.USEMOCKTOUCH = 1;
-  s.MOCKTOUCHCONTACTCOUNT = 0;
-  s.INPUTTOUCHCONTACTCOUNT = 0;
-  resetcompatibilitypointer();
-  s.INPUTNATIVETOUCHOWNER = 0;
-  KEYBOARD_CLEARQUEUES();
-  KEYBOARD_RELEASEALL();
-  s.INPUTSUPPRESSBUTTONS = 0;
-  s.INPUTSUPPRESSTEXT = 0;
-  s.MX = s.MY = s.MWHEELDELTA = s.MBUTTONS = s.MDOUBLECLICK = 0;
-  s.MOCKX = s.MOCKY = s.MOCKBUTTONS = s.MOCKWHEELDELTA = 0;
-  s.WHEELPOSITIONINITIALIZED = 0;
-  s.PREVIOUSWHEELPOSITION = 0;
-  s.USEMOCKMOUSE = s.USEMOCKKEYS = s.USEMOCKTEXT = 1;
-  s.TEXTBUFFER.clear();
-  s.MOCKTEXT.clear();
-  s.POINTERDISPATCHENABLED = s.KEYBOARDDISPATCHENABLED = -1;
-  ringreset();
-  s.INPUTNATIVEX = s.INPUTNATIVEY = s.INPUTNATIVEBUTTONS = 0;
-  s.INPUTNATIVEBUTTONSINITIALIZED = s.INPUTNATIVEPOINTERINSIDE = 0;
-  s.INPUTNATIVESCREENWIDTH = s.INPUTNATIVESCREENHEIGHT = 0;
-  s.INPUTNATIVEMOUSERESYNC = s.INPUTNATIVEPOINTEREVENTPENDING = s.INPUTNATIVEWHEELEVENTPENDING = 0;
-  s.INPUTWINDOWCLOSEREQUESTED = 0;
-  s.INPUTWINDOWFOCUSED = -1;
-  for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
-    s.MOCKKEYS[j] = s.MOCKPREVIOUSKEYS[j] = 0;
-    s.INPUTTEXTBOUNDARYKEYS[j] = 0;
-    s.INPUTSUPPRESSEDKEYS[j] = 0;
-    s.INPUTKEYPRESSEVENTS[j] = 0;
-    s.INPUTKEYPRESSCHORDS[j] = 0;
-    s.INPUTKEYOVERRIDEACTIVE[j] = s.INPUTKEYOVERRIDETARGET[j] = 0;
-    s.INPUTEFFECTIVEKEYPRESSED[j] = s.INPUTEFFECTIVEKEYPRESSEVENTS[j] = 0;
-    s.INPUTEFFECTIVEKEYPRESSCHORDS[j] = 0;
-  }
-}
-
 void INPUT_RESUMEAFTERSCREENCHANGE() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  advanceserial();
+  inputAdvanceSerial();
   s.INPUTTOUCHCONTACTCOUNT = 0;
-  resetcompatibilitypointer();
+  inputResetTouchPointer();
   s.INPUTNATIVETOUCHOWNER = 0;
-  clearactivity();
+  inputClearActivity();
 
   KEYBOARD_CLEARQUEUES();
   KEYBOARD_RELEASEALL();
@@ -754,7 +595,7 @@ void INPUT_RESUMEAFTERSCREENCHANGE() {
   s.WHEELPOSITIONINITIALIZED = 0;
   s.TEXTBUFFER.clear();
   s.MOCKTEXT.clear();
-  ringreset();
+  inputRingReset();
   s.INPUTNATIVEBUTTONS = 0;
   s.INPUTNATIVEBUTTONSINITIALIZED = 0;
   s.INPUTNATIVEPOINTERINSIDE = 0;
@@ -793,8 +634,3 @@ void INPUT_RESUMEAFTERSCREENCHANGE() {
     s.INPUTEFFECTIVEKEYPRESSCHORDS[j] = 0;
   }
 }
-
-// ---- the display's mapping ----
-
-int64_t INPUT_BACKENDLOGICALX(int64_t x) { return BACKEND_PHYSICALTOLOGICALX(x); }
-int64_t INPUT_BACKENDLOGICALY(int64_t y) { return BACKEND_PHYSICALTOLOGICALY(y); }

@@ -114,7 +114,7 @@ struct SDLINPUTHOST {
 
 SDLINPUTHOST HOST;
 
-bool videoup() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 void configure() {
   if (HOST.configured) return;
@@ -125,7 +125,7 @@ void configure() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
-int64_t buttonbit(Uint8 button) {
+int64_t buttonBit(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 1;
     case SDL_BUTTON_RIGHT: return 2;
@@ -134,7 +134,7 @@ int64_t buttonbit(Uint8 button) {
   }
 }
 
-int64_t buttonset(Uint32 mask) {
+int64_t buttonSet(Uint32 mask) {
   int64_t set = 0;
   if (mask & SDL_BUTTON_LMASK) set |= 1;
   if (mask & SDL_BUTTON_RMASK) set |= 2;
@@ -143,9 +143,9 @@ int64_t buttonset(Uint32 mask) {
 }
 
 // The window's size in its own pixels, as the display knows it.
-void screensize(int64_t* width, int64_t* height) { BACKEND_GETDRAWABLESIZE(width, height); }
+void screenSize(int64_t* width, int64_t* height) { BACKEND_GETDRAWABLESIZE(width, height); }
 
-void pushtyped(const char* text) {
+void pushTyped(const char* text) {
   // One queue entry per UTF-8 character, so that the snapshot can keep the
   // single printable bytes and drop the rest whole.
   size_t i = 0;
@@ -164,26 +164,26 @@ void pushtyped(const char* text) {
   }
 }
 
-int64_t findcontact(SDL_TouchID device, SDL_FingerID finger) {
+int64_t findContact(SDL_TouchID device, SDL_FingerID finger) {
   for (int64_t i = 0; i < HOST.contactcount; ++i) {
     if (HOST.contacts[i].device == device && HOST.contacts[i].finger == finger) return i;
   }
   return -1;
 }
 
-void removecontact(int64_t i) {
+void removeContact(int64_t i) {
   for (int64_t k = i + 1; k < HOST.contactcount; ++k) HOST.contacts[k - 1] = HOST.contacts[k];
   --HOST.contactcount;
 }
 
-void fingerevent(const SDL_TouchFingerEvent& f, Uint32 type) {
-  int64_t i = findcontact(f.touchId, f.fingerId);
+void fingerEvent(const SDL_TouchFingerEvent& f, Uint32 type) {
+  int64_t i = findContact(f.touchId, f.fingerId);
   if (type == SDL_FINGERUP) {
     if (i < 0) return;
     HOST.contacts[i].x = f.x;
     HOST.contacts[i].y = f.y;
     // A tap that starts and ends between two frames is still shown once.
-    if (HOST.contacts[i].seen) removecontact(i);
+    if (HOST.contacts[i].seen) removeContact(i);
     else HOST.contacts[i].lifted = true;
     return;
   }
@@ -197,9 +197,9 @@ void fingerevent(const SDL_TouchFingerEvent& f, Uint32 type) {
 }
 
 // Takes one SDL event; false when SDL's queue is empty.
-int64_t nextevent(INPUTHOSTEVENT* out) {
+int64_t nextEvent(INPUTHOSTEVENT* out) {
   *out = INPUTHOSTEVENT{INPUTEVENT_NONE, 0, 0};
-  if (!videoup()) return 0;
+  if (!videoUp()) return 0;
   configure();
   SDL_Event e;
   if (SDL_PollEvent(&e) == 0) return 0;
@@ -264,7 +264,7 @@ int64_t nextevent(INPUTHOSTEVENT* out) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const int64_t bit = buttonbit(e.button.button);
+      const int64_t bit = buttonBit(e.button.button);
       if (bit == 0) break;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         out->KIND = e.button.clicks == 2 ? INPUTEVENT_DOUBLECLICK : INPUTEVENT_BUTTONPRESSED;
@@ -287,10 +287,10 @@ int64_t nextevent(INPUTHOSTEVENT* out) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      fingerevent(e.tfinger, e.type);
+      fingerEvent(e.tfinger, e.type);
       break;
     case SDL_TEXTINPUT:
-      pushtyped(e.text.text);
+      pushTyped(e.text.text);
       break;
     default:
       break;
@@ -298,14 +298,14 @@ int64_t nextevent(INPUTHOSTEVENT* out) {
   return -1;
 }
 
-int64_t hasscreen() { return videoup() ? -1 : 0; }
+int64_t hasscreen() { return videoUp() ? -1 : 0; }
 
-int64_t pollpointer(INPUTHOSTPOINTER* out) {
-  if (!videoup()) return 0;
+int64_t pollPointer(INPUTHOSTPOINTER* out) {
+  if (!videoUp()) return 0;
   if (SDL_GetMouseFocus() != nullptr) {
     int x = 0, y = 0;
     const Uint32 mask = SDL_GetMouseState(&x, &y);
-    *out = INPUTHOSTPOINTER{x, y, HOST.wheel, buttonset(mask)};
+    *out = INPUTHOSTPOINTER{x, y, HOST.wheel, buttonSet(mask)};
     return -1;
   }
   if (!HOST.trackedinside) return 0;
@@ -313,10 +313,10 @@ int64_t pollpointer(INPUTHOSTPOINTER* out) {
   return -1;
 }
 
-int64_t touchcount() {
+int64_t touchCount() {
   // Contacts lifted since the last snapshot have now been shown once.
   for (int64_t i = HOST.contactcount - 1; i >= 0; --i) {
-    if (HOST.contacts[i].lifted && HOST.contacts[i].seen) removecontact(i);
+    if (HOST.contacts[i].lifted && HOST.contacts[i].seen) removeContact(i);
   }
   for (int64_t i = 0; i < HOST.contactcount; ++i) HOST.contacts[i].seen = true;
   return HOST.contactcount;
@@ -332,7 +332,7 @@ int64_t pixel(float normalised, int64_t size) {
 int64_t touch(int64_t index, int64_t* x, int64_t* y, int64_t* id) {
   if (index < 0 || index >= HOST.contactcount) return 0;
   int64_t w = 0, h = 0;
-  screensize(&w, &h);
+  screenSize(&w, &h);
   const CONTACT& c = HOST.contacts[index];
   *x = pixel(c.x, w);
   *y = pixel(c.y, h);
@@ -340,7 +340,7 @@ int64_t touch(int64_t index, int64_t* x, int64_t* y, int64_t* id) {
   return -1;
 }
 
-void refreshcontrollers() {
+void refreshControllers() {
   if (!HOST.controllersready) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     HOST.controllersready = true;
@@ -375,7 +375,7 @@ float stick(Sint16 v) {
 
 // Closes the pads and lets go of SDL's controller support, so that SDL can
 // shut down with the display.
-void releasecontrollers() {
+void releaseControllers() {
   for (SDL_GameController*& c : HOST.pads) {
     if (c != nullptr) SDL_GameControllerClose(c);
     c = nullptr;
@@ -385,14 +385,14 @@ void releasecontrollers() {
 }
 
 int64_t pad(int64_t index, INPUTHOSTPAD* out) {
-  if (!videoup()) {
-    releasecontrollers();
+  if (!videoUp()) {
+    releaseControllers();
     return 0;
   }
   if (index < 0 || index >= PADCOUNT) return 0;
   // The snapshot asks for pads 0 to 3 in turn; the list is brought up to
   // date once, with the first.
-  if (index == 0) refreshcontrollers();
+  if (index == 0) refreshControllers();
   SDL_GameController* c = HOST.pads[index];
   if (c == nullptr || !SDL_GameControllerGetAttached(c)) return 0;
   struct BUTTONBIT {
@@ -423,7 +423,7 @@ int64_t pad(int64_t index, INPUTHOSTPAD* out) {
   return -1;
 }
 
-int64_t nexttyped(char* out) {
+int64_t nextTyped(char* out) {
   if (HOST.typedcount == 0) return 0;
   const int64_t slot = HOST.typedhead;
   const int64_t n = HOST.typedlength[slot];
@@ -433,8 +433,8 @@ int64_t nexttyped(char* out) {
   return n;
 }
 
-int64_t keydown(int64_t scancode) {
-  if (!videoup() || scancode < 0 || scancode > 255) return 0;
+int64_t keyDown(int64_t scancode) {
+  if (!videoUp() || scancode < 0 || scancode > 255) return 0;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (int i = 0; i < count && i < SDL_NUM_SCANCODES; ++i) {
@@ -448,7 +448,7 @@ double clock() { return BACKEND_CLOCK(); }
 }  // namespace
 
 const INPUTHOST& INPUT_SDLHOST() {
-  static const INPUTHOST host{hasscreen, nextevent, pollpointer, screensize, touchcount, touch, pad, nexttyped, keydown, clock};
+  static const INPUTHOST host{hasscreen, nextEvent, pollPointer, screenSize, touchCount, touch, pad, nextTyped, keyDown, clock};
   return host;
 }
 

@@ -1,5 +1,6 @@
 // The input snapshot's process-wide state, shared by the snapshot
-// (input.cpp), the keyboard half (keyboard.cpp) and the navigation actions
+// (input.cpp), the viewport mapping (inputviewport.cpp), the test doubles
+// (inputmock.cpp), the keyboard half (keyboard.cpp) and the navigation actions
 // (navigation.cpp). Internal to the platform folder: everything outside reads
 // it through input.h.
 #pragma once
@@ -126,10 +127,10 @@ int64_t INPUT_MAPPEDSCANCODE(int64_t scancode);
 void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers);
 void INPUT_COLLECTNATIVEKEY(int64_t kind, int64_t scancode, int64_t character);
 void INPUT_REBUILDKEYVIEW();
-void KEYBOARD_OPENFRAME();     // K1
+void KEYBOARD_OPENFRAME();     // the frame's key queue and press marks emptied, the key batch opened
 void KEYBOARD_FOCUSLOST();     // every held key and modifier released
-void KEYBOARD_CLOSEFRAME();    // K2 and K3
-void KEYBOARD_TYPEDTEXT();     // K4
+void KEYBOARD_CLOSEFRAME();    // released swallowed keys let go, the batch closed, the key view rebuilt
+void KEYBOARD_TYPEDTEXT();     // the frame's typed text gathered
 void KEYBOARD_RELEASEALL();    // native keys, modifier keys and the modifier set cleared
 void KEYBOARD_CLEARQUEUES();   // the key queue and the key double's queue emptied
 
@@ -137,7 +138,15 @@ void KEYBOARD_CLEARQUEUES();   // the key queue and the key double's queue empti
 void INPUT_NAVIGATIONUPDATE();
 double INPUT_ELAPSED(double earlier, double later);
 
+// Steps the snapshot shares with the test doubles and the resume (input.cpp):
+// the frame serial advanced (never back to 0), the pointer ring emptied, the
+// touch stand-in pointer forgotten, the activity record cleared.
+void inputAdvanceSerial();
+void inputRingReset();
+void inputResetTouchPointer();
+void inputClearActivity();
+
 // Window pixels to logical pixels through the display's block rule, -1
-// outside the view (input.cpp, over the display state).
+// outside the view (inputviewport.cpp, over the display state).
 int64_t INPUT_BACKENDLOGICALX(int64_t x);
 int64_t INPUT_BACKENDLOGICALY(int64_t y);

@@ -15,20 +15,20 @@ constexpr int64_t KEY_LEFTSHIFT = 42;
 constexpr int64_t KEY_RIGHTSHIFT = 54;
 constexpr int64_t KEY_ALT = 56;
 
-bool inrange(int64_t code) { return code >= 0 && code < INPUTKEYCOUNT; }
+bool inRange(int64_t code) { return code >= 0 && code < INPUTKEYCOUNT; }
 
-bool keyboardmasked() { return INPUTSTATE.KEYBOARDDISPATCHENABLED == 0; }
+bool keyboardMasked() { return INPUTSTATE.KEYBOARDDISPATCHENABLED == 0; }
 
 // Keys whose presses while already held are the host's auto-repeat: the
 // editing and cursor keys, which the text box and the lists step by.
-bool repeatskey(int64_t code) {
+bool repeatsKey(int64_t code) {
   switch (code) {
     case 14: case 71: case 72: case 75: case 77: case 79: case 80: case 83: return true;
     default: return false;
   }
 }
 
-void recomputemodifiers() {
+void recomputeModifiers() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   int64_t set = 0;
   if (s.INPUTNATIVEMODIFIERKEYS[KEY_CTRL]) set |= 1;
@@ -49,19 +49,19 @@ int64_t INPUT_MODIFIERFORSCANCODE(int64_t scancode) {
 }
 
 int64_t INPUT_RAWKEYPRESSED(int64_t scancode) {
-  if (!inrange(scancode)) return 0;
+  if (!inRange(scancode)) return 0;
   const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   const int64_t held = s.USEMOCKKEYS ? s.MOCKKEYS[scancode] : s.INPUTNATIVEKEYS[scancode];
   return held ? -1 : 0;
 }
 
 int64_t INPUT_MAPPEDSCANCODE(int64_t scancode) {
-  if (!inrange(scancode)) return 0;
+  if (!inRange(scancode)) return 0;
   const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   return s.INPUTKEYOVERRIDEACTIVE[scancode] ? s.INPUTKEYOVERRIDETARGET[scancode] : scancode;
 }
 
-// K3: the key view by mapped code, fed by every raw key that maps onto it.
+// The key view by mapped code, fed by every raw key that maps onto it.
 void INPUT_REBUILDKEYVIEW() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   std::memset(s.INPUTEFFECTIVEKEYPRESSED, 0, sizeof s.INPUTEFFECTIVEKEYPRESSED);
@@ -80,7 +80,7 @@ void INPUT_REBUILDKEYVIEW() {
 
 void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  if (!inrange(scancode) || s.INPUTSUPPRESSEDKEYS[scancode]) return;
+  if (!inRange(scancode) || s.INPUTSUPPRESSEDKEYS[scancode]) return;
   if (kind == 1) {
     s.INPUTKEYPRESSEVENTS[scancode] = -1;
     s.INPUTKEYPRESSCHORDS[scancode] = static_cast<uint8_t>(s.INPUTKEYPRESSCHORDS[scancode] | (1u << (modifiers & 7)));
@@ -99,17 +99,17 @@ void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int
   r.MODIFIERS = static_cast<int32_t>(modifiers & 7);
 }
 
-// K0: one key event of the host.
+// One key event of the host.
 void INPUT_COLLECTNATIVEKEY(int64_t kind, int64_t scancode, int64_t character) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  if (!inrange(scancode) || kind < 1 || kind > 3) return;
+  if (!inRange(scancode) || kind < 1 || kind > 3) return;
   int64_t recorded = kind;
-  if (kind == 1 && s.INPUTNATIVEKEYS[scancode] && repeatskey(scancode)) recorded = 3;
+  if (kind == 1 && s.INPUTNATIVEKEYS[scancode] && repeatsKey(scancode)) recorded = 3;
   const int64_t down = kind == 2 ? 0 : -1;
   s.INPUTNATIVEKEYS[scancode] = down;
   if (INPUT_MODIFIERFORSCANCODE(scancode) != 0) {
     s.INPUTNATIVEMODIFIERKEYS[scancode] = down;
-    recomputemodifiers();
+    recomputeModifiers();
   }
   INPUT_RECORDKEYEVENT(recorded, scancode, (character < 0 || character > 255) ? 0 : character, s.INPUTNATIVEMODIFIERS);
 }
@@ -192,17 +192,17 @@ void KEYBOARD_TYPEDTEXT() {
 // ---- readers ----
 
 int64_t INPUT_KEYPRESSED(int64_t scancode) {
-  if (keyboardmasked() || !inrange(scancode) || INPUTSTATE.NAVKEYCONSUMED[scancode]) return 0;
+  if (keyboardMasked() || !inRange(scancode) || INPUTSTATE.NAVKEYCONSUMED[scancode]) return 0;
   return INPUTSTATE.INPUTEFFECTIVEKEYPRESSED[scancode] ? -1 : 0;
 }
 
 int64_t INPUT_KEYPRESSEVENT(int64_t scancode) {
-  if (keyboardmasked() || !inrange(scancode)) return 0;
+  if (keyboardMasked() || !inRange(scancode)) return 0;
   return INPUTSTATE.INPUTEFFECTIVEKEYPRESSEVENTS[scancode] ? -1 : 0;
 }
 
 int64_t INPUT_KEYREPEATEVENT(int64_t scancode) {
-  if (keyboardmasked() || scancode < 1 || scancode >= INPUTKEYCOUNT) return 0;
+  if (keyboardMasked() || scancode < 1 || scancode >= INPUTKEYCOUNT) return 0;
   const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   for (int32_t i = 0; i < s.INPUTKEYEVENTLENGTH; ++i) {
     if (s.INPUTKEYEVENTS[i].KIND == 3 && INPUT_MAPPEDSCANCODE(s.INPUTKEYEVENTS[i].SCANCODE) == scancode) return -1;
@@ -211,7 +211,7 @@ int64_t INPUT_KEYREPEATEVENT(int64_t scancode) {
 }
 
 int64_t INPUT_ANYKEYPRESSED() {
-  if (keyboardmasked()) return 0;
+  if (keyboardMasked()) return 0;
   for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
     if (INPUT_KEYPRESSED(j) || INPUTSTATE.INPUTKEYPRESSEVENTS[j]) return -1;
   }
@@ -220,7 +220,7 @@ int64_t INPUT_ANYKEYPRESSED() {
 
 int64_t INPUT_MODIFIEDKEYPRESSEVENT(int64_t scancode, int64_t modifiers) {
   if (modifiers == 0) return INPUT_KEYPRESSEVENT(scancode);
-  if (modifiers < 0 || modifiers > 7 || keyboardmasked() || !inrange(scancode)) return 0;
+  if (modifiers < 0 || modifiers > 7 || keyboardMasked() || !inRange(scancode)) return 0;
   const uint8_t chords = INPUTSTATE.INPUTEFFECTIVEKEYPRESSCHORDS[scancode];
   for (int64_t m = 0; m < 8; ++m) {
     if ((chords & (1u << m)) && (m & modifiers) == modifiers) return -1;
@@ -229,19 +229,19 @@ int64_t INPUT_MODIFIEDKEYPRESSEVENT(int64_t scancode, int64_t modifiers) {
 }
 
 int64_t INPUT_EXACTMODIFIEDKEYPRESSEVENT(int64_t scancode, int64_t modifiers) {
-  if (modifiers < 0 || modifiers > 7 || keyboardmasked() || !inrange(scancode)) return 0;
+  if (modifiers < 0 || modifiers > 7 || keyboardMasked() || !inRange(scancode)) return 0;
   return (INPUTSTATE.INPUTEFFECTIVEKEYPRESSCHORDS[scancode] & (1u << modifiers)) ? -1 : 0;
 }
 
 int64_t INPUT_CONTROLSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, 1); }
 int64_t INPUT_ALTSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, 2); }
 
-int64_t INPUT_KEYEVENTCOUNT() { return keyboardmasked() ? 0 : INPUTSTATE.INPUTKEYEVENTLENGTH; }
+int64_t INPUT_KEYEVENTCOUNT() { return keyboardMasked() ? 0 : INPUTSTATE.INPUTKEYEVENTLENGTH; }
 
 int64_t INPUT_READKEYEVENT(int64_t index, KEYEVENTRECORD* out) {
   if (out == nullptr) return 0;
   *out = KEYEVENTRECORD{};
-  if (keyboardmasked() || index < 0 || index >= INPUTSTATE.INPUTKEYEVENTLENGTH) return 0;
+  if (keyboardMasked() || index < 0 || index >= INPUTSTATE.INPUTKEYEVENTLENGTH) return 0;
   *out = INPUTSTATE.INPUTKEYEVENTS[index];
   return -1;
 }
@@ -258,9 +258,9 @@ int64_t INPUT_KEYEVENT(int64_t index, int64_t* scancode, int64_t* modifiers) {
   return -1;
 }
 
-int64_t INPUT_KEYEVENTSOVERFLOWED() { return keyboardmasked() ? 0 : INPUTSTATE.INPUTKEYEVENTOVERFLOW; }
+int64_t INPUT_KEYEVENTSOVERFLOWED() { return keyboardMasked() ? 0 : INPUTSTATE.INPUTKEYEVENTOVERFLOW; }
 
-std::string INPUT_POLLTEXTINPUT() { return keyboardmasked() ? std::string() : INPUTSTATE.TEXTBUFFER; }
+std::string INPUT_POLLTEXTINPUT() { return keyboardMasked() ? std::string() : INPUTSTATE.TEXTBUFFER; }
 std::string INPUT_PEEKTEXTINPUT() { return INPUTSTATE.TEXTBUFFER; }
 
 int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode) {
@@ -277,11 +277,11 @@ int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode) {
 }
 
 void INPUT_CONSUMEKEY(int64_t scancode) {
-  if (inrange(scancode)) INPUTSTATE.NAVKEYCONSUMED[scancode] = -1;
+  if (inRange(scancode)) INPUTSTATE.NAVKEYCONSUMED[scancode] = -1;
 }
 
 int64_t INPUT_SETKEYEVENTMAPPING(int64_t rawscancode, int64_t targetscancode) {
-  if (!inrange(rawscancode) || !inrange(targetscancode)) return 0;
+  if (!inRange(rawscancode) || !inRange(targetscancode)) return 0;
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   if (targetscancode == rawscancode) {
     s.INPUTKEYOVERRIDEACTIVE[rawscancode] = 0;
@@ -308,5 +308,5 @@ int64_t INPUT_SETKEYEVENTMAPPING(int64_t rawscancode, int64_t targetscancode) {
 }
 
 void INPUT_SETTEXTBOUNDARYKEY(int64_t scancode, int64_t flag) {
-  if (inrange(scancode)) INPUTSTATE.INPUTTEXTBOUNDARYKEYS[scancode] = flag ? -1 : 0;
+  if (inRange(scancode)) INPUTSTATE.INPUTTEXTBOUNDARYKEYS[scancode] = flag ? -1 : 0;
 }

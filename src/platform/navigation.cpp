@@ -6,6 +6,7 @@
 // navigation step builds. Invalid action numbers read false and are ignored.
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/inputstate.h"
 
 namespace {
@@ -35,16 +36,16 @@ constexpr ACTIONKEYS KEYSOURCES[INPUTACTIONCOUNT] = {
 
 constexpr const char* DEVICENAMES[4] = {"Keyboard", "Mouse", "Touch", "Controller"};
 
-bool validaction(int64_t action) { return action >= 0 && action < INPUTACTIONCOUNT; }
+bool validAction(int64_t action) { return action >= 0 && action < INPUTACTIONCOUNT; }
 
-int64_t keyboardactionheld(int64_t action) {
-  if (!validaction(action)) return 0;
+int64_t INPUT_KEYBOARDACTIONHELD(int64_t action) {
+  if (!validAction(action)) return 0;
   const ACTIONKEYS& k = KEYSOURCES[action];
   return (INPUT_KEYPRESSED(k.first) || (k.second >= 0 && INPUT_KEYPRESSED(k.second))) ? -1 : 0;
 }
 
 // One pad report into the nine contributions; several pads combine by OR.
-void addcontrolleractions(const INPUTHOSTPAD& pad, bool contributions[INPUTACTIONCOUNT]) {
+void INPUT_ADDCONTROLLERACTIONS(const INPUTHOSTPAD& pad, bool contributions[INPUTACTIONCOUNT]) {
   if ((pad.DPAD & 1) || pad.LEFTY <= -STICKTHRESHOLD) contributions[0] = true;
   if ((pad.DPAD & 4) || pad.LEFTY >= STICKTHRESHOLD) contributions[1] = true;
   if ((pad.DPAD & 8) || pad.LEFTX <= -STICKTHRESHOLD) contributions[2] = true;
@@ -56,7 +57,7 @@ void addcontrolleractions(const INPUTHOSTPAD& pad, bool contributions[INPUTACTIO
   if (pad.BUTTONS & (256 | 512)) contributions[8] = true;
 }
 
-void updateactions() {
+void INPUT_UPDATEACTIONS() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   bool pad[INPUTACTIONCOUNT] = {};
   s.NAVCONTROLLERCONNECTED = 0;
@@ -65,19 +66,19 @@ void updateactions() {
     if (mock.BUTTONS != 0 || mock.DPAD != 0 || mock.LEFTX > MOCKPADDEADZONE || mock.LEFTX < -MOCKPADDEADZONE ||
         mock.LEFTY > MOCKPADDEADZONE || mock.LEFTY < -MOCKPADDEADZONE)
       s.NAVCONTROLLERCONNECTED = -1;
-    addcontrolleractions(mock, pad);
+    INPUT_ADDCONTROLLERACTIONS(mock, pad);
   } else {
     for (int64_t i = 0; i < 4; ++i) {
       INPUTHOSTPAD report{};
       if (INPUTCURRENTHOST.PAD(i, &report)) {
         s.NAVCONTROLLERCONNECTED = -1;
-        addcontrolleractions(report, pad);
+        INPUT_ADDCONTROLLERACTIONS(report, pad);
       }
     }
   }
   const double now = INPUTCURRENTHOST.CLOCK();
   for (int64_t a = 0; a < INPUTACTIONCOUNT; ++a) {
-    const bool keyboard = keyboardactionheld(a) != 0;
+    const bool keyboard = INPUT_KEYBOARDACTIONHELD(a) != 0;
     const bool held = keyboard || pad[a];
     const bool washeld = s.NAVACTIONHELD[a] != 0;
     s.NAVACTIONPRESSED[a] = 0;
@@ -96,8 +97,8 @@ void updateactions() {
   }
 }
 
-// T3: the logical touch list, with phases against the previous frame's list.
-void buildtouchlist(bool mapthroughbackend) {
+// The logical touch list, with phases against the previous frame's list.
+void buildTouchList(bool mapthroughbackend) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   s.NAVTOUCHCOUNT = s.INPUTTOUCHCONTACTCOUNT;
   for (int64_t i = 0; i < s.INPUTTOUCHCONTACTCOUNT; ++i) {
@@ -144,7 +145,7 @@ void buildtouchlist(bool mapthroughbackend) {
 
 double INPUT_ELAPSED(double earlier, double later) {
   const double d = later - earlier;
-  return d < 0.0 ? d + 86400.0 : d;
+  return d < 0.0 ? d + BACKEND_DAYSECONDS : d;
 }
 
 // The navigation step, second-last of every snapshot; the pointer has already
@@ -171,22 +172,22 @@ void INPUT_NAVIGATIONUPDATE() {
   s.NAVPREVIOUSMOUSEB = s.MBUTTONS;
   if (pointerchanged) s.NAVLASTDEVICE = s.INPUTTOUCHCONTACTCOUNT > 0 ? 2 : 1;
 
-  buildtouchlist(!s.USEMOCKTOUCH && !s.INPUTLOGICALMAPPINGACTIVE);
-  updateactions();
+  buildTouchList(!s.USEMOCKTOUCH && !s.INPUTLOGICALMAPPINGACTIVE);
+  INPUT_UPDATEACTIONS();
 }
 
 int64_t INPUT_ACTIONPRESSED(int64_t action) {
-  if (!validaction(action) || INPUTSTATE.NAVACTIONCONSUMED[action]) return 0;
+  if (!validAction(action) || INPUTSTATE.NAVACTIONCONSUMED[action]) return 0;
   return INPUTSTATE.NAVACTIONPRESSED[action];
 }
 
 int64_t INPUT_ACTIONHELD(int64_t action) {
-  if (!validaction(action) || INPUTSTATE.NAVACTIONCONSUMED[action]) return 0;
+  if (!validAction(action) || INPUTSTATE.NAVACTIONCONSUMED[action]) return 0;
   return INPUTSTATE.NAVACTIONHELD[action];
 }
 
 void INPUT_CONSUMEACTION(int64_t action) {
-  if (validaction(action)) INPUTSTATE.NAVACTIONCONSUMED[action] = -1;
+  if (validAction(action)) INPUTSTATE.NAVACTIONCONSUMED[action] = -1;
 }
 
 int64_t INPUT_LASTDEVICE() { return INPUTSTATE.NAVLASTDEVICE; }

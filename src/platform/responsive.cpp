@@ -14,12 +14,12 @@ int64_t BACKEND_MINIMUMLOGICALWIDTH = 0, BACKEND_MINIMUMLOGICALHEIGHT = 0;
 int64_t BACKEND_KEYBOARDSHOWPENDING = 0;
 BACKENDKEYBOARDREQUESTPROC BACKEND_KEYBOARDREQUESTHANDLER = nullptr;
 
-static bool RESPONSIVEPLAUSIBLE(int64_t w, int64_t h) {
+static bool plausibleSize(int64_t w, int64_t h) {
   return w >= 2 && h >= 2 && w <= 8192 && h <= 8192 && w * h <= 8388608;
 }
 
 // The keyboard state as the host reports it; false when it reports nothing.
-static bool RESPONSIVEKEYBOARD(int64_t* state, int64_t* available, int64_t* top, int64_t* height) {
+static bool hostKeyboard(int64_t* state, int64_t* available, int64_t* top, int64_t* height) {
   *state = 0;
   *available = 0;
   *top = 0;
@@ -55,7 +55,7 @@ bool BACKEND_POLLRESPONSIVEDISPLAY() {
     w = sw;
     h = sh;
   }
-  if (!RESPONSIVEPLAUSIBLE(w, h)) return false;
+  if (!plausibleSize(w, h)) return false;
   // From here the page (the screen) is what the canvas is mapped onto.
   const double f = (dpi >= 72 && dpi <= 1920) ? static_cast<double>(dpi) / 96.0 : 1.0;
   int64_t lw = static_cast<int64_t>(std::floor(static_cast<double>(sw) / f));
@@ -92,7 +92,7 @@ bool BACKEND_SOFTKEYBOARDPENDING() { return BACKEND_HEADLESSACTIVE == 0 && BACKE
 bool BACKEND_SOFTKEYBOARDACTIVE() {
   if (BACKEND_HEADLESSACTIVE != 0) return false;
   int64_t state = 0, available = 0, top = 0, height = 0;
-  const bool info = RESPONSIVEKEYBOARD(&state, &available, &top, &height);
+  const bool info = hostKeyboard(&state, &available, &top, &height);
   // The request is answered either way: by a keyboard or by no information.
   if (!info || state != 0) BACKEND_KEYBOARDSHOWPENDING = 0;
   return info && state != 0;
@@ -101,7 +101,7 @@ bool BACKEND_SOFTKEYBOARDACTIVE() {
 bool BACKEND_SOFTKEYBOARDMAYOVERLAP() {
   if (BACKEND_HEADLESSACTIVE != 0) return false;
   int64_t state = 0, available = 0, top = 0, height = 0;
-  if (!RESPONSIVEKEYBOARD(&state, &available, &top, &height) || state == 0) return false;
+  if (!hostKeyboard(&state, &available, &top, &height) || state == 0) return false;
   if (state == -2) {
     const HOSTDRIVER* host = HOST_WINDOWHOST();
     return host->KEYBOARDMODE && host->KEYBOARDMODE() == 2;
@@ -112,7 +112,7 @@ bool BACKEND_SOFTKEYBOARDMAYOVERLAP() {
 int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP() {
   if (BACKEND_HEADLESSACTIVE != 0) return -1;
   int64_t state = 0, available = 0, top = 0, height = 0;
-  if (!RESPONSIVEKEYBOARD(&state, &available, &top, &height) || state == 0) return -1;
+  if (!hostKeyboard(&state, &available, &top, &height) || state == 0) return -1;
   if (top < 0 || height < 0 || (height == 0 && state != -1)) return -1;
   int64_t sh = 0;
   PAGE_INFO(nullptr, &sh, nullptr);
@@ -151,7 +151,7 @@ bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& m) {
     m.KEYBOARDSTATE = state;
     m.KEYBOARDAVAILABLE = available;
   }
-  if (!RESPONSIVEPLAUSIBLE(m.WIDTH, m.HEIGHT)) return false;
+  if (!plausibleSize(m.WIDTH, m.HEIGHT)) return false;
   if (m.DPI < 1) m.DPI = 96;
   return true;
 }

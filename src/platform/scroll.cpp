@@ -13,7 +13,7 @@ __extension__ typedef __int128 WIDEINT;
 int64_t limit(int64_t v, int64_t maximum) { return v < 0 ? 0 : (v > maximum ? maximum : v); }
 
 // Returns whether the gesture was dragging, for the procedures that end it.
-int64_t endgesture(VERTICALSCROLLGESTURE* g) {
+int64_t endGesture(VERTICALSCROLLGESTURE* g) {
   const int64_t was = g->DRAGGING ? -1 : 0;
   INPUT_RESETVERTICALSCROLLGESTURE(g);
   return was;
@@ -34,7 +34,7 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
                                           int64_t* scrolloffset, int64_t maximumoffset, int64_t startthreshold) {
   if (g == nullptr || scrolloffset == nullptr) return 0;
   const int64_t maximum = maximumoffset < 0 ? 0 : maximumoffset;
-  if (width <= 0 || height <= 0 || maximum == 0) return endgesture(g);
+  if (width <= 0 || height <= 0 || maximum == 0) return endGesture(g);
 
   if (g->ACTIVE) {
     int64_t current = 0;
@@ -48,14 +48,14 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
         }
       }
       if (found < 0) {
-        const int64_t was = endgesture(g);
+        const int64_t was = endGesture(g);
         // Another finger must not pick up the scroll mid-way: wait until all lift.
         if (count > 0) g->WAITFORRELEASE = -1;
         return was;
       }
       current = INPUT_TOUCHY(found);
     } else if (g->DEVICE == 1) {
-      if ((INPUT_MOUSEBUTTONS() & 1) == 0) return endgesture(g);
+      if ((INPUT_MOUSEBUTTONS() & 1) == 0) return endGesture(g);
       current = INPUT_MOUSEY();
     } else {
       INPUT_RESETVERTICALSCROLLGESTURE(g);

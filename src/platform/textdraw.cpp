@@ -15,15 +15,15 @@
 #include "platform/text.h"
 #include "platform/textinternal.h"
 
-static int64_t TEXTSCALE() { return ZIBGUI_NAV_TEXT_SCALE > 1 ? ZIBGUI_NAV_TEXT_SCALE : 1; }
+static int64_t textScale() { return ZIBGUI_NAV_TEXT_SCALE > 1 ? ZIBGUI_NAV_TEXT_SCALE : 1; }
 
-int64_t BACKEND_GETTEXTWIDTH(std::string_view text) { return BACKEND_GETTEXTWIDTHFONT(text, 0) * TEXTSCALE(); }
+int64_t BACKEND_GETTEXTWIDTH(std::string_view text) { return BACKEND_GETTEXTWIDTHFONT(text, 0) * textScale(); }
 
 // The widgets size rows by 14 for the default face (not its 12-pixel "M"),
 // so that a line keeps room for accents and descenders.
 int64_t BACKEND_GETTEXTHEIGHT() {
   const int64_t base = BACKEND_HASFONTPACK(0) ? BACKEND_FONTPACKS[0].LINEHEIGHT : 14;
-  return base * TEXTSCALE();
+  return base * textScale();
 }
 
 int64_t BACKEND_GETTEXTHEIGHTFONTPERCENT(int64_t font, int64_t percent) {
@@ -43,7 +43,7 @@ bool BACKEND_FONTSPANVISIBLE(int64_t x, int64_t y, int64_t w, int64_t h) {
          BACKEND_CLIPY2[top] >= y;
 }
 
-static bool PENINRANGE(int64_t x, int64_t y) {
+static bool penInRange(int64_t x, int64_t y) {
   return x > -TEXT_FARTHESTPEN && x < TEXT_FARTHESTPEN && y > -TEXT_FARTHESTPEN && y < TEXT_FARTHESTPEN;
 }
 
@@ -99,7 +99,7 @@ void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::st
   if (sy < 1) sy = 1;
   // Beyond the largest canvas side one glyph pixel covers any canvas; the
   // bound keeps every product of scale and position inside 64 bits.
-  if (sx > TEXT_LARGESTSCALE || sy > TEXT_LARGESTSCALE || !PENINRANGE(x, y)) return;
+  if (sx > TEXT_LARGESTSCALE || sy > TEXT_LARGESTSCALE || !penInRange(x, y)) return;
   if (BACKEND_DRAWTEXTGFX3(x, y, colour, text, font, sx, sy, alpha)) return;
   TEXT_WALK(text, font, x, sx, 1, [&](int64_t cp, const FONTCHARDATA*, int64_t, int64_t dx, int64_t, int64_t, int64_t) {
     DRAWCHARSCALEDFONT(dx, y, cp, colour, font, sx, sy, alpha);
@@ -109,11 +109,11 @@ void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::st
 
 void BACKEND_PRINTFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                             int64_t alpha) {
-  if (TEXTSCALE() > 1) {
-    BACKEND_PRINTSCALEDFONTALPHA(x, y, colour, text, font, TEXTSCALE(), TEXTSCALE(), alpha);
+  if (textScale() > 1) {
+    BACKEND_PRINTSCALEDFONTALPHA(x, y, colour, text, font, textScale(), textScale(), alpha);
     return;
   }
-  if (!PENINRANGE(x, y)) return;
+  if (!penInRange(x, y)) return;
   if (BACKEND_DRAWTEXTGFX3(x, y, colour, text, font, 1, 1, alpha)) return;
   const int64_t depth = BACKEND_FONTSPANDEPTH();
   TEXT_WALK(text, font, x, 1, 1, [&](int64_t cp, const FONTCHARDATA*, int64_t, int64_t dx, int64_t, int64_t, int64_t) {
@@ -144,7 +144,7 @@ void BACKEND_PRINTALIGNEDSCALEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t b
                                      int64_t sy, int64_t alpha) {
   if (sx < 1) sx = 1;
   if (sy < 1) sy = 1;
-  if (alpha < 1 || sx > TEXT_LARGESTSCALE || sy > TEXT_LARGESTSCALE || !PENINRANGE(x, y) || !PENINRANGE(bw, bh))
+  if (alpha < 1 || sx > TEXT_LARGESTSCALE || sy > TEXT_LARGESTSCALE || !penInRange(x, y) || !penInRange(bw, bh))
     return;
   const int64_t tw = BACKEND_GETTEXTWIDTHSCALEDFONT(text, font, sx);
   const int64_t th = BACKEND_GETTEXTHEIGHTSCALEDFONT(font, sy);
@@ -159,7 +159,7 @@ void BACKEND_PRINTALIGNEDSCALED(int64_t x, int64_t y, int64_t bw, int64_t bh, ui
 
 void BACKEND_PRINTALIGNEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
                                int64_t font, int64_t ha, int64_t va, int64_t alpha) {
-  BACKEND_PRINTALIGNEDSCALEDALPHA(x, y, bw, bh, colour, text, font, ha, va, TEXTSCALE(), TEXTSCALE(), alpha);
+  BACKEND_PRINTALIGNEDSCALEDALPHA(x, y, bw, bh, colour, text, font, ha, va, textScale(), textScale(), alpha);
 }
 
 void BACKEND_PRINTALIGNED(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,

@@ -10,7 +10,7 @@ int64_t BACKEND_INVALIDUTF8(int64_t* pos) {
   return '?';
 }
 
-static bool CONTINUATION(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+static bool isContinuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
 
 int64_t BACKEND_READUTF8CODEPOINT(std::string_view text, int64_t* pos) {
   const int64_t n = static_cast<int64_t>(text.size());
@@ -23,18 +23,18 @@ int64_t BACKEND_READUTF8CODEPOINT(std::string_view text, int64_t* pos) {
     return b0;
   }
   if (b0 >= 0xC2 && b0 <= 0xDF) {
-    if (p + 1 < n && CONTINUATION(at(p + 1))) {
+    if (p + 1 < n && isContinuation(at(p + 1))) {
       *pos = p + 2;
       return ((b0 & 0x1F) << 6) | (at(p + 1) & 0x3F);
     }
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    if (p + 2 < n && CONTINUATION(at(p + 1)) && CONTINUATION(at(p + 2)) && !(b0 == 0xE0 && at(p + 1) < 0xA0) &&
+    if (p + 2 < n && isContinuation(at(p + 1)) && isContinuation(at(p + 2)) && !(b0 == 0xE0 && at(p + 1) < 0xA0) &&
         !(b0 == 0xED && at(p + 1) >= 0xA0)) {
       *pos = p + 3;
       return ((b0 & 0x0F) << 12) | ((at(p + 1) & 0x3F) << 6) | (at(p + 2) & 0x3F);
     }
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    if (p + 3 < n && CONTINUATION(at(p + 1)) && CONTINUATION(at(p + 2)) && CONTINUATION(at(p + 3)) &&
+    if (p + 3 < n && isContinuation(at(p + 1)) && isContinuation(at(p + 2)) && isContinuation(at(p + 3)) &&
         !(b0 == 0xF0 && at(p + 1) < 0x90) && !(b0 == 0xF4 && at(p + 1) >= 0x90)) {
       *pos = p + 4;
       return (static_cast<int64_t>(b0 & 0x07) << 18) | ((at(p + 1) & 0x3F) << 12) | ((at(p + 2) & 0x3F) << 6) |
@@ -99,17 +99,17 @@ int64_t BACKEND_GETTEXTHEIGHTSCALED(int64_t scale) { return BACKEND_GETTEXTHEIGH
 
 // Centring truncates toward zero: a text 5 pixels wider than its box starts 2
 // pixels left of the box, not 3.
-static int64_t ALIGNED(int64_t start, int64_t extent, int64_t size, int64_t align) {
+static int64_t alignedStart(int64_t start, int64_t extent, int64_t size, int64_t align) {
   if (align == 1) return start + (extent - size) / 2;
   if (align == 2) return start + extent - size;
   return start;
 }
 
 int64_t BACKEND_ALIGNEDX(int64_t start, int64_t extent, int64_t size, int64_t align) {
-  return ALIGNED(start, extent, size, align);
+  return alignedStart(start, extent, size, align);
 }
 int64_t BACKEND_ALIGNEDY(int64_t start, int64_t extent, int64_t size, int64_t align) {
-  return ALIGNED(start, extent, size, align);
+  return alignedStart(start, extent, size, align);
 }
 
 int64_t BACKEND_SCALEFONTOFFSETPERCENT(int64_t offset, int64_t percent) {

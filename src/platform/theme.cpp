@@ -34,7 +34,7 @@ static void THEME_RESETCLASSICCOLORS() {
 }
 
 // The flat, menu and title colours a preset derives from its base colours.
-static void THEMEDERIVESURFACES(THEMECOLORS& t) {
+static void deriveSurfaces(THEMECOLORS& t) {
   t.FLATFACE = t.WINDOW;
   t.MENUFACE = t.FACE;
   t.MENUTEXT = t.TEXT;
@@ -46,7 +46,9 @@ static void THEMEDERIVESURFACES(THEMECOLORS& t) {
   t.TITLETEXT = t.TEXT;
 }
 
-static void THEMEAPPLYPRESET(int64_t mode) {
+// Writes the preset of one mode (0 normal, 1 dark, 2 black) into the current
+// theme; the three named presets below are its only callers.
+static void applyPreset(int64_t mode) {
   const THEMEPRESET& p = THEME_PRESETS[mode];
   THEMECOLORS& t = CURRENT_THEME;
   t.MODE = mode;
@@ -59,12 +61,16 @@ static void THEMEAPPLYPRESET(int64_t mode) {
   t.BORDER = p.BORDER;
   for (int64_t i = 0; i < THEME_SYNTAXCLASSES; ++i) t.SYNTAX[i] = p.SYNTAX[i];
   THEME_RESETCLASSICCOLORS();
-  THEMEDERIVESURFACES(t);
+  deriveSurfaces(t);
   t.PANEL = t.FACE;
   t.EMPHASIS = t.HIGHLIGHT;
   t.TAG = 0;
   t.STYLE = 0;
 }
+
+static void THEME_APPLYNORMAL() { applyPreset(0); }
+static void THEME_APPLYDARK() { applyPreset(1); }
+static void THEME_APPLYBLACK() { applyPreset(2); }
 
 void THEME_INITCLASSIC() {
   THEME_CLASSIC_SHADOW = 0;
@@ -72,7 +78,11 @@ void THEME_INITCLASSIC() {
   THEME_SETMODE(0);
 }
 
-void THEME_SETMODE(int64_t mode) { THEMEAPPLYPRESET(mode == 1 || mode == 2 ? mode : 0); }
+void THEME_SETMODE(int64_t mode) {
+  if (mode == 1) THEME_APPLYDARK();
+  else if (mode == 2) THEME_APPLYBLACK();
+  else THEME_APPLYNORMAL();
+}
 
 int64_t THEME_GETMODE() { return CURRENT_THEME.MODE >= 0 && CURRENT_THEME.MODE <= 2 ? CURRENT_THEME.MODE : 0; }
 
@@ -84,7 +94,7 @@ void THEME_SETCURRENT(const THEMECOLORS& theme) {
   THEME_RESETCLASSICCOLORS();
   // A record naming only its base colours gets the classic surfaces; one that
   // names any of them is taken as the caller made it.
-  if (t.FLATFACE == 0 && t.MENUFACE == 0 && t.TITLEFACE == 0) THEMEDERIVESURFACES(t);
+  if (t.FLATFACE == 0 && t.MENUFACE == 0 && t.TITLEFACE == 0) deriveSurfaces(t);
 }
 
 void THEME_GETCURRENT(THEMECOLORS& theme) { theme = CURRENT_THEME; }

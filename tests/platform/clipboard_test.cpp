@@ -1,25 +1,32 @@
-// The clipboard: host and local copy, the 2 MiB bound and the NUL cut. SDL's
-// video runs under its dummy driver, which keeps a clipboard of its own.
+// The clipboard: host and local copy, the 2 MiB bound and the NUL cut. The
+// SDL host's window opens under the dummy video driver, whose video keeps a
+// clipboard of its own; closing the window takes the host clipboard away.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include <cstdlib>
 
 #include "platform/clipboard.h"
+#include "platform/host.h"
 
 namespace {
+
+void openHostWindow() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(HOST_SDL.OPEN(64, 48, 0));
+}
 
 class Clipboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    openHostWindow();
     CLIPBOARD_SETHOSTENABLED(-1);
     CLIPBOARD_CLEARLOCAL();
   }
   void TearDown() override {
     CLIPBOARD_SETHOSTENABLED(-1);
     CLIPBOARD_CLEARLOCAL();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    HOST_SDL.CLOSE();
+    unsetenv("SDL_VIDEODRIVER");
   }
 };
 
@@ -54,14 +61,14 @@ TEST_F(Clipboard, TheHostTextEndsAtItsFirstNul) {
 }
 
 TEST_F(Clipboard, WithoutAHostClipboardTheLocalCopyCarries) {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  HOST_SDL.CLOSE();
   EXPECT_EQ(CLIPBOARD_WINDOWSOPEN(), 0);
   EXPECT_EQ(CLIPBOARD_WINDOWSSETTEXT("x"), 0);
   CLIPBOARD_SETTEXT("kept");
   EXPECT_EQ(CLIPBOARD_GETTEXT(), "");  // the host is on but has nothing
   CLIPBOARD_SETHOSTENABLED(0);
   EXPECT_EQ(CLIPBOARD_GETTEXT(), "kept");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  openHostWindow();
 }
 
 TEST_F(Clipboard, AsynchronousReadIsAlwaysReady) {

@@ -352,13 +352,23 @@ TEST_F(Display, IndexedPagesArePresentedThroughThePalette) {
   const uint32_t* shown = HEADLESS_PRESENTEDPIXELS(&w, &h);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown[0], 0xFFFF0000u);
-  int64_t r = 0, g = 0, b = 0;
-  BACKEND_GET16COLORPALETTEENTRY(6, &r, &g, &b);
-  EXPECT_EQ(r, 170);
-  EXPECT_EQ(g, 85);
-  EXPECT_EQ(b, 0);
-  BACKEND_GET16COLORPALETTEENTRY(99, &r, &g, &b);
-  EXPECT_EQ(r + g + b, 765);
+  // The 16-colour palette entry by entry; indices outside it read white.
+  struct Case { int64_t index, red, green, blue; };
+  const Case cases[] = {
+      {0, 0, 0, 0},       {1, 0, 0, 170},     {2, 0, 170, 0},      {3, 0, 170, 170},
+      {4, 170, 0, 0},     {5, 170, 0, 170},   {6, 170, 85, 0},     {7, 170, 170, 170},
+      {8, 85, 85, 85},    {9, 85, 85, 255},   {10, 85, 255, 85},   {11, 85, 255, 255},
+      {12, 255, 85, 85},  {13, 255, 85, 255}, {14, 255, 255, 85},  {15, 255, 255, 255},
+      {-1, 255, 255, 255}, {99, 255, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    int64_t r = -1, g = -1, b = -1;
+    BACKEND_GET16COLORPALETTEENTRY(c.index, &r, &g, &b);
+    EXPECT_EQ(r, c.red);
+    EXPECT_EQ(g, c.green);
+    EXPECT_EQ(b, c.blue);
+  }
 }
 
 TEST_F(Display, PagesFollowAResizedWindow) {

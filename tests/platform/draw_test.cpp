@@ -333,6 +333,25 @@ TEST_F(Draw, ClipEdgeCases) {
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
   BACKEND_RESETCLIP();
+  // A clip one row high keeps exactly that row, the bottom one here.
+  BACKEND_CLEAR(0u);
+  BACKEND_SETCLIP(0, 719, 1280, 1);
+  BACKEND_CLEAR(INK);
+  EXPECT_EQ(COUNT(INK), 1280);
+  EXPECT_EQ(PIXEL(0, 719), INK);
+  EXPECT_EQ(PIXEL(1279, 719), INK);
+  EXPECT_EQ(PIXEL(0, 718), 0u);
+  BACKEND_RESETCLIP();
+  // Without a clip the rightmost column and the bottom row are drawn, and
+  // one pixel beyond them is not.
+  BACKEND_CLEAR(0u);
+  BACKEND_PSET(1279, 0, INK);
+  BACKEND_PSET(0, 719, INK);
+  BACKEND_PSET(1280, 0, INK);
+  BACKEND_PSET(0, 720, INK);
+  EXPECT_EQ(COUNT(INK), 2);
+  EXPECT_EQ(PIXEL(1279, 0), INK);
+  EXPECT_EQ(PIXEL(0, 719), INK);
   // Drawing honours the clip in physical pixels at 2x.
   BACKEND_EXIT();
   OPENVIEW(1280, 720, 2560, 1440);

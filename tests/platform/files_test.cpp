@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -32,22 +32,17 @@ int64_t collect(const std::string& name, int64_t attributes, int64_t user) {
   return (l->stopafter >= 0 && static_cast<int64_t>(l->names.size()) >= l->stopafter) ? 1 : 0;
 }
 
-class Files : public ::testing::Test {
+// The test's own scratch folder holds two files and one folder.
+class Files : public ScratchTest {
  protected:
   std::string root;
   void SetUp() override {
-    char pattern[] = "/tmp/vardane-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    root = scratchDir.string();
     ASSERT_EQ(mkdir((root + "/sub").c_str(), 0700), 0);
     std::ofstream(root + "/a.txt") << "hello";
     std::ofstream(root + "/b.bin") << std::string(1000, 'b');
-  }
-  void TearDown() override {
-    unlink((root + "/a.txt").c_str());
-    unlink((root + "/b.bin").c_str());
-    rmdir((root + "/sub").c_str());
-    rmdir(root.c_str());
   }
   int64_t list(const std::string& path, int64_t kinds, LISTING* l) {
     return SYSTEM_ENUMERATEDIRECTORY(path, kinds, collect, reinterpret_cast<int64_t>(l));
@@ -129,29 +124,55 @@ TEST_F(Files, PathTests) {
 }
 
 TEST_F(Files, DetailsGiveSizeAndADaySerial) {
-  // 1970-01-01 00:00 is serial 25,569; noon of 2 January 1970 is 25,570.5.
+  // The serial counts days from 30 December 1899 in local time: 1970-01-01
+  // 00:00 is 25,569. Each row sets the file's time and the time zone.
+  struct Case {
+    const char* what;
+    const char* zone;
+    int64_t unixtime, day, seconds;
+  };
+  const Case cases[] = {
+      {"noon of 2 January 1970", "UTC0", 129600, 25570, 43200},
+      {"the evening before 1970", "UTC0", -64800, 25568, 21600},
+      {"the day after 29 February 2000", "UTC0", 951868800, 36586, 0},
+      {"29 February 2024, 18:00", "UTC0", 1709229600, 45351, 64800},
+      {"two hours east of UTC turns 23:00 into the next day", "EET-2", 1709247600, 45352, 3600},
+      {"past the 32-bit second count", "UTC0", 2147487240, 50424, 15240},
+      {"2100 is no leap year", "UTC0", 4107542400, 73110, 0},
+  };
   const char* oldtz = std::getenv("TZ");
   const std::string saved = oldtz != nullptr ? oldtz : "";
-  setenv("TZ", "UTC0", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("TZ", c.zone, 1);
+    tzset();
+    const timeval times[2] = {{static_cast<time_t>(c.unixtime), 0}, {static_cast<time_t>(c.unixtime), 0}};
+    ASSERT_EQ(utimes((root + "/b.bin").c_str(), times), 0);
+    int64_t size = 0;
+    double date = 0.0;
+    SYSTEM_GETFILEDETAILS(root + "/b.bin", &size, &date);
+    EXPECT_EQ(size, 1000);
+    EXPECT_DOUBLE_EQ(date, static_cast<double>(c.day) + static_cast<double>(c.seconds) / 86400.0);
+  }
+  if (oldtz != nullptr) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
   tzset();
-  const timeval times[2] = {{86400 + 43200, 0}, {86400 + 43200, 0}};
-  ASSERT_EQ(utimes((root + "/b.bin").c_str(), times), 0);
+}
+
+TEST_F(Files, DetailsOfWhatCannotBeReadAreEmpty) {
   int64_t size = 0;
-  double date = 0.0;
-  SYSTEM_GETFILEDETAILS(root + "/b.bin", &size, &date);
-  EXPECT_EQ(size, 1000);
-  EXPECT_DOUBLE_EQ(date, 25570.5);
+  double date = 1.0;
   SYSTEM_GETFILEDETAILS(root + "/missing", &size, &date);
   EXPECT_EQ(size, -1);
   EXPECT_EQ(date, 0.0);
   size = 5;
   SYSTEM_GETFILEDETAILS("", &size, &date);
   EXPECT_EQ(size, -1);
+  size = 5;
   SYSTEM_GETFILEDETAILS(withnul(root + "/b.bin", ""), &size, &date);
   EXPECT_EQ(size, -1);
-  if (oldtz != nullptr) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
-  tzset();
+  SYSTEM_GETFILEDETAILS(root + "/sub", &size, &date);
+  EXPECT_EQ(size, 0);  // a folder has no size of its own
 }
 
 TEST(SystemPathQuery, CopiesWhole) {

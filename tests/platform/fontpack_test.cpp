@@ -5,24 +5,25 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "platform/fontpackbuilder.h"
 #include "platform/text.h"
+#include "support/scratch.h"
 
 namespace {
 
-struct FontPacks : ::testing::Test {
+struct FontPacks : ScratchTest {
   void SetUp() override {
+    ScratchTest::SetUp();
     FONT_INIT_POINTERS();
     BACKEND_CLEARFONTPACKS();
   }
   void TearDown() override {
     BACKEND_CLEARFONTPACKS();
-    if (!path.empty()) std::remove(path.c_str());
+    ScratchTest::TearDown();
   }
   std::string WRITE(const std::vector<uint8_t>& bytes) {
-    path = ::testing::TempDir() + "vardane_fontpack_" + std::to_string(::getpid()) + ".zgf";
+    path = scratchPath("pack.zgf");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

@@ -151,6 +151,7 @@ TEST_F(Faces, FallbacksAndBearings) {
       {"C1 control is the missing glyph, on font 2's baseline", 2, 0x85, question, 7, 0, 2},
       {"CJK is the missing glyph", 4, 0x4E2D, question, 7, 0, 0},
       {"tab has no glyph", 0, 9, nullptr, 0, 0, 0},
+      {"codepoint 31, the last control below space, has no glyph", 1, 31, nullptr, 0, 0, 0},
       {"DEL has no glyph", 3, 127, nullptr, 0, 0, 0},
       {"font 9 draws like font 0", 9, 'A', FONT_CHARS['A' - 32], 8, 0, 0},
       {"font -4 draws like font 0", -4, 'W', FONT_CHARS['W' - 32], 12, 0, 0},

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <set>
 
 #include "display_fixture.h"
 #include "platform/input.h"
@@ -133,28 +132,58 @@ TEST_F(SdlInput, RightCtrlIsCtrl) {
 }
 
 TEST_F(SdlInput, TheScanCodeTableIsWholeAndConsistent) {
-  std::set<int64_t> codes;
   int64_t mapped = 0;
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
     const int64_t c = INPUT_SETONECODEOFSDLSCANCODE(sc);
     EXPECT_GE(c, -1);
     EXPECT_LE(c, 255);
-    if (c >= 0) {
-      ++mapped;
-      codes.insert(c);
-    }
+    if (c >= 0) ++mapped;
   }
   EXPECT_GE(mapped, 100);
-  // Every code the program names by number has a key.
-  for (int64_t c : {1, 14, 15, 17, 28, 29, 30, 31, 32, 42, 54, 56, 57, 71, 72, 73, 75, 77, 79, 80, 81, 83}) {
-    EXPECT_TRUE(codes.count(c)) << c;
-  }
   EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(-1), -1);
   EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(SDL_NUM_SCANCODES), -1);
-  EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(SDL_SCANCODE_Q), 16);
-  EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(SDL_SCANCODE_M), 50);
-  EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(SDL_SCANCODE_SPACE), 57);
-  EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(SDL_SCANCODE_RSHIFT), 54);
+}
+
+// Every key the game's screens, text box and navigation read, with its set-1
+// code; a slip in any entry of the adapter's table shows here by name.
+TEST_F(SdlInput, EveryKeyTheGameReadsHasItsSetOneCode) {
+  struct Case {
+    const char* what;
+    SDL_Scancode sc;
+    int64_t code;
+  };
+  const Case cases[] = {
+      {"Up", SDL_SCANCODE_UP, 72},           {"Down", SDL_SCANCODE_DOWN, 80},
+      {"Left", SDL_SCANCODE_LEFT, 75},       {"Right", SDL_SCANCODE_RIGHT, 77},
+      {"Enter", SDL_SCANCODE_RETURN, 28},    {"keypad Enter", SDL_SCANCODE_KP_ENTER, 28},
+      {"Escape", SDL_SCANCODE_ESCAPE, 1},    {"Tab", SDL_SCANCODE_TAB, 15},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, 14}, {"Delete", SDL_SCANCODE_DELETE, 83},
+      {"Insert", SDL_SCANCODE_INSERT, 82},   {"Home", SDL_SCANCODE_HOME, 71},
+      {"End", SDL_SCANCODE_END, 79},         {"Page Up", SDL_SCANCODE_PAGEUP, 73},
+      {"Page Down", SDL_SCANCODE_PAGEDOWN, 81}, {"Space", SDL_SCANCODE_SPACE, 57},
+      {"F1", SDL_SCANCODE_F1, 59},   {"F2", SDL_SCANCODE_F2, 60},   {"F3", SDL_SCANCODE_F3, 61},
+      {"F4", SDL_SCANCODE_F4, 62},   {"F5", SDL_SCANCODE_F5, 63},   {"F6", SDL_SCANCODE_F6, 64},
+      {"F7", SDL_SCANCODE_F7, 65},   {"F8", SDL_SCANCODE_F8, 66},   {"F9", SDL_SCANCODE_F9, 67},
+      {"F10", SDL_SCANCODE_F10, 68}, {"F11", SDL_SCANCODE_F11, 87}, {"F12", SDL_SCANCODE_F12, 88},
+      {"A", SDL_SCANCODE_A, 30}, {"B", SDL_SCANCODE_B, 48}, {"C", SDL_SCANCODE_C, 46}, {"D", SDL_SCANCODE_D, 32},
+      {"E", SDL_SCANCODE_E, 18}, {"F", SDL_SCANCODE_F, 33}, {"G", SDL_SCANCODE_G, 34}, {"H", SDL_SCANCODE_H, 35},
+      {"I", SDL_SCANCODE_I, 23}, {"J", SDL_SCANCODE_J, 36}, {"K", SDL_SCANCODE_K, 37}, {"L", SDL_SCANCODE_L, 38},
+      {"M", SDL_SCANCODE_M, 50}, {"N", SDL_SCANCODE_N, 49}, {"O", SDL_SCANCODE_O, 24}, {"P", SDL_SCANCODE_P, 25},
+      {"Q", SDL_SCANCODE_Q, 16}, {"R", SDL_SCANCODE_R, 19}, {"S", SDL_SCANCODE_S, 31}, {"T", SDL_SCANCODE_T, 20},
+      {"U", SDL_SCANCODE_U, 22}, {"V", SDL_SCANCODE_V, 47}, {"W", SDL_SCANCODE_W, 17}, {"X", SDL_SCANCODE_X, 45},
+      {"Y", SDL_SCANCODE_Y, 21}, {"Z", SDL_SCANCODE_Z, 44},
+      {"1", SDL_SCANCODE_1, 2}, {"2", SDL_SCANCODE_2, 3}, {"3", SDL_SCANCODE_3, 4}, {"4", SDL_SCANCODE_4, 5},
+      {"5", SDL_SCANCODE_5, 6}, {"6", SDL_SCANCODE_6, 7}, {"7", SDL_SCANCODE_7, 8}, {"8", SDL_SCANCODE_8, 9},
+      {"9", SDL_SCANCODE_9, 10}, {"0", SDL_SCANCODE_0, 11},
+      {"left Ctrl", SDL_SCANCODE_LCTRL, 29},   {"right Ctrl", SDL_SCANCODE_RCTRL, 29},
+      {"left Shift", SDL_SCANCODE_LSHIFT, 42}, {"right Shift", SDL_SCANCODE_RSHIFT, 54},
+      {"left Alt", SDL_SCANCODE_LALT, 56},     {"right Alt", SDL_SCANCODE_RALT, 56},
+      {"no set-1 key", SDL_SCANCODE_MUTE, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(INPUT_SETONECODEOFSDLSCANCODE(c.sc), c.code);
+  }
 }
 
 TEST_F(SdlInput, PointerMotionButtonsAndDoubleClick) {

@@ -34,6 +34,11 @@ TEST_F(ScrollGesture, MouseDragFollowsThePointerPastTheThreshold) {
       {"far down pins at 0", 900, 1, -1, 0, -1},
       {"release ends the drag once", 900, 0, -1, 0, 0},
       {"and nothing more", 900, 0, 0, 0, 0},
+      {"a new press inside starts again", 150, 1, 0, 0, 0},
+      {"5 px up is below the threshold", 145, 1, 0, 0, 0},
+      {"6 px up scrolls toward the maximum", 144, 1, -1, 6, -1},
+      {"further up follows the pointer", 100, 1, -1, 50, -1},
+      {"release after the upward drag", 100, 0, -1, 50, 0},
   };
   AREA a;
   for (const Step& s : steps) {

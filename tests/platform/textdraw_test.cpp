@@ -366,6 +366,22 @@ TEST_F(TextDraw, PercentText) {
   EXPECT_EQ(COUNT(WHITE), 2 * 11 * 18);
   INK(&x1, &y1, &x2, &y2);
   EXPECT_EQ(x2, 10 + 11 + 10);
+  // A glyph 255 pixels wide, the widest a glyph record holds, is measured
+  // and drawn whole, its last column included.
+  {
+    std::vector<uint8_t> wide(255, 255);
+    const FONTCHARDATA g{255, 1, wide.data()};
+    const FONTCHARDATA* table[95] = {};
+    table['A' - 32] = &g;
+    BACKEND_SETCUSTOMFONT(table);
+    EXPECT_EQ(BACKEND_GETTEXTWIDTHFONT("AA", 5), 510);
+    BACKEND_CLEAR(BLACK);
+    BACKEND_PRINTFONTPERCENT(10, 10, WHITE, "A", 5, 100);
+    EXPECT_EQ(COUNT(WHITE), 255);
+    EXPECT_EQ(PIXEL(264, 10), WHITE);
+    EXPECT_EQ(PIXEL(265, 10), BLACK);
+    BACKEND_SETCUSTOMFONT(s.table);
+  }
   // Percent 10 draws at 25: 7 x 12 becomes 2 x 3.
   BACKEND_CLEAR(BLACK);
   BACKEND_PRINTFONTPERCENT(10, 10, WHITE, "A", 5, 10);
@@ -380,6 +396,13 @@ TEST_F(TextDraw, PercentText) {
   EXPECT_EQ(PIXEL(11, 10), BLACK);
   EXPECT_EQ(PIXEL(12, 10), WHITE);  // 30 % of column 0 and 70 % of column 1, both full
   EXPECT_EQ(PIXEL(10, 21), WHITE);  // the bottom row is unshifted
+  // The default-face italic printer is the same as naming face 0.
+  BACKEND_SETCUSTOMFONT(nullptr);
+  EXPECT_TRUE(SAMEPAGE(BLACK, [] { BACKEND_PRINTITALICPERCENT(10, 10, WHITE, "Hg", 150); },
+                       [] { BACKEND_PRINTITALICFONTPERCENT(10, 10, WHITE, "Hg", 0, 150); }));
+  EXPECT_FALSE(SAMEPAGE(BLACK, [] { BACKEND_PRINTITALICPERCENT(10, 10, WHITE, "Hg", 150); },
+                        [] { BACKEND_PRINTFONTPERCENT(10, 10, WHITE, "Hg", 0, 150); }));
+  BACKEND_SETCUSTOMFONT(s.table);
   // A glyph one pixel wide stays upright.
   BACKEND_CLEAR(BLACK);
   BACKEND_PRINTITALICFONTPERCENT(10, 10, WHITE, "D", 5, 100);

@@ -4,8 +4,9 @@
 
 #include "platform/theme.h"
 
-// The preset columns as the design lists them, typed once more here so that
-// a slip in either copy shows.
+// The three theme presets (normal, dark, black): their base colours and their
+// fourteen syntax colours, typed once more here so that a slip in either copy
+// shows.
 struct PRESETROW { uint32_t face, shadow, window, text, hitext, highlight, border; uint32_t syntax[14]; };
 static const PRESETROW EXPECTED[3] = {
     {0xFFD4D0C8, 0xFF808080, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF0054E3, 0xFF000000,

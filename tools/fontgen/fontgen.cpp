@@ -1,6 +1,7 @@
 // fontgen: renders the built-in bitmap faces, the shared Latin-1 table and the
-// 8x8 byte font into constant C++ data (src/platform/facedata_*.cpp), so that
-// building the game needs no FreeType and the golden-pixel tests stay stable.
+// 8x8 byte font into constant C++ data (src/platform/facedata/facedata_*.cpp),
+// so that building the game needs no FreeType and the golden-pixel tests stay
+// stable.
 //
 // Sources (all packaged by Debian):
 //   faces 0..2 and the Latin-1 table  Liberation Sans 2 regular / bold  (fonts-liberation2, SIL OFL 1.1)

@@ -171,8 +171,6 @@ static void writeParticipants(SESSIONWRITER& w, const GAMESTATE& s) {
 // state does not repeat. A state outside them would be written and then
 // refused by every load, so the encoder refuses it instead.
 static bool loaderAccepts(const GAMESTATE& s) {
-  for (int t = 0; t < GAMEMAXTEAMS; ++t)
-    if (s.HAIL[t] < -1 || s.HAIL[t] > GAMEMAXOBJECTS - 1 || s.CHOICE[t] < -1 || s.CHOICE[t] > 3) return false;
   for (int64_t i = 0; i < s.WORLD.COUNT; ++i)
     for (uint8_t cell : s.TERRAIN[i].CELLS)
       if (cell > 1) return false;

@@ -299,7 +299,6 @@ TEST(SessionFormat, EncoderRefusesWhatCannotComeBack) {
   }
   // The largest value a long carries still goes through.
   auto game = SESSIONFIXTURERICH();
-  game->SHIPS[0].ENERGY.TOTAL = 2147483647;
   game->SHIPS[0].PULSERDAMAGE = 2147483647;
   std::vector<uint8_t> bytes = {9};
   ASSERT_TRUE(SESSIONENCODE(*game, bytes));

@@ -47,6 +47,13 @@ int64_t maskingBank(GAMESTATE& g) {
   pool.BANKS[pool.BANKCOUNT] = ENERGYBANK{1, 0, 0};
   return pool.BANKCOUNT++;
 }
+// Kestrel's warp at one energy per speed step, with `energy` allocated to it.
+void warpAllocation(GAMESTATE& g, int64_t energy) {
+  CLONESHIP& k = kestrel(g);
+  k.WARPCOST = 1;
+  k.ENERGY.BANKS[k.WARPBANK] = ENERGYBANK{1, energy, 0};
+  k.ENERGY.TOTAL += energy;
+}
 // Phase 1 with Rook (ship 1) acting at its own record.
 void operationsWithRookActing(GAMESTATE& g) {
   g.PHASE = 1;
@@ -262,18 +269,8 @@ TEST(SessionValidation, ShipsTheTurnCycleCanPlay) {
       {"damage control on the warp bank", [](GAMESTATE& g) { kestrel(g).DAMCONBANK = kestrel(g).WARPBANK; }, false},
       {"no pulser bank at all", [](GAMESTATE& g) { kestrel(g).PULSERBANK = -1; }, true},
       {"a warp bank without a warp cost", [](GAMESTATE& g) { kestrel(g).WARPCOST = 0; }, false},
-      {"warp allocation worth speed 10", [](GAMESTATE& g) {
-         CLONESHIP& k = kestrel(g);
-         k.WARPCOST = 1;
-         k.ENERGY.BANKS[k.WARPBANK] = ENERGYBANK{1, 10, 0};
-         k.ENERGY.TOTAL += 10;
-       }, true},
-      {"warp allocation worth speed 11", [](GAMESTATE& g) {
-         CLONESHIP& k = kestrel(g);
-         k.WARPCOST = 1;
-         k.ENERGY.BANKS[k.WARPBANK] = ENERGYBANK{1, 11, 0};
-         k.ENERGY.TOTAL += 11;
-       }, false},
+      {"warp allocation worth speed 10", [](GAMESTATE& g) { warpAllocation(g, 10); }, true},
+      {"warp allocation worth speed 11", [](GAMESTATE& g) { warpAllocation(g, 11); }, false},
       {"damage-control capacity 46340", [](GAMESTATE& g) { kestrel(g).DAMCONCAPACITY = 46340; }, true},
       {"damage-control capacity 46341", [](GAMESTATE& g) { kestrel(g).DAMCONCAPACITY = 46341; }, false},
       {"damage-control capacity 65535", [](GAMESTATE& g) { kestrel(g).DAMCONCAPACITY = 65535; }, false},

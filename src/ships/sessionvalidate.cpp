@@ -153,7 +153,7 @@ static bool guidedRecordIsValid(const GAMESTATE& s, int64_t k, const GUIDED& g, 
          g.FLOWN < g.RANGE;
 }
 
-bool SESSIONPROJECTILESAREVALID(const GAMESTATE& s, int64_t k) {
+static bool projectilesAreValid(const GAMESTATE& s, int64_t k) {
   if (!inRange(k, 0, s.WORLD.COUNT - 1) || k >= GAMEMAXOBJECTS) return false;
   const DRONEPROJECTILERECORD& drone = s.DRONES[k];
   const PLASMAPROJECTILERECORD& plasma = s.PLASMAS[k];
@@ -387,6 +387,6 @@ bool SESSIONGAMEISVALID(const GAMESTATE& s) {
       return false;
   }
   for (int64_t k = 0; k < worlds; ++k)
-    if (!SESSIONPROJECTILESAREVALID(s, k)) return false;
+    if (!projectilesAreValid(s, k)) return false;
   return true;
 }

@@ -1,6 +1,7 @@
 // Built-in ship definitions: the built-in ship classes in one constant table in
-// lookup order, and the setters that assemble a definition field by field. SHIPDEFINITIONFIND copies a row into the caller's record;
-// nothing here keeps state.
+// lookup order, and the setters that assemble a definition field by field.
+// SHIPDEFINITIONFIND copies a row into the caller's record; nothing here
+// keeps state.
 #include "ships/definitions.h"
 
 #include <array>

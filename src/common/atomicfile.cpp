@@ -12,11 +12,13 @@ static ATOMICFILEFAULTHOOK faultHook = nullptr;
 
 void ATOMICFILESETFAULTHOOK(ATOMICFILEFAULTHOOK hook) { faultHook = hook; }
 
-// True when the test hook asks this step to fail; errno then reads as a full
-// disk so the message a user would see is the real one.
+// True when the test hook asks this step to fail; errno then holds the answer,
+// so the message a user would see is the real one for that refusal.
 static bool injectedFault(ATOMICFILESTEP step) {
-  if (faultHook == nullptr || !faultHook(step)) return false;
-  errno = ENOSPC;
+  if (faultHook == nullptr) return false;
+  const int error = faultHook(step);
+  if (error == 0) return false;
+  errno = error;
   return true;
 }
 
@@ -40,10 +42,39 @@ static std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a save of `path` must replace: `path` itself, or, when it is a
+// symbolic link, the file the chain of links ends at (which need not exist
+// yet). Renaming over the link itself would cut it and leave its target old.
+static bool followLinks(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) return false;
+      target = current;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target = current;
+      return true;
+    }
+    char buffer[4096];
+    const ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == sizeof buffer) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string link(buffer, static_cast<size_t>(n));
+    current = link.front() == '/' ? link : directoryOf(current) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
 static bool writeAll(int fd, const uint8_t* bytes, size_t size) {
   size_t done = 0;
   while (done < size) {
-    if (injectedFault(ATOMICFILESTEP::WRITE)) return false;
     const ssize_t n = ::write(fd, bytes + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -70,6 +101,44 @@ static bool syncDirectory(const std::string& directory) {
   return ok;
 }
 
+// Copies the file at `from` to the new file `to`, for file systems that refuse
+// hard links. A copy cut short is removed, so a backup is whole or absent.
+static bool copyFile(const std::string& from, const std::string& to) {
+  if (injectedFault(ATOMICFILESTEP::COPY)) return false;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    errno = error;
+    return false;
+  }
+  bool ok = true;
+  uint8_t buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!writeAll(out, buffer, static_cast<size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok && ::fsync(out) != 0) ok = false;
+  const int error = errno;
+  if (::close(out) != 0 && ok) ok = false;
+  ::close(in);
+  if (!ok) {
+    ::unlink(to.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
 bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t size, std::string* message) {
   if (pathView.empty()) {
     setMessage(message, "The file name is empty", "", 0);
@@ -79,14 +148,40 @@ bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t siz
     setMessage(message, "Nothing to save to ", pathView, 0);
     return false;
   }
-  const std::string path(pathView);
+  const std::string named(pathView);
+  std::string path;
+  if (!followLinks(named, path)) {
+    setMessage(message, "Could not follow the link ", named, errno);
+    return false;
+  }
+  struct stat existing {};
+  const bool replacing = ::lstat(path.c_str(), &existing) == 0;
+  if (!replacing && errno != ENOENT) {
+    setMessage(message, "Could not look at ", path, errno);
+    return false;
+  }
+  if (replacing && !S_ISREG(existing.st_mode)) {
+    setMessage(message, "Something other than a file is in the way of ", path, 0);
+    return false;
+  }
   const std::string backup = path + ".bak";
+  const std::string temporary = path + ".tmp";
 
-  std::string temporary = path + ".tmp-XXXXXX";
+  // One fixed temporary name per file: what an interrupted save left there is
+  // removed first, so no more than one temporary file is ever left behind.
+  if (injectedFault(ATOMICFILESTEP::REMOVESTALE) || (::unlink(temporary.c_str()) != 0 && errno != ENOENT)) {
+    setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
+    return false;
+  }
   int fd = -1;
-  if (!injectedFault(ATOMICFILESTEP::CREATE)) fd = ::mkstemp(temporary.data());
+  if (!injectedFault(ATOMICFILESTEP::CREATE))
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
-    setMessage(message, "Could not create a file beside ", path, errno);
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS)
+      setMessage(message, "The folder cannot be written to, so nothing was saved to ", path, error);
+    else
+      setMessage(message, "Could not create a file beside ", path, error);
     return false;
   }
   // From here on every failure removes the temporary file, so a failed save
@@ -98,43 +193,25 @@ bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t siz
     setMessage(message, what, path, error);
     return false;
   };
-  if (!writeAll(fd, bytes, size)) return fail("Could not write ", true);
+  if (injectedFault(ATOMICFILESTEP::WRITE) || !writeAll(fd, bytes, size)) return fail("Could not write ", true);
   if (injectedFault(ATOMICFILESTEP::SYNC) || ::fsync(fd) != 0) return fail("Could not flush ", true);
-  // mkstemp makes the file readable by its owner only; a save should carry
-  // the usual permissions of a file the user creates.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) return fail("Could not set the permissions of ", true);
+  // The new file keeps the permissions the old one had; a first save gets
+  // those of any file the user creates (the umask applied at creation).
+  if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("Could not set the permissions of ", true);
   if (injectedFault(ATOMICFILESTEP::CLOSE)) return fail("Could not close ", true);
   if (::close(fd) != 0) return fail("Could not close ", false);
 
-  // Keep the earlier file as the backup. A hard link leaves the earlier file
-  // under its own name until the rename replaces it, so no moment exists in
-  // which `path` is missing; where links are not supported it is moved aside
-  // instead and moved back if the rename fails.
-  struct stat existing {};
-  bool movedAside = false;
-  if (::lstat(path.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode)) {
-      errno = EISDIR;
-      return fail("Could not replace ", false);
-    }
+  // Keep the earlier file as the backup while it still stands under its own
+  // name: a hard link, or a copy where links are refused. The one rename below
+  // then replaces it, so `path` names a whole file at every moment.
+  if (replacing) {
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return fail("Could not remove the old backup of ", false);
-    if (injectedFault(ATOMICFILESTEP::BACKUP)) return fail("Could not keep a backup of ", false);
-    if (::link(path.c_str(), backup.c_str()) != 0) {
-      if (::rename(path.c_str(), backup.c_str()) != 0) return fail("Could not keep a backup of ", false);
-      movedAside = true;
+    if (injectedFault(ATOMICFILESTEP::LINK) || ::link(path.c_str(), backup.c_str()) != 0) {
+      if (!copyFile(path, backup)) return fail("Could not keep a backup of ", false);
     }
-  } else if (errno != ENOENT) {
-    return fail("Could not look at ", false);
   }
-
-  if (injectedFault(ATOMICFILESTEP::RENAME) || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    if (movedAside) ::rename(backup.c_str(), path.c_str());
-    errno = error;
+  if (injectedFault(ATOMICFILESTEP::RENAME) || ::rename(temporary.c_str(), path.c_str()) != 0)
     return fail("Could not move the new file into place at ", false);
-  }
   if (!syncDirectory(directoryOf(path))) {
     setMessage(message, "Could not flush the directory of ", path, errno);
     return false;
@@ -148,16 +225,27 @@ bool ATOMICFILEREAD(std::string_view pathView, size_t limit, std::vector<uint8_t
     return false;
   }
   const std::string path(pathView);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a named pipe for reading waits for a writer, and a device may
+  // never end: only a regular file is opened, and the open itself does not
+  // wait in case the path changes between the look and the open.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    setMessage(message, "Could not open ", path, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    setMessage(message, "This is not a file that can be loaded: ", path, 0);
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     setMessage(message, "Could not open ", path, errno);
     return false;
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = errno;
+    const int error = S_ISREG(info.st_mode) ? errno : 0;
     ::close(fd);
-    setMessage(message, "Could not read ", path, S_ISREG(info.st_mode) ? error : 0);
+    setMessage(message, "This is not a file that can be loaded: ", path, error);
     return false;
   }
   if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > limit) {

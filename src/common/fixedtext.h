@@ -1,6 +1,8 @@
 // A text of at most N bytes stored inline, so that records holding names stay
 // flat and trivially copyable: a whole match state copies as one block.
-// Assigning a longer text is refused and leaves the old text in place.
+// Assigning a longer text is refused and leaves the old text in place. A
+// record copied in from outside may carry any length word: every reader
+// clamps it to the capacity, so a damaged length never reads past the text.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -26,11 +28,11 @@ struct FIXEDTEXT {
     return true;
   }
   void CLEAR() { SET({}); }
-  std::string_view VIEW() const { return std::string_view(BYTES, LENGTH); }
+  std::string_view VIEW() const { return std::string_view(BYTES, SIZE()); }
   std::string STR() const { return std::string(VIEW()); }
   const char* CSTR() const { return BYTES; }
-  size_t SIZE() const { return LENGTH; }
-  bool EMPTY() const { return LENGTH == 0; }
+  size_t SIZE() const { return LENGTH < N ? LENGTH : N; }
+  bool EMPTY() const { return SIZE() == 0; }
   bool operator==(const FIXEDTEXT& other) const { return VIEW() == other.VIEW(); }
   bool operator==(std::string_view other) const { return VIEW() == other; }
 };

@@ -1,7 +1,7 @@
-// Built-in ship definitions: one constant table in lookup order, transcribed
-// once from the design tables, and the setters that assemble a definition
-// field by field. SHIPDEFINITIONFIND copies a row into the caller's record;
-// nothing here keeps state.
+// Built-in ship definitions: the built-in ship classes in one constant table in
+// lookup order, and the setters that assemble a definition field by field.
+// SHIPDEFINITIONFIND copies a row into the caller's record; nothing here
+// keeps state.
 #include "ships/definitions.h"
 
 #include <array>
@@ -11,8 +11,9 @@
 
 namespace {
 
-// One built-in entry, grouped as the design tables group it so that a row can
-// be read against them column by column. RELIABILITY is per device kind: a
+// One built-in ship class, its values in groups (core values, utilities,
+// disruptor, drones, plasma, masking, reliabilities) so that a row reads
+// column by column against the others. RELIABILITY is per device kind: a
 // positive value is an installed device at that percentage, 0 no device, and a
 // negative value a percentage kept for a device the ship does not install
 // (a few earlier-game classes carry such values; play never reads them).

@@ -7,6 +7,7 @@
 
 #include "common/atomicfile.h"
 #include "rules/gamestate.h"
+#include "ships/sessionbytes.h"
 
 // ---- Primitives -----------------------------------------------------------
 
@@ -20,14 +21,14 @@ void SESSIONWRITELONG(SESSIONWRITER& writer, int64_t value) {
   writer.BYTES->insert(writer.BYTES->end(), bytes, bytes + 4);
 }
 
-void SESSIONWRITEDOUBLE(SESSIONWRITER& writer, double value) {
+void sessionWriteDouble(SESSIONWRITER& writer, double value) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   uint8_t bytes[8];
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
   writer.BYTES->insert(writer.BYTES->end(), bytes, bytes + 8);
 }
 
-void SESSIONWRITETEXTBYTES(SESSIONWRITER& writer, std::string_view text) {
+void SESSIONWRITETEXT(SESSIONWRITER& writer, std::string_view text) {
   // The length byte holds at most 255; a longer text cannot be stored whole.
   if (text.size() > 255) {
     writer.LOST = true;
@@ -51,13 +52,13 @@ bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value) {
   return true;
 }
 
-bool SESSIONREADLONGS(SESSIONREADER& reader, std::initializer_list<int64_t*> fields) {
+bool sessionReadLongs(SESSIONREADER& reader, std::initializer_list<int64_t*> fields) {
   for (int64_t* field : fields)
     if (!SESSIONREADLONG(reader, *field)) return false;
   return true;
 }
 
-bool SESSIONREADLONGINRANGE(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value) {
+bool sessionReadLongInRange(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value) {
   SESSIONREADER probe = reader;
   int64_t v = 0;
   if (!SESSIONREADLONG(probe, v) || v < lo || v > hi) return false;
@@ -118,11 +119,11 @@ static void writeWorldObject(SESSIONWRITER& w, const GAMESTATE& s, int i) {
   const WORLDOBJECT& o = s.WORLD.OBJECTS[i];
   SESSIONWRITELONG(w, o.ACTIVE);
   SESSIONWRITELONG(w, o.KIND);
-  SESSIONWRITEDOUBLE(w, o.X);
-  SESSIONWRITEDOUBLE(w, o.Y);
-  SESSIONWRITEDOUBLE(w, o.VX);
-  SESSIONWRITEDOUBLE(w, o.VY);
-  SESSIONWRITETEXT(w, s.OBJECTNAME[i]);
+  sessionWriteDouble(w, o.X);
+  sessionWriteDouble(w, o.Y);
+  sessionWriteDouble(w, o.VX);
+  sessionWriteDouble(w, o.VY);
+  SESSIONWRITETEXT(w, s.OBJECTNAME[i].VIEW());
   SESSIONWRITELONG(w, s.CLASSCHAR[i]);
   SESSIONWRITELONG(w, s.COMBATSCORE[i]);
   SESSIONWRITELONG(w, s.TEAM[i]);
@@ -171,8 +172,6 @@ static void writeParticipants(SESSIONWRITER& w, const GAMESTATE& s) {
 // state does not repeat. A state outside them would be written and then
 // refused by every load, so the encoder refuses it instead.
 static bool loaderAccepts(const GAMESTATE& s) {
-  for (int t = 0; t < GAMEMAXTEAMS; ++t)
-    if (s.HAIL[t] < -1 || s.HAIL[t] > GAMEMAXOBJECTS - 1 || s.CHOICE[t] < -1 || s.CHOICE[t] > 3) return false;
   for (int64_t i = 0; i < s.WORLD.COUNT; ++i)
     for (uint8_t cell : s.TERRAIN[i].CELLS)
       if (cell > 1) return false;
@@ -200,7 +199,7 @@ bool SESSIONENCODE(const GAMESTATE& state, std::vector<uint8_t>& bytes) {
 
 // ---- Reading a match --------------------------------------------------------
 
-static bool readHeader(SESSIONREADER& r) {
+bool SESSIONREADHEADER(SESSIONREADER& r) {
   if (!SESSIONCANREAD(r.POSITION, SESSIONHEADERBYTES, r.SIZE)) return false;
   if (std::memcmp(r.BYTES + r.POSITION, SESSIONMAGIC, 4) != 0) return false;
   if (r.BYTES[r.POSITION + 4] != SESSIONVERSION) return false;
@@ -208,11 +207,11 @@ static bool readHeader(SESSIONREADER& r) {
   return true;
 }
 
-static bool readOperations(SESSIONREADER& r, GAMESTATE& s) {
+bool SESSIONREADOPERATIONSSTATE(SESSIONREADER& r, GAMESTATE& s) {
   OPERATIONSSCHEDULE& o = s.OPERATIONS;
   if (!SESSIONREADLONG(r, s.PHASE) || !SESSIONREADLONG(r, s.SUBTURN) || !SESSIONREADLONG(r, s.OBJECTCOUNT))
     return false;
-  if (!SESSIONREADLONGINRANGE(r, 1, GAMEMAXSHIPS, o.PARTICIPANTCOUNT)) return false;
+  if (!sessionReadLongInRange(r, 1, GAMEMAXSHIPS, o.PARTICIPANTCOUNT)) return false;
   if (!SESSIONREADLONG(r, o.ACTIVEPARTICIPANT)) return false;
   for (int64_t i = 0; i < o.PARTICIPANTCOUNT; ++i) {
     if (!SESSIONREADLONG(r, o.ORDER[i]) || !SESSIONREADLONG(r, o.AVAILABLE[i]) ||
@@ -230,24 +229,24 @@ static bool readOperations(SESSIONREADER& r, GAMESTATE& s) {
 template <typename BYTE>
 static bool readByte(SESSIONREADER& r, int64_t lo, int64_t hi, BYTE& field) {
   int64_t v = 0;
-  if (!SESSIONREADLONGINRANGE(r, lo, hi, v)) return false;
+  if (!sessionReadLongInRange(r, lo, hi, v)) return false;
   field = static_cast<BYTE>(v);
   return true;
 }
 
-static bool readDroneProjectile(SESSIONREADER& r, DRONEPROJECTILERECORD& d) {
-  return SESSIONREADLONGS(r, {&d.ACTIVE, &d.OWNER, &d.TARGET, &d.SLOT, &d.DAMAGE, &d.STRENGTH, &d.SPEED, &d.FLOWN, &d.RANGE});
+bool SESSIONREADDRONEPROJECTILE(SESSIONREADER& r, DRONEPROJECTILERECORD& d) {
+  return sessionReadLongs(r, {&d.ACTIVE, &d.OWNER, &d.TARGET, &d.SLOT, &d.DAMAGE, &d.STRENGTH, &d.SPEED, &d.FLOWN, &d.RANGE});
 }
 
-static bool readPlasmaProjectile(SESSIONREADER& r, PLASMAPROJECTILERECORD& p) {
-  return SESSIONREADLONGS(r, {&p.ACTIVE, &p.OWNER, &p.TARGET, &p.SLOT, &p.DAMAGE, &p.STRENGTH, &p.SPEED, &p.FLOWN, &p.RANGE});
+bool SESSIONREADPLASMAPROJECTILE(SESSIONREADER& r, PLASMAPROJECTILERECORD& p) {
+  return sessionReadLongs(r, {&p.ACTIVE, &p.OWNER, &p.TARGET, &p.SLOT, &p.DAMAGE, &p.STRENGTH, &p.SPEED, &p.FLOWN, &p.RANGE});
 }
 
-static bool readEnvironmentalHazard(SESSIONREADER& r, ENVIRONMENTALHAZARDRECORD& h) {
-  return SESSIONREADLONGS(r, {&h.ACTIVE, &h.KIND, &h.OWNER, &h.SLOT, &h.DAMAGE, &h.STRENGTH});
+bool SESSIONREADENVIRONMENTALHAZARD(SESSIONREADER& r, ENVIRONMENTALHAZARDRECORD& h) {
+  return sessionReadLongs(r, {&h.ACTIVE, &h.KIND, &h.OWNER, &h.SLOT, &h.DAMAGE, &h.STRENGTH});
 }
 
-static bool readWorldObject(SESSIONREADER& r, GAMESTATE& s, int i) {
+bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
   WORLDOBJECT& o = s.WORLD.OBJECTS[i];
   if (!SESSIONREADLONG(r, o.ACTIVE) || !SESSIONREADLONG(r, o.KIND)) return false;
   if (!SESSIONREADDOUBLE(r, o.X) || !SESSIONREADDOUBLE(r, o.Y) || !SESSIONREADDOUBLE(r, o.VX) ||
@@ -263,31 +262,31 @@ static bool readWorldObject(SESSIONREADER& r, GAMESTATE& s, int i) {
   for (int t = 0; t < GAMEMAXTEAMS; ++t)
     if (!readByte(r, 0, 3, s.SCANSTAGE[t * GAMEMAXOBJECTS + i])) return false;
   TERRAINRECORD& terrain = s.TERRAIN[i];
-  if (!SESSIONREADLONGS(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
+  if (!sessionReadLongs(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
   for (uint8_t& cell : terrain.CELLS)
     if (!readByte(r, 0, 1, cell)) return false;
-  return readDroneProjectile(r, s.DRONES[i]) && readPlasmaProjectile(r, s.PLASMAS[i]) &&
-         readEnvironmentalHazard(r, s.HAZARDS[i]);
+  return SESSIONREADDRONEPROJECTILE(r, s.DRONES[i]) && SESSIONREADPLASMAPROJECTILE(r, s.PLASMAS[i]) &&
+         SESSIONREADENVIRONMENTALHAZARD(r, s.HAZARDS[i]);
 }
 
-static bool readInteraction(SESSIONREADER& r, GAMESTATE& s) {
+bool SESSIONREADINTERACTIONSTATE(SESSIONREADER& r, GAMESTATE& s) {
   if (!readByte(r, 0, GAMEMAXOBJECTS - 1, s.INTERACTIONBYTE)) return false;
   for (int t = 0; t < GAMEMAXTEAMS; ++t)
     if (!readByte(r, -1, GAMEMAXOBJECTS - 1, s.HAIL[t]) || !readByte(r, -1, 3, s.CHOICE[t])) return false;
   return true;
 }
 
-static bool readWorld(SESSIONREADER& r, GAMESTATE& s) {
-  if (!SESSIONREADLONGINRANGE(r, 0, GAMEMAXOBJECTS, s.WORLD.COUNT)) return false;
+bool SESSIONREADWORLDSTATE(SESSIONREADER& r, GAMESTATE& s) {
+  if (!sessionReadLongInRange(r, 0, GAMEMAXOBJECTS, s.WORLD.COUNT)) return false;
   for (int i = 0; i < s.WORLD.COUNT; ++i)
-    if (!readWorldObject(r, s, i)) return false;
-  return readInteraction(r, s);
+    if (!SESSIONREADWORLDOBJECT(r, s, i)) return false;
+  return SESSIONREADINTERACTIONSTATE(r, s);
 }
 
-static bool readParticipants(SESSIONREADER& r, GAMESTATE& s) {
-  if (!SESSIONREADLONGINRANGE(r, 1, GAMEMAXSHIPS, s.SHIPCOUNT)) return false;
+bool SESSIONREADPARTICIPANTS(SESSIONREADER& r, GAMESTATE& s) {
+  if (!sessionReadLongInRange(r, 1, GAMEMAXSHIPS, s.SHIPCOUNT)) return false;
   if (!SESSIONREADLONG(r, s.ALLOCATINGSHIP) || !SESSIONREADLONG(r, s.TURNCOMPLETE)) return false;
-  if (!SESSIONREADLONGINRANGE(r, 0, 2, s.RULESMODE)) return false;
+  if (!sessionReadLongInRange(r, 0, 2, s.RULESMODE)) return false;
   if (!readByte(r, 0, 65535, s.RANDOMWORDS.LOW) || !readByte(r, 0, 65535, s.RANDOMWORDS.HIGH)) return false;
   for (int64_t i = 0; i < s.SHIPCOUNT; ++i)
     if (!SESSIONREADSHIP(r, s.SHIPS[i])) return false;
@@ -295,7 +294,15 @@ static bool readParticipants(SESSIONREADER& r, GAMESTATE& s) {
 }
 
 void SESSIONREPLACEGAMESTATE(GAMESTATE& live, const GAMESTATE& loaded) {
-  if (&live != &loaded) std::memcpy(static_cast<void*>(&live), &loaded, sizeof(GAMESTATE));
+  if (&live == &loaded) return;
+  std::memcpy(static_cast<void*>(&live), &loaded, sizeof(GAMESTATE));
+  // The block copy carries whatever lies past each text's length as it was;
+  // the live state gets clean texts of its own, the tail all NUL.
+  for (int64_t i = 0; i < GAMEMAXOBJECTS; ++i) live.OBJECTNAME[i] = SESSIONCOPYTEXT(loaded.OBJECTNAME[i]);
+  for (int64_t j = 0; j < GAMEMAXSHIPS; ++j) {
+    live.SHIPS[j].NAME = SESSIONCOPYTEXT(loaded.SHIPS[j].NAME);
+    live.SHIPS[j].CLASSCODE = SESSIONCOPYTEXT(loaded.SHIPS[j].CLASSCODE);
+  }
 }
 
 bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size) {
@@ -308,8 +315,8 @@ bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size) {
   if (fresh == nullptr) return false;
   std::memset(static_cast<void*>(fresh), 0, sizeof(GAMESTATE));
   SESSIONREADER r{bytes, size, 0};
-  const bool ok = readHeader(r) && readOperations(r, *fresh) && readWorld(r, *fresh) &&
-                  readParticipants(r, *fresh) && r.POSITION == r.SIZE && SESSIONGAMEISVALID(*fresh);
+  const bool ok = SESSIONREADHEADER(r) && SESSIONREADOPERATIONSSTATE(r, *fresh) && SESSIONREADWORLDSTATE(r, *fresh) &&
+                  SESSIONREADPARTICIPANTS(r, *fresh) && r.POSITION == r.SIZE && SESSIONGAMEISVALID(*fresh);
   // The live state is replaced only after everything is checked, and the
   // answer is true exactly when it was.
   if (ok) SESSIONREPLACEGAMESTATE(state, *fresh);

@@ -17,7 +17,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -75,24 +74,50 @@ struct SESSIONREADER {
 };
 
 void SESSIONWRITELONG(SESSIONWRITER& writer, int64_t value);
-void SESSIONWRITEDOUBLE(SESSIONWRITER& writer, double value);
-template <size_t N>
-void SESSIONWRITETEXT(SESSIONWRITER& writer, const FIXEDTEXT<N>& text);
-void SESSIONWRITETEXTBYTES(SESSIONWRITER& writer, std::string_view text);
+// A length byte and the text; a text past 255 bytes cannot be stored whole
+// and marks the writer LOST.
+void SESSIONWRITETEXT(SESSIONWRITER& writer, std::string_view text);
 
 // True when `count` bytes starting at `position` lie inside `size` (a count of
 // 0 is readable at the very end).
 bool SESSIONCANREAD(size_t position, size_t count, size_t size);
 bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value);
-// One long into each of the fields, in order; stops at the first that fails.
-bool SESSIONREADLONGS(SESSIONREADER& reader, std::initializer_list<int64_t*> fields);
-// A long that must lie in lo..hi; the position advances only when it does.
-bool SESSIONREADLONGINRANGE(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value);
 bool SESSIONREADMOVEMENTVALUE(SESSIONREADER& reader, int32_t& value);
 // A double that is a number within -1e12..1e12 (SESSIONVALUEISFINITE).
 bool SESSIONREADDOUBLE(SESSIONREADER& reader, double& value);
 // A text of at most `maximum` bytes; `text` views the reader's bytes.
 bool SESSIONREADTEXT(SESSIONREADER& reader, int64_t maximum, std::string_view& text);
+
+// A copy of `text` that shares nothing with it: its bytes up to its length,
+// NUL after them (the empty text for an empty one).
+template <size_t N>
+FIXEDTEXT<N> SESSIONCOPYTEXT(const FIXEDTEXT<N>& text);
+
+// ---- Sections ---------------------------------------------------------------
+// The readers of the file's sections, in file order. Each reads into a fresh
+// state the caller zeroed and checks the ranges the file itself sets; the
+// state as a whole is left to SESSIONGAMEISVALID. On a refusal the reader's
+// POSITION stands at the start of what was refused (the field, or the
+// fire-control record whose rules failed), so a caller can tell which check
+// it was.
+
+// The magic "MVS1" and the version byte 36.
+bool SESSIONREADHEADER(SESSIONREADER& reader);
+// Phase, sub-turn, counts, the schedule of 1..30 participants and the 30
+// operations records; the re-entry guard is set to 0.
+bool SESSIONREADOPERATIONSSTATE(SESSIONREADER& reader, GAMESTATE& state);
+// The world count (0..30), each world object, then the interaction state.
+bool SESSIONREADWORLDSTATE(SESSIONREADER& reader, GAMESTATE& state);
+// One world object record into slot `slot` (0..29).
+bool SESSIONREADWORLDOBJECT(SESSIONREADER& reader, GAMESTATE& state, int64_t slot);
+bool SESSIONREADDRONEPROJECTILE(SESSIONREADER& reader, DRONEPROJECTILERECORD& record);
+bool SESSIONREADPLASMAPROJECTILE(SESSIONREADER& reader, PLASMAPROJECTILERECORD& record);
+bool SESSIONREADENVIRONMENTALHAZARD(SESSIONREADER& reader, ENVIRONMENTALHAZARDRECORD& record);
+// Reserved world slots (0..29), then each team's hailed object and choice.
+bool SESSIONREADINTERACTIONSTATE(SESSIONREADER& reader, GAMESTATE& state);
+// Ship count (1..30), allocation and turn flags, rules mode (0..2), the two
+// random words (0..65535 each), then every ship record.
+bool SESSIONREADPARTICIPANTS(SESSIONREADER& reader, GAMESTATE& state);
 
 // ---- Ship records ---------------------------------------------------------
 
@@ -105,6 +130,21 @@ void SESSIONWRITEFIRECONTROL(SESSIONWRITER& writer, const FIRECONTROLRECORD& rec
 // Reads one ship record into `ship`, which the caller hands in zeroed; each
 // fire control must pass SESSIONFIRECONTROLISVALID as soon as it is read.
 bool SESSIONREADSHIP(SESSIONREADER& reader, CLONESHIP& ship);
+// The parts of one ship record, in file order: name, class code, flags,
+// sensors, masking and power; the sensor to disruptor banks and values; the
+// drone values; plasma, warp, world object, deflector, photon and damage
+// control; the energy pool (0..64 banks); deflector, movement, repair
+// roster (0..64 entries of 0..100), device conditions and critical history;
+// the five fire controls, each through SESSIONREADFIRECONTROL and its open
+// flag and held to SESSIONFIRECONTROLISVALID.
+bool SESSIONREADSHIPIDENTITY(SESSIONREADER& reader, CLONESHIP& ship);
+bool SESSIONREADSHIPUTILITYBANKS(SESSIONREADER& reader, CLONESHIP& ship);
+bool SESSIONREADSHIPDRONE(SESSIONREADER& reader, CLONESHIP& ship);
+bool SESSIONREADSHIPCOMBATBANKS(SESSIONREADER& reader, CLONESHIP& ship);
+bool SESSIONREADSHIPENERGY(SESSIONREADER& reader, CLONESHIP& ship);
+bool SESSIONREADSHIPOPERATIONALSTATE(SESSIONREADER& reader, CLONESHIP& ship);
+bool SESSIONREADSHIPFIRECONTROL(SESSIONREADER& reader, CLONESHIP& ship);
+// Rounds left, target count (0..30) and the used target pairs.
 bool SESSIONREADFIRECONTROL(SESSIONREADER& reader, FIRECONTROLRECORD& record);
 
 // ---- Validation -----------------------------------------------------------
@@ -129,10 +169,10 @@ bool SESSIONENERGYISVALID(const ENERGYPOOL& pool);
 bool SESSIONFIRECONTROLISVALID(const FIRECONTROLRECORD& record);
 bool SESSIONSHIPAVAILABILITYISVALID(const GAMESTATE& state, int64_t ship);
 bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& state, int64_t ship);
-// The drone, plasma and hazard records of world slot k against that slot.
-bool SESSIONPROJECTILESAREVALID(const GAMESTATE& state, int64_t slot);
 
 template <size_t N>
-void SESSIONWRITETEXT(SESSIONWRITER& writer, const FIXEDTEXT<N>& text) {
-  SESSIONWRITETEXTBYTES(writer, text.VIEW());
+FIXEDTEXT<N> SESSIONCOPYTEXT(const FIXEDTEXT<N>& text) {
+  FIXEDTEXT<N> copy;
+  copy.SET(text.VIEW());  // never longer than N: VIEW is clamped to the capacity
+  return copy;
 }

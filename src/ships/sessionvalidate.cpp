@@ -9,11 +9,14 @@
 #include "robots/relationships.h"
 #include "rules/hazards.h"
 #include "rules/masking.h"
+#include "rules/movement.h"
 #include "rules/terrain.h"
 #include "ships/session.h"
 #include "weapons/criticals.h"
+#include "weapons/deflectors.h"
 #include "weapons/devices.h"
 #include "weapons/firecontrol.h"
+#include "weapons/repair.h"
 
 // ---- Terms ----------------------------------------------------------------
 
@@ -98,7 +101,10 @@ bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
   if (!SESSIONOPERATIONSSTATEISVALID(s) || !SESSIONQUEUEDORDERSAREVALID(s)) return false;
   if (s.TURNCOMPLETE != 0)
     return s.PHASE == 0 && s.SUBTURN == 0 && o.ACTIVEPARTICIPANT == -1 && s.ALLOCATINGSHIP == -1;
-  if (s.PHASE == 0) return s.ALLOCATINGSHIP >= 0 && o.AVAILABLE[s.ALLOCATINGSHIP] != 0;
+  // Robots have their energy allocated by the rules; only a human ship can be
+  // the one the allocation waits for.
+  if (s.PHASE == 0)
+    return s.ALLOCATINGSHIP >= 0 && o.AVAILABLE[s.ALLOCATINGSHIP] != 0 && s.SHIPS[s.ALLOCATINGSHIP].ROBOT == 0;
   return true;
 }
 
@@ -147,7 +153,7 @@ static bool guidedRecordIsValid(const GAMESTATE& s, int64_t k, const GUIDED& g, 
          g.FLOWN < g.RANGE;
 }
 
-bool SESSIONPROJECTILESAREVALID(const GAMESTATE& s, int64_t k) {
+static bool projectilesAreValid(const GAMESTATE& s, int64_t k) {
   if (!inRange(k, 0, s.WORLD.COUNT - 1) || k >= GAMEMAXOBJECTS) return false;
   const DRONEPROJECTILERECORD& drone = s.DRONES[k];
   const PLASMAPROJECTILERECORD& plasma = s.PLASMAS[k];
@@ -269,6 +275,46 @@ bool SESSIONFIRECONTROLISVALID(const FIRECONTROLRECORD& f) {
   return true;
 }
 
+// What the turn cycle needs of a ship to reset its energy after a turn and
+// to prepare it for operations; a state that breaks one of these would load
+// and then refuse its next continue or the end of its allocation. Checked
+// against the most energy a bank could hold in any turn (the larger of the
+// pool's total and the ship's power), so no later allocation can break them.
+static bool turnCycleAccepts(const CLONESHIP& p) {
+  int64_t power = 0;
+  if (!GAMECALCULATESHIPAVAILABLEPOWER(p, power)) return false;
+  const int64_t most = p.ENERGY.TOTAL > power ? p.ENERGY.TOTAL : power;
+  // Each device draws on a bank of its own: two on one bank would each count
+  // the same energy.
+  bool used[GAMEMAXBANKS] = {};
+  for (int64_t bank : {p.SENSORBANK, p.IMPULSEBANK, p.TRANSPORTERBANK, p.TRACTORBANK, p.PULSERBANK, p.DISRUPTORBANK,
+                       p.PLASMABANK, p.WARPBANK, p.DEFLECTORBANK, p.PHOTONBANK, p.DAMCONBANK, p.MASKING.BANK}) {
+    if (bank < 0) continue;
+    if (bank >= GAMEMAXBANKS || used[bank]) return false;
+    used[bank] = true;
+  }
+  // The warp bank buys speed in steps of the warp cost.
+  if (p.WARPBANK >= 0 && (p.WARPCOST < 1 || p.ENERGY.BANKS[p.WARPBANK].ALLOCATED / p.WARPCOST > 10)) return false;
+  const DEVICECONDITION& crews = p.CONDITION[DAMAGECONTROL];
+  if (crews.INSTALLED == 0) {
+    if (p.DAMCONBANK != -1 || p.DAMCONCAPACITY != 0) return false;
+  } else {
+    // The crews take at most their capacity; at that much the repair points
+    // must stay within what the rules can count.
+    int64_t points = 0;
+    if (p.DAMCONBANK < 0 || p.ENERGY.BANKS[p.DAMCONBANK].ALLOCATED > p.DAMCONCAPACITY ||
+        !REPAIRCALCULATECAPACITY(p.DAMCONCAPACITY, p.DAMCONCAPACITY, 100, p.REPAIR.CARRIED, points))
+      return false;
+  }
+  if (p.DEFLECTORBANK < 0)
+    return p.CONDITION[DEFLECTORS].INSTALLED == 0 && p.DEFLECTORCOUNT == 0 && p.DEFLECTORABSORPTION == 0;
+  int64_t counted = 0;
+  int64_t reserve = 0;
+  return p.DEFLECTOR.REQUIREMENT >= 1 &&
+         DAMAGECALCULATEDEFLECTORRESERVE(p.DEFLECTORCOUNT, most, p.DEFLECTOR.REQUIREMENT, 0, p.STARBASE != 0, counted,
+                                         reserve);
+}
+
 bool SESSIONSHIPISVALID(const CLONESHIP& p, int64_t worldCount, int64_t shipCount) {
   (void)shipCount;  // the ship's own rules need only the world; kept for the callers' symmetry
   if (!SESSIONSHIPSTATICVALUESAREVALID(p)) return false;
@@ -284,7 +330,8 @@ bool SESSIONSHIPISVALID(const CLONESHIP& p, int64_t worldCount, int64_t shipCoun
   if (p.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN != 0 &&
       (p.PULSERENERGY < 1 || p.PULSERDAMAGE < 1 || p.PULSERCOUNT < 1))
     return false;
-  return p.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN == 0 || p.DRONEFITTED != 0;
+  if (p.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN != 0 && p.DRONEFITTED == 0) return false;
+  return turnCycleAccepts(p);
 }
 
 bool SESSIONSHIPAVAILABILITYISVALID(const GAMESTATE& s, int64_t j) {
@@ -325,9 +372,13 @@ bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& s, int64_t j) {
 bool SESSIONGAMEISVALID(const GAMESTATE& s) {
   if (!SESSIONGAMEHEADERISVALID(s)) return false;
   if (s.INTERACTIONBYTE > 29) return false;
-  const int64_t worlds = s.WORLD.COUNT;
-  for (int64_t i = 0; i < worlds; ++i)
+  // The rules read these bytes for any slot a new object may take, so every
+  // entry must hold, not only those below the world count.
+  for (int64_t i = 0; i < GAMEMAXOBJECTS; ++i)
     if (!slotInteractionIsValid(s, i)) return false;
+  for (int t = 0; t < GAMEMAXTEAMS; ++t)
+    if (!inRange(s.HAIL[t], -1, GAMEMAXOBJECTS - 1) || !inRange(s.CHOICE[t], -1, 3)) return false;
+  const int64_t worlds = s.WORLD.COUNT;
   for (int64_t i = 0; i < worlds; ++i)
     if (!SESSIONWORLDRECORDISVALID(s, i)) return false;
   for (int64_t j = 0; j < s.SHIPCOUNT; ++j) {
@@ -336,6 +387,6 @@ bool SESSIONGAMEISVALID(const GAMESTATE& s) {
       return false;
   }
   for (int64_t k = 0; k < worlds; ++k)
-    if (!SESSIONPROJECTILESAREVALID(s, k)) return false;
+    if (!projectilesAreValid(s, k)) return false;
   return true;
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/atomicfile.h"
 #include "support/scratch.h"
@@ -10,75 +14,175 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string contents(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The hook's view of one save: which steps fail with which errno, and what
+// the caller's file held each time a step was about to run.
+struct HOOKPLAN {
+  ATOMICFILESTEP failing[2];
+  int count = 0;
+  int error = 0;
+  std::string watched;
+  std::vector<std::string> seen;
+};
+HOOKPLAN plan;
+
+int plannedFault(ATOMICFILESTEP step) {
+  if (!plan.watched.empty()) plan.seen.push_back(fs::exists(plan.watched) ? contents(plan.watched) : "<missing>");
+  for (int i = 0; i < plan.count; ++i)
+    if (plan.failing[i] == step) return plan.error;
+  return 0;
+}
+
 class AtomicFile : public ScratchTest {
  protected:
   void SetUp() override {
     ScratchTest::SetUp();
     dir = scratchDir;
     path = scratchPath("save.dat");
+    plan = HOOKPLAN{};
   }
   void TearDown() override {
     ATOMICFILESETFAULTHOOK(nullptr);
     ScratchTest::TearDown();
   }
-  static std::string contents(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static bool save(const std::string& p, const std::string& text, std::string* message = nullptr) {
     return ATOMICFILEWRITE(p, reinterpret_cast<const uint8_t*>(text.data()), text.size(), message);
   }
-  size_t entries() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  // The names in the folder, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
   }
   fs::path dir;
   std::string path;
 };
-
-ATOMICFILESTEP failingStep;
-bool failAt(ATOMICFILESTEP step) { return step == failingStep; }
 }  // namespace
 
 TEST_F(AtomicFile, WritesAndKeepsTheEarlierFileAsBackup) {
   ASSERT_TRUE(save(path, "first"));
   EXPECT_EQ(contents(path), "first");
-  EXPECT_EQ(entries(), 1u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat"}));
   ASSERT_TRUE(save(path, "second, longer"));
   EXPECT_EQ(contents(path), "second, longer");
   EXPECT_EQ(contents(path + ".bak"), "first");
   ASSERT_TRUE(save(path, ""));
   EXPECT_EQ(contents(path), "");
   EXPECT_EQ(contents(path + ".bak"), "second, longer");
-  EXPECT_EQ(entries(), 2u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
 }
 
 TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
-  struct Case { const char* what; ATOMICFILESTEP step; };
-  const Case cases[] = {{"create", ATOMICFILESTEP::CREATE}, {"write (full disk)", ATOMICFILESTEP::WRITE},
-                        {"flush", ATOMICFILESTEP::SYNC},    {"close", ATOMICFILESTEP::CLOSE},
-                        {"backup", ATOMICFILESTEP::BACKUP}, {"rename", ATOMICFILESTEP::RENAME}};
+  struct Case { const char* what; ATOMICFILESTEP steps[2]; int count, error; const char* words; };
+  const Case cases[] = {
+      {"a stale temporary file that cannot go", {ATOMICFILESTEP::REMOVESTALE}, 1, EBUSY, "Device or resource busy"},
+      {"create (full disk)", {ATOMICFILESTEP::CREATE}, 1, ENOSPC, "No space left on device"},
+      {"create in a folder that cannot be written", {ATOMICFILESTEP::CREATE}, 1, EACCES,
+       "The folder cannot be written to, so nothing was saved to "},
+      {"create on a read-only disk", {ATOMICFILESTEP::CREATE}, 1, EROFS, "The folder cannot be written to"},
+      {"write (full disk)", {ATOMICFILESTEP::WRITE}, 1, ENOSPC, "Could not write "},
+      {"flush", {ATOMICFILESTEP::SYNC}, 1, EIO, "Could not flush "},
+      {"close", {ATOMICFILESTEP::CLOSE}, 1, ENOSPC, "Could not close "},
+      {"link refused and copy failing", {ATOMICFILESTEP::LINK, ATOMICFILESTEP::COPY}, 2, ENOSPC,
+       "Could not keep a backup of "},
+      {"rename", {ATOMICFILESTEP::RENAME}, 1, ENOSPC, "Could not move the new file into place at "},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ATOMICFILESETFAULTHOOK(nullptr);
     fs::remove(path + ".bak");
     ASSERT_TRUE(save(path, "old save"));
     fs::remove(path + ".bak");
-    failingStep = c.step;
-    ATOMICFILESETFAULTHOOK(failAt);
+    plan = HOOKPLAN{{c.steps[0], c.steps[1]}, c.count, c.error, {}, {}};
+    ATOMICFILESETFAULTHOOK(plannedFault);
     std::string message;
     EXPECT_FALSE(save(path, "new save", &message));
     EXPECT_EQ(contents(path), "old save");
     EXPECT_NE(message.find(path), std::string::npos) << message;
-    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
-    // No temporary file is left behind (a backup may be, holding the old save).
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      const std::string name = entry.path().filename().string();
+    EXPECT_NE(message.find(c.words), std::string::npos) << message;
+    // No temporary file is left behind, and a backup, if any, is whole.
+    for (const std::string& name : names()) {
       EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
       if (name == "save.dat.bak") {
-        EXPECT_EQ(contents(entry.path().string()), "old save");
+        EXPECT_EQ(contents(path + ".bak"), "old save");
       }
     }
   }
+}
+
+// Where the file system refuses hard links the backup is a copy, and the
+// caller's file holds the old save at every step until the one rename.
+TEST_F(AtomicFile, TheFileStandsAtEveryStep) {
+  struct Case { const char* what; int count; };
+  const Case cases[] = {{"hard links allowed", 0}, {"hard links refused", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ATOMICFILESETFAULTHOOK(nullptr);
+    ASSERT_TRUE(save(path, "old save"));
+    plan = HOOKPLAN{{ATOMICFILESTEP::LINK}, c.count, EPERM, path, {}};
+    ATOMICFILESETFAULTHOOK(plannedFault);
+    ASSERT_TRUE(save(path, "new save"));
+    ATOMICFILESETFAULTHOOK(nullptr);
+    // Remove stale, create, write, flush, close, link (and copy), rename.
+    EXPECT_EQ(plan.seen.size(), 7u + static_cast<size_t>(c.count));
+    for (const std::string& held : plan.seen) EXPECT_EQ(held, "old save");
+    EXPECT_EQ(contents(path), "new save");
+    EXPECT_EQ(contents(path + ".bak"), "old save");
+    EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+  }
+}
+
+// An interrupted save leaves "<path>.tmp"; the next save takes the same name
+// and so never adds a second one.
+TEST_F(AtomicFile, AStaleTemporaryFileIsReplaced) {
+  ASSERT_TRUE(save(path, "old save"));
+  std::ofstream(path + ".tmp") << "half a save";
+  ASSERT_TRUE(save(path, "new save"));
+  EXPECT_EQ(contents(path), "new save");
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+  // A stale one of a first save too, and a failing write removes its own.
+  std::ofstream(scratchPath("other.dat.tmp")) << "half";
+  plan = HOOKPLAN{{ATOMICFILESTEP::WRITE}, 1, ENOSPC, {}, {}};
+  ATOMICFILESETFAULTHOOK(plannedFault);
+  EXPECT_FALSE(save(scratchPath("other.dat"), "x"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+}
+
+TEST_F(AtomicFile, SavingThroughALinkReplacesItsTarget) {
+  fs::create_directories(dir / "real");
+  ASSERT_TRUE(save((dir / "real" / "save.dat").string(), "old save"));
+  fs::create_symlink("real/save.dat", dir / "link.dat");
+  fs::create_symlink("link.dat", dir / "chain.dat");
+  ASSERT_TRUE(save((dir / "chain.dat").string(), "new save"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "chain.dat"));
+  EXPECT_EQ(contents((dir / "real" / "save.dat").string()), "new save");
+  EXPECT_EQ(contents((dir / "real" / "save.dat.bak").string()), "old save");
+  EXPECT_FALSE(fs::exists(dir / "link.dat.bak"));
+  // A link to a file not yet there creates it, as writing by name does.
+  fs::create_symlink("real/later.dat", dir / "later.dat");
+  ASSERT_TRUE(save((dir / "later.dat").string(), "first"));
+  EXPECT_EQ(contents((dir / "real" / "later.dat").string()), "first");
+  // A loop of links is refused with a message and writes nothing.
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  std::string message;
+  EXPECT_FALSE(save((dir / "loop-a").string(), "x", &message));
+  EXPECT_NE(message.find("Could not follow the link "), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(dir / "loop-a.tmp"));
+}
+
+TEST_F(AtomicFile, KeepsThePermissionsOfTheOldFile) {
+  ASSERT_TRUE(save(path, "old save"));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(save(path, "new save"));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
@@ -90,19 +194,26 @@ TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
   // A directory in the way is not replaced.
   fs::create_directories(dir / "taken");
   EXPECT_FALSE(save((dir / "taken").string(), "x", &message));
+  EXPECT_NE(message.find("Something other than a file is in the way of "), std::string::npos) << message;
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
-  EXPECT_EQ(entries(), 1u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"taken"}));
 }
 
 TEST_F(AtomicFile, BoundedRead) {
   ASSERT_TRUE(save(path, "0123456789"));
-  struct Case { const char* what; std::string file; size_t limit; bool ok; };
+  fs::create_symlink("save.dat", dir / "link.dat");
+  ASSERT_EQ(::mkfifo(scratchPath("pipe").c_str(), 0600), 0);
+  struct Case { const char* what; std::string file; size_t limit; bool ok; const char* words; };
   const Case cases[] = {
-      {"exactly the limit", path, 10, true},
-      {"above the limit", path, 9, false},
-      {"missing file", (dir / "absent").string(), 100, false},
-      {"a directory", dir.string(), 100, false},
-      {"empty path", "", 100, false},
+      {"exactly the limit", path, 10, true, ""},
+      {"through a link", scratchPath("link.dat"), 10, true, ""},
+      {"above the limit", path, 9, false, "The file is too large: "},
+      {"missing file", (dir / "absent").string(), 100, false, "Could not open "},
+      {"a directory", dir.string(), 100, false, "This is not a file that can be loaded: "},
+      // Opening either for reading would wait for a writer or never end.
+      {"a named pipe", scratchPath("pipe"), 100, false, "This is not a file that can be loaded: "},
+      {"a device", "/dev/zero", 100, false, "This is not a file that can be loaded: /dev/zero."},
+      {"empty path", "", 100, false, "The file name is empty."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +224,7 @@ TEST_F(AtomicFile, BoundedRead) {
       EXPECT_EQ(std::string(out.begin(), out.end()), "0123456789");
     } else {
       EXPECT_EQ(out, std::vector<uint8_t>{7});
-      EXPECT_FALSE(message.empty());
+      EXPECT_NE(message.find(c.words), std::string::npos) << message;
     }
   }
 }

@@ -11,8 +11,8 @@ namespace {
 // The expected values, typed a second time and laid out differently from the
 // table in definitions.cpp: every row lists the 47 integers in the record's
 // declaration order, in groups separated by "|" ("-" for a group of zeros),
-// and the reliabilities exactly as the design writes them ("-" absent, "(n)"
-// kept but not installed).
+// and the reliabilities in the built-in ship classes' own notation ("-"
+// absent, "(n)" kept but not installed).
 struct GoldenRow {
   const char* code;
   const char* values;
@@ -141,7 +141,7 @@ std::vector<int64_t> ParseValues(const std::string& text) {
   return out;
 }
 
-// installed flag and reliability per kind from the design's notation.
+// installed flag and reliability per kind from that notation.
 void ParseReliability(const std::string& text, int64_t (&installed)[17], int64_t (&reliability)[17]) {
   std::stringstream words(text);
   std::string w;
@@ -171,7 +171,7 @@ TEST(ShipDefinitions, GoldenTableEveryFieldOfEveryRow) {
   for (int64_t i = 0; i < SHIPDEFINITIONCOUNT; ++i) {
     const GoldenRow& row = kGolden[i];
     SCOPED_TRACE(row.code);
-    // The built-in lookup order is the design's order.
+    // The lookup order is the order of the built-in ship classes.
     EXPECT_EQ(SHIPDEFINITIONCODEAT(i), row.code);
     SHIPDEFINITION d;
     ASSERT_EQ(SHIPDEFINITIONFIND(row.code, d), 1);

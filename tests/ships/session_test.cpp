@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include "common/atomicfile.h"
 #include "ships/session_fixture.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -293,7 +299,6 @@ TEST(SessionFormat, EncoderRefusesWhatCannotComeBack) {
   }
   // The largest value a long carries still goes through.
   auto game = SESSIONFIXTURERICH();
-  game->SHIPS[0].ENERGY.TOTAL = 2147483647;
   game->SHIPS[0].PULSERDAMAGE = 2147483647;
   std::vector<uint8_t> bytes = {9};
   ASSERT_TRUE(SESSIONENCODE(*game, bytes));
@@ -333,15 +338,17 @@ TEST(SessionFormat, FailedAllocationReportsFailure) {
 
 // ---- Files ----------------------------------------------------------------
 
-class SessionFile : public ::testing::Test {
+namespace {
+class SessionFile : public ScratchTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vardane-session-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ScratchTest::SetUp();
+    dir = scratchDir;
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    ATOMICFILESETFAULTHOOK(nullptr);
+    ScratchTest::TearDown();
+  }
   static std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -352,9 +359,12 @@ class SessionFile : public ::testing::Test {
   fs::path dir;
 };
 
+int failingWrite(ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; }
+}  // namespace
+
 TEST_F(SessionFile, SaveAndLoad) {
   auto game = SESSIONFIXTURERICH();
-  const std::string path = (dir / "match.mvs").string();
+  const std::string path = scratchPath("match.mvs");
   ASSERT_TRUE(CLONESESSIONSAVE(*game, path));
   const std::vector<uint8_t> bytes = SESSIONFIXTUREBYTES(*game);
   EXPECT_EQ(read(path), std::string(bytes.begin(), bytes.end()));
@@ -364,8 +374,16 @@ TEST_F(SessionFile, SaveAndLoad) {
   EXPECT_TRUE(GAMESTATEEQUAL(*live, *SESSIONFIXTURESTOREDPART(*game)));
 }
 
+TEST_F(SessionFile, TheDefaultPathIsRelativeToTheWorkingFolder) {
+  fs::create_directories("build");
+  ASSERT_TRUE(CLONESESSIONSAVE(*SESSIONFIXTURESMALL(), SESSIONDEFAULTPATH));
+  EXPECT_TRUE(fs::is_regular_file(dir / "build" / "morvek_session.mvs"));
+  auto live = std::make_unique<GAMESTATE>();
+  EXPECT_TRUE(CLONESESSIONLOAD(*live, SESSIONDEFAULTPATH));
+}
+
 TEST_F(SessionFile, SecondSaveKeepsTheFirstAsBackup) {
-  const std::string path = (dir / "match.mvs").string();
+  const std::string path = scratchPath("match.mvs");
   auto first = SESSIONFIXTURESMALL();
   auto second = SESSIONFIXTUREFLEET(3);
   ASSERT_TRUE(CLONESESSIONSAVE(*first, path));
@@ -378,7 +396,7 @@ TEST_F(SessionFile, SecondSaveKeepsTheFirstAsBackup) {
 }
 
 TEST_F(SessionFile, RefusedSavesLeaveTheFileAlone) {
-  const std::string path = (dir / "match.mvs").string();
+  const std::string path = scratchPath("match.mvs");
   auto game = SESSIONFIXTURESMALL();
   ASSERT_TRUE(CLONESESSIONSAVE(*game, path));
   const std::string before = read(path);
@@ -390,18 +408,18 @@ TEST_F(SessionFile, RefusedSavesLeaveTheFileAlone) {
   EXPECT_FALSE(CLONESESSIONSAVE(*game, ""));
   EXPECT_EQ(entries(dir), 1u);
   // A failing disk: the earlier save stays whole.
-  ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE; });
+  ATOMICFILESETFAULTHOOK(failingWrite);
   EXPECT_FALSE(CLONESESSIONSAVE(*SESSIONFIXTURERICH(), path));
   ATOMICFILESETFAULTHOOK(nullptr);
   EXPECT_EQ(read(path), before);
   EXPECT_EQ(entries(dir), 1u);
-  EXPECT_FALSE(CLONESESSIONSAVE(*game, (dir / "missing" / "match.mvs").string()));
+  EXPECT_FALSE(CLONESESSIONSAVE(*game, scratchPath("missing/match.mvs")));
 }
 
 TEST_F(SessionFile, RefusedLoadsLeaveTheStateAlone) {
   auto live = SESSIONFIXTURERICH();
   auto before = std::make_unique<GAMESTATE>(*live);
-  const std::string big = (dir / "big.mvs").string();
+  const std::string big = scratchPath("big.mvs");
   {
     // A valid file followed by enough bytes to exceed the largest possible one.
     std::vector<uint8_t> bytes = SESSIONFIXTUREBYTES(*SESSIONFIXTURESMALL());
@@ -409,9 +427,54 @@ TEST_F(SessionFile, RefusedLoadsLeaveTheStateAlone) {
     std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
+  // A named pipe would make the load wait for a writer that never comes.
+  ASSERT_EQ(::mkfifo(scratchPath("pipe.mvs").c_str(), 0600), 0);
   EXPECT_FALSE(CLONESESSIONLOAD(*live, ""));
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, (dir / "absent.mvs").string()));
+  EXPECT_FALSE(CLONESESSIONLOAD(*live, scratchPath("absent.mvs")));
   EXPECT_FALSE(CLONESESSIONLOAD(*live, dir.string()));
   EXPECT_FALSE(CLONESESSIONLOAD(*live, big));
+  EXPECT_FALSE(CLONESESSIONLOAD(*live, scratchPath("pipe.mvs")));
+  EXPECT_FALSE(CLONESESSIONLOAD(*live, "/dev/zero"));
   EXPECT_TRUE(GAMESTATEEQUAL(*live, *before));
+}
+
+// A child process saves two matches in turn as fast as it can and is killed
+// at a random moment, again and again: whatever moment the kill hits, the
+// session file loads (the one match or the other) and no more than one
+// temporary file is left in the folder.
+TEST_F(SessionFile, KilledSavesLeaveALoadableFileAndOneTemporaryFileAtMost) {
+  const std::string path = scratchPath("match.mvs");
+  auto first = SESSIONFIXTURESMALL();
+  auto second = SESSIONFIXTURERICH();
+  ASSERT_TRUE(CLONESESSIONSAVE(*first, path));
+  const auto firstStored = SESSIONFIXTURESTOREDPART(*first);
+  const auto secondStored = SESSIONFIXTURESTOREDPART(*second);
+  std::mt19937 random(18);  // a fixed seed, so a failure repeats
+  std::uniform_int_distribution<int> delay(0, 4000);
+  int kills = 0;
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) CLONESESSIONSAVE(i % 2 == 0 ? *second : *first, path);
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    kills += 1;
+    auto loaded = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(CLONESESSIONLOAD(*loaded, path));
+    EXPECT_TRUE(GAMESTATEEQUAL(*loaded, *firstStored) || GAMESTATEEQUAL(*loaded, *secondStored));
+    size_t temporary = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".tmp") != std::string::npos) temporary += 1;
+      EXPECT_TRUE(name == "match.mvs" || name == "match.mvs.bak" || name == "match.mvs.tmp") << name;
+    }
+    ASSERT_LE(temporary, 1u);
+  }
+  EXPECT_EQ(kills, 150);
 }

@@ -41,6 +41,19 @@ int64_t mineSlot(const GAMESTATE& g) {
     if (g.HAZARDS[i].ACTIVE != 0) return i;
   return -1;
 }
+// A plain bank of its own for Kestrel's signal masking; its index.
+int64_t maskingBank(GAMESTATE& g) {
+  ENERGYPOOL& pool = kestrel(g).ENERGY;
+  pool.BANKS[pool.BANKCOUNT] = ENERGYBANK{1, 0, 0};
+  return pool.BANKCOUNT++;
+}
+// Kestrel's warp at one energy per speed step, with `energy` allocated to it.
+void warpAllocation(GAMESTATE& g, int64_t energy) {
+  CLONESHIP& k = kestrel(g);
+  k.WARPCOST = 1;
+  k.ENERGY.BANKS[k.WARPBANK] = ENERGYBANK{1, energy, 0};
+  k.ENERGY.TOTAL += energy;
+}
 // Phase 1 with Rook (ship 1) acting at its own record.
 void operationsWithRookActing(GAMESTATE& g) {
   g.PHASE = 1;
@@ -152,6 +165,18 @@ TEST(SessionValidation, WorldObjects) {
       {"tow lock on ship 3 of 3", [](GAMESTATE& g) { g.TOWLOCK[3] = 3; }, false},
       {"dock lock -2", [](GAMESTATE& g) { g.DOCKLOCK[3] = -2; }, false},
       {"scan stage 4 of team 5", [](GAMESTATE& g) { g.SCANSTAGE[5 * GAMEMAXOBJECTS + 3] = 4; }, false},
+      // Slots beyond the world hold the same invariants: a new object takes them as they are.
+      {"team 8 in the last unused slot", [](GAMESTATE& g) { g.TEAM[29] = 8; }, false},
+      {"scan limit 4 in an unused slot", [](GAMESTATE& g) { g.SCANLIMIT[g.WORLD.COUNT] = 4; }, false},
+      {"tow lock -2 in an unused slot", [](GAMESTATE& g) { g.TOWLOCK[29] = -2; }, false},
+      {"transfer lock on ship 3 of 3 in an unused slot", [](GAMESTATE& g) { g.TRANSFERLOCK[29] = 3; }, false},
+      {"dock lock on ship 2 in an unused slot", [](GAMESTATE& g) { g.DOCKLOCK[29] = 2; }, true},
+      {"scan stage 4 of team 7 in the last unused slot", [](GAMESTATE& g) { g.SCANSTAGE[7 * GAMEMAXOBJECTS + 29] = 4; }, false},
+      {"scan stage 3 of team 7 in the last unused slot", [](GAMESTATE& g) { g.SCANSTAGE[7 * GAMEMAXOBJECTS + 29] = 3; }, true},
+      {"hailed object 30", [](GAMESTATE& g) { g.HAIL[3] = 30; }, false},
+      {"hailed object -2", [](GAMESTATE& g) { g.HAIL[3] = -2; }, false},
+      {"dialogue choice 4", [](GAMESTATE& g) { g.CHOICE[7] = 4; }, false},
+      {"dialogue choice -1", [](GAMESTATE& g) { g.CHOICE[7] = -1; }, true},
       {"active flag 1", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].ACTIVE = 1; }, false},
       {"kind 12", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 0)].KIND = 12; }, false},
       {"planet turned neutron star, terrain cleared", [](GAMESTATE& g) {
@@ -187,7 +212,7 @@ TEST(SessionValidation, ShipValues) {
       {"robot flag 1", [](GAMESTATE& g) { kestrel(g).ROBOT = 1; }, false},
       {"critical history entry 1", [](GAMESTATE& g) { kestrel(g).CRITICALHISTORY[5] = 1; }, false},
       {"masking configured with factor 0", [](GAMESTATE& g) {
-         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, 0, 1, 0, 50, 0, 0, 0};
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, maskingBank(g), 1, 0, 50, 0, 0, 0};
        }, false},
       {"masking on a bank beyond the pool", [](GAMESTATE& g) {
          kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, kestrel(g).ENERGY.BANKCOUNT, 1, 1, 50, 0, 0, 0};
@@ -201,10 +226,13 @@ TEST(SessionValidation, ShipValues) {
       {"transporter capacity 128", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = 128; }, false},
       {"negative warp cost", [](GAMESTATE& g) { kestrel(g).WARPCOST = -1; }, false},
       {"masking configured with the device", [](GAMESTATE& g) {
-         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, 0, 1, 1, 50, 0, 0, 0};
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, maskingBank(g), 1, 1, 50, 0, 0, 0};
        }, true},
+      {"masking on the bank of the sensors", [](GAMESTATE& g) {
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, kestrel(g).SENSORBANK, 1, 1, 50, 0, 0, 0};
+       }, false},
       {"masking configured without the device", [](GAMESTATE& g) {
-         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, 0, 1, 1, 50, 0, 0, 0};
+         kestrel(g).MASKING = SIGNALMASKINGRECORD{VDTRUE, maskingBank(g), 1, 1, 50, 0, 0, 0};
          kestrel(g).CONDITION[16].INSTALLED = 0;
          kestrel(g).CONDITION[16].ROSTERSLOT = -1;
        }, false},
@@ -228,6 +256,47 @@ TEST(SessionValidation, ShipValues) {
       {"deflector repair position beyond the roster", [](GAMESTATE& g) {
          kestrel(g).DEFLECTORREPAIRINDEX = kestrel(g).REPAIR.ROSTERCOUNT;
        }, false},
+  };
+  runCases(cases, std::size(cases));
+}
+
+// What the turn cycle needs to reset a ship's energy and prepare it for
+// operations: a state without it would load and then refuse its next
+// continue or the end of its allocation.
+TEST(SessionValidation, ShipsTheTurnCycleCanPlay) {
+  const Case cases[] = {
+      {"pulsers and disruptors on one bank", [](GAMESTATE& g) { kestrel(g).DISRUPTORBANK = kestrel(g).PULSERBANK; }, false},
+      {"damage control on the warp bank", [](GAMESTATE& g) { kestrel(g).DAMCONBANK = kestrel(g).WARPBANK; }, false},
+      {"no pulser bank at all", [](GAMESTATE& g) { kestrel(g).PULSERBANK = -1; }, true},
+      {"a warp bank without a warp cost", [](GAMESTATE& g) { kestrel(g).WARPCOST = 0; }, false},
+      {"warp allocation worth speed 10", [](GAMESTATE& g) { warpAllocation(g, 10); }, true},
+      {"warp allocation worth speed 11", [](GAMESTATE& g) { warpAllocation(g, 11); }, false},
+      {"damage-control capacity 46340", [](GAMESTATE& g) { kestrel(g).DAMCONCAPACITY = 46340; }, true},
+      {"damage-control capacity 46341", [](GAMESTATE& g) { kestrel(g).DAMCONCAPACITY = 46341; }, false},
+      {"damage-control capacity 65535", [](GAMESTATE& g) { kestrel(g).DAMCONCAPACITY = 65535; }, false},
+      {"damage control allocated beyond its capacity", [](GAMESTATE& g) {
+         CLONESHIP& k = kestrel(g);
+         k.DAMCONCAPACITY = 1;
+         k.ENERGY.BANKS[k.DAMCONBANK].ALLOCATED = 2;
+         k.ENERGY.TOTAL += 2;
+       }, false},
+      {"a damage-control bank without the crews", [](GAMESTATE& g) {
+         kestrel(g).CONDITION[8].INSTALLED = 0;
+         kestrel(g).CONDITION[8].ROSTERSLOT = -1;
+       }, false},
+      {"no crews, no bank, no capacity", [](GAMESTATE& g) {
+         CLONESHIP& k = kestrel(g);
+         k.CONDITION[8].INSTALLED = 0;
+         k.CONDITION[8].ROSTERSLOT = -1;
+         k.DAMCONBANK = -1;
+         k.DAMCONCAPACITY = 0;
+       }, true},
+      {"deflectors needing no energy", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.REQUIREMENT = 0; }, false},
+      {"installed deflectors without a bank", [](GAMESTATE& g) { kestrel(g).DEFLECTORBANK = -1; }, false},
+      {"a deflector reserve past 31 bits", [](GAMESTATE& g) { kestrel(g).DEFLECTORCOUNT = 2147483647; }, false},
+      {"power past 31 bits", [](GAMESTATE& g) { kestrel(g).MAINPOWER = 2147483647; }, false},
+      {"a robot as the allocating ship", [](GAMESTATE& g) { g.SHIPS[1].ROBOT = VDTRUE; }, false},
+      {"a robot still to allocate", [](GAMESTATE& g) { g.SHIPS[2].ROBOT = VDTRUE; }, true},
   };
   runCases(cases, std::size(cases));
 }

@@ -1,4 +1,5 @@
-// Fire control and weapon targeting.
+// Fire control: the five plans of a ship, their begin, allocate, deallocate
+// and cancel cycle, and the rounds each weapon can fire now.
 #include "weapons/firecontrol.h"
 
 #include "rules/schedule.h"
@@ -332,90 +333,4 @@ int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game) {
     open = KINDBYPLAN[p];
   }
   return open;
-}
-
-bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind) {
-  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
-  if (!GAMEISSHIPACTIVE(game, ship)) return false;
-  if (!isActiveObject(game, object)) return false;
-  if (WORLDSTATICHAZARDRADIUS(game.WORLD.OBJECTS[object].KIND) != 0) return false;
-  return WEAPONCANTARGETCONTACT(kind, GAMEEVALUATETACTICALCONTACT(game, ship, object));
-}
-
-bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind) {
-  if (!GAMEISSHIPACTIVE(game, ship)) return false;
-  return GAMECANACTIVESHIPTARGETWORLDOBJECT(game, game.SHIPS[ship].WORLDOBJECT, kind);
-}
-
-// Keeps the candidate when it is nearer than the best so far, or exactly on
-// the limit while nothing is found yet; distances compared squared.
-static void consider(const WORLDOBJECT& o, double x, double y, int64_t index, double& limit, int64_t& best) {
-  const double d = (o.X - x) * (o.X - x) + (o.Y - y) * (o.Y - y);
-  if (d < limit || (d == limit && best < 0)) {
-    limit = d;
-    best = index;
-  }
-}
-
-int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, double x, double y, double radius,
-                                                     int64_t kind) {
-  if (!(radius >= 0)) return -1;  // a negative (or not-a-number) radius finds nothing
-  double limit = radius * radius;
-  int64_t best = -1;
-  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
-  for (int64_t i = 0; i < count; ++i)
-    if (GAMECANACTIVESHIPTARGETWORLDOBJECT(game, i, kind)) consider(game.WORLD.OBJECTS[i], x, y, i, limit, best);
-  return best;
-}
-
-static int64_t nearestShip(const GAMESTATE& game, double x, double y, double radius, int64_t kind) {
-  if (!(radius >= 0)) return -1;
-  double limit = radius * radius;
-  int64_t best = -1;
-  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
-  for (int64_t i = 0; i < ships; ++i) {
-    const int64_t object = game.SHIPS[i].WORLDOBJECT;
-    if (object < 0 || object >= game.WORLD.COUNT || object >= GAMEMAXOBJECTS) continue;
-    if (GAMECANACTIVESHIPTARGET(game, i, kind)) consider(game.WORLD.OBJECTS[object], x, y, i, limit, best);
-  }
-  return best;
-}
-
-int64_t GAMEFINDNEARESTACTIVEPHOTONTARGET(const GAMESTATE& game, double x, double y, double radius) {
-  return nearestShip(game, x, y, radius, WEAPON_PHOTON);
-}
-int64_t GAMEFINDNEARESTACTIVEPULSERTARGET(const GAMESTATE& game, double x, double y, double radius) {
-  return nearestShip(game, x, y, radius, WEAPON_PULSER);
-}
-int64_t GAMEFINDNEARESTACTIVEDISRUPTORTARGET(const GAMESTATE& game, double x, double y, double radius) {
-  return nearestShip(game, x, y, radius, WEAPON_DISRUPTOR);
-}
-int64_t GAMEFINDNEARESTACTIVEPLASMATARGET(const GAMESTATE& game, double x, double y, double radius) {
-  return nearestShip(game, x, y, radius, WEAPON_PLASMA);
-}
-int64_t GAMEFINDNEARESTACTIVEDRONETARGET(const GAMESTATE& game, double x, double y, double radius) {
-  return nearestShip(game, x, y, radius, WEAPON_DRONE);
-}
-
-std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) {
-  if (object < 0 || object >= game.WORLD.COUNT || object >= GAMEMAXOBJECTS) return "Unknown";
-  const int64_t ship = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, object);
-  if (ship >= 0) return game.SHIPS[ship].NAME.STR();
-  if (game.DRONES[object].ACTIVE != 0) return "Drone";
-  if (game.PLASMAS[object].ACTIVE != 0) return "Plasma Torpedo";
-  const ENVIRONMENTALHAZARDRECORD& hazard = game.HAZARDS[object];
-  if (hazard.ACTIVE != 0 && hazard.KIND == 1) return "Proximity Mine";
-  if (hazard.ACTIVE != 0 && hazard.KIND == 2) return "Countermeasure Pod";
-  if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
-  const int64_t kind = game.WORLD.OBJECTS[object].KIND;
-  switch (kind) {
-    case 1: return "Asteroid";
-    case 2: return "Projectile";
-    case 3: return "Planet";
-    case 4: return "StarBase";
-    case 5: return "Neutron Star";
-    default: break;
-  }
-  if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
-  return "Ship";
 }

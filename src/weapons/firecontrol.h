@@ -7,8 +7,6 @@
 // was: each procedure makes all its tests before its one change, so none of
 // them takes a snapshot.
 #pragma once
-#include <string>
-
 #include "rules/records.h"
 
 // Weapon kinds, the weapon argument of every procedure here and of the weapon
@@ -94,20 +92,3 @@ void GAMECANCELACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
 // The weapon kind of the active ship's one open plan; -1 when none is open
 // and when (in a corrupted match) more than one is.
 int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game);
-
-// May the active ship fire a weapon of that kind at the object (or ship) now.
-bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind);
-bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind);
-// The nearest object (or ship) within the radius that the active ship may
-// fire at; the lowest index on a tie, an object exactly on the radius counts;
-// -1 when none.
-int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, double x, double y, double radius,
-                                                     int64_t kind);
-int64_t GAMEFINDNEARESTACTIVEPHOTONTARGET(const GAMESTATE& game, double x, double y, double radius);
-int64_t GAMEFINDNEARESTACTIVEPULSERTARGET(const GAMESTATE& game, double x, double y, double radius);
-int64_t GAMEFINDNEARESTACTIVEDISRUPTORTARGET(const GAMESTATE& game, double x, double y, double radius);
-int64_t GAMEFINDNEARESTACTIVEPLASMATARGET(const GAMESTATE& game, double x, double y, double radius);
-int64_t GAMEFINDNEARESTACTIVEDRONETARGET(const GAMESTATE& game, double x, double y, double radius);
-
-// The text under which an object is shown as a target.
-std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object);

@@ -187,6 +187,14 @@ TEST(Removal, ShipRemovalRefusalsLeaveTheMatchUnchanged) {
          g.SHIPS[2].FIRECONTROL[FIRECONTROLPLAN_DRONE].ROUNDS[0] = -2;
        },
        1},
+      {"a drone homing on the ship cannot be removed with it",
+       0,
+       [](GAMESTATE& g) {
+         const int64_t drone = addDrone(g, 1, 0, 100);
+         g.SHIPS[2].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].TARGETCOUNT = drone + 1;
+         g.SHIPS[2].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].ROUNDS[drone] = -1;
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

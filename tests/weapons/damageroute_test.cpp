@@ -374,6 +374,29 @@ TEST(ProjectileDamage, TheRouteSendsProjectileSlotsHere) {
   EXPECT_EQ(m.game->DRONES[slot].ACTIVE, 0);
 }
 
+// An object the damage takes out of play must leave every plan aimed at it;
+// when a plan refuses to let go (a damaged round count), the damage fails
+// and the caller restores its snapshot.
+TEST(WeaponDamage, ARemovalThatFailsFailsTheDamage) {
+  struct Case { const char* what; bool projectile; int64_t points; };
+  const Case cases[] = {
+      {"a drone destroyed by the hit", true, 10},
+      {"rubble eroded away", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RouteMatch m;
+    const int64_t slot = c.projectile ? addProjectile(m, PROJECTILE::DRONE, 0, -1)
+                                      : addTerrain(*m.game, WORLDKIND_ASTEROIDS, 'V', 94);
+    FIRECONTROLRECORD& plan = m.game->SHIPS[m.target].FIRECONTROL[FIRECONTROLPLAN_PULSER];
+    plan.TARGETCOUNT = slot + 1;
+    plan.ROUNDS[slot] = -1;
+    GAMEDAMAGEREPORT report;
+    GAMEDAMAGEREPORTSTART(report);
+    EXPECT_FALSE(GAMEAPPLYWEAPONDAMAGETOOBJECT(*m.game, slot, c.points, m.words, report, m.HUNTER()));
+  }
+}
+
 TEST(ProjectileDamage, RefusalsChangeNothing) {
   struct Case { const char* what; void (*spoil)(GAMESTATE&, int64_t); int64_t damage; };
   const Case cases[] = {

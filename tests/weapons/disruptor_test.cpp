@@ -447,6 +447,13 @@ TEST(DisruptorCommit, RefusalsAndFailuresChangeNothing) {
       {"a contact class the penalty refuses",
        [](GAMESTATE& g, int64_t t) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].CONTACTCLASS[t] = 3; }},
       {"target moved beyond 32767", [](GAMESTATE& g, int64_t t) { g.WORLD.OBJECTS[t].Y = -40000; }},
+      {"a splash victim whose damage fails: a projectile slot without a record",
+       [](GAMESTATE& g, int64_t t) {
+         g.SHIPS[0].DISRUPTORACCURACY = 100;
+         g.SHIPS[0].CONDITION[DISRUPTORS].DAMAGE = 0;
+         g.WORLD.OBJECTS[t + 1].KIND = WORLDKIND_PROJECTILE;
+         g.WORLD.OBJECTS[t + 1].Y = -97;
+       }},
       {"device damage beyond the threshold's range",
        [](GAMESTATE& g, int64_t) {
          g.SHIPS[0].CONDITION[DISRUPTORS].RELIABILITY = 120;

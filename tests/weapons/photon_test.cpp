@@ -371,6 +371,20 @@ TEST(PhotonFire, FailuresWhileFiringRestoreEverything) {
   }
 }
 
+// The splash goes through the damage route like the hit: a victim whose
+// damage fails (a projectile slot that holds no record) fails the round, and
+// the commit restores everything.
+TEST(PhotonFire, ASplashThatCannotBeDealtFailsTheCommit) {
+  auto game = photonDuel(100, 0);
+  game->SHIPS[0].PHOTONACCURACY = 100;  // a sure hit: the splash is centred on the target
+  game->SHIPS[0].PHOTONDAMAGE = 100;    // and it splashes 50
+  FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 104, 0, "Broken");
+  planPhoton(*game, 1, 1, 2);
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, nullptr), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
 TEST(PhotonFire, SplashRefusals) {
   auto game = photonDuel(100, 0);
   RANDOMWORDS words = game->RANDOMWORDS;

@@ -426,8 +426,8 @@ bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
   if (!stillActing(game, ship)) return true;
   GAMERUNACTIVEROBOTDRONE(game, ship, GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(game, ship));
   if (!stillActing(game, ship)) return true;
-  // A step the robot chose but could not make keeps its sub-turn: the
-  // command fails instead of passing the turn on as if it had moved.
+  // A step that cannot be formed also ends the movement, so a robot never
+  // holds its sub-turn with nothing left that it could do.
   if (!GAMERUNACTIVEROBOTMOVEMENT(game, ship)) return false;
   return GAMERELINQUISHACTIVESHIP(game);
 }

@@ -34,9 +34,8 @@
 // The sub-turn of the acting robot ship: true when the ship gave up its
 // sub-turn (the relinquish succeeded, or the ship left play during its own
 // actions); false, with nothing changed, when the acting participant is not
-// an active robot ship, and false too when a movement step it chose could not
-// be made or the relinquish was refused (the ship then keeps its sub-turn,
-// and whatever it did before stays done).
+// an active robot ship, and false too when the relinquish was refused (the
+// ship then keeps its sub-turn, and whatever it did before stays done).
 bool GAMERUNACTIVEROBOT(GAMESTATE& game);
 // The same with the command's seed words for an earlier-game robot.
 bool GAMERUNACTIVEROBOTSEEDED(GAMESTATE& game, const RANDOMWORDS& seedWords);

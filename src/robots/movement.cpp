@@ -368,45 +368,46 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
   if (!ROBOTSLOTISVALID(game, own)) return false;
   const CLONESHIP& s = game.SHIPS[ship];
 
-  // A step that was chosen but could not be formed or made (a bearing of a
-  // zero vector, a distance beyond 32767, a refused draw or warp move) is a
-  // failure: the ship stays put with the draws it took and keeps its
-  // sub-turn, and the driver reports it rather than handing the turn on as
-  // if the robot had moved.
+  // Each branch below ends the movement whether or not its step could be
+  // formed and made: a ship that cannot step where it chose (a bearing of a
+  // zero vector, a distance beyond 32767) stays put with the draws it took,
+  // and gives up its sub-turn instead of holding it with nothing left to do.
   if (GAMESHIPISCAMPAIGNOPPONENT(s) != 0) {
     const std::string_view code = s.CLASSCODE.VIEW();
     if (code == PICKETCODE) return true;
     const double standoff = code == RAIDERCODE ? RAIDERSTANDOFF : STANDOFF;
     const int64_t hostile = GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(game, ship);
-    if (hostile < 0 || !(ROBOTSLOTDISTANCE(game, own, hostile) > standoff)) return true;
-    return GAMEROBOTMOVETOWARDTARGET(game, own, hostile, CLOSINGAVOIDANCE);
+    if (hostile >= 0 && ROBOTSLOTDISTANCE(game, own, hostile) > standoff)
+      GAMEROBOTMOVETOWARDTARGET(game, own, hostile, CLOSINGAVOIDANCE);
+    return true;
   }
 
   if (GAMEROBOTMOVEMENTEVASIONISREQUIRED(game, ship)) {
     // A B-class ship holds its ground.
-    if (s.CLASSCHAR == CLASSB) return true;
-    return GAMEROBOTMOVEEVASIVELY(game, ship);
+    if (s.CLASSCHAR != CLASSB) GAMEROBOTMOVEEVASIVELY(game, ship);
+    return true;
   }
 
   const int64_t total = GAMEROBOTPLANNERTOTALDAMAGE(s);
   if (s.STRATEGY == STRATEGYCLOSE && GAMEFINDROBOTMOVEMENTTARGET(game, ship, true, true) >= 0 &&
       total < ATTACKBELOWDAMAGE) {
     const int64_t target = GAMEFINDROBOTMOVEMENTTARGET(game, ship, true, false);
-    if (target < 0) return true;
-    return GAMEROBOTMOVETOWARDTARGET(game, own, target, CLOSINGAVOIDANCE);
+    if (target >= 0) GAMEROBOTMOVETOWARDTARGET(game, own, target, CLOSINGAVOIDANCE);
+    return true;
   }
 
   const int64_t away = GAMEFINDROBOTMOVEMENTTARGET(game, ship, false, true);
   if (away >= 0 && (s.STRATEGY == STRATEGYWITHDRAW || total >= WITHDRAWFROMDAMAGE)) {
     int64_t bearing = 0;
-    if (!ROBOTORIGINALBEARINGTOTARGET(game.WORLD, own, away, bearing)) return false;
-    return GAMEROBOTMOVEATBEARING(game, (bearing + 180) % 360);
+    if (ROBOTORIGINALBEARINGTOTARGET(game.WORLD, own, away, bearing))
+      GAMEROBOTMOVEATBEARING(game, (bearing + 180) % 360);
+    return true;
   }
 
   // Head for the enemy a damaged friend is in contact with, as the friend sees it.
   const int64_t friendShip = GAMEFINDROBOTDAMCONTRANSFERTARGET(game, ship);
   if (friendShip < 0) return true;
   const int64_t enemy = GAMEFINDROBOTMOVEMENTTARGET(game, friendShip, false, true);
-  if (enemy < 0) return true;
-  return GAMEROBOTMOVETOWARDTARGET(game, own, enemy, SUPPORTAVOIDANCE);
+  if (enemy >= 0) GAMEROBOTMOVETOWARDTARGET(game, own, enemy, SUPPORTAVOIDANCE);
+  return true;
 }

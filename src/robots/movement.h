@@ -75,7 +75,7 @@ bool GAMEROBOTMOVETOWARDTARGET(GAMESTATE& game, int64_t own, int64_t target, dou
 bool GAMEROBOTMOVEEVASIVELY(GAMESTATE& game, int64_t ship);
 
 // The decision list of the acting robot ship: true when its movement for the
-// sub-turn is finished (moved, or nothing to do); false when `ship` is not the
-// acting ship (nothing changed), and when a step it chose could not be formed
-// or made (the ship stays put, draws taken stay taken).
+// sub-turn is finished (moved, nothing to do, or a chosen step that could
+// not be formed or made); false, with nothing changed, when `ship` is not the
+// acting ship.
 bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship);

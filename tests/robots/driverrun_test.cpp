@@ -75,21 +75,21 @@ TEST(RobotDriver, AConcealedRobotOnlyMoves) {
 }
 
 // A robot withdrawing from a pod that lies exactly on it cannot form a
-// bearing for its step. It stays where it is and keeps its sub-turn, the
-// driver fails, and the photons it fired stay fired.
-TEST(RobotDriver, AStepThatCannotBeFormedFailsAndKeepsTheSubTurn) {
+// bearing for its step. It stays where it is, but its sub-turn ends and the
+// photons it fired stay fired.
+TEST(RobotDriver, AStepThatCannotBeFormedStillEndsTheSubTurn) {
   DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = 100;  // beyond pulser reach
   scene.game->SHIPS[0].STRATEGY = 4;                 // withdraw
   ASSERT_GE(GAMECREATEENVIRONMENTALHAZARD(*scene.game, 2, scene.SLOT(1), 0, 0), 0);
   scene.BEGINSCHEDULED();
   const RANDOMWORDS words = scene.game->RANDOMWORDS;
-  EXPECT_FALSE(GAMERUNACTIVEROBOT(*scene.game));
+  EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));
   EXPECT_LT(energy(*scene.game, 0, scene.game->SHIPS[0].PHOTONBANK), 6) << "the photons fired";
   EXPECT_FALSE(FIXTURESAMEWORDS(scene.game->RANDOMWORDS, words));
   EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 0);
   EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].Y, 0);
-  EXPECT_EQ(acting(*scene.game), 0) << "the robot still holds the sub-turn";
+  EXPECT_EQ(acting(*scene.game), 1) << "the robot no longer holds the sub-turn";
   EXPECT_TRUE(scene.NOPLANOPEN(0));
 }
 

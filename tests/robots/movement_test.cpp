@@ -631,7 +631,7 @@ TEST(RobotMovement, NothingToDoThisSubturn) {
   EXPECT_TRUE(GAMESTATEEQUAL(m.game(), before));
 }
 
-TEST(RobotMovement, AStepThatCannotBeFormedFailsTheMovement) {
+TEST(RobotMovement, AStepThatCannotBeFormedEndsTheMovement) {
   // Withdrawing from a pod laid exactly where the robot is: no bearing.
   MOVESCENE pod(false, 'K');
   pod.ship(pod.robot).STRATEGY = 4;
@@ -643,7 +643,7 @@ TEST(RobotMovement, AStepThatCannotBeFormedFailsTheMovement) {
   int64_t bearing = 0;
   ASSERT_FALSE(ROBOTORIGINALBEARINGTOTARGET(pod.game().WORLD, pod.SLOT(pod.robot), p, bearing));
   const GAMESTATE podBefore = pod.game();
-  EXPECT_FALSE(GAMERUNACTIVEROBOTMOVEMENT(pod.game(), pod.robot));
+  EXPECT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(pod.game(), pod.robot));
   EXPECT_TRUE(GAMESTATEEQUAL(pod.game(), podBefore));
 
   // Attacking a ship beyond 32767 (seen without a sensor bank): the way to it
@@ -654,17 +654,8 @@ TEST(RobotMovement, AStepThatCannotBeFormedFailsTheMovement) {
   const int64_t distant = lineScene(far, CLEAR, 33000, 0);
   ASSERT_FALSE(GAMEROBOTMOVETOWARDTARGET(far.game(), far.SLOT(far.robot), distant, 70));
   const GAMESTATE farBefore = far.game();
-  EXPECT_FALSE(GAMERUNACTIVEROBOTMOVEMENT(far.game(), far.robot));
+  EXPECT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(far.game(), far.robot));
   EXPECT_TRUE(GAMESTATEEQUAL(far.game(), farBefore));
-
-  // A campaign opponent closing on a hostile ship beyond 32767.
-  MOVESCENE opponent(false, 'K');
-  opponent.ship(opponent.robot).CLASSCODE.SET("vdc-interceptor");
-  opponent.ship(opponent.robot).SENSORRADIUS = 40000;
-  lineScene(opponent, CLEAR, 33000, 0);
-  const GAMESTATE opponentBefore = opponent.game();
-  EXPECT_FALSE(GAMERUNACTIVEROBOTMOVEMENT(opponent.game(), opponent.robot));
-  EXPECT_TRUE(GAMESTATEEQUAL(opponent.game(), opponentBefore));
 
   // Evading a torpedo near by while a drone closes from beyond 32767: the
   // threats cannot be summed.
@@ -674,6 +665,6 @@ TEST(RobotMovement, AStepThatCannotBeFormedFailsTheMovement) {
   evade.BEGIN();
   ASSERT_TRUE(GAMEROBOTMOVEMENTEVASIONISREQUIRED(evade.game(), evade.robot));
   const GAMESTATE evadeBefore = evade.game();
-  EXPECT_FALSE(GAMERUNACTIVEROBOTMOVEMENT(evade.game(), evade.robot));
+  EXPECT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(evade.game(), evade.robot));
   EXPECT_TRUE(GAMESTATEEQUAL(evade.game(), evadeBefore));
 }

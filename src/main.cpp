@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "rules/rules.h"
+#include "ships/setup.h"
 
 namespace {
 

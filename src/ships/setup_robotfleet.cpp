@@ -5,6 +5,9 @@
 void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed) {
   ORIGINALRANDOMSEEDWORDS(state.RANDOMWORDS, seed & 0xFFFF, seed >> 16);
   state.ALLOCATINGSHIP = -1;
+  // A completed turn has nobody acting; left at the schedule's first
+  // participant, the state would not be one the session file can carry.
+  state.OPERATIONS.ACTIVEPARTICIPANT = -1;
   state.TURNCOMPLETE = VDTRUE;
 }
 

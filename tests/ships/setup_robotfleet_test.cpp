@@ -5,6 +5,7 @@
 
 #include "rules/rules.h"
 #include "ships/setup.h"
+#include "support/match_builder.h"
 
 TEST(RobotFleetSetup, CountsTeamsAndTheAwaitedFirstTurn) {
   struct Case { const char* what; int64_t ships, teams; bool ok; };
@@ -37,6 +38,10 @@ TEST(RobotFleetSetup, CountsTeamsAndTheAwaitedFirstTurn) {
     EXPECT_EQ(game->PHASE, 0);
     EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
     EXPECT_EQ(game->ALLOCATINGSHIP, -1);
+    // Nobody acts before the continue, as after any completed turn.
+    EXPECT_EQ(game->OPERATIONS.ACTIVEPARTICIPANT, -1);
+    EXPECT_EQ(game->OPERATIONS.CURRENTRECORD, -1);
+    EXPECT_EQ(game->OPERATIONS.PARTICIPANTCOUNT, c.ships);
     EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_UNDECIDED);
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
@@ -44,3 +49,16 @@ TEST(RobotFleetSetup, CountsTeamsAndTheAwaitedFirstTurn) {
   }
 }
 
+// When the fleet setup under it refuses, the robot fleet refuses too and the
+// caller's match is left as it was.
+TEST(RobotFleetSetup, RefusesWhenTheFleetSetupRefuses) {
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
+  game->RANDOMWORDS = RANDOMWORDS{123, 456};
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  {
+    SNAPSHOTFAILGUARD fail(0);
+    EXPECT_FALSE(MATCHSETUPROBOTFLEET(*game, 4, 2, 99));
+  }
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}

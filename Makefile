@@ -1,6 +1,9 @@
 # Vardane: `make run` builds and starts the game, `make test` builds and runs
 # every test in a normal and a sanitizer build, then the fuzz targets and the
 # benchmarks briefly. Both install what is missing first.
+#
+# Every target that configures a build depends on deps, so that `make -j`
+# never configures before the packages are there.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 10
@@ -19,25 +22,24 @@ build: deps
 run: build
 	./out/release/vardane
 
-test: deps test-release test-asan fuzz bench
+test: test-release test-asan fuzz bench
 
-test-release:
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS)
+test-release: build
 	ctest --preset release -j $(JOBS)
 
-test-asan:
+test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-fuzz:
+fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	./out/fuzz/golden_replay
 	tools/run-fuzzers.sh out/fuzz $(FUZZ_SECONDS)
 
-bench: test-release
+# The benchmarks only need the release build; the tests are test-release's.
+bench: build
 	tools/run-benchmarks.sh out/release
 
 clean:

@@ -5,9 +5,11 @@
 // of the final match. The same seed always plays the same match.
 //
 //   vardane [--seed N]     N from 0 to 4294967295; the default is fixed
+//   vardane --help | -h    the usage, on standard output
 //
 // Exit status: 0 when the match was played out (decided, or undecided at the
-// turn limit); 1 when a command was refused or the match stalled; 2 for bad
+// turn limit) and its report written; 1 when a command was refused, the
+// match stalled or the report could not be written in full; 2 for bad
 // arguments.
 #include <cerrno>
 #include <cinttypes>
@@ -17,6 +19,7 @@
 #include <memory>
 
 #include "rules/rules.h"
+#include "ships/setup.h"
 
 namespace {
 
@@ -24,6 +27,12 @@ constexpr uint32_t DEFAULTSEED = 1999;
 constexpr int64_t MATCHSHIPS = 4;
 constexpr int64_t MATCHTEAMS = 2;
 constexpr int64_t TURNLIMIT = 200;
+
+constexpr const char* USAGE =
+    "usage: vardane [--seed N]\n"
+    "Plays a headless match of four robot ships on two teams and prints it turn by turn.\n"
+    "  --seed N    the match's seed, a whole number from 0 to 4294967295 (default 1999)\n"
+    "  -h, --help  print this help and exit\n";
 
 bool parseSeed(const char* text, uint32_t& seed) {
   if (text == nullptr || *text < '0' || *text > '9') return false;
@@ -35,6 +44,64 @@ bool parseSeed(const char* text, uint32_t& seed) {
   return true;
 }
 
+// Reports a refused command line on standard error, with the usage.
+int refuseArguments(const char* what, const char* argument) {
+  std::fprintf(stderr, "vardane: %s: %s\n%s", what, argument, USAGE);
+  return 2;
+}
+
+// What the command line asks for.
+struct ARGUMENTS {
+  uint32_t SEED = DEFAULTSEED;
+  bool HELP = false;
+};
+
+// 0, or the exit status 2 once a refused command line has been reported. An
+// option given twice is refused rather than letting the last one win
+// unnoticed.
+int parseArguments(int argc, char** argv, ARGUMENTS& arguments) {
+  bool seedGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
+      if (arguments.HELP) return refuseArguments("option given twice", option);
+      arguments.HELP = true;
+    } else if (std::strcmp(option, "--seed") == 0) {
+      if (seedGiven) return refuseArguments("option given twice", option);
+      if (i + 1 >= argc) return refuseArguments("a value is missing after", option);
+      if (!parseSeed(argv[i + 1], arguments.SEED))
+        return refuseArguments("not a whole number from 0 to 4294967295", argv[i + 1]);
+      seedGiven = true;
+      ++i;
+    } else {
+      return refuseArguments("unknown option", option);
+    }
+  }
+  return 0;
+}
+
+// Flushes and closes standard output: a report that did not reach its
+// destination in full (a full disk, a closed pipe or descriptor) must not
+// end in success.
+int finishOutput(int status) {
+  bool written = std::ferror(stdout) == 0;
+  int error = 0;
+  if (std::fflush(stdout) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (std::fclose(stdout) != 0) {
+    written = false;
+    if (error == 0) error = errno;
+  }
+  if (written) return status;
+  if (error != 0)
+    std::fprintf(stderr, "vardane: could not write to standard output: %s\n", std::strerror(error));
+  else
+    std::fprintf(stderr, "vardane: could not write to standard output\n");
+  return status == 0 ? 1 : status;
+}
+
 void printTurn(const GAMESTATE& game, const MATCHRUN&, const MATCHTURNREPORT& report, void*) {
   if (report.COMMANDS == 0) return;  // a turn whose first command was refused
   std::printf("Turn %3" PRId64 ": %" PRId64 " ships active, %" PRId64 " commands, %" PRId64 " events",
@@ -44,25 +111,9 @@ void printTurn(const GAMESTATE& game, const MATCHRUN&, const MATCHTURNREPORT& re
   std::printf("\n");
 }
 
-int64_t activeShips(const GAMESTATE& game) {
-  int64_t n = 0;
-  for (int64_t i = 0; i < game.SHIPCOUNT; ++i) n += GAMEISSHIPACTIVE(game, i) ? 1 : 0;
-  return n;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  uint32_t seed = DEFAULTSEED;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc && parseSeed(argv[i + 1], seed)) {
-      ++i;
-      continue;
-    }
-    std::fprintf(stderr, "usage: vardane [--seed N]   (N a whole number from 0 to 4294967295)\n");
-    return 2;
-  }
-
+// Sets up the robot match of `seed`, plays it out and prints it; the exit
+// status of the program.
+int playMatch(uint32_t seed) {
   auto game = std::make_unique<GAMESTATE>();
   if (!MATCHSETUPROBOTFLEET(*game, MATCHSHIPS, MATCHTEAMS, seed)) {
     std::fprintf(stderr, "Could not set up the robot match.\n");
@@ -102,11 +153,23 @@ int main(int argc, char** argv) {
       return 1;
     case MATCHRUN_TURNLIMIT:
       std::printf("Outcome: undecided after %" PRId64 " turns, %" PRId64 " ships still in play\n", TURNLIMIT,
-                  activeShips(*game));
+                  GAMEGETACTIVESHIPCOUNT(*game));
       std::printf("Commands: %" PRId64 "; match digest %016" PRIx64 "\n", run.SEQUENCE, digest);
       return 0;
     default:
       std::fprintf(stderr, "Turn %" PRId64 ": the match could not go on (no command moves it on).\n", run.TURN);
       return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ARGUMENTS arguments;
+  if (const int refused = parseArguments(argc, argv, arguments); refused != 0) return refused;
+  if (arguments.HELP) {
+    std::fputs(USAGE, stdout);
+    return finishOutput(0);
+  }
+  return finishOutput(playMatch(arguments.SEED));
 }

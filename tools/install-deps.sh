@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Vardane need,
-# and only those that are missing. Shared by the Makefile and CI.
+# and only those that are missing. Shared by the Makefile and CI. Run as root,
+# or as a user who may use sudo; a failed package step stops the script with
+# apt-get's own message.
 set -euo pipefail
 
 packages=(
@@ -19,8 +21,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: these packages are missing: ${missing[*]}" >&2
+    echo "install-deps: run this script as root (for example: su -c tools/install-deps.sh)," >&2
+    echo "install-deps: or install sudo, or install the packages with: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+# Passed through env, which sudo would otherwise drop from the environment.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+if ! "${apt[@]}" update -qq; then
+  echo "install-deps: apt-get update failed (see above); nothing was installed" >&2
+  exit 1
+fi
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -12,11 +12,14 @@
 //
 // Nothing here keeps global state or fails; the producers that fill a world
 // and the consumers that refuse an inconsistent one have their own rules.
+// The record is a library of its own that needs only src/common: the rules
+// read it, and the rest of the maps subsystem, which calls the setups and the
+// rules, sits above both.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "rules/records.h"
+#include "common/worldrecord.h"
 
 // Kinds of SCENARIOTEMPORARYRECORD.KIND.
 enum SCENARIOTEMPORARYKIND : int64_t {

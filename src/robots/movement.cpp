@@ -16,7 +16,7 @@
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
-#include "ships/opponents.h"
+#include "rules/opponents.h"
 #include "weapons/firecontrol.h"
 #include "weapons/pulser.h"
 

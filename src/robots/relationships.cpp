@@ -5,7 +5,7 @@
 #include "robots/robotslots.h"
 #include "rules/status.h"
 #include "rules/world.h"
-#include "ships/opponents.h"
+#include "rules/opponents.h"
 
 static constexpr char CLASSORDER[9] = {'B', 'C', 'F', 'G', 'K', 'O', 'R', 'X', 'Z'};
 

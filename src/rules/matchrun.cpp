@@ -5,10 +5,8 @@
 #include <bit>
 
 #include "rules/executor.h"
-#include "rules/random.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
-#include "ships/setup.h"
 
 namespace {
 
@@ -201,22 +199,6 @@ bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHT
     if (turnProc != nullptr) turnProc(game, run, report, context);
   }
   return run.STATUS == MATCHRUN_DECIDED;
-}
-
-bool MATCHSETUPROBOTFLEET(GAMESTATE& game, int64_t ships, int64_t teams, uint32_t seed) {
-  if (ships < 2 || ships > GAMEMAXSHIPS || teams < 2 || teams > GAMEMAXTEAMS) return false;
-  if (!GAMEINITIALIZEMULTIPLAYERFLEET(game, ships)) return false;
-  for (int64_t i = 0; i < game.SHIPCOUNT; ++i) {
-    game.SHIPS[i].ROBOT = VDTRUE;
-    game.TEAM[game.SHIPS[i].WORLDOBJECT] = static_cast<uint8_t>(i % teams);
-  }
-  ORIGINALRANDOMSEEDWORDS(game.RANDOMWORDS, seed & 0xFFFF, seed >> 16);
-  // With no human ship nobody allocates by command. The match waits as a
-  // completed turn does: its continue lets the robots plan and allocate and
-  // begins operations, as the turn cycle does for every later turn.
-  game.ALLOCATINGSHIP = -1;
-  game.TURNCOMPLETE = VDTRUE;
-  return true;
 }
 
 uint64_t MATCHCHECKSUM(const GAMESTATE& game) {

@@ -96,13 +96,6 @@ using MATCHTURNPROC = void (*)(const GAMESTATE& game, const MATCHRUN& run, const
 // `turnProc` may be nullptr.
 bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHTURNPROC turnProc, void* context);
 
-// A robot-only match from the multiplayer fleet setup: `ships` (2..30)
-// training ships, every one a robot, ship i on team i mod `teams` (2..8),
-// the generator seeded with the low and high 16 bits of `seed`, waiting for
-// the continue that starts its first turn. Refused with the caller's match
-// unchanged for counts out of range or when the setup refuses.
-bool MATCHSETUPROBOTFLEET(GAMESTATE& game, int64_t ships, int64_t teams, uint32_t seed);
-
 // A 64-bit FNV-1a digest of what decides how a match goes on: phase,
 // sub-turn, turn state, generator words, the schedule, world objects, teams,
 // scores, projectile and hazard records, and every ship's energy, devices,

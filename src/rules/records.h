@@ -10,11 +10,11 @@
 #include <type_traits>
 
 #include "common/fixedtext.h"
+#include "common/worldrecord.h"
 
 constexpr int64_t VDTRUE = -1;
 constexpr int64_t VDFALSE = 0;
 
-constexpr int GAMEMAXOBJECTS = 30;   // world slots
 constexpr int GAMEMAXSHIPS = 30;
 constexpr int GAMEMAXTEAMS = 8;
 constexpr int GAMEMAXBANKS = 64;     // energy banks of one ship
@@ -23,7 +23,6 @@ constexpr int GAMEDEVICEKINDS = 17;
 constexpr int GAMECRITICALTARGETS = 12;
 constexpr int GAMEMAXEFFECTS = 30;
 constexpr int GAMEMAXNOTICES = 30;
-constexpr int TERRAINCELLCOUNT = 225;  // 15 x 15
 constexpr int GAMEFIRECONTROLPLANS = 5;
 
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
@@ -53,20 +52,6 @@ struct ENERGYPOOL {
   int64_t AVAILABLE = 0;
   int64_t BANKCOUNT = 0;
   ENERGYBANK BANKS[GAMEMAXBANKS] = {};
-};
-
-struct WORLDOBJECT {
-  int64_t ACTIVE = 0;
-  int64_t KIND = 0;
-  double X = 0;
-  double Y = 0;
-  double VX = 0;
-  double VY = 0;
-};
-
-struct WORLD {
-  WORLDOBJECT OBJECTS[GAMEMAXOBJECTS] = {};
-  int64_t COUNT = 0;  // high-water mark of slots in use, not a population
 };
 
 struct TERRAINRECORD {

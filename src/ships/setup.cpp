@@ -11,7 +11,7 @@ constexpr uint8_t SETUPRESERVEDWORLDSLOTS = 6;
 constexpr int64_t SETUPMAXBANKPRODUCT = 2147483647;
 
 // One bank of one unit, filled at once: the utility banks of a training ship.
-bool SETUPADDFILLEDUNITBANK(ENERGYPOOL& pool, int64_t requirement, int64_t& bank) {
+bool addFilledUnitBank(ENERGYPOOL& pool, int64_t requirement, int64_t& bank) {
   bank = ENERGYADDDEVICE(pool, requirement);
   if (bank < 0) return false;
   if (!ENERGYCONFIGURELIMITEDBANK(pool, bank, requirement, requirement)) return false;
@@ -50,6 +50,23 @@ void GAMEINITIALIZEWORLDMETADATA(GAMESTATE& state) {
     state.COMBATSCORE[slot] = 0;
     TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], 0);
   }
+}
+
+void MATCHSETUPPREAMBLE(GAMESTATE& state, int64_t firstSeed, int64_t secondSeed) {
+  SIMULATIONINITIALIZE(state);
+  WORLDINITIALIZE(state.WORLD);
+  GAMEINITIALIZEWORLDMETADATA(state);
+  GAMEINITIALIZEDRONEPROJECTILES(state);
+  GAMEINITIALIZEPLASMAPROJECTILES(state);
+  state.SHIPCOUNT = 0;
+  state.ALLOCATINGSHIP = 0;
+  state.TURNCOMPLETE = VDFALSE;
+  ORIGINALRANDOMSEEDWORDS(state.RANDOMWORDS, firstSeed, secondSeed);
+}
+
+bool MATCHSETUPCLOSE(GAMESTATE& state) {
+  if (!SIMULATIONSETOBJECTCOUNT(state, state.WORLD.COUNT)) return false;
+  return OPERATIONSINITIALIZE(state.OPERATIONS, state.SHIPCOUNT);
 }
 
 void GAMEINITIALIZEDRONEPROJECTILES(GAMESTATE& state) {
@@ -118,9 +135,9 @@ bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t 
                                         VDFALSE))
     return false;
   int64_t sensor, transporter, tractor;
-  if (!SETUPADDFILLEDUNITBANK(pool, sensorRequirement, sensor)) return false;
-  if (!SETUPADDFILLEDUNITBANK(pool, utilityRequirement, transporter)) return false;
-  if (!SETUPADDFILLEDUNITBANK(pool, utilityRequirement, tractor)) return false;
+  if (!addFilledUnitBank(pool, sensorRequirement, sensor)) return false;
+  if (!addFilledUnitBank(pool, utilityRequirement, transporter)) return false;
+  if (!addFilledUnitBank(pool, utilityRequirement, tractor)) return false;
   const int64_t deflector = ENERGYADDDEVICE(pool, deflectorRequirement);
   if (deflector < 0) return false;
   if (!ENERGYCONFIGUREDEFLECTORBANK(pool, deflector, deflectorRequirement)) return false;

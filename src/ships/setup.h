@@ -22,6 +22,15 @@ void GAMEINITIALIZEINTERACTION(GAMESTATE& state);
 // terrain record for no terrain.
 void GAMEINITIALIZEWORLDMETADATA(GAMESTATE& state);
 
+// The frame every setup shares. The preamble clears the match to an empty
+// world with no ships (phase 0, sub-turn 0, allocating ship 0, no turn
+// complete, the world metadata, projectile and hazard records reset) and
+// seeds the generator with the two words given. The close counts the world's
+// objects into the simulation and lists the ships in the schedule in index
+// order; it refuses a match without a ship.
+void MATCHSETUPPREAMBLE(GAMESTATE& state, int64_t firstSeed, int64_t secondSeed);
+bool MATCHSETUPCLOSE(GAMESTATE& state);
+
 // Clear the 30 drone, plasma torpedo and environmental hazard records.
 void GAMEINITIALIZEDRONEPROJECTILES(GAMESTATE& state);
 void GAMEINITIALIZEPLASMAPROJECTILES(GAMESTATE& state);
@@ -96,3 +105,18 @@ bool GAMEINITIALIZELOCALDUEL(GAMESTATE& state);
 bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC contactName);
 // shipCount (1..30) human ships on team 0, "Multiplayer Ship 1" onwards.
 bool GAMEINITIALIZEMULTIPLAYERFLEET(GAMESTATE& state, int64_t shipCount);
+
+// Turns a closed match whose every ship is a robot into one that waits for
+// the continue of its first turn, as a completed turn waits: nobody
+// allocating, nobody acting, the turn complete, and the generator seeded
+// with the low and high 16 bits of `seed`. With no human ship nobody
+// allocates by command; the continue lets the robots plan and allocate and
+// begins operations, as the turn cycle does for every later turn.
+void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed);
+
+// A robot-only match from the multiplayer fleet: `ships` (2..30) training
+// ships, every one a robot, ship i on team i mod `teams` (2..8), waiting for
+// the continue of its first turn (MATCHSETUPAWAITFIRSTTURN with `seed`).
+// Refused with the caller's match unchanged for counts out of range or when
+// the fleet setup refuses.
+bool MATCHSETUPROBOTFLEET(GAMESTATE& state, int64_t ships, int64_t teams, uint32_t seed);

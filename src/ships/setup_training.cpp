@@ -45,7 +45,7 @@ constexpr double ACADEMYCONTACTX = 140.0, ACADEMYCONTACTY = 110.0;
 constexpr int64_t WORLDKINDSHIP = 0, WORLDKINDSTARBASE = 4;
 
 // Everything of the ship record except its world slot, built into `ship`.
-bool TRAININGSHIPBUILD(CLONESHIP& ship, std::string_view name, bool robot, int64_t classChar) {
+bool buildTrainingShip(CLONESHIP& ship, std::string_view name, bool robot, int64_t classChar) {
   ship = CLONESHIP{};
   CRITICALDAMAGEHISTORYINITIALIZE(ship.CRITICALHISTORY);
   if (!ship.NAME.SET(name)) return false;
@@ -103,30 +103,10 @@ bool TRAININGSHIPBUILD(CLONESHIP& ship, std::string_view name, bool robot, int64
   return GAMEBUILDREPAIRROSTER(ship);
 }
 
-// The preamble every setup runs before it places anything.
-void SETUPPREAMBLE(GAMESTATE& state, int64_t firstSeed, int64_t secondSeed) {
-  SIMULATIONINITIALIZE(state);
-  WORLDINITIALIZE(state.WORLD);
-  GAMEINITIALIZEWORLDMETADATA(state);
-  GAMEINITIALIZEDRONEPROJECTILES(state);
-  GAMEINITIALIZEPLASMAPROJECTILES(state);
-  state.SHIPCOUNT = 0;
-  state.ALLOCATINGSHIP = 0;
-  state.TURNCOMPLETE = VDFALSE;
-  ORIGINALRANDOMSEEDWORDS(state.RANDOMWORDS, firstSeed, secondSeed);
-}
-
-// The close: the simulation counts the world's objects and the schedule
-// lists the ships in index order. A setup that placed no ship fails here.
-bool SETUPCLOSE(GAMESTATE& state) {
-  if (!SIMULATIONSETOBJECTCOUNT(state, state.WORLD.COUNT)) return false;
-  return OPERATIONSINITIALIZE(state.OPERATIONS, state.SHIPCOUNT);
-}
-
 // Runs one setup body on a copy of the caller's match and hands the copy over
 // only when the body succeeded.
 template <typename BODY>
-bool SETUPONCOPY(GAMESTATE& state, BODY body) {
+bool setUpOnCopy(GAMESTATE& state, BODY body) {
   GAMESTATE* work = GAMESNAPSHOTTAKE(state);
   if (work == nullptr) return false;
   const bool ok = body(*work);
@@ -135,14 +115,14 @@ bool SETUPONCOPY(GAMESTATE& state, BODY body) {
   return ok;
 }
 
-bool SETUPTWOSHIPS(GAMESTATE& state, const TRAININGPLACEMENT (&ships)[2]) {
-  return SETUPONCOPY(state, [&](GAMESTATE& game) {
-    SETUPPREAMBLE(game, 0, 0);
+bool setUpTwoShips(GAMESTATE& state, const TRAININGPLACEMENT (&ships)[2]) {
+  return setUpOnCopy(state, [&](GAMESTATE& game) {
+    MATCHSETUPPREAMBLE(game, 0, 0);
     for (const TRAININGPLACEMENT& p : ships) {
       if (!GAMEADDTRAININGSHIP(game, p.NAME, p.X, p.Y, p.ROBOT, p.CLASSCHAR)) return false;
       game.TEAM[game.SHIPS[game.SHIPCOUNT - 1].WORLDOBJECT] = p.TEAM;
     }
-    return SETUPCLOSE(game);
+    return MATCHSETUPCLOSE(game);
   });
 }
 
@@ -152,7 +132,7 @@ bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, doub
                          int64_t classChar) {
   if (state.SHIPCOUNT < 0 || state.SHIPCOUNT >= GAMEMAXSHIPS) return false;
   CLONESHIP ship;
-  if (!TRAININGSHIPBUILD(ship, name, robot, classChar)) return false;
+  if (!buildTrainingShip(ship, name, robot, classChar)) return false;
   WORLDOBJECT object;
   object.KIND = WORLDKINDSHIP;
   object.X = x;
@@ -169,34 +149,34 @@ bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, doub
   return true;
 }
 
-bool GAMEINITIALIZETRAINING(GAMESTATE& state) { return SETUPTWOSHIPS(state, TRAININGSHIPS); }
+bool GAMEINITIALIZETRAINING(GAMESTATE& state) { return setUpTwoShips(state, TRAININGSHIPS); }
 
-bool GAMEINITIALIZELOCALDUEL(GAMESTATE& state) { return SETUPTWOSHIPS(state, DUELSHIPS); }
+bool GAMEINITIALIZELOCALDUEL(GAMESTATE& state) { return setUpTwoShips(state, DUELSHIPS); }
 
 bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC contactName) {
   if (contactName == nullptr) return false;
   const std::string starbase = contactName(0, 0, 0);
   if (starbase.empty() || starbase.size() > OBJECTNAMETEXT::CAPACITY) return false;
-  return SETUPONCOPY(state, [&](GAMESTATE& game) {
-    SETUPPREAMBLE(game, 0, 0);
+  return setUpOnCopy(state, [&](GAMESTATE& game) {
+    MATCHSETUPPREAMBLE(game, 0, 0);
     if (!GAMEADDTRAININGSHIP(game, ACADEMYSHIPNAME, 100.0, 100.0, false, 'F')) return false;
     game.SHIPS[0].CLASSCODE.SET(ACADEMYCLASSCODE);
     if (!GAMEADDCAMPAIGNCONTACT(game, starbase, WORLDKINDSTARBASE, ACADEMYCONTACTX, ACADEMYCONTACTY, 'F'))
       return false;
-    return SETUPCLOSE(game);
+    return MATCHSETUPCLOSE(game);
   });
 }
 
 bool GAMEINITIALIZEMULTIPLAYERFLEET(GAMESTATE& state, int64_t shipCount) {
   if (shipCount < 1 || shipCount > GAMEMAXSHIPS) return false;
-  return SETUPONCOPY(state, [&](GAMESTATE& game) {
-    SETUPPREAMBLE(game, 0, shipCount);
+  return setUpOnCopy(state, [&](GAMESTATE& game) {
+    MATCHSETUPPREAMBLE(game, 0, shipCount);
     for (int64_t i = 0; i < shipCount; ++i) {
       const std::string name = "Multiplayer Ship " + std::to_string(i + 1);
       const double x = 100.0 + 120.0 * static_cast<double>(i);
       const double y = 100.0 + 60.0 * static_cast<double>(i);
       if (!GAMEADDTRAININGSHIP(game, name, x, y, false, i % 2 == 0 ? 'F' : 'K')) return false;
     }
-    return SETUPCLOSE(game);
+    return MATCHSETUPCLOSE(game);
   });
 }

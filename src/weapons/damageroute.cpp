@@ -9,7 +9,7 @@
 #include "rules/status.h"
 #include "rules/terrain.h"
 #include "rules/world.h"
-#include "ships/opponents.h"
+#include "rules/opponents.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
 #include "weapons/effects.h"

@@ -174,44 +174,6 @@ TEST(MatchRun, ADecidedMatchTakesNoCommand) {
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
 
-TEST(MatchRun, RobotFleetSetup) {
-  struct Case { const char* what; int64_t ships, teams; bool ok; };
-  const Case cases[] = {
-      {"four ships on two teams", 4, 2, true},
-      {"thirty ships on eight teams", 30, 8, true},
-      {"one ship cannot make a match", 1, 2, false},
-      {"thirty-one ships do not fit", 31, 2, false},
-      {"one team has no enemy", 4, 1, false},
-      {"nine teams have no player slot", 4, 9, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto game = std::make_unique<GAMESTATE>();
-    ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
-    auto before = std::make_unique<GAMESTATE>(*game);
-    ASSERT_EQ(MATCHSETUPROBOTFLEET(*game, c.ships, c.teams, 0x00030002u), c.ok);
-    if (!c.ok) {
-      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-      continue;
-    }
-    ASSERT_EQ(game->SHIPCOUNT, c.ships);
-    for (int64_t i = 0; i < c.ships; ++i) {
-      EXPECT_EQ(game->SHIPS[i].ROBOT, VDTRUE);
-      EXPECT_EQ(game->TEAM[game->SHIPS[i].WORLDOBJECT], i % c.teams);
-      EXPECT_TRUE(GAMEISSHIPACTIVE(*game, i));
-    }
-    EXPECT_EQ(game->RANDOMWORDS.LOW, 2);
-    EXPECT_EQ(game->RANDOMWORDS.HIGH, 3);
-    EXPECT_EQ(game->PHASE, 0);
-    EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
-    EXPECT_EQ(game->ALLOCATINGSHIP, -1);
-    EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_UNDECIDED);
-    MATCHRUN run;
-    MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
-    EXPECT_EQ(run.TURN, 0);
-  }
-}
-
 TEST(MatchRun, ChecksumSeesWhatDecidesTheMatch) {
   auto base = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(MATCHSETUPROBOTFLEET(*base, 4, 2, 1999));

@@ -31,6 +31,11 @@ std::vector<MATCHSETUP> everySetup() {
   for (int64_t ships = 1; ships <= 30; ++ships)
     setups.push_back({"multiplayer fleet of " + std::to_string(ships),
                       [](GAMESTATE& g, int64_t n) { return GAMEINITIALIZEMULTIPLAYERFLEET(g, n); }, ships});
+  // The robot fleet's teams run from 2 to 8 as the fleet grows.
+  for (int64_t ships = 2; ships <= 30; ++ships)
+    setups.push_back({"robot fleet of " + std::to_string(ships),
+                      [](GAMESTATE& g, int64_t n) { return MATCHSETUPROBOTFLEET(g, n, 2 + n % 7, 0x0badf00du); },
+                      ships});
   return setups;
 }
 }  // namespace

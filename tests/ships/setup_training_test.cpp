@@ -249,3 +249,31 @@ TEST(TrainingSetup, AcademyShuttleAndItsStarbase) {
   EXPECT_EQ(game->TEAM[slot], 0);
 }
 
+
+// A placement the training ship cannot take is refused with the whole match
+// as it was, so that the setup that asked refuses in turn.
+TEST(TrainingSetup, RefusedPlacementWritesNothing) {
+  struct Case { const char* what; int64_t ships, contacts; size_t nameLength; };
+  const Case cases[] = {
+      {"thirty ships already placed", 30, 0, 8},
+      {"a world full of contacts", 1, 29, 8},
+      {"a name longer than a ship name", 1, 0, 81},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, c.ships));
+    for (int64_t i = 0; i < c.contacts; ++i)
+      ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", 4, 10.0 * static_cast<double>(i), 0.0, 'F'));
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_FALSE(GAMEADDTRAININGSHIP(*game, std::string(c.nameLength, 'n'), 500.0, 500.0, false, 'F'));
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  }
+  // One step inside each edge the same placement is taken.
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, 1));
+  for (int64_t i = 0; i < 28; ++i) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", 4, 0.0, 0.0, 'F'));
+  EXPECT_TRUE(GAMEADDTRAININGSHIP(*game, std::string(80, 'n'), 500.0, 500.0, false, 'F'));
+  EXPECT_EQ(game->SHIPCOUNT, 2);
+  EXPECT_EQ(game->WORLD.COUNT, 30);
+}

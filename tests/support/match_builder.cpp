@@ -18,26 +18,9 @@ SNAPSHOTFAILGUARD::~SNAPSHOTFAILGUARD() { GAMESNAPSHOTSETALLOCATIONHOOK(nullptr)
 
 std::unique_ptr<GAMESTATE> FIXTUREMATCH() {
   auto game = std::make_unique<GAMESTATE>();
-  SIMULATIONINITIALIZE(*game);
-  for (int i = 0; i < GAMEMAXOBJECTS; ++i) {
-    game->TOWLOCK[i] = -1;
-    game->TRANSFERLOCK[i] = -1;
-    game->DOCKLOCK[i] = -1;
-    game->CLASSCHAR[i] = -1;
-  }
-  for (int t = 0; t < GAMEMAXTEAMS; ++t) {
-    game->HAIL[t] = -1;
-    game->CHOICE[t] = -1;
-  }
-  game->INTERACTIONBYTE = 6;
+  MATCHSETUPPREAMBLE(*game, 0, 0);
+  // Nobody allocates until a test places its ships and says who does.
   game->ALLOCATINGSHIP = -1;
-  GAMETACTICALEFFECTBATCHINITIALIZE(game->TACTICALEFFECTS);
-  GAMECRITICALNOTICEBATCHINITIALIZE(game->CRITICALNOTICES);
-  for (int i = 0; i < GAMEMAXOBJECTS; ++i) {
-    game->DRONES[i].OWNER = game->DRONES[i].TARGET = game->DRONES[i].SLOT = -1;
-    game->PLASMAS[i].OWNER = game->PLASMAS[i].TARGET = game->PLASMAS[i].SLOT = -1;
-    game->HAZARDS[i].OWNER = game->HAZARDS[i].SLOT = -1;
-  }
   return game;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "rules/rules.h"
+#include "ships/setup.h"
 
 enum class FIXTURESHIP {
   CRUISER,         // this game's rules, all 17 devices fitted
@@ -18,8 +19,9 @@ enum class FIXTURESHIP {
   NODEFLECTORBANK, // a ship without a deflector bank
 };
 
-// A heap-allocated match in its starting form: phase 0, locks and hails free
-// (-1), interaction byte 6, class characters -1, presentation batches empty.
+// A heap-allocated match as every setup begins one (the setup preamble with
+// seed 0, 0: phase 0, locks and hails free (-1), interaction byte 6, class
+// characters -1, presentation batches empty), with nobody allocating.
 std::unique_ptr<GAMESTATE> FIXTUREMATCH();
 
 // Adds a world object of the given kind at (x, y) and returns its slot, -1 when full.

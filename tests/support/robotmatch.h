@@ -14,14 +14,11 @@ struct FIXTUREPLACE {
   double X, Y;
 };
 
-// A fixture match as a new match stands before its first turn: every ship in
-// the schedule, the generator seeded with the low and high 16 bits of
-// `seed`, nobody allocating, and the continue of the first turn awaited.
+// A fixture match as a new robot match stands before its first turn: closed
+// as a setup closes it, then waiting for its first continue.
 inline bool FIXTUREAWAITFIRSTTURN(GAMESTATE& game, uint32_t seed) {
-  if (!OPERATIONSINITIALIZE(game.OPERATIONS, game.SHIPCOUNT)) return false;
-  ORIGINALRANDOMSEEDWORDS(game.RANDOMWORDS, seed & 0xFFFF, seed >> 16);
-  game.ALLOCATINGSHIP = -1;
-  game.TURNCOMPLETE = VDTRUE;
+  if (!MATCHSETUPCLOSE(game)) return false;
+  MATCHSETUPAWAITFIRSTTURN(game, seed);
   return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ships/opponents.h"
+#include "rules/opponents.h"
 
 TEST(CampaignOpponent, OnlyTheFourExactCodes) {
   struct Case { const char* code; int64_t expected; };

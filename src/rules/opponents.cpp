@@ -1,7 +1,7 @@
 // The campaign fleet setup marks the opponents it builds with these four
 // template codes, written in lower case so that no map's upper-case class
 // code can pass for one.
-#include "ships/opponents.h"
+#include "rules/opponents.h"
 
 #include <string_view>
 

@@ -1,0 +1,2 @@
+#include <cstdint>
+#include <SDL2/SDL.h>

@@ -1,0 +1,2 @@
+#include "gui/core/widget.h"
+#include "ships/setup.h"

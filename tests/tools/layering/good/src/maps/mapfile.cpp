@@ -1,0 +1,2 @@
+#include "maps/scenarioworld.h"
+#include "ships/setup.h"

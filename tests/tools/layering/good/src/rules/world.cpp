@@ -1,0 +1,2 @@
+#include "rules/records.h"
+#include "neighbour.h"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The layering check tried on two small trees: one that keeps the order of
+# the libraries (it must pass, quietly) and one with one fault of each sort
+# (it must fail, naming exactly those faults and nothing else).
+#
+#   tests/tools/layering_test.sh CHECKER FIXTURES
+set -uo pipefail
+checker=${1:?usage: layering_test.sh CHECKER FIXTURES}
+fixtures=${2:?usage: layering_test.sh CHECKER FIXTURES}
+status=0
+
+fail() {
+  echo "FAIL: $1"
+  status=1
+}
+
+out=$("$checker" "$fixtures/good/src" 2>&1)
+rc=$?
+[ $rc -eq 0 ] || fail "the ordered tree was refused (exit $rc): $out"
+[ -z "$out" ] || fail "the ordered tree printed: $out"
+
+expected="gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
+maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rules lies above it or beside it)
+rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)
+shiny/thing.cpp: no layer for its folder; give the library its place in tools/check-layering.sh
+weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL"
+out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
+rc=$?
+[ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"
+if [ "$out" != "$expected" ]; then
+  fail "the tree with faults was reported as:"
+  echo "$out"
+  echo "-- expected:"
+  echo "$expected"
+fi
+
+"$checker" "$fixtures/no-such-tree" >/dev/null 2>&1
+rc=$?
+[ $rc -eq 2 ] || fail "a missing tree gave exit $rc, not 2"
+
+[ $status -eq 0 ] && echo "layering check: ordered tree passes, every fault reported"
+exit $status

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Checks that the libraries only look down: a source file of one library may
+# include headers of its own library and of the libraries below it, never of
+# one above it, and only the platform's .cpp files may include SDL.
+#
+#   tools/check-layering.sh SRCDIR
+#
+# A layer is a folder of SRCDIR (the longest one listed below that holds the
+# file; the scenario-world record, maps/scenarioworld.*, is a layer of its
+# own). Prints one line per forbidden include and exits 1 when there is any;
+# a file in a folder the table does not know is reported too, so that a new
+# library has to be given its place here.
+set -euo pipefail
+
+src=${1:?usage: check-layering.sh SRCDIR}
+[ -d "$src" ] || { echo "check-layering: no such folder: $src" >&2; exit 2; }
+
+gui="common platform gui/core gui/widgets gui/textbox imaging gui/extra gui/viewers gui/dialogs"
+rules="common maps/scenarioworld rules weapons robots"
+declare -A may=(
+  [common]="common"
+  [platform]="common platform"
+  [gui/core]="common platform gui/core"
+  [gui/widgets]="common platform gui/core gui/widgets"
+  [gui/textbox]="common platform gui/core gui/widgets gui/textbox"
+  [imaging]="common platform imaging"
+  [gui/extra]="common platform gui/core gui/widgets gui/textbox imaging gui/extra"
+  [gui/viewers]="common platform gui/core gui/widgets imaging gui/viewers"
+  [gui/dialogs]="$gui"
+  [maps/scenarioworld]="common maps/scenarioworld"
+  [rules]="$rules"
+  [weapons]="$rules"
+  [robots]="$rules"
+  [ships]="$rules ships"
+  [campaign]="$rules ships campaign"
+  [maps]="$rules ships campaign maps"
+  [multiplayer]="$rules ships campaign maps multiplayer"
+  [client]="$gui $rules ships campaign maps multiplayer client"
+  [main]="$gui $rules ships campaign maps multiplayer client"
+)
+
+# Sets `found` to the layer of a path relative to SRCDIR, or to nothing when
+# no layer holds it. (A variable, not output: the check runs it for every
+# include, and a subshell each time would make it slow.)
+layerOf() {
+  local path=$1 dir
+  found=
+  case $path in
+    maps/scenarioworld.*) found=maps/scenarioworld; return ;;
+    */*) dir=${path%/*} ;;
+    *) found=main; return ;;
+  esac
+  while :; do
+    if [ -n "${may[$dir]+x}" ]; then found=$dir; return; fi
+    case $dir in */*) dir=${dir%/*} ;; *) return ;; esac
+  done
+}
+
+faults=0
+report() {
+  echo "$1"
+  faults=$((faults + 1))
+}
+
+while IFS= read -r -d '' file; do
+  rel=${file#"$src"/}
+  layerOf "$rel"
+  layer=$found
+  if [ -z "$layer" ]; then
+    report "$rel: no layer for its folder; give the library its place in tools/check-layering.sh"
+    continue
+  fi
+  while IFS=: read -r line text; do
+    [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]*)[\>\"] ]] || continue
+    header=${BASH_REMATCH[1]}
+    case $header in
+      SDL*|SDL2/*)
+        case $layer:$rel in
+          platform:*.cpp) ;;
+          *) report "$rel:$line: includes $header; only the platform's .cpp files may include SDL" ;;
+        esac
+        continue ;;
+    esac
+    # Quoted includes name a header by its path under SRCDIR; one without a
+    # folder is a neighbour in the same folder.
+    [[ $text =~ \" ]] || continue
+    [[ $header == */* ]] || continue
+    layerOf "$header"
+    target=$found
+    [ -n "$target" ] || { report "$rel:$line: includes $header, which no layer holds"; continue; }
+    [ "$target" = "$layer" ] && continue
+    allowed=" ${may[$layer]} "
+    [[ $allowed == *" $target "* ]] && continue
+    report "$rel:$line: $layer may not include $header ($target lies above it or beside it)"
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+if [ "$faults" -gt 0 ]; then
+  echo "check-layering: $faults include(s) break the order of the libraries" >&2
+  exit 1
+fi

@@ -102,10 +102,3 @@ bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHT
 // the continue that starts its first turn. Refused with the caller's match
 // unchanged for counts out of range or when the setup refuses.
 bool MATCHSETUPROBOTFLEET(GAMESTATE& game, int64_t ships, int64_t teams, uint32_t seed);
-
-// A 64-bit FNV-1a digest of what decides how a match goes on: phase,
-// sub-turn, turn state, generator words, the schedule, world objects, teams,
-// scores, projectile and hazard records, and every ship's energy, devices,
-// deflectors, movement, repair, stocks and plans. Doubles are digested by
-// their bits, so equal digests mean the same match to the last bit.
-uint64_t MATCHCHECKSUM(const GAMESTATE& game);

@@ -1,7 +1,10 @@
 // Cost of one command through the executor on the two-player duel as match
 // setup builds it: the common kinds, each applied to a fresh copy of the same
-// match (the copy is outside the timing), beside a refused command that only
-// runs the frame. BM_GameStateCopy in rules_bench.cpp is the copy's own cost.
+// match, beside a refused command that only runs the frame. Every iteration
+// copies the match and applies the command; the copy alone is measured beside
+// it (BM_ApplyCommandCopyOnly), so the command's own cost is the difference.
+// Pausing the timer around the copy instead would cost as much as the
+// command itself and blur the figure.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,30 +48,53 @@ GAMECOMMAND commandOfKind(const GAMESTATE& game, int64_t kind) {
 }
 }  // namespace
 
-static void BM_ApplyCommand(benchmark::State& state) {
-  const int64_t kind = state.range(0);
+// The match a command of `kind` starts from, and the command; null with the
+// benchmark skipped when the command is not answered as it should be (kind 0
+// refused, every other kind accepted).
+static std::unique_ptr<GAMESTATE> startingMatch(benchmark::State& state, int64_t kind, GAMECOMMAND& command) {
   auto base = duelInOperations();
+  if (base && kind == 5) {  // the energy step belongs to the allocation phase
+    base = std::make_unique<GAMESTATE>();
+    if (!GAMEINITIALIZELOCALDUEL(*base)) base = nullptr;
+  }
   if (!base) {
     state.SkipWithError("the duel could not be set up");
-    return;
+    return nullptr;
   }
-  if (kind == 5) {  // the energy step belongs to the allocation phase
-    base = std::make_unique<GAMESTATE>();
-    GAMEINITIALIZELOCALDUEL(*base);
-  }
-  const GAMECOMMAND command = commandOfKind(*base, kind);
-  auto game = std::make_unique<GAMESTATE>(*base);
+  command = commandOfKind(*base, kind);
+  auto trial = std::make_unique<GAMESTATE>(*base);
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
-  const bool accepted = GAMEAPPLYCOMMAND(*game, command, result, events, 0);
-  if (accepted != (kind != 0)) {
+  if (GAMEAPPLYCOMMAND(*trial, command, result, events, 0) != (kind != 0)) {
     state.SkipWithError(result.MESSAGE.CSTR());
-    return;
+    return nullptr;
   }
+  return base;
+}
+
+// The match is one flat record of the same size whatever the kind, so one
+// copy serves as the baseline of them all.
+static void BM_ApplyCommandCopyOnly(benchmark::State& state) {
+  GAMECOMMAND command;
+  const auto base = startingMatch(state, state.range(0), command);
+  if (!base) return;
+  auto game = std::make_unique<GAMESTATE>();
   for (auto _ : state) {
-    state.PauseTiming();
     *game = *base;
-    state.ResumeTiming();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ApplyCommandCopyOnly)->Arg(0);
+
+static void BM_ApplyCommand(benchmark::State& state) {
+  GAMECOMMAND command;
+  const auto base = startingMatch(state, state.range(0), command);
+  if (!base) return;
+  auto game = std::make_unique<GAMESTATE>();
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  for (auto _ : state) {
+    *game = *base;
     benchmark::DoNotOptimize(GAMEAPPLYCOMMAND(*game, command, result, events, 0));
     benchmark::ClobberMemory();
   }

@@ -2,15 +2,16 @@
 // headless match of four robot ships on two teams through the command
 // executor and prints it turn by turn: the ships still in play, the commands
 // the turn took and the ships destroyed in it, then the outcome and the digest
-// of the final match. The same seed always plays the same match.
+// of the final match (SESSIONDIGEST: a digest of its whole session file). The
+// same seed always plays the same match.
 //
 //   vardane [--seed N]     N from 0 to 4294967295; the default is fixed
 //   vardane --help | -h    the usage, on standard output
 //
 // Exit status: 0 when the match was played out (decided, or undecided at the
 // turn limit) and its report written; 1 when a command was refused, the
-// match stalled or the report could not be written in full; 2 for bad
-// arguments.
+// match stalled, its final state has no digest or the report could not be
+// written in full; 2 for bad arguments.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "rules/rules.h"
+#include "ships/sessiondigest.h"
 #include "ships/setup.h"
 
 namespace {
@@ -132,7 +134,14 @@ int playMatch(uint32_t seed) {
   MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
   MATCHRUNTOOUTCOME(*game, run, TURNLIMIT, printTurn, nullptr);
 
-  const uint64_t digest = MATCHCHECKSUM(*game);
+  // The digest sees the whole match as its session file holds it; a match
+  // that file cannot hold is a fault of the rules, not an outcome.
+  uint64_t digest = 0;
+  if ((run.STATUS == MATCHRUN_DECIDED || run.STATUS == MATCHRUN_TURNLIMIT) && !SESSIONDIGEST(*game, digest)) {
+    std::fprintf(stderr, "Turn %" PRId64 ": the match cannot be written as a session, so it has no digest.\n",
+                 run.TURN);
+    return 1;
+  }
   switch (run.STATUS) {
     case MATCHRUN_DECIDED:
       if (run.OUTCOME == MATCHOUTCOME_ONETEAM && run.WINNER >= 0) {

@@ -1,8 +1,6 @@
 // Match runner: the command loop that plays a match to its outcome through the
-// executor, and the digest that tells two played matches apart.
+// executor.
 #include "rules/matchrun.h"
-
-#include <bit>
 
 #include "rules/executor.h"
 #include "rules/schedule.h"
@@ -38,66 +36,6 @@ void address(const GAMESTATE& game, const MATCHRUN& run, int64_t kind, int64_t s
 bool stop(MATCHRUN& run, int64_t status) {
   run.STATUS = status;
   return false;
-}
-
-struct DIGEST {
-  uint64_t VALUE = 14695981039346656037ull;
-  void BYTE(uint8_t b) {
-    VALUE ^= b;
-    VALUE *= 1099511628211ull;
-  }
-  void WORD(uint64_t w) {
-    for (int i = 0; i < 8; ++i) BYTE(static_cast<uint8_t>(w >> (8 * i)));
-  }
-  void INT(int64_t v) { WORD(static_cast<uint64_t>(v)); }
-  void REAL(double v) { WORD(std::bit_cast<uint64_t>(v)); }
-};
-
-void digestPool(DIGEST& d, const ENERGYPOOL& pool) {
-  d.INT(pool.TOTAL);
-  d.INT(pool.AVAILABLE);
-  d.INT(pool.BANKCOUNT);
-  for (const ENERGYBANK& bank : pool.BANKS) {
-    d.INT(bank.REQUIRED);
-    d.INT(bank.ALLOCATED);
-    d.INT(bank.MODE);
-  }
-}
-
-void digestPlan(DIGEST& d, const FIRECONTROLRECORD& plan) {
-  d.INT(plan.OPEN);
-  d.INT(plan.ROUNDSLEFT);
-  d.INT(plan.TARGETCOUNT);
-  for (int i = 0; i < GAMEMAXOBJECTS; ++i) {
-    d.INT(plan.ROUNDS[i]);
-    d.INT(plan.CONTACTCLASS[i]);
-  }
-}
-
-void digestShip(DIGEST& d, const CLONESHIP& ship) {
-  for (int64_t v : {ship.ROBOT, ship.CLASSCHAR, ship.POSTURE, ship.STRATEGY, ship.CONCEALED, ship.SELFDESTRUCT,
-                    ship.WORLDOBJECT, ship.DEPLOYSTOCK, ship.DRONESLAUNCHED, ship.DRONESTOCK, ship.PLASMASLAUNCHED,
-                    ship.PLASMASTOCK, ship.DEFLECTORRESERVE, ship.DEFLECTORRESERVESTART})
-    d.INT(v);
-  for (int64_t v : {ship.MASKING.CONFIGURED, ship.MASKING.STRENGTH, ship.MASKING.EFFECT, ship.MASKING.EFFECTSTART,
-                    ship.MASKING.PENALTYBANDS})
-    d.INT(v);
-  digestPool(d, ship.ENERGY);
-  for (const FIRECONTROLRECORD& plan : ship.FIRECONTROL) digestPlan(d, plan);
-  for (int64_t v : {ship.DEFLECTOR.REQUIREMENT, ship.DEFLECTOR.ALLOCATION, ship.DEFLECTOR.OPERATIONAL,
-                    ship.DEFLECTOR.PENALTYBANDS})
-    d.INT(v);
-  for (int32_t v : {ship.MOVEMENT.SPEED, ship.MOVEMENT.ACTIONSLEFT, ship.MOVEMENT.LASTWARPSUBTURN,
-                    ship.MOVEMENT.LASTIMPULSESUBTURN})
-    d.INT(v);
-  d.INT(ship.REPAIR.BUDGET);
-  d.INT(ship.REPAIR.CARRIED);
-  for (const DEVICECONDITION& device : ship.CONDITION) {
-    d.INT(device.INSTALLED);
-    d.INT(device.RELIABILITY);
-    d.INT(device.DAMAGE);
-  }
-  for (int64_t v : ship.CRITICALHISTORY) d.INT(v);
 }
 
 }  // namespace
@@ -201,47 +139,4 @@ bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHT
   return run.STATUS == MATCHRUN_DECIDED;
 }
 
-uint64_t MATCHCHECKSUM(const GAMESTATE& game) {
-  DIGEST d;
-  for (int64_t v : {game.PHASE, game.SUBTURN, game.OBJECTCOUNT, game.SHIPCOUNT, game.ALLOCATINGSHIP,
-                    game.TURNCOMPLETE, game.RULESMODE})
-    d.INT(v);
-  d.INT(game.RANDOMWORDS.LOW);
-  d.INT(game.RANDOMWORDS.HIGH);
-  const OPERATIONSSCHEDULE& s = game.OPERATIONS;
-  d.INT(s.PARTICIPANTCOUNT);
-  d.INT(s.ACTIVEPARTICIPANT);
-  d.INT(s.CURRENTRECORD);
-  d.INT(s.ADVANCING);
-  for (int i = 0; i < GAMEMAXSHIPS; ++i)
-    for (int64_t v : {s.ORDER[i], s.AVAILABLE[i], s.TURNDONE[i], s.SUBTURNDONE[i]}) d.INT(v);
-  for (int64_t v : s.RECORDORDER) d.INT(v);
-  d.INT(game.WORLD.COUNT);
-  for (int i = 0; i < GAMEMAXOBJECTS; ++i) {
-    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
-    d.INT(o.ACTIVE);
-    d.INT(o.KIND);
-    for (double v : {o.X, o.Y, o.VX, o.VY}) d.REAL(v);
-    d.INT(game.TEAM[i]);
-    d.INT(game.COMBATSCORE[i]);
-    d.INT(game.TOWLOCK[i]);
-    d.INT(game.TRANSFERLOCK[i]);
-    d.INT(game.DOCKLOCK[i]);
-    const DRONEPROJECTILERECORD& drone = game.DRONES[i];
-    for (int64_t v : {drone.ACTIVE, drone.OWNER, drone.TARGET, drone.SLOT, drone.DAMAGE, drone.STRENGTH, drone.SPEED,
-                      drone.FLOWN, drone.RANGE})
-      d.INT(v);
-    const PLASMAPROJECTILERECORD& plasma = game.PLASMAS[i];
-    for (int64_t v : {plasma.ACTIVE, plasma.OWNER, plasma.TARGET, plasma.SLOT, plasma.DAMAGE, plasma.STRENGTH,
-                      plasma.SPEED, plasma.FLOWN, plasma.RANGE})
-      d.INT(v);
-    const ENVIRONMENTALHAZARDRECORD& hazard = game.HAZARDS[i];
-    for (int64_t v : {hazard.ACTIVE, hazard.KIND, hazard.OWNER, hazard.SLOT, hazard.DAMAGE, hazard.STRENGTH}) d.INT(v);
-    const TERRAINRECORD& terrain = game.TERRAIN[i];
-    d.INT(terrain.STATE);
-    d.INT(terrain.EROSION);
-    d.INT(terrain.DEBRIS);
-  }
-  for (int64_t i = 0; i < game.SHIPCOUNT && i < GAMEMAXSHIPS; ++i) digestShip(d, game.SHIPS[i]);
-  return d.VALUE;
 }

@@ -96,9 +96,3 @@ using MATCHTURNPROC = void (*)(const GAMESTATE& game, const MATCHRUN& run, const
 // `turnProc` may be nullptr.
 bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHTURNPROC turnProc, void* context);
 
-// A 64-bit FNV-1a digest of what decides how a match goes on: phase,
-// sub-turn, turn state, generator words, the schedule, world objects, teams,
-// scores, projectile and hazard records, and every ship's energy, devices,
-// deflectors, movement, repair, stocks and plans. Doubles are digested by
-// their bits, so equal digests mean the same match to the last bit.
-uint64_t MATCHCHECKSUM(const GAMESTATE& game);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "rules/rules.h"
@@ -174,29 +172,5 @@ TEST(MatchRun, ADecidedMatchTakesNoCommand) {
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
 
-TEST(MatchRun, ChecksumSeesWhatDecidesTheMatch) {
-  auto base = std::make_unique<GAMESTATE>();
-  ASSERT_TRUE(MATCHSETUPROBOTFLEET(*base, 4, 2, 1999));
-  const uint64_t digest = MATCHCHECKSUM(*base);
-  EXPECT_EQ(MATCHCHECKSUM(*std::make_unique<GAMESTATE>(*base)), digest);
-
-  struct Case { const char* what; void (*change)(GAMESTATE&); bool differs; };
-  const Case cases[] = {
-      {"a generator word", [](GAMESTATE& g) { g.RANDOMWORDS.HIGH ^= 1; }, true},
-      {"a position by its last bit", [](GAMESTATE& g) { g.WORLD.OBJECTS[2].X = std::nextafter(g.WORLD.OBJECTS[2].X, 1e9); }, true},
-      {"a device's damage", [](GAMESTATE& g) { g.SHIPS[3].CONDITION[HULLSTRUCTURE].DAMAGE += 1; }, true},
-      {"an energy bank", [](GAMESTATE& g) { g.SHIPS[1].ENERGY.BANKS[0].ALLOCATED += 1; }, true},
-      {"a team", [](GAMESTATE& g) { g.TEAM[0] = 3; }, true},
-      {"the acting participant", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT += 1; }, true},
-      {"a combat score", [](GAMESTATE& g) { g.COMBATSCORE[1] = 25; }, true},
-      {"the turn state", [](GAMESTATE& g) { g.TURNCOMPLETE = VDFALSE; }, true},
-      {"a per-command effect", [](GAMESTATE& g) { g.TACTICALEFFECTS.COUNT = 1; }, false},
-      {"a per-command mask", [](GAMESTATE& g) { g.PLAYERKILLMASK = 1; }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto game = std::make_unique<GAMESTATE>(*base);
-    c.change(*game);
-    EXPECT_EQ(MATCHCHECKSUM(*game) != digest, c.differs);
   }
 }

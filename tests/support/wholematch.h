@@ -7,21 +7,16 @@
 // time, and finishes; in operations it fires every pulser round it has at
 // the nearest enemy ship, once a sub-turn, and hands its sub-turn on. The
 // match runner adds the continue of every turn and the robot command of
-// every robot sub-turn. Every command applied is recorded, so the same list
-// can be replayed on a fresh match.
+// every robot sub-turn. support/goldenmatch.h plays it and records every
+// command applied, so the same list can be replayed on a fresh match.
 #pragma once
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "rules/rules.h"
 #include "support/robotmatch.h"
 
-// The digest of the match the golden replay ends with. It is the same in the
-// release, sanitizer and clang builds; a change of rules that changes it must
-// say so and set the new value.
-constexpr uint64_t GOLDENREPLAYCHECKSUM = 0x0B5B0F5DB1ECF888u;
 constexpr uint32_t GOLDENREPLAYSEED = 0x07CF2A11u;
 constexpr int64_t WHOLEMATCHTURNLIMIT = 150;
 
@@ -38,7 +33,9 @@ inline std::unique_ptr<GAMESTATE> WHOLEMATCHSETUP(uint32_t seed) {
     const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, p.TEAM, p.X, p.Y, p.NAME);
     if (ship < 0) return nullptr;
     game->SHIPS[ship].ROBOT = p.ROBOT ? VDTRUE : VDFALSE;
+    // The class is the ship's and its world slot's alike.
     game->SHIPS[ship].CLASSCHAR = 'K';
+    game->CLASSCHAR[game->SHIPS[ship].WORLDOBJECT] = 'K';
   }
   if (!FIXTUREAWAITFIRSTTURN(*game, seed)) return nullptr;
   return game;
@@ -114,36 +111,5 @@ inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, 
   }
   command.KIND = 2;  // relinquish
   command.VALUE1 = 0;
-  return true;
-}
-
-struct WHOLEMATCHRESULT {
-  WHOLEMATCHSCRIPT SCRIPT;
-  MATCHRUN RUN;
-  std::vector<GAMECOMMAND> COMMANDS;  // every command applied, in order
-  uint64_t CHECKSUM = 0;
-};
-
-// Plays the match to its outcome (or the turn limit) and records it.
-inline bool WHOLEMATCHPLAY(GAMESTATE& game, WHOLEMATCHRESULT& result) {
-  MATCHRUNINITIALIZE(result.RUN, game, WHOLEMATCHHUMAN, &result.SCRIPT);
-  GAMEEVENTBATCH events;
-  while (result.RUN.STATUS == MATCHRUN_PLAYING && result.RUN.TURN <= WHOLEMATCHTURNLIMIT) {
-    const int64_t applied = result.RUN.SEQUENCE;
-    MATCHRUNSTEP(game, result.RUN, events);
-    if (result.RUN.SEQUENCE > applied) result.COMMANDS.push_back(result.RUN.LASTCOMMAND);
-  }
-  result.CHECKSUM = MATCHCHECKSUM(game);
-  return result.RUN.STATUS == MATCHRUN_DECIDED;
-}
-
-// Applies a recorded list to a match as a client would; false at the first
-// refusal.
-inline bool WHOLEMATCHREPLAY(GAMESTATE& game, const std::vector<GAMECOMMAND>& commands) {
-  for (const GAMECOMMAND& command : commands) {
-    GAMECOMMANDRESULT result;
-    GAMEEVENTBATCH events;
-    if (!GAMEAPPLYCOMMAND(game, command, result, events, 0)) return false;
-  }
   return true;
 }

@@ -15,6 +15,7 @@
 #include "rules/status.h"
 #include "rules/turncycle.h"
 #include "rules/world.h"
+#include "ships/opponents.h"
 #include "weapons/devices.h"
 #include "weapons/disruptor.h"
 #include "weapons/drones.h"
@@ -23,7 +24,6 @@
 #include "weapons/plasma.h"
 #include "weapons/pulser.h"
 
-static constexpr char ESCORTCLASSCODE[] = "vdc-escort";  // exactly so, case included
 static constexpr double PRIMARYTOOCLOSEFORSECONDARY = 40;  // a primary this near takes every round
 static constexpr int64_t DAMAGEDDEFLECTORS = 51;           // deflector damage that invites a second target
 static constexpr double PLASMAPRIMARYRANGE = 200;
@@ -406,7 +406,7 @@ bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
   const CLONESHIP& s = game.SHIPS[ship];
   // The campaign's escort sails with the player and leaves its fighting to
   // the player's orders.
-  if (s.CLASSCODE == std::string_view(ESCORTCLASSCODE) && game.TEAM[s.WORLDOBJECT] == 0)
+  if (s.CLASSCODE == CAMPAIGNESCORTCODE && game.TEAM[s.WORLDOBJECT] == 0)
     return GAMERELINQUISHACTIVESHIP(game);
   if (!GAMEISEARLIERGAMESHIP(s)) seedWords = nullptr;
 

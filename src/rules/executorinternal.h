@@ -230,7 +230,7 @@ struct EXECUTORCOMMAND {
 inline bool EXECUTORSHIPINMATCH(const GAMESTATE& game, int64_t ship) {
   return ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS;
 }
-inline bool EXECUTORINOPERATIONS(const EXECUTORCOMMAND& c) { return c.GAME.PHASE == 1; }
+inline bool EXECUTORINOPERATIONS(const EXECUTORCOMMAND& c) { return c.GAME.PHASE == PHASE_OPERATIONS; }
 // The command's ship is the acting participant and in play, so its index and
 // world slot are valid from this test on.
 bool EXECUTORISACTIVE(const EXECUTORCOMMAND& c);

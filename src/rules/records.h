@@ -26,6 +26,15 @@ constexpr int GAMEMAXNOTICES = 30;
 constexpr int TERRAINCELLCOUNT = 225;  // 15 x 15
 constexpr int GAMEFIRECONTROLPLANS = 5;
 
+// GAMESTATE.PHASE: every turn is an energy-allocation phase, then an
+// operations phase of ten sub-turns. GAMECOMMAND.PHASE may also be PHASE_ANY,
+// a command that is valid in either.
+enum GAMEPHASE : int64_t {
+  PHASE_ANY = -1,
+  PHASE_ALLOCATION = 0,
+  PHASE_OPERATIONS = 1,
+};
+
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
 using OBJECTNAMETEXT = FIXEDTEXT<80>;
 using CLASSCODETEXT = FIXEDTEXT<16>;

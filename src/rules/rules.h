@@ -5,6 +5,7 @@
 #include "robots/driver.h"
 #include "robots/movement.h"
 #include "robots/plan.h"
+#include "robots/relationships.h"
 #include "robots/utility.h"
 #include "rules/commands.h"
 #include "rules/energy.h"

@@ -23,7 +23,6 @@ static constexpr int64_t DEFLECTORSDOWNDAMAGE = 99;       // above this the defl
 static constexpr int64_t DEFLECTORMAXIMUMBANDS = 31;
 static constexpr int64_t WEARSOUNDDAMAGE = 69;            // wear above this damage sounds the alarm
 static constexpr int64_t WEARSOUNDDRAWS = 25;
-static constexpr int64_t SPEAKERBOUND = 200;
 static constexpr const char* DEBRISNAME = "Debris";
 
 static bool slotInWorld(const GAMESTATE& game, int64_t slot) {

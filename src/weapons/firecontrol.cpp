@@ -1,6 +1,7 @@
 // Fire control and weapon targeting.
 #include "weapons/firecontrol.h"
 
+#include "rules/hazards.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
@@ -11,9 +12,6 @@
 #include "common/numeric.h"
 
 static constexpr int64_t CONTACTNONE = 0;
-static constexpr int64_t CONTACTLEGACYDEGRADED = 1;  // accepted wherever a degraded contact is
-static constexpr int64_t CONTACTCLEAR = 2;
-static constexpr int64_t CONTACTDEGRADED = 4;
 
 // Plan position and device kind of each weapon kind.
 struct WEAPONENTRY {
@@ -47,7 +45,7 @@ bool FIRECONTROLINITIALIZE(FIRECONTROLRECORD& record, int64_t rounds, int64_t co
 
 bool FIRECONTROLALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot, int64_t contactClass) {
   if (!isTargetSlot(record, slot) || record.ROUNDSLEFT <= 0) return false;
-  if (contactClass != CONTACTLEGACYDEGRADED && contactClass != CONTACTCLEAR && contactClass != CONTACTDEGRADED)
+  if (contactClass != CONTACT_BEYOND && contactClass != CONTACT_CLEAR && contactClass != CONTACT_DEGRADED)
     return false;
   // All rounds at one object share the class they were assigned with: the
   // commit sets the hit penalty from it.
@@ -103,8 +101,8 @@ bool WEAPONREQUIRESDIRECTFIRE(int64_t kind) { return kind == WEAPON_PULSER || ki
 bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass) {
   if (!WEAPONKINDISVALID(kind)) return false;
   if (kind == WEAPON_DISRUPTOR || kind == WEAPON_PHOTON)
-    return contactClass == CONTACTLEGACYDEGRADED || contactClass == CONTACTCLEAR || contactClass == CONTACTDEGRADED;
-  return contactClass == CONTACTCLEAR;
+    return contactClass == CONTACT_BEYOND || contactClass == CONTACT_CLEAR || contactClass == CONTACT_DEGRADED;
+  return contactClass == CONTACT_CLEAR;
 }
 
 int64_t WEAPONFIRECONTROLPLAN(int64_t kind) { return WEAPONKINDISVALID(kind) ? WEAPONS[kind].PLAN : -1; }
@@ -404,8 +402,8 @@ std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) 
   if (game.DRONES[object].ACTIVE != 0) return "Drone";
   if (game.PLASMAS[object].ACTIVE != 0) return "Plasma Torpedo";
   const ENVIRONMENTALHAZARDRECORD& hazard = game.HAZARDS[object];
-  if (hazard.ACTIVE != 0 && hazard.KIND == 1) return "Proximity Mine";
-  if (hazard.ACTIVE != 0 && hazard.KIND == 2) return "Countermeasure Pod";
+  if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDMINE) return "Proximity Mine";
+  if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDPOD) return "Countermeasure Pod";
   if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
   const int64_t kind = game.WORLD.OBJECTS[object].KIND;
   switch (kind) {

@@ -73,14 +73,14 @@ TEST(MatchRun, NextCommandFollowsTheMatchState) {
     } else {
       game = operationsMatch(c.which == 0);
       if (c.which == 2) {
-        game->PHASE = 0;
+        game->PHASE = PHASE_ALLOCATION;
         game->TURNCOMPLETE = VDTRUE;
         game->ALLOCATINGSHIP = -1;
       }
     }
     SCRIPT script;
     script.ANSWER = c.answer;
-    script.KIND = 2;
+    script.KIND = COMMAND_RELINQUISH;
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, c.hook ? scriptedHuman : nullptr, &script);
     run.SEQUENCE = 41;
@@ -93,7 +93,7 @@ TEST(MatchRun, NextCommandFollowsTheMatchState) {
     EXPECT_EQ(command.KIND, c.kind);
     EXPECT_EQ(command.SHIP, c.ship);
     EXPECT_EQ(command.SLOT, c.slot);
-    EXPECT_EQ(command.PHASE, -1);
+    EXPECT_EQ(command.PHASE, PHASE_ANY);
     EXPECT_EQ(command.SEQUENCE, 41);
     EXPECT_EQ(command.SEEDMARKER, 0);
   }
@@ -202,7 +202,7 @@ TEST(MatchRun, RobotFleetSetup) {
     }
     EXPECT_EQ(game->RANDOMWORDS.LOW, 2);
     EXPECT_EQ(game->RANDOMWORDS.HIGH, 3);
-    EXPECT_EQ(game->PHASE, 0);
+    EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
     EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
     EXPECT_EQ(game->ALLOCATINGSHIP, -1);
     EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_UNDECIDED);

@@ -43,7 +43,7 @@ int64_t mineSlot(const GAMESTATE& g) {
 }
 // Phase 1 with Rook (ship 1) acting at its own record.
 void operationsWithRookActing(GAMESTATE& g) {
-  g.PHASE = 1;
+  g.PHASE = PHASE_OPERATIONS;
   g.ALLOCATINGSHIP = -1;
   g.SHIPS[0].SELFDESTRUCT = 0;
   g.OPERATIONS.ACTIVEPARTICIPANT = 1;

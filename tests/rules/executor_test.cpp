@@ -684,6 +684,28 @@ TEST(Executor, TractorMove) {
   });
 }
 
+// A kind outside 0..4 is no weapon: nothing opens, fires or closes, and an
+// open plan of another kind (here the pulser's) stays as it is.
+TEST(Executor, WeaponDispatchRefusesAnUnknownKind) {
+  const int64_t unknown[] = {-1, WEAPON_PLASMA + 1, std::numeric_limits<int64_t>::max()};
+  for (const bool pulserOpen : {false, true}) {
+    for (const int64_t kind : unknown) {
+      SCOPED_TRACE(std::to_string(kind) + (pulserOpen ? " with the pulser plan open" : ""));
+      auto game = FIXTUREEXECUTORMATCH();
+      if (pulserOpen) {
+        ASSERT_TRUE(GAMECOMMANDBEGINWEAPON(*game, WEAPON_PULSER));
+      }
+      auto before = std::make_unique<GAMESTATE>(*game);
+      EXPECT_FALSE(GAMECOMMANDBEGINWEAPON(*game, kind));
+      EXPECT_EQ(GAMECOMMANDCOMMITWEAPON(*game, kind, nullptr), 0);
+      GAMECOMMANDCANCELWEAPON(*game, kind);
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, pulserOpen ? VDTRUE : VDFALSE);
+      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN, VDFALSE);
+    }
+  }
+}
+
 TEST(Executor, WeaponPlanning) {
   auto game = FIXTUREEXECUTORMATCH();
   GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);

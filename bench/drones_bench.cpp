@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static constexpr int64_t BENCHDRONES = 28;
 

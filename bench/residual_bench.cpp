@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 static std::unique_ptr<GAMESTATE> duelInOperations() {

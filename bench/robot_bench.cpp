@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
 // Two rows of three, 300 apart, the teams alternating along the ring, so

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GAMECOMMAND command;

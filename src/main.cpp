@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 
+#include "rules/matchrun.h"
 #include "rules/rules.h"
 
 namespace {

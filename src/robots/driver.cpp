@@ -9,7 +9,7 @@
 #include "robots/relationships.h"
 #include "robots/robotslots.h"
 #include "robots/utility.h"
-#include "rules/executor.h"
+#include "rules/executorinternal.h"
 #include "rules/gamestate.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"

@@ -120,6 +120,17 @@ struct FIRECONTROLRECORD {
   int64_t OPEN = 0;
 };
 
+// Weapon kinds, the weapon argument of every procedure here and of the weapon
+// command. Their plans lie in CLONESHIP.FIRECONTROL in another order
+// (FIRECONTROLPLAN).
+enum WEAPONKIND : int64_t {
+  WEAPON_PULSER = 0,
+  WEAPON_DISRUPTOR = 1,
+  WEAPON_PHOTON = 2,
+  WEAPON_DRONE = 3,
+  WEAPON_PLASMA = 4,
+};
+
 // Order of CLONESHIP.FIRECONTROL; differs from the weapon kind numbers.
 enum FIRECONTROLPLAN : int {
   FIRECONTROLPLAN_PHOTON = 0,

@@ -6,6 +6,7 @@
 #include "rules/masking.h"
 #include "rules/removal.h"
 #include "rules/score.h"
+#include "rules/scoreinternal.h"
 #include "rules/status.h"
 #include "rules/terrain.h"
 #include "rules/world.h"

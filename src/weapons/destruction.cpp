@@ -8,6 +8,7 @@
 #include "rules/gamestate.h"
 #include "rules/removal.h"
 #include "rules/score.h"
+#include "rules/scoreinternal.h"
 #include "rules/status.h"
 #include "rules/world.h"
 #include "weapons/damageroute.h"

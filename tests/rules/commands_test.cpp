@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 TEST(Commands, FreshCommandRecord) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/executor_fixture.h"
 #include "support/match_builder.h"

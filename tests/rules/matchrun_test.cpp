@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Vega acting in operations at sub-turn `subturn` with warp speed `speed`,

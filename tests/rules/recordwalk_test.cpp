@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/wordsearch.h"
 

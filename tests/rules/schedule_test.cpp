@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static bool sameSchedule(const OPERATIONSSCHEDULE& a, const OPERATIONSSCHEDULE& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Vega acting at the origin with its sensor bank powered; Altair at (x, 0).

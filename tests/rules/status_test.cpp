@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Three ships: Vega (human, team 0), Altair (robot, team 1), Deneb (human, team 1).

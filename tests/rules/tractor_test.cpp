@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 static constexpr int64_t TOP = std::numeric_limits<int64_t>::max();

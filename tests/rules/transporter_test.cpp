@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "robots/relationships.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/wordsearch.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "maps/scenarioworld.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 static constexpr int64_t LOWEST = std::numeric_limits<int64_t>::min();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/wholematch.h"
 
 // The human's scripted orders and the robots' commands carry the match to

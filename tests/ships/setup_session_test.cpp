@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "rules/status.h"
 #include "ships/session.h"
 #include "ships/setup.h"

@@ -18,7 +18,7 @@
 #include <limits>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 // Bytes a command is made from.
 constexpr size_t FIXTURECOMMANDBYTES = 12;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 enum class FIXTURESHIP {
   CRUISER,         // this game's rules, all 17 devices fitted

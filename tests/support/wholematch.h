@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
 // The digest of the match the golden replay ends with. It is the same in the

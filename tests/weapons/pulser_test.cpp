@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/weaponplan.h"
 #include "support/wordsearch.h"

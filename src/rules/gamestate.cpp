@@ -1,5 +1,6 @@
 // Snapshots and the phase/sub-turn bookkeeping of the match state.
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 
 #include <cstring>
 #include <new>

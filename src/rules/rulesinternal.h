@@ -3,6 +3,7 @@
 // folders, public and internal.
 #pragma once
 #include "rules/executorinternal.h"
+#include "rules/gamestateinternal.h"
 #include "rules/rules.h"
 #include "rules/scoreinternal.h"
 #include "rules/setup.h"

@@ -3,6 +3,7 @@
 #include "rules/schedule.h"
 
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 
 // Every array of the schedule holds 30 entries; a count from a damaged record
 // must not lead a loop past them.

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 // Core damages past the containment threshold of 335 (on the devices a

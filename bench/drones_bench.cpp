@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static constexpr int64_t BENCHDRONES = 28;
 
@@ -16,7 +16,7 @@ static constexpr int64_t BENCHDRONES = 28;
 // ship, on a ring 1,000 units out, all homing on it at speed 10.
 static std::unique_ptr<GAMESTATE> droneRing() {
   auto game = std::make_unique<GAMESTATE>();
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   game->SUBTURN = 0;
   game->WORLD.OBJECTS[0] = WORLDOBJECT{VDTRUE, WORLDKIND_ASTEROIDS, 0, 0, 0, 0};
   for (int64_t i = 1; i <= BENCHDRONES; ++i) {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 namespace {
@@ -36,12 +36,12 @@ GAMECOMMAND commandOfKind(const GAMESTATE& game, int64_t kind) {
   c.SHIP = 0;
   c.TARGET = game.SHIPS[1].WORLDOBJECT;
   switch (kind) {
-    case 1: c.X = 20; break;
-    case 16: c.X = 5; break;
-    case 5: c.VALUE1 = game.SHIPS[0].SENSORBANK; c.VALUE2 = -1; break;  // the duel starts it full
-    case 6: c.VALUE1 = 1; break;
-    case 7: c.VALUE1 = -1; break;
-    case 11: c.VALUE1 = 0; c.VALUE2 = 3; break;  // cancel: a plan action every ship can take
+    case COMMAND_WARP: c.X = 20; break;
+    case COMMAND_IMPULSE: c.X = 5; break;
+    case COMMAND_ALLOCATE: c.VALUE1 = game.SHIPS[0].SENSORBANK; c.VALUE2 = -1; break;  // the duel starts it full
+    case COMMAND_SCAN: c.VALUE1 = 1; break;
+    case COMMAND_HAIL: c.VALUE1 = -1; break;
+    case COMMAND_WEAPON: c.VALUE1 = WEAPON_PULSER; c.VALUE2 = WEAPONACTION_CANCEL; break;  // cancel: a plan action every ship can take
     default: break;
   }
   return c;
@@ -53,7 +53,7 @@ GAMECOMMAND commandOfKind(const GAMESTATE& game, int64_t kind) {
 // refused, every other kind accepted).
 static std::unique_ptr<GAMESTATE> startingMatch(benchmark::State& state, int64_t kind, GAMECOMMAND& command) {
   auto base = duelInOperations();
-  if (base && kind == 5) {  // the energy step belongs to the allocation phase
+  if (base && kind == COMMAND_ALLOCATE) {  // the energy step belongs to the allocation phase
     base = std::make_unique<GAMESTATE>();
     if (!GAMEINITIALIZELOCALDUEL(*base)) base = nullptr;
   }
@@ -99,4 +99,4 @@ static void BM_ApplyCommand(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ApplyCommand)->Arg(0)->Arg(1)->Arg(5)->Arg(6)->Arg(7)->Arg(11)->Arg(16);
+BENCHMARK(BM_ApplyCommand)->Arg(0)->Arg(COMMAND_WARP)->Arg(COMMAND_ALLOCATE)->Arg(COMMAND_SCAN)->Arg(COMMAND_HAIL)->Arg(COMMAND_WEAPON)->Arg(COMMAND_IMPULSE);

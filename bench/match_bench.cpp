@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
 static void BM_RobotMatchToOutcome(benchmark::State& state) {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 // Ship 0 on slot 0 at the origin acting in the operations phase, a planet
 // without terrain 300 below, and asteroid fields, planets and a neutron star

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static constexpr int64_t BENCHSHIPS = 2;
 

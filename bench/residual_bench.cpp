@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 static std::unique_ptr<GAMESTATE> duelInOperations() {
   auto game = std::make_unique<GAMESTATE>();
   if (!GAMEINITIALIZELOCALDUEL(*game)) return nullptr;
-  if (game->PHASE == 0 && !OPERATIONSBEGIN(game->OPERATIONS, *game)) return nullptr;
+  if (game->PHASE == PHASE_ALLOCATION && !OPERATIONSBEGIN(game->OPERATIONS, *game)) return nullptr;
   for (DEVICECONDITION& c : game->SHIPS[0].CONDITION) c.RELIABILITY = 100;
   return game;
 }

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
 // Two rows of three, 300 apart, the teams alternating along the ring, so
@@ -20,7 +20,6 @@ static constexpr int64_t BENCHSHIPS = static_cast<int64_t>(std::size(BENCHPLACES
 static constexpr uint32_t BENCHSEED = 1999;
 static constexpr int64_t BENCHTURN = 3;             // mid-match: the first turns have been fought
 static constexpr int64_t BENCHCOMMANDLIMIT = 1000;  // far more than three turns of six robots take
-static constexpr int64_t KINDROBOT = 14;
 
 static bool batchShowsFire(const GAMEEVENTBATCH& events) {
   for (int64_t i = 0; i < events.COUNT; ++i)
@@ -42,7 +41,7 @@ static std::unique_ptr<GAMESTATE> robotMatchBeforeShot(GAMECOMMAND& command) {
   for (int64_t n = 0; n < BENCHCOMMANDLIMIT && run.STATUS == MATCHRUN_PLAYING; ++n) {
     bool human = false;
     if (run.TURN >= BENCHTURN && game->TURNCOMPLETE == 0 && MATCHNEXTCOMMAND(*game, run, command, human) &&
-        command.KIND == KINDROBOT) {
+        command.KIND == COMMAND_ROBOT) {
       *trial = *game;
       if (GAMEAPPLYCOMMAND(*trial, command, result, events, VDFALSE) && batchShowsFire(events))
         return GAMEGETACTIVESHIPCOUNT(*game) == BENCHSHIPS ? std::move(game) : nullptr;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 constexpr int64_t BENCHFLEET = 16;

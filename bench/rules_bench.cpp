@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static void BM_Memcpy(benchmark::State& state) {
   auto from = std::make_unique<GAMESTATE>();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "robots/relationships.h"
 #include "ships/session.h"
 
 // A consistent match of `ships` ships, each with its own world object and a
@@ -29,7 +30,7 @@ static std::unique_ptr<GAMESTATE> benchMatch(int ships) {
     s.NAME.SET(name);
     s.CLASSCODE.SET("VDC-CRUISER");
     s.CLASSCHAR = 'K';
-    s.POSTURE = 2;
+    s.POSTURE = POSTUREUNALERTED;
     s.WORLDOBJECT = i;
     s.SENSORRADIUS = 750;
     s.MAINPOWER = 20;

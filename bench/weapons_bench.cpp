@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static std::unique_ptr<GAMESTATE> benchMatch(int64_t rulesMode) {
   auto game = std::make_unique<GAMESTATE>();

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GAMECOMMAND command;
-  GAMECOMMANDINITIALIZE(command, 1);
+  GAMECOMMANDINITIALIZE(command, COMMAND_WARP);
   GAMEREPAIRPLAN plan;
   const size_t planBytes = sizeof plan.POINTS;
   if (size >= planBytes) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "../tests/support/executorproperty.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

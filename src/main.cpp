@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 
+#include "rules/matchrun.h"
 #include "rules/rules.h"
 #include "ships/sessiondigest.h"
 #include "ships/setup.h"

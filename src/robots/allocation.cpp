@@ -6,20 +6,16 @@
 #include "rules/energy.h"
 #include "rules/status.h"
 #include "rules/world.h"
+#include "rules/opponents.h"
 #include "weapons/devices.h"
 #include "weapons/shipbanks.h"
 
-static constexpr char ESCORTCLASSCODE[] = "vdc-escort";
 static constexpr double PULSERREACH = 200;   // pulsers are powered for a target no farther
 static constexpr double WARPDISTANCE = 80;   // the warp drive for a target farther than this
 static constexpr int64_t PHOTONROUNDS = 2;
 static constexpr int64_t MASKINGGUIDEDWITHDRAWING = 2;  // most guided records a withdrawing robot hides from
 static constexpr int64_t MASKINGGUIDEDOTHERWISE = 4;
 static constexpr int64_t LARGESTREQUEST = 2147483647;
-static constexpr int64_t POSTUREUNALERTED = 2;
-static constexpr int64_t STRATEGYCLOSE = 1;
-static constexpr int64_t STRATEGYSTANDOFF = 2;
-static constexpr int64_t STRATEGYWITHDRAW = 4;
 
 // Which device a robot crew repairs first: the first row whose threshold the
 // device's damage reaches. A threshold of 0 in the last column means the
@@ -248,7 +244,7 @@ bool GAMEALLOCATEROBOTENERGY(GAMESTATE& game, int64_t ship) {
   for (int64_t b = 0; b < s.ENERGY.BANKCOUNT; ++b) s.ENERGY.BANKS[b].ALLOCATED = 0;
 
   bool done = false;
-  if (s.CLASSCODE == ESCORTCLASSCODE && game.TEAM[s.WORLDOBJECT] == 0) {
+  if (s.CLASSCODE == CAMPAIGNESCORTCODE && game.TEAM[s.WORLDOBJECT] == 0) {
     // An escort sailing with the player keeps one torpedo ready and its
     // sensors, transporter and tractor up; it never fights for itself.
     done = GAMEROBOTALLOCATEBANK(s, s.PHOTONBANK, s.PHOTONENERGY) && supportEnergy(s, 0, false);

@@ -9,12 +9,14 @@
 #include "robots/relationships.h"
 #include "robots/robotslots.h"
 #include "robots/utility.h"
+#include "rules/executorinternal.h"
 #include "rules/gamestate.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/turncycle.h"
 #include "rules/world.h"
+#include "rules/opponents.h"
 #include "weapons/devices.h"
 #include "weapons/disruptor.h"
 #include "weapons/drones.h"
@@ -23,7 +25,6 @@
 #include "weapons/plasma.h"
 #include "weapons/pulser.h"
 
-static constexpr char ESCORTCLASSCODE[] = "vdc-escort";  // exactly so, case included
 static constexpr double PRIMARYTOOCLOSEFORSECONDARY = 40;  // a primary this near takes every round
 static constexpr int64_t DAMAGEDDEFLECTORS = 51;           // deflector damage that invites a second target
 static constexpr double PLASMAPRIMARYRANGE = 200;
@@ -68,42 +69,12 @@ static bool lineIsClear(GAMESTATE& game, int64_t own, int64_t object) {
   return hit == object;
 }
 
-static bool beginPlan(GAMESTATE& game, int64_t kind) {
-  switch (kind) {
-    case WEAPON_PULSER: return GAMEBEGINACTIVEPULSERFIRECONTROL(game);
-    case WEAPON_DISRUPTOR: return GAMEBEGINACTIVEDISRUPTORFIRECONTROL(game);
-    case WEAPON_PHOTON: return GAMEBEGINACTIVEPHOTONFIRECONTROL(game);
-    case WEAPON_DRONE: return GAMEBEGINACTIVEDRONEFIRECONTROL(game);
-    default: return GAMEBEGINACTIVEPLASMAFIRECONTROL(game);
-  }
-}
-
-static void cancelPlan(GAMESTATE& game, int64_t kind) {
-  switch (kind) {
-    case WEAPON_PULSER: GAMECANCELACTIVEPULSERFIRECONTROL(game); break;
-    case WEAPON_DISRUPTOR: GAMECANCELACTIVEDISRUPTORFIRECONTROL(game); break;
-    case WEAPON_PHOTON: GAMECANCELACTIVEPHOTONFIRECONTROL(game); break;
-    case WEAPON_DRONE: GAMECANCELACTIVEDRONEFIRECONTROL(game); break;
-    default: GAMECANCELACTIVEPLASMAFIRECONTROL(game); break;
-  }
-}
-
+// The commit's rounds; a commit that fired nothing leaves its plan cancelled.
 // Seed words reach only the direct-fire commits; the guided launches draw
 // from the match's words.
-static int64_t commitPlan(GAMESTATE& game, int64_t kind, const RANDOMWORDS* seedWords) {
-  switch (kind) {
-    case WEAPON_PULSER: return GAMECOMMITACTIVEPULSERFIRECONTROL(game, seedWords);
-    case WEAPON_DISRUPTOR: return GAMECOMMITACTIVEDISRUPTORFIRECONTROL(game, seedWords);
-    case WEAPON_PHOTON: return GAMECOMMITACTIVEPHOTONFIRECONTROL(game, seedWords);
-    case WEAPON_DRONE: return GAMECOMMITACTIVEDRONEFIRECONTROL(game);
-    default: return GAMECOMMITACTIVEPLASMAFIRECONTROL(game);
-  }
-}
-
-// The commit's rounds; a commit that fired nothing leaves its plan cancelled.
 static int64_t commitOrCancel(GAMESTATE& game, int64_t kind, const RANDOMWORDS* seedWords) {
-  const int64_t fired = commitPlan(game, kind, seedWords);
-  if (fired < 1) cancelPlan(game, kind);
+  const int64_t fired = GAMECOMMANDCOMMITWEAPON(game, kind, seedWords);
+  if (fired < 1) GAMECOMMANDCANCELWEAPON(game, kind);
   return fired;
 }
 
@@ -113,7 +84,8 @@ static int64_t roundsAvailable(const GAMESTATE& game, int64_t ship, int64_t kind
     case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(game, ship);
     case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(game, ship);
     case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(game, ship);
-    default: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
+    case WEAPON_PLASMA: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
+    default: return 0;
   }
 }
 
@@ -124,13 +96,13 @@ static constexpr int64_t CLASSSEENNOW = -1;
 // fires.
 static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, int64_t kind, int64_t contactClass,
                       const RANDOMWORDS* seedWords) {
-  if (!beginPlan(game, kind)) return 0;
+  if (!GAMECOMMANDBEGINWEAPON(game, kind)) return 0;
   for (int64_t i = 0; i < rounds; ++i) {
     const bool allocated = contactClass == CLASSSEENNOW
                                ? GAMEALLOCATEACTIVEWEAPONROUND(game, object, kind)
                                : GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass);
     if (!allocated) {
-      cancelPlan(game, kind);
+      GAMECOMMANDCANCELWEAPON(game, kind);
       return 0;
     }
   }
@@ -143,15 +115,15 @@ static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, int64_t k
 static int64_t planAndFire(GAMESTATE& game, int64_t ship, int64_t kind, int64_t primary, int64_t primaryRounds,
                            int64_t secondary, int64_t secondaryRounds, int64_t contactClass,
                            const RANDOMWORDS* seedWords) {
-  if (!beginPlan(game, kind)) return 0;
+  if (!GAMECOMMANDBEGINWEAPON(game, kind)) return 0;
   for (int64_t i = 0; i < primaryRounds; ++i)
     if (!GAMEALLOCATEROBOTWEAPONROUND(game, ship, primary, contactClass, kind)) {
-      cancelPlan(game, kind);
+      GAMECOMMANDCANCELWEAPON(game, kind);
       return 0;
     }
   for (int64_t i = 0; i < secondaryRounds; ++i)
     if (!GAMEALLOCATEROBOTWEAPONROUND(game, ship, secondary, contactClass, kind)) {
-      cancelPlan(game, kind);
+      GAMECOMMANDCANCELWEAPON(game, kind);
       return 0;
     }
   return commitOrCancel(game, kind, seedWords);
@@ -384,10 +356,10 @@ int64_t GAMERUNACTIVEROBOTDRONE(GAMESTATE& game, int64_t ship, int64_t target) {
   int64_t drones =
       ROBOTDRONEROUNDSFORTARGET(GAMEDRONEROUNDSAVAILABLE(game, ship), freeRecords, isProjectileTarget(game, target));
   if (drones > freeRecords) drones = freeRecords;
-  if (drones < 1 || !beginPlan(game, WEAPON_DRONE)) return 0;
+  if (drones < 1 || !GAMECOMMANDBEGINWEAPON(game, WEAPON_DRONE)) return 0;
   for (int64_t i = 0; i < drones; ++i)
     if (!GAMEALLOCATEACTIVEROBOTDRONEROUND(game, ship, target)) {
-      cancelPlan(game, WEAPON_DRONE);
+      GAMECOMMANDCANCELWEAPON(game, WEAPON_DRONE);
       return 0;
     }
   return commitOrCancel(game, WEAPON_DRONE, nullptr);
@@ -406,7 +378,7 @@ bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
   const CLONESHIP& s = game.SHIPS[ship];
   // The campaign's escort sails with the player and leaves its fighting to
   // the player's orders.
-  if (s.CLASSCODE == std::string_view(ESCORTCLASSCODE) && game.TEAM[s.WORLDOBJECT] == 0)
+  if (s.CLASSCODE == CAMPAIGNESCORTCODE && game.TEAM[s.WORLDOBJECT] == 0)
     return GAMERELINQUISHACTIVESHIP(game);
   if (!GAMEISEARLIERGAMESHIP(s)) seedWords = nullptr;
 

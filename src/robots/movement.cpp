@@ -17,10 +17,10 @@
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/opponents.h"
+#include "rules/world.h"
 #include "weapons/firecontrol.h"
 #include "weapons/pulser.h"
 
-static constexpr double DEGREESPERRADIAN = 57.3;   // the earlier game's, both ways
 static constexpr double STEPLENGTH = 40;           // one warp action
 static constexpr double LARGESTVALUE = 1e12;       // coordinate differences, lengths and distances
 static constexpr double LARGESTOFFSET = 32767;     // threat offsets taken into integers
@@ -39,16 +39,12 @@ static constexpr int64_t EVASIONBOUND = 390;
 static constexpr int64_t EARLIERGAMEONTARGET = 349;  // the step of an earlier-game ship lying on its target
 static constexpr int64_t CLASSX = 'X';
 static constexpr int64_t CLASSB = 'B';
-static constexpr int64_t STRATEGYCLOSE = 1;
-static constexpr int64_t STRATEGYWITHDRAW = 4;
 static constexpr int64_t ATTACKBELOWDAMAGE = 300;
 static constexpr int64_t WITHDRAWFROMDAMAGE = 401;
 static constexpr double CLOSINGAVOIDANCE = 70;
 static constexpr double SUPPORTAVOIDANCE = 60;
 static constexpr double STANDOFF = 175;
 static constexpr double RAIDERSTANDOFF = 110;
-static constexpr std::string_view PICKETCODE = "vdc-picket";
-static constexpr std::string_view RAIDERCODE = "vdc-raider";
 
 static int64_t countOf(const WORLD& world) {
   if (world.COUNT < 0 || world.COUNT > GAMEMAXOBJECTS) return 0;
@@ -374,8 +370,8 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
   // and gives up its sub-turn instead of holding it with nothing left to do.
   if (GAMESHIPISCAMPAIGNOPPONENT(s) != 0) {
     const std::string_view code = s.CLASSCODE.VIEW();
-    if (code == PICKETCODE) return true;
-    const double standoff = code == RAIDERCODE ? RAIDERSTANDOFF : STANDOFF;
+    if (code == CAMPAIGNPICKETCODE) return true;
+    const double standoff = code == CAMPAIGNRAIDERCODE ? RAIDERSTANDOFF : STANDOFF;
     const int64_t hostile = GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(game, ship);
     if (hostile >= 0 && ROBOTSLOTDISTANCE(game, own, hostile) > standoff)
       GAMEROBOTMOVETOWARDTARGET(game, own, hostile, CLOSINGAVOIDANCE);

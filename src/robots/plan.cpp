@@ -26,12 +26,6 @@ static constexpr double GUIDEDNEARBY = 40;                // guided records near
 static constexpr int64_t GUIDEDLASTSLOT = 28;             // launches never take slot 29
 static constexpr int64_t PRIMARYROUNDSMOST = 4;
 
-static constexpr int64_t POSTUREENGAGED = 0;
-static constexpr int64_t POSTUREALERTED = 1;
-static constexpr int64_t POSTUREUNALERTED = 2;
-static constexpr int64_t STRATEGYCLOSE = 1;
-static constexpr int64_t STRATEGYSTANDOFF = 2;
-static constexpr int64_t STRATEGYWITHDRAW = 4;
 
 // Base strategy by posture (rows 0..2) for B, K, F/R/Z, C/G/X and O.
 static constexpr int64_t BASESTRATEGY[3][5] = {

@@ -82,7 +82,7 @@ int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int6
   const CLONESHIP& s = game.SHIPS[ship];
   if (!slotInWorld(game, s.WORLDOBJECT)) return ROBOTNEUTRAL;
   // A campaign opponent only ever fights ships and projectiles.
-  if (GAMESHIPISCAMPAIGNOPPONENT(s) != 0 && object.KIND != 0 && object.KIND != 2) return ROBOTNEUTRAL;
+  if (GAMESHIPISCAMPAIGNOPPONENT(s) != 0 && object.KIND != WORLDKIND_SHIP && object.KIND != WORLDKIND_PROJECTILE) return ROBOTNEUTRAL;
   if (GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(s))
     return game.TEAM[slot] == game.TEAM[s.WORLDOBJECT] ? ROBOTFRIENDLY : ROBOTHOSTILE;
   int64_t c = game.CLASSCHAR[slot];

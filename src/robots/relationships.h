@@ -24,6 +24,16 @@ bool ROBOTCLASSCODEISKNOWN(int64_t classChar);
 // Not symmetric: a B ship regards X as hostile, an X ship regards B as neutral.
 int64_t ROBOTRELATIONSHIPFORCLASSES(int64_t other, int64_t own);
 
+// Robot tactical postures (CLONESHIP.POSTURE), from the turn plan.
+constexpr int64_t POSTUREENGAGED = 0;
+constexpr int64_t POSTUREALERTED = 1;
+constexpr int64_t POSTUREUNALERTED = 2;
+// Robot movement strategies (CLONESHIP.STRATEGY) that the rules act on by
+// name; 0 and 5 are valid too, and 3 is none.
+constexpr int64_t STRATEGYCLOSE = 1;
+constexpr int64_t STRATEGYSTANDOFF = 2;
+constexpr int64_t STRATEGYWITHDRAW = 4;
+
 // Posture 0 engaged, 1 alerted, 2 unalerted.
 bool ROBOTTACTICALPOSTUREISVALID(int64_t posture);
 // Movement strategies 0, 1, 2, 4 and 5 (3 is not one).

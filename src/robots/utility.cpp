@@ -37,7 +37,6 @@ static constexpr double PODDRONECLEARANCE = 60;
 static constexpr int64_t TRANSFERRECEIVERDAMAGE = 200;  // a friend this damaged or less is not helped
 static constexpr int64_t DEPLOYSTOCKREACH = 127;        // the largest stock an earlier-game reach is read from
 static constexpr int64_t ROBOTPOINTLIMIT = 2147483647;  // budgets and carried points stay in 31 bits
-static constexpr int64_t SABOTAGEROLLBOUND = 99;        // rolls 0..98
 static constexpr double ROBOTLARGESTVALUE = 1e12;       // coordinates and distances the robots work with
 static constexpr std::string_view PODCLASSCODES[] = {"BB", "CA", "BC", "DD"};
 

@@ -34,7 +34,7 @@ void GAMECOMMANDINITIALIZE(GAMECOMMAND& command, int64_t kind) {
   command.SHIPIDENTITY = 0;
   command.TARGET = -1;
   command.TARGETIDENTITY = 0;
-  command.PHASE = -1;
+  command.PHASE = PHASE_ANY;
   command.VALUE1 = 0;
   command.VALUE2 = 0;
   command.X = 0;

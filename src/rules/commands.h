@@ -9,7 +9,46 @@
 #pragma once
 #include "rules/records.h"
 
-constexpr int64_t GAMECOMMANDKINDS = 21;
+// Command kinds (GAMECOMMAND.KIND); GAMECOMMANDKINDS is the highest.
+enum GAMECOMMANDKIND : int64_t {
+  COMMAND_WARP = 1,
+  COMMAND_RELINQUISH = 2,          // the rest of the sub-turn
+  COMMAND_SKIP = 3,                // the ship's remaining sub-turns
+  COMMAND_CONTINUE = 4,            // after a completed turn
+  COMMAND_ALLOCATE = 5,            // one energy step
+  COMMAND_SCAN = 6,
+  COMMAND_HAIL = 7,                // a hail or a dialogue choice
+  COMMAND_TOW = 8,
+  COMMAND_TRANSFER = 9,
+  COMMAND_REPAIR = 10,
+  COMMAND_WEAPON = 11,             // weapon planning
+  COMMAND_DOCK = 12,
+  COMMAND_FINISHALLOCATION = 13,
+  COMMAND_ROBOT = 14,              // a robot's sub-turn
+  COMMAND_TRAININGHAZARD = 15,
+  COMMAND_IMPULSE = 16,
+  COMMAND_DEPLOY = 17,             // a mine or a countermeasure pod
+  COMMAND_DAMCONTRANSFER = 18,     // repair-team transfer
+  COMMAND_SABOTAGE = 19,           // transporter sabotage
+  COMMAND_TRACTOR = 20,
+  COMMAND_FINISHSELFDESTRUCT = 21, // finish allocation and arm self-destruct
+};
+constexpr int64_t GAMECOMMANDKINDS = COMMAND_FINISHSELFDESTRUCT;
+
+// Weapon planning actions (GAMECOMMAND.VALUE2 of the weapon command).
+enum GAMEWEAPONACTION : int64_t {
+  WEAPONACTION_REMOVE = -1,  // a round from the target
+  WEAPONACTION_COMMIT = 0,
+  WEAPONACTION_ALLOCATE = 1, // a round at the target
+  WEAPONACTION_BEGIN = 2,
+  WEAPONACTION_CANCEL = 3,
+};
+
+// Repair modes (GAMECOMMAND.VALUE2 of the repair command).
+enum GAMEREPAIRMODE : int64_t {
+  REPAIR_BYPLAN = -1,
+  REPAIR_DEFLECTORS = 0,
+};
 constexpr int GAMEMAXEVENTS = 32;
 
 // Repair points by device kind 0..16.

@@ -18,32 +18,6 @@
 // Below this a destination delta counts as zero.
 static constexpr double ZERODELTA = 0.000001;
 
-enum COMMANDKIND : int64_t {
-  KIND_WARP = 1,
-  KIND_RELINQUISH = 2,
-  KIND_SKIP = 3,
-  KIND_CONTINUE = 4,
-  KIND_ALLOCATE = 5,
-  KIND_SCAN = 6,
-  KIND_HAIL = 7,
-  KIND_TOW = 8,
-  KIND_TRANSFER = 9,
-  KIND_REPAIR = 10,
-  KIND_WEAPON = 11,
-  KIND_DOCK = 12,
-  KIND_FINISHALLOCATION = 13,
-  KIND_ROBOT = 14,
-  KIND_TRAININGHAZARD = 15,
-  KIND_IMPULSE = 16,
-  KIND_DEPLOY = 17,
-  KIND_DAMCONTRANSFER = 18,
-  KIND_SABOTAGE = 19,
-  KIND_TRACTOR = 20,
-  KIND_FINISHSELFDESTRUCT = 21,
-};
-
-static constexpr int64_t PHASEALLOCATION = 0;
-
 bool EXECUTORREFUSE(EXECUTORCOMMAND& c, int64_t code, EXECUTORMESSAGE message) {
   c.RESULT.ACCEPTED = 0;
   c.RESULT.CODE = code;
@@ -66,7 +40,7 @@ void GAMECLEARPERCOMMANDFIELDS(GAMESTATE& game) {
 }
 
 bool GAMECOMMANDPHASEMATCHES(const GAMESTATE& game, const GAMECOMMAND& command) {
-  return command.PHASE == -1 || command.PHASE == game.PHASE;
+  return command.PHASE == PHASE_ANY || command.PHASE == game.PHASE;
 }
 
 bool GAMECOMMANDACTIVESHIPMATCHES(const GAMESTATE& game, const GAMECOMMAND& command) {
@@ -80,7 +54,6 @@ bool EXECUTORISACTIVE(const EXECUTORCOMMAND& c) { return GAMECOMMANDACTIVESHIPMA
 int64_t GAMECOMMANDPLAYERTEAM(const GAMECOMMAND& command) {
   return command.SLOT >= 0 && command.SLOT < GAMEMAXTEAMS ? command.SLOT : -1;
 }
-
 
 // The length of a delta the range test has already bounded, rounded down.
 static int64_t deltaLength(double x, double y) {
@@ -137,7 +110,7 @@ static bool isAllocatingShip(const EXECUTORCOMMAND& c) {
 
 static bool applyAllocate(EXECUTORCOMMAND& c) {
   const GAMECOMMAND& cmd = c.COMMAND;
-  if (c.GAME.PHASE != PHASEALLOCATION) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_ALLOCATIONPHASE);
+  if (c.GAME.PHASE != PHASE_ALLOCATION) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_ALLOCATIONPHASE);
   if (!isAllocatingShip(c)) return EXECUTORREFUSE(c, GAMERESULT_WRONGSHIP, MSG_NOTALLOCATING);
   if (!GAMEADJUSTENERGYBANK(c.GAME, cmd.SHIP, cmd.VALUE1, cmd.VALUE2))
     return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_ALLOCATIONREJECTED);
@@ -147,7 +120,7 @@ static bool applyAllocate(EXECUTORCOMMAND& c) {
 
 static bool applyFinishAllocation(EXECUTORCOMMAND& c, bool selfDestruct) {
   const GAMECOMMAND& cmd = c.COMMAND;
-  if (c.GAME.PHASE != PHASEALLOCATION) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_FINISHPHASE);
+  if (c.GAME.PHASE != PHASE_ALLOCATION) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_FINISHPHASE);
   if (!isAllocatingShip(c)) return EXECUTORREFUSE(c, GAMERESULT_WRONGSHIP, MSG_NOTALLOCATING);
   const int64_t r = selfDestruct ? GAMECONFIRMCURRENTSHIPSELFDESTRUCT(c.GAME) : GAMEADVANCEENERGYALLOCATION(c.GAME);
   if (r == 0) {
@@ -160,27 +133,27 @@ static bool applyFinishAllocation(EXECUTORCOMMAND& c, bool selfDestruct) {
 
 static bool dispatch(EXECUTORCOMMAND& c) {
   switch (c.COMMAND.KIND) {
-    case KIND_WARP: return applyMove(c, false);
-    case KIND_RELINQUISH: return applyEndAction(c, false);
-    case KIND_SKIP: return applyEndAction(c, true);
-    case KIND_CONTINUE: return applyContinue(c);
-    case KIND_ALLOCATE: return applyAllocate(c);
-    case KIND_SCAN: return EXECUTORSCAN(c);
-    case KIND_HAIL: return EXECUTORHAIL(c);
-    case KIND_TOW: return EXECUTORTOW(c);
-    case KIND_TRANSFER: return EXECUTORTRANSFER(c);
-    case KIND_REPAIR: return EXECUTORREPAIR(c);
-    case KIND_WEAPON: return EXECUTORWEAPON(c);
-    case KIND_DOCK: return EXECUTORDOCK(c);
-    case KIND_ROBOT: return EXECUTORROBOT(c);
-    case KIND_FINISHALLOCATION: return applyFinishAllocation(c, false);
-    case KIND_TRAININGHAZARD: return EXECUTORTRAININGHAZARD(c);
-    case KIND_IMPULSE: return applyMove(c, true);
-    case KIND_DEPLOY: return EXECUTORDEPLOY(c);
-    case KIND_DAMCONTRANSFER: return EXECUTORDAMCONTRANSFER(c);
-    case KIND_SABOTAGE: return EXECUTORSABOTAGE(c);
-    case KIND_TRACTOR: return EXECUTORTRACTOR(c);
-    case KIND_FINISHSELFDESTRUCT: return applyFinishAllocation(c, true);
+    case COMMAND_WARP: return applyMove(c, false);
+    case COMMAND_RELINQUISH: return applyEndAction(c, false);
+    case COMMAND_SKIP: return applyEndAction(c, true);
+    case COMMAND_CONTINUE: return applyContinue(c);
+    case COMMAND_ALLOCATE: return applyAllocate(c);
+    case COMMAND_SCAN: return EXECUTORSCAN(c);
+    case COMMAND_HAIL: return EXECUTORHAIL(c);
+    case COMMAND_TOW: return EXECUTORTOW(c);
+    case COMMAND_TRANSFER: return EXECUTORTRANSFER(c);
+    case COMMAND_REPAIR: return EXECUTORREPAIR(c);
+    case COMMAND_WEAPON: return EXECUTORWEAPON(c);
+    case COMMAND_DOCK: return EXECUTORDOCK(c);
+    case COMMAND_ROBOT: return EXECUTORROBOT(c);
+    case COMMAND_FINISHALLOCATION: return applyFinishAllocation(c, false);
+    case COMMAND_TRAININGHAZARD: return EXECUTORTRAININGHAZARD(c);
+    case COMMAND_IMPULSE: return applyMove(c, true);
+    case COMMAND_DEPLOY: return EXECUTORDEPLOY(c);
+    case COMMAND_DAMCONTRANSFER: return EXECUTORDAMCONTRANSFER(c);
+    case COMMAND_SABOTAGE: return EXECUTORSABOTAGE(c);
+    case COMMAND_TRACTOR: return EXECUTORTRACTOR(c);
+    case COMMAND_FINISHSELFDESTRUCT: return applyFinishAllocation(c, true);
     default: return EXECUTORREFUSE(c, GAMERESULT_BADKIND, MSG_BADKIND);
   }
 }
@@ -212,7 +185,7 @@ static bool applyCommand(GAMESTATE& game, const GAMECOMMAND& command, GAMECOMMAN
   if (command.KIND < 1 || command.KIND > GAMECOMMANDKINDS) return EXECUTORREFUSE(c, GAMERESULT_BADKIND, MSG_BADKIND);
   if (command.SEEDMARKER != 0 && command.SEEDMARKER != -1)
     return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_BADSEEDMARKER);
-  if (command.SEEDMARKER == -1 && command.KIND != KIND_WEAPON && command.KIND != KIND_ROBOT)
+  if (command.SEEDMARKER == -1 && command.KIND != COMMAND_WEAPON && command.KIND != COMMAND_ROBOT)
     return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_SEEDNOTUSED);
   if (GAMECOMMANDPLAYERTEAM(command) < 0) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_BADSLOT);
   if (!GAMECOMMANDPHASEMATCHES(game, command)) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_WRONGPHASE);

@@ -32,10 +32,6 @@
 constexpr double COMMANDARRAYRANGE = 1200;
 constexpr double COMMANDFIELDRANGE = 600;
 
-// Clears what one command gathers: the tactical effects and critical notices,
-// both player masks, and the count (only) of both campaign-hit slots.
-void GAMECLEARPERCOMMANDFIELDS(GAMESTATE& game);
-
 // Applies one command from a trusted local caller (its seed words may be
 // used). bridge (non-zero true) says a campaign mission consumes the events;
 // only transporter sabotage looks at it. True when accepted; result.ACCEPTED
@@ -72,12 +68,6 @@ int64_t GAMECOMMANDNEXTSCANSTAGE(const GAMESTATE& game, int64_t team, int64_t sl
 // earlier-game class. words is set only when true.
 bool GAMECOMMANDRESOLVERRANDOMSEED(const GAMESTATE& game, const GAMECOMMAND& command, RANDOMWORDS& words);
 
-// The fire-control procedures of a weapon kind (WEAPONKIND). Begin and commit
-// give false (0) and cancel does nothing for a kind outside 0..4; only the
-// pulser, disruptor and photon commits take words (nullptr: the match's own).
-bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
-int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words);
-void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind);
 // The ship's plan of a weapon kind, nullptr for a kind outside 0..4.
 const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, int64_t kind);
 // Adds to aimed the bit of every active slot the ship's plan of that kind

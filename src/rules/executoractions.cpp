@@ -14,6 +14,7 @@
 #include "rules/executor.h"
 #include "rules/executorinternal.h"
 #include "rules/gamestate.h"
+#include "rules/hazards.h"
 #include "rules/mines.h"
 #include "rules/status.h"
 #include "rules/tractor.h"
@@ -28,26 +29,10 @@
 #include "weapons/pulser.h"
 #include "weapons/repair.h"
 
-// Weapon planning actions (GAMECOMMAND.VALUE2 of the weapon command).
-enum WEAPONACTION : int64_t {
-  WEAPONACTION_REMOVE = -1,
-  WEAPONACTION_COMMIT = 0,
-  WEAPONACTION_ALLOCATE = 1,
-  WEAPONACTION_BEGIN = 2,
-  WEAPONACTION_CANCEL = 3,
-};
-
-// Repair modes (GAMECOMMAND.VALUE2 of the repair command).
-static constexpr int64_t REPAIRBYPLAN = -1;
-static constexpr int64_t REPAIRDEFLECTORS = 0;
-
 // VALUE3 of the command event that marks a weapon commit and a sabotage
 // handed to the campaign bridge: the kind of the command.
-static constexpr int64_t COMMITMARK = 11;
-static constexpr int64_t BRIDGEMARK = 19;
-
-static constexpr int64_t HAZARDMINE = 1;
-static constexpr int64_t HAZARDPOD = 2;
+static constexpr int64_t COMMITMARK = COMMAND_WEAPON;
+static constexpr int64_t BRIDGEMARK = COMMAND_SABOTAGE;
 
 // The world count as a bound for slot indices, whatever a corrupted count says.
 static int64_t worldSlots(const GAMESTATE& game) {
@@ -286,12 +271,12 @@ bool EXECUTORREPAIR(EXECUTORCOMMAND& c) {
   if (!EXECUTORINOPERATIONS(c)) return EXECUTORREFUSE(c, GAMERESULT_NOTNOW, MSG_REPAIRPHASE);
   if (!EXECUTORISACTIVE(c) || cmd.VALUE1 < 1) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_REPAIRSHIP);
   int64_t repaired = 0;
-  if (cmd.VALUE2 == REPAIRBYPLAN) {
+  if (cmd.VALUE2 == REPAIR_BYPLAN) {
     int64_t total = 0;
     if (!GAMEREPAIRPLANTOTAL(cmd.REPAIRPLAN, total) || total != cmd.VALUE1)
       return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_REPAIRPLANTOTAL);
     repaired = GAMEREPAIRSHIPPLAN(c.GAME, cmd.SHIP, cmd.REPAIRPLAN);
-  } else if (cmd.VALUE2 == REPAIRDEFLECTORS) {
+  } else if (cmd.VALUE2 == REPAIR_DEFLECTORS) {
     repaired = GAMEREPAIRSHIPDEFLECTORS(c.GAME, cmd.SHIP, cmd.VALUE1);
   } else {
     return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_REPAIRMODE);
@@ -396,7 +381,7 @@ bool EXECUTORTRAININGHAZARD(EXECUTORCOMMAND& c) {
 bool EXECUTORDEPLOY(EXECUTORCOMMAND& c) {
   const GAMECOMMAND& cmd = c.COMMAND;
   if (refuseUnlessActing(c, MSG_DEPLOYPHASE)) return false;
-  if (cmd.VALUE1 != HAZARDMINE && cmd.VALUE1 != HAZARDPOD)
+  if (cmd.VALUE1 != HAZARDKINDMINE && cmd.VALUE1 != HAZARDKINDPOD)
     return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_DEPLOYKIND);
   const int64_t slot = GAMEDEPLOYENVIRONMENTALHAZARD(c.GAME, cmd.VALUE1, cmd.X, cmd.Y);
   if (slot < 0) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_DEPLOYREJECTED);

@@ -1,12 +1,26 @@
+// Included only by the rules, weapons and robots themselves and by their tests:
+// nothing outside the rules may change a match past the command executor.
+//
 // Internal to the command executor: the messages of every refusal and of the
-// accepted branches that set their own, and what the frame hands the branch
-// of a kind. executor.cpp holds the frame and the turn-driving kinds,
+// accepted branches that set their own, what the frame hands the branch of a
+// kind, and the weapon dispatch the robot driver shares. executor.cpp holds the frame and the turn-driving kinds,
 // executoractions.cpp the kinds that act on other objects.
 #pragma once
 #include <cstdint>
 
 #include "rules/commands.h"
 #include "rules/records.h"
+
+// Clears what one command gathers: the tactical effects and critical notices,
+// both player masks, and the count (only) of both campaign-hit slots.
+void GAMECLEARPERCOMMANDFIELDS(GAMESTATE& game);
+
+// The fire-control procedures of a weapon kind (WEAPONKIND). Begin and commit
+// give false (0) and cancel does nothing for a kind outside 0..4; only the
+// pulser, disruptor and photon commits take words (nullptr: the match's own).
+bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
+int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words);
+void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind);
 
 enum EXECUTORMESSAGE : int {
   MSG_BADKIND,
@@ -230,7 +244,7 @@ struct EXECUTORCOMMAND {
 inline bool EXECUTORSHIPINMATCH(const GAMESTATE& game, int64_t ship) {
   return ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS;
 }
-inline bool EXECUTORINOPERATIONS(const EXECUTORCOMMAND& c) { return c.GAME.PHASE == 1; }
+inline bool EXECUTORINOPERATIONS(const EXECUTORCOMMAND& c) { return c.GAME.PHASE == PHASE_OPERATIONS; }
 // The command's ship is the acting participant and in play, so its index and
 // world slot are valid from this test on.
 bool EXECUTORISACTIVE(const EXECUTORCOMMAND& c);

@@ -1,5 +1,6 @@
 // Snapshots and the phase/sub-turn bookkeeping of the match state.
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 
 #include <cstring>
 #include <new>
@@ -88,7 +89,7 @@ bool GAMERESTORESNAPSHOT(GAMESTATE& game, GAMESTATE*& snapshot) {
 }
 
 void SIMULATIONINITIALIZE(GAMESTATE& game) {
-  game.PHASE = 0;
+  game.PHASE = PHASE_ALLOCATION;
   game.SUBTURN = 0;
   game.OBJECTCOUNT = 0;
 }
@@ -100,24 +101,24 @@ bool SIMULATIONSETOBJECTCOUNT(GAMESTATE& game, int64_t count) {
 }
 
 bool SIMULATIONBEGINOPERATIONS(GAMESTATE& game) {
-  if (game.PHASE != 0) return false;
-  game.PHASE = 1;
+  if (game.PHASE != PHASE_ALLOCATION) return false;
+  game.PHASE = PHASE_OPERATIONS;
   game.SUBTURN = 0;
   return true;
 }
 
 bool SIMULATIONADVANCESUBTURN(GAMESTATE& game) {
-  if (game.PHASE != 1) return false;
+  if (game.PHASE != PHASE_OPERATIONS) return false;
   game.SUBTURN += 1;
   if (game.SUBTURN > 9) {
-    game.PHASE = 0;
+    game.PHASE = PHASE_ALLOCATION;
     game.SUBTURN = 0;
   }
   return true;
 }
 
 int64_t SIMULATIONGETORIGINALSUBTURNNUMBER(const GAMESTATE& game) {
-  if (game.PHASE != 1 || game.SUBTURN < 0 || game.SUBTURN > 9) return 0;
+  if (game.PHASE != PHASE_OPERATIONS || game.SUBTURN < 0 || game.SUBTURN > 9) return 0;
   return 10 - game.SUBTURN;
 }
 

@@ -30,10 +30,6 @@ void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook);
 void SIMULATIONINITIALIZE(GAMESTATE& game);
 // count 0..30 into GAMESTATE.OBJECTCOUNT; false and no change otherwise.
 bool SIMULATIONSETOBJECTCOUNT(GAMESTATE& game, int64_t count);
-// Allocation -> operations at sub-turn 0; false during operations.
-bool SIMULATIONBEGINOPERATIONS(GAMESTATE& game);
-// The next sub-turn; after sub-turn 9 back to allocation. False outside operations.
-bool SIMULATIONADVANCESUBTURN(GAMESTATE& game);
 // The sub-turn as the earlier game counts it, 10 down to 1; 0 outside operations.
 int64_t SIMULATIONGETORIGINALSUBTURNNUMBER(const GAMESTATE& game);
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr int64_t KINDCONTINUE = 4;
-constexpr int64_t KINDROBOT = 14;
-constexpr int64_t PHASEOPERATIONS = 1;
-constexpr int64_t ANYPHASE = -1;
-
 // Bit i set for every ship i in play.
 uint32_t activeShipMask(const GAMESTATE& game) {
   uint32_t mask = 0;
@@ -27,7 +22,7 @@ void address(const GAMESTATE& game, const MATCHRUN& run, int64_t kind, int64_t s
   command.SEQUENCE = run.SEQUENCE;
   command.SHIP = ship;
   command.TARGET = -1;
-  command.PHASE = ANYPHASE;
+  command.PHASE = PHASE_ANY;
   const bool inMatch = ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS;
   const int64_t object = inMatch ? game.SHIPS[ship].WORLDOBJECT : -1;
   command.SLOT = object >= 0 && object < GAMEMAXOBJECTS ? game.TEAM[object] : 0;
@@ -54,16 +49,16 @@ void MATCHRUNINITIALIZE(MATCHRUN& run, const GAMESTATE& game, MATCHHUMANPROC hum
 bool MATCHNEXTCOMMAND(const GAMESTATE& game, const MATCHRUN& run, GAMECOMMAND& command, bool& human) {
   human = false;
   if (game.TURNCOMPLETE != 0) {
-    address(game, run, KINDCONTINUE, -1, command);
+    address(game, run, COMMAND_CONTINUE, -1, command);
     command.SLOT = 0;
     return true;
   }
   int64_t ship = -1;
-  if (game.PHASE == PHASEOPERATIONS) {
+  if (game.PHASE == PHASE_OPERATIONS) {
     ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
     if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
     if (game.SHIPS[ship].ROBOT != 0) {
-      address(game, run, KINDROBOT, ship, command);
+      address(game, run, COMMAND_ROBOT, ship, command);
       return true;
     }
   } else {
@@ -89,13 +84,13 @@ bool MATCHRUNSTEP(GAMESTATE& game, MATCHRUN& run, GAMEEVENTBATCH& events) {
   if (!GAMEAPPLYCOMMAND(game, run.LASTCOMMAND, run.LASTRESULT, events, VDFALSE))
     return stop(run, MATCHRUN_REFUSED);
   run.SEQUENCE += 1;
-  if (run.LASTCOMMAND.KIND == KINDCONTINUE) {
+  if (run.LASTCOMMAND.KIND == COMMAND_CONTINUE) {
     run.TURN += 1;
     run.TURNCOMMANDS = 0;
   }
   run.TURNCOMMANDS += 1;
   if (human) run.HUMANCOMMANDS += 1;
-  if (run.LASTCOMMAND.KIND == KINDROBOT) run.ROBOTCOMMANDS += 1;
+  if (run.LASTCOMMAND.KIND == COMMAND_ROBOT) run.ROBOTCOMMANDS += 1;
   run.OUTCOME = GAMEGETMATCHOUTCOME(game);
   run.WINNER = GAMEGETMATCHWINNERSHIPINDEX(game);
   if (run.OUTCOME != 0) return stop(run, MATCHRUN_DECIDED);
@@ -137,6 +132,4 @@ bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHT
     if (turnProc != nullptr) turnProc(game, run, report, context);
   }
   return run.STATUS == MATCHRUN_DECIDED;
-}
-
 }

@@ -217,7 +217,7 @@ static bool advanceVisits(const GAMESTATE& game, int64_t slot, int64_t i) {
 
 bool GAMEADVANCEENVIRONMENTALHAZARDS(GAMESTATE& game, int64_t slot) {
   const int64_t count = worldCount(game);
-  if (game.PHASE != 1 || slot < -1 || slot >= GAMEMAXOBJECTS || count < 0) return false;
+  if (game.PHASE != PHASE_OPERATIONS || slot < -1 || slot >= GAMEMAXOBJECTS || count < 0) return false;
   bool any = false;
   for (int64_t i = 0; i < count; ++i) any = any || advanceVisits(game, slot, i);
   if (!any) return true;

@@ -195,7 +195,7 @@ bool GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(const GAMESTATE& game, int64_t& out
 }
 
 bool GAMECANACTIVESHIPIMPULSEMOVE(const GAMESTATE& game) {
-  if (game.PHASE != 1) return false;
+  if (game.PHASE != PHASE_OPERATIONS) return false;
   int64_t reach = 0;
   if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, reach) || reach < 1) return false;
   const int64_t ship = actingShip(game);

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::string_view CAMPAIGNOPPONENTCODES[] = {"vdc-interceptor", "vdc-picket", "vdc-raider",
-                                                      "vdc-escort"};
+constexpr std::string_view CAMPAIGNOPPONENTCODES[] = {CAMPAIGNINTERCEPTORCODE, CAMPAIGNPICKETCODE, CAMPAIGNRAIDERCODE,
+                                                      CAMPAIGNESCORTCODE};
 
 }  // namespace
 

@@ -37,7 +37,7 @@ bool ORIGINALRANDOMNEXTBOUNDED(RANDOMWORDS& state, int64_t bound, int64_t& out) 
 }
 
 bool GAMESEEDRANDOMDOSCLOCK(GAMESTATE& game, int64_t hour, int64_t minute, int64_t second, int64_t hundredths) {
-  if (game.PHASE != 0) return false;
+  if (game.PHASE != PHASE_ALLOCATION) return false;
   if (game.TURNCOMPLETE != 0) return false;
   const int64_t ships = game.SHIPCOUNT < 0 ? 0 : (game.SHIPCOUNT > GAMEMAXSHIPS ? GAMEMAXSHIPS : game.SHIPCOUNT);
   for (int64_t i = 0; i < ships; ++i)

@@ -25,6 +25,15 @@ constexpr int GAMEMAXEFFECTS = 30;
 constexpr int GAMEMAXNOTICES = 30;
 constexpr int GAMEFIRECONTROLPLANS = 5;
 
+// GAMESTATE.PHASE: every turn is an energy-allocation phase, then an
+// operations phase of ten sub-turns. GAMECOMMAND.PHASE may also be PHASE_ANY,
+// a command that is valid in either.
+enum GAMEPHASE : int64_t {
+  PHASE_ANY = -1,
+  PHASE_ALLOCATION = 0,
+  PHASE_OPERATIONS = 1,
+};
+
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
 using OBJECTNAMETEXT = FIXEDTEXT<80>;
 using CLASSCODETEXT = FIXEDTEXT<16>;
@@ -94,6 +103,17 @@ struct FIRECONTROLRECORD {
   int64_t ROUNDS[GAMEMAXOBJECTS] = {};
   int64_t CONTACTCLASS[GAMEMAXOBJECTS] = {};
   int64_t OPEN = 0;
+};
+
+// Weapon kinds, the weapon argument of every procedure here and of the weapon
+// command. Their plans lie in CLONESHIP.FIRECONTROL in another order
+// (FIRECONTROLPLAN).
+enum WEAPONKIND : int64_t {
+  WEAPON_PULSER = 0,
+  WEAPON_DISRUPTOR = 1,
+  WEAPON_PHOTON = 2,
+  WEAPON_DRONE = 3,
+  WEAPON_PLASMA = 4,
 };
 
 // Order of CLONESHIP.FIRECONTROL; differs from the weapon kind numbers.

@@ -131,8 +131,8 @@ bool GAMEADVANCESCHEDULEDTEMPORARYRECORD(GAMESTATE& game, int64_t slot) {
 // The walking procedures below write as they go; the public entries run them
 // on a snapshot so that a refusal changes nothing.
 static bool advanceRange(GAMESTATE& game, int64_t from, int64_t to) {
-  if (game.PHASE != 1 || to > RECORDLASTPOSITION || from < 0 || from > to + 1) return false;
-  for (int64_t k = from; k <= to && game.PHASE == 1; ++k) {
+  if (game.PHASE != PHASE_OPERATIONS || to > RECORDLASTPOSITION || from < 0 || from > to + 1) return false;
+  for (int64_t k = from; k <= to && game.PHASE == PHASE_OPERATIONS; ++k) {
     const int64_t slot = game.OPERATIONS.RECORDORDER[k];
     if (shipOfRecord(game, slot) >= 0) continue;
     if (!GAMEADVANCESCHEDULEDTEMPORARYRECORD(game, slot)) return false;
@@ -148,7 +148,7 @@ static int64_t actingShipSlot(const GAMESTATE& game) {
 }
 
 static bool walkUntilActive(GAMESTATE& game, int64_t from) {
-  if (game.PHASE != 1 || from < 0 || from > RECORDLASTPOSITION) return false;
+  if (game.PHASE != PHASE_OPERATIONS || from < 0 || from > RECORDLASTPOSITION) return false;
   for (int64_t k = from; k < GAMEMAXOBJECTS; ++k) {
     // Asked again at every record: an advance may have removed the acting
     // ship and handed the action on.
@@ -160,7 +160,7 @@ static bool walkUntilActive(GAMESTATE& game, int64_t from) {
     }
     if (shipOfRecord(game, slot) >= 0) continue;
     if (!GAMEADVANCESCHEDULEDTEMPORARYRECORD(game, slot)) return false;
-    if (game.PHASE != 1) break;
+    if (game.PHASE != PHASE_OPERATIONS) break;
   }
   game.OPERATIONS.CURRENTRECORD = -1;
   return OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game) < 0;
@@ -195,7 +195,7 @@ static bool staticHazardPass(GAMESTATE& game) {
     }
     // A ship the nebula destroyed may have ended the operations phase; the
     // ships after it are spared this pass.
-    if (game.PHASE != 1) break;
+    if (game.PHASE != PHASE_OPERATIONS) break;
   }
   GAMESNAPSHOTRELEASE(snapshot);
   game.RANDOMWORDS = words;
@@ -206,7 +206,7 @@ static bool staticHazardPass(GAMESTATE& game) {
 // hazards while operations go on.
 static bool finishSubturn(GAMESTATE& game, int64_t from) {
   if (!advanceRange(game, from, RECORDLASTPOSITION)) return false;
-  return game.PHASE != 1 || staticHazardPass(game);
+  return game.PHASE != PHASE_OPERATIONS || staticHazardPass(game);
 }
 
 static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
@@ -218,14 +218,14 @@ static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subtur
 
   // The schedule has closed the sub-turn, but the records behind the ship
   // still move in it.
-  game.PHASE = 1;
+  game.PHASE = PHASE_OPERATIONS;
   game.SUBTURN = subturn;
   // The ship's action is over: the walk no longer stands at its record. A
   // ship the end of the sub-turn destroys then leaves play without starting
   // a second walk from this record, which would move these records twice.
   game.OPERATIONS.CURRENTRECORD = -1;
   if (!finishSubturn(game, position + 1)) return false;
-  if (game.PHASE != 1) {
+  if (game.PHASE != PHASE_OPERATIONS) {
     game.OPERATIONS.CURRENTRECORD = -1;
     return true;
   }
@@ -236,16 +236,16 @@ static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subtur
   // The ships have left the turn early: the projectiles and hazards still
   // fly through the sub-turns that remain.
   if (skip) {
-    for (int64_t t = subturn + 1; t <= RECORDLASTSUBTURN && game.PHASE == 1; ++t) {
+    for (int64_t t = subturn + 1; t <= RECORDLASTSUBTURN && game.PHASE == PHASE_OPERATIONS; ++t) {
       game.SUBTURN = t;
       if (!finishSubturn(game, 0)) return false;
     }
   }
-  if (game.PHASE == 1) {
+  if (game.PHASE == PHASE_OPERATIONS) {
     game.PHASE = newPhase;
     game.SUBTURN = newSubturn;
   }
-  if (game.PHASE != 1) GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(game);
+  if (game.PHASE != PHASE_OPERATIONS) GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(game);
   game.OPERATIONS.CURRENTRECORD = -1;
   return true;
 }

@@ -8,9 +8,6 @@
 #include "rules/status.h"
 #include "weapons/firecontrol.h"
 
-static constexpr int64_t PHASEALLOCATION = 0;
-static constexpr int64_t PHASEOPERATIONS = 1;
-
 // Counts from a damaged record must not lead a loop past the arrays.
 static int64_t worldCount(const GAMESTATE& game) {
   const int64_t n = game.WORLD.COUNT;
@@ -62,7 +59,7 @@ bool GAMECLEARREMOVEDTARGET(CLONESHIP& ship, int64_t slot) {
 }
 
 bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship) {
-  if (game.PHASE != PHASEOPERATIONS || !GAMEISSHIPACTIVE(game, ship)) return false;
+  if (game.PHASE != PHASE_OPERATIONS || !GAMEISSHIPACTIVE(game, ship)) return false;
   // What the record transition below needs, as it was before the removal.
   const int64_t currentRecord = game.OPERATIONS.CURRENTRECORD;
   const int64_t subturn = game.SUBTURN;
@@ -87,7 +84,7 @@ bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship) {
       !GAMECOMPLETEOPERATIONSRECORDTRANSITION(game, currentRecord, subturn, game.PHASE, game.SUBTURN, VDTRUE))
     return GAMERESTORESNAPSHOT(game, snapshot);
 
-  if (game.PHASE == PHASEALLOCATION) {
+  if (game.PHASE == PHASE_ALLOCATION) {
     // The turn ended with this removal: it waits for the continue command.
     game.TURNCOMPLETE = VDTRUE;
     game.ALLOCATINGSHIP = -1;

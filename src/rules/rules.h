@@ -1,48 +1,26 @@
-// What other subsystems may call of the rules engine: the match state, its
-// records and the procedures that read and change them.
+// What other subsystems may call of the rules engine: the match records and
+// the shared codes, the command executor (the one way a screen, the campaign
+// or a peer changes a match), the event batch, the snapshot of a whole match,
+// and the queries the screens read. Match setup and the session file build
+// states directly and take rules/setup.h besides.
+//
+// Every other header of src/rules, src/weapons and src/robots is the rules'
+// own. A procedure that only the rules call among themselves, and that could
+// change a match past the executor, is declared in an internal header of its
+// folder, named *internal.h, whose first line says who may include it.
 #pragma once
-#include "robots/allocation.h"
-#include "robots/driver.h"
-#include "robots/movement.h"
-#include "robots/plan.h"
-#include "robots/utility.h"
+#include "robots/relationships.h"
 #include "rules/commands.h"
-#include "rules/energy.h"
 #include "rules/executor.h"
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/identity.h"
-#include "rules/masking.h"
-#include "rules/matchrun.h"
-#include "rules/mines.h"
-#include "rules/movement.h"
+#include "rules/opponents.h"
 #include "rules/random.h"
 #include "rules/records.h"
-#include "rules/recordwalk.h"
-#include "rules/removal.h"
-#include "rules/schedule.h"
 #include "rules/score.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
-#include "rules/temporaryslots.h"
-#include "rules/terrain.h"
-#include "rules/tractor.h"
-#include "rules/transporter.h"
-#include "rules/turncycle.h"
 #include "rules/world.h"
-#include "weapons/criticals.h"
-#include "weapons/damageroute.h"
-#include "weapons/deflectors.h"
-#include "weapons/destruction.h"
 #include "weapons/devices.h"
-#include "weapons/disruptor.h"
-#include "weapons/drones.h"
-#include "weapons/effects.h"
-#include "weapons/firecontrol.h"
 #include "weapons/targeting.h"
-#include "weapons/photon.h"
-#include "weapons/plasma.h"
-#include "weapons/projectiles.h"
-#include "weapons/pulser.h"
-#include "weapons/repair.h"
-#include "weapons/residual.h"

@@ -3,6 +3,7 @@
 #include "rules/schedule.h"
 
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 
 // Every array of the schedule holds 30 entries; a count from a damaged record
 // must not lead a loop past them.
@@ -65,7 +66,7 @@ bool OPERATIONSBEGIN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game) {
 }
 
 int64_t OPERATIONSGETACTIVEPARTICIPANT(const OPERATIONSSCHEDULE& schedule, const GAMESTATE& game) {
-  if (game.PHASE != 1) return -1;
+  if (game.PHASE != PHASE_OPERATIONS) return -1;
   const int64_t a = schedule.ACTIVEPARTICIPANT;
   return OPERATIONSPARTICIPANTISAVAILABLE(schedule, a) ? a : -1;
 }
@@ -80,7 +81,7 @@ bool OPERATIONSDEACTIVATEPARTICIPANT(OPERATIONSSCHEDULE& schedule, GAMESTATE& ga
   schedule.TURNDONE[participant] = VDTRUE;
   schedule.SUBTURNDONE[participant] = VDTRUE;
   const bool wasActing = schedule.ACTIVEPARTICIPANT == participant;
-  if (game.PHASE == 1 && wasActing) {
+  if (game.PHASE == PHASE_OPERATIONS && wasActing) {
     const int64_t next = OPERATIONSFINDNEXTACTIVE(schedule, participant);
     if (next < 0) return OPERATIONSFINISHSUBTURN(schedule, game);
     schedule.ACTIVEPARTICIPANT = next;
@@ -97,7 +98,7 @@ bool OPERATIONSDEACTIVATEPARTICIPANT(OPERATIONSSCHEDULE& schedule, GAMESTATE& ga
 // Ends the acting participant's action for the sub-turn, and for the turn too
 // when skipping.
 static bool endAction(OPERATIONSSCHEDULE& schedule, GAMESTATE& game, bool forTheTurn) {
-  if (game.PHASE != 1) return false;
+  if (game.PHASE != PHASE_OPERATIONS) return false;
   const int64_t a = OPERATIONSGETACTIVEPARTICIPANT(schedule, game);
   if (a < 0) return false;
   schedule.SUBTURNDONE[a] = VDTRUE;
@@ -159,7 +160,7 @@ bool OPERATIONSFINISHSUBTURN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game) {
   const int64_t first = OPERATIONSHASAVAILABLEPARTICIPANT(schedule) ? OPERATIONSFINDFIRSTACTIVE(schedule) : -1;
   if (first >= 0) {
     if (!SIMULATIONADVANCESUBTURN(game)) return false;
-    if (game.PHASE == 1) {
+    if (game.PHASE == PHASE_OPERATIONS) {
       // All participants' flags, not only the first n: a flag set beyond the
       // count would otherwise outlive the sub-turn.
       for (int64_t p = 0; p < GAMEMAXSHIPS; ++p) schedule.SUBTURNDONE[p] = VDFALSE;
@@ -170,7 +171,7 @@ bool OPERATIONSFINISHSUBTURN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game) {
     return true;
   }
   // Nobody may act any more this turn: the remaining sub-turns pass at once.
-  while (game.PHASE == 1)
+  while (game.PHASE == PHASE_OPERATIONS)
     if (!SIMULATIONADVANCESUBTURN(game)) return false;
   schedule.ACTIVEPARTICIPANT = -1;
   return true;

@@ -1,5 +1,6 @@
 // Combat score values, hostility for scoring and the score transfer.
 #include "rules/score.h"
+#include "rules/scoreinternal.h"
 
 #include <string>
 #include <string_view>

@@ -46,10 +46,6 @@ bool GAMECOMBATSCOREOBJECTSAREHOSTILE(const GAMESTATE& game, int64_t victim, int
 // value or the mode is unusable, or either score would leave 32 bits.
 bool COMBATSCOREAPPLY(int64_t& destroyerScore, int64_t& victimScore, int64_t value, int64_t mode);
 
-// The score of one destruction: true with no change when the two are not
-// hostile or the wreck is worth nothing, else the transfer's result.
-bool GAMEAPPLYCOMBATSCOREFORDESTRUCTION(GAMESTATE& game, int64_t victim, int64_t destroyer, int64_t mode);
-
 // 0 for an object or ship outside the match.
 int64_t GAMEGETCOMBATSCOREFOROBJECT(const GAMESTATE& game, int64_t object);
 int64_t GAMEGETCOMBATSCOREFORSHIP(const GAMESTATE& game, int64_t ship);

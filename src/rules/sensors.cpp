@@ -5,6 +5,7 @@
 
 #include "common/numeric.h"
 #include "rules/energy.h"
+#include "rules/hazards.h"
 #include "rules/masking.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
@@ -12,7 +13,6 @@
 #include "weapons/devices.h"
 
 static constexpr int64_t SENSORINSPECTACCURACY = 80;
-static constexpr int64_t HAZARDKINDPOD = 2;
 // A radius is rounded to an integer for the damage arithmetic; one beyond any
 // map is treated as no sensors rather than overflowing.
 static constexpr int64_t SENSORLARGESTRADIUS = 1000000000000;

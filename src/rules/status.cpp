@@ -84,14 +84,14 @@ bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship) {
 }
 
 int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game) {
-  if (game.PHASE != 0 || game.TURNCOMPLETE != 0) return -1;
+  if (game.PHASE != PHASE_ALLOCATION || game.TURNCOMPLETE != 0) return -1;
   return isActiveHuman(game, game.ALLOCATINGSHIP) ? game.ALLOCATINGSHIP : -1;
 }
 
 int64_t GAMEGETDAMAGECONTROLAVAILABILITY(const GAMESTATE& game, int64_t ship) {
   if (ship < 0 || ship >= shipsInUse(game)) return DAMAGECONTROL_OUTOFRANGE;
   if (!GAMEISSHIPACTIVE(game, ship)) return DAMAGECONTROL_NOTNOW;
-  if (game.PHASE != 1 || game.TURNCOMPLETE != 0) return DAMAGECONTROL_NOTNOW;
+  if (game.PHASE != PHASE_OPERATIONS || game.TURNCOMPLETE != 0) return DAMAGECONTROL_NOTNOW;
   const CLONESHIP& s = game.SHIPS[ship];
   if (OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game) != ship || s.ROBOT != 0) return DAMAGECONTROL_NOTNOW;
   if (s.REPAIR.BUDGET < 0 || s.REPAIR.CARRIED < 0 || s.DAMCONCAPACITY < 0) return DAMAGECONTROL_OUTOFRANGE;

@@ -2,11 +2,10 @@
 #include "rules/terrain.h"
 
 #include "rules/random.h"
+#include "rules/world.h"
 
 static constexpr int64_t TERRAINSIDE = 15;
 static constexpr int64_t TERRAINCENTRE = 8;
-static constexpr int64_t WORLDKINDASTEROID = 1;
-static constexpr int64_t WORLDKINDPLANET = 3;
 static constexpr int64_t TERRAINSTATENONE = 0;
 static constexpr int64_t TERRAINSTATEPLANET = 1;
 static constexpr int64_t TERRAINSTATERUBBLE = 2;
@@ -58,7 +57,7 @@ int64_t TERRAINCELLIMAGEOCCUPIEDCOUNT(const uint8_t* cells) {
 
 void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t seed) {
   for (int i = 0; i < TERRAINCELLCOUNT; ++i) cells[i] = 0;
-  if (worldKind != WORLDKINDPLANET && worldKind != WORLDKINDASTEROID) return;
+  if (worldKind != WORLDKIND_PLANET && worldKind != WORLDKIND_ASTEROIDS) return;
   for (int64_t r = 1; r <= TERRAINSIDE; ++r) {
     for (int64_t c = 1; c <= TERRAINSIDE; ++c) {
       const int64_t dx = c - TERRAINCENTRE;
@@ -68,7 +67,7 @@ void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t se
       const uint64_t h = static_cast<uint64_t>(seed) * TERRAINHASHSEED + static_cast<uint64_t>(c) * TERRAINHASHCOLUMN +
                          static_cast<uint64_t>(r) * TERRAINHASHROW + TERRAINHASHSEED;
       bool solid = false;
-      if (worldKind == WORLDKINDPLANET) {
+      if (worldKind == WORLDKIND_PLANET) {
         solid = d <= 30 || (d <= 38 && h % 5 != 0);
       } else {
         const bool core = (dx >= -2 && dx <= 2) && (dy >= -2 && dy <= 2);
@@ -83,9 +82,9 @@ void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, int64_t worldKind) {
   record.EROSION = 0;
   record.DEBRIS = 0;
   TERRAINCELLIMAGEBUILDOPENDATA(record.CELLS, worldKind, 0);
-  if (worldKind == WORLDKINDPLANET) {
+  if (worldKind == WORLDKIND_PLANET) {
     record.STATE = TERRAINSTATEPLANET;
-  } else if (worldKind == WORLDKINDASTEROID) {
+  } else if (worldKind == WORLDKIND_ASTEROIDS) {
     record.STATE = TERRAINSTATERUBBLE;
   } else {
     record.STATE = TERRAINSTATENONE;

@@ -73,7 +73,7 @@ bool GAMETRACTORSTRENGTH(const CLONESHIP& ship, int64_t& units, int64_t& range) 
 
 bool GAMEGETACTIVETRACTORRANGE(const GAMESTATE& game, int64_t& range) {
   range = 0;
-  if (game.PHASE != 1) return false;
+  if (game.PHASE != PHASE_OPERATIONS) return false;
   const int64_t ship = activeShip(game);
   if (ship < 0) return false;
   int64_t units = 0;

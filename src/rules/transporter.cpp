@@ -16,7 +16,6 @@
 
 static constexpr int64_t TRANSPORTERLARGESTDISTANCE = 32767;
 static constexpr int64_t TRANSPORTERPOINTLIMIT = 2147483647;  // budgets and carried points stay in 31 bits
-static constexpr int64_t SABOTAGEROLLBOUND = 99;              // rolls 0..98
 // The earlier game's ships never beam to a ship of this class.
 static constexpr int64_t TRANSPORTERUNREACHABLECLASS = 'X';
 
@@ -58,7 +57,7 @@ bool TRANSPORTERREACHESDISTANCE(double distance, int64_t range) {
 
 bool GAMEGETACTIVETRANSPORTERRANGE(const GAMESTATE& game, int64_t& range) {
   range = 0;
-  if (game.PHASE != 1) return false;
+  if (game.PHASE != PHASE_OPERATIONS) return false;
   const int64_t ship = actingShip(game);
   if (ship < 0) return false;
   const CLONESHIP& s = game.SHIPS[ship];
@@ -109,8 +108,8 @@ int64_t GAMEGETACTIVETRANSPORTERTARGETSHIP(const GAMESTATE& game, int64_t slot, 
   if (!GAMEGETTRANSPORTERTARGETDEFLECTORRESERVE(game, target, reserve) || reserve > largestReserve) return -1;
   // The earlier game's ships beam to friend and foe alike.
   if (!ownRules) return target;
-  if (relation == TRANSPORTERRELATIONHOSTILE) return GAMEROBOTSHIPSAREHOSTILE(game, self, target) ? target : -1;
-  if (relation == TRANSPORTERRELATIONFRIENDLY) return GAMEROBOTSHIPSAREFRIENDLY(game, self, target) ? target : -1;
+  if (relation == ROBOTHOSTILE) return GAMEROBOTSHIPSAREHOSTILE(game, self, target) ? target : -1;
+  if (relation == ROBOTFRIENDLY) return GAMEROBOTSHIPSAREFRIENDLY(game, self, target) ? target : -1;
   return -1;
 }
 
@@ -167,7 +166,7 @@ int64_t GAMETRANSFERACTIVEDAMCON(GAMESTATE& game, int64_t slot, int64_t amount) 
   int64_t capacity = 0;
   if (amount < 1 || !GAMEGETACTIVEDAMCONTRANSFERCAPACITY(game, capacity) || capacity < amount) return 0;
   const int64_t receiver =
-      GAMEGETACTIVETRANSPORTERTARGETSHIP(game, slot, TRANSPORTERTRANSFERRESERVE, TRANSPORTERRELATIONFRIENDLY);
+      GAMEGETACTIVETRANSPORTERTARGETSHIP(game, slot, TRANSPORTERTRANSFERRESERVE, ROBOTFRIENDLY);
   if (receiver < 0) return 0;
   const REPAIRRECORD& taker = game.SHIPS[receiver].REPAIR;
   if (taker.BUDGET < 0 || taker.CARRIED < 0) return 0;
@@ -198,7 +197,7 @@ int64_t GAMETRANSFERACTIVEDAMCON(GAMESTATE& game, int64_t slot, int64_t amount) 
 bool GAMESABOTAGEACTIVESHIP(GAMESTATE& game, int64_t slot, int64_t& outcome) {
   outcome = SABOTAGE_NONE;
   const int64_t target =
-      GAMEGETACTIVETRANSPORTERTARGETSHIP(game, slot, TRANSPORTERSABOTAGERESERVE, TRANSPORTERRELATIONHOSTILE);
+      GAMEGETACTIVETRANSPORTERTARGETSHIP(game, slot, TRANSPORTERSABOTAGERESERVE, ROBOTHOSTILE);
   if (target < 0) return false;
   const int64_t attacker = actingShip(game);
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);

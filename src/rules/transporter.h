@@ -11,14 +11,13 @@
 #pragma once
 #include "rules/records.h"
 
-// The ship relations a transporter target may be asked for.
-constexpr int64_t TRANSPORTERRELATIONFRIENDLY = 0;
-constexpr int64_t TRANSPORTERRELATIONHOSTILE = 1;
-
 // The most deflector reserve a team beams through: crews to a friend, a
 // boarding party to a foe.
 constexpr int64_t TRANSPORTERTRANSFERRESERVE = 9;
 constexpr int64_t TRANSPORTERSABOTAGERESERVE = 5;
+
+// A sabotage roll is 0..98, drawn by the executor and the robots alike.
+constexpr int64_t SABOTAGEROLLBOUND = 99;
 
 // Outcomes of one sabotage roll (0 is no outcome: the attempt was refused).
 enum SABOTAGEOUTCOME : int64_t {

@@ -266,7 +266,7 @@ bool GAMEBEGINOPERATIONSINTERNAL(GAMESTATE& game, const SCENARIOWORLDSTATE* worl
   // The armed ships blow up before anyone acts; that may already remove
   // ships and even end the phase.
   if (!GAMERESOLVEQUEUEDSELFDESTRUCTS(game)) return GAMERESTORESNAPSHOT(game, snapshot);
-  if (advance != 0 && game.PHASE == 1 && !GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(game, 0))
+  if (advance != 0 && game.PHASE == PHASE_OPERATIONS && !GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(game, 0))
     return GAMERESTORESNAPSHOT(game, snapshot);
   GAMESNAPSHOTRELEASE(snapshot);
   return true;
@@ -294,7 +294,7 @@ static bool endAction(GAMESTATE& game, bool skip) {
   if (!handedOn) return GAMERESTORESNAPSHOT(game, snapshot);
   if (!GAMECOMPLETEOPERATIONSRECORDTRANSITION(game, record, subturn, game.PHASE, game.SUBTURN, truth(skip)))
     return GAMERESTORESNAPSHOT(game, snapshot);
-  if (game.PHASE == 0) {
+  if (game.PHASE == PHASE_ALLOCATION) {
     game.TURNCOMPLETE = VDTRUE;
     game.ALLOCATINGSHIP = -1;
   }
@@ -307,7 +307,7 @@ bool GAMERELINQUISHACTIVESHIP(GAMESTATE& game) { return endAction(game, false); 
 bool GAMESKIPACTIVESHIPREMAINING(GAMESTATE& game) { return endAction(game, true); }
 
 bool GAMECONTINUEAFTERTURN(GAMESTATE& game) {
-  if (game.TURNCOMPLETE == 0 || game.PHASE != 0) return false;
+  if (game.TURNCOMPLETE == 0 || game.PHASE != PHASE_ALLOCATION) return false;
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return false;
   game.TURNCOMPLETE = VDFALSE;

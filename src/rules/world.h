@@ -8,6 +8,11 @@
 
 #include "rules/records.h"
 
+// Bearings are whole degrees, turned from and into radians with the earlier
+// game's 57.3 (not 57.29578), so that a robot and a pulser aim alike on
+// every machine.
+constexpr double DEGREESPERRADIAN = 57.3;
+
 // A position on the map, as the world objects hold it.
 struct WORLDPOSITION {
   double X = 0;

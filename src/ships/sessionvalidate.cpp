@@ -11,6 +11,7 @@
 #include "rules/masking.h"
 #include "rules/movement.h"
 #include "rules/terrain.h"
+#include "rules/world.h"
 #include "ships/session.h"
 #include "weapons/criticals.h"
 #include "weapons/deflectors.h"
@@ -67,7 +68,7 @@ bool SESSIONOPERATIONSSTATEISVALID(const GAMESTATE& s) {
   if (found != ships) return false;
   if (o.ADVANCING != 0) return false;
   if (available == 0) return o.ACTIVEPARTICIPANT == -1 && o.CURRENTRECORD == -1;
-  if (s.PHASE == 1) {
+  if (s.PHASE == PHASE_OPERATIONS) {
     const int64_t acting = o.ACTIVEPARTICIPANT;
     if (!inRange(acting, 0, ships - 1) || o.AVAILABLE[acting] == 0) return false;
     if (!inRange(o.CURRENTRECORD, 0, GAMEMAXOBJECTS - 1)) return false;
@@ -81,7 +82,7 @@ bool SESSIONQUEUEDORDERSAREVALID(const GAMESTATE& s) {
   // already allocated this turn can carry one; operations resolve it at once.
   for (int64_t j = 0; j < s.SHIPCOUNT && j < GAMEMAXSHIPS; ++j) {
     if (s.SHIPS[j].SELFDESTRUCT == 0) continue;
-    if (s.PHASE != 0 || j >= s.ALLOCATINGSHIP) return false;
+    if (s.PHASE != PHASE_ALLOCATION || j >= s.ALLOCATINGSHIP) return false;
   }
   return true;
 }
@@ -100,10 +101,10 @@ bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
     return false;
   if (!SESSIONOPERATIONSSTATEISVALID(s) || !SESSIONQUEUEDORDERSAREVALID(s)) return false;
   if (s.TURNCOMPLETE != 0)
-    return s.PHASE == 0 && s.SUBTURN == 0 && o.ACTIVEPARTICIPANT == -1 && s.ALLOCATINGSHIP == -1;
+    return s.PHASE == PHASE_ALLOCATION && s.SUBTURN == 0 && o.ACTIVEPARTICIPANT == -1 && s.ALLOCATINGSHIP == -1;
   // Robots have their energy allocated by the rules; only a human ship can be
   // the one the allocation waits for.
-  if (s.PHASE == 0)
+  if (s.PHASE == PHASE_ALLOCATION)
     return s.ALLOCATINGSHIP >= 0 && o.AVAILABLE[s.ALLOCATINGSHIP] != 0 && s.SHIPS[s.ALLOCATINGSHIP].ROBOT == 0;
   return true;
 }
@@ -119,9 +120,9 @@ bool SESSIONWORLDRECORDISVALID(const GAMESTATE& s, int64_t slot) {
   const TERRAINRECORD& terrain = s.TERRAIN[slot];
   if (!TERRAINDAMAGESTATEISVALID(terrain)) return false;
   // Planets and asteroid fields carry their own terrain; nothing else has any.
-  if (o.KIND == 3) {
+  if (o.KIND == WORLDKIND_PLANET) {
     if (terrain.STATE != 1) return false;
-  } else if (o.KIND == 1) {
+  } else if (o.KIND == WORLDKIND_ASTEROIDS) {
     if (terrain.STATE != 2) return false;
     if (o.ACTIVE != 0 && terrain.EROSION > 94) return false;
   } else if (terrain.STATE != 0) {
@@ -145,7 +146,7 @@ static bool slotInteractionIsValid(const GAMESTATE& s, int64_t i) {
 template <typename GUIDED>
 static bool guidedRecordIsValid(const GAMESTATE& s, int64_t k, const GUIDED& g, int64_t maxSpeed) {
   const WORLDOBJECT& own = s.WORLD.OBJECTS[k];
-  if (own.ACTIVE == 0 || own.KIND != 2 || g.SLOT != k) return false;
+  if (own.ACTIVE == 0 || own.KIND != WORLDKIND_PROJECTILE || g.SLOT != k) return false;
   if (!inRange(g.OWNER, 0, s.SHIPCOUNT - 1)) return false;
   if (!inRange(g.TARGET, 0, s.WORLD.COUNT - 1) || g.TARGET == k || s.WORLD.OBJECTS[g.TARGET].ACTIVE == 0)
     return false;
@@ -167,9 +168,9 @@ static bool projectilesAreValid(const GAMESTATE& s, int64_t k) {
   if (plasma.ACTIVE != 0) return guidedRecordIsValid(s, k, plasma, INT64_MAX);
   const WORLDOBJECT& own = s.WORLD.OBJECTS[k];
   // A projectile object exists only to carry one of the three records.
-  if (hazard.ACTIVE == 0) return !(own.ACTIVE != 0 && own.KIND == 2);
-  if (own.ACTIVE == 0 || own.KIND != 2 || hazard.SLOT != k) return false;
-  if (!inRange(hazard.OWNER, 0, s.WORLD.COUNT - 1) || s.WORLD.OBJECTS[hazard.OWNER].KIND == 2) return false;
+  if (hazard.ACTIVE == 0) return !(own.ACTIVE != 0 && own.KIND == WORLDKIND_PROJECTILE);
+  if (own.ACTIVE == 0 || own.KIND != WORLDKIND_PROJECTILE || hazard.SLOT != k) return false;
+  if (!inRange(hazard.OWNER, 0, s.WORLD.COUNT - 1) || s.WORLD.OBJECTS[hazard.OWNER].KIND == WORLDKIND_PROJECTILE) return false;
   return s.CLASSCHAR[k] == s.CLASSCHAR[hazard.OWNER];
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/rules.h"
+#include "rules/setup.h"
 #include "ships/definitions.h"
 
 // The interaction reset: reserved world slots 6; per world slot team 0, scan

@@ -5,6 +5,7 @@
 // exactly as it was.
 #include <string>
 
+#include "robots/relationships.h"
 #include "ships/setup.h"
 
 namespace {
@@ -42,7 +43,6 @@ constexpr TRAININGPLACEMENT DUELSHIPS[2] = {
 constexpr const char* ACADEMYSHIPNAME = "Academy Shuttle";
 constexpr const char* ACADEMYCLASSCODE = "SVC-SHUTTLE";
 constexpr double ACADEMYCONTACTX = 140.0, ACADEMYCONTACTY = 110.0;
-constexpr int64_t WORLDKINDSHIP = 0, WORLDKINDSTARBASE = 4;
 
 // Everything of the ship record except its world slot, built into `ship`.
 bool buildTrainingShip(CLONESHIP& ship, std::string_view name, bool robot, int64_t classChar) {
@@ -53,7 +53,7 @@ bool buildTrainingShip(CLONESHIP& ship, std::string_view name, bool robot, int64
   ship.DEFINED = VDFALSE;
   ship.ROBOT = robot ? VDTRUE : VDFALSE;
   ship.CLASSCHAR = classChar & 0xFF;
-  ship.POSTURE = 2;
+  ship.POSTURE = POSTUREUNALERTED;
   ship.STRATEGY = 0;
   ship.SENSORRADIUS = 1000.0;
   ship.SENSORACCURACY = 100;
@@ -134,7 +134,7 @@ bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, doub
   CLONESHIP ship;
   if (!buildTrainingShip(ship, name, robot, classChar)) return false;
   WORLDOBJECT object;
-  object.KIND = WORLDKINDSHIP;
+  object.KIND = WORLDKIND_SHIP;
   object.X = x;
   object.Y = y;
   const int64_t slot = WORLDADDOBJECT(state.WORLD, object);
@@ -143,7 +143,7 @@ bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, doub
   state.OBJECTNAME[slot].SET(name);
   state.CLASSCHAR[slot] = classChar & 0xFF;
   state.SCANLIMIT[slot] = 3;
-  TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], WORLDKINDSHIP);
+  TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], WORLDKIND_SHIP);
   state.SHIPS[state.SHIPCOUNT] = ship;
   state.SHIPCOUNT += 1;
   return true;
@@ -161,7 +161,7 @@ bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC 
     MATCHSETUPPREAMBLE(game, 0, 0);
     if (!GAMEADDTRAININGSHIP(game, ACADEMYSHIPNAME, 100.0, 100.0, false, 'F')) return false;
     game.SHIPS[0].CLASSCODE.SET(ACADEMYCLASSCODE);
-    if (!GAMEADDCAMPAIGNCONTACT(game, starbase, WORLDKINDSTARBASE, ACADEMYCONTACTX, ACADEMYCONTACTY, 'F'))
+    if (!GAMEADDCAMPAIGNCONTACT(game, starbase, WORLDKIND_STARBASE, ACADEMYCONTACTX, ACADEMYCONTACTY, 'F'))
       return false;
     return MATCHSETUPCLOSE(game);
   });

@@ -6,6 +6,7 @@
 #include "rules/masking.h"
 #include "rules/removal.h"
 #include "rules/score.h"
+#include "rules/scoreinternal.h"
 #include "rules/status.h"
 #include "rules/terrain.h"
 #include "rules/world.h"
@@ -23,7 +24,6 @@ static constexpr int64_t DEFLECTORSDOWNDAMAGE = 99;       // above this the defl
 static constexpr int64_t DEFLECTORMAXIMUMBANDS = 31;
 static constexpr int64_t WEARSOUNDDAMAGE = 69;            // wear above this damage sounds the alarm
 static constexpr int64_t WEARSOUNDDRAWS = 25;
-static constexpr int64_t SPEAKERBOUND = 200;
 static constexpr const char* DEBRISNAME = "Debris";
 
 static bool slotInWorld(const GAMESTATE& game, int64_t slot) {

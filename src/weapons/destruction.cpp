@@ -8,6 +8,7 @@
 #include "rules/gamestate.h"
 #include "rules/removal.h"
 #include "rules/score.h"
+#include "rules/scoreinternal.h"
 #include "rules/status.h"
 #include "rules/world.h"
 #include "weapons/damageroute.h"
@@ -17,7 +18,6 @@ static constexpr int64_t BLASTSTRENGTHCAP = 100;
 static constexpr int64_t BLASTFALLOFF = 10;       // strength = 10 * magnitude / (distance + 1)
 static constexpr int64_t EXPLOSIONRADIUS = 40;    // the presentation's radius
 static constexpr int64_t BLASTSPEAKERDRAWS = 25;  // per object hit, with the earlier game's sound
-static constexpr int64_t SPEAKERBOUND = 200;
 static constexpr int64_t POSITIONLIMIT = 1000000000000;  // map coordinates the rules accept
 
 void GAMEDAMAGEREPORTSTART(GAMEDAMAGEREPORT& report) {
@@ -166,7 +166,7 @@ bool GAMERESOLVESELFDESTRUCTBLAST(GAMESTATE& game, int64_t ship, GAMEDAMAGEREPOR
   GAMETACTICALEFFECTBATCHINITIALIZE(game.TACTICALEFFECTS);
   GAMECRITICALNOTICEBATCHINITIALIZE(game.CRITICALNOTICES);
   GAMEDAMAGEREPORTSTART(report);
-  if (game.PHASE != 1 || !GAMEISSHIPACTIVE(game, ship)) {
+  if (game.PHASE != PHASE_OPERATIONS || !GAMEISSHIPACTIVE(game, ship)) {
     report.STATUS = GAMEDAMAGE_REFUSED;
     return false;
   }

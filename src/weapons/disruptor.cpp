@@ -4,6 +4,7 @@
 #include "rules/gamestate.h"
 #include "rules/random.h"
 #include "rules/schedule.h"
+#include "rules/sensors.h"
 #include "rules/world.h"
 #include "weapons/commitrounds.h"
 #include "weapons/damageroute.h"
@@ -23,11 +24,7 @@ static constexpr int64_t DISRUPTORSCATTERCENTRE = 10;
 static constexpr int64_t DISRUPTORCOORDINATELOW = -32768;
 static constexpr int64_t DISRUPTORCOORDINATEHIGH = 32767;
 static constexpr int64_t DISRUPTORROLLBOUND = 100;
-static constexpr int64_t CONTACTLEGACYDEGRADED = 1;
-static constexpr int64_t CONTACTCLEAR = 2;
-static constexpr int64_t CONTACTDEGRADED = 4;
 static constexpr int64_t IONNEBULABONUS = 15;  // for each of shooter and target
-static constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
 static constexpr double DISRUPTORSPLASHRADIUS = 10;   // exclusive, in x, in y and in distance
 
 static bool isPercent(int64_t value) { return value >= 0 && value <= 100; }
@@ -78,8 +75,8 @@ bool DISRUPTORCALCULATESCATTERCOORDINATE(int64_t coordinate, int64_t draw, int64
 bool GAMEGETDEGRADEDCONTACTPENALTY(int64_t contactClass, int64_t penalty, int64_t& out) {
   out = 0;
   if (penalty < 0) return false;
-  if (contactClass == CONTACTCLEAR) return true;
-  if (contactClass != CONTACTLEGACYDEGRADED && contactClass != CONTACTDEGRADED) return false;
+  if (contactClass == CONTACT_CLEAR) return true;
+  if (contactClass != CONTACT_BEYOND && contactClass != CONTACT_DEGRADED) return false;
   out = penalty;
   return true;
 }

@@ -45,6 +45,10 @@ bool DISRUPTORCALCULATESPLASHDAMAGE(int64_t damage, int64_t& out);
 // or result outside -32768..32767.
 bool DISRUPTORCALCULATESCATTERCOORDINATE(int64_t coordinate, int64_t draw, int64_t& out);
 
+// What a round assigned at a degraded contact loses from the chance to hit,
+// for the disruptor and the photon torpedo alike.
+constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
+
 // The threshold penalty of the contact a round was assigned with: none for a
 // clear contact (class 2), the penalty for a degraded one (classes 1 and 4).
 // Refused for any other class and for a negative penalty.

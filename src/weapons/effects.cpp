@@ -6,7 +6,6 @@
 
 static constexpr int64_t EFFECTMAXVALUE = 100;
 static constexpr int64_t PRESENTATIONMAXBOUND = 200;
-static constexpr int64_t SPEAKERBOUND = 200;
 // The speaker's two tunes of an impact.
 static constexpr int64_t BURSTSPEAKERFIRST = 25;
 static constexpr int64_t BURSTSPEAKERSECOND = 100;

@@ -47,6 +47,10 @@ void GAMEAPPENDCRITICALNOTICEBATCH(GAMECRITICALNOTICEBATCH& destination, const G
 // The generator's current 32-bit value as a signed 32-bit seed.
 int32_t GAMEPRESENTATIONSEED(const RANDOMWORDS& words);
 
+// The bound of the earlier game's speaker draws: its beeps took random
+// pitches 0..199, and every sound the rules emulate draws with it.
+constexpr int64_t SPEAKERBOUND = 200;
+
 // One display draw: bound 0 is a plain step yielding 0, 1..200 a bounded
 // draw; any other bound is refused.
 bool GAMECONSUMEORIGINALPRESENTATIONDRAW(RANDOMWORDS& words, int64_t bound, int64_t& value);

@@ -2,6 +2,7 @@
 // and cancel cycle, and the rounds each weapon can fire now.
 #include "weapons/firecontrol.h"
 
+#include "rules/hazards.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
@@ -12,9 +13,6 @@
 #include "common/numeric.h"
 
 static constexpr int64_t CONTACTNONE = 0;
-static constexpr int64_t CONTACTLEGACYDEGRADED = 1;  // accepted wherever a degraded contact is
-static constexpr int64_t CONTACTCLEAR = 2;
-static constexpr int64_t CONTACTDEGRADED = 4;
 
 // Plan position and device kind of each weapon kind.
 struct WEAPONENTRY {
@@ -48,7 +46,7 @@ bool FIRECONTROLINITIALIZE(FIRECONTROLRECORD& record, int64_t rounds, int64_t co
 
 bool FIRECONTROLALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot, int64_t contactClass) {
   if (!isTargetSlot(record, slot) || record.ROUNDSLEFT <= 0) return false;
-  if (contactClass != CONTACTLEGACYDEGRADED && contactClass != CONTACTCLEAR && contactClass != CONTACTDEGRADED)
+  if (contactClass != CONTACT_BEYOND && contactClass != CONTACT_CLEAR && contactClass != CONTACT_DEGRADED)
     return false;
   // All rounds at one object share the class they were assigned with: the
   // commit sets the hit penalty from it.
@@ -104,8 +102,8 @@ bool WEAPONREQUIRESDIRECTFIRE(int64_t kind) { return kind == WEAPON_PULSER || ki
 bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass) {
   if (!WEAPONKINDISVALID(kind)) return false;
   if (kind == WEAPON_DISRUPTOR || kind == WEAPON_PHOTON)
-    return contactClass == CONTACTLEGACYDEGRADED || contactClass == CONTACTCLEAR || contactClass == CONTACTDEGRADED;
-  return contactClass == CONTACTCLEAR;
+    return contactClass == CONTACT_BEYOND || contactClass == CONTACT_CLEAR || contactClass == CONTACT_DEGRADED;
+  return contactClass == CONTACT_CLEAR;
 }
 
 int64_t WEAPONFIRECONTROLPLAN(int64_t kind) { return WEAPONKINDISVALID(kind) ? WEAPONS[kind].PLAN : -1; }

@@ -9,17 +9,6 @@
 #pragma once
 #include "rules/records.h"
 
-// Weapon kinds, the weapon argument of every procedure here and of the weapon
-// command. Their plans lie in CLONESHIP.FIRECONTROL in another order
-// (FIRECONTROLPLAN).
-enum WEAPONKIND : int64_t {
-  WEAPON_PULSER = 0,
-  WEAPON_DISRUPTOR = 1,
-  WEAPON_PHOTON = 2,
-  WEAPON_DRONE = 3,
-  WEAPON_PLASMA = 4,
-};
-
 // One plan record.
 bool FIRECONTROLINITIALIZE(FIRECONTROLRECORD& record, int64_t rounds, int64_t targetCount);
 bool FIRECONTROLALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot, int64_t contactClass);

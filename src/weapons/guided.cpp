@@ -177,7 +177,7 @@ static bool flyAll(GAMESTATE& game, int64_t only, R (&records)[GAMEMAXOBJECTS],
 }
 
 bool GUIDEDADVANCE(GAMESTATE& game, int64_t slot, int64_t kind) {
-  if (game.PHASE != 1 || slot < -1 || slot >= GAMEMAXOBJECTS) return false;
+  if (game.PHASE != PHASE_OPERATIONS || slot < -1 || slot >= GAMEMAXOBJECTS) return false;
   if (kind == WEAPON_DRONE) return flyAll(game, slot, game.DRONES, DRONEPROJECTILEADVANCE);
   if (kind == WEAPON_PLASMA) return flyAll(game, slot, game.PLASMAS, PLASMAPROJECTILEADVANCE);
   return false;

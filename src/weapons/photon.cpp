@@ -22,7 +22,6 @@ static constexpr int64_t PHOTONSPLASHDIVISOR = 8;
 static constexpr int64_t PHOTONEFFECTDIVISOR = 4;  // the ring a splash shows, not the damage it deals
 static constexpr double PHOTONSPLASHRADIUS = 20.0;
 static constexpr int64_t PHOTONROLLBOUND = 100;
-static constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
 
 static bool isPercent(int64_t value) { return value >= 0 && value <= 100; }
 

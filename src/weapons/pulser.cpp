@@ -8,6 +8,7 @@
 #include "rules/gamestate.h"
 #include "rules/random.h"
 #include "rules/schedule.h"
+#include "rules/world.h"
 #include "weapons/commitrounds.h"
 #include "weapons/damageroute.h"
 #include "weapons/devices.h"
@@ -15,7 +16,6 @@
 #include "weapons/firecontrol.h"
 #include "weapons/shipbanks.h"
 
-static constexpr double PULSERDEGREESPERRADIAN = 57.3;  // the earlier game's, not 57.29578
 static constexpr int64_t PULSERLARGESTRANGE = 32767;
 static constexpr int64_t PULSERANGULARWINDOW = 44;      // whole degrees, inclusive
 static constexpr double PULSERLATERALANYKIND = 5.0;
@@ -59,7 +59,7 @@ bool PULSERORIGINALBEARING(WORLDPOSITION a, WORLDPOSITION b, int64_t& out) {
   const double dy = b.Y - a.Y;
   if (!withinRange(dx) || !withinRange(dy)) return false;
   if (dx == 0 && dy == 0) return false;
-  int64_t bearing = VDROUNDEVEN(180.0 - std::atan2(dy, dx) * PULSERDEGREESPERRADIAN);
+  int64_t bearing = VDROUNDEVEN(180.0 - std::atan2(dy, dx) * DEGREESPERRADIAN);
   while (bearing < 0) bearing += 360;
   while (bearing > 359) bearing -= 360;
   out = bearing;
@@ -135,7 +135,7 @@ bool PULSERRESOLVEIMPACTWORLDOBJECT(const WORLD& world, int64_t target, int64_t 
     const int64_t apart = targetBearing > bearing ? targetBearing - bearing : bearing - targetBearing;
     if (apart > PULSERANGULARWINDOW) continue;
     const double lateral =
-        std::sin(static_cast<double>(apart) / PULSERDEGREESPERRADIAN) * static_cast<double>(distance);
+        std::sin(static_cast<double>(apart) / DEGREESPERRADIAN) * static_cast<double>(distance);
     int64_t hitDistance = 0;
     if (!PULSERINTEGERDISTANCE(positionOf(world, hit), from, hitDistance)) return false;
     if (distance >= hitDistance) continue;

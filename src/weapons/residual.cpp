@@ -27,7 +27,6 @@ static constexpr int64_t DELTAOFFSET = 5;
 static constexpr int64_t LASTTARGETHIGHEST = 17;
 static constexpr int64_t LASTKINDHIGHEST = 15;
 static constexpr int64_t SPEAKERDRAWS = 25;  // the earlier game beeped before each critical roll
-static constexpr int64_t SPEAKERBOUND = 200;
 static constexpr int64_t PHOTONCRITICAL = 0;  // history entry whose first critical also beeps
 
 static bool isFlag(int64_t value) { return value == 0 || value == VDTRUE; }

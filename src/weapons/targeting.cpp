@@ -3,6 +3,7 @@
 // under. Queries only: nothing here changes the match.
 #include "weapons/targeting.h"
 
+#include "rules/hazards.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
@@ -84,8 +85,8 @@ std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) 
   if (game.DRONES[object].ACTIVE != 0) return "Drone";
   if (game.PLASMAS[object].ACTIVE != 0) return "Plasma Torpedo";
   const ENVIRONMENTALHAZARDRECORD& hazard = game.HAZARDS[object];
-  if (hazard.ACTIVE != 0 && hazard.KIND == 1) return "Proximity Mine";
-  if (hazard.ACTIVE != 0 && hazard.KIND == 2) return "Countermeasure Pod";
+  if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDMINE) return "Proximity Mine";
+  if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDPOD) return "Countermeasure Pod";
   if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
   const int64_t kind = game.WORLD.OBJECTS[object].KIND;
   switch (kind) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "robots/allocation.h"
+#include "robots/relationships.h"
+#include "rules/opponents.h"
 #include "robot_fixture.h"
 
 TEST(RobotAllocation, RepairChoice) {
@@ -39,7 +41,7 @@ TEST(RobotAllocation, RepairChoice) {
 
   ROBOTSCENE scene;
   CLONESHIP& ship = scene.game->SHIPS[scene.ADDSHIP('K', 1, 0, 0, true)];
-  ship.POSTURE = 2;
+  ship.POSTURE = POSTUREUNALERTED;
   ship.CONDITION[DEFLECTORS].DAMAGE = 50;
   ship.CONDITION[DEFLECTORS].INSTALLED = 0;  // damage on a device that is not there
   EXPECT_EQ(GAMEROBOTSELECTREPAIRCONDITION(ship), -1);
@@ -119,7 +121,7 @@ struct AllocationScene : ROBOTSCENE {
   explicit AllocationScene(double hostileDistance) {
     robot = ADDSHIP('K', 1, 0, 0, true);
     hostile = ADDSHIP('F', 2, hostileDistance, 0, false);
-    R().POSTURE = 0;
+    R().POSTURE = POSTUREENGAGED;
     R().STRATEGY = 1;
   }
   CLONESHIP& R() { return game->SHIPS[robot]; }
@@ -162,16 +164,16 @@ TEST(RobotAllocation, WholeAllocation) {
       {"a hostile beyond the full sensor radius is no target", 800, [](AllocationScene&) {},
        {{0, 0, 0, 4, 4, 1, 2, 2, 0, 11, 0}, 0}},
       {"unalerted: sensors, warp toward a distant target and transporter only", 300,
-       [](AllocationScene& s) { s.R().POSTURE = 2; s.R().STRATEGY = 5; s.R().MOVEMENT.SPEED = 2; },
+       [](AllocationScene& s) { s.R().POSTURE = POSTUREUNALERTED; s.R().STRATEGY = 5; s.R().MOVEMENT.SPEED = 2; },
        {{0, 8, 0, 0, 0, 1, 0, 2, 0, 0, 0}, 13}},
       {"unalerted still powers damage control when a repair is due", 300, [](AllocationScene& s) {
-         s.R().POSTURE = 2;
+         s.R().POSTURE = POSTUREUNALERTED;
          s.R().STRATEGY = 5;
          s.R().CONDITION[SENSORS].DAMAGE = 11;
        }, {{0, 0, 0, 0, 0, 1, 0, 2, 6, 0, 0}, 15}},
       {"withdrawing: no weapon energy", 150, [](AllocationScene& s) { s.R().STRATEGY = 4; },
        {{0, 0, 0, 0, 0, 1, 2, 2, 0, 19, 0}, 0}},
-      {"strategy 5: no weapon energy", 150, [](AllocationScene& s) { s.R().POSTURE = 1; s.R().STRATEGY = 5; },
+      {"strategy 5: no weapon energy", 150, [](AllocationScene& s) { s.R().POSTURE = POSTUREALERTED; s.R().STRATEGY = 5; },
        {{0, 0, 0, 0, 0, 1, 2, 2, 0, 19, 0}, 0}},
       {"warp only for a target farther than 80", 80, [](AllocationScene& s) { s.R().MOVEMENT.SPEED = 1; },
        {{0, 0, 4, 4, 4, 1, 2, 2, 0, 7, 0}, 0}},
@@ -197,7 +199,7 @@ TEST(RobotAllocation, WholeAllocation) {
          s.R().CONDITION[DAMAGECONTROL].DAMAGE = 90;
        }, {{0, 0, 4, 4, 4, 1, 2, 2, 0, 7, 0}, 0}},
       {"sensors whose requirement matches the free energy stay dark", 150,
-       [](AllocationScene& s) { s.R().POSTURE = 2; s.R().STRATEGY = 5; s.BANK(s.robot, SENSOR).REQUIRED = 24; },
+       [](AllocationScene& s) { s.R().POSTURE = POSTUREUNALERTED; s.R().STRATEGY = 5; s.BANK(s.robot, SENSOR).REQUIRED = 24; },
        {{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, 22}},
       {"a device at damage 80 of reliability 80 is not usable", 150, [](AllocationScene& s) {
          s.R().CONDITION[TRACTORBEAM].RELIABILITY = 80;
@@ -222,18 +224,18 @@ TEST(RobotAllocation, WholeAllocation) {
          s.R().CONDITION[SIGNALMASKING].DAMAGE = 95;
        }, {{0, 0, 0, 4, 4, 1, 2, 2, 0, 11, 0}, 0}},
       {"the escort on team 0: one photon round, sensors, transporter, tractor", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET("vdc-escort");
+         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
          s.R().PHOTONENERGY = 4;
          s.game->TEAM[s.SLOT(s.robot)] = 0;
        }, {{0, 0, 0, 0, 4, 1, 2, 2, 0, 0, 0}, 15}},
       {"... unalerted, no tractor", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET("vdc-escort");
+         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
          s.R().PHOTONENERGY = 4;
-         s.R().POSTURE = 2;
+         s.R().POSTURE = POSTUREUNALERTED;
          s.game->TEAM[s.SLOT(s.robot)] = 0;
        }, {{0, 0, 0, 0, 4, 1, 0, 2, 0, 0, 0}, 17}},
       {"the escort on another team allocates like any robot", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET("vdc-escort");
+         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
          s.R().PHOTONENERGY = 4;
          s.game->TEAM[s.SLOT(s.robot)] = 1;
          s.game->TEAM[s.SLOT(s.hostile)] = 2;
@@ -292,7 +294,7 @@ TEST(RobotAllocation, RefusalsChangeNothing) {
          s.R().DAMCONBANK = 20;
        }},
       {"the escort's photon energy below 0", [](AllocationScene& s) {
-         s.R().CLASSCODE.SET("vdc-escort");
+         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
          s.R().PHOTONENERGY = -4;
          s.game->TEAM[s.SLOT(s.robot)] = 0;
        }},

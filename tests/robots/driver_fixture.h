@@ -9,7 +9,7 @@
 
 #include "robots/driver.h"
 #include "robots/plan.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "weapons/guided_fixture.h"
 

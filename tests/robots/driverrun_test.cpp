@@ -20,7 +20,7 @@ TEST(RobotDriver, OnlyAnActiveRobotActs) {
       {"a human ship is acting", [](DRIVERSCENE& s) { s.game->SHIPS[0].ROBOT = 0; }},
       {"the acting robot's world object is out of play",
        [](DRIVERSCENE& s) { s.game->WORLD.OBJECTS[s.SLOT(0)].ACTIVE = 0; }},
-      {"no operations", [](DRIVERSCENE& s) { s.game->PHASE = 0; }},
+      {"no operations", [](DRIVERSCENE& s) { s.game->PHASE = PHASE_ALLOCATION; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

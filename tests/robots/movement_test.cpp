@@ -36,8 +36,8 @@ struct MOVESCENE {
 };
 
 // A point at a robot bearing and distance from the origin.
-static double atX(double bearing, double distance) { return std::cos(bearing / 57.3) * distance; }
-static double atY(double bearing, double distance) { return -std::sin(bearing / 57.3) * distance; }
+static double atX(double bearing, double distance) { return std::cos(bearing / DEGREESPERRADIAN) * distance; }
+static double atY(double bearing, double distance) { return -std::sin(bearing / DEGREESPERRADIAN) * distance; }
 
 TEST(RobotMovement, BearingOfAVector) {
   struct Case { double dx, dy; bool ok; int64_t bearing; };

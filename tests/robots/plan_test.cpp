@@ -348,7 +348,7 @@ TEST(RobotPlan, PostureAndStrategy) {
     PlanScene scene(c.classChar);
     c.arrange(scene);
     ASSERT_TRUE(scene.ACTIVATE());
-    scene.R().POSTURE = 2;
+    scene.R().POSTURE = POSTUREUNALERTED;
     scene.R().STRATEGY = 0;
     auto before = std::make_unique<GAMESTATE>(*scene.game);
     ASSERT_TRUE(GAMEPLANROBOTTACTICS(*scene.game, scene.robot));
@@ -375,7 +375,7 @@ TEST(RobotPlan, RefusalsWriteNothing) {
     PlanScene scene('K');
     scene.ADDSHIP('F', 2, 100, 0, false);
     ASSERT_TRUE(scene.ACTIVATE());
-    scene.R().POSTURE = 1;
+    scene.R().POSTURE = POSTUREALERTED;
     scene.R().STRATEGY = 4;
     c.spoil(scene);
     auto before = std::make_unique<GAMESTATE>(*scene.game);

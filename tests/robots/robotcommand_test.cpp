@@ -8,7 +8,7 @@
 // The robot command as the executor takes it: from the acting robot of the
 // armed scene, in operations.
 static GAMECOMMAND robotCommand() {
-  GAMECOMMAND c = FIXTUREORDER(14);
+  GAMECOMMAND c = FIXTUREORDER(COMMAND_ROBOT);
   c.TARGET = -1;
   return c;
 }
@@ -21,7 +21,7 @@ TEST(RobotCommand, Refusals) {
     const char* message;
   };
   const Case cases[] = {
-      {"in allocation", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->PHASE = 0; }, 2, "Robot actions require Operations."},
+      {"in allocation", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->PHASE = PHASE_ALLOCATION; }, 2, "Robot actions require Operations."},
       {"a human ship acting", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->SHIPS[0].ROBOT = 0; }, 3,
        "The selected ship is not a CPU-controlled actor."},
       {"not the acting ship", [](DRIVERSCENE& s, GAMECOMMAND& c) { s.game->SHIPS[1].ROBOT = VDTRUE; c.SHIP = 1; }, 3,
@@ -74,7 +74,7 @@ TEST(RobotCommand, ARefusedDriverKeepsWhatTheRobotDid) {
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
   EXPECT_FALSE(GAMEAPPLYCOMMAND(*scene.game, robotCommand(), result, events, 0));
-  EXPECT_EQ(result.CODE, 6);
+  EXPECT_EQ(result.CODE, GAMERESULT_REFUSED);
   EXPECT_EQ(result.MESSAGE.STR(), "The CPU actor could not complete its action.");
   EXPECT_EQ(events.COUNT, 0);
   EXPECT_EQ(scene.game->WORLD.OBJECTS[scene.SLOT(0)].X, 40);

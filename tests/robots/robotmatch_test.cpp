@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 TEST(Commands, FreshCommandRecord) {
@@ -11,7 +11,7 @@ TEST(Commands, FreshCommandRecord) {
   EXPECT_EQ(c.KIND, 99);
   EXPECT_EQ(c.SHIP, -1);
   EXPECT_EQ(c.TARGET, -1);
-  EXPECT_EQ(c.PHASE, -1);
+  EXPECT_EQ(c.PHASE, PHASE_ANY);
   EXPECT_EQ(c.SLOT, 0);
   EXPECT_EQ(c.SEEDMARKER, 0);
   EXPECT_EQ(c.SEEDWORDS.LOW, 0);
@@ -25,7 +25,7 @@ TEST(Commands, ResultInitialize) {
   r.MESSAGE.SET("Command accepted.");
   GAMECOMMANDRESULTINITIALIZE(r);
   EXPECT_EQ(r.ACCEPTED, 0);
-  EXPECT_EQ(r.CODE, 0);
+  EXPECT_EQ(r.CODE, GAMERESULT_ACCEPTED);
   EXPECT_TRUE(r.MESSAGE.EMPTY());
 }
 
@@ -67,7 +67,7 @@ TEST(EventBatch, InitializeSetsSentinels) {
 
 TEST(EventBatch, AThirtyThirdEventIsCountedNotStored) {
   GAMECOMMAND c;
-  GAMECOMMANDINITIALIZE(c, 2);
+  GAMECOMMANDINITIALIZE(c, COMMAND_RELINQUISH);
   c.SEQUENCE = 41;
   GAMEEVENTBATCH b;
   GAMEEVENTBATCHINITIALIZE(b);
@@ -106,7 +106,7 @@ TEST(EventBatch, EffectsLeaveRoomForTheClosingEvent) {
   auto game = FIXTUREMATCH();
   gatherEffects(*game, 30);
   GAMECOMMAND c;
-  GAMECOMMANDINITIALIZE(c, 11);
+  GAMECOMMANDINITIALIZE(c, COMMAND_WEAPON);
   GAMEEVENTBATCH b;
   GAMEEVENTBATCHINITIALIZE(b);
   for (int i = 0; i < 3; ++i) GAMECOMMANDADDEVENT(b, 1, c, 0, -1, 0, 0);
@@ -138,7 +138,7 @@ TEST(EventBatch, NoticesComeAsKind29) {
   n.EXTRA = 0;
   game->CRITICALNOTICES.COUNT = 1;
   GAMECOMMAND c;
-  GAMECOMMANDINITIALIZE(c, 11);
+  GAMECOMMANDINITIALIZE(c, COMMAND_WEAPON);
   GAMEEVENTBATCH b;
   GAMEEVENTBATCHINITIALIZE(b);
   GAMECOMMANDADDCRITICALNOTICES(*game, c, b);
@@ -157,7 +157,7 @@ TEST(EventBatch, LayerEventsDisplacePresentationEvents) {
   auto game = FIXTUREMATCH();
   gatherEffects(*game, 30);
   GAMECOMMAND c;
-  GAMECOMMANDINITIALIZE(c, 11);
+  GAMECOMMANDINITIALIZE(c, COMMAND_WEAPON);
   GAMEEVENTBATCH b;
   GAMEEVENTBATCHINITIALIZE(b);
   GAMECOMMANDADDEVENT(b, GAMEEVENT_MOVED, c, 0, -1, 0, 0);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static bool samePool(const ENERGYPOOL& a, const ENERGYPOOL& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/executor_fixture.h"
 #include "support/executorproperty.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/executor_fixture.h"
 #include "support/match_builder.h"
@@ -49,7 +49,7 @@ TEST(Executor, StartOfEveryCommandClearsTheGatheredFields) {
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
   EXPECT_FALSE(GAMEAPPLYCOMMAND(*game, command, result, events, 0));
-  EXPECT_EQ(result.CODE, 1);
+  EXPECT_EQ(result.CODE, GAMERESULT_BADKIND);
   EXPECT_EQ(events.COUNT, 0);
   EXPECT_EQ(game->TACTICALEFFECTS.COUNT, 0);
   EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].SOURCE, -1);
@@ -65,24 +65,24 @@ TEST(Executor, StartOfEveryCommandClearsTheGatheredFields) {
 
 TEST(Executor, GeneralChecks) {
   runRefusals({
-      {"kind 0", 0, none, 1, "The command kind is not recognized."},
-      {"kind 22", 22, none, 1, "The command kind is not recognized."},
-      {"a huge kind", std::numeric_limits<int64_t>::max(), none, 1, "The command kind is not recognized."},
-      {"seed marker 1", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, 4,
+      {"kind 0", 0, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
+      {"kind 22", 22, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
+      {"a huge kind", std::numeric_limits<int64_t>::max(), none, GAMERESULT_BADKIND, "The command kind is not recognized."},
+      {"seed marker 1", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, GAMERESULT_BADARGUMENT,
        "The resolver random seed marker is invalid."},
-      {"seed marker -2", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -2; }, 4,
+      {"seed marker -2", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -2; }, GAMERESULT_BADARGUMENT,
        "The resolver random seed marker is invalid."},
-      {"seed marker -1 on an energy step", 5, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; }, 4,
+      {"seed marker -1 on an energy step", COMMAND_ALLOCATE, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "This command does not use a resolver random seed."},
-      {"seed marker -1 on a warp move", 1, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; }, 4,
+      {"seed marker -1 on a warp move", COMMAND_WARP, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "This command does not use a resolver random seed."},
-      {"slot 8", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SLOT = 8; }, 4,
+      {"slot 8", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SLOT = 8; }, GAMERESULT_BADARGUMENT,
        "The player slot is outside the bounded team range."},
-      {"slot -1", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SLOT = -1; }, 4,
+      {"slot -1", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SLOT = -1; }, GAMERESULT_BADARGUMENT,
        "The player slot is outside the bounded team range."},
-      {"stamped with the allocation phase during operations", 1, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = 0; },
-       2, "The command is not valid in the current phase."},
-      {"stamped with phase 7", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = 7; }, 2,
+      {"stamped with the allocation phase during operations", COMMAND_WARP, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = PHASE_ALLOCATION; },
+       GAMERESULT_NOTNOW, "The command is not valid in the current phase."},
+      {"stamped with phase 7", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = 7; }, GAMERESULT_NOTNOW,
        "The command is not valid in the current phase."},
   });
 }
@@ -90,56 +90,56 @@ TEST(Executor, GeneralChecks) {
 // Two faults in one command: the check that comes first decides.
 TEST(Executor, ValidationOrder) {
   runRefusals({
-      {"kind before seed marker", 0, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, 1,
+      {"kind before seed marker", 0, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, GAMERESULT_BADKIND,
        "The command kind is not recognized."},
-      {"seed marker before slot", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; c.SLOT = 8; }, 4,
+      {"seed marker before slot", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; c.SLOT = 8; }, GAMERESULT_BADARGUMENT,
        "The resolver random seed marker is invalid."},
-      {"unused seed before slot", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; c.SLOT = 8; }, 4,
+      {"unused seed before slot", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; c.SLOT = 8; }, GAMERESULT_BADARGUMENT,
        "This command does not use a resolver random seed."},
-      {"slot before phase", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.SLOT = 8; c.PHASE = 0; }, 4,
+      {"slot before phase", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SLOT = 8; c.PHASE = PHASE_ALLOCATION; }, GAMERESULT_BADARGUMENT,
        "The player slot is outside the bounded team range."},
-      {"command phase before the kind's phase", 1, [](GAMESTATE& g, GAMECOMMAND& c) { g.PHASE = 0; c.PHASE = 1; },
-       2, "The command is not valid in the current phase."},
-      {"the kind's phase before the ship", 1, [](GAMESTATE& g, GAMECOMMAND& c) { g.PHASE = 0; c.SHIP = 1; }, 2,
+      {"command phase before the kind's phase", COMMAND_WARP, [](GAMESTATE& g, GAMECOMMAND& c) { g.PHASE = PHASE_ALLOCATION; c.PHASE = PHASE_OPERATIONS; },
+       GAMERESULT_NOTNOW, "The command is not valid in the current phase."},
+      {"the kind's phase before the ship", COMMAND_WARP, [](GAMESTATE& g, GAMECOMMAND& c) { g.PHASE = PHASE_ALLOCATION; c.SHIP = 1; }, GAMERESULT_NOTNOW,
        "Movement requires Operations."},
-      {"ship before the delta", 1, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.X = 0; }, 3,
+      {"ship before the delta", COMMAND_WARP, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.X = 0; }, GAMERESULT_WRONGSHIP,
        "The selected ship is not the active participant."},
-      {"delta before range", 16, [](GAMESTATE& g, GAMECOMMAND& c) { c.X = 0; g.SHIPS[0].IMPULSEBANK = -1; }, 4,
+      {"delta before range", COMMAND_IMPULSE, [](GAMESTATE& g, GAMECOMMAND& c) { c.X = 0; g.SHIPS[0].IMPULSEBANK = -1; }, GAMERESULT_BADARGUMENT,
        "Maneuver movement requires a non-zero destination delta."},
-      {"scan target before range", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 7; c.VALUE1 = 4; }, 4,
+      {"scan target before range", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 7; c.VALUE1 = 4; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
-      {"scan range before power", 6,
-       [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 6; g.SHIPS[0].SENSORBANK = -1; }, 4,
+      {"scan range before power", COMMAND_SCAN,
+       [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 6; g.SHIPS[0].SENSORBANK = -1; }, GAMERESULT_BADARGUMENT,
        "The survey target is outside array range."},
-      {"scan power before order", 6,
-       [](GAMESTATE& g, GAMECOMMAND& c) { c.VALUE1 = 3; g.SHIPS[0].SENSORBANK = -1; }, 6,
+      {"scan power before order", COMMAND_SCAN,
+       [](GAMESTATE& g, GAMECOMMAND& c) { c.VALUE1 = 3; g.SHIPS[0].SENSORBANK = -1; }, GAMERESULT_REFUSED,
        "The survey array is not powered."},
-      {"hail reach before choice bounds", 7, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; c.VALUE1 = 9; }, 6,
+      {"hail reach before choice bounds", COMMAND_HAIL, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; c.VALUE1 = 9; }, GAMERESULT_REFUSED,
        "The communications array cannot reach that contact."},
-      {"hail target before reach", 7, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, 4,
+      {"hail target before reach", COMMAND_HAIL, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "A hail requires a valid contact."},
-      {"tow target before lock", 8, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 30; }, 4,
+      {"tow target before lock", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 30; }, GAMERESULT_BADARGUMENT,
        "A tow requires a valid contact."},
-      {"repair ship and points share a refusal", 10, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 2; c.VALUE2 = 9; }, 4,
+      {"repair ship and points share a refusal", COMMAND_REPAIR, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 2; c.VALUE2 = 9; }, GAMERESULT_BADARGUMENT,
        "A repair requires the active ship and positive points."},
-      {"repair points before mode", 10, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 0; c.VALUE2 = 9; }, 4,
+      {"repair points before mode", COMMAND_REPAIR, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 0; c.VALUE2 = 9; }, GAMERESULT_BADARGUMENT,
        "A repair requires the active ship and positive points."},
-      {"weapon kind before the seed", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 5; c.SEEDMARKER = -1; }, 4,
+      {"weapon kind before the seed", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 5; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The weapon kind is not recognized."},
-      {"weapon seed before the action", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 7; c.SEEDMARKER = -1; },
-       4, "The resolver seed does not apply to this weapon action."},
-      {"dock ship before port kind", 12, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.TARGET = 3; }, 4,
+      {"weapon seed before the action", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 7; c.SEEDMARKER = -1; },
+       GAMERESULT_BADARGUMENT, "The resolver seed does not apply to this weapon action."},
+      {"dock ship before port kind", COMMAND_DOCK, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.TARGET = 3; }, GAMERESULT_BADARGUMENT,
        "Docking requires an active ship and valid port."},
-      {"training hazard ship before points", 15, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.VALUE1 = 2; }, 4,
+      {"training hazard ship before points", COMMAND_TRAININGHAZARD, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.VALUE1 = 2; }, GAMERESULT_BADARGUMENT,
        "The training hazard must apply one point to the active ship."},
-      {"deployment kind before the rules", 17, [](GAMESTATE& g, GAMECOMMAND& c) { c.VALUE1 = 3; g.SHIPS[0].DEPLOYSTOCK = 0; },
-       4, "The environmental deployment kind is not recognized."},
-      {"repair-team target before the rules", 18, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 0; }, 4,
+      {"deployment kind before the rules", COMMAND_DEPLOY, [](GAMESTATE& g, GAMECOMMAND& c) { c.VALUE1 = 3; g.SHIPS[0].DEPLOYSTOCK = 0; },
+       GAMERESULT_BADARGUMENT, "The environmental deployment kind is not recognized."},
+      {"repair-team target before the rules", COMMAND_DAMCONTRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 0; }, GAMERESULT_BADARGUMENT,
        "Repair-team transfer requires a target and positive capacity."},
-      {"sabotage ship before target", 19, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.TARGET = 8; }, 3,
+      {"sabotage ship before target", COMMAND_SABOTAGE, [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; c.TARGET = 8; }, GAMERESULT_WRONGSHIP,
        "The selected ship is not the active participant."},
-      {"tractor target before destination", 20,
-       [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 8; c.X = std::nan(""); }, 4,
+      {"tractor target before destination", COMMAND_TRACTOR,
+       [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 8; c.X = std::nan(""); }, GAMERESULT_BADARGUMENT,
        "Tractor movement requires a valid contact."},
   });
 }
@@ -147,27 +147,27 @@ TEST(Executor, ValidationOrder) {
 TEST(Executor, PhaseAndShipOfEveryOperationsKind) {
   struct Case { int64_t kind; const char* phase; int64_t notActiveCode; const char* notActive; };
   const Case cases[] = {
-      {1, "Movement requires Operations.", 3, "The selected ship is not the active participant."},
-      {6, "Science scans require Operations.", 3, "The selected ship is not the active participant."},
-      {7, "Communications require Operations.", 3, "The selected ship is not the active participant."},
-      {8, "Towing requires Operations.", 3, "The selected ship is not the active participant."},
-      {9, "Transfers require Operations.", 3, "The selected ship is not the active participant."},
-      {10, "Repairs require Operations.", 4, "A repair requires the active ship and positive points."},
-      {11, "Weapon planning requires Operations.", 3, "The selected ship is not the active participant."},
-      {12, "Docking requires Operations.", 4, "Docking requires an active ship and valid port."},
-      {15, "Hazard resolution requires Operations.", 4, "The training hazard must apply one point to the active ship."},
-      {16, "Maneuver movement requires Operations.", 3, "The selected ship is not the active participant."},
-      {17, "Environmental deployment requires Operations.", 3, "The selected ship is not the active participant."},
-      {18, "Repair-team transfer requires Operations.", 3, "The selected ship is not the active participant."},
-      {19, "Transporter sabotage requires Operations.", 3, "The selected ship is not the active participant."},
-      {20, "Tractor movement requires Operations.", 3, "The selected ship is not the active participant."},
+      {COMMAND_WARP, "Movement requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_SCAN, "Science scans require Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_HAIL, "Communications require Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_TOW, "Towing requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_TRANSFER, "Transfers require Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_REPAIR, "Repairs require Operations.", GAMERESULT_BADARGUMENT, "A repair requires the active ship and positive points."},
+      {COMMAND_WEAPON, "Weapon planning requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_DOCK, "Docking requires Operations.", GAMERESULT_BADARGUMENT, "Docking requires an active ship and valid port."},
+      {COMMAND_TRAININGHAZARD, "Hazard resolution requires Operations.", GAMERESULT_BADARGUMENT, "The training hazard must apply one point to the active ship."},
+      {COMMAND_IMPULSE, "Maneuver movement requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_DEPLOY, "Environmental deployment requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_DAMCONTRANSFER, "Repair-team transfer requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_SABOTAGE, "Transporter sabotage requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
+      {COMMAND_TRACTOR, "Tractor movement requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     {
       auto game = FIXTUREEXECUTORMATCH();
-      game->PHASE = 0;  // a command of phase -1 reaches the kind's own test
-      FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(c.kind), 2, c.phase);
+      game->PHASE = PHASE_ALLOCATION;  // a command of phase -1 reaches the kind's own test
+      FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(c.kind), GAMERESULT_NOTNOW, c.phase);
     }
     const std::function<void(GAMESTATE&, GAMECOMMAND&)> notActive[] = {
         [](GAMESTATE&, GAMECOMMAND& o) { o.SHIP = 1; },   // in play but not acting
@@ -195,13 +195,13 @@ TEST(Executor, WarpAndImpulseMovement) {
     int64_t distance;
   };
   const Case cases[] = {
-      {"a warp of length 39.9 reports 39", 1, 39.9, 0, true, 0, "Command accepted.", 39},
-      {"a diagonal warp of exactly 40", 1, 24, -32, true, 0, "Command accepted.", 40},
-      {"Y of 0.0000005 is no delta", 1, 0, 0.0000005, false, 4, "Movement requires a non-zero destination delta.", 0},
-      {"Y of 0.000001 is a delta", 1, 0, 0.000001, true, 0, "Command accepted.", 0},
-      {"beyond the step of 40", 1, 40.5, 0, false, 4, "The movement destination is outside the available range.", 0},
+      {"a warp of length 39.9 reports 39", COMMAND_WARP, 39.9, 0, true, GAMERESULT_ACCEPTED, "Command accepted.", 39},
+      {"a diagonal warp of exactly 40", COMMAND_WARP, 24, -32, true, GAMERESULT_ACCEPTED, "Command accepted.", 40},
+      {"Y of 0.0000005 is no delta", COMMAND_WARP, 0, 0.0000005, false, GAMERESULT_BADARGUMENT, "Movement requires a non-zero destination delta.", 0},
+      {"Y of 0.000001 is a delta", COMMAND_WARP, 0, 0.000001, true, GAMERESULT_ACCEPTED, "Command accepted.", 0},
+      {"beyond the step of 40", COMMAND_WARP, 40.5, 0, false, GAMERESULT_BADARGUMENT, "The movement destination is outside the available range.", 0},
       {"not a number", 1, std::nan(""), 0, false, 4, "The movement destination is outside the available range.", 0},
-      {"an impulse of 20", 16, 0, -20, true, 0, "Command accepted.", 20},
+      {"an impulse of 20", COMMAND_IMPULSE, 0, -20, true, GAMERESULT_ACCEPTED, "Command accepted.", 20},
       {"an impulse beyond its reach of 20", 16, 0, 20.5, false, 4,
        "The maneuver destination is outside the available range.", 0},
       {"no impulse delta", 16, -0.0000009, 0.0000009, false, 4,
@@ -227,22 +227,22 @@ TEST(Executor, WarpAndImpulseMovement) {
 
 TEST(Executor, MovementTheRulesRefuse) {
   runRefusals({
-      {"no warp action left", 1, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].MOVEMENT.ACTIONSLEFT = 0; }, 4,
+      {"no warp action left", COMMAND_WARP, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].MOVEMENT.ACTIONSLEFT = 0; }, GAMERESULT_BADARGUMENT,
        "The movement destination is outside the available range."},
-      {"a warp already made this sub-turn", 1,
-       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].MOVEMENT.LASTWARPSUBTURN = g.SUBTURN; }, 6,
+      {"a warp already made this sub-turn", COMMAND_WARP,
+       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].MOVEMENT.LASTWARPSUBTURN = g.SUBTURN; }, GAMERESULT_REFUSED,
        "The simulation rejected the movement."},
-      {"no impulse bank", 16, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].IMPULSEBANK = -1; }, 4,
+      {"no impulse bank", COMMAND_IMPULSE, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].IMPULSEBANK = -1; }, GAMERESULT_BADARGUMENT,
        "The maneuver destination is outside the available range."},
-      {"an impulse already made this sub-turn", 16,
-       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].MOVEMENT.LASTIMPULSESUBTURN = g.SUBTURN; }, 6,
+      {"an impulse already made this sub-turn", COMMAND_IMPULSE,
+       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].MOVEMENT.LASTIMPULSESUBTURN = g.SUBTURN; }, GAMERESULT_REFUSED,
        "The simulation rejected the maneuver movement."},
   });
 }
 
 TEST(Executor, EnergyStep) {
   auto game = FIXTUREEXECUTORALLOCATION();
-  GAMECOMMAND step = FIXTUREORDER(5);
+  GAMECOMMAND step = FIXTUREORDER(COMMAND_ALLOCATE);
   step.VALUE1 = game->SHIPS[0].SENSORBANK;
   step.VALUE2 = 1;
   GAMEEVENTBATCH events;
@@ -252,7 +252,7 @@ TEST(Executor, EnergyStep) {
   EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[step.VALUE1].ALLOCATED, 1);
 
   const std::function<void(GAMESTATE&, GAMECOMMAND&)> faults[] = {
-      [](GAMESTATE& g, GAMECOMMAND&) { g.PHASE = 1; },
+      [](GAMESTATE& g, GAMECOMMAND&) { g.PHASE = PHASE_OPERATIONS; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.SHIP = 1; },
       [](GAMESTATE& g, GAMECOMMAND& c) { g.ALLOCATINGSHIP = -1; c.SHIP = -1; },  // nobody allocates
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 63; },
@@ -276,7 +276,7 @@ TEST(Executor, EnergyStep) {
 TEST(Executor, ScanStagesAdvanceInOrder) {
   auto game = FIXTUREEXECUTORMATCH();
   game->SCANLIMIT[1] = 3;
-  GAMECOMMAND scan = FIXTUREORDER(6);
+  GAMECOMMAND scan = FIXTUREORDER(COMMAND_SCAN);
   scan.SLOT = 3;  // the stages are the team's own
   scan.VALUE1 = 2;
   FIXTUREEXPECTREFUSED(*game, scan, 4, "Scan stages must advance in order.");
@@ -314,7 +314,7 @@ TEST(Executor, ScanLimitsAndRange) {
     auto game = FIXTUREEXECUTORMATCH();
     game->SCANLIMIT[3] = static_cast<uint8_t>(c.limit);
     game->WORLD.OBJECTS[3].X = c.distance;
-    GAMECOMMAND scan = FIXTUREORDER(6);
+    GAMECOMMAND scan = FIXTUREORDER(COMMAND_SCAN);
     scan.TARGET = 3;
     scan.VALUE1 = c.stage;
     if (!c.ok) {
@@ -326,23 +326,23 @@ TEST(Executor, ScanLimitsAndRange) {
     EXPECT_EQ(events.COUNT, c.complete ? 3 : 2);
   }
   runRefusals({
-      {"an unpowered sensor bank", 6,
-       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, 6,
+      {"an unpowered sensor bank", COMMAND_SCAN,
+       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, GAMERESULT_REFUSED,
        "The survey array is not powered."},
-      {"a static hazard", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, 4,
+      {"a static hazard", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
-      {"an inactive slot", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 7; }, 4,
+      {"an inactive slot", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 7; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
-      {"a slot beyond the world count", 6, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 8; }, 4,
+      {"a slot beyond the world count", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 8; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
-      {"a kind outside the table", 6, [](GAMESTATE& g, GAMECOMMAND&) { g.WORLD.OBJECTS[1].KIND = 12; }, 4,
+      {"a kind outside the table", COMMAND_SCAN, [](GAMESTATE& g, GAMECOMMAND&) { g.WORLD.OBJECTS[1].KIND = 12; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
   });
 }
 
 TEST(Executor, HailsAndDialogueChoices) {
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMAND choice = FIXTUREORDER(7);
+  GAMECOMMAND choice = FIXTUREORDER(COMMAND_HAIL);
   choice.SLOT = 2;
   choice.VALUE1 = 2;
   FIXTUREEXPECTREFUSED(*game, choice, 6, "A dialogue choice requires an open session with that contact.");
@@ -362,16 +362,16 @@ TEST(Executor, HailsAndDialogueChoices) {
   EXPECT_EQ(game->HAIL[2], 3);
   FIXTUREEXPECTREFUSED(*game, choice, 6, "A dialogue choice requires an open session with that contact.");
   runRefusals({
-      {"a choice of 4", 7, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 4; }, 4,
+      {"a choice of 4", COMMAND_HAIL, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 4; }, GAMERESULT_BADARGUMENT,
        "The dialogue choice is outside the bounded range."},
-      {"a choice of -2", 7, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = -2; }, 4,
+      {"a choice of -2", COMMAND_HAIL, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = -2; }, GAMERESULT_BADARGUMENT,
        "The dialogue choice is outside the bounded range."},
-      {"a contact 1300 units away", 7, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; }, 6,
+      {"a contact 1300 units away", COMMAND_HAIL, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; }, GAMERESULT_REFUSED,
        "The communications array cannot reach that contact."},
-      {"an unpowered array", 7,
-       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, 6,
+      {"an unpowered array", COMMAND_HAIL,
+       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, GAMERESULT_REFUSED,
        "The communications array cannot reach that contact."},
-      {"no sensor bank", 7, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].SENSORBANK = -1; }, 6,
+      {"no sensor bank", COMMAND_HAIL, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].SENSORBANK = -1; }, GAMERESULT_REFUSED,
        "The communications array cannot reach that contact."},
   });
 }
@@ -380,7 +380,7 @@ TEST(Executor, TowAndTransferLocks) {
   {
     auto game = FIXTUREEXECUTORMATCH();
     game->WORLD.OBJECTS[3].X = 600;  // the asteroid right at the edge of the field
-    GAMECOMMAND tow = FIXTUREORDER(8);
+    GAMECOMMAND tow = FIXTUREORDER(COMMAND_TOW);
     tow.TARGET = 3;
     GAMEEVENTBATCH events;
     const int64_t tractorEnergy = game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].TRACTORBANK].ALLOCATED;
@@ -389,7 +389,7 @@ TEST(Executor, TowAndTransferLocks) {
     FIXTUREEXPECTEVENT(events.EVENTS[0], 10, 0, 3, 1, 0);
     EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].TRACTORBANK].ALLOCATED, tractorEnergy);
     FIXTUREEXPECTREFUSED(*game, tow, 6, "The tow field cannot lock that target.");  // now held
-    GAMECOMMAND transfer = FIXTUREORDER(9);
+    GAMECOMMAND transfer = FIXTUREORDER(COMMAND_TRANSFER);
     transfer.TARGET = 4;
     FIXTUREEXPECTACCEPTED(*game, transfer, "Command accepted.", events);
     EXPECT_EQ(game->TRANSFERLOCK[4], 0);
@@ -397,30 +397,30 @@ TEST(Executor, TowAndTransferLocks) {
     FIXTUREEXPECTREFUSED(*game, transfer, 6, "The transfer shuttle cannot reach that target.");
   }
   runRefusals({
-      {"tow of a planet", 8, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].KIND = 3; }, 6,
+      {"tow of a planet", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].KIND = 3; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
-      {"tow of a starbase", 8, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 4; }, 6,
+      {"tow of a starbase", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 4; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
-      {"tow of the ship's own slot", 8, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 0; }, 6,
+      {"tow of the ship's own slot", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 0; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
-      {"tow of a ship another ship tows", 8, [](GAMESTATE& g, GAMECOMMAND&) { g.TOWLOCK[1] = 2; }, 6,
+      {"tow of a ship another ship tows", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND&) { g.TOWLOCK[1] = 2; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
-      {"tow beyond 600", 8, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].X = 600.01; }, 6,
+      {"tow beyond 600", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].X = 600.01; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
-      {"tow without tractor power", 8,
-       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].TRACTORBANK].ALLOCATED = 1; }, 6,
+      {"tow without tractor power", COMMAND_TOW,
+       [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].TRACTORBANK].ALLOCATED = 1; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
-      {"tow of a static hazard", 8, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, 4,
+      {"tow of a static hazard", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "A tow requires a valid contact."},
-      {"transfer to the own slot", 9, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 0; }, 6,
+      {"transfer to the own slot", COMMAND_TRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 0; }, GAMERESULT_REFUSED,
        "The transfer shuttle cannot reach that target."},
-      {"transfer beyond 600", 9, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; }, 6,
+      {"transfer beyond 600", COMMAND_TRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; }, GAMERESULT_REFUSED,
        "The transfer shuttle cannot reach that target."},
-      {"transfer without transporter power", 9, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].TRANSPORTERBANK = 40; },
-       6, "The transfer shuttle cannot reach that target."},
-      {"transfer to a held lock", 9, [](GAMESTATE& g, GAMECOMMAND&) { g.TRANSFERLOCK[1] = 0; }, 6,
+      {"transfer without transporter power", COMMAND_TRANSFER, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].TRANSPORTERBANK = 40; },
+       GAMERESULT_REFUSED, "The transfer shuttle cannot reach that target."},
+      {"transfer to a held lock", COMMAND_TRANSFER, [](GAMESTATE& g, GAMECOMMAND&) { g.TRANSFERLOCK[1] = 0; }, GAMERESULT_REFUSED,
        "The transfer shuttle cannot reach that target."},
-      {"transfer to nothing", 9, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = -1; }, 4,
+      {"transfer to nothing", COMMAND_TRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = -1; }, GAMERESULT_BADARGUMENT,
        "A transfer requires a valid contact."},
   });
 }
@@ -428,19 +428,19 @@ TEST(Executor, TowAndTransferLocks) {
 TEST(Executor, Docking) {
   auto game = FIXTUREEXECUTORMATCH();
   game->DOCKLOCK[4] = 2;  // another ship already docked here
-  GAMECOMMAND dock = FIXTUREORDER(12);
+  GAMECOMMAND dock = FIXTUREORDER(COMMAND_DOCK);
   dock.TARGET = 4;
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, dock, "Command accepted.", events);
   EXPECT_EQ(game->DOCKLOCK[4], 0);
   FIXTUREEXPECTEVENT(events.EVENTS[0], 19, 0, 4, 1, 0);
   runRefusals({
-      {"a ship is no port", 12, none, 6, "The selected object is not a reachable docking port."},
-      {"a port beyond 600", 12, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 4; g.WORLD.OBJECTS[4].X = 601; }, 6,
+      {"a ship is no port", COMMAND_DOCK, none, GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
+      {"a port beyond 600", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 4; g.WORLD.OBJECTS[4].X = 601; }, GAMERESULT_REFUSED,
        "The selected object is not a reachable docking port."},
-      {"the own slot as a port", 12, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 0; g.WORLD.OBJECTS[0].KIND = 4; },
-       6, "The selected object is not a reachable docking port."},
-      {"no port", 12, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 29; }, 4,
+      {"the own slot as a port", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 0; g.WORLD.OBJECTS[0].KIND = 4; },
+       GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
+      {"no port", COMMAND_DOCK, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 29; }, GAMERESULT_BADARGUMENT,
        "Docking requires an active ship and valid port."},
   });
 }
@@ -449,7 +449,7 @@ TEST(Executor, Repair) {
   {
     auto game = FIXTUREEXECUTORMATCH();
     FIXTUREREPAIRCREW(*game);
-    GAMECOMMAND repair = FIXTUREORDER(10);
+    GAMECOMMAND repair = FIXTUREORDER(COMMAND_REPAIR);
     repair.VALUE1 = 12;
     repair.VALUE2 = -1;
     repair.REPAIRPLAN.POINTS[WARPDRIVE] = 8;
@@ -459,7 +459,7 @@ TEST(Executor, Repair) {
     EXPECT_EQ(game->SHIPS[0].CONDITION[WARPDRIVE].DAMAGE, 32);
     ASSERT_EQ(events.COUNT, 2);
     FIXTUREEXPECTEVENT(events.EVENTS[0], 18, 0, -1, 12, -1);
-    GAMECOMMAND deflectors = FIXTUREORDER(10);
+    GAMECOMMAND deflectors = FIXTUREORDER(COMMAND_REPAIR);
     deflectors.VALUE1 = 5;
     FIXTUREEXPECTACCEPTED(*game, deflectors, "Command accepted.", events);
     EXPECT_EQ(game->SHIPS[0].CONDITION[DEFLECTORS].DAMAGE, 21);
@@ -472,31 +472,31 @@ TEST(Executor, Repair) {
     c.REPAIRPLAN.POINTS[WARPDRIVE] = 9;
   };
   runRefusals({
-      {"a plan of 9 for 10 points", 10, crew, 4, "The repair plan total does not match its command."},
-      {"a plan with a negative entry", 10,
+      {"a plan of 9 for 10 points", COMMAND_REPAIR, crew, 4, "The repair plan total does not match its command."},
+      {"a plan with a negative entry", COMMAND_REPAIR,
        [&](GAMESTATE& g, GAMECOMMAND& c) { crew(g, c); c.REPAIRPLAN.POINTS[SENSORS] = -1; c.REPAIRPLAN.POINTS[WARPDRIVE] = 11; },
-       4, "The repair plan total does not match its command."},
-      {"mode 1", 10, [&](GAMESTATE& g, GAMECOMMAND& c) { crew(g, c); c.VALUE2 = 1; }, 4,
+       GAMERESULT_BADARGUMENT, "The repair plan total does not match its command."},
+      {"mode 1", COMMAND_REPAIR, [&](GAMESTATE& g, GAMECOMMAND& c) { crew(g, c); c.VALUE2 = 1; }, GAMERESULT_BADARGUMENT,
        "The repair command mode is invalid."},
-      {"no budget", 10, [&](GAMESTATE& g, GAMECOMMAND& c) { crew(g, c); c.VALUE1 = 9; g.SHIPS[0].REPAIR.BUDGET = 0; }, 6,
+      {"no budget", COMMAND_REPAIR, [&](GAMESTATE& g, GAMECOMMAND& c) { crew(g, c); c.VALUE1 = 9; g.SHIPS[0].REPAIR.BUDGET = 0; }, GAMERESULT_REFUSED,
        "The simulation rejected the repair."},
-      {"undamaged deflectors", 10, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 3; }, 6,
+      {"undamaged deflectors", COMMAND_REPAIR, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 3; }, GAMERESULT_REFUSED,
        "The simulation rejected the repair."},
   });
 }
 
 TEST(Executor, TrainingHazard) {
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMAND hazard = FIXTUREORDER(15);
+  GAMECOMMAND hazard = FIXTUREORDER(COMMAND_TRAININGHAZARD);
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, hazard, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
   FIXTUREEXPECTEVENT(events.EVENTS[0], 12, 0, -1, 1, 0);
   EXPECT_EQ(game->SHIPS[0].DEFLECTOR.OPERATIONAL, 99);
   runRefusals({
-      {"two points", 15, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 2; }, 4,
+      {"two points", COMMAND_TRAININGHAZARD, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 2; }, GAMERESULT_BADARGUMENT,
        "The training hazard must apply one point to the active ship."},
-      {"wrecked deflectors", 15, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].DEFLECTOR.OPERATIONAL = 0; }, 6,
+      {"wrecked deflectors", COMMAND_TRAININGHAZARD, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].DEFLECTOR.OPERATIONAL = 0; }, GAMERESULT_REFUSED,
        "The simulation rejected the hazard."},
   });
 }
@@ -504,7 +504,7 @@ TEST(Executor, TrainingHazard) {
 TEST(Executor, MineAndPodDeployment) {
   auto game = FIXTUREEXECUTORMATCH();
   game->SHIPS[0].DEPLOYSTOCK = 2;
-  GAMECOMMAND deploy = FIXTUREORDER(17);
+  GAMECOMMAND deploy = FIXTUREORDER(COMMAND_DEPLOY);
   deploy.VALUE1 = 2;
   deploy.X = 30;
   deploy.Y = 40;
@@ -515,14 +515,14 @@ TEST(Executor, MineAndPodDeployment) {
   FIXTUREEXPECTEVENT(events.EVENTS[0], 21, 0, slot, 2, 1);
   EXPECT_EQ(game->HAZARDS[slot].KIND, 2);
   runRefusals({
-      {"kind 3", 17, [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 3; }, 4,
+      {"kind 3", COMMAND_DEPLOY, [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 3; }, GAMERESULT_BADARGUMENT,
        "The environmental deployment kind is not recognized."},
-      {"kind 0", 17, [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 0; }, 4,
+      {"kind 0", COMMAND_DEPLOY, [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 0; }, GAMERESULT_BADARGUMENT,
        "The environmental deployment kind is not recognized."},
-      {"nothing left to deploy", 17, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 1; }, 6,
+      {"nothing left to deploy", COMMAND_DEPLOY, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 1; }, GAMERESULT_REFUSED,
        "The simulation rejected the environmental deployment."},
-      {"beyond the transporter", 17,
-       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 1; c.X = 81; }, 6,
+      {"beyond the transporter", COMMAND_DEPLOY,
+       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 1; c.X = 81; }, GAMERESULT_REFUSED,
        "The simulation rejected the environmental deployment."},
   });
 }
@@ -530,7 +530,7 @@ TEST(Executor, MineAndPodDeployment) {
 TEST(Executor, RepairTeamTransfer) {
   auto game = FIXTUREEXECUTORMATCH();
   FIXTUREREPAIRCREW(*game);
-  GAMECOMMAND transfer = FIXTUREORDER(18);
+  GAMECOMMAND transfer = FIXTUREORDER(COMMAND_DAMCONTRANSFER);
   transfer.TARGET = 2;  // Rigel, on Vega's team
   transfer.VALUE1 = 10;
   GAMEEVENTBATCH events;
@@ -538,14 +538,14 @@ TEST(Executor, RepairTeamTransfer) {
   ASSERT_EQ(events.COUNT, 2);
   FIXTUREEXPECTEVENT(events.EVENTS[0], 25, 0, 2, 10, 0);
   runRefusals({
-      {"to a hostile ship", 18, [](GAMESTATE& g, GAMECOMMAND& c) { FIXTUREREPAIRCREW(g); c.TARGET = 1; c.VALUE1 = 5; },
-       6, "The transporter rejected the repair-team transfer."},
-      {"more than the crews hold", 18,
-       [](GAMESTATE& g, GAMECOMMAND& c) { FIXTUREREPAIRCREW(g); c.TARGET = 2; c.VALUE1 = 1000; }, 6,
+      {"to a hostile ship", COMMAND_DAMCONTRANSFER, [](GAMESTATE& g, GAMECOMMAND& c) { FIXTUREREPAIRCREW(g); c.TARGET = 1; c.VALUE1 = 5; },
+       GAMERESULT_REFUSED, "The transporter rejected the repair-team transfer."},
+      {"more than the crews hold", COMMAND_DAMCONTRANSFER,
+       [](GAMESTATE& g, GAMECOMMAND& c) { FIXTUREREPAIRCREW(g); c.TARGET = 2; c.VALUE1 = 1000; }, GAMERESULT_REFUSED,
        "The transporter rejected the repair-team transfer."},
-      {"no capacity", 18, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 2; c.VALUE1 = 0; }, 4,
+      {"no capacity", COMMAND_DAMCONTRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 2; c.VALUE1 = 0; }, GAMERESULT_BADARGUMENT,
        "Repair-team transfer requires a target and positive capacity."},
-      {"no target", 18, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 7; c.VALUE1 = 3; }, 4,
+      {"no target", COMMAND_DAMCONTRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 7; c.VALUE1 = 3; }, GAMERESULT_BADARGUMENT,
        "Repair-team transfer requires a target and positive capacity."},
   });
 }
@@ -598,7 +598,7 @@ TEST(Executor, Sabotage) {
     int64_t expected = 0;
     ASSERT_TRUE(GAMESABOTAGEACTIVESHIP(*probe, 1, expected));
     GAMEEVENTBATCH events;
-    FIXTUREEXPECTACCEPTED(*game, FIXTUREORDER(19), GAMECOMMANDSABOTAGEMESSAGE(expected), events);
+    FIXTUREEXPECTACCEPTED(*game, FIXTUREORDER(COMMAND_SABOTAGE), GAMECOMMANDSABOTAGEMESSAGE(expected), events);
     FIXTUREEXPECTEVENT(events.EVENTS[0], 26, 0, 1, expected, 0);
     if (expected == 10) {
       ASSERT_EQ(events.COUNT, 3);
@@ -609,9 +609,9 @@ TEST(Executor, Sabotage) {
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *probe)) << "the executor adds nothing of its own to the rules' sabotage";
   }
   runRefusals({
-      {"beyond the transporter", 19, [](GAMESTATE& g, GAMECOMMAND&) { g.WORLD.OBJECTS[1].X = 81; }, 6,
+      {"beyond the transporter", COMMAND_SABOTAGE, [](GAMESTATE& g, GAMECOMMAND&) { g.WORLD.OBJECTS[1].X = 81; }, GAMERESULT_REFUSED,
        "The transporter rejected the sabotage attempt."},
-      {"no target", 19, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, 4,
+      {"no target", COMMAND_SABOTAGE, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "Transporter sabotage requires a valid target ship."},
   });
 }
@@ -633,7 +633,7 @@ TEST(Executor, SabotageHandedToTheCampaignBridge) {
     game->TEAM[0] = static_cast<uint8_t>(c.ownTeam);
     game->WORLD.OBJECTS[2].X = 40;  // within the transporter's 80
     game->WORLD.OBJECTS[2].Y = 0;
-    GAMECOMMAND sabotage = FIXTUREORDER(19);
+    GAMECOMMAND sabotage = FIXTUREORDER(COMMAND_SABOTAGE);
     sabotage.TARGET = c.target;
     GAMECOMMANDRESULT result;
     GAMEEVENTBATCH events;
@@ -644,7 +644,7 @@ TEST(Executor, SabotageHandedToTheCampaignBridge) {
       if (accepted) {
         EXPECT_EQ(events.EVENTS[0].KIND, 26);
       } else {
-        EXPECT_EQ(result.CODE, 6);
+        EXPECT_EQ(result.CODE, GAMERESULT_REFUSED);
         EXPECT_EQ(events.COUNT, 0);
       }
       continue;
@@ -663,7 +663,7 @@ TEST(Executor, SabotageHandedToTheCampaignBridge) {
 
 TEST(Executor, TractorMove) {
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMAND tractor = FIXTUREORDER(20);
+  GAMECOMMAND tractor = FIXTUREORDER(COMMAND_TRACTOR);
   tractor.X = 70;
   tractor.Y = 10;
   GAMEEVENTBATCH events;
@@ -672,21 +672,43 @@ TEST(Executor, TractorMove) {
   FIXTUREEXPECTEVENT(events.EVENTS[0], 28, 0, 1, 1, 0);
   EXPECT_DOUBLE_EQ(game->WORLD.OBJECTS[1].X, 70);
   runRefusals({
-      {"an invalid destination", 20, [](GAMESTATE&, GAMECOMMAND& c) { c.X = std::nan(""); }, 4,
+      {"an invalid destination", COMMAND_TRACTOR, [](GAMESTATE&, GAMECOMMAND& c) { c.X = std::nan(""); }, GAMERESULT_BADARGUMENT,
        "The tractor destination is invalid."},
-      {"a contact beyond the tractor's range", 20,
-       [](GAMESTATE& g, GAMECOMMAND& c) { g.WORLD.OBJECTS[1].X = 500; c.X = 510; }, 6,
+      {"a contact beyond the tractor's range", COMMAND_TRACTOR,
+       [](GAMESTATE& g, GAMECOMMAND& c) { g.WORLD.OBJECTS[1].X = 500; c.X = 510; }, GAMERESULT_REFUSED,
        "The selected contact is outside tractor range."},
-      {"more than forty units", 20, [](GAMESTATE&, GAMECOMMAND& c) { c.X = 101; }, 6,
+      {"more than forty units", COMMAND_TRACTOR, [](GAMESTATE&, GAMECOMMAND& c) { c.X = 101; }, GAMERESULT_REFUSED,
        "The tractor destination is more than forty units away."},
-      {"a static hazard", 20, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, 4,
+      {"a static hazard", COMMAND_TRACTOR, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "Tractor movement requires a valid contact."},
   });
 }
 
+// A kind outside 0..4 is no weapon: nothing opens, fires or closes, and an
+// open plan of another kind (here the pulser's) stays as it is.
+TEST(Executor, WeaponDispatchRefusesAnUnknownKind) {
+  const int64_t unknown[] = {-1, WEAPON_PLASMA + 1, std::numeric_limits<int64_t>::max()};
+  for (const bool pulserOpen : {false, true}) {
+    for (const int64_t kind : unknown) {
+      SCOPED_TRACE(std::to_string(kind) + (pulserOpen ? " with the pulser plan open" : ""));
+      auto game = FIXTUREEXECUTORMATCH();
+      if (pulserOpen) {
+        ASSERT_TRUE(GAMECOMMANDBEGINWEAPON(*game, WEAPON_PULSER));
+      }
+      auto before = std::make_unique<GAMESTATE>(*game);
+      EXPECT_FALSE(GAMECOMMANDBEGINWEAPON(*game, kind));
+      EXPECT_EQ(GAMECOMMANDCOMMITWEAPON(*game, kind, nullptr), 0);
+      GAMECOMMANDCANCELWEAPON(*game, kind);
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, pulserOpen ? VDTRUE : VDFALSE);
+      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN, VDFALSE);
+    }
+  }
+}
+
 TEST(Executor, WeaponPlanning) {
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMAND order = FIXTUREORDER(11);
+  GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
   order.VALUE1 = WEAPON_PULSER;
   order.VALUE2 = 2;
   GAMEEVENTBATCH events;
@@ -708,37 +730,37 @@ TEST(Executor, WeaponPlanning) {
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
 
   runRefusals({
-      {"cancel of a plan never opened is accepted, so this row is the kind", 11,
-       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = -1; c.VALUE2 = 3; }, 4, "The weapon kind is not recognized."},
-      {"weapon kind 5", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 5; }, 4, "The weapon kind is not recognized."},
-      {"action 4", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 4; }, 4,
+      {"cancel of a plan never opened is accepted, so this row is the kind", COMMAND_WEAPON,
+       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = -1; c.VALUE2 = 3; }, GAMERESULT_BADARGUMENT, "The weapon kind is not recognized."},
+      {"weapon kind 5", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 5; }, GAMERESULT_BADARGUMENT, "The weapon kind is not recognized."},
+      {"action 4", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 4; }, GAMERESULT_BADARGUMENT,
        "The weapon planning action is not recognized."},
-      {"allocate at a static hazard", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 1; c.TARGET = 5; }, 4,
+      {"allocate at a static hazard", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 1; c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "Weapon allocation requires a valid target."},
-      {"remove at nothing", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = -1; c.TARGET = -1; }, 4,
+      {"remove at nothing", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = -1; c.TARGET = -1; }, GAMERESULT_BADARGUMENT,
        "Weapon removal requires a valid target."},
-      {"allocate without an open plan", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 1; }, 6,
+      {"allocate without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 1; }, GAMERESULT_REFUSED,
        "The simulation rejected the weapon plan."},
-      {"commit without an open plan", 11, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; }, 6,
+      {"commit without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; }, GAMERESULT_REFUSED,
        "The simulation rejected the weapon plan."},
-      {"a seeded drone commit", 11,
-       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; c.SEEDMARKER = -1; }, 4,
+      {"a seeded drone commit", COMMAND_WEAPON,
+       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The resolver seed does not apply to this weapon action."},
-      {"a seeded photon commit of a four-character class", 11,
+      {"a seeded photon commit of a four-character class", COMMAND_WEAPON,
        [](GAMESTATE& g, GAMECOMMAND& c) {
          g.SHIPS[0].CLASSCODE.SET("KBBX");
          c.VALUE1 = WEAPON_PHOTON;
          c.VALUE2 = 0;
          c.SEEDMARKER = -1;
        },
-       4, "The resolver seed does not apply to this weapon action."},
-      {"a seeded begin", 11,
-       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET(" kbb "); c.VALUE2 = 2; c.SEEDMARKER = -1; }, 4,
+       GAMERESULT_BADARGUMENT, "The resolver seed does not apply to this weapon action."},
+      {"a seeded begin", COMMAND_WEAPON,
+       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET(" kbb "); c.VALUE2 = 2; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The resolver seed does not apply to this weapon action."},
   });
   // A plan that was never opened cancels all the same.
   auto fresh = FIXTUREEXECUTORMATCH();
-  GAMECOMMAND cancel = FIXTUREORDER(11);
+  GAMECOMMAND cancel = FIXTUREORDER(COMMAND_WEAPON);
   cancel.VALUE1 = WEAPON_PLASMA;
   cancel.VALUE2 = 3;
   FIXTUREEXPECTACCEPTED(*fresh, cancel, "Command accepted.", events);
@@ -790,21 +812,21 @@ TEST(Executor, AimMasks) {
 
 TEST(Executor, SharedQueries) {
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMAND c = FIXTUREORDER(6);
+  GAMECOMMAND c = FIXTUREORDER(COMMAND_SCAN);
   EXPECT_EQ(GAMECOMMANDPLAYERTEAM(c), 0);
   c.SLOT = 7;
   EXPECT_EQ(GAMECOMMANDPLAYERTEAM(c), 7);
   c.SLOT = 8;
   EXPECT_EQ(GAMECOMMANDPLAYERTEAM(c), -1);
-  c.PHASE = 1;
+  c.PHASE = PHASE_OPERATIONS;
   EXPECT_TRUE(GAMECOMMANDPHASEMATCHES(*game, c));
-  c.PHASE = 0;
+  c.PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMECOMMANDPHASEMATCHES(*game, c));
   c.SHIP = 0;
   EXPECT_TRUE(GAMECOMMANDACTIVESHIPMATCHES(*game, c));
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMECOMMANDACTIVESHIPMATCHES(*game, c)) << "nobody acts during allocation";
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   c.TARGET = 6;
   EXPECT_FALSE(GAMECOMMANDTARGETINRANGE(*game, c, 1299.999));
   EXPECT_TRUE(GAMECOMMANDTARGETINRANGE(*game, c, 1300));
@@ -838,7 +860,7 @@ TEST(Executor, ResolverSeed) {
     SCOPED_TRACE(c.what);
     auto game = FIXTUREEXECUTORMATCH();
     game->SHIPS[0].CLASSCODE.SET(c.classCode);
-    GAMECOMMAND command = FIXTUREORDER(11);
+    GAMECOMMAND command = FIXTUREORDER(COMMAND_WEAPON);
     command.SEEDMARKER = c.marker;
     command.SHIP = c.ship;
     ORIGINALRANDOMSEEDWORDS(command.SEEDWORDS, 1234, 5678);
@@ -853,7 +875,7 @@ TEST(Executor, ResolverSeed) {
 TEST(Executor, PeerCommandsAreCheckedTheSame) {
   const std::function<void(GAMESTATE&, GAMECOMMAND&)> changes[] = {
       [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 3; },
-      [](GAMESTATE&, GAMECOMMAND& c) { c.KIND = 6; c.SEEDMARKER = -1; },
+      [](GAMESTATE&, GAMECOMMAND& c) { c.KIND = COMMAND_SCAN; c.SEEDMARKER = -1; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; c.SEEDMARKER = -1; },
       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET("KBB"); c.VALUE2 = 1; c.SEEDMARKER = -1; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 2; },
@@ -861,7 +883,7 @@ TEST(Executor, PeerCommandsAreCheckedTheSame) {
   for (const auto& change : changes) {
     auto local = FIXTUREEXECUTORMATCH();
     auto peer = FIXTUREEXECUTORMATCH();
-    GAMECOMMAND command = FIXTUREORDER(11);
+    GAMECOMMAND command = FIXTUREORDER(COMMAND_WEAPON);
     change(*local, command);
     change(*peer, command);
     GAMECOMMANDRESULT localResult;
@@ -887,7 +909,7 @@ static std::unique_ptr<GAMESTATE> commitMatch() {
   base.X = 0;
   base.Y = -40;
   game->TEAM[5] = 0;
-  GAMECOMMAND begin = FIXTUREORDER(11);
+  GAMECOMMAND begin = FIXTUREORDER(COMMAND_WEAPON);
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, begin, "Command accepted.", events);
   EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, 2));
@@ -897,7 +919,7 @@ static std::unique_ptr<GAMESTATE> commitMatch() {
 
 TEST(Executor, WeaponCommitReportsItsAim) {
   auto game = commitMatch();
-  GAMECOMMAND commit = FIXTUREORDER(11);
+  GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
   commit.VALUE2 = 0;
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, commit, "Command accepted.", events);
@@ -935,7 +957,7 @@ TEST(Executor, SeedWordsOnlyFromTrustedCallers) {
     auto expected = std::make_unique<GAMESTATE>(*game);
     GAMECLEARPERCOMMANDFIELDS(*expected);
     ASSERT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*expected, peer ? nullptr : &seed), 2);
-    GAMECOMMAND commit = FIXTUREORDER(11);
+    GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
     commit.VALUE2 = 0;
     commit.SEEDMARKER = -1;
     commit.SEEDWORDS = seed;
@@ -960,7 +982,7 @@ TEST(Executor, CommitsThroughTheWeaponTable) {
     const int64_t bank = c.kind == WEAPON_PHOTON ? vega.PHOTONBANK : vega.DISRUPTORBANK;
     ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -8));
     ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, bank, c.energy));
-    GAMECOMMAND order = FIXTUREORDER(11);
+    GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
     order.VALUE1 = c.kind;
     GAMEEVENTBATCH events;
     for (const int64_t action : {2, 1, 0}) {
@@ -980,7 +1002,7 @@ TEST(Executor, CommitsThroughTheWeaponTable) {
 static void finishDuelAllocations(GAMESTATE& game, int64_t count) {
   GAMEEVENTBATCH events;
   for (int64_t ship = 0; ship < count; ++ship) {
-    GAMECOMMAND finish = FIXTUREORDER(13);
+    GAMECOMMAND finish = FIXTUREORDER(COMMAND_FINISHALLOCATION);
     finish.SHIP = ship;
     finish.TARGET = -1;
     FIXTUREEXPECTACCEPTED(game, finish, "Command accepted.", events);
@@ -995,15 +1017,15 @@ TEST(Executor, TurnDrivingThroughCommands) {
     SCOPED_TRACE(kind);
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
-    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(4), 2, "There is no completed turn awaiting continuation.");
-    GAMECOMMAND other = FIXTUREORDER(13);
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_CONTINUE), 2, "There is no completed turn awaiting continuation.");
+    GAMECOMMAND other = FIXTUREORDER(COMMAND_FINISHALLOCATION);
     other.SHIP = 1;
     FIXTUREEXPECTREFUSED(*game, other, 3, "The selected ship is not allocating energy.");
     FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(kind), 2, kind == 2 ? "Relinquish requires Operations." : "Skipping requires Operations.");
     finishDuelAllocations(*game, 2);
-    ASSERT_EQ(game->PHASE, 1);
+    ASSERT_EQ(game->PHASE, PHASE_OPERATIONS);
     GAMEEVENTBATCH events;
-    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(21), 2, "Finishing allocation requires the allocation phase.");
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_FINISHSELFDESTRUCT), 2, "Finishing allocation requires the allocation phase.");
     GAMECOMMAND end = FIXTUREORDER(kind);
     end.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
     FIXTUREEXPECTACCEPTED(*game, end, "Command accepted.", events);
@@ -1023,7 +1045,7 @@ TEST(Executor, FinishingAllocationConflictAndSelfDestruct) {
   ASSERT_TRUE(SIGNALMASKINGCONFIGURE(ship.MASKING, bank, 2, 3, 50));
   ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.MASKING.BANK, 2));
   ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.DEFLECTORBANK, 5));
-  GAMECOMMAND finish = FIXTUREORDER(13);
+  GAMECOMMAND finish = FIXTUREORDER(COMMAND_FINISHALLOCATION);
   finish.TARGET = -1;
   for (const int64_t kind : {13, 21}) {
     finish.KIND = kind;
@@ -1046,20 +1068,20 @@ TEST(Executor, ContinueAfterACompletedTurn) {
   finishDuelAllocations(*game, 2);
   GAMEEVENTBATCH events;
   for (int guard = 0; game->TURNCOMPLETE == 0 && guard < 4; ++guard) {
-    GAMECOMMAND skip = FIXTUREORDER(3);
+    GAMECOMMAND skip = FIXTUREORDER(COMMAND_SKIP);
     skip.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
     skip.TARGET = -1;
     FIXTUREEXPECTACCEPTED(*game, skip, "Command accepted.", events);
   }
   ASSERT_NE(game->TURNCOMPLETE, 0);
-  GAMECOMMAND next = FIXTUREORDER(4);
+  GAMECOMMAND next = FIXTUREORDER(COMMAND_CONTINUE);
   next.SHIP = -1;
   next.TARGET = -1;
   FIXTUREEXPECTACCEPTED(*game, next, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
   FIXTUREEXPECTEVENT(events.EVENTS[0], 5, -1, -1, 0, 0);
   EXPECT_EQ(game->TURNCOMPLETE, 0);
-  EXPECT_EQ(game->PHASE, 0);
+  EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
   FIXTUREEXPECTREFUSED(*game, next, 2, "There is no completed turn awaiting continuation.");
 }
 
@@ -1091,7 +1113,7 @@ TEST(Executor, TurnDrivingRulesRefusals) {
   // The continue of a completed turn.
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(MATCHSETUPROBOTFLEET(*game, 2, 2, 5));
-  GAMECOMMAND next = FIXTUREORDER(4);
+  GAMECOMMAND next = FIXTUREORDER(COMMAND_CONTINUE);
   next.SHIP = -1;
   SNAPSHOTFAILGUARD noSnapshots(0);
   FIXTUREEXPECTREFUSED(*game, next, 6, "The simulation rejected continuing the turn.");

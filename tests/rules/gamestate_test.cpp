@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Every byte of a constructed match is zero, the -1 sentinels included.
@@ -37,7 +37,7 @@ TEST(GameState, EqualityFindsAChangeInEveryArea) {
   FIXTUREADDSHIP(*base, FIXTURESHIP::CRUISER, 0, 100, 200, "Vega");
   struct Case { const char* what; void (*change)(GAMESTATE&); };
   const Case cases[] = {
-      {"phase", [](GAMESTATE& g) { g.PHASE = 1; }},
+      {"phase", [](GAMESTATE& g) { g.PHASE = PHASE_OPERATIONS; }},
       {"schedule", [](GAMESTATE& g) { g.OPERATIONS.SUBTURNDONE[29] = -1; }},
       {"world double", [](GAMESTATE& g) { g.WORLD.OBJECTS[0].VY = 0.5; }},
       {"random word", [](GAMESTATE& g) { g.RANDOMWORDS.HIGH = 9; }},

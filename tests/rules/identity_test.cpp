@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static bool tablesEqual(const GAMEOBJECTIDENTITYTABLE& a, const GAMEOBJECTIDENTITYTABLE& b) {
   if (a.COUNT != b.COUNT) return false;

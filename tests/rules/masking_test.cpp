@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static SIGNALMASKINGRECORD configured(int64_t step, int64_t factor, int64_t strength) {
   SIGNALMASKINGRECORD r;

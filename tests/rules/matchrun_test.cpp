@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
 
@@ -71,14 +71,14 @@ TEST(MatchRun, NextCommandFollowsTheMatchState) {
     } else {
       game = operationsMatch(c.which == 0);
       if (c.which == 2) {
-        game->PHASE = 0;
+        game->PHASE = PHASE_ALLOCATION;
         game->TURNCOMPLETE = VDTRUE;
         game->ALLOCATINGSHIP = -1;
       }
     }
     SCRIPT script;
     script.ANSWER = c.answer;
-    script.KIND = 2;
+    script.KIND = COMMAND_RELINQUISH;
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, c.hook ? scriptedHuman : nullptr, &script);
     run.SEQUENCE = 41;
@@ -91,7 +91,7 @@ TEST(MatchRun, NextCommandFollowsTheMatchState) {
     EXPECT_EQ(command.KIND, c.kind);
     EXPECT_EQ(command.SHIP, c.ship);
     EXPECT_EQ(command.SLOT, c.slot);
-    EXPECT_EQ(command.PHASE, -1);
+    EXPECT_EQ(command.PHASE, PHASE_ANY);
     EXPECT_EQ(command.SEQUENCE, 41);
     EXPECT_EQ(command.SEEDMARKER, 0);
   }
@@ -170,7 +170,4 @@ TEST(MatchRun, ADecidedMatchTakesNoCommand) {
   EXPECT_EQ(run.STATUS, MATCHRUN_DECIDED);
   EXPECT_EQ(run.SEQUENCE, 0);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-}
-
-  }
 }

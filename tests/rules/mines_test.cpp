@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/wordsearch.h"
 
@@ -174,7 +174,7 @@ TEST(Mines, DeploymentRange) {
   game->SHIPS[0].CONDITION[TRANSPORTERS].DAMAGE = 25;
   EXPECT_TRUE(GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(*game, range));
   EXPECT_EQ(range, 60);
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(*game, range)) << "outside operations";
   EXPECT_EQ(range, 0);
 }
@@ -455,9 +455,9 @@ TEST(Mines, AdvanceRefusalsAndEmptySlots) {
     SNAPSHOTFAILGUARD guard(0);
     EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, mine)) << "no snapshot, no advance";
   }
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1)) << "outside operations";
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   RANDOMWORDS words = game->RANDOMWORDS;
   GAMEDAMAGEREPORT report;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Vega acting in operations at sub-turn `subturn` with warp speed `speed`,
@@ -177,7 +177,7 @@ TEST(Movement, WarpAvailability) {
 
   // The availability query does not test the phase; moves need an acting ship.
   auto idle = acting(10, 5);
-  idle->PHASE = 0;
+  idle->PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMECANACTIVESHIPMOVE(*idle)) << "no acting ship outside operations";
 
   // No bound on where a move leads.
@@ -238,7 +238,7 @@ TEST(Movement, ImpulseMoves) {
   auto stopped = acting(0, 2);
   EXPECT_FALSE(GAMECANACTIVESHIPIMPULSEMOVE(*stopped)) << "speed 0";
   auto outside = acting(10, 2);
-  outside->PHASE = 0;
+  outside->PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMEIMPULSEMOVEACTIVESHIP(*outside, 5, 0));
   auto toward = acting(10, 2);
   EXPECT_TRUE(GAMEIMPULSEMOVEACTIVESHIPTOWARD(*toward, 100, 140));

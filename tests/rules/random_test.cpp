@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 TEST(Random, FirstStepsFromZero) {
@@ -99,7 +99,7 @@ TEST(Random, MatchSeedingOnlyAtTheStartOfAllocation) {
   struct Case { const char* what; void (*prepare)(GAMESTATE&); bool ok; };
   const Case cases[] = {
       {"allocation", [](GAMESTATE&) {}, true},
-      {"operations", [](GAMESTATE& g) { g.PHASE = 1; }, false},
+      {"operations", [](GAMESTATE& g) { g.PHASE = PHASE_OPERATIONS; }, false},
       {"turn complete", [](GAMESTATE& g) { g.TURNCOMPLETE = -1; }, false},
       {"self-destruct armed", [](GAMESTATE& g) { g.SHIPS[1].SELFDESTRUCT = -1; }, false},
   };

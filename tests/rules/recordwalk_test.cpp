@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/wordsearch.h"
 
@@ -334,7 +334,7 @@ TEST(RecordWalk, WalkStopsAtTheActingShip) {
   EXPECT_TRUE(GAMESTATEEQUAL(g, *before));
   EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 30));
   EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, -1));
-  g.PHASE = 0;
+  g.PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
 }
 
@@ -390,13 +390,13 @@ TEST(RecordWalk, ProjectilesFlyOnAfterEveryShipSkips) {
     g.SHIPS[1].PLASMASLAUNCHED = 1;
     ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
     int actions = 0;
-    while (g.PHASE == 1 && actions < 40) {
+    while (g.PHASE == PHASE_OPERATIONS && actions < 40) {
       const bool skip = c.skip && g.SUBTURN == 3;
       ASSERT_TRUE(endAction(g, skip)) << "sub-turn " << g.SUBTURN;
       actions += 1;
     }
     EXPECT_EQ(actions, c.skip ? 8 : 20);
-    EXPECT_EQ(g.PHASE, 0);
+    EXPECT_EQ(g.PHASE, PHASE_ALLOCATION);
     EXPECT_EQ(g.OPERATIONS.CURRENTRECORD, -1);
     EXPECT_EQ(g.DRONES[m.fast].FLOWN, 400);
     EXPECT_EQ(g.PLASMAS[m.plasma].FLOWN, 160);
@@ -427,7 +427,7 @@ TEST(RecordWalk, RangeStopsWhenAnAdvanceEndsThePhase) {
     return GAMEADVANCEOPERATIONSRECORDRANGE(*probe, 0, 29) && !GAMEISSHIPACTIVE(*probe, 1);
   });
   ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDRANGE(g, 0, 29));
-  EXPECT_EQ(g.PHASE, 0);
+  EXPECT_EQ(g.PHASE, PHASE_ALLOCATION);
   EXPECT_EQ(g.PLASMAS[m.plasma].FLOWN, 0) << "after the drone in the order: not advanced";
   EXPECT_EQ(g.DRONES[m.slow].FLOWN, 0);
   EXPECT_EQ(g.OPERATIONS.ADVANCING, VDFALSE);
@@ -486,7 +486,7 @@ TEST(RecordWalkStaticHazards, APassThatEndsThePhaseSparesTheShipsAfter) {
   alone->WORLD.OBJECTS[3].ACTIVE = 0;  // the caustic nebula around ship 1 gone
   ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(*game));
   ASSERT_TRUE(GAMEADVANCESTATICHAZARDS(*alone));
-  EXPECT_EQ(game->PHASE, 0);
+  EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
   EXPECT_TRUE(GAMEISSHIPACTIVE(*game, 1));
   EXPECT_TRUE(FIXTURESAMEWORDS(game->RANDOMWORDS, alone->RANDOMWORDS)) << "ship 1 drew nothing: it was spared";
   EXPECT_EQ(std::memcmp(game->SHIPS[1].CONDITION, alone->SHIPS[1].CONDITION, sizeof game->SHIPS[1].CONDITION), 0);
@@ -510,7 +510,7 @@ TEST(RecordWalkStaticHazards, ANebulaKillingTheNextActorDoesNotStallTheWalk) {
   game->RANDOMWORDS = words;
   ASSERT_TRUE(endAction(*game, false));
   EXPECT_FALSE(GAMEISSHIPACTIVE(*game, 0));
-  EXPECT_EQ(game->PHASE, 1);
+  EXPECT_EQ(game->PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), 1);
   ASSERT_GE(game->OPERATIONS.CURRENTRECORD, 0);
   EXPECT_EQ(game->OPERATIONS.RECORDORDER[game->OPERATIONS.CURRENTRECORD], game->SHIPS[1].WORLDOBJECT);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 namespace {
@@ -123,7 +123,7 @@ TEST(Removal, ShipWithAnOpenPulserPlanGetsItsRoundsBackAndOthersLoseTheirs) {
   EXPECT_EQ(game->WORLD.OBJECTS[0].ACTIVE, 0);
   EXPECT_FALSE(GAMEISSHIPACTIVE(*game, 0));
   EXPECT_EQ(game->OPERATIONS.ACTIVEPARTICIPANT, 1) << "the action passes on";
-  EXPECT_EQ(game->PHASE, 1);
+  EXPECT_EQ(game->PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(game->TURNCOMPLETE, before.TURNCOMPLETE);
   // What removal leaves alone.
   EXPECT_EQ(game->WORLD.COUNT, before.WORLD.COUNT);
@@ -174,7 +174,7 @@ TEST(Removal, RemovedHazardSlotReturnsToTheFreeForm) {
 TEST(Removal, ShipRemovalRefusalsLeaveTheMatchUnchanged) {
   struct Case { const char* what; int64_t ship; void (*spoil)(GAMESTATE&); int snapshots; };
   const Case cases[] = {
-      {"outside operations", 0, [](GAMESTATE& g) { g.PHASE = 0; }, 1},
+      {"outside operations", 0, [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, 1},
       {"ship -1", -1, [](GAMESTATE&) {}, 1},
       {"ship beyond the count", 3, [](GAMESTATE&) {}, 1},
       {"ship already out of the schedule", 1, [](GAMESTATE& g) { g.OPERATIONS.AVAILABLE[1] = VDFALSE; }, 1},
@@ -245,7 +245,7 @@ TEST(Removal, SubTurnNineRemovalAdvancesTheRemainingRecordsBeforeTheTurnEnds) {
   const double x = game->WORLD.OBJECTS[drone].X;
   ASSERT_TRUE(GAMEDEACTIVATESHIP(*game, 0));
   EXPECT_NE(game->WORLD.OBJECTS[drone].X, x) << "the drone after Vega's record was advanced";
-  EXPECT_EQ(game->PHASE, 0);
+  EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
   EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
   EXPECT_EQ(game->ALLOCATINGSHIP, -1);
   EXPECT_EQ(game->OPERATIONS.CURRENTRECORD, -1);

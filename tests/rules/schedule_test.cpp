@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static bool sameSchedule(const OPERATIONSSCHEDULE& a, const OPERATIONSSCHEDULE& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -46,7 +46,7 @@ TEST(OperationsSchedule, InitializeAndRefusals) {
   EXPECT_FALSE(OPERATIONSBEGIN(game->OPERATIONS, *game));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, gameBefore));
   ASSERT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(game->OPERATIONS, 1, 0));
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   const GAMESTATE during = *game;
   EXPECT_FALSE(OPERATIONSBEGIN(game->OPERATIONS, *game)) << "already in operations";
   EXPECT_TRUE(GAMESTATEEQUAL(*game, during));
@@ -54,14 +54,14 @@ TEST(OperationsSchedule, InitializeAndRefusals) {
 
 TEST(OperationsSchedule, BeginStartsWithTheFirstInOrder) {
   auto game = begun(3, {2, 0, 1});
-  EXPECT_EQ(game->PHASE, 1);
+  EXPECT_EQ(game->PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(game->SUBTURN, 0);
   EXPECT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), 2);
   EXPECT_EQ(OPERATIONSFINDSCHEDULEPOSITION(game->OPERATIONS, 1), 2);
   EXPECT_EQ(OPERATIONSFINDSCHEDULEPOSITION(game->OPERATIONS, 5), -1);
   EXPECT_EQ(OPERATIONSFINDNEXTACTIVE(game->OPERATIONS, 2), 0);
   EXPECT_EQ(OPERATIONSFINDNEXTACTIVE(game->OPERATIONS, 1), -1) << "never wraps";
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   EXPECT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), -1);
 }
 
@@ -83,7 +83,7 @@ TEST(OperationsSchedule, RelinquishWalksTheOrderThenTheSubTurns) {
   ASSERT_TRUE(OPERATIONSSKIPREMAINING(s, *game));
   EXPECT_EQ(s.ACTIVEPARTICIPANT, 1);
   ASSERT_TRUE(OPERATIONSSKIPREMAINING(s, *game));
-  EXPECT_EQ(game->PHASE, 0);
+  EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
   EXPECT_EQ(game->SUBTURN, 0);
   EXPECT_EQ(s.ACTIVEPARTICIPANT, -1);
 
@@ -103,7 +103,7 @@ TEST(OperationsSchedule, TenthSubTurnEndsTheTurn) {
   ASSERT_TRUE(OPERATIONSRELINQUISH(s, *game));
   EXPECT_EQ(s.ACTIVEPARTICIPANT, 1);
   ASSERT_TRUE(OPERATIONSRELINQUISH(s, *game));
-  EXPECT_EQ(game->PHASE, 0);
+  EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
   EXPECT_EQ(s.ACTIVEPARTICIPANT, -1);
 }
 

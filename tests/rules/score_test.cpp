@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/score.h"
+#include "rules/scoreinternal.h"
 #include "support/match_builder.h"
 
 TEST(CombatScore, EarlierGameClassValues) {

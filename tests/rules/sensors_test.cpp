@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Vega acting at the origin with its sensor bank powered; Altair at (x, 0).
@@ -197,7 +197,7 @@ TEST(Sensors, ScanningAndReport) {
 TEST(Sensors, NearestScanTarget) {
   auto game = twoShips(100);
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 100, "Deneb");
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));
   struct Case { const char* what; double x, y, maximum; int64_t ship; };
   const Case cases[] = {

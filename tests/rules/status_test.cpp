@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Three ships: Vega (human, team 0), Altair (robot, team 1), Deneb (human, team 1).
@@ -142,7 +142,7 @@ TEST(ShipStatus, DamageControlAvailability) {
        }, 1},
       {"not the acting ship", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = 1; }, 2},
       {"a robot", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = VDTRUE; }, 2},
-      {"allocation phase", [](GAMESTATE& g) { g.PHASE = 0; }, 2},
+      {"allocation phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, 2},
       {"turn complete", [](GAMESTATE& g) { g.TURNCOMPLETE = VDTRUE; }, 2},
       {"negative budget", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.BUDGET = -1; }, 0},
       {"device missing on a defined ship", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, 3},

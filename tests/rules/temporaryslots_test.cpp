@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // A match with a ship on team 3 at slot 0 and `extra` inactive kind-2 slots

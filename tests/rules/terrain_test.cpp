@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 // The words after `steps` plain generator steps from `from`.
 static RANDOMWORDS stepped(RANDOMWORDS from, int steps) {

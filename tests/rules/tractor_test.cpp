@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 static constexpr int64_t TOP = std::numeric_limits<int64_t>::max();
@@ -93,10 +93,10 @@ TEST(Tractor, ActiveRange) {
   EXPECT_TRUE(GAMEGETACTIVETRACTORRANGE(*game, range));
   EXPECT_EQ(range, 45);
 
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   EXPECT_FALSE(GAMEGETACTIVETRACTORRANGE(*game, range));
   EXPECT_EQ(range, 0);
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   game->WORLD.OBJECTS[0].ACTIVE = 0;  // the acting ship is no longer in play
   range = 9;
   EXPECT_FALSE(GAMEGETACTIVETRACTORRANGE(*game, range));
@@ -117,7 +117,7 @@ TEST(Tractor, Evaluation) {
       {"at exactly the range", 60, none, 1, 1},
       {"60.5 rounds to 60: in range", 60.5, none, 1, 1},
       {"60.6 rounds to 61: out of range", 60.6, none, 1, 5},
-      {"outside operations", 40, [](GAMESTATE& g) { g.PHASE = 0; }, 1, 2},
+      {"outside operations", 40, [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, 1, 2},
       {"the acting ship's object is gone", 40, [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; }, 1, 2},
       {"less than one unit allocated: no range",
        40, [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -3); }, 1, 3},
@@ -322,7 +322,7 @@ TEST(Tractor, NearestObjectToAPoint) {
       {"a negative radius", 100, 0, -1, none, -1},
       {"a radius beyond the map", 100, 0, 1.5e12, none, -1},
       {"y beyond the map", 0, -2e12, 500, none, -1},
-      {"outside operations", 100, 0, 500, [](GAMESTATE& g) { g.PHASE = 0; }, -1},
+      {"outside operations", 100, 0, 500, [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, -1},
       {"the acting ship out of play", 100, 0, 500, [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; }, -1},
       {"the tractor rules are not applied", -90, 0, 500,
        [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -4); }, 4},

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "robots/relationships.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/wordsearch.h"
 
@@ -198,7 +198,7 @@ TEST(Transporter, DamconCapacity) {
     EXPECT_EQ(active, c.out);
   }
   auto game = duel(0, 50);
-  game->PHASE = 0;
+  game->PHASE = PHASE_ALLOCATION;
   int64_t capacity = -7;
   EXPECT_FALSE(GAMEGETACTIVEDAMCONTRANSFERCAPACITY(*game, capacity)) << "no transporter range outside operations";
   EXPECT_EQ(capacity, 0);

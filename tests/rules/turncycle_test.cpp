@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "maps/scenarioworld.h"
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 static constexpr int64_t LOWEST = std::numeric_limits<int64_t>::min();
@@ -223,7 +223,7 @@ static std::ostream& operator<<(std::ostream& out, const MATCHSTATE& s) {
 // Every acting ship relinquishes until the turn is over; the actions taken.
 static int relinquishToTheEnd(GAMESTATE& game) {
   int actions = 0;
-  while (game.PHASE == 1 && actions < 400) {
+  while (game.PHASE == PHASE_OPERATIONS && actions < 400) {
     if (!GAMERELINQUISHACTIVESHIP(game)) return -1;
     actions += 1;
   }
@@ -368,7 +368,7 @@ TEST(TurnCycle, BeginOperationsRefusals) {
       {"a deflector bank past the pool", [](GAMESTATE& g) { g.SHIPS[0].DEFLECTORBANK = 64; }, VDTRUE},
       {"a masking bank past the pool",
        [](GAMESTATE& g) { SIGNALMASKINGCONFIGURE(g.SHIPS[0].MASKING, 63, 2, 3, 50); }, VDTRUE},
-      {"already in operations", [](GAMESTATE& g) { g.PHASE = 1; }, VDTRUE},
+      {"already in operations", [](GAMESTATE& g) { g.PHASE = PHASE_OPERATIONS; }, VDTRUE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -446,7 +446,7 @@ TEST(TurnCycle, SelfDestructIsArmedInAllocationAndResolvedWhenOperationsBegin) {
   auto last = cycleMatch({false, false});
   ASSERT_EQ(GAMEADVANCEENERGYALLOCATION(*last), ALLOCATION_NEXTSHIP);
   EXPECT_EQ(GAMECONFIRMCURRENTSHIPSELFDESTRUCT(*last), ALLOCATION_OPERATIONS);
-  EXPECT_EQ(last->PHASE, 1);
+  EXPECT_EQ(last->PHASE, PHASE_OPERATIONS);
   EXPECT_FALSE(GAMEISSHIPACTIVE(*last, 1));
   EXPECT_EQ(last->SHIPS[1].SELFDESTRUCT, 0);
 
@@ -577,7 +577,7 @@ TEST(TurnCycle, RobotRepairAtTheStartOfOperationsIsBestEffort) {
     auto game = cycleMatch({false, false});
     makeRobot(*game, 1);
     CLONESHIP& robot = game->SHIPS[1];
-    robot.POSTURE = 2;
+    robot.POSTURE = POSTUREUNALERTED;
     robot.REPAIR.CARRIED = 5;
     robot.CONDITION[DEFLECTORS].DAMAGE = c.deflectorDamage;
     if (!c.crews) {
@@ -588,7 +588,7 @@ TEST(TurnCycle, RobotRepairAtTheStartOfOperationsIsBestEffort) {
     ASSERT_TRUE(GAMEBEGINOPERATIONS(*game)) << "the start of operations goes on";
     EXPECT_EQ(robot.REPAIR.BUDGET, c.budget);
     EXPECT_EQ(robot.CONDITION[DEFLECTORS].DAMAGE, c.damageAfter);
-    EXPECT_EQ(game->PHASE, 1);
+    EXPECT_EQ(game->PHASE, PHASE_OPERATIONS);
   }
 }
 
@@ -602,7 +602,7 @@ TEST(TurnCycle, TwoRobotsPlayFiftyTurns) {
   for (int turn = 0; turn < 50; ++turn) {
     SCOPED_TRACE(turn);
     ASSERT_TRUE(GAMECONTINUEAFTERTURN(*game));
-    ASSERT_EQ(game->PHASE, 1);
+    ASSERT_EQ(game->PHASE, PHASE_OPERATIONS);
     ASSERT_EQ(relinquishToTheEnd(*game), 20);
     ASSERT_EQ(stateOf(*game), (MATCHSTATE{0, -1, -1}));
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/goldenmatch.h"
 #include "support/wholematch.h"
 

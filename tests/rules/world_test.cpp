@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 static bool sameWorld(const WORLD& a, const WORLD& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

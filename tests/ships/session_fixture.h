@@ -37,7 +37,7 @@ inline int64_t SESSIONFIXTUREADDSHIP(GAMESTATE& game, char classChar, int64_t te
   CLONESHIP& ship = game.SHIPS[j];
   ship.CLASSCHAR = classChar;
   game.CLASSCHAR[ship.WORLDOBJECT] = classChar;
-  ship.POSTURE = 2;
+  ship.POSTURE = POSTUREUNALERTED;
   return j;
 }
 
@@ -150,7 +150,7 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURERICH() {
 
   CLONESHIP& xebec = g.SHIPS[c];
   xebec.CONCEALED = VDTRUE;
-  xebec.POSTURE = 0;
+  xebec.POSTURE = POSTUREENGAGED;
   xebec.STRATEGY = 4;
 
   g.COMBATSCORE[g.SHIPS[a].WORLDOBJECT] = -30000;

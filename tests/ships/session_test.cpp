@@ -55,7 +55,7 @@ TEST(SessionFormat, RoundTripKeepsEveryStoredField) {
 
 TEST(SessionFormat, PhaseOneStateSurvives) {
   auto game = SESSIONFIXTURESMALL();
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   game->SUBTURN = 9;
   game->ALLOCATINGSHIP = -1;
   game->OPERATIONS.ACTIVEPARTICIPANT = 1;

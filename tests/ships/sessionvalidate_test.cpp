@@ -56,7 +56,7 @@ void warpAllocation(GAMESTATE& g, int64_t energy) {
 }
 // Phase 1 with Rook (ship 1) acting at its own record.
 void operationsWithRookActing(GAMESTATE& g) {
-  g.PHASE = 1;
+  g.PHASE = PHASE_OPERATIONS;
   g.ALLOCATINGSHIP = -1;
   g.SHIPS[0].SELFDESTRUCT = 0;
   g.OPERATIONS.ACTIVEPARTICIPANT = 1;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "rules/status.h"
 #include "ships/session.h"
 #include "ships/setup.h"
@@ -74,6 +74,6 @@ TEST(SetupSession, RulesQueriesOnRealMatches) {
     EXPECT_EQ(GAMEGETACTIVESHIPCOUNT(*game), game->SHIPCOUNT);
     for (int64_t i = 0; i < game->SHIPCOUNT; ++i) EXPECT_TRUE(GAMEISSHIPACTIVE(*game, i)) << i;
     EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), 0);
-    EXPECT_EQ(game->PHASE, 0);
+    EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
   }
 }

@@ -26,7 +26,7 @@ std::string FakeContactName(int64_t faction, int64_t mission, int64_t site) {
 std::unique_ptr<GAMESTATE> PlayedMatch() {
   auto game = std::make_unique<GAMESTATE>();
   EXPECT_TRUE(GAMEINITIALIZETRAINING(*game));
-  game->PHASE = 1;
+  game->PHASE = PHASE_OPERATIONS;
   game->SUBTURN = 4;
   game->RANDOMWORDS = RANDOMWORDS{123, 456};
   game->SHIPS[0].MOVEMENT.ACTIONSLEFT = 1;
@@ -35,7 +35,7 @@ std::unique_ptr<GAMESTATE> PlayedMatch() {
 }
 
 void ExpectFreshMatch(const GAMESTATE& game, int64_t ships, int64_t objects, uint16_t low, uint16_t high) {
-  EXPECT_EQ(game.PHASE, 0);
+  EXPECT_EQ(game.PHASE, PHASE_ALLOCATION);
   EXPECT_EQ(game.SUBTURN, 0);
   EXPECT_EQ(game.TURNCOMPLETE, 0);
   EXPECT_EQ(game.ALLOCATINGSHIP, 0);
@@ -96,7 +96,7 @@ TEST(TrainingSetup, TrainingShipRecord) {
   const CLONESHIP& s = game->SHIPS[0];
   EXPECT_TRUE(s.CLASSCODE.EMPTY());
   EXPECT_EQ(s.DEFINED, 0);
-  EXPECT_EQ(s.POSTURE, 2);
+  EXPECT_EQ(s.POSTURE, POSTUREUNALERTED);
   EXPECT_EQ(s.STRATEGY, 0);
   EXPECT_EQ(s.CONCEALED, 0);
   EXPECT_EQ(s.STARBASE, 0);

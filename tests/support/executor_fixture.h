@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/wordsearch.h"
 
@@ -118,7 +118,7 @@ inline void FIXTUREEXPECTACCEPTED(GAMESTATE& game, const GAMECOMMAND& command, c
                                  : GAMEAPPLYCOMMAND(game, command, result, events, 0);
   EXPECT_TRUE(accepted) << result.MESSAGE.STR();
   EXPECT_EQ(result.ACCEPTED, 1);
-  EXPECT_EQ(result.CODE, 0);
+  EXPECT_EQ(result.CODE, GAMERESULT_ACCEPTED);
   EXPECT_EQ(result.MESSAGE.STR(), message);
   ASSERT_GE(events.COUNT, 1);
   const GAMEEVENT& closing = events.EVENTS[events.COUNT - 1];

@@ -18,7 +18,7 @@
 #include <limits>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 
 // Bytes a command is made from.
 constexpr size_t FIXTURECOMMANDBYTES = 12;
@@ -28,10 +28,10 @@ inline GAMECOMMAND FIXTUREDECODECOMMAND(const GAMESTATE& game, const uint8_t* b)
   // 1..21 mostly, 22 and 0 now and then; in allocation the energy step half the time.
   int64_t kind = b[0] % 48 == 47 ? 0 : 1 + b[0] % 22;
   // (The high bit, not the low one: that would leave only even kinds.)
-  if (game.PHASE == 0 && b[0] >= 128) kind = 5;
+  if (game.PHASE == PHASE_ALLOCATION && b[0] >= 128) kind = 5;
   GAMECOMMANDINITIALIZE(c, kind);
   c.SEQUENCE = b[1];
-  const int64_t acting = game.PHASE == 1 ? game.OPERATIONS.ACTIVEPARTICIPANT : game.ALLOCATINGSHIP;
+  const int64_t acting = game.PHASE == PHASE_OPERATIONS ? game.OPERATIONS.ACTIVEPARTICIPANT : game.ALLOCATINGSHIP;
   c.SHIP = b[2] % 8 == 0 ? static_cast<int64_t>(b[2] / 8) - 2 : acting;
   c.SLOT = b[3] % 32 == 0 ? 8 : (b[3] % 32 == 1 ? -1 : b[3] % 8);
   if (c.SHIP >= 0 && c.SHIP < game.SHIPCOUNT && c.SHIP < GAMEMAXSHIPS && b[3] % 2 == 0) {
@@ -58,7 +58,7 @@ inline GAMECOMMAND FIXTUREDECODECOMMAND(const GAMESTATE& game, const uint8_t* b)
 }
 
 inline const char* FIXTURECHECKSHAPE(const GAMESTATE& game, int64_t shipCount) {
-  if (game.PHASE != 0 && game.PHASE != 1) return "phase out of range";
+  if (game.PHASE != PHASE_ALLOCATION && game.PHASE != PHASE_OPERATIONS) return "phase out of range";
   if (game.SUBTURN < 0 || game.SUBTURN > 9) return "sub-turn out of range";
   if (game.WORLD.COUNT < 0 || game.WORLD.COUNT > GAMEMAXOBJECTS) return "world count out of range";
   if (game.SHIPCOUNT != shipCount) return "the ship count changed";

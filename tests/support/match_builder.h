@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
 enum class FIXTURESHIP {

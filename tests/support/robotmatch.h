@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 struct FIXTUREPLACE {

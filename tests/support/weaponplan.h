@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 struct FIXTUREROUNDS {

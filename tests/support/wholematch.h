@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
 constexpr uint32_t GOLDENREPLAYSEED = 0x07CF2A11u;
@@ -76,9 +76,9 @@ struct WHOLEMATCHSCRIPT {
 inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, GAMECOMMAND& command) {
   WHOLEMATCHSCRIPT& script = *static_cast<WHOLEMATCHSCRIPT*>(context);
   const CLONESHIP& s = game.SHIPS[ship];
-  if (game.PHASE == 0) {
+  if (game.PHASE == PHASE_ALLOCATION) {
     script.FIREDSUBTURN = -1;
-    command.KIND = 5;
+    command.KIND = COMMAND_ALLOCATE;
     command.VALUE2 = 1;
     if (WHOLEMATCHCANRAISE(s, s.SENSORBANK, 1)) {
       command.VALUE1 = s.SENSORBANK;
@@ -87,7 +87,7 @@ inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, 
     } else if (WHOLEMATCHCANRAISE(s, s.PULSERBANK, 8)) {
       command.VALUE1 = s.PULSERBANK;
     } else {
-      command.KIND = 13;
+      command.KIND = COMMAND_FINISHALLOCATION;
       command.VALUE1 = 0;
       command.VALUE2 = 0;
     }
@@ -95,7 +95,7 @@ inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, 
   }
   const FIRECONTROLRECORD& plan = s.FIRECONTROL[FIRECONTROLPLAN_PULSER];
   const int64_t enemy = WHOLEMATCHNEARESTENEMY(game, ship);
-  command.KIND = 11;
+  command.KIND = COMMAND_WEAPON;
   command.VALUE1 = WEAPON_PULSER;
   if (plan.OPEN != 0) {
     // Every round at the enemy, then the commit.
@@ -109,7 +109,7 @@ inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, 
     command.VALUE2 = 2;  // begin
     return true;
   }
-  command.KIND = 2;  // relinquish
+  command.KIND = COMMAND_RELINQUISH;  // relinquish
   command.VALUE1 = 0;
   return true;
 }

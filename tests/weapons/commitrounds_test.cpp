@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "weapons/commitrounds.h"
 

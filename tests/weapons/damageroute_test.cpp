@@ -192,7 +192,7 @@ struct CampaignMatch : RouteMatch {
   CampaignMatch() {
     second = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 600, 0, "Picket");
     third = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 2, 700, 0, "Escort");
-    game->PHASE = 0;  // the schedule is laid out again for four ships
+    game->PHASE = PHASE_ALLOCATION;  // the schedule is laid out again for four ships
     EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
     EXPECT_TRUE(T().CLASSCODE.SET("vdc-raider"));
     EXPECT_TRUE(game->SHIPS[second].CLASSCODE.SET("vdc-picket"));

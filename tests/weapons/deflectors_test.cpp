@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 TEST(Deflectors, RecordProcedures) {

@@ -220,7 +220,7 @@ TEST(Blast, LossMasksOfSelfDestruct) {
 TEST(Blast, SelfDestructRefusals) {
   struct Case { const char* what; void (*spoil)(BlastMatch&); int64_t ship; int snapshots; };
   const Case cases[] = {
-      {"outside operations", [](BlastMatch& m) { m.game->PHASE = 0; }, 0, 10},
+      {"outside operations", [](BlastMatch& m) { m.game->PHASE = PHASE_ALLOCATION; }, 0, 10},
       {"ship out of play", [](BlastMatch& m) { m.game->WORLD.OBJECTS[m.slotOf(0)].ACTIVE = 0; }, 0, 10},
       {"no such ship", [](BlastMatch&) {}, 5, 10},
       {"no memory for the snapshot", [](BlastMatch&) {}, 0, 0},

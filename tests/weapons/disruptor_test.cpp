@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/weaponplan.h"
 #include "support/wordsearch.h"
@@ -19,7 +19,7 @@ TEST(DisruptorHitRoll, WorkedThresholds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int64_t penalty = -1, threshold = -1;
-    ASSERT_TRUE(GAMEGETDEGRADEDCONTACTPENALTY(c.contactClass, 50, penalty));
+    ASSERT_TRUE(GAMEGETDEGRADEDCONTACTPENALTY(c.contactClass, DEGRADEDCONTACTPENALTY, penalty));
     ASSERT_TRUE(DISRUPTORCALCULATEMISSTHRESHOLD(70, 20, 156, penalty, threshold));
     EXPECT_EQ(threshold, c.threshold);
     int64_t lowest = -1;
@@ -424,7 +424,7 @@ TEST(DisruptorCommit, SeedWordsGiveTheSameOutcome) {
 TEST(DisruptorCommit, RefusalsAndFailuresChangeNothing) {
   struct Case { const char* what; void (*spoil)(GAMESTATE&, int64_t target); };
   const Case cases[] = {
-      {"no operations phase", [](GAMESTATE& g, int64_t) { g.PHASE = 0; }},
+      {"no operations phase", [](GAMESTATE& g, int64_t) { g.PHASE = PHASE_ALLOCATION; }},
       {"plan not open", [](GAMESTATE& g, int64_t) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].OPEN = 0; }},
       {"accuracy 101", [](GAMESTATE& g, int64_t) { g.SHIPS[0].DISRUPTORACCURACY = 101; }},
       {"disruptor not fitted", [](GAMESTATE& g, int64_t) { g.SHIPS[0].CONDITION[DISRUPTORS].INSTALLED = 0; }},

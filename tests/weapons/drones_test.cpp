@@ -152,7 +152,7 @@ TEST(DroneLaunch, NoSlotBeyond28) {
 TEST(DroneLaunch, RefusedBeforeAnythingIsCopied) {
   struct Case { const char* what; void (*spoil)(GAMESTATE&); };
   const Case cases[] = {
-      {"outside operations", [](GAMESTATE& g) { g.PHASE = 0; }},
+      {"outside operations", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }},
       {"the plan is not open", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN = 0; }},
       {"the racks are held", [](GAMESTATE& g) { g.SHIPS[0].DRONEHOLD = 1; }},
       {"the racks are damaged past their reliability",
@@ -330,7 +330,7 @@ TEST(DroneFlight, OneSlotOrEverySlot) {
 TEST(DroneFlight, RefusalsAndBadRecordsChangeNothing) {
   struct Case { const char* what; int64_t slot; void (*spoil)(GAMESTATE&, int64_t); };
   const Case cases[] = {
-      {"outside operations", -1, [](GAMESTATE& g, int64_t) { g.PHASE = 0; }},
+      {"outside operations", -1, [](GAMESTATE& g, int64_t) { g.PHASE = PHASE_ALLOCATION; }},
       {"a slot below -1", -2, [](GAMESTATE&, int64_t) {}},
       {"a slot above 29", 30, [](GAMESTATE&, int64_t) {}},
       {"a record that names another slot", -1, [](GAMESTATE& g, int64_t d) { g.DRONES[d].SLOT = d + 1; }},

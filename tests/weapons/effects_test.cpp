@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 // Generator steps from `before` to `after`, -1 when more than `limit`.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 static bool samePlan(const FIRECONTROLRECORD& a, const FIRECONTROLRECORD& b) {

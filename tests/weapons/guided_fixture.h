@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 inline void FIXTUREARMDRONES(CLONESHIP& ship) {

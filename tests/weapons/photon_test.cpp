@@ -319,7 +319,7 @@ TEST(PhotonFire, SeedWordsGiveTheSameOutcome) {
 TEST(PhotonFire, RefusedBeforeAnythingIsCopied) {
   struct Case { const char* what; void (*spoil)(GAMESTATE&); };
   const Case cases[] = {
-      {"outside operations", [](GAMESTATE& g) { g.PHASE = 0; }},
+      {"outside operations", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }},
       {"the plan is not open", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 0; }},
       {"the launcher is damaged past its reliability",
        [](GAMESTATE& g) {

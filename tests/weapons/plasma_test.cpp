@@ -187,7 +187,7 @@ TEST(PlasmaFlight, FlightRulesAreTheDrones) {
   EXPECT_EQ(game->PLASMAS[torpedo].DAMAGE, 8);
 
   auto refused = std::make_unique<GAMESTATE>(*game);
-  refused->PHASE = 0;
+  refused->PHASE = PHASE_ALLOCATION;
   const auto before = std::make_unique<GAMESTATE>(*refused);
   EXPECT_FALSE(GAMEADVANCEPLASMAPROJECTILES(*refused, -1));
   EXPECT_FALSE(GAMEADVANCEPLASMAPROJECTILES(*game, 30));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 #include "support/weaponplan.h"
 #include "support/wordsearch.h"
@@ -375,7 +375,7 @@ TEST(PulserCommit, SeedWordsGiveTheSameDraws) {
 TEST(PulserCommit, RefusalsChangeNothing) {
   struct Case { const char* what; void (*spoil)(GAMESTATE&); };
   const Case cases[] = {
-      {"no operations phase", [](GAMESTATE& g) { g.PHASE = 0; }},
+      {"no operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }},
       {"plan not open", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDFALSE; }},
       {"no pulser bank", [](GAMESTATE& g) { g.SHIPS[0].PULSERBANK = -1; }},
       {"bank beyond the pool", [](GAMESTATE& g) { g.SHIPS[0].PULSERBANK = g.SHIPS[0].ENERGY.BANKCOUNT; }},

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 static bool sameShip(const CLONESHIP& a, const CLONESHIP& b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "rules/rules.h"
+#include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
 namespace {

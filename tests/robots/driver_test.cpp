@@ -524,17 +524,18 @@ static void ordinaryScene(DRIVERSCENE& scene, const ORDINARYCASE& c) {
 }
 
 // Photons and disruptors share the ordinary phase; both cost 2 a round here.
+struct ORDINARYWEAPON {
+  const char* name;
+  int64_t plan;
+  int64_t (*phase)(GAMESTATE&, int64_t, const RANDOMWORDS*);
+};
+static const ORDINARYWEAPON ORDINARYWEAPONS[] = {
+    {"disruptor", FIRECONTROLPLAN_DISRUPTOR, GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE},
+    {"photon", FIRECONTROLPLAN_PHOTON, GAMERUNACTIVEROBOTPHOTONORDINARYPHASE},
+};
+
 TEST(RobotOrdinaryPhase, RoundsBySecondTarget) {
-  struct WEAPON {
-    const char* name;
-    int64_t plan;
-    int64_t (*phase)(GAMESTATE&, int64_t, const RANDOMWORDS*);
-  };
-  const WEAPON weapons[] = {
-      {"disruptor", FIRECONTROLPLAN_DISRUPTOR, GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE},
-      {"photon", FIRECONTROLPLAN_PHOTON, GAMERUNACTIVEROBOTPHOTONORDINARYPHASE},
-  };
-  for (const WEAPON& w : weapons) {
+  for (const ORDINARYWEAPON& w : ORDINARYWEAPONS) {
     for (const ORDINARYCASE& c : ORDINARYCASES) {
       SCOPED_TRACE(testing::Message() << w.name << ": " << c.what);
       DRIVERSCENE scene;
@@ -553,17 +554,22 @@ TEST(RobotOrdinaryPhase, RoundsBySecondTarget) {
   }
 }
 
-// Two of our drones within 40 of ship 1 swarm it: the disruptors turn to ship 2.
-TEST(RobotDisruptor, OrdinaryPhasePassesOverSwarmedTargets) {
-  DRIVERSCENE scene = fourShips();
-  scene.ADDGUIDED(false, scene.SLOT(1), 90, 0, 0, 0, 5);
-  scene.ADDGUIDED(false, scene.SLOT(1), 95, 5, 0, 0, 5);
-  scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 6);
-  scene.BEGIN();
-  EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(*scene.game, 0, nullptr), 1);
-  const FIRECONTROLRECORD& plan = scene.game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
-  EXPECT_EQ(plan.ROUNDS[scene.SLOT(1)], 0);
-  EXPECT_EQ(plan.ROUNDS[scene.SLOT(2)], 1);
+// Two of our drones within 40 of ship 1 swarm it: the disruptors and the
+// photons turn to ship 2.
+TEST(RobotOrdinaryPhase, PassesOverSwarmedTargets) {
+  for (const ORDINARYWEAPON& w : ORDINARYWEAPONS) {
+    SCOPED_TRACE(w.name);
+    DRIVERSCENE scene = fourShips();
+    scene.ADDGUIDED(false, scene.SLOT(1), 90, 0, 0, 0, 5);
+    scene.ADDGUIDED(false, scene.SLOT(1), 95, 5, 0, 0, 5);
+    const CLONESHIP& robot = scene.game->SHIPS[0];
+    scene.POWER(0, w.plan == FIRECONTROLPLAN_PHOTON ? robot.PHOTONBANK : robot.DISRUPTORBANK, 6);
+    scene.BEGIN();
+    EXPECT_EQ(w.phase(*scene.game, 0, nullptr), 1);
+    const FIRECONTROLRECORD& plan = scene.game->SHIPS[0].FIRECONTROL[w.plan];
+    EXPECT_EQ(plan.ROUNDS[scene.SLOT(1)], 0);
+    EXPECT_EQ(plan.ROUNDS[scene.SLOT(2)], 1);
+  }
 }
 
 // Seed words start the commit: with no asteroid to look at, a seeded phase

@@ -14,7 +14,11 @@ static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 struct MOVESCENE {
   ROBOTSCENE scene;
   int64_t robot = -1;
-  MOVESCENE(bool earlier, int64_t classChar, double x = 0, double y = 0) {
+  MOVESCENE(bool earlier, int64_t classChar, double x = 0, double y = 0) { JOIN(earlier, classChar, x, y); }
+  // A scene whose first ships are added before the robot JOINs, so that
+  // something other than the robot stands in slot 0.
+  MOVESCENE() = default;
+  void JOIN(bool earlier, int64_t classChar, double x = 0, double y = 0) {
     robot = earlier ? scene.ADDSHIP(classChar, 0, x, y, true) : scene.ADDOWNRULESSHIP(classChar, 0, x, y);
     CLONESHIP& s = ship(robot);
     s.ROBOT = VDTRUE;
@@ -26,9 +30,13 @@ struct MOVESCENE {
   CLONESHIP& ship(int64_t s) { return game().SHIPS[s]; }
   WORLDOBJECT& object(int64_t slot) { return game().WORLD.OBJECTS[slot]; }
   int64_t SLOT(int64_t s) { return scene.SLOT(s); }
-  // Operations begin with the robot acting in the given sub-turn.
+  // Operations begin with the robot acting in the given sub-turn, first in
+  // the order wherever it stands.
   void BEGIN(int64_t subturn = 0) {
-    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(game()));
+    ASSERT_TRUE(OPERATIONSINITIALIZE(game().OPERATIONS, game().SHIPCOUNT));
+    ASSERT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(game().OPERATIONS, robot, 0));
+    ASSERT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(game().OPERATIONS, 0, robot));
+    ASSERT_TRUE(OPERATIONSBEGIN(game().OPERATIONS, game()));
     game().SUBTURN = subturn;
   }
   double X() { return object(SLOT(robot)).X; }
@@ -342,6 +350,26 @@ TEST(RobotMovement, Obstruction) {
   ASSERT_TRUE(GAMERESOLVEROBOTMOVEMENTOBSTRUCTION(m.game(), target, m.SLOT(m.robot), out));
   EXPECT_EQ(out, target);
 
+  // The difference is taken whichever bearing is the larger, and 44 is the
+  // widest that still obstructs.
+  struct Apart { const char* what; double targetBearing, bearing, distance; int64_t kind; bool obstructs; };
+  const Apart aparts[] = {
+      {"a planet 10 below the target's bearing, 20 out (lateral 3.5)", 40, 30, 20, WORLDKIND_PLANET, true},
+      {"a neutron star 44 above it, 50 out (lateral 34.7)", 0, 44, 50, WORLDKIND_NEUTRONSTAR, true},
+      {"45 above it never obstructs", 0, 45, 50, WORLDKIND_NEUTRONSTAR, false},
+      {"44 below it obstructs too", 44, 0, 50, WORLDKIND_NEUTRONSTAR, true},
+      {"and 45 below it does not", 45, 0, 50, WORLDKIND_NEUTRONSTAR, false},
+  };
+  for (const Apart& a : aparts) {
+    SCOPED_TRACE(a.what);
+    MOVESCENE scene(true, 'K');
+    const int64_t to = lineScene(scene, one(a.kind, atX(a.bearing, a.distance), atY(a.bearing, a.distance)),
+                                 atX(a.targetBearing, 300), atY(a.targetBearing, 300));
+    out = 77;
+    ASSERT_TRUE(GAMERESOLVEROBOTMOVEMENTOBSTRUCTION(scene.game(), to, scene.SLOT(scene.robot), out));
+    EXPECT_EQ(out, a.obstructs ? 1 : to);
+  }
+
   // A target beyond 32767 cannot be measured at all.
   MOVESCENE far(true, 'K');
   const int64_t distant = lineScene(far, CLEAR, 32768, 0);
@@ -588,22 +616,64 @@ TEST(RobotMovement, DecisionList) {
   EXPECT_FALSE(FIXTURESAMEWORDS(k.game().RANDOMWORDS, words));
 }
 
+// A strategy-4 robot steps 40 away from the nearest hostile in contact, at
+// the bearing opposite to it.
+TEST(RobotMovement, WithdrawalHeading) {
+  struct Case { const char* what; double tx, ty; bool targetInSlot0; double x, y; };
+  const Case cases[] = {
+      {"a target due north (90): a step at 270", 0, -200, false, 0, 40},
+      {"due south (270): a step at 90", 0, 200, false, 0, -40},
+      {"north-east (45): a step at 225", 141, -141, false, -28, 28},
+      {"south-west (225): a step at 45", -141, 141, false, 28, -28},
+      {"a target in slot 0 is withdrawn from too", 200, 0, true, -40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MOVESCENE m;
+    if (c.targetInSlot0) m.scene.ADDSHIP('F', 1, c.tx, c.ty, false);
+    m.JOIN(true, 'K');
+    if (!c.targetInSlot0) m.scene.ADDSHIP('F', 1, c.tx, c.ty, false);
+    // A farther hostile in a later slot must not win over the nearest one.
+    m.scene.ADDSHIP('F', 1, 0, 800, false);
+    m.ship(m.robot).STRATEGY = 4;
+    m.BEGIN();
+    ASSERT_EQ(c.targetInSlot0, m.SLOT(m.robot) == 1);
+    EXPECT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(m.game(), m.robot));
+    EXPECT_EQ(m.X(), c.x);
+    EXPECT_EQ(m.Y(), c.y);
+  }
+}
+
 TEST(RobotMovement, SupportsADamagedFriend) {
   // The friend at (0, 100) sees a hostile ship at (0, 1000) that is beyond the
   // robot's own contact; the robot heads for it.
+  // A friend whose sensors are powered and whose engines and pulsers are damaged.
+  const auto damagedFriend = [](MOVESCENE& scene) {
+    CLONESHIP& f = scene.ship(scene.scene.ADDOWNRULESSHIP('K', 0, 0, 100));
+    EXPECT_TRUE(ENERGYASSIGN(f.ENERGY, f.SENSORBANK, 1));
+    f.CONDITION[WARPDRIVE].DAMAGE = 100;
+    f.CONDITION[IMPULSEENGINES].DAMAGE = 100;
+    f.CONDITION[PULSERS].DAMAGE = 50;
+  };
   MOVESCENE m(false, 'K');
   m.ship(m.robot).STRATEGY = 2;
-  const int64_t friendShip = m.scene.ADDOWNRULESSHIP('K', 0, 0, 100);
-  CLONESHIP& f = m.ship(friendShip);
-  ASSERT_TRUE(ENERGYASSIGN(f.ENERGY, f.SENSORBANK, 1));
-  f.CONDITION[WARPDRIVE].DAMAGE = 100;
-  f.CONDITION[IMPULSEENGINES].DAMAGE = 100;
-  f.CONDITION[PULSERS].DAMAGE = 50;
+  damagedFriend(m);
   m.scene.ADDOWNRULESSHIP('K', 1, 0, 1000);
   m.BEGIN();
   ASSERT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(m.game(), m.robot));
   EXPECT_EQ(m.X(), 0);
   EXPECT_EQ(m.Y(), 40);
+  // The same with the damaged friend as ship 0 in slot 0 and the robot after it.
+  MOVESCENE first;
+  damagedFriend(first);
+  first.JOIN(false, 'K');
+  first.ship(first.robot).STRATEGY = 2;
+  first.scene.ADDOWNRULESSHIP('K', 1, 0, 1000);
+  first.BEGIN();
+  ASSERT_EQ(first.robot, 1);
+  ASSERT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(first.game(), first.robot));
+  EXPECT_EQ(first.X(), 0);
+  EXPECT_EQ(first.Y(), 40);
   // Without a damaged friend it has nothing to do.
   MOVESCENE alone(false, 'K');
   alone.ship(alone.robot).STRATEGY = 2;

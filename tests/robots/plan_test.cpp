@@ -109,6 +109,11 @@ TEST(RobotPlan, Potentials) {
   ship.DRONESLAUNCHED = 1;
   ship.DRONESTOCK = 2;
   EXPECT_EQ(GAMEROBOTPLANNEROTHERWEAPONPOTENTIAL(ship), 3 + 2 + 2 + 2);
+  ship.DRONESTOCK = 1;  // the last drone in stock still counts
+  EXPECT_EQ(GAMEROBOTPLANNEROTHERWEAPONPOTENTIAL(ship), 3 + 2 + 2 + 1);
+  ship.DISRUPTORDAMAGE = 0;  // disruptors that do no damage are no potential, powered or not
+  EXPECT_EQ(GAMEROBOTPLANNEROTHERWEAPONPOTENTIAL(ship), 3 + 2 + 1);
+  ship.DISRUPTORDAMAGE = 10;
   ship.PLASMASLAUNCHED = 5;  // more launched than allowed counts as none left
   ship.DRONESTOCK = 0;
   EXPECT_EQ(GAMEROBOTPLANNEROTHERWEAPONPOTENTIAL(ship), 3 + 2);
@@ -443,4 +448,19 @@ TEST(RobotPlan, NearestHostiles) {
   distance = -1;
   EXPECT_EQ(GAMEROBOTPLANNERORDINARYCONTACT(g, scene.robot, distance), -1);
   EXPECT_EQ(distance, 0);
+
+  // Ship 0 in slot 0 is excluded like any other while concealed, and found
+  // first when it is not.
+  ROBOTSCENE first;
+  const int64_t hidden = first.ADDSHIP('K', 2, 50, 0, false);
+  const int64_t hunter = first.ADDSHIP('F', 1, 0, 0, true);
+  const int64_t seen = first.ADDSHIP('K', 2, 100, 0, false);
+  ASSERT_TRUE(first.ACTIVATE());
+  ASSERT_EQ(first.SLOT(hidden), 0);
+  first.game->SHIPS[hidden].CONCEALED = VDTRUE;
+  EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(*first.game, hunter), first.SLOT(seen));
+  EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(*first.game, hunter, false), first.SLOT(seen));
+  first.game->SHIPS[hidden].CONCEALED = 0;
+  EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(*first.game, hunter), 0);
+  EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(*first.game, hunter, false), 0);
 }

@@ -132,12 +132,23 @@ TEST(RobotRelationships, ShipAndObject) {
   g.CLASSCHAR[drone] = -1;
   g.DRONES[drone].ACTIVE = -1;
   g.DRONES[drone].OWNER = f.x;
+  const int64_t droneOf0 = FIXTUREADDOBJECT(g, 2, 800, 0, "Drone");
+  g.CLASSCHAR[droneOf0] = -1;
+  g.DRONES[droneOf0].ACTIVE = -1;
+  g.DRONES[droneOf0].OWNER = f.own0;  // ship 0, class B
+  const int64_t plasma = FIXTUREADDOBJECT(g, 2, 900, 0, "Plasma");
+  g.CLASSCHAR[plasma] = 'Q';
+  g.PLASMAS[plasma].ACTIVE = -1;
+  g.PLASMAS[plasma].OWNER = f.x;
+  ASSERT_EQ(f.own0, 0);
   struct Case { const char* what; int64_t ship, slot, expected; };
   const Case cases[] = {
       {"own-rules: a planet of another team is hostile", f.own0, planet, ROBOTHOSTILE},
       {"own-rules: its own team's ship is friendly", f.own0, g.SHIPS[f.own1].WORLDOBJECT, ROBOTFRIENDLY},
       {"earlier-game: an unknown class is neutral", f.b, mine, ROBOTNEUTRAL},
       {"earlier-game: a drone takes its launcher's class", f.b, drone, ROBOTHOSTILE},
+      {"earlier-game: a drone launched by ship 0 takes its class B", f.b, droneOf0, ROBOTFRIENDLY},
+      {"earlier-game: a plasma torpedo of an unknown class takes its launcher's", f.b, plasma, ROBOTHOSTILE},
       {"earlier-game: X regards everything as neutral", f.x, g.SHIPS[f.b].WORLDOBJECT, ROBOTNEUTRAL},
       {"slot outside the world", f.b, 29, ROBOTNEUTRAL},
       {"a ship not in play", 12, planet, ROBOTNEUTRAL},

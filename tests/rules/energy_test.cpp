@@ -71,6 +71,9 @@ TEST(EnergyPool, InitializeClearsEveryBank) {
   const ENERGYPOOL before = pool;
   EXPECT_FALSE(ENERGYINITIALIZE(pool, -1));
   EXPECT_TRUE(samePool(pool, before));
+  // A ship with no power at all still has a pool, an empty one.
+  ASSERT_TRUE(ENERGYINITIALIZE(pool, 0));
+  EXPECT_TRUE(samePool(pool, ENERGYPOOL{}));
 }
 
 TEST(EnergyPool, SixtyFourBanksAtMost) {
@@ -126,6 +129,10 @@ TEST(EnergyPool, StepsByMode) {
       {"limited down", 4, 12, 12, 20, -1, true, 8},
       {"limited down at 0", 4, 12, 0, 20, -1, false, 0},
       {"limited up short of a step", 4, 12, 4, 3, +1, false, 4},
+      {"one-unit limited 0 -> 1", 1, 2, 0, 5, +1, true, 1},
+      {"one-unit deflector 0 -> 1", 1, -1, 0, 5, +1, true, 1},
+      {"one-unit deflector 1 -> 0", 1, -1, 1, 5, -1, true, 0},
+      {"one-unit whole-step up", 1, -2, 0, 1, +1, true, 1},
       {"whole-step up", 3, -2, 6, 3, +1, true, 9},
       {"whole-step up short", 3, -2, 6, 2, +1, false, 6},
       {"whole-step down", 3, -2, 6, 0, -1, true, 3},

@@ -38,6 +38,24 @@ TEST(OperationsSchedule, InitializeAndRefusals) {
   EXPECT_FALSE(OPERATIONSSETSCHEDULEPARTICIPANT(s, -1, 0));
   EXPECT_TRUE(sameSchedule(s, before));
 
+  // An order entry equal to the count names no participant.
+  OPERATIONSSCHEDULE past = s;
+  past.ORDER[0] = 1;
+  past.ORDER[1] = 2;
+  past.ORDER[2] = 3;
+  EXPECT_FALSE(OPERATIONSSCHEDULEISVALID(past));
+  past.ORDER[2] = 0;
+  EXPECT_TRUE(OPERATIONSSCHEDULEISVALID(past));
+  // One participant and a full match of 30 are the edges of the count.
+  OPERATIONSSCHEDULE edge;
+  ASSERT_TRUE(OPERATIONSINITIALIZE(edge, 1));
+  EXPECT_TRUE(OPERATIONSSCHEDULEISVALID(edge));
+  ASSERT_TRUE(OPERATIONSINITIALIZE(edge, 30));
+  EXPECT_EQ(edge.ORDER[29], 29);
+  EXPECT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(edge, 29, 0));
+  EXPECT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(edge, 0, 29));
+  EXPECT_TRUE(OPERATIONSSCHEDULEISVALID(edge));
+
   ASSERT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(s, 0, 1));
   EXPECT_FALSE(OPERATIONSSCHEDULEISVALID(s)) << "participant 1 twice";
   auto game = std::make_unique<GAMESTATE>();

@@ -91,6 +91,21 @@ TEST(World, HazardMembership) {
   EXPECT_FALSE(WORLDOBJECTINHAZARD(world, onRim, 7));
   world.COUNT = 31;
   EXPECT_FALSE(WORLDPOSITIONINHAZARD(world, WORLDPOSITION{0, 0}, 7, -1));
+
+  // A full world of 30: the nebula in the last slot and the ship in slot 0
+  // still meet; an empty world holds no hazard.
+  WORLD full;
+  WORLDINITIALIZE(full);
+  const int64_t ship = add(full, 0, 0, 0);
+  for (int i = 1; i < 29; ++i) ASSERT_EQ(add(full, 1, 1000 + i, 0), i);
+  ASSERT_EQ(add(full, 7, 50, 0), 29);
+  ASSERT_EQ(full.COUNT, 30);
+  EXPECT_TRUE(WORLDOBJECTINHAZARD(full, ship, 7));
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(full, 29, 7)) << "never inside itself";
+  WORLD empty;
+  WORLDINITIALIZE(empty);
+  EXPECT_FALSE(WORLDPOSITIONINHAZARD(empty, WORLDPOSITION{0, 0}, 7, -1));
+  EXPECT_FALSE(WORLDOBJECTINHAZARD(empty, 0, 7));
 }
 
 TEST(World, SingularityPull) {
@@ -139,6 +154,16 @@ TEST(World, SingularityPull) {
   const WORLD emptyBefore = empty;
   WORLDAPPLYSINGULARITYPULL(empty);
   EXPECT_TRUE(sameWorld(empty, emptyBefore));
+
+  // A full world of 30 is pulled too, down to its last slot: 400 from a
+  // singularity moves 2.25.
+  WORLD full;
+  WORLDINITIALIZE(full);
+  add(full, 10, 0, 0);
+  for (int i = 1; i < 30; ++i) ASSERT_EQ(add(full, 0, 400, 0), i);
+  WORLDAPPLYSINGULARITYPULL(full);
+  EXPECT_DOUBLE_EQ(full.OBJECTS[1].X, 400 - 2.25);
+  EXPECT_DOUBLE_EQ(full.OBJECTS[29].X, 400 - 2.25);
 }
 
 TEST(World, Advance) {

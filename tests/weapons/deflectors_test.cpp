@@ -243,6 +243,8 @@ TEST(HitArithmetic, PrepareReserve) {
       {"no deflector bank but a fitted device", FIXTURESHIP::NODEFLECTORBANK,
        [](CLONESHIP& s) { s.DEFLECTORCOUNT = 0; s.DEFLECTORABSORPTION = 0; }, false, 0},
       {"a bank beyond the pool", FIXTURESHIP::CRUISER, [](CLONESHIP& s) { s.DEFLECTORBANK = s.ENERGY.BANKCOUNT; }, false, 0},
+      {"deflectors on bank 0", FIXTURESHIP::CRUISER,
+       [](CLONESHIP& s) { s.DEFLECTORBANK = 0; s.ENERGY.BANKS[0].ALLOCATED = 12; }, true, 100},
       {"absorption 101", FIXTURESHIP::CRUISER, [](CLONESHIP& s) { s.DEFLECTORABSORPTION = 101; }, false, 0},
       {"negative count", FIXTURESHIP::CRUISER, [](CLONESHIP& s) { s.DEFLECTORCOUNT = -1; }, false, 0},
   };

@@ -146,6 +146,12 @@ TEST(FireControl, ConditionTests) {
       {"damage above reliability", [](CLONESHIP& s) { s.CONDITION[PULSERS].DAMAGE = 91; s.CONDITION[DISRUPTORS].DAMAGE = 91; }, false, false},
       {"not fitted", [](CLONESHIP& s) { s.CONDITION[PULSERS].INSTALLED = 0; s.CONDITION[DISRUPTORS].INSTALLED = 0; }, false, false},
       {"no damage", [](CLONESHIP& s) { s.PULSERDAMAGE = 0; s.DISRUPTORDAMAGE = 0; }, false, false},
+      {"damage 1", [](CLONESHIP& s) { s.PULSERDAMAGE = 1; s.DISRUPTORDAMAGE = 1; }, true, true},
+      {"one pulser mount", [](CLONESHIP& s) { s.PULSERCOUNT = 1; }, true, true},
+      {"device damage below 0", [](CLONESHIP& s) { s.CONDITION[PULSERS].DAMAGE = -1; s.CONDITION[DISRUPTORS].DAMAGE = -1; }, false, false},
+      {"disruptor accuracy 100", [](CLONESHIP& s) { s.DISRUPTORACCURACY = 100; }, true, true},
+      {"disruptor accuracy 0", [](CLONESHIP& s) { s.DISRUPTORACCURACY = 0; }, true, true},
+      {"disruptor accuracy -1", [](CLONESHIP& s) { s.DISRUPTORACCURACY = -1; }, true, false},
       {"no pulser mounts", [](CLONESHIP& s) { s.PULSERCOUNT = 0; }, false, true},
       {"disruptor accuracy 101", [](CLONESHIP& s) { s.DISRUPTORACCURACY = 101; }, true, false},
   };
@@ -175,6 +181,18 @@ TEST(FireControl, ConditionTests) {
     CLONESHIP s = drone;
     c.change(s);
     EXPECT_FALSE(GAMEDRONECONDITIONALLOWSFIRE(s));
+  }
+  const DroneCase accepted[] = {
+      {"speed 10", [](CLONESHIP& s) { s.DRONESPEED = 10; }},  {"speed 1", [](CLONESHIP& s) { s.DRONESPEED = 1; }},
+      {"range 1", [](CLONESHIP& s) { s.DRONERANGE = 1; }},    {"one rack", [](CLONESHIP& s) { s.DRONECOUNT = 1; }},
+      {"strength 1", [](CLONESHIP& s) { s.DRONESTRENGTH = 1; }},
+      {"device damage equal to reliability", [](CLONESHIP& s) { s.CONDITION[DRONES].DAMAGE = 90; }},
+  };
+  for (const DroneCase& c : accepted) {
+    SCOPED_TRACE(c.what);
+    CLONESHIP s = drone;
+    c.change(s);
+    EXPECT_TRUE(GAMEDRONECONDITIONALLOWSFIRE(s));
   }
 }
 
@@ -236,12 +254,21 @@ TEST(FireControl, RoundsAvailable) {
       {"drones: none launched, 2 carried", [](CLONESHIP& s) { s.DRONESTOCK = 2; }, GAMEDRONEROUNDSAVAILABLE, 2},
       {"drones held", [](CLONESHIP& s) { s.DRONEHOLD = 1; }, GAMEDRONEROUNDSAVAILABLE, 0},
       {"drones: every rack used", [](CLONESHIP& s) { s.DRONESLAUNCHED = 4; }, GAMEDRONEROUNDSAVAILABLE, 0},
+      {"drones: the last one carried", [](CLONESHIP& s) { s.DRONESTOCK = 1; }, GAMEDRONEROUNDSAVAILABLE, 1},
+      {"drones: none carried", [](CLONESHIP& s) { s.DRONESTOCK = 0; }, GAMEDRONEROUNDSAVAILABLE, 0},
+      {"drones: the last rack", [](CLONESHIP& s) { s.DRONECOUNT = 1; }, GAMEDRONEROUNDSAVAILABLE, 1},
+      {"photon: one unit short of a round", [](CLONESHIP& s) { s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY - 1; },
+       GAMEPHOTONROUNDSAVAILABLE, 0},
+      {"photon: exactly one round", [](CLONESHIP& s) { s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY; },
+       GAMEPHOTONROUNDSAVAILABLE, 1},
       {"plasma: projectors limit", [](CLONESHIP&) {}, GAMEPLASMAROUNDSAVAILABLE, 2},
       {"plasma: energy limits", [](CLONESHIP& s) { s.ENERGY.BANKS[s.PLASMABANK].ALLOCATED = 3; },
        GAMEPLASMAROUNDSAVAILABLE, 1},
       {"plasma: stock limits", [](CLONESHIP& s) { s.PLASMACOUNT = 4; s.ENERGY.BANKS[s.PLASMABANK].ALLOCATED = 30; s.PLASMASTOCK = 3; },
        GAMEPLASMAROUNDSAVAILABLE, 3},
       {"plasma: one launched", [](CLONESHIP& s) { s.PLASMASLAUNCHED = 1; }, GAMEPLASMAROUNDSAVAILABLE, 1},
+      {"plasma: the last in stock", [](CLONESHIP& s) { s.PLASMASTOCK = 1; }, GAMEPLASMAROUNDSAVAILABLE, 1},
+      {"plasma: one projector", [](CLONESHIP& s) { s.PLASMACOUNT = 1; }, GAMEPLASMAROUNDSAVAILABLE, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -86,25 +86,31 @@ TEST_F(WholeMatch, AnotherSeedPlaysAnotherMatch) {
 // A mismatch names the first turn that differs and the part of the match
 // that differs in it, the first command that differs, or the outcome.
 TEST_F(WholeMatch, ComparisonNamesTheFirstDifference) {
-  ASSERT_GE(played.TURNS.size(), 6u);
+  ASSERT_GE(played.TURNS.size(), 7u);
   ASSERT_EQ(played.SHIPNAMES.size(), 4u);
   struct Case { const char* what; void (*change)(GOLDENMATCH&); std::vector<std::string> says; };
   const Case cases[] = {
       {"a ship's digest in turn 4 and a later one",
        [](GOLDENMATCH& m) {
-         m.TURNS[3].DIGEST.WHOLE ^= 1;
-         m.TURNS[3].DIGEST.SHIPS[2] ^= 1;
-         m.TURNS[5].DIGEST.WHOLE ^= 1;
+         m.TURNS[4].DIGEST.WHOLE ^= 1;
+         m.TURNS[4].DIGEST.SHIPS[2] ^= 1;
+         m.TURNS[6].DIGEST.WHOLE ^= 1;
        },
        {"turn 4 differs first", "ship 2 (Kestrel)"}},
       {"the rest of the match in turn 1",
        [](GOLDENMATCH& m) {
+         m.TURNS[1].DIGEST.WHOLE ^= 1;
+         m.TURNS[1].DIGEST.MATCH ^= 1;
+       },
+       {"turn 1 differs first", "the match outside the ships"}},
+      {"the opening state, before any command",
+       [](GOLDENMATCH& m) {
          m.TURNS[0].DIGEST.WHOLE ^= 1;
          m.TURNS[0].DIGEST.MATCH ^= 1;
        },
-       {"turn 1 differs first", "the match outside the ships"}},
+       {"turn 0 differs first (after 0 commands)"}},
       {"a command of turn 2",
-       [](GOLDENMATCH& m) { m.COMMANDS[static_cast<size_t>(m.TURNS[0].COMMANDS) + 3].VALUE1 += 1; },
+       [](GOLDENMATCH& m) { m.COMMANDS[static_cast<size_t>(m.TURNS[1].COMMANDS) + 3].VALUE1 += 1; },
        {"in turn 2) differs first"}},
       {"a turn record too few",
        [](GOLDENMATCH& m) { m.TURNS.pop_back(); },
@@ -127,7 +133,7 @@ TEST_F(WholeMatch, ComparisonNamesTheFirstDifference) {
 // A replay of a damaged list stops at the refused command and names it.
 TEST_F(WholeMatch, ReplayNamesTheRefusedCommand) {
   GOLDENMATCH damaged = committed;
-  const size_t index = static_cast<size_t>(committed.TURNS[1].COMMANDS) + 1;  // in turn 3
+  const size_t index = static_cast<size_t>(committed.TURNS[2].COMMANDS) + 1;  // in turn 3
   damaged.COMMANDS[index].KIND = 99;
   auto game = WHOLEMATCHSETUP(GOLDENREPLAYSEED);
   ASSERT_NE(game, nullptr);

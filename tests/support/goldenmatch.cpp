@@ -17,7 +17,6 @@
 namespace {
 
 constexpr size_t GOLDENFILELIMIT = 8 * 1024 * 1024;
-constexpr int64_t KINDCONTINUE = 4;
 // Fields of a command record after its tag: 15 values and the repair plan.
 constexpr size_t COMMANDFIELDS = 15 + GAMEDEVICEKINDS;
 // Fields of a turn record after its tag, before the ship digests.
@@ -297,6 +296,9 @@ bool GOLDENPLAY(GAMESTATE& game, MATCHHUMANPROC human, void* context, int64_t tu
   match.TALLY = GOLDENTALLY{};
   MATCHRUN run;
   MATCHRUNINITIALIZE(run, game, human, context);
+  // The opening state is digested too, so a changed setup shows before the
+  // first command.
+  if (!recordTurn(game, run.TURN, 0, match, error)) return false;
   GAMEEVENTBATCH events;
   while (run.STATUS == MATCHRUN_PLAYING) {
     if (game.TURNCOMPLETE != 0 && run.TURN >= turnLimit) {
@@ -333,6 +335,10 @@ bool GOLDENREPLAY(GAMESTATE& game, const GOLDENMATCH& expected, GOLDENMATCH& pla
   played.NAME = expected.NAME;
   int64_t turn = game.TURNCOMPLETE != 0 ? 0 : 1;
   size_t nextRecord = 0;
+  while (nextRecord < expected.TURNS.size() && expected.TURNS[nextRecord].COMMANDS == 0) {
+    if (!recordTurn(game, turn, 0, played, error)) return false;
+    nextRecord += 1;
+  }
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
   for (size_t i = 0; i < expected.COMMANDS.size(); ++i) {
@@ -343,7 +349,7 @@ bool GOLDENREPLAY(GAMESTATE& game, const GOLDENMATCH& expected, GOLDENMATCH& pla
       return false;
     }
     played.COMMANDS.push_back(command);
-    if (command.KIND == KINDCONTINUE) turn += 1;
+    if (command.KIND == COMMAND_CONTINUE) turn += 1;
     const int64_t applied = static_cast<int64_t>(i) + 1;
     while (nextRecord < expected.TURNS.size() && expected.TURNS[nextRecord].COMMANDS == applied) {
       if (!recordTurn(game, turn, applied, played, error)) return false;
@@ -521,11 +527,6 @@ const int64_t GOLDENROBOTMATCHCOUNT = static_cast<int64_t>(std::size(GOLDENROBOT
 std::unique_ptr<GAMESTATE> GOLDENSETUPROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry) {
   auto game = FIXTUREROBOTCRUISERS(entry.SEED, entry.PLACES, entry.SHIPS);
   if (game == nullptr) return nullptr;
-  // The fixture makes its cruisers class K for the robots but leaves their
-  // world slots with the cruiser's own class, which no robot knows; the
-  // session writer refuses a match whose slots and ships disagree, and so
-  // would every save of it.
-  for (int64_t i = 0; i < game->SHIPCOUNT; ++i) game->CLASSCHAR[game->SHIPS[i].WORLDOBJECT] = game->SHIPS[i].CLASSCHAR;
   return game;
 }
 

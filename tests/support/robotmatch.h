@@ -30,7 +30,10 @@ inline std::unique_ptr<GAMESTATE> FIXTUREROBOTCRUISERS(uint32_t seed, const FIXT
     if (ship < 0) return nullptr;
     CLONESHIP& s = game->SHIPS[ship];
     s.ROBOT = VDTRUE;
+    // The class is the ship's and its world slot's alike, or the match could
+    // not be saved.
     s.CLASSCHAR = 'K';
+    game->CLASSCHAR[s.WORLDOBJECT] = 'K';
     if (!MOVEMENTINITIALIZE(s.MOVEMENT, 6)) return nullptr;
   }
   if (!FIXTUREAWAITFIRSTTURN(*game, seed)) return nullptr;

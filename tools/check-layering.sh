@@ -10,6 +10,14 @@
 # own). Prints one line per forbidden include and exits 1 when there is any;
 # a file in a folder the table does not know is reported too, so that a new
 # library has to be given its place here.
+#
+# The rules have a narrow door as well: above them, only the match setup and
+# the session file (ships) build states directly and may include any public
+# header of rules, weapons and robots; campaign, maps, multiplayer and the
+# client reach a match through rules/rules.h alone (the program's entry may
+# also run matches through rules/matchrun.h), so that they change a match
+# only through the command executor. The rules' internal headers (named
+# *internal.h) are included by nothing outside the rules.
 set -euo pipefail
 
 src=${1:?usage: check-layering.sh SRCDIR}
@@ -90,8 +98,22 @@ while IFS= read -r -d '' file; do
     [ -n "$target" ] || { report "$rel:$line: includes $header, which no layer holds"; continue; }
     [ "$target" = "$layer" ] && continue
     allowed=" ${may[$layer]} "
-    [[ $allowed == *" $target "* ]] && continue
-    report "$rel:$line: $layer may not include $header ($target lies above it or beside it)"
+    if [[ $allowed != *" $target "* ]]; then
+      report "$rel:$line: $layer may not include $header ($target lies above it or beside it)"
+      continue
+    fi
+    case $target in
+      rules|weapons|robots)
+        case $layer in rules|weapons|robots) continue ;; esac
+        if [[ $header == *internal.h ]]; then
+          report "$rel:$line: includes $header, an internal header of the rules"
+          continue
+        fi
+        case $layer:$header in
+          ships:*|*:rules/rules.h|main:rules/matchrun.h) ;;
+          *) report "$rel:$line: $layer reaches the rules past their door: include rules/rules.h, not $header" ;;
+        esac ;;
+    esac
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 

@@ -19,10 +19,12 @@ rc=$?
 [ $rc -eq 0 ] || fail "the ordered tree was refused (exit $rc): $out"
 [ -z "$out" ] || fail "the ordered tree printed: $out"
 
-expected="gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
+expected="client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
+gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
 maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rules lies above it or beside it)
 rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)
 shiny/thing.cpp: no layer for its folder; give the library its place in tools/check-layering.sh
+ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
 rc=$?

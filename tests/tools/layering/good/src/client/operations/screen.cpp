@@ -1,2 +1,3 @@
 #include "gui/core/widget.h"
 #include "ships/setup.h"
+#include "rules/rules.h"

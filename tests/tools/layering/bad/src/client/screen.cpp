@@ -1,0 +1,2 @@
+#include "rules/rules.h"
+#include "rules/movement.h"

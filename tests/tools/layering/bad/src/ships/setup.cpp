@@ -1,0 +1,2 @@
+#include "rules/setup.h"
+#include "rules/executorinternal.h"

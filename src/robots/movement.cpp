@@ -37,8 +37,6 @@ static constexpr int64_t THREATXLAST = 629;
 static constexpr int64_t THREATXHIGH = 630;
 static constexpr int64_t EVASIONBOUND = 390;
 static constexpr int64_t EARLIERGAMEONTARGET = 349;  // the step of an earlier-game ship lying on its target
-static constexpr int64_t CLASSX = 'X';
-static constexpr int64_t CLASSB = 'B';
 static constexpr int64_t ATTACKBELOWDAMAGE = 300;
 static constexpr int64_t WITHDRAWFROMDAMAGE = 401;
 static constexpr double CLOSINGAVOIDANCE = 70;
@@ -148,7 +146,7 @@ bool GAMEROBOTMOVEMENTOBJECTCANOBSTRUCT(const GAMESTATE& game, int64_t slot) {
   if (!ROBOTSLOTISVALID(game, slot) || GAMEROBOTMOVEMENTOBJECTISGUIDED(game, slot)) return false;
   const int64_t kind = game.WORLD.OBJECTS[slot].KIND;
   if (kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR) return true;
-  return game.CLASSCHAR[slot] == CLASSX;
+  return game.CLASSCHAR[slot] == SHIPCLASSX;
 }
 
 static bool classInByte(int64_t c) { return c >= 0 && c <= 255; }
@@ -380,7 +378,7 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
 
   if (GAMEROBOTMOVEMENTEVASIONISREQUIRED(game, ship)) {
     // A B-class ship holds its ground.
-    if (s.CLASSCHAR != CLASSB) GAMEROBOTMOVEEVASIVELY(game, ship);
+    if (s.CLASSCHAR != SHIPCLASSB) GAMEROBOTMOVEEVASIVELY(game, ship);
     return true;
   }
 

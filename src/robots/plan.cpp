@@ -370,7 +370,7 @@ bool GAMEPLANROBOTTACTICS(GAMESTATE& game, int64_t ship) {
     if (GAMEROBOTPLANNERADDPOTENTIAL(pulser, heavy) < guided - plasma) strategy = STRATEGYSTANDOFF;
     if (heavy / 2 < plasma) strategy = STRATEGYCLOSE;
   }
-  if (s.CLASSCHAR == 'B') strategy = STRATEGYCLOSE;
+  if (s.CLASSCHAR == SHIPCLASSB) strategy = STRATEGYCLOSE;
 
   if (!ROBOTTACTICALPOSTUREISVALID(posture) || !ROBOTMOVEMENTSTRATEGYISVALID(strategy)) return false;
   CLONESHIP& planned = game.SHIPS[ship];

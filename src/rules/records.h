@@ -15,6 +15,11 @@
 constexpr int64_t VDTRUE = -1;
 constexpr int64_t VDFALSE = 0;
 
+// The earlier game's ship classes that its rules single out, by the class
+// letter a ship and its world slot carry (CLASSCHAR).
+constexpr int64_t SHIPCLASSB = 'B';
+constexpr int64_t SHIPCLASSX = 'X';
+
 constexpr int GAMEMAXSHIPS = 30;
 constexpr int GAMEMAXTEAMS = 8;
 constexpr int GAMEMAXBANKS = 64;     // energy banks of one ship

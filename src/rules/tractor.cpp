@@ -16,7 +16,7 @@ static constexpr int64_t TRACTORLONGESTMOVE = 40;          // per move, after ro
 static constexpr double TRACTORLARGESTDISTANCE = 2147483647;  // beyond it a distance is not measured
 static constexpr double TRACTORLARGESTCOORDINATE = 1e12;
 static constexpr int64_t TRACTORRESERVELIMIT = 6;           // a reserve of this much holds the target
-static constexpr int64_t TRACTORLOCKEDCLASS = 'X';          // immovable to the earlier game's ships
+static constexpr int64_t TRACTORLOCKEDCLASS = SHIPCLASSX;          // immovable to the earlier game's ships
 
 static bool worldSlotIsValid(const GAMESTATE& game, int64_t slot) {
   return slot >= 0 && slot < game.WORLD.COUNT && slot < GAMEMAXOBJECTS;

@@ -17,7 +17,7 @@
 static constexpr int64_t TRANSPORTERLARGESTDISTANCE = 32767;
 static constexpr int64_t TRANSPORTERPOINTLIMIT = 2147483647;  // budgets and carried points stay in 31 bits
 // The earlier game's ships never beam to a ship of this class.
-static constexpr int64_t TRANSPORTERUNREACHABLECLASS = 'X';
+static constexpr int64_t TRANSPORTERUNREACHABLECLASS = SHIPCLASSX;
 
 // One band of the sabotage table: rolls up to LAST give OUTCOME, which hits
 // device KIND (-1 for the outcomes that hit no device).

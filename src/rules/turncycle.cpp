@@ -21,8 +21,8 @@
 
 static constexpr int64_t TURNCYCLELARGESTCHARGE = 2147483647;
 static constexpr int64_t TURNCYCLEMAXSPEED = 10;
-static constexpr int64_t MASKINGCLASSB = 'B';  // its masking counts only part of its energy
-static constexpr int64_t MASKINGCLASSX = 'X';  // its masking buys nothing
+static constexpr int64_t MASKINGCLASSB = SHIPCLASSB;  // its masking counts only part of its energy
+static constexpr int64_t MASKINGCLASSX = SHIPCLASSX;  // its masking buys nothing
 
 static int64_t bankAllocation(const CLONESHIP& ship, int64_t bank) { return ship.ENERGY.BANKS[bank].ALLOCATED; }
 

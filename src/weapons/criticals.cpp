@@ -12,7 +12,6 @@
 
 static constexpr int64_t PRESELECTIONLIMIT = 500;
 static constexpr int64_t CONTAINMENTLIMIT = 335;
-static constexpr int64_t CLASSCHARB = 66;
 static constexpr int64_t CLASSCHARX = 88;
 
 // The twelve device targets: the device, the field of CLONESHIP that names
@@ -221,7 +220,7 @@ bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selec
     // The masking bought with the energy left; without this the ship would
     // keep the whole turn's masking effect after losing its power.
     return SIGNALMASKINGREFRESHEFFECT(ship.MASKING, remaining, ship.CONDITION[SIGNALMASKING].DAMAGE,
-                                      ship.CLASSCHAR == CLASSCHARB ? VDTRUE : VDFALSE,
+                                      ship.CLASSCHAR == SHIPCLASSB ? VDTRUE : VDFALSE,
                                       ship.CLASSCHAR == CLASSCHARX ? VDTRUE : VDFALSE);
   }
   if (target == CRITICALTARGETDEFLECTORS) return DEFLECTORSETALLOCATION(ship.DEFLECTOR, remaining);
@@ -232,7 +231,7 @@ bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selec
 int64_t GAMECRITICALCOSMETICVARIANT(const CLONESHIP& ship) {
   const std::string code = VDUPPER(VDTRIM(ship.CLASSCODE.VIEW()));
   if (code.size() >= 2 && code.substr(1) == "CA") return 1;
-  if (ship.CLASSCHAR == CLASSCHARB) return 2;
+  if (ship.CLASSCHAR == SHIPCLASSB) return 2;
   return 3;
 }
 

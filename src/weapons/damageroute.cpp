@@ -18,7 +18,6 @@
 #include "weapons/residual.h"
 #include "weapons/shipbanks.h"
 
-static constexpr int64_t CLASSB = 'B';
 static constexpr int64_t RESOLUTIONCOMPLETE = 7;          // every point resolved
 static constexpr int64_t DEFLECTORSDOWNDAMAGE = 99;       // above this the deflectors cannot absorb
 static constexpr int64_t DEFLECTORMAXIMUMBANDS = 31;
@@ -59,7 +58,7 @@ bool GAMEDAMAGEPROJECTILE(GAMESTATE& game, int64_t slot, int64_t damage, int64_t
   if (classChar < 0 || classChar > 255) return false;
 
   int64_t adjusted = 0;
-  if (!DAMAGECALCULATETARGETADJUSTED(damage, classChar == CLASSB, false, adjusted)) return false;
+  if (!DAMAGECALCULATETARGETADJUSTED(damage, classChar == SHIPCLASSB, false, adjusted)) return false;
   bool applied = false;
   if (drone.ACTIVE != 0) applied = DRONEPROJECTILEAPPLYDAMAGE(drone, adjusted, destroyed);
   else if (plasma.ACTIVE != 0) applied = PLASMAPROJECTILEAPPLYDAMAGE(plasma, adjusted, destroyed);
@@ -76,7 +75,7 @@ static bool damageTerrain(GAMESTATE& game, int64_t slot, int64_t points, RANDOMW
   TERRAINRECORD& terrain = game.TERRAIN[slot];
   if (terrain.STATE == 0) return true;  // stars, static hazards and empty slots shrug it off
   TERRAINDAMAGERESULT result;
-  if (!TERRAINDAMAGEAPPLY(terrain, points, game.CLASSCHAR[slot] == CLASSB, words, result)) return false;
+  if (!TERRAINDAMAGEAPPLY(terrain, points, game.CLASSCHAR[slot] == SHIPCLASSB, words, result)) return false;
   if (result.BECAMEDEBRIS != 0) {
     game.WORLD.OBJECTS[slot].KIND = WORLDKIND_ASTEROIDS;
     game.OBJECTNAME[slot].SET(DEBRISNAME);

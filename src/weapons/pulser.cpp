@@ -34,7 +34,6 @@ static constexpr int64_t PULSERBEAMSOUNDBOUND = 1000;
 static constexpr double PULSEREFFECTLOW = -32764;   // impact positions before the offset
 static constexpr double PULSEREFFECTHIGH = 32763;
 static constexpr int64_t PULSERSHOWNCAP = 100;
-static constexpr int64_t CLASSCHARB = 66;
 
 bool PULSEROBJECTCANOBSTRUCT(int64_t kind) {
   return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR;
@@ -205,7 +204,7 @@ int64_t GAMECOMMITACTIVEPULSERFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* se
 
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return 0;
-  PULSERVOLLEY volley{s, shooter, deviceDamage, game.CLASSCHAR[shooter] == CLASSCHARB,
+  PULSERVOLLEY volley{s, shooter, deviceDamage, game.CLASSCHAR[shooter] == SHIPCLASSB,
                       GAMEORIGINALSOUNDISENABLED(game), seedWords != nullptr ? *seedWords : game.RANDOMWORDS, {}};
   GAMEDAMAGEREPORTSTART(volley.REPORT);
   const FIRECONTROLRECORD assigned = plan;

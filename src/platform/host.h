@@ -39,8 +39,9 @@ struct HOSTDRIVER {
   bool (*KEYBOARDSTATE)(int64_t* state, int64_t* available, int64_t* top, int64_t* height);
   int64_t (*KEYBOARDMODE)();
   void (*SHOWKEYBOARD)(bool show);
-  // Reads back what the screen shows now (the smoke test compares it with
-  // the page); false when the host cannot.
+  // Draws the last presented page into the renderer once more and reads that
+  // back (the host's tests compare it with the page); it shows what the host
+  // drew, not what reached the screen. False when the host cannot.
   bool (*READBACK)(uint32_t* pixels, int64_t width, int64_t height);
 };
 

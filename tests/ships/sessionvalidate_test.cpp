@@ -62,6 +62,38 @@ void operationsWithRookActing(GAMESTATE& g) {
   g.OPERATIONS.ACTIVEPARTICIPANT = 1;
   g.OPERATIONS.CURRENTRECORD = 1;
 }
+// The turn over with every ship gone from the map: nothing is scheduled,
+// nobody allocates or acts, and nothing is left in flight.
+void everyShipOutOfPlay(GAMESTATE& g) {
+  g.TURNCOMPLETE = VDTRUE;
+  g.ALLOCATINGSHIP = -1;
+  g.OPERATIONS.ACTIVEPARTICIPANT = -1;
+  for (int j = 0; j < 3; ++j) {
+    g.OPERATIONS.AVAILABLE[j] = 0;
+    g.SHIPS[j].SELFDESTRUCT = 0;
+    g.SHIPS[j].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 0;
+    g.WORLD.OBJECTS[g.SHIPS[j].WORLDOBJECT].ACTIVE = 0;
+  }
+  // The guided records aim at ships that are gone; take them off the map.
+  for (int64_t k = 0; k < g.WORLD.COUNT; ++k) {
+    if (g.WORLD.OBJECTS[k].KIND != 2) continue;
+    g.WORLD.OBJECTS[k].ACTIVE = 0;
+    g.DRONES[k].ACTIVE = g.PLASMAS[k].ACTIVE = 0;
+    g.HAZARDS[k] = ENVIRONMENTALHAZARDRECORD{0, 0, -1, -1, 0, 0};
+  }
+}
+// The turn over with every ship still in play.
+void turnComplete(GAMESTATE& g) {
+  g.SHIPS[0].SELFDESTRUCT = 0;
+  g.TURNCOMPLETE = VDTRUE;
+  g.ALLOCATINGSHIP = -1;
+  g.OPERATIONS.ACTIVEPARTICIPANT = -1;
+}
+// Xebec (ship 2) gone from the map.
+void xebecOutOfPlay(GAMESTATE& g) {
+  g.OPERATIONS.AVAILABLE[2] = 0;
+  g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0;
+}
 }  // namespace
 
 TEST(SessionValidation, BaseStatesAreValid) {
@@ -75,35 +107,36 @@ TEST(SessionValidation, HeaderAndSchedule) {
   const Case cases[] = {
       {"phase 2", [](GAMESTATE& g) { g.PHASE = 2; }, false},
       {"sub-turn 10", [](GAMESTATE& g) { g.SUBTURN = 10; }, false},
+      {"sub-turn 9", [](GAMESTATE& g) { g.SUBTURN = 9; }, true},
+      {"sub-turn -1", [](GAMESTATE& g) { g.SUBTURN = -1; }, false},
+      {"acting participant 3 of 3 during allocation", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = 3; }, false},
+      {"rules mode -1", [](GAMESTATE& g) { g.RULESMODE = -1; }, false},
       {"object count differs from world count", [](GAMESTATE& g) { g.OBJECTCOUNT -= 1; }, false},
       {"participants differ from ships", [](GAMESTATE& g) { g.OPERATIONS.PARTICIPANTCOUNT = 2; }, false},
       {"rules mode 3", [](GAMESTATE& g) { g.RULESMODE = 3; }, false},
       {"turn complete with ship 0 allocating", [](GAMESTATE& g) {
-         g.SHIPS[0].SELFDESTRUCT = 0;
-         g.TURNCOMPLETE = VDTRUE;
+         turnComplete(g);
          g.ALLOCATINGSHIP = 0;
-         g.OPERATIONS.ACTIVEPARTICIPANT = -1;
        }, false},
-      {"turn complete, nobody allocating or acting", [](GAMESTATE& g) {
-         g.SHIPS[0].SELFDESTRUCT = 0;
-         g.TURNCOMPLETE = VDTRUE;
-         g.ALLOCATINGSHIP = -1;
-         g.OPERATIONS.ACTIVEPARTICIPANT = -1;
-       }, true},
+      {"turn complete, nobody allocating or acting", turnComplete, true},
       {"turn-complete flag 1", [](GAMESTATE& g) { g.TURNCOMPLETE = 1; }, false},
+      {"turn complete at sub-turn 3", [](GAMESTATE& g) {
+         turnComplete(g);
+         g.SUBTURN = 3;
+       }, false},
+      {"turn complete with ship 0 acting", [](GAMESTATE& g) {
+         turnComplete(g);
+         g.OPERATIONS.ACTIVEPARTICIPANT = 0;
+       }, false},
       {"allocation with nobody allocating", [](GAMESTATE& g) {
          g.SHIPS[0].SELFDESTRUCT = 0;
          g.ALLOCATINGSHIP = -1;
        }, false},
       {"allocating ship 2 not available", [](GAMESTATE& g) {
+         xebecOutOfPlay(g);
          g.ALLOCATINGSHIP = 2;
-         g.OPERATIONS.AVAILABLE[2] = 0;
-         g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0;
        }, false},
-      {"ship 2 out of play while ship 1 allocates", [](GAMESTATE& g) {
-         g.OPERATIONS.AVAILABLE[2] = 0;
-         g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0;
-       }, true},
+      {"ship 2 out of play while ship 1 allocates", xebecOutOfPlay, true},
       {"two ships share one world object", [](GAMESTATE& g) {
          g.SHIPS[2].WORLDOBJECT = g.SHIPS[1].WORLDOBJECT;
        }, false},
@@ -129,24 +162,29 @@ TEST(SessionValidation, HeaderAndSchedule) {
          operationsWithRookActing(g);
          g.OPERATIONS.CURRENTRECORD = -1;
        }, false},
-      {"nobody available, nobody acting", [](GAMESTATE& g) {
-         g.TURNCOMPLETE = VDTRUE;
-         g.ALLOCATINGSHIP = -1;
+      {"operations with current slot 30", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
+         g.OPERATIONS.CURRENTRECORD = 30;
+       }, false},
+      {"operations with nobody acting", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
          g.OPERATIONS.ACTIVEPARTICIPANT = -1;
-         for (int j = 0; j < 3; ++j) {
-           g.OPERATIONS.AVAILABLE[j] = 0;
-           g.SHIPS[j].SELFDESTRUCT = 0;
-           g.SHIPS[j].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 0;
-           g.WORLD.OBJECTS[g.SHIPS[j].WORLDOBJECT].ACTIVE = 0;
-         }
-         // The guided records aim at ships that are gone; take them off the map.
-         for (int64_t k = 0; k < g.WORLD.COUNT; ++k) {
-           if (g.WORLD.OBJECTS[k].KIND != 2) continue;
-           g.WORLD.OBJECTS[k].ACTIVE = 0;
-           g.DRONES[k].ACTIVE = g.PLASMAS[k].ACTIVE = 0;
-           g.HAZARDS[k] = ENVIRONMENTALHAZARDRECORD{0, 0, -1, -1, 0, 0};
-         }
-       }, true},
+       }, false},
+      {"operations with Xebec acting out of play", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
+         xebecOutOfPlay(g);
+         g.OPERATIONS.ACTIVEPARTICIPANT = 2;
+         g.OPERATIONS.CURRENTRECORD = g.SHIPS[2].WORLDOBJECT;
+       }, false},
+      {"operations with allocating ship 3 of 3", [](GAMESTATE& g) {
+         operationsWithRookActing(g);
+         g.ALLOCATINGSHIP = 3;
+       }, false},
+      {"nobody available, nobody acting", everyShipOutOfPlay, true},
+      {"turn complete in operations", [](GAMESTATE& g) {
+         everyShipOutOfPlay(g);
+         g.PHASE = 1;
+       }, false},
       {"self-destruct queued in operations", [](GAMESTATE& g) {
          operationsWithRookActing(g);
          g.SHIPS[2].SELFDESTRUCT = VDTRUE;
@@ -179,6 +217,12 @@ TEST(SessionValidation, WorldObjects) {
       {"dialogue choice -1", [](GAMESTATE& g) { g.CHOICE[7] = -1; }, true},
       {"active flag 1", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].ACTIVE = 1; }, false},
       {"kind 12", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 0)].KIND = 12; }, false},
+      {"kind -1", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 0)].KIND = -1; }, false},
+      {"planet turned static hazard 11, terrain cleared", [](GAMESTATE& g) {
+         const int64_t planet = slotOfKind(g, 3);
+         g.WORLD.OBJECTS[planet].KIND = 11;
+         g.TERRAIN[planet] = TERRAINRECORD{};
+       }, true},
       {"planet turned neutron star, terrain cleared", [](GAMESTATE& g) {
          const int64_t planet = slotOfKind(g, 3);
          g.WORLD.OBJECTS[planet].KIND = 5;
@@ -201,6 +245,7 @@ TEST(SessionValidation, WorldObjects) {
       {"x of 1.0000001e12", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].X = 1.0000001e12; }, false},
       {"y of NaN", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].Y = std::nan(""); }, false},
       {"third coordinate of -inf", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].VX = -HUGE_VAL; }, false},
+      {"fourth coordinate of NaN", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].VY = std::nan(""); }, false},
       {"world object name of length 0", [](GAMESTATE& g) { g.OBJECTNAME[3].CLEAR(); }, true},
   };
   runCases(cases, std::size(cases));
@@ -223,6 +268,16 @@ TEST(SessionValidation, ShipValues) {
       {"strategy 4", [](GAMESTATE& g) { kestrel(g).STRATEGY = 4; }, true},
       {"negative sensor radius", [](GAMESTATE& g) { kestrel(g).SENSORRADIUS = -1; }, false},
       {"sensor rating 101", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = 101; }, false},
+      {"sensor rating -1", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = -1; }, false},
+      {"main power -1", [](GAMESTATE& g) { kestrel(g).MAINPOWER = -1; }, false},
+      {"auxiliary power -1", [](GAMESTATE& g) { kestrel(g).AUXPOWER = -1; }, false},
+      {"impulse cost -1", [](GAMESTATE& g) { kestrel(g).IMPULSECOST = -1; }, false},
+      {"transporter cost -1", [](GAMESTATE& g) { kestrel(g).TRANSPORTERCOST = -1; }, false},
+      {"transporter capacity -1", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = -1; }, false},
+      {"pulser damage -1", [](GAMESTATE& g) { kestrel(g).PULSERDAMAGE = -1; }, false},
+      {"disruptor rounds -1", [](GAMESTATE& g) { kestrel(g).DISRUPTORCOUNT = -1; }, false},
+      {"disruptor accuracy -1", [](GAMESTATE& g) { kestrel(g).DISRUPTORACCURACY = -1; }, false},
+      {"drone damage -1", [](GAMESTATE& g) { kestrel(g).DRONEDAMAGE = -1; }, false},
       {"transporter capacity 128", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = 128; }, false},
       {"negative warp cost", [](GAMESTATE& g) { kestrel(g).WARPCOST = -1; }, false},
       {"masking configured with the device", [](GAMESTATE& g) {
@@ -241,15 +296,53 @@ TEST(SessionValidation, ShipValues) {
       {"more drones launched than allowed", [](GAMESTATE& g) { kestrel(g).DRONESLAUNCHED = 3; }, false},
       {"more drones in store than it holds", [](GAMESTATE& g) { kestrel(g).DRONESTOCK = 9; }, false},
       {"drone speed 11", [](GAMESTATE& g) { kestrel(g).DRONESPEED = 11; }, false},
+      {"drone speed 10", [](GAMESTATE& g) { kestrel(g).DRONESPEED = 10; }, true},
+      {"drones fitted with speed 0", [](GAMESTATE& g) { kestrel(g).DRONESPEED = 0; }, false},
+      {"drones fitted with strength 0", [](GAMESTATE& g) { kestrel(g).DRONESTRENGTH = 0; }, false},
+      {"drones fitted launching none per turn", [](GAMESTATE& g) {
+         kestrel(g).DRONECOUNT = 0;
+         kestrel(g).DRONESLAUNCHED = 0;
+       }, false},
+      {"drones fitted with no store", [](GAMESTATE& g) {
+         kestrel(g).DRONESTOCKSTART = 0;
+         kestrel(g).DRONESTOCK = 0;
+       }, false},
       {"drones fitted with no range", [](GAMESTATE& g) { kestrel(g).DRONERANGE = 0; }, false},
       {"plasma ship with no torpedo speed", [](GAMESTATE& g) { g.SHIPS[1].PLASMASPEED = 0; }, false},
       {"plasma launched above its charges", [](GAMESTATE& g) { g.SHIPS[1].PLASMASLAUNCHED = 2; }, false},
+      {"plasma torpedo damage -1", [](GAMESTATE& g) { g.SHIPS[1].PLASMADAMAGE = -1; }, false},
+      {"more torpedoes in store than it holds", [](GAMESTATE& g) { g.SHIPS[1].PLASMASTOCK = 5; }, false},
+      {"plasma ship with torpedo strength 0", [](GAMESTATE& g) { g.SHIPS[1].PLASMASTRENGTH = 0; }, false},
+      {"plasma ship with no torpedo range", [](GAMESTATE& g) { g.SHIPS[1].PLASMARANGE = 0; }, false},
+      {"plasma ship with no charges per turn", [](GAMESTATE& g) {
+         g.SHIPS[1].PLASMACOUNT = 0;
+         g.SHIPS[1].PLASMASLAUNCHED = 0;
+       }, false},
+      {"plasma ship with no torpedo store", [](GAMESTATE& g) {
+         g.SHIPS[1].PLASMASTOCKSTART = 0;
+         g.SHIPS[1].PLASMASTOCK = 0;
+       }, false},
+      {"photon energy -1 with the control closed", [](GAMESTATE& g) { g.SHIPS[2].PHOTONENERGY = -1; }, false},
+      {"photon accuracy -1 with the control closed", [](GAMESTATE& g) { g.SHIPS[2].PHOTONACCURACY = -1; }, false},
       {"photon accuracy 101", [](GAMESTATE& g) { g.SHIPS[1].PHOTONACCURACY = 101; }, false},
       {"reserve above its start", [](GAMESTATE& g) { kestrel(g).DEFLECTORRESERVE = 11; }, false},
       {"absorption 101", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = 101; }, false},
+      {"absorption -1", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = -1; }, false},
+      {"reserve -1", [](GAMESTATE& g) { kestrel(g).DEFLECTORRESERVE = -1; }, false},
       {"world object index 8 of 8", [](GAMESTATE& g) { g.SHIPS[2].WORLDOBJECT = 8; }, false},
       {"deflector penalty bits 32", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.PENALTYBANDS = 32; }, false},
+      {"deflector penalty bits 31", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.PENALTYBANDS = 31; }, true},
+      {"deflector penalty bits -1", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.PENALTYBANDS = -1; }, false},
+      {"deflector allocation -1", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.ALLOCATION = -1; }, false},
+      {"deflector reliability 101", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.OPERATIONAL = 101; }, false},
+      {"deflector reliability -1", [](GAMESTATE& g) { kestrel(g).DEFLECTOR.OPERATIONAL = -1; }, false},
       {"warp speed 11", [](GAMESTATE& g) { kestrel(g).MOVEMENT.SPEED = 11; }, false},
+      {"warp moves left 11", [](GAMESTATE& g) { kestrel(g).MOVEMENT.ACTIONSLEFT = 11; }, false},
+      {"last warp sub-turn 10", [](GAMESTATE& g) { kestrel(g).MOVEMENT.LASTWARPSUBTURN = 10; }, false},
+      {"last warp sub-turn -2", [](GAMESTATE& g) { kestrel(g).MOVEMENT.LASTWARPSUBTURN = -2; }, false},
+      {"last impulse sub-turn 10", [](GAMESTATE& g) { kestrel(g).MOVEMENT.LASTIMPULSESUBTURN = 10; }, false},
+      {"repair capacity -1", [](GAMESTATE& g) { kestrel(g).REPAIR.BUDGET = -1; }, false},
+      {"carried repair capacity -1", [](GAMESTATE& g) { kestrel(g).REPAIR.CARRIED = -1; }, false},
       {"last impulse sub-turn -2", [](GAMESTATE& g) { kestrel(g).MOVEMENT.LASTIMPULSESUBTURN = -2; }, false},
       {"roster count 65", [](GAMESTATE& g) { kestrel(g).REPAIR.ROSTERCOUNT = 65; }, false},
       {"photon bank beyond the pool", [](GAMESTATE& g) { kestrel(g).PHOTONBANK = kestrel(g).ENERGY.BANKCOUNT; }, false},
@@ -309,6 +402,10 @@ TEST(SessionValidation, EnergyBanks) {
       {"deflector bank, 4 of 4", 4, 4, -1, true},
       {"deflector bank, 9 of 4", 4, 9, -1, true},
       {"deflector bank needing 0", 0, 0, -1, false},
+      {"whole-step bank needing 0", 0, 0, -2, false},
+      {"limited bank needing 0", 0, 0, 9, false},
+      {"limited bank 3 / 9, 9 allocated", 3, 9, 9, true},
+      {"plain bank needing -1", -1, 0, 0, false},
       {"limited bank 3 / 9, 6 allocated", 3, 6, 9, true},
       {"limited bank 3 / 10", 3, 6, 10, false},
       {"limited bank above its limit", 3, 12, 9, false},
@@ -330,6 +427,9 @@ TEST(SessionValidation, EnergyBanks) {
   const Case poolCases[] = {
       {"allocations beyond the total", [](GAMESTATE& g) { kestrel(g).ENERGY.TOTAL = 22; }, false},
       {"allocations exactly the total", [](GAMESTATE& g) { kestrel(g).ENERGY.TOTAL = 23; }, true},
+      {"available -1", [](GAMESTATE& g) { kestrel(g).ENERGY.AVAILABLE = -1; }, false},
+      {"64 banks", [](GAMESTATE& g) { kestrel(g).ENERGY.BANKCOUNT = 64; }, true},
+      {"65 banks", [](GAMESTATE& g) { kestrel(g).ENERGY.BANKCOUNT = 65; }, false},
       {"available above the total", [](GAMESTATE& g) { g.SHIPS[1].ENERGY.AVAILABLE = g.SHIPS[1].ENERGY.TOTAL + 1; }, false},
       {"allocations that overflow", [](GAMESTATE& g) {
          kestrel(g).ENERGY.TOTAL = INT64_MAX;
@@ -429,6 +529,14 @@ TEST(SessionValidation, ProjectilesAndHazards) {
       {"drone launched by ship 3 of 3", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].OWNER = 3; }, false},
       {"drone aimed at itself", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].TARGET = droneSlot(g); }, false},
       {"drone at speed 11", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].SPEED = 11; }, false},
+      {"drone at speed 10", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].SPEED = 10; }, true},
+      {"drone at speed 0", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].SPEED = 0; }, false},
+      {"drone of damage 0", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].DAMAGE = 0; }, true},
+      {"drone of damage -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].DAMAGE = -1; }, false},
+      {"drone of strength 0", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].STRENGTH = 0; }, false},
+      {"drone launched by ship -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].OWNER = -1; }, false},
+      {"drone flown -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = -1; }, false},
+      {"drone flown 39 of its 40", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 39; }, true},
       {"drone flown its whole range", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 40; }, false},
       {"drone object of kind 0", [](GAMESTATE& g) { g.WORLD.OBJECTS[droneSlot(g)].KIND = 0; }, false},
       {"mine whose source is a projectile", [](GAMESTATE& g) {

@@ -1,14 +1,90 @@
 // Window smoke test, run under a virtual X server (xvfb-run): opens the real
-// window through the SDL host, draws a known pattern, presents it, reads the
-// presented frame back from the renderer and compares it with the page.
+// window through the SDL host, draws a known pattern, presents it, then reads
+// the window's rectangle off the X server's root window and compares it with
+// the page, and a few pixels with the colours the pattern put there.
 // Exit code 0 when every pixel matches, 1 with a message otherwise.
+//
+// The host's own read-back draws the last page into the renderer once more
+// before reading it, so it proves the drawing, not that a present reached the
+// screen. Only the X server knows what the window really shows, so this one
+// program talks to it through Xlib on a connection of its own; it never sees
+// SDL, which stays inside src/platform.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/displaypage.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+
+namespace {
+
+// The title the SDL host gives its window; the test finds the window by it.
+const char* const windowTitle = "Vardane";
+
+// The top-level window with that title, searched below `parent`; 0 when none.
+Window findWindow(Display* display, Window parent) {
+  Window root = 0, up = 0, found = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::strcmp(name, windowTitle) == 0) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = findWindow(display, children[i]);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// One colour channel of an X pixel brought to 8 bits, whatever the visual's mask.
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  const unsigned long top = mask >> shift;
+  return static_cast<uint32_t>(((pixel & mask) >> shift) * 255u / top);
+}
+
+uint32_t rgbOf(XImage* image, int64_t x, int64_t y) {
+  const unsigned long p = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
+  return channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 | channel(p, image->blue_mask);
+}
+
+struct Probe {
+  const char* what;
+  int64_t x, y;
+  uint32_t rgb;
+};
+
+// Points of the pattern drawn below whose colour follows from the drawing calls.
+const Probe probes[] = {
+    {"red bar", 10, 10, 0xFF0000u},
+    {"green bar", 330, 99, 0x00FF00u},
+    {"blue bar", 959, 50, 0x0000FFu},
+    {"white bar", 1279, 0, 0xFFFFFFu},
+    {"below the bars", 640, 100, 0x000000u},
+    {"box corner", 100, 200, 0xFFFF00u},
+    {"box inside", 300, 350, 0x000000u},
+    {"disc centre", 900, 450, 0xFF00FFu},
+    {"line's first end", 0, 719, 0x00FFFFu},
+    {"bottom right corner", 1279, 719, 0x000000u},
+};
+
+void pause50ms() {
+  timespec t{0, 50 * 1000 * 1000};
+  nanosleep(&t, nullptr);
+}
+
+}  // namespace
 
 int main() {
   // A real X11 window, not the dummy or offscreen driver.
@@ -34,16 +110,64 @@ int main() {
   PAGE_INFO(&w, &h, &depth);
   std::vector<uint32_t> drawn(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + w * h);
   BACKEND_FLIP(true);
-  std::vector<uint32_t> shown(static_cast<size_t>(w * h), 0u);
-  if (!HOST_SDL.READBACK(shown.data(), w, h)) {
-    std::fprintf(stderr, "The presented frame could not be read back.\n");
+
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "The X server could not be reached.\n");
     return 1;
   }
-  int64_t wrong = 0;
-  for (size_t i = 0; i < shown.size(); ++i) wrong += (shown[i] & 0xFFFFFFu) != (drawn[i] & 0xFFFFFFu);
-  std::printf("window %lld x %lld, renderer %s, %lld of %lld pixels differ\n", static_cast<long long>(w),
-              static_cast<long long>(h), HOST_SDLRENDERERNAME(), static_cast<long long>(wrong),
-              static_cast<long long>(shown.size()));
+  const Window root = DefaultRootWindow(display);
+  const Window window = findWindow(display, root);
+  XWindowAttributes shape{};
+  int left = 0, top = 0;
+  Window child = 0;
+  if (!window || !XGetWindowAttributes(display, window, &shape) ||
+      !XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child)) {
+    std::fprintf(stderr, "No window titled \"%s\" is on the screen.\n", windowTitle);
+    return 1;
+  }
+  XWindowAttributes screen{};
+  XGetWindowAttributes(display, root, &screen);
+  if (shape.width != w || shape.height != h || left < 0 || top < 0 || left + w > screen.width ||
+      top + h > screen.height) {
+    std::fprintf(stderr, "The window is %d x %d at %d,%d on a %d x %d screen; the page is %lld x %lld.\n",
+                 shape.width, shape.height, left, top, screen.width, screen.height, static_cast<long long>(w),
+                 static_cast<long long>(h));
+    return 1;
+  }
+
+  // The renderer hands its frame to the X server on its own connection, which
+  // may not have been flushed yet: the screen gets a moment (at most two
+  // seconds) to catch up before a difference counts.
+  int64_t wrong = w * h;
+  const Probe* missed = nullptr;
+  uint32_t missedRgb = 0;
+  for (int attempt = 0; attempt < 40 && (wrong != 0 || missed); ++attempt) {
+    if (attempt > 0) pause50ms();
+    XSync(display, False);
+    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
+    if (!image) continue;
+    wrong = 0;
+    for (int64_t y = 0; y < h; ++y)
+      for (int64_t x = 0; x < w; ++x) wrong += rgbOf(image, x, y) != (drawn[y * w + x] & 0xFFFFFFu);
+    missed = nullptr;
+    for (const Probe& p : probes) {
+      if (rgbOf(image, p.x, p.y) != p.rgb) {
+        missed = &p;
+        missedRgb = rgbOf(image, p.x, p.y);
+        break;
+      }
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  std::printf("window %lld x %lld at %d,%d, renderer %s, %lld of %lld pixels on the screen differ from the page\n",
+              static_cast<long long>(w), static_cast<long long>(h), left, top, HOST_SDLRENDERERNAME(),
+              static_cast<long long>(wrong), static_cast<long long>(w * h));
+  if (missed)
+    std::printf("the %s at %lld,%lld shows %06X, not %06X\n", missed->what, static_cast<long long>(missed->x),
+                static_cast<long long>(missed->y), missedRgb, missed->rgb);
   BACKEND_EXIT();
-  return wrong == 0 ? 0 : 1;
+  return wrong == 0 && !missed ? 0 : 1;
 }

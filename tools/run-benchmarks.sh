@@ -4,7 +4,9 @@
 # OUT/<program>.json (Google Benchmark's JSON) as well as to the terminal.
 # OUT defaults to out/bench/<commit>, the short commit of the checkout with
 # "-dirty" when it has uncommitted changes, or the date and time outside a
-# git checkout. The figures are printed and kept, not judged.
+# git checkout. The figures are printed and kept, not judged; but a benchmark
+# that could not run (its setup refused, so it skipped with an error) fails
+# the run, since its figure would silently be missing.
 #
 #   tools/run-benchmarks.sh BUILD-DIR [OUT]
 set -euo pipefail
@@ -24,12 +26,14 @@ else
 fi
 mkdir -p "$out"
 ran=0
+failed=()
 for bin in "$dir"/*_bench; do
   [ -x "$bin" ] || continue
   name=$(basename "$bin")
   echo "== $name"
   SDL_VIDEODRIVER=offscreen "$bin" --benchmark_min_time=0.01 \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json
+  if grep -q '"error_occurred": true' "$out/$name.json"; then failed+=("$name"); fi
   ran=$((ran + 1))
 done
 if [ "$ran" -eq 0 ]; then
@@ -37,3 +41,7 @@ if [ "$ran" -eq 0 ]; then
   exit 1
 fi
 echo "Results of $ran programs in $out"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "$0: benchmarks that could not run, in: ${failed[*]}" >&2
+  exit 1
+fi

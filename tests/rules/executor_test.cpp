@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/rulesinternal.h"
@@ -810,6 +811,83 @@ TEST(Executor, AimMasks) {
   EXPECT_EQ(GAMECOMMANDFIREPLAN(game->SHIPS[0], -1), nullptr);
 }
 
+// Index 0 is a real slot, not "none": Altair acts and names Vega's slot 0,
+// Vega's sensor array sits on bank 0, or ship 0 holds a lock. A check that
+// read 0 as no slot, no bank or no holder would refuse these or let them by.
+TEST(Executor, SlotZeroIsARealTarget) {
+  const auto altairActs = [](GAMESTATE& g, GAMECOMMAND& c) {
+    CLONESHIP& altair = g.SHIPS[1];
+    EXPECT_TRUE(ENERGYASSIGN(altair.ENERGY, altair.SENSORBANK, 1));
+    EXPECT_TRUE(ENERGYCONFIGURELIMITEDBANK(altair.ENERGY, altair.TRACTORBANK, altair.TRACTORCOST, 120));
+    EXPECT_TRUE(ENERGYASSIGN(altair.ENERGY, altair.TRACTORBANK, 4));
+    EXPECT_TRUE(ENERGYASSIGN(altair.ENERGY, altair.TRANSPORTERBANK, 4));
+    g.SCANLIMIT[0] = 3;  // a first-stage scan of Vega is not yet complete
+    g.OPERATIONS.ACTIVEPARTICIPANT = 1;
+    c.SHIP = 1;
+    c.SLOT = 1;
+    c.TARGET = 0;
+  };
+  // Only the array's bank matters to a scan or a hail, so the two banks trade places.
+  const auto sensorsOnBankZero = [](GAMESTATE& g, GAMECOMMAND&) {
+    CLONESHIP& vega = g.SHIPS[0];
+    std::swap(vega.ENERGY.BANKS[0], vega.ENERGY.BANKS[vega.SENSORBANK]);
+    vega.SENSORBANK = 0;
+    g.SCANLIMIT[1] = 3;  // a first-stage scan of Altair is not yet complete
+  };
+  struct Case {
+    const char* what;
+    int64_t kind;
+    SETUP setup;
+    int64_t event, ship, target, value1;
+    std::function<int64_t(const GAMESTATE&)> read;  // the field the command sets
+    int64_t after;
+  };
+  const Case cases[] = {
+      {"Altair scans slot 0", COMMAND_SCAN, altairActs, GAMEEVENT_SCANSTAGE, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.SCANSTAGE[1 * GAMEMAXOBJECTS + 0]}; }, 1},
+      {"Altair hails slot 0", COMMAND_HAIL, altairActs, GAMEEVENT_HAIL, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.HAIL[1]}; }, 0},
+      {"Altair tows slot 0", COMMAND_TOW, altairActs, GAMEEVENT_TOWLOCK, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.TOWLOCK[0]}; }, 1},
+      {"Altair's shuttle reaches slot 0", COMMAND_TRANSFER, altairActs, GAMEEVENT_TRANSFERLOCK, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.TRANSFERLOCK[0]}; }, 1},
+      {"Vega scans on bank 0", COMMAND_SCAN, sensorsOnBankZero, GAMEEVENT_SCANSTAGE, 0, 1, 1,
+       [](const GAMESTATE& g) { return int64_t{g.SCANSTAGE[0 * GAMEMAXOBJECTS + 1]}; }, 1},
+      {"Vega hails on bank 0", COMMAND_HAIL, sensorsOnBankZero, GAMEEVENT_HAIL, 0, 1, 1,
+       [](const GAMESTATE& g) { return int64_t{g.HAIL[0]}; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREEXECUTORMATCH();
+    GAMECOMMAND command = FIXTUREORDER(c.kind);
+    c.setup(*game, command);
+    GAMEEVENTBATCH events;
+    FIXTUREEXPECTACCEPTED(*game, command, "Command accepted.", events);
+    ASSERT_EQ(events.COUNT, 2);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], c.event, c.ship, c.target, c.value1, 0);
+    EXPECT_EQ(c.read(*game), c.after);
+  }
+  runRefusals({
+      {"a tow of a contact ship 0 holds", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND&) { g.TOWLOCK[1] = 0; }, GAMERESULT_REFUSED,
+       "The tow field cannot lock that target."},
+  });
+  // Altair's pulser rounds at slot 0 (Vega) and slot 2 (Rigel), both of
+  // team 0; turned to Altair's team, Vega is a friendly ship.
+  for (const int64_t vegaTeam : {0, 1}) {
+    SCOPED_TRACE(vegaTeam);
+    auto game = FIXTUREEXECUTORMATCH();
+    game->TEAM[0] = static_cast<uint8_t>(vegaTeam);
+    FIRECONTROLRECORD& plan = game->SHIPS[1].FIRECONTROL[FIRECONTROLPLAN_PULSER];
+    plan.TARGETCOUNT = game->WORLD.COUNT;
+    plan.ROUNDS[0] = 1;
+    plan.ROUNDS[2] = 1;
+    uint32_t aimed = 0;
+    uint32_t friendly = 0;
+    GAMECOMMANDREADAIM(*game, 1, WEAPON_PULSER, aimed, friendly);
+    EXPECT_EQ(aimed, 0x05u);
+    EXPECT_EQ(friendly, vegaTeam == 1 ? 0x01u : 0u);
+  }
+}
 TEST(Executor, SharedQueries) {
   auto game = FIXTUREEXECUTORMATCH();
   GAMECOMMAND c = FIXTUREORDER(COMMAND_SCAN);

@@ -122,7 +122,7 @@ struct AllocationScene : ROBOTSCENE {
     robot = ADDSHIP('K', 1, 0, 0, true);
     hostile = ADDSHIP('F', 2, hostileDistance, 0, false);
     R().POSTURE = POSTUREENGAGED;
-    R().STRATEGY = 1;
+    R().STRATEGY = STRATEGYCLOSE;
   }
   CLONESHIP& R() { return game->SHIPS[robot]; }
   void MASKING(int64_t step) {
@@ -171,7 +171,7 @@ TEST(RobotAllocation, WholeAllocation) {
          s.R().STRATEGY = 5;
          s.R().CONDITION[SENSORS].DAMAGE = 11;
        }, {{0, 0, 0, 0, 0, 1, 0, 2, 6, 0, 0}, 15}},
-      {"withdrawing: no weapon energy", 150, [](AllocationScene& s) { s.R().STRATEGY = 4; },
+      {"withdrawing: no weapon energy", 150, [](AllocationScene& s) { s.R().STRATEGY = STRATEGYWITHDRAW; },
        {{0, 0, 0, 0, 0, 1, 2, 2, 0, 19, 0}, 0}},
       {"strategy 5: no weapon energy", 150, [](AllocationScene& s) { s.R().POSTURE = POSTUREALERTED; s.R().STRATEGY = 5; },
        {{0, 0, 0, 0, 0, 1, 2, 2, 0, 19, 0}, 0}},
@@ -210,7 +210,7 @@ TEST(RobotAllocation, WholeAllocation) {
          s.R().CONDITION[TRACTORBEAM].DAMAGE = 79;
        }, {{0, 0, 4, 4, 4, 1, 2, 2, 0, 7, 0}, 0}},
       {"a withdrawing robot hides: one masking step, no deflectors, weapons or tractor", 150,
-       [](AllocationScene& s) { s.R().STRATEGY = 4; s.MASKING(3); },
+       [](AllocationScene& s) { s.R().STRATEGY = STRATEGYWITHDRAW; s.MASKING(3); },
        {{0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 3}, 18}},
       {"masking is preferred at half the planner sensor radius", 375,
        [](AllocationScene& s) { s.MASKING(3); }, {{0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 3}, 18}},

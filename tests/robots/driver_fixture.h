@@ -108,7 +108,7 @@ inline DRIVERSCENE DRIVERARMEDROBOT() {
   scene.POWER(0, scene.game->SHIPS[0].PULSERBANK, 4);
   scene.POWER(0, scene.game->SHIPS[0].PHOTONBANK, 6);
   scene.MOBILE(0);
-  scene.game->SHIPS[0].STRATEGY = 1;  // close in on hostile ships
+  scene.game->SHIPS[0].STRATEGY = STRATEGYCLOSE;  // close in on hostile ships
   // The robots' nearest-hostile search asks for one of the nine classes.
   scene.game->SHIPS[0].CLASSCHAR = 'K';
   return scene;

@@ -80,7 +80,7 @@ TEST(RobotDriver, AConcealedRobotOnlyMoves) {
 TEST(RobotDriver, AStepThatCannotBeFormedStillEndsTheSubTurn) {
   DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = 100;  // beyond pulser reach
-  scene.game->SHIPS[0].STRATEGY = 4;                 // withdraw
+  scene.game->SHIPS[0].STRATEGY = STRATEGYWITHDRAW;
   ASSERT_GE(GAMECREATEENVIRONMENTALHAZARD(*scene.game, 2, scene.SLOT(1), 0, 0), 0);
   scene.BEGINSCHEDULED();
   const RANDOMWORDS words = scene.game->RANDOMWORDS;

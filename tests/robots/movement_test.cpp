@@ -294,7 +294,7 @@ static int64_t lineScene(MOVESCENE& m, const Obstacles& obstacles, double tx = 3
     const Obstacle& o = obstacles.list[i];
     const int64_t slot = FIXTUREADDOBJECT(m.game(), o.kind, o.x, o.y, "Obstacle");
     if (o.xMine) {
-      m.game().CLASSCHAR[slot] = 'X';
+      m.game().CLASSCHAR[slot] = SHIPCLASSX;
       EXPECT_TRUE(ENVIRONMENTALHAZARDCONFIGURE(m.game().HAZARDS[slot], 1, 0, slot));
     }
   }
@@ -605,7 +605,7 @@ TEST(RobotMovement, DecisionList) {
 
   // Any other class evades the same torpedo, drawing for it.
   MOVESCENE k(true, 'K');
-  k.ship(k.robot).STRATEGY = 1;
+  k.ship(k.robot).STRATEGY = STRATEGYCLOSE;
   k.scene.ADDSHIP('F', 1, 200, 0, false);
   k.scene.ADDGUIDED(true, k.SLOT(k.robot), 30, 50);
   k.BEGIN();
@@ -635,7 +635,7 @@ TEST(RobotMovement, WithdrawalHeading) {
     if (!c.targetInSlot0) m.scene.ADDSHIP('F', 1, c.tx, c.ty, false);
     // A farther hostile in a later slot must not win over the nearest one.
     m.scene.ADDSHIP('F', 1, 0, 800, false);
-    m.ship(m.robot).STRATEGY = 4;
+    m.ship(m.robot).STRATEGY = STRATEGYWITHDRAW;
     m.BEGIN();
     ASSERT_EQ(c.targetInSlot0, m.SLOT(m.robot) == 1);
     EXPECT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(m.game(), m.robot));
@@ -656,7 +656,7 @@ TEST(RobotMovement, SupportsADamagedFriend) {
     f.CONDITION[PULSERS].DAMAGE = 50;
   };
   MOVESCENE m(false, 'K');
-  m.ship(m.robot).STRATEGY = 2;
+  m.ship(m.robot).STRATEGY = STRATEGYSTANDOFF;
   damagedFriend(m);
   m.scene.ADDOWNRULESSHIP('K', 1, 0, 1000);
   m.BEGIN();
@@ -667,7 +667,7 @@ TEST(RobotMovement, SupportsADamagedFriend) {
   MOVESCENE first;
   damagedFriend(first);
   first.JOIN(false, 'K');
-  first.ship(first.robot).STRATEGY = 2;
+  first.ship(first.robot).STRATEGY = STRATEGYSTANDOFF;
   first.scene.ADDOWNRULESSHIP('K', 1, 0, 1000);
   first.BEGIN();
   ASSERT_EQ(first.robot, 1);
@@ -676,7 +676,7 @@ TEST(RobotMovement, SupportsADamagedFriend) {
   EXPECT_EQ(first.Y(), 40);
   // Without a damaged friend it has nothing to do.
   MOVESCENE alone(false, 'K');
-  alone.ship(alone.robot).STRATEGY = 2;
+  alone.ship(alone.robot).STRATEGY = STRATEGYSTANDOFF;
   alone.scene.ADDOWNRULESSHIP('K', 1, 0, 1000);
   alone.BEGIN();
   const GAMESTATE before = alone.game();
@@ -689,7 +689,7 @@ TEST(RobotMovement, NothingToDoThisSubturn) {
   // once, though an asteroid field on its way would draw.
   MOVESCENE m(true, 'K');
   ASSERT_TRUE(MOVEMENTINITIALIZE(m.ship(m.robot).MOVEMENT, 1));
-  m.ship(m.robot).STRATEGY = 1;
+  m.ship(m.robot).STRATEGY = STRATEGYCLOSE;
   lineScene(m, one(WORLDKIND_ASTEROIDS, 50, 0));
   m.game().SUBTURN = 3;
   const GAMESTATE before = m.game();
@@ -704,7 +704,7 @@ TEST(RobotMovement, NothingToDoThisSubturn) {
 TEST(RobotMovement, AStepThatCannotBeFormedEndsTheMovement) {
   // Withdrawing from a pod laid exactly where the robot is: no bearing.
   MOVESCENE pod(false, 'K');
-  pod.ship(pod.robot).STRATEGY = 4;
+  pod.ship(pod.robot).STRATEGY = STRATEGYWITHDRAW;
   const int64_t layer = pod.scene.ADDOWNRULESSHIP('K', 1, 500, 0);
   const int64_t p = GAMECREATEENVIRONMENTALHAZARD(pod.game(), 2, pod.SLOT(layer), 0, 0);
   ASSERT_GE(p, 0);
@@ -719,7 +719,7 @@ TEST(RobotMovement, AStepThatCannotBeFormedEndsTheMovement) {
   // Attacking a ship beyond 32767 (seen without a sensor bank): the way to it
   // cannot be measured.
   MOVESCENE far(true, 'K');
-  far.ship(far.robot).STRATEGY = 1;
+  far.ship(far.robot).STRATEGY = STRATEGYCLOSE;
   far.ship(far.robot).SENSORBANK = -1;
   const int64_t distant = lineScene(far, CLEAR, 33000, 0);
   ASSERT_FALSE(GAMEROBOTMOVETOWARDTARGET(far.game(), far.SLOT(far.robot), distant, 70));

@@ -381,7 +381,7 @@ TEST(RobotPlan, RefusalsWriteNothing) {
     scene.ADDSHIP('F', 2, 100, 0, false);
     ASSERT_TRUE(scene.ACTIVATE());
     scene.R().POSTURE = POSTUREALERTED;
-    scene.R().STRATEGY = 4;
+    scene.R().STRATEGY = STRATEGYWITHDRAW;
     c.spoil(scene);
     auto before = std::make_unique<GAMESTATE>(*scene.game);
     EXPECT_FALSE(GAMEPLANROBOTTACTICS(*scene.game, scene.robot));

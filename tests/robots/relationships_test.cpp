@@ -113,7 +113,7 @@ TEST(RobotRelationships, TwoShips) {
   g.SHIPS[f.x].CLASSCHAR = 322;  // its low byte reads 'B', but 322 is no class character
   EXPECT_FALSE(GAMEROBOTSHIPSAREHOSTILE(g, f.b, f.x));
   EXPECT_FALSE(GAMEROBOTSHIPSAREFRIENDLY(g, f.b, f.x));
-  g.SHIPS[f.x].CLASSCHAR = 'X';
+  g.SHIPS[f.x].CLASSCHAR = SHIPCLASSX;
   g.WORLD.OBJECTS[g.SHIPS[f.x].WORLDOBJECT].ACTIVE = 0;  // out of play
   EXPECT_FALSE(GAMEROBOTSHIPSAREHOSTILE(g, f.b, f.x));
   EXPECT_EQ(GAMEROBOTRELATIONSHIPFOROBJECT(g, f.x, g.SHIPS[f.b].WORLDOBJECT), ROBOTNEUTRAL);
@@ -122,9 +122,9 @@ TEST(RobotRelationships, TwoShips) {
 TEST(RobotRelationships, ShipAndObject) {
   PairFixture f;
   GAMESTATE& g = *f.game;
-  const int64_t planet = FIXTUREADDOBJECT(g, 4, 500, 500, "Planet");
-  const int64_t mine = FIXTUREADDOBJECT(g, 2, 600, 0, "Proximity Mine");
-  const int64_t drone = FIXTUREADDOBJECT(g, 2, 700, 0, "Drone");
+  const int64_t planet = FIXTUREADDOBJECT(g, WORLDKIND_STARBASE, 500, 500, "Planet");
+  const int64_t mine = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 600, 0, "Proximity Mine");
+  const int64_t drone = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 700, 0, "Drone");
   ASSERT_EQ(WORLDSTATICHAZARDRADIUS(4), 0);
   g.TEAM[planet] = 1;
   g.CLASSCHAR[planet] = -1;
@@ -132,11 +132,11 @@ TEST(RobotRelationships, ShipAndObject) {
   g.CLASSCHAR[drone] = -1;
   g.DRONES[drone].ACTIVE = -1;
   g.DRONES[drone].OWNER = f.x;
-  const int64_t droneOf0 = FIXTUREADDOBJECT(g, 2, 800, 0, "Drone");
+  const int64_t droneOf0 = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 800, 0, "Drone");
   g.CLASSCHAR[droneOf0] = -1;
   g.DRONES[droneOf0].ACTIVE = -1;
   g.DRONES[droneOf0].OWNER = f.own0;  // ship 0, class B
-  const int64_t plasma = FIXTUREADDOBJECT(g, 2, 900, 0, "Plasma");
+  const int64_t plasma = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 900, 0, "Plasma");
   g.CLASSCHAR[plasma] = 'Q';
   g.PLASMAS[plasma].ACTIVE = -1;
   g.PLASMAS[plasma].OWNER = f.x;

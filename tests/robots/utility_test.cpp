@@ -171,7 +171,7 @@ TEST(RobotUtility, EmptyHoldStopsEveryTransporterAction) {
   // One scene in which the mine, the pod, the transfer and the sabotage each
   // act with hazards in the hold, whatever the transporter energy.
   UTILITYSCENE u(0, 50);
-  u.ship(u.robot).STRATEGY = 2;
+  u.ship(u.robot).STRATEGY = STRATEGYSTANDOFF;
   u.ship(u.robot).REPAIR.CARRIED = 4;
   const int64_t friendShip = u.scene.ADDOWNRULESSHIP('K', 0, 30, 0);
   damage(u.ship(friendShip), 250);

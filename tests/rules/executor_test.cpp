@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/rulesinternal.h"
@@ -45,7 +46,7 @@ TEST(Executor, StartOfEveryCommandClearsTheGatheredFields) {
   game->PLAYERSELFDESTRUCTMASK = 6;
   game->CAMPAIGNHITS[0] = CAMPAIGNHIT{2, 4, 1};
   game->CAMPAIGNHITS[1] = CAMPAIGNHIT{3, 5, 2};
-  GAMECOMMAND command = FIXTUREORDER(0);
+  GAMECOMMAND command = FIXTUREORDER(0);  // no command has kind 0
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
   EXPECT_FALSE(GAMEAPPLYCOMMAND(*game, command, result, events, 0));
@@ -66,7 +67,7 @@ TEST(Executor, StartOfEveryCommandClearsTheGatheredFields) {
 TEST(Executor, GeneralChecks) {
   runRefusals({
       {"kind 0", 0, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
-      {"kind 22", 22, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
+      {"a kind beyond the last", GAMECOMMANDKINDS + 1, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
       {"a huge kind", std::numeric_limits<int64_t>::max(), none, GAMERESULT_BADKIND, "The command kind is not recognized."},
       {"seed marker 1", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, GAMERESULT_BADARGUMENT,
        "The resolver random seed marker is invalid."},
@@ -200,11 +201,11 @@ TEST(Executor, WarpAndImpulseMovement) {
       {"Y of 0.0000005 is no delta", COMMAND_WARP, 0, 0.0000005, false, GAMERESULT_BADARGUMENT, "Movement requires a non-zero destination delta.", 0},
       {"Y of 0.000001 is a delta", COMMAND_WARP, 0, 0.000001, true, GAMERESULT_ACCEPTED, "Command accepted.", 0},
       {"beyond the step of 40", COMMAND_WARP, 40.5, 0, false, GAMERESULT_BADARGUMENT, "The movement destination is outside the available range.", 0},
-      {"not a number", 1, std::nan(""), 0, false, 4, "The movement destination is outside the available range.", 0},
+      {"not a number", COMMAND_WARP, std::nan(""), 0, false, GAMERESULT_BADARGUMENT, "The movement destination is outside the available range.", 0},
       {"an impulse of 20", COMMAND_IMPULSE, 0, -20, true, GAMERESULT_ACCEPTED, "Command accepted.", 20},
-      {"an impulse beyond its reach of 20", 16, 0, 20.5, false, 4,
+      {"an impulse beyond its reach of 20", COMMAND_IMPULSE, 0, 20.5, false, GAMERESULT_BADARGUMENT,
        "The maneuver destination is outside the available range.", 0},
-      {"no impulse delta", 16, -0.0000009, 0.0000009, false, 4,
+      {"no impulse delta", COMMAND_IMPULSE, -0.0000009, 0.0000009, false, GAMERESULT_BADARGUMENT,
        "Maneuver movement requires a non-zero destination delta.", 0},
   };
   for (const Case& c : cases) {
@@ -220,7 +221,7 @@ TEST(Executor, WarpAndImpulseMovement) {
     GAMEEVENTBATCH events;
     FIXTUREEXPECTACCEPTED(*game, command, "Command accepted.", events);
     ASSERT_EQ(events.COUNT, 2);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 2, 0, -1, c.kind == 16 ? 1 : 0, c.distance);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_MOVED, 0, -1, c.kind == COMMAND_IMPULSE ? 1 : 0, c.distance);
     EXPECT_DOUBLE_EQ(game->WORLD.OBJECTS[0].X, c.x);
   }
 }
@@ -248,7 +249,7 @@ TEST(Executor, EnergyStep) {
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, step, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 17, 0, -1, step.VALUE1, 1);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_ENERGYALLOCATED, 0, -1, step.VALUE1, 1);
   EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[step.VALUE1].ALLOCATED, 1);
 
   const std::function<void(GAMESTATE&, GAMECOMMAND&)> faults[] = {
@@ -258,7 +259,7 @@ TEST(Executor, EnergyStep) {
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 63; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 2; },
   };
-  const int64_t codes[] = {2, 3, 3, 6, 6};
+  const int64_t codes[] = {GAMERESULT_NOTNOW, GAMERESULT_WRONGSHIP, GAMERESULT_WRONGSHIP, GAMERESULT_REFUSED, GAMERESULT_REFUSED};
   const char* messages[] = {"Energy allocation requires the allocation phase.",
                             "The selected ship is not allocating energy.",
                             "The selected ship is not allocating energy.",
@@ -279,7 +280,7 @@ TEST(Executor, ScanStagesAdvanceInOrder) {
   GAMECOMMAND scan = FIXTUREORDER(COMMAND_SCAN);
   scan.SLOT = 3;  // the stages are the team's own
   scan.VALUE1 = 2;
-  FIXTUREEXPECTREFUSED(*game, scan, 4, "Scan stages must advance in order.");
+  FIXTUREEXPECTREFUSED(*game, scan, GAMERESULT_BADARGUMENT, "Scan stages must advance in order.");
   for (int64_t stage = 1; stage <= 3; ++stage) {
     SCOPED_TRACE(stage);
     scan.VALUE1 = stage;
@@ -287,15 +288,15 @@ TEST(Executor, ScanStagesAdvanceInOrder) {
     FIXTUREEXPECTACCEPTED(*game, scan, "Command accepted.", events);
     EXPECT_EQ(game->SCANSTAGE[3 * GAMEMAXOBJECTS + 1], stage);
     EXPECT_EQ(game->SCANSTAGE[0 * GAMEMAXOBJECTS + 1], 0);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 6, 0, 1, stage, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_SCANSTAGE, 0, 1, stage, 0);
     if (stage < 3) {
       EXPECT_EQ(events.COUNT, 2);
     } else {
       ASSERT_EQ(events.COUNT, 3);
-      FIXTUREEXPECTEVENT(events.EVENTS[1], 7, 0, 1, 3, 0);
+      FIXTUREEXPECTEVENT(events.EVENTS[1], GAMEEVENT_SCANCOMPLETE, 0, 1, 3, 0);
     }
   }
-  FIXTUREEXPECTREFUSED(*game, scan, 4, "Scan stages must advance in order.");
+  FIXTUREEXPECTREFUSED(*game, scan, GAMERESULT_BADARGUMENT, "Scan stages must advance in order.");
   EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].SENSORBANK].ALLOCATED, 1) << "a scan uses no energy";
 }
 
@@ -318,7 +319,7 @@ TEST(Executor, ScanLimitsAndRange) {
     scan.TARGET = 3;
     scan.VALUE1 = c.stage;
     if (!c.ok) {
-      FIXTUREEXPECTREFUSED(*game, scan, 4, c.message);
+      FIXTUREEXPECTREFUSED(*game, scan, GAMERESULT_BADARGUMENT, c.message);
       continue;
     }
     GAMEEVENTBATCH events;
@@ -345,22 +346,22 @@ TEST(Executor, HailsAndDialogueChoices) {
   GAMECOMMAND choice = FIXTUREORDER(COMMAND_HAIL);
   choice.SLOT = 2;
   choice.VALUE1 = 2;
-  FIXTUREEXPECTREFUSED(*game, choice, 6, "A dialogue choice requires an open session with that contact.");
+  FIXTUREEXPECTREFUSED(*game, choice, GAMERESULT_REFUSED, "A dialogue choice requires an open session with that contact.");
   GAMECOMMAND hail = choice;
   hail.VALUE1 = -1;
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, hail, "Command accepted.", events);
   EXPECT_EQ(game->HAIL[2], 1);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 8, 0, 1, 1, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_HAIL, 0, 1, 1, 0);
   FIXTUREEXPECTACCEPTED(*game, choice, "Command accepted.", events);
   EXPECT_EQ(game->CHOICE[2], 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 9, 0, 1, 2, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_CHOICE, 0, 1, 2, 0);
   // Hailing another contact replaces the session.
   hail.TARGET = 3;
   FIXTUREEXPECTACCEPTED(*game, hail, "Command accepted.", events);
   EXPECT_EQ(game->HAIL[2], 3);
-  FIXTUREEXPECTREFUSED(*game, choice, 6, "A dialogue choice requires an open session with that contact.");
+  FIXTUREEXPECTREFUSED(*game, choice, GAMERESULT_REFUSED, "A dialogue choice requires an open session with that contact.");
   runRefusals({
       {"a choice of 4", COMMAND_HAIL, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 4; }, GAMERESULT_BADARGUMENT,
        "The dialogue choice is outside the bounded range."},
@@ -386,18 +387,18 @@ TEST(Executor, TowAndTransferLocks) {
     const int64_t tractorEnergy = game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].TRACTORBANK].ALLOCATED;
     FIXTUREEXPECTACCEPTED(*game, tow, "Command accepted.", events);
     EXPECT_EQ(game->TOWLOCK[3], 0);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 10, 0, 3, 1, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TOWLOCK, 0, 3, 1, 0);
     EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].TRACTORBANK].ALLOCATED, tractorEnergy);
-    FIXTUREEXPECTREFUSED(*game, tow, 6, "The tow field cannot lock that target.");  // now held
+    FIXTUREEXPECTREFUSED(*game, tow, GAMERESULT_REFUSED, "The tow field cannot lock that target.");  // now held
     GAMECOMMAND transfer = FIXTUREORDER(COMMAND_TRANSFER);
     transfer.TARGET = 4;
     FIXTUREEXPECTACCEPTED(*game, transfer, "Command accepted.", events);
     EXPECT_EQ(game->TRANSFERLOCK[4], 0);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 11, 0, 4, 1, 0);
-    FIXTUREEXPECTREFUSED(*game, transfer, 6, "The transfer shuttle cannot reach that target.");
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TRANSFERLOCK, 0, 4, 1, 0);
+    FIXTUREEXPECTREFUSED(*game, transfer, GAMERESULT_REFUSED, "The transfer shuttle cannot reach that target.");
   }
   runRefusals({
-      {"tow of a planet", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].KIND = 3; }, GAMERESULT_REFUSED,
+      {"tow of a planet", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].KIND = WORLDKIND_PLANET; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
       {"tow of a starbase", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 4; }, GAMERESULT_REFUSED,
        "The tow field cannot lock that target."},
@@ -433,12 +434,12 @@ TEST(Executor, Docking) {
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, dock, "Command accepted.", events);
   EXPECT_EQ(game->DOCKLOCK[4], 0);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 19, 0, 4, 1, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_DOCKED, 0, 4, 1, 0);
   runRefusals({
       {"a ship is no port", COMMAND_DOCK, none, GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
       {"a port beyond 600", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 4; g.WORLD.OBJECTS[4].X = 601; }, GAMERESULT_REFUSED,
        "The selected object is not a reachable docking port."},
-      {"the own slot as a port", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 0; g.WORLD.OBJECTS[0].KIND = 4; },
+      {"the own slot as a port", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 0; g.WORLD.OBJECTS[0].KIND = WORLDKIND_STARBASE; },
        GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
       {"no port", COMMAND_DOCK, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 29; }, GAMERESULT_BADARGUMENT,
        "Docking requires an active ship and valid port."},
@@ -451,28 +452,28 @@ TEST(Executor, Repair) {
     FIXTUREREPAIRCREW(*game);
     GAMECOMMAND repair = FIXTUREORDER(COMMAND_REPAIR);
     repair.VALUE1 = 12;
-    repair.VALUE2 = -1;
+    repair.VALUE2 = REPAIR_BYPLAN;
     repair.REPAIRPLAN.POINTS[WARPDRIVE] = 8;
     repair.REPAIRPLAN.POINTS[DEFLECTORS] = 4;
     GAMEEVENTBATCH events;
     FIXTUREEXPECTACCEPTED(*game, repair, "Command accepted.", events);
     EXPECT_EQ(game->SHIPS[0].CONDITION[WARPDRIVE].DAMAGE, 32);
     ASSERT_EQ(events.COUNT, 2);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 18, 0, -1, 12, -1);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_REPAIRED, 0, -1, 12, -1);
     GAMECOMMAND deflectors = FIXTUREORDER(COMMAND_REPAIR);
     deflectors.VALUE1 = 5;
     FIXTUREEXPECTACCEPTED(*game, deflectors, "Command accepted.", events);
     EXPECT_EQ(game->SHIPS[0].CONDITION[DEFLECTORS].DAMAGE, 21);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 18, 0, -1, 5, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_REPAIRED, 0, -1, 5, 0);
   }
   const auto crew = [](GAMESTATE& g, GAMECOMMAND& c) {
     FIXTUREREPAIRCREW(g);
     c.VALUE1 = 10;
-    c.VALUE2 = -1;
+    c.VALUE2 = REPAIR_BYPLAN;
     c.REPAIRPLAN.POINTS[WARPDRIVE] = 9;
   };
   runRefusals({
-      {"a plan of 9 for 10 points", COMMAND_REPAIR, crew, 4, "The repair plan total does not match its command."},
+      {"a plan of 9 for 10 points", COMMAND_REPAIR, crew, GAMERESULT_BADARGUMENT, "The repair plan total does not match its command."},
       {"a plan with a negative entry", COMMAND_REPAIR,
        [&](GAMESTATE& g, GAMECOMMAND& c) { crew(g, c); c.REPAIRPLAN.POINTS[SENSORS] = -1; c.REPAIRPLAN.POINTS[WARPDRIVE] = 11; },
        GAMERESULT_BADARGUMENT, "The repair plan total does not match its command."},
@@ -491,7 +492,7 @@ TEST(Executor, TrainingHazard) {
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, hazard, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 12, 0, -1, 1, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TRAININGHAZARD, 0, -1, 1, 0);
   EXPECT_EQ(game->SHIPS[0].DEFLECTOR.OPERATIONAL, 99);
   runRefusals({
       {"two points", COMMAND_TRAININGHAZARD, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 2; }, GAMERESULT_BADARGUMENT,
@@ -505,24 +506,24 @@ TEST(Executor, MineAndPodDeployment) {
   auto game = FIXTUREEXECUTORMATCH();
   game->SHIPS[0].DEPLOYSTOCK = 2;
   GAMECOMMAND deploy = FIXTUREORDER(COMMAND_DEPLOY);
-  deploy.VALUE1 = 2;
+  deploy.VALUE1 = HAZARDKINDPOD;
   deploy.X = 30;
   deploy.Y = 40;
   GAMEEVENTBATCH events;
   const int64_t slot = game->WORLD.COUNT;
   FIXTUREEXPECTACCEPTED(*game, deploy, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 21, 0, slot, 2, 1);
-  EXPECT_EQ(game->HAZARDS[slot].KIND, 2);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_DEPLOYED, 0, slot, HAZARDKINDPOD, 1);
+  EXPECT_EQ(game->HAZARDS[slot].KIND, HAZARDKINDPOD);
   runRefusals({
       {"kind 3", COMMAND_DEPLOY, [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 3; }, GAMERESULT_BADARGUMENT,
        "The environmental deployment kind is not recognized."},
       {"kind 0", COMMAND_DEPLOY, [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 0; }, GAMERESULT_BADARGUMENT,
        "The environmental deployment kind is not recognized."},
-      {"nothing left to deploy", COMMAND_DEPLOY, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 1; }, GAMERESULT_REFUSED,
+      {"nothing left to deploy", COMMAND_DEPLOY, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = HAZARDKINDMINE; }, GAMERESULT_REFUSED,
        "The simulation rejected the environmental deployment."},
       {"beyond the transporter", COMMAND_DEPLOY,
-       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = 1; c.X = 81; }, GAMERESULT_REFUSED,
+       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].DEPLOYSTOCK = 2; c.VALUE1 = HAZARDKINDMINE; c.X = 81; }, GAMERESULT_REFUSED,
        "The simulation rejected the environmental deployment."},
   });
 }
@@ -536,7 +537,7 @@ TEST(Executor, RepairTeamTransfer) {
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, transfer, "Repair capacity transferred: 10.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 25, 0, 2, 10, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TEAMSTRANSFERRED, 0, 2, 10, 0);
   runRefusals({
       {"to a hostile ship", COMMAND_DAMCONTRANSFER, [](GAMESTATE& g, GAMECOMMAND& c) { FIXTUREREPAIRCREW(g); c.TARGET = 1; c.VALUE1 = 5; },
        GAMERESULT_REFUSED, "The transporter rejected the repair-team transfer."},
@@ -568,17 +569,17 @@ TEST(Executor, MessagesOfSabotageAndTractor) {
   EXPECT_STREQ(GAMECOMMANDSABOTAGEMESSAGE(-1), "Transporter sabotage failed.");
   struct Tractor { int64_t result; const char* message; int64_t code; };
   const Tractor tractor[] = {
-      {2, "Tractor control has no active ship.", 6},
-      {3, "The tractor system is not powered and operational.", 6},
-      {4, "Tractor control requires a valid contact.", 4},
-      {5, "The selected contact is outside tractor range.", 6},
-      {6, "The selected contact does not have a clear survey return.", 6},
-      {7, "The selected contact has too much shield reserve.", 6},
-      {8, "The selected contact cannot be moved by a tractor field.", 6},
-      {9, "The tractor destination is invalid.", 4},
-      {10, "The tractor destination is more than forty units away.", 6},
-      {11, "The simulation rejected the tractor move.", 6},
-      {0, "The simulation rejected the tractor move.", 6},
+      {TRACTOR_NOSHIP, "Tractor control has no active ship.", GAMERESULT_REFUSED},
+      {TRACTOR_NORANGE, "The tractor system is not powered and operational.", GAMERESULT_REFUSED},
+      {TRACTOR_NOCONTACT, "Tractor control requires a valid contact.", GAMERESULT_BADARGUMENT},
+      {TRACTOR_OUTOFRANGE, "The selected contact is outside tractor range.", GAMERESULT_REFUSED},
+      {TRACTOR_NOTCLEAR, "The selected contact does not have a clear survey return.", GAMERESULT_REFUSED},
+      {TRACTOR_DEFLECTORS, "The selected contact has too much shield reserve.", GAMERESULT_REFUSED},
+      {TRACTOR_IMMOVABLE, "The selected contact cannot be moved by a tractor field.", GAMERESULT_REFUSED},
+      {TRACTOR_BADPOINT, "The tractor destination is invalid.", GAMERESULT_BADARGUMENT},
+      {TRACTOR_TOOFAR, "The tractor destination is more than forty units away.", GAMERESULT_REFUSED},
+      {11, "The simulation rejected the tractor move.", GAMERESULT_REFUSED},
+      {0, "The simulation rejected the tractor move.", GAMERESULT_REFUSED},
   };
   for (const Tractor& t : tractor) {
     SCOPED_TRACE(t.result);
@@ -599,10 +600,10 @@ TEST(Executor, Sabotage) {
     ASSERT_TRUE(GAMESABOTAGEACTIVESHIP(*probe, 1, expected));
     GAMEEVENTBATCH events;
     FIXTUREEXPECTACCEPTED(*game, FIXTUREORDER(COMMAND_SABOTAGE), GAMECOMMANDSABOTAGEMESSAGE(expected), events);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 26, 0, 1, expected, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_SABOTAGE, 0, 1, expected, 0);
     if (expected == 10) {
       ASSERT_EQ(events.COUNT, 3);
-      FIXTUREEXPECTEVENT(events.EVENTS[1], 22, 0, 1, 1, 0);
+      FIXTUREEXPECTEVENT(events.EVENTS[1], GAMEEVENT_CAPTURED, 0, 1, 1, 0);
     } else {
       EXPECT_EQ(events.COUNT, 2);
     }
@@ -642,7 +643,7 @@ TEST(Executor, SabotageHandedToTheCampaignBridge) {
     if (!c.handed) {
       // Resolved by the transporter: refused for a friendly ship, a roll for a hostile one.
       if (accepted) {
-        EXPECT_EQ(events.EVENTS[0].KIND, 26);
+        EXPECT_EQ(events.EVENTS[0].KIND, GAMEEVENT_SABOTAGE);
       } else {
         EXPECT_EQ(result.CODE, GAMERESULT_REFUSED);
         EXPECT_EQ(events.COUNT, 0);
@@ -652,9 +653,9 @@ TEST(Executor, SabotageHandedToTheCampaignBridge) {
     EXPECT_TRUE(accepted);
     EXPECT_EQ(result.MESSAGE, "Command accepted.");
     ASSERT_EQ(events.COUNT, 2);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 2, 0, 0);
-    EXPECT_EQ(events.EVENTS[0].VALUE3, 19);
-    FIXTUREEXPECTEVENT(events.EVENTS[1], 1, 0, 2, 0, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 2, 0, 0);
+    EXPECT_EQ(events.EVENTS[0].VALUE3, COMMAND_SABOTAGE);
+    FIXTUREEXPECTEVENT(events.EVENTS[1], GAMEEVENT_COMMAND, 0, 2, 0, 0);
     EXPECT_EQ(events.EVENTS[1].VALUE3, 0);
     GAMECLEARPERCOMMANDFIELDS(*before);
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before)) << "nothing is resolved and no energy is used";
@@ -669,7 +670,7 @@ TEST(Executor, TractorMove) {
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, tractor, "Tractor move completed.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 28, 0, 1, 1, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TRACTORED, 0, 1, 1, 0);
   EXPECT_DOUBLE_EQ(game->WORLD.OBJECTS[1].X, 70);
   runRefusals({
       {"an invalid destination", COMMAND_TRACTOR, [](GAMESTATE&, GAMECOMMAND& c) { c.X = std::nan(""); }, GAMERESULT_BADARGUMENT,
@@ -710,61 +711,61 @@ TEST(Executor, WeaponPlanning) {
   auto game = FIXTUREEXECUTORMATCH();
   GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
   order.VALUE1 = WEAPON_PULSER;
-  order.VALUE2 = 2;
+  order.VALUE2 = WEAPONACTION_BEGIN;
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, 0, 2);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, WEAPONACTION_BEGIN);
   EXPECT_EQ(events.EVENTS[0].VALUE3, 0) << "only a commit is marked";
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDTRUE);
-  order.VALUE2 = 1;
+  order.VALUE2 = WEAPONACTION_ALLOCATE;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].ROUNDS[1], 1);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, 0, 1);
-  order.VALUE2 = -1;
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, WEAPONACTION_ALLOCATE);
+  order.VALUE2 = WEAPONACTION_REMOVE;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].ROUNDS[1], 0);
-  FIXTUREEXPECTREFUSED(*game, order, 6, "The simulation rejected the weapon plan.");  // nothing left to remove
-  order.VALUE2 = 3;
+  FIXTUREEXPECTREFUSED(*game, order, GAMERESULT_REFUSED, "The simulation rejected the weapon plan.");  // nothing left to remove
+  order.VALUE2 = WEAPONACTION_CANCEL;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
 
   runRefusals({
       {"cancel of a plan never opened is accepted, so this row is the kind", COMMAND_WEAPON,
-       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = -1; c.VALUE2 = 3; }, GAMERESULT_BADARGUMENT, "The weapon kind is not recognized."},
+       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = -1; c.VALUE2 = WEAPONACTION_CANCEL; }, GAMERESULT_BADARGUMENT, "The weapon kind is not recognized."},
       {"weapon kind 5", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 5; }, GAMERESULT_BADARGUMENT, "The weapon kind is not recognized."},
       {"action 4", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 4; }, GAMERESULT_BADARGUMENT,
        "The weapon planning action is not recognized."},
-      {"allocate at a static hazard", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 1; c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
+      {"allocate at a static hazard", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_ALLOCATE; c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "Weapon allocation requires a valid target."},
-      {"remove at nothing", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = -1; c.TARGET = -1; }, GAMERESULT_BADARGUMENT,
+      {"remove at nothing", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_REMOVE; c.TARGET = -1; }, GAMERESULT_BADARGUMENT,
        "Weapon removal requires a valid target."},
-      {"allocate without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 1; }, GAMERESULT_REFUSED,
+      {"allocate without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_ALLOCATE; }, GAMERESULT_REFUSED,
        "The simulation rejected the weapon plan."},
-      {"commit without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; }, GAMERESULT_REFUSED,
+      {"commit without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; }, GAMERESULT_REFUSED,
        "The simulation rejected the weapon plan."},
       {"a seeded drone commit", COMMAND_WEAPON,
-       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
+       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The resolver seed does not apply to this weapon action."},
       {"a seeded photon commit of a four-character class", COMMAND_WEAPON,
        [](GAMESTATE& g, GAMECOMMAND& c) {
          g.SHIPS[0].CLASSCODE.SET("KBBX");
          c.VALUE1 = WEAPON_PHOTON;
-         c.VALUE2 = 0;
+         c.VALUE2 = WEAPONACTION_COMMIT;
          c.SEEDMARKER = -1;
        },
        GAMERESULT_BADARGUMENT, "The resolver seed does not apply to this weapon action."},
       {"a seeded begin", COMMAND_WEAPON,
-       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET(" kbb "); c.VALUE2 = 2; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
+       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET(" kbb "); c.VALUE2 = WEAPONACTION_BEGIN; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The resolver seed does not apply to this weapon action."},
   });
   // A plan that was never opened cancels all the same.
   auto fresh = FIXTUREEXECUTORMATCH();
   GAMECOMMAND cancel = FIXTUREORDER(COMMAND_WEAPON);
   cancel.VALUE1 = WEAPON_PLASMA;
-  cancel.VALUE2 = 3;
+  cancel.VALUE2 = WEAPONACTION_CANCEL;
   FIXTUREEXPECTACCEPTED(*fresh, cancel, "Command accepted.", events);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, 4, 3);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PLASMA, WEAPONACTION_CANCEL);
 }
 
 TEST(Executor, AimMasks) {
@@ -778,8 +779,8 @@ TEST(Executor, AimMasks) {
   const Case cases[] = {
       {"rounds at three slots", [](GAMESTATE&) {}, 0x16u, 0x14u},
       {"an inactive slot is not aimed at", [](GAMESTATE& g) { g.WORLD.OBJECTS[4].ACTIVE = 0; }, 0x06u, 0x04u},
-      {"an asteroid of the own team is not friendly", [](GAMESTATE& g) { g.WORLD.OBJECTS[4].KIND = 1; }, 0x16u, 0x04u},
-      {"a planet of the own team is", [](GAMESTATE& g) { g.WORLD.OBJECTS[4].KIND = 3; }, 0x16u, 0x14u},
+      {"an asteroid of the own team is not friendly", [](GAMESTATE& g) { g.WORLD.OBJECTS[4].KIND = WORLDKIND_ASTEROIDS; }, 0x16u, 0x04u},
+      {"a planet of the own team is", [](GAMESTATE& g) { g.WORLD.OBJECTS[4].KIND = WORLDKIND_PLANET; }, 0x16u, 0x14u},
       {"a plan reaching beyond the world", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[1].TARGETCOUNT = 10; }, 0, 0},
       {"a plan of no slots", [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[1].TARGETCOUNT = 0; }, 0, 0},
       {"an own slot outside the world", [](GAMESTATE& g) { g.SHIPS[0].WORLDOBJECT = 30; }, 0, 0},
@@ -802,7 +803,7 @@ TEST(Executor, AimMasks) {
   uint32_t aimed = 0;
   uint32_t friendly = 0;
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMANDREADAIM(*game, 0, 5, aimed, friendly);
+  GAMECOMMANDREADAIM(*game, 0, WEAPON_PLASMA + 1, aimed, friendly);
   GAMECOMMANDREADAIM(*game, 31, WEAPON_PULSER, aimed, friendly);
   EXPECT_EQ(aimed, 0u);
   EXPECT_EQ(friendly, 0u);
@@ -810,6 +811,83 @@ TEST(Executor, AimMasks) {
   EXPECT_EQ(GAMECOMMANDFIREPLAN(game->SHIPS[0], -1), nullptr);
 }
 
+// Index 0 is a real slot, not "none": Altair acts and names Vega's slot 0,
+// Vega's sensor array sits on bank 0, or ship 0 holds a lock. A check that
+// read 0 as no slot, no bank or no holder would refuse these or let them by.
+TEST(Executor, SlotZeroIsARealTarget) {
+  const auto altairActs = [](GAMESTATE& g, GAMECOMMAND& c) {
+    CLONESHIP& altair = g.SHIPS[1];
+    EXPECT_TRUE(ENERGYASSIGN(altair.ENERGY, altair.SENSORBANK, 1));
+    EXPECT_TRUE(ENERGYCONFIGURELIMITEDBANK(altair.ENERGY, altair.TRACTORBANK, altair.TRACTORCOST, 120));
+    EXPECT_TRUE(ENERGYASSIGN(altair.ENERGY, altair.TRACTORBANK, 4));
+    EXPECT_TRUE(ENERGYASSIGN(altair.ENERGY, altair.TRANSPORTERBANK, 4));
+    g.SCANLIMIT[0] = 3;  // a first-stage scan of Vega is not yet complete
+    g.OPERATIONS.ACTIVEPARTICIPANT = 1;
+    c.SHIP = 1;
+    c.SLOT = 1;
+    c.TARGET = 0;
+  };
+  // Only the array's bank matters to a scan or a hail, so the two banks trade places.
+  const auto sensorsOnBankZero = [](GAMESTATE& g, GAMECOMMAND&) {
+    CLONESHIP& vega = g.SHIPS[0];
+    std::swap(vega.ENERGY.BANKS[0], vega.ENERGY.BANKS[vega.SENSORBANK]);
+    vega.SENSORBANK = 0;
+    g.SCANLIMIT[1] = 3;  // a first-stage scan of Altair is not yet complete
+  };
+  struct Case {
+    const char* what;
+    int64_t kind;
+    SETUP setup;
+    int64_t event, ship, target, value1;
+    std::function<int64_t(const GAMESTATE&)> read;  // the field the command sets
+    int64_t after;
+  };
+  const Case cases[] = {
+      {"Altair scans slot 0", COMMAND_SCAN, altairActs, GAMEEVENT_SCANSTAGE, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.SCANSTAGE[1 * GAMEMAXOBJECTS + 0]}; }, 1},
+      {"Altair hails slot 0", COMMAND_HAIL, altairActs, GAMEEVENT_HAIL, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.HAIL[1]}; }, 0},
+      {"Altair tows slot 0", COMMAND_TOW, altairActs, GAMEEVENT_TOWLOCK, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.TOWLOCK[0]}; }, 1},
+      {"Altair's shuttle reaches slot 0", COMMAND_TRANSFER, altairActs, GAMEEVENT_TRANSFERLOCK, 1, 0, 1,
+       [](const GAMESTATE& g) { return int64_t{g.TRANSFERLOCK[0]}; }, 1},
+      {"Vega scans on bank 0", COMMAND_SCAN, sensorsOnBankZero, GAMEEVENT_SCANSTAGE, 0, 1, 1,
+       [](const GAMESTATE& g) { return int64_t{g.SCANSTAGE[0 * GAMEMAXOBJECTS + 1]}; }, 1},
+      {"Vega hails on bank 0", COMMAND_HAIL, sensorsOnBankZero, GAMEEVENT_HAIL, 0, 1, 1,
+       [](const GAMESTATE& g) { return int64_t{g.HAIL[0]}; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREEXECUTORMATCH();
+    GAMECOMMAND command = FIXTUREORDER(c.kind);
+    c.setup(*game, command);
+    GAMEEVENTBATCH events;
+    FIXTUREEXPECTACCEPTED(*game, command, "Command accepted.", events);
+    ASSERT_EQ(events.COUNT, 2);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], c.event, c.ship, c.target, c.value1, 0);
+    EXPECT_EQ(c.read(*game), c.after);
+  }
+  runRefusals({
+      {"a tow of a contact ship 0 holds", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND&) { g.TOWLOCK[1] = 0; }, GAMERESULT_REFUSED,
+       "The tow field cannot lock that target."},
+  });
+  // Altair's pulser rounds at slot 0 (Vega) and slot 2 (Rigel), both of
+  // team 0; turned to Altair's team, Vega is a friendly ship.
+  for (const int64_t vegaTeam : {0, 1}) {
+    SCOPED_TRACE(vegaTeam);
+    auto game = FIXTUREEXECUTORMATCH();
+    game->TEAM[0] = static_cast<uint8_t>(vegaTeam);
+    FIRECONTROLRECORD& plan = game->SHIPS[1].FIRECONTROL[FIRECONTROLPLAN_PULSER];
+    plan.TARGETCOUNT = game->WORLD.COUNT;
+    plan.ROUNDS[0] = 1;
+    plan.ROUNDS[2] = 1;
+    uint32_t aimed = 0;
+    uint32_t friendly = 0;
+    GAMECOMMANDREADAIM(*game, 1, WEAPON_PULSER, aimed, friendly);
+    EXPECT_EQ(aimed, 0x05u);
+    EXPECT_EQ(friendly, vegaTeam == 1 ? 0x01u : 0u);
+  }
+}
 TEST(Executor, SharedQueries) {
   auto game = FIXTUREEXECUTORMATCH();
   GAMECOMMAND c = FIXTUREORDER(COMMAND_SCAN);
@@ -876,9 +954,9 @@ TEST(Executor, PeerCommandsAreCheckedTheSame) {
   const std::function<void(GAMESTATE&, GAMECOMMAND&)> changes[] = {
       [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 3; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.KIND = COMMAND_SCAN; c.SEEDMARKER = -1; },
-      [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = 0; c.SEEDMARKER = -1; },
-      [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET("KBB"); c.VALUE2 = 1; c.SEEDMARKER = -1; },
-      [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 2; },
+      [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; },
+      [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET("KBB"); c.VALUE2 = WEAPONACTION_ALLOCATE; c.SEEDMARKER = -1; },
+      [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_BEGIN; },
   };
   for (const auto& change : changes) {
     auto local = FIXTUREEXECUTORMATCH();
@@ -920,12 +998,12 @@ static std::unique_ptr<GAMESTATE> commitMatch() {
 TEST(Executor, WeaponCommitReportsItsAim) {
   auto game = commitMatch();
   GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
-  commit.VALUE2 = 0;
+  commit.VALUE2 = WEAPONACTION_COMMIT;
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, commit, "Command accepted.", events);
   ASSERT_GE(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, WEAPON_PULSER, 0);
-  EXPECT_EQ(events.EVENTS[0].VALUE3, 11);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, 0);
+  EXPECT_EQ(events.EVENTS[0].VALUE3, COMMAND_WEAPON);
   EXPECT_EQ(events.EVENTS[0].MASK, (1 << 2) | (1 << 5));
   EXPECT_EQ(events.EVENTS[0].VALUE4, 1 << 5);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
@@ -935,10 +1013,10 @@ TEST(Executor, WeaponCommitReportsItsAim) {
   int64_t effects = 0;
   for (int64_t i = 1; i + 1 < events.COUNT; ++i) {
     const int64_t kind = events.EVENTS[i].KIND;
-    const int64_t order = kind == 30 ? 0 : (kind == 29 ? 1 : (kind == 27 ? 2 : -1));
+    const int64_t order = kind == GAMEEVENT_CAMPAIGNHITS ? 0 : (kind == GAMEEVENT_CRITICALNOTICE ? 1 : (kind == GAMEEVENT_TACTICALEFFECT ? 2 : -1));
     ASSERT_GE(order, stage) << "event " << i << " of kind " << kind;
     stage = order;
-    if (kind == 27) effects += 1;
+    if (kind == GAMEEVENT_TACTICALEFFECT) effects += 1;
   }
   EXPECT_EQ(effects, game->TACTICALEFFECTS.COUNT);
   EXPECT_GE(effects, 2) << "each pulser round leaves its effect";
@@ -958,7 +1036,7 @@ TEST(Executor, SeedWordsOnlyFromTrustedCallers) {
     GAMECLEARPERCOMMANDFIELDS(*expected);
     ASSERT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*expected, peer ? nullptr : &seed), 2);
     GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
-    commit.VALUE2 = 0;
+    commit.VALUE2 = WEAPONACTION_COMMIT;
     commit.SEEDMARKER = -1;
     commit.SEEDWORDS = seed;
     GAMEEVENTBATCH events;
@@ -985,12 +1063,12 @@ TEST(Executor, CommitsThroughTheWeaponTable) {
     GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
     order.VALUE1 = c.kind;
     GAMEEVENTBATCH events;
-    for (const int64_t action : {2, 1, 0}) {
+    for (const int64_t action : {WEAPONACTION_BEGIN, WEAPONACTION_ALLOCATE, WEAPONACTION_COMMIT}) {
       order.VALUE2 = action;
       FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
     }
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 1, 0, 1, c.kind, 0);
-    EXPECT_EQ(events.EVENTS[0].VALUE3, 11);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, c.kind, 0);
+    EXPECT_EQ(events.EVENTS[0].VALUE3, COMMAND_WEAPON);
     EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
     EXPECT_EQ(events.EVENTS[0].VALUE4, 0);
     EXPECT_EQ(game->SHIPS[0].FIRECONTROL[c.plan].OPEN, VDFALSE);
@@ -1006,31 +1084,31 @@ static void finishDuelAllocations(GAMESTATE& game, int64_t count) {
     finish.SHIP = ship;
     finish.TARGET = -1;
     FIXTUREEXPECTACCEPTED(game, finish, "Command accepted.", events);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], 23, ship, -1, ship + 1, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_ALLOCATIONFINISHED, ship, -1, ship + 1, 0);
   }
 }
 
 // The duel as match setup builds it, both allocations finished by commands,
 // then the acting ship relinquishes or skips.
 TEST(Executor, TurnDrivingThroughCommands) {
-  for (const int64_t kind : {2, 3}) {
+  for (const int64_t kind : {COMMAND_RELINQUISH, COMMAND_SKIP}) {
     SCOPED_TRACE(kind);
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
-    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_CONTINUE), 2, "There is no completed turn awaiting continuation.");
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_CONTINUE), GAMERESULT_NOTNOW, "There is no completed turn awaiting continuation.");
     GAMECOMMAND other = FIXTUREORDER(COMMAND_FINISHALLOCATION);
     other.SHIP = 1;
-    FIXTUREEXPECTREFUSED(*game, other, 3, "The selected ship is not allocating energy.");
-    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(kind), 2, kind == 2 ? "Relinquish requires Operations." : "Skipping requires Operations.");
+    FIXTUREEXPECTREFUSED(*game, other, GAMERESULT_WRONGSHIP, "The selected ship is not allocating energy.");
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(kind), GAMERESULT_NOTNOW, kind == COMMAND_RELINQUISH ? "Relinquish requires Operations." : "Skipping requires Operations.");
     finishDuelAllocations(*game, 2);
     ASSERT_EQ(game->PHASE, PHASE_OPERATIONS);
     GAMEEVENTBATCH events;
-    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_FINISHSELFDESTRUCT), 2, "Finishing allocation requires the allocation phase.");
+    FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_FINISHSELFDESTRUCT), GAMERESULT_NOTNOW, "Finishing allocation requires the allocation phase.");
     GAMECOMMAND end = FIXTUREORDER(kind);
     end.SHIP = game->OPERATIONS.ACTIVEPARTICIPANT;
     FIXTUREEXPECTACCEPTED(*game, end, "Command accepted.", events);
-    FIXTUREEXPECTEVENT(events.EVENTS[0], kind == 2 ? 3 : 4, end.SHIP, -1, 0, 0);
-    FIXTUREEXPECTREFUSED(*game, end, 3, "The selected ship is not the active participant.");
+    FIXTUREEXPECTEVENT(events.EVENTS[0], kind == COMMAND_RELINQUISH ? GAMEEVENT_RELINQUISHED : GAMEEVENT_SKIPPED, end.SHIP, -1, 0, 0);
+    FIXTUREEXPECTREFUSED(*game, end, GAMERESULT_WRONGSHIP, "The selected ship is not the active participant.");
   }
 }
 
@@ -1047,15 +1125,15 @@ TEST(Executor, FinishingAllocationConflictAndSelfDestruct) {
   ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.DEFLECTORBANK, 5));
   GAMECOMMAND finish = FIXTUREORDER(COMMAND_FINISHALLOCATION);
   finish.TARGET = -1;
-  for (const int64_t kind : {13, 21}) {
+  for (const int64_t kind : {COMMAND_FINISHALLOCATION, COMMAND_FINISHSELFDESTRUCT}) {
     finish.KIND = kind;
-    FIXTUREEXPECTREFUSED(*game, finish, 6, "Shields cancel signal masking. Set one allocation to zero.");
+    FIXTUREEXPECTREFUSED(*game, finish, GAMERESULT_REFUSED, "Shields cancel signal masking. Set one allocation to zero.");
   }
   ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.MASKING.BANK, -2));  // the masking unpowered
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, finish, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 23, 0, -1, 1, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_ALLOCATIONFINISHED, 0, -1, 1, 0);
   EXPECT_EQ(game->SHIPS[0].SELFDESTRUCT, VDTRUE);
   EXPECT_EQ(game->ALLOCATINGSHIP, 1);
 }
@@ -1079,10 +1157,10 @@ TEST(Executor, ContinueAfterACompletedTurn) {
   next.TARGET = -1;
   FIXTUREEXPECTACCEPTED(*game, next, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], 5, -1, -1, 0, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_CONTINUED, -1, -1, 0, 0);
   EXPECT_EQ(game->TURNCOMPLETE, 0);
   EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
-  FIXTUREEXPECTREFUSED(*game, next, 2, "There is no completed turn awaiting continuation.");
+  FIXTUREEXPECTREFUSED(*game, next, GAMERESULT_NOTNOW, "There is no completed turn awaiting continuation.");
 }
 
 // When the turn cycle itself refuses (here because its snapshot cannot be
@@ -1095,10 +1173,10 @@ TEST(Executor, TurnDrivingRulesRefusals) {
     const char* message;
   };
   const Case cases[] = {
-      {2, 2, "The simulation rejected relinquishing the active ship."},
-      {3, 2, "The simulation rejected skipping the active ship."},
-      {13, 1, "The simulation rejected finishing energy allocation."},  // the last finish begins operations
-      {21, 0, "The simulation rejected finishing energy allocation."},
+      {COMMAND_RELINQUISH, 2, "The simulation rejected relinquishing the active ship."},
+      {COMMAND_SKIP, 2, "The simulation rejected skipping the active ship."},
+      {COMMAND_FINISHALLOCATION, 1, "The simulation rejected finishing energy allocation."},  // the last finish begins operations
+      {COMMAND_FINISHSELFDESTRUCT, 0, "The simulation rejected finishing energy allocation."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -1108,7 +1186,7 @@ TEST(Executor, TurnDrivingRulesRefusals) {
     GAMECOMMAND command = FIXTUREORDER(c.kind);
     command.SHIP = c.finished == 2 ? game->OPERATIONS.ACTIVEPARTICIPANT : game->ALLOCATINGSHIP;
     SNAPSHOTFAILGUARD noSnapshots(0);
-    FIXTUREEXPECTREFUSED(*game, command, 6, c.message);
+    FIXTUREEXPECTREFUSED(*game, command, GAMERESULT_REFUSED, c.message);
   }
   // The continue of a completed turn.
   auto game = std::make_unique<GAMESTATE>();
@@ -1116,5 +1194,5 @@ TEST(Executor, TurnDrivingRulesRefusals) {
   GAMECOMMAND next = FIXTUREORDER(COMMAND_CONTINUE);
   next.SHIP = -1;
   SNAPSHOTFAILGUARD noSnapshots(0);
-  FIXTUREEXPECTREFUSED(*game, next, 6, "The simulation rejected continuing the turn.");
+  FIXTUREEXPECTREFUSED(*game, next, GAMERESULT_REFUSED, "The simulation rejected continuing the turn.");
 }

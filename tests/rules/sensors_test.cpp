@@ -115,11 +115,11 @@ TEST(Sensors, TacticalContacts) {
 // A pod's owner, the pod, a drone in flight and its target are at best degraded.
 TEST(Sensors, Cover) {
   auto game = twoShips(100);
-  const int64_t pod = FIXTUREADDOBJECT(*game, 2, 50, 50, "Pod");
-  const int64_t drone = FIXTUREADDOBJECT(*game, 2, 60, 60, "Drone");
-  const int64_t bystander = FIXTUREADDOBJECT(*game, 1, 70, 70, "Rock");
+  const int64_t pod = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 50, 50, "Pod");
+  const int64_t drone = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 60, 60, "Drone");
+  const int64_t bystander = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 70, 70, "Rock");
   game->HAZARDS[pod].ACTIVE = VDTRUE;
-  game->HAZARDS[pod].KIND = 2;
+  game->HAZARDS[pod].KIND = HAZARDKINDPOD;
   game->HAZARDS[pod].OWNER = 1;
   game->DRONES[drone].ACTIVE = VDTRUE;
   game->DRONES[drone].TARGET = bystander;

@@ -85,7 +85,7 @@ TEST(TemporarySlots, OccupyTakesTheOwnersSideAndClearsTheOldOccupant) {
   game->TRANSFERLOCK[1] = 4;
   game->DOCKLOCK[1] = 4;
   game->COMBATSCORE[1] = 77;
-  game->HAZARDS[1].KIND = 1;  // an inactive hazard record not yet emptied
+  game->HAZARDS[1].KIND = HAZARDKINDMINE;  // an inactive hazard record not yet emptied
   game->TERRAIN[1].STATE = 2;
   game->WORLD.OBJECTS[1].VX = 3;
 

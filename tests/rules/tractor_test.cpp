@@ -213,7 +213,7 @@ TEST(Tractor, Movability) {
       {"lower case and blanks still make three letters", " kbb ", false},
       {"four letters are not the earlier game's", "KBBX", true},
   };
-  game->CLASSCHAR[1] = 'X';
+  game->CLASSCHAR[1] = SHIPCLASSX;
   for (const Case& c : classes) {
     SCOPED_TRACE(c.what);
     game->SHIPS[0].CLASSCODE.SET(c.code);

@@ -17,7 +17,7 @@
 //   slot 1 Altair   ship 1, team 1, at (60, 0)
 //   slot 2 Rigel    ship 2, team 0, at (0, 50)
 //   slot 3 an asteroid at (200, 0)
-//   slot 4 a starbase (world kind 4) of team 0 at (0, 300)
+//   slot 4 a starbase of team 0 at (0, 300)
 //   slot 5 an ion nebula at (500, 500)
 //   slot 6 an asteroid at (1300, 0)
 //   slot 7 an asteroid out of play at (20, 20)
@@ -77,15 +77,15 @@ inline GAMECOMMAND FIXTUREORDER(int64_t kind) {
   c.SHIP = 0;
   c.TARGET = 1;
   switch (kind) {
-    case 1: case 16: c.X = 10; break;
-    case 6: c.VALUE1 = 1; break;
-    case 7: c.VALUE1 = -1; break;
-    case 10: c.VALUE1 = 5; c.VALUE2 = 0; break;
-    case 11: c.VALUE1 = WEAPON_PULSER; c.VALUE2 = 2; break;
-    case 15: c.VALUE1 = 1; break;
-    case 17: c.VALUE1 = 1; c.X = 30; c.Y = 40; break;
-    case 18: c.TARGET = 2; c.VALUE1 = 5; break;
-    case 20: c.X = 70; c.Y = 10; break;
+    case COMMAND_WARP: case COMMAND_IMPULSE: c.X = 10; break;
+    case COMMAND_SCAN: c.VALUE1 = 1; break;
+    case COMMAND_HAIL: c.VALUE1 = -1; break;
+    case COMMAND_REPAIR: c.VALUE1 = 5; c.VALUE2 = REPAIR_DEFLECTORS; break;
+    case COMMAND_WEAPON: c.VALUE1 = WEAPON_PULSER; c.VALUE2 = WEAPONACTION_BEGIN; break;
+    case COMMAND_TRAININGHAZARD: c.VALUE1 = 1; break;
+    case COMMAND_DEPLOY: c.VALUE1 = HAZARDKINDMINE; c.X = 30; c.Y = 40; break;
+    case COMMAND_DAMCONTRANSFER: c.TARGET = 2; c.VALUE1 = 5; break;
+    case COMMAND_TRACTOR: c.X = 70; c.Y = 10; break;
     default: break;
   }
   return c;
@@ -122,7 +122,7 @@ inline void FIXTUREEXPECTACCEPTED(GAMESTATE& game, const GAMECOMMAND& command, c
   EXPECT_EQ(result.MESSAGE.STR(), message);
   ASSERT_GE(events.COUNT, 1);
   const GAMEEVENT& closing = events.EVENTS[events.COUNT - 1];
-  EXPECT_EQ(closing.KIND, 1);
+  EXPECT_EQ(closing.KIND, GAMEEVENT_COMMAND);
   EXPECT_EQ(closing.SHIP, command.SHIP);
   EXPECT_EQ(closing.TARGET, command.TARGET);
   EXPECT_EQ(closing.VALUE1, 0);

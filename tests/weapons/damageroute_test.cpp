@@ -354,7 +354,7 @@ TEST(ProjectileDamage, ByRecordAndClass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RouteMatch m;
-    if (c.ownerIsClassB) m.game->SHIPS[c.owner].CLASSCHAR = 'B';
+    if (c.ownerIsClassB) m.game->SHIPS[c.owner].CLASSCHAR = SHIPCLASSB;
     const int64_t slot = addProjectile(m, c.kind, c.owner, c.slotClass);
     int64_t destroyed = 7;
     ASSERT_TRUE(GAMEDAMAGEPROJECTILE(*m.game, slot, c.damage, destroyed));

@@ -15,9 +15,9 @@ static int64_t stepsBetween(RANDOMWORDS before, RANDOMWORDS after, int64_t limit
 // A match with three plain objects, slots 0..2.
 static std::unique_ptr<GAMESTATE> threeObjects() {
   auto game = FIXTUREMATCH();
-  FIXTUREADDOBJECT(*game, 3, 0, 0, "Tarsis");
-  FIXTUREADDOBJECT(*game, 1, 50, 0, "");
-  FIXTUREADDOBJECT(*game, 0, 100, 0, "Vega");
+  FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 0, "Tarsis");
+  FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 50, 0, "");
+  FIXTUREADDOBJECT(*game, WORLDKIND_SHIP, 100, 0, "Vega");
   return game;
 }
 

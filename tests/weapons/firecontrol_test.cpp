@@ -202,8 +202,8 @@ static std::unique_ptr<GAMESTATE> battle() {
   auto game = FIXTUREMATCH();
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 100, 0, "Deneb");
-  FIXTUREADDOBJECT(*game, 3, 50, 50, "Tarsis");
-  FIXTUREADDOBJECT(*game, 6, 80, 80, "");
+  FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 50, 50, "Tarsis");
+  FIXTUREADDOBJECT(*game, WORLDKIND_CORROSIVENEBULA, 80, 80, "");
   EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
   CLONESHIP& s = game->SHIPS[0];
   s.ENERGY.BANKS[s.PULSERBANK].ALLOCATED = 4;
@@ -410,13 +410,13 @@ TEST(FireControl, TargetNames) {
       {"an unnamed planet", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); }, "Planet"},
       {"a drone", 2, [](GAMESTATE& g) { g.DRONES[2].ACTIVE = VDTRUE; }, "Drone"},
       {"a plasma torpedo", 2, [](GAMESTATE& g) { g.PLASMAS[2].ACTIVE = VDTRUE; }, "Plasma Torpedo"},
-      {"a mine", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = 1; }, "Proximity Mine"},
-      {"a pod", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = 2; }, "Countermeasure Pod"},
+      {"a mine", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = HAZARDKINDMINE; }, "Proximity Mine"},
+      {"a pod", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = HAZARDKINDPOD; }, "Countermeasure Pod"},
       {"a hazard of another kind goes on", 2, [](GAMESTATE& g) { g.HAZARDS[2].ACTIVE = VDTRUE; g.HAZARDS[2].KIND = 3; }, "Tarsis"},
-      {"an asteroid", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 1; }, "Asteroid"},
-      {"a neutron star", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 5; }, "Neutron Star"},
-      {"a starbase slot", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 4; }, "StarBase"},
-      {"a projectile", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = 2; }, "Projectile"},
+      {"an asteroid", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = WORLDKIND_ASTEROIDS; }, "Asteroid"},
+      {"a neutron star", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = WORLDKIND_NEUTRONSTAR; }, "Neutron Star"},
+      {"a starbase slot", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = WORLDKIND_STARBASE; }, "StarBase"},
+      {"a projectile", 2, [](GAMESTATE& g) { g.OBJECTNAME[2].CLEAR(); g.WORLD.OBJECTS[2].KIND = WORLDKIND_PROJECTILE; }, "Projectile"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -360,7 +360,7 @@ TEST(PulserCommit, FullyDamagedPulserStillFiresAndPays) {
 TEST(PulserCommit, SeedWordsGiveTheSameDraws) {
   auto game = pulserMatch(4);
   const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
-  game->CLASSCHAR[0] = 'B';
+  game->CLASSCHAR[0] = SHIPCLASSB;
   ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_PULSER, {{target, 2, 2}}));
   auto again = std::make_unique<GAMESTATE>(*game);
   const RANDOMWORDS seed{4242, 999};

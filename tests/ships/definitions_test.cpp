@@ -267,6 +267,13 @@ TEST(ShipDefinitions, EqualityNoticesEachKindOfField) {
     c.change(b);
     EXPECT_FALSE(SHIPDEFINITIONEQUAL(a, b));
   }
+  // Each of the 47 integers on its own, so that none is left out of the comparison.
+  for (const Field& f : kFields) {
+    SCOPED_TRACE(f.name);
+    SHIPDEFINITION b = a;
+    b.*f.member += 1;
+    EXPECT_FALSE(SHIPDEFINITIONEQUAL(a, b));
+  }
 }
 
 // The setters rebuild the own templates exactly: each template is the common
@@ -308,6 +315,30 @@ TEST(ShipDefinitions, SettersRebuildTheOwnTemplates) {
     c.extras(built);
     SHIPDEFINITION found;
     ASSERT_EQ(SHIPDEFINITIONFIND(c.code, found), 1);
+    EXPECT_TRUE(SHIPDEFINITIONEQUAL(built, found));
+  }
+}
+
+// The plasma setter fills its group and marks kind 14 alone: a built-in class
+// with its plasma group cleared is rebuilt whole. RCL and FXX together have no
+// two plasma values that are equal in both.
+TEST(ShipDefinitions, PlasmaSetterRebuildsTheGroup) {
+  struct Case { const char* code; int64_t energy, damage, strength, charges, store, speed, range, reliability; };
+  const Case cases[] = {
+      {"RCL", 10, 50, 25, 1, 20, 10, 200, 75},
+      {"FXX", 5, 100, 100, 10, 232, 10, 1000, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SHIPDEFINITION found;
+    ASSERT_EQ(SHIPDEFINITIONFIND(c.code, found), 1);
+    SHIPDEFINITION built = found;
+    built.PLASMAENERGY = built.PLASMADAMAGE = built.PLASMASTRENGTH = built.PLASMACHARGES = 0;
+    built.PLASMASTORE = built.PLASMASPEED = built.PLASMARANGE = 0;
+    built.INSTALLED[14] = 0;
+    built.RELIABILITY[14] = 0;
+    SHIPDEFINITIONSETPLASMA(built, c.energy, c.damage, c.strength, c.charges, c.store, c.speed, c.range,
+                            c.reliability);
     EXPECT_TRUE(SHIPDEFINITIONEQUAL(built, found));
   }
 }

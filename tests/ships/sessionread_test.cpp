@@ -138,10 +138,12 @@ TEST(SessionRead, EachFieldIsRefusedByItsOwnCheck) {
       {"bank count 65", SECTION::SHIP, at.ship, bankCount, FIELD::LONG, 65, false, 0},
       {"bank count -1", SECTION::SHIP, at.ship, bankCount, FIELD::LONG, -1, false, 0},
       {"roster count 65", SECTION::SHIP, at.ship, rosterCount, FIELD::LONG, 65, false, 0},
+      {"roster count -1", SECTION::SHIP, at.ship, rosterCount, FIELD::LONG, -1, false, 0},
       {"roster entry 101", SECTION::SHIP, at.ship, roster, FIELD::LONG, 101, false, 0},
       {"roster entry 100", SECTION::SHIP, at.ship, roster, FIELD::LONG, 100, true, at.shipEnd},
       {"roster entry -1", SECTION::SHIP, at.ship, roster, FIELD::LONG, -1, false, 0},
       {"photon target count 31", SECTION::SHIP, at.ship, photon + 4, FIELD::LONG, 31, false, 0},
+      {"photon target count -1", SECTION::SHIP, at.ship, photon + 4, FIELD::LONG, -1, false, 0},
       // The whole record is refused by the fire-control rules, at its start.
       {"photon rounds left -1", SECTION::SHIP, at.ship, photon, FIELD::LONG, -1, false, 0},
   };

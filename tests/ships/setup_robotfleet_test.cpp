@@ -8,21 +8,23 @@
 #include "support/match_builder.h"
 
 TEST(RobotFleetSetup, CountsTeamsAndTheAwaitedFirstTurn) {
-  struct Case { const char* what; int64_t ships, teams; bool ok; };
+  // The seed's low half seeds the generator's low word, its high half the high word.
+  struct Case { const char* what; int64_t ships, teams; uint32_t seed; bool ok; uint16_t low, high; };
   const Case cases[] = {
-      {"four ships on two teams", 4, 2, true},
-      {"thirty ships on eight teams", 30, 8, true},
-      {"one ship cannot make a match", 1, 2, false},
-      {"thirty-one ships do not fit", 31, 2, false},
-      {"one team has no enemy", 4, 1, false},
-      {"nine teams have no player slot", 4, 9, false},
+      {"four ships on two teams", 4, 2, 0x00030002u, true, 2, 3},
+      {"thirty ships on eight teams", 30, 8, 0x00030002u, true, 2, 3},
+      {"every bit of both halves set somewhere", 4, 2, 0xBEEFCAFEu, true, 0xCAFE, 0xBEEF},
+      {"one ship cannot make a match", 1, 2, 0x00030002u, false, 0, 0},
+      {"thirty-one ships do not fit", 31, 2, 0x00030002u, false, 0, 0},
+      {"one team has no enemy", 4, 1, 0x00030002u, false, 0, 0},
+      {"nine teams have no player slot", 4, 9, 0x00030002u, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
     auto before = std::make_unique<GAMESTATE>(*game);
-    ASSERT_EQ(MATCHSETUPROBOTFLEET(*game, c.ships, c.teams, 0x00030002u), c.ok);
+    ASSERT_EQ(MATCHSETUPROBOTFLEET(*game, c.ships, c.teams, c.seed), c.ok);
     if (!c.ok) {
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
       continue;
@@ -33,8 +35,8 @@ TEST(RobotFleetSetup, CountsTeamsAndTheAwaitedFirstTurn) {
       EXPECT_EQ(game->TEAM[game->SHIPS[i].WORLDOBJECT], i % c.teams);
       EXPECT_TRUE(GAMEISSHIPACTIVE(*game, i));
     }
-    EXPECT_EQ(game->RANDOMWORDS.LOW, 2);
-    EXPECT_EQ(game->RANDOMWORDS.HIGH, 3);
+    EXPECT_EQ(game->RANDOMWORDS.LOW, c.low);
+    EXPECT_EQ(game->RANDOMWORDS.HIGH, c.high);
     EXPECT_EQ(game->PHASE, 0);
     EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
     EXPECT_EQ(game->ALLOCATINGSHIP, -1);

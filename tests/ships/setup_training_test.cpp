@@ -155,6 +155,9 @@ TEST(TrainingSetup, TrainingShipRecord) {
   EXPECT_EQ(s.MOVEMENT.ACTIONSLEFT, 2);
   EXPECT_EQ(s.MOVEMENT.LASTWARPSUBTURN, -1);
   EXPECT_EQ(s.MOVEMENT.LASTIMPULSESUBTURN, -1);
+  // No repair energy yet: nothing to spend and nothing carried.
+  EXPECT_EQ(s.REPAIR.BUDGET, 0);
+  EXPECT_EQ(s.REPAIR.CARRIED, 0);
   // Devices: no warp drive, so it moves by impulse only; kind 10 at 94 %.
   const int64_t fitted[] = {1, 2, 4, 5, 6, 7, 8, 9, 12};
   for (int k = 0; k < GAMEDEVICEKINDS; ++k) {
@@ -227,42 +230,57 @@ TEST(TrainingSetup, RefusedSetupsLeaveTheMatchAsItWas) {
 }
 
 TEST(TrainingSetup, AcademyShuttleAndItsStarbase) {
-  gFakeContactName = "Academy Docking Frame";
-  gAskCount = 0;
-  auto game = PlayedMatch();
-  ASSERT_TRUE(GAMEINITIALIZEACADEMYSHUTTLE(*game, FakeContactName));
-  EXPECT_EQ(gAskCount, 1);
-  EXPECT_EQ(gAsked[0], 0);
-  EXPECT_EQ(gAsked[1], 0);
-  EXPECT_EQ(gAsked[2], 0);
-  ExpectFreshMatch(*game, 1, 2, 0, 0);
-  EXPECT_EQ(game->SHIPS[0].NAME, "Academy Shuttle");
-  EXPECT_EQ(game->SHIPS[0].CLASSCODE, "SVC-SHUTTLE");
-  EXPECT_EQ(game->SHIPS[0].ROBOT, 0);
-  const int64_t slot = 1;
-  EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, 4);
-  EXPECT_EQ(game->WORLD.OBJECTS[slot].X, 140.0);
-  EXPECT_EQ(game->WORLD.OBJECTS[slot].Y, 110.0);
-  EXPECT_EQ(game->OBJECTNAME[slot], "Academy Docking Frame");
-  EXPECT_EQ(game->CLASSCHAR[slot], 'F');
-  EXPECT_EQ(game->SCANLIMIT[slot], 3);
-  EXPECT_EQ(game->TEAM[slot], 0);
+  // A contact name as long as a world name still fits.
+  const std::string names[] = {"Academy Docking Frame", std::string(80, 'n')};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    gFakeContactName = name;
+    gAskCount = 0;
+    auto game = PlayedMatch();
+    ASSERT_TRUE(GAMEINITIALIZEACADEMYSHUTTLE(*game, FakeContactName));
+    EXPECT_EQ(gAskCount, 1);
+    EXPECT_EQ(gAsked[0], 0);
+    EXPECT_EQ(gAsked[1], 0);
+    EXPECT_EQ(gAsked[2], 0);
+    ExpectFreshMatch(*game, 1, 2, 0, 0);
+    EXPECT_EQ(game->SHIPS[0].NAME, "Academy Shuttle");
+    EXPECT_EQ(game->SHIPS[0].CLASSCODE, "SVC-SHUTTLE");
+    EXPECT_EQ(game->SHIPS[0].ROBOT, 0);
+    EXPECT_EQ(game->SHIPS[0].CLASSCHAR, 'F');
+    EXPECT_EQ(game->SHIPS[0].WORLDOBJECT, 0);
+    EXPECT_EQ(game->WORLD.OBJECTS[0].X, 100.0);
+    EXPECT_EQ(game->WORLD.OBJECTS[0].Y, 100.0);
+    EXPECT_EQ(game->CLASSCHAR[0], 'F');
+    const int64_t slot = 1;
+    EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, 4);
+    EXPECT_EQ(game->WORLD.OBJECTS[slot].X, 140.0);
+    EXPECT_EQ(game->WORLD.OBJECTS[slot].Y, 110.0);
+    EXPECT_EQ(game->OBJECTNAME[slot], name);
+    EXPECT_EQ(game->CLASSCHAR[slot], 'F');
+    EXPECT_EQ(game->SCANLIMIT[slot], 3);
+    EXPECT_EQ(game->TEAM[slot], 0);
+  }
 }
 
 
 // A placement the training ship cannot take is refused with the whole match
 // as it was, so that the setup that asked refuses in turn.
 TEST(TrainingSetup, RefusedPlacementWritesNothing) {
-  struct Case { const char* what; int64_t ships, contacts; size_t nameLength; };
+  // `shipCount` overrides the count the fleet left, for a ship table whose
+  // count the world does not bound.
+  struct Case { const char* what; int64_t ships, contacts; size_t nameLength; int64_t shipCount; };
   const Case cases[] = {
-      {"thirty ships already placed", 30, 0, 8},
-      {"a world full of contacts", 1, 29, 8},
-      {"a name longer than a ship name", 1, 0, 81},
+      {"thirty ships already placed", 30, 0, 8, 30},
+      {"thirty ships counted though the world has room", 29, 0, 8, 30},
+      {"a negative ship count", 1, 0, 8, -1},
+      {"a world full of contacts", 1, 29, 8, 1},
+      {"a name longer than a ship name", 1, 0, 81, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, c.ships));
+    game->SHIPCOUNT = c.shipCount;
     for (int64_t i = 0; i < c.contacts; ++i)
       ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", 4, 10.0 * static_cast<double>(i), 0.0, 'F'));
     const auto before = std::make_unique<GAMESTATE>(*game);
@@ -273,7 +291,10 @@ TEST(TrainingSetup, RefusedPlacementWritesNothing) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, 1));
   for (int64_t i = 0; i < 28; ++i) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", 4, 0.0, 0.0, 'F'));
-  EXPECT_TRUE(GAMEADDTRAININGSHIP(*game, std::string(80, 'n'), 500.0, 500.0, false, 'F'));
+  // The class character is kept as one byte: 0x1C6 is stored as 0xC6.
+  EXPECT_TRUE(GAMEADDTRAININGSHIP(*game, std::string(80, 'n'), 500.0, 500.0, false, 0x1C6));
   EXPECT_EQ(game->SHIPCOUNT, 2);
   EXPECT_EQ(game->WORLD.COUNT, 30);
+  EXPECT_EQ(game->SHIPS[1].CLASSCHAR, 0xC6);
+  EXPECT_EQ(game->CLASSCHAR[game->SHIPS[1].WORLDOBJECT], 0xC6);
 }

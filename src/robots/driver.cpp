@@ -15,6 +15,7 @@
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/turncycle.h"
+#include "rules/turncycleinternal.h"
 #include "rules/world.h"
 #include "rules/opponents.h"
 #include "weapons/devices.h"

@@ -12,6 +12,7 @@
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/movement.h"
+#include "rules/movementinternal.h"
 #include "rules/random.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"

@@ -17,6 +17,7 @@
 #include "rules/status.h"
 #include "rules/tractor.h"
 #include "rules/transporter.h"
+#include "rules/transporterinternal.h"
 #include "rules/world.h"
 #include "weapons/devices.h"
 #include "weapons/shipbanks.h"

@@ -11,9 +11,11 @@
 #include "rules/commands.h"
 #include "rules/executorinternal.h"
 #include "rules/movement.h"
+#include "rules/movementinternal.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
 #include "rules/turncycle.h"
+#include "rules/turncycleinternal.h"
 
 // Below this a destination delta counts as zero.
 static constexpr double ZERODELTA = 0.000001;

@@ -18,7 +18,9 @@
 #include "rules/mines.h"
 #include "rules/status.h"
 #include "rules/tractor.h"
+#include "rules/tractorinternal.h"
 #include "rules/transporter.h"
+#include "rules/transporterinternal.h"
 #include "rules/world.h"
 #include "weapons/deflectors.h"
 #include "weapons/disruptor.h"
@@ -28,6 +30,7 @@
 #include "weapons/plasma.h"
 #include "weapons/pulser.h"
 #include "weapons/repair.h"
+#include "weapons/repairinternal.h"
 
 // VALUE3 of the command event that marks a weapon commit and a sabotage
 // handed to the campaign bridge: the kind of the command.

@@ -11,6 +11,7 @@
 #include "rules/hazards.h"
 #include "rules/random.h"
 #include "rules/removal.h"
+#include "rules/removalinternal.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
 #include "rules/temporaryslots.h"

@@ -6,6 +6,7 @@
 
 #include "common/numeric.h"
 #include "rules/energy.h"
+#include "rules/movementinternal.h"
 #include "rules/schedule.h"
 #include "rules/status.h"
 #include "weapons/devices.h"

@@ -25,13 +25,8 @@ bool MOVEMENTIMPULSEENERGYCOST(int64_t distance, int64_t cost, int64_t damage, i
 bool MOVEMENTDESTINATIONISINSIDERANGE(double dx, double dy, double range);
 
 bool GAMECANACTIVESHIPMOVE(const GAMESTATE& game);
-bool GAMEMOVEACTIVESHIPMEASURED(GAMESTATE& game, double dx, double dy, double measured);
-bool GAMEMOVEACTIVESHIP(GAMESTATE& game, double dx, double dy);
-bool GAMEMOVEACTIVESHIPTOWARD(GAMESTATE& game, double x, double y);
 bool GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(const GAMESTATE& game, int64_t& out);
 bool GAMECANACTIVESHIPIMPULSEMOVE(const GAMESTATE& game);
-bool GAMEIMPULSEMOVEACTIVESHIP(GAMESTATE& game, double dx, double dy);
-bool GAMEIMPULSEMOVEACTIVESHIPTOWARD(GAMESTATE& game, double x, double y);
 // Damage 0..100 and not above reliability (equality still moves); a ship
 // without a device model is not restricted.
 bool GAMEIMPULSECONDITIONALLOWSMOVEMENT(const CLONESHIP& ship);

@@ -4,7 +4,9 @@
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/recordwalk.h"
+#include "rules/removalinternal.h"
 #include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
 #include "rules/status.h"
 #include "weapons/firecontrol.h"
 

@@ -4,17 +4,11 @@
 // object and its place in the operations schedule. Removal never deletes a
 // slot: the slot stays in the world with ACTIVE 0 and the world count stays.
 //
-// GAMEDEACTIVATEWORLDOBJECTTARGET is not all-or-nothing by itself (a false
-// result leaves a partly purged match that the caller restores from its
-// snapshot); GAMEDEACTIVATESHIP is, and a refusal leaves the match as it was.
+// GAMEDEACTIVATESHIP is all-or-nothing: a refusal leaves the match as it was.
+// The purge of a single slot, which is not, is the rules' own
+// (rules/removalinternal.h).
 #pragma once
 #include "rules/records.h"
-
-// Takes the slot out of play: its projectile and hazard records, every ship's
-// fire-control plans aimed at it, and (recursively, in ascending slot order)
-// every drone or plasma torpedo homing on it. False for a slot outside the
-// world, or when a plan refuses to let go of the slot.
-bool GAMEDEACTIVATEWORLDOBJECTTARGET(GAMESTATE& game, int64_t slot);
 
 // Returns the rounds the ship's five plans (photon, pulser, disruptor, drone,
 // plasma) hold against the slot to their pools; a plan that does not reach

@@ -4,6 +4,7 @@
 
 #include "rules/gamestate.h"
 #include "rules/gamestateinternal.h"
+#include "rules/scheduleinternal.h"
 
 // Every array of the schedule holds 30 entries; a count from a damaged record
 // must not lead a loop past them.

@@ -4,7 +4,8 @@
 // check everything before they write; a refusal is false and changes nothing
 // (the one exception: a sub-turn advance refused inside
 // OPERATIONSFINISHSUBTURN leaves the flags already set, and the callers work
-// on a snapshot of the match).
+// on a snapshot of the match). The steps that start operations and hand the
+// action on are the rules' own (rules/scheduleinternal.h).
 #pragma once
 #include "rules/records.h"
 
@@ -15,18 +16,9 @@ bool OPERATIONSINITIALIZE(OPERATIONSSCHEDULE& schedule, int64_t n);
 bool OPERATIONSSETSCHEDULEPARTICIPANT(OPERATIONSSCHEDULE& schedule, int64_t position, int64_t participant);
 // The first n ORDER entries are a permutation of 0..n-1.
 bool OPERATIONSSCHEDULEISVALID(const OPERATIONSSCHEDULE& schedule);
-// Starts the operations phase with the first available participant acting.
-bool OPERATIONSBEGIN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);
 // The acting participant during operations, else -1.
 int64_t OPERATIONSGETACTIVEPARTICIPANT(const OPERATIONSSCHEDULE& schedule, const GAMESTATE& game);
 bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant);
-// Takes a participant out of play for good, handing on the action when it
-// was acting.
-bool OPERATIONSDEACTIVATEPARTICIPANT(OPERATIONSSCHEDULE& schedule, GAMESTATE& game, int64_t participant);
-// The acting participant ends its action for this sub-turn, or (skip) for the
-// rest of the turn; the next one in the order acts, or the sub-turn ends.
-bool OPERATIONSRELINQUISH(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);
-bool OPERATIONSSKIPREMAINING(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);
 // First position holding the participant, else -1.
 int64_t OPERATIONSFINDSCHEDULEPOSITION(const OPERATIONSSCHEDULE& schedule, int64_t participant);
 // The next participant after this one in the order that may still act in this
@@ -37,6 +29,3 @@ int64_t OPERATIONSFINDFIRSTACTIVE(const OPERATIONSSCHEDULE& schedule);
 int64_t OPERATIONSFINDFIRSTAVAILABLE(const OPERATIONSSCHEDULE& schedule);
 void OPERATIONSRESETSUBTURNACTIONS(OPERATIONSSCHEDULE& schedule);
 bool OPERATIONSHASAVAILABLEPARTICIPANT(const OPERATIONSSCHEDULE& schedule);
-// The next sub-turn with the first participant not done for the turn, or the
-// end of the turn when nobody may act any more.
-bool OPERATIONSFINISHSUBTURN(OPERATIONSSCHEDULE& schedule, GAMESTATE& game);

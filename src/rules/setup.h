@@ -1,6 +1,7 @@
 // What match setup and the session file need of the rules besides rules.h:
 // the record initialisers, restorers and validators with which they build and
-// check a state directly, and the turn-cycle entries that start a match.
+// check a state directly. The steps that change a match under way are the
+// rules' own (the *internal.h headers) and are not brought in here.
 #pragma once
 #include "rules/energy.h"
 #include "rules/masking.h"
@@ -8,7 +9,6 @@
 #include "rules/rules.h"
 #include "rules/schedule.h"
 #include "rules/terrain.h"
-#include "rules/turncycle.h"
 #include "weapons/criticals.h"
 #include "weapons/deflectors.h"
 #include "weapons/firecontrol.h"

@@ -9,6 +9,7 @@
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
+#include "rules/tractorinternal.h"
 #include "rules/world.h"
 #include "weapons/devices.h"
 

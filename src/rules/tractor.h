@@ -51,7 +51,3 @@ bool GAMEACTIVETRACTORTARGETISMOVABLE(const GAMESTATE& game, int64_t ship, int64
 // are not applied: the caller evaluates the slot it gets.
 int64_t GAMEFINDNEARESTACTIVETRACTORTARGET(const GAMESTATE& game, double x, double y, double radius);
 
-// Moves the target to (x, y), at most forty units (rounded) from where it is,
-// for one unit of tractor energy, and reveals a concealed acting ship: a code
-// 1..10. The target keeps its drift, records and locks.
-int64_t GAMEMOVEACTIVETRACTORTARGET(GAMESTATE& game, int64_t target, double x, double y);

@@ -8,6 +8,7 @@
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
+#include "rules/transporterinternal.h"
 #include "rules/world.h"
 #include "robots/relationships.h"
 #include "weapons/devices.h"

@@ -67,21 +67,6 @@ bool GAMEROBOTGETDAMCONTRANSFERCAPACITY(const CLONESHIP& ship, int64_t& capacity
 // The same for the acting ship, when its transporter has range.
 bool GAMEGETACTIVEDAMCONTRANSFERCAPACITY(const GAMESTATE& game, int64_t& capacity);
 
-// Beams amount damage-control points to the friendly ship in the slot: the
-// receiver's budget and carried points grow, the giver's allocation shrinks
-// in proportion and the transporter cost is spent. The amount, or 0 when
-// refused.
-int64_t GAMETRANSFERACTIVEDAMCON(GAMESTATE& game, int64_t slot, int64_t amount);
-
-// Sends a boarding party to the hostile ship in the slot: one draw 0..98 from
-// the match's words decides the outcome, and the transporter cost is spent
-// even when the team is captured or fails. outcome is 0 when false.
-bool GAMESABOTAGEACTIVESHIP(GAMESTATE& game, int64_t slot, int64_t& outcome);
-
-// What roll 0..98 of an attacker's boarding party does to the target ship.
-bool GAMEAPPLYTRANSPORTERSABOTAGEROLL(GAMESTATE& game, int64_t attacker, int64_t target, int64_t roll,
-                                      int64_t& outcome);
-
 // Whether sabotage of a device kind finds something to hit: the warp drive,
 // sensors, pulsers, photon tubes, disruptors and plasma tubes need their
 // condition fitted and their bank (out bank) in the ship's pool; the drone
@@ -94,8 +79,3 @@ bool GAMETRANSPORTERSABOTAGEDEVICEISINSTALLED(const CLONESHIP& ship, int64_t kin
 // the earlier game did. False for a damage outside 0..100.
 bool GAMETRANSPORTERSABOTAGEDEVICE(CLONESHIP& ship, int64_t kind);
 
-// The captor takes the target over: an own-rules captor gives the target its
-// team, an earlier-game captor its class character (also as the first
-// character of the target's class code). Control, devices, energy and
-// position stay as they were.
-bool GAMECAPTURESHIPFROMTRANSPORTER(GAMESTATE& game, int64_t captor, int64_t target);

@@ -9,14 +9,17 @@
 #include "rules/movement.h"
 #include "rules/recordwalk.h"
 #include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
 #include "rules/status.h"
 #include "robots/allocation.h"
 #include "robots/plan.h"
+#include "rules/turncycleinternal.h"
 #include "weapons/deflectors.h"
 #include "weapons/destruction.h"
 #include "weapons/devices.h"
 #include "weapons/firecontrol.h"
 #include "weapons/repair.h"
+#include "weapons/repairinternal.h"
 #include "weapons/shipbanks.h"
 
 static constexpr int64_t TURNCYCLELARGESTCHARGE = 2147483647;

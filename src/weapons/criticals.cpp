@@ -4,6 +4,7 @@
 #include "common/ascii.h"
 #include "rules/gamestate.h"
 #include "rules/masking.h"
+#include "weapons/criticalsinternal.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
 #include "weapons/firecontrol.h"

@@ -10,8 +10,6 @@
 #pragma once
 #include "rules/records.h"
 
-struct RESIDUALRESOLUTION;
-
 constexpr int64_t CRITICALTARGETS = 14;  // the roll's bound: targets 0..13
 constexpr int64_t CRITICALCOSMETIC = 12;
 constexpr int64_t CRITICALREACTOR = 13;
@@ -93,8 +91,3 @@ bool GAMEBUILDCRITICALCANDIDATE(const CLONESHIP& ship, int64_t target, int64_t& 
 bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selection, int64_t bank, int64_t required);
 // Which of the three cosmetic texts the screens show.
 int64_t GAMECRITICALCOSMETICVARIANT(const CLONESHIP& ship);
-// Undoes a critical attempt: the resolution record gets its saved copy back
-// (all twelve fields) and the match its snapshot, which is released. Always
-// step code 0, so a failing step can return it directly.
-int64_t GAMEREJECTCRITICALATTEMPT(GAMESTATE& game, RESIDUALRESOLUTION& record, GAMESTATE*& snapshot,
-                                  const RESIDUALRESOLUTION& saved);

@@ -5,6 +5,7 @@
 #include "rules/hazards.h"
 #include "rules/masking.h"
 #include "rules/removal.h"
+#include "rules/removalinternal.h"
 #include "rules/score.h"
 #include "rules/scoreinternal.h"
 #include "rules/status.h"

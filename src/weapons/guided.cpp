@@ -8,6 +8,7 @@
 #include "rules/movement.h"
 #include "rules/random.h"
 #include "rules/removal.h"
+#include "rules/removalinternal.h"
 #include "rules/temporaryslots.h"
 #include "rules/world.h"
 #include "weapons/damageroute.h"

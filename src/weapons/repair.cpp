@@ -4,6 +4,7 @@
 #include "rules/status.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
+#include "weapons/repairinternal.h"
 #include "weapons/shipbanks.h"
 
 static constexpr int64_t REPAIRCREWLIMIT = 46340;  // the largest c with c * c within 31 bits

@@ -41,10 +41,3 @@ int64_t GAMECONSUMEDAMCONREPAIRALLOCATION(CLONESHIP& ship, int64_t budgetBefore)
 // Repairs one device condition, all or nothing; the points repaired.
 int64_t GAMEREPAIRSHIPCONDITION(CLONESHIP& ship, int64_t kind, int64_t points);
 
-// One device of an active ship, with the damage-control energy it uses (a
-// robot crew's single-device repair keeps its energy); the points repaired.
-int64_t GAMEREPAIRSHIPDEVICE(GAMESTATE& game, int64_t ship, int64_t kind, int64_t points);
-// The deflectors, through their condition or their own roster slot.
-int64_t GAMEREPAIRSHIPDEFLECTORS(GAMESTATE& game, int64_t ship, int64_t points);
-// A whole plan, checked before anything is repaired; the plan's total.
-int64_t GAMEREPAIRSHIPPLAN(GAMESTATE& game, int64_t ship, const GAMEREPAIRPLAN& plan);

@@ -9,6 +9,7 @@
 #include "rules/removal.h"
 #include "rules/status.h"
 #include "weapons/criticals.h"
+#include "weapons/criticalsinternal.h"
 #include "weapons/devices.h"
 #include "weapons/effects.h"
 

@@ -18,20 +18,12 @@ static int64_t add(WORLD& world, int64_t kind, double x, double y) {
 TEST(World, KindTable) {
   struct Case { int64_t kind; double radius, nebula; const char* caption; };
   const Case cases[] = {
-      {WORLDKIND_SHIP, 0, 0, ""},
-      {WORLDKIND_ASTEROIDS, 0, 0, ""},
-      {WORLDKIND_PROJECTILE, 0, 0, ""},
-      {WORLDKIND_PLANET, 0, 0, ""},
-      {WORLDKIND_STARBASE, 0, 0, ""},
-      {WORLDKIND_NEUTRONSTAR, 0, 0, ""},
-      {WORLDKIND_CORROSIVENEBULA, 96, 96, "Corrosive Nebula"},
-      {WORLDKIND_DAMPENINGNEBULA, 110, 110, "Dampening Nebula"},
-      {WORLDKIND_IONNEBULA, 125, 125, "Ion Nebula"},
-      {WORLDKIND_BLACKHOLE, 150, 0, "Black Hole"},
-      {WORLDKIND_QUANTUMSINGULARITY, 800, 0, "Quantum Singularity"},
-      {WORLDKIND_CAUSTICNEBULA, 96, 96, "Caustic Nebula"},
-      {WORLDKIND_CAUSTICNEBULA + 1, 0, 0, ""},
-      {-1, 0, 0, ""},
+      {WORLDKIND_SHIP, 0, 0, ""},       {WORLDKIND_ASTEROIDS, 0, 0, ""},  {WORLDKIND_PROJECTILE, 0, 0, ""},
+      {WORLDKIND_PLANET, 0, 0, ""},     {WORLDKIND_STARBASE, 0, 0, ""},   {WORLDKIND_NEUTRONSTAR, 0, 0, ""},
+      {WORLDKIND_CORROSIVENEBULA, 96, 96, "Corrosive Nebula"},   {WORLDKIND_DAMPENINGNEBULA, 110, 110, "Dampening Nebula"},
+      {WORLDKIND_IONNEBULA, 125, 125, "Ion Nebula"},             {WORLDKIND_BLACKHOLE, 150, 0, "Black Hole"},
+      {WORLDKIND_QUANTUMSINGULARITY, 800, 0, "Quantum Singularity"}, {WORLDKIND_CAUSTICNEBULA, 96, 96, "Caustic Nebula"},
+      {WORLDKIND_CAUSTICNEBULA + 1, 0, 0, ""},                   {-1, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -33,7 +33,7 @@ static void BM_ResidualResolveReset(benchmark::State& state) {
   RANDOMWORDS words;
   for (auto _ : state) {
     resetHit(*game, *start, words);
-    benchmark::DoNotOptimize(game->SHIPS[0].CONDITION[0].DAMAGE);
+    benchmark::DoNotOptimize(game->SHIPS[0].CONDITION[WARPDRIVE].DAMAGE);
   }
 }
 BENCHMARK(BM_ResidualResolveReset);

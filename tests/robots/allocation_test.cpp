@@ -11,22 +11,22 @@
 TEST(RobotAllocation, RepairChoice) {
   struct Case { const char* what; int64_t posture, strategy; int64_t kind1, damage1, kind2, damage2; int64_t chosen; };
   const Case cases[] = {
-      {"unalerted: deflector damage 11 is due", 2, 5, DEFLECTORS, 11, -1, 0, DEFLECTORS},
-      {"engaged: deflector damage 11 is not", 0, 1, DEFLECTORS, 11, -1, 0, -1},
-      {"engaged: deflector damage 31 is", 0, 1, DEFLECTORS, 31, -1, 0, DEFLECTORS},
-      {"alerted counts as engaged", 1, 2, DEFLECTORS, 30, -1, 0, -1},
-      {"main power needs 21 in any posture", 2, 5, MAINPOWER, 20, -1, 0, -1},
-      {"main power at 21", 0, 1, MAINPOWER, 21, -1, 0, MAINPOWER},
-      {"main power comes before sensors", 2, 5, SENSORS, 11, MAINPOWER, 21, MAINPOWER},
-      {"withdrawing: warp damage 21 is due even when engaged", 0, 4, WARPDRIVE, 21, -1, 0, WARPDRIVE},
-      {"... not without the strategy", 0, 1, WARPDRIVE, 21, -1, 0, -1},
-      {"... unless an earlier row qualifies", 0, 4, WARPDRIVE, 21, SENSORS, 41, SENSORS},
-      {"the strategy-4 rows come in table order", 0, 4, WARPDRIVE, 21, PHOTONTORPEDOES, 21, PHOTONTORPEDOES},
-      {"withdrawing does not lower the pulser row", 0, 4, PULSERS, 50, -1, 0, -1},
-      {"engaged warp at 71", 0, 2, WARPDRIVE, 71, -1, 0, WARPDRIVE},
-      {"transporters last", 2, 5, TRANSPORTERS, 11, PULSERS, 11, PULSERS},
-      {"a device outside the table never is", 2, 5, TRACTORBEAM, 90, -1, 0, -1},
-      {"nothing damaged", 0, 1, -1, 0, -1, 0, -1},
+      {"unalerted: deflector damage 11 is due", POSTUREUNALERTED, 5, DEFLECTORS, 11, -1, 0, DEFLECTORS},
+      {"engaged: deflector damage 11 is not", POSTUREENGAGED, STRATEGYCLOSE, DEFLECTORS, 11, -1, 0, -1},
+      {"engaged: deflector damage 31 is", POSTUREENGAGED, STRATEGYCLOSE, DEFLECTORS, 31, -1, 0, DEFLECTORS},
+      {"alerted counts as engaged", POSTUREALERTED, STRATEGYSTANDOFF, DEFLECTORS, 30, -1, 0, -1},
+      {"main power needs 21 in any posture", POSTUREUNALERTED, 5, MAINPOWER, 20, -1, 0, -1},
+      {"main power at 21", POSTUREENGAGED, STRATEGYCLOSE, MAINPOWER, 21, -1, 0, MAINPOWER},
+      {"main power comes before sensors", POSTUREUNALERTED, 5, SENSORS, 11, MAINPOWER, 21, MAINPOWER},
+      {"withdrawing: warp damage 21 is due even when engaged", POSTUREENGAGED, STRATEGYWITHDRAW, WARPDRIVE, 21, -1, 0, WARPDRIVE},
+      {"... not without the strategy", POSTUREENGAGED, STRATEGYCLOSE, WARPDRIVE, 21, -1, 0, -1},
+      {"... unless an earlier row qualifies", POSTUREENGAGED, STRATEGYWITHDRAW, WARPDRIVE, 21, SENSORS, 41, SENSORS},
+      {"the strategy-4 rows come in table order", POSTUREENGAGED, STRATEGYWITHDRAW, WARPDRIVE, 21, PHOTONTORPEDOES, 21, PHOTONTORPEDOES},
+      {"withdrawing does not lower the pulser row", POSTUREENGAGED, STRATEGYWITHDRAW, PULSERS, 50, -1, 0, -1},
+      {"engaged warp at 71", POSTUREENGAGED, STRATEGYSTANDOFF, WARPDRIVE, 71, -1, 0, WARPDRIVE},
+      {"transporters last", POSTUREUNALERTED, 5, TRANSPORTERS, 11, PULSERS, 11, PULSERS},
+      {"a device outside the table never is", POSTUREUNALERTED, 5, TRACTORBEAM, 90, -1, 0, -1},
+      {"nothing damaged", POSTUREENGAGED, STRATEGYCLOSE, -1, 0, -1, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -354,16 +354,16 @@ TEST(RobotAllocation, TargetDistanceAndMaskingPreference) {
   EXPECT_FALSE(GAMEROBOTPREFERSMASKING(g, scene.robot, 500, true));
   struct Case { const char* what; int64_t strategy, guided, sensorDamage; double distance; bool target, prefers; };
   const Case cases[] = {
-      {"withdrawing, two records closing in", 4, 2, 0, 0, false, true},
-      {"withdrawing, three: only the distance rule is left", 4, 3, 0, 0, false, false},
-      {"withdrawing, three, a far target", 4, 3, 0, 375, true, true},
-      {"at half the planner radius of 750", 1, 0, 0, 375, true, true},
-      {"nearer", 1, 0, 0, 374.9, true, false},
-      {"no target", 1, 0, 0, 375, false, false},
-      {"four records still hide", 2, 4, 0, 400, true, true},
-      {"five do not", 2, 5, 0, 400, true, false},
-      {"sensor damage halves the radius: 20 percent gives 300", 1, 0, 20, 300, true, true},
-      {"blind sensors never hide", 1, 0, 100, 400, true, false},
+      {"withdrawing, two records closing in", STRATEGYWITHDRAW, 2, 0, 0, false, true},
+      {"withdrawing, three: only the distance rule is left", STRATEGYWITHDRAW, 3, 0, 0, false, false},
+      {"withdrawing, three, a far target", STRATEGYWITHDRAW, 3, 0, 375, true, true},
+      {"at half the planner radius of 750", STRATEGYCLOSE, 0, 0, 375, true, true},
+      {"nearer", STRATEGYCLOSE, 0, 0, 374.9, true, false},
+      {"no target", STRATEGYCLOSE, 0, 0, 375, false, false},
+      {"four records still hide", STRATEGYSTANDOFF, 4, 0, 400, true, true},
+      {"five do not", STRATEGYSTANDOFF, 5, 0, 400, true, false},
+      {"sensor damage halves the radius: 20 percent gives 300", STRATEGYCLOSE, 0, 20, 300, true, true},
+      {"blind sensors never hide", STRATEGYCLOSE, 0, 100, 400, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -81,7 +81,7 @@ TEST(RobotDriver, AStepThatCannotBeFormedStillEndsTheSubTurn) {
   DRIVERSCENE scene = DRIVERARMEDROBOT();
   scene.game->WORLD.OBJECTS[scene.SLOT(1)].X = 100;  // beyond pulser reach
   scene.game->SHIPS[0].STRATEGY = STRATEGYWITHDRAW;
-  ASSERT_GE(GAMECREATEENVIRONMENTALHAZARD(*scene.game, 2, scene.SLOT(1), 0, 0), 0);
+  ASSERT_GE(GAMECREATEENVIRONMENTALHAZARD(*scene.game, HAZARDKINDPOD, scene.SLOT(1), 0, 0), 0);
   scene.BEGINSCHEDULED();
   const RANDOMWORDS words = scene.game->RANDOMWORDS;
   EXPECT_TRUE(GAMERUNACTIVEROBOT(*scene.game));

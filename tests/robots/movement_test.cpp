@@ -706,7 +706,7 @@ TEST(RobotMovement, AStepThatCannotBeFormedEndsTheMovement) {
   MOVESCENE pod(false, 'K');
   pod.ship(pod.robot).STRATEGY = STRATEGYWITHDRAW;
   const int64_t layer = pod.scene.ADDOWNRULESSHIP('K', 1, 500, 0);
-  const int64_t p = GAMECREATEENVIRONMENTALHAZARD(pod.game(), 2, pod.SLOT(layer), 0, 0);
+  const int64_t p = GAMECREATEENVIRONMENTALHAZARD(pod.game(), HAZARDKINDPOD, pod.SLOT(layer), 0, 0);
   ASSERT_GE(p, 0);
   pod.BEGIN();
   ASSERT_EQ(GAMEFINDROBOTMOVEMENTTARGET(pod.game(), pod.robot, false, true), p);

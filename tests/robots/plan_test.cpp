@@ -264,89 +264,89 @@ struct PlanScene : ROBOTSCENE {
 TEST(RobotPlan, PostureAndStrategy) {
   struct Case { const char* what; int64_t classChar; void (*arrange)(PlanScene&); int64_t posture, strategy; };
   const Case cases[] = {
-      {"no hostile anywhere: unalerted K moves by strategy 5", 'K', [](PlanScene&) {}, 2, 5},
-      {"a class B robot moves by strategy 1 whatever else holds", 'B',
-       [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 100; s.FOURARMEDHOSTILES(); }, 0, 1},
-      {"total damage 51 engages", 'F', [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 51; }, 0, 1},
-      {"total damage 50 does not", 'F', [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 50; }, 2, 5},
-      {"hull damage is not counted", 'F', [](PlanScene& s) { s.R().CONDITION[HULLSTRUCTURE].DAMAGE = 80; }, 2, 5},
+      {"no hostile anywhere: unalerted K moves by strategy 5", 'K', [](PlanScene&) {}, POSTUREUNALERTED, 5},
+      {"a class B robot moves by strategy 1 whatever else holds", SHIPCLASSB,
+       [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 100; s.FOURARMEDHOSTILES(); }, POSTUREENGAGED, STRATEGYCLOSE},
+      {"total damage 51 engages", 'F', [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 51; }, POSTUREENGAGED, STRATEGYCLOSE},
+      {"total damage 50 does not", 'F', [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 50; }, POSTUREUNALERTED, 5},
+      {"hull damage is not counted", 'F', [](PlanScene& s) { s.R().CONDITION[HULLSTRUCTURE].DAMAGE = 80; }, POSTUREUNALERTED, 5},
       {"one drone heading for it engages", 'F', [](PlanScene& s) { s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0); },
-       0, 1},
+       POSTUREENGAGED, STRATEGYCLOSE},
       {"a drone heading elsewhere does not", 'F', [](PlanScene& s) {
          const int64_t friendShip = s.ADDSHIP('F', 1, 900, 0, false);
          s.ADDGUIDED(false, s.SLOT(friendShip), 600, 0);
-       }, 2, 5},
+       }, POSTUREUNALERTED, 5},
       {"only contact 300 away beyond a radius of 250: alerted", 'F',
-       [](PlanScene& s) { s.R().SENSORRADIUS = 250; s.ADDSHIP('K', 2, 300, 0, false); }, 1, 2},
+       [](PlanScene& s) { s.R().SENSORRADIUS = 250; s.ADDSHIP('K', 2, 300, 0, false); }, POSTUREALERTED, STRATEGYSTANDOFF},
       {"radius 300: still alerted, the radius must exceed the distance", 'F',
-       [](PlanScene& s) { s.R().SENSORRADIUS = 300; s.ADDSHIP('K', 2, 300, 0, false); }, 1, 2},
+       [](PlanScene& s) { s.R().SENSORRADIUS = 300; s.ADDSHIP('K', 2, 300, 0, false); }, POSTUREALERTED, STRATEGYSTANDOFF},
       {"radius 301: engaged", 'F', [](PlanScene& s) { s.R().SENSORRADIUS = 301; s.ADDSHIP('K', 2, 300, 0, false); },
-       0, 1},
+       POSTUREENGAGED, STRATEGYCLOSE},
       {"sensor damage shrinks the radius: 400 at 30 percent is 280", 'F', [](PlanScene& s) {
          s.R().SENSORRADIUS = 400;
          s.R().CONDITION[SENSORS].DAMAGE = 30;
          s.ADDSHIP('K', 2, 300, 0, false);
-       }, 1, 2},
+       }, POSTUREALERTED, STRATEGYSTANDOFF},
       {"a contact of a ship of its class alerts it", 'F', [](PlanScene& s) {
          s.ADDOWNRULESSHIP('F', 1, 500, 0);  // sees the team-2 cruiser as its enemy
          s.ADDOWNRULESSHIP('F', 2, 800, 0);  // an F ship: the robot's friend
-       }, 1, 2},
+       }, POSTUREALERTED, STRATEGYSTANDOFF},
       {"... and without that enemy it stays unalerted", 'F', [](PlanScene& s) {
          s.ADDOWNRULESSHIP('F', 1, 500, 0);
          s.ADDOWNRULESSHIP('F', 1, 800, 0);
-       }, 2, 5},
+       }, POSTUREUNALERTED, 5},
       {"threat balance 100 + 400 - 100 = 400 > 399 withdraws", 'F',
-       [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 100; s.FOURARMEDHOSTILES(); }, 0, 4},
+       [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 100; s.FOURARMEDHOSTILES(); }, POSTUREENGAGED, STRATEGYWITHDRAW},
       {"a second friend keeps the base strategy", 'F', [](PlanScene& s) {
          s.R().CONDITION[WARPDRIVE].DAMAGE = 100;
          s.FOURARMEDHOSTILES();
          s.ADDSHIP('F', 1, -200, 0, false);
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
       {"damage 99: the balance is 399, not above", 'F',
-       [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 99; s.FOURARMEDHOSTILES(); }, 0, 1},
+       [](PlanScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 99; s.FOURARMEDHOSTILES(); }, POSTUREENGAGED, STRATEGYCLOSE},
       {"an unarmed hostile is no threat", 'F', [](PlanScene& s) {
          s.R().CONDITION[WARPDRIVE].DAMAGE = 100;
          s.FOURARMEDHOSTILES();
          s.BANK(4, s.game->SHIPS[4].PULSERBANK).ALLOCATED = 0;
          s.BANK(4, s.game->SHIPS[4].PHOTONBANK).ALLOCATED = 0;
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
       {"a hostile whose sensors fall short is no threat", 'F', [](PlanScene& s) {
          s.R().CONDITION[WARPDRIVE].DAMAGE = 100;
          s.FOURARMEDHOSTILES();
          s.game->SHIPS[4].SENSORRADIUS = 299;  // 300 away
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
       {"armed contact 90 away, 20 x 5 = 100 > sensor condition 99", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 1;
          s.ARM(s.ADDSHIP('K', 2, 90, 0, false), 5);
-       }, 0, 2},
+       }, POSTUREENGAGED, STRATEGYSTANDOFF},
       {"... 100 is not above sensor condition 100", 'F',
-       [](PlanScene& s) { s.ARM(s.ADDSHIP('K', 2, 90, 0, false), 5); }, 0, 1},
+       [](PlanScene& s) { s.ARM(s.ADDSHIP('K', 2, 90, 0, false), 5); }, POSTUREENGAGED, STRATEGYCLOSE},
       {"... and a contact 100 away is not close", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 1;
          s.ARM(s.ADDSHIP('K', 2, 100, 0, false), 5);
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
       {"sensor condition 40, one plasma torpedo, no heavy weapons: 0 < 1 closes", 'C', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 60;
          s.ADDGUIDED(true, s.SLOT(s.robot), 600, 0);
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
       {"... two heavy rounds answer it: 1 is not below 1", 'C', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 60;
          s.ADDGUIDED(true, s.SLOT(s.robot), 600, 0);
          s.BANK(s.robot, s.R().PHOTONBANK).ALLOCATED = 4;
-       }, 0, 2},
+       }, POSTUREENGAGED, STRATEGYSTANDOFF},
       {"sensor condition 40, an unanswered drone: 0 < 1 - 0 stands off", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 60;
          s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0);
-       }, 0, 2},
+       }, POSTUREENGAGED, STRATEGYSTANDOFF},
       {"... its own pulsers answer it", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 60;
          s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0);
          s.BANK(s.robot, s.R().PULSERBANK).ALLOCATED = 1;
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
       {"sensor condition 50 is not poor", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 50;
          s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0);
-       }, 0, 1},
+       }, POSTUREENGAGED, STRATEGYCLOSE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

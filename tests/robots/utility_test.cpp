@@ -444,18 +444,18 @@ TEST(RobotUtility, Countermeasure) {
   enum Guided { NONE, OWNDRONE, OWNPLASMA, OTHERDRONE };
   struct Case { const char* what; int64_t strategy; double hostileAt; Guided guided; double guidedAt; bool acts; };
   const Case cases[] = {
-      {"halfway to a hostile ship at 50", 2, 50, NONE, 0, true},
-      {"strategy 4 drops pods too", 4, 50, NONE, 0, true},
-      {"strategy 1 does not", 1, 50, NONE, 0, false},
+      {"halfway to a hostile ship at 50", STRATEGYSTANDOFF, 50, NONE, 0, true},
+      {"strategy 4 drops pods too", STRATEGYWITHDRAW, 50, NONE, 0, true},
+      {"strategy 1 does not", STRATEGYCLOSE, 50, NONE, 0, false},
       {"strategy 0 does not", 0, 50, NONE, 0, false},
       {"strategy 3 is no strategy", 3, 50, NONE, 0, false},
-      {"a hostile at 25 is too near", 2, 25, NONE, 0, false},
-      {"at 26 it is not", 2, 26, NONE, 0, true},
-      {"a same-class drone within 60", 2, 50, OWNDRONE, 59, false},
-      {"a same-class drone at 60", 2, 50, OWNDRONE, 60, true},
-      {"a same-class plasma torpedo within 40", 2, 50, OWNPLASMA, 39, false},
-      {"a same-class plasma torpedo at 45", 2, 50, OWNPLASMA, 45, true},
-      {"another class's drone right here", 2, 50, OTHERDRONE, 5, true},
+      {"a hostile at 25 is too near", STRATEGYSTANDOFF, 25, NONE, 0, false},
+      {"at 26 it is not", STRATEGYSTANDOFF, 26, NONE, 0, true},
+      {"a same-class drone within 60", STRATEGYSTANDOFF, 50, OWNDRONE, 59, false},
+      {"a same-class drone at 60", STRATEGYSTANDOFF, 50, OWNDRONE, 60, true},
+      {"a same-class plasma torpedo within 40", STRATEGYSTANDOFF, 50, OWNPLASMA, 39, false},
+      {"a same-class plasma torpedo at 45", STRATEGYSTANDOFF, 50, OWNPLASMA, 45, true},
+      {"another class's drone right here", STRATEGYSTANDOFF, 50, OTHERDRONE, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

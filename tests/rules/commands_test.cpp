@@ -21,7 +21,7 @@ TEST(Commands, FreshCommandRecord) {
 TEST(Commands, ResultInitialize) {
   GAMECOMMANDRESULT r;
   r.ACCEPTED = 1;
-  r.CODE = 6;
+  r.CODE = GAMERESULT_REFUSED;
   r.MESSAGE.SET("Command accepted.");
   GAMECOMMANDRESULTINITIALIZE(r);
   EXPECT_EQ(r.ACCEPTED, 0);
@@ -71,9 +71,9 @@ TEST(EventBatch, AThirtyThirdEventIsCountedNotStored) {
   c.SEQUENCE = 41;
   GAMEEVENTBATCH b;
   GAMEEVENTBATCHINITIALIZE(b);
-  for (int i = 0; i < 32; ++i) EXPECT_TRUE(GAMECOMMANDADDEVENT(b, 3, c, i, -1, i * 2, 0));
+  for (int i = 0; i < 32; ++i) EXPECT_TRUE(GAMECOMMANDADDEVENT(b, GAMEEVENT_RELINQUISHED, c, i, -1, i * 2, 0));
   const GAMEEVENTBATCH full = b;
-  EXPECT_FALSE(GAMECOMMANDADDEVENT(b, 3, c, 99, -1, 0, 0));
+  EXPECT_FALSE(GAMECOMMANDADDEVENT(b, GAMEEVENT_RELINQUISHED, c, 99, -1, 0, 0));
   EXPECT_EQ(b.COUNT, 32);
   EXPECT_EQ(b.LOST, 1);
   for (int i = 0; i < 32; ++i) {
@@ -109,7 +109,7 @@ TEST(EventBatch, EffectsLeaveRoomForTheClosingEvent) {
   GAMECOMMANDINITIALIZE(c, COMMAND_WEAPON);
   GAMEEVENTBATCH b;
   GAMEEVENTBATCHINITIALIZE(b);
-  for (int i = 0; i < 3; ++i) GAMECOMMANDADDEVENT(b, 1, c, 0, -1, 0, 0);
+  for (int i = 0; i < 3; ++i) GAMECOMMANDADDEVENT(b, GAMEEVENT_COMMAND, c, 0, -1, 0, 0);
   GAMECOMMANDADDCRITICALNOTICES(*game, c, b);
   EXPECT_EQ(b.COUNT, 3);
   GAMECOMMANDADDTACTICALEFFECTS(*game, c, b);

@@ -177,7 +177,10 @@ TEST(Simulation, PhaseAndSubturn) {
 
 TEST(Simulation, OriginalSubturnNumber) {
   struct Case { int64_t phase, subturn, expected; };
-  const Case cases[] = {{1, 0, 10}, {1, 9, 1}, {1, 4, 6}, {0, 0, 0}, {0, 5, 0}, {1, 10, 0}};
+  const Case cases[] = {
+      {PHASE_OPERATIONS, 0, 10}, {PHASE_OPERATIONS, 9, 1},   {PHASE_OPERATIONS, 4, 6},
+      {PHASE_ALLOCATION, 0, 0},  {PHASE_ALLOCATION, 5, 0},   {PHASE_OPERATIONS, 10, 0},
+  };
   for (const Case& c : cases) {
     GAMESTATE game;
     game.PHASE = c.phase;

@@ -28,13 +28,13 @@ TEST(Hazards, FreeForm) {
 TEST(Hazards, Configure) {
   struct Case { const char* what; int64_t kind, owner, slot; bool ok; int64_t damage, strength; };
   const Case cases[] = {
-      {"mine", 1, 3, 4, true, 50, 10},
-      {"pod", 2, 0, 29, true, 0, 20},
+      {"mine", HAZARDKINDMINE, 3, 4, true, 50, 10},
+      {"pod", HAZARDKINDPOD, 0, 29, true, 0, 20},
       {"kind 0", 0, 3, 4, false, 0, 0},
       {"kind 3", 3, 3, 4, false, 0, 0},
-      {"owner is the slot", 1, 4, 4, false, 0, 0},
-      {"owner 30", 1, 30, 4, false, 0, 0},
-      {"slot -1", 2, 3, -1, false, 0, 0},
+      {"owner is the slot", HAZARDKINDMINE, 4, 4, false, 0, 0},
+      {"owner 30", HAZARDKINDMINE, 30, 4, false, 0, 0},
+      {"slot -1", HAZARDKINDPOD, 3, -1, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -59,23 +59,23 @@ TEST(Hazards, Configure) {
 TEST(Hazards, Validation) {
   struct Case { const char* what; ENVIRONMENTALHAZARDRECORD r; bool ok; };
   const Case cases[] = {
-      {"mine strength 1", {-1, 1, 2, 3, 50, 1}, true},
-      {"mine strength 11", {-1, 1, 2, 3, 50, 11}, false},
-      {"mine damage 49", {-1, 1, 2, 3, 49, 5}, false},
-      {"pod strength 20", {-1, 2, 2, 3, 0, 20}, true},
-      {"pod strength 0", {-1, 2, 2, 3, 0, 0}, false},
-      {"pod with damage", {-1, 2, 2, 3, 1, 5}, false},
+      {"mine strength 1", {-1, HAZARDKINDMINE, 2, 3, 50, 1}, true},
+      {"mine strength 11", {-1, HAZARDKINDMINE, 2, 3, 50, 11}, false},
+      {"mine damage 49", {-1, HAZARDKINDMINE, 2, 3, 49, 5}, false},
+      {"pod strength 20", {-1, HAZARDKINDPOD, 2, 3, 0, 20}, true},
+      {"pod strength 0", {-1, HAZARDKINDPOD, 2, 3, 0, 0}, false},
+      {"pod with damage", {-1, HAZARDKINDPOD, 2, 3, 1, 5}, false},
       {"kind 3", {-1, 3, 2, 3, 0, 5}, false},
-      {"owner equals slot", {-1, 1, 3, 3, 50, 5}, false},
-      {"active 1", {1, 1, 2, 3, 50, 5}, false},
-      {"inactive with leftovers", {0, 1, 2, 3, 50, 0}, false},
+      {"owner equals slot", {-1, HAZARDKINDMINE, 3, 3, 50, 5}, false},
+      {"active 1", {1, HAZARDKINDMINE, 2, 3, 50, 5}, false},
+      {"inactive with leftovers", {0, HAZARDKINDMINE, 2, 3, 50, 0}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(ENVIRONMENTALHAZARDSTATEISVALID(c.r), c.ok) << c.what;
 }
 
 TEST(Hazards, DamageToTheHazard) {
   ENVIRONMENTALHAZARDRECORD mine = freeRecord();
-  ASSERT_TRUE(ENVIRONMENTALHAZARDCONFIGURE(mine, 1, 0, 1));
+  ASSERT_TRUE(ENVIRONMENTALHAZARDCONFIGURE(mine, HAZARDKINDMINE, 0, 1));
   int64_t destroyed = 5;
   EXPECT_TRUE(ENVIRONMENTALHAZARDAPPLYDAMAGE(mine, 9, destroyed));
   EXPECT_EQ(destroyed, 0);
@@ -87,7 +87,7 @@ TEST(Hazards, DamageToTheHazard) {
   EXPECT_EQ(destroyed, -1);
   EXPECT_EQ(mine.ACTIVE, 0);
   EXPECT_EQ(mine.STRENGTH, 0);
-  EXPECT_EQ(mine.KIND, 1);  // kind, owner, slot and damage stay for the caller
+  EXPECT_EQ(mine.KIND, HAZARDKINDMINE);  // kind, owner, slot and damage stay for the caller
   EXPECT_EQ(mine.SLOT, 1);
   EXPECT_FALSE(ENVIRONMENTALHAZARDAPPLYDAMAGE(mine, 1, destroyed));  // already gone
   EXPECT_EQ(destroyed, 0);

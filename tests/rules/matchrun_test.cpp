@@ -33,7 +33,7 @@ bool scriptedHuman(const GAMESTATE& game, int64_t ship, void* context, GAMECOMMA
   script.LASTSHIP = ship;
   if (!script.ANSWER) return false;
   command.KIND = script.KIND;
-  if (script.KIND == 5) {
+  if (script.KIND == COMMAND_ALLOCATE) {
     // An energy step up and back down, forever: every one is accepted and
     // none finishes the allocation.
     const CLONESHIP& s = game.SHIPS[ship];
@@ -55,12 +55,12 @@ TEST(MatchRun, NextCommandFollowsTheMatchState) {
     int64_t kind, ship, slot;
   };
   const Case cases[] = {
-      {"an acting robot gets the robot command from its team's slot", 0, false, false, true, false, 14, 0, 5},
-      {"a completed turn gets the continue", 2, false, false, true, false, 4, -1, 0},
+      {"an acting robot gets the robot command from its team's slot", 0, false, false, true, false, COMMAND_ROBOT, 0, 5},
+      {"a completed turn gets the continue", 2, false, false, true, false, COMMAND_CONTINUE, -1, 0},
       {"an acting human without a hook stops", 1, false, false, false, true, 0, 0, 0},
-      {"an acting human gets the hook's command", 1, true, true, true, true, 2, 0, 5},
+      {"an acting human gets the hook's command", 1, true, true, true, true, COMMAND_RELINQUISH, 0, 5},
       {"a hook that gives nothing stops", 1, true, false, false, true, 0, 0, 0},
-      {"the allocating human gets the hook's command", 3, true, true, true, true, 2, 0, 0},
+      {"the allocating human gets the hook's command", 3, true, true, true, true, COMMAND_RELINQUISH, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,7 +120,7 @@ TEST(MatchRun, StopsAndStaysStopped) {
   const Case cases[] = {
       {"a refused command", true, 0, MATCHRUN_REFUSED, 0},
       {"no command from the hook", false, 0, MATCHRUN_NOHUMAN, 0},
-      {"accepted commands that never end the turn", true, 5, MATCHRUN_STALLED, MATCHTURNCOMMANDLIMIT},
+      {"accepted commands that never end the turn", true, COMMAND_ALLOCATE, MATCHRUN_STALLED, MATCHTURNCOMMANDLIMIT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

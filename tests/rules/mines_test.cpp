@@ -102,17 +102,17 @@ TEST(Mines, CreationRefusals) {
   const Case cases[] = {
       {"kind 0", 0, 0, 0, 0, 0},
       {"kind 3", 3, 0, 0, 0, 0},
-      {"owner -1", 1, -1, 0, 0, 0},
-      {"owner beyond the world", 1, 2, 0, 0, 0},
-      {"owner out of play", 1, 0, 0, 0, 1},
-      {"object count disagrees with the world", 1, 0, 0, 0, 2},
-      {"world count 31", 1, 0, 0, 0, 3},
-      {"x not a number", 1, 0, std::nan(""), 0, 0},
-      {"y beyond 1e12", 1, 0, 0, -1.0000001e12, 0},
-      {"x infinite", 1, 0, INFINITY, 0, 0},
-      {"owner without a class character", 1, 0, 0, 0, 4},
-      {"owner class above a byte", 1, 0, 0, 0, 5},
-      {"the appended slot still holds a plasma record", 1, 0, 0, 0, 6},
+      {"owner -1", HAZARDKINDMINE, -1, 0, 0, 0},
+      {"owner beyond the world", HAZARDKINDMINE, 2, 0, 0, 0},
+      {"owner out of play", HAZARDKINDMINE, 0, 0, 0, 1},
+      {"object count disagrees with the world", HAZARDKINDMINE, 0, 0, 0, 2},
+      {"world count 31", HAZARDKINDMINE, 0, 0, 0, 3},
+      {"x not a number", HAZARDKINDMINE, 0, std::nan(""), 0, 0},
+      {"y beyond 1e12", HAZARDKINDMINE, 0, 0, -1.0000001e12, 0},
+      {"x infinite", HAZARDKINDMINE, 0, INFINITY, 0, 0},
+      {"owner without a class character", HAZARDKINDMINE, 0, 0, 0, 4},
+      {"owner class above a byte", HAZARDKINDMINE, 0, 0, 0, 5},
+      {"the appended slot still holds a plasma record", HAZARDKINDMINE, 0, 0, 0, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,17 +182,17 @@ TEST(Mines, DeploymentRange) {
 TEST(Mines, Deployment) {
   struct Case { const char* what; int64_t kind; double dx, dy; int64_t stock; bool ok; };
   const Case cases[] = {
-      {"a mine at 50", 1, 50, 0, 3, true},
-      {"a pod at the full range of 80", 2, 0, 80, 3, true},
-      {"80.5 rounds to 80 and is inside", 1, 80.5, 0, 3, true},
-      {"80.6 rounds to 81 and is outside", 1, 80.6, 0, 3, false},
-      {"32767.5 is refused before rounding", 1, 32767.5, 0, 3, false},
-      {"on the ship itself", 2, 0, 0, 1, true},
+      {"a mine at 50", HAZARDKINDMINE, 50, 0, 3, true},
+      {"a pod at the full range of 80", HAZARDKINDPOD, 0, 80, 3, true},
+      {"80.5 rounds to 80 and is inside", HAZARDKINDMINE, 80.5, 0, 3, true},
+      {"80.6 rounds to 81 and is outside", HAZARDKINDMINE, 80.6, 0, 3, false},
+      {"32767.5 is refused before rounding", HAZARDKINDMINE, 32767.5, 0, 3, false},
+      {"on the ship itself", HAZARDKINDPOD, 0, 0, 1, true},
       {"kind 3", 3, 10, 0, 3, false},
       {"kind 0", 0, 10, 0, 3, false},
-      {"no stock left", 1, 10, 0, 0, false},
-      {"x not a number", 1, std::nan(""), 0, 3, false},
-      {"y beyond 1e12", 1, 0, 2e12, 3, false},
+      {"no stock left", HAZARDKINDMINE, 10, 0, 0, false},
+      {"x not a number", HAZARDKINDMINE, std::nan(""), 0, 3, false},
+      {"y beyond 1e12", HAZARDKINDMINE, 0, 2e12, 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -290,14 +290,14 @@ TEST(RecordWalk, RangeAdvancesOnlyTheTemporaryRecordsInIt) {
   struct Case { const char* what; int64_t phase, from, to; bool ok; int64_t fastFlown, plasmaFlown; };
   // Sub-turn 2: the fast drone and the plasma torpedo (speed 4) are both due.
   const Case cases[] = {
-      {"the whole order", 1, 0, 29, true, 40, 40},
-      {"from the first ship on", 1, 1, 29, true, 0, 40},
-      {"up to the second ship", 1, 0, 2, true, 40, 0},
-      {"an empty range", 1, 3, 2, true, 0, 0},
-      {"an empty range at the end", 1, 30, 29, true, 0, 0},
-      {"outside operations", 0, 0, 29, false, 0, 0},
-      {"past the last position", 1, 0, 30, false, 0, 0},
-      {"a negative start", 1, -1, 29, false, 0, 0},
+      {"the whole order", PHASE_OPERATIONS, 0, 29, true, 40, 40},
+      {"from the first ship on", PHASE_OPERATIONS, 1, 29, true, 0, 40},
+      {"up to the second ship", PHASE_OPERATIONS, 0, 2, true, 40, 0},
+      {"an empty range", PHASE_OPERATIONS, 3, 2, true, 0, 0},
+      {"an empty range at the end", PHASE_OPERATIONS, 30, 29, true, 0, 0},
+      {"outside operations", PHASE_ALLOCATION, 0, 29, false, 0, 0},
+      {"past the last position", PHASE_OPERATIONS, 0, 30, false, 0, 0},
+      {"a negative start", PHASE_OPERATIONS, -1, 29, false, 0, 0},
       {"a start past the end", 1, 5, 2, false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -357,12 +357,12 @@ TEST(RecordWalk, EndOfASubTurnMovesTheRecordsBehindTheLastShipThenPulls) {
 TEST(RecordWalk, TransitionRefusalsChangeNothing) {
   struct Case { const char* what; int64_t position, subturn, phase, newSubturn; };
   const Case cases[] = {
-      {"no record position", -1, 0, 1, 1},
-      {"a position past the records", 30, 0, 1, 1},
-      {"sub-turn 10", 1, 10, 1, 1},
-      {"a negative sub-turn", 1, -1, 1, 0},
+      {"no record position", -1, 0, PHASE_OPERATIONS, 1},
+      {"a position past the records", 30, 0, PHASE_OPERATIONS, 1},
+      {"sub-turn 10", 1, 10, PHASE_OPERATIONS, 1},
+      {"a negative sub-turn", 1, -1, PHASE_OPERATIONS, 0},
       {"an unknown phase", 1, 0, 2, 1},
-      {"a new sub-turn past 9", 1, 0, 1, 10},
+      {"a new sub-turn past 9", 1, 0, PHASE_OPERATIONS, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

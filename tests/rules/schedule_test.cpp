@@ -129,8 +129,8 @@ TEST(OperationsSchedule, RemovingParticipants) {
   struct Case { const char* what; int64_t removed; int64_t active, subturn, phase; };
   // Order 2, 0, 1 with 2 acting in sub-turn 0.
   const Case cases[] = {
-      {"the acting ship hands on to the next", 2, 0, 0, 1},
-      {"a waiting ship leaves the actor acting", 0, 2, 0, 1},
+      {"the acting ship hands on to the next", 2, 0, 0, PHASE_OPERATIONS},
+      {"a waiting ship leaves the actor acting", 0, 2, 0, PHASE_OPERATIONS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -52,12 +52,12 @@ TEST(ShipStatus, HumanAllocationShips) {
 
   struct Case { const char* what; int64_t phase, complete, allocating, expected; };
   const Case cases[] = {
-      {"human allocating", 0, 0, 2, 2},
-      {"turn complete", 0, -1, 2, -1},
-      {"during operations", 1, 0, 2, -1},
-      {"a robot", 0, 0, 1, -1},
-      {"no ship", 0, 0, -1, -1},
-      {"beyond the ships", 0, 0, 3, -1},
+      {"human allocating", PHASE_ALLOCATION, 0, 2, 2},
+      {"turn complete", PHASE_ALLOCATION, -1, 2, -1},
+      {"during operations", PHASE_OPERATIONS, 0, 2, -1},
+      {"a robot", PHASE_ALLOCATION, 0, 1, -1},
+      {"no ship", PHASE_ALLOCATION, 0, -1, -1},
+      {"beyond the ships", PHASE_ALLOCATION, 0, 3, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,11 +72,11 @@ TEST(ShipStatus, MatchOutcome) {
   struct Case { const char* what; const char* code0; const char* code1; int64_t team1; bool removeOne, removeBoth;
                 int64_t outcome, winner; };
   const Case cases[] = {
-      {"nobody has left", "VDC-CRUISER", "VDC-CRUISER", 1, false, false, 0, -1},
-      {"survivor with a long class code wins", "VDC-CRUISER", "VDC-CRUISER", 1, true, false, 1, 1},
-      {"earlier-game codes only are not decided here", "KBB", " fca ", 1, true, false, 0, -1},
-      {"one authored code decides", "KBB", "VDC-CRUISER", 1, true, false, 1, 1},
-      {"all gone is a draw", "VDC-CRUISER", "KBB", 1, false, true, 2, -1},
+      {"nobody has left", "VDC-CRUISER", "VDC-CRUISER", 1, false, false, MATCHOUTCOME_UNDECIDED, -1},
+      {"survivor with a long class code wins", "VDC-CRUISER", "VDC-CRUISER", 1, true, false, MATCHOUTCOME_ONETEAM, 1},
+      {"earlier-game codes only are not decided here", "KBB", " fca ", 1, true, false, MATCHOUTCOME_UNDECIDED, -1},
+      {"one authored code decides", "KBB", "VDC-CRUISER", 1, true, false, MATCHOUTCOME_ONETEAM, 1},
+      {"all gone is a draw", "VDC-CRUISER", "KBB", 1, false, true, MATCHOUTCOME_DRAW, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,15 +94,15 @@ TEST(ShipStatus, MatchOutcome) {
   // Two of three left on different teams: undecided; on one team: decided.
   auto game = threeShips();
   game->WORLD.OBJECTS[2].ACTIVE = 0;
-  EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), 0);
+  EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_UNDECIDED);
   game->TEAM[1] = 0;
-  EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), 1);
+  EXPECT_EQ(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_ONETEAM);
   EXPECT_EQ(GAMEGETMATCHWINNERSHIPINDEX(*game), 0);
   auto single = FIXTUREMATCH();
   FIXTUREADDSHIP(*single, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
   ASSERT_TRUE(OPERATIONSINITIALIZE(single->OPERATIONS, 1));
   single->WORLD.OBJECTS[0].ACTIVE = 0;
-  EXPECT_EQ(GAMEGETMATCHOUTCOME(*single), 0) << "a one-ship match is never decided";
+  EXPECT_EQ(GAMEGETMATCHOUTCOME(*single), MATCHOUTCOME_UNDECIDED) << "a one-ship match is never decided";
 }
 
 TEST(ShipStatus, ClassCodes) {
@@ -129,30 +129,30 @@ TEST(ShipStatus, DamageControlAvailability) {
   struct Case { const char* what; void (*change)(GAMESTATE&); int64_t code; };
   // Ship 0 acting, damage-control bank requirement 2.
   const Case cases[] = {
-      {"powered", [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].DAMCONBANK, 2); }, 1},
-      {"unpowered", [](GAMESTATE&) {}, 4},
-      {"unpowered but carried capacity", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.CARRIED = 1; }, 1},
+      {"powered", [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].DAMCONBANK, 2); }, DAMAGECONTROL_AVAILABLE},
+      {"unpowered", [](GAMESTATE&) {}, DAMAGECONTROL_NOCAPACITY},
+      {"unpowered but carried capacity", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.CARRIED = 1; }, DAMAGECONTROL_AVAILABLE},
       {"carried capacity, too damaged", [](GAMESTATE& g) {
          g.SHIPS[0].REPAIR.CARRIED = 1;
          g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 91;
-       }, 5},
+       }, DAMAGECONTROL_TOODAMAGED},
       {"damage equal to reliability still responds", [](GAMESTATE& g) {
          g.SHIPS[0].REPAIR.CARRIED = 1;
          g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 90;
-       }, 1},
-      {"not the acting ship", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = 1; }, 2},
-      {"a robot", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = VDTRUE; }, 2},
-      {"allocation phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, 2},
-      {"turn complete", [](GAMESTATE& g) { g.TURNCOMPLETE = VDTRUE; }, 2},
-      {"negative budget", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.BUDGET = -1; }, 0},
-      {"device missing on a defined ship", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, 3},
-      {"no bank", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = -1; }, 3},
-      {"no capacity", [](GAMESTATE& g) { g.SHIPS[0].DAMCONCAPACITY = 0; }, 3},
-      {"bank beyond the pool", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = 64; }, 0},
+       }, DAMAGECONTROL_AVAILABLE},
+      {"not the acting ship", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = 1; }, DAMAGECONTROL_NOTNOW},
+      {"a robot", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = VDTRUE; }, DAMAGECONTROL_NOTNOW},
+      {"allocation phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, DAMAGECONTROL_NOTNOW},
+      {"turn complete", [](GAMESTATE& g) { g.TURNCOMPLETE = VDTRUE; }, DAMAGECONTROL_NOTNOW},
+      {"negative budget", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.BUDGET = -1; }, DAMAGECONTROL_OUTOFRANGE},
+      {"device missing on a defined ship", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, DAMAGECONTROL_NONE},
+      {"no bank", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = -1; }, DAMAGECONTROL_NONE},
+      {"no capacity", [](GAMESTATE& g) { g.SHIPS[0].DAMCONCAPACITY = 0; }, DAMAGECONTROL_NONE},
+      {"bank beyond the pool", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = 64; }, DAMAGECONTROL_OUTOFRANGE},
       {"damage out of range", [](GAMESTATE& g) {
          g.SHIPS[0].REPAIR.CARRIED = 1;
          g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 101;
-       }, 0},
+       }, DAMAGECONTROL_OUTOFRANGE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,10 +162,10 @@ TEST(ShipStatus, DamageControlAvailability) {
     EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, 0), c.code);
   }
   auto game = threeShips();
-  EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, 3), 0);
-  EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, -1), 0);
+  EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, 3), DAMAGECONTROL_OUTOFRANGE);
+  EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, -1), DAMAGECONTROL_OUTOFRANGE);
   game->WORLD.OBJECTS[0].ACTIVE = 0;
-  EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, 0), 2);
+  EXPECT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(*game, 0), DAMAGECONTROL_NOTNOW);
 }
 
 TEST(ShipStatus, StatusText) {

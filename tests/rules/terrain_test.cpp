@@ -39,8 +39,12 @@ TEST(Terrain, CellIndexAndWrite) {
 TEST(Terrain, DefaultImages) {
   struct Case { const char* what; int64_t kind, seed, solid; };
   const Case cases[] = {
-      {"planet, seed 0", 3, 0, 115},  {"asteroid, seed 0", 1, 0, 84}, {"asteroid, seed 1", 1, 1, 86},
-      {"starbase has no image", 4, 0, 0}, {"kind 0 has no image", 0, 0, 0}, {"star has no image", 5, 7, 0},
+      {"planet, seed 0", WORLDKIND_PLANET, 0, 115},
+      {"asteroid, seed 0", WORLDKIND_ASTEROIDS, 0, 84},
+      {"asteroid, seed 1", WORLDKIND_ASTEROIDS, 1, 86},
+      {"starbase has no image", WORLDKIND_STARBASE, 0, 0},
+      {"a ship has no image", WORLDKIND_SHIP, 0, 0},
+      {"star has no image", WORLDKIND_NEUTRONSTAR, 7, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,8 +57,8 @@ TEST(Terrain, DefaultImages) {
   for (int64_t seed : {int64_t{-1}, int64_t{0}, int64_t{12345}, INT64_MAX}) {
     SCOPED_TRACE(seed);
     uint8_t planet[TERRAINCELLCOUNT], asteroid[TERRAINCELLCOUNT];
-    TERRAINCELLIMAGEBUILDOPENDATA(planet, 3, seed);
-    TERRAINCELLIMAGEBUILDOPENDATA(asteroid, 1, seed);
+    TERRAINCELLIMAGEBUILDOPENDATA(planet, WORLDKIND_PLANET, seed);
+    TERRAINCELLIMAGEBUILDOPENDATA(asteroid, WORLDKIND_ASTEROIDS, seed);
     int64_t disc = 0;
     for (int64_t r = 1; r <= 15; ++r)
       for (int64_t c = 1; c <= 15; ++c) {
@@ -76,11 +80,11 @@ TEST(Terrain, DefaultImages) {
 
 TEST(Terrain, InitializeAndValidity) {
   TERRAINRECORD planet, asteroid, star;
-  TERRAINDAMAGEINITIALIZE(planet, 3);
-  TERRAINDAMAGEINITIALIZE(asteroid, 1);
+  TERRAINDAMAGEINITIALIZE(planet, WORLDKIND_PLANET);
+  TERRAINDAMAGEINITIALIZE(asteroid, WORLDKIND_ASTEROIDS);
   star.EROSION = 5;
   star.CELLS[0] = 1;
-  TERRAINDAMAGEINITIALIZE(star, 5);
+  TERRAINDAMAGEINITIALIZE(star, WORLDKIND_NEUTRONSTAR);
   EXPECT_EQ(planet.STATE, 1);
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(planet.CELLS), 115);
   EXPECT_EQ(asteroid.STATE, 2);
@@ -162,7 +166,7 @@ TEST(Terrain, ErosionCounts) {
 // cell on a draw above 40; nothing outside rows and columns 4..12 changes.
 TEST(Terrain, BreakingCarvesOnlyTheCentre) {
   TERRAINRECORD t;
-  TERRAINDAMAGEINITIALIZE(t, 3);
+  TERRAINDAMAGEINITIALIZE(t, WORLDKIND_PLANET);
   t.EROSION = 95;
   const TERRAINRECORD before = t;
   RANDOMWORDS words;
@@ -192,9 +196,9 @@ TEST(Terrain, BreakingCarvesOnlyTheCentre) {
 TEST(Terrain, ErosionRefusals) {
   struct Case { const char* what; int64_t worldKind; void (*change)(TERRAINRECORD&); int64_t points; };
   const Case cases[] = {
-      {"no terrain (a star, a hazard, a starbase)", 5, [](TERRAINRECORD&) {}, 10},
-      {"negative points", 3, [](TERRAINRECORD&) {}, -1},
-      {"invalid record", 3, [](TERRAINRECORD& t) { t.EROSION = 99; }, 10},
+      {"no terrain (a star, a hazard, a starbase)", WORLDKIND_NEUTRONSTAR, [](TERRAINRECORD&) {}, 10},
+      {"negative points", WORLDKIND_PLANET, [](TERRAINRECORD&) {}, -1},
+      {"invalid record", WORLDKIND_PLANET, [](TERRAINRECORD& t) { t.EROSION = 99; }, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

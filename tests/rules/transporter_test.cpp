@@ -114,20 +114,20 @@ TEST(Transporter, TargetShip) {
   const FIXTURESHIP own = FIXTURESHIP::CRUISER;
   const FIXTURESHIP earlier = FIXTURESHIP::EARLIERCLASS;
   const Case cases[] = {
-      {"hostile with reserve 5 can be boarded", 1, 50, 5, 5, 1, own, 'V', 1},
-      {"hostile with reserve 6 cannot", 1, 50, 6, 5, 1, own, 'V', -1},
-      {"friendly with reserve 9 takes crews", 0, 50, 9, 9, 0, own, 'V', 1},
-      {"friendly with reserve 10 does not", 0, 50, 10, 9, 0, own, 'V', -1},
-      {"a friend is no boarding target", 0, 50, 0, 5, 1, own, 'V', -1},
-      {"a foe takes no crews", 1, 50, 0, 9, 0, own, 'V', -1},
+      {"hostile with reserve 5 can be boarded", 1, 50, 5, 5, ROBOTHOSTILE, own, 'V', 1},
+      {"hostile with reserve 6 cannot", 1, 50, 6, 5, ROBOTHOSTILE, own, 'V', -1},
+      {"friendly with reserve 9 takes crews", 0, 50, 9, 9, ROBOTFRIENDLY, own, 'V', 1},
+      {"friendly with reserve 10 does not", 0, 50, 10, 9, ROBOTFRIENDLY, own, 'V', -1},
+      {"a friend is no boarding target", 0, 50, 0, 5, ROBOTHOSTILE, own, 'V', -1},
+      {"a foe takes no crews", 1, 50, 0, 9, ROBOTFRIENDLY, own, 'V', -1},
       {"an unknown relation is refused", 1, 50, 0, 9, 2, own, 'V', -1},
-      {"a negative largest reserve is refused", 1, 50, 0, -1, 1, own, 'V', -1},
-      {"exactly at the range", 1, 80, 0, 5, 1, own, 'V', 1},
-      {"80.5 rounds to even 80 and is inside", 1, 80.5, 0, 5, 1, own, 'V', 1},
-      {"80.6 rounds to 81 and is outside", 1, 80.6, 0, 5, 1, own, 'V', -1},
-      {"an own-rules ship can reach class X", 1, 50, 0, 5, 1, own, 'X', 1},
-      {"an earlier-game ship cannot reach class X", 1, 50, 0, 5, 1, earlier, 'X', -1},
-      {"an earlier-game ship ignores relations", 0, 50, 0, 5, 1, earlier, 'V', 1},
+      {"a negative largest reserve is refused", 1, 50, 0, -1, ROBOTHOSTILE, own, 'V', -1},
+      {"exactly at the range", 1, 80, 0, 5, ROBOTHOSTILE, own, 'V', 1},
+      {"80.5 rounds to even 80 and is inside", 1, 80.5, 0, 5, ROBOTHOSTILE, own, 'V', 1},
+      {"80.6 rounds to 81 and is outside", 1, 80.6, 0, 5, ROBOTHOSTILE, own, 'V', -1},
+      {"an own-rules ship can reach class X", 1, 50, 0, 5, ROBOTHOSTILE, own, SHIPCLASSX, 1},
+      {"an earlier-game ship cannot reach class X", 1, 50, 0, 5, ROBOTHOSTILE, earlier, SHIPCLASSX, -1},
+      {"an earlier-game ship ignores relations", 0, 50, 0, 5, ROBOTHOSTILE, earlier, 'V', 1},
       {"an earlier-game ship takes any relation value", 1, 50, 0, 9, 7, earlier, 'V', 1},
   };
   for (const Case& c : cases) {
@@ -143,21 +143,21 @@ TEST(Transporter, TargetShip) {
 
 TEST(Transporter, TargetShipRefusals) {
   auto game = duel(1, 50);
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 0, 5, 1), -1) << "the acting ship itself";
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 2, 5, 1), -1) << "a slot beyond the world";
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, -1, 5, 1), -1) << "slot -1";
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 0, 5, ROBOTHOSTILE), -1) << "the acting ship itself";
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 2, 5, ROBOTHOSTILE), -1) << "a slot beyond the world";
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, -1, 5, ROBOTHOSTILE), -1) << "slot -1";
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 120, 100, "Rock");
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, rock, 5, 1), -1) << "no ship in the slot";
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, rock, 5, ROBOTHOSTILE), -1) << "no ship in the slot";
   // A pod the target owns covers it: no clear contact, no transporter lock.
   const int64_t pod = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 500, 500, "Countermeasure Pod");
   ASSERT_TRUE(ENVIRONMENTALHAZARDCONFIGURE(game->HAZARDS[pod], HAZARDKINDPOD, 1, pod));
   EXPECT_FALSE(GAMEACTIVETRANSPORTERHASCLEARCONTACT(*game, 1));
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 1, 5, 1), -1) << "covered by its pod";
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 1, 5, ROBOTHOSTILE), -1) << "covered by its pod";
   game->HAZARDS[pod].ACTIVE = 0;
   EXPECT_TRUE(GAMEACTIVETRANSPORTERHASCLEARCONTACT(*game, 1));
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 1, 5, 1), 1);
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 1, 5, ROBOTHOSTILE), 1);
   game->WORLD.OBJECTS[1].X = std::nan("");
-  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 1, 5, 1), -1) << "a broken position";
+  EXPECT_EQ(GAMEGETACTIVETRANSPORTERTARGETSHIP(*game, 1, 5, ROBOTHOSTILE), -1) << "a broken position";
 }
 
 TEST(Transporter, ReachesDistance) {
@@ -285,10 +285,16 @@ TEST(Transporter, TransferRefusalsChangeNothing) {
 TEST(Transporter, SabotageRollBands) {
   struct Case { int64_t roll, outcome, kind; };  // kind -1: no device is hit
   const Case cases[] = {
-      {0, 1, -1},  {25, 1, -1}, {26, 2, -1}, {50, 2, -1}, {51, 3, DISRUPTORS}, {55, 3, DISRUPTORS},
-      {56, 4, PHOTONTORPEDOES}, {60, 4, PHOTONTORPEDOES}, {61, 5, PLASMATORPEDOES}, {65, 5, PLASMATORPEDOES},
-      {66, 6, DRONES}, {70, 6, DRONES}, {71, 7, PULSERS}, {75, 7, PULSERS}, {76, 8, SENSORS}, {80, 8, SENSORS},
-      {81, 9, WARPDRIVE}, {90, 9, WARPDRIVE}, {91, 10, -1}, {98, 10, -1},
+      {0, SABOTAGE_TEAMCAPTURED, -1}, {25, SABOTAGE_TEAMCAPTURED, -1},
+      {26, SABOTAGE_TEAMFAILED, -1}, {50, SABOTAGE_TEAMFAILED, -1},
+      {51, SABOTAGE_DISRUPTORS, DISRUPTORS}, {55, SABOTAGE_DISRUPTORS, DISRUPTORS},
+      {56, SABOTAGE_PHOTONS, PHOTONTORPEDOES}, {60, SABOTAGE_PHOTONS, PHOTONTORPEDOES},
+      {61, SABOTAGE_PLASMA, PLASMATORPEDOES}, {65, SABOTAGE_PLASMA, PLASMATORPEDOES},
+      {66, SABOTAGE_DRONES, DRONES}, {70, SABOTAGE_DRONES, DRONES},
+      {71, SABOTAGE_PULSERS, PULSERS}, {75, SABOTAGE_PULSERS, PULSERS},
+      {76, SABOTAGE_SENSORS, SENSORS}, {80, SABOTAGE_SENSORS, SENSORS},
+      {81, SABOTAGE_WARP, WARPDRIVE}, {90, SABOTAGE_WARP, WARPDRIVE},
+      {91, SABOTAGE_SHIPCAPTURED, -1}, {98, SABOTAGE_SHIPCAPTURED, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);
@@ -313,7 +319,7 @@ TEST(Transporter, SabotageRollBands) {
       if (c.kind != DRONES) allocated(e, bank) = 0;
       if (c.kind == WARPDRIVE) e.MOVEMENT.SPEED = 0;
     }
-    if (c.outcome == 10) expected->TEAM[1] = 0;
+    if (c.outcome == SABOTAGE_SHIPCAPTURED) expected->TEAM[1] = 0;
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
   }
   for (int64_t roll : {-1, 99}) {
@@ -321,7 +327,7 @@ TEST(Transporter, SabotageRollBands) {
     const auto before = copyOf(*game);
     int64_t outcome = -7;
     EXPECT_FALSE(GAMEAPPLYTRANSPORTERSABOTAGEROLL(*game, 0, 1, roll, outcome)) << roll;
-    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(outcome, SABOTAGE_NONE);
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
 }
@@ -434,7 +440,7 @@ TEST(Transporter, SabotageRefusals) {
       SNAPSHOTFAILGUARD guard(c.noSnapshot ? 0 : 1000);
       EXPECT_FALSE(GAMESABOTAGEACTIVESHIP(*game, 1, outcome));
     }
-    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(outcome, SABOTAGE_NONE);
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
 }

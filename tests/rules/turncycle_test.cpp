@@ -41,13 +41,13 @@ TEST(TurnCycleAllocation, OnlyTheAllocatingShipSteps) {
   auto probe = allocationMatch();
   const int64_t warp = probe->SHIPS[0].WARPBANK;
   const Case cases[] = {
-      {"the allocating ship", 0, 0, 0, warp, 4, true, true},
-      {"another ship", 1, 0, 0, warp, 4, false, false},
-      {"during operations", 0, 1, 0, warp, 4, false, false},
-      {"while the turn waits for continue", 0, 0, -1, warp, 4, false, false},
-      {"a bank past the pool", 0, 0, 0, probe->SHIPS[0].ENERGY.BANKCOUNT, 1, false, true},
-      {"more than the pool holds", 0, 0, 0, warp, 25, false, true},
-      {"no ship", -1, 0, 0, warp, 1, false, false},
+      {"the allocating ship", 0, PHASE_ALLOCATION, 0, warp, 4, true, true},
+      {"another ship", 1, PHASE_ALLOCATION, 0, warp, 4, false, false},
+      {"during operations", 0, PHASE_OPERATIONS, 0, warp, 4, false, false},
+      {"while the turn waits for continue", 0, PHASE_ALLOCATION, -1, warp, 4, false, false},
+      {"a bank past the pool", 0, PHASE_ALLOCATION, 0, probe->SHIPS[0].ENERGY.BANKCOUNT, 1, false, true},
+      {"more than the pool holds", 0, PHASE_ALLOCATION, 0, warp, 25, false, true},
+      {"no ship", -1, PHASE_ALLOCATION, 0, warp, 1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,18 +234,18 @@ TEST(TurnCycle, StatesOfAMatch) {
   auto game = cycleMatch({false, false});
   struct Step { const char* what; bool (*act)(GAMESTATE&); MATCHSTATE after; };
   const Step steps[] = {
-      {"a new match allocates with its first human ship", [](GAMESTATE&) { return true; }, {0, 0, 0}},
+      {"a new match allocates with its first human ship", [](GAMESTATE&) { return true; }, {PHASE_ALLOCATION, 0, 0}},
       {"the first ship hands the allocation on",
-       [](GAMESTATE& g) { return GAMEADVANCEENERGYALLOCATION(g) == ALLOCATION_NEXTSHIP; }, {0, 0, 1}},
+       [](GAMESTATE& g) { return GAMEADVANCEENERGYALLOCATION(g) == ALLOCATION_NEXTSHIP; }, {PHASE_ALLOCATION, 0, 1}},
       {"the last ship begins operations",
-       [](GAMESTATE& g) { return GAMEADVANCEENERGYALLOCATION(g) == ALLOCATION_OPERATIONS; }, {1, 0, -1}},
+       [](GAMESTATE& g) { return GAMEADVANCEENERGYALLOCATION(g) == ALLOCATION_OPERATIONS; }, {PHASE_OPERATIONS, 0, -1}},
       {"relinquishing through ten sub-turns completes the turn",
-       [](GAMESTATE& g) { return relinquishToTheEnd(g) == 20; }, {0, -1, -1}},
+       [](GAMESTATE& g) { return relinquishToTheEnd(g) == 20; }, {PHASE_ALLOCATION, -1, -1}},
       {"allocation is refused while the turn waits",
-       [](GAMESTATE& g) { return GAMEADVANCEENERGYALLOCATION(g) == ALLOCATION_REFUSED; }, {0, -1, -1}},
-      {"continue starts the next allocation", [](GAMESTATE& g) { return GAMECONTINUEAFTERTURN(g); }, {0, 0, 0}},
+       [](GAMESTATE& g) { return GAMEADVANCEENERGYALLOCATION(g) == ALLOCATION_REFUSED; }, {PHASE_ALLOCATION, -1, -1}},
+      {"continue starts the next allocation", [](GAMESTATE& g) { return GAMECONTINUEAFTERTURN(g); }, {PHASE_ALLOCATION, 0, 0}},
       {"continue is refused outside the turn-complete state",
-       [](GAMESTATE& g) { return !GAMECONTINUEAFTERTURN(g); }, {0, 0, 0}},
+       [](GAMESTATE& g) { return !GAMECONTINUEAFTERTURN(g); }, {PHASE_ALLOCATION, 0, 0}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -481,7 +481,7 @@ TEST(TurnCycle, EndingAnAction) {
   EXPECT_EQ(game->SUBTURN, 1);
   EXPECT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), 0);
   EXPECT_EQ(relinquishToTheEnd(*game), 9);
-  EXPECT_EQ(stateOf(*game), (MATCHSTATE{0, -1, -1}));
+  EXPECT_EQ(stateOf(*game), (MATCHSTATE{PHASE_ALLOCATION, -1, -1}));
 
   auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_FALSE(GAMERELINQUISHACTIVESHIP(*game)) << "no ship acts outside operations";
@@ -503,7 +503,7 @@ TEST(TurnCycle, ProjectilesFlyOnAfterEveryShipSkipsInSubTurnThree) {
   ASSERT_EQ(game->SUBTURN, 3);
   ASSERT_TRUE(GAMESKIPACTIVESHIPREMAINING(*game));
   ASSERT_TRUE(GAMESKIPACTIVESHIPREMAINING(*game));
-  EXPECT_EQ(stateOf(*game), (MATCHSTATE{0, -1, -1}));
+  EXPECT_EQ(stateOf(*game), (MATCHSTATE{PHASE_ALLOCATION, -1, -1}));
   // Added at sub-turn 0 after the walk had passed them, the drone flew in
   // sub-turns 1 to 9 and the torpedo in 2, 4, 7 and 9.
   EXPECT_EQ(game->DRONES[drone].FLOWN, 9 * 40);
@@ -558,7 +558,7 @@ TEST(TurnCycle, RobotsOnlyGoStraightIntoOperations) {
   makeRobot(*game, 1);
   game->TURNCOMPLETE = VDTRUE;
   ASSERT_TRUE(GAMECONTINUEAFTERTURN(*game));
-  EXPECT_EQ(stateOf(*game), (MATCHSTATE{1, 0, -1}));
+  EXPECT_EQ(stateOf(*game), (MATCHSTATE{PHASE_OPERATIONS, 0, -1}));
   EXPECT_GE(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), 0);
   for (int64_t i = 0; i < 2; ++i) EXPECT_LT(game->SHIPS[i].ENERGY.AVAILABLE, game->SHIPS[i].ENERGY.TOTAL) << i;
 }
@@ -604,7 +604,7 @@ TEST(TurnCycle, TwoRobotsPlayFiftyTurns) {
     ASSERT_TRUE(GAMECONTINUEAFTERTURN(*game));
     ASSERT_EQ(game->PHASE, PHASE_OPERATIONS);
     ASSERT_EQ(relinquishToTheEnd(*game), 20);
-    ASSERT_EQ(stateOf(*game), (MATCHSTATE{0, -1, -1}));
+    ASSERT_EQ(stateOf(*game), (MATCHSTATE{PHASE_ALLOCATION, -1, -1}));
   }
   EXPECT_LT(game->SHIPS[0].CONDITION[DEFLECTORS].DAMAGE, 40) << "the robot repaired its deflectors";
 }

@@ -26,9 +26,9 @@ constexpr size_t FIXTURECOMMANDBYTES = 12;
 inline GAMECOMMAND FIXTUREDECODECOMMAND(const GAMESTATE& game, const uint8_t* b) {
   GAMECOMMAND c;
   // 1..21 mostly, 22 and 0 now and then; in allocation the energy step half the time.
-  int64_t kind = b[0] % 48 == 47 ? 0 : 1 + b[0] % 22;
+  int64_t kind = b[0] % 48 == 47 ? 0 : 1 + b[0] % (GAMECOMMANDKINDS + 1);
   // (The high bit, not the low one: that would leave only even kinds.)
-  if (game.PHASE == PHASE_ALLOCATION && b[0] >= 128) kind = 5;
+  if (game.PHASE == PHASE_ALLOCATION && b[0] >= 128) kind = COMMAND_ALLOCATE;
   GAMECOMMANDINITIALIZE(c, kind);
   c.SEQUENCE = b[1];
   const int64_t acting = game.PHASE == PHASE_OPERATIONS ? game.OPERATIONS.ACTIVEPARTICIPANT : game.ALLOCATINGSHIP;
@@ -99,13 +99,13 @@ inline const char* FIXTURECHECKEDCOMMAND(GAMESTATE& game, const GAMECOMMAND& com
   if (result.MESSAGE.EMPTY()) return "no message";
   if (!accepted) {
     if (result.ACCEPTED != 0) return "refused but marked accepted";
-    if (result.CODE < 1 || result.CODE > 6 || result.CODE == 5) return "a refusal code out of range";
+    if (result.CODE < GAMERESULT_BADKIND || result.CODE > GAMERESULT_REFUSED || result.CODE == GAMERESULT_RESERVED) return "a refusal code out of range";
     if (events.COUNT != 0) return "a refusal left events";
-    // Only a robot that acted before its driver failed (code 6) keeps what it did.
-    const bool robotActed = command.KIND == 14 && result.CODE == GAMERESULT_REFUSED;
+    // Only a robot that acted before its driver failed (a refusal) keeps what it did.
+    const bool robotActed = command.KIND == COMMAND_ROBOT && result.CODE == GAMERESULT_REFUSED;
     if (!robotActed && !GAMESTATEEQUAL(game, *expected)) return "a refused command changed the match";
   } else {
-    if (result.ACCEPTED != 1 || result.CODE != 0) return "accepted with a wrong result";
+    if (result.ACCEPTED != 1 || result.CODE != GAMERESULT_ACCEPTED) return "accepted with a wrong result";
     if (events.COUNT < 1 || events.COUNT > GAMEMAXEVENTS) return "accepted with an event count out of range";
     const GAMEEVENT& closing = events.EVENTS[events.COUNT - 1];
     if (closing.KIND != 1 || closing.SHIP != command.SHIP || closing.TARGET != command.TARGET)

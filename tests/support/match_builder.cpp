@@ -60,7 +60,7 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
                        std::string_view name) {
   if (game.SHIPCOUNT >= GAMEMAXSHIPS) return -1;
   const bool starbase = which == FIXTURESHIP::STARBASE;
-  const int64_t slot = FIXTUREADDOBJECT(game, starbase ? 1 : 0, x, y, name);
+  const int64_t slot = FIXTUREADDOBJECT(game, starbase ? WORLDKIND_ASTEROIDS : WORLDKIND_SHIP, x, y, name);
   if (slot < 0) return -1;
   const int64_t index = game.SHIPCOUNT;
   CLONESHIP& ship = game.SHIPS[index];

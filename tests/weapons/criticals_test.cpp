@@ -334,7 +334,7 @@ TEST(CriticalHits, CosmeticVariant) {
       {"three characters ending in CA", "ZCA", 'Z', 1},
       {"ending in CA whatever the class character", "ZCA", 'B', 1},
       {"lower case and spaces", " zca ", 'K', 1},
-      {"class B with a longer template code", "VDC-BASE", 'B', 2},
+      {"class B with a longer template code", "VDC-BASE", SHIPCLASSB, 2},
       {"a longer code ending in CA", "VDC-CA", 'B', 2},
       {"anything else", "KBB", 'K', 3},
       {"two characters", "CA", 'K', 3},

@@ -264,9 +264,9 @@ TEST(WeaponDamage, TerrainRouting) {
   };
   const Case cases[] = {
       {"planet counts a quarter",            WORLDKIND_PLANET, 'V', 0, 40, HUMAN, 10, WORLDKIND_PLANET, "Rock", true, false},
-      {"class B planet: half, then quarter", WORLDKIND_PLANET, 'B', 0, 40, HUMAN, 5, WORLDKIND_PLANET, "Rock", true, false},
+      {"class B planet: half, then quarter", WORLDKIND_PLANET, SHIPCLASSB, 0, 40, HUMAN, 5, WORLDKIND_PLANET, "Rock", true, false},
       {"rubble counts every point",          WORLDKIND_ASTEROIDS, 'V', 0, 40, HUMAN, 40, WORLDKIND_ASTEROIDS, "Rock", true, false},
-      {"class B rubble counts half",         WORLDKIND_ASTEROIDS, 'B', 0, 41, HUMAN, 20, WORLDKIND_ASTEROIDS, "Rock", true, false},
+      {"class B rubble counts half",         WORLDKIND_ASTEROIDS, SHIPCLASSB, 0, 41, HUMAN, 20, WORLDKIND_ASTEROIDS, "Rock", true, false},
       {"a planet breaks into debris",        WORLDKIND_PLANET, 'V', 95, 4, HUMAN, 1, WORLDKIND_ASTEROIDS, "Debris", true, true},
       {"debris made by a robot is no kill",  WORLDKIND_PLANET, 'V', 95, 4, ROBOT, 1, WORLDKIND_ASTEROIDS, "Debris", true, false},
       {"debris made by team 1 is no kill",   WORLDKIND_PLANET, 'V', 95, 4, TEAMONE, 1, WORLDKIND_ASTEROIDS, "Debris", true, false},
@@ -345,10 +345,10 @@ TEST(ProjectileDamage, ByRecordAndClass) {
   const Case cases[] = {
       {"drone of a plain ship",                 PROJECTILE::DRONE, false, 0, -1, 4, 6, false},
       {"drone of a class B ship takes half",    PROJECTILE::DRONE, true, 0, -1, 5, 8, false},
-      {"map plasma reads the slot's class B",   PROJECTILE::PLASMA, false, -1, 'B', 9, 6, false},
+      {"map plasma reads the slot's class B",   PROJECTILE::PLASMA, false, -1, SHIPCLASSB, 9, 6, false},
       {"map plasma destroyed",                  PROJECTILE::PLASMA, false, -1, 'V', 10, 0, true},
       {"mine reads the slot's class",           PROJECTILE::MINE, false, 0, 'K', 3, 7, false},
-      {"class B mine survives 19",              PROJECTILE::MINE, false, 0, 'B', 19, 1, false},
+      {"class B mine survives 19",              PROJECTILE::MINE, false, 0, SHIPCLASSB, 19, 1, false},
       {"pod destroyed",                         PROJECTILE::POD, false, 0, 'K', 25, 0, true},
   };
   for (const Case& c : cases) {

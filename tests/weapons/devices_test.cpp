@@ -205,16 +205,16 @@ TEST(DeviceConditions, CriticalCicWraps) {
 TEST(DeviceConditions, ResidualHits) {
   struct Case { const char* what; int64_t code, kind, installed, reliability, damage, delta; int64_t result, after; };
   const Case cases[] = {
-      {"deflectors ignore the spread", 7, DEFLECTORS, -1, 90, 95, -5, 1, 100},
-      {"deflectors take 100 - reliability", 7, DEFLECTORS, -1, 70, 10, 4, 1, 40},
-      {"auxiliary power stops at 80", 3, AUXILIARYPOWER, -1, 50, 70, 4, 1, 80},
-      {"damage control stops at 80", 1, DAMAGECONTROL, -1, 50, 70, 0, 1, 80},
-      {"hull stops at 90", 13, HULLSTRUCTURE, -1, 50, 80, 0, 1, 90},
-      {"warp with spread", 8, WARPDRIVE, -1, 90, 10, -3, 1, 17},
-      {"not fitted", 6, PULSERS, 0, 90, 10, 0, 2, 10},
+      {"deflectors ignore the spread", 7, DEFLECTORS, -1, 90, 95, -5, DEVICEHIT_DAMAGED, 100},
+      {"deflectors take 100 - reliability", 7, DEFLECTORS, -1, 70, 10, 4, DEVICEHIT_DAMAGED, 40},
+      {"auxiliary power stops at 80", 3, AUXILIARYPOWER, -1, 50, 70, 4, DEVICEHIT_DAMAGED, 80},
+      {"damage control stops at 80", 1, DAMAGECONTROL, -1, 50, 70, 0, DEVICEHIT_DAMAGED, 80},
+      {"hull stops at 90", 13, HULLSTRUCTURE, -1, 50, 80, 0, DEVICEHIT_DAMAGED, 90},
+      {"warp with spread", 8, WARPDRIVE, -1, 90, 10, -3, DEVICEHIT_DAMAGED, 17},
+      {"not fitted", 6, PULSERS, 0, 90, 10, 0, DEVICEHIT_NOTFITTED, 10},
       // A pod can leave the sensor damage outside 0..100: the hit reads it as
       // the nearest end instead of refusing.
-      {"sensors below 0 take the hit from 0", 2, SENSORS, -1, 90, -20, 0, 1, 10},
+      {"sensors below 0 take the hit from 0", 2, SENSORS, -1, 90, -20, 0, DEVICEHIT_DAMAGED, 10},
       {"sensors wrapped to -126 take the hit from 0", 2, SENSORS, -1, 90, -126, 3, 1, 13},
       {"sensors past 100 stay wrecked at 100", 2, SENSORS, -1, 90, 120, 0, 1, 100},
   };
@@ -234,21 +234,21 @@ TEST(DeviceConditions, ResidualHits) {
   DEVICECONDITIONINITIALIZE(cond);
   CONDITIONS before;
   std::memcpy(before, cond, sizeof cond);
-  for (int64_t code : {0, 5, 14, 18, -1}) EXPECT_EQ(DEVICECONDITIONAPPLYRESIDUAL(cond, code, 0), 3) << code;
-  EXPECT_EQ(DEVICECONDITIONAPPLYKIND(cond, 17, 0), 0);
+  for (int64_t code : {0, 5, 14, 18, -1}) EXPECT_EQ(DEVICECONDITIONAPPLYRESIDUAL(cond, code, 0), DEVICEHIT_NODEVICE) << code;
+  EXPECT_EQ(DEVICECONDITIONAPPLYKIND(cond, 17, 0), DEVICEHIT_REFUSED);
   EXPECT_TRUE(sameConditions(cond, before));
 }
 
 TEST(DeviceConditions, SecondaryHits) {
   struct Case { const char* what; int64_t code, target, targetDamage; int64_t result, kindOut, targetAfter, cicAfter; };
   const Case cases[] = {
-      {"torpedoes at 100 pass the hit to CIC", 15, PHOTONTORPEDOES, 100, 1, CIC, 100, 20},
-      {"torpedoes at 99 take it themselves, up to 100", 15, PHOTONTORPEDOES, 99, 1, PHOTONTORPEDOES, 100, 10},
-      {"sensors at 100 pass it on", 2, SENSORS, 100, 1, CIC, 100, 20},
-      {"sensors past 100 read as wrecked and pass it on", 2, SENSORS, 120, 1, CIC, 120, 20},
-      {"disruptors", 16, DISRUPTORS, 0, 1, DISRUPTORS, 10, 10},
-      {"plasma", 17, PLASMATORPEDOES, 50, 1, PLASMATORPEDOES, 60, 10},
-      {"not a secondary code", 8, WARPDRIVE, 0, 3, 0, 0, 10},
+      {"torpedoes at 100 pass the hit to CIC", 15, PHOTONTORPEDOES, 100, DEVICEHIT_DAMAGED, CIC, 100, 20},
+      {"torpedoes at 99 take it themselves, up to 100", 15, PHOTONTORPEDOES, 99, DEVICEHIT_DAMAGED, PHOTONTORPEDOES, 100, 10},
+      {"sensors at 100 pass it on", 2, SENSORS, 100, DEVICEHIT_DAMAGED, CIC, 100, 20},
+      {"sensors past 100 read as wrecked and pass it on", 2, SENSORS, 120, DEVICEHIT_DAMAGED, CIC, 120, 20},
+      {"disruptors", 16, DISRUPTORS, 0, DEVICEHIT_DAMAGED, DISRUPTORS, 10, 10},
+      {"plasma", 17, PLASMATORPEDOES, 50, DEVICEHIT_DAMAGED, PLASMATORPEDOES, 60, 10},
+      {"not a secondary code", 8, WARPDRIVE, 0, DEVICEHIT_NODEVICE, 0, 0, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,13 +269,13 @@ TEST(DeviceConditions, SecondaryHits) {
   DEVICECONDITIONCONFIGURE(cond, DISRUPTORS, 1, 90, 100);
   DEVICECONDITIONCONFIGURE(cond, CIC, 1, 90, 120);
   int64_t kind = 0;
-  EXPECT_EQ(DEVICECONDITIONAPPLYSECONDARYRESIDUAL(cond, 16, 0, kind), 1);
+  EXPECT_EQ(DEVICECONDITIONAPPLYSECONDARYRESIDUAL(cond, 16, 0, kind), DEVICEHIT_DAMAGED);
   EXPECT_EQ(cond[CIC].DAMAGE, -126);
   // Not fitted: nothing changes.
   DEVICECONDITIONINITIALIZE(cond);
   CONDITIONS before;
   std::memcpy(before, cond, sizeof cond);
-  EXPECT_EQ(DEVICECONDITIONAPPLYSECONDARYRESIDUAL(cond, 15, 0, kind), 2);
+  EXPECT_EQ(DEVICECONDITIONAPPLYSECONDARYRESIDUAL(cond, 15, 0, kind), DEVICEHIT_NOTFITTED);
   EXPECT_EQ(kind, 0);
   EXPECT_TRUE(sameConditions(cond, before));
 }

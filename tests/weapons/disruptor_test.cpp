@@ -11,10 +11,10 @@
 TEST(DisruptorHitRoll, WorkedThresholds) {
   struct Case { const char* what; int64_t contactClass, bonus, threshold, lowestHit; };
   const Case cases[] = {
-      {"clear contact, no nebula", 2, 0, 55, 54},
-      {"degraded contact: no roll hits", 4, 0, 105, -1},
-      {"degraded contact, both in ion nebulae: 75 is compared", 4, 30, 105, 74},
-      {"earlier-game degraded contact, one in an ion nebula", 1, 15, 105, 89},
+      {"clear contact, no nebula", CONTACT_CLEAR, 0, 55, 54},
+      {"degraded contact: no roll hits", CONTACT_DEGRADED, 0, 105, -1},
+      {"degraded contact, both in ion nebulae: 75 is compared", CONTACT_DEGRADED, 30, 105, 74},
+      {"earlier-game degraded contact, one in an ion nebula", CONTACT_BEYOND, 15, 105, 89},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,8 +131,9 @@ TEST(DisruptorDamage, FallOffSplashAndScatter) {
 TEST(DisruptorHitRoll, DegradedContactPenalty) {
   struct Case { int64_t contactClass, penalty; bool ok; int64_t out; };
   const Case cases[] = {
-      {2, 50, true, 0},  {1, 50, true, 50}, {4, 50, true, 50}, {4, 0, true, 0},
-      {0, 50, false, 0}, {3, 50, false, 0}, {5, 50, false, 0}, {2, -1, false, 0},
+      {CONTACT_CLEAR, 50, true, 0},    {CONTACT_BEYOND, 50, true, 50}, {CONTACT_DEGRADED, 50, true, 50},
+      {CONTACT_DEGRADED, 0, true, 0},  {CONTACT_NONE, 50, false, 0},   {CONTACT_MASKED, 50, false, 0},
+      {CONTACT_DEGRADED + 1, 50, false, 0}, {CONTACT_CLEAR, -1, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << c.contactClass << " penalty " << c.penalty);
@@ -196,11 +197,11 @@ static const GAMETACTICALEFFECT* findEffect(const GAMESTATE& game, int64_t kind,
 TEST(DisruptorCommit, WorkedExampleRolls) {
   struct Case { const char* what; int64_t contactClass; bool inNebula; int64_t roll; bool hits; };
   const Case cases[] = {
-      {"threshold 55, roll 53 misses", 2, false, 53, false},
-      {"threshold 55, roll 54 hits", 2, false, 54, true},
-      {"threshold 105, roll 99 misses", 4, false, 99, false},
-      {"75 in ion nebulae, roll 73 misses", 4, true, 73, false},
-      {"75 in ion nebulae, roll 74 hits", 4, true, 74, true},
+      {"threshold 55, roll 53 misses", CONTACT_CLEAR, false, 53, false},
+      {"threshold 55, roll 54 hits", CONTACT_CLEAR, false, 54, true},
+      {"threshold 105, roll 99 misses", CONTACT_DEGRADED, false, 99, false},
+      {"75 in ion nebulae, roll 73 misses", CONTACT_DEGRADED, true, 73, false},
+      {"75 in ion nebulae, roll 74 hits", CONTACT_DEGRADED, true, 74, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -445,7 +446,7 @@ TEST(DisruptorCommit, RefusalsAndFailuresChangeNothing) {
       // After the snapshot.
       {"the only target is already out of play", [](GAMESTATE& g, int64_t t) { g.WORLD.OBJECTS[t].ACTIVE = 0; }},
       {"a contact class the penalty refuses",
-       [](GAMESTATE& g, int64_t t) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].CONTACTCLASS[t] = 3; }},
+       [](GAMESTATE& g, int64_t t) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR].CONTACTCLASS[t] = CONTACT_MASKED; }},
       {"target moved beyond 32767", [](GAMESTATE& g, int64_t t) { g.WORLD.OBJECTS[t].Y = -40000; }},
       {"a splash victim whose damage fails: a projectile slot without a record",
        [](GAMESTATE& g, int64_t t) {
@@ -500,7 +501,7 @@ TEST(DisruptorCommit, ChargeAtTheTopOfTheEnergyRange) {
     ship.ENERGY.BANKS[ship.DISRUPTORBANK].ALLOCATED = INT64_MAX;
     FIRECONTROLRECORD& plan = ship.FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
     plan.ROUNDS[target] = c.rounds;
-    plan.CONTACTCLASS[target] = 2;
+    plan.CONTACTCLASS[target] = CONTACT_CLEAR;
     plan.ROUNDS[other] = c.negativeSlot;
     const auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(GAMECOMMITACTIVEDISRUPTORFIRECONTROL(*game, nullptr), c.fired);

@@ -15,7 +15,7 @@ static int64_t countBursts(const GAMESTATE& game) {
 // Opens ship 0's drone plan and assigns `rounds` drones at the slot.
 static void planDrones(GAMESTATE& game, int64_t slot, int rounds) {
   ASSERT_TRUE(GAMEBEGINACTIVEDRONEFIRECONTROL(game));
-  for (int i = 0; i < rounds; ++i) ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, slot, WEAPON_DRONE, 2));
+  for (int i = 0; i < rounds; ++i) ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, slot, WEAPON_DRONE, CONTACT_CLEAR));
 }
 
 TEST(DroneLaunch, LaunchesIntoNewSlotsOnTheOwnersSide) {
@@ -94,11 +94,11 @@ TEST(DroneLaunch, ReusesTheLowestFreeSlotAndTakesItsOwnersTeam) {
 TEST(DroneLaunch, ContactRuleForHumansAndRobots) {
   struct Case { const char* what; bool robot; int64_t contactClass; int64_t launched; };
   const Case cases[] = {
-      {"a human ship with a clear contact", false, 2, 1},
-      {"a human ship with a degraded contact recorded", false, 4, 0},
-      {"a human ship with contact class 1 recorded", false, 1, 0},
-      {"a robot ship launches whatever was recorded", true, 4, 1},
-      {"a robot ship with contact class 1 recorded", true, 1, 1},
+      {"a human ship with a clear contact", false, CONTACT_CLEAR, 1},
+      {"a human ship with a degraded contact recorded", false, CONTACT_DEGRADED, 0},
+      {"a human ship with contact class 1 recorded", false, CONTACT_BEYOND, 0},
+      {"a robot ship launches whatever was recorded", true, CONTACT_DEGRADED, 1},
+      {"a robot ship with contact class 1 recorded", true, CONTACT_BEYOND, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +119,7 @@ TEST(DroneLaunch, AnInactiveTargetFailsTheWholeLaunch) {
   auto game = FIXTUREGUIDEDDUEL();
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 200, 200, "Rock");
   planDrones(*game, 1, 1);  // launched first, then undone
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_DRONE, 2));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_DRONE, CONTACT_CLEAR));
   game->WORLD.OBJECTS[rock].ACTIVE = 0;
   const auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_EQ(GAMECOMMITACTIVEDRONEFIRECONTROL(*game), 0);
@@ -363,7 +363,7 @@ TEST(DroneFlight, RefusalsAndBadRecordsChangeNothing) {
 TEST(DroneDamage, ClassBHalvesAndStrengthDecides) {
   struct Case { const char* what; int64_t ownerClass; int64_t strength, damage; int64_t left; bool destroyed; };
   const Case cases[] = {
-      {"a class B drone takes half, truncated: 7 becomes 3", 'B', 10, 7, 7, false},
+      {"a class B drone takes half, truncated: 7 becomes 3", SHIPCLASSB, 10, 7, 7, false},
       {"any other class takes it all", 'V', 10, 7, 3, false},
       {"damage equal to its strength destroys it", 'V', 7, 7, 0, true},
       {"one less leaves it strength 1", 'V', 7, 6, 1, false},

@@ -13,7 +13,7 @@ TEST(FireControl, InitializeRefusals) {
   FIRECONTROLRECORD r;
   r.OPEN = VDTRUE;
   r.ROUNDS[4] = 3;
-  r.CONTACTCLASS[4] = 2;
+  r.CONTACTCLASS[4] = CONTACT_CLEAR;
   const FIRECONTROLRECORD before = r;
   EXPECT_FALSE(FIRECONTROLINITIALIZE(r, -1, 5));
   EXPECT_FALSE(FIRECONTROLINITIALIZE(r, 4, -1));
@@ -23,17 +23,17 @@ TEST(FireControl, InitializeRefusals) {
   EXPECT_EQ(r.ROUNDSLEFT, 4);
   EXPECT_EQ(r.TARGETCOUNT, 30);
   EXPECT_EQ(r.ROUNDS[4], 0);
-  EXPECT_EQ(r.CONTACTCLASS[4], 0);
+  EXPECT_EQ(r.CONTACTCLASS[4], CONTACT_NONE);
   EXPECT_EQ(r.OPEN, VDTRUE);  // opening and closing is the cycle's business
 }
 
 TEST(FireControl, AllocateAndDeallocate) {
   FIRECONTROLRECORD r;
   ASSERT_TRUE(FIRECONTROLINITIALIZE(r, 4, 5));
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 1, 2));
-  EXPECT_FALSE(FIRECONTROLALLOCATEROUND(r, 2, 2));  // a fifth round
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 1, CONTACT_CLEAR));
+  EXPECT_FALSE(FIRECONTROLALLOCATEROUND(r, 2, CONTACT_CLEAR));  // a fifth round
   EXPECT_TRUE(FIRECONTROLDEALLOCATEROUND(r, 1));
-  EXPECT_TRUE(FIRECONTROLALLOCATEROUND(r, 2, 4));
+  EXPECT_TRUE(FIRECONTROLALLOCATEROUND(r, 2, CONTACT_DEGRADED));
   EXPECT_EQ(r.ROUNDS[1], 3);
   EXPECT_EQ(r.ROUNDS[2], 1);
   EXPECT_EQ(r.ROUNDSLEFT, 0);
@@ -42,18 +42,19 @@ TEST(FireControl, AllocateAndDeallocate) {
   // A second class at one slot is refused until the slot is empty.
   FIRECONTROLRECORD p;
   ASSERT_TRUE(FIRECONTROLINITIALIZE(p, 4, 5));
-  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(p, 3, 2));
+  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(p, 3, CONTACT_CLEAR));
   FIRECONTROLRECORD before = p;
-  EXPECT_FALSE(FIRECONTROLALLOCATEROUND(p, 3, 4));
+  EXPECT_FALSE(FIRECONTROLALLOCATEROUND(p, 3, CONTACT_DEGRADED));
   EXPECT_TRUE(samePlan(p, before));
   ASSERT_TRUE(FIRECONTROLDEALLOCATEROUND(p, 3));
-  EXPECT_EQ(p.CONTACTCLASS[3], 0);
-  EXPECT_TRUE(FIRECONTROLALLOCATEROUND(p, 3, 4));
-  EXPECT_EQ(p.CONTACTCLASS[3], 4);
+  EXPECT_EQ(p.CONTACTCLASS[3], CONTACT_NONE);
+  EXPECT_TRUE(FIRECONTROLALLOCATEROUND(p, 3, CONTACT_DEGRADED));
+  EXPECT_EQ(p.CONTACTCLASS[3], CONTACT_DEGRADED);
 
   struct Case { const char* what; int64_t slot, contactClass; };
-  const Case refused[] = {{"slot -1", -1, 2}, {"slot at the target count", 5, 2}, {"class 0", 0, 0},
-                          {"class 3", 0, 3}, {"class 5", 0, 5}};
+  const Case refused[] = {{"slot -1", -1, CONTACT_CLEAR},        {"slot at the target count", 5, CONTACT_CLEAR},
+                          {"class 0", 0, CONTACT_NONE},          {"class 3", 0, CONTACT_MASKED},
+                          {"class 5", 0, CONTACT_DEGRADED + 1}};
   for (const Case& c : refused) {
     SCOPED_TRACE(c.what);
     before = p;
@@ -69,9 +70,9 @@ TEST(FireControl, AllocateAndDeallocate) {
 TEST(FireControl, RemoveTargetAndCancel) {
   FIRECONTROLRECORD r;
   ASSERT_TRUE(FIRECONTROLINITIALIZE(r, 6, 8));
-  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 2, 2));
-  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 2, 2));
-  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 6, 1));
+  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 2, CONTACT_CLEAR));
+  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 2, CONTACT_CLEAR));
+  ASSERT_TRUE(FIRECONTROLALLOCATEROUND(r, 6, CONTACT_BEYOND));
   FIRECONTROLRECORD before = r;
   EXPECT_TRUE(FIRECONTROLREMOVETARGET(r, 4));  // held nothing: no change
   EXPECT_TRUE(samePlan(r, before));
@@ -118,12 +119,12 @@ TEST(FireControl, WeaponKinds) {
   struct Case { int64_t kind; bool valid, direct; int64_t plan; bool classes[6]; };
   //                                                   class 0      1      2     3      4      5
   const Case cases[] = {
-      {0, true, true, FIRECONTROLPLAN_PULSER, {false, false, true, false, false, false}},
-      {1, true, true, FIRECONTROLPLAN_DISRUPTOR, {false, true, true, false, true, false}},
-      {2, true, false, FIRECONTROLPLAN_PHOTON, {false, true, true, false, true, false}},
-      {3, true, false, FIRECONTROLPLAN_DRONE, {false, false, true, false, false, false}},
+      {WEAPON_PULSER, true, true, FIRECONTROLPLAN_PULSER, {false, false, true, false, false, false}},
+      {WEAPON_DISRUPTOR, true, true, FIRECONTROLPLAN_DISRUPTOR, {false, true, true, false, true, false}},
+      {WEAPON_PHOTON, true, false, FIRECONTROLPLAN_PHOTON, {false, true, true, false, true, false}},
+      {WEAPON_DRONE, true, false, FIRECONTROLPLAN_DRONE, {false, false, true, false, false, false}},
       {4, true, false, FIRECONTROLPLAN_PLASMA, {false, false, true, false, false, false}},
-      {5, false, false, -1, {false, false, false, false, false, false}},
+      {WEAPON_PLASMA + 1, false, false, -1, {false, false, false, false, false, false}},
       {-1, false, false, -1, {false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
@@ -292,7 +293,7 @@ TEST(FireControl, BeginRules) {
     EXPECT_EQ(r.OPEN, VDTRUE);
     EXPECT_EQ(r.TARGETCOUNT, 4);
     EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), kind);
-    ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, kind, 2));
+    ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, kind, CONTACT_CLEAR));
     const int64_t fresh = r.ROUNDSLEFT + 1;
     // Pulser, disruptor and photon begin again with fresh rounds and empty
     // slots; drone and plasma refuse while open.
@@ -341,12 +342,17 @@ TEST(FireControl, BeginRefusalsLeaveThePlanClosed) {
 TEST(FireControl, AllocateWithContact) {
   struct Case { const char* what; int64_t object, kind, contactClass; bool ok; };
   const Case cases[] = {
-      {"photon at a degraded contact", 1, 2, 4, true},   {"disruptor at class 1", 1, 1, 1, true},
-      {"pulser at a clear contact", 1, 0, 2, true},      {"pulser at a degraded contact", 1, 0, 4, false},
-      {"drone at class 1", 1, 3, 1, false},              {"plasma at a degraded contact", 1, 4, 4, false},
-      {"a masked contact", 1, 2, 3, false},              {"a planet", 2, 2, 2, true},
-      {"a static hazard", 3, 2, 2, false},               {"beyond the world", 4, 2, 2, false},
-      {"a plan that is not open", 1, 1, 2, false},
+      {"photon at a degraded contact", 1, WEAPON_PHOTON, CONTACT_DEGRADED, true},
+      {"disruptor at class 1", 1, WEAPON_DISRUPTOR, CONTACT_BEYOND, true},
+      {"pulser at a clear contact", 1, WEAPON_PULSER, CONTACT_CLEAR, true},
+      {"pulser at a degraded contact", 1, WEAPON_PULSER, CONTACT_DEGRADED, false},
+      {"drone at class 1", 1, WEAPON_DRONE, CONTACT_BEYOND, false},
+      {"plasma at a degraded contact", 1, WEAPON_PLASMA, CONTACT_DEGRADED, false},
+      {"a masked contact", 1, WEAPON_PHOTON, CONTACT_MASKED, false},
+      {"a planet", 2, WEAPON_PHOTON, CONTACT_CLEAR, true},
+      {"a static hazard", 3, WEAPON_PHOTON, CONTACT_CLEAR, false},
+      {"beyond the world", 4, WEAPON_PHOTON, CONTACT_CLEAR, false},
+      {"a plan that is not open", 1, WEAPON_DISRUPTOR, CONTACT_CLEAR, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -363,20 +369,20 @@ TEST(FireControl, AllocateWithContact) {
   auto game = battle();
   ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*game));
   game->WORLD.OBJECTS[1].ACTIVE = 0;
-  EXPECT_FALSE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, 2, 2));  // an inactive object
+  EXPECT_FALSE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PHOTON, CONTACT_CLEAR));  // an inactive object
 }
 
 TEST(FireControl, DeallocateCancelAndOpenWeapon) {
   auto game = battle();
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
   ASSERT_TRUE(GAMEBEGINACTIVEDISRUPTORFIRECONTROL(*game));
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, 1, 2));
-  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 2, 1));  // holds no rounds
-  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, 2));  // photon plan not open
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_DISRUPTOR, CONTACT_CLEAR));
+  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 2, WEAPON_DISRUPTOR));  // holds no rounds
+  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, WEAPON_PHOTON));  // photon plan not open
   EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, 5));
   EXPECT_TRUE(GAMEDEALLOCATEACTIVEDISRUPTORROUND(*game, 1));
   EXPECT_FALSE(GAMEDEALLOCATEACTIVEDISRUPTORROUND(*game, 1));
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, 1, 2));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_DISRUPTOR, CONTACT_CLEAR));
   const FIRECONTROLRECORD& r = game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_DISRUPTOR];
   const int64_t opened = r.ROUNDSLEFT + 1;
   GAMECANCELACTIVEPHOTONFIRECONTROL(*game);  // not open: nothing happens
@@ -388,7 +394,7 @@ TEST(FireControl, DeallocateCancelAndOpenWeapon) {
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
   // Two open plans (a corrupted match) name no weapon.
   game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = VDTRUE;
-  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), 2);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), WEAPON_PHOTON);
   game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN = VDTRUE;
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
 }

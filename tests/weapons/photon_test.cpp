@@ -127,7 +127,7 @@ TEST(PhotonFire, WorkedThresholdDecidesTheRoll) {
   for (const int64_t roll : {89, 88}) {
     SCOPED_TRACE(roll);
     auto game = photonDuel(102.5, 0);
-    planPhoton(*game, 1, 1, 1);
+    planPhoton(*game, 1, 1, CONTACT_BEYOND);
     const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, roll);
     auto expected = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
@@ -161,7 +161,7 @@ TEST(PhotonFire, AnObstacleTakesTheRoundAndSplashesTheTarget) {
   auto game = photonDuel(100, 0);
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 90, 0, "Rock");
   game->TERRAIN[rock].STATE = 2;
-  planPhoton(*game, 1, 1, 2);
+  planPhoton(*game, 1, 1, CONTACT_CLEAR);
   // Threshold at the rock: 0 + 0 + 90 / 5 - 80 + 100 = 38.
   const RANDOMWORDS seed = FIXTUREFINDWORDS([](RANDOMWORDS& w) {
     draw(w, 100);
@@ -190,7 +190,7 @@ TEST(PhotonFire, TheSplashMayStrikeTheShooterButNeverAHazard) {
   // the impact point is never splashed.
   auto game = photonDuel(15, 0);
   const int64_t nebula = FIXTUREADDOBJECT(*game, WORLDKIND_IONNEBULA, 15, 0, "Nebula");
-  planPhoton(*game, 1, 1, 2);
+  planPhoton(*game, 1, 1, CONTACT_CLEAR);
   const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, 0);
   auto expected = std::make_unique<GAMESTATE>(*game);
   EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
@@ -225,7 +225,7 @@ TEST(PhotonFire, SplashEffectsAndSplashDamage) {
     const int64_t buoy = addBuoy(*game, 105, 0, 100);
     game->SHIPS[0].PHOTONDAMAGE = c.damage;
     game->SHIPS[0].PHOTONACCURACY = 100;
-    planPhoton(*game, rock, 1, 2);
+    planPhoton(*game, rock, 1, CONTACT_CLEAR);
     // Threshold 0 + 0 + 20 - 100 + 100 = 20: roll 19 hits.
     const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, 19);
     EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
@@ -251,7 +251,7 @@ TEST(PhotonFire, AScatterBeyondTheMapFailsTheCommit) {
     auto game = photonDuel(32767, 0);
     game->WORLD.OBJECTS[0].X = 32700;
     game->SHIPS[0].PHOTONACCURACY = 0;
-    planPhoton(*game, 1, 1, 2);
+    planPhoton(*game, 1, 1, CONTACT_CLEAR);
     const RANDOMWORDS seed = FIXTUREFINDWORDS([&](RANDOMWORDS& w) {
       draw(w, 100);
       return draw(w, 20) == c.scatter;
@@ -272,8 +272,8 @@ TEST(PhotonFire, RoundsAtADestroyedTargetAreNotFiredOrCharged) {
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 300, 0, "Rock");
   game->TERRAIN[rock].STATE = 2;
   game->SHIPS[0].PHOTONACCURACY = 100;
-  planPhoton(*game, buoy, 3, 2);
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PHOTON, 2));
+  planPhoton(*game, buoy, 3, CONTACT_CLEAR);
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PHOTON, CONTACT_CLEAR));
   // Threshold 20 at the buoy: the first round hits on 19 or more and
   // destroys it; the round at the rock counts whatever it rolls.
   const RANDOMWORDS seed = FIXTUREFINDWORDS([](RANDOMWORDS& w) { return draw(w, 100) >= 19; });
@@ -290,7 +290,7 @@ TEST(PhotonFire, TheLargestChargeIsFormedWithoutOverflow) {
   CLONESHIP& s = game->SHIPS[0];
   s.PHOTONENERGY = INT64_MAX / 2;
   s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = INT64_MAX - 1;
-  planPhoton(*game, 1, 2, 2);
+  planPhoton(*game, 1, 2, CONTACT_CLEAR);
   RANDOMWORDS seed;
   ORIGINALRANDOMSEEDWORDS(seed, 99, 7);
   EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 2);
@@ -299,7 +299,7 @@ TEST(PhotonFire, TheLargestChargeIsFormedWithoutOverflow) {
 
 TEST(PhotonFire, SeedWordsGiveTheSameOutcome) {
   auto first = photonDuel(60, 0);
-  planPhoton(*first, 1, 3, 2);
+  planPhoton(*first, 1, 3, CONTACT_CLEAR);
   auto second = std::make_unique<GAMESTATE>(*first);
   auto third = std::make_unique<GAMESTATE>(*first);
   RANDOMWORDS seed;
@@ -337,7 +337,7 @@ TEST(PhotonFire, RefusedBeforeAnythingIsCopied) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = photonDuel(100, 0);
-    planPhoton(*game, 1, 2, 2);
+    planPhoton(*game, 1, 2, CONTACT_CLEAR);
     c.spoil(*game);
     const auto before = std::make_unique<GAMESTATE>(*game);
     SNAPSHOTFAILGUARD guard(100);
@@ -354,14 +354,14 @@ TEST(PhotonFire, FailuresWhileFiringRestoreEverything) {
       {"a photon damage above 32767 passes the checks and fails the first round", 100,
        [](GAMESTATE& g) { g.SHIPS[0].PHOTONDAMAGE = 32768; }},
       {"a masked contact recorded with the rounds", 100,
-       [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[1] = 3; }},
+       [](GAMESTATE& g) { g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[1] = CONTACT_MASKED; }},
       {"the only target is already out of play", 100, [](GAMESTATE& g) { g.WORLD.OBJECTS[1].ACTIVE = 0; }},
       {"a target beyond the longest distance", 100, [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 40000; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = photonDuel(100, 0);
-    planPhoton(*game, 1, 2, 2);
+    planPhoton(*game, 1, 2, CONTACT_CLEAR);
     c.spoil(*game);
     const auto before = std::make_unique<GAMESTATE>(*game);
     SNAPSHOTFAILGUARD guard(c.allowSnapshots);
@@ -379,7 +379,7 @@ TEST(PhotonFire, ASplashThatCannotBeDealtFailsTheCommit) {
   game->SHIPS[0].PHOTONACCURACY = 100;  // a sure hit: the splash is centred on the target
   game->SHIPS[0].PHOTONDAMAGE = 100;    // and it splashes 50
   FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 104, 0, "Broken");
-  planPhoton(*game, 1, 1, 2);
+  planPhoton(*game, 1, 1, CONTACT_CLEAR);
   const auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, nullptr), 0);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));

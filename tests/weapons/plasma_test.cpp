@@ -6,7 +6,7 @@
 static void planTorpedoes(GAMESTATE& game, int64_t slot, int rounds) {
   ASSERT_TRUE(GAMEBEGINACTIVEPLASMAFIRECONTROL(game));
   for (int i = 0; i < rounds; ++i)
-    ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, slot, WEAPON_PLASMA, 2));
+    ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, slot, WEAPON_PLASMA, CONTACT_CLEAR));
 }
 
 static int64_t plasmaEnergy(const GAMESTATE& game) {
@@ -51,9 +51,9 @@ TEST(PlasmaLaunch, AnInactiveTargetIsPassedOver) {
   auto game = FIXTUREGUIDEDDUEL();
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 200, 200, "Rock");
   ASSERT_TRUE(GAMEBEGINACTIVEPLASMAFIRECONTROL(*game));
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PLASMA, 2));
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PLASMA, 2));
-  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PLASMA, 2));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PLASMA, CONTACT_CLEAR));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PLASMA, CONTACT_CLEAR));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PLASMA, CONTACT_CLEAR));
   game->WORLD.OBJECTS[1].ACTIVE = 0;  // the first target is gone; the rock remains
   EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 2);
   EXPECT_EQ(game->PLASMAS[3].TARGET, rock);
@@ -77,7 +77,7 @@ TEST(PlasmaLaunch, EveryShipNeedsAClearContact) {
     auto game = FIXTUREGUIDEDDUEL();
     game->SHIPS[0].ROBOT = robot ? VDTRUE : VDFALSE;
     planTorpedoes(*game, 1, 1);
-    game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].CONTACTCLASS[1] = 4;
+    game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].CONTACTCLASS[1] = CONTACT_DEGRADED;
     const auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 0);
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
@@ -205,7 +205,7 @@ TEST(PlasmaFlight, FlightRulesAreTheDrones) {
 }
 
 TEST(PlasmaDamage, ClassBHalves) {
-  for (const int64_t ownerClass : {int64_t{'B'}, int64_t{'V'}}) {
+  for (const int64_t ownerClass : {SHIPCLASSB, int64_t{'V'}}) {
     SCOPED_TRACE(ownerClass);
     auto game = FIXTUREGUIDEDDUEL();
     game->SHIPS[1].CLASSCHAR = ownerClass;
@@ -214,6 +214,6 @@ TEST(PlasmaDamage, ClassBHalves) {
     GAMEDAMAGEREPORT report;
     GAMEDAMAGEREPORTSTART(report);
     ASSERT_TRUE(GAMEAPPLYWEAPONDAMAGETOOBJECT(*game, torpedo, 7, words, report, 0));
-    EXPECT_EQ(game->PLASMAS[torpedo].STRENGTH, ownerClass == 'B' ? 7 : 3);
+    EXPECT_EQ(game->PLASMAS[torpedo].STRENGTH, ownerClass == SHIPCLASSB ? 7 : 3);
   }
 }

@@ -287,8 +287,8 @@ TEST(PulserCommit, RoundsRecordEffectsChargeAndClose) {
   struct Case { const char* what; int64_t classChar, rulesMode, kind; bool classB, sound; };
   const Case cases[] = {
       {"this game's shooter", 'V', 0, GAMEEFFECT_PULSERROUND, false, false},
-      {"class B shooter", 'B', 0, GAMEEFFECT_CLASSBPULSERROUND, true, false},
-      {"class B shooter with the earlier game's sound", 'B', 2, GAMEEFFECT_CLASSBPULSERROUND, true, true},
+      {"class B shooter", SHIPCLASSB, 0, GAMEEFFECT_CLASSBPULSERROUND, true, false},
+      {"class B shooter with the earlier game's sound", SHIPCLASSB, 2, GAMEEFFECT_CLASSBPULSERROUND, true, true},
       {"sound alone changes nothing for others", 'K', 2, GAMEEFFECT_PULSERROUND, false, true},
   };
   for (const Case& c : cases) {
@@ -461,7 +461,7 @@ TEST(PulserCommit, ChargeAtTheTopOfTheEnergyRange) {
     ship.ENERGY.BANKS[ship.PULSERBANK].ALLOCATED = c.allocated;
     FIRECONTROLRECORD& plan = ship.FIRECONTROL[FIRECONTROLPLAN_PULSER];
     plan.ROUNDS[target] = c.rounds;
-    plan.CONTACTCLASS[target] = 2;
+    plan.CONTACTCLASS[target] = CONTACT_CLEAR;
     plan.ROUNDS[other] = c.negativeSlot;
     const auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(GAMECOMMITACTIVEPULSERFIRECONTROL(*game, nullptr), c.fired);

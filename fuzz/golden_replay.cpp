@@ -12,14 +12,6 @@
 
 namespace {
 
-// Reads one committed file; false with a message when it cannot be read.
-bool readCommitted(const char* file, std::vector<GOLDENMATCH>& matches) {
-  std::string error;
-  if (GOLDENREADFILE(std::string(GOLDENDATADIR) + "/" + file, matches, error)) return true;
-  std::fprintf(stderr, "golden replay: %s\n", error.c_str());
-  return false;
-}
-
 // Compares and says how it went; true when they agree.
 bool agrees(const GOLDENMATCH& committed, const GOLDENMATCH& played, const char* how) {
   std::string difference;
@@ -33,30 +25,28 @@ bool agrees(const GOLDENMATCH& committed, const GOLDENMATCH& played, const char*
 }
 
 bool checkWholeMatch() {
-  std::vector<GOLDENMATCH> committed;
-  if (!readCommitted(GOLDENWHOLEMATCHFILE, committed)) return false;
-  if (committed.size() != 1 || committed[0].NAME != GOLDENWHOLEMATCHNAME) {
-    std::fprintf(stderr, "golden replay: %s holds no single whole match\n", GOLDENWHOLEMATCHFILE);
+  GOLDENMATCH committed;
+  std::string error;
+  if (!GOLDENREADWHOLEMATCH(committed, error)) {
+    std::fprintf(stderr, "golden replay: %s\n", error.c_str());
     return false;
   }
-  std::string error;
   auto game = WHOLEMATCHSETUP(GOLDENREPLAYSEED);
   GOLDENMATCH replayed, played;
-  if (game == nullptr || !GOLDENREPLAY(*game, committed[0], replayed, error) ||
+  if (game == nullptr || !GOLDENREPLAY(*game, committed, replayed, error) ||
       !GOLDENPLAYWHOLEMATCH(played, error)) {
     std::fprintf(stderr, "golden replay: the whole match: %s\n", game == nullptr ? "no setup" : error.c_str());
     return false;
   }
-  const bool replayOk = agrees(committed[0], replayed, "replayed");
-  return agrees(committed[0], played, "played") && replayOk;
+  const bool replayOk = agrees(committed, replayed, "replayed");
+  return agrees(committed, played, "played") && replayOk;
 }
 
 bool checkRobotMatches() {
   std::vector<GOLDENMATCH> committed;
-  if (!readCommitted(GOLDENROBOTMATCHESFILE, committed)) return false;
-  if (static_cast<int64_t>(committed.size()) != GOLDENROBOTMATCHCOUNT) {
-    std::fprintf(stderr, "golden replay: %s holds %zu matches, the table %lld\n", GOLDENROBOTMATCHESFILE,
-                 committed.size(), static_cast<long long>(GOLDENROBOTMATCHCOUNT));
+  std::string readError;
+  if (!GOLDENREADROBOTMATCHES(committed, readError)) {
+    std::fprintf(stderr, "golden replay: %s\n", readError.c_str());
     return false;
   }
   bool ok = true;

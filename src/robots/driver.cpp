@@ -21,6 +21,7 @@
 #include "weapons/devices.h"
 #include "weapons/disruptor.h"
 #include "weapons/drones.h"
+#include "weapons/firecontrolinternal.h"
 #include "weapons/firecontrol.h"
 #include "weapons/photon.h"
 #include "weapons/plasma.h"
@@ -77,17 +78,6 @@ static int64_t commitOrCancel(GAMESTATE& game, int64_t kind, const RANDOMWORDS* 
   const int64_t fired = GAMECOMMANDCOMMITWEAPON(game, kind, seedWords);
   if (fired < 1) GAMECOMMANDCANCELWEAPON(game, kind);
   return fired;
-}
-
-static int64_t roundsAvailable(const GAMESTATE& game, int64_t ship, int64_t kind) {
-  switch (kind) {
-    case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(game, ship);
-    case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(game, ship);
-    case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(game, ship);
-    case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(game, ship);
-    case WEAPON_PLASMA: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
-    default: return 0;
-  }
 }
 
 static constexpr int64_t CLASSSEENNOW = -1;
@@ -198,7 +188,7 @@ static constexpr HEAVYWEAPON DISRUPTORPLAN = {WEAPON_DISRUPTOR, true, INFINITY, 
 static int64_t fireHeavyWeapon(GAMESTATE& game, int64_t ship, const HEAVYWEAPON& weapon,
                                const RANDOMWORDS* seedWords) {
   if (!isActingShip(game, ship)) return 0;
-  const int64_t available = roundsAvailable(game, ship, weapon.KIND);
+  const int64_t available = weaponRoundsAvailable(game, ship, weapon.KIND);
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   if (available <= 0 || !ROBOTSLOTISVALID(game, own)) return 0;
   const int64_t primary = GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(game, ship, weapon.FILTER);
@@ -236,9 +226,9 @@ static int64_t interceptProjectiles(GAMESTATE& game, int64_t ship, bool drones, 
   int64_t fired = 0;
   // Every round that fires spends its energy, so the rounds at hand now
   // bound the loop even if a commit ever failed to charge.
-  for (int64_t left = roundsAvailable(game, ship, kind); left > 0; --left) {
+  for (int64_t left = weaponRoundsAvailable(game, ship, kind); left > 0; --left) {
     const int64_t projectile = GAMEFINDNEARESTINCOMINGROBOTPROJECTILE(game, ship, drones);
-    if (projectile < 0 || roundsAvailable(game, ship, kind) < 1) break;
+    if (projectile < 0 || weaponRoundsAvailable(game, ship, kind) < 1) break;
     const double d = ROBOTSLOTDISTANCE(game, own, projectile);
     if (reachIncluded ? !(d <= reach) : !(d < reach)) break;
     if (!lineIsClear(game, own, projectile)) break;

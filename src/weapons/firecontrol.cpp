@@ -1,6 +1,7 @@
 // Fire control: the five plans of a ship, their begin, allocate, deallocate
 // and cancel cycle, and the rounds each weapon can fire now.
 #include "weapons/firecontrol.h"
+#include "weapons/firecontrolinternal.h"
 
 #include "rules/hazards.h"
 #include "rules/schedule.h"
@@ -211,13 +212,14 @@ static bool weaponMayBegin(const CLONESHIP& ship, int64_t kind) {
   }
 }
 
-static int64_t weaponRounds(const GAMESTATE& game, int64_t ship, int64_t kind) {
+int64_t weaponRoundsAvailable(const GAMESTATE& game, int64_t ship, int64_t kind) {
   switch (kind) {
     case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(game, ship);
     case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(game, ship);
     case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(game, ship);
     case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(game, ship);
-    default: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
+    case WEAPON_PLASMA: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
+    default: return 0;
   }
 }
 
@@ -233,7 +235,7 @@ static bool beginWeapon(GAMESTATE& game, int64_t kind) {
     if (p != own || kind == WEAPON_DRONE || kind == WEAPON_PLASMA) return false;
   }
   if (!weaponMayBegin(s, kind)) return false;
-  const int64_t rounds = weaponRounds(game, ship, kind);
+  const int64_t rounds = weaponRoundsAvailable(game, ship, kind);
   if (rounds <= 0) return false;
   if (!FIRECONTROLINITIALIZE(s.FIRECONTROL[own], rounds, game.WORLD.COUNT)) return false;
   s.FIRECONTROL[own].OPEN = VDTRUE;

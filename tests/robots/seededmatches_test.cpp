@@ -20,8 +20,7 @@ class SeededRobotMatches : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(GOLDENREADFILE(std::string(GOLDENDATADIR) + "/" + GOLDENROBOTMATCHESFILE, committed, error))
-        << error;
+    ASSERT_TRUE(GOLDENREADROBOTMATCHES(committed, error)) << error;
     ASSERT_EQ(static_cast<int64_t>(committed.size()), GOLDENROBOTMATCHCOUNT) << "one record per match of the table";
   }
   std::vector<GOLDENMATCH> committed;

@@ -14,22 +14,11 @@
 
 namespace {
 
-bool readCommittedWholeMatch(GOLDENMATCH& match, std::string& error) {
-  std::vector<GOLDENMATCH> matches;
-  if (!GOLDENREADFILE(std::string(GOLDENDATADIR) + "/" + GOLDENWHOLEMATCHFILE, matches, error)) return false;
-  if (matches.size() != 1 || matches[0].NAME != GOLDENWHOLEMATCHNAME) {
-    error = "the file holds no single whole match";
-    return false;
-  }
-  match = matches[0];
-  return true;
-}
-
 class WholeMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(readCommittedWholeMatch(committed, error)) << error;
+    ASSERT_TRUE(GOLDENREADWHOLEMATCH(committed, error)) << error;
     ASSERT_TRUE(GOLDENPLAYWHOLEMATCH(played, error)) << error;
   }
   GOLDENMATCH committed;
@@ -44,9 +33,11 @@ TEST_F(WholeMatch, PlayedByCommandsToItsOutcome) {
   EXPECT_EQ(played.OUTCOME.STATUS, MATCHRUN_DECIDED);
   EXPECT_GE(played.OUTCOME.WINNERTEAM, 0);
   EXPECT_NE(played.OUTCOME.DESTROYED, 0u);
-  bool kinds[22] = {};
+  bool kinds[GAMECOMMANDKINDS + 1] = {};
   for (const GAMECOMMAND& c : played.COMMANDS) kinds[c.KIND] = true;
-  for (const int kind : {2, 4, 5, 11, 13, 14}) EXPECT_TRUE(kinds[kind]) << "no command of kind " << kind;
+  for (const int64_t kind : {COMMAND_RELINQUISH, COMMAND_CONTINUE, COMMAND_ALLOCATE, COMMAND_WEAPON,
+                             COMMAND_FINISHALLOCATION, COMMAND_ROBOT})
+    EXPECT_TRUE(kinds[kind]) << "no command of kind " << kind;
   EXPECT_EQ(static_cast<int64_t>(played.COMMANDS.size()), played.OUTCOME.COMMANDS);
   ASSERT_FALSE(played.TURNS.empty());
   EXPECT_EQ(played.TURNS.back().COMMANDS, played.OUTCOME.COMMANDS) << "the last digest is the final match";

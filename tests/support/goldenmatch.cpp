@@ -472,6 +472,29 @@ std::string GOLDENDESCRIBEOUTCOME(const GOLDENOUTCOME& o) {
 
 // ---- The committed golden matches ------------------------------------------
 
+bool GOLDENREADWHOLEMATCH(GOLDENMATCH& match, std::string& error) {
+  std::vector<GOLDENMATCH> matches;
+  if (!GOLDENREADFILE(std::string(GOLDENDATADIR) + "/" + GOLDENWHOLEMATCHFILE, matches, error)) return false;
+  if (matches.size() != 1 || matches[0].NAME != GOLDENWHOLEMATCHNAME) {
+    error = std::string(GOLDENWHOLEMATCHFILE) + " holds no single whole match";
+    return false;
+  }
+  match = matches[0];
+  return true;
+}
+
+bool GOLDENREADROBOTMATCHES(std::vector<GOLDENMATCH>& matches, std::string& error) {
+  std::vector<GOLDENMATCH> read;
+  if (!GOLDENREADFILE(std::string(GOLDENDATADIR) + "/" + GOLDENROBOTMATCHESFILE, read, error)) return false;
+  if (static_cast<int64_t>(read.size()) != GOLDENROBOTMATCHCOUNT) {
+    error = format("%s holds %zu matches, the table %" PRId64, GOLDENROBOTMATCHESFILE, read.size(),
+                   GOLDENROBOTMATCHCOUNT);
+    return false;
+  }
+  matches = std::move(read);
+  return true;
+}
+
 bool GOLDENPLAYWHOLEMATCH(GOLDENMATCH& match, std::string& error) {
   match = GOLDENMATCH{};
   match.NAME = GOLDENWHOLEMATCHNAME;
@@ -525,9 +548,7 @@ const GOLDENROBOTMATCHENTRY GOLDENROBOTMATCHES[] = {
 const int64_t GOLDENROBOTMATCHCOUNT = static_cast<int64_t>(std::size(GOLDENROBOTMATCHES));
 
 std::unique_ptr<GAMESTATE> GOLDENSETUPROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry) {
-  auto game = FIXTUREROBOTCRUISERS(entry.SEED, entry.PLACES, entry.SHIPS);
-  if (game == nullptr) return nullptr;
-  return game;
+  return FIXTUREROBOTCRUISERS(entry.SEED, entry.PLACES, entry.SHIPS);
 }
 
 bool GOLDENPLAYROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry, GOLDENMATCH& match, std::string& error) {

@@ -115,6 +115,10 @@ constexpr const char* GOLDENROBOTMATCHESFILE = "robotmatches.txt";
 
 constexpr const char* GOLDENWHOLEMATCHNAME = "wholematch";
 
+// The committed whole match: the one record of GOLDENWHOLEMATCHFILE, named
+// GOLDENWHOLEMATCHNAME. False, with `error`, otherwise.
+bool GOLDENREADWHOLEMATCH(GOLDENMATCH& match, std::string& error);
+
 // Plays the scripted whole match (support/wholematch.h) from its seed,
 // keeping its commands.
 bool GOLDENPLAYWHOLEMATCH(GOLDENMATCH& match, std::string& error);
@@ -134,6 +138,10 @@ extern const int64_t GOLDENROBOTMATCHCOUNT;
 
 // The entry's match waiting for its first turn; null when it cannot be built.
 std::unique_ptr<GAMESTATE> GOLDENSETUPROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry);
+
+// The committed robot matches: one record per entry of the table. False, with
+// `error`, when the file cannot be read or holds another number of matches.
+bool GOLDENREADROBOTMATCHES(std::vector<GOLDENMATCH>& matches, std::string& error);
 
 // Plays the entry's match into `match` (named after the entry).
 bool GOLDENPLAYROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry, GOLDENMATCH& match, std::string& error);

@@ -109,7 +109,7 @@ inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, 
     command.VALUE2 = 2;  // begin
     return true;
   }
-  command.KIND = COMMAND_RELINQUISH;  // relinquish
+  command.KIND = COMMAND_RELINQUISH;
   command.VALUE1 = 0;
   return true;
 }

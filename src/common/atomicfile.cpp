@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 static ATOMICFILEFAULTHOOK faultHook = nullptr;
@@ -139,7 +141,12 @@ static bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
-bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t size, std::string* message) {
+bool ATOMICFILEWRITE(std::string_view path, const uint8_t* bytes, size_t size, std::string* message) {
+  return ATOMICFILEWRITEWITH(path, bytes, size, ATOMICFILEOPTIONS{}, message);
+}
+
+bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t size, const ATOMICFILEOPTIONS& options,
+                         std::string* message) {
   if (pathView.empty()) {
     setMessage(message, "The file name is empty", "", 0);
     return false;
@@ -165,17 +172,40 @@ bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t siz
     return false;
   }
   const std::string backup = path + ".bak";
-  const std::string temporary = path + ".tmp";
+  const std::string fixedTemporary = path + ".tmp";
+  std::string temporary = fixedTemporary;
 
   // One fixed temporary name per file: what an interrupted save left there is
   // removed first, so no more than one temporary file is ever left behind.
-  if (injectedFault(ATOMICFILESTEP::REMOVESTALE) || (::unlink(temporary.c_str()) != 0 && errno != ENOENT)) {
+  // A saver with unique names removes it too, as an earlier version of the
+  // program may have left it.
+  if (injectedFault(ATOMICFILESTEP::REMOVESTALE) || (::unlink(fixedTemporary.c_str()) != 0 && errno != ENOENT)) {
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
   int fd = -1;
-  if (!injectedFault(ATOMICFILESTEP::CREATE))
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (!injectedFault(ATOMICFILESTEP::CREATE)) {
+    if (options.UNIQUETEMPORARY) {
+      std::string pattern = path + ".tmp-XXXXXX";
+      fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+      // mkostemp creates the file 0600; a first save gets the permissions any
+      // file the user creates would have.
+      if (fd >= 0) {
+        temporary = pattern;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd, 0666 & ~mask) != 0) {
+          const int error = errno;
+          ::close(fd);
+          ::unlink(temporary.c_str());
+          errno = error;
+          fd = -1;
+        }
+      }
+    } else {
+      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    }
+  }
   if (fd < 0) {
     const int error = errno;
     if (error == EACCES || error == EPERM || error == EROFS)
@@ -200,11 +230,15 @@ bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t siz
   if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("Could not set the permissions of ", true);
   if (injectedFault(ATOMICFILESTEP::CLOSE)) return fail("Could not close ", true);
   if (::close(fd) != 0) return fail("Could not close ", false);
+  if (options.CHECK != nullptr && !options.CHECK(temporary, options.CHECKCONTEXT)) {
+    errno = 0;
+    return fail("The saved file did not read back: ", false);
+  }
 
   // Keep the earlier file as the backup while it still stands under its own
   // name: a hard link, or a copy where links are refused. The one rename below
   // then replaces it, so `path` names a whole file at every moment.
-  if (replacing) {
+  if (replacing && options.KEEPBACKUP) {
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return fail("Could not remove the old backup of ", false);
     if (injectedFault(ATOMICFILESTEP::LINK) || ::link(path.c_str(), backup.c_str()) != 0) {
       if (!copyFile(path, backup)) return fail("Could not keep a backup of ", false);
@@ -219,8 +253,16 @@ bool ATOMICFILEWRITE(std::string_view pathView, const uint8_t* bytes, size_t siz
   return true;
 }
 
-bool ATOMICFILEREAD(std::string_view pathView, size_t limit, std::vector<uint8_t>& out, std::string* message) {
+static void setFailure(ATOMICFILEREADFAILURE* failure, ATOMICFILEREADFAILURE what) {
+  if (failure != nullptr) *failure = what;
+}
+
+bool ATOMICFILEOPENREAD(std::string_view pathView, ATOMICFILEREADER& reader, std::string* message,
+                        ATOMICFILEREADFAILURE* failure) {
+  reader = ATOMICFILEREADER{};
+  setFailure(failure, ATOMICFILEREADFAILURE::NONE);
   if (pathView.empty()) {
+    setFailure(failure, ATOMICFILEREADFAILURE::OPEN);
     setMessage(message, "The file name is empty", "", 0);
     return false;
   }
@@ -230,47 +272,86 @@ bool ATOMICFILEREAD(std::string_view pathView, size_t limit, std::vector<uint8_t
   // wait in case the path changes between the look and the open.
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
+    setFailure(failure, ATOMICFILEREADFAILURE::OPEN);
     setMessage(message, "Could not open ", path, errno);
     return false;
   }
   if (!S_ISREG(info.st_mode)) {
+    setFailure(failure, ATOMICFILEREADFAILURE::NOTAFILE);
     setMessage(message, "This is not a file that can be loaded: ", path, 0);
     return false;
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
+    setFailure(failure, ATOMICFILEREADFAILURE::OPEN);
     setMessage(message, "Could not open ", path, errno);
     return false;
   }
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
     const int error = S_ISREG(info.st_mode) ? errno : 0;
     ::close(fd);
+    setFailure(failure, ATOMICFILEREADFAILURE::NOTAFILE);
     setMessage(message, "This is not a file that can be loaded: ", path, error);
     return false;
   }
-  if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > limit) {
-    ::close(fd);
+  reader.FD = fd;
+  reader.SIZE = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
+bool ATOMICFILEREADAT(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out) {
+  if (reader.FD < 0) return false;
+  if (size == 0) return true;
+  if (out == nullptr || offset > static_cast<uint64_t>(INT64_MAX) - size) return false;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(reader.FD, out + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;  // past the end of the file
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void ATOMICFILECLOSEREAD(ATOMICFILEREADER& reader) {
+  if (reader.FD >= 0) ::close(reader.FD);
+  reader = ATOMICFILEREADER{};
+}
+
+bool ATOMICFILEREAD(std::string_view pathView, size_t limit, std::vector<uint8_t>& out, std::string* message,
+                    ATOMICFILEREADFAILURE* failure) {
+  ATOMICFILEREADER reader;
+  if (!ATOMICFILEOPENREAD(pathView, reader, message, failure)) return false;
+  const std::string path(pathView);
+  if (reader.SIZE > limit) {
+    ATOMICFILECLOSEREAD(reader);
+    setFailure(failure, ATOMICFILEREADFAILURE::SIZE);
     setMessage(message, "The file is too large: ", path, 0);
     return false;
   }
   // Ask for one byte more than the file holds, so that a file growing under
   // us is refused instead of being cut short.
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size) + 1);
+  std::vector<uint8_t> bytes(static_cast<size_t>(reader.SIZE) + 1);
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::read(reader.FD, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      ::close(fd);
+      ATOMICFILECLOSEREAD(reader);
+      setFailure(failure, ATOMICFILEREADFAILURE::READ);
       setMessage(message, "Could not read ", path, error);
       return false;
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
-  ::close(fd);
+  ATOMICFILECLOSEREAD(reader);
   if (done == bytes.size()) {
+    setFailure(failure, ATOMICFILEREADFAILURE::READ);
     setMessage(message, "The file changed while it was being read: ", path, 0);
     return false;
   }

@@ -19,9 +19,22 @@
 // pipe, a device or a folder is refused before it is opened for reading, so a
 // load never waits on one.
 //
-// Both are POSIX-only, take no lock and are meant for one thread at a time
-// per path (two savers of one path would share its temporary name). Messages
-// are full sentences naming the path, for the user.
+// A saver that needs more says so with ATOMICFILEOPTIONS: a temporary file of
+// its own, unique name ("<path>.tmp-XXXXXX", created exclusively) instead of
+// the fixed "<path>.tmp"; no backup, for files nobody goes back to (a screen
+// snapshot) or whose old contents are not worth keeping; and a check of the
+// temporary file, made after it is on disk and before it replaces anything,
+// so that a file its own reader would refuse never takes the place of a good
+// one.
+//
+// ATOMICFILEOPENREAD opens a regular file for positioned reads
+// (ATOMICFILEREADAT), for archives read a piece at a time. Like the whole-file
+// read it never waits on a pipe or a device.
+//
+// All are POSIX-only, take no lock and are meant for one thread at a time
+// per path (two savers of one path would share its temporary name unless
+// both ask for unique ones). Messages are full sentences naming the path, for
+// the user.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +48,56 @@
 // the file system.
 bool ATOMICFILEWRITE(std::string_view path, const uint8_t* bytes, size_t size, std::string* message = nullptr);
 
-// Reads the whole of `path` into `out`. False (message filled when given, `out`
-// unchanged) when the path is empty, is not a regular file, cannot be opened
-// or read, or holds more than `limit` bytes.
-bool ATOMICFILEREAD(std::string_view path, size_t limit, std::vector<uint8_t>& out, std::string* message = nullptr);
+// Looks at the temporary file (by its path) before it replaces the saved one;
+// false refuses the save. `context` is the caller's own.
+using ATOMICFILECHECK = bool (*)(const std::string& temporaryPath, void* context);
+
+struct ATOMICFILEOPTIONS {
+  // Keep the file being replaced as "<path>.bak" (replacing an older backup).
+  // Without it the old file is simply replaced and any ".bak" stays as it was.
+  bool KEEPBACKUP = true;
+  // Write to a new, exclusively created "<path>.tmp-XXXXXX" instead of the
+  // fixed "<path>.tmp". A stale "<path>.tmp" is still removed first.
+  bool UNIQUETEMPORARY = false;
+  // Called once the temporary file is written, flushed and closed; a refusal
+  // fails the save with the message "The saved file did not read back: ".
+  ATOMICFILECHECK CHECK = nullptr;
+  void* CHECKCONTEXT = nullptr;
+};
+
+// ATOMICFILEWRITE with options; ATOMICFILEWRITE is this with the defaults.
+bool ATOMICFILEWRITEWITH(std::string_view path, const uint8_t* bytes, size_t size, const ATOMICFILEOPTIONS& options,
+                         std::string* message = nullptr);
+
+// Which step of a read failed, for callers that word their own messages:
+// the path is empty or could not be opened (OPEN), is a folder, a pipe or a
+// device (NOTAFILE), is larger than the limit (SIZE), or could not be read or
+// changed while it was read (READ).
+enum class ATOMICFILEREADFAILURE { NONE, OPEN, NOTAFILE, SIZE, READ };
+
+// Reads the whole of `path` into `out`. False (message and failure filled when
+// given, `out` unchanged) when the path is empty, is not a regular file,
+// cannot be opened or read, or holds more than `limit` bytes.
+bool ATOMICFILEREAD(std::string_view path, size_t limit, std::vector<uint8_t>& out, std::string* message = nullptr,
+                    ATOMICFILEREADFAILURE* failure = nullptr);
+
+// A regular file open for positioned reads; SIZE is its size when opened.
+struct ATOMICFILEREADER {
+  int FD = -1;
+  uint64_t SIZE = 0;
+};
+
+// Opens `path` without waiting (a pipe or a device is refused, NOTAFILE).
+// False leaves `reader` closed.
+bool ATOMICFILEOPENREAD(std::string_view path, ATOMICFILEREADER& reader, std::string* message = nullptr,
+                        ATOMICFILEREADFAILURE* failure = nullptr);
+
+// Reads exactly `size` bytes at `offset`; false when the file cannot supply
+// them all (past its end, a read error, or the reader not open).
+bool ATOMICFILEREADAT(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out);
+
+// Closes the reader; closing a closed one does nothing.
+void ATOMICFILECLOSEREAD(ATOMICFILEREADER& reader);
 
 // The steps ATOMICFILEWRITE can fail at, in the order it takes them: removing
 // a stale temporary file, creating the temporary file, writing, flushing and

@@ -228,3 +228,144 @@ TEST_F(AtomicFile, BoundedRead) {
     }
   }
 }
+
+namespace {
+// A read-back check that records what the temporary file held and answers as
+// the test asks.
+struct CHECKPLAN {
+  bool answer = true;
+  std::string seenPath;
+  std::string seenBytes;
+};
+bool plannedCheck(const std::string& temporaryPath, void* context) {
+  auto* check = static_cast<CHECKPLAN*>(context);
+  check->seenPath = temporaryPath;
+  check->seenBytes = contents(temporaryPath);
+  return check->answer;
+}
+bool saveWith(const std::string& p, const std::string& text, const ATOMICFILEOPTIONS& options,
+              std::string* message = nullptr) {
+  return ATOMICFILEWRITEWITH(p, reinterpret_cast<const uint8_t*>(text.data()), text.size(), options, message);
+}
+}  // namespace
+
+TEST_F(AtomicFile, WithoutBackupTheOldBackupStaysAsItWas) {
+  ASSERT_TRUE(save(path, "first"));
+  ASSERT_TRUE(save(path, "second"));
+  ATOMICFILEOPTIONS options;
+  options.KEEPBACKUP = false;
+  ASSERT_TRUE(saveWith(path, "third", options));
+  EXPECT_EQ(contents(path), "third");
+  EXPECT_EQ(contents(path + ".bak"), "first");
+  // A first save without backup makes none.
+  ASSERT_TRUE(saveWith(scratchPath("shot.bmp"), "picture", options));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak", "shot.bmp"}));
+}
+
+TEST_F(AtomicFile, UniqueTemporaryNamesLeaveNothingBehind) {
+  ASSERT_TRUE(save(path, "old save"));
+  std::ofstream(path + ".tmp") << "left by an older save";
+  CHECKPLAN check;
+  ATOMICFILEOPTIONS options;
+  options.UNIQUETEMPORARY = true;
+  options.CHECK = plannedCheck;
+  options.CHECKCONTEXT = &check;
+  ASSERT_TRUE(saveWith(path, "new save", options));
+  EXPECT_EQ(check.seenPath.rfind(path + ".tmp-", 0), 0u) << check.seenPath;
+  EXPECT_EQ(check.seenPath.size(), path.size() + 11);
+  EXPECT_EQ(check.seenBytes, "new save");
+  EXPECT_EQ(contents(path), "new save");
+  EXPECT_EQ(contents(path + ".bak"), "old save");
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+  // A first save with a unique name gets the permissions of any new file.
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(saveWith(scratchPath("new.dat"), "x", options));
+  ::umask(mask);
+  EXPECT_EQ(fs::status(scratchPath("new.dat")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  // Every failing step removes the unique temporary file too.
+  for (ATOMICFILESTEP step : {ATOMICFILESTEP::WRITE, ATOMICFILESTEP::SYNC, ATOMICFILESTEP::CLOSE,
+                              ATOMICFILESTEP::RENAME}) {
+    plan = HOOKPLAN{{step}, 1, ENOSPC, {}, {}};
+    ATOMICFILESETFAULTHOOK(plannedFault);
+    EXPECT_FALSE(saveWith(path, "newer save", options));
+    ATOMICFILESETFAULTHOOK(nullptr);
+    EXPECT_EQ(contents(path), "new save");
+    EXPECT_EQ(names(), (std::vector<std::string>{"new.dat", "save.dat", "save.dat.bak"}));
+  }
+}
+
+TEST_F(AtomicFile, ARefusedReadBackChangesNothing) {
+  ASSERT_TRUE(save(path, "first"));
+  ASSERT_TRUE(save(path, "second"));
+  for (bool unique : {false, true}) {
+    SCOPED_TRACE(unique ? "unique temporary" : "fixed temporary");
+    CHECKPLAN check;
+    check.answer = false;
+    ATOMICFILEOPTIONS options;
+    options.UNIQUETEMPORARY = unique;
+    options.CHECK = plannedCheck;
+    options.CHECKCONTEXT = &check;
+    std::string message;
+    EXPECT_FALSE(saveWith(path, "broken", options, &message));
+    EXPECT_EQ(check.seenBytes, "broken");
+    EXPECT_EQ(message, "The saved file did not read back: " + path + ".");
+    EXPECT_EQ(contents(path), "second");
+    EXPECT_EQ(contents(path + ".bak"), "first");
+    EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+  }
+}
+
+TEST_F(AtomicFile, ReadFailuresNameTheirStep) {
+  ASSERT_TRUE(save(path, "0123456789"));
+  ASSERT_EQ(::mkfifo(scratchPath("pipe").c_str(), 0600), 0);
+  struct Case { const char* what; std::string file; size_t limit; ATOMICFILEREADFAILURE failure; };
+  const Case cases[] = {
+      {"read whole", path, 10, ATOMICFILEREADFAILURE::NONE},
+      {"empty path", "", 10, ATOMICFILEREADFAILURE::OPEN},
+      {"missing", scratchPath("absent"), 10, ATOMICFILEREADFAILURE::OPEN},
+      {"a pipe", scratchPath("pipe"), 10, ATOMICFILEREADFAILURE::NOTAFILE},
+      {"a folder", dir.string(), 10, ATOMICFILEREADFAILURE::NOTAFILE},
+      {"too large", path, 9, ATOMICFILEREADFAILURE::SIZE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> out;
+    ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::READ;
+    EXPECT_EQ(ATOMICFILEREAD(c.file, c.limit, out, nullptr, &failure), c.failure == ATOMICFILEREADFAILURE::NONE);
+    EXPECT_EQ(failure, c.failure);
+  }
+}
+
+TEST_F(AtomicFile, PositionedReads) {
+  ASSERT_TRUE(save(path, "0123456789"));
+  ATOMICFILEREADER reader;
+  ASSERT_TRUE(ATOMICFILEOPENREAD(path, reader));
+  EXPECT_EQ(reader.SIZE, 10u);
+  struct Case { uint64_t offset; size_t size; bool ok; const char* bytes; };
+  const Case cases[] = {
+      {0, 10, true, "0123456789"}, {7, 3, true, "789"}, {7, 4, false, ""},
+      {10, 0, true, ""},           {11, 1, false, ""},  {UINT64_MAX - 1, 4, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.size);
+    std::string out(c.size, '.');
+    EXPECT_EQ(ATOMICFILEREADAT(reader, c.offset, c.size, reinterpret_cast<uint8_t*>(out.data())), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(out, c.bytes);
+    }
+  }
+  ATOMICFILECLOSEREAD(reader);
+  EXPECT_EQ(reader.FD, -1);
+  uint8_t byte = 0;
+  EXPECT_FALSE(ATOMICFILEREADAT(reader, 0, 1, &byte));
+  ATOMICFILECLOSEREAD(reader);
+  // A pipe is refused at once, without waiting for a writer.
+  ASSERT_EQ(::mkfifo(scratchPath("pipe").c_str(), 0600), 0);
+  ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
+  std::string message;
+  EXPECT_FALSE(ATOMICFILEOPENREAD(scratchPath("pipe"), reader, &message, &failure));
+  EXPECT_EQ(failure, ATOMICFILEREADFAILURE::NOTAFILE);
+  EXPECT_EQ(reader.FD, -1);
+  EXPECT_NE(message.find("This is not a file that can be loaded: "), std::string::npos);
+}

@@ -33,7 +33,8 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The mixer and its caller on two threads, under ThreadSanitizer (clang).
+# The mixer and its caller on two threads, and the audio device's own thread
+# over the dummy and disk drivers, under ThreadSanitizer (clang).
 test-tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)

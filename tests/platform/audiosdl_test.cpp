@@ -40,7 +40,10 @@ TEST_F(AudioSdl, OpensUnderTheDummyDriverAndClosesOnlyItsOwnSubsystem) {
   EXPECT_TRUE(SYNTH_DEVICEOPEN());
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
   EXPECT_TRUE(SYNTH_OPENDEVICE());  // a second open keeps the device it has
-  EXPECT_TRUE(SYNTH_PLAYTONE(0, 740, 0.055, 0.2));
+  // The device's own thread takes the tone off the queue and mixes it.
+  EXPECT_TRUE(SYNTH_PLAYTONE(0, 740, 2.0, 0.2));
+  for (int i = 0; i < 300 && SYNTH_ACTIVEVOICES() == 0; ++i) SDL_Delay(10);
+  EXPECT_EQ(SYNTH_ACTIVEVOICES(), 1);
   SYNTH_CLOSEDEVICE();
   EXPECT_FALSE(SYNTH_DEVICEOPEN());
   // The window's subsystem stays up; only the sound's went.

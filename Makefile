@@ -1,6 +1,7 @@
 # Vardane: `make run` builds and starts the game, `make test` builds and runs
-# every test in a normal and a sanitizer build, then the fuzz targets and the
-# benchmarks briefly. Both install what is missing first.
+# every test in a normal and a sanitizer build, the mixer's tests under
+# ThreadSanitizer, then the fuzz targets and the benchmarks briefly. Both
+# install what is missing first.
 #
 # Every target that configures a build depends on deps, so that `make -j`
 # never configures before the packages are there.
@@ -8,7 +9,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 10
 
-.PHONY: all deps build run test test-release test-asan fuzz bench clean
+.PHONY: all deps build run test test-release test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -22,7 +23,7 @@ build: deps
 run: build
 	./out/release/vardane
 
-test: test-release test-asan fuzz bench
+test: test-release test-asan test-tsan fuzz bench
 
 test-release: build
 	ctest --preset release -j $(JOBS)
@@ -31,6 +32,13 @@ test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The mixer and its caller on two threads, and the audio device's own thread
+# over the dummy and disk drivers, under ThreadSanitizer (clang).
+test-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

@@ -1,0 +1,66 @@
+// Sound cues: what happens in the game turned into one of 28 short cues and
+// played through the platform's synthesizer. A cue is an integer 1 to 28 (0
+// is none and is never played); it is chosen by number, from a command, or
+// from the event batch a command produced (the event of highest priority).
+// Every cue has two renderings: style 0, a four-instrument arrangement with
+// a noise channel for this game's own content, and style 1, one square-wave
+// speaker voice for the earlier game's data.
+//
+// The module keeps no queue and no per-cue state: a cue starts its sounds and
+// returns at once (the synthesizer never holds its caller). Main thread only.
+// Sound starts on at every program start and is stored nowhere. What the
+// synthesizer answers is never examined: a missing sound card changes nothing
+// here.
+#pragma once
+#include <cstdint>
+
+#include "platform/synth.h"
+#include "rules/rules.h"
+
+// Program-wide state, all zero (false) at load.
+extern bool SOUNDEFFECTSINITIALIZED;
+extern bool SOUNDEFFECTSENABLED;
+extern int64_t SOUNDEFFECTSPLAYEDCOUNT;        // cues played since initialisation, both styles
+extern int64_t SOUNDEFFECTSPRESENTATIONSTYLE;  // 0 synthesizer, 1 earlier-game speaker
+
+constexpr int64_t SOUNDEFFECTSCUES = 28;
+
+// Marks the module initialised, sets the enabled flag, resets the played
+// count and, when enabled, configures the synthesizer for the current style.
+void SOUNDEFFECTSINITIALIZE(bool enabled);
+// Before initialisation it is SOUNDEFFECTSINITIALIZE(enabled); afterwards it
+// stores the flag and configures the synthesizer only when sound goes from
+// off to on. Switching off stops nothing already sounding.
+void SOUNDEFFECTSSETENABLED(bool enabled);
+bool SOUNDEFFECTSISENABLED();
+// False and no change for a style other than 0 or 1. Otherwise stores it and
+// configures the synthesizer at once when initialised and enabled (else at
+// the next switch-on).
+bool SOUNDEFFECTSSETPRESENTATIONSTYLE(int64_t style);
+int64_t SOUNDEFFECTSGETPRESENTATIONSTYLE();
+int64_t SOUNDEFFECTSPLAYEDCUECOUNT();
+// The speaker voice for style 1, else the four instruments and their pans.
+void SOUNDEFFECTSCONFIGUREFORPRESENTATION();
+
+// Plays a cue: outside 1 to 28 nothing at all happens; the first valid cue
+// initialises the module with sound on; with sound off nothing more happens.
+void SOUNDEFFECTSPLAYCUE(int64_t cue);
+
+int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command);
+void SOUNDEFFECTSPLAYCOMMAND(const GAMECOMMAND& command);
+int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event);
+// 0 to 100; cue 2 and anything outside 1 to 28 have priority 0.
+int64_t SOUNDEFFECTSCUEPRIORITY(int64_t cue);
+// The cue of the batch's first event of strictly highest priority among at
+// most 32 events (a negative count reads none); 0 when no event counts.
+int64_t SOUNDEFFECTSCUEFOREVENTBATCH(const GAMEEVENTBATCH& batch);
+void SOUNDEFFECTSPLAYEVENTBATCH(const GAMEEVENTBATCH& batch);
+// The batch's cue, or the command's own when the batch yields none.
+void SOUNDEFFECTSPLAYCOMMANDRESULT(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch);
+
+// The synthesizer the cues play through: the platform's mixer unless a test
+// installs a recording fake (null puts the mixer back).
+void SOUNDEFFECTSSELECTSYNTHESIZER(const SYNTHDRIVER* synth);
+// Back to the state at load (tests only: the program never leaves the
+// initialised state).
+void SOUNDEFFECTSRESET();

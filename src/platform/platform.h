@@ -12,5 +12,6 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/responsive.h"
+#include "platform/snapshot.h"
 #include "platform/text.h"
 #include "platform/theme.h"

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,6 @@
 namespace {
 
 std::string fixture(const char* name) { return std::string(VARDANE_PLATFORM_DATA_DIR) + "/" + name; }
-
-std::vector<uint8_t> bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<uint32_t> pixelsOf(BACKENDIMAGE* image) {
   BACKENDIMAGEINFO info{};
@@ -87,7 +76,7 @@ TEST_F(ImageFiles, LoadsInDisplayModeMinusOne) {
 
 TEST_F(ImageFiles, BlankPathIsRefusedWithoutLookingAtTheFileSystem) {
   // A real picture under the blank name: were the name looked up, it would load.
-  writeBytes(scratchPath("   "), bytesOf(fixture("rgb3x2.png")));
+  writeBytes(scratchPath("   "), readBytes(fixture("rgb3x2.png")));
   BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0x12345678u, 32);
   EXPECT_EQ(BACKEND_LOADIMAGEFILE("   ", image), IMAGELOAD_REFUSED);
   EXPECT_EQ(BACKEND_LOADIMAGEFILE("", image), IMAGELOAD_REFUSED);
@@ -98,8 +87,8 @@ TEST_F(ImageFiles, BlankPathIsRefusedWithoutLookingAtTheFileSystem) {
 }
 
 TEST_F(ImageFiles, RefusedFilesLeaveTheImageUnchanged) {
-  const std::vector<uint8_t> png = bytesOf(fixture("rgb3x2.png"));
-  const std::vector<uint8_t> bmp = bytesOf(fixture("rgb3x2.bmp"));
+  const std::vector<uint8_t> png = readBytes(fixture("rgb3x2.png"));
+  const std::vector<uint8_t> bmp = readBytes(fixture("rgb3x2.bmp"));
   ASSERT_EQ(png.size(), 101u);
   ASSERT_EQ(bmp.size(), 78u);
   writeBytes(scratchPath("text.png"), {'h', 'e', 'l', 'l', 'o'});

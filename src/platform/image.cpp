@@ -33,12 +33,9 @@ static constexpr int64_t IMAGE_MAXPOSITION = int64_t{1} << 31;
 // Whether the pages are the temporary image screen (display mode -1 only).
 static bool IMAGE_TEMPORARYSCREEN = false;
 
-// The memory of the last scaled copy drawn, kept for the next frame's copy of
-// the same size: a full-view copy every frame would otherwise cost a fresh
-// allocation, and its page faults, each time.
-static std::vector<uint32_t> IMAGE_SPARECOPY;
 // Source column and row of every destination pixel of the last scaled copy;
-// they change only when the position, the image size or the view does.
+// they change only when the position, the image size or the view does, so a
+// full-canvas picture drawn every frame computes them once.
 struct SCALEMAP {
   int64_t AT = 0, LENGTH = 0, VIEW = 0, LOGICAL = 0, OFFSET = 0, FIRST = 0, COUNT = -1;
   std::vector<int32_t> SOURCE;
@@ -89,9 +86,9 @@ static uint8_t* rowOf(BACKENDIMAGE* image, int64_t y) {
   return reinterpret_cast<uint8_t*>(image->WORDS.data()) + y * image->PITCH;
 }
 
-// A new image whose pixels are not yet set (its memory may be the spare
-// copy's); none when the size or depth is refused or memory runs out.
-static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, std::vector<uint32_t>* reuse) {
+// A new image whose pixels are all 0; none when the size or depth is refused
+// or memory runs out.
+static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth) {
   if (width < 1 || height < 1 || depth < 1 || depth > 32) return nullptr;
   if (width > IMAGE_MAXSIDE || height > IMAGE_MAXSIDE || width * height > IMAGE_MAXPIXELS) return nullptr;
   BACKENDIMAGE* image = new (std::nothrow) BACKENDIMAGE{};
@@ -103,7 +100,6 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, std:
   image->PITCH = (width * image->BYTESPERPIXEL + 3) / 4 * 4;
   const size_t words = static_cast<size_t>(image->PITCH / 4 * height);
   try {
-    if (reuse) image->WORDS.swap(*reuse);
     image->WORDS.resize(words);
   } catch (const std::bad_alloc&) {
     delete image;
@@ -145,7 +141,7 @@ void BACKEND_ENDTEMPORARYIMAGEMODE() {
 BACKENDIMAGE* BACKEND_CREATEIMAGE(int64_t width, int64_t height, uint32_t fill, int64_t depth) {
   if (width < 1 || height < 1 || depth < 1) return nullptr;
   if (!BACKEND_BEGINTEMPORARYIMAGEMODE()) return nullptr;
-  BACKENDIMAGE* image = newImage(width, height, depth, nullptr);
+  BACKENDIMAGE* image = newImage(width, height, depth);
   if (image && image->BYTESPERPIXEL == 4) {
     std::fill(image->WORDS.begin(), image->WORDS.end(), fill);
   } else if (image) {
@@ -215,12 +211,13 @@ uint32_t BACKEND_BLENDIMAGEPIXEL(uint32_t source, uint32_t destination, void*) {
   const uint32_t a = source >> 24;
   if (a == 0) return destination;
   if (a == 255) return source;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t s = (source >> shift) & 255u, d = (destination >> shift) & 255u;
-    out |= ((s * (a + 1) + d * (255 - a)) >> 8) << shift;
-  }
-  return out;
+  // Two bytes at a time, each in a 16-bit lane: a lane's sum is at most
+  // 255 x (a + 1) + 255 x (255 - a) = 65,280, so no lane spills into the next
+  // and the result is exactly the byte-by-byte one.
+  const uint32_t sa = a + 1, da = 255 - a;
+  const uint32_t blueRed = ((source & 0x00FF00FFu) * sa + (destination & 0x00FF00FFu) * da) >> 8 & 0x00FF00FFu;
+  const uint32_t greenAlpha = (((source >> 8) & 0x00FF00FFu) * sa + ((destination >> 8) & 0x00FF00FFu) * da) & 0xFF00FF00u;
+  return blueRed | greenAlpha;
 }
 
 // The per-pixel alpha blit's blend: the colour by the source's alpha, and the
@@ -330,7 +327,7 @@ BACKENDIMAGE* BACKEND_NAVIGATIONIMAGE(BACKENDIMAGE* image, int64_t x, int64_t y,
   if (x1 >= x2 || y1 >= y2) return nullptr;
   const int64_t dw = x2 - x1, dh = y2 - y1;
   if (dw * dh > IMAGE_MAXSCALEDPIXELS) return nullptr;
-  BACKENDIMAGE* copy = newImage(dw, dh, 32, &IMAGE_SPARECOPY);
+  BACKENDIMAGE* copy = newImage(dw, dh, 32);
   if (!copy) return nullptr;
   const int32_t* columns = scaleMap(IMAGE_COLUMNS, x, info.WIDTH, vw, lw, ox, x1, dw);
   const int32_t* rows = scaleMap(IMAGE_ROWS, y, info.HEIGHT, vh, lh, oy, y1, dh);
@@ -353,11 +350,7 @@ void BACKEND_DRAWIMAGE(int64_t x, int64_t y, BACKENDIMAGE* image, bool alpha, bo
   BLIT mode = BLIT::OPAQUE;
   if (alpha) mode = (custom && BACKEND_COLORDEPTH == 32) ? BLIT::CUSTOM : BLIT::ALPHA;
   blitImage(drawn, px, py, mode);
-  if (drawn != image) {
-    // The copy's memory serves the next frame's copy.
-    drawn->WORDS.swap(IMAGE_SPARECOPY);
-    BACKEND_DESTROYIMAGE(drawn);
-  }
+  if (drawn != image) BACKEND_DESTROYIMAGE(drawn);
 }
 
 int64_t BACKEND_DRAWHORIZONTALSPANS(const void*, int64_t, int64_t, int64_t) { return 0; }

@@ -227,6 +227,19 @@ TEST_F(Images, BlendProcedure) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(BACKEND_BLENDIMAGEPIXEL(c.src, c.dst, nullptr), c.want);
   }
+  // Every alpha against the rule byte by byte, with the extreme bytes that
+  // would show a carry from one byte into the next.
+  const uint32_t colours[] = {0x00FFFFFFu, 0x00000000u, 0x00FF00FFu, 0x0000FF00u, 0x00123456u, 0x00FEDCBAu};
+  const uint32_t destinations[] = {0xFFFFFFFFu, 0x00000000u, 0xFF00FF00u, 0x00FF00FFu, 0x80C0E0F0u};
+  for (uint32_t a = 1; a < 255; ++a)
+    for (uint32_t colour : colours)
+      for (uint32_t d : destinations) {
+        const uint32_t src = a << 24 | colour;
+        uint32_t want = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          want |= ((((src >> shift) & 255u) * (a + 1) + ((d >> shift) & 255u) * (255 - a)) / 256) << shift;
+        ASSERT_EQ(BACKEND_BLENDIMAGEPIXEL(src, d, nullptr), want) << std::hex << src << " over " << d;
+      }
 }
 
 TEST_F(Images, BlitModes) {

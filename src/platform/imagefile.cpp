@@ -109,6 +109,12 @@ int64_t IMAGEFILE_DECODE(const char* path, int64_t* width, int64_t* height, std:
   ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
   if (!ATOMICFILEREAD(path, static_cast<size_t>(IMAGELOAD_MAXBYTES), bytes, nullptr, &failure))
     return failure == ATOMICFILEREADFAILURE::SIZE ? IMAGELOAD_TOOLARGE : IMAGELOAD_UNREADABLE;
+  return IMAGEFILE_DECODEBYTES(bytes, width, height, pixels);
+}
+
+int64_t IMAGEFILE_DECODEBYTES(const std::vector<uint8_t>& bytes, int64_t* width, int64_t* height,
+                              std::vector<uint32_t>& pixels) {
+  if (bytes.size() > static_cast<size_t>(IMAGELOAD_MAXBYTES)) return IMAGELOAD_TOOLARGE;
   if (bytes.size() >= sizeof IMAGEFILE_PNGSIGNATURE &&
       std::memcmp(bytes.data(), IMAGEFILE_PNGSIGNATURE, sizeof IMAGEFILE_PNGSIGNATURE) == 0)
     return decodePng(bytes, width, height, pixels);

@@ -216,7 +216,8 @@ uint32_t BACKEND_BLENDIMAGEPIXEL(uint32_t source, uint32_t destination, void*) {
   // and the result is exactly the byte-by-byte one.
   const uint32_t sa = a + 1, da = 255 - a;
   const uint32_t blueRed = ((source & 0x00FF00FFu) * sa + (destination & 0x00FF00FFu) * da) >> 8 & 0x00FF00FFu;
-  const uint32_t greenAlpha = (((source >> 8) & 0x00FF00FFu) * sa + ((destination >> 8) & 0x00FF00FFu) * da) & 0xFF00FF00u;
+  const uint32_t greenAlpha =
+      (((source >> 8) & 0x00FF00FFu) * sa + ((destination >> 8) & 0x00FF00FFu) * da) & 0xFF00FF00u;
   return blueRed | greenAlpha;
 }
 
@@ -265,10 +266,16 @@ static void blitImage(BACKENDIMAGE* image, int64_t px, int64_t py, BLIT mode) {
     }
     for (int64_t i = 0; i < n; ++i, src += bytes) {
       const uint32_t word = readPixel(src, bytes);
-      if (mode == BLIT::CUSTOM) dst[i] = BACKEND_BLENDIMAGEPIXEL(word, dst[i], nullptr);
-      else if (mode == BLIT::ALPHA && !indexed) dst[i] = overPixel(word, dst[i]);
-      else if (mode == BLIT::ALPHA) { if ((word >> 24) >= 128) dst[i] = MAPCOLOR(word); }
-      else dst[i] = indexed ? MAPCOLOR(word) : word;
+      if (mode == BLIT::CUSTOM) {
+        dst[i] = BACKEND_BLENDIMAGEPIXEL(word, dst[i], nullptr);
+      } else if (mode == BLIT::OPAQUE) {
+        dst[i] = indexed ? MAPCOLOR(word) : word;
+      } else if (!indexed) {
+        dst[i] = overPixel(word, dst[i]);
+      } else if ((word >> 24) >= 128) {
+        // A palette index cannot be blended: the more opaque pixels win.
+        dst[i] = MAPCOLOR(word);
+      }
     }
   }
 }

@@ -265,6 +265,26 @@ TEST_F(Images, BlitModes) {
   }
 }
 
+TEST_F(Images, OnAnIndexedScreenColoursBecomePaletteIndices) {
+  OPENVIEW(1280, 720, 1280, 720, 8);
+  BACKEND_CLEAR(0xFF000000u);
+  const uint32_t black = PIXEL(0, 0);
+  ASSERT_EQ(black, 216u);  // the first grey of the 8-bit palette
+  BACKENDIMAGE* image = imageOf(3, 1, {0xFFFFFFFFu, 0x80FFFFFFu, 0x7FFFFFFFu});
+  BACKEND_DRAWIMAGE(0, 0, image, true, true);
+  EXPECT_EQ(PIXEL(0, 0), 255u);   // white
+  EXPECT_EQ(PIXEL(1, 0), 255u);   // alpha 128: drawn
+  EXPECT_EQ(PIXEL(2, 0), black);  // alpha 127: left alone
+  BACKEND_DRAWIMAGE(0, 1, image, false, false);
+  EXPECT_EQ(PIXEL(2, 1), 255u);
+  // An 8-bit image already holds indices.
+  BACKENDIMAGE* indices = BACKEND_CREATEIMAGE(1, 1, 7, 8);
+  BACKEND_DRAWIMAGE(5, 5, indices, false, false);
+  EXPECT_EQ(PIXEL(5, 5), 7u);
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_DESTROYIMAGE(indices);
+}
+
 TEST_F(Images, BlitHonoursTheClipAndLandsOverQueuedPoints) {
   OPENVIEW(1280, 720, 1280, 720);
   BACKEND_CLEAR(0xFF000000u);

@@ -110,7 +110,8 @@ TEST_F(Snapshots, AnIndependentReaderSeesTheShownFrame) {
   ASSERT_EQ(argb->h, 691);
   int64_t mismatches = 0;
   for (int y = 0; y < 691; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    const uint8_t* bytes = static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch;
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(bytes);
     for (int x = 0; x < 1229; ++x) mismatches += (row[x] & 0xFFFFFFu) != numbered(x, y);
   }
   EXPECT_EQ(mismatches, 0);

@@ -1,10 +1,14 @@
 // Costs of the display: presenting a page through the SDL host (offscreen
 // driver) beside a plain copy of the same bytes, filling the canvas, many
-// lines, translucent points one by one, and one full point-queue flush.
+// lines, translucent points one by one, one full point-queue flush, a
+// full-canvas image drawn scaled to the view (beside the same image drawn one
+// to one) and a whole-screen snapshot file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/displaypage.h"
@@ -100,3 +104,53 @@ static void BM_PointQueueFlush(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * BACKEND_GFX3POINTCAPACITY);
 }
 BENCHMARK(BM_PointQueueFlush);
+
+// A 1280 x 720 canvas on a headless screen of the given physical size.
+static void BENCHVIEW(int64_t width, int64_t height) {
+  BACKEND_EXIT();
+  HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
+  BACKEND_INIT(width, height, -2, 4, 32);
+  ZIBGUI_NAV_LOGICAL_W = 1280;
+  ZIBGUI_NAV_LOGICAL_H = 720;
+  BACKEND_NAVIGATIONCLIP(0, 0, 1279, 719);
+}
+
+// The tactical map's nebula: a 1280 x 720 image with per-pixel alpha drawn
+// over the whole canvas every frame, through the blend procedure. At a view
+// of 1280 x 720 it is blitted as it is; at any other view a scaled copy is
+// made per draw.
+static void BM_DrawImageScaled(benchmark::State& state) {
+  BENCHVIEW(state.range(0), state.range(1));
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(1280, 720, 0x80336699u, 32);
+  if (!image) {
+    state.SkipWithError("the image could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    BACKEND_DRAWIMAGE(0, 0, image, true, true);
+    benchmark::DoNotOptimize(PAGE_WORKPIXELS()[0]);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * state.range(1));
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_EXIT();
+}
+BENCHMARK(BM_DrawImageScaled)->Args({1280, 720})->Args({1229, 691})->Args({2560, 1440});
+
+static void BM_SnapshotWrite(benchmark::State& state) {
+  BENCHVIEW(state.range(0), state.range(1));
+  BACKEND_CLEAR(0xFF336699u);
+  BACKEND_FLIP(false);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardane-bench-snapshot";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "screen.bmp").string();
+  for (auto _ : state) {
+    if (!BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 0, 0)) {
+      state.SkipWithError("the snapshot could not be saved");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (54 + state.range(0) * 3 * state.range(1)));
+  std::filesystem::remove_all(folder);
+  BACKEND_EXIT();
+}
+BENCHMARK(BM_SnapshotWrite)->Args({1280, 720})->Args({1229, 691});

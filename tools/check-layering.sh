@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the libraries only look down: a source file of one library may
 # include headers of its own library and of the libraries below it, never of
-# one above it, and only the platform's .cpp files may include SDL.
+# one above it, and only the platform's .cpp files may include SDL or libpng.
 #
 #   tools/check-layering.sh SRCDIR
 #
@@ -86,6 +86,12 @@ while IFS= read -r -d '' file; do
         case $layer:$rel in
           platform:*.cpp) ;;
           *) report "$rel:$line: includes $header; only the platform's .cpp files may include SDL" ;;
+        esac
+        continue ;;
+      png.h|pngconf.h)
+        case $layer:$rel in
+          platform:*.cpp) ;;
+          *) report "$rel:$line: includes $header; only the platform's .cpp files may include libpng" ;;
         esac
         continue ;;
     esac

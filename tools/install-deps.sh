@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libsdl2-dev libx11-dev xvfb xauth
+  libsdl2-dev libpng-dev libx11-dev xvfb xauth
 )
 
 missing=()

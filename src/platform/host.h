@@ -43,6 +43,12 @@ struct HOSTDRIVER {
   // back (the host's tests compare it with the page); it shows what the host
   // drew, not what reached the screen. False when the host cannot.
   bool (*READBACK)(uint32_t* pixels, int64_t width, int64_t height);
+  // Brings the window to the front, restoring it first when it is minimised;
+  // false when there is no window. Whether the window manager really let it
+  // come forward is not reported.
+  bool (*RAISE)();
+  // Asks for the window to be maximised; false when there is no window.
+  bool (*MAXIMIZE)();
 };
 
 extern const HOSTDRIVER HOST_SDL;
@@ -79,6 +85,8 @@ struct HEADLESSHOSTSTATE {
   int64_t KEYSTATE, KEYAVAILABLE, KEYTOP, KEYHEIGHT, KEYMODE;
   int64_t KEYREQUESTS;                 // show/hide requests received
   int64_t LASTKEYREQUEST;              // -1 show, 0 hide
+  int64_t MINIMIZED;                   // -1: the window is minimised (a raise restores it)
+  int64_t RESTORES, RAISES, MAXIMIZES; // window requests received
 };
 extern HEADLESSHOSTSTATE HEADLESS_HOST;
 // Back to a fresh headless host (no desktop, nothing presented).

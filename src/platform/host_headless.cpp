@@ -94,8 +94,25 @@ static bool headlessReadback(uint32_t* pixels, int64_t width, int64_t height) {
   return true;
 }
 
+static bool headlessRaise() {
+  if (!HEADLESS_HOST.OPEN) return false;
+  if (HEADLESS_HOST.MINIMIZED) {
+    ++HEADLESS_HOST.RESTORES;
+    HEADLESS_HOST.MINIMIZED = 0;
+  }
+  ++HEADLESS_HOST.RAISES;
+  return true;
+}
+
+static bool headlessMaximize() {
+  if (!HEADLESS_HOST.OPEN) return false;
+  ++HEADLESS_HOST.MAXIMIZES;
+  return true;
+}
+
 const HOSTDRIVER HOST_HEADLESS = {
     "headless",          headlessOpen,         headlessClose,         headlessDesktopSize,
     headlessClientSize,  headlessPresent,      headlessWaitRetrace,   headlessMetrics,
     headlessKeyboardState, headlessKeyboardMode, headlessShowKeyboard, headlessReadback,
+    headlessRaise,       headlessMaximize,
 };

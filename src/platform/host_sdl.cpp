@@ -153,8 +153,23 @@ static bool sdlHostReadback(uint32_t* pixels, int64_t width, int64_t height) {
   return SDL_RenderReadPixels(SDLHOST_RENDERER, &all, SDL_PIXELFORMAT_ARGB8888, pixels, static_cast<int>(width * 4)) == 0;
 }
 
+// SDL reports nothing back from a raise or a maximise: both only ask.
+static bool sdlHostRaise() {
+  if (!SDLHOST_WINDOW) return false;
+  if (SDL_GetWindowFlags(SDLHOST_WINDOW) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(SDLHOST_WINDOW);
+  SDL_RaiseWindow(SDLHOST_WINDOW);
+  return true;
+}
+
+static bool sdlHostMaximize() {
+  if (!SDLHOST_WINDOW) return false;
+  SDL_MaximizeWindow(SDLHOST_WINDOW);
+  return true;
+}
+
 const HOSTDRIVER HOST_SDL = {
     "sdl",             sdlHostOpen,          sdlHostClose,        sdlHostDesktopSize,
     sdlHostClientSize, sdlHostPresent,       sdlHostWaitRetrace,  sdlHostMetrics,
     sdlHostKeyboardState, sdlHostKeyboardMode, sdlHostShowKeyboard, sdlHostReadback,
+    sdlHostRaise,      sdlHostMaximize,
 };

@@ -34,9 +34,13 @@ struct FAKECLOCK {
   }
 };
 
-class HeadlessDisplay : public ::testing::Test {
+// BASE is the test's other fixture (a scratch folder for tests that write
+// files); it is set up first and torn down last.
+template <class BASE = ::testing::Test>
+class HeadlessDisplayOn : public BASE {
  protected:
   void SetUp() override {
+    BASE::SetUp();
     BACKEND_EXIT();
     HEADLESS_RESET();
     HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
@@ -53,6 +57,7 @@ class HeadlessDisplay : public ::testing::Test {
     BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
     HOST_SELECTWINDOWHOST(nullptr);
     HEADLESS_RESET();
+    BASE::TearDown();
   }
   // A fixed-size window of width x height physical pixels over a canvas of
   // lw x lh: the canvas is opened at the physical size, then its logical size
@@ -76,3 +81,5 @@ class HeadlessDisplay : public ::testing::Test {
     return n;
   }
 };
+
+using HeadlessDisplay = HeadlessDisplayOn<>;

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifndef VARDANE_SCRATCH_ROOT
 #error "VARDANE_SCRATCH_ROOT names the build tree's scratch folder; the test build defines it"
@@ -43,6 +47,17 @@ class ScratchTest : public ::testing::Test {
 
   // The absolute path of `name` inside this test's folder.
   std::string scratchPath(const std::string& name) const { return (scratchDir / name).string(); }
+
+  // The whole of a file (empty when it cannot be read), and a file written
+  // with exactly these bytes.
+  static std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
 
   std::filesystem::path scratchDir;
 

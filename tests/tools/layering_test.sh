@@ -25,7 +25,8 @@ maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rule
 rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)
 shiny/thing.cpp: no layer for its folder; give the library its place in tools/check-layering.sh
 ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules
-weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL"
+weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
+weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
 rc=$?
 [ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"

@@ -1,2 +1,3 @@
 #include <cstdint>
 #include <SDL2/SDL.h>
+#include <png.h>

@@ -1,0 +1,373 @@
+#include <cstring>
+#include <vector>
+
+#include "display_fixture.h"
+#include "platform/image.h"
+
+using Images = HeadlessDisplay;
+
+namespace {
+
+// An image whose every 32-bit pixel is given, row by row.
+BACKENDIMAGE* imageOf(int64_t w, int64_t h, const std::vector<uint32_t>& pixels) {
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(w, h, 0, 32);
+  BACKENDIMAGEINFO info{};
+  if (!image || IMAGE_QUERY(image, &info) != 0) return image;
+  for (int64_t y = 0; y < h; ++y) std::memcpy(info.PIXELS + y * info.PITCH, &pixels[y * w], w * 4);
+  return image;
+}
+
+// Each pixel its own number, so a copy shows which source pixel it took.
+BACKENDIMAGE* numberedImage(int64_t w, int64_t h) {
+  std::vector<uint32_t> pixels(w * h);
+  for (int64_t i = 0; i < w * h; ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i);
+  return imageOf(w, h, pixels);
+}
+
+uint32_t pixelOf(BACKENDIMAGE* image, int64_t x, int64_t y) {
+  BACKENDIMAGEINFO info{};
+  EXPECT_EQ(IMAGE_QUERY(image, &info), 0);
+  uint32_t word = 0;
+  std::memcpy(&word, info.PIXELS + y * info.PITCH + x * 4, 4);
+  return word;
+}
+
+}  // namespace
+
+TEST_F(Images, CreationSizesAndRefusals) {
+  struct Case { const char* what; int64_t w, h, depth; bool made; int64_t bytes, pitch; };
+  const Case cases[] = {
+      {"32 bits: words, rows packed", 3, 2, 32, true, 4, 12},
+      {"24 bits: rows padded to 4 bytes", 3, 2, 24, true, 3, 12},
+      {"16 bits", 3, 2, 16, true, 2, 8},
+      {"8 bits", 3, 2, 8, true, 1, 4},
+      {"1 bit is a byte a pixel", 5, 1, 1, true, 1, 8},
+      {"width 0", 0, 2, 32, false, 0, 0},
+      {"height -1", 3, -1, 32, false, 0, 0},
+      {"depth 0", 3, 2, 0, false, 0, 0},
+      {"depth 33", 3, 2, 33, false, 0, 0},
+      {"a side above 32,767", 32768, 1, 32, false, 0, 0},
+      {"more than 67,108,864 pixels", 8193, 8193, 32, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BACKENDIMAGE* image = BACKEND_CREATEIMAGE(c.w, c.h, 0xFF102030u, c.depth);
+    ASSERT_EQ(image != nullptr, c.made);
+    if (!image) continue;
+    BACKENDIMAGEINFO info{};
+    ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
+    EXPECT_EQ(info.WIDTH, c.w);
+    EXPECT_EQ(info.HEIGHT, c.h);
+    EXPECT_EQ(info.BYTESPERPIXEL, c.bytes);
+    EXPECT_EQ(info.PITCH, c.pitch);
+    EXPECT_EQ(info.SIZE, c.pitch * c.h);
+    BACKEND_DESTROYIMAGE(image);
+  }
+  BACKENDIMAGEINFO untouched{};
+  untouched.WIDTH = 77;
+  EXPECT_EQ(IMAGE_QUERY(nullptr, &untouched), 1);
+  EXPECT_EQ(untouched.WIDTH, 77);
+  BACKEND_DESTROYIMAGE(nullptr);
+}
+
+TEST_F(Images, FillColourInEveryFormat) {
+  struct Case { int64_t depth; std::vector<uint8_t> first; };
+  const Case cases[] = {
+      {32, {0x30, 0x20, 0x10, 0x80}},
+      {24, {0x30, 0x20, 0x10}},
+      {16, {0x06, 0x11}},  // 5-6-5: red 0x10 >> 3 = 2, green 0x20 >> 2 = 8, blue 0x30 >> 3 = 6
+      {8, {0x30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0x80102030u, c.depth);
+    ASSERT_NE(image, nullptr);
+    BACKENDIMAGEINFO info{};
+    ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
+    for (int64_t y = 0; y < 2; ++y)
+      for (int64_t x = 0; x < 3; ++x)
+        EXPECT_EQ(std::vector<uint8_t>(info.PIXELS + y * info.PITCH + x * info.BYTESPERPIXEL,
+                                       info.PIXELS + y * info.PITCH + (x + 1) * info.BYTESPERPIXEL),
+                  c.first);
+    BACKEND_DESTROYIMAGE(image);
+  }
+}
+
+TEST_F(Images, TemporaryScreenInDisplayModeMinusOne) {
+  ASSERT_TRUE(BACKEND_INIT(640, 480, -1, 0, 32));
+  ASSERT_FALSE(PAGE_ISOPEN());
+  BACKEND_FRAMEVIEWPORTVALID = -1;
+  BACKEND_DOUBLEBUFFERACTIVE = -1;
+  BACKEND_GFXWORKPAGE = 1;
+  ASSERT_TRUE(BACKEND_BEGINTEMPORARYIMAGEMODE());
+  int64_t w = 0, h = 0, d = 0;
+  PAGE_INFO(&w, &h, &d);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(d, 32);
+  EXPECT_EQ(BACKEND_FRAMEVIEWPORTVALID, 0);
+  BACKEND_FRAMEVIEWPORTVALID = -1;
+  BACKEND_ENDTEMPORARYIMAGEMODE();
+  EXPECT_FALSE(PAGE_ISOPEN());
+  EXPECT_EQ(BACKEND_FRAMEVIEWPORTVALID, 0);
+  EXPECT_EQ(BACKEND_DOUBLEBUFFERACTIVE, 0);
+  EXPECT_EQ(BACKEND_GFXWORKPAGE, 0);
+  EXPECT_EQ(BACKEND_GFXVISIBLEPAGE, 0);
+
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(4, 4, 0xFFFFFFFFu, 32);
+  EXPECT_NE(image, nullptr);
+  EXPECT_FALSE(PAGE_ISOPEN());
+  // Nothing is drawn without pages.
+  BACKEND_DRAWIMAGE(0, 0, image, false, false);
+  EXPECT_FALSE(PAGE_ISOPEN());
+  BACKEND_DESTROYIMAGE(image);
+}
+
+TEST_F(Images, TemporaryScreenThatCannotOpenRefusesImages) {
+  // A requested size the pages refuse (more than 67,108,864 pixels).
+  ASSERT_TRUE(BACKEND_INIT(32767, 32767, -1, 0, 32));
+  EXPECT_FALSE(BACKEND_BEGINTEMPORARYIMAGEMODE());
+  EXPECT_EQ(BACKEND_CREATEIMAGE(4, 4, 0, 32), nullptr);
+  BACKEND_EXIT();
+  ASSERT_TRUE(BACKEND_INIT(64, 64, -2, 0, 32));
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(1, 1, 0, 32);
+  ASSERT_NE(image, nullptr);
+  BACKEND_EXIT();
+  ASSERT_TRUE(BACKEND_INIT(32767, 32767, -1, 0, 32));
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE("picture.png", image), IMAGELOAD_REFUSED);
+  BACKEND_DESTROYIMAGE(image);
+}
+
+TEST_F(Images, OutsideModeMinusOneTheTemporaryScreenDoesNothing) {
+  OPENVIEW(1280, 720, 1280, 720);
+  EXPECT_TRUE(BACKEND_BEGINTEMPORARYIMAGEMODE());
+  BACKEND_ENDTEMPORARYIMAGEMODE();
+  EXPECT_TRUE(PAGE_ISOPEN());
+  EXPECT_EQ(BACKEND_DOUBLEBUFFERACTIVE, -1);
+  EXPECT_EQ(BACKEND_GFXWORKPAGE, 1);
+}
+
+TEST_F(Images, ScaledCopyFollowsTheBlockRule) {
+  struct Case {
+    const char* what;
+    int64_t pw, ph, iw, ih, x, y;
+    bool itself, drawn;
+    int64_t px, py, cw, ch;
+    std::vector<uint32_t> firstRow;  // number of the source pixel of each copied pixel of row 0
+  };
+  const Case cases[] = {
+      {"one to one: the image itself at (10, 20)", 1280, 720, 3, 2, 10, 20, true, true, 10, 20, 3, 2, {}},
+      {"2x view: a 6 x 4 copy at (2, 2)", 2560, 1440, 3, 2, 1, 1, false, true, 2, 2, 6, 4, {0, 0, 1, 1, 2, 2}},
+      {"1229 view: 96 wide, first column 1 (of row 1)", 1229, 691, 100, 2, 0, 0, false, true, 0, 0, 96, 1,
+       {101, 102, 103}},
+      {"entirely left of the canvas", 2560, 1440, 3, 2, -3, 0, false, false, 0, 0, 0, 0, {}},
+      {"partly left: only the visible columns", 2560, 1440, 3, 1, -1, 0, false, true, 0, 0, 4, 2, {1, 1, 2, 2}},
+      {"copy above 8,388,608 pixels", 4096, 2304, 1280, 720, 0, 0, false, false, 0, 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPENVIEW(1280, 720, c.pw, c.ph);
+    BACKENDIMAGE* image = numberedImage(c.iw, c.ih);
+    ASSERT_NE(image, nullptr);
+    int64_t px = -99, py = -99;
+    BACKENDIMAGE* drawn = BACKEND_NAVIGATIONIMAGE(image, c.x, c.y, &px, &py);
+    EXPECT_EQ(drawn != nullptr, c.drawn);
+    EXPECT_EQ(drawn == image, c.itself);
+    if (drawn) {
+      EXPECT_EQ(px, c.px);
+      EXPECT_EQ(py, c.py);
+      BACKENDIMAGEINFO info{};
+      ASSERT_EQ(IMAGE_QUERY(drawn, &info), 0);
+      EXPECT_EQ(info.WIDTH, c.cw);
+      EXPECT_EQ(info.HEIGHT, c.ch);
+      for (size_t j = 0; j < c.firstRow.size(); ++j)
+        EXPECT_EQ(pixelOf(drawn, static_cast<int64_t>(j), 0), 0xFF000000u | c.firstRow[j]) << "column " << j;
+      if (drawn != image) BACKEND_DESTROYIMAGE(drawn);
+    }
+    BACKEND_DESTROYIMAGE(image);
+    BACKEND_EXIT();
+  }
+}
+
+TEST_F(Images, DoubledImageCoversItsLogicalBlocks) {
+  OPENVIEW(1280, 720, 2560, 1440);
+  BACKEND_CLEAR(0xFF000000u);
+  BACKENDIMAGE* image = numberedImage(3, 2);
+  BACKEND_DRAWIMAGE(1, 1, image, false, false);
+  for (int64_t y = 0; y < 8; ++y)
+    for (int64_t x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 8 && y >= 2 && y < 6;
+      const uint32_t want = inside ? 0xFF000000u | static_cast<uint32_t>((y - 2) / 2 * 3 + (x - 2) / 2) : 0xFF000000u;
+      EXPECT_EQ(PIXEL(x, y), want) << x << "," << y;
+    }
+  // A box at the same logical place covers exactly the same pixels.
+  BACKEND_RECT(1, 1, 3, 2, 0xFFFFFFFFu, true);
+  EXPECT_EQ(COUNT(0xFFFFFFFFu), 24);
+  BACKEND_DESTROYIMAGE(image);
+}
+
+TEST_F(Images, OversizeCopyIsNotDrawn) {
+  OPENVIEW(1280, 720, 4096, 2304);
+  BACKEND_CLEAR(0xFF000000u);
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(1280, 720, 0xFFFFFFFFu, 32);
+  BACKEND_DRAWIMAGE(0, 0, image, true, true);
+  EXPECT_EQ(COUNT(0xFF000000u), 4096 * 2304);
+  BACKEND_DESTROYIMAGE(image);
+}
+
+TEST_F(Images, BlendProcedure) {
+  struct Case { const char* what; uint32_t src, dst, want; };
+  const Case cases[] = {
+      {"fully transparent keeps the destination", 0x00FFFFFFu, 0xFF123456u, 0xFF123456u},
+      {"opaque takes the source", 0xFF654321u, 0xFF123456u, 0xFF654321u},
+      {"white at 128 over black: 128 and alpha 191", 0x80FFFFFFu, 0xFF000000u, 0xBF808080u},
+      {"alpha 1: (s x 2 + d x 254) div 256", 0x01FF0000u, 0x000000FFu, 0x000100FDu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BACKEND_BLENDIMAGEPIXEL(c.src, c.dst, nullptr), c.want);
+  }
+  // Every alpha against the rule byte by byte, with the extreme bytes that
+  // would show a carry from one byte into the next.
+  const uint32_t colours[] = {0x00FFFFFFu, 0x00000000u, 0x00FF00FFu, 0x0000FF00u, 0x00123456u, 0x00FEDCBAu};
+  const uint32_t destinations[] = {0xFFFFFFFFu, 0x00000000u, 0xFF00FF00u, 0x00FF00FFu, 0x80C0E0F0u};
+  for (uint32_t a = 1; a < 255; ++a)
+    for (uint32_t colour : colours)
+      for (uint32_t d : destinations) {
+        const uint32_t src = a << 24 | colour;
+        uint32_t want = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          want |= ((((src >> shift) & 255u) * (a + 1) + ((d >> shift) & 255u) * (255 - a)) / 256) << shift;
+        ASSERT_EQ(BACKEND_BLENDIMAGEPIXEL(src, d, nullptr), want) << std::hex << src << " over " << d;
+      }
+}
+
+TEST_F(Images, BlitModes) {
+  struct Case { const char* what; int64_t depth; bool alpha, custom; uint32_t want; };
+  const Case cases[] = {
+      {"opaque copies alpha and all", 32, false, false, 0x80FFFFFFu},
+      {"per-pixel alpha", 32, true, false, 0xFF808080u},
+      {"through the blend procedure", 32, true, true, 0xBF808080u},
+      {"blend procedure only at 32 bits", 16, true, true, 0xFF808080u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPENVIEW(1280, 720, 1280, 720, c.depth);
+    BACKEND_CLEAR(0xFF000000u);
+    BACKENDIMAGE* image = imageOf(2, 1, {0x80FFFFFFu, 0x00FFFFFFu});
+    BACKEND_DRAWIMAGE(5, 6, image, c.alpha, c.custom);
+    EXPECT_EQ(PIXEL(5, 6), c.want);
+    // A transparent pixel changes nothing but in the opaque blit.
+    EXPECT_EQ(PIXEL(6, 6), c.alpha ? 0xFF000000u : 0x00FFFFFFu);
+    EXPECT_EQ(PIXEL(4, 6), 0xFF000000u);
+    BACKEND_DESTROYIMAGE(image);
+    BACKEND_EXIT();
+  }
+}
+
+TEST_F(Images, OnAnIndexedScreenColoursBecomePaletteIndices) {
+  OPENVIEW(1280, 720, 1280, 720, 8);
+  BACKEND_CLEAR(0xFF000000u);
+  const uint32_t black = PIXEL(0, 0);
+  ASSERT_EQ(black, 216u);  // the first grey of the 8-bit palette
+  BACKENDIMAGE* image = imageOf(3, 1, {0xFFFFFFFFu, 0x80FFFFFFu, 0x7FFFFFFFu});
+  BACKEND_DRAWIMAGE(0, 0, image, true, true);
+  EXPECT_EQ(PIXEL(0, 0), 255u);   // white
+  EXPECT_EQ(PIXEL(1, 0), 255u);   // alpha 128: drawn
+  EXPECT_EQ(PIXEL(2, 0), black);  // alpha 127: left alone
+  BACKEND_DRAWIMAGE(0, 1, image, false, false);
+  EXPECT_EQ(PIXEL(2, 1), 255u);
+  // An 8-bit image already holds indices.
+  BACKENDIMAGE* indices = BACKEND_CREATEIMAGE(1, 1, 7, 8);
+  BACKEND_DRAWIMAGE(5, 5, indices, false, false);
+  EXPECT_EQ(PIXEL(5, 5), 7u);
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_DESTROYIMAGE(indices);
+}
+
+TEST_F(Images, BlitHonoursTheClipAndLandsOverQueuedPoints) {
+  OPENVIEW(1280, 720, 1280, 720);
+  BACKEND_CLEAR(0xFF000000u);
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(4, 4, 0xFFFF0000u, 32);
+  BACKEND_SETCLIP(1, 1, 2, 2);
+  BACKEND_DRAWIMAGE(0, 0, image, false, false);
+  BACKEND_RESETCLIP();
+  EXPECT_EQ(COUNT(0xFFFF0000u), 4);
+  EXPECT_EQ(PIXEL(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(PIXEL(0, 0), 0xFF000000u);
+  // A point queued before the image is drawn under it, not over it.
+  BACKEND_BEGINDRAWBATCH();
+  BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFFFFFFFFu, 255);
+  BACKEND_DRAWIMAGE(10, 10, image, true, true);
+  BACKEND_ENDDRAWBATCH();
+  EXPECT_EQ(PIXEL(10, 10), 0xFFFF0000u);
+  BACKEND_DESTROYIMAGE(image);
+}
+
+TEST_F(Images, CaptureChecksAndCopies) {
+  OPENVIEW(1280, 720, 1280, 720);
+  BACKEND_CLEAR(0xFF000000u);
+  BACKEND_RECT(20, 30, 2, 1, 0xFF0000FFu, true);
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(10, 10, 0x11111111u, 32);
+  BACKENDIMAGE* small = BACKEND_CREATEIMAGE(4, 4, 0, 32);
+  BACKENDIMAGE* deep = BACKEND_CREATEIMAGE(10, 10, 0, 24);
+  struct Case { const char* what; int64_t x, y, w, h; BACKENDIMAGE* image; bool ok; };
+  const Case cases[] = {
+      {"no image", 0, 0, 2, 2, nullptr, false},
+      {"width 0", 0, 0, 0, 2, image, false},
+      {"10 x 10 at (1275, 0) on a 1280-wide area", 1275, 0, 10, 10, image, false},
+      {"negative y", 0, -1, 2, 2, image, false},
+      {"reaching the bottom edge exactly", 0, 710, 10, 10, image, true},
+      {"image smaller than the area", 0, 0, 5, 5, small, false},
+      {"24-bit image on a 32-bit screen", 0, 0, 2, 2, deep, false},
+      {"the blue pair", 19, 30, 4, 1, image, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BACKEND_CAPTUREIMAGE(c.x, c.y, c.w, c.h, c.image), c.ok);
+  }
+  EXPECT_EQ(pixelOf(image, 0, 0), 0xFF000000u);
+  EXPECT_EQ(pixelOf(image, 1, 0), 0xFF0000FFu);
+  EXPECT_EQ(pixelOf(image, 2, 0), 0xFF0000FFu);
+  EXPECT_EQ(pixelOf(image, 3, 0), 0xFF000000u);
+  EXPECT_EQ(pixelOf(image, 4, 0), 0xFF000000u);  // from the capture at (0, 710)
+  EXPECT_EQ(pixelOf(image, 4, 1), 0xFF000000u);
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_DESTROYIMAGE(small);
+  BACKEND_DESTROYIMAGE(deep);
+}
+
+TEST_F(Images, CaptureOnA16BitScreenTakesA16BitImage) {
+  OPENVIEW(1280, 720, 1280, 720, 16);
+  BACKEND_CLEAR(0xFFFF0000u);
+  BACKENDIMAGE* wide = BACKEND_CREATEIMAGE(2, 2, 0, 32);
+  BACKENDIMAGE* narrow = BACKEND_CREATEIMAGE(2, 2, 0, 16);
+  EXPECT_FALSE(BACKEND_CAPTUREIMAGE(0, 0, 2, 2, wide));
+  ASSERT_TRUE(BACKEND_CAPTUREIMAGE(0, 0, 2, 2, narrow));
+  BACKENDIMAGEINFO info{};
+  ASSERT_EQ(IMAGE_QUERY(narrow, &info), 0);
+  EXPECT_EQ(info.PIXELS[0], 0x00);
+  EXPECT_EQ(info.PIXELS[1], 0xF8);  // pure red in 5-6-5
+  // Drawn back, it is red again.
+  BACKEND_CLEAR(0xFF000000u);
+  BACKEND_DRAWIMAGE(0, 0, narrow, false, false);
+  EXPECT_EQ(PIXEL(1, 1), 0xFFFF0000u);
+  BACKEND_DESTROYIMAGE(wide);
+  BACKEND_DESTROYIMAGE(narrow);
+}
+
+TEST_F(Images, SurfacesAndAcceleratedPathsAreRefused) {
+  OPENVIEW(1280, 720, 1280, 720);
+  EXPECT_EQ(BACKEND_CREATEGPUSURFACE(64, 64, 32), nullptr);
+  EXPECT_EQ(BACKEND_CREATEGPUSURFACE(0, 64, 32), nullptr);
+  EXPECT_FALSE(BACKEND_DRAWGPUSURFACE(nullptr, 0, 0, 10, 10));
+  EXPECT_FALSE(BACKEND_DRAWGPUSURFACERECT(nullptr, 0, 0, 10, 10, 0, 0));
+  EXPECT_FALSE(BACKEND_DRAWGPUSURFACESCALED(nullptr, 10, 10, 0, 0, 20, 20));
+  EXPECT_FALSE(BACKEND_DRAWGPUSURFACERECTSCALED(nullptr, 0, 0, 10, 10, 0, 0));
+  EXPECT_FALSE(BACKEND_CAPTUREGPUSURFACE(nullptr, 0, 0, 0));
+  BACKEND_DESTROYGPUSURFACE(nullptr);
+  const uint8_t buffer[4] = {};
+  EXPECT_EQ(BACKEND_DRAWHORIZONTALSPANS(buffer, 1, 2, 3), 0);
+  EXPECT_EQ(BACKEND_DRAWALPHAMASK(buffer, 1, 2, 3), 0);
+  EXPECT_EQ(BACKEND_DRAWIMAGESCALED(buffer, 1, 2, 3), 0);
+}

@@ -1,0 +1,150 @@
+// The image loader on files made by an outside encoder (netpbm, see
+// data/make-fixtures.sh), and on damaged or unfitting files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/displaypage.h"
+#include "platform/image.h"
+#include "support/scratch.h"
+
+#ifndef VARDANE_PLATFORM_DATA_DIR
+#error "VARDANE_PLATFORM_DATA_DIR names the platform tests' data folder; the test build defines it"
+#endif
+
+namespace {
+
+std::string fixture(const char* name) { return std::string(VARDANE_PLATFORM_DATA_DIR) + "/" + name; }
+
+std::vector<uint32_t> pixelsOf(BACKENDIMAGE* image) {
+  BACKENDIMAGEINFO info{};
+  EXPECT_EQ(IMAGE_QUERY(image, &info), 0);
+  std::vector<uint32_t> out(static_cast<size_t>(info.WIDTH * info.HEIGHT));
+  for (int64_t y = 0; y < info.HEIGHT; ++y)
+    std::memcpy(&out[y * info.WIDTH], info.PIXELS + y * info.PITCH, info.WIDTH * 4);
+  return out;
+}
+
+// The 3 x 2 picture of the fixtures: red, green, blue over dark blue-grey,
+// white and orange-brown.
+const std::vector<uint32_t> RGB3X2 = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                      0xFF0A141Eu, 0xFFFFFFFFu, 0xFFC86432u};
+
+class ImageFiles : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    BACKEND_EXIT();
+  }
+};
+
+}  // namespace
+
+TEST_F(ImageFiles, OutsideFilesLoadWithTheirPixels) {
+  struct Case { const char* file; int64_t w, h; std::vector<uint32_t> pixels; };
+  const Case cases[] = {
+      {"rgb3x2.png", 3, 2, RGB3X2},
+      {"rgb3x2.bmp", 3, 2, RGB3X2},
+      {"indexed3x2.bmp", 3, 2, RGB3X2},
+      // Straight alpha, colour kept even where the pixel is fully transparent.
+      {"rgba2x2.png", 2, 2, {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0x40102030u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    BACKENDIMAGE* image = BACKEND_CREATEIMAGE(c.w, c.h, 0x12345678u, 32);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(BACKEND_LOADIMAGEFILE(fixture(c.file).c_str(), image), IMAGELOAD_OK);
+    EXPECT_EQ(pixelsOf(image), c.pixels);
+    BACKEND_DESTROYIMAGE(image);
+  }
+}
+
+TEST_F(ImageFiles, LoadsInDisplayModeMinusOne) {
+  ASSERT_TRUE(BACKEND_INIT(320, 200, -1, 0, 32));
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0, 32);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE(fixture("rgb3x2.png").c_str(), image), IMAGELOAD_OK);
+  EXPECT_EQ(pixelsOf(image), RGB3X2);
+  EXPECT_FALSE(PAGE_ISOPEN());
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_EXIT();
+}
+
+TEST_F(ImageFiles, BlankPathIsRefusedWithoutLookingAtTheFileSystem) {
+  // A real picture under the blank name: were the name looked up, it would load.
+  writeBytes(scratchPath("   "), readBytes(fixture("rgb3x2.png")));
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0x12345678u, 32);
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE("   ", image), IMAGELOAD_REFUSED);
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE("", image), IMAGELOAD_REFUSED);
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE(nullptr, image), IMAGELOAD_REFUSED);
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE(fixture("rgb3x2.png").c_str(), nullptr), IMAGELOAD_REFUSED);
+  EXPECT_EQ(pixelsOf(image), std::vector<uint32_t>(6, 0x12345678u));
+  BACKEND_DESTROYIMAGE(image);
+}
+
+TEST_F(ImageFiles, RefusedFilesLeaveTheImageUnchanged) {
+  const std::vector<uint8_t> png = readBytes(fixture("rgb3x2.png"));
+  const std::vector<uint8_t> bmp = readBytes(fixture("rgb3x2.bmp"));
+  ASSERT_EQ(png.size(), 101u);
+  ASSERT_EQ(bmp.size(), 78u);
+  writeBytes(scratchPath("text.png"), {'h', 'e', 'l', 'l', 'o'});
+  writeBytes(scratchPath("cut.png"), std::vector<uint8_t>(png.begin(), png.begin() + 40));
+  writeBytes(scratchPath("cut.bmp"), std::vector<uint8_t>(bmp.begin(), bmp.begin() + 58));
+  writeBytes(scratchPath("bm.bmp"), {'B', 'M'});
+  std::vector<uint8_t> wide = bmp;
+  wide[18] = 0x88;  // width 5,000 (0x1388)
+  wide[19] = 0x13;
+  writeBytes(scratchPath("wide.bmp"), wide);
+  std::vector<uint8_t> empty = bmp;
+  empty[22] = 0;  // height 0
+  empty[23] = 0;
+  writeBytes(scratchPath("flat.bmp"), empty);
+  // One byte more than 32 MiB, made sparse so that it costs no disk.
+  {
+    const int fd = ::open(scratchPath("huge.png").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, png.data(), png.size()), static_cast<ssize_t>(png.size()));
+    ASSERT_EQ(::ftruncate(fd, IMAGELOAD_MAXBYTES + 1), 0);
+    ::close(fd);
+  }
+  std::filesystem::create_directory(scratchPath("folder.png"));
+
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0x12345678u, 32);
+  BACKENDIMAGE* square = BACKEND_CREATEIMAGE(2, 2, 0x12345678u, 32);
+  BACKENDIMAGE* deep = BACKEND_CREATEIMAGE(3, 2, 0x12345678u, 24);
+  struct Case { const char* what; std::string path; BACKENDIMAGE* image; int64_t error; };
+  const Case cases[] = {
+      {"missing file", scratchPath("nothing.png"), image, IMAGELOAD_UNREADABLE},
+      {"a folder", scratchPath("folder.png"), image, IMAGELOAD_UNREADABLE},
+      {"neither BMP nor PNG", scratchPath("text.png"), image, IMAGELOAD_UNKNOWN},
+      {"PNG cut short", scratchPath("cut.png"), image, IMAGELOAD_DAMAGED},
+      {"BMP cut short", scratchPath("cut.bmp"), image, IMAGELOAD_DAMAGED},
+      {"\"BM\" alone", scratchPath("bm.bmp"), image, IMAGELOAD_DAMAGED},
+      {"BMP of height 0", scratchPath("flat.bmp"), image, IMAGELOAD_DAMAGED},
+      {"BMP 5,000 wide", scratchPath("wide.bmp"), image, IMAGELOAD_TOOLARGE},
+      {"PNG 4,097 wide", fixture("wide4097x1.png"), image, IMAGELOAD_TOOLARGE},
+      {"file above 32 MiB", scratchPath("huge.png"), image, IMAGELOAD_TOOLARGE},
+      {"3 x 2 picture into a 2 x 2 image", fixture("rgb3x2.png"), square, IMAGELOAD_SIZEMISMATCH},
+      {"3 x 2 BMP into a 2 x 2 image", fixture("rgb3x2.bmp"), square, IMAGELOAD_SIZEMISMATCH},
+      {"into a 24-bit image", fixture("rgb3x2.png"), deep, IMAGELOAD_FORMAT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BACKENDIMAGEINFO before{};
+    ASSERT_EQ(IMAGE_QUERY(c.image, &before), 0);
+    const std::vector<uint8_t> memory(before.PIXELS, before.PIXELS + before.SIZE);
+    EXPECT_EQ(BACKEND_LOADIMAGEFILE(c.path.c_str(), c.image), c.error);
+    BACKENDIMAGEINFO after{};
+    ASSERT_EQ(IMAGE_QUERY(c.image, &after), 0);
+    EXPECT_EQ(std::vector<uint8_t>(after.PIXELS, after.PIXELS + after.SIZE), memory);
+    EXPECT_EQ(after.WIDTH, before.WIDTH);
+    EXPECT_EQ(after.HEIGHT, before.HEIGHT);
+  }
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_DESTROYIMAGE(square);
+  BACKEND_DESTROYIMAGE(deep);
+}

@@ -74,6 +74,7 @@ std::string CAMPAIGNEDITPATH(int64_t faction, int64_t mission) {
 }
 
 std::string CAMPAIGNEDITBASERECORD(int64_t faction, int64_t mission) {
+  if (!CAMPAIGNCATALOGENSUREPRODUCTION()) return {};
   if (mission < 0) {
     CAMPAIGNFACTIONPROFILE p;
     if (!CAMPAIGNCATALOGGETPROFILE(PRODUCTIONCATALOG, faction, p)) return {};

@@ -23,31 +23,6 @@ int64_t loadText(CAMPAIGNCONTENTCATALOG& catalog, const std::string& text) {
   return CAMPAIGNCATALOGLOADBYTES(catalog, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// Grows the text fields of an "M" line (story context, debrief, radio call,
-// briefing) until the line has exactly `size` bytes.
-std::string missionLineOfSize(size_t size) {
-  std::string line = TESTCATALOGMISSIONLINE(0, 7);
-  std::vector<std::string> f;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = line.find('|', start);
-    f.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  const int fields[4] = {5, 11, 12, 6};
-  const size_t limits[4] = {512, 512, 512, 768};
-  size_t total = line.size();
-  for (int i = 0; i < 4 && total < size; ++i) {
-    const size_t grow = std::min(limits[i] - f[fields[i]].size(), size - total);
-    f[fields[i]].append(grow, 'x');
-    total += grow;
-  }
-  std::string out;
-  for (size_t i = 0; i < f.size(); ++i) out += (i ? "|" : "") + f[i];
-  return out;
-}
-
 std::vector<std::string> linesOf(int64_t version, int64_t factions = 9, bool designs = true) {
   TESTCATALOGOPTIONS options;
   options.VERSION = version;
@@ -219,8 +194,8 @@ TEST(CatalogFile, WholeFileRules) {
   }
   for (const size_t size : {size_t{2048}, size_t{2049}}) {
     std::vector<std::string> lines = v4;
-    lines[indexOf(lines, "M|0|7|")] = missionLineOfSize(size);
-    EXPECT_EQ(missionLineOfSize(size).size(), size);
+    lines[indexOf(lines, "M|0|7|")] = TESTCATALOGMISSIONLINEOFSIZE(0, 7, size);
+    EXPECT_EQ(TESTCATALOGMISSIONLINEOFSIZE(0, 7, size).size(), size);
     cases.push_back({size == 2048 ? "a line of 2,048 bytes" : "a line of 2,049 bytes", TESTCATALOGJOIN(lines),
                      size == 2048 ? -1 : 0, size == 2048 ? 9 : 0});
   }

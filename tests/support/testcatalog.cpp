@@ -78,6 +78,30 @@ std::string TESTCATALOGMISSIONLINE(int64_t f, int64_t m, int64_t version) {
   return line;
 }
 
+std::string TESTCATALOGMISSIONLINEOFSIZE(int64_t f, int64_t m, size_t size) {
+  const std::string line = TESTCATALOGMISSIONLINE(f, m);
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = line.find('|', start);
+    fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  // Story context, debrief, radio call and briefing, each to its limit.
+  const size_t grown[4] = {5, 11, 12, 6};
+  const size_t limits[4] = {512, 512, 512, 768};
+  size_t total = line.size();
+  for (int i = 0; i < 4 && total < size; ++i) {
+    const size_t grow = std::min(limits[i] - fields[grown[i]].size(), size - total);
+    fields[grown[i]].append(grow, 'x');
+    total += grow;
+  }
+  std::string out;
+  for (size_t i = 0; i < fields.size(); ++i) out += (i ? "|" : "") + fields[i];
+  return out;
+}
+
 std::string TESTCATALOGDESIGNLINE(int64_t f, int64_t m) {
   for (const DESIGNTEMPLATE& d : DESIGNS)
     if (d.MISSION == m) return "D|" + number(f) + "|" + number(m) + "|" + d.REST;

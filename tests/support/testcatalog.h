@@ -27,6 +27,9 @@ std::string TESTCATALOGHEADER(int64_t version, int64_t factions);
 std::string TESTCATALOGPROFILELINE(int64_t faction);
 // The "M" line of faction f, mission m: 13 fields, 11 for version 2.
 std::string TESTCATALOGMISSIONLINE(int64_t faction, int64_t mission, int64_t version = 4);
+// The "M" line of faction f, mission m (13 fields) grown in its texts to
+// exactly `size` bytes (at most 2,432).
+std::string TESTCATALOGMISSIONLINEOFSIZE(int64_t faction, int64_t mission, size_t size);
 // The design lines of faction f, each right after the mission it designs
 // would be valid; in mission order.
 std::vector<std::string> TESTCATALOGDESIGNLINES(int64_t faction);

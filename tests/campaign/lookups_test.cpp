@@ -171,3 +171,23 @@ TEST_F(Lookups, TheAcademySetupTakesTheRealContactName) {
   EXPECT_EQ(lookup(0, 0, 0), "Mission 0-0 Docking Frame");
   EXPECT_TRUE(GAMEINITIALIZEACADEMYSHUTTLE(*state, lookup));
 }
+
+// Every fixed role, typed again from the contact table, with a catalog that
+// has no designs so no site name stands in.
+TEST_F(Lookups, EveryFixedContactRole) {
+  installCatalog(version3());
+  const char* const first[24] = {
+      "Docking Frame",    "Power Buoy",     "Survey Object",   "Distress Beacon", "Disabled Craft", "Telemetry Source",
+      "Patrol Marker",    "Accident Site",  "Silent Relay",    "First Community", "Baseline Beacon", "Civilian Convoy",
+      "Command Marker",   "Research Vessel", "Station Module", "Rescue Hub",      "Network Node",   "Relay Hub",
+      "Survey Zone",      "Rescue Zone",    "First Settlement", "Forecast Array", "Evacuation Hub", "Control Nexus"};
+  const char* const second[15] = {"Second Community", "Signal Origin",     "Drone Control",   "Formation Marker",
+                                  "Orbital Sensor",   "Crew Shelter",      "Partner Delegation", "Control Source",
+                                  "Evidence Vault",   "Escort Lane",       "Repair Zone",     "Second Settlement",
+                                  "Verification Beacon", "Relay Chain",    "Cooperation Link"};
+  for (int64_t m = 0; m < 24; ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTROLE(m, 0, 5), first[m]);
+    EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTROLE(m, 1, 5), m < 9 ? "" : second[m - 9]);
+  }
+}

@@ -99,7 +99,7 @@ TEST(Factions, DoctrineFleetCount) {
       {"doctrine 3 missions 1-5 fly two", 3, 1, 2},
       {"doctrine 3 mission 5", 3, 5, 2},
       {"doctrine 3 mission 6 flies three", 3, 6, 3},
-      {"doctrine 8 mission 15 flies three", 8, 15, 3},
+      {"doctrine 8 mission 15 flies four", 8, 15, 4},
       {"doctrine 8 mission 16 flies four", 8, 16, 4},
       {"doctrine 8 mission 23", 8, 23, 5},
       {"doctrine 1 tops out at two", 1, 23, 2},

@@ -25,6 +25,7 @@ int64_t GUI_INPUTROUTECONTEXT = 0;
 int64_t GUI_VIEWPORTWIDTH = 1, GUI_VIEWPORTHEIGHT = 1;
 int64_t GUI_PREPAREDVIEWPORTVALID = 0;
 int64_t GUI_PREPAREDVIEWPORTCHANGED = 0;
+int64_t GUI_UPDATERESTARTCOUNT = 0;
 
 static int64_t saturatingAdd(int64_t a, int64_t b) { return GUI_NARROW(GUIWIDE(a) + b); }
 static int64_t saturatingSub(int64_t a, int64_t b) { return GUI_NARROW(GUIWIDE(a) - b); }
@@ -313,6 +314,7 @@ static WIDGET_STRUCT_* routePointer(int64_t x, int64_t y, int64_t buttons, int64
 static void walkWidgets(WIDGET_STRUCT_* target, int64_t targetid, WIDGET_STRUCT_* focused, int64_t focusedid,
                         WIDGET_STRUCT_* global, int64_t globalid) {
   GUI_UPDATEINPROGRESS = -1;
+  GUI_UPDATERESTARTCOUNT = 0;
   for (WIDGET_STRUCT_* q = WIDGET_LIST_HEAD; q; q = q->NEXT) q->UPDATEMARK = 0;
   WIDGET_STRUCT_* w = WIDGET_LIST_HEAD;
   while (w) {
@@ -334,6 +336,7 @@ static void walkWidgets(WIDGET_STRUCT_* target, int64_t targetid, WIDGET_STRUCT_
       w->CANCELINPUT(w);
     }
     if (GUI_REGISTRYMUTATIONSERIAL != serial && !GUI_ISSAMEREGISTEREDWIDGET(w, id)) {
+      GUI_UPDATERESTARTCOUNT += 1;
       GUI_RESOLVELAYOUT();
       w = WIDGET_LIST_HEAD;
       continue;

@@ -22,6 +22,8 @@ extern int64_t GUI_INPUTROUTECONTEXT;
 extern int64_t GUI_VIEWPORTWIDTH, GUI_VIEWPORTHEIGHT;
 extern int64_t GUI_PREPAREDVIEWPORTVALID;
 extern int64_t GUI_PREPAREDVIEWPORTCHANGED;
+// Restarts of the widget walk in the last pass, for the tests and benchmarks.
+extern int64_t GUI_UPDATERESTARTCOUNT;
 
 // The frame.
 bool GUI_PREPAREUPDATEFRAME();

@@ -124,7 +124,10 @@ void GUI_RENDERLAYER(int64_t layer) {
     const bool windowed = GUI_FINDOWNINGWINDOW(w) != nullptr;
     if (windowed != (layer != 0)) continue;
     int64_t x = w->ABSX, y = w->ABSY, width = w->WIDTH, height = w->HEIGHT;
-    GUI_GETRETAINEDPAINTBOUNDS(w, &x, &y, &width, &height);
+    int64_t hx = 0, hy = 0, hw = 0, hh = 0;
+    // A refused hook may have written its outputs: the widget's own rectangle
+    // stands then.
+    if (GUI_GETRETAINEDPAINTBOUNDS(w, &hx, &hy, &hw, &hh)) x = hx, y = hy, width = hw, height = hh;
     WIDE l = x, t = y, r = WIDE(x) + width, b = WIDE(y) + height;
     if (r < l) std::swap(l, r);
     if (b < t) std::swap(t, b);

@@ -16,7 +16,7 @@
 #include "gui/core/themes.h"
 #include "gui/core/update.h"
 #include "gui/core/widget.h"
-#include "platform/fontpackbuilder.h"
+#include "../platform/fontpackbuilder.h"
 #include "platform/input.h"
 #include "platform/text.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gui/core/coreinternal.h"
 #include "gui/core/update.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -13,7 +14,7 @@
 
 int64_t GUI_KEYBOARDFOCUSVISIBLE = 0;
 
-bool GUI_CANFOCUS(WIDGET_STRUCT_* w) { return w && w->FOCUSABLE && GUI_ISWIDGETLIVE(w); }
+bool GUI_CANFOCUS(WIDGET_STRUCT_* w) { return w && w->FOCUSABLE && guiWidgetLive(w); }
 
 void GUI_SETFOCUS(WIDGET_STRUCT_* w) {
   if (w && !w->FOCUSABLE) w = nullptr;
@@ -139,7 +140,7 @@ WIDGET_STRUCT_* GUI_DIALOGACTIONSCOPE() {
 
 // The candidate may still be activated by its dialog key.
 static bool actionReady(WIDGET_STRUCT_* w, bool wantdefault) {
-  return (wantdefault ? w->DEFAULTACTION : w->CANCELACTION) && w->ACTIVATE && GUI_ISWIDGETLIVE(w);
+  return (wantdefault ? w->DEFAULTACTION : w->CANCELACTION) && w->ACTIVATE && guiWidgetLive(w);
 }
 
 WIDGET_STRUCT_* GUI_FINDDIALOGACTION(bool wantdefault, WIDGET_STRUCT_* scope) {
@@ -262,7 +263,7 @@ void GUI_RENDERMNEMONICUNDERLINE(const WIDGET_STRUCT_* w, std::string_view text,
 WIDGET_STRUCT_* GUI_FINDMNEMONICSOURCE(WIDGET_STRUCT_** target) {
   if (target) *target = nullptr;
   for (WIDGET_STRUCT_* q = WIDGET_LIST_HEAD; q; q = q->NEXT) {
-    if (q->MNEMONIC == 0 || !GUI_ISWIDGETLIVE(q) || !INPUT_ALTSHORTCUTPRESSED(q->MNEMONIC)) continue;
+    if (q->MNEMONIC == 0 || !guiWidgetLive(q) || !INPUT_ALTSHORTCUTPRESSED(q->MNEMONIC)) continue;
     WIDGET_STRUCT_* t = GUI_GETMNEMONICTARGET(q);
     const bool source = t ? GUI_CANFOCUS(t) && GUI_FINDOWNINGWINDOW(t) == GUI_FINDOWNINGWINDOW(q)
                           : q->ACTIVATE && GUI_CANFOCUS(q);
@@ -274,7 +275,7 @@ WIDGET_STRUCT_* GUI_FINDMNEMONICSOURCE(WIDGET_STRUCT_** target) {
   return nullptr;
 }
 
-void GUI_CAPTUREMNEMONIC(GUIMNEMONICCAPTURE* capture) {
+void guiCaptureMnemonic(GUIMNEMONICCAPTURE* capture) {
   GUIMNEMONICCAPTURE c{};
   c.SOURCE = GUI_FINDMNEMONICSOURCE(&c.TARGET);
   c.SOURCEID = c.SOURCE ? c.SOURCE->REGISTRYID : 0;
@@ -283,10 +284,10 @@ void GUI_CAPTUREMNEMONIC(GUIMNEMONICCAPTURE* capture) {
   *capture = c;
 }
 
-void GUI_DISPATCHMNEMONIC(const GUIMNEMONICCAPTURE& c) {
+void guiDispatchMnemonic(const GUIMNEMONICCAPTURE& c) {
   WIDGET_STRUCT_* source = c.SOURCE;
   if (!source || !GUI_ISSAMEREGISTEREDWIDGET(source, c.SOURCEID) || source->MNEMONIC != c.MNEMONIC ||
-      !GUI_ISWIDGETLIVE(source) || !INPUT_ALTSHORTCUTPRESSED(source->MNEMONIC))
+      !guiWidgetLive(source) || !INPUT_ALTSHORTCUTPRESSED(source->MNEMONIC))
     return;
   if (c.TARGET) {
     WIDGET_STRUCT_* t = c.TARGET;

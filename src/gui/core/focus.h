@@ -29,13 +29,6 @@ struct GUIDIALOGCAPTURE {
   WIDGET_STRUCT_* CANCELCANDIDATE;
   int64_t CANCELID;
 };
-struct GUIMNEMONICCAPTURE {
-  WIDGET_STRUCT_* SOURCE;
-  int64_t SOURCEID;
-  int64_t MNEMONIC;
-  WIDGET_STRUCT_* TARGET;
-  int64_t TARGETID;
-};
 
 void GUI_SETFOCUS(WIDGET_STRUCT_* w);
 WIDGET_STRUCT_* GUI_GETFOCUS();
@@ -73,5 +66,3 @@ bool GUI_PARSEMNEMONICCAPTION(std::string_view caption, std::string* display, in
 void GUI_RENDERMNEMONICUNDERLINE(const WIDGET_STRUCT_* w, std::string_view text, int64_t x, int64_t y,
                                  int64_t height);
 WIDGET_STRUCT_* GUI_FINDMNEMONICSOURCE(WIDGET_STRUCT_** target);
-void GUI_CAPTUREMNEMONIC(GUIMNEMONICCAPTURE* capture);
-void GUI_DISPATCHMNEMONIC(const GUIMNEMONICCAPTURE& capture);

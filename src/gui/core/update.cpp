@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/core/anchors.h"
+#include "gui/core/coreinternal.h"
 #include "gui/core/cursor.h"
 #include "gui/core/damage.h"
 #include "gui/core/focus.h"
@@ -33,7 +34,7 @@ static int64_t saturatingSub(int64_t a, int64_t b) { return GUI_NARROW(GUIWIDE(a
 void GUI_INVALIDATEPOINTERDETAILSSNAPSHOT() { GUI_LASTUPDATEPOINTERDETAILSVALID = 0; }
 void GUI_INVALIDATELASTUPDATEPOINTERDETAILS() { GUI_INVALIDATEPOINTERDETAILSSNAPSHOT(); }
 
-bool GUI_ISWIDGETLIVE(WIDGET_STRUCT_* w) {
+bool guiWidgetLive(WIDGET_STRUCT_* w) {
   return w && w->EFFECTIVEVISIBLE && w->EFFECTIVEENABLED && GUI_ISWITHINTREE(w, WIDGET_MODAL_ROOT);
 }
 
@@ -132,7 +133,7 @@ static bool hitsAt(WIDGET_STRUCT_* w, int64_t x, int64_t y) {
 WIDGET_STRUCT_* GUI_FINDTOPMOSTWINDOWAT(int64_t x, int64_t y) {
   WIDGET_STRUCT_* top = nullptr;
   for (WIDGET_STRUCT_* q = WIDGET_LIST_HEAD; q; q = q->NEXT)
-    if (q->ISWINDOW && GUI_ISWIDGETLIVE(q) && hitsAt(q, x, y)) top = q;
+    if (q->ISWINDOW && guiWidgetLive(q) && hitsAt(q, x, y)) top = q;
   return top;
 }
 
@@ -168,7 +169,7 @@ WIDGET_STRUCT_* GUI_FINDTOPMOSTCURSORWIDGET(int64_t x, int64_t y) {
 WIDGET_STRUCT_* GUI_FINDGLOBALKEYBOARDWIDGET(WIDGET_STRUCT_* scope) {
   WIDGET_STRUCT_* found = nullptr;
   for (WIDGET_STRUCT_* q = WIDGET_LIST_HEAD; q; q = q->NEXT) {
-    if (!q->GLOBALKEYBOARD || !q->UPDATE || !GUI_ISWIDGETLIVE(q)) continue;
+    if (!q->GLOBALKEYBOARD || !q->UPDATE || !guiWidgetLive(q)) continue;
     if (scope ? GUI_ISWITHINTREE(q, scope) : GUI_FINDOWNINGWINDOW(q) == nullptr) found = q;
   }
   return found;
@@ -327,7 +328,7 @@ static void walkWidgets(WIDGET_STRUCT_* target, int64_t targetid, WIDGET_STRUCT_
     const uint64_t serial = GUI_REGISTRYMUTATIONSERIAL;
     const int64_t x = w->X, y = w->Y, width = w->WIDTH, height = w->HEIGHT;
     const int64_t visible = w->VISIBLE, enabled = w->ENABLED;
-    if (GUI_ISWIDGETLIVE(w)) {
+    if (guiWidgetLive(w)) {
       const bool pointer = w == target && id == targetid;
       const bool keyboard = (w == focused && id == focusedid) || (w == global && id == globalid);
       INPUT_SETDISPATCHMASK(pointer ? -1 : 0, keyboard ? -1 : 0);
@@ -411,13 +412,13 @@ void GUI_UPDATEALLWITHKEYBOARDLAYOUTSKIP(int64_t, int64_t, int64_t useprepared, 
   WIDGET_STRUCT_* focused = registeredOrNone(WIDGET_FOCUS, &focusedid);
   GUI_CAPTUREDIALOGACTIONS(scope, focused, &dialog);
   GUIMNEMONICCAPTURE mnemonic{};
-  GUI_CAPTUREMNEMONIC(&mnemonic);
+  guiCaptureMnemonic(&mnemonic);
 
   walkWidgets(target, targetid, focused, focusedid, global, globalid);
 
   INPUT_SETDISPATCHMASK(-1, -1);
   GUI_DISPATCHDIALOGACTION(dialog);
-  GUI_DISPATCHMNEMONIC(mnemonic);
+  guiDispatchMnemonic(mnemonic);
   if (WIDGET_FOCUS && !GUI_CANFOCUS(WIDGET_FOCUS)) GUI_SETFOCUS(nullptr);
   GUI_NAVIGATIONDISPATCH();
   GUI_PREVIOUSMOUSEBUTTONS = buttons;

@@ -56,7 +56,3 @@ bool GUI_GETLASTUPDATEPOINTERDETAILS(std::string* name, int64_t* style);
 void GUI_INVALIDATELASTUPDATEPOINTERDETAILS();
 void GUI_INVALIDATEPOINTERDETAILSSNAPSHOT();
 std::string GUI_GETPOINTERCAPTURENAME();
-
-// The widget is effectively visible and enabled and inside the modal root:
-// it is updated, not cancelled, in this frame.
-bool GUI_ISWIDGETLIVE(WIDGET_STRUCT_* w);

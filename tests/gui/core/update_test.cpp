@@ -39,6 +39,9 @@ TEST_F(UpdatePass, PressedWidgetKeepsThePointerUntilRelease) {
     GUIFIXTUREPOINTERFRAME(s.x, s.y, s.buttons);
     EXPECT_EQ(WIDGET_LAST_POINTER_TARGET, s.target);
     EXPECT_EQ(WIDGET_POINTER_CAPTURE, s.capture);
+    EXPECT_EQ(GUI_GETPOINTERCAPTURENAME(), s.capture ? GUIFIXTURENAME(s.capture) : "");
+    EXPECT_TRUE(GUI_ISPOINTERTARGET(s.target));
+    EXPECT_TRUE(GUI_ISPOINTERTARGETAT(s.x < 200 ? button : other, s.x, s.y));
     // Only the target sees the pointer in its update.
     GUIFIXTUREDATA* seen = GUIFIXTUREDATAOF(s.target);
     GUIFIXTUREDATA* blind = GUIFIXTUREDATAOF(s.target == button ? other : button);

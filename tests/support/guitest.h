@@ -1,7 +1,9 @@
 // The GUI tests' fixture: the headless display of the platform tests at
 // 1280 x 720, the input doubles on and empty, the library started with the
 // 10-pixel fixed font in face 0, and an empty registry and logs for every
-// test.
+// test. GUI_INIT switches the responsive display on, so every prepared
+// frame makes the canvas the page size; a test of a scaled view switches it
+// off again after GUI_INIT.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -187,13 +187,15 @@ WIDGET_STRUCT_* GUI_FINDWIDGET(std::string_view name) {
   GUINAMECACHEENTRY& slot = GUI_NAMECACHE[GUI_NAMECACHESLOT(name)];
   if (slot.SERIAL == GUI_REGISTRYMUTATIONSERIAL && GUITEXT_VIEW(slot.NAME) == name) return slot.WIDGET;
   WIDGET_STRUCT_* found = GUI_FINDWIDGETUNCACHED(name);
-  // A name that cannot be stored is simply not cached: the next lookup walks
-  // the list again.
+  // A name that cannot be stored is simply not cached: the slot is stamped
+  // with a serial that the registry has already passed, so the next lookup
+  // walks the list again.
   if (GUITEXT_ASSIGN(slot.NAME, name)) {
     slot.WIDGET = found;
     slot.SERIAL = GUI_REGISTRYMUTATIONSERIAL;
   } else {
-    slot.SERIAL = 0;
+    slot.WIDGET = nullptr;
+    slot.SERIAL = GUI_REGISTRYMUTATIONSERIAL - 1;
   }
   return found;
 }

@@ -335,6 +335,21 @@ TEST_F(Registry, CreateFailsCleanlyAtEveryAllocation) {
   EXPECT_EQ(GUIFAILGUARD::ALLOCATIONS, 3);
 }
 
+TEST_F(Registry, ALookupWhoseNameCannotBeCachedStillAnswers) {
+  WIDGET_STRUCT_* a = GUIFIXTUREMAKE("alpha", 0, 0, 10, 10);
+  {
+    GUIFAILGUARD guard(0);
+    EXPECT_EQ(GUI_FINDWIDGET("alpha"), a);
+    EXPECT_EQ(GUI_FINDWIDGET("beta"), nullptr);
+  }
+  const GUINAMECACHEENTRY& slot = GUI_NAMECACHE[GUI_NAMECACHESLOT("beta")];
+  EXPECT_NE(slot.SERIAL, GUI_REGISTRYMUTATIONSERIAL);
+  WIDGET_STRUCT_* b = GUI_CREATEWIDGETBASE();
+  ASSERT_TRUE(GUI_SETWIDGETNAME(b, "beta"));
+  GUI_ADDGENERATEDWIDGET(b);
+  EXPECT_EQ(GUI_FINDWIDGET("beta"), b);
+}
+
 TEST_F(Registry, AWidgetWhoseUniqueNameCannotBeStoredStaysUnregistered) {
   GUIFIXTUREMAKE("ok", 0, 0, 10, 10);
   WIDGET_STRUCT_* second = GUI_CREATEWIDGETBASE();

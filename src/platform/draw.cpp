@@ -14,6 +14,7 @@
 
 #include "common/numeric.h"
 #include "platform/display.h"
+#include "platform/drawrecord.h"
 #include "platform/displaypage.h"
 
 int64_t BACKEND_CLIPX1[BACKEND_CLIPCAPACITY], BACKEND_CLIPY1[BACKEND_CLIPCAPACITY];
@@ -138,23 +139,30 @@ static void rectMapped(int64_t x, int64_t y, int64_t w, int64_t h, uint32_t mapp
 }
 
 void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour) {
+  DRAWRECORDSCOPE record("BACKEND_PSET", {x, y, static_cast<int64_t>(colour)});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   BACKEND_NAVIGATIONFILL(x, y, x, y, MAPCOLOR(colour));
 }
 
 void BACKEND_LINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
+  DRAWRECORDSCOPE record("BACKEND_LINE", {x1, y1, x2, y2, static_cast<int64_t>(colour)});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   lineMapped(x1, y1, x2, y2, MAPCOLOR(colour));
 }
 
 void BACKEND_RECT(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour, bool filled) {
+  DRAWRECORDSCOPE record("BACKEND_RECT", {x, y, width, height, static_cast<int64_t>(colour), filled ? 1 : 0});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   rectMapped(x, y, width, height, MAPCOLOR(colour), filled);
 }
 
-void BACKEND_CLEAR(uint32_t colour) { BACKEND_RECT(0, 0, ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H, colour, true); }
+void BACKEND_CLEAR(uint32_t colour) {
+  DRAWRECORDSCOPE record("BACKEND_CLEAR", {static_cast<int64_t>(colour)});
+  BACKEND_RECT(0, 0, ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H, colour, true);
+}
 
 void BACKEND_CIRCLE(int64_t x, int64_t y, int64_t radius, uint32_t colour, bool filled) {
+  DRAWRECORDSCOPE record("BACKEND_CIRCLE", {x, y, radius, static_cast<int64_t>(colour), filled ? 1 : 0});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   BACKEND_NAVIGATIONCIRCLE(x, y, radius, MAPCOLOR(colour), filled);
 }
@@ -167,6 +175,7 @@ static int64_t arcInset(int64_t r, int64_t i) {
 
 void BACKEND_ROUNDRECT(int64_t x, int64_t y, int64_t width, int64_t height, int64_t radius, uint32_t colour,
                        bool filled) {
+  DRAWRECORDSCOPE record("BACKEND_ROUNDRECT", {x, y, width, height, radius, static_cast<int64_t>(colour), filled ? 1 : 0});
   if (width < 1 || height < 1) return;
   int64_t r = std::min({radius, int64_t{32}, (width - 1) / 2, (height - 1) / 2});
   if (r <= 0) {
@@ -199,6 +208,7 @@ void BACKEND_ROUNDRECT(int64_t x, int64_t y, int64_t width, int64_t height, int6
 }
 
 void BACKEND_CURVE(int64_t x0, int64_t y0, int64_t cx, int64_t cy, int64_t x1, int64_t y1, uint32_t colour) {
+  DRAWRECORDSCOPE record("BACKEND_CURVE", {x0, y0, cx, cy, x1, y1, static_cast<int64_t>(colour)});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   const uint32_t c = MAPCOLOR(colour);
   // Samples beyond this are far off any canvas; rounding them stays defined.
@@ -228,6 +238,7 @@ uint32_t BACKEND_GFX3ALPHA(int64_t alpha) {
 }
 
 void BACKEND_PSETALPHA(int64_t x, int64_t y, uint32_t colour, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_PSETALPHA", {x, y, static_cast<int64_t>(colour), alpha});
   if (alpha < 1) return;
   if (x < 0 || y < 0 || x >= ZIBGUI_NAV_LOGICAL_W || y >= ZIBGUI_NAV_LOGICAL_H) return;
   int64_t sw = 0, sh = 0, depth = 0;
@@ -261,6 +272,7 @@ void BACKEND_PSETALPHA(int64_t x, int64_t y, uint32_t colour, int64_t alpha) {
 }
 
 void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_DRAWLINEALPHA", {x1, y1, x2, y2, static_cast<int64_t>(colour), alpha});
   // End points this far out are refused: no canvas is that large, and the
   // walk below stays short and free of overflow.
   constexpr int64_t far = int64_t{1} << 24;
@@ -279,6 +291,7 @@ void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
 }
 
 void BACKEND_LINEEX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, int64_t thickness, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_LINEEX", {x1, y1, x2, y2, static_cast<int64_t>(colour), thickness, alpha});
   alpha = std::clamp<int64_t>(alpha, 0, 255);
   if (thickness < 1 || alpha < 1) return;
   if (thickness == 1 && alpha == 255) {
@@ -299,6 +312,7 @@ void BACKEND_LINEEX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t col
 
 void BACKEND_RECTEX(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour, bool filled,
                     int64_t thickness, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_RECTEX", {x, y, width, height, static_cast<int64_t>(colour), filled ? 1 : 0, thickness, alpha});
   if (width < 1 || height < 1) return;
   alpha = std::clamp<int64_t>(alpha, 0, 255);
   if (alpha == 0) return;
@@ -365,6 +379,7 @@ void BACKEND_GFX3FLUSHPENDINGPOINTS() {
 }
 
 void BACKEND_SETCLIP(int64_t x, int64_t y, int64_t width, int64_t height) {
+  DRAWRECORDSCOPE record("BACKEND_SETCLIP", {x, y, width, height});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   if (BACKEND_CLIPDEPTH >= BACKEND_CLIPCAPACITY) {
     ++BACKEND_CLIPOVERFLOWDEPTH;
@@ -393,6 +408,7 @@ void BACKEND_SETCLIP(int64_t x, int64_t y, int64_t width, int64_t height) {
 }
 
 void BACKEND_RESETCLIP() {
+  DRAWRECORDSCOPE record("BACKEND_RESETCLIP", {});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   if (BACKEND_CLIPOVERFLOWDEPTH > 0) {
     --BACKEND_CLIPOVERFLOWDEPTH;

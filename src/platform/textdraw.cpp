@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/display.h"
+#include "platform/drawrecord.h"
 #include "platform/displaypage.h"
 #include "platform/draw.h"
 #include "platform/facedata.h"
@@ -95,6 +96,7 @@ void DRAWCHARSCALEDFONT(int64_t x, int64_t y, int64_t cp, uint32_t colour, int64
 
 void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                                   int64_t sx, int64_t sy, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTSCALEDFONTALPHA", {x, y, static_cast<int64_t>(colour), font, sx, sy, alpha}, text);
   if (sx < 1) sx = 1;
   if (sy < 1) sy = 1;
   // Beyond the largest canvas side one glyph pixel covers any canvas; the
@@ -109,6 +111,7 @@ void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::st
 
 void BACKEND_PRINTFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                             int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTFONTALPHA", {x, y, static_cast<int64_t>(colour), font, alpha}, text);
   if (textScale() > 1) {
     BACKEND_PRINTSCALEDFONTALPHA(x, y, colour, text, font, textScale(), textScale(), alpha);
     return;
@@ -123,25 +126,30 @@ void BACKEND_PRINTFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_v
 }
 
 void BACKEND_PRINTFONT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTFONT", {x, y, static_cast<int64_t>(colour), font}, text);
   BACKEND_PRINTFONTALPHA(x, y, colour, text, font, 255);
 }
 
 void BACKEND_PRINT(int64_t x, int64_t y, uint32_t colour, std::string_view text) {
+  DRAWRECORDSCOPE record("BACKEND_PRINT", {x, y, static_cast<int64_t>(colour)}, text);
   BACKEND_PRINTFONT(x, y, colour, text, 0);
 }
 
 void BACKEND_PRINTSCALEDFONT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
                              int64_t sy) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTSCALEDFONT", {x, y, static_cast<int64_t>(colour), font, sx, sy}, text);
   BACKEND_PRINTSCALEDFONTALPHA(x, y, colour, text, font, sx, sy, 255);
 }
 
 void BACKEND_PRINTSCALED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t sx, int64_t sy) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTSCALED", {x, y, static_cast<int64_t>(colour), sx, sy}, text);
   BACKEND_PRINTSCALEDFONT(x, y, colour, text, 0, sx, sy);
 }
 
 void BACKEND_PRINTALIGNEDSCALEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour,
                                      std::string_view text, int64_t font, int64_t ha, int64_t va, int64_t sx,
                                      int64_t sy, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTALIGNEDSCALEDALPHA", {x, y, bw, bh, static_cast<int64_t>(colour), font, ha, va, sx, sy, alpha}, text);
   if (sx < 1) sx = 1;
   if (sy < 1) sy = 1;
   if (alpha < 1 || sx > TEXT_LARGESTSCALE || sy > TEXT_LARGESTSCALE || !penInRange(x, y) || !penInRange(bw, bh))
@@ -154,20 +162,24 @@ void BACKEND_PRINTALIGNEDSCALEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t b
 
 void BACKEND_PRINTALIGNEDSCALED(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
                                 int64_t font, int64_t ha, int64_t va, int64_t sx, int64_t sy) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTALIGNEDSCALED", {x, y, bw, bh, static_cast<int64_t>(colour), font, ha, va, sx, sy}, text);
   BACKEND_PRINTALIGNEDSCALEDALPHA(x, y, bw, bh, colour, text, font, ha, va, sx, sy, 255);
 }
 
 void BACKEND_PRINTALIGNEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
                                int64_t font, int64_t ha, int64_t va, int64_t alpha) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTALIGNEDALPHA", {x, y, bw, bh, static_cast<int64_t>(colour), font, ha, va, alpha}, text);
   BACKEND_PRINTALIGNEDSCALEDALPHA(x, y, bw, bh, colour, text, font, ha, va, textScale(), textScale(), alpha);
 }
 
 void BACKEND_PRINTALIGNED(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
                           int64_t font, int64_t ha, int64_t va) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTALIGNED", {x, y, bw, bh, static_cast<int64_t>(colour), font, ha, va}, text);
   BACKEND_PRINTALIGNEDALPHA(x, y, bw, bh, colour, text, font, ha, va, 255);
 }
 
 void BACKEND_PRINTBYTES(int64_t x, int64_t y, uint32_t colour, std::string_view bytes) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTBYTES", {x, y, static_cast<int64_t>(colour)}, bytes);
   if (bytes.size() > 65536 || x < -1000000 || x > 1000000 || y < -1000000 || y > 1000000) return;
   if (bytes.empty()) return;
   // The byte font draws at its own size on the page, from the page pixel the
@@ -191,6 +203,7 @@ void BACKEND_PRINTBYTES(int64_t x, int64_t y, uint32_t colour, std::string_view 
 }
 
 void BACKEND_PRINTBYTE(int64_t x, int64_t y, uint32_t colour, int64_t value) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTBYTE", {x, y, static_cast<int64_t>(colour), value});
   if (value < 0 || value > 255) return;
   const char byte = static_cast<char>(static_cast<uint8_t>(value));
   BACKEND_PRINTBYTES(x, y, colour, std::string_view(&byte, 1));

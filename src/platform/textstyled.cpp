@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include "platform/display.h"
+#include "platform/drawrecord.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/textinternal.h"
 
 void BACKEND_PRINTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t flags, int64_t font) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTSTYLED", {x, y, static_cast<int64_t>(colour), flags, font}, text);
   if (BACKEND_HEADLESSACTIVE == -1 || flags < 0 || flags > 15) return;
   if (flags == 0) {
     BACKEND_PRINTFONT(x, y, colour, text, font);
@@ -53,6 +55,7 @@ void BACKEND_PRINTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view
 
 void BACKEND_PRINTPERCENTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                                 int64_t percent, bool italic) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTPERCENTSTYLED", {x, y, static_cast<int64_t>(colour), font, percent, italic ? 1 : 0}, text);
   const int64_t p = TEXT_CLAMPPERCENT(percent);
   if (x <= -TEXT_FARTHESTPEN || x >= TEXT_FARTHESTPEN || y <= -TEXT_FARTHESTPEN || y >= TEXT_FARTHESTPEN) return;
   int64_t asc = -1, scaledascent = 0;
@@ -99,16 +102,20 @@ void BACKEND_PRINTPERCENTSTYLED(int64_t x, int64_t y, uint32_t colour, std::stri
 }
 
 void BACKEND_PRINTPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTPERCENT", {x, y, static_cast<int64_t>(colour), percent}, text);
   BACKEND_PRINTPERCENTSTYLED(x, y, colour, text, 0, percent, false);
 }
 void BACKEND_PRINTFONTPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                               int64_t percent) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTFONTPERCENT", {x, y, static_cast<int64_t>(colour), font, percent}, text);
   BACKEND_PRINTPERCENTSTYLED(x, y, colour, text, font, percent, false);
 }
 void BACKEND_PRINTITALICPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTITALICPERCENT", {x, y, static_cast<int64_t>(colour), percent}, text);
   BACKEND_PRINTPERCENTSTYLED(x, y, colour, text, 0, percent, true);
 }
 void BACKEND_PRINTITALICFONTPERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                                     int64_t percent) {
+  DRAWRECORDSCOPE record("BACKEND_PRINTITALICFONTPERCENT", {x, y, static_cast<int64_t>(colour), font, percent}, text);
   BACKEND_PRINTPERCENTSTYLED(x, y, colour, text, font, percent, true);
 }

@@ -1,0 +1,36 @@
+// The cursor painter, responsive windows, damage tracking and the navigation
+// layer, in the form the core calls them before those layers are built: no
+// fitting, no pan, no regions, no painted cursor, no damage recorded and no
+// navigation. Each layer replaces its part of this file when it lands.
+#include "gui/core/cursor.h"
+#include "gui/core/damage.h"
+#include "gui/core/navigation.h"
+#include "gui/core/responsivewindows.h"
+#include "gui/core/widget.h"
+
+int64_t GUI_MOUSECURSORSTYLECOUNT = 0;
+int64_t GUI_SOFTWARECURSORENABLED = -1;
+
+void GUI_RESETCURSORSTATE() {
+  GUI_MOUSECURSORSTYLECOUNT = 0;
+  GUI_SOFTWARECURSORENABLED = -1;
+}
+
+// Without the cursor layer no widget has a style of its own.
+int64_t GUI_MOUSECURSORSTYLEFORWIDGET(WIDGET_STRUCT_*) { return 0; }
+void GUI_RENDERMOUSECURSOR() {}
+
+int64_t GUI_RESPONSIVEPANY = 0;
+void GUI_SETRESPONSIVEWINDOWS(bool) {}
+void GUI_RESPONSIVEWINDOWSLAYOUT() {}
+bool GUI_RESPONSIVEFOCUSVISIBLE() { return false; }
+void GUI_PUBLISHSOFTKEYBOARDREGIONS() {}
+void GUI_INVALIDATESOFTKEYBOARDREGIONS() {}
+
+void GUI_INVALIDATEALL() {}
+void GUI_INVALIDATERECT(int64_t, int64_t, int64_t, int64_t) {}
+
+void GUI_NAVIGATIONATTACH(WIDGET_STRUCT_*) {}
+void GUI_NAVIGATIONPREPARE() {}
+void GUI_NAVIGATIONDISPATCH() {}
+void GUI_NAVIGATIONRESET() {}

@@ -18,6 +18,7 @@ namespace {
 constexpr int64_t SCENARIOMAXTEAM = 7;
 constexpr int64_t SCENARIOMAXSCANPROFILE = 3;
 constexpr size_t SCENARIOEARLIERCLASSCODELENGTH = 3;
+constexpr int64_t SCENARIOMAXDRONESPEED = 10;
 
 // The systems of a ship that neither a profile nor a built-in definition
 // describes. Such a ship has no device conditions at all, so it carries no
@@ -74,6 +75,8 @@ bool applyLauncherBlocks(const SHIPDEFINITION& d, CLONESHIP& ship) {
   }
   if (installed(d, DRONES)) {
     if (d.DRONERATE < 1 || d.DRONESTORE < 1 || d.DRONESPEED < 1 || d.DRONERANGE < 1) return false;
+    // A drone flies at most speed 10 and needs some strength to fly at all.
+    if (d.DRONESPEED > SCENARIOMAXDRONESPEED || d.DRONESTRENGTH < 1) return false;
     ship.DRONEFITTED = VDTRUE;
     // An embedded profile's drone cost is kept in its definition, but the
     // ship's launch lock stays 0: a lock would block every launch, and no
@@ -403,6 +406,9 @@ bool GAMEADDSCENARIOSHIP(GAMESTATE& state, int64_t slot, std::string_view name, 
                               w.DISRUPTORROUNDS, w.DISRUPTORACCURACY, w.PLASMAENERGY, w.PLASMACHARGES, w.WARPSPEED,
                               w.WARPENERGY, w.DAMCONCAPACITY);
   if (hasDefinition && !applySensorValues(definition, w)) return false;
+  // Fitted crews need a capacity: the turn cycle draws their energy from a
+  // bank that a capacity of 0 never gets.
+  if (hasDefinition && installed(definition, DAMAGECONTROL) && w.DAMCONCAPACITY < 1) return false;
 
   writeShipFields(ship, state, slot, hasDefinition, definition, w, robot, classChar);
   if (hasDefinition && !applyLauncherBlocks(definition, ship)) return false;

@@ -265,6 +265,14 @@ TEST(ScenarioSetup, RefusedScenarios) {
        [](SCENARIOWORLDSTATE& w) {
          w.SHIPPROFILES[0].SEEKER = {1, 0, 0, 10, 5, 0, 90, 2, 6, 11, 200};
        }},
+      {"drones fitted with strength 0",
+       [](SCENARIOWORLDSTATE& w) {
+         w.SHIPPROFILES[0].SEEKER = {1, 0, 0, 10, 0, 0, 90, 2, 6, 8, 200};
+       }},
+      {"damage control fitted with capacity 0",
+       [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[9].UNITS = 0; }},
+      {"a projectile object without its record",
+       [](SCENARIOWORLDSTATE& w) { SCENARIOFIXTUREADD(w, WORLDKIND_PROJECTILE, "Drone", "", 'K', false); }},
       {"warp speed 11", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[0].DEVICES[0].UNITS = 11; }},
       {"plasma that could fire without torpedoes",
        [](SCENARIOWORLDSTATE& w) {

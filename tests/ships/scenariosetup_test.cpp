@@ -273,6 +273,13 @@ TEST(ScenarioSetup, RefusedScenarios) {
        [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[9].UNITS = 0; }},
       {"a projectile object without its record",
        [](SCENARIOWORLDSTATE& w) { SCENARIOFIXTUREADD(w, WORLDKIND_PROJECTILE, "Drone", "", 'K', false); }},
+      {"masking fitted without energy",
+       [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[0].DEVICES[5] = {1, 0, 0, 3, 0, 70, 60}; }},
+      {"masking fitted with factor 0",
+       [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[0].DEVICES[5] = {1, 0, -4, 0, 0, 70, 60}; }},
+      {"impulse fitted with no moves", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[0].DEVICES[1].UNITS = 0; }},
+      {"photons fitted with no rounds", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].WEAPONS[1].UNITS = 0; }},
+      {"sensors fitted without energy", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].ENERGY = 0; }},
       {"warp speed 11", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[0].DEVICES[0].UNITS = 11; }},
       {"plasma that could fire without torpedoes",
        [](SCENARIOWORLDSTATE& w) {

@@ -212,7 +212,8 @@ bool resumeOperations(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
   return true;
 }
 
-// The whole setup on the match it builds; false leaves that match empty.
+// The whole setup on the match it builds (a copy of the caller's); on false
+// GAMEINITIALIZESCENARIO empties it and hands nothing over.
 bool buildScenario(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
   MATCHSETUPPREAMBLE(state, 0, 0);
   state.WORLD = world.WORLD;
@@ -225,7 +226,8 @@ bool buildScenario(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
     const int64_t classChar = objectClassChar(world, i, becomesShip);
     if (classChar == -2) return false;
     state.CLASSCHAR[i] = classChar;
-    // The rules index their eight-team and four-stage tables with these bytes.
+    // The rules index their eight-team tables with the team byte, and the
+    // session file holds every scan limit to 0..3.
     if (world.TEAMS[i] < 0 || world.TEAMS[i] > SCENARIOMAXTEAM) return false;
     if (world.SCANPROFILES[i] < 0 || world.SCANPROFILES[i] > SCENARIOMAXSCANPROFILE) return false;
     state.TEAM[i] = static_cast<uint8_t>(world.TEAMS[i]);

@@ -103,6 +103,10 @@ while IFS= read -r -d '' file; do
     target=$found
     [ -n "$target" ] || { report "$rel:$line: includes $header, which no layer holds"; continue; }
     [ "$target" = "$layer" ] && continue
+    # The faction looks of the ships library carry a GUI colour theme: they
+    # take the plain record type of platform/theme.h and nothing else of the
+    # platform, which the ships library does not link.
+    [ "$layer:$header" = "ships:platform/theme.h" ] && continue
     allowed=" ${may[$layer]} "
     if [[ $allowed != *" $target "* ]]; then
       report "$rel:$line: $layer may not include $header ($target lies above it or beside it)"

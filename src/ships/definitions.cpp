@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ascii.h"
+#include "weapons/devices.h"
 
 namespace {
 
@@ -215,6 +216,14 @@ int64_t SHIPDEFINITIONFIND(std::string_view code, SHIPDEFINITION& definition) {
     }
   }
   return 0;
+}
+
+int64_t SHIPDEFINITIONFINDFORPLAY(std::string_view code, SHIPDEFINITION& definition) {
+  if (SHIPDEFINITIONFIND(code, definition) != 1) return 0;
+  if (definition.INSTALLED[SENSORS] != 0 && definition.SENSORENERGY == 0 && definition.SENSORRADIUS == 0 &&
+      definition.SENSORRATING == 0)
+    definition.INSTALLED[SENSORS] = VDFALSE;
+  return 1;
 }
 
 std::string_view SHIPDEFINITIONCODEAT(int64_t index) {

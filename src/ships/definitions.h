@@ -84,6 +84,13 @@ void SHIPDEFINITIONINITIALIZE(SHIPDEFINITION& definition);
 // codes; 0 with the definition left initialised otherwise (note: 1, not -1).
 int64_t SHIPDEFINITIONFIND(std::string_view code, SHIPDEFINITION& definition);
 
+// SHIPDEFINITIONFIND for a ship that is to play. A few earlier-game classes
+// fit sensors but give them no values (energy, radius and rating all 0); such
+// sensors count as not fitted, so the class starts sensorless instead of
+// being refused. Match setup and the map checks both look codes up through
+// this one procedure, so a map that passes its check can also start.
+int64_t SHIPDEFINITIONFINDFORPLAY(std::string_view code, SHIPDEFINITION& definition);
+
 // The code of built-in entry 0..27 in lookup order; empty outside that range.
 std::string_view SHIPDEFINITIONCODEAT(int64_t index);
 

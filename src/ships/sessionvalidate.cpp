@@ -147,7 +147,9 @@ template <typename GUIDED>
 static bool guidedRecordIsValid(const GAMESTATE& s, int64_t k, const GUIDED& g, int64_t maxSpeed) {
   const WORLDOBJECT& own = s.WORLD.OBJECTS[k];
   if (own.ACTIVE == 0 || own.KIND != WORLDKIND_PROJECTILE || g.SLOT != k) return false;
-  if (!inRange(g.OWNER, 0, s.SHIPCOUNT - 1)) return false;
+  // A projectile restored from an earlier-game scenario has no launcher (-1);
+  // the flight rules handle one, so the file carries it too.
+  if (g.OWNER != -1 && !inRange(g.OWNER, 0, s.SHIPCOUNT - 1)) return false;
   if (!inRange(g.TARGET, 0, s.WORLD.COUNT - 1) || g.TARGET == k || s.WORLD.OBJECTS[g.TARGET].ACTIVE == 0)
     return false;
   return g.DAMAGE >= 0 && g.STRENGTH >= 1 && inRange(g.SPEED, 1, maxSpeed) && g.FLOWN >= 0 && g.RANGE >= 1 &&

@@ -534,7 +534,9 @@ TEST(SessionValidation, ProjectilesAndHazards) {
       {"drone of damage 0", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].DAMAGE = 0; }, true},
       {"drone of damage -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].DAMAGE = -1; }, false},
       {"drone of strength 0", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].STRENGTH = 0; }, false},
-      {"drone launched by ship -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].OWNER = -1; }, false},
+      // A drone restored from an earlier-game scenario has no launcher.
+      {"drone without a launcher (-1)", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].OWNER = -1; }, true},
+      {"drone launched by ship -2", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].OWNER = -2; }, false},
       {"drone flown -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = -1; }, false},
       {"drone flown 39 of its 40", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 39; }, true},
       {"drone flown its whole range", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 40; }, false},

@@ -7,14 +7,49 @@
 #include <string>
 #include <vector>
 
+#include "robots/relationships.h"
 #include "rules/rulesinternal.h"
 #include "rules/status.h"
+#include "ships/scenario_fixture.h"
+#include "ships/scenariosetup.h"
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "ships/session_fixture.h"
 
 namespace {
 std::string fakeContactName(int64_t, int64_t, int64_t) { return "Academy Beacon"; }
+
+// A fresh scenario: a human ship of built-in class `code` (0..27) beside a
+// robot of the default profile and a planet; 28 and 29 are all-robot and
+// embedded-profile scenarios.
+bool freshScenario(GAMESTATE& g, int64_t code) {
+  auto w = SCENARIOFIXTUREWORLD();
+  if (code < SHIPDEFINITIONCOUNT) {
+    const std::string_view c = SHIPDEFINITIONCODEAT(code);
+    SCENARIOFIXTUREADD(*w, WORLDKIND_SHIP, "Subject", std::string(c), ROBOTCLASSCODEISKNOWN(c[0]) ? c[0] : 'F',
+                       false, 0);
+    SCENARIOFIXTUREADD(*w, WORLDKIND_SHIP, "Stranger", "UNLISTED", 'K', true, 1);
+  } else {
+    SCENARIOFIXTUREADD(*w, WORLDKIND_STARBASE, "Haven", "FSB", 'F', code == 28, 0);
+    SCENARIOFIXTUREADD(*w, WORLDKIND_SHIP, "Raptor", "KBB", 'K', true, 1);
+    if (code == 29) {
+      w->SHIPPROFILES[1] = SCENARIOFIXTUREPROFILE();
+      w->HASSHIPPROFILE[1] = -1;
+    }
+  }
+  SCENARIOFIXTUREADD(*w, WORLDKIND_PLANET, "Cinder", "", 'R', false, 2);
+  return GAMEINITIALIZESCENARIO(g, *w);
+}
+
+// A resumed scenario at earlier-game sub-turn `saved` (1..10) with a drone in
+// flight; 11 to 13 carry a plasma torpedo, a mine and a pod instead.
+bool resumedScenario(GAMESTATE& g, int64_t variant) {
+  auto w = SCENARIOFIXTURERESUMABLE(variant <= 10 ? variant : 4);
+  if (variant == 11) w->TEMPORARYRECORDS[2] = {SCENARIOTEMPORARY_PLASMA, 40, 20, 0, 1, 0, 0, 300};
+  if (variant == 12) w->TEMPORARYRECORDS[2] = {SCENARIOTEMPORARY_MINE, 50, 7, 0, 0, 2, 0, 0};
+  if (variant == 13) w->TEMPORARYRECORDS[2] = {SCENARIOTEMPORARY_POD, 0, 15, 0, 0, 2, 0, 0};
+  return GAMEINITIALIZESCENARIO(g, *w) && g.PHASE == PHASE_OPERATIONS;
+}
 
 struct MATCHSETUP {
   std::string what;
@@ -36,6 +71,10 @@ std::vector<MATCHSETUP> everySetup() {
     setups.push_back({"robot fleet of " + std::to_string(ships),
                       [](GAMESTATE& g, int64_t n) { return MATCHSETUPROBOTFLEET(g, n, 2 + n % 7, 0x0badf00du); },
                       ships});
+  for (int64_t code = 0; code < SHIPDEFINITIONCOUNT + 2; ++code)
+    setups.push_back({"fresh scenario " + std::to_string(code), freshScenario, code});
+  for (int64_t variant = 1; variant <= 13; ++variant)
+    setups.push_back({"resumed scenario " + std::to_string(variant), resumedScenario, variant});
   return setups;
 }
 }  // namespace

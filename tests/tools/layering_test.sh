@@ -24,6 +24,7 @@ gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies abov
 maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rules lies above it or beside it)
 rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)
 shiny/thing.cpp: no layer for its folder; give the library its place in tools/check-layering.sh
+ships/look.cpp:2: ships may not include platform/draw.h (platform lies above it or beside it)
 ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng"

@@ -1,0 +1,2 @@
+#include "platform/theme.h"
+#include "platform/draw.h"

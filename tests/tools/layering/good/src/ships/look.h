@@ -1,0 +1,2 @@
+#include "platform/theme.h"
+#include "rules/records.h"

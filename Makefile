@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 10
 
-.PHONY: all deps build run test test-release test-asan fuzz bench clean
+.PHONY: all deps build run test test-release test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -22,7 +22,7 @@ build: deps
 run: build
 	./out/release/vardane
 
-test: test-release test-asan fuzz bench
+test: test-release test-asan test-tsan fuzz bench
 
 test-release: build
 	ctest --preset release -j $(JOBS)
@@ -31,6 +31,15 @@ test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# ThreadSanitizer over the libraries that run threads of their own; only
+# their test programs are built.
+TSAN_TARGETS ?= test_multiplayer
+TSAN_LABELS ?= multiplayer
+test-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	ctest --preset tsan -j $(JOBS) -L $(TSAN_LABELS)
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int64_t RANKRUNTIMEIO = 2;
 constexpr int64_t RANKCOUNT = 4;
+#ifndef NDEBUG
 const char* const RANKNAMES[RANKCOUNT] = {"", "the host state's lock", "the run-time I/O lock", "a queue's lock"};
+#endif
 
 // Locks of each rank the calling thread holds, for the order check.
 thread_local int64_t heldByRank[RANKCOUNT] = {};

@@ -302,6 +302,13 @@ bool TCPDEVICEREADBYTE(int64_t file, uint8_t& byte) {
   return true;
 }
 
+int64_t TCPDEVICEADOPT(int descriptor) {
+  int64_t file = 0;
+  if (descriptor < 0 || !reserveNumber(file)) return 0;
+  settleNumber(file, descriptor, false, 0);
+  return file;
+}
+
 void TCPDEVICECLOSE(int64_t file) {
   if (!validNumber(file)) return;
   std::lock_guard<std::mutex> guard(tableLock);

@@ -44,6 +44,10 @@ bool TCPDEVICENOBYTEWAITING(int64_t file);
 // error number then says why, 0 when nothing was waiting).
 bool TCPDEVICEREADBYTE(int64_t file, uint8_t& byte);
 
+// Takes an already connected stream socket (a socketpair end, for the fuzz
+// targets) into the table as the lowest free number; 0 when none is free.
+int64_t TCPDEVICEADOPT(int descriptor);
+
 void TCPDEVICECLOSE(int64_t file);
 bool TCPDEVICEISOPEN(int64_t file);
 

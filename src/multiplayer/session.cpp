@@ -131,7 +131,11 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
   if (session.streamFile == 0) return MULTIPLAYERPOLLERROR;
   std::string line;
   bool complete = false;
-  for (int64_t counter = 1;; ++counter) {
+  // Bytes are taken from the device a run at a time, each run ending at a
+  // line end, at the byte that would overflow the buffer or at the poll's
+  // byte budget, so every byte meets the same rule a one-byte read would.
+  uint8_t run[4096];
+  for (int64_t budget = MULTIPLAYERPOLLBYTELIMIT; budget > 0 && !complete;) {
     MULTIPLAYERRUNTIMEIOENTER();
     TCPDEVICECLEARERROR();
     if (TCPDEVICEENDED(session.streamFile)) {
@@ -143,23 +147,29 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
       MULTIPLAYERRUNTIMEIOLEAVE();
       break;
     }
-    uint8_t byte = 0;
-    const bool got = TCPDEVICEREADBYTE(session.streamFile, byte);
-    const int64_t error = TCPDEVICEERRORNUMBER();
-    if (error != 0) {
+    const int64_t buffered = static_cast<int64_t>(session.lineBuffer.size());
+    const int64_t room = buffered > MULTIPLAYERLINEBUFFERLIMIT ? 0 : MULTIPLAYERLINEBUFFERLIMIT + 1 - buffered;
+    int64_t want = room + 1;
+    if (want > budget) want = budget;
+    if (want > static_cast<int64_t>(sizeof run)) want = sizeof run;
+    const int64_t got = TCPDEVICEREADTOLINEEND(session.streamFile, run, want);
+    if (TCPDEVICEERRORNUMBER() != 0) {
       MULTIPLAYERRUNTIMEIOLEAVE();
       session.connected = 0;
       return MULTIPLAYERPOLLENDED;
     }
-    if (!got) {
+    if (got == 0) {
       MULTIPLAYERRUNTIMEIOLEAVE();
       break;
     }
-    if (byte == '\r' || byte == '\n') {
-      line.swap(session.lineBuffer);
-      session.lineBuffer.clear();
-      complete = !line.empty();
-    } else if (static_cast<int64_t>(session.lineBuffer.size()) > MULTIPLAYERLINEBUFFERLIMIT) {
+    budget -= got;
+    const uint8_t last = run[got - 1];
+    const bool ended = last == '\r' || last == '\n';
+    const int64_t text = ended ? got - 1 : got;
+    // Only the run's last byte can find the buffer already over its limit.
+    const bool overflows = !ended && got == room + 1;
+    session.lineBuffer.append(reinterpret_cast<const char*>(run), static_cast<size_t>(overflows ? text - 1 : text));
+    if (overflows) {
       // A line longer than any packet can be is dropped whole; its text is
       // not kept, only its length.
       session.lastErrorKind = MULTIPLAYERSESSIONERRORBADLINE;
@@ -167,11 +177,13 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
       session.lineBuffer.clear();
       MULTIPLAYERRUNTIMEIOLEAVE();
       return MULTIPLAYERPOLLERROR;
-    } else {
-      session.lineBuffer.push_back(static_cast<char>(byte));
+    }
+    if (ended) {
+      line.swap(session.lineBuffer);
+      session.lineBuffer.clear();
+      complete = !line.empty();
     }
     MULTIPLAYERRUNTIMEIOLEAVE();
-    if (complete || counter >= MULTIPLAYERPOLLBYTELIMIT) break;
   }
   if (!complete) return MULTIPLAYERPOLLNOTHING;
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -286,20 +287,30 @@ bool TCPDEVICENOBYTEWAITING(int64_t file) {
   return fill(*entry) <= 0;
 }
 
-bool TCPDEVICEREADBYTE(int64_t file, uint8_t& byte) {
+int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max) {
   errorNumber = 0;
   DeviceFile* entry = fileOf(file);
   if (entry == nullptr || entry->listener) {
     errorNumber = EBADF;
-    return false;
+    return 0;
   }
+  if (max < 1) return 0;
   const int state = fill(*entry);
   if (state <= 0) {
     if (state < 0 && errorNumber == 0) errorNumber = ECONNRESET;
-    return false;
+    return 0;
   }
-  byte = entry->buffer[entry->start++];
-  return true;
+  const uint8_t* from = entry->buffer.get() + entry->start;
+  const size_t waiting = entry->end - entry->start;
+  size_t take = waiting < static_cast<size_t>(max) ? waiting : static_cast<size_t>(max);
+  for (size_t i = 0; i < take; ++i)
+    if (from[i] == '\r' || from[i] == '\n') {
+      take = i + 1;
+      break;
+    }
+  std::memcpy(out, from, take);
+  entry->start += take;
+  return static_cast<int64_t>(take);
 }
 
 int64_t TCPDEVICEADOPT(int descriptor) {

@@ -40,13 +40,10 @@ void TCPDEVICEWRITELINE(int64_t file, std::string_view text);
 bool TCPDEVICEENDED(int64_t file);
 // Whether no byte is waiting at the moment.
 bool TCPDEVICENOBYTEWAITING(int64_t file);
-// Reads one waiting byte without blocking; false when none was read (the
-// error number then says why, 0 when nothing was waiting).
-bool TCPDEVICEREADBYTE(int64_t file, uint8_t& byte);
-
-// Takes an already connected stream socket (a socketpair end, for the fuzz
-// targets) into the table as the lowest free number; 0 when none is free.
-int64_t TCPDEVICEADOPT(int descriptor);
+// The same as up to `max` one-byte reads that stop after the first CR or LF:
+// copies what is waiting into out and returns how many bytes, 0 when none
+// (the error number then says why, 0 when nothing was waiting).
+int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
 
 void TCPDEVICECLOSE(int64_t file);
 bool TCPDEVICEISOPEN(int64_t file);

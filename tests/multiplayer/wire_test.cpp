@@ -91,7 +91,7 @@ TEST(WirePacket, InvalidKindsRefusedEverywhere) {
 TEST(WirePacket, DecodeRefusesMalformedBytes) {
   const std::vector<uint8_t> valid = encoded(4, 3, bytesOf({1, 2, 3}));
   auto resealed = [](std::vector<uint8_t> bytes) {
-    bytes.resize(bytes.size() - 4);
+    bytes.erase(bytes.end() - 4, bytes.end());
     NETWIREAPPENDU32(bytes, NETWIRECHECKSUM(bytes));
     return bytes;
   };

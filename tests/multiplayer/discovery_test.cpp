@@ -236,6 +236,9 @@ TEST_F(Scan, OwnLoopbackNetworkMakesOneRealConnection) {
   Responder host;
   ASSERT_TRUE(host.start("127.0.0.1", port, 3));
   ASSERT_TRUE(runToCompletion("127.0.0.0/24", port));
+  EXPECT_EQ(scan.created, 16);
+  EXPECT_EQ(scan.finished, 16);
+  EXPECT_EQ(scan.nextHost, 255);
   expectEachProbedOnce("127.0.0.");
   ASSERT_EQ(MULTIPLAYERDISCOVERYSCANRESULTCOUNT(scan), 1);
   MULTIPLAYERDISCOVERYRESULT result;

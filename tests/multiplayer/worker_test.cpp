@@ -226,6 +226,53 @@ TEST_F(HostWorker, PeersWhoseWriteFailedAreClosedAndReported) {
   EXPECT_EQ(nettest::openDescriptors(), descriptors);
 }
 
+TEST(HostState, AcceptBroadcastRemoveAndCount) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERHOSTSTATE state;
+  int64_t index = 7;
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEACCEPT(state, index));  // no lock yet
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEBROADCAST(state, 2, {1}), 0);
+  NETWIREPACKET packet;
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 0, packet), MULTIPLAYERPOLLERROR);
+  ASSERT_TRUE(MULTIPLAYERHOSTSTATEOPEN(state, "127.0.0.1", port));
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEACCEPT(state, index));  // nothing pending
+  std::vector<int> raws;
+  for (int64_t expected = 0; expected < 3; ++expected) {
+    raws.push_back(nettest::rawConnect("127.0.0.1", port));
+    ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTSTATEACCEPT(state, index); }));
+    EXPECT_EQ(index, expected);
+  }
+  EXPECT_EQ(state.accepted, 3);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 3);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEBROADCAST(state, NETWIREKINDLOBBY, {5}), 3);
+  for (int raw : raws) {
+    ASSERT_TRUE(readPacket(raw, packet));
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{5});
+  }
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 8, packet), MULTIPLAYERPOLLERROR);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 5, packet), MULTIPLAYERPOLLENDED);  // free slot
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEPEERCONNECTED(state, -1));
+  EXPECT_TRUE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 1));
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 1));  // already free
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 8));
+  EXPECT_EQ(state.accepted, 2);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 2);
+  // The freed slot is the lowest free one for the next connection.
+  raws.push_back(nettest::rawConnect("127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTSTATEACCEPT(state, index); }));
+  EXPECT_EQ(index, 1);
+  state.accepted = 0;  // the count never goes below 0
+  EXPECT_TRUE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 0));
+  EXPECT_EQ(state.accepted, 0);
+  const int64_t listenerFile = state.listener.listenerFile;
+  MULTIPLAYERHOSTSTATECLOSE(state);
+  EXPECT_FALSE(TCPDEVICEISOPEN(listenerFile));
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 0);
+  EXPECT_EQ(state.lockReady, -1);  // a fresh lock
+  for (int raw : raws) ::close(raw);
+}
+
 TEST(ClientWorker, UnreachableHostEndsQuietly) {
   const int64_t port = nettest::freePort();
   MULTIPLAYERNETWORKWORKER client;

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -360,29 +361,26 @@ void BM_ScanAllRefusing(benchmark::State& state) { runScan(state, "127.0.21.0/24
 BENCHMARK(BM_ScanAllRefusing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every address a listener whose accept queue is full, so that its connects
-// go unanswered until the 250 ms reachability wait ends them.
+// go unanswered until the 250 ms reachability wait ends them. A listener
+// with backlog 0 holds one connection; one filler each makes it full.
 void BM_ScanAllUnanswered(benchmark::State& state) {
+  // Over 500 descriptors: take what the hard limit allows.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
   const int64_t port = nettest::freePort();
   std::vector<int> sockets;
   for (int host = 1; host <= 254; ++host) {
     const std::string address = "127.0.22." + std::to_string(host);
     const int listener = nettest::rawListen(address.c_str(), port, 0);
-    if (listener < 0) {
-      state.SkipWithError("cannot listen on a loopback address");
-      return;
-    }
+    if (listener < 0) break;
     sockets.push_back(listener);
-    for (int i = 0; i < 3; ++i) {
-      const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      sockaddr_in where{};
-      where.sin_family = AF_INET;
-      where.sin_port = htons(static_cast<uint16_t>(port));
-      ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-      ::connect(filler, reinterpret_cast<sockaddr*>(&where), sizeof where);
-      sockets.push_back(filler);
-    }
+    sockets.push_back(nettest::rawConnectStart(address.c_str(), port));
   }
-  runScan(state, "127.0.22.0/24", port);
+  if (sockets.size() == 2 * 254) runScan(state, "127.0.22.0/24", port);
+  else state.SkipWithError("cannot listen on every loopback address");
   for (int s : sockets) ::close(s);
 }
 BENCHMARK(BM_ScanAllUnanswered)->Unit(benchmark::kMillisecond)->Iterations(1);

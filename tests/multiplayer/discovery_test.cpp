@@ -340,15 +340,7 @@ TEST_F(Scan, ProbesSkipWhatIsNotAHost) {
   const int clogged = nettest::rawListen("127.0.8.6", port, 0);
   ASSERT_GE(clogged, 0);
   std::vector<int> clogs;
-  for (int i = 0; i < 4; ++i) {
-    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(static_cast<uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.8.6", &where.sin_addr);
-    ::connect(c, reinterpret_cast<sockaddr*>(&where), sizeof where);
-    clogs.push_back(c);
-  }
+  for (int i = 0; i < 2; ++i) clogs.push_back(nettest::rawConnectStart("127.0.8.6", port));
   ASSERT_TRUE(runToCompletion("127.0.8.0/24", port));
   expectEachProbedOnce("127.0.8.");
   EXPECT_EQ(resultAddresses(), std::vector<std::string>{"127.0.8.9"});

@@ -71,6 +71,17 @@ inline int rawConnect(const char* address, int64_t port) {
   return descriptor;
 }
 
+// Starts a connection without waiting for it (a filler for an accept queue).
+inline int rawConnectStart(const char* address, int64_t port) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<uint16_t>(port));
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  ::connect(descriptor, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  return descriptor;
+}
+
 inline int rawListen(const char* address, int64_t port, int backlog = 8) {
   const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int on = 1;

@@ -45,9 +45,13 @@ std::atomic<TCPDEVICEWRITEFAULT> writeFault{nullptr};
 bool validNumber(int64_t file) { return file >= 1 && file < TCPDEVICEMAXFILES; }
 
 // Under the table lock: the lowest number that is neither open nor reserved.
+// The numbers the workers' clients ask for by name are never handed out
+// here, so that a busy process cannot take them from under a worker.
 int64_t lowestFreeLocked() {
-  for (int64_t file = 1; file < TCPDEVICEMAXFILES; ++file)
+  for (int64_t file = 1; file < TCPDEVICEMAXFILES; ++file) {
+    if (file >= TCPDEVICEPREFERREDFIRST && file <= TCPDEVICEPREFERREDLAST) continue;
     if (table[file].descriptor < 0 && !table[file].reserved) return file;
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The TCP device: numbered files over POSIX stream sockets, the small layer
 // the sessions use in place of a run time's TCP streams. A file number is 1
-// to 1,023; the lowest free one is handed out unless the caller names one,
+// to 1,023; the lowest free one (outside 200 to 208, which are only taken by
+// name) is handed out unless the caller names one,
 // and the number is taken in the same locked step that opens it, so threads
 // that connect at once never share a number.
 //
@@ -15,6 +16,10 @@
 #include <string_view>
 
 constexpr int64_t TCPDEVICEMAXFILES = 1024;
+// Numbers only handed out when asked for by name: the network workers'
+// clients (200 to 207) and the stop's wake-up connection (208).
+constexpr int64_t TCPDEVICEPREFERREDFIRST = 200;
+constexpr int64_t TCPDEVICEPREFERREDLAST = 208;
 constexpr int64_t TCPDEVICEERRORPROTOCOL = 71;  // EPROTO: an option text or address the device cannot read
 // How long a write waits for a peer that reads nothing before it gives up.
 constexpr int64_t TCPDEVICEWRITESTALLMS = 5000;
@@ -44,6 +49,10 @@ bool TCPDEVICENOBYTEWAITING(int64_t file);
 // copies what is waiting into out and returns how many bytes, 0 when none
 // (the error number then says why, 0 when nothing was waiting).
 int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
+
+// Takes an already connected stream socket (a socketpair end, for the fuzz
+// targets) into the table as the lowest free number; 0 when none is free.
+int64_t TCPDEVICEADOPT(int descriptor);
 
 void TCPDEVICECLOSE(int64_t file);
 bool TCPDEVICEISOPEN(int64_t file);

@@ -307,3 +307,19 @@ TEST(SessionConnect, ClientAndHostTalkBothWays) {
   MULTIPLAYERSESSIONCLOSE(peer);
   MULTIPLAYERSESSIONCLOSE(listener);
 }
+
+// The lowest free number skips 200 to 208, which the workers' clients and
+// the wake-up connection take by name.
+TEST(SessionDevice, LowestFreeNumberSkipsThePreferredOnes) {
+  std::vector<int64_t> files;
+  int ends[2];
+  while (TCPDEVICELOWESTFREE() != 0 && TCPDEVICELOWESTFREE() < 209) {
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ::close(ends[1]);
+    files.push_back(TCPDEVICEADOPT(ends[0]));
+    ASSERT_NE(files.back(), 0);
+    EXPECT_TRUE(files.back() < 200 || files.back() > 208) << files.back();
+  }
+  EXPECT_EQ(TCPDEVICELOWESTFREE(), 209);
+  for (int64_t file : files) TCPDEVICECLOSE(file);
+}

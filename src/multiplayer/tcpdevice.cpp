@@ -37,7 +37,12 @@ struct DeviceFile {
 };
 
 std::mutex tableLock;
-DeviceFile table[TCPDEVICEMAXFILES];
+// Made on first use and never destroyed, so that a worker or a session
+// that outlives the others at exit still finds its files.
+DeviceFile* deviceTable() {
+  static DeviceFile* const files = new DeviceFile[TCPDEVICEMAXFILES];
+  return files;
+}
 thread_local int64_t errorNumber = 0;
 std::atomic<int64_t> systemCalls{0};
 std::atomic<TCPDEVICEWRITEFAULT> writeFault{nullptr};
@@ -50,7 +55,7 @@ bool validNumber(int64_t file) { return file >= 1 && file < TCPDEVICEMAXFILES; }
 int64_t lowestFreeLocked() {
   for (int64_t file = 1; file < TCPDEVICEMAXFILES; ++file) {
     if (file >= TCPDEVICEPREFERREDFIRST && file <= TCPDEVICEPREFERREDLAST) continue;
-    if (table[file].descriptor < 0 && !table[file].reserved) return file;
+    if (deviceTable()[file].descriptor < 0 && !deviceTable()[file].reserved) return file;
   }
   return 0;
 }
@@ -60,14 +65,14 @@ int64_t lowestFreeLocked() {
 bool reserveNumber(int64_t& file) {
   std::lock_guard<std::mutex> guard(tableLock);
   if (file == 0) file = lowestFreeLocked();
-  if (!validNumber(file) || table[file].descriptor >= 0 || table[file].reserved) return false;
-  table[file].reserved = true;
+  if (!validNumber(file) || deviceTable()[file].descriptor >= 0 || deviceTable()[file].reserved) return false;
+  deviceTable()[file].reserved = true;
   return true;
 }
 
 void settleNumber(int64_t file, int descriptor, bool listener, int64_t acceptWaitMs) {
   std::lock_guard<std::mutex> guard(tableLock);
-  DeviceFile& entry = table[file];
+  DeviceFile& entry = deviceTable()[file];
   entry.reserved = false;
   entry.descriptor = descriptor;
   entry.listener = listener;
@@ -78,7 +83,7 @@ void settleNumber(int64_t file, int descriptor, bool listener, int64_t acceptWai
 DeviceFile* fileOf(int64_t file) {
   if (!validNumber(file)) return nullptr;
   std::lock_guard<std::mutex> guard(tableLock);
-  return table[file].descriptor >= 0 ? &table[file] : nullptr;
+  return deviceTable()[file].descriptor >= 0 ? &deviceTable()[file] : nullptr;
 }
 
 bool readDecimal(std::string_view text, int64_t& value) {
@@ -327,7 +332,7 @@ int64_t TCPDEVICEADOPT(int descriptor) {
 void TCPDEVICECLOSE(int64_t file) {
   if (!validNumber(file)) return;
   std::lock_guard<std::mutex> guard(tableLock);
-  DeviceFile& entry = table[file];
+  DeviceFile& entry = deviceTable()[file];
   if (entry.descriptor >= 0) ::close(entry.descriptor);
   entry.descriptor = -1;
   entry.listener = false;

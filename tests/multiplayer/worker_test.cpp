@@ -158,6 +158,27 @@ TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
   EXPECT_EQ(message.peer, 0);
 }
 
+TEST_F(HostWorker, StopAcceptingKeepsTheConnectedPeers) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_NE(host.acceptRunning, 0);
+  MULTIPLAYERNETWORKWORKERSTOPACCEPTING(host);
+  EXPECT_EQ(host.acceptRunning, 0);
+  EXPECT_FALSE(host.acceptThread.joinable());
+  MULTIPLAYERNETWORKWORKERSTOPACCEPTING(host);  // a second time is harmless
+  const int late = nettest::rawConnect("127.0.0.1", port);  // waits in the backlog for good
+  ASSERT_GE(late, 0);
+  peers.push_back(late);
+  // The stop's wake-up connection may have been accepted before the accept
+  // thread saw the stop; it ends by itself.
+  ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) == 1; }));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {9}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[0], packet));
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{9});
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 1);
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0));
+}
+
 TEST_F(HostWorker, RefusedOperations) {
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, {}));
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, std::vector<uint8_t>(NETWIREMAXPAYLOAD + 1)));

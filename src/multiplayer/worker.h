@@ -94,5 +94,6 @@ bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_
 void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker);
 void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker);
 
-// The preferred file number the next initialised worker's client takes.
+// Hands out the preferred file number for a newly initialised worker's
+// client, 200 to 207 in turn, and moves on to the next.
 int64_t MULTIPLAYERNEXTCLIENTFILEHINT();

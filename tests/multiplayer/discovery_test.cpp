@@ -86,12 +86,9 @@ class LineResponder {
       char c = 0;
       while (::recv(connection, &c, 1, 0) == 1 && c != '\n') line.push_back(c);
       if (c != '\n') continue;  // the reachability test's bare connection
-      NETWIREPACKET packet;
-      std::vector<uint8_t> bytes, payload;
+      std::vector<uint8_t> payload;
       MULTIPLAYERDISCOVERYENCODE(advertisementOf(4, "other", "KIND"), payload);
-      NETWIREPACKETINITIALIZE(packet, kind, 0, payload);
-      NETWIREENCODE(packet, bytes);
-      nettest::rawSendAll(connection, MULTIPLAYERHEXENCODE(bytes) + "\r\n");
+      nettest::rawSendAll(connection, nettest::packetLine(kind, 0, payload) + "\r\n");
     }
   }
   int64_t kind;

@@ -12,10 +12,22 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 
+#include "multiplayer/wire.h"
+
 namespace nettest {
+
+// The hexadecimal line of a packet, without its line end; empty when the
+// packet cannot be built.
+inline std::string packetLine(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+  NETWIREPACKET packet;
+  std::vector<uint8_t> bytes;
+  if (!NETWIREPACKETINITIALIZE(packet, kind, sequence, payload) || !NETWIREENCODE(packet, bytes)) return {};
+  return MULTIPLAYERHEXENCODE(bytes);
+}
 
 // Generous: only a hang should ever reach it.
 constexpr std::chrono::seconds SAFETY{20};

@@ -11,12 +11,9 @@
 
 namespace {
 
+// A packet's line without its line end.
 std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
-  NETWIREPACKET packet;
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(NETWIREPACKETINITIALIZE(packet, kind, sequence, payload));
-  EXPECT_TRUE(NETWIREENCODE(packet, bytes));
-  return MULTIPLAYERHEXENCODE(bytes);
+  return nettest::packetLine(kind, sequence, payload);
 }
 
 // A host session on 127.0.0.1 with one plain socket connected to it.

@@ -13,12 +13,9 @@
 
 namespace {
 
+// A packet's line with its CR LF, as a peer writes it.
 std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
-  NETWIREPACKET packet;
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(NETWIREPACKETINITIALIZE(packet, kind, sequence, payload));
-  EXPECT_TRUE(NETWIREENCODE(packet, bytes));
-  return MULTIPLAYERHEXENCODE(bytes) + "\r\n";
+  return nettest::packetLine(kind, sequence, payload) + "\r\n";
 }
 
 // The packet a plain peer reads off its socket.

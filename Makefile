@@ -1,5 +1,5 @@
 # Vardane: `make run` builds and starts the game, `make test` builds and runs
-# every test in a normal and a sanitizer build, the mixer's tests under
+# every test in a normal and a sanitizer build, the threaded code's tests under
 # ThreadSanitizer, then the fuzz targets and the benchmarks briefly. Both
 # install what is missing first.
 #
@@ -33,12 +33,15 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The mixer and its caller on two threads, and the audio device's own thread
-# over the dummy and disk drivers, under ThreadSanitizer (clang).
+# ThreadSanitizer over the code that runs threads of its own: the network
+# workers and the LAN scan, and the sound mixer with its audio device thread.
+# Only their test programs are built.
+TSAN_TARGETS ?= test_multiplayer test_platform
 test-tsan: deps
 	cmake --preset tsan >/dev/null
-	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	ctest --preset tsan -j $(JOBS) -L multiplayer
+	ctest --preset tsan -j $(JOBS) -R '^(Synth|AudioSdl)\.'
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

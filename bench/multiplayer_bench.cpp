@@ -1,0 +1,388 @@
+// Multiplayer transport costs, each beside a plain peer:
+// - hex lines of the largest payload both ways, beside a bare table loop;
+// - queue push and pop of 256 KiB payloads, beside a mutex-guarded deque;
+// - one longest line polled through the TCP device (with the system calls
+//   it made), beside a plain buffered recv loop;
+// - loopback round trips through the workers (a message waits up to one
+//   10 ms cycle on each side, so the cycle is their floor), a 256 KiB
+//   fan-out to seven peers, and a 78-byte command-sized exchange with seven
+//   clients beside the same exchange over plain blocking sockets; the
+//   round trips report their median and 99th percentile;
+// - a full /24 scan of loopback addresses that all refuse, and that all
+//   leave their connects unanswered (about 254 / 16 x 250 ms).
+// Every socket is on 127.0.0.0/8; the loopback-only switch is on throughout.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/netguard.h"
+#include "multiplayer/discovery.h"
+#include "multiplayer/nettest.h"
+#include "multiplayer/queue.h"
+#include "multiplayer/session.h"
+#include "multiplayer/tcpdevice.h"
+#include "multiplayer/wire.h"
+#include "multiplayer/worker.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const bool loopbackOnly = [] {
+  NETGUARDSETLOOPBACKONLY(true);
+  return true;
+}();
+
+std::vector<uint8_t> patterned(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + 7);
+  return bytes;
+}
+
+// Median and 99th percentile of the measured durations, in microseconds.
+void reportSpread(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+double microsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void BM_HexEncodeDecode(benchmark::State& state) {
+  const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
+  std::vector<uint8_t> back;
+  for (auto _ : state) {
+    const std::string text = MULTIPLAYERHEXENCODE(payload);
+    benchmark::DoNotOptimize(MULTIPLAYERHEXDECODE(text, back));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_HexEncodeDecode);
+
+// The peer: a bare table-driven loop both ways.
+void BM_HexTableLoop(benchmark::State& state) {
+  const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
+  static const char digits[] = "0123456789ABCDEF";
+  int8_t values[256];
+  std::fill(std::begin(values), std::end(values), int8_t{-1});
+  for (int i = 0; i < 16; ++i) values[static_cast<unsigned char>(digits[i])] = static_cast<int8_t>(i);
+  std::string text;
+  std::vector<uint8_t> back;
+  for (auto _ : state) {
+    text.resize(payload.size() * 2);
+    for (size_t i = 0; i < payload.size(); ++i) {
+      text[2 * i] = digits[payload[i] >> 4];
+      text[2 * i + 1] = digits[payload[i] & 15];
+    }
+    back.resize(payload.size());
+    for (size_t i = 0; i < back.size(); ++i)
+      back[i] = static_cast<uint8_t>(values[static_cast<unsigned char>(text[2 * i])] << 4 |
+                                     values[static_cast<unsigned char>(text[2 * i + 1])]);
+    benchmark::DoNotOptimize(back.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_HexTableLoop);
+
+void BM_QueuePushPop(benchmark::State& state) {
+  const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
+  MULTIPLAYERMESSAGEQUEUE queue;
+  MULTIPLAYERMESSAGEQUEUEINITIALIZE(queue);
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDSNAPSHOT, 0, payload));
+    benchmark::DoNotOptimize(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_QueuePushPop);
+
+void BM_DequePushPop(benchmark::State& state) {
+  const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
+  std::mutex lock;
+  std::deque<std::vector<uint8_t>> queue;
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      queue.push_back(payload);
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      out = std::move(queue.front());
+      queue.pop_front();
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_DequePushPop);
+
+// A connected pair of sessions on loopback: a client and the host's peer.
+struct SessionPair {
+  MULTIPLAYERSESSION listener, peer, client;
+  bool open() {
+    const int64_t port = nettest::freePort();
+    return MULTIPLAYERHOSTOPEN(listener, "127.0.0.1", port) && MULTIPLAYERCLIENTCONNECT(client, "127.0.0.1", port) &&
+           nettest::waitFor([&] { return MULTIPLAYERHOSTACCEPTPEER(listener, peer); });
+  }
+  ~SessionPair() {
+    MULTIPLAYERSESSIONCLOSE(client);
+    MULTIPLAYERSESSIONCLOSE(peer);
+    MULTIPLAYERSESSIONCLOSE(listener);
+  }
+};
+
+// The longest line there is (524,328 characters) written by the client's
+// session and polled by the peer's, one byte at a time as the device hands
+// them out.
+void BM_SessionPollLongLine(benchmark::State& state) {
+  SessionPair pair;
+  if (!pair.open()) {
+    state.SkipWithError("no loopback session pair");
+    return;
+  }
+  const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
+  int64_t calls = 0;
+  for (auto _ : state) {
+    std::thread writer([&] { MULTIPLAYERSESSIONSEND(pair.client, NETWIREKINDSNAPSHOT, payload); });
+    const int64_t before = TCPDEVICESYSTEMCALLS();
+    NETWIREPACKET packet;
+    while (MULTIPLAYERSESSIONPOLL(pair.peer, packet) == MULTIPLAYERPOLLNOTHING) {
+    }
+    calls += TCPDEVICESYSTEMCALLS() - before;
+    writer.join();
+    benchmark::DoNotOptimize(packet.payload.data());
+  }
+  state.counters["syscalls_per_line"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size() * 2));
+}
+BENCHMARK(BM_SessionPollLongLine)->Unit(benchmark::kMillisecond);
+
+// The peer: the same line read by a plain buffered recv loop.
+void BM_RecvLoopLongLine(benchmark::State& state) {
+  const int64_t port = nettest::freePort();
+  const int listener = nettest::rawListen("127.0.0.1", port);
+  const int writer = nettest::rawConnect("127.0.0.1", port);
+  const int reader = listener >= 0 ? ::accept(listener, nullptr, nullptr) : -1;
+  if (reader < 0 || writer < 0) {
+    state.SkipWithError("no loopback socket pair");
+    return;
+  }
+  std::string line(2 * (NETWIREMAXPAYLOAD + NETWIREOVERHEAD), 'A');
+  line += "\r\n";
+  std::vector<char> buffer(65536);
+  int64_t calls = 0;
+  for (auto _ : state) {
+    std::thread send([&] { nettest::rawSendAll(writer, line); });
+    std::string got;
+    got.reserve(line.size());
+    for (bool done = false; !done;) {
+      const ssize_t n = ::recv(reader, buffer.data(), buffer.size(), 0);
+      ++calls;
+      if (n <= 0) break;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buffer[i] == '\n') done = true;
+        else if (buffer[i] != '\r') got.push_back(buffer[i]);
+      }
+    }
+    send.join();
+    benchmark::DoNotOptimize(got.data());
+  }
+  state.counters["syscalls_per_line"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+  ::close(reader);
+  ::close(writer);
+  ::close(listener);
+}
+BENCHMARK(BM_RecvLoopLongLine)->Unit(benchmark::kMillisecond);
+
+bool takeMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message, int64_t kind) {
+  return nettest::waitFor(
+      [&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message) && message.kind == kind; },
+      std::chrono::milliseconds(0));
+}
+
+// A host worker and `count` client workers, all connected.
+struct Match {
+  MULTIPLAYERNETWORKWORKER host;
+  std::vector<std::unique_ptr<MULTIPLAYERNETWORKWORKER>> clients;
+  bool open(int count) {
+    const int64_t port = nettest::freePort();
+    MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    if (!MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port) ||
+        !nettest::waitFor([&] { return host.listening != 0; }))
+      return false;
+    for (int i = 0; i < count; ++i) {
+      clients.push_back(std::make_unique<MULTIPLAYERNETWORKWORKER>());
+      MULTIPLAYERNETWORKWORKERINITIALIZE(*clients.back());
+      MULTIPLAYERQUEUEMESSAGE message;
+      if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(*clients.back(), "127.0.0.1", port) ||
+          !takeMessage(*clients.back(), message, QUEUECONTROLPEERCONNECTED) ||
+          !takeMessage(host, message, QUEUECONTROLPEERCONNECTED))
+        return false;
+    }
+    return true;
+  }
+  ~Match() {
+    for (auto& client : clients) MULTIPLAYERNETWORKWORKERSTOP(*client);
+    MULTIPLAYERNETWORKWORKERSTOP(host);
+  }
+};
+
+void BM_LoopbackRoundTrip(benchmark::State& state) {
+  Match match;
+  if (!match.open(1)) {
+    state.SkipWithError("no loopback match");
+    return;
+  }
+  std::vector<double> micros;
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    MULTIPLAYERNETWORKWORKERSEND(*match.clients[0], NETWIREKINDCOMMAND, -1, {1, 2, 3});
+    takeMessage(match.host, message, NETWIREKINDCOMMAND);
+    MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDEVENTS, message.peer, {4, 5, 6});
+    takeMessage(*match.clients[0], message, NETWIREKINDEVENTS);
+    micros.push_back(microsSince(start));
+  }
+  reportSpread(state, micros);
+}
+BENCHMARK(BM_LoopbackRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_FanOut7(benchmark::State& state) {
+  Match match;
+  if (!match.open(7)) {
+    state.SkipWithError("no loopback match");
+    return;
+  }
+  const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (auto _ : state) {
+    MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDSNAPSHOT, -1, payload);
+    for (auto& client : match.clients) takeMessage(*client, message, NETWIREKINDSNAPSHOT);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size() * 7));
+}
+BENCHMARK(BM_FanOut7)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_RoundTrip7(benchmark::State& state) {
+  Match match;
+  if (!match.open(7)) {
+    state.SkipWithError("no loopback match");
+    return;
+  }
+  const std::vector<uint8_t> command(78, 3);
+  std::vector<double> micros;
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDEVENTS, -1, command);
+    for (auto& client : match.clients) {
+      takeMessage(*client, message, NETWIREKINDEVENTS);
+      MULTIPLAYERNETWORKWORKERSEND(*client, NETWIREKINDCOMMAND, -1, command);
+    }
+    for (int answers = 0; answers < 7; ++answers) takeMessage(match.host, message, NETWIREKINDCOMMAND);
+    micros.push_back(microsSince(start));
+  }
+  reportSpread(state, micros);
+}
+BENCHMARK(BM_RoundTrip7)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The peer: the same exchange over plain blocking loopback sockets, each
+// client a thread that answers what it reads.
+void BM_RoundTrip7Plain(benchmark::State& state) {
+  const int64_t port = nettest::freePort();
+  const int listener = nettest::rawListen("127.0.0.1", port);
+  std::vector<int> hostEnds, clientEnds;
+  for (int i = 0; i < 7 && listener >= 0; ++i) {
+    clientEnds.push_back(nettest::rawConnect("127.0.0.1", port));
+    hostEnds.push_back(::accept(listener, nullptr, nullptr));
+    const int on = 1;
+    ::setsockopt(hostEnds.back(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(clientEnds.back(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
+  if (hostEnds.size() != 7 || std::count(hostEnds.begin(), hostEnds.end(), -1) > 0) {
+    state.SkipWithError("no loopback sockets");
+    return;
+  }
+  const std::string line = std::string(2 * (78 + NETWIREOVERHEAD), 'A') + "\r\n";
+  std::vector<std::thread> clients;
+  for (int end : clientEnds)
+    clients.emplace_back([end, &line] {
+      std::string got;
+      while (nettest::rawReadLine(end, got) && !got.empty()) nettest::rawSendAll(end, line);
+    });
+  std::vector<double> micros;
+  std::string got;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int end : hostEnds) nettest::rawSendAll(end, line);
+    for (int end : hostEnds) nettest::rawReadLine(end, got);
+    micros.push_back(microsSince(start));
+  }
+  reportSpread(state, micros);
+  for (int end : hostEnds) nettest::rawSendAll(end, "\r\n");  // an empty line ends each client
+  for (std::thread& client : clients) client.join();
+  for (int end : hostEnds) ::close(end);
+  for (int end : clientEnds) ::close(end);
+  ::close(listener);
+}
+BENCHMARK(BM_RoundTrip7Plain)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void runScan(benchmark::State& state, const std::string& network, int64_t port) {
+  for (auto _ : state) {
+    MULTIPLAYERDISCOVERYSCAN scan;
+    if (!MULTIPLAYERDISCOVERYSCANSTART(scan, network, port)) {
+      state.SkipWithError("the scan did not start");
+      return;
+    }
+    nettest::waitFor([&] { return MULTIPLAYERDISCOVERYSCANCOMPLETE(scan); }, std::chrono::milliseconds(1));
+    MULTIPLAYERDISCOVERYSCANSTOP(scan);
+  }
+}
+
+void BM_ScanAllRefusing(benchmark::State& state) { runScan(state, "127.0.21.0/24", nettest::freePort()); }
+BENCHMARK(BM_ScanAllRefusing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every address a listener whose accept queue is full, so that its connects
+// go unanswered until the 250 ms reachability wait ends them. A listener
+// with backlog 0 holds one connection; one filler each makes it full.
+void BM_ScanAllUnanswered(benchmark::State& state) {
+  // Over 500 descriptors: take what the hard limit allows.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
+  const int64_t port = nettest::freePort();
+  std::vector<int> sockets;
+  for (int host = 1; host <= 254; ++host) {
+    const std::string address = "127.0.22." + std::to_string(host);
+    const int listener = nettest::rawListen(address.c_str(), port, 0);
+    if (listener < 0) break;
+    sockets.push_back(listener);
+    sockets.push_back(nettest::rawConnectStart(address.c_str(), port));
+  }
+  if (sockets.size() == 2 * 254) runScan(state, "127.0.22.0/24", port);
+  else state.SkipWithError("cannot listen on every loopback address");
+  for (int s : sockets) ::close(s);
+}
+BENCHMARK(BM_ScanAllUnanswered)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Message queues and the run-time I/O lock. The frame loop and the network
+// threads meet only through two bounded queues of 64 messages each; a payload
+// crosses threads only as a block the queue owns. The one process-wide
+// recursive run-time I/O lock serialises the multiplayer code's use of the
+// TCP device, its texts and its heap blocks.
+//
+// Lock order, whenever several are held: the host state's lock, then the
+// run-time I/O lock, then a queue's lock. Debug builds check the order on
+// every entry and abort with a message naming the two locks.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+enum : int64_t {
+  QUEUECONTROLSTOP = -1,
+  QUEUECONTROLPEERCONNECTED = -2,
+  QUEUECONTROLPEERDISCONNECTED = -3,
+  QUEUECONTROLREMOVEPEER = -4,
+};
+
+constexpr int64_t MULTIPLAYERQUEUECAPACITY = 64;
+constexpr int64_t MULTIPLAYERMAXPEERS = 8;
+
+// One message: a wire kind 1 to 8 or a control kind -1 to -4; peer -1 for
+// every peer, the host or nobody, else a connection index 0 to 7.
+struct MULTIPLAYERQUEUEMESSAGE {
+  int64_t kind = 0;
+  int64_t peer = 0;
+  std::vector<uint8_t> payload;
+};
+
+// Where a lock stands in the order above.
+enum : int64_t { MULTIPLAYERLOCKRANKQUEUE = 3, MULTIPLAYERLOCKRANKHOSTSTATE = 1 };
+
+// A plain (not recursive) mutex; none while closed.
+struct MULTIPLAYERQUEUELOCK {
+  std::mutex* handle = nullptr;
+  int64_t rank = MULTIPLAYERLOCKRANKQUEUE;
+};
+
+void MULTIPLAYERQUEUELOCKINITIALIZE(MULTIPLAYERQUEUELOCK& lock);
+void MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock);
+void MULTIPLAYERQUEUELOCKLEAVE(MULTIPLAYERQUEUELOCK& lock);
+void MULTIPLAYERQUEUELOCKCLOSE(MULTIPLAYERQUEUELOCK& lock);
+
+struct MULTIPLAYERQUEUEENTRY {
+  int64_t kind = 0;
+  int64_t peer = -1;
+  uint8_t* payload = nullptr;  // exactly length bytes, owned by the entry
+  int64_t length = 0;
+};
+
+// A ring of 64 entries with its own lock; closed until initialised. Not
+// copyable: its entries own their blocks.
+struct MULTIPLAYERMESSAGEQUEUE {
+  MULTIPLAYERQUEUELOCK lock;
+  int64_t open = 0;
+  int64_t head = 0;
+  int64_t tail = 0;
+  int64_t count = 0;
+  MULTIPLAYERQUEUEENTRY entries[MULTIPLAYERQUEUECAPACITY];
+
+  MULTIPLAYERMESSAGEQUEUE() = default;
+  MULTIPLAYERMESSAGEQUEUE(const MULTIPLAYERMESSAGEQUEUE&) = delete;
+  MULTIPLAYERMESSAGEQUEUE& operator=(const MULTIPLAYERMESSAGEQUEUE&) = delete;
+  ~MULTIPLAYERMESSAGEQUEUE();
+};
+
+// The run-time I/O lock. Enter waits without a time limit; the holder may
+// enter again and leaves once per entry.
+void MULTIPLAYERRUNTIMEIOINITIALIZE();
+void MULTIPLAYERRUNTIMEIOENTER();
+void MULTIPLAYERRUNTIMEIOLEAVE();
+bool MULTIPLAYERRUNTIMEIOREADY();
+// How many levels of the lock the calling thread holds.
+int64_t MULTIPLAYERRUNTIMEIOLEVELS();
+// Gives up every level the calling thread holds and returns how many, so a
+// wait can let the other threads through; MULTIPLAYERRUNTIMEIORESUME takes
+// them again.
+int64_t MULTIPLAYERRUNTIMEIOSUSPEND();
+void MULTIPLAYERRUNTIMEIORESUME(int64_t levels);
+
+void MULTIPLAYERMESSAGEQUEUEINITIALIZE(MULTIPLAYERMESSAGEQUEUE& queue);
+bool MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer,
+                                 const std::vector<uint8_t>& payload);
+bool MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer);
+bool MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERMESSAGEQUEUE& queue, MULTIPLAYERQUEUEMESSAGE& out);
+int64_t MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERMESSAGEQUEUE& queue);
+void MULTIPLAYERMESSAGEQUEUECLOSE(MULTIPLAYERMESSAGEQUEUE& queue);
+
+bool MULTIPLAYERQUEUEPAYLOADALLOCATE(const std::vector<uint8_t>& payload, uint8_t*& block);
+void MULTIPLAYERQUEUEPAYLOADRELEASE(uint8_t*& block);
+void MULTIPLAYERQUEUEPAYLOADRELEASELOCKED(uint8_t*& block);

@@ -1,0 +1,90 @@
+// TCP sessions: one end of one connection, or a host's listening endpoint,
+// over the TCP device. A session writes each wire packet as one hexadecimal
+// line and reassembles incoming lines into packets without ever blocking,
+// checking that each direction's packets arrive in sequence. Every use of
+// the device and of the session's texts runs under the run-time I/O lock,
+// except a client's connect and a listener's accept.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "multiplayer/wire.h"
+
+enum : int64_t { MULTIPLAYERSESSIONIDLE = 0, MULTIPLAYERSESSIONHOST = 1, MULTIPLAYERSESSIONCLIENT = 2 };
+
+enum : int64_t {
+  MULTIPLAYERSESSIONERRORNONE = 0,
+  MULTIPLAYERSESSIONERRORBADLINE = 1,
+  MULTIPLAYERSESSIONERRORNOTPACKET = 2,
+  MULTIPLAYERSESSIONERRORSEQUENCE = 3,
+};
+
+// Poll results.
+enum : int64_t {
+  MULTIPLAYERPOLLNOTHING = 0,
+  MULTIPLAYERPOLLPACKET = 1,
+  MULTIPLAYERPOLLENDED = 2,
+  MULTIPLAYERPOLLOUTOFSEQUENCE = 3,
+  MULTIPLAYERPOLLERROR = -1,
+};
+
+// A buffer that already holds this many characters overflows on the next;
+// the longest packet line is 2 x (262,144 + 20) characters.
+constexpr int64_t MULTIPLAYERLINEBUFFERLIMIT = 524335;
+constexpr int64_t MULTIPLAYERPOLLBYTELIMIT = 524338;
+constexpr int64_t MULTIPLAYERERRORTEXTLIMIT = 128;
+constexpr int64_t MULTIPLAYERCONNECTTIMEOUTMS = 1000;
+constexpr int64_t MULTIPLAYERMAXCONNECTTIMEOUTMS = 60000;
+
+// A truth value (-1 or 0) or counter that one thread writes and another
+// reads: atomic, yet copied like a plain word when its record is copied.
+struct MULTIPLAYERSHAREDWORD {
+  std::atomic<int64_t> value{0};
+  MULTIPLAYERSHAREDWORD() = default;
+  MULTIPLAYERSHAREDWORD(int64_t initial) : value(initial) {}
+  MULTIPLAYERSHAREDWORD(const MULTIPLAYERSHAREDWORD& other) : value(other.value.load()) {}
+  MULTIPLAYERSHAREDWORD& operator=(const MULTIPLAYERSHAREDWORD& other) {
+    value.store(other.value.load());
+    return *this;
+  }
+  MULTIPLAYERSHAREDWORD& operator=(int64_t next) {
+    value.store(next);
+    return *this;
+  }
+  operator int64_t() const { return value.load(); }
+};
+
+struct MULTIPLAYERSESSION {
+  int64_t mode = 0;
+  int64_t listenerFile = 0;
+  int64_t streamFile = 0;
+  // Read by the frame loop's counts and the accept thread while the worker
+  // drives the session.
+  MULTIPLAYERSHAREDWORD connected;
+  uint32_t sendSequence = 0;
+  uint32_t receiveSequence = 0;
+  int64_t lastErrorKind = 0;
+  int64_t lastErrorLength = 0;
+  uint32_t errorReceivedSequence = 0;
+  uint32_t errorExpectedSequence = 0;
+  std::string errorText;
+  std::string lineBuffer;
+  std::string host;
+  int64_t port = 0;
+  int64_t preferredFile = 0;  // 0: a connect takes the lowest free number
+};
+
+void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
+bool MULTIPLAYERHOSTOPEN(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
+bool MULTIPLAYERHOSTACCEPTPEER(MULTIPLAYERSESSION& listener, MULTIPLAYERSESSION& peer);
+bool MULTIPLAYERHOSTACCEPT(MULTIPLAYERSESSION& session);
+bool MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port,
+                                         int64_t milliseconds);
+bool MULTIPLAYERCLIENTCONNECT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
+bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std::vector<uint8_t>& payload);
+// One of the poll results above; out is cleared first and filled for 1 and 3.
+int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
+void MULTIPLAYERSESSIONCLOSE(MULTIPLAYERSESSION& session);
+int64_t MULTIPLAYERSESSIONFILE(const MULTIPLAYERSESSION& session);

@@ -1,0 +1,83 @@
+// The TCP device: numbered files over POSIX stream sockets, the small layer
+// the sessions use in place of a run time's TCP streams. A file number is 1
+// to 1,023; the lowest free one (outside 200 to 208, which are only taken by
+// name) is handed out unless the caller names one,
+// and the number is taken in the same locked step that opens it, so threads
+// that connect at once never share a number.
+//
+// Every call leaves a per-thread error number: 0 after success, else the
+// system's error code (or TCPDEVICEERRORPROTOCOL for an option text or an
+// address the device cannot read). Sockets are non-blocking throughout; a
+// write sends the whole line and CR LF or reports a non-zero error number,
+// and never raises SIGPIPE. Reads are served from a buffer inside the device.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int64_t TCPDEVICEMAXFILES = 1024;
+// Numbers only handed out when asked for by name: the network workers'
+// clients (200 to 207) and the stop's wake-up connection (208).
+constexpr int64_t TCPDEVICEPREFERREDFIRST = 200;
+constexpr int64_t TCPDEVICEPREFERREDLAST = 208;
+constexpr int64_t TCPDEVICEERRORPROTOCOL = 71;  // EPROTO: an option text or address the device cannot read
+// How long a write waits for a peer that reads nothing before it gives up.
+constexpr int64_t TCPDEVICEWRITESTALLMS = 5000;
+
+// The lowest file number that is neither open nor being opened; 0 when all are.
+int64_t TCPDEVICELOWESTFREE();
+
+// Opens a listener or a client stream from its option text on the given file
+// number, or on the lowest free one when `file` is 0; the number used is
+// written back. 0 on success, else the error number.
+int64_t TCPDEVICEOPENLISTENER(int64_t& file, std::string_view options);
+int64_t TCPDEVICEOPENCLIENT(int64_t& file, std::string_view options);
+
+// Waits at most the listener's time-out for a connection; the new stream's
+// file number (the lowest free one), or 0.
+int64_t TCPDEVICEACCEPT(int64_t listenerFile);
+
+// Writes the text and CR LF in full; the error number is non-zero when the
+// line was not written whole.
+void TCPDEVICEWRITELINE(int64_t file, std::string_view text);
+
+// Whether the peer closed or the connection failed (nothing left to read).
+bool TCPDEVICEENDED(int64_t file);
+// Whether no byte is waiting at the moment.
+bool TCPDEVICENOBYTEWAITING(int64_t file);
+// The same as up to `max` one-byte reads that stop after the first CR or LF:
+// copies what is waiting into out and returns how many bytes, 0 when none
+// (the error number then says why, 0 when nothing was waiting).
+int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
+
+// Takes an already connected stream socket (a socketpair end, for the fuzz
+// targets) into the table as the lowest free number; 0 when none is free.
+int64_t TCPDEVICEADOPT(int descriptor);
+
+void TCPDEVICECLOSE(int64_t file);
+bool TCPDEVICEISOPEN(int64_t file);
+
+int64_t TCPDEVICEERRORNUMBER();
+void TCPDEVICECLEARERROR();
+
+// The option texts of a listener and of a client stream.
+std::string TCPDEVICELISTENEROPTIONS(std::string_view address, int64_t port);
+std::string TCPDEVICECLIENTOPTIONS(std::string_view address, int64_t port, int64_t milliseconds);
+
+// Reads an option text: "host=A,port=P,backlog=B,timeout=T" for a listener,
+// "host=A,port=P,timeout=T" for a client; numbers in plain decimal.
+struct TCPDEVICEOPTIONS {
+  std::string host;
+  int64_t port = 0;
+  int64_t backlog = 0;  // 0 for a client stream
+  int64_t timeout = 0;
+};
+bool TCPDEVICEPARSEOPTIONS(std::string_view text, bool listener, TCPDEVICEOPTIONS& out);
+
+// Receive and send calls made so far, for the benchmarks.
+int64_t TCPDEVICESYSTEMCALLS();
+
+// A test hook: while set, it is asked before each line is written and a
+// true answer fails the write with EPIPE, as if the peer had gone.
+using TCPDEVICEWRITEFAULT = bool (*)(int64_t file);
+void TCPDEVICESETWRITEFAULT(TCPDEVICEWRITEFAULT fault);

@@ -1,0 +1,474 @@
+// The network worker and the host state; see worker.h.
+#include "multiplayer/worker.h"
+
+#include <atomic>
+#include <chrono>
+#include <system_error>
+
+#include "multiplayer/tcpdevice.h"
+
+namespace {
+
+std::atomic<int64_t> nextClientFileHint{0};
+
+void MULTIPLAYERWORKERSLEEP() { std::this_thread::sleep_for(std::chrono::milliseconds(MULTIPLAYERWORKERCYCLEMS)); }
+
+// A slot can take a new connection only when it is neither connected nor
+// still holding a stream that nobody has closed yet.
+bool slotFree(const MULTIPLAYERSESSION& peer) { return peer.connected == 0 && peer.streamFile == 0; }
+
+// Wakes an accept that may be waiting on the listener.
+void wakeListener(const std::string& address, int64_t port) {
+  MULTIPLAYERSESSION wake;
+  wake.preferredFile = MULTIPLAYERWAKEUPFILE;
+  if (MULTIPLAYERCLIENTCONNECT(wake, address, port)) MULTIPLAYERSESSIONCLOSE(wake);
+}
+
+void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
+  while (worker.acceptStop == 0) {
+    int64_t index = -1;
+    if (MULTIPLAYERHOSTSTATEACCEPT(worker.host, index)) {
+      MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, index);
+      continue;
+    }
+    MULTIPLAYERWORKERSLEEP();
+  }
+}
+
+void MULTIPLAYERWORKERACCEPTTHREADENTRY(MULTIPLAYERNETWORKWORKER* worker) { MULTIPLAYERWORKERACCEPTHOST(*worker); }
+
+bool MULTIPLAYERWORKERSTARTACCEPTTHREAD(MULTIPLAYERNETWORKWORKER& worker) {
+  worker.acceptStop = 0;
+  try {
+    worker.acceptThread = std::thread(MULTIPLAYERWORKERACCEPTTHREADENTRY, &worker);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  worker.acceptRunning = -1;
+  return true;
+}
+
+void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.acceptRunning == 0) return;
+  if (worker.acceptThread.joinable()) worker.acceptThread.join();
+  worker.acceptRunning = 0;
+}
+
+// A connection that ended or whose write failed: reported, then closed, so
+// that neither its descriptor nor its slot is lost.
+void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index);
+  MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, index);
+}
+
+// Peers whose write failed keep their stream until someone closes it.
+void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
+  bool failed[MULTIPLAYERMAXPEERS] = {};
+  MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
+    failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0;
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
+    if (failed[i]) reportGone(worker, i);
+}
+
+void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) > MULTIPLAYERQUEUECAPACITY - 1) return;
+    if (!MULTIPLAYERHOSTSTATEPEERCONNECTED(worker.host, i)) continue;
+    NETWIREPACKET packet;
+    switch (MULTIPLAYERHOSTSTATEPOLL(worker.host, i, packet)) {
+      case MULTIPLAYERPOLLPACKET: {
+        if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
+          worker.errors = worker.errors + 1;
+        if (packet.kind != NETWIREKINDDISCOVERY) break;
+        MULTIPLAYERRUNTIMEIOENTER();
+        const std::vector<uint8_t> advertisement = worker.discoveryPayload;
+        MULTIPLAYERRUNTIMEIOLEAVE();
+        if (!advertisement.empty())
+          MULTIPLAYERSESSIONSEND(worker.host.peers[i], NETWIREKINDDISCOVERY, advertisement);
+        break;
+      }
+      case MULTIPLAYERPOLLENDED: reportGone(worker, i); break;
+      case MULTIPLAYERPOLLOUTOFSEQUENCE: worker.sequenceErrors = worker.sequenceErrors + 1; break;
+      case MULTIPLAYERPOLLERROR: worker.errors = worker.errors + 1; break;
+      default: break;
+    }
+  }
+}
+
+void MULTIPLAYERWORKERPOLLCLIENT(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.client.connected == 0 || MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) >= MULTIPLAYERQUEUECAPACITY)
+    return;
+  NETWIREPACKET packet;
+  switch (MULTIPLAYERSESSIONPOLL(worker.client, packet)) {
+    case MULTIPLAYERPOLLPACKET:
+      if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, -1, packet.payload))
+        worker.errors = worker.errors + 1;
+      break;
+    case MULTIPLAYERPOLLENDED:
+      MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1);
+      MULTIPLAYERSESSIONCLOSE(worker.client);
+      break;
+    case MULTIPLAYERPOLLOUTOFSEQUENCE:
+      worker.sequenceErrors = worker.sequenceErrors + 1;
+      // Only a packet from the future reaches the frame loop.
+      if (worker.client.errorExpectedSequence < worker.client.errorReceivedSequence && packet.kind > 0 &&
+          !MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, -1, packet.payload))
+        worker.errors = worker.errors + 1;
+      break;
+    case MULTIPLAYERPOLLERROR: worker.errors = worker.errors + 1; break;
+    default: break;
+  }
+}
+
+void countWrite(MULTIPLAYERNETWORKWORKER& worker, bool ok, int64_t& written) {
+  if (ok) {
+    worker.sent = worker.sent + 1;
+    ++written;
+  } else {
+    worker.failedSends = worker.failedSends + 1;
+  }
+}
+
+int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t connected) {
+  int64_t written = 0;
+  MULTIPLAYERQUEUEMESSAGE message;
+  while (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) {
+    if (message.kind == QUEUECONTROLSTOP) {
+      worker.stop = -1;
+      break;
+    }
+    if (message.kind == QUEUECONTROLREMOVEPEER) {
+      if (worker.mode == MULTIPLAYERWORKERHOST) MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, message.peer);
+      continue;
+    }
+    if (connected < 1) continue;
+    if (worker.mode == MULTIPLAYERWORKERCLIENT) {
+      countWrite(worker, MULTIPLAYERSESSIONSEND(worker.client, message.kind, message.payload), written);
+    } else if (message.peer < 0 || message.peer >= MULTIPLAYERMAXPEERS) {
+      written += MULTIPLAYERHOSTSTATEBROADCAST(worker.host, message.kind, message.payload);
+    } else if (MULTIPLAYERHOSTSTATEPEERCONNECTED(worker.host, message.peer)) {
+      countWrite(worker, MULTIPLAYERSESSIONSEND(worker.host.peers[message.peer], message.kind, message.payload),
+                 written);
+    }
+  }
+  return written;
+}
+
+void shutDown(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.mode == MULTIPLAYERWORKERHOST) {
+    worker.acceptStop = -1;
+    wakeListener(worker.address, worker.port);
+    joinAcceptThread(worker);
+    worker.listening = 0;
+    MULTIPLAYERHOSTSTATECLOSE(worker.host);
+  } else {
+    MULTIPLAYERSESSIONCLOSE(worker.client);
+  }
+  worker.running = 0;
+}
+
+void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.mode == MULTIPLAYERWORKERHOST) {
+    if (!MULTIPLAYERHOSTSTATEOPEN(worker.host, worker.address, worker.port)) {
+      worker.running = 0;
+      return;
+    }
+    worker.listening = -1;
+    if (!MULTIPLAYERWORKERSTARTACCEPTTHREAD(worker)) {
+      MULTIPLAYERHOSTSTATECLOSE(worker.host);
+      worker.listening = 0;
+      worker.running = 0;
+      return;
+    }
+  } else if (worker.mode == MULTIPLAYERWORKERCLIENT) {
+    if (!MULTIPLAYERCLIENTCONNECT(worker.client, worker.address, worker.port)) {
+      worker.running = 0;
+      return;
+    }
+    MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, -1);
+  } else {
+    worker.running = 0;
+    return;
+  }
+  for (;;) {
+    if (worker.stop != 0) {
+      shutDown(worker);
+      return;
+    }
+    int64_t connected = 0;
+    if (worker.mode == MULTIPLAYERWORKERHOST) {
+      MULTIPLAYERWORKERPOLLHOST(worker);
+      connected = MULTIPLAYERHOSTSTATECONNECTEDCOUNT(worker.host);
+    } else {
+      MULTIPLAYERWORKERPOLLCLIENT(worker);
+      connected = worker.client.connected != 0 ? 1 : 0;
+    }
+    MULTIPLAYERWORKERSENDQUEUED(worker, connected);
+    if (worker.mode == MULTIPLAYERWORKERHOST) {
+      reapFailedPeers(worker);
+    } else if (worker.client.connected == 0 && worker.client.streamFile != 0) {
+      // A write to the host failed: the same as an ended connection.
+      MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1);
+      MULTIPLAYERSESSIONCLOSE(worker.client);
+    }
+    MULTIPLAYERWORKERSLEEP();
+  }
+}
+
+void MULTIPLAYERWORKERTHREADENTRY(MULTIPLAYERNETWORKWORKER* worker) { MULTIPLAYERWORKERRUN(*worker); }
+
+}  // namespace
+
+MULTIPLAYERHOSTSTATE::~MULTIPLAYERHOSTSTATE() {
+  if (lockReady != 0) MULTIPLAYERHOSTSTATECLOSE(*this);
+  MULTIPLAYERQUEUELOCKCLOSE(lock);
+}
+
+void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state) {
+  MULTIPLAYERQUEUELOCKCLOSE(state.lock);
+  MULTIPLAYERQUEUELOCKINITIALIZE(state.lock);
+  state.lock.rank = MULTIPLAYERLOCKRANKHOSTSTATE;
+  state.lockReady = -1;
+  MULTIPLAYERSESSIONINITIALIZE(state.listener);
+  state.accepted = 0;
+  for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONINITIALIZE(peer);
+}
+
+bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& address, int64_t port) {
+  MULTIPLAYERHOSTSTATEINITIALIZE(state);
+  return MULTIPLAYERHOSTOPEN(state.listener, address, port);
+}
+
+bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
+  index = -1;
+  if (state.lockReady == 0) return false;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (state.listener.mode != MULTIPLAYERSESSIONHOST || state.listener.listenerFile == 0) {
+    MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+    return false;
+  }
+  int64_t chosen = -1;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS && chosen < 0; ++i)
+    if (slotFree(state.peers[i])) chosen = i;
+  // The listener is only read below, and only this thread and the worker's
+  // shutdown (after this thread ended) change it.
+  MULTIPLAYERSESSION listener = state.listener;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  if (chosen < 0) return false;  // further connections wait in the listener's backlog
+
+  MULTIPLAYERSESSION incoming;
+  if (!MULTIPLAYERHOSTACCEPTPEER(listener, incoming)) return false;
+
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  MULTIPLAYERSESSION& slot = state.peers[chosen];
+  if (!slotFree(slot)) {
+    MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+    MULTIPLAYERSESSIONCLOSE(incoming);
+    return false;
+  }
+  slot.mode = incoming.mode;
+  slot.listenerFile = incoming.listenerFile;
+  slot.streamFile = incoming.streamFile;
+  slot.sendSequence = incoming.sendSequence;
+  slot.receiveSequence = incoming.receiveSequence;
+  MULTIPLAYERRUNTIMEIOENTER();
+  slot.host = incoming.host;
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  slot.port = incoming.port;
+  // Last, so that the worker sees a whole session once it sees it connected.
+  slot.connected = incoming.connected;
+  ++state.accepted;
+  index = chosen;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  return true;
+}
+
+int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, int64_t kind, const std::vector<uint8_t>& payload) {
+  if (state.lockReady == 0) return 0;
+  int64_t reached = 0;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  for (MULTIPLAYERSESSION& peer : state.peers)
+    if (peer.connected != 0 && MULTIPLAYERSESSIONSEND(peer, kind, payload)) ++reached;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  return reached;
+}
+
+int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
+  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0) return MULTIPLAYERPOLLERROR;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  const bool connected = state.peers[index].connected != 0;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  if (!connected) {
+    out = NETWIREPACKET{};
+    return MULTIPLAYERPOLLENDED;
+  }
+  return MULTIPLAYERSESSIONPOLL(state.peers[index], out);
+}
+
+int64_t MULTIPLAYERHOSTSTATECONNECTEDCOUNT(MULTIPLAYERHOSTSTATE& state) {
+  if (state.lockReady == 0) return 0;
+  int64_t count = 0;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  for (const MULTIPLAYERSESSION& peer : state.peers) count += peer.connected != 0 ? 1 : 0;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  return count;
+}
+
+bool MULTIPLAYERHOSTSTATEPEERCONNECTED(MULTIPLAYERHOSTSTATE& state, int64_t index) {
+  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0) return false;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  const bool connected = state.peers[index].connected != 0;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  return connected;
+}
+
+bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index) {
+  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0) return false;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  MULTIPLAYERSESSION& peer = state.peers[index];
+  const bool removed = peer.connected != 0 || peer.streamFile != 0;
+  if (removed) {
+    MULTIPLAYERSESSIONCLOSE(peer);
+    if (state.accepted > 0) --state.accepted;
+  }
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  return removed;
+}
+
+void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state) {
+  if (state.lockReady == 0) return;
+  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONCLOSE(peer);
+  MULTIPLAYERSESSIONCLOSE(state.listener);
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  MULTIPLAYERQUEUELOCKCLOSE(state.lock);
+  state.lockReady = 0;
+  MULTIPLAYERHOSTSTATEINITIALIZE(state);
+}
+
+int64_t MULTIPLAYERNEXTCLIENTFILEHINT() {
+  int64_t hint = nextClientFileHint.load();
+  if (hint < MULTIPLAYERCLIENTFILEHINTFIRST || hint > MULTIPLAYERCLIENTFILEHINTLAST)
+    hint = MULTIPLAYERCLIENTFILEHINTFIRST;
+  nextClientFileHint.store(hint + 1);
+  return hint;
+}
+
+MULTIPLAYERNETWORKWORKER::~MULTIPLAYERNETWORKWORKER() {
+  MULTIPLAYERNETWORKWORKERSTOP(*this);
+  MULTIPLAYERSESSIONCLOSE(client);
+}
+
+void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker) {
+  MULTIPLAYERRUNTIMEIOINITIALIZE();
+  MULTIPLAYERNETWORKWORKERSTOP(worker);
+  worker.mode = MULTIPLAYERWORKEROFF;
+  worker.address.clear();
+  worker.port = 0;
+  worker.running = 0;
+  worker.stop = 0;
+  worker.sent = 0;
+  worker.failedSends = 0;
+  worker.errors = 0;
+  worker.sequenceErrors = 0;
+  worker.threadStarted = 0;
+  worker.listening = 0;
+  worker.acceptStop = 0;
+  worker.acceptRunning = 0;
+  MULTIPLAYERRUNTIMEIOENTER();
+  worker.discoveryPayload.clear();
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.outbound);
+  MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.inbound);
+  MULTIPLAYERHOSTSTATEINITIALIZE(worker.host);
+  MULTIPLAYERSESSIONCLOSE(worker.client);
+  worker.client.preferredFile = MULTIPLAYERNEXTCLIENTFILEHINT();
+}
+
+bool MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port) {
+  return MULTIPLAYERNETWORKWORKERSTART(worker, MULTIPLAYERWORKERHOST, address, port);
+}
+
+bool MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port) {
+  return MULTIPLAYERNETWORKWORKERSTART(worker, MULTIPLAYERWORKERCLIENT, address, port);
+}
+
+bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mode, const std::string& address,
+                                   int64_t port) {
+  if (worker.threadStarted != 0 || address.empty() || port < 1 || port > 65535) return false;
+  if (worker.outbound.open == 0) MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.outbound);
+  if (worker.inbound.open == 0) MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.inbound);
+  if (worker.outbound.open == 0 || worker.inbound.open == 0) {
+    MULTIPLAYERMESSAGEQUEUECLOSE(worker.outbound);
+    MULTIPLAYERMESSAGEQUEUECLOSE(worker.inbound);
+    return false;
+  }
+  worker.mode = mode;
+  worker.address = address;
+  worker.port = port;
+  worker.stop = 0;
+  worker.running = -1;
+  try {
+    worker.workerThread = std::thread(MULTIPLAYERWORKERTHREADENTRY, &worker);
+  } catch (const std::system_error&) {
+    worker.running = 0;
+    return false;
+  }
+  worker.threadStarted = -1;
+  return true;
+}
+
+bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+                                  const std::vector<uint8_t>& payload) {
+  return MULTIPLAYERMESSAGEQUEUEPUSH(worker.outbound, kind, peer, payload);
+}
+
+bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& out) {
+  return MULTIPLAYERMESSAGEQUEUEPOP(worker.inbound, out);
+}
+
+int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.mode == MULTIPLAYERWORKERHOST) return MULTIPLAYERHOSTSTATECONNECTEDCOUNT(worker.host);
+  if (worker.mode == MULTIPLAYERWORKERCLIENT) return worker.client.connected != 0 ? 1 : 0;
+  return 0;
+}
+
+bool MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  return worker.mode == MULTIPLAYERWORKERHOST && MULTIPLAYERHOSTSTATEPEERCONNECTED(worker.host, index);
+}
+
+bool MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(MULTIPLAYERNETWORKWORKER& worker, const std::vector<uint8_t>& payload) {
+  if (worker.mode != MULTIPLAYERWORKERHOST || payload.empty() ||
+      static_cast<int64_t>(payload.size()) > NETWIREMAXPAYLOAD)
+    return false;
+  MULTIPLAYERRUNTIMEIOENTER();
+  worker.discoveryPayload = payload;
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  return true;
+}
+
+bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  if (worker.mode != MULTIPLAYERWORKERHOST || index < 0 || index >= MULTIPLAYERMAXPEERS) return false;
+  return MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.outbound, QUEUECONTROLREMOVEPEER, index);
+}
+
+void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.mode != MULTIPLAYERWORKERHOST || worker.acceptRunning == 0) return;
+  worker.acceptStop = -1;
+  wakeListener(worker.address, worker.port);
+  joinAcceptThread(worker);
+}
+
+void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.threadStarted != 0) {
+    worker.stop = -1;
+    if (worker.workerThread.joinable()) worker.workerThread.join();
+    worker.threadStarted = 0;
+  }
+  worker.running = 0;
+  worker.stop = 0;
+  MULTIPLAYERMESSAGEQUEUECLOSE(worker.outbound);
+  MULTIPLAYERMESSAGEQUEUECLOSE(worker.inbound);
+}

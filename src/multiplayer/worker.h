@@ -1,0 +1,99 @@
+// The network worker and the host state. The worker moves packets between
+// the sessions of a match and the frame loop, so that the frame loop never
+// waits on the network: one worker thread polls, sends what was queued and
+// sleeps 10 ms, cycle after cycle, and on a host an accept thread fills up to
+// eight peer connections. The frame loop only queues outbound messages,
+// takes inbound ones, asks for counts, sets the LAN advertisement, removes
+// peers and stops the worker.
+//
+// A connection that ends, or whose write fails, is closed at once and
+// reported inbound as QUEUECONTROLPEERDISCONNECTED with its index, and its
+// slot is free for the next connection.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "multiplayer/queue.h"
+#include "multiplayer/session.h"
+#include "multiplayer/tcpdevice.h"
+
+constexpr int64_t MULTIPLAYERWORKERCYCLEMS = 10;
+constexpr int64_t MULTIPLAYERCLIENTFILEHINTFIRST = TCPDEVICEPREFERREDFIRST;      // 200
+constexpr int64_t MULTIPLAYERCLIENTFILEHINTLAST = TCPDEVICEPREFERREDLAST - 1;    // 207
+constexpr int64_t MULTIPLAYERWAKEUPFILE = TCPDEVICEPREFERREDLAST;                // 208
+
+enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYERWORKERCLIENT = 2 };
+
+// One listener and eight peer sessions under one lock.
+struct MULTIPLAYERHOSTSTATE {
+  MULTIPLAYERSESSION listener;
+  MULTIPLAYERSESSION peers[MULTIPLAYERMAXPEERS];
+  int64_t accepted = 0;
+  MULTIPLAYERQUEUELOCK lock;
+  int64_t lockReady = 0;
+
+  MULTIPLAYERHOSTSTATE() = default;
+  MULTIPLAYERHOSTSTATE(const MULTIPLAYERHOSTSTATE&) = delete;
+  MULTIPLAYERHOSTSTATE& operator=(const MULTIPLAYERHOSTSTATE&) = delete;
+  ~MULTIPLAYERHOSTSTATE();
+};
+
+// Not copyable: it owns threads and queues.
+struct MULTIPLAYERNETWORKWORKER {
+  int64_t mode = 0;
+  std::string address;
+  int64_t port = 0;
+  MULTIPLAYERSHAREDWORD running;
+  MULTIPLAYERSHAREDWORD stop;
+  MULTIPLAYERSHAREDWORD sent;
+  MULTIPLAYERSHAREDWORD failedSends;
+  MULTIPLAYERSHAREDWORD errors;
+  MULTIPLAYERSHAREDWORD sequenceErrors;
+  int64_t threadStarted = 0;
+  MULTIPLAYERSHAREDWORD listening;
+  MULTIPLAYERSHAREDWORD acceptStop;
+  MULTIPLAYERSHAREDWORD acceptRunning;
+  std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
+  std::thread workerThread;
+  std::thread acceptThread;
+  MULTIPLAYERMESSAGEQUEUE outbound;
+  MULTIPLAYERMESSAGEQUEUE inbound;
+  MULTIPLAYERHOSTSTATE host;
+  MULTIPLAYERSESSION client;
+
+  MULTIPLAYERNETWORKWORKER() = default;
+  MULTIPLAYERNETWORKWORKER(const MULTIPLAYERNETWORKWORKER&) = delete;
+  MULTIPLAYERNETWORKWORKER& operator=(const MULTIPLAYERNETWORKWORKER&) = delete;
+  ~MULTIPLAYERNETWORKWORKER();
+};
+
+void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state);
+bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& address, int64_t port);
+bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index);
+int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, int64_t kind, const std::vector<uint8_t>& payload);
+int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
+int64_t MULTIPLAYERHOSTSTATECONNECTEDCOUNT(MULTIPLAYERHOSTSTATE& state);
+bool MULTIPLAYERHOSTSTATEPEERCONNECTED(MULTIPLAYERHOSTSTATE& state, int64_t index);
+bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index);
+void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state);
+
+void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker);
+bool MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port);
+bool MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port);
+bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mode, const std::string& address,
+                                   int64_t port);
+bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+                                  const std::vector<uint8_t>& payload);
+bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& out);
+int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker);
+bool MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
+bool MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(MULTIPLAYERNETWORKWORKER& worker, const std::vector<uint8_t>& payload);
+bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
+void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker);
+void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker);
+
+// Hands out the preferred file number for a newly initialised worker's
+// client, 200 to 207 in turn, and moves on to the next.
+int64_t MULTIPLAYERNEXTCLIENTFILEHINT();

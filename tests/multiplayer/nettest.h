@@ -1,0 +1,138 @@
+// What the network tests share: a free port of their own on loopback, the
+// process's count of open descriptors, and a bounded wait that only guards
+// against a hang (no test judges speed by it).
+#pragma once
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+
+#include "multiplayer/wire.h"
+
+namespace nettest {
+
+// The hexadecimal line of a packet, without its line end; empty when the
+// packet cannot be built.
+inline std::string packetLine(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+  NETWIREPACKET packet;
+  std::vector<uint8_t> bytes;
+  if (!NETWIREPACKETINITIALIZE(packet, kind, sequence, payload) || !NETWIREENCODE(packet, bytes)) return {};
+  return MULTIPLAYERHEXENCODE(bytes);
+}
+
+// Generous: only a hang should ever reach it.
+constexpr std::chrono::seconds SAFETY{20};
+
+// A port nobody listens on at the moment, found by binding port 0 on the
+// given loopback address and closing.
+inline int64_t freePort(const char* address = "127.0.0.1") {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = 0;
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  socklen_t length = sizeof where;
+  int64_t port = 0;
+  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+      ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&where), &length) == 0)
+    port = ntohs(where.sin_port);
+  ::close(descriptor);
+  return port;
+}
+
+inline int64_t openDescriptors() {
+  int64_t count = 0;
+  DIR* folder = ::opendir("/proc/self/fd");
+  if (folder == nullptr) return -1;
+  while (dirent* entry = ::readdir(folder))
+    if (entry->d_name[0] != '.') ++count;
+  ::closedir(folder);
+  return count - 1;  // the folder's own descriptor
+}
+
+// Calls `done` until it answers true or the safety time has passed.
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+  const auto until = std::chrono::steady_clock::now() + SAFETY;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(step);
+  }
+  return true;
+}
+
+// A plain blocking socket: the other end of a session under test.
+inline int rawConnect(const char* address, int64_t port) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<uint16_t>(port));
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  if (::connect(descriptor, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+    ::close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+// Starts a connection without waiting for it (a filler for an accept queue).
+inline int rawConnectStart(const char* address, int64_t port) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<uint16_t>(port));
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  ::connect(descriptor, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  return descriptor;
+}
+
+inline int rawListen(const char* address, int64_t port, int backlog = 8) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<uint16_t>(port));
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(descriptor, backlog) != 0) {
+    ::close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+inline bool rawSendAll(int descriptor, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t wrote = ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (wrote <= 0) return false;
+    sent += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// Reads up to the next LF (bounded by the safety time); the line without CR LF.
+inline bool rawReadLine(int descriptor, std::string& line) {
+  line.clear();
+  timeval limit{static_cast<time_t>(SAFETY.count()), 0};
+  ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  char c = 0;
+  while (::recv(descriptor, &c, 1, 0) == 1) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    line.push_back(c);
+  }
+  return false;
+}
+
+}  // namespace nettest

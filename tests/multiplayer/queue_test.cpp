@@ -1,0 +1,181 @@
+#include "multiplayer/queue.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class Queue : public ::testing::Test {
+ protected:
+  void SetUp() override { MULTIPLAYERMESSAGEQUEUEINITIALIZE(queue); }
+  MULTIPLAYERMESSAGEQUEUE queue;
+};
+
+}  // namespace
+
+TEST_F(Queue, SixtyFourFitTheSixtyFifthIsRefusedOrderKept) {
+  for (int64_t i = 0; i < 64; ++i)
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1 + i % 8, i % 8 - 1, {static_cast<uint8_t>(i)})) << i;
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {200}));
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 64);
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (int64_t i = 0; i < 64; ++i) {
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+    EXPECT_EQ(message.kind, 1 + i % 8);
+    EXPECT_EQ(message.peer, i % 8 - 1);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{static_cast<uint8_t>(i)});
+  }
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+}
+
+TEST_F(Queue, RefusalsLeaveTheCountUnchanged) {
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 2, {1}));
+  struct Case { const char* what; int64_t kind, peer; size_t size; bool ok; };
+  const Case cases[] = {
+      {"kind 0", 0, 0, 0, false},           {"kind 9", 9, 0, 0, false},
+      {"kind -5", -5, 0, 0, false},         {"peer -2", 1, -2, 0, false},
+      {"peer 8", 1, 8, 0, false},           {"262,145 bytes", 5, 0, 262145, false},
+      {"kind -1", -1, -1, 0, true},         {"kind -4 peer 7", -4, 7, 0, true},
+      {"262,144 bytes", 5, 7, 262144, true},
+  };
+  int64_t expected = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MULTIPLAYERMESSAGEQUEUEPUSH(queue, c.kind, c.peer, std::vector<uint8_t>(c.size, 3)), c.ok);
+    expected += c.ok ? 1 : 0;
+    EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), expected);
+  }
+}
+
+TEST_F(Queue, ControlPushTakesOnlyControlKinds) {
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, 3, 0));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, -5, 0));
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
+  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, QUEUECONTROLPEERDISCONNECTED, 5));
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+  EXPECT_EQ(message.peer, 5);
+  EXPECT_TRUE(message.payload.empty());
+}
+
+TEST_F(Queue, PayloadsPopByteForByte) {
+  const std::vector<uint8_t> zeros = {0, 0, 7, 0, 255, 0};
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 8, -1, {}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 8, -1, zeros));
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_TRUE(message.payload.empty());
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(message.payload, zeros);
+}
+
+TEST_F(Queue, PopOnEmptyClearsItsOutput) {
+  MULTIPLAYERQUEUEMESSAGE message{3, 4, {1, 2}};
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(message.kind, 0);
+  EXPECT_EQ(message.peer, -1);
+  EXPECT_TRUE(message.payload.empty());
+}
+
+TEST_F(Queue, ClosedQueueRefusesEverythingAndClosesTwiceHarmlessly) {
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {1, 2, 3}));
+  MULTIPLAYERMESSAGEQUEUECLOSE(queue);
+  EXPECT_EQ(queue.open, 0);
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {}));
+  MULTIPLAYERQUEUEMESSAGE message{3, 4, {1}};
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(message.peer, -1);
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
+  MULTIPLAYERMESSAGEQUEUECLOSE(queue);
+  EXPECT_EQ(queue.lock.handle, nullptr);
+  MULTIPLAYERMESSAGEQUEUEINITIALIZE(queue);  // opens again
+  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {}));
+}
+
+TEST_F(Queue, IndicesWrap) {
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 1, {static_cast<uint8_t>(i)}));
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+    ASSERT_EQ(message.payload[0], i);
+  }
+  EXPECT_EQ(queue.head, 36);
+  EXPECT_EQ(queue.tail, 36);
+  EXPECT_EQ(queue.count, 0);
+}
+
+// The match layer holds the run-time I/O lock while it encodes and pushes;
+// the push takes it again to copy the payload and gives back only its own level.
+TEST_F(Queue, PushReentersTheRuntimeLock) {
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 0);
+  MULTIPLAYERRUNTIMEIOENTER();
+  MULTIPLAYERRUNTIMEIOENTER();
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
+  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 3, 0, {1, 2}));
+  MULTIPLAYERQUEUEMESSAGE message;
+  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
+  // Another thread sees the lock held until every level is given up.
+  bool otherGotIn = false;
+  std::thread other([&] {
+    MULTIPLAYERRUNTIMEIOENTER();
+    otherGotIn = true;
+    MULTIPLAYERRUNTIMEIOLEAVE();
+  });
+  const int64_t levels = MULTIPLAYERRUNTIMEIOSUSPEND();
+  EXPECT_EQ(levels, 2);
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 0);
+  other.join();
+  EXPECT_TRUE(otherGotIn);
+  MULTIPLAYERRUNTIMEIORESUME(levels);
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 0);
+}
+
+TEST_F(Queue, PushAndPopFromTwoThreads) {
+  constexpr int total = 2000;
+  std::thread producer([&] {
+    for (int i = 0; i < total;) {
+      if (MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 0, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)})) ++i;
+      else std::this_thread::yield();
+    }
+  });
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (int expected = 0; expected < total;) {
+    if (!MULTIPLAYERMESSAGEQUEUEPOP(queue, message)) {
+      std::this_thread::yield();
+      continue;
+    }
+    ASSERT_EQ(message.payload[0] | message.payload[1] << 8, expected);
+    ++expected;
+  }
+  producer.join();
+}
+
+#ifndef NDEBUG
+// The order is host state, run-time I/O, queue; a debug build stops at the
+// first entry that breaks it.
+TEST(LockOrderDeathTest, RuntimeLockInsideAQueueLockAborts) {
+  EXPECT_DEATH(
+      {
+        MULTIPLAYERQUEUELOCK lock;
+        MULTIPLAYERQUEUELOCKINITIALIZE(lock);
+        MULTIPLAYERQUEUELOCKENTER(lock);
+        MULTIPLAYERRUNTIMEIOENTER();
+      },
+      "lock order broken: the run-time I/O lock taken while holding a queue's lock");
+  EXPECT_DEATH(
+      {
+        MULTIPLAYERQUEUELOCK hostLock;
+        MULTIPLAYERQUEUELOCKINITIALIZE(hostLock);
+        hostLock.rank = MULTIPLAYERLOCKRANKHOSTSTATE;
+        MULTIPLAYERRUNTIMEIOENTER();
+        MULTIPLAYERQUEUELOCKENTER(hostLock);
+      },
+      "the host state's lock taken while holding the run-time I/O lock");
+}
+#endif

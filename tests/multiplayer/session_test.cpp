@@ -1,0 +1,322 @@
+#include "multiplayer/session.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "multiplayer/queue.h"
+#include "multiplayer/tcpdevice.h"
+#include "multiplayer/wire.h"
+#include "nettest.h"
+
+namespace {
+
+// A packet's line without its line end.
+std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+  return nettest::packetLine(kind, sequence, payload);
+}
+
+// A host session on 127.0.0.1 with one plain socket connected to it.
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port = nettest::freePort();
+    ASSERT_TRUE(MULTIPLAYERHOSTOPEN(host, "127.0.0.1", port));
+    raw = nettest::rawConnect("127.0.0.1", port);
+    ASSERT_GE(raw, 0);
+    ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTACCEPT(host); }));
+  }
+  void TearDown() override {
+    if (raw >= 0) ::close(raw);
+    MULTIPLAYERSESSIONCLOSE(host);
+  }
+  // Polls until something other than "no complete line yet" comes back.
+  int64_t pollUntilResult(NETWIREPACKET& packet) {
+    int64_t code = MULTIPLAYERPOLLNOTHING;
+    nettest::waitFor([&] { return (code = MULTIPLAYERSESSIONPOLL(host, packet)) != MULTIPLAYERPOLLNOTHING; });
+    return code;
+  }
+  // Polls until the line buffer holds `size` characters; every poll meanwhile answers 0.
+  void pollUntilBuffered(size_t size) {
+    NETWIREPACKET packet;
+    ASSERT_TRUE(nettest::waitFor([&] {
+      EXPECT_EQ(MULTIPLAYERSESSIONPOLL(host, packet), MULTIPLAYERPOLLNOTHING);
+      return host.lineBuffer.size() == size;
+    }));
+  }
+  int64_t port = 0;
+  int raw = -1;
+  MULTIPLAYERSESSION host;
+};
+
+}  // namespace
+
+TEST(SessionOptions, TextsAsTheDeviceReadsThem) {
+  EXPECT_EQ(TCPDEVICELISTENEROPTIONS("127.0.0.1", 27641), "host=127.0.0.1,port=27641,backlog=8,timeout=1");
+  EXPECT_EQ(TCPDEVICECLIENTOPTIONS("10.0.0.2", 1, 250), "host=10.0.0.2,port=1,timeout=250");
+  struct Case { const char* text; bool listener, ok; int64_t port, backlog, timeout; };
+  const Case cases[] = {
+      {"host=127.0.0.1,port=27641,backlog=8,timeout=1", true, true, 27641, 8, 1},
+      {"host=127.0.0.1,port=5,timeout=1000", false, true, 5, 0, 1000},
+      {"host=127.0.0.1,port=05,timeout=1000", false, false, 0, 0, 0},
+      {"host=127.0.0.1,port=+5,timeout=1000", false, false, 0, 0, 0},
+      {"host=127.0.0.1,port=5,timeout=1000,", false, false, 0, 0, 0},
+      {"host=127.0.0.1,port=5,timeout=1000", true, false, 0, 0, 0},
+      {"port=5,host=127.0.0.1,timeout=1000", false, false, 0, 0, 0},
+      {"host=,port=5,timeout=1", false, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TCPDEVICEOPTIONS parsed;
+    ASSERT_EQ(TCPDEVICEPARSEOPTIONS(c.text, c.listener, parsed), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(parsed.host, "127.0.0.1");
+    EXPECT_EQ(parsed.port, c.port);
+    EXPECT_EQ(parsed.backlog, c.backlog);
+    EXPECT_EQ(parsed.timeout, c.timeout);
+  }
+}
+
+TEST_F(Session, CrLfGivesOnePacketAndAnIgnoredEmptyLine) {
+  ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(2, 0, {9, 8}) + "\r\n"));
+  NETWIREPACKET packet;
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(packet.kind, 2);
+  EXPECT_EQ(packet.payload, (std::vector<uint8_t>{9, 8}));
+  EXPECT_EQ(MULTIPLAYERSESSIONPOLL(host, packet), MULTIPLAYERPOLLNOTHING);  // the LF's empty line
+  EXPECT_TRUE(host.lineBuffer.empty());
+  EXPECT_EQ(host.receiveSequence, 1u);
+}
+
+TEST_F(Session, SplitLineCompletesOnTheLastPoll) {
+  const std::string line = lineOf(3, 0, std::vector<uint8_t>(40, 0xAB));
+  size_t sent = 0;
+  for (size_t piece : {size_t{1}, size_t{17}, size_t{50}}) {
+    ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(sent, piece)));
+    sent += piece;
+    pollUntilBuffered(sent);
+  }
+  ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(sent) + "\n"));
+  NETWIREPACKET packet;
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>(40, 0xAB));
+}
+
+TEST_F(Session, TwoWaitingLinesNeedTwoPolls) {
+  ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(4, 0, {1}) + "\r\n" + lineOf(4, 1, {2}) + "\r\n"));
+  NETWIREPACKET first, second;
+  ASSERT_EQ(pollUntilResult(first), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(first.payload, std::vector<uint8_t>{1});
+  ASSERT_EQ(pollUntilResult(second), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(second.payload, std::vector<uint8_t>{2});
+  EXPECT_EQ(second.sequence, 1u);
+}
+
+TEST_F(Session, OverlongLineIsDroppedAndReadingGoesOn) {
+  const size_t limit = MULTIPLAYERLINEBUFFERLIMIT;  // 524,335
+  ASSERT_TRUE(nettest::rawSendAll(raw, std::string(limit + 1, '0')));
+  pollUntilBuffered(limit + 1);  // one more than the limit is still buffered
+  ASSERT_TRUE(nettest::rawSendAll(raw, "0"));
+  NETWIREPACKET packet;
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLERROR);
+  EXPECT_EQ(host.lastErrorKind, MULTIPLAYERSESSIONERRORBADLINE);
+  EXPECT_EQ(host.lastErrorLength, static_cast<int64_t>(limit + 1));
+  EXPECT_TRUE(host.errorText.empty());
+  EXPECT_TRUE(host.lineBuffer.empty());
+  EXPECT_EQ(host.connected, -1);
+  ASSERT_TRUE(nettest::rawSendAll(raw, "\r\n" + lineOf(1, 0, {6, 0, 0, 0, 0}) + "\r\n"));
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(packet.kind, 1);
+}
+
+TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
+  std::string wrongSum = lineOf(5, 0, {1, 2, 3});
+  wrongSum.back() = wrongSum.back() == '0' ? '1' : '0';
+  std::string withByte255 = lineOf(5, 0, {1});
+  withByte255.insert(4, "\xFF");
+  struct Case { const char* what; std::string line; int64_t kind; };
+  const Case cases[] = {
+      {"odd number of digits", lineOf(5, 0, {1}) + "A", MULTIPLAYERSESSIONERRORBADLINE},
+      {"not a digit", "56444G", MULTIPLAYERSESSIONERRORBADLINE},
+      {"a byte 255 inside the line", withByte255, MULTIPLAYERSESSIONERRORBADLINE},
+      {"wrong checksum", wrongSum, MULTIPLAYERSESSIONERRORNOTPACKET},
+      {"too short for a packet", "0A0B", MULTIPLAYERSESSIONERRORNOTPACKET},
+      {"longer than the kept text", std::string(300, 'A'), MULTIPLAYERSESSIONERRORNOTPACKET},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(nettest::rawSendAll(raw, c.line + "\n"));
+    NETWIREPACKET packet;
+    ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLERROR);
+    EXPECT_EQ(packet.kind, 0);
+    EXPECT_EQ(host.lastErrorKind, c.kind);
+    EXPECT_EQ(host.lastErrorLength, static_cast<int64_t>(c.line.size()));
+    EXPECT_EQ(host.errorText, c.line.substr(0, 128));
+    EXPECT_EQ(host.receiveSequence, 0u);
+  }
+}
+
+TEST_F(Session, SequencesJumpAheadButNeverBack) {
+  struct Case { uint32_t sequence; int64_t code; uint32_t expectedAfter; };
+  const Case cases[] = {{0, 1, 1}, {1, 1, 2}, {5, 3, 6}, {6, 1, 7}, {2, 3, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(6, c.sequence, {static_cast<uint8_t>(c.sequence)}) + "\r\n"));
+    NETWIREPACKET packet;
+    ASSERT_EQ(pollUntilResult(packet), c.code);
+    EXPECT_EQ(packet.sequence, c.sequence);  // out of sequence still hands the packet over
+    EXPECT_EQ(host.receiveSequence, c.expectedAfter);
+    if (c.code == MULTIPLAYERPOLLOUTOFSEQUENCE) {
+      EXPECT_EQ(host.lastErrorKind, MULTIPLAYERSESSIONERRORSEQUENCE);
+      EXPECT_EQ(host.errorReceivedSequence, c.sequence);
+    }
+  }
+  EXPECT_EQ(host.errorExpectedSequence, 7u);
+}
+
+TEST_F(Session, PeerThatClosesEndsTheSession) {
+  ::close(raw);
+  raw = -1;
+  NETWIREPACKET packet;
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLENDED);
+  EXPECT_EQ(host.connected, 0);
+  EXPECT_NE(host.streamFile, 0);  // kept until close
+  EXPECT_EQ(MULTIPLAYERSESSIONPOLL(host, packet), MULTIPLAYERPOLLENDED);
+}
+
+TEST_F(Session, SendCountsOnlyWrittenLines) {
+  ASSERT_TRUE(MULTIPLAYERSESSIONSEND(host, 1, {6, 0, 0, 0, 0}));
+  std::string line;
+  ASSERT_TRUE(nettest::rawReadLine(raw, line));
+  EXPECT_EQ(line, "56444E570600010005000000000000000600000000F835A7A6");
+  EXPECT_EQ(host.sendSequence, 1u);
+  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(host, 9, {}));  // not a kind
+  EXPECT_EQ(host.sendSequence, 1u);
+
+  MULTIPLAYERSESSION idle;
+  idle.sendSequence = 4;
+  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(idle, 2, {1}));
+  EXPECT_EQ(idle.sendSequence, 4u);
+  host.connected = 0;
+  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(host, 2, {1}));
+  EXPECT_EQ(host.sendSequence, 1u);
+  host.connected = -1;
+  char byte = 0;
+  EXPECT_EQ(::recv(raw, &byte, 1, MSG_DONTWAIT), -1);  // nothing was written
+}
+
+// A peer that reset the connection: the write fails without a SIGPIPE and
+// the session is marked not connected.
+TEST_F(Session, WriteToAVanishedPeerFails) {
+  const linger reset{1, 0};
+  ::setsockopt(raw, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  ::close(raw);
+  raw = -1;
+  bool failed = false;
+  nettest::waitFor([&] {
+    failed = !MULTIPLAYERSESSIONSEND(host, 2, std::vector<uint8_t>(1000, 1));
+    return failed;
+  });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(host.connected, 0);
+  NETWIREPACKET packet;
+  EXPECT_EQ(MULTIPLAYERSESSIONPOLL(host, packet), MULTIPLAYERPOLLENDED);
+}
+
+TEST(SessionConnect, RefusesBadArgumentsAndLeavesTheSessionInitialised) {
+  struct Case { const char* what; const char* address; int64_t port, timeout; };
+  const Case cases[] = {
+      {"time-out 0", "127.0.0.1", 1, 0},     {"time-out 60,001", "127.0.0.1", 1, 60001},
+      {"port 0", "127.0.0.1", 0, 100},       {"port 65,536", "127.0.0.1", 65536, 100},
+      {"empty address", "", 1, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERSESSION session;
+    session.mode = 2;
+    session.sendSequence = 3;
+    session.preferredFile = 9;
+    EXPECT_FALSE(MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(session, c.address, c.port, c.timeout));
+    EXPECT_EQ(session.mode, 0);
+    EXPECT_EQ(session.sendSequence, 0u);
+    EXPECT_EQ(session.streamFile, 0);
+    EXPECT_EQ(session.preferredFile, 9);  // kept
+  }
+  const int64_t port = nettest::freePort();
+  struct HostCase { const char* address; int64_t port; };
+  const HostCase hostCases[] = {{"127.0.0.1", 0}, {"127.0.0.1", 65536}, {"", port}, {"127.0.0.01x", port}};
+  for (const HostCase& c : hostCases) {
+    SCOPED_TRACE(c.port);
+    MULTIPLAYERSESSION host;
+    EXPECT_FALSE(MULTIPLAYERHOSTOPEN(host, c.address, c.port));
+    EXPECT_EQ(host.listenerFile, 0);
+    EXPECT_EQ(host.mode, 0);
+  }
+}
+
+TEST(SessionConnect, FailedConnectLeavesNothingOpen) {
+  const int64_t port = nettest::freePort();
+  const int64_t descriptors = nettest::openDescriptors();
+  const int64_t lowest = TCPDEVICELOWESTFREE();
+  for (const char* address : {"127.0.0.1", "127.0.0.256", "localhost"}) {
+    SCOPED_TRACE(address);
+    MULTIPLAYERSESSION session;
+    EXPECT_FALSE(MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(session, address, port, 500));
+    EXPECT_EQ(session.streamFile, 0);
+    EXPECT_EQ(session.connected, 0);
+  }
+  EXPECT_EQ(nettest::openDescriptors(), descriptors);
+  EXPECT_EQ(TCPDEVICELOWESTFREE(), lowest);
+}
+
+TEST(SessionConnect, ClientAndHostTalkBothWays) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERSESSION listener, peer, client;
+  ASSERT_TRUE(MULTIPLAYERHOSTOPEN(listener, "127.0.0.1", port));
+  EXPECT_EQ(listener.connected, 0);
+  client.preferredFile = 300;
+  ASSERT_TRUE(MULTIPLAYERCLIENTCONNECT(client, "127.0.0.1", port));
+  EXPECT_EQ(MULTIPLAYERSESSIONFILE(client), 300);
+  EXPECT_EQ(client.mode, MULTIPLAYERSESSIONCLIENT);
+  ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTACCEPTPEER(listener, peer); }));
+  EXPECT_EQ(peer.mode, MULTIPLAYERSESSIONHOST);
+  EXPECT_EQ(peer.port, port);
+  // The largest payload both ways: its line is longer than a socket buffer.
+  std::vector<uint8_t> big(NETWIREMAXPAYLOAD);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 31);
+  for (int round = 0; round < 2; ++round) {
+    MULTIPLAYERSESSION& from = round == 0 ? client : peer;
+    MULTIPLAYERSESSION& to = round == 0 ? peer : client;
+    NETWIREPACKET packet;
+    int64_t code = MULTIPLAYERPOLLNOTHING;
+    std::thread reader([&] {
+      nettest::waitFor([&] { return (code = MULTIPLAYERSESSIONPOLL(to, packet)) != MULTIPLAYERPOLLNOTHING; },
+                       std::chrono::milliseconds(1));
+    });
+    EXPECT_TRUE(MULTIPLAYERSESSIONSEND(from, NETWIREKINDSNAPSHOT, big));
+    reader.join();
+    ASSERT_EQ(code, MULTIPLAYERPOLLPACKET);
+    EXPECT_EQ(packet.payload, big);
+  }
+  MULTIPLAYERSESSIONCLOSE(client);
+  EXPECT_FALSE(TCPDEVICEISOPEN(300));
+  EXPECT_EQ(client.preferredFile, 300);
+  MULTIPLAYERSESSIONCLOSE(peer);
+  MULTIPLAYERSESSIONCLOSE(listener);
+}
+
+// The lowest free number skips 200 to 208, which the workers' clients and
+// the wake-up connection take by name.
+TEST(SessionDevice, LowestFreeNumberSkipsThePreferredOnes) {
+  std::vector<int64_t> files;
+  int ends[2];
+  while (TCPDEVICELOWESTFREE() != 0 && TCPDEVICELOWESTFREE() < 209) {
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ::close(ends[1]);
+    files.push_back(TCPDEVICEADOPT(ends[0]));
+    ASSERT_NE(files.back(), 0);
+    EXPECT_TRUE(files.back() < 200 || files.back() > 208) << files.back();
+  }
+  EXPECT_EQ(TCPDEVICELOWESTFREE(), 209);
+  for (int64_t file : files) TCPDEVICECLOSE(file);
+}

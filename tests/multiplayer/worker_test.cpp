@@ -1,0 +1,383 @@
+#include "multiplayer/worker.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <set>
+
+#include "multiplayer/tcpdevice.h"
+#include "multiplayer/wire.h"
+#include "nettest.h"
+
+namespace {
+
+// A packet's line with its CR LF, as a peer writes it.
+std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+  return nettest::packetLine(kind, sequence, payload) + "\r\n";
+}
+
+// The packet a plain peer reads off its socket.
+bool readPacket(int raw, NETWIREPACKET& packet) {
+  std::string line;
+  std::vector<uint8_t> bytes;
+  return nettest::rawReadLine(raw, line) && MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet);
+}
+
+bool nextMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message) {
+  return nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message); });
+}
+
+void expectMessage(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer) {
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextMessage(worker, message)) << "waiting for kind " << kind << " peer " << peer;
+  EXPECT_EQ(message.kind, kind);
+  EXPECT_EQ(message.peer, peer);
+}
+
+// A host worker on a port of its own, with plain sockets as its peers.
+class HostWorker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port = nettest::freePort();
+    MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
+    ASSERT_TRUE(nettest::waitFor([&] { return host.listening != 0 || host.running == 0; }));
+    ASSERT_NE(host.listening, 0);
+  }
+  void TearDown() override {
+    MULTIPLAYERNETWORKWORKERSTOP(host);
+    for (int raw : peers)
+      if (raw >= 0) ::close(raw);
+  }
+  // Connects one more plain peer and waits for the slot it was given.
+  int64_t connectPeer() {
+    const int raw = nettest::rawConnect("127.0.0.1", port);
+    EXPECT_GE(raw, 0);
+    peers.push_back(raw);
+    MULTIPLAYERQUEUEMESSAGE message;
+    EXPECT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, QUEUECONTROLPEERCONNECTED);
+    return message.peer;
+  }
+  int64_t port = 0;
+  MULTIPLAYERNETWORKWORKER host;
+  std::vector<int> peers;
+};
+
+}  // namespace
+
+TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
+  for (int64_t i = 0; i < 8; ++i) EXPECT_EQ(connectPeer(), i);
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 8);
+  const int ninth = nettest::rawConnect("127.0.0.1", port);  // the listener's backlog takes it
+  ASSERT_GE(ninth, 0);
+  peers.push_back(ninth);
+  // The ninth is not accepted while all eight slots are held: the host
+  // answers a marker on every slot before anything else arrives inbound.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {42}));
+  for (int64_t i = 0; i < 8; ++i) {
+    NETWIREPACKET packet;
+    ASSERT_TRUE(readPacket(peers[i], packet));
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{42});
+  }
+  MULTIPLAYERQUEUEMESSAGE message;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 8);
+
+  ::close(peers[3]);
+  peers[3] = -1;
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 3);
+  expectMessage(host, QUEUECONTROLPEERCONNECTED, 3);  // the ninth, in the freed slot
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 8));
+  // Its sequences start again at 0 both ways.
+  ASSERT_TRUE(nettest::rawSendAll(ninth, lineOf(NETWIREKINDCOMMAND, 0, {7})));
+  ASSERT_TRUE(nextMessage(host, message));
+  EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+  EXPECT_EQ(message.peer, 3);
+  EXPECT_EQ(message.payload, std::vector<uint8_t>{7});
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 3, {8}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(ninth, packet));
+  EXPECT_EQ(packet.sequence, 0u);
+  EXPECT_EQ(host.sequenceErrors, 0);
+}
+
+TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
+  for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 3, {3}));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, -1, {99}));
+  for (int64_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    NETWIREPACKET packet;
+    if (i == 3) {
+      ASSERT_TRUE(readPacket(peers[i], packet));
+      EXPECT_EQ(packet.payload, std::vector<uint8_t>{3});
+    }
+    ASSERT_TRUE(readPacket(peers[i], packet));
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{99});
+  }
+  // Peer 5 is not connected: nobody gets it.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 5, {5}));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, -1, {100}));
+  for (int64_t i = 0; i < 4; ++i) {
+    NETWIREPACKET packet;
+    ASSERT_TRUE(readPacket(peers[i], packet));
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{100});
+  }
+  EXPECT_TRUE(nettest::waitFor([&] { return host.sent == 1; }));  // only the single write to peer 3
+}
+
+TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
+  const std::vector<uint8_t> request = {6, 0, 0, 0, 0};
+  // Without an advertisement nobody answers; the request still arrives.
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDDISCOVERY, 0, request)));
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextMessage(host, message));
+  EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(message.payload, request);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {1}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[0], packet));
+  EXPECT_EQ(packet.kind, NETWIREKINDLOBBY);
+
+  const std::vector<uint8_t> advertisement = {6, 0, 3, 2, 0, 'H', 'Q'};
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDDISCOVERY, 1, request)));
+  ASSERT_TRUE(readPacket(peers[0], packet));
+  EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(packet.sequence, 1u);
+  EXPECT_EQ(packet.payload, advertisement);
+  ASSERT_TRUE(nextMessage(host, message));
+  EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(message.peer, 0);
+}
+
+TEST_F(HostWorker, StopAcceptingKeepsTheConnectedPeers) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_NE(host.acceptRunning, 0);
+  MULTIPLAYERNETWORKWORKERSTOPACCEPTING(host);
+  EXPECT_EQ(host.acceptRunning, 0);
+  EXPECT_FALSE(host.acceptThread.joinable());
+  MULTIPLAYERNETWORKWORKERSTOPACCEPTING(host);  // a second time is harmless
+  const int late = nettest::rawConnect("127.0.0.1", port);  // waits in the backlog for good
+  ASSERT_GE(late, 0);
+  peers.push_back(late);
+  // The stop's wake-up connection may have been accepted before the accept
+  // thread saw the stop; it ends by itself.
+  ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) == 1; }));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {9}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[0], packet));
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{9});
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 1);
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0));
+}
+
+TEST_F(HostWorker, RefusedOperations) {
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, {}));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, std::vector<uint8_t>(NETWIREMAXPAYLOAD + 1)));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, 8));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, -1));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));  // already started
+  ASSERT_EQ(connectPeer(), 0);
+  // A free index is queued and changes nothing.
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, 4));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {1}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[0], packet));
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 1);
+  // Removing a connected one closes it, with no disconnect message.
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, 0));
+  char byte = 0;
+  EXPECT_EQ(::recv(peers[0], &byte, 1, 0), 0);
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 0);
+  MULTIPLAYERQUEUEMESSAGE message;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+
+  MULTIPLAYERNETWORKWORKER client;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(client, {1}));  // off
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "", port));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", 65536));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(client, {1}));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREMOVEPEER(client, 0));
+  MULTIPLAYERNETWORKWORKERSTOP(client);
+}
+
+// A failed write is an ended connection: closed at once, reported with its
+// index, its slot free. Each peer here is really gone, and the device is
+// told to fail the write to it, so that the write (not the poll) finds it.
+namespace {
+std::atomic<int64_t> vanishedFile{0};
+bool failWriteToVanished(int64_t file) { return file == vanishedFile.load(); }
+}  // namespace
+
+TEST_F(HostWorker, PeersWhoseWriteFailedAreClosedAndReported) {
+  ASSERT_EQ(connectPeer(), 0);  // stays, to keep the worker's count above 0
+  const int64_t descriptors = nettest::openDescriptors();
+  TCPDEVICESETWRITEFAULT(failWriteToVanished);
+  int64_t disconnects = 0;
+  for (int round = 0; round < 100; ++round) {
+    const int raw = nettest::rawConnect("127.0.0.1", port);
+    ASSERT_GE(raw, 0);
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nextMessage(host, message));
+    ASSERT_EQ(message.kind, QUEUECONTROLPEERCONNECTED);
+    const int64_t index = message.peer;
+    vanishedFile = host.host.peers[index].streamFile;
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, index, {1}));
+    ASSERT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+    EXPECT_EQ(message.peer, index);
+    disconnects += message.kind == QUEUECONTROLPEERDISCONNECTED ? 1 : 0;
+    ::close(raw);
+    ASSERT_TRUE(nettest::waitFor([&] { return !TCPDEVICEISOPEN(vanishedFile); }));
+  }
+  TCPDEVICESETWRITEFAULT(nullptr);
+  EXPECT_EQ(disconnects, 100);
+  EXPECT_EQ(host.failedSends, 100);
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 1);
+  EXPECT_EQ(nettest::openDescriptors(), descriptors);
+}
+
+TEST(HostState, AcceptBroadcastRemoveAndCount) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERHOSTSTATE state;
+  int64_t index = 7;
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEACCEPT(state, index));  // no lock yet
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEBROADCAST(state, 2, {1}), 0);
+  NETWIREPACKET packet;
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 0, packet), MULTIPLAYERPOLLERROR);
+  ASSERT_TRUE(MULTIPLAYERHOSTSTATEOPEN(state, "127.0.0.1", port));
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEACCEPT(state, index));  // nothing pending
+  std::vector<int> raws;
+  for (int64_t expected = 0; expected < 3; ++expected) {
+    raws.push_back(nettest::rawConnect("127.0.0.1", port));
+    ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTSTATEACCEPT(state, index); }));
+    EXPECT_EQ(index, expected);
+  }
+  EXPECT_EQ(state.accepted, 3);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 3);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEBROADCAST(state, NETWIREKINDLOBBY, {5}), 3);
+  for (int raw : raws) {
+    ASSERT_TRUE(readPacket(raw, packet));
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{5});
+  }
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 8, packet), MULTIPLAYERPOLLERROR);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 5, packet), MULTIPLAYERPOLLENDED);  // free slot
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEPEERCONNECTED(state, -1));
+  EXPECT_TRUE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 1));
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 1));  // already free
+  EXPECT_FALSE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 8));
+  EXPECT_EQ(state.accepted, 2);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 2);
+  // The freed slot is the lowest free one for the next connection.
+  raws.push_back(nettest::rawConnect("127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTSTATEACCEPT(state, index); }));
+  EXPECT_EQ(index, 1);
+  state.accepted = 0;  // the count never goes below 0
+  EXPECT_TRUE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 0));
+  EXPECT_EQ(state.accepted, 0);
+  const int64_t listenerFile = state.listener.listenerFile;
+  MULTIPLAYERHOSTSTATECLOSE(state);
+  EXPECT_FALSE(TCPDEVICEISOPEN(listenerFile));
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 0);
+  EXPECT_EQ(state.lockReady, -1);  // a fresh lock
+  for (int raw : raws) ::close(raw);
+}
+
+TEST(ClientWorker, UnreachableHostEndsQuietly) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERNETWORKWORKER client;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor([&] { return client.running == 0; }));
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(client.inbound), 0);
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(client), 0);
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
+  MULTIPLAYERNETWORKWORKERSTOP(client);
+  EXPECT_EQ(client.outbound.open, 0);
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));  // queues reopened
+  EXPECT_EQ(client.outbound.open, -1);
+  MULTIPLAYERNETWORKWORKERSTOP(client);
+}
+
+TEST(ClientWorker, StopQueuedBehindTwoMessages) {
+  const int64_t port = nettest::freePort();
+  const int listener = nettest::rawListen("127.0.0.1", port);
+  ASSERT_GE(listener, 0);
+  MULTIPLAYERNETWORKWORKER client;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
+  const int raw = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(raw, 0);
+  expectMessage(client, QUEUECONTROLPEERCONNECTED, -1);
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(client), 1);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {1}));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {2}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(client.outbound, QUEUECONTROLSTOP, -1));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {3}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(raw, packet));
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{1});
+  ASSERT_TRUE(readPacket(raw, packet));
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{2});
+  EXPECT_EQ(packet.sequence, 1u);
+  std::string line;
+  EXPECT_FALSE(nettest::rawReadLine(raw, line));  // the worker closed the connection
+  EXPECT_TRUE(line.empty());
+  ASSERT_TRUE(nettest::waitFor([&] { return client.running == 0; }));
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(client.outbound), 1);  // the third, discarded by stop
+  MULTIPLAYERNETWORKWORKERSTOP(client);
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(client.outbound), 0);
+  ::close(raw);
+  ::close(listener);
+}
+
+TEST(ClientWorker, TalksToAHostWorkerBothWays) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERNETWORKWORKER host, client;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor([&] { return host.listening != 0; }));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
+  expectMessage(client, QUEUECONTROLPEERCONNECTED, -1);
+  expectMessage(host, QUEUECONTROLPEERCONNECTED, 0);
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(client, 0));
+  for (uint8_t round = 0; round < 5; ++round) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {round}));
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+    EXPECT_EQ(message.peer, 0);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{round});
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, -1, {static_cast<uint8_t>(round + 100)}));
+    ASSERT_TRUE(nextMessage(client, message));
+    EXPECT_EQ(message.kind, NETWIREKINDEVENTS);
+    EXPECT_EQ(message.peer, -1);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{static_cast<uint8_t>(round + 100)});
+  }
+  EXPECT_EQ(client.sent, 5);
+  MULTIPLAYERNETWORKWORKERSTOP(host);
+  expectMessage(client, QUEUECONTROLPEERDISCONNECTED, -1);
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(client), 0);
+  MULTIPLAYERNETWORKWORKERSTOP(client);
+}
+
+TEST(ClientWorker, PreferredFileNumbersCycle) {
+  MULTIPLAYERNETWORKWORKER worker;
+  // Other tests of this program initialise workers too: find 200 first.
+  for (int i = 0; i < 8 && worker.client.preferredFile != 200; ++i) MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+  ASSERT_EQ(worker.client.preferredFile, 200);
+  for (int64_t expected : {201, 202, 203, 204, 205, 206, 207, 200}) {
+    MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+    EXPECT_EQ(worker.client.preferredFile, expected);
+  }
+}

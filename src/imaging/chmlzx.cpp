@@ -225,8 +225,14 @@ bool CHMLZX_DECODESYMBOL(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t
     if (known) {
       const uint16_t e = lookupOf(call, t)->entry[bits >> (32 - kFastBits)];
       if (e != 0) {
-        uint32_t ignored = 0;
-        if (!CHMLZX_READBITS(call, e >> 10, ignored)) return false;
+        const int64_t length = e >> 10;
+        if (length <= s.BITCOUNT) {
+          s.BITBUFFER <<= length;
+          s.BITCOUNT -= length;
+        } else {
+          uint32_t ignored = 0;
+          if (!CHMLZX_READBITS(call, length, ignored)) return false;
+        }
         symbol = e & 1023;
         return true;
       }

@@ -529,7 +529,7 @@ TEST(ChmLzx, FailureTable) {
     Encoder e(15);
     e.header(false);
     e.blockStart(1, 2);
-    e.w.bits(0, 80);  // a pre-tree without codes
+    for (int i = 0; i < 20; ++i) e.w.bits(0, 4);  // a pre-tree without codes
     cases.push_back({"empty pre-tree", e.finish(), 2, "required LZX Huffman tree is empty"});
   }
   {

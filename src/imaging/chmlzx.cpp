@@ -535,6 +535,16 @@ int64_t CHMLZX_POSITIONEXTRABITS(int64_t slot) {
 }
 
 int64_t CHMLZX_POSITIONBASE(int64_t slot) {
+  // The sums for the 50 slots of the largest window, made once; a match
+  // asks for one on every explicit distance.
+  struct Bases {
+    int64_t value[51] = {};
+    Bases() {
+      for (int64_t s = 1; s <= 50; ++s) value[s] = value[s - 1] + (int64_t{1} << CHMLZX_POSITIONEXTRABITS(s - 1));
+    }
+  };
+  static const Bases bases;
+  if (slot >= 0 && slot <= 50) return bases.value[slot];
   int64_t base = 0;
   for (int64_t j = 0; j < slot; ++j) base += int64_t{1} << CHMLZX_POSITIONEXTRABITS(j);
   return base;

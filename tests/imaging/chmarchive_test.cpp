@@ -719,3 +719,41 @@ TEST_F(ChmArchive, ReadsRecoverFromFailures) {
   EXPECT_EQ(counts.opens, counts.closes);
   CHMARCHIVE_CLOSE(a);
 }
+
+TEST_F(ChmArchive, CompressedReadRefusals) {
+  Builder b;
+  b.resetInterval = 32768;
+  b.windowBits = 15;
+  const std::vector<uint8_t> one = pattern(32768, 31), two = pattern(5000, 32);
+  b.compressed.push_back({"/one.bin", one});
+  b.compressed.push_back({"/two.bin", two});
+  chmtest::Archive built = b.build();
+  ASSERT_EQ(built.at.frameStarts.size(), 2u);
+  chmtest::putU32(built.bytes, built.at.reset + 4, 1);  // the table stops after the first interval
+  std::string error;
+  CHMARCHIVE* a = open(built.bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  std::vector<uint8_t> bytes = {1};
+  EXPECT_FALSE(CHMARCHIVE_READFILE(a, "two.bin", bytes, error, 1 << 20));
+  EXPECT_EQ(error, "CHM LZX ResetTable does not cover this member");
+  EXPECT_TRUE(bytes.empty());
+  // The first interval then runs to the end of the stream and still decodes.
+  ASSERT_TRUE(CHMARCHIVE_READFILE(a, "one.bin", bytes, error, 1 << 20)) << error;
+  EXPECT_EQ(bytes, one);
+
+  // A decoder that returned less than asked for is not trusted.
+  const CHMARCHIVESEAM shortDecode{countedOpen, countedRead, countedClose,
+                                   [](const uint8_t* in, size_t size, int64_t out, int64_t bits, int64_t frames,
+                                      std::vector<uint8_t>& decoded, std::string& message) {
+                                     const bool ok = CHMLZX_DECOMPRESSRESET(in, size, out, bits, frames, decoded, message);
+                                     if (ok) decoded.pop_back();
+                                     return ok;
+                                   }};
+  CHMARCHIVE_SETSEAM(&shortDecode);
+  a->CACHEDFRAME = -1;
+  EXPECT_FALSE(CHMARCHIVE_READFILE(a, "one.bin", bytes, error, 1 << 20));
+  EXPECT_EQ(error, "CHM LZX reset interval did not produce member bytes");
+  EXPECT_TRUE(bytes.empty());
+  CHMARCHIVE_SETSEAM(&countingSeam);
+  CHMARCHIVE_CLOSE(a);
+}

@@ -152,44 +152,58 @@ struct Encoder {
   }
   void literal(uint8_t b) { mainSymbol(b); }
 
+  // One literal or match as the block will carry it: main symbol, length
+  // symbol (-1 for none), position slot (-1 for a literal) and extra value.
+  struct Token {
+    int64_t main = 0, lengthSymbol = -1, slot = -1;
+    uint32_t extra = 0;
+  };
+
   // A match of `length` bytes at `distance`, through a repeated distance
-  // when one equals it.
-  void match(int64_t length, uint32_t distance) {
+  // when one equals it; the repeated distances move as the decoder's will.
+  Token matchToken(int64_t length, uint32_t distance) {
+    Token t;
     const int64_t header = std::min<int64_t>(length - 2, 7);
-    int64_t slot = 0;
-    uint32_t extraValue = 0;
     if (distance == r0) {
-      slot = 0;
+      t.slot = 0;
     } else if (distance == r1) {
-      slot = 1;
+      t.slot = 1;
       std::swap(r0, r1);
     } else if (distance == r2) {
-      slot = 2;
+      t.slot = 2;
       std::swap(r0, r2);
     } else {
-      slot = 3;
-      while (CHMLZX_POSITIONBASE(slot + 1) <= static_cast<int64_t>(distance) + 2) ++slot;
-      extraValue = static_cast<uint32_t>(distance + 2 - CHMLZX_POSITIONBASE(slot));
+      t.slot = 3;
+      while (CHMLZX_POSITIONBASE(t.slot + 1) <= static_cast<int64_t>(distance) + 2) ++t.slot;
+      t.extra = static_cast<uint32_t>(distance + 2 - CHMLZX_POSITIONBASE(t.slot));
       r2 = r1;
       r1 = r0;
       r0 = distance;
     }
-    mainSymbol(256 + slot * 8 + header);
-    if (header == 7) {
-      const size_t symbol = static_cast<size_t>(length - 9);
+    t.main = 256 + t.slot * 8 + header;
+    if (header == 7) t.lengthSymbol = length - 9;
+    return t;
+  }
+
+  void writeToken(const Token& t) {
+    mainSymbol(t.main);
+    if (t.lengthSymbol >= 0) {
+      const size_t symbol = static_cast<size_t>(t.lengthSymbol);
       w.bits(lengthTree.codes[symbol], lengthTree.lengths[symbol]);
     }
-    if (slot >= 3) {
-      const int extra = static_cast<int>(CHMLZX_POSITIONEXTRABITS(slot));
+    if (t.slot >= 3) {
+      const int extra = static_cast<int>(CHMLZX_POSITIONEXTRABITS(t.slot));
       if (blockType == 2 && extra >= 3) {
-        if (extra > 3) w.bits(extraValue >> 3, extra - 3);
-        const size_t a = extraValue & 7;
+        if (extra > 3) w.bits(t.extra >> 3, extra - 3);
+        const size_t a = t.extra & 7;
         w.bits(alignedTree.codes[a], alignedTree.lengths[a]);
       } else if (extra > 0) {
-        w.bits(extraValue, extra);
+        w.bits(t.extra, extra);
       }
     }
   }
+
+  void match(int64_t length, uint32_t distance) { writeToken(matchToken(length, distance)); }
 
   // An uncompressed block: header, padding to the word (a whole word when
   // the header ends on one), the three distances, the bytes, and one pad
@@ -223,10 +237,67 @@ struct Encoder {
   }
 };
 
+// Code lengths of at most `maxLength` bits for the given symbol counts
+// (Huffman's construction; the counts are halved until the longest code
+// fits). Unused symbols get no code; a single used symbol gets 1 bit.
+inline std::vector<uint8_t> huffmanLengths(std::vector<uint64_t> counts, int maxLength) {
+  const size_t n = counts.size();
+  for (;;) {
+    std::vector<uint8_t> lengths(n, 0);
+    struct Node {
+      uint64_t weight;
+      int64_t left, right;
+    };
+    std::vector<Node> nodes;
+    std::vector<std::pair<uint64_t, int64_t>> heap;  // (weight, node), a min-heap
+    for (size_t i = 0; i < n; ++i)
+      if (counts[i] > 0) {
+        nodes.push_back({counts[i], -1, static_cast<int64_t>(i)});
+        heap.emplace_back(counts[i], static_cast<int64_t>(nodes.size() - 1));
+      }
+    if (heap.empty()) return lengths;
+    if (heap.size() == 1) {
+      lengths[static_cast<size_t>(nodes[0].right)] = 1;
+      return lengths;
+    }
+    auto greater = [](const auto& a, const auto& b) { return a > b; };
+    std::make_heap(heap.begin(), heap.end(), greater);
+    while (heap.size() > 1) {
+      std::pop_heap(heap.begin(), heap.end(), greater);
+      const auto a = heap.back();
+      heap.pop_back();
+      std::pop_heap(heap.begin(), heap.end(), greater);
+      const auto b = heap.back();
+      heap.pop_back();
+      nodes.push_back({a.first + b.first, a.second, b.second});
+      heap.emplace_back(a.first + b.first, static_cast<int64_t>(nodes.size() - 1));
+      std::push_heap(heap.begin(), heap.end(), greater);
+    }
+    int deepest = 0;
+    std::vector<std::pair<int64_t, int>> stack = {{heap[0].second, 0}};
+    while (!stack.empty()) {
+      const auto [node, depth] = stack.back();
+      stack.pop_back();
+      const Node& x = nodes[static_cast<size_t>(node)];
+      if (x.left < 0) {
+        lengths[static_cast<size_t>(x.right)] = static_cast<uint8_t>(depth);
+        deepest = std::max(deepest, depth);
+      } else {
+        stack.push_back({x.left, depth + 1});
+        stack.push_back({x.right, depth + 1});
+      }
+    }
+    if (deepest <= maxLength) return lengths;
+    for (uint64_t& c : counts)
+      if (c > 0) c = (c + 1) / 2;
+  }
+}
+
 // One reset interval compressed greedily: a stream header without E8, then
-// one block per frame (verbatim and aligned-offset in turn), matches found
-// through a hash of three bytes and never crossing a frame's end.
-// frameStarts receives the byte offset of every frame in the result.
+// one block per frame (verbatim and aligned-offset in turn) with Huffman
+// codes made from the frame's own symbols, matches found through a hash of
+// three bytes and never crossing a frame's end. frameStarts receives the
+// byte offset of every frame in the result.
 inline std::vector<uint8_t> lzxCompressInterval(const uint8_t* data, size_t size, int64_t windowBits,
                                                 std::vector<size_t>* frameStarts = nullptr) {
   Encoder e(windowBits);
@@ -237,22 +308,20 @@ inline std::vector<uint8_t> lzxCompressInterval(const uint8_t* data, size_t size
     return ((static_cast<uint32_t>(data[i]) << 10) ^ (static_cast<uint32_t>(data[i + 1]) << 5) ^ data[i + 2]) &
            0x7FFF;
   };
+  auto insert = [&](size_t at) {
+    if (at + 2 < size) {
+      const uint32_t h = hashAt(at);
+      prev[at] = head[h];
+      head[h] = static_cast<int64_t>(at);
+    }
+  };
+  std::vector<Encoder::Token> tokens;
   for (size_t frame = 0; frame * 32768 < size; ++frame) {
     if (frameStarts != nullptr) frameStarts->push_back(e.w.bytes.size());
     const size_t begin = frame * 32768;
     const size_t end = std::min(size, begin + 32768);
-    if (frame % 2 == 0)
-      e.verbatim(static_cast<uint32_t>(end - begin));
-    else
-      e.alignedBlock(static_cast<uint32_t>(end - begin));
+    tokens.clear();
     size_t i = begin;
-    auto insert = [&](size_t at) {
-      if (at + 2 < size) {
-        const uint32_t h = hashAt(at);
-        prev[at] = head[h];
-        head[h] = static_cast<int64_t>(at);
-      }
-    };
     while (i < end) {
       size_t bestLength = 0, bestDistance = 0;
       if (i + 2 < end) {
@@ -271,15 +340,29 @@ inline std::vector<uint8_t> lzxCompressInterval(const uint8_t* data, size_t size
         }
       }
       if (bestLength >= 3) {
-        e.match(static_cast<int64_t>(bestLength), static_cast<uint32_t>(bestDistance));
+        tokens.push_back(e.matchToken(static_cast<int64_t>(bestLength), static_cast<uint32_t>(bestDistance)));
         for (size_t k = 0; k < bestLength; ++k) insert(i + k);
         i += bestLength;
       } else {
-        e.literal(data[i]);
+        Encoder::Token t;
+        t.main = data[i];
+        tokens.push_back(t);
         insert(i);
         ++i;
       }
     }
+    const int type = frame % 2 == 0 ? 1 : 2;
+    std::vector<uint64_t> mainCounts(static_cast<size_t>(e.mainSymbols), 0), lengthCounts(249, 0), alignedCounts(8, 0);
+    for (const Encoder::Token& t : tokens) {
+      ++mainCounts[static_cast<size_t>(t.main)];
+      if (t.lengthSymbol >= 0) ++lengthCounts[static_cast<size_t>(t.lengthSymbol)];
+      if (t.slot >= 3 && CHMLZX_POSITIONEXTRABITS(t.slot) >= 3) ++alignedCounts[t.extra & 7];
+    }
+    std::vector<uint8_t> aligned = huffmanLengths(alignedCounts, 7);
+    if (std::all_of(aligned.begin(), aligned.end(), [](uint8_t L) { return L == 0; })) aligned.assign(8, 3);
+    e.treeBlock(type, static_cast<uint32_t>(end - begin), huffmanLengths(mainCounts, 16),
+                huffmanLengths(lengthCounts, 16), aligned);
+    for (const Encoder::Token& t : tokens) e.writeToken(t);
     e.frameEnd();
   }
   return e.finish();

@@ -203,40 +203,61 @@ bool CHMLZX_DECODESYMBOL(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t
   symbol = 0;
   if (t.EMPTY != 0) return CHMLZX_SETERROR(&call, kReadEmptyTree);
   if (call.fast) {
-    // The next kFastBits bits, looked at without consuming anything: the
-    // bits in hand and below them the word the walk would take next (the
-    // zero word when the input has ended and that word is still allowed).
-    // Where they are not all known, or no short code starts with them, the
-    // walk decides, so every outcome and message stays the walk's own.
+    // The next bits, looked at without consuming anything: the bits in
+    // hand and below them the word the walk would take next (the zero word
+    // when the input has ended and that word is still allowed). Where the
+    // known bits do not settle the code, the walk decides, so every outcome
+    // and message stays the walk's own.
     CHMLZXDECODER& s = call.state;
     uint32_t bits = s.BITBUFFER;
-    bool known = s.BITCOUNT >= kFastBits;
-    if (!known) {
+    int64_t known = s.BITCOUNT;
+    int word = 0;  // 0 none looked at, 1 the next input word, 2 the zero word
+    if (s.BITCOUNT < 16) {
       const int64_t size = static_cast<int64_t>(s.INPUT.size());
       if (s.INPUTPOS + 1 < size) {
-        const uint32_t word = static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS)]) |
+        const uint32_t next = static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS)]) |
                               (static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS + 1)]) << 8);
-        bits |= word << (16 - s.BITCOUNT);
-        known = true;
+        bits |= next << (16 - s.BITCOUNT);
+        word = 1;
+        known += 16;
       } else if (s.OVERRUN == 0) {
-        known = true;
+        word = 2;
+        known += 16;
       }
     }
-    if (known) {
+    int64_t length = 0;
+    if (known >= kFastBits) {
       const uint16_t e = lookupOf(call, t)->entry[bits >> (32 - kFastBits)];
       if (e != 0) {
-        const int64_t length = e >> 10;
-        if (length <= s.BITCOUNT) {
-          s.BITBUFFER <<= length;
-          s.BITCOUNT -= length;
-        } else {
-          uint32_t ignored = 0;
-          if (!CHMLZX_READBITS(call, length, ignored)) return false;
-        }
+        length = e >> 10;
         symbol = e & 1023;
-        return true;
+      } else {
+        // No code of kFastBits bits or fewer begins here: the longer ones,
+        // as far as the known bits reach.
+        for (int64_t L = kFastBits + 1; L <= t.MAXLENGTH && L <= known; ++L) {
+          const int64_t code = bits >> (32 - L);
+          if (t.LENGTHCOUNTS[L] >= 1 && code >= t.FIRSTCODE[L] && code - t.FIRSTCODE[L] < t.LENGTHCOUNTS[L]) {
+            symbol = t.SORTEDSYMBOLS[t.FIRSTINDEX[L] + code - t.FIRSTCODE[L]];
+            length = L;
+            break;
+          }
+        }
       }
     }
+    if (length > 0) {
+      // Consume the code as the walk would: the word looked at is taken
+      // only when the code reaches into it, exactly as a refill takes it.
+      if (length > s.BITCOUNT) {
+        if (word == 1) s.INPUTPOS += 2;
+        if (word == 2) s.OVERRUN = 2;
+        s.BITCOUNT += 16;
+        s.BITBUFFER = bits;
+      }
+      s.BITBUFFER <<= length;
+      s.BITCOUNT -= length;
+      return true;
+    }
+    symbol = 0;
   }
   return walkSymbol(call, t, symbol);
 }

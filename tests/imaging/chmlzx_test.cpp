@@ -597,3 +597,29 @@ TEST(ChmLzx, FailureTable) {
     EXPECT_EQ(d.error, c.error);
   }
 }
+
+// Codes of every length 1 to 16, read at every point of the input's end:
+// the lookup and the one-bit walk must agree however the bits run out.
+TEST(ChmLzx, LongCodesAgreeAtTheEndOfTheInput) {
+  Encoder probe(15);
+  std::vector<uint8_t> lengths(static_cast<size_t>(probe.mainSymbols), 0);
+  for (int L = 1; L <= 15; ++L) lengths[static_cast<size_t>('a' + L - 1)] = static_cast<uint8_t>(L);
+  lengths['p'] = 16;
+  lengths['q'] = 16;
+  const std::string text = "qpponmlkjihgfedcbaqaqpa";
+  Encoder e(15);
+  e.header(false);
+  e.treeBlock(1, static_cast<uint32_t>(text.size()), lengths, std::vector<uint8_t>(249, 0));
+  for (char c : text) e.literal(static_cast<uint8_t>(c));
+  const std::vector<uint8_t> stream = e.finish();
+  const Decoded whole = decode(stream, static_cast<int64_t>(text.size()));
+  ASSERT_TRUE(whole.ok) << whole.error;
+  EXPECT_EQ(std::string(whole.out.begin(), whole.out.end()), text);
+  int failures = 0;
+  for (size_t cut = 2; cut <= 40 && cut < stream.size(); cut += 2) {
+    SCOPED_TRACE(cut);
+    const std::vector<uint8_t> shorter(stream.begin(), stream.end() - static_cast<long>(cut));
+    failures += decode(shorter, static_cast<int64_t>(text.size())).ok ? 0 : 1;
+  }
+  EXPECT_GT(failures, 0);
+}

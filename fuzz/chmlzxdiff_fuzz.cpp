@@ -1,0 +1,23 @@
+// The fast LZX decoder against the one-bit reference on every input (laid
+// out as for the decoder's own target): the same result, the same bytes and
+// the same message, or the lookup has changed what the decoder does.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "imaging/chmlzx.h"
+#include "imaging/chmlzxreference.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  const int64_t windowBits = 15 + data[0] % 7;
+  const int64_t frames = 1 + data[1] % 4;
+  const int64_t length = 1 + (static_cast<int64_t>(data[2]) | (static_cast<int64_t>(data[3]) << 8)) * 3 / 2;
+  std::vector<uint8_t> fast, slow;
+  std::string fastError, slowError;
+  const bool a = CHMLZX_DECOMPRESSRESET(data + 4, size - 4, length, windowBits, frames, fast, fastError);
+  const bool b = CHMLZX_DECOMPRESSRESETREFERENCE(data + 4, size - 4, length, windowBits, frames, slow, slowError);
+  if (a != b || fast != slow || fastError != slowError) std::abort();
+  return 0;
+}

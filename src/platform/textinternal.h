@@ -44,3 +44,12 @@ inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t nu
     pen += (num * advance + den / 2) / den;
   }
 }
+
+// The fast text path (textfast.cpp): draws the string exactly as the
+// printers below would for the same call and returns true, or returns false
+// and draws nothing when the call is not one it reproduces. The printers
+// try it first; with TEXT_FASTPATHS false they skip it and draw as they
+// always have (the differential tests compare the two).
+extern bool TEXT_FASTPATHS;
+bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
+                   int64_t sy, int64_t alpha);

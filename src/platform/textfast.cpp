@@ -32,26 +32,12 @@ bool TEXT_FASTPATHS = true;
 
 namespace {
 
-// ---- the blend ----
-
-// v / 255 for every v in 0..65,535, in two 16-bit lanes at once.
-inline uint32_t div255Lanes(uint32_t v) { return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
-
-// The page's blend of a colour over a pixel by opacity 1..253: each channel
-// (opacity x colour + (255 - opacity) x old) / 255, the alpha byte 255.
-inline uint32_t blendPixel(uint32_t colour, uint32_t old, uint32_t b) {
-  const uint32_t inv = 255u - b;
-  const uint32_t rb = div255Lanes((colour & 0x00FF00FFu) * b + (old & 0x00FF00FFu) * inv);
-  const uint32_t g = div255Lanes(((colour >> 8) & 0xFFu) * b + ((old >> 8) & 0xFFu) * inv);
-  return 0xFF000000u | rb | (g << 8);
-}
-
 // A weight of 254 or 255 replaces the pixel with the colour as given (its
 // own alpha byte): the stored point weight is the weight plus one, saturated
 // at 255, and 255 is full opacity. 0 leaves the pixel.
 inline void putPixel(uint32_t* p, uint32_t colour, uint32_t b) {
   if (b >= 254) *p = colour;
-  else if (b) *p = blendPixel(colour, *p, b);
+  else if (b) *p = TEXT_BLENDPIXEL(colour, *p, b);
 }
 
 // ---- what is known of a glyph once: its ink per row ----

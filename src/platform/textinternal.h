@@ -53,3 +53,18 @@ inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t nu
 extern bool TEXT_FASTPATHS;
 bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
                    int64_t sy, int64_t alpha);
+
+// v / 255 for every v in 0..65,025 (255 x 255, the largest sum a blend
+// forms), in two 16-bit lanes at once.
+inline uint32_t TEXT_DIV255LANES(uint32_t v) {
+  return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// The page's blend of a colour over a pixel by opacity 1..254: each channel
+// (opacity x colour + (255 - opacity) x old) / 255, the alpha byte 255.
+inline uint32_t TEXT_BLENDPIXEL(uint32_t colour, uint32_t old, uint32_t b) {
+  const uint32_t inv = 255u - b;
+  const uint32_t rb = TEXT_DIV255LANES((colour & 0x00FF00FFu) * b + (old & 0x00FF00FFu) * inv);
+  const uint32_t g = TEXT_DIV255LANES(((colour >> 8) & 0xFFu) * b + ((old >> 8) & 0xFFu) * inv);
+  return 0xFF000000u | rb | (g << 8);
+}

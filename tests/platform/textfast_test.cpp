@@ -1,0 +1,167 @@
+// The fast text path against the printers without it: the exact division
+// and blend for every input, every face on every page size the game meets,
+// random scenes (positions off the page, clip stacks, batches, queued points,
+// alpha and scales in and out of range, styled and percentage text), the
+// order of queued points, and the cached glyph data following the fonts.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/display_fixture.h"
+#include "platform/textdiff.h"
+
+namespace {
+
+// Every sum a blend forms, 0 to 255 x 255, in either lane beside any other.
+TEST(TextFastBlend, TwoLaneDivisionIsExactForEveryInput) {
+  for (uint32_t v = 0; v <= 65025; ++v) {
+    const uint32_t both = TEXT_DIV255LANES(v << 16 | (65025 - v));
+    ASSERT_EQ(both >> 16, v / 255) << v;
+    ASSERT_EQ(both & 0xFFFF, (65025 - v) / 255) << v;
+    ASSERT_EQ(TEXT_DIV255LANES(v) , v / 255) << v;
+    ASSERT_EQ(TEXT_DIV255LANES(v << 16 | 65025) >> 16, v / 255) << v;
+  }
+}
+
+TEST(TextFastBlend, BlendMatchesThePageForEveryOpacityAndChannel) {
+  for (uint32_t b = 1; b <= 254; ++b)
+    for (uint32_t c = 0; c < 256; ++c)
+      for (uint32_t o = 0; o < 256; ++o) {
+        const uint32_t want = (b * c + (255 - b) * o) / 255;
+        const uint32_t got = TEXT_BLENDPIXEL(c << 16 | (255 - c) << 8 | (c ^ 0x5A), o << 16 | (255 - o) << 8 | (o ^ 0x5A), b);
+        ASSERT_EQ(got >> 24, 0xFFu);
+        ASSERT_EQ((got >> 16) & 0xFF, want) << b << " " << c << " " << o;
+        ASSERT_EQ((got >> 8) & 0xFF, (b * (255 - c) + (255 - b) * (255 - o)) / 255);
+        ASSERT_EQ(got & 0xFF, (b * (c ^ 0x5A) + (255 - b) * (o ^ 0x5A)) / 255);
+      }
+}
+
+class TextFast : public HeadlessDisplay {
+ protected:
+  void TearDown() override {
+    runner.CLOSE();
+    TEXT_FASTPATHS = true;
+    HeadlessDisplay::TearDown();
+  }
+  TEXTDIFFRUNNER runner;
+
+  void EXPECTSAME(const TEXTDIFFSCENE& s) {
+    std::string where;
+    EXPECT_TRUE(runner.SAME(s, &where)) << TEXTDIFFDESCRIBE(s) << "\n" << where;
+  }
+};
+
+// Every face and font pack, every page size, alpha full and partial, scale
+// 1 and 2, the batch open and closed: a line of every printable ASCII
+// character and the Latin-1 letters, on a noisy background.
+TEST_F(TextFast, EveryFaceOnEveryPageMatches) {
+  std::string all;
+  for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
+  all += "\xC3\xA9\xC3\xA0\xC3\xBF\xC2\xA0\xCC\x81\xE4\xB8\x80\xFF";
+  for (int64_t page = 0; page < TEXTDIFF_PAGECOUNT; ++page)
+    for (int64_t packs : {0, 2})
+      for (int64_t font : {0, 1, 2, 3, 4, 5, 7, 12, 99}) {
+        TEXTDIFFSCENE s;
+        s.PAGE = page;
+        s.PACKS = packs;
+        s.BACKGROUND = static_cast<uint32_t>(0x80402011u * static_cast<uint32_t>(font + 1));
+        s.BATCH = font % 2;
+        for (int64_t alpha : {255, 200}) {
+          for (int64_t scale : {1, 2}) {
+            TEXTDIFFCALL c{};
+            c.KIND = 1;
+            c.X = -5 + font;
+            c.Y = 3 + 30 * static_cast<int64_t>(s.CALLS.size());
+            c.FONT = font;
+            c.ALPHA = alpha;
+            c.SX = c.SY = scale;
+            c.COLOUR = 0xC0E0A040u;
+            c.TEXT = all;
+            s.CALLS.push_back(c);
+          }
+        }
+        SCOPED_TRACE("page " + std::to_string(page) + " packs " + std::to_string(packs) + " font " + std::to_string(font));
+        EXPECTSAME(s);
+        if (HasFailure()) return;
+      }
+}
+
+TEST_F(TextFast, RandomScenesMatch) {
+  std::mt19937 random(20261215);
+  std::vector<uint8_t> bytes(512);
+  int64_t perpage[TEXTDIFF_PAGECOUNT] = {};
+  for (int64_t i = 0; i < 600; ++i) {
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    TEXTDIFFBYTES in{bytes.data(), bytes.size()};
+    TEXTDIFFSCENE s = TEXTDIFFREAD(in);
+    // Heavy pages less often: they cost the most to compare.
+    if (TEXTDIFF_PAGES[s.PAGE].PW * TEXTDIFF_PAGES[s.PAGE].PH > 2000000 && i % 3 != 0) continue;
+    ++perpage[s.PAGE];
+    EXPECTSAME(s);
+    if (HasFailure()) return;
+  }
+  for (int64_t p = 0; p < TEXTDIFF_PAGECOUNT; ++p) EXPECT_GT(perpage[p], 5) << p;
+}
+
+// A point queued before a string lands before its glyphs, so the glyph's
+// fully covered pixel shows the text colour, not the point's.
+TEST_F(TextFast, QueuedPointsLandBeforeTheGlyph) {
+  OPENVIEW(1280, 720, 1280, 720);
+  BACKEND_CLEAR(0xFF000000u);
+  std::string letter;
+  int64_t col = -1, row = -1;
+  for (char ch : std::string("|lIHT")) {
+    const FONTCHARDATA* g = BACKEND_FONTGLYPH(0, ch);
+    for (int64_t i = 0; i < g->WIDTH * g->HEIGHT && col < 0; ++i)
+      if (g->COVERAGE[i] == 255) {
+        col = i % g->WIDTH;
+        row = i / g->WIDTH;
+        letter = std::string(1, ch);
+      }
+  }
+  ASSERT_GE(col, 0);
+  BACKEND_BEGINDRAWBATCH();
+  BACKEND_GFX3QUEUEPIXEL(10 + col, 20 + row, 0xFF0000FFu, 255);
+  BACKEND_PRINT(10, 20, 0xFFFFFFFFu, letter);
+  EXPECT_EQ(BACKEND_GFX3PENDINGPOINTCOUNT, 0);
+  EXPECT_EQ(PIXEL(10 + col, 20 + row), 0xFFFFFFFFu);
+  BACKEND_ENDDRAWBATCH();
+  EXPECT_EQ(PIXEL(10 + col, 20 + row), 0xFFFFFFFFu);
+}
+
+// The ink rows and reduced averages kept per glyph follow a face that is
+// installed anew with other coverage at the same address, and a page that
+// changes size.
+TEST_F(TextFast, CachedGlyphDataFollowsTheFonts) {
+  std::vector<uint8_t> cov(10 * 12, 0);
+  for (int64_t i = 0; i < 12; ++i) cov[static_cast<size_t>(i * 10 + i % 10)] = 255;
+  const FONTCHARDATA g{10, 12, cov.data()};
+  const FONTCHARDATA* table[95] = {};
+  table['M' - 32] = &g;
+  for (int64_t page : {1, 0, 3}) {
+    for (int round = 0; round < 3; ++round) {
+      if (round > 0)
+        for (size_t i = 0; i < cov.size(); ++i) cov[i] = static_cast<uint8_t>((i * 37 + static_cast<size_t>(round) * 101) % 256);
+      BACKEND_SETCUSTOMFONT(table);
+      TEXTDIFFSCENE s;
+      s.PAGE = page;
+      s.BACKGROUND = 0x20304051u;
+      TEXTDIFFCALL c{};
+      c.KIND = 0;
+      c.X = 101;
+      c.Y = 51;
+      c.FONT = 5;
+      c.ALPHA = 255;
+      c.COLOUR = 0xFFFFFFFFu;
+      c.TEXT = "MMMM";
+      s.CALLS.push_back(c);
+      s.PACKS = -1;  // our face 5, not the runner's
+      std::string where;
+      EXPECT_TRUE(runner.SAME(s, &where)) << page << " " << round << " " << where;
+    }
+  }
+}
+
+}  // namespace

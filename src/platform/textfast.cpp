@@ -32,14 +32,6 @@ bool TEXT_FASTPATHS = true;
 
 namespace {
 
-// A weight of 254 or 255 replaces the pixel with the colour as given (its
-// own alpha byte): the stored point weight is the weight plus one, saturated
-// at 255, and 255 is full opacity. 0 leaves the pixel.
-inline void putPixel(uint32_t* p, uint32_t colour, uint32_t b) {
-  if (b >= 254) *p = colour;
-  else if (b) *p = TEXT_BLENDPIXEL(colour, *p, b);
-}
-
 // ---- what is known of a glyph once: its ink per row ----
 
 // Each row's first and last covered column (first > last for a blank row)
@@ -169,6 +161,22 @@ struct TARGET {
   bool FULL;                   // alpha 255: the opacity is the coverage
 };
 
+// A row of weights (coverage, or reduced coverage) blended at the call's
+// alpha: the weights themselves at alpha 255, else alpha x weight / 255.
+void blendWeights(const TARGET& t, uint32_t* dst, const uint8_t* weights, int64_t n, uint32_t colour) {
+  if (t.FULL) {
+    TEXT_BLENDROW(dst, weights, n, colour);
+    return;
+  }
+  uint8_t scaled[256];
+  for (int64_t i = 0; i < n; ++i) scaled[i] = t.OPACITY[weights[i]];
+  TEXT_BLENDROW(dst, scaled, n, colour);
+}
+
+// Weights of one physical row of a block-mapped glyph row; a page is at
+// most 32,767 pixels wide.
+uint8_t physicalWeights[32768];
+
 void prepareOpacity(TARGET& t, int64_t alpha) {
   t.FULL = alpha >= 255;
   for (int64_t v = 0; v < 256; ++v) t.OPACITY[v] = static_cast<uint8_t>(alpha * v / 255);
@@ -197,11 +205,7 @@ void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, in
       if (a > b) continue;
       const uint8_t* src = cov + r * w;
       uint32_t* dst = t.PIXELS + (gy + r) * t.W + gx;
-      if (t.FULL) {
-        for (int64_t c = a; c <= b; ++c) putPixel(dst + c, colour, src[c]);
-      } else {
-        for (int64_t c = a; c <= b; ++c) putPixel(dst + c, colour, t.OPACITY[src[c]]);
-      }
+      blendWeights(t, dst + a, src + a, b - a + 1, colour);
     }
     return;
   }
@@ -216,7 +220,7 @@ void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, in
       const int64_t lx0 = std::max(gx + sx * c, t.CX1), lx1 = std::min(gx + sx * c + sx - 1, t.CX2);
       for (int64_t py = ky0; py <= ky1; ++py) {
         uint32_t* row = t.PIXELS + py * t.W;
-        for (int64_t px = lx0; px <= lx1; ++px) putPixel(row + px, colour, op);
+        for (int64_t px = lx0; px <= lx1; ++px) TEXT_PUTPIXEL(row + px, colour, op);
       }
     }
   }
@@ -272,22 +276,26 @@ void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FON
     if (y0 < t.CY1) y0 = t.CY1;
     if (y1 > t.CY2) y1 = t.CY2;
     if (y0 > y1) continue;
+    // The row's weights laid out over its physical columns, then the same
+    // row of weights for every physical row of the block.
+    int64_t first = -1, last = -1;
     for (int64_t c = a; c <= b; ++c) {
-      const uint32_t op = t.OPACITY[cov[r * w + c]];
-      if (!op || colx0[c] > colx1[c]) continue;
-      for (int64_t py = y0; py <= y1; ++py) {
-        uint32_t* row = t.PIXELS + py * t.W;
-        for (int64_t px = colx0[c]; px <= colx1[c]; ++px) putPixel(row + px, colour, op);
-      }
+      if (colx0[c] > colx1[c]) continue;
+      if (first < 0) first = colx0[c];
+      last = colx1[c];
+      std::memset(physicalWeights + (colx0[c] - first), t.OPACITY[cov[r * w + c]],
+                  static_cast<size_t>(colx1[c] - colx0[c] + 1));
     }
+    if (first < 0) continue;
+    for (int64_t py = y0; py <= y1; ++py)
+      TEXT_BLENDROW(t.PIXELS + py * t.W + first, physicalWeights, last - first + 1, colour);
   }
 }
 
 // A page smaller than the canvas at scale 1: the reduced glyph, its averages
 // kept per glyph and size, alpha applied after rounding.
 void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, int64_t rx1, int64_t ry1,
-                 int64_t rx2, int64_t ry2, const FONTCHARDATA* g, int64_t x, int64_t y, uint32_t colour,
-                 int64_t alpha) {
+                 int64_t rx2, int64_t ry2, const FONTCHARDATA* g, int64_t x, int64_t y, uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (!BACKEND_FONTSPANVISIBLE(x, y, w, h)) return;
   if (x >= lw || y >= lh || x + w <= 0 || y + h <= 0) return;
@@ -307,11 +315,7 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   for (int64_t i = i0; i <= i1; ++i) {
     const uint8_t* src = averages + i * dw;
     uint32_t* dst = t.PIXELS + (py + i) * t.W + px;
-    if (alpha >= 255) {
-      for (int64_t j = j0; j <= j1; ++j) putPixel(dst + j, colour, src[j]);
-    } else {
-      for (int64_t j = j0; j <= j1; ++j) putPixel(dst + j, colour, t.OPACITY[src[j]]);
-    }
+    blendWeights(t, dst + j0, src + j0, j1 - j0 + 1, colour);
   }
 }
 
@@ -387,7 +391,7 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
     BACKEND_GFX3FLUSHPENDINGPOINTS();
     TEXT_WALK(text, font, x, 1, 1,
               [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-                blitReduced(t, lw, lh, fx, fy, rx1, ry1, rx2, ry2, g, dx + bx, y + by, colour, alpha);
+                blitReduced(t, lw, lh, fx, fy, rx1, ry1, rx2, ry2, g, dx + bx, y + by, colour);
                 return true;
               });
     return true;

@@ -1,6 +1,10 @@
 // Helpers the text files of src/platform share; not for other folders.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A percentage clamped to the 25..900 the percentage printer and its
 // measurements accept.
@@ -67,4 +71,52 @@ inline uint32_t TEXT_BLENDPIXEL(uint32_t colour, uint32_t old, uint32_t b) {
   const uint32_t rb = TEXT_DIV255LANES((colour & 0x00FF00FFu) * b + (old & 0x00FF00FFu) * inv);
   const uint32_t g = TEXT_DIV255LANES(((colour >> 8) & 0xFFu) * b + ((old >> 8) & 0xFFu) * inv);
   return 0xFF000000u | rb | (g << 8);
+}
+
+// One text pixel by weight: 254 and 255 replace the pixel with the colour as
+// given (its own alpha byte) - the stored point weight is the weight plus
+// one, saturated at 255, and 255 is full opacity - 0 leaves it, and the rest
+// blend.
+inline void TEXT_PUTPIXEL(uint32_t* p, uint32_t colour, uint32_t weight) {
+  if (weight >= 254) *p = colour;
+  else if (weight) *p = TEXT_BLENDPIXEL(colour, *p, weight);
+}
+
+// TEXT_PUTPIXEL along a row of n pixels with a weight each, four at a time
+// where the processor has the vector unit for it (same sums, same division).
+inline void TEXT_BLENDROW(uint32_t* dst, const uint8_t* weights, int64_t n, uint32_t colour) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colourwide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+  const __m128i colour4 = _mm_set1_epi32(static_cast<int>(colour));
+  const __m128i k255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1), k254 = _mm_set1_epi8(static_cast<char>(254));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four = 0;
+    std::memcpy(&four, weights + i, 4);
+    if (four == 0) continue;
+    if ((four & 0xFEFEFEFEu) == 0xFEFEFEFEu) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), colour4);
+      continue;
+    }
+    const __m128i w = _mm_cvtsi32_si128(static_cast<int>(four));
+    const __m128i w2 = _mm_unpacklo_epi8(w, w);
+    const __m128i w4 = _mm_unpacklo_epi8(w2, w2);  // each weight in its pixel's four bytes
+    const __m128i wlo = _mm_unpacklo_epi8(w4, zero), whi = _mm_unpackhi_epi8(w4, zero);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i olo = _mm_unpacklo_epi8(old, zero), ohi = _mm_unpackhi_epi8(old, zero);
+    __m128i tlo = _mm_add_epi16(_mm_mullo_epi16(colourwide, wlo), _mm_mullo_epi16(olo, _mm_sub_epi16(k255, wlo)));
+    __m128i thi = _mm_add_epi16(_mm_mullo_epi16(colourwide, whi), _mm_mullo_epi16(ohi, _mm_sub_epi16(k255, whi)));
+    tlo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(tlo, one), _mm_srli_epi16(tlo, 8)), 8);
+    thi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(thi, one), _mm_srli_epi16(thi, 8)), 8);
+    __m128i out = _mm_or_si128(_mm_packus_epi16(tlo, thi), opaque);
+    const __m128i full = _mm_cmpeq_epi8(_mm_max_epu8(w4, k254), w4);
+    const __m128i none = _mm_cmpeq_epi8(w4, zero);
+    out = _mm_or_si128(_mm_andnot_si128(full, out), _mm_and_si128(full, colour4));
+    out = _mm_or_si128(_mm_andnot_si128(none, out), _mm_and_si128(none, old));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+#endif
+  for (; i < n; ++i) TEXT_PUTPIXEL(dst + i, colour, weights[i]);
 }

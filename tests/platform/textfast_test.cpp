@@ -38,6 +38,27 @@ TEST(TextFastBlend, BlendMatchesThePageForEveryOpacityAndChannel) {
       }
 }
 
+// The row blend, four pixels at a time, against one pixel at a time: every
+// weight in every lane, runs of every length up to 19 and every colour byte.
+TEST(TextFastBlend, RowBlendMatchesThePixelBlend) {
+  std::mt19937 random(7);
+  std::vector<uint8_t> weights(19);
+  std::vector<uint32_t> row(19), want(19);
+  for (int64_t round = 0; round < 40000; ++round) {
+    const int64_t n = round % 20;
+    const uint32_t colour = static_cast<uint32_t>(random());
+    for (int64_t i = 0; i < n; ++i) {
+      const uint32_t r = static_cast<uint32_t>(random());
+      // Whole quads of zeros and of 254/255 take their own ways.
+      weights[static_cast<size_t>(i)] = static_cast<uint8_t>(round % 5 == 0 ? 0 : round % 5 == 1 ? 254 + r % 2 : (round + i * 7) % 256);
+      row[static_cast<size_t>(i)] = want[static_cast<size_t>(i)] = static_cast<uint32_t>(random());
+    }
+    for (int64_t i = 0; i < n; ++i) TEXT_PUTPIXEL(&want[static_cast<size_t>(i)], colour, weights[static_cast<size_t>(i)]);
+    TEXT_BLENDROW(row.data(), weights.data(), n, colour);
+    for (int64_t i = 0; i < n; ++i) ASSERT_EQ(row[static_cast<size_t>(i)], want[static_cast<size_t>(i)]) << round << " " << i;
+  }
+}
+
 class TextFast : public HeadlessDisplay {
  protected:
   void TearDown() override {

@@ -37,19 +37,27 @@ namespace {
 // Each row's first and last covered column (first > last for a blank row)
 // and the first and last rows with ink. Kept for every glyph seen, keyed by
 // the glyph record and emptied when the fonts change.
+// Also the covered pixels as a list, those of coverage 254 and 255 first,
+// each packed as row << 16 | column << 8 | coverage, and the ink's box: a
+// glyph whose ink lies inside the clip on a page twice the canvas is drawn
+// from the list alone.
 struct INKENTRY {
   const FONTCHARDATA* GLYPH;
-  uint32_t SPANS;  // index of the first row's pair in inkSpans
-  uint8_t TOP, BOTTOM;
+  uint32_t SPANS;   // index of the first row's pair in inkSpans
+  uint32_t PIXELS;  // index of the first covered pixel in inkPixels
+  uint32_t FULL, PART;
+  uint8_t TOP, BOTTOM, LEFT, RIGHT;
   bool BLANK;
 };
 
 constexpr uint64_t INKBITS = 12;
 constexpr uint64_t INKSLOTS = uint64_t{1} << INKBITS;
 constexpr uint64_t INKLIMIT = INKSLOTS / 2;  // entries before the table starts over
+constexpr size_t INKPOOLLIMIT = size_t{1} << 22;  // listed pixels before it starts over
 
 INKENTRY inkTable[INKSLOTS];
 std::vector<uint8_t> inkSpans;
+std::vector<uint32_t> inkPixels;
 uint64_t inkCount = 0;
 int64_t inkGeneration = -1;
 
@@ -75,9 +83,25 @@ inline uint64_t slotOf(const void* p, uint64_t salt, uint64_t bits) {
   return ((reinterpret_cast<uintptr_t>(p) ^ (salt << 7)) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
 }
 
+// Appends the pixels of a w x h weight block above 0, weights of 254 and
+// 255 first, and counts both kinds.
+void listPixels(const uint8_t* weights, int64_t w, int64_t h, std::vector<uint32_t>* out, uint32_t* full,
+                uint32_t* part) {
+  *full = *part = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int64_t r = 0; r < h; ++r)
+      for (int64_t c = 0; c < w; ++c) {
+        const uint32_t v = weights[r * w + c];
+        if (v == 0 || (v >= 254) != (pass == 0)) continue;
+        out->push_back(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(c) << 8 | v);
+        ++*(pass == 0 ? full : part);
+      }
+}
+
 void clearInk() {
   std::memset(inkTable, 0, sizeof inkTable);
   inkSpans.clear();
+  inkPixels.clear();
   inkCount = 0;
 }
 
@@ -97,7 +121,7 @@ const INKENTRY& inkOf(const FONTCHARDATA* g) {
     if (inkTable[s].GLYPH == g) return inkTable[s];
     s = (s + 1) & (INKSLOTS - 1);
   }
-  if (inkCount >= INKLIMIT) {
+  if (inkCount >= INKLIMIT || inkPixels.size() + static_cast<size_t>(g->WIDTH) * g->HEIGHT > INKPOOLLIMIT) {
     clearInk();
     s = slotOf(g, 0, INKBITS);
   }
@@ -123,15 +147,24 @@ const INKENTRY& inkOf(const FONTCHARDATA* g) {
     inkSpans.push_back(static_cast<uint8_t>(last >= 0 ? first : 1));
     inkSpans.push_back(static_cast<uint8_t>(last >= 0 ? last : 0));
   }
+  e.PIXELS = static_cast<uint32_t>(inkPixels.size());
+  listPixels(g->COVERAGE, w, h, &inkPixels, &e.FULL, &e.PART);
+  e.LEFT = 255;
+  e.RIGHT = 0;
+  for (int64_t r = e.TOP; !e.BLANK && r <= e.BOTTOM; ++r) {
+    if (inkSpans[e.SPANS + 2 * r] > inkSpans[e.SPANS + 2 * r + 1]) continue;
+    e.LEFT = std::min(e.LEFT, inkSpans[e.SPANS + 2 * r]);
+    e.RIGHT = std::max(e.RIGHT, inkSpans[e.SPANS + 2 * r + 1]);
+  }
   ++inkCount;
   return e;
 }
 
-const uint8_t* reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
+const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
   uint64_t s = slotOf(g, static_cast<uint64_t>(dw * 1024 + dh), REDUCEDBITS);
   while (reducedTable[s].GLYPH) {
     const REDUCEDENTRY& e = reducedTable[s];
-    if (e.GLYPH == g && e.DW == dw && e.DH == dh) return reducedAverages.data() + e.AVERAGES;
+    if (e.GLYPH == g && e.DW == dw && e.DH == dh) return e;
     s = (s + 1) & (REDUCEDSLOTS - 1);
   }
   if (reducedCount >= REDUCEDLIMIT || reducedAverages.size() + static_cast<size_t>(dw * dh) > REDUCEDPOOLLIMIT) {
@@ -148,7 +181,7 @@ const uint8_t* reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
     for (int64_t j = 0; j < dw; ++j)
       reducedAverages.push_back(static_cast<uint8_t>(BACKEND_REDUCEDGLYPHCOVERAGE(g, j, i, dw, dh, 255)));
   ++reducedCount;
-  return reducedAverages.data() + e.AVERAGES;
+  return e;
 }
 
 // ---- the page as the fast path sees it ----
@@ -180,6 +213,21 @@ uint8_t physicalWeights[32768];
 void prepareOpacity(TARGET& t, int64_t alpha) {
   t.FULL = alpha >= 255;
   for (int64_t v = 0; v < 256; ++v) t.OPACITY[v] = static_cast<uint8_t>(alpha * v / 255);
+}
+
+// A glyph's listed pixels, each a 2 x 2 block at page offset base (a page
+// twice the canvas each way).
+void blitListDouble(const TARGET& t, int64_t base, const uint32_t* list, uint32_t full, uint32_t part,
+                    uint32_t colour) {
+  uint32_t* const px = t.PIXELS;
+  const int64_t stride = t.W;
+  for (uint32_t i = 0; i < full + part; ++i) {
+    const uint32_t e = list[i];
+    const uint32_t weight = t.FULL ? (e & 255u) : t.OPACITY[e & 255u];
+    if (!weight) continue;
+    uint32_t* p = px + base + 2 * (e >> 16) * stride + 2 * ((e >> 8) & 255u);
+    TEXT_BLENDBLOCK(p, stride, colour, weight);
+  }
 }
 
 // A page of exactly the canvas size: logical and physical pixels coincide.
@@ -233,6 +281,7 @@ void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, in
 struct AXISMAP {
   double S;
   int64_t OFFSET, VIEW, LOGICAL;
+  int64_t WHOLE;  // the view a whole multiple of the canvas: the factor, else 0
   // First and last physical pixel of logical pixels v0..v1 (cut to the
   // canvas); first > last when they cover none.
   void range(int64_t v0, int64_t v1, int64_t* p0, int64_t* p1) const {
@@ -243,8 +292,9 @@ struct AXISMAP {
       *p1 = 0;
       return;
     }
-    *p0 = static_cast<int64_t>(std::floor(static_cast<double>(v0) * S)) + OFFSET;
-    int64_t e = static_cast<int64_t>(std::floor(static_cast<double>(v1 + 1) * S)) + OFFSET - 1;
+    // A whole factor is exact in floating point, so the products are too.
+    *p0 = (WHOLE ? v0 * WHOLE : static_cast<int64_t>(std::floor(static_cast<double>(v0) * S))) + OFFSET;
+    int64_t e = (WHOLE ? (v1 + 1) * WHOLE : static_cast<int64_t>(std::floor(static_cast<double>(v1 + 1) * S))) + OFFSET - 1;
     if (e > VIEW - 1) e = VIEW - 1;
     *p1 = e;
   }
@@ -258,6 +308,15 @@ void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FON
   const INKENTRY& ink = inkOf(g);
   if (ink.BLANK) return;
   const uint8_t* spans = inkSpans.data() + ink.SPANS;
+  // Twice the canvas each way, the ink inside the canvas and the clip: the
+  // list alone, each pixel a 2 x 2 block.
+  if (mx.WHOLE == 2 && my.WHOLE == 2 && mx.OFFSET == 0 && my.OFFSET == 0 && sx == 1 && sy == 1 &&
+      gx + ink.LEFT >= 0 && gy + ink.TOP >= 0 && gx + ink.RIGHT < mx.LOGICAL && gy + ink.BOTTOM < my.LOGICAL &&
+      2 * (gx + ink.LEFT) >= t.CX1 && 2 * (gx + ink.RIGHT) + 1 <= t.CX2 && 2 * (gy + ink.TOP) >= t.CY1 &&
+      2 * (gy + ink.BOTTOM) + 1 <= t.CY2) {
+    blitListDouble(t, 2 * gy * t.W + 2 * gx, inkPixels.data() + ink.PIXELS, ink.FULL, ink.PART, colour);
+    return;
+  }
   int64_t colx0[255], colx1[255];
   const int64_t c0 = gx < 0 ? (-gx) / sx : 0;
   const int64_t c1 = gx + sx * (w - 1) > mx.LOGICAL - 1 ? (mx.LOGICAL - 1 - gx) / sx : w - 1;
@@ -283,8 +342,8 @@ void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FON
       if (colx0[c] > colx1[c]) continue;
       if (first < 0) first = colx0[c];
       last = colx1[c];
-      std::memset(physicalWeights + (colx0[c] - first), t.OPACITY[cov[r * w + c]],
-                  static_cast<size_t>(colx1[c] - colx0[c] + 1));
+      const uint8_t op = t.OPACITY[cov[r * w + c]];
+      for (int64_t px = colx0[c]; px <= colx1[c]; ++px) physicalWeights[px - first] = op;
     }
     if (first < 0) continue;
     for (int64_t py = y0; py <= y1; ++py)
@@ -311,7 +370,8 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   const int64_t j0 = std::max<int64_t>(0, std::max(rx1, t.CX1) - px);
   const int64_t j1 = std::min(dw - 1, std::min(rx2, t.CX2) - px);
   if (i0 > i1 || j0 > j1) return;
-  const uint8_t* averages = reducedOf(g, dw, dh);
+  const uint32_t first = reducedOf(g, dw, dh).AVERAGES;  // before the pool's address is taken
+  const uint8_t* averages = reducedAverages.data() + first;
   for (int64_t i = i0; i <= i1; ++i) {
     const uint8_t* src = averages + i * dw;
     uint32_t* dst = t.PIXELS + (py + i) * t.W + px;
@@ -400,8 +460,8 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   // The alpha pixel operation: blocks of more than 256 physical pixels take
   // another way there, so such views stay with it.
   if (pw > 16 * lw || ph > 16 * lh) return false;
-  const AXISMAP mx{static_cast<double>(pw) / static_cast<double>(lw), ZIBGUI_NAV_OFFSET_X, pw, lw};
-  const AXISMAP my{static_cast<double>(ph) / static_cast<double>(lh), ZIBGUI_NAV_OFFSET_Y, ph, lh};
+  const AXISMAP mx{static_cast<double>(pw) / static_cast<double>(lw), ZIBGUI_NAV_OFFSET_X, pw, lw, pw % lw ? 0 : pw / lw};
+  const AXISMAP my{static_cast<double>(ph) / static_cast<double>(lh), ZIBGUI_NAV_OFFSET_Y, ph, lh, ph % lh ? 0 : ph / lh};
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   TEXT_WALK(text, font, x, sx, 1,
             [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {

@@ -5,8 +5,7 @@
 // opacities, the same blend with its rounding and its alpha byte - and only
 // takes the calls whose outcome it can reproduce; every other call (another
 // depth, a page that is not what the batch snapshot says, a view more than
-// 16 times the canvas, a custom glyph source of unknown size) is left to
-// those printers.
+// 16 times the canvas) is left to those printers.
 //
 // Which pixels the printers paint depends on the page:
 // - a page of exactly the canvas size: every covered glyph pixel, scaled to
@@ -34,18 +33,16 @@ namespace {
 
 // ---- what is known of a glyph once: its ink per row ----
 
-// Each row's first and last covered column (first > last for a blank row)
-// and the first and last rows with ink. Kept for every glyph seen, keyed by
-// the glyph record and emptied when the fonts change.
-// Also the covered pixels as a list, those of coverage 254 and 255 first,
-// each packed as row << 16 | column << 8 | coverage, and the ink's box: a
-// glyph whose ink lies inside the clip on a page twice the canvas is drawn
-// from the list alone.
+// Each row's first and last covered column (first > last for a blank row),
+// the ink's box, and the covered pixels as a list, each packed as row << 16
+// | column << 8 | coverage (a glyph whose ink lies inside the clip on a page
+// twice the canvas is drawn from the list alone). Kept for every glyph
+// seen, keyed by the glyph record and emptied when the fonts change.
 struct INKENTRY {
   const FONTCHARDATA* GLYPH;
   uint32_t SPANS;   // index of the first row's pair in inkSpans
   uint32_t PIXELS;  // index of the first covered pixel in inkPixels
-  uint32_t FULL, PART;
+  uint32_t COUNT;   // covered pixels
   uint8_t TOP, BOTTOM, LEFT, RIGHT;
   bool BLANK;
 };
@@ -81,21 +78,6 @@ int64_t reducedGeneration = -1, reducedPageW = -1, reducedPageH = -1;
 
 inline uint64_t slotOf(const void* p, uint64_t salt, uint64_t bits) {
   return ((reinterpret_cast<uintptr_t>(p) ^ (salt << 7)) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
-}
-
-// Appends the pixels of a w x h weight block above 0, weights of 254 and
-// 255 first, and counts both kinds.
-void listPixels(const uint8_t* weights, int64_t w, int64_t h, std::vector<uint32_t>* out, uint32_t* full,
-                uint32_t* part) {
-  *full = *part = 0;
-  for (int pass = 0; pass < 2; ++pass)
-    for (int64_t r = 0; r < h; ++r)
-      for (int64_t c = 0; c < w; ++c) {
-        const uint32_t v = weights[r * w + c];
-        if (v == 0 || (v >= 254) != (pass == 0)) continue;
-        out->push_back(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(c) << 8 | v);
-        ++*(pass == 0 ? full : part);
-      }
 }
 
 void clearInk() {
@@ -148,7 +130,11 @@ const INKENTRY& inkOf(const FONTCHARDATA* g) {
     inkSpans.push_back(static_cast<uint8_t>(last >= 0 ? last : 0));
   }
   e.PIXELS = static_cast<uint32_t>(inkPixels.size());
-  listPixels(g->COVERAGE, w, h, &inkPixels, &e.FULL, &e.PART);
+  for (int64_t r = 0; r < h; ++r)
+    for (int64_t c = 0; c < w; ++c)
+      if (const uint32_t v = g->COVERAGE[r * w + c])
+        inkPixels.push_back(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(c) << 8 | v);
+  e.COUNT = static_cast<uint32_t>(inkPixels.size() - e.PIXELS);
   e.LEFT = 255;
   e.RIGHT = 0;
   for (int64_t r = e.TOP; !e.BLANK && r <= e.BOTTOM; ++r) {
@@ -217,15 +203,14 @@ void prepareOpacity(TARGET& t, int64_t alpha) {
 
 // A glyph's listed pixels, each a 2 x 2 block at page offset base (a page
 // twice the canvas each way).
-void blitListDouble(const TARGET& t, int64_t base, const uint32_t* list, uint32_t full, uint32_t part,
-                    uint32_t colour) {
+void blitListDouble(const TARGET& t, int64_t base, const uint32_t* list, uint32_t count, uint32_t colour) {
   uint32_t* const px = t.PIXELS;
   const int64_t stride = t.W;
-  for (uint32_t i = 0; i < full + part; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     const uint32_t e = list[i];
     const uint32_t weight = t.FULL ? (e & 255u) : t.OPACITY[e & 255u];
     if (!weight) continue;
-    uint32_t* p = px + base + 2 * (e >> 16) * stride + 2 * ((e >> 8) & 255u);
+    uint32_t* p = px + (base + 2 * (e >> 16) * stride + 2 * ((e >> 8) & 255u));
     TEXT_BLENDBLOCK(p, stride, colour, weight);
   }
 }
@@ -252,8 +237,7 @@ void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, in
       const int64_t b = spans[2 * r + 1] < c1 ? spans[2 * r + 1] : c1;
       if (a > b) continue;
       const uint8_t* src = cov + r * w;
-      uint32_t* dst = t.PIXELS + (gy + r) * t.W + gx;
-      blendWeights(t, dst + a, src + a, b - a + 1, colour);
+      blendWeights(t, t.PIXELS + ((gy + r) * t.W + gx + a), src + a, b - a + 1, colour);
     }
     return;
   }
@@ -314,7 +298,7 @@ void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FON
       gx + ink.LEFT >= 0 && gy + ink.TOP >= 0 && gx + ink.RIGHT < mx.LOGICAL && gy + ink.BOTTOM < my.LOGICAL &&
       2 * (gx + ink.LEFT) >= t.CX1 && 2 * (gx + ink.RIGHT) + 1 <= t.CX2 && 2 * (gy + ink.TOP) >= t.CY1 &&
       2 * (gy + ink.BOTTOM) + 1 <= t.CY2) {
-    blitListDouble(t, 2 * gy * t.W + 2 * gx, inkPixels.data() + ink.PIXELS, ink.FULL, ink.PART, colour);
+    blitListDouble(t, 2 * gy * t.W + 2 * gx, inkPixels.data() + ink.PIXELS, ink.COUNT, colour);
     return;
   }
   int64_t colx0[255], colx1[255];
@@ -374,8 +358,7 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   const uint8_t* averages = reducedAverages.data() + first;
   for (int64_t i = i0; i <= i1; ++i) {
     const uint8_t* src = averages + i * dw;
-    uint32_t* dst = t.PIXELS + (py + i) * t.W + px;
-    blendWeights(t, dst + j0, src + j0, j1 - j0 + 1, colour);
+    blendWeights(t, t.PIXELS + ((py + i) * t.W + px + j0), src + j0, j1 - j0 + 1, colour);
   }
 }
 

@@ -64,6 +64,7 @@ struct REDUCEDENTRY {
   const FONTCHARDATA* GLYPH;
   int32_t DW, DH;
   uint32_t AVERAGES;  // index of the first average in reducedAverages
+  int32_t STRIDE;     // dw rounded up to whole quads; the pad is 0
 };
 
 constexpr uint64_t REDUCEDBITS = 13;
@@ -153,7 +154,8 @@ const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
     if (e.GLYPH == g && e.DW == dw && e.DH == dh) return e;
     s = (s + 1) & (REDUCEDSLOTS - 1);
   }
-  if (reducedCount >= REDUCEDLIMIT || reducedAverages.size() + static_cast<size_t>(dw * dh) > REDUCEDPOOLLIMIT) {
+  const int64_t stride = (dw + 3) & ~int64_t{3};
+  if (reducedCount >= REDUCEDLIMIT || reducedAverages.size() + static_cast<size_t>(stride * dh) > REDUCEDPOOLLIMIT) {
     clearReduced();
     s = slotOf(g, static_cast<uint64_t>(dw * 1024 + dh), REDUCEDBITS);
   }
@@ -163,9 +165,10 @@ const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
   e.DH = static_cast<int32_t>(dh);
   e.AVERAGES = static_cast<uint32_t>(reducedAverages.size());
   // At alpha 255 the reduced coverage is the rounded average itself.
+  e.STRIDE = static_cast<int32_t>(stride);
   for (int64_t i = 0; i < dh; ++i)
-    for (int64_t j = 0; j < dw; ++j)
-      reducedAverages.push_back(static_cast<uint8_t>(BACKEND_REDUCEDGLYPHCOVERAGE(g, j, i, dw, dh, 255)));
+    for (int64_t j = 0; j < stride; ++j)
+      reducedAverages.push_back(j < dw ? static_cast<uint8_t>(BACKEND_REDUCEDGLYPHCOVERAGE(g, j, i, dw, dh, 255)) : 0);
   ++reducedCount;
   return e;
 }
@@ -354,12 +357,13 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   const int64_t j0 = std::max<int64_t>(0, std::max(rx1, t.CX1) - px);
   const int64_t j1 = std::min(dw - 1, std::min(rx2, t.CX2) - px);
   if (i0 > i1 || j0 > j1) return;
-  const uint32_t first = reducedOf(g, dw, dh).AVERAGES;  // before the pool's address is taken
-  const uint8_t* averages = reducedAverages.data() + first;
-  for (int64_t i = i0; i <= i1; ++i) {
-    const uint8_t* src = averages + i * dw;
-    blendWeights(t, t.PIXELS + ((py + i) * t.W + px + j0), src + j0, j1 - j0 + 1, colour);
-  }
+  const REDUCEDENTRY& e = reducedOf(g, dw, dh);  // before the pool's address is taken
+  const uint8_t* averages = reducedAverages.data() + e.AVERAGES;
+  // Whole rows in whole quads where the page row has room: the pad's weight
+  // 0 leaves its pixels as they are.
+  const int64_t n = (j0 == 0 && j1 == dw - 1 && px + e.STRIDE <= t.W) ? e.STRIDE : j1 - j0 + 1;
+  for (int64_t i = i0; i <= i1; ++i)
+    blendWeights(t, t.PIXELS + ((py + i) * t.W + px + j0), averages + i * e.STRIDE + j0, n, colour);
 }
 
 // Whether a string's glyph pixels, scaled, add up to more than the batched

@@ -173,6 +173,12 @@ const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
   return e;
 }
 
+// floor(v) for a v well inside 64 bits, without a library call.
+inline int64_t floorOf(double v) {
+  const int64_t t = static_cast<int64_t>(v);
+  return t - (v < static_cast<double>(t) ? 1 : 0);
+}
+
 // ---- the page as the fast path sees it ----
 
 struct TARGET {
@@ -185,7 +191,8 @@ struct TARGET {
 
 // A row of weights (coverage, or reduced coverage) blended at the call's
 // alpha: the weights themselves at alpha 255, else alpha x weight / 255.
-void blendWeights(const TARGET& t, uint32_t* dst, const uint8_t* weights, int64_t n, uint32_t colour) {
+inline __attribute__((always_inline)) void blendWeights(const TARGET& t, uint32_t* dst, const uint8_t* weights,
+                                                        int64_t n, uint32_t colour) {
   if (t.FULL) {
     TEXT_BLENDROW(dst, weights, n, colour);
     return;
@@ -212,7 +219,6 @@ void blitListDouble(const TARGET& t, int64_t base, const uint32_t* list, uint32_
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t e = list[i];
     const uint32_t weight = t.FULL ? (e & 255u) : t.OPACITY[e & 255u];
-    if (!weight) continue;
     uint32_t* p = px + (base + 2 * (e >> 16) * stride + 2 * ((e >> 8) & 255u));
     TEXT_BLENDBLOCK(p, stride, colour, weight);
   }
@@ -345,10 +351,10 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (!BACKEND_FONTSPANVISIBLE(x, y, w, h)) return;
   if (x >= lw || y >= lh || x + w <= 0 || y + h <= 0) return;
-  int64_t px = static_cast<int64_t>(std::floor(static_cast<double>(x) * fx));
-  int64_t py = static_cast<int64_t>(std::floor(static_cast<double>(y) * fy));
-  const int64_t dw = static_cast<int64_t>(std::floor(static_cast<double>(x + w) * fx)) - px;
-  const int64_t dh = static_cast<int64_t>(std::floor(static_cast<double>(y + h) * fy)) - py;
+  int64_t px = floorOf(static_cast<double>(x) * fx);
+  int64_t py = floorOf(static_cast<double>(y) * fy);
+  const int64_t dw = floorOf(static_cast<double>(x + w) * fx) - px;
+  const int64_t dh = floorOf(static_cast<double>(y + h) * fy) - py;
   if (dw < 1 || dh < 1) return;
   px += ZIBGUI_NAV_OFFSET_X;
   py += ZIBGUI_NAV_OFFSET_Y;

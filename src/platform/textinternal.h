@@ -86,6 +86,11 @@ inline void TEXT_PUTPIXEL(uint32_t* p, uint32_t colour, uint32_t weight) {
 // where the processor has the vector unit for it (same sums, same division).
 namespace textblend {
 #if defined(__SSE2__)
+// x / 255 in each 16-bit lane for x up to 255 x 255: ((x + 1) x 257) >> 16,
+// exact over that range.
+inline __attribute__((always_inline)) __m128i div255(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
 inline __attribute__((always_inline)) void quad(uint32_t* dst, uint32_t four, __m128i colourwide, __m128i colour4) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i w = _mm_cvtsi32_si128(static_cast<int>(four));
@@ -94,11 +99,9 @@ inline __attribute__((always_inline)) void quad(uint32_t* dst, uint32_t four, __
   const __m128i wlo = _mm_unpacklo_epi8(w4, zero), whi = _mm_unpackhi_epi8(w4, zero);
   const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
   const __m128i olo = _mm_unpacklo_epi8(old, zero), ohi = _mm_unpackhi_epi8(old, zero);
-  const __m128i k255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
-  __m128i tlo = _mm_add_epi16(_mm_mullo_epi16(colourwide, wlo), _mm_mullo_epi16(olo, _mm_sub_epi16(k255, wlo)));
-  __m128i thi = _mm_add_epi16(_mm_mullo_epi16(colourwide, whi), _mm_mullo_epi16(ohi, _mm_sub_epi16(k255, whi)));
-  tlo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(tlo, one), _mm_srli_epi16(tlo, 8)), 8);
-  thi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(thi, one), _mm_srli_epi16(thi, 8)), 8);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i tlo = div255(_mm_add_epi16(_mm_mullo_epi16(colourwide, wlo), _mm_mullo_epi16(olo, _mm_sub_epi16(k255, wlo))));
+  const __m128i thi = div255(_mm_add_epi16(_mm_mullo_epi16(colourwide, whi), _mm_mullo_epi16(ohi, _mm_sub_epi16(k255, whi))));
   __m128i out = _mm_or_si128(_mm_packus_epi16(tlo, thi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
   const __m128i full = _mm_cmpeq_epi8(_mm_max_epu8(w4, _mm_set1_epi8(static_cast<char>(254))), w4);
   const __m128i none = _mm_cmpeq_epi8(w4, zero);
@@ -109,7 +112,8 @@ inline __attribute__((always_inline)) void quad(uint32_t* dst, uint32_t four, __
 #endif
 }  // namespace textblend
 
-inline void TEXT_BLENDROW(uint32_t* dst, const uint8_t* weights, int64_t n, uint32_t colour) {
+inline __attribute__((always_inline)) void TEXT_BLENDROW(uint32_t* dst, const uint8_t* weights, int64_t n,
+                                                          uint32_t colour) {
   int64_t i = 0;
 #if defined(__SSE2__)
   const __m128i colourwide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
@@ -130,6 +134,7 @@ inline void TEXT_BLENDROW(uint32_t* dst, const uint8_t* weights, int64_t n, uint
 
 // TEXT_PUTPIXEL over a 2 x 2 block at p (row stride in pixels), one weight.
 inline void TEXT_BLENDBLOCK(uint32_t* p, int64_t stride, uint32_t colour, uint32_t weight) {
+  if (weight == 0) return;
   if (weight >= 254) {
     p[0] = p[1] = p[stride] = p[stride + 1] = colour;
     return;
@@ -140,20 +145,16 @@ inline void TEXT_BLENDBLOCK(uint32_t* p, int64_t stride, uint32_t colour, uint32
   const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
   const __m128i colourwide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
   const __m128i w = _mm_set1_epi16(static_cast<short>(weight)), inv = _mm_set1_epi16(static_cast<short>(255 - weight));
-  const __m128i one = _mm_set1_epi16(1), cw = _mm_mullo_epi16(colourwide, w);
-  __m128i t = _mm_add_epi16(cw, _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), inv));
-  __m128i b = _mm_add_epi16(cw, _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), inv));
-  t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
-  b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(b, one), _mm_srli_epi16(b, 8)), 8);
+  const __m128i cw = _mm_mullo_epi16(colourwide, w);
+  const __m128i t = textblend::div255(_mm_add_epi16(cw, _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), inv)));
+  const __m128i b = textblend::div255(_mm_add_epi16(cw, _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), inv)));
   const __m128i out = _mm_or_si128(_mm_packus_epi16(t, b), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(p), out);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(out, out));
 #else
-  if (weight) {
-    p[0] = TEXT_BLENDPIXEL(colour, p[0], weight);
-    p[1] = TEXT_BLENDPIXEL(colour, p[1], weight);
-    p[stride] = TEXT_BLENDPIXEL(colour, p[stride], weight);
-    p[stride + 1] = TEXT_BLENDPIXEL(colour, p[stride + 1], weight);
-  }
+  p[0] = TEXT_BLENDPIXEL(colour, p[0], weight);
+  p[1] = TEXT_BLENDPIXEL(colour, p[1], weight);
+  p[stride] = TEXT_BLENDPIXEL(colour, p[stride], weight);
+  p[stride + 1] = TEXT_BLENDPIXEL(colour, p[stride + 1], weight);
 #endif
 }

@@ -5,6 +5,7 @@
 // order of queued points, and the cached glyph data following the fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,35 @@ TEST(TextFastBlend, BlendMatchesThePageForEveryOpacityAndChannel) {
         ASSERT_EQ((got >> 8) & 0xFF, (b * (255 - c) + (255 - b) * (255 - o)) / 255);
         ASSERT_EQ(got & 0xFF, (b * (c ^ 0x5A) + (255 - b) * (o ^ 0x5A)) / 255);
       }
+}
+
+// The row and block blends (four pixels in one vector step) against the one
+// pixel blend for every weight, colour byte and page byte.
+TEST(TextFastBlend, VectorBlendsMatchThePixelBlendForEveryInput) {
+  std::vector<uint32_t> row(256), block(2 * 256), want(256);
+  std::vector<uint8_t> weights(256);
+  for (uint32_t b = 0; b <= 255; ++b) {
+    std::fill(weights.begin(), weights.end(), static_cast<uint8_t>(b));
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t colour = c << 24 | c << 16 | (255 - c) << 8 | (c ^ 0xA5);
+      for (uint32_t o = 0; o < 256; ++o) {
+        row[o] = want[o] = (o ^ 0x3C) << 24 | (255 - o) << 16 | o << 8 | (o ^ 0x5A);
+        block[2 * o] = block[2 * o + 1] = row[o];
+        TEXT_PUTPIXEL(&want[o], colour, b);
+      }
+      TEXT_BLENDROW(row.data(), weights.data(), 256, colour);
+      ASSERT_EQ(row, want) << b << " " << c;
+      // Blocks of 2 x 2 over two rows of 256 (stride 256): each pixel pair.
+      for (uint32_t o = 0; o < 256; o += 2) {
+        uint32_t quad[4] = {block[2 * o], block[2 * o + 2], block[2 * o], block[2 * o + 2]};
+        TEXT_BLENDBLOCK(quad, 2, colour, b);
+        ASSERT_EQ(quad[0], want[o]) << b << " " << c << " " << o;
+        ASSERT_EQ(quad[1], want[o + 1]);
+        ASSERT_EQ(quad[2], want[o]);
+        ASSERT_EQ(quad[3], want[o + 1]);
+      }
+    }
+  }
 }
 
 // The row blend, four pixels at a time, against one pixel at a time: every

@@ -182,6 +182,35 @@ TEST_F(TextFast, QueuedPointsLandBeforeTheGlyph) {
   EXPECT_EQ(PIXEL(10 + col, 20 + row), 0xFFFFFFFFu);
 }
 
+// The calls the fast path leaves to the old printers, and that those still
+// draw: another depth, a view more than 16 times the canvas, a batch whose
+// snapshot no longer matches the page, and no alpha.
+TEST_F(TextFast, CallsItCannotReproduceAreLeftToThePrinters) {
+  struct Case { int64_t lw, lh, pw, ph, depth, alpha; bool resizeinbatch, taken; };
+  const Case cases[] = {
+      {1280, 720, 1280, 720, 32, 255, false, true},  {1280, 720, 1280, 720, 16, 255, false, false},
+      {100, 60, 1700, 1000, 32, 255, false, false},  {1280, 720, 1280, 720, 32, 255, true, false},
+      {1280, 720, 1280, 720, 32, 0, false, false},   {80, 45, 1280, 720, 32, 255, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pw) + "x" + std::to_string(c.ph) + " depth " + std::to_string(c.depth));
+    OPENVIEW(c.lw, c.lh, c.pw, c.ph, c.depth);
+    BACKEND_CLEAR(0xFF000000u);
+    BACKEND_BEGINDRAWBATCH();
+    if (c.resizeinbatch) {
+      ASSERT_TRUE(PAGE_RESIZE(1279, 720));
+    }
+    EXPECT_EQ(TEXT_DRAWFAST(2, 2, 0xFFFFFFFFu, "HH", 0, 1, 1, c.alpha), c.taken);
+    if (!c.taken && c.alpha > 0 && !c.resizeinbatch) {
+      BACKEND_PRINT(2, 2, 0xFFFFFFFFu, "HH");  // the old printers draw it
+      BACKEND_GFX3FLUSHPENDINGPOINTS();
+      EXPECT_LT(COUNT(0xFF000000u), c.pw * c.ph);
+    }
+    BACKEND_ENDDRAWBATCH();
+    BACKEND_EXIT();
+  }
+}
+
 // The ink rows and reduced averages kept per glyph follow a face that is
 // installed anew with other coverage at the same address, and a page that
 // changes size.

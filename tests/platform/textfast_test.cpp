@@ -139,6 +139,42 @@ TEST_F(TextFast, EveryFaceOnEveryPageMatches) {
       }
 }
 
+// Lines across every edge of a clip and of the canvas, on every page: the
+// glyphs cut by an edge and those just inside it.
+TEST_F(TextFast, LinesAcrossClipAndCanvasEdgesMatch) {
+  for (int64_t page = 0; page < TEXTDIFF_PAGECOUNT; ++page) {
+    const TEXTDIFFPAGE& p = TEXTDIFF_PAGES[page];
+    for (bool clipped : {true, false}) {
+      TEXTDIFFSCENE s;
+      s.PAGE = page;
+      s.BACKGROUND = 0x11223345u;
+      const int64_t cx = 101, cy = 51, cw = 301, ch = 41;
+      if (clipped) s.CLIPS = {cx, cy, cw, ch};
+      const int64_t left = clipped ? cx : 0, top = clipped ? cy : 0;
+      const int64_t right = clipped ? cx + cw : p.LW, bottom = clipped ? cy + ch : p.LH;
+      const int64_t places[][2] = {{left + 20, top - 6},     {left + 20, top - 1},    {left + 20, bottom - 7},
+                                   {left + 20, bottom - 12}, {left - 3, top + 10},    {left - 1, top + 10},
+                                   {right - 5, top + 10},    {right - 9, top + 10},   {left - 4, top - 5},
+                                   {right - 6, bottom - 8}};
+      for (const auto& place : places)
+        for (int64_t kind : {0, 1}) {
+          TEXTDIFFCALL c{};
+          c.KIND = kind;
+          c.X = place[0];
+          c.Y = place[1];
+          c.FONT = 0;
+          c.ALPHA = kind ? 255 : 170;
+          c.SX = c.SY = kind ? 2 : 1;
+          c.COLOUR = 0xFFF0D0B0u;
+          c.TEXT = "Wj|gM";
+          s.CALLS.push_back(c);
+        }
+      SCOPED_TRACE("page " + std::to_string(page) + (clipped ? " clipped" : ""));
+      EXPECTSAME(s);
+    }
+  }
+}
+
 TEST_F(TextFast, RandomScenesMatch) {
   std::mt19937 random(20261215);
   std::vector<uint8_t> bytes(512);

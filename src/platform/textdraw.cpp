@@ -102,6 +102,7 @@ void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::st
   // Beyond the largest canvas side one glyph pixel covers any canvas; the
   // bound keeps every product of scale and position inside 64 bits.
   if (sx > TEXT_LARGESTSCALE || sy > TEXT_LARGESTSCALE || !penInRange(x, y)) return;
+  if (TEXT_DRAWFAST(x, y, colour, text, font, sx, sy, alpha)) return;
   if (BACKEND_DRAWTEXTGFX3(x, y, colour, text, font, sx, sy, alpha)) return;
   TEXT_WALK(text, font, x, sx, 1, [&](int64_t cp, const FONTCHARDATA*, int64_t, int64_t dx, int64_t, int64_t, int64_t) {
     DRAWCHARSCALEDFONT(dx, y, cp, colour, font, sx, sy, alpha);
@@ -117,6 +118,7 @@ void BACKEND_PRINTFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_v
     return;
   }
   if (!penInRange(x, y)) return;
+  if (TEXT_DRAWFAST(x, y, colour, text, font, 1, 1, alpha)) return;
   if (BACKEND_DRAWTEXTGFX3(x, y, colour, text, font, 1, 1, alpha)) return;
   const int64_t depth = BACKEND_FONTSPANDEPTH();
   TEXT_WALK(text, font, x, 1, 1, [&](int64_t cp, const FONTCHARDATA*, int64_t, int64_t dx, int64_t, int64_t, int64_t) {

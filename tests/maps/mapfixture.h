@@ -1,0 +1,80 @@
+// Small maps for the map tests: one valid map of two ships, an asteroid and a
+// starbase with a human and a robot slot, its file bytes, and the byte edits
+// the reader tests make (with the stored hash made right again).
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "maps/mapfile.h"
+#include "maps/mapwriter.h"
+
+// Offsets of the file layout.
+constexpr size_t MAPFIXTURESLOT = 78;     // slot i at 78 + 4i
+constexpr size_t MAPFIXTUREOBJECT = 110;  // object i at 110 + 66i
+
+inline size_t MAPFIXTUREOBJECTAT(size_t i) { return MAPFIXTUREOBJECT + 66 * i; }
+
+inline void MAPFIXTURESETOBJECT(VARDANEMAPOBJECT& o, int64_t id, int64_t kind, char classCode, uint8_t team,
+                                const std::string& name, const std::string& code, int64_t x, int64_t y) {
+  o.STABLEID = id;
+  o.KIND = kind;
+  o.CLASSCODE = static_cast<uint8_t>(classCode);
+  o.TEAM = team;
+  o.TAGS = 0;
+  o.SCANPROFILE = 2;
+  o.X = x;
+  o.Y = y;
+  o.NAME = name;
+  o.TEMPLATECODE = code;
+}
+
+// "RIDGE": ship 10 (team 0, human slot 0), asteroid 11, ship 12 (team 1, no
+// slot), starbase 13 (team 1, robot slot 1). Every save rule holds.
+inline std::unique_ptr<VARDANEMAPSTATE> MAPFIXTURE() {
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  VARDANEMAPINITIALIZE(*map);
+  map->VERSION = 1;
+  map->NAME = "RIDGE";
+  map->DESCRIPTION = "Two fleets at the ridge";
+  map->OBJECTCOUNT = 4;
+  MAPFIXTURESETOBJECT(map->OBJECTS[0], 10, 0, 'F', 0, "Vigil", "SVC-CUTTER", -500, 200);
+  MAPFIXTURESETOBJECT(map->OBJECTS[1], 11, 1, 0, 0, "Debris", "", 0, 0);
+  MAPFIXTURESETOBJECT(map->OBJECTS[2], 12, 0, 'K', 1, "Raptor", "KST-GUARD", 600, -100);
+  MAPFIXTURESETOBJECT(map->OBJECTS[3], 13, 4, 'B', 1, "Anchor", "BST-TENDER", 900, 900);
+  map->SLOTCOUNT = 2;
+  map->SLOTTEAM[0] = 0;
+  map->SLOTCONTROLLER[0] = VARDANEMAPCONTROLLER_HUMAN;
+  map->SLOTSTABLEID[0] = 10;
+  map->SLOTTEAM[1] = 1;
+  map->SLOTCONTROLLER[1] = VARDANEMAPCONTROLLER_ROBOT;
+  map->SLOTSTABLEID[1] = 13;
+  return map;
+}
+
+// The file bytes of a map (the serialiser sets its hash).
+inline std::vector<uint8_t> MAPFIXTUREBYTES(const VARDANEMAPSTATE& map) {
+  auto copy = std::make_unique<VARDANEMAPSTATE>(map);
+  std::vector<uint8_t> bytes;
+  if (!VARDANEMAPWRITERSERIALIZE(*copy, bytes)) bytes.clear();
+  return bytes;
+}
+
+inline std::vector<uint8_t> MAPFIXTUREBYTES() { return MAPFIXTUREBYTES(*MAPFIXTURE()); }
+
+inline void MAPFIXTUREPUTU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+inline void MAPFIXTUREPUTTEXT(std::vector<uint8_t>& bytes, size_t offset, size_t width, const std::string& text) {
+  std::memset(bytes.data() + offset, ' ', width);
+  std::memcpy(bytes.data() + offset, text.data(), text.size() < width ? text.size() : width);
+}
+
+// Stores the hash the bytes now have, so that a test reaches the check it
+// means instead of the hash check.
+inline void MAPFIXTURERESTAMP(std::vector<uint8_t>& bytes) {
+  if (bytes.size() >= 14) MAPFIXTUREPUTU32(bytes, 10, VARDANEMAPHASH(bytes));
+}

@@ -78,3 +78,22 @@ inline void MAPFIXTUREPUTTEXT(std::vector<uint8_t>& bytes, size_t offset, size_t
 inline void MAPFIXTURERESTAMP(std::vector<uint8_t>& bytes) {
   if (bytes.size() >= 14) MAPFIXTUREPUTU32(bytes, 10, VARDANEMAPHASH(bytes));
 }
+
+// Every field of two maps, texts byte for byte.
+inline bool MAPFIXTUREEQUAL(const VARDANEMAPSTATE& a, const VARDANEMAPSTATE& b) {
+  if (a.VERSION != b.VERSION || a.HASH != b.HASH || a.NAME != b.NAME || a.DESCRIPTION != b.DESCRIPTION ||
+      a.TRAILINGTEXT != b.TRAILINGTEXT || a.OBJECTCOUNT != b.OBJECTCOUNT || a.SLOTCOUNT != b.SLOTCOUNT)
+    return false;
+  for (int s = 0; s < VARDANEMAPMAXSLOTS; ++s)
+    if (a.SLOTTEAM[s] != b.SLOTTEAM[s] || a.SLOTCONTROLLER[s] != b.SLOTCONTROLLER[s] ||
+        a.SLOTSTABLEID[s] != b.SLOTSTABLEID[s])
+      return false;
+  for (int i = 0; i < VARDANEMAPMAXOBJECTS; ++i) {
+    const VARDANEMAPOBJECT &x = a.OBJECTS[i], &y = b.OBJECTS[i];
+    if (x.STABLEID != y.STABLEID || x.KIND != y.KIND || x.CLASSCODE != y.CLASSCODE || x.TEAM != y.TEAM ||
+        x.TAGS != y.TAGS || x.SCANPROFILE != y.SCANPROFILE || x.X != y.X || x.Y != y.Y || x.NAME != y.NAME ||
+        x.TEMPLATECODE != y.TEMPLATECODE)
+      return false;
+  }
+  return true;
+}

@@ -97,3 +97,76 @@ inline bool MAPFIXTUREEQUAL(const VARDANEMAPSTATE& a, const VARDANEMAPSTATE& b) 
   }
   return true;
 }
+
+// A random map that meets every save rule: 1 to 24 objects of every kind,
+// ships and starbases with an editor template, texts of printable bytes that
+// may start or end with spaces, and 1 to 8 slots on distinct ships of their
+// own team (controller 0 once no ship is left).
+template <class Random>
+inline std::unique_ptr<VARDANEMAPSTATE> MAPFIXTURERANDOM(Random& random) {
+  auto pick = [&](int64_t low, int64_t high) {
+    return low + static_cast<int64_t>(random() % static_cast<uint64_t>(high - low + 1));
+  };
+  auto text = [&](int64_t low, int64_t high) {
+    std::string t(static_cast<size_t>(pick(low, high)), ' ');
+    for (char& c : t) c = static_cast<char>(pick(0, 3) == 0 ? ' ' : pick(32, 126));
+    return t;
+  };
+  static const char* const templates[] = {"SVC-CUTTER", "BST-TENDER", "KST-GUARD", "RIM-RELAY", " rim-relay "};
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  VARDANEMAPINITIALIZE(*map);
+  map->VERSION = pick(1, 2);
+  if (map->VERSION == 2) {
+    map->TRAILINGTEXT = text(1, 300);
+    map->TRAILINGTEXT[0] = static_cast<char>(pick(0, 255));  // opaque bytes, NUL included
+  }
+  map->NAME = text(1, 32);
+  map->DESCRIPTION = text(1, 32);
+  map->OBJECTCOUNT = pick(1, VARDANEMAPSAVEMAXOBJECTS);
+  for (int64_t i = 0; i < map->OBJECTCOUNT; ++i) {
+    VARDANEMAPOBJECT& o = map->OBJECTS[i];
+    o.STABLEID = 1 + i * 2700 + pick(0, 2699);  // distinct, up to 64,800
+    o.KIND = pick(0, 11);
+    o.CLASSCODE = static_cast<uint8_t>(pick(0, 255));
+    o.TEAM = static_cast<uint8_t>(pick(0, 7));
+    o.TAGS = static_cast<uint32_t>(random());
+    o.SCANPROFILE = static_cast<uint8_t>(pick(0, 3));
+    o.X = pick(INT32_MIN, INT32_MAX);
+    o.Y = pick(-5000, 5000);
+    o.NAME = text(1, 32);
+    const bool ship = o.KIND == 0 || o.KIND == 4;
+    o.TEMPLATECODE = ship ? templates[pick(0, 4)] : (pick(0, 1) ? text(0, 16) : "");
+  }
+  map->SLOTCOUNT = pick(1, VARDANEMAPMAXSLOTS);
+  int64_t next = 0;
+  for (int64_t s = 0; s < map->SLOTCOUNT; ++s) {
+    while (next < map->OBJECTCOUNT &&
+           ((map->OBJECTS[next].KIND != 0 && map->OBJECTS[next].KIND != 4) ||
+            (map->OBJECTS[next].TAGS & VARDANEMAPNONPARTICIPANTTAG) != 0))
+      ++next;
+    if (next < map->OBJECTCOUNT && pick(0, 4) != 0) {
+      map->SLOTTEAM[s] = map->OBJECTS[next].TEAM;
+      map->SLOTCONTROLLER[s] = pick(1, 2);
+      map->SLOTSTABLEID[s] = map->OBJECTS[next].STABLEID;
+      ++next;
+    } else {
+      map->SLOTTEAM[s] = pick(0, 7);
+      map->SLOTCONTROLLER[s] = 0;
+      map->SLOTSTABLEID[s] = 0;
+    }
+  }
+  return map;
+}
+
+// The map as the reader gives it back: every text trimmed of spaces, the hash
+// the serialiser stored.
+inline std::unique_ptr<VARDANEMAPSTATE> MAPFIXTURETRIMMED(const VARDANEMAPSTATE& map) {
+  auto trimmed = std::make_unique<VARDANEMAPSTATE>(map);
+  trimmed->NAME = std::string(VARDANEMAPTRIMSPACES(map.NAME));
+  trimmed->DESCRIPTION = std::string(VARDANEMAPTRIMSPACES(map.DESCRIPTION));
+  for (VARDANEMAPOBJECT& o : trimmed->OBJECTS) {
+    o.NAME = std::string(VARDANEMAPTRIMSPACES(o.NAME));
+    o.TEMPLATECODE = std::string(VARDANEMAPTRIMSPACES(o.TEMPLATECODE));
+  }
+  return trimmed;
+}

@@ -282,3 +282,19 @@ TEST_F(MapReadFile, ReadsWholeFilesOf110To65536Bytes) {
   ASSERT_EQ(::mkfifo(scratchPath("pipe.vdm").c_str(), 0600), 0);
   EXPECT_FALSE(VARDANEMAPREADFILE(scratchPath("pipe.vdm"), out));  // refused, never waits
 }
+
+// The fuzz target's seeds are valid maps, so that its runs start inside the
+// accepted paths.
+TEST(MapReader, FuzzSeedsAreAccepted) {
+  const std::filesystem::path seeds = std::filesystem::path(VARDANE_GOLDEN_DATA_DIR) / ".." / ".." / "fuzz" /
+                                      "corpus" / "mapparse";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    SCOPED_TRACE(entry.path().string());
+    Bytes bytes;
+    ASSERT_TRUE(VARDANEMAPREADFILE(entry.path().string(), bytes));
+    EXPECT_TRUE(parses(bytes));
+    ++count;
+  }
+  EXPECT_GE(count, 5);
+}

@@ -5,7 +5,7 @@
 
 #include "campaign/contentlibrary.h"
 #include "common/ascii.h"
-#include "rules/world.h"
+#include "rules/rules.h"
 
 static constexpr size_t MAPNAMELIMIT = 31;  // before the extension is added
 static constexpr std::string_view MAPEXTENSION = ".VDM";

@@ -332,3 +332,22 @@ TEST_F(MapSave, KilledSavesLeaveTheOldOrTheNewMap) {
     EXPECT_TRUE(holds(path, a->HASH) || holds(path, b->HASH));
   }
 }
+
+TEST_F(MapSave, OwnedFileHelpersNeverReplaceAFile) {
+  const std::string a = scratchPath("A.VDM"), b = scratchPath("B.VDM"), c = scratchPath("C.VDM");
+  writeBytes(a, Bytes{1});
+  writeBytes(b, Bytes{2});
+  EXPECT_FALSE(VARDANEMAPWRITERREMOVEOWNEDFILE(""));
+  EXPECT_TRUE(VARDANEMAPWRITERREMOVEOWNEDFILE(scratchPath("NONE.VDM")));  // nothing there is success
+  EXPECT_FALSE(VARDANEMAPWRITERMOVEOWNEDFILE("", b));
+  EXPECT_FALSE(VARDANEMAPWRITERMOVEOWNEDFILE(a, ""));
+  EXPECT_FALSE(VARDANEMAPWRITERMOVEOWNEDFILE(scratchPath("NONE.VDM"), c));
+  EXPECT_FALSE(VARDANEMAPWRITERMOVEOWNEDFILE(a, b));
+  EXPECT_EQ(readBytes(a), Bytes{1});
+  EXPECT_EQ(readBytes(b), Bytes{2});
+  EXPECT_TRUE(VARDANEMAPWRITERMOVEOWNEDFILE(a, c));
+  EXPECT_FALSE(std::filesystem::exists(a));
+  EXPECT_EQ(readBytes(c), Bytes{1});
+  EXPECT_TRUE(VARDANEMAPWRITERREMOVEOWNEDFILE(c));
+  EXPECT_FALSE(std::filesystem::exists(c));
+}

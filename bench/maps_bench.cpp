@@ -1,0 +1,167 @@
+// Map files: the parse beside the bare hash pass over the same bytes, the
+// catalog load beside reading its 512 files whole, and the save beside a
+// bare crash-safe write of the same bytes. Files go to a fresh folder in the
+// build tree's scratch folder (the file system the tests use).
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/atomicfile.h"
+#include "maps/mapcatalog.h"
+#include "maps/mapfixture.h"
+#include "maps/maploader.h"
+#include "maps/mapwriter.h"
+
+namespace {
+
+// A fresh folder beside the benchmark program, removed at exit.
+struct BenchFolder {
+  std::filesystem::path path;
+  BenchFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path root = (error ? std::filesystem::current_path() : exe.parent_path()) / "scratch";
+    std::filesystem::create_directories(root, error);
+    std::string pattern = (root / "maps-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code error;
+    if (!path.empty()) std::filesystem::remove_all(path, error);
+  }
+};
+
+BenchFolder& folder() {
+  static BenchFolder f;
+  return f;
+}
+
+// The fixture map as version 2, its trailing text filling the file to 65,536 bytes.
+std::unique_ptr<VARDANEMAPSTATE> largestMap() {
+  auto map = MAPFIXTURE();
+  map->VERSION = 2;
+  map->TRAILINGTEXT.assign(65536 - (110 + 66 * 4), 'm');
+  return map;
+}
+
+void BM_MapParse(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*largestMap());
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  for (auto _ : state) {
+    if (!VARDANEMAPPARSE(*map, bytes)) {
+      state.SkipWithError("the map does not parse");
+      break;
+    }
+    benchmark::DoNotOptimize(map->HASH);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_MapParse);
+
+void BM_MapParseHashOnly(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*largestMap());
+  for (auto _ : state) benchmark::DoNotOptimize(VARDANEMAPHASH(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_MapParseHashOnly);
+
+// 512 valid maps in OpenData/maps inside the bench folder; the current
+// directory is that folder while the catalog benchmarks run.
+bool catalogFolder() {
+  static bool ready = [] {
+    if (folder().path.empty()) return false;
+    const std::filesystem::path maps = folder().path / "catalog" / "OpenData" / "maps";
+    std::filesystem::create_directories(maps);
+    for (int i = 0; i < 512; ++i) {
+      auto map = MAPFIXTURE();
+      map->NAME = "MAP " + std::to_string(i);
+      const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*map);
+      if (!ATOMICFILEWRITEWITH((maps / ("M" + std::to_string(i) + ".VDM")).string(), bytes.data(), bytes.size(),
+                               ATOMICFILEOPTIONS{false}))
+        return false;
+    }
+    return true;
+  }();
+  return ready && ::chdir((folder().path / "catalog").c_str()) == 0;
+}
+
+void BM_MapCatalogLoad(benchmark::State& state) {
+  if (!catalogFolder()) {
+    state.SkipWithError("the map folder could not be made");
+    return;
+  }
+  auto catalog = std::make_unique<VARDANEMAPCATALOG>();
+  for (auto _ : state) {
+    if (VARDANEMAPCATALOGLOAD(*catalog) != 512) {
+      state.SkipWithError("the catalog did not list 512 maps");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 512);
+}
+BENCHMARK(BM_MapCatalogLoad)->Unit(benchmark::kMillisecond);
+
+// The same directory listed and every file read whole, nothing parsed.
+void BM_MapCatalogReadOnly(benchmark::State& state) {
+  if (!catalogFolder()) {
+    state.SkipWithError("the map folder could not be made");
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    int64_t read = 0;
+    DIR* directory = ::opendir("OpenData/maps");
+    while (const dirent* entry = ::readdir(directory)) {
+      if (entry->d_name[0] == '.') continue;
+      if (ATOMICFILEREAD(std::string("OpenData/maps/") + entry->d_name, 65536, bytes)) ++read;
+    }
+    ::closedir(directory);
+    if (read != 512) {
+      state.SkipWithError("not every map file was read");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 512);
+}
+BENCHMARK(BM_MapCatalogReadOnly)->Unit(benchmark::kMillisecond);
+
+void BM_MapSave(benchmark::State& state) {
+  if (folder().path.empty()) {
+    state.SkipWithError("no bench folder");
+    return;
+  }
+  const std::string path = (folder().path / "SAVE.VDM").string();
+  auto map = MAPFIXTURE();
+  for (auto _ : state) {
+    if (!VARDANEMAPSAVE(*map, path)) {
+      state.SkipWithError("the map was not saved");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MapSave)->Unit(benchmark::kMicrosecond);
+
+// The same bytes through the bare crash-safe write (backup kept, fsync).
+void BM_MapSaveBareWrite(benchmark::State& state) {
+  if (folder().path.empty()) {
+    state.SkipWithError("no bench folder");
+    return;
+  }
+  const std::string path = (folder().path / "BARE.VDM").string();
+  const std::vector<uint8_t> bytes = MAPFIXTUREBYTES();
+  for (auto _ : state) {
+    if (!ATOMICFILEWRITE(path, bytes.data(), bytes.size())) {
+      state.SkipWithError("the bytes were not written");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MapSaveBareWrite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

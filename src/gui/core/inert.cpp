@@ -4,7 +4,6 @@
 // navigation. Each layer replaces its part of this file when it lands.
 #include "gui/core/cursor.h"
 #include "gui/core/damage.h"
-#include "gui/core/navigation.h"
 #include "gui/core/responsivewindows.h"
 #include "gui/core/widget.h"
 
@@ -30,7 +29,3 @@ void GUI_INVALIDATESOFTKEYBOARDREGIONS() {}
 void GUI_INVALIDATEALL() {}
 void GUI_INVALIDATERECT(int64_t, int64_t, int64_t, int64_t) {}
 
-void GUI_NAVIGATIONATTACH(WIDGET_STRUCT_*) {}
-void GUI_NAVIGATIONPREPARE() {}
-void GUI_NAVIGATIONDISPATCH() {}
-void GUI_NAVIGATIONRESET() {}

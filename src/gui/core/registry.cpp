@@ -104,6 +104,20 @@ WIDGET_STRUCT_* GUI_CREATEWIDGETBASE() {
   return w;
 }
 
+WIDGET_STRUCT_* GUI_CREATENAMEDWIDGET(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height) {
+  WIDGET_STRUCT_* w = GUI_CREATEWIDGETBASE();
+  if (!w) return nullptr;
+  if (!GUI_SETWIDGETNAME(w, name)) {
+    GUI_RELEASE(w);
+    return nullptr;
+  }
+  w->X = x;
+  w->Y = y;
+  w->WIDTH = width;
+  w->HEIGHT = height;
+  return w;
+}
+
 bool GUI_COPYWIDGET(const WIDGET_STRUCT_& from, WIDGET_STRUCT_& to) {
   WIDGET_STRUCT_ copy;
   std::memcpy(static_cast<void*>(&copy), &from, sizeof copy);

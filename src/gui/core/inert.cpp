@@ -4,7 +4,6 @@
 // navigation. Each layer replaces its part of this file when it lands.
 #include "gui/core/cursor.h"
 #include "gui/core/damage.h"
-#include "gui/core/responsivewindows.h"
 #include "gui/core/widget.h"
 
 int64_t GUI_MOUSECURSORSTYLECOUNT = 0;
@@ -19,12 +18,6 @@ void GUI_RESETCURSORSTATE() {
 int64_t GUI_MOUSECURSORSTYLEFORWIDGET(WIDGET_STRUCT_*) { return 0; }
 void GUI_RENDERMOUSECURSOR() {}
 
-int64_t GUI_RESPONSIVEPANY = 0;
-void GUI_SETRESPONSIVEWINDOWS(bool) {}
-void GUI_RESPONSIVEWINDOWSLAYOUT() {}
-bool GUI_RESPONSIVEFOCUSVISIBLE() { return false; }
-void GUI_PUBLISHSOFTKEYBOARDREGIONS() {}
-void GUI_INVALIDATESOFTKEYBOARDREGIONS() {}
 
 void GUI_INVALIDATEALL() {}
 void GUI_INVALIDATERECT(int64_t, int64_t, int64_t, int64_t) {}

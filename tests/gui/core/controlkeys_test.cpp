@@ -156,6 +156,7 @@ TEST_F(ControlKeys, WithoutHandlersOrFocusTheUpdateRunsPlainly) {
   EXPECT_EQ(KEYLOG::UPDATES, 2);
   EXPECT_TRUE(KEYLOG::DOWN.empty());
   // Focused, with its record: the replays run around the update.
+  void* own = w->DATA;
   w->DATA = &record;
   GUI_SETFOCUS(w);
   CONTROL_UPDATEWITHKEYNOTIFICATIONS(w, &record, down, up, counter, KEYLOG::UPDATE);
@@ -166,7 +167,7 @@ TEST_F(ControlKeys, WithoutHandlersOrFocusTheUpdateRunsPlainly) {
   CONTROL_UPDATEWITHKEYNOTIFICATIONS(w, &record, down, up, counter, KEYLOG::UPDATE);
   EXPECT_EQ(KEYLOG::UPDATES, 3);
   EXPECT_FALSE(CONTROL_KEYNOTIFICATIONS(w, &record, down, false, counter));
-  w->DATA = GUI_ALLOCATE(sizeof(GUIFIXTUREDATA));  // the fixture's destroy frees it
+  w->DATA = own;
 }
 
 TEST_F(ControlKeys, ACodeOutsideTheKeyRangeStopsTheReplay) {

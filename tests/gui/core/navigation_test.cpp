@@ -73,6 +73,8 @@ class Navigation : public GuiTest {
   static void padRelease() { GUIFIXTUREFRAME(); }
 };
 
+void TEXTBOXUPDATE(WIDGET_STRUCT_*) {}
+
 constexpr int64_t PADACCEPT = 1, PADBACK = 2, PADPAGEUP = 16, PADPAGEDOWN = 32, DPADUP = 1, DPADDOWN = 4;
 
 TEST_F(Navigation, AFocusedListStepsAndPages) {
@@ -323,6 +325,20 @@ TEST_F(Navigation, DirectionalFocusFollowsNeighboursThenTabOrder) {
   EXPECT_EQ(WIDGET_FOCUS, a);
   EXPECT_TRUE(GUI_FOCUSNEXT(-1));
   EXPECT_EQ(WIDGET_FOCUS, c);
+  // A focused text box or list keeps the focus: the directions are its own.
+  for (bool textbox : {true, false}) {
+    SCOPED_TRACE(textbox ? "text box" : "list");
+    WIDGET_STRUCT_* own = textbox ? GUIFIXTUREMAKE("text", 0, 60, 10, 10, nullptr, GUIFIXTURE_BUTTON) : makeList(3, 100);
+    if (textbox) {
+      own->UPDATE = TEXTBOXUPDATE;
+      GUI_REGISTERTEXTBOXKIND(TEXTBOXUPDATE);
+    }
+    GUI_SETFOCUS(own);
+    padPress(0, DPADDOWN);
+    EXPECT_EQ(WIDGET_FOCUS, own);
+    padRelease();
+    GUI_REMOVEWIDGETPTR(own);
+  }
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ static const HOSTDRIVER* modeHost() {
   return BACKEND_HEADLESSACTIVE == 0 ? HOST_WINDOWHOST() : &HOST_HEADLESS;
 }
 
+bool BACKEND_SETHOSTPOINTERVISIBLE(bool visible) {
+  const HOSTDRIVER* host = modeHost();
+  return host->SHOWPOINTER && host->SHOWPOINTER(visible);
+}
+
 static void waitRetrace() {
   if (DISPLAY_HOST && DISPLAY_HOST->WAITRETRACE) DISPLAY_HOST->WAITRETRACE();
 }

@@ -64,6 +64,9 @@ int64_t BACKEND_PHYSICALTOLOGICALY(int64_t p);
 
 // Sizes.
 void BACKEND_GETSIZE(int64_t* width, int64_t* height);
+// Shows or hides the host's mouse pointer over the window; false when the
+// host refused (or cannot).
+bool BACKEND_SETHOSTPOINTERVISIBLE(bool visible);
 void BACKEND_GETCANVASSIZE(int64_t* width, int64_t* height);
 void BACKEND_READVIEWPORTSIZE(int64_t* width, int64_t* height);
 void BACKEND_GETDRAWABLESIZE(int64_t* width, int64_t* height);

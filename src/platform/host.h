@@ -49,6 +49,13 @@ struct HOSTDRIVER {
   bool (*RAISE)();
   // Asks for the window to be maximised; false when there is no window.
   bool (*MAXIMIZE)();
+  // The text-entry rectangles the GUI publishes for placing the on-screen
+  // keyboard: forget them all, then one rectangle at a time.
+  void (*CLEARKEYBOARDREGIONS)();
+  void (*SETKEYBOARDREGION)(int64_t x, int64_t y, int64_t width, int64_t height);
+  // Shows or hides the host's mouse pointer over the window, leaving its
+  // position alone; false when the host refused.
+  bool (*SHOWPOINTER)(bool show);
 };
 
 extern const HOSTDRIVER HOST_SDL;
@@ -87,6 +94,11 @@ struct HEADLESSHOSTSTATE {
   int64_t LASTKEYREQUEST;              // -1 show, 0 hide
   int64_t MINIMIZED;                   // -1: the window is minimised (a raise restores it)
   int64_t RESTORES, RAISES, MAXIMIZES; // window requests received
+  int64_t REGIONCLEARS, REGIONSETS;    // keyboard-region reports received
+  int64_t LASTREGION[4];               // x, y, width, height of the last region set
+  int64_t POINTERREFUSEHIDE;           // -1: a request to hide the pointer fails
+  int64_t POINTERSHOWS, POINTERHIDES;  // pointer requests received, refused ones included
+  int64_t POINTERHIDDEN;               // -1 while the pointer is hidden
 };
 extern HEADLESSHOSTSTATE HEADLESS_HOST;
 // Back to a fresh headless host (no desktop, nothing presented).

@@ -110,9 +110,32 @@ static bool headlessMaximize() {
   return true;
 }
 
+static void headlessClearKeyboardRegions() { ++HEADLESS_HOST.REGIONCLEARS; }
+
+static void headlessSetKeyboardRegion(int64_t x, int64_t y, int64_t width, int64_t height) {
+  ++HEADLESS_HOST.REGIONSETS;
+  HEADLESS_HOST.LASTREGION[0] = x;
+  HEADLESS_HOST.LASTREGION[1] = y;
+  HEADLESS_HOST.LASTREGION[2] = width;
+  HEADLESS_HOST.LASTREGION[3] = height;
+}
+
+static bool headlessShowPointer(bool show) {
+  if (show) {
+    ++HEADLESS_HOST.POINTERSHOWS;
+    HEADLESS_HOST.POINTERHIDDEN = 0;
+    return true;
+  }
+  ++HEADLESS_HOST.POINTERHIDES;
+  if (HEADLESS_HOST.POINTERREFUSEHIDE) return false;
+  HEADLESS_HOST.POINTERHIDDEN = -1;
+  return true;
+}
+
 const HOSTDRIVER HOST_HEADLESS = {
     "headless",          headlessOpen,         headlessClose,         headlessDesktopSize,
     headlessClientSize,  headlessPresent,      headlessWaitRetrace,   headlessMetrics,
     headlessKeyboardState, headlessKeyboardMode, headlessShowKeyboard, headlessReadback,
-    headlessRaise,       headlessMaximize,
+    headlessRaise,       headlessMaximize,     headlessClearKeyboardRegions, headlessSetKeyboardRegion,
+    headlessShowPointer,
 };

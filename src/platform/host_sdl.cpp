@@ -167,9 +167,13 @@ static bool sdlHostMaximize() {
   return true;
 }
 
+// SDL places no on-screen keyboard by published regions: the reports are dropped.
+static bool sdlHostShowPointer(bool show) { return SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE) >= 0; }
+
 const HOSTDRIVER HOST_SDL = {
     "sdl",             sdlHostOpen,          sdlHostClose,        sdlHostDesktopSize,
     sdlHostClientSize, sdlHostPresent,       sdlHostWaitRetrace,  sdlHostMetrics,
     sdlHostKeyboardState, sdlHostKeyboardMode, sdlHostShowKeyboard, sdlHostReadback,
-    sdlHostRaise,      sdlHostMaximize,
+    sdlHostRaise,      sdlHostMaximize,      nullptr,             nullptr,
+    sdlHostShowPointer,
 };

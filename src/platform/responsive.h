@@ -37,7 +37,8 @@ int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP();
 int64_t BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(int64_t state, int64_t available, int64_t top, int64_t height,
                                               int64_t screenheight, int64_t logicalheight);
 void BACKEND_SETSOFTKEYBOARDREQUESTHANDLER(BACKENDKEYBOARDREQUESTPROC handler);
-// The text-entry rectangles the GUI publishes each frame; no host here uses them.
+// The text-entry rectangles the GUI publishes; they reach the window's host
+// (the SDL host drops them) and nothing in the modes without a window.
 void BACKEND_CLEARSOFTKEYBOARDREGIONS();
 void BACKEND_CLEARTEXTINPUTREGIONS();
 void BACKEND_SETSOFTKEYBOARDREGION(int64_t x, int64_t y, int64_t width, int64_t height);

@@ -1,16 +1,44 @@
-// The software mouse cursor's state as the registry and the update pass see
-// it: whether the painted cursor is on, how many registered widgets carry a
-// style of their own, and the painter the render pass ends with.
+// The software mouse cursor: a shape the GUI paints itself in place of the
+// host's pointer, chosen per widget (inherited from the ancestors) unless a
+// program-wide override is set. While a painted shape is in use the host
+// pointer is hidden; whenever none applies it is shown again. The render
+// pass paints the cursor last.
 #pragma once
 #include <cstdint>
 
 struct WIDGET_STRUCT_;
 
+extern int64_t GUI_SOFTWAREMOUSECURSORENABLED;
+extern int64_t GUI_MOUSECURSOROVERRIDE;
+// Registered widgets whose own style is 1 or more.
 extern int64_t GUI_MOUSECURSORSTYLECOUNT;
-extern int64_t GUI_SOFTWARECURSORENABLED;
+extern int64_t GUI_NATIVECURSORHIDDEN;
+extern int64_t GUI_NATIVECURSORHIDEUNSUPPORTED;
+
+constexpr int64_t GUI_CURSORBOXWIDTH = 32, GUI_CURSORBOXHEIGHT = 28;
 
 // Back to the start state: host pointer shown, hiding it supported, no
 // widget style, no override, painted cursor on, retained record invalid.
 void GUI_RESETCURSORSTATE();
+
+bool GUI_SETWIDGETMOUSECURSORSTYLE(WIDGET_STRUCT_* w, int64_t style);
+bool GUI_SETSOFTWAREMOUSECURSORENABLED(bool on);
+bool GUI_SETMOUSECURSOROVERRIDE(int64_t style);
+int64_t GUI_GETMOUSECURSOROVERRIDE();
+bool GUI_GETMOUSECURSORPAINTBOUNDS(int64_t x, int64_t y, int64_t* left, int64_t* top, int64_t* width,
+                                   int64_t* height);
+int64_t GUI_GETMOUSECURSORSTYLEAT(int64_t x, int64_t y);
 int64_t GUI_MOUSECURSORSTYLEFORWIDGET(WIDGET_STRUCT_* w);
+// The cursor of this frame: its position and style (0: the host pointer).
+int64_t GUI_RESOLVEMOUSECURSOR(int64_t* x, int64_t* y);
 void GUI_RENDERMOUSECURSOR();
+
+void GUI_DRAWMOUSECURSOR(int64_t x, int64_t y, int64_t style);
+void GUI_DRAWCURSORARROW(int64_t x, int64_t y);
+void GUI_DRAWCURSORRESIZE(int64_t style, int64_t x, int64_t y);
+void GUI_DRAWCURSORHOURGLASS(int64_t x, int64_t y);
+// A black line 3 pixels thick under a white one.
+void GUI_CURSOREDGE(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+
+void GUI_SHOWNATIVECURSOR();
+bool GUI_HIDENATIVECURSOR();

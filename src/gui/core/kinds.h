@@ -11,6 +11,10 @@
 
 using GUILISTBOXROWHEIGHTPROC = void (*)(WIDGET_STRUCT_* listbox, int64_t height);
 using GUILISTBOXSELECTPROC = bool (*)(WIDGET_STRUCT_* listbox, int64_t index);
+// What the navigation layer reads of a list box: its item count, selected
+// index (-1 none), explicit row height (0 or less: none) and drop-down style.
+using GUILISTBOXSTATEPROC = bool (*)(WIDGET_STRUCT_* listbox, int64_t* count, int64_t* selected, int64_t* rowheight,
+                                     int64_t* dropdown);
 
 struct GUIKINDREGISTRY {
   WIDGETPROC RADIOBOX_RENDER;
@@ -19,6 +23,9 @@ struct GUIKINDREGISTRY {
   WIDGETPROC TEXTBOX_UPDATE;
   GUILISTBOXROWHEIGHTPROC LISTBOX_SETROWHEIGHT;
   GUILISTBOXSELECTPROC LISTBOX_SETSELECTEDINDEX;
+  GUILISTBOXSTATEPROC LISTBOX_NAVIGATIONSTATE;
+  // Clears the pointer-press and drag-scroll flags and sets the pressed row to -1.
+  WIDGETPROC LISTBOX_CANCELPOINTER;
 };
 
 extern GUIKINDREGISTRY GUI_KINDS;
@@ -28,6 +35,8 @@ extern GUIKINDREGISTRY GUI_KINDS;
 void GUI_REGISTERSTANDARDKINDS(WIDGETPROC radioboxrender, WIDGETPROC listboxdestroy, WIDGETPROC listboxupdate,
                                GUILISTBOXROWHEIGHTPROC setrowheight, GUILISTBOXSELECTPROC setselectedindex);
 void GUI_REGISTERTEXTBOXKIND(WIDGETPROC textboxupdate);
+// The list box's state for the navigation layer, registered with the kind.
+void GUI_REGISTERLISTBOXNAVIGATION(GUILISTBOXSTATEPROC state, WIDGETPROC cancelpointer);
 // Back to nothing registered.
 void GUI_CLEARKINDS();
 

@@ -70,6 +70,7 @@ void GUI_INIT() {
   GUI_SETRESPONSIVEWINDOWS(true);
   BACKEND_CLEARSOFTKEYBOARDREGIONS();
   GUI_INVALIDATESOFTKEYBOARDREGIONS();
+  GUI_RESETDAMAGE();
   GUI_RESETCURSORSTATE();
   GUI_ADVANCEREGISTRYSERIAL();
   GUI_INPUTROUTEHANDLER = nullptr;
@@ -85,6 +86,7 @@ void GUI_INIT() {
 
 void GUI_RESETFORTEST() {
   GUI_INVALIDATESOFTKEYBOARDREGIONS();
+  GUI_RESETDAMAGE();
   GUI_RESETCURSORSTATE();
   GUI_NAVIGATIONRESET();
   GUI_INVALIDATEALL();
@@ -101,6 +103,20 @@ WIDGET_STRUCT_* GUI_CREATEWIDGETBASE() {
   if (!w) return nullptr;
   w->VISIBLE = -1;
   w->ENABLED = -1;
+  return w;
+}
+
+WIDGET_STRUCT_* GUI_CREATENAMEDWIDGET(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height) {
+  WIDGET_STRUCT_* w = GUI_CREATEWIDGETBASE();
+  if (!w) return nullptr;
+  if (!GUI_SETWIDGETNAME(w, name)) {
+    GUI_RELEASE(w);
+    return nullptr;
+  }
+  w->X = x;
+  w->Y = y;
+  w->WIDTH = width;
+  w->HEIGHT = height;
   return w;
 }
 

@@ -22,8 +22,7 @@ void GUI_CLEARWIDGETTHEME(WIDGET_STRUCT_* w) {
   GUI_INVALIDATEALL();
 }
 
-bool GUI_GETEFFECTIVEWIDGETTHEME(WIDGET_STRUCT_* w, THEMECOLORS* out) {
-  if (!w || !out) return false;
+const THEMECOLORS* GUI_FINDWIDGETTHEME(WIDGET_STRUCT_* w) {
   const THEMECOLORS* found = nullptr;
   if (GUI_WALKPARENTS(w, true, [&found](WIDGET_STRUCT_* a) {
         if (a->HASOWNTHEME)
@@ -31,7 +30,14 @@ bool GUI_GETEFFECTIVEWIDGETTHEME(WIDGET_STRUCT_* w, THEMECOLORS* out) {
         else if (a->THEME)
           found = a->THEME;
         return found != nullptr;
-      }) == GUIWALK_STOPPED)
+      }) != GUIWALK_STOPPED)
+    return nullptr;
+  return found;
+}
+
+bool GUI_GETEFFECTIVEWIDGETTHEME(WIDGET_STRUCT_* w, THEMECOLORS* out) {
+  if (!w || !out) return false;
+  if (const THEMECOLORS* found = GUI_FINDWIDGETTHEME(w))
     *out = *found;
   else
     THEME_GETCURRENT(*out);

@@ -194,7 +194,7 @@ void GUI_GETPOINTERDETAILSAT(int64_t x, int64_t y, std::string* name, int64_t* s
   if (!resolved) GUI_RESOLVELAYOUT();
   WIDGET_STRUCT_* pointer = nullptr;
   WIDGET_STRUCT_* cursor = nullptr;
-  GUI_FINDTOPMOSTPOINTERTARGETS(x, y, &pointer, &cursor, true, GUI_SOFTWARECURSORENABLED != 0);
+  GUI_FINDTOPMOSTPOINTERTARGETS(x, y, &pointer, &cursor, true, GUI_SOFTWAREMOUSECURSORENABLED != 0);
   if (name) *name = nameOf(pointer);
   if (style && x >= 0 && y >= 0) *style = GUI_MOUSECURSORSTYLEFORWIDGET(cursor);
 }
@@ -275,7 +275,7 @@ static WIDGET_STRUCT_* routePointer(int64_t x, int64_t y, int64_t buttons, int64
   }
   if (activity == 2 && buttons == 0) {
     WIDGET_STRUCT_* cursor = nullptr;
-    GUI_FINDTOPMOSTPOINTERTARGETS(x, y, &target, &cursor, true, GUI_SOFTWARECURSORENABLED != 0);
+    GUI_FINDTOPMOSTPOINTERTARGETS(x, y, &target, &cursor, true, GUI_SOFTWAREMOUSECURSORENABLED != 0);
     GUI_LASTUPDATECURSORTARGET = cursor;
     GUI_LASTUPDATEPOINTERDETAILSVALID = -1;
     GUI_LASTUPDATEPOINTERX = x;

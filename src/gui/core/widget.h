@@ -147,6 +147,9 @@ void GUI_RESETFORTEST();
 // Records. A copy shares DATA and the callbacks and owns copies of the three
 // texts; it is never registered and GUI_RELEASEWIDGETCOPY frees only those.
 WIDGET_STRUCT_* GUI_CREATEWIDGETBASE();
+// A record with the name and rectangle, not registered; none when either
+// allocation fails (nothing is left allocated then).
+WIDGET_STRUCT_* GUI_CREATENAMEDWIDGET(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height);
 bool GUI_COPYWIDGET(const WIDGET_STRUCT_& from, WIDGET_STRUCT_& to);
 void GUI_RELEASEWIDGETCOPY(WIDGET_STRUCT_& copy);
 // Sets the widget's name before it is registered; false when the text cannot

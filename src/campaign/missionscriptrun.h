@@ -13,7 +13,7 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionscript.h"
-#include "rules/commands.h"
+#include "rules/rules.h"
 
 constexpr int64_t MISSIONSCRIPTMAXREQUESTS = 8;
 constexpr int64_t MISSIONSCRIPTMAXRUNACTIONS = 32;

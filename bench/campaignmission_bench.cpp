@@ -11,7 +11,7 @@
 
 #include "campaign/missionperformance.h"
 #include "campaign/missionruntime.h"
-#include "ships/setup.h"
+#include "ships/setup_campaignfleet.h"
 
 static std::string fullScript() {
   std::string text = "# a full mission script\n";

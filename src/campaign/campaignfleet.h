@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ships/setup.h"
+#include "ships/setup_campaignfleet.h"
 
 // The record of real lookups; the same record on every call.
 const GAMECAMPAIGNLOOKUPS& CAMPAIGNFLEETLOOKUPS();

@@ -10,7 +10,7 @@
 #include "rules/movement.h"
 #include "rules/opponents.h"
 #include "rules/world.h"
-#include "ships/setup.h"
+#include "ships/setup_campaignfleet.h"
 #include "ships/setupcopy.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "rules/opponents.h"
 #include "ships/session.h"
-#include "ships/setup.h"
+#include "ships/setup_campaignfleet.h"
 
 namespace {
 

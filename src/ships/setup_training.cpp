@@ -7,6 +7,7 @@
 
 #include "robots/relationships.h"
 #include "ships/setup.h"
+#include "ships/setupcopy.h"
 
 namespace {
 
@@ -101,18 +102,6 @@ bool buildTrainingShip(CLONESHIP& ship, std::string_view name, bool robot, int64
     if (!DEVICECONDITIONCONFIGURE(ship.CONDITION, kind, VDTRUE, 100, 0)) return false;
   if (!DEVICECONDITIONCONFIGURE(ship.CONDITION, CIC, VDTRUE, TRAININGINTERNALRELIABILITY, 0)) return false;
   return GAMEBUILDREPAIRROSTER(ship);
-}
-
-// Runs one setup body on a copy of the caller's match and hands the copy over
-// only when the body succeeded.
-template <typename BODY>
-bool setUpOnCopy(GAMESTATE& state, BODY body) {
-  GAMESTATE* work = GAMESNAPSHOTTAKE(state);
-  if (work == nullptr) return false;
-  const bool ok = body(*work);
-  if (ok) state = *work;
-  GAMESNAPSHOTRELEASE(work);
-  return ok;
 }
 
 bool setUpTwoShips(GAMESTATE& state, const TRAININGPLACEMENT (&ships)[2]) {

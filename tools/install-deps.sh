@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libsdl2-dev libpng-dev libx11-dev xvfb xauth
+  fp-utils libchm-bin libchm-dev libmspack-dev
 )
 
 missing=()

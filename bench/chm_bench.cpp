@@ -214,22 +214,18 @@ struct TempArchive {
   ~TempArchive() { std::remove(path.c_str()); }
 };
 
-void BM_ChmReadAll(benchmark::State& state) {
-  const ChmcmdArchive& m = chmcmdArchive();
-  if (m.streams.empty()) {
-    state.SkipWithError(m.error.c_str());
-    return;
-  }
+// Opens the archive and reads every member of `names`, once per iteration.
+void readEveryMember(benchmark::State& state, const std::string& path, const std::vector<std::string>& names) {
   std::vector<uint8_t> bytes;
   std::string error;
   int64_t read = 0;
   for (auto _ : state) {
-    CHMARCHIVE* a = CHMARCHIVE_OPEN(m.path(), error);
+    CHMARCHIVE* a = CHMARCHIVE_OPEN(path, error);
     if (a == nullptr) {
       state.SkipWithError(error.c_str());
       return;
     }
-    for (const std::string& name : m.names) {
+    for (const std::string& name : names) {
       if (!CHMARCHIVE_READFILE(a, name, bytes, error, CHMARCHIVEMAXREAD)) {
         state.SkipWithError(error.c_str());
         CHMARCHIVE_CLOSE(a);
@@ -240,7 +236,16 @@ void BM_ChmReadAll(benchmark::State& state) {
     CHMARCHIVE_CLOSE(a);
   }
   state.SetBytesProcessed(read);
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.names.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
+}
+
+void BM_ChmReadAll(benchmark::State& state) {
+  const ChmcmdArchive& m = chmcmdArchive();
+  if (m.streams.empty()) {
+    state.SkipWithError(m.error.c_str());
+    return;
+  }
+  readEveryMember(state, m.path(), m.names);
 }
 BENCHMARK(BM_ChmReadAll)->Unit(benchmark::kMillisecond);
 
@@ -308,27 +313,7 @@ void BM_ChmReadAllWriter(benchmark::State& state) {
     }
     return TempArchive(b, "vardane-chm-readall");
   }();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  int64_t read = 0;
-  for (auto _ : state) {
-    CHMARCHIVE* a = CHMARCHIVE_OPEN(archive.path, error);
-    if (a == nullptr) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    for (const std::string& name : archive.names) {
-      if (!CHMARCHIVE_READFILE(a, name, bytes, error, 1 << 20)) {
-        state.SkipWithError(error.c_str());
-        CHMARCHIVE_CLOSE(a);
-        return;
-      }
-      read += static_cast<int64_t>(bytes.size());
-    }
-    CHMARCHIVE_CLOSE(a);
-  }
-  state.SetBytesProcessed(read);
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(archive.names.size()));
+  readEveryMember(state, archive.path, archive.names);
 }
 BENCHMARK(BM_ChmReadAllWriter)->Unit(benchmark::kMillisecond);
 

@@ -118,6 +118,19 @@ constexpr uint8_t kItsfFirstId[16] = {0x10, 0xfd, 0x01, 0x7c, 0xaa, 0x7b, 0xd0, 
 constexpr uint8_t kItsfSecondId[16] = {0x11, 0xfd, 0x01, 0x7c, 0xaa, 0x7b, 0xd0, 0x11,
                                        0x9e, 0x0c, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec};
 
+// A project of some 45 KiB, for the fuzz seeds: one reset interval of two
+// frames, with matches across the frame boundary.
+inline std::vector<Member> smallProjectMembers() {
+  std::vector<Member> m;
+  m.push_back({"/index.html", helpPage(900, 1, true)});
+  m.push_back({"/empty.txt", {}});
+  for (int i = 0; i < 12; ++i)
+    m.push_back({"/p" + std::to_string(i) + ".html", helpPage(400 + static_cast<size_t>(i) * 150, static_cast<uint32_t>(i + 10), true)});
+  m.push_back({"/blob.bin", binaryBlob(2000, 77, true)});
+  m.push_back({"/long.html", helpPage(30000, 99, true)});
+  return m;
+}
+
 // Runs a program by its argument list (no shell) in `folder`, its output
 // thrown away; true when it ran and exited with 0.
 inline bool runQuietly(const std::vector<std::string>& args, const std::string& folder) {
@@ -152,7 +165,8 @@ inline bool writeWhole(const std::filesystem::path& path, const std::vector<uint
 // Writes the project into `folder` (emptied first), compiles it and lets the
 // chmlib extractor write every member out. False with a message when a step
 // fails.
-inline bool makeFixture(const std::filesystem::path& folder, std::string& error) {
+inline bool makeFixture(const std::filesystem::path& folder, std::string& error,
+                        const std::vector<Member>& members = projectMembers()) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   const std::filesystem::path project = folder / "project";
@@ -164,7 +178,7 @@ inline bool makeFixture(const std::filesystem::path& folder, std::string& error)
   std::string hhp =
       "[OPTIONS]\nCompiled file=help.chm\nDefault topic=index.html\nTitle=Fleet manual\n"
       "Language=0x409 English (United States)\n\n[FILES]\n";
-  for (const Member& m : projectMembers()) {
+  for (const Member& m : members) {
     if (!writeWhole(project / m.name.substr(1), m.bytes)) {
       error = "cannot write " + m.name;
       return false;

@@ -1,21 +1,31 @@
-// Help archive speed: LZX decoding of every reset interval of a 1 MiB member,
-// by the decoder and by the one-bit reference decoder it must match; opening
-// a 3,000-member archive and reading every member; and a member lookup among
-// 16,384 (a scan in directory order). The archives and streams come from the
-// test-side writers.
+// Help archive speed, beside the outside readers where there is one:
+// - BM_LzxDecode: every reset interval of the largest member of an archive
+//   made by chmcmd (a 1.25 MiB page), by the decoder, by the one-bit
+//   reference decoder it must match, and libmspack extracting the same
+//   member; BM_LzxDecodeWriter*: a 1 MiB member of the test compressor.
+// - BM_ChmReadAll: opening the 3,000-member chmcmd archive and reading every
+//   member, beside chmlib (chm_open, chm_enumerate, chm_retrieve_object);
+//   BM_ChmReadAllWriter: the same on an archive of the test-side writer.
+// - BM_ChmFind: a member lookup among 16,384 (a scan in directory order).
 #include <benchmark/benchmark.h>
+#include <chm_lib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "imaging/chmarchive.h"
+#include "imaging/chmcmdproject.h"
 #include "imaging/chmlzx.h"
 #include "imaging/chmlzxreference.h"
 #include "imaging/chmwriter.h"
+#include "imaging/mspackchm.h"
 
 namespace {
 
@@ -73,10 +83,120 @@ void decodeAll(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * m.total);
 }
 
-void BM_LzxDecode(benchmark::State& state) { decodeAll<CHMLZX_DECOMPRESSRESET>(state); }
-void BM_LzxDecodeReference(benchmark::State& state) { decodeAll<CHMLZX_DECOMPRESSRESETREFERENCE>(state); }
+void BM_LzxDecodeWriter(benchmark::State& state) { decodeAll<CHMLZX_DECOMPRESSRESET>(state); }
+void BM_LzxDecodeWriterReference(benchmark::State& state) { decodeAll<CHMLZX_DECOMPRESSRESETREFERENCE>(state); }
+BENCHMARK(BM_LzxDecodeWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzxDecodeWriterReference)->Unit(benchmark::kMillisecond);
+
+// The chmcmd archive, made once in the temporary folder and removed at exit;
+// with its bytes in memory and the reset intervals of its largest member.
+struct ChmcmdArchive {
+  std::filesystem::path folder;
+  std::string error;
+  std::vector<uint8_t> file;
+  std::string biggest;
+  int64_t biggestLength = 0;
+  std::vector<std::vector<uint8_t>> streams;  // the compressed intervals that hold it
+  std::vector<int64_t> lengths;               // and what each expands to
+  int64_t windowBits = 0;
+  std::vector<std::string> names;  // every member, in directory order
+  ChmcmdArchive() {
+    folder = std::filesystem::temp_directory_path() / ("vardane-chmcmd-bench-" + std::to_string(::getpid()));
+    if (!chmreal::makeFixture(folder, error)) return;
+    CHMARCHIVE* a = CHMARCHIVE_OPEN((folder / "help.chm").string(), error);
+    if (a == nullptr) return;
+    {
+      std::ifstream in(folder / "help.chm", std::ios::binary);
+      file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int64_t big = 0;
+    for (int64_t i = 0; i < a->MEMBERCOUNT; ++i) {
+      names.push_back(a->MEMBERS[i].NAME);
+      if (a->MEMBERS[i].SECTION == 1 && a->MEMBERS[i].LENGTH > a->MEMBERS[big].LENGTH) big = i;
+    }
+    biggest = "/" + a->MEMBERS[big].NAME;
+    biggestLength = a->MEMBERS[big].LENGTH;
+    windowBits = a->WINDOWBITS;
+    const int64_t first = a->MEMBERS[big].OFFSET / a->RESETINTERVAL;
+    const int64_t last = (a->MEMBERS[big].OFFSET + a->MEMBERS[big].LENGTH - 1) / a->RESETINTERVAL;
+    for (int64_t k = first; k <= last; ++k) {
+      const int64_t frame = k * a->FRAMESPERRESET;
+      const int64_t start = a->RESETTABLE[frame];
+      const int64_t stop = frame + a->FRAMESPERRESET < a->RESETCOUNT ? a->RESETTABLE[frame + a->FRAMESPERRESET]
+                                                                     : a->COMPRESSEDLENGTH;
+      const uint8_t* at = file.data() + a->STREAMOFFSET;
+      streams.emplace_back(at + start, at + stop);
+      lengths.push_back(std::min(a->RESETINTERVAL, a->UNCOMPRESSEDLENGTH - k * a->RESETINTERVAL));
+    }
+    CHMARCHIVE_CLOSE(a);
+  }
+  ~ChmcmdArchive() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::string path() const { return (folder / "help.chm").string(); }
+};
+
+const ChmcmdArchive& chmcmdArchive() {
+  static const ChmcmdArchive made;
+  return made;
+}
+
+// Bytes are counted as the member's length for all three, though the
+// decoder expands whole intervals (a little more than the member).
+template <bool (*DECODE)(const uint8_t*, size_t, int64_t, int64_t, int64_t, std::vector<uint8_t>&, std::string&)>
+void decodeBiggest(benchmark::State& state) {
+  const ChmcmdArchive& m = chmcmdArchive();
+  if (m.streams.empty()) {
+    state.SkipWithError(m.error.c_str());
+    return;
+  }
+  std::vector<uint8_t> out;
+  std::string error;
+  for (auto _ : state) {
+    for (size_t i = 0; i < m.streams.size(); ++i) {
+      if (!DECODE(m.streams[i].data(), m.streams[i].size(), m.lengths[i], m.windowBits, (m.lengths[i] + 32767) / 32768,
+                  out, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * m.biggestLength);
+}
+
+void BM_LzxDecode(benchmark::State& state) { decodeBiggest<CHMLZX_DECOMPRESSRESET>(state); }
+void BM_LzxDecodeReference(benchmark::State& state) { decodeBiggest<CHMLZX_DECOMPRESSRESETREFERENCE>(state); }
+
+// libmspack extracting the same member from the archive file into memory.
+void BM_LzxDecodeLibmspack(benchmark::State& state) {
+  const ChmcmdArchive& m = chmcmdArchive();
+  if (m.streams.empty()) {
+    state.SkipWithError(m.error.c_str());
+    return;
+  }
+  chmreal::MspackChm reference((m.folder / "help-mspack.chm").string());
+  mschmd_file* member = nullptr;
+  for (mschmd_file* f : reference.members())
+    if (m.biggest == f->filename) member = f;
+  if (member == nullptr) {
+    state.SkipWithError("libmspack does not list the member");
+    return;
+  }
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    if (!reference.extract(member, out)) {
+      state.SkipWithError("libmspack could not extract the member");
+      return;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * m.biggestLength);
+}
 BENCHMARK(BM_LzxDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzxDecodeReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzxDecodeLibmspack)->Unit(benchmark::kMillisecond);
 
 // An archive written once to the temporary folder, removed at exit.
 struct TempArchive {
@@ -94,7 +214,91 @@ struct TempArchive {
   ~TempArchive() { std::remove(path.c_str()); }
 };
 
+// Opens the archive and reads every member of `names`, once per iteration.
+void readEveryMember(benchmark::State& state, const std::string& path, const std::vector<std::string>& names) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  int64_t read = 0;
+  for (auto _ : state) {
+    CHMARCHIVE* a = CHMARCHIVE_OPEN(path, error);
+    if (a == nullptr) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    for (const std::string& name : names) {
+      if (!CHMARCHIVE_READFILE(a, name, bytes, error, CHMARCHIVEMAXREAD)) {
+        state.SkipWithError(error.c_str());
+        CHMARCHIVE_CLOSE(a);
+        return;
+      }
+      read += static_cast<int64_t>(bytes.size());
+    }
+    CHMARCHIVE_CLOSE(a);
+  }
+  state.SetBytesProcessed(read);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
+}
+
 void BM_ChmReadAll(benchmark::State& state) {
+  const ChmcmdArchive& m = chmcmdArchive();
+  if (m.streams.empty()) {
+    state.SkipWithError(m.error.c_str());
+    return;
+  }
+  readEveryMember(state, m.path(), m.names);
+}
+BENCHMARK(BM_ChmReadAll)->Unit(benchmark::kMillisecond);
+
+struct ChmlibRead {
+  std::vector<uint8_t> bytes;
+  int64_t read = 0;
+  int64_t members = 0;
+  bool failed = false;
+};
+
+int chmlibReadOne(chmFile* h, chmUnitInfo* ui, void* context) {
+  ChmlibRead& r = *static_cast<ChmlibRead*>(context);
+  const size_t n = std::strlen(ui->path);
+  if (n > 0 && ui->path[n - 1] == '/') return CHM_ENUMERATOR_CONTINUE;  // a folder
+  r.bytes.resize(static_cast<size_t>(ui->length));
+  if (ui->length > 0 &&
+      chm_retrieve_object(h, ui, r.bytes.data(), 0, static_cast<LONGINT64>(ui->length)) !=
+          static_cast<LONGINT64>(ui->length)) {
+    r.failed = true;
+    return CHM_ENUMERATOR_FAILURE;
+  }
+  r.read += static_cast<int64_t>(ui->length);
+  ++r.members;
+  return CHM_ENUMERATOR_CONTINUE;
+}
+
+// chmlib opening the same archive and reading every member it enumerates.
+void BM_ChmReadAllChmlib(benchmark::State& state) {
+  const ChmcmdArchive& m = chmcmdArchive();
+  if (m.streams.empty()) {
+    state.SkipWithError(m.error.c_str());
+    return;
+  }
+  ChmlibRead r;
+  for (auto _ : state) {
+    chmFile* h = chm_open(m.path().c_str());
+    if (h == nullptr) {
+      state.SkipWithError("chmlib could not open the archive");
+      return;
+    }
+    chm_enumerate(h, CHM_ENUMERATE_ALL, chmlibReadOne, &r);
+    chm_close(h);
+    if (r.failed) {
+      state.SkipWithError("chmlib could not read a member");
+      return;
+    }
+  }
+  state.SetBytesProcessed(r.read);
+  state.SetItemsProcessed(r.members);
+}
+BENCHMARK(BM_ChmReadAllChmlib)->Unit(benchmark::kMillisecond);
+
+void BM_ChmReadAllWriter(benchmark::State& state) {
   static const TempArchive archive = [] {
     chmtest::Builder b;
     b.resetInterval = 65536;
@@ -109,29 +313,9 @@ void BM_ChmReadAll(benchmark::State& state) {
     }
     return TempArchive(b, "vardane-chm-readall");
   }();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  int64_t read = 0;
-  for (auto _ : state) {
-    CHMARCHIVE* a = CHMARCHIVE_OPEN(archive.path, error);
-    if (a == nullptr) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    for (const std::string& name : archive.names) {
-      if (!CHMARCHIVE_READFILE(a, name, bytes, error, 1 << 20)) {
-        state.SkipWithError(error.c_str());
-        CHMARCHIVE_CLOSE(a);
-        return;
-      }
-      read += static_cast<int64_t>(bytes.size());
-    }
-    CHMARCHIVE_CLOSE(a);
-  }
-  state.SetBytesProcessed(read);
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(archive.names.size()));
+  readEveryMember(state, archive.path, archive.names);
 }
-BENCHMARK(BM_ChmReadAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChmReadAllWriter)->Unit(benchmark::kMillisecond);
 
 void BM_ChmFind(benchmark::State& state) {
   static const TempArchive archive = [] {

@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libsdl2-dev libpng-dev libx11-dev xvfb xauth
   libfreetype-dev fonts-liberation2
+  fp-utils libchm-bin libchm-dev libmspack-dev
 )
 
 missing=()

@@ -267,7 +267,11 @@ bool CHMARCHIVE_LOADRESETTABLE(CHMARCHIVE& a, const ATOMICFILEREADER& reader, st
     } else if (!CHMARCHIVE_READU64(bytes, at, value)) {
       return fail(error, kOffsetTooLarge);
     }
-    if (value < 0 || value >= compressed || (i > 0 && value <= a.RESETTABLE[i - 1])) return fail(error, kNotIncreasing);
+    // Compilers may close the table with one more entry, for the frame just
+    // past the content, that marks the end of the stream: such an entry may
+    // equal the compressed length (no interval starts there).
+    const int64_t end = i * 32768 >= uncompressed ? compressed + 1 : compressed;
+    if (value < 0 || value >= end || (i > 0 && value <= a.RESETTABLE[i - 1])) return fail(error, kNotIncreasing);
     a.RESETTABLE[i] = value;
   }
   return true;

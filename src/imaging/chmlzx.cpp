@@ -59,6 +59,11 @@ struct FastTable {
 struct DecoderCall {
   CHMLZXDECODER state;
   bool fast = false;
+  // The rest of a match that ran on past the end of its frame: it is copied
+  // at the start of the next frame, once this frame has been copied out
+  // (with a 32 KiB window the two frames share the window's bytes).
+  int64_t pendingLength = 0;
+  int64_t pendingSource = 0;
   FastTable lookup[4];
 };
 
@@ -406,7 +411,11 @@ bool CHMLZX_READMATCHOFFSET(DecoderCall& call, int64_t slot, int64_t& distance) 
   return true;
 }
 
-bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t& produced) {
+// A match may run up to `spill` bytes past the end of the run (into the
+// next frame, when the run ends its frame); never past the end of its block.
+// Only its bytes up to the run's end are written here; the rest is left
+// pending for the next frame.
+bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& produced) {
   CHMLZXDECODER& s = call.state;
   produced = 0;
   uint8_t* const window = s.WINDOW;
@@ -426,10 +435,16 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t& produced) {
     if (!CHMLZX_READMATCHLENGTH(call, (symbol - 256) & 7, length)) return false;
     if (!CHMLZX_READMATCHOFFSET(call, (symbol - 256) >> 3, distance)) return false;
     if (distance < 1 || distance > size || distance > kMaxWindowDistance) return CHMLZX_SETERROR(&call, kDistance);
-    if (length < 2 || length > run || length > s.BLOCKREMAINING) return CHMLZX_SETERROR(&call, kMatchBlock);
-    if (s.WINDOWPOS + length > size) return CHMLZX_SETERROR(&call, kMatchWindow);
+    if (length < 2 || length > run + spill || length > s.BLOCKREMAINING) return CHMLZX_SETERROR(&call, kMatchBlock);
+    s.BLOCKREMAINING -= length;
     int64_t source = s.WINDOWPOS - distance;
     if (source < 0) source += size;
+    if (length > run) {
+      call.pendingLength = length - run;
+      call.pendingSource = (source + run) % size;
+      length = run;
+    }
+    if (s.WINDOWPOS + length > size) return CHMLZX_SETERROR(&call, kMatchWindow);
     if (source + length <= size && (distance >= length || source >= s.WINDOWPOS)) {
       // No byte is read after it is written (or the source runs ahead of
       // the destination), so a block move gives the same bytes.
@@ -446,7 +461,6 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t& produced) {
     if (s.WINDOWPOS == size) s.WINDOWPOS = 0;
     produced += length;
     run -= length;
-    s.BLOCKREMAINING -= length;
   }
   return true;
 }
@@ -464,7 +478,11 @@ bool CHMLZX_DECODEUNCOMPRESSEDRUN(DecoderCall& call, int64_t n) {
   return true;
 }
 
-bool CHMLZX_DECODEFRAME(DecoderCall& call, uint8_t* output, int64_t offset, int64_t frameLength, int64_t frameIndex) {
+// `spill` is how far a match of this frame's last run may run on past the
+// frame's end: into the next frame, or to the 32 KiB end of the content's
+// short last frame; 0 when the next frame resets the stream.
+bool CHMLZX_DECODEFRAME(DecoderCall& call, uint8_t* output, int64_t offset, int64_t frameLength, int64_t frameIndex,
+                        int64_t spill) {
   CHMLZXDECODER& s = call.state;
   const int64_t start = s.WINDOWPOS;
   if (s.HEADERREAD == 0) {
@@ -477,7 +495,19 @@ bool CHMLZX_DECODEFRAME(DecoderCall& call, uint8_t* output, int64_t offset, int6
     }
     s.HEADERREAD = -1;
   }
+  // A match that ran on from the frame before goes on here; its bytes are
+  // taken off this frame's run (and past the content's end, dropped).
   int64_t remaining = frameLength;
+  if (call.pendingLength > 0) {
+    const int64_t n = call.pendingLength < frameLength ? call.pendingLength : frameLength;
+    for (int64_t k = 0; k < n; ++k) {
+      s.WINDOW[s.WINDOWPOS] = s.WINDOW[call.pendingSource];
+      if (++s.WINDOWPOS == s.WINDOWSIZE) s.WINDOWPOS = 0;
+      if (++call.pendingSource == s.WINDOWSIZE) call.pendingSource = 0;
+    }
+    call.pendingLength = 0;
+    remaining -= n;
+  }
   while (remaining > 0) {
     if (s.BLOCKREMAINING == 0) {
       if (s.BLOCKTYPE == 3 && (s.BLOCKLENGTH & 1) != 0) {
@@ -491,8 +521,9 @@ bool CHMLZX_DECODEFRAME(DecoderCall& call, uint8_t* output, int64_t offset, int6
     if (s.BLOCKTYPE == 3) {
       if (!CHMLZX_DECODEUNCOMPRESSEDRUN(call, run)) return false;
     } else {
+      // Only a run that ends the frame may let its last match run on.
       int64_t produced = 0;
-      if (!CHMLZX_DECODERUN(call, run, produced)) return false;
+      if (!CHMLZX_DECODERUN(call, run, run == remaining ? spill : 0, produced)) return false;
       if (produced != run) return CHMLZX_SETERROR(&call, kRunShort);
     }
     remaining -= run;
@@ -537,7 +568,13 @@ bool decompress(bool fast, const uint8_t* bytes, size_t size, int64_t outputLeng
     if (i % framesPerReset == 0) CHMLZX_RESETSTREAMSTATE(*call);
     const int64_t left = outputLength - i * CHMLZXFRAMESIZE;
     const int64_t frameLength = left < CHMLZXFRAMESIZE ? left : CHMLZXFRAMESIZE;
-    if (!CHMLZX_DECODEFRAME(*call, out.data(), i * CHMLZXFRAMESIZE, frameLength, i)) {
+    // A match may run on into the next frame of the call unless that frame
+    // resets the stream. The short frame at the end of the content is
+    // decoded as the whole 32 KiB frame the encoder saw: a match may run on
+    // to that frame's end, and only the bytes asked for are kept.
+    const bool last = left == frameLength;
+    const int64_t spill = last ? CHMLZXFRAMESIZE - frameLength : (i + 1) % framesPerReset == 0 ? 0 : CHMLZXFRAMESIZE;
+    if (!CHMLZX_DECODEFRAME(*call, out.data(), i * CHMLZXFRAMESIZE, frameLength, i, spill)) {
       error = s.ERRORTEXT;
       out.clear();
       out.shrink_to_fit();

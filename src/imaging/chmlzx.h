@@ -8,8 +8,12 @@
 // zero-filled history window of up to 2 MiB and releases both before it
 // returns. The decoder is strict: every bound of the bit stream, the code
 // tables, the blocks, the matches and the frames is tested, and the first
-// violation ends the call. A match never reaches past the end of its 32 KiB
-// frame.
+// violation ends the call. A match may run on from the end of its 32 KiB
+// frame into the next frame of the same reset interval, as compilers write
+// them (the bytes count towards that frame); never past its block, the
+// interval or a reset; the short frame at the end of the content may be
+// run on to its full 32 KiB, of which only the bytes asked for are kept.
+// The E8 pass and the copy-out stay per frame.
 //
 // Symbols are decoded through a small lookup table where the bits in hand
 // settle the code, and by the one-bit-at-a-time walk of the canonical table

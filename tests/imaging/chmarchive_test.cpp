@@ -177,6 +177,29 @@ TEST(ChmArchiveNames, Normalisation) {
   EXPECT_TRUE(CHMARCHIVE_NORMALIZEMEMBERNAME("/" + std::string(1024, 'a'), out));
 }
 
+// A reset table closed by an entry for the frame past the content (the
+// stream's end, as chmcmd writes it): every interval, the last included,
+// reads as before.
+TEST_F(ChmArchive, ResetTableEndEntry) {
+  Builder b;
+  b.resetInterval = 65536;
+  b.windowBits = 16;
+  b.resetEndMark = true;
+  b.compressed.push_back({"/a.htm", pattern(70000, 3)});
+  b.compressed.push_back({"/b.htm", pattern(100000, 4)});  // ends in interval 2, the last
+  std::string error;
+  CHMARCHIVE* a = open(b.build().bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  EXPECT_EQ(a->RESETCOUNT, 170000 / 32768 + 2);
+  EXPECT_EQ(a->RESETTABLE[a->RESETCOUNT - 1], a->COMPRESSEDLENGTH);
+  for (const auto& [name, data] : b.compressed) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(CHMARCHIVE_READFILE(a, name, bytes, error, 1 << 20)) << error;
+    EXPECT_EQ(bytes, data);
+  }
+  CHMARCHIVE_CLOSE(a);
+}
+
 TEST_F(ChmArchive, LookupAndNotFound) {
   std::string error;
   CHMARCHIVE* a = open(smallBuilder().build().bytes, error);
@@ -613,6 +636,19 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM LZX ResetTable offset is too large"},
       {"an entry at the compressed length",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 40, a.at.compressedLength); }),
+       "CHM LZX ResetTable offsets are not increasing"},
+      // The frame past the content may hold the stream's end, as compilers
+      // write it; a frame inside the content may not (the row above).
+      {"an end entry for the frame past the content", onBuild([](Builder& b) { b.resetEndMark = true; }), nullptr},
+      {"a 4-byte end entry for the frame past the content",
+       onBuild([](Builder& b) {
+         b.resetEndMark = true;
+         b.resetWidth = 4;
+       }),
+       nullptr},
+      {"an end entry above the compressed length",
+       Patch{[](Builder& b) { b.resetEndMark = true; },
+             [](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 48, a.at.compressedLength + 1); }},
        "CHM LZX ResetTable offsets are not increasing"},
       {"the first entry need not be 0",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 40, 1); }), nullptr},

@@ -262,17 +262,75 @@ TEST(ChmLzx, UncompressedHeaderOnWordBoundaryTakesAWholeWord) {
   FAIL() << "no literal count ends the header on a word boundary";
 }
 
-TEST(ChmLzx, MatchMayNotCrossItsFrame) {
+// A match may run on from the end of its frame into the next frame of the
+// interval, as real compilers write them: the bytes it writes there are
+// taken off that frame's run, and the stream realigns after the match. It
+// may not run past its block, into a frame that resets the stream, or past
+// the 32 KiB end of the content's last frame.
+std::vector<uint8_t> matchAcrossTheFrame(int64_t lastLength, int64_t tail) {
   Encoder e(15);
   e.header(false);
-  e.verbatim(40000);
+  e.verbatim(static_cast<uint32_t>(32770 + tail));
+  e.literal('x');  // the window's first byte, which the run-on must not overwrite
   e.literal('a');
   for (int k = 0; k < 127; ++k) e.match(257, 1);
-  e.match(127, 1);  // 32,767 bytes so far
-  e.match(3, 1);    // would end two bytes into the next frame
-  const Decoded d = decode(e.finish(), 40000, 15, 2);
-  EXPECT_FALSE(d.ok);
-  EXPECT_EQ(d.error, "LZX match exceeds its current output block");
+  e.match(126, 1);        // 32,767 bytes so far
+  e.match(lastLength, 1);  // ends lastLength - 1 bytes into the next frame
+  e.frameEnd();
+  runOf(e, 'b', tail);
+  return e.finish();
+}
+
+TEST(ChmLzx, MatchMayRunOnIntoTheNextFrame) {
+  std::vector<uint8_t> expected(32770, 'a');
+  expected[0] = 'x';
+  expected.resize(40000, 'b');
+  // With a 32 KiB window both frames share the window: the first frame is
+  // copied out before the match goes on over its first bytes.
+  const std::vector<uint8_t> stream = matchAcrossTheFrame(3, 40000 - 32770);
+  const Decoded d = decode(stream, 40000, 15, 2);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.out, expected);
+  // The next frame resets the stream: refused.
+  const Decoded reset = decode(stream, 40000, 15, 1);
+  EXPECT_FALSE(reset.ok);
+  EXPECT_EQ(reset.error, "LZX match exceeds its current output block");
+}
+
+TEST(ChmLzx, TheContentsLastFrameRunsOnToItsWholeFrame) {
+  // Content that ends one byte into the second frame: the match that ran
+  // two bytes on is cut to the one byte asked for.
+  {
+    const Decoded d = decode(matchAcrossTheFrame(3, 0), 32769, 15, 2);
+    ASSERT_TRUE(d.ok) << d.error;
+    std::vector<uint8_t> expected(32769, 'a');
+    expected[0] = 'x';
+    EXPECT_EQ(d.out, expected);
+  }
+  // Content that ends with the first frame: no byte past its 32 KiB.
+  {
+    const Decoded d = decode(matchAcrossTheFrame(3, 0), 32768, 15, 2);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, "LZX match exceeds its current output block");
+  }
+  // A content of one short frame: a match may end at its 32 KiB end, not
+  // one byte past it.
+  for (const int64_t length : {108, 109}) {
+    SCOPED_TRACE(length);
+    Encoder e(15);
+    e.header(false);
+    e.verbatim(32768);
+    runOf(e, 'a', 32660);
+    e.match(length, 1);
+    const Decoded d = decode(e.finish(), 32700, 15, 1);
+    if (length == 109) {
+      EXPECT_FALSE(d.ok);
+      EXPECT_EQ(d.error, "LZX match exceeds its current output block");
+      continue;
+    }
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.out, std::vector<uint8_t>(32700, 'a'));
+  }
 }
 
 TEST(ChmLzx, BlockMaySpanFrames) {

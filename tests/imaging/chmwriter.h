@@ -76,6 +76,7 @@ struct Builder {
   int64_t section1Padding = 0;  // zero bytes after the compressed files
   int64_t contentPadding = 0;   // zero bytes at the end of the content area
   bool junkChunk = false;       // a PMGI chunk between two listing chunks
+  bool resetEndMark = false;    // one more reset entry, the stream's end, as chmcmd writes
   std::set<std::string> omit;   // system members left out of the directory
   std::map<std::string, int64_t> lengthOf;  // directory lengths that differ from the data
 
@@ -117,7 +118,7 @@ struct Builder {
 
     std::vector<uint8_t> reset(40, 0);
     putU32(reset, 0, 2);
-    putU32(reset, 4, static_cast<uint32_t>(out.at.frameStarts.size()));
+    putU32(reset, 4, static_cast<uint32_t>(out.at.frameStarts.size() + (resetEndMark ? 1 : 0)));
     putU32(reset, 8, static_cast<uint32_t>(resetWidth));
     putU32(reset, 12, 40);
     putU64(reset, 16, section1.size());
@@ -128,6 +129,12 @@ struct Builder {
         putU64(reset, reset.size(), s);
       else
         putU32(reset, reset.size(), static_cast<uint32_t>(s));
+    }
+    if (resetEndMark) {
+      if (resetWidth == 8)
+        putU64(reset, reset.size(), stream.size());
+      else
+        putU32(reset, reset.size(), static_cast<uint32_t>(stream.size()));
     }
     std::vector<uint8_t> span(8, 0);
     putU64(span, 0, section1.size());

@@ -1,0 +1,234 @@
+// Archives made by an outside compiler (chmcmd) from the project of
+// imaging/chmcmdproject.h, read by the reader and by two outside readers:
+// chmlib's extract_chmLib (its output folder, made by the fixture) and
+// libmspack's CHM decompressor. Every member must read byte-equal to both and
+// to the project's own file, and the member lists must agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "imaging/chmarchive.h"
+#include "imaging/chmcmdproject.h"
+#include "imaging/chmlzx.h"
+#include "imaging/chmlzxreference.h"
+#include "imaging/mspackchm.h"
+
+namespace {
+
+const std::filesystem::path kFolder = VARDANE_CHMCMD_FIXTURE;
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A reference's name as the reader lists it (case folded, no leading "/").
+std::string normalised(const std::string& name) {
+  std::string n;
+  EXPECT_TRUE(CHMARCHIVE_NORMALIZEMEMBERNAME(name, n)) << name;
+  return n;
+}
+
+// The names only one of two lists holds, for a failure message.
+std::string onlyInOne(std::vector<std::string> x, std::vector<std::string> y) {
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  std::vector<std::string> d;
+  std::set_symmetric_difference(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(d));
+  std::string text;
+  for (const std::string& n : d) text += " \"" + n + "\"";
+  return d.empty() ? "same names, other order" : "only in one:" + text;
+}
+
+// The archive, made once per test program (the CTest fixture normally made
+// it already), and opened once.
+struct Fixture {
+  std::string error;
+  CHMARCHIVE* archive = nullptr;
+  std::map<std::string, std::vector<uint8_t>> project;  // by archive name
+  Fixture() {
+    if (!std::filesystem::exists(kFolder / "ready") && !chmreal::makeFixture(kFolder, error)) return;
+    archive = CHMARCHIVE_OPEN((kFolder / "help.chm").string(), error);
+    for (chmreal::Member& m : chmreal::projectMembers()) project[m.name] = std::move(m.bytes);
+  }
+  ~Fixture() { CHMARCHIVE_CLOSE(archive); }
+};
+
+const Fixture& fixture() {
+  static const Fixture f;
+  return f;
+}
+
+class ChmcmdArchive : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(fixture().archive, nullptr) << fixture().error;
+    a = fixture().archive;
+  }
+  CHMARCHIVE* a = nullptr;
+
+  std::vector<uint8_t> read(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(CHMARCHIVE_READFILE(a, name, bytes, error, CHMARCHIVEMAXREAD)) << name << ": " << error;
+    return bytes;
+  }
+  std::vector<std::string> listed() const {
+    std::vector<std::string> names;
+    for (int64_t i = 0; i < a->MEMBERCOUNT; ++i) names.push_back(a->MEMBERS[i].NAME);
+    return names;
+  }
+};
+
+// The compiler's parameters, recorded, and the shape the project asked for:
+// a member longer than one reset interval, members across interval
+// boundaries, binary members and an empty one.
+TEST_F(ChmcmdArchive, HasTheShapeAsked) {
+  EXPECT_EQ(a->WINDOWBITS, 16);
+  EXPECT_EQ(a->RESETINTERVAL, 65536);
+  EXPECT_EQ(a->FRAMESPERRESET, 2);
+  EXPECT_GE(a->MEMBERCOUNT, 3000);
+  // One reset table entry per frame, and one more that marks the end.
+  EXPECT_EQ(a->RESETCOUNT, (a->UNCOMPRESSEDLENGTH + 32767) / 32768 + 1);
+  EXPECT_EQ(a->RESETTABLE[a->RESETCOUNT - 1], a->COMPRESSEDLENGTH);
+  int crossing = 0, binary = 0;
+  for (int64_t i = 0; i < a->MEMBERCOUNT; ++i) {
+    const CHMARCHIVEENTRY& m = a->MEMBERS[i];
+    if (m.SECTION == 1 && m.LENGTH > 0 && m.OFFSET / a->RESETINTERVAL != (m.OFFSET + m.LENGTH - 1) / a->RESETINTERVAL)
+      ++crossing;
+    if (m.NAME.rfind("bin/", 0) == 0) ++binary;
+  }
+  EXPECT_GE(crossing, 40);
+  EXPECT_EQ(binary, 96);
+  const int64_t big = CHMARCHIVE_FINDENTRY(a, "/big/manual.html");
+  ASSERT_GE(big, 0);
+  EXPECT_GT(a->MEMBERS[big].LENGTH, 10 * a->RESETINTERVAL);
+  const int64_t empty = CHMARCHIVE_FINDENTRY(a, "/empty.txt");
+  ASSERT_GE(empty, 0);
+  EXPECT_EQ(a->MEMBERS[empty].LENGTH, 0);
+  // No interval of these archives sets the E8 header bit (the first bit of
+  // its first 16-bit word); the bit-writer's streams cover E8.
+  std::vector<uint8_t> whole = fileBytes(kFolder / "help.chm");
+  for (int64_t f = 0; f < a->RESETCOUNT - 1; f += a->FRAMESPERRESET) {
+    const int64_t at = a->STREAMOFFSET + a->RESETTABLE[f];
+    ASSERT_LT(at + 1, static_cast<int64_t>(whole.size()));
+    EXPECT_EQ(whole[static_cast<size_t>(at + 1)] >> 7, 0) << "interval at frame " << f;
+  }
+}
+
+// Every member the project lists is listed and reads as written, except the
+// fillers of directory chunk 0, which no reader lists (see the project).
+TEST_F(ChmcmdArchive, EveryProjectMemberReadsAsWritten) {
+  int fillersListed = 0;
+  for (const auto& [name, bytes] : fixture().project) {
+    SCOPED_TRACE(name);
+    if (!CHMARCHIVE_CONTAINS(a, name)) {
+      EXPECT_TRUE(chmreal::isFiller(name));
+      continue;
+    }
+    if (chmreal::isFiller(name)) ++fillersListed;
+    EXPECT_EQ(read(name), bytes);
+  }
+  // Chunk 0 is all filler, and some filler spills into the listed chunks.
+  EXPECT_GT(fillersListed, 0);
+  EXPECT_LT(fillersListed, 250);
+}
+
+// chmlib's extractor writes every listed "/" member that is not a folder;
+// the same names, the same bytes.
+TEST_F(ChmcmdArchive, AgreesWithChmlib) {
+  std::set<std::string> extracted;
+  const std::filesystem::path root = kFolder / "chmlib";
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) extracted.insert(std::filesystem::relative(e.path(), root).generic_string());
+  std::set<std::string> extractedNames;
+  for (const std::string& n : extracted) extractedNames.insert(normalised(n));
+  std::set<std::string> ours;
+  for (const std::string& n : listed())
+    if (n.rfind("::", 0) != 0 && n.back() != '/') ours.insert(n);
+  EXPECT_EQ(ours, extractedNames) << onlyInOne({ours.begin(), ours.end()}, {extractedNames.begin(), extractedNames.end()});
+  for (const std::string& n : extracted) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(read(n), fileBytes(root / n));
+  }
+}
+
+// libmspack lists the same members in the same order (its system list holds
+// the "::" storage members) and extracts the same bytes; read here in
+// reverse order, so that the reader's one-interval cache is left behind and
+// refilled as often as it can be.
+TEST_F(ChmcmdArchive, AgreesWithLibmspack) {
+  chmreal::MspackChm reference((kFolder / "help-mspack.chm").string());
+  ASSERT_TRUE(reference.ok());
+  std::vector<std::string> theirs;
+  std::vector<mschmd_file*> files = reference.members();
+  for (mschmd_file* f : files) theirs.push_back("/" + normalised(f->filename));
+  std::vector<std::string> ours, oursSystem;
+  for (const std::string& n : listed()) {
+    if (n.rfind("::", 0) == 0)
+      oursSystem.push_back(n);
+    else if (n != "/" && n.back() != '/')
+      ours.push_back("/" + n);
+  }
+  EXPECT_EQ(ours, theirs) << onlyInOne(ours, theirs);
+  std::vector<std::string> theirSystem;
+  for (mschmd_file* f : reference.members(true)) theirSystem.push_back(normalised(f->filename));
+  std::sort(theirSystem.begin(), theirSystem.end());
+  std::sort(oursSystem.begin(), oursSystem.end());
+  std::vector<std::string> missing;
+  std::set_difference(theirSystem.begin(), theirSystem.end(), oursSystem.begin(), oursSystem.end(),
+                      std::back_inserter(missing));
+  EXPECT_TRUE(missing.empty()) << missing.front();
+  std::vector<uint8_t> expected;
+  for (auto f = files.rbegin(); f != files.rend(); ++f) {
+    SCOPED_TRACE((*f)->filename);
+    ASSERT_TRUE(reference.extract(*f, expected));
+    EXPECT_EQ(read((*f)->filename), expected);
+  }
+}
+
+// The copy libmspack reads differs from the archive in the header's second
+// identifier only.
+TEST_F(ChmcmdArchive, LibmspackCopyDiffersInOneHeaderField) {
+  const std::vector<uint8_t> original = fileBytes(kFolder / "help.chm");
+  std::vector<uint8_t> copy = fileBytes(kFolder / "help-mspack.chm");
+  ASSERT_EQ(copy.size(), original.size());
+  EXPECT_NE(copy, original);
+  std::copy(original.begin() + 0x28, original.begin() + 0x38, copy.begin() + 0x28);
+  EXPECT_EQ(copy, original);
+}
+
+// Every reset interval decodes alike by the decoder and by the one-bit
+// reference, the short interval at the content end included.
+TEST_F(ChmcmdArchive, FastAndReferenceDecodersAgreeOnEveryInterval) {
+  const std::vector<uint8_t> whole = fileBytes(kFolder / "help.chm");
+  std::vector<uint8_t> fast, literal;
+  std::string fastError, literalError;
+  int64_t total = 0;
+  for (int64_t f = 0; f * 32768 < a->UNCOMPRESSEDLENGTH; f += a->FRAMESPERRESET) {
+    SCOPED_TRACE(f);
+    const int64_t start = a->RESETTABLE[f];
+    const int64_t stop = f + a->FRAMESPERRESET < a->RESETCOUNT ? a->RESETTABLE[f + a->FRAMESPERRESET] : a->COMPRESSEDLENGTH;
+    const int64_t out = std::min(a->RESETINTERVAL, a->UNCOMPRESSEDLENGTH - f * 32768);
+    const uint8_t* bytes = whole.data() + a->STREAMOFFSET + start;
+    const bool ok = CHMLZX_DECOMPRESSRESET(bytes, static_cast<size_t>(stop - start), out, a->WINDOWBITS,
+                                           (out + 32767) / 32768, fast, fastError);
+    EXPECT_TRUE(ok) << fastError;
+    EXPECT_EQ(CHMLZX_DECOMPRESSRESETREFERENCE(bytes, static_cast<size_t>(stop - start), out, a->WINDOWBITS,
+                                              (out + 32767) / 32768, literal, literalError),
+              ok);
+    EXPECT_EQ(fast, literal);
+    EXPECT_EQ(fastError, literalError);
+    total += static_cast<int64_t>(fast.size());
+  }
+  EXPECT_EQ(total, a->UNCOMPRESSEDLENGTH);
+}
+
+}  // namespace

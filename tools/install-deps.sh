@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libsdl2-dev libpng-dev libx11-dev xvfb xauth
+  imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev
 )
 
 missing=()

@@ -114,6 +114,16 @@ bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int6
     setError(error, MESSAGE_NOTDECODED);
     return false;
   }
+  // Every record holds a fully transparent pixel as 0; the graphics layer
+  // keeps the colour a PNG stored under alpha 0.
+  BACKENDIMAGEINFO info{};
+  if (rasterQueryTarget(buffer, width, height, &info)) {
+    for (int64_t y = 0; y < height; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
+      for (int64_t x = 0; x < width; ++x)
+        if ((row[x] >> 24) == 0) row[x] = 0;
+    }
+  }
   return RASTERIMAGE_NEWRECORD(buffer, static_cast<int32_t>(width), static_cast<int32_t>(height), format,
                                format == RASTERFORMAT_PNG ? -1 : 0, image, error);
 }

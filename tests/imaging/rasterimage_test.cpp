@@ -232,6 +232,9 @@ TEST_F(RasterLoading, BmpAndPngFromMemoryAndFromFile) {
   };
   std::vector<uint32_t> alpha = pixels;
   alpha[4] = 0x80112233;
+  alpha[5] = 0x00445566;  // stored under alpha 0: the record holds 0
+  std::vector<uint32_t> alphaDecoded = alpha;
+  alphaDecoded[5] = 0;
   const Case cases[] = {
       {"bottom-up BMP", bmp24(5, 3, pixels), RASTERFORMAT_BMP, 0},
       {"top-down BMP", bmp24(5, -3, pixels), RASTERFORMAT_BMP, 0},
@@ -239,7 +242,7 @@ TEST_F(RasterLoading, BmpAndPngFromMemoryAndFromFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<uint32_t>& expected = c.format == RASTERFORMAT_PNG ? alpha : pixels;
+    const std::vector<uint32_t>& expected = c.format == RASTERFORMAT_PNG ? alphaDecoded : pixels;
     RASTERIMAGE* image = nullptr;
     std::string error;
     ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(c.bytes.data(), int64_t(c.bytes.size()), &image, &error)) << error;

@@ -3,6 +3,8 @@
 // Tables live in the decoder's own storage; the planes are vectors, so every
 // path out releases them.
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpeginternal.h"
+#include "imaging/rasterround.h"
 
 #include <cmath>
 #include <vector>
@@ -53,6 +55,7 @@ struct RASTERJPEGCOMPONENT {
 struct Decoder {
   RASTERJPEGCOMPONENT COMPONENTS[4];
   RASTERJPEGHUFFMANTABLE HUFFMAN[2][4];
+  HuffmanLookup LOOKUP[2][4];
   uint16_t QUANT[4][64];
   bool QUANTDEFINED[4];
   int64_t WIDTH = 0, HEIGHT = 0, COMPONENTCOUNT = 0, HMAX = 0, VMAX = 0;
@@ -62,6 +65,8 @@ struct Decoder {
   int64_t SCANSTART = 0;
 };
 
+bool referenceMode = false;
+
 bool fail(std::string* error, const char* message) {
   if (error) *error = message;
   return false;
@@ -69,7 +74,7 @@ bool fail(std::string* error, const char* message) {
 
 // Rounds to the nearest integer, ties to the even one, within 0..255.
 uint32_t channel(double value) {
-  const double rounded = std::nearbyint(value);
+  const double rounded = referenceMode ? std::nearbyint(value) : rasterRoundEven(value);
   if (rounded <= 0.0) return 0;
   if (rounded >= 255.0) return 255;
   return static_cast<uint32_t>(rounded);
@@ -109,6 +114,7 @@ bool readHuffman(Decoder& d, const uint8_t* p, int64_t length, std::string* erro
     at += total;
     table.SYMBOLCOUNT = total;
     table.DEFINED = -1;
+    buildHuffmanLookup(&table, &d.LOOKUP[tableClass][number]);
   }
   return true;
 }
@@ -241,10 +247,13 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
         RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
         for (int64_t by = 0; by < c.V; ++by)
           for (int64_t bx = 0; bx < c.H; ++bx) {
-            if (!RASTERJPEG_DECODEBLOCK(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], d.QUANT,
-                                        c.QUANTTABLE, &predictors[index], coefficients, error))
+            if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
+                                  referenceMode ? nullptr : &d.LOOKUP[0][c.DCTABLE],
+                                  referenceMode ? nullptr : &d.LOOKUP[1][c.ACTABLE], d.QUANT, c.QUANTTABLE,
+                                  &predictors[index], coefficients, error))
               return false;
-            RASTERJPEG_INVERSEDCT(coefficients, samples);
+            if (referenceMode) inverseDctLiteral(coefficients, samples);
+            else RASTERJPEG_INVERSEDCT(coefficients, samples);
             const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
             for (int64_t y = 0; y < 8; ++y)
               for (int64_t x = 0; x < 8; ++x) c.PLANE[(row + y) * c.PLANEWIDTH + column + x] = samples[y * 8 + x];
@@ -275,20 +284,30 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     BACKEND_DESTROYIMAGE(buffer);
     return fail(error, MESSAGE_BADOUTPUT);
   }
-  const RASTERJPEGCOMPONENT& luma = d.COMPONENTS[0];
+  // The plane column and row of each pixel, per component: (x H) / Hmax.
+  std::vector<int32_t> columns[3], rows[3];
+  for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    columns[i].resize(size_t(d.WIDTH));
+    rows[i].resize(size_t(d.HEIGHT));
+    for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
+    for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
+  }
   for (int64_t y = 0; y < d.HEIGHT; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
-    for (int64_t x = 0; x < d.WIDTH; ++x) {
-      const auto sample = [&](const RASTERJPEGCOMPONENT& c) {
-        return c.PLANE[(y * c.V / d.VMAX) * c.PLANEWIDTH + (x * c.H / d.HMAX)];
-      };
-      const double Y = sample(luma);
-      if (d.COMPONENTCOUNT == 1) {
-        const uint32_t grey = uint32_t(Y);
+    const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
+    if (d.COMPONENTCOUNT == 1) {
+      for (int64_t x = 0; x < d.WIDTH; ++x) {
+        const uint32_t grey = lumaRow[columns[0][size_t(x)]];
         row[x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
-        continue;
       }
-      const double cb = double(sample(d.COMPONENTS[1])) - 128.0, cr = double(sample(d.COMPONENTS[2])) - 128.0;
+      continue;
+    }
+    const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
+    const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
+    for (int64_t x = 0; x < d.WIDTH; ++x) {
+      const double Y = lumaRow[columns[0][size_t(x)]];
+      const double cb = double(cbRow[columns[1][size_t(x)]]) - 128.0, cr = double(crRow[columns[2][size_t(x)]]) - 128.0;
       const uint32_t red = channel(Y + 1.402 * cr), green = channel(Y - 0.344136 * cb - 0.714136 * cr),
                      blue = channel(Y + 1.772 * cb);
       row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
@@ -296,3 +315,6 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
   }
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
 }
+
+void rasterJpegUseReference(bool on) { referenceMode = on; }
+bool rasterJpegReference() { return referenceMode; }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpeginternal.h"
+#include "imaging/rasterround.h"
 
 namespace {
 
@@ -112,19 +114,75 @@ bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int6
   return true;
 }
 
+void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* lookup) {
+  for (uint32_t bits = 0; bits < 512; ++bits) {
+    lookup->LENGTH[bits] = 0;
+    lookup->SYMBOL[bits] = 0;
+    lookup->FAILS[bits] = false;
+    int64_t code = 0, first = 0, index = 0;
+    for (int length = 1; length <= 9; ++length) {
+      code = (code << 1) | ((bits >> (9 - length)) & 1);
+      const int64_t n = table->COUNTS[length - 1];
+      if (code >= first && code < first + n) {
+        const int64_t at = index + code - first;
+        lookup->LENGTH[bits] = uint8_t(length);
+        lookup->FAILS[bits] = at >= table->SYMBOLCOUNT;
+        if (!lookup->FAILS[bits]) lookup->SYMBOL[bits] = table->SYMBOLS[at];
+        break;
+      }
+      index += n;
+      first = (first + n) * 2;
+    }
+  }
+}
+
+static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* table,
+                              const HuffmanLookup* lookup, int64_t* symbol) {
+  if (!lookup) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+  if (!table || !table->DEFINED) return false;
+  for (;;) {
+    const int64_t count = reader->BITCOUNT;
+    const int64_t known = count < 9 ? count : 9;
+    const uint32_t top = known == 0 ? 0 : (reader->BITBUFFER >> (count - known)) & ((1u << known) - 1);
+    const uint32_t bits = top << (9 - known);
+    const int64_t length = lookup->LENGTH[bits];
+    if (length != 0 && length <= count) {
+      if (lookup->FAILS[bits]) return false;
+      reader->BITCOUNT = count - length;
+      reader->BITBUFFER = reader->BITCOUNT == 0 ? 0 : reader->BITBUFFER & ((1u << reader->BITCOUNT) - 1);
+      *symbol = lookup->SYMBOL[bits];
+      return true;
+    }
+    // A code longer than 9 bits: the walk, from its first bit.
+    if (count >= 9) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+    // No code within the bits in hand: the walk would fetch the next byte now.
+    const int64_t byte = RASTERJPEG_ENTROPYBYTE(reader);
+    if (byte < 0) return false;
+    reader->BITBUFFER = (reader->BITBUFFER << 8) | uint32_t(byte);
+    reader->BITCOUNT += 8;
+  }
+}
+
 bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
                             int64_t* predictor, int32_t coefficients[64], std::string* error) {
+  return decodeBlockUsing(reader, dc, ac, nullptr, nullptr, quantisation, table, predictor, coefficients, error);
+}
+
+bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+                      const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                      const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
+                      std::string* error) {
   for (int i = 0; i < 64; ++i) coefficients[i] = 0;
   const uint16_t* q = quantisation[table];
   int64_t t = 0, difference = 0;
-  if (!RASTERJPEG_DECODEHUFFMAN(reader, dc, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
+  if (!decodeHuffmanFast(reader, dc, dcLookup, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
   if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
   for (int64_t k = 1; k <= 63;) {
     int64_t rs = 0, value = 0;
-    if (!RASTERJPEG_DECODEHUFFMAN(reader, ac, &rs)) return fail(error, MESSAGE_ACCODE);
+    if (!decodeHuffmanFast(reader, ac, acLookup, &rs)) return fail(error, MESSAGE_ACCODE);
     if (rs == 0) break;
     if (rs == 0xF0) {
       k += 16;
@@ -169,17 +227,51 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
   }
   static const CosineTable cosine;
   const double c0 = 0.7071067811865476;
+  // A zero coefficient adds a zero product, which leaves a sum begun at +0
+  // exactly as it was, so zero coefficients and rows are skipped: the sums
+  // keep their order and their values.
+  double t[8][8];
+  bool rowUsed[8];
+  for (int v = 0; v < 8; ++v) {
+    const int32_t* row = coefficients + v * 8;
+    rowUsed[v] = false;
+    for (int u = 0; u < 8; ++u) rowUsed[v] = rowUsed[v] || row[u] != 0;
+    if (!rowUsed[v]) continue;
+    for (int x = 0; x < 8; ++x) {
+      double sum = 0.0;
+      for (int u = 0; u < 8; ++u)
+        if (row[u] != 0) sum += (u == 0 ? c0 : 1.0) * row[u] * cosine.VALUE[x][u];
+      t[v][x] = sum;
+    }
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      double s = 0.0;
+      for (int v = 0; v < 8; ++v)
+        if (rowUsed[v]) s += (v == 0 ? c0 : 1.0) * t[v][x] * cosine.VALUE[y][v];
+      samples[y * 8 + x] = clampSample(rasterRoundEven(s / 4 + 128.5));
+    }
+}
+
+void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
+  bool dcOnly = true;
+  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
+  if (dcOnly) {
+    RASTERJPEG_INVERSEDCT(coefficients, samples);
+    return;
+  }
+  const double pi = 3.141592653589793, c0 = 0.7071067811865476;
   double t[8][8];
   for (int v = 0; v < 8; ++v)
     for (int x = 0; x < 8; ++x) {
       double sum = 0.0;
-      for (int u = 0; u < 8; ++u) sum += (u == 0 ? c0 : 1.0) * coefficients[v * 8 + u] * cosine.VALUE[x][u];
+      for (int u = 0; u < 8; ++u) sum += (u == 0 ? c0 : 1.0) * coefficients[v * 8 + u] * std::cos(pi * (2 * x + 1) * u / 16);
       t[v][x] = sum;
     }
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       double s = 0.0;
-      for (int v = 0; v < 8; ++v) s += (v == 0 ? c0 : 1.0) * t[v][x] * cosine.VALUE[y][v];
+      for (int v = 0; v < 8; ++v) s += (v == 0 ? c0 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
       samples[y * 8 + x] = clampSample(std::nearbyint(s / 4 + 128.5));
     }
 }

@@ -38,3 +38,4 @@ bool rasterLoadGfxMemory(const uint8_t* bytes, int64_t count, int64_t format, RA
 // 4 bytes per pixel, a pixel address, the expected size, a pitch of at least
 // 4 x width and memory for every row. False when any answer is off.
 bool rasterQueryTarget(const BACKENDIMAGE* image, int64_t width, int64_t height, BACKENDIMAGEINFO* info);
+

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "imaging/rasterimage.h"
+#include "imaging/rasterjpeginternal.h"
 #include "imagewriters.h"
 #include "support/scratch.h"
 
@@ -159,6 +160,27 @@ TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
       for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, channelDifference(pixels[i], expected[i]));
       EXPECT_LE(worst, grey ? GREYTOLERANCE : COLOURTOLERANCE);
       (grey ? greyWorst : colourWorst) = std::max(grey ? greyWorst : colourWorst, worst);
+      // The literal methods give the very same pixels, whole and cut short.
+      rasterJpegUseReference(true);
+      RASTERIMAGE* literal = nullptr;
+      std::string literalError;
+      EXPECT_TRUE(RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(bytes.size()), &literal, &literalError));
+      EXPECT_TRUE(pixelsOf(literal) == pixels) << "the literal decoder differs";
+      RASTERIMAGE_DESTROY(literal);
+      for (size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 3}) {
+        RASTERIMAGE *a = nullptr, *b = nullptr;
+        std::string ea, eb;
+        rasterJpegUseReference(true);
+        const bool okA = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &a, &ea);
+        rasterJpegUseReference(false);
+        const bool okB = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &b, &eb);
+        EXPECT_EQ(okA, okB) << cut;
+        EXPECT_EQ(ea, eb) << cut;
+        EXPECT_TRUE(pixelsOf(a) == pixelsOf(b)) << cut;
+        RASTERIMAGE_DESTROY(a);
+        RASTERIMAGE_DESTROY(b);
+      }
+      rasterJpegUseReference(false);
     } else {
       EXPECT_TRUE(pixels == expected) << "pixels differ from the reference decode";
     }

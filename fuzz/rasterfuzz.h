@@ -25,3 +25,24 @@ inline void rasterFuzzCheck(bool ok, RASTERIMAGE* image, const std::string& erro
   if (!rasterQueryTarget(image->IMAGE, image->WIDTH, image->HEIGHT, &info)) std::abort();
   RASTERIMAGE_DESTROY(image);
 }
+
+// A fast path and the literal one on the same input: the same answer, the
+// same message and, on success, the same pixels; then the usual checks.
+inline void rasterFuzzSame(bool fastOk, RASTERIMAGE* fast, const std::string& fastError, bool literalOk,
+                           RASTERIMAGE* literal, const std::string& literalError, int64_t format) {
+  if (fastOk != literalOk || fastError != literalError) std::abort();
+  if (fastOk) {
+    BACKENDIMAGEINFO a{}, b{};
+    if (!rasterQueryTarget(fast->IMAGE, fast->WIDTH, fast->HEIGHT, &a) ||
+        !rasterQueryTarget(literal->IMAGE, literal->WIDTH, literal->HEIGHT, &b) || a.WIDTH != b.WIDTH ||
+        a.HEIGHT != b.HEIGHT)
+      std::abort();
+    for (int64_t y = 0; y < a.HEIGHT; ++y)
+      for (int64_t x = 0; x < a.WIDTH; ++x)
+        if (reinterpret_cast<const uint32_t*>(a.PIXELS + y * a.PITCH)[x] !=
+            reinterpret_cast<const uint32_t*>(b.PIXELS + y * b.PITCH)[x])
+          std::abort();
+  }
+  rasterFuzzCheck(fastOk, fast, fastError, format);
+  if (literal) RASTERIMAGE_DESTROY(literal);
+}

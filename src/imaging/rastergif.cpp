@@ -2,6 +2,7 @@
 // decompressor. All intermediate arrays are vectors, released on every path.
 #include "imaging/rastergif.h"
 
+#include "imaging/rastergifinternal.h"
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
 
@@ -87,9 +88,14 @@ bool RASTERGIF_COLLECTSUBBLOCKS(const uint8_t* bytes, int64_t count, int64_t* po
   return true;
 }
 
-bool RASTERGIF_DECODELZW(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
-                         std::vector<uint8_t>* indices, std::string* error) {
-  if (minimumCodeSize < 2 || minimumCodeSize > 8) return fail(error, MESSAGE_CODESIZE);
+namespace {
+
+bool referenceMode = false;
+
+// The decompressor as specified: each string walked onto a stack and popped
+// into the output.
+bool decodeLzwLiteral(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                      std::vector<uint8_t>* indices, std::string* error) {
   std::vector<uint16_t> prefix(TABLESIZE, 0);
   std::vector<uint8_t> suffix(TABLESIZE, 0), stack(TABLESIZE + 1, 0), out;
   out.reserve(static_cast<size_t>(pixelCount));
@@ -142,6 +148,82 @@ bool RASTERGIF_DECODELZW(const uint8_t* data, int64_t length, int64_t minimumCod
   }
   indices->swap(out);
   return true;
+}
+
+// The same decompressor writing each string straight into its place in the
+// output, last byte first, from the string lengths it keeps; bytes past the
+// pixel count are dropped just as the stack's tail is.
+bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                     std::vector<uint8_t>* indices, std::string* error) {
+  std::vector<uint16_t> prefix(TABLESIZE, 0), lengths(TABLESIZE, 1);
+  std::vector<uint8_t> suffix(TABLESIZE, 0), out(static_cast<size_t>(pixelCount));
+  const int64_t clear = int64_t(1) << minimumCodeSize, end = clear + 1;
+  for (int64_t i = 0; i < clear; ++i) suffix[i] = static_cast<uint8_t>(i);
+  int64_t width = minimumCodeSize + 1, limit = int64_t(1) << width, next = clear + 2, previous = -1;
+  int64_t bit = 0, produced = 0;
+  uint8_t first = 0;
+  while (produced < pixelCount) {
+    const int64_t code = RASTERGIF_READCODE(data, length, &bit, width);
+    if (code < 0) return fail(error, MESSAGE_CODESRANOUT);
+    if (code == clear) {
+      next = clear + 2;
+      width = minimumCodeSize + 1;
+      limit = int64_t(1) << width;
+      previous = -1;
+      continue;
+    }
+    if (code == end) return fail(error, MESSAGE_PIXELCOUNT);
+    if (previous < 0) {
+      if (code >= clear) return fail(error, MESSAGE_FIRSTCODE);
+      out[size_t(produced++)] = suffix[code];
+      first = suffix[code];
+      previous = code;
+      continue;
+    }
+    if (code > next) return fail(error, MESSAGE_UNDEFINEDCODE);
+    int64_t walk = code, at;
+    const int64_t stringLength = code == next ? int64_t(lengths[previous]) + 1 : int64_t(lengths[code]);
+    const int64_t stop = produced + stringLength;
+    if (code == next) {
+      if (stop - 1 < pixelCount) out[size_t(stop - 1)] = first;
+      walk = previous;
+      at = stop - 2;
+    } else {
+      at = stop - 1;
+    }
+    while (walk >= clear) {
+      if (at < pixelCount) out[size_t(at)] = suffix[walk];
+      --at;
+      walk = prefix[walk];
+    }
+    first = suffix[walk];
+    if (at < pixelCount) out[size_t(at)] = first;
+    produced = stop < pixelCount ? stop : pixelCount;
+    if (next <= TABLESIZE - 1) {
+      prefix[next] = static_cast<uint16_t>(previous);
+      suffix[next] = first;
+      lengths[next] = static_cast<uint16_t>(lengths[previous] + 1);
+      ++next;
+      if (next == limit && width < 12) {
+        ++width;
+        limit <<= 1;
+      }
+    }
+    previous = code;
+  }
+  indices->swap(out);
+  return true;
+}
+
+}  // namespace
+
+void rasterGifUseReference(bool on) { referenceMode = on; }
+
+bool RASTERGIF_DECODELZW(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                         std::vector<uint8_t>* indices, std::string* error) {
+  if (minimumCodeSize < 2 || minimumCodeSize > 8) return fail(error, MESSAGE_CODESIZE);
+  return referenceMode ? decodeLzwLiteral(data, length, minimumCodeSize, pixelCount, indices, error)
+                       : decodeLzwDirect(data, length, minimumCodeSize, pixelCount, indices, error);
 }
 
 bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
@@ -232,6 +314,14 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
     BACKEND_DESTROYIMAGE(canvas);
     return fail(error, MESSAGE_BADCANVAS);
   }
+  // Each index's pixel: 0 for the transparent one, a palette colour, or
+  // none (an index past the palette).
+  uint32_t colourOf[256];
+  bool known[256];
+  for (int64_t i = 0; i < 256; ++i) {
+    known[i] = i == transparent || i < activeEntries;
+    colourOf[i] = i == transparent ? 0 : i < activeEntries ? active[i] : 0;
+  }
   static const int64_t passStart[4] = {0, 4, 2, 1}, passStep[4] = {8, 8, 4, 2};
   int64_t next = 0;
   for (int64_t pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
@@ -239,15 +329,12 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
     for (int64_t y = start; y < height; y += step) {
       uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + (top + y) * info.PITCH) + left;
       for (int64_t x = 0; x < width; ++x) {
-        const int64_t index = indices[next++];
-        if (index == transparent) {
-          row[x] = 0;
-        } else if (index < activeEntries) {
-          row[x] = active[index];
-        } else {
+        const uint8_t index = indices[size_t(next++)];
+        if (!known[index]) {
           BACKEND_DESTROYIMAGE(canvas);
           return fail(error, MESSAGE_MISSINGENTRY);
         }
+        row[x] = colourOf[index];
       }
     }
   }

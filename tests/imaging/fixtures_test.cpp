@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "imaging/rasterimage.h"
+#include "imaging/rastergifinternal.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imagewriters.h"
 #include "support/scratch.h"
@@ -121,6 +122,22 @@ std::vector<uint32_t> giflibCanvas(const Bytes& bytes, int* width, int* height) 
   return canvas;
 }
 
+// The first `cut` bytes decoded by the literal methods and by the fast
+// ones: the same answer, message and pixels.
+void sameInBothModes(const Bytes& bytes, size_t cut, void (*useReference)(bool)) {
+  RASTERIMAGE *a = nullptr, *b = nullptr;
+  std::string ea, eb;
+  useReference(true);
+  const bool okA = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &a, &ea);
+  useReference(false);
+  const bool okB = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &b, &eb);
+  EXPECT_EQ(okA, okB) << cut;
+  EXPECT_EQ(ea, eb) << cut;
+  EXPECT_TRUE(pixelsOf(a) == pixelsOf(b)) << cut;
+  RASTERIMAGE_DESTROY(a);
+  RASTERIMAGE_DESTROY(b);
+}
+
 class Fixtures : public ScratchTest {};
 
 }  // namespace
@@ -161,26 +178,8 @@ TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
       EXPECT_LE(worst, grey ? GREYTOLERANCE : COLOURTOLERANCE);
       (grey ? greyWorst : colourWorst) = std::max(grey ? greyWorst : colourWorst, worst);
       // The literal methods give the very same pixels, whole and cut short.
-      rasterJpegUseReference(true);
-      RASTERIMAGE* literal = nullptr;
-      std::string literalError;
-      EXPECT_TRUE(RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(bytes.size()), &literal, &literalError));
-      EXPECT_TRUE(pixelsOf(literal) == pixels) << "the literal decoder differs";
-      RASTERIMAGE_DESTROY(literal);
-      for (size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 3}) {
-        RASTERIMAGE *a = nullptr, *b = nullptr;
-        std::string ea, eb;
-        rasterJpegUseReference(true);
-        const bool okA = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &a, &ea);
-        rasterJpegUseReference(false);
-        const bool okB = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &b, &eb);
-        EXPECT_EQ(okA, okB) << cut;
-        EXPECT_EQ(ea, eb) << cut;
-        EXPECT_TRUE(pixelsOf(a) == pixelsOf(b)) << cut;
-        RASTERIMAGE_DESTROY(a);
-        RASTERIMAGE_DESTROY(b);
-      }
-      rasterJpegUseReference(false);
+      for (size_t cut : {bytes.size(), bytes.size() / 3, bytes.size() / 2, bytes.size() - 3})
+        sameInBothModes(bytes, cut, rasterJpegUseReference);
     } else {
       EXPECT_TRUE(pixels == expected) << "pixels differ from the reference decode";
     }
@@ -190,6 +189,9 @@ TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
       EXPECT_EQ(w, image->WIDTH);
       EXPECT_EQ(h, image->HEIGHT);
       EXPECT_TRUE(giflib == pixels) << "pixels differ from giflib's";
+      // The stack walk as specified gives the very same pixels, whole and cut short.
+      for (size_t cut : {bytes.size(), bytes.size() / 2, bytes.size() - 2})
+        sameInBothModes(bytes, cut, rasterGifUseReference);
     }
     if (f.kind == "bmp" || f.kind == "png") {
       RASTERIMAGE* fromMemory = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/rastergifinternal.h"
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
 #include "imagewriters.h"
@@ -114,7 +115,16 @@ TEST(RasterGif, OnlyTheFirstImageIsRead) {
   RASTERIMAGE_DESTROY(image);
 }
 
-TEST(RasterGifLzw, ExtraCodesUnreadAndEarlyEnd) {
+// The LZW tests run in the stack walk as specified and in the direct
+// decompressor alike.
+class RasterGifLzwModes : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { rasterGifUseReference(GetParam()); }
+  void TearDown() override { rasterGifUseReference(false); }
+};
+INSTANTIATE_TEST_SUITE_P(Both, RasterGifLzwModes, ::testing::Values(false, true));
+
+TEST_P(RasterGifLzwModes, ExtraCodesUnreadAndEarlyEnd) {
   std::vector<uint8_t> indices;
   std::string error;
   // Three pixels' codes then garbage codes that would be undefined: never read.
@@ -131,8 +141,9 @@ TEST(RasterGifLzw, ExtraCodesUnreadAndEarlyEnd) {
 }
 
 // Codes grow from 9 to 10 bits once the next free code reaches 512
-// (minimum size 8), and at 4,095 the table stops growing until a clear.
-TEST(RasterGifLzw, CodeWidths) {
+// (minimum size 8), and at 4,095 the table stops growing until a clear;
+// the same in the stack walk as specified and in the direct decompressor.
+TEST_P(RasterGifLzwModes, CodeWidths) {
   CodeWriter w;
   int width = 9;
   w.put(256, width);

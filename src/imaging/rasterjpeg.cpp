@@ -74,7 +74,8 @@ bool fail(std::string* error, const char* message) {
 
 // Rounds to the nearest integer, ties to the even one, within 0..255.
 uint32_t channel(double value) {
-  const double rounded = referenceMode ? std::nearbyint(value) : rasterRoundEven(value);
+  // The colour sums stay within -300..600, far inside the rounding's range.
+  const double rounded = referenceMode ? std::nearbyint(value) : (value + 6755399441055744.0) - 6755399441055744.0;
   if (rounded <= 0.0) return 0;
   if (rounded >= 255.0) return 255;
   return static_cast<uint32_t>(rounded);

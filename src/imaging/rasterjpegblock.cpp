@@ -36,11 +36,12 @@ uint8_t clampSample(double value) {
 // cos(pi (2x + 1) u / 16) for x, u in 0..7, each by the same expression the
 // transform is defined with, so a table entry equals the direct evaluation.
 struct CosineTable {
-  double VALUE[8][8];
+  double VALUE[8][8];        // [x][u]
+  double BYFREQUENCY[8][8];  // [u][x], the same values
   CosineTable() {
     const double pi = 3.141592653589793;
     for (int x = 0; x < 8; ++x)
-      for (int u = 0; u < 8; ++u) VALUE[x][u] = std::cos(pi * (2 * x + 1) * u / 16);
+      for (int u = 0; u < 8; ++u) BYFREQUENCY[u][x] = VALUE[x][u] = std::cos(pi * (2 * x + 1) * u / 16);
   }
 };
 
@@ -228,29 +229,31 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
   static const CosineTable cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
-  // exactly as it was, so zero coefficients and rows are skipped: the sums
-  // keep their order and their values.
+  // exactly as it was, so zero coefficients and rows are skipped; each sum
+  // still takes its terms in order, each term (C x F) x cos as defined, and
+  // the eight sums of a row or column run side by side.
   double t[8][8];
   bool rowUsed[8];
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
     rowUsed[v] = false;
-    for (int u = 0; u < 8; ++u) rowUsed[v] = rowUsed[v] || row[u] != 0;
-    if (!rowUsed[v]) continue;
-    for (int x = 0; x < 8; ++x) {
-      double sum = 0.0;
-      for (int u = 0; u < 8; ++u)
-        if (row[u] != 0) sum += (u == 0 ? c0 : 1.0) * row[u] * cosine.VALUE[x][u];
-      t[v][x] = sum;
+    for (int x = 0; x < 8; ++x) t[v][x] = 0.0;
+    for (int u = 0; u < 8; ++u) {
+      if (row[u] == 0) continue;
+      rowUsed[v] = true;
+      const double weighted = (u == 0 ? c0 : 1.0) * row[u];
+      for (int x = 0; x < 8; ++x) t[v][x] += weighted * cosine.BYFREQUENCY[u][x];
     }
   }
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      double s = 0.0;
-      for (int v = 0; v < 8; ++v)
-        if (rowUsed[v]) s += (v == 0 ? c0 : 1.0) * t[v][x] * cosine.VALUE[y][v];
-      samples[y * 8 + x] = clampSample(rasterRoundEven(s / 4 + 128.5));
+  for (int y = 0; y < 8; ++y) {
+    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (int v = 0; v < 8; ++v) {
+      if (!rowUsed[v]) continue;
+      const double c = v == 0 ? c0 : 1.0, k = cosine.VALUE[y][v];
+      for (int x = 0; x < 8; ++x) s[x] += (c * t[v][x]) * k;
     }
+    for (int x = 0; x < 8; ++x) samples[y * 8 + x] = clampSample(rasterRoundEven(s[x] / 4 + 128.5));
+  }
 }
 
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {

@@ -164,10 +164,10 @@ inline Bytes iconBitmap(const IconImage& icon) {
         row[3 * x] = uint8_t(v);
         row[3 * x + 1] = uint8_t(v >> 8);
         row[3 * x + 2] = uint8_t(v >> 16);
-      } else {
+      } else if (icon.bits <= 8) {
         const size_t p = size_t(x) * icon.bits;
         row[p / 8] |= uint8_t(v << (8 - p % 8 - icon.bits));
-      }
+      }  // other depths: the rows stay zero
     }
     b.insert(b.end(), row.begin(), row.end());
   }

@@ -81,6 +81,32 @@ uint32_t channel(double value) {
   return static_cast<uint32_t>(rounded);
 }
 
+// The colour conversion's terms, each the very product the formula takes,
+// and red and blue whole, as they depend on two samples only.
+struct ColourTables {
+  uint8_t RED[256][256];   // [Y][Cr]
+  uint8_t BLUE[256][256];  // [Y][Cb]
+  double GREENCB[256], GREENCR[256];
+};
+
+const ColourTables& colourTables() {
+  static const ColourTables* tables = [] {
+    auto* t = new ColourTables;
+    for (int y = 0; y < 256; ++y)
+      for (int c = 0; c < 256; ++c) {
+        const double chroma = double(c) - 128.0;
+        t->RED[y][c] = uint8_t(channel(double(y) + 1.402 * chroma));
+        t->BLUE[y][c] = uint8_t(channel(double(y) + 1.772 * chroma));
+      }
+    for (int c = 0; c < 256; ++c) {
+      t->GREENCB[c] = 0.344136 * (double(c) - 128.0);
+      t->GREENCR[c] = 0.714136 * (double(c) - 128.0);
+    }
+    return t;
+  }();
+  return *tables;
+}
+
 bool readQuantisation(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
   for (int64_t at = 0; at < length;) {
     const int64_t precision = p[at] >> 4, number = p[at] & 15;
@@ -306,12 +332,23 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     }
     const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
     const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
+    if (referenceMode) {
+      for (int64_t x = 0; x < d.WIDTH; ++x) {
+        const double Y = lumaRow[columns[0][size_t(x)]];
+        const double cb = double(cbRow[columns[1][size_t(x)]]) - 128.0,
+                     cr = double(crRow[columns[2][size_t(x)]]) - 128.0;
+        const uint32_t red = channel(Y + 1.402 * cr), green = channel(Y - 0.344136 * cb - 0.714136 * cr),
+                       blue = channel(Y + 1.772 * cb);
+        row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+      }
+      continue;
+    }
+    const ColourTables& tables = colourTables();
     for (int64_t x = 0; x < d.WIDTH; ++x) {
-      const double Y = lumaRow[columns[0][size_t(x)]];
-      const double cb = double(cbRow[columns[1][size_t(x)]]) - 128.0, cr = double(crRow[columns[2][size_t(x)]]) - 128.0;
-      const uint32_t red = channel(Y + 1.402 * cr), green = channel(Y - 0.344136 * cb - 0.714136 * cr),
-                     blue = channel(Y + 1.772 * cb);
-      row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+      const uint8_t luma = lumaRow[columns[0][size_t(x)]], cb = cbRow[columns[1][size_t(x)]],
+                    cr = crRow[columns[2][size_t(x)]];
+      const uint32_t green = channel((double(luma) - tables.GREENCB[cb]) - tables.GREENCR[cr]);
+      row[x] = 0xFF000000u | uint32_t(tables.RED[luma][cr]) << 16 | green << 8 | tables.BLUE[luma][cb];
     }
   }
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);

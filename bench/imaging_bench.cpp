@@ -23,7 +23,9 @@
 
 #include "imaging/rasterimage.h"
 #include "imaging/rastergif.h"
+#include "imaging/rastergifinternal.h"
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpeginternal.h"
 #include "platform/image.h"
 
 namespace {
@@ -104,6 +106,15 @@ void BM_JpegDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JpegDecode)->Apply(jpegArgs);
+
+// The literal methods the fast paths are held to: bit-at-a-time Huffman and
+// every cosine evaluated where it is used.
+void BM_JpegDecodeLiteral(benchmark::State& state) {
+  rasterJpegUseReference(true);
+  BM_JpegDecode(state);
+  rasterJpegUseReference(false);
+}
+BENCHMARK(BM_JpegDecodeLiteral)->Apply(jpegArgs);
 
 void BM_JpegDecodeLibjpegTurbo(benchmark::State& state) {
   const Bytes& bytes = jpegFor(state);
@@ -188,6 +199,14 @@ void BM_GifDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GifDecode)->Apply(gifArgs);
+
+// The stack walk as specified, which the direct decompressor is held to.
+void BM_GifDecodeLiteral(benchmark::State& state) {
+  rasterGifUseReference(true);
+  BM_GifDecode(state);
+  rasterGifUseReference(false);
+}
+BENCHMARK(BM_GifDecodeLiteral)->Apply(gifArgs);
 
 int readFromBytes(GifFileType* gif, GifByteType* data, int size) {
   auto* source = static_cast<std::pair<const Bytes*, size_t>*>(gif->UserData);

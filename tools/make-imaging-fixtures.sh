@@ -54,9 +54,11 @@ convert src-icon.png -colors 2 -type Palette icon-palette2.ico
 convert src-icon.png -colors 16 -type Palette icon-palette16.ico
 convert -size 32x32 gradient:'#ff2010-#1040f0' -type Palette -colors 200 icon-palette256.ico
 convert -seed 7 -size 32x32 xc:gray +noise Random -alpha off icon-truecolor.ico
+convert src-icon.png -colors 2 -transparent white -type PaletteBilevelAlpha icon-masked2.ico
+convert src-icon.png -transparent white -type PaletteAlpha icon-masked16.ico
 convert src-icon.png -alpha on -channel A -evaluate set 50% +channel icon-alpha.ico
 convert src-edges.png -resize 256x256! icon-256.ico
-for f in icon-palette2 icon-palette16 icon-palette256 icon-truecolor icon-alpha icon-256; do
+for f in icon-palette2 icon-palette16 icon-palette256 icon-masked2 icon-masked16 icon-truecolor icon-alpha icon-256; do
   reference "$f.ico[0]" "$f.ico.rgba"
   entry "$f.ico" ico ok
 done

@@ -44,7 +44,7 @@ inline std::vector<uint32_t> pixelsOf(const RASTERIMAGE* image) {
   return out;
 }
 
-// A 32-bit BMP (BITFIELDS-free BI_RGB, alpha ignored by readers), rows as
+// A 24-bit BMP (BI_RGB), rows as
 // given top to bottom; a negative height stores them top-down.
 inline Bytes bmp24(int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
   const int32_t rows = height < 0 ? -height : height;

@@ -279,11 +279,15 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
                                   referenceMode ? nullptr : &d.LOOKUP[1][c.ACTABLE], d.QUANT, c.QUANTTABLE,
                                   &predictors[index], coefficients, error))
               return false;
-            if (referenceMode) inverseDctLiteral(coefficients, samples);
-            else RASTERJPEG_INVERSEDCT(coefficients, samples);
             const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
+            uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
+            if (!referenceMode) {
+              inverseDctInto(coefficients, target, c.PLANEWIDTH);
+              continue;
+            }
+            inverseDctLiteral(coefficients, samples);
             for (int64_t y = 0; y < 8; ++y)
-              for (int64_t x = 0; x < 8; ++x) c.PLANE[(row + y) * c.PLANEWIDTH + column + x] = samples[y * 8 + x];
+              for (int64_t x = 0; x < 8; ++x) target[y * c.PLANEWIDTH + x] = samples[y * 8 + x];
           }
       }
       ++mcus;
@@ -324,8 +328,9 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
     const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
     if (d.COMPONENTCOUNT == 1) {
+      // One component is always sampled 1 x 1: its plane columns are the pixels'.
       for (int64_t x = 0; x < d.WIDTH; ++x) {
-        const uint32_t grey = lumaRow[columns[0][size_t(x)]];
+        const uint32_t grey = lumaRow[x];
         row[x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
       }
       continue;

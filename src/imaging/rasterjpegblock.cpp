@@ -218,12 +218,17 @@ bool RASTERJPEG_CONSUMERESTART(RASTERJPEGENTROPYREADER* reader, int64_t expected
 }
 
 void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) {
+  inverseDctInto(coefficients, samples, 8);
+}
+
+void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
   bool dcOnly = true;
   for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
   if (dcOnly) {
     const int64_t value = int64_t(coefficients[0]) / 8 + 128;
     const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
-    for (int i = 0; i < 64; ++i) samples[i] = sample;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     return;
   }
   static const CosineTable cosine;
@@ -252,7 +257,7 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
       const double c = v == 0 ? c0 : 1.0, k = cosine.VALUE[y][v];
       for (int x = 0; x < 8; ++x) s[x] += (c * t[v][x]) * k;
     }
-    for (int x = 0; x < 8; ++x) samples[y * 8 + x] = clampSample(rasterRoundEven(s[x] / 4 + 128.5));
+    for (int x = 0; x < 8; ++x) samples[y * stride + x] = clampSample(rasterRoundEven(s[x] / 4 + 128.5));
   }
 }
 

@@ -200,7 +200,7 @@ void BM_GifDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_GifDecode)->Apply(gifArgs);
 
-// The stack walk as specified, which the direct decompressor is held to.
+// The plain stack walk, which the direct decompressor is held to.
 void BM_GifDecodeLiteral(benchmark::State& state) {
   rasterGifUseReference(true);
   BM_GifDecode(state);

@@ -1,5 +1,5 @@
 // The GIF decoder's direct decompressor (each string written straight into
-// its place) against the stack walk as specified on every input: the same
+// its place) against the plain stack walk on every input: the same
 // pixels, or the same message, from both.
 #include <cstdint>
 #include <cstdlib>

@@ -92,7 +92,7 @@ namespace {
 
 bool referenceMode = false;
 
-// The decompressor as specified: each string walked onto a stack and popped
+// The plain decompressor: each string walked onto a stack and popped
 // into the output.
 bool decodeLzwLiteral(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
                       std::vector<uint8_t>* indices, std::string* error) {

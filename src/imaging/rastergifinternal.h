@@ -1,5 +1,5 @@
-// Inside the GIF decoder: the reference mode runs the decompressor as
-// specified (strings walked onto a stack) in place of the one that writes
+// Inside the GIF decoder: the reference mode runs the plain decompressor
+// (strings walked onto a stack) in place of the one that writes
 // each string straight into the output, for the tests and the differential
 // fuzz target.
 #pragma once

@@ -189,7 +189,7 @@ TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
       EXPECT_EQ(w, image->WIDTH);
       EXPECT_EQ(h, image->HEIGHT);
       EXPECT_TRUE(giflib == pixels) << "pixels differ from giflib's";
-      // The stack walk as specified gives the very same pixels, whole and cut short.
+      // The plain stack walk gives the very same pixels, whole and cut short.
       for (size_t cut : {bytes.size(), bytes.size() / 2, bytes.size() - 2})
         sameInBothModes(bytes, cut, rasterGifUseReference);
     }

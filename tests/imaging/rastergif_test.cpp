@@ -115,7 +115,7 @@ TEST(RasterGif, OnlyTheFirstImageIsRead) {
   RASTERIMAGE_DESTROY(image);
 }
 
-// The LZW tests run in the stack walk as specified and in the direct
+// The LZW tests run in the plain stack walk and in the direct
 // decompressor alike.
 class RasterGifLzwModes : public ::testing::TestWithParam<bool> {
  protected:
@@ -142,7 +142,7 @@ TEST_P(RasterGifLzwModes, ExtraCodesUnreadAndEarlyEnd) {
 
 // Codes grow from 9 to 10 bits once the next free code reaches 512
 // (minimum size 8), and at 4,095 the table stops growing until a clear;
-// the same in the stack walk as specified and in the direct decompressor.
+// the same in the plain stack walk and in the direct decompressor.
 TEST_P(RasterGifLzwModes, CodeWidths) {
   CodeWriter w;
   int width = 9;

@@ -162,9 +162,17 @@ bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSiz
   int64_t width = minimumCodeSize + 1, limit = int64_t(1) << width, next = clear + 2, previous = -1;
   int64_t bit = 0, produced = 0;
   uint8_t first = 0;
+  const int64_t bits = length * 8;
   while (produced < pixelCount) {
-    const int64_t code = RASTERGIF_READCODE(data, length, &bit, width);
-    if (code < 0) return fail(error, MESSAGE_CODESRANOUT);
+    // RASTERGIF_READCODE, inline: up to 3 bytes from bit / 8, bytes past the
+    // end counting as 0, and -1 when fewer than `width` bits are left.
+    if (bits - bit < width) return fail(error, MESSAGE_CODESRANOUT);
+    const int64_t at0 = bit >> 3;
+    uint32_t word = data[at0];
+    if (at0 + 1 < length) word |= uint32_t(data[at0 + 1]) << 8;
+    if (at0 + 2 < length) word |= uint32_t(data[at0 + 2]) << 16;
+    const int64_t code = (word >> (bit & 7)) & ((1u << width) - 1);
+    bit += width;
     if (code == clear) {
       next = clear + 2;
       width = minimumCodeSize + 1;
@@ -191,13 +199,22 @@ bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSiz
     } else {
       at = stop - 1;
     }
-    while (walk >= clear) {
-      if (at < pixelCount) out[size_t(at)] = suffix[walk];
-      --at;
-      walk = prefix[walk];
+    if (stop <= pixelCount) {
+      while (walk >= clear) {
+        out[size_t(at--)] = suffix[walk];
+        walk = prefix[walk];
+      }
+      first = suffix[walk];
+      out[size_t(at)] = first;
+    } else {
+      while (walk >= clear) {
+        if (at < pixelCount) out[size_t(at)] = suffix[walk];
+        --at;
+        walk = prefix[walk];
+      }
+      first = suffix[walk];
+      if (at < pixelCount) out[size_t(at)] = first;
     }
-    first = suffix[walk];
-    if (at < pixelCount) out[size_t(at)] = first;
     produced = stop < pixelCount ? stop : pixelCount;
     if (next <= TABLESIZE - 1) {
       prefix[next] = static_cast<uint16_t>(previous);

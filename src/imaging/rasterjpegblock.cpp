@@ -238,7 +238,7 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
   // still takes its terms in order, each term (C x F) x cos as defined, and
   // the eight sums of a row or column run side by side.
   double t[8][8];
-  bool rowUsed[8];
+  bool rowUsed[8], horizontal = false, vertical = false;
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
     rowUsed[v] = false;
@@ -246,9 +246,31 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
     for (int u = 0; u < 8; ++u) {
       if (row[u] == 0) continue;
       rowUsed[v] = true;
+      horizontal = horizontal || u > 0;
+      vertical = vertical || v > 0;
       const double weighted = (u == 0 ? c0 : 1.0) * row[u];
       for (int x = 0; x < 8; ++x) t[v][x] += weighted * cosine.BYFREQUENCY[u][x];
     }
+  }
+  // The cosines of frequency 0 are exactly 1, so a block without horizontal
+  // frequencies has eight equal samples in each row, and one without vertical
+  // frequencies eight equal rows: those are computed once and copied.
+  if (!vertical) {
+    const double c = c0, k = cosine.VALUE[0][0];
+    for (int x = 0; x < 8; ++x) samples[x] = clampSample(rasterRoundEven(((c * t[0][x]) * k) / 4 + 128.5));
+    for (int y = 1; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = samples[x];
+    return;
+  }
+  if (!horizontal) {
+    for (int y = 0; y < 8; ++y) {
+      double s = 0.0;
+      for (int v = 0; v < 8; ++v)
+        if (rowUsed[v]) s += ((v == 0 ? c0 : 1.0) * t[v][0]) * cosine.VALUE[y][v];
+      const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+    }
+    return;
   }
   for (int y = 0; y < 8; ++y) {
     double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};

@@ -192,7 +192,12 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
     const int spread = trial % 4 == 0 ? 2000 : 200;
     for (int i = 0; i < 64; ++i)
       if (random() % 3 == 0) F[i] = int32_t(random() % (2 * spread + 1)) - spread;
-    if (trial % 7 == 0) F[int(random() % 64)] = int32_t(random()) ;  // extreme values
+    if (trial % 7 == 0) F[int(random() % 64)] = int32_t(random());  // extreme values
+    // Blocks of one coefficient row or one coefficient column alone.
+    for (int i = 0; i < 64; ++i) {
+      if (trial % 5 == 1 && i >= 8) F[i] = 0;
+      if (trial % 5 == 2 && i % 8 != 0) F[i] = 0;
+    }
     uint8_t fast[64], literal[64];
     RASTERJPEG_INVERSEDCT(F, fast);
     literalInverseDct(F, literal);

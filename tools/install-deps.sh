@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libpng-dev libx11-dev xvfb xauth
   libfreetype-dev fonts-liberation2
   fp-utils libchm-bin libchm-dev libmspack-dev
+  imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev
 )
 
 missing=()

@@ -1,0 +1,54 @@
+// The tabled inverse transform against its literal definition (every cosine
+// evaluated where it is used) on arbitrary coefficient blocks: the samples
+// must be identical, so the table changes nothing the decoder produces.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "imaging/rasterjpeg.h"
+
+static void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
+  bool dcOnly = true;
+  for (int i = 1; i < 64; ++i) dcOnly = dcOnly && F[i] == 0;
+  if (dcOnly) {
+    const int64_t v = int64_t(F[0]) / 8 + 128;
+    for (int i = 0; i < 64; ++i) out[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    return;
+  }
+  const double pi = 3.141592653589793;
+  double t[8][8];
+  for (int v = 0; v < 8; ++v)
+    for (int x = 0; x < 8; ++x) {
+      double sum = 0;
+      for (int u = 0; u < 8; ++u)
+        sum += (u == 0 ? 0.7071067811865476 : 1.0) * F[v * 8 + u] * std::cos(pi * (2 * x + 1) * u / 16);
+      t[v][x] = sum;
+    }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      double s = 0;
+      for (int v = 0; v < 8; ++v)
+        s += (v == 0 ? 0.7071067811865476 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
+      const double r = std::nearbyint(s / 4 + 128.5);
+      out[y * 8 + x] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Two bytes a coefficient (the range a 16-bit table times a small value
+  // reaches), scaled by the first byte so larger magnitudes occur too.
+  if (size < 1) return 0;
+  int32_t F[64] = {};
+  const int shift = data[0] % 16;
+  for (size_t i = 0; i < 64 && 1 + 2 * i + 1 < size; ++i) {
+    int16_t v;
+    std::memcpy(&v, data + 1 + 2 * i, 2);
+    F[i] = int32_t(v) * (int32_t(1) << shift);
+  }
+  uint8_t fast[64], literal[64];
+  RASTERJPEG_INVERSEDCT(F, fast);
+  literalInverseDct(F, literal);
+  if (std::memcmp(fast, literal, 64) != 0) std::abort();
+  return 0;
+}

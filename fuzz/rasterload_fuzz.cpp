@@ -1,0 +1,55 @@
+// Image loading from memory over arbitrary bytes, every format through one
+// entry point. The staged BMP and PNG load is replaced by one that hands the
+// graphics layer's decoder the bytes in memory, so no scratch directory is
+// made per input; the header checks, the buffer and the size-mismatch rule
+// are the real ones.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/imagefile.h"
+#include "rasterfuzz.h"
+
+namespace {
+
+const uint8_t* stagedBytes = nullptr;
+int64_t stagedCount = 0;
+
+int64_t loadFromMemory(const char*, BACKENDIMAGE* image) {
+  int64_t width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  const int64_t error =
+      IMAGEFILE_DECODEBYTES(std::vector<uint8_t>(stagedBytes, stagedBytes + stagedCount), &width, &height, pixels);
+  if (error != IMAGELOAD_OK) return error;
+  BACKENDIMAGEINFO info{};
+  if (IMAGE_QUERY(image, &info) != 0 || info.BYTESPERPIXEL != 4) return IMAGELOAD_FORMAT;
+  if (width != info.WIDTH || height != info.HEIGHT) return IMAGELOAD_SIZEMISMATCH;
+  for (int64_t y = 0; y < height; ++y)
+    std::memcpy(info.PIXELS + y * info.PITCH, pixels.data() + y * width, size_t(width) * 4);
+  return IMAGELOAD_OK;
+}
+
+bool stageInMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image, std::string* error) {
+  stagedBytes = bytes;
+  stagedCount = count;
+  return RASTERIMAGE_LOADGFXFILE("<memory>", bytes, count, format, image, error);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = [] {
+    RASTERPLATFORM platform;
+    platform.LOADIMAGEFILE = loadFromMemory;
+    platform.LOADGFXMEMORY = stageInMemory;
+    RASTERIMAGE_SETPLATFORM(platform);
+    return true;
+  }();
+  (void)installed;
+  RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
+  std::string error;
+  const bool ok = RASTERIMAGE_LOADMEMORY(data, int64_t(size), &image, &error);
+  rasterFuzzCheck(ok, image, error, 0);
+  return 0;
+}

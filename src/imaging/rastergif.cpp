@@ -1,0 +1,360 @@
+// The GIF decoder: the block walk, the sub-block gatherer and the LZW
+// decompressor. All intermediate arrays are vectors, released on every path.
+#include "imaging/rastergif.h"
+
+#include "imaging/rastergifinternal.h"
+#include "imaging/rasterimage.h"
+#include "imaging/rasterplatform.h"
+
+namespace {
+
+const char* const MESSAGE_SCREEN = "GIF logical screen descriptor is truncated";
+const char* const MESSAGE_GLOBALTABLE = "GIF global color table is truncated";
+const char* const MESSAGE_LABEL = "GIF extension label is truncated";
+const char* const MESSAGE_CONTROLTRUNCATED = "GIF graphics-control extension is truncated";
+const char* const MESSAGE_CONTROLMALFORMED = "GIF graphics-control extension is malformed";
+const char* const MESSAGE_CONTROLTERMINATOR = "GIF graphics-control terminator is missing";
+const char* const MESSAGE_EXTENSIONLIST = "GIF extension sub-block list is truncated";
+const char* const MESSAGE_EXTENSIONBLOCK = "GIF extension sub-block extends beyond the file";
+const char* const MESSAGE_DESCRIPTOR = "GIF image descriptor is truncated";
+const char* const MESSAGE_RECTANGLE = "GIF image rectangle lies outside its logical screen";
+const char* const MESSAGE_LOCALTABLE = "GIF local color table is truncated";
+const char* const MESSAGE_NOTABLE = "GIF image has no color table";
+const char* const MESSAGE_CODESIZEMISSING = "GIF LZW code size is missing";
+const char* const MESSAGE_DATALIST = "GIF data sub-block list is truncated";
+const char* const MESSAGE_DATABLOCK = "GIF data sub-block extends beyond the file";
+const char* const MESSAGE_NODATA = "GIF image has no compressed pixel data";
+const char* const MESSAGE_CODESIZE = "GIF has an unsupported LZW minimum code size";
+const char* const MESSAGE_CODESRANOUT = "GIF LZW stream ended before all pixels were decoded";
+const char* const MESSAGE_FIRSTCODE = "GIF LZW stream begins with an invalid code";
+const char* const MESSAGE_UNDEFINEDCODE = "GIF LZW stream references an undefined code";
+const char* const MESSAGE_PIXELCOUNT = "GIF LZW stream produced the wrong pixel count";
+const char* const MESSAGE_UNKNOWNBLOCK = "GIF contains an unknown top-level block";
+const char* const MESSAGE_NOFRAME = "GIF contains no image frame";
+const char* const MESSAGE_NOCANVAS = "unable to allocate the GIF pixel buffer";
+const char* const MESSAGE_BADCANVAS = "the graphics layer returned an invalid GIF pixel buffer";
+const char* const MESSAGE_MISSINGENTRY = "GIF pixel references a missing palette entry";
+
+constexpr int64_t TABLESIZE = 4096;
+constexpr int64_t NOTRANSPARENCY = -1;
+
+bool fail(std::string* error, const char* message) {
+  if (error) *error = message;
+  return false;
+}
+
+int64_t readTable(const uint8_t* bytes, int64_t position, int64_t entries, uint32_t* palette) {
+  for (int64_t i = 0; i < entries; ++i) {
+    const uint8_t* rgb = bytes + position + 3 * i;
+    palette[i] = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+  }
+  return entries;
+}
+
+}  // namespace
+
+int64_t RASTERGIF_READCODE(const uint8_t* data, int64_t length, int64_t* bitPosition, int64_t width) {
+  const int64_t position = *bitPosition;
+  if (width < 2 || width > 12 || position < 0 || length * 8 - position < width) return -1;
+  const int64_t at = position / 8;
+  uint32_t word = 0;
+  for (int64_t i = 0; i < 3; ++i)
+    if (at + i < length) word |= uint32_t(data[at + i]) << (8 * i);
+  *bitPosition = position + width;
+  return (word >> (position % 8)) & ((1u << width) - 1);
+}
+
+bool RASTERGIF_COLLECTSUBBLOCKS(const uint8_t* bytes, int64_t count, int64_t* position, std::vector<uint8_t>* data,
+                                std::string* error) {
+  int64_t at = *position, total = 0;
+  for (;;) {
+    if (at >= count) return fail(error, MESSAGE_DATALIST);
+    const int64_t length = bytes[at++];
+    if (length == 0) break;
+    if (length > count - at) return fail(error, MESSAGE_DATABLOCK);
+    at += length;
+    total += length;
+  }
+  if (total == 0) return fail(error, MESSAGE_NODATA);
+  data->clear();
+  data->reserve(static_cast<size_t>(total));
+  for (int64_t walk = *position;;) {
+    const int64_t length = bytes[walk++];
+    if (length == 0) break;
+    data->insert(data->end(), bytes + walk, bytes + walk + length);
+    walk += length;
+  }
+  *position = at;
+  return true;
+}
+
+namespace {
+
+bool referenceMode = false;
+
+// The plain decompressor: each string walked onto a stack and popped
+// into the output.
+bool decodeLzwLiteral(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                      std::vector<uint8_t>* indices, std::string* error) {
+  std::vector<uint16_t> prefix(TABLESIZE, 0);
+  std::vector<uint8_t> suffix(TABLESIZE, 0), stack(TABLESIZE + 1, 0), out;
+  out.reserve(static_cast<size_t>(pixelCount));
+  const int64_t clear = int64_t(1) << minimumCodeSize, end = clear + 1;
+  for (int64_t i = 0; i < clear; ++i) suffix[i] = static_cast<uint8_t>(i);
+  int64_t width = minimumCodeSize + 1, limit = int64_t(1) << width, next = clear + 2, previous = -1;
+  int64_t bit = 0;
+  uint8_t first = 0;
+  while (int64_t(out.size()) < pixelCount) {
+    const int64_t code = RASTERGIF_READCODE(data, length, &bit, width);
+    if (code < 0) return fail(error, MESSAGE_CODESRANOUT);
+    if (code == clear) {
+      next = clear + 2;
+      width = minimumCodeSize + 1;
+      limit = int64_t(1) << width;
+      previous = -1;
+      continue;
+    }
+    if (code == end) return fail(error, MESSAGE_PIXELCOUNT);
+    if (previous < 0) {
+      if (code >= clear) return fail(error, MESSAGE_FIRSTCODE);
+      out.push_back(suffix[code]);
+      first = suffix[code];
+      previous = code;
+      continue;
+    }
+    if (code > next) return fail(error, MESSAGE_UNDEFINEDCODE);
+    int64_t depth = 0, walk = code;
+    if (code == next) {
+      stack[depth++] = first;
+      walk = previous;
+    }
+    while (walk >= clear) {
+      stack[depth++] = suffix[walk];
+      walk = prefix[walk];
+    }
+    first = suffix[walk];
+    stack[depth++] = first;
+    while (depth > 0 && int64_t(out.size()) < pixelCount) out.push_back(stack[--depth]);
+    if (next <= TABLESIZE - 1) {
+      prefix[next] = static_cast<uint16_t>(previous);
+      suffix[next] = first;
+      ++next;
+      if (next == limit && width < 12) {
+        ++width;
+        limit <<= 1;
+      }
+    }
+    previous = code;
+  }
+  indices->swap(out);
+  return true;
+}
+
+// The same decompressor writing each string straight into its place in the
+// output, last byte first, from the string lengths it keeps; bytes past the
+// pixel count are dropped just as the stack's tail is.
+bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                     std::vector<uint8_t>* indices, std::string* error) {
+  std::vector<uint16_t> prefix(TABLESIZE, 0), lengths(TABLESIZE, 1);
+  std::vector<uint8_t> suffix(TABLESIZE, 0), out(static_cast<size_t>(pixelCount));
+  const int64_t clear = int64_t(1) << minimumCodeSize, end = clear + 1;
+  for (int64_t i = 0; i < clear; ++i) suffix[i] = static_cast<uint8_t>(i);
+  int64_t width = minimumCodeSize + 1, limit = int64_t(1) << width, next = clear + 2, previous = -1;
+  int64_t bit = 0, produced = 0;
+  uint8_t first = 0;
+  const int64_t bits = length * 8;
+  while (produced < pixelCount) {
+    // RASTERGIF_READCODE, inline: up to 3 bytes from bit / 8, bytes past the
+    // end counting as 0, and -1 when fewer than `width` bits are left.
+    if (bits - bit < width) return fail(error, MESSAGE_CODESRANOUT);
+    const int64_t at0 = bit >> 3;
+    uint32_t word = data[at0];
+    if (at0 + 1 < length) word |= uint32_t(data[at0 + 1]) << 8;
+    if (at0 + 2 < length) word |= uint32_t(data[at0 + 2]) << 16;
+    const int64_t code = (word >> (bit & 7)) & ((1u << width) - 1);
+    bit += width;
+    if (code == clear) {
+      next = clear + 2;
+      width = minimumCodeSize + 1;
+      limit = int64_t(1) << width;
+      previous = -1;
+      continue;
+    }
+    if (code == end) return fail(error, MESSAGE_PIXELCOUNT);
+    if (previous < 0) {
+      if (code >= clear) return fail(error, MESSAGE_FIRSTCODE);
+      out[size_t(produced++)] = suffix[code];
+      first = suffix[code];
+      previous = code;
+      continue;
+    }
+    if (code > next) return fail(error, MESSAGE_UNDEFINEDCODE);
+    int64_t walk = code, at;
+    const int64_t stringLength = code == next ? int64_t(lengths[previous]) + 1 : int64_t(lengths[code]);
+    const int64_t stop = produced + stringLength;
+    if (code == next) {
+      if (stop - 1 < pixelCount) out[size_t(stop - 1)] = first;
+      walk = previous;
+      at = stop - 2;
+    } else {
+      at = stop - 1;
+    }
+    if (stop <= pixelCount) {
+      while (walk >= clear) {
+        out[size_t(at--)] = suffix[walk];
+        walk = prefix[walk];
+      }
+      first = suffix[walk];
+      out[size_t(at)] = first;
+    } else {
+      while (walk >= clear) {
+        if (at < pixelCount) out[size_t(at)] = suffix[walk];
+        --at;
+        walk = prefix[walk];
+      }
+      first = suffix[walk];
+      if (at < pixelCount) out[size_t(at)] = first;
+    }
+    produced = stop < pixelCount ? stop : pixelCount;
+    if (next <= TABLESIZE - 1) {
+      prefix[next] = static_cast<uint16_t>(previous);
+      suffix[next] = first;
+      lengths[next] = static_cast<uint16_t>(lengths[previous] + 1);
+      ++next;
+      if (next == limit && width < 12) {
+        ++width;
+        limit <<= 1;
+      }
+    }
+    previous = code;
+  }
+  indices->swap(out);
+  return true;
+}
+
+}  // namespace
+
+void rasterGifUseReference(bool on) { referenceMode = on; }
+
+bool RASTERGIF_DECODELZW(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                         std::vector<uint8_t>* indices, std::string* error) {
+  if (minimumCodeSize < 2 || minimumCodeSize > 8) return fail(error, MESSAGE_CODESIZE);
+  return referenceMode ? decodeLzwLiteral(data, length, minimumCodeSize, pixelCount, indices, error)
+                       : decodeLzwDirect(data, length, minimumCodeSize, pixelCount, indices, error);
+}
+
+bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  uint32_t screenWidth = 0, screenHeight = 0;
+  if (!bytes || count < 13) return fail(error, MESSAGE_SCREEN);
+  RASTERIMAGE_READU16LE(bytes, count, 6, &screenWidth);
+  RASTERIMAGE_READU16LE(bytes, count, 8, &screenHeight);
+  if (!RASTERIMAGE_VALIDATEDIMENSIONS(screenWidth, screenHeight, error)) return false;
+  const uint8_t screenFlags = bytes[10], background = bytes[11];
+  uint32_t global[256], active[256];
+  int64_t globalEntries = 0, activeEntries = 0, position = 13;
+  if (screenFlags & 0x80) {
+    const int64_t entries = int64_t(1) << ((screenFlags & 7) + 1);
+    if (3 * entries > count - position) return fail(error, MESSAGE_GLOBALTABLE);
+    globalEntries = readTable(bytes, position, entries, global);
+    position += 3 * entries;
+  }
+
+  int64_t transparent = NOTRANSPARENCY;
+  bool decoded = false, interlaced = false;
+  int64_t left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> indices;
+  while (position < count && !decoded) {
+    const uint8_t block = bytes[position++];
+    if (block == 0x3B) break;
+    if (block == 0x21) {
+      if (position >= count) return fail(error, MESSAGE_LABEL);
+      const uint8_t label = bytes[position++];
+      if (label == 0xF9) {
+        if (position >= count) return fail(error, MESSAGE_CONTROLTRUNCATED);
+        const uint8_t size = bytes[position++];
+        if (size != 4 || count - position < 4) return fail(error, MESSAGE_CONTROLMALFORMED);
+        transparent = (bytes[position] & 1) ? bytes[position + 3] : NOTRANSPARENCY;
+        position += 4;
+        if (position >= count || bytes[position] != 0) return fail(error, MESSAGE_CONTROLTERMINATOR);
+        ++position;
+      } else {
+        for (;;) {
+          if (position >= count) return fail(error, MESSAGE_EXTENSIONLIST);
+          const int64_t length = bytes[position++];
+          if (length == 0) break;
+          if (length > count - position) return fail(error, MESSAGE_EXTENSIONBLOCK);
+          position += length;
+        }
+      }
+      continue;
+    }
+    if (block != 0x2C) return fail(error, MESSAGE_UNKNOWNBLOCK);
+    if (count - position < 9) return fail(error, MESSAGE_DESCRIPTOR);
+    uint32_t l = 0, t = 0, w = 0, h = 0;
+    RASTERIMAGE_READU16LE(bytes, count, position, &l);
+    RASTERIMAGE_READU16LE(bytes, count, position + 2, &t);
+    RASTERIMAGE_READU16LE(bytes, count, position + 4, &w);
+    RASTERIMAGE_READU16LE(bytes, count, position + 6, &h);
+    const uint8_t flags = bytes[position + 8];
+    position += 9;
+    left = l, top = t, width = w, height = h;
+    if (!RASTERIMAGE_VALIDATEDIMENSIONS(width, height, error)) return false;
+    if (left > screenWidth || top > screenHeight || width > screenWidth - left || height > screenHeight - top)
+      return fail(error, MESSAGE_RECTANGLE);
+    for (int64_t i = 0; i < globalEntries; ++i) active[i] = global[i];
+    activeEntries = globalEntries;
+    if (flags & 0x80) {
+      const int64_t entries = int64_t(1) << ((flags & 7) + 1);
+      if (3 * entries > count - position) return fail(error, MESSAGE_LOCALTABLE);
+      activeEntries = readTable(bytes, position, entries, active);
+      position += 3 * entries;
+    }
+    if (activeEntries == 0) return fail(error, MESSAGE_NOTABLE);
+    if (position >= count) return fail(error, MESSAGE_CODESIZEMISSING);
+    const int64_t minimumCodeSize = bytes[position++];
+    std::vector<uint8_t> data;
+    if (!RASTERGIF_COLLECTSUBBLOCKS(bytes, count, &position, &data, error)) return false;
+    if (!RASTERGIF_DECODELZW(data.data(), int64_t(data.size()), minimumCodeSize, width * height, &indices, error))
+      return false;
+    interlaced = (flags & 0x40) != 0;
+    decoded = true;
+  }
+  if (!decoded) return fail(error, MESSAGE_NOFRAME);
+
+  const bool transparentApplies = transparent != NOTRANSPARENCY;
+  const uint32_t fill = !transparentApplies && background < globalEntries ? global[background] : 0;
+  BACKENDIMAGE* canvas = rasterCreateImage(screenWidth, screenHeight, fill);
+  if (!canvas) return fail(error, MESSAGE_NOCANVAS);
+  BACKENDIMAGEINFO info{};
+  if (!rasterQueryTarget(canvas, screenWidth, screenHeight, &info)) {
+    BACKEND_DESTROYIMAGE(canvas);
+    return fail(error, MESSAGE_BADCANVAS);
+  }
+  // Each index's pixel: 0 for the transparent one, a palette colour, or
+  // none (an index past the palette).
+  uint32_t colourOf[256];
+  bool known[256];
+  for (int64_t i = 0; i < 256; ++i) {
+    known[i] = i == transparent || i < activeEntries;
+    colourOf[i] = i == transparent ? 0 : i < activeEntries ? active[i] : 0;
+  }
+  static const int64_t passStart[4] = {0, 4, 2, 1}, passStep[4] = {8, 8, 4, 2};
+  int64_t next = 0;
+  for (int64_t pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+    const int64_t start = interlaced ? passStart[pass] : 0, step = interlaced ? passStep[pass] : 1;
+    for (int64_t y = start; y < height; y += step) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + (top + y) * info.PITCH) + left;
+      for (int64_t x = 0; x < width; ++x) {
+        const uint8_t index = indices[size_t(next++)];
+        if (!known[index]) {
+          BACKEND_DESTROYIMAGE(canvas);
+          return fail(error, MESSAGE_MISSINGENTRY);
+        }
+        row[x] = colourOf[index];
+      }
+    }
+  }
+  return RASTERIMAGE_NEWRECORD(canvas, int32_t(screenWidth), int32_t(screenHeight), RASTERFORMAT_GIF,
+                               transparentApplies ? -1 : 0, image, error);
+}

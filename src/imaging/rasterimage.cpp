@@ -1,0 +1,200 @@
+// The raster image record, format detection, the shared kit of the decoders
+// and the two loading entry points.
+#include "imaging/rasterimage.h"
+
+#include <new>
+#include <vector>
+
+#include "common/atomicfile.h"
+#include "imaging/rasterico.h"
+#include "imaging/rastergif.h"
+#include "imaging/rasterjpeg.h"
+#include "imaging/rasterplatform.h"
+
+namespace {
+
+const char* const MESSAGE_NOTPOSITIVE = "image dimensions must be positive";
+const char* const MESSAGE_TOOLARGE = "image dimension exceeds the 4,096 pixel safety limit";
+const char* const MESSAGE_NORECORD = "unable to allocate raster image metadata";
+const char* const MESSAGE_BYTECOUNT = "image byte count is empty or exceeds the 32 MiB limit";
+const char* const MESSAGE_SIGNATURE = "unrecognized raster image signature";
+const char* const MESSAGE_EMPTYPATH = "image file path is empty";
+const char* const MESSAGE_CANNOTOPEN = "cannot open image file: ";
+const char* const MESSAGE_FILESIZE = "image file is empty or exceeds the 32 MiB limit";
+const char* const MESSAGE_READFAILED = "failed while reading image file: ";
+
+RASTERPLATFORM platformSlots;
+
+void setError(std::string* error, const char* message) {
+  if (error) *error = message;
+}
+
+bool matches(const uint8_t* bytes, const uint8_t* signature, int64_t length) {
+  for (int64_t i = 0; i < length; ++i)
+    if (bytes[i] != signature[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void RASTERIMAGE_SETPLATFORM(const RASTERPLATFORM& platform) { platformSlots = platform; }
+
+BACKENDIMAGE* rasterCreateImage(int64_t width, int64_t height, uint32_t fill) {
+  return platformSlots.CREATEIMAGE ? platformSlots.CREATEIMAGE(width, height, fill, 32)
+                                   : BACKEND_CREATEIMAGE(width, height, fill, 32);
+}
+
+int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info) {
+  return platformSlots.QUERYIMAGE ? platformSlots.QUERYIMAGE(image, info) : IMAGE_QUERY(image, info);
+}
+
+int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image) {
+  return platformSlots.LOADIMAGEFILE ? platformSlots.LOADIMAGEFILE(path, image) : BACKEND_LOADIMAGEFILE(path, image);
+}
+
+int rasterStageFault(RASTERSTAGESTEP step) { return platformSlots.FAULT ? platformSlots.FAULT(step) : 0; }
+
+bool rasterLoadGfxMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
+                         std::string* error) {
+  if (platformSlots.LOADGFXMEMORY) return platformSlots.LOADGFXMEMORY(bytes, count, format, image, error);
+  return RASTERIMAGE_LOADGFXMEMORY(bytes, count, format, image, error);
+}
+
+bool rasterQueryTarget(const BACKENDIMAGE* image, int64_t width, int64_t height, BACKENDIMAGEINFO* info) {
+  BACKENDIMAGEINFO answer{};
+  if (rasterQueryImage(image, &answer) != 0) return false;
+  if (answer.BYTESPERPIXEL != 4 || !answer.PIXELS) return false;
+  if (answer.WIDTH != width || answer.HEIGHT != height) return false;
+  if (answer.PITCH < 4 * width || answer.SIZE < answer.PITCH * height) return false;
+  *info = answer;
+  return true;
+}
+
+int64_t RASTERIMAGE_DETECTFORMAT(const uint8_t* bytes, int64_t count) {
+  static const uint8_t png[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+  static const uint8_t ico[4] = {0x00, 0x00, 0x01, 0x00};
+  static const uint8_t gif[4] = {0x47, 0x49, 0x46, 0x38};
+  static const uint8_t jpeg[3] = {0xFF, 0xD8, 0xFF};
+  if (!bytes || count < 1) return RASTERFORMAT_NONE;
+  if (count >= 8 && matches(bytes, png, 8)) return RASTERFORMAT_PNG;
+  if (count >= 6) {
+    if (matches(bytes, ico, 4)) return RASTERFORMAT_ICO;
+    if (matches(bytes, gif, 4) && (bytes[4] == 0x37 || bytes[4] == 0x39) && bytes[5] == 0x61) return RASTERFORMAT_GIF;
+  }
+  if (count >= 3 && matches(bytes, jpeg, 3)) return RASTERFORMAT_JPEG;
+  if (count >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return RASTERFORMAT_BMP;
+  return RASTERFORMAT_NONE;
+}
+
+void RASTERIMAGE_DESTROY(RASTERIMAGE* image) {
+  if (!image) return;
+  if (image->IMAGE) BACKEND_DESTROYIMAGE(image->IMAGE);
+  delete image;
+}
+
+bool RASTERIMAGE_VALIDATEDIMENSIONS(int64_t width, int64_t height, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    setError(error, MESSAGE_NOTPOSITIVE);
+    return false;
+  }
+  if (width > RASTERIMAGE_MAXSIDE || height > RASTERIMAGE_MAXSIDE) {
+    setError(error, MESSAGE_TOOLARGE);
+    return false;
+  }
+  return true;
+}
+
+bool RASTERIMAGE_NEWRECORD(BACKENDIMAGE* buffer, int32_t width, int32_t height, int64_t format,
+                           int64_t transparency, RASTERIMAGE** image, std::string* error) {
+  RASTERIMAGE* record = new (std::nothrow) RASTERIMAGE{};
+  if (!record) {
+    BACKEND_DESTROYIMAGE(buffer);
+    *image = nullptr;
+    setError(error, MESSAGE_NORECORD);
+    return false;
+  }
+  record->IMAGE = buffer;
+  record->WIDTH = width;
+  record->HEIGHT = height;
+  record->FORMAT = format;
+  record->TRANSPARENCY = transparency;
+  *image = record;
+  return true;
+}
+
+static bool fieldFits(const uint8_t* bytes, int64_t count, int64_t position, int64_t width) {
+  return bytes && position >= 0 && position <= count && count - position >= width;
+}
+
+bool RASTERIMAGE_READU16LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
+  if (!fieldFits(bytes, count, position, 2)) return false;
+  *value = uint32_t(bytes[position]) | uint32_t(bytes[position + 1]) << 8;
+  return true;
+}
+
+bool RASTERIMAGE_READU16BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
+  if (!fieldFits(bytes, count, position, 2)) return false;
+  *value = uint32_t(bytes[position]) << 8 | uint32_t(bytes[position + 1]);
+  return true;
+}
+
+bool RASTERIMAGE_READU32LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
+  if (!fieldFits(bytes, count, position, 4)) return false;
+  *value = uint32_t(bytes[position]) | uint32_t(bytes[position + 1]) << 8 | uint32_t(bytes[position + 2]) << 16 |
+           uint32_t(bytes[position + 3]) << 24;
+  return true;
+}
+
+bool RASTERIMAGE_READU32BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
+  if (!fieldFits(bytes, count, position, 4)) return false;
+  *value = uint32_t(bytes[position]) << 24 | uint32_t(bytes[position + 1]) << 16 |
+           uint32_t(bytes[position + 2]) << 8 | uint32_t(bytes[position + 3]);
+  return true;
+}
+
+bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  if (error) error->clear();
+  if (!bytes || count < 1 || count > RASTERIMAGE_MAXBYTES) {
+    setError(error, MESSAGE_BYTECOUNT);
+    return false;
+  }
+  switch (RASTERIMAGE_DETECTFORMAT(bytes, count)) {
+    case RASTERFORMAT_ICO: return RASTERICO_DECODE(bytes, count, image, error);
+    case RASTERFORMAT_GIF: return RASTERGIF_DECODE(bytes, count, image, error);
+    case RASTERFORMAT_JPEG: return RASTERJPEG_DECODE(bytes, count, image, error);
+    case RASTERFORMAT_BMP: return rasterLoadGfxMemory(bytes, count, RASTERFORMAT_BMP, image, error);
+    case RASTERFORMAT_PNG: return rasterLoadGfxMemory(bytes, count, RASTERFORMAT_PNG, image, error);
+    default: setError(error, MESSAGE_SIGNATURE); return false;
+  }
+}
+
+bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  if (error) error->clear();
+  if (path.find_first_not_of(' ') == std::string::npos) {
+    setError(error, MESSAGE_EMPTYPATH);
+    return false;
+  }
+  // The one bounded reader: a pipe or a device is refused without waiting,
+  // and a size above the limit before anything is allocated.
+  std::vector<uint8_t> bytes;
+  ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
+  if (!ATOMICFILEREAD(path, static_cast<size_t>(RASTERIMAGE_MAXBYTES), bytes, nullptr, &failure)) {
+    switch (failure) {
+      case ATOMICFILEREADFAILURE::SIZE: setError(error, MESSAGE_FILESIZE); break;
+      case ATOMICFILEREADFAILURE::READ: setError(error, (MESSAGE_READFAILED + path).c_str()); break;
+      default: setError(error, (MESSAGE_CANNOTOPEN + path).c_str()); break;
+    }
+    return false;
+  }
+  if (bytes.empty()) {
+    setError(error, MESSAGE_FILESIZE);
+    return false;
+  }
+  const int64_t count = static_cast<int64_t>(bytes.size());
+  const int64_t format = RASTERIMAGE_DETECTFORMAT(bytes.data(), count);
+  if (format == RASTERFORMAT_BMP || format == RASTERFORMAT_PNG)
+    return RASTERIMAGE_LOADGFXFILE(path, bytes.data(), count, format, image, error);
+  return RASTERIMAGE_LOADMEMORY(bytes.data(), count, image, error);
+}

@@ -1,0 +1,97 @@
+// Raster images: the decoded-image record the picture box and the HTML viewer
+// draw, and the two ways to get one, from a file or from image bytes in
+// memory. BMP and PNG go to the graphics layer's own file loader (bytes in
+// memory are staged in a scratch directory that belongs to the call); ICO,
+// GIF and baseline JPEG are decoded here (rasterico.h, rastergif.h,
+// rasterjpeg.h).
+//
+// Limits: at most 33,554,432 bytes of input and 4,096 pixels a side. Every
+// operation that can fail empties its error text on entry and leaves one
+// fixed message in it on failure; a failed load leaves the out record null
+// and nothing allocated. Everything runs on the caller's thread and keeps no
+// state between calls.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct BACKENDIMAGE;
+
+// Formats, as detection and the record number them.
+enum : int64_t {
+  RASTERFORMAT_NONE = 0,
+  RASTERFORMAT_BMP = 1,
+  RASTERFORMAT_PNG = 2,
+  RASTERFORMAT_GIF = 3,
+  RASTERFORMAT_JPEG = 4,
+  RASTERFORMAT_ICO = 5,
+};
+
+constexpr int64_t RASTERIMAGE_MAXBYTES = 33554432;  // 32 MiB, from a file and from memory
+constexpr int64_t RASTERIMAGE_MAXSIDE = 4096;
+
+// A decoded image: 32-bit 0xAARRGGBB pixels, rows top to bottom, a fully
+// transparent pixel 0. Made by the loaders, freed by RASTERIMAGE_DESTROY.
+struct RASTERIMAGE {
+  BACKENDIMAGE* IMAGE;   // owned by the record
+  int32_t WIDTH;         // 1..4,096
+  int32_t HEIGHT;        // 1..4,096
+  int64_t FORMAT;        // RASTERFORMAT_BMP .. RASTERFORMAT_ICO
+  int64_t TRANSPARENCY;  // -1 for PNG, ICO and a GIF with a transparent index; else 0
+};
+
+// The format of the bytes by their signature, 0 when none matches or the
+// span is unusable (no bytes, or a count below 1).
+int64_t RASTERIMAGE_DETECTFORMAT(const uint8_t* bytes, int64_t count);
+// Frees the record and its image buffer; null is ignored.
+void RASTERIMAGE_DESTROY(RASTERIMAGE* image);
+
+// Reads and decodes the file at `path` (used as given; at most 32 MiB).
+bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error);
+// Decodes `count` image bytes.
+bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
+
+// Fits the image into maxWidth x maxHeight in place, keeping its aspect ratio
+// (a maximum of 0 or less sets no limit on that side). Without `enlarge`
+// images are only reduced; `smooth` samples bilinearly, weighted by alpha.
+// On failure the record is untouched.
+bool RASTERIMAGE_SCALETOFIT(RASTERIMAGE* image, int32_t maxWidth, int32_t maxHeight, std::string* error,
+                            bool enlarge, bool smooth);
+
+// The kit the decoders share.
+// Both sides 1..4,096 (a side of 0 or less is reported first).
+bool RASTERIMAGE_VALIDATEDIMENSIONS(int64_t width, int64_t height, std::string* error);
+// Wraps a finished image buffer in a new record; when the record cannot be
+// made the buffer is destroyed, so the caller never has to.
+bool RASTERIMAGE_NEWRECORD(BACKENDIMAGE* buffer, int32_t width, int32_t height, int64_t format,
+                           int64_t transparency, RASTERIMAGE** image, std::string* error);
+// Bounded readers at a 0-based position; false (value untouched) unless the
+// whole field lies within the count.
+bool RASTERIMAGE_READU16LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+bool RASTERIMAGE_READU16BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+bool RASTERIMAGE_READU32LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+bool RASTERIMAGE_READU32BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+
+// BMP and PNG through the graphics layer. The file at `path` must hold
+// `bytes` (already read, for the header); the loader refuses a picture whose
+// size differs from the header's, so a file replaced in between is never
+// written past the buffer.
+bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int64_t count, int64_t format,
+                             RASTERIMAGE** image, std::string* error);
+// The same bytes staged in a transient file inside a scratch directory made
+// for this call, both removed again on every path.
+bool RASTERIMAGE_LOADGFXMEMORY(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
+                               std::string* error);
+// Makes "zibgui-raster-SSSSSSSS-BB-TT" (mode 0700, exclusively) under
+// TMPDIR, TEMP, TMP or the current directory, in that order.
+bool RASTERIMAGE_CREATESCRATCHDIRECTORY(std::string* directory, std::string* error);
+// The directory, trimmed of spaces, joined to the name with "/" (no second
+// "/" when it already ends in one; an empty directory gives the name alone).
+std::string RASTERIMAGE_JOINPATH(const std::string& directory, const std::string& name);
+
+// The steps of smooth scaling: one output pixel from the four source pixels
+// at (left, upper), (right, upper), (left, lower), (right, lower), weighted
+// by the fractions and by each pixel's alpha; and one channel rounded and
+// kept within 0..255.
+uint32_t RASTERIMAGE_SMOOTHPIXEL(const uint32_t* upper, const uint32_t* lower, int64_t left, int64_t right,
+                                 double fx, double fy);
+uint32_t RASTERIMAGE_SCALEDCHANNEL(double value);

@@ -1,0 +1,363 @@
+// The baseline JPEG decoder: the marker walk up to the first scan header,
+// the tables, the MCU loop with restart markers, and the colour conversion.
+// Tables live in the decoder's own storage; the planes are vectors, so every
+// path out releases them.
+#include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpeginternal.h"
+#include "imaging/rasterround.h"
+
+#include <cmath>
+#include <vector>
+
+#include "imaging/rasterimage.h"
+#include "imaging/rasterplatform.h"
+
+namespace {
+
+const char* const MESSAGE_NOSTART = "JPEG start-of-image marker is missing";
+const char* const MESSAGE_LENGTH = "JPEG marker length is truncated";
+const char* const MESSAGE_SEGMENT = "JPEG marker segment extends beyond the file";
+const char* const MESSAGE_QUANTUNSUPPORTED = "JPEG quantization table is unsupported";
+const char* const MESSAGE_QUANTTRUNCATED = "JPEG quantization table is truncated";
+const char* const MESSAGE_QUANT16TRUNCATED = "JPEG 16-bit quantization table is truncated";
+const char* const MESSAGE_HUFFMANHEADER = "JPEG Huffman table header is invalid";
+const char* const MESSAGE_HUFFMANSYMBOLS = "JPEG Huffman symbol table is truncated";
+const char* const MESSAGE_FRAMETRUNCATED = "JPEG baseline frame header is truncated";
+const char* const MESSAGE_PRECISION = "JPEG sample precision is not 8 bits";
+const char* const MESSAGE_COMPONENTS = "JPEG must contain one grayscale or three YCbCr components";
+const char* const MESSAGE_FRAMELIST = "JPEG frame component list has the wrong size";
+const char* const MESSAGE_SAMPLING = "JPEG component sampling or table selector is invalid";
+const char* const MESSAGE_NOTBASELINE = "JPEG is not baseline sequential SOF0";
+const char* const MESSAGE_RESTARTINTERVAL = "JPEG restart interval is malformed";
+const char* const MESSAGE_SCANBEFOREFRAME = "JPEG scan appears before a valid frame";
+const char* const MESSAGE_SEPARATESCANS = "JPEG uses unsupported separate component scans";
+const char* const MESSAGE_SCANLIST = "JPEG scan component list has the wrong size";
+const char* const MESSAGE_UNKNOWNCOMPONENT = "JPEG scan references an unknown component";
+const char* const MESSAGE_SCANSELECTOR = "JPEG scan Huffman selector is invalid";
+const char* const MESSAGE_SCANPARAMETERS = "JPEG scan parameters are not baseline sequential";
+const char* const MESSAGE_NOFRAMEANDSCAN = "JPEG has no complete baseline frame and scan";
+const char* const MESSAGE_MISSINGQUANT = "JPEG component references a missing quantization table";
+const char* const MESSAGE_MISSINGHUFFMAN = "JPEG component references a missing Huffman table";
+const char* const MESSAGE_PLANELIMIT = "JPEG component plane exceeds the pixel safety limit";
+const char* const MESSAGE_NOPLANE = "unable to allocate a JPEG component plane";
+const char* const MESSAGE_RESTARTMARKER = "JPEG restart marker is missing or out of order";
+const char* const MESSAGE_NOOUTPUT = "unable to allocate the JPEG pixel buffer";
+const char* const MESSAGE_BADOUTPUT = "the graphics layer returned an invalid JPEG pixel buffer";
+
+constexpr int64_t MAXPLANEAREA = 16777216;
+
+struct RASTERJPEGCOMPONENT {
+  int64_t IDENTIFIER, H, V, QUANTTABLE, DCTABLE, ACTABLE;
+  int32_t PLANEWIDTH, PLANEHEIGHT;
+  std::vector<uint8_t> PLANE;
+};
+
+struct Decoder {
+  RASTERJPEGCOMPONENT COMPONENTS[4];
+  RASTERJPEGHUFFMANTABLE HUFFMAN[2][4];
+  HuffmanLookup LOOKUP[2][4];
+  uint16_t QUANT[4][64];
+  bool QUANTDEFINED[4];
+  int64_t WIDTH = 0, HEIGHT = 0, COMPONENTCOUNT = 0, HMAX = 0, VMAX = 0;
+  int64_t SCANORDER[4];
+  bool FRAMESEEN = false, SCANSEEN = false;
+  int64_t RESTARTINTERVAL = 0;
+  int64_t SCANSTART = 0;
+};
+
+bool referenceMode = false;
+
+bool fail(std::string* error, const char* message) {
+  if (error) *error = message;
+  return false;
+}
+
+// Rounds to the nearest integer, ties to the even one, within 0..255.
+uint32_t channel(double value) {
+  // The colour sums stay within -300..600, far inside the rounding's range.
+  const double rounded = referenceMode ? std::nearbyint(value) : (value + 6755399441055744.0) - 6755399441055744.0;
+  if (rounded <= 0.0) return 0;
+  if (rounded >= 255.0) return 255;
+  return static_cast<uint32_t>(rounded);
+}
+
+// The colour conversion's terms, each the very product the formula takes,
+// and red and blue whole, as they depend on two samples only.
+struct ColourTables {
+  uint8_t RED[256][256];   // [Y][Cr]
+  uint8_t BLUE[256][256];  // [Y][Cb]
+  double GREENCB[256], GREENCR[256];
+};
+
+const ColourTables& colourTables() {
+  static const ColourTables* tables = [] {
+    auto* t = new ColourTables;
+    for (int y = 0; y < 256; ++y)
+      for (int c = 0; c < 256; ++c) {
+        const double chroma = double(c) - 128.0;
+        t->RED[y][c] = uint8_t(channel(double(y) + 1.402 * chroma));
+        t->BLUE[y][c] = uint8_t(channel(double(y) + 1.772 * chroma));
+      }
+    for (int c = 0; c < 256; ++c) {
+      t->GREENCB[c] = 0.344136 * (double(c) - 128.0);
+      t->GREENCR[c] = 0.714136 * (double(c) - 128.0);
+    }
+    return t;
+  }();
+  return *tables;
+}
+
+bool readQuantisation(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
+  for (int64_t at = 0; at < length;) {
+    const int64_t precision = p[at] >> 4, number = p[at] & 15;
+    ++at;
+    if (number > 3 || precision > 1) return fail(error, MESSAGE_QUANTUNSUPPORTED);
+    if (precision == 0) {
+      if (length - at < 64) return fail(error, MESSAGE_QUANTTRUNCATED);
+      for (int i = 0; i < 64; ++i) d.QUANT[number][i] = p[at + i];
+      at += 64;
+    } else {
+      if (length - at < 128) return fail(error, MESSAGE_QUANT16TRUNCATED);
+      for (int i = 0; i < 64; ++i) d.QUANT[number][i] = uint16_t(p[at + 2 * i] << 8 | p[at + 2 * i + 1]);
+      at += 128;
+    }
+    d.QUANTDEFINED[number] = true;
+  }
+  return true;
+}
+
+bool readHuffman(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
+  for (int64_t at = 0; at < length;) {
+    const int64_t tableClass = p[at] >> 4, number = p[at] & 15;
+    ++at;
+    if (tableClass > 1 || number > 3 || length - at < 16) return fail(error, MESSAGE_HUFFMANHEADER);
+    RASTERJPEGHUFFMANTABLE& table = d.HUFFMAN[tableClass][number];
+    int64_t total = 0;
+    for (int i = 0; i < 16; ++i) total += p[at + i];
+    if (total > 256 || length - at - 16 < total) return fail(error, MESSAGE_HUFFMANSYMBOLS);
+    for (int i = 0; i < 16; ++i) table.COUNTS[i] = p[at + i];
+    at += 16;
+    for (int64_t i = 0; i < total; ++i) table.SYMBOLS[i] = p[at + i];
+    at += total;
+    table.SYMBOLCOUNT = total;
+    table.DEFINED = -1;
+    buildHuffmanLookup(&table, &d.LOOKUP[tableClass][number]);
+  }
+  return true;
+}
+
+bool readFrame(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
+  if (length < 6) return fail(error, MESSAGE_FRAMETRUNCATED);
+  if (p[0] != 8) return fail(error, MESSAGE_PRECISION);
+  const int64_t height = p[1] << 8 | p[2], width = p[3] << 8 | p[4];
+  if (!RASTERIMAGE_VALIDATEDIMENSIONS(width, height, error)) return false;
+  const int64_t components = p[5];
+  if (components != 1 && components != 3) return fail(error, MESSAGE_COMPONENTS);
+  if (length != 6 + 3 * components) return fail(error, MESSAGE_FRAMELIST);
+  d.WIDTH = width;
+  d.HEIGHT = height;
+  d.COMPONENTCOUNT = components;
+  for (int64_t i = 0; i < components; ++i) {
+    const uint8_t* entry = p + 6 + 3 * i;
+    RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    c.IDENTIFIER = entry[0];
+    c.H = entry[1] >> 4;
+    c.V = entry[1] & 15;
+    c.QUANTTABLE = entry[2];
+    if (c.H < 1 || c.H > 4 || c.V < 1 || c.V > 4 || c.QUANTTABLE > 3) return fail(error, MESSAGE_SAMPLING);
+    if (c.H > d.HMAX) d.HMAX = c.H;
+    if (c.V > d.VMAX) d.VMAX = c.V;
+  }
+  d.FRAMESEEN = true;
+  return true;
+}
+
+bool readScan(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
+  if (!d.FRAMESEEN || length < 4) return fail(error, MESSAGE_SCANBEFOREFRAME);
+  const int64_t components = p[0];
+  if (components != d.COMPONENTCOUNT) return fail(error, MESSAGE_SEPARATESCANS);
+  if (length != 4 + 2 * components) return fail(error, MESSAGE_SCANLIST);
+  for (int64_t i = 0; i < components; ++i) {
+    const uint8_t* entry = p + 1 + 2 * i;
+    int64_t found = -1;
+    for (int64_t j = 0; j < d.COMPONENTCOUNT && found < 0; ++j)
+      if (d.COMPONENTS[j].IDENTIFIER == entry[0]) found = j;
+    if (found < 0) return fail(error, MESSAGE_UNKNOWNCOMPONENT);
+    const int64_t dc = entry[1] >> 4, ac = entry[1] & 15;
+    if (dc > 3 || ac > 3) return fail(error, MESSAGE_SCANSELECTOR);
+    d.COMPONENTS[found].DCTABLE = dc;
+    d.COMPONENTS[found].ACTABLE = ac;
+    d.SCANORDER[i] = found;
+  }
+  const uint8_t* tail = p + 1 + 2 * components;
+  if (tail[0] != 0 || tail[1] != 63 || tail[2] != 0) return fail(error, MESSAGE_SCANPARAMETERS);
+  d.SCANSEEN = true;
+  return true;
+}
+
+bool readMarkers(Decoder& d, const uint8_t* bytes, int64_t count, std::string* error) {
+  int64_t position = 2;
+  while (position < count && !d.SCANSEEN) {
+    while (position < count && bytes[position] != 0xFF) ++position;
+    while (position < count && bytes[position] == 0xFF) ++position;
+    if (position >= count) break;
+    const uint8_t marker = bytes[position++];
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9) break;
+    uint32_t length = 0;
+    if (!RASTERIMAGE_READU16BE(bytes, count, position, &length)) return fail(error, MESSAGE_LENGTH);
+    if (length < 2 || int64_t(length) > count - position) return fail(error, MESSAGE_SEGMENT);
+    const uint8_t* payload = bytes + position + 2;
+    const int64_t payloadLength = int64_t(length) - 2;
+    position += length;
+    switch (marker) {
+      case 0xDB:
+        if (!readQuantisation(d, payload, payloadLength, error)) return false;
+        break;
+      case 0xC4:
+        if (!readHuffman(d, payload, payloadLength, error)) return false;
+        break;
+      case 0xC0:
+        if (!readFrame(d, payload, payloadLength, error)) return false;
+        break;
+      case 0xDD:
+        if (payloadLength != 2) return fail(error, MESSAGE_RESTARTINTERVAL);
+        d.RESTARTINTERVAL = payload[0] << 8 | payload[1];
+        break;
+      case 0xDA:
+        if (!readScan(d, payload, payloadLength, error)) return false;
+        d.SCANSTART = position;
+        break;
+      case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xC6: case 0xC7:
+      case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
+        return fail(error, MESSAGE_NOTBASELINE);
+      default:
+        break;
+    }
+  }
+  if (!d.FRAMESEEN || !d.SCANSEEN) return fail(error, MESSAGE_NOFRAMEANDSCAN);
+  for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    if (!d.QUANTDEFINED[c.QUANTTABLE]) return fail(error, MESSAGE_MISSINGQUANT);
+    if (!d.HUFFMAN[0][c.DCTABLE].DEFINED || !d.HUFFMAN[1][c.ACTABLE].DEFINED)
+      return fail(error, MESSAGE_MISSINGHUFFMAN);
+  }
+  return true;
+}
+
+bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* error) {
+  // One component: one block per MCU in raster order, whatever it declares.
+  if (d.COMPONENTCOUNT == 1) d.COMPONENTS[0].H = d.COMPONENTS[0].V = d.HMAX = d.VMAX = 1;
+  const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
+  const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
+  for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
+    RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const int64_t w = c.H * across * 8, h = c.V * down * 8;
+    if (w * h < 1 || w * h > MAXPLANEAREA) return fail(error, MESSAGE_PLANELIMIT);
+    c.PLANEWIDTH = int32_t(w);
+    c.PLANEHEIGHT = int32_t(h);
+    try {
+      c.PLANE.assign(static_cast<size_t>(w * h), 0);
+    } catch (...) {
+      return fail(error, MESSAGE_NOPLANE);
+    }
+  }
+  RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
+  int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
+  const int64_t total = across * down;
+  int32_t coefficients[64];
+  uint8_t samples[64];
+  for (int64_t my = 0; my < down; ++my)
+    for (int64_t mx = 0; mx < across; ++mx) {
+      for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
+        const int64_t index = d.SCANORDER[s];
+        RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
+        for (int64_t by = 0; by < c.V; ++by)
+          for (int64_t bx = 0; bx < c.H; ++bx) {
+            if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
+                                  referenceMode ? nullptr : &d.LOOKUP[0][c.DCTABLE],
+                                  referenceMode ? nullptr : &d.LOOKUP[1][c.ACTABLE], d.QUANT, c.QUANTTABLE,
+                                  &predictors[index], coefficients, error))
+              return false;
+            const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
+            uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
+            if (!referenceMode) {
+              inverseDctInto(coefficients, target, c.PLANEWIDTH);
+              continue;
+            }
+            inverseDctLiteral(coefficients, samples);
+            for (int64_t y = 0; y < 8; ++y)
+              for (int64_t x = 0; x < 8; ++x) target[y * c.PLANEWIDTH + x] = samples[y * 8 + x];
+          }
+      }
+      ++mcus;
+      if (d.RESTARTINTERVAL > 0 && mcus % d.RESTARTINTERVAL == 0 && mcus < total) {
+        if (!RASTERJPEG_CONSUMERESTART(&reader, 0xD0 + restarts % 8)) return fail(error, MESSAGE_RESTARTMARKER);
+        ++restarts;
+        for (int64_t& p : predictors) p = 0;
+      }
+    }
+  return true;
+}
+
+}  // namespace
+
+bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  if (!bytes || count < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, MESSAGE_NOSTART);
+  Decoder d{};
+  if (!readMarkers(d, bytes, count, error)) return false;
+  if (!decodeScan(d, bytes, count, error)) return false;
+  BACKENDIMAGE* buffer = rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
+  if (!buffer) return fail(error, MESSAGE_NOOUTPUT);
+  BACKENDIMAGEINFO info{};
+  if (!rasterQueryTarget(buffer, d.WIDTH, d.HEIGHT, &info)) {
+    BACKEND_DESTROYIMAGE(buffer);
+    return fail(error, MESSAGE_BADOUTPUT);
+  }
+  // The plane column and row of each pixel, per component: (x H) / Hmax.
+  std::vector<int32_t> columns[3], rows[3];
+  for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    columns[i].resize(size_t(d.WIDTH));
+    rows[i].resize(size_t(d.HEIGHT));
+    for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
+    for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
+  }
+  for (int64_t y = 0; y < d.HEIGHT; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
+    const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
+    if (d.COMPONENTCOUNT == 1) {
+      // One component is always sampled 1 x 1: its plane columns are the pixels'.
+      for (int64_t x = 0; x < d.WIDTH; ++x) {
+        const uint32_t grey = lumaRow[x];
+        row[x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+      }
+      continue;
+    }
+    const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
+    const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
+    if (referenceMode) {
+      for (int64_t x = 0; x < d.WIDTH; ++x) {
+        const double Y = lumaRow[columns[0][size_t(x)]];
+        const double cb = double(cbRow[columns[1][size_t(x)]]) - 128.0,
+                     cr = double(crRow[columns[2][size_t(x)]]) - 128.0;
+        const uint32_t red = channel(Y + 1.402 * cr), green = channel(Y - 0.344136 * cb - 0.714136 * cr),
+                       blue = channel(Y + 1.772 * cb);
+        row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+      }
+      continue;
+    }
+    const ColourTables& tables = colourTables();
+    for (int64_t x = 0; x < d.WIDTH; ++x) {
+      const uint8_t luma = lumaRow[columns[0][size_t(x)]], cb = cbRow[columns[1][size_t(x)]],
+                    cr = crRow[columns[2][size_t(x)]];
+      const uint32_t green = channel((double(luma) - tables.GREENCB[cb]) - tables.GREENCR[cr]);
+      row[x] = 0xFF000000u | uint32_t(tables.RED[luma][cr]) << 16 | green << 8 | tables.BLUE[luma][cb];
+    }
+  }
+  return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
+}
+
+void rasterJpegUseReference(bool on) { referenceMode = on; }
+bool rasterJpegReference() { return referenceMode; }

@@ -1,0 +1,51 @@
+// The baseline JPEG decoder: baseline sequential files (SOF0, 8-bit samples,
+// Huffman coding, one interleaved scan) of one grey or three YCbCr
+// components, decoded into opaque 32-bit pixels with nearest-neighbour
+// chroma. Progressive, extended, lossless and arithmetic-coded files,
+// separate component scans and four-component files are refused.
+//
+// The block machinery below it reads the entropy-coded data with its byte
+// stuffing and markers, matches Huffman codes a bit at a time against the
+// per-length counts, dequantises one 8 x 8 block and transforms it with
+// cosines evaluated directly. The DC predictor and the dequantised products
+// are 64-bit and each coefficient is saturated to the signed 32-bit range, so
+// that a crafted 16-bit table cannot overflow them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct RASTERIMAGE;
+
+bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
+
+// The standard zig-zag order: natural (row-major) position of each
+// coefficient in file order.
+extern const uint8_t RASTERJPEG_ZIGZAG[64];
+
+struct RASTERJPEGENTROPYREADER {
+  const uint8_t* DATA;
+  int64_t LENGTH;
+  int64_t POSITION;       // next byte to read
+  uint32_t BITBUFFER;     // fetched bits not yet used, right-aligned
+  int64_t BITCOUNT;       // valid bits in the buffer
+  int64_t PENDINGMARKER;  // a marker met inside the data, 0 for none
+};
+
+struct RASTERJPEGHUFFMANTABLE {
+  int64_t DEFINED;      // -1 once read
+  int64_t SYMBOLCOUNT;  // 0..256
+  uint8_t COUNTS[16];   // codes of length 1 to 16
+  uint8_t SYMBOLS[256]; // in code order
+};
+
+// The next data byte, or -1 at the end of the data or at a marker.
+int64_t RASTERJPEG_ENTROPYBYTE(RASTERJPEGENTROPYREADER* reader);
+bool RASTERJPEG_READBITS(RASTERJPEGENTROPYREADER* reader, int64_t n, uint32_t* value);
+bool RASTERJPEG_DECODEHUFFMAN(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* table, int64_t* symbol);
+bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int64_t* value);
+// Decodes and dequantises one block into natural order.
+bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+                            const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
+                            int64_t* predictor, int32_t coefficients[64], std::string* error);
+bool RASTERJPEG_CONSUMERESTART(RASTERJPEGENTROPYREADER* reader, int64_t expected);
+void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]);

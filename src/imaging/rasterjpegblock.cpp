@@ -1,0 +1,307 @@
+// JPEG entropy decoding and the inverse transform: the block level of the
+// baseline decoder. The lower readers only answer false; the block decoder
+// words the failure.
+#include <cmath>
+
+#include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpeginternal.h"
+#include "imaging/rasterround.h"
+
+namespace {
+
+const char* const MESSAGE_DCCODE = "JPEG DC Huffman code is invalid";
+const char* const MESSAGE_DCTRUNCATED = "JPEG DC coefficient is truncated";
+const char* const MESSAGE_ACCODE = "JPEG AC Huffman code is invalid";
+const char* const MESSAGE_ACNOBITS = "JPEG AC run has no coefficient bits";
+const char* const MESSAGE_ACRUN = "JPEG AC run extends beyond one block";
+const char* const MESSAGE_ACTRUNCATED = "JPEG AC coefficient is truncated";
+
+bool fail(std::string* error, const char* message) {
+  if (error) *error = message;
+  return false;
+}
+
+int32_t saturate(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+uint8_t clampSample(double value) {
+  if (value <= 0.0) return 0;
+  if (value >= 255.0) return 255;
+  return static_cast<uint8_t>(value);
+}
+
+// cos(pi (2x + 1) u / 16) for x, u in 0..7, each by the same expression the
+// transform is defined with, so a table entry equals the direct evaluation.
+struct CosineTable {
+  double VALUE[8][8];        // [x][u]
+  double BYFREQUENCY[8][8];  // [u][x], the same values
+  CosineTable() {
+    const double pi = 3.141592653589793;
+    for (int x = 0; x < 8; ++x)
+      for (int u = 0; u < 8; ++u) BYFREQUENCY[u][x] = VALUE[x][u] = std::cos(pi * (2 * x + 1) * u / 16);
+  }
+};
+
+}  // namespace
+
+const uint8_t RASTERJPEG_ZIGZAG[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+};
+
+int64_t RASTERJPEG_ENTROPYBYTE(RASTERJPEGENTROPYREADER* reader) {
+  if (reader->POSITION >= reader->LENGTH) return -1;
+  const uint8_t byte = reader->DATA[reader->POSITION++];
+  if (byte != 0xFF) return byte;
+  while (reader->POSITION < reader->LENGTH && reader->DATA[reader->POSITION] == 0xFF) ++reader->POSITION;
+  if (reader->POSITION >= reader->LENGTH) return -1;
+  const uint8_t next = reader->DATA[reader->POSITION++];
+  if (next == 0x00) return 0xFF;
+  reader->PENDINGMARKER = next;
+  return -1;
+}
+
+bool RASTERJPEG_READBITS(RASTERJPEGENTROPYREADER* reader, int64_t n, uint32_t* value) {
+  if (n > 16 || n < 0) return false;
+  if (n == 0) {
+    *value = 0;
+    return true;
+  }
+  while (reader->BITCOUNT < n) {
+    const int64_t byte = RASTERJPEG_ENTROPYBYTE(reader);
+    if (byte < 0) return false;
+    reader->BITBUFFER = (reader->BITBUFFER << 8) | uint32_t(byte);
+    reader->BITCOUNT += 8;
+  }
+  reader->BITCOUNT -= n;
+  *value = (reader->BITBUFFER >> reader->BITCOUNT) & ((1u << n) - 1);
+  reader->BITBUFFER = reader->BITCOUNT == 0 ? 0 : reader->BITBUFFER & ((1u << reader->BITCOUNT) - 1);
+  return true;
+}
+
+bool RASTERJPEG_DECODEHUFFMAN(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* table, int64_t* symbol) {
+  if (!table || !table->DEFINED) return false;
+  int64_t code = 0, first = 0, index = 0;
+  for (int length = 1; length <= 16; ++length) {
+    uint32_t bit = 0;
+    if (!RASTERJPEG_READBITS(reader, 1, &bit)) return false;
+    code = (code << 1) | bit;
+    const int64_t n = table->COUNTS[length - 1];
+    if (code >= first && code < first + n) {
+      const int64_t at = index + code - first;
+      if (at >= table->SYMBOLCOUNT) return false;
+      *symbol = table->SYMBOLS[at];
+      return true;
+    }
+    index += n;
+    first = (first + n) * 2;
+  }
+  return false;
+}
+
+bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int64_t* value) {
+  if (s == 0) {
+    *value = 0;
+    return true;
+  }
+  if (s > 16 || s < 0) return false;
+  uint32_t v = 0;
+  if (!RASTERJPEG_READBITS(reader, s, &v)) return false;
+  *value = int64_t(v) < (int64_t(1) << (s - 1)) ? int64_t(v) - (int64_t(1) << s) + 1 : int64_t(v);
+  return true;
+}
+
+void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* lookup) {
+  for (uint32_t bits = 0; bits < 512; ++bits) {
+    lookup->LENGTH[bits] = 0;
+    lookup->SYMBOL[bits] = 0;
+    lookup->FAILS[bits] = false;
+    int64_t code = 0, first = 0, index = 0;
+    for (int length = 1; length <= 9; ++length) {
+      code = (code << 1) | ((bits >> (9 - length)) & 1);
+      const int64_t n = table->COUNTS[length - 1];
+      if (code >= first && code < first + n) {
+        const int64_t at = index + code - first;
+        lookup->LENGTH[bits] = uint8_t(length);
+        lookup->FAILS[bits] = at >= table->SYMBOLCOUNT;
+        if (!lookup->FAILS[bits]) lookup->SYMBOL[bits] = table->SYMBOLS[at];
+        break;
+      }
+      index += n;
+      first = (first + n) * 2;
+    }
+  }
+}
+
+static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* table,
+                              const HuffmanLookup* lookup, int64_t* symbol) {
+  if (!lookup) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+  if (!table || !table->DEFINED) return false;
+  for (;;) {
+    const int64_t count = reader->BITCOUNT;
+    const int64_t known = count < 9 ? count : 9;
+    const uint32_t top = known == 0 ? 0 : (reader->BITBUFFER >> (count - known)) & ((1u << known) - 1);
+    const uint32_t bits = top << (9 - known);
+    const int64_t length = lookup->LENGTH[bits];
+    if (length != 0 && length <= count) {
+      if (lookup->FAILS[bits]) return false;
+      reader->BITCOUNT = count - length;
+      reader->BITBUFFER = reader->BITCOUNT == 0 ? 0 : reader->BITBUFFER & ((1u << reader->BITCOUNT) - 1);
+      *symbol = lookup->SYMBOL[bits];
+      return true;
+    }
+    // A code longer than 9 bits: the walk, from its first bit.
+    if (count >= 9) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+    // No code within the bits in hand: the walk would fetch the next byte now.
+    const int64_t byte = RASTERJPEG_ENTROPYBYTE(reader);
+    if (byte < 0) return false;
+    reader->BITBUFFER = (reader->BITBUFFER << 8) | uint32_t(byte);
+    reader->BITCOUNT += 8;
+  }
+}
+
+bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+                            const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
+                            int64_t* predictor, int32_t coefficients[64], std::string* error) {
+  return decodeBlockUsing(reader, dc, ac, nullptr, nullptr, quantisation, table, predictor, coefficients, error);
+}
+
+bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+                      const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                      const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
+                      std::string* error) {
+  for (int i = 0; i < 64; ++i) coefficients[i] = 0;
+  const uint16_t* q = quantisation[table];
+  int64_t t = 0, difference = 0;
+  if (!decodeHuffmanFast(reader, dc, dcLookup, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
+  if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);
+  *predictor += difference;
+  coefficients[0] = saturate(*predictor * int64_t(q[0]));
+  for (int64_t k = 1; k <= 63;) {
+    int64_t rs = 0, value = 0;
+    if (!decodeHuffmanFast(reader, ac, acLookup, &rs)) return fail(error, MESSAGE_ACCODE);
+    if (rs == 0) break;
+    if (rs == 0xF0) {
+      k += 16;
+      continue;
+    }
+    const int64_t s = rs % 16, r = rs / 16;
+    if (s == 0) return fail(error, MESSAGE_ACNOBITS);
+    k += r;
+    if (k > 63) return fail(error, MESSAGE_ACRUN);
+    if (!RASTERJPEG_RECEIVEEXTENDED(reader, s, &value)) return fail(error, MESSAGE_ACTRUNCATED);
+    coefficients[RASTERJPEG_ZIGZAG[k]] = saturate(value * int64_t(q[k]));
+    ++k;
+  }
+  return true;
+}
+
+bool RASTERJPEG_CONSUMERESTART(RASTERJPEGENTROPYREADER* reader, int64_t expected) {
+  reader->BITBUFFER = 0;
+  reader->BITCOUNT = 0;
+  if (reader->PENDINGMARKER != 0) {
+    const int64_t marker = reader->PENDINGMARKER;
+    reader->PENDINGMARKER = 0;
+    return marker == expected;
+  }
+  int64_t at = reader->POSITION;
+  if (at >= reader->LENGTH || reader->DATA[at] != 0xFF) return false;
+  while (at < reader->LENGTH && reader->DATA[at] == 0xFF) ++at;
+  if (at >= reader->LENGTH) return false;
+  const int64_t marker = reader->DATA[at++];
+  reader->POSITION = at;
+  return marker == expected;
+}
+
+void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) {
+  inverseDctInto(coefficients, samples, 8);
+}
+
+void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
+  bool dcOnly = true;
+  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
+  if (dcOnly) {
+    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
+    const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+    return;
+  }
+  static const CosineTable cosine;
+  const double c0 = 0.7071067811865476;
+  // A zero coefficient adds a zero product, which leaves a sum begun at +0
+  // exactly as it was, so zero coefficients and rows are skipped; each sum
+  // still takes its terms in order, each term (C x F) x cos as defined, and
+  // the eight sums of a row or column run side by side.
+  double t[8][8];
+  bool rowUsed[8], horizontal = false, vertical = false;
+  for (int v = 0; v < 8; ++v) {
+    const int32_t* row = coefficients + v * 8;
+    rowUsed[v] = false;
+    for (int x = 0; x < 8; ++x) t[v][x] = 0.0;
+    for (int u = 0; u < 8; ++u) {
+      if (row[u] == 0) continue;
+      rowUsed[v] = true;
+      horizontal = horizontal || u > 0;
+      vertical = vertical || v > 0;
+      const double weighted = (u == 0 ? c0 : 1.0) * row[u];
+      for (int x = 0; x < 8; ++x) t[v][x] += weighted * cosine.BYFREQUENCY[u][x];
+    }
+  }
+  // The cosines of frequency 0 are exactly 1, so a block without horizontal
+  // frequencies has eight equal samples in each row, and one without vertical
+  // frequencies eight equal rows: those are computed once and copied.
+  if (!vertical) {
+    const double c = c0, k = cosine.VALUE[0][0];
+    for (int x = 0; x < 8; ++x) samples[x] = clampSample(rasterRoundEven(((c * t[0][x]) * k) / 4 + 128.5));
+    for (int y = 1; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = samples[x];
+    return;
+  }
+  if (!horizontal) {
+    for (int y = 0; y < 8; ++y) {
+      double s = 0.0;
+      for (int v = 0; v < 8; ++v)
+        if (rowUsed[v]) s += ((v == 0 ? c0 : 1.0) * t[v][0]) * cosine.VALUE[y][v];
+      const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+    }
+    return;
+  }
+  for (int y = 0; y < 8; ++y) {
+    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (int v = 0; v < 8; ++v) {
+      if (!rowUsed[v]) continue;
+      const double c = v == 0 ? c0 : 1.0, k = cosine.VALUE[y][v];
+      for (int x = 0; x < 8; ++x) s[x] += (c * t[v][x]) * k;
+    }
+    for (int x = 0; x < 8; ++x) samples[y * stride + x] = clampSample(rasterRoundEven(s[x] / 4 + 128.5));
+  }
+}
+
+void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
+  bool dcOnly = true;
+  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
+  if (dcOnly) {
+    RASTERJPEG_INVERSEDCT(coefficients, samples);
+    return;
+  }
+  const double pi = 3.141592653589793, c0 = 0.7071067811865476;
+  double t[8][8];
+  for (int v = 0; v < 8; ++v)
+    for (int x = 0; x < 8; ++x) {
+      double sum = 0.0;
+      for (int u = 0; u < 8; ++u) sum += (u == 0 ? c0 : 1.0) * coefficients[v * 8 + u] * std::cos(pi * (2 * x + 1) * u / 16);
+      t[v][x] = sum;
+    }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      double s = 0.0;
+      for (int v = 0; v < 8; ++v) s += (v == 0 ? c0 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
+      samples[y * 8 + x] = clampSample(std::nearbyint(s / 4 + 128.5));
+    }
+}

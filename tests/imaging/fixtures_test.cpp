@@ -1,0 +1,207 @@
+// The decoders over files written by outside encoders (ImageMagick, cjpeg),
+// compared with outside decoders' output (ImageMagick, djpeg, giflib). The
+// fixtures are drawn and written by tools/make-imaging-fixtures.sh as a
+// build step.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "imaging/rasterimage.h"
+#include "imaging/rastergifinternal.h"
+#include "imaging/rasterjpeginternal.h"
+#include "imagewriters.h"
+#include "support/scratch.h"
+
+using namespace imagewriters;
+
+namespace {
+
+// djpeg's transform is not this decoder's (line-exact rounding of s / 4 +
+// 128.5 against its own integer or float DCT), and its colour conversion
+// rounds in fixed point: measured over the fixture set, grey files differ
+// by at most GREYTOLERANCE levels a sample and colour files by at most
+// COLOURTOLERANCE a channel.
+constexpr int GREYTOLERANCE = 1;
+constexpr int COLOURTOLERANCE = 3;
+
+const std::string DIR = VARDANE_IMAGING_FIXTURES;
+
+struct Fixture {
+  std::string file, kind, expectation;
+};
+
+std::vector<Fixture> manifest() {
+  std::vector<Fixture> out;
+  std::ifstream in(DIR + "/manifest.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Fixture f;
+    if (fields >> f.file >> f.kind >> f.expectation) out.push_back(f);
+  }
+  return out;
+}
+
+Bytes readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Raw RGBA bytes as the decoders' words; a fully transparent pixel is 0.
+std::vector<uint32_t> referenceWords(const Bytes& rgba) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const uint32_t a = rgba[i + 3];
+    out.push_back(a == 0 ? 0 : a << 24 | uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+  }
+  return out;
+}
+
+int channelDifference(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  return worst;
+}
+
+// What the icon's first entry is, read from the file itself.
+const char* iconExpectation(const Bytes& b) {
+  const uint32_t offset = uint32_t(b[18]) | uint32_t(b[19]) << 8 | uint32_t(b[20]) << 16 | uint32_t(b[21]) << 24;
+  if (b[offset] == 0x89) return "ICO requires a 40-byte uncompressed bitmap header";
+  const int bits = b[offset + 14];
+  if (bits == 32) return "ICO bitmap depth is not supported (expected 1, 4, 8, or 24 bits)";
+  return nullptr;
+}
+
+int readFromMemory(GifFileType* gif, GifByteType* buffer, int size) {
+  auto* source = static_cast<std::pair<const Bytes*, size_t>*>(gif->UserData);
+  const size_t n = std::min<size_t>(size_t(size), source->first->size() - source->second);
+  std::memcpy(buffer, source->first->data() + source->second, n);
+  source->second += n;
+  return int(n);
+}
+
+// giflib's first frame painted by the canvas rule: background when no
+// transparent index applies and the index is in the global table, else 0.
+std::vector<uint32_t> giflibCanvas(const Bytes& bytes, int* width, int* height) {
+  std::pair<const Bytes*, size_t> source{&bytes, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&source, readFromMemory, &error);
+  std::vector<uint32_t> canvas;
+  if (!gif) return canvas;
+  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+    DGifCloseFile(gif, &error);
+    return canvas;
+  }
+  const SavedImage& frame = gif->SavedImages[0];
+  GraphicsControlBlock control{};
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  for (int i = 0; i < frame.ExtensionBlockCount; ++i)
+    if (frame.ExtensionBlocks[i].Function == GRAPHICS_EXT_FUNC_CODE)
+      DGifExtensionToGCB(frame.ExtensionBlocks[i].ByteCount, frame.ExtensionBlocks[i].Bytes, &control);
+  const ColorMapObject* global = gif->SColorMap;
+  const ColorMapObject* active = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : global;
+  auto word = [](const GifColorType& c) { return 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue; };
+  uint32_t fill = 0;
+  if (control.TransparentColor == NO_TRANSPARENT_COLOR && global && gif->SBackGroundColor < global->ColorCount)
+    fill = word(global->Colors[gif->SBackGroundColor]);
+  *width = gif->SWidth;
+  *height = gif->SHeight;
+  canvas.assign(size_t(gif->SWidth) * gif->SHeight, fill);
+  const GifImageDesc& d = frame.ImageDesc;
+  for (int y = 0; y < d.Height; ++y)
+    for (int x = 0; x < d.Width; ++x) {
+      const int index = frame.RasterBits[size_t(y) * d.Width + x];  // giflib de-interlaces
+      canvas[size_t(d.Top + y) * gif->SWidth + d.Left + x] =
+          index == control.TransparentColor ? 0 : word(active->Colors[index]);
+    }
+  DGifCloseFile(gif, &error);
+  return canvas;
+}
+
+// The first `cut` bytes decoded by the literal methods and by the fast
+// ones: the same answer, message and pixels.
+void sameInBothModes(const Bytes& bytes, size_t cut, void (*useReference)(bool)) {
+  RASTERIMAGE *a = nullptr, *b = nullptr;
+  std::string ea, eb;
+  useReference(true);
+  const bool okA = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &a, &ea);
+  useReference(false);
+  const bool okB = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &b, &eb);
+  EXPECT_EQ(okA, okB) << cut;
+  EXPECT_EQ(ea, eb) << cut;
+  EXPECT_TRUE(pixelsOf(a) == pixelsOf(b)) << cut;
+  RASTERIMAGE_DESTROY(a);
+  RASTERIMAGE_DESTROY(b);
+}
+
+class Fixtures : public ScratchTest {};
+
+}  // namespace
+
+TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
+  const auto fixtures = manifest();
+  ASSERT_GT(fixtures.size(), 100u) << "the fixture build step did not run";
+  int greyWorst = 0, colourWorst = 0, decoded = 0, refused = 0;
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.file);
+    const std::string path = DIR + "/" + f.file;
+    const Bytes bytes = readAll(path);
+    RASTERIMAGE* image = nullptr;
+    std::string error;
+    if (f.expectation == "baseline") {
+      EXPECT_FALSE(RASTERIMAGE_LOADFILE(path, &image, &error));
+      EXPECT_EQ(error, "JPEG is not baseline sequential SOF0");
+      EXPECT_EQ(image, nullptr);
+      ++refused;
+      continue;
+    }
+    if (f.kind == "ico") {
+      if (const char* message = iconExpectation(bytes)) {
+        EXPECT_FALSE(RASTERIMAGE_LOADFILE(path, &image, &error));
+        EXPECT_EQ(error, message);
+        ++refused;
+        continue;
+      }
+    }
+    ASSERT_TRUE(RASTERIMAGE_LOADFILE(path, &image, &error)) << error;
+    const std::vector<uint32_t> pixels = pixelsOf(image);
+    const std::vector<uint32_t> expected = referenceWords(readAll(path + ".rgba"));
+    ASSERT_EQ(pixels.size(), expected.size());
+    if (f.kind == "jpeg") {
+      const bool grey = f.file.find("-grey-") != std::string::npos;
+      int worst = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, channelDifference(pixels[i], expected[i]));
+      EXPECT_LE(worst, grey ? GREYTOLERANCE : COLOURTOLERANCE);
+      (grey ? greyWorst : colourWorst) = std::max(grey ? greyWorst : colourWorst, worst);
+      // The literal methods give the very same pixels, whole and cut short.
+      for (size_t cut : {bytes.size(), bytes.size() / 3, bytes.size() / 2, bytes.size() - 3})
+        sameInBothModes(bytes, cut, rasterJpegUseReference);
+    } else {
+      EXPECT_TRUE(pixels == expected) << "pixels differ from the reference decode";
+    }
+    if (f.kind == "gif") {
+      int w = 0, h = 0;
+      const std::vector<uint32_t> giflib = giflibCanvas(bytes, &w, &h);
+      EXPECT_EQ(w, image->WIDTH);
+      EXPECT_EQ(h, image->HEIGHT);
+      EXPECT_TRUE(giflib == pixels) << "pixels differ from giflib's";
+      // The plain stack walk gives the very same pixels, whole and cut short.
+      for (size_t cut : {bytes.size(), bytes.size() / 2, bytes.size() - 2})
+        sameInBothModes(bytes, cut, rasterGifUseReference);
+    }
+    if (f.kind == "bmp" || f.kind == "png") {
+      RASTERIMAGE* fromMemory = nullptr;
+      ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(bytes.size()), &fromMemory, &error)) << error;
+      EXPECT_TRUE(pixelsOf(fromMemory) == pixels);
+      RASTERIMAGE_DESTROY(fromMemory);
+    }
+    RASTERIMAGE_DESTROY(image);
+    ++decoded;
+  }
+  std::printf("fixtures: %d decoded, %d refused; JPEG worst channel difference grey %d, colour %d\n", decoded, refused,
+              greyWorst, colourWorst);
+}

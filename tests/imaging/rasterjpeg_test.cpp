@@ -1,0 +1,595 @@
+// JPEG: the entropy reader, Huffman and coefficient decoding, restarts, the
+// inverse transform against its literal definition, and the decoder's
+// markers, geometry and messages over files the test encoder writes.
+#include "imaging/rasterjpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "imaging/rasterimage.h"
+#include "imaging/rasterplatform.h"
+#include "imagewriters.h"
+
+using namespace imagewriters;
+
+namespace {
+
+RASTERJPEGENTROPYREADER readerOver(const Bytes& b) { return RASTERJPEGENTROPYREADER{b.data(), int64_t(b.size()), 0, 0, 0, 0}; }
+
+// The transform exactly as defined: every cosine evaluated where it is used.
+void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
+  bool dcOnly = true;
+  for (int i = 1; i < 64; ++i) dcOnly = dcOnly && F[i] == 0;
+  if (dcOnly) {
+    const int64_t v = int64_t(F[0]) / 8 + 128;
+    for (int i = 0; i < 64; ++i) out[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    return;
+  }
+  const double pi = 3.141592653589793;
+  double t[8][8];
+  for (int v = 0; v < 8; ++v)
+    for (int x = 0; x < 8; ++x) {
+      double sum = 0;
+      for (int u = 0; u < 8; ++u) sum += (u == 0 ? 0.7071067811865476 : 1.0) * F[v * 8 + u] * std::cos(pi * (2 * x + 1) * u / 16);
+      t[v][x] = sum;
+    }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      double s = 0;
+      for (int v = 0; v < 8; ++v) s += (v == 0 ? 0.7071067811865476 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
+      const double r = std::nearbyint(s / 4 + 128.5);
+      out[y * 8 + x] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+    }
+}
+
+bool decode(const Bytes& b, RASTERIMAGE** image, std::string* error) {
+  return RASTERJPEG_DECODE(b.data(), int64_t(b.size()), image, error);
+}
+
+std::vector<int32_t> dcBlock(int32_t dc) {
+  std::vector<int32_t> b(64, 0);
+  b[0] = dc;
+  return b;
+}
+
+}  // namespace
+
+TEST(RasterJpegBlock, ZigZagIsTheStandardPermutation) {
+  bool seen[64] = {};
+  for (uint8_t p : RASTERJPEG_ZIGZAG) {
+    ASSERT_LT(p, 64);
+    EXPECT_FALSE(seen[p]);
+    seen[p] = true;
+  }
+  const uint8_t head[8] = {0, 1, 8, 16, 9, 2, 3, 10};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(RASTERJPEG_ZIGZAG[i], head[i]);
+  EXPECT_EQ(RASTERJPEG_ZIGZAG[61], 55);
+  EXPECT_EQ(RASTERJPEG_ZIGZAG[62], 62);
+  EXPECT_EQ(RASTERJPEG_ZIGZAG[63], 63);
+  // Each step moves along one anti-diagonal or onto the next.
+  for (int i = 1; i < 64; ++i) {
+    const int a = RASTERJPEG_ZIGZAG[i - 1], b = RASTERJPEG_ZIGZAG[i];
+    const int da = a / 8 + a % 8, db = b / 8 + b % 8;
+    EXPECT_TRUE(db == da || db == da + 1) << i;
+  }
+}
+
+TEST(RasterJpegBlock, EntropyBytesAndMarkers) {
+  Bytes stuffed{0xFF, 0x00, 0x12};
+  auto r = readerOver(stuffed);
+  EXPECT_EQ(RASTERJPEG_ENTROPYBYTE(&r), 255);
+  EXPECT_EQ(RASTERJPEG_ENTROPYBYTE(&r), 0x12);
+  EXPECT_EQ(RASTERJPEG_ENTROPYBYTE(&r), -1);
+
+  Bytes fill{0xFF, 0xFF, 0xFF, 0xD3, 0x44};
+  r = readerOver(fill);
+  EXPECT_EQ(RASTERJPEG_ENTROPYBYTE(&r), -1);
+  EXPECT_EQ(r.PENDINGMARKER, 0xD3);
+  EXPECT_EQ(r.POSITION, 4);
+  EXPECT_TRUE(RASTERJPEG_CONSUMERESTART(&r, 0xD3));
+  EXPECT_EQ(r.POSITION, 4) << "the pending marker is used without reading";
+  EXPECT_EQ(r.PENDINGMARKER, 0);
+
+  Bytes plain{0x12, 0xFF, 0xD0};
+  r = readerOver(plain);
+  EXPECT_FALSE(RASTERJPEG_CONSUMERESTART(&r, 0xD0));
+  EXPECT_EQ(r.POSITION, 0) << "a failed check at a byte other than FF does not move";
+  r.POSITION = 1;
+  r.BITCOUNT = 5;
+  EXPECT_TRUE(RASTERJPEG_CONSUMERESTART(&r, 0xD0));
+  EXPECT_EQ(r.POSITION, 3);
+  EXPECT_EQ(r.BITCOUNT, 0);
+  r.POSITION = 1;
+  EXPECT_FALSE(RASTERJPEG_CONSUMERESTART(&r, 0xD1));
+  Bytes onlyFill{0xFF, 0xFF};
+  r = readerOver(onlyFill);
+  EXPECT_FALSE(RASTERJPEG_CONSUMERESTART(&r, 0xD0));
+}
+
+TEST(RasterJpegBlock, BitsAndExtension) {
+  Bytes b{0b10110010, 0b01111111};
+  auto r = readerOver(b);
+  uint32_t v = 99;
+  EXPECT_FALSE(RASTERJPEG_READBITS(&r, 17, &v));
+  EXPECT_TRUE(RASTERJPEG_READBITS(&r, 0, &v));
+  EXPECT_EQ(v, 0u);
+  EXPECT_EQ(r.POSITION, 0) << "n = 0 reads nothing";
+  EXPECT_TRUE(RASTERJPEG_READBITS(&r, 3, &v));
+  EXPECT_EQ(v, 0b101u);
+  EXPECT_TRUE(RASTERJPEG_READBITS(&r, 9, &v));
+  EXPECT_EQ(v, 0b100100111u);
+  EXPECT_FALSE(RASTERJPEG_READBITS(&r, 5, &v));
+
+  const int64_t expected[8] = {-7, -6, -5, -4, 4, 5, 6, 7};
+  for (uint32_t pattern = 0; pattern < 8; ++pattern) {
+    SCOPED_TRACE(pattern);
+    Bytes one{uint8_t(pattern << 5)};
+    auto rr = readerOver(one);
+    int64_t value = 0;
+    ASSERT_TRUE(RASTERJPEG_RECEIVEEXTENDED(&rr, 3, &value));
+    EXPECT_EQ(value, expected[pattern]);
+  }
+  int64_t value = 5;
+  auto empty = readerOver(Bytes{});
+  EXPECT_TRUE(RASTERJPEG_RECEIVEEXTENDED(&empty, 0, &value));
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(RASTERJPEG_RECEIVEEXTENDED(&empty, 17, &value));
+}
+
+TEST(RasterJpegBlock, HuffmanCanonicalCodes) {
+  RASTERJPEGHUFFMANTABLE t{};
+  t.DEFINED = -1;
+  t.COUNTS[1] = 2;  // 00, 01
+  t.COUNTS[2] = 1;  // 100
+  t.SYMBOLS[0] = 7, t.SYMBOLS[1] = 9, t.SYMBOLS[2] = 3;
+  t.SYMBOLCOUNT = 3;
+  Bytes b{0b00011001, 0xFF, 0x00, 0xFF, 0x00};
+  auto r = readerOver(b);
+  int64_t s = 0;
+  ASSERT_TRUE(RASTERJPEG_DECODEHUFFMAN(&r, &t, &s));
+  EXPECT_EQ(s, 7);
+  ASSERT_TRUE(RASTERJPEG_DECODEHUFFMAN(&r, &t, &s));
+  EXPECT_EQ(s, 9);
+  ASSERT_TRUE(RASTERJPEG_DECODEHUFFMAN(&r, &t, &s));
+  EXPECT_EQ(s, 3);
+  EXPECT_FALSE(RASTERJPEG_DECODEHUFFMAN(&r, &t, &s)) << "111... matches nothing in 16 bits";
+  RASTERJPEGHUFFMANTABLE undefined{};
+  r = readerOver(b);
+  EXPECT_FALSE(RASTERJPEG_DECODEHUFFMAN(&r, &undefined, &s));
+  t.SYMBOLCOUNT = 2;  // a code whose symbol is not there
+  Bytes b2{0b10000000};
+  r = readerOver(b2);
+  EXPECT_FALSE(RASTERJPEG_DECODEHUFFMAN(&r, &t, &s));
+}
+
+TEST(RasterJpegBlock, InverseTransformPaths) {
+  struct Case {
+    int32_t dc;
+    uint8_t sample;
+  };
+  const Case cases[] = {{4, 128}, {-1100, 0}, {1100, 255}, {0, 128}, {-7, 128}, {-8, 127}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dc);
+    int32_t F[64] = {};
+    F[0] = c.dc;
+    uint8_t out[64];
+    RASTERJPEG_INVERSEDCT(F, out);
+    for (uint8_t s : out) EXPECT_EQ(s, c.sample);
+  }
+  // The full formula on a block that is DC-only in value gives 129 for DC 4:
+  // the short path's truncation and the 128.5 rounding differ by one.
+  const double pi = 3.141592653589793;
+  double s = 0.7071067811865476 * (0.7071067811865476 * 4 * std::cos(pi * 1 * 0 / 16)) * std::cos(pi * 1 * 0 / 16);
+  EXPECT_EQ(std::nearbyint(s / 4 + 128.5), 129);
+}
+
+TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
+  std::mt19937 random(45);
+  for (int trial = 0; trial < 2000; ++trial) {
+    int32_t F[64] = {};
+    const int spread = trial % 4 == 0 ? 2000 : 200;
+    for (int i = 0; i < 64; ++i)
+      if (random() % 3 == 0) F[i] = int32_t(random() % (2 * spread + 1)) - spread;
+    if (trial % 7 == 0) F[int(random() % 64)] = int32_t(random());  // extreme values
+    // Blocks of one coefficient row or one coefficient column alone.
+    for (int i = 0; i < 64; ++i) {
+      if (trial % 5 == 1 && i >= 8) F[i] = 0;
+      if (trial % 5 == 2 && i % 8 != 0) F[i] = 0;
+    }
+    uint8_t fast[64], literal[64];
+    RASTERJPEG_INVERSEDCT(F, fast);
+    literalInverseDct(F, literal);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(fast[i], literal[i]) << "trial " << trial << " sample " << i;
+  }
+}
+
+TEST(RasterJpegBlock, BlockDecoding) {
+  JpegHeader j = defaultJpeg();
+  uint16_t quant[4][64];
+  for (auto& t : quant)
+    for (int i = 0; i < 64; ++i) t[i] = uint16_t(i + 1);
+  RASTERJPEGHUFFMANTABLE dc{}, ac{};
+  dc.DEFINED = ac.DEFINED = -1;
+  std::copy(j.dc.counts, j.dc.counts + 16, dc.COUNTS);
+  std::copy(j.dc.symbols.begin(), j.dc.symbols.end(), dc.SYMBOLS);
+  dc.SYMBOLCOUNT = int64_t(j.dc.symbols.size());
+  std::copy(j.ac.counts, j.ac.counts + 16, ac.COUNTS);
+  std::copy(j.ac.symbols.begin(), j.ac.symbols.end(), ac.SYMBOLS);
+  ac.SYMBOLCOUNT = int64_t(j.ac.symbols.size());
+
+  // DC difference 5, AC 3 at k = 1, a run of 2 then -1 at k = 4, then F0 x 3
+  // and end of block.
+  BitWriter w;
+  w.put(j.dc.code[3], j.dc.length[3]);
+  putValue(w, 5, 3);
+  w.put(j.ac.code[0x02], j.ac.length[0x02]);
+  putValue(w, 3, 2);
+  w.put(j.ac.code[0x21], j.ac.length[0x21]);
+  putValue(w, -1, 1);
+  for (int i = 0; i < 3; ++i) w.put(j.ac.code[0xF0], j.ac.length[0xF0]);
+  w.put(j.ac.code[0], j.ac.length[0]);
+  // Then a block of four F0 symbols: 64 positions skipped, no end of block.
+  w.put(j.dc.code[0], j.dc.length[0]);
+  for (int i = 0; i < 4; ++i) w.put(j.ac.code[0xF0], j.ac.length[0xF0]);
+  w.pad();
+  auto r = readerOver(w.data);
+  int64_t predictor = 10;
+  int32_t F[64];
+  std::string error;
+  ASSERT_TRUE(RASTERJPEG_DECODEBLOCK(&r, &dc, &ac, quant, 2, &predictor, F, &error)) << error;
+  EXPECT_EQ(predictor, 15);
+  EXPECT_EQ(F[0], 15 * 1);
+  EXPECT_EQ(F[RASTERJPEG_ZIGZAG[1]], 3 * 2);
+  EXPECT_EQ(F[RASTERJPEG_ZIGZAG[4]], -1 * 5);
+  int nonzero = 0;
+  for (int32_t f : F) nonzero += f != 0;
+  EXPECT_EQ(nonzero, 3);
+  ASSERT_TRUE(RASTERJPEG_DECODEBLOCK(&r, &dc, &ac, quant, 0, &predictor, F, &error)) << error;
+  EXPECT_EQ(F[0], 15);
+  for (int i = 1; i < 64; ++i) EXPECT_EQ(F[i], 0);
+}
+
+TEST(RasterJpegBlock, BlockFailures) {
+  RASTERJPEGHUFFMANTABLE dc{}, ac{};
+  dc.DEFINED = ac.DEFINED = -1;
+  // DC: symbol 0 as "0", 17 as "10". AC: end of block "00", 0x10 (run 1
+  // without bits) "01", 0xE1 (run 14, 1 bit) "10", 0x0F (15 bits) "110".
+  dc.COUNTS[0] = 1, dc.COUNTS[1] = 1, dc.SYMBOLS[0] = 0, dc.SYMBOLS[1] = 17, dc.SYMBOLCOUNT = 2;
+  ac.COUNTS[1] = 3, ac.COUNTS[2] = 1, ac.SYMBOLS[0] = 0x00, ac.SYMBOLS[1] = 0x10, ac.SYMBOLS[2] = 0xE1,
+  ac.SYMBOLS[3] = 0x0F, ac.SYMBOLCOUNT = 4;
+  uint16_t quant[4][64] = {};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, int>> bits;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"DC code matches nothing", {{0xFFFF, 16}}, "JPEG DC Huffman code is invalid"},
+      {"DC category 17", {{0b10, 2}}, "JPEG DC Huffman code is invalid"},
+      {"DC code cut by a marker", {}, "JPEG DC Huffman code is invalid"},
+      {"AC code cut by a marker", {{0, 1}}, "JPEG AC Huffman code is invalid"},
+      {"run without bits", {{0, 1}, {0b01, 2}}, "JPEG AC run has no coefficient bits"},
+      {"run past 63",
+       {{0, 1}, {0b10, 2}, {0, 1}, {0b10, 2}, {0, 1}, {0b10, 2}, {0, 1}, {0b10, 2}, {0, 1}, {0b10, 2}},
+       "JPEG AC run extends beyond one block"},
+      {"AC value bits cut by a marker", {{0, 1}, {0b110, 3}}, "JPEG AC coefficient is truncated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BitWriter w;
+    for (auto [v, n] : c.bits) w.put(v, n);
+    w.pad();  // with ones, which match no code here
+    Bytes data = w.data;
+    data.insert(data.end(), {0xFF, 0xD9});
+    auto r = readerOver(data);
+    int64_t predictor = 0;
+    int32_t F[64];
+    std::string error;
+    EXPECT_FALSE(RASTERJPEG_DECODEBLOCK(&r, &dc, &ac, quant, 0, &predictor, F, &error));
+    EXPECT_EQ(error, c.message);
+  }
+  // Category 4 as "00000000", then its 4 bits cut by a marker.
+  dc.COUNTS[0] = dc.COUNTS[1] = 0, dc.COUNTS[7] = 1, dc.SYMBOLS[0] = 4, dc.SYMBOLCOUNT = 1;
+  Bytes holder{0x00, 0xFF, 0xD9};
+  auto r = readerOver(holder);
+  int64_t predictor = 0;
+  int32_t F[64];
+  std::string error;
+  EXPECT_FALSE(RASTERJPEG_DECODEBLOCK(&r, &dc, &ac, quant, 0, &predictor, F, &error));
+  EXPECT_EQ(error, "JPEG DC coefficient is truncated");
+}
+
+// Maximal DC differences over a 16-bit table of 65,535: the predictor and
+// the products are 64-bit and each coefficient saturates, so UBSan stays
+// quiet and the samples clamp.
+TEST(RasterJpegBlock, DcPredictorCannotOverflow) {
+  JpegHeader j = defaultJpeg();
+  j.sixteenBit = true;
+  for (uint16_t& q : j.quant) q = 65535;
+  j.width = 8 * 64;
+  j.height = 8;
+  // Categories up to 15 are in the default DC table: differences of 32,767
+  // push the predictor to 64 x 32,767 = 2,097,088, times 65,535.
+  std::vector<std::vector<int32_t>> blocks;
+  for (int i = 0; i < 64; ++i) blocks.push_back(dcBlock(32767 * (i + 1)));
+  const Bytes b = jpegFile(j, blocks, 1);
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  ASSERT_TRUE(decode(b, &image, &error)) << error;
+  for (uint32_t p : pixelsOf(image)) ASSERT_EQ(p, 0xFFFFFFFFu);
+  RASTERIMAGE_DESTROY(image);
+}
+
+TEST(RasterJpeg, GreyBlocksInRasterOrder) {
+  JpegHeader j = defaultJpeg();
+  j.width = 17;
+  j.height = 9;  // 3 x 2 blocks
+  std::vector<std::vector<int32_t>> blocks;
+  for (int i = 0; i < 6; ++i) blocks.push_back(dcBlock(8 * (i * 10 - 20)));  // samples 108, 118, ...
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  ASSERT_TRUE(decode(jpegFile(j, blocks, 1), &image, &error)) << error;
+  EXPECT_EQ(image->WIDTH, 17);
+  EXPECT_EQ(image->HEIGHT, 9);
+  EXPECT_EQ(image->FORMAT, RASTERFORMAT_JPEG);
+  EXPECT_EQ(image->TRANSPARENCY, 0);
+  const auto p = pixelsOf(image);
+  auto grey = [](uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; };
+  EXPECT_EQ(p[0], grey(108));
+  EXPECT_EQ(p[8], grey(118));
+  EXPECT_EQ(p[16], grey(128));
+  EXPECT_EQ(p[8 * 17 + 0], grey(138));
+  EXPECT_EQ(p[8 * 17 + 16], grey(158));
+  RASTERIMAGE_DESTROY(image);
+
+  // The same file declaring 2 x 2 sampling decodes alike.
+  j.components[0].h = j.components[0].v = 2;
+  ASSERT_TRUE(decode(jpegFile(j, blocks, 1), &image, &error)) << error;
+  EXPECT_EQ(pixelsOf(image), p);
+  RASTERIMAGE_DESTROY(image);
+}
+
+// 17 x 9 at 4:2:0: 16 x 16 MCUs, 2 x 1 of them, Y plane 32 x 16, chroma
+// 16 x 8; pixel (5, 3) takes its chroma from plane position (2, 1).
+TEST(RasterJpeg, ChromaSubsampling) {
+  JpegHeader j = defaultJpeg();
+  j.width = 17;
+  j.height = 9;
+  j.components = {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}};
+  std::vector<std::vector<int32_t>> blocks;
+  for (int mcu = 0; mcu < 2; ++mcu) {
+    for (int k = 0; k < 4; ++k) blocks.push_back(dcBlock(0));  // Y 128
+    std::vector<int32_t> cb(64, 0);
+    cb[0] = mcu == 0 ? 80 : -80;  // Cb 138 in the first MCU, 118 in the second
+    cb[1] = 40;                   // varies along x
+    blocks.push_back(cb);
+    blocks.push_back(dcBlock(0));  // Cr 128
+  }
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  ASSERT_TRUE(decode(jpegFile(j, blocks, 6), &image, &error)) << error;
+  // Cb plane column 2 of the first chroma block.
+  int32_t F[64] = {};
+  F[0] = 80;
+  F[RASTERJPEG_ZIGZAG[1]] = 40;
+  uint8_t s[64];
+  RASTERJPEG_INVERSEDCT(F, s);
+  const double cb = double(s[1 * 8 + 2]) - 128.0;
+  const uint32_t blue = uint32_t(std::min(255.0, std::max(0.0, std::nearbyint(128 + 1.772 * cb))));
+  const uint32_t green = uint32_t(std::nearbyint(128 - 0.344136 * cb));
+  const auto p = pixelsOf(image);
+  EXPECT_EQ(p[3 * 17 + 5], 0xFF000000u | 128u << 16 | green << 8 | blue);
+  // Column 16 lies in the second MCU: its Cb block is 118 flat plus the x term.
+  EXPECT_NE(p[3 * 17 + 16], p[3 * 17 + 5]);
+  RASTERIMAGE_DESTROY(image);
+}
+
+TEST(RasterJpeg, RestartMarkers) {
+  JpegHeader j = defaultJpeg();
+  j.width = 40;
+  j.height = 8;  // 5 MCUs
+  j.restartInterval = 2;
+  std::vector<std::vector<int32_t>> blocks;
+  for (int i = 0; i < 5; ++i) blocks.push_back(dcBlock(8 * i));
+  Bytes good = jpegFile(j, blocks, 1);
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  ASSERT_TRUE(decode(good, &image, &error)) << error;
+  const auto p = pixelsOf(image);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p[size_t(i) * 8] & 0xFF, uint32_t(128 + i)) << i;
+  RASTERIMAGE_DESTROY(image);
+  // D0 after MCU 2 and D1 after MCU 4, none after 5: swapping the numbers or
+  // dropping one fails.
+  std::vector<size_t> markers;
+  for (size_t i = 0; i + 1 < good.size(); ++i)
+    if (good[i] == 0xFF && good[i + 1] >= 0xD0 && good[i + 1] <= 0xD7) markers.push_back(i + 1);
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(good[markers[0]], 0xD0);
+  EXPECT_EQ(good[markers[1]], 0xD1);
+  Bytes swapped = good;
+  swapped[markers[0]] = 0xD1;
+  EXPECT_FALSE(decode(swapped, &image, &error));
+  EXPECT_EQ(error, "JPEG restart marker is missing or out of order");
+}
+
+TEST(RasterJpeg, MarkerWalk) {
+  JpegHeader j = defaultJpeg();
+  std::vector<std::vector<int32_t>> blocks{dcBlock(16)};
+  Bytes good = jpegFile(j, blocks, 1);
+  // Garbage and fill bytes between segments, an application segment, and
+  // stand-alone markers.
+  Bytes noisy{0xFF, 0xD8, 0x13, 0x37, 0xFF, 0xFF, 0xFF, 0x01, 0xFF, 0xE0, 0x00, 0x04, 'J', 'F'};
+  noisy.insert(noisy.end(), good.begin() + 2, good.end());
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  ASSERT_TRUE(decode(noisy, &image, &error)) << error;
+  EXPECT_EQ(pixelsOf(image)[0], 0xFF828282u);
+  RASTERIMAGE_DESTROY(image);
+}
+
+TEST(RasterJpeg, Failures) {
+  JpegHeader base = defaultJpeg();
+  const std::vector<std::vector<int32_t>> one{dcBlock(0)};
+  auto file = [&](const JpegHeader& j) { return jpegFile(j, one, 1); };
+  auto start = [](std::initializer_list<uint8_t> rest) {
+    Bytes b{0xFF, 0xD8};
+    b.insert(b.end(), rest);
+    return b;
+  };
+  auto withSegment = [&](uint8_t marker, const Bytes& payload) {
+    Bytes b{0xFF, 0xD8};
+    segment(b, marker, payload);
+    const Bytes rest = file(base);
+    b.insert(b.end(), rest.begin() + 2, rest.end());
+    return b;
+  };
+  auto frameWith = [&](const Bytes& payload) {
+    Bytes b{0xFF, 0xD8};
+    const Bytes t = jpegTables(base);
+    b.insert(b.end(), t.begin(), t.end());
+    segment(b, 0xC0, payload);
+    return b;
+  };
+  auto scanWith = [&](const Bytes& payload) {
+    Bytes b{0xFF, 0xD8};
+    const Bytes t = jpegTables(base), f = jpegFrame(base);
+    b.insert(b.end(), t.begin(), t.end());
+    b.insert(b.end(), f.begin(), f.end());
+    segment(b, 0xDA, payload);
+    b.insert(b.end(), {0x00, 0xFF, 0xD9});
+    return b;
+  };
+  JpegHeader sof2 = base;
+  sof2.frameMarker = 0xC2;
+  JpegHeader sof1 = base;
+  sof1.frameMarker = 0xC1;
+  JpegHeader arithmetic = base;
+  arithmetic.frameMarker = 0xC9;
+  JpegHeader tall = base;
+  tall.height = 0;
+  JpegHeader huge = base;
+  huge.width = huge.height = 4096;
+  huge.components = {{1, 3, 3, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}};
+  JpegHeader badSampling = base;
+  badSampling.components[0].h = 5;
+  JpegHeader badQuantNumber = base;
+  badQuantNumber.components[0].quant = 4;
+  JpegHeader missingQuant = base;
+  missingQuant.components[0].quant = 2;
+  JpegHeader missingHuffman = base;
+  missingHuffman.components[0].acTable = 1;
+  // Huffman tables after the scan header are never read.
+  Bytes lateTables{0xFF, 0xD8};
+  {
+    Bytes q{0x00};
+    for (int i = 0; i < 64; ++i) q.push_back(1);
+    segment(lateTables, 0xDB, q);
+    const Bytes f = jpegFrame(base), s = jpegScanHeader(base);
+    lateTables.insert(lateTables.end(), f.begin(), f.end());
+    lateTables.insert(lateTables.end(), s.begin(), s.end());
+    segment(lateTables, 0xC4, huffmanPayload(0, 0, base.dc));
+    segment(lateTables, 0xC4, huffmanPayload(1, 0, base.ac));
+  }
+  Bytes q64(65, 1);
+  q64[0] = 0x00;
+  Bytes q63(64, 1);
+  q63[0] = 0x00;
+  Bytes q127(128, 1);
+  q127[0] = 0x10;
+  Bytes huffmanCounts(1 + 16, 0);
+  huffmanCounts[1] = 200, huffmanCounts[2] = 100;  // 300 symbols
+  Bytes huffmanShort(1 + 16, 0);
+  huffmanShort[1] = 3;
+  huffmanShort.push_back(1);
+  const Bytes whole = file(base);
+  Bytes frame = jpegFrame(base);
+  Bytes frame7(frame.begin() + 4, frame.end());
+  frame7[0] = 12;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"three bytes", {0xFF, 0xD8, 0xFF}, "JPEG start-of-image marker is missing"},
+      {"no FF D8", {0xFF, 0xD9, 0xFF, 0xD9}, "JPEG start-of-image marker is missing"},
+      {"length cut", start({0xFF, 0xDB, 0x00}), "JPEG marker length is truncated"},
+      {"length 1", start({0xFF, 0xDB, 0x00, 0x01}), "JPEG marker segment extends beyond the file"},
+      {"segment past the end", start({0xFF, 0xDB, 0x00, 0x09, 0x00}), "JPEG marker segment extends beyond the file"},
+      {"quantisation table 4", withSegment(0xDB, Bytes{0x04}), "JPEG quantization table is unsupported"},
+      {"quantisation precision 2", withSegment(0xDB, Bytes{0x20}), "JPEG quantization table is unsupported"},
+      {"8-bit table cut", withSegment(0xDB, q63), "JPEG quantization table is truncated"},
+      {"16-bit table cut", withSegment(0xDB, q127), "JPEG 16-bit quantization table is truncated"},
+      {"Huffman class 2", withSegment(0xC4, Bytes(17, 0x20)), "JPEG Huffman table header is invalid"},
+      {"Huffman number 4", withSegment(0xC4, Bytes(17, 0x04)), "JPEG Huffman table header is invalid"},
+      {"Huffman counts cut", withSegment(0xC4, Bytes(10, 0)), "JPEG Huffman table header is invalid"},
+      {"300 Huffman symbols", withSegment(0xC4, huffmanCounts), "JPEG Huffman symbol table is truncated"},
+      {"Huffman symbols cut", withSegment(0xC4, huffmanShort), "JPEG Huffman symbol table is truncated"},
+      {"frame of 5 bytes", frameWith({8, 0, 8, 0, 8}), "JPEG baseline frame header is truncated"},
+      {"12-bit samples", frameWith(frame7), "JPEG sample precision is not 8 bits"},
+      {"height 0", file(tall), "image dimensions must be positive"},
+      {"4,097 wide", frameWith({8, 0, 8, 0x10, 0x01, 1, 1, 0x11, 0}), "image dimension exceeds the 4,096 pixel safety limit"},
+      {"two components", frameWith({8, 0, 8, 0, 8, 2, 1, 0x11, 0, 2, 0x11, 0}), "JPEG must contain one grayscale or three YCbCr components"},
+      {"four components", frameWith({8, 0, 8, 0, 8, 4}), "JPEG must contain one grayscale or three YCbCr components"},
+      {"component list short", frameWith({8, 0, 8, 0, 8, 1, 1, 0x11}), "JPEG frame component list has the wrong size"},
+      {"sampling 5", file(badSampling), "JPEG component sampling or table selector is invalid"},
+      {"quantisation selector 4", file(badQuantNumber), "JPEG component sampling or table selector is invalid"},
+      {"progressive", file(sof2), "JPEG is not baseline sequential SOF0"},
+      {"extended (SOF1)", file(sof1), "JPEG is not baseline sequential SOF0"},
+      {"arithmetic", file(arithmetic), "JPEG is not baseline sequential SOF0"},
+      {"restart payload of 3", withSegment(0xDD, Bytes{0, 1, 2}), "JPEG restart interval is malformed"},
+      {"scan before the frame", start({0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0}), "JPEG scan appears before a valid frame"},
+      {"scan payload of 3", scanWith({1, 1, 0}), "JPEG scan appears before a valid frame"},
+      {"scan of 2 components", scanWith({2, 1, 0, 1, 0, 0, 63, 0}), "JPEG uses unsupported separate component scans"},
+      {"scan list long", scanWith({1, 1, 0, 0, 63, 0, 0}), "JPEG scan component list has the wrong size"},
+      {"unknown component", scanWith({1, 9, 0, 0, 63, 0}), "JPEG scan references an unknown component"},
+      {"DC selector 4", scanWith({1, 1, 0x40, 0, 63, 0}), "JPEG scan Huffman selector is invalid"},
+      {"AC selector 4", scanWith({1, 1, 0x04, 0, 63, 0}), "JPEG scan Huffman selector is invalid"},
+      {"spectral end 62", scanWith({1, 1, 0, 0, 62, 0}), "JPEG scan parameters are not baseline sequential"},
+      {"approximation 1", scanWith({1, 1, 0, 0, 63, 1}), "JPEG scan parameters are not baseline sequential"},
+      {"no scan", frameWith(Bytes(frame.begin() + 4, frame.end())), "JPEG has no complete baseline frame and scan"},
+      {"end of image first", start({0xFF, 0xD9, 0xFF, 0xC0}), "JPEG has no complete baseline frame and scan"},
+      {"missing quantisation table", file(missingQuant), "JPEG component references a missing quantization table"},
+      {"missing Huffman table", file(missingHuffman), "JPEG component references a missing Huffman table"},
+      {"Huffman tables after the scan header", lateTables, "JPEG component references a missing Huffman table"},
+      {"plane 4,104 x 4,104", file(huge), "JPEG component plane exceeds the pixel safety limit"},
+      {"entropy data cut", Bytes(whole.begin(), whole.end() - 3), "JPEG DC Huffman code is invalid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
+    std::string error;
+    EXPECT_FALSE(decode(c.bytes, &image, &error));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+TEST(RasterJpeg, OutputBufferFailures) {
+  JpegHeader j = defaultJpeg();
+  const Bytes good = jpegFile(j, {dcBlock(0)}, 1);
+  struct Case {
+    const char* what;
+    RASTERPLATFORM platform;
+    const char* message;
+  };
+  RASTERPLATFORM none, refused;
+  none.CREATEIMAGE = [](int64_t, int64_t, uint32_t, int64_t) -> BACKENDIMAGE* { return nullptr; };
+  refused.QUERYIMAGE = [](const BACKENDIMAGE*, BACKENDIMAGEINFO*) -> int64_t { return 1; };
+  const Case cases[] = {
+      {"no buffer", none, "unable to allocate the JPEG pixel buffer"},
+      {"query refused", refused, "the graphics layer returned an invalid JPEG pixel buffer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RASTERIMAGE_SETPLATFORM(c.platform);
+    RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
+    std::string error;
+    EXPECT_FALSE(decode(good, &image, &error));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(error, c.message);
+  }
+  RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
+}

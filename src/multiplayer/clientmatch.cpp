@@ -11,13 +11,6 @@
 #include "ships/setup.h"
 
 namespace {
-struct RuntimeIoHold {
-  RuntimeIoHold() { MULTIPLAYERRUNTIMEIOENTER(); }
-  ~RuntimeIoHold() { MULTIPLAYERRUNTIMEIOLEAVE(); }
-  RuntimeIoHold(const RuntimeIoHold&) = delete;
-  RuntimeIoHold& operator=(const RuntimeIoHold&) = delete;
-};
-
 void beginSetUp(MULTIPLAYERCLIENTMATCH& match, int64_t localSlot) {
   match.INITIALIZED = VDFALSE;
   match.BATCHHOOK = nullptr;
@@ -61,7 +54,7 @@ bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLA
                                          int64_t ship, double x, double y, int64_t target, int64_t value1,
                                          int64_t value2, const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words) {
   if (match.INITIALIZED == 0 || match.SNAPSHOTPENDING != 0) return false;
-  RuntimeIoHold hold;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
   GAMECOMMAND command;
   GAMECOMMANDINITIALIZE(command, kind);
   command.SEQUENCE = match.NEXTSEQUENCE;
@@ -86,7 +79,7 @@ bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLA
 }
 
 bool MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker) {
-  RuntimeIoHold hold;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
   const MULTIPLAYERCHECKSUMREPORT report{match.TURN, MULTIPLAYERGAMECHECKSUM(match.STATE)};
   std::vector<uint8_t> payload;
   if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, payload)) return false;
@@ -98,7 +91,7 @@ bool MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH& match, MULTIP
 bool MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                           const MULTIPLAYERQUEUEMESSAGE& message) {
   if (match.INITIALIZED == 0) return false;
-  RuntimeIoHold hold;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
   if (message.kind == NETWIREKINDEVENTS) {
     if (!MULTIPLAYEREVENTDECODE(message.payload, match.EVENTS)) return false;
     for (int64_t i = 0; i < match.EVENTS.COUNT; ++i)

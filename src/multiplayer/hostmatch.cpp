@@ -16,14 +16,6 @@
 
 namespace {
 
-// Holds the run-time I/O lock for one scope.
-struct RuntimeIoHold {
-  RuntimeIoHold() { MULTIPLAYERRUNTIMEIOENTER(); }
-  ~RuntimeIoHold() { MULTIPLAYERRUNTIMEIOLEAVE(); }
-  RuntimeIoHold(const RuntimeIoHold&) = delete;
-  RuntimeIoHold& operator=(const RuntimeIoHold&) = delete;
-};
-
 bool fail(MULTIPLAYERHOSTMATCH& match, const std::string& message) {
   match.RESULT.MESSAGE.SET(message.size() > 255 ? message.substr(0, 255) : message);
   return false;
@@ -188,7 +180,7 @@ bool MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNE
 
 bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                         const MULTIPLAYERQUEUEMESSAGE& message) {
-  RuntimeIoHold hold;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
   GAMECOMMANDRESULTINITIALIZE(match.RESULT);
   GAMEEVENTBATCHINITIALIZE(match.EVENTS);
   if (match.INITIALIZED == 0 || message.peer < 0 || message.peer >= MULTIPLAYERMAXPEERS) return false;
@@ -227,7 +219,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
 bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                              GAMECOMMAND command) {
   if (match.INITIALIZED == 0 || match.LOCALSLOTASSIGNED == 0) return false;
-  RuntimeIoHold hold;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
   int64_t slot = 0;
   if (match.STATE.PHASE == PHASE_ALLOCATION && command.SHIP >= 0 && command.SHIP < GAMEMAXSHIPS) {
     // A ship the CPU took over during allocation keeps its owner's slot.
@@ -245,7 +237,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIP
 
 bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker) {
   if (match.INITIALIZED == 0 || match.STATE.PHASE != PHASE_OPERATIONS) return false;
-  RuntimeIoHold hold;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.STATE.OPERATIONS, match.STATE);
   if (ship < 0 || ship >= match.STATE.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
   const int64_t owner = match.AUTHORITY.SHIPOWNER[ship];

@@ -13,8 +13,8 @@
 // integer (see MULTIPLAYERCHECKSUMSCALED), so a corrupt copy still hashes the
 // same on every peer.
 //
-// Not the match digest of the rules' replay tests (MATCHCHECKSUM): that one
-// is 64-bit and reads its own fields.
+// Not the whole-match digest of the replay tests (SESSIONDIGEST): that one
+// is 64-bit and reads the session bytes.
 #pragma once
 #include <cstdint>
 

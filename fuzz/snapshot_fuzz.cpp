@@ -1,7 +1,7 @@
 // A malicious host's snapshot bytes through the client's snapshot decoder:
 // no crash or sanitizer report; a refused payload leaves the state exactly as
 // it was; an accepted one is a valid match whose snapshot is the same bytes
-// and whose game checksum can be taken.
+// on which a second client agrees by checksum.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!SESSIONGAMEISVALID(*live)) std::abort();
   std::vector<uint8_t> again;
   if (!MULTIPLAYERSNAPSHOTENCODE(*live, again) || again != payload) std::abort();
-  static volatile uint32_t sink = 0;
-  sink = MULTIPLAYERGAMECHECKSUM(*live);
+  // A second client that takes the same snapshot agrees on the checksum.
+  static GAMESTATE* other = new GAMESTATE;
+  if (!MULTIPLAYERSNAPSHOTDECODE(payload, *other) || MULTIPLAYERGAMECHECKSUM(*other) != MULTIPLAYERGAMECHECKSUM(*live))
+    std::abort();
   return 0;
 }

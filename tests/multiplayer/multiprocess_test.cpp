@@ -22,6 +22,7 @@ namespace {
 // Generous: the 100-turn match takes about a minute on a loaded machine and
 // more under a sanitizer; only a hang should reach it.
 constexpr std::chrono::seconds LIMIT{900};
+constexpr int64_t FRAMEBOUND = 20000;
 
 struct Peer {
   pid_t pid = -1;
@@ -76,7 +77,7 @@ std::string doneLine(const Peer& peer) {
   return {};
 }
 
-// "DONE checksum sequence snapshots" -> its words.
+// "DONE checksum sequence snapshots frames" -> its words.
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -145,13 +146,16 @@ class MultiProcess : public ::testing::Test {
     ASSERT_TRUE(host.exited);
     EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0) << host.status;
     const std::vector<std::string> hostEnd = words(doneLine(host));
-    ASSERT_EQ(hostEnd.size(), 4u);
+    ASSERT_EQ(hostEnd.size(), 5u);
     for (size_t k = 0; k < clients.size(); ++k) {
       if (std::find(killed.begin(), killed.end(), k) != killed.end()) continue;
       const Peer& client = clients[k];
       EXPECT_TRUE(WIFEXITED(client.status) && WEXITSTATUS(client.status) == 0) << "client " << k;
       const std::vector<std::string> end = words(doneLine(client));
-      ASSERT_EQ(end.size(), 4u) << "client " << k;
+      ASSERT_EQ(end.size(), 5u) << "client " << k;
+      // After every command the copy was back in step within a bounded
+      // number of the client's own frames (far below the program's limit).
+      EXPECT_LT(std::stoll(end[4]), FRAMEBOUND) << "client " << k;
       EXPECT_EQ(end[1], hostEnd[1]) << "client " << k << ": checksum";
       EXPECT_EQ(end[2], hostEnd[2]) << "client " << k << ": sequence";
     }

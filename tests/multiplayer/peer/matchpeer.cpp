@@ -2,7 +2,8 @@
 // one client on 127.0.0.1, playing scripted orders (finish allocation, then
 // skip the turn) for its own ship and, on the host, robot turns for the CPU
 // slots. Output lines on stdout: "SEQUENCE n" now and then on the host,
-// "DONE <checksum> <next sequence> <snapshots>" at the end.
+// "DONE <checksum> <next sequence> <snapshots> <frames>" at the end, frames
+// being the most frames a client's copy stayed behind the host's report.
 //
 //   matchpeer host PORT CLIENTS SHIPS TURNS [scenario]
 //   matchpeer client PORT SLOT SHIPS [scenario] [corrupt]
@@ -95,7 +96,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
         const int64_t slot = match->PEERSLOT[message.peer];
         if (MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message)) match->SLOTCPU[slot] = VDTRUE;
         if (over && MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(worker) == 0) {
-          std::printf("DONE %u %lld 0\n", MULTIPLAYERGAMECHECKSUM(match->STATE),
+          std::printf("DONE %u %lld 0 0\n", MULTIPLAYERGAMECHECKSUM(match->STATE),
                       static_cast<long long>(match->AUTHORITY.NEXTSEQUENCE));
           MULTIPLAYERNETWORKWORKERSTOP(worker);
           return 0;
@@ -144,7 +145,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
     }
     std::this_thread::sleep_for(FRAME);  // a client's turn to order
   }
-  std::printf("DONE %u %lld 0\n", MULTIPLAYERGAMECHECKSUM(match->STATE),
+  std::printf("DONE %u %lld 0 0\n", MULTIPLAYERGAMECHECKSUM(match->STATE),
               static_cast<long long>(match->AUTHORITY.NEXTSEQUENCE));
   MULTIPLAYERNETWORKWORKERSTOP(worker);
   return over ? 0 : 4;
@@ -169,6 +170,8 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
   int64_t reports = 0;
   int64_t submittedFor = -1;
   int64_t waited = 0;
+  int64_t outOfStepSince = -1;  // the frame the copy fell behind the host's last report
+  int64_t longestBehind = 0;    // the most frames it stayed behind
   for (int64_t frame = 0; frame < SAFETYFRAMES; ++frame) {
     MULTIPLAYERQUEUEMESSAGE message;
     while (MULTIPLAYERNETWORKWORKERPOLL(worker, message)) {
@@ -184,9 +187,14 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
     }
     const uint32_t own = MULTIPLAYERGAMECHECKSUM(match->STATE);
     const bool inStep = match->SNAPSHOTPENDING == 0 && (match->REPORTTURN < 0 || own == match->REPORTCHECKSUM);
+    if (!inStep && outOfStepSince < 0) outOfStepSince = frame;
+    if (inStep && outOfStepSince >= 0) {
+      if (frame - outOfStepSince > longestBehind) longestBehind = frame - outOfStepSince;
+      outOfStepSince = -1;
+    }
     if (over && inStep) {
-      std::printf("DONE %u %lld %lld\n", own, static_cast<long long>(match->NEXTSEQUENCE),
-                  static_cast<long long>(snapshots));
+      std::printf("DONE %u %lld %lld %lld\n", own, static_cast<long long>(match->NEXTSEQUENCE),
+                  static_cast<long long>(snapshots), static_cast<long long>(longestBehind));
       std::fflush(stdout);
       MULTIPLAYERNETWORKWORKERSTOP(worker);
       return 0;

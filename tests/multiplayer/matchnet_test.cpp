@@ -57,6 +57,8 @@ class MatchNet : public ::testing::Test {
     port = nettest::freePort();
     MULTIPLAYERNETWORKWORKERINITIALIZE(host);
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
+    // The worker thread opens the listener: a client must not come sooner.
+    ASSERT_TRUE(nettest::waitFor([&] { return host.listening != 0; }));
   }
   void TearDown() override {
     for (auto& client : clients) MULTIPLAYERNETWORKWORKERSTOP(client->worker);

@@ -77,6 +77,9 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
     if (cpuSlots <= 0 || !MULTIPLAYERHOSTMATCHASSIGNCPU(*match, clients + 1 + (ship - clients - 1) % cpuSlots, 0, ship))
       return 2;
   if (!MULTIPLAYERNETWORKWORKERSTARTHOST(worker, "127.0.0.1", port)) return 3;
+  // The worker thread opens the listener; the clients are started once it has.
+  for (int64_t frame = 0; frame < SAFETYFRAMES && worker.listening == 0; ++frame) std::this_thread::sleep_for(FRAME);
+  if (worker.listening == 0) return 3;
   std::printf("LISTENING\n");
   std::fflush(stdout);
   int64_t joined = 0;
@@ -158,10 +161,20 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
   const bool set = scenario ? MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(*match, slot, *scenarioWorld(ships))
                             : MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*match, slot, ships);
   if (!set) return 2;
+  // The worker thread connects; a refused connect is reported as a
+  // disconnect, and then the client tries again.
   bool connected = false;
-  for (int attempt = 0; attempt < 2000 && !connected; ++attempt) {
-    connected = MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port);
-    if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
+    MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+    if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port)) return 3;
+    MULTIPLAYERQUEUEMESSAGE message;
+    for (int64_t frame = 0; frame < 5000; ++frame) {
+      if (MULTIPLAYERNETWORKWORKERPOLL(worker, message)) {
+        connected = message.kind == QUEUECONTROLPEERCONNECTED;
+        break;
+      }
+      std::this_thread::sleep_for(FRAME);
+    }
   }
   if (!connected || !MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, -1, {static_cast<uint8_t>(slot)})) return 3;
   bool over = false;

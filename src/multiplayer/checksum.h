@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "common/fixedtext.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 constexpr uint32_t MULTIPLAYERCHECKSUMBASIS = 2166136261u;
 constexpr uint32_t MULTIPLAYERCHECKSUMPRIME = 16777619u;

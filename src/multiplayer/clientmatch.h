@@ -13,9 +13,7 @@
 #include "maps/scenarioworld.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/worker.h"
-#include "rules/commands.h"
-#include "rules/identity.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 using MULTIPLAYERCLIENTBATCHHOOK = bool (*)(GAMEEVENTBATCH& events);
 

@@ -6,7 +6,7 @@
 
 #include "common/numeric.h"
 #include "multiplayer/wire.h"
-#include "rules/executor.h"
+#include "rules/rules.h"
 
 void MULTIPLAYERAPPENDU16(std::vector<uint8_t>& payload, int64_t value) {
   NETWIREAPPENDU16(payload, static_cast<uint64_t>(value));

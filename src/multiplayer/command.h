@@ -15,9 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/commands.h"
-#include "rules/identity.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 constexpr int64_t MULTIPLAYERCOMMANDPAYLOADBYTES = 78;
 constexpr int64_t MULTIPLAYERMAXSLOTS = 8;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/commands.h"
+#include "rules/rules.h"
 
 struct MULTIPLAYERCHECKSUMREPORT {
   int64_t TURN = 0;

@@ -9,8 +9,7 @@
 #include "multiplayer/eventpayload.h"
 #include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
-#include "rules/schedule.h"
-#include "rules/turncycle.h"
+#include "rules/rules.h"
 #include "ships/scenariosetup.h"
 #include "ships/setup.h"
 

@@ -21,9 +21,7 @@
 #include "multiplayer/command.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/worker.h"
-#include "rules/commands.h"
-#include "rules/identity.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 // Called after each accepted peer or host command with the state and its
 // events; may add to the events (the campaign's mission progress).

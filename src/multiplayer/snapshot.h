@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/records.h"
+#include "rules/rules.h"
 
 constexpr int64_t MULTIPLAYERSNAPSHOTMINBYTES = 5;
 constexpr int64_t MULTIPLAYERSNAPSHOTMAXBYTES = 262144;

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<uint8_t> prefixed(size_t size) {
   std::vector<uint8_t> bytes(size, 0);
-  std::memcpy(bytes.data(), "MVS1", size < 4 ? size : 4);
+  if (size > 0) std::memcpy(bytes.data(), "MVS1", size < 4 ? size : 4);
   return bytes;
 }
 

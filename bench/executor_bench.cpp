@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "multiplayer/command.h"
 #include "rules/rulesinternal.h"
 #include "ships/setup.h"
 
@@ -100,3 +101,33 @@ static void BM_ApplyCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ApplyCommand)->Arg(0)->Arg(COMMAND_WARP)->Arg(COMMAND_ALLOCATE)->Arg(COMMAND_SCAN)->Arg(COMMAND_HAIL)->Arg(COMMAND_WEAPON)->Arg(COMMAND_IMPULSE);
+
+// The same commands as a peer's payload through the host authority: decode,
+// the twelve checks and the executor. Beside BM_ApplyCommand of the same kind,
+// the difference is the authority's own cost.
+static void BM_AuthorityApply(benchmark::State& state) {
+  GAMECOMMAND command;
+  const auto base = startingMatch(state, state.range(0), command);
+  if (!base) return;
+  MULTIPLAYERAUTHORITYSTATE authority;
+  MULTIPLAYERAUTHORITYINITIALIZE(authority, 1);
+  GAMEOBJECTIDENTITYTABLE identities;
+  std::vector<uint8_t> payload;
+  if (!MULTIPLAYERAUTHORITYASSIGNSHIP(authority, 0, 0, 0) ||
+      !GAMEOBJECTIDENTITYBUILDSEQUENTIAL(identities, base->WORLD) || !MULTIPLAYERCOMMANDENCODE(command, 1, payload)) {
+    state.SkipWithError("the authority could not be set up");
+    return;
+  }
+  auto game = std::make_unique<GAMESTATE>();
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  for (auto _ : state) {
+    *game = *base;
+    authority.NEXTSEQUENCE = 0;
+    benchmark::DoNotOptimize(MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(authority, *game, identities, payload, 0,
+                                                                          result, events, VDTRUE));
+    benchmark::ClobberMemory();
+  }
+  if (!result.ACCEPTED) state.SkipWithError(result.MESSAGE.CSTR());
+}
+BENCHMARK(BM_AuthorityApply)->Arg(COMMAND_WARP)->Arg(COMMAND_SCAN)->Arg(COMMAND_HAIL)->Arg(COMMAND_WEAPON)->Arg(COMMAND_IMPULSE);

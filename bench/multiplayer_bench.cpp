@@ -26,13 +26,19 @@
 #include <vector>
 
 #include "common/netguard.h"
+#include "multiplayer/checksum.h"
+#include "multiplayer/clientmatch.h"
 #include "multiplayer/discovery.h"
+#include "multiplayer/hostmatch.h"
 #include "multiplayer/nettest.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/session.h"
 #include "multiplayer/tcpdevice.h"
 #include "multiplayer/wire.h"
 #include "multiplayer/worker.h"
+#include "rules/matchrun.h"
+#include "ships/sessiondigest.h"
+#include "ships/setup.h"
 
 namespace {
 
@@ -344,6 +350,109 @@ void BM_RoundTrip7Plain(benchmark::State& state) {
   ::close(listener);
 }
 BENCHMARK(BM_RoundTrip7Plain)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The game checksum of a 30-ship match, which the host and every client take
+// per command, beside the whole-match digest of the same state.
+std::unique_ptr<GAMESTATE> thirtyShips() {
+  auto game = std::make_unique<GAMESTATE>();
+  return MATCHSETUPROBOTFLEET(*game, 30, 2, 1999) ? std::move(game) : nullptr;
+}
+
+void BM_GameChecksum(benchmark::State& state) {
+  const auto game = thirtyShips();
+  if (!game) {
+    state.SkipWithError("no 30-ship match");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(MULTIPLAYERGAMECHECKSUM(*game));
+}
+BENCHMARK(BM_GameChecksum);
+
+void BM_SessionDigest(benchmark::State& state) {
+  const auto game = thirtyShips();
+  uint64_t digest = 0;
+  if (!game || !SESSIONDIGEST(*game, digest)) {
+    state.SkipWithError("no 30-ship match");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SESSIONDIGEST(*game, digest));
+    benchmark::DoNotOptimize(digest);
+  }
+}
+BENCHMARK(BM_SessionDigest);
+
+bool scriptedHuman(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) {
+  command.KIND = game.PHASE == PHASE_ALLOCATION ? COMMAND_FINISHALLOCATION : COMMAND_RELINQUISH;
+  return true;
+}
+
+// One host command reaching seven clients through the match layers: from the
+// host's apply until every client's copy equals the host's (events, report,
+// request, snapshot, report). The host player owns every ship of an
+// eight-ship training fleet; the clients watch. Beside BM_RoundTrip7, the
+// same fan-out without the match layers.
+void BM_MatchCommand7(benchmark::State& state) {
+  Match net;
+  if (!net.open(7)) {
+    state.SkipWithError("no loopback match");
+    return;
+  }
+  auto host = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  std::vector<std::unique_ptr<MULTIPLAYERCLIENTMATCH>> clients;
+  bool set = MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*host, 8);
+  for (int64_t k = 0; k < 7 && set; ++k) {
+    set = MULTIPLAYERHOSTMATCHASSIGNPEER(*host, k, k + 1, 0, k + 1);
+    clients.push_back(std::make_unique<MULTIPLAYERCLIENTMATCH>());
+    set = set && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*clients.back(), k + 1, 8);
+  }
+  for (int64_t ship = 0; ship < 8 && set; ++ship) set = MULTIPLAYERHOSTMATCHASSIGNLOCAL(*host, 0, 0, ship);
+  if (!set) {
+    state.SkipWithError("the match could not be set up");
+    return;
+  }
+  std::vector<double> micros;
+  int64_t bytes = 0;
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (auto _ : state) {
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, host->STATE, scriptedHuman, nullptr);
+    GAMECOMMAND command;
+    bool human = false;
+    if (!MATCHNEXTCOMMAND(host->STATE, run, command, human)) {
+      state.SkipWithError("the match has no next command");
+      return;
+    }
+    const auto start = Clock::now();
+    if (!MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*host, net.host, command)) {
+      state.SkipWithError(host->RESULT.MESSAGE.CSTR());
+      return;
+    }
+    const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(host->STATE);
+    const bool inStep = nettest::waitFor(
+        [&] {
+          while (MULTIPLAYERNETWORKWORKERPOLL(net.host, message)) MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*host, net.host, message);
+          bool all = true;
+          for (size_t k = 0; k < clients.size(); ++k) {
+            while (MULTIPLAYERNETWORKWORKERPOLL(*net.clients[k], message)) {
+              bytes += static_cast<int64_t>(message.payload.size());
+              MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*clients[k], *net.clients[k], message);
+            }
+            all = all && clients[k]->SNAPSHOTPENDING == 0 && MULTIPLAYERGAMECHECKSUM(clients[k]->STATE) == checksum;
+          }
+          return all;
+        },
+        std::chrono::milliseconds(0));
+    if (!inStep) {
+      state.SkipWithError("the clients did not come back in step");
+      return;
+    }
+    micros.push_back(microsSince(start));
+  }
+  reportSpread(state, micros);
+  state.counters["bytes_per_client"] = static_cast<double>(bytes) / 7.0 / static_cast<double>(micros.size());
+}
+BENCHMARK(BM_MatchCommand7)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void runScan(benchmark::State& state, const std::string& network, int64_t port) {
   for (auto _ : state) {

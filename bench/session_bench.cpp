@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "multiplayer/snapshot.h"
 #include "ships/session.h"
 #include "ships/setup.h"
 
@@ -56,6 +57,25 @@ static void BM_SessionLoad(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_SessionLoad)->Arg(2)->Arg(30);
+
+// A snapshot's trip: encoded on the host, decoded on a client. Beside
+// BM_SessionSave and BM_SessionLoad, the difference is what the snapshot
+// adds to the session codec (the bounds, the magic and the lock).
+static void BM_SnapshotRoundTrip(benchmark::State& state) {
+  std::unique_ptr<GAMESTATE> game;
+  std::vector<uint8_t> bytes;
+  if (!benchBytes(state, game, bytes)) return;
+  auto live = std::make_unique<GAMESTATE>();
+  std::vector<uint8_t> payload;
+  payload.reserve(SESSIONMAXBYTES);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MULTIPLAYERSNAPSHOTENCODE(*game, payload));
+    benchmark::DoNotOptimize(MULTIPLAYERSNAPSHOTDECODE(payload, *live));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SnapshotRoundTrip)->Arg(2)->Arg(30);
 
 // The floor: copying the same number of bytes.
 static void BM_SessionBytesMemcpy(benchmark::State& state) {

@@ -18,9 +18,11 @@
 #include "rules/opponents.h"
 #include "rules/random.h"
 #include "rules/records.h"
+#include "rules/schedule.h"  // the acting participant, which the network match asks
 #include "rules/score.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
+#include "rules/turncycle.h"  // a network match advances through its first allocation
 #include "rules/world.h"
 #include "weapons/devices.h"
 #include "weapons/targeting.h"

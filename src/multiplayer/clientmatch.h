@@ -1,0 +1,46 @@
+// The client match: a copy of the host's match that changes only when the
+// host sends its whole state as a snapshot. The client submits its player's
+// orders (kind 3), takes the host's event batches (kind 4) for presentation
+// and to learn the next sequence number, and compares the host's checksum
+// report (kind 6) with its own copy's; when they differ it asks for a
+// snapshot (kind 7) and refuses orders until the snapshot (kind 5) has come.
+//
+// Main thread only, under the run-time I/O lock.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "maps/scenarioworld.h"
+#include "multiplayer/queue.h"
+#include "multiplayer/worker.h"
+#include "rules/rules.h"
+
+using MULTIPLAYERCLIENTBATCHHOOK = bool (*)(GAMEEVENTBATCH& events);
+
+struct MULTIPLAYERCLIENTMATCH {
+  int64_t INITIALIZED = 0;
+  int64_t SNAPSHOTPENDING = 0;
+  int64_t LOCALSLOT = 0;
+  int64_t NEXTSEQUENCE = 0;
+  int64_t TURN = 0;
+  GAMEOBJECTIDENTITYTABLE IDENTITIES;
+  GAMESTATE STATE;
+  GAMEEVENTBATCH EVENTS;
+  MULTIPLAYERCLIENTBATCHHOOK BATCHHOOK = nullptr;
+  int64_t REPORTTURN = 0;
+  int64_t REPORTCHECKSUM = 0;
+};
+
+bool MULTIPLAYERCLIENTMATCHADVANCETOOPERATIONS(GAMESTATE& state);
+bool MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH& match, int64_t localSlot, int64_t shipCount);
+bool MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(MULTIPLAYERCLIENTMATCH& match, int64_t localSlot,
+                                              const SCENARIOWORLDSTATE& world);
+// Builds, encodes and queues one order (once, no retry); true when queued.
+// plan and words may be null.
+bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
+                                         int64_t ship, double x, double y, int64_t target, int64_t value1,
+                                         int64_t value2, const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words);
+// One inbound message of kind 4, 5 or 6; true when accepted.
+bool MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                          const MULTIPLAYERQUEUEMESSAGE& message);
+bool MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);

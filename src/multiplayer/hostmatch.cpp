@@ -1,0 +1,257 @@
+// The host match: authority, rules, broadcast; checksum requests answered.
+#include "multiplayer/hostmatch.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "multiplayer/checksum.h"
+#include "multiplayer/eventpayload.h"
+#include "multiplayer/snapshot.h"
+#include "multiplayer/wire.h"
+#include "rules/rules.h"
+#include "ships/scenariosetup.h"
+#include "ships/setup.h"
+
+namespace {
+
+bool fail(MULTIPLAYERHOSTMATCH& match, const std::string& message) {
+  match.RESULT.MESSAGE.SET(message.size() > 255 ? message.substr(0, 255) : message);
+  return false;
+}
+
+void resetPeers(MULTIPLAYERHOSTMATCH& match) {
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    match.PEERBOUND[i] = VDFALSE;
+    match.PEERSLOT[i] = -1;
+    match.PEERDEPARTED[i] = VDFALSE;
+  }
+}
+
+MULTIPLAYERCHECKSUMREPORT hostReport(const MULTIPLAYERHOSTMATCH& match) {
+  return MULTIPLAYERCHECKSUMREPORT{match.AUTHORITY.TURN, MULTIPLAYERGAMECHECKSUM(match.STATE)};
+}
+
+// Steps 3 to 6 of applying a payload: the events, then the report, to every
+// peer. Failure texts go into RESULT when `texts` is set.
+bool broadcast(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, bool texts) {
+  std::vector<uint8_t> events;
+  if (!MULTIPLAYEREVENTENCODE(match.EVENTS, events))
+    return texts ? fail(match, "The authoritative event batch could not be encoded.") : false;
+  if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDEVENTS, -1, events))
+    return texts ? fail(match, "The authoritative event batch could not enter the network queue.") : false;
+  const MULTIPLAYERCHECKSUMREPORT report = hostReport(match);
+  std::vector<uint8_t> bytes;
+  if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, bytes))
+    return texts ? fail(match, "The authoritative checksum could not be encoded (turn " + std::to_string(report.TURN) +
+                                   ", value " + std::to_string(report.CHECKSUM) + ", bytes " +
+                                   std::to_string(bytes.size()) + ").")
+                 : false;
+  if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, -1, bytes))
+    return texts ? fail(match, "The authoritative checksum could not enter the network queue.") : false;
+  return true;
+}
+
+bool finishInitializing(MULTIPLAYERHOSTMATCH& match) {
+  if (!MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(match.STATE)) return false;
+  MULTIPLAYERAUTHORITYINITIALIZE(match.AUTHORITY, 1);
+  resetPeers(match);
+  match.INITIALIZED = VDTRUE;
+  return true;
+}
+
+bool validSlot(int64_t slot) { return slot >= 0 && slot < MULTIPLAYERMAXSLOTS; }
+}  // namespace
+
+void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match) {
+  match.INITIALIZED = VDFALSE;
+  match.LOCALSLOTASSIGNED = VDFALSE;
+  match.BATCHHOOK = nullptr;
+  MULTIPLAYERAUTHORITYINITIALIZE(match.AUTHORITY, 0);
+  GAMEOBJECTIDENTITYINITIALIZE(match.IDENTITIES);
+  GAMEEVENTBATCHINITIALIZE(match.EVENTS);
+  GAMECOMMANDRESULTINITIALIZE(match.RESULT);
+  resetPeers(match);
+  for (int64_t& cpu : match.SLOTCPU) cpu = VDFALSE;
+}
+
+bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state) {
+  for (int step = 0; step < 31; ++step) {
+    const int64_t answer = GAMEADVANCEENERGYALLOCATION(state);
+    if (answer == 2) return true;
+    if (answer == 0) return false;
+  }
+  return false;
+}
+
+bool MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH& match, int64_t shipCount) {
+  MULTIPLAYERHOSTMATCHRESET(match);
+  if (!GAMEINITIALIZEMULTIPLAYERFLEET(match.STATE, shipCount)) return false;
+  if (!GAMEOBJECTIDENTITYBUILDSEQUENTIAL(match.IDENTITIES, match.STATE.WORLD)) return false;
+  return finishInitializing(match);
+}
+
+bool MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(MULTIPLAYERHOSTMATCH& match, const SCENARIOWORLDSTATE& world) {
+  MULTIPLAYERHOSTMATCHRESET(match);
+  if (!GAMEINITIALIZESCENARIO(match.STATE, world)) return false;
+  if (!GAMEOBJECTIDENTITYBUILDSCENARIO(match.IDENTITIES, world)) return false;
+  return finishInitializing(match);
+}
+
+bool MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship) {
+  if (match.INITIALIZED == 0 || !MULTIPLAYERAUTHORITYASSIGNSHIP(match.AUTHORITY, slot, team, ship)) return false;
+  if (slot == 0) match.LOCALSLOTASSIGNED = VDTRUE;
+  return true;
+}
+
+bool MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship) {
+  if (match.INITIALIZED == 0 || !validSlot(slot) || !MULTIPLAYERAUTHORITYASSIGNSHIP(match.AUTHORITY, slot, team, ship))
+    return false;
+  match.SLOTCPU[slot] = VDTRUE;
+  match.STATE.SHIPS[ship].ROBOT = VDTRUE;
+  return true;
+}
+
+bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t slot, int64_t team,
+                                    int64_t ship) {
+  if (match.INITIALIZED == 0 || peer < 0 || peer >= MULTIPLAYERMAXPEERS) return false;
+  if (match.AUTHORITY.SHAREDBRIDGE != 0) {
+    if (slot < 1 || slot >= MULTIPLAYERMAXSLOTS || match.AUTHORITY.ACTIVE == 0) return false;
+    match.AUTHORITY.SLOTASSIGNED[slot] = VDTRUE;
+    match.AUTHORITY.SLOTTEAM[slot] = 0;
+    if (match.AUTHORITY.SLOTCOUNT < slot + 1) match.AUTHORITY.SLOTCOUNT = slot + 1;
+  } else if (!MULTIPLAYERAUTHORITYASSIGNSHIP(match.AUTHORITY, slot, team, ship)) {
+    return false;
+  }
+  match.PEERBOUND[peer] = VDTRUE;
+  match.PEERSLOT[peer] = slot;
+  match.PEERDEPARTED[peer] = VDFALSE;
+  match.SLOTCPU[slot] = VDFALSE;
+  return true;
+}
+
+bool MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(const MULTIPLAYERHOSTMATCH& match, int64_t identity, int64_t& index) {
+  index = GAMEOBJECTIDENTITYFINDINDEX(match.IDENTITIES, identity);
+  if (index >= 0 && index < match.STATE.WORLD.COUNT) return true;
+  index = -1;
+  return false;
+}
+
+bool MULTIPLAYERHOSTMATCHPEERISPLAYER(const MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+  if (peer < 0 || peer >= MULTIPLAYERMAXPEERS || match.PEERBOUND[peer] == 0 || match.PEERDEPARTED[peer] != 0)
+    return false;
+  const int64_t slot = match.PEERSLOT[peer];
+  return validSlot(slot) && match.AUTHORITY.SLOTASSIGNED[slot] != 0;
+}
+
+bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+  if (match.INITIALIZED == 0 || !MULTIPLAYERHOSTMATCHPEERISPLAYER(match, peer)) return false;
+  match.PEERDEPARTED[peer] = VDTRUE;
+  return true;
+}
+
+bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+                                    const std::vector<uint8_t>& payload) {
+  for (int64_t attempt = 0; attempt < MULTIPLAYERSENDATTEMPTS; ++attempt) {
+    if (MULTIPLAYERNETWORKWORKERSEND(worker, kind, peer, payload)) return true;
+    // The worker takes the run-time I/O lock to pop the outbound queue: give
+    // it up while waiting, or the queue could never drain.
+    const int64_t levels = MULTIPLAYERRUNTIMEIOSUSPEND();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    MULTIPLAYERRUNTIMEIORESUME(levels);
+  }
+  return false;
+}
+
+bool MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                      const std::vector<uint8_t>& payload, int64_t slot, int64_t trusted) {
+  if (!MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(match.AUTHORITY, match.STATE, match.IDENTITIES, payload, slot,
+                                                    match.RESULT, match.EVENTS, trusted))
+    return false;
+  // A refusing hook leaves the command applied; the peers still get the
+  // events and the checksum, or they would fall behind and never learn the
+  // next sequence number.
+  const bool hooked = match.BATCHHOOK == nullptr || match.BATCHHOOK(match.STATE, match.EVENTS);
+  if (!broadcast(match, worker, true)) return false;
+  if (!hooked) return fail(match, "The match's batch hook refused the authoritative event batch.");
+  return true;
+}
+
+bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                        const MULTIPLAYERQUEUEMESSAGE& message) {
+  MULTIPLAYERRUNTIMEIOHOLD hold;
+  GAMECOMMANDRESULTINITIALIZE(match.RESULT);
+  GAMEEVENTBATCHINITIALIZE(match.EVENTS);
+  if (match.INITIALIZED == 0 || message.peer < 0 || message.peer >= MULTIPLAYERMAXPEERS) return false;
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED) return MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, message.peer);
+  if (!MULTIPLAYERHOSTMATCHPEERISPLAYER(match, message.peer)) {
+    match.RESULT.CODE = GAMERESULT_WRONGSHIP;
+    return fail(match, "The peer has no assigned command slot.");
+  }
+  const MULTIPLAYERCHECKSUMREPORT report = hostReport(match);
+  if (message.kind == NETWIREKINDCHECKSUMREQUEST) {
+    MULTIPLAYERCHECKSUMREPORT theirs;
+    if (!MULTIPLAYERCHECKSUMREPORTDECODE(message.payload, theirs))
+      return fail(match, "The checksum request was malformed.");
+    std::vector<uint8_t> reply;
+    if (theirs.TURN == report.TURN && theirs.CHECKSUM == report.CHECKSUM) {
+      if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The checksum response could not be encoded.");
+      if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, message.peer, reply))
+        return fail(match, "The checksum response could not enter the network queue.");
+      return true;
+    }
+    std::vector<uint8_t> snapshot;
+    if (!MULTIPLAYERSNAPSHOTENCODE(match.STATE, snapshot))
+      return fail(match, "The authoritative snapshot could not be encoded.");
+    if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDSNAPSHOT, message.peer, snapshot))
+      return fail(match, "The authoritative snapshot could not enter the network queue.");
+    if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The snapshot checksum could not be encoded.");
+    if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, message.peer, reply))
+      return fail(match, "The snapshot checksum could not enter the network queue.");
+    return true;
+  }
+  if (message.kind == NETWIREKINDCOMMAND)
+    return MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(match, worker, message.payload, match.PEERSLOT[message.peer], VDFALSE);
+  return false;
+}
+
+bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                             GAMECOMMAND command) {
+  if (match.INITIALIZED == 0 || match.LOCALSLOTASSIGNED == 0) return false;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
+  int64_t slot = 0;
+  if (match.STATE.PHASE == PHASE_ALLOCATION && command.SHIP >= 0 && command.SHIP < GAMEMAXSHIPS) {
+    // A ship the CPU took over during allocation keeps its owner's slot.
+    const int64_t owner = match.AUTHORITY.SHIPOWNER[command.SHIP];
+    if (owner >= 1 && owner < MULTIPLAYERMAXSLOTS && match.SLOTCPU[owner] != 0 &&
+        match.STATE.SHIPS[command.SHIP].ROBOT == 0)
+      slot = owner;
+  }
+  command.SLOT = slot;
+  command.SEQUENCE = match.AUTHORITY.NEXTSEQUENCE;
+  std::vector<uint8_t> payload;
+  if (!MULTIPLAYERCOMMANDENCODE(command, match.AUTHORITY.TURN, payload)) return false;
+  return MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(match, worker, payload, slot, VDTRUE);
+}
+
+bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker) {
+  if (match.INITIALIZED == 0 || match.STATE.PHASE != PHASE_OPERATIONS) return false;
+  MULTIPLAYERRUNTIMEIOHOLD hold;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.STATE.OPERATIONS, match.STATE);
+  if (ship < 0 || ship >= match.STATE.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
+  const int64_t owner = match.AUTHORITY.SHIPOWNER[ship];
+  if (!validSlot(owner) || match.SLOTCPU[owner] == 0) return false;
+  match.STATE.SHIPS[ship].ROBOT = VDTRUE;
+  GAMECOMMAND command;
+  GAMECOMMANDINITIALIZE(command, COMMAND_ROBOT);
+  command.SEQUENCE = match.AUTHORITY.NEXTSEQUENCE;
+  command.SLOT = owner;
+  command.SHIP = ship;
+  command.PHASE = PHASE_OPERATIONS;
+  std::vector<uint8_t> payload;
+  if (!MULTIPLAYERCOMMANDENCODE(command, match.AUTHORITY.TURN, payload)) return false;
+  if (!MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(match.AUTHORITY, match.STATE, match.IDENTITIES, payload, owner,
+                                                    match.RESULT, match.EVENTS, VDTRUE))
+    return false;
+  return broadcast(match, worker, false);
+}

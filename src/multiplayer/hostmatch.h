@@ -1,0 +1,82 @@
+// The host match: the only authoritative copy of a network match. Every
+// command, a peer's (kind 3), the host player's own order or a CPU slot's
+// turn, goes the same way: the authority checks it, the rules apply it, and
+// the host sends the event batch (kind 4) and then its turn and checksum
+// (kind 6) to every peer. A peer whose checksum differs asks (kind 7) and gets
+// the whole state as a snapshot (kind 5) followed by the checksum.
+//
+// Only a connection bound to an active slot is a player. Probes of a LAN scan
+// and connections that arrive later are not: they are never bound until the
+// lobby binds them. When a bound player's connection drops, its binding is
+// held for the host's decision (which needs it) but answers for the index no
+// more: commands and checksum requests on that index get code 3 until the
+// lobby binds it again.
+//
+// Everything runs on the main thread under the run-time I/O lock.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "maps/scenarioworld.h"
+#include "multiplayer/command.h"
+#include "multiplayer/queue.h"
+#include "multiplayer/worker.h"
+#include "rules/rules.h"
+
+// Called after each accepted peer or host command with the state and its
+// events; may add to the events (the campaign's mission progress).
+using MULTIPLAYERHOSTBATCHHOOK = bool (*)(GAMESTATE& state, GAMEEVENTBATCH& events);
+
+constexpr int64_t MULTIPLAYERSENDATTEMPTS = 2000;
+
+struct MULTIPLAYERHOSTMATCH {
+  int64_t INITIALIZED = 0;
+  GAMESTATE STATE;
+  MULTIPLAYERAUTHORITYSTATE AUTHORITY;
+  GAMEOBJECTIDENTITYTABLE IDENTITIES;
+  int64_t LOCALSLOTASSIGNED = 0;
+  int64_t PEERBOUND[MULTIPLAYERMAXPEERS] = {};
+  int64_t PEERSLOT[MULTIPLAYERMAXPEERS] = {};
+  int64_t SLOTCPU[MULTIPLAYERMAXSLOTS] = {};
+  GAMEEVENTBATCH EVENTS;
+  MULTIPLAYERHOSTBATCHHOOK BATCHHOOK = nullptr;
+  GAMECOMMANDRESULT RESULT;
+  // Set when a bound peer's connection dropped: the binding waits for the
+  // host's decision and no longer answers for the index.
+  int64_t PEERDEPARTED[MULTIPLAYERMAXPEERS] = {};
+};
+
+void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
+bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state);
+bool MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH& match, int64_t shipCount);
+bool MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(MULTIPLAYERHOSTMATCH& match, const SCENARIOWORLDSTATE& world);
+bool MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
+bool MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
+bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t slot, int64_t team,
+                                    int64_t ship);
+bool MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(const MULTIPLAYERHOSTMATCH& match, int64_t identity, int64_t& index);
+
+// A bound peer that has not departed: its messages reach the authority.
+bool MULTIPLAYERHOSTMATCHPEERISPLAYER(const MULTIPLAYERHOSTMATCH& match, int64_t peer);
+// For a QUEUECONTROLPEERDISCONNECTED of `peer`: true when it concerns a
+// connection bound to an active slot (the client shell then asks the host
+// what to do); its binding is then held for that decision. False, and
+// nothing changed, for an unbound or already departed connection.
+bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
+
+// One inbound message of kind 3 or 7 (a disconnect is noted as above and
+// answers whether it concerns a player); true when handled completely.
+bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                        const MULTIPLAYERQUEUEMESSAGE& message);
+bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                             GAMECOMMAND command);
+bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
+// Authority, hook, broadcast; the caller holds the run-time I/O lock.
+// trusted (non-zero) only for commands the host built itself.
+bool MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                      const std::vector<uint8_t>& payload, int64_t slot, int64_t trusted = VDFALSE);
+// Up to 2,000 attempts 1 ms apart. During each wait every level of the
+// run-time I/O lock this thread holds is given up, so the worker can drain
+// the outbound queue, and taken back afterwards.
+bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+                                    const std::vector<uint8_t>& payload);

@@ -1,0 +1,352 @@
+// The host match against a worker that is never started: what the host
+// queues is read straight from the outbound queue.
+#include "multiplayer/hostmatch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "matchtest.h"
+#include "multiplayer/checksum.h"
+#include "multiplayer/eventpayload.h"
+#include "multiplayer/snapshot.h"
+#include "multiplayer/wire.h"
+#include "support/executor_fixture.h"
+#include "weapons/firecontrol.h"
+
+namespace {
+
+struct HostMatch : ::testing::Test {
+  std::unique_ptr<MULTIPLAYERHOSTMATCH> match = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  MULTIPLAYERNETWORKWORKER worker;
+
+  // Four ships: slot 0 the host player (ship 0), peer 0 plays slot 1 (ship 1),
+  // slot 2 a CPU (ship 2), peer 2 plays slot 3 (ship 3).
+  void SetUp() override {
+    MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 4));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 0, 1, 0, 1));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNCPU(*match, 2, 0, 2));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 2, 3, 0, 3));
+  }
+
+  std::vector<MULTIPLAYERQUEUEMESSAGE> sent() {
+    std::vector<MULTIPLAYERQUEUEMESSAGE> out;
+    MULTIPLAYERQUEUEMESSAGE message;
+    while (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) out.push_back(message);
+    return out;
+  }
+  static MULTIPLAYERQUEUEMESSAGE from(int64_t peer, int64_t kind, std::vector<uint8_t> payload) {
+    MULTIPLAYERQUEUEMESSAGE message;
+    message.kind = kind;
+    message.peer = peer;
+    message.payload = std::move(payload);
+    return message;
+  }
+  std::vector<uint8_t> report(int64_t turn, uint32_t checksum) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{turn, checksum}, bytes));
+    return bytes;
+  }
+  // Plays ships until the acting one is `ship` (relinquishing for the others
+  // as the host would for its player, peers and CPU).
+  int64_t active() const { return matchtest::activeShip(match->STATE); }
+};
+
+TEST_F(HostMatch, SetUpStartsInOperationsWithTurnOne) {
+  EXPECT_EQ(match->INITIALIZED, VDTRUE);
+  EXPECT_EQ(match->STATE.PHASE, PHASE_OPERATIONS);
+  EXPECT_EQ(match->AUTHORITY.TURN, 1);
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 0);
+  EXPECT_EQ(match->IDENTITIES.COUNT, 4);
+  EXPECT_EQ(match->PEERSLOT[2], 3);
+  EXPECT_EQ(match->SLOTCPU[2], VDTRUE);
+  EXPECT_EQ(match->STATE.SHIPS[2].ROBOT, VDTRUE);
+  EXPECT_EQ(match->LOCALSLOTASSIGNED, VDTRUE);
+  int64_t index = 0;
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(*match, 3, index));
+  EXPECT_EQ(index, 2);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(*match, 5, index));
+  EXPECT_EQ(index, -1);
+  auto fresh = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  MULTIPLAYERHOSTMATCHRESET(*fresh);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*fresh, 0, 0, 0));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*fresh, 31));
+  EXPECT_EQ(fresh->INITIALIZED, 0);
+}
+
+TEST_F(HostMatch, EqualChecksumRequestGetsOneReportDifferentGetsSnapshotThenReport) {
+  const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(match->STATE);
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, NETWIREKINDCHECKSUMREQUEST, report(1, checksum))));
+  auto out = sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].kind, NETWIREKINDCHECKSUMREPORT);
+  EXPECT_EQ(out[0].peer, 2);
+  EXPECT_EQ(out[0].payload, report(1, checksum));
+  const std::vector<uint8_t> differing[] = {report(1, checksum ^ 1), report(2, checksum)};
+  for (const auto& request : differing) {
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCHECKSUMREQUEST, request)));
+    out = sent();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, NETWIREKINDSNAPSHOT);
+    EXPECT_EQ(out[0].peer, 0);
+    EXPECT_EQ(out[0].payload, matchtest::sessionBytes(match->STATE));
+    EXPECT_EQ(out[1].kind, NETWIREKINDCHECKSUMREPORT);
+    EXPECT_EQ(out[1].peer, 0);
+    EXPECT_EQ(out[1].payload, report(1, checksum));
+  }
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCHECKSUMREQUEST, {1, 2, 3})));
+  EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The checksum request was malformed.");
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(HostMatch, UnboundConnectionsHaveNoSlot) {
+  const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
+  const GAMECOMMAND command = matchtest::relinquish(match->STATE, 0, 0);
+  for (const int64_t kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(1, kind, matchtest::payloadOf(command))));
+    EXPECT_EQ(match->RESULT.CODE, 3);
+    EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");
+  }
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(8, NETWIREKINDCOMMAND, {})));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDLOBBY, {})));
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 0);
+}
+
+TEST_F(HostMatch, PeerCommandIsAppliedAndBroadcast) {
+  // Ship 0 (the host's) acts first: its player relinquishes.
+  ASSERT_EQ(active(), 0);
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)))
+      << match->RESULT.MESSAGE.STR();
+  auto out = sent();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, NETWIREKINDEVENTS);
+  EXPECT_EQ(out[0].peer, -1);
+  GAMEEVENTBATCH events;
+  ASSERT_TRUE(MULTIPLAYEREVENTDECODE(out[0].payload, events));
+  EXPECT_EQ(events.COUNT, match->EVENTS.COUNT);
+  EXPECT_EQ(events.EVENTS[0].SEQUENCE, 0);
+  EXPECT_EQ(out[1].kind, NETWIREKINDCHECKSUMREPORT);
+  EXPECT_EQ(out[1].payload, report(1, MULTIPLAYERGAMECHECKSUM(match->STATE)));
+  // Now ship 1 acts: peer 0's order passes, peer 2's would not.
+  ASSERT_EQ(active(), 1);
+  const GAMECOMMAND order = matchtest::relinquish(match->STATE, 1, 1);
+  const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
+  GAMECOMMAND forged = order;
+  forged.SLOT = 3;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, NETWIREKINDCOMMAND, matchtest::payloadOf(forged))));
+  EXPECT_EQ(match->RESULT.CODE, 3);
+  EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
+  EXPECT_TRUE(sent().empty());
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCOMMAND, matchtest::payloadOf(order))))
+      << match->RESULT.MESSAGE.STR();
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 2);
+  EXPECT_EQ(sent().size(), 2u);
+}
+
+TEST_F(HostMatch, CpuTurnOnlyForTheCpuSlotsShipInOperations) {
+  ASSERT_EQ(active(), 0);  // the host player's ship
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(
+      *match, worker, from(0, NETWIREKINDCOMMAND, matchtest::payloadOf(matchtest::relinquish(match->STATE, 1, 1)))));
+  sent();
+  ASSERT_EQ(active(), 2);  // the CPU's ship
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker)) << match->RESULT.MESSAGE.STR();
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 3);
+  auto out = sent();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, NETWIREKINDEVENTS);
+  EXPECT_EQ(out[1].kind, NETWIREKINDCHECKSUMREPORT);
+  // In the allocation phase it does nothing.
+  const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(match->STATE);
+  match->STATE.PHASE = PHASE_ALLOCATION;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker));
+  match->STATE.PHASE = PHASE_OPERATIONS;
+  EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(match->STATE), checksum);
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(HostMatch, SharedBridgePeersGetSlotsWithoutShips) {
+  match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 4, 0, 0, 0));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 8, 3, 0, 0));
+  const MULTIPLAYERAUTHORITYSTATE before = match->AUTHORITY;
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 4, 3, 6, 1));
+  EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[3], VDTRUE);
+  EXPECT_EQ(match->AUTHORITY.SLOTTEAM[3], 0);
+  EXPECT_EQ(match->AUTHORITY.SLOTCOUNT, 4);
+  EXPECT_EQ(match->PEERSLOT[4], 3);
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 5, 5, 0, 0));
+  EXPECT_EQ(match->AUTHORITY.SLOTCOUNT, 6);
+  EXPECT_EQ(match->SLOTCPU[5], 0);
+  // No ship changed hands.
+  for (int i = 0; i < GAMEMAXSHIPS; ++i) EXPECT_EQ(match->AUTHORITY.SHIPOWNER[i], before.SHIPOWNER[i]) << i;
+}
+
+TEST_F(HostMatch, HostOrderForAnotherSlotsShip) {
+  // A fresh match in which slot 2 is a peer's and owns ship 1.
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 3));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 1, 2, 0, 1));
+  GAMECOMMAND order = matchtest::relinquish(match->STATE, 0, 0);
+  order.SHIP = 1;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order));
+  EXPECT_EQ(match->RESULT.CODE, 3);
+  EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
+  // On a shared bridge the authority lets it through (the rules then judge it).
+  match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
+  MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);
+  EXPECT_NE(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
+  match->AUTHORITY.SHAREDBRIDGE = VDFALSE;
+  // During allocation, a ship of a CPU slot whose robot flag is clear is
+  // ordered as its owner.
+  match->SLOTCPU[2] = VDTRUE;
+  match->STATE.SHIPS[1].ROBOT = VDFALSE;
+  match->STATE.PHASE = PHASE_ALLOCATION;
+  order.PHASE = PHASE_ALLOCATION;
+  order.KIND = COMMAND_FINISHALLOCATION;
+  MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);
+  EXPECT_NE(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
+  EXPECT_NE(match->RESULT.MESSAGE.STR(), "The command slot is not assigned to this connection.");
+  sent();
+}
+
+bool refusingHook(GAMESTATE&, GAMEEVENTBATCH&) { return false; }
+
+TEST_F(HostMatch, RefusingHookKeepsTheCommandAndStillBroadcasts) {
+  match->BATCHHOOK = refusingHook;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)));
+  EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The match's batch hook refused the authoritative event batch.");
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 1);
+  EXPECT_EQ(active(), 1);
+  auto out = sent();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, NETWIREKINDEVENTS);
+  EXPECT_EQ(out[1].kind, NETWIREKINDCHECKSUMREPORT);
+  EXPECT_EQ(out[1].payload, report(1, MULTIPLAYERGAMECHECKSUM(match->STATE)));
+}
+
+// A departed player's binding is held for the decision, but answers no more.
+TEST_F(HostMatch, DepartedPlayersAndLaterConnectionsAreNotPlayers) {
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, 2));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, 1));
+  // An unbound connection's disconnect changes nothing.
+  const auto kept = std::make_unique<MULTIPLAYERHOSTMATCH>(*match);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(1, QUEUECONTROLPEERDISCONNECTED, {})));
+  EXPECT_EQ(std::memcmp(match->PEERDEPARTED, kept->PEERDEPARTED, sizeof match->PEERDEPARTED), 0);
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, QUEUECONTROLPEERDISCONNECTED, {})));
+  EXPECT_EQ(match->PEERBOUND[2], VDTRUE);  // held for the decision
+  EXPECT_EQ(match->PEERSLOT[2], 3);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, 2));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, QUEUECONTROLPEERDISCONNECTED, {})));
+  // A later connection on index 2 sends a valid command for slot 3's ship.
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)));
+  sent();
+  const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
+  GAMECOMMAND order = matchtest::relinquish(match->STATE, 3, 1);
+  order.SHIP = 3;
+  for (const int64_t kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, kind, matchtest::payloadOf(order))));
+    EXPECT_EQ(match->RESULT.CODE, 3);
+    EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");
+  }
+  EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
+  EXPECT_TRUE(sent().empty());
+  // Once the lobby binds it again it plays.
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 2, 3, 0, 3));
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, 2));
+}
+
+// The outbound queue is full while the frame loop holds the run-time I/O
+// lock: the send gets through as soon as the worker, which needs that lock
+// to pop, has drained one message.
+TEST_F(HostMatch, SendRetriesLetTheWorkerDrain) {
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i)
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDEVENTS, -1, {0, 0}));
+  ASSERT_FALSE(MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDEVENTS, -1, {0, 0}));
+  std::atomic<bool> started{false};
+  std::atomic<int64_t> drained{0};
+  MULTIPLAYERRUNTIMEIOENTER();
+  MULTIPLAYERRUNTIMEIOENTER();
+  std::thread drainer([&] {
+    started = true;
+    MULTIPLAYERRUNTIMEIOENTER();  // as the worker does before it pops
+    MULTIPLAYERQUEUEMESSAGE message;
+    if (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) drained += 1;
+    MULTIPLAYERRUNTIMEIOLEAVE();
+  });
+  while (!started) std::this_thread::yield();
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, -1, report(1, 5)));
+  EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  drainer.join();
+  EXPECT_EQ(drained, 1);
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(worker.outbound), MULTIPLAYERQUEUECAPACITY);
+}
+
+// Peers never choose their own dice: two peers sending the same commit with
+// different resolver words get the same outcome; the host player's own
+// seeded commit draws from its words.
+TEST(HostMatchSeeds, OnlyTheHostsOwnCommandsDrawFromTheirWords) {
+  const auto commitMatch = [] {
+    auto game = FIXTUREEXECUTORMATCH();
+    game->TEAM[2] = 1;
+    GAMECOMMAND begin = FIXTUREORDER(COMMAND_WEAPON);
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    EXPECT_TRUE(GAMEAPPLYCOMMAND(*game, begin, result, events, 0));
+    EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR));
+    game->SHIPS[0].CLASSCODE.SET("KBB");
+    game->RANDOMWORDS = RANDOMWORDS{17, 23};
+    return game;
+  };
+  const auto hostOver = [&](MULTIPLAYERHOSTMATCH& match) {
+    MULTIPLAYERHOSTMATCHRESET(match);
+    match.STATE = *commitMatch();
+    EXPECT_TRUE(GAMEOBJECTIDENTITYBUILDSEQUENTIAL(match.IDENTITIES, match.STATE.WORLD));
+    MULTIPLAYERAUTHORITYINITIALIZE(match.AUTHORITY, 1);
+    match.INITIALIZED = VDTRUE;
+    EXPECT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(match, 0, 0, 0));
+  };
+  GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
+  commit.SEQUENCE = 0;
+  commit.SLOT = 0;
+  commit.VALUE2 = WEAPONACTION_COMMIT;
+  commit.SEEDMARKER = VDTRUE;
+  MULTIPLAYERNETWORKWORKER worker;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+  std::unique_ptr<GAMESTATE> outcomes[2];
+  const RANDOMWORDS words[2] = {{4242, 999}, {1, 65535}};
+  for (int peer = 0; peer < 2; ++peer) {
+    auto match = std::make_unique<MULTIPLAYERHOSTMATCH>();
+    hostOver(*match);
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, peer, 0, 0, 0));
+    commit.SEEDWORDS = words[peer];
+    MULTIPLAYERQUEUEMESSAGE message;
+    message.kind = NETWIREKINDCOMMAND;
+    message.peer = peer;
+    ASSERT_TRUE(MULTIPLAYERCOMMANDENCODE(commit, 1, message.payload));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message)) << match->RESULT.MESSAGE.STR();
+    outcomes[peer] = std::make_unique<GAMESTATE>(match->STATE);
+  }
+  EXPECT_TRUE(GAMESTATEEQUAL(*outcomes[0], *outcomes[1]));
+  auto local = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  hostOver(*local);
+  commit.SEEDWORDS = words[0];
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*local, worker, commit)) << local->RESULT.MESSAGE.STR();
+  // The same commit drawn from the host player's words, straight through the rules.
+  auto reference = commitMatch();
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  ASSERT_TRUE(GAMEAPPLYCOMMAND(*reference, commit, result, events, 0));
+  EXPECT_TRUE(GAMESTATEEQUAL(local->STATE, *reference));
+  EXPECT_FALSE(FIXTURESAMEWORDS(local->STATE.RANDOMWORDS, outcomes[0]->RANDOMWORDS)) << "the words made a difference";
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The scroll bar: geometry, steps, the held-press repeat on the fake clock,
 // the thumb drag and the setters' refusals.
 #include "gui/widgets/scrollbar.h"
+#include "gui/widgets/standardkinds.h"
 
 #include <climits>
 
@@ -50,7 +51,7 @@ TEST_F(ScrollBarTest, CreationLeavesTheRecordAsDocumented) {
   EXPECT_EQ(s->AUTOREPEAT, -1);
   EXPECT_EQ(w->FOCUSABLE, -1);
   EXPECT_TRUE(SCROLLBAR_ISSCROLLBAR(w));
-  GUI_DELETEWIDGET(w);
+  STANDARDWIDGETS_DISPOSE(w);
   EXPECT_EQ(SCROLLBAR_CREATE("b", 0, 0, 1, 1, int64_t{INT32_MAX} + 1, 1, 1), nullptr);
   EXPECT_EQ(SCROLLBAR_CREATE("b", 0, 0, 1, 1, 1, int64_t{INT32_MIN} - 1, 1), nullptr);
 }
@@ -63,7 +64,7 @@ TEST_F(ScrollBarTest, EveryFailedAllocationAnswersNullWithNothingLeft) {
       w = SCROLLBAR_CREATE("bar", 0, 0, 20, 100, 10, 5, -1);
     }
     if (w) {
-      GUI_DELETEWIDGET(w);
+      STANDARDWIDGETS_DISPOSE(w);
       break;
     }
   }  // ASan reports whatever a failed attempt left allocated
@@ -78,7 +79,7 @@ TEST_F(ScrollBarTest, ThumbLengthTable) {
     const SCROLLBARGEOMETRY g = GEOMETRY(w);
     EXPECT_EQ(g.THUMB, c.thumb) << c.length << " " << c.page;
     EXPECT_EQ(g.FREE, g.TRACK - g.THUMB);
-    GUI_DELETEWIDGET(w);
+    STANDARDWIDGETS_DISPOSE(w);
   }
 }
 
@@ -228,7 +229,7 @@ TEST_F(ScrollBarTest, UnregisteredBarMovesOncePerPress) {
     FAKECLOCK::NOW += 0.5;
   }
   EXPECT_EQ(SCROLLBAR_GETVALUE(w), 10);
-  GUI_DELETEWIDGET(w);
+  STANDARDWIDGETS_DISPOSE(w);
 }
 
 TEST_F(ScrollBarTest, DragSnapsToTheEndsAndBack) {
@@ -279,7 +280,7 @@ TEST_F(ScrollBarTest, SettersRefuseAndStopThePointer) {
   EXPECT_FALSE(SCROLLBAR_SETVALUE(other, 0));
   EXPECT_FALSE(SCROLLBAR_SETVALUE(nullptr, 0));
   EXPECT_EQ(SCROLLBAR_GETVALUE(nullptr), 0);
-  GUI_DELETEWIDGET(other);
+  STANDARDWIDGETS_DISPOSE(other);
 }
 
 TEST_F(ScrollBarTest, ExtremeRangesStayDefined) {

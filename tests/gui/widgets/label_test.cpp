@@ -11,6 +11,7 @@
 #include "gui/widgets/scrollbar.h"
 #include "gui/widgets/standardkinds.h"
 #include "support/guitest.h"
+#include "support/labelproperty.h"
 
 namespace {
 
@@ -296,45 +297,13 @@ TEST_F(LabelTest, MeasureEqualsPaint) {
   std::mt19937 rng(24);
   const std::vector<std::string> atoms = {"a", "bb", "ccc", " ", "  ", "-", "/", "\\", "\t", "\n", "\r", "\r\n",
                                           "\xC3\xA9", "\xC3", "\xE2\x82\xAC", "word", "longerword"};
-  WIDGET_STRUCT_* w = LABEL("");
-  for (int round = 0; round < 1500; ++round) {
-    std::string text;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 5; ++i) bytes += static_cast<char>(rng());
     const int atomsin = static_cast<int>(rng() % 30);
-    for (int i = 0; i < atomsin; ++i) text += atoms[rng() % atoms.size()];
-    const int64_t width = static_cast<int64_t>(rng() % 160);
-    const int64_t lines = static_cast<int64_t>(rng() % 6);
-    const int64_t border = static_cast<int64_t>(rng() % 3);
-    LABEL_SETTEXT(w, text);
-    LABEL_SETWORDWRAP(w, rng() % 4 ? width : 0, lines);
-    LABEL_SETBORDERSTYLE(w, border);
-    if (border) {
-      w->WIDTH = width;
-      w->HEIGHT = 1000;
-    }
-    if (rng() % 3 == 0) {
-      LABEL_SETALIGNMENT(w, rng() % 3, 0);
-      w->HEIGHT = 1000;
-    } else {
-      LABEL_CLEARALIGNMENT(w);
-    }
-    const int64_t count = LABEL_GETRENDEREDLINECOUNT(w);
-    int64_t tw = 0, th = 0;
-    const bool sized = LABEL_GETTEXTSIZE(w, &tw, &th);
-    const LINES printed = PRINTED(w);
-    const LABELDATA* d = DATA(w);
-    const int64_t limit = d->MAXLINES >= 1 && d->MAXLINES <= 256 ? d->MAXLINES : 256;
-    EXPECT_LE(count, limit);
-    const bool painted = !border || (w->WIDTH > 4 && w->HEIGHT > 4);
-    // An empty text is one empty run on the single-run path and no line.
-    if (!painted || (d->ALIGNED && w->WIDTH < 1) || text.empty()) continue;
-    ASSERT_EQ(static_cast<int64_t>(printed.size()), count) << round;
-    if (sized) {
-      int64_t widest = 0;
-      for (const std::string& line : printed) widest = std::max(widest, LABEL_MEASURETEXTWIDTH(line, 0, 100));
-      const int64_t inset = border ? 2 : 0;
-      EXPECT_EQ(tw, widest + 2 * inset) << round;
-      EXPECT_EQ(th, 16 * std::max<int64_t>(count, 1) + 2 * inset - 2) << round;
-    }
+    for (int i = 0; i < atomsin; ++i) bytes += atoms[rng() % atoms.size()];
+    const std::string fault = LABELPROPERTYRUN(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_EQ(fault, "") << "round " << round;
   }
 }
 

@@ -326,3 +326,39 @@ TEST_F(ListBoxTest, NavigationSeamAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The navigation layer's list cases on the real list box: registration
+// attaches it (row height 40, the navigation cancel), the pad pages by the
+// rows that fit and steps with wrap-around, and a drop-down keeps its height.
+TEST_F(ListBoxTest, ControllerNavigationMovesTheRealList) {
+  constexpr int64_t PADPAGEUP = 16, PADPAGEDOWN = 32, DPADUP = 1, DPADDOWN = 4;
+  GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(false);
+  WIDGET_STRUCT_* w = LIST(10, 200);  // 5 rows of 40
+  GUIFIXTUREFRAME();
+  GUI_SETFOCUS(w);
+  const auto pad = [](int64_t buttons, int64_t dpad) {
+    INPUT_MOCKGAMEPAD(buttons, dpad, 0, 0);
+    GUIFIXTUREFRAME();
+    INPUT_MOCKGAMEPAD(0, 0, 0, 0);
+    GUIFIXTUREFRAME();
+  };
+  struct STEP {
+    int64_t from, buttons, dpad, expected;
+  } steps[] = {{3, PADPAGEDOWN, 0, 8}, {8, PADPAGEDOWN, 0, 9}, {9, PADPAGEUP, 0, 4}, {9, 0, DPADDOWN, 0},
+               {0, 0, DPADUP, 9}};
+  for (const STEP& s : steps) {
+    LISTBOX_SETSELECTEDINDEX(w, s.from);
+    pad(s.buttons, s.dpad);
+    EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), s.expected) << s.from;
+  }
+  EXPECT_GE(LISTBOX_GETSELECTIONCHANGECOUNT(w), 5);
+  WIDGET_STRUCT_* drop = LISTBOX_CREATE("drop", 300, 0, 100, 100);
+  LISTBOX_SETDROPDOWNSTYLE(drop);
+  GUI_ADDWIDGET(drop);
+  EXPECT_EQ(LISTBOX_DATA(drop)->ROWHEIGHT, 0);
+  GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(true);
+}
+
+}  // namespace

@@ -202,6 +202,21 @@ TEST_F(ScrollBarTest, RepeatPausesUnderTheThumbAndRestartsAfterLeaving) {
   EXPECT_EQ(SCROLLBAR_GETVALUE(w), first + 10);
 }
 
+TEST_F(ScrollBarTest, RepeatStopsWhenTheThumbArrivesUnderThePointer) {
+  // Range 0..100, page 10: an 18-pixel thumb on a 200-pixel track. Held at
+  // y 100 the track steps by 10 until the thumb (value 50: 91..108) covers it.
+  WIDGET_STRUCT_* w = BAR(20, 200, 100, 10);
+  SCROLLBAR_SETCHANGES(w, 1, 10);
+  FAKECLOCK::NOW = 300.0;
+  GUIFIXTUREPOINTERFRAME(5, 100, 1);
+  for (int i = 0; i < 40; ++i) {
+    FAKECLOCK::NOW += 0.05;
+    GUIFIXTUREPOINTERFRAME(5, 100, 1);
+  }
+  EXPECT_EQ(SCROLLBAR_GETVALUE(w), 50);
+  EXPECT_EQ(DATA(w)->PRESSEDPART, 4);
+}
+
 TEST_F(ScrollBarTest, MidnightAndLongGaps) {
   WIDGET_STRUCT_* w = BAR(20, 200, 1000, 10);
   SCROLLBAR_SETCHANGES(w, 1, 10);

@@ -1,0 +1,81 @@
+// The standard widgets' heavy paths: filling a list box to its 4,096 items
+// (the text budget sums the other items on every insertion), and a frame of
+// labels wrapped, measured and painted, with one long paragraph cut to 256
+// lines and the ellipsis on the last.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui/core/render.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
+#include "gui/widgets/standardkinds.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "support/guifixture.h"
+
+namespace {
+
+void openDisplay() {
+  static bool open = false;
+  if (!open) {
+    HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
+    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) std::abort();
+    GUI_INIT();
+    if (!GUIFIXTURELOADFIXEDFONT(10)) std::abort();
+    BACKEND_SETRESPONSIVEDISPLAY(false);
+    open = true;
+  }
+  GUI_RESETFORTEST();
+  STANDARDWIDGETS_REGISTERKINDS();
+}
+
+void BM_ListBoxFill4096(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* list = LISTBOX_CREATE("list", 0, 0, 400, 600);
+  GUI_ADDWIDGET(list);
+  const std::string text = "Destroyer of the third squadron";
+  for (auto _ : state) {
+    LISTBOX_CLEAR(list);
+    for (int i = 0; i < 4096; ++i) benchmark::DoNotOptimize(LISTBOX_ADDITEM(list, text));
+  }
+  state.SetItemsProcessed(state.iterations() * 4096);
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_ListBoxFill4096)->Unit(benchmark::kMillisecond);
+
+void BM_LabelFrame(benchmark::State& state) {
+  openDisplay();
+  std::vector<WIDGET_STRUCT_*> labels;
+  std::string sentence;
+  while (sentence.size() < 200) sentence += "The fleet holds the line at the gate-";
+  sentence.resize(200);
+  for (int i = 0; i < 40; ++i) {
+    WIDGET_STRUCT_* l = LABEL_CREATE("line" + std::to_string(i), sentence, 10, 10 + i * 17, 0xFFFFFFFFu, 0);
+    GUI_ADDWIDGET(l);
+    LABEL_SETWORDWRAP(l, 300, 3);
+    labels.push_back(l);
+  }
+  std::string paragraph;
+  while (paragraph.size() < 2048) paragraph += "words of a long report line, ";
+  paragraph.resize(2048);
+  WIDGET_STRUCT_* report = LABEL_CREATE("report", paragraph, 700, 0, 0xFFFFFFFFu, 0);
+  GUI_ADDWIDGET(report);
+  LABEL_SETWORDWRAP(report, 40, 256);  // 256 short lines, the last one ends in "..."
+  GUI_SYNCHRONIZELAYOUT();
+  for (auto _ : state) {
+    int64_t w = 0, h = 0;
+    for (WIDGET_STRUCT_* l : labels) {
+      benchmark::DoNotOptimize(LABEL_GETTEXTSIZE(l, &w, &h));
+      LABEL_RENDER(l);
+    }
+    benchmark::DoNotOptimize(LABEL_GETRENDEREDLINECOUNT(report));
+    LABEL_RENDER(report);
+  }
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_LabelFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Measure equals paint for the label, over a byte stream that chooses the
+// text, the wrap width, the line limit, the border and the alignment: the
+// runs the render callback prints (the drawing record) must be as many as
+// LABEL_GETRENDEREDLINECOUNT says, never more than the limit, and as wide and
+// high as LABEL_GETTEXTSIZE says. Shared by the property test and the label
+// fuzz target; it needs the 10-pixel fixed font in face 0.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/widgets/label.h"
+#include "gui/widgets/standardkinds.h"
+#include "platform/drawrecord.h"
+
+// Empty when every check held, else what failed.
+inline std::string LABELPROPERTYRUN(const uint8_t* data, size_t size) {
+  if (size < 5) return {};
+  const int64_t width = data[0] % 160, lines = data[1] % 8, border = data[2] % 3;
+  const bool wrap = data[3] % 4 != 0, aligned = data[4] % 3 == 0;
+  const int64_t halign = data[4] % 9 / 3;
+  const std::string text(reinterpret_cast<const char*>(data + 5), std::min<size_t>(size - 5, 4096));
+  WIDGET_STRUCT_* w = LABEL_CREATEWITHCOLOR("label", text, 0, 0, 0xFF112233u, 0);
+  if (!w) return "no label";
+  LABEL_SETWORDWRAP(w, wrap ? width : 0, lines);
+  LABEL_SETBORDERSTYLE(w, border);
+  if (border) w->WIDTH = width;
+  w->HEIGHT = 1000;
+  if (aligned) LABEL_SETALIGNMENT(w, halign, 0);
+  const auto* d = static_cast<const LABELDATA*>(w->DATA);
+  const std::string stored(GUITEXT_VIEW(d->TEXT));
+  const int64_t count = LABEL_GETRENDEREDLINECOUNT(w);
+  int64_t tw = 0, th = 0;
+  const bool sized = LABEL_GETTEXTSIZE(w, &tw, &th);
+  DRAWRECORD_START();
+  LABEL_RENDER(w);
+  DRAWRECORD_STOP();
+  std::vector<std::string> printed;
+  for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG())
+    if (e.CALL.rfind("BACKEND_PRINT", 0) == 0) printed.push_back(e.TEXT);
+  const int64_t limit = d->MAXLINES >= 1 && d->MAXLINES <= 256 ? d->MAXLINES : 256;
+  const bool painted = !border || (w->WIDTH > 4 && w->HEIGHT > 4);
+  std::string fault;
+  if (count > limit) fault = "more lines than the limit";
+  // An empty text is one empty run on the single-run path and no line.
+  if (fault.empty() && painted && !(d->ALIGNED && w->WIDTH < 1) && !stored.empty()) {
+    if (static_cast<int64_t>(printed.size()) != count) fault = "painted runs differ from the line count";
+    int64_t widest = 0;
+    for (const std::string& line : printed) widest = std::max(widest, LABEL_MEASURETEXTWIDTH(line, 0, 100));
+    const int64_t inset = border ? 2 : 0;
+    if (fault.empty() && sized && tw != widest + 2 * inset) fault = "measured width differs from the painted width";
+    if (fault.empty() && sized && th != 16 * std::max<int64_t>(count, 1) + 2 * inset - 2)
+      fault = "measured height differs from the painted lines";
+  }
+  STANDARDWIDGETS_DISPOSE(w);
+  return fault;
+}

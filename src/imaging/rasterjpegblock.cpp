@@ -221,43 +221,73 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
   inverseDctInto(coefficients, samples, 8);
 }
 
-void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
-  bool dcOnly = true;
-  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
-  if (dcOnly) {
-    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
-    const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+namespace {
+
+// Four doubles side by side (a scalar operand stands for four equal lanes).
+// Each lane takes exactly the operations the
+// scalar transform gives its sample, in the same order (the build never fuses
+// a multiply into an add), so the lanes' results are the scalar results; on a
+// processor without AVX2 the compiler does each four as two SSE2 pairs.
+typedef double Lanes __attribute__((vector_size(32)));
+
+struct LaneCosines {
+  Lanes BYFREQUENCY[8][2];  // cos(pi (2x + 1) u / 16): [u][x / 4], lanes x % 4
+  double VALUE[8][8];       // [y][v]
+  LaneCosines() {
+    const CosineTable table;
+    for (int u = 0; u < 8; ++u)
+      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / 4][x % 4] = table.BYFREQUENCY[u][x];
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
-    return;
+      for (int v = 0; v < 8; ++v) VALUE[y][v] = table.VALUE[y][v];
   }
-  static const CosineTable cosine;
+};
+
+// s / 4 + 128.5 rounded to the nearest integer (ties to even) and clamped,
+// four samples at a time. x * 0.25 is x / 4 exactly (both are the correctly
+// rounded value of the same real number). The sums stay below 2^37 in
+// magnitude (64 terms of at most 2^31 times a cosine), far inside the range
+// where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's guard
+// never applies.
+inline __attribute__((always_inline)) void storeSamples(const Lanes& sum, uint8_t* samples) {
+  const double magic = 6755399441055744.0;
+  const Lanes rounded = ((sum * 0.25 + 128.5) + magic) - magic;
+  for (int x = 0; x < 4; ++x) {
+    const double value = rounded[x];
+    samples[x] = value <= 0.0 ? 0 : value >= 255.0 ? 255 : static_cast<uint8_t>(value);
+  }
+}
+
+// Everything but the DC-only block, for either instruction set.
+inline __attribute__((always_inline)) void transformLanes(const int32_t coefficients[64], uint8_t* samples,
+                                                          int64_t stride) {
+  static const LaneCosines cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
   // exactly as it was, so zero coefficients and rows are skipped; each sum
-  // still takes its terms in order, each term (C x F) x cos as defined, and
-  // the eight sums of a row or column run side by side.
-  double t[8][8];
+  // still takes its terms in order, each term (C x F) x cos as defined.
+  Lanes t[8][2];
   bool rowUsed[8], horizontal = false, vertical = false;
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
     rowUsed[v] = false;
-    for (int x = 0; x < 8; ++x) t[v][x] = 0.0;
+    t[v][0] = t[v][1] = Lanes{};
     for (int u = 0; u < 8; ++u) {
       if (row[u] == 0) continue;
       rowUsed[v] = true;
       horizontal = horizontal || u > 0;
       vertical = vertical || v > 0;
       const double weighted = (u == 0 ? c0 : 1.0) * row[u];
-      for (int x = 0; x < 8; ++x) t[v][x] += weighted * cosine.BYFREQUENCY[u][x];
+      t[v][0] += weighted * cosine.BYFREQUENCY[u][0];
+      t[v][1] += weighted * cosine.BYFREQUENCY[u][1];
     }
   }
   // The cosines of frequency 0 are exactly 1, so a block without horizontal
   // frequencies has eight equal samples in each row, and one without vertical
   // frequencies eight equal rows: those are computed once and copied.
   if (!vertical) {
-    const double c = c0, k = cosine.VALUE[0][0];
-    for (int x = 0; x < 8; ++x) samples[x] = clampSample(rasterRoundEven(((c * t[0][x]) * k) / 4 + 128.5));
+    const double k = cosine.VALUE[0][0];
+    storeSamples((c0 * t[0][0]) * k, samples);
+    storeSamples((c0 * t[0][1]) * k, samples + 4);
     for (int y = 1; y < 8; ++y)
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = samples[x];
     return;
@@ -266,21 +296,78 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
     for (int y = 0; y < 8; ++y) {
       double s = 0.0;
       for (int v = 0; v < 8; ++v)
-        if (rowUsed[v]) s += ((v == 0 ? c0 : 1.0) * t[v][0]) * cosine.VALUE[y][v];
+        if (rowUsed[v]) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
       const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     }
     return;
   }
+  // C x t does not depend on the output row, so it is taken once (1 x t is t).
+  const Lanes first[2] = {c0 * t[0][0], c0 * t[0][1]};
   for (int y = 0; y < 8; ++y) {
-    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    Lanes low = Lanes{}, high = Lanes{};
     for (int v = 0; v < 8; ++v) {
       if (!rowUsed[v]) continue;
-      const double c = v == 0 ? c0 : 1.0, k = cosine.VALUE[y][v];
-      for (int x = 0; x < 8; ++x) s[x] += (c * t[v][x]) * k;
+      const double k = cosine.VALUE[y][v];
+      low += (v == 0 ? first[0] : t[v][0]) * k;
+      high += (v == 0 ? first[1] : t[v][1]) * k;
     }
-    for (int x = 0; x < 8; ++x) samples[y * stride + x] = clampSample(rasterRoundEven(s[x] / 4 + 128.5));
+    storeSamples(low, samples + y * stride);
+    storeSamples(high, samples + y * stride + 4);
   }
+}
+
+void transformPortable(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, samples, stride);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint8_t* samples,
+                                                     int64_t stride) {
+  transformLanes(coefficients, samples, stride);
+}
+bool wideAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+#else
+void transformWide(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, samples, stride);
+}
+bool wideAvailable() { return false; }
+#endif
+
+// -1: the widest the processor has; 0: the portable lanes; 1: AVX2.
+int transformChoice = -1;
+
+bool dcOnlyBlock(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
+  bool dcOnly = true;
+  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
+  if (!dcOnly) return false;
+  const int64_t value = int64_t(coefficients[0]) / 8 + 128;
+  const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+  return true;
+}
+
+}  // namespace
+
+bool rasterJpegWideTransformAvailable() { return wideAvailable(); }
+
+bool rasterJpegUseWideTransform(bool on) {
+  if (on && !wideAvailable()) return false;
+  transformChoice = on ? 1 : 0;
+  return true;
+}
+
+void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
+  if (dcOnlyBlock(coefficients, samples, stride)) return;
+  if (transformChoice < 0) transformChoice = wideAvailable() ? 1 : 0;
+  if (transformChoice == 1)
+    transformWide(coefficients, samples, stride);
+  else
+    transformPortable(coefficients, samples, stride);
 }
 
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {

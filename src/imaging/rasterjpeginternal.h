@@ -24,7 +24,13 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
                       const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
                       std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
+// The transform runs four samples side by side, with AVX2 where the processor
+// has it and SSE2 pairs where not; both give the scalar transform's samples.
 void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride);
+bool rasterJpegWideTransformAvailable();
+// Off: the SSE2 form even where AVX2 is there; on: AVX2, false (and no
+// change) when the processor has none.
+bool rasterJpegUseWideTransform(bool on);
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]);
 // On: RASTERJPEG_DECODE decodes by the literal methods alone.
 void rasterJpegUseReference(bool on);

@@ -2,6 +2,7 @@
 // baseline decoder. The lower readers only answer false; the block decoder
 // words the failure.
 #include <cmath>
+#include <cstring>
 
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
@@ -167,13 +168,15 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
 bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
                             int64_t* predictor, int32_t coefficients[64], std::string* error) {
-  return decodeBlockUsing(reader, dc, ac, nullptr, nullptr, quantisation, table, predictor, coefficients, error);
+  uint64_t nonzero = 0;
+  return decodeBlockUsing(reader, dc, ac, nullptr, nullptr, quantisation, table, predictor, coefficients, &nonzero,
+                          error);
 }
 
 bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                       const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
-                      std::string* error) {
+                      uint64_t* nonzero, std::string* error) {
   for (int i = 0; i < 64; ++i) coefficients[i] = 0;
   const uint16_t* q = quantisation[table];
   int64_t t = 0, difference = 0;
@@ -181,6 +184,9 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
   if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
+  // Each position is written once at most (k only grows), so the mask ends
+  // up with exactly the coefficients that are not 0.
+  uint64_t mask = coefficients[0] != 0 ? 1 : 0;
   for (int64_t k = 1; k <= 63;) {
     int64_t rs = 0, value = 0;
     if (!decodeHuffmanFast(reader, ac, acLookup, &rs)) return fail(error, MESSAGE_ACCODE);
@@ -194,9 +200,12 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
     k += r;
     if (k > 63) return fail(error, MESSAGE_ACRUN);
     if (!RASTERJPEG_RECEIVEEXTENDED(reader, s, &value)) return fail(error, MESSAGE_ACTRUNCATED);
-    coefficients[RASTERJPEG_ZIGZAG[k]] = saturate(value * int64_t(q[k]));
+    const int position = RASTERJPEG_ZIGZAG[k];
+    coefficients[position] = saturate(value * int64_t(q[k]));
+    mask |= uint64_t(coefficients[position] != 0) << position;
     ++k;
   }
+  *nonzero = mask;
   return true;
 }
 
@@ -229,6 +238,8 @@ namespace {
 // a multiply into an add), so the lanes' results are the scalar results; on a
 // processor without AVX2 the compiler does each four as two SSE2 pairs.
 typedef double Lanes __attribute__((vector_size(32)));
+typedef int32_t FourInts __attribute__((vector_size(16)));
+typedef uint8_t FourBytes __attribute__((vector_size(4)));
 
 struct LaneCosines {
   Lanes BYFREQUENCY[8][2];  // cos(pi (2x + 1) u / 16): [u][x / 4], lanes x % 4
@@ -247,35 +258,41 @@ struct LaneCosines {
 // rounded value of the same real number). The sums stay below 2^37 in
 // magnitude (64 terms of at most 2^31 times a cosine), far inside the range
 // where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's guard
-// never applies.
+// never applies. The rounded values are whole, so clamping them into 0..255
+// and truncating gives clampSample's answer.
 inline __attribute__((always_inline)) void storeSamples(const Lanes& sum, uint8_t* samples) {
   const double magic = 6755399441055744.0;
-  const Lanes rounded = ((sum * 0.25 + 128.5) + magic) - magic;
-  for (int x = 0; x < 4; ++x) {
-    const double value = rounded[x];
-    samples[x] = value <= 0.0 ? 0 : value >= 255.0 ? 255 : static_cast<uint8_t>(value);
-  }
+  const Lanes zero = Lanes{}, top = zero + 255.0;
+  Lanes rounded = ((sum * 0.25 + 128.5) + magic) - magic;
+  rounded = rounded > zero ? rounded : zero;
+  rounded = rounded < top ? rounded : top;
+  const FourBytes bytes = __builtin_convertvector(__builtin_convertvector(rounded, FourInts), FourBytes);
+  std::memcpy(samples, &bytes, 4);
 }
 
-// Everything but the DC-only block, for either instruction set.
-inline __attribute__((always_inline)) void transformLanes(const int32_t coefficients[64], uint8_t* samples,
-                                                          int64_t stride) {
+// Everything but the DC-only block, for either instruction set. Bit 8v + u
+// of `nonzero` is set for each coefficient (v, u) that is not 0.
+inline __attribute__((always_inline)) void transformLanes(const int32_t coefficients[64], uint64_t nonzero,
+                                                          uint8_t* samples, int64_t stride) {
   static const LaneCosines cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
   // exactly as it was, so zero coefficients and rows are skipped; each sum
   // still takes its terms in order, each term (C x F) x cos as defined.
   Lanes t[8][2];
-  bool rowUsed[8], horizontal = false, vertical = false;
+  uint32_t rowsUsed = 0;
+  bool horizontal = false, vertical = false;
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
-    rowUsed[v] = false;
+    uint32_t columns = uint32_t(nonzero >> (8 * v)) & 0xFF;
     t[v][0] = t[v][1] = Lanes{};
-    for (int u = 0; u < 8; ++u) {
-      if (row[u] == 0) continue;
-      rowUsed[v] = true;
-      horizontal = horizontal || u > 0;
-      vertical = vertical || v > 0;
+    if (columns == 0) continue;
+    rowsUsed |= 1u << v;
+    horizontal = horizontal || (columns & 0xFE) != 0;
+    vertical = vertical || v > 0;
+    while (columns != 0) {
+      const int u = __builtin_ctz(columns);
+      columns &= columns - 1;
       const double weighted = (u == 0 ? c0 : 1.0) * row[u];
       t[v][0] += weighted * cosine.BYFREQUENCY[u][0];
       t[v][1] += weighted * cosine.BYFREQUENCY[u][1];
@@ -296,7 +313,7 @@ inline __attribute__((always_inline)) void transformLanes(const int32_t coeffici
     for (int y = 0; y < 8; ++y) {
       double s = 0.0;
       for (int v = 0; v < 8; ++v)
-        if (rowUsed[v]) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
+        if (rowsUsed & (1u << v)) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
       const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     }
@@ -306,8 +323,8 @@ inline __attribute__((always_inline)) void transformLanes(const int32_t coeffici
   const Lanes first[2] = {c0 * t[0][0], c0 * t[0][1]};
   for (int y = 0; y < 8; ++y) {
     Lanes low = Lanes{}, high = Lanes{};
-    for (int v = 0; v < 8; ++v) {
-      if (!rowUsed[v]) continue;
+    for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
+      const int v = __builtin_ctz(rows);
       const double k = cosine.VALUE[y][v];
       low += (v == 0 ? first[0] : t[v][0]) * k;
       high += (v == 0 ? first[1] : t[v][1]) * k;
@@ -317,39 +334,28 @@ inline __attribute__((always_inline)) void transformLanes(const int32_t coeffici
   }
 }
 
-void transformPortable(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, samples, stride);
+void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, nonzero, samples, stride);
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint8_t* samples,
-                                                     int64_t stride) {
-  transformLanes(coefficients, samples, stride);
+__attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint64_t nonzero,
+                                                     uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, nonzero, samples, stride);
 }
 bool wideAvailable() {
   static const bool available = __builtin_cpu_supports("avx2");
   return available;
 }
 #else
-void transformWide(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, samples, stride);
+void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, nonzero, samples, stride);
 }
 bool wideAvailable() { return false; }
 #endif
 
 // -1: the widest the processor has; 0: the portable lanes; 1: AVX2.
 int transformChoice = -1;
-
-bool dcOnlyBlock(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
-  bool dcOnly = true;
-  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
-  if (!dcOnly) return false;
-  const int64_t value = int64_t(coefficients[0]) / 8 + 128;
-  const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
-  return true;
-}
 
 }  // namespace
 
@@ -362,12 +368,24 @@ bool rasterJpegUseWideTransform(bool on) {
 }
 
 void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
-  if (dcOnlyBlock(coefficients, samples, stride)) return;
+  uint64_t nonzero = 0;
+  for (int i = 0; i < 64; ++i) nonzero |= uint64_t(coefficients[i] != 0) << i;
+  inverseDctMasked(coefficients, nonzero, samples, stride);
+}
+
+void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  if ((nonzero & ~uint64_t(1)) == 0) {
+    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
+    const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+    return;
+  }
   if (transformChoice < 0) transformChoice = wideAvailable() ? 1 : 0;
   if (transformChoice == 1)
-    transformWide(coefficients, samples, stride);
+    transformWide(coefficients, nonzero, samples, stride);
   else
-    transformPortable(coefficients, samples, stride);
+    transformPortable(coefficients, nonzero, samples, stride);
 }
 
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {

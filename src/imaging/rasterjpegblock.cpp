@@ -165,6 +165,135 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
   }
 }
 
+namespace {
+
+// The block decoder with the lookups and the reader's state held in locals:
+// the same steps as the general one below (the same bytes fetched at the same
+// moments, a byte only when the bits in hand fall short, the same failures),
+// with the bit reads, the byte fetch and the sign extension inline.
+struct LocalBits {
+  RASTERJPEGENTROPYREADER* reader;
+  const uint8_t* data;
+  int64_t length, position, count;
+  uint64_t buffer;  // the low `count` bits are the bits in hand
+
+  explicit LocalBits(RASTERJPEGENTROPYREADER* r)
+      : reader(r), data(r->DATA), length(r->LENGTH), position(r->POSITION), count(r->BITCOUNT),
+        buffer(r->BITBUFFER) {}
+  void store() {
+    reader->POSITION = position;
+    reader->BITCOUNT = count;
+    reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer & ((uint64_t(1) << count) - 1));
+  }
+  void load() {
+    position = reader->POSITION;
+    count = reader->BITCOUNT;
+    buffer = reader->BITBUFFER;
+  }
+  // RASTERJPEG_ENTROPYBYTE appended to the bits in hand; false as it answers -1.
+  inline __attribute__((always_inline)) bool fetch() {
+    if (position >= length) return false;
+    uint32_t byte = data[position++];
+    if (byte == 0xFF) {
+      while (position < length && data[position] == 0xFF) ++position;
+      if (position >= length) return false;
+      const uint8_t next = data[position++];
+      if (next != 0x00) {
+        reader->PENDINGMARKER = next;
+        return false;
+      }
+    }
+    buffer = (buffer << 8) | byte;
+    count += 8;
+    return true;
+  }
+  // RASTERJPEG_RECEIVEEXTENDED for 1 <= s <= 16.
+  inline __attribute__((always_inline)) bool receive(int64_t s, int64_t* value) {
+    while (count < s)
+      if (!fetch()) return false;
+    count -= s;
+    const int64_t v = int64_t((buffer >> count) & ((uint64_t(1) << s) - 1));
+    *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
+    return true;
+  }
+  // decodeHuffmanFast on the local state.
+  inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
+                                                    int64_t* symbol) {
+    for (;;) {
+      const uint32_t bits =
+          count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+      const int64_t codeLength = lookup->LENGTH[bits];
+      if (codeLength != 0 && codeLength <= count) {
+        if (lookup->FAILS[bits]) return false;
+        count -= codeLength;
+        *symbol = lookup->SYMBOL[bits];
+        return true;
+      }
+      if (count >= 9) {
+        store();
+        const bool ok = RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+        load();
+        return ok;
+      }
+      if (!fetch()) return false;
+    }
+  }
+};
+
+bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                       const uint16_t* q, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
+                       std::string* error) {
+  LocalBits bits(reader);
+  int64_t t = 0, difference = 0;
+  if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
+    bits.store();
+    return fail(error, MESSAGE_DCCODE);
+  }
+  if (t != 0 && !bits.receive(t, &difference)) {
+    bits.store();
+    return fail(error, MESSAGE_DCTRUNCATED);
+  }
+  *predictor += difference;
+  coefficients[0] = saturate(*predictor * int64_t(q[0]));
+  uint64_t mask = coefficients[0] != 0 ? 1 : 0;
+  for (int64_t k = 1; k <= 63;) {
+    int64_t rs = 0, value = 0;
+    if (!ac->DEFINED || !bits.decode(ac, acLookup, &rs)) {
+      bits.store();
+      return fail(error, MESSAGE_ACCODE);
+    }
+    if (rs == 0) break;
+    if (rs == 0xF0) {
+      k += 16;
+      continue;
+    }
+    const int64_t s = rs % 16, r = rs / 16;
+    if (s == 0) {
+      bits.store();
+      return fail(error, MESSAGE_ACNOBITS);
+    }
+    k += r;
+    if (k > 63) {
+      bits.store();
+      return fail(error, MESSAGE_ACRUN);
+    }
+    if (!bits.receive(s, &value)) {
+      bits.store();
+      return fail(error, MESSAGE_ACTRUNCATED);
+    }
+    const int position = RASTERJPEG_ZIGZAG[k];
+    coefficients[position] = saturate(value * int64_t(q[k]));
+    mask |= uint64_t(coefficients[position] != 0) << position;
+    ++k;
+  }
+  bits.store();
+  *nonzero = mask;
+  return true;
+}
+
+}  // namespace
+
 bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
                             int64_t* predictor, int32_t coefficients[64], std::string* error) {
@@ -179,6 +308,8 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
                       uint64_t* nonzero, std::string* error) {
   for (int i = 0; i < 64; ++i) coefficients[i] = 0;
   const uint16_t* q = quantisation[table];
+  if (dcLookup && acLookup && dc && ac)
+    return decodeBlockInline(reader, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error);
   int64_t t = 0, difference = 0;
   if (!decodeHuffmanFast(reader, dc, dcLookup, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
   if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);

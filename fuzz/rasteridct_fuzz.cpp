@@ -1,12 +1,14 @@
-// The tabled inverse transform against its literal definition (every cosine
-// evaluated where it is used) on arbitrary coefficient blocks: the samples
-// must be identical, so the table changes nothing the decoder produces.
+// The tabled inverse transform, in both its instruction sets, against its
+// literal definition (every cosine evaluated where it is used) on arbitrary
+// coefficient blocks: the samples must be identical, so neither the table nor
+// the lanes change anything the decoder produces.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpeginternal.h"
 
 static void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
   bool dcOnly = true;
@@ -47,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     F[i] = int32_t(v) * (int32_t(1) << shift);
   }
   uint8_t fast[64], literal[64];
-  RASTERJPEG_INVERSEDCT(F, fast);
   literalInverseDct(F, literal);
-  if (std::memcmp(fast, literal, 64) != 0) std::abort();
+  // The SSE2 lanes and, where the processor has them, the AVX2 ones.
+  for (const bool wide : {false, true}) {
+    if (!rasterJpegUseWideTransform(wide)) continue;
+    RASTERJPEG_INVERSEDCT(F, fast);
+    if (std::memcmp(fast, literal, 64) != 0) std::abort();
+  }
   return 0;
 }

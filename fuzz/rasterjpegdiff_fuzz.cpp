@@ -1,6 +1,7 @@
 // The JPEG decoder's fast paths (one-step Huffman lookup, tabled cosines,
-// zero rows skipped) against its literal methods on every input: the same
-// pixels, or the same message, from both.
+// zero rows skipped, the transform's lanes) against its literal methods on
+// every input: the same pixels, or the same message, from both. Inputs of odd
+// length take the SSE2 transform, even ones AVX2 where the processor has it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RASTERIMAGE *fast = nullptr, *literal = nullptr;
   std::string fastError, literalError;
+  rasterJpegUseWideTransform(size % 2 == 0);
   rasterJpegUseReference(false);
   const bool fastOk = RASTERJPEG_DECODE(data, int64_t(size), &fast, &fastError);
   rasterJpegUseReference(true);

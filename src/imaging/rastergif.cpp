@@ -1,5 +1,7 @@
 // The GIF decoder: the block walk, the sub-block gatherer and the LZW
 // decompressor. All intermediate arrays are vectors, released on every path.
+#include <cstring>
+
 #include "imaging/rastergif.h"
 
 #include "imaging/rastergifinternal.h"
@@ -150,18 +152,23 @@ bool decodeLzwLiteral(const uint8_t* data, int64_t length, int64_t minimumCodeSi
   return true;
 }
 
-// The same decompressor writing each string straight into its place in the
-// output, last byte first, from the string lengths it keeps; bytes past the
-// pixel count are dropped just as the stack's tail is.
+// The same decompressor copying each string from the output itself: an
+// entry's string is its prefix's string followed by the first byte of the
+// string decoded after it, and those lie side by side in the output, so an
+// entry is kept as the place and length of its string there. Bytes past the
+// pixel count are dropped just as the stack's tail is; the loop ends as soon
+// as the count is reached, so no entry whose string was cut is ever used.
 bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
                      std::vector<uint8_t>* indices, std::string* error) {
-  std::vector<uint16_t> prefix(TABLESIZE, 0), lengths(TABLESIZE, 1);
-  std::vector<uint8_t> suffix(TABLESIZE, 0), out(static_cast<size_t>(pixelCount));
+  // Eight spare bytes let strings be copied eight at a time; the spare tail
+  // (and anything a copy writes past its string) is overwritten by the strings
+  // that follow or cut off before the indices are handed back.
+  std::vector<uint32_t> starts(TABLESIZE, 0), lengths(TABLESIZE, 0);
+  std::vector<uint8_t> out(static_cast<size_t>(pixelCount) + 8);
+  uint8_t* const o = out.data();
   const int64_t clear = int64_t(1) << minimumCodeSize, end = clear + 1;
-  for (int64_t i = 0; i < clear; ++i) suffix[i] = static_cast<uint8_t>(i);
   int64_t width = minimumCodeSize + 1, limit = int64_t(1) << width, next = clear + 2, previous = -1;
-  int64_t bit = 0, produced = 0;
-  uint8_t first = 0;
+  int64_t bit = 0, produced = 0, previousStart = 0, previousLength = 0;
   const int64_t bits = length * 8;
   while (produced < pixelCount) {
     // RASTERGIF_READCODE, inline: up to 3 bytes from bit / 8, bytes past the
@@ -183,51 +190,48 @@ bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSiz
     if (code == end) return fail(error, MESSAGE_PIXELCOUNT);
     if (previous < 0) {
       if (code >= clear) return fail(error, MESSAGE_FIRSTCODE);
-      out[size_t(produced++)] = suffix[code];
-      first = suffix[code];
+      o[produced] = uint8_t(code);
+      previousStart = produced++;
+      previousLength = 1;
       previous = code;
       continue;
     }
     if (code > next) return fail(error, MESSAGE_UNDEFINEDCODE);
-    int64_t walk = code, at;
-    const int64_t stringLength = code == next ? int64_t(lengths[previous]) + 1 : int64_t(lengths[code]);
+    const int64_t start = produced;
+    int64_t stringLength;
+    if (code < clear) {
+      o[produced] = uint8_t(code);
+      stringLength = 1;
+    } else {
+      // An entry, or the code about to be defined: the previous string and
+      // its own first byte, which is where the copy begins.
+      const int64_t source = code == next ? previousStart : int64_t(starts[size_t(code)]);
+      stringLength = code == next ? previousLength + 1 : int64_t(lengths[size_t(code)]);
+      const int64_t keep = stringLength < pixelCount - produced ? stringLength : pixelCount - produced;
+      uint8_t* to = o + produced;
+      const uint8_t* from = o + source;
+      if (to - from >= 8) {
+        for (int64_t i = 0; i < keep; i += 8) std::memcpy(to + i, from + i, 8);
+      } else {
+        for (int64_t i = 0; i < keep; ++i) to[i] = from[i];
+      }
+    }
     const int64_t stop = produced + stringLength;
-    if (code == next) {
-      if (stop - 1 < pixelCount) out[size_t(stop - 1)] = first;
-      walk = previous;
-      at = stop - 2;
-    } else {
-      at = stop - 1;
-    }
-    if (stop <= pixelCount) {
-      while (walk >= clear) {
-        out[size_t(at--)] = suffix[walk];
-        walk = prefix[walk];
-      }
-      first = suffix[walk];
-      out[size_t(at)] = first;
-    } else {
-      while (walk >= clear) {
-        if (at < pixelCount) out[size_t(at)] = suffix[walk];
-        --at;
-        walk = prefix[walk];
-      }
-      first = suffix[walk];
-      if (at < pixelCount) out[size_t(at)] = first;
-    }
     produced = stop < pixelCount ? stop : pixelCount;
     if (next <= TABLESIZE - 1) {
-      prefix[next] = static_cast<uint16_t>(previous);
-      suffix[next] = first;
-      lengths[next] = static_cast<uint16_t>(lengths[previous] + 1);
+      starts[size_t(next)] = uint32_t(previousStart);
+      lengths[size_t(next)] = uint32_t(previousLength + 1);
       ++next;
       if (next == limit && width < 12) {
         ++width;
         limit <<= 1;
       }
     }
+    previousStart = start;
+    previousLength = stringLength;
     previous = code;
   }
+  out.resize(static_cast<size_t>(pixelCount));
   indices->swap(out);
   return true;
 }

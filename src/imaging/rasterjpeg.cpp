@@ -266,6 +266,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
   int32_t coefficients[64];
+  uint64_t nonzero = 0;
   uint8_t samples[64];
   for (int64_t my = 0; my < down; ++my)
     for (int64_t mx = 0; mx < across; ++mx) {
@@ -277,12 +278,12 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
             if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
                                   referenceMode ? nullptr : &d.LOOKUP[0][c.DCTABLE],
                                   referenceMode ? nullptr : &d.LOOKUP[1][c.ACTABLE], d.QUANT, c.QUANTTABLE,
-                                  &predictors[index], coefficients, error))
+                                  &predictors[index], coefficients, &nonzero, error))
               return false;
             const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
             uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
             if (!referenceMode) {
-              inverseDctInto(coefficients, target, c.PLANEWIDTH);
+              inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
               continue;
             }
             inverseDctLiteral(coefficients, samples);

@@ -2,6 +2,7 @@
 // baseline decoder. The lower readers only answer false; the block decoder
 // words the failure.
 #include <cmath>
+#include <cstring>
 
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
@@ -164,23 +165,159 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
   }
 }
 
+namespace {
+
+// The block decoder with the lookups and the reader's state held in locals:
+// the same steps as the general one below (the same bytes fetched at the same
+// moments, a byte only when the bits in hand fall short, the same failures),
+// with the bit reads, the byte fetch and the sign extension inline.
+struct LocalBits {
+  RASTERJPEGENTROPYREADER* reader;
+  const uint8_t* data;
+  int64_t length, position, count;
+  uint64_t buffer;  // the low `count` bits are the bits in hand
+
+  explicit LocalBits(RASTERJPEGENTROPYREADER* r)
+      : reader(r), data(r->DATA), length(r->LENGTH), position(r->POSITION), count(r->BITCOUNT),
+        buffer(r->BITBUFFER) {}
+  void store() {
+    reader->POSITION = position;
+    reader->BITCOUNT = count;
+    reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer & ((uint64_t(1) << count) - 1));
+  }
+  void load() {
+    position = reader->POSITION;
+    count = reader->BITCOUNT;
+    buffer = reader->BITBUFFER;
+  }
+  // RASTERJPEG_ENTROPYBYTE appended to the bits in hand; false as it answers -1.
+  inline __attribute__((always_inline)) bool fetch() {
+    if (position >= length) return false;
+    uint32_t byte = data[position++];
+    if (byte == 0xFF) {
+      while (position < length && data[position] == 0xFF) ++position;
+      if (position >= length) return false;
+      const uint8_t next = data[position++];
+      if (next != 0x00) {
+        reader->PENDINGMARKER = next;
+        return false;
+      }
+    }
+    buffer = (buffer << 8) | byte;
+    count += 8;
+    return true;
+  }
+  // RASTERJPEG_RECEIVEEXTENDED for 1 <= s <= 16.
+  inline __attribute__((always_inline)) bool receive(int64_t s, int64_t* value) {
+    while (count < s)
+      if (!fetch()) return false;
+    count -= s;
+    const int64_t v = int64_t((buffer >> count) & ((uint64_t(1) << s) - 1));
+    *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
+    return true;
+  }
+  // decodeHuffmanFast on the local state.
+  inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
+                                                    int64_t* symbol) {
+    for (;;) {
+      const uint32_t bits =
+          count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+      const int64_t codeLength = lookup->LENGTH[bits];
+      if (codeLength != 0 && codeLength <= count) {
+        if (lookup->FAILS[bits]) return false;
+        count -= codeLength;
+        *symbol = lookup->SYMBOL[bits];
+        return true;
+      }
+      if (count >= 9) {
+        store();
+        const bool ok = RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+        load();
+        return ok;
+      }
+      if (!fetch()) return false;
+    }
+  }
+};
+
+bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                       const uint16_t* q, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
+                       std::string* error) {
+  LocalBits bits(reader);
+  int64_t t = 0, difference = 0;
+  if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
+    bits.store();
+    return fail(error, MESSAGE_DCCODE);
+  }
+  if (t != 0 && !bits.receive(t, &difference)) {
+    bits.store();
+    return fail(error, MESSAGE_DCTRUNCATED);
+  }
+  *predictor += difference;
+  coefficients[0] = saturate(*predictor * int64_t(q[0]));
+  uint64_t mask = coefficients[0] != 0 ? 1 : 0;
+  for (int64_t k = 1; k <= 63;) {
+    int64_t rs = 0, value = 0;
+    if (!ac->DEFINED || !bits.decode(ac, acLookup, &rs)) {
+      bits.store();
+      return fail(error, MESSAGE_ACCODE);
+    }
+    if (rs == 0) break;
+    if (rs == 0xF0) {
+      k += 16;
+      continue;
+    }
+    const int64_t s = rs % 16, r = rs / 16;
+    if (s == 0) {
+      bits.store();
+      return fail(error, MESSAGE_ACNOBITS);
+    }
+    k += r;
+    if (k > 63) {
+      bits.store();
+      return fail(error, MESSAGE_ACRUN);
+    }
+    if (!bits.receive(s, &value)) {
+      bits.store();
+      return fail(error, MESSAGE_ACTRUNCATED);
+    }
+    const int position = RASTERJPEG_ZIGZAG[k];
+    coefficients[position] = saturate(value * int64_t(q[k]));
+    mask |= uint64_t(coefficients[position] != 0) << position;
+    ++k;
+  }
+  bits.store();
+  *nonzero = mask;
+  return true;
+}
+
+}  // namespace
+
 bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
                             int64_t* predictor, int32_t coefficients[64], std::string* error) {
-  return decodeBlockUsing(reader, dc, ac, nullptr, nullptr, quantisation, table, predictor, coefficients, error);
+  uint64_t nonzero = 0;
+  return decodeBlockUsing(reader, dc, ac, nullptr, nullptr, quantisation, table, predictor, coefficients, &nonzero,
+                          error);
 }
 
 bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                       const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
-                      std::string* error) {
+                      uint64_t* nonzero, std::string* error) {
   for (int i = 0; i < 64; ++i) coefficients[i] = 0;
   const uint16_t* q = quantisation[table];
+  if (dcLookup && acLookup && dc && ac)
+    return decodeBlockInline(reader, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error);
   int64_t t = 0, difference = 0;
   if (!decodeHuffmanFast(reader, dc, dcLookup, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
   if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
+  // Each position is written once at most (k only grows), so the mask ends
+  // up with exactly the coefficients that are not 0.
+  uint64_t mask = coefficients[0] != 0 ? 1 : 0;
   for (int64_t k = 1; k <= 63;) {
     int64_t rs = 0, value = 0;
     if (!decodeHuffmanFast(reader, ac, acLookup, &rs)) return fail(error, MESSAGE_ACCODE);
@@ -194,9 +331,12 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
     k += r;
     if (k > 63) return fail(error, MESSAGE_ACRUN);
     if (!RASTERJPEG_RECEIVEEXTENDED(reader, s, &value)) return fail(error, MESSAGE_ACTRUNCATED);
-    coefficients[RASTERJPEG_ZIGZAG[k]] = saturate(value * int64_t(q[k]));
+    const int position = RASTERJPEG_ZIGZAG[k];
+    coefficients[position] = saturate(value * int64_t(q[k]));
+    mask |= uint64_t(coefficients[position] != 0) << position;
     ++k;
   }
+  *nonzero = mask;
   return true;
 }
 
@@ -221,43 +361,81 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
   inverseDctInto(coefficients, samples, 8);
 }
 
-void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
-  bool dcOnly = true;
-  for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;
-  if (dcOnly) {
-    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
-    const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+namespace {
+
+// Four doubles side by side (a scalar operand stands for four equal lanes).
+// Each lane takes exactly the operations the
+// scalar transform gives its sample, in the same order (the build never fuses
+// a multiply into an add), so the lanes' results are the scalar results; on a
+// processor without AVX2 the compiler does each four as two SSE2 pairs.
+typedef double Lanes __attribute__((vector_size(32)));
+typedef int32_t FourInts __attribute__((vector_size(16)));
+typedef uint8_t FourBytes __attribute__((vector_size(4)));
+
+struct LaneCosines {
+  Lanes BYFREQUENCY[8][2];  // cos(pi (2x + 1) u / 16): [u][x / 4], lanes x % 4
+  double VALUE[8][8];       // [y][v]
+  LaneCosines() {
+    const CosineTable table;
+    for (int u = 0; u < 8; ++u)
+      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / 4][x % 4] = table.BYFREQUENCY[u][x];
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
-    return;
+      for (int v = 0; v < 8; ++v) VALUE[y][v] = table.VALUE[y][v];
   }
-  static const CosineTable cosine;
+};
+
+// s / 4 + 128.5 rounded to the nearest integer (ties to even) and clamped,
+// four samples at a time. x * 0.25 is x / 4 exactly (both are the correctly
+// rounded value of the same real number). The sums stay below 2^37 in
+// magnitude (64 terms of at most 2^31 times a cosine), far inside the range
+// where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's guard
+// never applies. The rounded values are whole, so clamping them into 0..255
+// and truncating gives clampSample's answer.
+inline __attribute__((always_inline)) void storeSamples(const Lanes& sum, uint8_t* samples) {
+  const double magic = 6755399441055744.0;
+  const Lanes zero = Lanes{}, top = zero + 255.0;
+  Lanes rounded = ((sum * 0.25 + 128.5) + magic) - magic;
+  rounded = rounded > zero ? rounded : zero;
+  rounded = rounded < top ? rounded : top;
+  const FourBytes bytes = __builtin_convertvector(__builtin_convertvector(rounded, FourInts), FourBytes);
+  std::memcpy(samples, &bytes, 4);
+}
+
+// Everything but the DC-only block, for either instruction set. Bit 8v + u
+// of `nonzero` is set for each coefficient (v, u) that is not 0.
+inline __attribute__((always_inline)) void transformLanes(const int32_t coefficients[64], uint64_t nonzero,
+                                                          uint8_t* samples, int64_t stride) {
+  static const LaneCosines cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
   // exactly as it was, so zero coefficients and rows are skipped; each sum
-  // still takes its terms in order, each term (C x F) x cos as defined, and
-  // the eight sums of a row or column run side by side.
-  double t[8][8];
-  bool rowUsed[8], horizontal = false, vertical = false;
+  // still takes its terms in order, each term (C x F) x cos as defined.
+  Lanes t[8][2];
+  uint32_t rowsUsed = 0;
+  bool horizontal = false, vertical = false;
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
-    rowUsed[v] = false;
-    for (int x = 0; x < 8; ++x) t[v][x] = 0.0;
-    for (int u = 0; u < 8; ++u) {
-      if (row[u] == 0) continue;
-      rowUsed[v] = true;
-      horizontal = horizontal || u > 0;
-      vertical = vertical || v > 0;
+    uint32_t columns = uint32_t(nonzero >> (8 * v)) & 0xFF;
+    t[v][0] = t[v][1] = Lanes{};
+    if (columns == 0) continue;
+    rowsUsed |= 1u << v;
+    horizontal = horizontal || (columns & 0xFE) != 0;
+    vertical = vertical || v > 0;
+    while (columns != 0) {
+      const int u = __builtin_ctz(columns);
+      columns &= columns - 1;
       const double weighted = (u == 0 ? c0 : 1.0) * row[u];
-      for (int x = 0; x < 8; ++x) t[v][x] += weighted * cosine.BYFREQUENCY[u][x];
+      t[v][0] += weighted * cosine.BYFREQUENCY[u][0];
+      t[v][1] += weighted * cosine.BYFREQUENCY[u][1];
     }
   }
   // The cosines of frequency 0 are exactly 1, so a block without horizontal
   // frequencies has eight equal samples in each row, and one without vertical
   // frequencies eight equal rows: those are computed once and copied.
   if (!vertical) {
-    const double c = c0, k = cosine.VALUE[0][0];
-    for (int x = 0; x < 8; ++x) samples[x] = clampSample(rasterRoundEven(((c * t[0][x]) * k) / 4 + 128.5));
+    const double k = cosine.VALUE[0][0];
+    storeSamples((c0 * t[0][0]) * k, samples);
+    storeSamples((c0 * t[0][1]) * k, samples + 4);
     for (int y = 1; y < 8; ++y)
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = samples[x];
     return;
@@ -266,21 +444,79 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
     for (int y = 0; y < 8; ++y) {
       double s = 0.0;
       for (int v = 0; v < 8; ++v)
-        if (rowUsed[v]) s += ((v == 0 ? c0 : 1.0) * t[v][0]) * cosine.VALUE[y][v];
+        if (rowsUsed & (1u << v)) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
       const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     }
     return;
   }
+  // C x t does not depend on the output row, so it is taken once (1 x t is t).
+  const Lanes first[2] = {c0 * t[0][0], c0 * t[0][1]};
   for (int y = 0; y < 8; ++y) {
-    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (int v = 0; v < 8; ++v) {
-      if (!rowUsed[v]) continue;
-      const double c = v == 0 ? c0 : 1.0, k = cosine.VALUE[y][v];
-      for (int x = 0; x < 8; ++x) s[x] += (c * t[v][x]) * k;
+    Lanes low = Lanes{}, high = Lanes{};
+    for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
+      const int v = __builtin_ctz(rows);
+      const double k = cosine.VALUE[y][v];
+      low += (v == 0 ? first[0] : t[v][0]) * k;
+      high += (v == 0 ? first[1] : t[v][1]) * k;
     }
-    for (int x = 0; x < 8; ++x) samples[y * stride + x] = clampSample(rasterRoundEven(s[x] / 4 + 128.5));
+    storeSamples(low, samples + y * stride);
+    storeSamples(high, samples + y * stride + 4);
   }
+}
+
+void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, nonzero, samples, stride);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint64_t nonzero,
+                                                     uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, nonzero, samples, stride);
+}
+bool wideAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+#else
+void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  transformLanes(coefficients, nonzero, samples, stride);
+}
+bool wideAvailable() { return false; }
+#endif
+
+// -1: the widest the processor has; 0: the portable lanes; 1: AVX2.
+int transformChoice = -1;
+
+}  // namespace
+
+bool rasterJpegWideTransformAvailable() { return wideAvailable(); }
+
+bool rasterJpegUseWideTransform(bool on) {
+  if (on && !wideAvailable()) return false;
+  transformChoice = on ? 1 : 0;
+  return true;
+}
+
+void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
+  uint64_t nonzero = 0;
+  for (int i = 0; i < 64; ++i) nonzero |= uint64_t(coefficients[i] != 0) << i;
+  inverseDctMasked(coefficients, nonzero, samples, stride);
+}
+
+void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  if ((nonzero & ~uint64_t(1)) == 0) {
+    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
+    const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+    return;
+  }
+  if (transformChoice < 0) transformChoice = wideAvailable() ? 1 : 0;
+  if (transformChoice == 1)
+    transformWide(coefficients, nonzero, samples, stride);
+  else
+    transformPortable(coefficients, nonzero, samples, stride);
 }
 
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {

@@ -86,9 +86,10 @@ static uint8_t* rowOf(BACKENDIMAGE* image, int64_t y) {
   return reinterpret_cast<uint8_t*>(image->WORDS.data()) + y * image->PITCH;
 }
 
-// A new image whose pixels are all 0; none when the size or depth is refused
-// or memory runs out.
-static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth) {
+// A new image whose words all hold `word` (0 unless asked: a 32-bit image is
+// filled with its colour as its memory is taken, in one pass); none when the
+// size or depth is refused or memory runs out.
+static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint32_t word = 0) {
   if (width < 1 || height < 1 || depth < 1 || depth > 32) return nullptr;
   if (width > IMAGE_MAXSIDE || height > IMAGE_MAXSIDE || width * height > IMAGE_MAXPIXELS) return nullptr;
   BACKENDIMAGE* image = new (std::nothrow) BACKENDIMAGE{};
@@ -100,7 +101,7 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth) {
   image->PITCH = (width * image->BYTESPERPIXEL + 3) / 4 * 4;
   const size_t words = static_cast<size_t>(image->PITCH / 4 * height);
   try {
-    image->WORDS.resize(words);
+    image->WORDS.assign(words, word);
   } catch (const std::bad_alloc&) {
     delete image;
     return nullptr;
@@ -141,10 +142,12 @@ void BACKEND_ENDTEMPORARYIMAGEMODE() {
 BACKENDIMAGE* BACKEND_CREATEIMAGE(int64_t width, int64_t height, uint32_t fill, int64_t depth) {
   if (width < 1 || height < 1 || depth < 1) return nullptr;
   if (!BACKEND_BEGINTEMPORARYIMAGEMODE()) return nullptr;
-  BACKENDIMAGE* image = newImage(width, height, depth);
-  if (image && image->BYTESPERPIXEL == 4) {
-    std::fill(image->WORDS.begin(), image->WORDS.end(), fill);
-  } else if (image) {
+  // At 4 bytes a pixel the pitch is 4 x width, so every word is a pixel and
+  // the colour goes in with the memory; other depths are written pixel by
+  // pixel over the zeroed rows.
+  const bool wordPixels = (depth + 7) / 8 == 4;
+  BACKENDIMAGE* image = newImage(width, height, depth, wordPixels ? fill : 0);
+  if (image && !wordPixels) {
     for (int64_t y = 0; y < height; ++y) {
       uint8_t* row = rowOf(image, y);
       for (int64_t x = 0; x < width; ++x) writePixel(row + x * image->BYTESPERPIXEL, image->BYTESPERPIXEL, fill);

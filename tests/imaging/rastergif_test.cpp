@@ -2,6 +2,9 @@
 // decompressor's code widths, and every failure message.
 #include "imaging/rastergif.h"
 
+#include <algorithm>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "imaging/rastergifinternal.h"
@@ -189,6 +192,82 @@ TEST_P(RasterGifLzwModes, CodeWidths) {
   ASSERT_TRUE(RASTERGIF_DECODELZW(data.data(), int64_t(data.size()), 8, count, &indices, &error)) << error;
   EXPECT_EQ(indices.back(), 3);
   EXPECT_EQ(indices[size_t(count) - 2], 2);
+}
+
+// Code streams that follow the decoder's own table (long strings, the code
+// about to be defined, clears, the 12-bit ceiling, now and then an undefined
+// code or an early end), cut at and around their pixel count: the direct
+// decompressor gives the plain stack walk's indices or its message.
+TEST(RasterGifLzw, DirectMatchesTheStackWalkOnStreams) {
+  std::mt19937 random(45);
+  int64_t compared = 0, succeeded = 0;
+  for (int stream = 0; stream < 400; ++stream) {
+    const int m = 2 + int(random() % 7);
+    const int64_t clear = int64_t(1) << m;
+    CodeWriter w;
+    int width = m + 1;
+    int64_t next = clear + 2, previous = -1, total = 0;
+    std::vector<int64_t> lengths(4096, 1);
+    w.put(uint32_t(clear), width);
+    const int codes = 1 + int(random() % 6000);
+    for (int i = 0; i < codes; ++i) {
+      const uint32_t pick = random() % 1000;
+      int64_t code;
+      if (pick < 3) {
+        code = clear;
+      } else if (pick < 5) {
+        code = clear + 1;
+      } else if (pick < 7) {
+        code = next + 1 + random() % 3;
+      } else if (previous < 0 || pick < 300) {
+        code = random() % clear;
+      } else {
+        code = next - int64_t(random() % std::min<int64_t>(next - clear - 1, 40));
+        if (code == clear || code == clear + 1) code = next;
+      }
+      if (code >= (int64_t(1) << width)) code = random() % clear;
+      w.put(uint32_t(code), width);
+      if (code == clear) {
+        width = m + 1;
+        next = clear + 2;
+        previous = -1;
+        continue;
+      }
+      if (code == clear + 1 || code > next) break;
+      const int64_t length = code < clear ? 1 : code == next ? lengths[size_t(previous)] + 1 : lengths[size_t(code)];
+      total += length;
+      if (previous >= 0 && next <= 4095) {
+        lengths[size_t(next)] = lengths[size_t(previous)] + 1;
+        ++next;
+        if (next == (int64_t(1) << width) && width < 12) ++width;
+      }
+      previous = code;
+      if (total > 200000) break;
+    }
+    const Bytes data = w.finish();
+    for (const int64_t count : {total, total - 1, total + 1, total / 2 + 1, int64_t(1)}) {
+      if (count < 1) continue;
+      std::vector<uint8_t> direct, walked;
+      std::string directError, walkedError;
+      rasterGifUseReference(false);
+      const bool directOk = RASTERGIF_DECODELZW(data.data(), int64_t(data.size()), m, count, &direct, &directError);
+      rasterGifUseReference(true);
+      const bool walkedOk = RASTERGIF_DECODELZW(data.data(), int64_t(data.size()), m, count, &walked, &walkedError);
+      rasterGifUseReference(false);
+      ASSERT_EQ(directOk, walkedOk) << "stream " << stream << " count " << count << ": " << walkedError;
+      if (walkedOk) {
+        ASSERT_EQ(direct.size(), size_t(count));
+        ASSERT_TRUE(direct == walked) << "stream " << stream << " count " << count;
+        ++succeeded;
+      } else {
+        ASSERT_EQ(directError, walkedError) << "stream " << stream << " count " << count;
+      }
+      ++compared;
+    }
+  }
+  // Both outcomes were exercised, not only failures.
+  EXPECT_GT(succeeded, 400);
+  EXPECT_GT(compared - succeeded, 100);
 }
 
 TEST(RasterGifLzw, ReadCodeBounds) {

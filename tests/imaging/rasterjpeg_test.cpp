@@ -9,6 +9,7 @@
 #include <random>
 
 #include "imaging/rasterimage.h"
+#include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterplatform.h"
 #include "imagewriters.h"
 
@@ -198,11 +199,35 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
       if (trial % 5 == 1 && i >= 8) F[i] = 0;
       if (trial % 5 == 2 && i % 8 != 0) F[i] = 0;
     }
-    uint8_t fast[64], literal[64];
-    RASTERJPEG_INVERSEDCT(F, fast);
+    uint8_t literal[64];
     literalInverseDct(F, literal);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(fast[i], literal[i]) << "trial " << trial << " sample " << i;
+    // The SSE2 lanes, then AVX2 where the processor has it, and straight into
+    // a plane whose rows are wider than the block.
+    for (const bool wide : {false, true}) {
+      if (wide && !rasterJpegWideTransformAvailable()) continue;
+      ASSERT_TRUE(rasterJpegUseWideTransform(wide));
+      uint8_t fast[64], plane[24 * 8];
+      RASTERJPEG_INVERSEDCT(F, fast);
+      for (uint8_t& p : plane) p = 0x5A;
+      inverseDctInto(F, plane + 3, 24);
+      for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(fast[i], literal[i]) << "trial " << trial << " sample " << i << " wide " << wide;
+        ASSERT_EQ(plane[(i / 8) * 24 + 3 + i % 8], literal[i]) << "trial " << trial << " sample " << i;
+      }
+      for (int i = 0; i < 24 * 8; ++i)
+        if (i % 24 < 3 || i % 24 >= 11) {
+          ASSERT_EQ(plane[i], 0x5A) << "outside the block at " << i;
+        }
+    }
+    rasterJpegUseWideTransform(rasterJpegWideTransformAvailable());
   }
+}
+
+// The wide form is refused, and nothing changes, where the processor lacks it.
+TEST(RasterJpegBlock, WideTransformOnlyWhereAvailable) {
+  EXPECT_EQ(rasterJpegUseWideTransform(true), rasterJpegWideTransformAvailable());
+  EXPECT_TRUE(rasterJpegUseWideTransform(false));
+  rasterJpegUseWideTransform(rasterJpegWideTransformAvailable());
 }
 
 TEST(RasterJpegBlock, BlockDecoding) {

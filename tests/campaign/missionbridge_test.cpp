@@ -61,23 +61,6 @@ bool sameState(const CAMPAIGNSTATE& a, const CAMPAIGNSTATE& b) {
          a.RANKTIER == b.RANKTIER;
 }
 
-GAMEEVENT event(int64_t kind, int64_t ship = 0, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
-  GAMEEVENT e;
-  e.KIND = kind;
-  e.SHIP = ship;
-  e.TARGET = target;
-  e.VALUE1 = value1;
-  e.VALUE2 = value2;
-  return e;
-}
-
-GAMEEVENTBATCH batchOf(std::initializer_list<GAMEEVENT> events) {
-  GAMEEVENTBATCH batch;
-  GAMEEVENTBATCHINITIALIZE(batch);
-  for (const GAMEEVENT& e : events) batch.EVENTS[batch.COUNT++] = e;
-  return batch;
-}
-
 // A running mission of one fleet ship (object 0) and one site, with an open
 // hail objective at the site; the match has `objects` world objects.
 struct Bridge {
@@ -141,23 +124,23 @@ TEST(MissionBridge, RefusedAtOnce) {
     Bridge b;
     b.runtime.FLEETCOUNT = c.fleet;
     b.runtime.SITECOUNT = c.sites;
-    GAMEEVENTBATCH batch = batchOf({event(8, 0, 1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     batch.COUNT = c.count;
     EXPECT_EQ(b.apply(batch), 0);
   }
   Bridge failed;
   failed.runtime.FAILED = -1;
-  GAMEEVENTBATCH batch = batchOf({event(8, 0, 1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
   EXPECT_EQ(failed.apply(batch), 0) << "a failed mission";
 }
 
 TEST(MissionBridge, RoutineHandOffOnTheLiveRecords) {
   Bridge b;
-  GAMEEVENTBATCH batch = batchOf({event(1), event(3), event(1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1), TESTEVENT(3), TESTEVENT(1)});
   ASSERT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), -1);
   ASSERT_EQ(b.apply(batch), -1);
   EXPECT_EQ(b.runtime.PERFORMANCE.ACCEPTED, 2);
-  GAMEEVENTBATCH hail = batchOf({event(8, 0, 1), event(1)});
+  GAMEEVENTBATCH hail = TESTBATCH({TESTEVENT(8, 0, 1), TESTEVENT(1)});
   EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, hail), 0);
   b.spawn(1);
   EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), 0) << "a queued request";
@@ -167,7 +150,7 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
   {
     Bridge b(23);
     b.spawn(1);
-    GAMEEVENTBATCH batch = batchOf({event(8, 0, 1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     ASSERT_EQ(b.apply(batch), -1) << "23 objects and 24 free slots take one spawn";
     EXPECT_EQ(b.match->WORLD.COUNT, 24);
     EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, 21);
@@ -176,12 +159,12 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
     Bridge b(23);
     b.spawn(1);
     b.spawn(3);
-    GAMEEVENTBATCH batch = batchOf({event(8, 0, 1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     EXPECT_EQ(b.apply(batch), 0) << "two do not fit";
   }
   {
     Bridge b(25);
-    GAMEEVENTBATCH batch = batchOf({event(8, 0, 1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     EXPECT_EQ(b.apply(batch), 0) << "more objects than free slots";
   }
   for (int64_t kind = 0; kind <= 6; ++kind)
@@ -189,14 +172,14 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
   {
     Bridge b;
     b.spawn(2);
-    GAMEEVENTBATCH batch = batchOf({event(8, 0, 1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     EXPECT_EQ(b.apply(batch), 0) << "a projectile cannot be spawned";
   }
   {
     Bridge b;
     b.spawn(1, "");
     int64_t spawns = 0;
-    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batchOf({}), spawns), 0) << "no name";
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, TESTBATCH({}), spawns), 0) << "no name";
   }
   {
     Bridge b;
@@ -221,7 +204,7 @@ TEST(MissionBridge, SpawnedObjectAndActivation) {
   a.OBJECT = 5;
   b.runtime.SCRIPTSTATE.RELATIONSHIPREQUESTS[0] = {3, 4};
   b.runtime.SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT = 1;
-  GAMEEVENTBATCH batch = batchOf({event(1, 0, -1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
   batch.EVENTS[0].SEQUENCE = 77;
   ASSERT_EQ(CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch), -1);
   const WORLDOBJECT& spawned = b.match->WORLD.OBJECTS[10];
@@ -277,7 +260,7 @@ TEST(MissionBridge, LocalHazardReach) {
     CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "h", "Hold.", 12, 2, -1, 0);
     CAMPAIGNSTATE state;
     state.OBJECTIVES[0] = 1;
-    GAMEEVENTBATCH batch = batchOf({event(1), event(5, -1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1), TESTEVENT(5, -1)});
     ASSERT_EQ(CAMPAIGNMISSIONNEEDSHAZARDSNAPSHOT(runtime, state, batch), -1);
     const int64_t before[2] = {match->SHIPS[0].DEFLECTOR.OPERATIONAL, match->SHIPS[1].DEFLECTOR.OPERATIONAL};
     ASSERT_EQ(CAMPAIGNSCRIPTRESOLVELOCALHAZARD(*match, runtime, state, batch), -1);
@@ -355,7 +338,7 @@ TEST_F(MissionOpposition, RecoveredOpponentLost) {
   start(16);
   const int64_t p = runtime.FLEETCOUNT;  // the guard, bound to the recover order
   match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE = 0;
-  GAMEEVENTBATCH batch = batchOf({event(1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
   ASSERT_EQ(CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch), -1);
   EXPECT_EQ(runtime.FAILED, -1);
   EXPECT_EQ(runtime.SCRIPTSTATE.DIALOGUE, "Sentinel was lost with the crew aboard.");
@@ -367,7 +350,7 @@ TEST_F(MissionOpposition, RecoveredOpponentJoins) {
   const int64_t object = match->SHIPS[p].WORLDOBJECT;
   match->TEAM[object] = 1;
   runtime.PROGRESS[2] = runtime.OBJECTIVES[2].REQUIRED;
-  GAMEEVENTBATCH batch = batchOf({event(1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
   ASSERT_EQ(CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch), -1);
   EXPECT_EQ(match->TEAM[object], 0);
   EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, 22);
@@ -382,7 +365,7 @@ TEST_F(MissionOpposition, CompletedOpponentWithdrawsInOperationsOnly) {
     start(2, operations);
     const int64_t p = runtime.FLEETCOUNT;
     runtime.PROGRESS[1] = runtime.OBJECTIVES[1].REQUIRED;
-    GAMEEVENTBATCH batch = batchOf({event(1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
     ASSERT_EQ(CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch), -1);
     EXPECT_EQ(batch.COUNT, operations ? 2 : 1);
     if (operations) {
@@ -401,7 +384,7 @@ TEST_F(MissionOpposition, RefusedOppositionLeavesTheMatch) {
   start(20);
   runtime.PROGRESS[1] = runtime.OBJECTIVES[1].REQUIRED;  // the first guard's order is done
   match->SHIPS[runtime.FLEETCOUNT + 1].CLASSCODE.SET("FBB");  // the second is no opponent
-  GAMEEVENTBATCH batch = batchOf({event(5, -1), event(1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(5, -1), TESTEVENT(1)});
   const auto before = std::make_unique<GAMESTATE>(*match);
   const CAMPAIGNMISSIONRUNTIME runtimeBefore = runtime;
   EXPECT_EQ(CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch), 0);
@@ -425,7 +408,7 @@ TEST_F(MissionOpposition, TransactionProperty) {
       GAMEEVENTBATCHINITIALIZE(batch);
       batch.COUNT = static_cast<int64_t>(random() % 34);
       for (int64_t e = 0; e < std::min<int64_t>(batch.COUNT, 32); ++e)
-        batch.EVENTS[e] = event(kinds[random() % std::size(kinds)], static_cast<int64_t>(random() % 7) - 1,
+        batch.EVENTS[e] = TESTEVENT(kinds[random() % std::size(kinds)], static_cast<int64_t>(random() % 7) - 1,
                                 static_cast<int64_t>(random() % 10) - 1, static_cast<int64_t>(random() % 5),
                                 static_cast<int64_t>(random() % 3));
       if (random() % 4 == 0) {

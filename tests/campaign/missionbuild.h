@@ -1,6 +1,7 @@
 // A campaign test with the test catalog and the test script bundle
 // installed, and the mission build at hand.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,27 @@
 #include "campaign/missionruntime.h"
 #include "campaign/missionsetup.h"
 #include "campaignfixture.h"
+#include "rules/commands.h"
 #include "support/testbundle.h"
+
+// One event and a batch of events, as the rules would hand them over.
+inline GAMEEVENT TESTEVENT(int64_t kind, int64_t ship = 0, int64_t target = -1, int64_t value1 = 0,
+                           int64_t value2 = 0) {
+  GAMEEVENT e;
+  e.KIND = kind;
+  e.SHIP = ship;
+  e.TARGET = target;
+  e.VALUE1 = value1;
+  e.VALUE2 = value2;
+  return e;
+}
+
+inline GAMEEVENTBATCH TESTBATCH(std::initializer_list<GAMEEVENT> events) {
+  GAMEEVENTBATCH batch;
+  GAMEEVENTBATCHINITIALIZE(batch);
+  for (const GAMEEVENT& e : events) batch.EVENTS[batch.COUNT++] = e;
+  return batch;
+}
 
 class MissionBuildTest : public CampaignTest {
  protected:

@@ -50,23 +50,6 @@ struct Playing {
   }
 };
 
-GAMEEVENT event(int64_t kind, int64_t ship, int64_t target, int64_t value1 = 0, int64_t value2 = 0) {
-  GAMEEVENT e;
-  e.KIND = kind;
-  e.SHIP = ship;
-  e.TARGET = target;
-  e.VALUE1 = value1;
-  e.VALUE2 = value2;
-  return e;
-}
-
-GAMEEVENTBATCH batchOf(std::initializer_list<GAMEEVENT> events) {
-  GAMEEVENTBATCH batch;
-  GAMEEVENTBATCHINITIALIZE(batch);
-  for (const GAMEEVENT& e : events) batch.EVENTS[batch.COUNT++] = e;
-  return batch;
-}
-
 // A match with ship 0 at (100, 100) and the site (object 1) at (400, 100),
 // in the operations phase.
 std::unique_ptr<GAMESTATE> siteMatch() {
@@ -88,7 +71,7 @@ TEST(MissionEvents, TriggersForEventKinds) {
 TEST(MissionEvents, EmptyBatchRunsOnlyStationAndPickupChecks) {
   Playing p({{2, 2}}, "talk|turn_changed|1|dialogue|0|0|Said\n");
   p.runtime.PROGRESS[0] = 1;
-  GAMEEVENTBATCH batch = batchOf({});
+  GAMEEVENTBATCH batch = TESTBATCH({});
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
   EXPECT_EQ(p.runtime.PROGRESS[0], 1);
   EXPECT_EQ(p.runtime.SCRIPTSTATE.DIALOGUE, "");
@@ -98,7 +81,7 @@ TEST(MissionEvents, EmptyBatchRunsOnlyStationAndPickupChecks) {
 
 TEST(MissionEvents, RepairPointsAreSharedInIndexOrder) {
   Playing p({{18, 2}, {18, 4}});
-  GAMEEVENTBATCH batch = batchOf({event(18, 0, -1, 5)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(18, 0, -1, 5)});
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
   EXPECT_EQ(p.runtime.PROGRESS[0], 2);
   EXPECT_EQ(p.runtime.PROGRESS[1], 3);
@@ -113,7 +96,7 @@ TEST(MissionEvents, RepairPointsAreSharedInIndexOrder) {
 
   Playing closed({{18, 2}, {18, 4}});
   closed.state.OBJECTIVES[0] = 0;  // not yet open: takes its points all the same
-  GAMEEVENTBATCH again = batchOf({event(18, 0, -1, 5)});
+  GAMEEVENTBATCH again = TESTBATCH({TESTEVENT(18, 0, -1, 5)});
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(closed.runtime, closed.state, again, nullptr), -1);
   EXPECT_EQ(closed.runtime.PROGRESS[0], 2);
   EXPECT_EQ(closed.state.OBJECTIVES[0], 0) << "reaching the count while closed does not complete";
@@ -128,21 +111,21 @@ TEST(MissionEvents, CountingRules) {
     int64_t state;
   };
   const Case cases[] = {
-      {"a 3.9-unit move (distance 3) is ignored", {2, 1}, {event(2, 0, -1, 0, 3)}, 0, 1},
-      {"a 4-unit move counts", {2, 1}, {event(2, 0, -1, 0, 4)}, 1, 2},
-      {"distinct 2 of 3: a second reading by ship 0 waits", {6, 3, -1, 2}, {event(6, 0, 1), event(6, 0, 1)}, 1, 1},
-      {"distinct 2 of 3: ship 1 counts", {6, 3, -1, 2}, {event(6, 0, 1), event(6, 0, 1), event(6, 1, 1)}, 2, 1},
+      {"a 3.9-unit move (distance 3) is ignored", {2, 1}, {TESTEVENT(2, 0, -1, 0, 3)}, 0, 1},
+      {"a 4-unit move counts", {2, 1}, {TESTEVENT(2, 0, -1, 0, 4)}, 1, 2},
+      {"distinct 2 of 3: a second reading by ship 0 waits", {6, 3, -1, 2}, {TESTEVENT(6, 0, 1), TESTEVENT(6, 0, 1)}, 1, 1},
+      {"distinct 2 of 3: ship 1 counts", {6, 3, -1, 2}, {TESTEVENT(6, 0, 1), TESTEVENT(6, 0, 1), TESTEVENT(6, 1, 1)}, 2, 1},
       {"distinct 2 of 3: then any ship", {6, 3, -1, 2},
-       {event(6, 0, 1), event(6, 1, 1), event(6, 0, 1)}, 3, 2},
-      {"distinct: ship 5 is outside the evidence", {6, 3, -1, 2}, {event(6, 5, 1)}, 0, 1},
-      {"kind 12 never counts", {12, 1}, {event(12, 0, -1, 4)}, 0, 1},
-      {"kind 24 with damage 0", {12, 1}, {event(24, 0, 1, 0)}, 0, 1},
-      {"kind 24 with damage counts as a hit", {12, 1}, {event(24, 0, 1, 3)}, 1, 2},
-      {"another target", {8, 1, 1}, {event(8, 0, 2)}, 0, 1},
-      {"the target", {8, 1, 1}, {event(8, 0, 1)}, 1, 2},
-      {"repel: hits counted", {30, 3, 2}, {event(30, 0, 2, 2)}, 2, 1},
-      {"repel: a settling hit completes", {30, 3, 2}, {event(30, 0, 2, 1, 1)}, 3, 2},
-      {"repel: not by a fleet ship", {30, 3, 2}, {event(30, 1, 2, 2)}, 0, 1},
+       {TESTEVENT(6, 0, 1), TESTEVENT(6, 1, 1), TESTEVENT(6, 0, 1)}, 3, 2},
+      {"distinct: ship 5 is outside the evidence", {6, 3, -1, 2}, {TESTEVENT(6, 5, 1)}, 0, 1},
+      {"kind 12 never counts", {12, 1}, {TESTEVENT(12, 0, -1, 4)}, 0, 1},
+      {"kind 24 with damage 0", {12, 1}, {TESTEVENT(24, 0, 1, 0)}, 0, 1},
+      {"kind 24 with damage counts as a hit", {12, 1}, {TESTEVENT(24, 0, 1, 3)}, 1, 2},
+      {"another target", {8, 1, 1}, {TESTEVENT(8, 0, 2)}, 0, 1},
+      {"the target", {8, 1, 1}, {TESTEVENT(8, 0, 1)}, 1, 2},
+      {"repel: hits counted", {30, 3, 2}, {TESTEVENT(30, 0, 2, 2)}, 2, 1},
+      {"repel: a settling hit completes", {30, 3, 2}, {TESTEVENT(30, 0, 2, 1, 1)}, 3, 2},
+      {"repel: not by a fleet ship", {30, 3, 2}, {TESTEVENT(30, 1, 2, 2)}, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +147,7 @@ TEST(MissionEvents, RecoverProgressDropsWhenTheShipLeaves) {
   p.runtime.OBJECTIVES[0].RADIUS = 50;
   p.runtime.PROGRESS[0] = 2;
   game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 420;
-  GAMEEVENTBATCH batch = batchOf({});
+  GAMEEVENTBATCH batch = TESTBATCH({});
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, game.get()), -1);
   EXPECT_EQ(p.runtime.PROGRESS[0], 2) << "on station";
   game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 300;
@@ -183,11 +166,11 @@ TEST(MissionEvents, ShipAtSiteAndCircles) {
 
   Playing p({{2, 1, 1}});
   p.runtime.OBJECTIVES[0].RADIUS = 50;
-  GAMEEVENTBATCH far = batchOf({event(2, 0, -1, 0, 10)});
+  GAMEEVENTBATCH far = TESTBATCH({TESTEVENT(2, 0, -1, 0, 10)});
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, far, game.get()), -1);
   EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "the move ends outside the circle";
   game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 360;
-  GAMEEVENTBATCH near = batchOf({event(2, 0, -1, 0, 10)});
+  GAMEEVENTBATCH near = TESTBATCH({TESTEVENT(2, 0, -1, 0, 10)});
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, near, nullptr), -1);
   EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "no match, no circle";
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, near, game.get()), -1);
@@ -198,7 +181,7 @@ TEST(MissionEvents, ReportedProgress) {
   {
     Playing p({{6, 3, 1}, {2, 2}});
     p.runtime.PROGRESS[0] = 2;
-    GAMEEVENTBATCH batch = batchOf({event(1, 0, -1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
     const int64_t lower[2] = {1, 2};
     EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, lower, 2), 0);
     EXPECT_EQ(p.runtime.PROGRESS[0], 2);
@@ -210,14 +193,14 @@ TEST(MissionEvents, ReportedProgress) {
     ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, fine, 2), -1);
     EXPECT_EQ(p.state.OBJECTIVES[0], 2);
     EXPECT_EQ(p.runtime.PROGRESS[1], 1);
-    GAMEEVENTBATCH empty = batchOf({});
+    GAMEEVENTBATCH empty = TESTBATCH({});
     EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, empty, fine, 2), 0) << "an empty batch";
   }
   {
     Playing p({{5, 3, 1}});
     p.runtime.OBJECTIVES[0].ORDERKIND = CAMPAIGNORDERRECOVER;
     p.runtime.PROGRESS[0] = 2;
-    GAMEEVENTBATCH batch = batchOf({event(1, 0, -1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
     const int64_t dropped[1] = {0};
     ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, dropped, 1), -1);
     EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "an open recover objective may drop";
@@ -225,7 +208,7 @@ TEST(MissionEvents, ReportedProgress) {
   {
     Playing p({{8, 1, 1}});
     p.state.OBJECTIVES[0] = 0;
-    GAMEEVENTBATCH batch = batchOf({event(1, 0, -1)});
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
     const int64_t reached[1] = {1};
     ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, reached, 1), -1);
     EXPECT_EQ(p.runtime.PROGRESS[0], 1);
@@ -240,16 +223,16 @@ TEST(MissionEvents, PickupWatchesRunOut) {
     p.runtime.PICKUPWATCHES = 2;
     p.runtime.PICKUPEXPIRYTEXT = "The window closed";
     if (pickedUp) p.state.OBJECTIVES[2] = 2;
-    GAMEEVENTBATCH first = batchOf({event(5, -1, -1)});
+    GAMEEVENTBATCH first = TESTBATCH({TESTEVENT(5, -1, -1)});
     ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, first, nullptr), -1);
     EXPECT_EQ(p.runtime.FAILED, 0);
-    GAMEEVENTBATCH second = batchOf({event(5, -1, -1)});
+    GAMEEVENTBATCH second = TESTBATCH({TESTEVENT(5, -1, -1)});
     ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, second, nullptr), -1);
     EXPECT_EQ(p.runtime.FAILED, pickedUp ? 0 : -1);
     if (!pickedUp) {
       EXPECT_EQ(p.runtime.SUCCEEDED, 0);
       EXPECT_EQ(CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(p.runtime), "The window closed");
-      GAMEEVENTBATCH third = batchOf({event(5, -1, -1)});
+      GAMEEVENTBATCH third = TESTBATCH({TESTEVENT(5, -1, -1)});
       EXPECT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, third, nullptr), 0) << "a failed mission stops";
     }
   }
@@ -259,7 +242,7 @@ TEST(MissionEvents, StartOpensTheFleetObjective) {
   Playing p({{2, 1}, {2, 1}, {2, 1}, {2, 2}}, "go|mission_start|0|set_objective|0|1|Go\n");
   for (int64_t& s : p.state.OBJECTIVES) s = 0;
   p.runtime.ACTIVE = 0;
-  GAMEEVENTBATCH batch = batchOf({event(2, 0, -1)});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(2, 0, -1)});
   ASSERT_EQ(CAMPAIGNMISSIONSTART(p.runtime, p.state, batch), -1);
   EXPECT_EQ(batch.COUNT, 0);
   EXPECT_EQ(p.state.OBJECTIVES[0], 1);
@@ -280,9 +263,9 @@ TEST(MissionEvents, FullBatchDoesNotStallTheMission) {
     p.state.OBJECTIVES[1] = 0;
     GAMEEVENTBATCH batch;
     GAMEEVENTBATCHINITIALIZE(batch);
-    batch.EVENTS[batch.COUNT++] = event(8, 0, 1);
-    while (batch.COUNT < 32) batch.EVENTS[batch.COUNT++] = event(17, 0, -1);
-    if (presentation) batch.EVENTS[20] = event(27, 0, -1);
+    batch.EVENTS[batch.COUNT++] = TESTEVENT(8, 0, 1);
+    while (batch.COUNT < 32) batch.EVENTS[batch.COUNT++] = TESTEVENT(17, 0, -1);
+    if (presentation) batch.EVENTS[20] = TESTEVENT(27, 0, -1);
     ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
     EXPECT_EQ(p.state.OBJECTIVES[0], 2);
     EXPECT_EQ(p.state.OBJECTIVES[1], 1) << "the next objective opened";
@@ -332,13 +315,13 @@ TEST_F(MissionBuildTest, EveryTestCatalogMissionCompletes) {
           }
           GAMEEVENTBATCH commands;
           GAMEEVENTBATCHINITIALIZE(commands);
-          GAMEEVENT e = event(o.EVENTKIND, ship, target, 1, 10);
+          GAMEEVENT e = TESTEVENT(o.EVENTKIND, ship, target, 1, 10);
           if (o.EVENTKIND == 18 || o.EVENTKIND == 30) e.VALUE1 = o.REQUIRED;
           if (o.EVENTKIND == 21) e.VALUE1 = 2;
-          if (o.EVENTKIND == 12) e = event(24, ship, target, 1);
-          if (order == CAMPAIGNORDERRECOVER || order == CAMPAIGNORDERBASELINE) e = event(5, -1, -1);
+          if (o.EVENTKIND == 12) e = TESTEVENT(24, ship, target, 1);
+          if (order == CAMPAIGNORDERRECOVER || order == CAMPAIGNORDERBASELINE) e = TESTEVENT(5, -1, -1);
           commands.EVENTS[commands.COUNT++] = e;
-          commands.EVENTS[commands.COUNT++] = event(1, ship, -1);
+          commands.EVENTS[commands.COUNT++] = TESTEVENT(1, ship, -1);
           ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(runtime, state, commands, game.get()), -1);
         }
         ASSERT_EQ(state.OBJECTIVES[i], 2);

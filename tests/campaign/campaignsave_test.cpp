@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,5 +344,66 @@ TEST_F(CampaignSaveTest, InjectedFailuresKeepTheOldSave) {
     EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1);
     CAMPAIGNSTATE fromBackup;
     EXPECT_EQ(CAMPAIGNLOAD(fromBackup, *loadedGame, path + ".bak"), -1) << "the backup loads too";
+  }
+}
+
+// A saving process killed at random points of 200 saves leaves a save, or
+// its backup, that loads.
+TEST_F(CampaignSaveTest, KilledWhileSavingLeavesALoadableSave) {
+  play(0, 3);
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  std::mt19937 random(43);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < 200; ++i) {
+        campaign.COUNTERS[0] = i;
+        CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path);
+      }
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(random() % 30000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1);
+  }
+}
+
+// Every save the writer makes, the reader accepts: random campaign values
+// over every faction and mission of the test catalog.
+TEST_F(CampaignSaveTest, WrittenSavesReadBack) {
+  std::mt19937_64 random(7);
+  for (int64_t f = 0; f < 9; ++f) {
+    for (int64_t m = 0; m < 24; ++m) {
+      SCOPED_TRACE(std::to_string(f) + "/" + std::to_string(m));
+      play(f, m, std::string(1 + random() % 24, static_cast<char>('a' + random() % 26)));
+      for (int64_t& v : campaign.FLAGS) v = random() % 2 == 0 ? 0 : -1;
+      for (int64_t& v : campaign.COUNTERS) v = static_cast<int64_t>(random() % 4000001) - 2000000;
+      campaign.RANKTIER = static_cast<int64_t>(random() % 6);
+      for (int64_t i = 0; i < runtime.OBJECTIVECOUNT; ++i)
+        runtime.PROGRESS[i] = static_cast<int64_t>(random() % static_cast<uint64_t>(runtime.OBJECTIVES[i].REQUIRED));
+      runtime.PERFORMANCE.DAMAGE = static_cast<int64_t>(random() % 1000001);
+      runtime.SCRIPTSTATE.DIALOGUE = std::string(random() % 193, 'd');
+      CAMPAIGNMISSIONPERSISTEDSTATE state;
+      ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state), -1);
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, state, bytes), -1);
+      CAMPAIGNSTATE back;
+      auto backGame = std::make_unique<GAMESTATE>();
+      CAMPAIGNMISSIONPERSISTEDSTATE backState;
+      ASSERT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), back, *backGame, backState), -1);
+      EXPECT_EQ(back.CALLSIGN, campaign.CALLSIGN);
+      EXPECT_EQ(back.RANKTIER, campaign.RANKTIER);
+      for (int i = 0; i < 32; ++i) EXPECT_EQ(back.COUNTERS[i], campaign.COUNTERS[i]);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(backState.PROGRESS[i], state.PROGRESS[i]);
+      EXPECT_EQ(backState.DIALOGUE, state.DIALOGUE);
+      EXPECT_EQ(backState.DESIGNID, state.DESIGNID);
+      EXPECT_EQ(backState.PERFORMANCE.DAMAGE, state.PERFORMANCE.DAMAGE);
+    }
   }
 }

@@ -13,7 +13,7 @@
 #include "campaign/missionperformance.h"
 #include "campaign/missionsetup.h"
 #include "common/atomicfile.h"
-#include "rules/opponents.h"
+#include "rules/rules.h"
 #include "ships/session.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 constexpr int64_t CAMPAIGNSAVEVERSION = 7;
 constexpr int64_t CAMPAIGNSAVESESSIONLIMIT = 8388608;

@@ -6,13 +6,7 @@
 
 #include "campaign/missionconduct.h"
 #include "campaign/missionevents.h"
-#include "rules/executor.h"
-#include "rules/opponents.h"
-#include "rules/removal.h"
-#include "rules/status.h"
-#include "rules/terrain.h"
-#include "rules/world.h"
-#include "weapons/deflectors.h"
+#include "rules/rules.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
-#include "rules/commands.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 // True when the batch was consumed (also when the mission was just failed);
 // false leaves the runtime, the campaign state, the match and the batch as

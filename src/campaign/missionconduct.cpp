@@ -4,7 +4,7 @@
 #include <string>
 
 #include "campaign/factions.h"
-#include "rules/status.h"
+#include "rules/rules.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
-#include "rules/commands.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 void CAMPAIGNFAILASSIGNMENT(CAMPAIGNMISSIONRUNTIME& runtime, std::string_view message);
 // Kinds 1..11 about world object 0..29; false (nothing changed) otherwise.

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "campaign/missionperformance.h"
-#include "rules/status.h"
-#include "rules/world.h"
+#include "rules/rules.h"
 
 namespace {
 

@@ -19,8 +19,7 @@
 #include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
 #include "campaign/missionruntime.h"
-#include "rules/commands.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 // Event kinds the campaign appends to a command's batch itself.
 enum : int64_t {

@@ -90,3 +90,76 @@ static void BM_SessionBytesMemcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_SessionBytesMemcpy)->Arg(2)->Arg(30);
+
+// The campaign save of the same matches: the save file's format, the
+// crash-safe writer with its backup and read-back check, and the load with
+// its checks, beside a bare write, fsync and rename of the same session
+// bytes. Arg: the match's ship count.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "campaign/campaignsave.h"
+#include "campaign/catalog.h"
+#include "support/testcatalog.h"
+
+static std::string benchFolder() {
+  static const std::string folder = [] {
+    char name[] = "/tmp/vardane-save-bench-XXXXXX";
+    return mkdtemp(name) != nullptr ? std::string(name) : std::string();
+  }();
+  return folder;
+}
+
+static bool benchCampaign(CAMPAIGNSTATE& campaign) {
+  static const bool installed = [] {
+    const std::string text = TESTCATALOGTEXT();
+    if (!CAMPAIGNCATALOGLOADBYTES(PRODUCTIONCATALOG, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+      return false;
+    PRODUCTIONCATALOGATTEMPTED = -1;
+    return true;
+  }();
+  campaign = CAMPAIGNSTATE{};
+  campaign.CALLSIGN = "Bench";
+  campaign.CURRENTMISSION = 3;
+  campaign.CHECKPOINTMISSION = 3;
+  return installed && !benchFolder().empty();
+}
+
+static void BM_CampaignSaveLoad(benchmark::State& state) {
+  std::unique_ptr<GAMESTATE> game;
+  std::vector<uint8_t> bytes;
+  CAMPAIGNSTATE campaign;
+  if (!benchBytes(state, game, bytes) || !benchCampaign(campaign)) {
+    state.SkipWithError("no campaign");
+    return;
+  }
+  const std::string path = benchFolder() + "/campaign.vdc";
+  auto loaded = std::make_unique<GAMESTATE>();
+  for (auto _ : state) {
+    CAMPAIGNSTATE back;
+    const int64_t ok = CAMPAIGNSAVE(campaign, *game, path) != 0 && CAMPAIGNLOAD(back, *loaded, path) != 0;
+    if (!ok) state.SkipWithError("the save or the load failed");
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_CampaignSaveLoad)->Arg(2)->Arg(30);
+
+static void BM_BareWriteSyncRename(benchmark::State& state) {
+  std::unique_ptr<GAMESTATE> game;
+  std::vector<uint8_t> bytes;
+  if (!benchBytes(state, game, bytes) || benchFolder().empty()) return;
+  const std::string path = benchFolder() + "/bare.bin";
+  const std::string temporary = path + ".tmp";
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) state.SkipWithError("the bare write failed");
+  }
+}
+BENCHMARK(BM_BareWriteSyncRename)->Arg(2)->Arg(30);

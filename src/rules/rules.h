@@ -1,8 +1,12 @@
 // What other subsystems may call of the rules engine: the match records and
 // the shared codes, the command executor (the one way a screen, the campaign
 // or a peer changes a match), the event batch, the snapshot of a whole match,
-// and the queries the screens read. Match setup and the session file build
-// states directly and take rules/setup.h besides.
+// and the queries the screens read; and the few changes the campaign makes to
+// a match itself after a command (taking an opponent out of play, the deflector
+// damage of a local hazard, the terrain of an object a mission spawns), and the
+// acting participant and first allocation a network match steps through. Match
+// setup and the session file build states directly and take rules/setup.h
+// besides.
 //
 // Every other header of src/rules, src/weapons and src/robots is the rules'
 // own. A procedure that only the rules call among themselves, and that could
@@ -18,11 +22,14 @@
 #include "rules/opponents.h"
 #include "rules/random.h"
 #include "rules/records.h"
+#include "rules/removal.h"
 #include "rules/schedule.h"  // the acting participant, which the network match asks
 #include "rules/score.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
+#include "rules/terrain.h"
 #include "rules/turncycle.h"  // a network match advances through its first allocation
 #include "rules/world.h"
+#include "weapons/deflectors.h"
 #include "weapons/devices.h"
 #include "weapons/targeting.h"

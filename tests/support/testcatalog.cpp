@@ -17,12 +17,13 @@ constexpr DESIGNTEMPLATE DESIGNS[] = {
     {2, "0|Probe~400~200~marker||Chaser~900~50~4~pursuit~6||scan~1~1~0~0~0~0|repel~1~3~0~0~0~0|"},
     {3, "0|Beacon~100~200~marker||||station~1~1~0~0~50~0|scan~2~1~0~0~0~0|call~1~1~0~0~0~0"},
     {4, "2|Harbor~300~100~port|Wreck~600~300~debris|||reply~1~1~0~0~0~0|tow~1~2~0~0~0~0|dock~1~1~0~0~0~0"},
-    {5, "1|Convoy~200~200~craft||||transfer~1~1~0~0~0~0|repair~5~0~0~0~0~0|screen~2~1~0~0~80~2"},
+    {5, "1|Convoy~200~200~craft||||transfer~1~1~0~0~0~0|repair~5~0~0~0~0~0|screen~2~1~0~0~80~0"},
     {6, "0|Patrol Point~250~250~marker||||station~2~1~0~0~20~0|scan~3~1~0~0~0~0|"},
     {7, "0|Outpost~500~240~marker||Raider~800~100~8~picket||withstand~3~1~0~0~0~0|repel~1~3~0~0~0~0|"},
     {8, "1|Relay Point~600~100~marker|Relay Mast~620~140~marker|||call~1~2~0~0~0~0|reply~1~2~0~0~0~0|"
         "station~1~1~0~0~25~0"},
-    {10, "3|Buoy~100~100~marker|Hulk~700~400~craft|||baseline~1~1~1~2~40~0|deliver_tow~1~2~1~0~50~0|"
+    // Two ships from mission 12 on: the baseline keeps the second one.
+    {12, "3|Buoy~100~100~marker|Hulk~700~400~craft|||baseline~1~1~1~2~40~0|deliver_tow~1~2~1~0~50~0|"
          "station~1~2~0~0~30~0"},
     {13, "0|Dock A~200~200~port|Dock B~800~200~port|||first_berth~1~0~1~0~40~0|other_berth~1~0~2~0~40~0|"
          "call~1~2~0~0~0~0"},

@@ -3,7 +3,8 @@
 // one-faction version 4), built as lines a test may change before joining
 // them. The version-4 designs of every faction together use every order
 // keyword, every site and opponent keyword, both scene forms (five and seven
-// fields) and pickup watches, at missions 2..8, 10, 13, 14, 16 and 20.
+// fields) and pickup watches, at missions 2..8, 12, 13, 14, 16 and 20. Every design names
+// only ships its mission's fleet has, so every mission builds.
 //
 // Texts are plain: faction f has the key "faction-f", the campaign name
 // "Campaign f"; mission m of faction f has the key "f<f>-m<m>" and the title

@@ -1,0 +1,320 @@
+#include "campaign/campaignsave.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "campaign/campaignfleet.h"
+#include "campaign/catalogrecords.h"
+#include "campaign/factions.h"
+#include "campaign/missionevents.h"
+#include "campaign/missionperformance.h"
+#include "campaign/missionsetup.h"
+#include "common/atomicfile.h"
+#include "rules/rules.h"
+#include "ships/session.h"
+
+namespace {
+
+constexpr char MAGIC[4] = {'V', 'D', 'C', '1'};
+
+void writeLong(std::vector<uint8_t>& out, int64_t value) {
+  const uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void writeText(std::vector<uint8_t>& out, const std::string& text) {
+  out.push_back(static_cast<uint8_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+int64_t* performanceFields(CAMPAIGNMISSIONPERFORMANCE& p, int index) {
+  int64_t* fields[12] = {&p.ACCEPTED, &p.MOVES,     &p.TURNCHANGES, &p.ALLOCATIONS, &p.SCANSTAGES, &p.HAILS,
+                         &p.CHOICES,  &p.TOWS,      &p.TRANSFERS,   &p.REPAIRS,     &p.DOCKS,      &p.DAMAGE};
+  return fields[index];
+}
+
+// A bounded reader over the save's bytes (positions from 0).
+struct Reader {
+  const uint8_t* BYTES;
+  size_t SIZE;
+  size_t AT = 0;
+  bool canRead(size_t count) const { return count <= SIZE && AT <= SIZE - count; }
+  bool readLong(int64_t& out) {
+    if (!canRead(4)) return false;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(BYTES[AT + i]) << (8 * i);
+    out = static_cast<int32_t>(v);
+    AT += 4;
+    return true;
+  }
+  bool readText(std::string& out, size_t maximum) {
+    if (!canRead(1)) return false;
+    const size_t length = BYTES[AT];
+    if (length > maximum) return false;
+    AT += 1;
+    if (!canRead(length)) return false;
+    out.assign(reinterpret_cast<const char*>(BYTES + AT), length);
+    AT += length;
+    return true;
+  }
+};
+
+bool truth(int64_t v) { return v == 0 || v == -1; }
+
+void writeMissionState(std::vector<uint8_t>& out, const CAMPAIGNMISSIONPERSISTEDSTATE& s) {
+  writeLong(out, s.CAPTURED);
+  writeLong(out, s.MISSION);
+  writeLong(out, s.OBJECTIVECOUNT);
+  for (int64_t v : s.PROGRESS) writeLong(out, v);
+  for (int64_t v : s.EVIDENCE) writeLong(out, v);
+  for (int64_t v : s.FIRED) writeLong(out, v);
+  writeLong(out, s.ACTIONSRUN);
+  writeText(out, s.DIALOGUE);
+  writeLong(out, s.UNLOCKEDCONTROLS);
+  writeLong(out, s.MARKERCOUNT);
+  writeLong(out, s.SCRIPTCOMPLETE);
+  writeLong(out, s.SCRIPTFAILED);
+  writeLong(out, s.ACTIVE);
+  writeLong(out, s.SUCCEEDED);
+  writeLong(out, s.FAILED);
+  CAMPAIGNMISSIONPERFORMANCE p = s.PERFORMANCE;
+  for (int i = 0; i < 12; ++i) writeLong(out, *performanceFields(p, i));
+  writeLong(out, s.BRIEFINGACKNOWLEDGED);
+  writeLong(out, s.DESIGNID);
+}
+
+bool readMissionState(Reader& r, int64_t version, CAMPAIGNMISSIONPERSISTEDSTATE& s) {
+  CAMPAIGNSAVEINITIALIZEMISSIONSTATE(s);
+  if (!r.readLong(s.CAPTURED) || !truth(s.CAPTURED)) return false;
+  if (!r.readLong(s.MISSION) || s.MISSION < -1 || s.MISSION > 23) return false;
+  if (!r.readLong(s.OBJECTIVECOUNT) || s.OBJECTIVECOUNT < 0 || s.OBJECTIVECOUNT > 4) return false;
+  for (int64_t& v : s.PROGRESS)
+    if (!r.readLong(v) || v < 0) return false;
+  if (version >= 5)
+    for (int64_t& v : s.EVIDENCE)
+      if (!r.readLong(v) || v < 0 || v > 31) return false;
+  for (int64_t& v : s.FIRED)
+    if (!r.readLong(v) || !truth(v)) return false;
+  if (!r.readLong(s.ACTIONSRUN) || s.ACTIONSRUN < 0 || s.ACTIONSRUN > 32) return false;
+  if (!r.readText(s.DIALOGUE, MISSIONSCRIPTMAXTEXT)) return false;
+  if (!r.readLong(s.UNLOCKEDCONTROLS) || !truth(s.UNLOCKEDCONTROLS)) return false;
+  if (!r.readLong(s.MARKERCOUNT) || s.MARKERCOUNT < 0 || s.MARKERCOUNT > 64) return false;
+  for (int64_t* v : {&s.SCRIPTCOMPLETE, &s.SCRIPTFAILED, &s.ACTIVE, &s.SUCCEEDED, &s.FAILED})
+    if (!r.readLong(*v) || !truth(*v)) return false;
+  if (version >= 4) {
+    for (int i = 0; i < 12; ++i)
+      if (!r.readLong(*performanceFields(s.PERFORMANCE, i))) return false;
+    for (int i = 0; i < 12; ++i) {
+      const int64_t v = *performanceFields(s.PERFORMANCE, i);
+      if (v < 0 || v > CAMPAIGNMISSIONPERFORMANCELIMIT) return false;
+    }
+    if (!r.readLong(s.BRIEFINGACKNOWLEDGED) || !truth(s.BRIEFINGACKNOWLEDGED)) return false;
+  }
+  if (version >= 7 && (!r.readLong(s.DESIGNID) || s.DESIGNID < 0)) return false;
+  if (s.CAPTURED != 0) return s.MISSION >= 0 && s.OBJECTIVECOUNT >= 1;
+  return s.MISSION == -1 && s.OBJECTIVECOUNT == 0;
+}
+
+// The read-back check of the temporary file: the save reader accepts it.
+bool readsBack(const std::string& temporaryPath, void*) {
+  std::vector<uint8_t> bytes;
+  if (!ATOMICFILEREAD(temporaryPath, CAMPAIGNSAVEFIXEDSIZE + CAMPAIGNSAVESESSIONLIMIT, bytes)) return false;
+  CAMPAIGNSTATE campaign;
+  auto game = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONPERSISTEDSTATE state;
+  return CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), campaign, *game, state) != 0;
+}
+
+int64_t writeState(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, const CAMPAIGNMISSIONPERSISTEDSTATE& state,
+                   std::string_view path) {
+  if (path.empty() || CAMPAIGNSAVESTATEISVALID(campaign) == 0) return 0;
+  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(path) == 0) return 0;
+  std::vector<uint8_t> bytes;
+  if (CAMPAIGNSAVEENCODE(campaign, game, state, bytes) == 0) return 0;
+  ATOMICFILEOPTIONS options;
+  options.KEEPBACKUP = true;
+  options.UNIQUETEMPORARY = true;
+  options.CHECK = readsBack;
+  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options) ? -1 : 0;
+}
+
+// Reads one file into fresh records.
+bool readFile(std::string_view path, CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONPERSISTEDSTATE& state) {
+  std::vector<uint8_t> bytes;
+  if (!ATOMICFILEREAD(path, CAMPAIGNSAVEFIXEDSIZE + CAMPAIGNSAVESESSIONLIMIT, bytes)) return false;
+  return CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), campaign, game, state) != 0;
+}
+
+int64_t load(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME* runtime, std::string_view path) {
+  if (path.empty()) return 0;
+  const std::string backup = std::string(path) + ".bak";
+  for (const std::string& candidate : {std::string(path), backup}) {
+    CAMPAIGNSTATE readCampaign;
+    auto readGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONPERSISTEDSTATE state;
+    if (!readFile(candidate, readCampaign, *readGame, state)) continue;
+    CAMPAIGNMISSIONRUNTIME rebuilt;
+    CAMPAIGNMISSIONRESETRUNTIME(rebuilt);
+    if (runtime != nullptr && CAMPAIGNSAVEPREPAREMISSIONRUNTIME(rebuilt, readCampaign, *readGame, state) == 0)
+      continue;
+    campaign = readCampaign;
+    game = *readGame;
+    if (runtime != nullptr) *runtime = std::move(rebuilt);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CAMPAIGNSAVEINITIALIZEMISSIONSTATE(CAMPAIGNMISSIONPERSISTEDSTATE& state) {
+  state = CAMPAIGNMISSIONPERSISTEDSTATE{};
+  state.MISSION = -1;
+}
+
+uint32_t CAMPAIGNSAVECHECKSUM(const uint8_t* bytes, size_t size) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < size; ++i) {
+    h ^= bytes[i];
+    h *= 16777619u;
+  }
+  return h;
+}
+
+int64_t CAMPAIGNSAVESTATEISVALID(const CAMPAIGNSTATE& campaign) {
+  if (CAMPAIGNFACTIONISVALID(campaign.FACTION) == 0) return 0;
+  CAMPAIGNMISSIONDEFINITION definition;
+  if (campaign.CURRENTMISSION != 24 &&
+      CAMPAIGNGETMISSIONFORFACTION(campaign.FACTION, campaign.CURRENTMISSION, definition) == 0)
+    return 0;
+  if (campaign.CHECKPOINTMISSION < 0 || campaign.CHECKPOINTMISSION > 24) return 0;
+  if (campaign.RANKTIER < 0 || campaign.RANKTIER > 5 || campaign.CALLSIGN.size() > 24) return 0;
+  for (int64_t done : campaign.MISSIONDONE)
+    if (!truth(done)) return 0;
+  return -1;
+}
+
+int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  if (slash == std::string_view::npos) return -1;
+  const std::string parent(path.substr(0, slash));
+  struct stat info {};
+  if (::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return -1;
+  std::string lower = parent;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "build") ::mkdir(parent.c_str(), 0777);
+  return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? -1 : 0;
+}
+
+int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+                           const CAMPAIGNMISSIONPERSISTEDSTATE& state, std::vector<uint8_t>& bytes) {
+  if (CAMPAIGNSAVESTATEISVALID(campaign) == 0 || state.DIALOGUE.size() > MISSIONSCRIPTMAXTEXT) return 0;
+  std::vector<uint8_t> session;
+  if (!SESSIONENCODE(game, session) || session.empty() ||
+      session.size() > static_cast<size_t>(CAMPAIGNSAVESESSIONLIMIT))
+    return 0;
+  std::vector<uint8_t> out;
+  out.insert(out.end(), MAGIC, MAGIC + 4);
+  out.push_back(static_cast<uint8_t>(CAMPAIGNSAVEVERSION));
+  writeText(out, campaign.CALLSIGN);
+  writeLong(out, campaign.FACTION);
+  writeLong(out, campaign.CURRENTMISSION);
+  writeLong(out, campaign.CHECKPOINTMISSION);
+  writeLong(out, campaign.RANKTIER);
+  for (int64_t v : campaign.MISSIONDONE) writeLong(out, v);
+  for (int64_t v : campaign.FLAGS) writeLong(out, v);
+  for (int64_t v : campaign.COUNTERS) writeLong(out, v);
+  for (int64_t v : campaign.OBJECTIVES) writeLong(out, v);
+  writeMissionState(out, state);
+  writeLong(out, static_cast<int64_t>(session.size()));
+  out.insert(out.end(), session.begin(), session.end());
+  writeLong(out, CAMPAIGNSAVECHECKSUM(session.data(), session.size()));
+  bytes = std::move(out);
+  return -1;
+}
+
+int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& campaign, GAMESTATE& game,
+                           CAMPAIGNMISSIONPERSISTEDSTATE& state) {
+  if (bytes == nullptr || size < 5) return 0;
+  Reader r{bytes, size};
+  for (int i = 0; i < 4; ++i)
+    if (bytes[i] != static_cast<uint8_t>(MAGIC[i])) return 0;
+  const int64_t version = bytes[4];
+  if (version < 3 || version > 7) return 0;
+  r.AT = 5;
+  CAMPAIGNSTATE read;
+  if (!r.readText(read.CALLSIGN, 24)) return 0;
+  read.FACTION = 0;
+  if (version >= 6 && !r.readLong(read.FACTION)) return 0;
+  if (!r.readLong(read.CURRENTMISSION) || !r.readLong(read.CHECKPOINTMISSION) || !r.readLong(read.RANKTIER)) return 0;
+  for (int64_t& v : read.MISSIONDONE)
+    if (!r.readLong(v)) return 0;
+  for (int64_t& v : read.FLAGS)
+    if (!r.readLong(v)) return 0;
+  for (int64_t& v : read.COUNTERS)
+    if (!r.readLong(v)) return 0;
+  for (int64_t& v : read.OBJECTIVES)
+    if (!r.readLong(v) || v < 0 || v > 3) return 0;
+  if (!readMissionState(r, version, state)) return 0;
+  int64_t length = 0;
+  if (!r.readLong(length) || length < 1 || length > CAMPAIGNSAVESESSIONLIMIT) return 0;
+  if (!r.canRead(static_cast<size_t>(length) + 4)) return 0;
+  const uint8_t* session = bytes + r.AT;
+  r.AT += static_cast<size_t>(length);
+  int64_t stored = 0;
+  r.readLong(stored);
+  if (CAMPAIGNSAVECHECKSUM(session, static_cast<size_t>(length)) != static_cast<uint32_t>(stored)) return 0;
+  if (CAMPAIGNSAVESTATEISVALID(read) == 0) return 0;
+  auto match = std::make_unique<GAMESTATE>();
+  if (!SESSIONDECODE(*match, session, static_cast<size_t>(length))) return 0;
+  campaign = read;
+  game = *match;
+  return -1;
+}
+
+int64_t CAMPAIGNSAVEPREPAREMISSIONRUNTIME(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& campaign, GAMESTATE& game,
+                                         const CAMPAIGNMISSIONPERSISTEDSTATE& state) {
+  if (CAMPAIGNISCOMPLETE(campaign)) {
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    return -1;
+  }
+  int64_t kept[CAMPAIGNOBJECTIVESTATECOUNT];
+  std::copy(campaign.OBJECTIVES, campaign.OBJECTIVES + CAMPAIGNOBJECTIVESTATECOUNT, kept);
+  if (CAMPAIGNMISSIONINITIALIZE(runtime, campaign, campaign.CURRENTMISSION) == 0) return 0;
+  int64_t opponents = 0;
+  for (int64_t s = runtime.FLEETCOUNT; s < game.SHIPCOUNT && s < GAMEMAXSHIPS; ++s)
+    opponents += GAMESHIPISCAMPAIGNOPPONENT(game.SHIPS[s]) != 0 ? 1 : 0;
+  if (runtime.DESIGNID != state.DESIGNID || runtime.OPPONENTCOUNT != opponents) {
+    if (!GAMEINITIALIZECAMPAIGNFLEET(game, runtime.FLEETCOUNT, campaign.CURRENTMISSION, campaign.FACTION, true))
+      return 0;
+    GAMEEVENTBATCH batch;
+    return CAMPAIGNMISSIONSTART(runtime, campaign, batch);
+  }
+  std::copy(kept, kept + CAMPAIGNOBJECTIVESTATECOUNT, campaign.OBJECTIVES);
+  return CAMPAIGNMISSIONRESTORESTATE(runtime, campaign, state);
+}
+
+int64_t CAMPAIGNSAVERUNTIME(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+                            const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path) {
+  CAMPAIGNMISSIONPERSISTEDSTATE state;
+  if (CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state) == 0) return 0;
+  return writeState(campaign, game, state, path);
+}
+
+int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path) {
+  CAMPAIGNMISSIONPERSISTEDSTATE state;
+  CAMPAIGNSAVEINITIALIZEMISSIONSTATE(state);
+  return writeState(campaign, game, state, path);
+}
+
+int64_t CAMPAIGNLOADRUNTIME(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
+                            std::string_view path) {
+  return load(campaign, game, &runtime, path);
+}
+
+int64_t CAMPAIGNLOAD(CAMPAIGNSTATE& campaign, GAMESTATE& game, std::string_view path) {
+  return load(campaign, game, nullptr, path);
+}

@@ -1,0 +1,468 @@
+#include "campaign/missionsetup.h"
+
+#include "campaign/catalogrecords.h"
+#include "campaign/factions.h"
+#include "campaign/missiondesign.h"
+
+namespace {
+
+constexpr int64_t ANY = -1;
+constexpr int64_t SITE1 = -2;   // world object F
+constexpr int64_t SITE2 = -3;   // world object F + 1
+constexpr int64_t FLEET = -4;   // the fleet count, as a required count or distinct ships
+
+struct AUTHOREDOBJECTIVE {
+  const char* ID;
+  const char* TEXT;
+  int64_t KIND;
+  int64_t REQUIRED;
+  int64_t TARGET;
+};
+
+struct AUTHOREDMISSION {
+  int64_t COUNT;
+  AUTHOREDOBJECTIVE OBJECTIVES[3];
+};
+
+constexpr AUTHOREDMISSION AUTHORED[CAMPAIGNMISSIONCOUNT] = {
+    {3, {{"academy.move", "Move the academy shuttle.", 2, 1, ANY},
+         {"academy.relinquish", "Relinquish the shuttle's turn.", 3, 1, ANY},
+         {"academy.dock", "Dock at the academy platform.", 19, 1, SITE1}}},
+    {3, {{"academy.energy", "Allocate power to a system.", 17, 1, ANY},
+         {"academy.repair", "Repair the fault.", 18, 1, ANY},
+         {"academy.move", "Move the shuttle under its own power.", 2, 1, ANY}}},
+    {2, {{"academy.scan", "Take three scan readings on the survey object.", 6, 3, SITE1},
+         {"academy.scan.complete", "Finish the survey scan.", 7, 1, SITE1},
+         {nullptr, nullptr, 0, 0, 0}}},
+    {3, {{"academy.hail", "Hail the distress beacon.", 8, 1, SITE1},
+         {"academy.choice", "Answer the caller.", 9, 1, SITE1},
+         {"academy.transfer", "Send a transfer shuttle to the beacon.", 11, 1, SITE1}}},
+    {3, {{"academy.scan", "Scan the disabled craft.", 7, 1, SITE1},
+         {"academy.tow", "Take the craft in tow.", 10, 1, SITE1},
+         {"academy.transfer", "Send a shuttle for its crew.", 11, 1, SITE1}}},
+    {3, {{"academy.signal", "Scan the telemetry source.", 7, 1, SITE1},
+         {"academy.contact", "Answer the distress call.", 9, 1, SITE1},
+         {"academy.rescue", "Transfer the tug crew to safety.", 11, 1, SITE1}}},
+    {2, {{"field.route", "Make two patrol moves.", 2, 2, ANY},
+         {"field.checkpoint", "Relinquish the patrol turn.", 3, 1, ANY},
+         {nullptr, nullptr, 0, 0, 0}}},
+    {3, {{"harbor.scan", "Scan the accident site.", 7, 1, SITE1},
+         {"harbor.hail", "Hail harbor control.", 8, 1, SITE1},
+         {"harbor.transfer", "Shuttle the trapped workers out.", 11, 1, SITE1}}},
+    {3, {{"relay.scan", "Scan the silent relay.", 7, 1, SITE1},
+         {"relay.repair", "Repair a damaged ship system.", 18, 1, ANY},
+         {"relay.dock", "Dock at the relay service point.", 19, 1, SITE1}}},
+    {3, {{"stories.scan", "Scan the first community's evidence.", 7, 1, SITE1},
+         {"stories.hail", "Hail the first community.", 8, 1, SITE1},
+         {"stories.choice", "Reply to the second community.", 9, 1, SITE2}}},
+    {3, {{"baseline.move", "Fly three legs of the baseline.", 2, 3, ANY},
+         {"baseline.scan", "Scan the baseline beacon.", 7, 1, SITE1},
+         {"baseline.checkpoint", "Relinquish the survey turn.", 3, 1, ANY}}},
+    {3, {{"breakwater.hail", "Hail the civilian convoy.", 8, 1, SITE1},
+         {"breakwater.damage", "Hold through a hit to the shields.", 12, 1, ANY},
+         {"breakwater.repair", "Repair a damaged system.", 18, 1, ANY}}},
+    {3, {{"paired.move", "Make two moves on station.", 2, 2, ANY},
+         {"paired.transfer", "Send the line crew to the command marker.", 11, 1, SITE1},
+         {"paired.tow", "Take the craft at the formation marker in tow.", 10, 1, SITE2}}},
+    {3, {{"orbit.scan.stage", "Take two readings at the research vessel.", 6, 2, SITE1},
+         {"orbit.scan.complete", "Finish scanning the vessel.", 7, 1, SITE1},
+         {"orbit.hail", "Hail the researchers.", 8, 1, SITE1}}},
+    {3, {{"station.move", "Make two moves alongside the station.", 2, 2, ANY},
+         {"station.tow", "Tow the crew shelter clear.", 10, 1, SITE2},
+         {"station.transfer", "Shuttle the crew off the station module.", 11, 1, SITE1}}},
+    {3, {{"common.hail", "Hail the rescue hub.", 8, 1, SITE1},
+         {"common.choice", "Reply to the partner delegation.", 9, 1, SITE2},
+         {"common.transfer", "Send the shuttle to the rescue hub.", 11, 1, SITE1}}},
+    {3, {{"wayline.scan.stage", "Take three readings at the network node.", 6, 3, SITE1},
+         {"wayline.hail", "Hail the keeper at the node.", 8, 1, SITE1},
+         {"wayline.choice", "Reply to the control source.", 9, 1, SITE2}}},
+    {3, {{"passage.scan", "Scan the relay hub.", 7, 1, SITE1},
+         {"passage.damage", "Hold through a hit from its guard.", 12, 1, ANY},
+         {"passage.repair", "Repair the ship carrying the recorder.", 18, 1, ANY}}},
+    {3, {{"squadron.move", "Make four moves in the survey area.", 2, 4, ANY},
+         {"squadron.scan", "Scan the survey zone.", 7, 1, SITE1},
+         {"squadron.hail", "Hail the survey crew.", 8, 1, SITE1}}},
+    {3, {{"lanterns.scan", "Scan the rescue zone.", 7, 1, SITE1},
+         {"lanterns.hail", "Hail the rescue crew.", 8, 1, SITE1},
+         {"lanterns.transfer", "Send the transfer shuttle.", 11, 1, SITE1}}},
+    {3, {{"fault.hail", "Hail the first settlement.", 8, 1, SITE1},
+         {"fault.choice", "Reply to the second settlement.", 9, 1, SITE2},
+         {"fault.damage", "Hold through a shield hit.", 12, 1, ANY}}},
+    {3, {{"dawn.scan.stage", "Take three readings at the forecast array.", 6, 3, SITE1},
+         {"dawn.hail", "Hail the array crew.", 8, 1, SITE1},
+         {"dawn.choice", "Reply to the verification beacon.", 9, 1, SITE2}}},
+    {3, {{"hands.scan", "Scan the evacuation hub.", 7, 1, SITE1},
+         {"hands.transfer", "Shuttle the exposed crews aboard.", 11, 1, SITE1},
+         {"hands.repair", "Repair a damaged system.", 18, 1, ANY}}},
+    {3, {{"vardane.scan.stage", "Take three readings at the control nexus.", 6, 3, SITE1},
+         {"vardane.choice", "Reply on the cooperation link.", 9, 1, SITE2},
+         {"vardane.repair", "Repair the ship before clearing the nexus.", 18, 1, ANY}}},
+};
+
+// One replacement of an academy doctrine cell; index -1 ends the cell.
+struct REPLACEMENT {
+  int64_t INDEX;
+  int64_t KIND;
+  int64_t REQUIRED;
+  int64_t TARGET;
+  int64_t DISTINCT;
+};
+
+constexpr REPLACEMENT END = {-1, 0, 0, 0, 0};
+
+// ACADEMY[doctrine - 1][mission - 1]: the replacements of missions 1..5.
+constexpr REPLACEMENT ACADEMY[8][5][4] = {
+    // 1 anchor
+    {{{0, 17, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
+     {{0, 12, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
+     {END},
+     {{0, 12, 1, ANY, 0}, {2, 18, 2, ANY, 0}, END},
+     {{0, 12, 2, ANY, 0}, {1, 18, 2, ANY, 0}, {2, 11, 1, SITE1, 0}, END}},
+    // 2 evidence
+    {{END},
+     {END},
+     {{0, 6, 2, SITE1, 0}, {1, 7, 1, SITE1, 0}, END},
+     {{0, 6, 2, SITE1, 0}, END},
+     {{0, 6, 3, SITE1, 0}, {1, 7, 1, SITE1, 0}, {2, 9, 1, SITE1, 0}, END}},
+    // 3 freewing
+    {{{2, 2, FLEET, ANY, FLEET}, END},
+     {{0, 2, FLEET, ANY, FLEET}, END},
+     {{2, 2, FLEET, ANY, FLEET}, END},
+     {{0, 2, FLEET, ANY, FLEET}, END},
+     {{0, 2, FLEET, ANY, FLEET}, END}},
+    // 4 convoy
+    {{END},
+     {END},
+     {END},
+     {{1, 12, 2, ANY, 0}, {2, 18, 1, ANY, 0}, END},
+     {{0, 8, 1, SITE1, 0}, {1, 12, 2, ANY, 0}, {2, 18, 2, ANY, 0}, END}},
+    // 5 consensus
+    {{END},
+     {END},
+     {{1, 9, 1, SITE1, 0}, END},
+     {{0, 8, 1, SITE1, 0}, {1, 9, 1, SITE1, 0}, END},
+     {{0, 8, 1, SITE1, 0}, {1, 9, 1, SITE1, 0}, END}},
+    // 6 endurance
+    {{{0, 17, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
+     {{0, 12, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
+     {{1, 11, 1, SITE1, 0}, {2, 18, 2, ANY, 0}, END},
+     {{0, 12, 2, ANY, 0}, {2, 18, 2, ANY, 0}, END},
+     {{0, 12, 3, ANY, 0}, {1, 18, 3, ANY, 0}, END}},
+    // 7 adaptive
+    {{{0, 17, 2, ANY, 0}, {1, 21, 1, ANY, 0}, END},
+     {{1, 21, 1, ANY, 0}, END},
+     {{0, 6, 2, SITE1, 0}, {2, 21, 1, ANY, 0}, END},
+     {{1, 21, 2, ANY, 0}, {2, 10, 1, SITE1, 0}, END},
+     {{1, 21, 2, ANY, 0}, END}},
+    // 8 combined
+    {{{0, 17, 2, ANY, 0}, {1, 18, 2, ANY, 0}, {2, 2, 2, ANY, 0}, END},
+     {END},
+     {{1, 9, 1, SITE1, 0}, END},
+     {END},
+     {{1, 9, 1, SITE1, 0}, {2, 21, 2, ANY, 0}, END}},
+};
+
+int64_t resolveTarget(const CAMPAIGNMISSIONRUNTIME& runtime, int64_t code) {
+  if (code == SITE1) return runtime.FLEETCOUNT;
+  if (code == SITE2) return runtime.FLEETCOUNT + 1;
+  return code;
+}
+
+int64_t resolveCount(const CAMPAIGNMISSIONRUNTIME& runtime, int64_t code) {
+  return code == FLEET ? runtime.FLEETCOUNT : code;
+}
+
+int64_t applyReplacement(CAMPAIGNMISSIONRUNTIME& runtime, const REPLACEMENT& r) {
+  return CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, r.INDEX, r.KIND, resolveCount(runtime, r.REQUIRED),
+                                             resolveTarget(runtime, r.TARGET), resolveCount(runtime, r.DISTINCT));
+}
+
+// The academy cell of one doctrine for the runtime's mission.
+int64_t applyAcademyCell(CAMPAIGNMISSIONRUNTIME& runtime, int64_t doctrine) {
+  if (runtime.MISSION < 1 || runtime.MISSION > 5) return -1;
+  for (const REPLACEMENT& r : ACADEMY[doctrine - 1][runtime.MISSION - 1]) {
+    if (r.INDEX < 0) break;
+    if (applyReplacement(runtime, r) == 0) return 0;
+  }
+  return -1;
+}
+
+int64_t doctrineOf(const CAMPAIGNMISSIONRUNTIME& runtime) { return CAMPAIGNGETFACTIONDOCTRINE(runtime.FACTION); }
+
+}  // namespace
+
+int64_t CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(CAMPAIGNMISSIONRUNTIME& runtime, int64_t index, int64_t eventKind,
+                                            int64_t required, int64_t target, int64_t distinctShips) {
+  if (index < 0 || index >= runtime.OBJECTIVECOUNT || index >= CAMPAIGNMISSIONMAXOBJECTIVES) return 0;
+  if (eventKind < 1 || required < 1 || required > 32 || target < -1) return 0;
+  if (distinctShips < 0 || distinctShips > 5 || required < distinctShips) return 0;
+  CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[index];
+  objective.EVENTKIND = eventKind;
+  objective.REQUIRED = required;
+  objective.TARGET = target;
+  objective.DISTINCTSHIPS = distinctShips;
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective, int64_t amount) {
+  if (amount < 0 || objective.REQUIRED < 1 || objective.REQUIRED > 32 || objective.REQUIRED + amount > 32) return 0;
+  objective.REQUIRED += amount;
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONAUTHOROBJECTIVES(CAMPAIGNMISSIONRUNTIME& runtime) {
+  if (runtime.MISSION < 0 || runtime.MISSION >= CAMPAIGNMISSIONCOUNT) return 0;
+  const AUTHOREDMISSION& authored = AUTHORED[runtime.MISSION];
+  runtime.OBJECTIVECOUNT = authored.COUNT;
+  for (int64_t i = 0; i < authored.COUNT; ++i) {
+    const AUTHOREDOBJECTIVE& o = authored.OBJECTIVES[i];
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, i, o.ID, o.TEXT, o.KIND, o.REQUIRED, resolveTarget(runtime, o.TARGET), 0);
+  }
+  return runtime.OBJECTIVECOUNT >= 1 ? -1 : 0;
+}
+
+int64_t CAMPAIGNMISSIONAPPENDFLEETOBJECTIVE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  if (runtime.MISSION < 12 || runtime.MISSION > 23 || runtime.FLEETCOUNT == 1) return -1;
+  runtime.OBJECTIVECOUNT = 4;
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 3, "fleet.maneuver", "Move every ship at least once.", 2, runtime.FLEETCOUNT,
+                              -1, runtime.FLEETCOUNT);
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONAPPLYANCHORACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 1);
+}
+int64_t CAMPAIGNMISSIONAPPLYEVIDENCEACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 2);
+}
+int64_t CAMPAIGNMISSIONAPPLYFREEWINGACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 3);
+}
+int64_t CAMPAIGNMISSIONAPPLYCONVOYACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 4);
+}
+int64_t CAMPAIGNMISSIONAPPLYCONSENSUSACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 5);
+}
+int64_t CAMPAIGNMISSIONAPPLYENDURANCEACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 6);
+}
+int64_t CAMPAIGNMISSIONAPPLYADAPTIVEACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 7);
+}
+int64_t CAMPAIGNMISSIONAPPLYCOMBINEDACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  return applyAcademyCell(runtime, 8);
+}
+
+int64_t CAMPAIGNMISSIONAPPLYACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  switch (doctrineOf(runtime)) {
+    case 1: return CAMPAIGNMISSIONAPPLYANCHORACADEMYDOCTRINE(runtime);
+    case 2: return CAMPAIGNMISSIONAPPLYEVIDENCEACADEMYDOCTRINE(runtime);
+    case 3: return CAMPAIGNMISSIONAPPLYFREEWINGACADEMYDOCTRINE(runtime);
+    case 4: return CAMPAIGNMISSIONAPPLYCONVOYACADEMYDOCTRINE(runtime);
+    case 5: return CAMPAIGNMISSIONAPPLYCONSENSUSACADEMYDOCTRINE(runtime);
+    case 6: return CAMPAIGNMISSIONAPPLYENDURANCEACADEMYDOCTRINE(runtime);
+    case 7: return CAMPAIGNMISSIONAPPLYADAPTIVEACADEMYDOCTRINE(runtime);
+    case 8: return CAMPAIGNMISSIONAPPLYCOMBINEDACADEMYDOCTRINE(runtime);
+    default: return -1;
+  }
+}
+
+int64_t CAMPAIGNMISSIONAPPLYFIELDDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  const int64_t doctrine = doctrineOf(runtime);
+  const int64_t m = runtime.MISSION;
+  const int64_t f = runtime.FLEETCOUNT;
+  if (doctrine == 6 && m == 12) {
+    if (applyReplacement(runtime, {1, 10, 1, SITE2, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {2, 18, 1, ANY, 0}) == 0) return 0;
+  }
+  if (doctrine == 7 && m == 14) {
+    if (applyReplacement(runtime, {0, 6, 3, SITE1, 3}) == 0) return 0;
+    if (applyReplacement(runtime, {1, 8, 1, SITE1, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {2, 9, 1, SITE1, 0}) == 0) return 0;
+  }
+  if (doctrine == 7 && (m == 22 || m == 23)) {
+    if (applyReplacement(runtime, {2, 9, 1, SITE1, 0}) == 0) return 0;
+  }
+  const int64_t count = runtime.OBJECTIVECOUNT;
+  for (int64_t i = 0; i < count && i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) {
+    CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[i];
+    const int64_t kind = objective.EVENTKIND;
+    int64_t ok = -1;
+    switch (doctrine) {
+      case 1:
+        if (kind == 18) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 4);
+        if (kind == 12) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 1);
+        break;
+      case 2:
+        if (kind == 6) {
+          const int64_t distinct = f < 3 ? f : 3;
+          ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, 6, 3, objective.TARGET, distinct);
+        }
+        break;
+      case 3:
+        if (kind == 2) {
+          const int64_t required = (i == count - 1 && m > 11) ? f + 1 : f;
+          ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, 2, required, objective.TARGET, f);
+        }
+        break;
+      case 4:
+        if (kind == 12) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
+        break;
+      case 5:
+        if (kind == 12) ok = applyReplacement(runtime, {i, 9, 1, SITE1, 0});
+        break;
+      case 6:
+        if (kind == 18) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 3);
+        if (kind == 12) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
+        break;
+      case 7:
+        if ((kind == 10 && m % 2 == 0) || (kind == 11 && m % 2 == 1)) ok = applyReplacement(runtime, {i, 21, 2, ANY, 0});
+        break;
+      case 8:
+        if (kind == 3) ok = applyReplacement(runtime, {i, 21, 2, ANY, 0});
+        break;
+      default: break;
+    }
+    if (ok == 0) return 0;
+  }
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONAPPLYFACTIONDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
+  if (runtime.FLEETCOUNT < 1 || runtime.FLEETCOUNT > 5) return 0;
+  if (runtime.MISSION <= 5) return CAMPAIGNMISSIONAPPLYACADEMYDOCTRINE(runtime);
+  return CAMPAIGNMISSIONAPPLYFIELDDOCTRINE(runtime);
+}
+
+int64_t CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(CAMPAIGNMISSIONRUNTIME& runtime) {
+  const int64_t tier = CAMPAIGNGETFACTIONDIFFICULTYTIER(runtime.FACTION);
+  if (tier < 1 || tier > 9) return 0;
+  const int64_t c = tier - 1;
+  const int64_t m = runtime.MISSION;
+  const int64_t doctrine = doctrineOf(runtime);
+  const int64_t limit = CAMPAIGNACADEMYDEFENSELIMIT(runtime.FACTION, m);
+  for (int64_t i = 0; i < runtime.OBJECTIVECOUNT && i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) {
+    CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[i];
+    int64_t d = 0;
+    switch (objective.EVENTKIND) {
+      case 2:
+        d = (m >= 6 && doctrine != 6 && doctrine != 7) ? c / 2 : 0;
+        if (i == 3) {
+          if (m > 17) d += (m - 18) / 3 + 1;
+          else if (runtime.FACTION == 1) d += (m - 12) / 3 * 2 + 1;
+        }
+        break;
+      case 12:
+      case 17: d = c / 3; break;
+      case 18: d = tier / 2; break;
+      default: break;
+    }
+    if (CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, d) == 0) return 0;
+    if (limit >= 1 && objective.EVENTKIND == 12 && objective.REQUIRED > limit) objective.REQUIRED = limit;
+  }
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONFINDDOCTRINEANCHOR(const CAMPAIGNMISSIONRUNTIME& runtime) {
+  const int64_t doctrine = doctrineOf(runtime);
+  const int64_t count = runtime.OBJECTIVECOUNT < CAMPAIGNMISSIONMAXOBJECTIVES ? runtime.OBJECTIVECOUNT
+                                                                             : CAMPAIGNMISSIONMAXOBJECTIVES;
+  if (doctrine == 1 || doctrine == 6) {
+    for (int64_t i = 0; i < count; ++i)
+      if (runtime.OBJECTIVES[i].EVENTKIND == 18) return i;
+    return -1;
+  }
+  for (int64_t i = count - 1; i >= 0; --i)
+    if (runtime.OBJECTIVES[i].EVENTKIND == 2) return i;
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONENSUREFINALEWORKLOAD(CAMPAIGNMISSIONRUNTIME& runtime) {
+  if (runtime.MISSION != 23) return -1;
+  const int64_t b = CAMPAIGNGETFACTIONDIFFICULTYTIER(runtime.FACTION) - 1;
+  if (b < 0) return 0;
+  const int64_t target = 2 * b + 12;
+  int64_t sum = 0;
+  for (int64_t i = 0; i < runtime.OBJECTIVECOUNT && i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i)
+    sum += runtime.OBJECTIVES[i].REQUIRED;
+  if (sum >= target) return -1;
+  const int64_t anchor = CAMPAIGNMISSIONFINDDOCTRINEANCHOR(runtime);
+  if (anchor < 0) return 0;
+  return CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(runtime.OBJECTIVES[anchor], target - sum);
+}
+
+std::string CAMPAIGNMISSIONHAZARDNAME(const CAMPAIGNMISSIONRUNTIME& runtime) {
+  const int64_t m = runtime.MISSION;
+  if (runtime.FACTION == 6 && (m == 4 || m == 5)) return "Falling ice";
+  if (runtime.FACTION == 1 && (m == 4 || m == 5)) return "Flying debris";
+  if (m >= 0 && m <= 5 && runtime.FACTION != 4) return "Test impacts";
+  return "Guard fire";
+}
+
+int64_t CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(CAMPAIGNMISSIONRUNTIME& runtime) {
+  for (int64_t i = 0; i < runtime.OBJECTIVECOUNT && i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) {
+    CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[i];
+    const int64_t required = objective.REQUIRED;
+    const std::string n = std::to_string(required);
+    const std::string role = objective.TARGET < 0 ? std::string()
+                                                  : CAMPAIGNGETMISSIONCONTACTROLE(
+                                                        runtime.MISSION, objective.TARGET - runtime.FLEETCOUNT,
+                                                        runtime.FACTION);
+    std::string text;
+    switch (objective.EVENTKIND) {
+      case 2: text = required == 1 ? "Move the ship." : "Make " + n + " moves."; break;
+      case 3: text = "Relinquish the active ship's turn."; break;
+      case 19: text = "Dock at the " + role + "."; break;
+      case 17: text = required == 1 ? "Adjust the power board." : "Make " + n + " power adjustments."; break;
+      case 18:
+        text = required == 1 ? "Restore one point of damaged equipment."
+                             : "Restore " + n + " points of damaged equipment.";
+        break;
+      case 6: text = "Scan the " + role + " in " + n + " stages."; break;
+      case 7: text = "Finish scanning the " + role + "."; break;
+      case 8: text = "Hail the " + role + "."; break;
+      case 9: text = "Reply to the " + role + "."; break;
+      case 11: text = "Send a shuttle to the " + role + "."; break;
+      case 10: text = "Take the " + role + " in tow."; break;
+      case 12: {
+        const std::string near =
+            CAMPAIGNMISSIONHAZARDNAME(runtime) + " near the " +
+            CAMPAIGNGETMISSIONCONTACTROLE(runtime.MISSION, 0, runtime.FACTION) + ".";
+        text = required == 1 ? near + " Take one hit inside the marked area."
+                             : near + " Take " + n + " hits inside the marked area.";
+        break;
+      }
+      case 21:
+        text = required == 1 ? "Deploy a countermeasure pod." : "Deploy " + n + " countermeasure pods.";
+        break;
+      default: break;
+    }
+    if (text.empty()) continue;
+    if (objective.DISTINCTSHIPS > 1) text += " Use " + std::to_string(objective.DISTINCTSHIPS) + " different ships.";
+    objective.TEXT = text;
+  }
+  return -1;
+}
+
+int64_t CAMPAIGNMISSIONINITIALIZE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, int64_t mission) {
+  if (mission < 0 || mission >= CAMPAIGNMISSIONCOUNT || mission != state.CURRENTMISSION) return 0;
+  CAMPAIGNMISSIONDEFINITION definition;
+  if (CAMPAIGNGETMISSIONFORFACTION(state.FACTION, mission, definition) == 0) return 0;
+  CAMPAIGNMISSIONRESETRUNTIME(runtime);
+  runtime.FACTION = state.FACTION;
+  runtime.MISSION = mission;
+  runtime.FLEETCOUNT = definition.FLEETCOUNT;
+  runtime.SITECOUNT = CAMPAIGNGETMISSIONSITECOUNT(state.FACTION, mission);
+  for (int64_t& objective : state.OBJECTIVES) objective = 0;
+  if (CAMPAIGNMISSIONAUTHOROBJECTIVES(runtime) == 0) return 0;
+  CAMPAIGNMISSIONAPPENDFLEETOBJECTIVE(runtime);
+  if (CAMPAIGNMISSIONAPPLYFACTIONDOCTRINE(runtime) == 0) return 0;
+  if (CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(runtime) == 0) return 0;
+  if (CAMPAIGNMISSIONENSUREFINALEWORKLOAD(runtime) == 0) return 0;
+  if (state.FACTION != 0 || mission > 17) CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(runtime);
+  if (CAMPAIGNMISSIONAPPLYDESIGN(runtime) == 0) return 0;
+  if (CAMPAIGNMISSIONBUILDSCRIPT(runtime) == 0) return 0;
+  MISSIONSCRIPTRUNTIMEINITIALIZE(runtime.SCRIPTSTATE);
+  return -1;
+}

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/campaignfleet.h"
+#include "campaign/campaignsave.h"
+#include "campaign/missionevents.h"
+#include "common/atomicfile.h"
+#include "missionbuild.h"
+#include "rules/gamestate.h"
+#include "ships/session.h"
+
+namespace {
+
+// A save written from the layout table, for any version 3..7, independent of
+// the save writer: callsign, faction (from 6), the campaign fields, the
+// mission block without the fields the version lacks, the session bytes and
+// their checksum.
+struct LayoutWriter {
+  std::vector<uint8_t> out;
+  void i32(int64_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  }
+  void text(const std::string& t) {
+    out.push_back(static_cast<uint8_t>(t.size()));
+    out.insert(out.end(), t.begin(), t.end());
+  }
+};
+
+std::vector<uint8_t> layoutSave(int version, const CAMPAIGNSTATE& c, const std::vector<uint8_t>& session,
+                                const std::string& dialogue = "") {
+  LayoutWriter w;
+  for (char ch : std::string("VDC1")) w.out.push_back(static_cast<uint8_t>(ch));
+  w.out.push_back(static_cast<uint8_t>(version));
+  w.text(c.CALLSIGN);
+  if (version >= 6) w.i32(c.FACTION);
+  w.i32(c.CURRENTMISSION);
+  w.i32(c.CHECKPOINTMISSION);
+  w.i32(c.RANKTIER);
+  for (int64_t v : c.MISSIONDONE) w.i32(v);
+  for (int64_t v : c.FLAGS) w.i32(v);
+  for (int64_t v : c.COUNTERS) w.i32(v);
+  for (int64_t v : c.OBJECTIVES) w.i32(v);
+  w.i32(0);   // not captured
+  w.i32(-1);  // no mission
+  w.i32(0);
+  for (int i = 0; i < 4; ++i) w.i32(7);  // progress
+  if (version >= 5)
+    for (int i = 0; i < 4; ++i) w.i32(0);
+  for (int i = 0; i < 64; ++i) w.i32(0);
+  w.i32(0);
+  w.text(dialogue);
+  for (int i = 0; i < 7; ++i) w.i32(0);
+  if (version >= 4) {
+    for (int i = 0; i < 12; ++i) w.i32(0);
+    w.i32(0);
+  }
+  if (version >= 7) w.i32(0);
+  w.i32(static_cast<int64_t>(session.size()));
+  w.out.insert(w.out.end(), session.begin(), session.end());
+  w.i32(CAMPAIGNSAVECHECKSUM(session.data(), session.size()));
+  return w.out;
+}
+
+class CampaignSaveTest : public MissionBuildTest {
+ protected:
+  CAMPAIGNSTATE campaign;
+  std::unique_ptr<GAMESTATE> game = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME runtime;
+  const std::string path = "build/vardane_campaign.vdc";
+
+  void SetUp() override {
+    MissionBuildTest::SetUp();
+    installCatalog();
+  }
+  // Faction f at mission m, built, set up and started.
+  void play(int64_t f, int64_t m, const std::string& callsign = "Tester") {
+    ASSERT_EQ(CAMPAIGNINITIALIZE(campaign, callsign, f), -1);
+    campaign.CURRENTMISSION = m;
+    campaign.CHECKPOINTMISSION = m;
+    ASSERT_EQ(CAMPAIGNMISSIONINITIALIZE(runtime, campaign, m), -1);
+    ASSERT_TRUE(GAMEINITIALIZECAMPAIGNFLEET(*game, runtime.FLEETCOUNT, m, f, true));
+    GAMEEVENTBATCH batch;
+    ASSERT_EQ(CAMPAIGNMISSIONSTART(runtime, campaign, batch), -1);
+  }
+  std::vector<uint8_t> session() const {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(SESSIONENCODE(*game, bytes));
+    return bytes;
+  }
+  std::vector<uint8_t> bytesOf(const std::string& file) {
+    const std::string text = readFile(file);
+    return std::vector<uint8_t>(text.begin(), text.end());
+  }
+  void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+    writeFile(file, std::string(bytes.begin(), bytes.end()));
+  }
+};
+
+}  // namespace
+
+TEST_F(CampaignSaveTest, SavesAndLoadsTheRunningMission) {
+  play(3, 12, std::string(24, 'c'));
+  {
+    CAMPAIGNMISSIONPERSISTEDSTATE captured;
+    ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, captured), -1);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(CAMPAIGNSAVESTATEISVALID(campaign), -1);
+    ASSERT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, captured, bytes), -1);
+    CAMPAIGNSTATE back;
+    auto backGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONPERSISTEDSTATE backState;
+    ASSERT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), back, *backGame, backState), -1) << "reads back";
+  }
+  runtime.PROGRESS[3] = 2;  // the fleet objective
+  runtime.PERFORMANCE.MOVES = 5;
+  // The running mission's own counts may pass what a save carries; the
+  // capture bounds them, so the save still loads.
+  runtime.SCRIPTSTATE.ACTIONSRUN = 40;
+  runtime.SCRIPTSTATE.UNLOCKEDCONTROLS = 4;
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  CAMPAIGNSTATE loaded;
+  auto loadedGame = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME loadedRuntime;
+  ASSERT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, path), -1);
+  EXPECT_EQ(loaded.CALLSIGN, std::string(24, 'c'));
+  EXPECT_EQ(loaded.FACTION, 3);
+  EXPECT_EQ(loaded.CURRENTMISSION, 12);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(loaded.OBJECTIVES[i], campaign.OBJECTIVES[i]);
+  EXPECT_EQ(loadedRuntime.PROGRESS[3], 2);
+  EXPECT_EQ(loadedRuntime.PERFORMANCE.MOVES, 5);
+  EXPECT_EQ(loadedRuntime.ACTIVE, -1);
+  EXPECT_EQ(loadedRuntime.SCRIPTSTATE.ACTIONSRUN, 32);
+  EXPECT_EQ(loadedRuntime.SCRIPTSTATE.UNLOCKEDCONTROLS, -1);
+  std::vector<uint8_t> before, after;
+  ASSERT_TRUE(SESSIONENCODE(*game, before));
+  ASSERT_TRUE(SESSIONENCODE(*loadedGame, after));
+  EXPECT_EQ(before, after);
+}
+
+TEST_F(CampaignSaveTest, SaveRefusals) {
+  play(0, 3);
+  campaign.CALLSIGN = std::string(25, 'c');
+  EXPECT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), 0);
+  EXPECT_FALSE(std::filesystem::exists("build")) << "refused before any file exists";
+  campaign.CALLSIGN = "Tester";
+  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, ""), 0);
+  CAMPAIGNSTATE loaded;
+  auto loadedGame = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME loadedRuntime;
+  EXPECT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, ""), 0);
+  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, "elsewhere/save.vdc"), 0) << "only a missing build folder is made";
+  EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path), -1) << "a missing build folder is made";
+  EXPECT_TRUE(std::filesystem::is_directory("build"));
+}
+
+TEST_F(CampaignSaveTest, BadFilesFallBackToTheBackup) {
+  play(0, 3);
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  const std::vector<uint8_t> good = bytesOf(path);
+  std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing);
+  campaign.RANKTIER = 3;  // the main file will differ from the backup
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> magic = good, v2 = good, v8 = good, sessionByte = good, callsignByte = good;
+  magic[0] = 'X';
+  v2[4] = 2;
+  v8[4] = 8;
+  sessionByte[good.size() - 10] ^= 1;
+  callsignByte[6] = 'Z';
+  const Case bad[] = {{"4 bytes", std::vector<uint8_t>(good.begin(), good.begin() + 4)},
+                      {"wrong magic", magic},
+                      {"version 2", v2},
+                      {"version 8", v8},
+                      {"a session byte changed", sessionByte}};
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.what);
+    writeBytes(path, c.bytes);
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1) << "the backup loads";
+    std::filesystem::remove(path + ".bak");
+    CAMPAIGNSTATE untouched;
+    untouched.RANKTIER = 4;
+    EXPECT_EQ(CAMPAIGNLOAD(untouched, *loadedGame, path), 0);
+    EXPECT_EQ(untouched.RANKTIER, 4) << "nothing changed";
+    writeBytes(path + ".bak", good);
+  }
+  writeBytes(path, callsignByte);
+  std::filesystem::remove(path + ".bak");
+  CAMPAIGNSTATE loaded;
+  auto loadedGame = std::make_unique<GAMESTATE>();
+  ASSERT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1) << "the checksum covers only the session";
+  EXPECT_EQ(loaded.CALLSIGN, "Zester");
+}
+
+TEST_F(CampaignSaveTest, OlderVersionsFromTheLayoutTable) {
+  play(0, 3);
+  const std::vector<uint8_t> s = session();
+  for (int version = 3; version <= 7; ++version) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    const std::vector<uint8_t> bytes = layoutSave(version, campaign, s, "Hello");
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONPERSISTEDSTATE state;
+    ASSERT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), -1);
+    EXPECT_EQ(loaded.FACTION, 0);
+    EXPECT_EQ(state.DIALOGUE, "Hello");
+    EXPECT_EQ(state.PROGRESS[3], 7);
+    EXPECT_EQ(state.EVIDENCE[0], 0);
+    EXPECT_EQ(state.PERFORMANCE.DAMAGE, 0);
+    EXPECT_EQ(state.BRIEFINGACKNOWLEDGED, 0);
+    EXPECT_EQ(state.DESIGNID, 0);
+    // Truncation at every offset is refused.
+    for (size_t cut = 0; cut < bytes.size(); cut += (cut < 1100 ? 1 : 97)) {
+      EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), cut, loaded, *loadedGame, state), 0) << cut;
+    }
+  }
+  // Field refusals in a version-7 layout.
+  struct Case {
+    const char* what;
+    size_t offset;  // from the start of the mission block
+    int64_t value;
+  };
+  const size_t block = 630 + campaign.CALLSIGN.size();
+  const Case cases[] = {{"captured -1 with mission -1", 0, -1}, {"captured 0 with one objective", 8, 1},
+                        {"captured 2", 0, 2},                   {"negative progress", 12, -1},
+                        {"evidence 32", 28, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = layoutSave(7, campaign, s);
+    LayoutWriter w;
+    w.i32(c.value);
+    std::copy(w.out.begin(), w.out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(block + c.offset));
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONPERSISTEDSTATE state;
+    EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), 0);
+  }
+  std::vector<uint8_t> dialogue = layoutSave(7, campaign, s, std::string(192, 'd'));
+  CAMPAIGNSTATE loaded;
+  auto loadedGame = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONPERSISTEDSTATE state;
+  ASSERT_EQ(CAMPAIGNSAVEDECODE(dialogue.data(), dialogue.size(), loaded, *loadedGame, state), -1) << "192 bytes";
+  dialogue[block + 12 + 16 + 16 + 256 + 4] = 193;
+  EXPECT_EQ(CAMPAIGNSAVEDECODE(dialogue.data(), dialogue.size(), loaded, *loadedGame, state), 0) << "193 bytes";
+  // Session lengths 0, 8,388,609 and past the end.
+  const size_t lengthAt = block + 389;
+  for (const int64_t length : {int64_t{0}, int64_t{8388609}, static_cast<int64_t>(s.size()) + 1}) {
+    std::vector<uint8_t> bytes = layoutSave(7, campaign, s);
+    LayoutWriter w;
+    w.i32(length);
+    std::copy(w.out.begin(), w.out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(lengthAt));
+    EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), 0) << length;
+  }
+}
+
+TEST_F(CampaignSaveTest, BackupHoldsTheEarlierSave) {
+  play(0, 3);
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  const std::string first = readFile(path);
+  runtime.PROGRESS[0] = 1;
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  EXPECT_TRUE(readFile(path + ".bak") == first);
+  EXPECT_TRUE(readFile(path) != first);
+  for (const auto& entry : std::filesystem::directory_iterator("build"))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "no temporary file left";
+}
+
+TEST_F(CampaignSaveTest, FinishedCampaignAndChangedDesign) {
+  play(0, 3);
+  campaign.CURRENTMISSION = 24;
+  campaign.CHECKPOINTMISSION = 24;
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  CAMPAIGNSTATE loaded;
+  auto loadedGame = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME loadedRuntime;
+  loadedRuntime.MISSION = 5;
+  ASSERT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, path), -1);
+  EXPECT_EQ(loadedRuntime.MISSION, -1) << "a reset runtime";
+
+  // Mission 3 has a design: a save whose design id differs sets the match up
+  // anew and restarts the mission.
+  play(0, 3);
+  runtime.PROGRESS[0] = 1;
+  game->WORLD.OBJECTS[0].X += 33;
+  CAMPAIGNMISSIONPERSISTEDSTATE state;
+  ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state), -1);
+  state.DESIGNID = 12345;
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, state, bytes), -1);
+  writeBytes(path, bytes);
+  std::filesystem::remove(path + ".bak");
+  ASSERT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, path), -1);
+  EXPECT_EQ(loadedRuntime.PROGRESS[0], 0) << "restarted";
+  EXPECT_EQ(loadedGame->WORLD.OBJECTS[0].X, game->WORLD.OBJECTS[0].X - 33) << "a fresh match";
+}
+
+ATOMICFILESTEP failingStep = ATOMICFILESTEP::CREATE;
+int failAt(ATOMICFILESTEP step) { return step == failingStep ? 28 : 0; }  // ENOSPC
+
+// The shared writer's failures at each step leave the old save and its
+// backup loading.
+TEST_F(CampaignSaveTest, InjectedFailuresKeepTheOldSave) {
+  play(0, 3);
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  runtime.PROGRESS[0] = 1;
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  std::string main = readFile(path);
+  runtime.PROGRESS[0] = 0;
+  for (const ATOMICFILESTEP step : {ATOMICFILESTEP::CREATE, ATOMICFILESTEP::WRITE, ATOMICFILESTEP::SYNC,
+                                    ATOMICFILESTEP::CLOSE, ATOMICFILESTEP::LINK, ATOMICFILESTEP::RENAME}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    failingStep = step;
+    ATOMICFILESETFAULTHOOK(failAt);
+    std::string message;
+    const int64_t saved = CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path);
+    ATOMICFILESETFAULTHOOK(nullptr);
+    // A refused hard link is made up for by a copy of the old save.
+    EXPECT_EQ(saved, step == ATOMICFILESTEP::LINK ? -1 : 0);
+    if (saved != 0) {
+      CAMPAIGNSTATE loaded;
+      auto loadedGame = std::make_unique<GAMESTATE>();
+      EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path + ".bak"), -1);
+      main = readFile(path);
+      continue;
+    }
+    EXPECT_TRUE(readFile(path) == main) << "the old save stays";
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1);
+    CAMPAIGNSTATE fromBackup;
+    EXPECT_EQ(CAMPAIGNLOAD(fromBackup, *loadedGame, path + ".bak"), -1) << "the backup loads too";
+  }
+}
+
+// A saving process killed at random points of 200 saves leaves a save, or
+// its backup, that loads.
+TEST_F(CampaignSaveTest, KilledWhileSavingLeavesALoadableSave) {
+  play(0, 3);
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  std::mt19937 random(43);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < 200; ++i) {
+        campaign.COUNTERS[0] = i;
+        CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path);
+      }
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(random() % 30000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1);
+  }
+}
+
+// Every save the writer makes, the reader accepts: random campaign values
+// over every faction and mission of the test catalog.
+TEST_F(CampaignSaveTest, WrittenSavesReadBack) {
+  std::mt19937_64 random(7);
+  for (int64_t f = 0; f < 9; ++f) {
+    for (int64_t m = 0; m < 24; ++m) {
+      SCOPED_TRACE(std::to_string(f) + "/" + std::to_string(m));
+      play(f, m, std::string(1 + random() % 24, static_cast<char>('a' + random() % 26)));
+      for (int64_t& v : campaign.FLAGS) v = random() % 2 == 0 ? 0 : -1;
+      for (int64_t& v : campaign.COUNTERS) v = static_cast<int64_t>(random() % 4000001) - 2000000;
+      campaign.RANKTIER = static_cast<int64_t>(random() % 6);
+      for (int64_t i = 0; i < runtime.OBJECTIVECOUNT; ++i)
+        runtime.PROGRESS[i] = static_cast<int64_t>(random() % static_cast<uint64_t>(runtime.OBJECTIVES[i].REQUIRED));
+      runtime.PERFORMANCE.DAMAGE = static_cast<int64_t>(random() % 1000001);
+      runtime.SCRIPTSTATE.DIALOGUE = std::string(random() % 193, 'd');
+      CAMPAIGNMISSIONPERSISTEDSTATE state;
+      ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state), -1);
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, state, bytes), -1);
+      CAMPAIGNSTATE back;
+      auto backGame = std::make_unique<GAMESTATE>();
+      CAMPAIGNMISSIONPERSISTEDSTATE backState;
+      ASSERT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), back, *backGame, backState), -1);
+      EXPECT_EQ(back.CALLSIGN, campaign.CALLSIGN);
+      EXPECT_EQ(back.RANKTIER, campaign.RANKTIER);
+      for (int i = 0; i < 32; ++i) EXPECT_EQ(back.COUNTERS[i], campaign.COUNTERS[i]);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(backState.PROGRESS[i], state.PROGRESS[i]);
+      EXPECT_EQ(backState.DIALOGUE, state.DIALOGUE);
+      EXPECT_EQ(backState.DESIGNID, state.DESIGNID);
+      EXPECT_EQ(backState.PERFORMANCE.DAMAGE, state.PERFORMANCE.DAMAGE);
+    }
+  }
+}

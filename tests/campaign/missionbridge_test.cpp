@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "campaign/campaignfleet.h"
+#include "campaign/missionbridge.h"
+#include "campaign/missionevents.h"
+#include "missionbuild.h"
+#include "rules/gamestate.h"
+#include "ships/session.h"
+#include "support/match_builder.h"
+
+namespace {
+
+// The match as a session file carries it; empty for a fixture match the
+// session file would not take.
+std::vector<uint8_t> sessionBytes(const GAMESTATE& match) {
+  std::vector<uint8_t> bytes;
+  if (!SESSIONENCODE(match, bytes)) bytes.clear();
+  return bytes;
+}
+
+bool sameBatch(const GAMEEVENTBATCH& a, const GAMEEVENTBATCH& b) {
+  if (a.COUNT != b.COUNT || a.LOST != b.LOST) return false;
+  for (int i = 0; i < GAMEMAXEVENTS; ++i) {
+    const GAMEEVENT& x = a.EVENTS[i];
+    const GAMEEVENT& y = b.EVENTS[i];
+    if (x.KIND != y.KIND || x.SEQUENCE != y.SEQUENCE || x.SHIP != y.SHIP || x.TARGET != y.TARGET ||
+        x.VALUE1 != y.VALUE1 || x.VALUE2 != y.VALUE2 || x.VALUE3 != y.VALUE3 || x.VALUE4 != y.VALUE4 ||
+        x.MASK != y.MASK)
+      return false;
+  }
+  return true;
+}
+
+bool sameRuntime(const CAMPAIGNMISSIONRUNTIME& a, const CAMPAIGNMISSIONRUNTIME& b) {
+  for (int i = 0; i < 4; ++i)
+    if (a.PROGRESS[i] != b.PROGRESS[i] || a.EVIDENCE[i] != b.EVIDENCE[i]) return false;
+  const MISSIONSCRIPTRUNTIME& x = a.SCRIPTSTATE;
+  const MISSIONSCRIPTRUNTIME& y = b.SCRIPTSTATE;
+  for (int r = 0; r < MISSIONSCRIPTMAXRULES; ++r)
+    if (x.FIRED[r] != y.FIRED[r]) return false;
+  return a.FAILED == b.FAILED && a.SUCCEEDED == b.SUCCEEDED && a.ACTIVE == b.ACTIVE &&
+         a.PERFORMANCE.ACCEPTED == b.PERFORMANCE.ACCEPTED && a.PERFORMANCE.TURNCHANGES == b.PERFORMANCE.TURNCHANGES &&
+         a.PERFORMANCE.MOVES == b.PERFORMANCE.MOVES && x.DIALOGUE == y.DIALOGUE && x.COMPLETE == y.COMPLETE &&
+         x.FAILED == y.FAILED && x.OBJECTREQUESTCOUNT == y.OBJECTREQUESTCOUNT &&
+         x.RELATIONSHIPREQUESTCOUNT == y.RELATIONSHIPREQUESTCOUNT && x.ACTIONSRUN == y.ACTIONSRUN &&
+         a.MISCONDUCTKIND == b.MISCONDUCTKIND;
+}
+
+bool sameState(const CAMPAIGNSTATE& a, const CAMPAIGNSTATE& b) {
+  for (int i = 0; i < CAMPAIGNOBJECTIVESTATECOUNT; ++i)
+    if (a.OBJECTIVES[i] != b.OBJECTIVES[i]) return false;
+  for (int i = 0; i < CAMPAIGNFLAGCOUNT; ++i)
+    if (a.FLAGS[i] != b.FLAGS[i]) return false;
+  return a.CURRENTMISSION == b.CURRENTMISSION && a.CHECKPOINTMISSION == b.CHECKPOINTMISSION &&
+         a.RANKTIER == b.RANKTIER;
+}
+
+// A running mission of one fleet ship (object 0) and one site, with an open
+// hail objective at the site; the match has `objects` world objects.
+struct Bridge {
+  std::unique_ptr<GAMESTATE> match = FIXTUREMATCH();
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE state;
+  explicit Bridge(int64_t objects = 2) {
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "Runner");
+    while (match->WORLD.COUNT < objects)
+      FIXTUREADDOBJECT(*match, 1, 50.0 * static_cast<double>(match->WORLD.COUNT), 200, "Rock");
+    EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    match->INTERACTIONBYTE = 6;
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    runtime.MISSION = 12;
+    runtime.FLEETCOUNT = 1;
+    runtime.SITECOUNT = 1;
+    runtime.OBJECTIVECOUNT = 1;
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "o", "Hail.", 8, 2, 1, 0);
+    MISSIONSCRIPT script;
+    EXPECT_EQ(MISSIONSCRIPTPARSE(script, "idle|mission_start|0|dialogue|0|0|Go\n"), -1);
+    MISSIONSCRIPTSHAREDSET(runtime.SCRIPT, script);
+    state.CURRENTMISSION = 12;
+    state.OBJECTIVES[0] = 1;
+    runtime.ACTIVE = -1;
+  }
+  void spawn(int64_t kind, const std::string& name = "Beacon", int64_t team = 0) {
+    MISSIONSCRIPTOBJECTREQUEST& r = runtime.SCRIPTSTATE.OBJECTREQUESTS[runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT++];
+    r.ACTIONKIND = MISSIONACTIONSPAWNOBJECT;
+    r.OBJECT = -1;
+    r.SPAWNKIND = kind;
+    r.RELATIONSHIP = team;
+    r.NAME = name;
+  }
+  // Applies the batch and checks that a refusal changed nothing.
+  int64_t apply(GAMEEVENTBATCH& batch) {
+    const CAMPAIGNMISSIONRUNTIME runtimeBefore = runtime;
+    const CAMPAIGNSTATE stateBefore = state;
+    const auto matchBefore = std::make_unique<GAMESTATE>(*match);
+    const GAMEEVENTBATCH batchBefore = batch;
+    const int64_t result = CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch);
+    if (result == 0) {
+      EXPECT_TRUE(sameRuntime(runtime, runtimeBefore));
+      EXPECT_TRUE(sameState(state, stateBefore));
+      EXPECT_TRUE(GAMESTATEEQUAL(*match, *matchBefore));
+      EXPECT_TRUE(sameBatch(batch, batchBefore));
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST(MissionBridge, RefusedAtOnce) {
+  struct Case {
+    const char* what;
+    int64_t count, fleet, sites;
+  };
+  const Case cases[] = {{"33 events", 33, 1, 1}, {"fleet 0", 1, 0, 1}, {"fleet 6", 1, 6, 1}, {"three sites", 1, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b;
+    b.runtime.FLEETCOUNT = c.fleet;
+    b.runtime.SITECOUNT = c.sites;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
+    batch.COUNT = c.count;
+    EXPECT_EQ(b.apply(batch), 0);
+  }
+  Bridge failed;
+  failed.runtime.FAILED = -1;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
+  EXPECT_EQ(failed.apply(batch), 0) << "a failed mission";
+}
+
+TEST(MissionBridge, RoutineHandOffOnTheLiveRecords) {
+  Bridge b;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1), TESTEVENT(3), TESTEVENT(1)});
+  ASSERT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), -1);
+  ASSERT_EQ(b.apply(batch), -1);
+  EXPECT_EQ(b.runtime.PERFORMANCE.ACCEPTED, 2);
+  GAMEEVENTBATCH hail = TESTBATCH({TESTEVENT(8, 0, 1), TESTEVENT(1)});
+  EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, hail), 0);
+  b.spawn(1);
+  EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), 0) << "a queued request";
+}
+
+TEST(MissionBridge, SpawnRoomAndRequestChecks) {
+  {
+    Bridge b(23);
+    b.spawn(1);
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
+    ASSERT_EQ(b.apply(batch), -1) << "23 objects and 24 free slots take one spawn";
+    EXPECT_EQ(b.match->WORLD.COUNT, 24);
+    EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, 21);
+  }
+  {
+    Bridge b(23);
+    b.spawn(1);
+    b.spawn(3);
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
+    EXPECT_EQ(b.apply(batch), 0) << "two do not fit";
+  }
+  {
+    Bridge b(25);
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
+    EXPECT_EQ(b.apply(batch), 0) << "more objects than free slots";
+  }
+  for (int64_t kind = 0; kind <= 6; ++kind)
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDWORLDKIND(kind), kind == 1 || kind == 3 || kind == 4 || kind == 5 ? -1 : 0) << kind;
+  {
+    Bridge b;
+    b.spawn(2);
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
+    EXPECT_EQ(b.apply(batch), 0) << "a projectile cannot be spawned";
+  }
+  {
+    Bridge b;
+    b.spawn(1, "");
+    int64_t spawns = 0;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, TESTBATCH({}), spawns), 0) << "no name";
+  }
+  {
+    Bridge b;
+    for (int i = 0; i < 3; ++i) b.spawn(1);
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.COUNT = 30;
+    int64_t spawns = 0;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch, spawns), 0) << "three of 30";
+    b.runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT = 2;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch, spawns), -1) << "two of 30";
+    EXPECT_EQ(spawns, 2);
+  }
+}
+
+TEST(MissionBridge, SpawnedObjectAndActivation) {
+  Bridge b(10);
+  b.spawn(4, "Relay Base", 2);
+  b.match->WORLD.OBJECTS[5].ACTIVE = 0;
+  MISSIONSCRIPTOBJECTREQUEST& a = b.runtime.SCRIPTSTATE.OBJECTREQUESTS[b.runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT++];
+  a.ACTIONKIND = MISSIONACTIONACTIVATEOBJECT;
+  a.OBJECT = 5;
+  b.runtime.SCRIPTSTATE.RELATIONSHIPREQUESTS[0] = {3, 4};
+  b.runtime.SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT = 1;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+  batch.EVENTS[0].SEQUENCE = 77;
+  ASSERT_EQ(CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch), -1);
+  const WORLDOBJECT& spawned = b.match->WORLD.OBJECTS[10];
+  EXPECT_EQ(spawned.X, 500.0);
+  EXPECT_EQ(spawned.Y, 350.0);
+  EXPECT_EQ(spawned.KIND, 4);
+  EXPECT_NE(spawned.ACTIVE, 0);
+  EXPECT_EQ(b.match->OBJECTNAME[10].STR(), "Relay Base");
+  EXPECT_EQ(b.match->TEAM[10], 2);
+  EXPECT_EQ(b.match->SCANLIMIT[10], 3);
+  EXPECT_EQ(b.match->CLASSCHAR[10], -1);
+  EXPECT_EQ(b.match->OBJECTCOUNT, 11);
+  EXPECT_NE(b.match->WORLD.OBJECTS[5].ACTIVE, 0);
+  EXPECT_EQ(b.match->TEAM[3], 4);
+  ASSERT_EQ(batch.COUNT, 4);
+  EXPECT_EQ(batch.EVENTS[1].KIND, 21);
+  EXPECT_EQ(batch.EVENTS[1].SHIP, 10);
+  EXPECT_EQ(batch.EVENTS[1].VALUE1, 2);
+  EXPECT_EQ(batch.EVENTS[1].SEQUENCE, 77) << "the issuer of the batch's first event";
+  EXPECT_EQ(batch.EVENTS[2].KIND, 20);
+  EXPECT_EQ(batch.EVENTS[2].SHIP, 5);
+  EXPECT_EQ(batch.EVENTS[3].KIND, 22);
+  EXPECT_EQ(batch.EVENTS[3].VALUE1, 4);
+  EXPECT_EQ(b.runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT, 0);
+  EXPECT_EQ(b.runtime.SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT, 0);
+}
+
+TEST(MissionBridge, LocalHazardReach) {
+  struct Case {
+    const char* what;
+    double x0, x1;
+    int64_t hit;
+  };
+  // Site (object 2) at (400, 100); ships at y 100.
+  const Case cases[] = {{"exactly 300", 100, 1000, 0},
+                        {"300.5", 99.5, 1000, -1},
+                        {"two at the same distance: the higher index", 100, 700, 1},
+                        {"the nearer", 150, 700, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto match = FIXTUREMATCH();
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, c.x0, 100, "One");
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, c.x1, 100, "Two");
+    FIXTUREADDOBJECT(*match, 1, 400, 100, "Hazard");
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    CAMPAIGNMISSIONRUNTIME runtime;
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    runtime.MISSION = 12;
+    runtime.FLEETCOUNT = 2;
+    runtime.SITECOUNT = 1;
+    runtime.OBJECTIVECOUNT = 1;
+    runtime.ACTIVE = -1;
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "h", "Hold.", 12, 2, -1, 0);
+    CAMPAIGNSTATE state;
+    state.OBJECTIVES[0] = 1;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1), TESTEVENT(5, -1)});
+    ASSERT_EQ(CAMPAIGNMISSIONNEEDSHAZARDSNAPSHOT(runtime, state, batch), -1);
+    const int64_t before[2] = {match->SHIPS[0].DEFLECTOR.OPERATIONAL, match->SHIPS[1].DEFLECTOR.OPERATIONAL};
+    ASSERT_EQ(CAMPAIGNSCRIPTRESOLVELOCALHAZARD(*match, runtime, state, batch), -1);
+    if (c.hit < 0) {
+      EXPECT_EQ(batch.COUNT, 2);
+      continue;
+    }
+    ASSERT_EQ(batch.COUNT, 3);
+    EXPECT_EQ(batch.EVENTS[2].KIND, 24);
+    EXPECT_EQ(batch.EVENTS[2].SHIP, c.hit);
+    EXPECT_EQ(batch.EVENTS[2].TARGET, 2);
+    EXPECT_EQ(batch.EVENTS[2].VALUE1, 3);
+    EXPECT_EQ(match->SHIPS[c.hit].DEFLECTOR.OPERATIONAL, before[c.hit] - 3);
+  }
+}
+
+TEST(MissionBridge, RepairWorkOnFullDeflectors) {
+  auto match = FIXTUREMATCH();
+  FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "One");
+  FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 200, 100, "Two");
+  ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNMISSIONRESETRUNTIME(runtime);
+  runtime.FLEETCOUNT = 2;
+  runtime.OBJECTIVECOUNT = 2;
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", 18, 2, -1, 0);
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", 18, 1, -1, 0);
+  CAMPAIGNSTATE state;
+  const int64_t full = match->SHIPS[0].DEFLECTOR.OPERATIONAL;
+  ASSERT_EQ(full, 100);
+  ASSERT_EQ(CAMPAIGNPREPAREMISSIONREPAIRS(*match, runtime, state), -1);
+  EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, 97);
+  EXPECT_EQ(match->SHIPS[1].DEFLECTOR.OPERATIONAL, 100);
+  ASSERT_EQ(CAMPAIGNPREPAREMISSIONREPAIRS(*match, runtime, state), -1) << "the damage is there now";
+  EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, 97);
+}
+
+TEST(MissionBridge, RestoreAvailableContacts) {
+  Bridge b(4);
+  b.runtime.OBJECTIVECOUNT = 3;
+  CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 0, "s", "Scan.", 6, 3, 1, 0);
+  CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 1, "t", "Tow.", 10, 1, 2, 0);
+  CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 2, "x", "Transfer.", 11, 1, 3, 0);
+  b.runtime.PROGRESS[0] = 1;
+  b.state.OBJECTIVES[1] = 0;
+  b.state.OBJECTIVES[2] = 2;
+  b.match->SCANSTAGE[1] = 3;
+  b.match->TOWLOCK[2] = 0;
+  b.match->TRANSFERLOCK[3] = 0;
+  CAMPAIGNRESTOREAVAILABLECONTACTS(*b.match, b.runtime, b.state);
+  EXPECT_EQ(b.match->SCANSTAGE[1], 1);
+  EXPECT_EQ(b.match->TOWLOCK[2], -1) << "freed even before the objective opens";
+  EXPECT_EQ(b.match->TRANSFERLOCK[3], 0) << "a done objective needs nothing";
+}
+
+// Opponents of the test catalog's designs on their campaign fleet matches.
+class MissionOpposition : public MissionBuildTest {
+ protected:
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE state;
+  std::unique_ptr<GAMESTATE> match = std::make_unique<GAMESTATE>();
+  void start(int64_t mission, bool operations = true) {
+    installCatalog();
+    ASSERT_EQ(build(runtime, state, 0, mission), -1);
+    ASSERT_TRUE(GAMEINITIALIZECAMPAIGNFLEET(*match, runtime.FLEETCOUNT, mission, 0, true));
+    if (operations) {
+      ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    }
+    GAMEEVENTBATCH batch;
+    ASSERT_EQ(CAMPAIGNMISSIONSTART(runtime, state, batch), -1);
+  }
+};
+
+TEST_F(MissionOpposition, RecoveredOpponentLost) {
+  start(16);
+  const int64_t p = runtime.FLEETCOUNT;  // the guard, bound to the recover order
+  match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE = 0;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
+  ASSERT_EQ(CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch), -1);
+  EXPECT_EQ(runtime.FAILED, -1);
+  EXPECT_EQ(runtime.SCRIPTSTATE.DIALOGUE, "Sentinel was lost with the crew aboard.");
+}
+
+TEST_F(MissionOpposition, RecoveredOpponentJoins) {
+  start(16);
+  const int64_t p = runtime.FLEETCOUNT;
+  const int64_t object = match->SHIPS[p].WORLDOBJECT;
+  match->TEAM[object] = 1;
+  runtime.PROGRESS[2] = runtime.OBJECTIVES[2].REQUIRED;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
+  ASSERT_EQ(CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch), -1);
+  EXPECT_EQ(match->TEAM[object], 0);
+  EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, 22);
+  EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].SHIP, object);
+}
+
+TEST_F(MissionOpposition, CompletedOpponentWithdrawsInOperationsOnly) {
+  for (const bool operations : {true, false}) {
+    SCOPED_TRACE(operations ? "operations" : "energy allocation");
+    CAMPAIGNCATALOGRESETFORTESTS();
+    match = std::make_unique<GAMESTATE>();
+    start(2, operations);
+    const int64_t p = runtime.FLEETCOUNT;
+    runtime.PROGRESS[1] = runtime.OBJECTIVES[1].REQUIRED;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
+    ASSERT_EQ(CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch), -1);
+    EXPECT_EQ(batch.COUNT, operations ? 2 : 1);
+    if (operations) {
+      EXPECT_FALSE(GAMEISSHIPACTIVE(*match, p));
+      EXPECT_EQ(batch.EVENTS[1].KIND, 13);
+      EXPECT_EQ(batch.EVENTS[1].VALUE1, 1);
+    } else {
+      EXPECT_NE(match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE, 0);
+    }
+  }
+}
+
+// Mend: a later opponent's refusal leaves the match as it was, even after an
+// earlier one withdrew.
+TEST_F(MissionOpposition, RefusedOppositionLeavesTheMatch) {
+  start(20);
+  runtime.PROGRESS[1] = runtime.OBJECTIVES[1].REQUIRED;  // the first guard's order is done
+  match->SHIPS[runtime.FLEETCOUNT + 1].CLASSCODE.SET("FBB");  // the second is no opponent
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(5, -1), TESTEVENT(1)});
+  const auto before = std::make_unique<GAMESTATE>(*match);
+  const CAMPAIGNMISSIONRUNTIME runtimeBefore = runtime;
+  EXPECT_EQ(CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*match, *before));
+  EXPECT_TRUE(sameRuntime(runtime, runtimeBefore));
+  EXPECT_EQ(batch.COUNT, 2);
+}
+
+// Random batches against missions of the test catalog: a refusal changes
+// nothing, an acceptance leaves a valid match.
+TEST_F(MissionOpposition, TransactionProperty) {
+  std::mt19937_64 random(43);
+  const int64_t kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 21, 24, 27, 28, 29, 30};
+  int refused = 0, accepted = 0, valid = 0;
+  for (const int64_t mission : {2, 7, 12, 16, 20, -2, -7, -12, -16, -20}) {
+    CAMPAIGNCATALOGRESETFORTESTS();
+    match = std::make_unique<GAMESTATE>();
+    start(mission < 0 ? -mission : mission, mission > 0);  // negative: as set up, before operations
+    for (int round = 0; round < 60; ++round) {
+      GAMEEVENTBATCH batch;
+      GAMEEVENTBATCHINITIALIZE(batch);
+      batch.COUNT = static_cast<int64_t>(random() % 34);
+      for (int64_t e = 0; e < std::min<int64_t>(batch.COUNT, 32); ++e)
+        batch.EVENTS[e] = TESTEVENT(kinds[random() % std::size(kinds)], static_cast<int64_t>(random() % 7) - 1,
+                                static_cast<int64_t>(random() % 10) - 1, static_cast<int64_t>(random() % 5),
+                                static_cast<int64_t>(random() % 3));
+      if (random() % 4 == 0) {
+        MISSIONSCRIPTOBJECTREQUEST& r = runtime.SCRIPTSTATE.OBJECTREQUESTS[0];
+        r = {MISSIONACTIONSPAWNOBJECT, -1, static_cast<int64_t>(random() % 6), 0, "Spawned"};
+        runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT = 1;
+      }
+      const CAMPAIGNMISSIONRUNTIME runtimeBefore = runtime;
+      const CAMPAIGNSTATE stateBefore = state;
+      const std::vector<uint8_t> matchBefore = sessionBytes(*match);
+      const auto copyBefore = std::make_unique<GAMESTATE>(*match);
+      const bool validBefore = SESSIONGAMEISVALID(*match);
+      valid += validBefore ? 1 : 0;
+      const GAMEEVENTBATCH batchBefore = batch;
+      if (CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch) == 0) {
+        ++refused;
+        EXPECT_TRUE(sameRuntime(runtime, runtimeBefore));
+        EXPECT_TRUE(sameState(state, stateBefore));
+        EXPECT_EQ(sessionBytes(*match), matchBefore);
+        EXPECT_TRUE(GAMESTATEEQUAL(*match, *copyBefore));
+        EXPECT_TRUE(sameBatch(batch, batchBefore));
+        runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT = 0;
+      } else {
+        ++accepted;
+        if (validBefore) {
+          std::string added;
+          for (int64_t e = batchBefore.COUNT; e < batch.COUNT; ++e) added += std::to_string(batch.EVENTS[e].KIND) + " ";
+          EXPECT_TRUE(SESSIONGAMEISVALID(*match)) << "mission " << mission << " round " << round << " added " << added;
+        }
+        EXPECT_GE(batch.COUNT, 0);
+        EXPECT_LE(batch.COUNT, 32);
+      }
+      if (runtime.FAILED != 0) break;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(valid, 0) << "some matches are checked as session files";
+}

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/campaignfleet.h"
+#include "campaign/missionevents.h"
+#include "campaign/missionperformance.h"
+#include "missionbuild.h"
+#include "support/match_builder.h"
+
+namespace {
+
+struct Objective {
+  int64_t kind;
+  int64_t required;
+  int64_t target = -1;
+  int64_t distinct = 0;
+};
+
+// A mission in play: faction 0, mission 12, one fleet ship, one site, the
+// given objectives all open, and a script.
+struct Playing {
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE state;
+
+  explicit Playing(std::initializer_list<Objective> objectives,
+                   const std::string& script = "idle|mission_start|0|dialogue|0|0|Under way\n") {
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    runtime.FACTION = 0;
+    runtime.MISSION = 12;
+    runtime.FLEETCOUNT = 1;
+    runtime.SITECOUNT = 1;
+    state.CURRENTMISSION = 12;
+    state.CHECKPOINTMISSION = 12;
+    int64_t i = 0;
+    for (const Objective& o : objectives) {
+      CAMPAIGNMISSIONSETOBJECTIVE(runtime, i, "o" + std::to_string(i), "Objective.", o.kind, o.required, o.target,
+                                  o.distinct);
+      state.OBJECTIVES[i] = 1;
+      ++i;
+    }
+    runtime.OBJECTIVECOUNT = i;
+    MISSIONSCRIPT parsed;
+    EXPECT_EQ(MISSIONSCRIPTPARSE(parsed, script), -1);
+    MISSIONSCRIPTSHAREDSET(runtime.SCRIPT, parsed);
+    runtime.ACTIVE = -1;
+  }
+};
+
+// A match with ship 0 at (100, 100) and the site (object 1) at (400, 100),
+// in the operations phase.
+std::unique_ptr<GAMESTATE> siteMatch() {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Runner");
+  FIXTUREADDOBJECT(*game, 4, 400, 100, "Site");
+  EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+  return game;
+}
+
+}  // namespace
+
+TEST(MissionEvents, TriggersForEventKinds) {
+  const int64_t expected[31] = {0, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0, 9, 0, 0, 0, 0, 0, 9, 0, 0, 0,
+                                0, 0, 0};
+  for (int64_t kind = 0; kind <= 30; ++kind) EXPECT_EQ(CAMPAIGNMISSIONTRIGGERFOREVENT(kind), expected[kind]) << kind;
+}
+
+TEST(MissionEvents, EmptyBatchRunsOnlyStationAndPickupChecks) {
+  Playing p({{2, 2}}, "talk|turn_changed|1|dialogue|0|0|Said\n");
+  p.runtime.PROGRESS[0] = 1;
+  GAMEEVENTBATCH batch = TESTBATCH({});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 1);
+  EXPECT_EQ(p.runtime.SCRIPTSTATE.DIALOGUE, "");
+  EXPECT_EQ(p.runtime.PERFORMANCE.ACCEPTED, 0);
+  EXPECT_EQ(batch.COUNT, 0);
+}
+
+TEST(MissionEvents, RepairPointsAreSharedInIndexOrder) {
+  Playing p({{18, 2}, {18, 4}});
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(18, 0, -1, 5)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 2);
+  EXPECT_EQ(p.runtime.PROGRESS[1], 3);
+  EXPECT_EQ(p.state.OBJECTIVES[0], 2);
+  EXPECT_EQ(p.state.OBJECTIVES[1], 1);
+  ASSERT_EQ(batch.COUNT, 2) << "the completion's event";
+  EXPECT_EQ(batch.EVENTS[1].KIND, 14);
+  EXPECT_EQ(batch.EVENTS[1].SHIP, 0);
+  EXPECT_EQ(batch.EVENTS[1].TARGET, -1);
+  EXPECT_EQ(batch.EVENTS[1].VALUE1, 0);
+  EXPECT_EQ(batch.EVENTS[1].VALUE2, 2);
+
+  Playing closed({{18, 2}, {18, 4}});
+  closed.state.OBJECTIVES[0] = 0;  // not yet open: takes its points all the same
+  GAMEEVENTBATCH again = TESTBATCH({TESTEVENT(18, 0, -1, 5)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(closed.runtime, closed.state, again, nullptr), -1);
+  EXPECT_EQ(closed.runtime.PROGRESS[0], 2);
+  EXPECT_EQ(closed.state.OBJECTIVES[0], 0) << "reaching the count while closed does not complete";
+}
+
+TEST(MissionEvents, CountingRules) {
+  struct Case {
+    const char* what;
+    Objective objective;
+    std::vector<GAMEEVENT> events;
+    int64_t progress;
+    int64_t state;
+  };
+  const Case cases[] = {
+      {"a 3.9-unit move (distance 3) is ignored", {2, 1}, {TESTEVENT(2, 0, -1, 0, 3)}, 0, 1},
+      {"a 4-unit move counts", {2, 1}, {TESTEVENT(2, 0, -1, 0, 4)}, 1, 2},
+      {"distinct 2 of 3: a second reading by ship 0 waits", {6, 3, -1, 2}, {TESTEVENT(6, 0, 1), TESTEVENT(6, 0, 1)}, 1, 1},
+      {"distinct 2 of 3: ship 1 counts", {6, 3, -1, 2}, {TESTEVENT(6, 0, 1), TESTEVENT(6, 0, 1), TESTEVENT(6, 1, 1)}, 2, 1},
+      {"distinct 2 of 3: then any ship", {6, 3, -1, 2},
+       {TESTEVENT(6, 0, 1), TESTEVENT(6, 1, 1), TESTEVENT(6, 0, 1)}, 3, 2},
+      {"distinct: ship 5 is outside the evidence", {6, 3, -1, 2}, {TESTEVENT(6, 5, 1)}, 0, 1},
+      {"kind 12 never counts", {12, 1}, {TESTEVENT(12, 0, -1, 4)}, 0, 1},
+      {"kind 24 with damage 0", {12, 1}, {TESTEVENT(24, 0, 1, 0)}, 0, 1},
+      {"kind 24 with damage counts as a hit", {12, 1}, {TESTEVENT(24, 0, 1, 3)}, 1, 2},
+      {"another target", {8, 1, 1}, {TESTEVENT(8, 0, 2)}, 0, 1},
+      {"the target", {8, 1, 1}, {TESTEVENT(8, 0, 1)}, 1, 2},
+      {"repel: hits counted", {30, 3, 2}, {TESTEVENT(30, 0, 2, 2)}, 2, 1},
+      {"repel: a settling hit completes", {30, 3, 2}, {TESTEVENT(30, 0, 2, 1, 1)}, 3, 2},
+      {"repel: not by a fleet ship", {30, 3, 2}, {TESTEVENT(30, 1, 2, 2)}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Playing p({c.objective});
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    for (const GAMEEVENT& e : c.events) batch.EVENTS[batch.COUNT++] = e;
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
+    EXPECT_EQ(p.runtime.PROGRESS[0], c.progress);
+    EXPECT_EQ(p.state.OBJECTIVES[0], c.state);
+  }
+}
+
+TEST(MissionEvents, RecoverProgressDropsWhenTheShipLeaves) {
+  auto game = siteMatch();
+  Playing p({{5, 3, 1}});
+  p.runtime.OBJECTIVES[0].ORDERKIND = CAMPAIGNORDERRECOVER;
+  p.runtime.OBJECTIVES[0].ACTINGSHIP = 0;
+  p.runtime.OBJECTIVES[0].RADIUS = 50;
+  p.runtime.PROGRESS[0] = 2;
+  game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 420;
+  GAMEEVENTBATCH batch = TESTBATCH({});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 2) << "on station";
+  game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 300;
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "left the circle";
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1) << "no match: nothing checked";
+}
+
+TEST(MissionEvents, ShipAtSiteAndCircles) {
+  auto game = siteMatch();
+  EXPECT_EQ(CAMPAIGNMISSIONSHIPATSITE(*game, 0, 1, 300.0), -1) << "exactly the radius is inside";
+  EXPECT_EQ(CAMPAIGNMISSIONSHIPATSITE(*game, 0, 1, 299.5), 0);
+  EXPECT_EQ(CAMPAIGNMISSIONSHIPATSITE(*game, 1, 1, 999.0), 0) << "no such ship";
+  EXPECT_EQ(CAMPAIGNMISSIONSHIPATSITE(*game, 0, 2, 999.0), 0) << "no such object";
+  EXPECT_EQ(CAMPAIGNMISSIONSHIPATSITE(*game, 0, -1, 999.0), 0);
+
+  Playing p({{2, 1, 1}});
+  p.runtime.OBJECTIVES[0].RADIUS = 50;
+  GAMEEVENTBATCH far = TESTBATCH({TESTEVENT(2, 0, -1, 0, 10)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, far, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "the move ends outside the circle";
+  game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 360;
+  GAMEEVENTBATCH near = TESTBATCH({TESTEVENT(2, 0, -1, 0, 10)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, near, nullptr), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "no match, no circle";
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, near, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 1);
+}
+
+TEST(MissionEvents, ReportedProgress) {
+  {
+    Playing p({{6, 3, 1}, {2, 2}});
+    p.runtime.PROGRESS[0] = 2;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+    const int64_t lower[2] = {1, 2};
+    EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, lower, 2), 0);
+    EXPECT_EQ(p.runtime.PROGRESS[0], 2);
+    EXPECT_EQ(p.runtime.PROGRESS[1], 0) << "refused as a whole";
+    const int64_t above[2] = {3, 3};
+    EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, above, 2), 0);
+    EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, lower, 1), 0) << "too few entries";
+    const int64_t fine[2] = {3, 1};
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, fine, 2), -1);
+    EXPECT_EQ(p.state.OBJECTIVES[0], 2);
+    EXPECT_EQ(p.runtime.PROGRESS[1], 1);
+    GAMEEVENTBATCH empty = TESTBATCH({});
+    EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, empty, fine, 2), 0) << "an empty batch";
+  }
+  {
+    Playing p({{5, 3, 1}});
+    p.runtime.OBJECTIVES[0].ORDERKIND = CAMPAIGNORDERRECOVER;
+    p.runtime.PROGRESS[0] = 2;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+    const int64_t dropped[1] = {0};
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, dropped, 1), -1);
+    EXPECT_EQ(p.runtime.PROGRESS[0], 0) << "an open recover objective may drop";
+  }
+  {
+    Playing p({{8, 1, 1}});
+    p.state.OBJECTIVES[0] = 0;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+    const int64_t reached[1] = {1};
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, reached, 1), -1);
+    EXPECT_EQ(p.runtime.PROGRESS[0], 1);
+    EXPECT_EQ(p.state.OBJECTIVES[0], 0) << "a closed objective does not complete";
+  }
+}
+
+TEST(MissionEvents, PickupWatchesRunOut) {
+  for (const bool pickedUp : {false, true}) {
+    SCOPED_TRACE(pickedUp ? "objective 2 done" : "objective 2 open");
+    Playing p({{8, 1, 1}, {8, 1, 1}, {11, 1, 1}});
+    p.runtime.PICKUPWATCHES = 2;
+    p.runtime.PICKUPEXPIRYTEXT = "The window closed";
+    if (pickedUp) p.state.OBJECTIVES[2] = 2;
+    GAMEEVENTBATCH first = TESTBATCH({TESTEVENT(5, -1, -1)});
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, first, nullptr), -1);
+    EXPECT_EQ(p.runtime.FAILED, 0);
+    GAMEEVENTBATCH second = TESTBATCH({TESTEVENT(5, -1, -1)});
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, second, nullptr), -1);
+    EXPECT_EQ(p.runtime.FAILED, pickedUp ? 0 : -1);
+    if (!pickedUp) {
+      EXPECT_EQ(p.runtime.SUCCEEDED, 0);
+      EXPECT_EQ(CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(p.runtime), "The window closed");
+      GAMEEVENTBATCH third = TESTBATCH({TESTEVENT(5, -1, -1)});
+      EXPECT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, third, nullptr), 0) << "a failed mission stops";
+    }
+  }
+}
+
+TEST(MissionEvents, StartOpensTheFleetObjective) {
+  Playing p({{2, 1}, {2, 1}, {2, 1}, {2, 2}}, "go|mission_start|0|set_objective|0|1|Go\n");
+  for (int64_t& s : p.state.OBJECTIVES) s = 0;
+  p.runtime.ACTIVE = 0;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(2, 0, -1)});
+  ASSERT_EQ(CAMPAIGNMISSIONSTART(p.runtime, p.state, batch), -1);
+  EXPECT_EQ(batch.COUNT, 0);
+  EXPECT_EQ(p.state.OBJECTIVES[0], 1);
+  EXPECT_EQ(p.state.OBJECTIVES[1], 0);
+  EXPECT_EQ(p.state.OBJECTIVES[3], 1);
+  EXPECT_EQ(p.runtime.ACTIVE, -1);
+  p.state.CURRENTMISSION = 13;
+  EXPECT_EQ(CAMPAIGNMISSIONSTART(p.runtime, p.state, batch), 0) << "another mission";
+}
+
+// The completion's own objective_changed run sees its event even when the
+// batch is full; with a presentation event in the batch, that one gives way.
+TEST(MissionEvents, FullBatchDoesNotStallTheMission) {
+  for (const bool presentation : {false, true}) {
+    SCOPED_TRACE(presentation ? "with a tactical effect" : "no presentation event");
+    Playing p({{8, 1, 1}, {9, 1, 1}},
+              "next|objective_changed|0|set_objective|1|1|Next|objective_state|0|2\n");
+    p.state.OBJECTIVES[1] = 0;
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.EVENTS[batch.COUNT++] = TESTEVENT(8, 0, 1);
+    while (batch.COUNT < 32) batch.EVENTS[batch.COUNT++] = TESTEVENT(17, 0, -1);
+    if (presentation) batch.EVENTS[20] = TESTEVENT(27, 0, -1);
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
+    EXPECT_EQ(p.state.OBJECTIVES[0], 2);
+    EXPECT_EQ(p.state.OBJECTIVES[1], 1) << "the next objective opened";
+    EXPECT_EQ(batch.COUNT, 32);
+    EXPECT_EQ(batch.LOST, 1);
+    EXPECT_EQ(batch.EVENTS[31].KIND, presentation ? 14 : 17);
+    EXPECT_EQ(p.runtime.PERFORMANCE.ALLOCATIONS, presentation ? 30 : 31) << "the given-up event was the command's";
+  }
+}
+
+// With the test bundle, every faction's every mission of the test catalog is
+// built, started and completed by batches of events that fit each objective
+// in turn, on its own campaign fleet match.
+TEST_F(MissionBuildTest, EveryTestCatalogMissionCompletes) {
+  installCatalog();
+  for (int64_t f = 0; f < 9; ++f) {
+    for (int64_t m = 0; m < 24; ++m) {
+      SCOPED_TRACE("faction " + std::to_string(f) + " mission " + std::to_string(m));
+      CAMPAIGNMISSIONRUNTIME runtime;
+      CAMPAIGNSTATE state;
+      ASSERT_EQ(build(runtime, state, f, m), -1);
+      auto game = std::make_unique<GAMESTATE>();
+      ASSERT_TRUE(GAMEINITIALIZECAMPAIGNFLEET(*game, runtime.FLEETCOUNT, m, f, true));
+      ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));
+      GAMEEVENTBATCH batch;
+      ASSERT_EQ(CAMPAIGNMISSIONSTART(runtime, state, batch), -1);
+      auto place = [&](int64_t ship, int64_t object) {
+        if (ship < 0 || object < 0) return;
+        WORLDOBJECT& own = game->WORLD.OBJECTS[game->SHIPS[ship].WORLDOBJECT];
+        own.X = game->WORLD.OBJECTS[object].X;
+        own.Y = game->WORLD.OBJECTS[object].Y;
+      };
+      for (int64_t i = 0; i < runtime.OBJECTIVECOUNT; ++i) {
+        SCOPED_TRACE("objective " + std::to_string(i));
+        for (int round = 0; round < 40 && state.OBJECTIVES[i] != 2; ++round) {
+          ASSERT_EQ(state.OBJECTIVES[i], 1) << "the chain opened it";
+          const CAMPAIGNMISSIONOBJECTIVEDEFINITION o = runtime.OBJECTIVES[i];
+          const int64_t order = o.ORDERKIND;
+          int64_t target = o.TARGET;
+          if (order == CAMPAIGNORDERFIRSTBERTH) target = runtime.FLEETCOUNT;
+          const int64_t ship = o.ACTINGSHIP >= 0 ? o.ACTINGSHIP : round % runtime.FLEETCOUNT;
+          place(ship, target >= 0 ? target : -1);
+          if (o.KEPTSHIP >= 0) place(o.KEPTSHIP, CAMPAIGNMISSIONSUPPORTSITE(runtime, o));
+          if (order == CAMPAIGNORDERDELIVERTOW) {
+            game->WORLD.OBJECTS[o.TARGET].X = game->WORLD.OBJECTS[runtime.FLEETCOUNT].X;
+            game->WORLD.OBJECTS[o.TARGET].Y = game->WORLD.OBJECTS[runtime.FLEETCOUNT].Y;
+          }
+          GAMEEVENTBATCH commands;
+          GAMEEVENTBATCHINITIALIZE(commands);
+          GAMEEVENT e = TESTEVENT(o.EVENTKIND, ship, target, 1, 10);
+          if (o.EVENTKIND == 18 || o.EVENTKIND == 30) e.VALUE1 = o.REQUIRED;
+          if (o.EVENTKIND == 21) e.VALUE1 = 2;
+          if (o.EVENTKIND == 12) e = TESTEVENT(24, ship, target, 1);
+          if (order == CAMPAIGNORDERRECOVER || order == CAMPAIGNORDERBASELINE) e = TESTEVENT(5, -1, -1);
+          commands.EVENTS[commands.COUNT++] = e;
+          commands.EVENTS[commands.COUNT++] = TESTEVENT(1, ship, -1);
+          ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(runtime, state, commands, game.get()), -1);
+        }
+        ASSERT_EQ(state.OBJECTIVES[i], 2);
+      }
+      EXPECT_EQ(CAMPAIGNMISSIONISCOMPLETE(runtime, state), -1);
+      EXPECT_EQ(runtime.SUCCEEDED, -1);
+      EXPECT_EQ(runtime.FAILED, 0);
+    }
+  }
+}

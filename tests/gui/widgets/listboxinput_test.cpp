@@ -303,7 +303,7 @@ TEST_F(ListBoxInputTest, HeldKeysRepeatAsTheBackEndClassifiesThem) {
     if (c.scancode == 71 || c.scancode == 79) LISTBOX_SETSELECTEDINDEX(w, c.scancode == 71 ? 99 : 0);
     HOLD(c.scancode, true);
     KEY(c.scancode);
-    const int64_t selected = D(w)->SELECTED, activations = D(w)->ACTIVATIONCOUNT;
+    const int64_t activations = D(w)->ACTIVATIONCOUNT;
     if (c.scancode == 71 || c.scancode == 79) LISTBOX_SETSELECTEDINDEX(w, c.scancode == 71 ? 99 : 0);
     const int64_t before = D(w)->SELECTED;
     INPUT_MOCKKEYEVENT(c.kind, c.scancode, 0, 0);
@@ -312,7 +312,6 @@ TEST_F(ListBoxInputTest, HeldKeysRepeatAsTheBackEndClassifiesThem) {
     SCOPED_TRACE(c.scancode);
     const bool acted = D(w)->SELECTED != before || D(w)->ACTIVATIONCOUNT != activations;
     EXPECT_EQ(acted, c.actsagain);
-    (void)selected;
   }
 }
 
@@ -339,6 +338,67 @@ TEST_F(ListBoxInputTest, AKeyDownHandlerRemapsTheKey) {
   KEY(72);
   LISTBOX_KEY_EVENT_DEPTH = 0;
   EXPECT_EQ(D(w)->SELECTED, 4);
+}
+
+// The key-handler cases of the shared key notifications, on a list box.
+struct LISTKEYLOG {
+  static inline std::vector<int64_t> DOWN, UP;
+  static inline int64_t MAPTO = -1;
+  static void DOWNHANDLER(WIDGET_STRUCT_*, int64_t* code, int64_t*) {
+    DOWN.push_back(*code);
+    if (MAPTO >= 0) *code = MAPTO;
+  }
+  static void UPHANDLER(WIDGET_STRUCT_*, int64_t* code, int64_t*) { UP.push_back(*code); }
+  static void REMOVESELF(WIDGET_STRUCT_* w, int64_t* code, int64_t*) {
+    DOWN.push_back(*code);
+    GUI_REMOVEWIDGETPTR(w);
+  }
+};
+
+TEST_F(ListBoxInputTest, KeyHandlerCasesOnAListBox) {
+  struct CASE {
+    const char* what;
+    int64_t mapto;
+    bool removes;
+    int64_t selected;  // after Down from 5, -2 when the list is gone
+  } cases[] = {{"unchanged", -1, false, 6}, {"swallowed", 0, false, 5}, {"down becomes up", 72, false, 4},
+               {"removes itself", -1, true, -2}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    LISTKEYLOG::DOWN.clear();
+    LISTKEYLOG::UP.clear();
+    LISTKEYLOG::MAPTO = c.mapto;
+    WIDGET_STRUCT_* w = LIST(20);
+    const int64_t id = w->REGISTRYID;
+    LISTBOX_SETKEYDOWNHANDLER(w, c.removes ? LISTKEYLOG::REMOVESELF : LISTKEYLOG::DOWNHANDLER);
+    LISTBOX_SETKEYUPHANDLER(w, LISTKEYLOG::UPHANDLER);
+    GUI_SETFOCUS(w);
+    LISTBOX_SETSELECTEDINDEX(w, 5);
+    HOLD(80, true);
+    GUIFIXTUREFRAME();
+    EXPECT_EQ(LISTKEYLOG::DOWN, std::vector<int64_t>{80});
+    if (c.selected == -2) {
+      EXPECT_FALSE(GUI_ISSAMEREGISTEREDWIDGET(w, id));
+      HOLD(80, false);
+      continue;
+    }
+    EXPECT_EQ(D(w)->SELECTED, c.selected);
+    HOLD(80, false);
+    GUIFIXTUREFRAME();
+    EXPECT_EQ(LISTKEYLOG::UP.size(), 1u);
+  }
+  LISTKEYLOG::MAPTO = -1;
+}
+
+TEST_F(ListBoxInputTest, TheCoresCancelEndsAPressWithoutAClick) {
+  WIDGET_STRUCT_* w = LIST(20);
+  FRAME(50, ROWY(3), 1);
+  ASSERT_NE(D(w)->PRESSING, 0);
+  GUI_CANCELINPUT(w);
+  FRAME(50, ROWY(3), 0);
+  EXPECT_EQ(D(w)->ACTIVATIONCOUNT, 0);
+  EXPECT_EQ(D(w)->SELECTED, -1);
 }
 
 class ListBoxDropDownTest : public ListBoxInputTest {

@@ -285,6 +285,27 @@ TEST_F(ListBoxInputTest, TableHeaderAndCellClicks) {
   EXPECT_EQ(D(w)->TOPINDEX, 0);
 }
 
+TEST_F(ListBoxInputTest, MultiColumnKeysAndWheel) {
+  WIDGET_STRUCT_* w = LIST(100, 5 * ROW + 28);  // 5 rows per column above the bar
+  ASSERT_TRUE(LISTBOX_SETCOLUMNCOUNT(w, 2));
+  ASSERT_EQ(LISTBOX_ROWSPERCOLUMN(w, D(w)), 5);
+  GUI_SETFOCUS(w);
+  KEY(77);  // Right without a selection: the first item
+  EXPECT_EQ(D(w)->SELECTED, 0);
+  KEY(77);
+  KEY(77);
+  EXPECT_EQ(D(w)->SELECTED, 10);
+  EXPECT_EQ(D(w)->TOPINDEX, 5);  // whole columns scroll into view
+  KEY(75);
+  EXPECT_EQ(D(w)->SELECTED, 5);
+  KEY(75);
+  KEY(75);
+  EXPECT_EQ(D(w)->SELECTED, 0);
+  EXPECT_EQ(D(w)->TOPINDEX, 0);
+  FRAME(50, ROWY(1), 0, -1);  // one notch: one column
+  EXPECT_EQ(D(w)->TOPINDEX, 5);
+}
+
 // Repeats of Page Up, Page Down, Enter and Space arrive as presses and act
 // again; those of the arrows, Home and End arrive as repeat events and not.
 TEST_F(ListBoxInputTest, HeldKeysRepeatAsTheBackEndClassifiesThem) {

@@ -219,6 +219,17 @@ TEST_F(ListBoxRenderTest, MultiColumnRows) {
   EXPECT_EQ(highlight[0].ARGS, (std::vector<int64_t>{111, 30, 98, 20, THEME_GETCOLOR(3), 1}));
 }
 
+TEST_F(ListBoxRenderTest, TextScaleChoosesThePrinter) {
+  WIDGET_STRUCT_* w = LIST(1);
+  for (int64_t scale : {0, 1, 2, 3}) {
+    LISTBOX_DATA(w)->TEXTSCALE = scale;
+    const auto prints = PRINTS(PAINT(w));
+    ASSERT_EQ(prints.size(), 1u);
+    const bool scaled = scale == 1 || scale == 2;
+    EXPECT_EQ(prints[0].CALL, scaled ? "BACKEND_PRINTSCALEDFONTALPHA" : "BACKEND_PRINT") << scale;
+  }
+}
+
 TEST_F(ListBoxRenderTest, PixelsOnThePage) {
   WIDGET_STRUCT_* w = LIST(3);
   LISTBOX_SETSELECTEDINDEX(w, 1);

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/focus.h"
 #include "gui/core/render.h"
+#include "gui/core/update.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "support/guifixture.h"
 
@@ -77,5 +80,59 @@ void BM_LabelFrame(benchmark::State& state) {
   GUI_RESETFORTEST();
 }
 BENCHMARK(BM_LabelFrame)->Unit(benchmark::kMicrosecond);
+
+// A list of n items in each painted style: plain, table and check list.
+// Only the visible rows are visited, so the cost should not follow n.
+void BM_ListBoxRender(benchmark::State& state) {
+  openDisplay();
+  const int64_t n = state.range(0);
+  WIDGET_STRUCT_* plain = LISTBOX_CREATE("plain", 0, 0, 300, 400);
+  WIDGET_STRUCT_* table = LISTBOX_CREATE("table", 320, 0, 300, 400);
+  WIDGET_STRUCT_* check = LISTBOX_CREATE("check", 640, 0, 300, 400);
+  for (WIDGET_STRUCT_* l : {plain, table, check}) GUI_ADDWIDGET(l);
+  LISTBOX_SETCOLUMN(table, 0, "Ship", 120);
+  LISTBOX_SETCOLUMN(table, 1, "Class", 120);
+  LISTBOX_SETCHECKLISTSTYLE(check);
+  for (int64_t i = 0; i < n; ++i) {
+    const std::string text = "Destroyer " + std::to_string(i) + "\tthird squadron";
+    for (WIDGET_STRUCT_* l : {plain, table, check}) LISTBOX_ADDITEM(l, text);
+    LISTBOX_SETCHECKED(check, i, i & 1);
+  }
+  for (WIDGET_STRUCT_* l : {plain, table, check}) {
+    LISTBOX_SETTOPINDEX(l, n / 2);
+    LISTBOX_SETSELECTEDINDEX(l, n / 2 + 1);
+  }
+  GUI_SYNCHRONIZELAYOUT();
+  for (auto _ : state)
+    for (WIDGET_STRUCT_* l : {plain, table, check}) LISTBOX_RENDER(l);
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_ListBoxRender)->Arg(10)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// Two update frames of a focused 4,096-item list: the pointer hovering over
+// the rows, then a Down key.
+void BM_ListBoxUpdate4096(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* list = LISTBOX_CREATE("list", 0, 0, 300, 400);
+  GUI_ADDWIDGET(list);
+  for (int i = 0; i < 4096; ++i) LISTBOX_ADDITEM(list, "Destroyer of the third squadron");
+  GUI_SYNCHRONIZELAYOUT();
+  GUI_SETFOCUS(list);
+  LISTBOX_SETSELECTEDINDEX(list, 2000);
+  int64_t y = 10;
+  for (auto _ : state) {
+    y = y >= 380 ? 10 : y + 7;
+    INPUT_MOCKMOUSE(100, y, 0, 0);
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    INPUT_MOCKKEYPRESS(LISTBOX_GETSELECTEDINDEX(list) >= 4000 ? 71 : 80, 0);
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+  }
+  benchmark::DoNotOptimize(LISTBOX_GETSELECTEDINDEX(list));
+  INPUT_RESETFORTEST();
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_ListBoxUpdate4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

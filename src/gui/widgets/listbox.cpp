@@ -106,17 +106,6 @@ void LISTBOX_DESTROY(WIDGET_STRUCT_* w) {
   w->DATA = nullptr;
 }
 
-// Input and painting are built on the geometry below; until then a frame
-// only keeps the scroll bar in step with the list.
-void LISTBOX_UPDATE(WIDGET_STRUCT_* w) {
-  LISTBOXDATA* d = LISTBOX_DATA(w);
-  if (!d) return;
-  LISTBOX_SYNCHRONIZESCROLLBAR(w, d);
-  LISTBOX_LAYOUTSCROLLBAR(w, d);
-}
-
-void LISTBOX_RENDER(WIDGET_STRUCT_*) {}
-
 void LISTBOX_CANCELPOINTER(WIDGET_STRUCT_* w) {
   LISTBOXDATA* d = LISTBOX_DATA(w);
   if (!d) return;

@@ -184,5 +184,20 @@ void LISTBOX_SYNCHRONIZESCROLLBAR(WIDGET_STRUCT_* w, LISTBOXDATA* d);
 void LISTBOX_SETSELECTEDFLAG(LISTBOXDATA* d, int64_t index, int64_t flag);
 void LISTBOX_CLEARSELECTEDFLAGS(LISTBOXDATA* d);
 void LISTBOX_RESETCLICKTRACKING(LISTBOXDATA* d);
+// Input (listboxinput.cpp).
+void LISTBOX_UPDATEBODY(WIDGET_STRUCT_* w);
+void LISTBOX_KEYBOARDINPUT(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t page);
+void LISTBOX_COLLECTKEY(int64_t scancode, int64_t bit, int64_t& held, int64_t& pressed);
+bool LISTBOX_KEYTRIGGERED(int64_t held, int64_t pressed, int64_t previous, int64_t bit);
+void LISTBOX_APPLYSELECTION(LISTBOXDATA* d, int64_t index, bool range, bool add, bool toggle);
+void LISTBOX_REGISTERCLICK(LISTBOXDATA* d, int64_t index);
+void LISTBOX_UPDATEDROPDOWN(WIDGET_STRUCT_* w);
+void LISTBOX_OPENDROPDOWN(WIDGET_STRUCT_* w);
+// The drop-down menu's selection handler; the context is the list widget.
+void LISTBOX_ONDROPDOWNCHOICE(void* context, int64_t index);
+// Painting (listboxrender.cpp).
+void LISTBOX_RENDERMULTICOLUMN(WIDGET_STRUCT_* w, uint32_t textcolour);
+void LISTBOX_RENDERDROPDOWN(WIDGET_STRUCT_* w);
+void LISTBOX_PRINTTEXT(const LISTBOXDATA* d, int64_t x, int64_t y, uint32_t colour, std::string_view text);
 // The cancel-input step the navigation layer calls on a registered list.
 void LISTBOX_CANCELPOINTER(WIDGET_STRUCT_* w);

@@ -3,6 +3,7 @@
 
 #include "gui/core/kinds.h"
 #include "gui/widgets/listbox.h"
+#include "gui/widgets/radiobox.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ bool listNavigationState(WIDGET_STRUCT_* w, int64_t* count, int64_t* selected, i
 }  // namespace
 
 void STANDARDWIDGETS_REGISTERKINDS() {
-  // The radio box registers its render procedure here once it is built.
-  GUI_REGISTERSTANDARDKINDS(GUI_KINDS.RADIOBOX_RENDER, LISTBOX_DESTROY, LISTBOX_UPDATE, LISTBOX_SETROWHEIGHT,
+  GUI_REGISTERSTANDARDKINDS(RADIOBOX_RENDER, LISTBOX_DESTROY, LISTBOX_UPDATE, LISTBOX_SETROWHEIGHT,
                             LISTBOX_SETSELECTEDINDEX);
   GUI_REGISTERLISTBOXNAVIGATION(listNavigationState, LISTBOX_CANCELPOINTER);
 }

@@ -4,8 +4,9 @@
 #pragma once
 #include "gui/core/widget.h"
 
-// Makes the list box known to the GUI core (identity, row height,
-// selection, navigation state and pointer cancel). Once after GUI_INIT.
+// Makes the list box (identity, row height, selection, navigation state
+// and pointer cancel) and the radio box (its render procedure) known to the
+// GUI core. Once after GUI_INIT.
 void STANDARDWIDGETS_REGISTERKINDS();
 // Runs the destroy callback of an unregistered widget, then frees its texts
 // and the record. Nothing for null or a registered widget.

@@ -850,11 +850,3 @@ int64_t MENU_TAKEKEYBOARDHANDLED(WIDGET_STRUCT_* menu) {
   d->KEYBOARDHANDLED = 0;
   return handled;
 }
-
-// ---- painting (built with the menu's painting) ----
-
-void MENU_RENDER(WIDGET_STRUCT_*) {}
-
-bool MENU_GETRENDERBOUNDS(WIDGET_STRUCT_*, int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
-bool MENU_GETOPAQUEBOUNDS(WIDGET_STRUCT_*, int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
-bool MENU_GETRENDEROBSERVATION(WIDGET_STRUCT_*, GUITEXT*) { return false; }

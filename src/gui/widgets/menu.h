@@ -124,6 +124,8 @@ int64_t MENU_TAKEKEYBOARDHANDLED(WIDGET_STRUCT_* menu);
 // paints the tree, and the three hooks tell the render pass what it paints.
 void MENU_UPDATE(WIDGET_STRUCT_* w);
 void MENU_RENDER(WIDGET_STRUCT_* w);
+void MENU_RENDERNODE(WIDGET_STRUCT_* menu, int64_t depth);
+void MENU_RENDERMNEMONICUNDERLINE(std::string_view text, int64_t position, int64_t x, int64_t y, int64_t height);
 void MENU_CANCELINPUT(WIDGET_STRUCT_* w);
 bool MENU_POINTERTEST(WIDGET_STRUCT_* w, int64_t x, int64_t y);
 bool MENU_GETRENDERBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);

@@ -5,6 +5,7 @@
 
 #include "gui/core/focus.h"
 #include "gui/widgets/menu.h"
+#include "gui/widgets/menufixture.h"
 #include "gui/widgets/standardkinds.h"
 #include "support/guitest.h"
 
@@ -35,16 +36,8 @@ class MenuInputTest : public GuiTest {
 
   // A registered root at (100, 100) with the items, each handled by HANDLER.
   WIDGET_STRUCT_* ROOT(const std::vector<std::string>& items) {
-    WIDGET_STRUCT_* m = MENU_CREATE("root", 0, 0);
-    EXPECT_NE(m, nullptr);
-    for (const std::string& it : items) {
-      if (it == "-")
-        MENU_ADDSEPARATOR(m);
-      else
-        MENU_ADDITEM(m, it, nullptr);
-    }
+    WIDGET_STRUCT_* m = MENUFIXTUREROOT(items);
     MENU_SETSELECTIONHANDLER(m, HANDLER, nullptr);
-    GUI_ADDWIDGET(m);
     return m;
   }
   WIDGET_STRUCT_* SUB(WIDGET_STRUCT_* holder, int64_t index, int64_t items) {

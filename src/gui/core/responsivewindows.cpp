@@ -42,7 +42,9 @@ void GUI_RESPONSIVEWINDOWSLAYOUT() {
   const int64_t vw = GUI_VIEWPORTWIDTH, vh = GUI_VIEWPORTHEIGHT;
   if (!GUI_RESPONSIVEWINDOWS || vw < 2 || vh < 2) return;
   for (WIDGET_STRUCT_* win = WIDGET_LIST_HEAD; win; win = win->NEXT) {
-    if (!win->ISWINDOW || win->PARENT) continue;
+    // A popup painted over the whole screen (a menu) keeps itself on screen
+    // with its own viewport; fitting would stretch and move it and its submenus.
+    if (!win->ISWINDOW || win->PARENT || win->UNCLIPPED) continue;
     if (!win->FITTED && (win->WIDTH > vw || win->HEIGHT > vh)) {
       win->FITTED = -1;
       win->FITBASEWIDTH = win->WIDTH;

@@ -86,16 +86,6 @@ void cancelRoot(WIDGET_STRUCT_* menu) {
   dataOf(root)->HOVERNODE = nullptr;
 }
 
-void keepSelectedInView(MENUDATA* d) {
-  if (!isIndex(d, d->SELECTED) || d->VIEWROWS < 1) return;
-  const int64_t r = MENU_VISIBLEROWOFINDEX(d, d->SELECTED);
-  if (r < 0) return;
-  if (r < d->TOPROW)
-    d->TOPROW = r;
-  else if (r >= d->TOPROW + d->VIEWROWS)
-    d->TOPROW = r - d->VIEWROWS + 1;
-}
-
 // An item was hidden or disabled: its open branch closes, its selection moves.
 void itemWithdrawn(MENUDATA* d, int64_t index) {
   if (d->OPENINDEX == index) {
@@ -423,7 +413,7 @@ int64_t MENU_SETITEMVISIBLE(WIDGET_STRUCT_* menu, int64_t index, int64_t flag) {
     MENU_CONFIGUREVIEWPORT(menu);
   else
     MENU_UPDATEHEIGHT(menu);
-  keepSelectedInView(d);
+  MENU_ENSURESELECTIONVISIBLE(d);
   return -1;
 }
 
@@ -432,7 +422,7 @@ int64_t MENU_SETITEMENABLED(WIDGET_STRUCT_* menu, int64_t index, int64_t flag) {
   if (!d || !isIndex(d, index) || d->SEPARATOR[index]) return 0;
   d->ITEMENABLED[index] = truth(flag);
   if (!flag) itemWithdrawn(d, index);
-  keepSelectedInView(d);
+  MENU_ENSURESELECTIONVISIBLE(d);
   return -1;
 }
 
@@ -593,6 +583,16 @@ int64_t MENU_VISIBLEROWOFINDEX(const MENUDATA* d, int64_t index) {
   int64_t row = 0;
   for (int64_t i = 0; i < index; ++i) row += d->ITEMVISIBLE[i] ? 1 : 0;
   return row;
+}
+
+void MENU_ENSURESELECTIONVISIBLE(MENUDATA* d) {
+  if (d->SELECTED < 0 || d->VIEWROWS < 1) return;
+  const int64_t r = MENU_VISIBLEROWOFINDEX(d, d->SELECTED);
+  if (r < 0) return;
+  if (r < d->TOPROW)
+    d->TOPROW = r;
+  else if (r >= d->TOPROW + d->VIEWROWS)
+    d->TOPROW = r - d->VIEWROWS + 1;
 }
 
 int64_t MENU_FIRSTENABLED(const MENUDATA* d) {
@@ -828,7 +828,7 @@ WIDGET_STRUCT_* shortcutIn(WIDGET_STRUCT_* menu, int64_t depth, int64_t* index) 
     }
   }
   for (int64_t i = 0; i < d->ITEMCOUNT && i < MENU_MAXITEMS; ++i) {
-    if (!ownedSubmenu(menu, d->SUBMENU[i])) continue;
+    if (!d->ITEMVISIBLE[i] || !d->ITEMENABLED[i] || !ownedSubmenu(menu, d->SUBMENU[i])) continue;
     if (WIDGET_STRUCT_* found = shortcutIn(d->SUBMENU[i], depth + 1, index)) return found;
   }
   return nullptr;
@@ -850,26 +850,3 @@ int64_t MENU_TAKEKEYBOARDHANDLED(WIDGET_STRUCT_* menu) {
   d->KEYBOARDHANDLED = 0;
   return handled;
 }
-
-// ---- callbacks built with the menu's input and painting ----
-
-void MENU_UPDATE(WIDGET_STRUCT_*) {}
-void MENU_RENDER(WIDGET_STRUCT_*) {}
-
-void MENU_CANCELINPUT(WIDGET_STRUCT_* w) {
-  MENUDATA* d = dataOf(w);
-  if (!d) return;
-  d->PRESSED = 0;
-  d->PRESSINDEX = -1;
-  d->PRESSNODE = nullptr;
-}
-
-bool MENU_POINTERTEST(WIDGET_STRUCT_* w, int64_t x, int64_t y) {
-  if (!MENU_ISMENU(w)) return false;
-  return x >= w->ABSX && static_cast<GUIWIDE>(x) < static_cast<GUIWIDE>(w->ABSX) + w->WIDTH && y >= w->ABSY &&
-         static_cast<GUIWIDE>(y) < static_cast<GUIWIDE>(w->ABSY) + w->HEIGHT;
-}
-
-bool MENU_GETRENDERBOUNDS(WIDGET_STRUCT_*, int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
-bool MENU_GETOPAQUEBOUNDS(WIDGET_STRUCT_*, int64_t*, int64_t*, int64_t*, int64_t*) { return false; }
-bool MENU_GETRENDEROBSERVATION(WIDGET_STRUCT_*, GUITEXT*) { return false; }

@@ -120,10 +120,12 @@ int64_t MENU_ACTIVATEITEM(WIDGET_STRUCT_* menu, int64_t index);
 int64_t MENU_ACTIVATESHORTCUT(WIDGET_STRUCT_* menu);
 int64_t MENU_TAKEKEYBOARDHANDLED(WIDGET_STRUCT_* menu);
 
-// Input, painting and the render hooks are the menu's own; until they are
-// built they only keep the menu's press state sound and its own rectangle.
+// The root's update drives the whole tree's input; its render callback
+// paints the tree, and the three hooks tell the render pass what it paints.
 void MENU_UPDATE(WIDGET_STRUCT_* w);
 void MENU_RENDER(WIDGET_STRUCT_* w);
+void MENU_RENDERNODE(WIDGET_STRUCT_* menu, int64_t depth);
+void MENU_RENDERMNEMONICUNDERLINE(std::string_view text, int64_t position, int64_t x, int64_t y, int64_t height);
 void MENU_CANCELINPUT(WIDGET_STRUCT_* w);
 bool MENU_POINTERTEST(WIDGET_STRUCT_* w, int64_t x, int64_t y);
 bool MENU_GETRENDERBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
@@ -135,6 +137,7 @@ int64_t MENU_VISIBLEITEMCOUNT(const MENUDATA* d);
 int64_t MENU_INDEXATVISIBLEROW(const MENUDATA* d, int64_t row);
 int64_t MENU_VISIBLEROWOFINDEX(const MENUDATA* d, int64_t index);
 int64_t MENU_FIRSTENABLED(const MENUDATA* d);
+void MENU_ENSURESELECTIONVISIBLE(MENUDATA* d);
 std::string MENU_DISPLAYTEXT(std::string_view caption);
 void MENU_UPDATEHEIGHT(WIDGET_STRUCT_* menu);
 void MENU_UPDATEWIDTH(WIDGET_STRUCT_* menu);

@@ -1,0 +1,218 @@
+// The confirm dialog: refusals, choice lists, layout, results, all-or-
+// nothing creation and the game's two questions end to end.
+#include "gui/widgets/confirmdialog.h"
+
+#include <string>
+#include <vector>
+
+#include "gui/core/button.h"
+#include "gui/core/focus.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/subwindow.h"
+#include "support/guitest.h"
+
+namespace {
+
+class ConfirmDialogTest : public GuiTest {
+ protected:
+  static CONFIRMDIALOGDATA* DATA(WIDGET_STRUCT_* w) { return static_cast<CONFIRMDIALOGDATA*>(w->DATA); }
+  static WIDGET_STRUCT_* TWO(const CONFIRMDIALOGOPTIONS* options, std::string_view message = "Quit?") {
+    return CONFIRMDIALOG_CREATECHOICESEX("q", "Title", message, 10, 10, options, "Keep", -1, "Quit", 1, "", 0, -1);
+  }
+  static std::string CAPTION(WIDGET_STRUCT_* button) {
+    return std::string(GUITEXT_VIEW(*static_cast<GUITEXT*>(button->DATA)));
+  }
+  static int64_t WIDGETCOUNT() {
+    int64_t n = 0;
+    for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) ++n;
+    return n;
+  }
+  static void CLICK(WIDGET_STRUCT_* w) {
+    GUIFIXTUREPOINTERFRAME(w->ABSX + 5, w->ABSY + 5, 1);
+    GUIFIXTUREPOINTERFRAME(w->ABSX + 5, w->ABSY + 5, 0);
+  }
+};
+
+TEST_F(ConfirmDialogTest, OptionRefusals) {
+  const auto with = [](auto change) {
+    CONFIRMDIALOGOPTIONS o;
+    change(o);
+    return o;
+  };
+  const std::vector<CONFIRMDIALOGOPTIONS> refused = {
+      with([](auto& o) { o.WIDTH = 319; }),       with([](auto& o) { o.WIDTH = 4097; }),
+      with([](auto& o) { o.MAXIMUMHEIGHT = 149; }), with([](auto& o) { o.ICONKIND = 5; }),
+      with([](auto& o) { o.ICONKIND = -1; }),     with([](auto& o) { o.DEFAULTCHOICE = 2; }),
+      with([](auto& o) {
+        o.ICONKIND = 1;
+        o.ILLUSTRATION = "ab";
+      }),
+      with([](auto& o) { o.ILLUSTRATION = "a\tb"; }), with([](auto& o) { o.ILLUSTRATION = "a\rb"; }),
+      with([](auto& o) { o.ILLUSTRATION = std::string(32, '\n') + "x"; }),
+      with([](auto& o) { o.ILLUSTRATION = "    "; }),
+      // A final line feed counts an empty last line the label does not make.
+      with([](auto& o) { o.ILLUSTRATION = "ab\n"; }),
+  };
+  for (const CONFIRMDIALOGOPTIONS& o : refused) {
+    EXPECT_EQ(TWO(&o), nullptr) << o.WIDTH << " " << o.MAXIMUMHEIGHT << " " << o.ICONKIND << " " << o.ILLUSTRATION;
+    EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
+  }
+  EXPECT_EQ(CONFIRMDIALOG_ILLUSTRATIONLINECOUNT(std::string(31, '\n') + "x"), 32);
+  EXPECT_EQ(CONFIRMDIALOG_ILLUSTRATIONLINECOUNT("a\r\nb"), 2);
+  EXPECT_EQ(CONFIRMDIALOG_ILLUSTRATIONLINECOUNT("ab\n"), 2);
+  const CONFIRMDIALOGOPTIONS art = with([](auto& o) { o.ILLUSTRATION = "/\\\n\\/"; });
+  WIDGET_STRUCT_* d = TWO(&art);
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(CONFIRMDIALOG_GETILLUSTRATIONLABEL(d), nullptr);
+  int64_t tw = 0, th = 0;
+  ASSERT_TRUE(LABEL_GETTEXTSIZE(CONFIRMDIALOG_GETILLUSTRATIONLABEL(d), &tw, &th));
+  EXPECT_EQ(CONFIRMDIALOG_GETMESSAGELABEL(d)->X, 16 + (tw + 8) + 12);  // 12 right of the box
+}
+
+TEST_F(ConfirmDialogTest, ChoiceListsAndCancelCodes) {
+  WIDGET_STRUCT_* d = CONFIRMDIALOG_CREATECHOICES("c", "T", "m", 0, 0, "A", 5, "B", 0, "C", 7, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(DATA(d)->COUNT, 2);
+  EXPECT_EQ(GUITEXT_VIEW(CONFIRMDIALOG_GETACTIONBUTTON(d, 0)->NAME), "c_choice_0");
+  EXPECT_EQ(GUITEXT_VIEW(CONFIRMDIALOG_GETACTIONBUTTON(d, 1)->NAME), "c_choice_1");
+  EXPECT_EQ(CAPTION(CONFIRMDIALOG_GETACTIONBUTTON(d, 1)), "C");
+  EXPECT_EQ(DATA(d)->CODES[1], 7);
+  EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, -1), nullptr);
+  EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, 2), nullptr);
+  EXPECT_EQ(DATA(d)->CANCELCODE, 7);
+  GUIFIXTUREKEYFRAME(1);  // Escape
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 7);
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  // The window's close button gives the cancel code and leaves it shown.
+  d = CONFIRMDIALOG_CREATECHOICES("c", "T", "m", 0, 0, "A", 5, "B", 6, "", 0, 0);
+  WIDGET_STRUCT_* win = CONFIRMDIALOG_GETWINDOW(d);
+  int64_t bx = 0, by = 0;
+  ASSERT_TRUE(SUBWINDOW_GETTITLEBUTTONRECTANGLE(win, 1, &bx, &by));
+  GUIFIXTUREPOINTERFRAME(bx + 5, by + 5, 1);
+  GUIFIXTUREPOINTERFRAME(bx + 5, by + 5, 0);
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 6);
+  EXPECT_NE(win->VISIBLE, 0);
+  GUIFIXTUREPOINTERFRAME(-1, -1, 0);
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 6);
+  EXPECT_EQ(CONFIRMDIALOG_CREATECHOICES("e", "T", "m", 0, 0, "  ", 5, "B", 6, "", 0, 0), nullptr);
+  EXPECT_EQ(CONFIRMDIALOG_CREATECHOICES("e", "T", "m", 0, 0, "A", 0, "B", 6, "", 0, 0), nullptr);
+}
+
+TEST_F(ConfirmDialogTest, ButtonRows) {
+  struct Case {
+    int64_t count;
+    bool confirm;
+    std::vector<int64_t> xs;
+  };
+  for (const Case& c : {Case{1, false, {156}}, Case{2, false, {108, 204}}, Case{3, false, {60, 156, 252}},
+                        Case{2, true, {200, 296}}}) {
+    GUI_RESETFORTEST();
+    WIDGET_STRUCT_* d =
+        c.confirm ? CONFIRMDIALOG_CREATE("d", "T", "m", 0, 0, "Go")
+                  : CONFIRMDIALOG_CREATECHOICES("d", "T", "m", 0, 0, "A", 1, c.count > 1 ? "B" : "", 2,
+                                                c.count > 2 ? "C" : "", 3, 0);
+    ASSERT_NE(d, nullptr);
+    std::vector<int64_t> xs;
+    for (int64_t i = 0; i < c.count; ++i) xs.push_back(CONFIRMDIALOG_GETACTIONBUTTON(d, i)->X);
+    EXPECT_EQ(xs, c.xs) << c.count << (c.confirm ? " confirm" : "");
+    EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, 0)->Y, 150 - 46);
+  }
+  GUI_RESETFORTEST();
+  WIDGET_STRUCT_* d = CONFIRMDIALOG_CREATE("d", "T", "m", 0, 0, "   ");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(CAPTION(CONFIRMDIALOG_GETACTIONBUTTON(d, 0)), "Discard");
+  EXPECT_EQ(GUITEXT_VIEW(CONFIRMDIALOG_GETACTIONBUTTON(d, 0)->NAME), "d_confirm");
+  EXPECT_EQ(GUITEXT_VIEW(CONFIRMDIALOG_GETACTIONBUTTON(d, 1)->NAME), "d_cancel");
+}
+
+TEST_F(ConfirmDialogTest, HeightsFollowTheMessage) {
+  CONFIRMDIALOGOPTIONS o;
+  WIDGET_STRUCT_* d = TWO(&o, "one line");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(CONFIRMDIALOG_GETWINDOW(d)->HEIGHT, 150);
+  EXPECT_EQ(GUI_GETFOCUS(), CONFIRMDIALOG_GETACTIONBUTTON(d, 0));
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  for (int64_t n : {2, 5, 10}) {
+    std::string message;
+    for (int64_t i = 0; i < n; ++i) message += (i ? "\n" : "") + std::string("line");
+    d = TWO(&o, message);
+    ASSERT_NE(d, nullptr);
+    const int64_t expected = std::max<int64_t>(150, std::max<int64_t>(32, (14 + 2) * n) + 100);
+    EXPECT_EQ(CONFIRMDIALOG_GETWINDOW(d)->HEIGHT, expected) << n;
+    ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+    o.MAXIMUMHEIGHT = expected - 1;
+    if (o.MAXIMUMHEIGHT >= 150) {
+      EXPECT_EQ(TWO(&o, message), nullptr);
+    }
+    o.MAXIMUMHEIGHT = 600;
+  }
+  std::string longer(40, 'x');
+  for (int i = 0; i < 20; ++i) longer += "\nmore";
+  d = TWO(nullptr, longer);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(CONFIRMDIALOG_GETWINDOW(d)->WIDTH, 400);
+  EXPECT_EQ(CONFIRMDIALOG_GETWINDOW(d)->HEIGHT, 150);
+}
+
+TEST_F(ConfirmDialogTest, CreationIsAllOrNothing) {
+  CONFIRMDIALOGOPTIONS o;
+  o.ICONKIND = 2;
+  for (int64_t allowed = 0;; ++allowed) {
+    WIDGET_STRUCT_* d;
+    {
+      GUIFAILGUARD guard(allowed);
+      d = TWO(&o);
+    }
+    if (d) {
+      EXPECT_GT(allowed, 5);
+      EXPECT_EQ(GUI_MODALROOTSTACKINDEX(d), 0);
+      ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+      EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
+      EXPECT_FALSE(GUI_ISMODALOPEN());
+      break;
+    }
+    EXPECT_EQ(WIDGET_LIST_HEAD, nullptr) << allowed;
+  }
+  // A full modal-root stack refuses the dialog and leaves nothing behind.
+  std::vector<WIDGET_STRUCT_*> roots;
+  for (int64_t i = 0; i < GUI_MODALROOTCAPACITY; ++i) {
+    roots.push_back(GUIFIXTUREMAKE("r" + std::to_string(i), 0, 0, 1, 1));
+    ASSERT_TRUE(GUI_TRYSETMODALROOT(roots.back()));
+  }
+  const int64_t before = WIDGETCOUNT();
+  EXPECT_EQ(TWO(&o), nullptr);
+  EXPECT_EQ(WIDGETCOUNT(), before);
+}
+
+TEST_F(ConfirmDialogTest, TheGamesTwoQuestions) {
+  int64_t sw = 0, sh = 0;
+  GUI_GETVIEWPORTSIZE(&sw, &sh);
+  ASSERT_EQ(sw, 1280);
+  CONFIRMDIALOGOPTIONS o;
+  o.WIDTH = std::min<int64_t>(sw - 24, 440);
+  const auto open = [&]() {
+    WIDGET_STRUCT_* d = CONFIRMDIALOG_CREATECHOICESEX("quit", "Quit", "Leave the running game?", (sw - o.WIDTH) / 2,
+                                                      (sh - 180) / 2, &o, "Keep playing", -1, "Quit", 1, "", 0, -1);
+    EXPECT_NE(d, nullptr);
+    GUIFIXTUREPOINTERFRAME(-1, -1, 0);
+    EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 0);
+    return d;
+  };
+  WIDGET_STRUCT_* d = open();
+  EXPECT_EQ(d->X, (1280 - 440) / 2);
+  GUIFIXTUREKEYFRAME(28);  // Enter: the default, keep
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), -1);
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  d = open();
+  CLICK(CONFIRMDIALOG_GETACTIONBUTTON(d, 1));
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 1);
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  d = open();
+  GUIFIXTUREKEYFRAME(1);  // Escape: the cancel code
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), -1);
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
+  EXPECT_FALSE(GUI_ISMODALOPEN());
+}
+
+}  // namespace

@@ -434,3 +434,63 @@ TEXTBOXDATA* TEXTBOX_DATA(const WIDGET_STRUCT_* w);
 // Makes the kind known to the GUI core; once at start-up.
 void TEXTBOX_REGISTERKIND();
 std::string_view TEXTBOX_TEXT(const TEXTBOXDATA* d);
+
+// Metrics and the visual text. All but TEXTBOX_VISUALTEXT take a null record
+// and then answer the unscaled default.
+int64_t TEXTBOX_FONTPERCENT(const TEXTBOXDATA* d);
+int64_t TEXTBOX_LINEHEIGHT(const TEXTBOXDATA* d);
+int64_t TEXTBOX_TEXTPADDING(const TEXTBOXDATA* d);
+int64_t TEXTBOX_SCALEDPADDING(const TEXTBOXDATA* d, int64_t pixels);
+int64_t TEXTBOX_TOTALGUTTERWIDTH(const TEXTBOXDATA* d);
+int64_t TEXTBOX_TEXTWIDTH(const TEXTBOXDATA* d, std::string_view text);
+void TEXTBOX_PRINTSTYLED(const TEXTBOXDATA* d, int64_t x, int64_t y, uint32_t colour, std::string_view text,
+                         int64_t style);
+// The text as layout and painting see it: the mask, the display mapping or
+// the text itself, always of the text's byte length. The view stays valid
+// until the record's text or caches change.
+std::string_view TEXTBOX_VISUALTEXT(TEXTBOXDATA* d);
+
+// The source-change record kept while serial tracking is on.
+bool TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(const TEXTBOXDATA* d, int64_t position, int64_t removed,
+                                                     std::string_view inserted);
+bool TEXTBOX_RENDEROBSERVATIONGETMETRICLINECONTEXT(const TEXTBOXDATA* d, int64_t position, int64_t* linestart,
+                                                   int64_t* lineend, int64_t* linewidth);
+void TEXTBOX_RENDEROBSERVATIONRECORDSOURCECHANGE(TEXTBOXDATA* d, uint32_t serialbefore, int64_t singleline,
+                                                 int64_t context, int64_t linestart, int64_t lineend,
+                                                 int64_t linewidth);
+
+// Positions, selection and the editing core.
+int64_t TEXTBOX_CLAMPPOSITION(std::string_view text, int64_t position);
+int64_t TEXTBOX_UTF8LENGTHAT(std::string_view text, int64_t position);
+int64_t TEXTBOX_CLAMPCHARACTERPOSITION(std::string_view text, int64_t position);
+int64_t TEXTBOX_CLAMPCHARACTERPOSITION(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOX_NEXTCHARACTERPOSITION(std::string_view text, int64_t position);
+int64_t TEXTBOX_NEXTCHARACTERPOSITION(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOX_PREVIOUSCHARACTERPOSITION(std::string_view text, int64_t position);
+int64_t TEXTBOX_PREVIOUSCHARACTERPOSITION(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOX_CLAMPVIRTUALSPACE(const TEXTBOXDATA* d, int64_t position, int64_t columns);
+int64_t TEXTBOX_COMPAREPOSITIONS(int64_t p1, int64_t v1, int64_t p2, int64_t v2);
+bool TEXTBOX_HASSELECTIONDATA(const TEXTBOXDATA* d);
+void TEXTBOX_COLLAPSESELECTIONAT(TEXTBOXDATA* d, int64_t position, int64_t columns);
+void TEXTBOX_COLLAPSESELECTION(TEXTBOXDATA* d, int64_t position);
+void TEXTBOX_EXTENDSELECTIONAT(TEXTBOXDATA* d, int64_t position, int64_t columns);
+void TEXTBOX_EXTENDSELECTION(TEXTBOXDATA* d, int64_t position);
+void TEXTBOX_DELETESELECTION(TEXTBOXDATA* d);
+std::string TEXTBOX_SELECTEDTEXT(const TEXTBOXDATA* d);
+bool TEXTBOX_CONSTRAININPUT(const TEXTBOXDATA* d, std::string& text);
+int64_t TEXTBOX_INSERTIONRESULTLENGTH(const TEXTBOXDATA* d, int64_t count);
+// Replaces the selection by the text in one step; false, with text,
+// selection, serial and source-change record untouched, when it cannot.
+bool TEXTBOX_INSERTTEXT(TEXTBOXDATA* d, std::string_view text);
+int64_t TEXTBOX_LINESTART(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOX_LINEEND(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOX_LINESTARTBYINDEX(const TEXTBOXDATA* d, int64_t index);
+int64_t TEXTBOX_LINEFORPOSITION(const TEXTBOXDATA* d, int64_t position);
+std::string TEXTBOX_GETLEADINGINDENT(const TEXTBOXDATA* d, int64_t position);
+bool TEXTBOX_LINECOLUMNCACHEMATCHES(const TEXTBOXDATA* d, int64_t position);
+void TEXTBOX_LINECOLUMNCACHERECORD(TEXTBOXDATA* d, int64_t position, int64_t line, int64_t column);
+void TEXTBOX_LINECOLUMNCACHEAFTERINSERTION(TEXTBOXDATA* d, int64_t caret, int64_t before, std::string_view inserted,
+                                           int64_t line, int64_t column);
+bool TEXTBOX_ISMASKED(const TEXTBOXDATA* d);
+int64_t TEXTBOX_MASKCHARACTER(const TEXTBOXDATA* d);
+std::string_view TEXTBOX_MASKEDTEXT(TEXTBOXDATA* d);

@@ -517,3 +517,34 @@ void TEXTBOXHISTORY_DROPOLDESTREDO(TEXTBOXDATA* d);
 bool TEXTBOXHISTORY_MAKEROOM(TEXTBOXDATA* d, int64_t bytes);
 bool TEXTBOXHISTORY_PUSHUNDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
 bool TEXTBOXHISTORY_PUSHREDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
+
+// Comment and string states of the dialect: block comments /' ... '/,
+// line comments from an apostrophe, strings in double quotes that end at
+// the next quote or with their line.
+int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int64_t to, int64_t block,
+                                       int64_t& instring);
+int64_t TEXTBOX_VELMARBLOCKCOMMENTRANGE(std::string_view text, int64_t from, int64_t to, int64_t block);
+int64_t TEXTBOX_VELMARBLOCKCOMMENTBEFORE(std::string_view text, int64_t position, int64_t block);
+
+// Visual lines (rows) and word wrap.
+bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
+                            int64_t& end, const TEXTBOXDATA* d);
+bool TEXTBOX_NEXTVISIBLEVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
+                                   int64_t& end, const TEXTBOXDATA* d, int64_t& line, int64_t& linestart,
+                                   int64_t& rowline, int64_t& rowlinestart);
+int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
+                                 int64_t buildcheckpoints);
+void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,
+                              int64_t& linestart);
+bool TEXTBOX_CANCACHEVELMARCOMMENTSTATE(const TEXTBOXDATA* d);
+bool TEXTBOX_RESTORERENDERSYNTAXROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next,
+                                    int64_t& line, int64_t& linestart, int64_t& block, int64_t& instring);
+bool TEXTBOX_CANRESTOREROW(const TEXTBOXDATA* d, std::string_view text);
+int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
+                                     int64_t& start, int64_t& end, int64_t& found, const TEXTBOXDATA* d);
+int64_t TEXTBOX_VISUALLINEFORPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
+                                      const TEXTBOXDATA* d);
+bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, int64_t width, int64_t& start,
+                              int64_t& end, const TEXTBOXDATA* d);
+int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d);
+int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d);

@@ -548,3 +548,16 @@ bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, 
                               int64_t& end, const TEXTBOXDATA* d);
 int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d);
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d);
+
+// Scroll metrics, the owned scroll bars and caret visibility.
+int64_t TEXTBOX_LINENUMBERGUTTERWIDTH(const TEXTBOXDATA* d);
+int64_t TEXTBOX_CONTENTWIDTH(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d);
+void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+int64_t TEXTBOX_POINTINOWNEDSCROLLBAR(const WIDGET_STRUCT_* bar, int64_t x, int64_t y);
+int64_t TEXTBOX_HANDLESCROLLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
+void TEXTBOX_ENSURECURSORVISIBLE(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// The in-place updates of the metrics cache after a small edit; until they
+// are built they answer false and every miss takes a full pass.
+bool TEXTBOX_TRYUPDATELINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key, std::string_view visual);
+bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key,
+                                         std::string_view visual);

@@ -88,6 +88,16 @@ TEST_F(EditingTest, InsertingReplacesTheSelection) {
   EXPECT_EQ(D->CHANGESERIAL, 4u);
 }
 
+TEST_F(EditingTest, TheChangeSerialWraps) {
+  ASSERT_NE(MAKE("ab"), nullptr);
+  D->CHANGESERIAL = 0xFFFFFFFFu;
+  TEXTBOX_LINECOLUMNCACHERECORD(D, 2, 1, 3);
+  ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "c"));
+  EXPECT_EQ(D->CHANGESERIAL, 0u);
+  EXPECT_TRUE(TEXTBOX_LINECOLUMNCACHEMATCHES(D, 3));
+  EXPECT_EQ(D->LINECOLCOLUMN, 4);
+}
+
 // The mend: a refused insertion leaves the selection and the text whole.
 TEST_F(EditingTest, FailedInsertionChangesNothing) {
   ASSERT_NE(MAKE("abcdef"), nullptr);

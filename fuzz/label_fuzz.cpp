@@ -1,28 +1,9 @@
 // The label's layout over arbitrary texts, widths, line limits, borders and
 // alignments: it always ends, never paints more lines than the limit, and
 // measures exactly what it paints.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-#include "../tests/support/guifixture.h"
 #include "../tests/support/labelproperty.h"
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "guifuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) std::abort();
-    GUI_INIT();
-    if (!GUIFIXTURELOADFIXEDFONT(10)) std::abort();
-    ready = true;
-  }
-  const std::string fault = LABELPROPERTYRUN(data, size);
-  if (!fault.empty()) {
-    std::fprintf(stderr, "%s\n", fault.c_str());
-    std::abort();
-  }
-  return 0;
+  return GUIFUZZRUN(LABELPROPERTYRUN, data, size);
 }

@@ -1,0 +1,112 @@
+// The text box's heavy paths on large texts: one typed character into 2 MiB
+// (one allocation and three copies), the snapshot that opens an undo group,
+// the metrics passes of a frame on an unchanged 2 MiB text (untracked and
+// tracked key) and a full pass, and counting rows (2 MiB unwrapped with the
+// checkpoints, 200 KB wrapped).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/standardkinds.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "support/guifixture.h"
+
+namespace {
+
+constexpr size_t BIG = 2 * 1024 * 1024;
+
+void openDisplay() {
+  static bool open = false;
+  if (!open) {
+    HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
+    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) std::abort();
+    GUI_INIT();
+    if (!GUIFIXTURELOADFIXEDFONT(10)) std::abort();
+    open = true;
+  }
+  GUI_RESETFORTEST();
+  STANDARDWIDGETS_REGISTERKINDS();
+  TEXTBOX_REGISTERKIND();
+}
+
+// Lines of 63 letters and a break.
+std::string bigText(size_t bytes) {
+  std::string t;
+  t.reserve(bytes);
+  while (t.size() < bytes) t += (t.size() % 64 == 63) ? '\n' : static_cast<char>('a' + t.size() % 26);
+  return t;
+}
+
+WIDGET_STRUCT_* makeBox(const std::string& text, int64_t wrap) {
+  WIDGET_STRUCT_* w = TEXTBOX_CREATE("bench", text, 0, 0, 600, 400, -1, wrap, 1);
+  if (!w) std::abort();
+  return w;
+}
+
+void BM_TextBoxInsertChar2MiB(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* w = makeBox(bigText(BIG), 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  for (auto _ : state) {
+    TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(BIG / 2));
+    TEXTBOX_INSERTTEXT(d, "x");
+    TEXTBOX_EXTENDSELECTION(d, static_cast<int64_t>(BIG / 2));
+    TEXTBOX_DELETESELECTION(d);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BIG));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxInsertChar2MiB);
+
+void BM_TextBoxUndoGroup2MiB(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* w = makeBox(bigText(BIG - 64), 0);
+  for (auto _ : state) {
+    TEXTBOX_BEGINEDIT(w, 0);  // kind 0 always takes its snapshot
+    if (TEXTBOX_DATA(w)->UNDOCOUNT >= 8) TEXTBOX_CLEARHISTORY(w);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (BIG - 64)));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxUndoGroup2MiB);
+
+// 0: untracked key, 1: tracked key (both on an unchanged text), 2: a full pass.
+void BM_TextBoxMetrics2MiB(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* w = makeBox(bigText(BIG), 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  d->SEMANTICLOOKUP = 0;
+  if (state.range(0) == 1) d->OBSERVESERIALS = -1;
+  TEXTBOX_UPDATESCROLLMETRICS(w, d);
+  for (auto _ : state) {
+    if (state.range(0) == 2) d->METRICSVALID = 0;
+    TEXTBOX_UPDATESCROLLMETRICS(w, d);
+    if (state.range(0) != 2) TEXTBOX_UPDATESCROLLMETRICS(w, d);  // the update's and the render's pass
+  }
+  state.SetLabel(state.range(0) == 0 ? "untracked, two passes" : state.range(0) == 1 ? "tracked, two passes" : "full");
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxMetrics2MiB)->Arg(0)->Arg(1)->Arg(2);
+
+// 0: 2 MiB unwrapped, building the checkpoints; 1: 200 KB wrapped.
+void BM_TextBoxCountRows(benchmark::State& state) {
+  openDisplay();
+  const bool wrapped = state.range(0) == 1;
+  const std::string text = bigText(wrapped ? 200 * 1024 : BIG);
+  WIDGET_STRUCT_* w = makeBox(text, wrapped ? -1 : 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  int64_t rows = 0;
+  for (auto _ : state) {
+    rows = TEXTBOX_COUNTVISUALLINES(text, wrapped ? -1 : 0, 300, d, wrapped ? 0 : -1);
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxCountRows)->Arg(0)->Arg(1);
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Visual lines (rows) of a text box: line breaks, word wrap, hidden lines and
+// the row checkpoints of long unwrapped texts.
+#include <algorithm>
+#include <array>
+
+#include "gui/textbox/textbox.h"
+
+namespace {
+
+bool isBreak(char c) { return c == '\n' || c == '\r'; }
+int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
+
+struct Walk {
+  int64_t NEXT = 0, LINE = 0, LINESTART = 0, ROW = 0;
+};
+
+// Starts a walk at the checkpoint at or before the row, when the
+// checkpoints describe the text.
+void startNear(const TEXTBOXDATA* d, std::string_view text, int64_t wrap, int64_t row, Walk& w) {
+  if (wrap || !TEXTBOX_CANRESTOREROW(d, text)) return;
+  TEXTBOX_RESTORERENDERROW(d, row, w.ROW, w.NEXT, w.LINE, w.LINESTART);
+}
+
+bool nextShown(std::string_view text, int64_t wrap, int64_t width, const TEXTBOXDATA* d, Walk& w, int64_t& start,
+               int64_t& end, int64_t& rowline) {
+  int64_t rowlinestart = 0;
+  return TEXTBOX_NEXTVISIBLEVISUALLINE(text, w.NEXT, wrap, width, start, end, d, w.LINE, w.LINESTART, rowline,
+                                       rowlinestart);
+}
+
+}  // namespace
+
+bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
+                            int64_t& end, const TEXTBOXDATA* d) {
+  const int64_t n = len(text);
+  if (next < 0) next = 0;
+  const int64_t p = next;
+  if (p > n) return false;
+  start = p;
+  if (p == n) {
+    end = n;
+    next = n + 1;
+    return true;
+  }
+  const int64_t limit = std::max<int64_t>(width, 1);
+  int64_t sum = 0, space = -1;
+  int64_t i = p;
+  while (true) {
+    if (i >= n) {
+      end = n;
+      next = n + 1;
+      return true;
+    }
+    const char c = text[static_cast<size_t>(i)];
+    if (isBreak(c)) {
+      end = i;
+      next = i + 1;
+      if (c == '\r' && i + 1 < n && text[static_cast<size_t>(i + 1)] == '\n') ++next;
+      return true;
+    }
+    if (!wrap) {
+      ++i;
+      continue;
+    }
+    const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+    sum += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+    if (c == ' ') space = i;
+    if (sum > limit) {
+      if (space < 0) {
+        if (i > start) {
+          end = next = i;
+        } else {
+          // a character wider than the row is a row of its own; at the end
+          // of the text it is the last row
+          end = next = i + step;
+          if (next >= n) next = n + 1;
+        }
+      } else {
+        end = space;
+        next = space + 1;
+      }
+      return true;
+    }
+    i += step;
+  }
+}
+
+bool TEXTBOX_NEXTVISIBLEVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
+                                   int64_t& end, const TEXTBOXDATA* d, int64_t& line, int64_t& linestart,
+                                   int64_t& rowline, int64_t& rowlinestart) {
+  const int64_t n = len(text);
+  while (TEXTBOX_NEXTVISUALLINE(text, next, wrap, width, start, end, d)) {
+    rowline = line;
+    rowlinestart = linestart;
+    if (end < n && isBreak(text[static_cast<size_t>(end)])) {
+      ++line;
+      linestart = next;
+    }
+    if (!d || !d->LINEVISIBILITYHANDLER || d->LINEVISIBILITYHANDLER(d->OWNER, rowline, rowlinestart) != 0)
+      return true;
+  }
+  return false;
+}
+
+bool TEXTBOX_CANCACHEVELMARCOMMENTSTATE(const TEXTBOXDATA* d) {
+  return d && d->MULTILINE && !d->WORDWRAP && d->SYNTAXMODE == 1 && !d->TEXTDISPLAYHANDLER && !d->TEXTCOLORHANDLER &&
+         !d->TEXTSTYLEHANDLER && !d->RENDERSTATEHANDLER && !d->LINEVISIBILITYHANDLER && d->MASKCHAR == 0;
+}
+
+int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
+                                 int64_t buildcheckpoints) {
+  bool building = false, states = false;
+  int64_t spacing = 0;
+  if (buildcheckpoints && d) {
+    d->METRICSROWCOUNT = 0;
+    std::fill(std::begin(d->ROWSTATEA), std::end(d->ROWSTATEA), int8_t{0});
+    std::fill(std::begin(d->ROWSTATEB), std::end(d->ROWSTATEB), int8_t{0});
+    std::fill(std::begin(d->ROWSTATEVALID), std::end(d->ROWSTATEVALID), int8_t{0});
+    building = !wrap && len(text) >= 4096;
+    spacing = len(text) / 31 + 1;
+    states = building && TEXTBOX_CANCACHEVELMARCOMMENTSTATE(d);
+  }
+  Walk w;
+  int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
+  int64_t block = 0, instring = 0;
+  while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
+    if (building && start >= threshold && d->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS) {
+      const int64_t k = d->METRICSROWCOUNT++;
+      d->METRICSROWINDEX[k] = count;
+      d->METRICSROWSTART[k] = start;
+      d->METRICSROWLINE[k] = rowline;
+      if (states) {
+        d->ROWSTATEA[k] = block ? 1 : 0;
+        d->ROWSTATEB[k] = instring ? 1 : 0;
+        d->ROWSTATEVALID[k] = 1;
+      }
+      threshold = start + spacing;
+    }
+    if (states) {
+      block = TEXTBOX_VELMARSYNTAXSTATERANGE(text, start, end, block, instring);
+      // the row stops before its break, which ends an open string
+      if (end < len(text)) instring = 0;
+    }
+    ++count;
+  }
+  return std::max<int64_t>(count, 1);
+}
+
+void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,
+                              int64_t& linestart) {
+  if (!d || d->WORDWRAP || d->METRICSROWCOUNT < 1 || d->METRICSROWCOUNT > TEXTBOX_ROWCHECKPOINTS) return;
+  for (int64_t k = d->METRICSROWCOUNT - 1; k >= 0; --k) {
+    if (d->METRICSROWINDEX[k] <= row) {
+      outrow = d->METRICSROWINDEX[k];
+      next = linestart = d->METRICSROWSTART[k];
+      line = d->METRICSROWLINE[k];
+      return;
+    }
+  }
+}
+
+bool TEXTBOX_RESTORERENDERSYNTAXROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next,
+                                    int64_t& line, int64_t& linestart, int64_t& block, int64_t& instring) {
+  if (!TEXTBOX_CANCACHEVELMARCOMMENTSTATE(d) || d->ROWSTATESERIAL != d->CHANGESERIAL || d->METRICSROWCOUNT < 1 ||
+      d->METRICSROWCOUNT > TEXTBOX_ROWCHECKPOINTS)
+    return false;
+  for (int64_t k = d->METRICSROWCOUNT - 1; k >= 0; --k) {
+    if (d->METRICSROWINDEX[k] <= row && d->ROWSTATEVALID[k]) {
+      outrow = d->METRICSROWINDEX[k];
+      next = linestart = d->METRICSROWSTART[k];
+      line = d->METRICSROWLINE[k];
+      block = d->ROWSTATEA[k] ? -1 : 0;
+      instring = d->ROWSTATEB[k] ? -1 : 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TEXTBOX_CANRESTOREROW(const TEXTBOXDATA* d, std::string_view text) {
+  if (!d || !d->METRICSVALID || d->WORDWRAP || d->METRICSROWCOUNT < 1 || d->METRICSROWCOUNT > TEXTBOX_ROWCHECKPOINTS)
+    return false;
+  if (len(text) != d->METRICSTEXTLENGTH || len(text) < 4096) return false;
+  if (d->LINEVISIBILITYHANDLER != d->METRICSVISIBILITYHANDLER || d->METRICSSTATEHANDLER != d->METRICSSTATEHANDLERSEEN)
+    return false;
+  if (d->LINEVISIBILITYHANDLER) {
+    if (d->METRICSSTATEHANDLER) {
+      if (d->METRICSSTATEHANDLER(d->OWNER) != GUITEXT_VIEW(d->METRICSSTATE)) return false;
+    } else if (!d->LINEVISIBILITYSTABLE || d->LAYOUTDIRTY) {
+      return false;
+    }
+  }
+  if (!d->OBSERVEDMETRICSTRACKED) {
+    const std::string_view key = GUITEXT_VIEW(d->METRICSTEXT);
+    return key.size() >= text.size() && key.substr(key.size() - text.size()) == text;
+  }
+  return d->OBSERVESERIALS && d->ROWSTATESERIAL == d->CHANGESERIAL;
+}
+
+int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
+                                     int64_t& start, int64_t& end, int64_t& found, const TEXTBOXDATA* d) {
+  start = end = found = 0;
+  const int64_t p = TEXTBOX_CLAMPPOSITION(text, position);
+  Walk w;
+  if (!wrap && TEXTBOX_CANRESTOREROW(d, text)) {
+    for (int64_t k = d->METRICSROWCOUNT - 1; k >= 0; --k) {
+      if (d->METRICSROWSTART[k] <= p) {
+        w.ROW = d->METRICSROWINDEX[k];
+        w.NEXT = w.LINESTART = d->METRICSROWSTART[k];
+        w.LINE = d->METRICSROWLINE[k];
+        break;
+      }
+    }
+  }
+  int64_t s = 0, e = 0, rowline = 0, last = -1;
+  while (nextShown(text, wrap, width, d, w, s, e, rowline)) {
+    start = s;
+    end = e;
+    found = -1;
+    last = w.ROW;
+    if (e >= p) return w.ROW;
+    ++w.ROW;
+  }
+  return std::max<int64_t>(last, 0);
+}
+
+int64_t TEXTBOX_VISUALLINEFORPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
+                                      const TEXTBOXDATA* d) {
+  int64_t s = 0, e = 0, f = 0;
+  return TEXTBOX_VISUALLINEATPOSITION(text, position, wrap, width, s, e, f, d);
+}
+
+bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, int64_t width, int64_t& start,
+                              int64_t& end, const TEXTBOXDATA* d) {
+  if (row < 0) row = 0;
+  Walk w;
+  startNear(d, text, wrap, row, w);
+  int64_t rowline = 0;
+  while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
+    if (w.ROW == row) return true;
+    ++w.ROW;
+  }
+  return false;
+}
+
+int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) {
+  if (!w) return 1;
+  int64_t h = w->HEIGHT - TEXTBOX_SCALEDPADDING(d, 15);
+  if (d && d->HSCROLLBARSHOWN) h -= 17;
+  return std::max<int64_t>(1, h / TEXTBOX_LINEHEIGHT(d));
+}
+
+int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
+  const bool table = len(text) >= 128;
+  std::array<int64_t, 128> widths{};
+  if (table)
+    for (int c = 0; c < 128; ++c) {
+      const char ch = static_cast<char>(c);
+      widths[static_cast<size_t>(c)] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
+    }
+  Walk w;
+  int64_t start = 0, end = 0, rowline = 0, widest = 0;
+  while (nextShown(text, 0, 1, d, w, start, end, rowline)) {
+    int64_t width = 0;
+    if (!table) {
+      width = TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    } else {
+      for (int64_t i = start; i < end;) {
+        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+        if (c < 128) {
+          width += widths[c];
+          ++i;
+        } else {
+          const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+          width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+          i += step;
+        }
+      }
+    }
+    widest = std::max(widest, width);
+  }
+  return widest;
+}

@@ -1,0 +1,206 @@
+// The comment and string state scan, visual lines, word wrap and the row
+// checkpoints.
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "textboxfixture.h"
+
+namespace {
+
+struct Scan {
+  int64_t BLOCK, INSTRING;
+};
+Scan scan(std::string_view t, int64_t from, int64_t to, int64_t block = 0, int64_t instring = 0) {
+  const int64_t b = TEXTBOX_VELMARSYNTAXSTATERANGE(t, from, to, block, instring);
+  return {b, instring};
+}
+
+TEST(StateScanTest, Cases) {
+  struct Case {
+    const char* text;
+    int64_t block, instring;
+  } cases[] = {
+      {"/' a '/", 0, 0},
+      {"/'/", -1, 0},
+      {"x = 1 '/'", 0, 0},
+      {"'/ still a comment", 0, 0},
+      {"' a \" quote", 0, 0},
+      {"\"abc\n/' x", -1, 0},  // the string ends with its line, the second line opens a comment
+      {"\"a\"\"/'\"", 0, 0},   // an escaped quote keeps the string open over the delimiter
+      {"\"abc", 0, -1},
+  };
+  for (const Case& c : cases) {
+    const std::string_view t(c.text);
+    const Scan s = scan(t, 0, static_cast<int64_t>(t.size()));
+    EXPECT_EQ(s.BLOCK, c.block) << c.text;
+    EXPECT_EQ(s.INSTRING, c.instring) << c.text;
+  }
+  // the two lines in two ranges with the states carried
+  const std::string_view two("\"abc\n/' x");
+  Scan first = scan(two, 0, 4);
+  EXPECT_EQ(first.INSTRING, -1);
+  const Scan second = scan(two, 5, 9, first.BLOCK, first.INSTRING);
+  EXPECT_EQ(second.BLOCK, -1);
+  EXPECT_EQ(second.INSTRING, 0);
+  // a range ending between the two bytes of '/ does not close the comment
+  const std::string_view open("/' x '/");
+  EXPECT_EQ(scan(open, 0, 6).BLOCK, -1);
+  EXPECT_EQ(scan(open, 0, 7).BLOCK, 0);
+  EXPECT_EQ(TEXTBOX_VELMARBLOCKCOMMENTBEFORE(open, 3, 0), -1);
+  EXPECT_EQ(TEXTBOX_VELMARBLOCKCOMMENTRANGE(open, -5, 99, 0), 0);
+}
+
+// Random dialect texts scanned in ranges that start at line starts give the
+// states of one scan.
+TEST(StateScanTest, RangesAtLineStartsEqualOneScan) {
+  std::mt19937 rng(27);
+  const char alphabet[] = {'a', ' ', '"', '\'', '/', '\n', '\r', 'x'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string t;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) t += alphabet[rng() % sizeof alphabet];
+    const int64_t len = static_cast<int64_t>(t.size());
+    std::vector<int64_t> starts{0};
+    for (int64_t i = 0; i < len; ++i)
+      if ((t[static_cast<size_t>(i)] == '\n' || t[static_cast<size_t>(i)] == '\r') && rng() % 2) starts.push_back(i + 1);
+    starts.push_back(len);
+    int64_t block = 0, instring = 0;
+    for (size_t k = 0; k + 1 < starts.size(); ++k)
+      block = TEXTBOX_VELMARSYNTAXSTATERANGE(t, starts[k], starts[k + 1], block, instring);
+    const Scan whole = scan(t, 0, len);
+    ASSERT_EQ(block, whole.BLOCK) << t;
+    ASSERT_EQ(instring, whole.INSTRING) << t;
+  }
+}
+
+class RowsTest : public TextBoxFixture {
+ protected:
+  std::vector<std::pair<int64_t, int64_t>> ROWS(std::string_view t, int64_t wrap, int64_t width,
+                                                const TEXTBOXDATA* d = nullptr) {
+    std::vector<std::pair<int64_t, int64_t>> rows;
+    int64_t next = 0, line = 0, linestart = 0, s = 0, e = 0, rl = 0, rls = 0;
+    while (TEXTBOX_NEXTVISIBLEVISUALLINE(t, next, wrap, width, s, e, d, line, linestart, rl, rls)) rows.push_back({s, e});
+    return rows;
+  }
+  using Rows = std::vector<std::pair<int64_t, int64_t>>;
+};
+
+TEST_F(RowsTest, LineBreaksAndWrap) {
+  struct Case {
+    std::string text;
+    int64_t wrap, width;
+    Rows rows;
+  } cases[] = {
+      {"", 0, 100, {{0, 0}}},
+      {"abc\n", 0, 100, {{0, 3}, {4, 4}}},
+      {"abc\r\nd", 0, 100, {{0, 3}, {5, 6}}},
+      {"a\r\rb", 0, 100, {{0, 1}, {2, 2}, {3, 4}}},
+      {"aaa bbb", -1, 20, {{0, 2}, {2, 3}, {4, 6}, {6, 7}}},
+      {" bbb", -1, 20, {{0, 0}, {1, 3}, {3, 4}}},
+      {"ab", -1, 20, {{0, 2}}},
+      {"abc", -1, 5, {{0, 1}, {1, 2}, {2, 3}}},
+      {"ab", -1, 0, {{0, 1}, {1, 2}}},
+      {"ab", -1, -7, {{0, 1}, {1, 2}}},
+      {"aa bb", -1, 25, {{0, 2}, {3, 5}}},
+      {"aaa bbb", 0, 20, {{0, 7}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ROWS(c.text, c.wrap, c.width), c.rows) << c.text << " " << c.width;
+    EXPECT_EQ(TEXTBOX_COUNTVISUALLINES(c.text, c.wrap, c.width, nullptr, 0), static_cast<int64_t>(c.rows.size()));
+  }
+  EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION("aa bb", 2, -1, 25, nullptr), 0);
+  EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION("aa bb", 3, -1, 25, nullptr), 1);
+  EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION("aa bb", 99, -1, 25, nullptr), 1);
+  int64_t s = 0, e = 0;
+  EXPECT_TRUE(TEXTBOX_VISUALLINEBOUNDS("aa bb", 1, -1, 25, s, e, nullptr));
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(e, 5);
+  EXPECT_FALSE(TEXTBOX_VISUALLINEBOUNDS("aa bb", 2, -1, 25, s, e, nullptr));
+}
+
+int64_t HIDDEN = 1;
+int64_t hideLine(WIDGET_STRUCT_*, int64_t line, int64_t) { return HIDDEN < 0 || line == HIDDEN ? 0 : 1; }
+
+TEST_F(RowsTest, HiddenLines) {
+  ASSERT_NE(MAKE("a\nb\nc"), nullptr);
+  D->LINEVISIBILITYHANDLER = hideLine;
+  HIDDEN = 1;
+  EXPECT_EQ(ROWS("a\nb\nc", 0, 100, D), (Rows{{0, 1}, {4, 5}}));
+  EXPECT_EQ(TEXTBOX_COUNTVISUALLINES("a\nb\nc", 0, 100, D, 0), 2);
+  EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION("a\nb\nc", 2, 0, 100, D), 1);  // inside the hidden line: the next row
+  HIDDEN = -1;
+  EXPECT_EQ(TEXTBOX_COUNTVISUALLINES("a\nb\nc", 0, 100, D, 0), 1);
+}
+
+TEST_F(RowsTest, CheckpointsOfLongUnwrappedTexts) {
+  // lines of 10 bytes and a break
+  auto text = [](int64_t bytes) {
+    std::string t;
+    while (static_cast<int64_t>(t.size()) < bytes) t += (t.size() % 11 == 10) ? '\n' : 'a';
+    return t;
+  };
+  ASSERT_NE(MAKE(""), nullptr);
+  EXPECT_EQ(TEXTBOX_COUNTVISUALLINES(text(4095), 0, 100, D, -1), 373);
+  EXPECT_EQ(D->METRICSROWCOUNT, 0);
+  const std::string t = text(4096);
+  TEXTBOX_COUNTVISUALLINES(t, 0, 100, D, -1);
+  ASSERT_GE(D->METRICSROWCOUNT, 1);
+  EXPECT_LE(D->METRICSROWCOUNT, 32);
+  EXPECT_EQ(D->METRICSROWINDEX[0], 0);
+  EXPECT_EQ(D->METRICSROWSTART[0], 0);
+  for (int64_t k = 1; k < D->METRICSROWCOUNT; ++k) {
+    const int64_t start = D->METRICSROWSTART[k];
+    const int64_t previous = D->METRICSROWSTART[k - 1];
+    EXPECT_GE(start - previous, 133);
+    EXPECT_LT(start - previous, 133 + 11);  // the first line start past the spacing
+    EXPECT_EQ(t[static_cast<size_t>(start - 1)], '\n');
+    EXPECT_EQ(D->METRICSROWINDEX[k], start / 11);
+    EXPECT_EQ(D->METRICSROWLINE[k], start / 11);
+  }
+  // wrapped: none
+  TEXTBOX_COUNTVISUALLINES(t, -1, 100, D, -1);
+  EXPECT_EQ(D->METRICSROWCOUNT, 0);
+}
+
+// The states recorded at each checkpoint equal one scan from byte 0 to the
+// checkpoint's start.
+TEST_F(RowsTest, CheckpointStatesFollowTheScan) {
+  std::mt19937 rng(5);
+  const char* pieces[] = {"x = 1\n", "\"abc\n", "/' open\n", "close '/\n", "' note\n", "\"a\"\"b\"\n", "\r\n", "y\r"};
+  for (int round = 0; round < 20; ++round) {
+    std::string t;
+    while (t.size() < 5000) t += pieces[rng() % 8];
+    ASSERT_NE(MAKE(t), nullptr);
+    D->SYNTAXMODE = 1;
+    D->SEMANTICLOOKUP = 0;
+    TEXTBOX_COUNTVISUALLINES(t, 0, 100, D, -1);
+    ASSERT_GT(D->METRICSROWCOUNT, 1);
+    for (int64_t k = 0; k < D->METRICSROWCOUNT; ++k) {
+      ASSERT_EQ(D->ROWSTATEVALID[k], 1);
+      int64_t instring = 0;
+      const int64_t block = TEXTBOX_VELMARSYNTAXSTATERANGE(t, 0, D->METRICSROWSTART[k], 0, instring);
+      EXPECT_EQ(D->ROWSTATEA[k], block ? 1 : 0) << k;
+      EXPECT_EQ(D->ROWSTATEB[k], instring ? 1 : 0) << k;
+    }
+  }
+}
+
+TEST_F(RowsTest, VisibleLineCountAndWidestLine) {
+  ASSERT_NE(MAKE("", -1, 0, 200, 20), nullptr);
+  EXPECT_EQ(TEXTBOX_VISIBLELINECOUNT(W, D), 1);
+  W->HEIGHT = 100;
+  EXPECT_EQ(TEXTBOX_VISIBLELINECOUNT(W, D), 6);
+  D->HSCROLLBARSHOWN = -1;
+  EXPECT_EQ(TEXTBOX_VISIBLELINECOUNT(W, D), 4);
+  EXPECT_EQ(TEXTBOX_VISIBLELINECOUNT(nullptr, D), 1);
+  EXPECT_EQ(TEXTBOX_MAXIMUMLINEWIDTH("", D), 0);
+  EXPECT_EQ(TEXTBOX_MAXIMUMLINEWIDTH("ab\nabcd\r\nc", D), 40);
+  // the table path gives the same as measuring whole lines
+  std::string long_text(200, 'a');
+  long_text += "\n\xC3\xA9\xC3\xA9";
+  EXPECT_EQ(TEXTBOX_MAXIMUMLINEWIDTH(long_text, D), 2000);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Scroll metrics, the owned bars, wheel and bar presses, and caret
+// visibility.
+#include <string>
+
+#include "gui/widgets/scrollbar.h"
+#include "platform/input.h"
+#include "textboxfixture.h"
+
+namespace {
+
+class ScrollMetricsTest : public TextBoxFixture {
+ protected:
+  static std::string LINES(int64_t n) {
+    std::string t;
+    for (int64_t i = 0; i < n; ++i) t += (i ? "\nx" : "x");
+    return t;
+  }
+  SCROLLBARDATA* VBAR() const { return static_cast<SCROLLBARDATA*>(D->VSCROLLBAR->DATA); }
+};
+
+TEST_F(ScrollMetricsTest, ContentWidthAndGutter) {
+  ASSERT_NE(MAKE("", -1, 0, 200, 100), nullptr);
+  EXPECT_EQ(TEXTBOX_CONTENTWIDTH(W, D), 185);
+  D->VSCROLLBARSHOWN = -1;
+  EXPECT_EQ(TEXTBOX_CONTENTWIDTH(W, D), 168);
+  EXPECT_EQ(TEXTBOX_CONTENTWIDTH(nullptr, D), 1);
+  D->LINENUMBERS = -1;
+  WRITE(LINES(9));
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 10 + 9);
+  WRITE(LINES(10));
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 20 + 9);
+  D->MULTILINE = 0;
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 0);
+}
+
+TEST_F(ScrollMetricsTest, VerticalBarDecisions) {
+  struct Case {
+    int64_t lines, mode, shown, maxy;
+  } cases[] = {{7, 1, -1, 1}, {6, 1, 0, 0}, {0, 2, -1, 0}, {7, 0, 0, 1}};
+  for (const Case& c : cases) {
+    ASSERT_NE(MAKE(c.lines ? LINES(c.lines) : "", -1, 0, 200, 100, c.mode), nullptr);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    EXPECT_EQ(TEXTBOX_VISIBLELINECOUNT(W, D), 6);
+    EXPECT_EQ(D->VSCROLLBARSHOWN, c.shown) << c.lines << " " << c.mode;
+    EXPECT_EQ(VBAR()->MAXIMUM, c.maxy) << c.lines << " " << c.mode;
+    EXPECT_EQ(D->VSCROLLBAR->ENABLED != 0, c.maxy >= 1);
+    EXPECT_EQ(VBAR()->PAGE, 6);
+  }
+}
+
+TEST_F(ScrollMetricsTest, HorizontalBarCanBringTheVerticalOne) {
+  // 6 lines fit exactly; the widest is one character too wide
+  std::string t = LINES(5) + "\n" + std::string(19, 'w');
+  ASSERT_NE(MAKE(t, -1, 0, 200, 100), nullptr);
+  D->HSCROLLBARMODE = 1;
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(D->HSCROLLBARSHOWN, -1);
+  EXPECT_EQ(D->VSCROLLBARSHOWN, -1);
+  // with wrap the horizontal bar never shows and SCROLLX is 0
+  ASSERT_NE(MAKE(std::string(40, 'w'), -1, -1, 200, 100), nullptr);
+  D->HSCROLLBARMODE = 2;
+  D->SCROLLX = 50;
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->HSCROLLBARSHOWN, 0);
+  EXPECT_EQ(D->SCROLLX, 0);
+}
+
+TEST_F(ScrollMetricsTest, WheelScrollsThreeRows) {
+  ASSERT_NE(MAKE(LINES(20), -1, 0, 200, 100), nullptr);
+  GUI_ADDWIDGET(W);
+  GUI_SYNCHRONIZELAYOUT();
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  D->SCROLLY = 10;
+  INPUT_MOCKMOUSE(50, 50, 0, 1);
+  INPUT_UPDATE();
+  TEXTBOX_HANDLESCROLLINPUT(W, D, 50, 50, 0);
+  EXPECT_EQ(D->SCROLLY, 7);
+  D->SCROLLY = 1;
+  TEXTBOX_HANDLESCROLLINPUT(W, D, 50, 50, 0);
+  EXPECT_EQ(D->SCROLLY, 0);
+  INPUT_MOCKMOUSE(50, 50, 0, -100);
+  INPUT_UPDATE();
+  TEXTBOX_HANDLESCROLLINPUT(W, D, 50, 50, 0);
+  EXPECT_EQ(D->SCROLLY, 14);
+  // everything fits: nothing
+  WRITE(LINES(3));
+  D->CHANGESERIAL += 1;
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  INPUT_MOCKMOUSE(50, 50, 0, -1);
+  INPUT_UPDATE();
+  TEXTBOX_HANDLESCROLLINPUT(W, D, 50, 50, 0);
+  EXPECT_EQ(D->SCROLLY, 0);
+  INPUT_MOCKMOUSE(0, 0, 0, 0);
+  GUI_REMOVEWIDGETPTR(W);
+  W = nullptr;
+}
+
+TEST_F(ScrollMetricsTest, PressOnTheVerticalBar) {
+  ASSERT_NE(MAKE(LINES(16), -1, 0, 200, 100), nullptr);  // 16 lines, 6 fit: maxY 10
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  ASSERT_EQ(VBAR()->MAXIMUM, 10);
+  WIDGET_STRUCT_* bar = D->VSCROLLBAR;
+  ASSERT_EQ(bar->HEIGHT % 2, 0);
+  const int64_t x = bar->ABSX + 5, y = bar->ABSY + bar->HEIGHT / 2;
+  INPUT_MOCKMOUSE(x, y, 1, 0);
+  EXPECT_EQ(TEXTBOX_HANDLESCROLLINPUT(W, D, x, y, 1), 1);
+  EXPECT_EQ(D->SCROLLY, 5);
+  EXPECT_EQ(VBAR()->VALUE, 5);
+  EXPECT_NE(D->VSCROLLDRAG, 0);
+  // the drag follows outside the bar, release ends it
+  EXPECT_EQ(TEXTBOX_HANDLESCROLLINPUT(W, D, 0, bar->ABSY + bar->HEIGHT * 10, 1), 1);
+  EXPECT_EQ(D->SCROLLY, 10);
+  EXPECT_EQ(TEXTBOX_HANDLESCROLLINPUT(W, D, x, y, 0), 0);
+  EXPECT_EQ(D->VSCROLLDRAG, 0);
+  INPUT_MOCKMOUSE(0, 0, 0, 0);
+  // a single-line box takes nothing
+  D->MULTILINE = 0;
+  EXPECT_EQ(TEXTBOX_HANDLESCROLLINPUT(W, D, x, y, 1), 0);
+}
+
+TEST_F(ScrollMetricsTest, CaretVisibility) {
+  ASSERT_NE(MAKE(LINES(30), -1, 0, 200, 100), nullptr);
+  TEXTBOX_COLLAPSESELECTION(D, 0);
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->SCROLLY, 0);
+  // row 6 is one below the view of rows 0..5
+  TEXTBOX_COLLAPSESELECTION(D, TEXTBOX_LINESTARTBYINDEX(D, 6));
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->SCROLLY, 1);
+  TEXTBOX_COLLAPSESELECTION(D, D->TEXT.LENGTH);
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->SCROLLY, 29 - 6 + 1);
+  TEXTBOX_COLLAPSESELECTION(D, 0);
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->SCROLLY, 0);
+
+  ASSERT_NE(MAKE(std::string(40, 'w'), -1, 0, 200, 100), nullptr);
+  TEXTBOX_COLLAPSESELECTION(D, 30);  // 300 px into the line
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(TEXTBOX_CONTENTWIDTH(W, D), 185);
+  EXPECT_EQ(D->SCROLLX, 117);
+  TEXTBOX_COLLAPSESELECTION(D, 0);
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->SCROLLX, 0);
+}
+
+// The mend: an outside write of the same length is not hidden by the cache.
+TEST_F(ScrollMetricsTest, SameLengthOutsideWritesRefreshTheMetrics) {
+  ASSERT_NE(MAKE("abc", 0, 0, 100, 20), nullptr);
+  D->HSCROLLBARMODE = 0;
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(D->METRICSMAXWIDTH, 30);
+  const uint32_t serial = D->CHANGESERIAL;
+  WRITE("abc");
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(D->CHANGESERIAL, serial);  // the same bytes are no change
+
+  // a one-line field written with a wider text of the same length
+  ASSERT_NE(MAKE("a\nbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", 0, 0, 100, 20), nullptr);
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  const int64_t widest = D->METRICSMAXWIDTH;
+  WRITE("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_NE(D->CHANGESERIAL, serial);
+  EXPECT_GT(D->METRICSMAXWIDTH, widest);
+  TEXTBOX_COLLAPSESELECTION(D, 32);
+  TEXTBOX_ENSURECURSORVISIBLE(W, D);
+  EXPECT_EQ(D->SCROLLX, 320 - TEXTBOX_CONTENTWIDTH(W, D) + 2);
+
+  // a multi-line box: other line breaks in the same length
+  ASSERT_NE(MAKE("aaaaaaaaaaaaaaa", -1, 0, 200, 100), nullptr);
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(D->VISUALLINECOUNT, 1);
+  WRITE("a\na\na\na\na\na\na\na");
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(D->VISUALLINECOUNT, 8);
+  EXPECT_EQ(D->VSCROLLBARSHOWN, -1);
+}
+
+}  // namespace

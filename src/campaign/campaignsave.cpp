@@ -216,7 +216,10 @@ int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
   if (!SESSIONENCODE(game, session) || session.empty() ||
       session.size() > static_cast<size_t>(CAMPAIGNSAVESESSIONLIMIT))
     return 0;
+  // Room for the fixed part and the session at once, so the save grows
+  // without moving.
   std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(CAMPAIGNSAVEFIXEDSIZE) + state.DIALOGUE.size() + session.size());
   out.insert(out.end(), MAGIC, MAGIC + 4);
   out.push_back(static_cast<uint8_t>(CAMPAIGNSAVEVERSION));
   writeText(out, campaign.CALLSIGN);

@@ -169,8 +169,18 @@ namespace {
 
 // The block decoder with the lookups and the reader's state held in locals:
 // the same steps as the general one below (the same bytes fetched at the same
-// moments, a byte only when the bits in hand fall short, the same failures),
-// with the bit reads, the byte fetch and the sign extension inline.
+// moments, the same failures), with the bit reads, the byte fetch and the sign
+// extension inline.
+//
+// It refills ahead: plain bytes (anything but 0xFF) are taken up to 56 bits
+// in hand before they are needed; a 0xFF, the end of the data or a marker is
+// only met by the lazy fetch, when the bits in hand fall short, exactly where
+// the walk meets it. The lazy reader ends every successful step with fewer
+// than 8 bits in hand, so whole bytes beyond that are bytes it has not fetched
+// yet: `store` gives them back (they are plain bytes, one position each, taken
+// after the last 0xFF), and the stored state is the lazy reader's. A failed
+// fetch means both have taken every byte up to the same point, so the state
+// is stored as it stands.
 struct LocalBits {
   RASTERJPEGENTROPYREADER* reader;
   const uint8_t* data;
@@ -180,7 +190,17 @@ struct LocalBits {
   explicit LocalBits(RASTERJPEGENTROPYREADER* r)
       : reader(r), data(r->DATA), length(r->LENGTH), position(r->POSITION), count(r->BITCOUNT),
         buffer(r->BITBUFFER) {}
+  // The lazy reader's state after a step it completed (a code or value taken
+  // in full).
   void store() {
+    const int64_t ahead = count >> 3;
+    position -= ahead;
+    count -= ahead * 8;
+    if (ahead < 8) buffer >>= ahead * 8;
+    storeAsIs();
+  }
+  // After a failed fetch: the lazy reader has taken the same bytes.
+  void storeAsIs() {
     reader->POSITION = position;
     reader->BITCOUNT = count;
     reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer & ((uint64_t(1) << count) - 1));
@@ -189,6 +209,32 @@ struct LocalBits {
     position = reader->POSITION;
     count = reader->BITCOUNT;
     buffer = reader->BITBUFFER;
+  }
+  // Plain bytes ahead, up to 56 bits in hand, stopping before a 0xFF.
+  inline __attribute__((always_inline)) void refill() {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (position + 8 <= length) {
+      uint64_t word;
+      std::memcpy(&word, data + position, 8);  // the next byte lowest
+      // The lowest byte flagged in `found` is the first 0xFF (flags above it
+      // may be false).
+      const uint64_t inverted = ~word;
+      const uint64_t found = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull;
+      int64_t plain = found == 0 ? 8 : __builtin_ctzll(found) >> 3;
+      word = __builtin_bswap64(word);  // the next byte on top
+      const int64_t room = (64 - count) >> 3;
+      if (plain > room) plain = room;
+      if (plain == 0) return;
+      buffer = plain == 8 ? word : (buffer << (plain * 8)) | (word >> (64 - plain * 8));
+      count += plain * 8;
+      position += plain;
+      return;
+    }
+#endif
+    while (count <= 56 && position < length && data[position] != 0xFF) {
+      buffer = (buffer << 8) | data[position++];
+      count += 8;
+    }
   }
   // RASTERJPEG_ENTROPYBYTE appended to the bits in hand; false as it answers -1.
   inline __attribute__((always_inline)) bool fetch() {
@@ -209,8 +255,14 @@ struct LocalBits {
   }
   // RASTERJPEG_RECEIVEEXTENDED for 1 <= s <= 16.
   inline __attribute__((always_inline)) bool receive(int64_t s, int64_t* value) {
-    while (count < s)
-      if (!fetch()) return false;
+    if (count < s) {
+      refill();
+      while (count < s)
+        if (!fetch()) {
+          failure = -1;
+          return false;
+        }
+    }
     count -= s;
     const int64_t v = int64_t((buffer >> count) & ((uint64_t(1) << s) - 1));
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
@@ -219,24 +271,48 @@ struct LocalBits {
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
                                                     int64_t* symbol) {
+    if (count < 16) refill();
+    const int64_t startPosition = position, startCount = count;
+    const uint64_t startBuffer = buffer;
     for (;;) {
       const uint32_t bits =
           count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
       const int64_t codeLength = lookup->LENGTH[bits];
       if (codeLength != 0 && codeLength <= count) {
-        if (lookup->FAILS[bits]) return false;
+        if (lookup->FAILS[bits]) {
+          count -= codeLength;  // the walk has taken the code's bits
+          return false;
+        }
         count -= codeLength;
         *symbol = lookup->SYMBOL[bits];
         return true;
       }
       if (count >= 9) {
+        // The walk starts where this step started, before any lazy fetch.
+        position = startPosition;
+        count = startCount;
+        buffer = startBuffer;
         store();
         const bool ok = RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
         load();
+        if (!ok) failure = -1;  // the walk left the lazy reader's state
         return ok;
       }
-      if (!fetch()) return false;
+      if (!fetch()) {
+        count = 0;  // the walk has taken every bit in hand, one at a time
+        failure = -1;
+        return false;
+      }
     }
+  }
+  // A failed fetch (-1): the state is stored as it stands; otherwise the
+  // failure came after a completed step.
+  int64_t failure = 0;
+  void storeFailed() {
+    if (failure < 0)
+      storeAsIs();
+    else
+      store();
   }
 };
 
@@ -247,11 +323,11 @@ bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANT
   LocalBits bits(reader);
   int64_t t = 0, difference = 0;
   if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
-    bits.store();
+    bits.storeFailed();
     return fail(error, MESSAGE_DCCODE);
   }
   if (t != 0 && !bits.receive(t, &difference)) {
-    bits.store();
+    bits.storeFailed();
     return fail(error, MESSAGE_DCTRUNCATED);
   }
   *predictor += difference;
@@ -260,7 +336,7 @@ bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANT
   for (int64_t k = 1; k <= 63;) {
     int64_t rs = 0, value = 0;
     if (!ac->DEFINED || !bits.decode(ac, acLookup, &rs)) {
-      bits.store();
+      bits.storeFailed();
       return fail(error, MESSAGE_ACCODE);
     }
     if (rs == 0) break;
@@ -270,16 +346,16 @@ bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANT
     }
     const int64_t s = rs % 16, r = rs / 16;
     if (s == 0) {
-      bits.store();
+      bits.storeFailed();
       return fail(error, MESSAGE_ACNOBITS);
     }
     k += r;
     if (k > 63) {
-      bits.store();
+      bits.storeFailed();
       return fail(error, MESSAGE_ACRUN);
     }
     if (!bits.receive(s, &value)) {
-      bits.store();
+      bits.storeFailed();
       return fail(error, MESSAGE_ACTRUNCATED);
     }
     const int position = RASTERJPEG_ZIGZAG[k];

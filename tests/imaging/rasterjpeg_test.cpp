@@ -618,3 +618,155 @@ TEST(RasterJpeg, OutputBufferFailures) {
   }
   RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
 }
+
+namespace {
+
+// Random blocks whose values reach every category of the default AC table,
+// so the entropy data is full of stuffed 0xFF bytes.
+std::vector<std::vector<int32_t>> randomBlocks(std::mt19937& random, int count) {
+  std::vector<std::vector<int32_t>> blocks;
+  for (int b = 0; b < count; ++b) {
+    std::vector<int32_t> block(64, 0);
+    block[0] = int32_t(random() % 2001) - 1000;
+    const int used = int(random() % 40);
+    for (int i = 0; i < used; ++i) {
+      const int k = 1 + int(random() % 63);
+      const int category = 1 + int(random() % 11);
+      const int32_t magnitude = int32_t((1u << (category - 1)) + random() % (1u << (category - 1)));
+      block[size_t(k)] = random() % 2 ? magnitude : -magnitude;
+    }
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+RASTERJPEGHUFFMANTABLE tableOf(const HuffmanCode& h) {
+  RASTERJPEGHUFFMANTABLE t{};
+  t.DEFINED = -1;
+  std::copy(h.counts, h.counts + 16, t.COUNTS);
+  std::copy(h.symbols.begin(), h.symbols.end(), t.SYMBOLS);
+  t.SYMBOLCOUNT = int64_t(h.symbols.size());
+  return t;
+}
+
+// Decodes `data` block by block with the lookups (the reader that refills
+// ahead) and with the bit-at-a-time walk, consuming a restart marker after
+// every `interval` blocks, and checks that after every block and every
+// restart both readers are in the same state and gave the same answer.
+void expectSameReaderStates(const Bytes& data, int interval, const RASTERJPEGHUFFMANTABLE& dc,
+                            const RASTERJPEGHUFFMANTABLE& ac, const HuffmanLookup& dcLookup,
+                            const HuffmanLookup& acLookup) {
+  uint16_t quant[4][64];
+  for (auto& t : quant)
+    for (uint16_t& q : t) q = 1;
+  auto fast = readerOver(data), walk = readerOver(data);
+  int64_t fastPredictor = 0, walkPredictor = 0;
+  for (int block = 0; block < 10000; ++block) {
+    if (interval && block > 0 && block % interval == 0) {
+      const bool a = RASTERJPEG_CONSUMERESTART(&fast, 0xD0 + (block / interval - 1) % 8);
+      const bool b = RASTERJPEG_CONSUMERESTART(&walk, 0xD0 + (block / interval - 1) % 8);
+      ASSERT_EQ(a, b) << "restart before block " << block;
+      ASSERT_EQ(fast.POSITION, walk.POSITION) << "restart before block " << block;
+      if (!a) return;
+      fastPredictor = walkPredictor = 0;
+    }
+    int32_t fastF[64], walkF[64];
+    uint64_t fastMask = 0, walkMask = 0;
+    std::string fastError, walkError;
+    const bool a = decodeBlockUsing(&fast, &dc, &ac, &dcLookup, &acLookup, quant, 0, &fastPredictor, fastF, &fastMask,
+                                    &fastError);
+    const bool b =
+        decodeBlockUsing(&walk, &dc, &ac, nullptr, nullptr, quant, 0, &walkPredictor, walkF, &walkMask, &walkError);
+    ASSERT_EQ(a, b) << "block " << block;
+    ASSERT_EQ(fastError, walkError) << "block " << block;
+    ASSERT_EQ(fast.POSITION, walk.POSITION) << "block " << block;
+    ASSERT_EQ(fast.BITCOUNT, walk.BITCOUNT) << "block " << block;
+    ASSERT_EQ(fast.BITBUFFER, walk.BITBUFFER) << "block " << block;
+    ASSERT_EQ(fast.PENDINGMARKER, walk.PENDINGMARKER) << "block " << block;
+    if (!a) return;
+    ASSERT_EQ(fastPredictor, walkPredictor);
+    ASSERT_EQ(fastMask, walkMask);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(fastF[i], walkF[i]) << "block " << block << " coefficient " << i;
+  }
+}
+
+}  // namespace
+
+// The block decoder takes plain bytes before it needs them; after every
+// block, every restart and every failure its reader must stand where the
+// bit-at-a-time reader stands: over whole streams, cut at every byte, with a
+// marker, fill bytes or a stuffed 0xFF put at every position.
+TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
+  const JpegHeader j = defaultJpeg();
+  const RASTERJPEGHUFFMANTABLE dc = tableOf(j.dc), ac = tableOf(j.ac);
+  HuffmanLookup dcLookup, acLookup;
+  buildHuffmanLookup(&dc, &dcLookup);
+  buildHuffmanLookup(&ac, &acLookup);
+  std::mt19937 random(45);
+  for (int interval : {0, 1, 2, 3}) {
+    SCOPED_TRACE(interval);
+    JpegHeader h = j;
+    h.width = 8 * 12;
+    h.height = 8;
+    h.restartInterval = interval;
+    const Bytes file = jpegFile(h, randomBlocks(random, 12), 1);
+    const size_t start = jpegStart(h).size();
+    const Bytes entropy(file.begin() + long(start), file.end());
+    expectSameReaderStates(entropy, interval, dc, ac, dcLookup, acLookup);
+    for (size_t at = 0; at <= entropy.size(); ++at) {
+      SCOPED_TRACE(at);
+      expectSameReaderStates(Bytes(entropy.begin(), entropy.begin() + long(at)), interval, dc, ac, dcLookup,
+                             acLookup);
+      for (const Bytes& inserted : {Bytes{0xFF, 0xD5}, Bytes{0xFF, 0xFF, 0xD0}, Bytes{0xFF, 0x00}, Bytes{0xFF}}) {
+        Bytes changed = entropy;
+        changed.insert(changed.begin() + long(at), inserted.begin(), inserted.end());
+        expectSameReaderStates(changed, interval, dc, ac, dcLookup, acLookup);
+      }
+    }
+  }
+}
+
+// Whole files, cut at every byte of their entropy data and with a marker at
+// every position: the decoder gives the reference mode's pixels or message.
+TEST(RasterJpeg, ReaderThatRefillsAheadMatchesTheReferenceMode) {
+  std::mt19937 random(4545);
+  for (int interval : {0, 1, 2, 5}) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(interval * 10 + components);
+      JpegHeader j = defaultJpeg();
+      j.width = 24;
+      j.height = 16;
+      j.restartInterval = interval;
+      if (components == 3) j.components = {JpegComponent{1, 1, 1}, JpegComponent{2, 1, 1}, JpegComponent{3, 1, 1}};
+      const Bytes file = jpegFile(j, randomBlocks(random, 6 * components), components);
+      const size_t start = jpegStart(j).size();
+      auto expectSame = [](const Bytes& b) {
+        RASTERIMAGE* fast = nullptr;
+        RASTERIMAGE* literal = nullptr;
+        std::string fastError, literalError;
+        const bool a = decode(b, &fast, &fastError);
+        rasterJpegUseReference(true);
+        const bool c = decode(b, &literal, &literalError);
+        rasterJpegUseReference(false);
+        ASSERT_EQ(a, c);
+        EXPECT_EQ(fastError, literalError);
+        if (a) {
+          EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
+        }
+        RASTERIMAGE_DESTROY(fast);
+        RASTERIMAGE_DESTROY(literal);
+      };
+      expectSame(file);
+      for (size_t at = start; at < file.size(); ++at) {
+        SCOPED_TRACE(at);
+        Bytes cut(file.begin(), file.begin() + long(at));
+        expectSame(cut);
+        cut.insert(cut.end(), {0xFF, 0xD9});
+        expectSame(cut);
+        Bytes marked = file;
+        marked.insert(marked.begin() + long(at), {0xFF, 0xD3});
+        expectSame(marked);
+      }
+    }
+  }
+}

@@ -28,6 +28,9 @@ using TEXTBOXLINEVISIBILITYHANDLER = int64_t (*)(WIDGET_STRUCT_* owner, int64_t 
 using TEXTBOXMETRICSSTATEHANDLER = std::string (*)(WIDGET_STRUCT_* owner);
 // The other hooks; their forms come with the hook setters.
 using TEXTBOXHANDLER = void (*)();
+// The navigation and control-shortcut hooks: non-zero when the hook dealt
+// with the key. Stored in a TEXTBOXHANDLER slot and called in this form.
+using TEXTBOXKEYHANDLER = int64_t (*)(WIDGET_STRUCT_* owner, int64_t scancode);
 
 // One undo or redo snapshot.
 struct TEXTBOXHISTORYENTRY {
@@ -556,6 +559,18 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 int64_t TEXTBOX_POINTINOWNEDSCROLLBAR(const WIDGET_STRUCT_* bar, int64_t x, int64_t y);
 int64_t TEXTBOX_HANDLESCROLLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
 void TEXTBOX_ENSURECURSORVISIBLE(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// The key latch and the guard after application hooks.
+void TEXTBOX_REFRESHKEYLATCH(TEXTBOXDATA* d);
+void TEXTBOX_CLEARKEYLATCH(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
+int64_t TEXTBOX_KEYJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
+int64_t TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
+int64_t TEXTBOX_SHIFTPRESSED();
+int64_t TEXTBOX_CALLBACKTARGETGONE(const WIDGET_STRUCT_* w, int64_t savedid);
+int64_t TEXTBOX_NAVIGATIONOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scancode);
+int64_t TEXTBOX_CONTROLOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scancode);
+// Hit testing and the caret's step by rows.
+int64_t TEXTBOX_POSITIONFROMPOINT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t* columns);
+void TEXTBOX_MOVECURSORVERTICAL(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t rows, bool extend);
 // The in-place updates of the metrics cache after a small edit; until they
 // are built they answer false and every miss takes a full pass.
 bool TEXTBOX_TRYUPDATELINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key, std::string_view visual);

@@ -559,6 +559,36 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 int64_t TEXTBOX_POINTINOWNEDSCROLLBAR(const WIDGET_STRUCT_* bar, int64_t x, int64_t y);
 int64_t TEXTBOX_HANDLESCROLLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
 void TEXTBOX_ENSURECURSORVISIBLE(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// The programming interface: each refuses a widget that is not a text box.
+std::string TEXTBOX_GETTEXT(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETTEXTLENGTH(const WIDGET_STRUCT_* w);
+uint32_t TEXTBOX_GETCHANGESERIAL(const WIDGET_STRUCT_* w);
+bool TEXTBOX_TEXTEQUALS(const WIDGET_STRUCT_* w, std::string_view text);
+int64_t TEXTBOX_GETPASSWORDCHAR(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETPLACEHOLDER(WIDGET_STRUCT_* w, std::string_view text);
+std::string TEXTBOX_GETPLACEHOLDER(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETHIDESELECTION(WIDGET_STRUCT_* w, bool hide);
+bool TEXTBOX_GETHIDESELECTION(const WIDGET_STRUCT_* w);
+bool TEXTBOX_HASSELECTION(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETCURSORPOSITION(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETSELECTIONSTART(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETSELECTIONLENGTH(const WIDGET_STRUCT_* w);
+std::string TEXTBOX_GETSELECTEDTEXT(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(WIDGET_STRUCT_* w, bool on);
+int64_t TEXTBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text, bool clearhistory);
+bool TEXTBOX_SETPASSWORDCHAR(WIDGET_STRUCT_* w, int64_t code);
+bool TEXTBOX_SELECTALL(WIDGET_STRUCT_* w);
+bool TEXTBOX_SETCURSORPOSITION(WIDGET_STRUCT_* w, int64_t position, bool extend);
+bool TEXTBOX_SETSELECTIONRANGE(WIDGET_STRUCT_* w, int64_t start, int64_t length);
+bool TEXTBOX_GOTOLINE(WIDGET_STRUCT_* w, int64_t line, int64_t column);
+bool TEXTBOX_GETLINECOLUMN(WIDGET_STRUCT_* w, int64_t* line, int64_t* column);
+int64_t TEXTBOX_FINDTEXT(WIDGET_STRUCT_* w, std::string_view needle, int64_t start, bool matchcase, bool wrap);
+bool TEXTBOX_INSERTATSELECTION(WIDGET_STRUCT_* w, std::string_view text);
+bool TEXTBOX_REPLACESELECTION(WIDGET_STRUCT_* w, std::string& text);
+int64_t TEXTBOX_REPLACEALL(WIDGET_STRUCT_* w, std::string_view needle, std::string_view replacement, bool matchcase);
+bool TEXTBOX_COPY(WIDGET_STRUCT_* w);
+bool TEXTBOX_CUT(WIDGET_STRUCT_* w);
+bool TEXTBOX_PASTE(WIDGET_STRUCT_* w);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

@@ -589,6 +589,21 @@ int64_t TEXTBOX_REPLACEALL(WIDGET_STRUCT_* w, std::string_view needle, std::stri
 bool TEXTBOX_COPY(WIDGET_STRUCT_* w);
 bool TEXTBOX_CUT(WIDGET_STRUCT_* w);
 bool TEXTBOX_PASTE(WIDGET_STRUCT_* w);
+// Block indent.
+bool TEXTBOX_INDENTSELECTION(WIDGET_STRUCT_* w);
+bool TEXTBOX_UNINDENTSELECTION(WIDGET_STRUCT_* w);
+bool TEXTBOX_SETBLOCKINDENT(WIDGET_STRUCT_* w, bool on);
+int64_t TEXTBOX_GETBLOCKINDENT(const WIDGET_STRUCT_* w);
+TEXTBOXDATA* TEXTBOXINDENT_DATA(const WIDGET_STRUCT_* w);
+int64_t TEXTBOXINDENT_CLAMP(int64_t position, int64_t length);
+int64_t TEXTBOXINDENT_LINESTART(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOXINDENT_NEXTLINE(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOXINDENT_PREFIXLENGTH(const TEXTBOXDATA* d, int64_t linestart);
+void TEXTBOXINDENT_MAPPOINT(int64_t before, int64_t& mapped, int64_t edit, int64_t change);
+void TEXTBOXINDENT_MAPSELECTION(const int64_t before[4], int64_t mapped[4], int64_t edit, int64_t change);
+bool TEXTBOXINDENT_COPYSPAN(std::string& target, int64_t& index, const TEXTBOXDATA* d, int64_t start, int64_t end);
+int64_t TEXTBOXINDENT_RESULTLENGTH(const TEXTBOXDATA* d, int64_t first, int64_t last, bool unindent);
+bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

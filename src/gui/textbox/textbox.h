@@ -604,6 +604,13 @@ void TEXTBOXINDENT_MAPSELECTION(const int64_t before[4], int64_t mapped[4], int6
 bool TEXTBOXINDENT_COPYSPAN(std::string& target, int64_t& index, const TEXTBOXDATA* d, int64_t start, int64_t end);
 int64_t TEXTBOXINDENT_RESULTLENGTH(const TEXTBOXDATA* d, int64_t first, int64_t last, bool unindent);
 bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent);
+// The editing keys, called by the update for a keyboard-active box.
+int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+int64_t TEXTBOX_COPYTEXTRANGE(std::string& destination, int64_t destindex, std::string_view source,
+                              int64_t sourceindex, int64_t count);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

@@ -146,4 +146,4 @@ void TEXTBOX_REGISTERKIND() { GUI_REGISTERTEXTBOXKIND(TEXTBOX_UPDATE); }
 
 // The per-frame update and the painting come with the box's input and
 // painting; until then a text box takes no input and paints nothing.
-void TEXTBOX_UPDATE(WIDGET_STRUCT_*) {}
+

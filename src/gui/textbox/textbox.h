@@ -611,6 +611,9 @@ void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 int64_t TEXTBOX_COPYTEXTRANGE(std::string& destination, int64_t destindex, std::string_view source,
                               int64_t sourceindex, int64_t count);
+// The per-frame update's key-down and key-event stages.
+int64_t TEXTBOX_DISPATCHKEYDOWN(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t saved);
+int64_t TEXTBOX_HANDLEKEYEVENTINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

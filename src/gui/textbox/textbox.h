@@ -614,6 +614,11 @@ int64_t TEXTBOX_COPYTEXTRANGE(std::string& destination, int64_t destindex, std::
 // The per-frame update's key-down and key-event stages.
 int64_t TEXTBOX_DISPATCHKEYDOWN(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t saved);
 int64_t TEXTBOX_HANDLEKEYEVENTINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// The pointer, and the shared menu's items acting on ACTIVE_TEXTBOX.
+void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
+void CTX_COPY(int64_t index);
+void CTX_CUT(int64_t index);
+void CTX_PASTE(int64_t index);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

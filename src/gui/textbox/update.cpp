@@ -83,9 +83,7 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
   const bool preChange = d->LAYOUTDIRTY || d->TEXT.LENGTH != d->LASTTEXTLENGTH || d->LASTCARET != d->CARET ||
                          d->LASTCARETVIRTUAL != d->CARETVIRTUAL;
   TEXTBOX_UPDATESCROLLMETRICS(w, d);
-  // The pointer handler of the text itself is not built yet: only the
-  // owned bars and the wheel take the pointer.
-  TEXTBOX_HANDLESCROLLINPUT(w, d, x, y, buttons);
+  if (TEXTBOX_HANDLESCROLLINPUT(w, d, x, y, buttons) == 0) TEXTBOX_HANDLEMOUSEINPUT(w, d, x, y, buttons);
   if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
   if (!d->ACTIVE) {
     if (ACTIVE_TEXTBOX == w) ACTIVE_TEXTBOX = nullptr;

@@ -101,3 +101,28 @@ TEST_F(TextBoxUpdateTest, HookRemovingTheWidgetStopsRecordAccess) {
 }
 
 }  // namespace
+
+namespace {
+
+void swallowLeft(WIDGET_STRUCT_*, int64_t& scancode, int64_t&) {
+  if (scancode == 75) scancode = 0;
+}
+
+TEST_F(TextBoxUpdateTest, KeyDownHookSwallowsLeftUntilRelease) {
+  PLACE(-1);
+  TYPE("abc");
+  D->KEYDOWNHANDLER = reinterpret_cast<TEXTBOXHANDLER>(swallowLeft);
+  INPUT_MOCKKEY(75, 1);
+  INPUT_MOCKKEYPRESS(75, 0);
+  GUIFIXTUREFRAME();
+  INPUT_MOCKKEYEVENT(3, 75, 0, 0);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(D->CARET, 3) << "Left is swallowed while held";
+  INPUT_MOCKKEY(75, 0);
+  GUIFIXTUREFRAME();
+  D->KEYDOWNHANDLER = nullptr;
+  KEY(75);
+  EXPECT_EQ(D->CARET, 2) << "after the release Left works again";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "support/guifixture.h"
 
@@ -108,5 +109,58 @@ void BM_TextBoxCountRows(benchmark::State& state) {
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxCountRows)->Arg(0)->Arg(1);
+
+// Painting a 2 MiB unwrapped text scrolled to its end, and a 100 KB wrapped
+// read-only report scrolled to its end.
+void renderToEnd(benchmark::State& state, bool wrapped) {
+  openDisplay();
+  WIDGET_STRUCT_* w = makeBox(bigText(wrapped ? 100 * 1000 : BIG), wrapped ? -1 : 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  d->READONLY = wrapped ? -1 : 0;
+  TEXTBOX_COLLAPSESELECTION(d, d->TEXT.LENGTH);
+  TEXTBOX_ENSURECURSORVISIBLE(w, d);
+  for (auto _ : state) TEXTBOX_RENDER(w);
+  STANDARDWIDGETS_DISPOSE(w);
+}
+void BM_TextBoxRender2MiB(benchmark::State& state) { renderToEnd(state, false); }
+BENCHMARK(BM_TextBoxRender2MiB);
+void BM_TextBoxRenderWrapped100K(benchmark::State& state) { renderToEnd(state, true); }
+BENCHMARK(BM_TextBoxRenderWrapped100K);
+
+// One frame of typing into 2 MiB: the update inserts one character, then
+// the box is painted; the character is taken out again outside the timing.
+void BM_TextBoxTypingFrame2MiB(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* w = makeBox(bigText(BIG), 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(BIG / 2));
+  for (auto _ : state) {
+    d->ACTIVE = 1;
+    INPUT_MOCKTEXT("x");
+    INPUT_UPDATE();
+    TEXTBOX_UPDATE(w);
+    TEXTBOX_RENDER(w);
+    state.PauseTiming();
+    TEXTBOX_EXTENDSELECTION(d, d->CARET - 1);
+    TEXTBOX_DELETESELECTION(d);
+    state.ResumeTiming();
+  }
+  INPUT_MOCKTEXT("");
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxTypingFrame2MiB);
+
+// Replacing every "abc" of 2 MiB and back (two replace-all passes).
+void BM_TextBoxReplaceAll2MiB(benchmark::State& state) {
+  openDisplay();
+  WIDGET_STRUCT_* w = makeBox(bigText(BIG), 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TEXTBOX_REPLACEALL(w, "abc", "XYZ", true));
+    benchmark::DoNotOptimize(TEXTBOX_REPLACEALL(w, "XYZ", "abc", true));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BIG * 2));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxReplaceAll2MiB);
 
 }  // namespace

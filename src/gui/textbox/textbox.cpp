@@ -14,15 +14,17 @@ WIDGET_STRUCT_* ACTIVE_TEXTBOX = nullptr;
 WIDGET_STRUCT_* TEXTBOX_CONTEXT_MENU = nullptr;
 int64_t TEXTBOX_KEY_DOWN_DISPATCH_DEPTH = 0;
 
-namespace {
-
 // Word n of the current theme, counted in 32-bit words of the record.
-uint32_t themeWord(int64_t n) {
+uint32_t textBoxThemeWord(int64_t n) {
   uint32_t v = 0;
   if (n >= 0 && static_cast<size_t>(n + 1) * sizeof(uint32_t) <= sizeof(THEMECOLORS))
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(&CURRENT_THEME) + n * 4, sizeof v);
   return v;
 }
+
+namespace {
+
+uint32_t themeWord(int64_t n) { return textBoxThemeWord(n); }
 
 void releaseEntry(TEXTBOXHISTORYENTRY& e) { GUITEXT_RELEASE(e.TEXT); }
 
@@ -144,5 +146,4 @@ void TEXTBOX_REGISTERKIND() { GUI_REGISTERTEXTBOXKIND(TEXTBOX_UPDATE); }
 
 // The per-frame update and the painting come with the box's input and
 // painting; until then a text box takes no input and paints nothing.
-void TEXTBOX_UPDATE(WIDGET_STRUCT_*) {}
-void TEXTBOX_RENDER(WIDGET_STRUCT_*) {}
+

@@ -28,6 +28,9 @@ using TEXTBOXLINEVISIBILITYHANDLER = int64_t (*)(WIDGET_STRUCT_* owner, int64_t 
 using TEXTBOXMETRICSSTATEHANDLER = std::string (*)(WIDGET_STRUCT_* owner);
 // The other hooks; their forms come with the hook setters.
 using TEXTBOXHANDLER = void (*)();
+// The navigation and control-shortcut hooks: non-zero when the hook dealt
+// with the key. Stored in a TEXTBOXHANDLER slot and called in this form.
+using TEXTBOXKEYHANDLER = int64_t (*)(WIDGET_STRUCT_* owner, int64_t scancode);
 
 // One undo or redo snapshot.
 struct TEXTBOXHISTORYENTRY {
@@ -556,6 +559,84 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 int64_t TEXTBOX_POINTINOWNEDSCROLLBAR(const WIDGET_STRUCT_* bar, int64_t x, int64_t y);
 int64_t TEXTBOX_HANDLESCROLLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
 void TEXTBOX_ENSURECURSORVISIBLE(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// The programming interface: each refuses a widget that is not a text box.
+std::string TEXTBOX_GETTEXT(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETTEXTLENGTH(const WIDGET_STRUCT_* w);
+uint32_t TEXTBOX_GETCHANGESERIAL(const WIDGET_STRUCT_* w);
+bool TEXTBOX_TEXTEQUALS(const WIDGET_STRUCT_* w, std::string_view text);
+int64_t TEXTBOX_GETPASSWORDCHAR(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETPLACEHOLDER(WIDGET_STRUCT_* w, std::string_view text);
+std::string TEXTBOX_GETPLACEHOLDER(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETHIDESELECTION(WIDGET_STRUCT_* w, bool hide);
+bool TEXTBOX_GETHIDESELECTION(const WIDGET_STRUCT_* w);
+bool TEXTBOX_HASSELECTION(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETCURSORPOSITION(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETSELECTIONSTART(const WIDGET_STRUCT_* w);
+int64_t TEXTBOX_GETSELECTIONLENGTH(const WIDGET_STRUCT_* w);
+std::string TEXTBOX_GETSELECTEDTEXT(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(WIDGET_STRUCT_* w, bool on);
+int64_t TEXTBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text, bool clearhistory);
+bool TEXTBOX_SETPASSWORDCHAR(WIDGET_STRUCT_* w, int64_t code);
+bool TEXTBOX_SELECTALL(WIDGET_STRUCT_* w);
+bool TEXTBOX_SETCURSORPOSITION(WIDGET_STRUCT_* w, int64_t position, bool extend);
+bool TEXTBOX_SETSELECTIONRANGE(WIDGET_STRUCT_* w, int64_t start, int64_t length);
+bool TEXTBOX_GOTOLINE(WIDGET_STRUCT_* w, int64_t line, int64_t column);
+bool TEXTBOX_GETLINECOLUMN(WIDGET_STRUCT_* w, int64_t* line, int64_t* column);
+int64_t TEXTBOX_FINDTEXT(WIDGET_STRUCT_* w, std::string_view needle, int64_t start, bool matchcase, bool wrap);
+bool TEXTBOX_INSERTATSELECTION(WIDGET_STRUCT_* w, std::string_view text);
+bool TEXTBOX_REPLACESELECTION(WIDGET_STRUCT_* w, std::string& text);
+int64_t TEXTBOX_REPLACEALL(WIDGET_STRUCT_* w, std::string_view needle, std::string_view replacement, bool matchcase);
+bool TEXTBOX_COPY(WIDGET_STRUCT_* w);
+bool TEXTBOX_CUT(WIDGET_STRUCT_* w);
+bool TEXTBOX_PASTE(WIDGET_STRUCT_* w);
+// Block indent.
+bool TEXTBOX_INDENTSELECTION(WIDGET_STRUCT_* w);
+bool TEXTBOX_UNINDENTSELECTION(WIDGET_STRUCT_* w);
+bool TEXTBOX_SETBLOCKINDENT(WIDGET_STRUCT_* w, bool on);
+int64_t TEXTBOX_GETBLOCKINDENT(const WIDGET_STRUCT_* w);
+TEXTBOXDATA* TEXTBOXINDENT_DATA(const WIDGET_STRUCT_* w);
+int64_t TEXTBOXINDENT_CLAMP(int64_t position, int64_t length);
+int64_t TEXTBOXINDENT_LINESTART(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOXINDENT_NEXTLINE(const TEXTBOXDATA* d, int64_t position);
+int64_t TEXTBOXINDENT_PREFIXLENGTH(const TEXTBOXDATA* d, int64_t linestart);
+void TEXTBOXINDENT_MAPPOINT(int64_t before, int64_t& mapped, int64_t edit, int64_t change);
+void TEXTBOXINDENT_MAPSELECTION(const int64_t before[4], int64_t mapped[4], int64_t edit, int64_t change);
+bool TEXTBOXINDENT_COPYSPAN(std::string& target, int64_t& index, const TEXTBOXDATA* d, int64_t start, int64_t end);
+int64_t TEXTBOXINDENT_RESULTLENGTH(const TEXTBOXDATA* d, int64_t first, int64_t last, bool unindent);
+bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent);
+// The editing keys, called by the update for a keyboard-active box.
+int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+int64_t TEXTBOX_COPYTEXTRANGE(std::string& destination, int64_t destindex, std::string_view source,
+                              int64_t sourceindex, int64_t count);
+// The per-frame update's key-down and key-event stages.
+int64_t TEXTBOX_DISPATCHKEYDOWN(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t saved);
+int64_t TEXTBOX_HANDLEKEYEVENTINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// The pointer, and the shared menu's items acting on ACTIVE_TEXTBOX.
+void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
+void CTX_COPY(int64_t index);
+void CTX_CUT(int64_t index);
+void CTX_PASTE(int64_t index);
+// Word n of the current theme, counted in 32-bit words of the record.
+uint32_t textBoxThemeWord(int64_t n);
+// Painting: the frame and one visual row.
+void TEXTBOX_RENDERFRAME(WIDGET_STRUCT_* w, TEXTBOXDATA* d, uint32_t background, uint32_t border);
+void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t start, std::string_view rowtext,
+                        int64_t& commentstate);
+// The key latch and the guard after application hooks.
+void TEXTBOX_REFRESHKEYLATCH(TEXTBOXDATA* d);
+void TEXTBOX_CLEARKEYLATCH(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
+int64_t TEXTBOX_KEYJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
+int64_t TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
+int64_t TEXTBOX_SHIFTPRESSED();
+int64_t TEXTBOX_CALLBACKTARGETGONE(const WIDGET_STRUCT_* w, int64_t savedid);
+int64_t TEXTBOX_NAVIGATIONOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scancode);
+int64_t TEXTBOX_CONTROLOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scancode);
+// Hit testing and the caret's step by rows.
+int64_t TEXTBOX_POSITIONFROMPOINT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t* columns);
+void TEXTBOX_MOVECURSORVERTICAL(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t rows, bool extend);
 // The in-place updates of the metrics cache after a small edit; until they
 // are built they answer false and every miss takes a full pass.
 bool TEXTBOX_TRYUPDATELINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key, std::string_view visual);

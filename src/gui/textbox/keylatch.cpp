@@ -1,0 +1,87 @@
+// The per-box key latch (one action per press, repeats for the eight
+// editing and caret keys), the handler guard run after every application
+// hook, and the first say of the navigation and shortcut hooks over a key.
+#include "gui/core/widget.h"
+#include "gui/textbox/textbox.h"
+#include "platform/input.h"
+
+namespace {
+
+struct LATCHKEY {
+  int64_t SCANCODE;
+  int64_t BIT;
+};
+
+constexpr LATCHKEY LATCHKEYS[] = {
+    {14, 0x1},   {83, 0x2},     {28, 0x4},     {75, 0x8},     {77, 0x10},    {71, 0x20},
+    {79, 0x40},  {72, 0x80},    {80, 0x100},   {44, 0x200},   {21, 0x400},   {30, 0x800},
+    {46, 0x1000}, {45, 0x2000}, {47, 0x4000},  {27, 0x8000},  {26, 0x10000},
+};
+
+// Backspace, Delete, Left, Right, Home, End, Up, Down: the keys the host
+// repeats while they are held.
+bool repeatingKey(int64_t scancode) {
+  switch (scancode) {
+    case 14: case 83: case 75: case 77: case 71: case 79: case 72: case 80:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int64_t overrideWith(WIDGET_STRUCT_* w, TEXTBOXHANDLER handler, int64_t scancode) {
+  if (!handler) return 0;
+  int64_t saved = w ? w->REGISTRYID : 0;
+  int64_t answer = reinterpret_cast<TEXTBOXKEYHANDLER>(handler)(w, scancode);
+  if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return -1;
+  return answer;
+}
+
+}  // namespace
+
+void TEXTBOX_CLEARKEYLATCH(TEXTBOXDATA* d, int64_t scancode, int64_t bit) {
+  if (!d) return;
+  if (!INPUT_KEYPRESSED(scancode) || (repeatingKey(scancode) && INPUT_KEYREPEATEVENT(scancode)))
+    d->KEYLATCH &= ~bit;
+}
+
+void TEXTBOX_REFRESHKEYLATCH(TEXTBOXDATA* d) {
+  if (!d) return;
+  int64_t serial = INPUT_FRAMESERIAL();
+  if (serial == d->KEYLATCHFRAME) return;
+  d->KEYLATCHFRAME = serial;
+  for (const LATCHKEY& k : LATCHKEYS) TEXTBOX_CLEARKEYLATCH(d, k.SCANCODE, k.BIT);
+}
+
+int64_t TEXTBOX_KEYJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit) {
+  if (!d) return 0;
+  bool candidate = INPUT_KEYPRESSEVENT(scancode) || INPUT_KEYPRESSED(scancode) ||
+                   (scancode != 28 && INPUT_KEYREPEATEVENT(scancode));
+  if (!candidate || (d->KEYLATCH & bit)) return 0;
+  d->KEYLATCH |= bit;
+  return 1;
+}
+
+int64_t TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit) {
+  if (!d || (d->KEYLATCH & bit)) return 0;
+  if (!INPUT_CONTROLSHORTCUTPRESSED(scancode) && !(INPUT_KEYPRESSED(29) && INPUT_KEYPRESSED(scancode))) return 0;
+  d->KEYLATCH |= bit;
+  return 1;
+}
+
+int64_t TEXTBOX_SHIFTPRESSED() { return INPUT_KEYPRESSED(42) || INPUT_KEYPRESSED(54) ? 1 : 0; }
+
+int64_t TEXTBOX_CALLBACKTARGETGONE(const WIDGET_STRUCT_* w, int64_t savedid) {
+  if (!w) return -1;
+  if (savedid == 0) return 0;
+  if (!GUI_ISWIDGETREGISTERED(w) || w->REGISTRYID != savedid) return -1;
+  return 0;
+}
+
+int64_t TEXTBOX_NAVIGATIONOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scancode) {
+  return d ? overrideWith(w, d->NAVIGATIONHANDLER, scancode) : 0;
+}
+
+int64_t TEXTBOX_CONTROLOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scancode) {
+  return d ? overrideWith(w, d->CONTROLSHORTCUTHANDLER, scancode) : 0;
+}

@@ -1,0 +1,119 @@
+// The pointer in a text box: a left press places the caret, Shift extends,
+// a drag follows the pointer; a press in the gutter goes to its hook; a
+// right click opens the menu all text boxes share (Copy, Cut, Paste).
+#include <algorithm>
+
+#include "gui/core/focus.h"
+#include "gui/core/update.h"
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/menu.h"
+
+namespace {
+
+using GUTTERHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart);
+using CONTEXTMENUHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t x, int64_t y);
+
+// The shared menu's registry id, kept with the reference: a reset of the
+// GUI or a removal frees the menu, and the reference is then stale.
+int64_t CONTEXTMENUID = 0;
+
+// True when the press went to a gutter hook (which is then the last access).
+bool gutterPress(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y) {
+  const int64_t g = TEXTBOX_TOTALGUTTERWIDTH(d);
+  const int64_t pad = TEXTBOX_TEXTPADDING(d);
+  if (g < 1 || x >= w->ABSX + g + 2 || y < w->ABSY + pad) return false;
+  const bool fold = d->FOLDGUTTERWIDTH >= 1 && x >= w->ABSX + d->LINENUMBERGUTTERWIDTH + 2;
+  TEXTBOXHANDLER hook = fold ? d->FOLDCLICKHANDLER : d->GUTTERCLICKHANDLER;
+  if (!hook) return false;
+  const int64_t row = d->SCROLLY + (y - w->ABSY - pad) / std::max<int64_t>(1, TEXTBOX_LINEHEIGHT(d));
+  int64_t start = 0, end = 0;
+  if (!TEXTBOX_VISUALLINEBOUNDS(TEXTBOX_VISUALTEXT(d), row, d->WORDWRAP, TEXTBOX_CONTENTWIDTH(w, d), start, end, d))
+    return false;
+  const int64_t line = TEXTBOX_LINEFORPOSITION(d, start);
+  const int64_t linestart = TEXTBOX_LINESTARTBYINDEX(d, line);
+  d->DRAGSELECTING = 0;
+  reinterpret_cast<GUTTERHOOK>(hook)(w, line, linestart);
+  return true;
+}
+
+void openSharedMenu(int64_t x, int64_t y) {
+  if (TEXTBOX_CONTEXT_MENU && !GUI_ISSAMEREGISTEREDWIDGET(TEXTBOX_CONTEXT_MENU, CONTEXTMENUID)) {
+    TEXTBOX_CONTEXT_MENU = nullptr;  // freed with the registry
+    CONTEXTMENUID = 0;
+  }
+  if (!TEXTBOX_CONTEXT_MENU) {
+    WIDGET_STRUCT_* menu = MENU_CREATE("tb_ctx", x, y);
+    if (!menu) return;
+    MENU_ADDITEM(menu, "Copy", CTX_COPY);
+    MENU_ADDITEM(menu, "Cut", CTX_CUT);
+    MENU_ADDITEM(menu, "Paste", CTX_PASTE);
+    GUI_ADDWIDGET(menu);
+    TEXTBOX_CONTEXT_MENU = menu;
+    CONTEXTMENUID = menu->REGISTRYID;
+  }
+  TEXTBOX_CONTEXT_MENU->X = x;
+  TEXTBOX_CONTEXT_MENU->Y = y;
+  TEXTBOX_CONTEXT_MENU->VISIBLE = 1;
+  GUI_BRINGTOFRONT(TEXTBOX_CONTEXT_MENU);
+}
+
+}  // namespace
+
+void CTX_COPY(int64_t) {
+  if (ACTIVE_TEXTBOX) TEXTBOX_COPY(ACTIVE_TEXTBOX);
+}
+void CTX_CUT(int64_t) {
+  if (ACTIVE_TEXTBOX) TEXTBOX_CUT(ACTIVE_TEXTBOX);
+}
+void CTX_PASTE(int64_t) {
+  if (ACTIVE_TEXTBOX) TEXTBOX_PASTE(ACTIVE_TEXTBOX);
+}
+
+void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons) {
+  if (!w || !d) return;
+  const bool inside = x >= w->ABSX && x < w->ABSX + w->WIDTH && y >= w->ABSY && y < w->ABSY + w->HEIGHT;
+  if (buttons & 1) {
+    if (!d->MOUSEDOWN) {
+      d->MOUSEDOWN = -1;
+      TEXTBOX_ENDEDITGROUP(w);
+      if (!inside) {
+        d->ACTIVE = 0;
+        d->DRAGSELECTING = 0;
+        if (ACTIVE_TEXTBOX == w) ACTIVE_TEXTBOX = nullptr;
+      } else {
+        d->ACTIVE = 1;
+        ACTIVE_TEXTBOX = w;
+        if (gutterPress(w, d, x, y)) return;
+        int64_t columns = 0;
+        const int64_t p = TEXTBOX_POSITIONFROMPOINT(w, d, x, y, &columns);
+        if (TEXTBOX_SHIFTPRESSED())
+          TEXTBOX_EXTENDSELECTIONAT(d, p, columns);
+        else
+          TEXTBOX_COLLAPSESELECTIONAT(d, p, columns);
+        d->DRAGSELECTING = -1;
+      }
+    } else if (d->DRAGSELECTING) {
+      int64_t columns = 0;
+      const int64_t p = TEXTBOX_POSITIONFROMPOINT(w, d, x, y, &columns);
+      TEXTBOX_EXTENDSELECTIONAT(d, p, columns);
+    }
+  } else {
+    if (d->READONLY && d->MOUSEDOWN && inside && GUI_ISPOINTERTARGET(w) && !w->HASFOCUS) GUI_SETFOCUS(w);
+    d->MOUSEDOWN = 0;
+    d->DRAGSELECTING = 0;
+  }
+  if (buttons & 2) {
+    if (!inside || d->RIGHTBUTTONDOWN) return;
+    d->RIGHTBUTTONDOWN = -1;
+    if (TEXTBOX_ISMASKED(d)) return;
+    d->ACTIVE = 1;
+    ACTIVE_TEXTBOX = w;
+    if (d->CONTEXTMENUHANDLER) {
+      reinterpret_cast<CONTEXTMENUHOOK>(d->CONTEXTMENUHANDLER)(w, x, y);
+      return;
+    }
+    openSharedMenu(x, y);
+  } else {
+    d->RIGHTBUTTONDOWN = 0;
+  }
+}

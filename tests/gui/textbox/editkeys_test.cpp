@@ -1,0 +1,179 @@
+// The editing keys, driven by scripted input frames.
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/input.h"
+#include "textboxfixture.h"
+
+namespace {
+
+class EditKeysTest : public TextBoxFixture {
+ protected:
+  void SetUp() override {
+    TextBoxFixture::SetUp();
+    CLIPBOARD_SETHOSTENABLED(0);
+    CLIPBOARD_CLEARLOCAL();
+  }
+  // A frame with one key pressed (and released after it).
+  void PRESS(int64_t scancode, int64_t modifiers = 0) {
+    if (modifiers & 1) INPUT_MOCKKEY(29, 1);
+    if (modifiers & 4) INPUT_MOCKKEY(42, 1);
+    INPUT_MOCKKEY(scancode, 1);
+    INPUT_MOCKKEYEVENT(1, scancode, 0, modifiers);
+    STEP();
+    INPUT_MOCKKEY(scancode, 0);
+    INPUT_MOCKKEY(29, 0);
+    INPUT_MOCKKEY(42, 0);
+    INPUT_UPDATE();
+    TEXTBOX_REFRESHKEYLATCH(D);
+  }
+  int64_t TAB = 0;
+  int64_t CONTROL = 0;
+  void STEP() {
+    INPUT_UPDATE();
+    TEXTBOX_REFRESHKEYLATCH(D);
+    CONTROL = TEXTBOX_HANDLECONTROLINPUT(W, D);
+    TAB = TEXTBOX_HANDLETABINPUT(W, D);
+    TEXTBOX_HANDLEDELETIONINPUT(W, D);
+    TEXTBOX_HANDLENAVIGATIONINPUT(W, D);
+  }
+  int64_t UNDOSTEPS() {
+    int64_t n = 0;
+    while (TEXTBOX_UNDO(W) != 0) ++n;
+    return n;
+  }
+};
+
+TEST_F(EditKeysTest, DeletionAtTheEdgesOpensNoStep) {
+  MAKE("ab");
+  TEXTBOX_COLLAPSESELECTION(D, 0);
+  PRESS(14);
+  TEXTBOX_COLLAPSESELECTION(D, 2);
+  PRESS(83);
+  EXPECT_EQ(TEXT(), "ab");
+  EXPECT_FALSE(TEXTBOX_CANUNDO(W));
+}
+
+TEST_F(EditKeysTest, BackspacesGroupAndDeleteStartsANewStep) {
+  MAKE("0123456789abc");
+  for (int i = 0; i < 10; ++i) PRESS(14);
+  EXPECT_EQ(TEXT(), "012");
+  EXPECT_EQ(UNDOSTEPS(), 1);
+  MAKE("abcd");
+  TEXTBOX_COLLAPSESELECTION(D, 2);
+  PRESS(14);
+  PRESS(83);
+  EXPECT_EQ(TEXT(), "ad");
+  EXPECT_EQ(UNDOSTEPS(), 2);
+}
+
+TEST_F(EditKeysTest, TabToTheNextStop) {
+  struct CASE {
+    int64_t CARET;
+    size_t SPACES;
+  };
+  for (CASE c : {CASE{0, 4}, CASE{2, 2}, CASE{4, 4}}) {
+    MAKE("abcd");
+    D->ACCEPTSTAB = -1;
+    D->INDENTWIDTH = 4;
+    TEXTBOX_COLLAPSESELECTION(D, c.CARET);
+    PRESS(15);
+    EXPECT_EQ(TAB, -1);
+    EXPECT_EQ(TEXT(), std::string("abcd").insert(static_cast<size_t>(c.CARET), c.SPACES, ' ')) << c.CARET;
+  }
+  MAKE("abcd");
+  D->ACCEPTSTAB = -1;
+  PRESS(15, 4);
+  EXPECT_EQ(TAB, 0) << "Shift+Tab is never taken";
+  PRESS(15, 1);
+  EXPECT_EQ(TAB, 0) << "Ctrl+Tab is never taken";
+  D->READONLY = -1;
+  PRESS(15);
+  EXPECT_EQ(TAB, 0);
+  MAKE("abcd", 0);
+  D->ACCEPTSTAB = -1;
+  PRESS(15);
+  EXPECT_EQ(TAB, 0) << "one-line";
+  EXPECT_EQ(TEXT(), "abcd");
+}
+
+TEST_F(EditKeysTest, ShortcutsInReadOnlyAndPasswordBoxes) {
+  MAKE("hello");
+  D->READONLY = -1;
+  PRESS(30, 1);
+  EXPECT_EQ(TEXTBOX_GETSELECTEDTEXT(W), "hello");
+  PRESS(46, 1);
+  EXPECT_EQ(CLIPBOARD_GETTEXT(), "hello");
+  CLIPBOARD_SETTEXT("zz");
+  PRESS(45, 1);
+  PRESS(47, 1);
+  EXPECT_EQ(TEXT(), "hello");
+  MAKE("secret", 0);
+  ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, 42));
+  PRESS(30, 1);
+  PRESS(46, 1);
+  EXPECT_EQ(CLIPBOARD_GETTEXT(), "zz") << "nothing copied from a password box";
+}
+
+TEST_F(EditKeysTest, EnterInOneLineAndMultiLineBoxes) {
+  MAKE("ab", 0);
+  D->ACTIVE = -1;
+  PRESS(28);
+  EXPECT_EQ(TEXT(), "ab");
+  EXPECT_EQ(D->ACTIVE, 0);
+  MAKE("  ab");
+  D->AUTOINDENT = -1;
+  PRESS(28);
+  EXPECT_EQ(TEXT(), "  ab\n  ");
+}
+
+TEST_F(EditKeysTest, RightAtTheEndWithAndWithoutVirtualSpace) {
+  MAKE("ab");
+  INPUT_MOCKKEY(77, 1);
+  INPUT_MOCKKEYEVENT(1, 77, 0, 0);
+  STEP();
+  for (int i = 0; i < 3; ++i) {
+    INPUT_MOCKKEYEVENT(3, 77, 0, 0);
+    STEP();
+  }
+  EXPECT_EQ(D->CARET, 2);
+  EXPECT_EQ(D->CARETVIRTUAL, 0);
+  D->VIRTUALSPACE = -1;
+  for (int i = 0; i < 3; ++i) {
+    INPUT_MOCKKEYEVENT(3, 77, 0, 0);
+    STEP();
+  }
+  EXPECT_EQ(D->CARET, 2);
+  EXPECT_EQ(D->CARETVIRTUAL, 3) << "one column per repeat";
+  EXPECT_EQ(TEXT(), "ab");
+}
+
+int64_t takeLeft(WIDGET_STRUCT_*, int64_t scancode) { return scancode == 75 ? 1 : 0; }
+
+TEST_F(EditKeysTest, NavigationHookTakesLeft) {
+  MAKE("abcd");
+  ASSERT_TRUE(TEXTBOX_BEGINEDIT(W, 1));
+  ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+  TEXTBOX_SETSELECTIONRANGE(W, 1, 2);
+  ASSERT_TRUE(TEXTBOX_BEGINEDIT(W, 1));
+  const int64_t group = D->EDITGROUPKIND;
+  D->NAVIGATIONHANDLER = reinterpret_cast<TEXTBOXHANDLER>(takeLeft);
+  PRESS(75);
+  EXPECT_EQ(D->SELSTART, 1);
+  EXPECT_EQ(D->SELEND, 3);
+  EXPECT_EQ(D->EDITGROUPKIND, group) << "the open group stays";
+  PRESS(77);
+  EXPECT_EQ(D->CARET, 3) << "Right is not taken";
+}
+
+TEST_F(EditKeysTest, CopyTextRange) {
+  std::string dest = "abcdef";
+  EXPECT_EQ(TEXTBOX_COPYTEXTRANGE(dest, 2, "XY", 1, 0), -1);
+  EXPECT_EQ(dest, "abcdef");
+  EXPECT_EQ(TEXTBOX_COPYTEXTRANGE(dest, 0, "XY", 1, 1), 0);
+  EXPECT_EQ(TEXTBOX_COPYTEXTRANGE(dest, 6, "XY", 1, 2), 0) << "past the destination";
+  EXPECT_EQ(TEXTBOX_COPYTEXTRANGE(dest, 2, "XY", 1, 2), -1);
+  EXPECT_EQ(dest, "aXYdef");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Block indent and unindent.
+#include "textboxfixture.h"
+
+namespace {
+
+class IndentTest : public TextBoxFixture {};
+
+TEST_F(IndentTest, ThreeSelectedLinesKeepTheirSelection) {
+  MAKE("abcd\nefgh\nijkl\nmnop");
+  TEXTBOX_SETSELECTIONRANGE(W, 2, 10);  // "cd\nefgh\nij"
+  ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "    abcd\n    efgh\n    ijkl\nmnop");
+  EXPECT_EQ(D->SELSTART, 6);
+  EXPECT_EQ(D->SELEND, 24);
+  EXPECT_EQ(TEXTBOX_GETSELECTEDTEXT(W), "cd\n    efgh\n    ij");
+  EXPECT_NE(TEXTBOX_UNDO(W), 0);
+  EXPECT_EQ(TEXT(), "abcd\nefgh\nijkl\nmnop") << "one undo takes it all back";
+}
+
+TEST_F(IndentTest, SelectionEndingAtALineStartLeavesThatLine) {
+  MAKE("a\nb\nc\nd");
+  TEXTBOX_SETSELECTIONRANGE(W, 0, 6);
+  ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "    a\n    b\n    c\nd");
+}
+
+TEST_F(IndentTest, CaretLineOnly) {
+  MAKE("ab\ncd");
+  TEXTBOX_SETCURSORPOSITION(W, 3, false);
+  ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "ab\n    cd");
+  EXPECT_EQ(D->CARET, 7) << "a caret at the line start moves too";
+}
+
+TEST_F(IndentTest, UnindentPrefixes) {
+  MAKE("\tx\n      y\n  z");
+  TEXTBOX_SETSELECTIONRANGE(W, 0, 14);
+  ASSERT_TRUE(TEXTBOX_UNINDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "x\n  y\nz");
+  MAKE("      y");
+  TEXTBOX_SETCURSORPOSITION(W, 2, false);
+  ASSERT_TRUE(TEXTBOX_UNINDENTSELECTION(W));
+  EXPECT_EQ(D->CARET, 0) << "inside the removed blanks: the line start";
+  MAKE("x\ny");
+  TEXTBOX_SELECTALL(W);
+  EXPECT_FALSE(TEXTBOX_UNINDENTSELECTION(W));
+  EXPECT_FALSE(TEXTBOX_CANUNDO(W)) << "no undo step";
+}
+
+TEST_F(IndentTest, RefusingBoxes) {
+  MAKE("abc", 0);
+  EXPECT_FALSE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_FALSE(TEXTBOX_SETBLOCKINDENT(W, true));
+  MAKE("  abc");
+  D->READONLY = -1;
+  EXPECT_FALSE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_FALSE(TEXTBOX_UNINDENTSELECTION(W));
+  D->READONLY = 0;
+  W->ENABLED = 0;
+  EXPECT_FALSE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_FALSE(TEXTBOX_UNINDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "  abc");
+}
+
+TEST_F(IndentTest, EveryBreakKindIsOneLine) {
+  MAKE("a\r\nb\rc\nd");
+  TEXTBOX_SELECTALL(W);
+  ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "    a\r\n    b\r    c\n    d");
+}
+
+TEST_F(IndentTest, LimitEqualToTheLength) {
+  MAKE("  ab");
+  D->INPUTLIMIT = 4;
+  EXPECT_FALSE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_TRUE(TEXTBOX_UNINDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "ab");
+}
+
+TEST_F(IndentTest, PrefixAndMapping) {
+  struct CASE {
+    const char* TEXT;
+    int64_t PREFIX;
+  };
+  for (CASE c : {CASE{"\tx", 1}, CASE{"  x", 2}, CASE{"      ", 4}, CASE{"   \tx", 4}, CASE{"x", 0}}) {
+    MAKE(c.TEXT);
+    EXPECT_EQ(TEXTBOXINDENT_PREFIXLENGTH(D, 0), c.PREFIX) << c.TEXT;
+  }
+  int64_t y = 10;
+  TEXTBOXINDENT_MAPPOINT(5, y, 6, 4);
+  EXPECT_EQ(y, 10);
+  TEXTBOXINDENT_MAPPOINT(7, y, 6, -4);
+  EXPECT_EQ(y, 9);
+  MAKE("a\r\nb");
+  EXPECT_EQ(TEXTBOXINDENT_LINESTART(D, 2), 0) << "between CR and LF";
+  EXPECT_EQ(TEXTBOXINDENT_NEXTLINE(D, 0), 3);
+}
+
+}  // namespace

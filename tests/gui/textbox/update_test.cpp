@@ -1,0 +1,128 @@
+// The per-frame update by scripted frames through the GUI core's passes.
+#include <string>
+
+#include "gui/core/focus.h"
+#include "platform/input.h"
+#include "textboxfixture.h"
+
+namespace {
+
+class TextBoxUpdateTest : public TextBoxFixture {
+ protected:
+  void PLACE(int64_t multiline) {
+    MAKE("", multiline);
+    W->FOCUSABLE = -1;
+    GUI_ADDWIDGET(W);
+    GUI_SETFOCUS(W);
+  }
+  void TearDown() override {
+    W = nullptr;  // freed with the registry
+    D = nullptr;
+    TextBoxFixture::TearDown();
+  }
+  void TYPE(const std::string& text) {
+    INPUT_MOCKTEXT(text);
+    GUIFIXTUREFRAME();
+    INPUT_MOCKTEXT("");
+  }
+  void KEY(int64_t scancode) {
+    INPUT_MOCKKEY(scancode, 1);
+    INPUT_MOCKKEYPRESS(scancode, 0);
+    GUIFIXTUREFRAME();
+    INPUT_MOCKKEY(scancode, 0);
+    GUIFIXTUREFRAME();
+  }
+};
+
+TEST_F(TextBoxUpdateTest, OneLineFieldTypesAndEnterEndsTyping) {
+  PLACE(0);
+  ASSERT_EQ(GUI_GETFOCUS(), W);
+  TYPE("abc");
+  EXPECT_EQ(TEXT(), "abc");
+  EXPECT_EQ(ACTIVE_TEXTBOX, W);
+  KEY(14);
+  EXPECT_EQ(TEXT(), "ab");
+  KEY(28);
+  EXPECT_EQ(TEXT(), "ab");
+  EXPECT_EQ(D->ACTIVE, 0);
+  TYPE("z");
+  EXPECT_EQ(TEXT(), "ab") << "no keys until clicked or refocused";
+}
+
+TEST_F(TextBoxUpdateTest, MultiLineEnterInsertsALineFeed) {
+  PLACE(-1);
+  TYPE("ab");
+  KEY(28);
+  EXPECT_EQ(TEXT(), "ab\n");
+}
+
+int64_t PRESSMODE = 0;
+void pressHook(WIDGET_STRUCT_*, int64_t& code) {
+  if (PRESSMODE == 0) code = 0;
+  if (PRESSMODE == 1 && code == 13) code = 10;
+}
+
+TEST_F(TextBoxUpdateTest, KeyPressHookBlocksOrMaps) {
+  PLACE(-1);
+  D->KEYPRESSHANDLER = reinterpret_cast<TEXTBOXHANDLER>(pressHook);
+  PRESSMODE = 0;
+  TYPE("abc");
+  EXPECT_EQ(TEXT(), "");
+  PRESSMODE = 1;
+  TYPE("x");
+  KEY(28);
+  EXPECT_EQ(TEXT(), "x\n") << "one line feed: Enter's own action is skipped";
+}
+
+int64_t eventHook(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
+
+TEST_F(TextBoxUpdateTest, KeyEventHookStopsTheKeyboardStep) {
+  PLACE(-1);
+  TYPE("ab");
+  D->KEYEVENTHANDLER = reinterpret_cast<TEXTBOXHANDLER>(eventHook);
+  const int64_t last = D->LASTCARET;
+  INPUT_MOCKKEY(14, 1);
+  INPUT_MOCKKEYPRESS(14, 0);
+  INPUT_MOCKTEXT("q");
+  GUIFIXTUREFRAME();
+  INPUT_MOCKTEXT("");
+  INPUT_MOCKKEY(14, 0);
+  EXPECT_EQ(TEXT(), "ab");
+  EXPECT_EQ(D->LASTCARET, last);
+}
+
+void removingHook(WIDGET_STRUCT_* w, int64_t&) { GUI_REMOVEWIDGETPTR(w); }
+
+TEST_F(TextBoxUpdateTest, HookRemovingTheWidgetStopsRecordAccess) {
+  PLACE(-1);
+  D->KEYPRESSHANDLER = reinterpret_cast<TEXTBOXHANDLER>(removingHook);
+  TYPE("a");  // under ASan a later record access would be reported here
+  EXPECT_EQ(GUI_FINDWIDGET("box"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void swallowLeft(WIDGET_STRUCT_*, int64_t& scancode, int64_t&) {
+  if (scancode == 75) scancode = 0;
+}
+
+TEST_F(TextBoxUpdateTest, KeyDownHookSwallowsLeftUntilRelease) {
+  PLACE(-1);
+  TYPE("abc");
+  D->KEYDOWNHANDLER = reinterpret_cast<TEXTBOXHANDLER>(swallowLeft);
+  INPUT_MOCKKEY(75, 1);
+  INPUT_MOCKKEYPRESS(75, 0);
+  GUIFIXTUREFRAME();
+  INPUT_MOCKKEYEVENT(3, 75, 0, 0);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(D->CARET, 3) << "Left is swallowed while held";
+  INPUT_MOCKKEY(75, 0);
+  GUIFIXTUREFRAME();
+  D->KEYDOWNHANDLER = nullptr;
+  KEY(75);
+  EXPECT_EQ(D->CARET, 2) << "after the release Left works again";
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "gui/core/focus.h"
 #include "textboxfixture.h"
+#include "support/drawlog.h"
 
 namespace {
 
@@ -16,22 +17,13 @@ class TextBoxRenderTest : public TextBoxFixture {
     return DRAWRECORD_LOG();
   }
   static std::vector<DRAWRECORDENTRY> CALLS(const std::vector<DRAWRECORDENTRY>& log, const std::string& call) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : log)
-      if (e.CALL == call) out.push_back(e);
-    return out;
+    return DRAWLOGCALLS(log, call);
   }
   static std::vector<DRAWRECORDENTRY> PRINTS(const std::vector<DRAWRECORDENTRY>& log, const std::string& text) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : log)
-      if (e.CALL.rfind("BACKEND_PRINT", 0) == 0 && e.TEXT == text) out.push_back(e);
-    return out;
+    return DRAWLOGPRINTS(log, text);
   }
   static std::vector<DRAWRECORDENTRY> FILLS(const std::vector<DRAWRECORDENTRY>& log, uint32_t colour) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : CALLS(log, "BACKEND_RECT"))
-      if (static_cast<uint32_t>(e.ARGS[4]) == colour && e.ARGS[5] == 1) out.push_back(e);
-    return out;
+    return DRAWLOGFILLS(log, colour);
   }
   // Registered at (10, 20) so focus can reach it; the registry frees it.
   void PLACE() {

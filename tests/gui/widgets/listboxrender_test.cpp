@@ -7,6 +7,7 @@
 #include "gui/core/update.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/standardkinds.h"
+#include "support/drawlog.h"
 #include "support/guitest.h"
 
 namespace {
@@ -33,23 +34,12 @@ class ListBoxRenderTest : public GuiTest {
     return DRAWRECORD_LOG();
   }
   static std::vector<DRAWRECORDENTRY> CALLS(const std::vector<DRAWRECORDENTRY>& log, const std::string& call) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : log)
-      if (e.CALL == call) out.push_back(e);
-    return out;
+    return DRAWLOGCALLS(log, call);
   }
-  static std::vector<DRAWRECORDENTRY> PRINTS(const std::vector<DRAWRECORDENTRY>& log) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : log)
-      if (e.CALL.rfind("BACKEND_PRINT", 0) == 0) out.push_back(e);
-    return out;
-  }
+  static std::vector<DRAWRECORDENTRY> PRINTS(const std::vector<DRAWRECORDENTRY>& log) { return DRAWLOGPRINTS(log); }
   // Filled rectangles of that colour.
   static std::vector<DRAWRECORDENTRY> FILLS(const std::vector<DRAWRECORDENTRY>& log, uint32_t colour) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : CALLS(log, "BACKEND_RECT"))
-      if (static_cast<uint32_t>(e.ARGS[4]) == colour && e.ARGS[5] == 1) out.push_back(e);
-    return out;
+    return DRAWLOGFILLS(log, colour);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "gui/widgets/menu.h"
 #include "gui/widgets/menufixture.h"
 #include "platform/draw.h"
+#include "support/drawlog.h"
 #include "support/guitest.h"
 
 namespace {
@@ -23,10 +24,7 @@ class MenuRenderTest : public GuiTest {
     return DRAWRECORD_LOG();
   }
   static std::vector<DRAWRECORDENTRY> CALLS(const std::vector<DRAWRECORDENTRY>& log, std::string_view call) {
-    std::vector<DRAWRECORDENTRY> out;
-    for (const DRAWRECORDENTRY& e : log)
-      if (e.CALL == call) out.push_back(e);
-    return out;
+    return DRAWLOGCALLS(log, call);
   }
   static const DRAWRECORDENTRY* PRINTED(const std::vector<DRAWRECORDENTRY>& log, std::string_view text) {
     for (const DRAWRECORDENTRY& e : log)

@@ -355,9 +355,13 @@ void typeOne(WIDGET_STRUCT_*) {
   INPUT_MOCKTEXT("q");
   GUIFIXTUREFRAME();
 }
+// The press and its release; the point is taken before the box may go.
+void pressAt(int64_t x, int64_t y, int64_t button) {
+  GUIFIXTUREPOINTERFRAME(x, y, button);
+  GUIFIXTUREPOINTERFRAME(x, y, 0);
+}
 void pressGutter(WIDGET_STRUCT_* w, int64_t x) {
-  GUIFIXTUREPOINTERFRAME(w->ABSX + x, w->ABSY + TEXTBOX_TEXTPADDING(TEXTBOX_DATA(w)) + 2, 1);
-  GUIFIXTUREPOINTERFRAME(w->ABSX + x, w->ABSY + TEXTBOX_TEXTPADDING(TEXTBOX_DATA(w)) + 2, 0);
+  pressAt(w->ABSX + x, w->ABSY + TEXTBOX_TEXTPADDING(TEXTBOX_DATA(w)) + 2, 1);
 }
 
 const HookSite HOOKSITES[] = {
@@ -398,10 +402,7 @@ const HookSite HOOKSITES[] = {
      },
      [](WIDGET_STRUCT_* w) { pressGutter(w, TEXTBOX_DATA(w)->LINENUMBERGUTTERWIDTH + 4); }},
     {"context menu", [](TEXTBOXDATA* d) { d->CONTEXTMENUHANDLER = slot(lineHook); },
-     [](WIDGET_STRUCT_* w) {
-       GUIFIXTUREPOINTERFRAME(w->ABSX + 60, w->ABSY + 20, 2);
-       GUIFIXTUREPOINTERFRAME(w->ABSX + 60, w->ABSY + 20, 0);
-     }},
+     [](WIDGET_STRUCT_* w) { pressAt(w->ABSX + 60, w->ABSY + 20, 2); }},
 };
 
 TEST_F(TextBoxFramesTest, AHookThatTakesItsWidgetAwayEndsAllAccess) {
@@ -556,6 +557,157 @@ TEST_F(TextBoxFramesTest, TheMenuPastesIntoTheLastActiveBox) {
     CTX_PASTE(3);
     EXPECT_EQ(TEXTOF(a), otherFirst ? "aa" : "aaP");
     EXPECT_EQ(TEXTOF(b), otherFirst ? "bbP" : "bb");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class TextBoxHeldKeysTest : public TextBoxFramesTest {};
+
+// The latch by scripted frames, with repeats of the kind the host delivers:
+// repeat records for Left, press records for Enter.
+TEST_F(TextBoxHeldKeysTest, HeldKeysThroughTheUpdate) {
+  WIDGET_STRUCT_* box = BOX("box", "abcdef", 10, 10, 300, 100, -1);
+  TEXTBOXDATA* d = TEXTBOX_DATA(box);
+  GUIFIXTUREFRAME();
+  GUI_SETFOCUS(box);
+  GUIFIXTUREFRAME();
+  // Left: once at the press and once in each frame with a repeat record.
+  INPUT_MOCKKEY(LEFT, 1);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(d->CARET, 5);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(d->CARET, 5) << "held without a repeat";
+  INPUT_MOCKKEYEVENT(3, LEFT, 0, 0);
+  GUIFIXTUREFRAME();
+  INPUT_MOCKKEYEVENT(3, LEFT, 0, 0);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(d->CARET, 3);
+  LETGO({LEFT});
+  // Enter: its repeats arrive as presses and find the latch set.
+  INPUT_MOCKKEY(ENTER, 1);
+  GUIFIXTUREFRAME();
+  for (int i = 0; i < 3; ++i) {
+    INPUT_MOCKKEYPRESS(ENTER, 0);
+    GUIFIXTUREFRAME();
+  }
+  LETGO({ENTER});
+  EXPECT_EQ(TEXTOF(box), "abc\ndef") << "one break";
+  // Typed text bypasses the latch: the same character in consecutive frames.
+  TYPE("x");
+  TYPE("x");
+  EXPECT_EQ(TEXTOF(box), "abc\nxxdef");
+  // Ctrl+Z held undoes once; Ctrl again while Z stays down does nothing;
+  // releasing Z rearms it.
+  TEXTBOX_ENDEDITGROUP(box);
+  TYPE("y");
+  TEXTBOX_ENDEDITGROUP(box);
+  ASSERT_EQ(TEXTOF(box), "abc\nxxydef");
+  HOLD({CTRL, 44});
+  EXPECT_EQ(TEXTOF(box), "abc\nxxdef");
+  GUIFIXTUREFRAME();
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(TEXTOF(box), "abc\nxxdef") << "held: once";
+  LETGO({CTRL});
+  HOLD({CTRL});
+  EXPECT_EQ(TEXTOF(box), "abc\nxxdef") << "Ctrl again while Z stays down";
+  LETGO({44});
+  HOLD({44});
+  EXPECT_EQ(TEXTOF(box), "abc\ndef") << "Z released rearms";
+  LETGO({CTRL, 44});
+}
+
+// A key-event hook answering non-zero ends the keyboard step: shortcuts,
+// Tab, typing, deletion and caret keys alike, and the bookkeeping waits.
+int64_t consumeEvents(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
+
+TEST_F(TextBoxHeldKeysTest, AKeyEventHookStopsEveryKeyboardCommand) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> keys;
+    const char* typed;
+    const char* textWithout;
+    int64_t caretWithout;
+  };
+  const Case cases[] = {
+      {"Ctrl+A", {CTRL, 30}, "", "abcd", 4},
+      {"Tab", {TAB}, "", "ab  cd", 4},
+      {"typing", {30}, "q", "abqcd", 3},
+      {"Backspace", {BACKSPACE}, "", "acd", 1},
+      {"Left", {LEFT}, "", "abcd", 1},
+  };
+  for (const Case& c : cases) {
+    for (bool hooked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (hooked ? ", hooked" : ", plain"));
+      GUI_RESETFORTEST();
+      WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 100, -1);
+      TEXTBOXDATA* d = TEXTBOX_DATA(box);
+      d->ACCEPTSTAB = -1;
+      box->CONSUMESTAB = -1;
+      TEXTBOX_COLLAPSESELECTION(d, 2);
+      GUIFIXTUREFRAME();
+      GUI_SETFOCUS(box);
+      GUIFIXTUREFRAME();
+      if (hooked) d->KEYEVENTHANDLER = slot(consumeEvents);
+      for (int64_t k : c.keys) INPUT_MOCKKEY(k, 1);
+      if (*c.typed) INPUT_MOCKTEXT(c.typed);
+      GUIFIXTUREFRAME();
+      if (hooked) {
+        EXPECT_EQ(TEXTOF(box), "abcd");
+        EXPECT_EQ(d->CARET, 2);
+        EXPECT_FALSE(TEXTBOX_HASSELECTIONDATA(d));
+      } else {
+        EXPECT_EQ(TEXTOF(box), c.textWithout);
+        EXPECT_EQ(d->CARET, c.caretWithout);
+        EXPECT_EQ(d->LASTCARET, d->CARET) << "the bookkeeping ran";
+      }
+      LETGO(c.keys);
+    }
+  }
+}
+
+// The key-up stage stops after a hook that moved the focus, hid or disabled
+// the box or ran a nested frame: a second release in that frame is not
+// offered.
+enum class KEYUP { NOTHING, FOCUS, HIDE, DISABLE, NESTED };
+KEYUP KEYUPACTION = KEYUP::NOTHING;
+int64_t KEYUPCALLS = 0;
+void keyUpHook(WIDGET_STRUCT_* w, int64_t&, int64_t&) {
+  if (++KEYUPCALLS > 1) return;
+  switch (KEYUPACTION) {
+    case KEYUP::NOTHING: break;
+    case KEYUP::FOCUS: GUI_SETFOCUS(GUI_FINDWIDGET("other")); break;
+    case KEYUP::HIDE: w->VISIBLE = 0; break;
+    case KEYUP::DISABLE: w->ENABLED = 0; break;
+    case KEYUP::NESTED: GUIFIXTUREFRAME(); break;
+  }
+}
+
+TEST_F(TextBoxHeldKeysTest, TheKeyUpStageStopsWhenTheBoxIsNoLongerTheTarget) {
+  struct Case {
+    const char* what;
+    KEYUP action;
+    int64_t calls;
+  };
+  const Case cases[] = {{"nothing happens", KEYUP::NOTHING, 2}, {"focus moved", KEYUP::FOCUS, 1},
+                        {"hidden", KEYUP::HIDE, 1},          {"disabled", KEYUP::DISABLE, 1},
+                        {"a nested frame", KEYUP::NESTED, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    KEYUPACTION = c.action;
+    KEYUPCALLS = 0;
+    WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 100, -1);
+    GUIFIXTUREMAKE("other", 10, 200, 80, 24, nullptr, GUIFIXTURE_BUTTON);
+    TEXTBOX_DATA(box)->KEYUPHANDLER = slot(keyUpHook);
+    GUIFIXTUREFRAME();
+    GUI_SETFOCUS(box);
+    GUIFIXTUREFRAME();
+    HOLD({30, 31});
+    LETGO({30, 31});
+    EXPECT_EQ(KEYUPCALLS, c.calls);
   }
 }
 

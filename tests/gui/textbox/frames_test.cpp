@@ -7,6 +7,7 @@
 
 #include "gui/core/focus.h"
 #include "gui/core/navigation.h"
+#include "gui/widgets/menu.h"
 #include "platform/clipboard.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -709,6 +710,60 @@ TEST_F(TextBoxHeldKeysTest, TheKeyUpStageStopsWhenTheBoxIsNoLongerTheTarget) {
     LETGO({30, 31});
     EXPECT_EQ(KEYUPCALLS, c.calls);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shared menu by its own input: a right click opens it at the point, and
+// a click on an item runs Copy, Cut or Paste on the right-clicked box.
+TEST_F(TextBoxFramesTest, TheSharedMenuByItsOwnInput) {
+  CLIPBOARD_SETHOSTENABLED(0);
+  CLIPBOARD_SETTEXT("");
+  WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 24, 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(box);
+  GUIFIXTUREFRAME();
+  TEXTBOX_SETSELECTIONRANGE(box, 1, 2);  // "bc"
+  auto choose = [&](int64_t item) {
+    const int64_t x = box->ABSX + 100, y = box->ABSY + 10;
+    CLICK(x, y, 2);
+    WIDGET_STRUCT_* menu = TEXTBOX_CONTEXT_MENU;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->VISIBLE, 0);
+    ASSERT_EQ(menu->ABSX, x);
+    ASSERT_EQ(menu->ABSY, y);
+    const MENUDATA* m = static_cast<const MENUDATA*>(menu->DATA);
+    CLICK(menu->ABSX + 10, menu->ABSY + m->MARGIN + item * m->ITEMHEIGHT + m->ITEMHEIGHT / 2);
+    EXPECT_EQ(menu->VISIBLE, 0) << "the choice closes the menu";
+  };
+  choose(0);
+  EXPECT_EQ(CLIPBOARD_GETTEXT(), "bc") << "Copy";
+  EXPECT_EQ(TEXTOF(box), "abcd");
+  choose(1);
+  EXPECT_EQ(TEXTOF(box), "ad") << "Cut";
+  choose(2);
+  EXPECT_EQ(TEXTOF(box), "abcd") << "Paste at the caret";
+  EXPECT_EQ(d->CARET, 3);
+  // Opened on this box, chosen after another box became the active one.
+  WIDGET_STRUCT_* other = BOX("other", "xy", 10, 100, 300, 24, 0);
+  GUIFIXTUREFRAME();
+  CLICK(box->ABSX + 100, box->ABSY + 10, 2);
+  WIDGET_STRUCT_* menu = TEXTBOX_CONTEXT_MENU;
+  ASSERT_NE(menu->VISIBLE, 0);
+  GUI_SETFOCUS(other);
+  TYPE("z");
+  ASSERT_EQ(ACTIVE_TEXTBOX, other);
+  const MENUDATA* m = static_cast<const MENUDATA*>(menu->DATA);
+  CLICK(menu->ABSX + 10, menu->ABSY + m->MARGIN + 2 * m->ITEMHEIGHT + m->ITEMHEIGHT / 2);
+  EXPECT_EQ(TEXTOF(other), "xyzbc") << "Paste goes to the box made active last";
+  EXPECT_EQ(TEXTOF(box), "abcd");
+  // Once that box is gone the menu's items act on nothing.
+  GUI_REMOVEWIDGETPTR(other);
+  GUIFIXTUREFRAME();
+  ASSERT_EQ(ACTIVE_TEXTBOX, nullptr);
+  CTX_PASTE(3);
+  EXPECT_EQ(TEXTOF(box), "abcd");
 }
 
 }  // namespace

@@ -22,10 +22,16 @@ class TextBoxFramesTest : public TextBoxFixture {
   void SetUp() override {
     TextBoxFixture::SetUp();
     GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(false);
+    // The local copy only: with the host's clipboard on, reads go to the
+    // host, which is empty while the video is down.
+    CLIPBOARD_SETHOSTENABLED(0);
+    CLIPBOARD_CLEARLOCAL();
   }
   void TearDown() override {
     GUI_SETDIRECTIONALFOCUS(false);
     GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(true);
+    CLIPBOARD_CLEARLOCAL();
+    CLIPBOARD_SETHOSTENABLED(-1);
     HEADLESS_HOST.HASKEYBOARD = 0;
     HEADLESS_HOST.KEYSTATE = 0;
     HEADLESS_HOST.KEYAVAILABLE = 0;
@@ -538,7 +544,6 @@ TEST_F(TextBoxFramesTest, ADragBeyondAnEdgeKeepsScrolling) {
 // After a right click on box A the menu pastes into A, unless another box
 // became the active one before the item was chosen.
 TEST_F(TextBoxFramesTest, TheMenuPastesIntoTheLastActiveBox) {
-  CLIPBOARD_SETHOSTENABLED(0);
   CLIPBOARD_SETTEXT("P");
   for (bool otherFirst : {false, true}) {
     SCOPED_TRACE(otherFirst ? "box b typed in first" : "straight to the menu");
@@ -719,8 +724,6 @@ namespace {
 // The shared menu by its own input: a right click opens it at the point, and
 // a click on an item runs Copy, Cut or Paste on the right-clicked box.
 TEST_F(TextBoxFramesTest, TheSharedMenuByItsOwnInput) {
-  CLIPBOARD_SETHOSTENABLED(0);
-  CLIPBOARD_SETTEXT("");
   WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 24, 0);
   TEXTBOXDATA* d = TEXTBOX_DATA(box);
   GUIFIXTUREFRAME();

@@ -770,3 +770,53 @@ TEST_F(TextBoxFramesTest, TheSharedMenuByItsOwnInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the key hooks leave takes effect: a key-down hook's code becomes the
+// key (one outside 0..255 ends the keyboard step), a changed 8 replaces
+// Backspace's own action, and the typed-text hook sees the text as the
+// input limit shortened it.
+void leftIsRight(WIDGET_STRUCT_*, int64_t& code, int64_t&) {
+  if (code == LEFT) code = 77;
+}
+void outOfRange(WIDGET_STRUCT_*, int64_t& code, int64_t&) { code = 300; }
+void backspaceTypes(WIDGET_STRUCT_*, int64_t& code) {
+  if (code == 8) code = '!';
+}
+std::string TYPEDSEEN;
+void noteTyped(WIDGET_STRUCT_*, std::string_view text) { TYPEDSEEN += std::string(text) + "|"; }
+
+TEST_F(TextBoxHeldKeysTest, WhatTheKeyHooksLeaveTakesEffect) {
+  WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 100, -1);
+  TEXTBOXDATA* d = TEXTBOX_DATA(box);
+  GUIFIXTUREFRAME();
+  GUI_SETFOCUS(box);
+  GUIFIXTUREFRAME();
+  TEXTBOX_COLLAPSESELECTION(d, 2);
+  d->KEYDOWNHANDLER = slot(leftIsRight);
+  TAP({LEFT});
+  EXPECT_EQ(d->CARET, 3) << "Left read as Right";
+  d->KEYDOWNHANDLER = slot(outOfRange);
+  INPUT_MOCKKEY(30, 1);
+  INPUT_MOCKTEXT("q");
+  GUIFIXTUREFRAME();
+  LETGO({30});
+  EXPECT_EQ(TEXTOF(box), "abcd") << "a code outside 0..255 ends the step";
+  d->KEYDOWNHANDLER = nullptr;
+  TAP({LEFT});
+  EXPECT_EQ(d->CARET, 2) << "no mapping is left behind";
+  d->KEYPRESSHANDLER = slot(backspaceTypes);
+  TAP({BACKSPACE});
+  EXPECT_EQ(TEXTOF(box), "ab!cd") << "the changed 8 is typed and Backspace does not delete";
+  d->KEYPRESSHANDLER = nullptr;
+  d->TYPEDTEXTHANDLER = slot(noteTyped);
+  d->INPUTLIMIT = 7;
+  TYPEDSEEN.clear();
+  TYPE("xyz");
+  TYPE("w");
+  EXPECT_EQ(TEXTOF(box), "ab!xycd");
+  EXPECT_EQ(TYPEDSEEN, "xy|") << "shortened to the limit; a refused text reaches no hook";
+}
+
+}  // namespace

@@ -46,6 +46,12 @@ class TextBoxFramesTest : public TextBoxFixture {
     GUI_ADDWIDGET(w);
     return w;
   }
+  // A frame to lay the box out, the focus, and a frame in which it sees it.
+  static void FOCUSED(WIDGET_STRUCT_* w) {
+    GUIFIXTUREFRAME();
+    GUI_SETFOCUS(w);
+    GUIFIXTUREFRAME();
+  }
   static std::string TEXTOF(const WIDGET_STRUCT_* w) { return std::string(TEXTBOX_TEXT(TEXTBOX_DATA(w))); }
   static std::string FOCUSNAME() { return WIDGET_FOCUS ? GUIFIXTURENAME(WIDGET_FOCUS) : std::string(); }
   // Keys held from one frame to the next: the double records the press and
@@ -261,9 +267,7 @@ TEST_F(TextBoxFramesTest, AReadOnlyBoxTakesFocusOnRelease) {
     WIDGET_STRUCT_* report = BOX("report", "line one\nline two", 10, 50, 300, 100, -1);
     TEXTBOX_DATA(report)->READONLY = -1;
     report->WANTSSOFTKEYBOARD = 0;
-    GUIFIXTUREFRAME();
-    GUI_SETFOCUS(field);
-    GUIFIXTUREFRAME();
+    FOCUSED(field);
     GUIFIXTUREPOINTERFRAME(report->ABSX + 30, report->ABSY + 10, 1);
     EXPECT_EQ(FOCUSNAME(), c.focusAtPress);
     const int64_t x = c.releaseInside ? report->ABSX + 40 : 900;
@@ -278,9 +282,7 @@ TEST_F(TextBoxFramesTest, AKeyboardInactiveBoxTakesNoKeys) {
   WIDGET_STRUCT_* field = BOX("field", "abc", 10, 10, 200, 24, 0);
   WIDGET_STRUCT_* other = GUIFIXTUREMAKE("other", 10, 50, 80, 24, nullptr, GUIFIXTURE_BUTTON);
   TEXTBOXDATA* d = TEXTBOX_DATA(field);
-  GUIFIXTUREFRAME();
-  GUI_SETFOCUS(field);
-  GUIFIXTUREFRAME();
+  FOCUSED(field);
   TAP({ENTER});
   ASSERT_EQ(WIDGET_FOCUS, field);
   ASSERT_EQ(d->ACTIVE, 0);
@@ -295,9 +297,7 @@ TEST_F(TextBoxFramesTest, AKeyboardInactiveBoxTakesNoKeys) {
   EXPECT_EQ(WIDGET_FOCUS, field);
   // Focus lost and regained.
   GUI_SETFOCUS(other);
-  GUIFIXTUREFRAME();
-  GUI_SETFOCUS(field);
-  GUIFIXTUREFRAME();
+  FOCUSED(field);
   TYPE("x");
   EXPECT_EQ(TEXTOF(field), "abcx");
   // A click.
@@ -424,9 +424,7 @@ TEST_F(TextBoxFramesTest, AHookThatTakesItsWidgetAwayEndsAllAccess) {
       ASSERT_NE(box, nullptr);
       TEXTBOX_COLLAPSESELECTION(TEXTBOX_DATA(box), 3);
       site.install(TEXTBOX_DATA(box));
-      GUIFIXTUREFRAME();
-      GUI_SETFOCUS(box);
-      GUIFIXTUREFRAME();
+      FOCUSED(box);
       site.drive(box);
       EXPECT_EQ(GONECALLS, 1) << "the hook ran once";
       WIDGET_STRUCT_* now = GUI_FINDWIDGET("box");
@@ -577,9 +575,7 @@ class TextBoxHeldKeysTest : public TextBoxFramesTest {};
 TEST_F(TextBoxHeldKeysTest, HeldKeysThroughTheUpdate) {
   WIDGET_STRUCT_* box = BOX("box", "abcdef", 10, 10, 300, 100, -1);
   TEXTBOXDATA* d = TEXTBOX_DATA(box);
-  GUIFIXTUREFRAME();
-  GUI_SETFOCUS(box);
-  GUIFIXTUREFRAME();
+  FOCUSED(box);
   // Left: once at the press and once in each frame with a repeat record.
   INPUT_MOCKKEY(LEFT, 1);
   GUIFIXTUREFRAME();
@@ -653,9 +649,7 @@ TEST_F(TextBoxHeldKeysTest, AKeyEventHookStopsEveryKeyboardCommand) {
       d->ACCEPTSTAB = -1;
       box->CONSUMESTAB = -1;
       TEXTBOX_COLLAPSESELECTION(d, 2);
-      GUIFIXTUREFRAME();
-      GUI_SETFOCUS(box);
-      GUIFIXTUREFRAME();
+      FOCUSED(box);
       if (hooked) d->KEYEVENTHANDLER = slot(consumeEvents);
       for (int64_t k : c.keys) INPUT_MOCKKEY(k, 1);
       if (*c.typed) INPUT_MOCKTEXT(c.typed);
@@ -708,9 +702,7 @@ TEST_F(TextBoxHeldKeysTest, TheKeyUpStageStopsWhenTheBoxIsNoLongerTheTarget) {
     WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 100, -1);
     GUIFIXTUREMAKE("other", 10, 200, 80, 24, nullptr, GUIFIXTURE_BUTTON);
     TEXTBOX_DATA(box)->KEYUPHANDLER = slot(keyUpHook);
-    GUIFIXTUREFRAME();
-    GUI_SETFOCUS(box);
-    GUIFIXTUREFRAME();
+    FOCUSED(box);
     HOLD({30, 31});
     LETGO({30, 31});
     EXPECT_EQ(KEYUPCALLS, c.calls);
@@ -790,9 +782,7 @@ void noteTyped(WIDGET_STRUCT_*, std::string_view text) { TYPEDSEEN += std::strin
 TEST_F(TextBoxHeldKeysTest, WhatTheKeyHooksLeaveTakesEffect) {
   WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 100, -1);
   TEXTBOXDATA* d = TEXTBOX_DATA(box);
-  GUIFIXTUREFRAME();
-  GUI_SETFOCUS(box);
-  GUIFIXTUREFRAME();
+  FOCUSED(box);
   TEXTBOX_COLLAPSESELECTION(d, 2);
   d->KEYDOWNHANDLER = slot(leftIsRight);
   TAP({LEFT});

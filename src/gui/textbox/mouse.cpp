@@ -48,12 +48,18 @@ bool gutterPress(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y) {
   return true;
 }
 
-void openSharedMenu(int64_t x, int64_t y) {
+// The shared menu while it is still the widget registered for it; a stale
+// reference (freed with the registry) is dropped.
+WIDGET_STRUCT_* sharedMenu() {
   if (TEXTBOX_CONTEXT_MENU && !GUI_ISSAMEREGISTEREDWIDGET(TEXTBOX_CONTEXT_MENU, CONTEXTMENUID)) {
-    TEXTBOX_CONTEXT_MENU = nullptr;  // freed with the registry
+    TEXTBOX_CONTEXT_MENU = nullptr;
     CONTEXTMENUID = 0;
   }
-  if (!TEXTBOX_CONTEXT_MENU) {
+  return TEXTBOX_CONTEXT_MENU;
+}
+
+void openSharedMenu(int64_t x, int64_t y) {
+  if (!sharedMenu()) {
     WIDGET_STRUCT_* menu = MENU_CREATE("tb_ctx", x, y);
     if (!menu) return;
     MENU_ADDITEM(menu, "Copy", CTX_COPY);
@@ -75,6 +81,11 @@ void textBoxMakeActive(WIDGET_STRUCT_* w) {
   ACTIVE_TEXTBOX = w;
   LASTACTIVE = w;
   LASTACTIVEID = w ? w->REGISTRYID : 0;
+}
+
+void textBoxHideMenuFor(WIDGET_STRUCT_* w) {
+  if (w && menuTarget() == w)
+    if (WIDGET_STRUCT_* menu = sharedMenu()) menu->VISIBLE = 0;
 }
 
 void CTX_COPY(int64_t) {

@@ -622,6 +622,8 @@ void CTX_PASTE(int64_t index);
 // Makes the box ACTIVE_TEXTBOX and remembers it, with its registry id, as the
 // box the shared menu acts on once a click on the menu has taken its focus.
 void textBoxMakeActive(WIDGET_STRUCT_* w);
+// Hides the shared menu when it acts on this box (a stale menu is left alone).
+void textBoxHideMenuFor(WIDGET_STRUCT_* w);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

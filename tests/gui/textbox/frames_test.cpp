@@ -810,3 +810,38 @@ TEST_F(TextBoxHeldKeysTest, WhatTheKeyHooksLeaveTakesEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// Masking the box the shared menu acts on hides the menu, also once a click
+// on the menu has taken the box's focus; a menu freed with the registry is
+// not written to.
+TEST_F(TextBoxFramesTest, MaskingTheMenusBoxHidesTheMenu) {
+  WIDGET_STRUCT_* box = BOX("box", "secret", 10, 10, 300, 24, 0);
+  GUIFIXTUREFRAME();
+  CLICK(box->ABSX + 100, box->ABSY + 10, 2);
+  WIDGET_STRUCT_* menu = TEXTBOX_CONTEXT_MENU;
+  ASSERT_NE(menu->VISIBLE, 0);
+  ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(box, '*'));
+  EXPECT_EQ(menu->VISIBLE, 0) << "masked while active";
+  ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(box, 0));
+  CLICK(box->ABSX + 100, box->ABSY + 10, 2);
+  ASSERT_NE(menu->VISIBLE, 0);
+  GUIFIXTUREPOINTERFRAME(menu->ABSX + 200, menu->ABSY + 2, 0);  // beside the items
+  GUI_SETFOCUS(menu);
+  GUIFIXTUREFRAME();
+  ASSERT_EQ(ACTIVE_TEXTBOX, nullptr) << "the box lost its focus to the menu";
+  ASSERT_NE(menu->VISIBLE, 0);
+  ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(box, '*'));
+  EXPECT_EQ(menu->VISIBLE, 0) << "masked while the menu has the focus";
+  // The registry is reset: the menu is freed and the reference stale.
+  GUI_RESETFORTEST();
+  WIDGET_STRUCT_* other = BOX("other", "abc", 10, 10, 300, 24, 0);
+  FOCUSED(other);
+  ASSERT_EQ(ACTIVE_TEXTBOX, other);
+  EXPECT_TRUE(TEXTBOX_SETPASSWORDCHAR(other, '*'));  // under ASan a write to the old menu is reported
+  CLICK(other->ABSX + 100, other->ABSY + 10, 2);
+  EXPECT_TRUE(TEXTBOX_CONTEXT_MENU == nullptr || GUI_ISWIDGETREGISTERED(TEXTBOX_CONTEXT_MENU));
+}
+
+}  // namespace

@@ -845,3 +845,26 @@ TEST_F(TextBoxFramesTest, MaskingTheMenusBoxHidesTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label's mnemonic focuses a real text box: out of another box, and the
+// typing then goes into the new one.
+TEST_F(TextBoxFramesTest, AMnemonicFocusesATextBox) {
+  WIDGET_STRUCT_* dialog = GUIFIXTUREMAKE("dialog", 100, 100, 400, 200, nullptr, GUIFIXTURE_WINDOW);
+  WIDGET_STRUCT_* first = BOX("first", "", 10, 10, 200, 24, 0, dialog);
+  WIDGET_STRUCT_* label = GUIFIXTUREMAKE("label", 10, 50, 60, 20, dialog, GUIFIXTURE_LABEL);
+  WIDGET_STRUCT_* name = BOX("name", "", 80, 50, 200, 24, 0, dialog);
+  GUI_SETMNEMONIC(label, GUI_MNEMONICSCANCODE('N'));
+  ASSERT_TRUE(GUI_SETMNEMONICTARGET(label, name));
+  FOCUSED(first);
+  TYPE("a");
+  HOLD({56, GUI_MNEMONICSCANCODE('N')});  // Alt+N
+  LETGO({56, GUI_MNEMONICSCANCODE('N')});
+  EXPECT_EQ(WIDGET_FOCUS, name);
+  TYPE("b");
+  EXPECT_EQ(TEXTOF(first), "a");
+  EXPECT_EQ(TEXTOF(name), "b");
+}
+
+}  // namespace

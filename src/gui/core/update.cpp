@@ -417,6 +417,11 @@ void GUI_UPDATEALLWITHKEYBOARDLAYOUTSKIP(int64_t, int64_t, int64_t useprepared, 
   walkWidgets(target, targetid, focused, focusedid, global, globalid);
 
   INPUT_SETDISPATCHMASK(-1, -1);
+  // A callback may have hidden or disabled another widget (a dialog's
+  // default button, a mnemonic's target): the walk resolves the layout only
+  // for the widget whose own flags changed, so the effective flags the
+  // dispatch tests are brought up to date first.
+  if (dialog.DEFAULTCANDIDATE || dialog.CANCELCANDIDATE || mnemonic.SOURCE) GUI_RESOLVELAYOUT();
   GUI_DISPATCHDIALOGACTION(dialog);
   guiDispatchMnemonic(mnemonic);
   if (WIDGET_FOCUS && !GUI_CANFOCUS(WIDGET_FOCUS)) GUI_SETFOCUS(nullptr);

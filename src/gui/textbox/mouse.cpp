@@ -17,6 +17,18 @@ using CONTEXTMENUHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t x, int64_t y);
 // GUI or a removal frees the menu, and the reference is then stale.
 int64_t CONTEXTMENUID = 0;
 
+// The box last made ACTIVE_TEXTBOX, with its registry id. A click on the
+// shared menu gives the menu the focus, and the box's next render, without
+// focus, clears ACTIVE_TEXTBOX before the item is chosen; the menu's items
+// then act on this box while it is still the same registered widget.
+WIDGET_STRUCT_* LASTACTIVE = nullptr;
+int64_t LASTACTIVEID = 0;
+
+WIDGET_STRUCT_* menuTarget() {
+  if (ACTIVE_TEXTBOX) return ACTIVE_TEXTBOX;
+  return GUI_ISSAMEREGISTEREDWIDGET(LASTACTIVE, LASTACTIVEID) ? LASTACTIVE : nullptr;
+}
+
 // True when the press went to a gutter hook (which is then the last access).
 bool gutterPress(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y) {
   const int64_t g = TEXTBOX_TOTALGUTTERWIDTH(d);
@@ -36,12 +48,18 @@ bool gutterPress(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y) {
   return true;
 }
 
-void openSharedMenu(int64_t x, int64_t y) {
+// The shared menu while it is still the widget registered for it; a stale
+// reference (freed with the registry) is dropped.
+WIDGET_STRUCT_* sharedMenu() {
   if (TEXTBOX_CONTEXT_MENU && !GUI_ISSAMEREGISTEREDWIDGET(TEXTBOX_CONTEXT_MENU, CONTEXTMENUID)) {
-    TEXTBOX_CONTEXT_MENU = nullptr;  // freed with the registry
+    TEXTBOX_CONTEXT_MENU = nullptr;
     CONTEXTMENUID = 0;
   }
-  if (!TEXTBOX_CONTEXT_MENU) {
+  return TEXTBOX_CONTEXT_MENU;
+}
+
+void openSharedMenu(int64_t x, int64_t y) {
+  if (!sharedMenu()) {
     WIDGET_STRUCT_* menu = MENU_CREATE("tb_ctx", x, y);
     if (!menu) return;
     MENU_ADDITEM(menu, "Copy", CTX_COPY);
@@ -59,14 +77,25 @@ void openSharedMenu(int64_t x, int64_t y) {
 
 }  // namespace
 
+void textBoxMakeActive(WIDGET_STRUCT_* w) {
+  ACTIVE_TEXTBOX = w;
+  LASTACTIVE = w;
+  LASTACTIVEID = w ? w->REGISTRYID : 0;
+}
+
+void textBoxHideMenuFor(WIDGET_STRUCT_* w) {
+  if (w && menuTarget() == w)
+    if (WIDGET_STRUCT_* menu = sharedMenu()) menu->VISIBLE = 0;
+}
+
 void CTX_COPY(int64_t) {
-  if (ACTIVE_TEXTBOX) TEXTBOX_COPY(ACTIVE_TEXTBOX);
+  if (WIDGET_STRUCT_* w = menuTarget()) TEXTBOX_COPY(w);
 }
 void CTX_CUT(int64_t) {
-  if (ACTIVE_TEXTBOX) TEXTBOX_CUT(ACTIVE_TEXTBOX);
+  if (WIDGET_STRUCT_* w = menuTarget()) TEXTBOX_CUT(w);
 }
 void CTX_PASTE(int64_t) {
-  if (ACTIVE_TEXTBOX) TEXTBOX_PASTE(ACTIVE_TEXTBOX);
+  if (WIDGET_STRUCT_* w = menuTarget()) TEXTBOX_PASTE(w);
 }
 
 void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons) {
@@ -82,7 +111,7 @@ void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int6
         if (ACTIVE_TEXTBOX == w) ACTIVE_TEXTBOX = nullptr;
       } else {
         d->ACTIVE = 1;
-        ACTIVE_TEXTBOX = w;
+        textBoxMakeActive(w);
         if (gutterPress(w, d, x, y)) return;
         int64_t columns = 0;
         const int64_t p = TEXTBOX_POSITIONFROMPOINT(w, d, x, y, &columns);
@@ -107,7 +136,7 @@ void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int6
     d->RIGHTBUTTONDOWN = -1;
     if (TEXTBOX_ISMASKED(d)) return;
     d->ACTIVE = 1;
-    ACTIVE_TEXTBOX = w;
+    textBoxMakeActive(w);
     if (d->CONTEXTMENUHANDLER) {
       reinterpret_cast<CONTEXTMENUHOOK>(d->CONTEXTMENUHANDLER)(w, x, y);
       return;

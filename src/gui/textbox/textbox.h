@@ -619,6 +619,11 @@ void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int6
 void CTX_COPY(int64_t index);
 void CTX_CUT(int64_t index);
 void CTX_PASTE(int64_t index);
+// Makes the box ACTIVE_TEXTBOX and remembers it, with its registry id, as the
+// box the shared menu acts on once a click on the menu has taken its focus.
+void textBoxMakeActive(WIDGET_STRUCT_* w);
+// Hides the shared menu when it acts on this box (a stale menu is left alone).
+void textBoxHideMenuFor(WIDGET_STRUCT_* w);
 // Word n of the current theme, counted in 32-bit words of the record.
 uint32_t textBoxThemeWord(int64_t n);
 // Painting: the frame and one visual row.

@@ -94,7 +94,7 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
     bookkeeping(d);
     return;
   }
-  ACTIVE_TEXTBOX = w;
+  textBoxMakeActive(w);
   TEXTBOX_REFRESHKEYLATCH(d);
   if (!TEXTBOX_DISPATCHKEYDOWN(w, d, saved)) return;
   if (TEXTBOX_HANDLEKEYEVENTINPUT(w, d) != 0 || TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;

@@ -122,7 +122,11 @@ TEST_F(Focus, FocusFollowsTheSoftKeyboardWish) {
 // The dialog keys as frames: a dialog with a default (OK) and a cancel
 // button, and widgets of the push button's and the text box's flags.
 struct HideDefault {
-  static void STEP(WIDGET_STRUCT_*) { GUI_FINDWIDGET("ok")->VISIBLE = 0; }
+  // Only in the frame of the key, so that the default is still live when the
+  // dialog keys are captured.
+  static void STEP(WIDGET_STRUCT_*) {
+    if (INPUT_KEYPRESSEVENT(GUI_KEYENTER)) GUI_FINDWIDGET("ok")->VISIBLE = 0;
+  }
 };
 
 TEST_F(Focus, DialogKeys) {

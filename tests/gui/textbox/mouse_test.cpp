@@ -72,3 +72,63 @@ TEST_F(TextBoxMouseTest, SharedMenuOpensOnceAndSurvivesAReset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press in the gutter goes to its hook with the line and its start, and
+// the caret stays; below the last line, or without a hook, it places the
+// caret as in the text area.
+int64_t GUTTERCALLS = 0, FOLDCALLS = 0, HOOKLINE = -1, HOOKSTART = -1;
+void gutterHook(WIDGET_STRUCT_*, int64_t line, int64_t start) {
+  ++GUTTERCALLS;
+  HOOKLINE = line;
+  HOOKSTART = start;
+}
+void foldHook(WIDGET_STRUCT_*, int64_t line, int64_t start) {
+  ++FOLDCALLS;
+  HOOKLINE = line;
+  HOOKSTART = start;
+}
+
+TEST_F(TextBoxMouseTest, GutterPressesGoToTheirHooks) {
+  struct CASE {
+    const char* WHAT;
+    bool FOLDPART, GUTTERHOOK, FOLDHOOK;
+    int64_t ROW, SCROLLY;
+    int64_t GUTTER, FOLD, LINE, START;  // calls expected, and the line given
+    int64_t CARET;                      // after the press
+  };
+  // "ab\r\ncd\ref\ng": CR LF, CR and LF each end one line.
+  const CASE cases[] = {
+      {"line-number part, second line", false, true, true, 1, 0, 1, 0, 1, 4, 0},
+      {"fold part, fourth line", true, true, true, 3, 0, 0, 1, 3, 10, 0},
+      {"scrolled by two rows", false, true, false, 0, 2, 1, 0, 2, 7, 0},
+      {"below the last line: the caret goes to the end", false, true, true, 6, 0, 0, 0, -1, -1, 11},
+      {"no gutter hook: placed at the row's start", false, false, true, 1, 0, 0, 0, -1, -1, 4},
+      {"no fold hook: placed at the row's start", true, true, false, 2, 0, 0, 0, -1, -1, 7},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.WHAT);
+    MAKE("ab\r\ncd\ref\ng", -1, 0, 200, 200);
+    D->LINENUMBERS = -1;
+    D->FOLDGUTTERWIDTH = 12;
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    ASSERT_GE(D->LINENUMBERGUTTERWIDTH, 1);
+    D->GUTTERCLICKHANDLER = c.GUTTERHOOK ? reinterpret_cast<TEXTBOXHANDLER>(gutterHook) : nullptr;
+    D->FOLDCLICKHANDLER = c.FOLDHOOK ? reinterpret_cast<TEXTBOXHANDLER>(foldHook) : nullptr;
+    TEXTBOX_COLLAPSESELECTION(D, 0);
+    D->SCROLLY = c.SCROLLY;
+    GUTTERCALLS = FOLDCALLS = 0;
+    HOOKLINE = HOOKSTART = -1;
+    const int64_t x = W->ABSX + (c.FOLDPART ? D->LINENUMBERGUTTERWIDTH + 4 : 2);
+    CLICK(x, ROW(c.ROW));
+    EXPECT_EQ(GUTTERCALLS, c.GUTTER);
+    EXPECT_EQ(FOLDCALLS, c.FOLD);
+    EXPECT_EQ(HOOKLINE, c.LINE);
+    EXPECT_EQ(HOOKSTART, c.START);
+    EXPECT_EQ(D->CARET, c.CARET);
+    EXPECT_EQ(D->DRAGSELECTING, 0);
+  }
+}
+
+}  // namespace

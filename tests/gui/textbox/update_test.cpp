@@ -126,3 +126,59 @@ TEST_F(TextBoxUpdateTest, KeyDownHookSwallowsLeftUntilRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typing, Tab and Enter over a selection pass the insertion's answer on:
+// when an allocation fails nothing is inserted and the selection stays.
+int64_t FAILFROM = -1;
+int64_t ALLOCS = 0;
+bool failingHook() { return FAILFROM < 0 || ++ALLOCS < FAILFROM; }
+
+TEST_F(TextBoxUpdateTest, AFailedInsertionKeepsTheSelection) {
+  struct CASE {
+    const char* WHAT;
+    int64_t KEY;  // 0: typed text
+    const char* AFTER;  // Tab counts its stop from the caret, column 4
+  };
+  for (CASE c : {CASE{"typing", 0, "hXlo"}, CASE{"Tab", 15, "h lo"}, CASE{"Enter", 28, "h\nlo"}}) {
+    SCOPED_TRACE(c.WHAT);
+    GUI_RESETFORTEST();  // frees the last case's box
+    W = nullptr;
+    PLACE(-1);
+    D->ACCEPTSTAB = -1;
+    W->CONSUMESTAB = -1;
+    ASSERT_EQ(TEXTBOX_SETTEXT(W, "hello", true), 1);
+    GUIFIXTUREFRAME();
+    int64_t failures = 0, successes = 0;
+    for (FAILFROM = 1; FAILFROM < 40; ++FAILFROM) {
+      TEXTBOX_SETSELECTIONRANGE(W, 1, 2);  // "el"
+      if (c.KEY) INPUT_MOCKKEY(c.KEY, 1);
+      else INPUT_MOCKTEXT("X");
+      INPUT_UPDATE();
+      ALLOCS = 0;
+      GUI_SETALLOCATIONHOOK(failingHook);
+      TEXTBOX_UPDATE(W);
+      GUI_SETALLOCATIONHOOK(nullptr);
+      if (c.KEY) INPUT_MOCKKEY(c.KEY, 0);
+      INPUT_UPDATE();
+      TEXTBOX_UPDATE(W);
+      if (TEXT() == "hello") {
+        ++failures;
+        EXPECT_EQ(D->SELSTART, 1) << FAILFROM;
+        EXPECT_EQ(D->SELEND, 3) << FAILFROM;
+        continue;
+      }
+      EXPECT_EQ(TEXT(), c.AFTER) << FAILFROM;
+      ++successes;
+      TEXTBOX_ENDEDITGROUP(W);
+      ASSERT_NE(TEXTBOX_UNDO(W), 0);
+      ASSERT_EQ(TEXT(), "hello");
+      if (ALLOCS < FAILFROM) break;  // no allocation left to fail
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
+  }
+}
+
+}  // namespace

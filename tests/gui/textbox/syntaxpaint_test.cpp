@@ -217,6 +217,50 @@ TEST_F(TextBoxSyntaxPaintTest, OwnCommentColourHoldsWhateverTheTheme) {
   setWord34(saved);
 }
 
+TEST_F(TextBoxSyntaxPaintTest, ModeSwitchMakesTheMetricsRecordStates) {
+  MAKE("x");
+  D->METRICSVALID = -1;
+  ASSERT_TRUE(TEXTBOX_SETSYNTAXMODE(W, 1));
+  EXPECT_EQ(D->METRICSVALID, 0);
+  D->METRICSVALID = -1;
+  std::vector<unsigned char> before(sizeof(TEXTBOXDATA));
+  std::memcpy(before.data(), static_cast<const void*>(D), sizeof(TEXTBOXDATA));
+  ASSERT_TRUE(TEXTBOX_SETSYNTAXMODE(W, 1));  // the mode it has: nothing changes
+  EXPECT_EQ(std::memcmp(before.data(), static_cast<const void*>(D), sizeof(TEXTBOXDATA)), 0);
+  MAKE("x", -1, -1);  // wrapped rows keep no comment states
+  D->METRICSVALID = -1;
+  ASSERT_TRUE(TEXTBOX_SETSYNTAXMODE(W, 1));
+  EXPECT_EQ(D->METRICSVALID, -1);
+}
+
+// Through the box's painting: the row goes to the syntax painting with the
+// selection's text positions; a masked box is painted plainly.
+TEST_F(TextBoxSyntaxPaintTest, RowsOfTheBoxPaintedBySyntax) {
+  SYNTAXBOX("x\nabcdef");
+  ASSERT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 4, 2));
+  DRAWRECORD_START();
+  TEXTBOX_RENDER(W);
+  DRAWRECORD_STOP();
+  std::vector<std::string> texts;
+  std::vector<uint32_t> colours;
+  for (const DRAWRECORDENTRY& e : DRAWLOGPRINTS(DRAWRECORD_LOG())) {
+    texts.push_back(e.TEXT);
+    colours.push_back(static_cast<uint32_t>(e.ARGS[2]));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"x", "ab", "cd", "ef"}));
+  EXPECT_EQ(colours, (std::vector<uint32_t>{classColour(9), classColour(9), textBoxThemeWord(5), classColour(9)}));
+  MAKE("abc", 0);  // masks are for one-line boxes
+  ASSERT_TRUE(TEXTBOX_SETSYNTAXMODE(W, 1));
+  ASSERT_TRUE(TEXTBOX_SETSYNTAXCOLOR(W, 9, classColour(9)));
+  ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, 'x'));  // an identifier, were it painted by syntax
+  DRAWRECORD_START();
+  TEXTBOX_RENDER(W);
+  DRAWRECORD_STOP();
+  const auto masked = DRAWLOGPRINTS(DRAWRECORD_LOG(), "xxx");
+  ASSERT_EQ(masked.size(), 1u);
+  EXPECT_NE(static_cast<uint32_t>(masked[0].ARGS[2]), classColour(9));
+}
+
 // A long text whose lines above the view hold an unterminated string and a
 // block comment opened on the next line: painted from a row checkpoint it
 // shows the same spans as painted from row 0.

@@ -212,8 +212,8 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
   int64_t next = 0, start = 0, end = 0, line = 0, linestart = 0, rowline = 0, rowlinestart = 0;
   int64_t comment = 0;
   const int64_t firstRow = startRow(d, shownText, next, line, linestart, comment);
-  for (int64_t row = firstRow; TEXTBOX_NEXTVISIBLEVISUALLINE(shownText, next, d->WORDWRAP, width, start, end, d, line,
-                                                      linestart, rowline, rowlinestart);
+  for (int64_t row = firstRow; TEXTBOX_NEXTVISIBLEVISUALLINE(shownText, next, d->WORDWRAP, width, start, end, d,
+                                                             line, linestart, rowline, rowlinestart);
        ++row) {
     const int64_t top = rowTop(w, d, row);
     if (d->MULTILINE && top > bottomLimit(w, d)) break;

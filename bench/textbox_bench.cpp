@@ -2,12 +2,18 @@
 // (one allocation and three copies), the snapshot that opens an undo group,
 // the metrics passes of a frame on an unchanged 2 MiB text (untracked and
 // tracked key) and a full pass, and counting rows (2 MiB unwrapped with the
-// checkpoints, 200 KB wrapped).
+// checkpoints, 200 KB wrapped). The dialect highlighter: one build of the
+// name index (the block-comment state carried line by line against the scan
+// from byte 0 at every line), and one syntax-painted screen near the end of
+// 2 MiB resumed from the row checkpoints against a walk from the top.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "gui/textbox/dialectwalk.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/host.h"
@@ -162,5 +168,76 @@ void BM_TextBoxReplaceAll2MiB(benchmark::State& state) {
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxReplaceAll2MiB);
+
+// Velmar source of about the given size in lines of about 42 bytes: type
+// definitions, declarations in type clauses, procedures, macros, comments
+// and strings, over 50 names of each kind so the index holds them all.
+std::string dialectText(size_t bytes) {
+  static const char* const shapes[] = {
+      "TYPE T%d ' a type of the program's own\n",
+      "DIM v%d AS T%d PTR ' declared with that type\n",
+      "SUB P%d(a AS INTEGER, b AS STRING) ' body\n",
+      "  PRINT \"text \"\"%d\"\"\" ; v%d ; a + b * 2\n",
+      "#define M%d %d ' a macro of the program\n",
+      "/' a block comment %d opened here\nstill in it %d '/ x = &h%d + 10.5\n",
+  };
+  std::string t;
+  t.reserve(bytes + 64);
+  char line[96];
+  for (int i = 0; t.size() < bytes; ++i) {
+    const int name = (i / 6) % 50;
+    std::snprintf(line, sizeof line, shapes[i % 6], name, name, name);
+    t += line;
+  }
+  return t;
+}
+
+// One index build of a dialect text: 0 carries the block-comment state
+// from line to line, 1 scans it from byte 0 at every line start (the
+// quadratic form, run only where it finishes).
+void BM_SemanticIndexBuild(benchmark::State& state) {
+  openDisplay();
+  const std::string text = dialectText(static_cast<size_t>(state.range(0)));
+  WIDGET_STRUCT_* w = makeBox(text, 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  for (auto _ : state) {
+    if (state.range(1) == 0)
+      TEXTBOX_SYNTAXINDEXBUILD(d, text);
+    else
+      textBoxSyntaxIndexBuildFromStart(d, text);
+  }
+  if (!d->SEMANTICCOMPLETE) state.SkipWithError("the index overflowed");
+  state.SetLabel(state.range(1) == 0 ? "line by line" : "from byte 0");
+  state.counters["names"] = static_cast<double>(d->SEMANTICCOUNT);
+  state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_SemanticIndexBuild)
+    ->ArgNames({"bytes", "fromstart"})
+    ->Args({64 * 1024, 0})
+    ->Args({64 * 1024, 1})
+    ->Args({2 * 1024 * 1024, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// One screen of syntax-painted rows near the end of 2 MiB of dialect text:
+// 0 resumes from the row checkpoints' comment states, 1 walks from the top
+// (the states made invalid).
+void BM_TextBoxRenderSyntax2MiB(benchmark::State& state) {
+  openDisplay();
+  const std::string text = dialectText(BIG);
+  WIDGET_STRUCT_* w = makeBox(text, 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  if (!TEXTBOX_SETSYNTAXMODE(w, 1)) std::abort();
+  TEXTBOX_COLLAPSESELECTION(d, d->TEXT.LENGTH);
+  TEXTBOX_ENSURECURSORVISIBLE(w, d);
+  TEXTBOX_RENDER(w);  // the metrics pass, the checkpoints and the index
+  if (state.range(0) == 1)
+    for (int64_t k = 0; k < TEXTBOX_ROWCHECKPOINTS; ++k) d->ROWSTATEVALID[k] = 0;
+  for (auto _ : state) TEXTBOX_RENDER(w);
+  state.SetLabel(state.range(0) == 0 ? "from a checkpoint" : "from the top");
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxRenderSyntax2MiB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The text box's painting: frame, placeholder, rows with their highlights,
 // indent guides and selection, the right-edge marker, the caret, the cue
 // banner and the two owned scroll bars. Rows are walked from the top of the
-// text so the caret is met on the way; only rows in view are painted.
+// text, or from the row checkpoint before the view; only rows in view are
+// painted, in syntax mode by the syntax line painting.
 #include <algorithm>
 
 #include "gui/core/focus.h"
@@ -71,6 +72,34 @@ std::string_view part(std::string_view text, int64_t from, int64_t to) {
   return text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
 }
 
+// The row the walk begins at, with the walk's position, line and comment
+// state there: row 0 at byte 0, or the row checkpoint at or before the first
+// row in view when the checkpoints describe the displayed text. Plain rows
+// need nothing from the rows above but the caret, which is painted only in
+// view, so they start there unless a colour, style or render-state hook
+// carries its state words down the rows. Syntax rows start from a checkpoint
+// whose comment state was recorded, and from the top when the caret lies
+// above it, so the caret is always met.
+int64_t startRow(TEXTBOXDATA* d, std::string_view shown, int64_t& next, int64_t& line, int64_t& linestart,
+                 int64_t& comment) {
+  int64_t row = 0;
+  if (d->WORDWRAP || !TEXTBOX_CANRESTOREROW(d, shown)) return row;
+  if (d->SYNTAXMODE == 1) {
+    int64_t r = 0, n = 0, l = 0, ls = 0, block = 0, instring = 0;
+    if (!TEXTBOX_RESTORERENDERSYNTAXROW(d, d->SCROLLY, r, n, l, ls, block, instring) || d->CARET < n) return row;
+    // a checkpoint is a line start, where no string is open
+    row = r;
+    next = n;
+    line = l;
+    linestart = ls;
+    comment = block;
+    return row;
+  }
+  if (d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER || d->RENDERSTATEHANDLER) return row;
+  TEXTBOX_RESTORERENDERROW(d, d->SCROLLY, row, next, line, linestart);
+  return row;
+}
+
 }  // namespace
 
 void TEXTBOX_RENDERFRAME(WIDGET_STRUCT_* w, TEXTBOXDATA* d, uint32_t background, uint32_t border) {
@@ -129,8 +158,14 @@ void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t 
   int64_t s = d->SELSTART;
   int64_t e = shown ? d->SELEND : s;
   if (s > e) std::swap(s, e);
-  s = std::clamp(s, start, rowend) - start;
-  e = std::clamp(e, start, rowend) - start;
+  s = std::clamp(s, start, rowend);
+  e = std::clamp(e, start, rowend);
+  if (d->SYNTAXMODE == 1 && !TEXTBOX_ISMASKED(d)) {
+    TEXTBOX_RENDERSYNTAXLINE(w, d, x, y, start, rowtext, colour, s, e, commentstate);
+    return;
+  }
+  s -= start;
+  e -= start;
   if (s >= e) {
     TEXTBOX_PRINTSTYLED(d, x, y, colour, rowtext, d->TEXTSTYLE);
     return;
@@ -176,8 +211,9 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
   const int64_t sw = spaceWidth(d);
   int64_t next = 0, start = 0, end = 0, line = 0, linestart = 0, rowline = 0, rowlinestart = 0;
   int64_t comment = 0;
-  for (int64_t row = 0; TEXTBOX_NEXTVISIBLEVISUALLINE(shownText, next, d->WORDWRAP, width, start, end, d, line,
-                                                      linestart, rowline, rowlinestart);
+  const int64_t firstRow = startRow(d, shownText, next, line, linestart, comment);
+  for (int64_t row = firstRow; TEXTBOX_NEXTVISIBLEVISUALLINE(shownText, next, d->WORDWRAP, width, start, end, d,
+                                                             line, linestart, rowline, rowlinestart);
        ++row) {
     const int64_t top = rowTop(w, d, row);
     if (d->MULTILINE && top > bottomLimit(w, d)) break;

@@ -647,3 +647,50 @@ void TEXTBOX_MOVECURSORVERTICAL(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t rows,
 bool TEXTBOX_TRYUPDATELINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key, std::string_view visual);
 bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key,
                                          std::string_view visual);
+
+// ---------------------------------------------------------------------------
+// The dialect highlighter: word classes and definition scanners, the index of
+// the names the text defines, and the syntax colours and line painting.
+
+// Lexical tests and the four word tables (a word matches by its upper-case
+// form, exactly).
+bool TEXTBOX_ISIDENTIFIERSTART(uint64_t byte);
+bool TEXTBOX_ISIDENTIFIERPART(uint64_t byte);
+bool TEXTBOX_ISVELMARTYPE(std::string_view word);
+bool TEXTBOX_ISVELMARKEYWORD(std::string_view word);
+bool TEXTBOX_ISVELMARCOMMAND(std::string_view word);
+bool TEXTBOX_ISVELMARCONSTANT(std::string_view word);
+std::string TEXTBOX_VELMARPREVIOUSIDENTIFIER(std::string_view line, int64_t position);
+int64_t TEXTBOX_VELMARNEXTSIGNIFICANT(std::string_view line, int64_t position);
+bool TEXTBOX_ISVELMARMACRODEFINITION(std::string_view line, int64_t position);
+// Whole-text scanners; they read only the record's text.
+bool TEXTBOX_ISVELMARMACRODEFINED(const TEXTBOXDATA* d, std::string_view name);
+bool TEXTBOX_ISVELMARPROCEDUREDEFINED(const TEXTBOXDATA* d, std::string_view name);
+bool TEXTBOX_ISVELMARDEFINEDTYPE(const TEXTBOXDATA* d, std::string_view name);
+bool TEXTBOX_ISVELMAROBJECTVARIABLEDEFINED(const TEXTBOXDATA* d, std::string_view name);
+
+// The semantic index.
+bool TEXTBOX_SETSYNTAXSEMANTICLOOKUP(WIDGET_STRUCT_* w, int64_t on);
+int64_t TEXTBOX_GETSYNTAXSEMANTICLOOKUP(const WIDGET_STRUCT_* w);
+bool TEXTBOX_HASVELMARSEMANTICKIND(TEXTBOXDATA* d, std::string_view name, int64_t kind);
+void TEXTBOX_SYNTAXINDEXBUILD(TEXTBOXDATA* d, std::string_view text);
+void TEXTBOX_SYNTAXINDEXADD(TEXTBOXDATA* d, std::string_view name, int64_t kinds);
+int64_t TEXTBOX_SYNTAXINDEXFINDSLOT(const TEXTBOXDATA* d, std::string_view upper);
+bool TEXTBOX_SYNTAXINDEXHASKIND(const TEXTBOXDATA* d, std::string_view name, int64_t kinds);
+bool TEXTBOX_SYNTAXINDEXTRYKIND(const TEXTBOXDATA* d, std::string_view name, int64_t kinds, int64_t& decided);
+
+// Syntax colours and the syntax line painting.
+bool TEXTBOX_SETSYNTAXMODE(WIDGET_STRUCT_* w, int64_t mode);
+int64_t TEXTBOX_GETSYNTAXMODE(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETSYNTAXCOLOR(WIDGET_STRUCT_* w, int64_t cls, uint32_t colour);
+bool TEXTBOX_GETSYNTAXCOLOR(const WIDGET_STRUCT_* w, int64_t cls, uint32_t& colour);
+bool TEXTBOX_CLEARSYNTAXCOLOR(WIDGET_STRUCT_* w, int64_t cls);
+uint32_t TEXTBOX_GETSYNTAXCOLORVALUE(const TEXTBOXDATA* d, int64_t cls);
+int64_t TEXTBOX_CLASSIFYVELMARIDENTIFIER(TEXTBOXDATA* d, std::string_view line, int64_t start, int64_t end,
+                                         std::string_view word);
+void TEXTBOX_RENDERSYNTAXLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t linestart,
+                              std::string_view line, uint32_t textcolour, int64_t selstart, int64_t selend,
+                              int64_t& block);
+void TEXTBOX_RENDERTEXTSPAN(const TEXTBOXDATA* d, int64_t& x, int64_t y, std::string_view line, int64_t linestart,
+                            int64_t from, int64_t to, uint32_t colour, int64_t selstart, int64_t selend);
+void TEXTBOX_DRAWTEXTPART(const TEXTBOXDATA* d, int64_t& x, int64_t y, std::string_view text, uint32_t colour);

@@ -3,35 +3,13 @@
 
 #include "gui/core/focus.h"
 #include "platform/input.h"
-#include "textboxfixture.h"
+#include "textboxframes.h"
 
 namespace {
 
-class TextBoxUpdateTest : public TextBoxFixture {
+class TextBoxUpdateTest : public TextBoxFrameFixture {
  protected:
-  void PLACE(int64_t multiline) {
-    MAKE("", multiline);
-    W->FOCUSABLE = -1;
-    GUI_ADDWIDGET(W);
-    GUI_SETFOCUS(W);
-  }
-  void TearDown() override {
-    W = nullptr;  // freed with the registry
-    D = nullptr;
-    TextBoxFixture::TearDown();
-  }
-  void TYPE(const std::string& text) {
-    INPUT_MOCKTEXT(text);
-    GUIFIXTUREFRAME();
-    INPUT_MOCKTEXT("");
-  }
-  void KEY(int64_t scancode) {
-    INPUT_MOCKKEY(scancode, 1);
-    INPUT_MOCKKEYPRESS(scancode, 0);
-    GUIFIXTUREFRAME();
-    INPUT_MOCKKEY(scancode, 0);
-    GUIFIXTUREFRAME();
-  }
+  void PLACE(int64_t multiline) { TextBoxFrameFixture::PLACE("", multiline); }
 };
 
 TEST_F(TextBoxUpdateTest, OneLineFieldTypesAndEnterEndsTyping) {

@@ -11,6 +11,7 @@ namespace {
 
 class TextBoxGutterTest : public TextBoxFixture {
  protected:
+  WIDGET_STRUCT_* PLACED = nullptr;
   std::vector<DRAWRECORDENTRY> PAINT() {
     DRAWRECORD_START();
     TEXTBOX_RENDER(W);
@@ -23,6 +24,7 @@ class TextBoxGutterTest : public TextBoxFixture {
     W->X = 10;
     W->Y = 20;
     GUI_ADDWIDGET(W);
+    PLACED = W;
     GUI_SYNCHRONIZELAYOUT();
   }
   void UNPLACE() {
@@ -31,8 +33,8 @@ class TextBoxGutterTest : public TextBoxFixture {
     D = nullptr;
   }
   void TearDown() override {
-    W = nullptr;
-    D = nullptr;
+    // a placed box is freed with the registry (or by a hook), one only made here
+    if (W == PLACED) W = nullptr, D = nullptr;
     TextBoxFixture::TearDown();
   }
   int64_t TOP(int64_t row) const { return W->ABSY + 5 + row * 14; }

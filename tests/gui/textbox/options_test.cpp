@@ -17,17 +17,19 @@ namespace {
 
 class TextBoxOptionsTest : public TextBoxFixture {
  protected:
+  WIDGET_STRUCT_* PLACED = nullptr;
   // Registered at (10, 20); the registry frees it.
   void PLACE(std::string_view text, int64_t multiline = -1, int64_t width = 200, int64_t height = 100) {
     MAKE(text, multiline, 0, width, height);
     W->X = 10;
     W->Y = 20;
     GUI_ADDWIDGET(W);
+    PLACED = W;
     GUI_SYNCHRONIZELAYOUT();
   }
   void TearDown() override {
-    W = nullptr;
-    D = nullptr;
+    // a placed box is freed with the registry (or by a hook), one only made here
+    if (W == PLACED) W = nullptr, D = nullptr;
     TextBoxFixture::TearDown();
   }
   std::vector<DRAWRECORDENTRY> PAINT() {

@@ -9,16 +9,18 @@
 
 class TextBoxFrameFixture : public TextBoxFixture {
  protected:
+  WIDGET_STRUCT_* PLACED = nullptr;
   void PLACE(std::string_view text, int64_t multiline, int64_t width = 200) {
     MAKE(text, multiline, 0, width);
     W->FOCUSABLE = -1;
     GUI_ADDWIDGET(W);
+    PLACED = W;
     GUI_SYNCHRONIZELAYOUT();
     GUI_SETFOCUS(W);
   }
   void TearDown() override {
-    W = nullptr;  // freed with the registry
-    D = nullptr;
+    // a placed box is freed with the registry (or by a hook), one only made here
+    if (W == PLACED) W = nullptr, D = nullptr;
     TextBoxFixture::TearDown();
   }
   void TYPE(const std::string& text) {

@@ -10,9 +10,6 @@
 
 namespace {
 
-using GUTTERHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart);
-using CONTEXTMENUHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t x, int64_t y);
-
 // The shared menu's registry id, kept with the reference: a reset of the
 // GUI or a removal frees the menu, and the reference is then stale.
 int64_t CONTEXTMENUID = 0;
@@ -44,7 +41,7 @@ bool gutterPress(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y) {
   const int64_t line = TEXTBOX_LINEFORPOSITION(d, start);
   const int64_t linestart = TEXTBOX_LINESTARTBYINDEX(d, line);
   d->DRAGSELECTING = 0;
-  reinterpret_cast<GUTTERHOOK>(hook)(w, line, linestart);
+  reinterpret_cast<TEXTBOXGUTTERCLICKHOOK>(hook)(w, line, linestart);
   return true;
 }
 
@@ -138,7 +135,7 @@ void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int6
     d->ACTIVE = 1;
     textBoxMakeActive(w);
     if (d->CONTEXTMENUHANDLER) {
-      reinterpret_cast<CONTEXTMENUHOOK>(d->CONTEXTMENUHANDLER)(w, x, y);
+      reinterpret_cast<TEXTBOXCONTEXTMENUHOOK>(d->CONTEXTMENUHANDLER)(w, x, y);
       return;
     }
     openSharedMenu(x, y);

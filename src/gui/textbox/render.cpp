@@ -123,9 +123,12 @@ void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t 
   int64_t cx = 0, cy = 0, cw = 0, ch = 0;
   BACKEND_GETCLIP(&cx, &cy, &cw, &ch);
   const bool painted = row >= d->SCROLLY && withinBottom(w, d, y) && y < cy + ch && y + lh > cy;
+  const bool hooked = d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER;
   if (!painted) {
     if (d->SYNTAXMODE == 1)
       commentstate = TEXTBOX_VELMARBLOCKCOMMENTRANGE(TEXTBOX_VISUALTEXT(d), start, start + length, commentstate);
+    // the hooks' state words follow the text through rows out of view
+    if (hooked) TEXTBOX_RENDERCALLBACKLINE(w, d, start, rowtext, x, y, colour, 0);
     return;
   }
   const int64_t content = TEXTBOX_CONTENTWIDTH(w, d);
@@ -137,6 +140,7 @@ void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t 
     if (line >= d->LINERANGEFIRST && line <= d->LINERANGELAST)
       BACKEND_RECT(w->ABSX + gutter + 2, y, content, lh, textBoxThemeWord(6), true);
   }
+  TEXTBOX_RENDERINDICATORS(w, d, start, rowtext, x, y);
   const int64_t sw = spaceWidth(d);
   if (d->INDENTGUIDES && d->INDENTWIDTH > 0) {
     const int64_t columns = leadingColumns(rowtext, d->INDENTWIDTH);
@@ -154,6 +158,10 @@ void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t 
     if (from < to)
       BACKEND_RECT(x + TEXTBOX_TEXTWIDTH(d, rowtext) + from * sw, y, (to - from) * sw, lh, textBoxThemeWord(6),
                    true);
+  }
+  if (hooked) {
+    TEXTBOX_RENDERCALLBACKLINE(w, d, start, rowtext, x, y, colour, -1);
+    return;
   }
   int64_t s = d->SELSTART;
   int64_t e = shown ? d->SELEND : s;
@@ -194,8 +202,7 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
   const int64_t innerh = std::max<int64_t>(1, w->HEIGHT - 4 - (d->HSCROLLBARSHOWN ? BARSIZE : 0));
   const int64_t gutter = TEXTBOX_TOTALGUTTERWIDTH(d);
   BACKEND_SETCLIP(w->ABSX + 2, w->ABSY + 2, innerw, innerh);
-  // The gutter's columns come with the gutter painting; without it the
-  // clip is only pushed and popped.
+  if (gutter > 0) textBoxRenderGutter(w, d, shownText, innerh);
   BACKEND_RESETCLIP();
   const int64_t areax = w->ABSX + gutter + 2;
   BACKEND_SETCLIP(areax, w->ABSY + 2, std::max<int64_t>(1, innerw - gutter), innerh);
@@ -211,12 +218,18 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
   const int64_t sw = spaceWidth(d);
   int64_t next = 0, start = 0, end = 0, line = 0, linestart = 0, rowline = 0, rowlinestart = 0;
   int64_t comment = 0;
-  const int64_t firstRow = startRow(d, shownText, next, line, linestart, comment);
+  // A render-state hook may start the walk lower, at the first row inside
+  // the clip; it then also ends at the clip's bottom once the caret is met.
+  // Otherwise the walk resumes from the checkpoint before the first row shown.
+  int64_t firstRow = 0, clipBottom = 0;
+  const bool fromState = textBoxRenderStateStart(w, d, shownText, firstRow, next, line, linestart, clipBottom);
+  if (!fromState) firstRow = startRow(d, shownText, next, line, linestart, comment);
   for (int64_t row = firstRow; TEXTBOX_NEXTVISIBLEVISUALLINE(shownText, next, d->WORDWRAP, width, start, end, d,
                                                              line, linestart, rowline, rowlinestart);
        ++row) {
     const int64_t top = rowTop(w, d, row);
     if (d->MULTILINE && top > bottomLimit(w, d)) break;
+    if (fromState && caretFound && top >= clipBottom) break;
     if (!caretFound && start <= d->CARET && d->CARET <= end) {
       caretFound = true;
       caretRow = row;

@@ -694,3 +694,129 @@ void TEXTBOX_RENDERSYNTAXLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int6
 void TEXTBOX_RENDERTEXTSPAN(const TEXTBOXDATA* d, int64_t& x, int64_t y, std::string_view line, int64_t linestart,
                             int64_t from, int64_t to, uint32_t colour, int64_t selstart, int64_t selend);
 void TEXTBOX_DRAWTEXTPART(const TEXTBOXDATA* d, int64_t& x, int64_t y, std::string_view text, uint32_t colour);
+
+// ---------------------------------------------------------------------------
+// The forms of the program's hooks, the hook setters (handlers.cpp), the
+// option setters and getters (options.cpp) and the gutter and painting hooks
+// (gutter.cpp). A hook is kept in its TEXTBOXHANDLER slot and called in the
+// form below; only the setters store into the slots.
+
+// Key down and key up: the scan code left in the variable becomes the key's
+// mapping (0 swallows it).
+using TEXTBOXKEYDOWNHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t& scancode, int64_t& modifiers);
+// Non-zero takes the key event: the box's update ends for the frame.
+using TEXTBOXKEYEVENTHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t scancode, int64_t modifiers);
+// The code left is inserted when it lies in 1..255.
+using TEXTBOXKEYPRESSHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t& code);
+using TEXTBOXTYPEDTEXTHOOK = void (*)(WIDGET_STRUCT_* owner, std::string_view text);
+// The context menu: the pointer in logical pixels.
+using TEXTBOXCONTEXTMENUHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t x, int64_t y);
+// A press in the line-number or fold column of a line.
+using TEXTBOXGUTTERCLICKHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart);
+// The colour of a row's byte; the answer for a character's first byte counts.
+using TEXTBOXTEXTCOLORHOOK = uint32_t (*)(std::string_view rowtext, int64_t index, int64_t& state);
+// What the text style hook may change for one character.
+struct TEXTBOXTEXTSTYLE {
+  uint32_t COLOR;
+  uint32_t BACKCOLOR;  // 0xFFFFFFFF: no background
+  int64_t STYLE;       // 1 bold, 2 italic, 4 underline, 8 strike-through
+};
+using TEXTBOXTEXTSTYLEHOOK = int64_t (*)(std::string_view rowtext, int64_t index, int64_t& state,
+                                         TEXTBOXTEXTSTYLE& style);
+// Non-zero marks the character holding that byte of the text; style 1 fills.
+using TEXTBOXTEXTINDICATORHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t position, uint32_t& colour,
+                                             int64_t& alpha, int64_t& style);
+// A non-zero colour draws a marker dot beside the line.
+using TEXTBOXGUTTERMARKERHOOK = uint32_t (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart);
+using TEXTBOXGUTTERMARKERSTYLEHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart,
+                                                 uint32_t& outline, uint32_t& fill);
+// 0 no fold box, positive an open fold, negative a closed one.
+using TEXTBOXFOLDHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart);
+// Non-zero lets painting start at that row with the state words as left.
+using TEXTBOXRENDERSTATEHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t rowstart, int64_t& state1,
+                                           int64_t& state2);
+
+// Hook setters: null removes a hook; a widget that is not a text box is refused.
+bool TEXTBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYDOWNHOOK hook);
+bool TEXTBOX_SETKEYPRESSHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYPRESSHOOK hook);
+bool TEXTBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYDOWNHOOK hook);
+void TEXTBOX_SETKEYEVENTHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYEVENTHOOK hook);
+void TEXTBOX_SETTYPEDTEXTHANDLER(WIDGET_STRUCT_* w, TEXTBOXTYPEDTEXTHOOK hook);
+void TEXTBOX_SETNAVIGATIONHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYHANDLER hook);
+void TEXTBOX_SETCONTROLSHORTCUTHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYHANDLER hook);
+void TEXTBOX_SETCONTEXTMENUHANDLER(WIDGET_STRUCT_* w, TEXTBOXCONTEXTMENUHOOK hook);
+void TEXTBOX_SETGUTTERCLICKHANDLER(WIDGET_STRUCT_* w, TEXTBOXGUTTERCLICKHOOK hook);
+void TEXTBOX_SETTEXTDISPLAYHANDLER(WIDGET_STRUCT_* w, TEXTBOXDISPLAYHANDLER hook);
+void TEXTBOX_SETTEXTCOLORHANDLER(WIDGET_STRUCT_* w, TEXTBOXTEXTCOLORHOOK hook);
+void TEXTBOX_SETTEXTSTYLEHANDLER(WIDGET_STRUCT_* w, TEXTBOXTEXTSTYLEHOOK hook);
+void TEXTBOX_SETTEXTINDICATORHANDLER(WIDGET_STRUCT_* w, TEXTBOXTEXTINDICATORHOOK hook);
+void TEXTBOX_SETGUTTERMARKERHANDLER(WIDGET_STRUCT_* w, TEXTBOXGUTTERMARKERHOOK hook);
+void TEXTBOX_SETGUTTERMARKERSTYLEHANDLER(WIDGET_STRUCT_* w, TEXTBOXGUTTERMARKERSTYLEHOOK hook);
+void TEXTBOX_SETFOLDGUTTER(WIDGET_STRUCT_* w, int64_t width, TEXTBOXFOLDHOOK fold, TEXTBOXGUTTERCLICKHOOK foldclick);
+void TEXTBOX_SETFOLDCOLORS(WIDGET_STRUCT_* w, uint32_t background, uint32_t outline, uint32_t fill);
+void TEXTBOX_SETLINEVISIBILITYHANDLER(WIDGET_STRUCT_* w, TEXTBOXLINEVISIBILITYHANDLER hook);
+void TEXTBOX_SETRENDERSTATEHANDLER(WIDGET_STRUCT_* w, TEXTBOXRENDERSTATEHOOK hook);
+void TEXTBOX_SETMETRICSSTATEHANDLER(WIDGET_STRUCT_* w, TEXTBOXMETRICSSTATEHANDLER hook);
+
+// Options. Truth results are true/false; field getters answer the field,
+// 0 for a widget that is not a text box.
+bool TEXTBOX_SETTEXTSTYLE(WIDGET_STRUCT_* w, int64_t bits);
+int64_t TEXTBOX_GETTEXTSTYLE(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
+int64_t TEXTBOX_GETBORDERSTYLE(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETINPUTLIMIT(WIDGET_STRUCT_* w, int32_t limit);
+int32_t TEXTBOX_GETINPUTLIMIT(const WIDGET_STRUCT_* w);
+// A count above the 32-bit limit's range is clamped to 2,147,483,647.
+bool TEXTBOX_SETMAXTEXTBYTES(WIDGET_STRUCT_* w, int64_t bytes);
+void TEXTBOX_SETREADONLY(WIDGET_STRUCT_* w, int64_t flag);
+int64_t TEXTBOX_GETREADONLY(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+bool TEXTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+bool TEXTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+bool TEXTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+bool TEXTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+bool TEXTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+void TEXTBOX_SETSURFACECOLORS(WIDGET_STRUCT_* w, uint32_t frame, uint32_t background, uint32_t text);
+void TEXTBOX_SETCARETCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+void TEXTBOX_SETSCROLLBARCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thumb, uint32_t border);
+bool TEXTBOX_SETACCEPTSTAB(WIDGET_STRUCT_* w, int64_t flag);
+int64_t TEXTBOX_GETACCEPTSTAB(const WIDGET_STRUCT_* w);
+bool TEXTBOX_SETLINENUMBERS(WIDGET_STRUCT_* w, int64_t flag);
+int64_t TEXTBOX_GETLINENUMBERS(const WIDGET_STRUCT_* w);
+void TEXTBOX_SETLINENUMBERGUTTER(WIDGET_STRUCT_* w, int64_t width, uint32_t numbercolour, uint32_t background);
+void TEXTBOX_SETLINENUMBERTEXTSTYLE(WIDGET_STRUCT_* w, int64_t style);
+void TEXTBOX_SETLINENUMBERVISIBILITY(WIDGET_STRUCT_* w, int64_t flag);
+int64_t TEXTBOX_GETLINENUMBERVISIBILITY(const WIDGET_STRUCT_* w);
+void TEXTBOX_SETVERTICALSCROLLBAR(WIDGET_STRUCT_* w, int64_t mode);
+int64_t TEXTBOX_GETVERTICALSCROLLBARMODE(const WIDGET_STRUCT_* w);
+void TEXTBOX_SETHORIZONTALSCROLLBAR(WIDGET_STRUCT_* w, int64_t mode);
+int64_t TEXTBOX_GETHORIZONTALSCROLLBARMODE(const WIDGET_STRUCT_* w);
+void TEXTBOX_SETCARETVISIBLE(WIDGET_STRUCT_* w, int64_t flag);
+void TEXTBOX_SETCUEBANNER(WIDGET_STRUCT_* w, std::string_view text, uint32_t colour);
+void TEXTBOX_SETCURRENTLINEHIGHLIGHT(WIDGET_STRUCT_* w, int64_t flag, uint32_t colour);
+void TEXTBOX_SETLINERANGEHIGHLIGHT(WIDGET_STRUCT_* w, int64_t first, int64_t last, int64_t flag);
+void TEXTBOX_CENTERPOSITION(WIDGET_STRUCT_* w, int64_t position);
+void TEXTBOX_SETINDENTBEHAVIOR(WIDGET_STRUCT_* w, int64_t width, int64_t autoindent, int64_t tabcharacter);
+void TEXTBOX_SETINDENTGUIDES(WIDGET_STRUCT_* w, int64_t flag, uint32_t colour);
+void TEXTBOX_SETRIGHTEDGE(WIDGET_STRUCT_* w, int64_t column, uint32_t colour);
+void TEXTBOX_SETZOOMPERCENT(WIDGET_STRUCT_* w, int64_t percent);
+void TEXTBOX_SETFONTSCALEPERCENT(WIDGET_STRUCT_* w, int64_t percent);
+void TEXTBOX_SETLINESPACING(WIDGET_STRUCT_* w, int64_t pixels);
+void TEXTBOX_SETFONT(WIDGET_STRUCT_* w, int64_t font);
+void TEXTBOX_SETVIRTUALSPACE(WIDGET_STRUCT_* w, int64_t flag);
+void TEXTBOX_CLEARVIRTUALSPACE(WIDGET_STRUCT_* w);
+
+// The gutter and the painting hooks, driven by TEXTBOX_RENDER.
+void TEXTBOX_RENDERLINENUMBER(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t number, int64_t linestart);
+void TEXTBOX_RENDERINDICATORS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t start, std::string_view rowtext, int64_t x,
+                              int64_t y);
+void TEXTBOX_RENDERCALLBACKLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t start, std::string_view rowtext,
+                                int64_t x, int64_t y, uint32_t colour, int64_t paint);
+// The gutter's columns, separator and per-line numbers, dots and fold boxes,
+// inside the inner-area clip of height innerheight.
+void textBoxRenderGutter(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown, int64_t innerheight);
+// The render-state start: true when the render-state hook accepted a row, which
+// the walk then begins at (row, next, line, linestart set); clipbottom is the
+// current clip's bottom. False leaves the outputs alone and the state words 0.
+bool textBoxRenderStateStart(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown, int64_t& row, int64_t& next,
+                             int64_t& line, int64_t& linestart, int64_t& clipbottom);

@@ -11,11 +11,6 @@
 
 namespace {
 
-using KEYDOWNHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t& scancode, int64_t& modifiers);
-using KEYEVENTHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t scancode, int64_t modifiers);
-using KEYPRESSHOOK = void (*)(WIDGET_STRUCT_* owner, int64_t& code);
-using TYPEDTEXTHOOK = void (*)(WIDGET_STRUCT_* owner, std::string_view text);
-
 void bookkeeping(TEXTBOXDATA* d) {
   d->LASTTEXTLENGTH = d->TEXT.LENGTH;
   d->LASTCARET = d->CARET;
@@ -25,7 +20,7 @@ void bookkeeping(TEXTBOXDATA* d) {
 // Runs the key-press hook over one code; false when the widget is gone.
 bool pressHook(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t saved, int64_t code, int64_t bit, std::string& out) {
   int64_t mapped = code;
-  reinterpret_cast<KEYPRESSHOOK>(d->KEYPRESSHANDLER)(w, mapped);
+  reinterpret_cast<TEXTBOXKEYPRESSHOOK>(d->KEYPRESSHANDLER)(w, mapped);
   if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return false;
   if (bit != 0) {
     if (mapped == code) return true;
@@ -47,7 +42,7 @@ int64_t TEXTBOX_DISPATCHKEYDOWN(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t saved
     int64_t scancode = e.SCANCODE;
     int64_t modifiers = e.MODIFIERS;
     TEXTBOX_KEY_DOWN_DISPATCH_DEPTH += 1;
-    reinterpret_cast<KEYDOWNHOOK>(d->KEYDOWNHANDLER)(w, scancode, modifiers);
+    reinterpret_cast<TEXTBOXKEYDOWNHOOK>(d->KEYDOWNHANDLER)(w, scancode, modifiers);
     TEXTBOX_KEY_DOWN_DISPATCH_DEPTH -= 1;
     if (TEXTBOX_CALLBACKTARGETGONE(w, saved) || !w->HASFOCUS) return 0;
     if (!INPUT_SETKEYEVENTMAPPING(e.SCANCODE, scancode)) return 0;
@@ -64,7 +59,7 @@ int64_t TEXTBOX_HANDLEKEYEVENTINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     if (!INPUT_READKEYEVENT(i, &e) || e.KIND == 2) continue;
     int64_t scancode = 0, modifiers = 0;
     if (!INPUT_KEYEVENT(i, &scancode, &modifiers) || scancode == 0) continue;
-    const int64_t answer = reinterpret_cast<KEYEVENTHOOK>(d->KEYEVENTHANDLER)(w, scancode, modifiers);
+    const int64_t answer = reinterpret_cast<TEXTBOXKEYEVENTHOOK>(d->KEYEVENTHANDLER)(w, scancode, modifiers);
     if (TEXTBOX_CALLBACKTARGETGONE(w, saved) || answer != 0) return -1;
   }
   return 0;
@@ -112,7 +107,7 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
   }
   if (!text.empty() && !d->READONLY && TEXTBOX_CONSTRAININPUT(d, text) && TEXTBOX_BEGINEDIT(w, 1) &&
       TEXTBOX_INSERTTEXT(d, text) && d->TYPEDTEXTHANDLER) {
-    reinterpret_cast<TYPEDTEXTHOOK>(d->TYPEDTEXTHANDLER)(w, text);
+    reinterpret_cast<TEXTBOXTYPEDTEXTHOOK>(d->TYPEDTEXTHANDLER)(w, text);
     if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
   }
   if (!handled) {
@@ -134,7 +129,7 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
       KEYEVENTRECORD e{};
       if (!INPUT_READKEYEVENT(i, &e) || e.KIND != 2) continue;
       int64_t scancode = e.SCANCODE, modifiers = e.MODIFIERS;
-      reinterpret_cast<KEYDOWNHOOK>(d->KEYUPHANDLER)(w, scancode, modifiers);
+      reinterpret_cast<TEXTBOXKEYDOWNHOOK>(d->KEYUPHANDLER)(w, scancode, modifiers);
       if (INPUT_FRAMESERIAL() != serial || TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
       GUI_SYNCHRONIZELAYOUT();
       if (w->DATA != d || !w->HASFOCUS || !w->EFFECTIVEVISIBLE || !w->EFFECTIVEENABLED) return;

@@ -115,15 +115,16 @@ int64_t upperHandler(std::string_view line, int64_t index, int64_t&) {
 TEST_F(TextMetricsTest, VisualTextWithAndWithoutTheHandler) {
   ASSERT_NE(MAKE(""), nullptr);
   SEEN.clear();
-  D->TEXTDISPLAYHANDLER = recordingHandler;
+  TEXTBOX_SETTEXTDISPLAYHANDLER(W, recordingHandler);
   EXPECT_EQ(TEXTBOX_VISUALTEXT(D), "");
   EXPECT_TRUE(SEEN.empty());
 
   for (int64_t answer : {-1, 256}) {
     ASSERT_NE(MAKE("ab\r\nc"), nullptr);
-    D->TEXTDISPLAYHANDLER = recordingHandler;
     SEEN.clear();
     ANSWER = answer;
+    // the setter's layout pass may build the display already: once either way
+    TEXTBOX_SETTEXTDISPLAYHANDLER(W, recordingHandler);
     EXPECT_EQ(TEXTBOX_VISUALTEXT(D), "ab\r\nc");
     ASSERT_EQ(SEEN.size(), 3u);
     EXPECT_EQ(SEEN[0].LINE, "ab");
@@ -135,8 +136,8 @@ TEST_F(TextMetricsTest, VisualTextWithAndWithoutTheHandler) {
   ANSWER = -1;
 
   ASSERT_NE(MAKE("five\nx\nfour\ny"), nullptr);
-  D->TEXTDISPLAYHANDLER = recordingHandler;
   SEEN.clear();
+  TEXTBOX_SETTEXTDISPLAYHANDLER(W, recordingHandler);
   TEXTBOX_VISUALTEXT(D);
   std::vector<int64_t> startStates;
   for (const Seen& s : SEEN)
@@ -144,7 +145,7 @@ TEST_F(TextMetricsTest, VisualTextWithAndWithoutTheHandler) {
   EXPECT_EQ(startStates, (std::vector<int64_t>{0, 0, 0, 4}));
 
   ASSERT_NE(MAKE("ab\ncd"), nullptr);
-  D->TEXTDISPLAYHANDLER = upperHandler;
+  TEXTBOX_SETTEXTDISPLAYHANDLER(W, upperHandler);
   EXPECT_EQ(TEXTBOX_VISUALTEXT(D), "AB\nCD");
   // the cache is reused while serial and length stay, rebuilt after a change
   TEXTBOX_COLLAPSESELECTION(D, 5);

@@ -125,7 +125,7 @@ int64_t hideLine(WIDGET_STRUCT_*, int64_t line, int64_t) { return HIDDEN < 0 || 
 
 TEST_F(RowsTest, HiddenLines) {
   ASSERT_NE(MAKE("a\nb\nc"), nullptr);
-  D->LINEVISIBILITYHANDLER = hideLine;
+  TEXTBOX_SETLINEVISIBILITYHANDLER(W, hideLine);
   HIDDEN = 1;
   EXPECT_EQ(ROWS("a\nb\nc", 0, 100, D), (Rows{{0, 1}, {4, 5}}));
   EXPECT_EQ(TEXTBOX_COUNTVISUALLINES("a\nb\nc", 0, 100, D, 0), 2);

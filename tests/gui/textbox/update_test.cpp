@@ -3,35 +3,13 @@
 
 #include "gui/core/focus.h"
 #include "platform/input.h"
-#include "textboxfixture.h"
+#include "textboxframes.h"
 
 namespace {
 
-class TextBoxUpdateTest : public TextBoxFixture {
+class TextBoxUpdateTest : public TextBoxFrameFixture {
  protected:
-  void PLACE(int64_t multiline) {
-    MAKE("", multiline);
-    W->FOCUSABLE = -1;
-    GUI_ADDWIDGET(W);
-    GUI_SETFOCUS(W);
-  }
-  void TearDown() override {
-    W = nullptr;  // freed with the registry
-    D = nullptr;
-    TextBoxFixture::TearDown();
-  }
-  void TYPE(const std::string& text) {
-    INPUT_MOCKTEXT(text);
-    GUIFIXTUREFRAME();
-    INPUT_MOCKTEXT("");
-  }
-  void KEY(int64_t scancode) {
-    INPUT_MOCKKEY(scancode, 1);
-    INPUT_MOCKKEYPRESS(scancode, 0);
-    GUIFIXTUREFRAME();
-    INPUT_MOCKKEY(scancode, 0);
-    GUIFIXTUREFRAME();
-  }
+  void PLACE(int64_t multiline) { TextBoxFrameFixture::PLACE("", multiline); }
 };
 
 TEST_F(TextBoxUpdateTest, OneLineFieldTypesAndEnterEndsTyping) {
@@ -64,7 +42,7 @@ void pressHook(WIDGET_STRUCT_*, int64_t& code) {
 
 TEST_F(TextBoxUpdateTest, KeyPressHookBlocksOrMaps) {
   PLACE(-1);
-  D->KEYPRESSHANDLER = reinterpret_cast<TEXTBOXHANDLER>(pressHook);
+  ASSERT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(W, pressHook));
   PRESSMODE = 0;
   TYPE("abc");
   EXPECT_EQ(TEXT(), "");
@@ -79,7 +57,7 @@ int64_t eventHook(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
 TEST_F(TextBoxUpdateTest, KeyEventHookStopsTheKeyboardStep) {
   PLACE(-1);
   TYPE("ab");
-  D->KEYEVENTHANDLER = reinterpret_cast<TEXTBOXHANDLER>(eventHook);
+  TEXTBOX_SETKEYEVENTHANDLER(W, eventHook);
   const int64_t last = D->LASTCARET;
   INPUT_MOCKKEY(14, 1);
   INPUT_MOCKKEYPRESS(14, 0);
@@ -95,7 +73,7 @@ void removingHook(WIDGET_STRUCT_* w, int64_t&) { GUI_REMOVEWIDGETPTR(w); }
 
 TEST_F(TextBoxUpdateTest, HookRemovingTheWidgetStopsRecordAccess) {
   PLACE(-1);
-  D->KEYPRESSHANDLER = reinterpret_cast<TEXTBOXHANDLER>(removingHook);
+  ASSERT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(W, removingHook));
   TYPE("a");  // under ASan a later record access would be reported here
   EXPECT_EQ(GUI_FINDWIDGET("box"), nullptr);
 }
@@ -111,7 +89,7 @@ void swallowLeft(WIDGET_STRUCT_*, int64_t& scancode, int64_t&) {
 TEST_F(TextBoxUpdateTest, KeyDownHookSwallowsLeftUntilRelease) {
   PLACE(-1);
   TYPE("abc");
-  D->KEYDOWNHANDLER = reinterpret_cast<TEXTBOXHANDLER>(swallowLeft);
+  ASSERT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(W, swallowLeft));
   INPUT_MOCKKEY(75, 1);
   INPUT_MOCKKEYPRESS(75, 0);
   GUIFIXTUREFRAME();
@@ -120,7 +98,7 @@ TEST_F(TextBoxUpdateTest, KeyDownHookSwallowsLeftUntilRelease) {
   EXPECT_EQ(D->CARET, 3) << "Left is swallowed while held";
   INPUT_MOCKKEY(75, 0);
   GUIFIXTUREFRAME();
-  D->KEYDOWNHANDLER = nullptr;
+  ASSERT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(W, nullptr));
   KEY(75);
   EXPECT_EQ(D->CARET, 2) << "after the release Left works again";
 }

@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/inputhost.h"
-#include "platform/fakeinputhost.h"
+#include "support/fakeinputhost.h"
 
 namespace {
 

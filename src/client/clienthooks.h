@@ -113,6 +113,11 @@ struct CLIENTHOOKS {
 
 extern CLIENTHOOKS CLIENTHOOK;
 
+// Installs the hooks of every screen and dialog built so far (each part adds
+// its line to src/client/screens/screens.cpp); the program runs it before
+// start-up, the tests install only what they test.
+void CLIENTINSTALLSCREENS();
+
 // Shows (visible and enabled) or hides (through GUI_SETVISIBLE, which also
 // takes it and its subtree off the modal-root stack, then disabled) the
 // dialog with the id; an id without a widget does nothing.

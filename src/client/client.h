@@ -17,6 +17,10 @@
 
 void CLIENTSTARTUP();
 void CLIENTRUNFRAME();
+// The first part of a frame, up to the show and hide of the screens' widget
+// groups: the draw batch it opens stays open (CLIENTRUNFRAME goes on from
+// there). Apart for the benchmark of the per-frame prelude.
+void CLIENTFRAMEPRELUDE();
 int CLIENTSHUTDOWN();
 int CLIENTMAIN();
 

@@ -224,7 +224,7 @@ static bool frameHeldStill() {
   }
 }
 
-void CLIENTRUNFRAME() {
+void CLIENTFRAMEPRELUDE() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   observe("frame start");
   f.FRAMESTARTSCREEN = CLIENT.CURRENTSCREEN;
@@ -279,7 +279,11 @@ void CLIENTRUNFRAME() {
   matchResult();
   observe("show screen widgets");
   showScreenWidgets();
+}
 
+void CLIENTRUNFRAME() {
+  CLIENTFRAMEPRELUDE();
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   const int64_t screenBeforeLayout = CLIENT.CURRENTSCREEN;
   runLayout();
   // A layout that changed the screen ends this frame's screen handling: the

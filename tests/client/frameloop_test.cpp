@@ -161,6 +161,84 @@ TEST_F(FrameLoop, TheFrameSleepsTenMillisecondsAfterEveryStep) {
   EXPECT_GE(FAKECLOCK::SLEPTMS - pressed, 10);
 }
 
+TEST_F(FrameLoop, OneAnimationStepAFrame) {
+  struct Case {
+    const char* what;
+    bool effect, notice;
+    int64_t effects, notices;
+    const char* step;
+  };
+  static bool effect, notice;
+  const Case cases[] = {
+      {"an effect waits: it advances", true, false, 1, 0, "OPERATIONSTACTICALEFFECTADVANCE"},
+      {"both wait: the notice waits for the effect", true, true, 1, 0, "OPERATIONSTACTICALEFFECTADVANCE"},
+      {"only a notice waits: it advances", false, true, 0, 1, "OPERATIONSCRITICALNOTICEADVANCE"},
+      {"nothing waits: nothing advances", false, false, 0, 0, nullptr},
+  };
+  static int64_t effects, notices;
+  CLIENTHOOK.TACTICALEFFECTWAITING = [] { return effect; };
+  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return notice; };
+  CLIENTHOOK.ADVANCETACTICALEFFECT = [] { ++effects; };
+  CLIENTHOOK.ADVANCECRITICALNOTICE = [] { ++notices; };
+  startClient();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effect = c.effect;
+    notice = c.notice;
+    effects = notices = 0;
+    const std::vector<std::string> steps = frame();
+    EXPECT_EQ(effects, c.effects);
+    EXPECT_EQ(notices, c.notices);
+    const auto end = std::find(steps.begin(), steps.end(), "BACKEND_ENDDRAWBATCH");
+    const auto sleep = std::find(steps.begin(), steps.end(), "BACKEND_SLEEPMS");
+    if (c.step) {
+      const auto step = std::find(steps.begin(), steps.end(), c.step);
+      EXPECT_LT(end, step) << "after presentation";
+      EXPECT_LT(step, sleep) << "before the sleep";
+    }
+  }
+}
+
+TEST_F(FrameLoop, TheCampaignActionPanel) {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("campaign_actions_toggle", "Actions", 10, 10, 100, 40, nullptr));
+  };
+  static int64_t phoneWidth;
+  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
+    CLIENT.FRAME.OPERATIONSPHONEWIDTH = phoneWidth;
+  };
+  startClient();
+  struct Case {
+    const char* what;
+    int64_t phone, campaign, turncomplete, halted;
+    int64_t available, open;
+  };
+  const Case cases[] = {
+      {"a campaign on the phone layout offers it", 390, -1, 0, 0, -1, -1},
+      {"the desktop layout does not", 0, -1, 0, 0, 0, 0},
+      {"outside a campaign it is not offered", 390, 0, 0, 0, 0, 0},
+      {"a completed turn closes it", 390, -1, -1, 0, 0, 0},
+      {"a halt closes it but keeps it offered", 390, -1, 0, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    phoneWidth = c.phone;
+    CAMPAIGNACTIVE = c.campaign;
+    CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = c.turncomplete;
+    CLIENT.OPERATIONSHALTED = c.halted;
+    CLIENT.CAMPAIGNACTIONSOPEN = -1;
+    frame();
+    EXPECT_EQ(CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE, c.available);
+    EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, c.open);
+    EXPECT_EQ(CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS, c.open);
+    const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("campaign_actions_toggle");
+    EXPECT_EQ(toggle->VISIBLE, c.available);
+    EXPECT_EQ(std::string(BUTTON_GETTEXT(toggle)), c.open ? "Close" : "Actions");
+  }
+  CAMPAIGNACTIVE = 0;
+}
+
 TEST_F(FrameLoop, MouseButtonsOfThePreviousFrame) {
   startClient();
   struct Case {

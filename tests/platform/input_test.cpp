@@ -203,6 +203,21 @@ TEST_F(InputSnapshot, AtMost512EventsASnapshot) {
   EXPECT_FALSE(INPUT_TAKEWINDOWCLOSEREQUESTED());
 }
 
+// The close-request double: taken once by the display's query, like a
+// request the host queued, while the mouse double leaves the queue unread.
+TEST_F(InputSnapshot, TheCloseRequestDoubleIsTakenOnce) {
+  INPUT_MOCKMOUSE(10, 10, 0, 0);
+  INPUT_UPDATE();
+  EXPECT_FALSE(BACKEND_WINDOWCLOSEREQUESTED());
+  INPUT_MOCKWINDOWCLOSE();
+  INPUT_UPDATE();
+  EXPECT_TRUE(BACKEND_WINDOWCLOSEREQUESTED());
+  EXPECT_FALSE(BACKEND_WINDOWCLOSEREQUESTED());
+  INPUT_MOCKWINDOWCLOSE();
+  INPUT_RESETFORTEST();
+  EXPECT_FALSE(BACKEND_WINDOWCLOSEREQUESTED()) << "the reset forgets it";
+}
+
 TEST_F(InputSnapshot, TwelveFingersGiveTenAndPhasesFollow) {
   live();
   for (int64_t i = 0; i < 12; ++i) FAKEHOST.contacts.push_back({10 * i, 20, 100 + i, true});

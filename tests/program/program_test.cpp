@@ -65,6 +65,9 @@ RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The system's video libraries keep a few allocations past a failed
+      // open; the unit tests judge our leaks, this one judges the message.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
     if (output == OUTPUT::PIPE) {
       dup2(outPipe[1], STDOUT_FILENO);

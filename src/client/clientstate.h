@@ -32,8 +32,7 @@
 #include "multiplayer/discovery.h"
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/worker.h"
-#include "rules/commands.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
 struct WIDGET_STRUCT_;

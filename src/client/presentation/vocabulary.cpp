@@ -2,7 +2,7 @@
 
 #include "client/clientstate.h"
 #include "client/presentation/soundeffects.h"
-#include "rules/commands.h"
+#include "rules/rules.h"
 
 bool CLIENTUSESORIGINALDATA() { return CONTENTSELECTION == 0; }
 

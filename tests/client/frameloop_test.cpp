@@ -239,6 +239,103 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
   CAMPAIGNACTIVE = 0;
 }
 
+// Which per-screen steps of the frame run on which screen.
+TEST_F(FrameLoop, ScreenGatedSteps) {
+  static std::vector<std::string> ran;
+  CLIENTHOOK.CAMPAIGNWATCH = [] { ran.push_back("watch"); };
+  CLIENTHOOK.CLOSETACTICALDIALOGS = [] { ran.push_back("close dialogs"); };
+  CLIENTHOOK.MATCHRESULT = [] { ran.push_back("match result"); };
+  CLIENTHOOK.LAYOUTDISCONNECT = [] { ran.push_back("disconnect"); };
+  CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ran.push_back("campaign selection"); };
+  CLIENTHOOK.READMAPTOUCHES = [] { ran.push_back("touches"); };
+  startClient();
+  CAMPAIGNACTIVE = -1;
+  for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen) {
+    SCOPED_TRACE(screen);
+    CLIENT.CURRENTSCREEN = screen;
+    CLIENT.MATCHRESULTSHOWN = 1;
+    ran.clear();
+    frame();
+    std::vector<std::string> expected;
+    if (screen != SCREENCAMPAIGNDEBRIEF) expected.push_back("watch");
+    if (screen != SCREENOPERATIONS) expected.push_back("close dialogs");
+    if (screen == SCREENOPERATIONS) expected.push_back("match result");
+    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION)
+      expected.push_back("disconnect");
+    expected.push_back("touches");
+    if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, screen == SCREENOPERATIONS ? 1 : 0) << "off the operations screen it is 0";
+  }
+  // Outside a campaign nothing is watched.
+  CAMPAIGNACTIVE = 0;
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  ran.clear();
+  frame();
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "watch"), 0);
+}
+
+TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
+  static bool promptActive, noticeWaiting;
+  promptActive = noticeWaiting = false;
+  CLIENTHOOK.PROMPTACTIVE = [] { return promptActive; };
+  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return noticeWaiting; };
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPBUTTONS] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("map_fit", "Fit map", 1200, 20, 62, 46, nullptr));
+    GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map", 1100, 20, 62, 46, nullptr));
+  };
+  // The operations map shows its buttons while it draws.
+  CLIENTHOOK.SCREENS[SCREENOPERATIONS].LAYOUT = [] {
+    CLIENT.FRAME.MAPTOUCHCAMERA = &BRIDGECAMERA;
+    SETWIDGETACTIVE("map_fit", -1);
+    SETWIDGETACTIVE("ops_map_view", -1);
+  };
+  startClient();
+  struct Case {
+    const char* what;
+    int64_t screen;
+    void (*setup)();
+    int64_t available;
+  };
+  const Case cases[] = {
+      {"the operations screen with nothing open", SCREENOPERATIONS, [] {}, -1},
+      {"another screen", SCREENENERGYALLOCATION, [] {}, 0},
+      {"the scenario exit dialog", SCREENOPERATIONS, [] { CLIENT.SCENARIOEXITSTEP = 1; }, 0},
+      {"a disconnected peer awaits a decision", SCREENOPERATIONS, [] { MULTIPLAYERDISCONNECTPEER = 2; }, 0},
+      {"a critical notice waits", SCREENOPERATIONS, [] { noticeWaiting = true; }, 0},
+      {"a prompt is active", SCREENOPERATIONS, [] { promptActive = true; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.CURRENTSCREEN = c.screen;
+    c.setup();
+    BRIDGEMAPONLY = -1;
+    frame();
+    EXPECT_EQ(CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE, c.available);
+    EXPECT_EQ(CLIENT.FRAME.MAPONLYVIEW, c.available) << "the map alone only while the toggle is offered";
+    CLIENT.SCENARIOEXITSTEP = 0;
+    MULTIPLAYERDISCONNECTPEER = -1;
+    promptActive = noticeWaiting = false;
+  }
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  frame();
+  BRIDGECAMERA.ZOOM = 3.0;
+  BRIDGECAMERA.FITPENDING = 0;
+  click(1230, 40);
+  EXPECT_EQ(BRIDGECAMERA.ZOOM, 1.0) << "Fit map fits the current camera";
+  EXPECT_EQ(BRIDGECAMERA.FITPENDING, -1);
+  BRIDGEMAPONLY = 0;
+  click(1130, 40);
+  EXPECT_EQ(BRIDGEMAPONLY, -1) << "the map view button toggles the map alone";
+  click(1130, 40);
+  EXPECT_EQ(BRIDGEMAPONLY, 0);
+  // Off the map screens both buttons are hidden by the prelude.
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  frame();
+  EXPECT_EQ(GUI_FINDWIDGET("map_fit")->VISIBLE, 0);
+  EXPECT_EQ(GUI_FINDWIDGET("ops_map_view")->VISIBLE, 0);
+}
+
 TEST_F(FrameLoop, MouseButtonsOfThePreviousFrame) {
   startClient();
   struct Case {

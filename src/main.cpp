@@ -1,17 +1,23 @@
-// Vardane's program entry. Until the client exists, the program plays a
-// headless match of four robot ships on two teams through the command
-// executor and prints it turn by turn: the ships still in play, the commands
-// the turn took and the ships destroyed in it, then the outcome and the digest
-// of the final match (SESSIONDIGEST: a digest of its whole session file). The
-// same seed always plays the same match.
+// Vardane's program entry. Without arguments it runs the game: the game
+// window with the main menu, until the player quits (the client main
+// program, client/client.h). The game itself takes no command line; one
+// option of ours, for the tests and the curious, plays a headless match of
+// four robot ships on two teams through the command executor instead and
+// prints it turn by turn: the ships still in play, the commands the turn took
+// and the ships destroyed in it, then the outcome and the digest of the final
+// match (SESSIONDIGEST: a digest of its whole session file). The same seed
+// always plays the same match.
 //
-//   vardane [--seed N]     N from 0 to 4294967295; the default is fixed
-//   vardane --help | -h    the usage, on standard output
+//   vardane                              the game
+//   vardane --robot-match [--seed N]     the robot match; N from 0 to 4294967295, the default is fixed
+//   vardane --help | -h                  the usage, on standard output
 //
-// Exit status: 0 when the match was played out (decided, or undecided at the
-// turn limit) and its report written; 1 when a command was refused, the
-// match stalled, its final state has no digest or the report could not be
-// written in full; 2 for bad arguments.
+// Exit status of the game: 0 when the player quit, 1 when the game window
+// could not be opened or start-up could not go on (one line on standard
+// error says why). Of the robot match: 0 when the match was played out
+// (decided, or undecided at the turn limit) and its report written; 1 when a
+// command was refused, the match stalled, its final state has no digest or
+// the report could not be written in full. 2 for bad arguments.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -19,6 +25,8 @@
 #include <cstring>
 #include <memory>
 
+#include "client/client.h"
+#include "platform/synth.h"
 #include "rules/matchrun.h"
 #include "rules/rules.h"
 #include "ships/sessiondigest.h"
@@ -32,10 +40,12 @@ constexpr int64_t MATCHTEAMS = 2;
 constexpr int64_t TURNLIMIT = 200;
 
 constexpr const char* USAGE =
-    "usage: vardane [--seed N]\n"
-    "Plays a headless match of four robot ships on two teams and prints it turn by turn.\n"
-    "  --seed N    the match's seed, a whole number from 0 to 4294967295 (default 1999)\n"
-    "  -h, --help  print this help and exit\n";
+    "usage: vardane [--robot-match [--seed N]]\n"
+    "Without options, opens the game window with the main menu.\n"
+    "  --robot-match  play a headless match of four robot ships on two teams instead\n"
+    "                 and print it turn by turn\n"
+    "  --seed N       the robot match's seed, a whole number from 0 to 4294967295 (default 1999)\n"
+    "  -h, --help     print this help and exit\n";
 
 bool parseSeed(const char* text, uint32_t& seed) {
   if (text == nullptr || *text < '0' || *text > '9') return false;
@@ -57,6 +67,7 @@ int refuseArguments(const char* what, const char* argument) {
 struct ARGUMENTS {
   uint32_t SEED = DEFAULTSEED;
   bool HELP = false;
+  bool ROBOTMATCH = false;
 };
 
 // 0, or the exit status 2 once a refused command line has been reported. An
@@ -69,6 +80,9 @@ int parseArguments(int argc, char** argv, ARGUMENTS& arguments) {
     if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
       if (arguments.HELP) return refuseArguments("option given twice", option);
       arguments.HELP = true;
+    } else if (std::strcmp(option, "--robot-match") == 0) {
+      if (arguments.ROBOTMATCH) return refuseArguments("option given twice", option);
+      arguments.ROBOTMATCH = true;
     } else if (std::strcmp(option, "--seed") == 0) {
       if (seedGiven) return refuseArguments("option given twice", option);
       if (i + 1 >= argc) return refuseArguments("a value is missing after", option);
@@ -80,6 +94,7 @@ int parseArguments(int argc, char** argv, ARGUMENTS& arguments) {
       return refuseArguments("unknown option", option);
     }
   }
+  if (seedGiven && !arguments.ROBOTMATCH) return refuseArguments("only the robot match takes", "--seed");
   return 0;
 }
 
@@ -181,5 +196,10 @@ int main(int argc, char** argv) {
     std::fputs(USAGE, stdout);
     return finishOutput(0);
   }
-  return finishOutput(playMatch(arguments.SEED));
+  if (arguments.ROBOTMATCH) return finishOutput(playMatch(arguments.SEED));
+  // No sound device is no failure: the cues stay silent.
+  SYNTH_OPENDEVICE();
+  const int status = CLIENTMAIN();
+  SYNTH_CLOSEDEVICE();
+  return status;
 }

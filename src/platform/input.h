@@ -131,6 +131,9 @@ void INPUT_MOCKKEYPRESS(int64_t scancode, int64_t modifiers);
 void INPUT_MOCKCONTROLSHORTCUT(int64_t scancode);
 void INPUT_MOCKTEXT(const std::string& text);
 void INPUT_MOCKGAMEPAD(int64_t buttons, int64_t dpad, float stickx, float sticky);
+// A window-close request, as if the host had queued one (the mouse double
+// keeps the host's queue unread).
+void INPUT_MOCKWINDOWCLOSE();
 void INPUT_RESETFORTEST();
 void INPUT_NAVIGATIONRESET();
 // Quiets the live snapshot after a change of display: what is queued is

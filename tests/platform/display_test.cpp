@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/text.h"
 
 using Display = HeadlessDisplay;

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/displaymode.h"
 
 using DisplayModes = HeadlessDisplay;

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 
 using Draw = HeadlessDisplay;
 

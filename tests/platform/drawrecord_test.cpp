@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "platform/text.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 
 class SdlHost : public HeadlessDisplay {
  protected:

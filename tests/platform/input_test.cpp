@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/inputhost.h"
-#include "platform/fakeinputhost.h"
+#include "support/fakeinputhost.h"
 
 namespace {
 
@@ -201,6 +201,21 @@ TEST_F(InputSnapshot, AtMost512EventsASnapshot) {
   EXPECT_TRUE(INPUT_FRAMEACTIVITYFLAGS() & 64);
   EXPECT_TRUE(INPUT_TAKEWINDOWCLOSEREQUESTED());
   EXPECT_FALSE(INPUT_TAKEWINDOWCLOSEREQUESTED());
+}
+
+// The close-request double: taken once by the display's query, like a
+// request the host queued, while the mouse double leaves the queue unread.
+TEST_F(InputSnapshot, TheCloseRequestDoubleIsTakenOnce) {
+  INPUT_MOCKMOUSE(10, 10, 0, 0);
+  INPUT_UPDATE();
+  EXPECT_FALSE(BACKEND_WINDOWCLOSEREQUESTED());
+  INPUT_MOCKWINDOWCLOSE();
+  INPUT_UPDATE();
+  EXPECT_TRUE(BACKEND_WINDOWCLOSEREQUESTED());
+  EXPECT_FALSE(BACKEND_WINDOWCLOSEREQUESTED());
+  INPUT_MOCKWINDOWCLOSE();
+  INPUT_RESETFORTEST();
+  EXPECT_FALSE(BACKEND_WINDOWCLOSEREQUESTED()) << "the reset forgets it";
 }
 
 TEST_F(InputSnapshot, TwelveFingersGiveTenAndPhasesFollow) {

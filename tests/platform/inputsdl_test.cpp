@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/input.h"
 #include "platform/inputhost.h"
 

@@ -2,7 +2,7 @@
 // swallowing, consumption, typed text and the keyboard mask.
 #include <gtest/gtest.h>
 
-#include "platform/fakeinputhost.h"
+#include "support/fakeinputhost.h"
 #include "platform/input.h"
 #include "platform/inputhost.h"
 

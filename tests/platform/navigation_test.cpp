@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/fakeinputhost.h"
+#include "support/fakeinputhost.h"
 #include "platform/input.h"
 #include "platform/inputhost.h"
 

@@ -1,4 +1,4 @@
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 
 class Responsive : public HeadlessDisplay {
  protected:

@@ -1,7 +1,7 @@
 // The vertical scroll gesture driven frame by frame through the doubles.
 #include <gtest/gtest.h>
 
-#include "platform/fakeinputhost.h"
+#include "support/fakeinputhost.h"
 #include "platform/input.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/atomicfile.h"
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/snapshot.h"
 #include "support/scratch.h"
 

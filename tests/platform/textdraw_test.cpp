@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/facedata.h"
 #include "platform/text.h"
 

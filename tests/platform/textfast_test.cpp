@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/textdiff.h"
 
 namespace {

@@ -45,7 +45,9 @@ void drain(int outFd, int errFd, RUN& run) {
   }
 }
 
-RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT::PIPE) {
+// noDisplay: the child finds no display to open a window on (and a silent
+// sound driver).
+RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT::PIPE, bool noDisplay = false) {
   RUN run;
   int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
   if (output == OUTPUT::PIPE && pipe(outPipe) != 0) return run;
@@ -58,6 +60,15 @@ RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    if (noDisplay) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The system's video libraries keep a few allocations past a failed
+      // open; the unit tests judge our leaks, this one judges the message.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
     if (output == OUTPUT::PIPE) {
       dup2(outPipe[1], STDOUT_FILENO);
     } else if (output == OUTPUT::FULL) {
@@ -86,14 +97,14 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 }  // namespace
 
 TEST(Program, PlaysItsMatchAndReportsIt) {
-  const RUN run = runProgram({"--seed", "7"});
+  const RUN run = runProgram({"--robot-match", "--seed", "7"});
   EXPECT_EQ(run.STATUS, 0);
   EXPECT_TRUE(startsWith(run.OUT, "Vardane: robot match, 4 ships on 2 teams, seed 7\n")) << run.OUT.substr(0, 200);
   EXPECT_NE(run.OUT.find("\nOutcome: "), std::string::npos);
   EXPECT_NE(run.OUT.find("\nCommands: "), std::string::npos);
   EXPECT_EQ(run.ERR, "");
   // The same seed always plays the same match.
-  EXPECT_EQ(runProgram({"--seed", "7"}).OUT, run.OUT);
+  EXPECT_EQ(runProgram({"--robot-match", "--seed", "7"}).OUT, run.OUT);
 }
 
 TEST(Program, HelpGoesToStandardOutput) {
@@ -101,7 +112,7 @@ TEST(Program, HelpGoesToStandardOutput) {
     SCOPED_TRACE(option);
     const RUN run = runProgram({option});
     EXPECT_EQ(run.STATUS, 0);
-    EXPECT_TRUE(startsWith(run.OUT, "usage: vardane [--seed N]\n")) << run.OUT;
+    EXPECT_TRUE(startsWith(run.OUT, "usage: vardane [--robot-match [--seed N]]\n")) << run.OUT;
     EXPECT_NE(run.OUT.find("-h, --help"), std::string::npos);
     EXPECT_EQ(run.ERR, "");
   }
@@ -110,16 +121,22 @@ TEST(Program, HelpGoesToStandardOutput) {
 TEST(Program, RefusedArgumentsAreNamed) {
   struct Case { const char* what; std::vector<std::string> arguments; const char* message; };
   const Case cases[] = {
-      {"letters after the digits", {"--seed", "12abc"}, "vardane: not a whole number from 0 to 4294967295: 12abc\n"},
-      {"one past the largest seed", {"--seed", "4294967296"},
+      {"letters after the digits", {"--robot-match", "--seed", "12abc"},
+       "vardane: not a whole number from 0 to 4294967295: 12abc\n"},
+      {"one past the largest seed", {"--robot-match", "--seed", "4294967296"},
        "vardane: not a whole number from 0 to 4294967295: 4294967296\n"},
-      {"a sign", {"--seed", "-1"}, "vardane: not a whole number from 0 to 4294967295: -1\n"},
-      {"an empty seed", {"--seed", ""}, "vardane: not a whole number from 0 to 4294967295: \n"},
-      {"no seed at all", {"--seed"}, "vardane: a value is missing after: --seed\n"},
+      {"a sign", {"--robot-match", "--seed", "-1"}, "vardane: not a whole number from 0 to 4294967295: -1\n"},
+      {"an empty seed", {"--robot-match", "--seed", ""}, "vardane: not a whole number from 0 to 4294967295: \n"},
+      {"no seed at all", {"--robot-match", "--seed"}, "vardane: a value is missing after: --seed\n"},
       {"an unknown option", {"--bogus"}, "vardane: unknown option: --bogus\n"},
-      {"a stray word after a good seed", {"--seed", "5", "extra"}, "vardane: unknown option: extra\n"},
-      {"the seed given twice", {"--seed", "1", "--seed", "2"}, "vardane: option given twice: --seed\n"},
+      {"a stray word after a good seed", {"--robot-match", "--seed", "5", "extra"},
+       "vardane: unknown option: extra\n"},
+      {"the seed given twice", {"--robot-match", "--seed", "1", "--seed", "2"},
+       "vardane: option given twice: --seed\n"},
       {"help given twice", {"-h", "--help"}, "vardane: option given twice: --help\n"},
+      {"the robot match given twice", {"--robot-match", "--robot-match"},
+       "vardane: option given twice: --robot-match\n"},
+      {"a seed without the robot match", {"--seed", "5"}, "vardane: only the robot match takes: --seed\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +149,7 @@ TEST(Program, RefusedArgumentsAreNamed) {
 }
 
 TEST(Program, LargestSeedIsAccepted) {
-  const RUN run = runProgram({"--seed", "4294967295"});
+  const RUN run = runProgram({"--robot-match", "--seed", "4294967295"});
   EXPECT_EQ(run.STATUS, 0);
   EXPECT_TRUE(startsWith(run.OUT, "Vardane: robot match, 4 ships on 2 teams, seed 4294967295\n"));
 }
@@ -140,9 +157,9 @@ TEST(Program, LargestSeedIsAccepted) {
 TEST(Program, OutputThatCannotBeWrittenFails) {
   struct Case { const char* what; std::vector<std::string> arguments; OUTPUT output; const char* message; };
   const Case cases[] = {
-      {"a full device", {"--seed", "3"}, OUTPUT::FULL,
+      {"a full device", {"--robot-match", "--seed", "3"}, OUTPUT::FULL,
        "vardane: could not write to standard output: No space left on device\n"},
-      {"a closed output", {"--seed", "3"}, OUTPUT::CLOSED,
+      {"a closed output", {"--robot-match", "--seed", "3"}, OUTPUT::CLOSED,
        "vardane: could not write to standard output: Bad file descriptor\n"},
       {"help to a full device", {"--help"}, OUTPUT::FULL,
        "vardane: could not write to standard output: No space left on device\n"},
@@ -153,4 +170,13 @@ TEST(Program, OutputThatCannotBeWrittenFails) {
     EXPECT_EQ(run.STATUS, 1);
     EXPECT_EQ(run.ERR, c.message);
   }
+}
+
+// The game itself: without a display there is no window, and start-up says
+// so in one line and stops with status 1.
+TEST(Program, TheGameWithoutADisplayStops) {
+  const RUN run = runProgram({}, OUTPUT::PIPE, true);
+  EXPECT_EQ(run.STATUS, 1);
+  EXPECT_EQ(run.ERR, "Could not open the game window.\n");
+  EXPECT_EQ(run.OUT, "");
 }

@@ -7,7 +7,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/drawrecord.h"
 #include "support/guifixture.h"
 

@@ -1,6 +1,6 @@
-// A headless display for the platform tests: the window host is the headless
-// one, the clock is a fake that only moves when read or slept on, and every
-// test starts from a closed display with default options.
+// A headless display for the platform and client tests: the window host is
+// the headless one, the clock is a fake that only moves when read or slept
+// on, and every test starts from a closed display with default options.
 #pragma once
 #include <gtest/gtest.h>
 

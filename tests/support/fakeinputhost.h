@@ -1,4 +1,4 @@
-// A fake input host for the snapshot's tests: a queue of events, a pointer
+// A fake input host for the snapshot's and the client's tests: a queue of events, a pointer
 // that can be present or absent, contacts, pads, typed characters, held keys
 // and a clock, all set by the test. INPUTFAKEHOST_INSTALL puts it in place of
 // the SDL host with everything empty; the fixture below does so for each test
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "support/headlessdisplay.h"
 #include "platform/input.h"
 #include "platform/inputhost.h"
 

@@ -1,0 +1,33 @@
+// The client main program: start-up, the frame loop and shutdown of the one
+// game window, as a library with a one-frame entry, so that a thin main runs
+// the game and the tests step it frame by frame on the headless host.
+//
+//   CLIENTSTARTUP()    state, content selection, records, sound, the 1280 x 720
+//                      window, the GUI, every widget, then the main menu
+//   CLIENTRUNFRAME()   one frame (CLIENT.CLIENTRUNNING false: the loop ends)
+//   CLIENTSHUTDOWN()   removes every widget, stops the network, closes the
+//                      display and releases the state; answers the exit code 0
+//   CLIENTMAIN()       the three in order
+//
+// A start-up that cannot go on (no window, a refused score column, the
+// tactical prompts not made) prints one line on standard error and ends the
+// process with exit code 1 at once, without the shutdown steps.
+#pragma once
+#include <string_view>
+
+void CLIENTSTARTUP();
+void CLIENTRUNFRAME();
+// The first part of a frame, up to the show and hide of the screens' widget
+// groups: the draw batch it opens stays open (CLIENTRUNFRAME goes on from
+// there). Apart for the benchmark of the per-frame prelude.
+void CLIENTFRAMEPRELUDE();
+int CLIENTSHUTDOWN();
+int CLIENTMAIN();
+
+// Prints the message as one line and ends the process with exit code 1.
+[[noreturn]] void CLIENTFATALEXIT(std::string_view message);
+
+// The start-up's fatal messages.
+constexpr std::string_view CLIENTNOWINDOWMESSAGE = "Could not open the game window.";
+constexpr std::string_view CLIENTSCORECOLUMNMESSAGE = "Unable to configure the Operations Status score column.";
+constexpr std::string_view CLIENTTACTICALPROMPTMESSAGE = "Could not create tactical prompt widgets.";

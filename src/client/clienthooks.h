@@ -1,0 +1,124 @@
+// Where the screens and dialogs plug into the client main program: one
+// record of procedure slots (CLIENTHOOKS) that start-up, the frame loop and
+// shutdown call at their fixed places. Each part that builds a screen or a
+// dialog installs its procedures into the slots of its screen once, before
+// start-up (CLIENTINSTALLSCREENS does so for every part built so far); an
+// empty slot does nothing and answers "nothing open, nothing waiting", so the
+// loop runs the same with or without the screens behind it.
+//
+// A screen plugs in three blocks:
+//   SCREENS[id].SHOWWIDGETS(current)  shows its widget groups while it is the
+//                                     current screen and hides them otherwise
+//                                     (called every frame, for the screens and
+//                                     in the order the frame prelude names);
+//   SCREENS[id].LAYOUT()              lays out and draws it (only while current);
+//   SCREENS[id].INPUT()               polls its buttons, lists and keys (only
+//                                     while current, and not in a frame that
+//                                     polled or opened the quit question, nor
+//                                     after its layout changed the screen).
+// and its widgets: CREATEWIDGETS[group] at start-up in the creation order
+// below, REMOVEWIDGETS[group] at shutdown in the removal order below.
+//
+// A modal dialog is hidden with CLIENTSETDIALOGACTIVE (or GUI_SETVISIBLE),
+// never with SETWIDGETACTIVE alone: that leaves it on the modal-root stack,
+// where it would still confine every click and key.
+//
+// OBSERVE, when set, is told the name of every step start-up, the frame and
+// shutdown take, before it is taken: the tests record the order with it.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "client/clientstate.h"
+
+struct CLIENTSCREENHOOKS {
+  void (*SHOWWIDGETS)(bool current);
+  void (*LAYOUT)();
+  void (*INPUT)();
+};
+
+// Widget creation groups, in start-up's order.
+enum : int64_t {
+  CLIENTCREATEMAINMENU = 0,      // title, campaign panel, callsign field, faction list, campaign editor
+  CLIENTCREATEOPTIONS,
+  CLIENTCREATECAMPAIGNREPORT,    // briefing and debrief with the report text
+  CLIENTCREATELOBBY,             // with eight player slot rows
+  CLIENTCREATEDISCONNECT,        // the multiplayer disconnect dialog
+  CLIENTCREATECUSTOMGAME,        // six list rows, nine preview objects and "exit"
+  CLIENTCREATEMAPINSPECTION,
+  CLIENTCREATEOPERATIONS,        // panels, weapon and action controls, turn completion dialog
+  CLIENTCREATEOPERATIONSDIALOGS, // campaign side panel, status, sensor report, transporter team, damage control
+  CLIENTCREATEEDITOR,
+  CLIENTCREATEENERGY,            // twelve rows, then the campaign chart
+  CLIENTCREATEMAPBUTTONS,        // map buttons, self-destruct, scenario exit, match result, backdrops
+  CLIENTCREATEGROUPS
+};
+
+// Widget removal groups, in shutdown's order. The quit and restart
+// questions are removed by handle between the two main menu groups; after the
+// last group every widget still registered is removed as well.
+enum : int64_t {
+  CLIENTREMOVESCREENS = 0,        // custom game, inspection, operations, ... main menu up to "vdc_subtitle"
+  CLIENTREMOVEMAINMENU,           // campaign buttons, the campaign editor, the rest of the main menu
+  CLIENTREMOVEREST,               // options, report text, lobby, the custom game lists, "exit"
+  CLIENTREMOVEGROUPS
+};
+
+struct CLIENTHOOKS {
+  CLIENTSCREENHOOKS SCREENS[CLIENTSCREENCOUNT];
+
+  // Start-up.
+  void (*CREATEWIDGETS[CLIENTCREATEGROUPS])();
+  bool (*LOADSCENARIOCATALOG)(const std::string& pattern);  // only with the earlier game's data
+  void (*INITIALIZERECORDS)();  // operations prompts, display, queues, inspection, lobby, editors
+  // False ends the program with "Unable to configure the Operations Status
+  // score column." (asked right after the operations dialogs are created).
+  bool (*CONFIGURESCORECOLUMN)();
+  // False ends the program with "Could not create tactical prompt widgets."
+  bool (*CREATETACTICALPROMPTS)();
+  void (*CONFIGURERESPONSIVELAYOUT)();
+  void (*ARRANGECOMMANDBAR)();
+  void (*HIDESCREENGROUPS)();  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
+  // Entering the main menu (start-up, "exit"); empty: the screen becomes 0.
+  void (*ENTERMAINMENU)();
+  void (*UPDATEMAINCAMPAIGNSELECTION)();
+
+  // The frame.
+  int64_t (*LIBRARYSIZE)();  // entries of the library the layout fit sizes for
+  int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
+  void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
+  bool (*TACTICALDIALOGOPEN)();     // status, damage control, sensor report or transporter team
+  bool (*PROMPTACTIVE)();           // an operations confirmation or feedback prompt
+  bool (*CRITICALNOTICEWAITING)();
+  bool (*TACTICALEFFECTWAITING)();
+  void (*CAMPAIGNWATCH)();
+  void (*CLOSETACTICALDIALOGS)();   // off the operations screen
+  void (*REFRESHINTERFACETHEMES)();
+  void (*MATCHRESULT)();
+  void (*LAYOUTDISCONNECT)();       // screens 5, 2 and 4
+  void (*READMAPTOUCHES)();
+  void (*ADVANCETACTICALEFFECT)();
+  void (*ADVANCECRITICALNOTICE)();
+  // The quit question's campaign save; empty: the real campaign save.
+  bool (*SAVECAMPAIGN)();
+  bool (*MAPEDITORMODIFIED)();
+  bool (*CAMPAIGNEDITORDIRTY)();
+
+  // Shutdown.
+  void (*RELEASENEBULATEXTURE)();
+  void (*REMOVEWIDGETS[CLIENTREMOVEGROUPS])();
+
+  void (*OBSERVE)(std::string_view step);
+};
+
+extern CLIENTHOOKS CLIENTHOOK;
+
+// Installs the hooks of every screen and dialog built so far (each part adds
+// its line to src/client/screens/screens.cpp); the program runs it before
+// start-up, the tests install only what they test.
+void CLIENTINSTALLSCREENS();
+
+// Shows (visible and enabled) or hides (through GUI_SETVISIBLE, which also
+// takes it and its subtree off the modal-root stack, then disabled) the
+// dialog with the id; an id without a widget does nothing.
+void CLIENTSETDIALOGACTIVE(std::string_view id, bool active);

@@ -1,0 +1,202 @@
+// The client's state: everything the client main program keeps for the whole
+// run. It comes in two groups.
+//
+// CLIENT (one CLIENTSTATE record) holds what only the client main program
+// reaches: the current screen, the records the screens work on, the
+// selections, status lines and modes of every screen, and the per-frame
+// values the frame prelude sets at the start of every frame (CLIENT.FRAME).
+// A constructed CLIENTSTATE holds every start value, so start-up gives the
+// state its start values by assigning a fresh record; screens of other parts
+// get the fields they need as arguments, most of them by reference.
+//
+// The program-wide variables below it are the ones the presentation,
+// operations, campaign and network parts read and change themselves (the
+// client mode flags, the content kinds, the three map cameras, the network
+// and campaign records); they hold their load values until start-up or a
+// screen changes them.
+//
+// Scalars are 64-bit; truth values are -1 and 0; "none" is -1 for an index
+// and null for a dialog handle. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "campaign/campaignstate.h"
+#include "campaign/missionruntime.h"
+#include "client/operations/mapcamera.h"
+#include "maps/mapcatalog.h"
+#include "maps/mapfile.h"
+#include "maps/scenarioworld.h"
+#include "multiplayer/adapters.h"
+#include "multiplayer/clientmatch.h"
+#include "multiplayer/discovery.h"
+#include "multiplayer/hostmatch.h"
+#include "multiplayer/worker.h"
+#include "rules/rules.h"
+#include "ships/interfacetheme.h"
+
+struct WIDGET_STRUCT_;
+
+// The screens, the values of CLIENT.CURRENTSCREEN.
+enum : int64_t {
+  SCREENMAINMENU = 0,
+  SCREENCUSTOMGAME = 1,
+  SCREENOPERATIONS = 2,
+  SCREENEDITOR = 3,
+  SCREENENERGYALLOCATION = 4,
+  SCREENMULTIPLAYERLOBBY = 5,
+  SCREENCAMPAIGNBRIEFING = 6,
+  SCREENCAMPAIGNDEBRIEF = 7,
+  SCREENOPTIONS = 8,
+  SCREENMAPINSPECTION = 9,
+  SCREENCAMPAIGNEDITOR = 10,
+  SCREENCAMPAIGNCHART = 11,
+};
+constexpr int64_t CLIENTSCREENCOUNT = 12;
+
+// A rectangle in logical pixels: x, y, width, height.
+struct CLIENTRECT {
+  int64_t X = 0, Y = 0, WIDTH = 0, HEIGHT = 0;
+};
+
+// A map view's transform: origin and scale per axis.
+struct CLIENTMAPTRANSFORM {
+  double ORIGINX = 0.0, ORIGINY = 0.0, SCALEX = 0.0, SCALEY = 0.0;
+};
+
+// The values the frame prelude recomputes at the start of every frame; the
+// screens read them later in the same frame. Constructed values are the ones
+// the prelude starts each frame from.
+struct CLIENTFRAMEVALUES {
+  int64_t FRAMESTARTSCREEN = 0;
+  int64_t FRAMESTARTSELECTION = -1;
+  int64_t FRAMESTARTSELFDESTRUCTPROMPT = 0;
+  int64_t FRAMESTARTOPERATIONSDIALOG = 0;
+  int64_t CAMPAIGNACTIONSAVAILABLE = 0;
+  int64_t FRAMESTARTCAMPAIGNACTIONS = 0;
+  int64_t MAPVIEWTOGGLEAVAILABLE = 0;
+  int64_t MAPONLYVIEW = 0;
+  int64_t OPERATIONSPHONEWIDTH = 0, OPERATIONSLANDSCAPEWIDTH = 0;
+  int64_t OPERATIONSPHONELAYOUT = 0;
+  int64_t ENERGYCOMPACTLAYOUT = 0, ENERGYPHONELAYOUT = 0;
+  int64_t CUSTOMGAMECOMPACTLAYOUT = 0, CUSTOMGAMELAYOUTMODE = 0;  // mode 0 desktop, 1 phone, 2 short landscape
+  int64_t CUSTOMGAMEROWSPERPAGE = 6;
+  int64_t CUSTOMGAMEPAGESTART = 0;
+  int64_t LOBBYLAYOUTMODE = 0;
+  int64_t LOBBYPAGESIZE = 0;
+  int64_t EDITORCOMPACTLAYOUT = 0;
+  int64_t CAMPAIGNEDITORLAYOUTMODE = 0;
+  CLIENTRECT MAPTOUCHAREA;
+  CLIENTMAPCAMERA* MAPTOUCHCAMERA = nullptr;  // none, or one of the three map cameras
+  // The touch reader's answer: the map owns the pointer, a tap, and where.
+  int64_t MAPTOUCHRESULT = 0, MAPTOUCHTAP = 0, MAPTOUCHTAPX = 0, MAPTOUCHTAPY = 0;
+  CLIENTRECT MOVEMENTCLOSEUP;
+  CLIENTRECT EDITORMAPAREA;
+  CLIENTMAPTRANSFORM EDITORMAPTRANSFORM;
+  CLIENTRECT ENERGYPHONEPAGEMEASURE;
+};
+
+struct CLIENTSTATE {
+  // Records the screens work on.
+  GAMESTATE CLIENTGAMESTATE;
+  SCENARIOWORLDSTATE CUSTOMGAMEWORLD;
+  SCENARIOWORLDSTATE EDITORWORLD;
+  SCENARIOWORLDSTATE NETWORKWORLD;
+  VARDANEMAPCATALOG MAPCATALOG;
+  VARDANEMAPSTATE SELECTEDMAP;
+  VARDANEMAPSTATE NETWORKMAP;
+  std::string NETWORKMAPBYTES;
+  INTERFACETHEMEPROFILE SHELLTHEMEPROFILE;
+  INTERFACETHEMEPROFILE SHIPTHEMEPROFILE;
+  GAMEEVENTBATCH MISSIONSTARTEVENTS;
+
+  // Strings.
+  std::string CONTENTSELECTIONPATH = "vardane.cfg";
+  std::string ORIGINALSCENARIOPATTERN;  // from the content library at start-up
+  std::string SELECTEDSCENARIOTITLE = "No scenario selected";
+  std::string MATCHTITLE = "Training";
+  std::string SESSIONSAVEPATH = "build/morvek_session.mvs";
+  std::string EDITORSCENARIOPATH = "build/editor_scenario.mvc";
+  std::string EDITORSCENARIONAME = "CUSTOM";
+  std::string EDITORSTATUSTEXT = "New empty scenario";
+  std::string EDITOROBJECTNAME;
+  std::string EDITOROBJECTCODE;
+  std::string OPERATIONSSTATUSTEXT;
+  std::string MAINMENUSTATUSTEXT;
+  std::string CAMPAIGNCALLSIGN;
+  std::string LOBBYSTATUSTEXT;
+  std::string SLOTWIDGETPREFIX;
+
+  // Persistent scalars.
+  int64_t CURRENTSCREEN = SCREENMAINMENU;
+  int64_t CLIENTRUNNING = -1;
+  int64_t SELECTEDCAMPAIGN = 0;
+  int64_t SELECTEDSCENARIOINDEX = -1;
+  int64_t LASTSEENSCREEN = -1;
+  int64_t SESSIONSAVEEXISTS = 0;
+  WIDGET_STRUCT_* QUITDIALOG = nullptr;
+  WIDGET_STRUCT_* RESTARTDIALOG = nullptr;
+  int64_t COMMANDSEQUENCE = 0;
+  int64_t MATCHRESULTSHOWN = 0;  // 0 none, 1 a winner, 2 a draw
+  int64_t MATCHHASROBOTSHIPS = 0;
+  int64_t OPERATIONSHALTED = 0;
+  int64_t SCANTARGETING = 0;
+  int64_t WEAPONCONTROLMODE = 0;
+  int64_t SCENARIOEXITSTEP = 0;
+  int64_t CAMPAIGNACTIONSOPEN = 0;
+  int64_t ENERGYSHIPINDEX = 0;
+  int64_t SELFDESTRUCTPROMPTSHIP = -1;
+  int64_t SELFDESTRUCTRESULT = 0;
+  int64_t ENERGYWIDGETSRESHOW = 0;
+  int64_t ENERGYFROMBRIEFING = 0;
+  int64_t ENERGYPHONEPAGE = 0;
+  int64_t ENERGYPHONEPAGEKEY = -1;
+  int64_t LOBBYPAGEROW = -1;
+  int64_t COMMANDBARBUTTONCOUNT = 0;
+  int64_t COMMANDBARBUTTONWIDTH = 0;
+  int64_t EDITORSELECTEDOBJECT = -1;
+  int64_t EDITORPALETTEINDEX = 0;
+  int64_t EDITORSHOWSPROPERTIES = 0;
+  int64_t CUSTOMGAMEPAGEKEYHELD = 0;
+  int64_t MOUSELEFTWASDOWN = 0;
+  int64_t MOUSERIGHTWASDOWN = 0;
+
+  CLIENTFRAMEVALUES FRAME;
+};
+
+// The client main program's state. Constructed with its start values.
+extern CLIENTSTATE CLIENT;
+
+// Program-wide variables kept by the client for the other parts.
+extern int64_t CONTENTSELECTION;       // 0 earlier-game data, 1 own content
+extern int64_t PENDINGCONTENTLIBRARY;  // the kind the options screen shows as chosen
+extern std::string CAMPAIGNSAVEPATH;
+extern int64_t CAMPAIGNACTIVE;
+extern int64_t STANDALONEACTIVE;
+extern int64_t MULTIPLAYERMATCHACTIVE;
+extern int64_t MULTIPLAYERHOSTROLE;
+extern int64_t CAMPAIGNCHARTRETURNSCREEN;
+extern int64_t BRIDGEMAPONLY;
+extern int64_t OPERATIONSPHONEMINIMUMHEIGHT;
+extern int64_t OPERATIONSLANDSCAPEMINIMUMHEIGHT;
+extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
+extern CAMPAIGNSTATE CAMPAIGNSTATE_;       // the player's campaign (CAMPAIGNSTATE names the type)
+extern CAMPAIGNMISSIONRUNTIME CAMPAIGNMISSIONRUNTIME_;
+extern MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
+extern MULTIPLAYERDISCOVERYSCAN MULTIPLAYERDISCOVERY;
+extern MULTIPLAYERADAPTERCATALOG MULTIPLAYERADAPTERS;
+extern MULTIPLAYERHOSTMATCH MULTIPLAYERHOSTMATCH_;
+extern MULTIPLAYERCLIENTMATCH MULTIPLAYERCLIENTMATCH_;
+extern CLIENTMAPCAMERA BRIDGECAMERA;     // the operations map
+extern CLIENTMAPCAMERA CHARTCAMERA;      // the campaign mission chart
+extern CLIENTMAPCAMERA INSPECTIONCAMERA; // the map inspection
+
+// Gives the client state and the program-wide variables their start values
+// (the program-wide ones their load values), as start-up does before it reads
+// the content selection. The network records must be stopped first.
+void CLIENTSTATESETSTARTVALUES();
+
+// The per-frame resets of the frame prelude, in their order: the per-frame
+// values start afresh, and the values that belong to one screen are reset
+// while another screen is current at the start of the frame.
+void CLIENTRESETFRAMEVALUES(CLIENTSTATE& state);

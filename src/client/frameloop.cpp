@@ -1,0 +1,357 @@
+// The frame loop and the screen state machine of the client main program:
+// one frame of the one loop every screen lives in (see client.h and
+// clienthooks.h for where the screens plug in).
+#include <cstdint>
+#include <string_view>
+
+#include "campaign/campaignsave.h"
+#include "client/client.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/presentation/leaveconfirm.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/button.h"
+#include "gui/core/render.h"
+#include "gui/core/update.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/confirmdialog.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/input.h"
+
+// The frame's sleep; a key press does not cut it short.
+constexpr int64_t CLIENTFRAMESLEEPMS = 10;
+// The sound cue of leaving a screen.
+constexpr int64_t CLIENTLEAVECUE = 3;
+
+// The quit question's texts.
+constexpr std::string_view QUITDIALOGID = "client_quit";
+constexpr std::string_view QUITTITLE = "Quit game?";
+constexpr std::string_view QUITKEEP = "Keep playing";
+constexpr std::string_view QUITLEAVE = "Quit";
+constexpr std::string_view QUITUNSAVEDWATCH = "Your current watch could not be saved.";
+constexpr std::string_view QUITWITHOUTSAVING = "Quit without saving";
+constexpr std::string_view QUITENDSSESSION = "Quitting will end this session.";
+constexpr std::string_view QUITMAPEDITS = "Any unsaved map edits will be lost.";
+constexpr std::string_view QUITASSIGNMENT = "Your changes to this assignment have not been saved.";
+constexpr std::string_view QUITKEEPEDITING = "Keep editing";
+
+// The layout and the input of the current screen go to the first screen of
+// these lists that matches; input of any other value is the energy screen's.
+static const int64_t LAYOUTORDER[] = {SCREENMAINMENU,        SCREENOPTIONS,          SCREENCAMPAIGNEDITOR,
+                                      SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNDEBRIEF,  SCREENMULTIPLAYERLOBBY,
+                                      SCREENCUSTOMGAME,      SCREENCAMPAIGNCHART,    SCREENMAPINSPECTION,
+                                      SCREENOPERATIONS,      SCREENEDITOR,           SCREENENERGYALLOCATION};
+static const int64_t INPUTORDER[] = {SCREENMAINMENU,         SCREENCAMPAIGNEDITOR,  SCREENOPTIONS,
+                                     SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNCHART,   SCREENCAMPAIGNDEBRIEF,
+                                     SCREENMULTIPLAYERLOBBY, SCREENCUSTOMGAME,      SCREENMAPINSPECTION,
+                                     SCREENOPERATIONS,       SCREENEDITOR};
+// The screens whose widget groups the prelude shows and hides, in its order.
+static const int64_t SHOWORDER[] = {SCREENCUSTOMGAME,       SCREENCAMPAIGNCHART,    SCREENMAPINSPECTION,
+                                    SCREENENERGYALLOCATION, SCREENEDITOR,           SCREENCAMPAIGNBRIEFING,
+                                    SCREENCAMPAIGNDEBRIEF,  SCREENOPERATIONS};
+
+static const std::string_view LAYOUTSTEP[CLIENTSCREENCOUNT] = {
+    "layout 0", "layout 1", "layout 2", "layout 3", "layout 4",  "layout 5",
+    "layout 6", "layout 7", "layout 8", "layout 9", "layout 10", "layout 11"};
+static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
+    "input 0", "input 1", "input 2", "input 3", "input 4",  "input 5",
+    "input 6", "input 7", "input 8", "input 9", "input 10", "input 11"};
+
+static void observe(std::string_view step) {
+  if (CLIENTHOOK.OBSERVE) CLIENTHOOK.OBSERVE(step);
+}
+
+static bool hookSays(bool (*hook)()) { return hook && hook(); }
+
+static int64_t currentOperationsDialog() {
+  if (!CLIENTHOOK.CURRENTOPERATIONSDIALOG) return 0;
+  return CLIENTHOOK.CURRENTOPERATIONSDIALOG(CLIENT.OPERATIONSHALTED, CLIENT.CLIENTGAMESTATE.TURNCOMPLETE,
+                                            CLIENT.MATCHRESULTSHOWN != 0);
+}
+
+static bool sessionSaveExists() {
+  // Only an ordinary file counts: a directory of that name is no save.
+  return SYSTEM_PATHEXISTS(CLIENT.SESSIONSAVEPATH) != 0 && SYSTEM_ISDIRECTORY(CLIENT.SESSIONSAVEPATH) == 0;
+}
+
+static void enterMainMenu() {
+  if (CLIENTHOOK.ENTERMAINMENU)
+    CLIENTHOOK.ENTERMAINMENU();
+  else
+    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+}
+
+// The map-only toggle is offered only on the operations screen with nothing
+// open over the map; each test is made only when the ones before it held.
+static bool mapViewToggleAvailable() {
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && f.FRAMESTARTOPERATIONSDIALOG == 0 &&
+         CLIENT.SCENARIOEXITSTEP == 0 && CLIENT.QUITDIALOG == nullptr && !hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) &&
+         MULTIPLAYERDISCONNECTPEER < 0 && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
+         !hookSays(CLIENTHOOK.PROMPTACTIVE);
+}
+
+static void campaignActionPanel() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  if (f.FRAMESTARTSCREEN == SCREENOPERATIONS && f.OPERATIONSPHONELAYOUT && CAMPAIGNACTIVE && !f.MAPONLYVIEW)
+    f.CAMPAIGNACTIONSAVAILABLE = CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && CLIENT.MATCHRESULTSHOWN == 0 ? -1 : 0;
+  if (!f.CAMPAIGNACTIONSAVAILABLE || CLIENT.OPERATIONSHALTED || hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) ||
+      hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) || MULTIPLAYERDISCONNECTPEER >= 0 || hookSays(CLIENTHOOK.PROMPTACTIVE))
+    CLIENT.CAMPAIGNACTIONSOPEN = 0;
+  f.FRAMESTARTCAMPAIGNACTIONS = CLIENT.CAMPAIGNACTIONSOPEN;
+  SETWIDGETACTIVE("campaign_actions_toggle", f.CAMPAIGNACTIONSAVAILABLE ? -1 : 0);
+  SETWIDGETACTIVE("campaign_phone_actions_fill", f.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
+  SETWIDGETACTIVE("campaign_phone_actions_border", f.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
+  SETBUTTONCAPTION("campaign_actions_toggle", CLIENT.CAMPAIGNACTIONSOPEN ? "Close" : "Actions");
+}
+
+static void showScreenWidgets() {
+  for (const int64_t screen : SHOWORDER)
+    if (CLIENTHOOK.SCREENS[screen].SHOWWIDGETS)
+      CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENT.CURRENTSCREEN == screen);
+  // The map screens show these again while they draw.
+  SETWIDGETACTIVE("ops_map_view", 0);
+  SETWIDGETACTIVE("map_fit", 0);
+}
+
+static void matchResult() {
+  if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) {
+    if (CLIENTHOOK.MATCHRESULT) CLIENTHOOK.MATCHRESULT();
+    return;
+  }
+  CLIENT.MATCHRESULTSHOWN = 0;
+  CLIENTSETDIALOGACTIVE("match_result_backdrop_fill", false);
+}
+
+static void runLayout() {
+  for (const int64_t screen : LAYOUTORDER) {
+    if (CLIENT.CURRENTSCREEN != screen) continue;
+    observe(LAYOUTSTEP[screen]);
+    if (CLIENTHOOK.SCREENS[screen].LAYOUT) CLIENTHOOK.SCREENS[screen].LAYOUT();
+    return;
+  }
+}
+
+// Only one block runs: the screen is read once for the dispatch.
+static void runInput() {
+  int64_t chosen = SCREENENERGYALLOCATION;
+  const int64_t screen = CLIENT.CURRENTSCREEN;
+  for (const int64_t candidate : INPUTORDER)
+    if (screen == candidate) {
+      chosen = candidate;
+      break;
+    }
+  observe(INPUTSTEP[chosen]);
+  if (CLIENTHOOK.SCREENS[chosen].INPUT) CLIENTHOOK.SCREENS[chosen].INPUT();
+}
+
+static bool saveCampaign() {
+  if (CLIENTHOOK.SAVECAMPAIGN) return CLIENTHOOK.SAVECAMPAIGN();
+  return CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
+}
+
+// A close request: the question that work could be lost, or the end.
+static void startQuitConfirmation() {
+  observe("quit question");
+  std::string_view text;
+  std::string_view keep = QUITKEEP;
+  std::string_view leave = QUITLEAVE;
+  switch (CLIENT.CURRENTSCREEN) {
+    case SCREENCAMPAIGNBRIEFING:
+    case SCREENCAMPAIGNDEBRIEF:
+    case SCREENCAMPAIGNCHART:
+    case SCREENOPERATIONS:
+    case SCREENENERGYALLOCATION:
+      if (CAMPAIGNACTIVE && !STANDALONEACTIVE && !MULTIPLAYERMATCHACTIVE) {
+        // A plain campaign is saved first; only a failed save asks.
+        if (!saveCampaign()) {
+          text = QUITUNSAVEDWATCH;
+          leave = QUITWITHOUTSAVING;
+        }
+      } else {
+        text = QUITENDSSESSION;
+      }
+      break;
+    case SCREENEDITOR:
+      if (CLIENTUSESORIGINALDATA() || hookSays(CLIENTHOOK.MAPEDITORMODIFIED)) {
+        text = QUITMAPEDITS;
+        keep = QUITKEEPEDITING;
+      }
+      break;
+    case SCREENCAMPAIGNEDITOR:
+      if (hookSays(CLIENTHOOK.CAMPAIGNEDITORDIRTY)) {
+        text = QUITASSIGNMENT;
+        keep = QUITKEEPEDITING;
+      }
+      break;
+    default:
+      break;
+  }
+  if (text.empty()) {
+    CLIENT.CLIENTRUNNING = 0;
+    return;
+  }
+  CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, text, keep, leave);
+}
+
+static void pollQuitDialog() {
+  observe("quit dialog");
+  const int64_t result = CONFIRMDIALOG_GETRESULTSTATE(CLIENT.QUITDIALOG);
+  if (result == 0) return;
+  GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);
+  CLIENT.QUITDIALOG = nullptr;
+  if (result == 1) CLIENT.CLIENTRUNNING = 0;
+}
+
+static bool frameHeldStill() {
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  if (CLIENT.CURRENTSCREEN != f.FRAMESTARTSCREEN) return false;
+  switch (CLIENT.CURRENTSCREEN) {
+    case SCREENCUSTOMGAME:
+      return CLIENT.SELECTEDSCENARIOINDEX == f.FRAMESTARTSELECTION;
+    case SCREENOPERATIONS:
+      return currentOperationsDialog() == f.FRAMESTARTOPERATIONSDIALOG &&
+             CLIENT.CAMPAIGNACTIONSOPEN == f.FRAMESTARTCAMPAIGNACTIONS;
+    case SCREENENERGYALLOCATION:
+      return (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 ? -1 : 0) == f.FRAMESTARTSELFDESTRUCTPROMPT;
+    default:
+      return true;
+  }
+}
+
+void CLIENTFRAMEPRELUDE() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  observe("frame start");
+  f.FRAMESTARTSCREEN = CLIENT.CURRENTSCREEN;
+  CLIENTRESETFRAMEVALUES(CLIENT);
+
+  // The back end's pages are our own memory: there is no frame buffer to
+  // lock around the drawing and the input handling.
+  observe("BACKEND_BEGINDRAWBATCH");
+  BACKEND_BEGINDRAWBATCH();
+
+  f.FRAMESTARTOPERATIONSDIALOG = 0;
+  f.FRAMESTARTSELFDESTRUCTPROMPT = CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 ? -1 : 0;
+  if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) f.FRAMESTARTOPERATIONSDIALOG = currentOperationsDialog();
+
+  observe("CLIENTFITAUTHOREDLAYOUT");
+  if (CLIENTHOOK.FITAUTHOREDLAYOUT) {
+    const int64_t librarysize = CLIENTHOOK.LIBRARYSIZE ? CLIENTHOOK.LIBRARYSIZE() : 0;
+    CLIENTHOOK.FITAUTHOREDLAYOUT(CLIENT.CURRENTSCREEN, f.FRAMESTARTOPERATIONSDIALOG, f.FRAMESTARTSELFDESTRUCTPROMPT,
+                                 librarysize);
+  }
+
+  f.MAPVIEWTOGGLEAVAILABLE = mapViewToggleAvailable() ? -1 : 0;
+  f.MAPONLYVIEW = f.MAPVIEWTOGGLEAVAILABLE && BRIDGEMAPONLY ? -1 : 0;
+  f.OPERATIONSPHONELAYOUT = f.OPERATIONSPHONEWIDTH > 0 ? -1 : 0;
+
+  observe("GUI_PREPAREUPDATEFRAME");
+  GUI_PREPAREUPDATEFRAME();
+
+  campaignActionPanel();
+  if (CLIENT.CURRENTSCREEN != SCREENEDITOR) CLIENT.EDITORSHOWSPROPERTIES = 0;
+
+  // The on-entry test: every entry to the custom game screen looks for the
+  // session save again.
+  if (CLIENT.CURRENTSCREEN != CLIENT.LASTSEENSCREEN) {
+    CLIENT.LASTSEENSCREEN = CLIENT.CURRENTSCREEN;
+    if (CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME) {
+      observe("session save lookup");
+      CLIENT.SESSIONSAVEEXISTS = sessionSaveExists() ? -1 : 0;
+    }
+  }
+
+  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
+    observe("campaign watch");
+    CLIENTHOOK.CAMPAIGNWATCH();
+  }
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS && CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
+
+  observe("CLIENTREFRESHINTERFACETHEMES");
+  if (CLIENTHOOK.REFRESHINTERFACETHEMES) CLIENTHOOK.REFRESHINTERFACETHEMES();
+  BACKEND_CLEAR(CLIENT.SHELLTHEMEPROFILE.BACKGROUND);
+
+  matchResult();
+  observe("show screen widgets");
+  showScreenWidgets();
+}
+
+void CLIENTRUNFRAME() {
+  CLIENTFRAMEPRELUDE();
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  const int64_t screenBeforeLayout = CLIENT.CURRENTSCREEN;
+  runLayout();
+  // A layout that changed the screen ends this frame's screen handling: the
+  // new screen's input must not run against the old screen's layout.
+  const bool layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
+  if ((CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY || CLIENT.CURRENTSCREEN == SCREENOPERATIONS ||
+       CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) &&
+      CLIENTHOOK.LAYOUTDISCONNECT)
+    CLIENTHOOK.LAYOUTDISCONNECT();
+
+  observe("GUI_UPDATEALL");
+  GUI_UPDATEALL(-1, 0, -1, 0);
+
+  observe("map buttons");
+  if (CLIENTHOOK.READMAPTOUCHES) CLIENTHOOK.READMAPTOUCHES();
+  if (GUI_BUTTONPRESSED("map_fit") && f.MAPTOUCHCAMERA) CLIENTFITMAP(*f.MAPTOUCHCAMERA);
+  if (GUI_BUTTONPRESSED("ops_map_view")) BRIDGEMAPONLY = BRIDGEMAPONLY ? 0 : -1;
+
+  if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION)
+    CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+
+  // Exactly one of: the open quit question is polled, a close request opens
+  // it (or ends the loop), or the screen's input runs. A close request while
+  // the question is open is dropped.
+  observe("BACKEND_WINDOWCLOSEREQUESTED");
+  const bool closeRequested = BACKEND_WINDOWCLOSEREQUESTED();
+  if (CLIENT.QUITDIALOG)
+    pollQuitDialog();
+  else if (closeRequested)
+    startQuitConfirmation();
+  else if (!layoutChangedScreen)
+    runInput();
+
+  observe("exit");
+  if (GUI_BUTTONPRESSED("exit")) {
+    enterMainMenu();
+    if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+    SOUNDEFFECTSPLAYCUE(CLIENTLEAVECUE);
+  }
+
+  const int64_t buttons = INPUT_MOUSEBUTTONS();
+  CLIENT.MOUSELEFTWASDOWN = (buttons & 1) ? -1 : 0;
+  CLIENT.MOUSERIGHTWASDOWN = (buttons & 2) ? -1 : 0;
+
+  // A frame that changed what is shown is not presented: the next frame,
+  // laid out for the new state, is the first to be seen.
+  const bool rendered = frameHeldStill();
+  if (rendered) {
+    observe("GUI_RENDERALL");
+    GUI_RENDERALL();
+    observe("BACKEND_FLIP");
+    BACKEND_FLIP(true);
+  }
+  observe("BACKEND_ENDDRAWBATCH");
+  BACKEND_ENDDRAWBATCH();
+  if (rendered) {
+    observe("BACKEND_SYNCPRESENTATION");
+    BACKEND_SYNCPRESENTATION();
+  }
+
+  if (hookSays(CLIENTHOOK.TACTICALEFFECTWAITING)) {
+    observe("OPERATIONSTACTICALEFFECTADVANCE");
+    if (CLIENTHOOK.ADVANCETACTICALEFFECT) CLIENTHOOK.ADVANCETACTICALEFFECT();
+  } else if (hookSays(CLIENTHOOK.CRITICALNOTICEWAITING)) {
+    observe("OPERATIONSCRITICALNOTICEADVANCE");
+    if (CLIENTHOOK.ADVANCECRITICALNOTICE) CLIENTHOOK.ADVANCECRITICALNOTICE();
+  }
+
+  observe("BACKEND_SLEEPMS");
+  BACKEND_SLEEPMS(CLIENTFRAMESLEEPMS);
+}

@@ -1,0 +1,32 @@
+#include "client/presentation/vocabulary.h"
+
+#include "client/clientstate.h"
+#include "client/presentation/soundeffects.h"
+#include "rules/rules.h"
+
+bool CLIENTUSESORIGINALDATA() { return CONTENTSELECTION == 0; }
+
+std::string CLIENTPRESENTATIONTERM(std::string_view own, std::string_view earlier) {
+  return std::string(CLIENTUSESORIGINALDATA() ? earlier : own);
+}
+
+std::string CLIENTPRESENTATIONTITLE() { return CLIENTUSESORIGINALDATA() ? "Morvek" : "Vardane Command"; }
+
+std::string CLIENTOPERATIONSTITLE(std::string_view matchtitle) {
+  const size_t first = matchtitle.find_first_not_of(' ');
+  std::string heading = CLIENTPRESENTATIONTITLE();
+  if (first != std::string_view::npos) {
+    const size_t last = matchtitle.find_last_not_of(' ');
+    heading += " - ";
+    heading += matchtitle.substr(first, last - first + 1);
+  }
+  heading += " - Operations";
+  return heading;
+}
+
+void CLIENTREFRESHSOUNDPRESENTATION() { SOUNDEFFECTSSETPRESENTATIONSTYLE(CLIENTUSESORIGINALDATA() ? 1 : 0); }
+
+void CLIENTAPPLYORIGINALSOUNDPREFERENCE(GAMESTATE& game) {
+  if (game.RULESMODE == 0) return;
+  GAMESETORIGINALSOUNDENABLED(game, SOUNDEFFECTSISENABLED() ? VDTRUE : VDFALSE);
+}

@@ -1,0 +1,30 @@
+// The two vocabularies and the program's titles. The program runs on its own
+// content (the default) or on the earlier game's data; every caption that
+// differs between the two passes both wordings here, and the window title,
+// the screen headings and the sound style are chosen here too. Nothing is
+// cached: every result is computed from CONTENTSELECTION at the call, so a
+// change of the library shows in the next frame. A CONTENTSELECTION other
+// than 0 and 1 counts as own content. Main thread only.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct GAMESTATE;
+
+// True when the earlier game's data is in use (CONTENTSELECTION 0).
+bool CLIENTUSESORIGINALDATA();
+// A copy of the earlier-game wording when that data is in use, else of the
+// own wording.
+std::string CLIENTPRESENTATIONTERM(std::string_view own, std::string_view earlier);
+// "Morvek" with the earlier game's data, else "Vardane Command".
+std::string CLIENTPRESENTATIONTITLE();
+// The operations screen's heading: the title, the match title without its
+// outer spaces when any is left, and "Operations", joined by " - ".
+std::string CLIENTOPERATIONSTITLE(std::string_view matchtitle);
+// The sound style the content implies: 1 (the earlier game's single-voice
+// speaker) with its data, else 0 (the synthesizer).
+void CLIENTREFRESHSOUNDPRESENTATION();
+// A match under the earlier game's rules gets their sound emulation when
+// sound effects are on (rules mode 2) and none when off (mode 1); a match
+// under the system's own rules (mode 0) is left alone.
+void CLIENTAPPLYORIGINALSOUNDPREFERENCE(GAMESTATE& game);

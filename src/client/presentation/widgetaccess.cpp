@@ -1,0 +1,103 @@
+#include "client/presentation/widgetaccess.h"
+
+#include <algorithm>
+
+#include "gui/core/anchors.h"
+#include "gui/core/button.h"
+#include "gui/core/kinds.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/checkbox.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/radiobox.h"
+#include "gui/widgets/subwindow.h"
+#include "gui/textbox/textbox.h"
+#include "platform/text.h"
+
+// The first field of these kinds' records is their caption or text.
+static bool beginsWithText(const WIDGET_STRUCT_* w) {
+  return BUTTON_ISBUTTON(w) || LABEL_ISLABEL(w) || w->DESTROY == TEXTBOX_DESTROY || w->DESTROY == CHECKBOX_DESTROY ||
+         w->DESTROY == RADIOBOX_DESTROY || SUBWINDOW_ISSUBWINDOW(w);
+}
+
+static GUITEXT* leadingText(std::string_view id) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w || !w->DATA || !beginsWithText(w)) return nullptr;
+  return static_cast<GUITEXT*>(w->DATA);
+}
+
+static void replaceLeadingText(std::string_view id, std::string_view text) {
+  if (GUITEXT* t = leadingText(id)) GUITEXT_ASSIGN(*t, text);
+}
+
+void SETBUTTONCAPTION(std::string_view id, std::string_view caption) { replaceLeadingText(id, caption); }
+void SETLABELCAPTION(std::string_view id, std::string_view text) { replaceLeadingText(id, text); }
+void SETTEXTBOXTEXT(std::string_view id, std::string_view text) { replaceLeadingText(id, text); }
+
+std::string GETTEXTBOXTEXT(std::string_view id) {
+  const GUITEXT* t = leadingText(id);
+  return t ? std::string(GUITEXT_VIEW(*t)) : std::string();
+}
+
+static WIDGET_STRUCT_* findLabel(std::string_view id) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && w->DATA && LABEL_ISLABEL(w) ? w : nullptr;
+}
+
+void SETLABELCOLOR(std::string_view id, uint32_t colour) {
+  if (WIDGET_STRUCT_* w = findLabel(id)) static_cast<LABELDATA*>(w->DATA)->TEXTCOLOR = colour;
+}
+
+void SETWIDGETBOUNDS(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height) {
+  if (width < 0 || height < 0) return;
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return;
+  w->X = x;
+  w->Y = y;
+  w->WIDTH = width;
+  w->HEIGHT = height;
+}
+
+void CLIENTPLACEWRAPPEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t wrapwidth, int64_t maximumlines) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return;
+  w->X = x;
+  w->Y = y;
+  if (w->DATA && LABEL_ISLABEL(w)) LABEL_SETWORDWRAP(w, wrapwidth, maximumlines);
+}
+
+void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height) {
+  std::string id(prefix);
+  id += "_fill";
+  SETWIDGETBOUNDS(id, x, y, width, height);
+  id.resize(prefix.size());
+  id += "_border";
+  SETWIDGETBOUNDS(id, x, y, width, height);
+}
+
+double CLIENTLAYOUTFITSCALE(int64_t width, int64_t height, int64_t designwidth, int64_t designheight) {
+  const double sx = static_cast<double>(width) / static_cast<double>(designwidth);
+  const double sy = static_cast<double>(height) / static_cast<double>(designheight);
+  return std::min({sx, sy, 1.0});
+}
+
+void CLIENTANCHORWIDGET(std::string_view id, int64_t anchors) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETANCHORS(w, anchors);
+}
+
+int64_t CLIENTCUTLENGTH(std::string_view text, int64_t maxbytes) {
+  const int64_t size = static_cast<int64_t>(text.size());
+  if (maxbytes <= 0) return 0;
+  if (maxbytes >= size) return size;
+  int64_t kept = 0;
+  for (int64_t at = 0; at < size;) {
+    int64_t next = at;
+    BACKEND_READUTF8CODEPOINT(text, &next);
+    if (next > maxbytes) break;
+    kept = at = next;
+  }
+  return kept;
+}
+
+std::string CLIENTCUTTEXT(std::string_view text, int64_t maxbytes) {
+  return std::string(text.substr(0, static_cast<size_t>(CLIENTCUTLENGTH(text, maxbytes))));
+}

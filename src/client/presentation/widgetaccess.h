@@ -1,0 +1,57 @@
+// Widgets by id: the small procedures through which every screen changes the
+// captions, texts, label colours, positions and sizes of the widgets it
+// created at start-up, every frame if need be, without keeping a pointer to
+// any of them; the two placement helpers and the anchoring helper that every
+// screen layout is built from; the fit measure by which a screen chooses
+// among its design sizes; and the one text cut that every bounded caption
+// goes through.
+//
+// Each procedure looks the widget up by id (exact name first, else without
+// regard to case) and changes one or two fields: no layout pass, no repaint
+// request, no other side effect. An id that names no widget does nothing
+// (GETTEXTBOXTEXT answers ""). The caption and text procedures act only on
+// the kinds whose record begins with a text (push button, label, text box,
+// check box, radio box, sub-window), the colour and the wrap only on labels;
+// any other kind is left unchanged, so that a mistyped id can never write a
+// text into a list box's or a scroll bar's record. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Replace the widget's caption or text with a copy; one behaviour under three
+// names, which say what kind the caller addresses. SETTEXTBOXTEXT writes the
+// text alone: caret, selection, scroll offsets, undo history and change
+// serial stay as they are (the box reads its caret clamped to the new text).
+void SETBUTTONCAPTION(std::string_view id, std::string_view caption);
+void SETLABELCAPTION(std::string_view id, std::string_view text);
+void SETTEXTBOXTEXT(std::string_view id, std::string_view text);
+// A copy of the widget's caption or text; "" when there is none.
+std::string GETTEXTBOXTEXT(std::string_view id);
+// Stores the label's colour word; a label that follows its theme's text
+// colour keeps following it.
+void SETLABELCOLOR(std::string_view id, uint32_t colour);
+// Sets X, Y, WIDTH and HEIGHT when width and height are 0 or more; a negative
+// size changes nothing, the position included.
+void SETWIDGETBOUNDS(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height);
+// Moves a label and wraps it: a wrap width above 0 wraps at that width with
+// at most maximumlines lines (256 when outside 1..256); 0 or less stops
+// wrapping and empties the width. The height is not changed.
+void CLIENTPLACEWRAPPEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t wrapwidth, int64_t maximumlines);
+// Places the framed panel prefix + "_fill" and prefix + "_border" on the same
+// rectangle, each on its own: a missing one is skipped.
+void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height);
+// min(W / dw, H / dh, 1.0): how much of a design size the window shows at
+// no more than natural size; a larger value is a better fit.
+double CLIENTLAYOUTFITSCALE(int64_t width, int64_t height, int64_t designwidth, int64_t designheight);
+// Anchor bits: 1 left, 2 top, 4 right, 8 bottom, 15 all four, 0 none.
+void CLIENTANCHORWIDGET(std::string_view id, int64_t anchors);
+
+// The text cut to at most maxbytes bytes, never inside a UTF-8 sequence: the
+// result ends after the last whole character (a well-formed sequence, or one
+// stray byte) that fits, so a name from a session file, a map or a peer never
+// ends in half a character. An ASCII text is cut at exactly maxbytes; a
+// negative limit gives "".
+std::string CLIENTCUTTEXT(std::string_view text, int64_t maxbytes);
+// The number of bytes CLIENTCUTTEXT keeps.
+int64_t CLIENTCUTLENGTH(std::string_view text, int64_t maxbytes);

@@ -1,0 +1,212 @@
+// Start-up and shutdown of the client main program (see client.h).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "campaign/contentlibrary.h"
+#include "campaign/factions.h"
+#include "client/client.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "gui/core/navigation.h"
+#include "gui/core/widget.h"
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/standardkinds.h"
+#include "maps/mapcatalog.h"
+#include "maps/mapfile.h"
+#include "maps/scenarioworld.h"
+#include "multiplayer/adapters.h"
+#include "multiplayer/discovery.h"
+#include "multiplayer/worker.h"
+#include "platform/display.h"
+
+CLIENTHOOKS CLIENTHOOK;
+
+// The logical display the game is designed for, in an ordinary resizable
+// window of 32 bits.
+constexpr int64_t CLIENTDESIGNWIDTH = 1280;
+constexpr int64_t CLIENTDESIGNHEIGHT = 720;
+constexpr int64_t CLIENTWINDOWFLAGS = 1;
+constexpr int64_t CLIENTCOLORDEPTH = 32;
+
+static void observe(std::string_view step) {
+  if (CLIENTHOOK.OBSERVE) CLIENTHOOK.OBSERVE(step);
+}
+
+[[noreturn]] void CLIENTFATALEXIT(std::string_view message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+// The buttons of every screen that the start-up hides by id, in its order.
+static const char* const STARTUPHIDDENIDS[] = {
+    "move_control", "damage_active", "pulser_control", "plasma_control", "drone_control", "disruptor_control",
+    "sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control", "photon_commit", "repair_deflectors",
+    "relinquish", "skip_remaining", "return_simcon", "editor_add_ship", "editor_add_asteroid", "editor_move_east",
+    "editor_remove", "editor_save", "editor_load", "editor_return", "editor_play", "energy_impulse_plus",
+    "energy_impulse_minus", "energy_transporter_plus", "energy_transporter_minus", "energy_tractor_plus",
+    "energy_tractor_minus", "energy_pulser_plus", "energy_pulser_minus", "energy_plasma_plus", "energy_plasma_minus",
+    "energy_deflector_plus", "energy_deflector_minus", "energy_photon_plus", "energy_photon_minus",
+    "energy_sensor_plus", "energy_sensor_minus", "energy_masking_plus", "energy_masking_minus", "energy_damcon_plus",
+    "energy_damcon_minus", "energy_begin_ops", "energy_destruct", "start_selected_scenario", "edit_selected_copy",
+};
+
+static void createWidgets() {
+  for (int64_t group = 0; group < CLIENTCREATEGROUPS; ++group) {
+    observe("create widgets");
+    if (CLIENTHOOK.CREATEWIDGETS[group]) CLIENTHOOK.CREATEWIDGETS[group]();
+    // The score list refuses its right-hand column before any further
+    // widget exists.
+    if (group == CLIENTCREATEOPERATIONSDIALOGS) {
+      observe("LISTBOX_SETRIGHTCOLUMN");
+      if (CLIENTHOOK.CONFIGURESCORECOLUMN && !CLIENTHOOK.CONFIGURESCORECOLUMN())
+        CLIENTFATALEXIT(CLIENTSCORECOLUMNMESSAGE);
+    }
+  }
+}
+
+void CLIENTSTARTUP() {
+  observe("runtime");
+  // The records, strings and scalars with their start values.
+  observe("construct records");
+  CLIENTSTATESETSTARTVALUES();
+  observe("start values");
+
+  observe("CONTENTLIBRARYINITIALIZE");
+  CONTENTLIBRARYINITIALIZE(CONTENTSELECTION);
+  observe("CONTENTLIBRARYLOADSELECTION");
+  // A missing or unreadable selection file keeps the own content.
+  CONTENTLIBRARYLOADSELECTION(CONTENTSELECTION, CLIENT.CONTENTSELECTIONPATH);
+  PENDINGCONTENTLIBRARY = CONTENTSELECTION;
+
+  observe("CONTENTLIBRARYORIGINALSCENARIOPATTERN");
+  CLIENT.ORIGINALSCENARIOPATTERN = CONTENTLIBRARYORIGINALSCENARIOPATTERN();
+  CLIENT.MATCHTITLE = "Training";
+  CAMPAIGNSAVEPATH = CAMPAIGNGETSAVEPATH(CLIENT.SELECTEDCAMPAIGN);
+
+  observe("SCENARIOCATALOGINITIALIZE");
+  if (CONTENTSELECTION == 0) {
+    observe("SCENARIOCATALOGLOAD");
+    // A failed load leaves the catalog empty.
+    if (CLIENTHOOK.LOADSCENARIOCATALOG) CLIENTHOOK.LOADSCENARIOCATALOG(CLIENT.ORIGINALSCENARIOPATTERN);
+  }
+
+  observe("initialize records");
+  if (CLIENTHOOK.INITIALIZERECORDS) CLIENTHOOK.INITIALIZERECORDS();
+  MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
+  MULTIPLAYERDISCOVERYINITIALIZE(MULTIPLAYERDISCOVERY);
+  MULTIPLAYERADAPTERINITIALIZE(MULTIPLAYERADAPTERS);
+  SCENARIOWORLDINITIALIZE(CLIENT.CUSTOMGAMEWORLD);
+  SCENARIOWORLDINITIALIZE(CLIENT.EDITORWORLD);
+  SCENARIOWORLDINITIALIZE(CLIENT.NETWORKWORLD);
+  VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
+  VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);
+  VARDANEMAPINITIALIZE(CLIENT.NETWORKMAP);
+
+  observe("SOUNDEFFECTSINITIALIZE");
+  SOUNDEFFECTSINITIALIZE(true);
+  observe("CLIENTREFRESHSOUNDPRESENTATION");
+  CLIENTREFRESHSOUNDPRESENTATION();
+
+  // The graphics driver: an unset or empty variable asks for "vulkan"; a set
+  // one is handed on as it stands, before any window exists.
+  const char* const driver = BACKEND_STARTUPRENDERDRIVER(std::getenv("SDL_RENDER_DRIVER"));
+  observe(std::string("BACKEND_SETRENDERDRIVER ") + driver);
+  BACKEND_SETRENDERDRIVER(driver);
+
+  observe("BACKEND_INIT");
+  if (!BACKEND_INIT(CLIENTDESIGNWIDTH, CLIENTDESIGNHEIGHT, 0, CLIENTWINDOWFLAGS, CLIENTCOLORDEPTH))
+    CLIENTFATALEXIT(CLIENTNOWINDOWMESSAGE);
+  observe("GUI_INIT");
+  GUI_INIT();
+  STANDARDWIDGETS_REGISTERKINDS();
+  TEXTBOX_REGISTERKIND();
+  GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(false);
+
+  createWidgets();
+
+  observe("CLIENTADDTRANSPARENTDIALOG");
+  if (CLIENTHOOK.CREATETACTICALPROMPTS && !CLIENTHOOK.CREATETACTICALPROMPTS())
+    CLIENTFATALEXIT(CLIENTTACTICALPROMPTMESSAGE);
+  observe("CLIENTCONFIGURERESPONSIVELAYOUT");
+  if (CLIENTHOOK.CONFIGURERESPONSIVELAYOUT) CLIENTHOOK.CONFIGURERESPONSIVELAYOUT();
+  observe("CLIENTARRANGEOPERATIONSCOMMANDBAR");
+  if (CLIENTHOOK.ARRANGECOMMANDBAR) CLIENTHOOK.ARRANGECOMMANDBAR();
+
+  observe("hide every screen");
+  for (const char* id : STARTUPHIDDENIDS) SETWIDGETACTIVE(id, 0);
+  if (CLIENTHOOK.HIDESCREENGROUPS) CLIENTHOOK.HIDESCREENGROUPS();
+
+  observe("ENTERMAINMENU");
+  if (CLIENTHOOK.ENTERMAINMENU)
+    CLIENTHOOK.ENTERMAINMENU();
+  else
+    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+  observe("UPDATEMAINCAMPAIGNSELECTION");
+  if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+
+  observe("frame loop values");
+  CLIENT.ENERGYPHONEPAGE = 0;
+  CLIENT.ENERGYPHONEPAGEKEY = -1;
+  CLIENT.LOBBYPAGEROW = -1;
+  CLIENT.CAMPAIGNACTIONSOPEN = 0;
+}
+
+// Removes every widget still registered, root by root (a removal takes the
+// subtree with it).
+static void removeRemainingWidgets() {
+  while (WIDGET_LIST_HEAD) {
+    WIDGET_STRUCT_* w = WIDGET_LIST_HEAD;
+    while (w->PARENT && GUI_ISWIDGETREGISTERED(w->PARENT)) w = w->PARENT;
+    if (!GUI_REMOVEWIDGETPTR(w)) break;
+  }
+}
+
+int CLIENTSHUTDOWN() {
+  observe("CLIENTRELEASENEBULATEXTURE");
+  if (CLIENTHOOK.RELEASENEBULATEXTURE) CLIENTHOOK.RELEASENEBULATEXTURE();
+
+  observe("remove widgets");
+  if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]();
+  // The questions made while the program ran, by handle.
+  if (CLIENT.QUITDIALOG) GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);
+  CLIENT.QUITDIALOG = nullptr;
+  if (CLIENT.RESTARTDIALOG) GUI_REMOVEWIDGETPTR(CLIENT.RESTARTDIALOG);
+  CLIENT.RESTARTDIALOG = nullptr;
+  if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU]();
+  if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST]();
+  // Whatever a screen left behind goes too: the registry is empty before
+  // the display closes.
+  removeRemainingWidgets();
+
+  // The worker before the scan; each waits for its threads.
+  observe("MULTIPLAYERNETWORKWORKERSTOP");
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  observe("MULTIPLAYERDISCOVERYSCANSTOP");
+  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
+
+  observe("BACKEND_EXIT");
+  BACKEND_EXIT();
+
+  observe("release state");
+  CLIENTSTATESETSTARTVALUES();
+  return 0;
+}
+
+int CLIENTMAIN() {
+  CLIENTINSTALLSCREENS();
+  CLIENTSTARTUP();
+  while (CLIENT.CLIENTRUNNING) CLIENTRUNFRAME();
+  return CLIENTSHUTDOWN();
+}
+
+void CLIENTSETDIALOGACTIVE(std::string_view id, bool active) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return;
+  GUI_SETVISIBLE(w, active ? -1 : 0);
+  GUI_SETENABLED(w, active ? -1 : 0);
+}

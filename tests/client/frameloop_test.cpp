@@ -1,0 +1,677 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/presentation/leaveconfirm.h"
+#include "clientfixture.h"
+#include "gui/core/button.h"
+#include "gui/core/update.h"
+#include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/subwindow.h"
+
+namespace {
+
+class FrameLoop : public ClientTest {
+ protected:
+  static int64_t count(const std::vector<std::string>& steps, std::string_view step) {
+    return std::count(steps.begin(), steps.end(), std::string(step));
+  }
+  // Presses and releases the left button over (x, y) in two frames.
+  void click(int64_t x, int64_t y) {
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    frame();
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    frame();
+  }
+  // Every layout and input block records the screen it ran for.
+  static inline std::vector<std::string> BLOCKS;
+  template <int SCREEN>
+  static void layoutBlock() {
+    BLOCKS.push_back("layout " + std::to_string(SCREEN));
+  }
+  template <int SCREEN>
+  static void inputBlock() {
+    BLOCKS.push_back("input " + std::to_string(SCREEN));
+  }
+  template <int... SCREENS>
+  static void installBlocks(std::integer_sequence<int, SCREENS...>) {
+    ((CLIENTHOOK.SCREENS[SCREENS].LAYOUT = layoutBlock<SCREENS>), ...);
+    ((CLIENTHOOK.SCREENS[SCREENS].INPUT = inputBlock<SCREENS>), ...);
+  }
+};
+
+TEST_F(FrameLoop, OneLayoutAndOneInputBlockByTheFirstMatch) {
+  installBlocks(std::make_integer_sequence<int, 12>{});
+  startClient();
+  struct Case {
+    int64_t screen;
+    const char* layout;
+    const char* input;
+  };
+  const Case cases[] = {
+      {0, "layout 0", "input 0"},   {1, "layout 1", "input 1"},   {2, "layout 2", "input 2"},
+      {3, "layout 3", "input 3"},   {4, "layout 4", "input 4"},   {5, "layout 5", "input 5"},
+      {6, "layout 6", "input 6"},   {7, "layout 7", "input 7"},   {8, "layout 8", "input 8"},
+      {9, "layout 9", "input 9"},   {10, "layout 10", "input 10"}, {11, "layout 11", "input 11"},
+      {12, nullptr, "input 4"},     {-1, nullptr, "input 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    CLIENT.CURRENTSCREEN = c.screen;
+    frame();  // the frame that enters the screen
+    BLOCKS.clear();
+    frame();
+    std::vector<std::string> expected;
+    if (c.layout) expected.push_back(c.layout);
+    expected.push_back(c.input);
+    EXPECT_EQ(BLOCKS, expected);
+  }
+}
+
+// A block that changes the screen: the screen becomes 1 from 0.
+void goToCustomGame() { CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME; }
+
+TEST_F(FrameLoop, ALayoutThatChangesTheScreenEndsTheScreenHandling) {
+  static int64_t inputs;
+  inputs = 0;
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = [] { CLIENT.CURRENTSCREEN = SCREENOPERATIONS; };
+  CLIENTHOOK.SCREENS[SCREENOPERATIONS].INPUT = [] { ++inputs; };
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].INPUT = [] { ++inputs; };
+  startClient();
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  const std::vector<std::string> steps = frame();
+  EXPECT_EQ(inputs, 0) << "no input block after the layout changed the screen";
+  EXPECT_EQ(count(steps, "GUI_RENDERALL"), 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  frame();
+  EXPECT_EQ(inputs, 1);
+}
+
+TEST_F(FrameLoop, RenderGating) {
+  struct Case {
+    const char* what;
+    int64_t screen;
+    void (*input)();
+  };
+  static int64_t dialog;
+  const Case cases[] = {
+      {"a still main menu is shown", SCREENMAINMENU, nullptr},
+      {"changing the screen", SCREENMAINMENU, goToCustomGame},
+      {"moving the custom game selection", SCREENCUSTOMGAME, [] { CLIENT.SELECTEDSCENARIOINDEX += 1; }},
+      {"opening an operations dialog", SCREENOPERATIONS, [] { dialog = 4; }},
+      {"opening the campaign action panel", SCREENOPERATIONS, [] { CLIENT.CAMPAIGNACTIONSOPEN = -1; }},
+      {"opening the self-destruct prompt", SCREENENERGYALLOCATION, [] { CLIENT.SELFDESTRUCTPROMPTSHIP = 0; }},
+      {"closing the self-destruct prompt", SCREENENERGYALLOCATION, [] { CLIENT.SELFDESTRUCTPROMPTSHIP = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
+    startClient();
+    dialog = 0;
+    CLIENTHOOK.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) { return dialog; };
+    // The phone layout and a campaign offer the action panel; the toggle
+    // itself keeps it open.
+    CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
+      CLIENT.FRAME.OPERATIONSPHONEWIDTH = 390;
+    };
+    CAMPAIGNACTIVE = -1;
+    if (c.screen == SCREENENERGYALLOCATION && c.input && CLIENT.SELFDESTRUCTPROMPTSHIP < 0)
+      CLIENT.SELFDESTRUCTPROMPTSHIP = c.what[0] == 'c' ? 1 : -1;
+    CLIENT.CURRENTSCREEN = c.screen;
+    frame();
+    const uint64_t presents = HEADLESS_HOST.PRESENTS;
+    CLIENTHOOK.SCREENS[c.screen].INPUT = c.input;
+    std::vector<std::string> steps = frame();
+    const bool change = c.input != nullptr;
+    EXPECT_EQ(count(steps, "GUI_RENDERALL"), change ? 0 : 1);
+    EXPECT_EQ(count(steps, "BACKEND_FLIP"), change ? 0 : 1);
+    EXPECT_EQ(count(steps, "BACKEND_SYNCPRESENTATION"), change ? 0 : 1);
+    EXPECT_EQ(count(steps, "BACKEND_ENDDRAWBATCH"), 1);
+    EXPECT_EQ(HEADLESS_HOST.PRESENTS, presents + (change ? 0 : 1));
+    // The next frame, laid out for the new state, is shown.
+    CLIENTHOOK.SCREENS[c.screen].INPUT = nullptr;
+    steps = frame();
+    EXPECT_EQ(count(steps, "GUI_RENDERALL"), 1);
+    EXPECT_EQ(count(steps, "BACKEND_FLIP"), 1);
+    const auto flip = std::find(steps.begin(), steps.end(), "BACKEND_FLIP");
+    const auto end = std::find(steps.begin(), steps.end(), "BACKEND_ENDDRAWBATCH");
+    const auto sync = std::find(steps.begin(), steps.end(), "BACKEND_SYNCPRESENTATION");
+    EXPECT_LT(flip, end);
+    EXPECT_LT(end, sync);
+    EXPECT_EQ(steps.back(), "BACKEND_SLEEPMS");
+    CAMPAIGNACTIVE = 0;
+    EXPECT_EQ(shutDown(), 0);
+  }
+}
+
+TEST_F(FrameLoop, TheFrameSleepsTenMillisecondsAfterEveryStep) {
+  startClient();
+  const int64_t before = FAKECLOCK::SLEPTMS;
+  frame();
+  frame();
+  EXPECT_GE(FAKECLOCK::SLEPTMS - before, 20);
+  // A key press does not cut the sleep short.
+  INPUT_MOCKKEYPRESS(16, 0);
+  const int64_t pressed = FAKECLOCK::SLEPTMS;
+  frame();
+  EXPECT_GE(FAKECLOCK::SLEPTMS - pressed, 10);
+}
+
+TEST_F(FrameLoop, OneAnimationStepAFrame) {
+  struct Case {
+    const char* what;
+    bool effect, notice;
+    int64_t effects, notices;
+    const char* step;
+  };
+  static bool effect, notice;
+  const Case cases[] = {
+      {"an effect waits: it advances", true, false, 1, 0, "OPERATIONSTACTICALEFFECTADVANCE"},
+      {"both wait: the notice waits for the effect", true, true, 1, 0, "OPERATIONSTACTICALEFFECTADVANCE"},
+      {"only a notice waits: it advances", false, true, 0, 1, "OPERATIONSCRITICALNOTICEADVANCE"},
+      {"nothing waits: nothing advances", false, false, 0, 0, nullptr},
+  };
+  static int64_t effects, notices;
+  CLIENTHOOK.TACTICALEFFECTWAITING = [] { return effect; };
+  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return notice; };
+  CLIENTHOOK.ADVANCETACTICALEFFECT = [] { ++effects; };
+  CLIENTHOOK.ADVANCECRITICALNOTICE = [] { ++notices; };
+  startClient();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effect = c.effect;
+    notice = c.notice;
+    effects = notices = 0;
+    const std::vector<std::string> steps = frame();
+    EXPECT_EQ(effects, c.effects);
+    EXPECT_EQ(notices, c.notices);
+    const auto end = std::find(steps.begin(), steps.end(), "BACKEND_ENDDRAWBATCH");
+    const auto sleep = std::find(steps.begin(), steps.end(), "BACKEND_SLEEPMS");
+    if (c.step) {
+      const auto step = std::find(steps.begin(), steps.end(), c.step);
+      EXPECT_LT(end, step) << "after presentation";
+      EXPECT_LT(step, sleep) << "before the sleep";
+    }
+  }
+}
+
+TEST_F(FrameLoop, TheCampaignActionPanel) {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("campaign_actions_toggle", "Actions", 10, 10, 100, 40, nullptr));
+  };
+  static int64_t phoneWidth;
+  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
+    CLIENT.FRAME.OPERATIONSPHONEWIDTH = phoneWidth;
+  };
+  startClient();
+  struct Case {
+    const char* what;
+    int64_t phone, campaign, turncomplete, halted;
+    int64_t available, open;
+  };
+  const Case cases[] = {
+      {"a campaign on the phone layout offers it", 390, -1, 0, 0, -1, -1},
+      {"the desktop layout does not", 0, -1, 0, 0, 0, 0},
+      {"outside a campaign it is not offered", 390, 0, 0, 0, 0, 0},
+      {"a completed turn closes it", 390, -1, -1, 0, 0, 0},
+      {"a halt closes it but keeps it offered", 390, -1, 0, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    phoneWidth = c.phone;
+    CAMPAIGNACTIVE = c.campaign;
+    CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = c.turncomplete;
+    CLIENT.OPERATIONSHALTED = c.halted;
+    CLIENT.CAMPAIGNACTIONSOPEN = -1;
+    frame();
+    EXPECT_EQ(CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE, c.available);
+    EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, c.open);
+    EXPECT_EQ(CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS, c.open);
+    const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("campaign_actions_toggle");
+    EXPECT_EQ(toggle->VISIBLE, c.available);
+    EXPECT_EQ(std::string(BUTTON_GETTEXT(toggle)), c.open ? "Close" : "Actions");
+  }
+  CAMPAIGNACTIVE = 0;
+}
+
+// Which per-screen steps of the frame run on which screen.
+TEST_F(FrameLoop, ScreenGatedSteps) {
+  static std::vector<std::string> ran;
+  CLIENTHOOK.CAMPAIGNWATCH = [] { ran.push_back("watch"); };
+  CLIENTHOOK.CLOSETACTICALDIALOGS = [] { ran.push_back("close dialogs"); };
+  CLIENTHOOK.MATCHRESULT = [] { ran.push_back("match result"); };
+  CLIENTHOOK.LAYOUTDISCONNECT = [] { ran.push_back("disconnect"); };
+  CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ran.push_back("campaign selection"); };
+  CLIENTHOOK.READMAPTOUCHES = [] { ran.push_back("touches"); };
+  startClient();
+  CAMPAIGNACTIVE = -1;
+  for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen) {
+    SCOPED_TRACE(screen);
+    CLIENT.CURRENTSCREEN = screen;
+    CLIENT.MATCHRESULTSHOWN = 1;
+    ran.clear();
+    frame();
+    std::vector<std::string> expected;
+    if (screen != SCREENCAMPAIGNDEBRIEF) expected.push_back("watch");
+    if (screen != SCREENOPERATIONS) expected.push_back("close dialogs");
+    if (screen == SCREENOPERATIONS) expected.push_back("match result");
+    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION)
+      expected.push_back("disconnect");
+    expected.push_back("touches");
+    if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, screen == SCREENOPERATIONS ? 1 : 0) << "off the operations screen it is 0";
+  }
+  // Outside a campaign nothing is watched.
+  CAMPAIGNACTIVE = 0;
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  ran.clear();
+  frame();
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "watch"), 0);
+}
+
+TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
+  static bool promptActive, noticeWaiting;
+  promptActive = noticeWaiting = false;
+  CLIENTHOOK.PROMPTACTIVE = [] { return promptActive; };
+  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return noticeWaiting; };
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPBUTTONS] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("map_fit", "Fit map", 1200, 20, 62, 46, nullptr));
+    GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map", 1100, 20, 62, 46, nullptr));
+  };
+  // The operations map shows its buttons while it draws.
+  CLIENTHOOK.SCREENS[SCREENOPERATIONS].LAYOUT = [] {
+    CLIENT.FRAME.MAPTOUCHCAMERA = &BRIDGECAMERA;
+    SETWIDGETACTIVE("map_fit", -1);
+    SETWIDGETACTIVE("ops_map_view", -1);
+  };
+  startClient();
+  struct Case {
+    const char* what;
+    int64_t screen;
+    void (*setup)();
+    int64_t available;
+  };
+  const Case cases[] = {
+      {"the operations screen with nothing open", SCREENOPERATIONS, [] {}, -1},
+      {"another screen", SCREENENERGYALLOCATION, [] {}, 0},
+      {"the scenario exit dialog", SCREENOPERATIONS, [] { CLIENT.SCENARIOEXITSTEP = 1; }, 0},
+      {"a disconnected peer awaits a decision", SCREENOPERATIONS, [] { MULTIPLAYERDISCONNECTPEER = 2; }, 0},
+      {"a critical notice waits", SCREENOPERATIONS, [] { noticeWaiting = true; }, 0},
+      {"a prompt is active", SCREENOPERATIONS, [] { promptActive = true; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.CURRENTSCREEN = c.screen;
+    c.setup();
+    BRIDGEMAPONLY = -1;
+    frame();
+    EXPECT_EQ(CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE, c.available);
+    EXPECT_EQ(CLIENT.FRAME.MAPONLYVIEW, c.available) << "the map alone only while the toggle is offered";
+    CLIENT.SCENARIOEXITSTEP = 0;
+    MULTIPLAYERDISCONNECTPEER = -1;
+    promptActive = noticeWaiting = false;
+  }
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  frame();
+  BRIDGECAMERA.ZOOM = 3.0;
+  BRIDGECAMERA.FITPENDING = 0;
+  click(1230, 40);
+  EXPECT_EQ(BRIDGECAMERA.ZOOM, 1.0) << "Fit map fits the current camera";
+  EXPECT_EQ(BRIDGECAMERA.FITPENDING, -1);
+  BRIDGEMAPONLY = 0;
+  click(1130, 40);
+  EXPECT_EQ(BRIDGEMAPONLY, -1) << "the map view button toggles the map alone";
+  click(1130, 40);
+  EXPECT_EQ(BRIDGEMAPONLY, 0);
+  // Off the map screens both buttons are hidden by the prelude.
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  frame();
+  EXPECT_EQ(GUI_FINDWIDGET("map_fit")->VISIBLE, 0);
+  EXPECT_EQ(GUI_FINDWIDGET("ops_map_view")->VISIBLE, 0);
+}
+
+TEST_F(FrameLoop, MouseButtonsOfThePreviousFrame) {
+  startClient();
+  struct Case {
+    int64_t buttons, left, right;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, -1, 0}, {2, 0, -1}, {3, -1, -1}, {4, 0, 0}, {5, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    INPUT_MOCKMOUSE(5, 5, c.buttons, 0);
+    frame();
+    EXPECT_EQ(CLIENT.MOUSELEFTWASDOWN, c.left);
+    EXPECT_EQ(CLIENT.MOUSERIGHTWASDOWN, c.right);
+  }
+}
+
+TEST_F(FrameLoop, ExitReturnsToTheMainMenuFromAnyScreen) {
+  static int64_t selections;
+  selections = 0;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("exit", "Back", 10, 660, 100, 40, nullptr));
+  };
+  CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ++selections; };
+  startClient();
+  for (int64_t screen : {SCREENCUSTOMGAME, SCREENOPERATIONS, SCREENOPTIONS, SCREENCAMPAIGNCHART}) {
+    SCOPED_TRACE(screen);
+    CLIENT.CURRENTSCREEN = screen;
+    SETWIDGETACTIVE("exit", -1);
+    frame();
+    const int64_t played = SOUNDEFFECTSPLAYEDCUECOUNT();
+    selections = 0;
+    click(50, 680);
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+    EXPECT_EQ(SOUNDEFFECTSPLAYEDCUECOUNT(), played + 1);
+    EXPECT_EQ(selections, 1);
+  }
+  // A hidden "exit" never reports a press.
+  CLIENT.CURRENTSCREEN = SCREENOPTIONS;
+  SETWIDGETACTIVE("exit", 0);
+  frame();
+  click(50, 680);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
+}
+
+TEST_F(FrameLoop, EveryEntryToTheCustomGameLooksForTheSessionSave) {
+  startClient();
+  frame();
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  frame();
+  EXPECT_EQ(CLIENT.SESSIONSAVEEXISTS, 0);
+  CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+  frame();
+  // The save appears while the main menu is current.
+  std::filesystem::create_directories("build");
+  writeBytes("build/morvek_session.mvs", {'M', 'V', 'S', '1'});
+  std::filesystem::permissions("build/morvek_session.mvs", std::filesystem::perms::owner_read);
+  frame();
+  EXPECT_EQ(CLIENT.SESSIONSAVEEXISTS, 0) << "only an entry to the custom game looks";
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  std::vector<std::string> steps = frame();
+  EXPECT_EQ(CLIENT.SESSIONSAVEEXISTS, -1) << "a read-only file counts";
+  EXPECT_EQ(count(steps, "session save lookup"), 1);
+  steps = frame();
+  EXPECT_EQ(count(steps, "session save lookup"), 0) << "once per entry";
+  // A directory of that name is no save.
+  CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+  frame();
+  std::filesystem::remove("build/morvek_session.mvs");
+  std::filesystem::create_directories("build/morvek_session.mvs");
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  frame();
+  EXPECT_EQ(CLIENT.SESSIONSAVEEXISTS, 0);
+}
+
+TEST_F(FrameLoop, TheFirstFrameRunsTheEntryTestOnceAndResetsByScreen) {
+  startClient();
+  EXPECT_EQ(CLIENT.LASTSEENSCREEN, -1);
+  frame();
+  EXPECT_EQ(CLIENT.LASTSEENSCREEN, SCREENMAINMENU);
+  // Leaving the operations screen for one frame lets the command bar measure
+  // afresh.
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  frame();
+  CLIENT.COMMANDBARBUTTONCOUNT = 9;
+  CLIENT.COMMANDBARBUTTONWIDTH = 140;
+  OPERATIONSPHONEMINIMUMHEIGHT = 600;
+  frame();
+  EXPECT_EQ(CLIENT.COMMANDBARBUTTONCOUNT, 9);
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  frame();
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  frame();
+  EXPECT_EQ(CLIENT.COMMANDBARBUTTONCOUNT, 0);
+  EXPECT_EQ(CLIENT.COMMANDBARBUTTONWIDTH, 0);
+  EXPECT_EQ(OPERATIONSPHONEMINIMUMHEIGHT, 0);
+}
+
+// A modal dialog of the operations screen, hidden by the prelude on another
+// screen, confines nothing: the next frame's click reaches the screen.
+TEST_F(FrameLoop, ADialogHiddenByThePreludeLetsClicksThrough) {
+  static bool pressed;
+  pressed = false;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = [] {
+    WIDGET_STRUCT_* dialog = SUBWINDOW_CREATE("sensor_report_backdrop", "Report", 300, 100, 400, 300, 0);
+    GUI_ADDWIDGET(dialog);
+    GUI_SETMODALROOT(dialog);
+  };
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("start_training", "Training", 40, 40, 160, 40, nullptr));
+  };
+  CLIENTHOOK.SCREENS[SCREENOPERATIONS].SHOWWIDGETS = [](bool current) {
+    CLIENTSETDIALOGACTIVE("sensor_report_backdrop", current);
+  };
+  CLIENTHOOK.SCREENS[SCREENCUSTOMGAME].INPUT = [] { pressed = pressed || GUI_BUTTONPRESSED("start_training"); };
+  startClient();
+  ASSERT_TRUE(GUI_ISMODALOPEN());
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  frame();
+  EXPECT_FALSE(GUI_ISMODALOPEN());
+  click(100, 60);
+  EXPECT_TRUE(pressed);
+}
+
+// The quit question.
+struct QuitCase {
+  const char* what;
+  int64_t screen;
+  int64_t campaign, standalone, network;
+  bool saveWorks;
+  bool editorModified, campaignEditorDirty;
+  int64_t content;
+  const char* message;  // null: the loop ends at once
+  const char* keep;
+  const char* leave;
+};
+
+class QuitConfirmation : public FrameLoop {
+ protected:
+  static inline bool SAVEWORKS = true;
+  static inline int64_t SAVES = 0;
+  static inline bool MODIFIED = false, DIRTY = false;
+  static inline int64_t INPUTS = 0;
+  void install() {
+    SAVES = 0;
+    INPUTS = 0;
+    CLIENTHOOK.SAVECAMPAIGN = [] {
+      ++SAVES;
+      return SAVEWORKS;
+    };
+    CLIENTHOOK.MAPEDITORMODIFIED = [] { return MODIFIED; };
+    CLIENTHOOK.CAMPAIGNEDITORDIRTY = [] { return DIRTY; };
+    for (CLIENTSCREENHOOKS& s : CLIENTHOOK.SCREENS) s.INPUT = [] { ++INPUTS; };
+  }
+  static std::string messageOf(const WIDGET_STRUCT_* dialog) {
+    const WIDGET_STRUCT_* label = CONFIRMDIALOG_GETMESSAGELABEL(dialog);
+    return label ? GUITEXT_VIEW(*static_cast<const GUITEXT*>(label->DATA)).data() : "";
+  }
+  static std::string captionOf(const WIDGET_STRUCT_* dialog, int64_t index) {
+    return std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(dialog, index)));
+  }
+};
+
+TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
+  const QuitCase cases[] = {
+      {"main menu ends at once", 0, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"custom game ends at once", 1, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"lobby ends at once", 5, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"options end at once", 8, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"inspection ends at once", 9, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"operations, a plain campaign saved", 2, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"energy, a plain campaign saved", 4, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"operations, the save fails", 2, -1, 0, 0, false, false, false, 1, "Your current watch could not be saved.",
+       "Keep playing", "Quit without saving"},
+      {"briefing, the save fails", 6, -1, 0, 0, false, false, false, 1, "Your current watch could not be saved.",
+       "Keep playing", "Quit without saving"},
+      {"operations outside a campaign", 2, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
+       "Keep playing", "Quit"},
+      {"energy in a standalone mission", 4, -1, -1, 0, true, false, false, 1, "Quitting will end this session.",
+       "Keep playing", "Quit"},
+      {"debrief in a network match", 7, -1, 0, -1, true, false, false, 1, "Quitting will end this session.",
+       "Keep playing", "Quit"},
+      {"chart outside a campaign", 11, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
+       "Keep playing", "Quit"},
+      {"briefing outside a campaign", 6, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
+       "Keep playing", "Quit"},
+      {"map editor, unmodified", 3, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"map editor, modified", 3, 0, 0, 0, true, true, false, 1, "Any unsaved map edits will be lost.",
+       "Keep editing", "Quit"},
+      {"scenario editor of the earlier game", 3, 0, 0, 0, true, false, false, 0,
+       "Any unsaved map edits will be lost.", "Keep editing", "Quit"},
+      {"campaign editor, saved", 10, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"campaign editor, dirty", 10, 0, 0, 0, true, false, true, 1,
+       "Your changes to this assignment have not been saved.", "Keep editing", "Quit"},
+  };
+  for (const QuitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
+    install();
+    startClient();
+    CLIENT.CURRENTSCREEN = c.screen;
+    frame();
+    CAMPAIGNACTIVE = c.campaign;
+    STANDALONEACTIVE = c.standalone;
+    MULTIPLAYERMATCHACTIVE = c.network;
+    SAVEWORKS = c.saveWorks;
+    MODIFIED = c.editorModified;
+    DIRTY = c.campaignEditorDirty;
+    CONTENTSELECTION = c.content;
+    INPUTS = 0;
+    requestClose();
+    const std::vector<std::string> steps = frame();
+    EXPECT_EQ(INPUTS, 0) << "no screen input in the frame that took the close request";
+    EXPECT_EQ(count(steps, "BACKEND_SLEEPMS"), 1) << "the frame still completes";
+    const bool plainCampaign = c.campaign && !c.standalone && !c.network &&
+                               (c.screen == 2 || c.screen == 4 || c.screen == 6 || c.screen == 7 || c.screen == 11);
+    EXPECT_EQ(SAVES, plainCampaign ? 1 : 0);
+    if (!c.message) {
+      EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
+      EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+    } else {
+      EXPECT_EQ(CLIENT.CLIENTRUNNING, -1);
+      ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
+      EXPECT_EQ(GUI_FINDWIDGET("client_quit"), CLIENT.QUITDIALOG);
+      EXPECT_EQ(messageOf(CLIENT.QUITDIALOG), c.message);
+      EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 0), c.keep);
+      EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 1), c.leave);
+      const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(CLIENT.QUITDIALOG);
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(std::string(GUITEXT_VIEW(static_cast<const SUBWINDOWDATA*>(window->DATA)->TITLE)), "Quit game?");
+    }
+    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
+    EXPECT_EQ(shutDown(), 0);
+  }
+}
+
+TEST_F(QuitConfirmation, AnsweringTheQuestion) {
+  install();
+  startClient();
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  frame();
+  requestClose();
+  frame();
+  WIDGET_STRUCT_* dialog = CLIENT.QUITDIALOG;
+  ASSERT_NE(dialog, nullptr);
+  INPUTS = 0;
+  // A close request while the question is open is dropped.
+  requestClose();
+  std::vector<std::string> steps = frame();
+  EXPECT_EQ(count(steps, "quit dialog"), 1);
+  EXPECT_EQ(count(steps, "quit question"), 0);
+  EXPECT_EQ(CLIENT.QUITDIALOG, dialog);
+  EXPECT_EQ(INPUTS, 0) << "no screen input while the question is polled";
+  // Escape keeps playing: the question goes, the screen's input comes back.
+  INPUT_MOCKKEYPRESS(1, 0);
+  frame();
+  frame();
+  EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+  EXPECT_EQ(GUI_FINDWIDGET("client_quit"), nullptr);
+  EXPECT_EQ(CLIENT.CLIENTRUNNING, -1);
+  INPUTS = 0;
+  frame();
+  EXPECT_EQ(INPUTS, 1);
+  // Asked again and answered with the quit choice: the loop ends after the
+  // frame completes.
+  requestClose();
+  frame();
+  ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
+  const WIDGET_STRUCT_* quit = CONFIRMDIALOG_GETACTIONBUTTON(CLIENT.QUITDIALOG, 1);
+  ASSERT_NE(quit, nullptr);
+  frame();
+  click(quit->ABSX + quit->WIDTH / 2, quit->ABSY + quit->HEIGHT / 2);
+  if (CLIENT.CLIENTRUNNING) steps = frame();
+  EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
+  EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+  EXPECT_EQ(shutDown(), 0);
+  EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
+}
+
+TEST_F(QuitConfirmation, TheLoopEndsAndShutsDown) {
+  startClient();
+  frame();
+  requestClose();
+  int64_t frames = 0;
+  while (CLIENT.CLIENTRUNNING && frames < 10) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 1) << "a close request on the main menu ends the program at once";
+  EXPECT_EQ(shutDown(), 0);
+}
+
+TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
+  struct Case {
+    int64_t w, h;
+    int64_t width, x, y;
+  };
+  const Case cases[] = {
+      {1280, 720, 440, 420, 270},
+      {400, 720, 376, 12, 270},
+      {300, 720, 320, 0, 270},
+      {1024, 600, 440, 292, 210},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w);
+    BACKEND_EXIT();
+    ASSERT_TRUE(BACKEND_INIT(c.w, c.h, 0, 0, 32));
+    GUI_INIT();
+    GUI_RESETFORTEST();
+    int64_t w = 0, h = 0;
+    BACKEND_GETSIZE(&w, &h);
+    ASSERT_EQ(w, c.w);
+    WIDGET_STRUCT_* dialog = CLIENTCONFIRMLEAVE("client_quit", "Quit game?", "Quitting will end this session.",
+                                                "Keep playing", "Quit");
+    ASSERT_NE(dialog, nullptr) << "the dialog is made on every canvas";
+    const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(dialog);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->WIDTH, c.width);
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    EXPECT_EQ(window->ABSX, c.x);
+    EXPECT_EQ(window->ABSY, c.y);
+    // Both choices lie on the canvas.
+    for (int64_t i = 0; i < 2; ++i) {
+      const WIDGET_STRUCT_* choice = CONFIRMDIALOG_GETACTIONBUTTON(dialog, i);
+      ASSERT_NE(choice, nullptr);
+      EXPECT_GE(choice->ABSX, 0);
+      EXPECT_LE(choice->ABSX + choice->WIDTH, c.w);
+    }
+    // Escape answers the keep choice.
+    INPUT_MOCKKEYPRESS(1, 0);
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(dialog), -1);
+    GUI_REMOVEWIDGETPTR(dialog);
+    EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "client/presentation/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/presentation/soundeffects.h"
+#include "rules/records.h"
+
+namespace {
+
+class Vocabulary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CLIENTSTATESETSTARTVALUES();
+    SOUNDEFFECTSRESET();
+  }
+  void TearDown() override {
+    SOUNDEFFECTSRESET();
+    CLIENTSTATESETSTARTVALUES();
+  }
+};
+
+TEST_F(Vocabulary, TermsAndTitlesFollowTheContent) {
+  struct Case {
+    int64_t selection;
+    bool original;
+    const char* term;
+    const char* title;
+    const char* training;
+  };
+  const Case cases[] = {
+      {0, true, "Photon Torpedoes", "Morvek", "Morvek - Training - Operations"},
+      {1, false, "Burst Missiles", "Vardane Command", "Vardane Command - Training - Operations"},
+      {2, false, "Burst Missiles", "Vardane Command", "Vardane Command - Training - Operations"},
+      {-1, false, "Burst Missiles", "Vardane Command", "Vardane Command - Training - Operations"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    CONTENTSELECTION = c.selection;
+    EXPECT_EQ(CLIENTUSESORIGINALDATA(), c.original);
+    EXPECT_EQ(CLIENTPRESENTATIONTERM("Burst Missiles", "Photon Torpedoes"), c.term);
+    EXPECT_EQ(CLIENTPRESENTATIONTITLE(), c.title);
+    EXPECT_EQ(CLIENTOPERATIONSTITLE("Training"), c.training);
+  }
+}
+
+TEST_F(Vocabulary, TermIsACopy) {
+  CONTENTSELECTION = 1;
+  std::string own = "Shields";
+  const std::string earlier = "Deflectors";
+  std::string term = CLIENTPRESENTATIONTERM(own, earlier);
+  term += " down";
+  EXPECT_EQ(own, "Shields");
+  EXPECT_EQ(earlier, "Deflectors");
+  own[0] = 'X';
+  EXPECT_EQ(term, "Shields down");
+}
+
+TEST_F(Vocabulary, OperationsHeadingTrimsTheMatchTitle) {
+  CONTENTSELECTION = 1;
+  struct Case {
+    const char* title;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"   ", "Vardane Command - Operations"},
+      {"", "Vardane Command - Operations"},
+      {"  Duel ", "Vardane Command - Duel - Operations"},
+      {"Local Duel", "Vardane Command - Local Duel - Operations"},
+      {" Saved MVS1 Session", "Vardane Command - Saved MVS1 Session - Operations"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(CLIENTOPERATIONSTITLE(c.title), c.heading);
+  }
+}
+
+TEST_F(Vocabulary, SoundStyleAndOriginalSoundPreference) {
+  SOUNDEFFECTSINITIALIZE(true);
+  CONTENTSELECTION = 0;
+  CLIENTREFRESHSOUNDPRESENTATION();
+  EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), 1);
+  CONTENTSELECTION = 1;
+  CLIENTREFRESHSOUNDPRESENTATION();
+  EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), 0);
+
+  struct Case {
+    const char* what;
+    int64_t mode;
+    bool sound;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {"earlier rules, sound off", 1, false, 1}, {"earlier rules, sound on", 1, true, 2},
+      {"emulation on, sound off", 2, false, 1},  {"own rules, sound on", 0, true, 0},
+      {"own rules, sound off", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SOUNDEFFECTSSETENABLED(c.sound);
+    GAMESTATE& game = CLIENT.CLIENTGAMESTATE;
+    game.RULESMODE = c.mode;
+    CLIENTAPPLYORIGINALSOUNDPREFERENCE(game);
+    EXPECT_EQ(game.RULESMODE, c.expected);
+  }
+}
+
+}  // namespace

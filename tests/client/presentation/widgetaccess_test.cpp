@@ -1,0 +1,219 @@
+#include "client/presentation/widgetaccess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/core/button.h"
+#include "gui/core/focus.h"
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/checkbox.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
+#include "gui/widgets/radiobox.h"
+#include "gui/widgets/scrollbar.h"
+#include "gui/widgets/subwindow.h"
+#include "gui/widgets/themeframe.h"
+#include "support/guitest.h"
+
+namespace {
+
+class WidgetAccess : public GuiTest {
+ protected:
+  static WIDGET_STRUCT_* add(WIDGET_STRUCT_* w) {
+    EXPECT_NE(w, nullptr);
+    GUI_ADDWIDGET(w);
+    return w;
+  }
+  static std::string labelText(std::string_view id) { return LABEL_GETTEXT(GUI_FINDWIDGET(id)); }
+};
+
+TEST_F(WidgetAccess, BoundsMoveAndSizeOrChangeNothing) {
+  WIDGET_STRUCT_* w = add(BUTTON_CREATE("panel_button", "Go", 10, 20, 100, 40, nullptr));
+  struct Case {
+    const char* what;
+    int64_t x, y, width, height;
+    int64_t ex, ey, ew, eh;
+  };
+  const Case cases[] = {
+      {"an ordinary rectangle", 30, 40, 200, 50, 30, 40, 200, 50},
+      {"0 x 0 moves the widget and empties its size", 5, 6, 0, 0, 5, 6, 0, 0},
+      {"width -1 changes nothing, the position included", 90, 91, -1, 10, 5, 6, 0, 0},
+      {"height -1 changes nothing", 90, 91, 10, -1, 5, 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SETWIDGETBOUNDS("panel_button", c.x, c.y, c.width, c.height);
+    EXPECT_EQ(w->X, c.ex);
+    EXPECT_EQ(w->Y, c.ey);
+    EXPECT_EQ(w->WIDTH, c.ew);
+    EXPECT_EQ(w->HEIGHT, c.eh);
+  }
+  // The lookup falls back to a case-insensitive match, and an unknown id is
+  // no error.
+  SETWIDGETBOUNDS("PANEL_BUTTON", 1, 2, 3, 4);
+  EXPECT_EQ(w->X, 1);
+  SETWIDGETBOUNDS("no_such_widget", 1, 2, 3, 4);
+}
+
+TEST_F(WidgetAccess, CaptionsAndTextsReachOnlyKindsThatBeginWithAText) {
+  add(BUTTON_CREATE("a_button", "Button", 0, 0, 80, 30, nullptr));
+  add(LABEL_CREATE("a_label", "Label", 0, 40, 0xFFFFFFFFu, 0));
+  add(TEXTBOX_CREATE("a_textbox", "Text", 0, 80, 200, 24, 0, 0, 0));
+  add(CHECKBOX_CREATE("a_checkbox", "Check", 0, 120, 0));
+  add(RADIOBOX_CREATE("a_radio", "Radio", 0, 160, 1, 0));
+  add(SUBWINDOW_CREATE("a_window", "Window", 300, 0, 200, 200, 0));
+  WIDGET_STRUCT_* list = add(LISTBOX_CREATE("a_list", 600, 0, 200, 200));
+  WIDGET_STRUCT_* bar = add(SCROLLBAR_CREATE("a_bar", 900, 0, 16, 200, 10, 1, -1));
+  ASSERT_TRUE(LISTBOX_ADDITEM(list, "row"));
+  struct Case {
+    const char* what;
+    const char* id;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"push button", "a_button", true},   {"label", "a_label", true},   {"text box", "a_textbox", true},
+      {"check box", "a_checkbox", true},   {"radio box", "a_radio", true}, {"sub-window", "a_window", true},
+      {"list box is left alone", "a_list", false}, {"scroll bar is left alone", "a_bar", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = GETTEXTBOXTEXT(c.id);
+    SETBUTTONCAPTION(c.id, "first");
+    EXPECT_EQ(GETTEXTBOXTEXT(c.id), c.changes ? "first" : before);
+    SETLABELCAPTION(c.id, "second");
+    EXPECT_EQ(GETTEXTBOXTEXT(c.id), c.changes ? "second" : before);
+    SETTEXTBOXTEXT(c.id, "third");
+    EXPECT_EQ(GETTEXTBOXTEXT(c.id), c.changes ? "third" : "");
+  }
+  // The list box and the scroll bar still work as they did.
+  EXPECT_EQ(LISTBOX_GETITEMCOUNT(list), 1);
+  std::string row;
+  ASSERT_TRUE(LISTBOX_GETITEM(list, 0, &row));
+  EXPECT_EQ(row, "row");
+  EXPECT_TRUE(SCROLLBAR_ISSCROLLBAR(bar));
+  // SETBUTTONCAPTION on a label changes its text exactly as SETLABELCAPTION.
+  SETBUTTONCAPTION("a_label", "Fleet Scores");
+  EXPECT_EQ(labelText("a_label"), "Fleet Scores");
+  EXPECT_EQ(GETTEXTBOXTEXT("no_such_widget"), "");
+  SETLABELCAPTION("no_such_widget", "x");
+}
+
+TEST_F(WidgetAccess, TextBoxTextIsWrittenAlone) {
+  WIDGET_STRUCT_* box = add(TEXTBOX_CREATE("host_address", "", 0, 0, 300, 24, 0, 0, 0));
+  ASSERT_GE(TEXTBOX_SETTEXT(box, "abcdefghijklmnopqrstuvwxyz", true), 0);
+  GUI_SETFOCUS(box);
+  ASSERT_TRUE(TEXTBOX_SETCURSORPOSITION(box, 20, false));
+  const uint32_t serial = TEXTBOX_GETCHANGESERIAL(box);
+  const bool couldUndo = TEXTBOX_CANUNDO(box);
+  SETTEXTBOXTEXT("host_address", "12345");
+  EXPECT_EQ(TEXTBOX_GETTEXT(box), "12345");
+  EXPECT_EQ(TEXTBOX_GETCHANGESERIAL(box), serial);
+  EXPECT_EQ(TEXTBOX_CANUNDO(box), couldUndo);
+  // The caret beyond the end reads as the end, and typing goes there.
+  EXPECT_EQ(TEXTBOX_GETCURSORPOSITION(box), 5);
+  ASSERT_TRUE(TEXTBOX_INSERTATSELECTION(box, "6"));
+  EXPECT_EQ(TEXTBOX_GETTEXT(box), "123456");
+}
+
+TEST_F(WidgetAccess, LabelColourAndWrap) {
+  WIDGET_STRUCT_* themed = add(LABEL_CREATE("themed_label", "Status", 0, 0, 0xFFFFFFFFu, 0));
+  WIDGET_STRUCT_* fixed = add(LABEL_CREATE("fixed_label", "Heading", 0, 20, 0xFF96BEFFu, 0));
+  WIDGET_STRUCT_* button = add(BUTTON_CREATE("colour_button", "Go", 0, 40, 80, 30, nullptr));
+  uint32_t colour = 0;
+  SETLABELCOLOR("themed_label", 0xFFFFDC78u);
+  SETLABELCOLOR("fixed_label", 0xFFFFDC78u);
+  // The word is written, but the label made to follow its theme keeps
+  // following it: the flag that decides is untouched.
+  EXPECT_EQ(static_cast<LABELDATA*>(themed->DATA)->TEXTCOLOR, 0xFFFFDC78u);
+  EXPECT_EQ(static_cast<LABELDATA*>(themed->DATA)->USETHEMECOLOR, -1);
+  ASSERT_TRUE(LABEL_GETTEXTCOLOR(fixed, &colour));
+  EXPECT_EQ(colour, 0xFFFFDC78u);
+  const std::string buttonCaption(BUTTON_GETTEXT(button));
+  SETLABELCOLOR("colour_button", 0x12345678u);
+  EXPECT_EQ(BUTTON_GETTEXT(button), buttonCaption);
+
+  fixed->HEIGHT = 33;
+  struct Case {
+    const char* what;
+    int64_t wrap, lines;
+    int64_t wordwrap, maxlines, width;
+  };
+  const Case cases[] = {
+      {"two lines at 300", 300, 2, -1, 2, 300},
+      {"0 lines wraps with 256", 300, 0, -1, 256, 300},
+      {"300 lines wraps with 256", 250, 300, -1, 256, 250},
+      {"wrap width 0 stops wrapping", 0, 4, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTPLACEWRAPPEDLABEL("fixed_label", 14, 15, c.wrap, c.lines);
+    const LABELDATA* d = static_cast<LABELDATA*>(fixed->DATA);
+    EXPECT_EQ(fixed->X, 14);
+    EXPECT_EQ(fixed->Y, 15);
+    EXPECT_EQ(d->WORDWRAP, c.wordwrap);
+    EXPECT_EQ(d->MAXLINES, c.maxlines);
+    EXPECT_EQ(fixed->WIDTH, c.width);
+    EXPECT_EQ(fixed->HEIGHT, 33);
+  }
+  // On a kind other than a label only the position moves.
+  const int64_t width = button->WIDTH;
+  CLIENTPLACEWRAPPEDLABEL("colour_button", 7, 8, 500, 2);
+  EXPECT_EQ(button->X, 7);
+  EXPECT_EQ(button->WIDTH, width);
+}
+
+TEST_F(WidgetAccess, FrameFitScaleAndAnchors) {
+  WIDGET_STRUCT_* fill = add(THEMEFRAME_CREATE("options_panel_fill", 0, 0, 10, 10, 0xFF141C2Cu, -1));
+  CLIENTPLACEFRAME("options_panel", 180, 78, 920, 564);
+  EXPECT_EQ(fill->X, 180);
+  EXPECT_EQ(fill->Y, 78);
+  EXPECT_EQ(fill->WIDTH, 920);
+  EXPECT_EQ(fill->HEIGHT, 564);
+  WIDGET_STRUCT_* border = add(THEMEFRAME_CREATE("options_panel_border", 0, 0, 10, 10, 0xFF5F7DA5u, 0));
+  CLIENTPLACEFRAME("options_panel", 1, 2, 3, 4);
+  EXPECT_EQ(border->X + border->Y + border->WIDTH + border->HEIGHT, 10);
+  EXPECT_EQ(fill->X + fill->Y + fill->WIDTH + fill->HEIGHT, 10);
+  CLIENTPLACEFRAME("options_panel", 9, 9, -1, 4);
+  EXPECT_EQ(fill->X, 1);
+
+  struct Fit {
+    int64_t w, h, dw, dh;
+    double expected;
+  };
+  const Fit fits[] = {{1280, 720, 1280, 720, 1.0}, {2560, 1440, 1280, 720, 1.0}, {640, 720, 1280, 720, 0.5},
+                      {1280, 360, 1280, 720, 0.5}, {1024, 600, 1280, 720, 0.8}, {1280, 600, 1280, 720, 600.0 / 720.0}};
+  for (const Fit& f : fits) EXPECT_DOUBLE_EQ(CLIENTLAYOUTFITSCALE(f.w, f.h, f.dw, f.dh), f.expected);
+
+  CLIENTANCHORWIDGET("options_panel_fill", 15);
+  EXPECT_EQ(fill->ANCHORS, 15);
+  CLIENTANCHORWIDGET("no_such_widget", 15);
+}
+
+TEST(ClientCutText, NeverEndsInsideASequence) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t limit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ASCII is cut at exactly the limit", "Operations", 4, "Oper"},
+      {"a short text stays whole", "Duel", 10, "Duel"},
+      {"the limit itself", "Duel", 4, "Duel"},
+      {"zero", "Duel", 0, ""},
+      {"negative", "Duel", -3, ""},
+      {"a cut inside a two-byte letter drops it", "Kr\xC3\xA4mer", 3, "Kr"},
+      {"the two-byte letter fits", "Kr\xC3\xA4mer", 4, "Kr\xC3\xA4"},
+      {"a cut inside a four-byte sequence", "ab\xF0\x9F\x9A\x80z", 5, "ab"},
+      {"a stray continuation byte counts as one character", "a\x80\x80" "b", 2, "a\x80"},
+      {"a truncated lead byte is one character", "ab\xE2\x82", 3, "ab\xE2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CLIENTCUTTEXT(c.text, c.limit), c.expected);
+    EXPECT_EQ(CLIENTCUTLENGTH(c.text, c.limit), static_cast<int64_t>(c.expected.size()));
+  }
+}
+
+}  // namespace

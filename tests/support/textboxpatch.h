@@ -15,7 +15,7 @@
 
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/standardkinds.h"
-#include "support/textboxproperty.h"
+#include "textboxproperty.h"
 
 namespace textboxpatch {
 

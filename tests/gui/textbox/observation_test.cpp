@@ -1,9 +1,11 @@
 // The render observation of a text box and its matcher.
+#include <random>
 #include <string>
 
 #include "gui/core/button.h"
 #include "gui/core/damage.h"
 #include "observationfixture.h"
+#include "support/textboxobservation.h"
 
 namespace {
 
@@ -194,6 +196,18 @@ TEST_F(ObservationTest, WithoutRoomForTheHeadEverythingIsRepainted) {
   GUI_SETALLOCATIONHOOK(nullptr);
   EXPECT_EQ(t.LENGTH, 0);
   EXPECT_NE(GUI_DAMAGEFULL, 0);
+}
+
+// Broken kept bytes at random offsets, as the fuzz target feeds them.
+TEST_F(ObservationTest, RandomBytesAndOffsets) {
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 1500; ++round) {
+    std::string bytes(static_cast<size_t>(8 + rng() % 120), '\0');
+    for (char& b : bytes) b = static_cast<char>(rng());
+    const std::string fault =
+        TEXTBOXPROPERTYOBSERVATION(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_EQ(fault, "") << "round " << round;
+  }
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ inline WIDGET_STRUCT_* fullPassTwin(const Settings& s, WIDGET_STRUCT_* w) {
   return fw;
 }
 
-// Bytes that make lines of every kind: letters, a few wide and multi-byte
-// characters, the comment and string marks of the dialect, and breaks of
+// Bytes that make lines of every kind: letters, a few wide, multi-byte and
+// broken characters, the comment and string marks of the dialect, and breaks of
 // all three forms.
 inline char pick(uint8_t b) {
   static const char pool[] = "abcdefghij   WWmm\"\"''//\t";
@@ -88,6 +88,10 @@ inline std::string makeText(Reader& in) {
       const uint8_t b = next();
       if (b == 7)
         t += "\xC3\xA9";
+      else if (b == 8)
+        t += "\xE2\x82";  // a sequence cut short
+      else if (b == 9)
+        t += "\xFF";
       else
         t += pick(b);
     }

@@ -213,9 +213,13 @@ TEST_F(MetricsPatchTest, EditsBetweenCrAndLfAreRefused) {
     TEXTBOX_UPDATESCROLLMETRICS(W, D);
     const int64_t before = D->VISUALLINECOUNT;
     ERASE(1100, 1101);
+    // the editing core does not offer the join as a single-line edit
+    EXPECT_EQ(D->OBSERVEDSINGLELINEEDIT, 0);
     EXPECT_FALSE(PASS());
     EXPECT_EQ(D->VISUALLINECOUNT, before - 1);
     EXPECTLIKEFULLPASS(tracked);
+    ERASE(50, 51);
+    EXPECT_EQ(D->OBSERVEDSINGLELINEEDIT, tracked ? -1 : 0) << "a letter elsewhere is";
   }
 }
 

@@ -2,10 +2,12 @@
 // (one allocation and three copies), the snapshot that opens an undo group,
 // the metrics passes of a frame on an unchanged 2 MiB text (untracked and
 // tracked key) and a full pass, and counting rows (2 MiB unwrapped with the
-// checkpoints, 200 KB wrapped). The dialect highlighter: one build of the
-// name index (the block-comment state carried line by line against the scan
-// from byte 0 at every line), and one syntax-painted screen near the end of
-// 2 MiB resumed from the row checkpoints against a walk from the top.
+// checkpoints, 200 KB wrapped), and typing into 10,000 lines with the cache
+// patched in place against a forced full pass. The dialect highlighter: one
+// build of the name index (the block-comment state carried line by line
+// against the scan from byte 0 at every line), and one syntax-painted screen
+// near the end of 2 MiB resumed from the row checkpoints against a walk from
+// the top.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -239,5 +241,36 @@ void BM_TextBoxRenderSyntax2MiB(benchmark::State& state) {
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxRenderSyntax2MiB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Typing into the middle of a 10,000-line unwrapped text (one wider line at
+// the top, so the typed line is never the widest): a keystroke and its
+// metrics pass, then its Backspace and a pass. Arguments: key form (0
+// untracked, 1 tracked), and 1 to force a full pass for every keystroke.
+void BM_TextBoxTypingPatched10kLines(benchmark::State& state) {
+  openDisplay();
+  std::string text(100, 'W');
+  text += '\n';
+  text += bigText(10000 * 64 - 1);
+  WIDGET_STRUCT_* w = makeBox(text, 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  d->SEMANTICLOOKUP = 0;
+  const bool tracked = state.range(0) == 1, full = state.range(1) == 1;
+  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  const int64_t at = static_cast<int64_t>(text.size() / 2) + 5;
+  TEXTBOX_UPDATESCROLLMETRICS(w, d);
+  for (auto _ : state) {
+    TEXTBOX_COLLAPSESELECTION(d, at);
+    TEXTBOX_INSERTTEXT(d, "x");
+    if (full) d->METRICSVALID = 0;
+    TEXTBOX_UPDATESCROLLMETRICS(w, d);
+    TEXTBOX_EXTENDSELECTION(d, at);
+    TEXTBOX_DELETESELECTION(d);
+    if (full) d->METRICSVALID = 0;
+    TEXTBOX_UPDATESCROLLMETRICS(w, d);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 2));
+  state.SetLabel(std::string(tracked ? "tracked" : "untracked") + (full ? ", full pass" : ", patched"));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxTypingPatched10kLines)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
 }  // namespace

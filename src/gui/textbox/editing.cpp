@@ -71,6 +71,10 @@ bool TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(const TEXTBOXDATA* d, int64
   for (char c : inserted)
     if (isBreak(c)) return false;
   if (position > 0 && position < n && at(t, position - 1) == '\r' && at(t, position) == '\n') return false;
+  // emptying the bytes between a CR and an LF joins two breaks into one
+  if (inserted.empty() && removed > 0 && position > 0 && position + removed < n && at(t, position - 1) == '\r' &&
+      at(t, position + removed) == '\n')
+    return false;
   if (d->SYNTAXMODE == 1) {
     if (hasDelimiterIn(t, {}, {}, position - 1, position + removed)) return false;
     const std::string_view before = t.substr(0, static_cast<size_t>(position));

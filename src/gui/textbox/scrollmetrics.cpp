@@ -64,11 +64,6 @@ int64_t countBreaksPlusOne(std::string_view t) {
 
 }  // namespace
 
-bool TEXTBOX_TRYUPDATELINEMETRICS(WIDGET_STRUCT_*, TEXTBOXDATA*, std::string_view, std::string_view) { return false; }
-bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(WIDGET_STRUCT_*, TEXTBOXDATA*, std::string_view, std::string_view) {
-  return false;
-}
-
 int64_t TEXTBOX_LINENUMBERGUTTERWIDTH(const TEXTBOXDATA* d) {
   if (!d || !d->MULTILINE || !d->LINENUMBERS) return 0;
   int64_t lines = countBreaksPlusOne(GUITEXT_VIEW(d->TEXT));
@@ -104,7 +99,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       if (stored == key)
         hit = true;
       else if (stored.substr(0, key.size() - 16) == std::string_view(key).substr(0, key.size() - 16))
-        hit = TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(w, d, key, v);
+        hit = TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(d, v, key);
     }
   } else {
     const bool keyMatches = d->METRICSVALID && !d->OBSERVEDMETRICSTRACKED && stored.size() >= key.size() &&
@@ -123,7 +118,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     }
     if (!hit) {
       key.append(v);
-      hit = TEXTBOX_TRYUPDATELINEMETRICS(w, d, key, v);
+      hit = TEXTBOX_TRYUPDATELINEMETRICS(d, v, key);
     } else {
       key.append(v);
     }

@@ -642,11 +642,6 @@ int64_t TEXTBOX_CONTROLOVERRIDE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t scanc
 // Hit testing and the caret's step by rows.
 int64_t TEXTBOX_POSITIONFROMPOINT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t* columns);
 void TEXTBOX_MOVECURSORVERTICAL(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t rows, bool extend);
-// The in-place updates of the metrics cache after a small edit; until they
-// are built they answer false and every miss takes a full pass.
-bool TEXTBOX_TRYUPDATELINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key, std::string_view visual);
-bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view key,
-                                         std::string_view visual);
 
 // ---------------------------------------------------------------------------
 // The dialect highlighter: word classes and definition scanners, the index of
@@ -820,3 +815,67 @@ void textBoxRenderGutter(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view sho
 // current clip's bottom. False leaves the outputs alone and the state words 0.
 bool textBoxRenderStateStart(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown, int64_t& row, int64_t& next,
                              int64_t& line, int64_t& linestart, int64_t& clipbottom);
+
+// ---- Incremental line metrics, render observation and render damage ----
+
+// The in-place updates of the metrics cache after an edit inside one line of
+// a long unwrapped text; false when the caller must take a full pass. The
+// untracked form finds the edit by comparing the text kept in the key with
+// the new visual text (the key is passed with that text appended); the
+// tracked form takes the edited line from the source-change record.
+bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
+bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
+// Longest common prefix of a and b within the first limit bytes; longest
+// common suffix of a[0, lengtha) and b[0, lengthb) that stays clear of it.
+int64_t TEXTBOX_MATCHINGPREFIXLENGTH(std::string_view a, std::string_view b, int64_t limit);
+int64_t TEXTBOX_MATCHINGSUFFIXLENGTH(std::string_view a, std::string_view b, int64_t lengtha, int64_t lengthb,
+                                     int64_t limit, int64_t prefix);
+bool TEXTBOX_CHANGEDRANGEHASNONEWLINES(std::string_view oldtext, std::string_view newtext, int64_t from,
+                                       int64_t oldend, int64_t newend);
+// True without a line-visibility handler, else whether it shows the logical
+// line that begins at linestart.
+bool TEXTBOX_CHANGEDLINEISVISIBLE(const TEXTBOXDATA* d, std::string_view text, int64_t linestart);
+
+// The render observation: a byte string that changes whenever the box's
+// look does (layout below). The two procedures have the GUI core's forms of
+// a widget's observation and matcher; a widget that is not a text box
+// answers false (and an empty observation).
+//   0    584  fields block: 73 little-endian 64-bit values
+//   584  8    cue banner length L1, then its bytes
+//   +    8    text length L2, then the text (left out with serial tracking)
+//   E-57 57   movement: L2, caret, selection start and end, their three
+//             virtual columns, and 1 when the caret is drawn now
+constexpr int64_t TEXTBOX_OBSERVATIONFIELDS = 73;
+constexpr int64_t TEXTBOX_OBSERVATIONFIELDBYTES = 584;
+constexpr int64_t TEXTBOX_OBSERVATIONMOVEMENTBYTES = 57;
+constexpr int64_t TEXTBOX_OBSERVATIONFIXEDBYTES = 657;
+bool TEXTBOX_GETRENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation);
+// The fields block and the cue banner with its length; empty when it cannot
+// be made (the whole screen is then marked for repainting).
+std::string TEXTBOX_RENDEROBSERVATIONHEADER(WIDGET_STRUCT_* w);
+void TEXTBOX_RENDERFILLFIELDS(const TEXTBOXDATA* d, int64_t block[TEXTBOX_OBSERVATIONFIELDS]);
+std::string TEXTBOX_RENDEROBSERVATIONMOVEMENT(const TEXTBOXDATA* d);
+// Whether the observation kept in the string from offset to its end is what
+// the box would give now. The string is the caller's: every length and
+// offset in it is checked before it is read.
+bool TEXTBOX_RENDEROBSERVATIONMATCHES(WIDGET_STRUCT_* w, const GUITEXT* observation, int64_t offset);
+
+// Render damage: the rectangle that covers what looks different between a
+// kept observation and the present one. False means: repaint the whole box.
+bool TEXTBOX_GETRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current, int64_t* x,
+                             int64_t* y, int64_t* width, int64_t* height);
+bool TEXTBOX_GETCURSORROWRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current,
+                                      int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+bool TEXTBOX_GETSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current,
+                                           int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+bool TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous,
+                                                  std::string_view current, int64_t* x, int64_t* y, int64_t* width,
+                                                  int64_t* height);
+bool TEXTBOX_GETCARETMOVEMENTDAMAGE(WIDGET_STRUCT_* w, int64_t oldcaret, int64_t newcaret, int64_t* x, int64_t* y,
+                                    int64_t* width, int64_t* height);
+// A slash-apostrophe or apostrophe-slash pair wholly inside [from, to).
+bool TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(std::string_view bytes, int64_t from, int64_t to);
+// Brings a kept observation up to date in place when only the caret, the
+// selection, the blink phase or the fields changed.
+bool TEXTBOX_ADVANCERENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation, int64_t* x, int64_t* y,
+                                      int64_t* width, int64_t* height);

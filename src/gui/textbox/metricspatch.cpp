@@ -1,0 +1,233 @@
+// Incremental line metrics: after an edit that stayed inside one line of a
+// long unwrapped text, the metrics cache is patched in place instead of being
+// rebuilt by a full pass. The line count, the gutter and the vertical bar
+// cannot have changed; only the widest line, the stored length, the key and
+// the row checkpoints behind the edit move. Each patch answers false when it
+// cannot be sure, and the metrics pass then measures everything again: a
+// refusal is never an error.
+#include <algorithm>
+
+#include "gui/textbox/textbox.h"
+#include "platform/bytes.h"
+
+namespace {
+
+constexpr int64_t BLOCK = 4096;
+constexpr int64_t MAXLINE = 4096;
+constexpr int64_t TAILBYTES = 16;
+
+bool isBreak(char c) { return c == '\n' || c == '\r'; }
+int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
+char at(std::string_view s, int64_t i) { return s[static_cast<size_t>(i)]; }
+
+// A line that starts between a CR and its LF is empty; anything put there
+// splits one break into two, and emptying a line between a CR and an LF
+// joins two breaks into one: either changes the line count.
+bool startsInsideCrLf(std::string_view s, int64_t linestart) {
+  return linestart > 0 && linestart < len(s) && at(s, linestart - 1) == '\r' && at(s, linestart) == '\n';
+}
+
+bool hasCheckpoints(const TEXTBOXDATA* d) {
+  return d->METRICSROWCOUNT >= 1 && d->METRICSROWCOUNT <= TEXTBOX_ROWCHECKPOINTS;
+}
+
+uint64_t readWord(std::string_view s, int64_t offset) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(at(s, offset + i));
+  return v;
+}
+
+// Whether the bar decision of the last full pass still holds for the new
+// widest line. Only mode 1 depends on the width; the vertical decision then
+// follows from the horizontal one and the unchanged line count.
+bool horizontalBarAgrees(const TEXTBOXDATA* d, int64_t widest) {
+  if (d->HSCROLLBARMODE != 1) return true;
+  if (!d->OWNER) return false;
+  return (TEXTBOX_CONTENTWIDTH(d->OWNER, d) < widest) == (d->METRICSHSHOWN != 0);
+}
+
+void moveCheckpointsAfter(TEXTBOXDATA* d, int64_t lineend, int64_t delta) {
+  for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k)
+    if (d->METRICSROWSTART[k] > lineend) d->METRICSROWSTART[k] += delta;
+}
+
+// The highlighter states recorded after a line describe the text as it was:
+// once the line changed they may no longer hold.
+void forgetStatesAfter(TEXTBOXDATA* d, int64_t linestart) {
+  for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k)
+    if (d->METRICSROWSTART[k] > linestart) d->ROWSTATEVALID[k] = 0;
+}
+
+}  // namespace
+
+int64_t TEXTBOX_MATCHINGPREFIXLENGTH(std::string_view a, std::string_view b, int64_t limit) {
+  limit = std::clamp<int64_t>(limit, 0, std::min(len(a), len(b)));
+  int64_t done = 0;
+  while (limit - done > BLOCK - 1 && ZIB_BYTESEQUAL(a.data() + done, b.data() + done, BLOCK)) done += BLOCK;
+  int64_t lo = 0, hi = std::min(limit - done, BLOCK);
+  while (lo < hi) {
+    const int64_t mid = lo + (hi - lo + 1) / 2;
+    if (ZIB_BYTESEQUAL(a.data() + done, b.data() + done, mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return done + lo;
+}
+
+int64_t TEXTBOX_MATCHINGSUFFIXLENGTH(std::string_view a, std::string_view b, int64_t lengtha, int64_t lengthb,
+                                     int64_t limit, int64_t prefix) {
+  lengtha = std::clamp<int64_t>(lengtha, 0, len(a));
+  lengthb = std::clamp<int64_t>(lengthb, 0, len(b));
+  const int64_t allowance =
+      std::clamp<int64_t>(std::clamp<int64_t>(limit, 0, std::min(lengtha, lengthb)) - std::max<int64_t>(prefix, 0), 0,
+                          std::min(lengtha, lengthb));
+  // the bytes compared end `done` bytes before each end
+  const auto tail = [&](std::string_view s, int64_t length, int64_t done, int64_t count) {
+    return s.data() + (length - done - count);
+  };
+  int64_t done = 0;
+  while (allowance - done > BLOCK - 1 &&
+         ZIB_BYTESEQUAL(tail(a, lengtha, done, BLOCK), tail(b, lengthb, done, BLOCK), BLOCK))
+    done += BLOCK;
+  int64_t lo = 0, hi = std::min(allowance - done, BLOCK);
+  while (lo < hi) {
+    const int64_t mid = lo + (hi - lo + 1) / 2;
+    if (ZIB_BYTESEQUAL(tail(a, lengtha, done, mid), tail(b, lengthb, done, mid), mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return done + lo;
+}
+
+bool TEXTBOX_CHANGEDRANGEHASNONEWLINES(std::string_view oldtext, std::string_view newtext, int64_t from,
+                                       int64_t oldend, int64_t newend) {
+  from = std::max<int64_t>(from, 0);
+  const auto clean = [&](std::string_view s, int64_t end) {
+    end = std::min(end, len(s));
+    for (int64_t i = from; i < end; ++i)
+      if (isBreak(at(s, i))) return false;
+    return true;
+  };
+  return clean(oldtext, oldend) && clean(newtext, newend);
+}
+
+bool TEXTBOX_CHANGEDLINEISVISIBLE(const TEXTBOXDATA* d, std::string_view text, int64_t linestart) {
+  if (!d || !d->LINEVISIBILITYHANDLER) return true;
+  linestart = std::clamp<int64_t>(linestart, 0, len(text));
+  int64_t from = 0, line = 0;
+  if (hasCheckpoints(d)) {
+    for (int64_t k = d->METRICSROWCOUNT - 1; k >= 0; --k) {
+      if (d->METRICSROWSTART[k] <= linestart && d->METRICSROWSTART[k] >= 0) {
+        from = d->METRICSROWSTART[k];
+        line = d->METRICSROWLINE[k];
+        break;
+      }
+    }
+  }
+  for (int64_t i = from; i < linestart; ++i) {
+    const char c = at(text, i);
+    if (c == '\n' || (c == '\r' && !(i + 1 < linestart && at(text, i + 1) == '\n'))) ++line;
+  }
+  return d->LINEVISIBILITYHANDLER(d->OWNER, line, linestart) != 0;
+}
+
+bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key) {
+  if (!d || !d->METRICSVALID || d->WORDWRAP || !d->MULTILINE || !hasCheckpoints(d)) return false;
+  if (d->LINEVISIBILITYHANDLER && !d->METRICSSTATEHANDLER) return false;
+  const std::string_view stored = GUITEXT_VIEW(d->METRICSTEXT);
+  if (stored == key) return false;
+  const int64_t oldlength = d->METRICSTEXTLENGTH, newlength = len(visual);
+  if (oldlength < 4096 || newlength < 4096 || len(stored) < oldlength || len(key) < newlength) return false;
+  // the layout inputs before the text must be the same bytes
+  const int64_t keypart = len(stored) - oldlength;
+  if (len(key) - newlength != keypart || !ZIB_BYTESEQUAL(stored.data(), key.data(), keypart)) return false;
+  const std::string_view old = stored.substr(static_cast<size_t>(keypart));
+  const int64_t limit = std::min(oldlength, newlength);
+  const int64_t p = TEXTBOX_MATCHINGPREFIXLENGTH(old, visual, limit);
+  const int64_t s = TEXTBOX_MATCHINGSUFFIXLENGTH(old, visual, oldlength, newlength, limit, p);
+  const int64_t oldend = oldlength - s, newend = newlength - s;
+  if (p == oldlength && p == newlength) return false;
+  if (!TEXTBOX_CHANGEDRANGEHASNONEWLINES(old, visual, p, oldend, newend)) return false;
+  int64_t ls = p;
+  while (ls > 0 && !isBreak(at(old, ls - 1))) --ls;
+  int64_t oldlineend = oldend, newlineend = newend;
+  while (oldlineend < oldlength && !isBreak(at(old, oldlineend))) ++oldlineend;
+  while (newlineend < newlength && !isBreak(at(visual, newlineend))) ++newlineend;
+  forgetStatesAfter(d, ls);
+  if (startsInsideCrLf(old, ls) || startsInsideCrLf(visual, ls)) return false;
+  if (!TEXTBOX_CHANGEDLINEISVISIBLE(d, old, ls)) return false;
+  const int64_t oldwidth = TEXTBOX_TEXTWIDTH(d, old.substr(static_cast<size_t>(ls), static_cast<size_t>(oldlineend - ls)));
+  const int64_t newwidth =
+      TEXTBOX_TEXTWIDTH(d, visual.substr(static_cast<size_t>(ls), static_cast<size_t>(newlineend - ls)));
+  // the widest line got narrower: only a full pass knows the new widest
+  if (oldwidth >= d->METRICSMAXWIDTH && newwidth < oldwidth) return false;
+  const int64_t widest = std::max(d->METRICSMAXWIDTH, newwidth);
+  if (!horizontalBarAgrees(d, widest)) return false;
+  if (!GUITEXT_ASSIGN(d->METRICSTEXT, key)) return false;
+  moveCheckpointsAfter(d, oldlineend, newlength - oldlength);
+  d->METRICSTEXTLENGTH = newlength;
+  d->METRICSMAXWIDTH = widest;
+  d->OBSERVEDMETRICSTRACKED = 0;
+  return true;
+}
+
+bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key) {
+  if (!d || !d->METRICSVALID || !d->OBSERVEDMETRICSTRACKED || !d->OBSERVEDLINECONTEXT || d->WORDWRAP ||
+      !d->MULTILINE || !hasCheckpoints(d))
+    return false;
+  if (d->LINEVISIBILITYHANDLER || d->TEXTDISPLAYHANDLER || d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER ||
+      d->TEXTINDICATORHANDLER || d->RENDERSTATEHANDLER || TEXTBOX_ISMASKED(d))
+    return false;
+  const std::string_view stored = GUITEXT_VIEW(d->METRICSTEXT);
+  if (len(key) < TAILBYTES || len(key) != len(stored) || !ZIB_BYTESEQUAL(key.data(), stored.data(), len(key) - TAILBYTES))
+    return false;
+  // exactly the recorded edit lies between the cached pass and now
+  const int64_t tail = len(stored) - TAILBYTES;
+  if (readWord(stored, tail) != d->ROWSTATESERIAL ||
+      readWord(stored, tail + 8) != static_cast<uint64_t>(d->METRICSTEXTLENGTH) ||
+      d->OBSERVEDMETRICSSERIAL != d->ROWSTATESERIAL)
+    return false;
+  const int64_t oldlength = d->METRICSTEXTLENGTH, newlength = len(visual);
+  const int64_t ls = d->OBSERVEDLINESTART, oldlineend = d->OBSERVEDLINEEND, oldwidth = d->OBSERVEDLINEWIDTH;
+  if (oldlength < 0 || ls < 0 || oldlineend < 0 || oldwidth < 0) return false;
+  if (ls > oldlineend || oldlineend > oldlength || oldlineend - ls > MAXLINE) return false;
+  const int64_t newlineend = oldlineend + newlength - oldlength;
+  if (newlineend < ls || newlineend > newlength) return false;
+  if (ls > 0 && !isBreak(at(visual, ls - 1))) return false;
+  if (newlineend < newlength && !isBreak(at(visual, newlineend))) return false;
+  // the bytes around the line did not change, so the old line lay between
+  // a CR and an LF when the new one does or when it was empty between them
+  if (startsInsideCrLf(visual, ls)) return false;
+  if (ls == oldlineend && ls > 0 && newlineend < newlength && at(visual, ls - 1) == '\r' &&
+      at(visual, newlineend) == '\n')
+    return false;
+  const std::string_view line = visual.substr(static_cast<size_t>(ls), static_cast<size_t>(newlineend - ls));
+  for (char c : line)
+    if (isBreak(c)) return false;
+  if (d->METRICSMAXWIDTH < 0 || d->METRICSMAXWIDTH < oldwidth) return false;
+  const int64_t newwidth = TEXTBOX_TEXTWIDTH(d, line);
+  if (newwidth < 0) return false;
+  if (oldwidth > 0 && oldwidth == d->METRICSMAXWIDTH && newwidth < oldwidth) return false;
+  const int64_t widest = std::max(d->METRICSMAXWIDTH, newwidth);
+  if (!horizontalBarAgrees(d, widest)) return false;
+  for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k) {
+    const int64_t start = d->METRICSROWSTART[k];
+    if (start < 0 || start > oldlength) return false;
+    if (start > oldlineend && (start + newlength - oldlength < 0 || start + newlength - oldlength > newlength))
+      return false;
+  }
+  // The editing core tracks no edit that touches a comment delimiter, but a
+  // quote or apostrophe typed before one on the same line still decides
+  // whether it opens or closes a comment; without a delimiter on the line the
+  // states after it cannot have changed.
+  if (TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(line, 0, len(line))) forgetStatesAfter(d, ls);
+  // only the serial and the length differ: the key is rewritten in place
+  if (!ZIB_COPYBYTES(d->METRICSTEXT.BYTES + tail, key.data() + tail, TAILBYTES)) return false;
+  moveCheckpointsAfter(d, oldlineend, newlength - oldlength);
+  d->METRICSTEXTLENGTH = newlength;
+  d->METRICSMAXWIDTH = widest;
+  d->OBSERVEDMETRICSTRACKED = -1;
+  return true;
+}

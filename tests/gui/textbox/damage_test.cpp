@@ -1,0 +1,316 @@
+// Render damage of a text box: the rectangle to repaint between a kept
+// observation and the present one, and advancing a kept observation.
+#include <string>
+
+#include "observationfixture.h"
+
+namespace {
+
+struct RECT {
+  int64_t X = -7, Y = -7, W = -7, H = -7;
+  bool operator==(const RECT& o) const { return X == o.X && Y == o.Y && W == o.W && H == o.H; }
+};
+
+std::ostream& operator<<(std::ostream& os, const RECT& r) {
+  return os << "(" << r.X << ", " << r.Y << ", " << r.W << ", " << r.H << ")";
+}
+
+std::string tenLines() {
+  std::string t;
+  for (int i = 0; i < 10; ++i) t += std::string(20, static_cast<char>('a' + i)) + "\n";
+  return t;
+}
+
+class DamageTest : public ObservationFixture {
+ protected:
+  // Painted at a fixed clock, so the caret rectangle is recorded.
+  void PAINT() {
+    FAKECLOCK::RESET(1000.25);
+    TEXTBOX_RENDER(W);
+  }
+  std::string AT025() {
+    FAKECLOCK::RESET(1000.25);
+    return OBSERVE();
+  }
+  bool ROWDAMAGE(const std::string& previous, const std::string& current, RECT& r) {
+    return TEXTBOX_GETCURSORROWRENDERDAMAGE(W, previous, current, &r.X, &r.Y, &r.W, &r.H);
+  }
+  RECT CARETBOX() const { return {D->RENDERDAMAGEX, D->RENDERDAMAGEY, D->RENDERDAMAGEW, D->RENDERDAMAGEH}; }
+  RECT BAND() const { return {W->ABSX, D->RENDERDAMAGEY, W->WIDTH, D->RENDERDAMAGEH}; }
+  // The top of a shown row's caret box.
+  int64_t ROWTOP(int64_t row) const {
+    return W->ABSY + TEXTBOX_TEXTPADDING(D) + TEXTBOX_LINEHEIGHT(D) * (row - D->SCROLLY) - 2;
+  }
+  void TRACK() { ASSERT_TRUE(TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(W, true)); }
+};
+
+TEST_F(DamageTest, BlinkOnly) {
+  PLACED(tenLines());
+  FOCUS();
+  TEXTBOX_COLLAPSESELECTION(D, 25);
+  PAINT();
+  const std::string shown = AT025();
+  FAKECLOCK::RESET(1000.75);
+  const std::string hidden = OBSERVE();
+  RECT r;
+  ASSERT_TRUE(TEXTBOX_GETRENDERDAMAGE(W, shown, hidden, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_EQ(r, CARETBOX());
+  EXPECT_EQ(r.W, TEXTBOX_LINEHEIGHT(D) + 6);
+  EXPECT_EQ(r.H, TEXTBOX_LINEHEIGHT(D) + 4);
+  RECT g;
+  ASSERT_TRUE(ROWDAMAGE(shown, hidden, g));
+  EXPECT_EQ(g, r);
+  // scrolled so that the caret's row is not shown: the painting records no
+  // caret box
+  PLACED(std::string(200, '\n'), 100);
+  FOCUS();
+  TEXTBOX_COLLAPSESELECTION(D, 0);
+  D->SCROLLY = 50;
+  PAINT();
+  const std::string a = AT025();
+  FAKECLOCK::RESET(1000.75);
+  const std::string b = OBSERVE();
+  EXPECT_FALSE(TEXTBOX_GETRENDERDAMAGE(W, a, b, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_FALSE(ROWDAMAGE(a, b, r));
+}
+
+TEST_F(DamageTest, CaretMovesWithoutSelection) {
+  const int64_t lh = 14;
+  struct Case {
+    const char* what;
+    int64_t from, to;
+    bool damaged;
+    int64_t top, height;  // rows of the band, as caret-box tops; height in pixels
+  } cases[] = {
+      {"one character right", 25, 26, true, 1, lh + 4},
+      {"to the line's start", 25, 21, true, 1, lh + 4},
+      {"one row down", 4 * 21 + 3, 5 * 21 + 3, true, 4, lh + lh + 4},
+      {"row 4 to row 6", 4 * 21 + 3, 6 * 21 + 3, true, 4, 2 * lh + lh + 4},
+      {"row 6 to row 4", 6 * 21 + 3, 4 * 21 + 3, true, 4, 2 * lh + lh + 4},
+      {"row 4 to row 7", 4 * 21 + 3, 7 * 21 + 3, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PLACED(tenLines());
+    FOCUS();
+    ASSERT_EQ(TEXTBOX_LINEHEIGHT(D), lh);
+    TEXTBOX_COLLAPSESELECTION(D, c.from);
+    PAINT();
+    const std::string before = AT025();
+    TEXTBOX_COLLAPSESELECTION(D, c.to);
+    const std::string after = AT025();
+    RECT r;
+    ASSERT_EQ(ROWDAMAGE(before, after, r), c.damaged) << c.what;
+    if (c.damaged) {
+      EXPECT_EQ(r, (RECT{W->ABSX, ROWTOP(c.top), W->WIDTH, c.height})) << c.what;
+    }
+  }
+}
+
+TEST_F(DamageTest, AnySelectionRepaintsEverything) {
+  struct Case {
+    const char* what;
+    bool keptselection, boxselection, tracked;
+  } cases[] = {
+      {"kept with a selection", true, false, false},
+      {"a selection now", false, true, false},
+      {"tracked edit, kept with a selection", true, false, true},
+  };
+  for (const Case& c : cases) {
+    PLACED(tenLines());
+    FOCUS();
+    if (c.tracked) {
+      TRACK();
+      TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    }
+    TEXTBOX_COLLAPSESELECTION(D, 25);
+    if (c.keptselection) TEXTBOX_EXTENDSELECTION(D, 27);
+    PAINT();
+    const std::string before = AT025();
+    if (c.tracked) {
+      ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+    } else {
+      TEXTBOX_COLLAPSESELECTION(D, 47);
+      if (c.boxselection) TEXTBOX_EXTENDSELECTION(D, 49);
+    }
+    RECT r;
+    EXPECT_FALSE(ROWDAMAGE(before, AT025(), r)) << c.what;
+  }
+}
+
+TEST_F(DamageTest, EditInsideTheCaretsLine) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool tracked;
+    int64_t syntax, at;
+    const char* typed;
+    bool damaged;
+  } cases[] = {
+      {"a letter mid-line", "abc def\nnext line\n", false, 0, 3, "x", true},
+      {"an apostrophe right after a slash", "abc/def\nnext line\n", false, 0, 4, "'", false},
+      {"a slash right before an apostrophe", "abc'def\nnext line\n", false, 0, 3, "/", false},
+      {"a line feed", "abc def\nnext line\n", false, 0, 3, "\n", false},
+      {"tracked: a letter mid-line", "abc def\nnext line\n", true, 0, 3, "x", true},
+      {"tracked: an apostrophe after a slash, plain mode", "abc/def\nnext line\n", true, 0, 4, "'", true},
+      {"tracked: an apostrophe after a slash, dialect mode", "abc/def\nnext line\n", true, 1, 4, "'", false},
+      {"tracked: a line feed", "abc def\nnext line\n", true, 0, 3, "\n", false},
+  };
+  for (const Case& c : cases) {
+    PLACED(c.text);
+    FOCUS();
+    D->SYNTAXMODE = c.syntax;
+    if (c.tracked) TRACK();
+    TEXTBOX_COLLAPSESELECTION(D, c.at);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    PAINT();
+    const std::string before = AT025();
+    ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, c.typed));
+    RECT r;
+    ASSERT_EQ(ROWDAMAGE(before, AT025(), r), c.damaged) << c.what;
+    if (c.damaged) {
+      EXPECT_EQ(r, BAND()) << c.what;
+    }
+  }
+}
+
+// Text put between a CR and its LF splits the break: the rows below move.
+TEST_F(DamageTest, AnEditBetweenCrAndLfRepaintsEverything) {
+  PLACED("abc\r\ndef");
+  FOCUS();
+  D->SELSTART = D->SELEND = D->CARET = D->ANCHOR = 4;
+  PAINT();
+  const std::string before = AT025();
+  ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+  RECT r;
+  EXPECT_FALSE(ROWDAMAGE(before, AT025(), r));
+}
+
+TEST_F(DamageTest, TrackedEditChecksTheSerials) {
+  PLACED(tenLines());
+  FOCUS();
+  TRACK();
+  TEXTBOX_COLLAPSESELECTION(D, 25);
+  PAINT();
+  const std::string before = AT025();
+  ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+  const std::string one = AT025();
+  RECT r;
+  EXPECT_TRUE(TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, before, one, &r.X, &r.Y, &r.W, &r.H));
+  ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "y"));
+  const std::string two = AT025();
+  EXPECT_FALSE(TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, before, two, &r.X, &r.Y, &r.W, &r.H))
+      << "two edits lie between them";
+  EXPECT_TRUE(TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, one, two, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_FALSE(TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, two, two, &r.X, &r.Y, &r.W, &r.H)) << "no edit";
+}
+
+TEST_F(DamageTest, AdvancingAKeptObservation) {
+  PLACED(tenLines());
+  FOCUS();
+  TEXTBOX_COLLAPSESELECTION(D, 25);
+  PAINT();
+  GUITEXT kept{};
+  ASSERT_TRUE(GUITEXT_ASSIGN(kept, AT025()));
+  // a zoom change: the fields block is replaced, the extent left to the caller
+  D->ZOOM = 150;
+  RECT r;
+  FAKECLOCK::RESET(1000.25);
+  ASSERT_TRUE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_EQ(r, (RECT{0, 0, 0, 0}));
+  FAKECLOCK::RESET(1000.25);
+  EXPECT_TRUE(TEXTBOX_RENDEROBSERVATIONMATCHES(W, &kept, 0));
+  // a caret move within the line: the caret row's band, and the kept
+  // observation then matches the box
+  D->ZOOM = 100;
+  PAINT();
+  ASSERT_TRUE(GUITEXT_ASSIGN(kept, AT025()));
+  TEXTBOX_COLLAPSESELECTION(D, 27);
+  FAKECLOCK::RESET(1000.75);
+  ASSERT_TRUE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_EQ(r, BAND());
+  FAKECLOCK::RESET(1000.75);
+  EXPECT_TRUE(TEXTBOX_RENDEROBSERVATIONMATCHES(W, &kept, 0));
+  EXPECT_EQ(kept.BYTES[kept.LENGTH - 1], 0);
+  // a changed text cannot be advanced, in either form
+  ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+  const std::string stale(GUITEXT_VIEW(kept));
+  EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_EQ(GUITEXT_VIEW(kept), stale) << "left as it was";
+  TRACK();
+  ASSERT_TRUE(GUITEXT_ASSIGN(kept, AT025()));
+  ASSERT_TRUE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H));
+  WRITE(std::string(GUITEXT_VIEW(D->TEXT)) + "z");
+  EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H)) << "another length";
+  ASSERT_TRUE(GUITEXT_ASSIGN(kept, AT025()));
+  D->CHANGESERIAL += 1;
+  EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H)) << "another serial";
+  GUITEXT_RELEASE(kept);
+}
+
+TEST_F(DamageTest, AdvancingRefusesBrokenBytes) {
+  PLACED("abc");
+  const std::string good = AT025();
+  struct Case {
+    const char* what;
+    int64_t offset, value;
+    int64_t cut;
+  } cases[] = {
+      {"serial tracking differs", 576, -1, 0}, {"a huge cue length", 584, int64_t{1} << 62, 0},
+      {"a negative cue length", 584, -2, 0},   {"a huge text length", 592, int64_t{1} << 62, 0},
+      {"a wrong length copy", 603, 9, 0},      {"a blink byte of 2", -1, 0, 0},
+      {"too short", 0, 0, 4},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    if (c.offset >= 0 && !c.cut) SETAT(bytes, c.offset, c.value);
+    if (c.offset < 0) bytes.back() = 2;
+    if (c.cut) bytes.resize(bytes.size() - static_cast<size_t>(c.cut));
+    GUITEXT kept{};
+    ASSERT_TRUE(GUITEXT_ASSIGN(kept, bytes));
+    RECT r;
+    EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &kept, &r.X, &r.Y, &r.W, &r.H)) << c.what;
+    EXPECT_EQ(GUITEXT_VIEW(kept), bytes) << c.what;
+    EXPECT_EQ(r, (RECT{0, 0, 0, 0})) << c.what;
+    GUITEXT_RELEASE(kept);
+  }
+  RECT r;
+  EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, nullptr, &r.X, &r.Y, &r.W, &r.H));
+  GUITEXT bad{nullptr, 800};
+  EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &bad, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_FALSE(TEXTBOX_GETCURSORROWRENDERDAMAGE(nullptr, good, good, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_FALSE(TEXTBOX_GETCURSORROWRENDERDAMAGE(W, good, good, nullptr, &r.Y, &r.W, &r.H));
+}
+
+TEST_F(DamageTest, CaretMovementGuards) {
+  PLACED(tenLines());
+  FOCUS();
+  TEXTBOX_COLLAPSESELECTION(D, 25);
+  PAINT();
+  RECT r;
+  EXPECT_TRUE(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, 25, 26, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_FALSE(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, 25, 999, &r.X, &r.Y, &r.W, &r.H));
+  EXPECT_EQ(r, (RECT{0, 0, 0, 0})) << "outputs cleared first";
+  EXPECT_FALSE(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, -1, 26, &r.X, &r.Y, &r.W, &r.H));
+  D->WORDWRAP = -1;
+  EXPECT_FALSE(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, 25, 26, &r.X, &r.Y, &r.W, &r.H));
+  D->WORDWRAP = 0;
+  D->RENDERDAMAGEH = 0;
+  EXPECT_FALSE(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, 25, 26, &r.X, &r.Y, &r.W, &r.H));
+}
+
+TEST(TextBoxDelimiter, PairsWhollyInsideTheRange) {
+  struct Case {
+    const char* bytes;
+    int64_t from, to;
+    bool found;
+  } cases[] = {
+      {"a/'b", 0, 4, true},  {"a'/b", 0, 4, true},  {"a/'b", 0, 2, false}, {"a/'b", 2, 4, false},
+      {"a/'b", 1, 3, true},  {"a/ 'b", 0, 5, false}, {"a/'b", 0, 99, true}, {"a/'b", -1, 4, false},
+      {"a/'b", 3, 2, false}, {"", 0, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(c.bytes, c.from, c.to), c.found) << c.bytes << " " << c.from;
+  EXPECT_FALSE(TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(std::string_view(), 0, 4));
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The patched line metrics against a full pass, shared by the differential
+// test and its fuzz target: random one-line (and some other) edits of texts
+// of 4,096 bytes and more, each followed by the box's metrics pass, which
+// patches the cache when it can; a second box with the same settings and
+// text then takes a full pass. Everything the metrics decide must agree; the
+// row checkpoints may sit elsewhere (a full pass spaces them by the new
+// length), so each one the patched box can still use must name the row, the
+// logical line and the highlighter states that a walk from the start finds.
+// Needs the 10-pixel fixed font in face 0.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/standardkinds.h"
+#include "textboxproperty.h"
+
+namespace textboxpatch {
+
+using textboxproperty::Reader;
+
+inline int64_t hideEverySeventh(WIDGET_STRUCT_*, int64_t line, int64_t) { return line % 7 == 3 ? 0 : 1; }
+inline std::string steadyState(WIDGET_STRUCT_*) { return "folds"; }
+
+struct Settings {
+  bool TRACKED = false, SYNTAX = false, NUMBERS = false, FOLDS = false, WRAP = false;
+  int64_t HMODE = 0, WIDTH = 300;
+};
+
+inline WIDGET_STRUCT_* makeBox(const Settings& s, std::string_view text) {
+  WIDGET_STRUCT_* w = TEXTBOX_CREATE("patch", text, 0, 0, s.WIDTH, 200, -1, s.WRAP ? -1 : 0, 1);
+  if (!w) return nullptr;
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  d->SEMANTICLOOKUP = 0;
+  d->HSCROLLBARMODE = s.HMODE;
+  d->SYNTAXMODE = s.SYNTAX ? 1 : 0;
+  d->LINENUMBERS = s.NUMBERS ? -1 : 0;
+  if (s.FOLDS) {
+    d->LINEVISIBILITYHANDLER = hideEverySeventh;
+    d->METRICSSTATEHANDLER = steadyState;
+  }
+  if (s.TRACKED) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  return w;
+}
+
+// A second box with the box's settings, text, serial, selection and scroll,
+// measured by a full pass; null when it cannot be made.
+inline WIDGET_STRUCT_* fullPassTwin(const Settings& s, WIDGET_STRUCT_* w) {
+  const TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  WIDGET_STRUCT_* fw = makeBox(s, TEXTBOX_TEXT(d));
+  if (!fw) return nullptr;
+  fw->WIDTH = w->WIDTH;
+  fw->HEIGHT = w->HEIGHT;
+  TEXTBOXDATA* f = TEXTBOX_DATA(fw);
+  f->CHANGESERIAL = d->CHANGESERIAL;
+  f->FONT = d->FONT;
+  f->ZOOM = d->ZOOM;
+  f->CARET = d->CARET;
+  f->SELSTART = d->SELSTART;
+  f->SELEND = d->SELEND;
+  f->SCROLLX = d->SCROLLX;
+  f->SCROLLY = d->SCROLLY;
+  TEXTBOX_UPDATESCROLLMETRICS(fw, f);
+  return fw;
+}
+
+// Bytes that make lines of every kind: letters, a few wide, multi-byte and
+// broken characters, the comment and string marks of the dialect, and breaks of
+// all three forms.
+inline char pick(uint8_t b) {
+  static const char pool[] = "abcdefghij   WWmm\"\"''//\t";
+  return pool[b % (sizeof pool - 1)];
+}
+
+inline std::string makeText(Reader& in) {
+  const int64_t target = 4096 + (static_cast<int64_t>(in.NEXT()) << 5);
+  std::string t;
+  uint32_t seed = static_cast<uint32_t>(in.NEXT()) * 2654435761u + 1u;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  while (static_cast<int64_t>(t.size()) < target) {
+    const int64_t length = next() % 60;
+    for (int64_t i = 0; i < length; ++i) {
+      const uint8_t b = next();
+      if (b == 7)
+        t += "\xC3\xA9";
+      else if (b == 8)
+        t += "\xE2\x82";  // a sequence cut short
+      else if (b == 9)
+        t += "\xFF";
+      else
+        t += pick(b);
+    }
+    const uint8_t br = next() % 16;
+    t += br == 0 ? "\r\n" : br == 1 ? "\r" : "\n";
+  }
+  return t;
+}
+
+// The row and logical line a walk from the start gives for a line start,
+// and the comment state before it.
+inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t width) {
+  if (!TEXTBOX_CANRESTOREROW(d, v)) return {};
+  int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, instring = 0;
+  int64_t start = 0, end = 0, rowline = 0, rowlinestart = 0;
+  int64_t k = 0;
+  while (k < d->METRICSROWCOUNT &&
+         TEXTBOX_NEXTVISIBLEVISUALLINE(v, next, 0, width, start, end, nullptr, line, linestart, rowline, rowlinestart)) {
+    const bool shown = !d->LINEVISIBILITYHANDLER || d->LINEVISIBILITYHANDLER(d->OWNER, rowline, rowlinestart) != 0;
+    if (shown) {
+      if (d->METRICSROWSTART[k] < start)
+        return "a checkpoint is not at a shown row's start: " + std::to_string(d->METRICSROWSTART[k]);
+      if (d->METRICSROWSTART[k] == start) {
+        if (d->METRICSROWINDEX[k] != row) return "a checkpoint names the wrong row";
+        if (d->METRICSROWLINE[k] != rowline) return "a checkpoint names the wrong logical line";
+        if (d->ROWSTATEVALID[k] && ((d->ROWSTATEA[k] != 0) != (block != 0) || d->ROWSTATEB[k] != 0))
+          return "a checkpoint keeps stale comment states";
+        ++k;
+      }
+      ++row;
+    }
+    block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
+    instring = 0;
+  }
+  if (k < d->METRICSROWCOUNT) return "a checkpoint lies past the rows";
+  return {};
+}
+
+inline std::string compare(WIDGET_STRUCT_* pw, WIDGET_STRUCT_* fw) {
+  TEXTBOXDATA* p = TEXTBOX_DATA(pw);
+  TEXTBOXDATA* f = TEXTBOX_DATA(fw);
+  const struct {
+    const char* WHAT;
+    int64_t A, B;
+  } fields[] = {
+      {"row count", p->VISUALLINECOUNT, f->VISUALLINECOUNT},
+      {"gutter", p->LINENUMBERGUTTERWIDTH, f->LINENUMBERGUTTERWIDTH},
+      {"vertical bar", p->VSCROLLBARSHOWN, f->VSCROLLBARSHOWN},
+      {"horizontal bar", p->HSCROLLBARSHOWN, f->HSCROLLBARSHOWN},
+      {"widest line", p->METRICSMAXWIDTH, f->METRICSMAXWIDTH},
+      {"cached row count", p->METRICSLINECOUNT, f->METRICSLINECOUNT},
+      {"cached bars", p->METRICSVSHOWN * 2 + p->METRICSHSHOWN, f->METRICSVSHOWN * 2 + f->METRICSHSHOWN},
+      {"cached length", p->METRICSTEXTLENGTH, f->METRICSTEXTLENGTH},
+      {"valid", p->METRICSVALID, f->METRICSVALID},
+      {"key form", p->OBSERVEDMETRICSTRACKED, f->OBSERVEDMETRICSTRACKED},
+      {"horizontal scroll", p->SCROLLX, f->SCROLLX},
+      {"vertical scroll", p->SCROLLY, f->SCROLLY},
+  };
+  for (const auto& c : fields)
+    if (c.A != c.B)
+      return std::string(c.WHAT) + " differs: patched " + std::to_string(c.A) + ", full " + std::to_string(c.B);
+  if (GUITEXT_VIEW(p->METRICSTEXT) != GUITEXT_VIEW(f->METRICSTEXT)) return "the metrics key differs";
+  const std::string_view v = TEXTBOX_VISUALTEXT(p);
+  const int64_t width = TEXTBOX_CONTENTWIDTH(pw, p);
+  std::string fault = checkCheckpoints(p, v, width);
+  if (!fault.empty()) return fault;
+  // rows found through the checkpoints agree with the full pass's
+  const int64_t n = static_cast<int64_t>(v.size());
+  for (int64_t q : {int64_t{0}, n / 3, n / 2, n - 1, n}) {
+    int64_t s1 = 0, e1 = 0, f1 = 0, s2 = 0, e2 = 0, f2 = 0;
+    const int64_t r1 = TEXTBOX_VISUALLINEATPOSITION(v, q, 0, width, s1, e1, f1, p);
+    const int64_t r2 = TEXTBOX_VISUALLINEATPOSITION(TEXTBOX_VISUALTEXT(f), q, 0, width, s2, e2, f2, f);
+    if (r1 != r2 || s1 != s2 || e1 != e2) return "the row of position " + std::to_string(q) + " differs";
+    int64_t bs1 = 0, be1 = 0, bs2 = 0, be2 = 0;
+    if (TEXTBOX_VISUALLINEBOUNDS(v, r1 + 1, 0, width, bs1, be1, p) !=
+            TEXTBOX_VISUALLINEBOUNDS(TEXTBOX_VISUALTEXT(f), r1 + 1, 0, width, bs2, be2, f) ||
+        bs1 != bs2 || be1 != be2)
+      return "the bounds of row " + std::to_string(r1 + 1) + " differ";
+  }
+  return {};
+}
+
+}  // namespace textboxpatch
+
+// Empty when the patched cache agreed with a full pass after every edit,
+// else what differed. patched counts the edits that were patched in place.
+inline std::string TEXTBOXPROPERTYPATCH(const uint8_t* data, size_t size, int64_t* patched = nullptr) {
+  using namespace textboxpatch;
+  Reader in{data, std::min<size_t>(size, 4096)};
+  const uint8_t mode = in.NEXT();
+  Settings s;
+  s.TRACKED = mode & 1;
+  s.SYNTAX = mode & 2;
+  s.NUMBERS = mode & 4;
+  s.FOLDS = (mode & 0x18) == 0x18;
+  s.HMODE = (mode >> 5) % 3;
+  s.WIDTH = 200 + (in.NEXT() % 8) * 100;
+  const std::string start = makeText(in);
+  WIDGET_STRUCT_* w = makeBox(s, start);
+  if (!w) return "no text box";
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  TEXTBOX_UPDATESCROLLMETRICS(w, d);
+  std::string fault;
+  for (int64_t step = 0; in.MORE() && step < 24 && fault.empty(); ++step) {
+    const int64_t n = d->TEXT.LENGTH;
+    const int64_t at = ((static_cast<int64_t>(in.NEXT()) << 8 | in.NEXT()) * 7) % (n + 1);
+    const uint8_t kind = in.NEXT() % 10;
+    TEXTBOX_COLLAPSESELECTION(d, at);
+    if (kind <= 4) {
+      std::string ins;
+      for (int64_t k = 1 + in.NEXT() % 3; k > 0; --k) ins += pick(in.NEXT());
+      TEXTBOX_INSERTTEXT(d, ins);
+    } else if (kind <= 7) {
+      TEXTBOX_EXTENDSELECTION(d, std::min(n, d->CARET + 1 + in.NEXT() % 3));
+      TEXTBOX_DELETESELECTION(d);
+    } else if (kind == 8) {
+      TEXTBOX_INSERTTEXT(d, in.NEXT() % 2 ? "\n" : "\r");
+    } else {
+      TEXTBOX_EXTENDSELECTION(d, std::max<int64_t>(0, d->CARET - 1 - in.NEXT() % 3));
+      TEXTBOX_DELETESELECTION(d);
+    }
+    // a full pass clears this spare state byte, the patch never touches it
+    d->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] = 5;
+    TEXTBOX_UPDATESCROLLMETRICS(w, d);
+    if (patched && d->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] == 5) ++*patched;
+    d->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] = 0;
+    WIDGET_STRUCT_* fw = fullPassTwin(s, w);
+    if (!fw) {
+      fault = "no second text box";
+      break;
+    }
+    fault = compare(w, fw);
+    if (!fault.empty()) fault = "step " + std::to_string(step) + ": " + fault;
+    STANDARDWIDGETS_DISPOSE(fw);
+  }
+  STANDARDWIDGETS_DISPOSE(w);
+  return fault;
+}
+
+inline std::string TEXTBOXPROPERTYPATCHRUN(const uint8_t* data, size_t size) {
+  return TEXTBOXPROPERTYPATCH(data, size, nullptr);
+}

@@ -15,8 +15,6 @@
 #include "client/operations/noticequeue.h"
 #include "client/presentation/soundeffects.h"
 #include "platform/clock.h"
-#include "rules/tractor.h"
-#include "weapons/firecontrol.h"
 
 namespace {
 // Sound cues the order path plays itself.

@@ -771,3 +771,18 @@ TEST(OrderPathServices, TheRealServicesAreTheRealProcedures) {
 }
 
 }  // namespace
+
+namespace {
+// The real services end to end on the local route, sound off: the scene
+// test of the real campaign library on an unstarted mission, the cue choice.
+TEST_F(OrderPath, TheRealServicesOnTheLocalRoute) {
+  ORDERPATHSETSERVICES(nullptr);
+  SOUNDEFFECTSINITIALIZE(false);
+  auto game = FIXTUREEXECUTORMATCH();
+  EXPECT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_BEGIN));
+  EXPECT_EQ(sequence, 8);
+  EXPECT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
+  EXPECT_EQ(sequence, 8);
+  SOUNDEFFECTSRESET();
+}
+}  // namespace

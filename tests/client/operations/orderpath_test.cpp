@@ -194,17 +194,34 @@ TEST_F(OrderPath, SeedingANewMatch) {
   FAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
   FAKES::FAKETIMETEXT = true;
   FAKES::TIMETEXT = "";
-  const GAMESTATE before = *game;
+  const auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*game));  // no clock text: no words
-  EXPECT_TRUE(GAMESTATEEQUAL(*game, before));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   FAKES::FAKETIMETEXT = false;
   auto expected = std::make_unique<GAMESTATE>(*game);
   const bool rules = GAMESEEDRANDOMDOSCLOCK(*expected, 10, 20, 30, 40);
   EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*game), rules);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
-  // The rules refuse during operations.
-  auto operating = FIXTUREEXECUTORMATCH();
-  EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*operating));
+  EXPECT_TRUE(rules);
+  EXPECT_EQ(game->RANDOMWORDS.LOW, 10 * 256 + 20);
+  EXPECT_EQ(game->RANDOMWORDS.HIGH, 30 * 256 + 40);
+  // The rules refuse during operations, while the turn awaits its continue
+  // and once a ship has armed self-destruct; the match stays as it was.
+  struct Case { const char* what; void (*spoil)(GAMESTATE&); };
+  const Case cases[] = {
+      {"operations", [](GAMESTATE& g) { g.PHASE = PHASE_OPERATIONS; }},
+      {"turn awaiting its continue", [](GAMESTATE& g) { g.TURNCOMPLETE = VDTRUE; }},
+      {"self-destruct armed", [](GAMESTATE& g) { g.SHIPS[g.SHIPCOUNT - 1].SELFDESTRUCT = VDTRUE; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto spoilt = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(*spoilt));
+    c.spoil(*spoilt);
+    auto unchanged = std::make_unique<GAMESTATE>(*spoilt);
+    EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*spoilt));
+    EXPECT_TRUE(GAMESTATEEQUAL(*spoilt, *unchanged));
+  }
 }
 
 // ---- the local route -----------------------------------------------------
@@ -329,12 +346,12 @@ TEST_F(OrderPath, TheHostRefuses) {
   MULTIPLAYERHOSTROLE = VDTRUE;
   FAKES::HOSTACCEPTS = false;
   auto game = FIXTUREEXECUTORMATCH();
-  const GAMESTATE before = *game;
+  const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The ship does not belong to this player.");
   EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
-  EXPECT_TRUE(GAMESTATEEQUAL(*game, before));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
 
@@ -344,14 +361,14 @@ TEST_F(OrderPath, TheClientRoute) {
   auto game = FIXTUREEXECUTORMATCH();
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   FAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
-  const GAMESTATE before = *game;
+  const auto before = std::make_unique<GAMESTATE>(*game);
   int64_t attention = 3;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT, &attention));
   EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
   EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
-  EXPECT_TRUE(GAMESTATEEQUAL(*game, before));
-  EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, before));
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
   EXPECT_EQ(FAKES::CLIENTKIND, COMMAND_WEAPON);
   EXPECT_EQ(FAKES::CLIENTSHIP, 0);
   ASSERT_TRUE(FAKES::CLIENTHADWORDS);

@@ -8,10 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
+#include "client/operations/capture.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/soundeffects.h"
 #include "multiplayer/command.h"
 #include "rules/rulesinternal.h"
 #include "ships/setup.h"
+#include "support/match_builder.h"
 
 namespace {
 // The duel in operations, Player One acting with speed 10, power in its
@@ -131,3 +136,106 @@ static void BM_AuthorityApply(benchmark::State& state) {
   if (!result.ACCEPTED) state.SkipWithError(result.MESSAGE.CSTR());
 }
 BENCHMARK(BM_AuthorityApply)->Arg(COMMAND_WARP)->Arg(COMMAND_SCAN)->Arg(COMMAND_HAIL)->Arg(COMMAND_WEAPON)->Arg(COMMAND_IMPULSE);
+
+// The order path's own cost: the same command through APPLYCLIENTCOMMAND's
+// local route (the command filled, host-clock words for the earlier-game
+// robot, the batch captured into the presentation queues, the cue chosen
+// with sound off, the counter advanced) and straight through the executor
+// (BM_ApplyClientCommandExecutorOnly), each on a fresh copy of one match:
+// Arg 11 a pulser commit of a fixture cruiser at two ships (the training
+// ship carries photons only), Arg 14 a robot's sub-turn on the training
+// match put into operations.
+static std::unique_ptr<GAMESTATE> orderPathMatch(benchmark::State& state, GAMECOMMAND& command) {
+  std::unique_ptr<GAMESTATE> game;
+  if (state.range(0) == COMMAND_WEAPON) {
+    game = FIXTUREMATCH();
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 60, 0, "Altair");
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 50, "Rigel");
+    CLONESHIP& vega = game->SHIPS[0];
+    GAMECOMMAND begin;
+    GAMECOMMANDINITIALIZE(begin, COMMAND_WEAPON);
+    begin.SHIP = 0;
+    begin.VALUE1 = WEAPON_PULSER;
+    begin.VALUE2 = WEAPONACTION_BEGIN;
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    if (!ENERGYASSIGN(vega.ENERGY, vega.PULSERBANK, 2) || !FIXTUREBEGINOPERATIONS(*game) ||
+        !GAMEAPPLYCOMMAND(*game, begin, result, events, 0) ||
+        !GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PULSER, CONTACT_CLEAR) ||
+        !GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR))
+      game = nullptr;
+    GAMECOMMANDINITIALIZE(command, COMMAND_WEAPON);
+    command.VALUE1 = WEAPON_PULSER;
+    command.VALUE2 = WEAPONACTION_COMMIT;
+  } else {
+    // The training match with its allocations finished by command; the
+    // ship that acts first is then handed to the robot.
+    game = std::make_unique<GAMESTATE>();
+    if (!GAMEINITIALIZETRAINING(*game)) game = nullptr;
+    for (int guard = 0; game && game->PHASE == PHASE_ALLOCATION && guard < GAMEMAXSHIPS; ++guard) {
+      GAMECOMMAND finish;
+      GAMECOMMANDINITIALIZE(finish, COMMAND_FINISHALLOCATION);
+      finish.SHIP = game->ALLOCATINGSHIP;
+      GAMECOMMANDRESULT result;
+      GAMEEVENTBATCH events;
+      if (!GAMEAPPLYCOMMAND(*game, finish, result, events, 0)) {
+        state.SkipWithError(result.MESSAGE.CSTR());
+        return nullptr;
+      }
+    }
+    if (game) {
+      const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
+      if (acting >= 0 && acting < game->SHIPCOUNT) game->SHIPS[acting].ROBOT = VDTRUE;
+    }
+    GAMECOMMANDINITIALIZE(command, COMMAND_ROBOT);
+  }
+  if (!game) {
+    state.SkipWithError("the match could not be set up");
+    return nullptr;
+  }
+  command.SHIP = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
+  command.PHASE = game->PHASE;
+  command.TARGET = -1;
+  return game;
+}
+
+static void BM_ApplyClientCommand(benchmark::State& state) {
+  GAMECOMMAND command;
+  const auto base = orderPathMatch(state, command);
+  if (!base) return;
+  SOUNDEFFECTSINITIALIZE(false);
+  auto game = std::make_unique<GAMESTATE>();
+  auto campaign = std::make_unique<CAMPAIGNSTATE>();
+  auto mission = std::make_unique<CAMPAIGNMISSIONRUNTIME>();
+  const std::string savepath;
+  std::string status;
+  int64_t sequence = 0;
+  bool accepted = true;
+  for (auto _ : state) {
+    *game = *base;
+    accepted &= APPLYCLIENTCOMMAND(*game, command.KIND, command.SHIP, 0, 0, status, sequence, *campaign, *mission,
+                                   savepath, 0, -1, command.VALUE1, command.VALUE2, nullptr, nullptr);
+    benchmark::ClobberMemory();
+  }
+  if (!accepted) state.SkipWithError(status.c_str());
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+}
+BENCHMARK(BM_ApplyClientCommand)->Arg(COMMAND_WEAPON)->Arg(COMMAND_ROBOT);
+
+static void BM_ApplyClientCommandExecutorOnly(benchmark::State& state) {
+  GAMECOMMAND command;
+  const auto base = orderPathMatch(state, command);
+  if (!base) return;
+  auto game = std::make_unique<GAMESTATE>();
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  bool accepted = true;
+  for (auto _ : state) {
+    *game = *base;
+    accepted &= GAMEAPPLYCOMMAND(*game, command, result, events, 0);
+    benchmark::ClobberMemory();
+  }
+  if (!accepted) state.SkipWithError(result.MESSAGE.CSTR());
+}
+BENCHMARK(BM_ApplyClientCommandExecutorOnly)->Arg(COMMAND_WEAPON)->Arg(COMMAND_ROBOT);

@@ -28,8 +28,12 @@
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/terrain.h"
+#include "rules/tractor.h"  // the operations screen asks what the acting ship may tow
 #include "rules/turncycle.h"  // a network match advances through its first allocation
 #include "rules/world.h"
 #include "weapons/deflectors.h"
 #include "weapons/devices.h"
+// Fire control begun and cancelled directly, outside campaigns and network
+// matches, and the rounds each weapon has ready.
+#include "weapons/firecontrol.h"
 #include "weapons/targeting.h"

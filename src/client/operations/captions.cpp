@@ -1,0 +1,90 @@
+// Command captions and status lines; see captions.h.
+#include "client/operations/captions.h"
+
+#include "client/presentation/vocabulary.h"
+
+namespace {
+// One text in both wordings: this game's own first.
+struct TERM {
+  const char* OWN;
+  const char* EARLIER;
+};
+
+// One weapon kind's texts; the last row is the generic wording.
+struct WEAPONTEXTS {
+  TERM CAPTION, CANCELCAPTION, ACTIVE, UNAVAILABLE, CANCELLED, RESOLVED;
+};
+constexpr WEAPONTEXTS WEAPONS[] = {
+    {{"Pulse Cannons", "Pulsers"},
+     {"Cancel Pulse", "Cancel Pulser"},
+     {"Pulse cannon control active: select direct-fire targets on the map.",
+      "Pulser control active: select direct-fire targets on the map."},
+     {"No armed pulse cannon rounds are available.", "No armed pulser shots are available."},
+     {"Pulse cannon control cancelled.", "Pulser control cancelled."},
+     {" pulse cannon round(s) resolved.", " pulser shot(s) resolved."}},
+    {{"Arc Cannons", "Disruptors"},
+     {"Cancel Arc", "Cancel Disruptor"},
+     {"Arc cannon control active: select direct-fire targets on the map.",
+      "Disruptor control active: select direct-fire targets on the map."},
+     {"No armed arc cannon shots are available.", "No armed disruptor shots are available."},
+     {"Arc cannon control cancelled.", "Disruptor control cancelled."},
+     {" arc cannon shot(s) resolved.", " disruptor shot(s) resolved."}},
+    {{"Burst Missiles", "Photon Torpedoes"},
+     {"Cancel Missiles", "Cancel Photon"},
+     {"Burst missile control active: select targets on the map.",
+      "Photon torpedo control active: select targets on the map."},
+     {"No armed burst missiles are available.", "No armed photon torpedoes are available."},
+     {"Burst missile control cancelled.", "Photon torpedo control cancelled."},
+     {" burst missile round(s) resolved.", " photon torpedo round(s) resolved."}},
+    {{"Seeker Drones", "Drones"},
+     {"Cancel Drones", "Cancel Drones"},
+     {"Seeker drone control active: select targets on the map.", "Drone control active: select targets on the map."},
+     {"No ready seeker drones are available.", "No ready drones are available."},
+     {"Seeker drone control cancelled.", "Drone control cancelled."},
+     {" seeker drone(s) launched.", " drone(s) launched."}},
+    {{"Plasma Launcher", "Plasma Torpedoes"},
+     {"Cancel Plasma", "Cancel Plasma"},
+     {"Plasma launcher control active: select targets on the map.",
+      "Plasma torpedo control active: select targets on the map."},
+     {"No armed plasma launcher rounds are available.", "No armed plasma torpedoes are available."},
+     {"Plasma launcher control cancelled.", "Plasma torpedo control cancelled."},
+     {" plasma launcher round(s) launched.", " plasma torpedo(s) launched."}},
+    {{"Weapon", "Weapon"},
+     {"Cancel", "Cancel"},
+     {"Weapon control active.", "Weapon control active."},
+     {"No armed weapon rounds are available.", "No armed weapon rounds are available."},
+     {"Weapon control cancelled.", "Weapon control cancelled."},
+     {" weapon round(s) resolved.", " weapon round(s) resolved."}},
+};
+constexpr int64_t GENERICWEAPON = sizeof WEAPONS / sizeof WEAPONS[0] - 1;
+
+const WEAPONTEXTS& weaponTexts(int64_t weapon) {
+  return WEAPONS[weapon >= 0 && weapon < GENERICWEAPON ? weapon : GENERICWEAPON];
+}
+
+std::string term(const TERM& text) { return CLIENTPRESENTATIONTERM(text.OWN, text.EARLIER); }
+}  // namespace
+
+std::string CLIENTWEAPONCAPTION(int64_t weapon) { return term(weaponTexts(weapon).CAPTION); }
+std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon) { return term(weaponTexts(weapon).CANCELCAPTION); }
+std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon) { return term(weaponTexts(weapon).ACTIVE); }
+std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon) { return term(weaponTexts(weapon).UNAVAILABLE); }
+std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon) { return term(weaponTexts(weapon).CANCELLED); }
+std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds) {
+  return std::to_string(rounds) + term(weaponTexts(weapon).RESOLVED);
+}
+
+std::string CLIENTSCANCAPTION() { return CLIENTPRESENTATIONTERM("Survey Scan", "Sensor Scan"); }
+std::string CLIENTSCANCANCELCAPTION() { return CLIENTPRESENTATIONTERM("Cancel Survey", "Cancel Sensor"); }
+std::string CLIENTSCANACTIVESTATUS() {
+  return CLIENTPRESENTATIONTERM("Survey scan active: select a target within effective array range.",
+                                "Sensor scan active: select a target within effective sensor range.");
+}
+std::string CLIENTSCANCANCELLEDSTATUS() {
+  return CLIENTPRESENTATIONTERM("Survey scan cancelled.", "Sensor scan cancelled.");
+}
+std::string CLIENTMINEDEPLOYMENTCAPTION() { return CLIENTPRESENTATIONTERM("Deploy Mine", "Drop Mine"); }
+std::string CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION() {
+  return CLIENTPRESENTATIONTERM("Deploy CM Pod", "Drop EW Pod");
+}
+std::string CLIENTDEPLOYMENTCANCELCAPTION() { return "Cancel Deploy"; }

@@ -1,0 +1,25 @@
+// The captions and one-line status texts of the operations screen's weapon,
+// scan and deployment commands, each in this game's own wording or the
+// earlier game's, chosen by the content library in use at the call. Weapon
+// kinds are the rules' (0 pulser, 1 disruptor, 2 photon torpedo, 3 drone,
+// 4 plasma torpedo); any other kind gets the generic wording. Nothing here
+// changes any state.
+#pragma once
+#include <cstdint>
+#include <string>
+
+std::string CLIENTWEAPONCAPTION(int64_t weapon);
+std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon);
+std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon);
+std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon);
+std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon);
+// The round count in plain decimal, then the kind's text ("3 pulser shot(s)
+// resolved.").
+std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds);
+std::string CLIENTSCANCAPTION();
+std::string CLIENTSCANCANCELCAPTION();
+std::string CLIENTSCANACTIVESTATUS();
+std::string CLIENTSCANCANCELLEDSTATUS();
+std::string CLIENTMINEDEPLOYMENTCAPTION();
+std::string CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION();
+std::string CLIENTDEPLOYMENTCANCELCAPTION();

@@ -1,0 +1,400 @@
+// The order path to the rules; see orderpath.h.
+#include "client/operations/orderpath.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "campaign/campaignsave.h"
+#include "campaign/campaignwatch.h"
+#include "campaign/missionbridge.h"
+#include "client/campaign/campaignpacing.h"
+#include "client/clientstate.h"
+#include "client/operations/capture.h"
+#include "client/operations/captions.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/soundeffects.h"
+#include "platform/clock.h"
+
+namespace {
+// Sound cues the order path plays itself.
+constexpr int64_t CUEACKNOWLEDGE = 1;
+constexpr int64_t CUEREFUSE = 2;
+constexpr int64_t CUECANCEL = 3;
+constexpr int64_t CUEORDERDONE = 5;
+constexpr int64_t CUEFIRECONTROL = 15;
+constexpr int64_t CUEMISSIONCOMPLETE = 26;
+constexpr int64_t CUEMISSIONFAILED = 27;
+
+// The order path's own texts.
+constexpr const char* TEXTHOSTACCEPTED = "Command accepted by the host authority.";
+constexpr const char* TEXTSENT = "Command sent. Waiting for the host authority.";
+constexpr const char* TEXTNOTQUEUED = "The command could not be queued for the host.";
+constexpr const char* TEXTVOLLEY = "Weapon volley fired. Check the tactical report.";
+constexpr const char* TEXTMISSIONREFUSED = "The campaign mission could not consume the command event.";
+constexpr const char* TEXTMISSIONFAILED = "Mission failed. Retry is available.";
+constexpr const char* TEXTREPORTNOTSAVED = "The completed mission report could not be saved.";
+constexpr const char* TEXTMISSIONCOMPLETE = "Mission complete. Debrief ready.";
+constexpr const char* TEXTTOWOPEN = "Tow order still open. Check the assigned ships.";
+constexpr const char* TEXTTRANSFEROPEN = "Transfer order still open. Check the assigned ships.";
+
+std::string realTimeOfDayText(double clock) {
+  if (!(clock >= 0 && clock < BACKEND_DAYSECONDS)) return "";
+  const int64_t seconds = static_cast<int64_t>(std::floor(clock));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+const ORDERPATHSERVICES REALSERVICES = {
+    MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND,
+    MULTIPLAYERCLIENTMATCHSUBMITCOMMAND,
+    CAMPAIGNMISSIONAPPLYEVENTSTOGAME,
+    CAMPAIGNMISSIONISCOMPLETE,
+    CAMPAIGNMISSIONSCENEREVEALED,
+    CAMPAIGNSAVERUNTIME,
+    realTimeOfDayText,
+    SOUNDEFFECTSPLAYCUE,
+    SOUNDEFFECTSPLAYCOMMANDRESULT,
+};
+const ORDERPATHSERVICES* services = &REALSERVICES;
+
+// The two decimal digits at text[at], or -1 when they are not digits.
+int64_t twoDigits(const std::string& text, size_t at) {
+  const char a = text[at], b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+bool earlierGameClass(const CLONESHIP& ship) {
+  std::string_view code = ship.CLASSCODE.VIEW();
+  while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+  while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
+  return code.size() == 3;
+}
+
+bool validWorldObject(const GAMESTATE& match, int64_t object) {
+  return object >= 0 && object < GAMEMAXOBJECTS && object < match.WORLD.COUNT;
+}
+
+// Presentation queues as they were before a command's capture, so that a
+// campaign refusal can take the command's effects and notices back.
+struct QUEUESCOPY {
+  OPERATIONSTACTICALEFFECTQUEUE EFFECTS;
+  OPERATIONSCRITICALNOTICEQUEUE NOTICES;
+};
+
+// The campaign's books of one accepted local command, steps in order; the
+// first that applies ends them (the volley only presets the text). Returns
+// false when the mission could not take the command; cue is 0 when no
+// campaign cue was chosen.
+bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTATE& game, std::string& status,
+                      CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission, const std::string& savepath,
+                      int64_t sceneBefore, int64_t& cue) {
+  cue = 0;
+  if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT) status = TEXTVOLLEY;
+  int64_t progressBefore[CAMPAIGNMISSIONMAXOBJECTIVES];
+  for (int64_t i = 0; i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) progressBefore[i] = mission.PROGRESS[i];
+  if (services->MISSIONAPPLYEVENTS(mission, campaign, game, batch) == 0) return false;
+  if (mission.FAILED != 0) {
+    status = TEXTMISSIONFAILED;
+    cue = CUEMISSIONFAILED;
+    return true;
+  }
+  if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
+    mission.SUCCEEDED = VDTRUE;
+    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath) == 0) {
+      // The command and the mission stand; only the report waits for the
+      // debrief's own save.
+      status = TEXTREPORTNOTSAVED;
+      cue = CUEREFUSE;
+      return true;
+    }
+    status = TEXTMISSIONCOMPLETE;
+    cue = CUEMISSIONCOMPLETE;
+    return true;
+  }
+  if (sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0) {
+    status = mission.SCENETEXT;
+    cue = CUEORDERDONE;
+    return true;
+  }
+  const int64_t target = command.TARGET;
+  if (command.KIND == COMMAND_TOW && validWorldObject(game, target) && game.TOWLOCK[target] < 0) {
+    status = TEXTTOWOPEN;
+    return true;
+  }
+  if (command.KIND == COMMAND_TRANSFER && validWorldObject(game, target) && game.TRANSFERLOCK[target] < 0) {
+    status = TEXTTRANSFEROPEN;
+    return true;
+  }
+  if (!CLIENTUSESCAMPAIGNPACING()) return true;
+  const int64_t objectives = mission.OBJECTIVECOUNT < 0 ? 0
+                             : mission.OBJECTIVECOUNT > CAMPAIGNMISSIONMAXOBJECTIVES ? CAMPAIGNMISSIONMAXOBJECTIVES
+                                                                                    : mission.OBJECTIVECOUNT;
+  for (int64_t i = 0; i < objectives; ++i) {
+    if (mission.PROGRESS[i] == progressBefore[i]) continue;
+    const std::string order = "Order " + std::to_string(i + 1);
+    if (campaign.OBJECTIVES[i] == CAMPAIGNOBJECTIVEDONE) {
+      status = order + " complete.";
+      cue = CUEORDERDONE;
+    } else {
+      status = order + " progress " + std::to_string(mission.PROGRESS[i]) + "/" +
+               std::to_string(mission.OBJECTIVES[i].REQUIRED) + ".";
+    }
+    break;
+  }
+  return true;
+}
+
+bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& status, int64_t& sequence,
+                  CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission, const std::string& savepath,
+                  int64_t campaignactive, int64_t sceneBefore, int64_t* attention) {
+  const bool books = campaignactive != 0 && mission.ACTIVE != 0;
+  // The mission and the match are one transaction: keep the match as it was
+  // before the command for the case that the mission cannot take it.
+  GAMESTATE* before = nullptr;
+  if (books) {
+    before = GAMESNAPSHOTTAKE(match);
+    if (before == nullptr) {
+      status = TEXTMISSIONREFUSED;
+      services->PLAYCUE(CUEREFUSE);
+      return false;
+    }
+  }
+  GAMECOMMANDRESULT result;
+  GAMECOMMANDRESULTINITIALIZE(result);
+  GAMEEVENTBATCH batch;
+  GAMEEVENTBATCHINITIALIZE(batch);
+  if (!GAMEAPPLYCOMMAND(match, command, result, batch, books ? VDTRUE : 0)) {
+    GAMESNAPSHOTRELEASE(before);
+    status = result.MESSAGE.STR();
+    services->PLAYCUE(CUEREFUSE);
+    return false;
+  }
+  QUEUESCOPY queues;
+  if (books) queues = {OPERATIONSTACTICALEFFECTS, OPERATIONSCRITICALNOTICES};
+  CLIENTCAPTURETACTICALEVENTBATCH(match, batch);
+  int64_t cue = 0;
+  if (books) {
+    if (!keepMissionBooks(command, batch, match, status, campaign, mission, savepath, sceneBefore, cue)) {
+      GAMERESTORESNAPSHOT(match, before);
+      OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
+      OPERATIONSCRITICALNOTICES = queues.NOTICES;
+      status = TEXTMISSIONREFUSED;
+      services->PLAYCUE(CUEREFUSE);
+      return false;
+    }
+    GAMESNAPSHOTRELEASE(before);
+  }
+  if (attention != nullptr) *attention = CAMPAIGNWATCHREQUIRESATTENTION(batch) ? VDTRUE : 0;
+  if (cue != 0)
+    services->PLAYCUE(cue);
+  else if (attention == nullptr)
+    services->PLAYCOMMANDRESULT(command, batch);
+  ++sequence;
+  return true;
+}
+
+bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& status, int64_t& sequence,
+                 const CAMPAIGNSTATE& campaign, const CAMPAIGNMISSIONRUNTIME& mission, int64_t sceneBefore) {
+  MULTIPLAYERHOSTMATCH& host = MULTIPLAYERHOSTMATCH_;
+  host.STATE = match;
+  if (!services->HOSTPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
+    status = host.RESULT.MESSAGE.STR();
+    services->PLAYCUE(CUEREFUSE);
+    return false;
+  }
+  match = host.STATE;
+  CLIENTCAPTURETACTICALEVENTBATCH(match, host.EVENTS);
+  sequence = host.AUTHORITY.NEXTSEQUENCE;
+  status = TEXTHOSTACCEPTED;
+  if (STANDALONEACTIVE != 0 && sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0)
+    status = mission.SCENETEXT;
+  services->PLAYCOMMANDRESULT(command, host.EVENTS);
+  return true;
+}
+
+bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::string& status,
+                    const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words) {
+  MULTIPLAYERCLIENTMATCH_.STATE = match;
+  if (!services->CLIENTSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND, command.SHIP, command.X,
+                                     command.Y, command.TARGET, command.VALUE1, command.VALUE2, plan, words)) {
+    status = TEXTNOTQUEUED;
+    services->PLAYCUE(CUEREFUSE);
+    return false;
+  }
+  status = TEXTSENT;
+  services->PLAYCUE(CUEACKNOWLEDGE);
+  return true;
+}
+}  // namespace
+
+const ORDERPATHSERVICES& ORDERPATHREALSERVICES() { return REALSERVICES; }
+
+void ORDERPATHSETSERVICES(const ORDERPATHSERVICES* replacement) {
+  services = replacement != nullptr ? replacement : &REALSERVICES;
+}
+
+bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
+                        int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
+                        const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
+                        int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention) {
+  if (attention != nullptr) *attention = 0;
+  GAMECOMMAND command;
+  GAMECOMMANDINITIALIZE(command, kind);
+  command.SEQUENCE = sequence;
+  // The continue command belongs to no ship; every other order without one is
+  // the acting participant's.
+  command.SHIP = ship < 0 && kind != COMMAND_CONTINUE ? OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match) : ship;
+  command.PHASE = match.PHASE;
+  command.X = x;
+  command.Y = y;
+  command.TARGET = target;
+  command.VALUE1 = value1;
+  command.VALUE2 = value2;
+  RANDOMWORDS words;
+  bool haveWords = false;
+  if (CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(match, kind, command.SHIP, value1, value2) &&
+      CAPTUREHOSTCLOCKRANDOMSTATE(words)) {
+    command.SEEDWORDS = words;
+    command.SEEDMARKER = -1;
+    haveWords = true;
+  }
+  if (plan != nullptr) command.REPAIRPLAN = *plan;
+  const int64_t sceneBefore = services->MISSIONSCENEREVEALED(mission, campaign);
+  if (MULTIPLAYERMATCHACTIVE != 0 && MULTIPLAYERHOSTROLE != 0)
+    return applyAsHost(match, command, status, sequence, campaign, mission, sceneBefore);
+  if (MULTIPLAYERMATCHACTIVE != 0) return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);
+  return applyLocally(match, command, status, sequence, campaign, mission, savepath, campaignactive, sceneBefore,
+                      attention);
+}
+
+bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
+                                  int64_t& sequence) {
+  return APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, CAMPAIGNSTATE_,
+                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1, bank, step, nullptr, nullptr);
+}
+
+bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
+                            int64_t& sequence) {
+  return APPLYCLIENTCOMMAND(match, COMMAND_WEAPON, -1, 0, 0, status, sequence, CAMPAIGNSTATE_,
+                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, target, weapon, action, nullptr,
+                            nullptr);
+}
+
+bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
+  if (MULTIPLAYERMATCHACTIVE != 0 || CAMPAIGNACTIVE != 0)
+    return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_BEGIN, status, sequence);
+  bool begun = false;
+  switch (weapon) {
+    case WEAPON_PULSER: begun = GAMEBEGINACTIVEPULSERFIRECONTROL(match); break;
+    case WEAPON_DISRUPTOR: begun = GAMEBEGINACTIVEDISRUPTORFIRECONTROL(match); break;
+    case WEAPON_PHOTON: begun = GAMEBEGINACTIVEPHOTONFIRECONTROL(match); break;
+    case WEAPON_DRONE: begun = GAMEBEGINACTIVEDRONEFIRECONTROL(match); break;
+    case WEAPON_PLASMA: begun = GAMEBEGINACTIVEPLASMAFIRECONTROL(match); break;
+    default: break;
+  }
+  services->PLAYCUE(begun ? CUEFIRECONTROL : CUEREFUSE);
+  return begun;
+}
+
+bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
+  if (MULTIPLAYERMATCHACTIVE != 0 || CAMPAIGNACTIVE != 0)
+    return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_CANCEL, status, sequence);
+  switch (weapon) {
+    case WEAPON_PULSER: GAMECANCELACTIVEPULSERFIRECONTROL(match); break;
+    case WEAPON_DISRUPTOR: GAMECANCELACTIVEDISRUPTORFIRECONTROL(match); break;
+    case WEAPON_PHOTON: GAMECANCELACTIVEPHOTONFIRECONTROL(match); break;
+    case WEAPON_DRONE: GAMECANCELACTIVEDRONEFIRECONTROL(match); break;
+    case WEAPON_PLASMA: GAMECANCELACTIVEPLASMAFIRECONTROL(match); break;
+    default: break;
+  }
+  services->PLAYCUE(CUECANCEL);
+  return true;
+}
+
+bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon) {
+  static constexpr int64_t WEAPONOFMODE[] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR,
+                                             WEAPON_DRONE};
+  if (mode < 1 || mode > 5) return false;
+  weapon = WEAPONOFMODE[mode - 1];
+  return true;
+}
+
+void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
+                                 int64_t& sequence) {
+  int64_t weapon = 0;
+  if (CLIENTWEAPONFORTARGETINGMODE(weaponmode, weapon)) {
+    CANCELSELECTEDWEAPONCONTROL(match, weapon, status, sequence);
+    status = CLIENTWEAPONCANCELLEDSTATUS(weapon);
+  } else if (scantargeting != 0) {
+    scantargeting = 0;
+    status = CLIENTSCANCANCELLEDSTATUS();
+    services->PLAYCUE(CUECANCEL);
+  }
+  weaponmode = 0;
+}
+
+bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
+  int64_t rounds = 0;
+  switch (weapon) {
+    case WEAPON_PULSER: rounds = GAMEPULSERROUNDSAVAILABLE(match, ship); break;
+    case WEAPON_DISRUPTOR: rounds = GAMEDISRUPTORROUNDSAVAILABLE(match, ship); break;
+    case WEAPON_PHOTON: rounds = GAMEPHOTONROUNDSAVAILABLE(match, ship); break;
+    case WEAPON_DRONE: rounds = GAMEDRONEROUNDSAVAILABLE(match, ship); break;
+    case WEAPON_PLASMA: rounds = GAMEPLASMAROUNDSAVAILABLE(match, ship); break;
+    default: return false;
+  }
+  if (rounds <= 0) return false;
+  for (int64_t object = 0; object < match.WORLD.COUNT && object < GAMEMAXOBJECTS; ++object)
+    if (GAMECANACTIVESHIPTARGETWORLDOBJECT(match, object, weapon)) return true;
+  return false;
+}
+
+bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match) {
+  for (int64_t ship = 0; ship < match.SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship)
+    if (GAMECANACTIVESHIPSCAN(match, ship)) return true;
+  return false;
+}
+
+bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match) {
+  int64_t range = 0;
+  if (!GAMEGETACTIVETRACTORRANGE(match, range) || range < 1) return false;
+  for (int64_t object = 0; object < match.WORLD.COUNT && object < GAMEMAXOBJECTS; ++object)
+    if (GAMECANACTIVESHIPTRACTORTARGET(match, object)) return true;
+  return false;
+}
+
+bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words) {
+  // One reading serves both words: the text is made from its whole seconds.
+  const double clock = BACKEND_CLOCK();
+  const std::string text = services->TIMEOFDAYTEXT(clock);
+  if (text.size() <= 7 || !std::isfinite(clock)) return false;
+  const int64_t hour = twoDigits(text, 0), minute = twoDigits(text, 3), second = twoDigits(text, 6);
+  if (hour < 0 || minute < 0 || second < 0) return false;
+  double fraction = clock - std::floor(clock);
+  if (fraction < 0) fraction = 0;
+  const int64_t hundredths = static_cast<int64_t>(std::floor(fraction * 100));
+  return ORIGINALRANDOMSEEDDOSCLOCK(words, hour, minute, second, hundredths);
+}
+
+bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, int64_t kind, int64_t ship, int64_t value1,
+                                          int64_t value2) {
+  if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
+  if (!earlierGameClass(match.SHIPS[ship])) return false;
+  if (kind == COMMAND_ROBOT) return true;
+  return kind == COMMAND_WEAPON && value2 == WEAPONACTION_COMMIT &&
+         (value1 == WEAPON_PULSER || value1 == WEAPON_DISRUPTOR || value1 == WEAPON_PHOTON);
+}
+
+bool SEEDGAMERANDOMFROMHOSTCLOCK(GAMESTATE& match) {
+  RANDOMWORDS words;
+  words.LOW = 0;
+  words.HIGH = 0;
+  if (!CAPTUREHOSTCLOCKRANDOMSTATE(words)) return false;
+  return GAMESEEDRANDOMDOSCLOCK(match, words.LOW >> 8, words.LOW & 255, words.HIGH >> 8, words.HIGH & 255);
+}

@@ -1,0 +1,101 @@
+// The order path: every order of the energy and operations screens, every
+// robot turn the client drives and every campaign pass reaches the rules
+// through APPLYCLIENTCOMMAND. It fills one GAMECOMMAND, gives it resolver
+// random words from the host clock when an earlier-game ship needs them, and
+// sends it down one of three routes:
+//   - locally, through the rules' executor (the trusted local door);
+//   - on a network host, through the host match's authority, whose state is
+//     then copied back;
+//   - on a network client, only submitted: the host's answer arrives later
+//     through the frame loop's network poll.
+// It then writes the status line, plays the sound cue, feeds the command's
+// events to the presentation queues, keeps the running campaign mission's
+// books and advances the caller's sequence counter.
+//
+// A campaign mission and its match change as one transaction: when the
+// mission cannot take a command the executor accepted, the match is put back
+// as it was before the command, the command's effects and notices leave the
+// queues again and the counter stays, so the refusal the player hears is true.
+// A completed mission whose report cannot be saved still counts its command
+// as applied (the debrief's own save tries again).
+//
+// The network, campaign, clock-text and sound services sit behind one record
+// of procedure slots (ORDERPATHSERVICES) so that tests can hand in fakes; by
+// default they are the real ones. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "campaign/campaignstate.h"
+#include "campaign/missionruntime.h"
+#include "multiplayer/clientmatch.h"
+#include "multiplayer/hostmatch.h"
+#include "rules/rules.h"
+
+// The services the order path calls; every slot is set.
+struct ORDERPATHSERVICES {
+  bool (*HOSTPROCESSLOCALCOMMAND)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, GAMECOMMAND command);
+  bool (*CLIENTSUBMITCOMMAND)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
+                              int64_t ship, double x, double y, int64_t target, int64_t value1, int64_t value2,
+                              const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words);
+  int64_t (*MISSIONAPPLYEVENTS)(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
+                                GAMEEVENTBATCH& batch);
+  int64_t (*MISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
+  int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
+  int64_t (*SAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& mission,
+                         std::string_view path);
+  // The time of day as "hh:mm:ss" for a reading of the clock in seconds
+  // since midnight (the platform has the clock but no such text).
+  std::string (*TIMEOFDAYTEXT)(double clock);
+  void (*PLAYCUE)(int64_t cue);
+  void (*PLAYCOMMANDRESULT)(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch);
+};
+
+// The real services.
+const ORDERPATHSERVICES& ORDERPATHREALSERVICES();
+// Tests install fakes; null puts the real services back.
+void ORDERPATHSETSERVICES(const ORDERPATHSERVICES* services);
+
+// Sends one order; true when it was applied, accepted by the host authority
+// or queued for the host. plan and attention may be null; attention (set to
+// -1 or 0) is written only on the local route, and a caller that asks for it
+// hears only the running mission's cues.
+bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
+                        int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
+                        const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
+                        int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention);
+// One energy step (+1 or -1) on a bank slot of the ship.
+bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
+                                  int64_t& sequence);
+// One weapon plan action of the acting ship: 1 a round at the target, -1 one
+// less, 2 begin fire control, 3 cancel it, 0 commit the volley.
+bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
+                            int64_t& sequence);
+// A weapon's fire control begins or ends. Inside a campaign or a network
+// match that is a weapon plan command; otherwise the rules are called
+// directly, with a cue and neither the status line nor the counter touched.
+bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
+bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
+// The weapon kind of a weapon targeting mode 1..5; false, weapon untouched,
+// for any other mode.
+bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon);
+// Ends weapon targeting (cancelling that weapon's control) or else scan
+// targeting; the weapon targeting mode is 0 afterwards in every case.
+void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
+                                 int64_t& sequence);
+// What the acting ship can do now; no side effects.
+bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon);
+bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
+bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);
+
+// Two generator words from one reading of the host clock: hour x 256 +
+// minute and second x 256 + hundredths. False, words untouched, when the
+// time text is short or malformed or a field is out of range.
+bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words);
+// An earlier-game class ship's robot turn and pulser, disruptor or photon
+// commit are resolved with host-clock words.
+bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, int64_t kind, int64_t ship, int64_t value1,
+                                          int64_t value2);
+// Seeds a new match's generator from the host clock: the rules' answer, or
+// false when the clock gives no words.
+bool SEEDGAMERANDOMFROMHOSTCLOCK(GAMESTATE& match);

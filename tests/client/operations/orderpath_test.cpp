@@ -1,0 +1,805 @@
+#include "client/operations/orderpath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "campaign/campaignsave.h"
+#include "campaign/missionbridge.h"
+#include "client/operations/captions.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/soundeffects.h"
+#include "orderpathfakes.h"
+#include "support/executor_fixture.h"
+
+namespace {
+
+using FAKES = ORDERPATHFAKES;
+
+bool sameQueues(const OPERATIONSTACTICALEFFECTQUEUE& effects, const OPERATIONSCRITICALNOTICEQUEUE& notices) {
+  return std::memcmp(&effects, &OPERATIONSTACTICALEFFECTS, sizeof effects) == 0 &&
+         std::memcmp(&notices, &OPERATIONSCRITICALNOTICES, sizeof notices) == 0;
+}
+
+void addEvent(GAMEEVENTBATCH& batch, int64_t kind, int64_t ship, int64_t target, int64_t v1, int64_t v2, int64_t v3,
+              int64_t v4) {
+  GAMEEVENT& e = batch.EVENTS[batch.COUNT++];
+  e.KIND = kind;
+  e.SHIP = ship;
+  e.TARGET = target;
+  e.VALUE1 = v1;
+  e.VALUE2 = v2;
+  e.VALUE3 = v3;
+  e.VALUE4 = v4;
+}
+
+// Vega's pulsers planned at Altair and Rigel (turned to team 1): the commit
+// that follows is accepted and reports pulser effects.
+std::unique_ptr<GAMESTATE> pulserCommitMatch() {
+  auto game = FIXTUREEXECUTORMATCH();
+  game->TEAM[2] = 1;
+  GAMECOMMAND begin = FIXTUREORDER(COMMAND_WEAPON);
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  EXPECT_TRUE(GAMEAPPLYCOMMAND(*game, begin, result, events, 0)) << result.MESSAGE.CSTR();
+  EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PULSER, CONTACT_CLEAR));
+  EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR));
+  return game;
+}
+
+class OrderPath : public OrderPathTest {};
+
+// ---- filling the command -------------------------------------------------
+
+TEST_F(OrderPath, TheShipOfAnOrder) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;  // the host fake shows the command as sent
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  auto game = FIXTUREEXECUTORMATCH();
+  game->OPERATIONS.ACTIVEPARTICIPANT = 2;
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
+  ASSERT_GE(acting, 0);
+  struct Case { const char* what; int64_t kind, ship, sent; };
+  const Case cases[] = {
+      {"continue keeps -1", COMMAND_CONTINUE, -1, -1},
+      {"relinquish without a ship is the acting one's", COMMAND_RELINQUISH, -1, acting},
+      {"a weapon plan without a ship", COMMAND_WEAPON, -1, acting},
+      {"any negative ship", COMMAND_DEPLOY, -5, acting},
+      {"a given ship stays", COMMAND_RELINQUISH, 1, 1},
+      {"continue with a ship keeps it", COMMAND_CONTINUE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(send(*game, c.kind, c.ship, 3, 4, -1, nullptr, 0, 12.5, -8));
+    const GAMECOMMAND& sent = FAKES::HOSTCOMMAND;
+    EXPECT_EQ(sent.KIND, c.kind);
+    EXPECT_EQ(sent.SHIP, c.ship < 0 && c.kind != COMMAND_CONTINUE ? acting : c.sent);
+    EXPECT_EQ(sent.PHASE, game->PHASE);
+    EXPECT_EQ(sent.TARGET, 3);
+    EXPECT_EQ(sent.VALUE1, 4);
+    EXPECT_EQ(sent.VALUE2, -1);
+    EXPECT_DOUBLE_EQ(sent.X, 12.5);
+    EXPECT_DOUBLE_EQ(sent.Y, -8);
+    EXPECT_EQ(sent.SLOT, 0);
+    EXPECT_EQ(sent.SHIPIDENTITY, 0);
+  }
+}
+
+TEST_F(OrderPath, TheSequenceAndTheRepairPlanAreCarried) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  auto game = FIXTUREEXECUTORMATCH();
+  GAMEREPAIRPLAN plan;
+  plan.POINTS[3] = 5;
+  plan.POINTS[16] = 2;
+  sequence = 19;
+  ASSERT_TRUE(APPLYCLIENTCOMMAND(*game, COMMAND_REPAIR, 0, 0, 0, status, sequence, *campaign, *mission, savepath, 0,
+                                 -1, 7, -1, &plan, nullptr));
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEQUENCE, 19);
+  EXPECT_EQ(std::memcmp(&FAKES::HOSTCOMMAND.REPAIRPLAN, &plan, sizeof plan), 0);
+}
+
+TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
+  auto game = FIXTUREEXECUTORMATCH();
+  struct Case { const char* what; const char* code; int64_t kind, value1, value2; bool seeded; };
+  const Case cases[] = {
+      {"robot turn of an FBB", "FBB", COMMAND_ROBOT, 0, 0, true},
+      {"robot turn of a padded FBB", " FBB  ", COMMAND_ROBOT, 0, 0, true},
+      {"robot turn of a longer class", "FBBX", COMMAND_ROBOT, 0, 0, false},
+      {"robot turn of a shorter class", "FB", COMMAND_ROBOT, 0, 0, false},
+      {"photon commit", "FBB", COMMAND_WEAPON, WEAPON_PHOTON, WEAPONACTION_COMMIT, true},
+      {"pulser commit", "FBB", COMMAND_WEAPON, WEAPON_PULSER, WEAPONACTION_COMMIT, true},
+      {"disruptor commit", "FBB", COMMAND_WEAPON, WEAPON_DISRUPTOR, WEAPONACTION_COMMIT, true},
+      {"drone commit", "FBB", COMMAND_WEAPON, WEAPON_DRONE, WEAPONACTION_COMMIT, false},
+      {"plasma commit", "FBB", COMMAND_WEAPON, WEAPON_PLASMA, WEAPONACTION_COMMIT, false},
+      {"photon round added", "FBB", COMMAND_WEAPON, WEAPON_PHOTON, WEAPONACTION_ALLOCATE, false},
+      {"a move", "FBB", COMMAND_WARP, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET(c.code));
+    EXPECT_EQ(CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(*game, c.kind, 0, c.value1, c.value2), c.seeded);
+  }
+  EXPECT_FALSE(CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(*game, COMMAND_ROBOT, -1, 0, 0));
+  EXPECT_FALSE(CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(*game, COMMAND_ROBOT, game->SHIPCOUNT, 0, 0));
+
+  // Through the host route the words and the marker show on the command.
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  FAKES::NOW = 13 * 3600 + 7 * 60 + 30.25;  // 13:07:30.25
+  ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
+  ASSERT_TRUE(send(*game, COMMAND_ROBOT, 0));
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDMARKER, -1);
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.LOW, 13 * 256 + 7);
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 30 * 256 + 25);
+  ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBBX"));
+  ASSERT_TRUE(send(*game, COMMAND_ROBOT, 0));
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDMARKER, 0);
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.LOW, 0);
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 0);
+  // A clock that gives no words leaves the command without them.
+  ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
+  FAKES::FAKETIMETEXT = true;
+  FAKES::TIMETEXT = "13:07";
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT));
+  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDMARKER, 0);
+}
+
+// ---- host clock ----------------------------------------------------------
+
+TEST_F(OrderPath, HostClockWords) {
+  struct Case { const char* what; double clock; const char* text; bool ok; uint16_t low, high; };
+  const Case cases[] = {
+      {"one second before midnight, fraction .999", 86399.999, nullptr, true, 23 * 256 + 59, 59 * 256 + 99},
+      {"midnight", 0.0, nullptr, true, 0, 0},
+      {"a whole second", 45296.0, nullptr, true, 12 * 256 + 34, 56 * 256 + 0},
+      {"seven characters", 100.5, "12:34:5", false, 0x1111, 0x2222},
+      {"empty text", 100.5, "", false, 0x1111, 0x2222},
+      {"hour 24", 100.5, "24:00:00", false, 0x1111, 0x2222},
+      {"minute 60", 100.5, "00:60:00", false, 0x1111, 0x2222},
+      {"second 60", 100.5, "00:00:60", false, 0x1111, 0x2222},
+      {"letters", 100.5, "1a:00:00", false, 0x1111, 0x2222},
+      {"a sign", 100.5, "-1:00:00", false, 0x1111, 0x2222},
+      {"a longer text reads its first eight", 100.5, "01:02:03 PM", true, 1 * 256 + 2, 3 * 256 + 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FAKES::NOW = c.clock;
+    FAKES::FAKETIMETEXT = c.text != nullptr;
+    FAKES::TIMETEXT = c.text != nullptr ? c.text : "";
+    FAKES::CLOCKREADS = 0;
+    RANDOMWORDS words;
+    words.LOW = 0x1111;
+    words.HIGH = 0x2222;
+    EXPECT_EQ(CAPTUREHOSTCLOCKRANDOMSTATE(words), c.ok);
+    EXPECT_EQ(words.LOW, c.low);
+    EXPECT_EQ(words.HIGH, c.high);
+    EXPECT_EQ(FAKES::CLOCKREADS, 1);  // both words from one reading
+  }
+}
+
+TEST_F(OrderPath, TheRealTimeText) {
+  const auto real = ORDERPATHREALSERVICES().TIMEOFDAYTEXT;
+  EXPECT_EQ(real(0.0), "00:00:00");
+  EXPECT_EQ(real(86399.999), "23:59:59");
+  EXPECT_EQ(real(3723.9), "01:02:03");
+  EXPECT_EQ(real(-1.0), "");
+  EXPECT_EQ(real(86400.0), "");
+}
+
+TEST_F(OrderPath, SeedingANewMatch) {
+  auto game = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
+  FAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
+  FAKES::FAKETIMETEXT = true;
+  FAKES::TIMETEXT = "";
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*game));  // no clock text: no words
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  FAKES::FAKETIMETEXT = false;
+  auto expected = std::make_unique<GAMESTATE>(*game);
+  const bool rules = GAMESEEDRANDOMDOSCLOCK(*expected, 10, 20, 30, 40);
+  EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*game), rules);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+  EXPECT_TRUE(rules);
+  EXPECT_EQ(game->RANDOMWORDS.LOW, 10 * 256 + 20);
+  EXPECT_EQ(game->RANDOMWORDS.HIGH, 30 * 256 + 40);
+  // The rules refuse during operations, while the turn awaits its continue
+  // and once a ship has armed self-destruct; the match stays as it was.
+  struct Case { const char* what; void (*spoil)(GAMESTATE&); };
+  const Case cases[] = {
+      {"operations", [](GAMESTATE& g) { g.PHASE = PHASE_OPERATIONS; }},
+      {"turn awaiting its continue", [](GAMESTATE& g) { g.TURNCOMPLETE = VDTRUE; }},
+      {"self-destruct armed", [](GAMESTATE& g) { g.SHIPS[g.SHIPCOUNT - 1].SELFDESTRUCT = VDTRUE; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto spoilt = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(*spoilt));
+    c.spoil(*spoilt);
+    auto unchanged = std::make_unique<GAMESTATE>(*spoilt);
+    EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*spoilt));
+    EXPECT_TRUE(GAMESTATEEQUAL(*spoilt, *unchanged));
+  }
+}
+
+// ---- the local route -----------------------------------------------------
+
+TEST_F(OrderPath, ALocalRefusalChangesNothing) {
+  auto game = FIXTUREEXECUTORMATCH();
+  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 10, 0, 0, 0, 0));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 1, 0, -1, 0, 0));
+  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+  auto expected = std::make_unique<GAMESTATE>(*game);
+  GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
+  order.VALUE1 = 5;  // no such weapon
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH events;
+  ASSERT_FALSE(GAMEAPPLYCOMMAND(*expected, order, result, events, 0));
+  ASSERT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
+  EXPECT_EQ(status, result.MESSAGE.STR());
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(sequence, 7);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+  EXPECT_TRUE(sameQueues(effects, notices));
+}
+
+TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
+  auto game = pulserCommitMatch();
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  EXPECT_EQ(status, "before");  // outside a campaign the caller writes its own text
+  EXPECT_EQ(sequence, 8);
+  EXPECT_TRUE(FAKES::CUES.empty());
+  ASSERT_EQ(FAKES::RESULTSPLAYED, 1);
+  const GAMEEVENTBATCH& batch = FAKES::RESULTBATCH;
+  ASSERT_GE(batch.COUNT, 2);
+  EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, GAMEEVENT_COMMAND);
+  int64_t effects = 0;
+  for (int64_t i = 0; i < batch.COUNT; ++i) effects += batch.EVENTS[i].KIND == GAMEEVENT_TACTICALEFFECT;
+  ASSERT_GT(effects, 0);
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, effects);
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].SOURCE, 0);
+}
+
+TEST_F(OrderPath, TheAttentionFlag) {
+  struct Case { const char* what; int64_t kind, target; int64_t attention; };
+  const Case cases[] = {
+      {"a plan cancel: its closing event only", COMMAND_WEAPON, -1, 0},
+      {"a tow lock is news", COMMAND_TOW, 1, VDTRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FAKES::RESET();
+    auto game = FIXTUREEXECUTORMATCH();
+    int64_t attention = 5;
+    ASSERT_TRUE(send(*game, c.kind, -1, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0}, &attention))
+        << status;
+    EXPECT_EQ(attention, c.attention);
+    EXPECT_TRUE(FAKES::CUES.empty());  // an ordinary command is silent for the watch
+    EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+    EXPECT_EQ(sequence, 8);
+    sequence = 7;
+  }
+  // A refusal resets the flag too.
+  auto game = FIXTUREEXECUTORMATCH();
+  int64_t attention = VDTRUE;
+  ASSERT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0, &attention));
+  EXPECT_EQ(attention, 0);
+}
+
+// ---- the network routes --------------------------------------------------
+
+TEST_F(OrderPath, TheHostRoute) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  auto game = FIXTUREEXECUTORMATCH();
+  addEvent(FAKES::HOSTEVENTS, GAMEEVENT_TACTICALEFFECT, 0, 1, 3, 20, 60, 0);
+  addEvent(FAKES::HOSTEVENTS, GAMEEVENT_CRITICALNOTICE, 1, -1, 1, -1, 0, 0);
+  addEvent(FAKES::HOSTEVENTS, GAMEEVENT_COMMAND, 0, -1, 0, 0, 0, 0);
+  ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "Command accepted by the host authority.");
+  EXPECT_EQ(sequence, 41);
+  EXPECT_EQ(game->INTERACTIONBYTE, 42);  // the authoritative state was copied back
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 1);
+  EXPECT_EQ(FAKES::RESULTSPLAYED, 1);
+  EXPECT_EQ(FAKES::RESULTBATCH.COUNT, 3);
+  EXPECT_TRUE(FAKES::CUES.empty());
+  EXPECT_EQ(FAKES::MISSIONCALLS, 0);  // no campaign books on this route
+}
+
+TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  auto game = FIXTUREEXECUTORMATCH();
+  mission->SCENETEXT = "The derelict answers.";
+  // Revealed by this command: 0 before the route, -1 after (the host fake
+  // cannot reveal it, so the revelation is staged through the fake flag).
+  static int64_t* revealed = &FAKES::SCENEREVEALED;
+  struct Stage {
+    static bool HOST(MULTIPLAYERHOSTMATCH& m, MULTIPLAYERNETWORKWORKER& w, GAMECOMMAND c) {
+      *revealed = -1;
+      return FAKES::HOST(m, w, c);
+    }
+  };
+  ORDERPATHSERVICES services = FAKES::SERVICES();
+  services.HOSTPROCESSLOCALCOMMAND = Stage::HOST;
+  ORDERPATHSETSERVICES(&services);
+  STANDALONEACTIVE = 0;
+  ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "Command accepted by the host authority.");
+  FAKES::SCENEREVEALED = 0;
+  STANDALONEACTIVE = VDTRUE;
+  ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "The derelict answers.");
+  // Already revealed before the command: the ordinary text.
+  ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "Command accepted by the host authority.");
+}
+
+TEST_F(OrderPath, TheHostRefuses) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  FAKES::HOSTACCEPTS = false;
+  auto game = FIXTUREEXECUTORMATCH();
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "The ship does not belong to this player.");
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(sequence, 7);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+}
+
+TEST_F(OrderPath, TheClientRoute) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = 0;
+  auto game = FIXTUREEXECUTORMATCH();
+  ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
+  FAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  int64_t attention = 3;
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT, &attention));
+  EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{1});
+  EXPECT_EQ(sequence, 7);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
+  EXPECT_EQ(FAKES::CLIENTKIND, COMMAND_WEAPON);
+  EXPECT_EQ(FAKES::CLIENTSHIP, 0);
+  ASSERT_TRUE(FAKES::CLIENTHADWORDS);
+  EXPECT_EQ(FAKES::CLIENTWORDS.LOW, 1 * 256 + 2);
+  EXPECT_EQ(FAKES::CLIENTWORDS.HIGH, 3 * 256 + 50);
+  EXPECT_EQ(attention, 0);  // written only on the local route (after its reset)
+
+  FAKES::CUES.clear();
+  FAKES::CLIENTQUEUES = false;
+  ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "The command could not be queued for the host.");
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_FALSE(FAKES::CLIENTHADWORDS);
+  EXPECT_EQ(sequence, 7);
+}
+
+// ---- the campaign's books ------------------------------------------------
+
+class CampaignBooks : public OrderPathTest {
+ protected:
+  void SetUp() override {
+    OrderPathTest::SetUp();
+    CAMPAIGNACTIVE = VDTRUE;
+    mission->ACTIVE = VDTRUE;
+    mission->OBJECTIVECOUNT = 3;
+    for (auto& objective : mission->OBJECTIVES) objective.REQUIRED = 3;
+    mission->SCENETEXT = "A beacon lights on the far rim.";
+    game = FIXTUREEXECUTORMATCH();
+  }
+  bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
+    return send(*game, kind, -1, target, value1, value2, nullptr, CAMPAIGNACTIVE);
+  }
+  std::unique_ptr<GAMESTATE> game;
+};
+
+// What the fake mission does with one command.
+int64_t objectiveTwoAdvances(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
+  m.PROGRESS[1] = 2;
+  return -1;
+}
+int64_t objectiveTwoCompletes(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
+  m.PROGRESS[1] = 3;
+  c.OBJECTIVES[1] = CAMPAIGNOBJECTIVEDONE;
+  return -1;
+}
+int64_t twoObjectivesAdvance(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
+  m.PROGRESS[0] = 1;
+  m.PROGRESS[1] = 2;
+  return -1;
+}
+int64_t missionFails(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
+  m.FAILED = VDTRUE;
+  m.PROGRESS[0] = 1;
+  return -1;
+}
+int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
+  FAKES::SCENEREVEALED = -1;
+  return -1;
+}
+int64_t releasesTheTow(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE& g, GAMEEVENTBATCH&) {
+  g.TOWLOCK[1] = -1;
+  m.PROGRESS[0] = 1;  // a pacing text would follow, but the tow text comes first
+  return -1;
+}
+
+TEST_F(CampaignBooks, OrderProgressUnderPacing) {
+  struct Case {
+    const char* what;
+    int64_t (*step)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&);
+    int64_t standalone;
+    const char* text;
+    int64_t cue;  // 0: the command's result cue plays
+  };
+  const Case cases[] = {
+      {"objective 2 from 1 to 2 of 3", objectiveTwoAdvances, 0, "Order 2 progress 2/3.", 0},
+      {"objective 2 complete", objectiveTwoCompletes, 0, "Order 2 complete.", 5},
+      {"two objectives change: the first is reported", twoObjectivesAdvance, 0, "Order 1 progress 1/3.", 0},
+      {"no pacing in a standalone mission", objectiveTwoAdvances, VDTRUE, "before", 0},
+      {"nothing changes", nullptr, 0, "before", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FAKES::RESET();
+    FAKES::MISSIONSTEP = c.step;
+    STANDALONEACTIVE = c.standalone;
+    for (int64_t& p : mission->PROGRESS) p = 0;
+    mission->PROGRESS[1] = 1;
+    campaign->OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
+    status = "before";
+    sequence = 7;
+    game = FIXTUREEXECUTORMATCH();
+    ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL)) << status;
+    EXPECT_EQ(FAKES::MISSIONCALLS, 1);
+    EXPECT_EQ(status, c.text);
+    if (c.cue != 0) {
+      EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{c.cue});
+      EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+    } else {
+      EXPECT_TRUE(FAKES::CUES.empty());
+      EXPECT_EQ(FAKES::RESULTSPLAYED, 1);
+    }
+    EXPECT_EQ(sequence, 8);
+  }
+}
+
+TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
+  struct Case {
+    const char* what;
+    int64_t (*step)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&);
+    int64_t complete, standalone, kind, target;
+    const char* text;
+    int64_t cue;
+    int64_t saves;
+  };
+  const Case cases[] = {
+      {"mission failed", missionFails, 0, 0, COMMAND_WEAPON, -1, "Mission failed. Retry is available.", 27, 0},
+      {"mission complete in a campaign: saved", objectiveTwoAdvances, VDTRUE, 0, COMMAND_WEAPON, -1,
+       "Mission complete. Debrief ready.", 26, 1},
+      {"mission complete standalone: no save", objectiveTwoAdvances, VDTRUE, VDTRUE, COMMAND_WEAPON, -1,
+       "Mission complete. Debrief ready.", 26, 0},
+      {"the scene revealed", revealsTheScene, 0, 0, COMMAND_WEAPON, -1, "A beacon lights on the far rim.", 5, 0},
+      {"a tow still open", releasesTheTow, 0, 0, COMMAND_TOW, 1, "Tow order still open. Check the assigned ships.", 0,
+       0},
+      {"a tow that holds falls through to pacing", objectiveTwoAdvances, 0, 0, COMMAND_TOW, 1,
+       "Order 2 progress 2/3.", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FAKES::RESET();
+    FAKES::MISSIONSTEP = c.step;
+    FAKES::COMPLETE = c.complete;
+    STANDALONEACTIVE = c.standalone;
+    for (int64_t& p : mission->PROGRESS) p = 0;
+    mission->PROGRESS[1] = 1;
+    mission->FAILED = 0;
+    mission->SUCCEEDED = 0;
+    status = "before";
+    sequence = 7;
+    game = FIXTUREEXECUTORMATCH();
+    ASSERT_TRUE(order(c.kind, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0})) << status;
+    EXPECT_EQ(status, c.text);
+    if (c.cue != 0) {
+      EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{c.cue});
+    } else {
+      EXPECT_EQ(FAKES::RESULTSPLAYED, 1);
+    }
+    EXPECT_EQ(FAKES::SAVES, c.saves);
+    EXPECT_EQ(mission->SUCCEEDED, c.complete != 0 ? VDTRUE : 0);
+    EXPECT_EQ(sequence, 8);
+  }
+}
+
+TEST_F(CampaignBooks, AVolleyPresetsItsText) {
+  game = pulserCommitMatch();
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+  EXPECT_EQ(status, "Weapon volley fired. Check the tactical report.");
+  // A later step replaces it.
+  game = pulserCommitMatch();
+  FAKES::MISSIONSTEP = objectiveTwoAdvances;
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+  EXPECT_EQ(status, "Order 2 progress 2/3.");
+}
+
+TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
+  mission->ACTIVE = 0;
+  FAKES::MISSIONSTEP = objectiveTwoAdvances;
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
+  EXPECT_EQ(FAKES::MISSIONCALLS, 0);
+  EXPECT_EQ(status, "before");
+  mission->ACTIVE = VDTRUE;
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, 0, WEAPONACTION_CANCEL));  // the campaign flag not passed
+  EXPECT_EQ(FAKES::MISSIONCALLS, 0);
+}
+
+// The mission and the match are one transaction: a mission that cannot take
+// an accepted command leaves the match, the queues and the counter as they
+// were before the command, with a refusal the player can trust.
+TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
+  game = pulserCommitMatch();
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 1, 2, -1, 0, 0));
+  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+  auto before = std::make_unique<GAMESTATE>(*game);
+  static int64_t effectsSeen = 0;
+  struct Step {
+    static int64_t REFUSE(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
+      effectsSeen = OPERATIONSTACTICALEFFECTS.COUNT;  // the capture ran first
+      return 0;
+    }
+  };
+  FAKES::MISSIONSTEP = Step::REFUSE;
+  ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  EXPECT_GT(effectsSeen, 0);
+  EXPECT_EQ(status, "The campaign mission could not consume the command event.");
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(sequence, 7);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_TRUE(sameQueues(effects, notices));
+  // Without memory for the copy the command is refused before it runs.
+  {
+    SNAPSHOTFAILGUARD guard(0);
+    FAKES::RESET();
+    ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+    EXPECT_EQ(FAKES::MISSIONCALLS, 0);
+    EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  }
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+}
+
+// A completed mission whose report cannot be saved keeps its command: the
+// match changed, the mission is won and the debrief saves again.
+TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
+  game = pulserCommitMatch();
+  FAKES::COMPLETE = VDTRUE;
+  FAKES::SAVEWORKS = 0;
+  auto before = std::make_unique<GAMESTATE>(*game);
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  EXPECT_EQ(status, "The completed mission report could not be saved.");
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(FAKES::SAVES, 1);
+  EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
+  EXPECT_EQ(sequence, 8);
+  EXPECT_FALSE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_GT(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+}
+
+TEST_F(CampaignBooks, AttentionWithMissionCues) {
+  FAKES::MISSIONSTEP = objectiveTwoCompletes;
+  int64_t attention = 0;
+  ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, CAMPAIGNACTIVE));
+  EXPECT_EQ(attention, VDTRUE);
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{5});  // the mission's cue only
+  EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+}
+
+// ---- weapon control and targeting ---------------------------------------
+
+TEST_F(OrderPath, DirectWeaponControlOutsideCampaignsAndNetworks) {
+  for (int64_t weapon = -1; weapon <= 5; ++weapon) {
+    SCOPED_TRACE(weapon);
+    FAKES::RESET();
+    auto game = FIXTUREEXECUTORMATCH();
+    auto expected = std::make_unique<GAMESTATE>(*game);
+    bool rules = false;
+    switch (weapon) {
+      case 0: rules = GAMEBEGINACTIVEPULSERFIRECONTROL(*expected); break;
+      case 1: rules = GAMEBEGINACTIVEDISRUPTORFIRECONTROL(*expected); break;
+      case 2: rules = GAMEBEGINACTIVEPHOTONFIRECONTROL(*expected); break;
+      case 3: rules = GAMEBEGINACTIVEDRONEFIRECONTROL(*expected); break;
+      case 4: rules = GAMEBEGINACTIVEPLASMAFIRECONTROL(*expected); break;
+      default: break;
+    }
+    EXPECT_EQ(BEGINSELECTEDWEAPONCONTROL(*game, weapon, status, sequence), rules);
+    EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{rules ? 15 : 2});
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+    if (weapon == 0) {
+      EXPECT_TRUE(rules);  // Vega's pulsers are powered
+    }
+    FAKES::CUES.clear();
+    EXPECT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence));
+    EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{3});
+    if (weapon == 0) {
+      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
+    }
+    EXPECT_EQ(status, "before");
+    EXPECT_EQ(sequence, 7);
+  }
+}
+
+TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
+  struct Case { const char* what; int64_t network, campaign; };
+  const Case cases[] = {{"network host", VDTRUE, 0}, {"network host in a campaign", VDTRUE, VDTRUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERMATCHACTIVE = c.network;
+    MULTIPLAYERHOSTROLE = VDTRUE;
+    CAMPAIGNACTIVE = c.campaign;
+    auto game = FIXTUREEXECUTORMATCH();
+    ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_DISRUPTOR, status, sequence));
+    EXPECT_EQ(FAKES::HOSTCOMMAND.KIND, COMMAND_WEAPON);
+    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE1, WEAPON_DISRUPTOR);
+    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_BEGIN);
+    EXPECT_EQ(FAKES::HOSTCOMMAND.TARGET, -1);
+    EXPECT_EQ(FAKES::HOSTCOMMAND.SHIP, 0);
+    ASSERT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, WEAPON_PLASMA, status, sequence));
+    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE1, WEAPON_PLASMA);
+    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_CANCEL);
+    EXPECT_EQ(status, "Command accepted by the host authority.");
+    EXPECT_EQ(sequence, 41);
+  }
+  // In a local campaign the begin goes through the executor and counts.
+  MULTIPLAYERMATCHACTIVE = 0;
+  CAMPAIGNACTIVE = VDTRUE;
+  auto game = FIXTUREEXECUTORMATCH();
+  sequence = 7;
+  ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_PULSER, status, sequence));
+  EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDTRUE);
+  EXPECT_EQ(sequence, 8);
+}
+
+TEST_F(OrderPath, WeaponOfATargetingMode) {
+  const int64_t expected[] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR, WEAPON_DRONE};
+  for (int64_t mode = 1; mode <= 5; ++mode) {
+    int64_t weapon = -9;
+    EXPECT_TRUE(CLIENTWEAPONFORTARGETINGMODE(mode, weapon));
+    EXPECT_EQ(weapon, expected[mode - 1]);
+  }
+  for (const int64_t mode : {0, 6, -1}) {
+    int64_t weapon = -9;
+    EXPECT_FALSE(CLIENTWEAPONFORTARGETINGMODE(mode, weapon));
+    EXPECT_EQ(weapon, -9);
+  }
+}
+
+TEST_F(OrderPath, CancelTargetingOrScan) {
+  CONTENTSELECTION = 0;
+  struct Case { const char* what; int64_t mode, scan; const char* text; std::vector<int64_t> cues; int64_t scanAfter; };
+  const Case cases[] = {
+      {"neither", 0, 0, "before", {}, 0},
+      {"an unknown mode", 9, 0, "before", {}, 0},
+      {"pulser targeting", 2, 0, "Pulser control cancelled.", {3}, 0},
+      {"pulser targeting wins over scan", 2, VDTRUE, "Pulser control cancelled.", {3}, VDTRUE},
+      {"scan targeting", 0, VDTRUE, "Sensor scan cancelled.", {3}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FAKES::RESET();
+    auto game = FIXTUREEXECUTORMATCH();
+    status = "before";
+    int64_t mode = c.mode, scan = c.scan;
+    CLIENTCANCELTARGETINGORSCAN(*game, mode, scan, status, sequence);
+    EXPECT_EQ(status, c.text);
+    EXPECT_EQ(FAKES::CUES, c.cues);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(scan, c.scanAfter);
+    EXPECT_EQ(sequence, 7);
+  }
+}
+
+TEST_F(OrderPath, AvailabilityOnRealMatches) {
+  auto training = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(*training));
+  auto duel = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*duel));
+  // Energy allocation: nobody acts.
+  for (const GAMESTATE* match : {training.get(), duel.get()}) {
+    for (int64_t weapon = 0; weapon < 5; ++weapon) EXPECT_FALSE(CLIENTACTIVESHIPCANFIREWEAPON(*match, weapon));
+    EXPECT_FALSE(CLIENTACTIVESHIPCANSCAN(*match));
+    EXPECT_FALSE(CLIENTACTIVESHIPCANTRACTOR(*match));
+  }
+  // In operations, every answer is the rules' own per object.
+  for (GAMESTATE* match : {training.get(), duel.get()}) {
+    CLONESHIP& acting = match->SHIPS[0];
+    for (const int64_t bank : {acting.SENSORBANK, acting.TRACTORBANK, acting.PHOTONBANK, acting.PULSERBANK})
+      if (bank >= 0) ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
+    ASSERT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
+    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match);
+    ASSERT_GE(ship, 0);
+    for (int64_t weapon = -1; weapon <= 5; ++weapon) {
+      SCOPED_TRACE(weapon);
+      bool any = false;
+      for (int64_t o = 0; o < match->WORLD.COUNT; ++o) any = any || GAMECANACTIVESHIPTARGETWORLDOBJECT(*match, o, weapon);
+      int64_t rounds = 0;
+      switch (weapon) {
+        case 0: rounds = GAMEPULSERROUNDSAVAILABLE(*match, ship); break;
+        case 1: rounds = GAMEDISRUPTORROUNDSAVAILABLE(*match, ship); break;
+        case 2: rounds = GAMEPHOTONROUNDSAVAILABLE(*match, ship); break;
+        case 3: rounds = GAMEDRONEROUNDSAVAILABLE(*match, ship); break;
+        case 4: rounds = GAMEPLASMAROUNDSAVAILABLE(*match, ship); break;
+        default: break;
+      }
+      EXPECT_EQ(CLIENTACTIVESHIPCANFIREWEAPON(*match, weapon), rounds > 0 && any);
+    }
+    bool scan = false;
+    for (int64_t s = 0; s < match->SHIPCOUNT; ++s) scan = scan || GAMECANACTIVESHIPSCAN(*match, s);
+    EXPECT_EQ(CLIENTACTIVESHIPCANSCAN(*match), scan);
+    int64_t range = 0;
+    bool tractor = false;
+    if (GAMEGETACTIVETRACTORRANGE(*match, range) && range >= 1)
+      for (int64_t o = 0; o < match->WORLD.COUNT; ++o) tractor = tractor || GAMECANACTIVESHIPTRACTORTARGET(*match, o);
+    EXPECT_EQ(CLIENTACTIVESHIPCANTRACTOR(*match), tractor);
+  }
+  // The training ship carries photons only: its photon answer is the one
+  // that can be true.
+  EXPECT_FALSE(CLIENTACTIVESHIPCANFIREWEAPON(*training, WEAPON_PULSER));
+}
+
+TEST_F(OrderPath, TheWrappers) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  auto game = FIXTUREEXECUTORALLOCATION();
+  ASSERT_TRUE(APPLYENERGYALLOCATIONCOMMAND(*game, 2, 4, -1, status, sequence));
+  const GAMECOMMAND& c = FAKES::HOSTCOMMAND;
+  EXPECT_EQ(c.KIND, COMMAND_ALLOCATE);
+  EXPECT_EQ(c.SHIP, 2);
+  EXPECT_EQ(c.TARGET, -1);
+  EXPECT_EQ(c.VALUE1, 4);
+  EXPECT_EQ(c.VALUE2, -1);
+  ASSERT_TRUE(APPLYWEAPONPLANCOMMAND(*game, WEAPON_DRONE, 3, WEAPONACTION_ALLOCATE, status, sequence));
+  EXPECT_EQ(c.KIND, COMMAND_WEAPON);
+  EXPECT_EQ(c.TARGET, 3);
+  EXPECT_EQ(c.VALUE1, WEAPON_DRONE);
+  EXPECT_EQ(c.VALUE2, WEAPONACTION_ALLOCATE);
+}
+
+TEST(OrderPathServices, TheRealServicesAreTheRealProcedures) {
+  const ORDERPATHSERVICES& real = ORDERPATHREALSERVICES();
+  EXPECT_EQ(real.HOSTPROCESSLOCALCOMMAND, &MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND);
+  EXPECT_EQ(real.CLIENTSUBMITCOMMAND, &MULTIPLAYERCLIENTMATCHSUBMITCOMMAND);
+  EXPECT_EQ(real.MISSIONAPPLYEVENTS, &CAMPAIGNMISSIONAPPLYEVENTSTOGAME);
+  EXPECT_EQ(real.MISSIONISCOMPLETE, &CAMPAIGNMISSIONISCOMPLETE);
+  EXPECT_EQ(real.MISSIONSCENEREVEALED, &CAMPAIGNMISSIONSCENEREVEALED);
+  EXPECT_EQ(real.SAVERUNTIME, &CAMPAIGNSAVERUNTIME);
+  EXPECT_EQ(real.PLAYCUE, &SOUNDEFFECTSPLAYCUE);
+  EXPECT_EQ(real.PLAYCOMMANDRESULT, &SOUNDEFFECTSPLAYCOMMANDRESULT);
+}
+
+}  // namespace
+
+namespace {
+// The real services end to end on the local route, sound off: the scene
+// test of the real campaign library on an unstarted mission, the cue choice.
+TEST_F(OrderPath, TheRealServicesOnTheLocalRoute) {
+  ORDERPATHSETSERVICES(nullptr);
+  SOUNDEFFECTSINITIALIZE(false);
+  auto game = FIXTUREEXECUTORMATCH();
+  EXPECT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_BEGIN));
+  EXPECT_EQ(sequence, 8);
+  EXPECT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
+  EXPECT_EQ(sequence, 8);
+  SOUNDEFFECTSRESET();
+}
+}  // namespace

@@ -1,0 +1,156 @@
+// Test-only: recording fakes for the order path's services (the network
+// routes, the campaign steps, the clock text, the sound cues) and a fixture
+// that installs them, resets the program-wide flags and the queues, and
+// sends orders with the client's own status line and counter.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "client/operations/capture.h"
+#include "client/operations/orderpath.h"
+#include "platform/clock.h"
+
+struct ORDERPATHFAKES {
+  // What was played: every cue, and every command result with its batch.
+  static inline std::vector<int64_t> CUES;
+  static inline int64_t RESULTSPLAYED = 0;
+  static inline GAMEEVENTBATCH RESULTBATCH;
+  // The host route.
+  static inline bool HOSTACCEPTS = true;
+  static inline int64_t HOSTCALLS = 0;
+  static inline GAMECOMMAND HOSTCOMMAND;
+  static inline int64_t HOSTNEXTSEQUENCE = 41;
+  static inline GAMEEVENTBATCH HOSTEVENTS;
+  // The client route.
+  static inline bool CLIENTQUEUES = true;
+  static inline int64_t CLIENTCALLS = 0;
+  static inline int64_t CLIENTKIND = 0, CLIENTSHIP = 0;
+  static inline bool CLIENTHADWORDS = false;
+  static inline RANDOMWORDS CLIENTWORDS;
+  // The campaign: the mission step runs MISSIONSTEP when set.
+  static inline int64_t (*MISSIONSTEP)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) = nullptr;
+  static inline int64_t MISSIONCALLS = 0;
+  static inline int64_t COMPLETE = 0;
+  static inline int64_t SCENEREVEALED = 0;
+  static inline int64_t SAVES = 0;
+  static inline int64_t SAVEWORKS = -1;
+  // The clock text; empty uses the real one.
+  static inline std::string TIMETEXT;
+  static inline bool FAKETIMETEXT = false;
+  static inline double NOW = 3600.5;
+  static inline int64_t CLOCKREADS = 0;
+
+  static void RESET() {
+    CUES.clear();
+    RESULTSPLAYED = 0;
+    GAMEEVENTBATCHINITIALIZE(RESULTBATCH);
+    HOSTACCEPTS = true;
+    HOSTCALLS = 0;
+    HOSTCOMMAND = GAMECOMMAND{};
+    HOSTNEXTSEQUENCE = 41;
+    GAMEEVENTBATCHINITIALIZE(HOSTEVENTS);
+    CLIENTQUEUES = true;
+    CLIENTCALLS = 0;
+    CLIENTKIND = CLIENTSHIP = 0;
+    CLIENTHADWORDS = false;
+    CLIENTWORDS = RANDOMWORDS{};
+    MISSIONSTEP = nullptr;
+    MISSIONCALLS = 0;
+    COMPLETE = 0;
+    SCENEREVEALED = 0;
+    SAVES = 0;
+    SAVEWORKS = -1;
+    TIMETEXT.clear();
+    FAKETIMETEXT = false;
+    NOW = 3600.5;
+    CLOCKREADS = 0;
+  }
+
+  static bool HOST(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, GAMECOMMAND command) {
+    ++HOSTCALLS;
+    HOSTCOMMAND = command;
+    if (!HOSTACCEPTS) {
+      match.RESULT.MESSAGE.SET("The ship does not belong to this player.");
+      match.STATE.INTERACTIONBYTE = 99;  // the host's copy may change; the local match must not
+      return false;
+    }
+    match.STATE.INTERACTIONBYTE = 42;
+    match.EVENTS = HOSTEVENTS;
+    match.AUTHORITY.NEXTSEQUENCE = HOSTNEXTSEQUENCE;
+    return true;
+  }
+  static bool CLIENT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind, int64_t ship, double, double,
+                     int64_t, int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS* words) {
+    ++CLIENTCALLS;
+    CLIENTKIND = kind;
+    CLIENTSHIP = ship;
+    CLIENTHADWORDS = words != nullptr;
+    if (words != nullptr) CLIENTWORDS = *words;
+    return CLIENTQUEUES;
+  }
+  static int64_t MISSION(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
+                         GAMEEVENTBATCH& batch) {
+    ++MISSIONCALLS;
+    return MISSIONSTEP != nullptr ? MISSIONSTEP(mission, campaign, match, batch) : -1;
+  }
+  static int64_t ISCOMPLETE(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return COMPLETE; }
+  static int64_t REVEALED(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return SCENEREVEALED; }
+  static int64_t SAVE(const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, std::string_view) {
+    ++SAVES;
+    return SAVEWORKS;
+  }
+  static std::string TIME(double clock) {
+    return FAKETIMETEXT ? TIMETEXT : ORDERPATHREALSERVICES().TIMEOFDAYTEXT(clock);
+  }
+  static void CUE(int64_t cue) { CUES.push_back(cue); }
+  static void RESULT(const GAMECOMMAND&, const GAMEEVENTBATCH& batch) {
+    ++RESULTSPLAYED;
+    RESULTBATCH = batch;
+  }
+  static double CLOCK() {
+    ++CLOCKREADS;
+    return NOW;
+  }
+  static void SLEEP(int64_t) {}
+
+  static const ORDERPATHSERVICES& SERVICES() {
+    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE, TIME, CUE, RESULT};
+    return fakes;
+  }
+};
+
+class OrderPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CLIENTSTATESETSTARTVALUES();
+    ORDERPATHFAKES::RESET();
+    ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    BACKEND_SETCLOCKSOURCE(ORDERPATHFAKES::CLOCK, ORDERPATHFAKES::SLEEP);
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    campaign = std::make_unique<CAMPAIGNSTATE>();
+    mission = std::make_unique<CAMPAIGNMISSIONRUNTIME>();
+  }
+  void TearDown() override {
+    ORDERPATHSETSERVICES(nullptr);
+    BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    CLIENTSTATESETSTARTVALUES();
+  }
+
+  bool send(GAMESTATE& match, int64_t kind, int64_t ship, int64_t target = -1, int64_t value1 = 0,
+            int64_t value2 = 0, int64_t* attention = nullptr, int64_t campaignactive = 0, double x = 0,
+            double y = 0) {
+    return APPLYCLIENTCOMMAND(match, kind, ship, x, y, status, sequence, *campaign, *mission, savepath,
+                              campaignactive, target, value1, value2, nullptr, attention);
+  }
+
+  std::string status = "before";
+  int64_t sequence = 7;
+  std::string savepath = "unused.sav";
+  std::unique_ptr<CAMPAIGNSTATE> campaign;
+  std::unique_ptr<CAMPAIGNMISSIONRUNTIME> mission;
+};

@@ -8,6 +8,7 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/capture.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "gui/core/navigation.h"
@@ -97,6 +98,7 @@ void CLIENTSTARTUP() {
 
   observe("initialize records");
   if (CLIENTHOOK.INITIALIZERECORDS) CLIENTHOOK.INITIALIZERECORDS();
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
   MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
   MULTIPLAYERDISCOVERYINITIALIZE(MULTIPLAYERDISCOVERY);
   MULTIPLAYERADAPTERINITIALIZE(MULTIPLAYERADAPTERS);

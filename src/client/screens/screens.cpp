@@ -2,5 +2,21 @@
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
 #include "client/clienthooks.h"
+#include "client/operations/capture.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
 
-void CLIENTINSTALLSCREENS() {}
+namespace {
+
+// The operations screen's animations: the effects play first and the
+// critical notices wait while any effect is left.
+void installPresentationQueues() {
+  CLIENTHOOK.TACTICALEFFECTWAITING = [] { return OPERATIONSTACTICALEFFECTS.COUNT > 0; };
+  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return OPERATIONSCRITICALNOTICES.COUNT > 0; };
+  CLIENTHOOK.ADVANCETACTICALEFFECT = [] { OPERATIONSTACTICALEFFECTADVANCE(OPERATIONSTACTICALEFFECTS); };
+  CLIENTHOOK.ADVANCECRITICALNOTICE = [] { OPERATIONSCRITICALNOTICEADVANCE(OPERATIONSCRITICALNOTICES); };
+}
+
+}  // namespace
+
+void CLIENTINSTALLSCREENS() { installPresentationQueues(); }

@@ -145,6 +145,7 @@ class CustomGameTest : public GuiTest {
     CLIENTLAYOUTSCENARIOLIBRARYFORGET();
     SOUNDEFFECTSRESET();
     CUSTOMGAMECREATEWIDGETS();
+    CUSTOMGAMESHOWWIDGETS(false);  // a program that has not shown the screen yet
   }
   void TearDown() override {
     CUSTOMGAMESETSERVICES(nullptr);

@@ -5,6 +5,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/presentation/interfacethemes.h"
 #include "client/screens/customgame.h"
 
 namespace {
@@ -23,4 +24,8 @@ void installPresentationQueues() {
 void CLIENTINSTALLSCREENS() {
   installPresentationQueues();
   CUSTOMGAMEINSTALL();
+  CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
+    CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
+                                 CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
+  };
 }

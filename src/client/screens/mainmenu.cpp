@@ -120,8 +120,10 @@ void MAINMENUCREATEWIDGETS() {
   }
   label("campaign_faction_label", 548, 194, "Choose a campaign", 0xFF96BEFF);
   if (WIDGET_STRUCT_* list = LISTBOX_CREATE("campaign_faction_list", 548, 218, 236, 162)) {
-    LISTBOX_SETROWHEIGHT(list, 46);
+    // Registered first: a list that joins keyboard navigation takes the
+    // navigation's row height, which the menu's own replaces.
     GUI_ADDWIDGET(list);
+    LISTBOX_SETROWHEIGHT(list, 46);
   }
   CLIENTREFRESHCAMPAIGNLIST(0);
   if (MAINMENUSERVICE.CAMPAIGNEDITORCREATE) MAINMENUSERVICE.CAMPAIGNEDITORCREATE();

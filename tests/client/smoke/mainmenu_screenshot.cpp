@@ -25,7 +25,11 @@
 
 namespace {
 
-const char* const windowTitle = "Vardane";
+// The title the main menu gives the window, with either content library.
+bool isGameTitle(const char* name) {
+  return std::strcmp(name, "Vardane Command") == 0 || std::strcmp(name, "Morvek") == 0 ||
+         std::strcmp(name, "Vardane") == 0;
+}
 
 Window findWindow(Display* display, Window parent) {
   Window root = 0, up = 0, found = 0;
@@ -35,7 +39,7 @@ Window findWindow(Display* display, Window parent) {
   for (unsigned int i = 0; i < count && !found; ++i) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name) {
-      if (std::strcmp(name, windowTitle) == 0) found = children[i];
+      if (isGameTitle(name)) found = children[i];
       XFree(name);
     }
     if (!found) found = findWindow(display, children[i]);

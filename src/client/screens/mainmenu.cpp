@@ -208,6 +208,10 @@ void ENTERMAINMENU(int64_t& currentscreen) {
   APPLYMAINMENUCONTENTLIBRARY();
   SETBUTTONCAPTION("main_audio_toggle", soundCaption());
   setEnabled("main_continue_campaign", false);
+  // With own content continue is offered only for a save: until a selection
+  // update finds one (never, without a campaign catalog) it stays hidden, so
+  // that it never covers the start button that takes its place.
+  if (!CLIENTUSESORIGINALDATA() && !CAMPAIGNMENUHASSAVE) SETWIDGETACTIVE("main_continue_campaign", 0);
   call(MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE, false);
   call(MAINMENUSERVICE.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE, false);
   call(MAINMENUSERVICE.SETSCENARIOLISTACTIVE, false);

@@ -206,10 +206,15 @@ TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {
       EXPECT_EQ(CAMPAIGNMENUNEEDSREFRESH, -1);
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
       EXPECT_FALSE(shown("options_back"));
-      EXPECT_TRUE(shown("main_continue_campaign"));
       EXPECT_FALSE(enabled("main_continue_campaign")) << "the next selection update decides";
+      EXPECT_FALSE(shown("main_continue_campaign")) << "no save known: hidden until an update finds one";
       EXPECT_EQ(caption("main_audio_toggle"), "Sound effects: On");
     }
+  // The save the last update found keeps continue in view, disabled.
+  CAMPAIGNMENUHASSAVE = -1;
+  ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+  EXPECT_TRUE(shown("main_continue_campaign"));
+  EXPECT_FALSE(enabled("main_continue_campaign"));
   SOUNDEFFECTSSETENABLED(false);
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   EXPECT_EQ(caption("main_audio_toggle"), "Sound effects: Off");
@@ -255,7 +260,8 @@ TEST_F(MainMenu, TheContentLibrarysVariant) {
     for (const char* id : {"main_original_heading", "main_original_library", "main_original_scenarios",
                            "main_original_rules", "main_original_boundary"})
       EXPECT_EQ(shown(id), original) << id;
-    for (const char* id : {"main_new_campaign", "main_continue_campaign", "main_campaign_edition",
+    EXPECT_FALSE(shown("main_continue_campaign")) << "no save, or the earlier game's data";
+    for (const char* id : {"main_new_campaign", "main_campaign_edition",
                            "campaign_callsign_label", "campaign_callsign", "campaign_faction_label",
                            "campaign_faction_list", "main_campaign_intro", "main_campaign_instruction",
                            "main_campaign_arc", "main_campaign_missions", "main_campaign_backstory_9",

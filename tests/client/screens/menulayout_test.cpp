@@ -8,6 +8,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
 #include "gui/widgets/label.h"
+#include "platform/responsive.h"
 #include "menufixture.h"
 
 namespace {
@@ -173,6 +174,20 @@ TEST_F(MenuLayout, NothingChangedPlacesNothingAndASaveSwapsTheFirstTwo) {
   layMenu(720, 1000);
   EXPECT_EQ(bounds("main_continue_campaign"), (MENURECT{18, 593, 337, 46}));
   EXPECT_EQ(bounds("main_new_campaign"), (MENURECT{365, 593, 337, 46}));
+}
+
+// Through the frame: the fit sets the main menu's minimum canvas, and the
+// layout places the menu for the canvas.
+TEST_F(MenuLayout, AFrameFitsAndLaysOutTheMainMenu) {
+  SETWIDGETBOUNDS("main_exit", 0, 0, 1, 1);
+  MAINMENULAYOUTRESET();
+  frame();
+  EXPECT_EQ(BACKEND_MINIMUMLOGICALWIDTH, 900);
+  EXPECT_EQ(BACKEND_MINIMUMLOGICALHEIGHT, 506);
+  EXPECT_EQ(bounds("main_exit"), (MENURECT{96, 454, 360, 42}));
+  CLIENT.MAINMENUSTATUSTEXT = "Ready.";
+  frame();
+  EXPECT_EQ(caption("main_campaign_status"), "Ready.");
 }
 
 TEST_F(MenuLayout, TheOptionsScreen) {

@@ -215,11 +215,13 @@ TEST_F(Options, ASelectionInAReadOnlyFolderIsRefused) {
 
 TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
   installBothLibraries();
-  for (const int64_t from : {1, 0, 0}) {
-    const int64_t to = from == 1 ? 0 : (CONTENTSELECTION == 0 ? 0 : 1);
+  const int64_t switches[][2] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+  startClient();
+  for (const auto& [from, to] : switches) {
     SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
     CONTENTSELECTION = from;
-    if (!started) startClient();
+    // The library in use is written again all the same.
+    std::filesystem::remove("vardane.cfg");
     enter();
     if (to != from) {
       press(to == 0 ? "options_original" : "options_open");

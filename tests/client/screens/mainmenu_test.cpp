@@ -167,6 +167,17 @@ TEST_F(MainMenu, StartUpWithoutACatalogHasNoRowsAndNoNewCampaign) {
   EXPECT_EQ(caption("main_campaign_intro"), "");
 }
 
+TEST_F(MainMenu, ShowingAndHidingTheThirtySeven) {
+  startClient();
+  SETMAINMENUWIDGETSACTIVE(false);
+  for (const char* id : MAINMENUWIDGETIDS) EXPECT_FALSE(shown(id) || enabled(id)) << id;
+  SETMAINMENUWIDGETSACTIVE(true);
+  for (const char* id : MAINMENUWIDGETIDS) {
+    const bool interim = std::string_view(id) == "main_campaign_editor" || std::string_view(id) == "main_multiplayer";
+    EXPECT_EQ(visible(id), !interim) << id;
+  }
+}
+
 TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {
   startClient();
   for (const bool standalone : {false, true})

@@ -5,6 +5,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/screens/mainmenu.h"
 
 namespace {
 
@@ -19,4 +20,8 @@ void installPresentationQueues() {
 
 }  // namespace
 
-void CLIENTINSTALLSCREENS() { installPresentationQueues(); }
+void CLIENTINSTALLSCREENS() {
+  installPresentationQueues();
+  // The main menu and the options screen, with the layout fitting.
+  MAINMENUINSTALL();
+}

@@ -7,7 +7,17 @@
 #include "imaging/rasterround.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+// GCC 12 takes the AVX-512 headers' deliberately undefined starting vectors
+// for uninitialised ones once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#endif
 
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
@@ -106,6 +116,85 @@ const ColourTables& colourTables() {
   }();
   return *tables;
 }
+
+// One pixel through the tables: the formula's own products and rounding.
+inline uint32_t colourPixel(const ColourTables& tables, uint8_t luma, uint8_t cb, uint8_t cr) {
+  const uint32_t green = channel((double(luma) - tables.GREENCB[cb]) - tables.GREENCR[cr]);
+  return 0xFF000000u | uint32_t(tables.RED[luma][cr]) << 16 | green << 8 | tables.BLUE[luma][cb];
+}
+
+void convertRowPortable(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count) {
+  const ColourTables& tables = colourTables();
+  for (int64_t x = 0; x < count; ++x) out[x] = colourPixel(tables, luma[x], cb[x], cr[x]);
+}
+
+#if defined(__x86_64__)
+inline int32_t fourBytes(const uint8_t* p) {
+  int32_t four;
+  std::memcpy(&four, p, 4);
+  return four;
+}
+
+// The formula several pixels side by side: each lane takes the scalar
+// pixel's operations in the same order (Y + 1.402 x Cr, (Y - 0.344136 x Cb)
+// - 0.714136 x Cr, Y + 1.772 x Cb, with Cb and Cr less 128), rounds by adding
+// and taking away 1.5 x 2^52 (the sums lie within -300..600) and clamps the
+// whole result into 0..255, as channel does; the build fuses no multiply into
+// an add. The pixels past the last whole group go through the tables.
+__attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                                                    uint32_t* out, int64_t count) {
+  const __m256d magic = _mm256_set1_pd(6755399441055744.0), zero = _mm256_setzero_pd(),
+                top = _mm256_set1_pd(255.0), centre = _mm256_set1_pd(128.0), toRed = _mm256_set1_pd(1.402),
+                fromCb = _mm256_set1_pd(0.344136), fromCr = _mm256_set1_pd(0.714136),
+                toBlue = _mm256_set1_pd(1.772);
+  const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+#define SAMPLES(p) _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(fourBytes(p))))
+#define LEVEL(value) \
+  _mm256_cvtpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_add_pd(value, magic), magic), zero), top))
+  int64_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256d y = SAMPLES(luma + x), b = _mm256_sub_pd(SAMPLES(cb + x), centre),
+                  r = _mm256_sub_pd(SAMPLES(cr + x), centre);
+    const __m128i red = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toRed, r)));
+    const __m128i green =
+        LEVEL(_mm256_sub_pd(_mm256_sub_pd(y, _mm256_mul_pd(fromCb, b)), _mm256_mul_pd(fromCr, r)));
+    const __m128i blue = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toBlue, b)));
+    const __m128i words = _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(red, 16)),
+                                       _mm_or_si128(_mm_slli_epi32(green, 8), blue));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), words);
+  }
+#undef SAMPLES
+#undef LEVEL
+  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+}
+
+__attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                                                         uint32_t* out, int64_t count) {
+  const __m512d magic = _mm512_set1_pd(6755399441055744.0), zero = _mm512_setzero_pd(),
+                top = _mm512_set1_pd(255.0), centre = _mm512_set1_pd(128.0), toRed = _mm512_set1_pd(1.402),
+                fromCb = _mm512_set1_pd(0.344136), fromCr = _mm512_set1_pd(0.714136),
+                toBlue = _mm512_set1_pd(1.772);
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+#define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
+#define LEVEL(value) \
+  _mm512_cvtpd_epi32(_mm512_min_pd(_mm512_max_pd(_mm512_sub_pd(_mm512_add_pd(value, magic), magic), zero), top))
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m512d y = SAMPLES(luma + x), b = _mm512_sub_pd(SAMPLES(cb + x), centre),
+                  r = _mm512_sub_pd(SAMPLES(cr + x), centre);
+    const __m256i red = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toRed, r)));
+    const __m256i green =
+        LEVEL(_mm512_sub_pd(_mm512_sub_pd(y, _mm512_mul_pd(fromCb, b)), _mm512_mul_pd(fromCr, r)));
+    const __m256i blue = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toBlue, b)));
+    const __m256i words = _mm256_or_si256(_mm256_or_si256(opaque, _mm256_slli_epi32(red, 16)),
+                                          _mm256_or_si256(_mm256_slli_epi32(green, 8), blue));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), words);
+  }
+#undef SAMPLES
+#undef LEVEL
+  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+}
+#endif
 
 bool readQuantisation(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
   for (int64_t at = 0; at < length;) {
@@ -325,39 +414,61 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
     for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
   }
+  // A component sampled below the full rate has its row widened to the
+  // pixels' columns, once for each plane row.
+  std::vector<uint8_t> widened[3];
+  int64_t widenedRow[3] = {-1, -1, -1};
+  auto rowOf = [&](int64_t i, int64_t y) -> const uint8_t* {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const int64_t planeRow = rows[i][size_t(y)];
+    const uint8_t* samples = c.PLANE.data() + planeRow * c.PLANEWIDTH;
+    if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
+    if (widenedRow[i] != planeRow) {
+      widened[i].resize(size_t(d.WIDTH));
+      for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
+      widenedRow[i] = planeRow;
+    }
+    return widened[i].data();
+  };
   for (int64_t y = 0; y < d.HEIGHT; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
-    const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
     if (d.COMPONENTCOUNT == 1) {
       // One component is always sampled 1 x 1: its plane columns are the pixels'.
+      const uint8_t* lumaRow = rowOf(0, y);
       for (int64_t x = 0; x < d.WIDTH; ++x) {
         const uint32_t grey = lumaRow[x];
         row[x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
       }
       continue;
     }
-    const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
-    const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
     if (referenceMode) {
-      for (int64_t x = 0; x < d.WIDTH; ++x) {
-        const double Y = lumaRow[columns[0][size_t(x)]];
-        const double cb = double(cbRow[columns[1][size_t(x)]]) - 128.0,
-                     cr = double(crRow[columns[2][size_t(x)]]) - 128.0;
-        const uint32_t red = channel(Y + 1.402 * cr), green = channel(Y - 0.344136 * cb - 0.714136 * cr),
-                       blue = channel(Y + 1.772 * cb);
-        row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
-      }
+      const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
+      const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
+      const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
+      for (int64_t x = 0; x < d.WIDTH; ++x)
+        row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]], crRow[columns[2][size_t(x)]]);
       continue;
     }
-    const ColourTables& tables = colourTables();
-    for (int64_t x = 0; x < d.WIDTH; ++x) {
-      const uint8_t luma = lumaRow[columns[0][size_t(x)]], cb = cbRow[columns[1][size_t(x)]],
-                    cr = crRow[columns[2][size_t(x)]];
-      const uint32_t green = channel((double(luma) - tables.GREENCB[cb]) - tables.GREENCR[cr]);
-      row[x] = 0xFF000000u | uint32_t(tables.RED[luma][cr]) << 16 | green << 8 | tables.BLUE[luma][cb];
-    }
+    convertColourRow(rowOf(0, y), rowOf(1, y), rowOf(2, y), row, d.WIDTH);
   }
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
+}
+
+uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr) {
+  const double Y = luma, blueDifference = double(cb) - 128.0, redDifference = double(cr) - 128.0;
+  const uint32_t red = channel(Y + 1.402 * redDifference),
+                 green = channel(Y - 0.344136 * blueDifference - 0.714136 * redDifference),
+                 blue = channel(Y + 1.772 * blueDifference);
+  return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
+void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count) {
+#if defined(__x86_64__)
+  const int lanes = rasterJpegLanes();
+  if (lanes == 2) return convertRowAvx512(luma, cb, cr, out, count);
+  if (lanes == 1) return convertRowAvx2(luma, cb, cr, out, count);
+#endif
+  convertRowPortable(luma, cb, cr, out, count);
 }
 
 void rasterJpegUseReference(bool on) { referenceMode = on; }

@@ -550,28 +550,33 @@ __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64
                                                      uint8_t* samples, int64_t stride) {
   transformLanes(coefficients, nonzero, samples, stride);
 }
-bool wideAvailable() {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
+int widestAvailable() {
+  static const int widest = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
+  return widest;
 }
 #else
 void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
   transformLanes(coefficients, nonzero, samples, stride);
 }
-bool wideAvailable() { return false; }
+int widestAvailable() { return 0; }
 #endif
 
-// -1: the widest the processor has; 0: the portable lanes; 1: AVX2.
-int transformChoice = -1;
+// -1: the widest the processor has, once asked.
+int lanesChoice = -1;
 
 }  // namespace
 
-bool rasterJpegWideTransformAvailable() { return wideAvailable(); }
+int rasterJpegWidestLanes() { return widestAvailable(); }
 
-bool rasterJpegUseWideTransform(bool on) {
-  if (on && !wideAvailable()) return false;
-  transformChoice = on ? 1 : 0;
+bool rasterJpegUseLanes(int level) {
+  if (level < 0 || level > widestAvailable()) return false;
+  lanesChoice = level;
   return true;
+}
+
+int rasterJpegLanes() {
+  if (lanesChoice < 0) lanesChoice = widestAvailable();
+  return lanesChoice;
 }
 
 void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
@@ -588,8 +593,7 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     return;
   }
-  if (transformChoice < 0) transformChoice = wideAvailable() ? 1 : 0;
-  if (transformChoice == 1)
+  if (rasterJpegLanes() >= 1)
     transformWide(coefficients, nonzero, samples, stride);
   else
     transformPortable(coefficients, nonzero, samples, stride);

@@ -31,10 +31,18 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
 // The same, given the block's nonzero-coefficient mask (bit i for
 // coefficient i) as the block decoder reports it.
 void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride);
-bool rasterJpegWideTransformAvailable();
-// Off: the SSE2 form even where AVX2 is there; on: AVX2, false (and no
-// change) when the processor has none.
-bool rasterJpegUseWideTransform(bool on);
+// The instruction sets the transform and the colour conversion take: 0 the
+// portable forms (SSE2 pairs, scalar colour), 1 AVX2, 2 AVX-512. The widest
+// the processor has is used unless a test asks for a narrower one; asking for
+// one it lacks answers false and changes nothing.
+int rasterJpegWidestLanes();
+bool rasterJpegUseLanes(int level);
+int rasterJpegLanes();
+// The colour conversion of `count` pixels from three full-width sample rows
+// into opaque pixel words, in the lanes chosen; colourLiteral is the formula
+// evaluated as written, as the reference mode takes it.
+void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count);
+uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr);
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]);
 // On: RASTERJPEG_DECODE decodes by the literal methods alone.
 void rasterJpegUseReference(bool on);

@@ -201,11 +201,10 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
     }
     uint8_t literal[64];
     literalInverseDct(F, literal);
-    // The SSE2 lanes, then AVX2 where the processor has it, and straight into
-    // a plane whose rows are wider than the block.
-    for (const bool wide : {false, true}) {
-      if (wide && !rasterJpegWideTransformAvailable()) continue;
-      ASSERT_TRUE(rasterJpegUseWideTransform(wide));
+    // The SSE2 lanes, then AVX2 and AVX-512 where the processor has them,
+    // and straight into a plane whose rows are wider than the block.
+    for (int wide = 0; wide <= rasterJpegWidestLanes(); ++wide) {
+      ASSERT_TRUE(rasterJpegUseLanes(wide));
       uint8_t fast[64], plane[24 * 8];
       RASTERJPEG_INVERSEDCT(F, fast);
       for (uint8_t& p : plane) p = 0x5A;
@@ -219,15 +218,51 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
           ASSERT_EQ(plane[i], 0x5A) << "outside the block at " << i;
         }
     }
-    rasterJpegUseWideTransform(rasterJpegWideTransformAvailable());
+    rasterJpegUseLanes(rasterJpegWidestLanes());
   }
 }
 
-// The wide form is refused, and nothing changes, where the processor lacks it.
-TEST(RasterJpegBlock, WideTransformOnlyWhereAvailable) {
-  EXPECT_EQ(rasterJpegUseWideTransform(true), rasterJpegWideTransformAvailable());
-  EXPECT_TRUE(rasterJpegUseWideTransform(false));
-  rasterJpegUseWideTransform(rasterJpegWideTransformAvailable());
+// A wider form than the processor has is refused, and nothing changes.
+TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
+  const int widest = rasterJpegWidestLanes();
+  ASSERT_TRUE(rasterJpegUseLanes(0));
+  EXPECT_FALSE(rasterJpegUseLanes(widest + 1));
+  EXPECT_FALSE(rasterJpegUseLanes(-1));
+  EXPECT_EQ(rasterJpegLanes(), 0);
+  for (int level = 0; level <= widest; ++level) {
+    EXPECT_TRUE(rasterJpegUseLanes(level));
+    EXPECT_EQ(rasterJpegLanes(), level);
+  }
+}
+
+// The colour conversion in every form the processor has, on every (Y, Cb,
+// Cr) triple, against the formula as the reference mode evaluates it; the
+// rows start at every offset within a group of lanes and end with every
+// length of a last short group.
+TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
+  uint8_t luma[256 + 16], cb[256 + 16], cr[256 + 16];
+  uint32_t expected[256], out[256 + 16];
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int blue = 0; blue < 256; ++blue)
+      for (int red = 0; red < 256; ++red) {
+        const int offset = red % 8, count = 256 + blue % 8;
+        for (int i = 0; i < 256 + 16; ++i) {
+          luma[i] = uint8_t(i - offset);
+          cb[i] = uint8_t(blue);
+          cr[i] = uint8_t(red);
+        }
+        rasterJpegUseReference(true);
+        for (int y = 0; y < 256; ++y) expected[y] = colourLiteral(uint8_t(y), uint8_t(blue), uint8_t(red));
+        rasterJpegUseReference(false);
+        convertColourRow(luma + offset, cb + offset, cr + offset, out, count);
+        for (int y = 0; y < 256; ++y)
+          ASSERT_EQ(out[y], expected[y]) << "Y " << y << " Cb " << blue << " Cr " << red;
+        for (int i = 256; i < count; ++i) ASSERT_EQ(out[i], expected[i - 256]);
+      }
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
 }
 
 TEST(RasterJpegBlock, BlockDecoding) {

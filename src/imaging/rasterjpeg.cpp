@@ -5,19 +5,12 @@
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
+#include "imaging/rastersimd.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__)
-// GCC 12 takes the AVX-512 headers' deliberately undefined starting vectors
-// for uninitialised ones once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
 
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"

@@ -7,6 +7,7 @@
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
+#include "imaging/rastersimd.h"
 
 namespace {
 
@@ -439,60 +440,67 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
 
 namespace {
 
-// Four doubles side by side (a scalar operand stands for four equal lanes).
-// Each lane takes exactly the operations the
+// Rows of samples as vectors of doubles (a scalar operand stands for equal
+// lanes): four lanes, a row in two parts, where the processor has at most
+// AVX2 (the compiler does each four as two SSE2 pairs without it), and eight,
+// a row in one, with AVX-512. Each lane takes exactly the operations the
 // scalar transform gives its sample, in the same order (the build never fuses
-// a multiply into an add), so the lanes' results are the scalar results; on a
-// processor without AVX2 the compiler does each four as two SSE2 pairs.
+// a multiply into an add), so the lanes' results are the scalar results.
 typedef double Lanes __attribute__((vector_size(32)));
+typedef double EightLanes __attribute__((vector_size(64)));
 typedef int32_t FourInts __attribute__((vector_size(16)));
 typedef uint8_t FourBytes __attribute__((vector_size(4)));
 
+template <typename Row, int Parts>
 struct LaneCosines {
-  Lanes BYFREQUENCY[8][2];  // cos(pi (2x + 1) u / 16): [u][x / 4], lanes x % 4
-  double VALUE[8][8];       // [y][v]
+  static constexpr int WIDTH = 8 / Parts;
+  Row BYFREQUENCY[8][Parts];  // cos(pi (2x + 1) u / 16): [u][x / WIDTH], lanes x % WIDTH
+  double VALUE[8][8];         // [y][v]
   LaneCosines() {
     const CosineTable table;
     for (int u = 0; u < 8; ++u)
-      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / 4][x % 4] = table.BYFREQUENCY[u][x];
+      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / WIDTH][x % WIDTH] = table.BYFREQUENCY[u][x];
     for (int y = 0; y < 8; ++y)
       for (int v = 0; v < 8; ++v) VALUE[y][v] = table.VALUE[y][v];
   }
 };
 
 // s / 4 + 128.5 rounded to the nearest integer (ties to even) and clamped,
-// four samples at a time. x * 0.25 is x / 4 exactly (both are the correctly
-// rounded value of the same real number). The sums stay below 2^37 in
-// magnitude (64 terms of at most 2^31 times a cosine), far inside the range
-// where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's guard
-// never applies. The rounded values are whole, so clamping them into 0..255
-// and truncating gives clampSample's answer.
-inline __attribute__((always_inline)) void storeSamples(const Lanes& sum, uint8_t* samples) {
+// a part of a row at a time. x * 0.25 is x / 4 exactly (both are the
+// correctly rounded value of the same real number). The sums stay below 2^37
+// in magnitude (64 terms of at most 2^31 times a cosine), far inside the
+// range where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's
+// guard never applies. The rounded values are whole, so clamping them into
+// 0..255 and truncating gives clampSample's answer.
+template <typename Row>
+inline __attribute__((always_inline)) void roundSamples(Row* sum) {
   const double magic = 6755399441055744.0;
-  const Lanes zero = Lanes{}, top = zero + 255.0;
-  Lanes rounded = ((sum * 0.25 + 128.5) + magic) - magic;
+  const Row zero = Row{}, top = zero + 255.0;
+  Row rounded = ((*sum * 0.25 + 128.5) + magic) - magic;
   rounded = rounded > zero ? rounded : zero;
-  rounded = rounded < top ? rounded : top;
-  const FourBytes bytes = __builtin_convertvector(__builtin_convertvector(rounded, FourInts), FourBytes);
-  std::memcpy(samples, &bytes, 4);
+  *sum = rounded < top ? rounded : top;
 }
 
-// Everything but the DC-only block, for either instruction set. Bit 8v + u
-// of `nonzero` is set for each coefficient (v, u) that is not 0.
-inline __attribute__((always_inline)) void transformLanes(const int32_t coefficients[64], uint64_t nonzero,
-                                                          uint8_t* samples, int64_t stride) {
-  static const LaneCosines cosine;
+// Everything but the DC-only block, for either width. Bit 8v + u of
+// `nonzero` is set for each coefficient (v, u) that is not 0. Blocks with one
+// kind of frequency alone are written here; otherwise the answer is the count
+// of rounded rows left in `rounded` for the caller to narrow into bytes: 1
+// (every row the same) or 8.
+template <typename Row, int Parts>
+inline __attribute__((always_inline)) int transformLanes(const int32_t coefficients[64], uint64_t nonzero,
+                                                         uint8_t* samples, int64_t stride, Row rounded[8][Parts]) {
+  static const LaneCosines<Row, Parts> cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
   // exactly as it was, so zero coefficients and rows are skipped; each sum
   // still takes its terms in order, each term (C x F) x cos as defined.
-  Lanes t[8][2];
+  Row t[8][Parts];
   uint32_t rowsUsed = 0;
   bool horizontal = false, vertical = false;
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
     uint32_t columns = uint32_t(nonzero >> (8 * v)) & 0xFF;
-    t[v][0] = t[v][1] = Lanes{};
+    for (int p = 0; p < Parts; ++p) t[v][p] = Row{};
     if (columns == 0) continue;
     rowsUsed |= 1u << v;
     horizontal = horizontal || (columns & 0xFE) != 0;
@@ -501,62 +509,103 @@ inline __attribute__((always_inline)) void transformLanes(const int32_t coeffici
       const int u = __builtin_ctz(columns);
       columns &= columns - 1;
       const double weighted = (u == 0 ? c0 : 1.0) * row[u];
-      t[v][0] += weighted * cosine.BYFREQUENCY[u][0];
-      t[v][1] += weighted * cosine.BYFREQUENCY[u][1];
+      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[u][p];
     }
   }
   // The cosines of frequency 0 are exactly 1, so a block without horizontal
   // frequencies has eight equal samples in each row, and one without vertical
-  // frequencies eight equal rows: those are computed once and copied.
+  // frequencies eight equal rows: those are computed once.
   if (!vertical) {
     const double k = cosine.VALUE[0][0];
-    storeSamples((c0 * t[0][0]) * k, samples);
-    storeSamples((c0 * t[0][1]) * k, samples + 4);
-    for (int y = 1; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) samples[y * stride + x] = samples[x];
-    return;
+    for (int p = 0; p < Parts; ++p) {
+      rounded[0][p] = (c0 * t[0][p]) * k;
+      roundSamples(&rounded[0][p]);
+    }
+    return 1;
   }
   if (!horizontal) {
     for (int y = 0; y < 8; ++y) {
       double s = 0.0;
       for (int v = 0; v < 8; ++v)
         if (rowsUsed & (1u << v)) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
-      const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
-      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+      std::memset(samples + y * stride, clampSample(rasterRoundEven(s / 4 + 128.5)), 8);
     }
-    return;
+    return 0;
   }
   // C x t does not depend on the output row, so it is taken once (1 x t is t).
-  const Lanes first[2] = {c0 * t[0][0], c0 * t[0][1]};
+  Row first[Parts];
+  for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
   for (int y = 0; y < 8; ++y) {
-    Lanes low = Lanes{}, high = Lanes{};
+    for (int p = 0; p < Parts; ++p) rounded[y][p] = Row{};
     for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
       const int v = __builtin_ctz(rows);
       const double k = cosine.VALUE[y][v];
-      low += (v == 0 ? first[0] : t[v][0]) * k;
-      high += (v == 0 ? first[1] : t[v][1]) * k;
+      for (int p = 0; p < Parts; ++p) rounded[y][p] += (v == 0 ? first[p] : t[v][p]) * k;
     }
-    storeSamples(low, samples + y * stride);
-    storeSamples(high, samples + y * stride + 4);
+    for (int p = 0; p < Parts; ++p) roundSamples(&rounded[y][p]);
   }
+  return 8;
+}
+
+// Four whole values within 0..255 as bytes.
+inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8_t* samples) {
+  const FourInts words = __builtin_convertvector(rounded, FourInts);
+#if defined(__x86_64__)
+  // Two saturating packs (SSE2), which leave such values as they are.
+  const __m128i packed = _mm_packs_epi32(__m128i(words), __m128i(words));
+  const int32_t four = _mm_cvtsi128_si32(_mm_packus_epi16(packed, packed));
+  std::memcpy(samples, &four, 4);
+#else
+  const FourBytes bytes = __builtin_convertvector(words, FourBytes);
+  std::memcpy(samples, &bytes, 4);
+#endif
+}
+
+// The four-lane transform with its rows narrowed into the block; every row
+// copied from the first where they are all the same.
+inline __attribute__((always_inline)) void transformFour(const int32_t coefficients[64], uint64_t nonzero,
+                                                         uint8_t* samples, int64_t stride) {
+  Lanes rounded[8][2];
+  const int rows = transformLanes<Lanes, 2>(coefficients, nonzero, samples, stride, rounded);
+  for (int y = 0; y < rows; ++y) {
+    storeFour(rounded[y][0], samples + y * stride);
+    storeFour(rounded[y][1], samples + y * stride + 4);
+  }
+  if (rows == 1)
+    for (int y = 1; y < 8; ++y) std::memcpy(samples + y * stride, samples, 8);
 }
 
 void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, nonzero, samples, stride);
+  transformFour(coefficients, nonzero, samples, stride);
 }
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint64_t nonzero,
                                                      uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, nonzero, samples, stride);
+  transformFour(coefficients, nonzero, samples, stride);
 }
+
+__attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t coefficients[64], uint64_t nonzero,
+                                                                 uint8_t* samples, int64_t stride) {
+  EightLanes rounded[8][1];
+  const int rows = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, stride, rounded);
+  // Whole values within 0..255: converted exactly, then narrowed to bytes.
+  for (int y = 0; y < rows; ++y)
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride),
+                     _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(__m512d(rounded[y][0]))));
+  if (rows == 1)
+    for (int y = 1; y < 8; ++y) std::memcpy(samples + y * stride, samples, 8);
+}
+
 int widestAvailable() {
-  static const int widest = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
+  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? 2
+                            : __builtin_cpu_supports("avx2")                                         ? 1
+                                                                                                     : 0;
   return widest;
 }
 #else
 void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, nonzero, samples, stride);
+  transformFour(coefficients, nonzero, samples, stride);
 }
 int widestAvailable() { return 0; }
 #endif
@@ -593,7 +642,11 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     return;
   }
-  if (rasterJpegLanes() >= 1)
+  const int lanes = rasterJpegLanes();
+#if defined(__x86_64__)
+  if (lanes == 2) return transformWidest(coefficients, nonzero, samples, stride);
+#endif
+  if (lanes == 1)
     transformWide(coefficients, nonzero, samples, stride);
   else
     transformPortable(coefficients, nonzero, samples, stride);

@@ -223,7 +223,7 @@ bool readHuffman(Decoder& d, const uint8_t* p, int64_t length, std::string* erro
     at += total;
     table.SYMBOLCOUNT = total;
     table.DEFINED = -1;
-    buildHuffmanLookup(&table, &d.LOOKUP[tableClass][number]);
+    buildHuffmanLookup(&table, tableClass, &d.LOOKUP[tableClass][number]);
   }
   return true;
 }

@@ -117,11 +117,12 @@ bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int6
   return true;
 }
 
-void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* lookup) {
+void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup) {
   for (uint32_t bits = 0; bits < 512; ++bits) {
     lookup->LENGTH[bits] = 0;
     lookup->SYMBOL[bits] = 0;
     lookup->FAILS[bits] = false;
+    lookup->WITHVALUE[bits] = HuffmanValue{0, 0, 0};
     int64_t code = 0, first = 0, index = 0;
     for (int length = 1; length <= 9; ++length) {
       code = (code << 1) | ((bits >> (9 - length)) & 1);
@@ -136,6 +137,18 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* look
       index += n;
       first = (first + n) * 2;
     }
+    const int64_t length = lookup->LENGTH[bits];
+    if (length == 0 || lookup->FAILS[bits]) continue;
+    const int64_t symbol = lookup->SYMBOL[bits];
+    int64_t valueBits = -1;
+    if (tableClass == 0 && symbol <= 16) valueBits = symbol;
+    if (tableClass == 1 && symbol != 0 && symbol != 0xF0 && symbol % 16 != 0) valueBits = symbol % 16;
+    if (valueBits < 0 || length + valueBits > 9) continue;
+    // RASTERJPEG_RECEIVEEXTENDED on the bits after the code.
+    const int64_t v = valueBits == 0 ? 0 : int64_t(bits >> (9 - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
+    const int64_t value =
+        valueBits == 0 ? 0 : v < (int64_t(1) << (valueBits - 1)) ? v - (int64_t(1) << valueBits) + 1 : v;
+    lookup->WITHVALUE[bits] = HuffmanValue{int16_t(value), uint8_t(length + valueBits), uint8_t(symbol)};
   }
 }
 
@@ -269,6 +282,10 @@ struct LocalBits {
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
     return true;
   }
+  // The next 9 bits in hand, zeros past the last, as the lookups take them.
+  inline __attribute__((always_inline)) uint32_t peek() const {
+    return count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+  }
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
                                                     int64_t* symbol) {
@@ -323,18 +340,44 @@ bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANT
                        std::string* error) {
   LocalBits bits(reader);
   int64_t t = 0, difference = 0;
-  if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
-    bits.storeFailed();
-    return fail(error, MESSAGE_DCCODE);
-  }
-  if (t != 0 && !bits.receive(t, &difference)) {
-    bits.storeFailed();
-    return fail(error, MESSAGE_DCTRUNCATED);
+  // Where a code and its value bits are all in hand, one lookup settles
+  // both: the walk would take the same bits with no fetch between them.
+  if (bits.count < 16) bits.refill();
+  const HuffmanValue dcWhole = dcLookup->WITHVALUE[bits.peek()];
+  if (dcWhole.TOTAL != 0 && dcWhole.TOTAL <= bits.count && dc->DEFINED) {
+    bits.count -= dcWhole.TOTAL;
+    difference = dcWhole.VALUE;
+  } else {
+    if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
+      bits.storeFailed();
+      return fail(error, MESSAGE_DCCODE);
+    }
+    if (t != 0 && !bits.receive(t, &difference)) {
+      bits.storeFailed();
+      return fail(error, MESSAGE_DCTRUNCATED);
+    }
   }
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
   uint64_t mask = coefficients[0] != 0 ? 1 : 0;
   for (int64_t k = 1; k <= 63;) {
+    if (bits.count < 16) bits.refill();
+    const HuffmanValue acWhole = acLookup->WITHVALUE[bits.peek()];
+    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count && ac->DEFINED) {
+      const int64_t valueBits = acWhole.SYMBOL % 16;
+      k += acWhole.SYMBOL / 16;
+      if (k > 63) {
+        bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
+        bits.storeFailed();
+        return fail(error, MESSAGE_ACRUN);
+      }
+      bits.count -= acWhole.TOTAL;
+      const int position = RASTERJPEG_ZIGZAG[k];
+      coefficients[position] = saturate(int64_t(acWhole.VALUE) * int64_t(q[k]));
+      mask |= uint64_t(coefficients[position] != 0) << position;
+      ++k;
+      continue;
+    }
     int64_t rs = 0, value = 0;
     if (!ac->DEFINED || !bits.decode(ac, acLookup, &rs)) {
       bits.storeFailed();

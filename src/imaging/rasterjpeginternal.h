@@ -11,13 +11,26 @@
 
 #include "imaging/rasterjpeg.h"
 
+// A code and the value bits after it, settled from the same 9 bits where
+// both lie within them.
+struct HuffmanValue {
+  int16_t VALUE;  // the extended value of those bits
+  uint8_t TOTAL;  // the code's length plus its value bits; 0: not within 9 bits
+  uint8_t SYMBOL;
+};
+
 struct HuffmanLookup {
   uint8_t LENGTH[512];  // the walk's match length for these 9 bits, 0 for none
   uint8_t SYMBOL[512];
   bool FAILS[512];      // the walk matches a code whose symbol is not there
+  // For a DC table a symbol is its difference's bit count (0 to 16); for an
+  // AC table the low four bits of a symbol that is not 0 or F0 (a run and a
+  // coefficient) are its coefficient's bit count; other symbols have none.
+  HuffmanValue WITHVALUE[512];
 };
 
-void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* lookup);
+// tableClass: 0 DC, 1 AC.
+void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup);
 // RASTERJPEG_DECODEBLOCK with lookups (null: the walk); on success `nonzero`
 // has bit i set for each coefficient i that is not 0.
 bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,

@@ -727,6 +727,50 @@ void expectSameReaderStates(const Bytes& data, int interval, const RASTERJPEGHUF
 
 }  // namespace
 
+// One lookup settles a code and its value bits exactly where the walk, from
+// the same 9 bits, takes both within them: every 9-bit pattern, for both
+// classes, over the test tables and one with codes of many lengths (one of
+// them without its symbol).
+TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
+  const JpegHeader j = defaultJpeg();
+  RASTERJPEGHUFFMANTABLE mixed{};
+  mixed.DEFINED = -1;
+  const uint8_t counts[16] = {0, 1, 3, 4, 0, 5, 0, 0, 6, 2};
+  const uint8_t symbols[] = {0x01, 0x00, 0x12, 0x03, 0xF0, 0x05, 0x31, 0x08, 0x10, 0x22,
+                             0x07, 0x02, 0x04, 0xA1, 0x06, 0x33, 0x11, 0x09, 0x10, 0x62};
+  std::copy(counts, counts + 16, mixed.COUNTS);
+  std::copy(std::begin(symbols), std::end(symbols), mixed.SYMBOLS);
+  mixed.SYMBOLCOUNT = int64_t(std::size(symbols));  // 21 codes
+  int settled = 0;
+  for (const RASTERJPEGHUFFMANTABLE& table : {tableOf(j.dc), tableOf(j.ac), mixed})
+    for (int tableClass : {0, 1}) {
+      HuffmanLookup lookup;
+      buildHuffmanLookup(&table, tableClass, &lookup);
+      for (uint32_t bits = 0; bits < 512; ++bits) {
+        SCOPED_TRACE(bits);
+        Bytes data{uint8_t(bits >> 1)};
+        if (data[0] == 0xFF) data.push_back(0x00);
+        data.insert(data.end(), {uint8_t((bits & 1) << 7 | 0x2A), 0x55, 0x33});
+        RASTERJPEGENTROPYREADER r = readerOver(data);
+        int64_t symbol = -1, value = 0, valueBits = -1;
+        bool ok = RASTERJPEG_DECODEHUFFMAN(&r, &table, &symbol);
+        if (ok && tableClass == 0 && symbol <= 16) valueBits = symbol;
+        if (ok && tableClass == 1 && symbol % 16 != 0) valueBits = symbol % 16;
+        ok = ok && valueBits >= 0 && RASTERJPEG_RECEIVEEXTENDED(&r, valueBits, &value);
+        const int64_t fetched = r.POSITION - (data[0] == 0xFF && r.POSITION >= 2 ? 1 : 0);
+        const int64_t taken = fetched * 8 - r.BITCOUNT;
+        const HuffmanValue& entry = lookup.WITHVALUE[bits];
+        ASSERT_EQ(entry.TOTAL != 0, ok && taken <= 9) << "symbol " << symbol << " taken " << taken;
+        if (entry.TOTAL == 0) continue;
+        ++settled;
+        EXPECT_EQ(entry.TOTAL, taken);
+        EXPECT_EQ(entry.SYMBOL, symbol);
+        EXPECT_EQ(entry.VALUE, value);
+      }
+    }
+  EXPECT_GT(settled, 1000);
+}
+
 // The block decoder takes plain bytes before it needs them; after every
 // block, every restart and every failure its reader must stand where the
 // bit-at-a-time reader stands: over whole streams, cut at every byte, with a
@@ -735,8 +779,8 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
   const JpegHeader j = defaultJpeg();
   const RASTERJPEGHUFFMANTABLE dc = tableOf(j.dc), ac = tableOf(j.ac);
   HuffmanLookup dcLookup, acLookup;
-  buildHuffmanLookup(&dc, &dcLookup);
-  buildHuffmanLookup(&ac, &acLookup);
+  buildHuffmanLookup(&dc, 0, &dcLookup);
+  buildHuffmanLookup(&ac, 1, &acLookup);
   std::mt19937 random(45);
   for (int interval : {0, 1, 2, 3}) {
     SCOPED_TRACE(interval);

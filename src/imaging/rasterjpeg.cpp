@@ -345,6 +345,10 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
     }
   }
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
+  // The fast path carries the bits in hand from block to block; the reader
+  // has the lazy reader's state at every restart and at the end.
+  CarriedBits carried;
+  carryBits(&reader, &carried);
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
   int32_t coefficients[64];
@@ -357,11 +361,14 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
         RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
         for (int64_t by = 0; by < c.V; ++by)
           for (int64_t bx = 0; bx < c.H; ++bx) {
-            if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
-                                  referenceMode ? nullptr : &d.LOOKUP[0][c.DCTABLE],
-                                  referenceMode ? nullptr : &d.LOOKUP[1][c.ACTABLE], d.QUANT, c.QUANTTABLE,
-                                  &predictors[index], coefficients, &nonzero, error))
-              return false;
+            const bool decoded =
+                referenceMode
+                    ? decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], nullptr, nullptr,
+                                       d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error)
+                    : decodeBlockCarried(&reader, &carried, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
+                                         &d.LOOKUP[0][c.DCTABLE], &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
+                                         &predictors[index], coefficients, &nonzero, error);
+            if (!decoded) return false;
             const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
             uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
             if (!referenceMode) {
@@ -375,11 +382,14 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
       }
       ++mcus;
       if (d.RESTARTINTERVAL > 0 && mcus % d.RESTARTINTERVAL == 0 && mcus < total) {
+        if (!referenceMode) storeCarriedBits(&carried, &reader);
         if (!RASTERJPEG_CONSUMERESTART(&reader, 0xD0 + restarts % 8)) return fail(error, MESSAGE_RESTARTMARKER);
+        carryBits(&reader, &carried);
         ++restarts;
         for (int64_t& p : predictors) p = 0;
       }
     }
+  if (!referenceMode) storeCarriedBits(&carried, &reader);
   return true;
 }
 

@@ -195,15 +195,24 @@ namespace {
 // after the last 0xFF), and the stored state is the lazy reader's. A failed
 // fetch means both have taken every byte up to the same point, so the state
 // is stored as it stands.
+//
+// Between the blocks of a restart interval the bits in hand, those taken
+// ahead included, are carried (CarriedBits) rather than given back and taken
+// again: the same holds of them at the start of a block as within one.
 struct LocalBits {
   RASTERJPEGENTROPYREADER* reader;
   const uint8_t* data;
   int64_t length, position, count;
   uint64_t buffer;  // the low `count` bits are the bits in hand
 
-  explicit LocalBits(RASTERJPEGENTROPYREADER* r)
-      : reader(r), data(r->DATA), length(r->LENGTH), position(r->POSITION), count(r->BITCOUNT),
-        buffer(r->BITBUFFER) {}
+  LocalBits(RASTERJPEGENTROPYREADER* r, const CarriedBits& carried)
+      : reader(r), data(r->DATA), length(r->LENGTH), position(carried.POSITION), count(carried.COUNT),
+        buffer(carried.BUFFER) {}
+  void carry(CarriedBits* carried) const {
+    carried->POSITION = position;
+    carried->COUNT = count;
+    carried->BUFFER = buffer;
+  }
   // The lazy reader's state after a step it completed (a code or value taken
   // in full).
   void store() {
@@ -334,11 +343,13 @@ struct LocalBits {
   }
 };
 
-bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
-                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
-                       const uint16_t* q, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
-                       std::string* error) {
-  LocalBits bits(reader);
+// On success the bits in hand are left in `carried`; on a failure the
+// reader has the lazy reader's state.
+inline __attribute__((always_inline)) bool decodeBlockInline(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+    const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup, const uint16_t* q,
+    int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero, std::string* error) {
+  LocalBits bits(reader, *carried);
   int64_t t = 0, difference = 0;
   // Where a code and its value bits are all in hand, one lookup settles
   // both: the walk would take the same bits with no fetch between them.
@@ -407,12 +418,32 @@ bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANT
     mask |= uint64_t(coefficients[position] != 0) << position;
     ++k;
   }
-  bits.store();
+  bits.carry(carried);
   *nonzero = mask;
   return true;
 }
 
 }  // namespace
+
+void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried) {
+  carried->POSITION = reader->POSITION;
+  carried->COUNT = reader->BITCOUNT;
+  carried->BUFFER = reader->BITBUFFER;
+}
+
+void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader) {
+  LocalBits bits(reader, *carried);
+  bits.store();
+}
+
+bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+                        const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                        const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
+                        std::string* error) {
+  std::memset(coefficients, 0, 64 * sizeof(int32_t));
+  return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, predictor, coefficients,
+                           nonzero, error);
+}
 
 bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
@@ -428,8 +459,14 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
                       uint64_t* nonzero, std::string* error) {
   for (int i = 0; i < 64; ++i) coefficients[i] = 0;
   const uint16_t* q = quantisation[table];
-  if (dcLookup && acLookup && dc && ac)
-    return decodeBlockInline(reader, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error);
+  if (dcLookup && acLookup && dc && ac) {
+    CarriedBits carried;
+    carryBits(reader, &carried);
+    if (!decodeBlockInline(reader, &carried, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error))
+      return false;
+    storeCarriedBits(&carried, reader);
+    return true;
+  }
   int64_t t = 0, difference = 0;
   if (!decodeHuffmanFast(reader, dc, dcLookup, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
   if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);

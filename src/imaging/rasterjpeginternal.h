@@ -37,6 +37,24 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                       const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
                       uint64_t* nonzero, std::string* error);
+// The fast block decoder's reader state carried from block to block within
+// a restart interval: bits it has taken ahead of the lazy reader stay in hand.
+// carryBits takes it up from a reader; storeCarriedBits gives the reader the
+// lazy reader's state (the bytes taken ahead given back), as it must be at a
+// restart and at the end of the scan. decodeBlockCarried is decodeBlockUsing
+// with lookups, leaving the bits in hand in `carried` on success; on a
+// failure the reader has the lazy reader's state.
+struct CarriedBits {
+  int64_t POSITION;
+  int64_t COUNT;
+  uint64_t BUFFER;
+};
+void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried);
+void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader);
+bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+                        const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                        const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
+                        std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.

@@ -694,34 +694,58 @@ void expectSameReaderStates(const Bytes& data, int interval, const RASTERJPEGHUF
   uint16_t quant[4][64];
   for (auto& t : quant)
     for (uint16_t& q : t) q = 1;
-  auto fast = readerOver(data), walk = readerOver(data);
-  int64_t fastPredictor = 0, walkPredictor = 0;
+  // `fast` stores its state after every block; `carrying` keeps the bits in
+  // hand from block to block and stores them only at restarts and failures
+  // (after a block that succeeded, a copy of it is stored to be compared).
+  auto fast = readerOver(data), walk = readerOver(data), carrying = readerOver(data);
+  CarriedBits carried;
+  carryBits(&carrying, &carried);
+  int64_t fastPredictor = 0, walkPredictor = 0, carriedPredictor = 0;
+  auto sameState = [](const RASTERJPEGENTROPYREADER& x, const RASTERJPEGENTROPYREADER& y) {
+    return x.POSITION == y.POSITION && x.BITCOUNT == y.BITCOUNT && x.BITBUFFER == y.BITBUFFER &&
+           x.PENDINGMARKER == y.PENDINGMARKER;
+  };
   for (int block = 0; block < 10000; ++block) {
     if (interval && block > 0 && block % interval == 0) {
+      storeCarriedBits(&carried, &carrying);
       const bool a = RASTERJPEG_CONSUMERESTART(&fast, 0xD0 + (block / interval - 1) % 8);
       const bool b = RASTERJPEG_CONSUMERESTART(&walk, 0xD0 + (block / interval - 1) % 8);
+      const bool c = RASTERJPEG_CONSUMERESTART(&carrying, 0xD0 + (block / interval - 1) % 8);
+      carryBits(&carrying, &carried);
       ASSERT_EQ(a, b) << "restart before block " << block;
+      ASSERT_EQ(c, b) << "restart before block " << block;
       ASSERT_EQ(fast.POSITION, walk.POSITION) << "restart before block " << block;
+      ASSERT_TRUE(sameState(carrying, walk)) << "restart before block " << block;
       if (!a) return;
-      fastPredictor = walkPredictor = 0;
+      fastPredictor = walkPredictor = carriedPredictor = 0;
     }
-    int32_t fastF[64], walkF[64];
-    uint64_t fastMask = 0, walkMask = 0;
-    std::string fastError, walkError;
+    int32_t fastF[64], walkF[64], carriedF[64];
+    uint64_t fastMask = 0, walkMask = 0, carriedMask = 0;
+    std::string fastError, walkError, carriedError;
     const bool a = decodeBlockUsing(&fast, &dc, &ac, &dcLookup, &acLookup, quant, 0, &fastPredictor, fastF, &fastMask,
                                     &fastError);
     const bool b =
         decodeBlockUsing(&walk, &dc, &ac, nullptr, nullptr, quant, 0, &walkPredictor, walkF, &walkMask, &walkError);
+    const bool c = decodeBlockCarried(&carrying, &carried, &dc, &ac, &dcLookup, &acLookup, quant[0], &carriedPredictor,
+                                      carriedF, &carriedMask, &carriedError);
     ASSERT_EQ(a, b) << "block " << block;
+    ASSERT_EQ(c, b) << "block " << block;
     ASSERT_EQ(fastError, walkError) << "block " << block;
+    ASSERT_EQ(carriedError, walkError) << "block " << block;
     ASSERT_EQ(fast.POSITION, walk.POSITION) << "block " << block;
     ASSERT_EQ(fast.BITCOUNT, walk.BITCOUNT) << "block " << block;
     ASSERT_EQ(fast.BITBUFFER, walk.BITBUFFER) << "block " << block;
     ASSERT_EQ(fast.PENDINGMARKER, walk.PENDINGMARKER) << "block " << block;
+    RASTERJPEGENTROPYREADER stored = carrying;
+    if (c) storeCarriedBits(&carried, &stored);
+    ASSERT_TRUE(sameState(stored, walk)) << "block " << block << " carried";
     if (!a) return;
     ASSERT_EQ(fastPredictor, walkPredictor);
+    ASSERT_EQ(carriedPredictor, walkPredictor);
     ASSERT_EQ(fastMask, walkMask);
+    ASSERT_EQ(carriedMask, walkMask);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(fastF[i], walkF[i]) << "block " << block << " coefficient " << i;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(carriedF[i], walkF[i]) << "block " << block << " coefficient " << i;
   }
 }
 
@@ -773,8 +797,10 @@ TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
 
 // The block decoder takes plain bytes before it needs them; after every
 // block, every restart and every failure its reader must stand where the
-// bit-at-a-time reader stands: over whole streams, cut at every byte, with a
-// marker, fill bytes or a stuffed 0xFF put at every position.
+// bit-at-a-time reader stands, whether it stores its state after each block
+// or carries the bits in hand across the blocks of an interval: over whole
+// streams, cut at every byte, with a marker, fill bytes or a stuffed 0xFF put
+// at every position.
 TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
   const JpegHeader j = defaultJpeg();
   const RASTERJPEGHUFFMANTABLE dc = tableOf(j.dc), ac = tableOf(j.ac);

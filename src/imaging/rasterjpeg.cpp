@@ -121,7 +121,33 @@ void convertRowPortable(const uint8_t* luma, const uint8_t* cb, const uint8_t* c
   for (int64_t x = 0; x < count; ++x) out[x] = colourPixel(tables, luma[x], cb[x], cr[x]);
 }
 
+void greyRowPortable(const uint8_t* luma, uint32_t* out, int64_t count) {
+  for (int64_t x = 0; x < count; ++x) out[x] = 0xFF000000u | uint32_t(luma[x]) * 0x010101u;
+}
+
 #if defined(__x86_64__)
+// Grey pixel words, eight or sixteen at a time: each sample widened to a word
+// and copied into the three colour bytes, under an opaque alpha.
+__attribute__((target("avx2"))) void greyRowAvx2(const uint8_t* luma, uint32_t* out, int64_t count) {
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i grey = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma + x)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(opaque, _mm256_mullo_epi32(grey, spread)));
+  }
+  greyRowPortable(luma + x, out + x, count - x);
+}
+
+__attribute__((target("avx512f"))) void greyRowAvx512(const uint8_t* luma, uint32_t* out, int64_t count) {
+  const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u)), spread = _mm512_set1_epi32(0x010101);
+  int64_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m512i grey = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)));
+    _mm512_storeu_si512(out + x, _mm512_or_si512(opaque, _mm512_mullo_epi32(grey, spread)));
+  }
+  greyRowPortable(luma + x, out + x, count - x);
+}
+
 inline int32_t fourBytes(const uint8_t* p) {
   int32_t four;
   std::memcpy(&four, p, 4);
@@ -437,11 +463,10 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
     if (d.COMPONENTCOUNT == 1) {
       // One component is always sampled 1 x 1: its plane columns are the pixels'.
-      const uint8_t* lumaRow = rowOf(0, y);
-      for (int64_t x = 0; x < d.WIDTH; ++x) {
-        const uint32_t grey = lumaRow[x];
-        row[x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
-      }
+      if (referenceMode)
+        for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(rowOf(0, y)[x]);
+      else
+        convertGreyRow(rowOf(0, y), row, d.WIDTH);
       continue;
     }
     if (referenceMode) {
@@ -457,12 +482,26 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
 }
 
+uint32_t greyLiteral(uint8_t luma) {
+  const uint32_t grey = luma;
+  return 0xFF000000u | grey << 16 | grey << 8 | grey;
+}
+
 uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr) {
   const double Y = luma, blueDifference = double(cb) - 128.0, redDifference = double(cr) - 128.0;
   const uint32_t red = channel(Y + 1.402 * redDifference),
                  green = channel(Y - 0.344136 * blueDifference - 0.714136 * redDifference),
                  blue = channel(Y + 1.772 * blueDifference);
   return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
+void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count) {
+#if defined(__x86_64__)
+  const int lanes = rasterJpegLanes();
+  if (lanes == 2) return greyRowAvx512(luma, out, count);
+  if (lanes == 1) return greyRowAvx2(luma, out, count);
+#endif
+  greyRowPortable(luma, out, count);
 }
 
 void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count) {

@@ -74,6 +74,9 @@ int rasterJpegLanes();
 // evaluated as written, as the reference mode takes it.
 void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count);
 uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr);
+// The same for a grey picture: one sample a pixel in all three colours.
+void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
+uint32_t greyLiteral(uint8_t luma);
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]);
 // On: RASTERJPEG_DECODE decodes by the literal methods alone.
 void rasterJpegUseReference(bool on);

@@ -265,6 +265,29 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
   rasterJpegUseLanes(rasterJpegWidestLanes());
 }
 
+// Grey rows in every form the processor has: every sample, rows of every
+// length up to three groups of lanes, at every offset within a group.
+TEST(RasterJpeg, GreyRowsEqualTheirFormula) {
+  uint8_t luma[256 + 64];
+  for (int i = 0; i < 256 + 64; ++i) luma[i] = uint8_t(i * 7 + 3);
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int offset = 0; offset < 16; ++offset)
+      for (int count = 0; count <= 48; ++count) {
+        uint32_t out[48 + 1];
+        out[count] = 0x12345678u;
+        convertGreyRow(luma + offset, out, count);
+        for (int x = 0; x < count; ++x) ASSERT_EQ(out[x], greyLiteral(luma[offset + x])) << offset << " " << x;
+        ASSERT_EQ(out[count], 0x12345678u) << "written past the row";
+      }
+    uint32_t all[256];
+    convertGreyRow(luma, all, 256);  // i * 7 + 3 takes every byte value once
+    for (int x = 0; x < 256; ++x) ASSERT_EQ(all[x], 0xFF000000u | uint32_t(luma[x]) * 0x010101u);
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+
 TEST(RasterJpegBlock, BlockDecoding) {
   JpegHeader j = defaultJpeg();
   uint16_t quant[4][64];

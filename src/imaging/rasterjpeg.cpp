@@ -377,7 +377,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
   carryBits(&reader, &carried);
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
-  int32_t coefficients[64];
+  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
   uint64_t nonzero = 0;
   uint8_t samples[64];
   for (int64_t my = 0; my < down; ++my)
@@ -399,6 +399,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
             uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
             if (!referenceMode) {
               inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
+              for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
               continue;
             }
             inverseDctLiteral(coefficients, samples);

@@ -440,7 +440,6 @@ bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, c
                         const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                         const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
                         std::string* error) {
-  std::memset(coefficients, 0, 64 * sizeof(int32_t));
   return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, predictor, coefficients,
                            nonzero, error);
 }

@@ -43,7 +43,9 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
 // lazy reader's state (the bytes taken ahead given back), as it must be at a
 // restart and at the end of the scan. decodeBlockCarried is decodeBlockUsing
 // with lookups, leaving the bits in hand in `carried` on success; on a
-// failure the reader has the lazy reader's state.
+// failure the reader has the lazy reader's state. It writes only the
+// coefficients it decodes: `coefficients` must be all 0 when it is called
+// (clearing the nonzero ones after a block keeps it so).
 struct CarriedBits {
   int64_t POSITION;
   int64_t COUNT;

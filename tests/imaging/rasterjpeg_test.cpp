@@ -742,7 +742,7 @@ void expectSameReaderStates(const Bytes& data, int interval, const RASTERJPEGHUF
       if (!a) return;
       fastPredictor = walkPredictor = carriedPredictor = 0;
     }
-    int32_t fastF[64], walkF[64], carriedF[64];
+    int32_t fastF[64], walkF[64], carriedF[64] = {};
     uint64_t fastMask = 0, walkMask = 0, carriedMask = 0;
     std::string fastError, walkError, carriedError;
     const bool a = decodeBlockUsing(&fast, &dc, &ac, &dcLookup, &acLookup, quant, 0, &fastPredictor, fastF, &fastMask,

@@ -121,6 +121,20 @@ void convertRowPortable(const uint8_t* luma, const uint8_t* cb, const uint8_t* c
   for (int64_t x = 0; x < count; ++x) out[x] = colourPixel(tables, luma[x], cb[x], cr[x]);
 }
 
+// A row sampled at half the rate widened to `count` pixels: pixel x takes
+// sample x / 2.
+void doubleSamples(const uint8_t* samples, uint8_t* out, int64_t count) {
+  int64_t x = 0;
+#if defined(__x86_64__)
+  for (; x + 32 <= count; x += 32) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + x / 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi8(sixteen, sixteen));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 16), _mm_unpackhi_epi8(sixteen, sixteen));
+  }
+#endif
+  for (; x < count; ++x) out[x] = samples[x / 2];
+}
+
 void greyRowPortable(const uint8_t* luma, uint32_t* out, int64_t count) {
   for (int64_t x = 0; x < count; ++x) out[x] = 0xFF000000u | uint32_t(luma[x]) * 0x010101u;
 }
@@ -455,7 +469,10 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
     if (widenedRow[i] != planeRow) {
       widened[i].resize(size_t(d.WIDTH));
-      for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
+      if (c.H * 2 == d.HMAX)
+        doubleSamples(samples, widened[i].data(), d.WIDTH);  // column x / 2
+      else
+        for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
       widenedRow[i] = planeRow;
     }
     return widened[i].data();

@@ -854,6 +854,62 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
   }
 }
 
+// Pictures wide enough for every group of lanes, in every sampling the
+// decoder widens rows for (half-rate chroma across, luma below the chroma's
+// rate, a third and a quarter of the rate): the reference mode's pixels.
+TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
+  std::mt19937 random(454545);
+  const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 1, 1, 0, 0, 0}, {2, 2, 2, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 3, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0}},
+      {{1, 4, 2, 0, 0, 0}, {2, 2, 1, 0, 0, 0}, {3, 1, 2, 0, 0, 0}},
+  };
+  for (size_t which = 0; which < samplings.size(); ++which) {
+    SCOPED_TRACE(which);
+    JpegHeader j = defaultJpeg();
+    j.components = samplings[which];
+    int hmax = 1, vmax = 1, perMcu = 0;
+    for (const JpegComponent& c : j.components) {
+      hmax = std::max(hmax, c.h);
+      vmax = std::max(vmax, c.v);
+      perMcu += c.h * c.v;
+    }
+    j.width = 75;  // more than two groups of 32 and a short one
+    j.height = 8 * vmax + 3;
+    const int mcus = ((j.width + 8 * hmax - 1) / (8 * hmax)) * ((j.height + 8 * vmax - 1) / (8 * vmax));
+    // Runs of at most 3 zeros, which the test tables can code.
+    std::vector<std::vector<int32_t>> blocks;
+    for (int b = 0; b < mcus * perMcu; ++b) {
+      std::vector<int32_t> block(64, 0);
+      block[0] = int32_t(random() % 2001) - 1000;
+      const int last = int(random() % 64);
+      for (int k = 1 + int(random() % 4); k <= last; k += 1 + int(random() % 4)) {
+        const int32_t magnitude = 1 + int32_t(random() % 300);
+        block[size_t(k)] = random() % 2 ? magnitude : -magnitude;  // in file order
+      }
+      blocks.push_back(block);
+    }
+    const Bytes file = jpegFile(j, blocks, perMcu);
+    for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+      SCOPED_TRACE(level);
+      ASSERT_TRUE(rasterJpegUseLanes(level));
+      RASTERIMAGE* fast = nullptr;
+      RASTERIMAGE* literal = nullptr;
+      std::string fastError, literalError;
+      ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
+      rasterJpegUseReference(true);
+      ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;
+      rasterJpegUseReference(false);
+      EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
+      RASTERIMAGE_DESTROY(fast);
+      RASTERIMAGE_DESTROY(literal);
+    }
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+
 // Whole files, cut at every byte of their entropy data and with a marker at
 // every position: the decoder gives the reference mode's pixels or message.
 TEST(RasterJpeg, ReaderThatRefillsAheadMatchesTheReferenceMode) {

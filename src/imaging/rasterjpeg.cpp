@@ -170,20 +170,22 @@ inline int32_t fourBytes(const uint8_t* p) {
 
 // The formula several pixels side by side: each lane takes the scalar
 // pixel's operations in the same order (Y + 1.402 x Cr, (Y - 0.344136 x Cb)
-// - 0.714136 x Cr, Y + 1.772 x Cb, with Cb and Cr less 128), rounds by adding
-// and taking away 1.5 x 2^52 (the sums lie within -300..600) and clamps the
-// whole result into 0..255, as channel does; the build fuses no multiply into
-// an add. The pixels past the last whole group go through the tables.
+// - 0.714136 x Cr, Y + 1.772 x Cb, with Cb and Cr less 128); the build fuses
+// no multiply into an add. Each sum is converted to an integer in the current
+// rounding mode, the one the scalar rounding (adding and taking away
+// 1.5 x 2^52, or nearbyint) rounds in: to the nearest, ties to even. The sums
+// lie within -300..600, so the conversion is exact, and the whole result is
+// clamped into 0..255 as channel clamps it. The pixels past the last whole
+// group go through the tables.
 __attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
                                                     uint32_t* out, int64_t count) {
-  const __m256d magic = _mm256_set1_pd(6755399441055744.0), zero = _mm256_setzero_pd(),
-                top = _mm256_set1_pd(255.0), centre = _mm256_set1_pd(128.0), toRed = _mm256_set1_pd(1.402),
+  const __m128i noLevel = _mm_setzero_si128(), fullLevel = _mm_set1_epi32(255);
+  const __m256d centre = _mm256_set1_pd(128.0), toRed = _mm256_set1_pd(1.402),
                 fromCb = _mm256_set1_pd(0.344136), fromCr = _mm256_set1_pd(0.714136),
                 toBlue = _mm256_set1_pd(1.772);
   const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
 #define SAMPLES(p) _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(fourBytes(p))))
-#define LEVEL(value) \
-  _mm256_cvtpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(_mm256_add_pd(value, magic), magic), zero), top))
+#define LEVEL(value) _mm_min_epi32(_mm_max_epi32(_mm256_cvtpd_epi32(value), noLevel), fullLevel)
   int64_t x = 0;
   for (; x + 4 <= count; x += 4) {
     const __m256d y = SAMPLES(luma + x), b = _mm256_sub_pd(SAMPLES(cb + x), centre),
@@ -203,14 +205,13 @@ __attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const u
 
 __attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
                                                          uint32_t* out, int64_t count) {
-  const __m512d magic = _mm512_set1_pd(6755399441055744.0), zero = _mm512_setzero_pd(),
-                top = _mm512_set1_pd(255.0), centre = _mm512_set1_pd(128.0), toRed = _mm512_set1_pd(1.402),
+  const __m256i noLevel = _mm256_setzero_si256(), fullLevel = _mm256_set1_epi32(255);
+  const __m512d centre = _mm512_set1_pd(128.0), toRed = _mm512_set1_pd(1.402),
                 fromCb = _mm512_set1_pd(0.344136), fromCr = _mm512_set1_pd(0.714136),
                 toBlue = _mm512_set1_pd(1.772);
   const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
 #define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
-#define LEVEL(value) \
-  _mm512_cvtpd_epi32(_mm512_min_pd(_mm512_max_pd(_mm512_sub_pd(_mm512_add_pd(value, magic), magic), zero), top))
+#define LEVEL(value) _mm256_min_epi32(_mm256_max_epi32(_mm512_cvtpd_epi32(value), noLevel), fullLevel)
   int64_t x = 0;
   for (; x + 8 <= count; x += 8) {
     const __m512d y = SAMPLES(luma + x), b = _mm512_sub_pd(SAMPLES(cb + x), centre),

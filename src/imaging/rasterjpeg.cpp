@@ -1,6 +1,6 @@
 // The baseline JPEG decoder: the marker walk up to the first scan header,
 // the tables, the MCU loop with restart markers, and the colour conversion.
-// Tables live in the decoder's own storage; the planes are vectors, so every
+// Tables live in the decoder's own storage; the planes are owned arrays, so every
 // path out releases them.
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 
@@ -52,7 +54,8 @@ constexpr int64_t MAXPLANEAREA = 16777216;
 struct RASTERJPEGCOMPONENT {
   int64_t IDENTIFIER, H, V, QUANTTABLE, DCTABLE, ACTABLE;
   int32_t PLANEWIDTH, PLANEHEIGHT;
-  std::vector<uint8_t> PLANE;
+  // Not cleared: the scan writes every block of it before any is read.
+  std::unique_ptr<uint8_t[]> PLANE;
 };
 
 struct Decoder {
@@ -379,11 +382,8 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
     if (w * h < 1 || w * h > MAXPLANEAREA) return fail(error, MESSAGE_PLANELIMIT);
     c.PLANEWIDTH = int32_t(w);
     c.PLANEHEIGHT = int32_t(h);
-    try {
-      c.PLANE.assign(static_cast<size_t>(w * h), 0);
-    } catch (...) {
-      return fail(error, MESSAGE_NOPLANE);
-    }
+    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * h)]);
+    if (!c.PLANE) return fail(error, MESSAGE_NOPLANE);
   }
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
   // The fast path carries the bits in hand from block to block; the reader
@@ -411,7 +411,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
                                          &predictors[index], coefficients, &nonzero, error);
             if (!decoded) return false;
             const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
-            uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
+            uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
             if (!referenceMode) {
               inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
               for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
@@ -466,7 +466,7 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
   auto rowOf = [&](int64_t i, int64_t y) -> const uint8_t* {
     const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
     const int64_t planeRow = rows[i][size_t(y)];
-    const uint8_t* samples = c.PLANE.data() + planeRow * c.PLANEWIDTH;
+    const uint8_t* samples = c.PLANE.get() + planeRow * c.PLANEWIDTH;
     if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
     if (widenedRow[i] != planeRow) {
       widened[i].resize(size_t(d.WIDTH));
@@ -489,9 +489,9 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
       continue;
     }
     if (referenceMode) {
-      const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
-      const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
-      const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
+      const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.get() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
+      const uint8_t* cbRow = d.COMPONENTS[1].PLANE.get() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
+      const uint8_t* crRow = d.COMPONENTS[2].PLANE.get() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
       for (int64_t x = 0; x < d.WIDTH; ++x)
         row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]], crRow[columns[2][size_t(x)]]);
       continue;

@@ -584,10 +584,16 @@ inline __attribute__((always_inline)) int transformLanes(const int32_t coefficie
     rowsUsed |= 1u << v;
     horizontal = horizontal || (columns & 0xFE) != 0;
     vertical = vertical || v > 0;
+    // Column 0 comes first; the others' weight is 1, and 1 x F is F exactly.
+    if (columns & 1) {
+      const double weighted = c0 * row[0];
+      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[0][p];
+      columns &= ~1u;
+    }
     while (columns != 0) {
       const int u = __builtin_ctz(columns);
       columns &= columns - 1;
-      const double weighted = (u == 0 ? c0 : 1.0) * row[u];
+      const double weighted = row[u];
       for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[u][p];
     }
   }
@@ -615,13 +621,23 @@ inline __attribute__((always_inline)) int transformLanes(const int32_t coefficie
   Row first[Parts];
   for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
   for (int y = 0; y < 8; ++y) {
-    for (int p = 0; p < Parts; ++p) rounded[y][p] = Row{};
-    for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
+    Row sum[Parts];
+    for (int p = 0; p < Parts; ++p) sum[p] = Row{};
+    uint32_t rows = rowsUsed;
+    if (rows & 1) {  // row 0 comes first
+      const double k = cosine.VALUE[y][0];
+      for (int p = 0; p < Parts; ++p) sum[p] += first[p] * k;
+      rows &= ~1u;
+    }
+    for (; rows != 0; rows &= rows - 1) {
       const int v = __builtin_ctz(rows);
       const double k = cosine.VALUE[y][v];
-      for (int p = 0; p < Parts; ++p) rounded[y][p] += (v == 0 ? first[p] : t[v][p]) * k;
+      for (int p = 0; p < Parts; ++p) sum[p] += t[v][p] * k;
     }
-    for (int p = 0; p < Parts; ++p) roundSamples(&rounded[y][p]);
+    for (int p = 0; p < Parts; ++p) {
+      roundSamples(&sum[p]);
+      rounded[y][p] = sum[p];
+    }
   }
   return 8;
 }

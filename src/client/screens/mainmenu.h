@@ -21,7 +21,7 @@
 #include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
 #include "campaign/missionruntime.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 
 constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = false;
 constexpr bool MAINMENUOFFERSMULTIPLAYER = false;

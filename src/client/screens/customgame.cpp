@@ -7,10 +7,13 @@
 #include "client/clientstate.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/inspectionfooter.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -432,6 +435,22 @@ void CUSTOMGAMEINPUT() {
 
 void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = CUSTOMGAMECREATEWIDGETS;
+  CLIENTHOOK.LIBRARYSIZE = entryCount;
+  CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY = [](int64_t W, int64_t H, int64_t entries, int64_t& dw,
+                                                       int64_t& dh, int64_t& narrow) {
+    bool portrait = false;
+    CLIENTFITSCENARIOLIBRARY(W, H, entries, portrait, dw, dh);
+    narrow = portrait ? -1 : 0;
+  };
+  // The main menu's ways into this screen and its hide calls.
+  MAINMENUSERVICE.ENTERCUSTOMGAMEMENU = [] {
+    ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+  };
+  MAINMENUSERVICE.SETSCENARIOLISTACTIVE = [](bool flag) { SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, flag); };
+  MAINMENUSERVICE.SETSCENARIOMAPINSPECTIONWIDGETSACTIVE = [](bool flag) {
+    SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(flag, CONTENTSELECTION == 0);
+  };
   CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;
   screen.LAYOUT = CUSTOMGAMEPRESENT;

@@ -7,6 +7,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/screens/customgame.h"
+#include "client/screens/mainmenu.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void installPresentationQueues() {
 
 void CLIENTINSTALLSCREENS() {
   installPresentationQueues();
+  // The main menu and the options screen, with the layout fitting.
+  MAINMENUINSTALL();
   CUSTOMGAMEINSTALL();
   CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
     CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,

@@ -21,29 +21,9 @@
 #include "platform/displaypage.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "support/xwindow.h"
 
 namespace {
-
-// The title the SDL host gives its window; the test finds the window by it.
-const char* const windowTitle = "Vardane";
-
-// The top-level window with that title, searched below `parent`; 0 when none.
-Window findWindow(Display* display, Window parent) {
-  Window root = 0, up = 0, found = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::strcmp(name, windowTitle) == 0) found = children[i];
-      XFree(name);
-    }
-    if (!found) found = findWindow(display, children[i]);
-  }
-  if (children) XFree(children);
-  return found;
-}
 
 // One colour channel of an X pixel brought to 8 bits, whatever the visual's mask.
 uint32_t channel(unsigned long pixel, unsigned long mask) {
@@ -117,13 +97,13 @@ int main() {
     return 1;
   }
   const Window root = DefaultRootWindow(display);
-  const Window window = findWindow(display, root);
+  const Window window = xwindow::findWindow(display, root);
   XWindowAttributes shape{};
   int left = 0, top = 0;
   Window child = 0;
   if (!window || !XGetWindowAttributes(display, window, &shape) ||
       !XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child)) {
-    std::fprintf(stderr, "No window titled \"%s\" is on the screen.\n", windowTitle);
+    std::fprintf(stderr, "No window titled \"Vardane\" is on the screen.\n");
     return 1;
   }
   XWindowAttributes screen{};

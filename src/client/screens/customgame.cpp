@@ -442,6 +442,14 @@ void CUSTOMGAMEINSTALL() {
     CLIENTFITSCENARIOLIBRARY(W, H, entries, portrait, dw, dh);
     narrow = portrait ? -1 : 0;
   };
+  // Entering hides the main menu; the campaign side panel comes with the
+  // campaign screens (the main menu's slot for it, empty until then).
+  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
+  services.SETMAINMENUWIDGETSACTIVE = SETMAINMENUWIDGETSACTIVE;
+  services.SETCAMPAIGNWIDGETSACTIVE = [](bool flag) {
+    if (MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE(flag);
+  };
+  CUSTOMGAMESETSERVICES(&services);
   // The main menu's ways into this screen and its hide calls.
   MAINMENUSERVICE.ENTERCUSTOMGAMEMENU = [] {
     ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "client/operations/orderpath.h"
+#include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
 #include "gui/widgets/themeframe.h"
 #include "rules/gamestate.h"
+#include "ships/scenariosetup.h"
 #include "ships/session.h"
 #include "ships/setup.h"
 
@@ -368,10 +371,42 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = -1;
     const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+    // The match's own widgets the start switches on (their screens make them).
+    const char* matchWidgets[] = {"damage_active",         "move_control",         "relinquish",
+                                  "skip_remaining",        "return_simcon",        "energy_deflector_plus",
+                                  "energy_deflector_minus", "energy_begin_ops",    "energy_destruct",
+                                  "pulser_control",        "energy_photon_plus",   "energy_photon_minus",
+                                  "energy_damcon_plus",    "energy_damcon_minus"};
+    for (const char* id : matchWidgets) {
+      if (!GUI_FINDWIDGET(id)) GUI_ADDWIDGET(BUTTON_CREATE(id, id, 0, 0, 10, 10, nullptr));
+      SETWIDGETACTIVE(id, 0);
+    }
     frame();
     press(c.button);
     frame();
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+    // The same setup, seeded from the same host clock reading, is the match.
+    auto expected = std::make_unique<GAMESTATE>();
+    const bool scenario = std::string(c.button) == "start_selected_scenario";
+    if (scenario)
+      ASSERT_TRUE(GAMEINITIALIZESCENARIO(*expected, CLIENT.CUSTOMGAMEWORLD));
+    else if (std::string(c.button) == "start_training")
+      ASSERT_TRUE(GAMEINITIALIZETRAINING(*expected));
+    else
+      ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*expected));
+    const auto unseeded = std::make_unique<GAMESTATE>(*expected);
+    if (scenario) CLIENTAPPLYORIGINALSOUNDPREFERENCE(*expected);
+    ASSERT_TRUE(SEEDGAMERANDOMFROMHOSTCLOCK(*expected));
+    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *expected));
+    EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *unseeded)) << "seeded from the host clock";
+    for (const char* id : matchWidgets) {
+      const std::string name = id;
+      const bool expectedShown = name == "pulser_control"                 ? scenario
+                                 : name.rfind("energy_photon", 0) == 0 ||
+                                         name.rfind("energy_damcon", 0) == 0 ? !scenario
+                                                                             : true;
+      EXPECT_EQ(shown(id), expectedShown) << id;
+    }
     EXPECT_EQ(CLIENT.MATCHTITLE, c.title);
     EXPECT_EQ(CLIENT.MATCHHASROBOTSHIPS, c.robots);
     EXPECT_EQ(CAMPAIGNACTIVE, 0);

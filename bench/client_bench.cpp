@@ -8,15 +8,24 @@
 // will have.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/presentation/interfacethemes.h"
+#include "client/presentation/shiptheme.h"
 #include "gui/core/button.h"
+#include "gui/core/themes.h"
+#include "gui/widgets/label.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/theme.h"
+#include "ships/setup.h"
 
 namespace {
 
@@ -83,5 +92,95 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+
+// ---- Interface themes ------------------------------------------------------
+//
+// The themes are rebuilt and applied every frame outside campaign pacing:
+// BM_RefreshInterfaceThemes runs the whole refresh on the operations screen
+// of a training match, over a registry that holds a labelled widget for every
+// id the theme lists name (about 330 widget themes and 85 label colours);
+// BM_RefreshInterfaceThemesHashedBaseline gives the same widgets the same
+// theme copies and colours through a hash table of the ids, which is the cost
+// of the work itself without the by-id lookups.
+
+std::vector<std::string> themedIds() {
+  std::vector<std::string> ids = CLIENTENERGYSHIPTHEMEIDS();
+  const auto& ops = CLIENTOPERATIONSSHIPTHEMEIDS();
+  ids.insert(ids.end(), ops.begin(), ops.end());
+  for (const char* id : {"ops_roster_panel_fill", "ops_roster_panel_border", "ops_roster_heading",
+                         "ops_roster_summary", "ops_roster_footer"})
+    ids.emplace_back(id);
+  for (int n = 0; n <= 10; ++n) {
+    ids.push_back("ops_roster_name_" + std::to_string(n));
+    ids.push_back("ops_roster_detail_" + std::to_string(n));
+  }
+  for (const char* id : {"campaign_chart_footer_fill", "campaign_chart_footer_border", "ops_campaign_chart",
+                         "campaign_chart_launch", "campaign_chart_power", "campaign_chart_back",
+                         "map_inspection_authored_footer_fill", "map_inspection_footer_border",
+                         "map_inspection_title", "map_inspection_detail", "map_inspection_prompt",
+                         "map_inspection_return"})
+    ids.emplace_back(id);
+  return ids;
+}
+
+struct THEMEBENCH {
+  std::unique_ptr<GAMESTATE> match = std::make_unique<GAMESTATE>();
+  std::unique_ptr<SCENARIOWORLDSTATE> world = std::make_unique<SCENARIOWORLDSTATE>();
+  std::vector<std::string> ids = themedIds();
+  THEMEBENCH() {
+    start(false);
+    for (const std::string& id : ids) {
+      if (GUI_FINDWIDGET(id)) continue;
+      WIDGET_STRUCT_* w = LABEL_CREATE(id, "x", 0, 0, 0xFFFFFFFF, 0);
+      if (w) GUI_ADDWIDGET(w);
+    }
+    GAMEINITIALIZETRAINING(*match);
+    match->PHASE = PHASE_OPERATIONS;
+    match->OPERATIONS.PARTICIPANTCOUNT = match->SHIPCOUNT;
+    for (int64_t i = 0; i < match->SHIPCOUNT; ++i) match->OPERATIONS.AVAILABLE[i] = -1;
+    SCENARIOWORLDINITIALIZE(*world);
+    CAMPAIGNACTIVE = 0;
+  }
+  ~THEMEBENCH() { stop(); }
+};
+
+void BM_RefreshInterfaceThemes(benchmark::State& state) {
+  THEMEBENCH bench;
+  INTERFACETHEMEPROFILE shell, ship;
+  for (auto _ : state) CLIENTREFRESHINTERFACETHEMES(SCREENOPERATIONS, *bench.match, *bench.world, 0, shell, ship);
+  state.counters["themed_ids"] = static_cast<double>(bench.ids.size());
+  state.counters["frame_budget_share"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2.5e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefreshInterfaceThemes)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshInterfaceThemesHashedBaseline(benchmark::State& state) {
+  THEMEBENCH bench;
+  std::unordered_map<std::string, WIDGET_STRUCT_*> table;
+  for (const std::string& id : bench.ids) table[id] = GUI_FINDWIDGET(id);
+  INTERFACETHEMEPROFILE shell, ship;
+  INTERFACETHEMEBUILDPROFILE(3, shell);
+  INTERFACETHEMEBUILDPROFILE(5, ship);
+  int64_t labels = 0;
+  for (auto _ : state) {
+    INTERFACETHEMEBUILDPROFILE(3, shell);
+    INTERFACETHEMEBUILDPROFILE(5, ship);
+    THEME_SETCURRENT(shell.THEME);
+    labels = 0;
+    for (const std::string& id : bench.ids) {
+      WIDGET_STRUCT_* w = table.find(id)->second;
+      if (!w) continue;
+      GUI_SETWIDGETTHEME(w, ship.THEME);
+      if (labels < 85 && LABEL_ISLABEL(w)) {
+        static_cast<LABELDATA*>(w->DATA)->TEXTCOLOR = ship.HEADINGTEXT;
+        ++labels;
+      }
+    }
+    benchmark::DoNotOptimize(labels);
+  }
+  state.counters["themed_ids"] = static_cast<double>(bench.ids.size());
+}
+BENCHMARK(BM_RefreshInterfaceThemesHashedBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/presentation/interfacethemes.h"
+#include "client/screens/customgame.h"
 #include "client/screens/mainmenu.h"
 
 namespace {
@@ -24,4 +26,9 @@ void CLIENTINSTALLSCREENS() {
   installPresentationQueues();
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
+  CUSTOMGAMEINSTALL();
+  CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
+    CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
+                                 CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
+  };
 }

@@ -4,8 +4,13 @@
 // landscape 844 x 390): start the program, read the main menu, switch the
 // sound off and on again, open Options, choose the other library and read
 // the status line, go back with Escape, quit with the window's close button.
-// The main menu and the options screen of every shape are saved as
-// screenshots (binary PPM images) under out/screenshots for review.
+// Then the custom game: the empty library shows the install hint, "Quick
+// Training Skirmish" starts a training match on the energy allocation
+// screen, the custom game again (entered as the main menu enters it) with a
+// fixture library of seven maps, and one press of Q back to the main menu.
+// The main menu, the options screen and both custom game libraries of every
+// shape are saved as screenshots (binary PPM images) under out/screenshots
+// for review.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +21,14 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
+#include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
+#include "maps/mapfixture.h"
+#include "maps/maploader.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "support/xwindow.h"
@@ -84,6 +93,67 @@ bool screenshot(const std::string& name) {
   return true;
 }
 
+// The fixture library: seven maps that all read as the map tests' "RIDGE".
+int64_t fixtureCatalog(VARDANEMAPCATALOG& catalog) {
+  catalog.COUNT = 7;
+  for (int64_t i = 0; i < 7; ++i) {
+    catalog.FILENAME[i] = "fixture" + std::to_string(i) + ".vdm";
+    catalog.PATH[i] = "maps/" + catalog.FILENAME[i];
+    catalog.MAPNAME[i] = "Fixture Ridge " + std::to_string(i + 1);
+    catalog.DESCRIPTION[i] = "Two fleets at the ridge, variant " + std::to_string(i + 1);
+    catalog.OBJECTCOUNT[i] = 4;
+    catalog.SLOTCOUNT[i] = 2;
+  }
+  return 7;
+}
+bool fixtureMap(VARDANEMAPSTATE& map, std::string_view) {
+  map = *MAPFIXTURE();
+  return true;
+}
+
+bool pressKey(KeySym key) {
+  if (!check(xwindow::sendKey(key, true), "The key could not reach the window.")) return false;
+  frames(3);
+  xwindow::sendKey(key, false);
+  frames(3);
+  return true;
+}
+
+bool customGame(const std::string& shape) {
+  click("main_custom_game");
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Custom Game did not open.")) return false;
+  frames(3);
+  check(caption("simcon_action_detail") == "Install a validated .VDM map under OpenData/maps to play.",
+        "The empty library says \"" + caption("simcon_action_detail") + "\".");
+  check(caption("simcon_selected") == "Selected: No authored map installed",
+        "The empty library's selection reads \"" + caption("simcon_selected") + "\".");
+  screenshot("newuser_" + shape + "_custom_game_empty");
+
+  click("start_training");
+  if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "Quick Training Skirmish did not start a match."))
+    return false;
+  check(CLIENT.MATCHTITLE == "Training" && CLIENT.CLIENTGAMESTATE.SHIPCOUNT > 0, "The training match is not set up.");
+  frames(3);
+
+  // Back on the custom game screen, now with the fixture library.
+  const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
+  CUSTOMGAMESERVICES services = installed;
+  services.LOADMAPCATALOG = fixtureCatalog;
+  services.LOADMAP = fixtureMap;
+  CUSTOMGAMESETSERVICES(&services);
+  CLIENT.MAPCATALOG.COUNT = 0;
+  MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+  frames(4);
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The custom game screen did not come back.")) return false;
+  check(CLIENT.SELECTEDSCENARIOTITLE == "Fixture Ridge 1", "The fixture library's first map is not selected.");
+  screenshot("newuser_" + shape + "_custom_game_library");
+  CUSTOMGAMESETSERVICES(&installed);
+  CLIENT.MAPCATALOG.COUNT = 0;
+
+  pressKey(XK_q);
+  return check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "One press of Q did not return to the main menu.");
+}
+
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
   CLIENTINSTALLSCREENS();
@@ -131,6 +201,7 @@ bool run(int64_t width, int64_t height) {
   frames(2);
   check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "Escape did not lead back to the main menu.");
   check(CONTENTSELECTION == 1, "Going back changed the library in use.");
+  if (!customGame(shape)) return false;
 
   // Quit with the window's close button.
   if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;

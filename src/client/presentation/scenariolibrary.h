@@ -1,0 +1,110 @@
+// The custom game screen's scenario library: entering the screen, selecting
+// an entry of the current library (the earlier game's scenario files, or the
+// authored maps of our own content), showing and hiding the screen's widget
+// groups, the captions of its action buttons, the paging arithmetic, the
+// screen's design size, and the layout of the whole screen for the current
+// canvas. The client main program keeps the state (selection, world, map,
+// catalogs); everything here takes it as arguments.
+//
+// The library's outside steps (the scenario catalog and scenario file
+// readers, the map readers, the preview transform, the standalone mission
+// start, the screens this screen leads to) are reached through
+// CUSTOMGAMESERVICE, whose slots default to the real procedures where they
+// exist and are inert otherwise: an empty earlier-game catalog, no preview,
+// no inspection. Tests fill the slots with fakes. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "client/clientstate.h"
+#include "maps/mapcatalog.h"
+#include "maps/mapfile.h"
+#include "maps/scenarioworld.h"
+#include "rules/rules.h"
+
+// The earlier game's scenario files of the library, in listing order.
+constexpr int64_t SCENARIOCATALOGCAPACITY = 256;
+struct SCENARIOCATALOG {
+  int64_t COUNT = 0;
+  std::string FILENAME[SCENARIOCATALOGCAPACITY];
+  std::string PATH[SCENARIOCATALOGCAPACITY];
+  std::string DESCRIPTION[SCENARIOCATALOGCAPACITY];
+  int64_t OBJECTCOUNT[SCENARIOCATALOGCAPACITY] = {};
+};
+extern SCENARIOCATALOG CLIENTSCENARIOCATALOG;
+
+// The map preview's view transform (view rectangle, world minimum, centring
+// offsets, scale), filled by the inspection's transform builder.
+struct CLIENTPREVIEWTRANSFORM {
+  int64_t LEFT = 0, TOP = 0, WIDTH = 0, HEIGHT = 0;
+  double MINX = 0.0, MINY = 0.0, OFFSETX = 0.0, OFFSETY = 0.0, SCALE = 0.0;
+};
+
+struct CUSTOMGAMESERVICES {
+  // The library readers.
+  int64_t (*LOADSCENARIOCATALOG)(SCENARIOCATALOG& catalog, const std::string& pattern);
+  bool (*LOADSCENARIOWORLD)(SCENARIOWORLDSTATE& world, const std::string& path);
+  int64_t (*LOADMAPCATALOG)(VARDANEMAPCATALOG& catalog);
+  bool (*LOADMAP)(VARDANEMAPSTATE& map, std::string_view path);
+  bool (*BUILDMAPSCENARIO)(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world);
+  // The preview and the inspection.
+  bool (*BUILDPREVIEWTRANSFORM)(const SCENARIOWORLDSTATE& world, bool fixedframe, int64_t left, int64_t top,
+                                int64_t width, int64_t height, int64_t margin, CLIENTPREVIEWTRANSFORM& transform);
+  bool (*PROJECTPREVIEW)(const CLIENTPREVIEWTRANSFORM& transform, double x, double y, int64_t& sx, int64_t& sy);
+  void (*DRAWPREVIEWSHIP)(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y, bool station);
+  void (*DRAWPREVIEWTERRAIN)(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y);
+  bool (*OPENINSPECTION)(int64_t selected, int64_t entrycount, int64_t objectcount, bool fixedframe);
+  bool (*CONSUMEINSPECTIONRETURN)(bool anykeyheld);
+  // The screens this one leads to.
+  bool (*STARTSTANDALONE)(VARDANEMAPSTATE& map, GAMESTATE& state);
+  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t& screen, int64_t report);
+  void (*ENTERLOADEDSESSIONSCREEN)(GAMESTATE& state, int64_t& screen);
+  void (*SETENERGYALLOCATIONWIDGETSACTIVE)(bool active);
+  void (*HIDEOPERATIONSWIDGETS)();  // action buttons, presentation widgets, turn completion dialog
+  void (*SETCAMPAIGNWIDGETSACTIVE)(bool active);
+  void (*SETMAINMENUWIDGETSACTIVE)(bool active);
+  void (*PLAYCUE)(int64_t cue);  // the sound cues of the screen's answers
+};
+extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
+// Installs the services (null: the defaults).
+void CUSTOMGAMESETSERVICES(const CUSTOMGAMESERVICES* services);
+
+// Whether the editors are there: until they are, "open_editor" and
+// "edit_selected_copy" stay hidden whatever the rules below say.
+constexpr bool CUSTOMGAMEEDITORSAVAILABLE = false;
+
+void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
+                         SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection);
+// Loads entry `index` of the current library on a scratch world (and map);
+// only a whole success replaces the world, the map, the name and the
+// selection and shows the selection's actions.
+bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps,
+                                    VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world, std::string& name,
+                                    int64_t& selection, int64_t index);
+void SETSCENARIOLISTACTIVE(const SCENARIOCATALOG& scenarios, bool active);
+void SETOPENMAPLISTACTIVE(const VARDANEMAPCATALOG& maps, bool active);
+void SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps,
+                                            bool active);
+void SETCUSTOMGAMECONTROLWIDGETSACTIVE(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps, bool active,
+                                       int64_t selection);
+void CLIENTSETSCENARIOACTIONCAPTIONS(bool earlier, bool mission, bool compact);
+
+int64_t CLIENTCUSTOMGAMEPAGESTART(int64_t row, int64_t pagesize);
+int64_t CLIENTSCENARIOCOMPACTPAGESIZE(int64_t height, int64_t mode);
+int64_t CLIENTSCENARIOACTIONHEIGHT(int64_t actions, int64_t pitch, int64_t top);
+int64_t CLIENTSCENARIOMINIMUMHEIGHT(int64_t count, bool portrait);
+void CLIENTFITSCENARIOLIBRARY(int64_t width, int64_t height, int64_t count, bool& portrait, int64_t& designwidth,
+                              int64_t& designheight);
+
+// The seven action buttons in their fixed order.
+extern const std::string_view CLIENTSCENARIOACTIONIDS[7];
+
+// Places every widget of the screen for the current canvas (only when the
+// canvas, the row count, the pager, the visible actions, the portrait flag
+// or the mode changed) and answers the detail panel and map preview
+// rectangles and the number of preview lines on every call.
+void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& detail, CLIENTRECT& preview,
+                                 int64_t& previewlines, bool portrait, int64_t mode, int64_t pagesize);
+// Forgets the last placement (the tests start from a fresh program).
+void CLIENTLAYOUTSCENARIOLIBRARYFORGET();

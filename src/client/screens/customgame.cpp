@@ -1,0 +1,466 @@
+#include "client/screens/customgame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/mapcamera.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/inspectionfooter.h"
+#include "client/presentation/layoutfit.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/mainmenu.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+#include "maps/mapinspection.h"
+#include "multiplayer/worker.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "ships/scenariosetup.h"
+#include "ships/session.h"
+#include "ships/setup.h"
+
+namespace {
+
+constexpr int64_t KEYQ = 16, KEYM = 50, KEYUP = 72, KEYPAGEUP = 73, KEYDOWN = 80, KEYPAGEDOWN = 81;
+constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5;
+
+// Q leaves for the main menu only after a frame on this screen in which it
+// was not held: a press that brought the player here from the operations
+// screen must not travel on to the main menu.
+bool quitArmed = false;
+
+std::string numbered(std::string_view prefix, int64_t i) { return std::string(prefix) + std::to_string(i); }
+void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
+bool earlierData() { return CONTENTSELECTION == 0; }
+int64_t entryCount() { return earlierData() ? CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT; }
+
+void add(WIDGET_STRUCT_* w) {
+  if (w) GUI_ADDWIDGET(w);
+}
+void frame(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, bool filled) {
+  add(THEMEFRAME_CREATE(id, x, y, w, h, filled ? PANELFILL : PANELBORDER, filled ? 1 : 0));
+}
+void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
+  add(LABEL_CREATE(id, text, x, y, colour, 0));
+}
+void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
+  add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
+}
+
+bool selectEntry(int64_t entry) {
+  return CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+                                        CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE,
+                                        CLIENT.SELECTEDSCENARIOINDEX, entry);
+}
+
+// A match of this machine's own: no network match is left behind it.
+void leaveNetworkMatch() {
+  MULTIPLAYERMATCHACTIVE = 0;
+  MULTIPLAYERHOSTROLE = 0;
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+}
+
+// The refusal the player sees: the action detail line and the refusal cue.
+void refuse(std::string_view message) {
+  SETLABELCAPTION("simcon_action_detail", message);
+  CUSTOMGAMESERVICE.PLAYCUE(2);
+}
+
+enum MATCHKIND { MATCHSCENARIO, MATCHTRAINING, MATCHDUEL };
+
+void startMatch(MATCHKIND kind) {
+  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
+  if (kind == MATCHSCENARIO) CLIENTAPPLYORIGINALSOUNDPREFERENCE(match);
+  SEEDGAMERANDOMFROMHOSTCLOCK(match);
+  if (kind == MATCHSCENARIO) {
+    CLIENT.MATCHTITLE = CLIENT.SELECTEDSCENARIOTITLE;
+    bool robots = false;
+    const SCENARIOWORLDSTATE& world = CLIENT.CUSTOMGAMEWORLD;
+    const int64_t count = std::clamp<int64_t>(world.OBJECTCOUNT, 0, SCENARIOMAXOBJECTS);
+    for (int64_t i = 0; i < count; ++i) robots = robots || world.ROBOTCONTROLLED[i] != 0;
+    CLIENT.MATCHHASROBOTSHIPS = robots ? -1 : 0;
+  } else {
+    CLIENT.MATCHTITLE = kind == MATCHTRAINING ? "Training" : "Local Duel";
+    CLIENT.MATCHHASROBOTSHIPS = kind == MATCHTRAINING ? -1 : 0;
+  }
+  CAMPAIGNACTIVE = 0;
+  leaveNetworkMatch();
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, false);
+  if (kind == MATCHSCENARIO) SETOPENMAPLISTACTIVE(CLIENT.MAPCATALOG, false);
+
+  for (std::string_view id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
+                              "start_selected_scenario", "start_duel", "start_training"})
+    setActive(id, false);
+  for (std::string_view id : {"damage_active", "move_control", "relinquish", "skip_remaining", "return_simcon",
+                              "energy_deflector_plus", "energy_deflector_minus", "energy_begin_ops", "energy_destruct"})
+    setActive(id, true);
+  if (kind == MATCHSCENARIO) {
+    setActive("pulser_control", true);
+  } else {
+    for (std::string_view id :
+         {"energy_photon_plus", "energy_photon_minus", "energy_damcon_plus", "energy_damcon_minus"})
+      setActive(id, true);
+  }
+  CUSTOMGAMESERVICE.SETENERGYALLOCATIONWIDGETSACTIVE(true);
+}
+
+void resumeSession() {
+  const std::string& path = CLIENT.SESSIONSAVEPATH;
+  if (!CLONESESSIONLOAD(CLIENT.CLIENTGAMESTATE, path)) {
+    CLIENT.OPERATIONSSTATUSTEXT = "Could not resume session: " + path;
+    refuse(CLIENT.OPERATIONSSTATUSTEXT);
+    return;
+  }
+  CLIENT.MATCHTITLE = "Saved MVS1 Session";
+  CLIENT.OPERATIONSSTATUSTEXT = "Resumed session: " + path;
+  leaveNetworkMatch();
+  CUSTOMGAMESERVICE.ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN);
+}
+
+void startSelected() {
+  const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
+  if (selection >= 0 && CONTENTSELECTION == 1 && CLIENT.SELECTEDMAP.VERSION == 2) {
+    if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, CLIENT.CLIENTGAMESTATE))
+      CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+    else
+      SETLABELCAPTION("simcon_action_detail", "Could not load the mission records or rules.");
+    return;
+  }
+  if (selection < 0) return;
+  if (GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD))
+    startMatch(MATCHSCENARIO);
+  else
+    refuse("The selected scenario could not be started.");
+}
+
+std::string previewText(const SCENARIOWORLDSTATE& world, int64_t i) {
+  std::string text = world.NAMES[i] + "  [";
+  switch (world.WORLD.OBJECTS[i].KIND) {
+    case 0:
+    case 4:
+      text += world.TEMPLATECODES[i] + "]";
+      if (world.ROBOTCONTROLLED[i]) text += "  CPU";
+      break;
+    case 3:
+      text += "planet]";
+      break;
+    case 1:
+      text += "hazard]";
+      break;
+    case 5:
+      text += "stellar object]";
+      break;
+    default:
+      text += "contact]";
+      break;
+  }
+  if (text.size() > 42) text = CLIENTCUTTEXT(text, 39) + "...";
+  return text;
+}
+
+void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool earlier) {
+  const SCENARIOWORLDSTATE& world = CLIENT.CUSTOMGAMEWORLD;
+  const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
+  CLIENTPREVIEWTRANSFORM transform;
+  if (CLIENT.SELECTEDSCENARIOINDEX < 0) return;
+  if (!CUSTOMGAMESERVICE.BUILDPREVIEWTRANSFORM(world, false, rect.X, rect.Y, rect.WIDTH, rect.HEIGHT, 14, transform))
+    return;
+  const int64_t count = std::clamp<int64_t>(world.OBJECTCOUNT, 0, SCENARIOMAXOBJECTS);
+  std::string heading;
+  if (small)
+    heading = std::to_string(count) + " contacts";
+  else
+    heading = "Contacts (" + std::to_string(std::min(count, previewRows)) + " of " + std::to_string(count) + ")";
+  SETLABELCAPTION("simcon_preview_heading", heading);
+  BACKEND_RECT(rect.X, rect.Y, rect.WIDTH, rect.HEIGHT, shell.THEME.BORDER, false);
+  SETLABELCAPTION("simcon_fixture_heading", earlier ? "Scenario map preview" : "Map preview");
+  setActive("simcon_preview_heading", true);
+  setActive("simcon_fixture_heading", true);
+
+  BACKEND_SETCLIP(rect.X, rect.Y, rect.WIDTH, rect.HEIGHT);
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& object = world.WORLD.OBJECTS[i];
+    int64_t x = 0, y = 0;
+    if (!CUSTOMGAMESERVICE.PROJECTPREVIEW(transform, object.X, object.Y, x, y)) continue;
+    switch (object.KIND) {
+      case 0:
+      case 4:
+        CUSTOMGAMESERVICE.DRAWPREVIEWSHIP(world, i, x, y, object.KIND == 4);
+        break;
+      case 1:
+      case 3:
+        CUSTOMGAMESERVICE.DRAWPREVIEWTERRAIN(world, i, x, y);
+        break;
+      case 5:
+        BACKEND_LINE(x - 5, y, x + 5, y, 0xFFFF9B5F);
+        BACKEND_LINE(x, y - 5, x, y + 5, 0xFFFF9B5F);
+        break;
+      default:
+        BACKEND_CIRCLE(x, y, 3, 0xFF00DCDC, true);
+        break;
+    }
+    if (i < previewRows && i < 9) {
+      const std::string id = numbered("simcon_preview_object_", i);
+      SETLABELCAPTION(id, previewText(world, i));
+      setActive(id, true);
+      SETLABELCOLOR(id, shell.BODYTEXT);
+    }
+  }
+  BACKEND_RESETCLIP();
+}
+
+}  // namespace
+
+void CUSTOMGAMECREATEWIDGETS() {
+  frame("simcon_catalog_panel_fill", 24, 82, 760, 258, true);
+  frame("simcon_catalog_panel_border", 24, 82, 760, 258, false);
+  frame("simcon_detail_panel_fill", 24, 352, 760, 330, true);
+  frame("simcon_detail_panel_border", 24, 352, 760, 330, false);
+  frame("simcon_action_panel_fill", 812, 82, 440, 600, true);
+  frame("simcon_action_panel_border", 812, 82, 440, 600, false);
+  label("simcon_title", 36, 32, "Vardane Command - Custom Game", 0xFFEBEBEB);
+  label("simcon_instructions", 36, 64, "Choose a scenario, start training, or start a local two-player duel.",
+        0xFFCDCDCD);
+  label("simcon_available_heading", 36, 94, "Available scenarios:", 0xFF96BEFF);
+  label("simcon_description_heading", 220, 94, "Description", 0xFF96BEFF);
+  label("simcon_objects_heading", 700, 94, "Objects", 0xFF96BEFF);
+  label("simcon_action_heading", 840, 108, "Session actions", 0xFF96BEFF);
+  label("simcon_action_detail", 840, 542, "Scenario tools and local skirmishes remain separate.", 0xFFC8CDD7);
+  for (int64_t i = 0; i < 6; ++i) {
+    button(numbered("scenario_", i), 36, 118 + 34 * i, 170, 28, "");
+    label(numbered("simcon_description_", i), 220, 124 + 34 * i, "", 0xFFDCDCDC);
+    label(numbered("simcon_object_count_", i), 710, 124 + 34 * i, "", 0xFFDCDCDC);
+  }
+  label("simcon_selected", 36, 374, "", 0xFFE6E6B4);
+  label("simcon_metadata", 36, 402, "", 0xFFB4B4B4);
+  button("simcon_prev_maps", 480, 310, 135, 28, "Previous maps");
+  button("simcon_next_maps", 622, 310, 135, 28, "Next maps");
+  label("simcon_preview_heading", 430, 430, "", 0xFFE6E6B4);
+  label("simcon_fixture_heading", 36, 422, "", 0xFFE6E6B4);
+  for (int64_t j = 0; j < 9; ++j) label(numbered("simcon_preview_object_", j), 430, 458 + 24 * j, "", 0xFFDCDCDC);
+  button("exit", 1148, 28, 92, 36, "Exit");
+  button("open_editor", 840, 350, 384, 42, "Open Editor");
+  button("edit_selected_copy", 840, 202, 384, 42, "Edit Selected Copy");
+  button("start_selected_scenario", 840, 148, 384, 36, "Start Selected Scenario");
+  button("start_duel", 840, 432, 384, 36, "Start Local Duel");
+  button("start_training", 840, 486, 384, 36, "Start Training");
+  button("resume_session", 840, 300, 384, 36, "Resume Custom Session");
+  button("inspect_selected_map", 840, 252, 384, 36, "Inspect Full Map (M)");
+}
+
+void CUSTOMGAMESHOWWIDGETS(bool current) {
+  if (!current) quitArmed = false;
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, current);
+  SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, current, CLIENT.SELECTEDSCENARIOINDEX);
+}
+
+void CUSTOMGAMEPRESENT() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
+  // 1. Nothing of the operations screen shows here.
+  CUSTOMGAMESERVICE.HIDEOPERATIONSWIDGETS();
+
+  // 2. The frame's facts.
+  CLIENTRECT detail, preview;
+  const bool earlier = earlierData();
+  const int64_t count = entryCount();
+  int64_t previewRows = 0;
+  const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == 2;
+  const bool small = f.CUSTOMGAMELAYOUTMODE != 0;
+
+  // 3-4. The page.
+  if (small) {
+    int64_t width = 0, height = 0;
+    BACKEND_GETSIZE(&width, &height);
+    f.CUSTOMGAMEROWSPERPAGE = CLIENTSCENARIOCOMPACTPAGESIZE(height, f.CUSTOMGAMELAYOUTMODE);
+  }
+  const int64_t rowsPerPage = f.CUSTOMGAMEROWSPERPAGE;
+  f.CUSTOMGAMEPAGESTART = CLIENTCUSTOMGAMEPAGESTART(CLIENT.SELECTEDSCENARIOINDEX, rowsPerPage);
+  const int64_t pageStart = f.CUSTOMGAMEPAGESTART;
+
+  // 5-8. What shows.
+  const bool paged = rowsPerPage < count;
+  setActive("simcon_prev_maps", paged);
+  setActive("simcon_next_maps", paged);
+  if (paged) {
+    SETWIDGETENABLED("simcon_prev_maps", pageStart > 0 ? -1 : 0);
+    SETWIDGETENABLED("simcon_next_maps", pageStart + rowsPerPage < count ? -1 : 0);
+  }
+  for (std::string_view id : {"simcon_description_heading", "simcon_objects_heading", "simcon_action_heading"})
+    setActive(id, !small);
+  setActive("resume_session", earlier || CLIENT.SESSIONSAVEEXISTS != 0);
+  setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0 && !standalone && CUSTOMGAMEEDITORSAVAILABLE);
+
+  // 9-10. Captions.
+  CLIENTSETSCENARIOACTIONCAPTIONS(earlier, standalone, small);
+  SETLABELCAPTION("simcon_selected", "Selected: " + CLIENT.SELECTEDSCENARIOTITLE);
+  SETLABELCAPTION("simcon_available_heading", earlier ? "Available scenarios:" : "Maps and missions:");
+  SETLABELCAPTION("simcon_objects_heading", earlier ? "Objects" : "Slots / Objects");
+
+  // 11. The rows of the page.
+  for (int64_t i = 0; i < 6; ++i) {
+    const int64_t entry = pageStart + i;
+    const bool live = i < rowsPerPage && entry < count;
+    const std::string row = numbered("scenario_", i);
+    const std::string description = numbered("simcon_description_", i);
+    const std::string objects = numbered("simcon_object_count_", i);
+    setActive(row, live);
+    setActive(description, live && !small);
+    setActive(objects, live && !small);
+    if (!live) continue;
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(row); w && BUTTON_ISBUTTON(w))
+      BUTTON_SETSELECTED(w, entry == CLIENT.SELECTEDSCENARIOINDEX ? -1 : 0);
+    if (earlier) {
+      SETBUTTONCAPTION(row, CLIENTSCENARIOCATALOG.FILENAME[entry]);
+      SETLABELCAPTION(description, CLIENTSCENARIOCATALOG.DESCRIPTION[entry]);
+      SETLABELCAPTION(objects, std::to_string(CLIENTSCENARIOCATALOG.OBJECTCOUNT[entry]));
+    } else {
+      const VARDANEMAPCATALOG& maps = CLIENT.MAPCATALOG;
+      SETBUTTONCAPTION(row, maps.MAPNAME[entry]);
+      SETLABELCAPTION(description, maps.DESCRIPTION[entry]);
+      SETLABELCAPTION(objects, std::to_string(maps.SLOTCOUNT[entry]) + " / " + std::to_string(maps.OBJECTCOUNT[entry]));
+    }
+    SETLABELCOLOR(description, shell.BODYTEXT);
+    SETLABELCOLOR(objects, shell.BODYTEXT);
+  }
+
+  // 12. The selection's description.
+  const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
+  if (selection >= 0 && selection < count)
+    SETLABELCAPTION("simcon_metadata",
+                    earlier ? CLIENTSCENARIOCATALOG.DESCRIPTION[selection] : CLIENT.MAPCATALOG.DESCRIPTION[selection]);
+  else
+    SETLABELCAPTION("simcon_metadata", earlier ? "Choose a scenario to preview its map."
+                                               : "Choose a map or mission to preview its contacts.");
+
+  // 13-14. Layout and the detail panel's background.
+  CLIENTLAYOUTSCENARIOLIBRARY(count, pageStart, detail, preview, previewRows, f.CUSTOMGAMECOMPACTLAYOUT != 0,
+                              f.CUSTOMGAMELAYOUTMODE, rowsPerPage);
+  BACKEND_RECT(detail.X, detail.Y, detail.WIDTH, detail.HEIGHT, shell.THEME.PANEL, true);
+
+  // 15-16. The preview.
+  setActive("simcon_preview_heading", false);
+  setActive("simcon_fixture_heading", false);
+  drawPreview(preview, previewRows, small, earlier);
+}
+
+void CUSTOMGAMEINPUT() {
+  // 1. A key held over from the inspection acts nowhere here.
+  if (CUSTOMGAMESERVICE.CONSUMEINSPECTIONRETURN(INPUT_ANYKEYPRESSED() != 0)) return;
+  const int64_t count = entryCount();
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+
+  // 2. The saved session.
+  if (GUI_BUTTONPRESSED("resume_session")) resumeSession();
+
+  // 3. Row buttons: rows beyond the count are never tested.
+  for (int64_t i = 0; i < f.CUSTOMGAMEROWSPERPAGE; ++i) {
+    const int64_t entry = f.CUSTOMGAMEPAGESTART + i;
+    if (entry >= count) break;
+    if (GUI_BUTTONPRESSED(numbered("scenario_", i))) selectEntry(entry);
+  }
+
+  // 4. Page buttons.
+  if (GUI_BUTTONPRESSED("simcon_prev_maps"))
+    selectEntry(f.CUSTOMGAMEPAGESTART - f.CUSTOMGAMEROWSPERPAGE);
+  else if (GUI_BUTTONPRESSED("simcon_next_maps"))
+    selectEntry(f.CUSTOMGAMEPAGESTART + f.CUSTOMGAMEROWSPERPAGE);
+
+  // 5. List keys, one step per press.
+  const bool up = INPUT_KEYPRESSED(KEYUP) != 0, down = INPUT_KEYPRESSED(KEYDOWN) != 0;
+  const bool pageUp = INPUT_KEYPRESSED(KEYPAGEUP) != 0, pageDown = INPUT_KEYPRESSED(KEYPAGEDOWN) != 0;
+  int64_t step = 0;
+  if (!up && !down && !pageUp && !pageDown) {
+    CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;
+  } else if (!CLIENT.CUSTOMGAMEPAGEKEYHELD) {
+    CLIENT.CUSTOMGAMEPAGEKEYHELD = -1;
+    step = pageUp ? -2 : pageDown ? 2 : up ? -1 : 1;
+  }
+  if (step != 0) {
+    const int64_t entry = SCENARIOMAPINSPECTIONMOVESELECTION(CLIENT.SELECTEDSCENARIOINDEX, count, step);
+    if (entry != CLIENT.SELECTEDSCENARIOINDEX) selectEntry(entry);
+  }
+
+  // 6. The full map.
+  if (GUI_BUTTONPRESSED("inspect_selected_map") || INPUT_KEYPRESSED(KEYM)) {
+    if (CUSTOMGAMESERVICE.OPENINSPECTION(CLIENT.SELECTEDSCENARIOINDEX, count, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT,
+                                         earlierData())) {
+      CLIENTFITMAP(INSPECTIONCAMERA);
+      CLIENT.CURRENTSCREEN = SCREENMAPINSPECTION;
+      CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;
+      CUSTOMGAMESERVICE.PLAYCUE(1);
+    } else {
+      CUSTOMGAMESERVICE.PLAYCUE(2);
+    }
+  }
+
+  // 7-9. The three match starts.
+  if (GUI_BUTTONPRESSED("start_selected_scenario")) startSelected();
+  if (GUI_BUTTONPRESSED("start_training")) {
+    if (GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE))
+      startMatch(MATCHTRAINING);
+    else
+      refuse("The training match could not be started.");
+  }
+  if (GUI_BUTTONPRESSED("start_duel")) {
+    if (GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE))
+      startMatch(MATCHDUEL);
+    else
+      refuse("The local duel could not be started.");
+  }
+  // 10-11. The editors' buttons stay hidden until the editors are there.
+
+  // 12. Q, once armed by a frame here without it.
+  const bool q = INPUT_KEYPRESSED(KEYQ) != 0;
+  if (!q) {
+    quitArmed = true;
+  } else if (quitArmed && CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME) {
+    quitArmed = false;
+    if (CLIENTHOOK.ENTERMAINMENU)
+      CLIENTHOOK.ENTERMAINMENU();
+    else
+      CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+    CUSTOMGAMESERVICE.PLAYCUE(3);
+  }
+}
+
+void CUSTOMGAMEINSTALL() {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = CUSTOMGAMECREATEWIDGETS;
+  CLIENTHOOK.LIBRARYSIZE = entryCount;
+  CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY = [](int64_t W, int64_t H, int64_t entries, int64_t& dw,
+                                                       int64_t& dh, int64_t& narrow) {
+    bool portrait = false;
+    CLIENTFITSCENARIOLIBRARY(W, H, entries, portrait, dw, dh);
+    narrow = portrait ? -1 : 0;
+  };
+  // Entering hides the main menu; the campaign side panel comes with the
+  // campaign screens (the main menu's slot for it, empty until then).
+  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
+  services.SETMAINMENUWIDGETSACTIVE = SETMAINMENUWIDGETSACTIVE;
+  services.SETCAMPAIGNWIDGETSACTIVE = [](bool flag) {
+    if (MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE(flag);
+  };
+  CUSTOMGAMESETSERVICES(&services);
+  // The main menu's ways into this screen and its hide calls.
+  MAINMENUSERVICE.ENTERCUSTOMGAMEMENU = [] {
+    ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+  };
+  MAINMENUSERVICE.SETSCENARIOLISTACTIVE = [](bool flag) { SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, flag); };
+  MAINMENUSERVICE.SETSCENARIOMAPINSPECTIONWIDGETSACTIVE = [](bool flag) {
+    SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(flag, CONTENTSELECTION == 0);
+  };
+  CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
+  screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;
+  screen.LAYOUT = CUSTOMGAMEPRESENT;
+  screen.INPUT = CUSTOMGAMEINPUT;
+}

@@ -1,0 +1,477 @@
+#include "client/screens/customgame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "client/operations/orderpath.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/customgamefixture.h"
+#include "gui/widgets/themeframe.h"
+#include "rules/gamestate.h"
+#include "ships/scenariosetup.h"
+#include "ships/session.h"
+#include "ships/setup.h"
+
+namespace {
+
+using CustomGame = CustomGameTest;
+
+TEST_F(CustomGame, TheWidgetsAsStartUpMakesThem) {
+  struct Row {
+    std::string id;
+    char kind;  // F filled frame, O outline, L label, B button
+    int64_t x, y, w, h;
+    std::string caption;
+    uint32_t colour;
+  };
+  std::vector<Row> golden = {
+      {"simcon_catalog_panel_fill", 'F', 24, 82, 760, 258, "", 0xFF141C2C},
+      {"simcon_catalog_panel_border", 'O', 24, 82, 760, 258, "", 0xFF5F7DA5},
+      {"simcon_detail_panel_fill", 'F', 24, 352, 760, 330, "", 0xFF141C2C},
+      {"simcon_detail_panel_border", 'O', 24, 352, 760, 330, "", 0xFF5F7DA5},
+      {"simcon_action_panel_fill", 'F', 812, 82, 440, 600, "", 0xFF141C2C},
+      {"simcon_action_panel_border", 'O', 812, 82, 440, 600, "", 0xFF5F7DA5},
+      {"simcon_title", 'L', 36, 32, -1, -1, "Vardane Command - Custom Game", 0xFFEBEBEB},
+      {"simcon_instructions", 'L', 36, 64, -1, -1,
+       "Choose a scenario, start training, or start a local two-player duel.", 0xFFCDCDCD},
+      {"simcon_available_heading", 'L', 36, 94, -1, -1, "Available scenarios:", 0xFF96BEFF},
+      {"simcon_description_heading", 'L', 220, 94, -1, -1, "Description", 0xFF96BEFF},
+      {"simcon_objects_heading", 'L', 700, 94, -1, -1, "Objects", 0xFF96BEFF},
+      {"simcon_action_heading", 'L', 840, 108, -1, -1, "Session actions", 0xFF96BEFF},
+      {"simcon_action_detail", 'L', 840, 542, -1, -1, "Scenario tools and local skirmishes remain separate.",
+       0xFFC8CDD7},
+  };
+  for (int64_t i = 0; i < 6; ++i) {
+    golden.push_back({"scenario_" + std::to_string(i), 'B', 36, 118 + 34 * i, 170, 28, "", 0});
+    golden.push_back({"simcon_description_" + std::to_string(i), 'L', 220, 124 + 34 * i, -1, -1, "", 0xFFDCDCDC});
+    golden.push_back({"simcon_object_count_" + std::to_string(i), 'L', 710, 124 + 34 * i, -1, -1, "", 0xFFDCDCDC});
+  }
+  golden.push_back({"simcon_selected", 'L', 36, 374, -1, -1, "", 0xFFE6E6B4});
+  golden.push_back({"simcon_metadata", 'L', 36, 402, -1, -1, "", 0xFFB4B4B4});
+  golden.push_back({"simcon_prev_maps", 'B', 480, 310, 135, 28, "Previous maps", 0});
+  golden.push_back({"simcon_next_maps", 'B', 622, 310, 135, 28, "Next maps", 0});
+  golden.push_back({"simcon_preview_heading", 'L', 430, 430, -1, -1, "", 0xFFE6E6B4});
+  golden.push_back({"simcon_fixture_heading", 'L', 36, 422, -1, -1, "", 0xFFE6E6B4});
+  for (int64_t j = 0; j < 9; ++j)
+    golden.push_back({"simcon_preview_object_" + std::to_string(j), 'L', 430, 458 + 24 * j, -1, -1, "", 0xFFDCDCDC});
+  for (const Row& r : std::initializer_list<Row>{
+           {"exit", 'B', 1148, 28, 92, 36, "Exit", 0},
+           {"open_editor", 'B', 840, 350, 384, 42, "Open Editor", 0},
+           {"edit_selected_copy", 'B', 840, 202, 384, 42, "Edit Selected Copy", 0},
+           {"start_selected_scenario", 'B', 840, 148, 384, 36, "Start Selected Scenario", 0},
+           {"start_duel", 'B', 840, 432, 384, 36, "Start Local Duel", 0},
+           {"start_training", 'B', 840, 486, 384, 36, "Start Training", 0},
+           {"resume_session", 'B', 840, 300, 384, 36, "Resume Custom Session", 0},
+           {"inspect_selected_map", 'B', 840, 252, 384, 36, "Inspect Full Map (M)", 0}})
+    golden.push_back(r);
+
+  std::vector<WIDGET_STRUCT_*> registered;
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) registered.push_back(w);
+  ASSERT_EQ(registered.size(), golden.size());
+  for (size_t n = 0; n < golden.size(); ++n) {
+    const Row& r = golden[n];
+    SCOPED_TRACE(r.id);
+    WIDGET_STRUCT_* w = registered[n];
+    EXPECT_EQ(GUITEXT_VIEW(w->NAME), r.id) << "created in this place";
+    EXPECT_EQ(w->X, r.x);
+    EXPECT_EQ(w->Y, r.y);
+    if (r.w >= 0) {
+      EXPECT_EQ(w->WIDTH, r.w);
+      EXPECT_EQ(w->HEIGHT, r.h);
+    }
+    switch (r.kind) {
+      case 'F':
+      case 'O': {
+        const auto* d = static_cast<const THEMEFRAMEDATA*>(w->DATA);
+        EXPECT_EQ(w->DESTROY, THEMEFRAME_DESTROY);
+        EXPECT_EQ(d->COLOR, r.colour);
+        EXPECT_EQ(d->FILLED != 0, r.kind == 'F');
+        break;
+      }
+      case 'L': {
+        ASSERT_TRUE(LABEL_ISLABEL(w));
+        const auto* d = static_cast<const LABELDATA*>(w->DATA);
+        EXPECT_EQ(LABEL_GETTEXT(w), r.caption);
+        EXPECT_EQ(d->TEXTCOLOR, r.colour);
+        EXPECT_EQ(d->FONT, 0);
+        break;
+      }
+      default: {
+        ASSERT_TRUE(BUTTON_ISBUTTON(w));
+        EXPECT_EQ(text(r.id), r.caption);
+        EXPECT_EQ(static_cast<const BUTTONDATA*>(w->DATA)->ONCLICK, nullptr);
+      }
+    }
+  }
+}
+
+TEST_F(CustomGame, PageButtonsFollowTheLibraryAndThePage) {
+  struct Case {
+    int64_t maps, selection;
+    bool pager, prevEnabled, nextEnabled;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {6, 0, false, false, false}, {7, 0, true, false, true}, {7, 6, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.maps << " maps, selection " << c.selection);
+    CLIENT.MAPCATALOG.COUNT = 0;  // listed afresh
+    enter(c.maps);
+    ASSERT_TRUE(select(c.selection));
+    frame();
+    EXPECT_EQ(shown("simcon_prev_maps"), c.pager);
+    EXPECT_EQ(shown("simcon_next_maps"), c.pager);
+    if (c.pager) {
+      EXPECT_EQ(enabled("simcon_prev_maps"), c.prevEnabled);
+      EXPECT_EQ(enabled("simcon_next_maps"), c.nextEnabled);
+    }
+  }
+}
+
+TEST_F(CustomGame, ThePageFollowsTheSelection) {
+  enter(10);
+  ASSERT_TRUE(select(8));
+  frame();
+  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEPAGESTART, 6);
+  for (int64_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const std::string row = "scenario_" + std::to_string(i);
+    const bool live = 6 + i < 10;
+    EXPECT_EQ(shown(row), live);
+    EXPECT_EQ(shown("simcon_description_" + std::to_string(i)), live);
+    if (live) {
+      EXPECT_EQ(text(row), "Map " + std::to_string(6 + i));
+      EXPECT_EQ(selected(row), i == 2);
+      EXPECT_EQ(text("simcon_object_count_" + std::to_string(i)), "2 / 4");
+    }
+  }
+  EXPECT_EQ(text("simcon_selected"), "Selected: Map 8");
+  EXPECT_EQ(text("simcon_metadata"), "Description 8");
+  EXPECT_EQ(text("simcon_available_heading"), "Maps and missions:");
+  EXPECT_EQ(text("simcon_objects_heading"), "Slots / Objects");
+}
+
+TEST_F(CustomGame, SmallLayoutsRecountThePage) {
+  struct Case {
+    int64_t height, mode, rows;
+  };
+  for (const Case& c : std::initializer_list<Case>{{600, 2, 6}, {560, 1, 1}, {720, 0, 6}}) {
+    SCOPED_TRACE(c.height);
+    OPENVIEW(1280, c.height, 1280, c.height);
+    enter(3);
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    CLIENT.FRAME.CUSTOMGAMELAYOUTMODE = c.mode;
+    CUSTOMGAMESHOWWIDGETS(true);
+    CUSTOMGAMEPRESENT();
+    EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEROWSPERPAGE, c.rows);
+    EXPECT_EQ(shown("simcon_description_heading"), c.mode == 0);
+    EXPECT_EQ(shown("simcon_description_0"), c.mode == 0);
+    // The presentation's own page rule decides over the prelude's show
+    // calls: a phone page of one row with three maps pages.
+    EXPECT_EQ(shown("simcon_prev_maps"), c.rows < 3);
+    EXPECT_EQ(shown("scenario_1"), c.rows > 1);
+  }
+}
+
+TEST_F(CustomGame, AMissionMapIsNeverEdited) {
+  FAKELIBRARY::MISSIONENTRY = 1;
+  enter(3);
+  ASSERT_TRUE(select(1));
+  ASSERT_EQ(CLIENT.SELECTEDMAP.VERSION, 2);
+  frame();
+  EXPECT_FALSE(shown("edit_selected_copy"));
+  EXPECT_EQ(text("start_selected_scenario"), "Play Mission");
+}
+
+TEST_F(CustomGame, ThePreviewListsNineContactsOfTwelve) {
+  FAKELIBRARY::TRANSFORMWORKS = true;
+  enter(2);
+  SCENARIOWORLDSTATE& world = CLIENT.CUSTOMGAMEWORLD;
+  SCENARIOWORLDINITIALIZE(world);
+  for (int64_t i = 0; i < 12; ++i) {
+    WORLDOBJECT o;
+    o.KIND = i == 11 ? 3 : 0;
+    o.X = 10 + 10 * i;
+    o.Y = 20;
+    ASSERT_EQ(WORLDADDOBJECT(world.WORLD, o), i);
+    world.NAMES[i] = "Ship " + std::to_string(i);
+    world.TEMPLATECODES[i] = "SVC";
+    world.OBJECTCOUNT = i + 1;
+  }
+  world.ROBOTCONTROLLED[1] = -1;
+  world.NAMES[2] = std::string(50, 'N');
+  world.WORLD.OBJECTS[3].X = 5000;  // outside the preview: no symbol, its label stays hidden
+  world.WORLD.OBJECTS[5].KIND = 5;
+  world.WORLD.OBJECTS[6].KIND = 2;
+  frame();
+  EXPECT_EQ(text("simcon_preview_heading"), "Contacts (9 of 12)");
+  EXPECT_EQ(text("simcon_fixture_heading"), "Map preview");
+  EXPECT_TRUE(shown("simcon_preview_heading"));
+  EXPECT_EQ(text("simcon_preview_object_0"), "Ship 0  [SVC]");
+  EXPECT_EQ(text("simcon_preview_object_1"), "Ship 1  [SVC]  CPU");
+  EXPECT_EQ(text("simcon_preview_object_2"), std::string(39, 'N') + "...");
+  EXPECT_FALSE(shown("simcon_preview_object_3"));
+  EXPECT_EQ(text("simcon_preview_object_5"), "Ship 5  [stellar object]");
+  EXPECT_EQ(text("simcon_preview_object_6"), "Ship 6  [contact]");
+  for (int64_t j = 0; j < 9; ++j) {
+    EXPECT_EQ(shown("simcon_preview_object_" + std::to_string(j)), j != 3) << j;
+  }
+  // Ships 0, 1, 2, 4, 7..10 are drawn (9, 10 without labels); 3 is outside.
+  EXPECT_EQ(FAKELIBRARY::SHIPSDRAWN, 8);
+
+  // Without a transform nothing of the preview shows.
+  FAKELIBRARY::TRANSFORMWORKS = false;
+  frame();
+  EXPECT_FALSE(shown("simcon_preview_heading"));
+  EXPECT_FALSE(shown("simcon_fixture_heading"));
+  EXPECT_FALSE(shown("simcon_preview_object_0"));
+}
+
+// ---- Input -------------------------------------------------------------
+
+class CustomGameInput : public CustomGameTest {
+ protected:
+  void SetUp() override {
+    CustomGameTest::SetUp();
+    game = std::make_unique<GAMESTATE>();
+  }
+  std::unique_ptr<GAMESTATE> game;
+};
+
+TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
+  const std::filesystem::path folder = std::filesystem::path(VARDANE_SCRATCH_ROOT) / "CustomGameInput.Resume";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto saved = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*saved));
+  CLIENT.SESSIONSAVEPATH = (folder / "session.mvs").string();
+  ASSERT_TRUE(CLONESESSIONSAVE(*saved, CLIENT.SESSIONSAVEPATH));
+  enter(1);
+  CLIENT.SESSIONSAVEEXISTS = -1;
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  frame();
+  press("resume_session");
+  frame();
+  EXPECT_EQ(CLIENT.MATCHTITLE, "Saved MVS1 Session");
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Resumed session: " + CLIENT.SESSIONSAVEPATH);
+  ASSERT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
+  auto restored = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
+  EXPECT_TRUE(GAMESTATEEQUAL(*FAKELIBRARY::SESSIONSTATE, *restored)) << "entered with the restored match";
+  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored));
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+
+  // A truncated file: the match stays byte for byte, and the player is told.
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  std::filesystem::resize_file(folder / "session.mvs", 40);
+  FAKELIBRARY::CUES.clear();
+  press("resume_session");
+  frame();
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
+  EXPECT_EQ(text("simcon_action_detail"), CLIENT.OPERATIONSSTATUSTEXT);
+  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
+}
+
+TEST_F(CustomGameInput, ListKeysStepOncePerPress) {
+  enter(10);
+  // Down held for 50 frames moves one entry.
+  INPUT_MOCKKEY(80, 1);
+  for (int n = 0; n < 50; ++n) frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 1);
+  // Releasing re-arms: the next press moves again.
+  INPUT_MOCKKEY(80, 0);
+  frame();
+  INPUT_MOCKKEY(80, 1);
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 2);
+  INPUT_MOCKKEY(80, 0);
+  struct Case {
+    int64_t key, from, to;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {81, 2, 9}, {73, 9, 0}, {72, 0, 0}, {72, 5, 4}, {80, 9, 9}, {81, 0, 9}, {72, -1, 0}, {80, -1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << " from " << c.from);
+    if (c.from >= 0) {
+      ASSERT_TRUE(select(c.from));
+    } else {
+      CLIENT.SELECTEDSCENARIOINDEX = -1;
+    }
+    frame();  // released
+    INPUT_MOCKKEY(c.key, 1);
+    frame();
+    INPUT_MOCKKEY(c.key, 0);
+    EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, c.to);
+  }
+}
+
+TEST_F(CustomGameInput, PageButtonsStopAtBothEndsAndRowsBeyondTheCountAreNotTested) {
+  enter(8);
+  frame();
+  press("simcon_next_maps");
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
+  press("simcon_next_maps");  // 12 is past the end: refused
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
+  // Rows 2..5 of this page lie beyond the count: a press there is never read.
+  press("scenario_3");
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
+  EXPECT_NE(static_cast<BUTTONDATA*>(GUI_FINDWIDGET("scenario_3")->DATA)->CLICKED, 0);
+  static_cast<BUTTONDATA*>(GUI_FINDWIDGET("scenario_3")->DATA)->CLICKED = 0;
+  press("scenario_1");
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 7);
+  press("simcon_prev_maps");
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+  press("simcon_prev_maps");  // -6: refused
+  frame();
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+}
+
+TEST_F(CustomGameInput, TheInspectionIsRefusedUntilTheMapsWaveBuildsIt) {
+  enter(2);
+  INPUT_MOCKKEY(50, 1);
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
+}
+
+TEST_F(CustomGameInput, TheThreeMatchStarts) {
+  struct Case {
+    const char* button;
+    bool noRobots;
+    std::string title;
+    int64_t robots;
+    bool pulser, photon;
+  };
+  const Case cases[] = {
+      {"start_selected_scenario", false, "Map 0", -1, true, false},
+      {"start_selected_scenario", true, "Map 0", 0, true, false},
+      {"start_training", false, "Training", -1, false, true},
+      {"start_duel", false, "Local Duel", 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.button << (c.noRobots ? " without robot flags" : ""));
+    CLIENTSTATESETSTARTVALUES();
+    FAKELIBRARY::RESET();
+    FAKELIBRARY::NOROBOTS = c.noRobots ? 1 : 0;
+    CONTENTSELECTION = 1;
+    enter(2);
+    CAMPAIGNACTIVE = -1;
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = -1;
+    const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+    // The match's own widgets the start switches on (their screens make them).
+    const char* matchWidgets[] = {"damage_active",         "move_control",         "relinquish",
+                                  "skip_remaining",        "return_simcon",        "energy_deflector_plus",
+                                  "energy_deflector_minus", "energy_begin_ops",    "energy_destruct",
+                                  "pulser_control",        "energy_photon_plus",   "energy_photon_minus",
+                                  "energy_damcon_plus",    "energy_damcon_minus"};
+    for (const char* id : matchWidgets) {
+      if (!GUI_FINDWIDGET(id)) GUI_ADDWIDGET(BUTTON_CREATE(id, id, 0, 0, 10, 10, nullptr));
+      SETWIDGETACTIVE(id, 0);
+    }
+    frame();
+    press(c.button);
+    frame();
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+    // The same setup, seeded from the same host clock reading, is the match.
+    auto expected = std::make_unique<GAMESTATE>();
+    const bool scenario = std::string(c.button) == "start_selected_scenario";
+    if (scenario)
+      ASSERT_TRUE(GAMEINITIALIZESCENARIO(*expected, CLIENT.CUSTOMGAMEWORLD));
+    else if (std::string(c.button) == "start_training")
+      ASSERT_TRUE(GAMEINITIALIZETRAINING(*expected));
+    else
+      ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*expected));
+    const auto unseeded = std::make_unique<GAMESTATE>(*expected);
+    if (scenario) CLIENTAPPLYORIGINALSOUNDPREFERENCE(*expected);
+    ASSERT_TRUE(SEEDGAMERANDOMFROMHOSTCLOCK(*expected));
+    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *expected));
+    EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *unseeded)) << "seeded from the host clock";
+    for (const char* id : matchWidgets) {
+      const std::string name = id;
+      const bool expectedShown = name == "pulser_control"                 ? scenario
+                                 : name.rfind("energy_photon", 0) == 0 ||
+                                         name.rfind("energy_damcon", 0) == 0 ? !scenario
+                                                                             : true;
+      EXPECT_EQ(shown(id), expectedShown) << id;
+    }
+    EXPECT_EQ(CLIENT.MATCHTITLE, c.title);
+    EXPECT_EQ(CLIENT.MATCHHASROBOTSHIPS, c.robots);
+    EXPECT_EQ(CAMPAIGNACTIVE, 0);
+    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+    EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+    EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before)) << "a match was set up";
+    EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPCOUNT, 0);
+    for (const char* id : {"simcon_title", "simcon_instructions", "start_selected_scenario", "start_duel",
+                           "start_training", "scenario_0"})
+      EXPECT_FALSE(shown(id)) << id;
+    EXPECT_EQ(FAKELIBRARY::ENERGYSHOWN, 1);
+  }
+}
+
+TEST_F(CustomGameInput, AMissionMapNeverReachesTheScenarioSetup) {
+  FAKELIBRARY::MISSIONENTRY = 0;
+  enter(2);
+  ASSERT_EQ(CLIENT.SELECTEDMAP.VERSION, 2);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  frame();
+  press("start_selected_scenario");
+  frame();
+  EXPECT_EQ(FAKELIBRARY::STANDALONESTARTS, 1);
+  EXPECT_EQ(text("simcon_action_detail"), "Could not load the mission records or rules.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before)) << "the scenario setup was not called";
+}
+
+TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
+  enter(2);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  // A world the scenario setup refuses: one ship and no opponent.
+  CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT = 0;
+  CLIENT.CUSTOMGAMEWORLD.WORLD.COUNT = 0;
+  MULTIPLAYERMATCHACTIVE = -1;
+  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  frame();
+  press("start_selected_scenario");
+  frame();
+  EXPECT_EQ(text("simcon_action_detail"), "The selected scenario could not be started.");
+  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, -1) << "a refused start changes no other state";
+  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
+}
+
+TEST_F(CustomGameInput, QLeavesOnlyAfterAFrameWithoutIt) {
+  enter(1);
+  // Q still held from the screen before: nothing, however long it is held.
+  INPUT_MOCKKEY(16, 1);
+  for (int n = 0; n < 5; ++n) frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_TRUE(FAKELIBRARY::CUES.empty());
+  INPUT_MOCKKEY(16, 0);
+  frame();
+  INPUT_MOCKKEY(16, 1);
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{3});
+  // Leaving the screen disarms it again.
+  CUSTOMGAMESHOWWIDGETS(false);
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+}
+
+}  // namespace

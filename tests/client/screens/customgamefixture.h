@@ -1,0 +1,199 @@
+// The custom game tests' fixture: the GUI on the headless display, the client
+// state at its start values, the screen's widgets made as start-up makes
+// them, and a fake library behind the custom game services: a map catalog of
+// LIBRARYSIZE entries ("Map 0", ...), map files that read as the map tests'
+// "RIDGE" map (or fail, for the paths the test marks unreadable), with entry
+// MISSIONENTRY of version 2, and the preview's transform and projection as
+// fakes that count what they are asked.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/presentation/soundeffects.h"
+#include "client/screens/customgame.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "maps/mapfixture.h"
+#include "maps/maploader.h"
+#include "platform/input.h"
+#include "rules/world.h"
+#include "support/guitest.h"
+
+struct FAKELIBRARY {
+  static inline int64_t LIBRARYSIZE = 0;
+  static inline int64_t MISSIONENTRY = -1;
+  static inline int64_t NOROBOTS = 0;  // the built worlds carry no robot flag
+  static inline std::set<std::string> UNREADABLE;
+  static inline std::vector<std::string> LOADED;
+  static inline int64_t CATALOGLOADS = 0;
+  static inline bool TRANSFORMWORKS = false;
+  static inline int64_t SHIPSDRAWN = 0;
+  static inline int64_t ENTEREDSESSIONS = 0;
+  static inline int64_t STANDALONESTARTS = 0;
+  static inline int64_t ENERGYSHOWN = 0;
+  static inline std::vector<int64_t> CUES;
+  static inline std::unique_ptr<GAMESTATE> SESSIONSTATE;  // the state ENTERLOADEDSESSIONSCREEN was given
+
+  static void RESET() {
+    LIBRARYSIZE = 0;
+    MISSIONENTRY = -1;
+    NOROBOTS = 0;
+    UNREADABLE.clear();
+    LOADED.clear();
+    CATALOGLOADS = 0;
+    TRANSFORMWORKS = false;
+    SHIPSDRAWN = 0;
+    ENTEREDSESSIONS = 0;
+    STANDALONESTARTS = 0;
+    ENERGYSHOWN = 0;
+    SESSIONSTATE.reset();
+    CUES.clear();
+  }
+  static void CUE(int64_t cue) { CUES.push_back(cue); }
+  static std::string PATH(int64_t i) { return "maps/map" + std::to_string(i) + ".vdm"; }
+
+  static int64_t LOADCATALOG(VARDANEMAPCATALOG& catalog) {
+    ++CATALOGLOADS;
+    catalog.COUNT = LIBRARYSIZE;
+    for (int64_t i = 0; i < LIBRARYSIZE; ++i) {
+      catalog.FILENAME[i] = "map" + std::to_string(i) + ".vdm";
+      catalog.PATH[i] = PATH(i);
+      catalog.MAPNAME[i] = "Map " + std::to_string(i);
+      catalog.DESCRIPTION[i] = "Description " + std::to_string(i);
+      catalog.OBJECTCOUNT[i] = 4;
+      catalog.SLOTCOUNT[i] = 2;
+    }
+    return LIBRARYSIZE;
+  }
+  static bool LOADMAP(VARDANEMAPSTATE& map, std::string_view path) {
+    if (UNREADABLE.count(std::string(path))) return false;
+    LOADED.emplace_back(path);
+    map = *MAPFIXTURE();
+    for (int64_t i = 0; i < LIBRARYSIZE; ++i)
+      if (PATH(i) == path) {
+        map.NAME = "Map " + std::to_string(i);
+        if (i == MISSIONENTRY) map.VERSION = 2;
+      }
+    return true;
+  }
+  static bool BUILDSCENARIO(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) {
+    if (!VARDANEMAPBUILDSCENARIO(map, world)) return false;
+    if (NOROBOTS)
+      for (int64_t& robot : world.ROBOTCONTROLLED) robot = 0;
+    return true;
+  }
+  static bool TRANSFORM(const SCENARIOWORLDSTATE& world, bool, int64_t left, int64_t top, int64_t width,
+                        int64_t height, int64_t margin, CLIENTPREVIEWTRANSFORM& t) {
+    t = CLIENTPREVIEWTRANSFORM{};
+    if (!TRANSFORMWORKS || world.OBJECTCOUNT < 1 || world.OBJECTCOUNT > 30) return false;
+    if (width <= 2 * margin || height <= 2 * margin) return false;
+    t.LEFT = left, t.TOP = top, t.WIDTH = width, t.HEIGHT = height;
+    return true;
+  }
+  // World x, y are offsets into the view rectangle; outside it is not drawn.
+  static bool PROJECT(const CLIENTPREVIEWTRANSFORM& t, double x, double y, int64_t& sx, int64_t& sy) {
+    sx = t.LEFT + static_cast<int64_t>(x);
+    sy = t.TOP + static_cast<int64_t>(y);
+    return x >= 0 && y >= 0 && x < static_cast<double>(t.WIDTH) && y < static_cast<double>(t.HEIGHT);
+  }
+  static void SHIP(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t, bool) { ++SHIPSDRAWN; }
+  static void LOADEDSESSION(GAMESTATE& state, int64_t& screen) {
+    ++ENTEREDSESSIONS;
+    SESSIONSTATE = std::make_unique<GAMESTATE>(state);
+    screen = SCREENENERGYALLOCATION;
+  }
+  static bool STANDALONE(VARDANEMAPSTATE&, GAMESTATE&) {
+    ++STANDALONESTARTS;
+    return false;
+  }
+  static void ENERGY(bool active) { ENERGYSHOWN += active ? 1 : 0; }
+
+  static void INSTALL() {
+    CUSTOMGAMESETSERVICES(nullptr);
+    CUSTOMGAMESERVICES s = CUSTOMGAMESERVICE;
+    s.LOADMAPCATALOG = LOADCATALOG;
+    s.LOADMAP = LOADMAP;
+    s.BUILDMAPSCENARIO = BUILDSCENARIO;
+    s.BUILDPREVIEWTRANSFORM = TRANSFORM;
+    s.PROJECTPREVIEW = PROJECT;
+    s.DRAWPREVIEWSHIP = SHIP;
+    s.ENTERLOADEDSESSIONSCREEN = LOADEDSESSION;
+    s.STARTSTANDALONE = STANDALONE;
+    s.SETENERGYALLOCATIONWIDGETSACTIVE = ENERGY;
+    s.PLAYCUE = CUE;
+    CUSTOMGAMESETSERVICES(&s);
+  }
+};
+
+class CustomGameTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    CLIENTSTATESETSTARTVALUES();
+    CONTENTSELECTION = 1;
+    CLIENTSCENARIOCATALOG.COUNT = 0;
+    FAKELIBRARY::RESET();
+    FAKELIBRARY::INSTALL();
+    CLIENTLAYOUTSCENARIOLIBRARYFORGET();
+    SOUNDEFFECTSRESET();
+    CUSTOMGAMECREATEWIDGETS();
+    CUSTOMGAMESHOWWIDGETS(false);  // a program that has not shown the screen yet
+  }
+  void TearDown() override {
+    CUSTOMGAMESETSERVICES(nullptr);
+    CLIENTSTATESETSTARTVALUES();
+    CLIENTSCENARIOCATALOG.COUNT = 0;
+    FAKELIBRARY::RESET();
+    SOUNDEFFECTSRESET();
+    INPUT_RESETFORTEST();
+    GuiTest::TearDown();
+  }
+  // The library of n maps entered as the main menu enters it.
+  void enter(int64_t n) {
+    FAKELIBRARY::LIBRARYSIZE = n;
+    ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+  }
+  bool select(int64_t index) {
+    return CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+                                          CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE,
+                                          CLIENT.SELECTEDSCENARIOINDEX, index);
+  }
+  // One frame of the screen as the frame loop runs it: the prelude's show
+  // calls, the presentation step and the input step.
+  void frame() {
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    CUSTOMGAMESHOWWIDGETS(true);
+    CUSTOMGAMEPRESENT();
+    CUSTOMGAMEINPUT();
+  }
+  static void press(std::string_view id) {
+    WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    ASSERT_NE(w, nullptr) << id;
+    static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
+  }
+  static bool shown(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w && w->VISIBLE;
+  }
+  static bool enabled(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w && w->ENABLED;
+  }
+  static std::string text(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w ? std::string(GUITEXT_VIEW(*static_cast<GUITEXT*>(w->DATA))) : std::string("<none>");
+  }
+  static bool selected(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w && static_cast<BUTTONDATA*>(w->DATA)->SELECTED != 0;
+  }
+};

@@ -1,0 +1,184 @@
+#include "client/presentation/scenariolibrary.h"
+
+#include <gtest/gtest.h>
+
+#include "client/screens/customgamefixture.h"
+
+namespace {
+
+using ScenarioLibrary = CustomGameTest;
+
+TEST(ScenarioPaging, PageSizesStartsHeightsAndTheDesign) {
+  struct PageSize {
+    int64_t height, mode, rows;
+  };
+  for (const PageSize& c : std::initializer_list<PageSize>{
+           {548, 1, 1}, {596, 1, 2}, {788, 1, 6}, {900, 1, 6}, {560, 1, 1}, {547, 1, 1}, {340, 2, 3}, {436, 2, 5},
+           {600, 2, 6}, {200, 2, 1}}) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(CLIENTSCENARIOCOMPACTPAGESIZE(c.height, c.mode), c.rows);
+  }
+  EXPECT_EQ(CLIENTCUSTOMGAMEPAGESTART(13, 6), 12);
+  EXPECT_EQ(CLIENTCUSTOMGAMEPAGESTART(-1, 6), 0);
+  EXPECT_EQ(CLIENTCUSTOMGAMEPAGESTART(5, 0), 0);
+  EXPECT_EQ(CLIENTCUSTOMGAMEPAGESTART(6, 6), 6);
+  EXPECT_EQ(CLIENTSCENARIOACTIONHEIGHT(7, 38, 34), 338);
+  EXPECT_EQ(CLIENTSCENARIOACTIONHEIGHT(0, 38, 34), 110);
+  EXPECT_EQ(CLIENTSCENARIOMINIMUMHEIGHT(3, true), 563);
+  EXPECT_EQ(CLIENTSCENARIOMINIMUMHEIGHT(10, false), 484);
+  EXPECT_EQ(CLIENTSCENARIOMINIMUMHEIGHT(0, false), 406);  // one row: the actions decide
+
+  struct Fit {
+    int64_t width, height, count;
+    bool portrait;
+    int64_t designWidth, designHeight;
+  };
+  const int64_t p3 = CLIENTSCENARIOMINIMUMHEIGHT(3, true), l3 = CLIENTSCENARIOMINIMUMHEIGHT(3, false);
+  for (const Fit& c : std::initializer_list<Fit>{
+           {1280, 720, 3, false, 760, l3},  // both fit whole: equal scale, W > H keeps landscape
+           {600, 600, 3, true, 520, p3},    // only the portrait design fits whole
+           {520, 1000, 3, true, 520, p3},   // portrait fits better
+           {2000, 2000, 3, false, 760, l3},  // W = H: an equal fit is not portrait
+           {1000, 2000, 3, true, 520, p3},  // equal (1.0) and W < H
+       }) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    bool portrait = !c.portrait;
+    int64_t w = 0, h = 0;
+    CLIENTFITSCENARIOLIBRARY(c.width, c.height, c.count, portrait, w, h);
+    EXPECT_EQ(portrait, c.portrait);
+    EXPECT_EQ(w, c.designWidth);
+    EXPECT_EQ(h, c.designHeight);
+  }
+}
+
+TEST_F(ScenarioLibrary, EnteringLoadsTheFirstMapOnlyWhenNothingIsSelected) {
+  enter(3);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Map 0");
+  EXPECT_EQ(FAKELIBRARY::LOADED, std::vector<std::string>{FAKELIBRARY::PATH(0)});
+  EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, 4);
+  EXPECT_EQ(text("scenario_2"), "Map 2");
+  EXPECT_EQ(text("scenario_3"), "");
+  EXPECT_EQ(text("exit"), "Main Menu");
+  EXPECT_EQ(text("simcon_action_detail"), "Custom matches never change campaign progression.");
+  EXPECT_TRUE(shown("start_selected_scenario"));
+  EXPECT_TRUE(shown("inspect_selected_map"));
+  EXPECT_FALSE(shown("resume_session"));
+  // The editors are not there yet: their buttons stay hidden.
+  EXPECT_FALSE(shown("open_editor"));
+  EXPECT_FALSE(shown("edit_selected_copy"));
+
+  ASSERT_TRUE(select(2));
+  FAKELIBRARY::LOADED.clear();
+  enter(3);
+  EXPECT_TRUE(FAKELIBRARY::LOADED.empty());
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 2);
+  EXPECT_EQ(FAKELIBRARY::CATALOGLOADS, 1) << "a filled catalog is not listed again";
+}
+
+TEST_F(ScenarioLibrary, AnEmptyLibraryShowsTheInstallHint) {
+  CLIENT.SELECTEDSCENARIOINDEX = 4;
+  CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT = 3;
+  CLIENT.SELECTEDMAP.VERSION = 1;
+  enter(0);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
+  EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, 0);
+  EXPECT_EQ(CLIENT.SELECTEDMAP.VERSION, 0);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "No authored map installed");
+  for (const char* id : {"start_selected_scenario", "edit_selected_copy", "inspect_selected_map", "scenario_0"}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(shown(id));
+  }
+  EXPECT_TRUE(shown("start_training"));
+  EXPECT_TRUE(shown("start_duel"));
+  EXPECT_EQ(text("simcon_action_detail"), "Install a validated .VDM map under OpenData/maps to play.");
+}
+
+TEST_F(ScenarioLibrary, ARefusedSelectionChangesNothing) {
+  enter(7);
+  ASSERT_TRUE(select(3));
+  const std::string title = CLIENT.SELECTEDSCENARIOTITLE;
+  CLIENT.CUSTOMGAMEWORLD.NAMES[0] = "kept";
+  CLIENT.SELECTEDMAP.DESCRIPTION = "kept map";
+  EXPECT_FALSE(select(7));
+  EXPECT_FALSE(select(-1));
+  FAKELIBRARY::UNREADABLE.insert(FAKELIBRARY::PATH(5));
+  EXPECT_FALSE(select(5));
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 3);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, title);
+  EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.NAMES[0], "kept");
+  EXPECT_EQ(CLIENT.SELECTEDMAP.DESCRIPTION, "kept map");
+  EXPECT_TRUE(select(6));
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Map 6");
+}
+
+TEST_F(ScenarioLibrary, TheEarlierLibraryIsInertUntilItsReadersLand) {
+  CONTENTSELECTION = 0;
+  enter(3);  // the map catalog is not this library's
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
+  EXPECT_EQ(text("simcon_title"), "Morvek version 1.3");
+  EXPECT_EQ(text("simcon_action_detail"), "Original files stay read-only; edits save as copies.");
+  EXPECT_TRUE(shown("resume_session"));
+  EXPECT_FALSE(shown("start_selected_scenario"));
+  EXPECT_FALSE(select(0));
+}
+
+TEST_F(ScenarioLibrary, ActionCaptionsInTheirFourColumns) {
+  struct Case {
+    const char* id;
+    const char* compactEarlier;
+    const char* compactOwn;
+    const char* regularEarlier;
+    const char* regularOwn;
+  };
+  const Case cases[] = {
+      {"start_selected_scenario", "Play Scenario", "Play Map", "Play Selected Scenario", "Play Selected Map"},
+      {"inspect_selected_map", "Inspect Map", "Inspect Map", "Inspect Map (M)", "Inspect Full Map (M)"},
+      {"edit_selected_copy", "Edit Copy", "Edit Map", "Edit Selected Copy", "Edit Selected Map"},
+      {"resume_session", "Saved Session", "Saved Session", "Resume Saved Session", "Resume Saved Session"},
+      {"open_editor", "New Scenario", "Create Map", "Create Scenario", "Create Authored Map"},
+      {"start_duel", "Local Duel", "Local Duel", "Quick Local Duel", "Quick Two-Player Duel"},
+      {"start_training", "Training", "Training", "Quick Training Match", "Quick Training Skirmish"},
+      {"simcon_prev_maps", "Previous", "Previous", "Previous maps", "Previous maps"},
+      {"simcon_next_maps", "Next", "Next", "Next maps", "Next maps"},
+      {"simcon_instructions", "Choose a scenario to preview.", "Choose a map or mission.",
+       "Scenario Control: choose a scenario, inspect its map, or play.",
+       "Choose an authored map, then play solo or use a quick preset."},
+  };
+  for (int column = 0; column < 4; ++column) {
+    const bool compact = column < 2, earlier = column % 2 == 0;
+    CLIENTSETSCENARIOACTIONCAPTIONS(earlier, false, compact);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.id << " column " << column);
+      const char* expected[] = {c.compactEarlier, c.compactOwn, c.regularEarlier, c.regularOwn};
+      EXPECT_EQ(text(c.id), expected[column]);
+    }
+  }
+  // A mission plays as a mission in both own-content columns; the earlier
+  // library has no missions.
+  CLIENTSETSCENARIOACTIONCAPTIONS(false, true, true);
+  EXPECT_EQ(text("start_selected_scenario"), "Play Mission");
+  CLIENTSETSCENARIOACTIONCAPTIONS(false, true, false);
+  EXPECT_EQ(text("start_selected_scenario"), "Play Mission");
+  CLIENTSETSCENARIOACTIONCAPTIONS(true, true, false);
+  EXPECT_EQ(text("start_selected_scenario"), "Play Selected Scenario");
+}
+
+TEST_F(ScenarioLibrary, ThePresentationGroupFollowsTheLibrary) {
+  enter(7);
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, true);
+  EXPECT_TRUE(shown("simcon_prev_maps"));
+  EXPECT_FALSE(shown("simcon_detail_panel_fill"));
+  EXPECT_TRUE(shown("simcon_description_5"));
+  EXPECT_FALSE(shown("simcon_preview_object_0"));
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false);
+  EXPECT_FALSE(shown("simcon_catalog_panel_fill"));
+  EXPECT_FALSE(shown("simcon_prev_maps"));
+  SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, 0);
+  EXPECT_FALSE(shown("scenario_0"));
+  EXPECT_FALSE(shown("start_selected_scenario"));
+  EXPECT_FALSE(shown("exit"));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/screens/energyscreen.h"
 
 namespace {
 
@@ -19,4 +20,7 @@ void installPresentationQueues() {
 
 }  // namespace
 
-void CLIENTINSTALLSCREENS() { installPresentationQueues(); }
+void CLIENTINSTALLSCREENS() {
+  installPresentationQueues();
+  CLIENTINSTALLENERGYSCREEN();
+}

@@ -13,6 +13,7 @@
 #include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "ships/setup.h"
+#include "support/match_builder.h"
 
 class EnergyScreenTest : public ClientTest {
  protected:
@@ -32,6 +33,26 @@ class EnergyScreenTest : public ClientTest {
   void enterMatch(bool duel) {
     ASSERT_TRUE(duel ? GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE) : GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
     CAMPAIGNACTIVE = 0;
+    CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+    SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  }
+  // The fixture cruiser, given a plasma and a masking bank so that all
+  // twelve rows are fitted, allocating on screen 4.
+  void enterCruiserMatch() {
+    auto game = FIXTUREMATCH();
+    const int64_t cruiser = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Kestrel");
+    ASSERT_GE(cruiser, 0);
+    CLONESHIP& kestrel = game->SHIPS[cruiser];
+    kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
+    kestrel.PLASMACOUNT = 2;
+    kestrel.PLASMAENERGY = 3;
+    kestrel.MASKING.BANK = ENERGYADDDEVICE(kestrel.ENERGY, 2);
+    kestrel.MASKING.STEP = 2;
+    kestrel.MASKING.FACTOR = 5;
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));  // the schedule the rules check ships against
+    CLIENT.CLIENTGAMESTATE = *game;
+    CLIENT.CLIENTGAMESTATE.PHASE = 0;
+    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
     CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
     SETENERGYALLOCATIONWIDGETSACTIVE(true);
   }

@@ -36,12 +36,16 @@ class EnergyScreenTest : public ClientTest {
     CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
     SETENERGYALLOCATIONWIDGETSACTIVE(true);
   }
-  // The fixture cruiser, given a plasma and a masking bank so that all
-  // twelve rows are fitted, allocating on screen 4.
-  void enterCruiserMatch() {
+  // The fixture cruiser "Kestrel" (ship 0), given a plasma and a masking
+  // bank so that all twelve rows are fitted, allocating on screen 4; with
+  // withbase, the starbase "Anchorage" (ship 1) as well.
+  void enterCruiserMatch(bool withbase = false) {
     auto game = FIXTUREMATCH();
     const int64_t cruiser = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Kestrel");
-    ASSERT_GE(cruiser, 0);
+    ASSERT_EQ(cruiser, 0);
+    if (withbase) {
+      ASSERT_EQ(FIXTUREADDSHIP(*game, FIXTURESHIP::STARBASE, 1, 400, 400, "Anchorage"), 1);
+    }
     CLONESHIP& kestrel = game->SHIPS[cruiser];
     kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
     kestrel.PLASMACOUNT = 2;

@@ -232,25 +232,8 @@ TEST_F(EnergyScreenTest, TrialsNeverChangeThePool) {
 // The fixture cruiser has all twelve banks: every row fitted.
 TEST_F(EnergyScreenTest, TheCruiserFitsEveryRowAndAStarbaseIsNamedAlone) {
   startEnergy();
-  auto game = FIXTUREMATCH();
-  const int64_t cruiser = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Kestrel");
-  const int64_t base = FIXTUREADDSHIP(*game, FIXTURESHIP::STARBASE, 1, 400, 400, "Anchorage");
-  ASSERT_GE(cruiser, 0);
-  ASSERT_GE(base, 0);
-  // The fixture cruiser carries no plasma and no masking bank; give it both
-  // so that every row is fitted.
-  CLONESHIP& kestrel = game->SHIPS[cruiser];
-  kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
-  kestrel.PLASMACOUNT = 2;
-  kestrel.PLASMAENERGY = 3;
-  kestrel.MASKING.BANK = ENERGYADDDEVICE(kestrel.ENERGY, 2);
-  kestrel.MASKING.STEP = 2;
-  kestrel.MASKING.FACTOR = 5;
-  ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));  // the schedule the rules check ships against
-  CLIENT.CLIENTGAMESTATE = *game;
-  CLIENT.CLIENTGAMESTATE.PHASE = 0;
-  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
-  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  enterCruiserMatch(true);
+  const int64_t cruiser = 0, base = 1;
   ASSERT_EQ(GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE), cruiser);
   EXPECT_EQ(CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE), 4095);
   CONTENTSELECTION = 1;

@@ -17,6 +17,10 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "client/screens/energyscreen.h"
+#include "client/screens/energywidgets.h"
+#include "rules/rules.h"
+#include "support/match_builder.h"
 
 namespace {
 
@@ -83,5 +87,35 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One energy screen frame (its presentation and its input, no press) for a
+// ship with all twelve banks: about 80 captions, 24 trial steps on pool
+// copies, the layout cached after the first frame. /0 at 1280 x 720, /1 on
+// the paged phone table (380 x 430).
+void BM_EnergyFrame(benchmark::State& state) {
+  const bool phone = state.range(0) != 0;
+  start(false);
+  auto game = FIXTUREMATCH();
+  const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Kestrel");
+  CLONESHIP& kestrel = game->SHIPS[ship];
+  kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
+  kestrel.MASKING.BANK = ENERGYADDDEVICE(kestrel.ENERGY, 2);
+  FIXTUREBEGINOPERATIONS(*game);
+  CLIENT.CLIENTGAMESTATE = *game;
+  CLIENT.CLIENTGAMESTATE.PHASE = 0;
+  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = ship;
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  CLIENT.FRAME.ENERGYPHONELAYOUT = phone ? -1 : 0;
+  CLIENT.FRAME.ENERGYCOMPACTLAYOUT = phone ? -1 : 0;
+  ZIBGUI_NAV_LOGICAL_W = phone ? 380 : 1280;
+  ZIBGUI_NAV_LOGICAL_H = phone ? 430 : 720;
+  for (auto _ : state) {
+    CLIENTENERGYSCREENPRESENT();
+    CLIENTENERGYSCREENINPUT();
+  }
+  stop();
+}
+BENCHMARK(BM_EnergyFrame)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -103,6 +103,8 @@ void CLIENTCREATEMAPBUTTONWIDGETS() {
   label("scenario_exit_title", "CONFIRM Quit game", 56, 512, 0xFFFFDC78);
   button("scenario_exit_yes", "[ YES ]", 210, 542, 108, 32);
   button("scenario_exit_no", "[ NO ]", 338, 542, 108, 32);
+  // A plain panel, not a backdrop: hidden until the operations screen opens it.
+  SETSCENARIOEXITWIDGETSACTIVE(false);
   add(RECTWIDGET_CREATE("match_result_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
   frame("match_result_panel_fill", 356, 250, 568, 184, DIALOGFILL, true);
   frame("match_result_panel_border", 356, 250, 568, 184, DIALOGBORDER, false);

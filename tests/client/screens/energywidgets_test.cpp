@@ -141,6 +141,8 @@ TEST_F(EnergyWidgets, TheRestOfTheScreenAndTheSharedDialogs) {
   EXPECT_FALSE(visibleFlag("ops_map_view"));
   EXPECT_FALSE(visibleFlag("map_fit"));
   EXPECT_FALSE(visibleFlag("energy_campaign_chart"));
+  EXPECT_FALSE(visibleFlag("scenario_exit_fill"));
+  EXPECT_FALSE(visibleFlag("scenario_exit_yes"));
   // The map buttons' group comes last: after every energy widget.
   const auto names = registryNames();
   EXPECT_GT(indexOf(names, "ops_map_view"), indexOf(names, "energy_destruct"));

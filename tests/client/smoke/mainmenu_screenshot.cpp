@@ -22,33 +22,17 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "support/xwindow.h"
 
 namespace {
 
 const char* const windowTitle = "Vardane";
 
-Window findWindow(Display* display, Window parent) {
-  Window root = 0, up = 0, found = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::strcmp(name, windowTitle) == 0) found = children[i];
-      XFree(name);
-    }
-    if (!found) found = findWindow(display, children[i]);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
 // What the window's close button sends: the window manager's delete request.
 bool sendCloseRequest() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
-  const Window window = findWindow(display, DefaultRootWindow(display));
+  const Window window = SMOKEFINDWINDOW(display, DefaultRootWindow(display), windowTitle);
   bool sent = false;
   if (window) {
     XEvent event{};
@@ -63,23 +47,6 @@ bool sendCloseRequest() {
   }
   XCloseDisplay(display);
   return sent;
-}
-
-bool savePpm(const std::string& path, const std::vector<uint32_t>& pixels, int64_t w, int64_t h) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fprintf(file, "P6\n%lld %lld\n255\n", static_cast<long long>(w), static_cast<long long>(h)) > 0;
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-  for (int64_t y = 0; ok && y < h; ++y) {
-    for (int64_t x = 0; x < w; ++x) {
-      const uint32_t p = pixels[static_cast<size_t>(y * w + x)];
-      row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(p >> 16);
-      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(p >> 8);
-      row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(p);
-    }
-    ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
-  }
-  return std::fclose(file) == 0 && ok;
 }
 
 int fail(const char* message) {
@@ -116,7 +83,7 @@ int main() {
   std::error_code error;
   std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
   const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/main_menu.ppm";
-  if (error || !savePpm(path, pixels, w, h)) return fail("The screenshot could not be saved.");
+  if (error || !SMOKESAVEPPM(path, pixels, w, h)) return fail("The screenshot could not be saved.");
   std::printf("main menu: %lld x %lld, %d frames in %.3f s, renderer %s, screenshot %s\n",
               static_cast<long long>(w), static_cast<long long>(h), FRAMES, elapsed, HOST_SDLRENDERERNAME(),
               path.c_str());

@@ -21,29 +21,12 @@
 #include "platform/displaypage.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "support/xwindow.h"
 
 namespace {
 
 // The title the SDL host gives its window; the test finds the window by it.
 const char* const windowTitle = "Vardane";
-
-// The top-level window with that title, searched below `parent`; 0 when none.
-Window findWindow(Display* display, Window parent) {
-  Window root = 0, up = 0, found = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::strcmp(name, windowTitle) == 0) found = children[i];
-      XFree(name);
-    }
-    if (!found) found = findWindow(display, children[i]);
-  }
-  if (children) XFree(children);
-  return found;
-}
 
 // One colour channel of an X pixel brought to 8 bits, whatever the visual's mask.
 uint32_t channel(unsigned long pixel, unsigned long mask) {
@@ -117,7 +100,7 @@ int main() {
     return 1;
   }
   const Window root = DefaultRootWindow(display);
-  const Window window = findWindow(display, root);
+  const Window window = SMOKEFINDWINDOW(display, root, windowTitle);
   XWindowAttributes shape{};
   int left = 0, top = 0;
   Window child = 0;

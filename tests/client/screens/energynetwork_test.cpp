@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/operations/capture.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
 #include "gui/widgets/themeframe.h"
@@ -25,6 +28,11 @@ struct NETFAKES {
   static inline int64_t LOADEDENTRIES = 0;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
   static inline int64_t PHASEAFTERHOST = 0;
+  static inline bool PACING = false;
+  static inline bool POWERWORKS = true;
+  static inline int64_t POWERCALLS = 0;
+  static inline bool DECIDES = true;
+  static inline std::vector<int64_t> DECISIONS;
 
   static void RESET() {
     INBOX.clear();
@@ -35,6 +43,11 @@ struct NETFAKES {
     BATCHESPLAYED = STOPS = MAINMENUS = LOADEDENTRIES = 0;
     HOSTCOMMANDS.clear();
     PHASEAFTERHOST = 0;
+    PACING = false;
+    POWERWORKS = true;
+    POWERCALLS = 0;
+    DECIDES = true;
+    DECISIONS.clear();
   }
   static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
     if (INBOX.empty()) return false;
@@ -59,7 +72,10 @@ struct NETFAKES {
     return CLIENTACCEPTS;
   }
   static void STOP(MULTIPLAYERNETWORKWORKER&) { ++STOPS; }
-  static bool DECISION(int64_t) { return true; }
+  static bool DECISION(int64_t decision) {
+    DECISIONS.push_back(decision);
+    return DECIDES;
+  }
   static void LOADED() {
     ++LOADEDENTRIES;
     CLIENT.CURRENTSCREEN = CLIENT.CLIENTGAMESTATE.PHASE == 1 ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
@@ -68,8 +84,12 @@ struct NETFAKES {
     ++MAINMENUS;
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   }
-  static bool POWER(GAMESTATE&, int64_t, std::string&, int64_t&) { return true; }
-  static bool NOPACING() { return false; }
+  static bool POWER(GAMESTATE&, int64_t, std::string& status, int64_t&) {
+    ++POWERCALLS;
+    if (POWERWORKS) status = "Mission power is ready.";
+    return POWERWORKS;
+  }
+  static bool PACED() { return PACING; }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
   // The order path's host route: records the command, the host match
@@ -84,7 +104,7 @@ struct NETFAKES {
 const ENERGYSCREENSERVICES FAKES = {NETFAKES::POLL,     NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE,
                                     NETFAKES::CLIENTPROCESS, NETFAKES::STOP, NETFAKES::DECISION,
                                     NETFAKES::LOADED,   NETFAKES::MAINMENU,    NETFAKES::POWER,
-                                    NETFAKES::NOPACING, NETFAKES::CUE,         NETFAKES::BATCH};
+                                    NETFAKES::PACED,    NETFAKES::CUE,         NETFAKES::BATCH};
 
 class EnergyNetwork : public EnergyScreenTest {
  protected:
@@ -268,5 +288,163 @@ TEST_F(EnergyNetwork, AConfirmedSelfDestructIsSentAsACommand) {
   // Not armed behind the host's back: the host match (a fake here) decides.
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SHIPS[ship].SELFDESTRUCT, 0);
 }
+
+struct DecisionCase {
+  const char* what;
+  const char* button;
+  bool decides;
+  int64_t decision;
+  const char* status;
+  int64_t peerafter;
+  int64_t screen;
+};
+
+class EnergyDisconnectDecision : public EnergyNetwork, public ::testing::WithParamInterface<DecisionCase> {};
+
+// The host's decision on a disconnected peer, from the dialog's buttons.
+TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
+  const DecisionCase& c = GetParam();
+  startEnergy();
+  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "CPU", 400, 340, 100, 30, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
+  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  enterMatch(true);
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+  MULTIPLAYERHOSTMATCH_.STATE.INTERACTIONBYTE = 77;  // the host match's copy
+  arrive(QUEUECONTROLPEERDISCONNECTED, 1);
+  frame();
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  NETFAKES::DECIDES = c.decides;
+  click(c.button);
+  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{c.decision});
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.peerafter);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+  EXPECT_EQ(visibleFlag("multiplayer_disconnect_backdrop_fill"), c.peerafter >= 0);
+  if (c.decides && c.decision == 2) {
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, EnergyDisconnectDecision,
+    ::testing::Values(
+        DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
+                     SCREENENERGYALLOCATION},
+        DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
+                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION},
+        DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU},
+        DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
+                     SCREENENERGYALLOCATION}),
+    [](const auto& c) { return std::string(c.param.what); });
+
+// Campaign pacing, with the test flags: the launch from the chart lands here
+// and the ship's power and DONE happen without a press.
+TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
+  startEnergy();
+  enterMatch(false);
+  MULTIPLAYERMATCHACTIVE = 0;
+  NETFAKES::PACING = true;
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+}
+
+TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
+  startEnergy();
+  enterMatch(false);
+  MULTIPLAYERMATCHACTIVE = 0;
+  NETFAKES::PACING = true;
+  frame();
+  EXPECT_EQ(text("energy_subtitle"), "Auto power readies this ship for its orders.");
+  EXPECT_TRUE(visibleFlag("energy_mission_power"));
+  EXPECT_TRUE(visibleFlag("energy_campaign_chart"));
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  CLIENT.CAMPAIGNCHARTSTATUS = "old";
+  BUTTON_ACTIVATE(widget("energy_campaign_chart"));
+  CLIENTENERGYSCREENINPUT();
+  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
+  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);  // no DONE was sent
+}
+
+TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
+  startEnergy();
+  enterMatch(false);
+  MULTIPLAYERMATCHACTIVE = 0;
+  NETFAKES::PACING = true;
+  NETFAKES::POWERWORKS = false;
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+}
+
+TEST_F(EnergyNetwork, WithoutPacingTheRequestIsDropped) {
+  startEnergy();
+  enterMatch(false);
+  MULTIPLAYERMATCHACTIVE = 0;
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
+  EXPECT_EQ(NETFAKES::POWERCALLS, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_FALSE(visibleFlag("energy_mission_power"));
+}
+
+// Outside a campaign the confirmed self-destruct's batches reach the
+// queues, and cue 22 plays exactly when the notice batch holds one.
+class EnergySelfDestructBatches : public EnergyNetwork, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnergySelfDestructBatches, FillTheQueues) {
+  startEnergy();
+  enterMatch(GetParam());
+  MULTIPLAYERMATCHACTIVE = 0;
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+  frame();
+  click("energy_destruct");
+  frame();
+  click("energy_destruct_yes");
+  const GAMESTATE& game = CLIENT.CLIENTGAMESTATE;
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, std::min<int64_t>(game.CRITICALNOTICES.COUNT, 30));
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT > 0, game.TACTICALEFFECTS.COUNT > 0);
+  const bool cue22 = std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22) != NETFAKES::CUES.end();
+  EXPECT_EQ(cue22, game.CRITICALNOTICES.COUNT > 0);
+  std::printf("self-destruct: %lld effects, %lld notices\n", static_cast<long long>(game.TACTICALEFFECTS.COUNT),
+              static_cast<long long>(game.CRITICALNOTICES.COUNT));
+}
+
+// A notice in the match's batch after the rules' step (put there by hand:
+// the arming itself raises none) is queued and plays cue 22.
+TEST_F(EnergyNetwork, ANoticeInTheBatchPlaysCue22) {
+  startEnergy();
+  enterMatch(true);
+  MULTIPLAYERMATCHACTIVE = 0;
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+  frame();
+  click("energy_destruct");
+  frame();
+  GAMECRITICALNOTICEBATCH& notices = CLIENT.CLIENTGAMESTATE.CRITICALNOTICES;
+  notices.COUNT = 1;
+  notices.NOTICES[0] = GAMECRITICALNOTICE{1, 0, -1, 0, 0};  // a secondary explosion on object 0
+  click("energy_destruct_yes");
+  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT, 1);
+  EXPECT_GE(OPERATIONSCRITICALNOTICES.COUNT, 1);
+  EXPECT_NE(std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22), NETFAKES::CUES.end());
+}
+
+// The duel hands on to the second ship (result 1); training's only ship
+// begins operations (result 2), where the blast comes.
+INSTANTIATE_TEST_SUITE_P(Matches, EnergySelfDestructBatches, ::testing::Values(true, false),
+                         [](const auto& c) { return std::string(c.param ? "Duel" : "Training"); });
 
 }  // namespace

@@ -130,6 +130,13 @@ class EnergyNetwork : public EnergyScreenTest {
     MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
     MULTIPLAYERCLIENTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
   }
+  // A training match on its own machine under campaign pacing.
+  void pacedTraining() {
+    startEnergy();
+    enterMatch(false);
+    MULTIPLAYERMATCHACTIVE = 0;
+    NETFAKES::PACING = true;
+  }
   static void arrive(int64_t kind, int64_t peer) { NETFAKES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{kind, peer, {}}); }
   ORDERPATHSERVICES route{};
 };
@@ -344,10 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Campaign pacing, with the test flags: the launch from the chart lands here
 // and the ship's power and DONE happen without a press.
 TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
-  startEnergy();
-  enterMatch(false);
-  MULTIPLAYERMATCHACTIVE = 0;
-  NETFAKES::PACING = true;
+  pacedTraining();
   CLIENT.ENERGYFROMBRIEFING = -1;
   frame();
   EXPECT_EQ(NETFAKES::POWERCALLS, 1);
@@ -356,10 +360,7 @@ TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
 }
 
 TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
-  startEnergy();
-  enterMatch(false);
-  MULTIPLAYERMATCHACTIVE = 0;
-  NETFAKES::PACING = true;
+  pacedTraining();
   frame();
   EXPECT_EQ(text("energy_subtitle"), "Auto power readies this ship for its orders.");
   EXPECT_TRUE(visibleFlag("energy_mission_power"));
@@ -376,10 +377,7 @@ TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
 }
 
 TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
-  startEnergy();
-  enterMatch(false);
-  MULTIPLAYERMATCHACTIVE = 0;
-  NETFAKES::PACING = true;
+  pacedTraining();
   NETFAKES::POWERWORKS = false;
   CLIENT.ENERGYFROMBRIEFING = -1;
   frame();

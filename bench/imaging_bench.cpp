@@ -107,6 +107,19 @@ void BM_JpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegDecode)->Apply(jpegArgs);
 
+// The same in the narrower lanes, as on a processor without AVX-512 (AVX2)
+// or without AVX2 (the portable forms); skipped where the processor lacks them.
+void BM_JpegDecodeLanes(benchmark::State& state, int level) {
+  if (!rasterJpegUseLanes(level)) {
+    state.SkipWithError("the processor lacks these lanes");
+    return;
+  }
+  BM_JpegDecode(state);
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+BENCHMARK_CAPTURE(BM_JpegDecodeLanes, avx2, 1)->Apply(jpegArgs);
+BENCHMARK_CAPTURE(BM_JpegDecodeLanes, portable, 0)->Apply(jpegArgs);
+
 // The literal methods the fast paths are held to: bit-at-a-time Huffman and
 // every cosine evaluated where it is used.
 void BM_JpegDecodeLiteral(benchmark::State& state) {

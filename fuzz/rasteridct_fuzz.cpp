@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   uint8_t fast[64], literal[64];
   literalInverseDct(F, literal);
-  // The SSE2 lanes and, where the processor has them, the AVX2 ones.
-  for (const bool wide : {false, true}) {
-    if (!rasterJpegUseWideTransform(wide)) continue;
+  // The SSE2 lanes and, where the processor has them, the AVX2 and AVX-512 ones.
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    rasterJpegUseLanes(level);
     RASTERJPEG_INVERSEDCT(F, fast);
     if (std::memcmp(fast, literal, 64) != 0) std::abort();
   }

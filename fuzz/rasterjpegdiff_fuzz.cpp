@@ -1,7 +1,8 @@
 // The JPEG decoder's fast paths (one-step Huffman lookup, tabled cosines,
 // zero rows skipped, the transform's lanes) against its literal methods on
-// every input: the same pixels, or the same message, from both. Inputs of odd
-// length take the SSE2 transform, even ones AVX2 where the processor has it.
+// every input: the same pixels, or the same message, from both. The input's
+// length modulo 3 picks the lanes: the portable forms, AVX2 or AVX-512 (the
+// widest the processor has where it lacks the one picked).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RASTERIMAGE *fast = nullptr, *literal = nullptr;
   std::string fastError, literalError;
-  rasterJpegUseWideTransform(size % 2 == 0);
+  const int level = int(size % 3);
+  rasterJpegUseLanes(level <= rasterJpegWidestLanes() ? level : rasterJpegWidestLanes());
   rasterJpegUseReference(false);
   const bool fastOk = RASTERJPEG_DECODE(data, int64_t(size), &fast, &fastError);
   rasterJpegUseReference(true);

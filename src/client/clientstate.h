@@ -204,6 +204,10 @@ extern CLIENTMAPCAMERA BRIDGECAMERA;     // the operations map
 extern CLIENTMAPCAMERA CHARTCAMERA;      // the campaign mission chart
 extern CLIENTMAPCAMERA INSPECTIONCAMERA; // the map inspection
 
+// The campaign action that awaits a map target: 0 none, 1 scan, 2 hail,
+// 3 tow, 4 transfer, 5 dock, 6 reply (the main menu clears it on entry).
+extern int64_t CAMPAIGNACTIONMODE;
+
 // Gives the client state and the program-wide variables their start values
 // (the program-wide ones their load values), as start-up does before it reads
 // the content selection. The network records must be stopped first.

@@ -1,13 +1,18 @@
 // The baseline JPEG decoder: the marker walk up to the first scan header,
 // the tables, the MCU loop with restart markers, and the colour conversion.
-// Tables live in the decoder's own storage; the planes are vectors, so every
+// Tables live in the decoder's own storage; the planes are owned arrays, so every
 // path out releases them.
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
+#include "imaging/rastersimd.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+
 
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
@@ -49,7 +54,8 @@ constexpr int64_t MAXPLANEAREA = 16777216;
 struct RASTERJPEGCOMPONENT {
   int64_t IDENTIFIER, H, V, QUANTTABLE, DCTABLE, ACTABLE;
   int32_t PLANEWIDTH, PLANEHEIGHT;
-  std::vector<uint8_t> PLANE;
+  // Not cleared: the scan writes every block of it before any is read.
+  std::unique_ptr<uint8_t[]> PLANE;
 };
 
 struct Decoder {
@@ -107,6 +113,126 @@ const ColourTables& colourTables() {
   return *tables;
 }
 
+// One pixel through the tables: the formula's own products and rounding.
+inline uint32_t colourPixel(const ColourTables& tables, uint8_t luma, uint8_t cb, uint8_t cr) {
+  const uint32_t green = channel((double(luma) - tables.GREENCB[cb]) - tables.GREENCR[cr]);
+  return 0xFF000000u | uint32_t(tables.RED[luma][cr]) << 16 | green << 8 | tables.BLUE[luma][cb];
+}
+
+void convertRowPortable(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count) {
+  const ColourTables& tables = colourTables();
+  for (int64_t x = 0; x < count; ++x) out[x] = colourPixel(tables, luma[x], cb[x], cr[x]);
+}
+
+// A row sampled at half the rate widened to `count` pixels: pixel x takes
+// sample x / 2.
+void doubleSamples(const uint8_t* samples, uint8_t* out, int64_t count) {
+  int64_t x = 0;
+#if defined(__x86_64__)
+  for (; x + 32 <= count; x += 32) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + x / 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi8(sixteen, sixteen));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 16), _mm_unpackhi_epi8(sixteen, sixteen));
+  }
+#endif
+  for (; x < count; ++x) out[x] = samples[x / 2];
+}
+
+void greyRowPortable(const uint8_t* luma, uint32_t* out, int64_t count) {
+  for (int64_t x = 0; x < count; ++x) out[x] = 0xFF000000u | uint32_t(luma[x]) * 0x010101u;
+}
+
+#if defined(__x86_64__)
+// Grey pixel words, eight or sixteen at a time: each sample widened to a word
+// and copied into the three colour bytes, under an opaque alpha.
+__attribute__((target("avx2"))) void greyRowAvx2(const uint8_t* luma, uint32_t* out, int64_t count) {
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i grey = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma + x)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(opaque, _mm256_mullo_epi32(grey, spread)));
+  }
+  greyRowPortable(luma + x, out + x, count - x);
+}
+
+__attribute__((target("avx512f"))) void greyRowAvx512(const uint8_t* luma, uint32_t* out, int64_t count) {
+  const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u)), spread = _mm512_set1_epi32(0x010101);
+  int64_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m512i grey = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)));
+    _mm512_storeu_si512(out + x, _mm512_or_si512(opaque, _mm512_mullo_epi32(grey, spread)));
+  }
+  greyRowPortable(luma + x, out + x, count - x);
+}
+
+inline int32_t fourBytes(const uint8_t* p) {
+  int32_t four;
+  std::memcpy(&four, p, 4);
+  return four;
+}
+
+// The formula several pixels side by side: each lane takes the scalar
+// pixel's operations in the same order (Y + 1.402 x Cr, (Y - 0.344136 x Cb)
+// - 0.714136 x Cr, Y + 1.772 x Cb, with Cb and Cr less 128); the build fuses
+// no multiply into an add. Each sum is converted to an integer in the current
+// rounding mode, the one the scalar rounding (adding and taking away
+// 1.5 x 2^52, or nearbyint) rounds in: to the nearest, ties to even. The sums
+// lie within -300..600, so the conversion is exact, and the whole result is
+// clamped into 0..255 as channel clamps it. The pixels past the last whole
+// group go through the tables.
+__attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                                                    uint32_t* out, int64_t count) {
+  const __m128i noLevel = _mm_setzero_si128(), fullLevel = _mm_set1_epi32(255);
+  const __m256d centre = _mm256_set1_pd(128.0), toRed = _mm256_set1_pd(1.402),
+                fromCb = _mm256_set1_pd(0.344136), fromCr = _mm256_set1_pd(0.714136),
+                toBlue = _mm256_set1_pd(1.772);
+  const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+#define SAMPLES(p) _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(fourBytes(p))))
+#define LEVEL(value) _mm_min_epi32(_mm_max_epi32(_mm256_cvtpd_epi32(value), noLevel), fullLevel)
+  int64_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256d y = SAMPLES(luma + x), b = _mm256_sub_pd(SAMPLES(cb + x), centre),
+                  r = _mm256_sub_pd(SAMPLES(cr + x), centre);
+    const __m128i red = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toRed, r)));
+    const __m128i green =
+        LEVEL(_mm256_sub_pd(_mm256_sub_pd(y, _mm256_mul_pd(fromCb, b)), _mm256_mul_pd(fromCr, r)));
+    const __m128i blue = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toBlue, b)));
+    const __m128i words = _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(red, 16)),
+                                       _mm_or_si128(_mm_slli_epi32(green, 8), blue));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), words);
+  }
+#undef SAMPLES
+#undef LEVEL
+  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+}
+
+__attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                                                         uint32_t* out, int64_t count) {
+  const __m256i noLevel = _mm256_setzero_si256(), fullLevel = _mm256_set1_epi32(255);
+  const __m512d centre = _mm512_set1_pd(128.0), toRed = _mm512_set1_pd(1.402),
+                fromCb = _mm512_set1_pd(0.344136), fromCr = _mm512_set1_pd(0.714136),
+                toBlue = _mm512_set1_pd(1.772);
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+#define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
+#define LEVEL(value) _mm256_min_epi32(_mm256_max_epi32(_mm512_cvtpd_epi32(value), noLevel), fullLevel)
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m512d y = SAMPLES(luma + x), b = _mm512_sub_pd(SAMPLES(cb + x), centre),
+                  r = _mm512_sub_pd(SAMPLES(cr + x), centre);
+    const __m256i red = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toRed, r)));
+    const __m256i green =
+        LEVEL(_mm512_sub_pd(_mm512_sub_pd(y, _mm512_mul_pd(fromCb, b)), _mm512_mul_pd(fromCr, r)));
+    const __m256i blue = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toBlue, b)));
+    const __m256i words = _mm256_or_si256(_mm256_or_si256(opaque, _mm256_slli_epi32(red, 16)),
+                                          _mm256_or_si256(_mm256_slli_epi32(green, 8), blue));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), words);
+  }
+#undef SAMPLES
+#undef LEVEL
+  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+}
+#endif
+
 bool readQuantisation(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
   for (int64_t at = 0; at < length;) {
     const int64_t precision = p[at] >> 4, number = p[at] & 15;
@@ -141,7 +267,7 @@ bool readHuffman(Decoder& d, const uint8_t* p, int64_t length, std::string* erro
     at += total;
     table.SYMBOLCOUNT = total;
     table.DEFINED = -1;
-    buildHuffmanLookup(&table, &d.LOOKUP[tableClass][number]);
+    buildHuffmanLookup(&table, tableClass, &d.LOOKUP[tableClass][number]);
   }
   return true;
 }
@@ -256,16 +382,17 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
     if (w * h < 1 || w * h > MAXPLANEAREA) return fail(error, MESSAGE_PLANELIMIT);
     c.PLANEWIDTH = int32_t(w);
     c.PLANEHEIGHT = int32_t(h);
-    try {
-      c.PLANE.assign(static_cast<size_t>(w * h), 0);
-    } catch (...) {
-      return fail(error, MESSAGE_NOPLANE);
-    }
+    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * h)]);
+    if (!c.PLANE) return fail(error, MESSAGE_NOPLANE);
   }
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
+  // The fast path carries the bits in hand from block to block; the reader
+  // has the lazy reader's state at every restart and at the end.
+  CarriedBits carried;
+  carryBits(&reader, &carried);
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
-  int32_t coefficients[64];
+  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
   uint64_t nonzero = 0;
   uint8_t samples[64];
   for (int64_t my = 0; my < down; ++my)
@@ -275,15 +402,19 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
         RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
         for (int64_t by = 0; by < c.V; ++by)
           for (int64_t bx = 0; bx < c.H; ++bx) {
-            if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
-                                  referenceMode ? nullptr : &d.LOOKUP[0][c.DCTABLE],
-                                  referenceMode ? nullptr : &d.LOOKUP[1][c.ACTABLE], d.QUANT, c.QUANTTABLE,
-                                  &predictors[index], coefficients, &nonzero, error))
-              return false;
+            const bool decoded =
+                referenceMode
+                    ? decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], nullptr, nullptr,
+                                       d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error)
+                    : decodeBlockCarried(&reader, &carried, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
+                                         &d.LOOKUP[0][c.DCTABLE], &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
+                                         &predictors[index], coefficients, &nonzero, error);
+            if (!decoded) return false;
             const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
-            uint8_t* target = c.PLANE.data() + row * c.PLANEWIDTH + column;
+            uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
             if (!referenceMode) {
               inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
+              for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
               continue;
             }
             inverseDctLiteral(coefficients, samples);
@@ -293,11 +424,14 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
       }
       ++mcus;
       if (d.RESTARTINTERVAL > 0 && mcus % d.RESTARTINTERVAL == 0 && mcus < total) {
+        if (!referenceMode) storeCarriedBits(&carried, &reader);
         if (!RASTERJPEG_CONSUMERESTART(&reader, 0xD0 + restarts % 8)) return fail(error, MESSAGE_RESTARTMARKER);
+        carryBits(&reader, &carried);
         ++restarts;
         for (int64_t& p : predictors) p = 0;
       }
     }
+  if (!referenceMode) storeCarriedBits(&carried, &reader);
   return true;
 }
 
@@ -325,39 +459,77 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
     for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
   }
+  // A component sampled below the full rate has its row widened to the
+  // pixels' columns, once for each plane row.
+  std::vector<uint8_t> widened[3];
+  int64_t widenedRow[3] = {-1, -1, -1};
+  auto rowOf = [&](int64_t i, int64_t y) -> const uint8_t* {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const int64_t planeRow = rows[i][size_t(y)];
+    const uint8_t* samples = c.PLANE.get() + planeRow * c.PLANEWIDTH;
+    if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
+    if (widenedRow[i] != planeRow) {
+      widened[i].resize(size_t(d.WIDTH));
+      if (c.H * 2 == d.HMAX)
+        doubleSamples(samples, widened[i].data(), d.WIDTH);  // column x / 2
+      else
+        for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
+      widenedRow[i] = planeRow;
+    }
+    return widened[i].data();
+  };
   for (int64_t y = 0; y < d.HEIGHT; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
-    const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.data() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
     if (d.COMPONENTCOUNT == 1) {
       // One component is always sampled 1 x 1: its plane columns are the pixels'.
-      for (int64_t x = 0; x < d.WIDTH; ++x) {
-        const uint32_t grey = lumaRow[x];
-        row[x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
-      }
+      if (referenceMode)
+        for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(rowOf(0, y)[x]);
+      else
+        convertGreyRow(rowOf(0, y), row, d.WIDTH);
       continue;
     }
-    const uint8_t* cbRow = d.COMPONENTS[1].PLANE.data() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
-    const uint8_t* crRow = d.COMPONENTS[2].PLANE.data() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
     if (referenceMode) {
-      for (int64_t x = 0; x < d.WIDTH; ++x) {
-        const double Y = lumaRow[columns[0][size_t(x)]];
-        const double cb = double(cbRow[columns[1][size_t(x)]]) - 128.0,
-                     cr = double(crRow[columns[2][size_t(x)]]) - 128.0;
-        const uint32_t red = channel(Y + 1.402 * cr), green = channel(Y - 0.344136 * cb - 0.714136 * cr),
-                       blue = channel(Y + 1.772 * cb);
-        row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
-      }
+      const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.get() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
+      const uint8_t* cbRow = d.COMPONENTS[1].PLANE.get() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
+      const uint8_t* crRow = d.COMPONENTS[2].PLANE.get() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
+      for (int64_t x = 0; x < d.WIDTH; ++x)
+        row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]], crRow[columns[2][size_t(x)]]);
       continue;
     }
-    const ColourTables& tables = colourTables();
-    for (int64_t x = 0; x < d.WIDTH; ++x) {
-      const uint8_t luma = lumaRow[columns[0][size_t(x)]], cb = cbRow[columns[1][size_t(x)]],
-                    cr = crRow[columns[2][size_t(x)]];
-      const uint32_t green = channel((double(luma) - tables.GREENCB[cb]) - tables.GREENCR[cr]);
-      row[x] = 0xFF000000u | uint32_t(tables.RED[luma][cr]) << 16 | green << 8 | tables.BLUE[luma][cb];
-    }
+    convertColourRow(rowOf(0, y), rowOf(1, y), rowOf(2, y), row, d.WIDTH);
   }
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
+}
+
+uint32_t greyLiteral(uint8_t luma) {
+  const uint32_t grey = luma;
+  return 0xFF000000u | grey << 16 | grey << 8 | grey;
+}
+
+uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr) {
+  const double Y = luma, blueDifference = double(cb) - 128.0, redDifference = double(cr) - 128.0;
+  const uint32_t red = channel(Y + 1.402 * redDifference),
+                 green = channel(Y - 0.344136 * blueDifference - 0.714136 * redDifference),
+                 blue = channel(Y + 1.772 * blueDifference);
+  return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
+void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count) {
+#if defined(__x86_64__)
+  const int lanes = rasterJpegLanes();
+  if (lanes == 2) return greyRowAvx512(luma, out, count);
+  if (lanes == 1) return greyRowAvx2(luma, out, count);
+#endif
+  greyRowPortable(luma, out, count);
+}
+
+void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count) {
+#if defined(__x86_64__)
+  const int lanes = rasterJpegLanes();
+  if (lanes == 2) return convertRowAvx512(luma, cb, cr, out, count);
+  if (lanes == 1) return convertRowAvx2(luma, cb, cr, out, count);
+#endif
+  convertRowPortable(luma, cb, cr, out, count);
 }
 
 void rasterJpegUseReference(bool on) { referenceMode = on; }

@@ -7,6 +7,7 @@
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
+#include "imaging/rastersimd.h"
 
 namespace {
 
@@ -116,11 +117,12 @@ bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int6
   return true;
 }
 
-void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* lookup) {
+void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup) {
   for (uint32_t bits = 0; bits < 512; ++bits) {
     lookup->LENGTH[bits] = 0;
     lookup->SYMBOL[bits] = 0;
     lookup->FAILS[bits] = false;
+    lookup->WITHVALUE[bits] = HuffmanValue{0, 0, 0};
     int64_t code = 0, first = 0, index = 0;
     for (int length = 1; length <= 9; ++length) {
       code = (code << 1) | ((bits >> (9 - length)) & 1);
@@ -135,6 +137,18 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* look
       index += n;
       first = (first + n) * 2;
     }
+    const int64_t length = lookup->LENGTH[bits];
+    if (length == 0 || lookup->FAILS[bits]) continue;
+    const int64_t symbol = lookup->SYMBOL[bits];
+    int64_t valueBits = -1;
+    if (tableClass == 0 && symbol <= 16) valueBits = symbol;
+    if (tableClass == 1 && symbol != 0 && symbol != 0xF0 && symbol % 16 != 0) valueBits = symbol % 16;
+    if (valueBits < 0 || length + valueBits > 9) continue;
+    // RASTERJPEG_RECEIVEEXTENDED on the bits after the code.
+    const int64_t v = valueBits == 0 ? 0 : int64_t(bits >> (9 - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
+    const int64_t value =
+        valueBits == 0 ? 0 : v < (int64_t(1) << (valueBits - 1)) ? v - (int64_t(1) << valueBits) + 1 : v;
+    lookup->WITHVALUE[bits] = HuffmanValue{int16_t(value), uint8_t(length + valueBits), uint8_t(symbol)};
   }
 }
 
@@ -181,15 +195,24 @@ namespace {
 // after the last 0xFF), and the stored state is the lazy reader's. A failed
 // fetch means both have taken every byte up to the same point, so the state
 // is stored as it stands.
+//
+// Between the blocks of a restart interval the bits in hand, those taken
+// ahead included, are carried (CarriedBits) rather than given back and taken
+// again: the same holds of them at the start of a block as within one.
 struct LocalBits {
   RASTERJPEGENTROPYREADER* reader;
   const uint8_t* data;
   int64_t length, position, count;
   uint64_t buffer;  // the low `count` bits are the bits in hand
 
-  explicit LocalBits(RASTERJPEGENTROPYREADER* r)
-      : reader(r), data(r->DATA), length(r->LENGTH), position(r->POSITION), count(r->BITCOUNT),
-        buffer(r->BITBUFFER) {}
+  LocalBits(RASTERJPEGENTROPYREADER* r, const CarriedBits& carried)
+      : reader(r), data(r->DATA), length(r->LENGTH), position(carried.POSITION), count(carried.COUNT),
+        buffer(carried.BUFFER) {}
+  void carry(CarriedBits* carried) const {
+    carried->POSITION = position;
+    carried->COUNT = count;
+    carried->BUFFER = buffer;
+  }
   // The lazy reader's state after a step it completed (a code or value taken
   // in full).
   void store() {
@@ -268,6 +291,10 @@ struct LocalBits {
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
     return true;
   }
+  // The next 9 bits in hand, zeros past the last, as the lookups take them.
+  inline __attribute__((always_inline)) uint32_t peek() const {
+    return count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+  }
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
                                                     int64_t* symbol) {
@@ -316,24 +343,52 @@ struct LocalBits {
   }
 };
 
-bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
-                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
-                       const uint16_t* q, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
-                       std::string* error) {
-  LocalBits bits(reader);
+// On success the bits in hand are left in `carried`; on a failure the
+// reader has the lazy reader's state.
+inline __attribute__((always_inline)) bool decodeBlockInline(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+    const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup, const uint16_t* q,
+    int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero, std::string* error) {
+  LocalBits bits(reader, *carried);
   int64_t t = 0, difference = 0;
-  if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
-    bits.storeFailed();
-    return fail(error, MESSAGE_DCCODE);
-  }
-  if (t != 0 && !bits.receive(t, &difference)) {
-    bits.storeFailed();
-    return fail(error, MESSAGE_DCTRUNCATED);
+  // Where a code and its value bits are all in hand, one lookup settles
+  // both: the walk would take the same bits with no fetch between them.
+  if (bits.count < 16) bits.refill();
+  const HuffmanValue dcWhole = dcLookup->WITHVALUE[bits.peek()];
+  if (dcWhole.TOTAL != 0 && dcWhole.TOTAL <= bits.count && dc->DEFINED) {
+    bits.count -= dcWhole.TOTAL;
+    difference = dcWhole.VALUE;
+  } else {
+    if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
+      bits.storeFailed();
+      return fail(error, MESSAGE_DCCODE);
+    }
+    if (t != 0 && !bits.receive(t, &difference)) {
+      bits.storeFailed();
+      return fail(error, MESSAGE_DCTRUNCATED);
+    }
   }
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
   uint64_t mask = coefficients[0] != 0 ? 1 : 0;
   for (int64_t k = 1; k <= 63;) {
+    if (bits.count < 16) bits.refill();
+    const HuffmanValue acWhole = acLookup->WITHVALUE[bits.peek()];
+    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count && ac->DEFINED) {
+      const int64_t valueBits = acWhole.SYMBOL % 16;
+      k += acWhole.SYMBOL / 16;
+      if (k > 63) {
+        bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
+        bits.storeFailed();
+        return fail(error, MESSAGE_ACRUN);
+      }
+      bits.count -= acWhole.TOTAL;
+      const int position = RASTERJPEG_ZIGZAG[k];
+      coefficients[position] = saturate(int64_t(acWhole.VALUE) * int64_t(q[k]));
+      mask |= uint64_t(coefficients[position] != 0) << position;
+      ++k;
+      continue;
+    }
     int64_t rs = 0, value = 0;
     if (!ac->DEFINED || !bits.decode(ac, acLookup, &rs)) {
       bits.storeFailed();
@@ -363,12 +418,31 @@ bool decodeBlockInline(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANT
     mask |= uint64_t(coefficients[position] != 0) << position;
     ++k;
   }
-  bits.store();
+  bits.carry(carried);
   *nonzero = mask;
   return true;
 }
 
 }  // namespace
+
+void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried) {
+  carried->POSITION = reader->POSITION;
+  carried->COUNT = reader->BITCOUNT;
+  carried->BUFFER = reader->BITBUFFER;
+}
+
+void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader) {
+  LocalBits bits(reader, *carried);
+  bits.store();
+}
+
+bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+                        const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                        const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
+                        std::string* error) {
+  return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, predictor, coefficients,
+                           nonzero, error);
+}
 
 bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
@@ -384,8 +458,14 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
                       uint64_t* nonzero, std::string* error) {
   for (int i = 0; i < 64; ++i) coefficients[i] = 0;
   const uint16_t* q = quantisation[table];
-  if (dcLookup && acLookup && dc && ac)
-    return decodeBlockInline(reader, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error);
+  if (dcLookup && acLookup && dc && ac) {
+    CarriedBits carried;
+    carryBits(reader, &carried);
+    if (!decodeBlockInline(reader, &carried, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error))
+      return false;
+    storeCarriedBits(&carried, reader);
+    return true;
+  }
   int64_t t = 0, difference = 0;
   if (!decodeHuffmanFast(reader, dc, dcLookup, &t) || t > 16) return fail(error, MESSAGE_DCCODE);
   if (!RASTERJPEG_RECEIVEEXTENDED(reader, t, &difference)) return fail(error, MESSAGE_DCTRUNCATED);
@@ -439,139 +519,208 @@ void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]) 
 
 namespace {
 
-// Four doubles side by side (a scalar operand stands for four equal lanes).
-// Each lane takes exactly the operations the
+// Rows of samples as vectors of doubles (a scalar operand stands for equal
+// lanes): four lanes, a row in two parts, where the processor has at most
+// AVX2 (the compiler does each four as two SSE2 pairs without it), and eight,
+// a row in one, with AVX-512. Each lane takes exactly the operations the
 // scalar transform gives its sample, in the same order (the build never fuses
-// a multiply into an add), so the lanes' results are the scalar results; on a
-// processor without AVX2 the compiler does each four as two SSE2 pairs.
+// a multiply into an add), so the lanes' results are the scalar results.
 typedef double Lanes __attribute__((vector_size(32)));
+typedef double EightLanes __attribute__((vector_size(64)));
 typedef int32_t FourInts __attribute__((vector_size(16)));
 typedef uint8_t FourBytes __attribute__((vector_size(4)));
 
+template <typename Row, int Parts>
 struct LaneCosines {
-  Lanes BYFREQUENCY[8][2];  // cos(pi (2x + 1) u / 16): [u][x / 4], lanes x % 4
-  double VALUE[8][8];       // [y][v]
+  static constexpr int WIDTH = 8 / Parts;
+  Row BYFREQUENCY[8][Parts];  // cos(pi (2x + 1) u / 16): [u][x / WIDTH], lanes x % WIDTH
+  double VALUE[8][8];         // [y][v]
   LaneCosines() {
     const CosineTable table;
     for (int u = 0; u < 8; ++u)
-      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / 4][x % 4] = table.BYFREQUENCY[u][x];
+      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / WIDTH][x % WIDTH] = table.BYFREQUENCY[u][x];
     for (int y = 0; y < 8; ++y)
       for (int v = 0; v < 8; ++v) VALUE[y][v] = table.VALUE[y][v];
   }
 };
 
 // s / 4 + 128.5 rounded to the nearest integer (ties to even) and clamped,
-// four samples at a time. x * 0.25 is x / 4 exactly (both are the correctly
-// rounded value of the same real number). The sums stay below 2^37 in
-// magnitude (64 terms of at most 2^31 times a cosine), far inside the range
-// where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's guard
-// never applies. The rounded values are whole, so clamping them into 0..255
-// and truncating gives clampSample's answer.
-inline __attribute__((always_inline)) void storeSamples(const Lanes& sum, uint8_t* samples) {
+// a part of a row at a time. x * 0.25 is x / 4 exactly (both are the
+// correctly rounded value of the same real number). The sums stay below 2^37
+// in magnitude (64 terms of at most 2^31 times a cosine), far inside the
+// range where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's
+// guard never applies. The rounded values are whole, so clamping them into
+// 0..255 and truncating gives clampSample's answer.
+template <typename Row>
+inline __attribute__((always_inline)) void roundSamples(Row* sum) {
   const double magic = 6755399441055744.0;
-  const Lanes zero = Lanes{}, top = zero + 255.0;
-  Lanes rounded = ((sum * 0.25 + 128.5) + magic) - magic;
+  const Row zero = Row{}, top = zero + 255.0;
+  Row rounded = ((*sum * 0.25 + 128.5) + magic) - magic;
   rounded = rounded > zero ? rounded : zero;
-  rounded = rounded < top ? rounded : top;
-  const FourBytes bytes = __builtin_convertvector(__builtin_convertvector(rounded, FourInts), FourBytes);
-  std::memcpy(samples, &bytes, 4);
+  *sum = rounded < top ? rounded : top;
 }
 
-// Everything but the DC-only block, for either instruction set. Bit 8v + u
-// of `nonzero` is set for each coefficient (v, u) that is not 0.
-inline __attribute__((always_inline)) void transformLanes(const int32_t coefficients[64], uint64_t nonzero,
-                                                          uint8_t* samples, int64_t stride) {
-  static const LaneCosines cosine;
+// Everything but the DC-only block, for either width. Bit 8v + u of
+// `nonzero` is set for each coefficient (v, u) that is not 0. Blocks with one
+// kind of frequency alone are written here; otherwise the answer is the count
+// of rounded rows left in `rounded` for the caller to narrow into bytes: 1
+// (every row the same) or 8.
+template <typename Row, int Parts>
+inline __attribute__((always_inline)) int transformLanes(const int32_t coefficients[64], uint64_t nonzero,
+                                                         uint8_t* samples, int64_t stride, Row rounded[8][Parts]) {
+  static const LaneCosines<Row, Parts> cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
   // exactly as it was, so zero coefficients and rows are skipped; each sum
   // still takes its terms in order, each term (C x F) x cos as defined.
-  Lanes t[8][2];
+  Row t[8][Parts];
   uint32_t rowsUsed = 0;
   bool horizontal = false, vertical = false;
   for (int v = 0; v < 8; ++v) {
     const int32_t* row = coefficients + v * 8;
     uint32_t columns = uint32_t(nonzero >> (8 * v)) & 0xFF;
-    t[v][0] = t[v][1] = Lanes{};
+    for (int p = 0; p < Parts; ++p) t[v][p] = Row{};
     if (columns == 0) continue;
     rowsUsed |= 1u << v;
     horizontal = horizontal || (columns & 0xFE) != 0;
     vertical = vertical || v > 0;
+    // Column 0 comes first; the others' weight is 1, and 1 x F is F exactly.
+    if (columns & 1) {
+      const double weighted = c0 * row[0];
+      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[0][p];
+      columns &= ~1u;
+    }
     while (columns != 0) {
       const int u = __builtin_ctz(columns);
       columns &= columns - 1;
-      const double weighted = (u == 0 ? c0 : 1.0) * row[u];
-      t[v][0] += weighted * cosine.BYFREQUENCY[u][0];
-      t[v][1] += weighted * cosine.BYFREQUENCY[u][1];
+      const double weighted = row[u];
+      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[u][p];
     }
   }
   // The cosines of frequency 0 are exactly 1, so a block without horizontal
   // frequencies has eight equal samples in each row, and one without vertical
-  // frequencies eight equal rows: those are computed once and copied.
+  // frequencies eight equal rows: those are computed once.
   if (!vertical) {
     const double k = cosine.VALUE[0][0];
-    storeSamples((c0 * t[0][0]) * k, samples);
-    storeSamples((c0 * t[0][1]) * k, samples + 4);
-    for (int y = 1; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) samples[y * stride + x] = samples[x];
-    return;
+    for (int p = 0; p < Parts; ++p) {
+      rounded[0][p] = (c0 * t[0][p]) * k;
+      roundSamples(&rounded[0][p]);
+    }
+    return 1;
   }
   if (!horizontal) {
     for (int y = 0; y < 8; ++y) {
       double s = 0.0;
       for (int v = 0; v < 8; ++v)
         if (rowsUsed & (1u << v)) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
-      const uint8_t sample = clampSample(rasterRoundEven(s / 4 + 128.5));
-      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
+      std::memset(samples + y * stride, clampSample(rasterRoundEven(s / 4 + 128.5)), 8);
     }
-    return;
+    return 0;
   }
   // C x t does not depend on the output row, so it is taken once (1 x t is t).
-  const Lanes first[2] = {c0 * t[0][0], c0 * t[0][1]};
+  Row first[Parts];
+  for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
   for (int y = 0; y < 8; ++y) {
-    Lanes low = Lanes{}, high = Lanes{};
-    for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
+    Row sum[Parts];
+    for (int p = 0; p < Parts; ++p) sum[p] = Row{};
+    uint32_t rows = rowsUsed;
+    if (rows & 1) {  // row 0 comes first
+      const double k = cosine.VALUE[y][0];
+      for (int p = 0; p < Parts; ++p) sum[p] += first[p] * k;
+      rows &= ~1u;
+    }
+    for (; rows != 0; rows &= rows - 1) {
       const int v = __builtin_ctz(rows);
       const double k = cosine.VALUE[y][v];
-      low += (v == 0 ? first[0] : t[v][0]) * k;
-      high += (v == 0 ? first[1] : t[v][1]) * k;
+      for (int p = 0; p < Parts; ++p) sum[p] += t[v][p] * k;
     }
-    storeSamples(low, samples + y * stride);
-    storeSamples(high, samples + y * stride + 4);
+    for (int p = 0; p < Parts; ++p) {
+      roundSamples(&sum[p]);
+      rounded[y][p] = sum[p];
+    }
   }
+  return 8;
+}
+
+// Four whole values within 0..255 as bytes.
+inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8_t* samples) {
+  const FourInts words = __builtin_convertvector(rounded, FourInts);
+#if defined(__x86_64__)
+  // Two saturating packs (SSE2), which leave such values as they are.
+  const __m128i packed = _mm_packs_epi32(__m128i(words), __m128i(words));
+  const int32_t four = _mm_cvtsi128_si32(_mm_packus_epi16(packed, packed));
+  std::memcpy(samples, &four, 4);
+#else
+  const FourBytes bytes = __builtin_convertvector(words, FourBytes);
+  std::memcpy(samples, &bytes, 4);
+#endif
+}
+
+// The four-lane transform with its rows narrowed into the block; every row
+// copied from the first where they are all the same.
+inline __attribute__((always_inline)) void transformFour(const int32_t coefficients[64], uint64_t nonzero,
+                                                         uint8_t* samples, int64_t stride) {
+  Lanes rounded[8][2];
+  const int rows = transformLanes<Lanes, 2>(coefficients, nonzero, samples, stride, rounded);
+  for (int y = 0; y < rows; ++y) {
+    storeFour(rounded[y][0], samples + y * stride);
+    storeFour(rounded[y][1], samples + y * stride + 4);
+  }
+  if (rows == 1)
+    for (int y = 1; y < 8; ++y) std::memcpy(samples + y * stride, samples, 8);
 }
 
 void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, nonzero, samples, stride);
+  transformFour(coefficients, nonzero, samples, stride);
 }
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint64_t nonzero,
                                                      uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, nonzero, samples, stride);
+  transformFour(coefficients, nonzero, samples, stride);
 }
-bool wideAvailable() {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
+
+__attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t coefficients[64], uint64_t nonzero,
+                                                                 uint8_t* samples, int64_t stride) {
+  EightLanes rounded[8][1];
+  const int rows = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, stride, rounded);
+  // Whole values within 0..255: converted exactly, then narrowed to bytes.
+  for (int y = 0; y < rows; ++y)
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride),
+                     _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(__m512d(rounded[y][0]))));
+  if (rows == 1)
+    for (int y = 1; y < 8; ++y) std::memcpy(samples + y * stride, samples, 8);
+}
+
+int widestAvailable() {
+  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? 2
+                            : __builtin_cpu_supports("avx2")                                         ? 1
+                                                                                                     : 0;
+  return widest;
 }
 #else
 void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformLanes(coefficients, nonzero, samples, stride);
+  transformFour(coefficients, nonzero, samples, stride);
 }
-bool wideAvailable() { return false; }
+int widestAvailable() { return 0; }
 #endif
 
-// -1: the widest the processor has; 0: the portable lanes; 1: AVX2.
-int transformChoice = -1;
+// -1: the widest the processor has, once asked.
+int lanesChoice = -1;
 
 }  // namespace
 
-bool rasterJpegWideTransformAvailable() { return wideAvailable(); }
+int rasterJpegWidestLanes() { return widestAvailable(); }
 
-bool rasterJpegUseWideTransform(bool on) {
-  if (on && !wideAvailable()) return false;
-  transformChoice = on ? 1 : 0;
+bool rasterJpegUseLanes(int level) {
+  if (level < 0 || level > widestAvailable()) return false;
+  lanesChoice = level;
   return true;
+}
+
+int rasterJpegLanes() {
+  if (lanesChoice < 0) lanesChoice = widestAvailable();
+  return lanesChoice;
 }
 
 void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t stride) {
@@ -588,8 +737,11 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     return;
   }
-  if (transformChoice < 0) transformChoice = wideAvailable() ? 1 : 0;
-  if (transformChoice == 1)
+  const int lanes = rasterJpegLanes();
+#if defined(__x86_64__)
+  if (lanes == 2) return transformWidest(coefficients, nonzero, samples, stride);
+#endif
+  if (lanes == 1)
     transformWide(coefficients, nonzero, samples, stride);
   else
     transformPortable(coefficients, nonzero, samples, stride);

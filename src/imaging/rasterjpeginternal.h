@@ -11,19 +11,52 @@
 
 #include "imaging/rasterjpeg.h"
 
+// A code and the value bits after it, settled from the same 9 bits where
+// both lie within them.
+struct HuffmanValue {
+  int16_t VALUE;  // the extended value of those bits
+  uint8_t TOTAL;  // the code's length plus its value bits; 0: not within 9 bits
+  uint8_t SYMBOL;
+};
+
 struct HuffmanLookup {
   uint8_t LENGTH[512];  // the walk's match length for these 9 bits, 0 for none
   uint8_t SYMBOL[512];
   bool FAILS[512];      // the walk matches a code whose symbol is not there
+  // For a DC table a symbol is its difference's bit count (0 to 16); for an
+  // AC table the low four bits of a symbol that is not 0 or F0 (a run and a
+  // coefficient) are its coefficient's bit count; other symbols have none.
+  HuffmanValue WITHVALUE[512];
 };
 
-void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, HuffmanLookup* lookup);
+// tableClass: 0 DC, 1 AC.
+void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup);
 // RASTERJPEG_DECODEBLOCK with lookups (null: the walk); on success `nonzero`
 // has bit i set for each coefficient i that is not 0.
 bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                       const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
                       uint64_t* nonzero, std::string* error);
+// The fast block decoder's reader state carried from block to block within
+// a restart interval: bits it has taken ahead of the lazy reader stay in hand.
+// carryBits takes it up from a reader; storeCarriedBits gives the reader the
+// lazy reader's state (the bytes taken ahead given back), as it must be at a
+// restart and at the end of the scan. decodeBlockCarried is decodeBlockUsing
+// with lookups, leaving the bits in hand in `carried` on success; on a
+// failure the reader has the lazy reader's state. It writes only the
+// coefficients it decodes: `coefficients` must be all 0 when it is called
+// (clearing the nonzero ones after a block keeps it so).
+struct CarriedBits {
+  int64_t POSITION;
+  int64_t COUNT;
+  uint64_t BUFFER;
+};
+void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried);
+void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader);
+bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+                        const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
+                        const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
+                        std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.
@@ -31,10 +64,21 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
 // The same, given the block's nonzero-coefficient mask (bit i for
 // coefficient i) as the block decoder reports it.
 void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride);
-bool rasterJpegWideTransformAvailable();
-// Off: the SSE2 form even where AVX2 is there; on: AVX2, false (and no
-// change) when the processor has none.
-bool rasterJpegUseWideTransform(bool on);
+// The instruction sets the transform and the colour conversion take: 0 the
+// portable forms (SSE2 pairs, scalar colour), 1 AVX2, 2 AVX-512. The widest
+// the processor has is used unless a test asks for a narrower one; asking for
+// one it lacks answers false and changes nothing.
+int rasterJpegWidestLanes();
+bool rasterJpegUseLanes(int level);
+int rasterJpegLanes();
+// The colour conversion of `count` pixels from three full-width sample rows
+// into opaque pixel words, in the lanes chosen; colourLiteral is the formula
+// evaluated as written, as the reference mode takes it.
+void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count);
+uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr);
+// The same for a grey picture: one sample a pixel in all three colours.
+void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
+uint32_t greyLiteral(uint8_t luma);
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]);
 // On: RASTERJPEG_DECODE decodes by the literal methods alone.
 void rasterJpegUseReference(bool on);

@@ -56,6 +56,19 @@ static int64_t DISPLAY_PALETTEDEPTH = 0;
 static std::vector<uint32_t> DISPLAY_PRESENTSCRATCH;
 // The host of the open screen (null in display mode -1 and when closed).
 static const HOSTDRIVER* DISPLAY_HOST = nullptr;
+// The window's title, handed to every window opened.
+static std::string DISPLAY_TITLE;
+
+static void applyTitle() {
+  if (DISPLAY_HOST && DISPLAY_HOST->SETTITLE && !DISPLAY_TITLE.empty()) DISPLAY_HOST->SETTITLE(DISPLAY_TITLE.c_str());
+}
+
+void BACKEND_SETWINDOWTITLE(std::string_view title) {
+  DISPLAY_TITLE.assign(title);
+  applyTitle();
+}
+
+std::string BACKEND_WINDOWTITLE() { return DISPLAY_TITLE; }
 
 static const uint8_t DISPLAY_CGA[16][3] = {
     {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},     {170, 0, 170},
@@ -255,6 +268,7 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
     return false;
   }
   DISPLAY_HOST = host;
+  applyTitle();
   PAGE_SELECT(1, 0);
   int64_t sw = 0, sh = 0, sd = 0;
   PAGE_INFO(&sw, &sh, &sd);

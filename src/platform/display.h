@@ -9,6 +9,8 @@
 // not be opened at all, is the result of BACKEND_INIT.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -88,6 +90,10 @@ void BACKEND_WAITFORPRESENTATIONCADENCE();
 double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later);
 void BACKEND_SETFRAMELIMIT(int64_t fps);
 bool BACKEND_WINDOWCLOSEREQUESTED();
+// The window's title: kept here and handed to the window, now and whenever
+// the window is opened again.
+void BACKEND_SETWINDOWTITLE(std::string_view title);
+std::string BACKEND_WINDOWTITLE();
 
 // Frame size cache and paint lock.
 void BACKEND_BEGINFRAME();

@@ -56,6 +56,8 @@ struct HOSTDRIVER {
   // Shows or hides the host's mouse pointer over the window, leaving its
   // position alone; false when the host refused.
   bool (*SHOWPOINTER)(bool show);
+  // Sets the window's title bar text (UTF-8).
+  void (*SETTITLE)(const char* title);
 };
 
 extern const HOSTDRIVER HOST_SDL;
@@ -99,6 +101,7 @@ struct HEADLESSHOSTSTATE {
   int64_t POINTERREFUSEHIDE;           // -1: a request to hide the pointer fails
   int64_t POINTERSHOWS, POINTERHIDES;  // pointer requests received, refused ones included
   int64_t POINTERHIDDEN;               // -1 while the pointer is hidden
+  int64_t TITLESETS;                   // window titles received
 };
 extern HEADLESSHOSTSTATE HEADLESS_HOST;
 // Back to a fresh headless host (no desktop, nothing presented).

@@ -132,10 +132,12 @@ static bool headlessShowPointer(bool show) {
   return true;
 }
 
+static void headlessSetTitle(const char*) { ++HEADLESS_HOST.TITLESETS; }
+
 const HOSTDRIVER HOST_HEADLESS = {
     "headless",          headlessOpen,         headlessClose,         headlessDesktopSize,
     headlessClientSize,  headlessPresent,      headlessWaitRetrace,   headlessMetrics,
     headlessKeyboardState, headlessKeyboardMode, headlessShowKeyboard, headlessReadback,
     headlessRaise,       headlessMaximize,     headlessClearKeyboardRegions, headlessSetKeyboardRegion,
-    headlessShowPointer,
+    headlessShowPointer, headlessSetTitle,
 };

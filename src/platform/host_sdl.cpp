@@ -170,10 +170,14 @@ static bool sdlHostMaximize() {
 // SDL places no on-screen keyboard by published regions: the reports are dropped.
 static bool sdlHostShowPointer(bool show) { return SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE) >= 0; }
 
+static void sdlHostSetTitle(const char* title) {
+  if (SDLHOST_WINDOW) SDL_SetWindowTitle(SDLHOST_WINDOW, title);
+}
+
 const HOSTDRIVER HOST_SDL = {
     "sdl",             sdlHostOpen,          sdlHostClose,        sdlHostDesktopSize,
     sdlHostClientSize, sdlHostPresent,       sdlHostWaitRetrace,  sdlHostMetrics,
     sdlHostKeyboardState, sdlHostKeyboardMode, sdlHostShowKeyboard, sdlHostReadback,
     sdlHostRaise,      sdlHostMaximize,      nullptr,             nullptr,
-    sdlHostShowPointer,
+    sdlHostShowPointer, sdlHostSetTitle,
 };

@@ -201,11 +201,10 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
     }
     uint8_t literal[64];
     literalInverseDct(F, literal);
-    // The SSE2 lanes, then AVX2 where the processor has it, and straight into
-    // a plane whose rows are wider than the block.
-    for (const bool wide : {false, true}) {
-      if (wide && !rasterJpegWideTransformAvailable()) continue;
-      ASSERT_TRUE(rasterJpegUseWideTransform(wide));
+    // The SSE2 lanes, then AVX2 and AVX-512 where the processor has them,
+    // and straight into a plane whose rows are wider than the block.
+    for (int wide = 0; wide <= rasterJpegWidestLanes(); ++wide) {
+      ASSERT_TRUE(rasterJpegUseLanes(wide));
       uint8_t fast[64], plane[24 * 8];
       RASTERJPEG_INVERSEDCT(F, fast);
       for (uint8_t& p : plane) p = 0x5A;
@@ -219,15 +218,74 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
           ASSERT_EQ(plane[i], 0x5A) << "outside the block at " << i;
         }
     }
-    rasterJpegUseWideTransform(rasterJpegWideTransformAvailable());
+    rasterJpegUseLanes(rasterJpegWidestLanes());
   }
 }
 
-// The wide form is refused, and nothing changes, where the processor lacks it.
-TEST(RasterJpegBlock, WideTransformOnlyWhereAvailable) {
-  EXPECT_EQ(rasterJpegUseWideTransform(true), rasterJpegWideTransformAvailable());
-  EXPECT_TRUE(rasterJpegUseWideTransform(false));
-  rasterJpegUseWideTransform(rasterJpegWideTransformAvailable());
+// A wider form than the processor has is refused, and nothing changes.
+TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
+  const int widest = rasterJpegWidestLanes();
+  ASSERT_TRUE(rasterJpegUseLanes(0));
+  EXPECT_FALSE(rasterJpegUseLanes(widest + 1));
+  EXPECT_FALSE(rasterJpegUseLanes(-1));
+  EXPECT_EQ(rasterJpegLanes(), 0);
+  for (int level = 0; level <= widest; ++level) {
+    EXPECT_TRUE(rasterJpegUseLanes(level));
+    EXPECT_EQ(rasterJpegLanes(), level);
+  }
+}
+
+// The colour conversion in every form the processor has, on every (Y, Cb,
+// Cr) triple, against the formula as the reference mode evaluates it; the
+// rows start at every offset within a group of lanes and end with every
+// length of a last short group.
+TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
+  uint8_t luma[256 + 16], cb[256 + 16], cr[256 + 16];
+  uint32_t expected[256], out[256 + 16];
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int blue = 0; blue < 256; ++blue)
+      for (int red = 0; red < 256; ++red) {
+        const int offset = red % 8, count = 256 + blue % 8;
+        for (int i = 0; i < 256 + 16; ++i) {
+          luma[i] = uint8_t(i - offset);
+          cb[i] = uint8_t(blue);
+          cr[i] = uint8_t(red);
+        }
+        rasterJpegUseReference(true);
+        for (int y = 0; y < 256; ++y) expected[y] = colourLiteral(uint8_t(y), uint8_t(blue), uint8_t(red));
+        rasterJpegUseReference(false);
+        convertColourRow(luma + offset, cb + offset, cr + offset, out, count);
+        for (int y = 0; y < 256; ++y)
+          ASSERT_EQ(out[y], expected[y]) << "Y " << y << " Cb " << blue << " Cr " << red;
+        for (int i = 256; i < count; ++i) ASSERT_EQ(out[i], expected[i - 256]);
+      }
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+
+// Grey rows in every form the processor has: every sample, rows of every
+// length up to three groups of lanes, at every offset within a group.
+TEST(RasterJpeg, GreyRowsEqualTheirFormula) {
+  uint8_t luma[256 + 64];
+  for (int i = 0; i < 256 + 64; ++i) luma[i] = uint8_t(i * 7 + 3);
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int offset = 0; offset < 16; ++offset)
+      for (int count = 0; count <= 48; ++count) {
+        uint32_t out[48 + 1];
+        out[count] = 0x12345678u;
+        convertGreyRow(luma + offset, out, count);
+        for (int x = 0; x < count; ++x) ASSERT_EQ(out[x], greyLiteral(luma[offset + x])) << offset << " " << x;
+        ASSERT_EQ(out[count], 0x12345678u) << "written past the row";
+      }
+    uint32_t all[256];
+    convertGreyRow(luma, all, 256);  // i * 7 + 3 takes every byte value once
+    for (int x = 0; x < 256; ++x) ASSERT_EQ(all[x], 0xFF000000u | uint32_t(luma[x]) * 0x010101u);
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
 }
 
 TEST(RasterJpegBlock, BlockDecoding) {
@@ -659,49 +717,119 @@ void expectSameReaderStates(const Bytes& data, int interval, const RASTERJPEGHUF
   uint16_t quant[4][64];
   for (auto& t : quant)
     for (uint16_t& q : t) q = 1;
-  auto fast = readerOver(data), walk = readerOver(data);
-  int64_t fastPredictor = 0, walkPredictor = 0;
+  // `fast` stores its state after every block; `carrying` keeps the bits in
+  // hand from block to block and stores them only at restarts and failures
+  // (after a block that succeeded, a copy of it is stored to be compared).
+  auto fast = readerOver(data), walk = readerOver(data), carrying = readerOver(data);
+  CarriedBits carried;
+  carryBits(&carrying, &carried);
+  int64_t fastPredictor = 0, walkPredictor = 0, carriedPredictor = 0;
+  auto sameState = [](const RASTERJPEGENTROPYREADER& x, const RASTERJPEGENTROPYREADER& y) {
+    return x.POSITION == y.POSITION && x.BITCOUNT == y.BITCOUNT && x.BITBUFFER == y.BITBUFFER &&
+           x.PENDINGMARKER == y.PENDINGMARKER;
+  };
   for (int block = 0; block < 10000; ++block) {
     if (interval && block > 0 && block % interval == 0) {
+      storeCarriedBits(&carried, &carrying);
       const bool a = RASTERJPEG_CONSUMERESTART(&fast, 0xD0 + (block / interval - 1) % 8);
       const bool b = RASTERJPEG_CONSUMERESTART(&walk, 0xD0 + (block / interval - 1) % 8);
+      const bool c = RASTERJPEG_CONSUMERESTART(&carrying, 0xD0 + (block / interval - 1) % 8);
+      carryBits(&carrying, &carried);
       ASSERT_EQ(a, b) << "restart before block " << block;
+      ASSERT_EQ(c, b) << "restart before block " << block;
       ASSERT_EQ(fast.POSITION, walk.POSITION) << "restart before block " << block;
+      ASSERT_TRUE(sameState(carrying, walk)) << "restart before block " << block;
       if (!a) return;
-      fastPredictor = walkPredictor = 0;
+      fastPredictor = walkPredictor = carriedPredictor = 0;
     }
-    int32_t fastF[64], walkF[64];
-    uint64_t fastMask = 0, walkMask = 0;
-    std::string fastError, walkError;
+    int32_t fastF[64], walkF[64], carriedF[64] = {};
+    uint64_t fastMask = 0, walkMask = 0, carriedMask = 0;
+    std::string fastError, walkError, carriedError;
     const bool a = decodeBlockUsing(&fast, &dc, &ac, &dcLookup, &acLookup, quant, 0, &fastPredictor, fastF, &fastMask,
                                     &fastError);
     const bool b =
         decodeBlockUsing(&walk, &dc, &ac, nullptr, nullptr, quant, 0, &walkPredictor, walkF, &walkMask, &walkError);
+    const bool c = decodeBlockCarried(&carrying, &carried, &dc, &ac, &dcLookup, &acLookup, quant[0], &carriedPredictor,
+                                      carriedF, &carriedMask, &carriedError);
     ASSERT_EQ(a, b) << "block " << block;
+    ASSERT_EQ(c, b) << "block " << block;
     ASSERT_EQ(fastError, walkError) << "block " << block;
+    ASSERT_EQ(carriedError, walkError) << "block " << block;
     ASSERT_EQ(fast.POSITION, walk.POSITION) << "block " << block;
     ASSERT_EQ(fast.BITCOUNT, walk.BITCOUNT) << "block " << block;
     ASSERT_EQ(fast.BITBUFFER, walk.BITBUFFER) << "block " << block;
     ASSERT_EQ(fast.PENDINGMARKER, walk.PENDINGMARKER) << "block " << block;
+    RASTERJPEGENTROPYREADER stored = carrying;
+    if (c) storeCarriedBits(&carried, &stored);
+    ASSERT_TRUE(sameState(stored, walk)) << "block " << block << " carried";
     if (!a) return;
     ASSERT_EQ(fastPredictor, walkPredictor);
+    ASSERT_EQ(carriedPredictor, walkPredictor);
     ASSERT_EQ(fastMask, walkMask);
+    ASSERT_EQ(carriedMask, walkMask);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(fastF[i], walkF[i]) << "block " << block << " coefficient " << i;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(carriedF[i], walkF[i]) << "block " << block << " coefficient " << i;
   }
 }
 
 }  // namespace
 
+// One lookup settles a code and its value bits exactly where the walk, from
+// the same 9 bits, takes both within them: every 9-bit pattern, for both
+// classes, over the test tables and one with codes of many lengths (one of
+// them without its symbol).
+TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
+  const JpegHeader j = defaultJpeg();
+  RASTERJPEGHUFFMANTABLE mixed{};
+  mixed.DEFINED = -1;
+  const uint8_t counts[16] = {0, 1, 3, 4, 0, 5, 0, 0, 6, 2};
+  const uint8_t symbols[] = {0x01, 0x00, 0x12, 0x03, 0xF0, 0x05, 0x31, 0x08, 0x10, 0x22,
+                             0x07, 0x02, 0x04, 0xA1, 0x06, 0x33, 0x11, 0x09, 0x10, 0x62};
+  std::copy(counts, counts + 16, mixed.COUNTS);
+  std::copy(std::begin(symbols), std::end(symbols), mixed.SYMBOLS);
+  mixed.SYMBOLCOUNT = int64_t(std::size(symbols));  // 21 codes
+  int settled = 0;
+  for (const RASTERJPEGHUFFMANTABLE& table : {tableOf(j.dc), tableOf(j.ac), mixed})
+    for (int tableClass : {0, 1}) {
+      HuffmanLookup lookup;
+      buildHuffmanLookup(&table, tableClass, &lookup);
+      for (uint32_t bits = 0; bits < 512; ++bits) {
+        SCOPED_TRACE(bits);
+        Bytes data{uint8_t(bits >> 1)};
+        if (data[0] == 0xFF) data.push_back(0x00);
+        data.insert(data.end(), {uint8_t((bits & 1) << 7 | 0x2A), 0x55, 0x33});
+        RASTERJPEGENTROPYREADER r = readerOver(data);
+        int64_t symbol = -1, value = 0, valueBits = -1;
+        bool ok = RASTERJPEG_DECODEHUFFMAN(&r, &table, &symbol);
+        if (ok && tableClass == 0 && symbol <= 16) valueBits = symbol;
+        if (ok && tableClass == 1 && symbol % 16 != 0) valueBits = symbol % 16;
+        ok = ok && valueBits >= 0 && RASTERJPEG_RECEIVEEXTENDED(&r, valueBits, &value);
+        const int64_t fetched = r.POSITION - (data[0] == 0xFF && r.POSITION >= 2 ? 1 : 0);
+        const int64_t taken = fetched * 8 - r.BITCOUNT;
+        const HuffmanValue& entry = lookup.WITHVALUE[bits];
+        ASSERT_EQ(entry.TOTAL != 0, ok && taken <= 9) << "symbol " << symbol << " taken " << taken;
+        if (entry.TOTAL == 0) continue;
+        ++settled;
+        EXPECT_EQ(entry.TOTAL, taken);
+        EXPECT_EQ(entry.SYMBOL, symbol);
+        EXPECT_EQ(entry.VALUE, value);
+      }
+    }
+  EXPECT_GT(settled, 1000);
+}
+
 // The block decoder takes plain bytes before it needs them; after every
 // block, every restart and every failure its reader must stand where the
-// bit-at-a-time reader stands: over whole streams, cut at every byte, with a
-// marker, fill bytes or a stuffed 0xFF put at every position.
+// bit-at-a-time reader stands, whether it stores its state after each block
+// or carries the bits in hand across the blocks of an interval: over whole
+// streams, cut at every byte, with a marker, fill bytes or a stuffed 0xFF put
+// at every position.
 TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
   const JpegHeader j = defaultJpeg();
   const RASTERJPEGHUFFMANTABLE dc = tableOf(j.dc), ac = tableOf(j.ac);
   HuffmanLookup dcLookup, acLookup;
-  buildHuffmanLookup(&dc, &dcLookup);
-  buildHuffmanLookup(&ac, &acLookup);
+  buildHuffmanLookup(&dc, 0, &dcLookup);
+  buildHuffmanLookup(&ac, 1, &acLookup);
   std::mt19937 random(45);
   for (int interval : {0, 1, 2, 3}) {
     SCOPED_TRACE(interval);
@@ -724,6 +852,62 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
       }
     }
   }
+}
+
+// Pictures wide enough for every group of lanes, in every sampling the
+// decoder widens rows for (half-rate chroma across, luma below the chroma's
+// rate, a third and a quarter of the rate): the reference mode's pixels.
+TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
+  std::mt19937 random(454545);
+  const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 1, 1, 0, 0, 0}, {2, 2, 2, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 3, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0}},
+      {{1, 4, 2, 0, 0, 0}, {2, 2, 1, 0, 0, 0}, {3, 1, 2, 0, 0, 0}},
+  };
+  for (size_t which = 0; which < samplings.size(); ++which) {
+    SCOPED_TRACE(which);
+    JpegHeader j = defaultJpeg();
+    j.components = samplings[which];
+    int hmax = 1, vmax = 1, perMcu = 0;
+    for (const JpegComponent& c : j.components) {
+      hmax = std::max(hmax, c.h);
+      vmax = std::max(vmax, c.v);
+      perMcu += c.h * c.v;
+    }
+    j.width = 75;  // more than two groups of 32 and a short one
+    j.height = 8 * vmax + 3;
+    const int mcus = ((j.width + 8 * hmax - 1) / (8 * hmax)) * ((j.height + 8 * vmax - 1) / (8 * vmax));
+    // Runs of at most 3 zeros, which the test tables can code.
+    std::vector<std::vector<int32_t>> blocks;
+    for (int b = 0; b < mcus * perMcu; ++b) {
+      std::vector<int32_t> block(64, 0);
+      block[0] = int32_t(random() % 2001) - 1000;
+      const int last = int(random() % 64);
+      for (int k = 1 + int(random() % 4); k <= last; k += 1 + int(random() % 4)) {
+        const int32_t magnitude = 1 + int32_t(random() % 300);
+        block[size_t(k)] = random() % 2 ? magnitude : -magnitude;  // in file order
+      }
+      blocks.push_back(block);
+    }
+    const Bytes file = jpegFile(j, blocks, perMcu);
+    for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+      SCOPED_TRACE(level);
+      ASSERT_TRUE(rasterJpegUseLanes(level));
+      RASTERIMAGE* fast = nullptr;
+      RASTERIMAGE* literal = nullptr;
+      std::string fastError, literalError;
+      ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
+      rasterJpegUseReference(true);
+      ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;
+      rasterJpegUseReference(false);
+      EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
+      RASTERIMAGE_DESTROY(fast);
+      RASTERIMAGE_DESTROY(literal);
+    }
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
 }
 
 // Whole files, cut at every byte of their entropy data and with a marker at

@@ -121,10 +121,14 @@ class MatchNet : public ::testing::Test {
       clients.push_back(std::move(client));
     }
   }
-  bool inStep() const {
+  // Every client has its snapshot, the host's sequence and, but for the
+  // excused one (a client changed on purpose, which only the next report can
+  // reveal), the host's checksum.
+  bool inStep(const Client* excused = nullptr) const {
     const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(match->STATE);
     for (const auto& client : clients)
-      if (client->match->SNAPSHOTPENDING != 0 || MULTIPLAYERGAMECHECKSUM(client->match->STATE) != checksum ||
+      if (client->match->SNAPSHOTPENDING != 0 ||
+          (client.get() != excused && MULTIPLAYERGAMECHECKSUM(client->match->STATE) != checksum) ||
           client->match->NEXTSEQUENCE != match->AUTHORITY.NEXTSEQUENCE)
         return false;
     return true;
@@ -135,9 +139,9 @@ class MatchNet : public ::testing::Test {
     return nullptr;
   }
   // The acting ship's player relinquishes: the host's own order or a client's.
-  bool playOne() {
+  bool playOne(const Client* excused = nullptr) {
     // A client orders once it has learned the sequence of the last command.
-    if (!waitPumping([&] { return inStep(); })) return false;
+    if (!waitPumping([&] { return inStep(excused); })) return false;
     const int64_t ship = matchtest::activeShip(match->STATE);
     if (ship < 0) return false;
     const int64_t before = match->AUTHORITY.NEXTSEQUENCE;
@@ -172,7 +176,7 @@ TEST_F(MatchNet, EveryAcceptedCommandBringsEveryClientBackInStep) {
   Client& changed = *clients[1];
   const int64_t snapshots = changed.snapshots;
   changed.match->STATE.WORLD.OBJECTS[0].X += 33;
-  ASSERT_TRUE(playOne());
+  ASSERT_TRUE(playOne(&changed));
   ASSERT_TRUE(waitPumping([&] { return inStep(); }));
   EXPECT_GE(changed.snapshots, snapshots + 1);
 }

@@ -1,7 +1,11 @@
-// What the client's screenshot runs under the virtual X server share: the
-// game's window found by its title, and a frame saved as a binary PPM image.
+// What the client's runs under a virtual X server share: finding the game's
+// window by its title, the window manager's close request (what the close
+// button sends), synthetic pointer and key events sent to the window, and
+// saving a presented frame as a binary PPM screenshot.
 #pragma once
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +13,16 @@
 #include <string>
 #include <vector>
 
-// The first window below parent titled title, depth first; 0 when none.
-inline Window SMOKEFINDWINDOW(Display* display, Window parent, const char* title) {
+namespace xwindow {
+
+// The titles the game gives its window: its first one, and the main menu's
+// with either content library.
+inline bool isGameTitle(const char* name) {
+  return std::strcmp(name, "Vardane Command") == 0 || std::strcmp(name, "Morvek") == 0 ||
+         std::strcmp(name, "Vardane") == 0;
+}
+
+inline Window findWindow(Display* display, Window parent) {
   Window root = 0, up = 0, found = 0;
   Window* children = nullptr;
   unsigned int count = 0;
@@ -18,17 +30,94 @@ inline Window SMOKEFINDWINDOW(Display* display, Window parent, const char* title
   for (unsigned int i = 0; i < count && !found; ++i) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name) {
-      if (std::strcmp(name, title) == 0) found = children[i];
+      if (isGameTitle(name)) found = children[i];
       XFree(name);
     }
-    if (!found) found = SMOKEFINDWINDOW(display, children[i], title);
+    if (!found) found = findWindow(display, children[i]);
   }
   if (children) XFree(children);
   return found;
 }
 
-// The ARGB pixels, w x h, as a binary PPM; false when the file cannot be written.
-inline bool SMOKESAVEPPM(const std::string& path, const std::vector<uint32_t>& pixels, int64_t w, int64_t h) {
+// Runs the action on the game's window; false when there is none.
+template <class ACTION>
+bool withWindow(ACTION action) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window window = findWindow(display, DefaultRootWindow(display));
+  bool done = false;
+  if (window) {
+    done = action(display, window);
+    XSync(display, False);
+  }
+  XCloseDisplay(display);
+  return done;
+}
+
+// What the window's close button sends: the window manager's delete request.
+inline bool sendCloseRequest() {
+  return withWindow([](Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    return XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  });
+}
+
+inline bool resize(int64_t width, int64_t height) {
+  return withWindow([&](Display* display, Window window) {
+    return XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height)) != 0;
+  });
+}
+
+// The pointer moved to (x, y) of the window, then the left button pressed
+// (down true) or released there.
+inline bool sendButton(int64_t x, int64_t y, bool down) {
+  return withWindow([&](Display* display, Window window) {
+    XEvent motion{};
+    motion.xmotion.type = MotionNotify;
+    motion.xmotion.display = display;
+    motion.xmotion.window = window;
+    motion.xmotion.root = DefaultRootWindow(display);
+    motion.xmotion.x = static_cast<int>(x);
+    motion.xmotion.y = static_cast<int>(y);
+    motion.xmotion.same_screen = True;
+    motion.xmotion.state = down ? 0 : Button1Mask;
+    bool sent = XSendEvent(display, window, True, PointerMotionMask, &motion) != 0;
+    XEvent button{};
+    button.xbutton.type = down ? ButtonPress : ButtonRelease;
+    button.xbutton.display = display;
+    button.xbutton.window = window;
+    button.xbutton.root = DefaultRootWindow(display);
+    button.xbutton.x = static_cast<int>(x);
+    button.xbutton.y = static_cast<int>(y);
+    button.xbutton.button = Button1;
+    button.xbutton.same_screen = True;
+    button.xbutton.state = down ? 0 : Button1Mask;
+    sent = XSendEvent(display, window, True, down ? ButtonPressMask : ButtonReleaseMask, &button) != 0 && sent;
+    return sent;
+  });
+}
+
+inline bool sendKey(KeySym key, bool down) {
+  return withWindow([&](Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.same_screen = True;
+    return XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event) != 0;
+  });
+}
+
+inline bool savePpm(const std::string& path, const std::vector<uint32_t>& pixels, int64_t w, int64_t h) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool ok = std::fprintf(file, "P6\n%lld %lld\n255\n", static_cast<long long>(w), static_cast<long long>(h)) > 0;
@@ -44,3 +133,5 @@ inline bool SMOKESAVEPPM(const std::string& path, const std::vector<uint32_t>& p
   }
   return std::fclose(file) == 0 && ok;
 }
+
+}  // namespace xwindow

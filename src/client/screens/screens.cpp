@@ -6,6 +6,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/screens/energyscreen.h"
+#include "client/screens/mainmenu.h"
 
 namespace {
 
@@ -22,5 +23,7 @@ void installPresentationQueues() {
 
 void CLIENTINSTALLSCREENS() {
   installPresentationQueues();
+  // The main menu and the options screen, with the layout fitting.
+  MAINMENUINSTALL();
   CLIENTINSTALLENERGYSCREEN();
 }

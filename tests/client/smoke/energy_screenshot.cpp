@@ -23,6 +23,7 @@
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/mainmenu.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "platform/host.h"
@@ -32,9 +33,6 @@
 #include "support/xwindow.h"
 
 namespace {
-
-Display* DISPLAY = nullptr;
-Window WINDOW = 0;
 
 void frames(int n) {
   for (int i = 0; i < n && CLIENT.CLIENTRUNNING; ++i) CLIENTRUNFRAME();
@@ -49,53 +47,23 @@ void windowPoint(int64_t x, int64_t y, int* wx, int* wy) {
   *wy = static_cast<int>(lh > 0 ? y * dh / lh : y);
 }
 
-void sendButton(int type, int x, int y) {
-  XEvent event{};
-  event.xbutton.type = type;
-  event.xbutton.display = DISPLAY;
-  event.xbutton.window = WINDOW;
-  event.xbutton.root = DefaultRootWindow(DISPLAY);
-  event.xbutton.x = x;
-  event.xbutton.y = y;
-  event.xbutton.button = Button1;
-  event.xbutton.same_screen = True;
-  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-  XSendEvent(DISPLAY, WINDOW, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-  XFlush(DISPLAY);
-}
-
 // A left click at the centre of the widget, as the pointer gives it.
 bool clickWidget(const char* id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   if (!w || !w->EFFECTIVEVISIBLE) return false;
   int x = 0, y = 0;
   windowPoint(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, &x, &y);
-  XWarpPointer(DISPLAY, None, WINDOW, 0, 0, 0, 0, x, y);
-  XFlush(DISPLAY);
+  xwindow::sendButton(x, y, true);
   frames(3);
-  sendButton(ButtonPress, x, y);
-  frames(3);
-  sendButton(ButtonRelease, x, y);
+  xwindow::sendButton(x, y, false);
   frames(3);
   return true;
 }
 
-void sendKey(KeySym key, bool press) {
-  XEvent event{};
-  event.xkey.type = press ? KeyPress : KeyRelease;
-  event.xkey.display = DISPLAY;
-  event.xkey.window = WINDOW;
-  event.xkey.root = DefaultRootWindow(DISPLAY);
-  event.xkey.keycode = XKeysymToKeycode(DISPLAY, key);
-  event.xkey.same_screen = True;
-  XSendEvent(DISPLAY, WINDOW, True, press ? KeyPressMask : KeyReleaseMask, &event);
-  XFlush(DISPLAY);
-}
-
 void tapKey(KeySym key) {
-  sendKey(key, true);
+  xwindow::sendKey(key, true);
   frames(3);
-  sendKey(key, false);
+  xwindow::sendKey(key, false);
   frames(3);
 }
 
@@ -111,7 +79,7 @@ bool savePpm(const std::string& name) {
   std::error_code error;
   std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
   const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
-  const bool ok = SMOKESAVEPPM(path, pixels, w, h);
+  const bool ok = xwindow::savePpm(path, pixels, w, h);
   std::printf("screenshot %s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
   return ok;
 }
@@ -121,8 +89,10 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// A match started as the custom game screen starts one.
+// A match started as the custom game screen starts one (the main menu's
+// widgets are gone once the custom game screen was entered).
 void beginMatch(bool duel) {
+  SETMAINMENUWIDGETSACTIVE(false);
   if (duel)
     GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE);
   else
@@ -151,14 +121,16 @@ int promptCancelledBy(KeySym key, const std::string& shot) {
   return 0;
 }
 
-// The phone and landscape canvases: the window is resized and the energy
-// screen's design is chosen the way the screen fit does for this screen.
+// The phone and landscape canvases: the window is resized and the screen
+// fit chooses the energy screen's design for it.
 bool resizeTo(int width, int height) {
-  XResizeWindow(DISPLAY, WINDOW, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  XFlush(DISPLAY);
+  if (!xwindow::resize(width, height)) return false;
   frames(10);
-  int64_t w = 0, h = 0;
-  BACKEND_GETSIZE(&w, &h);
+  int64_t w = 0, h = 0, lw = 0, lh = 0;
+  BACKEND_GETDRAWABLESIZE(&w, &h);
+  BACKEND_GETSIZE(&lw, &lh);
+  std::printf("window %lld x %lld, canvas %lld x %lld\n", static_cast<long long>(w), static_cast<long long>(h),
+              static_cast<long long>(lw), static_cast<long long>(lh));
   return w == width && h == height;
 }
 
@@ -168,26 +140,9 @@ int main() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   CLIENTINSTALLSCREENS();
-  // The energy part of the screen fit, until the screen fit itself exists:
-  // the phone design on windows up to 519 wide, the stacked one when the
-  // narrow design wins.
-  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t screen, int64_t, int64_t, int64_t) {
-    if (screen != SCREENENERGYALLOCATION) return;
-    int64_t w = 0, h = 0;
-    BACKEND_GETSIZE(&w, &h);
-    bool narrow = false;
-    int64_t dw = 0, dh = 0;
-    CLIENTFITENERGYALLOCATION(w, h, CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE)), false,
-                              narrow, dw, dh);
-    CLIENT.FRAME.ENERGYPHONELAYOUT = w <= 519 ? -1 : 0;
-    CLIENT.FRAME.ENERGYCOMPACTLAYOUT = w <= 519 || (narrow && w < 1280) ? -1 : 0;
-  };
   CLIENTSTARTUP();
   BACKEND_SETRESPONSIVEDISPLAY(true);
-  DISPLAY = XOpenDisplay(nullptr);
-  if (!DISPLAY) return fail("No X display.");
-  WINDOW = SMOKEFINDWINDOW(DISPLAY, DefaultRootWindow(DISPLAY), "Vardane");
-  if (!WINDOW) return fail("No window titled \"Vardane\".");
+  if (!xwindow::withWindow([](Display*, Window) { return true; })) return fail("The game's window was not found.");
   frames(5);
 
   // Training: raise, raise, lower; the reserve follows.
@@ -240,7 +195,6 @@ int main() {
     if (int r = promptCancelledBy(XK_Escape, "energy_prompt_" + tag)) return r;
   }
 
-  XCloseDisplay(DISPLAY);
   CLIENT.CLIENTRUNNING = 0;
   return CLIENTSHUTDOWN();
 }

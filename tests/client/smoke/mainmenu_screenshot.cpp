@@ -6,9 +6,6 @@
 // protocol to close the window, as its close button does, and checks that
 // the client ends at once and shuts down with exit code 0.
 // Exit code 0 when all of that holds, 1 with a message otherwise.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,29 +22,6 @@
 #include "support/xwindow.h"
 
 namespace {
-
-const char* const windowTitle = "Vardane";
-
-// What the window's close button sends: the window manager's delete request.
-bool sendCloseRequest() {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
-  const Window window = SMOKEFINDWINDOW(display, DefaultRootWindow(display), windowTitle);
-  bool sent = false;
-  if (window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-    XSync(display, False);
-  }
-  XCloseDisplay(display);
-  return sent;
-}
 
 int fail(const char* message) {
   std::fprintf(stderr, "%s\n", message);
@@ -83,12 +57,12 @@ int main() {
   std::error_code error;
   std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
   const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/main_menu.ppm";
-  if (error || !SMOKESAVEPPM(path, pixels, w, h)) return fail("The screenshot could not be saved.");
+  if (error || !xwindow::savePpm(path, pixels, w, h)) return fail("The screenshot could not be saved.");
   std::printf("main menu: %lld x %lld, %d frames in %.3f s, renderer %s, screenshot %s\n",
               static_cast<long long>(w), static_cast<long long>(h), FRAMES, elapsed, HOST_SDLRENDERERNAME(),
               path.c_str());
 
-  if (!sendCloseRequest()) return fail("No window titled \"Vardane\" took the close request.");
+  if (!xwindow::sendCloseRequest()) return fail("No window titled \"Vardane\" took the close request.");
   // The request reaches the client's snapshot within a few frames; on the
   // main menu it ends the loop at once.
   int frames = 0;

@@ -25,9 +25,6 @@
 
 namespace {
 
-// The title the SDL host gives its window; the test finds the window by it.
-const char* const windowTitle = "Vardane";
-
 // One colour channel of an X pixel brought to 8 bits, whatever the visual's mask.
 uint32_t channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
@@ -100,13 +97,13 @@ int main() {
     return 1;
   }
   const Window root = DefaultRootWindow(display);
-  const Window window = SMOKEFINDWINDOW(display, root, windowTitle);
+  const Window window = xwindow::findWindow(display, root);
   XWindowAttributes shape{};
   int left = 0, top = 0;
   Window child = 0;
   if (!window || !XGetWindowAttributes(display, window, &shape) ||
       !XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child)) {
-    std::fprintf(stderr, "No window titled \"%s\" is on the screen.\n", windowTitle);
+    std::fprintf(stderr, "No window titled \"Vardane\" is on the screen.\n");
     return 1;
   }
   XWindowAttributes screen{};

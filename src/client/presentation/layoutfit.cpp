@@ -1,0 +1,190 @@
+// Fitting the current screen's design size to the window (see layoutfit.h).
+#include "client/presentation/layoutfit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "campaign/missionruntime.h"
+#include "client/clientstate.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "platform/display.h"
+#include "platform/responsive.h"
+
+CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
+
+namespace {
+
+struct FIT {
+  int64_t W, H;
+  int64_t dw = 1280, dh = 720;
+  double scale(int64_t a, int64_t b) const { return CLIENTLAYOUTFITSCALE(W, H, a, b); }
+  double current() const { return scale(dw, dh); }
+  void take(int64_t a, int64_t b) {
+    dw = a;
+    dh = b;
+  }
+};
+
+void set(int64_t* output, int64_t value) {
+  if (output) *output = value;
+}
+
+void operations(FIT& f, int64_t dialog, const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& out) {
+  const bool portrait = f.W < f.H;
+  if (BRIDGEMAPONLY && dialog == 0) {
+    f.take(380, 194);
+    if (portrait) set(out.OPERATIONSPHONEWIDTH, f.W);
+    return;
+  }
+  // The critical notice and the tactical halt are drawn over the map: they
+  // keep the normal design.
+  if (dialog != 0 && dialog != 2 && dialog != 3) {
+    if (CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE)
+      CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, f.W, f.H, game, f.dw, f.dh);
+    return;
+  }
+  if (portrait && f.W > 559) {
+    f.take(560, 720);
+  } else if (portrait) {
+    f.take(380, std::max<int64_t>(178, OPERATIONSPHONEMINIMUMHEIGHT));
+    set(out.OPERATIONSPHONEWIDTH, std::max<int64_t>(f.W, 380));
+  } else {
+    f.take(600, OPERATIONSLANDSCAPEMINIMUMHEIGHT > 0 ? OPERATIONSLANDSCAPEMINIMUMHEIGHT : 340);
+    set(out.OPERATIONSLANDSCAPEWIDTH, std::max<int64_t>(f.W, 600));
+  }
+}
+
+// The two editors: a phone design only when it fits strictly better.
+void editor(FIT& f, int64_t pw, int64_t ph, int64_t lw, int64_t lh, int64_t* phoneoutput) {
+  if (f.W < f.H)
+    f.take(pw, ph);
+  else
+    f.take(lw, lh);
+  if (f.current() < 1.0 && f.scale(380, 500) > f.current()) {
+    f.take(380, 500);
+    set(phoneoutput, -1);
+  }
+}
+
+}  // namespace
+
+void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
+                             const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& out) {
+  int64_t W = 0, H = 0, depth = 0;
+  BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
+  if (W < 2 || H < 2) return;
+  FIT f{W, H};
+  const bool portrait = W < H;
+  switch (screen) {
+    case SCREENMAINMENU:
+      if (CLIENTUSESORIGINALDATA()) {
+        if (W > 603 || W * 430 >= H * 604)
+          f.take(604, 237);
+        else
+          f.take(360, 430);
+      } else if (!portrait) {
+        f.take(900, 420);
+      } else if (W > 599) {
+        f.take(600, 690);
+      } else {
+        f.take(380, 640);
+      }
+      break;
+    case SCREENCUSTOMGAME:
+      if (CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY) {
+        int64_t narrow = out.CUSTOMGAMENARROW ? *out.CUSTOMGAMENARROW : 0;
+        CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY(W, H, librarysize, f.dw, f.dh, narrow);
+        set(out.CUSTOMGAMENARROW, narrow);
+      }
+      if (W <= 519 && f.scale(380, 548) >= f.current()) {
+        f.take(380, 548);
+        set(out.CUSTOMGAMENARROW, -1);
+        set(out.CUSTOMGAMEVARIANT, 1);
+      } else if (W >= H && W > 519 && (W < f.dw || H < f.dh) && f.scale(600, 340) >= f.current()) {
+        f.take(600, 340);
+        set(out.CUSTOMGAMENARROW, 0);
+        set(out.CUSTOMGAMEVARIANT, 2);
+      }
+      break;
+    case SCREENOPERATIONS:
+      operations(f, dialog, game, out);
+      break;
+    case SCREENEDITOR:
+      editor(f, 570, 800, 820, 560, out.MAPEDITORPHONE);
+      break;
+    case SCREENENERGYALLOCATION:
+      if (selfdestructprompt) {
+        f.take(W < 532 ? 380 : 532, 216);
+        break;
+      }
+      if (CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION) {
+        int64_t stacked = out.ENERGYSTACKED ? *out.ENERGYSTACKED : 0;
+        CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION(W, H, game, CAMPAIGNACTIVE, f.dw, f.dh, stacked);
+        set(out.ENERGYSTACKED, stacked);
+      }
+      if (W <= 519 && f.scale(380, 430) >= f.current()) {
+        f.take(380, 430);
+        set(out.ENERGYSTACKED, -1);
+        set(out.ENERGYPHONE, -1);
+      }
+      break;
+    case SCREENMULTIPLAYERLOBBY:
+      if (portrait)
+        f.take(520, 650);
+      else
+        f.take(750, 420);
+      if (W <= 519 && f.scale(380, 500) >= f.current()) {
+        f.take(380, 500);
+        set(out.LOBBYVARIANT, 1);
+      }
+      // From the phone design on to the short one, when that fits no worse.
+      if (W >= H && f.current() < 1.0 && f.scale(600, 340) >= f.current()) {
+        f.take(600, 340);
+        set(out.LOBBYVARIANT, 2);
+      }
+      break;
+    case SCREENCAMPAIGNBRIEFING:
+    case SCREENCAMPAIGNDEBRIEF:
+      if (CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT && CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT(W, H))
+        f.take(380, 304);
+      else if (W > H)
+        f.take(860, 420);
+      else
+        f.take(560, 650);
+      break;
+    case SCREENOPTIONS:
+      if (W > 519 || W * 304 >= H * 520)
+        f.take(520, 240);
+      else
+        f.take(364, 304);
+      break;
+    case SCREENMAPINSPECTION:
+    case SCREENCAMPAIGNCHART: {
+      int64_t height = 264;
+      if (screen == SCREENCAMPAIGNCHART && CAMPAIGNMISSIONRUNTIME_.SCENEORDER > 0 &&
+          CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_))
+        height += 54;
+      f.take(W <= 439 ? 380 : 440, height);
+      break;
+    }
+    case SCREENCAMPAIGNEDITOR:
+      editor(f, 560, 650, 800, 420, out.CAMPAIGNEDITORPHONE);
+      break;
+    default:
+      break;
+  }
+  // The smallest canvas of the window's aspect ratio that holds the design.
+  double s = static_cast<double>(W) / static_cast<double>(f.dw);
+  if (static_cast<double>(f.dh) > static_cast<double>(H) / s) s = static_cast<double>(H) / static_cast<double>(f.dh);
+  BACKEND_SETRESPONSIVEMINIMUMSIZE(static_cast<int64_t>(std::nearbyint(static_cast<double>(W) / s)),
+                                   static_cast<int64_t>(std::nearbyint(static_cast<double>(H) / s)));
+}
+
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize) {
+  CLIENTFRAMEVALUES& v = CLIENT.FRAME;
+  const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
+                                       &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
+                                       &v.LOBBYLAYOUTMODE,      &v.EDITORCOMPACTLAYOUT,     &v.CAMPAIGNEDITORLAYOUTMODE};
+  CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestructprompt != 0, librarysize, CLIENT.CLIENTGAMESTATE, outputs);
+}

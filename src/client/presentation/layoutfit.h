@@ -1,0 +1,53 @@
+// Fitting each screen's authored design size to the window: once a frame,
+// before the GUI frame starts, the current screen's design size is chosen
+// from the window's size (1280 x 720, or one of the screen's smaller
+// portrait, phone or short layouts), the variant chosen is reported to the
+// screen's layout through the outputs, and the back end's responsive minimum
+// logical size becomes the smallest size of the window's aspect ratio that
+// holds the whole design, so that a window too small for it shows all of it
+// scaled down.
+//
+// The screens whose own fit procedures are not built yet (custom game,
+// operations dialogs, energy allocation, the campaign reading report) reach
+// them through CLIENTLAYOUTFITSERVICE; an empty slot keeps the 1280 x 720
+// base. Stateless apart from the back end's minimum. Main thread only.
+#pragma once
+#include <cstdint>
+
+struct GAMESTATE;
+
+// The nine layout-variant outputs; the caller zeroes them every frame and
+// this procedure only ever sets them.
+struct CLIENTLAYOUTFITOUTPUTS {
+  int64_t* ENERGYSTACKED;
+  int64_t* CUSTOMGAMENARROW;
+  int64_t* OPERATIONSPHONEWIDTH;
+  int64_t* OPERATIONSLANDSCAPEWIDTH;
+  int64_t* ENERGYPHONE;
+  int64_t* CUSTOMGAMEVARIANT;
+  int64_t* LOBBYVARIANT;
+  int64_t* MAPEDITORPHONE;
+  int64_t* CAMPAIGNEDITORPHONE;
+};
+
+struct CLIENTLAYOUTFITSERVICES {
+  // The custom game's base design for the window and the library size, with
+  // its narrow-layout output.
+  void (*CLIENTFITSCENARIOLIBRARY)(int64_t W, int64_t H, int64_t entries, int64_t& dw, int64_t& dh, int64_t& narrow);
+  // The design an operations dialog needs.
+  void (*CLIENTOPERATIONSDIALOGMINIMUMSIZE)(int64_t dialog, int64_t W, int64_t H, const GAMESTATE& game, int64_t& dw,
+                                            int64_t& dh);
+  // The energy screen's base design from the allocating ship's bank rows.
+  void (*CLIENTFITENERGYALLOCATION)(int64_t W, int64_t H, const GAMESTATE& game, int64_t campaignactive, int64_t& dw,
+                                    int64_t& dh, int64_t& stacked);
+  // True when the window is smaller than the report's landscape or portrait design.
+  bool (*CLIENTCAMPAIGNREADINGREPORT)(int64_t W, int64_t H);
+};
+
+extern CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
+
+void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
+                             const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& outputs);
+
+// The frame loop's hook: the client's own state and per-frame outputs.
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);

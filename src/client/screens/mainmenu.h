@@ -1,0 +1,133 @@
+// The main menu (screen 0) and the options screen (screen 8): their widgets,
+// entering them, the content library's variant of the menu, the campaign
+// list and the selected campaign's story, the per-frame blocks the frame loop
+// runs for them, and their layouts for every canvas.
+//
+// The menu reaches the campaign, the campaign screens, the lobby and the
+// custom game through MAINMENUSERVICE: one slot per neighbouring procedure,
+// under that procedure's own name. A slot holds the real procedure where it
+// is built, and stays empty (the step does nothing and answers failure) where
+// its screen is not built yet; the tests put fakes behind the same names.
+//
+// Until the campaign editor and the lobby exist, "main_campaign_editor" and
+// "main_multiplayer" are never shown (MAINMENUOFFERSCAMPAIGNEDITOR,
+// MAINMENUOFFERSMULTIPLAYER), so that no button leads to a screen without
+// widgets. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "campaign/campaignstate.h"
+#include "campaign/catalogrecords.h"
+#include "campaign/missionruntime.h"
+#include "rules/rules.h"
+
+constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = false;
+constexpr bool MAINMENUOFFERSMULTIPLAYER = false;
+
+struct MAINMENUSERVICES {
+  // The campaign catalog and its factions.
+  int64_t (*CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT)();
+  std::string (*CAMPAIGNGETFACTIONNAME)(int64_t faction);
+  int64_t (*CAMPAIGNGETFACTIONPROFILE)(int64_t faction, CAMPAIGNFACTIONPROFILE& profile);
+  std::string (*CAMPAIGNGETSAVEPATH)(int64_t faction);
+  int64_t (*CAMPAIGNCATALOGUSINGPLAYEREDITION)();
+  void (*CAMPAIGNCATALOGUSEPLAYEREDITION)(int64_t on);
+  void (*CAMPAIGNCATALOGCLOSESTANDALONE)();
+  // Starting and resuming a campaign.
+  int64_t (*CAMPAIGNINITIALIZE)(CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction);
+  int64_t (*CAMPAIGNGETMISSIONFORFACTION)(int64_t faction, int64_t mission, CAMPAIGNMISSIONDEFINITION& definition);
+  int64_t (*CLIENTPREPARECAMPAIGNMISSION)(GAMESTATE& game, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& runtime,
+                                          GAMEEVENTBATCH& events);
+  void (*SEEDGAMERANDOMFROMHOSTCLOCK)(GAMESTATE& game);
+  int64_t (*CAMPAIGNSAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path);
+  int64_t (*CAMPAIGNLOADRUNTIME)(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
+                                 std::string_view path);
+  int64_t (*CAMPAIGNISCOMPLETE)(const CAMPAIGNSTATE& state);
+  int64_t (*CAMPAIGNPREPAREMISSIONREPAIRS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
+                                           const CAMPAIGNSTATE& state);
+  void (*CAMPAIGNRESTOREAVAILABLECONTACTS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
+                                           const CAMPAIGNSTATE& state);
+  int64_t (*CAMPAIGNMISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
+  // The screens the menu leads to, and the campaign editor's widgets.
+  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t screen);  // 6 briefing, 7 debrief
+  void (*ENTERLOADEDSESSIONSCREEN)();
+  void (*ENTERMULTIPLAYERMENU)();
+  void (*ENTERCUSTOMGAMEMENU)();
+  void (*CAMPAIGNEDITORCREATE)();
+  void (*CAMPAIGNEDITOROPEN)(int64_t faction);
+  // The other screens' groups that entering the menu hides.
+  void (*SETCAMPAIGNWIDGETSACTIVE)(bool flag);
+  void (*SETCAMPAIGNREPORTWIDGETSACTIVE)(bool flag, bool debrief);
+  void (*SETMULTIPLAYERWIDGETSACTIVE)(bool flag);
+  void (*SETMULTIPLAYERDISCONNECTWIDGETSACTIVE)(bool flag);
+  void (*SETSCENARIOLISTACTIVE)(bool flag);
+  void (*SETSCENARIOMAPINSPECTIONWIDGETSACTIVE)(bool flag);
+  void (*SETOPERATIONSACTIONWIDGETSACTIVE)(bool flag);
+  void (*SETOPERATIONSPRESENTATIONWIDGETSACTIVE)(bool flag);
+  void (*SETTURNCOMPLETIONWIDGETSACTIVE)(bool flag);
+  // The network and the LAN scan.
+  void (*MULTIPLAYERNETWORKWORKERSTOP)();
+  void (*MULTIPLAYERDISCOVERYSCANSTOP)();
+  // The earlier game's scenario catalog, emptied when own content is applied.
+  void (*SCENARIOCATALOGINITIALIZE)();
+};
+
+extern MAINMENUSERVICES MAINMENUSERVICE;
+
+// Program-wide state of the menu.
+extern int64_t CAMPAIGNMENUHASSAVE;            // a save exists for the selected campaign
+extern int64_t CAMPAIGNMENUNEEDSREFRESH;       // the next selection update refills the panel
+extern int64_t CAMPAIGNMENUPREVIOUSSELECTION;  // the faction last applied, -1 at start
+
+// The real procedures (or empty slots) in MAINMENUSERVICE, and the menu's
+// program-wide state and layout caches back to their start values.
+void MAINMENURESET();
+
+// Installs the main menu's and the options screen's creation, removal,
+// layout and input into the client's hooks, and the layout fitting.
+void MAINMENUINSTALL();
+
+// Widget creation (start-up groups 1 and 2) and removal.
+void MAINMENUCREATEWIDGETS();
+void OPTIONSCREATEWIDGETS();
+
+// The 37 main menu widgets and the 14 options widgets, in creation order.
+constexpr int64_t MAINMENUWIDGETCOUNT = 37;
+constexpr int64_t OPTIONSWIDGETCOUNT = 14;
+extern const char* const MAINMENUWIDGETIDS[MAINMENUWIDGETCOUNT];
+extern const char* const OPTIONSWIDGETIDS[OPTIONSWIDGETCOUNT];
+
+void ENTERMAINMENU(int64_t& currentscreen);
+void SETMAINMENUWIDGETSACTIVE(bool flag);
+void APPLYMAINMENUCONTENTLIBRARY();
+void CLIENTREFRESHCAMPAIGNLIST(int64_t selected);
+void UPDATEMAINCAMPAIGNSELECTION(int64_t& faction, std::string& savepath, bool force);
+void CLIENTUPDATECAMPAIGNBACKSTORY(const CAMPAIGNFACTIONPROFILE& profile);
+
+// The per-frame blocks of screen 0.
+void MAINMENULAYOUTBLOCK();
+void MAINMENUINPUT();
+
+// Layout (every frame; it places only when its inputs changed).
+void CLIENTLAYOUTMAINMENU(int64_t selectedfaction);
+void CLIENTLAYOUTCOMPACTORIGINALMENU(int64_t width, int64_t height);
+void MAINMENULAYOUTRESET();
+
+// The options screen.
+void ENTEROPTIONSMENU(int64_t& currentscreen);
+void SETOPTIONSWIDGETSACTIVE(bool flag);
+void CLIENTSELECTOPTIONSLIBRARY(int64_t kind);
+void CLIENTPLACEOPTIONSLIBRARY(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height);
+void CLIENTLAYOUTOPTIONS();
+void OPTIONSLAYOUTRESET();
+void OPTIONSINPUT();
+
+// The shared sound switch of both screens: off plays cue 3 while sound is
+// still on, on plays cue 1 once it is on; the setting is not stored.
+void MAINMENUTOGGLESOUND(std::string_view buttonid);
+
+// Messages of the main menu.
+constexpr std::string_view MAINMENUCALLSIGNREFUSED = "Use 1 to 24 printable characters for the callsign.";

@@ -1,0 +1,207 @@
+// Fitting each screen's design size to the window: the worked examples as a
+// table of window sizes, screens and what they give (the back end's minimum
+// canvas and the layout-variant outputs), and the rules between the tests.
+#include "client/presentation/layoutfit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/clientstate.h"
+#include "platform/display.h"
+#include "platform/responsive.h"
+#include "support/headlessdisplay.h"
+
+namespace {
+
+struct OUTPUTS {
+  int64_t ENERGYSTACKED = 0, CUSTOMGAMENARROW = 0, OPERATIONSPHONEWIDTH = 0, OPERATIONSLANDSCAPEWIDTH = 0,
+          ENERGYPHONE = 0, CUSTOMGAMEVARIANT = 0, LOBBYVARIANT = 0, MAPEDITORPHONE = 0, CAMPAIGNEDITORPHONE = 0;
+  CLIENTLAYOUTFITOUTPUTS POINTERS() {
+    return {&ENERGYSTACKED, &CUSTOMGAMENARROW, &OPERATIONSPHONEWIDTH, &OPERATIONSLANDSCAPEWIDTH, &ENERGYPHONE,
+            &CUSTOMGAMEVARIANT, &LOBBYVARIANT, &MAPEDITORPHONE, &CAMPAIGNEDITORPHONE};
+  }
+  bool operator==(const OUTPUTS&) const = default;
+};
+
+struct FITCASE {
+  const char* WHAT;
+  int64_t W, H, SCREEN, DIALOG;
+  bool SELFDESTRUCT;
+  int64_t CONTENT;
+  int64_t MINW, MINH;
+  OUTPUTS OUT;
+};
+
+class LayoutFit : public HeadlessDisplay {
+ protected:
+  void SetUp() override {
+    HeadlessDisplay::SetUp();
+    CLIENTSTATESETSTARTVALUES();
+    CLIENTLAYOUTFITSERVICE = {};
+    CALLS.clear();
+  }
+  void TearDown() override {
+    CLIENTLAYOUTFITSERVICE = {};
+    CLIENTSTATESETSTARTVALUES();
+    HeadlessDisplay::TearDown();
+  }
+  static inline std::string CALLS;
+  OUTPUTS fit(int64_t w, int64_t h, int64_t screen, int64_t dialog = 0, bool selfdestruct = false) {
+    BACKEND_EXIT();
+    EXPECT_TRUE(BACKEND_INIT(w, h, 0, 0, 32));
+    OUTPUTS out;
+    CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestruct, 0, CLIENT.CLIENTGAMESTATE, out.POINTERS());
+    return out;
+  }
+  static void expectMinimum(int64_t w, int64_t h) {
+    EXPECT_EQ(BACKEND_MINIMUMLOGICALWIDTH, w);
+    EXPECT_EQ(BACKEND_MINIMUMLOGICALHEIGHT, h);
+  }
+};
+
+TEST_F(LayoutFit, TheWorkedExamples) {
+  OUTPUTS phone390;
+  phone390.OPERATIONSPHONEWIDTH = 390;
+  OUTPUTS landscape1280;
+  landscape1280.OPERATIONSLANDSCAPEWIDTH = 1280;
+  OUTPUTS lobbyPhone, lobbyShort;
+  lobbyPhone.LOBBYVARIANT = 1;
+  lobbyShort.LOBBYVARIANT = 2;
+  OUTPUTS customPhone, customShort;
+  customPhone.CUSTOMGAMENARROW = -1;
+  customPhone.CUSTOMGAMEVARIANT = 1;
+  customShort.CUSTOMGAMEVARIANT = 2;
+  OUTPUTS mapPhone, campaignPhone, energyPhone;
+  mapPhone.MAPEDITORPHONE = -1;
+  campaignPhone.CAMPAIGNEDITORPHONE = -1;
+  energyPhone.ENERGYSTACKED = -1;
+  energyPhone.ENERGYPHONE = -1;
+  const FITCASE cases[] = {
+      {"main menu, own content, 900 x 420", 1920, 1080, 0, 0, false, 1, 900, 506, {}},
+      {"main menu, own content, portrait 600 x 690", 700, 1000, 0, 0, false, 1, 600, 857, {}},
+      {"main menu, own content, phone 380 x 640", 390, 844, 0, 0, false, 1, 380, 822, {}},
+      {"main menu, earlier data, narrow 360 x 430", 600, 800, 0, 0, false, 0, 360, 480, {}},
+      {"main menu, earlier data, wide 604 x 237", 1280, 720, 0, 0, false, 0, 604, 340, {}},
+      {"operations phone, first frame", 390, 844, 2, 0, false, 1, 380, 822, phone390},
+      {"operations landscape, first frame", 1280, 720, 2, 0, false, 1, 604, 340, landscape1280},
+      {"operations, halt dialog keeps the normal design", 1280, 720, 2, 3, false, 1, 604, 340, landscape1280},
+      {"operations, critical notice keeps the normal design", 390, 844, 2, 2, false, 1, 380, 822, phone390},
+      {"options wide 520 x 240", 800, 600, 8, 0, false, 1, 520, 390, {}},
+      {"options compact 364 x 304", 300, 500, 8, 0, false, 1, 364, 607, {}},
+      {"energy self-destruct prompt, 380 wide", 500, 700, 4, 0, true, 1, 380, 532, {}},
+      {"energy self-destruct prompt, 532 wide", 1280, 720, 4, 0, true, 1, 532, 299, {}},
+      {"energy phone", 400, 800, 4, 0, false, 1, 380, 760, energyPhone},
+      {"lobby phone, then short", 500, 400, 5, 0, false, 1, 600, 480, lobbyShort},
+      {"lobby phone, short no better", 450, 440, 5, 0, false, 1, 511, 500, lobbyPhone},
+      {"lobby landscape", 1280, 720, 5, 0, false, 1, 750, 422, {}},
+      {"custom game phone", 400, 800, 1, 0, false, 1, 380, 760, customPhone},
+      {"custom game short landscape", 800, 450, 1, 0, false, 1, 604, 340, customShort},
+      {"map editor that fits keeps its design", 1280, 720, 3, 0, false, 1, 996, 560, {}},
+      {"map editor phone, strictly better", 400, 300, 3, 0, false, 1, 667, 500, mapPhone},
+      {"campaign editor phone, strictly better", 400, 300, 10, 0, false, 1, 667, 500, campaignPhone},
+      {"campaign editor that fits", 900, 700, 10, 0, false, 1, 800, 622, {}},
+      {"map inspection narrow", 400, 600, 9, 0, false, 1, 380, 570, {}},
+      {"map inspection", 1280, 720, 9, 0, false, 1, 469, 264, {}},
+      {"briefing landscape", 1280, 720, 6, 0, false, 1, 860, 484, {}},
+      {"debrief portrait", 500, 700, 7, 0, false, 1, 560, 784, {}},
+      {"a screen outside 0..11 keeps 1280 x 720", 640, 360, 12, 0, false, 1, 1280, 720, {}},
+  };
+  for (const FITCASE& c : cases) {
+    SCOPED_TRACE(c.WHAT);
+    CONTENTSELECTION = c.CONTENT;
+    const OUTPUTS out = fit(c.W, c.H, c.SCREEN, c.DIALOG, c.SELFDESTRUCT);
+    expectMinimum(c.MINW, c.MINH);
+    EXPECT_TRUE(out == c.OUT);
+  }
+}
+
+TEST_F(LayoutFit, AWindowOfWidthOneChangesNothing) {
+  BACKEND_SETRESPONSIVEMINIMUMSIZE(777, 555);
+  OUTPUTS out;
+  // The page is never narrower than 2: the draw batch's view of a window
+  // one pixel wide stands in for it.
+  BACKEND_EXIT();
+  ASSERT_TRUE(BACKEND_INIT(390, 844, 0, 0, 32));
+  BACKEND_BEGINDRAWBATCH();
+  BACKEND_GFX3BATCHSCREENWIDTH = 1;
+  int64_t w = 0, h = 0, depth = 0;
+  BACKEND_GETDRAWSCREENINFO(&w, &h, &depth);
+  ASSERT_EQ(w, 1);
+  for (int64_t screen = 0; screen < 12; ++screen)
+    CLIENTFITAUTHOREDLAYOUT(screen, 0, false, 0, CLIENT.CLIENTGAMESTATE, out.POINTERS());
+  BACKEND_ENDDRAWBATCH();
+  expectMinimum(777, 555);
+  EXPECT_TRUE(out == OUTPUTS{});
+  // No window at all.
+  BACKEND_EXIT();
+  CLIENTFITAUTHOREDLAYOUT(SCREENOPERATIONS, 0, false, 0, CLIENT.CLIENTGAMESTATE, out.POINTERS());
+  expectMinimum(777, 555);
+  EXPECT_TRUE(out == OUTPUTS{});
+}
+
+TEST_F(LayoutFit, TheSelfDestructPromptNeverConsultsTheEnergyFit) {
+  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION = [](int64_t, int64_t, const GAMESTATE&, int64_t, int64_t& dw,
+                                                         int64_t& dh, int64_t& stacked) {
+    CALLS += "energy ";
+    dw = 520;
+    dh = 600;
+    stacked = -1;
+  };
+  OUTPUTS out = fit(500, 700, 4, 0, true);
+  EXPECT_EQ(CALLS, "");
+  expectMinimum(380, 532);
+  EXPECT_TRUE(out == OUTPUTS{});
+  // Without the prompt the energy fit gives the base design and its output.
+  out = fit(1280, 720, 4, 0, false);
+  EXPECT_EQ(CALLS, "energy ");
+  EXPECT_EQ(out.ENERGYSTACKED, -1);
+  expectMinimum(1067, 600);
+}
+
+TEST_F(LayoutFit, OnlyTheOpaqueOperationsDialogsTakeTheDialogsSize) {
+  CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE = [](int64_t dialog, int64_t, int64_t, const GAMESTATE&,
+                                                                int64_t& dw, int64_t& dh) {
+    CALLS += std::to_string(dialog) + " ";
+    dw = 640;
+    dh = 360;
+  };
+  for (const int64_t dialog : {2, 3}) {
+    fit(1280, 720, 2, dialog);
+    expectMinimum(604, 340);
+  }
+  EXPECT_EQ(CALLS, "");
+  fit(1280, 720, 2, 5);
+  EXPECT_EQ(CALLS, "5 ");
+  expectMinimum(640, 360);
+  // Also while the map-only view is on.
+  BRIDGEMAPONLY = -1;
+  fit(1280, 720, 2, 6);
+  EXPECT_EQ(CALLS, "5 6 ");
+  expectMinimum(640, 360);
+  // The map-only view without a dialog.
+  const OUTPUTS out = fit(390, 844, 2, 0);
+  expectMinimum(380, 822);
+  EXPECT_EQ(out.OPERATIONSPHONEWIDTH, 390);
+}
+
+TEST_F(LayoutFit, TheOperationsHeightsWrittenByItsLayoutAreTaken) {
+  // 380 x 900 in a 390 x 844 window: the height decides.
+  OPERATIONSPHONEMINIMUMHEIGHT = 900;
+  fit(390, 844, 2);
+  expectMinimum(416, 900);
+  // 600 x 500 in a 1280 x 720 window: the height decides.
+  OPERATIONSLANDSCAPEMINIMUMHEIGHT = 500;
+  fit(1280, 720, 2);
+  expectMinimum(889, 500);
+}
+
+TEST_F(LayoutFit, TheFrameHookWritesTheClientsOutputs) {
+  BACKEND_EXIT();
+  ASSERT_TRUE(BACKEND_INIT(390, 844, 0, 0, 32));
+  CLIENTFITAUTHOREDLAYOUTHOOK(SCREENOPERATIONS, 0, 0, 0);
+  EXPECT_EQ(CLIENT.FRAME.OPERATIONSPHONEWIDTH, 390);
+  expectMinimum(380, 822);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The main menu and options tests' fixture: the client started on the
+// headless host with the menu's hooks, a fake campaign catalog of three
+// factions behind the catalog's own names, fakes for the campaign start and
+// resume steps whose answers a test sets, a recording of the neighbouring
+// calls, and a recording synthesizer that tells which cue was played.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "campaign/catalogrecords.h"
+#include "client/clientstate.h"
+#include "client/presentation/soundeffects.h"
+#include "client/screens/mainmenu.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
+#include "platform/display.h"
+#include "platform/synth.h"
+#include "support/fakeinputhost.h"
+#include "client/clientfixture.h"
+
+struct MENUFAKES {
+  static inline std::vector<std::string> CALLS;
+  static inline int64_t FACTIONS = 3;
+  static inline std::string BACKSTORY = "A short story.";
+  static inline std::string SPECIALIZATION = "Rescue.";
+  static inline int64_t PLAYEREDITION = 0;
+  // The answers of the start and resume steps (true: success).
+  static inline bool INITIALIZE = true, MISSION = true, PREPARE = true, SAVE = true, LOAD = true;
+  static inline bool COMPLETE = false, REPAIRS = true, MISSIONCOMPLETE = false;
+  static inline std::string SEENCALLSIGN;
+
+  static void RESET() {
+    CALLS.clear();
+    FACTIONS = 3;
+    BACKSTORY = "A short story.";
+    SPECIALIZATION = "Rescue.";
+    PLAYEREDITION = 0;
+    INITIALIZE = MISSION = PREPARE = SAVE = LOAD = REPAIRS = true;
+    COMPLETE = MISSIONCOMPLETE = false;
+    SEENCALLSIGN.clear();
+  }
+  static std::string NAME(int64_t faction) { return "Faction" + std::to_string(faction); }
+  static void INSTALL() {
+    MAINMENUSERVICES& s = MAINMENUSERVICE;
+    s.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT = [] { return FACTIONS; };
+    s.CAMPAIGNGETFACTIONNAME = [](int64_t f) { return f >= 0 && f < FACTIONS ? NAME(f) : std::string("Unknown"); };
+    s.CAMPAIGNGETFACTIONPROFILE = [](int64_t f, CAMPAIGNFACTIONPROFILE& p) -> int64_t {
+      CALLS.push_back("profile " + std::to_string(f));
+      if (f < 0 || f >= FACTIONS) return 0;
+      p.KEY = "key" + std::to_string(f);
+      p.CAMPAIGNNAME = NAME(f);
+      p.PROTAGONIST = "Hero";
+      p.ORGANIZATION = "Guild";
+      p.STORYTITLE = "Tale";
+      p.TIER = f + 1;
+      p.COMPLEXITYLABEL = "Plain";
+      p.SPECIALIZATION = SPECIALIZATION;
+      p.BACKSTORY = BACKSTORY;
+      return -1;
+    };
+    s.CAMPAIGNGETSAVEPATH = [](int64_t f) { return "save" + std::to_string(f) + ".vdc"; };
+    s.CAMPAIGNCATALOGUSINGPLAYEREDITION = [] { return PLAYEREDITION; };
+    s.CAMPAIGNCATALOGUSEPLAYEREDITION = [](int64_t on) { PLAYEREDITION = on ? -1 : 0; };
+    s.CAMPAIGNCATALOGCLOSESTANDALONE = [] { CALLS.push_back("CAMPAIGNCATALOGCLOSESTANDALONE"); };
+    s.CAMPAIGNINITIALIZE = [](CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction) -> int64_t {
+      CALLS.push_back("CAMPAIGNINITIALIZE");
+      SEENCALLSIGN = std::string(callsign);
+      state.FACTION = faction;
+      state.CURRENTMISSION = 0;
+      return INITIALIZE ? -1 : 0;
+    };
+    s.CAMPAIGNGETMISSIONFORFACTION = [](int64_t, int64_t, CAMPAIGNMISSIONDEFINITION& d) -> int64_t {
+      d.TITLE = "First Light";
+      return MISSION ? -1 : 0;
+    };
+    s.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE&, CAMPAIGNSTATE&, CAMPAIGNMISSIONRUNTIME&,
+                                        GAMEEVENTBATCH&) -> int64_t { return PREPARE ? -1 : 0; };
+    s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) { CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK"); };
+    s.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
+                               std::string_view) -> int64_t { return SAVE ? -1 : 0; };
+    s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE&, GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, std::string_view) -> int64_t {
+      return LOAD ? -1 : 0;
+    };
+    s.CAMPAIGNISCOMPLETE = [](const CAMPAIGNSTATE&) -> int64_t { return COMPLETE ? -1 : 0; };
+    s.CAMPAIGNPREPAREMISSIONREPAIRS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
+      return REPAIRS ? -1 : 0;
+    };
+    s.CAMPAIGNRESTOREAVAILABLECONTACTS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) {
+      CALLS.push_back("CAMPAIGNRESTOREAVAILABLECONTACTS");
+    };
+    s.CAMPAIGNMISSIONISCOMPLETE = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
+      return MISSIONCOMPLETE ? -1 : 0;
+    };
+    s.ENTERCAMPAIGNREPORTSCREEN = [](int64_t screen) {
+      CALLS.push_back("ENTERCAMPAIGNREPORTSCREEN " + std::to_string(screen));
+      CLIENT.CURRENTSCREEN = screen;
+    };
+    s.ENTERLOADEDSESSIONSCREEN = [] {
+      CALLS.push_back("ENTERLOADEDSESSIONSCREEN");
+      CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    };
+    s.ENTERMULTIPLAYERMENU = [] { CALLS.push_back("ENTERMULTIPLAYERMENU"); };
+    s.ENTERCUSTOMGAMEMENU = [] { CALLS.push_back("ENTERCUSTOMGAMEMENU"); };
+    s.CAMPAIGNEDITORCREATE = [] { CALLS.push_back("CAMPAIGNEDITORCREATE"); };
+    s.CAMPAIGNEDITOROPEN = [](int64_t f) { CALLS.push_back("CAMPAIGNEDITOROPEN " + std::to_string(f)); };
+    s.SETCAMPAIGNWIDGETSACTIVE = [](bool f) { CALLS.push_back(std::string("SETCAMPAIGNWIDGETSACTIVE ") + (f ? "1" : "0")); };
+    s.SETCAMPAIGNREPORTWIDGETSACTIVE = [](bool, bool) { CALLS.push_back("SETCAMPAIGNREPORTWIDGETSACTIVE"); };
+    s.SETMULTIPLAYERWIDGETSACTIVE = [](bool) { CALLS.push_back("SETMULTIPLAYERWIDGETSACTIVE"); };
+    s.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE = [](bool) { CALLS.push_back("SETMULTIPLAYERDISCONNECTWIDGETSACTIVE"); };
+    s.SETSCENARIOLISTACTIVE = [](bool) { CALLS.push_back("SETSCENARIOLISTACTIVE"); };
+    s.SETSCENARIOMAPINSPECTIONWIDGETSACTIVE = [](bool) { CALLS.push_back("SETSCENARIOMAPINSPECTIONWIDGETSACTIVE"); };
+    s.MULTIPLAYERNETWORKWORKERSTOP = [] { CALLS.push_back("MULTIPLAYERNETWORKWORKERSTOP"); };
+    s.MULTIPLAYERDISCOVERYSCANSTOP = [] { CALLS.push_back("MULTIPLAYERDISCOVERYSCANSTOP"); };
+    s.SCENARIOCATALOGINITIALIZE = [] { CALLS.push_back("SCENARIOCATALOGINITIALIZE"); };
+  }
+};
+
+// The synthesizer's playing calls (tones, noise, strings), so that a test can
+// tell which cue was played.
+struct CUERECORDER {
+  static inline std::vector<std::string> PLAYED;
+  static void add(const std::string& s) { PLAYED.push_back(s); }
+  static constexpr SYNTHDRIVER DRIVER = {
+      [](int64_t, int64_t) { return true; },
+      [](int64_t, double, double, double, double) { return true; },
+      [](int64_t, int64_t, int64_t) { return true; },
+      [](int64_t, int64_t) { return true; },
+      [](int64_t, double) { return true; },
+      [](int64_t c, int64_t hz, double s, double) {
+        add("tone " + std::to_string(c) + " " + std::to_string(hz) + " " + std::to_string(s));
+        return true;
+      },
+      [](int64_t c, int64_t hz, double s, double) {
+        add("noise " + std::to_string(c) + " " + std::to_string(hz) + " " + std::to_string(s));
+        return true;
+      },
+      [](int64_t c, const char* text) {
+        add("string " + std::to_string(c) + " " + text);
+        return true;
+      },
+  };
+  // What one cue plays, on its own, with sound on.
+  static std::vector<std::string> OF(int64_t cue) {
+    const bool was = SOUNDEFFECTSISENABLED();
+    const std::vector<std::string> saved = PLAYED;
+    SOUNDEFFECTSSETENABLED(true);
+    PLAYED.clear();
+    SOUNDEFFECTSPLAYCUE(cue);
+    std::vector<std::string> result = PLAYED;
+    PLAYED = saved;
+    SOUNDEFFECTSSETENABLED(was);
+    return result;
+  }
+  static std::vector<std::string> CUES(std::initializer_list<int64_t> cues) {
+    std::vector<std::string> all;
+    for (int64_t c : cues) {
+      const std::vector<std::string> one = OF(c);
+      all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+  }
+};
+
+struct MENURECT {
+  int64_t X, Y, WIDTH, HEIGHT;
+  bool operator==(const MENURECT&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const MENURECT& r) {
+  return os << "(" << r.X << ", " << r.Y << ", " << r.WIDTH << ", " << r.HEIGHT << ")";
+}
+
+class MenuTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    MAINMENUINSTALL();
+    MENUFAKES::RESET();
+    MENUFAKES::INSTALL();
+    CUERECORDER::PLAYED.clear();
+    SOUNDEFFECTSSELECTSYNTHESIZER(&CUERECORDER::DRIVER);
+  }
+  void TearDown() override {
+    ClientTest::TearDown();
+    SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
+    MAINMENURESET();
+  }
+  static WIDGET_STRUCT_* W(std::string_view id) { return GUI_FINDWIDGET(id); }
+  static bool visible(std::string_view id) {
+    const WIDGET_STRUCT_* w = W(id);
+    return w && w->VISIBLE && w->ENABLED;
+  }
+  static bool shown(std::string_view id) {
+    const WIDGET_STRUCT_* w = W(id);
+    return w && w->VISIBLE;
+  }
+  static bool enabled(std::string_view id) {
+    const WIDGET_STRUCT_* w = W(id);
+    return w && w->ENABLED;
+  }
+  static std::string caption(std::string_view id) {
+    const WIDGET_STRUCT_* w = W(id);
+    if (!w) return "<none>";
+    if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
+    if (LABEL_ISLABEL(w)) return LABEL_GETTEXT(w);
+    return "<kind>";
+  }
+  // The button reports one press to the next poll.
+  static void press(std::string_view id) {
+    WIDGET_STRUCT_* w = W(id);
+    ASSERT_NE(w, nullptr) << id;
+    ASSERT_TRUE(BUTTON_ISBUTTON(w)) << id;
+    static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
+  }
+  static void selectFaction(int64_t row) { LISTBOX_SETSELECTEDINDEX(W("campaign_faction_list"), row); }
+  // A logical canvas of W x H for the layouts.
+  static void canvas(int64_t width, int64_t height) {
+    ZIBGUI_NAV_LOGICAL_W = width;
+    ZIBGUI_NAV_LOGICAL_H = height;
+  }
+  using RECT = MENURECT;
+  static RECT bounds(std::string_view id) {
+    const WIDGET_STRUCT_* w = W(id);
+    if (!w) return {-1, -1, -1, -1};
+    return {w->X, w->Y, w->WIDTH, w->HEIGHT};
+  }
+};
+

@@ -2,6 +2,9 @@
 // the self-destruct prompt's layout, as tables.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "client/presentation/layoutfit.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "energyfixture.h"
@@ -75,6 +78,26 @@ TEST_F(EnergyLayout, TheDesignSizes) {
     EXPECT_EQ(dw, c.designwidth) << c.width << "x" << c.height;
     EXPECT_EQ(dh, c.designheight) << c.width << "x" << c.height;
   }
+}
+
+// The screen fit asks the energy screen for its design by the allocating
+// ship's fitted rows (training: seven).
+TEST_F(EnergyLayout, TheScreenFitsEnergySlot) {
+  const CLIENTLAYOUTFITSERVICES saved = CLIENTLAYOUTFITSERVICE;
+  CLIENTINSTALLENERGYSCREEN();
+  ASSERT_NE(CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION, nullptr);
+  auto training = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(*training));
+  const int64_t rows = CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(*training));
+  int64_t dw = 0, dh = 0, stacked = 0;
+  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION(1000, 1000, *training, 0, dw, dh, stacked);
+  EXPECT_EQ(dw, 520);
+  EXPECT_EQ(dh, rows * 34 + 55 + 70 + 96);
+  EXPECT_NE(stacked, 0);
+  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION(1280, 720, *training, -1, dw, dh, stacked);
+  EXPECT_EQ(dw, 800);
+  EXPECT_EQ(stacked, 0);
+  CLIENTLAYOUTFITSERVICE = saved;
 }
 
 TEST_F(EnergyLayout, ThePhonePage) {

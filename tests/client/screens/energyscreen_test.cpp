@@ -200,7 +200,6 @@ TEST_F(EnergyScreen, LeavingWithThePromptOpenLeavesNoModalRoot) {
   frame();
   ASSERT_TRUE(GUI_ISMODALOPEN());
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
-  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
   frame();
   EXPECT_FALSE(GUI_ISMODALOPEN());
   SETWIDGETACTIVE("start_training", -1);

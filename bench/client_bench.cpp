@@ -18,6 +18,8 @@
 #include "client/clientstate.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/shiptheme.h"
+#include "client/screens/energyscreen.h"
+#include "client/screens/energywidgets.h"
 #include "gui/core/button.h"
 #include "gui/core/themes.h"
 #include "gui/widgets/label.h"
@@ -25,7 +27,9 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/theme.h"
+#include "rules/rules.h"
 #include "ships/setup.h"
+#include "support/match_builder.h"
 
 namespace {
 
@@ -182,5 +186,34 @@ void BM_RefreshInterfaceThemesHashedBaseline(benchmark::State& state) {
   state.counters["themed_ids"] = static_cast<double>(bench.ids.size());
 }
 BENCHMARK(BM_RefreshInterfaceThemesHashedBaseline)->Unit(benchmark::kMicrosecond);
+// One energy screen frame (its presentation and its input, no press) for a
+// ship with all twelve banks: about 80 captions, 24 trial steps on pool
+// copies, the layout cached after the first frame. /0 at 1280 x 720, /1 on
+// the paged phone table (380 x 430).
+void BM_EnergyFrame(benchmark::State& state) {
+  const bool phone = state.range(0) != 0;
+  start(false);
+  auto game = FIXTUREMATCH();
+  const int64_t ship = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Kestrel");
+  CLONESHIP& kestrel = game->SHIPS[ship];
+  kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
+  kestrel.MASKING.BANK = ENERGYADDDEVICE(kestrel.ENERGY, 2);
+  FIXTUREBEGINOPERATIONS(*game);
+  CLIENT.CLIENTGAMESTATE = *game;
+  CLIENT.CLIENTGAMESTATE.PHASE = 0;
+  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = ship;
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  CLIENT.FRAME.ENERGYPHONELAYOUT = phone ? -1 : 0;
+  CLIENT.FRAME.ENERGYCOMPACTLAYOUT = phone ? -1 : 0;
+  ZIBGUI_NAV_LOGICAL_W = phone ? 380 : 1280;
+  ZIBGUI_NAV_LOGICAL_H = phone ? 430 : 720;
+  for (auto _ : state) {
+    CLIENTENERGYSCREENPRESENT();
+    CLIENTENERGYSCREENINPUT();
+  }
+  stop();
+}
+BENCHMARK(BM_EnergyFrame)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/interfacethemes.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/screens/customgame.h"
+#include "client/screens/energyscreen.h"
+#include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 
 namespace {
@@ -31,4 +34,10 @@ void CLIENTINSTALLSCREENS() {
     CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
                                  CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
   };
+  CLIENTINSTALLENERGYSCREEN();
+  // A match started on the custom game screen shows the energy screen's
+  // allocation widgets.
+  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
+  services.SETENERGYALLOCATIONWIDGETSACTIVE = SETENERGYALLOCATIONWIDGETSACTIVE;
+  CUSTOMGAMESETSERVICES(&services);
 }

@@ -1,0 +1,448 @@
+// The energy screen in a network match, with fakes for the network worker,
+// the host and client matches and the host route of the order path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "client/operations/capture.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/backdrops.h"
+#include "gui/widgets/themeframe.h"
+#include "energyfixture.h"
+
+namespace {
+
+struct NETFAKES {
+  static inline std::vector<MULTIPLAYERQUEUEMESSAGE> INBOX;
+  static inline std::vector<int64_t> CUES;
+  static inline bool BOUND = true;  // the host match has the peer bound to an active slot
+  static inline int64_t BOUNDASKS = 0;
+  static inline bool HOSTACCEPTS = true;
+  static inline bool CLIENTACCEPTS = true;
+  static inline int64_t BATCHESPLAYED = 0;
+  static inline int64_t STOPS = 0;
+  static inline int64_t MAINMENUS = 0;
+  static inline int64_t LOADEDENTRIES = 0;
+  static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
+  static inline int64_t PHASEAFTERHOST = 0;
+  static inline bool PACING = false;
+  static inline bool POWERWORKS = true;
+  static inline int64_t POWERCALLS = 0;
+  static inline bool DECIDES = true;
+  static inline std::vector<int64_t> DECISIONS;
+
+  static void RESET() {
+    INBOX.clear();
+    CUES.clear();
+    BOUND = true;
+    BOUNDASKS = 0;
+    HOSTACCEPTS = CLIENTACCEPTS = true;
+    BATCHESPLAYED = STOPS = MAINMENUS = LOADEDENTRIES = 0;
+    HOSTCOMMANDS.clear();
+    PHASEAFTERHOST = 0;
+    PACING = false;
+    POWERWORKS = true;
+    POWERCALLS = 0;
+    DECIDES = true;
+    DECISIONS.clear();
+  }
+  static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
+    if (INBOX.empty()) return false;
+    m = INBOX.front();
+    INBOX.erase(INBOX.begin());
+    return true;
+  }
+  static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
+    if (!HOSTACCEPTS) {
+      match.RESULT.MESSAGE.SET("The command does not fit the phase.");
+      return false;
+    }
+    match.STATE.PHASE = PHASEAFTERHOST;
+    return true;
+  }
+  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) {
+    ++BOUNDASKS;
+    return BOUND;
+  }
+  static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
+    if (CLIENTACCEPTS) match.STATE.PHASE = PHASEAFTERHOST;
+    return CLIENTACCEPTS;
+  }
+  static void STOP(MULTIPLAYERNETWORKWORKER&) { ++STOPS; }
+  static bool DECISION(int64_t decision) {
+    DECISIONS.push_back(decision);
+    return DECIDES;
+  }
+  static void LOADED() {
+    ++LOADEDENTRIES;
+    CLIENT.CURRENTSCREEN = CLIENT.CLIENTGAMESTATE.PHASE == 1 ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
+  }
+  static void MAINMENU() {
+    ++MAINMENUS;
+    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+  }
+  static bool POWER(GAMESTATE&, int64_t, std::string& status, int64_t&) {
+    ++POWERCALLS;
+    if (POWERWORKS) status = "Mission power is ready.";
+    return POWERWORKS;
+  }
+  static bool PACED() { return PACING; }
+  static void CUE(int64_t cue) { CUES.push_back(cue); }
+  static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
+  // The order path's host route: records the command, the host match
+  // takes it as given.
+  static bool HOSTCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, GAMECOMMAND command) {
+    HOSTCOMMANDS.push_back(command);
+    match.RESULT.ACCEPTED = 1;
+    return true;
+  }
+};
+
+const ENERGYSCREENSERVICES FAKES = {NETFAKES::POLL,     NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE,
+                                    NETFAKES::CLIENTPROCESS, NETFAKES::STOP, NETFAKES::DECISION,
+                                    NETFAKES::LOADED,   NETFAKES::MAINMENU,    NETFAKES::POWER,
+                                    NETFAKES::PACED,    NETFAKES::CUE,         NETFAKES::BATCH};
+
+class EnergyNetwork : public EnergyScreenTest {
+ protected:
+  void SetUp() override {
+    EnergyScreenTest::SetUp();
+    NETFAKES::RESET();
+    ENERGYSCREENSETSERVICES(&FAKES);
+    route = ORDERPATHREALSERVICES();
+    route.HOSTPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
+    route.PLAYCUE = NETFAKES::CUE;
+    ORDERPATHSETSERVICES(&route);
+  }
+  void TearDown() override {
+    ORDERPATHSETSERVICES(nullptr);
+    EnergyScreenTest::TearDown();
+  }
+  void startAs(bool host) {
+    startEnergy();
+    enterMatch(true);
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = host ? -1 : 0;
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERCLIENTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+  }
+  // A training match on its own machine under campaign pacing.
+  void pacedTraining() {
+    startEnergy();
+    enterMatch(false);
+    MULTIPLAYERMATCHACTIVE = 0;
+    NETFAKES::PACING = true;
+  }
+  static void arrive(int64_t kind, int64_t peer) { NETFAKES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{kind, peer, {}}); }
+  ORDERPATHSERVICES route{};
+};
+
+TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
+  startAs(true);
+  arrive(QUEUECONTROLPEERDISCONNECTED, 6);
+  frame();
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 6);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "A player disconnected during allocation. Host decision required.");
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+}
+
+TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
+  startEnergy();
+  // The lobby's dialog, as far as this screen uses it.
+  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_remove", "Remove", 400, 340, 100, 30, nullptr));
+  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  enterMatch(true);
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  arrive(QUEUECONTROLPEERDISCONNECTED, 6);
+  frame();
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 8 disconnected. Transfer to CPU or end the match.");
+  EXPECT_FALSE(enabled("multiplayer_disconnect_remove"));
+  EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_TRUE(GUI_ISMODALOPEN());
+}
+
+struct IgnoredPeer {
+  const char* what;
+  int64_t peer;
+  bool bound;
+};
+
+class EnergyNetworkIgnored : public EnergyNetwork, public ::testing::WithParamInterface<IgnoredPeer> {};
+
+// Peer 7 is outside the slots this screen names; a connection bound to no
+// slot (a LAN probe) closing changes nothing at all.
+TEST_P(EnergyNetworkIgnored, ChangesNothing) {
+  startAs(true);
+  NETFAKES::BOUND = GetParam().bound;
+  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  arrive(QUEUECONTROLPEERDISCONNECTED, GetParam().peer);
+  frame();
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, EnergyNetworkIgnored,
+                         ::testing::Values(IgnoredPeer{"PeerSeven", 7, true}, IgnoredPeer{"UnboundProbe", 2, false}),
+                         [](const auto& c) { return std::string(c.param.what); });
+
+TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
+  startAs(true);
+  arrive(7, 0);
+  frame();
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Host accepted a network allocation command.");
+  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_EQ(NETFAKES::BATCHESPLAYED, 0);
+}
+
+TEST_F(EnergyNetwork, AnAcceptedPeerCommandPlaysItsBatch) {
+  startAs(true);
+  arrive(3, 0);
+  frame();
+  EXPECT_EQ(NETFAKES::BATCHESPLAYED, 1);
+}
+
+TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
+  startAs(true);
+  NETFAKES::HOSTACCEPTS = false;
+  arrive(3, 0);
+  frame();
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "The command does not fit the phase.");
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
+}
+
+// A message that leaves the match in operations enters screen 2 in the same
+// frame, and the energy screen's input does not run after it.
+TEST_F(EnergyNetwork, AMessageThatBeginsOperationsEntersScreenTwo) {
+  startAs(false);
+  NETFAKES::PHASEAFTERHOST = 1;
+  arrive(4, -1);
+  const auto steps = frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Authoritative allocation state synchronized.");
+  EXPECT_EQ(NETFAKES::BATCHESPLAYED, 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("input 4")), 0);
+}
+
+// A client whose host connection closed ends its side and says so.
+TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
+  startAs(false);
+  arrive(QUEUECONTROLPEERDISCONNECTED, -1);
+  frame();
+  EXPECT_EQ(NETFAKES::STOPS, 1);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+}
+
+TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
+  startAs(false);
+  static int64_t submitted;
+  submitted = 0;
+  route.CLIENTSUBMITCOMMAND = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind, int64_t, double,
+                                 double, int64_t, int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
+    submitted = kind;
+    return true;
+  };
+  frame();
+  click("energy_begin_ops");
+  EXPECT_EQ(submitted, 13);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
+}
+
+// A plus and a minus of one row pressed in one frame send +1 and then -1.
+TEST_F(EnergyNetwork, PlusAndMinusInOneFrameSendPlusThenMinus) {
+  startAs(true);
+  CLONESHIP& ship = CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  ASSERT_TRUE(ENERGYADJUSTCONFIGUREDBANK(ship.ENERGY, ship.IMPULSEBANK, 1));  // so that minus is offered too
+  frame();
+  ASSERT_TRUE(enabled("energy_impulse_plus"));
+  ASSERT_TRUE(enabled("energy_impulse_minus"));
+  BUTTON_ACTIVATE(widget("energy_impulse_minus"));
+  BUTTON_ACTIVATE(widget("energy_impulse_plus"));
+  CLIENTENERGYSCREENINPUT();
+  ASSERT_EQ(NETFAKES::HOSTCOMMANDS.size(), 2u);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].KIND, 5);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].VALUE2, 1);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[1].VALUE2, -1);
+}
+
+// The self-destruct of a network match goes through the order path as
+// command 21, so the host's authority decides and broadcasts it.
+TEST_F(EnergyNetwork, AConfirmedSelfDestructIsSentAsACommand) {
+  startAs(true);
+  frame();
+  click("energy_destruct");
+  frame();
+  const int64_t ship = CLIENT.SELFDESTRUCTPROMPTSHIP;
+  ASSERT_GE(ship, 0);
+  click("energy_destruct_yes");
+  ASSERT_EQ(NETFAKES::HOSTCOMMANDS.size(), 1u);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].KIND, 21);
+  EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].SHIP, ship);
+  // Not armed behind the host's back: the host match (a fake here) decides.
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SHIPS[ship].SELFDESTRUCT, 0);
+}
+
+struct DecisionCase {
+  const char* what;
+  const char* button;
+  bool decides;
+  int64_t decision;
+  const char* status;
+  int64_t peerafter;
+  int64_t screen;
+};
+
+class EnergyDisconnectDecision : public EnergyNetwork, public ::testing::WithParamInterface<DecisionCase> {};
+
+// The host's decision on a disconnected peer, from the dialog's buttons.
+TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
+  const DecisionCase& c = GetParam();
+  startEnergy();
+  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "CPU", 400, 340, 100, 30, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
+  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  enterMatch(true);
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+  MULTIPLAYERHOSTMATCH_.STATE.INTERACTIONBYTE = 77;  // the host match's copy
+  arrive(QUEUECONTROLPEERDISCONNECTED, 1);
+  frame();
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  NETFAKES::DECIDES = c.decides;
+  click(c.button);
+  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{c.decision});
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.peerafter);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+  EXPECT_EQ(visibleFlag("multiplayer_disconnect_backdrop_fill"), c.peerafter >= 0);
+  if (c.decides && c.decision == 2) {
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, EnergyDisconnectDecision,
+    ::testing::Values(
+        DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
+                     SCREENENERGYALLOCATION},
+        DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
+                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION},
+        DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU},
+        DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
+                     SCREENENERGYALLOCATION}),
+    [](const auto& c) { return std::string(c.param.what); });
+
+// Campaign pacing, with the test flags: the launch from the chart lands here
+// and the ship's power and DONE happen without a press.
+TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
+  pacedTraining();
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+}
+
+TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
+  pacedTraining();
+  frame();
+  EXPECT_EQ(text("energy_subtitle"), "Auto power readies this ship for its orders.");
+  EXPECT_TRUE(visibleFlag("energy_mission_power"));
+  EXPECT_TRUE(visibleFlag("energy_campaign_chart"));
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  CLIENT.CAMPAIGNCHARTSTATUS = "old";
+  BUTTON_ACTIVATE(widget("energy_campaign_chart"));
+  CLIENTENERGYSCREENINPUT();
+  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
+  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);  // no DONE was sent
+}
+
+TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
+  pacedTraining();
+  NETFAKES::POWERWORKS = false;
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+}
+
+TEST_F(EnergyNetwork, WithoutPacingTheRequestIsDropped) {
+  startEnergy();
+  enterMatch(false);
+  MULTIPLAYERMATCHACTIVE = 0;
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
+  EXPECT_EQ(NETFAKES::POWERCALLS, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_FALSE(visibleFlag("energy_mission_power"));
+}
+
+// Outside a campaign the confirmed self-destruct's batches reach the
+// queues, and cue 22 plays exactly when the notice batch holds one.
+class EnergySelfDestructBatches : public EnergyNetwork, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnergySelfDestructBatches, FillTheQueues) {
+  startEnergy();
+  enterMatch(GetParam());
+  MULTIPLAYERMATCHACTIVE = 0;
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+  frame();
+  click("energy_destruct");
+  frame();
+  click("energy_destruct_yes");
+  const GAMESTATE& game = CLIENT.CLIENTGAMESTATE;
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, std::min<int64_t>(game.CRITICALNOTICES.COUNT, 30));
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT > 0, game.TACTICALEFFECTS.COUNT > 0);
+  const bool cue22 = std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22) != NETFAKES::CUES.end();
+  EXPECT_EQ(cue22, game.CRITICALNOTICES.COUNT > 0);
+  std::printf("self-destruct: %lld effects, %lld notices\n", static_cast<long long>(game.TACTICALEFFECTS.COUNT),
+              static_cast<long long>(game.CRITICALNOTICES.COUNT));
+}
+
+// A notice in the match's batch after the rules' step (put there by hand:
+// the arming itself raises none) is queued and plays cue 22.
+TEST_F(EnergyNetwork, ANoticeInTheBatchPlaysCue22) {
+  startEnergy();
+  enterMatch(true);
+  MULTIPLAYERMATCHACTIVE = 0;
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+  frame();
+  click("energy_destruct");
+  frame();
+  GAMECRITICALNOTICEBATCH& notices = CLIENT.CLIENTGAMESTATE.CRITICALNOTICES;
+  notices.COUNT = 1;
+  notices.NOTICES[0] = GAMECRITICALNOTICE{1, 0, -1, 0, 0};  // a secondary explosion on object 0
+  click("energy_destruct_yes");
+  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT, 1);
+  EXPECT_GE(OPERATIONSCRITICALNOTICES.COUNT, 1);
+  EXPECT_NE(std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22), NETFAKES::CUES.end());
+}
+
+// The duel hands on to the second ship (result 1); training's only ship
+// begins operations (result 2), where the blast comes.
+INSTANTIATE_TEST_SUITE_P(Matches, EnergySelfDestructBatches, ::testing::Values(true, false),
+                         [](const auto& c) { return std::string(c.param ? "Duel" : "Training"); });
+
+}  // namespace

@@ -64,6 +64,18 @@ struct CLIENTMAPTRANSFORM {
   double ORIGINX = 0.0, ORIGINY = 0.0, SCALEX = 0.0, SCALEY = 0.0;
 };
 
+// One page of the energy screen's phone table: the rows on it (a row mask),
+// the position of its first row among the fitted rows (a multiple of the rows
+// per page), the rows per page (1 or more), the number of fitted rows and the
+// bottom edge of the table panel.
+struct ENERGYPHONEPAGE {
+  int64_t VISIBLEROWS = 0;
+  int64_t FIRSTROW = 0;
+  int64_t ROWSPERPAGE = 0;
+  int64_t ROWCOUNT = 0;
+  int64_t HEIGHT = 0;
+};
+
 // The values the frame prelude recomputes at the start of every frame; the
 // screens read them later in the same frame. Constructed values are the ones
 // the prelude starts each frame from.
@@ -93,7 +105,7 @@ struct CLIENTFRAMEVALUES {
   CLIENTRECT MOVEMENTCLOSEUP;
   CLIENTRECT EDITORMAPAREA;
   CLIENTMAPTRANSFORM EDITORMAPTRANSFORM;
-  CLIENTRECT ENERGYPHONEPAGEMEASURE;
+  ENERGYPHONEPAGE ENERGYPHONEPAGEMEASURE;
 };
 
 struct CLIENTSTATE {
@@ -125,6 +137,7 @@ struct CLIENTSTATE {
   std::string MAINMENUSTATUSTEXT;
   std::string CAMPAIGNCALLSIGN;
   std::string LOBBYSTATUSTEXT;
+  std::string CAMPAIGNCHARTSTATUS;
   std::string SLOTWIDGETPREFIX;
 
   // Persistent scalars.

@@ -15,6 +15,7 @@
 #pragma once
 #include "robots/relationships.h"
 #include "rules/commands.h"
+#include "rules/energy.h"  // the energy screen tries a bank step on a copy of the pool
 #include "rules/executor.h"
 #include "rules/gamestate.h"
 #include "rules/hazards.h"

@@ -5,6 +5,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
 
 namespace {
@@ -24,4 +25,6 @@ void CLIENTINSTALLSCREENS() {
   installPresentationQueues();
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
+  // The energy allocation screen.
+  CLIENTINSTALLENERGYSCREEN();
 }

@@ -1,0 +1,74 @@
+#include "client/presentation/backdrops.h"
+
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/anchors.h"
+#include "gui/core/update.h"
+#include "gui/core/widget.h"
+
+namespace {
+
+std::string_view nameOf(const WIDGET_STRUCT_* w) {
+  return w->NAME.BYTES ? std::string_view(w->NAME.BYTES, static_cast<size_t>(w->NAME.LENGTH)) : std::string_view();
+}
+
+bool beginsWith(std::string_view name, std::string_view prefix) {
+  return name.size() >= prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+void CLIENTATTACHBACKDROPDIALOG(std::string_view backdropid, std::string_view prefix, std::string_view secondprefix) {
+  WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(backdropid);
+  if (!backdrop) return;
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    if (w == backdrop) continue;
+    const std::string_view name = nameOf(w);
+    if (beginsWith(name, prefix) || (!secondprefix.empty() && beginsWith(name, secondprefix)))
+      GUI_SETPARENT(w, backdrop);
+  }
+  GUI_SETVISIBLE(backdrop, 0);
+}
+
+bool CLIENTADDTRANSPARENTDIALOG(std::string_view dialogid, std::string_view prefix, int64_t width, int64_t height) {
+  // A bare record: no per-kind data, no render or update, so it paints
+  // nothing and never becomes the pointer target.
+  WIDGET_STRUCT_* dialog = GUI_CREATENAMEDWIDGET(dialogid, 0, 0, width, height);
+  if (!dialog) return false;
+  GUI_ADDWIDGET(dialog);
+  CLIENTATTACHBACKDROPDIALOG(dialogid, prefix, "");
+  GUI_SETANCHORS(dialog, 15);
+  return true;
+}
+
+void CLIENTSETBACKDROPDIALOGACTIVE(std::string_view backdropid, bool show, bool modal) {
+  WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(backdropid);
+  if (!backdrop) return;
+  if (GUI_GETVISIBLE(backdrop) == show) return;
+  GUI_SETVISIBLE(backdrop, show ? -1 : 0);
+  if (!show) return;
+  GUI_SETENABLED(backdrop, -1);
+  GUI_BRINGTOFRONT(backdrop);
+  if (modal) GUI_SETMODALROOT(backdrop);
+}
+
+void CLIENTCONFIGURERESPONSIVELAYOUT() {
+  for (const char* id : {"turn_backdrop_fill", "operations_status_backdrop", "sensor_report_backdrop",
+                         "transporter_team_backdrop", "damage_control_backdrop", "match_result_backdrop_fill"})
+    CLIENTANCHORWIDGET(id, 15);
+  CLIENTANCHORTACTICALDIALOGS();
+}
+
+void CLIENTANCHORTACTICALDIALOGS() {
+  static constexpr std::string_view PREFIXES[] = {
+      "multiplayer_disconnect_", "turn_",          "operations_status_", "sensor_report_", "transporter_team_",
+      "damage_control_",         "match_result_",  "scenario_exit_",     "ops_halt_",      "ops_critical_"};
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    const std::string_view name = nameOf(w);
+    for (const std::string_view prefix : PREFIXES) {
+      if (!beginsWith(name, prefix)) continue;
+      const std::string_view rest = name.substr(prefix.size());
+      if (rest != "backdrop" && rest != "backdrop_fill") GUI_SETANCHORS(w, 0);
+      break;
+    }
+  }
+}

@@ -1,0 +1,33 @@
+// The energy allocation screen's layout for the current logical canvas, in
+// four arrangements: desktop (at least 1280 x 720: the design positions,
+// centred on a wider canvas), compact side by side, stacked, and the paged
+// phone table; the design sizes the screen fit chooses from; the phone page;
+// the top of the campaign mission panel; and the self-destruct prompt's
+// layout. Integer arithmetic in logical pixels. Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "client/clientstate.h"
+
+bool CLIENTENERGYCOMPACT(int64_t width, int64_t height, bool stacked);
+int64_t CLIENTENERGYFOOTERSPACE(bool campaign);
+int64_t CLIENTENERGYTABLETOP(bool stacked);
+int64_t CLIENTENERGYROWSTEP(int64_t height, bool stacked, int64_t rows, bool campaign);
+int64_t CLIENTENERGYTABLEHEIGHT(int64_t rows, int64_t step);
+int64_t CLIENTENERGYMISSIONTOP(int64_t height, int64_t rows);
+// The narrow (520 wide) and wide (800 wide) designs, and the choice.
+void CLIENTFITENERGYALLOCATION(int64_t width, int64_t height, int64_t rows, bool campaign, bool& narrow,
+                               int64_t& designwidth, int64_t& designheight);
+void CLIENTMEASUREENERGYPHONEPAGE(int64_t height, int64_t fittedmask, bool campaign, int64_t requestedfirst,
+                                  ENERGYPHONEPAGE& page);
+void CLIENTSETENERGYPAGERACTIVE(bool active);
+void CLIENTLAYOUTENERGYPAGER(int64_t width, const ENERGYPHONEPAGE& page);
+void CLIENTLAYOUTENERGYTABLE(int64_t width, int64_t height, bool stacked, bool compact, int64_t xoffset, int64_t mask,
+                             bool campaign, const ENERGYPHONEPAGE* page);
+// Every frame; the full placement only when the canvas size, mask, campaign
+// flag, stacked flag or page height changed since the last one.
+void CLIENTLAYOUTENERGYALLOCATION(int64_t mask, bool campaign, bool stacked, const ENERGYPHONEPAGE* page);
+void CLIENTAPPLYPHONEENERGYROWS(int64_t mask);
+void CLIENTLAYOUTENERGYCONFIRMATION();
+// Forgets the last full layout (the next one places everything again).
+void CLIENTENERGYLAYOUTFORGET();

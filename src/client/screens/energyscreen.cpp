@@ -1,0 +1,412 @@
+#include "client/screens/energyscreen.h"
+
+#include <string>
+
+#include "client/campaign/campaignpacing.h"
+#include "client/campaign/reportbutton.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/capture.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/backdrops.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/energylayout.h"
+#include "client/screens/energymodel.h"
+#include "client/screens/energywidgets.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "platform/display.h"
+#include "platform/input.h"
+
+namespace {
+
+bool realDisconnectDecision(int64_t) { return false; }  // the lobby's decision comes with the lobby
+
+void realEnterLoadedSession() {
+  // The least entry until the loaded-session entry exists: the screen the
+  // phase needs, with the targeting modes and the halt cleared.
+  CLIENT.CURRENTSCREEN = CLIENT.CLIENTGAMESTATE.PHASE == 1 ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
+  CLIENT.WEAPONCONTROLMODE = 0;
+  CLIENT.SCANTARGETING = 0;
+  CLIENT.OPERATIONSHALTED = 0;
+}
+
+void realEnterMainMenu() {
+  if (CLIENTHOOK.ENTERMAINMENU)
+    CLIENTHOOK.ENTERMAINMENU();
+  else
+    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+}
+
+bool realMissionPower(GAMESTATE&, int64_t, std::string&, int64_t&) { return false; }  // with the campaign screens
+
+const ENERGYSCREENSERVICES REAL = {
+    MULTIPLAYERNETWORKWORKERPOLL,    MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
+    MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realDisconnectDecision,
+    realEnterLoadedSession,          realEnterMainMenu,                  realMissionPower,
+    CLIENTUSESCAMPAIGNPACING,        SOUNDEFFECTSPLAYCUE,                SOUNDEFFECTSPLAYEVENTBATCH,
+};
+const ENERGYSCREENSERVICES* SERVICES = &REAL;
+
+constexpr int64_t DISCONNECTPEERLAST = 6;
+
+bool selfApplied() { return !MULTIPLAYERMATCHACTIVE || MULTIPLAYERHOSTROLE; }
+
+bool paced() { return SERVICES->USESCAMPAIGNPACING(); }
+
+void setDisconnectDialog(bool show) {
+  CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", show, true);
+}
+
+const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
+  if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return nullptr;
+  return &game.SHIPS[ship];
+}
+
+// The host side of one network message.
+void hostMessage(const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
+    if (message.peer < 0 || message.peer > DISCONNECTPEERLAST) return;
+    // Only a connection bound to an active slot asks the host: a LAN probe's
+    // short connection closing changes nothing.
+    if (!SERVICES->HOSTPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, message.peer)) return;
+    MULTIPLAYERDISCONNECTPEER = message.peer;
+    SETLABELCAPTION("multiplayer_disconnect_detail",
+                    "Player " + std::to_string(message.peer + 2) + " disconnected. Transfer to CPU or end the match.");
+    setDisconnectDialog(true);
+    SETWIDGETENABLED("multiplayer_disconnect_remove", 0);
+    CLIENT.OPERATIONSSTATUSTEXT = "A player disconnected during allocation. Host decision required.";
+    SERVICES->PLAYCUE(28);
+    return;
+  }
+  if (message.kind != 3 && message.kind != 7) return;
+  if (SERVICES->HOSTPROCESS(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message)) {
+    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+    CLIENT.OPERATIONSSTATUSTEXT = "Host accepted a network allocation command.";
+    if (message.kind == 3) SERVICES->PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+  } else {
+    CLIENT.OPERATIONSSTATUSTEXT = MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+    SERVICES->PLAYCUE(2);
+  }
+}
+
+// The client lost its host: the match's local side ends and the main menu
+// says why.
+void hostConnectionLost() {
+  SERVICES->STOPWORKER(MULTIPLAYERWORKER);
+  MULTIPLAYERMATCHACTIVE = 0;
+  MULTIPLAYERHOSTROLE = 0;
+  SERVICES->ENTERMAINMENU();
+  CLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
+  SERVICES->PLAYCUE(28);
+}
+
+void networkStep() {
+  if (!MULTIPLAYERMATCHACTIVE) return;
+  MULTIPLAYERQUEUEMESSAGE message;
+  if (!SERVICES->POLL(MULTIPLAYERWORKER, message)) return;
+  if (MULTIPLAYERHOSTROLE) {
+    hostMessage(message);
+  } else {
+    if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) {
+      hostConnectionLost();
+      return;
+    }
+    if (SERVICES->CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) {
+      CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
+      CLIENT.OPERATIONSSTATUSTEXT = "Authoritative allocation state synchronized.";
+      if (message.kind == 4) SERVICES->PLAYEVENTBATCH(MULTIPLAYERCLIENTMATCH_.EVENTS);
+    }
+  }
+  if (CLIENT.CLIENTGAMESTATE.PHASE == 1) SERVICES->ENTERLOADEDSESSION();
+}
+
+void fillRows(const CLONESHIP& ship) {
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const std::string r = std::to_string(row);
+    const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+    const ENERGYROWFIELDS fields = CLIENTENERGYROWFIELDSOF(ship, row);
+    if (!CLIENTENERGYBANKFITTED(ship.ENERGY, fields.BANK)) {
+      SETWIDGETACTIVE(stem + "_plus", 0);
+      SETWIDGETACTIVE(stem + "_minus", 0);
+      SETLABELCAPTION("energy_system_" + r, CLIENTENERGYROWNOTFITTEDCAPTION(row));
+      continue;
+    }
+    SETWIDGETACTIVE(stem + "_plus", -1);
+    SETWIDGETACTIVE(stem + "_minus", -1);
+    CLIENTENABLEENERGYADJUSTMENT(stem, ship.ENERGY, fields.BANK);
+    SETLABELCAPTION("energy_system_" + r, CLIENTENERGYROWCAPTION(row));
+    SETLABELCAPTION("energy_operational_" + r, CLIENTENERGYOPERATIONALTEXT(ship, CLIENTENERGYROWDEVICEKIND(row)));
+    SETLABELCAPTION("energy_quantity_" + r, CLIENTENERGYBANKQUANTITYTEXT(ship, fields.BANK, fields.QUANTITY));
+    SETLABELCAPTION("energy_allocated_" + r, std::to_string(ship.ENERGY.BANKS[fields.BANK].ALLOCATED));
+    SETLABELCAPTION("energy_required_" + r, CLIENTENERGYCOSTTEXT(fields.COST));
+  }
+}
+
+void resetValues() {
+  SETLABELCAPTION("energy_ship", "No ship is awaiting allocation.");
+  for (const char* id : {"energy_unallocated_value", "energy_main_value", "energy_aux_value", "energy_total_value",
+                         "energy_available_value"})
+    SETLABELCAPTION(id, "--");
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const std::string r = std::to_string(row);
+    SETLABELCAPTION("energy_system_" + r, "");
+    for (const char* prefix : {"energy_operational_", "energy_quantity_", "energy_allocated_", "energy_required_"})
+      SETLABELCAPTION(prefix + r, "--");
+  }
+}
+
+std::string shipLine(const CLONESHIP& ship) {
+  return ship.STARBASE ? ship.NAME.STR() : "Ship " + ship.NAME.STR();
+}
+
+void enterOperationsWidgets() {
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+  SETWIDGETACTIVE("damage_active", -1);
+  SETWIDGETACTIVE("pulser_control", -1);
+  SETWIDGETACTIVE("photon_commit", 0);
+  for (const char* id : {"repair_deflectors", "move_control", "relinquish", "skip_remaining", "return_simcon"})
+    SETWIDGETACTIVE(id, -1);
+  for (const char* id : {"ops_tag", "ops_grid", "ops_status"}) SETWIDGETACTIVE(id, 0);
+}
+
+bool sendCommand(int64_t kind, int64_t ship) {
+  return APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE, kind, ship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT,
+                            CLIENT.COMMANDSEQUENCE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                            CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
+}
+
+void disconnectDecision() {
+  if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
+  if (GUI_BUTTONPRESSED("multiplayer_disconnect_cpu")) {
+    if (SERVICES->DISCONNECTDECISION(2)) {
+      CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+      setDisconnectDialog(false);
+      CLIENT.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
+      MULTIPLAYERDISCONNECTPEER = -1;
+    } else {
+      CLIENT.OPERATIONSSTATUSTEXT = "The player could not be transferred safely.";
+    }
+  }
+  if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
+  if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
+    if (SERVICES->DISCONNECTDECISION(3)) {
+      MULTIPLAYERDISCONNECTPEER = -1;
+      setDisconnectDialog(false);
+      CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";
+      SERVICES->ENTERMAINMENU();
+    } else {
+      CLIENT.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
+    }
+  }
+}
+
+void selfDestruct() {
+  if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
+    if (!GUI_BUTTONPRESSED("energy_destruct")) return;
+    CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+    const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX);
+    if (!ship) return;
+    CLIENT.SELFDESTRUCTPROMPTSHIP = CLIENT.ENERGYSHIPINDEX;
+    SETENERGYALLOCATIONWIDGETSACTIVE(false);
+    SETLABELCAPTION("energy_confirm_ship", ship->NAME.VIEW());
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
+    return;
+  }
+  // The no test comes first: N and Y held together cancel.
+  if (GUI_BUTTONPRESSED("energy_destruct_no") || INPUT_KEYPRESSED(49) || INPUT_KEYPRESSED(1)) {
+    CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+    CLIENT.ENERGYWIDGETSRESHOW = -1;
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+    return;
+  }
+  if (!GUI_BUTTONPRESSED("energy_destruct_yes") && !INPUT_KEYPRESSED(21)) return;
+  if (CAMPAIGNACTIVE || MULTIPLAYERMATCHACTIVE) {
+    // A network match takes the command through the order path too: on a
+    // client the host decides, and the host's authority broadcasts it.
+    CLIENT.SELFDESTRUCTRESULT = 0;
+    if (sendCommand(21, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() && CLIENT.CLIENTGAMESTATE.PHASE == 1)
+      CLIENT.SELFDESTRUCTRESULT = 2;
+  } else {
+    CLIENT.SELFDESTRUCTRESULT = GAMECONFIRMCURRENTSHIPSELFDESTRUCT(CLIENT.CLIENTGAMESTATE);
+    CLIENTCAPTURESIMULATIONTACTICALEFFECTS(CLIENT.CLIENTGAMESTATE, CLIENT.CLIENTGAMESTATE.TACTICALEFFECTS);
+    CLIENTCAPTURESIMULATIONCRITICALNOTICES(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES);
+    if (CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->PLAYCUE(22);
+  }
+  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+  if (CLIENT.SELFDESTRUCTRESULT == 2)
+    SERVICES->ENTERLOADEDSESSION();
+  else
+    CLIENT.ENERGYWIDGETSRESHOW = -1;
+}
+
+}  // namespace
+
+const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES() { return REAL; }
+
+void ENERGYSCREENSETSERVICES(const ENERGYSCREENSERVICES* services) { SERVICES = services ? services : &REAL; }
+
+void CLIENTENERGYSCREENSHOWWIDGETS(bool current) {
+  if (current) return;  // the presentation shows what the screen needs
+  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, ENERGYALLROWS);
+  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+}
+
+void CLIENTENERGYSCREENPRESENT() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  const bool pacing = paced();
+  SETLABELCAPTION("energy_title",
+                  CLIENTPRESENTATIONTITLE() + " - " + CLIENTPRESENTATIONTERM("Power Allocation", "Energy Allocation"));
+  std::string subtitle = CLIENTPRESENTATIONTERM("Balance available power across the ship before beginning operations.",
+                                                "Allocate available energy, then select DONE to begin operations.");
+  if (f.ENERGYPHONELAYOUT) subtitle = "Allocate power before beginning operations.";
+  if (pacing) subtitle = "Auto power readies this ship for its orders.";
+  SETLABELCAPTION("energy_subtitle", subtitle);
+  const int64_t pacingshown = pacing && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 ? -1 : 0;
+  SETWIDGETACTIVE("energy_mission_power", pacingshown);
+  SETWIDGETACTIVE("energy_campaign_chart", pacingshown);
+
+  networkStep();
+
+  SETWIDGETACTIVE("resume_session", 0);
+  for (const char* id : {"plasma_control", "drone_control", "disruptor_control"}) SETWIDGETACTIVE(id, 0);
+  if (CLIENT.ENERGYWIDGETSRESHOW) {
+    SETENERGYALLOCATIONWIDGETSACTIVE(true);
+    CLIENT.ENERGYWIDGETSRESHOW = 0;
+  }
+
+  int64_t mask = ENERGYALLROWS, rows = -1, width = 0, height = 0;
+  BACKEND_GETSIZE(&width, &height);
+  const bool stacked = f.ENERGYCOMPACTLAYOUT != 0;
+  const bool compact = !f.FRAMESTARTSELFDESTRUCTPROMPT && CLIENTENERGYCOMPACT(width, height, stacked);
+  const bool paged = compact && f.ENERGYPHONELAYOUT;
+  const int64_t allocating = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  if (compact) {
+    mask = CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE);
+    if (paged) {
+      if (allocating != CLIENT.ENERGYPHONEPAGEKEY) {
+        CLIENT.ENERGYPHONEPAGEKEY = allocating;
+        CLIENT.ENERGYPHONEPAGE = 0;
+      }
+      CLIENTMEASUREENERGYPHONEPAGE(height, mask, CAMPAIGNACTIVE != 0, CLIENT.ENERGYPHONEPAGE,
+                                   f.ENERGYPHONEPAGEMEASURE);
+      CLIENT.ENERGYPHONEPAGE = f.ENERGYPHONEPAGEMEASURE.FIRSTROW;
+      mask = f.ENERGYPHONEPAGEMEASURE.VISIBLEROWS;
+    }
+    rows = CLIENTENERGYROWCOUNT(mask);
+  }
+  (void)rows;  // the campaign side panel's row count, with the campaign screens
+  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(true, mask);
+  if (f.FRAMESTARTSELFDESTRUCTPROMPT)
+    CLIENTLAYOUTENERGYCONFIRMATION();
+  else
+    CLIENTLAYOUTENERGYALLOCATION(mask, CAMPAIGNACTIVE != 0, stacked, paged ? &f.ENERGYPHONEPAGEMEASURE : nullptr);
+  CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("energy_destruct", "Self-Destruct", "Destruct");
+
+  resetValues();
+  CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {
+    SETLABELCAPTION("energy_ship", shipLine(*ship));
+    SETLABELCAPTION("energy_unallocated_value", std::to_string(ship->ENERGY.AVAILABLE));
+    fillRows(*ship);
+    SETLABELCAPTION("energy_main_value", std::to_string(ship->MAINPOWER));
+    SETLABELCAPTION("energy_aux_value", std::to_string(ship->AUXPOWER));
+    SETLABELCAPTION("energy_total_value", std::to_string(ship->ENERGY.TOTAL));
+    SETLABELCAPTION("energy_available_value", std::to_string(ship->ENERGY.AVAILABLE));
+  }
+  if (paged) CLIENTAPPLYPHONEENERGYROWS(mask);
+
+  if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+  } else {
+    SETENERGYALLOCATIONWIDGETSACTIVE(false);
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
+    if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.SELFDESTRUCTPROMPTSHIP))
+      SETLABELCAPTION("energy_confirm_ship", ship->NAME.VIEW());
+  }
+}
+
+void CLIENTENERGYSCREENINPUT() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  disconnectDecision();
+  if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) return;  // the host ended the match
+
+  CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {
+    int64_t banks[ENERGYROWCOUNT];
+    for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) banks[row] = CLIENTENERGYROWFIELDSOF(*ship, row).BANK;
+    const ENERGYPOOL& pool = ship->ENERGY;
+    const bool fitted[ENERGYROWCOUNT] = {
+        CLIENTENERGYBANKFITTED(pool, banks[0]), CLIENTENERGYBANKFITTED(pool, banks[1]),
+        CLIENTENERGYBANKFITTED(pool, banks[2]), CLIENTENERGYBANKFITTED(pool, banks[3]),
+        CLIENTENERGYBANKFITTED(pool, banks[4]), CLIENTENERGYBANKFITTED(pool, banks[5]),
+        CLIENTENERGYBANKFITTED(pool, banks[6]), CLIENTENERGYBANKFITTED(pool, banks[7]),
+        CLIENTENERGYBANKFITTED(pool, banks[8]), CLIENTENERGYBANKFITTED(pool, banks[9]),
+        CLIENTENERGYBANKFITTED(pool, banks[10]), CLIENTENERGYBANKFITTED(pool, banks[11])};
+    const int64_t shipindex = CLIENT.ENERGYSHIPINDEX;
+    for (const int64_t row : ENERGYBUTTONROWORDER) {
+      if (!fitted[row]) continue;
+      const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+      if (GUI_BUTTONPRESSED(stem + "_plus"))
+        APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], 1, CLIENT.OPERATIONSSTATUSTEXT,
+                                     CLIENT.COMMANDSEQUENCE);
+      if (GUI_BUTTONPRESSED(stem + "_minus"))
+        APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], -1, CLIENT.OPERATIONSSTATUSTEXT,
+                                     CLIENT.COMMANDSEQUENCE);
+    }
+  }
+
+  if (f.ENERGYPHONELAYOUT) {
+    const int64_t perpage = f.ENERGYPHONEPAGEMEASURE.ROWSPERPAGE;
+    if (GUI_BUTTONPRESSED("energy_page_previous"))
+      CLIENT.ENERGYPHONEPAGE -= perpage;
+    else if (GUI_BUTTONPRESSED("energy_page_next"))
+      CLIENT.ENERGYPHONEPAGE += perpage;
+  }
+
+  const bool pacing = paced();
+  bool autolaunch = CLIENT.ENERGYFROMBRIEFING && pacing && CLIENT.ENERGYSHIPINDEX >= 0 &&
+                    CLIENT.SELFDESTRUCTPROMPTSHIP < 0;
+  if (!autolaunch) CLIENT.ENERGYFROMBRIEFING = 0;
+  if (pacing && CLIENT.ENERGYSHIPINDEX >= 0 && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 &&
+      (autolaunch || GUI_BUTTONPRESSED("energy_mission_power"))) {
+    if (!SERVICES->APPLYMISSIONPOWER(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX, CLIENT.OPERATIONSSTATUSTEXT,
+                                     CLIENT.COMMANDSEQUENCE)) {
+      CLIENT.ENERGYFROMBRIEFING = 0;
+      autolaunch = false;
+    }
+  }
+  bool chart = false;
+  if (pacing && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 && GUI_BUTTONPRESSED("energy_campaign_chart")) {
+    CAMPAIGNCHARTRETURNSCREEN = SCREENENERGYALLOCATION;
+    CLIENT.CAMPAIGNCHARTSTATUS.clear();
+    CLIENT.CURRENTSCREEN = SCREENCAMPAIGNCHART;
+    chart = true;
+  }
+  if (!chart && (autolaunch || GUI_BUTTONPRESSED("energy_begin_ops"))) {
+    const bool accepted = sendCommand(13, CLIENT.ENERGYSHIPINDEX);
+    if (!accepted || GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE) == CLIENT.ENERGYSHIPINDEX)
+      CLIENT.ENERGYFROMBRIEFING = 0;
+    if (accepted && selfApplied() && CLIENT.CLIENTGAMESTATE.PHASE == 1)
+      enterOperationsWidgets();
+    else if (accepted)
+      CLIENT.OPERATIONSSTATUSTEXT = "Allocation sent. Waiting for host confirmation.";
+  }
+
+  selfDestruct();
+}
+
+void CLIENTINSTALLENERGYSCREEN() {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEENERGY] = CLIENTCREATEENERGYWIDGETS;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPBUTTONS] = CLIENTCREATEMAPBUTTONWIDGETS;
+  CLIENTHOOK.CREATETACTICALPROMPTS = CLIENTCREATETACTICALPROMPTS;
+  CLIENTHOOK.CONFIGURERESPONSIVELAYOUT = CLIENTCONFIGURERESPONSIVELAYOUT;
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].SHOWWIDGETS = CLIENTENERGYSCREENSHOWWIDGETS;
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = CLIENTENERGYSCREENPRESENT;
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].INPUT = CLIENTENERGYSCREENINPUT;
+}

@@ -1,0 +1,178 @@
+#include "client/screens/energywidgets.h"
+
+#include <string>
+
+#include "client/presentation/backdrops.h"
+#include "client/screens/energylayout.h"
+#include "client/screens/energymodel.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+
+const int64_t ENERGYBUTTONROWORDER[12] = {0, 5, 6, 7, 11, 10, 3, 9, 8, 1, 2, 4};
+
+namespace {
+
+constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0xFF96BEFF, ROWTEXT = 0xFFDCE1EB;
+constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGBORDER = 0xFF7D9BC3, BACKDROP = 0xFF080E18;
+
+void add(WIDGET_STRUCT_* w) {
+  if (w) GUI_ADDWIDGET(w);
+}
+void frame(const char* id, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour, bool filled) {
+  add(THEMEFRAME_CREATE(id, x, y, w, h, colour, filled ? -1 : 0));
+}
+void label(const std::string& id, const char* text, int64_t x, int64_t y, uint32_t colour) {
+  add(LABEL_CREATE(id, text, x, y, colour, 0));
+}
+void button(const std::string& id, const char* caption, int64_t x, int64_t y, int64_t w, int64_t h) {
+  add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
+}
+
+const char* const ROWPREFIXES[5] = {"energy_system_", "energy_operational_", "energy_quantity_", "energy_allocated_",
+                                    "energy_required_"};
+constexpr int64_t ROWLABELX[5] = {60, 310, 382, 606, 442};
+
+}  // namespace
+
+void CLIENTCREATEENERGYWIDGETS() {
+  frame("energy_allocation_panel_fill", 36, 88, 700, 510, PANELFILL, true);
+  frame("energy_allocation_panel_border", 36, 88, 700, 510, PANELBORDER, false);
+  frame("energy_summary_panel_fill", 760, 88, 480, 258, PANELFILL, true);
+  frame("energy_summary_panel_border", 760, 88, 480, 258, PANELBORDER, false);
+  frame("energy_help_panel_fill", 36, 620, 700, 64, PANELFILL, true);
+  frame("energy_help_panel_border", 36, 620, 700, 64, PANELBORDER, false);
+  label("energy_title", "Vardane Command - Power Allocation", 36, 28, 0xFFEBEBEB);
+  label("energy_subtitle", "Balance available power across the ship before beginning operations.", 36, 54,
+        0xFFCDD2DC);
+  label("energy_ship", "", 60, 104, 0xFFBEDCFF);
+  label("energy_system_heading", "DEVICE", 60, 124, HEADING);
+  label("energy_operational_heading", "% OP", 310, 124, HEADING);
+  label("energy_quantity_heading", "NUM", 382, 124, HEADING);
+  label("energy_allocated_heading", "ENERGY", 606, 124, HEADING);
+  label("energy_required_heading", "COST", 442, 124, HEADING);
+  label("energy_unallocated_label", "Unallocated reserve", 60, 148, ROWTEXT);
+  label("energy_unallocated_value", "", 310, 148, 0xFF64FF8C);
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row)
+    for (int64_t c = 0; c < 5; ++c) label(ROWPREFIXES[c] + std::to_string(row), "", ROWLABELX[c], 182 + 31 * row, ROWTEXT);
+  label("energy_summary_heading", "POWER LEVELS", 784, 112, HEADING);
+  label("energy_main_label", "MAIN", 784, 148, ROWTEXT);
+  label("energy_main_value", "", 1110, 148, ROWTEXT);
+  label("energy_aux_label", "AUX", 784, 176, ROWTEXT);
+  label("energy_aux_value", "", 1110, 176, ROWTEXT);
+  label("energy_total_label", "TOTAL", 784, 204, ROWTEXT);
+  label("energy_total_value", "", 1110, 204, ROWTEXT);
+  label("energy_available_label", "AVAIL", 784, 232, ROWTEXT);
+  label("energy_available_value", "", 1110, 232, 0xFF64FF8C);
+  label("energy_help_heading", "ALLOCATION GUIDE", 60, 634, HEADING);
+  label("energy_help_detail", "Click - or + to decrease or increase each system's ENERGY allocation.", 60, 652,
+        0xFFD7DCE6);
+  for (const int64_t row : ENERGYBUTTONROWORDER) {
+    const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+    button(stem + "_plus", "+", 650, 174 + 31 * row, 44, 28);
+    button(stem + "_minus", "-", 530, 174 + 31 * row, 44, 28);
+  }
+  button("energy_begin_ops", "DONE", 784, 270, 200, 44);
+  button("energy_mission_power", "Auto power", 784, 270, 200, 44);
+  SETWIDGETACTIVE("energy_mission_power", 0);
+  button("energy_page_previous", "Previous", 0, 0, 0, 0);
+  button("energy_page_next", "Next", 0, 0, 0, 0);
+  label("energy_page_status", "", 0, 0, 0xFFB9DBF1);
+  button("energy_destruct", "Self-Destruct", 1010, 270, 200, 44);
+  // The campaign chart's widgets come with the chart screen; of them the
+  // energy screen needs its own chart button, created here until then.
+  if (!GUI_FINDWIDGET("energy_campaign_chart")) button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
+}
+
+void CLIENTCREATEMAPBUTTONWIDGETS() {
+  button("ops_map_view", "Map view", 0, 0, 0, 0);
+  button("map_fit", "Fit map", 0, 0, 0, 0);
+  SETWIDGETACTIVE("ops_map_view", 0);
+  SETWIDGETACTIVE("map_fit", 0);
+  SETWIDGETACTIVE("energy_campaign_chart", 0);
+  add(RECTWIDGET_CREATE("energy_confirm_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
+  frame("energy_confirm_fill", 390, 238, 500, 184, DIALOGFILL, true);
+  frame("energy_confirm_border", 390, 238, 500, 184, DIALOGBORDER, false);
+  label("energy_confirm_title", "Confirm self-destruct sequence?", 462, 272, 0xFFFFDC78);
+  label("energy_confirm_ship", "", 462, 296, 0xFFEBEBEB);
+  button("energy_destruct_yes", "YES (Y)", 478, 344, 124, 36);
+  button("energy_destruct_no", "NO (N)", 678, 344, 124, 36);
+  frame("scenario_exit_fill", 36, 500, 470, 84, DIALOGFILL, true);
+  frame("scenario_exit_border", 36, 500, 470, 84, DIALOGBORDER, false);
+  label("scenario_exit_title", "CONFIRM Quit game", 56, 512, 0xFFFFDC78);
+  button("scenario_exit_yes", "[ YES ]", 210, 542, 108, 32);
+  button("scenario_exit_no", "[ NO ]", 338, 542, 108, 32);
+  add(RECTWIDGET_CREATE("match_result_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
+  frame("match_result_panel_fill", 356, 250, 568, 184, DIALOGFILL, true);
+  frame("match_result_panel_border", 356, 250, 568, 184, DIALOGBORDER, false);
+  label("match_result_title", "MATCH COMPLETE", 486, 280, 0xFFFFEB50);
+  label("match_result_detail", "", 424, 316, 0xFFEBEBEB);
+  button("match_result_return", "Return to Custom Game", 546, 364, 188, 38);
+
+  CLIENTATTACHBACKDROPDIALOG("turn_backdrop_fill", "turn_", "");
+  CLIENTATTACHBACKDROPDIALOG("energy_confirm_backdrop_fill", "energy_confirm_", "energy_destruct_");
+  CLIENTATTACHBACKDROPDIALOG("match_result_backdrop_fill", "match_result_", "");
+  CLIENTATTACHBACKDROPDIALOG("operations_status_backdrop", "operations_status_", "");
+  CLIENTATTACHBACKDROPDIALOG("sensor_report_backdrop", "sensor_report_", "");
+  CLIENTATTACHBACKDROPDIALOG("transporter_team_backdrop", "transporter_team_", "");
+  CLIENTATTACHBACKDROPDIALOG("damage_control_backdrop", "damage_control_", "");
+}
+
+bool CLIENTCREATETACTICALPROMPTS() {
+  return CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720) &&
+         CLIENTADDTRANSPARENTDIALOG("ops_critical_backdrop_fill", "ops_critical_", 1280, 720);
+}
+
+void SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(bool active, int64_t mask) {
+  CLIENTSETENERGYPAGERACTIVE(false);
+  const int64_t value = active ? -1 : 0;
+  for (const char* id : {"energy_allocation_panel_fill", "energy_allocation_panel_border", "energy_summary_panel_fill",
+                         "energy_summary_panel_border", "energy_help_panel_fill", "energy_help_panel_border",
+                         "energy_title", "energy_subtitle", "energy_ship", "energy_system_heading",
+                         "energy_operational_heading", "energy_quantity_heading", "energy_allocated_heading",
+                         "energy_required_heading", "energy_unallocated_label", "energy_unallocated_value"})
+    SETWIDGETACTIVE(id, value);
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const int64_t shown = active && (mask & (int64_t{1} << row)) ? -1 : 0;
+    const std::string r = std::to_string(row);
+    for (const char* prefix : {"energy_system_", "energy_operational_", "energy_quantity_", "energy_allocated_",
+                               "energy_required_"})
+      SETWIDGETACTIVE(prefix + r, shown);
+  }
+  for (const char* id : {"energy_summary_heading", "energy_main_label", "energy_main_value", "energy_aux_label",
+                         "energy_aux_value", "energy_total_label", "energy_total_value", "energy_available_label",
+                         "energy_available_value", "energy_help_heading", "energy_help_detail"})
+    SETWIDGETACTIVE(id, value);
+}
+
+void SETENERGYALLOCATIONWIDGETSACTIVE(bool active) {
+  if (!active) {
+    CLIENTSETENERGYPAGERACTIVE(false);
+    SETWIDGETACTIVE("energy_mission_power", 0);
+    SETWIDGETACTIVE("energy_campaign_chart", 0);
+  }
+  const int64_t value = active ? -1 : 0;
+  for (const int64_t row : ENERGYBUTTONROWORDER) {
+    const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+    SETWIDGETACTIVE(stem + "_plus", value);
+    SETWIDGETACTIVE(stem + "_minus", value);
+  }
+  SETWIDGETACTIVE("energy_begin_ops", value);
+  SETWIDGETACTIVE("energy_destruct", value);
+}
+
+void SETENERGYCONFIRMATIONWIDGETSACTIVE(bool active) {
+  CLIENTSETBACKDROPDIALOGACTIVE("energy_confirm_backdrop_fill", active, true);
+}
+
+void SETSCENARIOEXITWIDGETSACTIVE(bool active) {
+  const int64_t value = active ? -1 : 0;
+  for (const char* id :
+       {"scenario_exit_fill", "scenario_exit_border", "scenario_exit_title", "scenario_exit_yes", "scenario_exit_no"})
+    SETWIDGETACTIVE(id, value);
+}
+
+void SETMATCHRESULTWIDGETSACTIVE(bool active) {
+  CLIENTSETBACKDROPDIALOGACTIVE("match_result_backdrop_fill", active, true);
+}

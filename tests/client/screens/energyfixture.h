@@ -1,0 +1,99 @@
+// The energy screen's tests: the client started with the energy screen and
+// the shared dialogs installed, a real match on screen 4, clicks on widgets
+// by id, and what a widget shows.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "../clientfixture.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/energyscreen.h"
+#include "client/screens/energywidgets.h"
+#include "gui/core/button.h"
+#include "gui/widgets/label.h"
+#include "platform/display.h"
+#include "ships/setup.h"
+#include "support/match_builder.h"
+
+class EnergyScreenTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    ENERGYSCREENSETSERVICES(nullptr);
+  }
+  void TearDown() override {
+    ENERGYSCREENSETSERVICES(nullptr);
+    ClientTest::TearDown();
+  }
+  void startEnergy() {
+    CLIENTINSTALLENERGYSCREEN();
+    startClient();
+  }
+  // A match begun the way the training and duel starts begin one.
+  void enterMatch(bool duel) {
+    ASSERT_TRUE(duel ? GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE) : GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+    CAMPAIGNACTIVE = 0;
+    CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+    SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  }
+  // The fixture cruiser, given a plasma and a masking bank so that all
+  // twelve rows are fitted, allocating on screen 4.
+  void enterCruiserMatch() {
+    auto game = FIXTUREMATCH();
+    const int64_t cruiser = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Kestrel");
+    ASSERT_GE(cruiser, 0);
+    CLONESHIP& kestrel = game->SHIPS[cruiser];
+    kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
+    kestrel.PLASMACOUNT = 2;
+    kestrel.PLASMAENERGY = 3;
+    kestrel.MASKING.BANK = ENERGYADDDEVICE(kestrel.ENERGY, 2);
+    kestrel.MASKING.STEP = 2;
+    kestrel.MASKING.FACTOR = 5;
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));  // the schedule the rules check ships against
+    CLIENT.CLIENTGAMESTATE = *game;
+    CLIENT.CLIENTGAMESTATE.PHASE = 0;
+    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
+    CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+    SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  }
+  static WIDGET_STRUCT_* widget(std::string_view id) { return GUI_FINDWIDGET(id); }
+  static std::string text(std::string_view id) {
+    const WIDGET_STRUCT_* w = widget(id);
+    if (!w) return "<none>";
+    if (LABEL_ISLABEL(w)) return LABEL_GETTEXT(w);
+    return std::string(BUTTON_GETTEXT(w));
+  }
+  static bool shown(std::string_view id) {
+    const WIDGET_STRUCT_* w = widget(id);
+    return w && w->EFFECTIVEVISIBLE;
+  }
+  static bool visibleFlag(std::string_view id) {
+    const WIDGET_STRUCT_* w = widget(id);
+    return w && w->VISIBLE;
+  }
+  static bool enabled(std::string_view id) {
+    const WIDGET_STRUCT_* w = widget(id);
+    return w && w->ENABLED;
+  }
+  // Presses and releases the left button over the widget's centre in two
+  // frames (the widget's place is read after a frame has laid it out).
+  void clickAt(int64_t x, int64_t y) {
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    frame();
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    frame();
+    INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  }
+  void click(std::string_view id) {
+    const WIDGET_STRUCT_* w = widget(id);
+    ASSERT_NE(w, nullptr) << id;
+    clickAt(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2);
+  }
+  static void setCanvas(int64_t width, int64_t height) {
+    ZIBGUI_NAV_LOGICAL_W = width;
+    ZIBGUI_NAV_LOGICAL_H = height;
+  }
+  const CLONESHIP& allocating() const {
+    return CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  }
+};

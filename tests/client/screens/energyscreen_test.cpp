@@ -1,0 +1,264 @@
+// The energy screen in the running client: the presentation of a real match,
+// the plus and minus buttons, DONE, the self-destruct prompt.
+#include <gtest/gtest.h>
+
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/screens/energylayout.h"
+#include "energyfixture.h"
+
+namespace {
+
+using EnergyScreen = EnergyScreenTest;
+
+TEST_F(EnergyScreen, TheTrainingShipIsShownWithItsRows) {
+  startEnergy();
+  CONTENTSELECTION = 1;
+  enterMatch(false);
+  frame();
+  const CLONESHIP& ship = allocating();
+  EXPECT_EQ(text("energy_title"), "Vardane Command - Power Allocation");
+  EXPECT_EQ(text("energy_subtitle"), "Balance available power across the ship before beginning operations.");
+  EXPECT_EQ(text("energy_ship"), (ship.STARBASE ? "" : "Ship ") + ship.NAME.STR());
+  EXPECT_EQ(text("energy_unallocated_value"), std::to_string(ship.ENERGY.AVAILABLE));
+  EXPECT_EQ(text("energy_total_value"), std::to_string(ship.ENERGY.TOTAL));
+  EXPECT_EQ(text("energy_main_value"), std::to_string(ship.MAINPOWER));
+  EXPECT_EQ(text("energy_system_0"), "Maneuver drive");
+  // The training ship has no warp and no plasma bank.
+  EXPECT_EQ(text("energy_system_9"), "Transit drive (not required)");
+  EXPECT_EQ(text("energy_system_10"), "Plasma launcher (not fitted)");
+  EXPECT_EQ(text("energy_quantity_10"), "--");
+  EXPECT_FALSE(shown("energy_plasma_plus"));
+  EXPECT_TRUE(shown("energy_impulse_plus"));
+  // At 1280 x 720 all twelve rows are shown, fitted or not.
+  for (int r = 0; r < 12; ++r) EXPECT_TRUE(shown("energy_system_" + std::to_string(r))) << r;
+  EXPECT_EQ(text("energy_destruct"), "Self-Destruct");
+}
+
+TEST_F(EnergyScreen, TheEarlierGameWordsTheScreenItsOwnWay) {
+  startEnergy();
+  CONTENTSELECTION = 0;
+  enterMatch(false);
+  frame();
+  EXPECT_EQ(text("energy_title"), "Morvek - Energy Allocation");
+  EXPECT_EQ(text("energy_subtitle"), "Allocate available energy, then select DONE to begin operations.");
+  EXPECT_EQ(text("energy_system_3"), "Deflectors");
+  EXPECT_EQ(text("energy_system_9"), "Warp Drive (not required)");
+}
+
+TEST_F(EnergyScreen, PlusRaisesTheBankAndTheReserveFollows) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  const int64_t bank = allocating().IMPULSEBANK;
+  const int64_t before = allocating().ENERGY.BANKS[bank].ALLOCATED;
+  const int64_t available = allocating().ENERGY.AVAILABLE;
+  ASSERT_TRUE(enabled("energy_impulse_plus"));
+  click("energy_impulse_plus");
+  EXPECT_GT(allocating().ENERGY.BANKS[bank].ALLOCATED, before);
+  EXPECT_LT(allocating().ENERGY.AVAILABLE, available);
+  frame();
+  EXPECT_EQ(text("energy_allocated_0"), std::to_string(allocating().ENERGY.BANKS[bank].ALLOCATED));
+  EXPECT_EQ(text("energy_unallocated_value"), std::to_string(allocating().ENERGY.AVAILABLE));
+  click("energy_impulse_minus");
+  EXPECT_EQ(allocating().ENERGY.BANKS[bank].ALLOCATED, before);
+}
+
+TEST_F(EnergyScreen, ABankAtItsLimitOffersNoPlusAndAClickSendsNothing) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  // Spend the whole reserve on the impulse bank.
+  CLONESHIP& ship = CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  int guard = 0;
+  while (ENERGYADJUSTCONFIGUREDBANK(ship.ENERGY, ship.IMPULSEBANK, 1) && ++guard < 1000) {
+  }
+  frame();
+  EXPECT_FALSE(enabled("energy_impulse_plus"));
+  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  const ENERGYPOOL before = ship.ENERGY;
+  click("energy_impulse_plus");
+  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
+  EXPECT_EQ(ship.ENERGY.AVAILABLE, before.AVAILABLE);
+}
+
+TEST_F(EnergyScreen, DoneOnADuelShowsTheSecondShipNext) {
+  startEnergy();
+  enterMatch(true);
+  frame();
+  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  click("energy_begin_ops");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
+  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  frame();
+  EXPECT_EQ(text("energy_ship"), "Ship " + CLIENT.CLIENTGAMESTATE.SHIPS[second].NAME.STR());
+}
+
+TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) {
+  startEnergy();
+  enterMatch(false);
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONS] = nullptr;
+  frame();
+  const WIDGET_STRUCT_* done = widget("energy_begin_ops");
+  const int64_t x = done->ABSX + 10, y = done->ABSY + 10;
+  INPUT_MOCKMOUSE(x, y, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(x, y, 0, 0);
+  frame();
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  // The widget set of the operations screen's entry.
+  EXPECT_FALSE(visibleFlag("energy_begin_ops"));
+  EXPECT_FALSE(visibleFlag("energy_destruct"));
+  EXPECT_FALSE(visibleFlag("energy_impulse_plus"));
+}
+
+TEST_F(EnergyScreen, TheDestructButtonWithNoAllocatingShipOpensNothing) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  CLIENT.CLIENTGAMESTATE.PHASE = 1;  // nobody allocates in operations
+  frame();
+  EXPECT_EQ(text("energy_ship"), "No ship is awaiting allocation.");
+  EXPECT_EQ(text("energy_allocated_0"), "--");
+  EXPECT_EQ(text("energy_system_0"), "");
+  EXPECT_EQ(text("energy_main_value"), "--");
+  click("energy_destruct");
+  EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+  EXPECT_FALSE(shown("energy_confirm_backdrop_fill"));
+}
+
+struct CancelCase {
+  const char* what;
+  int64_t keys[2];
+};
+
+class EnergyPromptCancel : public EnergyScreenTest, public ::testing::WithParamInterface<CancelCase> {};
+
+// N, Escape, and N held with Y all cancel: the no test comes first.
+TEST_P(EnergyPromptCancel, CancelsAndTheWidgetsReturnNextFrame) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  click("energy_destruct");
+  ASSERT_GE(CLIENT.SELFDESTRUCTPROMPTSHIP, 0);
+  frame();
+  EXPECT_TRUE(shown("energy_confirm_backdrop_fill"));
+  EXPECT_TRUE(GUI_ISMODALOPEN());
+  EXPECT_EQ(text("energy_confirm_ship"), allocating().NAME.STR());
+  EXPECT_FALSE(shown("energy_impulse_plus"));
+  for (const int64_t key : GetParam().keys)
+    if (key) INPUT_MOCKKEY(key, 1);
+  frame();
+  for (const int64_t key : GetParam().keys)
+    if (key) INPUT_MOCKKEY(key, 0);
+  EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+  EXPECT_EQ(allocating().SELFDESTRUCT, 0);
+  EXPECT_FALSE(GUI_ISMODALOPEN());
+  frame();
+  EXPECT_TRUE(shown("energy_impulse_plus"));
+  EXPECT_FALSE(shown("energy_confirm_backdrop_fill"));
+  // The cancelled prompt left no modal root behind: a plus click reaches
+  // its button.
+  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  click("energy_impulse_plus");
+  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnergyPromptCancel,
+                         ::testing::Values(CancelCase{"N", {49, 0}}, CancelCase{"Escape", {1, 0}},
+                                           CancelCase{"NandY", {49, 21}}),
+                         [](const auto& c) { return std::string(c.param.what); });
+
+TEST_F(EnergyScreen, TheNoButtonCancelsToo) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  click("energy_destruct");
+  frame();
+  click("energy_destruct_no");
+  EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+  EXPECT_FALSE(GUI_ISMODALOPEN());
+}
+
+// A screen change with the prompt open hides it off the energy screen, and
+// the next screen's buttons take clicks.
+TEST_F(EnergyScreen, LeavingWithThePromptOpenLeavesNoModalRoot) {
+  static bool pressed;
+  pressed = false;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
+    GUI_ADDWIDGET(BUTTON_CREATE("start_training", "Training", 40, 40, 160, 40, nullptr));
+  };
+  CLIENTHOOK.SCREENS[SCREENCUSTOMGAME].INPUT = [] { pressed = pressed || GUI_BUTTONPRESSED("start_training"); };
+  startEnergy();
+  enterMatch(false);
+  frame();
+  click("energy_destruct");
+  frame();
+  ASSERT_TRUE(GUI_ISMODALOPEN());
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  frame();
+  EXPECT_FALSE(GUI_ISMODALOPEN());
+  SETWIDGETACTIVE("start_training", -1);
+  clickAt(100, 60);
+  EXPECT_TRUE(pressed);
+}
+
+// Outside a campaign a confirmed self-destruct goes straight to the rules:
+// the next human ship allocates (the duel), the batches are captured.
+TEST_F(EnergyScreen, AConfirmedSelfDestructShowsTheNextShip) {
+  startEnergy();
+  enterMatch(true);
+  frame();
+  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  click("energy_destruct");
+  frame();
+  INPUT_MOCKKEY(21, 1);
+  frame();
+  INPUT_MOCKKEY(21, 0);
+  EXPECT_EQ(CLIENT.SELFDESTRUCTRESULT, 1);
+  EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+  EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[first].SELFDESTRUCT, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_NE(CLIENT.ENERGYWIDGETSRESHOW, 0);
+  frame();
+  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(text("energy_ship"), "Ship " + CLIENT.CLIENTGAMESTATE.SHIPS[second].NAME.STR());
+  EXPECT_TRUE(shown("energy_impulse_plus"));
+}
+
+TEST_F(EnergyScreen, AConfirmedSelfDestructOfTheLastShipEntersOperations) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  click("energy_destruct");
+  frame();
+  click("energy_destruct_yes");
+  EXPECT_EQ(CLIENT.SELFDESTRUCTRESULT, 2);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  EXPECT_FALSE(GUI_ISMODALOPEN());
+}
+
+TEST_F(EnergyScreen, ThePromptOnAPhoneIsNarrowAndCentred) {
+  startEnergy();
+  enterMatch(false);
+  frame();
+  click("energy_destruct");
+  setCanvas(390, 844);
+  CLIENTLAYOUTENERGYCONFIRMATION();
+  const WIDGET_STRUCT_* panel = widget("energy_confirm_fill");
+  EXPECT_EQ(panel->X, 16);
+  EXPECT_EQ(panel->WIDTH, 390 - 32);
+  EXPECT_EQ(panel->Y, (844 - 184) / 2);
+  const WIDGET_STRUCT_* backdrop = widget("energy_confirm_backdrop_fill");
+  EXPECT_EQ(backdrop->WIDTH, 390);
+  EXPECT_EQ(backdrop->HEIGHT, 844);
+  EXPECT_EQ(widget("energy_destruct_yes")->WIDTH, (390 - 72) / 2);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
 
 namespace {
 
@@ -27,4 +28,6 @@ void CLIENTINSTALLSCREENS() {
   MAINMENUINSTALL();
   // The energy allocation screen.
   CLIENTINSTALLENERGYSCREEN();
+  // The operations screen.
+  OPERATIONSINSTALL();
 }

@@ -234,8 +234,12 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
     for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
       setActive(id, m == 0);
     setActive("photon_commit", m != 0);
-    for (const char* id : {"repair_deflectors", "move_control", "relinquish", "skip_remaining", "return_simcon"})
-      setActive(id, true);
+    for (const char* id : {"repair_deflectors", "move_control"}) setActive(id, true);
+    // "relinquish" and "return_simcon" share a rectangle: one or the other.
+    const bool acting = ship >= 0 && ship < match.SHIPCOUNT;
+    setActive("relinquish", acting);
+    setActive("skip_remaining", acting);
+    setActive("return_simcon", !acting);
     return;
   }
   // 7. Allocation.

@@ -203,6 +203,13 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);
+    if (CLIENTLAYOUTTURNEND(!standalone)) return;
+    // The full canvas: the buttons on the authored panel, two of them centred.
+    if (const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill")) {
+      const int64_t X = panel->X, Y = panel->Y;
+      SETWIDGETBOUNDS("turn_continue", X - 340 + (standalone ? 508 : 390), Y + 96, 120, 38);
+      SETWIDGETBOUNDS("turn_exit", X - 340 + (standalone ? 652 : 770), Y + 96, 120, 38);
+    }
     return;
   }
   setAll(TURNIDS, false);

@@ -157,8 +157,51 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
     MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP();
   MULTIPLAYERMATCHACTIVE = 0;
   MULTIPLAYERHOSTROLE = 0;
-  if (MAINMENUSERVICE.ENTERCUSTOMGAMEMENU) MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
-  else CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  if (MAINMENUSERVICE.ENTERCUSTOMGAMEMENU) {
+    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+    return;
+  }
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(true);
+  for (const char* id : {"simcon_title", "simcon_instructions", "start_duel", "start_training", "open_editor",
+                         "resume_session"})
+    setActive(id, true);
+  setActive("start_selected_scenario", CLIENT.SELECTEDSCENARIOINDEX >= 0);
+  setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0);
+}
+
+void OPERATIONSLEAVE() {
+  // 1. An open weapon control is cancelled first (a cancel command in a
+  // campaign or a network match).
+  static constexpr int64_t KINDOFMODE[6] = {-1, 2, 0, 4, 1, 3};
+  if (CLIENT.WEAPONCONTROLMODE >= 1 && CLIENT.WEAPONCONTROLMODE <= 5) {
+    CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, KINDOFMODE[CLIENT.WEAPONCONTROLMODE],
+                                CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
+    CLIENT.WEAPONCONTROLMODE = 0;
+  }
+  // 2. Every sub-mode and the halt.
+  CLIENT.SCANTARGETING = 0;
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+  SETMOVEMENTTARGETWIDGETSACTIVE(false);
+  OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  CLIENT.OPERATIONSHALTED = 0;
+  SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+  SETOPERATIONSHALTWIDGETSACTIVE(false);
+  // 3.-5. The operations widgets give way to the custom game screen's.
+  for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "ops_tag", "ops_grid", "ops_status",
+                         "ops_halt", "ops_save"})
+    setActive(id, false);
+  for (const char* id : ACTIONWIDGETS) setActive(id, false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  SETMATCHRESULTWIDGETSACTIVE(false);
+  // 6. The exit dialog closed.
+  CLIENT.SCENARIOEXITSTEP = 0;
+  SETSCENARIOEXITWIDGETSACTIVE(false);
+  OPERATIONSRETURNTOCUSTOMGAME();
 }
 
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
@@ -379,6 +422,54 @@ uint32_t commandKeyMask() {
   return mask;
 }
 
+constexpr int64_t KEYY = 21, KEYN = 49;
+
+void scenarioExitStep() {
+  OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  switch (CLIENT.SCENARIOEXITSTEP) {
+    case 1:
+      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
+        CLIENT.SCENARIOEXITSTEP = 2;
+        SETLABELCAPTION("scenario_exit_title", "Save current scenario");
+        SOUNDEFFECTSPLAYCUE(CUEDONE);
+      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(KEYN)) {
+        CLIENT.SCENARIOEXITSTEP = 0;
+        SETSCENARIOEXITWIDGETSACTIVE(false);
+        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+      }
+      return;
+    case 2:
+      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
+        if (CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH)) {
+          CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
+          f.LEAVEREQUEST = -1;
+        } else {
+          // The match would be lost with the screen: stay on the question so
+          // that the player can try again (Y) or leave without saving (N).
+          CLIENT.OPERATIONSSTATUSTEXT = "Could not save scenario: " + CLIENT.SESSIONSAVEPATH;
+          SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+        }
+      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(KEYN)) {
+        f.LEAVEREQUEST = -1;
+      }
+      return;
+    default:
+      if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == 14)) return;
+      OPERATIONSMOVEMENTTARGETINGMODE = 0;
+      OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+      SETMOVEMENTTARGETWIDGETSACTIVE(false);
+      if (OPERATIONSROBOTHALTSTYLE()) {
+        CLIENT.SCENARIOEXITSTEP = 1;
+        SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
+        SETSCENARIOEXITWIDGETSACTIVE(true);
+        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+      } else {
+        f.LEAVEREQUEST = -1;
+      }
+      return;
+  }
+}
+
 void normalStage() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
@@ -478,8 +569,13 @@ void normalStage() {
     campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
   }
-  // The halt's exit leaves in the same frame.
-  if (f.LEAVEREQUEST && OPERATIONSFLOWSERVICE.LEAVEOPERATIONS) OPERATIONSFLOWSERVICE.LEAVEOPERATIONS();
+  // The scenario exit dialog, then the leave (the halt's exit leaves in the
+  // same frame).
+  if (noticeQueued())
+    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
+                                                  key(OPERATIONSKEYF4));
+  scenarioExitStep();
+  if (f.LEAVEREQUEST) OPERATIONSLEAVE();
 }
 
 }  // namespace

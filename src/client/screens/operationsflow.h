@@ -36,7 +36,6 @@ extern int64_t OPERATIONSCAPTIONWIDTH;
 struct OPERATIONSFLOWSERVICES {
   bool (*HOSTCPUTURN)();                       // the host's CPU step: true when a turn was played
   void (*SETCAMPAIGNACTIONWIDGETSENABLED)(bool flag);
-  void (*LEAVEOPERATIONS)();                   // the leave of the scenario exit, for a leave request
 };
 extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;
 
@@ -54,6 +53,9 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
 // Every way from the operations screen to the custom game screen: ends a
 // network match's local side first.
 void OPERATIONSRETURNTOCUSTOMGAME();
+// Leaves the operations screen for the custom game screen: an open weapon
+// control cancelled, every sub-mode, the halt and the exit dialog reset.
+void OPERATIONSLEAVE();
 
 // The screen's blocks.
 void OPERATIONSSHOWWIDGETS(bool current);

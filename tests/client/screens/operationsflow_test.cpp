@@ -17,6 +17,8 @@
 #include "menufixture.h"
 #include "rules/status.h"
 #include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
+#include "ships/session.h"
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
 #include <algorithm>
@@ -121,10 +123,6 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
 
 TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   start(0);
-  int64_t exits = 0;
-  static int64_t* counter = nullptr;
-  counter = &exits;
-  OPERATIONSFLOWSERVICE.LEAVEOPERATIONS = [] { ++*counter; };
   robotMatch();
   withKey(OPERATIONSKEYC);  // the first continue
   ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
@@ -159,9 +157,112 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
     withKey(OPERATIONSKEYF1);
   }
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  MENUFAKES::CALLS.clear();
   withKey(OPERATIONSKEYE);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"ENTERCUSTOMGAMEMENU"}) << "left in the same frame";
+  EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
+}
+
+// A training match on the operations screen with no ship acting (still
+// allocating), so that "return_simcon" is offered.
+class ScenarioExit : public OperationsFlow {
+ protected:
+  void human(int64_t content) {
+    start(content);
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    frame();
+    ASSERT_TRUE(visible("return_simcon"));
+    MENUFAKES::CALLS.clear();
+  }
+  bool left() {
+    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
+  }
+  void pressReturn() {
+    const WIDGET_STRUCT_* w = W("return_simcon");
+    ASSERT_NE(w, nullptr);
+    const int64_t x = w->ABSX + w->WIDTH / 2, y = w->ABSY + w->HEIGHT / 2;
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    frame();
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    frame();
+    INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  }
+};
+
+TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
+  for (const int64_t c : {0, 1, 2}) {
+    SCOPED_TRACE(c);
+    human(c == 0 ? 1 : 0);
+    if (c == 1) CAMPAIGNACTIVE = -1;
+    if (c == 2) MULTIPLAYERMATCHACTIVE = -1;
+    pressReturn();
+    EXPECT_TRUE(left());
+    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+    EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
+    CAMPAIGNACTIVE = 0;
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKS{};
+  }
+}
+
+TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
+  human(0);
+  pressReturn();
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 1);
+  EXPECT_EQ(caption("scenario_exit_title"), "CONFIRM Quit game");
+  INPUT_MOCKKEY(21, 1);
+  frame();
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(caption("scenario_exit_title"), "Save current scenario");
+  frame();
+  INPUT_MOCKKEY(21, 0);
+  EXPECT_TRUE(left());
+  EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs");
+  EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+}
+
+TEST_F(ScenarioExit, NoInStepOneStaysNoInStepTwoLeavesWithoutSaving) {
+  human(0);
+  pressReturn();
+  withKey(49);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+  EXPECT_FALSE(left());
+  pressReturn();
+  withKey(21);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  withKey(49);
+  EXPECT_TRUE(left());
+  EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+}
+
+TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
+  human(0);
+  std::filesystem::create_directories("build/morvek_session.mvs/x");
+  pressReturn();
+  withKey(21);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  CUERECORDER::PLAYED.clear();
+  SOUNDEFFECTSSETENABLED(true);
+  withKey(21);
+  EXPECT_FALSE(left());
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(status(), "Could not save scenario: build/morvek_session.mvs");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  withKey(49);
+  EXPECT_TRUE(left());
+}
+
+TEST_F(ScenarioExit, ANoticeDisablesTheWaysOut) {
+  human(1);
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  frame();
+  for (const char* id : {"return_simcon", "ops_halt", "ops_save", "move_control"}) EXPECT_FALSE(enabled(id)) << id;
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
 }
 
 TEST_F(OperationsFlow, F1WhileAHumanShipActsDoesNothingInTheRobotStyle) {

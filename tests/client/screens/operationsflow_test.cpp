@@ -390,3 +390,37 @@ TEST_F(OperationsFlow, RelinquishAndReturnNeverTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys held through a disconnect decision or an open dialog are latched: they
+// do not act when it ends.
+TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
+  human(1);
+  MULTIPLAYERDISCONNECTPEER = 0;
+  INPUT_MOCKKEY(50, 1);  // M
+  frame();
+  frame();
+  MULTIPLAYERDISCONNECTPEER = -1;
+  frame();
+  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
+  INPUT_MOCKKEY(50, 0);
+  frame();
+  static bool open = true;
+  open = true;
+  CLIENTHOOK.TACTICALDIALOGOPEN = [] { return open; };
+  INPUT_MOCKKEY(50, 1);
+  frame();
+  frame();
+  open = false;
+  frame();
+  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
+  INPUT_MOCKKEY(50, 0);
+  frame();
+  INPUT_MOCKKEY(50, 1);
+  frame();
+  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
+  INPUT_MOCKKEY(50, 0);
+}
+
+}  // namespace

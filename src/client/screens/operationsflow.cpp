@@ -13,6 +13,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/roster.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
@@ -315,6 +316,7 @@ void OPERATIONSLAYOUTBLOCK() {
     else UPDATEMATCHRESULTWIDGETS(g, CLIENT.MATCHRESULTSHOWN, CLIENT.OPERATIONSSTATUSTEXT);
   }
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
+  UPDATEOPERATIONSROSTERWIDGETS(g);  // filled every frame, never shown
   const int64_t ship = activeShip();
   const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
   if (notice) {

@@ -10,7 +10,7 @@
 #include "client/campaign/campaignpacing.h"
 #include "client/operations/captions.h"
 #include "client/operations/orderpath.h"
-#include "client/screens/menufixture.h"
+#include "opsfixture.h"
 #include "client/screens/operations.h"
 #include "rules/energy.h"
 #include "rules/mines.h"
@@ -27,21 +27,12 @@ const char* const ACTIONS[] = {"damage_active",  "pulser_control",    "plasma_co
                                "disruptor_control", "sensor_scan",    "deploy_mine",    "deploy_countermeasure",
                                "tractor_control", "move_control",     "photon_commit",  "repair_deflectors"};
 
-class Availability : public MenuTest {
+class Availability : public OperationsWidgetTest {
  protected:
   void SetUp() override {
-    MenuTest::SetUp();
-    CONTENTSELECTION = 1;
-    ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
-    GUI_INIT();
-    OPERATIONSCREATEWIDGETS();
+    OperationsWidgetTest::SetUp();
     match = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZETRAINING(*match));
-  }
-  void TearDown() override {
-    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
-    CAMPAIGNACTIVE = 0;
-    MenuTest::TearDown();
   }
   // Power every bank twice over and begin operations.
   int64_t begin() {

@@ -12,17 +12,14 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "platform/text.h"
-#include "client/screens/menufixture.h"
+#include "opsfixture.h"
 
 namespace {
 
-class CommandBar : public MenuTest {
+class CommandBar : public OperationsWidgetTest {
  protected:
   void SetUp() override {
-    MenuTest::SetUp();
-    ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
-    GUI_INIT();
-    OPERATIONSCREATEWIDGETS();
+    OperationsWidgetTest::SetUp();
     // The mission chart comes with the energy screen's group.
     GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
     BRIDGECAMERA = CLIENTMAPCAMERA{};
@@ -30,10 +27,8 @@ class CommandBar : public MenuTest {
     SETWIDGETACTIVE("ops_campaign_chart", -1);
   }
   void TearDown() override {
-    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
-    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
     OPERATIONSPHONEMINIMUMHEIGHT = OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
-    MenuTest::TearDown();
+    OperationsWidgetTest::TearDown();
   }
   void arrange(int64_t w, int64_t h, int64_t phonewidth, int64_t landscapewidth, bool hold = false,
                bool maponly = false, int64_t missionheight = 0) {

@@ -5,25 +5,14 @@
 
 #include <memory>
 
-#include "client/screens/menufixture.h"
-#include "client/screens/operations.h"
+#include "opsfixture.h"
 #include "rules/records.h"
 #include "ships/setup.h"
 
 namespace {
 
-class Roster : public MenuTest {
+class Roster : public OperationsWidgetTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
-    GUI_INIT();
-    OPERATIONSCREATEWIDGETS();
-  }
-  void TearDown() override {
-    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
-    MenuTest::TearDown();
-  }
   static std::string row(const char* stem, int64_t i) { return caption(stem + std::to_string(i)); }
 };
 

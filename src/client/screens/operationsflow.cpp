@@ -13,7 +13,15 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/labelwrap.h"
 #include "client/operations/roster.h"
+#include "client/presentation/vocabulary.h"
+#include "rules/gamestate.h"
+#include "rules/mines.h"
+#include "rules/movement.h"
+#include "rules/tractor.h"
+#include "rules/transporter.h"
+#include "platform/text.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
@@ -294,6 +302,57 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
 }
 
+bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
+                                 std::string& second) {
+  first.clear();
+  second.clear();
+  if (phone || mapheight < 140 || text.empty()) return false;
+  CLIENTWRAPLABELTEXT(text, 56, first, second);
+  return true;
+}
+
+void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (!turnopen || ship < 0 || ship >= game.SHIPCOUNT) {
+    SETLABELCAPTION("ops_movement", "NO ACTIVE SHIP");
+    SETLABELCOLOR("ops_movement", 0xFFEBB464);
+    SETLABELCAPTION("ops_active_name", "");
+    SETLABELCAPTION("ops_turn_speed", "");
+    return;
+  }
+  int64_t impulse = 0;
+  if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
+  const bool impulsemove = GAMECANACTIVESHIPIMPULSEMOVE(game), warpmove = GAMECANACTIVESHIPMOVE(game);
+  if (OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
+  else if (CLIENTUSESCAMPAIGNPACING() && !impulsemove && !warpmove) SETBUTTONCAPTION("move_control", "Next Move (M)");
+  else SETBUTTONCAPTION("move_control", "Move (M)");
+  // The first row that applies; a range query that gives nothing lets the
+  // next row decide.
+  std::string caption;
+  uint32_t colour = 0xFFEBB464;
+  int64_t range = 0;
+  if (OPERATIONSTRACTORMODE == 1 && GAMEGETACTIVETRACTORRANGE(game, range)) {
+    caption = "TRACTOR RANGE " + std::to_string(range), colour = 0xFF6EDCEB;
+  } else if (OPERATIONSTRACTORMODE == 2) {
+    caption = "TRACTOR DESTINATION 40", colour = 0xFF6EDCEB;
+  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0 && GAMEGETACTIVETRANSPORTERRANGE(game, range)) {
+    caption = "TEAM RANGE " + std::to_string(range), colour = 0xFF5ADCBE;
+  } else if (OPERATIONSDEPLOYMENTMODE != 0 && GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range)) {
+    caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
+  } else if (OPERATIONSMOVEMENTTARGETINGMODE) {
+    caption = "SELECT DESTINATION", colour = 0xFFFFFFFF;  // the theme's text colour
+  } else if (impulse > 0 || warpmove) {
+    caption = "MOVEMENT READY", colour = 0xFF64FF8C;
+  } else {
+    caption = CLIENTPRESENTATIONTERM("MOVE UNAVAILABLE THIS SUBTURN", "NO MOVEMENT");
+  }
+  SETLABELCAPTION("ops_movement", caption);
+  SETLABELCOLOR("ops_movement", colour);
+  SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
+  SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
+                                        "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
+}
+
 void OPERATIONSSHOWWIDGETS(bool current) {
   if (current) return;  // the layout block decides while the screen is current
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
@@ -367,6 +426,17 @@ void OPERATIONSLAYOUTBLOCK() {
                                     BRIDGEMAPONLY && !promptActive());
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  // The panels: the movement panel, then the status lines at the map's foot.
+  UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
+  if (!CLIENT.OPERATIONSHALTED && playing && !notice && !promptActive() && !OPERATIONSMOVEMENTTARGETINGMODE) {
+    std::string first, second;
+    if (CLIENTOPERATIONSSTATUSLINES(CLIENT.OPERATIONSSTATUSTEXT, CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0,
+                                    OPERATIONSMAPHEIGHT, first, second)) {
+      const int64_t bottom = OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT;
+      BACKEND_PRINT(36, bottom - 66, 0xFFB4DCB4, first);
+      if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
+    }
+  }
 }
 
 namespace {

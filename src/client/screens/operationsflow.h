@@ -57,6 +57,13 @@ void OPERATIONSRETURNTOCUSTOMGAME();
 // control cancelled, every sub-mode, the halt and the exit dialog reset.
 void OPERATIONSLEAVE();
 
+// The two status lines at the foot of the map: false (nothing printed) on a
+// phone layout, on a map lower than 140 pixels or for an empty text.
+bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
+                                 std::string& second);
+// The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
+void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
+
 // The screen's blocks.
 void OPERATIONSSHOWWIDGETS(bool current);
 void OPERATIONSLAYOUTBLOCK();

@@ -18,6 +18,8 @@
 #include "rules/status.h"
 #include "rules/schedule.h"
 #include "rules/scheduleinternal.h"
+#include "rules/energy.h"
+#include "rules/movement.h"
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
@@ -421,6 +423,74 @@ TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
   frame();
   EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
   INPUT_MOCKKEY(50, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
+  std::string first, second;
+  const std::string longtext = std::string(50, 'a') + " " + std::string(80, 'b');
+  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 544, first, second));
+  EXPECT_EQ(first, std::string(50, 'a'));
+  EXPECT_EQ(second, std::string(53, 'b') + "...");
+  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES("Short.", false, 140, first, second));
+  EXPECT_EQ(first, "Short.");
+  EXPECT_EQ(second, "");
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, true, 544, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 139, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES("", false, 544, first, second));
+  EXPECT_EQ(first, "");
+}
+
+TEST_F(OperationsFlow, MovementPanelCaptions) {
+  start();
+  robotMatch();
+  UPDATEOPERATIONSMOVEMENTPANEL(CLIENT.CLIENTGAMESTATE, false);
+  EXPECT_EQ(caption("ops_movement"), "NO ACTIVE SHIP");
+  EXPECT_EQ(caption("ops_active_name"), "");
+  withKey(OPERATIONSKEYC);
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+  EXPECT_EQ(caption("ops_active_name"), "SHIP: " + g.SHIPS[ship].NAME.STR());
+  EXPECT_EQ(caption("ops_turn_speed").rfind("TURN: ", 0), 0u);
+  const std::string m = caption("ops_movement");
+  EXPECT_TRUE(m == "MOVEMENT READY" || m == "MOVE UNAVAILABLE THIS SUBTURN") << m;
+  EXPECT_EQ(caption("move_control"), "Move (M)");
+  // Tractor destination, then movement targeting.
+  OPERATIONSTRACTORMODE = 2;
+  UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+  EXPECT_EQ(caption("ops_movement"), "TRACTOR DESTINATION 40");
+  OPERATIONSTRACTORMODE = 0;
+  // A transporter team mode whose range query gives nothing falls through.
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+  EXPECT_EQ(caption("ops_movement"), "SELECT DESTINATION");
+  EXPECT_EQ(caption("move_control"), "Cancel Move");
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  // A campaign under pacing with a ship that can move by neither drive.
+  CAMPAIGNACTIVE = -1;
+  CLIENT.CLIENTGAMESTATE.SHIPS[ship].ENERGY = ENERGYPOOL{};
+  CLIENT.CLIENTGAMESTATE.SHIPS[ship].MOVEMENT.ACTIONSLEFT = 0;
+  if (!GAMECANACTIVESHIPIMPULSEMOVE(g) && !GAMECANACTIVESHIPMOVE(g)) {
+    UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+    EXPECT_EQ(caption("move_control"), "Next Move (M)");
+  }
+}
+
+// Movement targeting for a ship other than the acting one is cancelled by the
+// next refresh.
+TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
+  frame();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
+#include "ships/setup.h"
 
 namespace {
 
@@ -83,5 +86,24 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One operations frame at 1280 x 720 on a training match with the human ship
+// acting: command availability, the command bar, the panels, the GUI render
+// and the page upload (sleep excluded; the headless flip presents nothing).
+void BM_OperationsFrame(benchmark::State& state) {
+  start(false);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  if (!GAMEINITIALIZETRAINING(g) || !OPERATIONSBEGIN(g.OPERATIONS, g)) {
+    state.SkipWithError("the training match did not begin its operations");
+    stop();
+    return;
+  }
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  // The robot ships act first, one command a frame, until the human's turn.
+  for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
+  for (auto _ : state) CLIENTRUNFRAME();
+  stop();
+}
+BENCHMARK(BM_OperationsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -412,6 +412,10 @@ void OPERATIONSLAYOUTBLOCK() {
   setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("return_simcon", playing && !acting);
+  // The scenario exit dialog only while it asks; the command buttons give
+  // way to it.
+  SETSCENARIOEXITWIDGETSACTIVE(CLIENT.SCENARIOEXITSTEP != 0 && playing);
+  if (CLIENT.SCENARIOEXITSTEP != 0) SETOPERATIONSACTIONWIDGETSACTIVE(false);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);

@@ -213,9 +213,13 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
 
 TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   human(0);
+  EXPECT_FALSE(shown("scenario_exit_yes")) << "the exit dialog only while it asks";
   pressReturn();
   ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 1);
   EXPECT_EQ(caption("scenario_exit_title"), "CONFIRM Quit game");
+  frame();
+  EXPECT_TRUE(visible("scenario_exit_yes"));
+  EXPECT_FALSE(shown("return_simcon"));
   INPUT_MOCKKEY(21, 1);
   frame();
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);

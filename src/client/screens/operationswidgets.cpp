@@ -185,6 +185,8 @@ void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {
 }
 
 void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
+  // The halt hangs under a transparent dialog, shown without a modal root.
+  CLIENTSETBACKDROPDIALOGACTIVE("ops_halt_backdrop_fill", flag, false);
   setAll(HALTIDS, flag);
   setActive("ops_halt_save", flag && !standaloneMission());
 }
@@ -192,7 +194,10 @@ void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
 void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag) { setAll(MOVEMENTIDS, flag); }
 void SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(bool flag) { setAll(CONFIRMATIONIDS, flag); }
 void SETOPERATIONSFEEDBACKWIDGETSACTIVE(bool flag) { setAll(FEEDBACKIDS, flag); }
-void SETCRITICALNOTICEWIDGETSACTIVE(bool flag) { setAll(CRITICALIDS, flag); }
+void SETCRITICALNOTICEWIDGETSACTIVE(bool flag) {
+  CLIENTSETBACKDROPDIALOGACTIVE("ops_critical_backdrop_fill", flag, false);
+  setAll(CRITICALIDS, flag);
+}
 
 void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   if (flag) {

@@ -114,6 +114,8 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_EQ(caption("ops_halt"), "Continue (F1)");
   frame();
   EXPECT_TRUE(visible("ops_halt_continue"));
+  EXPECT_TRUE(W("ops_halt_continue")->EFFECTIVEVISIBLE) << "its transparent dialog is shown too";
+  EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "the halt is not modal";
   EXPECT_EQ(caption("ops_halt_save"), "Save Session");
   EXPECT_FALSE(enabled("move_control"));
   EXPECT_TRUE(enabled("ops_halt"));

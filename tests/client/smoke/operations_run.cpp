@@ -132,6 +132,7 @@ bool run(int64_t width, int64_t height) {
     key(XK_F1);
     check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.");
     frames(2);
+    check(shown("ops_halt_continue"), "The halt dialog is not shown.");
     screenshot("operations_" + shape + "_halted");
     key(XK_F1);
     check(CLIENT.OPERATIONSHALTED == 0, "F1 did not continue.");

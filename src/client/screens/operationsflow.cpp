@@ -367,13 +367,13 @@ void OPERATIONSSHOWWIDGETS(bool current) {
 void OPERATIONSLAYOUTBLOCK() {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const bool turncomplete = g.TURNCOMPLETE != 0;
-  const bool over = CLIENT.MATCHRESULTSHOWN != 0;
   const bool notice = noticeQueued();
   // The match result, outside campaigns, while nothing animates.
   if (!CAMPAIGNACTIVE) {
     if (OPERATIONSTACTICALEFFECTS.COUNT > 0 || notice) SETMATCHRESULTWIDGETSACTIVE(false);
     else UPDATEMATCHRESULTWIDGETS(g, CLIENT.MATCHRESULTSHOWN, CLIENT.OPERATIONSSTATUSTEXT);
   }
+  const bool over = CLIENT.MATCHRESULTSHOWN != 0;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
   UPDATEOPERATIONSROSTERWIDGETS(g);  // filled every frame, never shown
   const int64_t ship = activeShip();

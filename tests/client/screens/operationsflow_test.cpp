@@ -15,6 +15,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "menufixture.h"
+#include "rules/score.h"
 #include "rules/status.h"
 #include "rules/schedule.h"
 #include "rules/scheduleinternal.h"
@@ -497,6 +498,58 @@ TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
   OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
   frame();
   EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The match result on fixture states: the robot fleet after its first
+// continue, with ships taken out of play by hand.
+TEST_F(OperationsFlow, MatchResultTexts) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  ASSERT_EQ(g.TURNCOMPLETE, 0);
+  int64_t outcome = -1;
+  std::string text;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_FALSE(shown("match_result_backdrop_fill"));
+  // One ship left: it wins.
+  g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  ASSERT_EQ(outcome, 1);
+  EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: " +
+                                                std::to_string(GAMEGETCOMBATSCOREFORSHIP(g, 0)) + ".");
+  EXPECT_EQ(text, "Match complete.");
+  EXPECT_TRUE(visible("match_result_return"));
+  // The frame keeps it up and the screen's commands down.
+  frame();
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_FALSE(shown("relinquish"));
+  EXPECT_FALSE(shown("return_simcon"));
+  // The last two ships destroying each other: a draw.
+  g.WORLD.OBJECTS[g.SHIPS[0].WORLDOBJECT].ACTIVE = 0;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
+  // The return button leads back, ending a network match's local side.
+  MULTIPLAYERMATCHACTIVE = -1;
+  MENUFAKES::CALLS.clear();
+  frame();
+  const WIDGET_STRUCT_* w = W("match_result_return");
+  ASSERT_NE(w, nullptr);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
+  frame();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
+            MENUFAKES::CALLS.end());
 }
 
 }  // namespace

@@ -553,3 +553,41 @@ TEST_F(OperationsFlow, MatchResultTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
+  human(1);
+  // With no acting ship the input stage leaves "ops_save" as it was.
+  GUI_SETENABLED(W("ops_save"), 0);
+  OPERATIONSINPUTSTAGE();
+  EXPECT_FALSE(enabled("ops_save"));
+  GUI_SETENABLED(W("ops_save"), -1);
+  OPERATIONSINPUTSTAGE();
+  EXPECT_TRUE(enabled("ops_save"));
+  EXPECT_TRUE(enabled("ops_halt"));
+  EXPECT_FALSE(enabled("sensor_scan"));
+  // The save says where, and plays nothing.
+  SOUNDEFFECTSSETENABLED(true);
+  CUERECORDER::PLAYED.clear();
+  const WIDGET_STRUCT_* w = W("ops_save");
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
+  frame();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
+  EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+  // In a standalone mission the halt's save saves nothing and says why.
+  STANDALONEACTIVE = -1;
+  std::filesystem::remove("build/morvek_session.mvs");
+  withKey(OPERATIONSKEYF1);
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), "This mission can be replayed from Custom Game.");
+  EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+  EXPECT_FALSE(shown("ops_halt_save"));
+  EXPECT_FALSE(shown("ops_save")) << "hidden in a standalone mission";
+}
+
+}  // namespace

@@ -25,6 +25,8 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/operations/capture.h"
+#include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
@@ -656,6 +658,71 @@ void normalStage() {
 
 }  // namespace
 
+namespace {
+
+const ENERGYSCREENSERVICES* NET = nullptr;
+const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES(); }
+constexpr int64_t DISCONNECTPEERLAST = 6;
+
+// The host side of one message. A closed connection asks the host only for
+// peers 0 to 6 bound to an active slot: a LAN probe's short connection
+// closing, or a peer the host never seated, changes nothing.
+void hostMessage(const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
+    if (message.peer < 0 || message.peer > DISCONNECTPEERLAST) return;
+    if (!net().HOSTPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, message.peer)) return;
+    MULTIPLAYERDISCONNECTPEER = message.peer;
+    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", true, true);
+    SETLABELCAPTION("multiplayer_disconnect_detail",
+                    "Player " + std::to_string(message.peer + 2) + " disconnected. Choose what to do with their slot.");
+    CLIENT.OPERATIONSSTATUSTEXT = "A player disconnected. Host decision required.";
+    net().PLAYCUE(28);
+    return;
+  }
+  if (message.kind != 3 && message.kind != 7) return;
+  if (net().HOSTPROCESS(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message)) {
+    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+    if (message.kind == 3) CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
+    CLIENT.OPERATIONSSTATUSTEXT = "Host accepted a network command.";
+    if (message.kind == 3) net().PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+  } else {
+    CLIENT.OPERATIONSSTATUSTEXT = MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+    net().PLAYCUE(CUEREFUSED);
+  }
+}
+
+// The client side: a closed host connection ends the match's local side.
+void clientMessage(const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) {
+    net().STOPWORKER(MULTIPLAYERWORKER);
+    MULTIPLAYERMATCHACTIVE = 0;
+    MULTIPLAYERHOSTROLE = 0;
+    net().ENTERMAINMENU();
+    CLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
+    net().PLAYCUE(28);
+    return;
+  }
+  if (!net().CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) return;  // refused: nothing
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
+  if (message.kind == 4) {
+    CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERCLIENTMATCH_.EVENTS);
+    net().PLAYEVENTBATCH(MULTIPLAYERCLIENTMATCH_.EVENTS);
+  }
+  CLIENT.OPERATIONSSTATUSTEXT = "Authoritative state synchronized.";
+}
+
+void networkStep() {
+  if (!MULTIPLAYERMATCHACTIVE) return;
+  MULTIPLAYERQUEUEMESSAGE message;
+  if (!net().POLL(MULTIPLAYERWORKER, message)) return;
+  if (MULTIPLAYERHOSTROLE) hostMessage(message);
+  else clientMessage(message);
+}
+
+}  // namespace
+
+void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
+
 void OPERATIONSINPUTSTAGE() {
   OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
   OPERATIONSFRAME.INPUTACTIVESHIP = -1;
@@ -663,6 +730,8 @@ void OPERATIONSINPUTSTAGE() {
   if (MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE && !noticeQueued() && OPERATIONSFLOWSERVICE.HOSTCPUTURN &&
       OPERATIONSFLOWSERVICE.HOSTCPUTURN())
     CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  networkStep();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host was lost
   // The pointer.
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   f.MAPPOINTERX = INPUT_MOUSEX();

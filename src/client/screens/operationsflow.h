@@ -39,6 +39,12 @@ struct OPERATIONSFLOWSERVICES {
 };
 extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;
 
+struct ENERGYSCREENSERVICES;
+// The network calls of the stage (poll, host and client message, the peer
+// binding query, the worker stop, the main menu entry, cues and batches);
+// null puts the real ones back (the energy screen's set).
+void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services);
+
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.
 bool OPERATIONSROBOTHALTSTYLE();

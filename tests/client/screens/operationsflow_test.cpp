@@ -16,6 +16,7 @@
 #include "client/screens/operations.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
+#include "client/screens/energyscreen.h"
 #include "rules/score.h"
 #include "weapons/firecontrol.h"
 #include "rules/status.h"
@@ -637,6 +638,120 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
     EXPECT_TRUE(visible(id)) << id;
   EXPECT_FALSE(shown("photon_commit"));
   EXPECT_GT(opened, 0) << "no weapon of the robot fleet could open its control";
+}
+
+}  // namespace
+
+namespace {
+
+// The network step with fakes behind the energy screen's service record.
+struct NETFAKES {
+  static inline MULTIPLAYERQUEUEMESSAGE NEXT;
+  static inline bool HAVE = false, BOUND = true;
+  static inline std::vector<int64_t> CUES;
+  static inline int64_t STOPS = 0, PROCESSED = 0;
+  static ENERGYSCREENSERVICES MAKE() {
+    ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
+    s.POLL = [](MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
+      if (!HAVE) return false;
+      m = NEXT;
+      HAVE = false;
+      return true;
+    };
+    s.HOSTPEERDISCONNECTED = [](MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; };
+    s.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
+      ++PROCESSED;
+      return false;
+    };
+    s.CLIENTPROCESS = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
+      ++PROCESSED;
+      return false;
+    };
+    s.STOPWORKER = [](MULTIPLAYERNETWORKWORKER&) { ++STOPS; };
+    s.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
+    s.PLAYCUE = [](int64_t cue) { CUES.push_back(cue); };
+    s.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) {};
+    return s;
+  }
+};
+
+class OperationsNetwork : public OperationsFlow {
+ protected:
+  void SetUp() override {
+    OperationsFlow::SetUp();
+    NETFAKES::HAVE = false;
+    NETFAKES::BOUND = true;
+    NETFAKES::CUES.clear();
+    NETFAKES::STOPS = NETFAKES::PROCESSED = 0;
+    fakes = NETFAKES::MAKE();
+    OPERATIONSSETNETWORKSERVICES(&fakes);
+  }
+  void TearDown() override {
+    OPERATIONSSETNETWORKSERVICES(nullptr);
+    MULTIPLAYERDISCONNECTPEER = -1;
+    OperationsFlow::TearDown();
+  }
+  void receive(int64_t kind, int64_t peer) {
+    NETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
+    NETFAKES::NEXT.kind = kind;
+    NETFAKES::NEXT.peer = peer;
+    NETFAKES::HAVE = true;
+    frame();
+  }
+  void networkMatch(bool host) {
+    start();
+    robotMatch();
+    withKey(OPERATIONSKEYC);
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = host ? -1 : 0;
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+  }
+  ENERGYSCREENSERVICES fakes{};
+};
+
+TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
+  networkMatch(true);
+  // The disconnect dialog's detail comes with the lobby's widgets.
+  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 40, 40, 0xFFFFFFFF, 0));
+  receive(QUEUECONTROLPEERDISCONNECTED, 0);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+  EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
+  EXPECT_EQ(status(), "A player disconnected. Host decision required.");
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+}
+
+TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
+  networkMatch(true);
+  NETFAKES::BOUND = false;
+  receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection
+  NETFAKES::BOUND = true;
+  receive(QUEUECONTROLPEERDISCONNECTED, 7);
+  receive(QUEUECONTROLPEERDISCONNECTED, -1);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_NE(status(), "A player disconnected. Host decision required.");
+}
+
+TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
+  networkMatch(false);
+  const GAMESTATE before = CLIENT.CLIENTGAMESTATE;
+  receive(4, 0);
+  EXPECT_EQ(NETFAKES::PROCESSED, 1);
+  EXPECT_EQ(status(), "before");
+  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, before.PHASE);
+}
+
+TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
+  networkMatch(false);
+  receive(QUEUECONTROLPEERDISCONNECTED, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+  EXPECT_EQ(NETFAKES::STOPS, 1);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
 }
 
 }  // namespace

@@ -755,3 +755,38 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a critical notice is queued neither the robot command nor the host's
+// CPU step runs; both resume in the first frame after.
+TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  frame();
+  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  EXPECT_GT(CLIENT.COMMANDSEQUENCE, sequence) << "the robot acts again";
+  // The host's CPU step.
+  static int64_t steps = 0;
+  steps = 0;
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [] {
+    ++steps;
+    return true;
+  };
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  frame();
+  EXPECT_EQ(steps, 0);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+}
+
+}  // namespace

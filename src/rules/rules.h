@@ -20,6 +20,8 @@
 #include "rules/gamestate.h"
 #include "rules/hazards.h"
 #include "rules/identity.h"
+#include "rules/mines.h"
+#include "rules/movement.h"
 #include "rules/opponents.h"
 #include "rules/random.h"
 #include "rules/records.h"
@@ -29,6 +31,7 @@
 #include "rules/sensors.h"
 #include "rules/status.h"
 #include "rules/terrain.h"
+#include "rules/transporter.h"
 #include "rules/tractor.h"  // the operations screen asks what the acting ship may tow
 #include "rules/turncycle.h"  // a network match advances through its first allocation
 #include "rules/world.h"

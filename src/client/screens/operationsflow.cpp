@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "campaign/campaignsave.h"
 #include "client/campaign/campaignpacing.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -40,6 +41,13 @@ OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 
 namespace {
 
+// The session goes to the game's "build" folder, which the first save makes
+// (as the campaign's saves do), so a fresh install saves too.
+bool saveSession() {
+  CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
+  return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
+}
+
 constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
@@ -76,7 +84,7 @@ void saveMatch(const char* sessionword) {
         (saved ? "Saved campaign checkpoint: " : "Could not save campaign: ") + CAMPAIGNSAVEPATH;
     return;
   }
-  const bool saved = CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
+  const bool saved = saveSession();
   CLIENT.OPERATIONSSTATUSTEXT =
       (saved ? std::string(sessionword) : std::string("Could not save session: ")) + CLIENT.SESSIONSAVEPATH;
 }
@@ -509,7 +517,7 @@ void scenarioExitStep() {
       return;
     case 2:
       if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
-        if (CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH)) {
+        if (saveSession()) {
           CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
           f.LEAVEREQUEST = -1;
         } else {

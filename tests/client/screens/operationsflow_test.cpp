@@ -129,6 +129,20 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
 }
 
+TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {
+  start(0);
+  std::filesystem::remove_all("build");
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  INPUT_MOCKKEY(OPERATIONSKEYF1, 1);
+  frame();
+  INPUT_MOCKKEY(OPERATIONSKEYF1, 0);
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
+  EXPECT_TRUE(std::filesystem::is_regular_file("build/morvek_session.mvs"));
+}
+
 TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   start(0);
   robotMatch();

@@ -1,0 +1,338 @@
+#include "client/operations/maptargeting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/display.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "platform/input.h"
+#include "rules/movement.h"
+#include "rules/schedule.h"
+#include "rules/executor.h"
+#include "rules/gamestate.h"
+#include "rules/mines.h"
+#include "ships/setup.h"
+#include "weapons/targeting.h"
+#include "support/guitest.h"
+
+namespace {
+
+std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+bool ACCEPT = true;
+
+bool record(const ORDERPATHRECORDEDCOMMAND& command, std::string&) {
+  SENT.push_back(command);
+  return ACCEPT;
+}
+
+int64_t FAKECAMPAIGNTARGET = -1;
+int64_t fakeCampaignSearch(const GAMESTATE&, double, double, double) { return FAKECAMPAIGNTARGET; }
+
+class MapTargeting : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    CLIENTSTATESETSTARTVALUES();
+    CONTENTSELECTION = 1;
+    SENT.clear();
+    ACCEPT = true;
+    FAKECAMPAIGNTARGET = -1;
+    ORDERPATHSETCOMMANDRECORDER(record);
+    CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+    CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP = fakeCampaignSearch;
+    OPERATIONSCRITICALNOTICES.COUNT = 0;
+    clearModes();
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+    g.PHASE = PHASE_OPERATIONS;
+    g.OPERATIONS.PARTICIPANTCOUNT = g.SHIPCOUNT;
+    for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.OPERATIONS.AVAILABLE[i] = -1;
+    ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+    ASSERT_GE(ship, 0);
+    // Warp every sub-turn without a warp bank to feed.
+    g.SHIPS[ship].WARPBANK = -1;
+    ASSERT_TRUE(MOVEMENTINITIALIZE(g.SHIPS[ship].MOVEMENT, 10));
+    // World point = pointer - origin, scale 1, so pointers are world points.
+    OPERATIONSORIGINX = 0;
+    OPERATIONSORIGINY = 0;
+    OPERATIONSMAPXSCALE = 1.0;
+    OPERATIONSMAPYSCALE = 1.0;
+    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+    OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
+    INPUT_MOCKMOUSE(0, 0, 0, 0);
+    INPUT_UPDATE();
+  }
+  void TearDown() override {
+    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+    clearModes();
+    GuiTest::TearDown();
+  }
+  static void clearModes() {
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    CAMPAIGNACTIONMODE = 0;
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSDEPLOYMENTMODE = 0;
+    CLIENT.SCANTARGETING = 0;
+    CLIENT.WEAPONCONTROLMODE = 0;
+    CLIENTCLEARMOVEMENTTARGETING();
+  }
+  // The ship's own world position.
+  double shipX() const {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    return g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].X;
+  }
+  double shipY() const {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    return g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].Y;
+  }
+  // One frame with a left click (or not) at the pointer, allowed or not, with
+  // the right button pressed (or not).
+  void frame(int64_t x, int64_t y, bool click, bool allowed = true, bool right = false) {
+    INPUT_MOCKMOUSE(x, y, right ? 2 : 0, 0);
+    INPUT_UPDATE();
+    CLIENT.MOUSERIGHTWASDOWN = 0;
+    OPERATIONSFRAME.MAPPOINTERX = x;
+    OPERATIONSFRAME.MAPPOINTERY = y;
+    OPERATIONSFRAME.MAPCLICK = click ? -1 : 0;
+    OPERATIONSFRAME.MAPCLICKALLOWED = allowed ? -1 : 0;
+    CLIENTOPERATIONSMAPTARGETING();
+  }
+  void moveClick(double dx, double dy) {
+    OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+    frame(static_cast<int64_t>(std::lround(shipX() + dx)), static_cast<int64_t>(std::lround(shipY() + dy)), true);
+  }
+  int64_t ship = -1;
+};
+
+}  // namespace
+
+TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(CLIENT.CLIENTGAMESTATE, impulse, action);
+  ASSERT_GT(action, 0) << "the training ship can warp";
+  // On the ship itself: neither ring.
+  moveClick(0, 0);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  // Beyond both rings: the same, targeting stays.
+  moveClick(static_cast<double>(action + impulse + 5), 0);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  // Inside the warp ring only (or the impulse ring when it is the wider).
+  moveClick(0, static_cast<double>(action));
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, impulse >= action ? 16 : 1);
+  EXPECT_EQ(SENT[0].SHIP, ship);
+  EXPECT_NEAR(SENT[0].X, 0.0, 0.51);
+  EXPECT_NEAR(SENT[0].Y, static_cast<double>(action), 0.51);
+  EXPECT_EQ(SENT[0].TARGET, -1);
+  EXPECT_EQ(SENT[0].VALUE1, 0);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  if (impulse > 0) {
+    // A point inside both rings is an impulse move.
+    SENT.clear();
+    moveClick(1, 0);
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, 16);
+  }
+}
+
+TEST_F(MapTargeting, InTheCloseUpTheDisplacementIsFromItsCentreAtItsScale) {
+  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{900, 100, 200, 200, 120, 1000, 200, 4.0};
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+  frame(1040, 200, true);  // 40 pixels right of the centre at 4 pixels a unit
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_DOUBLE_EQ(SENT[0].X, 10.0);
+  EXPECT_DOUBLE_EQ(SENT[0].Y, 0.0);
+}
+
+TEST_F(MapTargeting, ARightPressCancelsMovementAnywhereAndOtherModesOnlyOverTheMap) {
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  frame(5000, 5000, false, false, true);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Movement destination cancelled.");
+  OPERATIONSDEPLOYMENTMODE = 1;
+  frame(5000, 5000, false, false, true);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  frame(100, 100, false, true, true);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Deployment cancelled.");
+  // A tractor lock then a right press clears both mode and object.
+  OPERATIONSTRACTORMODE = 2;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+  frame(100, 100, false, true, true);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tow field movement cancelled.");
+  EXPECT_TRUE(SENT.empty());
+}
+
+TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) {
+  struct Case {
+    const char* what;
+    void (*arm)();
+    int64_t kind;
+    bool point;  // the world point as coordinates
+    int64_t target, value1;
+  };
+  const Case cases[] = {
+      {"tractor destination", [] { OPERATIONSTRACTORMODE = 2; OPERATIONSTRACTORTARGETOBJECTINDEX = 1; }, 20, true, 1,
+       0},
+      {"hail", [] { CAMPAIGNACTIONMODE = 2; FAKECAMPAIGNTARGET = 1; }, 7, false, 1, -1},
+      {"reply", [] { CAMPAIGNACTIONMODE = 6; FAKECAMPAIGNTARGET = 1; }, 7, false, 1, 1},
+      {"tow", [] { CAMPAIGNACTIONMODE = 3; FAKECAMPAIGNTARGET = 1; }, 8, false, 1, 0},
+      {"transfer", [] { CAMPAIGNACTIONMODE = 4; FAKECAMPAIGNTARGET = 1; }, 9, false, 1, 0},
+      {"dock", [] { CAMPAIGNACTIONMODE = 5; FAKECAMPAIGNTARGET = 1; }, 12, false, 1, 0},
+      {"repair team",
+       [] { OPERATIONSTRANSPORTERTEAMMODE = 1; OPERATIONSTRANSPORTERTEAMPOINTS = 6; FAKECAMPAIGNTARGET = 1; }, 18,
+       false, 1, 6},
+      {"sabotage team", [] { OPERATIONSTRANSPORTERTEAMMODE = 2; FAKECAMPAIGNTARGET = 1; }, 19, false, 1, 0},
+      {"mine", [] { OPERATIONSDEPLOYMENTMODE = 1; }, 17, true, -1, 1},
+      {"pod", [] { OPERATIONSDEPLOYMENTMODE = 2; }, 17, true, -1, 2},
+      {"tractor before everything else",
+       [] {
+         OPERATIONSTRACTORMODE = 2;
+         OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+         OPERATIONSDEPLOYMENTMODE = 1;
+         CLIENT.WEAPONCONTROLMODE = 1;
+         OPERATIONSMOVEMENTTARGETINGMODE = 1;
+       },
+       20, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearModes();
+    SENT.clear();
+    c.arm();
+    frame(321, 123, true);
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, c.kind);
+    EXPECT_EQ(SENT[0].SHIP, -1);
+    EXPECT_EQ(SENT[0].X, c.point ? 321.0 : 0.0);
+    EXPECT_EQ(SENT[0].Y, c.point ? 123.0 : 0.0);
+    EXPECT_EQ(SENT[0].TARGET, c.target);
+    EXPECT_EQ(SENT[0].VALUE1, c.value1);
+    EXPECT_EQ(SENT[0].VALUE2, 0);
+  }
+  // The tractor took the click; the others are still armed.
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 1);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+}
+
+TEST_F(MapTargeting, AClickThatIsNotOverTheMapOrAGatedFrameSendsNothing) {
+  OPERATIONSDEPLOYMENTMODE = 1;
+  frame(321, 123, true, false);
+  EXPECT_TRUE(SENT.empty());
+  OPERATIONSFRAME.ROBOTCOMMANDISSUED = -1;
+  frame(321, 123, true);
+  OPERATIONSFRAME.ROBOTCOMMANDISSUED = 0;
+  OPERATIONSCRITICALNOTICES.COUNT = 1;
+  frame(321, 123, true);
+  OPERATIONSCRITICALNOTICES.COUNT = 0;
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  // A refused deployment keeps the mode for another try.
+  ACCEPT = false;
+  frame(321, 123, true);
+  EXPECT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  ACCEPT = true;
+  MULTIPLAYERMATCHACTIVE = -1;
+  CLIENT.OPERATIONSSTATUSTEXT = "Command sent. Waiting for the host authority.";
+  frame(321, 123, true);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Command sent. Waiting for the host authority.");
+  MULTIPLAYERMATCHACTIVE = 0;
+}
+
+TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t t = 1 - g.SHIPS[ship].WORLDOBJECT;  // the other training ship's object
+  ASSERT_GE(GAMECOMMANDNEXTSCANSTAGE(g, 0, t), 1);
+  const int64_t stage = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
+  CAMPAIGNACTIONMODE = 1;
+  FAKECAMPAIGNTARGET = t;
+  frame(321, 123, true);
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, 6);
+  EXPECT_EQ(SENT[0].TARGET, t);
+  EXPECT_EQ(SENT[0].VALUE1, stage);
+  // The recorder read nothing, so the same stage is still open.
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Reading still open. Pass the watch to another ship.");
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  // A finished survey sends nothing.
+  SENT.clear();
+  g.SCANSTAGE[t] = GAMEEFFECTIVESCANLIMIT(g, t);
+  CAMPAIGNACTIONMODE = 1;
+  frame(321, 123, true);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "The survey of this contact is complete.");
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  // Without a target the action waits.
+  CAMPAIGNACTIONMODE = 2;
+  FAKECAMPAIGNTARGET = -1;
+  frame(321, 123, true);
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 2);
+}
+
+TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
+  GUI_ADDWIDGET(BUTTON_CREATE("deploy_mine", "Deploy Mine", 10, 10, 100, 30, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("deploy_countermeasure", "Deploy CM Pod", 10, 50, 100, 30, nullptr));
+  const auto press = [](int64_t x, int64_t y) {
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    OPERATIONSFRAME.MAPCLICK = 0;
+    CLIENTOPERATIONSMAPTARGETING();
+  };
+  // The same button again cancels, and ends movement targeting silently.
+  OPERATIONSDEPLOYMENTMODE = 2;
+  press(20, 60);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Countermeasure deployment cancelled.");
+  // Another targeting refuses.
+  CLIENT.WEAPONCONTROLMODE = 2;
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  press(20, 20);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Cancel the current targeting control before deployment.");
+  CLIENT.WEAPONCONTROLMODE = 0;
+  // "deploy_mine" while a pod position is chosen switches to mines, fresh, or
+  // refuses as the rules say.
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  OPERATIONSDEPLOYMENTMODE = 2;
+  CAMPAIGNACTIONMODE = 3;
+  CLIENT.OPERATIONSSTATUSTEXT = "old";
+  press(20, 20);
+  int64_t range = 0;
+  if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(g, range)) {
+    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+    EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Deploy Mine ready. Range " + std::to_string(range) + ", shared stock " +
+                                               std::to_string(g.SHIPS[ship].DEPLOYSTOCK) + ".");
+  } else {
+    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 2);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mine deployment requires powered transporters and shared stock.");
+  }
+  EXPECT_TRUE(SENT.empty());
+}

@@ -22,6 +22,7 @@
 #include "rules/gamestate.h"
 #include "rules/mines.h"
 #include "ships/setup.h"
+#include "weapons/firecontrol.h"
 #include "weapons/targeting.h"
 #include "support/guitest.h"
 
@@ -334,5 +335,63 @@ TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
     EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 2);
     EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mine deployment requires powered transporters and shared stock.");
   }
+  EXPECT_TRUE(SENT.empty());
+}
+
+TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
+  const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
+  // In a campaign the rounds are weapon plan commands (kind 11).
+  CAMPAIGNACTIVE = -1;
+  struct Case {
+    const char* what;
+    int64_t mode, kind;
+    bool click, right;
+    int64_t action;  // 0: nothing sent
+    const char* status;
+  };
+  const std::string allocated = "Allocated weapon round to " + name, removed = "Removed weapon round from " + name;
+  const Case cases[] = {
+      {"a click allocates a pulser round", 2, 0, true, false, 1, allocated.c_str()},
+      {"both buttons remove only", 2, 0, true, true, -1, removed.c_str()},
+      {"a right press removes", 4, 1, false, true, -1, removed.c_str()},
+      {"photon torpedo", 1, 2, true, false, 1, allocated.c_str()},
+      {"plasma torpedo", 3, 4, true, false, 1, allocated.c_str()},
+      {"drone", 5, 3, true, false, 1, allocated.c_str()},
+  };
+  int64_t sentcases = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SENT.clear();
+    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    CLIENT.WEAPONCONTROLMODE = c.mode;
+    frame(x, y, c.click, true, c.right);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
+    // Only a kind that may target the other ship finds it.
+    if (GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, static_cast<double>(x), static_cast<double>(y), 24.0,
+                                                     c.kind) != other) {
+      EXPECT_TRUE(SENT.empty());
+      continue;
+    }
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, 11);
+    EXPECT_EQ(SENT[0].TARGET, other);
+    EXPECT_EQ(SENT[0].VALUE1, c.kind);
+    EXPECT_EQ(SENT[0].VALUE2, c.action);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    ++sentcases;
+  }
+  EXPECT_GE(sentcases, 3) << "the pulser cases at least reach the other ship";
+  CAMPAIGNACTIVE = 0;
+}
+
+TEST_F(MapTargeting, ATractorClickFarFromEverythingLocksNothing) {
+  OPERATIONSTRACTORMODE = 1;
+  frame(-5000, -5000, true);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, 1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "No stable contact is close enough to that selection.");
   EXPECT_TRUE(SENT.empty());
 }

@@ -6,6 +6,8 @@
 #include "client/operations/availability.h"
 #include "client/operations/captions.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/mapcamera.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
@@ -288,6 +290,16 @@ void movementInput(const CLICK& k) {
 }
 
 }  // namespace
+
+bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y) {
+  if (!CLIENTONBRIDGEPLOT(x, y) || CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  if (CLIENTMAPBUTTONCONTAINS("map_fit", x, y) || CLIENTMAPBUTTONCONTAINS("ops_map_view", x, y)) return false;
+  if (!OPERATIONSMOVEMENTTARGETINGMODE) return true;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSMOVEMENTCLOSEUP;
+  const bool title = inset.SCALE > 0.0 && x >= inset.X && x < inset.X + inset.WIDTH && y >= inset.Y &&
+                     y < inset.PLOTTOP;
+  return !title && !CLIENTMAPBUTTONCONTAINS("movement_target_panel_fill", x, y);
+}
 
 void CLIENTOPERATIONSMAPTARGETING() {
   CLIENTSTATE& c = CLIENT;

@@ -10,6 +10,7 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
+#include "client/operations/maptargeting.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
@@ -668,10 +669,15 @@ void OPERATIONSINPUTSTAGE() {
   f.MAPPOINTERX = INPUT_MOUSEX();
   f.MAPPOINTERY = INPUT_MOUSEY();
   f.MAPCLICK = (INPUT_MOUSEBUTTONS() & 1) && !CLIENT.MOUSELEFTWASDOWN ? -1 : 0;
-  f.MAPCLICKALLOWED = f.MAPPOINTERX >= 0 && f.MAPPOINTERX < OPERATIONSMAPWIDTH && f.MAPPOINTERY >= OPERATIONSMAPTOP &&
-                              f.MAPPOINTERY < OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT
-                          ? -1
-                          : 0;
+  // While touch drives the map its tap is the click, where the finger went down.
+  if (CLIENT.FRAME.MAPTOUCHRESULT) {
+    f.MAPCLICK = CLIENT.FRAME.MAPTOUCHTAP ? -1 : 0;
+    if (f.MAPCLICK) {
+      f.MAPPOINTERX = CLIENT.FRAME.MAPTOUCHTAPX;
+      f.MAPPOINTERY = CLIENT.FRAME.MAPTOUCHTAPY;
+    }
+  }
+  f.MAPCLICKALLOWED = CLIENTOPERATIONSMAPCLICKALLOWED(f.MAPPOINTERX, f.MAPPOINTERY) ? -1 : 0;
   if (MULTIPLAYERDISCONNECTPEER >= 0) {
     // Keys held through the decision are latched and do not act after it.
     OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, commandKeyMask());

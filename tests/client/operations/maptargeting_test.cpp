@@ -395,3 +395,40 @@ TEST_F(MapTargeting, ATractorClickFarFromEverythingLocksNothing) {
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "No stable contact is close enough to that selection.");
   EXPECT_TRUE(SENT.empty());
 }
+
+TEST_F(MapTargeting, TheMapButtonsTheCloseUpTitleAndTheMovementPanelAreNoMapClick) {
+  OPERATIONSMAPTOP = 0;
+  OPERATIONSMAPWIDTH = 1000;
+  OPERATIONSMAPHEIGHT = 500;
+  GUI_ADDWIDGET(BUTTON_CREATE("map_fit", "Fit map", 900, 10, 62, 46, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map view", 800, 10, 90, 46, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("movement_target_panel_fill", "", 10, 400, 300, 60, nullptr));
+  GUI_UPDATEALL(-1, 0, -1, 0);
+  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{600, 200, 200, 200, 220, 700, 310, 4.0};
+  struct Case {
+    const char* what;
+    int64_t x, y;
+    bool targeting, allowed;
+  };
+  const Case cases[] = {
+      {"open map", 300, 200, false, true},
+      {"the fit button", 910, 20, false, false},
+      {"the map view button", 810, 20, false, false},
+      {"beyond the right edge", 1000, 200, false, false},
+      {"the bottom row", 300, 500, false, false},
+      {"the close-up title while targeting", 650, 210, true, false},
+      {"the close-up title otherwise", 650, 210, false, true},
+      {"the close-up plot while targeting", 650, 300, true, true},
+      {"the movement panel while targeting", 20, 410, true, false},
+      {"the movement panel otherwise", 20, 410, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPERATIONSMOVEMENTTARGETINGMODE = c.targeting ? 1 : 0;
+    EXPECT_EQ(CLIENTOPERATIONSMAPCLICKALLOWED(c.x, c.y), c.allowed);
+  }
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
+  EXPECT_FALSE(CLIENTOPERATIONSMAPCLICKALLOWED(300, 200));
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+}

@@ -10,6 +10,8 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/mapcamera.h"
 #include "client/operations/maptargeting.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
@@ -367,6 +369,10 @@ void OPERATIONSSHOWWIDGETS(bool current) {
 
 void OPERATIONSLAYOUTBLOCK() {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  // The frame's contacts widen the bridge camera's limits and feed a pending fit.
+  BRIDGECAMERA.MINCENTERX = BRIDGECAMERA.MINCENTERY = 0.0;
+  BRIDGECAMERA.MAXCENTERX = BRIDGECAMERA.MAXCENTERY = 1.0;
+  CLIENTRESETMAPFITBOUNDS(BRIDGECAMERA);
   const bool turncomplete = g.TURNCOMPLETE != 0;
   const bool notice = noticeQueued();
   // The match result, outside campaigns, while nothing animates.
@@ -429,6 +435,18 @@ void OPERATIONSLAYOUTBLOCK() {
                                     OPERATIONSMISSIONPANELLAYOUT.HEIGHT, CLIENT.FRAME.OPERATIONSPHONEWIDTH,
                                     OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     BRIDGEMAPONLY && !promptActive());
+  // The operations map takes the frame's touches unless the phone action
+  // panel covers it; after the map, the deferred fit and the map buttons.
+  const CLIENTMAPRECTANGLE map{0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT};
+  CLIENT.FRAME.MAPTOUCHAREA = CLIENTRECT{map.LEFT, map.TOP, map.WIDTH, map.HEIGHT};
+  CLIENT.FRAME.MAPTOUCHCAMERA = CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS ? nullptr : &BRIDGECAMERA;
+  if (!CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) {
+    CLIENTFITKNOWNMAPCONTACTS(BRIDGECAMERA, map);
+    int64_t W = 0, H = 0;
+    BACKEND_GETSIZE(&W, &H);
+    CLIENTLAYOUTMAPBAR(BRIDGEMAPONLY != 0 && !promptActive(), W, H,
+                       CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == 2);
+  }
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   // The panels: the movement panel, then the status lines at the map's foot.

@@ -642,6 +642,10 @@ void normalStage() {
     OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
                                                   key(OPERATIONSKEYF4));
   }
+  // The map click of the running targeting sub-mode and the deployment
+  // buttons, when no prompt or dialog is open (the map targeting keeps the
+  // rest of the gate).
+  if (!dialogOpen() && !feedback && !CLIENT.SCENARIOEXITSTEP) CLIENTOPERATIONSMAPTARGETING();
   // 8. The save; no sound.
   if (!noticeQueued() && !feedback && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
     if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";

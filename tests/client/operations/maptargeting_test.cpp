@@ -432,3 +432,48 @@ TEST_F(MapTargeting, TheMapButtonsTheCloseUpTitleAndTheMovementPanelAreNoMapClic
   EXPECT_FALSE(CLIENTOPERATIONSMAPCLICKALLOWED(300, 200));
   CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
 }
+
+TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  CLONESHIP& s = g.SHIPS[ship];
+  ASSERT_GE(s.IMPULSEBANK, 0);
+  ASSERT_LT(s.IMPULSEBANK, s.ENERGY.BANKCOUNT);
+  s.IMPULSECOST = 1;
+  s.ENERGY.BANKS[s.IMPULSEBANK].ALLOCATED = 4;  // five units an energy point undamaged
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(g, impulse, action);
+  ASSERT_EQ(impulse, 20);
+  ASSERT_EQ(action, 40);
+  struct Case {
+    const char* what;
+    double dx, dy;
+    int64_t kind;  // 0: no move
+  };
+  const Case cases[] = {
+      {"30 away is a warp move", 30, 0, 1},
+      {"10 away is an impulse move", 0, -10, 16},
+      {"on the ring's edge is still impulse", 20, 0, 16},
+      {"at the ship neither", 0, 0, 0},
+      {"beyond 40 neither", 0, 41, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SENT.clear();
+    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    // The ship sits on whole world units in the training setup.
+    moveClick(c.dx, c.dy);
+    if (c.kind == 0) {
+      EXPECT_TRUE(SENT.empty());
+      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
+      EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+      continue;
+    }
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, c.kind);
+    EXPECT_EQ(SENT[0].SHIP, ship);
+    EXPECT_DOUBLE_EQ(SENT[0].X, c.dx);
+    EXPECT_DOUBLE_EQ(SENT[0].Y, c.dy);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.kind == 16 ? "Maneuver drive used." : "Transit drive used.");
+    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  }
+}

@@ -18,6 +18,8 @@
 #include "platform/input.h"
 #include "rules/movement.h"
 #include "rules/schedule.h"
+#include "rules/sensors.h"
+#include "rules/tractor.h"
 #include "rules/executor.h"
 #include "rules/gamestate.h"
 #include "rules/mines.h"
@@ -476,4 +478,48 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
     EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.kind == 16 ? "Maneuver drive used." : "Transit drive used.");
     EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
   }
+}
+
+namespace {
+int64_t OPENEDREPORT = -1;
+bool fakeReport(GAMESTATE&, int64_t shipindex) {
+  OPENEDREPORT = shipindex;
+  return shipindex >= 0;
+}
+}  // namespace
+
+TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
+  const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
+  // The lock: what the rules allow decides between the lock and the failure.
+  ASSERT_EQ(GAMEFINDNEARESTACTIVETRACTORTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0), other);
+  const bool lockable = GAMECANACTIVESHIPTRACTORTARGET(g, other);
+  OPERATIONSTRACTORMODE = 1;
+  frame(x, y, true);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, lockable ? 2 : 0);
+  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, lockable ? other : -1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, lockable ? "Contact locked. Select a destination within forty units."
+                                                  : "Tractor failure: the selected contact cannot be locked.");
+  clearModes();
+  // The sensor report opens on the ship under the pointer and ends the mode.
+  const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0);
+  ASSERT_GE(t, 0);
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = fakeReport;
+  OPENEDREPORT = -1;
+  CLIENT.SCANTARGETING = -1;
+  frame(x, y, true);
+  EXPECT_EQ(OPENEDREPORT, t);
+  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tactical survey report opened for " + std::string(g.SHIPS[t].NAME.VIEW()) + ".");
+  // Without the dialog the report cannot be resolved; a miss keeps waiting.
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = nullptr;
+  CLIENT.SCANTARGETING = -1;
+  frame(-5000, -5000, true);
+  EXPECT_EQ(CLIENT.SCANTARGETING, -1);
+  frame(x, y, true);
+  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Unable to resolve a survey report for that contact.");
+  EXPECT_TRUE(SENT.empty());
 }

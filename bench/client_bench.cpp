@@ -18,6 +18,7 @@
 #include "client/clientstate.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/shiptheme.h"
+#include "client/operations/shipsymbol.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "gui/core/button.h"
@@ -215,5 +216,21 @@ void BM_EnergyFrame(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_EnergyFrame)->Arg(0)->Arg(1);
+
+// 30 ship symbols of the operations map (size 15), every faction and hull
+// kind among them, a third with a shield up, one selected.
+void BM_ShipSymbols(benchmark::State& state) {
+  start(false);
+  static const char* const codes[] = {"BA-1", "CA-2", "FR-3", "GA-4", "KE-5", "OR-6", "RI-7", "XA-8", "ZE-9", ""};
+  for (auto _ : state) {
+    for (int64_t i = 0; i < 30; ++i)
+      SHIPVISUALDRAW(40 + (i % 10) * 60, 60 + (i / 10) * 60, 15, codes[i % 10], 0, i, i == 29, i % 3 == 0 ? 1 : 0,
+                     false, i == 0);
+    BACKEND_ENDDRAWBATCH();
+  }
+  state.SetItemsProcessed(state.iterations() * 30);
+  stop();
+}
+BENCHMARK(BM_ShipSymbols)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

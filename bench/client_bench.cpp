@@ -29,6 +29,8 @@
 #include "platform/host.h"
 #include "platform/theme.h"
 #include "rules/rules.h"
+#include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
 
@@ -232,5 +234,24 @@ void BM_ShipSymbols(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_ShipSymbols)->Unit(benchmark::kMicrosecond);
+
+// One operations frame at 1280 x 720 on a training match with the human ship
+// acting: command availability, the command bar, the panels, the GUI render
+// and the page upload (sleep excluded; the headless flip presents nothing).
+void BM_OperationsFrame(benchmark::State& state) {
+  start(false);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  if (!GAMEINITIALIZETRAINING(g) || !OPERATIONSBEGIN(g.OPERATIONS, g)) {
+    state.SkipWithError("the training match did not begin its operations");
+    stop();
+    return;
+  }
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  // The robot ships act first, one command a frame, until the human's turn.
+  for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
+  for (auto _ : state) CLIENTRUNFRAME();
+  stop();
+}
+BENCHMARK(BM_OperationsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,18 +20,15 @@
 #include "gui/core/widget.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "client/screens/operationsflow.h"
 
 namespace {
 
 bool realDisconnectDecision(int64_t) { return false; }  // the lobby's decision comes with the lobby
 
 void realEnterLoadedSession() {
-  // The least entry until the loaded-session entry exists: the screen the
-  // phase needs, with the targeting modes and the halt cleared.
-  CLIENT.CURRENTSCREEN = CLIENT.CLIENTGAMESTATE.PHASE == 1 ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
-  CLIENT.WEAPONCONTROLMODE = 0;
-  CLIENT.SCANTARGETING = 0;
-  CLIENT.OPERATIONSHALTED = 0;
+  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
 }
 
 void realEnterMainMenu() {

@@ -11,6 +11,7 @@
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
 
 namespace {
 
@@ -40,4 +41,6 @@ void CLIENTINSTALLSCREENS() {
   CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
   services.SETENERGYALLOCATIONWIDGETSACTIVE = SETENERGYALLOCATIONWIDGETSACTIVE;
   CUSTOMGAMESETSERVICES(&services);
+  // The operations screen.
+  OPERATIONSINSTALL();
 }

@@ -1,0 +1,124 @@
+// Command availability and the sub-modes' action widgets (see availability.h).
+#include "client/operations/availability.h"
+
+#include <string_view>
+
+#include "client/campaign/campaignpacing.h"
+#include "client/operations/captions.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
+#include "gui/core/widget.h"
+#include "rules/mines.h"
+#include "rules/movement.h"
+#include "rules/schedule.h"
+#include "rules/status.h"
+#include "rules/transporter.h"
+
+int64_t OPERATIONSDEPLOYMENTMODE = 0;
+int64_t OPERATIONSTRANSPORTERTEAMMODE = 0;
+int64_t OPERATIONSTRACTORMODE = 0;
+int64_t OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+int64_t OPERATIONSMOVEMENTTARGETINGMODE = 0;
+int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+
+namespace {
+
+void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
+
+// Weapon targeting modes 1..5 and their buttons and weapon kinds.
+struct WEAPONBUTTON {
+  const char* ID;
+  int64_t KIND;
+};
+constexpr WEAPONBUTTON WEAPONBYMODE[6] = {
+    {nullptr, -1}, {"damage_active", 2}, {"pulser_control", 0}, {"plasma_control", 4},
+    {"disruptor_control", 1}, {"drone_control", 3},
+};
+
+}  // namespace
+
+void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
+                                          int64_t transporterteammode, int64_t tractormode) {
+  // 1. Captions.
+  SETBUTTONCAPTION("damage_active", CLIENTWEAPONCAPTION(2));
+  SETBUTTONCAPTION("pulser_control", CLIENTWEAPONCAPTION(0));
+  SETBUTTONCAPTION("disruptor_control", CLIENTWEAPONCAPTION(1));
+  SETBUTTONCAPTION("plasma_control", CLIENTWEAPONCAPTION(4));
+  SETBUTTONCAPTION("drone_control", CLIENTWEAPONCAPTION(3));
+  SETBUTTONCAPTION("sensor_scan", CLIENTSCANCAPTION());
+  SETBUTTONCAPTION("deploy_mine", CLIENTMINEDEPLOYMENTCAPTION());
+  SETBUTTONCAPTION("deploy_countermeasure", CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION());
+  SETBUTTONCAPTION("tractor_control", CLIENTPRESENTATIONTERM("Tow Field Move", "Tractor Beam"));
+  SETBUTTONCAPTION("photon_commit", "Transport Teams");
+  SETBUTTONCAPTION("repair_deflectors", CLIENTPRESENTATIONTERM("Repair Systems", "Damage Control"));
+  // 2. Every sub-mode button hidden, damage control shown.
+  for (const char* id : {"damage_active", "pulser_control", "disruptor_control", "plasma_control", "drone_control",
+                         "sensor_scan", "move_control", "deploy_mine", "deploy_countermeasure", "tractor_control",
+                         "photon_commit"})
+    setActive(id, false);
+  setActive("repair_deflectors", true);
+  // 3. The running sub-mode's buttons.
+  if (tractormode != 0) {
+    SETBUTTONCAPTION("tractor_control", CLIENTPRESENTATIONTERM("Cancel Tow Move", "Cancel Tractor"));
+    setActive("tractor_control", true);
+    setActive("repair_deflectors", false);
+  } else if (deploymentmode == 1 || deploymentmode == 2) {
+    const char* id = deploymentmode == 1 ? "deploy_mine" : "deploy_countermeasure";
+    SETBUTTONCAPTION(id, CLIENTDEPLOYMENTCANCELCAPTION());
+    setActive(id, true);
+    setActive("repair_deflectors", false);
+  } else if (transporterteammode != 0) {
+    SETBUTTONCAPTION("photon_commit", "Cancel Team");
+    setActive("photon_commit", true);
+    setActive("repair_deflectors", false);
+  } else if (scantargeting) {
+    SETBUTTONCAPTION("sensor_scan", CLIENTSCANCANCELCAPTION());
+    setActive("sensor_scan", true);
+  } else if (weaponmode >= 1 && weaponmode <= 5) {
+    const WEAPONBUTTON& b = WEAPONBYMODE[weaponmode];
+    SETBUTTONCAPTION("photon_commit", "Commit Fire");
+    SETBUTTONCAPTION(b.ID, CLIENTWEAPONCANCELCAPTION(b.KIND));
+    setActive("photon_commit", true);
+    setActive(b.ID, true);
+    setActive("repair_deflectors", false);
+  } else {
+    for (const char* id : {"damage_active", "pulser_control", "disruptor_control", "plasma_control", "drone_control",
+                           "sensor_scan", "deploy_mine", "deploy_countermeasure", "photon_commit", "tractor_control"})
+      setActive(id, true);
+  }
+}
+
+void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
+                                         int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
+                                         int64_t movementtargeting) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  if (ship < 0 || ship >= match.SHIPCOUNT) {
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    return;
+  }
+  if (movementtargeting != 0) {
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    setActive("move_control", true);
+    return;
+  }
+  if (weaponmode != 0 || scantargeting || deploymentmode != 0 || transporterteammode != 0 || tractormode != 0) return;
+  setActive("move_control",
+            CLIENTUSESCAMPAIGNPACING() || GAMECANACTIVESHIPIMPULSEMOVE(match) || GAMECANACTIVESHIPMOVE(match));
+  setActive("damage_active", CLIENTACTIVESHIPCANFIREWEAPON(match, 2));
+  setActive("pulser_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 0));
+  setActive("disruptor_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 1));
+  setActive("plasma_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 4));
+  setActive("drone_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 3));
+  setActive("sensor_scan", CLIENTACTIVESHIPCANSCAN(match));
+  setActive("tractor_control", CLIENTACTIVESHIPCANTRACTOR(match));
+  setActive("repair_deflectors", GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == 1);
+  int64_t range = 0;
+  setActive("photon_commit", GAMEGETACTIVETRANSPORTERRANGE(match, range) && range > 0);
+  range = 0;
+  const bool deploy = GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(match, range) && range > 0 &&
+                      match.SHIPS[ship].DEPLOYSTOCK > 0;
+  setActive("deploy_mine", deploy);
+  setActive("deploy_countermeasure", deploy);
+}

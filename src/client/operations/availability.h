@@ -1,0 +1,28 @@
+// Which operations commands the player sees: the targeting sub-modes (at most
+// one runs), the per-frame captions and visibility of the running sub-mode,
+// and the per-frame availability from what the acting ship can do now. The
+// frame calls the mode update, then the availability, before the command bar
+// is arranged, which places only the commands left visible. Main thread only.
+#pragma once
+#include <cstdint>
+
+struct GAMESTATE;
+
+// The targeting sub-modes kept program-wide (weapon and scan targeting are
+// the frame's own).
+extern int64_t OPERATIONSDEPLOYMENTMODE;          // 0 none, 1 mine, 2 countermeasure pod
+extern int64_t OPERATIONSTRANSPORTERTEAMMODE;     // 0 none, 1 repair team, 2 sabotage team
+extern int64_t OPERATIONSTRACTORMODE;             // 0 none, 1 choose a contact, 2 choose its destination
+extern int64_t OPERATIONSTRACTORTARGETOBJECTINDEX;
+extern int64_t OPERATIONSMOVEMENTTARGETINGMODE;   // 0 none, 1 choosing a destination
+extern int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX;
+
+// Captions, and only the running sub-mode's buttons left visible.
+void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
+                                          int64_t transporterteammode, int64_t tractormode);
+// Shows each command the acting ship can use now; with no acting ship every
+// command is hidden, during movement targeting only "move_control" shows,
+// during any other sub-mode the mode visibility stands.
+void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
+                                         int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
+                                         int64_t movementtargeting);

@@ -1,0 +1,139 @@
+// The current operations dialog, the dialogs' minimum canvases and the small
+// prompts' layouts (see dialogselect.h).
+#include "client/operations/dialogselect.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/clientstate.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "platform/display.h"
+#include "rules/records.h"
+
+OPERATIONSDIALOGQUERIES OPERATIONSDIALOGQUERY = {};
+
+namespace {
+
+bool ask(bool (*slot)()) { return slot && slot(); }
+int64_t count(int64_t (*slot)()) { return slot ? std::max<int64_t>(slot(), 0) : 0; }
+
+// The disconnect dialog's panel: 240 high up to 599 wide, else 144.
+int64_t disconnectDialogHeight(int64_t windowwidth) { return windowwidth <= 599 ? 240 : 144; }
+
+void wrapOff(std::string_view id) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) LABEL_SETWORDWRAP(w, 0, 1);
+}
+
+}  // namespace
+
+int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown) {
+  if (MULTIPLAYERDISCONNECTPEER >= 0) return OPERATIONSDIALOGDISCONNECT;
+  if (OPERATIONSCRITICALNOTICES.COUNT > 0) return OPERATIONSDIALOGCRITICALNOTICE;
+  if (haltopen) return OPERATIONSDIALOGHALT;
+  if (resultshown) return OPERATIONSDIALOGMATCHRESULT;
+  if (turncomplete) return OPERATIONSDIALOGTURNEND;
+  if (ask(OPERATIONSDIALOGQUERY.STATUSOPEN)) return OPERATIONSDIALOGSTATUS;
+  if (ask(OPERATIONSDIALOGQUERY.SENSORREPORTOPEN)) return OPERATIONSDIALOGSENSORREPORT;
+  if (ask(OPERATIONSDIALOGQUERY.DAMAGECONTROLOPEN)) return OPERATIONSDIALOGDAMAGECONTROL;
+  if (ask(OPERATIONSDIALOGQUERY.TRANSPORTERTEAMOPEN)) return OPERATIONSDIALOGTRANSPORTERTEAM;
+  return OPERATIONSDIALOGNONE;
+}
+
+int64_t CLIENTSTATUSPHONEMINIMUMHEIGHT(int64_t systemrows) { return 18 * systemrows + 288; }
+
+void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int64_t windowheight,
+                                       const GAMESTATE& match, int64_t& width, int64_t& height) {
+  const bool small = windowwidth < 1280 || windowheight < 720;
+  switch (dialog) {
+    case OPERATIONSDIALOGDISCONNECT:
+      width = 380, height = disconnectDialogHeight(windowwidth) + 32;
+      return;
+    case OPERATIONSDIALOGMATCHRESULT:
+      width = 380, height = 216;
+      return;
+    case OPERATIONSDIALOGTURNEND:
+      width = 380, height = 202;
+      return;
+    case OPERATIONSDIALOGSTATUS:
+      if (!small) {
+        width = 1096 + 32, height = 632 + std::abs(720 - (2 * 44 + 632)) + 32;
+      } else if (windowwidth < windowheight) {
+        width = 560, height = 680;
+        if (windowwidth < 560) width = 380, height = CLIENTSTATUSPHONEMINIMUMHEIGHT(count(OPERATIONSDIALOGQUERY.STATUSSYSTEMROWS));
+      } else {
+        width = 880, height = 560;
+      }
+      return;
+    case OPERATIONSDIALOGSENSORREPORT:
+      width = 380, height = 20 * count(OPERATIONSDIALOGQUERY.SENSORREPORTROWS) + 192 + (windowwidth <= 499 ? 14 : 0);
+      return;
+    case OPERATIONSDIALOGDAMAGECONTROL: {
+      int64_t r = OPERATIONSDIALOGQUERY.DAMAGECONTROLROSTERROWS ? OPERATIONSDIALOGQUERY.DAMAGECONTROLROSTERROWS(match) : 0;
+      r = std::clamp<int64_t>(r, 0, 16);
+      const int64_t h = 32 * r + 192;
+      width = 380, height = h;
+      if (r >= 2 && windowheight < h &&
+          static_cast<double>(h) * static_cast<double>(windowwidth) > 790.0 * static_cast<double>(windowheight))
+        width = 790, height = 32 * ((r + 1) / 2) + 192;
+      return;
+    }
+    case OPERATIONSDIALOGTRANSPORTERTEAM:
+      width = 380, height = 276;
+      return;
+    default:
+      return;
+  }
+}
+
+void CLIENTPLACETACTICALPROMPT(std::string_view stem, int64_t canvaswidth, int64_t canvasheight, int64_t mapwidth,
+                               int64_t maptop, int64_t mapheight, int64_t panelheight, int64_t& x, int64_t& y,
+                               int64_t& width) {
+  const int64_t R = mapwidth > 459 ? mapwidth : canvaswidth;
+  width = std::min<int64_t>(R - 32, 520);
+  x = (R - width) / 2;
+  y = (canvasheight - panelheight) / 2;
+  if (mapheight >= panelheight + 32) y = maptop + (mapheight - panelheight) / 2;
+  CLIENTPLACEFRAME(stem, x, y, width, panelheight);
+}
+
+bool CLIENTLAYOUTTURNEND(bool saveoffered) {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  if (W >= 1280 && H >= 720) {
+    wrapOff("turn_detail");
+    return false;
+  }
+  int64_t x = 0, y = 0, w = 0;
+  CLIENTPLACETACTICALPROMPT("turn_panel", W, H, 0, 0, 0, 170, x, y, w);
+  const int64_t L = x + 16, IW = w - 32;
+  SETWIDGETBOUNDS("turn_title", L, y + 16, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("turn_detail", L, y + 42, IW, 2);
+  const int64_t n = saveoffered ? 3 : 2;
+  const int64_t BW = (IW - 8 * n + 8) / n;
+  SETWIDGETBOUNDS("turn_continue", L, y + 102, BW, 46);
+  SETWIDGETBOUNDS("turn_save", L + (BW + 8), y + 102, BW, 46);
+  SETWIDGETBOUNDS("turn_exit", L + (n - 1) * (BW + 8), y + 102, BW, 46);
+  return true;
+}
+
+void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t maptop, int64_t mapheight) {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  if (W >= 1280 && H >= 720) {
+    wrapOff("ops_halt_detail");
+    return;
+  }
+  int64_t x = 0, y = 0, w = 0;
+  CLIENTPLACETACTICALPROMPT("ops_halt_panel", W, H, mapwidth, maptop, mapheight, 160, x, y, w);
+  const int64_t L = x + 18;
+  SETWIDGETBOUNDS("ops_halt_title", L, y + 20, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("ops_halt_detail", L, y + 50, w - 36, 2);
+  const int64_t n = saveoffered ? 3 : 2;
+  const int64_t BW = (w - 12 * n - 24) / n;
+  SETWIDGETBOUNDS("ops_halt_continue", L, y + 92, BW, 46);
+  SETWIDGETBOUNDS("ops_halt_save", L + (BW + 12), y + 92, BW, 46);
+  SETWIDGETBOUNDS("ops_halt_exit", L + (n - 1) * (BW + 12), y + 92, BW, 46);
+}

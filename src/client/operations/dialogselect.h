@@ -1,0 +1,52 @@
+// One operations dialog at a time: the current dialog by a fixed priority,
+// the smallest canvas each dialog fits on, the shared placement of the small
+// tactical prompts and the small-canvas layouts of the turn-end and tactical
+// pause prompts. No state of its own. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct GAMESTATE;
+
+enum : int64_t {
+  OPERATIONSDIALOGNONE = 0,
+  OPERATIONSDIALOGDISCONNECT = 1,
+  OPERATIONSDIALOGCRITICALNOTICE = 2,
+  OPERATIONSDIALOGHALT = 3,
+  OPERATIONSDIALOGMATCHRESULT = 4,
+  OPERATIONSDIALOGTURNEND = 5,
+  OPERATIONSDIALOGSTATUS = 6,
+  OPERATIONSDIALOGSENSORREPORT = 7,
+  OPERATIONSDIALOGDAMAGECONTROL = 8,
+  OPERATIONSDIALOGTRANSPORTERTEAM = 9
+};
+
+// What the four tactical dialogs tell about themselves; their part fills the
+// slots as it lands (an empty slot answers closed / 0).
+struct OPERATIONSDIALOGQUERIES {
+  bool (*STATUSOPEN)();
+  bool (*SENSORREPORTOPEN)();
+  bool (*DAMAGECONTROLOPEN)();
+  bool (*TRANSPORTERTEAMOPEN)();
+  int64_t (*STATUSSYSTEMROWS)();                        // the status report's system rows
+  int64_t (*SENSORREPORTROWS)();                        // the sensor report's rows
+  int64_t (*DAMAGECONTROLROSTERROWS)(const GAMESTATE&); // entries of the damage control ship's repair roster, or 0
+};
+extern OPERATIONSDIALOGQUERIES OPERATIONSDIALOGQUERY;
+
+// 0 to 9: the first of disconnect decision, critical notice, halt, match
+// result, turn end, status, sensor report, damage control, transporter team.
+int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown);
+// The smallest canvas the dialog fits on; nothing written for 0, 2, 3 and
+// anything above 9.
+void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int64_t windowheight,
+                                       const GAMESTATE& match, int64_t& width, int64_t& height);
+int64_t CLIENTSTATUSPHONEMINIMUMHEIGHT(int64_t systemrows);
+// Places stem + "_fill" / "_border", centred over the map (or the canvas),
+// at most 520 wide.
+void CLIENTPLACETACTICALPROMPT(std::string_view stem, int64_t canvaswidth, int64_t canvasheight, int64_t mapwidth,
+                               int64_t maptop, int64_t mapheight, int64_t panelheight, int64_t& x, int64_t& y,
+                               int64_t& width);
+// True when it laid the prompt out; false on the full canvas.
+bool CLIENTLAYOUTTURNEND(bool saveoffered);
+void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t maptop, int64_t mapheight);

@@ -1,0 +1,17 @@
+// The operations screen's tactical roster: up to eleven ships with a summary
+// line and a footer, filled every frame from the match (the rows stay hidden;
+// their content is always current). A match of more than eleven ships shows
+// a window that keeps the acting ship in view. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct GAMESTATE;
+
+// Unchanged up to 45 bytes, else the first 42 (whole characters) and "...".
+std::string CLIENTBOUNDROSTERTEXT(std::string_view text);
+// The first ship of the window for a match of n ships with acting ship p.
+int64_t CLIENTROSTERFIRSTSHIP(int64_t shipcount, int64_t acting);
+// Fills the roster's captions; nothing for a ship count outside 0..30.
+void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game);

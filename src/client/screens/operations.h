@@ -1,0 +1,35 @@
+// The operations screen (screen 2): its widgets, created once at start-up
+// and kept for the whole run, and the groups in which the frame shows, hides
+// and enables them.
+#pragma once
+#include <cstdint>
+
+// The roster's rows: name label "ops_roster_name_" + i and detail label
+// "ops_roster_detail_" + i, i = 0 to 10.
+constexpr int64_t OPERATIONSROSTERROWS = 11;
+
+// Start-up's creation group for the operations screen, in paint order.
+void OPERATIONSCREATEWIDGETS();
+
+// The panels, headings, active-ship lines and display buttons ("ops_save"
+// only outside a standalone campaign mission). The roster is hidden whatever
+// the flag: it is filled every frame and never shown.
+void SETOPERATIONSPRESENTATIONWIDGETSACTIVE(bool flag);
+// The command buttons (and, when hiding, "ops_campaign_chart").
+void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);
+// Enables or disables every command button but "ops_halt", "ops_save" and
+// "return_simcon", which the turn flow enables one by one.
+void SETOPERATIONSACTIONWIDGETSENABLED(bool flag);
+// The halt dialog; "ops_halt_save" only outside a standalone campaign mission.
+void SETOPERATIONSHALTWIDGETSACTIVE(bool flag);
+void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag);
+void SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(bool flag);
+void SETOPERATIONSFEEDBACKWIDGETSACTIVE(bool flag);
+void SETCRITICALNOTICEWIDGETSACTIVE(bool flag);
+// The turn completion dialog, a backdrop dialog: hidden through its
+// backdrop, never by deactivating it alone. During a standalone campaign
+// mission it offers no save and leads to the main menu.
+void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag);
+
+// Installs the screen's hooks (CLIENTINSTALLSCREENS).
+void OPERATIONSINSTALL();

@@ -1,0 +1,695 @@
+// The operations screen's frame (see operationsflow.h).
+#include "client/screens/operationsflow.h"
+
+#include <string>
+
+#include "client/campaign/campaignpacing.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/dialogselect.h"
+#include "client/operations/display.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/labelwrap.h"
+#include "client/operations/roster.h"
+#include "client/presentation/vocabulary.h"
+#include "rules/gamestate.h"
+#include "rules/mines.h"
+#include "rules/movement.h"
+#include "rules/tractor.h"
+#include "rules/transporter.h"
+#include "platform/text.h"
+#include "client/presentation/backdrops.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/energywidgets.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "rules/commands.h"
+#include "rules/schedule.h"
+#include "rules/score.h"
+#include "rules/status.h"
+#include "ships/session.h"
+#include "weapons/firecontrol.h"
+
+OPERATIONSFRAMEVALUES OPERATIONSFRAME = {};
+int64_t OPERATIONSCOMMANDCOUNT = 0;
+int64_t OPERATIONSCAPTIONWIDTH = 0;
+OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
+
+namespace {
+
+constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
+
+void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
+void setEnabled(std::string_view id, bool flag) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+}
+bool noticeQueued() { return OPERATIONSCRITICALNOTICES.COUNT > 0; }
+bool dialogOpen() { return CLIENTHOOK.TACTICALDIALOGOPEN && CLIENTHOOK.TACTICALDIALOGOPEN(); }
+bool promptActive() { return CLIENTHOOK.PROMPTACTIVE && CLIENTHOOK.PROMPTACTIVE(); }
+void campaignActionsEnabled(bool flag) {
+  if (OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED) OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(flag);
+}
+bool key(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
+
+bool applyCommand(int64_t kind, int64_t ship) {
+  return APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE, kind, ship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT,
+                            CLIENT.COMMANDSEQUENCE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                            CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
+}
+
+int64_t activeShip() {
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  return OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+}
+
+// The save of the turn completion dialog and of "ops_save": the campaign's
+// checkpoint in a campaign, else the session file.
+void saveMatch(const char* sessionword) {
+  if (CAMPAIGNACTIVE) {
+    const bool saved = MAINMENUSERVICE.CAMPAIGNSAVERUNTIME &&
+                       MAINMENUSERVICE.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE,
+                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
+    CLIENT.OPERATIONSSTATUSTEXT =
+        (saved ? "Saved campaign checkpoint: " : "Could not save campaign: ") + CAMPAIGNSAVEPATH;
+    return;
+  }
+  const bool saved = CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
+  CLIENT.OPERATIONSSTATUSTEXT =
+      (saved ? std::string(sessionword) : std::string("Could not save session: ")) + CLIENT.SESSIONSAVEPATH;
+}
+
+void commandButtonsOff() {
+  SETOPERATIONSACTIONWIDGETSENABLED(false);
+  campaignActionsEnabled(false);
+}
+
+const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
+                                     "disruptor_control", "sensor_scan", "deploy_mine", "deploy_countermeasure",
+                                     "tractor_control", "photon_commit", "repair_deflectors", "move_control",
+                                     "relinquish", "skip_remaining", "return_simcon"};
+
+}  // namespace
+
+bool OPERATIONSROBOTHALTSTYLE() { return CONTENTSELECTION == 0 && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE; }
+
+void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign) {
+  if (robotsequence) {
+    SETLABELCAPTION("ops_halt_title", "F1 - HALT");
+    SETLABELCAPTION("ops_halt_detail", "Robot sequence interrupted. Choose C, S, or E.");
+    SETBUTTONCAPTION("ops_halt_continue", "Continue (C)");
+    SETBUTTONCAPTION("ops_halt_save", "Save (S)");
+    SETBUTTONCAPTION("ops_halt_exit", "Exit (E)");
+    return;
+  }
+  SETLABELCAPTION("ops_halt_title", "TACTICAL PAUSE");
+  SETLABELCAPTION("ops_halt_detail", "Command input is paused. Choose how to proceed.");
+  SETBUTTONCAPTION("ops_halt_continue", "Continue");
+  SETBUTTONCAPTION("ops_halt_save", campaign ? "Checkpoint" : "Save Session");
+  SETBUTTONCAPTION("ops_halt_exit", "Exit Match");
+}
+
+void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status) {
+  if (game.TURNCOMPLETE) {
+    outcome = 0;
+    SETMATCHRESULTWIDGETSACTIVE(false);
+    return;
+  }
+  outcome = GAMEGETMATCHOUTCOME(game);
+  if (outcome == 1) {
+    const int64_t winner = GAMEGETMATCHWINNERSHIPINDEX(game);
+    if (winner < 0 || winner >= game.SHIPCOUNT) {
+      outcome = 2;
+    } else {
+      SETLABELCAPTION("match_result_detail", game.SHIPS[winner].NAME.STR() +
+                                                 " wins the match. Combat score: " +
+                                                 std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".");
+      status = "Match complete.";
+    }
+  }
+  if (outcome == 2) {
+    SETLABELCAPTION("match_result_detail", "No active ship remains. The match is a draw.");
+    status = "Match complete.";
+  }
+  SETMATCHRESULTWIDGETSACTIVE(outcome != 0);
+  if (outcome != 0) CLIENTLAYOUTMATCHRESULT();
+}
+
+void CLIENTLAYOUTMATCHRESULT() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  if (W >= 1280 && H >= 720) {
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("match_result_detail")) LABEL_SETWORDWRAP(w, 0, 1);
+    return;
+  }
+  int64_t x = 0, y = 0, w = 0;
+  CLIENTPLACETACTICALPROMPT("match_result_panel", W, H, 0, 0, 0, 184, x, y, w);
+  const int64_t L = x + 16, IW = w - 32;
+  SETWIDGETBOUNDS("match_result_title", L, y + 18, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("match_result_detail", L, y + 46, IW, 3);
+  SETWIDGETBOUNDS("match_result_return", L, y + 120, IW, 46);
+}
+
+void OPERATIONSRETURNTOCUSTOMGAME() {
+  // A network match's local side ends here, so that a local match started
+  // afterwards does not route its commands to the network.
+  if (MULTIPLAYERMATCHACTIVE && MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP)
+    MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP();
+  MULTIPLAYERMATCHACTIVE = 0;
+  MULTIPLAYERHOSTROLE = 0;
+  if (MAINMENUSERVICE.ENTERCUSTOMGAMEMENU) {
+    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+    return;
+  }
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(true);
+  for (const char* id : {"simcon_title", "simcon_instructions", "start_duel", "start_training", "open_editor",
+                         "resume_session"})
+    setActive(id, true);
+  setActive("start_selected_scenario", CLIENT.SELECTEDSCENARIOINDEX >= 0);
+  setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0);
+}
+
+void OPERATIONSLEAVE() {
+  // 1. An open weapon control is cancelled first (a cancel command in a
+  // campaign or a network match).
+  static constexpr int64_t KINDOFMODE[6] = {-1, 2, 0, 4, 1, 3};
+  if (CLIENT.WEAPONCONTROLMODE >= 1 && CLIENT.WEAPONCONTROLMODE <= 5) {
+    CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, KINDOFMODE[CLIENT.WEAPONCONTROLMODE],
+                                CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
+    CLIENT.WEAPONCONTROLMODE = 0;
+  }
+  // 2. Every sub-mode and the halt.
+  CLIENT.SCANTARGETING = 0;
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+  SETMOVEMENTTARGETWIDGETSACTIVE(false);
+  OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  CLIENT.OPERATIONSHALTED = 0;
+  SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+  SETOPERATIONSHALTWIDGETSACTIVE(false);
+  // 3.-5. The operations widgets give way to the custom game screen's.
+  for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "ops_tag", "ops_grid", "ops_status",
+                         "ops_halt", "ops_save"})
+    setActive(id, false);
+  for (const char* id : ACTIONWIDGETS) setActive(id, false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  SETMATCHRESULTWIDGETSACTIVE(false);
+  // 6. The exit dialog closed.
+  CLIENT.SCENARIOEXITSTEP = 0;
+  SETSCENARIOEXITWIDGETSACTIVE(false);
+  OPERATIONSRETURNTOCUSTOMGAME();
+}
+
+void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
+                              int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
+  // 1. Every sub-mode off.
+  weaponmode = 0;
+  scantargeting = 0;
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+  OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  CAMPAIGNACTIONMODE = 0;
+  halted = 0;
+  robotships = 0;
+  // 2. Stray dialogs and prompts.
+  SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+  SETOPERATIONSHALTWIDGETSACTIVE(false);
+  SETMOVEMENTTARGETWIDGETSACTIVE(false);
+  SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+  SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETMAINMENUWIDGETSACTIVE(false);
+  if (MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE) MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE(false);
+  // 3. Robot ships still in play.
+  for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
+    if (GAMEISSHIPACTIVE(match, i) && match.SHIPS[i].ROBOT) {
+      robotships = -1;
+      break;
+    }
+  // 4. The custom game and editor widgets.
+  if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(false);
+  for (const char* id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
+                         "start_selected_scenario", "start_duel", "start_training", "resume_session",
+                         "editor_add_ship", "editor_add_asteroid", "editor_move_east", "editor_remove", "editor_save",
+                         "editor_load", "editor_return", "editor_play"})
+    setActive(id, false);
+  // 5. Turn complete: the dialog over the operations screen.
+  if (match.TURNCOMPLETE) {
+    currentscreen = SCREENOPERATIONS;
+    SETENERGYALLOCATIONWIDGETSACTIVE(false);
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+    for (const char* id : ACTIONWIDGETS) setActive(id, false);
+    SETTURNCOMPLETIONWIDGETSACTIVE(true);
+    return;
+  }
+  // 6. Operations: back into the fire control the rules hold open.
+  if (match.PHASE == PHASE_OPERATIONS) {
+    currentscreen = SCREENOPERATIONS;
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
+    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+    if (ship >= 0 && ship < match.SHIPCOUNT) {
+      switch (GAMEGETACTIVEFIRECONTROLWEAPON(match)) {
+        case 2: weaponmode = 1; break;
+        case 0: weaponmode = 2; break;
+        case 1: weaponmode = 4; break;
+        case 4: weaponmode = 3; break;
+        case 3: weaponmode = 5; break;
+        default: break;
+      }
+    }
+    SETENERGYALLOCATIONWIDGETSACTIVE(false);
+    setActive("energy_begin_ops", false);
+    setActive("energy_destruct", false);
+    const int64_t m = weaponmode;
+    setActive("damage_active", m == 0 || m == 1);
+    setActive("pulser_control", m == 0 || m == 2);
+    setActive("disruptor_control", m == 0 || m == 4);
+    setActive("plasma_control", m == 0 || m == 3);
+    setActive("drone_control", m == 0 || m == 5);
+    for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
+      setActive(id, m == 0);
+    setActive("photon_commit", m != 0);
+    for (const char* id : {"repair_deflectors", "move_control"}) setActive(id, true);
+    // "relinquish" and "return_simcon" share a rectangle: one or the other.
+    const bool acting = ship >= 0 && ship < match.SHIPCOUNT;
+    setActive("relinquish", acting);
+    setActive("skip_remaining", acting);
+    setActive("return_simcon", !acting);
+    return;
+  }
+  // 7. Allocation.
+  currentscreen = SCREENENERGYALLOCATION;
+  for (const char* id : ACTIONWIDGETS) setActive(id, false);
+  setActive("energy_begin_ops", true);
+  setActive("energy_destruct", true);
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+}
+
+bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
+                                 std::string& second) {
+  first.clear();
+  second.clear();
+  if (phone || mapheight < 140 || text.empty()) return false;
+  CLIENTWRAPLABELTEXT(text, 56, first, second);
+  return true;
+}
+
+void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (!turnopen || ship < 0 || ship >= game.SHIPCOUNT) {
+    SETLABELCAPTION("ops_movement", "NO ACTIVE SHIP");
+    SETLABELCOLOR("ops_movement", 0xFFEBB464);
+    SETLABELCAPTION("ops_active_name", "");
+    SETLABELCAPTION("ops_turn_speed", "");
+    return;
+  }
+  int64_t impulse = 0;
+  if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
+  const bool impulsemove = GAMECANACTIVESHIPIMPULSEMOVE(game), warpmove = GAMECANACTIVESHIPMOVE(game);
+  if (OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
+  else if (CLIENTUSESCAMPAIGNPACING() && !impulsemove && !warpmove) SETBUTTONCAPTION("move_control", "Next Move (M)");
+  else SETBUTTONCAPTION("move_control", "Move (M)");
+  // The first row that applies; a range query that gives nothing lets the
+  // next row decide.
+  std::string caption;
+  uint32_t colour = 0xFFEBB464;
+  int64_t range = 0;
+  if (OPERATIONSTRACTORMODE == 1 && GAMEGETACTIVETRACTORRANGE(game, range)) {
+    caption = "TRACTOR RANGE " + std::to_string(range), colour = 0xFF6EDCEB;
+  } else if (OPERATIONSTRACTORMODE == 2) {
+    caption = "TRACTOR DESTINATION 40", colour = 0xFF6EDCEB;
+  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0 && GAMEGETACTIVETRANSPORTERRANGE(game, range)) {
+    caption = "TEAM RANGE " + std::to_string(range), colour = 0xFF5ADCBE;
+  } else if (OPERATIONSDEPLOYMENTMODE != 0 && GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range)) {
+    caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
+  } else if (OPERATIONSMOVEMENTTARGETINGMODE) {
+    caption = "SELECT DESTINATION", colour = 0xFFFFFFFF;  // the theme's text colour
+  } else if (impulse > 0 || warpmove) {
+    caption = "MOVEMENT READY", colour = 0xFF64FF8C;
+  } else {
+    caption = CLIENTPRESENTATIONTERM("MOVE UNAVAILABLE THIS SUBTURN", "NO MOVEMENT");
+  }
+  SETLABELCAPTION("ops_movement", caption);
+  SETLABELCOLOR("ops_movement", colour);
+  SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
+  SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
+                                        "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
+}
+
+void OPERATIONSSHOWWIDGETS(bool current) {
+  if (current) return;  // the layout block decides while the screen is current
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSHALTWIDGETSACTIVE(false);
+  OPERATIONSCOMMANDCOUNT = 0;
+  OPERATIONSCAPTIONWIDTH = 0;
+  OPERATIONSPHONEMINIMUMHEIGHT = 0;
+  OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
+}
+
+void OPERATIONSLAYOUTBLOCK() {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const bool turncomplete = g.TURNCOMPLETE != 0;
+  const bool notice = noticeQueued();
+  // The match result, outside campaigns, while nothing animates.
+  if (!CAMPAIGNACTIVE) {
+    if (OPERATIONSTACTICALEFFECTS.COUNT > 0 || notice) SETMATCHRESULTWIDGETSACTIVE(false);
+    else UPDATEMATCHRESULTWIDGETS(g, CLIENT.MATCHRESULTSHOWN, CLIENT.OPERATIONSSTATUSTEXT);
+  }
+  const bool over = CLIENT.MATCHRESULTSHOWN != 0;
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
+  UPDATEOPERATIONSROSTERWIDGETS(g);  // filled every frame, never shown
+  const int64_t ship = activeShip();
+  const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
+  if (notice) {
+    commandButtonsOff();
+  } else if (turncomplete) {
+    if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    SETMOVEMENTTARGETWIDGETSACTIVE(false);
+    SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+  } else if (over) {
+    if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  } else {
+    // Movement targeting for another ship than the acting one, or with no
+    // range at all, ends before anything is drawn.
+    if (OPERATIONSMOVEMENTTARGETINGMODE && (!acting || OPERATIONSMOVEMENTTARGETSHIPINDEX != ship)) {
+      OPERATIONSMOVEMENTTARGETINGMODE = 0;
+      OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+      SETMOVEMENTTARGETWIDGETSACTIVE(false);
+    }
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0,
+                                         OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE,
+                                         OPERATIONSTRACTORMODE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0,
+                                        OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE,
+                                        OPERATIONSTRACTORMODE, OPERATIONSMOVEMENTTARGETINGMODE);
+    if (dialogOpen()) commandButtonsOff();
+  }
+  const bool playing = !turncomplete && !over;
+  // "relinquish" and "return_simcon" share a rectangle: never both.
+  setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("return_simcon", playing && !acting);
+  // The scenario exit dialog only while it asks; the command buttons give
+  // way to it.
+  SETSCENARIOEXITWIDGETSACTIVE(CLIENT.SCENARIOEXITSTEP != 0 && playing);
+  if (CLIENT.SCENARIOEXITSTEP != 0) SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  // The halt dialog while halted and no notice waits.
+  SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
+  SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
+  const bool hold = turncomplete || over || CLIENT.OPERATIONSHALTED || notice || CLIENT.WEAPONCONTROLMODE ||
+                    CLIENT.SCANTARGETING || OPERATIONSDEPLOYMENTMODE || OPERATIONSTRANSPORTERTEAMMODE ||
+                    OPERATIONSTRACTORMODE || OPERATIONSMOVEMENTTARGETINGMODE || CAMPAIGNACTIONMODE || dialogOpen() ||
+                    MULTIPLAYERDISCONNECTPEER >= 0 || CLIENT.SCENARIOEXITSTEP || promptActive();
+  setActive("ops_campaign_chart", CLIENTUSESCAMPAIGNPACING() && !hold);
+  CLIENTARRANGEOPERATIONSCOMMANDBAR(OPERATIONSCOMMANDCOUNT, hold, OPERATIONSCAPTIONWIDTH,
+                                    OPERATIONSMISSIONPANELLAYOUT.HEIGHT, CLIENT.FRAME.OPERATIONSPHONEWIDTH,
+                                    OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
+                                    BRIDGEMAPONLY && !promptActive());
+  if (CLIENT.OPERATIONSHALTED && !notice)
+    CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  // The panels: the movement panel, then the status lines at the map's foot.
+  UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
+  if (!CLIENT.OPERATIONSHALTED && playing && !notice && !promptActive() && !OPERATIONSMOVEMENTTARGETINGMODE) {
+    std::string first, second;
+    if (CLIENTOPERATIONSSTATUSLINES(CLIENT.OPERATIONSSTATUSTEXT, CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0,
+                                    OPERATIONSMAPHEIGHT, first, second)) {
+      const int64_t bottom = OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT;
+      BACKEND_PRINT(36, bottom - 66, 0xFFB4DCB4, first);
+      if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
+    }
+  }
+}
+
+namespace {
+
+void matchResultStage() {
+  commandButtonsOff();
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  setActive("return_simcon", false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  if (!GUI_BUTTONPRESSED("match_result_return")) return;
+  SETMATCHRESULTWIDGETSACTIVE(false);
+  CLIENT.MATCHRESULTSHOWN = 0;
+  OPERATIONSRETURNTOCUSTOMGAME();
+}
+
+void turnCompleteStage() {
+  commandButtonsOff();
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  setActive("return_simcon", false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(true);
+  if (GUI_BUTTONPRESSED("turn_continue") || key(OPERATIONSKEYC)) {
+    if (applyCommand(COMMAND_CONTINUE, -1)) {
+      OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+      OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+      CLIENT.OPERATIONSSTATUSTEXT = "Continuing to Energy Allocation.";
+      ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                               CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+    } else {
+      CLIENT.OPERATIONSSTATUSTEXT = "No active participant remains; save or exit the scenario.";
+    }
+    return;
+  }
+  if (!STANDALONEACTIVE && (GUI_BUTTONPRESSED("turn_save") || key(OPERATIONSKEYS))) {
+    saveMatch("Saved End of Turn session: ");
+    return;
+  }
+  if (GUI_BUTTONPRESSED("turn_exit") || key(OPERATIONSKEYE)) {
+    SETTURNCOMPLETIONWIDGETSACTIVE(false);
+    if (STANDALONEACTIVE) {
+      if (CLIENTHOOK.ENTERMAINMENU) CLIENTHOOK.ENTERMAINMENU();
+      else CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+      UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, false);
+    } else {
+      OPERATIONSRETURNTOCUSTOMGAME();
+    }
+  }
+}
+
+// The fourteen command keys: M or W, I, P, D, T, S, L, C, O, N, A, R, K, Q.
+uint32_t commandKeyMask() {
+  static constexpr int64_t KEYS[14] = {50, 23, 25, 32, 20, 31, 38, 46, 24, 49, 30, 19, 37, 16};
+  uint32_t mask = key(17) ? 1u : 0u;
+  for (int64_t bit = 0; bit < 14; ++bit)
+    if (key(KEYS[bit])) mask |= 1u << bit;
+  return mask;
+}
+
+constexpr int64_t KEYY = 21, KEYN = 49;
+
+void scenarioExitStep() {
+  OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  switch (CLIENT.SCENARIOEXITSTEP) {
+    case 1:
+      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
+        CLIENT.SCENARIOEXITSTEP = 2;
+        SETLABELCAPTION("scenario_exit_title", "Save current scenario");
+        SOUNDEFFECTSPLAYCUE(CUEDONE);
+      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(KEYN)) {
+        CLIENT.SCENARIOEXITSTEP = 0;
+        SETSCENARIOEXITWIDGETSACTIVE(false);
+        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+      }
+      return;
+    case 2:
+      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
+        if (CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH)) {
+          CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
+          f.LEAVEREQUEST = -1;
+        } else {
+          // The match would be lost with the screen: stay on the question so
+          // that the player can try again (Y) or leave without saving (N).
+          CLIENT.OPERATIONSSTATUSTEXT = "Could not save scenario: " + CLIENT.SESSIONSAVEPATH;
+          SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+        }
+      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(KEYN)) {
+        f.LEAVEREQUEST = -1;
+      }
+      return;
+    default:
+      if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == 14)) return;
+      OPERATIONSMOVEMENTTARGETINGMODE = 0;
+      OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+      SETMOVEMENTTARGETWIDGETSACTIVE(false);
+      if (OPERATIONSROBOTHALTSTYLE()) {
+        CLIENT.SCENARIOEXITSTEP = 1;
+        SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
+        SETSCENARIOEXITWIDGETSACTIVE(true);
+        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+      } else {
+        f.LEAVEREQUEST = -1;
+      }
+      return;
+  }
+}
+
+void normalStage() {
+  OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  // 1. One robot command a frame.
+  f.INPUTACTIVESHIP = activeShip();
+  if (!MULTIPLAYERMATCHACTIVE && !CLIENT.OPERATIONSHALTED && !noticeQueued() && f.INPUTACTIVESHIP >= 0 &&
+      f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
+    commandButtonsOff();
+    const std::string name = g.SHIPS[f.INPUTACTIVESHIP].NAME.STR();
+    if (applyCommand(COMMAND_ROBOT, f.INPUTACTIVESHIP))
+      CLIENT.OPERATIONSSTATUSTEXT = "CPU command completed for " + name + ".";
+    f.ROBOTCOMMANDISSUED = -1;
+  }
+  // 2. Command shortcuts.
+  f.COMMANDSHORTCUTKEYS = commandKeyMask();
+  f.COMMANDSHORTCUT =
+      OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, static_cast<uint32_t>(f.COMMANDSHORTCUTKEYS));
+  // 3. Halt keys.
+  f.HALTEDATKEYS = CLIENT.OPERATIONSHALTED ? -1 : 0;
+  f.ROBOTHALTSTYLE = OPERATIONSROBOTHALTSTYLE() ? -1 : 0;
+  f.HALTKEYACTION = OPERATIONSDISPLAYPROCESSHALTKEYS(OPERATIONSDISPLAY, f.HALTEDATKEYS, f.ROBOTHALTSTYLE,
+                                                      f.ROBOTCOMMANDISSUED, key(OPERATIONSKEYF1),
+                                                      key(OPERATIONSKEYC), key(OPERATIONSKEYS), key(OPERATIONSKEYE));
+  // 4. The halt button's click is taken every frame.
+  f.HALTBUTTONPRESSED = GUI_BUTTONPRESSED("ops_halt") ? -1 : 0;
+  // 5. The halt.
+  const bool feedback = promptActive();
+  if (!dialogOpen() && !feedback && !noticeQueued()) {
+    if (f.HALTEDATKEYS) {
+      if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
+        CLIENT.OPERATIONSHALTED = 0;
+        SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+        CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
+        SOUNDEFFECTSPLAYCUE(CUEDONE);
+      } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
+        f.HALTSAVEREQUEST = -1;
+      } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
+        CLIENT.OPERATIONSHALTED = 0;
+        SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+        f.LEAVEREQUEST = -1;
+        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+      }
+    } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
+               (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
+      CLIENT.OPERATIONSHALTED = -1;
+      CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
+      SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
+      CLIENT.OPERATIONSSTATUSTEXT =
+          f.ROBOTHALTSTYLE ? "Robot sequence halted. C Continue, S Save, E Exit." : "Tactical command input paused.";
+      SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    }
+  }
+  // 6. A shortcut counts only in a free frame.
+  if (feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen() || noticeQueued() || f.ROBOTCOMMANDISSUED ||
+      f.HALTEDATKEYS || CLIENT.OPERATIONSHALTED)
+    f.COMMANDSHORTCUT = 0;
+  // 7. Display shortcuts; keys held through a dialog are only recorded.
+  if (!CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED && !dialogOpen() && !feedback &&
+      !noticeQueued()) {
+    if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3))) {
+      SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+      SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
+    }
+    if (GUI_BUTTONPRESSED("ops_tag")) {
+      OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAY);
+      SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+    }
+    if (GUI_BUTTONPRESSED("ops_grid")) {
+      OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);
+      SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
+    }
+    // The status dialog opens with its own issue; the key is latched meanwhile.
+    OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4));
+  } else {
+    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
+                                                  key(OPERATIONSKEYF4));
+  }
+  // 8. The save; no sound.
+  if (!noticeQueued() && !feedback && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
+    if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
+    else saveMatch("Saved session: ");
+  }
+  // 9. The command bar's enabled state; the acting ship read afresh.
+  const int64_t ship = activeShip();
+  if (noticeQueued() || feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen()) {
+    commandButtonsOff();
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
+  } else if (CLIENT.OPERATIONSHALTED) {
+    commandButtonsOff();
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
+  } else if (ship < 0) {
+    commandButtonsOff();
+    setEnabled("ops_halt", true);
+    setEnabled("return_simcon", true);  // "ops_save" keeps the previous frame's state
+  } else {
+    SETOPERATIONSACTIONWIDGETSENABLED(true);
+    campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
+  }
+  // The scenario exit dialog, then the leave (the halt's exit leaves in the
+  // same frame).
+  if (noticeQueued())
+    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
+                                                  key(OPERATIONSKEYF4));
+  scenarioExitStep();
+  if (f.LEAVEREQUEST) OPERATIONSLEAVE();
+}
+
+}  // namespace
+
+void OPERATIONSINPUTSTAGE() {
+  OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
+  OPERATIONSFRAME.INPUTACTIVESHIP = -1;
+  // The host's CPU step waits while a critical notice is queued.
+  if (MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE && !noticeQueued() && OPERATIONSFLOWSERVICE.HOSTCPUTURN &&
+      OPERATIONSFLOWSERVICE.HOSTCPUTURN())
+    CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  // The pointer.
+  OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  f.MAPPOINTERX = INPUT_MOUSEX();
+  f.MAPPOINTERY = INPUT_MOUSEY();
+  f.MAPCLICK = (INPUT_MOUSEBUTTONS() & 1) && !CLIENT.MOUSELEFTWASDOWN ? -1 : 0;
+  f.MAPCLICKALLOWED = f.MAPPOINTERX >= 0 && f.MAPPOINTERX < OPERATIONSMAPWIDTH && f.MAPPOINTERY >= OPERATIONSMAPTOP &&
+                              f.MAPPOINTERY < OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT
+                          ? -1
+                          : 0;
+  if (MULTIPLAYERDISCONNECTPEER >= 0) {
+    // Keys held through the decision are latched and do not act after it.
+    OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, commandKeyMask());
+    return;
+  }
+  if (noticeQueued()) {
+    commandButtonsOff();
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
+    SETTURNCOMPLETIONWIDGETSACTIVE(false);
+    return;
+  }
+  if (CLIENT.MATCHRESULTSHOWN) {
+    matchResultStage();
+    return;
+  }
+  if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) {
+    turnCompleteStage();
+    return;
+  }
+  normalStage();
+}

@@ -1,0 +1,70 @@
+// The operations screen's frame: the per-frame state and panels (layout
+// block), the input stage that keeps a match moving (one robot command a
+// frame, the halt, the turn completion and match result dialogs, command
+// shortcuts, the save and the command bar's enabled state), the three small
+// dialogs, and entering the screen a loaded match needs. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct GAMESTATE;
+
+// The per-frame values of the input stage (truth values -1/0).
+struct OPERATIONSFRAMEVALUES {
+  int64_t LEAVEREQUEST;
+  int64_t HALTEDATKEYS;
+  int64_t HALTKEYACTION;
+  int64_t HALTSAVEREQUEST;
+  int64_t HALTBUTTONPRESSED;
+  int64_t ROBOTHALTSTYLE;
+  int64_t ROBOTCOMMANDISSUED;
+  int64_t INPUTACTIVESHIP;
+  int64_t COMMANDSHORTCUTKEYS;
+  int64_t COMMANDSHORTCUT;
+  int64_t MAPPOINTERX, MAPPOINTERY;
+  int64_t MAPCLICK;
+  int64_t MAPCLICKALLOWED;
+};
+extern OPERATIONSFRAMEVALUES OPERATIONSFRAME;
+
+// The remembered command bar values (reset whenever another screen is current).
+extern int64_t OPERATIONSCOMMANDCOUNT;
+extern int64_t OPERATIONSCAPTIONWIDTH;
+
+// What the frame calls of parts built elsewhere; an empty slot does nothing
+// (or answers false / nothing played).
+struct OPERATIONSFLOWSERVICES {
+  bool (*HOSTCPUTURN)();                       // the host's CPU step: true when a turn was played
+  void (*SETCAMPAIGNACTIONWIDGETSENABLED)(bool flag);
+};
+extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;
+
+// Earlier-game content with neither a campaign nor a network match: the
+// halt of the robot turn sequence.
+bool OPERATIONSROBOTHALTSTYLE();
+void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
+// Evaluates the match's outcome (0 undecided, 1 a winner, 2 a draw) and shows
+// or hides the match result dialog.
+void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status);
+void CLIENTLAYOUTMATCHRESULT();
+// Puts the client into the screen the match needs and resets every sub-mode.
+void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
+                              int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
+// Every way from the operations screen to the custom game screen: ends a
+// network match's local side first.
+void OPERATIONSRETURNTOCUSTOMGAME();
+// Leaves the operations screen for the custom game screen: an open weapon
+// control cancelled, every sub-mode, the halt and the exit dialog reset.
+void OPERATIONSLEAVE();
+
+// The two status lines at the foot of the map: false (nothing printed) on a
+// phone layout, on a map lower than 140 pixels or for an empty text.
+bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
+                                 std::string& second);
+// The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
+void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
+
+// The screen's blocks.
+void OPERATIONSSHOWWIDGETS(bool current);
+void OPERATIONSLAYOUTBLOCK();
+void OPERATIONSINPUTSTAGE();

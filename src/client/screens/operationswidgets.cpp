@@ -1,0 +1,237 @@
+// The operations screen's widgets and their groups (see operations.h).
+#include <string>
+#include <string_view>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/captions.h"
+#include "client/operations/dialogselect.h"
+#include "client/operations/display.h"
+#include "client/presentation/layoutfit.h"
+#include "client/presentation/backdrops.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+
+namespace {
+
+constexpr uint32_t PANELFILL = 0xFF141C2C, PANELOUTLINE = 0xFF5F7DA5;
+constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGOUTLINE = 0xFF7D9BC3;
+constexpr uint32_t HEADING = 0xFF96BEFF;
+constexpr uint32_t THEMETEXT = 0xFFFFFFFF;  // -1: the theme's text colour
+
+void addWidget(WIDGET_STRUCT_* w) {
+  if (w) GUI_ADDWIDGET(w);
+}
+void frame(std::string_view prefix, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t fill, uint32_t outline) {
+  addWidget(THEMEFRAME_CREATE(std::string(prefix) + "_fill", x, y, w, h, fill, -1));
+  addWidget(THEMEFRAME_CREATE(std::string(prefix) + "_border", x, y, w, h, outline, 0));
+}
+void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
+  addWidget(LABEL_CREATE(id, text, x, y, colour, 0));
+}
+void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
+  addWidget(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
+}
+
+std::string rosterName(int64_t i) { return "ops_roster_name_" + std::to_string(i); }
+std::string rosterDetail(int64_t i) { return "ops_roster_detail_" + std::to_string(i); }
+
+void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
+void setEnabled(std::string_view id, bool flag) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+}
+bool standaloneMission() { return STANDALONEACTIVE != 0; }
+
+const char* const PRESENTATIONIDS[] = {
+    "ops_control_panel_fill", "ops_control_panel_border", "ops_view_heading", "ops_ship_heading",
+    "ops_action_heading",     "ops_movement",             "ops_active_name",  "ops_turn_speed",
+    "ops_tag",                "ops_grid",                 "ops_status",       "ops_halt",
+};
+const char* const ROSTERFIXEDIDS[] = {"ops_roster_panel_fill", "ops_roster_panel_border", "ops_roster_heading",
+                                      "ops_roster_summary", "ops_roster_footer"};
+const char* const ACTIONIDS[] = {
+    "damage_active",     "pulser_control", "plasma_control", "drone_control",     "disruptor_control",
+    "sensor_scan",       "deploy_mine",    "deploy_countermeasure", "tractor_control", "move_control",
+    "photon_commit",     "repair_deflectors", "relinquish",  "skip_remaining",    "return_simcon",
+};
+const char* const ENABLEDIDS[] = {
+    "damage_active",   "pulser_control",    "plasma_control", "drone_control",  "disruptor_control",
+    "sensor_scan",     "deploy_mine",       "deploy_countermeasure", "tractor_control", "ops_campaign_chart",
+    "ops_tag",         "ops_grid",          "ops_status",     "move_control",   "photon_commit",
+    "repair_deflectors", "relinquish",      "skip_remaining",
+};
+const char* const HALTIDS[] = {"ops_halt_panel_fill", "ops_halt_panel_border", "ops_halt_title",
+                               "ops_halt_detail",     "ops_halt_continue",     "ops_halt_exit"};
+const char* const MOVEMENTIDS[] = {"movement_target_panel_fill", "movement_target_panel_border",
+                                   "movement_target_prompt", "movement_target_detail"};
+const char* const CONFIRMATIONIDS[] = {"ops_confirmation_panel_fill", "ops_confirmation_panel_border",
+                                       "ops_confirmation_prompt", "ops_confirmation_yes", "ops_confirmation_no"};
+const char* const FEEDBACKIDS[] = {"ops_feedback_panel_fill", "ops_feedback_panel_border", "ops_feedback_message",
+                                   "ops_feedback_footer"};
+const char* const CRITICALIDS[] = {"ops_critical_panel_fill", "ops_critical_panel_border", "ops_critical_title",
+                                   "ops_critical_ship",       "ops_critical_message_1",    "ops_critical_message_2",
+                                   "ops_critical_footer"};
+const char* const TURNIDS[] = {"turn_panel_fill", "turn_panel_border", "turn_title",
+                               "turn_detail",     "turn_continue",     "turn_exit"};
+
+constexpr const char* TURNDETAIL = "Continue to allocation, save the session, or exit the match.";
+
+template <size_t N>
+void setAll(const char* const (&ids)[N], bool flag) {
+  for (const char* id : ids) setActive(id, flag);
+}
+
+}  // namespace
+
+void OPERATIONSCREATEWIDGETS() {
+  // Control panel and ship roster.
+  frame("ops_control_panel", 0, 600, 1280, 120, PANELFILL, PANELOUTLINE);
+  frame("ops_roster_panel", 820, 88, 420, 542, PANELFILL, PANELOUTLINE);
+  label("ops_roster_heading", 844, 112, "TACTICAL ROSTER", HEADING);
+  label("ops_roster_summary", 844, 138, "", 0xFFDCDCDC);
+  for (int64_t i = 0; i < OPERATIONSROSTERROWS; ++i) {
+    label(rosterName(i), 844, 174 + 38 * i, "", 0xFFDCDCDC);
+    label(rosterDetail(i), 860, 190 + 38 * i, "", 0xFFAFB9C3);
+  }
+  label("ops_roster_footer", 844, 600, "Stable ship IDs remain fixed through the match.", 0xFFAFB9C3);
+  // Headings and the active ship's lines.
+  label("ops_view_heading", 520, 98, "DISPLAY", HEADING);
+  label("ops_ship_heading", 520, 238, "ACTIVE SHIP", HEADING);
+  label("ops_action_heading", 520, 322, "COMMANDS", HEADING);
+  label("ops_movement", 520, 256, "", 0xFFEBB464);
+  label("ops_active_name", 520, 278, "", 0xFFEBEBEB);
+  label("ops_turn_speed", 520, 300, "", 0xFFEBEBEB);
+  // The tactical pause.
+  frame("ops_halt_panel", 20, 125, 1240, 150, DIALOGFILL, DIALOGOUTLINE);
+  label("ops_halt_title", 40, 143, "TACTICAL PAUSE", 0xFFFFEB50);
+  label("ops_halt_detail", 40, 173, "Command input is paused. Choose how to proceed.", 0xFFEBEBEB);
+  button("ops_halt_continue", 40, 217, 118, 36, "Continue");
+  button("ops_halt_save", 176, 217, 118, 36, "Save Session");
+  button("ops_halt_exit", 312, 217, 118, 36, "Exit Match");
+  // The movement target, confirmation and feedback prompts.
+  frame("movement_target_panel", 54, 530, 1172, 56, DIALOGFILL, DIALOGOUTLINE);
+  label("movement_target_prompt", 70, 541, "", THEMETEXT);
+  label("movement_target_detail", 70, 563, "", 0xFFDCE1EB);
+  frame("ops_confirmation_panel", 30, 514, 1220, 72, DIALOGFILL, DIALOGOUTLINE);
+  label("ops_confirmation_prompt", 46, 526, "", THEMETEXT);
+  button("ops_confirmation_yes", 46, 550, 106, 28, "CONFIRM (Y)");
+  button("ops_confirmation_no", 1128, 550, 106, 28, "CANCEL (N)");
+  frame("ops_feedback_panel", 10, 536, 1260, 54, DIALOGFILL, DIALOGOUTLINE);
+  label("ops_feedback_message", 24, 545, "", THEMETEXT);
+  label("ops_feedback_footer", 24, 567, "", 0xFFB4BECD);
+  // The critical damage notice.
+  frame("ops_critical_panel", 20, 246, 1240, 138, DIALOGFILL, 0xFFC85A46);
+  label("ops_critical_title", 38, 260, "CRITICAL DAMAGE", 0xFFFFAA64);
+  label("ops_critical_ship", 38, 284, "", 0xFFEBEBEB);
+  label("ops_critical_message_1", 38, 312, "", 0xFFEBEBEB);
+  label("ops_critical_message_2", 38, 332, "", 0xFFEBEBEB);
+  label("ops_critical_footer", 38, 358, "", 0xFFB4BECD);
+  // The command bar's first group, in the vocabulary chosen at start-up.
+  button("damage_active", 520, 342, 130, 28, CLIENTWEAPONCAPTION(2));
+  button("pulser_control", 660, 342, 130, 28, CLIENTWEAPONCAPTION(0));
+  button("sensor_scan", 660, 406, 130, 28, CLIENTSCANCAPTION());
+  button("plasma_control", 660, 374, 130, 28, CLIENTWEAPONCAPTION(4));
+  button("disruptor_control", 520, 374, 130, 28, CLIENTWEAPONCAPTION(1));
+  button("drone_control", 520, 406, 130, 28, CLIENTWEAPONCAPTION(3));
+  button("deploy_mine", 520, 438, 130, 28, CLIENTMINEDEPLOYMENTCAPTION());
+  button("deploy_countermeasure", 660, 438, 130, 28, CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION());
+  button("ops_tag", 520, 118, 130, 36, OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+  button("ops_grid", 660, 118, 130, 36, OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
+  button("ops_status", 520, 158, 130, 36, "Status (F4)");
+  button("ops_halt", 660, 158, 130, 36, "Halt (F1)");
+  button("ops_save", 520, 198, 1260, 36, "Save Session");
+  // The turn completion dialog.
+  addWidget(RECTWIDGET_CREATE("turn_backdrop_fill", 0, 0, 1280, 720, 0xFF080E18, -1));
+  frame("turn_panel", 340, 250, 600, 170, DIALOGFILL, DIALOGOUTLINE);
+  label("turn_title", 484, 284, "Turn complete", 0xFFFFEB50);
+  label("turn_detail", 424, 312, TURNDETAIL, 0xFFDCE1EB);
+  button("turn_continue", 390, 346, 120, 38, "Continue (C)");
+  button("turn_save", 580, 346, 120, 38, "Save (S)");
+  button("turn_exit", 770, 346, 120, 38, "Exit (E)");
+  // The command bar's second group.
+  button("move_control", 520, 470, 130, 28, "Move (M)");
+  button("photon_commit", 520, 534, 130, 28, "Commit Fire");
+  button("repair_deflectors", 660, 534, 130, 28, CLIENTPRESENTATIONTERM("Repair Systems", "Damage Control"));
+  button("tractor_control", 520, 566, 270, 28, CLIENTPRESENTATIONTERM("Tow Field Move", "Tractor Beam"));
+  button("relinquish", 520, 598, 130, 28, "Relinquish");
+  button("skip_remaining", 660, 598, 130, 28, "Skip Remaining");
+  button("return_simcon", 520, 598, 130, 28, "Return to Custom Game");
+}
+
+void SETOPERATIONSPRESENTATIONWIDGETSACTIVE(bool flag) {
+  setAll(PRESENTATIONIDS, flag);
+  setActive("ops_save", flag && !standaloneMission());
+  setAll(ROSTERFIXEDIDS, false);
+  for (int64_t i = 0; i < OPERATIONSROSTERROWS; ++i) {
+    setActive(rosterName(i), false);
+    setActive(rosterDetail(i), false);
+  }
+}
+
+void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag) {
+  setAll(ACTIONIDS, flag);
+  if (!flag) setActive("ops_campaign_chart", false);
+}
+
+void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {
+  for (const char* id : ENABLEDIDS) setEnabled(id, flag);
+}
+
+void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
+  // The halt hangs under a transparent dialog, shown without a modal root.
+  CLIENTSETBACKDROPDIALOGACTIVE("ops_halt_backdrop_fill", flag, false);
+  setAll(HALTIDS, flag);
+  setActive("ops_halt_save", flag && !standaloneMission());
+}
+
+void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag) { setAll(MOVEMENTIDS, flag); }
+void SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(bool flag) { setAll(CONFIRMATIONIDS, flag); }
+void SETOPERATIONSFEEDBACKWIDGETSACTIVE(bool flag) { setAll(FEEDBACKIDS, flag); }
+void SETCRITICALNOTICEWIDGETSACTIVE(bool flag) {
+  CLIENTSETBACKDROPDIALOGACTIVE("ops_critical_backdrop_fill", flag, false);
+  setAll(CRITICALIDS, flag);
+}
+
+void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
+  if (flag) {
+    const bool standalone = standaloneMission();
+    SETBUTTONCAPTION("turn_exit", standalone ? "Main Menu (E)" : "Exit (E)");
+    SETLABELCAPTION("turn_detail",
+                    standalone ? "Continue to power allocation or return to the main menu." : TURNDETAIL);
+    CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
+    setAll(TURNIDS, true);
+    setActive("turn_save", !standalone);
+    if (CLIENTLAYOUTTURNEND(!standalone)) return;
+    // The full canvas: the buttons on the authored panel, two of them centred.
+    if (const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill")) {
+      const int64_t X = panel->X, Y = panel->Y;
+      SETWIDGETBOUNDS("turn_continue", X - 340 + (standalone ? 508 : 390), Y + 96, 120, 38);
+      SETWIDGETBOUNDS("turn_exit", X - 340 + (standalone ? 652 : 770), Y + 96, 120, 38);
+    }
+    return;
+  }
+  setAll(TURNIDS, false);
+  setActive("turn_save", false);
+  // The backdrop leaves through GUI_SETVISIBLE, which also takes it off the
+  // modal-root stack.
+  CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", false, true);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("turn_backdrop_fill")) GUI_SETENABLED(w, 0);
+}
+
+void OPERATIONSINSTALL() {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONS] = OPERATIONSCREATEWIDGETS;
+  CLIENTHOOK.INITIALIZERECORDS = [] { OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAY); };
+  CLIENTHOOK.CURRENTOPERATIONSDIALOG = CLIENTCURRENTOPERATIONSDIALOG;
+  CLIENTHOOK.SCREENS[SCREENOPERATIONS] = {OPERATIONSSHOWWIDGETS, OPERATIONSLAYOUTBLOCK, OPERATIONSINPUTSTAGE};
+  CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE = CLIENTOPERATIONSDIALOGMINIMUMSIZE;
+  MAINMENUSERVICE.SETOPERATIONSACTIONWIDGETSACTIVE = SETOPERATIONSACTIONWIDGETSACTIVE;
+  MAINMENUSERVICE.SETOPERATIONSPRESENTATIONWIDGETSACTIVE = SETOPERATIONSPRESENTATIONWIDGETSACTIVE;
+  MAINMENUSERVICE.SETTURNCOMPLETIONWIDGETSACTIVE = SETTURNCOMPLETIONWIDGETSACTIVE;
+}

@@ -1,0 +1,159 @@
+// Command availability and the targeting sub-modes' action widgets.
+#include "client/operations/availability.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "client/campaign/campaignpacing.h"
+#include "client/operations/captions.h"
+#include "client/operations/orderpath.h"
+#include "opsfixture.h"
+#include "client/screens/operations.h"
+#include "rules/energy.h"
+#include "rules/mines.h"
+#include "rules/movement.h"
+#include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
+#include "rules/status.h"
+#include "rules/transporter.h"
+#include "ships/setup.h"
+
+namespace {
+
+const char* const ACTIONS[] = {"damage_active",  "pulser_control",    "plasma_control", "drone_control",
+                               "disruptor_control", "sensor_scan",    "deploy_mine",    "deploy_countermeasure",
+                               "tractor_control", "move_control",     "photon_commit",  "repair_deflectors"};
+
+class Availability : public OperationsWidgetTest {
+ protected:
+  void SetUp() override {
+    OperationsWidgetTest::SetUp();
+    match = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(*match));
+  }
+  // Power every bank twice over and begin operations.
+  int64_t begin() {
+    CLONESHIP& acting = match->SHIPS[0];
+    for (const int64_t bank : {acting.SENSORBANK, acting.TRACTORBANK, acting.PHOTONBANK, acting.PULSERBANK,
+                               acting.TRANSPORTERBANK, acting.IMPULSEBANK, acting.DISRUPTORBANK})
+      if (bank >= 0) ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
+    EXPECT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
+    return OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match);
+  }
+  std::set<std::string> shownActions() {
+    std::set<std::string> s;
+    for (const char* id : ACTIONS)
+      if (visible(id)) s.insert(id);
+    for (const char* id : {"relinquish", "skip_remaining", "return_simcon"})
+      if (visible(id)) s.insert(id);
+    return s;
+  }
+  void frame(int64_t weapon, bool scan, int64_t deployment, int64_t team, int64_t tractor, int64_t movement) {
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(weapon, scan, deployment, team, tractor);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(*match, weapon, scan, deployment, team, tractor, movement);
+  }
+  std::unique_ptr<GAMESTATE> match;
+};
+
+TEST_F(Availability, SubModesAgainstTheVisibleSet) {
+  ASSERT_GE(begin(), 0);
+  using S = std::set<std::string>;
+  const struct {
+    const char* what;
+    int64_t weapon;
+    bool scan;
+    int64_t deployment, team, tractor, movement;
+    S shown;
+    const char* changedid;
+    const char* caption;
+  } rows[] = {
+      {"tractor", 0, false, 0, 0, 1, 0, S{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
+      {"mine", 0, false, 1, 0, 0, 0, S{"deploy_mine"}, "deploy_mine", nullptr},
+      {"pod", 0, false, 2, 0, 0, 0, S{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
+      {"team", 0, false, 0, 2, 0, 0, S{"photon_commit"}, "photon_commit", "Cancel Team"},
+      {"scan keeps damage control", 0, true, 0, 0, 0, 0, S{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
+      {"photon torpedoes", 1, false, 0, 0, 0, 0, S{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
+      {"pulsers", 2, false, 0, 0, 0, 0, S{"photon_commit", "pulser_control"}, nullptr, nullptr},
+      {"plasma", 3, false, 0, 0, 0, 0, S{"photon_commit", "plasma_control"}, nullptr, nullptr},
+      {"disruptors", 4, false, 0, 0, 0, 0, S{"photon_commit", "disruptor_control"}, nullptr, nullptr},
+      {"drones", 5, false, 0, 0, 0, 0, S{"photon_commit", "drone_control"}, nullptr, nullptr},
+      {"movement targeting", 0, false, 0, 0, 0, 1, S{"move_control"}, nullptr, nullptr},
+      {"movement beats a weapon", 2, false, 0, 0, 0, 1, S{"move_control"}, nullptr, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    frame(r.weapon, r.scan, r.deployment, r.team, r.tractor, r.movement);
+    EXPECT_EQ(shownActions(), r.shown);
+    if (r.caption) {
+      EXPECT_EQ(caption(r.changedid), r.caption);
+    }
+  }
+  frame(1, false, 0, 0, 0, 0);
+  EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCANCELCAPTION(2));
+  frame(0, false, 1, 0, 0, 0);
+  EXPECT_EQ(caption("deploy_mine"), CLIENTDEPLOYMENTCANCELCAPTION());
+  frame(0, true, 0, 0, 0, 0);
+  EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCANCELCAPTION());
+  // Out of a sub-mode the captions come back.
+  frame(0, false, 0, 0, 0, 0);
+  EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCAPTION(2));
+  EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCAPTION());
+}
+
+TEST_F(Availability, EachRowIsTheRulesAnswer) {
+  const int64_t ship = begin();
+  ASSERT_GE(ship, 0);
+  frame(0, false, 0, 0, 0, 0);
+  EXPECT_EQ(visible("move_control"), GAMECANACTIVESHIPIMPULSEMOVE(*match) || GAMECANACTIVESHIPMOVE(*match));
+  EXPECT_EQ(visible("damage_active"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 2));
+  EXPECT_EQ(visible("pulser_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 0));
+  EXPECT_EQ(visible("disruptor_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 1));
+  EXPECT_EQ(visible("plasma_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 4));
+  EXPECT_EQ(visible("drone_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 3));
+  EXPECT_EQ(visible("sensor_scan"), CLIENTACTIVESHIPCANSCAN(*match));
+  EXPECT_EQ(visible("tractor_control"), CLIENTACTIVESHIPCANTRACTOR(*match));
+  EXPECT_EQ(visible("repair_deflectors"), GAMEGETDAMAGECONTROLAVAILABILITY(*match, ship) == 1);
+  int64_t range = 0;
+  const bool transporter = GAMEGETACTIVETRANSPORTERRANGE(*match, range) && range > 0;
+  EXPECT_EQ(visible("photon_commit"), transporter);
+  EXPECT_EQ(visible("deploy_mine"), visible("deploy_countermeasure")) << "always together";
+  // At least some commands are there for a powered training ship.
+  EXPECT_TRUE(visible("move_control") || visible("pulser_control") || visible("sensor_scan"));
+  // Campaign pacing always offers the move.
+  CAMPAIGNACTIVE = -1;
+  ASSERT_TRUE(CLIENTUSESCAMPAIGNPACING());
+  match->SHIPS[ship].ENERGY = ENERGYPOOL{};
+  frame(0, false, 0, 0, 0, 0);
+  EXPECT_TRUE(visible("move_control"));
+}
+
+TEST_F(Availability, TransportersWithoutSharedStock) {
+  const int64_t ship = begin();
+  ASSERT_GE(ship, 0);
+  int64_t range = 0;
+  if (!(GAMEGETACTIVETRANSPORTERRANGE(*match, range) && range > 0))
+    GTEST_SKIP() << "the training ship has no transporter in range";
+  match->SHIPS[ship].DEPLOYSTOCK = 0;
+  frame(0, false, 0, 0, 0, 0);
+  EXPECT_TRUE(visible("photon_commit"));
+  EXPECT_FALSE(visible("deploy_mine"));
+  EXPECT_FALSE(visible("deploy_countermeasure"));
+  match->SHIPS[ship].DEPLOYSTOCK = 2;
+  frame(0, false, 0, 0, 0, 0);
+  int64_t deployrange = 0;
+  const bool deploy = GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(*match, deployrange) && deployrange > 0;
+  EXPECT_EQ(visible("deploy_mine"), deploy);
+  EXPECT_EQ(visible("deploy_countermeasure"), deploy);
+}
+
+TEST_F(Availability, NoActingShipHidesEveryCommand) {
+  // Energy allocation: nobody acts.
+  frame(0, false, 0, 0, 0, 0);
+  EXPECT_EQ(shownActions(), std::set<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The operations control panel, the map rectangle and projection, and the
+// layout helpers, over the worked examples.
+#include "client/operations/commandbar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/display.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
+#include "platform/text.h"
+#include "opsfixture.h"
+
+namespace {
+
+class CommandBar : public OperationsWidgetTest {
+ protected:
+  void SetUp() override {
+    OperationsWidgetTest::SetUp();
+    // The mission chart comes with the energy screen's group.
+    GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
+    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    SETOPERATIONSACTIONWIDGETSACTIVE(true);
+    SETWIDGETACTIVE("ops_campaign_chart", -1);
+  }
+  void TearDown() override {
+    OPERATIONSPHONEMINIMUMHEIGHT = OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
+    OperationsWidgetTest::TearDown();
+  }
+  void arrange(int64_t w, int64_t h, int64_t phonewidth, int64_t landscapewidth, bool hold = false,
+               bool maponly = false, int64_t missionheight = 0) {
+    canvas(w, h);
+    CLIENTARRANGEOPERATIONSCOMMANDBAR(count, hold, captionwidth, missionheight, phonewidth, 0, landscapewidth,
+                                      maponly);
+  }
+  int64_t count = 0, captionwidth = 0;
+};
+
+TEST_F(CommandBar, SlotNames) {
+  EXPECT_EQ(CLIENTOPERATIONSCOMMANDNAME(0), "move_control");
+  EXPECT_EQ(CLIENTOPERATIONSCOMMANDNAME(3), "damage_active");
+  EXPECT_EQ(CLIENTOPERATIONSCOMMANDNAME(15), "ops_campaign_chart");
+  EXPECT_EQ(CLIENTOPERATIONSCOMMANDNAME(16), "");
+  EXPECT_EQ(CLIENTOPERATIONSCOMMANDNAME(-1), "");
+}
+
+TEST_F(CommandBar, WorkedExampleAt1280By720) {
+  arrange(1280, 720, 0, 1280);
+  EXPECT_EQ(count, 16);
+  // Eight columns of 152, two rows of 28 from 40 below the panel top.
+  EXPECT_EQ(bounds("move_control"), (MENURECT{8, 640, 152, 28}));
+  EXPECT_EQ(bounds("pulser_control"), (MENURECT{166, 640, 152, 28}));
+  EXPECT_EQ(bounds("repair_deflectors"), (MENURECT{8 + 6 * 158, 640, 152, 28}));
+  EXPECT_EQ(bounds("photon_commit"), (MENURECT{8, 674, 152, 28}));
+  EXPECT_EQ(bounds("ops_campaign_chart"), (MENURECT{8 + 7 * 158, 674, 152, 28}));
+  // Panel 116 raised to 120.
+  EXPECT_EQ(bounds("ops_control_panel_fill"), (MENURECT{0, 600, 1280, 120}));
+  EXPECT_EQ(bounds("ops_control_panel_border"), (MENURECT{0, 600, 1280, 120}));
+  EXPECT_EQ(OPERATIONSLANDSCAPEMINIMUMHEIGHT, 284);
+  EXPECT_EQ(OPERATIONSPHONEMINIMUMHEIGHT, 0);
+  EXPECT_EQ(OPERATIONSMAPTOP, 56);
+  EXPECT_EQ(OPERATIONSMAPWIDTH, 1280);
+  EXPECT_EQ(OPERATIONSMAPHEIGHT, 544);
+  EXPECT_DOUBLE_EQ(OPERATIONSMAPXSCALE, 1.5);
+  EXPECT_DOUBLE_EQ(OPERATIONSMAPYSCALE, 0.68);
+  EXPECT_EQ(OPERATIONSORIGINX, 0);
+  EXPECT_EQ(OPERATIONSORIGINY, 56);
+  EXPECT_EQ(OPERATIONSORIGINX + std::nearbyint((2560.0 / 3.0) * OPERATIONSMAPXSCALE), 1280);
+  EXPECT_EQ(OPERATIONSORIGINY + std::nearbyint(800.0 * OPERATIONSMAPYSCALE), 600);
+  // The fixed display row and the status lines.
+  EXPECT_EQ(bounds("ops_halt"), (MENURECT{8, 607, 86, 26}));
+  EXPECT_EQ(bounds("ops_tag"), (MENURECT{102, 607, 100, 26}));
+  EXPECT_EQ(bounds("ops_grid"), (MENURECT{210, 607, 100, 26}));
+  EXPECT_EQ(bounds("ops_status"), (MENURECT{318, 607, 110, 26}));
+  EXPECT_EQ(bounds("ops_save"), (MENURECT{436, 607, 122, 26}));
+  EXPECT_EQ(W("ops_movement")->X, 574);
+  EXPECT_EQ(W("ops_movement")->Y, 612);
+  EXPECT_EQ(W("ops_active_name")->X, 800);
+  EXPECT_EQ(W("ops_turn_speed")->X, 1050);
+  EXPECT_EQ(caption("skip_remaining"), "Skip Remaining");
+  EXPECT_EQ(caption("ops_save"), "Save Session");
+  EXPECT_EQ(caption("ops_tag"), "ID Tag: Number");
+  // The prompts sit above the map's bottom.
+  EXPECT_EQ(bounds("movement_target_panel_fill"), (MENURECT{54, 530, 1172, 56}));
+  EXPECT_EQ(bounds("ops_confirmation_panel_fill"), (MENURECT{30, 514, 1220, 72}));
+  EXPECT_EQ(bounds("ops_confirmation_no"), (MENURECT{1128, 550, 106, 28}));
+  EXPECT_EQ(bounds("ops_feedback_panel_fill"), (MENURECT{10, 536, 1260, 54}));
+}
+
+TEST_F(CommandBar, DisplayRowCompactBelow566) {
+  arrange(565, 400, 0, 0);
+  // Compact: the display buttons take the command width, min(columns, 5) a row.
+  const MENURECT halt = bounds("ops_halt");
+  EXPECT_NE(halt.WIDTH, 86);
+  EXPECT_EQ(halt.WIDTH, bounds("move_control").WIDTH);
+  EXPECT_EQ(W("ops_movement")->X, 8);
+  arrange(566, 400, 0, 0);
+  EXPECT_EQ(bounds("ops_halt").WIDTH, 86);
+  EXPECT_EQ(bounds("ops_save").X, 436);
+}
+
+TEST_F(CommandBar, PhoneChartUnderCampaignPacing) {
+  CAMPAIGNACTIVE = -1;
+  arrange(380, 800, 380, 0);
+  EXPECT_EQ(caption("ops_campaign_chart"), "Chart");
+  EXPECT_EQ(caption("skip_remaining"), "End Watch");
+  EXPECT_EQ(bounds("ops_campaign_chart").Y, bounds("ops_halt").Y) << "in the display row";
+  EXPECT_EQ(count, 15) << "the chart leaves the grid";
+  EXPECT_EQ(caption("ops_save"), "Save");
+  EXPECT_EQ(caption("ops_tag"), "ID: Num");
+  EXPECT_EQ(OPERATIONSMAPTOP, 66);
+  EXPECT_GT(OPERATIONSPHONEMINIMUMHEIGHT, 178);
+  arrange(373, 800, 380, 0);
+  EXPECT_EQ(caption("ops_campaign_chart"), "Mission chart");
+  EXPECT_EQ(count, 16);
+}
+
+TEST_F(CommandBar, ShortCaptions) {
+  SETBUTTONCAPTION("repair_deflectors", "Repair Systems");
+  SETBUTTONCAPTION("deploy_countermeasure", "Deploy CM Pod");
+  arrange(700, 500, 0, 700);
+  EXPECT_EQ(caption("repair_deflectors"), "Repair");
+  EXPECT_EQ(caption("deploy_countermeasure"), "Deploy CM");
+  EXPECT_EQ(caption("skip_remaining"), "Skip Rest");
+  SETBUTTONCAPTION("repair_deflectors", "Damage Control");
+  arrange(700, 500, 0, 700);
+  EXPECT_EQ(caption("repair_deflectors"), "Damage Control");
+  EXPECT_EQ(captionwidth, BACKEND_GETTEXTWIDTH("Return to Custom Game") > BACKEND_GETTEXTWIDTH("Damage Control")
+                              ? BACKEND_GETTEXTWIDTH("Return to Custom Game")
+                              : BACKEND_GETTEXTWIDTH("Damage Control"));
+}
+
+TEST_F(CommandBar, LayoutHoldKeepsTheRows) {
+  arrange(1280, 720, 0, 1280);
+  const MENURECT panel = bounds("ops_control_panel_fill");
+  const int64_t map = OPERATIONSMAPHEIGHT;
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETWIDGETACTIVE("move_control", -1);
+  arrange(1280, 1000, 0, 1280, true);
+  EXPECT_EQ(count, 16);
+  EXPECT_EQ(bounds("ops_control_panel_fill").HEIGHT, panel.HEIGHT);
+  arrange(1280, 720, 0, 1280, true);
+  EXPECT_EQ(OPERATIONSMAPHEIGHT, map);
+  arrange(1280, 1000, 0, 1280, false);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(bounds("ops_control_panel_fill").HEIGHT, 120) << "one row: 82, raised to 120";
+}
+
+TEST_F(CommandBar, ACanvasTooLowShrinksTheRows) {
+  arrange(1280, 200, 0, 1280);
+  const int64_t row = BACKEND_GETTEXTHEIGHT() + 6;
+  EXPECT_EQ(bounds("move_control").HEIGHT, row);
+  const MENURECT panel = bounds("ops_control_panel_fill");
+  EXPECT_EQ(panel.HEIGHT, 40 + 2 * (row + 6) + 8);
+  EXPECT_LT(panel.HEIGHT, 200);
+  EXPECT_GE(OPERATIONSMAPHEIGHT, 1);
+  // So low that even the shrunk panel does not fit: at most H - 1.
+  arrange(1280, 60, 0, 1280);
+  EXPECT_EQ(bounds("ops_control_panel_fill"), (MENURECT{0, 1, 1280, 59}));
+  EXPECT_EQ(OPERATIONSMAPHEIGHT, 1);
+}
+
+TEST_F(CommandBar, MapOnlyAndACampaignPanel) {
+  CAMPAIGNACTIVE = -1;
+  STANDALONEACTIVE = -1;  // no pacing
+  arrange(1280, 720, 0, 1280, false, false, 200);
+  EXPECT_EQ(OPERATIONSMAPWIDTH, 1280 - 408 - 16);
+  arrange(1280, 720, 0, 1280, false, true, 200);
+  EXPECT_EQ(OPERATIONSMAPWIDTH, 1280);
+  EXPECT_EQ(OPERATIONSMAPTOP, 28);
+  EXPECT_EQ(OPERATIONSMAPHEIGHT, 720 - 82);
+  // Stacked: the map bottom rises over the mission panel.
+  arrange(700, 1200, 0, 0, false, false, 200);
+  EXPECT_EQ(OPERATIONSMAPWIDTH, 700);
+  EXPECT_EQ(OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT, bounds("ops_control_panel_fill").Y - 216);
+}
+
+TEST_F(CommandBar, TooSmallACanvasChangesNothing) {
+  arrange(1280, 720, 0, 1280);
+  for (const auto& size : {std::pair<int64_t, int64_t>{0, 720}, {1280, 1}}) {
+    canvas(size.first, size.second);
+    CLIENTARRANGEOPERATIONSCOMMANDBAR(count, false, captionwidth, 0, 0, 0, 0, false);
+    EXPECT_EQ(OPERATIONSMAPHEIGHT, 544);
+    EXPECT_EQ(OPERATIONSORIGINY, 56);
+    EXPECT_EQ(bounds("ops_control_panel_fill"), (MENURECT{0, 600, 1280, 120}));
+  }
+}
+
+TEST(OperationsLayoutHelpers, StackedAndCompact) {
+  const struct {
+    int64_t w, h;
+    bool stacked, compact;
+  } rows[] = {{1279, 2000, true, true}, {1280, 719, false, true}, {1280, 720, false, false}, {390, 844, true, true},
+              {844, 390, false, true}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(CLIENTOPSSTACKED(r.w, r.h), r.stacked) << r.w << "x" << r.h;
+    EXPECT_EQ(CLIENTOPSCOMPACT(r.w, r.h), r.compact) << r.w << "x" << r.h;
+  }
+}
+
+TEST(OperationsLayoutHelpers, MissionWidth) {
+  EXPECT_EQ(CLIENTOPSMISSIONWIDTH(600, 400), 284);
+  EXPECT_EQ(CLIENTOPSMISSIONWIDTH(740, 400), 352);
+  EXPECT_EQ(CLIENTOPSMISSIONWIDTH(30, 400), 352);
+  EXPECT_EQ(CLIENTOPSMISSIONWIDTH(1280, 720), 408);
+}
+
+class CloseUp : public CommandBar {};
+
+TEST_F(CloseUp, AbsentWhenTheRingsAreBigEnoughOrTheMapTooNarrow) {
+  OPERATIONSMAPTOP = 56, OPERATIONSMAPWIDTH = 311, OPERATIONSMAPHEIGHT = 400;
+  OPERATIONSMAPXSCALE = 0.3, OPERATIONSMAPYSCALE = 0.3, OPERATIONSORIGINX = 0;
+  OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0);
+  EXPECT_EQ(c.SCALE, 0.0);
+  EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X, c.Y));
+  OPERATIONSMAPWIDTH = 1280;
+  OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 1.8;
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0);
+  EXPECT_EQ(c.SCALE, 0.0) << "18 pixels each way";
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 0);
+  EXPECT_EQ(c.SCALE, 0.0) << "no range";
+  // Small rings: the inset, away from the ship.
+  OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 0.5;
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 8);
+  ASSERT_GT(c.SCALE, 0.0);
+  EXPECT_EQ(c.X, 1280 - 150);
+  EXPECT_EQ(c.Y, 62);
+  EXPECT_EQ(c.WIDTH, 144);
+  EXPECT_EQ(c.HEIGHT, 118);
+  EXPECT_DOUBLE_EQ(c.SCALE, 32.0 / 8.0);
+  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X, c.Y));
+  EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X + c.WIDTH, c.Y));
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 2000.0, 0, 8);
+  EXPECT_EQ(c.X, 6);
+}
+
+TEST_F(CloseUp, TextPrefixAndHeading) {
+  const int64_t w = BACKEND_GETTEXTWIDTH("Heading");
+  EXPECT_EQ(CLIENTOPSTEXTPREFIX("Heading", w), "Heading");
+  EXPECT_EQ(CLIENTOPSTEXTPREFIX("Heading", w - 1), "Headin");
+  EXPECT_EQ(CLIENTOPSTEXTPREFIX("Heading", 0), "");
+  EXPECT_EQ(CLIENTOPSTEXTPREFIX("\xC3\xA9\xC3\xA9", BACKEND_GETTEXTWIDTH("\xC3\xA9")), "\xC3\xA9");
+  // Too narrow for "..." alone: nothing.
+  const int64_t e = BACKEND_GETTEXTWIDTH("...");
+  EXPECT_FALSE(CLIENTFITOPERATIONSHEADING("Heading", "x", 72 + e, false).DRAWN);
+  EXPECT_TRUE(CLIENTFITOPERATIONSHEADING("Heading", "x", 72 + e + 1, false).DRAWN);
+  const OPERATIONSHEADINGLINES cut = CLIENTFITOPERATIONSHEADING("A long heading for a narrow map", "", 72 + w, false);
+  EXPECT_EQ(cut.HEADING.substr(cut.HEADING.size() - 3), "...");
+  EXPECT_LE(BACKEND_GETTEXTWIDTH(cut.HEADING), w);
+  // A phone instruction without blanks breaks inside the word.
+  const std::string word = "Abcdefghijklmnopqrstuvwxyz";
+  const int64_t inner = BACKEND_GETTEXTWIDTH("Abcdefghij");
+  const OPERATIONSHEADINGLINES phone = CLIENTFITOPERATIONSHEADING("H", word, inner + 24, true);
+  EXPECT_EQ(phone.LINE1, "Abcdefghij");
+  EXPECT_EQ(phone.LINE2.substr(0, 3), "klm");
+  EXPECT_EQ(phone.LINE1Y, 34);
+  // With blanks it breaks after the last one that fits.
+  const OPERATIONSHEADINGLINES words = CLIENTFITOPERATIONSHEADING("H", "Abc def ghij", inner + 24, true);
+  EXPECT_EQ(words.LINE1, "Abc def");
+  EXPECT_EQ(words.LINE2, "ghij");
+}
+
+}  // namespace

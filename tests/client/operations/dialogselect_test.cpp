@@ -1,0 +1,145 @@
+// The current operations dialog, the dialogs' minimum canvases and the small
+// prompts' placement.
+#include "client/operations/dialogselect.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/clientstate.h"
+#include "client/operations/noticequeue.h"
+#include "client/screens/menufixture.h"
+#include "client/screens/operations.h"
+#include "rules/records.h"
+
+namespace {
+
+struct FLAGS {
+  static inline bool STATUS = false, SENSOR = false, DAMAGE = false, TEAM = false;
+  static inline int64_t SYSTEMROWS = 0, SENSORROWS = 0, ROSTER = 0;
+  static void INSTALL() {
+    STATUS = SENSOR = DAMAGE = TEAM = false;
+    SYSTEMROWS = SENSORROWS = ROSTER = 0;
+    OPERATIONSDIALOGQUERY = {[] { return STATUS; }, [] { return SENSOR; },     [] { return DAMAGE; },
+                             [] { return TEAM; },   [] { return SYSTEMROWS; }, [] { return SENSORROWS; },
+                             [](const GAMESTATE&) { return ROSTER; }};
+  }
+};
+
+class DialogSelect : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    FLAGS::INSTALL();
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    MULTIPLAYERDISCONNECTPEER = -1;
+    match = std::make_unique<GAMESTATE>();
+  }
+  void TearDown() override {
+    OPERATIONSDIALOGQUERY = {};
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    MULTIPLAYERDISCONNECTPEER = -1;
+    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+    MenuTest::TearDown();
+  }
+  std::pair<int64_t, int64_t> size(int64_t dialog, int64_t w, int64_t h) {
+    int64_t dw = -7, dh = -7;
+    CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, w, h, *match, dw, dh);
+    return {dw, dh};
+  }
+  std::unique_ptr<GAMESTATE> match;
+};
+
+TEST_F(DialogSelect, PriorityTable) {
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 0);
+  FLAGS::TEAM = true;
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 9);
+  FLAGS::DAMAGE = true;
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 8);
+  FLAGS::SENSOR = true;
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 7);
+  FLAGS::STATUS = true;
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 6);
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, -1, false), 5);
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, -1, true), 4) << "the result before the turn end";
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(-1, -1, true), 3);
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(-1, -1, true), 2);
+  MULTIPLAYERDISCONNECTPEER = 0;
+  EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(-1, -1, true), 1) << "a pending disconnect decision beats everything";
+}
+
+TEST_F(DialogSelect, MinimumSizes) {
+  using P = std::pair<int64_t, int64_t>;
+  EXPECT_EQ(size(6, 1280, 720), (P{1128, 664}));
+  EXPECT_EQ(size(6, 1279, 720), (P{880, 560}));
+  EXPECT_EQ(size(6, 700, 900), (P{560, 680}));
+  FLAGS::SYSTEMROWS = 16;
+  EXPECT_EQ(size(6, 500, 900), (P{380, 576}));
+  EXPECT_EQ(size(4, 1280, 720), (P{380, 216}));
+  EXPECT_EQ(size(5, 1280, 720), (P{380, 202}));
+  EXPECT_EQ(size(9, 1280, 720), (P{380, 276}));
+  EXPECT_EQ(size(1, 599, 800), (P{380, 272}));
+  EXPECT_EQ(size(1, 600, 800), (P{380, 176}));
+  EXPECT_EQ(size(7, 1280, 720), (P{380, 192}));
+  EXPECT_EQ(size(7, 499, 720), (P{380, 206}));
+  FLAGS::ROSTER = 16;
+  EXPECT_EQ(size(8, 1280, 600), (P{790, 448}));
+  FLAGS::ROSTER = 1;
+  EXPECT_EQ(size(8, 1280, 100), (P{380, 224}));
+  FLAGS::ROSTER = 0;
+  EXPECT_EQ(size(8, 1280, 720), (P{380, 192}));
+  for (const int64_t none : {0, 2, 3, 10, -1}) EXPECT_EQ(size(none, 1280, 720), (P{-7, -7})) << none;
+}
+
+TEST_F(DialogSelect, PromptPlacement) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  OPERATIONSCREATEWIDGETS();
+  int64_t x = 0, y = 0, w = 0;
+  CLIENTPLACETACTICALPROMPT("turn_panel", 300, 600, 0, 0, 0, 170, x, y, w);
+  EXPECT_EQ(w, 268);
+  EXPECT_EQ(x, 16);
+  EXPECT_EQ(y, (600 - 170) / 2);
+  EXPECT_EQ(bounds("turn_panel_fill"), (MENURECT{16, 215, 268, 170}));
+  EXPECT_EQ(bounds("turn_panel_border"), (MENURECT{16, 215, 268, 170}));
+  CLIENTPLACETACTICALPROMPT("turn_panel", 1280, 720, 1280, 56, 544, 170, x, y, w);
+  EXPECT_EQ(w, 520);
+  EXPECT_EQ(x, 380);
+  EXPECT_EQ(y, 56 + (544 - 170) / 2) << "centred over the map";
+  // A map 459 wide is measured against the canvas, 460 against the map.
+  CLIENTPLACETACTICALPROMPT("turn_panel", 1000, 720, 459, 56, 100, 170, x, y, w);
+  EXPECT_EQ(x, (1000 - 520) / 2);
+  EXPECT_EQ(y, (720 - 170) / 2) << "a map lower than the panel + 32: the canvas";
+  CLIENTPLACETACTICALPROMPT("turn_panel", 1000, 720, 460, 56, 100, 170, x, y, w);
+  EXPECT_EQ(w, 428);
+  EXPECT_EQ(x, 16);
+}
+
+TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  OPERATIONSCREATEWIDGETS();
+  canvas(1280, 720);
+  EXPECT_FALSE(CLIENTLAYOUTTURNEND(true));
+  EXPECT_EQ(bounds("turn_continue"), (MENURECT{390, 346, 120, 38})) << "the authored place";
+  canvas(300, 600);
+  ASSERT_TRUE(CLIENTLAYOUTTURNEND(true));
+  const int64_t L = 16 + 16;
+  EXPECT_EQ(bounds("turn_continue"), (MENURECT{L, 215 + 102, 73, 46}));
+  EXPECT_EQ(bounds("turn_save"), (MENURECT{L + 81, 215 + 102, 73, 46}));
+  EXPECT_EQ(bounds("turn_exit"), (MENURECT{L + 162, 215 + 102, 73, 46}));
+  EXPECT_EQ(W("turn_title")->X, L);
+  ASSERT_TRUE(CLIENTLAYOUTTURNEND(false));
+  EXPECT_EQ(bounds("turn_exit").X, bounds("turn_save").X) << "two buttons: save shares the exit's slot";
+  EXPECT_EQ(bounds("turn_continue").WIDTH, (236 - 16 + 8) / 2);
+  // The pause: 160 high, centred over a map at least 192 high.
+  CLIENTLAYOUTTACTICALPAUSE(true, 300, 66, 400);
+  const MENURECT panel = bounds("ops_halt_panel_fill");
+  EXPECT_EQ(panel, (MENURECT{16, 66 + 120, 268, 160}));
+  const int64_t BW = (268 - 36 - 24) / 3;
+  EXPECT_EQ(bounds("ops_halt_continue"), (MENURECT{34, 186 + 92, BW, 46}));
+  EXPECT_EQ(bounds("ops_halt_exit"), (MENURECT{34 + 2 * (BW + 12), 186 + 92, BW, 46}));
+}
+
+}  // namespace

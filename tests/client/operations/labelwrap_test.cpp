@@ -1,0 +1,74 @@
+// The two-line label split.
+#include "client/operations/labelwrap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct WRAPCASE {
+  const char* what;
+  std::string text;
+  int64_t width;
+  std::string first, second;
+};
+
+std::string repeat(char c, size_t n) { return std::string(n, c); }
+
+TEST(LabelWrap, TwoLineTable) {
+  // 39 characters before a "|" at position 40 of a 90-character text.
+  const std::string before40 = "Alpha bravo charlie delta echo foxtrot g";  // 40 characters with the next
+  const std::string longtail = " hotel india juliet kilo lima mike november";
+  const std::string bar40 = before40.substr(0, 39) + "|" + longtail;
+  const std::string bar30 = "Alpha bravo charlie delta echo|foxtrot golf hotel india juliet kilo lima mike oscar";
+  const WRAPCASE rows[] = {
+      {"width 3 gives nothing", "Hi", 3, "", ""},
+      {"width 0 gives nothing", "Hello there", 0, "", ""},
+      {"negative width", "Hello there", -5, "", ""},
+      {"fits after trimming", "   Short text   ", 10, "Short text", ""},
+      {"all spaces", "     ", 10, "", ""},
+      {"empty", "", 10, "", ""},
+      {"a bar in the second half breaks there", bar40, 72, "Alpha bravo charlie delta echo foxtrot",
+       "hotel india juliet kilo lima mike november"},
+      {"a bar in the first half stays text", bar30, 72,
+       "Alpha bravo charlie delta echo|foxtrot golf hotel india juliet kilo", "lima mike oscar"},
+      {"a bar after the width stays text", "aaaa bbbb cccc|dd", 10, "aaaa bbbb", "cccc|dd"},
+      {"last space within the width", "one two three four", 10, "one two", "three four"},
+      {"a space just past the width is not looked at", "abcde fghij klm", 10, "abcde", "fghij klm"},
+      {"first word longer than the width", "abcdefghijklmnop qr", 10, "abcdefghij", "klmnop qr"},
+      {"long second line cut at exactly the width", "aaaa " + repeat('b', 30), 10, "aaaa", "bbbbbbb..."},
+  };
+  for (const WRAPCASE& r : rows) {
+    std::string first = "stale", second = "stale";
+    CLIENTWRAPLABELTEXT(r.text, r.width, first, second);
+    EXPECT_EQ(first, r.first) << r.what;
+    EXPECT_EQ(second, r.second) << r.what;
+  }
+}
+
+TEST(LabelWrap, SecondLineEndsAtExactlyTheWidth) {
+  std::string first, second;
+  const std::string text = repeat('x', 40) + " " + repeat('y', 120);
+  CLIENTWRAPLABELTEXT(text, 56, first, second);
+  EXPECT_EQ(first, repeat('x', 40));
+  ASSERT_EQ(second.size(), 56u);
+  EXPECT_EQ(second, repeat('y', 53) + "...");
+}
+
+TEST(LabelWrap, HardBreakNeverSplitsACharacter) {
+  // "é" is two bytes; five of them, width 9: a hard break after nine bytes
+  // would fall inside the fifth.
+  std::string word;
+  for (int i = 0; i < 5; ++i) word += "\xC3\xA9";
+  std::string first, second;
+  CLIENTWRAPLABELTEXT(word, 9, first, second);
+  EXPECT_EQ(first.size(), 8u);
+  EXPECT_EQ(first + second, word);
+  // The cut of a long second line keeps whole characters too.
+  CLIENTWRAPLABELTEXT("ab " + word + word + word + word, 9, first, second);
+  EXPECT_EQ(first, "ab");
+  EXPECT_EQ(second, word.substr(0, 6) + "...");
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The operations tests' fixture: the menu fixture's client with the
+// operations screen's widgets created on their own, removed afterwards.
+#pragma once
+#include "client/screens/menufixture.h"
+#include "client/screens/operations.h"
+
+class OperationsWidgetTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    CONTENTSELECTION = 1;
+    ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+    GUI_INIT();
+    OPERATIONSCREATEWIDGETS();
+  }
+  void TearDown() override {
+    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
+    MenuTest::TearDown();
+  }
+};

@@ -1,0 +1,555 @@
+// The operations screen's frame: a robot-only match played frame by frame
+// through several turns, the halt in both styles, the turn completion and
+// match result dialogs, and entering a loaded session.
+#include "client/screens/operationsflow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "client/operations/availability.h"
+#include "client/operations/display.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
+#include "menufixture.h"
+#include "rules/score.h"
+#include "rules/status.h"
+#include "rules/schedule.h"
+#include "rules/scheduleinternal.h"
+#include "rules/energy.h"
+#include "rules/movement.h"
+#include "ships/session.h"
+#include "ships/setup.h"
+#include "client/screens/energywidgets.h"
+#include <algorithm>
+
+namespace {
+
+class OperationsFlow : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    CONTENTSELECTION = 1;
+  }
+  void TearDown() override {
+    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
+    OPERATIONSFLOWSERVICE = {};
+    CONTENTSELECTION = 1;
+    MenuTest::TearDown();
+  }
+  void start(int64_t content = 1) {
+    CLIENTINSTALLSCREENS();
+    MENUFAKES::INSTALL();
+    startClient();
+    CONTENTSELECTION = content;
+    std::filesystem::create_directories("build");
+  }
+  void enter() {
+    ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                             CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  }
+  void robotMatch(uint32_t seed = 11) {
+    ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, seed));
+    enter();
+  }
+  // One frame with the key held, then released.
+  void withKey(int64_t scancode) {
+    INPUT_MOCKKEY(scancode, 1);
+    frame();
+    INPUT_MOCKKEY(scancode, 0);
+  }
+  void release() { frame(); }
+  const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+};
+
+TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
+  start();
+  robotMatch();
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  ASSERT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the fleet waits for its first continue";
+  frame();
+  EXPECT_TRUE(visible("turn_continue"));
+  EXPECT_FALSE(shown("relinquish"));
+  EXPECT_FALSE(shown("return_simcon"));
+  int64_t turns = 0, robotframes = 0;
+  for (int64_t i = 0; i < 3000 && turns < 4; ++i) {
+    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) {
+      frame();  // the dialog shows in the frame after the turn ended
+      EXPECT_TRUE(visible("turn_continue"));
+      EXPECT_FALSE(shown("relinquish"));
+      const int64_t before = CLIENT.COMMANDSEQUENCE;
+      withKey(OPERATIONSKEYC);
+      ASSERT_EQ(status(), "Continuing to Energy Allocation.");
+      ASSERT_GT(CLIENT.COMMANDSEQUENCE, before);
+      EXPECT_FALSE(shown("turn_backdrop_fill"));
+      EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "the closed dialog confines nothing";
+      ++turns;
+      continue;
+    }
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "every ship is a robot: no allocation to wait for";
+    const int64_t before = CLIENT.COMMANDSEQUENCE;
+    frame();
+    if (OPERATIONSFRAME.ROBOTCOMMANDISSUED) ++robotframes;
+    ASSERT_LE(CLIENT.COMMANDSEQUENCE, before + 1) << "one robot command a frame";
+    ASSERT_NE(status(), "No active participant remains; save or exit the scenario.");
+    if (GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE) != 0) break;
+  }
+  EXPECT_GE(turns, 4);
+  EXPECT_GT(robotframes, 4);
+  EXPECT_EQ(status().rfind("CPU command completed for ", 0) == 0 || status() == "Continuing to Energy Allocation.", true)
+      << status();
+}
+
+TEST_F(OperationsFlow, HaltWithOwnContent) {
+  start();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+  enter();
+  frame();
+  withKey(OPERATIONSKEYF1);
+  EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(status(), "Tactical command input paused.");
+  EXPECT_EQ(caption("ops_halt"), "Continue (F1)");
+  frame();
+  EXPECT_TRUE(visible("ops_halt_continue"));
+  EXPECT_TRUE(W("ops_halt_continue")->EFFECTIVEVISIBLE) << "its transparent dialog is shown too";
+  EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "the halt is not modal";
+  EXPECT_EQ(caption("ops_halt_save"), "Save Session");
+  EXPECT_FALSE(enabled("move_control"));
+  EXPECT_TRUE(enabled("ops_halt"));
+  withKey(OPERATIONSKEYF1);
+  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(status(), "OPS resumed.");
+  EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
+}
+
+TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
+  start(0);
+  robotMatch();
+  withKey(OPERATIONSKEYC);  // the first continue
+  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  // F1 in a frame in which a robot acted halts.
+  INPUT_MOCKKEY(OPERATIONSKEYF1, 1);
+  frame();
+  INPUT_MOCKKEY(OPERATIONSKEYF1, 0);
+  ASSERT_NE(OPERATIONSFRAME.ROBOTCOMMANDISSUED, 0);
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(status(), "Robot sequence halted. C Continue, S Save, E Exit.");
+  EXPECT_EQ(caption("ops_halt"), "Continue (C)");
+  EXPECT_EQ(caption("ops_halt_title"), "F1 - HALT");
+  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  frame();
+  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence) << "no robot command while halted";
+  // F1 again does not continue.
+  withKey(OPERATIONSKEYF1);
+  EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
+  // S saves and keeps the halt.
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
+  EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
+  EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
+  // C continues.
+  withKey(OPERATIONSKEYC);
+  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(status(), "OPS resumed.");
+  // E exits from the halt in the same frame.
+  release();
+  for (int64_t i = 0; i < 50 && !CLIENT.OPERATIONSHALTED; ++i) {
+    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(OPERATIONSKEYC);
+    withKey(OPERATIONSKEYF1);
+  }
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  MENUFAKES::CALLS.clear();
+  withKey(OPERATIONSKEYE);
+  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"ENTERCUSTOMGAMEMENU"}) << "left in the same frame";
+  EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
+}
+
+// A training match on the operations screen with no ship acting (still
+// allocating), so that "return_simcon" is offered.
+class ScenarioExit : public OperationsFlow {
+ protected:
+  void human(int64_t content) {
+    start(content);
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    frame();
+    ASSERT_TRUE(visible("return_simcon"));
+    MENUFAKES::CALLS.clear();
+  }
+  bool left() {
+    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
+  }
+  void pressReturn() {
+    const WIDGET_STRUCT_* w = W("return_simcon");
+    ASSERT_NE(w, nullptr);
+    const int64_t x = w->ABSX + w->WIDTH / 2, y = w->ABSY + w->HEIGHT / 2;
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    frame();
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    frame();
+    INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  }
+};
+
+TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
+  for (const int64_t c : {0, 1, 2}) {
+    SCOPED_TRACE(c);
+    human(c == 0 ? 1 : 0);
+    if (c == 1) CAMPAIGNACTIVE = -1;
+    if (c == 2) MULTIPLAYERMATCHACTIVE = -1;
+    pressReturn();
+    EXPECT_TRUE(left());
+    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+    EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
+    CAMPAIGNACTIVE = 0;
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKS{};
+  }
+}
+
+TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
+  human(0);
+  EXPECT_FALSE(shown("scenario_exit_yes")) << "the exit dialog only while it asks";
+  pressReturn();
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 1);
+  EXPECT_EQ(caption("scenario_exit_title"), "CONFIRM Quit game");
+  frame();
+  EXPECT_TRUE(visible("scenario_exit_yes"));
+  EXPECT_FALSE(shown("return_simcon"));
+  INPUT_MOCKKEY(21, 1);
+  frame();
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(caption("scenario_exit_title"), "Save current scenario");
+  frame();
+  INPUT_MOCKKEY(21, 0);
+  EXPECT_TRUE(left());
+  EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs");
+  EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+}
+
+TEST_F(ScenarioExit, NoInStepOneStaysNoInStepTwoLeavesWithoutSaving) {
+  human(0);
+  pressReturn();
+  withKey(49);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+  EXPECT_FALSE(left());
+  pressReturn();
+  withKey(21);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  withKey(49);
+  EXPECT_TRUE(left());
+  EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+}
+
+TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
+  human(0);
+  std::filesystem::create_directories("build/morvek_session.mvs/x");
+  pressReturn();
+  withKey(21);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  CUERECORDER::PLAYED.clear();
+  SOUNDEFFECTSSETENABLED(true);
+  withKey(21);
+  EXPECT_FALSE(left());
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(status(), "Could not save scenario: build/morvek_session.mvs");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  withKey(49);
+  EXPECT_TRUE(left());
+}
+
+TEST_F(ScenarioExit, ANoticeDisablesTheWaysOut) {
+  human(1);
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  frame();
+  for (const char* id : {"return_simcon", "ops_halt", "ops_save", "move_control"}) EXPECT_FALSE(enabled(id)) << id;
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+}
+
+TEST_F(OperationsFlow, F1WhileAHumanShipActsDoesNothingInTheRobotStyle) {
+  start(0);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+  enter();
+  frame();
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
+  if (ship < 0 || CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT) GTEST_SKIP() << "no human ship acting";
+  withKey(OPERATIONSKEYF1);
+  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+}
+
+TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
+  start();
+  robotMatch();
+  frame();
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), "Saved End of Turn session: build/morvek_session.mvs");
+  release();
+  // A folder in the save's place: the save fails and says so.
+  std::filesystem::remove("build/morvek_session.mvs");
+  std::filesystem::create_directories("build/morvek_session.mvs/x");
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), "Could not save session: build/morvek_session.mvs");
+  release();
+  // E leaves for the custom game screen and ends a network match's local side.
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  MENUFAKES::CALLS.clear();
+  withKey(OPERATIONSKEYE);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "MULTIPLAYERNETWORKWORKERSTOP"),
+            MENUFAKES::CALLS.end());
+  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
+            MENUFAKES::CALLS.end());
+  EXPECT_FALSE(shown("turn_backdrop_fill"));
+  EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
+}
+
+TEST_F(OperationsFlow, ARefusedContinueKeepsTheDialog) {
+  start();
+  CLIENT.CLIENTGAMESTATE = GAMESTATE{};
+  CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
+  enter();
+  frame();
+  withKey(OPERATIONSKEYC);
+  EXPECT_EQ(status(), "No active participant remains; save or exit the scenario.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  frame();
+  EXPECT_TRUE(visible("turn_continue"));
+}
+
+TEST_F(OperationsFlow, ContinueClearsBothQueues) {
+  start();
+  robotMatch();
+  frame();
+  OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 5, 100, 100, 10, 0);
+  const int64_t effects = OPERATIONSTACTICALEFFECTS.COUNT;
+  withKey(OPERATIONSKEYC);
+  if (effects > 0) {
+    EXPECT_EQ(status(), "Continuing to Energy Allocation.");
+    EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  }
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+}
+
+TEST_F(OperationsFlow, StandaloneMissionTurnDialog) {
+  start();
+  robotMatch();
+  STANDALONEACTIVE = -1;
+  frame();
+  EXPECT_FALSE(shown("turn_save"));
+  EXPECT_EQ(caption("turn_exit"), "Main Menu (E)");
+  const std::string before = status();
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), before) << "no save in a standalone mission";
+  EXPECT_FALSE(shown("ops_halt_save"));
+  // On the full canvas the two buttons are centred in the panel.
+  EXPECT_EQ(W("turn_continue")->X, W("turn_panel_fill")->X - 340 + 508);
+  EXPECT_EQ(W("turn_exit")->X, W("turn_panel_fill")->X - 340 + 652);
+}
+
+TEST_F(OperationsFlow, MatchResultLayoutAndTurnPrecedence) {
+  start();
+  robotMatch();
+  int64_t outcome = 7;
+  std::string text = "x";
+  UPDATEMATCHRESULTWIDGETS(CLIENT.CLIENTGAMESTATE, outcome, text);
+  EXPECT_EQ(outcome, 0) << "the turn completion dialog first";
+  EXPECT_FALSE(shown("match_result_backdrop_fill"));
+  canvas(1000, 600);
+  SETMATCHRESULTWIDGETSACTIVE(true);
+  CLIENTLAYOUTMATCHRESULT();
+  EXPECT_EQ(bounds("match_result_panel_fill"), (MENURECT{240, 208, 520, 184}));
+  EXPECT_EQ(bounds("match_result_return"), (MENURECT{256, 328, 488, 46}));
+}
+
+TEST_F(OperationsFlow, LoadedSessionAtTurnCompletion) {
+  start();
+  robotMatch();
+  for (const char* id : {"damage_active", "pulser_control", "move_control", "relinquish", "skip_remaining",
+                         "return_simcon", "photon_commit"})
+    EXPECT_FALSE(shown(id)) << id;
+  EXPECT_TRUE(visible("turn_continue"));
+  EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
+  // Robot ships that are no longer in play do not count.
+  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) CLIENT.CLIENTGAMESTATE.SHIPS[i].ROBOT = 0;
+  enter();
+  EXPECT_EQ(CLIENT.MATCHHASROBOTSHIPS, 0);
+}
+
+TEST_F(OperationsFlow, RelinquishAndReturnNeverTogether) {
+  start();
+  robotMatch();
+  for (int64_t i = 0; i < 200; ++i) {
+    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(OPERATIONSKEYC);
+    else frame();
+    ASSERT_FALSE(shown("relinquish") && shown("return_simcon")) << "frame " << i;
+    for (int64_t r = 0; r < OPERATIONSROSTERROWS; ++r)
+      ASSERT_FALSE(shown("ops_roster_name_" + std::to_string(r)));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys held through a disconnect decision or an open dialog are latched: they
+// do not act when it ends.
+TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
+  human(1);
+  MULTIPLAYERDISCONNECTPEER = 0;
+  INPUT_MOCKKEY(50, 1);  // M
+  frame();
+  frame();
+  MULTIPLAYERDISCONNECTPEER = -1;
+  frame();
+  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
+  INPUT_MOCKKEY(50, 0);
+  frame();
+  static bool open = true;
+  open = true;
+  CLIENTHOOK.TACTICALDIALOGOPEN = [] { return open; };
+  INPUT_MOCKKEY(50, 1);
+  frame();
+  frame();
+  open = false;
+  frame();
+  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
+  INPUT_MOCKKEY(50, 0);
+  frame();
+  INPUT_MOCKKEY(50, 1);
+  frame();
+  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
+  INPUT_MOCKKEY(50, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
+  std::string first, second;
+  const std::string longtext = std::string(50, 'a') + " " + std::string(80, 'b');
+  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 544, first, second));
+  EXPECT_EQ(first, std::string(50, 'a'));
+  EXPECT_EQ(second, std::string(53, 'b') + "...");
+  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES("Short.", false, 140, first, second));
+  EXPECT_EQ(first, "Short.");
+  EXPECT_EQ(second, "");
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, true, 544, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 139, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES("", false, 544, first, second));
+  EXPECT_EQ(first, "");
+}
+
+TEST_F(OperationsFlow, MovementPanelCaptions) {
+  start();
+  robotMatch();
+  UPDATEOPERATIONSMOVEMENTPANEL(CLIENT.CLIENTGAMESTATE, false);
+  EXPECT_EQ(caption("ops_movement"), "NO ACTIVE SHIP");
+  EXPECT_EQ(caption("ops_active_name"), "");
+  withKey(OPERATIONSKEYC);
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+  EXPECT_EQ(caption("ops_active_name"), "SHIP: " + g.SHIPS[ship].NAME.STR());
+  EXPECT_EQ(caption("ops_turn_speed").rfind("TURN: ", 0), 0u);
+  const std::string m = caption("ops_movement");
+  EXPECT_TRUE(m == "MOVEMENT READY" || m == "MOVE UNAVAILABLE THIS SUBTURN") << m;
+  EXPECT_EQ(caption("move_control"), "Move (M)");
+  // Tractor destination, then movement targeting.
+  OPERATIONSTRACTORMODE = 2;
+  UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+  EXPECT_EQ(caption("ops_movement"), "TRACTOR DESTINATION 40");
+  OPERATIONSTRACTORMODE = 0;
+  // A transporter team mode whose range query gives nothing falls through.
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+  EXPECT_EQ(caption("ops_movement"), "SELECT DESTINATION");
+  EXPECT_EQ(caption("move_control"), "Cancel Move");
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  // A campaign under pacing with a ship that can move by neither drive.
+  CAMPAIGNACTIVE = -1;
+  CLIENT.CLIENTGAMESTATE.SHIPS[ship].ENERGY = ENERGYPOOL{};
+  CLIENT.CLIENTGAMESTATE.SHIPS[ship].MOVEMENT.ACTIONSLEFT = 0;
+  if (!GAMECANACTIVESHIPIMPULSEMOVE(g) && !GAMECANACTIVESHIPMOVE(g)) {
+    UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+    EXPECT_EQ(caption("move_control"), "Next Move (M)");
+  }
+}
+
+// Movement targeting for a ship other than the acting one is cancelled by the
+// next refresh.
+TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
+  frame();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The match result on fixture states: the robot fleet after its first
+// continue, with ships taken out of play by hand.
+TEST_F(OperationsFlow, MatchResultTexts) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  ASSERT_EQ(g.TURNCOMPLETE, 0);
+  int64_t outcome = -1;
+  std::string text;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_FALSE(shown("match_result_backdrop_fill"));
+  // One ship left: it wins.
+  g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  ASSERT_EQ(outcome, 1);
+  EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: " +
+                                                std::to_string(GAMEGETCOMBATSCOREFORSHIP(g, 0)) + ".");
+  EXPECT_EQ(text, "Match complete.");
+  EXPECT_TRUE(visible("match_result_return"));
+  // The frame keeps it up and the screen's commands down.
+  frame();
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_FALSE(shown("relinquish"));
+  EXPECT_FALSE(shown("return_simcon"));
+  // The last two ships destroying each other: a draw.
+  g.WORLD.OBJECTS[g.SHIPS[0].WORLDOBJECT].ACTIVE = 0;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
+  // The return button leads back, ending a network match's local side.
+  MULTIPLAYERMATCHACTIVE = -1;
+  MENUFAKES::CALLS.clear();
+  frame();
+  const WIDGET_STRUCT_* w = W("match_result_return");
+  ASSERT_NE(w, nullptr);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
+  frame();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
+            MENUFAKES::CALLS.end());
+}
+
+}  // namespace

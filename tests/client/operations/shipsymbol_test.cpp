@@ -264,4 +264,62 @@ TEST_F(ShipSymbols, DrawBuildsTheProfileOfTheObject) {
   }
 }
 
+TEST_F(ShipSymbols, EnginesOfEveryFactionAtTheSmallestAndLargestSizes) {
+  struct Row {
+    int64_t size;
+    std::vector<std::vector<CALL>> golden;
+  };
+  const Row rows[] = {
+      // Size 4: t = 1, e = 103, r = 1.
+      {4,
+       {{L(100, 101, 100, 105, E)},
+        {L(98, 102, 98, 106, E), L(99, 102, 99, 106, E), L(101, 102, 101, 106, E), L(102, 102, 102, 106, E)},
+        {L(100, 100, 100, 108, E), PS(99, 104, E), PS(101, 104, E)},
+        {L(99, 101, 99, 106, E), L(101, 101, 101, 106, E)},
+        {L(99, 101, 97, 106, E), L(101, 101, 103, 106, E)},
+        {L(100, 101, 100, 107, E), L(98, 101, 98, 106, E), L(102, 101, 102, 106, E)},
+        {C(99, 103, 1, E, 1), C(101, 103, 1, E, 1)},
+        {L(100, 100, 100, 108, E), L(99, 103, 99, 106, E), L(101, 103, 101, 106, E)},
+        {C(101, 102, 1, E, 1), PS(99, 106, E)},
+        {PS(98, 103, E), PS(102, 103, E), L(100, 101, 100, 107, E)}}},
+      // Size 32: t = 10, e = 124, r = 4.
+      {32,
+       {{L(100, 122, 100, 126, E)},
+        {L(80, 123, 80, 127, E), L(90, 123, 90, 127, E), L(110, 123, 110, 127, E), L(120, 123, 120, 127, E)},
+        {L(100, 121, 100, 129, E), PS(90, 125, E), PS(110, 125, E)},
+        {L(90, 122, 90, 127, E), L(110, 122, 110, 127, E)},
+        {L(90, 122, 88, 127, E), L(110, 122, 112, 127, E)},
+        {L(100, 122, 100, 128, E), L(80, 122, 80, 127, E), L(120, 122, 120, 127, E)},
+        {C(90, 124, 4, E, 1), C(110, 124, 4, E, 1)},
+        {L(100, 121, 100, 129, E), L(99, 124, 99, 127, E), L(101, 124, 101, 127, E)},
+        {C(110, 123, 4, E, 1), PS(90, 127, E)},
+        {PS(80, 124, E), PS(120, 124, E), L(100, 122, 100, 128, E)}}},
+  };
+  for (const Row& row : rows)
+    for (int64_t f = 0; f <= 9; ++f) {
+      const SHIPVISUALPROFILE p = profileOf(f, 0);
+      EXPECT_EQ(record([&] { SHIPVISUALDRAWENGINES(100, 100, row.size, p); }), row.golden[f])
+          << "faction " << f << " size " << row.size;
+    }
+}
+
+TEST_F(ShipSymbols, HullStructuresAtSizeFour) {
+  // u = 4 \ 4 = 1, raised to 2; every normalised offset truncated toward 0.
+  const std::vector<std::vector<CALL>> golden = {
+      {L(100, 100, 100, 100, S), L(100, 99, 100, 101, S)},
+      {L(100, 98, 100, 102, S), C(100, 99, 1, S, 1)},
+      {L(99, 100, 101, 100, S), L(100, 98, 100, 102, S), C(100, 100, 2, S, 0)},
+      {L(99, 100, 100, 99, S), L(101, 100, 100, 99, S), L(100, 101, 100, 101, S)},
+      {L(99, 100, 101, 100, S), L(99, 101, 101, 101, S), R(99, 99, 2, 2, S, 0)},
+      {R(96, 100, 2, 2, S, 0), R(102, 100, 2, 2, S, 0), L(99, 99, 101, 99, S)},
+      {L(100, 99, 100, 102, S), L(100, 99, 100, 102, S), L(100, 100, 100, 100, S)},
+      {L(99, 99, 100, 98, S), L(100, 98, 101, 99, S), L(99, 101, 101, 101, S)},
+      {R(99, 99, 2, 2, S, 0), L(99, 100, 101, 100, S), L(100, 99, 100, 101, S)},
+  };
+  for (int64_t h = 0; h <= 8; ++h) {
+    const SHIPVISUALPROFILE p = profileOf(0, h);
+    EXPECT_EQ(record([&] { SHIPVISUALDRAWHULLSTRUCTURE(100, 100, 4, p); }), golden[h]) << "hull " << h;
+  }
+}
+
 }  // namespace

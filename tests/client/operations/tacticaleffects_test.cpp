@@ -10,6 +10,7 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/terrain.h"
 #include "platform/drawrecord.h"
+#include "mapprojectionsaver.h"
 #include "support/drawlog.h"
 #include "support/headlessdisplay.h"
 
@@ -20,15 +21,11 @@ class TacticalEffects : public HeadlessDisplay {
   std::unique_ptr<GAMESTATE> game = std::make_unique<GAMESTATE>();
   INTERFACETHEMEPROFILE given;
   OPERATIONSTACTICALEFFECTQUEUE queue;
-  int64_t saved[5] = {};
-  double savedScale[2] = {};
+  MAPPROJECTIONSAVER savedProjection;
 
   void SetUp() override {
     HeadlessDisplay::SetUp();
     OPENVIEW(320, 200, 320, 200);
-    saved[0] = OPERATIONSORIGINX, saved[1] = OPERATIONSORIGINY, saved[2] = OPERATIONSMAPTOP;
-    saved[3] = OPERATIONSMAPWIDTH, saved[4] = OPERATIONSMAPHEIGHT;
-    savedScale[0] = OPERATIONSMAPXSCALE, savedScale[1] = OPERATIONSMAPYSCALE;
     OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPTOP = 0;
     OPERATIONSMAPWIDTH = 320, OPERATIONSMAPHEIGHT = 180;
     OPERATIONSMAPXSCALE = 1.0, OPERATIONSMAPYSCALE = 1.0;
@@ -51,9 +48,6 @@ class TacticalEffects : public HeadlessDisplay {
   }
   void TearDown() override {
     DRAWRECORD_STOP();
-    OPERATIONSORIGINX = saved[0], OPERATIONSORIGINY = saved[1], OPERATIONSMAPTOP = saved[2];
-    OPERATIONSMAPWIDTH = saved[3], OPERATIONSMAPHEIGHT = saved[4];
-    OPERATIONSMAPXSCALE = savedScale[0], OPERATIONSMAPYSCALE = savedScale[1];
     CONTENTSELECTION = 1;
     HeadlessDisplay::TearDown();
   }

@@ -1,0 +1,110 @@
+#include "client/operations/tacticalmap.h"
+
+#include "client/operations/commandbar.h"
+#include "client/operations/display.h"
+#include "platform/draw.h"
+#include "platform/text.h"
+
+OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
+OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];
+OPERATIONSRESERVEDRECTANGLETABLE MAPRESERVEDRECTANGLES;
+
+namespace {
+
+constexpr int64_t projectileKind = 2;
+
+void placeOne(OPERATIONSMAPPLOT& plot, int64_t index, std::string text) {
+  if (text.empty()) return;
+  int64_t x = 0, y = 0;
+  CLIENTPLACEMAPTAG(index, plot.X, plot.Y, text, MAPRESERVEDRECTANGLES, x, y, 0, OPERATIONSMAPTOP,
+                    OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT);
+  if (text.empty()) return;
+  plot.TAGPLACED = -1;
+  plot.TAGX = x;
+  plot.TAGY = y;
+  plot.TAGTEXT = std::move(text);
+}
+
+void leader(const OPERATIONSMAPPLOT& plot, int64_t offset, int64_t th, uint32_t colour) {
+  const int64_t tw = BACKEND_GETTEXTWIDTH(plot.TAGTEXT);
+  const int64_t ex = plot.X < plot.TAGX ? plot.TAGX - 3 : plot.TAGX + tw + 3, ey = plot.TAGY + th / 2;
+  int64_t sx = 0, sy = 0;
+  CLIENTMAPTAGLEADERSTART(plot.X, plot.Y, ex, ey, offset, sx, sy);
+  BACKEND_LINE(sx, sy, ex, ey, colour);
+}
+
+void box(const OPERATIONSMAPPLOT& plot, int64_t th, uint32_t fill, uint32_t text) {
+  const int64_t tw = BACKEND_GETTEXTWIDTH(plot.TAGTEXT);
+  BACKEND_RECT(plot.TAGX - 3, plot.TAGY - 2, tw + 6, th + 4, fill, true);
+  BACKEND_PRINT(plot.TAGX, plot.TAGY, text, plot.TAGTEXT);
+}
+
+}  // namespace
+
+void OPERATIONSMAPCLEARPLOTS() {
+  for (OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) p = OPERATIONSMAPPLOT{};
+  for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p = OPERATIONSMAPPLOT{};
+  MAPRESERVEDRECTANGLES.COUNT = 0;
+}
+
+void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell) {
+  if (OPERATIONSDISPLAY.GRID == 0) return;
+  const uint32_t colour = shell.MAPGRID;
+  const int64_t top = OPERATIONSMAPTOP, width = OPERATIONSMAPWIDTH, height = OPERATIONSMAPHEIGHT;
+  const int64_t sx = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPXSCALE);
+  if (sx <= 0) return;
+  for (int64_t x = ((OPERATIONSORIGINX % sx) + sx) % sx; x <= width - 1; x += sx)
+    BACKEND_LINE(x, top, x, top + height - 1, colour);
+  int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPYSCALE);
+  if (sy < 1) sy = 1;
+  for (int64_t y = top + (((OPERATIONSORIGINY - top) % sy) + sy) % sy; y <= top + height - 1; y += sy)
+    BACKEND_LINE(0, y, width - 1, y, colour);
+}
+
+void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
+  const int64_t mode = OPERATIONSDISPLAY.TAGMODE;
+  if (mode == 3) return;
+  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  for (int64_t s = 0; s < GAMEMAXSHIPS; ++s) {
+    OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
+    if (plot.DRAWN == 0) continue;
+    std::string text;
+    if (mode == 0) text = std::to_string(s + 1);
+    else if (s < ships && mode == 1) text = game.SHIPS[s].NAME.STR();
+    else if (s < ships && mode == 2) text = game.SHIPS[s].CLASSCODE.STR();
+    placeOne(plot, s, std::move(text));
+  }
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    OPERATIONSMAPPLOT& plot = MAPOBJECTPLOTS[i];
+    if (plot.DRAWN == 0) continue;
+    const bool projectile = game.WORLD.OBJECTS[i].KIND == projectileKind;
+    std::string text;
+    if (mode == 0)
+      text = std::to_string(i + 1);
+    else if (mode == 1)
+      text = projectile ? CLIENTTRANSIENTCONTACTNAME(game, i) : CLIENTBOUNDPASSIVECONTACTTAG(game.OBJECTNAME[i].VIEW());
+    else
+      text = projectile ? CLIENTTRANSIENTCONTACTCONFIGURATION(game, i)
+                        : CLIENTPASSIVECONTACTKINDCAPTION(game.WORLD.OBJECTS[i].KIND);
+    if (!projectile && mode != 0) {
+      bool shown = false;
+      for (int64_t j = 0; j < i && !shown; ++j)
+        shown = MAPOBJECTPLOTS[j].TAGPLACED != 0 && MAPOBJECTPLOTS[j].TAGTEXT == text;
+      if (shown) continue;
+    }
+    placeOne(plot, i, std::move(text));
+  }
+}
+
+void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell) {
+  const int64_t th = BACKEND_GETTEXTHEIGHT();
+  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS)
+    if (p.TAGPLACED != 0) leader(p, 17, th, shell.SECONDARYTEXT);
+  for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
+    if (p.TAGPLACED != 0) leader(p, 12, th, shell.SECONDARYTEXT);
+  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS)
+    if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
+  for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
+    if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
+}

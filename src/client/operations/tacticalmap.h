@@ -1,0 +1,36 @@
+// The operations screen's tactical map, drawn once a frame: the per-frame
+// records of where every ship and object was drawn and where its tag went,
+// the square grid over the map and the map tags with their leader lines.
+// Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "client/operations/contacts.h"
+#include "rules/records.h"
+#include "ships/interfacetheme.h"
+
+struct OPERATIONSMAPPLOT {
+  int64_t DRAWN = 0;  // -1 when drawn this frame
+  int64_t X = 0, Y = 0;
+  int64_t TAGPLACED = 0;  // -1 when its tag was placed
+  int64_t TAGX = 0, TAGY = 0;
+  std::string TAGTEXT;
+};
+
+// Cleared by the frame before the map is drawn.
+extern OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
+extern OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];
+extern OPERATIONSRESERVEDRECTANGLETABLE MAPRESERVEDRECTANGLES;
+
+// Every plot row undrawn and the reserved table empty.
+void OPERATIONSMAPCLEARPLOTS();
+// The grid over the map rectangle, 40 world units a cell, lined up with the
+// projection's origin, in the shell's grid colour; nothing while it is off.
+void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell);
+// Places the tags of the drawn ships, then of the drawn objects, in the
+// display's tag mode (an object that is no projectile gets no tag when an
+// object of lower index already shows the same text).
+void OPERATIONSMAPPLACETAGS(const GAMESTATE& game);
+// Leader lines of every placed tag, then the tag boxes and texts.
+void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell);

@@ -1,0 +1,162 @@
+#include "client/operations/tacticalmap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/display.h"
+#include "platform/drawrecord.h"
+#include "mapprojectionsaver.h"
+#include "support/drawlog.h"
+#include "support/headlessdisplay.h"
+
+namespace {
+
+class TacticalMap : public HeadlessDisplay {
+ protected:
+  std::unique_ptr<GAMESTATE> game = std::make_unique<GAMESTATE>();
+  INTERFACETHEMEPROFILE shell;
+  MAPPROJECTIONSAVER savedProjection;
+  OPERATIONSDISPLAYSTATE savedDisplay{};
+
+  void SetUp() override {
+    HeadlessDisplay::SetUp();
+    OPENVIEW(640, 400, 640, 400);
+    savedDisplay = OPERATIONSDISPLAY;
+    OPERATIONSMAPTOP = 30, OPERATIONSMAPWIDTH = 640, OPERATIONSMAPHEIGHT = 300;
+    OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 30, OPERATIONSMAPXSCALE = 1, OPERATIONSMAPYSCALE = 1;
+    shell.MAPGRID = 0xFF070707;
+    shell.SECONDARYTEXT = 0xFF040404;
+    shell.BODYTEXT = 0xFF030303;
+    shell.THEME.SHADOW = 0xFF020202;
+    OPERATIONSMAPCLEARPLOTS();
+    CONTENTSELECTION = 1;
+  }
+  void TearDown() override {
+    DRAWRECORD_STOP();
+    OPERATIONSDISPLAY = savedDisplay;
+    OPERATIONSMAPCLEARPLOTS();
+    HeadlessDisplay::TearDown();
+  }
+  std::vector<DRAWRECORDENTRY> grid() {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWGRID(shell);
+    DRAWRECORD_STOP();
+    return DRAWRECORD_LOG();
+  }
+  void object(int64_t i, int64_t kind, int64_t x, int64_t y, const char* name) {
+    game->WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind, static_cast<double>(x), static_cast<double>(y), 0, 0};
+    game->OBJECTNAME[i].SET(name);
+    if (game->WORLD.COUNT <= i) game->WORLD.COUNT = i + 1;
+    MAPOBJECTPLOTS[i].DRAWN = -1;
+    MAPOBJECTPLOTS[i].X = x;
+    MAPOBJECTPLOTS[i].Y = y;
+  }
+};
+
+TEST_F(TacticalMap, GridStartsInsideTheMapWhateverTheOrigin) {
+  OPERATIONSDISPLAY.GRID = 0;
+  EXPECT_TRUE(grid().empty());
+  OPERATIONSDISPLAY.GRID = 255;
+  const int64_t sx = OPERATIONSDISPLAYGRIDSPACING(40, 1.0);
+  ASSERT_GT(sx, 0);
+  for (const int64_t origin : {-1, -45, -400, 0, 13, 95}) {
+    OPERATIONSORIGINX = origin;
+    const auto log = grid();
+    ASSERT_FALSE(log.empty());
+    const int64_t first = log[0].ARGS[0];
+    EXPECT_GE(first, 0) << origin;
+    EXPECT_LE(first, sx - 1) << origin;
+    EXPECT_EQ(((first - origin) % sx + sx) % sx, 0) << origin;
+    EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{first, 30, first, 329, 0xFF070707}));
+  }
+  // Rows from the map's top, lined up with the origin.
+  OPERATIONSORIGINX = 0;
+  OPERATIONSORIGINY = 30 - 7;
+  const auto rows = DRAWLOGCALLS(grid(), "BACKEND_LINE");
+  bool firstRow = false;
+  for (const auto& e : rows)
+    if (e.ARGS[0] == 0 && e.ARGS[2] == 639) {
+      EXPECT_EQ(e.ARGS[1], 30 + sx - 7);
+      firstRow = true;
+      break;
+    }
+  EXPECT_TRUE(firstRow);
+}
+
+TEST_F(TacticalMap, ARowSpacingBelowOneIsOne) {
+  OPERATIONSDISPLAY.GRID = 255;
+  OPERATIONSMAPHEIGHT = 5;
+  OPERATIONSMAPYSCALE = 0.001;  // rows below a pixel apart
+  const int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPYSCALE);
+  if (sy > 0) GTEST_SKIP() << "this spacing gives " << sy;
+  size_t rows = 0;
+  for (const auto& e : grid())
+    if (e.ARGS[1] == e.ARGS[3]) ++rows;
+  EXPECT_EQ(rows, 5u);  // one row a pixel over the five rows of the map
+}
+
+TEST_F(TacticalMap, DuplicateContactTextsTagOnlyTheLowerIndex) {
+  object(2, 1, 100, 100, "Rock");
+  object(3, 1, 400, 200, "Other rock");
+  object(4, 3, 300, 100, "Rock");
+  object(5, 2, 500, 250, "");  // a projectile: never deduplicated
+  object(6, 2, 550, 250, "");
+  game->DRONES[5].ACTIVE = -1;
+  game->DRONES[6].ACTIVE = -1;
+  struct Row {
+    uint8_t mode;
+    std::vector<int64_t> tagged;
+  };
+  for (const Row& row : {Row{2, {2, 4, 5, 6}}, Row{1, {2, 3, 5, 6}}, Row{0, {2, 3, 4, 5, 6}}, Row{3, {}}}) {
+    for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p.TAGPLACED = 0, p.TAGTEXT.clear();
+    MAPRESERVEDRECTANGLES.COUNT = 0;
+    OPERATIONSDISPLAY.TAGMODE = row.mode;
+    OPERATIONSMAPPLACETAGS(*game);
+    std::vector<int64_t> tagged;
+    for (int64_t i = 0; i < GAMEMAXOBJECTS; ++i)
+      if (MAPOBJECTPLOTS[i].TAGPLACED != 0) tagged.push_back(i);
+    EXPECT_EQ(tagged, row.tagged) << "mode " << int(row.mode);
+  }
+  OPERATIONSDISPLAY.TAGMODE = 2;
+  for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p.TAGPLACED = 0;
+  OPERATIONSMAPPLACETAGS(*game);
+  EXPECT_EQ(MAPOBJECTPLOTS[2].TAGTEXT, "Debris");
+  EXPECT_EQ(MAPOBJECTPLOTS[5].TAGTEXT, "SD");
+}
+
+TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
+  game->SHIPCOUNT = 2;
+  game->SHIPS[0].NAME.SET("Warden");
+  game->SHIPS[0].CLASSCODE.SET("BX-2");
+  MAPSHIPPLOTS[0] = OPERATIONSMAPPLOT{-1, 200, 150, 0, 0, 0, {}};
+  OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, 179, 129, 221, 171);
+  const std::pair<uint8_t, const char*> modes[] = {{0, "1"}, {1, "Warden"}, {2, "BX-2"}};
+  for (const auto& [mode, text] : modes) {
+    MAPSHIPPLOTS[0].TAGPLACED = 0;
+    MAPRESERVEDRECTANGLES.COUNT = 1;
+    OPERATIONSDISPLAY.TAGMODE = mode;
+    OPERATIONSMAPPLACETAGS(*game);
+    EXPECT_NE(MAPSHIPPLOTS[0].TAGPLACED, 0);
+    EXPECT_EQ(MAPSHIPPLOTS[0].TAGTEXT, text);
+    EXPECT_GE(MAPSHIPPLOTS[0].TAGY, 30 + 4);  // inside the map area
+  }
+  DRAWRECORD_START();
+  OPERATIONSMAPDRAWTAGS(shell);
+  DRAWRECORD_STOP();
+  const auto& log = DRAWRECORD_LOG();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].CALL, "BACKEND_LINE");
+  EXPECT_EQ(log[0].ARGS[4], 0xFF040404);
+  EXPECT_EQ(log[0].ARGS[2], MAPSHIPPLOTS[0].TAGX - 3);  // the tag is right of the ship
+  EXPECT_EQ(log[1].CALL, "BACKEND_RECT");
+  EXPECT_EQ(log[1].ARGS[4], 0xFF020202);
+  EXPECT_EQ(log[2].TEXT, "BX-2");
+  EXPECT_EQ(log[2].ARGS[2], 0xFF030303);
+}
+
+}  // namespace

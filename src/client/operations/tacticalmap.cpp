@@ -1,6 +1,11 @@
 #include "client/operations/tacticalmap.h"
 
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
@@ -107,4 +112,71 @@ void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell) {
     if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
   for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
     if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
+}
+
+std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact, bool statusPending,
+                                         int64_t impulseRange, int64_t moveRange, uint32_t& colour) {
+  if (OPERATIONSTACTICALEFFECTS.COUNT > 0) return "Tactical effect resolving.";
+  if (OPERATIONSCRITICALNOTICES.COUNT > 0) return "Critical damage alert resolving.";
+  if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
+  if (CAMPAIGNACTIONMODE != 0) return CLIENT.OPERATIONSSTATUSTEXT;
+  if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+    if (closeUpPlaced && CLIENT.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
+      return "Choose a point on the map or use the close-up for finer aim.";
+    return CLIENT.OPERATIONSSTATUSTEXT;
+  }
+  if (OPERATIONSTRACTORMODE == 1)
+    return CLIENTPRESENTATIONTERM("Tow field: select a movable contact inside the displayed range.",
+                                  "Tractor beam: select a movable contact inside the displayed range.");
+  if (OPERATIONSTRACTORMODE == 2) return "Tractor destination: select a point inside the target-centred ring.";
+  if (OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
+  if (OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
+  if (CLIENT.SCANTARGETING != 0)
+    return CLIENTPRESENTATIONTERM("Select a target within survey array range.", "Select a target within sensor range.");
+  switch (CLIENT.WEAPONCONTROLMODE) {
+    case 1:
+      return CLIENTPRESENTATIONTERM(
+          "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
+          "Photon control: left-click targets to allocate, right-click to deallocate, then commit.");
+    case 2:
+      return CLIENTPRESENTATIONTERM(
+          "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
+          "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit.");
+    case 4:
+      return CLIENTPRESENTATIONTERM(
+          "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
+          "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit.");
+    case 3:
+      return CLIENTPRESENTATIONTERM(
+          "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
+          "Plasma control: left-click targets, right-click to deallocate, then commit.");
+    case 5:
+      return CLIENTPRESENTATIONTERM("Seeker drone control: left-click targets, right-click to deallocate, then commit.",
+                                    "Drone control: left-click targets, right-click to deallocate, then commit.");
+    default:
+      break;
+  }
+  if (statusCompact && statusPending) {
+    colour = 0xFFB4DCB4;
+    return CLIENT.OPERATIONSSTATUSTEXT;
+  }
+  if (impulseRange > 0 || moveRange > 0) return "Use Move to select a destination. Relinquish when finished.";
+  if (CLIENT.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
+  return "";
+}
+
+uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode) {
+  switch (weaponMode) {
+    case 1:
+    case 2:
+      return 0xFF64FF64;
+    case 3:
+      return 0xFFFFAA46;
+    case 4:
+      return 0xFFFF5050;
+    case 5:
+      return 0xFF64E6FF;
+    default:
+      return 0;
+  }
 }

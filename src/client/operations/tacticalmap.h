@@ -34,3 +34,12 @@ void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell);
 void OPERATIONSMAPPLACETAGS(const GAMESTATE& game);
 // Leader lines of every placed tag, then the tag boxes and texts.
 void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell);
+
+// What the operations map's instruction line says and in which colour
+// (`colour` keeps its value unless the status line's pending text shows).
+// The close-up flag, the compact-status flags and the two movement ranges
+// are the frame's.
+std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact, bool statusPending,
+                                         int64_t impulseRange, int64_t moveRange, uint32_t& colour);
+// The colour of an allocation count of the weapon control mode (1 to 5).
+uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode);

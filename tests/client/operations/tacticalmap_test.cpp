@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/availability.h"
 #include "client/operations/display.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
 #include "platform/drawrecord.h"
 #include "mapprojectionsaver.h"
 #include "support/drawlog.h"
@@ -157,6 +161,93 @@ TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   EXPECT_EQ(log[1].ARGS[4], 0xFF020202);
   EXPECT_EQ(log[2].TEXT, "BX-2");
   EXPECT_EQ(log[2].ARGS[2], 0xFF030303);
+}
+
+// The instruction line, row by row: each row sets its condition on a clean
+// state, and every row above it would win if also set.
+TEST_F(TacticalMap, InstructionLineRows) {
+  struct Row {
+    std::function<void()> set;
+    const char *own, *earlier;
+    bool closeUp = false, compact = false, pending = false;
+    int64_t impulse = 0, move = 0;
+  };
+  const auto clear = [] {
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCRITICALNOTICES.COUNT = 0;
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+    CAMPAIGNACTIONMODE = 0;
+    OPERATIONSMOVEMENTTARGETINGMODE = 0;
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSDEPLOYMENTMODE = 0;
+    CLIENT.SCANTARGETING = 0;
+    CLIENT.WEAPONCONTROLMODE = 0;
+    CLIENT.OPERATIONSHALTED = 0;
+    CLIENT.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
+  };
+  const Row rows[] = {
+      {[] { OPERATIONSTACTICALEFFECTS.COUNT = 1; }, "Tactical effect resolving.", "Tactical effect resolving."},
+      {[] { OPERATIONSCRITICALNOTICES.COUNT = 1; }, "Critical damage alert resolving.", "Critical damage alert resolving."},
+      {[] { CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, "Choose a mission action.", "Choose a mission action."},
+      {[] { CAMPAIGNACTIONMODE = 1; }, "Select a destination within movement range.",
+       "Select a destination within movement range."},
+      {[] { OPERATIONSMOVEMENTTARGETINGMODE = 1; }, "Select a destination within movement range.",
+       "Select a destination within movement range."},
+      {[] { OPERATIONSMOVEMENTTARGETINGMODE = 1; }, "Choose a point on the map or use the close-up for finer aim.",
+       "Choose a point on the map or use the close-up for finer aim.", true},
+      {[] { OPERATIONSTRACTORMODE = 1; }, "Tow field: select a movable contact inside the displayed range.",
+       "Tractor beam: select a movable contact inside the displayed range."},
+      {[] { OPERATIONSTRACTORMODE = 2; }, "Tractor destination: select a point inside the target-centred ring.",
+       "Tractor destination: select a point inside the target-centred ring."},
+      {[] { OPERATIONSTRANSPORTERTEAMMODE = 2; }, "Select a visible ship within transport range.",
+       "Select a visible ship within transport range."},
+      {[] { OPERATIONSDEPLOYMENTMODE = 1; }, "Choose a deployment point inside the ring.",
+       "Choose a deployment point inside the ring."},
+      {[] { CLIENT.SCANTARGETING = -1; }, "Select a target within survey array range.",
+       "Select a target within sensor range."},
+      {[] { CLIENT.WEAPONCONTROLMODE = 1; },
+       "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
+       "Photon control: left-click targets to allocate, right-click to deallocate, then commit."},
+      {[] { CLIENT.WEAPONCONTROLMODE = 2; },
+       "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
+       "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit."},
+      {[] { CLIENT.WEAPONCONTROLMODE = 4; },
+       "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
+       "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit."},
+      {[] { CLIENT.WEAPONCONTROLMODE = 3; },
+       "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
+       "Plasma control: left-click targets, right-click to deallocate, then commit."},
+      {[] { CLIENT.WEAPONCONTROLMODE = 5; },
+       "Seeker drone control: left-click targets, right-click to deallocate, then commit.",
+       "Drone control: left-click targets, right-click to deallocate, then commit."},
+      {[] { CLIENT.OPERATIONSSTATUSTEXT = "Pending."; }, "Pending.", "Pending.", false, true, true},
+      {[] {}, "Use Move to select a destination. Relinquish when finished.",
+       "Use Move to select a destination. Relinquish when finished.", false, true, false, 0, 20},
+      {[] {}, "Use Move to select a destination. Relinquish when finished.",
+       "Use Move to select a destination. Relinquish when finished.", false, false, true, 5, 0},
+      {[] {}, "Select an available command or Relinquish.", "Select an available command or Relinquish."},
+      {[] { CLIENT.OPERATIONSHALTED = -1; }, "", ""},
+  };
+  for (const Row& row : rows) {
+    for (const int64_t content : {1, 0}) {
+      clear();
+      CONTENTSELECTION = content;
+      row.set();
+      uint32_t colour = 0xFF010101;
+      EXPECT_EQ(OPERATIONSMAPINSTRUCTIONTEXT(row.closeUp, row.compact, row.pending, row.impulse, row.move, colour),
+                content ? row.own : row.earlier);
+      EXPECT_EQ(colour, row.compact && row.pending ? 0xFFB4DCB4u : 0xFF010101u) << row.own;
+    }
+  }
+  clear();
+  CLIENT.OPERATIONSSTATUSTEXT.clear();
+  CONTENTSELECTION = 1;
+}
+
+TEST_F(TacticalMap, AllocationColours) {
+  const uint32_t colours[] = {0, 0xFF64FF64, 0xFF64FF64, 0xFFFFAA46, 0xFFFF5050, 0xFF64E6FF, 0};
+  for (int64_t mode = 0; mode <= 6; ++mode) EXPECT_EQ(OPERATIONSMAPALLOCATIONCOLOR(mode), colours[mode]) << mode;
 }
 
 }  // namespace

@@ -1,14 +1,22 @@
 #include "client/operations/tacticalmap.h"
 
+#include <cmath>
+
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/mapcamera.h"
+#include "client/operations/shipsymbol.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
+#include "rules/sensors.h"
+#include "rules/status.h"
+#include "rules/world.h"
+#include "weapons/deflectors.h"
 
 OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
 OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];
@@ -178,5 +186,86 @@ uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode) {
       return 0xFF64E6FF;
     default:
       return 0;
+  }
+}
+
+namespace {
+
+int64_t mapX(double x) { return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSMAPXSCALE)); }
+int64_t mapY(double y) { return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(y * OPERATIONSMAPYSCALE)); }
+
+bool onMap(int64_t x, int64_t y) {
+  return x >= 0 && x < OPERATIONSMAPWIDTH && y >= OPERATIONSMAPTOP && y < OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT;
+}
+
+bool validShip(const GAMESTATE& game, int64_t ship) {
+  if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
+  const int64_t w = game.SHIPS[ship].WORLDOBJECT;
+  return w >= 0 && w < game.WORLD.COUNT && w < GAMEMAXOBJECTS;
+}
+
+// The rounds the active ship's plan of the controlled weapon holds against
+// the object; 0 without a weapon under control.
+int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
+  static constexpr int plans[6] = {-1, FIRECONTROLPLAN_PHOTON, FIRECONTROLPLAN_PULSER, FIRECONTROLPLAN_PLASMA,
+                                   FIRECONTROLPLAN_DISRUPTOR, FIRECONTROLPLAN_DRONE};
+  const int64_t mode = CLIENT.WEAPONCONTROLMODE;
+  if (!validShip(game, activeShip) || mode < 1 || mode > 5 || object < 0 || object >= GAMEMAXOBJECTS) return 0;
+  return game.SHIPS[activeShip].FIRECONTROL[plans[mode]].ROUNDS[object];
+}
+
+void printCount(int64_t count, int64_t x, int64_t y) {
+  BACKEND_PRINT(x - 12, y - 22, OPERATIONSMAPALLOCATIONCOLOR(CLIENT.WEAPONCONTROLMODE), std::to_string(count));
+}
+
+}  // namespace
+
+void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
+  const bool haveActive = validShip(game, activeShip);
+  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  for (int64_t s = 0; s < ships; ++s) {
+    if (!GAMEISSHIPACTIVE(game, s)) continue;
+    const CLONESHIP& ship = game.SHIPS[s];
+    const int64_t w = ship.WORLDOBJECT;
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[w];
+    int64_t contact = 2;
+    if (haveActive && s != activeShip) {
+      const WORLDOBJECT& a = game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT];
+      contact = SENSOREVALUATECONTACT(WORLDDISTANCE(a, o), GAMEGETACTIVESENSORRADIUS(game),
+                                      GAMESHIPCONCEALSMAPICON(game, s) ? 1 : 0);
+    }
+    if (!SENSORSHOWSMAPICON(contact)) continue;
+    const int64_t x = mapX(o.X), y = mapY(o.Y);
+    CLIENTINCLUDEBRIDGECONTACT(o.X, o.Y);
+    if (!onMap(x, y)) continue;
+    int64_t shield = DEFLECTORGETDISPLAYSTATE(ship.DEFLECTOR, ship.DEFLECTORRESERVE, ship.DEFLECTORRESERVESTART);
+    if (WORLDOBJECTSHIELDSSUPPRESSED(game.WORLD, w)) shield = 0;
+    if (contact == 1)
+      SHIPVISUALDRAW(x, y, 15, "", 0, 0, ship.STARBASE != 0, 0, CLIENTUSESORIGINALDATA(), s == activeShip);
+    else
+      SHIPVISUALDRAW(x, y, 15, ship.CLASSCODE.VIEW(), ship.CLASSCHAR, s, ship.STARBASE != 0, shield,
+                     CLIENTUSESORIGINALDATA(), s == activeShip);
+    if (haveActive) {
+      const int64_t count = allocated(game, activeShip, w);
+      if (count > 0) printCount(count, x, y);
+    }
+    OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
+    plot.DRAWN = -1;
+    plot.X = x;
+    plot.Y = y;
+    OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
+    if (CLIENT.WEAPONCONTROLMODE != 0)
+      OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
+  }
+}
+
+void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip) {
+  if (!validShip(game, activeShip) || CLIENT.WEAPONCONTROLMODE == 0) return;
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || o.KIND == 0 || o.KIND == 4) continue;
+    const int64_t rounds = allocated(game, activeShip, i);
+    if (rounds > 0) printCount(rounds, mapX(o.X), mapY(o.Y));
   }
 }

@@ -43,3 +43,11 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
                                          int64_t impulseRange, int64_t moveRange, uint32_t& colour);
 // The colour of an allocation count of the weapon control mode (1 to 5).
 uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode);
+
+// The ships as the active ship's sensors show them (step "ships" of the map):
+// beyond sensor range an anonymous symbol without shield, concealed ships
+// neither drawn, recorded nor collected for the fit; with a weapon under
+// control the active ship's allocation against each ship, then against
+// every other object that is no ship or starbase. `activeShip` -1: none.
+void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip);
+void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip);

@@ -13,7 +13,13 @@
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/mapcamera.h"
+#include "client/operations/shipsymbol.h"
+#include "client/presentation/vocabulary.h"
 #include "platform/drawrecord.h"
+#include "rules/sensors.h"
+#include "support/match_builder.h"
+#include "weapons/deflectors.h"
 #include "mapprojectionsaver.h"
 #include "support/drawlog.h"
 #include "support/headlessdisplay.h"
@@ -248,6 +254,121 @@ TEST_F(TacticalMap, InstructionLineRows) {
 TEST_F(TacticalMap, AllocationColours) {
   const uint32_t colours[] = {0, 0xFF64FF64, 0xFF64FF64, 0xFFFFAA46, 0xFFFF5050, 0xFF64E6FF, 0};
   for (int64_t mode = 0; mode <= 6; ++mode) EXPECT_EQ(OPERATIONSMAPALLOCATIONCOLOR(mode), colours[mode]) << mode;
+}
+
+// Three cruisers: 0 acting at (100, 100), 1 inside its 750-unit sensor
+// radius, 2 far beyond it; the map shows 1000 x 1000 world units at scale 0.5.
+class TacticalMapShips : public TacticalMap {
+ protected:
+  std::unique_ptr<GAMESTATE> match = FIXTUREMATCH();
+  void SetUp() override {
+    TacticalMap::SetUp();
+    OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 640, OPERATIONSMAPHEIGHT = 400;
+    OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 0.5, OPERATIONSMAPYSCALE = 0.3;
+    ASSERT_EQ(FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 1, 100, 100, "Acting"), 0);
+    ASSERT_EQ(FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 2, 600, 100, "Near"), 1);
+    ASSERT_EQ(FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 2, 1200, 1200, "Far"), 2);
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    for (int64_t s = 0; s < 3; ++s) {
+      ENERGYBANK& sensors = match->SHIPS[s].ENERGY.BANKS[match->SHIPS[s].SENSORBANK];
+      sensors.ALLOCATED = sensors.REQUIRED;
+    }
+    ASSERT_GT(GAMEGETACTIVESENSORRADIUS(*match), 500.0);
+    ASSERT_LT(GAMEGETACTIVESENSORRADIUS(*match), 1500.0);
+    CLIENT.WEAPONCONTROLMODE = 0;
+  }
+  void TearDown() override {
+    CLIENT.WEAPONCONTROLMODE = 0;
+    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    TacticalMap::TearDown();
+  }
+  std::vector<DRAWRECORDENTRY> ships(int64_t active) {
+    OPERATIONSMAPCLEARPLOTS();
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWSHIPS(*match, active);
+    DRAWRECORD_STOP();
+    return DRAWRECORD_LOG();
+  }
+  static std::vector<DRAWRECORDENTRY> symbolAt(int64_t x, int64_t y, std::string_view code, int64_t classChar,
+                                               int64_t index, int64_t shield, bool selected) {
+    DRAWRECORD_START();
+    SHIPVISUALDRAW(x, y, 15, code, classChar, index, false, shield, CLIENTUSESORIGINALDATA(), selected);
+    DRAWRECORD_STOP();
+    return DRAWRECORD_LOG();
+  }
+};
+
+TEST_F(TacticalMapShips, BeyondSensorRangeIsAnonymousAndConcealedIsAbsent) {
+  const CLONESHIP& far = match->SHIPS[2];
+  const int64_t fx = 600, fy = 360;  // (1200, 1200) at 0.5 and 0.3
+  const std::vector<DRAWRECORDENTRY> anonymous = symbolAt(fx, fy, "", 0, 0, 0, false);
+  const std::vector<DRAWRECORDENTRY> named = symbolAt(fx, fy, far.CLASSCODE.VIEW(), far.CLASSCHAR, 2, 0, false);
+  const auto log = ships(0);
+  ASSERT_NE(MAPSHIPPLOTS[2].DRAWN, 0);
+  EXPECT_EQ(MAPSHIPPLOTS[2].X, fx);
+  EXPECT_EQ(MAPSHIPPLOTS[2].Y, fy);
+  // The far ship's calls come last and are the anonymous symbol's.
+  ASSERT_GE(log.size(), anonymous.size());
+  std::vector<DRAWRECORDENTRY> tail(log.end() - static_cast<ptrdiff_t>(anonymous.size()), log.end());
+  for (size_t i = 0; i < anonymous.size(); ++i) EXPECT_EQ(tail[i].ARGS, anonymous[i].ARGS) << i;
+  if (far.CLASSCHAR != 0 || !far.CLASSCODE.EMPTY()) {
+    bool differs = named.size() != anonymous.size();
+    for (size_t i = 0; !differs && i < named.size(); ++i) differs = named[i].ARGS != anonymous[i].ARGS;
+    EXPECT_TRUE(differs);
+  }
+  EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 3);
+  // Concealed by signal masking: neither drawn, recorded nor reserved.
+  match->SHIPS[1].CONCEALED = -1;
+  match->SHIPS[1].MASKING.CONFIGURED = 0;
+  ships(0);
+  EXPECT_EQ(MAPSHIPPLOTS[1].DRAWN, 0);
+  EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 2);
+}
+
+TEST_F(TacticalMapShips, WithoutAnActingShipEveryShipShowsItsClass) {
+  match->SHIPS[1].CONCEALED = -1;
+  ships(-1);
+  for (int64_t s = 0; s < 3; ++s) EXPECT_NE(MAPSHIPPLOTS[s].DRAWN, 0) << s;
+  const CLONESHIP& far = match->SHIPS[2];
+  const auto log = ships(-1);
+  const auto named = symbolAt(600, 360, far.CLASSCODE.VIEW(), far.CLASSCHAR, 2,
+                              DEFLECTORGETDISPLAYSTATE(far.DEFLECTOR, far.DEFLECTORRESERVE, far.DEFLECTORRESERVESTART),
+                              false);
+  std::vector<DRAWRECORDENTRY> tail(log.end() - static_cast<ptrdiff_t>(named.size()), log.end());
+  for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(tail[i].ARGS, named[i].ARGS) << i;
+  // No counts without an acting ship, even with a weapon under control.
+  CLIENT.WEAPONCONTROLMODE = 1;
+  match->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].ROUNDS[match->SHIPS[1].WORLDOBJECT] = 2;
+  EXPECT_TRUE(DRAWLOGPRINTS(ships(-1)).empty());
+}
+
+TEST_F(TacticalMapShips, AllocationCountsInTheWeaponsColour) {
+  const int64_t nearObject = match->SHIPS[1].WORLDOBJECT;
+  const int64_t rock = FIXTUREADDOBJECT(*match, 1, 200, 500, "Rock");
+  ASSERT_GE(rock, 0);
+  struct Row {
+    int64_t mode;
+    int plan;
+    uint32_t colour;
+  };
+  for (const Row& row : {Row{1, FIRECONTROLPLAN_PHOTON, 0xFF64FF64}, Row{3, FIRECONTROLPLAN_PLASMA, 0xFFFFAA46},
+                         Row{4, FIRECONTROLPLAN_DISRUPTOR, 0xFFFF5050}, Row{5, FIRECONTROLPLAN_DRONE, 0xFF64E6FF}}) {
+    for (FIRECONTROLRECORD& f : match->SHIPS[0].FIRECONTROL) f = FIRECONTROLRECORD{};
+    match->SHIPS[0].FIRECONTROL[row.plan].ROUNDS[nearObject] = 3;
+    match->SHIPS[0].FIRECONTROL[row.plan].ROUNDS[rock] = 2;
+    CLIENT.WEAPONCONTROLMODE = row.mode;
+    const auto prints = DRAWLOGPRINTS(ships(0), "3");
+    ASSERT_EQ(prints.size(), 1u) << row.mode;
+    EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{300 - 12, 30 - 22, row.colour}));
+    EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 6);  // a square and a count box each
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWOBJECTALLOCATIONS(*match, 0);
+    DRAWRECORD_STOP();
+    const auto others = DRAWLOGPRINTS(DRAWRECORD_LOG());
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].TEXT, "2");
+    EXPECT_EQ(others[0].ARGS, (std::vector<int64_t>{100 - 12, 150 - 22, row.colour}));
+  }
 }
 
 }  // namespace

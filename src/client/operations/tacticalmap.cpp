@@ -8,6 +8,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/shipsymbol.h"
+#include "client/operations/terrain.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
@@ -267,5 +268,48 @@ void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShi
     if (o.ACTIVE == 0 || o.KIND == 0 || o.KIND == 4) continue;
     const int64_t rounds = allocated(game, activeShip, i);
     if (rounds > 0) printCount(rounds, mapX(o.X), mapY(o.Y));
+  }
+}
+
+namespace {
+
+void recordObject(int64_t i, int64_t x, int64_t y) {
+  OPERATIONSMAPPLOT& plot = MAPOBJECTPLOTS[i];
+  plot.DRAWN = -1;
+  plot.X = x;
+  plot.Y = y;
+  OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
+}
+
+}  // namespace
+
+void OPERATIONSMAPDRAWPROJECTILES(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell) {
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || o.KIND != projectileKind) continue;
+    const int64_t x = mapX(o.X), y = mapY(o.Y);
+    if (game.DRONES[i].ACTIVE != 0)
+      BACKEND_CIRCLE(x, y, 4, 0xFF5AE6FF, true);
+    else if (game.PLASMAS[i].ACTIVE != 0)
+      BACKEND_CIRCLE(x, y, 4, 0xFFFF9628, true);
+    else if (game.HAZARDS[i].ACTIVE != 0)
+      CLIENTDRAWENVIRONMENTALHAZARDMARKER(game, i, x, y, shell);
+    else
+      continue;
+    recordObject(i, x, y);
+  }
+}
+
+void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game) {
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || o.KIND == projectileKind || CLIENTWORLDOBJECTHASPARTICIPANT(game, i)) continue;
+    const int64_t x = mapX(o.X), y = mapY(CLIENTCONTACTPLOTY(game, i));
+    CLIENTINCLUDEBRIDGECONTACT(o.X, o.Y);
+    if (!onMap(x, y)) continue;
+    CLIENTDRAWPASSIVECONTACT(game, i, x, y);
+    recordObject(i, x, y);
   }
 }

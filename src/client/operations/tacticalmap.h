@@ -51,3 +51,10 @@ uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode);
 // every other object that is no ship or starbase. `activeShip` -1: none.
 void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip);
 void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip);
+
+// Drones and plasma charges as dots, mines and pods as their markers, at
+// their points without an on-map test and not collected for the fit.
+void OPERATIONSMAPDRAWPROJECTILES(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell);
+// Every active object that is no projectile and no ship's own, collected
+// for the fit and drawn when its plotted point lies on the map.
+void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game);

@@ -371,4 +371,44 @@ TEST_F(TacticalMapShips, AllocationCountsInTheWeaponsColour) {
   }
 }
 
+TEST_F(TacticalMapShips, ConcealedShipsAndProjectilesAreNotCollectedForTheFit) {
+  BRIDGECAMERA = CLIENTMAPCAMERA{};
+  BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
+  ships(0);
+  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 3);
+  BRIDGECAMERA = CLIENTMAPCAMERA{};
+  BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
+  match->SHIPS[1].CONCEALED = -1;
+  ships(0);
+  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 2);
+  // A drone, a mine, a rock and a rock above the map.
+  const int64_t drone = FIXTUREADDOBJECT(*match, 2, 400, 400, "");
+  const int64_t mine = FIXTUREADDOBJECT(*match, 2, 500, 400, "");
+  const int64_t rock = FIXTUREADDOBJECT(*match, 1, 600, 600, "Rock");
+  const int64_t high = FIXTUREADDOBJECT(*match, 1, 600, -600, "High");
+  ASSERT_GE(high, 0);
+  match->DRONES[drone].ACTIVE = -1;
+  match->HAZARDS[mine].ACTIVE = -1;
+  match->HAZARDS[mine].KIND = 1;
+  BRIDGECAMERA = CLIENTMAPCAMERA{};
+  BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
+  OPERATIONSMAPCLEARPLOTS();
+  DRAWRECORD_START();
+  OPERATIONSMAPDRAWPROJECTILES(*match, shell);
+  DRAWRECORD_STOP();
+  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 0);
+  const auto dots = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_CIRCLE");
+  ASSERT_GE(dots.size(), 1u);
+  EXPECT_EQ(dots[0].ARGS, (std::vector<int64_t>{200, 120, 4, 0xFF5AE6FF, 1}));
+  EXPECT_NE(MAPOBJECTPLOTS[drone].DRAWN, 0);
+  EXPECT_NE(MAPOBJECTPLOTS[mine].DRAWN, 0);
+  EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 2);
+  OPERATIONSMAPDRAWPASSIVECONTACTS(*match);
+  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 2);  // the rock and the high rock, not the ships' own objects
+  EXPECT_NE(MAPOBJECTPLOTS[rock].DRAWN, 0);
+  EXPECT_EQ(MAPOBJECTPLOTS[rock].Y, 180);
+  EXPECT_EQ(MAPOBJECTPLOTS[high].DRAWN, 0);  // off the map: collected, not drawn
+  EXPECT_EQ(MAPOBJECTPLOTS[match->SHIPS[0].WORLDOBJECT].DRAWN, 0);
+}
+
 }  // namespace

@@ -237,11 +237,19 @@ void ORDERPATHSETSERVICES(const ORDERPATHSERVICES* replacement) {
   services = replacement != nullptr ? replacement : &REALSERVICES;
 }
 
+namespace {
+ORDERPATHCOMMANDRECORDER COMMANDRECORDER = nullptr;
+}  // namespace
+
+void ORDERPATHSETCOMMANDRECORDER(ORDERPATHCOMMANDRECORDER recorder) { COMMANDRECORDER = recorder; }
+
 bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
                         int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
                         const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
                         int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention) {
   if (attention != nullptr) *attention = 0;
+  if (COMMANDRECORDER != nullptr)
+    return COMMANDRECORDER(ORDERPATHRECORDEDCOMMAND{kind, ship, x, y, target, value1, value2}, status);
   GAMECOMMAND command;
   GAMECOMMANDINITIALIZE(command, kind);
   command.SEQUENCE = sequence;

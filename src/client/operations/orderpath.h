@@ -56,6 +56,17 @@ const ORDERPATHSERVICES& ORDERPATHREALSERVICES();
 // Tests install fakes; null puts the real services back.
 void ORDERPATHSETSERVICES(const ORDERPATHSERVICES* services);
 
+// A test's command recorder: while one is installed, APPLYCLIENTCOMMAND
+// hands it the order and answers what it answers, and nothing reaches the
+// rules, the network or the campaign.
+struct ORDERPATHRECORDEDCOMMAND {
+  int64_t KIND, SHIP;
+  double X, Y;
+  int64_t TARGET, VALUE1, VALUE2;
+};
+using ORDERPATHCOMMANDRECORDER = bool (*)(const ORDERPATHRECORDEDCOMMAND& command, std::string& status);
+void ORDERPATHSETCOMMANDRECORDER(ORDERPATHCOMMANDRECORDER recorder);
+
 // Sends one order; true when it was applied, accepted by the host authority
 // or queued for the host. plan and attention may be null; attention (set to
 // -1 or 0) is written only on the local route, and a caller that asks for it

@@ -10,6 +10,9 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/mapcamera.h"
+#include "client/operations/maptargeting.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
@@ -366,6 +369,10 @@ void OPERATIONSSHOWWIDGETS(bool current) {
 
 void OPERATIONSLAYOUTBLOCK() {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  // The frame's contacts widen the bridge camera's limits and feed a pending fit.
+  BRIDGECAMERA.MINCENTERX = BRIDGECAMERA.MINCENTERY = 0.0;
+  BRIDGECAMERA.MAXCENTERX = BRIDGECAMERA.MAXCENTERY = 1.0;
+  CLIENTRESETMAPFITBOUNDS(BRIDGECAMERA);
   const bool turncomplete = g.TURNCOMPLETE != 0;
   const bool notice = noticeQueued();
   // The match result, outside campaigns, while nothing animates.
@@ -428,6 +435,18 @@ void OPERATIONSLAYOUTBLOCK() {
                                     OPERATIONSMISSIONPANELLAYOUT.HEIGHT, CLIENT.FRAME.OPERATIONSPHONEWIDTH,
                                     OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     BRIDGEMAPONLY && !promptActive());
+  // The operations map takes the frame's touches unless the phone action
+  // panel covers it; after the map, the deferred fit and the map buttons.
+  const CLIENTMAPRECTANGLE map{0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT};
+  CLIENT.FRAME.MAPTOUCHAREA = CLIENTRECT{map.LEFT, map.TOP, map.WIDTH, map.HEIGHT};
+  CLIENT.FRAME.MAPTOUCHCAMERA = CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS ? nullptr : &BRIDGECAMERA;
+  if (!CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) {
+    CLIENTFITKNOWNMAPCONTACTS(BRIDGECAMERA, map);
+    int64_t W = 0, H = 0;
+    BACKEND_GETSIZE(&W, &H);
+    CLIENTLAYOUTMAPBAR(BRIDGEMAPONLY != 0 && !promptActive(), W, H,
+                       CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == 2);
+  }
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   // The panels: the movement panel, then the status lines at the map's foot.
@@ -623,6 +642,10 @@ void normalStage() {
     OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
                                                   key(OPERATIONSKEYF4));
   }
+  // The map click of the running targeting sub-mode and the deployment
+  // buttons, when no prompt or dialog is open (the map targeting keeps the
+  // rest of the gate).
+  if (!dialogOpen() && !feedback && !CLIENT.SCENARIOEXITSTEP) CLIENTOPERATIONSMAPTARGETING();
   // 8. The save; no sound.
   if (!noticeQueued() && !feedback && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
     if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
@@ -668,10 +691,15 @@ void OPERATIONSINPUTSTAGE() {
   f.MAPPOINTERX = INPUT_MOUSEX();
   f.MAPPOINTERY = INPUT_MOUSEY();
   f.MAPCLICK = (INPUT_MOUSEBUTTONS() & 1) && !CLIENT.MOUSELEFTWASDOWN ? -1 : 0;
-  f.MAPCLICKALLOWED = f.MAPPOINTERX >= 0 && f.MAPPOINTERX < OPERATIONSMAPWIDTH && f.MAPPOINTERY >= OPERATIONSMAPTOP &&
-                              f.MAPPOINTERY < OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT
-                          ? -1
-                          : 0;
+  // While touch drives the map its tap is the click, where the finger went down.
+  if (CLIENT.FRAME.MAPTOUCHRESULT) {
+    f.MAPCLICK = CLIENT.FRAME.MAPTOUCHTAP ? -1 : 0;
+    if (f.MAPCLICK) {
+      f.MAPPOINTERX = CLIENT.FRAME.MAPTOUCHTAPX;
+      f.MAPPOINTERY = CLIENT.FRAME.MAPTOUCHTAPY;
+    }
+  }
+  f.MAPCLICKALLOWED = CLIENTOPERATIONSMAPCLICKALLOWED(f.MAPPOINTERX, f.MAPPOINTERY) ? -1 : 0;
   if (MULTIPLAYERDISCONNECTPEER >= 0) {
     // Keys held through the decision are latched and do not act after it.
     OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, commandKeyMask());

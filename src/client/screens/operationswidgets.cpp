@@ -158,6 +158,10 @@ void OPERATIONSCREATEWIDGETS() {
   // The command bar's second group.
   button("move_control", 520, 470, 130, 28, "Move (M)");
   button("photon_commit", 520, 534, 130, 28, "Commit Fire");
+  // The map-only bar's round removal while a weapon is aimed by touch; no
+  // step shows it yet, so it stays hidden from start-up.
+  button("weapon_touch_remove", 520, 534, 130, 28, "Remove Round");
+  SETWIDGETACTIVE("weapon_touch_remove", 0);
   button("repair_deflectors", 660, 534, 130, 28, CLIENTPRESENTATIONTERM("Repair Systems", "Damage Control"));
   button("tractor_control", 520, 566, 270, 28, CLIENTPRESENTATIONTERM("Tow Field Move", "Tractor Beam"));
   button("relinquish", 520, 598, 130, 28, "Relinquish");

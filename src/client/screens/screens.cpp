@@ -4,6 +4,7 @@
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/scenariolibrary.h"
@@ -43,4 +44,10 @@ void CLIENTINSTALLSCREENS() {
   CUSTOMGAMESETSERVICES(&services);
   // The operations screen.
   OPERATIONSINSTALL();
+  // The map views' touch reader, after the GUI's input pass.
+  CLIENTHOOK.READMAPTOUCHES = [] {
+    CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+    const CLIENTMAPRECTANGLE area{f.MAPTOUCHAREA.X, f.MAPTOUCHAREA.Y, f.MAPTOUCHAREA.WIDTH, f.MAPTOUCHAREA.HEIGHT};
+    f.MAPTOUCHRESULT = CLIENTREADMAPTOUCHES(f.MAPTOUCHCAMERA, area, &f.MAPTOUCHTAP, &f.MAPTOUCHTAPX, &f.MAPTOUCHTAPY);
+  };
 }

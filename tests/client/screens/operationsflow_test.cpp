@@ -15,7 +15,9 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "menufixture.h"
+#include "client/operations/orderpath.h"
 #include "rules/score.h"
+#include "weapons/firecontrol.h"
 #include "rules/status.h"
 #include "rules/schedule.h"
 #include "rules/scheduleinternal.h"
@@ -550,6 +552,91 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
             MENUFAKES::CALLS.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
+  human(1);
+  // With no acting ship the input stage leaves "ops_save" as it was.
+  GUI_SETENABLED(W("ops_save"), 0);
+  OPERATIONSINPUTSTAGE();
+  EXPECT_FALSE(enabled("ops_save"));
+  GUI_SETENABLED(W("ops_save"), -1);
+  OPERATIONSINPUTSTAGE();
+  EXPECT_TRUE(enabled("ops_save"));
+  EXPECT_TRUE(enabled("ops_halt"));
+  EXPECT_FALSE(enabled("sensor_scan"));
+  // The save says where, and plays nothing.
+  SOUNDEFFECTSSETENABLED(true);
+  CUERECORDER::PLAYED.clear();
+  const WIDGET_STRUCT_* w = W("ops_save");
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
+  frame();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
+  EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+  // In a standalone mission the halt's save saves nothing and says why.
+  STANDALONEACTIVE = -1;
+  std::filesystem::remove("build/morvek_session.mvs");
+  withKey(OPERATIONSKEYF1);
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  withKey(OPERATIONSKEYS);
+  EXPECT_EQ(status(), "This mission can be replayed from Custom Game.");
+  EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+  EXPECT_FALSE(shown("ops_halt_save"));
+  EXPECT_FALSE(shown("ops_save")) << "hidden in a standalone mission";
+}
+
+}  // namespace
+
+namespace {
+
+// A session entered with a fire control open re-enters its weapon targeting:
+// only that weapon's button and the commit are active among the weapons.
+TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
+  const struct {
+    int64_t kind, mode;
+    const char* button;
+  } rows[] = {{2, 1, "damage_active"}, {0, 2, "pulser_control"}, {4, 3, "plasma_control"},
+              {1, 4, "disruptor_control"}, {3, 5, "drone_control"}};
+  int64_t opened = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.button);
+    GAMESTATE copy = CLIENT.CLIENTGAMESTATE;
+    std::string text;
+    int64_t sequence = 0;
+    if (!BEGINSELECTEDWEAPONCONTROL(copy, r.kind, text, sequence)) continue;
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(copy), r.kind);
+    ++opened;
+    int64_t screen = 0, robots = 0, mode = 0, scan = -1, halted = -1;
+    ENTERLOADEDSESSIONSCREEN(copy, screen, robots, mode, scan, halted);
+    EXPECT_EQ(screen, SCREENOPERATIONS);
+    EXPECT_EQ(mode, r.mode);
+    EXPECT_EQ(scan, 0);
+    EXPECT_EQ(halted, 0);
+    for (const char* id : {"damage_active", "pulser_control", "plasma_control", "disruptor_control", "drone_control"})
+      EXPECT_EQ(visible(id), std::string_view(id) == r.button) << id;
+    EXPECT_TRUE(visible("photon_commit"));
+    for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
+      EXPECT_FALSE(shown(id)) << id;
+  }
+  // Without an open fire control every weapon button is active.
+  int64_t screen = 0, robots = 0, mode = 9, scan = 0, halted = 0;
+  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, screen, robots, mode, scan, halted);
+  EXPECT_EQ(mode, 0);
+  for (const char* id : {"damage_active", "pulser_control", "plasma_control", "disruptor_control", "drone_control"})
+    EXPECT_TRUE(visible(id)) << id;
+  EXPECT_FALSE(shown("photon_commit"));
+  EXPECT_GT(opened, 0) << "no weapon of the robot fleet could open its control";
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ std::vector<OPSGOLDEN> golden(bool earlier) {
       {"turn_exit", 'B', 770, 346, 120, 38, "Exit (E)", 0, 0},
       {"move_control", 'B', 520, 470, 130, 28, "Move (M)", 0, 0},
       {"photon_commit", 'B', 520, 534, 130, 28, "Commit Fire", 0, 0},
+      {"weapon_touch_remove", 'B', 520, 534, 130, 28, "Remove Round", 0, 0},
       {"repair_deflectors", 'B', 660, 534, 130, 28, term("Repair Systems", "Damage Control"), 0, 0},
       {"tractor_control", 'B', 520, 566, 270, 28, term("Tow Field Move", "Tractor Beam"), 0, 0},
       {"relinquish", 'B', 520, 598, 130, 28, "Relinquish", 0, 0},
@@ -299,3 +300,12 @@ TEST_F(OperationsWidgets, StartUpCreatesThemInItsGroup) {
 }
 
 }  // namespace
+
+TEST_F(OperationsWidgets, TheTouchRoundRemovalFollowsCommitFireAndStartsHidden) {
+  create();
+  WIDGET_STRUCT_* remove = W("weapon_touch_remove");
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(remove->REGISTRYID, W("photon_commit")->REGISTRYID + 1);
+  EXPECT_EQ(remove->VISIBLE, 0);
+  EXPECT_TRUE(visible("photon_commit"));
+}

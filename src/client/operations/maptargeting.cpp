@@ -1,0 +1,342 @@
+#include "client/operations/maptargeting.h"
+
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/captions.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/mapcamera.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "platform/input.h"
+#include "rules/mines.h"
+#include "rules/movement.h"
+#include "rules/schedule.h"
+#include "rules/sensors.h"
+#include "rules/tractor.h"
+#include "weapons/firecontrol.h"
+#include "weapons/targeting.h"
+
+int64_t OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+CLIENTMAPTARGETINGSERVICES CLIENTMAPTARGETINGSERVICE;
+
+namespace {
+
+constexpr double TARGETRADIUS = 24.0;
+
+struct CLICK {
+  bool click;       // a new left press or tap over the interactive map
+  bool rightpress;  // the right button went down this frame
+  bool allowed;     // the pointer is over the interactive map
+  double wx, wy;    // the world point under the pointer
+};
+
+bool send(int64_t kind, int64_t ship, double x, double y, int64_t target, int64_t value1) {
+  CLIENTSTATE& c = CLIENT;
+  return APPLYCLIENTCOMMAND(c.CLIENTGAMESTATE, kind, ship, x, y, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE,
+                            CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, target, value1,
+                            0, nullptr, nullptr);
+}
+
+void say(const std::string& text, int64_t cue) {
+  CLIENT.OPERATIONSSTATUSTEXT = text;
+  if (cue > 0) SOUNDEFFECTSPLAYCUE(cue);
+}
+
+int64_t activeStock(const GAMESTATE& g) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  return ship >= 0 && ship < g.SHIPCOUNT && ship < GAMEMAXSHIPS ? g.SHIPS[ship].DEPLOYSTOCK : 0;
+}
+
+int64_t campaignSearch(const CLICK& k) {
+  const auto find = CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP;
+  return find ? find(CLIENT.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS) : -1;
+}
+
+void cancelMovement() {
+  CLIENTCLEARMOVEMENTTARGETING();
+  say(CLIENTPRESENTATIONTERM("Movement destination cancelled.", "Select Destination cancelled."), 3);
+}
+
+void deploymentButton(int64_t mode, const char* cancel, const std::string& caption, const char* refusal) {
+  CLIENTSTATE& c = CLIENT;
+  CLIENTCLEARMOVEMENTTARGETING();
+  if (OPERATIONSDEPLOYMENTMODE == mode) {
+    OPERATIONSDEPLOYMENTMODE = 0;
+    say(cancel, 3);
+    return;
+  }
+  if (c.WEAPONCONTROLMODE != 0 || c.SCANTARGETING || OPERATIONSTRACTORMODE != 0 || OPERATIONSTRANSPORTERTEAMMODE != 0) {
+    say("Cancel the current targeting control before deployment.", 2);
+    return;
+  }
+  int64_t range = 0;
+  if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(c.CLIENTGAMESTATE, range)) {
+    OPERATIONSDEPLOYMENTMODE = mode;
+    CAMPAIGNACTIONMODE = 0;
+    say(caption + " ready. Range " + std::to_string(range) + ", shared stock " +
+            std::to_string(activeStock(c.CLIENTGAMESTATE)) + ".",
+        1);
+    return;
+  }
+  say(refusal, 2);
+}
+
+void tractorInput(const CLICK& k) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  if (k.rightpress && k.allowed) {
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    say(CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled."), 3);
+    return;
+  }
+  if (!k.click) return;
+  if (OPERATIONSTRACTORMODE == 1) {
+    const int64_t t = GAMEFINDNEARESTACTIVETRACTORTARGET(g, k.wx, k.wy, TARGETRADIUS);
+    if (t < 0) {
+      say("No stable contact is close enough to that selection.", 2);
+    } else if (GAMECANACTIVESHIPTRACTORTARGET(g, t)) {
+      OPERATIONSTRACTORTARGETOBJECTINDEX = t;
+      OPERATIONSTRACTORMODE = 2;
+      say("Contact locked. Select a destination within forty units.", 1);
+    } else {
+      OPERATIONSTRACTORMODE = 0;
+      OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+      say("Tractor failure: the selected contact cannot be locked.", 2);
+    }
+    return;
+  }
+  send(20, -1, k.wx, k.wy, OPERATIONSTRACTORTARGETOBJECTINDEX, 0);
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+}
+
+void campaignActionInput(const CLICK& k) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t t = campaignSearch(k);
+  if (!k.click || t < 0) return;
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
+  std::string& status = CLIENT.OPERATIONSSTATUSTEXT;
+  int64_t kind = 0, value = 0;
+  switch (CAMPAIGNACTIONMODE) {
+    case 1:
+      kind = 6;
+      value = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
+      status = "Survey stage " + std::to_string(value) + " recorded for " + name + ".";
+      break;
+    case 2:
+      kind = 7;
+      value = -1;
+      status = "Channel open with " + name + ".";
+      break;
+    case 6:
+      kind = 7;
+      value = 1;
+      status = "Reply sent to " + name + ".";
+      break;
+    case 3:
+      kind = 8;
+      status = "Tow secured to " + name + ".";
+      break;
+    case 4:
+      kind = 9;
+      status = "Crew transferred to " + name + ".";
+      break;
+    case 5:
+      kind = 12;
+      status = "Docked at " + name + ".";
+      break;
+    default:
+      break;
+  }
+  const int64_t action = CAMPAIGNACTIONMODE;
+  CAMPAIGNACTIONMODE = 0;
+  if (kind == 0) return;
+  if (action == 1 && value < 1) {
+    status = "The survey of this contact is complete.";
+    return;
+  }
+  const std::string sent = status;
+  if (send(kind, -1, 0.0, 0.0, t, value) && action == 1 && status == sent) {
+    const int64_t s = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
+    if (s == 0)
+      status = "Survey complete for " + name + ".";
+    else if (s == value)
+      status = "Reading still open. Pass the watch to another ship.";
+  }
+}
+
+void transporterTeamInput(const CLICK& k) {
+  const int64_t t = campaignSearch(k);
+  const int64_t kind = OPERATIONSTRANSPORTERTEAMMODE == 1 ? 18 : 19;
+  if (k.click && t >= 0) {
+    if (send(kind, -1, 0.0, 0.0, t, OPERATIONSTRANSPORTERTEAMPOINTS)) {
+      OPERATIONSTRANSPORTERTEAMMODE = 0;
+      OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    }
+  } else if (k.rightpress && k.allowed) {
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    say("Transport team targeting cancelled.", 3);
+  }
+}
+
+void deploymentInput(const CLICK& k) {
+  if (k.click) {
+    const int64_t mode = OPERATIONSDEPLOYMENTMODE;
+    if (send(17, -1, k.wx, k.wy, -1, mode == 1 ? 1 : 2)) {
+      if (!MULTIPLAYERMATCHACTIVE)
+        CLIENT.OPERATIONSSTATUSTEXT = std::string(mode == 1 ? "Mine deployed. " : "Countermeasure pod deployed. ") +
+                                      "Shared stock " + std::to_string(activeStock(CLIENT.CLIENTGAMESTATE)) + ".";
+      OPERATIONSDEPLOYMENTMODE = 0;
+    }
+  } else if (k.rightpress && k.allowed) {
+    OPERATIONSDEPLOYMENTMODE = 0;
+    say("Deployment cancelled.", 3);
+  }
+}
+
+void scanInput(const CLICK& k) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, k.wx, k.wy, TARGETRADIUS);
+  if (!k.click || t < 0) return;
+  const auto open = CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN;
+  if (open && open(g, t)) {
+    const std::string ship = t < g.SHIPCOUNT && t < GAMEMAXSHIPS ? std::string(g.SHIPS[t].NAME.VIEW()) : "";
+    say(CLIENTPRESENTATIONTERM("Tactical survey report opened for ", "Tactical sensor report opened for ") + ship + ".",
+        7);
+  } else {
+    say(CLIENTPRESENTATIONTERM("Unable to resolve a survey report for that contact.",
+                               "Unable to resolve a sensor report for that contact."),
+        2);
+  }
+  CLIENT.SCANTARGETING = 0;
+}
+
+void weaponInput(const CLICK& k) {
+  CLIENTSTATE& c = CLIENT;
+  GAMESTATE& g = c.CLIENTGAMESTATE;
+  static const int64_t KINDS[6] = {-1, 2, 0, 4, 1, 3};
+  const int64_t mode = c.WEAPONCONTROLMODE;
+  if (mode < 1 || mode > 5) return;
+  const int64_t kind = KINDS[mode];
+  const int64_t t = GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, k.wx, k.wy, TARGETRADIUS, kind);
+  const std::string name = t >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, t) : std::string("Unknown");
+  const bool planned = MULTIPLAYERMATCHACTIVE || CAMPAIGNACTIVE;
+  if (k.click && !k.rightpress && t >= 0) {
+    if (planned) {
+      if (APPLYWEAPONPLANCOMMAND(g, kind, t, 1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) && !MULTIPLAYERMATCHACTIVE)
+        c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
+    } else if (GAMEALLOCATEACTIVEWEAPONROUND(g, t, kind)) {
+      say("Allocated weapon round to " + name, 1);
+    }
+  } else if (k.rightpress && k.allowed && t >= 0) {
+    bool removed = false;
+    if (planned)
+      removed = APPLYWEAPONPLANCOMMAND(g, kind, t, -1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
+                !MULTIPLAYERMATCHACTIVE;
+    else
+      removed = GAMEDEALLOCATEACTIVEWEAPONROUND(g, t, kind);
+    if (removed) c.OPERATIONSSTATUSTEXT = "Removed weapon round from " + name;
+  }
+}
+
+void movementInput(const CLICK& k) {
+  if (k.rightpress) {
+    cancelMovement();
+    return;
+  }
+  if (!k.click) return;
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  const int64_t object = ship >= 0 && ship < g.SHIPCOUNT && ship < GAMEMAXSHIPS ? g.SHIPS[ship].WORLDOBJECT : -1;
+  if (object < 0 || object >= g.WORLD.COUNT || object >= GAMEMAXOBJECTS) {
+    say("No active ship can accept a movement command.", 2);
+    return;
+  }
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(g, impulse, action);
+  double dx = 0.0, dy = 0.0;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSMOVEMENTCLOSEUP;
+  const int64_t px = OPERATIONSFRAME.MAPPOINTERX, py = OPERATIONSFRAME.MAPPOINTERY;
+  if (CLIENTMOVEMENTCLOSEUPCONTAINS(inset, px, py)) {
+    dx = static_cast<double>(px - inset.CENTREX) / inset.SCALE;
+    dy = static_cast<double>(py - inset.CENTREY) / inset.SCALE;
+  } else {
+    dx = k.wx - g.WORLD.OBJECTS[object].X;
+    dy = k.wy - g.WORLD.OBJECTS[object].Y;
+  }
+  int64_t kind = 0;
+  if (MOVEMENTDESTINATIONISINSIDERANGE(dx, dy, static_cast<double>(impulse)))
+    kind = 16;
+  else if (MOVEMENTDESTINATIONISINSIDERANGE(dx, dy, static_cast<double>(action)))
+    kind = 1;
+  if (kind == 0) {
+    say("Select a non-zero destination inside a movement ring.", 2);
+    return;
+  }
+  CLIENTCLEARMOVEMENTTARGETING();
+  CLIENT.OPERATIONSSTATUSTEXT = kind == 16 ? CLIENTPRESENTATIONTERM("Maneuver drive used.", "Impulse engines used.")
+                                           : CLIENTPRESENTATIONTERM("Transit drive used.", "Warp drive used.");
+  send(kind, ship, dx, dy, -1, 0);
+}
+
+}  // namespace
+
+bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y) {
+  if (!CLIENTONBRIDGEPLOT(x, y) || CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  if (CLIENTMAPBUTTONCONTAINS("map_fit", x, y) || CLIENTMAPBUTTONCONTAINS("ops_map_view", x, y)) return false;
+  if (!OPERATIONSMOVEMENTTARGETINGMODE) return true;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSMOVEMENTCLOSEUP;
+  const bool title = inset.SCALE > 0.0 && x >= inset.X && x < inset.X + inset.WIDTH && y >= inset.Y &&
+                     y < inset.PLOTTOP;
+  return !title && !CLIENTMAPBUTTONCONTAINS("movement_target_panel_fill", x, y);
+}
+
+void CLIENTOPERATIONSMAPTARGETING() {
+  CLIENTSTATE& c = CLIENT;
+  const OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  // A. Nothing in a frame a robot acted, the halt was open or a critical
+  // notice waits.
+  if (c.OPERATIONSHALTED || f.HALTEDATKEYS || f.ROBOTCOMMANDISSUED || OPERATIONSCRITICALNOTICES.COUNT != 0) return;
+  // B. Escape ends movement targeting unless the phone action panel owns it.
+  if (!c.FRAME.FRAMESTARTCAMPAIGNACTIONS && OPERATIONSMOVEMENTTARGETINGMODE && INPUT_KEYPRESSED(1)) cancelMovement();
+  // C. The display buttons "ops_tag" and "ops_grid" are read by the
+  // operations input stage, beside their keys, under the same gate.
+  // D. Deployment buttons.
+  if (GUI_BUTTONPRESSED("deploy_mine"))
+    deploymentButton(1, "Mine deployment cancelled.", CLIENTMINEDEPLOYMENTCAPTION(),
+                     "Mine deployment requires powered transporters and shared stock.");
+  if (GUI_BUTTONPRESSED("deploy_countermeasure"))
+    deploymentButton(2, "Countermeasure deployment cancelled.", CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION(),
+                     "Countermeasure deployment requires powered transporters and shared stock.");
+  // E. The map click of the first running sub-mode.
+  CLICK k;
+  k.allowed = f.MAPCLICKALLOWED != 0;
+  k.click = f.MAPCLICK != 0 && k.allowed;
+  k.rightpress = (INPUT_MOUSEBUTTONS() & 2) != 0 && !c.MOUSERIGHTWASDOWN;
+  k.wx = static_cast<double>(f.MAPPOINTERX - OPERATIONSORIGINX) / OPERATIONSMAPXSCALE;
+  k.wy = static_cast<double>(f.MAPPOINTERY - OPERATIONSORIGINY) / OPERATIONSMAPYSCALE;
+  if (OPERATIONSTRACTORMODE != 0)
+    tractorInput(k);
+  else if (CAMPAIGNACTIONMODE != 0)
+    campaignActionInput(k);
+  else if (OPERATIONSTRANSPORTERTEAMMODE != 0)
+    transporterTeamInput(k);
+  else if (OPERATIONSDEPLOYMENTMODE != 0)
+    deploymentInput(k);
+  else if (c.SCANTARGETING)
+    scanInput(k);
+  else if (c.WEAPONCONTROLMODE != 0)
+    weaponInput(k);
+  else if (OPERATIONSMOVEMENTTARGETINGMODE)
+    movementInput(k);
+}

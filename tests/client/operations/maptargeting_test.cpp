@@ -1,0 +1,525 @@
+#include "client/operations/maptargeting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/display.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "platform/input.h"
+#include "rules/movement.h"
+#include "rules/schedule.h"
+#include "rules/sensors.h"
+#include "rules/tractor.h"
+#include "rules/executor.h"
+#include "rules/gamestate.h"
+#include "rules/mines.h"
+#include "ships/setup.h"
+#include "weapons/firecontrol.h"
+#include "weapons/targeting.h"
+#include "support/guitest.h"
+
+namespace {
+
+std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+bool ACCEPT = true;
+
+bool record(const ORDERPATHRECORDEDCOMMAND& command, std::string&) {
+  SENT.push_back(command);
+  return ACCEPT;
+}
+
+int64_t FAKECAMPAIGNTARGET = -1;
+int64_t fakeCampaignSearch(const GAMESTATE&, double, double, double) { return FAKECAMPAIGNTARGET; }
+
+class MapTargeting : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    CLIENTSTATESETSTARTVALUES();
+    CONTENTSELECTION = 1;
+    SENT.clear();
+    ACCEPT = true;
+    FAKECAMPAIGNTARGET = -1;
+    ORDERPATHSETCOMMANDRECORDER(record);
+    CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+    CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP = fakeCampaignSearch;
+    OPERATIONSCRITICALNOTICES.COUNT = 0;
+    clearModes();
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+    g.PHASE = PHASE_OPERATIONS;
+    g.OPERATIONS.PARTICIPANTCOUNT = g.SHIPCOUNT;
+    for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.OPERATIONS.AVAILABLE[i] = -1;
+    ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+    ASSERT_GE(ship, 0);
+    // Warp every sub-turn without a warp bank to feed.
+    g.SHIPS[ship].WARPBANK = -1;
+    ASSERT_TRUE(MOVEMENTINITIALIZE(g.SHIPS[ship].MOVEMENT, 10));
+    // World point = pointer - origin, scale 1, so pointers are world points.
+    OPERATIONSORIGINX = 0;
+    OPERATIONSORIGINY = 0;
+    OPERATIONSMAPXSCALE = 1.0;
+    OPERATIONSMAPYSCALE = 1.0;
+    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+    OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
+    INPUT_MOCKMOUSE(0, 0, 0, 0);
+    INPUT_UPDATE();
+  }
+  void TearDown() override {
+    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+    clearModes();
+    GuiTest::TearDown();
+  }
+  static void clearModes() {
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    CAMPAIGNACTIONMODE = 0;
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSDEPLOYMENTMODE = 0;
+    CLIENT.SCANTARGETING = 0;
+    CLIENT.WEAPONCONTROLMODE = 0;
+    CLIENTCLEARMOVEMENTTARGETING();
+  }
+  // The ship's own world position.
+  double shipX() const {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    return g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].X;
+  }
+  double shipY() const {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    return g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].Y;
+  }
+  // One frame with a left click (or not) at the pointer, allowed or not, with
+  // the right button pressed (or not).
+  void frame(int64_t x, int64_t y, bool click, bool allowed = true, bool right = false) {
+    INPUT_MOCKMOUSE(x, y, right ? 2 : 0, 0);
+    INPUT_UPDATE();
+    CLIENT.MOUSERIGHTWASDOWN = 0;
+    OPERATIONSFRAME.MAPPOINTERX = x;
+    OPERATIONSFRAME.MAPPOINTERY = y;
+    OPERATIONSFRAME.MAPCLICK = click ? -1 : 0;
+    OPERATIONSFRAME.MAPCLICKALLOWED = allowed ? -1 : 0;
+    CLIENTOPERATIONSMAPTARGETING();
+  }
+  void moveClick(double dx, double dy) {
+    OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+    frame(static_cast<int64_t>(std::lround(shipX() + dx)), static_cast<int64_t>(std::lround(shipY() + dy)), true);
+  }
+  int64_t ship = -1;
+};
+
+}  // namespace
+
+TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(CLIENT.CLIENTGAMESTATE, impulse, action);
+  ASSERT_GT(action, 0) << "the training ship can warp";
+  // On the ship itself: neither ring.
+  moveClick(0, 0);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  // Beyond both rings: the same, targeting stays.
+  moveClick(static_cast<double>(action + impulse + 5), 0);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  // Inside the warp ring only (or the impulse ring when it is the wider).
+  moveClick(0, static_cast<double>(action));
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, impulse >= action ? 16 : 1);
+  EXPECT_EQ(SENT[0].SHIP, ship);
+  EXPECT_NEAR(SENT[0].X, 0.0, 0.51);
+  EXPECT_NEAR(SENT[0].Y, static_cast<double>(action), 0.51);
+  EXPECT_EQ(SENT[0].TARGET, -1);
+  EXPECT_EQ(SENT[0].VALUE1, 0);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  if (impulse > 0) {
+    // A point inside both rings is an impulse move.
+    SENT.clear();
+    moveClick(1, 0);
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, 16);
+  }
+}
+
+TEST_F(MapTargeting, InTheCloseUpTheDisplacementIsFromItsCentreAtItsScale) {
+  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{900, 100, 200, 200, 120, 1000, 200, 4.0};
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+  frame(1040, 200, true);  // 40 pixels right of the centre at 4 pixels a unit
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_DOUBLE_EQ(SENT[0].X, 10.0);
+  EXPECT_DOUBLE_EQ(SENT[0].Y, 0.0);
+}
+
+TEST_F(MapTargeting, ARightPressCancelsMovementAnywhereAndOtherModesOnlyOverTheMap) {
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  frame(5000, 5000, false, false, true);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Movement destination cancelled.");
+  OPERATIONSDEPLOYMENTMODE = 1;
+  frame(5000, 5000, false, false, true);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  frame(100, 100, false, true, true);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Deployment cancelled.");
+  // A tractor lock then a right press clears both mode and object.
+  OPERATIONSTRACTORMODE = 2;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+  frame(100, 100, false, true, true);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tow field movement cancelled.");
+  EXPECT_TRUE(SENT.empty());
+}
+
+TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) {
+  struct Case {
+    const char* what;
+    void (*arm)();
+    int64_t kind;
+    bool point;  // the world point as coordinates
+    int64_t target, value1;
+  };
+  const Case cases[] = {
+      {"tractor destination", [] { OPERATIONSTRACTORMODE = 2; OPERATIONSTRACTORTARGETOBJECTINDEX = 1; }, 20, true, 1,
+       0},
+      {"hail", [] { CAMPAIGNACTIONMODE = 2; FAKECAMPAIGNTARGET = 1; }, 7, false, 1, -1},
+      {"reply", [] { CAMPAIGNACTIONMODE = 6; FAKECAMPAIGNTARGET = 1; }, 7, false, 1, 1},
+      {"tow", [] { CAMPAIGNACTIONMODE = 3; FAKECAMPAIGNTARGET = 1; }, 8, false, 1, 0},
+      {"transfer", [] { CAMPAIGNACTIONMODE = 4; FAKECAMPAIGNTARGET = 1; }, 9, false, 1, 0},
+      {"dock", [] { CAMPAIGNACTIONMODE = 5; FAKECAMPAIGNTARGET = 1; }, 12, false, 1, 0},
+      {"repair team",
+       [] { OPERATIONSTRANSPORTERTEAMMODE = 1; OPERATIONSTRANSPORTERTEAMPOINTS = 6; FAKECAMPAIGNTARGET = 1; }, 18,
+       false, 1, 6},
+      {"sabotage team", [] { OPERATIONSTRANSPORTERTEAMMODE = 2; FAKECAMPAIGNTARGET = 1; }, 19, false, 1, 0},
+      {"mine", [] { OPERATIONSDEPLOYMENTMODE = 1; }, 17, true, -1, 1},
+      {"pod", [] { OPERATIONSDEPLOYMENTMODE = 2; }, 17, true, -1, 2},
+      {"tractor before everything else",
+       [] {
+         OPERATIONSTRACTORMODE = 2;
+         OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+         OPERATIONSDEPLOYMENTMODE = 1;
+         CLIENT.WEAPONCONTROLMODE = 1;
+         OPERATIONSMOVEMENTTARGETINGMODE = 1;
+       },
+       20, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearModes();
+    SENT.clear();
+    c.arm();
+    frame(321, 123, true);
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, c.kind);
+    EXPECT_EQ(SENT[0].SHIP, -1);
+    EXPECT_EQ(SENT[0].X, c.point ? 321.0 : 0.0);
+    EXPECT_EQ(SENT[0].Y, c.point ? 123.0 : 0.0);
+    EXPECT_EQ(SENT[0].TARGET, c.target);
+    EXPECT_EQ(SENT[0].VALUE1, c.value1);
+    EXPECT_EQ(SENT[0].VALUE2, 0);
+  }
+  // The tractor took the click; the others are still armed.
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 1);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+}
+
+TEST_F(MapTargeting, AClickThatIsNotOverTheMapOrAGatedFrameSendsNothing) {
+  OPERATIONSDEPLOYMENTMODE = 1;
+  frame(321, 123, true, false);
+  EXPECT_TRUE(SENT.empty());
+  OPERATIONSFRAME.ROBOTCOMMANDISSUED = -1;
+  frame(321, 123, true);
+  OPERATIONSFRAME.ROBOTCOMMANDISSUED = 0;
+  OPERATIONSCRITICALNOTICES.COUNT = 1;
+  frame(321, 123, true);
+  OPERATIONSCRITICALNOTICES.COUNT = 0;
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  // A refused deployment keeps the mode for another try.
+  ACCEPT = false;
+  frame(321, 123, true);
+  EXPECT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  ACCEPT = true;
+  MULTIPLAYERMATCHACTIVE = -1;
+  CLIENT.OPERATIONSSTATUSTEXT = "Command sent. Waiting for the host authority.";
+  frame(321, 123, true);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Command sent. Waiting for the host authority.");
+  MULTIPLAYERMATCHACTIVE = 0;
+}
+
+TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t t = 1 - g.SHIPS[ship].WORLDOBJECT;  // the other training ship's object
+  ASSERT_GE(GAMECOMMANDNEXTSCANSTAGE(g, 0, t), 1);
+  const int64_t stage = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
+  CAMPAIGNACTIONMODE = 1;
+  FAKECAMPAIGNTARGET = t;
+  frame(321, 123, true);
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, 6);
+  EXPECT_EQ(SENT[0].TARGET, t);
+  EXPECT_EQ(SENT[0].VALUE1, stage);
+  // The recorder read nothing, so the same stage is still open.
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Reading still open. Pass the watch to another ship.");
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  // A finished survey sends nothing.
+  SENT.clear();
+  g.SCANSTAGE[t] = GAMEEFFECTIVESCANLIMIT(g, t);
+  CAMPAIGNACTIONMODE = 1;
+  frame(321, 123, true);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "The survey of this contact is complete.");
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  // Without a target the action waits.
+  CAMPAIGNACTIONMODE = 2;
+  FAKECAMPAIGNTARGET = -1;
+  frame(321, 123, true);
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 2);
+}
+
+TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
+  GUI_ADDWIDGET(BUTTON_CREATE("deploy_mine", "Deploy Mine", 10, 10, 100, 30, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("deploy_countermeasure", "Deploy CM Pod", 10, 50, 100, 30, nullptr));
+  const auto press = [](int64_t x, int64_t y) {
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    OPERATIONSFRAME.MAPCLICK = 0;
+    CLIENTOPERATIONSMAPTARGETING();
+  };
+  // The same button again cancels, and ends movement targeting silently.
+  OPERATIONSDEPLOYMENTMODE = 2;
+  press(20, 60);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Countermeasure deployment cancelled.");
+  // Another targeting refuses.
+  CLIENT.WEAPONCONTROLMODE = 2;
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  press(20, 20);
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Cancel the current targeting control before deployment.");
+  CLIENT.WEAPONCONTROLMODE = 0;
+  // "deploy_mine" while a pod position is chosen switches to mines, fresh, or
+  // refuses as the rules say.
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  OPERATIONSDEPLOYMENTMODE = 2;
+  CAMPAIGNACTIONMODE = 3;
+  CLIENT.OPERATIONSSTATUSTEXT = "old";
+  press(20, 20);
+  int64_t range = 0;
+  if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(g, range)) {
+    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+    EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Deploy Mine ready. Range " + std::to_string(range) + ", shared stock " +
+                                               std::to_string(g.SHIPS[ship].DEPLOYSTOCK) + ".");
+  } else {
+    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 2);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mine deployment requires powered transporters and shared stock.");
+  }
+  EXPECT_TRUE(SENT.empty());
+}
+
+TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
+  const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
+  // In a campaign the rounds are weapon plan commands (kind 11).
+  CAMPAIGNACTIVE = -1;
+  struct Case {
+    const char* what;
+    int64_t mode, kind;
+    bool click, right;
+    int64_t action;  // 0: nothing sent
+    const char* status;
+  };
+  const std::string allocated = "Allocated weapon round to " + name, removed = "Removed weapon round from " + name;
+  const Case cases[] = {
+      {"a click allocates a pulser round", 2, 0, true, false, 1, allocated.c_str()},
+      {"both buttons remove only", 2, 0, true, true, -1, removed.c_str()},
+      {"a right press removes", 4, 1, false, true, -1, removed.c_str()},
+      {"photon torpedo", 1, 2, true, false, 1, allocated.c_str()},
+      {"plasma torpedo", 3, 4, true, false, 1, allocated.c_str()},
+      {"drone", 5, 3, true, false, 1, allocated.c_str()},
+  };
+  int64_t sentcases = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SENT.clear();
+    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    CLIENT.WEAPONCONTROLMODE = c.mode;
+    frame(x, y, c.click, true, c.right);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
+    // Only a kind that may target the other ship finds it.
+    if (GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, static_cast<double>(x), static_cast<double>(y), 24.0,
+                                                     c.kind) != other) {
+      EXPECT_TRUE(SENT.empty());
+      continue;
+    }
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, 11);
+    EXPECT_EQ(SENT[0].TARGET, other);
+    EXPECT_EQ(SENT[0].VALUE1, c.kind);
+    EXPECT_EQ(SENT[0].VALUE2, c.action);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    ++sentcases;
+  }
+  EXPECT_GE(sentcases, 3) << "the pulser cases at least reach the other ship";
+  CAMPAIGNACTIVE = 0;
+}
+
+TEST_F(MapTargeting, ATractorClickFarFromEverythingLocksNothing) {
+  OPERATIONSTRACTORMODE = 1;
+  frame(-5000, -5000, true);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, 1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "No stable contact is close enough to that selection.");
+  EXPECT_TRUE(SENT.empty());
+}
+
+TEST_F(MapTargeting, TheMapButtonsTheCloseUpTitleAndTheMovementPanelAreNoMapClick) {
+  OPERATIONSMAPTOP = 0;
+  OPERATIONSMAPWIDTH = 1000;
+  OPERATIONSMAPHEIGHT = 500;
+  GUI_ADDWIDGET(BUTTON_CREATE("map_fit", "Fit map", 900, 10, 62, 46, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map view", 800, 10, 90, 46, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("movement_target_panel_fill", "", 10, 400, 300, 60, nullptr));
+  GUI_UPDATEALL(-1, 0, -1, 0);
+  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{600, 200, 200, 200, 220, 700, 310, 4.0};
+  struct Case {
+    const char* what;
+    int64_t x, y;
+    bool targeting, allowed;
+  };
+  const Case cases[] = {
+      {"open map", 300, 200, false, true},
+      {"the fit button", 910, 20, false, false},
+      {"the map view button", 810, 20, false, false},
+      {"beyond the right edge", 1000, 200, false, false},
+      {"the bottom row", 300, 500, false, false},
+      {"the close-up title while targeting", 650, 210, true, false},
+      {"the close-up title otherwise", 650, 210, false, true},
+      {"the close-up plot while targeting", 650, 300, true, true},
+      {"the movement panel while targeting", 20, 410, true, false},
+      {"the movement panel otherwise", 20, 410, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPERATIONSMOVEMENTTARGETINGMODE = c.targeting ? 1 : 0;
+    EXPECT_EQ(CLIENTOPERATIONSMAPCLICKALLOWED(c.x, c.y), c.allowed);
+  }
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
+  EXPECT_FALSE(CLIENTOPERATIONSMAPCLICKALLOWED(300, 200));
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+}
+
+TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  CLONESHIP& s = g.SHIPS[ship];
+  ASSERT_GE(s.IMPULSEBANK, 0);
+  ASSERT_LT(s.IMPULSEBANK, s.ENERGY.BANKCOUNT);
+  s.IMPULSECOST = 1;
+  s.ENERGY.BANKS[s.IMPULSEBANK].ALLOCATED = 4;  // five units an energy point undamaged
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(g, impulse, action);
+  ASSERT_EQ(impulse, 20);
+  ASSERT_EQ(action, 40);
+  struct Case {
+    const char* what;
+    double dx, dy;
+    int64_t kind;  // 0: no move
+  };
+  const Case cases[] = {
+      {"30 away is a warp move", 30, 0, 1},
+      {"10 away is an impulse move", 0, -10, 16},
+      {"on the ring's edge is still impulse", 20, 0, 16},
+      {"at the ship neither", 0, 0, 0},
+      {"beyond 40 neither", 0, 41, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SENT.clear();
+    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    // The ship sits on whole world units in the training setup.
+    moveClick(c.dx, c.dy);
+    if (c.kind == 0) {
+      EXPECT_TRUE(SENT.empty());
+      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
+      EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+      continue;
+    }
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_EQ(SENT[0].KIND, c.kind);
+    EXPECT_EQ(SENT[0].SHIP, ship);
+    EXPECT_DOUBLE_EQ(SENT[0].X, c.dx);
+    EXPECT_DOUBLE_EQ(SENT[0].Y, c.dy);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.kind == 16 ? "Maneuver drive used." : "Transit drive used.");
+    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  }
+}
+
+namespace {
+int64_t OPENEDREPORT = -1;
+bool fakeReport(GAMESTATE&, int64_t shipindex) {
+  OPENEDREPORT = shipindex;
+  return shipindex >= 0;
+}
+}  // namespace
+
+TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
+  const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
+  // The lock: what the rules allow decides between the lock and the failure.
+  ASSERT_EQ(GAMEFINDNEARESTACTIVETRACTORTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0), other);
+  const bool lockable = GAMECANACTIVESHIPTRACTORTARGET(g, other);
+  OPERATIONSTRACTORMODE = 1;
+  frame(x, y, true);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, lockable ? 2 : 0);
+  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, lockable ? other : -1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, lockable ? "Contact locked. Select a destination within forty units."
+                                                  : "Tractor failure: the selected contact cannot be locked.");
+  clearModes();
+  // The sensor report opens on the ship under the pointer and ends the mode.
+  const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0);
+  ASSERT_GE(t, 0);
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = fakeReport;
+  OPENEDREPORT = -1;
+  CLIENT.SCANTARGETING = -1;
+  frame(x, y, true);
+  EXPECT_EQ(OPENEDREPORT, t);
+  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tactical survey report opened for " + std::string(g.SHIPS[t].NAME.VIEW()) + ".");
+  // Without the dialog the report cannot be resolved; a miss keeps waiting.
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = nullptr;
+  CLIENT.SCANTARGETING = -1;
+  frame(-5000, -5000, true);
+  EXPECT_EQ(CLIENT.SCANTARGETING, -1);
+  frame(x, y, true);
+  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Unable to resolve a survey report for that contact.");
+  EXPECT_TRUE(SENT.empty());
+}

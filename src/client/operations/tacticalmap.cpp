@@ -6,7 +6,9 @@
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/mapbar.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/movementtargeting.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
 #include "client/operations/noticequeue.h"
@@ -16,6 +18,9 @@
 #include "platform/text.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
+#include "rules/mines.h"
+#include "rules/tractor.h"
+#include "rules/transporter.h"
 #include "rules/world.h"
 #include "weapons/deflectors.h"
 
@@ -195,9 +200,7 @@ namespace {
 int64_t mapX(double x) { return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSMAPXSCALE)); }
 int64_t mapY(double y) { return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(y * OPERATIONSMAPYSCALE)); }
 
-bool onMap(int64_t x, int64_t y) {
-  return x >= 0 && x < OPERATIONSMAPWIDTH && y >= OPERATIONSMAPTOP && y < OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT;
-}
+bool onMap(int64_t x, int64_t y) { return CLIENTONBRIDGEPLOT(x, y) != 0; }
 
 bool validShip(const GAMESTATE& game, int64_t ship) {
   if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
@@ -312,4 +315,51 @@ void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game) {
     CLIENTDRAWPASSIVECONTACT(game, i, x, y);
     recordObject(i, x, y);
   }
+}
+
+namespace {
+
+void mapClip() { BACKEND_SETCLIP(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT); }
+
+int64_t mapLength(double r) { return static_cast<int64_t>(std::nearbyint(r * OPERATIONSMAPXSCALE)); }
+
+}  // namespace
+
+void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange) {
+  if (!validShip(game, activeShip)) return;
+  const WORLDOBJECT& o = game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT];
+  const int64_t px = mapX(o.X), py = mapY(o.Y);
+  int64_t range = 0;
+  mapClip();
+  if (OPERATIONSTRACTORMODE == 1) {
+    if (GAMEGETACTIVETRACTORRANGE(game, range) && mapLength(static_cast<double>(range)) >= 0)
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF6EDCEB, false);
+  } else if (OPERATIONSTRACTORMODE == 2 && OPERATIONSTRACTORTARGETOBJECTINDEX >= 0 &&
+             OPERATIONSTRACTORTARGETOBJECTINDEX < game.WORLD.COUNT &&
+             OPERATIONSTRACTORTARGETOBJECTINDEX < GAMEMAXOBJECTS &&
+             game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX].ACTIVE != 0) {
+    const WORLDOBJECT& t = game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX];
+    BACKEND_CIRCLE(mapX(t.X), mapY(t.Y), mapLength(40), 0xFF6EDCEB, false);
+  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0) {
+    if (GAMEGETACTIVETRANSPORTERRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF5ADCBE, false);
+  } else if (OPERATIONSDEPLOYMENTMODE != 0) {
+    if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), OPERATIONSDEPLOYMENTMODE == 1 ? 0xFFFFBE46 : 0xFFBE78FF,
+                     false);
+  } else if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+    CLIENTDRAWMOVEMENTRINGS(o.X, o.Y, impulseRange, moveRange);
+  }
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game) {
+  mapClip();
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || WORLDNEBULARADIUS(o.KIND) != 0 || !(WORLDSTATICHAZARDRADIUS(o.KIND) > 0)) continue;
+    CLIENTDRAWMOVEMENTRING(o.X, o.Y, WORLDSTATICHAZARDRADIUS(o.KIND), CLIENTSTATICHAZARDCOLOR(o.KIND));
+  }
+  BACKEND_RESETCLIP();
 }

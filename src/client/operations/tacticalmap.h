@@ -58,3 +58,10 @@ void OPERATIONSMAPDRAWPROJECTILES(const GAMESTATE& game, const INTERFACETHEMEPRO
 // Every active object that is no projectile and no ship's own, collected
 // for the fit and drawn when its plotted point lies on the map.
 void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game);
+
+// The acting ship's one range mark of the active sub-mode: the tow field's
+// circle (or the ring about the chosen contact), the transporter's or the
+// deployment's circle, or the movement rings. Clipped to the map.
+void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange);
+// The rings of the static hazards that are no nebulae, clipped to the map.
+void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game);

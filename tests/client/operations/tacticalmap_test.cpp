@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "client/presentation/vocabulary.h"
 #include "platform/drawrecord.h"
 #include "rules/sensors.h"
+#include "rules/tractor.h"
 #include "support/match_builder.h"
 #include "weapons/deflectors.h"
 #include "mapprojectionsaver.h"
@@ -279,6 +281,9 @@ class TacticalMapShips : public TacticalMap {
   }
   void TearDown() override {
     CLIENT.WEAPONCONTROLMODE = 0;
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSMOVEMENTTARGETINGMODE = 0;
     BRIDGECAMERA = CLIENTMAPCAMERA{};
     TacticalMap::TearDown();
   }
@@ -409,6 +414,64 @@ TEST_F(TacticalMapShips, ConcealedShipsAndProjectilesAreNotCollectedForTheFit) {
   EXPECT_EQ(MAPOBJECTPLOTS[rock].Y, 180);
   EXPECT_EQ(MAPOBJECTPLOTS[high].DRAWN, 0);  // off the map: collected, not drawn
   EXPECT_EQ(MAPOBJECTPLOTS[match->SHIPS[0].WORLDOBJECT].DRAWN, 0);
+}
+
+TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
+  const auto ranges = [&](int64_t active, int64_t impulse, int64_t move) {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWRANGES(*match, active, impulse, move);
+    DRAWRECORD_STOP();
+    std::vector<DRAWRECORDENTRY> out;
+    for (const auto& e : DRAWRECORD_LOG())
+      if (e.CALL != "BACKEND_SETCLIP" && e.CALL != "BACKEND_RESETCLIP") out.push_back(e);
+    return out;
+  };
+  const auto colours = [](const std::vector<DRAWRECORDENTRY>& log) {
+    std::vector<int64_t> out;
+    for (const auto& e : log) {
+      const int64_t c = e.CALL == "BACKEND_CIRCLE" ? e.ARGS[3] : e.ARGS[4];
+      if (out.empty() || out.back() != c) out.push_back(c);
+    }
+    return out;
+  };
+  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  EXPECT_EQ(colours(ranges(0, 20, 40)), (std::vector<int64_t>{0xFF66DFFF, 0xFFFFCC66}));
+  EXPECT_EQ(colours(ranges(0, 40, 40)), (std::vector<int64_t>{0xFFFFCC66}));
+  EXPECT_EQ(colours(ranges(0, 20, 0)), (std::vector<int64_t>{0xFFFFCC66}));
+  EXPECT_TRUE(ranges(0, 0, 0).empty());
+  EXPECT_TRUE(ranges(-1, 20, 40).empty());  // no acting ship
+  // Tow field mode wins over the movement rings: its circle or nothing.
+  OPERATIONSTRACTORMODE = 1;
+  int64_t tow = 0;
+  const bool hasTow = GAMEGETACTIVETRACTORRANGE(*match, tow);
+  const auto towLog = ranges(0, 20, 40);
+  if (hasTow) {
+    ASSERT_EQ(towLog.size(), 1u);
+    EXPECT_EQ(towLog[0].ARGS, (std::vector<int64_t>{50, 30, static_cast<int64_t>(std::nearbyint(tow * 0.5)), 0xFF6EDCEB, 0}));
+  } else {
+    EXPECT_TRUE(towLog.empty());
+  }
+  // The destination ring about the chosen contact, 40 units at scale 0.5.
+  OPERATIONSTRACTORMODE = 2;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = match->SHIPS[1].WORLDOBJECT;
+  EXPECT_EQ(ranges(0, 20, 40)[0].ARGS, (std::vector<int64_t>{300, 30, 20, 0xFF6EDCEB, 0}));
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  EXPECT_TRUE(ranges(0, 20, 40).empty());
+}
+
+TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
+  FIXTUREADDOBJECT(*match, 8, 300, 300, "Ion");
+  FIXTUREADDOBJECT(*match, 9, 500, 500, "Hole");
+  DRAWRECORD_START();
+  OPERATIONSMAPDRAWHAZARDRINGS(*match);
+  DRAWRECORD_STOP();
+  std::vector<int64_t> colours;
+  for (const auto& e : DRAWRECORD_LOG())
+    if (e.CALL != "BACKEND_SETCLIP" && e.CALL != "BACKEND_RESETCLIP") colours.push_back(e.ARGS[4]);
+  ASSERT_FALSE(colours.empty());
+  for (const int64_t c : colours) EXPECT_EQ(c, 0xFFECCD8A);
 }
 
 }  // namespace

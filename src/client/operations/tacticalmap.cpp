@@ -10,6 +10,7 @@
 #include "client/operations/mapcamera.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/shipsymbol.h"
+#include "client/operations/tacticaleffects.h"
 #include "client/operations/terrain.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/vocabulary.h"
@@ -361,5 +362,36 @@ void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game) {
     if (o.ACTIVE == 0 || WORLDNEBULARADIUS(o.KIND) != 0 || !(WORLDSTATICHAZARDRADIUS(o.KIND) > 0)) continue;
     CLIENTDRAWMOVEMENTRING(o.X, o.Y, WORLDSTATICHAZARDRADIUS(o.KIND), CLIENTSTATICHAZARDCOLOR(o.KIND));
   }
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell) {
+  BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.MAPFILL, true);
+  BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.THEME.BORDER, false);
+  mapClip();
+  const CLIENTMAPVIEW view{static_cast<double>(OPERATIONSORIGINX), static_cast<double>(OPERATIONSORIGINY),
+                           OPERATIONSMAPXSCALE, OPERATIONSMAPYSCALE};
+  CLIENTDRAWNEBULAFIELDS(game.WORLD, view);
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
+                                  int64_t impulseRange, int64_t moveRange) {
+  OPERATIONSMAPCLEARPLOTS();
+  OPERATIONSMAPDRAWBACKGROUND(game, shell);
+  OPERATIONSMAPDRAWGRID(shell);
+  const int64_t active = validShip(game, activeShip) ? activeShip : -1;
+  mapClip();
+  OPERATIONSMAPDRAWRANGES(game, active, impulseRange, moveRange);
+  OPERATIONSMAPDRAWHAZARDRINGS(game);
+  OPERATIONSMAPDRAWPROJECTILES(game, shell);
+  OPERATIONSMAPDRAWPASSIVECONTACTS(game);
+  OPERATIONSMAPDRAWSHIPS(game, active);
+  CLIENTDRAWTACTICALEFFECTS(game, OPERATIONSTACTICALEFFECTS, shell);
+  if (CLIENT.MATCHRESULTSHOWN == 0 && game.TURNCOMPLETE == 0) {
+    OPERATIONSMAPPLACETAGS(game);
+    OPERATIONSMAPDRAWTAGS(shell);
+  }
+  OPERATIONSMAPDRAWOBJECTALLOCATIONS(game, active);
   BACKEND_RESETCLIP();
 }

@@ -65,3 +65,13 @@ void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game);
 void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange);
 // The rings of the static hazards that are no nebulae, clipped to the map.
 void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game);
+
+// The map's background in the shell's map colours, then its nebulae.
+void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell);
+// The map of one frame, in order: background and nebulae, grid, range marks,
+// hazard rings, projectiles, passive contacts, ships, tactical effects, tags
+// (none once the match result shows or the turn is complete) and the counts
+// on other objects. The plots are cleared first. The heading, the campaign
+// site rings and the movement close-up are the frame's own steps.
+void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
+                                  int64_t impulseRange, int64_t moveRange);

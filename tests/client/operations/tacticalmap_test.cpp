@@ -17,6 +17,7 @@
 #include "client/operations/mapcamera.h"
 #include "client/operations/shipsymbol.h"
 #include "client/presentation/vocabulary.h"
+#include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "rules/sensors.h"
 #include "rules/tractor.h"
@@ -472,6 +473,28 @@ TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
     if (e.CALL != "BACKEND_SETCLIP" && e.CALL != "BACKEND_RESETCLIP") colours.push_back(e.ARGS[4]);
   ASSERT_FALSE(colours.empty());
   for (const int64_t c : colours) EXPECT_EQ(c, 0xFFECCD8A);
+}
+
+TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
+  OPERATIONSDISPLAY.TAGMODE = 1;
+  FIXTUREADDOBJECT(*match, 1, 800, 500, "Rock");
+  const auto tagged = [&] {
+    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0);
+    int64_t n = 0;
+    for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
+    for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(tagged(), 4);  // the three ships (the far one anonymous) and the rock
+  EXPECT_NE(MAPSHIPPLOTS[0].DRAWN, 0);
+  CLIENT.MATCHRESULTSHOWN = 1;
+  EXPECT_EQ(tagged(), 0);
+  EXPECT_NE(MAPSHIPPLOTS[0].DRAWN, 0);  // still drawn
+  CLIENT.MATCHRESULTSHOWN = 0;
+  match->TURNCOMPLETE = -1;
+  EXPECT_EQ(tagged(), 0);
+  match->TURNCOMPLETE = 0;
+  EXPECT_EQ(BACKEND_CLIPDEPTH, 0);  // every clip pushed was popped
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "client/operations/shipsymbol.h"
 #include "client/operations/tacticaleffects.h"
 #include "client/operations/terrain.h"
+#include "client/operations/tacticalmap.h"
+#include "client/operations/display.h"
 #include "client/operations/commandbar.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
@@ -362,5 +364,40 @@ void BM_NebulaTexturePan(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_NebulaTexturePan)->Unit(benchmark::kMillisecond);
+
+// The operations map's drawing alone (not the whole frame): the world's 30
+// slots full (15 ships, four nebulae, rocks and planets), 30 effects with
+// explosions of 400 particles among them, tags in name mode and the grid
+// on, at a 1280 x 720 canvas with its 1280 x 544 map. The nebula texture is
+// cached (the view does not move).
+void BM_OperationsMapWorst(benchmark::State& state) {
+  start(false);
+  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
+  for (int64_t i = 0; i < 15; ++i)
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
+                   100.0 + static_cast<double>(i / 5) * 350.0, "Ship " + std::to_string(i));
+  for (int64_t i = 0; i < 15; ++i)
+    FIXTUREADDOBJECT(*game, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
+                     250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
+  FIXTUREBEGINOPERATIONS(*game);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  for (int64_t i = 0; i < 30; ++i)
+    OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSTACTICALEFFECTS.COUNT++] = OPERATIONSTACTICALEFFECT{
+        i % 3 == 0 ? TACTICALEFFECT_EARLIEREXPLOSION : TACTICALEFFECT_PHOTON, i, (i + 1) % 30, 100, 500, 400,
+        static_cast<int32_t>(i * 7919), 50, 120};
+  OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
+  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 0.5, OPERATIONSMAPYSCALE = 0.5;
+  OPERATIONSDISPLAY.TAGMODE = 1;
+  OPERATIONSDISPLAY.GRID = 255;
+  const INTERFACETHEMEPROFILE shell;
+  for (auto _ : state) {
+    OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0);
+    BACKEND_ENDDRAWBATCH();
+  }
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  CLIENTRELEASENEBULATEXTURE();
+  stop();
+}
+BENCHMARK(BM_OperationsMapWorst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

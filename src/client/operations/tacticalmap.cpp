@@ -15,6 +15,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
+#include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "rules/sensors.h"
@@ -394,4 +395,19 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   }
   OPERATIONSMAPDRAWOBJECTALLOCATIONS(game, active);
   BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTERFACETHEMEPROFILE& shell) {
+  int64_t width = 0, height = 0;
+  BACKEND_GETSIZE(&width, &height);
+  if (CLIENT.FRAME.MAPONLYVIEW != 0) {
+    if (text == "Mission power is ready.") text = "Drag to pan. Pinch to zoom.";
+    BACKEND_SETCLIP(4, 0, width - 8, 28);
+    BACKEND_PRINT(6, 5, colour, text);
+    BACKEND_RESETCLIP();
+    return;
+  }
+  const int64_t headingWidth = CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
+  CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(CLIENT.MATCHTITLE), text, headingWidth,
+                              CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

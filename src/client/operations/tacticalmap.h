@@ -75,3 +75,8 @@ void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROF
 // site rings and the movement close-up are the frame's own steps.
 void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
                                   int64_t impulseRange, int64_t moveRange);
+
+// The instruction line: in the map-only view alone at the top left ("Mission
+// power is ready." reads "Drag to pan. Pinch to zoom." there), otherwise
+// under the operations heading.
+void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTERFACETHEMEPROFILE& shell);

@@ -497,4 +497,30 @@ TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
   EXPECT_EQ(BACKEND_CLIPDEPTH, 0);  // every clip pushed was popped
 }
 
+TEST_F(TacticalMap, MapOnlyViewRewordsTheReadyStatus) {
+  CLIENT.FRAME.MAPONLYVIEW = -1;
+  struct Row {
+    const char *text, *shown;
+  };
+  for (const Row& row : {Row{"Mission power is ready.", "Drag to pan. Pinch to zoom."},
+                         Row{"Mission power is ready", "Mission power is ready"},
+                         Row{"Select an available command or Relinquish.", "Select an available command or Relinquish."}}) {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWINSTRUCTION(row.text, 0xFF121212, shell);
+    DRAWRECORD_STOP();
+    const auto prints = DRAWLOGPRINTS(DRAWRECORD_LOG());
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].TEXT, row.shown);
+    EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{6, 5, 0xFF121212}));
+    EXPECT_EQ(prints[0].CLIPX, 4);
+    EXPECT_EQ(prints[0].CLIPWIDTH, 640 - 8);
+  }
+  CLIENT.FRAME.MAPONLYVIEW = 0;
+  DRAWRECORD_START();
+  OPERATIONSMAPDRAWINSTRUCTION("Mission power is ready.", 0xFF121212, shell);
+  DRAWRECORD_STOP();
+  EXPECT_TRUE(DRAWLOGPRINTS(DRAWRECORD_LOG(), "Drag to pan. Pinch to zoom.").empty());
+  EXPECT_FALSE(DRAWLOGPRINTS(DRAWRECORD_LOG()).empty());
+}
+
 }  // namespace

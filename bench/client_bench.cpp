@@ -18,6 +18,13 @@
 #include "client/clientstate.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/shiptheme.h"
+#include "client/operations/contacts.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/tacticaleffects.h"
+#include "client/operations/terrain.h"
+#include "client/operations/tacticalmap.h"
+#include "client/operations/display.h"
+#include "client/operations/commandbar.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "gui/core/button.h"
@@ -25,6 +32,7 @@
 #include "gui/widgets/label.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/host.h"
 #include "platform/theme.h"
 #include "rules/rules.h"
@@ -217,6 +225,23 @@ void BM_EnergyFrame(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_EnergyFrame)->Arg(0)->Arg(1);
+
+// 30 ship symbols of the operations map (size 15), every faction and hull
+// kind among them, a third with a shield up, one selected.
+void BM_ShipSymbols(benchmark::State& state) {
+  start(false);
+  static const char* const codes[] = {"BA-1", "CA-2", "FR-3", "GA-4", "KE-5", "OR-6", "RI-7", "XA-8", "ZE-9", ""};
+  for (auto _ : state) {
+    for (int64_t i = 0; i < 30; ++i)
+      SHIPVISUALDRAW(40 + (i % 10) * 60, 60 + (i / 10) * 60, 15, codes[i % 10], 0, i, i == 29, i % 3 == 0 ? 1 : 0,
+                     false, i == 0);
+    BACKEND_ENDDRAWBATCH();
+  }
+  state.SetItemsProcessed(state.iterations() * 30);
+  stop();
+}
+BENCHMARK(BM_ShipSymbols)->Unit(benchmark::kMicrosecond);
+
 // One operations frame at 1280 x 720 on a training match with the human ship
 // acting: command availability, the command bar, the panels, the GUI render
 // and the page upload (sleep excluded; the headless flip presents nothing).
@@ -235,5 +260,144 @@ void BM_OperationsFrame(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_OperationsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// 30 of the earlier game's explosions at 400 particles each on the map.
+void BM_TacticalEffects(benchmark::State& state) {
+  start(false);
+  auto game = std::make_unique<GAMESTATE>();
+  for (int64_t i = 0; i < 30; ++i) {
+    game->WORLD.OBJECTS[i].ACTIVE = -1;
+    game->WORLD.OBJECTS[i].X = 50.0 + static_cast<double>(i % 10) * 100.0;
+    game->WORLD.OBJECTS[i].Y = 80.0 + static_cast<double>(i / 10) * 150.0;
+  }
+  game->WORLD.COUNT = 30;
+  OPERATIONSTACTICALEFFECTQUEUE queue;
+  OPERATIONSTACTICALEFFECTINITIALIZE(queue);
+  for (int64_t i = 0; i < 30; ++i)
+    queue.EFFECTS[queue.COUNT++] =
+        OPERATIONSTACTICALEFFECT{TACTICALEFFECT_EARLIEREXPLOSION, i, i, 100, 0, 0, static_cast<int32_t>(i * 7919), 50, 120};
+  OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
+  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 1.0, OPERATIONSMAPYSCALE = 1.0;
+  const INTERFACETHEMEPROFILE profile;
+  for (auto _ : state) {
+    CLIENTDRAWTACTICALEFFECTS(*game, queue, profile);
+    BACKEND_ENDDRAWBATCH();
+  }
+  state.SetItemsProcessed(state.iterations() * 30 * 400);
+  stop();
+}
+BENCHMARK(BM_TacticalEffects)->Unit(benchmark::kMicrosecond);
+
+// 60 tags placed among 90 reserved rectangles, the map crowded enough that
+// most tags try many of their 54 candidates.
+void BM_TagPlacement(benchmark::State& state) {
+  start(false);
+  OPERATIONSRESERVEDRECTANGLETABLE table;
+  int64_t placed = 0;
+  for (auto _ : state) {
+    table.COUNT = 0;
+    for (int64_t i = 0; i < 60; ++i) {
+      const int64_t ax = 60 + (i % 10) * 110, ay = 60 + (i / 10) * 80;
+      OPERATIONSRESERVELAYOUTRECTANGLE(table, ax - 21, ay - 21, ax + 21, ay + 21);
+      if (i < 30) OPERATIONSRESERVELAYOUTRECTANGLE(table, ax - 33, ay - 37, ax - 21, ay - 21);
+    }
+    placed = 0;
+    for (int64_t i = 0; i < 60; ++i) {
+      std::string text = "Contact " + std::to_string(i);
+      int64_t x = 0, y = 0;
+      CLIENTPLACEMAPTAG(i, 60 + (i % 10) * 110, 60 + (i / 10) * 80, text, table, x, y, 0, 0, 1280, 544);
+      placed += text.empty() ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(placed);
+  }
+  state.counters["placed"] = static_cast<double>(placed);
+  stop();
+}
+BENCHMARK(BM_TagPlacement)->Unit(benchmark::kMicrosecond);
+
+// The nebula texture: built once for 1, 4 or 30 fields over a 1280 x 544 or
+// 1920 x 1080 view (range(0) width, range(1) fields), and the frame cost of
+// a continuous pan, which changes the key and rebuilds it every frame.
+CLIENTNEBULATEXTUREKEYRECORD nebulaKey(int64_t width, int64_t height, int64_t fields) {
+  CLIENTNEBULATEXTUREKEYRECORD key;
+  key.SCALEX = key.SCALEY = 1;
+  key.WIDTH = width;
+  key.HEIGHT = height;
+  for (int64_t i = 0; i < fields; ++i)
+    key.FIELDS[key.FIELDCOUNT++] = CLIENTNEBULAFIELD{static_cast<double>((i * 397) % width),
+                                                     static_cast<double>((i * 211) % height), 125, 0xFFC67CEB,
+                                                     0xFF6133AE};
+  return key;
+}
+
+void BM_NebulaTexture(benchmark::State& state) {
+  start(false);
+  const int64_t width = state.range(0), height = width == 1280 ? 544 : 1080;
+  const CLIENTNEBULATEXTUREKEYRECORD key = nebulaKey(width, height, state.range(1));
+  for (auto _ : state) {
+    CLIENTRELEASENEBULATEXTURE();
+    CLIENTBUILDNEBULATEXTURE(key);
+    benchmark::DoNotOptimize(CLIENTNEBULATEXTURE);
+  }
+  CLIENTRELEASENEBULATEXTURE();
+  state.SetItemsProcessed(state.iterations() * width * height);
+  stop();
+}
+BENCHMARK(BM_NebulaTexture)->Args({1280, 1})->Args({1280, 4})->Args({1280, 30})->Args({1920, 1})->Args({1920, 4})
+    ->Args({1920, 30})->Unit(benchmark::kMillisecond);
+
+void BM_NebulaTexturePan(benchmark::State& state) {
+  start(false);
+  WORLD world;
+  for (int64_t i = 0; i < 4; ++i)
+    world.OBJECTS[i] = WORLDOBJECT{-1, 6 + i % 3, 200.0 + static_cast<double>(i) * 250.0, 270.0, 0, 0};
+  world.COUNT = 4;
+  CLIENTMAPVIEW view{0, 0, 1, 1};
+  BACKEND_SETCLIP(0, 0, 1280, 544);
+  for (auto _ : state) {
+    view.ORIGINX = view.ORIGINX >= 50 ? 0 : view.ORIGINX + 1;
+    CLIENTDRAWNEBULAFIELDS(world, view);
+    BACKEND_ENDDRAWBATCH();
+  }
+  BACKEND_RESETCLIP();
+  CLIENTRELEASENEBULATEXTURE();
+  stop();
+}
+BENCHMARK(BM_NebulaTexturePan)->Unit(benchmark::kMillisecond);
+
+// The operations map's drawing alone (not the whole frame): the world's 30
+// slots full (15 ships, four nebulae, rocks and planets), 30 effects with
+// explosions of 400 particles among them, tags in name mode and the grid
+// on, at a 1280 x 720 canvas with its 1280 x 544 map. The nebula texture is
+// cached (the view does not move).
+void BM_OperationsMapWorst(benchmark::State& state) {
+  start(false);
+  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
+  for (int64_t i = 0; i < 15; ++i)
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
+                   100.0 + static_cast<double>(i / 5) * 350.0, "Ship " + std::to_string(i));
+  for (int64_t i = 0; i < 15; ++i)
+    FIXTUREADDOBJECT(*game, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
+                     250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
+  FIXTUREBEGINOPERATIONS(*game);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  for (int64_t i = 0; i < 30; ++i)
+    OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSTACTICALEFFECTS.COUNT++] = OPERATIONSTACTICALEFFECT{
+        i % 3 == 0 ? TACTICALEFFECT_EARLIEREXPLOSION : TACTICALEFFECT_PHOTON, i, (i + 1) % 30, 100, 500, 400,
+        static_cast<int32_t>(i * 7919), 50, 120};
+  OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
+  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 0.5, OPERATIONSMAPYSCALE = 0.5;
+  OPERATIONSDISPLAY.TAGMODE = 1;
+  OPERATIONSDISPLAY.GRID = 255;
+  const INTERFACETHEMEPROFILE shell;
+  for (auto _ : state) {
+    OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0);
+    BACKEND_ENDDRAWBATCH();
+  }
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  CLIENTRELEASENEBULATEXTURE();
+  stop();
+}
+BENCHMARK(BM_OperationsMapWorst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "client/operations/scenariomap.h"
+
+#include <cmath>
+
+#include "client/operations/contacts.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/terrain.h"
+#include "client/presentation/inspectionfooter.h"
+#include "common/ascii.h"
+#include "maps/scenarioworld.h"
+#include "platform/draw.h"
+#include "platform/text.h"
+#include "ships/interfacetheme.h"
+
+CLIENTSCENARIOMAPSERVICES CLIENTSCENARIOMAPSERVICE;
+
+namespace {
+
+constexpr uint32_t black = 0xFF000000;
+
+int64_t roundedClamp(double v, int64_t low, int64_t high) {
+  const int64_t r = static_cast<int64_t>(std::nearbyint(v));
+  return r < low ? low : (r > high ? high : r);
+}
+
+bool isActive(const SCENARIOWORLDSTATE& world, int64_t index, int64_t count) {
+  return index >= 0 && index < count && world.WORLD.OBJECTS[index].ACTIVE != 0;
+}
+
+}  // namespace
+
+void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earlierGame,
+                                     const INTERFACETHEMEPROFILE& profile, const CLIENTRECT* chart, int64_t selected,
+                                     int64_t hazardSite, int64_t workSite, int64_t workRadius,
+                                     const CLIENTMAPCAMERA* camera, CLIENTMAPRECTANGLE* viewOut,
+                                     int64_t secondWorkSite) {
+  CLIENTRECT r;
+  if (chart != nullptr)
+    r = *chart;
+  else
+    CLIENTLAYOUTSCENARIOINSPECTION(r, earlierGame);
+  const int64_t h = BACKEND_GETTEXTHEIGHT();
+  BACKEND_RECT(r.X, r.Y, r.WIDTH, r.HEIGHT, black, true);
+  BACKEND_SETCLIP(r.X, r.Y, r.WIDTH, r.HEIGHT);
+
+  SCENARIOMAPINSPECTIONTRANSFORM t;
+  const CLIENTSCENARIOMAPSERVICES& service = CLIENTSCENARIOMAPSERVICE;
+  if (service.BUILDTRANSFORM == nullptr || service.PROJECT == nullptr ||
+      !service.BUILDTRANSFORM(world, earlierGame, r.X, r.Y, r.WIDTH, r.HEIGHT, 40, t)) {
+    BACKEND_PRINT(36, 36, 0xFFFF7878, "The selected map could not be projected safely.");
+    BACKEND_RESETCLIP();
+    return;
+  }
+  if (camera != nullptr && viewOut != nullptr) {
+    *viewOut = CLIENTMAPRECTANGLE{r.X, r.Y, r.WIDTH, r.HEIGHT};
+    const double z = camera->ZOOM;
+    t.OFFSETX = z * t.OFFSETX + static_cast<double>(r.WIDTH) * (0.5 - camera->CENTERX * z);
+    t.OFFSETY = z * t.OFFSETY + static_cast<double>(r.HEIGHT) * (0.5 - camera->CENTERY * z);
+    t.SCALE = z * t.SCALE;
+    CLIENTLAYOUTFITBUTTON(*viewOut, *camera);
+  }
+  const int64_t count = world.OBJECTCOUNT < 0 ? 0 : (world.OBJECTCOUNT > SCENARIOMAXOBJECTS ? SCENARIOMAXOBJECTS : world.OBJECTCOUNT);
+  const auto tagText = [&](std::string_view text) {
+    if (service.TAGTEXT != nullptr) return service.TAGTEXT(text);
+    const std::string upper = VDUPPER(VDTRIM(text));
+    return upper.empty() ? std::string("?") : upper;
+  };
+
+  if (earlierGame) {
+    for (int64_t i = 0; i < count; ++i) {
+      int64_t x = 0, y = 0;
+      const WORLDOBJECT& o = world.WORLD.OBJECTS[i];
+      if (o.ACTIVE == 0 || !service.PROJECT(t, o.X, o.Y, x, y)) continue;
+      BACKEND_PRINT(x, y, i == 0 ? 0xFFFFFF00 : 0xFF00FFFF, tagText(world.TEMPLATECODES[i]));
+    }
+    BACKEND_RESETCLIP();
+    return;
+  }
+
+  const double scale = t.SCALE;
+  const CLIENTMAPVIEW view{static_cast<double>(r.X) + t.OFFSETX - scale * t.WORLDMINX,
+                           static_cast<double>(r.Y) + t.OFFSETY - scale * t.WORLDMINY, scale, scale};
+  CLIENTDRAWNEBULAFIELDS(world.WORLD, view);
+  if (isActive(world, hazardSite, count))
+    CLIENTDRAWCAMPAIGNHAZARDRANGE(world.WORLD.OBJECTS[hazardSite].X, world.WORLD.OBJECTS[hazardSite].Y, view, 300,
+                                  false);
+  for (const int64_t site : {workSite, secondWorkSite})
+    if (isActive(world, site, count))
+      CLIENTDRAWCAMPAIGNHAZARDRANGE(world.WORLD.OBJECTS[site].X, world.WORLD.OBJECTS[site].Y, view, workRadius,
+                                    true);
+
+  const int64_t S = roundedClamp(scale * 7, 10, 18);
+  const int64_t T = roundedClamp(scale, 1, 3);
+  OPERATIONSRESERVEDRECTANGLETABLE reserved;
+  bool drawn[SCENARIOMAXOBJECTS] = {};
+  int64_t px[SCENARIOMAXOBJECTS] = {}, py[SCENARIOMAXOBJECTS] = {};
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = world.WORLD.OBJECTS[i];
+    int64_t x = 0, y = 0;
+    if (o.ACTIVE == 0 || !service.PROJECT(t, o.X, o.Y, x, y)) continue;
+    drawn[i] = true;
+    px[i] = x;
+    py[i] = y;
+    switch (o.KIND) {
+      case 0:
+      case 4:
+        SHIPVISUALDRAW(x, y, S, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, o.KIND == 4, 0, false, i == selected);
+        break;
+      case 1:
+      case 3:
+        CLIENTDRAWSCENARIOTERRAIN(world, i, x, y, T);
+        break;
+      case 5:
+        BACKEND_CIRCLE(x, y, S, 0xFFFF9B5F, false);
+        BACKEND_LINE(x - S, y, x + S, y, 0xFFFF9B5F);
+        BACKEND_LINE(x, y - S, x, y + S, 0xFFFF9B5F);
+        break;
+      default:
+        if (o.KIND >= 6 && o.KIND <= 11)
+          CLIENTDRAWSTATICHAZARDMARKER(o.KIND, x, y, S);
+        else
+          BACKEND_CIRCLE(x, y, S / 2, profile.THEME.EMPHASIS, true);
+        break;
+    }
+    OPERATIONSRESERVELAYOUTRECTANGLE(reserved, x - S - 6, y - S - 6, x + S + 6, y + S + 6);
+  }
+
+  std::string texts[SCENARIOMAXOBJECTS];
+  int64_t tx[SCENARIOMAXOBJECTS] = {}, ty[SCENARIOMAXOBJECTS] = {};
+  for (int64_t i = 0; i < count; ++i) {
+    if (!drawn[i]) continue;
+    std::string text(VDTRIM(world.NAMES[i]));
+    if (text.empty()) text = world.TEMPLATECODES[i];
+    text = VDUPPER(VDTRIM(text));
+    if (text.empty()) text.assign(1, '?');
+    if (chart != nullptr && world.TEAMS[i] > 0) {
+      std::string hostile = "HOSTILE ";
+      hostile.append(text);
+      text.swap(hostile);
+    }
+    CLIENTPLACEMAPTAG(i, px[i], py[i], text, reserved, tx[i], ty[i], r.X, r.Y, r.WIDTH, r.HEIGHT);
+    texts[i] = text;
+  }
+  for (int64_t i = 0; i < count; ++i) {
+    if (!drawn[i] || texts[i].empty()) continue;
+    const int64_t w = BACKEND_GETTEXTWIDTH(texts[i]);
+    const int64_t ex = tx[i] > px[i] ? tx[i] - 3 : tx[i] + w + 3, ey = ty[i] + h / 2;
+    int64_t sx = 0, sy = 0;
+    CLIENTMAPTAGLEADERSTART(px[i], py[i], ex, ey, S + 2, sx, sy);
+    BACKEND_LINE(sx, sy, ex, ey, profile.SECONDARYTEXT);
+  }
+  for (int64_t i = 0; i < count; ++i) {
+    if (!drawn[i] || texts[i].empty()) continue;
+    const int64_t w = BACKEND_GETTEXTWIDTH(texts[i]);
+    BACKEND_RECT(tx[i] - 3, ty[i] - 2, w + 6, h + 4, black, true);
+    BACKEND_PRINT(tx[i], ty[i], profile.BODYTEXT, texts[i]);
+  }
+  if (chart != nullptr && service.DRAWCHARTSCALE != nullptr) service.DRAWCHARTSCALE(r, scale, profile.SECONDARYTEXT);
+  BACKEND_RESETCLIP();
+}

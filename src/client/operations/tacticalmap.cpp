@@ -1,0 +1,413 @@
+#include "client/operations/tacticalmap.h"
+
+#include <cmath>
+
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/mapcamera.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/tacticaleffects.h"
+#include "client/operations/terrain.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/vocabulary.h"
+#include "client/operations/display.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/text.h"
+#include "rules/sensors.h"
+#include "rules/status.h"
+#include "rules/mines.h"
+#include "rules/tractor.h"
+#include "rules/transporter.h"
+#include "rules/world.h"
+#include "weapons/deflectors.h"
+
+OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
+OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];
+OPERATIONSRESERVEDRECTANGLETABLE MAPRESERVEDRECTANGLES;
+
+namespace {
+
+constexpr int64_t projectileKind = 2;
+
+void placeOne(OPERATIONSMAPPLOT& plot, int64_t index, std::string text) {
+  if (text.empty()) return;
+  int64_t x = 0, y = 0;
+  CLIENTPLACEMAPTAG(index, plot.X, plot.Y, text, MAPRESERVEDRECTANGLES, x, y, 0, OPERATIONSMAPTOP,
+                    OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT);
+  if (text.empty()) return;
+  plot.TAGPLACED = -1;
+  plot.TAGX = x;
+  plot.TAGY = y;
+  plot.TAGTEXT = std::move(text);
+}
+
+void leader(const OPERATIONSMAPPLOT& plot, int64_t offset, int64_t th, uint32_t colour) {
+  const int64_t tw = BACKEND_GETTEXTWIDTH(plot.TAGTEXT);
+  const int64_t ex = plot.X < plot.TAGX ? plot.TAGX - 3 : plot.TAGX + tw + 3, ey = plot.TAGY + th / 2;
+  int64_t sx = 0, sy = 0;
+  CLIENTMAPTAGLEADERSTART(plot.X, plot.Y, ex, ey, offset, sx, sy);
+  BACKEND_LINE(sx, sy, ex, ey, colour);
+}
+
+void box(const OPERATIONSMAPPLOT& plot, int64_t th, uint32_t fill, uint32_t text) {
+  const int64_t tw = BACKEND_GETTEXTWIDTH(plot.TAGTEXT);
+  BACKEND_RECT(plot.TAGX - 3, plot.TAGY - 2, tw + 6, th + 4, fill, true);
+  BACKEND_PRINT(plot.TAGX, plot.TAGY, text, plot.TAGTEXT);
+}
+
+}  // namespace
+
+void OPERATIONSMAPCLEARPLOTS() {
+  for (OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) p = OPERATIONSMAPPLOT{};
+  for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p = OPERATIONSMAPPLOT{};
+  MAPRESERVEDRECTANGLES.COUNT = 0;
+}
+
+void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell) {
+  if (OPERATIONSDISPLAY.GRID == 0) return;
+  const uint32_t colour = shell.MAPGRID;
+  const int64_t top = OPERATIONSMAPTOP, width = OPERATIONSMAPWIDTH, height = OPERATIONSMAPHEIGHT;
+  const int64_t sx = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPXSCALE);
+  if (sx <= 0) return;
+  for (int64_t x = ((OPERATIONSORIGINX % sx) + sx) % sx; x <= width - 1; x += sx)
+    BACKEND_LINE(x, top, x, top + height - 1, colour);
+  int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPYSCALE);
+  if (sy < 1) sy = 1;
+  for (int64_t y = top + (((OPERATIONSORIGINY - top) % sy) + sy) % sy; y <= top + height - 1; y += sy)
+    BACKEND_LINE(0, y, width - 1, y, colour);
+}
+
+void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
+  const int64_t mode = OPERATIONSDISPLAY.TAGMODE;
+  if (mode == 3) return;
+  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  for (int64_t s = 0; s < GAMEMAXSHIPS; ++s) {
+    OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
+    if (plot.DRAWN == 0) continue;
+    std::string text;
+    if (mode == 0) text = std::to_string(s + 1);
+    else if (s < ships && mode == 1) text = game.SHIPS[s].NAME.STR();
+    else if (s < ships && mode == 2) text = game.SHIPS[s].CLASSCODE.STR();
+    placeOne(plot, s, std::move(text));
+  }
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    OPERATIONSMAPPLOT& plot = MAPOBJECTPLOTS[i];
+    if (plot.DRAWN == 0) continue;
+    const bool projectile = game.WORLD.OBJECTS[i].KIND == projectileKind;
+    std::string text;
+    if (mode == 0)
+      text = std::to_string(i + 1);
+    else if (mode == 1)
+      text = projectile ? CLIENTTRANSIENTCONTACTNAME(game, i) : CLIENTBOUNDPASSIVECONTACTTAG(game.OBJECTNAME[i].VIEW());
+    else
+      text = projectile ? CLIENTTRANSIENTCONTACTCONFIGURATION(game, i)
+                        : CLIENTPASSIVECONTACTKINDCAPTION(game.WORLD.OBJECTS[i].KIND);
+    if (!projectile && mode != 0) {
+      bool shown = false;
+      for (int64_t j = 0; j < i && !shown; ++j)
+        shown = MAPOBJECTPLOTS[j].TAGPLACED != 0 && MAPOBJECTPLOTS[j].TAGTEXT == text;
+      if (shown) continue;
+    }
+    placeOne(plot, i, std::move(text));
+  }
+}
+
+void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell) {
+  const int64_t th = BACKEND_GETTEXTHEIGHT();
+  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS)
+    if (p.TAGPLACED != 0) leader(p, 17, th, shell.SECONDARYTEXT);
+  for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
+    if (p.TAGPLACED != 0) leader(p, 12, th, shell.SECONDARYTEXT);
+  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS)
+    if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
+  for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
+    if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
+}
+
+std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact, bool statusPending,
+                                         int64_t impulseRange, int64_t moveRange, uint32_t& colour) {
+  if (OPERATIONSTACTICALEFFECTS.COUNT > 0) return "Tactical effect resolving.";
+  if (OPERATIONSCRITICALNOTICES.COUNT > 0) return "Critical damage alert resolving.";
+  if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
+  if (CAMPAIGNACTIONMODE != 0) return CLIENT.OPERATIONSSTATUSTEXT;
+  if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+    if (closeUpPlaced && CLIENT.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
+      return "Choose a point on the map or use the close-up for finer aim.";
+    return CLIENT.OPERATIONSSTATUSTEXT;
+  }
+  if (OPERATIONSTRACTORMODE == 1)
+    return CLIENTPRESENTATIONTERM("Tow field: select a movable contact inside the displayed range.",
+                                  "Tractor beam: select a movable contact inside the displayed range.");
+  if (OPERATIONSTRACTORMODE == 2) return "Tractor destination: select a point inside the target-centred ring.";
+  if (OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
+  if (OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
+  if (CLIENT.SCANTARGETING != 0)
+    return CLIENTPRESENTATIONTERM("Select a target within survey array range.", "Select a target within sensor range.");
+  switch (CLIENT.WEAPONCONTROLMODE) {
+    case 1:
+      return CLIENTPRESENTATIONTERM(
+          "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
+          "Photon control: left-click targets to allocate, right-click to deallocate, then commit.");
+    case 2:
+      return CLIENTPRESENTATIONTERM(
+          "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
+          "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit.");
+    case 4:
+      return CLIENTPRESENTATIONTERM(
+          "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
+          "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit.");
+    case 3:
+      return CLIENTPRESENTATIONTERM(
+          "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
+          "Plasma control: left-click targets, right-click to deallocate, then commit.");
+    case 5:
+      return CLIENTPRESENTATIONTERM("Seeker drone control: left-click targets, right-click to deallocate, then commit.",
+                                    "Drone control: left-click targets, right-click to deallocate, then commit.");
+    default:
+      break;
+  }
+  if (statusCompact && statusPending) {
+    colour = 0xFFB4DCB4;
+    return CLIENT.OPERATIONSSTATUSTEXT;
+  }
+  if (impulseRange > 0 || moveRange > 0) return "Use Move to select a destination. Relinquish when finished.";
+  if (CLIENT.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
+  return "";
+}
+
+uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode) {
+  switch (weaponMode) {
+    case 1:
+    case 2:
+      return 0xFF64FF64;
+    case 3:
+      return 0xFFFFAA46;
+    case 4:
+      return 0xFFFF5050;
+    case 5:
+      return 0xFF64E6FF;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+int64_t mapX(double x) { return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSMAPXSCALE)); }
+int64_t mapY(double y) { return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(y * OPERATIONSMAPYSCALE)); }
+
+bool onMap(int64_t x, int64_t y) { return CLIENTONBRIDGEPLOT(x, y) != 0; }
+
+bool validShip(const GAMESTATE& game, int64_t ship) {
+  if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
+  const int64_t w = game.SHIPS[ship].WORLDOBJECT;
+  return w >= 0 && w < game.WORLD.COUNT && w < GAMEMAXOBJECTS;
+}
+
+// The rounds the active ship's plan of the controlled weapon holds against
+// the object; 0 without a weapon under control.
+int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
+  static constexpr int plans[6] = {-1, FIRECONTROLPLAN_PHOTON, FIRECONTROLPLAN_PULSER, FIRECONTROLPLAN_PLASMA,
+                                   FIRECONTROLPLAN_DISRUPTOR, FIRECONTROLPLAN_DRONE};
+  const int64_t mode = CLIENT.WEAPONCONTROLMODE;
+  if (!validShip(game, activeShip) || mode < 1 || mode > 5 || object < 0 || object >= GAMEMAXOBJECTS) return 0;
+  return game.SHIPS[activeShip].FIRECONTROL[plans[mode]].ROUNDS[object];
+}
+
+void printCount(int64_t count, int64_t x, int64_t y) {
+  BACKEND_PRINT(x - 12, y - 22, OPERATIONSMAPALLOCATIONCOLOR(CLIENT.WEAPONCONTROLMODE), std::to_string(count));
+}
+
+}  // namespace
+
+void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
+  const bool haveActive = validShip(game, activeShip);
+  const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  for (int64_t s = 0; s < ships; ++s) {
+    if (!GAMEISSHIPACTIVE(game, s)) continue;
+    const CLONESHIP& ship = game.SHIPS[s];
+    const int64_t w = ship.WORLDOBJECT;
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[w];
+    int64_t contact = 2;
+    if (haveActive && s != activeShip) {
+      const WORLDOBJECT& a = game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT];
+      contact = SENSOREVALUATECONTACT(WORLDDISTANCE(a, o), GAMEGETACTIVESENSORRADIUS(game),
+                                      GAMESHIPCONCEALSMAPICON(game, s) ? 1 : 0);
+    }
+    if (!SENSORSHOWSMAPICON(contact)) continue;
+    const int64_t x = mapX(o.X), y = mapY(o.Y);
+    CLIENTINCLUDEBRIDGECONTACT(o.X, o.Y);
+    if (!onMap(x, y)) continue;
+    int64_t shield = DEFLECTORGETDISPLAYSTATE(ship.DEFLECTOR, ship.DEFLECTORRESERVE, ship.DEFLECTORRESERVESTART);
+    if (WORLDOBJECTSHIELDSSUPPRESSED(game.WORLD, w)) shield = 0;
+    if (contact == 1)
+      SHIPVISUALDRAW(x, y, 15, "", 0, 0, ship.STARBASE != 0, 0, CLIENTUSESORIGINALDATA(), s == activeShip);
+    else
+      SHIPVISUALDRAW(x, y, 15, ship.CLASSCODE.VIEW(), ship.CLASSCHAR, s, ship.STARBASE != 0, shield,
+                     CLIENTUSESORIGINALDATA(), s == activeShip);
+    if (haveActive) {
+      const int64_t count = allocated(game, activeShip, w);
+      if (count > 0) printCount(count, x, y);
+    }
+    OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
+    plot.DRAWN = -1;
+    plot.X = x;
+    plot.Y = y;
+    OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
+    if (CLIENT.WEAPONCONTROLMODE != 0)
+      OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
+  }
+}
+
+void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip) {
+  if (!validShip(game, activeShip) || CLIENT.WEAPONCONTROLMODE == 0) return;
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || o.KIND == 0 || o.KIND == 4) continue;
+    const int64_t rounds = allocated(game, activeShip, i);
+    if (rounds > 0) printCount(rounds, mapX(o.X), mapY(o.Y));
+  }
+}
+
+namespace {
+
+void recordObject(int64_t i, int64_t x, int64_t y) {
+  OPERATIONSMAPPLOT& plot = MAPOBJECTPLOTS[i];
+  plot.DRAWN = -1;
+  plot.X = x;
+  plot.Y = y;
+  OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
+}
+
+}  // namespace
+
+void OPERATIONSMAPDRAWPROJECTILES(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell) {
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || o.KIND != projectileKind) continue;
+    const int64_t x = mapX(o.X), y = mapY(o.Y);
+    if (game.DRONES[i].ACTIVE != 0)
+      BACKEND_CIRCLE(x, y, 4, 0xFF5AE6FF, true);
+    else if (game.PLASMAS[i].ACTIVE != 0)
+      BACKEND_CIRCLE(x, y, 4, 0xFFFF9628, true);
+    else if (game.HAZARDS[i].ACTIVE != 0)
+      CLIENTDRAWENVIRONMENTALHAZARDMARKER(game, i, x, y, shell);
+    else
+      continue;
+    recordObject(i, x, y);
+  }
+}
+
+void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game) {
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || o.KIND == projectileKind || CLIENTWORLDOBJECTHASPARTICIPANT(game, i)) continue;
+    const int64_t x = mapX(o.X), y = mapY(CLIENTCONTACTPLOTY(game, i));
+    CLIENTINCLUDEBRIDGECONTACT(o.X, o.Y);
+    if (!onMap(x, y)) continue;
+    CLIENTDRAWPASSIVECONTACT(game, i, x, y);
+    recordObject(i, x, y);
+  }
+}
+
+namespace {
+
+void mapClip() { BACKEND_SETCLIP(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT); }
+
+int64_t mapLength(double r) { return static_cast<int64_t>(std::nearbyint(r * OPERATIONSMAPXSCALE)); }
+
+}  // namespace
+
+void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange) {
+  if (!validShip(game, activeShip)) return;
+  const WORLDOBJECT& o = game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT];
+  const int64_t px = mapX(o.X), py = mapY(o.Y);
+  int64_t range = 0;
+  mapClip();
+  if (OPERATIONSTRACTORMODE == 1) {
+    if (GAMEGETACTIVETRACTORRANGE(game, range) && mapLength(static_cast<double>(range)) >= 0)
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF6EDCEB, false);
+  } else if (OPERATIONSTRACTORMODE == 2 && OPERATIONSTRACTORTARGETOBJECTINDEX >= 0 &&
+             OPERATIONSTRACTORTARGETOBJECTINDEX < game.WORLD.COUNT &&
+             OPERATIONSTRACTORTARGETOBJECTINDEX < GAMEMAXOBJECTS &&
+             game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX].ACTIVE != 0) {
+    const WORLDOBJECT& t = game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX];
+    BACKEND_CIRCLE(mapX(t.X), mapY(t.Y), mapLength(40), 0xFF6EDCEB, false);
+  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0) {
+    if (GAMEGETACTIVETRANSPORTERRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF5ADCBE, false);
+  } else if (OPERATIONSDEPLOYMENTMODE != 0) {
+    if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), OPERATIONSDEPLOYMENTMODE == 1 ? 0xFFFFBE46 : 0xFFBE78FF,
+                     false);
+  } else if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+    CLIENTDRAWMOVEMENTRINGS(o.X, o.Y, impulseRange, moveRange);
+  }
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game) {
+  mapClip();
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  for (int64_t i = 0; i < count; ++i) {
+    const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
+    if (o.ACTIVE == 0 || WORLDNEBULARADIUS(o.KIND) != 0 || !(WORLDSTATICHAZARDRADIUS(o.KIND) > 0)) continue;
+    CLIENTDRAWMOVEMENTRING(o.X, o.Y, WORLDSTATICHAZARDRADIUS(o.KIND), CLIENTSTATICHAZARDCOLOR(o.KIND));
+  }
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell) {
+  BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.MAPFILL, true);
+  BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.THEME.BORDER, false);
+  mapClip();
+  const CLIENTMAPVIEW view{static_cast<double>(OPERATIONSORIGINX), static_cast<double>(OPERATIONSORIGINY),
+                           OPERATIONSMAPXSCALE, OPERATIONSMAPYSCALE};
+  CLIENTDRAWNEBULAFIELDS(game.WORLD, view);
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
+                                  int64_t impulseRange, int64_t moveRange) {
+  OPERATIONSMAPCLEARPLOTS();
+  OPERATIONSMAPDRAWBACKGROUND(game, shell);
+  OPERATIONSMAPDRAWGRID(shell);
+  const int64_t active = validShip(game, activeShip) ? activeShip : -1;
+  mapClip();
+  OPERATIONSMAPDRAWRANGES(game, active, impulseRange, moveRange);
+  OPERATIONSMAPDRAWHAZARDRINGS(game);
+  OPERATIONSMAPDRAWPROJECTILES(game, shell);
+  OPERATIONSMAPDRAWPASSIVECONTACTS(game);
+  OPERATIONSMAPDRAWSHIPS(game, active);
+  CLIENTDRAWTACTICALEFFECTS(game, OPERATIONSTACTICALEFFECTS, shell);
+  if (CLIENT.MATCHRESULTSHOWN == 0 && game.TURNCOMPLETE == 0) {
+    OPERATIONSMAPPLACETAGS(game);
+    OPERATIONSMAPDRAWTAGS(shell);
+  }
+  OPERATIONSMAPDRAWOBJECTALLOCATIONS(game, active);
+  BACKEND_RESETCLIP();
+}
+
+void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTERFACETHEMEPROFILE& shell) {
+  int64_t width = 0, height = 0;
+  BACKEND_GETSIZE(&width, &height);
+  if (CLIENT.FRAME.MAPONLYVIEW != 0) {
+    if (text == "Mission power is ready.") text = "Drag to pan. Pinch to zoom.";
+    BACKEND_SETCLIP(4, 0, width - 8, 28);
+    BACKEND_PRINT(6, 5, colour, text);
+    BACKEND_RESETCLIP();
+    return;
+  }
+  const int64_t headingWidth = CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
+  CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(CLIENT.MATCHTITLE), text, headingWidth,
+                              CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
+}

@@ -1,0 +1,17 @@
+// Saves the operations map's rectangle and projection on construction and
+// puts them back on destruction, for the tests that set their own.
+#pragma once
+#include <cstdint>
+
+#include "client/operations/commandbar.h"
+
+struct MAPPROJECTIONSAVER {
+  int64_t ORIGINX = OPERATIONSORIGINX, ORIGINY = OPERATIONSORIGINY, TOP = OPERATIONSMAPTOP;
+  int64_t WIDTH = OPERATIONSMAPWIDTH, HEIGHT = OPERATIONSMAPHEIGHT;
+  double XSCALE = OPERATIONSMAPXSCALE, YSCALE = OPERATIONSMAPYSCALE;
+  ~MAPPROJECTIONSAVER() {
+    OPERATIONSORIGINX = ORIGINX, OPERATIONSORIGINY = ORIGINY, OPERATIONSMAPTOP = TOP;
+    OPERATIONSMAPWIDTH = WIDTH, OPERATIONSMAPHEIGHT = HEIGHT;
+    OPERATIONSMAPXSCALE = XSCALE, OPERATIONSMAPYSCALE = YSCALE;
+  }
+};

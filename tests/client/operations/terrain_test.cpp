@@ -1,0 +1,244 @@
+#include "client/operations/terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/drawrecord.h"
+#include "platform/image.h"
+#include "ships/interfacetheme.h"
+#include "support/drawlog.h"
+#include "support/headlessdisplay.h"
+
+namespace {
+
+class Terrain : public HeadlessDisplay {
+ protected:
+  std::unique_ptr<GAMESTATE> game = std::make_unique<GAMESTATE>();
+  WORLD world;
+  CLIENTMAPVIEW view{0, 0, 1, 1};
+
+  void SetUp() override {
+    HeadlessDisplay::SetUp();
+    OPENVIEW(640, 400, 640, 400);
+    CONTENTSELECTION = 1;
+    CLIENTRELEASENEBULATEXTURE();
+    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+  }
+  void TearDown() override {
+    DRAWRECORD_STOP();
+    CLIENTRELEASENEBULATEXTURE();
+    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    CONTENTSELECTION = 1;
+    HeadlessDisplay::TearDown();
+  }
+  void put(int64_t slot, int64_t kind, double x, double y) {
+    world.OBJECTS[slot] = WORLDOBJECT{-1, kind, x, y, 0, 0};
+    if (world.COUNT <= slot) world.COUNT = slot + 1;
+  }
+  std::vector<DRAWRECORDENTRY> record(const std::function<void()>& draw) {
+    DRAWRECORD_START();
+    draw();
+    DRAWRECORD_STOP();
+    return DRAWRECORD_LOG();
+  }
+};
+
+TEST_F(Terrain, NoiseCornersAndLattice) {
+  EXPECT_EQ(CLIENTNEBULANOISECORNER(0, 0), 0.0);
+  // The hash wraps in unsigned 32-bit arithmetic at the lattice's extremes.
+  for (const auto& [ix, iy] : std::vector<std::pair<int32_t, int32_t>>{
+           {1, 0}, {0, 1}, {-7, 13}, {2147483647, -2147483647 - 1}, {-1, -1}}) {
+    const double v = CLIENTNEBULANOISECORNER(ix, iy);
+    EXPECT_GE(v, 0.0);
+    EXPECT_LE(v, 1.0);
+  }
+  for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {3, 5}, {-4, 9}, {100, -100}})
+    EXPECT_DOUBLE_EQ(CLIENTNEBULANOISE(x, y), CLIENTNEBULANOISECORNER(x, y));
+  // Corner (1, 0) by hand: h = 73856093; h = ((h >> 13) ^ h) * 1274126177.
+  uint32_t h = 73856093u;
+  h = ((h >> 13) ^ h) * 1274126177u;
+  EXPECT_DOUBLE_EQ(CLIENTNEBULANOISECORNER(1, 0), static_cast<double>(h & 0xFFFFu) / 65535.0);
+  const double mid = CLIENTNEBULANOISE(0.5, 0.0);
+  EXPECT_DOUBLE_EQ(mid, (CLIENTNEBULANOISECORNER(0, 0) + CLIENTNEBULANOISECORNER(1, 0)) / 2);
+}
+
+TEST_F(Terrain, NebulaPixelAtTheCentreAndTheRim) {
+  CLIENTNEBULATEXTUREKEYRECORD key;
+  key.FIELDCOUNT = 1;
+  key.FIELDS[0] = CLIENTNEBULAFIELD{300, 200, 125, 0xFFC67CEB, 0xFF6133AE};
+  const double dust = CLIENTNEBULADUST(300, 200);
+  const uint32_t centre = CLIENTNEBULAPIXEL(key, 300, 200);
+  EXPECT_EQ(centre >> 24, static_cast<uint32_t>(std::nearbyint(50 + 171 * dust * dust)));
+  const double gain = 0.56 + 0.44 * dust;
+  EXPECT_EQ((centre >> 16) & 0xFF, static_cast<uint32_t>(std::nearbyint((0x61 + (0xC6 - 0x61) * dust) * gain)));
+  EXPECT_EQ(CLIENTNEBULAPIXEL(key, 425, 200), 0u);
+  EXPECT_EQ(CLIENTNEBULAPIXEL(key, 300, 75), 0u);
+  EXPECT_EQ(CLIENTNEBULAPIXEL(key, 500, 500), 0u);
+  key.FIELDCOUNT = 0;
+  EXPECT_EQ(CLIENTNEBULAPIXEL(key, 300, 200), 0u);
+}
+
+TEST_F(Terrain, TextureClampedToTheClipAndRebuiltOnAPan) {
+  ASSERT_EQ(BACKEND_GETCOLORDEPTH(), 32);
+  put(0, 8, 50, 100);  // Ion Nebula, radius 125: from x -75 to 175
+  BACKEND_SETCLIP(0, 20, 300, 200);
+  CLIENTDRAWNEBULATEXTURE(world, view);
+  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr);
+  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.LEFT, 0);
+  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.TOP, 20);
+  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 175);
+  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.HEIGHT, 200);
+  BACKENDIMAGE* first = CLIENTNEBULATEXTURE;
+  BACKENDIMAGEINFO info{};
+  ASSERT_EQ(IMAGE_QUERY(first, &info), 0);
+  EXPECT_EQ(info.WIDTH, 175);
+  // The nebula's centre (50, 100) is column 50, row 80 of the texture.
+  uint32_t centre = 0, corner = 0;
+  std::memcpy(&centre, info.PIXELS + 80 * info.PITCH + 50 * 4, 4);
+  std::memcpy(&corner, info.PIXELS + 174 * 4, 4);  // (174, 20): outside the circle
+  EXPECT_EQ(centre, CLIENTNEBULAPIXEL(CLIENTNEBULATEXTUREKEY, 50, 100));
+  EXPECT_GE(centre >> 24, 50u);
+  EXPECT_EQ(corner, 0u);
+  // The same view again keeps the image; one pixel of pan rebuilds it.
+  CLIENTDRAWNEBULATEXTURE(world, view);
+  EXPECT_EQ(CLIENTNEBULATEXTURE, first);
+  const CLIENTNEBULATEXTUREKEYRECORD before = CLIENTNEBULATEXTUREKEY;
+  view.ORIGINX = 1;
+  CLIENTDRAWNEBULATEXTURE(world, view);
+  EXPECT_FALSE(CLIENTNEBULATEXTUREMATCHES(before, CLIENTNEBULATEXTUREKEY));
+  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 176);
+  EXPECT_NE(CLIENTNEBULATEXTURE, nullptr);
+  BACKEND_RESETCLIP();
+}
+
+TEST_F(Terrain, NoTextureTooLargeOrFromNothing) {
+  CLIENTNEBULATEXTUREKEYRECORD key;
+  key.SCALEX = key.SCALEY = 1;
+  key.WIDTH = 1921;
+  key.HEIGHT = 1080;
+  key.FIELDCOUNT = 1;
+  key.FIELDS[0] = CLIENTNEBULAFIELD{0, 0, 96, 0xFFDD8F50, 0xFF9D312F};
+  CLIENTBUILDNEBULATEXTURE(key);
+  EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+  key.WIDTH = 1920;
+  key.HEIGHT = 2;
+  CLIENTBUILDNEBULATEXTURE(key);
+  EXPECT_NE(CLIENTNEBULATEXTURE, nullptr);
+  CLIENTRELEASENEBULATEXTURE();
+  EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+  // No nebula in view, no scale: nothing.
+  put(0, 1, 50, 50);
+  EXPECT_TRUE(record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }).empty());
+  put(1, 6, 50, 50);
+  view.SCALEX = 0;
+  EXPECT_TRUE(record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }).empty());
+}
+
+TEST_F(Terrain, OverlappingNebulaeOfOneKindMergeTheirOutlines) {
+  const auto outlines = [&] {
+    const auto log = record([&] { CLIENTDRAWNEBULAFIELDS(world, view); });
+    return DRAWLOGCALLS(log, "BACKEND_LINEEX");
+  };
+  put(0, 8, 200, 200);
+  const auto one = outlines();
+  EXPECT_EQ(one.size(), 128u);
+  EXPECT_EQ(one[0].ARGS, (std::vector<int64_t>{325, 200, one[0].ARGS[2], one[0].ARGS[3], 0xFFC67CEB, 1, 150}));
+  put(1, 8, 300, 200);  // a second Ion Nebula overlapping it
+  const auto merged = outlines();
+  EXPECT_LT(merged.size(), 256u);
+  EXPECT_GT(merged.size(), 128u);
+  world.OBJECTS[1].KIND = 6;  // a Corrosive one instead: both whole
+  EXPECT_EQ(outlines().size(), 256u);
+}
+
+TEST_F(Terrain, TerrainCellsMarkersAndPalette) {
+  uint8_t image[225] = {};
+  image[0] = 1;
+  image[224] = 1;
+  EXPECT_TRUE(record([&] { CLIENTDRAWTERRAINCELLIMAGE(image, 50, 50, 5, 0xFFFFFFFF); }).empty());
+  EXPECT_TRUE(record([&] { CLIENTDRAWTERRAINCELLIMAGE(image, 50, 50, 0, 0xFFFFFFFF); }).empty());
+  const auto two = record([&] { CLIENTDRAWTERRAINCELLIMAGE(image, 50, 50, 2, 0xFF010203); });
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].ARGS, (std::vector<int64_t>{36, 36, 2, 2, 0xFF010203, 1}));
+  EXPECT_EQ(two[1].ARGS, (std::vector<int64_t>{64, 64, 2, 2, 0xFF010203, 1}));
+
+  const auto nebula = record([] { CLIENTDRAWSTATICHAZARDMARKER(7, 50, 50, 7); });
+  ASSERT_EQ(nebula.size(), 3u);
+  for (const auto& e : nebula) EXPECT_EQ(e.ARGS[2], 3);
+  EXPECT_EQ(nebula[0].ARGS[0], 47);
+  EXPECT_EQ(nebula[2].ARGS[1], 47);
+  const auto singularity = record([] { CLIENTDRAWSTATICHAZARDMARKER(10, 50, 50, 7); });
+  ASSERT_EQ(singularity.size(), 3u);
+  EXPECT_EQ(singularity[0].ARGS[2], 7);
+  EXPECT_EQ(singularity[2].ARGS, (std::vector<int64_t>{50, 50, 2, 0xFF73E2C6, 1}));
+  EXPECT_EQ(record([] { CLIENTDRAWSTATICHAZARDMARKER(9, 50, 50, 7); }).size(), 2u);
+  EXPECT_TRUE(record([] { CLIENTDRAWSTATICHAZARDMARKER(5, 50, 50, 7); }).empty());
+
+  EXPECT_EQ(CLIENTVGAPALETTECOLOR(16), 0xFFFFFFFFu);
+  EXPECT_EQ(CLIENTVGAPALETTECOLOR(15), 0xFFFFFFFFu);
+  EXPECT_EQ(CLIENTVGAPALETTECOLOR(-1), 0xFFFFFFFFu);
+  EXPECT_EQ(CLIENTVGAPALETTECOLOR(0), 0xFF000000u);
+  EXPECT_EQ(CLIENTVGAPALETTECOLOR(14), 0xFFFFFF55u);
+  EXPECT_EQ(CLIENTORIGINALRECORDCLASSCOLOR('F'), 0xFFFFFFFFu);
+  EXPECT_EQ(CLIENTORIGINALRECORDCLASSCOLOR('?'), CLIENTVGAPALETTECOLOR(6));
+  CONTENTSELECTION = 0;
+  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('B', 3), 0xFFFF5A5Au);
+  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('C', 1), 0xFF5A78FFu);
+  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('?', 1), 0xFFDCB94Bu);
+}
+
+TEST_F(Terrain, MinesTakeTheirOwnersColoursWhileTheOwnerIsAShip) {
+  INTERFACETHEMEPROFILE given;
+  given.THEME.EMPHASIS = 0xFF111111;
+  given.HEADINGTEXT = 0xFF222222;
+  game->WORLD.COUNT = 3;
+  game->SHIPCOUNT = 1;
+  game->SHIPS[0].WORLDOBJECT = 0;
+  game->CLASSCHAR[0] = 'B';
+  game->HAZARDS[2].ACTIVE = -1;
+  game->HAZARDS[2].KIND = 1;
+  game->HAZARDS[2].OWNER = 0;
+  INTERFACETHEMEPROFILE owner = given;
+  ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(*game, 0), owner));
+  auto mine = record([&] { CLIENTDRAWENVIRONMENTALHAZARDMARKER(*game, 2, 100, 100, given); });
+  ASSERT_EQ(mine.size(), 5u);
+  EXPECT_EQ(mine[0].ARGS, (std::vector<int64_t>{95, 100, 100, 95, owner.THEME.EMPHASIS}));
+  EXPECT_EQ(mine[4].ARGS, (std::vector<int64_t>{100, 100, owner.HEADINGTEXT}));
+  game->HAZARDS[2].OWNER = 1;  // no longer a ship
+  mine = record([&] { CLIENTDRAWENVIRONMENTALHAZARDMARKER(*game, 2, 100, 100, given); });
+  EXPECT_EQ(mine[0].ARGS[4], 0xFF111111);
+  EXPECT_EQ(mine[4].ARGS[2], 0xFF222222);
+  game->HAZARDS[2].KIND = 2;
+  const auto pod = record([&] { CLIENTDRAWENVIRONMENTALHAZARDMARKER(*game, 2, 100, 100, given); });
+  ASSERT_EQ(pod.size(), 6u);
+  EXPECT_EQ(pod[0].ARGS, (std::vector<int64_t>{100, 100, 6, 0xFF111111, 0}));
+  EXPECT_EQ(pod[2].ARGS, (std::vector<int64_t>{91, 100, 94, 100, 0xFF222222}));
+  CONTENTSELECTION = 0;
+  game->CLASSCHAR[2] = 'R';
+  const auto earlier = record([&] { CLIENTDRAWENVIRONMENTALHAZARDMARKER(*game, 2, 100, 100, given); });
+  ASSERT_EQ(earlier.size(), 2u);
+  EXPECT_EQ(earlier[0].ARGS, (std::vector<int64_t>{100, 100, CLIENTVGAPALETTECOLOR(2)}));
+  EXPECT_EQ(earlier[1].ARGS, (std::vector<int64_t>{99, 100, 10, 0xFF000000, 0}));
+  game->HAZARDS[2].ACTIVE = 0;
+  EXPECT_TRUE(record([&] { CLIENTDRAWENVIRONMENTALHAZARDMARKER(*game, 2, 100, 100, given); }).empty());
+}
+
+TEST_F(Terrain, CampaignHazardRangeIsDashed) {
+  const auto log = record([&] { CLIENTDRAWCAMPAIGNHAZARDRANGE(100, 100, view, 50, true); });
+  ASSERT_EQ(log.size(), 48u);
+  EXPECT_EQ(log[0].ARGS[0], 150);
+  EXPECT_EQ(log[0].ARGS[1], 100);
+  EXPECT_EQ(log[0].ARGS[4], 0xFF88E6C1);
+  EXPECT_EQ(log[0].ARGS[6], 230);
+  EXPECT_EQ(record([&] { CLIENTDRAWCAMPAIGNHAZARDRANGE(0, 0, view, 300, false); })[0].ARGS[4], 0xFFFFAA62);
+}
+
+}  // namespace

@@ -11,8 +11,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "platform/draw.h"
 #include "platform/text.h"
-#include "rules/schedule.h"
-#include "rules/world.h"
+#include "rules/rules.h"
 
 OPERATIONSRESERVEDRECTANGLETABLE OPERATIONSRESERVEDRECTANGLES;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/records.h"
+#include "rules/rules.h"
 
 constexpr int64_t OPERATIONSMAXRESERVEDRECTANGLES = 90;
 

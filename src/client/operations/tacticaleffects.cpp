@@ -6,7 +6,7 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/terrain.h"
 #include "platform/draw.h"
-#include "rules/random.h"
+#include "rules/rules.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "client/operations/effectqueue.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
 // Every effect of the queue, oldest first, clipped to the map rectangle.

@@ -18,13 +18,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
-#include "rules/sensors.h"
-#include "rules/status.h"
-#include "rules/mines.h"
-#include "rules/tractor.h"
-#include "rules/transporter.h"
-#include "rules/world.h"
-#include "weapons/deflectors.h"
+#include "rules/rules.h"
 
 OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
 OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/operations/contacts.h"
-#include "rules/records.h"
+#include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
 struct OPERATIONSMAPPLOT {

@@ -10,8 +10,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "rules/terrain.h"
-#include "rules/world.h"
+#include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
 uint32_t CLIENTVGAPALETTECOLOR(int64_t index) {

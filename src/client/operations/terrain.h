@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/records.h"
+#include "rules/rules.h"
 
 // The 16 colours of the earlier game's text-mode palette; 15 and any other
 // index are white.

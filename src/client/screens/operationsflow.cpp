@@ -17,9 +17,11 @@
 #include "client/operations/maptargeting.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/labelwrap.h"
+#include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/roster.h"
+#include "client/operations/tacticalmap.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -436,6 +438,11 @@ void OPERATIONSLAYOUTBLOCK() {
                                     OPERATIONSMISSIONPANELLAYOUT.HEIGHT, CLIENT.FRAME.OPERATIONSPHONEWIDTH,
                                     OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     BRIDGEMAPONLY && !promptActive());
+  // The tactical map, drawn in the rectangle and projection the command bar
+  // fixed; its contacts feed the camera's limits and a pending fit.
+  int64_t impulseRange = 0, moveRange = 0;
+  if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
+  OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, acting ? ship : -1, impulseRange, moveRange);
   // The operations map takes the frame's touches unless the phone action
   // panel covers it; after the map, the deferred fit and the map buttons.
   const CLIENTMAPRECTANGLE map{0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT};

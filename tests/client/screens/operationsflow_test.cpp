@@ -9,9 +9,11 @@
 #include <string>
 
 #include "client/operations/availability.h"
+#include "client/operations/commandbar.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/tacticalmap.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "menufixture.h"
@@ -127,6 +129,19 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "OPS resumed.");
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
+}
+
+TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
+  start();
+  robotMatch();
+  for (OPERATIONSMAPPLOT& plot : MAPSHIPPLOTS) plot.DRAWN = 0;
+  frame();
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) {
+    EXPECT_NE(MAPSHIPPLOTS[i].DRAWN, 0) << "ship " << i;
+    EXPECT_GE(MAPSHIPPLOTS[i].Y, OPERATIONSMAPTOP) << "ship " << i << " inside the map rectangle";
+    EXPECT_LT(MAPSHIPPLOTS[i].Y, OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT) << "ship " << i;
+  }
 }
 
 TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {

@@ -3,10 +3,11 @@
 // a crowded match built here (the world's 30 slots full: 15 ships of both
 // sides, nebulae, rocks and planets; 30 effects in flight) is handed to the
 // client the way a loaded session is; F2 and "ops_tag" step the tag modes,
-// F3 toggles the grid, and on 390 x 844 the map-only view is switched on and
-// off. Screenshots (binary PPM) of the map at 1280 x 720, 390 x 844 (with and
+// F3 toggles the grid, "Fit map" fits a zoomed view again, and on 390 x 844
+// the map-only view is switched on and off. Screenshots (binary PPM) of the map at 1280 x 720, 390 x 844 (with and
 // without the map-only view) and 844 x 390 are saved under out/screenshots.
 // Exit code 0 when every step holds, 1 with a message otherwise.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/mapcamera.h"
 #include "client/operations/tacticaleffects.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
@@ -77,6 +79,21 @@ bool run(int64_t width, int64_t height) {
   key(XK_F3);
   check(OPERATIONSDISPLAY.GRID != grid, "F3 did not toggle the grid.");
   screenshot("tacticalmap_" + shape + "_tags_grid");
+
+  // "Fit map" brings a zoomed view back to the fit of the known contacts the
+  // screen opened with (the zoom is set directly, standing in for a pinch).
+  if (check(CLIENT.FRAME.MAPTOUCHCAMERA != nullptr, "The operations map has no camera.")) {
+    CLIENTMAPCAMERA& camera = *CLIENT.FRAME.MAPTOUCHCAMERA;
+    const double zoom = camera.ZOOM, cx = camera.CENTERX, cy = camera.CENTERY;
+    camera.ZOOM = zoom * 2 > 4 ? 4 : zoom * 2;
+    camera.CENTERX = cx + 0.05;
+    frames(2);
+    check(click("map_fit"), "The fit button is not shown away from the fit.");
+    frames(2);
+    check(camera.FITPENDING == 0 && std::fabs(camera.ZOOM - zoom) < 1e-9 && std::fabs(camera.CENTERX - cx) < 1e-9 &&
+              std::fabs(camera.CENTERY - cy) < 1e-9,
+          "Fit map did not bring the view back to the fit.");
+  }
 
   if (width == 390) {
     check(click("ops_map_view"), "The map view button is not shown.");

@@ -4,8 +4,9 @@
 // sides, nebulae, rocks and planets; 30 effects in flight) is handed to the
 // client the way a loaded session is; F2 and "ops_tag" step the tag modes,
 // F3 toggles the grid, "Fit map" fits a zoomed view again, and on 390 x 844
-// the map-only view is switched on and off. Screenshots (binary PPM) of the map at 1280 x 720, 390 x 844 (with and
-// without the map-only view) and 844 x 390 are saved under out/screenshots.
+// the map-only view is switched on and off. Screenshots (binary PPM) of the
+// map at 1280 x 720, 390 x 844 (with and without the map-only view) and
+// 844 x 390 are saved under out/screenshots.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cmath>
 #include <cstdio>

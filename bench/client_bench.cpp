@@ -365,13 +365,10 @@ void BM_NebulaTexturePan(benchmark::State& state) {
 }
 BENCHMARK(BM_NebulaTexturePan)->Unit(benchmark::kMillisecond);
 
-// The operations map's drawing alone (not the whole frame): the world's 30
-// slots full (15 ships, four nebulae, rocks and planets), 30 effects with
-// explosions of 400 particles among them, tags in name mode and the grid
-// on, at a 1280 x 720 canvas with its 1280 x 544 map. The nebula texture is
-// cached (the view does not move).
-void BM_OperationsMapWorst(benchmark::State& state) {
-  start(false);
+// The crowded match of the worst map and frame: the world's 30 slots full
+// (15 ships, each taking its own slot, and 15 objects, four nebulae among
+// them), and 30 effects, every third an explosion of 400 particles.
+std::unique_ptr<GAMESTATE> crowdedMatch() {
   std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
   for (int64_t i = 0; i < 15; ++i)
     FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
@@ -379,12 +376,27 @@ void BM_OperationsMapWorst(benchmark::State& state) {
   for (int64_t i = 0; i < 15; ++i)
     FIXTUREADDOBJECT(*game, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
                      250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
-  FIXTUREBEGINOPERATIONS(*game);
+  return game;
+}
+
+void layCrowdedEffects() {
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
   for (int64_t i = 0; i < 30; ++i)
     OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSTACTICALEFFECTS.COUNT++] = OPERATIONSTACTICALEFFECT{
         i % 3 == 0 ? TACTICALEFFECT_EARLIEREXPLOSION : TACTICALEFFECT_PHOTON, i, (i + 1) % 30, 100, 500, 400,
         static_cast<int32_t>(i * 7919), 50, 120};
+}
+
+// The operations map's drawing alone (not the whole frame): the world's 30
+// slots full (15 ships, four nebulae, rocks and planets), 30 effects with
+// explosions of 400 particles among them, tags in name mode and the grid
+// on, at a 1280 x 720 canvas with its 1280 x 544 map. The nebula texture is
+// cached (the view does not move).
+void BM_OperationsMapWorst(benchmark::State& state) {
+  start(false);
+  std::unique_ptr<GAMESTATE> game = crowdedMatch();
+  FIXTUREBEGINOPERATIONS(*game);
+  layCrowdedEffects();
   OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
   OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 0.5, OPERATIONSMAPYSCALE = 0.5;
   OPERATIONSDISPLAY.TAGMODE = 1;
@@ -399,5 +411,54 @@ void BM_OperationsMapWorst(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_OperationsMapWorst)->Unit(benchmark::kMicrosecond);
+
+// One whole operations frame at its worst (layout, GUI render with the map,
+// page upload; sleep excluded, the headless flip presents nothing): the
+// world's 30 slots full (15 ships, a ship taking its own slot, and 15
+// objects, four nebulae among them), 30 effects with explosions of 400
+// particles among them, tags in name mode and the grid on, on a canvas of
+// range(0) x range(1). The effects are laid again before every frame so that
+// none runs out.
+void BM_OperationsFrameWorst(benchmark::State& state) {
+  start(false);
+  const int64_t width = state.range(0), height = state.range(1);
+  if (width != 1280) {
+    BACKEND_EXIT();
+    if (!BACKEND_INIT(width, height, 0, 0, 32)) {
+      state.SkipWithError("no screen at that size");
+      stop();
+      return;
+    }
+  }
+  std::unique_ptr<GAMESTATE> game = crowdedMatch();
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  g = *game;
+  if (g.WORLD.COUNT != 30 || !FIXTUREBEGINOPERATIONS(g)) {
+    state.SkipWithError("the crowded match did not begin its operations");
+    stop();
+    return;
+  }
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  OPERATIONSDISPLAY.TAGMODE = 1;
+  OPERATIONSDISPLAY.GRID = 255;
+  // The screen's entry may set the display back; name tags and grid are laid
+  // again with the effects.
+  auto layEffects = [] {
+    OPERATIONSDISPLAY.TAGMODE = 1;
+    OPERATIONSDISPLAY.GRID = 255;
+    layCrowdedEffects();
+  };
+  layEffects();
+  CLIENTRUNFRAME();
+  for (auto _ : state) {
+    layEffects();
+    CLIENTRUNFRAME();
+  }
+  state.counters["map_width"] = static_cast<double>(OPERATIONSMAPWIDTH);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  CLIENTRELEASENEBULATEXTURE();
+  stop();
+}
+BENCHMARK(BM_OperationsFrameWorst)->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

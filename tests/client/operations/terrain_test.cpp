@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "client/clientstate.h"
@@ -140,6 +142,36 @@ TEST_F(Terrain, NoTextureTooLargeOrFromNothing) {
   put(1, 6, 50, 50);
   view.SCALEX = 0;
   EXPECT_TRUE(record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }).empty());
+}
+
+TEST_F(Terrain, NoTextureOnAScreenOfAnotherDepth) {
+  // The Ion Nebula of the texture test, on screens opened at every other
+  // depth: no texture is built, the old key stays, and the outline is still
+  // drawn as at 32 bits.
+  put(0, 8, 50, 100);
+  auto calls = [&] {
+    std::vector<std::pair<std::string, std::vector<int64_t>>> out;
+    for (const DRAWRECORDENTRY& e : record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }))
+      out.emplace_back(e.CALL, e.ARGS);
+    return out;
+  };
+  const auto at32 = calls();
+  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr) << "32 bits builds the texture";
+  ASSERT_FALSE(at32.empty());
+  for (const int64_t depth : {16, 8, 4, 1}) {
+    SCOPED_TRACE(depth);
+    CLIENTRELEASENEBULATEXTURE();
+    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    BACKEND_EXIT();
+    OPENVIEW(640, 400, 640, 400, depth);
+    ASSERT_EQ(BACKEND_GETCOLORDEPTH(), depth);
+    CLIENTDRAWNEBULATEXTURE(world, view);
+    EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 0);
+    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.FIELDCOUNT, 0);
+    EXPECT_EQ(calls(), at32);
+    EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+  }
 }
 
 TEST_F(Terrain, OverlappingNebulaeOfOneKindMergeTheirOutlines) {

@@ -24,73 +24,11 @@
 #include "rules/schedule.h"
 #include "ships/setup.h"
 #include "support/xwindow.h"
+#include "client/smoke/windowrun.h"
 
 namespace {
 
-std::string failure;
-
-bool check(bool condition, const std::string& message) {
-  if (!condition && failure.empty()) failure = message;
-  return condition;
-}
-
-void frames(int count) {
-  for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) CLIENTRUNFRAME();
-}
-
-void key(KeySym sym) {
-  xwindow::sendKey(sym, true);
-  frames(3);
-  xwindow::sendKey(sym, false);
-  frames(3);
-}
-
-// The window's pixels per logical pixel, each way.
-void scale(double& sx, double& sy) {
-  int64_t pw = 0, ph = 0;
-  BACKEND_GETDRAWABLESIZE(&pw, &ph);
-  sx = static_cast<double>(pw) / static_cast<double>(ZIBGUI_NAV_LOGICAL_W);
-  sy = static_cast<double>(ph) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
-}
-
-bool click(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w || !w->EFFECTIVEVISIBLE) return false;
-  double sx = 1, sy = 1;
-  scale(sx, sy);
-  const int64_t x = static_cast<int64_t>((w->ABSX + w->WIDTH / 2) * sx);
-  const int64_t y = static_cast<int64_t>((w->ABSY + w->HEIGHT / 2) * sy);
-  if (!xwindow::sendButton(x, y, true)) return false;
-  frames(3);
-  xwindow::sendButton(x, y, false);
-  frames(3);
-  return true;
-}
-
-bool shown(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  return w && w->EFFECTIVEVISIBLE;
-}
-
-bool screenshot(const std::string& name) {
-  int64_t w = 0, h = 0;
-  BACKEND_GETDRAWABLESIZE(&w, &h);
-  std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-  if (!check(w > 0 && h > 0 && HOST_SDL.READBACK(pixels.data(), w, h), "The frame could not be read back."))
-    return false;
-  std::error_code error;
-  std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
-  const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
-  if (!check(!error && xwindow::savePpm(path, pixels, w, h), "The screenshot " + path + " could not be saved."))
-    return false;
-  std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
-  return true;
-}
-
-void enter() {
-  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
-}
+using namespace windowrun;
 
 bool humanActing() {
   const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
@@ -100,16 +38,7 @@ bool humanActing() {
 
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-  CLIENTINSTALLSCREENS();
-  CLIENTSTARTUP();
-  frames(2);
-  if (!check(xwindow::resize(width, height), "The window could not be resized.")) return false;
-  int64_t pw = 0, ph = 0;
-  for (int i = 0; i < 300 && (pw != width || ph != height); ++i) {
-    frames(1);
-    BACKEND_GETDRAWABLESIZE(&pw, &ph);
-  }
-  if (!check(pw == width && ph == height, "The window did not take the size " + shape + ".")) return false;
+  if (!open(width, height)) return false;
 
   // A training match; the allocation is the energy screen's, so the run
   // plays on from the first operations sub-turn through the training match's
@@ -158,18 +87,4 @@ bool run(int64_t width, int64_t height) {
 
 }  // namespace
 
-int main() {
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const int64_t shapes[3][2] = {{1280, 720}, {390, 844}, {844, 390}};
-  for (const auto& s : shapes) {
-    if (!run(s[0], s[1])) {
-      std::fprintf(stderr, "%lld x %lld: %s\n", static_cast<long long>(s[0]), static_cast<long long>(s[1]),
-                   failure.c_str());
-      if (CLIENT.CLIENTRUNNING) CLIENTSHUTDOWN();
-      return 1;
-    }
-  }
-  std::printf("the operations run held in all three window shapes\n");
-  return 0;
-}
+int main() { return windowrun::runShapes(run, "the operations run held in all three window shapes"); }

@@ -1,0 +1,121 @@
+// The steps the window runs of the operations screen share under a virtual
+// X server: the first failure kept, frames run, keys and clicks sent through
+// the real window, screenshots saved under out/screenshots, a session handed
+// to the client as a loaded one, the window sized, and every window shape
+// run in turn.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/client.h"
+#include "client/clientstate.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/widget.h"
+#include "platform/display.h"
+#include "platform/host.h"
+#include "support/xwindow.h"
+
+namespace windowrun {
+
+inline std::string failure;
+
+inline bool check(bool condition, const std::string& message) {
+  if (!condition && failure.empty()) failure = message;
+  return condition;
+}
+
+inline void frames(int count) {
+  for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) CLIENTRUNFRAME();
+}
+
+inline void key(KeySym sym) {
+  xwindow::sendKey(sym, true);
+  frames(3);
+  xwindow::sendKey(sym, false);
+  frames(3);
+}
+
+// The window's pixels per logical pixel, each way.
+inline void scale(double& sx, double& sy) {
+  int64_t pw = 0, ph = 0;
+  BACKEND_GETDRAWABLESIZE(&pw, &ph);
+  sx = static_cast<double>(pw) / static_cast<double>(ZIBGUI_NAV_LOGICAL_W);
+  sy = static_cast<double>(ph) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
+}
+
+inline bool click(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w || !w->EFFECTIVEVISIBLE) return false;
+  double sx = 1, sy = 1;
+  scale(sx, sy);
+  const int64_t x = static_cast<int64_t>((w->ABSX + w->WIDTH / 2) * sx);
+  const int64_t y = static_cast<int64_t>((w->ABSY + w->HEIGHT / 2) * sy);
+  if (!xwindow::sendButton(x, y, true)) return false;
+  frames(3);
+  xwindow::sendButton(x, y, false);
+  frames(3);
+  return true;
+}
+
+inline bool shown(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && w->EFFECTIVEVISIBLE;
+}
+
+inline bool screenshot(const std::string& name) {
+  int64_t w = 0, h = 0;
+  BACKEND_GETDRAWABLESIZE(&w, &h);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
+  if (!check(w > 0 && h > 0 && HOST_SDL.READBACK(pixels.data(), w, h), "The frame could not be read back."))
+    return false;
+  std::error_code error;
+  std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
+  const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
+  if (!check(!error && xwindow::savePpm(path, pixels, w, h), "The screenshot " + path + " could not be saved."))
+    return false;
+  std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
+  return true;
+}
+
+inline void enter() {
+  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+}
+
+// Starts the client and sizes its window; false (with the failure kept)
+// when the window does not take the size.
+inline bool open(int64_t width, int64_t height) {
+  CLIENTINSTALLSCREENS();
+  CLIENTSTARTUP();
+  frames(2);
+  if (!check(xwindow::resize(width, height), "The window could not be resized.")) return false;
+  int64_t pw = 0, ph = 0;
+  for (int i = 0; i < 300 && (pw != width || ph != height); ++i) {
+    frames(1);
+    BACKEND_GETDRAWABLESIZE(&pw, &ph);
+  }
+  return check(pw == width && ph == height,
+               "The window did not take the size " + std::to_string(width) + "x" + std::to_string(height) + ".");
+}
+
+// Runs every window shape in turn; the exit code of the program.
+template <class RUN>
+int runShapes(RUN run, const char* held) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const int64_t shapes[3][2] = {{1280, 720}, {390, 844}, {844, 390}};
+  for (const auto& s : shapes) {
+    if (!run(s[0], s[1])) {
+      std::fprintf(stderr, "%lld x %lld: %s\n", static_cast<long long>(s[0]), static_cast<long long>(s[1]),
+                   failure.c_str());
+      if (CLIENT.CLIENTRUNNING) CLIENTSHUTDOWN();
+      return 1;
+    }
+  }
+  std::printf("%s\n", held);
+  return 0;
+}
+
+}  // namespace windowrun

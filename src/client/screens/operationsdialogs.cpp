@@ -9,6 +9,7 @@
 #include "client/clienthooks.h"
 #include "client/presentation/vocabulary.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsbuild.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -23,19 +24,10 @@ constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGOUTLINE = 0xFF7D9BC3;
 constexpr uint32_t HEADING = 0xFF96BEFF, SHIPTEXT = 0xFFEBEBEB, DETAIL = 0xFFAFBED2, ROWTEXT = 0xFFE1E6EE;
 constexpr uint32_t VALUE = 0xFFFFEB50, FOOTER = 0xFFAFB9C3, SUMMARY = 0xFFDCE1EB;
 
-void addWidget(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-void frame(std::string_view prefix, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t fill, uint32_t outline) {
-  addWidget(THEMEFRAME_CREATE(std::string(prefix) + "_fill", x, y, w, h, fill, -1));
-  addWidget(THEMEFRAME_CREATE(std::string(prefix) + "_border", x, y, w, h, outline, 0));
-}
-void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
-  addWidget(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
-  addWidget(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
-}
+using operationsbuild::addWidget;
+using operationsbuild::button;
+using operationsbuild::frame;
+using operationsbuild::label;
 std::string row(std::string_view prefix, int64_t i) { return std::string(prefix) + std::to_string(i); }
 
 // The backdrop and the panel every dialog starts with.

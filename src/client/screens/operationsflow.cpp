@@ -659,6 +659,13 @@ void normalStage() {
     if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
     else saveMatch("Saved session: ");
   }
+  // The open prompt takes the frame's input; else, in a free frame, the
+  // relinquish and skip orders open the confirmation.
+  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !dialogOpen() && !CLIENT.SCENARIOEXITSTEP &&
+      !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED) {
+    if (GUI_BUTTONPRESSED("relinquish") || f.COMMANDSHORTCUT == 12) OPERATIONSHANDOFFORDER(1);
+    else if (GUI_BUTTONPRESSED("skip_remaining") || f.COMMANDSHORTCUT == 13) OPERATIONSHANDOFFORDER(2);
+  }
   // 9. The command bar's enabled state; the acting ship read afresh.
   const int64_t ship = activeShip();
   if (noticeQueued() || feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen()) {

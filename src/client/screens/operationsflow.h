@@ -74,3 +74,12 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
 void OPERATIONSSHOWWIDGETS(bool current);
 void OPERATIONSLAYOUTBLOCK();
 void OPERATIONSINPUTSTAGE();
+
+// The feedback or the confirmation prompt is open.
+bool OPERATIONSPROMPTOPEN();
+// One frame of the open prompt's input (the feedback first); false when
+// neither is open, and the free input runs instead.
+bool OPERATIONSPROMPTSINPUT();
+// "relinquish" (kind 1) or "skip_remaining" (kind 2): opens the confirmation
+// for the acting ship, or says it is unavailable.
+void OPERATIONSHANDOFFORDER(int64_t kind);

@@ -10,6 +10,7 @@
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/criticalnotice.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
 #include "client/operations/mapbar.h"
@@ -457,6 +458,12 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  // The oldest critical notice over the map while no effect plays.
+  SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
+  if (notice) {
+    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
+    CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  }
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
   if (!CLIENT.OPERATIONSHALTED && playing && !notice && !promptActive() && !OPERATIONSMOVEMENTTARGETINGMODE) {

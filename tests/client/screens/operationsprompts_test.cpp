@@ -137,4 +137,21 @@ TEST_F(OperationsPrompt, NoActingShipRefusesTheConfirmation) {
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
 }
 
+// A queued notice shows over the map in the frame, and the frame after the
+// queue empties it is gone; meanwhile the handoff orders wait.
+TEST_F(OperationsPrompt, AQueuedCriticalNoticeShowsAndHoldsTheOrders) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, g.SHIPS[1].WORLDOBJECT, 2, 5,
+                                    0, 0, 100);
+  INPUT_MOCKKEY(19, 1);
+  frame();
+  INPUT_MOCKKEY(19, 0);
+  EXPECT_TRUE(shown("ops_critical_backdrop_fill"));
+  EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: " + g.SHIPS[1].NAME.STR());
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) << "no order while a notice is queued";
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  EXPECT_FALSE(shown("ops_critical_backdrop_fill"));
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/backdrops.h"
@@ -458,6 +459,17 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  // The prompts over the map while nothing else holds it.
+  {
+    const bool free = !notice && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !CLIENT.OPERATIONSHALTED;
+    const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK);
+    if (free && feedbackopen) UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
+                                                              CLIENT.SHIPTHEMEPROFILE);
+    else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+    if (free && !feedbackopen && OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION))
+      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
+    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+  }
   // The oldest critical notice over the map while no effect plays.
   SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
   if (notice) {

@@ -10,12 +10,15 @@
 #include "client/operations/movementtargeting.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
+#include "client/presentation/shiptheme.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
+#include "gui/widgets/themeframe.h"
+#include "ships/interfacetheme.h"
 #include "platform/input.h"
 #include "rules/rules.h"
 
@@ -84,17 +87,63 @@ void confirmationStep() {
   OPERATIONSTRANSPORTERTEAMPOINTS = 0;
 }
 
-// Shows the confirmation's prompt text over the map.
-void showConfirmation() {
-  SETLABELCAPTION("ops_confirmation_prompt",
-                  OPERATIONSCONFIRMATIONPROMPT(OPERATIONSCONFIRMATION.KIND, CLIENTUSESORIGINALDATA()));
-  const bool earlier = CLIENTUSESORIGINALDATA();
-  SETBUTTONCAPTION("ops_confirmation_yes", earlier ? "[ YES ]" : "CONFIRM (Y)");
-  SETBUTTONCAPTION("ops_confirmation_no", earlier ? "[ NO ]" : "CANCEL (N)");
-  SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
+// The earlier game's look of both prompts: its compatibility profile with
+// a red panel and a white border.
+INTERFACETHEMEPROFILE promptLook(bool earlier, const INTERFACETHEMEPROFILE& profile) {
+  INTERFACETHEMEPROFILE look = profile;
+  if (earlier) {
+    INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(look);
+    look.THEME.PANEL = 0xFFAA0000;   // word 8
+    look.THEME.BORDER = 0xFFFFFFFF;  // word 7
+  }
+  return look;
+}
+
+void framePanel(const char* stem, const INTERFACETHEMEPROFILE& look) {
+  const std::string fill = std::string(stem) + "_fill", border = std::string(stem) + "_border";
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(fill)) THEMEFRAME_SETCLASSICCOLOR(w, look.THEME.PANEL);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(border)) THEMEFRAME_SETCLASSICCOLOR(w, look.THEME.BORDER);
 }
 
 }  // namespace
+
+void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+                                         const INTERFACETHEMEPROFILE& profile) {
+  const std::string text = OPERATIONSCONFIRMATIONISACTIVE(state) ? OPERATIONSCONFIRMATIONPROMPT(state.KIND, earlier) : "";
+  if (text.empty()) {
+    SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+    return;
+  }
+  const INTERFACETHEMEPROFILE look = promptLook(earlier, profile);
+  SETBUTTONCAPTION("ops_confirmation_yes", earlier ? "[ YES ]" : "CONFIRM (Y)");
+  SETBUTTONCAPTION("ops_confirmation_no", earlier ? "[ NO ]" : "CANCEL (N)");
+  SETLABELCOLOR("ops_confirmation_prompt", earlier ? 0xFFFFFFFF : CLIENTTHEMEACCENT(profile));
+  framePanel("ops_confirmation_panel", look);
+  for (const char* id : {"ops_confirmation_panel_fill", "ops_confirmation_panel_border", "ops_confirmation_prompt",
+                         "ops_confirmation_yes", "ops_confirmation_no"})
+    CLIENTSETWIDGETTHEME(id, look);
+  SETLABELCAPTION("ops_confirmation_prompt", text);
+  SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
+}
+
+void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+                                     const INTERFACETHEMEPROFILE& profile) {
+  const std::string message = OPERATIONSFEEDBACKISACTIVE(state) ? OPERATIONSFEEDBACKMESSAGE(state.KIND, earlier) : "";
+  if (message.empty()) {
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+    return;
+  }
+  const INTERFACETHEMEPROFILE look = promptLook(earlier, profile);
+  SETLABELCOLOR("ops_feedback_message", earlier ? 0xFFFFFFFF : CLIENTTHEMEACCENT(profile));
+  SETLABELCOLOR("ops_feedback_footer", earlier ? 0xFFFFFFFF : profile.SECONDARYTEXT);
+  framePanel("ops_feedback_panel", look);
+  for (const char* id : {"ops_feedback_panel_fill", "ops_feedback_panel_border", "ops_feedback_message",
+                         "ops_feedback_footer"})
+    CLIENTSETWIDGETTHEME(id, look);
+  SETLABELCAPTION("ops_feedback_message", message);
+  SETLABELCAPTION("ops_feedback_footer", OPERATIONSFEEDBACKFOOTER(earlier));
+  SETOPERATIONSFEEDBACKWIDGETSACTIVE(true);
+}
 
 bool OPERATIONSPROMPTOPEN() {
   return OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK) || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION);
@@ -118,7 +167,7 @@ void OPERATIONSHANDOFFORDER(int64_t kind) {
         kind == 1 ? CLIENTPRESENTATIONTERM("Confirm ending this ship's current action.", "CONFIRM Relinquish Ops")
                   : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.",
                                            "CONFIRM Skip remainder of turn");
-    showConfirmation();
+    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
     SOUNDEFFECTSPLAYCUE(CUEDONE);
     return;
   }

@@ -14,6 +14,8 @@
 #include "client/operations/prompts.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
 #include "menufixture.h"
 #include "platform/input.h"
 #include "rules/rules.h"
@@ -105,7 +107,11 @@ TEST_F(OperationsPrompt, SkipInTheEarlierGameWordingCancelsOnAnyKey) {
   EXPECT_EQ(status(), "CONFIRM Skip remainder of turn");
   EXPECT_EQ(caption("ops_confirmation_yes"), "[ YES ]");
   EXPECT_EQ(caption("ops_confirmation_no"), "[ NO ]");
-  frame();  // arms
+  frame();  // arms; the frame keeps the earlier game's look
+  EXPECT_TRUE(shown("ops_confirmation_no"));
+  EXPECT_EQ(static_cast<const THEMEFRAMEDATA*>(W("ops_confirmation_panel_fill")->DATA)->COLOR, 0xFFAA0000u);
+  EXPECT_EQ(static_cast<const THEMEFRAMEDATA*>(W("ops_confirmation_panel_border")->DATA)->COLOR, 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<const LABELDATA*>(W("ops_confirmation_prompt")->DATA)->TEXTCOLOR, 0xFFFFFFFFu);
   INPUT_MOCKKEY(30, 1);  // some key other than Y
   frame();
   INPUT_MOCKKEY(30, 0);
@@ -152,6 +158,30 @@ TEST_F(OperationsPrompt, AQueuedCriticalNoticeShowsAndHoldsTheOrders) {
   OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
   frame();
   EXPECT_FALSE(shown("ops_critical_backdrop_fill"));
+}
+
+// The feedback prompt shows its message and footer, and a click once armed
+// dismisses it with cue 3 and an empty status line.
+TEST_F(OperationsPrompt, FeedbackShowsAndAClickDismissesIt) {
+  ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 2, ship));
+  CLIENT.OPERATIONSSTATUSTEXT = "Damage Control is unavailable.";
+  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  frame();
+  EXPECT_TRUE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK)) << "the click that led to it does not close it";
+  INPUT_MOCKMOUSE(5, 5, 0, 0);
+  frame();  // arms
+  EXPECT_TRUE(shown("ops_feedback_message"));
+  EXPECT_EQ(caption("ops_feedback_message"), "Repair crews have no powered or transferred capacity.");
+  EXPECT_EQ(caption("ops_feedback_footer"), "ANY KEY OR CLICK TO RETURN");
+  CUERECORDER::PLAYED.clear();
+  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(5, 5, 0, 0);
+  EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({3}));
+  frame();
+  EXPECT_FALSE(shown("ops_feedback_message"));
 }
 
 }  // namespace

@@ -10,6 +10,14 @@ constexpr int64_t OPERATIONSROSTERROWS = 11;
 
 // Start-up's creation group for the operations screen, in paint order.
 void OPERATIONSCREATEWIDGETS();
+// The campaign side panel and the four dialogs (start-up's dialog group).
+void OPERATIONSCREATEDIALOGWIDGETS();
+// Sets the status dialog's score column; false when the list refuses it.
+bool OPERATIONSCONFIGURESCORECOLUMN();
+// The campaign side panel shown or hidden as one, and its seven action
+// buttons enabled or disabled (toggle, scan, hail, reply, tow, transfer, dock).
+void SETCAMPAIGNWIDGETSACTIVE(bool flag);
+void SETCAMPAIGNACTIONWIDGETSENABLED(bool flag);
 
 // The panels, headings, active-ship lines and display buttons ("ops_save"
 // only outside a standalone campaign mission). The roster is hidden whatever

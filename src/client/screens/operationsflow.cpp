@@ -10,6 +10,7 @@
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/criticalnotice.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
 #include "client/operations/mapbar.h"
@@ -20,6 +21,7 @@
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/backdrops.h"
@@ -457,6 +459,23 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  // The prompts over the map while nothing else holds it.
+  {
+    const bool free = !notice && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !CLIENT.OPERATIONSHALTED;
+    const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK);
+    if (free && feedbackopen) UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
+                                                              CLIENT.SHIPTHEMEPROFILE);
+    else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+    if (free && !feedbackopen && OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION))
+      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
+    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+  }
+  // The oldest critical notice over the map while no effect plays.
+  SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
+  if (notice) {
+    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
+    CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  }
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
   if (!CLIENT.OPERATIONSHALTED && playing && !notice && !promptActive() && !OPERATIONSMOVEMENTTARGETINGMODE) {
@@ -658,6 +677,13 @@ void normalStage() {
   if (!noticeQueued() && !feedback && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
     if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
     else saveMatch("Saved session: ");
+  }
+  // The open prompt takes the frame's input; else, in a free frame, the
+  // relinquish and skip orders open the confirmation.
+  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !dialogOpen() && !CLIENT.SCENARIOEXITSTEP &&
+      !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED) {
+    if (GUI_BUTTONPRESSED("relinquish") || f.COMMANDSHORTCUT == 12) OPERATIONSHANDOFFORDER(1);
+    else if (GUI_BUTTONPRESSED("skip_remaining") || f.COMMANDSHORTCUT == 13) OPERATIONSHANDOFFORDER(2);
   }
   // 9. The command bar's enabled state; the acting ship read afresh.
   const int64_t ship = activeShip();

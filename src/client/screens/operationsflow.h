@@ -8,6 +8,8 @@
 #include <string>
 
 struct GAMESTATE;
+struct INTERFACETHEMEPROFILE;
+struct OPERATIONSPROMPTSTATE;
 
 // The per-frame values of the input stage (truth values -1/0).
 struct OPERATIONSFRAMEVALUES {
@@ -74,3 +76,18 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
 void OPERATIONSSHOWWIDGETS(bool current);
 void OPERATIONSLAYOUTBLOCK();
 void OPERATIONSINPUTSTAGE();
+
+// Fill, colour and show the open prompt's widgets, or hide them when the
+// prompt is closed (the earlier game's look with its wording).
+void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+                                         const INTERFACETHEMEPROFILE& profile);
+void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+                                     const INTERFACETHEMEPROFILE& profile);
+// The feedback or the confirmation prompt is open.
+bool OPERATIONSPROMPTOPEN();
+// One frame of the open prompt's input (the feedback first); false when
+// neither is open, and the free input runs instead.
+bool OPERATIONSPROMPTSINPUT();
+// "relinquish" (kind 1) or "skip_remaining" (kind 2): opens the confirmation
+// for the acting ship, or says it is unavailable.
+void OPERATIONSHANDOFFORDER(int64_t kind);

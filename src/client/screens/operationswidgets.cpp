@@ -13,6 +13,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsbuild.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -26,19 +27,10 @@ constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGOUTLINE = 0xFF7D9BC3;
 constexpr uint32_t HEADING = 0xFF96BEFF;
 constexpr uint32_t THEMETEXT = 0xFFFFFFFF;  // -1: the theme's text colour
 
-void addWidget(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-void frame(std::string_view prefix, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t fill, uint32_t outline) {
-  addWidget(THEMEFRAME_CREATE(std::string(prefix) + "_fill", x, y, w, h, fill, -1));
-  addWidget(THEMEFRAME_CREATE(std::string(prefix) + "_border", x, y, w, h, outline, 0));
-}
-void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
-  addWidget(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
-  addWidget(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
-}
+using operationsbuild::addWidget;
+using operationsbuild::button;
+using operationsbuild::frame;
+using operationsbuild::label;
 
 std::string rosterName(int64_t i) { return "ops_roster_name_" + std::to_string(i); }
 std::string rosterDetail(int64_t i) { return "ops_roster_detail_" + std::to_string(i); }
@@ -231,6 +223,13 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
 
 void OPERATIONSINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONS] = OPERATIONSCREATEWIDGETS;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = OPERATIONSCREATEDIALOGWIDGETS;
+  CLIENTHOOK.CONFIGURESCORECOLUMN = OPERATIONSCONFIGURESCORECOLUMN;
+  CLIENTHOOK.PROMPTACTIVE = OPERATIONSPROMPTOPEN;
+  // The campaign screens install their own side panel procedures later.
+  if (!MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE = SETCAMPAIGNWIDGETSACTIVE;
+  if (!OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED)
+    OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED = SETCAMPAIGNACTIONWIDGETSENABLED;
   CLIENTHOOK.INITIALIZERECORDS = [] { OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAY); };
   CLIENTHOOK.CURRENTOPERATIONSDIALOG = CLIENTCURRENTOPERATIONSDIALOG;
   CLIENTHOOK.SCREENS[SCREENOPERATIONS] = {OPERATIONSSHOWWIDGETS, OPERATIONSLAYOUTBLOCK, OPERATIONSINPUTSTAGE};

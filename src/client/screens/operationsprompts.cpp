@@ -1,0 +1,177 @@
+// The operations screen's two prompts in the frame: the feedback prompt and
+// the confirmation that hands the acting ship's turn on, and the relinquish
+// and skip orders that open the confirmation (see operationsflow.h).
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/display.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
+#include "client/presentation/shiptheme.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "gui/widgets/themeframe.h"
+#include "ships/interfacetheme.h"
+#include "platform/input.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
+constexpr int64_t KEYESC = 1, KEYY = 21, KEYN = 49, KEYF2 = 60, KEYF3 = 61, KEYF4 = 62;
+
+bool held(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
+
+int64_t activeShip() {
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  return OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+}
+
+void feedbackStep() {
+  const int64_t result = OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSFEEDBACK, activeShip(), INPUT_ANYKEYPRESSED() != 0,
+                                                        INPUT_MOUSEBUTTONS());
+  // A display key still held when the prompt closes is not a new press.
+  OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, held(KEYF2), held(KEYF3), held(KEYF4));
+  if (result == OPERATIONSFEEDBACKNOTHING) return;
+  OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+  SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+  CLIENT.OPERATIONSSTATUSTEXT.clear();
+  SOUNDEFFECTSPLAYCUE(result == OPERATIONSFEEDBACKCLOSED ? CUECANCEL : CUEREFUSED);
+}
+
+void confirmationStep() {
+  const int64_t ship = activeShip();
+  // Both buttons are polled every open frame, so a click before arming is used up.
+  const bool no = GUI_BUTTONPRESSED("ops_confirmation_no");
+  const bool yes = GUI_BUTTONPRESSED("ops_confirmation_yes");
+  const int64_t result = OPERATIONSCONFIRMATIONPROCESSINPUT(
+      OPERATIONSCONFIRMATION, ship, CLIENTUSESORIGINALDATA(), INPUT_ANYKEYPRESSED() != 0, INPUT_MOUSEBUTTONS(),
+      held(KEYY), held(KEYN), held(KEYESC), yes, no);
+  if (result == OPERATIONSCONFIRMATIONNOTHING) return;
+  const int64_t kind = OPERATIONSCONFIRMATION.KIND;
+  const int64_t promptship = OPERATIONSCONFIRMATION.SHIP;
+  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+  SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+  if (result == OPERATIONSCONFIRMATIONCANCELLED) {
+    CLIENT.OPERATIONSSTATUSTEXT = "Command handoff cancelled.";
+    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    return;
+  }
+  if (result == OPERATIONSCONFIRMATIONEXPIRED) {
+    CLIENT.OPERATIONSSTATUSTEXT = "Command handoff expired because the active ship changed.";
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    return;
+  }
+  CLIENTCLEARMOVEMENTTARGETING();
+  const bool sent = (kind == 1 || kind == 2) &&
+                    APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE, kind == 1 ? COMMAND_RELINQUISH : COMMAND_SKIP,
+                                       promptship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE,
+                                       CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1,
+                                       0, 0, nullptr, nullptr);
+  if (!sent) {
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    return;
+  }
+  // Applied, accepted or queued for the host: the targeting sub-modes end.
+  OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+}
+
+// The earlier game's look of both prompts: its compatibility profile with
+// a red panel and a white border.
+INTERFACETHEMEPROFILE promptLook(bool earlier, const INTERFACETHEMEPROFILE& profile) {
+  INTERFACETHEMEPROFILE look = profile;
+  if (earlier) {
+    INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(look);
+    look.THEME.PANEL = 0xFFAA0000;   // word 8
+    look.THEME.BORDER = 0xFFFFFFFF;  // word 7
+  }
+  return look;
+}
+
+void framePanel(const char* stem, const INTERFACETHEMEPROFILE& look) {
+  const std::string fill = std::string(stem) + "_fill", border = std::string(stem) + "_border";
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(fill)) THEMEFRAME_SETCLASSICCOLOR(w, look.THEME.PANEL);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(border)) THEMEFRAME_SETCLASSICCOLOR(w, look.THEME.BORDER);
+}
+
+}  // namespace
+
+void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+                                         const INTERFACETHEMEPROFILE& profile) {
+  const std::string text = OPERATIONSCONFIRMATIONISACTIVE(state) ? OPERATIONSCONFIRMATIONPROMPT(state.KIND, earlier) : "";
+  if (text.empty()) {
+    SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+    return;
+  }
+  const INTERFACETHEMEPROFILE look = promptLook(earlier, profile);
+  SETBUTTONCAPTION("ops_confirmation_yes", earlier ? "[ YES ]" : "CONFIRM (Y)");
+  SETBUTTONCAPTION("ops_confirmation_no", earlier ? "[ NO ]" : "CANCEL (N)");
+  SETLABELCOLOR("ops_confirmation_prompt", earlier ? 0xFFFFFFFF : CLIENTTHEMEACCENT(profile));
+  framePanel("ops_confirmation_panel", look);
+  for (const char* id : {"ops_confirmation_panel_fill", "ops_confirmation_panel_border", "ops_confirmation_prompt",
+                         "ops_confirmation_yes", "ops_confirmation_no"})
+    CLIENTSETWIDGETTHEME(id, look);
+  SETLABELCAPTION("ops_confirmation_prompt", text);
+  SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
+}
+
+void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+                                     const INTERFACETHEMEPROFILE& profile) {
+  const std::string message = OPERATIONSFEEDBACKISACTIVE(state) ? OPERATIONSFEEDBACKMESSAGE(state.KIND, earlier) : "";
+  if (message.empty()) {
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+    return;
+  }
+  const INTERFACETHEMEPROFILE look = promptLook(earlier, profile);
+  SETLABELCOLOR("ops_feedback_message", earlier ? 0xFFFFFFFF : CLIENTTHEMEACCENT(profile));
+  SETLABELCOLOR("ops_feedback_footer", earlier ? 0xFFFFFFFF : profile.SECONDARYTEXT);
+  framePanel("ops_feedback_panel", look);
+  for (const char* id : {"ops_feedback_panel_fill", "ops_feedback_panel_border", "ops_feedback_message",
+                         "ops_feedback_footer"})
+    CLIENTSETWIDGETTHEME(id, look);
+  SETLABELCAPTION("ops_feedback_message", message);
+  SETLABELCAPTION("ops_feedback_footer", OPERATIONSFEEDBACKFOOTER(earlier));
+  SETOPERATIONSFEEDBACKWIDGETSACTIVE(true);
+}
+
+bool OPERATIONSPROMPTOPEN() {
+  return OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK) || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION);
+}
+
+bool OPERATIONSPROMPTSINPUT() {
+  if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK)) {
+    feedbackStep();
+    return true;
+  }
+  if (OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
+    confirmationStep();
+    return true;
+  }
+  return false;
+}
+
+void OPERATIONSHANDOFFORDER(int64_t kind) {
+  if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, kind, activeShip())) {
+    CLIENT.OPERATIONSSTATUSTEXT =
+        kind == 1 ? CLIENTPRESENTATIONTERM("Confirm ending this ship's current action.", "CONFIRM Relinquish Ops")
+                  : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.",
+                                           "CONFIRM Skip remainder of turn");
+    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
+    SOUNDEFFECTSPLAYCUE(CUEDONE);
+    return;
+  }
+  CLIENT.OPERATIONSSTATUSTEXT = kind == 1 ? "Relinquish confirmation is unavailable for this ship."
+                                          : "Skip confirmation is unavailable for this ship.";
+  SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+}

@@ -1,0 +1,121 @@
+// The critical notice dialog: the contact, the title in both wordings, the
+// colours of the given profile for an unknown contact, and its layout on
+// the design canvas and on smaller ones.
+#include "client/operations/criticalnotice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/shiptheme.h"
+#include "client/screens/operations.h"
+#include "gui/widgets/label.h"
+#include "client/screens/menufixture.h"
+#include "ships/shipvisual.h"
+#include "client/presentation/widgetaccess.h"
+#include <cctype>
+#include "ships/interfacetheme.h"
+#include "ships/setup.h"
+
+namespace {
+
+class CriticalNotice : public MenuTest {
+ protected:
+  void create(int64_t width, int64_t height) {
+    ASSERT_TRUE(BACKEND_INIT(width, height, 0, 0, 32));
+    GUI_INIT();
+    OPERATIONSCREATEWIDGETS();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(match));
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  }
+  void TearDown() override {
+    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    MenuTest::TearDown();
+  }
+  uint32_t colour(const char* label) { return static_cast<const LABELDATA*>(W(label)->DATA)->TEXTCOLOR; }
+  GAMESTATE match;
+};
+
+TEST_F(CriticalNotice, ShipIndexOfAWorldObject) {
+  create(1280, 720);
+  const int64_t object = match.SHIPS[1].WORLDOBJECT;
+  EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, object), 1);
+  EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, -1), -1);
+  EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, match.WORLD.COUNT), -1);
+}
+
+TEST_F(CriticalNotice, TitleAndContactInBothWordings) {
+  create(1280, 720);
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, match.SHIPS[1].WORLDOBJECT,
+                                    2, 5, 0, 0, 100);
+  INTERFACETHEMEPROFILE given;
+  ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(1, given));
+  UPDATECRITICALNOTICEWIDGETS(match, false, given);
+  const int64_t faction = INTERFACETHEMEFACTIONFORSHIP(match, 1);
+  std::string name(SHIPVISUALFACTIONNAME(faction));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(caption("ops_critical_title"), "CRITICAL DAMAGE // " + name);
+  EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: " + match.SHIPS[1].NAME.STR());
+  EXPECT_EQ(caption("ops_critical_footer"), "COMMAND INPUT PAUSED WHILE ALERT IS DISPLAYED");
+  UPDATECRITICALNOTICEWIDGETS(match, true, given);
+  EXPECT_EQ(caption("ops_critical_title"), "CRITICAL DAMAGE");
+  EXPECT_EQ(caption("ops_critical_footer"), "COMMAND INPUT HELD FOR ORIGINAL ALERT TIMING");
+  INTERFACETHEMEPROFILE old;
+  INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(old);
+  EXPECT_EQ(colour("ops_critical_title"), CLIENTTHEMEACCENT(old));
+}
+
+TEST_F(CriticalNotice, AnUnknownContactTakesTheGivenProfile) {
+  create(1280, 720);
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, match.WORLD.COUNT + 3, 2, 5,
+                                    0, 0, 100);
+  INTERFACETHEMEPROFILE given;
+  ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(5, given));
+  UPDATECRITICALNOTICEWIDGETS(match, false, given);
+  EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: Unknown contact");
+  EXPECT_EQ(colour("ops_critical_title"), CLIENTTHEMEACCENT(given));
+  EXPECT_EQ(colour("ops_critical_ship"), given.HEADINGTEXT);
+  EXPECT_EQ(colour("ops_critical_message_1"), given.BODYTEXT);
+  EXPECT_EQ(colour("ops_critical_footer"), given.SECONDARYTEXT);
+}
+
+TEST_F(CriticalNotice, AnEmptyQueueChangesNothing) {
+  create(1280, 720);
+  SETLABELCAPTION("ops_critical_ship", "kept");
+  UPDATECRITICALNOTICEWIDGETS(match, false, INTERFACETHEMEPROFILE{});
+  EXPECT_EQ(caption("ops_critical_ship"), "kept");
+}
+
+TEST_F(CriticalNotice, LayoutOnThreeCanvases) {
+  create(1280, 720);
+  CLIENTLAYOUTCRITICALNOTICE(1280, 0, 600);
+  EXPECT_EQ(bounds("ops_critical_panel_fill"), (RECT{20, 246, 1240, 138}));
+  EXPECT_EQ(static_cast<const LABELDATA*>(W("ops_critical_message_1")->DATA)->WORDWRAP, 0);
+  TearDown();
+  SetUp();
+  create(1000, 600);
+  CLIENTLAYOUTCRITICALNOTICE(1000, 0, 480);
+  const RECT panel = bounds("ops_critical_panel_fill");
+  EXPECT_EQ(panel.HEIGHT, 138);
+  EXPECT_EQ(W("ops_critical_title")->Y, panel.Y + 14);
+  EXPECT_EQ(W("ops_critical_footer")->Y, panel.Y + 112);
+  TearDown();
+  SetUp();
+  create(400, 700);
+  CLIENTLAYOUTCRITICALNOTICE(400, 0, 560);
+  const RECT small = bounds("ops_critical_panel_fill");
+  EXPECT_EQ(small.HEIGHT, 184);
+  for (const char* id :
+       {"ops_critical_ship", "ops_critical_message_1", "ops_critical_message_2", "ops_critical_footer"}) {
+    const auto* d = static_cast<const LABELDATA*>(W(id)->DATA);
+    EXPECT_EQ(d->WORDWRAP, -1) << id;
+    EXPECT_EQ(d->MAXLINES, 2) << id;
+    EXPECT_EQ(W(id)->WIDTH, small.WIDTH - 36) << id;
+  }
+  EXPECT_EQ(W("ops_critical_title")->Y, small.Y + 14);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The confirmation prompt in the operations frame: relinquish and skip open
+// it for the acting ship, the press that opened it does not answer it, a
+// confirmed handoff sends its command and ends the targeting sub-modes, and
+// another acting ship expires it without sending anything.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/operations/availability.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+#include "menufixture.h"
+#include "platform/input.h"
+#include "rules/rules.h"
+#include "rules/schedule.h"
+#include "ships/setup.h"
+
+namespace {
+
+std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string&) {
+  SENT.push_back(c);
+  return true;
+}
+
+class OperationsPrompt : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    CONTENTSELECTION = 1;
+    CLIENTINSTALLSCREENS();
+    MENUFAKES::INSTALL();
+    startClient();
+    SENT.clear();
+    ORDERPATHSETCOMMANDRECORDER(record);
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+    g.PHASE = PHASE_OPERATIONS;
+    g.OPERATIONS.PARTICIPANTCOUNT = g.SHIPCOUNT;
+    for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.OPERATIONS.AVAILABLE[i] = -1;
+    ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+    ASSERT_GE(ship, 0);
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    frame();
+    CUERECORDER::PLAYED.clear();
+  }
+  void TearDown() override {
+    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSDEPLOYMENTMODE = OPERATIONSTRACTORMODE = OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    CONTENTSELECTION = 1;
+    MenuTest::TearDown();
+  }
+  const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+  int64_t ship = -1;
+};
+
+TEST_F(OperationsPrompt, RelinquishOpensAndYHeldConfirmsOnlyAfterARelease) {
+  INPUT_MOCKKEY(19, 1);  // R, the relinquish shortcut
+  INPUT_MOCKKEY(21, 1);  // Y held from the opening frame on
+  frame();
+  INPUT_MOCKKEY(19, 0);
+  EXPECT_EQ(status(), "Confirm ending this ship's current action.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
+  EXPECT_TRUE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+  EXPECT_EQ(OPERATIONSCONFIRMATION.SHIP, ship);
+  EXPECT_TRUE(shown("ops_confirmation_yes"));
+  EXPECT_EQ(caption("ops_confirmation_prompt"), "Confirm ending this ship's current action?");
+  frame();
+  frame();
+  EXPECT_TRUE(SENT.empty()) << "Y held since the prompt opened does not answer it";
+  INPUT_MOCKKEY(21, 0);
+  frame();  // nothing held: arms
+  EXPECT_TRUE(SENT.empty());
+  OPERATIONSDEPLOYMENTMODE = 1;
+  OPERATIONSTRACTORMODE = 2;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = 3;
+  OPERATIONSTRANSPORTERTEAMMODE = 1;
+  INPUT_MOCKKEY(21, 1);
+  frame();
+  INPUT_MOCKKEY(21, 0);
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, COMMAND_RELINQUISH);
+  EXPECT_EQ(SENT[0].SHIP, ship);
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+  EXPECT_FALSE(shown("ops_confirmation_yes"));
+  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 0);
+}
+
+TEST_F(OperationsPrompt, SkipInTheEarlierGameWordingCancelsOnAnyKey) {
+  CONTENTSELECTION = 0;
+  INPUT_MOCKKEY(37, 1);  // K, the skip shortcut
+  frame();
+  INPUT_MOCKKEY(37, 0);
+  EXPECT_EQ(status(), "CONFIRM Skip remainder of turn");
+  EXPECT_EQ(caption("ops_confirmation_yes"), "[ YES ]");
+  EXPECT_EQ(caption("ops_confirmation_no"), "[ NO ]");
+  frame();  // arms; the frame keeps the earlier game's look
+  EXPECT_TRUE(shown("ops_confirmation_no"));
+  EXPECT_EQ(static_cast<const THEMEFRAMEDATA*>(W("ops_confirmation_panel_fill")->DATA)->COLOR, 0xFFAA0000u);
+  EXPECT_EQ(static_cast<const THEMEFRAMEDATA*>(W("ops_confirmation_panel_border")->DATA)->COLOR, 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<const LABELDATA*>(W("ops_confirmation_prompt")->DATA)->TEXTCOLOR, 0xFFFFFFFFu);
+  INPUT_MOCKKEY(30, 1);  // some key other than Y
+  frame();
+  INPUT_MOCKKEY(30, 0);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+  EXPECT_EQ(status(), "Command handoff cancelled.");
+}
+
+TEST_F(OperationsPrompt, ANewActingShipExpiresItUnarmedAndSendsNothing) {
+  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 2, ship + 1));
+  CUERECORDER::PLAYED.clear();
+  INPUT_MOCKKEY(21, 1);
+  frame();
+  INPUT_MOCKKEY(21, 0);
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(status(), "Command handoff expired because the active ship changed.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(OPERATIONSCONFIRMATION.KIND, 0);
+  EXPECT_EQ(OPERATIONSCONFIRMATION.SHIP, -1);
+}
+
+TEST_F(OperationsPrompt, NoActingShipRefusesTheConfirmation) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.OPERATIONS.AVAILABLE[i] = 0;
+  ASSERT_LT(OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g), 0);
+  OPERATIONSHANDOFFORDER(1);
+  EXPECT_EQ(status(), "Relinquish confirmation is unavailable for this ship.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+}
+
+// A queued notice shows over the map in the frame, and the frame after the
+// queue empties it is gone; meanwhile the handoff orders wait.
+TEST_F(OperationsPrompt, AQueuedCriticalNoticeShowsAndHoldsTheOrders) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, g.SHIPS[1].WORLDOBJECT, 2, 5,
+                                    0, 0, 100);
+  INPUT_MOCKKEY(19, 1);
+  frame();
+  INPUT_MOCKKEY(19, 0);
+  EXPECT_TRUE(shown("ops_critical_backdrop_fill"));
+  EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: " + g.SHIPS[1].NAME.STR());
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) << "no order while a notice is queued";
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  EXPECT_FALSE(shown("ops_critical_backdrop_fill"));
+}
+
+// The feedback prompt shows its message and footer, and a click once armed
+// dismisses it with cue 3 and an empty status line.
+TEST_F(OperationsPrompt, FeedbackShowsAndAClickDismissesIt) {
+  ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 2, ship));
+  CLIENT.OPERATIONSSTATUSTEXT = "Damage Control is unavailable.";
+  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  frame();
+  EXPECT_TRUE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK)) << "the click that led to it does not close it";
+  INPUT_MOCKMOUSE(5, 5, 0, 0);
+  frame();  // arms
+  EXPECT_TRUE(shown("ops_feedback_message"));
+  EXPECT_EQ(caption("ops_feedback_message"), "Repair crews have no powered or transferred capacity.");
+  EXPECT_EQ(caption("ops_feedback_footer"), "ANY KEY OR CLICK TO RETURN");
+  CUERECORDER::PLAYED.clear();
+  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  frame();
+  INPUT_MOCKMOUSE(5, 5, 0, 0);
+  EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({3}));
+  frame();
+  EXPECT_FALSE(shown("ops_feedback_message"));
+}
+
+}  // namespace

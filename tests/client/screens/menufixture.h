@@ -16,7 +16,9 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
+#include "gui/textbox/textbox.h"
 #include "gui/widgets/listbox.h"
+#include "gui/widgets/themeframe.h"
 #include "platform/display.h"
 #include "platform/synth.h"
 #include "support/fakeinputhost.h"
@@ -174,6 +176,16 @@ inline std::ostream& operator<<(std::ostream& os, const MENURECT& r) {
   return os << "(" << r.X << ", " << r.Y << ", " << r.WIDTH << ", " << r.HEIGHT << ")";
 }
 
+// One row of a screen's golden widget table.
+struct GOLDENWIDGET {
+  std::string ID;
+  char KIND;  // F frame, R rectangle, L label, B button, S list, T text box
+  int64_t X, Y, WIDTH, HEIGHT;
+  std::string CAPTION;
+  uint32_t COLOUR;
+  int64_t FILLED;
+};
+
 class MenuTest : public ClientTest {
  protected:
   void SetUp() override {
@@ -227,6 +239,62 @@ class MenuTest : public ClientTest {
     const WIDGET_STRUCT_* w = W(id);
     if (!w) return {-1, -1, -1, -1};
     return {w->X, w->Y, w->WIDTH, w->HEIGHT};
+  }
+  // Every row exists, in the table's order, at the top level, with its kind's
+  // rectangle (a label's position only), caption and colours; a label whose
+  // colour is `themed` follows the theme.
+  static void checkGoldenWidgets(const std::vector<GOLDENWIDGET>& rows, bool hasThemed = false,
+                                 uint32_t themed = 0) {
+    int64_t previous = -1;
+    for (const GOLDENWIDGET& g : rows) {
+      SCOPED_TRACE(g.ID);
+      WIDGET_STRUCT_* w = W(g.ID);
+      ASSERT_NE(w, nullptr);
+      EXPECT_GT(w->REGISTRYID, previous) << "created in the table's order";
+      previous = w->REGISTRYID;
+      EXPECT_EQ(w->PARENT, nullptr);
+      if (g.KIND == 'L') {
+        EXPECT_EQ((MENURECT{w->X, w->Y, 0, 0}), (MENURECT{g.X, g.Y, 0, 0}));
+      } else {
+        EXPECT_EQ(bounds(g.ID), (MENURECT{g.X, g.Y, g.WIDTH, g.HEIGHT}));
+      }
+      switch (g.KIND) {
+        case 'F':
+        case 'R': {
+          const auto* d = static_cast<const THEMEFRAMEDATA*>(w->DATA);
+          ASSERT_NE(d, nullptr);
+          EXPECT_EQ(d->COLOR, g.COLOUR);
+          EXPECT_EQ(d->FILLED, g.FILLED);
+          break;
+        }
+        case 'L': {
+          ASSERT_TRUE(LABEL_ISLABEL(w));
+          const auto* d = static_cast<const LABELDATA*>(w->DATA);
+          EXPECT_EQ(LABEL_GETTEXT(w), g.CAPTION);
+          EXPECT_EQ(d->TEXTCOLOR, g.COLOUR);
+          EXPECT_EQ(d->USETHEMECOLOR, hasThemed && g.COLOUR == themed ? -1 : 0);
+          EXPECT_EQ(d->FONT, 0);
+          break;
+        }
+        case 'B':
+          ASSERT_TRUE(BUTTON_ISBUTTON(w));
+          EXPECT_EQ(caption(g.ID), g.CAPTION);
+          EXPECT_EQ(static_cast<const BUTTONDATA*>(w->DATA)->ONCLICK, nullptr);
+          break;
+        case 'S':
+          ASSERT_NE(LISTBOX_DATA(w), nullptr);
+          break;
+        case 'T': {
+          const TEXTBOXDATA* d = TEXTBOX_DATA(w);
+          ASSERT_NE(d, nullptr);
+          EXPECT_EQ(TEXTBOX_TEXT(d), g.CAPTION);
+          EXPECT_EQ(d->MULTILINE, 0);
+          EXPECT_EQ(d->WORDWRAP, 0);
+          EXPECT_EQ(d->VSCROLLBARMODE, 1);
+          break;
+        }
+      }
+    }
   }
 };
 

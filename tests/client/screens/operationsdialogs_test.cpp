@@ -18,14 +18,7 @@
 
 namespace {
 
-struct DIALOGGOLDEN {
-  std::string ID;
-  char KIND;  // F frame, R rectangle, L label, B button, S list, T text box
-  int64_t X, Y, WIDTH, HEIGHT;
-  std::string CAPTION;
-  uint32_t COLOUR;
-  int64_t FILLED;
-};
+using DIALOGGOLDEN = GOLDENWIDGET;
 
 constexpr uint32_t PF = 0xFF141C2C, PO = 0xFF5F7DA5, DF = 0xFF121826, DO = 0xFF7D9BC3, HD = 0xFF96BEFF;
 constexpr uint32_t SH = 0xFFEBEBEB, DT = 0xFFAFBED2, RW = 0xFFE1E6EE, VL = 0xFFFFEB50, FT = 0xFFAFB9C3,
@@ -161,56 +154,7 @@ class OperationsDialogs : public MenuTest {
     MenuTest::TearDown();
   }
   void checkGolden(bool earlier) {
-    int64_t previous = -1;
-    for (const DIALOGGOLDEN& g : golden(earlier)) {
-      SCOPED_TRACE(g.ID);
-      WIDGET_STRUCT_* w = W(g.ID);
-      ASSERT_NE(w, nullptr);
-      EXPECT_GT(w->REGISTRYID, previous) << "created in the table's order";
-      previous = w->REGISTRYID;
-      EXPECT_EQ(w->PARENT, nullptr);
-      if (g.KIND == 'L') {
-        EXPECT_EQ((MENURECT{w->X, w->Y, 0, 0}), (MENURECT{g.X, g.Y, 0, 0}));
-      } else {
-        EXPECT_EQ(bounds(g.ID), (MENURECT{g.X, g.Y, g.WIDTH, g.HEIGHT}));
-      }
-      switch (g.KIND) {
-        case 'F':
-        case 'R': {
-          const auto* d = static_cast<const THEMEFRAMEDATA*>(w->DATA);
-          ASSERT_NE(d, nullptr);
-          EXPECT_EQ(d->COLOR, g.COLOUR);
-          EXPECT_EQ(d->FILLED, g.FILLED);
-          break;
-        }
-        case 'L': {
-          ASSERT_TRUE(LABEL_ISLABEL(w));
-          const auto* d = static_cast<const LABELDATA*>(w->DATA);
-          EXPECT_EQ(LABEL_GETTEXT(w), g.CAPTION);
-          EXPECT_EQ(d->TEXTCOLOR, g.COLOUR);
-          EXPECT_EQ(d->USETHEMECOLOR, 0);
-          EXPECT_EQ(d->FONT, 0);
-          break;
-        }
-        case 'B':
-          ASSERT_TRUE(BUTTON_ISBUTTON(w));
-          EXPECT_EQ(caption(g.ID), g.CAPTION);
-          EXPECT_EQ(static_cast<const BUTTONDATA*>(w->DATA)->ONCLICK, nullptr);
-          break;
-        case 'S':
-          ASSERT_NE(LISTBOX_DATA(w), nullptr);
-          break;
-        case 'T': {
-          const TEXTBOXDATA* d = TEXTBOX_DATA(w);
-          ASSERT_NE(d, nullptr);
-          EXPECT_EQ(TEXTBOX_TEXT(d), g.CAPTION);
-          EXPECT_EQ(d->MULTILINE, 0);
-          EXPECT_EQ(d->WORDWRAP, 0);
-          EXPECT_EQ(d->VSCROLLBARMODE, 1);
-          break;
-        }
-      }
-    }
+    checkGoldenWidgets(golden(earlier));
     for (const char* id : {"operations_status_name_16", "sensor_report_name_16", "damage_control_plus_16",
                            "campaign_objective_4"})
       EXPECT_EQ(W(id), nullptr) << id;

@@ -13,14 +13,7 @@
 
 namespace {
 
-struct OPSGOLDEN {
-  std::string ID;
-  char KIND;  // F frame, L label, B button, R rectangle
-  int64_t X, Y, WIDTH, HEIGHT;
-  std::string CAPTION;
-  uint32_t COLOUR;
-  int64_t FILLED;
-};
+using OPSGOLDEN = GOLDENWIDGET;
 
 constexpr uint32_t PF = 0xFF141C2C, PO = 0xFF5F7DA5, DF = 0xFF121826, DO = 0xFF7D9BC3, TH = 0xFFFFFFFF;
 
@@ -125,44 +118,7 @@ class OperationsWidgets : public MenuTest {
     MenuTest::TearDown();
   }
   void checkGolden(bool earlier) {
-    int64_t previous = -1;
-    for (const OPSGOLDEN& g : golden(earlier)) {
-      SCOPED_TRACE(g.ID);
-      WIDGET_STRUCT_* w = W(g.ID);
-      ASSERT_NE(w, nullptr);
-      EXPECT_GT(w->REGISTRYID, previous) << "created in the table's order";
-      previous = w->REGISTRYID;
-      EXPECT_EQ(w->PARENT, nullptr);
-      if (g.KIND != 'L') {
-        EXPECT_EQ(bounds(g.ID), (MENURECT{g.X, g.Y, g.WIDTH, g.HEIGHT}));
-      } else {
-        EXPECT_EQ((MENURECT{w->X, w->Y, 0, 0}), (MENURECT{g.X, g.Y, 0, 0}));
-      }
-      switch (g.KIND) {
-        case 'F':
-        case 'R': {
-          const auto* d = static_cast<const THEMEFRAMEDATA*>(w->DATA);
-          ASSERT_NE(d, nullptr);
-          EXPECT_EQ(d->COLOR, g.COLOUR);
-          EXPECT_EQ(d->FILLED, g.FILLED);
-          break;
-        }
-        case 'L': {
-          ASSERT_TRUE(LABEL_ISLABEL(w));
-          const auto* d = static_cast<const LABELDATA*>(w->DATA);
-          EXPECT_EQ(LABEL_GETTEXT(w), g.CAPTION);
-          EXPECT_EQ(d->TEXTCOLOR, g.COLOUR);
-          EXPECT_EQ(d->USETHEMECOLOR, g.COLOUR == TH ? -1 : 0);
-          EXPECT_EQ(d->FONT, 0);
-          break;
-        }
-        case 'B':
-          ASSERT_TRUE(BUTTON_ISBUTTON(w));
-          EXPECT_EQ(caption(g.ID), g.CAPTION);
-          EXPECT_EQ(static_cast<const BUTTONDATA*>(w->DATA)->ONCLICK, nullptr);
-          break;
-      }
-    }
+    checkGoldenWidgets(golden(earlier), true, TH);
     EXPECT_EQ(W("ops_roster_name_11"), nullptr);
     EXPECT_EQ(W("ops_roster_detail_11"), nullptr);
   }

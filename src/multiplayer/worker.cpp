@@ -25,6 +25,10 @@ void wakeListener(const std::string& address, int64_t port) {
 }
 
 void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
+  // Nothing is accepted before the starter has published the thread: a peer
+  // reported connected always finds the accept side running, so stopping the
+  // accepts right after the first connection is never a no-op.
+  while (worker.acceptRunning == 0 && worker.acceptStop == 0) std::this_thread::yield();
   while (worker.acceptStop == 0) {
     int64_t index = -1;
     if (MULTIPLAYERHOSTSTATEACCEPT(worker.host, index)) {

@@ -1,6 +1,7 @@
 // The check box.
 #include "gui/widgets/checkbox.h"
 
+#include "gui/core/owncolour.h"
 #include "gui/widgets/clicktrack.h"
 
 namespace {
@@ -58,18 +59,18 @@ bool CHECKBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption) {
 std::string CHECKBOX_GETTEXT(const WIDGET_STRUCT_* w) { return clickTrackText(dataOf(w)); }
 
 bool CHECKBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  return clickTrackSetColour(dataOf(w), true, colour);
+  return ownColourSet(dataOf(w), &CHECKBOXDATA::HASBACKGROUND, &CHECKBOXDATA::BACKGROUNDCOLOR, colour);
 }
-bool CHECKBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return clickTrackClearColour(dataOf(w), true); }
+bool CHECKBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &CHECKBOXDATA::HASBACKGROUND); }
 bool CHECKBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  return clickTrackGetColour(dataOf(w), true, colour);
+  return ownColourGet(dataOf(w), &CHECKBOXDATA::HASBACKGROUND, &CHECKBOXDATA::BACKGROUNDCOLOR, colour);
 }
 bool CHECKBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  return clickTrackSetColour(dataOf(w), false, colour);
+  return ownColourSet(dataOf(w), &CHECKBOXDATA::HASCAPTIONCOLOR, &CHECKBOXDATA::CAPTIONCOLOR, colour);
 }
-bool CHECKBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return clickTrackClearColour(dataOf(w), false); }
+bool CHECKBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &CHECKBOXDATA::HASCAPTIONCOLOR); }
 bool CHECKBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  return clickTrackGetColour(dataOf(w), false, colour);
+  return ownColourGet(dataOf(w), &CHECKBOXDATA::HASCAPTIONCOLOR, &CHECKBOXDATA::CAPTIONCOLOR, colour);
 }
 
 void CHECKBOX_ACTIVATE(WIDGET_STRUCT_* w) {

@@ -43,27 +43,6 @@ inline void clickTrackSize(WIDGET_STRUCT_* w, int64_t captionwidth, int64_t line
   w->HEIGHT = lineheight <= 11 ? 12 : lineheight;
 }
 
-// The own colours of the check box and the radio box, whose records share
-// the fields HASBACKGROUND, HASCAPTIONCOLOR, BACKGROUNDCOLOR, CAPTIONCOLOR.
-template <class RECORD>
-bool clickTrackSetColour(RECORD* d, bool background, uint32_t colour) {
-  if (!d) return false;
-  (background ? d->BACKGROUNDCOLOR : d->CAPTIONCOLOR) = colour;
-  (background ? d->HASBACKGROUND : d->HASCAPTIONCOLOR) = -1;
-  return true;
-}
-template <class RECORD>
-bool clickTrackClearColour(RECORD* d, bool background) {
-  if (!d) return false;
-  (background ? d->HASBACKGROUND : d->HASCAPTIONCOLOR) = 0;
-  return true;
-}
-template <class RECORD>
-bool clickTrackGetColour(const RECORD* d, bool background, uint32_t* colour) {
-  const bool set = d && (background ? d->HASBACKGROUND : d->HASCAPTIONCOLOR);
-  if (colour) *colour = set ? (background ? d->BACKGROUNDCOLOR : d->CAPTIONCOLOR) : 0;
-  return set;
-}
 // A deep copy of a record whose caption is its first field.
 template <class RECORD>
 bool clickTrackCopy(RECORD& to, const RECORD& from) {

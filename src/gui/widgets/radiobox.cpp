@@ -1,6 +1,7 @@
 // The radio box.
 #include "gui/widgets/radiobox.h"
 
+#include "gui/core/owncolour.h"
 #include "gui/widgets/clicktrack.h"
 
 namespace {
@@ -49,18 +50,18 @@ bool RADIOBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption) {
 std::string RADIOBOX_GETTEXT(const WIDGET_STRUCT_* w) { return clickTrackText(dataOf(w)); }
 
 bool RADIOBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  return clickTrackSetColour(dataOf(w), true, colour);
+  return ownColourSet(dataOf(w), &RADIOBOXDATA::HASBACKGROUND, &RADIOBOXDATA::BACKGROUNDCOLOR, colour);
 }
-bool RADIOBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return clickTrackClearColour(dataOf(w), true); }
+bool RADIOBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &RADIOBOXDATA::HASBACKGROUND); }
 bool RADIOBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  return clickTrackGetColour(dataOf(w), true, colour);
+  return ownColourGet(dataOf(w), &RADIOBOXDATA::HASBACKGROUND, &RADIOBOXDATA::BACKGROUNDCOLOR, colour);
 }
 bool RADIOBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  return clickTrackSetColour(dataOf(w), false, colour);
+  return ownColourSet(dataOf(w), &RADIOBOXDATA::HASCAPTIONCOLOR, &RADIOBOXDATA::CAPTIONCOLOR, colour);
 }
-bool RADIOBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return clickTrackClearColour(dataOf(w), false); }
+bool RADIOBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &RADIOBOXDATA::HASCAPTIONCOLOR); }
 bool RADIOBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  return clickTrackGetColour(dataOf(w), false, colour);
+  return ownColourGet(dataOf(w), &RADIOBOXDATA::HASCAPTIONCOLOR, &RADIOBOXDATA::CAPTIONCOLOR, colour);
 }
 
 void RADIOBOX_ACTIVATE(WIDGET_STRUCT_* w) {

@@ -6,6 +6,7 @@
 
 #include "gui/core/focus.h"
 #include "gui/core/navigation.h"
+#include "gui/core/owncolour.h"
 #include "gui/core/themes.h"
 #include "gui/core/update.h"
 #include "platform/draw.h"
@@ -284,11 +285,7 @@ void BUTTON_SETARROW(WIDGET_STRUCT_* w, int64_t direction) {
 }
 
 bool BUTTON_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  BUTTONDATA* b = dataOf(w);
-  if (!b) return false;
-  b->HASBACKGROUND = -1;
-  b->BACKGROUND = colour;
-  return true;
+  return ownColourSet(dataOf(w), &BUTTONDATA::HASBACKGROUND, &BUTTONDATA::BACKGROUND, colour);
 }
 
 bool BUTTON_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) {
@@ -300,11 +297,7 @@ bool BUTTON_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) {
 }
 
 bool BUTTON_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  if (colour) *colour = 0;
-  const BUTTONDATA* b = dataOf(w);
-  if (!b || !b->HASBACKGROUND) return false;
-  if (colour) *colour = b->BACKGROUND;
-  return true;
+  return ownColourGet(dataOf(w), &BUTTONDATA::HASBACKGROUND, &BUTTONDATA::BACKGROUND, colour);
 }
 
 bool BUTTON_SETKEYPRESSHANDLER(WIDGET_STRUCT_* w, BUTTONKEYPRESSHANDLER handler) {

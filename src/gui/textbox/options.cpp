@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "gui/core/focus.h"
+#include "gui/core/owncolour.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/scrollbar.h"
 #include "platform/responsive.h"
@@ -108,47 +109,23 @@ int64_t TEXTBOX_GETREADONLY(const WIDGET_STRUCT_* w) {
 }
 
 bool TEXTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  if (!d) return false;
-  d->BACKCOLOR = colour;
-  d->HASBACKCOLOR = -1;
-  return true;
+  return ownColourSet(TEXTBOX_DATA(w), &TEXTBOXDATA::HASBACKCOLOR, &TEXTBOXDATA::BACKCOLOR, colour);
 }
 
-bool TEXTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  if (!d) return false;
-  d->HASBACKCOLOR = 0;
-  return true;
-}
+bool TEXTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(TEXTBOX_DATA(w), &TEXTBOXDATA::HASBACKCOLOR); }
 
 bool TEXTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  const bool set = d && d->HASBACKCOLOR;
-  if (colour) *colour = set ? d->BACKCOLOR : 0;
-  return set;
+  return ownColourGet(TEXTBOX_DATA(w), &TEXTBOXDATA::HASBACKCOLOR, &TEXTBOXDATA::BACKCOLOR, colour);
 }
 
 bool TEXTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  if (!d) return false;
-  d->FORECOLOR = colour;
-  d->HASFORECOLOR = -1;
-  return true;
+  return ownColourSet(TEXTBOX_DATA(w), &TEXTBOXDATA::HASFORECOLOR, &TEXTBOXDATA::FORECOLOR, colour);
 }
 
-bool TEXTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  if (!d) return false;
-  d->HASFORECOLOR = 0;
-  return true;
-}
+bool TEXTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(TEXTBOX_DATA(w), &TEXTBOXDATA::HASFORECOLOR); }
 
 bool TEXTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  const bool set = d && d->HASFORECOLOR;
-  if (colour) *colour = set ? d->FORECOLOR : 0;
-  return set;
+  return ownColourGet(TEXTBOX_DATA(w), &TEXTBOXDATA::HASFORECOLOR, &TEXTBOXDATA::FORECOLOR, colour);
 }
 
 // Surface colours win over the own colours when the box is painted.

@@ -1,18 +1,12 @@
 // The check box.
 #include "gui/widgets/checkbox.h"
 
-#include "gui/core/focus.h"
-#include "gui/core/themes.h"
+#include "gui/core/owncolour.h"
 #include "gui/widgets/clicktrack.h"
-#include "platform/draw.h"
-#include "platform/text.h"
 
 namespace {
 
-CHECKBOXDATA* dataOf(const WIDGET_STRUCT_* w) {
-  if (!w || w->DESTROY != CHECKBOX_DESTROY || !w->DATA) return nullptr;
-  return static_cast<CHECKBOXDATA*>(w->DATA);
-}
+CHECKBOXDATA* dataOf(const WIDGET_STRUCT_* w) { return clickTrackData<CHECKBOXDATA>(w, CHECKBOX_DESTROY); }
 
 }  // namespace
 
@@ -22,24 +16,9 @@ void CHECKBOXDATA_RELEASE(CHECKBOXDATA& d) { GUITEXT_RELEASE(d.CAPTION); }
 
 WIDGET_STRUCT_* CHECKBOX_CREATE(std::string_view name, std::string_view caption, int64_t x, int64_t y,
                                 int64_t checked) {
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, 0, 0);
-  auto* d = w ? static_cast<CHECKBOXDATA*>(GUI_ALLOCATE(sizeof(CHECKBOXDATA))) : nullptr;
-  if (!w || !d || !GUITEXT_ASSIGN(d->CAPTION, GUI_TRANSFORMTEXT(caption))) {
-    GUI_RELEASE(d);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
-    return nullptr;
-  }
-  d->CHECKED = checked ? -1 : 0;
-  clickTrackSize(w, BACKEND_GETTEXTWIDTH(GUITEXT_VIEW(d->CAPTION)), BACKEND_GETTEXTHEIGHT());
-  w->VISIBLE = 1;
-  w->ENABLED = 1;
-  w->FOCUSABLE = -1;
-  w->RENDER = CHECKBOX_RENDER;
-  w->UPDATE = CHECKBOX_UPDATE;
-  w->ACTIVATE = CHECKBOX_ACTIVATE;
-  w->DESTROY = CHECKBOX_DESTROY;
-  w->DATA = d;
+  WIDGET_STRUCT_* w = clickTrackCreate<CHECKBOXDATA>(name, caption, x, y, CHECKBOX_RENDER, CHECKBOX_UPDATE,
+                                                     CHECKBOX_ACTIVATE, CHECKBOX_DESTROY);
+  if (w) dataOf(w)->CHECKED = checked ? -1 : 0;
   return w;
 }
 
@@ -70,34 +49,28 @@ int64_t CHECKBOX_GETVALUE(const WIDGET_STRUCT_* w) {
   return d->INDETERMINATE ? 2 : (d->CHECKED ? 1 : 0);
 }
 
-int64_t CHECKBOX_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w) {
-  const CHECKBOXDATA* d = dataOf(w);
-  return d ? d->ACTIVATIONCOUNT : 0;
-}
+int64_t CHECKBOX_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w) { return clickTrackCount(dataOf(w)); }
 
 bool CHECKBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption) {
   CHECKBOXDATA* d = dataOf(w);
   return d && GUITEXT_ASSIGN(d->CAPTION, caption);
 }
 
-std::string CHECKBOX_GETTEXT(const WIDGET_STRUCT_* w) {
-  const CHECKBOXDATA* d = dataOf(w);
-  return d ? std::string(GUITEXT_VIEW(d->CAPTION)) : std::string();
-}
+std::string CHECKBOX_GETTEXT(const WIDGET_STRUCT_* w) { return clickTrackText(dataOf(w)); }
 
 bool CHECKBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  return clickTrackSetColour(dataOf(w), true, colour);
+  return ownColourSet(dataOf(w), &CHECKBOXDATA::HASBACKGROUND, &CHECKBOXDATA::BACKGROUNDCOLOR, colour);
 }
-bool CHECKBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return clickTrackClearColour(dataOf(w), true); }
+bool CHECKBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &CHECKBOXDATA::HASBACKGROUND); }
 bool CHECKBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  return clickTrackGetColour(dataOf(w), true, colour);
+  return ownColourGet(dataOf(w), &CHECKBOXDATA::HASBACKGROUND, &CHECKBOXDATA::BACKGROUNDCOLOR, colour);
 }
 bool CHECKBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  return clickTrackSetColour(dataOf(w), false, colour);
+  return ownColourSet(dataOf(w), &CHECKBOXDATA::HASCAPTIONCOLOR, &CHECKBOXDATA::CAPTIONCOLOR, colour);
 }
-bool CHECKBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return clickTrackClearColour(dataOf(w), false); }
+bool CHECKBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &CHECKBOXDATA::HASCAPTIONCOLOR); }
 bool CHECKBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  return clickTrackGetColour(dataOf(w), false, colour);
+  return ownColourGet(dataOf(w), &CHECKBOXDATA::HASCAPTIONCOLOR, &CHECKBOXDATA::CAPTIONCOLOR, colour);
 }
 
 void CHECKBOX_ACTIVATE(WIDGET_STRUCT_* w) {
@@ -108,11 +81,7 @@ void CHECKBOX_ACTIVATE(WIDGET_STRUCT_* w) {
   d->ACTIVATIONCOUNT += 1;
 }
 
-void CHECKBOX_UPDATE(WIDGET_STRUCT_* w) {
-  CHECKBOXDATA* d = dataOf(w);
-  if (!d) return;
-  for (int64_t n = clickTrackActivations(w, d->BUTTONWASDOWN, d->PRESSEDINSIDE); n > 0; --n) CHECKBOX_ACTIVATE(w);
-}
+void CHECKBOX_UPDATE(WIDGET_STRUCT_* w) { clickTrackUpdate(w, dataOf(w), CHECKBOX_ACTIVATE); }
 
 // Draws from ABSX and ABSY, the caption, the checked and indeterminate
 // flags, ENABLED and HASFOCUS, and changes nothing: the list box paints its
@@ -122,12 +91,9 @@ void CHECKBOX_RENDER(WIDGET_STRUCT_* w) {
   if (!d) return;
   const int64_t x = w->ABSX, y = w->ABSY;
   const THEMECOLORS& t = CURRENT_THEME;
-  const uint32_t background = d->HASBACKGROUND ? d->BACKGROUNDCOLOR : t.WINDOW;
-  const uint32_t caption = d->HASCAPTIONCOLOR ? d->CAPTIONCOLOR : t.TEXT;
-  const std::string_view text = GUITEXT_VIEW(d->CAPTION);
-  if (d->HASBACKGROUND && w->WIDTH >= 1 && w->HEIGHT >= 1) BACKEND_RECT(x, y, w->WIDTH, w->HEIGHT, background, true);
+  const ClickTrackLook look = clickTrackPaintBase(w, *d);
   if (t.STYLE == 1) {
-    uint32_t fill = t.FACE, frame = t.SHADOW, mark = caption;
+    uint32_t fill = t.FACE, frame = t.SHADOW, mark = look.caption;
     if (d->CHECKED) {
       fill = frame = t.HIGHLIGHT;
       if (!d->HASCAPTIONCOLOR) mark = t.HIGHLIGHTTEXT;
@@ -143,26 +109,19 @@ void CHECKBOX_RENDER(WIDGET_STRUCT_* w) {
       BACKEND_LINE(x + 2, y + 6, x + 4, y + 8, mark);
       BACKEND_LINE(x + 4, y + 8, x + 9, y + 3, mark);
     }
-    BACKEND_PRINTFONTALPHA(x + 16, y, caption, text, 0, w->ENABLED ? 255 : 140);
-    if (w->ENABLED) GUI_RENDERMNEMONICUNDERLINE(w, text, x + 16, y, BACKEND_GETTEXTHEIGHT());
+    BACKEND_PRINTFONTALPHA(x + 16, y, look.caption, look.text, 0, w->ENABLED ? 255 : 140);
+    if (w->ENABLED) GUI_RENDERMNEMONICUNDERLINE(w, look.text, x + 16, y, BACKEND_GETTEXTHEIGHT());
     return;
   }
   BACKEND_RECT(x, y, 12, 12, t.SHADOW, false);
-  BACKEND_RECT(x + 1, y + 1, 10, 10, background, true);
+  BACKEND_RECT(x + 1, y + 1, 10, 10, look.background, true);
   if (d->INDETERMINATE) {
-    BACKEND_RECT(x + 3, y + 5, 6, 2, caption, true);
+    BACKEND_RECT(x + 3, y + 5, 6, 2, look.caption, true);
   } else if (d->CHECKED) {
-    BACKEND_LINE(x + 2, y + 2, x + 9, y + 9, caption);
-    BACKEND_LINE(x + 9, y + 2, x + 2, y + 9, caption);
+    BACKEND_LINE(x + 2, y + 2, x + 9, y + 9, look.caption);
+    BACKEND_LINE(x + 9, y + 2, x + 2, y + 9, look.caption);
   }
-  BACKEND_PRINT(x + 16, y, caption, text);
-  GUI_RENDERMNEMONICUNDERLINE(w, text, x + 16, y, BACKEND_GETTEXTHEIGHT());
+  clickTrackPaintCaption(w, look);
 }
 
-void CHECKBOX_DESTROY(WIDGET_STRUCT_* w) {
-  if (!w || !w->DATA) return;
-  auto* d = static_cast<CHECKBOXDATA*>(w->DATA);
-  CHECKBOXDATA_RELEASE(*d);
-  GUI_RELEASE(d);
-  w->DATA = nullptr;
-}
+void CHECKBOX_DESTROY(WIDGET_STRUCT_* w) { clickTrackDestroy(w, CHECKBOXDATA_RELEASE); }

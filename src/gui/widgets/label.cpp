@@ -1,6 +1,7 @@
 // The label's record, creation and setters.
 #include "gui/widgets/label.h"
 
+#include "gui/core/owncolour.h"
 #include "gui/core/themes.h"
 #include "platform/text.h"
 
@@ -129,26 +130,13 @@ bool LABEL_GETTEXTCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
 }
 
 bool LABEL_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  LABELDATA* d = dataOf(w);
-  if (!d) return false;
-  d->BACKGROUNDCOLOR = colour;
-  d->HASBACKGROUND = -1;
-  return true;
+  return ownColourSet(dataOf(w), &LABELDATA::HASBACKGROUND, &LABELDATA::BACKGROUNDCOLOR, colour);
 }
 
-bool LABEL_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  LABELDATA* d = dataOf(w);
-  if (!d) return false;
-  d->HASBACKGROUND = 0;
-  return true;
-}
+bool LABEL_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &LABELDATA::HASBACKGROUND); }
 
 bool LABEL_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const LABELDATA* d = dataOf(w);
-  *colour = 0;
-  if (!d || !d->HASBACKGROUND) return false;
-  *colour = d->BACKGROUNDCOLOR;
-  return true;
+  return ownColourGet(dataOf(w), &LABELDATA::HASBACKGROUND, &LABELDATA::BACKGROUNDCOLOR, colour);
 }
 
 bool LABEL_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style) {

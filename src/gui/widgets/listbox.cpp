@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gui/core/owncolour.h"
 #include "gui/core/themes.h"
 #include "gui/core/wide.h"
 #include "gui/widgets/scrollbar.h"
@@ -556,49 +557,25 @@ void LISTBOX_SETCOLORS(WIDGET_STRUCT_* w, uint32_t background, uint32_t border, 
 }
 
 bool LISTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  LISTBOXDATA* d = LISTBOX_DATA(w);
-  if (!d) return false;
-  d->BACKGROUNDCOLOR = colour;
-  d->BACKGROUNDCOLORSET = -1;
-  return true;
+  return ownColourSet(LISTBOX_DATA(w), &LISTBOXDATA::BACKGROUNDCOLORSET, &LISTBOXDATA::BACKGROUNDCOLOR, colour);
 }
 
 bool LISTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  LISTBOXDATA* d = LISTBOX_DATA(w);
-  if (!d) return false;
-  d->TEXTCOLOR = colour;
-  d->TEXTCOLORSET = -1;
-  return true;
+  return ownColourSet(LISTBOX_DATA(w), &LISTBOXDATA::TEXTCOLORSET, &LISTBOXDATA::TEXTCOLOR, colour);
 }
 
 bool LISTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  LISTBOXDATA* d = LISTBOX_DATA(w);
-  if (!d) return false;
-  d->BACKGROUNDCOLORSET = 0;
-  return true;
+  return ownColourClear(LISTBOX_DATA(w), &LISTBOXDATA::BACKGROUNDCOLORSET);
 }
 
-bool LISTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  LISTBOXDATA* d = LISTBOX_DATA(w);
-  if (!d) return false;
-  d->TEXTCOLORSET = 0;
-  return true;
-}
+bool LISTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(LISTBOX_DATA(w), &LISTBOXDATA::TEXTCOLORSET); }
 
 bool LISTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const LISTBOXDATA* d = LISTBOX_DATA(w);
-  *colour = 0;
-  if (!d || !d->BACKGROUNDCOLORSET) return false;
-  *colour = d->BACKGROUNDCOLOR;
-  return true;
+  return ownColourGet(LISTBOX_DATA(w), &LISTBOXDATA::BACKGROUNDCOLORSET, &LISTBOXDATA::BACKGROUNDCOLOR, colour);
 }
 
 bool LISTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const LISTBOXDATA* d = LISTBOX_DATA(w);
-  *colour = 0;
-  if (!d || !d->TEXTCOLORSET) return false;
-  *colour = d->TEXTCOLOR;
-  return true;
+  return ownColourGet(LISTBOX_DATA(w), &LISTBOXDATA::TEXTCOLORSET, &LISTBOXDATA::TEXTCOLOR, colour);
 }
 
 void LISTBOX_SETSCROLLBARCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thumb, uint32_t border) {

@@ -8,6 +8,7 @@
 #include "gui/core/anchors.h"
 #include "gui/core/focus.h"
 #include "gui/core/guialloc.h"
+#include "gui/core/owncolour.h"
 #include "gui/core/themes.h"
 #include "gui/core/update.h"
 #include "gui/core/wide.h"
@@ -422,26 +423,13 @@ void SUBWINDOW_SETMOVEPARENT(WIDGET_STRUCT_* w, int64_t flag) {
 }
 
 bool SUBWINDOW_SETCLIENTCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  SUBWINDOWDATA* d = dataOf(w);
-  if (!d) return false;
-  d->CLIENTCOLOR = colour;
-  d->HASCLIENTCOLOR = -1;
-  return true;
+  return ownColourSet(dataOf(w), &SUBWINDOWDATA::HASCLIENTCOLOR, &SUBWINDOWDATA::CLIENTCOLOR, colour);
 }
 
-bool SUBWINDOW_CLEARCLIENTCOLOR(WIDGET_STRUCT_* w) {
-  SUBWINDOWDATA* d = dataOf(w);
-  if (!d) return false;
-  d->HASCLIENTCOLOR = 0;
-  return true;
-}
+bool SUBWINDOW_CLEARCLIENTCOLOR(WIDGET_STRUCT_* w) { return ownColourClear(dataOf(w), &SUBWINDOWDATA::HASCLIENTCOLOR); }
 
 bool SUBWINDOW_GETCLIENTCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  *colour = 0;
-  const SUBWINDOWDATA* d = dataOf(w);
-  if (!d || !d->HASCLIENTCOLOR) return false;
-  *colour = d->CLIENTCOLOR;
-  return true;
+  return ownColourGet(dataOf(w), &SUBWINDOWDATA::HASCLIENTCOLOR, &SUBWINDOWDATA::CLIENTCOLOR, colour);
 }
 
 bool SUBWINDOW_SETTITLECOLORS(WIDGET_STRUCT_* w, uint32_t band, uint32_t text) {

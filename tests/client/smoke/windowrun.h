@@ -1,10 +1,11 @@
-// The steps the window runs of the operations screen share under a virtual
-// X server: the first failure kept, frames run, keys and clicks sent through
-// the real window, screenshots saved under out/screenshots, a session handed
-// to the client as a loaded one, the window sized, and every window shape
-// run in turn.
+// The steps the window runs share under a virtual X server: the first
+// failure kept, frames run, keys and clicks sent through the real window,
+// screenshots saved under out/screenshots, a session handed to the client as
+// a loaded one, the client started and its window sized, and every window
+// shape run in turn.
 #pragma once
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,11 +31,16 @@ inline void frames(int count) {
   for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) CLIENTRUNFRAME();
 }
 
-inline void key(KeySym sym) {
-  xwindow::sendKey(sym, true);
+// A key pressed and released through the window, three frames each; false
+// when the press did not reach the window. With `explain` that is kept as
+// the failure and nothing more is sent.
+inline bool key(KeySym sym, bool explain = false) {
+  const bool sent = xwindow::sendKey(sym, true);
+  if (explain && !check(sent, "The key could not reach the window.")) return false;
   frames(3);
   xwindow::sendKey(sym, false);
   frames(3);
+  return sent;
 }
 
 // The window's pixels per logical pixel, each way.
@@ -45,14 +51,21 @@ inline void scale(double& sx, double& sy) {
   sy = static_cast<double>(ph) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
 }
 
-inline bool click(const char* id) {
+// A click in the middle of the widget, as the user's pointer gives it; false
+// when the widget is not shown or the pointer cannot reach the window, and
+// with `explain` that reason kept as the failure.
+inline bool click(const char* id, bool explain = false) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w || !w->EFFECTIVEVISIBLE) return false;
+  const bool found = w && w->EFFECTIVEVISIBLE;
+  if (explain) check(found, std::string("No button \"") + id + "\" to click.");
+  if (!found) return false;
   double sx = 1, sy = 1;
   scale(sx, sy);
   const int64_t x = static_cast<int64_t>((w->ABSX + w->WIDTH / 2) * sx);
   const int64_t y = static_cast<int64_t>((w->ABSY + w->HEIGHT / 2) * sy);
-  if (!xwindow::sendButton(x, y, true)) return false;
+  const bool pressed = xwindow::sendButton(x, y, true);
+  if (explain) check(pressed, "The pointer could not reach the window.");
+  if (!pressed) return false;
   frames(3);
   xwindow::sendButton(x, y, false);
   frames(3);
@@ -64,7 +77,9 @@ inline bool shown(const char* id) {
   return w && w->EFFECTIVEVISIBLE;
 }
 
-inline bool screenshot(const std::string& name) {
+// The presented frame saved as out/screenshots/<name>.ppm and its size
+// printed, with the logical canvas beside it when `canvas` is set.
+inline bool screenshot(const std::string& name, bool canvas = false) {
   int64_t w = 0, h = 0;
   BACKEND_GETDRAWABLESIZE(&w, &h);
   std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
@@ -75,7 +90,12 @@ inline bool screenshot(const std::string& name) {
   const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
   if (!check(!error && xwindow::savePpm(path, pixels, w, h), "The screenshot " + path + " could not be saved."))
     return false;
-  std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
+  if (canvas)
+    std::printf("%s: %lld x %lld (canvas %lld x %lld)\n", path.c_str(), static_cast<long long>(w),
+                static_cast<long long>(h), static_cast<long long>(ZIBGUI_NAV_LOGICAL_W),
+                static_cast<long long>(ZIBGUI_NAV_LOGICAL_H));
+  else
+    std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
   return true;
 }
 
@@ -84,11 +104,15 @@ inline void enter() {
                            CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
 }
 
-// Starts the client and sizes its window; false (with the failure kept)
-// when the window does not take the size.
-inline bool open(int64_t width, int64_t height) {
+// Starts the client on its first screen.
+inline void start() {
   CLIENTINSTALLSCREENS();
   CLIENTSTARTUP();
+}
+
+// Sizes the started client's window after its first frames; false (with the
+// failure kept) when the window does not take the size.
+inline bool sizeWindow(int64_t width, int64_t height) {
   frames(2);
   if (!check(xwindow::resize(width, height), "The window could not be resized.")) return false;
   int64_t pw = 0, ph = 0;
@@ -98,6 +122,12 @@ inline bool open(int64_t width, int64_t height) {
   }
   return check(pw == width && ph == height,
                "The window did not take the size " + std::to_string(width) + "x" + std::to_string(height) + ".");
+}
+
+// Starts the client and sizes its window.
+inline bool open(int64_t width, int64_t height) {
+  start();
+  return sizeWindow(width, height);
 }
 
 // Runs every window shape in turn; the exit code of the program.

@@ -1,0 +1,7 @@
+#include "client/operations/sensorreport.h"
+
+GAMESENSORREPORT SENSORREPORTSTATE;
+int64_t SENSORREPORTMODALACTIVE = 0;
+
+bool SENSORREPORTOPEN(const GAMESTATE&, int64_t) { return false; }
+void SENSORREPORTCLOSE() { SENSORREPORTMODALACTIVE = 0; }

@@ -32,6 +32,7 @@
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsactions.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -679,12 +680,11 @@ void normalStage() {
     else saveMatch("Saved session: ");
   }
   // The open prompt takes the frame's input; else, in a free frame, the
-  // relinquish and skip orders open the confirmation.
+  // command bar's orders.
   if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !dialogOpen() && !CLIENT.SCENARIOEXITSTEP &&
-      !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED) {
-    if (GUI_BUTTONPRESSED("relinquish") || f.COMMANDSHORTCUT == 12) OPERATIONSHANDOFFORDER(1);
-    else if (GUI_BUTTONPRESSED("skip_remaining") || f.COMMANDSHORTCUT == 13) OPERATIONSHANDOFFORDER(2);
-  }
+      !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED)
+    OPERATIONSACTIONBUTTONS();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
   // 9. The command bar's enabled state; the acting ship read afresh.
   const int64_t ship = activeShip();
   if (noticeQueued() || feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen()) {

@@ -23,8 +23,6 @@
 #include "platform/input.h"
 #include "rules/rules.h"
 
-OPERATIONSACTIONSERVICES OPERATIONSACTIONSERVICE = {};
-
 namespace {
 
 constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
@@ -327,17 +325,6 @@ void handoffOrders() {
 }
 
 }  // namespace
-
-bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive) {
-  if (!CLIENTUSESCAMPAIGNPACING()) return true;
-  if (!OPERATIONSACTIONSERVICE.ADVANCECAMPAIGNWATCH) return true;
-  return OPERATIONSACTIONSERVICE.ADVANCECAMPAIGNWATCH(match, status, sequence, waitfordrive);
-}
-
-bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence) {
-  return OPERATIONSACTIONSERVICE.REPLYONCAMPAIGNCHANNEL &&
-         OPERATIONSACTIONSERVICE.REPLYONCAMPAIGNCHANNEL(match, status, sequence);
-}
 
 int64_t OPERATIONSCOMMITLOCALFIRECONTROL(GAMESTATE& match, int64_t kind) {
   const int64_t effects = batchCount(match.TACTICALEFFECTS.COUNT, GAMEMAXEFFECTS);

@@ -10,25 +10,8 @@
 // damage control dialog and a campaign action clear the others outright.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct GAMESTATE;
-
-// What the orders call of the campaign screens; an empty slot lets the order
-// go on as without campaign pacing (the watch answers true) or sends nothing
-// (the reply answers false).
-struct OPERATIONSACTIONSERVICES {
-  bool (*ADVANCECAMPAIGNWATCH)(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive);
-  bool (*REPLYONCAMPAIGNCHANNEL)(GAMESTATE& match, std::string& status, int64_t& sequence);
-};
-extern OPERATIONSACTIONSERVICES OPERATIONSACTIONSERVICE;
-
-// True at once without campaign pacing; under pacing the watch passes
-// sub-turns until the acting ship's drive is ready (waitfordrive) or the
-// watch stops (false, with its own status).
-bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive);
-// Answers on the open radio channel at once (campaign pacing).
-bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence);
 
 // Fires the acting ship's open plan of the weapon kind on the match itself,
 // outside campaigns and network matches: the rounds fired or launched, 0

@@ -40,22 +40,12 @@ bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
   return true;
 }
 
-// The campaign watch's calls, and what it answers.
-struct WATCHFAKE {
-  static inline std::vector<bool> CALLS;  // the drive-wait flag of each call
-  static inline bool ANSWER = true;
-  static bool WATCH(GAMESTATE&, std::string& status, int64_t&, bool waitfordrive) {
-    CALLS.push_back(waitfordrive);
-    status = waitfordrive ? "Waiting for a drive opening." : "Watch complete. Continue when ready.";
-    return ANSWER;
-  }
-  static inline int64_t REPLIES = 0;
-  static bool REPLY(GAMESTATE&, std::string& status, int64_t&) {
-    ++REPLIES;
-    status = "Reply sent to Altair.";
-    return true;
-  }
-};
+// Commands the recorder takes after the turn completes.
+bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+  record(c, status);
+  CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
+  return true;
+}
 
 // The sub-modes an order reads and changes.
 struct MODES {
@@ -96,9 +86,6 @@ class OperationsActions : public MenuTest {
     startClient();
     SENT.clear();
     RECORDERTEXT.clear();
-    WATCHFAKE::CALLS.clear();
-    WATCHFAKE::ANSWER = true;
-    WATCHFAKE::REPLIES = 0;
     auto fixture = FIXTUREEXECUTORMATCH();
     FIXTUREREPAIRCREW(*fixture);
     CLIENT.CLIENTGAMESTATE = *fixture;
@@ -111,7 +98,6 @@ class OperationsActions : public MenuTest {
   void TearDown() override {
     ORDERPATHSETCOMMANDRECORDER(nullptr);
     ORDERPATHSETSERVICES(nullptr);
-    OPERATIONSACTIONSERVICE = {};
     setModes(MODES{});
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
     OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
@@ -478,7 +464,8 @@ TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
 // panel; the paced reply answers at once.
 TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   chartButton();
-  OPERATIONSACTIONSERVICE.REPLYONCAMPAIGNCHANNEL = WATCHFAKE::REPLY;
+  ORDERPATHSETCOMMANDRECORDER(record);
+  game().HAIL[0] = 1;  // Altair's channel is open
   // Outside a campaign nothing happens, and the click does not wait.
   order(0, "campaign_scan");
   EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
@@ -522,16 +509,18 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   }
-  EXPECT_EQ(WATCHFAKE::REPLIES, 0);
+  EXPECT_TRUE(SENT.empty()) << "no reply without pacing";
   // Under pacing: the reply answers at once, and the chart opens.
   STANDALONEACTIVE = 0;
   CAMPAIGNACTIONMODE = 4;
   CLIENT.CAMPAIGNACTIONSOPEN = -1;
   order(0, "campaign_reply");
-  EXPECT_EQ(WATCHFAKE::REPLIES, 1);
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, COMMAND_HAIL);
+  EXPECT_EQ(SENT[0].TARGET, 1);
   EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
-  EXPECT_EQ(status(), "Reply sent to Altair.");
+  EXPECT_EQ(status(), "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(game(), 1) + ".");
   CLIENT.CAMPAIGNCHARTSTATUS = "old";
   CAMPAIGNCHARTRETURNSCREEN = 0;
   SETWIDGETACTIVE("ops_campaign_chart", -1);
@@ -545,30 +534,28 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
 }
 
 // Move and skip under campaign pacing go through the watch: move begins only
-// when the watch lets the player act, skip finishes the watch instead of
+// when the watch lets the player act, skip plays the turn out instead of
 // asking.
 TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
-  OPERATIONSACTIONSERVICE.ADVANCECAMPAIGNWATCH = WATCHFAKE::WATCH;
+  ORDERPATHSETCOMMANDRECORDER(record);
+  CAMPAIGNACTIVE = -1;
   order(1);
-  EXPECT_TRUE(WATCHFAKE::CALLS.empty()) << "no watch without pacing";
+  EXPECT_TRUE(SENT.empty()) << "the drive is ready: no watch";
   EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
   order(1);
-  CAMPAIGNACTIVE = -1;
-  WATCHFAKE::ANSWER = false;
+  CLONESHIP& vega = game().SHIPS[0];
+  vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = 0;  // no drive
   CUERECORDER::PLAYED.clear();
   order(1);
-  EXPECT_EQ(WATCHFAKE::CALLS, std::vector<bool>({true}));
+  EXPECT_EQ(SENT.size(), static_cast<size_t>(10 * game().SHIPCOUNT)) << "the watch ran out";
   EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_EQ(status(), "Waiting for a drive opening.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
-  WATCHFAKE::ANSWER = true;
-  order(1);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
-  EXPECT_EQ(status(), "Select a destination within movement range.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
-  CUERECORDER::PLAYED.clear();
+  setModes({.MOVE = 1});
+  SENT.clear();
+  ORDERPATHSETCOMMANDRECORDER(completeTurn);
   order(13);
-  EXPECT_EQ(WATCHFAKE::CALLS, std::vector<bool>({true, true, false}));
+  EXPECT_EQ(SENT.size(), 1u);
   EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
   EXPECT_EQ(status(), "Watch complete. Continue when ready.");

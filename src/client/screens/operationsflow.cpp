@@ -24,6 +24,7 @@
 #include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
+#include "client/operations/transporterteam.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -33,6 +34,7 @@
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsactions.h"
+#include "client/screens/operationsdialoginput.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -242,6 +244,8 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   SETMOVEMENTTARGETWIDGETSACTIVE(false);
   SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
   SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+  if (TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
+  OPERATIONSTRANSPORTERTEAMPOINTS = 0;
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETMAINMENUWIDGETSACTIVE(false);
@@ -420,6 +424,8 @@ void OPERATIONSLAYOUTBLOCK() {
                                         OPERATIONSTRACTORMODE, OPERATIONSMOVEMENTTARGETINGMODE);
     if (dialogOpen()) commandButtonsOff();
   }
+  // The four dialogs: hidden under a notice, else the open one refreshed.
+  if (!turncomplete && !over) OPERATIONSREFRESHDIALOGS(g, notice);
   const bool playing = !turncomplete && !over;
   // "relinquish" and "return_simcon" share a rectangle: never both.
   setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
@@ -664,9 +670,12 @@ void normalStage() {
       OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
     }
-    // The status dialog opens with its own issue; the key is latched meanwhile.
-    OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4));
+    // The status dialog: F4 newly pressed, else its button.
+    OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4)));
   } else {
+    // Over the open repair plan F4 still opens the status.
+    if (!CLIENT.OPERATIONSHALTED && !f.ROBOTCOMMANDISSUED)
+      OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4)));
     OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
                                                   key(OPERATIONSKEYF4));
   }
@@ -681,8 +690,8 @@ void normalStage() {
   }
   // The open prompt takes the frame's input; else, in a free frame, the
   // command bar's orders.
-  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !dialogOpen() && !CLIENT.SCENARIOEXITSTEP &&
-      !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED)
+  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !OPERATIONSDIALOGSINPUT() && !dialogOpen() &&
+      !CLIENT.SCENARIOEXITSTEP && !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED)
     OPERATIONSACTIONBUTTONS();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
   // 9. The command bar's enabled state; the acting ship read afresh.

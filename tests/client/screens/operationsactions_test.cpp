@@ -193,6 +193,10 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       // transporter team dialog
       {"commit instead of the dialog while a weapon runs", {.WEAPON = 2}, 0, "photon_commit", {.WEAPON = 2},
        "Allocate at least one weapon round before committing.", {2}},
+      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = 1, .ACTION = 3}, 10, nullptr,
+       {}, team, {1}},
+      {"the dialog keeps the tractor choosing a contact", {.TRACTOR = 1}, 0, "photon_commit", {.TRACTOR = 1}, team,
+       {1}},
       {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
       // movement
       {"move refused by a weapon", {.WEAPON = 2}, 1, nullptr, {.WEAPON = 2}, refusedmove, {2}},
@@ -203,6 +207,11 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {2}},
       {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
       {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {1}},
+      // damage control
+      {"damage control clears all but the weapon", {.WEAPON = 2, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
+       .MOVE = 1}, 8, nullptr, {.WEAPON = 2}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+      {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
+       "Damage Control ready. Assign capacity across installed systems.", {1}},
       // relinquish leaves movement targeting
       {"relinquish keeps movement", {.MOVE = 1}, 12, nullptr, {.MOVE = 1}, "Confirm ending this ship's current action.",
        {1}},

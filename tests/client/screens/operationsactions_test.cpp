@@ -340,6 +340,71 @@ TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
   EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, g.CRITICALNOTICES.COUNT - 1);
 }
 
+// Each weapon's shortcut begins its own control, and its local commit plays
+// that weapon's fire cue (16 + kind) and reports its rounds in its words (the
+// fixture cruisers launch neither plasma torpedoes nor drones: those two are
+// checked on the command path, where every weapon's begin and commit name its
+// kind).
+TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
+  struct Case {
+    int64_t shortcut, mode, kind;
+    const char* own;
+    const char* earlier;
+  };
+  const Case cases[] = {
+      {5, 1, WEAPON_PHOTON, "1 burst missile round(s) resolved.", "1 photon torpedo round(s) resolved."},
+      {3, 2, WEAPON_PULSER, "1 pulse cannon round(s) resolved.", "1 pulser shot(s) resolved."},
+      {4, 4, WEAPON_DISRUPTOR, "1 arc cannon shot(s) resolved.", "1 disruptor shot(s) resolved."},
+      {7, 3, WEAPON_PLASMA, "1 plasma launcher round(s) launched.", "1 plasma torpedo(s) launched."},
+      {9, 5, WEAPON_DRONE, "1 seeker drone(s) launched.", "1 drone(s) launched."},
+  };
+  for (const bool earlier : {false, true}) {
+    for (const Case& c : cases) {
+      if (c.kind == WEAPON_PLASMA || c.kind == WEAPON_DRONE) continue;
+      SCOPED_TRACE(std::string(c.own) + (earlier ? " (earlier wording)" : ""));
+      auto fresh = FIXTUREEXECUTORMATCH();
+      GAMESTATE& g = game();
+      g = *fresh;
+      // The warp drive's energy pays for the weapon.
+      CLONESHIP& vega = g.SHIPS[0];
+      ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED));
+      if (c.kind == WEAPON_PHOTON) {
+        ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.PHOTONBANK, vega.PHOTONENERGY));
+      } else if (c.kind == WEAPON_DISRUPTOR) {
+        ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
+      }
+      CONTENTSELECTION = earlier ? 0 : 1;
+      OPERATIONSPRESENTATIONQUEUESCLEAR();
+      order(c.shortcut);
+      ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode) << status();
+      ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), c.kind);
+      ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUND(g, 1, c.kind));
+      CUERECORDER::PLAYED.clear();
+      order(0, "photon_commit");
+      EXPECT_EQ(status(), earlier ? c.earlier : c.own);
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + c.kind}));
+      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+      EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+    }
+  }
+  // In a campaign the begin and the commit are weapon plan commands.
+  CAMPAIGNACTIVE = -1;
+  ORDERPATHSETCOMMANDRECORDER(record);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    SENT.clear();
+    order(c.shortcut);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
+    order(0, "photon_commit");
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    ASSERT_EQ(SENT.size(), 2u);
+    EXPECT_EQ(SENT[0].VALUE1, c.kind);
+    EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_BEGIN);
+    EXPECT_EQ(SENT[1].VALUE1, c.kind);
+    EXPECT_EQ(SENT[1].VALUE2, WEAPONACTION_COMMIT);
+  }
+}
+
 // A commit without rounds keeps the control so that rounds can be allocated.
 TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
   order(3);

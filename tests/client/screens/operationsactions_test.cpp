@@ -34,10 +34,11 @@ namespace {
 
 std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
 std::string RECORDERTEXT;
+bool RECORDERACCEPTS = true;
 bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
   SENT.push_back(c);
   if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
-  return true;
+  return RECORDERACCEPTS;
 }
 
 // Commands the recorder takes after the turn completes.
@@ -86,6 +87,7 @@ class OperationsActions : public MenuTest {
     startClient();
     SENT.clear();
     RECORDERTEXT.clear();
+    RECORDERACCEPTS = true;
     auto fixture = FIXTUREEXECUTORMATCH();
     FIXTUREREPAIRCREW(*fixture);
     CLIENT.CLIENTGAMESTATE = *fixture;
@@ -420,17 +422,20 @@ TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
 
 // The commit on the command path: a campaign keeps the path's text, a network
 // host reports one round, a network client keeps "sent" until the host's
-// state arrives; none plays the local fire cue.
+// state arrives, and none plays the local fire cue; a refused campaign commit
+// asks for rounds instead of the refusal and keeps the control.
 TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
   struct Case {
     const char* what;
     int64_t campaign, network, host;
     std::string status;
+    bool accepted = true;
   };
   const Case cases[] = {
       {"campaign", -1, 0, 0, "Mission log updated."},
       {"network host", 0, -1, -1, "1 pulse cannon round(s) resolved."},
       {"network client", 0, -1, 0, "Command sent. Waiting for the host authority."},
+      {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -438,6 +443,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
     SENT.clear();
     RECORDERTEXT = "Mission log updated.";
+    RECORDERACCEPTS = c.accepted;
     ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
     CAMPAIGNACTIVE = c.campaign;
     STANDALONEACTIVE = c.campaign;
@@ -447,6 +453,11 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     CUERECORDER::PLAYED.clear();
     order(0, "photon_commit");
     EXPECT_EQ(status(), c.status);
+    if (!c.accepted) {
+      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "the control stays for more rounds";
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+      continue;
+    }
     EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
     EXPECT_TRUE(CUERECORDER::PLAYED.empty()) << "the command path plays its own cues";
     if (c.campaign) {

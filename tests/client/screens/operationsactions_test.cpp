@@ -286,6 +286,46 @@ TEST_F(OperationsActions, AnotherWeaponFirstCancelsThenStarts) {
   EXPECT_EQ(status(), "Arc cannon control active: select direct-fire targets on the map.");
 }
 
+// The orders wait while anything else holds the frame: the P that would
+// begin the pulser control does nothing, and the rules' plan stays closed.
+TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
+  struct Case {
+    const char* what;
+    void (*hold)();
+  };
+  const Case cases[] = {
+      {"halted", [] { CLIENT.OPERATIONSHALTED = -1; }},
+      {"the scenario exit asks", [] { CLIENT.SCENARIOEXITSTEP = 1; }},
+      {"a critical notice queued",
+       [] {
+         OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 1, 2, 5, 0, 0, 100);
+       }},
+      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, 0)); }},
+      {"the confirmation", [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, 0)); }},
+      {"the transporter team dialog", [] { ASSERT_TRUE(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE)); }},
+      {"the damage control dialog", [] { ASSERT_TRUE(DAMAGECONTROLOPEN(CLIENT.CLIENTGAMESTATE, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hold();
+    INPUT_MOCKKEY(KEYP, 1);
+    frame();
+    INPUT_MOCKKEY(KEYP, 0);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1);
+    CLIENT.OPERATIONSHALTED = 0;
+    CLIENT.SCENARIOEXITSTEP = 0;
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    TRANSPORTERTEAMCLOSE();
+    DAMAGECONTROLCLOSE();
+    frame();
+  }
+  tap(KEYP);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "a free frame begins it";
+}
+
 // A scan pressed during a weapon control shows the five weapon buttons for
 // the frame and keeps the weapon.
 TEST_F(OperationsActions, AScanDuringAWeaponKeepsIt) {

@@ -8,3 +8,7 @@
 // 3 (relinquished); false for an empty batch. A count outside 0..32 is read
 // as far as the batch can hold.
 bool CAMPAIGNWATCHREQUIRESATTENTION(const GAMEEVENTBATCH& batch);
+
+// The drive is ready: the match is in the operations phase and the acting
+// ship can move now, by warp or else by impulse.
+bool CAMPAIGNDRIVEREADY(const GAMESTATE& match);

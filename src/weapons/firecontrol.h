@@ -8,6 +8,14 @@
 // them takes a snapshot.
 #pragma once
 #include "rules/records.h"
+// A plan is fired by its weapon's own commit; the five are reached here, so
+// that a caller of the fire control (the operations screen outside campaigns
+// and network matches) commits the plan it began.
+#include "weapons/disruptor.h"
+#include "weapons/drones.h"
+#include "weapons/photon.h"
+#include "weapons/plasma.h"
+#include "weapons/pulser.h"
 
 // One plan record.
 bool FIRECONTROLINITIALIZE(FIRECONTROLRECORD& record, int64_t rounds, int64_t targetCount);

@@ -1,8 +1,81 @@
 // Campaign pacing; see campaignpacing.h.
 #include "client/campaign/campaignpacing.h"
 
+#include "campaign/campaignwatch.h"
 #include "client/clientstate.h"
+#include "client/operations/orderpath.h"
+#include "client/presentation/soundeffects.h"
+#include "rules/rules.h"
 
 bool CLIENTUSESCAMPAIGNPACING() {
   return CAMPAIGNACTIVE != 0 && STANDALONEACTIVE == 0 && MULTIPLAYERMATCHACTIVE == 0;
+}
+
+bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive) {
+  if (!CLIENTUSESCAMPAIGNPACING()) return true;
+  if (waitfordrive && CAMPAIGNDRIVEREADY(match)) return true;
+  if (match.SHIPCOUNT < 1 || match.SHIPCOUNT > GAMEMAXSHIPS) return false;
+  const int64_t limit = match.SHIPCOUNT * 10;
+  const std::string watchtext = waitfordrive ? "Waiting for a drive opening." : "Finishing the watch.";
+  status = watchtext;
+  for (int64_t round = 0; round < limit; ++round) {
+    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+    const bool robot = ship >= 0 && ship < match.SHIPCOUNT && match.SHIPS[ship].ROBOT != 0;
+    int64_t deflectors[GAMEMAXSHIPS] = {};
+    for (int64_t i = 0; i < match.SHIPCOUNT; ++i) deflectors[i] = match.SHIPS[i].DEFLECTOR.OPERATIONAL;
+    int64_t attention = 0;
+    if (!APPLYCLIENTCOMMAND(match, robot ? COMMAND_ROBOT : COMMAND_RELINQUISH, ship, 0, 0, status, sequence,
+                            CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1, 0, 0,
+                            nullptr, &attention))
+      return false;
+    if (attention || CAMPAIGNMISSIONRUNTIME_.SUCCEEDED || CAMPAIGNMISSIONRUNTIME_.FAILED) {
+      if (status == watchtext) status = "Watch paused. Check the tactical report.";
+      return false;
+    }
+    for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
+      if (match.SHIPS[i].DEFLECTOR.OPERATIONAL < deflectors[i]) {
+        status = "Watch paused. Shields damaged on " + match.SHIPS[i].NAME.STR() + ".";
+        return false;
+      }
+    if (match.TURNCOMPLETE) {
+      status = "Watch complete. Continue when ready.";
+      return false;
+    }
+    if (waitfordrive && CAMPAIGNDRIVEREADY(match)) return true;
+  }
+  return false;
+}
+
+bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence) {
+  const int64_t channel = match.HAIL[0];
+  const int64_t objects = match.WORLD.COUNT < 0 ? 0 : (match.WORLD.COUNT > GAMEMAXOBJECTS ? GAMEMAXOBJECTS
+                                                                                       : match.WORLD.COUNT);
+  if (channel < 0 || channel >= objects || !match.WORLD.OBJECTS[channel].ACTIVE) {
+    status = "Hail the contact to open a channel.";
+    SOUNDEFFECTSPLAYCUE(2);
+    return false;
+  }
+  // The contact an active dialogue order expects, unless one order takes any
+  // contact or this one.
+  const CAMPAIGNMISSIONRUNTIME& mission = CAMPAIGNMISSIONRUNTIME_;
+  const int64_t count = mission.OBJECTIVECOUNT < 0 ? 0
+                        : mission.OBJECTIVECOUNT > CAMPAIGNMISSIONMAXOBJECTIVES ? CAMPAIGNMISSIONMAXOBJECTIVES
+                                                                                : mission.OBJECTIVECOUNT;
+  int64_t expected = -1;
+  bool settled = false;
+  for (int64_t i = 0; i < count && !settled; ++i) {
+    const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = mission.OBJECTIVES[i];
+    if (CAMPAIGNSTATE_.OBJECTIVES[i] != 1 || o.EVENTKIND != GAMEEVENT_CHOICE) continue;
+    if (o.TARGET < 0 || o.TARGET == channel) settled = true;
+    else if (expected < 0) expected = o.TARGET;
+  }
+  if (!settled && expected >= 0) {
+    status = "Hail " + GAMEGETWORLDOBJECTTARGETNAME(match, expected) + " to answer this order.";
+    SOUNDEFFECTSPLAYCUE(2);
+    return false;
+  }
+  status = "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(match, channel) + ".";
+  // The acting ship answers with dialogue choice 1.
+  return APPLYCLIENTCOMMAND(match, COMMAND_HAIL, -1, 0, 0, status, sequence, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
+                            CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, channel, 1, 0, nullptr, nullptr);
 }

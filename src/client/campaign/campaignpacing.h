@@ -1,9 +1,31 @@
 // Campaign pacing: whether the client paces a running campaign mission
 // itself (the watch, mission power, the status texts of orders in progress).
 // It does so only in a campaign played alone, outside a standalone mission
-// and outside a network match. Main thread only.
+// and outside a network match. Under pacing the operations screen's Move
+// first lets the other participants play their sub-turns until the player's
+// drive is ready, Skip plays the turn out, and Reply answers on the open
+// radio channel without a map target. Every command goes through the order
+// path with the running campaign, so the mission keeps its books on each.
+// Main thread only.
 #pragma once
+#include <cstdint>
+#include <string>
+
+struct GAMESTATE;
 
 // True exactly when CAMPAIGNACTIVE is set and neither STANDALONEACTIVE nor
 // MULTIPLAYERMATCHACTIVE is.
 bool CLIENTUSESCAMPAIGNPACING();
+
+// The watch: true at once without pacing, or when waitfordrive is set and the
+// drive is already ready. Otherwise the acting participant passes (or, a
+// robot, plays) sub-turn after sub-turn, at most ten per ship: false when a
+// command is refused, needs the player's attention or ends the mission, when
+// a ship's deflectors were hit, when the turn is complete or when the limit
+// runs out, each with its status; true as soon as the drive is ready
+// (waitfordrive). False, status untouched, for a ship count outside 1..30.
+bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive);
+// Answers on team 0's open channel: refused (cue 2) without a channel, or
+// when an active dialogue order expects another contact; else the reply's
+// hail command, whose result it returns.
+bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence);

@@ -75,7 +75,8 @@ void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int6
       r = std::clamp<int64_t>(r, 0, 16);
       const int64_t h = 32 * r + 192;
       width = 380, height = h;
-      if (r >= 2 && windowheight < h &&
+      // Two columns only where the layout lays out two (W above 789).
+      if (r >= 2 && windowheight < h && windowwidth > 789 &&
           static_cast<double>(h) * static_cast<double>(windowwidth) > 790.0 * static_cast<double>(windowheight))
         width = 790, height = 32 * ((r + 1) / 2) + 192;
       return;

@@ -24,6 +24,7 @@
 #include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
+#include "client/operations/transporterteam.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -32,6 +33,8 @@
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsactions.h"
+#include "client/screens/operationsdialoginput.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -241,6 +244,8 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   SETMOVEMENTTARGETWIDGETSACTIVE(false);
   SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
   SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+  if (TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
+  OPERATIONSTRANSPORTERTEAMPOINTS = 0;
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETMAINMENUWIDGETSACTIVE(false);
@@ -419,6 +424,8 @@ void OPERATIONSLAYOUTBLOCK() {
                                         OPERATIONSTRACTORMODE, OPERATIONSMOVEMENTTARGETINGMODE);
     if (dialogOpen()) commandButtonsOff();
   }
+  // The four dialogs: hidden under a notice, else the open one refreshed.
+  if (!turncomplete && !over) OPERATIONSREFRESHDIALOGS(g, notice);
   const bool playing = !turncomplete && !over;
   // "relinquish" and "return_simcon" share a rectangle: never both.
   setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
@@ -663,9 +670,12 @@ void normalStage() {
       OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
     }
-    // The status dialog opens with its own issue; the key is latched meanwhile.
-    OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4));
+    // The status dialog: F4 newly pressed, else its button.
+    OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4)));
   } else {
+    // Over the open repair plan F4 still opens the status.
+    if (!CLIENT.OPERATIONSHALTED && !f.ROBOTCOMMANDISSUED)
+      OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4)));
     OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
                                                   key(OPERATIONSKEYF4));
   }
@@ -679,12 +689,11 @@ void normalStage() {
     else saveMatch("Saved session: ");
   }
   // The open prompt takes the frame's input; else, in a free frame, the
-  // relinquish and skip orders open the confirmation.
-  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !dialogOpen() && !CLIENT.SCENARIOEXITSTEP &&
-      !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED) {
-    if (GUI_BUTTONPRESSED("relinquish") || f.COMMANDSHORTCUT == 12) OPERATIONSHANDOFFORDER(1);
-    else if (GUI_BUTTONPRESSED("skip_remaining") || f.COMMANDSHORTCUT == 13) OPERATIONSHANDOFFORDER(2);
-  }
+  // command bar's orders.
+  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !OPERATIONSDIALOGSINPUT() && !dialogOpen() &&
+      !CLIENT.SCENARIOEXITSTEP && !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED)
+    OPERATIONSACTIONBUTTONS();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
   // 9. The command bar's enabled state; the acting ship read afresh.
   const int64_t ship = activeShip();
   if (noticeQueued() || feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen()) {

@@ -14,6 +14,7 @@
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsbuild.h"
+#include "client/screens/operationsdialoginput.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -226,6 +227,7 @@ void OPERATIONSINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = OPERATIONSCREATEDIALOGWIDGETS;
   CLIENTHOOK.CONFIGURESCORECOLUMN = OPERATIONSCONFIGURESCORECOLUMN;
   CLIENTHOOK.PROMPTACTIVE = OPERATIONSPROMPTOPEN;
+  OPERATIONSDIALOGSINSTALL();
   // The campaign screens install their own side panel procedures later.
   if (!MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE = SETCAMPAIGNWIDGETSACTIVE;
   if (!OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED)

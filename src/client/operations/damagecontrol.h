@@ -1,0 +1,26 @@
+// The damage control dialog: the repair plan of the acting ship, points
+// assigned row by row with minus and plus within the repair capacity and
+// what each device misses to 100 percent, committed as one repair command.
+// Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "rules/rules.h"
+
+extern int64_t DAMAGECONTROLMODALACTIVE;        // -1 while open
+extern int64_t DAMAGECONTROLSHIPINDEX;          // -1 none
+extern GAMEREPAIRPLAN DAMAGECONTROLPLAN;
+extern int64_t DAMAGECONTROLROWKINDS[16];       // -1 a row without a device
+extern int64_t DAMAGECONTROLRESUMEINPUTBLOCKED; // -1 until all input is released
+
+// Opens when the ship's damage control availability is 1; else nothing changes.
+bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship);
+void DAMAGECONTROLCLOSE();
+int64_t DAMAGECONTROLSELECTIONTOTAL();
+void DAMAGECONTROLADJUSTSELECTION(const GAMESTATE& match, int64_t row, int64_t delta);
+// Availability 3, 4, 5 give feedback kinds 1, 2, 3; anything else 0.
+int64_t CLIENTDAMAGECONTROLFEEDBACKKIND(int64_t availability);
+void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match);
+void SETDAMAGECONTROLWIDGETSACTIVE(bool active);
+void CLIENTLAYOUTREPAIRSYSTEMS(int64_t rows);
+int64_t CLIENTSYSTEMSMINIMUMHEIGHT(int64_t rows, int64_t rowheight);

@@ -1,0 +1,155 @@
+// The tactical sensor report dialog and the device captions (see sensorreport.h).
+#include "client/operations/sensorreport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "client/presentation/backdrops.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "platform/display.h"
+
+GAMESENSORREPORT SENSORREPORTSTATE;
+int64_t SENSORREPORTMODALACTIVE = 0;
+
+namespace {
+
+std::string row(const char* prefix, int64_t i) { return prefix + std::to_string(i); }
+
+// The canvas, rows and anchor stamp of the last small-canvas layout.
+struct {
+  int64_t WIDTH = 0, HEIGHT = 0, ROWS = 0, STAMP = 0;
+} LAID;
+
+void showRow(int64_t i, bool show) {
+  for (const char* p : {"sensor_report_name_", "sensor_report_condition_", "sensor_report_power_"})
+    SETWIDGETACTIVE(row(p, i), show ? -1 : 0);
+}
+
+}  // namespace
+
+std::string CLIENTDEVICECONDITIONCAPTION(int64_t kind) {
+  switch (kind) {
+    case 0: return CLIENTPRESENTATIONTERM("Transit Drive", "Warp Drive");
+    case 1: return CLIENTPRESENTATIONTERM("Maneuver Drive", "Impulse Engines");
+    case 2: return CLIENTPRESENTATIONTERM("Main Reactor", "Main Power");
+    case 3: return CLIENTPRESENTATIONTERM("Reserve Reactor", "Auxiliary Power");
+    case 4: return CLIENTPRESENTATIONTERM("Survey Array", "Sensors");
+    case 5: return CLIENTPRESENTATIONTERM("Tow Field", "Tractor Beam");
+    case 6: return CLIENTPRESENTATIONTERM("Transfer Shuttle", "Transporters");
+    case 7: return CLIENTPRESENTATIONTERM("Shields", "Deflectors");
+    case 8: return CLIENTPRESENTATIONTERM("Repair Crews", "Damage Control");
+    case 9: return "Hull Structure";
+    case 11: return CLIENTPRESENTATIONTERM("Pulse Cannons", "Pulsers");
+    case 12: return CLIENTPRESENTATIONTERM("Burst Missiles", "Photon Torpedoes");
+    case 13: return CLIENTPRESENTATIONTERM("Arc Cannons", "Disruptors");
+    case 14: return CLIENTPRESENTATIONTERM("Plasma Projector", "Plasma Torpedoes");
+    case 15: return CLIENTPRESENTATIONTERM("Seeker Drones", "Drones");
+    case 16: return CLIENTPRESENTATIONTERM("Signal Masking", "Cloak");
+    default: return "Unknown System";
+  }
+}
+
+bool SENSORREPORTOPEN(const GAMESTATE& match, int64_t targetship) {
+  if (!GAMEBUILDACTIVESENSORREPORT(match, targetship, SENSORREPORTSTATE)) return false;
+  SENSORREPORTMODALACTIVE = -1;
+  return true;
+}
+
+void SENSORREPORTCLOSE() {
+  SENSORREPORTMODALACTIVE = 0;
+  SENSORREPORTSTATE.SHIP = -1;
+  SENSORREPORTSTATE.OBJECT = -1;
+  SENSORREPORTSTATE.COUNT = 0;
+  SETSENSORREPORTWIDGETSACTIVE(false);
+}
+
+void SETSENSORREPORTWIDGETSACTIVE(bool show) {
+  CLIENTSETBACKDROPDIALOGACTIVE("sensor_report_backdrop", show, true);
+  for (const char* id : {"sensor_report_panel_fill", "sensor_report_panel_border", "sensor_report_title",
+                         "sensor_report_ship", "sensor_report_detail", "sensor_report_system_heading",
+                         "sensor_report_condition_heading", "sensor_report_power_heading", "sensor_report_footer",
+                         "sensor_report_close"})
+    SETWIDGETACTIVE(id, show ? -1 : 0);
+  for (int64_t i = 0; i < GAMESENSORREPORTSYSTEMS; ++i) showRow(i, show);
+}
+
+void UPDATESENSORREPORTWIDGETS(const GAMESTATE& match) {
+  if (!SENSORREPORTMODALACTIVE) {
+    SETSENSORREPORTWIDGETSACTIVE(false);
+    return;
+  }
+  const GAMESENSORREPORT& r = SENSORREPORTSTATE;
+  if (r.SHIP < 0 || r.SHIP >= match.SHIPCOUNT || !GAMEISSHIPACTIVE(match, r.SHIP) || r.COUNT < 0 ||
+      r.COUNT > GAMESENSORREPORTSYSTEMS) {
+    SENSORREPORTCLOSE();
+    return;
+  }
+  SETSENSORREPORTWIDGETSACTIVE(true);
+  CLIENTLAYOUTSENSORREPORT(r.COUNT);
+  SETLABELCAPTION("sensor_report_title", CLIENTPRESENTATIONTERM("TACTICAL SURVEY REPORT", "TACTICAL SENSOR REPORT"));
+  // Halves go to the even integer (12.5 reads 12, 13.5 reads 14).
+  const auto range = static_cast<int64_t>(std::nearbyint(r.DISTANCE));
+  SETLABELCAPTION("sensor_report_ship",
+                  "Contact: " + match.SHIPS[r.SHIP].NAME.STR() + "    Range " + std::to_string(range));
+  const bool power = r.ALLOCATIONSSHOWN != 0;
+  if (power) {
+    SETLABELCAPTION("sensor_report_detail", "Showing remaining reactor output and allocated power.");
+    SETLABELCAPTION("sensor_report_footer", "N/A means the system has no energy bank.");
+  } else {
+    SETLABELCAPTION("sensor_report_detail", CLIENTPRESENTATIONTERM("Power analysis requires survey accuracy 80.",
+                                                                   "Power analysis requires sensor accuracy 80."));
+    SETLABELCAPTION("sensor_report_footer", "System condition is confirmed. Power is unresolved.");
+  }
+  for (int64_t i = 0; i < GAMESENSORREPORTSYSTEMS; ++i) {
+    if (i >= r.COUNT) {
+      showRow(i, false);
+      continue;
+    }
+    const GAMESENSORREPORTSYSTEM& s = r.SYSTEMS[i];
+    SETLABELCAPTION(row("sensor_report_name_", i), CLIENTDEVICECONDITIONCAPTION(s.KIND));
+    SETLABELCAPTION(row("sensor_report_condition_", i), std::to_string(s.PERCENT) + "%");
+    SETLABELCAPTION(row("sensor_report_power_", i),
+                    !power ? "--" : s.HASENERGY != 0 ? std::to_string(s.ENERGY) : std::string("N/A"));
+    showRow(i, true);
+  }
+}
+
+void CLIENTLAYOUTSENSORREPORT(int64_t rows) {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  if (W >= 1280 && H >= 720) {
+    if (LAID.WIDTH >= 1 && LAID.WIDTH <= 499)
+      if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("sensor_report_ship")) LABEL_SETWORDWRAP(w, 0, 1);
+    LAID.WIDTH = W;
+    LAID.HEIGHT = H;
+    return;
+  }
+  const WIDGET_STRUCT_* fill = GUI_FINDWIDGET("sensor_report_panel_fill");
+  const int64_t stamp = fill ? fill->LAYOUTGENERATION : 0;
+  if (W == LAID.WIDTH && H == LAID.HEIGHT && rows == LAID.ROWS && stamp == LAID.STAMP) return;
+  LAID.WIDTH = W, LAID.HEIGHT = H, LAID.ROWS = rows, LAID.STAMP = stamp;
+  const bool phone = W <= 499;
+  const int64_t T = 100 + (phone ? 14 : 0);
+  const int64_t PW = std::min<int64_t>(W - 24, 820), PH = 20 * rows + T + 68;
+  const int64_t PX = (W - PW) / 2, PY = (H - PH) / 2;
+  CLIENTPLACEFRAME("sensor_report_panel", PX, PY, PW, PH);
+  const int64_t L = PX + 12, C = PW * (phone ? 50 : 56) / 100 + PX, P = PW * 80 / 100 + PX;
+  SETWIDGETBOUNDS("sensor_report_title", L, PY + 12, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("sensor_report_ship", L, PY + 34, phone ? PW - 24 : 0, 2);
+  SETWIDGETBOUNDS("sensor_report_detail", L, PY + T - 45, 0, 0);
+  SETWIDGETBOUNDS("sensor_report_system_heading", L, PY + T - 21, 0, 0);
+  SETWIDGETBOUNDS("sensor_report_condition_heading", C, PY + T - 21, 0, 0);
+  SETWIDGETBOUNDS("sensor_report_power_heading", P, PY + T - 21, 0, 0);
+  for (int64_t i = 0; i < rows && i < GAMESENSORREPORTSYSTEMS; ++i) {
+    const int64_t y = PY + T + 20 * i;
+    SETWIDGETBOUNDS(row("sensor_report_name_", i), L, y, 0, 0);
+    SETWIDGETBOUNDS(row("sensor_report_condition_", i), C, y, 0, 0);
+    SETWIDGETBOUNDS(row("sensor_report_power_", i), P, y, 0, 0);
+  }
+  SETWIDGETBOUNDS("sensor_report_footer", L, PY + PH - 68, 0, 0);
+  SETWIDGETBOUNDS("sensor_report_close", PX + PW - 170, PY + PH - 48, 158, 42);
+}

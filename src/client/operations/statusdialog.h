@@ -1,0 +1,23 @@
+// The operations status dialog: the status report of the acting ship and the
+// fleet's scores, opened by the status button or F4 (also over the repair
+// plan, to which closing then returns). Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct GAMESTATE;
+struct INTERFACETHEMEPROFILE;
+struct OPERATIONSSTATUSSCORE;
+
+extern int64_t OPERATIONSSTATUSMODALACTIVE;   // -1 while open
+extern int64_t OPERATIONSSTATUSRETURNMODE;    // 1 back to the repair plan, 0 operations
+extern int64_t OPERATIONSSTATUSDISMISSARMED;  // -1 once any key may close it
+
+// Return mode 0 (operations) or 1 (over the open repair plan). Builds the
+// report and fills the score list; the frame shows the widgets.
+bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode);
+void OPERATIONSSTATUSCLOSE();
+void SETOPERATIONSSTATUSWIDGETSACTIVE(bool show);
+void UPDATEOPERATIONSSTATUSWIDGETS(const GAMESTATE& match, const INTERFACETHEMEPROFILE& profile);
+std::string OPERATIONSSTATUSSCORECAPTION(const OPERATIONSSTATUSSCORE& row);
+void CLIENTLAYOUTOPERATIONSSTATUS(int64_t systemrows);

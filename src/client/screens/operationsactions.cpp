@@ -1,0 +1,361 @@
+// The operations command bar's orders (see operationsactions.h).
+#include "client/screens/operationsactions.h"
+
+#include <string>
+
+#include "client/campaign/campaignpacing.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/captions.h"
+#include "client/operations/capture.h"
+#include "client/operations/damagecontrol.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
+#include "client/operations/transporterteam.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "platform/input.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
+constexpr int64_t KEYESCAPE = 1;
+
+// The five weapon controls, in the order their buttons are tested.
+struct WEAPONORDER {
+  const char* ID;
+  int64_t SHORTCUT;
+  int64_t KIND;  // the rules' weapon kind
+  int64_t MODE;  // the weapon control mode
+};
+constexpr WEAPONORDER WEAPONORDERS[5] = {
+    {"damage_active", 5, WEAPON_PHOTON, 1},     {"pulser_control", 3, WEAPON_PULSER, 2},
+    {"disruptor_control", 4, WEAPON_DISRUPTOR, 4}, {"plasma_control", 7, WEAPON_PLASMA, 3},
+    {"drone_control", 9, WEAPON_DRONE, 5},
+};
+constexpr const char* WEAPONBUTTONS[5] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
+                                          "disruptor_control"};
+
+void setActive(const char* id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
+void showWeaponButtons(bool flag) {
+  for (const char* id : WEAPONBUTTONS) setActive(id, flag);
+}
+
+GAMESTATE& match() { return CLIENT.CLIENTGAMESTATE; }
+std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+int64_t activeShip() { return OPERATIONSGETACTIVEPARTICIPANT(match().OPERATIONS, match()); }
+
+// A button fires when it was clicked or its shortcut came this frame; the
+// click is taken either way, so that it does not wait for a later frame.
+bool fires(const char* id, int64_t shortcut) {
+  const bool pressed = GUI_BUTTONPRESSED(id);
+  return pressed || (shortcut != 0 && OPERATIONSFRAME.COMMANDSHORTCUT == shortcut);
+}
+
+bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != 0; }
+bool scanActive() { return CLIENT.SCANTARGETING != 0; }
+
+int64_t kindOfMode(int64_t mode) {
+  for (const WEAPONORDER& w : WEAPONORDERS)
+    if (w.MODE == mode) return w.KIND;
+  return -1;
+}
+
+// Copies the entries from `from` on of one of the match's own batches.
+template <typename BATCH, typename ENTRY, int64_t CAPACITY>
+BATCH tailOf(const BATCH& batch, int64_t from, ENTRY (BATCH::*entries)[CAPACITY]) {
+  BATCH tail;
+  const int64_t count = batch.COUNT < 0 ? 0 : (batch.COUNT > CAPACITY ? CAPACITY : batch.COUNT);
+  for (int64_t i = from < 0 ? 0 : from; i < count; ++i) (tail.*entries)[tail.COUNT++] = (batch.*entries)[i];
+  return tail;
+}
+
+int64_t batchCount(int64_t count, int64_t capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
+
+// B. Tractor.
+void tractorOrder() {
+  if (!fires("tractor_control", 11)) return;
+  CLIENTCLEARMOVEMENTTARGETING();
+  int64_t range = 0;
+  if (OPERATIONSTRACTORMODE != 0) {
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    status() = CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled.");
+    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+  } else if (weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRANSPORTERTEAMMODE != 0) {
+    status() = "Cancel the current targeting control before using the tractor.";
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+  } else if (GAMEGETACTIVETRACTORRANGE(match(), range)) {
+    OPERATIONSTRACTORMODE = 1;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    CAMPAIGNACTIONMODE = 0;
+    status() = CLIENTPRESENTATIONTERM("Tow field ready. Select a contact within range ",
+                                      "Tractor beam ready. Select a contact within range ") +
+               std::to_string(range) + ".";
+    SOUNDEFFECTSPLAYCUE(CUEDONE);
+  } else {
+    status() = CLIENTPRESENTATIONTERM("The tow field is not powered and operational.",
+                                      "The tractor beam is not powered and operational.");
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+  }
+}
+
+// C. Sensor scan; no cue either way.
+void scanOrder() {
+  if (!fires("sensor_scan", 6)) return;
+  CLIENTCLEARMOVEMENTTARGETING();
+  if (!scanActive() && !weaponActive() && OPERATIONSTRACTORMODE == 0) {
+    CLIENT.SCANTARGETING = -1;
+    status() = CLIENTSCANACTIVESTATUS();
+    showWeaponButtons(false);
+    setActive("photon_commit", false);
+  } else {
+    // A weapon control or a tractor keeps running: only the scan is reported.
+    CLIENT.SCANTARGETING = 0;
+    status() = CLIENTSCANCANCELLEDSTATUS();
+    showWeaponButtons(true);
+  }
+}
+
+// D. Campaign actions, while a campaign's turn is open. Every button is
+// polled in every frame, so that a click never waits for a later one.
+void campaignOrders() {
+  const bool chart = GUI_BUTTONPRESSED("ops_campaign_chart");
+  const bool toggle = GUI_BUTTONPRESSED("campaign_actions_toggle");
+  const bool scan = GUI_BUTTONPRESSED("campaign_scan");
+  const bool hail = GUI_BUTTONPRESSED("campaign_hail");
+  const bool reply = GUI_BUTTONPRESSED("campaign_reply");
+  const bool tow = GUI_BUTTONPRESSED("campaign_tow");
+  const bool transfer = GUI_BUTTONPRESSED("campaign_transfer");
+  const bool dock = GUI_BUTTONPRESSED("campaign_dock");
+  if (!CAMPAIGNACTIVE || match().TURNCOMPLETE) return;
+  const bool paced = CLIENTUSESCAMPAIGNPACING();
+  int64_t action = 0;
+  if (chart && paced) {
+    CAMPAIGNCHARTRETURNSCREEN = SCREENOPERATIONS;
+    CLIENT.CAMPAIGNCHARTSTATUS.clear();
+    CLIENT.CURRENTSCREEN = SCREENCAMPAIGNCHART;
+  } else if (toggle) {
+    CLIENT.CAMPAIGNACTIONSOPEN = CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS ? 0 : -1;
+  } else if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS && INPUT_KEYPRESSED(KEYESCAPE)) {
+    CLIENT.CAMPAIGNACTIONSOPEN = 0;
+  } else if (scan) {
+    action = 1;
+    status() = "Campaign scan ready: select a contact on the map.";
+  } else if (hail) {
+    action = 2;
+    status() = "Hail ready: select a contact on the map.";
+  } else if (reply && paced) {
+    CLIENT.CAMPAIGNACTIONSOPEN = 0;
+    CAMPAIGNACTIONMODE = 0;
+    CLIENTREPLYONCAMPAIGNCHANNEL(match(), status(), CLIENT.COMMANDSEQUENCE);
+  } else if (reply) {
+    action = 6;
+    status() = "Select the contact on the open channel.";
+  } else if (tow) {
+    action = 3;
+    status() = "Tow ready: select a contact on the map.";
+  } else if (transfer) {
+    action = 4;
+    status() = "Transfer ready: select a contact on the map.";
+  } else if (dock) {
+    action = 5;
+    status() = "Dock ready: select a contact on the map.";
+  }
+  if (action == 0) return;
+  // Weapon control, scan and transporter team targeting stay as they are.
+  CLIENT.CAMPAIGNACTIONSOPEN = 0;
+  CLIENTCLEARMOVEMENTTARGETING();
+  OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  CAMPAIGNACTIONMODE = action;
+}
+
+// E. The five weapon controls: begin one, or cancel what runs.
+void weaponOrders() {
+  for (const WEAPONORDER& w : WEAPONORDERS) {
+    if (!fires(w.ID, w.SHORTCUT)) continue;
+    CLIENTCLEARMOVEMENTTARGETING();
+    if (!scanActive() && !weaponActive() && OPERATIONSTRACTORMODE == 0) {
+      if (BEGINSELECTEDWEAPONCONTROL(match(), w.KIND, status(), CLIENT.COMMANDSEQUENCE)) {
+        CLIENT.WEAPONCONTROLMODE = w.MODE;
+        status() = CLIENTWEAPONACTIVESTATUS(w.KIND);
+        for (const char* id : WEAPONBUTTONS)
+          if (std::string(id) != w.ID) setActive(id, false);
+        setActive("repair_deflectors", false);
+        setActive("photon_commit", true);
+      } else {
+        status() = CLIENTWEAPONUNAVAILABLESTATUS(w.KIND);
+      }
+    } else {
+      // Whichever weapon control runs ends (or else the scan); none starts.
+      CLIENTCANCELTARGETINGORSCAN(match(), CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, status(),
+                                  CLIENT.COMMANDSEQUENCE);
+      setActive("photon_commit", false);
+      for (const char* id : WEAPONBUTTONS)
+        if (std::string(id) != w.ID) setActive(id, true);
+      setActive("repair_deflectors", true);
+    }
+  }
+}
+
+// F.1 Commit fire of the running weapon control.
+void commitFire() {
+  const int64_t kind = kindOfMode(CLIENT.WEAPONCONTROLMODE);
+  const bool network = MULTIPLAYERMATCHACTIVE != 0;
+  const bool campaign = CAMPAIGNACTIVE != 0;
+  int64_t rounds = 0;
+  if (network || campaign)
+    rounds = APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), CLIENT.COMMANDSEQUENCE) ? 1 : 0;
+  else
+    rounds = OPERATIONSCOMMITLOCALFIRECONTROL(match(), kind);
+  if (rounds < 1) {
+    status() = "Allocate at least one weapon round before committing.";
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    return;
+  }
+  if (!network && !campaign) {
+    GAMECOMMAND fire;
+    fire.KIND = COMMAND_WEAPON;
+    fire.VALUE1 = kind;
+    fire.VALUE2 = WEAPONACTION_COMMIT;
+    SOUNDEFFECTSPLAYCOMMAND(fire);
+  }
+  // A network client has only submitted the commit: the command path's
+  // "sent" text stays until the host's state arrives. In a campaign the
+  // command path's text stays too.
+  const bool submitted = network && !MULTIPLAYERHOSTROLE;
+  if (!campaign && !submitted) status() = CLIENTWEAPONRESOLVEDSTATUS(kind, rounds);
+  CLIENT.WEAPONCONTROLMODE = 0;
+  setActive("photon_commit", false);
+  showWeaponButtons(true);
+  setActive("repair_deflectors", true);
+}
+
+// F. Commit fire, or the transporter teams.
+void commitOrTeamOrder() {
+  const bool pressed = GUI_BUTTONPRESSED("photon_commit");
+  if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == 10 && CLIENT.WEAPONCONTROLMODE == 0)) return;
+  CLIENTCLEARMOVEMENTTARGETING();
+  if (weaponActive()) {
+    commitFire();
+  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0) {
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    status() = "Transport team targeting cancelled.";
+    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+  } else if (TRANSPORTERTEAMOPEN(match())) {
+    OPERATIONSDEPLOYMENTMODE = 0;
+    CAMPAIGNACTIONMODE = 0;
+    CLIENT.SCANTARGETING = 0;
+    status() = "Transport team control ready. Choose a team.";
+    SOUNDEFFECTSPLAYCUE(CUEDONE);
+  } else {
+    status() = "Transport teams require a powered, functioning transporter.";
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+  }
+}
+
+// G. Move.
+void moveOrder() {
+  if (!fires("move_control", 1) && OPERATIONSFRAME.COMMANDSHORTCUT != 2) return;
+  if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+    CLIENTCLEARMOVEMENTTARGETING();
+    status() = "Movement destination cancelled.";
+    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    return;
+  }
+  if (weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRACTORMODE != 0 ||
+      OPERATIONSTRANSPORTERTEAMMODE != 0 || CAMPAIGNACTIONMODE != 0) {
+    status() = "Cancel the current targeting control before moving.";
+    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    return;
+  }
+  if (!CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, true)) return;
+  SOUNDEFFECTSPLAYCUE(CLIENTBEGINMOVEMENTTARGETING(match(), status()) ? CUEDONE : CUEREFUSED);
+}
+
+// H. Damage control.
+void damageControlOrder() {
+  if (!fires("repair_deflectors", 8)) return;
+  CLIENTCLEARMOVEMENTTARGETING();
+  const int64_t ship = activeShip();
+  const int64_t availability = GAMEGETDAMAGECONTROLAVAILABILITY(match(), ship);
+  if (availability == 1 && DAMAGECONTROLOPEN(match(), ship)) {
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+    TRANSPORTERTEAMCLOSE();
+    OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSTRACTORMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    CAMPAIGNACTIONMODE = 0;
+    status() = "Damage Control ready. Assign capacity across installed systems.";
+    SOUNDEFFECTSPLAYCUE(CUEDONE);
+    return;
+  }
+  const int64_t kind = CLIENTDAMAGECONTROLFEEDBACKKIND(availability);
+  if (kind != 0 && OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, kind, ship))
+    status() = OPERATIONSFEEDBACKMESSAGE(kind, CLIENTUSESORIGINALDATA());
+  else
+    status() = "Damage Control is unavailable for this ship.";
+  SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+}
+
+// I and J. Relinquish, and skip the rest of the turn (under campaign pacing
+// the watch finishes the turn instead).
+void handoffOrders() {
+  if (fires("relinquish", 12)) OPERATIONSHANDOFFORDER(1);
+  if (!fires("skip_remaining", 13)) return;
+  if (!CLIENTUSESCAMPAIGNPACING()) {
+    OPERATIONSHANDOFFORDER(2);
+    return;
+  }
+  CLIENTCLEARMOVEMENTTARGETING();
+  CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, false);
+}
+
+}  // namespace
+
+int64_t OPERATIONSCOMMITLOCALFIRECONTROL(GAMESTATE& match, int64_t kind) {
+  const int64_t effects = batchCount(match.TACTICALEFFECTS.COUNT, GAMEMAXEFFECTS);
+  const int64_t notices = batchCount(match.CRITICALNOTICES.COUNT, GAMEMAXNOTICES);
+  int64_t rounds = 0;
+  switch (kind) {
+    case WEAPON_PULSER: rounds = GAMECOMMITACTIVEPULSERFIRECONTROL(match, nullptr); break;
+    case WEAPON_DISRUPTOR: rounds = GAMECOMMITACTIVEDISRUPTORFIRECONTROL(match, nullptr); break;
+    case WEAPON_PHOTON: rounds = GAMECOMMITACTIVEPHOTONFIRECONTROL(match, nullptr); break;
+    case WEAPON_DRONE: rounds = GAMECOMMITACTIVEDRONEFIRECONTROL(match); break;
+    case WEAPON_PLASMA: rounds = GAMECOMMITACTIVEPLASMAFIRECONTROL(match); break;
+    default: return 0;
+  }
+  if (rounds < 1) return 0;
+  // Only what this commit added: the batches hold every direct call's
+  // entries since the last command cleared them.
+  CLIENTCAPTURESIMULATIONCRITICALNOTICES(
+      tailOf(match.CRITICALNOTICES, notices, &GAMECRITICALNOTICEBATCH::NOTICES));
+  CLIENTCAPTURESIMULATIONTACTICALEFFECTS(match,
+                                         tailOf(match.TACTICALEFFECTS, effects, &GAMETACTICALEFFECTBATCH::EFFECTS));
+  return rounds;
+}
+
+void OPERATIONSACTIONBUTTONS() {
+  tractorOrder();
+  scanOrder();
+  campaignOrders();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the chart took the screen
+  weaponOrders();
+  commitOrTeamOrder();
+  moveOrder();
+  damageControlOrder();
+  handoffOrders();
+}

@@ -1,0 +1,216 @@
+// The operations dialogs in the frame (see operationsdialoginput.h).
+#include "client/screens/operationsdialoginput.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/damagecontrol.h"
+#include "client/operations/dialogselect.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/repairpoints.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/statusreport.h"
+#include "client/operations/transporterteam.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/vocabulary.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/button.h"
+#include "platform/input.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
+constexpr int64_t KEYESC = 1;
+
+bool anyInput() { return INPUT_ANYKEYPRESSED() != 0 || INPUT_MOUSEBUTTONS() != 0; }
+void say(const std::string& text, int64_t cue) {
+  CLIENT.OPERATIONSSTATUSTEXT = text;
+  SOUNDEFFECTSPLAYCUE(cue);
+}
+
+// C. The status dialog: its close button at once; any key only after a
+// frame without one, so the key that opened it does not close it.
+void statusStep() {
+  const bool key = INPUT_ANYKEYPRESSED() != 0;
+  const int64_t mode = OPERATIONSSTATUSRETURNMODE;
+  bool close = GUI_BUTTONPRESSED("operations_status_close");
+  if (!close) {
+    if (OPERATIONSSTATUSDISMISSARMED) close = key;
+    else if (!key) OPERATIONSSTATUSDISMISSARMED = -1;
+  }
+  if (!close) return;
+  OPERATIONSSTATUSCLOSE();
+  if (mode == 1 && DAMAGECONTROLMODALACTIVE) {
+    DAMAGECONTROLRESUMEINPUTBLOCKED = -1;
+    say("Returned to the repair plan.", CUECANCEL);
+  } else {
+    say("Operations status closed.", CUECANCEL);
+  }
+}
+
+// D. The sensor report.
+void sensorStep() {
+  if (!GUI_BUTTONPRESSED("sensor_report_close") && !INPUT_KEYPRESSED(KEYESC)) return;
+  SENSORREPORTCLOSE();
+  say(CLIENTPRESENTATIONTERM("Tactical survey report closed.", "Tactical sensor report closed."), CUECANCEL);
+}
+
+// E. The repair plan.
+void damageControlStep() {
+  if (DAMAGECONTROLRESUMEINPUTBLOCKED) {
+    if (!anyInput()) DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
+    return;
+  }
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  for (int64_t r = 0; r < 16; ++r) {
+    if (GUI_BUTTONPRESSED("damage_control_minus_" + std::to_string(r))) DAMAGECONTROLADJUSTSELECTION(g, r, -1);
+    if (GUI_BUTTONPRESSED("damage_control_plus_" + std::to_string(r))) DAMAGECONTROLADJUSTSELECTION(g, r, 1);
+  }
+  if (GUI_BUTTONPRESSED("damage_control_cancel") || INPUT_KEYPRESSED(KEYESC)) {
+    DAMAGECONTROLCLOSE();
+    say("Damage Control plan cancelled.", CUECANCEL);
+    return;
+  }
+  if (!GUI_BUTTONPRESSED("damage_control_commit")) return;
+  const int64_t total = DAMAGECONTROLSELECTIONTOTAL();
+  if (total <= 0) return;  // an empty plan: nothing sent, nothing said
+  const GAMEREPAIRPLAN plan = DAMAGECONTROLPLAN;
+  if (APPLYCLIENTCOMMAND(g, COMMAND_REPAIR, DAMAGECONTROLSHIPINDEX, 0, 0, CLIENT.OPERATIONSSTATUSTEXT,
+                         CLIENT.COMMANDSEQUENCE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                         CAMPAIGNACTIVE, -1, total, -1, &plan, nullptr)) {
+    DAMAGECONTROLCLOSE();
+    CLIENT.OPERATIONSSTATUSTEXT = "Damage Control committed " + std::to_string(total) + " repair points.";
+  }
+}
+
+// F. The transporter team.
+void transporterStep() {
+  if (GUI_BUTTONPRESSED("transporter_team_cancel") || INPUT_KEYPRESSED(KEYESC)) {
+    TRANSPORTERTEAMCLOSE();
+    say("Transport team control cancelled.", CUECANCEL);
+    return;
+  }
+  if (GUI_BUTTONPRESSED("transporter_team_damcon")) {
+    // The same reading as the dialog's button state.
+    const int64_t points = CLIENTPARSEREPAIRPOINTS(GETTEXTBOXTEXT("transporter_team_points"));
+    int64_t capacity = 0;
+    GAMEGETACTIVEDAMCONTRANSFERCAPACITY(CLIENT.CLIENTGAMESTATE, capacity);
+    if (points < 1 || points > capacity) {
+      say("Repair points must be between 1 and " + std::to_string(capacity) + ".", CUEREFUSED);
+      return;
+    }
+    OPERATIONSTRANSPORTERTEAMPOINTS = points;
+    OPERATIONSTRANSPORTERTEAMMODE = 1;
+    TRANSPORTERTEAMCLOSE();
+    say(CLIENTPRESENTATIONTERM("Repair crew ready: select an allied ship.", "DamCon team ready: select a ship."),
+        CUEDONE);
+    return;
+  }
+  if (GUI_BUTTONPRESSED("transporter_team_sabotage")) {
+    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSTRANSPORTERTEAMMODE = 2;
+    TRANSPORTERTEAMCLOSE();
+    say(CLIENTPRESENTATIONTERM("Boarding team ready: select a hostile ship.", "Sabotage team ready: select a ship."),
+        CUEDONE);
+  }
+}
+
+bool statusOpenQuery() { return OPERATIONSSTATUSMODALACTIVE != 0; }
+bool sensorOpenQuery() { return SENSORREPORTMODALACTIVE != 0; }
+bool damageOpenQuery() { return DAMAGECONTROLMODALACTIVE != 0; }
+bool transporterOpenQuery() { return TRANSPORTERTEAMMODALACTIVE != 0; }
+int64_t statusRows() { return OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT; }
+int64_t sensorRows() { return SENSORREPORTSTATE.COUNT; }
+int64_t damageRosterRows(const GAMESTATE& match) {
+  const int64_t s = DAMAGECONTROLSHIPINDEX;
+  if (s < 0 || s >= match.SHIPCOUNT || s >= GAMEMAXSHIPS) return 0;
+  return std::clamp<int64_t>(match.SHIPS[s].REPAIR.ROSTERCOUNT, 0, 16);
+}
+bool openSensorReport(GAMESTATE& match, int64_t ship) { return SENSORREPORTOPEN(match, ship); }
+
+}  // namespace
+
+bool OPERATIONSDIALOGSINPUT() {
+  if (OPERATIONSSTATUSMODALACTIVE) statusStep();
+  else if (SENSORREPORTMODALACTIVE) sensorStep();
+  else if (DAMAGECONTROLMODALACTIVE) damageControlStep();
+  else if (TRANSPORTERTEAMMODALACTIVE) transporterStep();
+  else return false;
+  return true;
+}
+
+bool OPERATIONSDIALOGSOPEN() {
+  return OPERATIONSSTATUSMODALACTIVE || SENSORREPORTMODALACTIVE || DAMAGECONTROLMODALACTIVE ||
+         TRANSPORTERTEAMMODALACTIVE;
+}
+
+void OPERATIONSCLOSEDIALOGS() {
+  // Only what is open: this runs every frame off the operations screen.
+  if (OPERATIONSSTATUSMODALACTIVE) OPERATIONSSTATUSCLOSE();
+  if (SENSORREPORTMODALACTIVE) SENSORREPORTCLOSE();
+  if (DAMAGECONTROLMODALACTIVE) DAMAGECONTROLCLOSE();
+  if (TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
+}
+
+void OPERATIONSSTATUSORDER(bool f4) {
+  if (!f4 && !GUI_BUTTONPRESSED("ops_status")) return;
+  if (OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, 0)) say("Operations status opened.", CUEDONE);
+  else say("Operations status unavailable.", CUEREFUSED);
+}
+
+void OPERATIONSSTATUSOVERREPAIRPLAN(bool f4) {
+  if (OPERATIONSSTATUSMODALACTIVE || SENSORREPORTMODALACTIVE || !DAMAGECONTROLMODALACTIVE ||
+      DAMAGECONTROLRESUMEINPUTBLOCKED || TRANSPORTERTEAMMODALACTIVE || !f4)
+    return;
+  const int64_t mode = CONTENTSELECTION != 0 ? 1 : 0;
+  if (!OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, mode)) {
+    say("Operations status unavailable.", CUEREFUSED);
+    return;
+  }
+  if (mode == 1) {
+    say("Status opened over the repair plan.", CUEDONE);
+  } else {
+    DAMAGECONTROLCLOSE();
+    say("Status opened; Damage Control plan abandoned.", CUEDONE);
+  }
+}
+
+void OPERATIONSREFRESHDIALOGS(const GAMESTATE& match, bool noticequeued) {
+  if (noticequeued) {
+    SETOPERATIONSSTATUSWIDGETSACTIVE(false);
+    SETSENSORREPORTWIDGETSACTIVE(false);
+    SETDAMAGECONTROLWIDGETSACTIVE(false);
+    SETTRANSPORTERTEAMWIDGETSACTIVE(false);
+    return;
+  }
+  // The status dialog may stand over the open repair plan, which waits hidden.
+  if (OPERATIONSSTATUSMODALACTIVE) {
+    SETDAMAGECONTROLWIDGETSACTIVE(false);
+    UPDATEOPERATIONSSTATUSWIDGETS(match, CLIENT.SHELLTHEMEPROFILE);
+  } else if (SENSORREPORTMODALACTIVE) {
+    UPDATESENSORREPORTWIDGETS(match);
+  } else if (DAMAGECONTROLMODALACTIVE) {
+    UPDATEDAMAGECONTROLWIDGETS(match);
+  } else if (TRANSPORTERTEAMMODALACTIVE) {
+    UPDATETRANSPORTERTEAMWIDGETS(match);
+  }
+}
+
+void OPERATIONSDIALOGSINSTALL() {
+  OPERATIONSDIALOGQUERY.STATUSOPEN = statusOpenQuery;
+  OPERATIONSDIALOGQUERY.SENSORREPORTOPEN = sensorOpenQuery;
+  OPERATIONSDIALOGQUERY.DAMAGECONTROLOPEN = damageOpenQuery;
+  OPERATIONSDIALOGQUERY.TRANSPORTERTEAMOPEN = transporterOpenQuery;
+  OPERATIONSDIALOGQUERY.STATUSSYSTEMROWS = statusRows;
+  OPERATIONSDIALOGQUERY.SENSORREPORTROWS = sensorRows;
+  OPERATIONSDIALOGQUERY.DAMAGECONTROLROSTERROWS = damageRosterRows;
+  CLIENTHOOK.TACTICALDIALOGOPEN = OPERATIONSDIALOGSOPEN;
+  CLIENTHOOK.CLOSETACTICALDIALOGS = OPERATIONSCLOSEDIALOGS;
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = openSensorReport;
+}

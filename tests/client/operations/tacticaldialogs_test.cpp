@@ -1,0 +1,580 @@
+// The four tactical dialogs' contents and layouts: the status dialog (score
+// captions, current values, hidden rows, the phone layout and its reset,
+// when it lays out again), the sensor report (range, power columns, captions,
+// layouts), the transporter team dialog (default points, the guidance and
+// the repair button, its layout) and the damage control plan (rows, limits,
+// footer, commit caption, one or two columns).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/operations/damagecontrol.h"
+#include "client/operations/dialogselect.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/statusreport.h"
+#include "client/operations/transporterteam.h"
+#include "client/presentation/widgetaccess.h"
+#include "dialogsfixture.h"
+#include "gui/core/anchors.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
+
+namespace {
+
+const LISTBOXDATA* scores() { return LISTBOX_DATA(GUI_FINDWIDGET("operations_status_scores")); }
+std::string item(int64_t i) {
+  std::string text;
+  LISTBOX_GETITEM(GUI_FINDWIDGET("operations_status_scores"), i, &text);
+  return text;
+}
+// The label's wrap width, 0 when it does not wrap.
+int64_t wrap(std::string_view id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return static_cast<const LABELDATA*>(w->DATA)->WORDWRAP ? w->WIDTH : 0;
+}
+
+// ---- the status dialog ----
+
+using StatusDialog = DialogsTest;
+
+TEST_F(StatusDialog, ScoreCaptionCutsLongNamesBetweenCharacters) {
+  struct CASE {
+    std::string name, shown;
+  };
+  const std::string a39(39, 'a');
+  const std::vector<CASE> cases = {
+      {std::string(43, 'a'), a39 + "..."},
+      {std::string(42, 'b'), std::string(42, 'b')},
+      // 38 letters and a two-byte letter straddling byte 39: cut before it.
+      {std::string(38, 'c') + "\xC3\xA9" + "xxxx", std::string(38, 'c') + "..."},
+  };
+  for (const CASE& c : cases) {
+    OPERATIONSSTATUSSCORE row;
+    row.SHIPNAME = c.name;
+    row.COMBATSCORE = -5;
+    EXPECT_EQ(OPERATIONSSTATUSSCORECAPTION(row), c.shown + "\t-5") << c.name;
+  }
+}
+
+TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
+  ship().MAINPOWER = 100;
+  ship().CONDITION[MAINPOWER].DAMAGE = 25;
+  ship().ENERGY.BANKS[ship().DEFLECTORBANK].ALLOCATED = 12;
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATUSDISMISSARMED, 0);
+  ASSERT_EQ(LISTBOX_GETITEMCOUNT(GUI_FINDWIDGET("operations_status_scores")), 2);
+  EXPECT_EQ(item(0), "Resolute\t" + std::to_string(GAMEGETCOMBATSCOREFORSHIP(match(), 0)));
+  EXPECT_EQ(item(1).substr(0, 6), "Vigil\t");
+  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  EXPECT_TRUE(shown("operations_status_backdrop"));
+  EXPECT_EQ(caption("operations_status_title"), "OPERATIONS STATUS");
+  EXPECT_EQ(caption("operations_status_ship"), "Ship: Resolute");
+  EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to Operations.");
+  EXPECT_EQ(caption("operations_status_name_0"), "Main Reactor");
+  EXPECT_EQ(caption("operations_status_condition_0"), "75%");
+  EXPECT_EQ(caption("operations_status_current_0"), "+75");
+  EXPECT_EQ(caption("operations_status_name_5"), "Shields");
+  EXPECT_EQ(caption("operations_status_current_5"), "12");
+  EXPECT_EQ(caption("operations_status_name_15"), "Hull Structure");
+  EXPECT_EQ(caption("operations_status_current_15"), "");
+  // The own content's list colours are the shell profile's theme words.
+  EXPECT_EQ(scores()->BACKGROUNDCOLOR, CLIENT.SHELLTHEMEPROFILE.THEME.PANEL);
+  EXPECT_EQ(scores()->SELECTEDTEXTCOLOR, CLIENT.SHELLTHEMEPROFILE.THEME.HIGHLIGHTTEXT);
+  // The earlier game's wording and colours.
+  CONTENTSELECTION = 0;
+  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  EXPECT_EQ(caption("operations_status_title"), "MORVEK OPERATIONS STATUS");
+  EXPECT_EQ(caption("operations_status_system_heading"), "DEVICE");
+  EXPECT_EQ(caption("operations_status_current_heading"), "ON?");
+  EXPECT_EQ(caption("operations_status_footer"), "Strike any key to return to Operations.");
+  EXPECT_EQ(caption("operations_status_name_0"), "Main Power");
+  EXPECT_EQ(scores()->BACKGROUNDCOLOR, 0xFF121826u);
+  EXPECT_EQ(scores()->BORDERCOLOR, 0xFF5F7DA5u);
+  EXPECT_EQ(scores()->SELECTIONCOLOR, 0xFF284669u);
+}
+
+TEST_F(StatusDialog, FiveRowsHideTheRest) {
+  for (int64_t k : {0, 1, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}) ship().CONDITION[k].INSTALLED = 0;
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 2);
+  ship().CONDITION[0].INSTALLED = ship().CONDITION[1].INSTALLED = ship().CONDITION[4].INSTALLED = 1;
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 5);
+  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  for (int64_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(shown("operations_status_name_" + std::to_string(i)), i < 5) << i;
+    EXPECT_EQ(shown("operations_status_current_" + std::to_string(i)), i < 5) << i;
+  }
+}
+
+TEST_F(StatusDialog, OpenRefusals) {
+  EXPECT_FALSE(OPERATIONSSTATUSOPEN(match(), 2));
+  EXPECT_FALSE(OPERATIONSSTATUSOPEN(match(), 1)) << "return mode 1 needs the open repair plan";
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  EXPECT_TRUE(OPERATIONSSTATUSOPEN(match(), 1));
+  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to the repair plan.");
+  OPERATIONSSTATUSCLOSE();
+  EXPECT_EQ(OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
+  EXPECT_FALSE(shown("operations_status_backdrop"));
+  match().PHASE = PHASE_ALLOCATION;
+  for (int64_t i = 0; i < match().SHIPCOUNT; ++i) match().OPERATIONS.AVAILABLE[i] = 0;
+  EXPECT_FALSE(OPERATIONSSTATUSOPEN(match(), 0));
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+}
+
+TEST_F(StatusDialog, AShipNoLongerActiveClosesItAtTheNextUpdate) {
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  match().WORLD.OBJECTS[ship().WORLDOBJECT].ACTIVE = 0;
+  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
+  EXPECT_FALSE(shown("operations_status_backdrop"));
+}
+
+TEST_F(StatusDialog, PhoneLayoutAndItsResetOnTheFullCanvas) {
+  canvas(380, 600);
+  CLIENTLAYOUTOPERATIONSSTATUS(10);
+  EXPECT_EQ(bounds("operations_status_panel_fill"), (MENURECT{10, 10, 360, 580}));
+  EXPECT_EQ(at("operations_status_title"), (MENURECT{20, 20, 0, 0}));
+  EXPECT_EQ(at("operations_status_name_9"), (MENURECT{20, 118 + 9 * 18, 0, 0}));
+  EXPECT_EQ(at("operations_status_condition_0"), (MENURECT{190, 118, 0, 0}));
+  EXPECT_EQ(at("operations_status_score_heading"), (MENURECT{20, 308, 0, 0}));
+  EXPECT_EQ(at("operations_status_score_value_heading"), (MENURECT{20 + 244, 330, 0, 0}));
+  const int64_t F = 600 - 20 - 44;
+  EXPECT_EQ(bounds("operations_status_scores"), (MENURECT{20, 346, 340, F - 10 - 346}));
+  EXPECT_EQ(scores()->RIGHTCOLUMN, 244);
+  EXPECT_EQ(scores()->ROWHEIGHT, 24);
+  EXPECT_EQ(bounds("operations_status_close"), (MENURECT{380 - 20 - 158, F, 158, 44}));
+  EXPECT_EQ(wrap("operations_status_ship"), 380 * 77 / 100 - 20 - 10);
+  EXPECT_EQ(wrap("operations_status_footer"), 380 - 50 - 158);
+  canvas(1280, 720);
+  CLIENTLAYOUTOPERATIONSSTATUS(10);
+  EXPECT_EQ(scores()->RIGHTCOLUMN, 296);
+  EXPECT_EQ(scores()->ROWHEIGHT, 16);
+  for (const char* id : {"operations_status_ship", "operations_status_detail", "operations_status_footer"})
+    EXPECT_EQ(wrap(id), 0) << id;
+}
+
+TEST_F(StatusDialog, LaysOutAgainOnlyWhenSomethingChanged) {
+  canvas(1000, 600);
+  CLIENTLAYOUTOPERATIONSSTATUS(16);
+  const MENURECT title = at("operations_status_title");
+  EXPECT_EQ(title, (MENURECT{32, 32, 0, 0}));
+  EXPECT_EQ(at("operations_status_score_heading"), (MENURECT{1000 - 32 - 356, 56, 0, 0}));
+  SETWIDGETBOUNDS("operations_status_title", 1, 1, 0, 0);
+  CLIENTLAYOUTOPERATIONSSTATUS(16);
+  EXPECT_EQ(at("operations_status_title"), (MENURECT{1, 1, 0, 0})) << "an unchanged frame moves nothing";
+  canvas(1001, 600);
+  CLIENTLAYOUTOPERATIONSSTATUS(16);
+  EXPECT_EQ(at("operations_status_title"), title) << "one pixel wider lays out again";
+  SETWIDGETBOUNDS("operations_status_title", 1, 1, 0, 0);
+  GUI_FINDWIDGET("operations_status_panel_fill")->LAYOUTGENERATION += 1;  // a new anchor pass
+  CLIENTLAYOUTOPERATIONSSTATUS(16);
+  EXPECT_EQ(at("operations_status_title"), title);
+  // Stacked: W at least 560 and below H.
+  canvas(600, 800);
+  CLIENTLAYOUTOPERATIONSSTATUS(4);
+  EXPECT_EQ(at("operations_status_condition_0"), (MENURECT{600 * 54 / 100, 128, 0, 0}));
+  EXPECT_EQ(at("operations_status_score_heading"), (MENURECT{32, 4 * 22 + 128 + 16, 0, 0}));
+}
+
+// ---- the sensor report ----
+
+using SensorReport = DialogsTest;
+
+TEST_F(SensorReport, CaptionsInBothWordings) {
+  struct CASE {
+    int64_t kind;
+    const char *own, *earlier;
+  };
+  const std::vector<CASE> cases = {
+      {0, "Transit Drive", "Warp Drive"},         {1, "Maneuver Drive", "Impulse Engines"},
+      {2, "Main Reactor", "Main Power"},          {3, "Reserve Reactor", "Auxiliary Power"},
+      {4, "Survey Array", "Sensors"},             {5, "Tow Field", "Tractor Beam"},
+      {6, "Transfer Shuttle", "Transporters"},    {7, "Shields", "Deflectors"},
+      {8, "Repair Crews", "Damage Control"},      {9, "Hull Structure", "Hull Structure"},
+      {10, "Unknown System", "Unknown System"},   {11, "Pulse Cannons", "Pulsers"},
+      {12, "Burst Missiles", "Photon Torpedoes"}, {13, "Arc Cannons", "Disruptors"},
+      {14, "Plasma Projector", "Plasma Torpedoes"}, {15, "Seeker Drones", "Drones"},
+      {16, "Signal Masking", "Cloak"},            {-1, "Unknown System", "Unknown System"},
+      {17, "Unknown System", "Unknown System"},
+  };
+  for (const CASE& c : cases) {
+    CONTENTSELECTION = 1;
+    EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(c.kind), c.own) << c.kind;
+    CONTENTSELECTION = 0;
+    EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(c.kind), c.earlier) << c.kind;
+  }
+}
+
+TEST_F(SensorReport, RangeRoundsHalvesToEven) {
+  struct CASE {
+    double x;
+    const char* range;
+  };
+  for (const CASE& c : {CASE{112.5, "12"}, CASE{113.5, "14"}, CASE{112.4, "12"}}) {
+    match().WORLD.OBJECTS[ship(1).WORLDOBJECT].X = c.x;
+    ASSERT_TRUE(SENSORREPORTOPEN(match(), 1)) << c.x;
+    UPDATESENSORREPORTWIDGETS(match());
+    EXPECT_EQ(caption("sensor_report_ship"), std::string("Contact: Vigil    Range ") + c.range);
+  }
+}
+
+TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
+  ship(1).TRANSPORTERBANK = -1;
+  ship(1).ENERGY.BANKS[ship(1).PULSERBANK].ALLOCATED = 2;
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  UPDATESENSORREPORTWIDGETS(match());
+  EXPECT_EQ(caption("sensor_report_title"), "TACTICAL SURVEY REPORT");
+  std::vector<std::string> power;
+  for (int64_t i = 0; i < SENSORREPORTSTATE.COUNT; ++i) {
+    const std::string name = caption("sensor_report_name_" + std::to_string(i));
+    power.push_back(caption("sensor_report_power_" + std::to_string(i)));
+    if (SENSORREPORTSTATE.ALLOCATIONSSHOWN == 0) continue;
+    if (name == "Transfer Shuttle") {
+      EXPECT_EQ(power.back(), "N/A");
+    }
+    if (name == "Pulse Cannons") {
+      EXPECT_EQ(power.back(), "2");
+    }
+  }
+  ASSERT_NE(SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0) << "accuracy 80 reads allocations";
+  EXPECT_EQ(caption("sensor_report_detail"), "Showing remaining reactor output and allocated power.");
+  EXPECT_EQ(caption("sensor_report_footer"), "N/A means the system has no energy bank.");
+  // Without analysis every power reads "--", banks or not.
+  ship().SENSORACCURACY = 60;
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_EQ(SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0);
+  CONTENTSELECTION = 0;
+  UPDATESENSORREPORTWIDGETS(match());
+  EXPECT_EQ(caption("sensor_report_title"), "TACTICAL SENSOR REPORT");
+  EXPECT_EQ(caption("sensor_report_detail"), "Power analysis requires sensor accuracy 80.");
+  EXPECT_EQ(caption("sensor_report_footer"), "System condition is confirmed. Power is unresolved.");
+  ASSERT_GT(SENSORREPORTSTATE.COUNT, 0);
+  for (int64_t i = 0; i < SENSORREPORTSTATE.COUNT; ++i)
+    EXPECT_EQ(caption("sensor_report_power_" + std::to_string(i)), "--") << i;
+  CONTENTSELECTION = 1;
+  UPDATESENSORREPORTWIDGETS(match());
+  EXPECT_EQ(caption("sensor_report_detail"), "Power analysis requires survey accuracy 80.");
+}
+
+TEST_F(SensorReport, NoInstalledDevicesAndTheDestroyedTarget) {
+  for (DEVICECONDITION& c : ship(1).CONDITION) c.INSTALLED = 0;
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  EXPECT_EQ(SENSORREPORTSTATE.COUNT, 0);
+  canvas(1000, 600);
+  UPDATESENSORREPORTWIDGETS(match());
+  EXPECT_EQ(bounds("sensor_report_panel_fill").HEIGHT, 168);
+  EXPECT_FALSE(shown("sensor_report_name_0"));
+  EXPECT_TRUE(shown("sensor_report_close"));
+  match().WORLD.OBJECTS[ship(1).WORLDOBJECT].ACTIVE = 0;
+  UPDATESENSORREPORTWIDGETS(match());
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(SENSORREPORTSTATE.SHIP, -1);
+  EXPECT_FALSE(shown("sensor_report_backdrop"));
+  EXPECT_FALSE(SENSORREPORTOPEN(match(), 1)) << "a destroyed ship cannot be scanned";
+}
+
+TEST_F(SensorReport, PhoneLayoutWithSixteenRows) {
+  canvas(380, 560);
+  CLIENTLAYOUTSENSORREPORT(16);
+  EXPECT_EQ(bounds("sensor_report_panel_fill"), (MENURECT{12, 29, 356, 502}));
+  EXPECT_EQ(at("sensor_report_condition_heading"), (MENURECT{190, 29 + 114 - 21, 0, 0}));
+  EXPECT_EQ(at("sensor_report_power_heading"), (MENURECT{296, 29 + 114 - 21, 0, 0}));
+  EXPECT_EQ(at("sensor_report_name_15"), (MENURECT{24, 29 + 114 + 300, 0, 0}));
+  EXPECT_EQ(bounds("sensor_report_close"), (MENURECT{12 + 356 - 170, 29 + 502 - 48, 158, 42}));
+  EXPECT_EQ(wrap("sensor_report_ship"), 356 - 24);
+  canvas(1280, 720);
+  CLIENTLAYOUTSENSORREPORT(16);
+  EXPECT_EQ(wrap("sensor_report_ship"), 0) << "the phone's wrapping is switched off";
+}
+
+// ---- the transporter team dialog ----
+
+using TransporterTeam = DialogsTest;
+
+TEST_F(TransporterTeam, DefaultPointsByCapacity) {
+  struct CASE {
+    int64_t capacity;
+    const char* text;
+  };
+  for (const CASE& c : {CASE{7, "3"}, CASE{1, "1"}, CASE{0, "0"}, CASE{2, "1"}}) {
+    transferCapacity(c.capacity);
+    ASSERT_TRUE(TRANSPORTERTEAMOPEN(match())) << c.capacity;
+    EXPECT_EQ(GETTEXTBOXTEXT("transporter_team_points"), c.text) << c.capacity;
+  }
+}
+
+TEST_F(TransporterTeam, NoCapacityHidesThePointsAndDisablesTheRepairTeam) {
+  transferCapacity(0);
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  canvas(1000, 600);
+  UPDATETRANSPORTERTEAMWIDGETS(match());
+  EXPECT_FALSE(shown("transporter_team_points"));
+  EXPECT_FALSE(shown("transporter_team_points_label"));
+  EXPECT_FALSE(enabled("transporter_team_damcon"));
+  EXPECT_TRUE(enabled("transporter_team_sabotage"));
+  EXPECT_TRUE(enabled("transporter_team_cancel"));
+  EXPECT_EQ(bounds("transporter_team_panel_fill").HEIGHT, 200);
+  EXPECT_EQ(caption("transporter_team_guidance"), "No repair points are available to transfer.");
+  EXPECT_EQ(caption("transporter_team_range"), "Range 80   Repair capacity 0");
+  EXPECT_EQ(caption("transporter_team_ship"), "Active ship: Resolute");
+  EXPECT_EQ(caption("transporter_team_title"), "TRANSPORT TEAM CONTROL");
+}
+
+TEST_F(TransporterTeam, TheTypedPointsDecideTheRepairButton) {
+  transferCapacity(7);
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  struct CASE {
+    const char* text;
+    bool valid;
+  };
+  const std::vector<CASE> cases = {{"0", false},    {"abc", false},  {"8", false}, {" 5 ", true},
+                                   {"5\r\n", true}, {"4\n2", false}, {"4|2", false}, {"7", true},
+                                   {"1", true},     {"-3", false},   {"", false}};
+  for (const CASE& c : cases) {
+    SETTEXTBOXTEXT("transporter_team_points", c.text);
+    UPDATETRANSPORTERTEAMWIDGETS(match());
+    EXPECT_EQ(enabled("transporter_team_damcon"), c.valid) << c.text;
+    EXPECT_EQ(caption("transporter_team_guidance"), c.valid ? "Choose a team, then select a destination on the map."
+                                                            : "Enter between 1 and 7 repair points.")
+        << c.text;
+    EXPECT_TRUE(shown("transporter_team_points"));
+  }
+  CONTENTSELECTION = 0;
+  UPDATETRANSPORTERTEAMWIDGETS(match());
+  EXPECT_EQ(caption("transporter_team_title"), "TRANSPORTER CONTROL");
+  EXPECT_EQ(caption("transporter_team_damcon"), "DamCon Team");
+  EXPECT_EQ(caption("transporter_team_sabotage"), "Sabotage Team");
+}
+
+TEST_F(TransporterTeam, PhoneLayoutWithPoints) {
+  transferCapacity(7);
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  canvas(380, 600);
+  UPDATETRANSPORTERTEAMWIDGETS(match());
+  EXPECT_EQ(bounds("transporter_team_panel_fill"), (MENURECT{16, 178, 348, 244}));
+  EXPECT_EQ(at("transporter_team_title"), (MENURECT{34, 194, 0, 0}));
+  EXPECT_EQ(bounds("transporter_team_points"), (MENURECT{34 + 125, 178 + 136, 112, 38}));
+  EXPECT_EQ(bounds("transporter_team_damcon"), (MENURECT{34, 358, 98, 46}));
+  EXPECT_EQ(bounds("transporter_team_sabotage"), (MENURECT{140, 358, 98, 46}));
+  EXPECT_EQ(bounds("transporter_team_cancel"), (MENURECT{246, 358, 98, 46}));
+  EXPECT_EQ(wrap("transporter_team_guidance"), 348 - 36);
+  canvas(1280, 720);
+  UPDATETRANSPORTERTEAMWIDGETS(match());
+  EXPECT_EQ(wrap("transporter_team_guidance"), 0);
+}
+
+TEST_F(TransporterTeam, AnUnusableTransporterRefusesOrCloses) {
+  ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 0;
+  EXPECT_FALSE(TRANSPORTERTEAMOPEN(match()));
+  ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 2;
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 1;
+  UPDATETRANSPORTERTEAMWIDGETS(match());
+  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_FALSE(shown("transporter_team_backdrop"));
+}
+
+// ---- damage control ----
+
+class DamageControl : public DialogsTest {
+ protected:
+  // The roster percent of a device kind.
+  int64_t& percent(int64_t kind) { return ship().REPAIR.ROSTER[ship().CONDITION[kind].ROSTERSLOT]; }
+  int64_t rowOf(int64_t kind) {
+    for (int64_t r = 0; r < 16; ++r)
+      if (DAMAGECONTROLROWKINDS[r] == kind) return r;
+    return -1;
+  }
+  void update() { UPDATEDAMAGECONTROLWIDGETS(match()); }
+  bool plusEnabled(int64_t r) { return enabled("damage_control_plus_" + std::to_string(r)); }
+};
+
+TEST_F(DamageControl, AllAtFullStrengthListsRowsWithEveryPlusDisabled) {
+  ship().REPAIR.BUDGET = 5;
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  update();
+  EXPECT_EQ(caption("damage_control_footer"), "All installed systems are fully operational.");
+  EXPECT_EQ(caption("damage_control_title"), "REPAIR SYSTEMS");
+  EXPECT_EQ(caption("damage_control_budget"), "Capacity 5");
+  EXPECT_EQ(caption("damage_control_commit"), "Commit 0");
+  EXPECT_FALSE(enabled("damage_control_commit"));
+  int64_t rows = 0;
+  for (int64_t r = 0; r < 16; ++r)
+    if (DAMAGECONTROLROWKINDS[r] >= 0) {
+      ++rows;
+      EXPECT_FALSE(plusEnabled(r)) << r;
+      EXPECT_FALSE(enabled("damage_control_minus_" + std::to_string(r))) << r;
+      EXPECT_EQ(caption("damage_control_condition_" + std::to_string(r)), "100%");
+    }
+  EXPECT_EQ(rows, ship().REPAIR.ROSTERCOUNT);
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(caption("damage_control_name_0"), "Main Reactor") << "repair order starts with main power";
+  CONTENTSELECTION = 0;
+  update();
+  EXPECT_EQ(caption("damage_control_title"), "DAMAGE CONTROL");
+}
+
+TEST_F(DamageControl, NoRepairableInstalledSystems) {
+  for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k)
+    if (k != DAMAGECONTROL) ship().CONDITION[k].INSTALLED = 0;
+  ship().CONDITION[DAMAGECONTROL].ROSTERSLOT = -1;
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  update();
+  EXPECT_EQ(caption("damage_control_footer"), "This ship has no repairable installed systems.");
+  for (int64_t r = 0; r < 16; ++r) {
+    EXPECT_EQ(DAMAGECONTROLROWKINDS[r], -1);
+    EXPECT_FALSE(shown("damage_control_name_" + std::to_string(r)));
+  }
+}
+
+TEST_F(DamageControl, CapacityLimitsEveryPlusAndAMissingThreePercentTakesThree) {
+  ship().REPAIR.BUDGET = 3;
+  percent(SENSORS) = 50;
+  percent(PULSERS) = 97;
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  update();
+  const int64_t sensors = rowOf(SENSORS), pulsers = rowOf(PULSERS);
+  ASSERT_GE(sensors, 0);
+  ASSERT_GE(pulsers, 0);
+  EXPECT_EQ(caption("damage_control_footer"), "Use + to assign repair points.");
+  for (int i = 0; i < 3; ++i) DAMAGECONTROLADJUSTSELECTION(match(), sensors, 1);
+  update();
+  EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 3);
+  EXPECT_FALSE(plusEnabled(sensors));
+  EXPECT_FALSE(plusEnabled(pulsers));
+  EXPECT_EQ(caption("damage_control_remaining"), "Remaining 0");
+  EXPECT_EQ(caption("damage_control_commit"), "Commit 3");
+  EXPECT_TRUE(enabled("damage_control_commit"));
+  EXPECT_EQ(caption("damage_control_footer"), "Commit to apply the assigned repairs.");
+  DAMAGECONTROLADJUSTSELECTION(match(), pulsers, 1);
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[PULSERS], 0) << "no capacity left";
+  DAMAGECONTROLADJUSTSELECTION(match(), sensors, -1);
+  update();
+  EXPECT_TRUE(plusEnabled(sensors));
+  EXPECT_TRUE(plusEnabled(pulsers));
+  // A device at 97 % takes at most three points.
+  ship().REPAIR.BUDGET = 10;
+  for (int i = 0; i < 6; ++i) DAMAGECONTROLADJUSTSELECTION(match(), pulsers, 1);
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[PULSERS], 3);
+  update();
+  EXPECT_FALSE(plusEnabled(pulsers));
+  EXPECT_EQ(caption("damage_control_points_" + std::to_string(pulsers)), "3");
+}
+
+TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
+  ship().REPAIR.BUDGET = 5;
+  ship().CONDITION[SIGNALMASKING].INSTALLED = 0;
+  percent(SENSORS) = 50;
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  update();
+  const int64_t sensors = rowOf(SENSORS);
+  const GAMEREPAIRPLAN before = DAMAGECONTROLPLAN;
+  auto same = [&] {
+    for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k)
+      if (DAMAGECONTROLPLAN.POINTS[k] != before.POINTS[k]) return false;
+    return true;
+  };
+  DAMAGECONTROLADJUSTSELECTION(match(), sensors, -1);
+  EXPECT_TRUE(same()) << "minus at 0 points";
+  DAMAGECONTROLADJUSTSELECTION(match(), 16, 1);
+  EXPECT_TRUE(same()) << "row 16";
+  DAMAGECONTROLADJUSTSELECTION(match(), -1, 1);
+  EXPECT_TRUE(same()) << "row -1";
+  DAMAGECONTROLADJUSTSELECTION(match(), sensors, 0);
+  EXPECT_TRUE(same()) << "delta 0";
+  const int64_t rows = 15;  // the masking uninstalled
+  ASSERT_EQ(DAMAGECONTROLROWKINDS[rows], -1);
+  DAMAGECONTROLADJUSTSELECTION(match(), rows, 1);
+  EXPECT_TRUE(same()) << "a row without a device";
+  DAMAGECONTROLCLOSE();
+  DAMAGECONTROLADJUSTSELECTION(match(), sensors, 1);
+  EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 0) << "a closed dialog";
+  EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
+}
+
+TEST_F(DamageControl, OpenFollowsTheAvailabilityAndTheFeedbackKinds) {
+  struct CASE {
+    int64_t availability, kind;
+  };
+  for (const CASE& c : {CASE{0, 0}, CASE{1, 0}, CASE{2, 0}, CASE{3, 1}, CASE{4, 2}, CASE{5, 3}, CASE{6, 0}})
+    EXPECT_EQ(CLIENTDAMAGECONTROLFEEDBACKKIND(c.availability), c.kind) << c.availability;
+  EXPECT_FALSE(DAMAGECONTROLOPEN(match(), 1)) << "not the acting ship";
+  ship().ENERGY.BANKS[ship().DAMCONBANK].ALLOCATED = 0;
+  ship().REPAIR.CARRIED = 0;
+  ASSERT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(match(), 0), 4);
+  EXPECT_FALSE(DAMAGECONTROLOPEN(match(), 0));
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
+}
+
+TEST_F(DamageControl, CompactLayoutOneOrTwoColumns) {
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  canvas(1000, 600);
+  CLIENTLAYOUTREPAIRSYSTEMS(12);
+  EXPECT_FALSE(shown("damage_control_second_system_heading")) << "576 is not above 600: one column";
+  const int64_t ph = std::min<int64_t>(12 * 45 + 168, 576), py = (600 - ph) / 2;
+  EXPECT_EQ(bounds("damage_control_panel_fill"), (MENURECT{90, py, 820, ph}));
+  CLIENTLAYOUTREPAIRSYSTEMS(14);
+  EXPECT_TRUE(shown("damage_control_second_system_heading")) << "640 is above 600: two columns of 7";
+  const int64_t ph2 = 7 * 45 + 168, py2 = (600 - ph2) / 2, left = 90 + 12, right = 90 + 820 - 12;
+  const int64_t cw = (right - left + 20 - 40) / 2;
+  EXPECT_EQ(bounds("damage_control_panel_fill"), (MENURECT{90, py2, 820, ph2}));
+  EXPECT_EQ(at("damage_control_name_7"), (MENURECT{left + cw + 20, py2 + 100 + (45 - 15) / 2, 0, 0}));
+  EXPECT_EQ(bounds("damage_control_plus_6"), (MENURECT{left + cw - 48, py2 + 100 + 6 * 45, 48, 42}));
+  EXPECT_EQ(at("damage_control_second_assignment_heading"), (MENURECT{left + cw + 20 + cw - 138, py2 + 78, 0, 0}));
+  EXPECT_EQ(bounds("damage_control_commit"), (MENURECT{right - 328, py2 + ph2 - 68 + 20, 158, 42}));
+}
+
+// The dialog selection's fitted size and the layout choose the same column
+// count around the boundary.
+TEST_F(DamageControl, FittedSizeAndLayoutAgreeOnTheColumns) {
+  struct WINDOW {
+    int64_t width, height, rows;
+  };
+  const std::vector<WINDOW> windows = {{1000, 600, 12}, {1000, 600, 13}, {1000, 575, 12}, {1000, 576, 12},
+                                       {790, 600, 14},  {789, 600, 14},  {791, 400, 16},  {1279, 704, 16},
+                                       {1279, 703, 16}, {800, 224, 1},   {800, 255, 2},   {1200, 300, 2}};
+  for (const WINDOW& w : windows) {
+    SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height) + ", " + std::to_string(w.rows));
+    ship().REPAIR.ROSTERCOUNT = w.rows;
+    ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+    int64_t fw = 0, fh = 0;
+    CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, w.width, w.height, match(), fw, fh);
+    canvas(w.width, w.height);
+    CLIENTLAYOUTREPAIRSYSTEMS(w.rows);
+    EXPECT_EQ(fw == 790, shown("damage_control_second_system_heading"));
+  }
+}
+
+TEST_F(DamageControl, MinimumSizesReadTheRosterRows) {
+  int64_t w = 0, h = 0;
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, match(), w, h);
+  EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 192, 0, 0})) << "ship -1";
+  ship().REPAIR.ROSTERCOUNT = 16;
+  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, match(), w, h);
+  EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{790, 448, 0, 0}));
+  ship().REPAIR.ROSTERCOUNT = 1;
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, match(), w, h);
+  EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 224, 0, 0}));
+  // The status report's 16 rows on a phone-wide window, the sensor report's none.
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 16);
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSTATUS, 500, 900, match(), w, h);
+  EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 576, 0, 0}));
+  for (DEVICECONDITION& c : ship(1).CONDITION) c.INSTALLED = 0;
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSENSORREPORT, 1000, 600, match(), w, h);
+  EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 192, 0, 0}));
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSENSORREPORT, 499, 600, match(), w, h);
+  EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 206, 0, 0}));
+}
+
+}  // namespace

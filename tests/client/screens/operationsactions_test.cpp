@@ -1,0 +1,723 @@
+// The command bar's orders on the fixture cruisers (Vega acting, Altair a
+// hostile 60 units off): which sub-mode each start refuses, cancels or
+// clears, the weapon controls' begin, switch and commit, the commit's texts
+// and cues on each route, what a local commit shows of its own fire, damage
+// control's dialog or feedback, the campaign actions and the chart, and the
+// handoff orders.
+#include "client/screens/operationsactions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/operations/availability.h"
+#include "client/operations/captions.h"
+#include "client/operations/capture.h"
+#include "client/operations/damagecontrol.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
+#include "client/operations/transporterteam.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "menufixture.h"
+#include "client/operations/orderpathfakes.h"
+#include "platform/input.h"
+#include "support/executor_fixture.h"
+
+namespace {
+
+std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+std::string RECORDERTEXT;
+bool RECORDERACCEPTS = true;
+bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+  SENT.push_back(c);
+  if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
+  return RECORDERACCEPTS;
+}
+
+// Commands the recorder takes after the turn completes.
+bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+  record(c, status);
+  CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
+  return true;
+}
+
+// The sub-modes an order reads and changes.
+struct MODES {
+  int64_t WEAPON = 0, SCAN = 0, TRACTOR = 0, DEPLOY = 0, TEAM = 0, ACTION = 0, MOVE = 0;
+  bool operator==(const MODES&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const MODES& m) {
+  return os << "{weapon " << m.WEAPON << ", scan " << m.SCAN << ", tractor " << m.TRACTOR << ", deploy " << m.DEPLOY
+            << ", team " << m.TEAM << ", action " << m.ACTION << ", move " << m.MOVE << "}";
+}
+
+MODES readModes() {
+  return {CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING,        OPERATIONSTRACTORMODE, OPERATIONSDEPLOYMENTMODE,
+          OPERATIONSTRANSPORTERTEAMMODE, CAMPAIGNACTIONMODE, OPERATIONSMOVEMENTTARGETINGMODE};
+}
+void setModes(const MODES& m) {
+  CLIENT.WEAPONCONTROLMODE = m.WEAPON;
+  CLIENT.SCANTARGETING = m.SCAN;
+  OPERATIONSTRACTORMODE = m.TRACTOR;
+  OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == 2 ? 1 : -1;
+  OPERATIONSDEPLOYMENTMODE = m.DEPLOY;
+  OPERATIONSTRANSPORTERTEAMMODE = m.TEAM;
+  OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == 1 ? 3 : 0;
+  CAMPAIGNACTIONMODE = m.ACTION;
+  OPERATIONSMOVEMENTTARGETINGMODE = m.MOVE;
+  OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE ? 0 : -1;
+}
+
+constexpr int64_t KEYP = 25, KEYD = 32, KEYS = 31, KEYN = 49;
+
+class OperationsActions : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    CONTENTSELECTION = 1;
+    CLIENTINSTALLSCREENS();
+    MENUFAKES::INSTALL();
+    startClient();
+    SENT.clear();
+    RECORDERTEXT.clear();
+    RECORDERACCEPTS = true;
+    auto fixture = FIXTUREEXECUTORMATCH();
+    FIXTUREREPAIRCREW(*fixture);
+    CLIENT.CLIENTGAMESTATE = *fixture;
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    frame();
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    CUERECORDER::PLAYED.clear();
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+  }
+  void TearDown() override {
+    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    ORDERPATHSETSERVICES(nullptr);
+    setModes(MODES{});
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    TRANSPORTERTEAMCLOSE();
+    DAMAGECONTROLCLOSE();
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
+    CONTENTSELECTION = 1;
+    MenuTest::TearDown();
+  }
+  static const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+  GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+  // The orders alone, with this frame's shortcut and, when given, a click on
+  // the button (shown first, as the frame's availability would).
+  static void order(int64_t shortcut, const char* button = nullptr) {
+    if (button) {
+      SETWIDGETACTIVE(button, -1);
+      press(button);
+    }
+    OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
+    OPERATIONSFRAME.COMMANDSHORTCUT = shortcut;
+    OPERATIONSACTIONBUTTONS();
+  }
+  // One frame with the key held, then one with it released.
+  void tap(int64_t scancode) {
+    INPUT_MOCKKEY(scancode, 1);
+    frame();
+    INPUT_MOCKKEY(scancode, 0);
+    frame();
+  }
+  // The mission chart button comes with the chart's widgets; the test makes its own.
+  static void chartButton() {
+    if (!W("ops_campaign_chart")) GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 120, 30, nullptr));
+  }
+  int64_t tractorRange() {
+    int64_t range = 0;
+    EXPECT_TRUE(GAMEGETACTIVETRACTORRANGE(game(), range));
+    EXPECT_GT(range, 0);
+    return range;
+  }
+};
+
+// How the sub-modes exclude one another: each start against what runs.
+TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
+  const std::string ready = "Tow field ready. Select a contact within range " + std::to_string(tractorRange()) + ".";
+  const std::string refusedtractor = "Cancel the current targeting control before using the tractor.";
+  const std::string refusedmove = "Cancel the current targeting control before moving.";
+  const std::string scanon = "Survey scan active: select a target within effective array range.";
+  const std::string scanoff = "Survey scan cancelled.";
+  const std::string pulseron = "Pulse cannon control active: select direct-fire targets on the map.";
+  const std::string team = "Transport team control ready. Choose a team.";
+  struct Case {
+    const char* what;
+    MODES before;
+    int64_t shortcut;
+    const char* button;
+    MODES after;
+    std::string status;
+    std::vector<int64_t> cues;
+    bool campaign = false;
+  };
+  const Case cases[] = {
+      // tractor
+      {"tractor refused by a weapon", {.WEAPON = 2}, 11, nullptr, {.WEAPON = 2}, refusedtractor, {2}},
+      {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
+      {"tractor refused by a deployment", {.DEPLOY = 1}, 11, nullptr, {.DEPLOY = 1}, refusedtractor, {2}},
+      {"tractor refused by a team", {.TEAM = 1}, 11, nullptr, {.TEAM = 1}, refusedtractor, {2}},
+      {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = 1}, 11, nullptr, {.TRACTOR = 1}, ready,
+       {1}},
+      {"tractor's destination cancelled beside a weapon", {.WEAPON = 2, .TRACTOR = 2}, 11, nullptr, {.WEAPON = 2},
+       "Tow field movement cancelled.", {3}},
+      // scan
+      {"scan starts", {}, 6, nullptr, {.SCAN = -1}, scanon, {}},
+      {"scan during a weapon only reports the scan cancelled", {.WEAPON = 2}, 6, nullptr, {.WEAPON = 2}, scanoff, {}},
+      {"scan during the tractor", {.TRACTOR = 1}, 6, nullptr, {.TRACTOR = 1}, scanoff, {}},
+      {"scan again ends it", {.SCAN = -1}, 6, nullptr, {}, scanoff, {}},
+      {"scan clears nothing", {.DEPLOY = 1, .TEAM = 1, .ACTION = 2}, 6, nullptr,
+       {.SCAN = -1, .DEPLOY = 1, .TEAM = 1, .ACTION = 2}, scanon, {}},
+      // weapon control
+      {"pulser begins", {}, 3, nullptr, {.WEAPON = 2}, pulseron, {15}},
+      {"pulser over the photon control cancels it", {.WEAPON = 1}, 3, nullptr, {}, "Burst missile control cancelled.",
+       {3}},
+      {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
+      {"pulser during the tractor cancels nothing", {.TRACTOR = 1}, 3, nullptr, {.TRACTOR = 1}, "before", {}},
+      {"pulser beside a deployment, a team and an action", {.DEPLOY = 1, .TEAM = 1, .ACTION = 4}, 3, nullptr,
+       {.WEAPON = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {15}},
+      // campaign action
+      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = 2, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1,
+       .MOVE = 1}, 0, "campaign_hail", {.WEAPON = 2, .TEAM = 1, .ACTION = 2}, "Hail ready: select a contact on the map.",
+       {}, true},
+      {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = 5},
+       "Dock ready: select a contact on the map.", {}, true},
+      // transporter team dialog
+      {"commit instead of the dialog while a weapon runs", {.WEAPON = 2}, 0, "photon_commit", {.WEAPON = 2},
+       "Allocate at least one weapon round before committing.", {2}},
+      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = 1, .ACTION = 3}, 10, nullptr,
+       {}, team, {1}},
+      {"the dialog keeps the tractor choosing a contact", {.TRACTOR = 1}, 0, "photon_commit", {.TRACTOR = 1}, team,
+       {1}},
+      {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
+      // movement
+      {"move refused by a weapon", {.WEAPON = 2}, 1, nullptr, {.WEAPON = 2}, refusedmove, {2}},
+      {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {2}},
+      {"move refused by a deployment", {.DEPLOY = 2}, 1, nullptr, {.DEPLOY = 2}, refusedmove, {2}},
+      {"move refused by the tractor", {.TRACTOR = 1}, 1, nullptr, {.TRACTOR = 1}, refusedmove, {2}},
+      {"move refused by a team", {.TEAM = 2}, 1, nullptr, {.TEAM = 2}, refusedmove, {2}},
+      {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {2}},
+      {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
+      {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {1}},
+      // damage control
+      {"damage control clears all but the weapon", {.WEAPON = 2, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
+       .MOVE = 1}, 8, nullptr, {.WEAPON = 2}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+      {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
+       "Damage Control ready. Assign capacity across installed systems.", {1}},
+      // relinquish leaves movement targeting
+      {"relinquish keeps movement", {.MOVE = 1}, 12, nullptr, {.MOVE = 1}, "Confirm ending this ship's current action.",
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAMPAIGNACTIVE = c.campaign ? -1 : 0;
+    STANDALONEACTIVE = c.campaign ? -1 : 0;  // a standalone mission: no pacing
+    ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
+    setModes(c.before);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    TRANSPORTERTEAMCLOSE();
+    DAMAGECONTROLCLOSE();
+    // The feedback prompt and the team dialog stand open for damage control to close.
+    const bool damagecontrol = c.shortcut == 8 || (c.button && std::string(c.button) == "repair_deflectors");
+    if (damagecontrol) {
+      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 2, 0));
+      TRANSPORTERTEAMMODALACTIVE = -1;
+    }
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    CUERECORDER::PLAYED.clear();
+    order(c.shortcut, c.button);
+    EXPECT_EQ(readModes(), c.after);
+    EXPECT_EQ(status(), c.status);
+    std::vector<std::string> cues;
+    for (int64_t cue : c.cues)
+      for (const std::string& played : CUERECORDER::OF(cue)) cues.push_back(played);
+    EXPECT_EQ(CUERECORDER::PLAYED, cues);
+    if (c.status == team) {
+      EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, -1) << "the dialog opened";
+    }
+    if (damagecontrol) {
+      EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+      EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+      EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+      EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+    }
+    if (c.before.TRACTOR != 0 && c.after.TRACTOR == 0) {
+      EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+    }
+    // A weapon the rules began ends again before the next case.
+    if (CLIENT.WEAPONCONTROLMODE == 2 && c.before.WEAPON == 0) GAMECANCELACTIVEPULSERFIRECONTROL(game());
+  }
+}
+
+// With the pulser control active, D cancels it and starts nothing; the next D
+// starts the disruptor. N does not commit while a weapon runs.
+TEST_F(OperationsActions, AnotherWeaponFirstCancelsThenStarts) {
+  CLONESHIP& vega = game().SHIPS[0];
+  // The warp drive's energy goes to the disruptors.
+  ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED));
+  ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
+  ASSERT_GT(GAMEDISRUPTORROUNDSAVAILABLE(game(), 0), 0);
+  tap(KEYP);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
+  EXPECT_TRUE(shown("photon_commit"));
+  EXPECT_FALSE(shown("repair_deflectors"));
+  tap(KEYN);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "N with a weapon control active does nothing";
+  EXPECT_EQ(status(), "Pulse cannon control active: select direct-fire targets on the map.");
+  tap(KEYD);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1) << "the pulser plan closed in the rules";
+  EXPECT_EQ(status(), "Pulse cannon control cancelled.");
+  tap(KEYD);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 4);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_DISRUPTOR);
+  EXPECT_EQ(status(), "Arc cannon control active: select direct-fire targets on the map.");
+}
+
+// The orders wait while anything else holds the frame: the P that would
+// begin the pulser control does nothing, and the rules' plan stays closed.
+TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
+  struct Case {
+    const char* what;
+    void (*hold)();
+  };
+  const Case cases[] = {
+      {"halted", [] { CLIENT.OPERATIONSHALTED = -1; }},
+      {"the scenario exit asks", [] { CLIENT.SCENARIOEXITSTEP = 1; }},
+      {"a critical notice queued",
+       [] {
+         OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 1, 2, 5, 0, 0, 100);
+       }},
+      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, 0)); }},
+      {"the confirmation", [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, 0)); }},
+      {"the transporter team dialog", [] { ASSERT_TRUE(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE)); }},
+      {"the damage control dialog", [] { ASSERT_TRUE(DAMAGECONTROLOPEN(CLIENT.CLIENTGAMESTATE, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hold();
+    INPUT_MOCKKEY(KEYP, 1);
+    frame();
+    INPUT_MOCKKEY(KEYP, 0);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1);
+    CLIENT.OPERATIONSHALTED = 0;
+    CLIENT.SCENARIOEXITSTEP = 0;
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    TRANSPORTERTEAMCLOSE();
+    DAMAGECONTROLCLOSE();
+    frame();
+  }
+  tap(KEYP);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "a free frame begins it";
+}
+
+// A scan pressed during a weapon control shows the five weapon buttons for
+// the frame and keeps the weapon.
+TEST_F(OperationsActions, AScanDuringAWeaponKeepsIt) {
+  tap(KEYP);
+  ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  INPUT_MOCKKEY(KEYS, 1);
+  frame();
+  INPUT_MOCKKEY(KEYS, 0);
+  EXPECT_EQ(status(), "Survey scan cancelled.");
+  for (const char* id : {"damage_active", "pulser_control", "plasma_control", "drone_control", "disruptor_control"})
+    EXPECT_TRUE(shown(id)) << id;
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+}
+
+// A weapon without rounds says so and starts nothing.
+TEST_F(OperationsActions, AWeaponWithoutRoundsIsUnavailable) {
+  ASSERT_EQ(GAMEPLASMAROUNDSAVAILABLE(game(), 0), 0);
+  order(7);
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(status(), "No armed plasma launcher rounds are available.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+}
+
+// A local commit fires the plan on the match: the fire cue 16 + kind, the
+// resolved rounds, the buttons back; the effects and notices it added, and
+// only those, go to the presentation queues.
+TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
+  GAMESTATE& g = game();
+  // An entry a direct call left earlier: not this commit's.
+  g.TACTICALEFFECTS.COUNT = 1;
+  g.TACTICALEFFECTS.EFFECTS[0] = GAMETACTICALEFFECT{};
+  g.TACTICALEFFECTS.EFFECTS[0].KIND = TACTICALEFFECT_BLASTRING;
+  g.CRITICALNOTICES.COUNT = 1;
+  g.CRITICALNOTICES.NOTICES[0] = GAMECRITICALNOTICE{CRITICALNOTICE_DEVICEHIT, 1, 2, 5, 0};
+  order(3);
+  ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
+  ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
+  CUERECORDER::PLAYED.clear();
+  order(0, "photon_commit");
+  EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16}));
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+  EXPECT_FALSE(shown("photon_commit"));
+  EXPECT_TRUE(shown("pulser_control"));
+  EXPECT_TRUE(shown("repair_deflectors"));
+  const int64_t added = g.TACTICALEFFECTS.COUNT - 1;
+  ASSERT_GE(added, 2) << "a beam for each round";
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, added);
+  for (int64_t i = 0; i < OPERATIONSTACTICALEFFECTS.COUNT; ++i)
+    EXPECT_NE(OPERATIONSTACTICALEFFECTS.EFFECTS[i].KIND, TACTICALEFFECT_BLASTRING) << "the earlier entry stays out";
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, g.CRITICALNOTICES.COUNT - 1);
+}
+
+// Each weapon's shortcut begins its own control, and its local commit plays
+// that weapon's fire cue (16 + kind) and reports its rounds in its words (the
+// fixture cruisers launch neither plasma torpedoes nor drones: those two are
+// checked on the command path, where every weapon's begin and commit name its
+// kind).
+TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
+  struct Case {
+    int64_t shortcut, mode, kind;
+    const char* own;
+    const char* earlier;
+  };
+  const Case cases[] = {
+      {5, 1, WEAPON_PHOTON, "1 burst missile round(s) resolved.", "1 photon torpedo round(s) resolved."},
+      {3, 2, WEAPON_PULSER, "1 pulse cannon round(s) resolved.", "1 pulser shot(s) resolved."},
+      {4, 4, WEAPON_DISRUPTOR, "1 arc cannon shot(s) resolved.", "1 disruptor shot(s) resolved."},
+      {7, 3, WEAPON_PLASMA, "1 plasma launcher round(s) launched.", "1 plasma torpedo(s) launched."},
+      {9, 5, WEAPON_DRONE, "1 seeker drone(s) launched.", "1 drone(s) launched."},
+  };
+  for (const bool earlier : {false, true}) {
+    for (const Case& c : cases) {
+      if (c.kind == WEAPON_PLASMA || c.kind == WEAPON_DRONE) continue;
+      SCOPED_TRACE(std::string(c.own) + (earlier ? " (earlier wording)" : ""));
+      auto fresh = FIXTUREEXECUTORMATCH();
+      GAMESTATE& g = game();
+      g = *fresh;
+      // The warp drive's energy pays for the weapon.
+      CLONESHIP& vega = g.SHIPS[0];
+      ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED));
+      if (c.kind == WEAPON_PHOTON) {
+        ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.PHOTONBANK, vega.PHOTONENERGY));
+      } else if (c.kind == WEAPON_DISRUPTOR) {
+        ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
+      }
+      CONTENTSELECTION = earlier ? 0 : 1;
+      OPERATIONSPRESENTATIONQUEUESCLEAR();
+      order(c.shortcut);
+      ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode) << status();
+      ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), c.kind);
+      ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUND(g, 1, c.kind));
+      CUERECORDER::PLAYED.clear();
+      order(0, "photon_commit");
+      EXPECT_EQ(status(), earlier ? c.earlier : c.own);
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + c.kind}));
+      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+      EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+    }
+  }
+  // In a campaign the begin and the commit are weapon plan commands.
+  CAMPAIGNACTIVE = -1;
+  ORDERPATHSETCOMMANDRECORDER(record);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    SENT.clear();
+    order(c.shortcut);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
+    order(0, "photon_commit");
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    ASSERT_EQ(SENT.size(), 2u);
+    EXPECT_EQ(SENT[0].VALUE1, c.kind);
+    EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_BEGIN);
+    EXPECT_EQ(SENT[1].VALUE1, c.kind);
+    EXPECT_EQ(SENT[1].VALUE2, WEAPONACTION_COMMIT);
+  }
+}
+
+// A commit without rounds keeps the control so that rounds can be allocated.
+TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
+  order(3);
+  ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  CUERECORDER::PLAYED.clear();
+  order(0, "photon_commit");
+  EXPECT_EQ(status(), "Allocate at least one weapon round before committing.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+}
+
+// The commit on the command path: a campaign keeps the path's text, a network
+// host reports one round, a network client keeps "sent" until the host's
+// state arrives, and none plays the local fire cue; a refused campaign commit
+// asks for rounds instead of the refusal and keeps the control.
+TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
+  struct Case {
+    const char* what;
+    int64_t campaign, network, host;
+    std::string status;
+    bool accepted = true;
+  };
+  const Case cases[] = {
+      {"campaign", -1, 0, 0, "Mission log updated."},
+      {"network host", 0, -1, -1, "1 pulse cannon round(s) resolved."},
+      {"network client", 0, -1, 0, "Command sent. Waiting for the host authority."},
+      {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ORDERPATHFAKES::RESET();
+    ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    SENT.clear();
+    RECORDERTEXT = "Mission log updated.";
+    RECORDERACCEPTS = c.accepted;
+    ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
+    CAMPAIGNACTIVE = c.campaign;
+    STANDALONEACTIVE = c.campaign;
+    MULTIPLAYERMATCHACTIVE = c.network;
+    MULTIPLAYERHOSTROLE = c.host;
+    CLIENT.WEAPONCONTROLMODE = 2;
+    CUERECORDER::PLAYED.clear();
+    order(0, "photon_commit");
+    EXPECT_EQ(status(), c.status);
+    if (!c.accepted) {
+      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "the control stays for more rounds";
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+      continue;
+    }
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_TRUE(CUERECORDER::PLAYED.empty()) << "the command path plays its own cues";
+    if (c.campaign) {
+      ASSERT_EQ(SENT.size(), 1u);
+      EXPECT_EQ(SENT[0].KIND, COMMAND_WEAPON);
+      EXPECT_EQ(SENT[0].TARGET, -1);
+      EXPECT_EQ(SENT[0].VALUE1, WEAPON_PULSER);
+      EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_COMMIT);
+    } else if (c.host) {
+      EXPECT_EQ(ORDERPATHFAKES::HOSTCALLS, 1);
+    } else {
+      EXPECT_EQ(ORDERPATHFAKES::CLIENTCALLS, 1);
+      EXPECT_EQ(ORDERPATHFAKES::CLIENTKIND, COMMAND_WEAPON);
+    }
+  }
+}
+
+// Damage control that cannot open: availability 3, 4 and 5 open the feedback
+// prompt with its text; any other reason only says it is unavailable.
+TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
+  struct Case {
+    const char* what;
+    void (*spoil)(GAMESTATE&);
+    bool earlier;
+    int64_t kind;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"not installed", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, false, 1,
+       "Repair control is not installed on this ship."},
+      {"not installed, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; },
+       true, 1, "Player ship not equipped with Damage Control..."},
+      {"no capacity",
+       [](GAMESTATE& g) {
+         CLONESHIP& s = g.SHIPS[0];
+         s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 0;
+         s.REPAIR.CARRIED = 0;
+       },
+       false, 2, "Repair crews have no powered or transferred capacity."},
+      {"too damaged", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, false, 3,
+       "Repair control is too damaged to respond."},
+      {"too damaged, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, true,
+       3, "Damage Control not responding..."},
+      {"not the acting participant", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, 0,
+       "Damage Control is unavailable for this ship."},
+      {"outside the operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, false, 0,
+       "Damage Control is unavailable for this ship."},
+  };
+  const GAMESTATE saved = game();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game() = saved;
+    c.spoil(game());
+    CONTENTSELECTION = c.earlier ? 0 : 1;
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    CUERECORDER::PLAYED.clear();
+    order(8);
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+    EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+    EXPECT_EQ(OPERATIONSFEEDBACK.KIND, c.kind);
+    EXPECT_EQ(OPERATIONSFEEDBACK.SHIP, c.kind ? 0 : -1);
+  }
+}
+
+// The transporter team dialog needs a working transporter.
+TEST_F(OperationsActions, TransportTeamsNeedATransporter) {
+  CLONESHIP& vega = game().SHIPS[0];
+  vega.ENERGY.BANKS[vega.TRANSPORTERBANK].ALLOCATED = 0;
+  order(10);
+  EXPECT_EQ(status(), "Transport teams require a powered, functioning transporter.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+}
+
+// The tractor without power.
+TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
+  CLONESHIP& vega = game().SHIPS[0];
+  vega.ENERGY.BANKS[vega.TRACTORBANK].ALLOCATED = 0;
+  CONTENTSELECTION = 0;
+  order(11);
+  EXPECT_EQ(status(), "The tractor beam is not powered and operational.");
+  EXPECT_EQ(OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+}
+
+// The campaign side panel: inert outside campaigns; the chart only under
+// pacing, else the same frame goes on to the toggle; Escape closes the open
+// panel; the paced reply answers at once.
+TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
+  chartButton();
+  ORDERPATHSETCOMMANDRECORDER(record);
+  game().HAIL[0] = 1;  // Altair's channel is open
+  // Outside a campaign nothing happens, and the click does not wait.
+  order(0, "campaign_scan");
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(status(), "before");
+  CAMPAIGNACTIVE = -1;
+  order(0);
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0) << "an old click is not kept for the campaign";
+  // Without pacing (a standalone mission) the chart gives way to the toggle.
+  STANDALONEACTIVE = -1;
+  SETWIDGETACTIVE("ops_campaign_chart", -1);
+  press("ops_campaign_chart");
+  order(0, "campaign_actions_toggle");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, -1);
+  // Escape closes the panel open at the frame's start.
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
+  INPUT_MOCKKEY(1, 1);
+  order(0);
+  INPUT_MOCKKEY(1, 0);
+  EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
+  // Each action, its status; the reply waits for a contact without pacing.
+  struct Case {
+    const char* button;
+    int64_t action;
+    const char* status;
+  };
+  const Case actions[] = {
+      {"campaign_scan", 1, "Campaign scan ready: select a contact on the map."},
+      {"campaign_hail", 2, "Hail ready: select a contact on the map."},
+      {"campaign_reply", 6, "Select the contact on the open channel."},
+      {"campaign_tow", 3, "Tow ready: select a contact on the map."},
+      {"campaign_transfer", 4, "Transfer ready: select a contact on the map."},
+      {"campaign_dock", 5, "Dock ready: select a contact on the map."},
+  };
+  for (const Case& c : actions) {
+    SCOPED_TRACE(c.button);
+    CLIENT.CAMPAIGNACTIONSOPEN = -1;
+    CAMPAIGNACTIONMODE = 0;
+    order(0, c.button);
+    EXPECT_EQ(CAMPAIGNACTIONMODE, c.action);
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
+  }
+  EXPECT_TRUE(SENT.empty()) << "no reply without pacing";
+  // Under pacing: the reply answers at once, and the chart opens.
+  STANDALONEACTIVE = 0;
+  CAMPAIGNACTIONMODE = 4;
+  CLIENT.CAMPAIGNACTIONSOPEN = -1;
+  order(0, "campaign_reply");
+  ASSERT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(SENT[0].KIND, COMMAND_HAIL);
+  EXPECT_EQ(SENT[0].TARGET, 1);
+  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
+  EXPECT_EQ(status(), "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(game(), 1) + ".");
+  CLIENT.CAMPAIGNCHARTSTATUS = "old";
+  CAMPAIGNCHARTRETURNSCREEN = 0;
+  SETWIDGETACTIVE("ops_campaign_chart", -1);
+  press("ops_campaign_chart");
+  order(3, "campaign_actions_toggle");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
+  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENOPERATIONS);
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
+  EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0) << "the toggle after the chart does not act";
+  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0) << "nothing runs after the chart took the screen";
+}
+
+// Move and skip under campaign pacing go through the watch: move begins only
+// when the watch lets the player act, skip plays the turn out instead of
+// asking.
+TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
+  ORDERPATHSETCOMMANDRECORDER(record);
+  CAMPAIGNACTIVE = -1;
+  order(1);
+  EXPECT_TRUE(SENT.empty()) << "the drive is ready: no watch";
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  order(1);
+  CLONESHIP& vega = game().SHIPS[0];
+  vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = 0;  // no drive
+  CUERECORDER::PLAYED.clear();
+  order(1);
+  EXPECT_EQ(SENT.size(), static_cast<size_t>(10 * game().SHIPCOUNT)) << "the watch ran out";
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(status(), "Waiting for a drive opening.");
+  EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+  setModes({.MOVE = 1});
+  SENT.clear();
+  ORDERPATHSETCOMMANDRECORDER(completeTurn);
+  order(13);
+  EXPECT_EQ(SENT.size(), 1u);
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+  EXPECT_EQ(status(), "Watch complete. Continue when ready.");
+  EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+}
+
+// Relinquish and skip open their prompt for the acting ship with cue 1, or
+// refuse with cue 2 when no ship acts.
+TEST_F(OperationsActions, TheHandoffOrders) {
+  struct Case {
+    int64_t shortcut;
+    bool acting, earlier;
+    std::string status;
+    int64_t cue, kind;
+  };
+  const Case cases[] = {
+      {12, true, false, "Confirm ending this ship's current action.", 1, 1},
+      {12, true, true, "CONFIRM Relinquish Ops", 1, 1},
+      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, 2},
+      {13, true, true, "CONFIRM Skip remainder of turn", 1, 2},
+      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, 0},
+      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, 0},
+  };
+  const GAMESTATE saved = game();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    game() = saved;
+    if (!c.acting)
+      for (int64_t i = 0; i < game().SHIPCOUNT; ++i) game().OPERATIONS.AVAILABLE[i] = 0;
+    CONTENTSELECTION = c.earlier ? 0 : 1;
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    CUERECORDER::PLAYED.clear();
+    order(c.shortcut);
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({c.cue}));
+    EXPECT_EQ(OPERATIONSCONFIRMATION.KIND, c.kind);
+  }
+}
+
+}  // namespace

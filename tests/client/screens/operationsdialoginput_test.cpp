@@ -1,0 +1,317 @@
+// The four tactical dialogs in the operations frame: the status dialog's
+// close rules (its button, a key only after a key-free frame, never a click
+// elsewhere), the status over the repair plan and the plan's resume block,
+// the repair plan's buttons (minus before plus, an empty commit, a commit
+// sent or refused), the transporter team's orders and refusals, the report's
+// close, and after every close the next click reaching the command bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/operations/damagecontrol.h"
+#include "client/operations/display.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/transporterteam.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/operations/dialogsfixture.h"
+#include "gui/core/widget.h"
+
+namespace {
+
+constexpr int64_t KEYESC = 1, KEYA = 30, KEYF4 = 62;
+
+class DialogInput : public DialogsTest {
+ protected:
+  std::string row(const char* prefix, int64_t r) { return prefix + std::to_string(r); }
+  int64_t rowOf(int64_t kind) {
+    for (int64_t r = 0; r < 16; ++r)
+      if (DAMAGECONTROLROWKINDS[r] == kind) return r;
+    return -1;
+  }
+  // The command bar takes the next click: "ops_tag" advances the tag mode.
+  void expectCommandBarClickable() {
+    const std::string before = caption("ops_tag");
+    click("ops_tag");
+    EXPECT_NE(caption("ops_tag"), before) << "the click reached the command bar";
+  }
+  void openRepairPlan(int64_t budget) {
+    ship().REPAIR.BUDGET = budget;
+    ship().REPAIR.ROSTER[ship().CONDITION[SENSORS].ROSTERSLOT] = 50;
+    ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+    frame();
+    ASSERT_TRUE(shown("damage_control_backdrop"));
+  }
+};
+
+TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
+  INPUT_MOCKKEY(KEYF4, 1);
+  frame();
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(status(), "Operations status opened.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
+  frame();
+  frame();
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1) << "the key held since the opening does not close it";
+  EXPECT_TRUE(shown("operations_status_backdrop"));
+  EXPECT_EQ(caption("operations_status_ship"), "Ship: Resolute");
+  INPUT_MOCKKEY(KEYF4, 0);
+  frame();  // key-free: armed
+  EXPECT_EQ(OPERATIONSSTATUSDISMISSARMED, -1);
+  CUERECORDER::PLAYED.clear();
+  key(KEYA);
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Operations status closed.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({3}));
+  EXPECT_FALSE(shown("operations_status_backdrop"));
+  frame();
+  expectCommandBarClickable();
+}
+
+TEST_F(DialogInput, AClickClosesTheStatusOnlyThroughItsButton) {
+  click("ops_status");
+  ASSERT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(status(), "Operations status opened.");
+  const WIDGET_STRUCT_* panel = W("operations_status_panel_fill");
+  clickAt(panel->ABSX + 20, panel->ABSY + 20);
+  clickAt(5, 5);
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1) << "a click elsewhere keeps it";
+  click("operations_status_close");
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Operations status closed.");
+  expectCommandBarClickable();
+}
+
+TEST_F(DialogInput, StatusWithNoActingShipIsUnavailable) {
+  for (int64_t i = 0; i < match().SHIPCOUNT; ++i) match().OPERATIONS.AVAILABLE[i] = 0;
+  OPERATIONSSTATUSORDER(true);
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Operations status unavailable.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+}
+
+TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
+  openRepairPlan(3);
+  const int64_t sensors = rowOf(SENSORS);
+  ASSERT_GE(sensors, 0);
+  click(row("damage_control_plus_", sensors));
+  ASSERT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
+  INPUT_MOCKKEY(KEYF4, 1);
+  frame();
+  INPUT_MOCKKEY(KEYF4, 0);
+  EXPECT_EQ(status(), "Status opened over the repair plan.");
+  EXPECT_EQ(OPERATIONSSTATUSRETURNMODE, 1);
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  frame();  // armed; the plan waits hidden
+  EXPECT_FALSE(shown("damage_control_backdrop"));
+  EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to the repair plan.");
+  INPUT_MOCKKEY(KEYA, 1);
+  frame();
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Returned to the repair plan.");
+  EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
+  // The plan ignores its buttons while the key is held.
+  frame();
+  press(row("damage_control_plus_", sensors));
+  EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
+  EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
+  INPUT_MOCKKEY(KEYA, 0);
+  frame();
+  EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, 0);
+  click(row("damage_control_plus_", sensors));
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
+  EXPECT_TRUE(shown("damage_control_backdrop"));
+}
+
+TEST_F(DialogInput, StatusOverThePlanWithTheEarlierGameAbandonsIt) {
+  CONTENTSELECTION = 0;
+  openRepairPlan(3);
+  key(KEYF4);
+  EXPECT_EQ(status(), "Status opened; Damage Control plan abandoned.");
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATUSRETURNMODE, 0);
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
+}
+
+TEST_F(DialogInput, MinusThenPlusOfOneRowInOneFrame) {
+  openRepairPlan(1);
+  const int64_t sensors = rowOf(SENSORS);
+  click(row("damage_control_plus_", sensors));
+  ASSERT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 1);
+  // With the capacity spent, plus before minus would leave 0.
+  press(row("damage_control_minus_", sensors));
+  click(row("damage_control_plus_", sensors));
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
+}
+
+TEST_F(DialogInput, AnEmptyCommitSendsAndSaysNothing) {
+  openRepairPlan(3);
+  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  CUERECORDER::PLAYED.clear();
+  GUI_SETENABLED(W("damage_control_commit"), -1);
+  press("damage_control_commit");
+  EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
+  EXPECT_TRUE(DIALOGSENT::SENT.empty());
+  EXPECT_EQ(status(), "before");
+  EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  // The same press with a point assigned sends it.
+  DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
+  press("damage_control_commit");
+  EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
+  EXPECT_EQ(DIALOGSENT::SENT.size(), 1u);
+}
+
+TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
+  openRepairPlan(3);
+  const int64_t sensors = rowOf(SENSORS);
+  click(row("damage_control_plus_", sensors));
+  click(row("damage_control_plus_", sensors));
+  DIALOGSENT::ACCEPT = false;
+  click("damage_control_commit");
+  ASSERT_EQ(DIALOGSENT::SENT.size(), 1u);
+  EXPECT_EQ(status(), "Refused by the rules.");
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
+  DIALOGSENT::ACCEPT = true;
+  click("damage_control_commit");
+  ASSERT_EQ(DIALOGSENT::SENT.size(), 2u);
+  const ORDERPATHRECORDEDCOMMAND& c = DIALOGSENT::SENT[1];
+  EXPECT_EQ(c.KIND, COMMAND_REPAIR);
+  EXPECT_EQ(c.SHIP, 0);
+  EXPECT_EQ(c.TARGET, -1);
+  EXPECT_EQ(c.VALUE1, 2);
+  EXPECT_EQ(c.VALUE2, -1);
+  EXPECT_EQ(status(), "Damage Control committed 2 repair points.");
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 0);
+  frame();
+  expectCommandBarClickable();
+}
+
+TEST_F(DialogInput, CancelAndEscapeDiscardThePlan) {
+  openRepairPlan(3);
+  click(row("damage_control_plus_", rowOf(SENSORS)));
+  key(KEYESC);
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 0);
+  EXPECT_EQ(status(), "Damage Control plan cancelled.");
+  frame();
+  expectCommandBarClickable();
+  openRepairPlan(3);
+  click("damage_control_cancel");
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Damage Control plan cancelled.");
+  expectCommandBarClickable();
+}
+
+TEST_F(DialogInput, RepairPointsRefusedWithTheCapacityInTheMessage) {
+  struct CASE {
+    int64_t capacity;
+    const char* text;
+  };
+  const std::vector<CASE> cases = {{7, "0"}, {7, "-3"}, {7, "abc"}, {7, "8"}, {7, "99999999999999999999999"},
+                                   {7, "4|2"}, {0, "3"}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.text);
+    transferCapacity(c.capacity);
+    ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+    SETTEXTBOXTEXT("transporter_team_points", c.text);
+    UPDATETRANSPORTERTEAMWIDGETS(match());
+    // The press as the frame would take it, the button enabled.
+    GUI_SETENABLED(W("transporter_team_damcon"), -1);
+    CUERECORDER::PLAYED.clear();
+    press("transporter_team_damcon");
+    EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
+    EXPECT_EQ(status(), "Repair points must be between 1 and " + std::to_string(c.capacity) + ".");
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+    EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, -1);
+    EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 0);
+  }
+}
+
+TEST_F(DialogInput, TheTeamsMakeTheTargetingReady) {
+  transferCapacity(7);
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  frame();
+  SETTEXTBOXTEXT("transporter_team_points", " 5 ");
+  frame();
+  ASSERT_TRUE(enabled("transporter_team_damcon"));
+  click("transporter_team_damcon");
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 1);
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 5);
+  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Repair crew ready: select an allied ship.");
+  EXPECT_FALSE(shown("transporter_team_backdrop"));
+  // The boarding team needs no points and no capacity.
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  transferCapacity(0);
+  CONTENTSELECTION = 0;
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  frame();
+  EXPECT_TRUE(enabled("transporter_team_sabotage"));
+  click("transporter_team_sabotage");
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 2);
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+  EXPECT_EQ(status(), "Sabotage team ready: select a ship.");
+}
+
+TEST_F(DialogInput, TransporterCancelLeavesTheCommandBarClickable) {
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  frame();
+  click("transporter_team_cancel");
+  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Transport team control cancelled.");
+  EXPECT_LT(GUI_MODALROOTSTACKINDEX(W("transporter_team_backdrop")), 0) << "off the modal-root stack";
+  expectCommandBarClickable();
+}
+
+TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  frame();
+  EXPECT_TRUE(shown("sensor_report_backdrop"));
+  EXPECT_EQ(caption("sensor_report_ship"), "Contact: Vigil    Range 12");
+  key(KEYESC);
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(status(), "Tactical survey report closed.");
+  EXPECT_FALSE(shown("sensor_report_backdrop"));
+  frame();
+  expectCommandBarClickable();
+  CONTENTSELECTION = 0;
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  frame();
+  click("sensor_report_close");
+  EXPECT_EQ(status(), "Tactical sensor report closed.");
+  EXPECT_LT(GUI_MODALROOTSTACKINDEX(W("sensor_report_backdrop")), 0);
+  expectCommandBarClickable();
+}
+
+TEST_F(DialogInput, ANoticeHidesTheDialogAndTheTurnsEndClosesIt) {
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  frame();
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, ship(1).WORLDOBJECT, 2, 5, 0,
+                                    0, 100);
+  frame();
+  EXPECT_FALSE(shown("sensor_report_backdrop"));
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1) << "hidden, not closed";
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  EXPECT_TRUE(shown("sensor_report_backdrop"));
+  match().TURNCOMPLETE = -1;
+  frame();
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_FALSE(shown("sensor_report_backdrop"));
+}
+
+TEST_F(DialogInput, TheMapScanOpensTheReport) {
+  ASSERT_NE(CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN, nullptr);
+  EXPECT_TRUE(CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN(match(), 1));
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
+  EXPECT_EQ(SENSORREPORTSTATE.SHIP, 1);
+}
+
+}  // namespace

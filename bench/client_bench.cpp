@@ -403,7 +403,7 @@ void BM_OperationsMapWorst(benchmark::State& state) {
   OPERATIONSDISPLAY.GRID = 255;
   const INTERFACETHEMEPROFILE shell;
   for (auto _ : state) {
-    OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0);
+    OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0, false, false);
     BACKEND_ENDDRAWBATCH();
   }
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);

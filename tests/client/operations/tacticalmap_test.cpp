@@ -25,6 +25,7 @@
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "rules/sensors.h"
+#include "ships/interfacetheme.h"
 #include "rules/tractor.h"
 #include "support/match_builder.h"
 #include "weapons/deflectors.h"
@@ -722,6 +723,70 @@ TEST_F(TacticalMapCampaign, SiteRingsOnlyInACampaign) {
     CAMPAIGNSTATE_ = state;
     match->WORLD.OBJECTS[4].ACTIVE = -1;
   }
+  EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
+}
+
+// The crowded fixture of the map runs, the whole world on the 640 x 300 map
+// at 0.7 and 0.35: its mines and pods are drawn as their markers where their rows
+// say, its black hole with its ring and marker, its ships of several
+// factions.
+TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
+  const std::unique_ptr<GAMESTATE> crowded = FIXTURECROWDEDMATCH(0);
+  ASSERT_NE(crowded, nullptr);
+  EXPECT_EQ(crowded->WORLD.COUNT, 30);
+  EXPECT_EQ(nullptr, FIXTURECROWDEDMATCH(6)) << "at most five slots left free";
+  std::vector<int64_t> mines, pods, holes;
+  int64_t nebulae = 0;
+  for (int64_t i = 0; i < crowded->WORLD.COUNT; ++i) {
+    const int64_t kind = crowded->WORLD.OBJECTS[i].KIND;
+    if (kind == 2 && crowded->HAZARDS[i].ACTIVE != 0) (crowded->HAZARDS[i].KIND == 1 ? mines : pods).push_back(i);
+    if (kind == 9) holes.push_back(i);
+    nebulae += WORLDNEBULARADIUS(kind) > 0 ? 1 : 0;
+  }
+  ASSERT_EQ(mines.size(), 2u);
+  ASSERT_EQ(pods.size(), 2u);
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_EQ(nebulae, 3);
+  std::vector<int64_t> factions;
+  for (int64_t s = 0; s < crowded->SHIPCOUNT; ++s) {
+    const int64_t f = INTERFACETHEMEFACTIONFORSHIP(*crowded, s);
+    if (std::find(factions.begin(), factions.end(), f) == factions.end()) factions.push_back(f);
+  }
+  EXPECT_GE(factions.size(), 4u);
+
+  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 30, OPERATIONSMAPXSCALE = 0.7, OPERATIONSMAPYSCALE = 0.35;
+  DRAWRECORD_START();
+  OPERATIONSMAPDRAWTACTICALMAP(*crowded, shell, 0, 0, 0, false, false);
+  DRAWRECORD_STOP();
+  const auto& log = DRAWRECORD_LOG();
+  const auto has = [&](const char* call, const std::vector<int64_t>& args) {
+    return std::any_of(log.begin(), log.end(), [&](const DRAWRECORDENTRY& e) {
+      return e.CALL == call && std::equal(args.begin(), args.end(), e.ARGS.begin(),
+                                          e.ARGS.begin() + static_cast<ptrdiff_t>(std::min(args.size(), e.ARGS.size())));
+    });
+  };
+  for (const int64_t m : mines) {
+    const OPERATIONSMAPPLOT& p = MAPOBJECTPLOTS[m];
+    ASSERT_NE(p.DRAWN, 0) << m;
+    EXPECT_TRUE(has("BACKEND_LINE", {p.X - 5, p.Y, p.X, p.Y - 5})) << "mine " << m << ": its diamond";
+    EXPECT_TRUE(has("BACKEND_PSET", {p.X, p.Y})) << "mine " << m;
+  }
+  for (const int64_t m : pods) {
+    const OPERATIONSMAPPLOT& p = MAPOBJECTPLOTS[m];
+    ASSERT_NE(p.DRAWN, 0) << m;
+    EXPECT_TRUE(has("BACKEND_CIRCLE", {p.X, p.Y, 6})) << "pod " << m;
+    EXPECT_TRUE(has("BACKEND_CIRCLE", {p.X, p.Y, 2})) << "pod " << m;
+  }
+  const OPERATIONSMAPPLOT& hole = MAPOBJECTPLOTS[holes[0]];
+  ASSERT_NE(hole.DRAWN, 0);
+  EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 7, 0xFFECCD8A}));
+  EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 3, 0xFFECCD8A}));
+  const WORLDOBJECT& h = crowded->WORLD.OBJECTS[holes[0]];
+  const int64_t ringX = static_cast<int64_t>(std::nearbyint((h.X + WORLDSTATICHAZARDRADIUS(9)) * 0.7));
+  EXPECT_TRUE(has("BACKEND_LINE", {ringX, hole.Y})) << "its ring starts at angle 0, level with its marker";
+  int64_t drawnShips = 0;
+  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) drawnShips += p.DRAWN != 0 ? 1 : 0;
+  EXPECT_EQ(drawnShips, 15) << "the whole crowd on the map";
   EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
 }
 

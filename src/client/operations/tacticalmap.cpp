@@ -406,10 +406,10 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   OPERATIONSMAPDRAWGRID(shell);
   const int64_t active = validShip(game, activeShip) ? activeShip : -1;
   const bool closeUp = OPERATIONSMAPPLACECLOSEUP(game, active, impulseRange, moveRange);
-  uint32_t colour = shell.SECONDARYTEXT;
-  OPERATIONSMAPDRAWINSTRUCTION(
-      OPERATIONSMAPINSTRUCTIONTEXT(closeUp, statusCompact, statusPending, impulseRange, moveRange, colour), colour,
-      shell);
+  uint32_t colour = shell.SECONDARYTEXT;  // the text may change it: chosen first
+  const std::string instruction =
+      OPERATIONSMAPINSTRUCTIONTEXT(closeUp, statusCompact, statusPending, impulseRange, moveRange, colour);
+  OPERATIONSMAPDRAWINSTRUCTION(instruction, colour, shell);
   mapClip();
   OPERATIONSMAPDRAWRANGES(game, active, impulseRange, moveRange);
   OPERATIONSMAPDRAWHAZARDRINGS(game);

@@ -589,6 +589,29 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
       << "without impulse the movement range fills the plot";
 }
 
+// The heading's instruction line through the whole map: in the shell's
+// fourth extra colour, or the status text in the status colour when it is
+// pending and the status lines are compact.
+TEST_F(TacticalMapCloseUp, TheHeadingCarriesTheInstructionLine) {
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  CLIENT.OPERATIONSSTATUSTEXT = "Mine deployed. Shared stock 1.";
+  struct Row {
+    bool compact, pending;
+    const char* text;
+    uint32_t colour;
+  };
+  for (const Row& row : {Row{true, true, "Mine deployed. Shared stock 1.", 0xFFB4DCB4},
+                         Row{true, false, "Select an available command or Relinquish.", 0xFF040404},
+                         Row{false, true, "Select an available command or Relinquish.", 0xFF040404}}) {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0, row.compact, row.pending);
+    DRAWRECORD_STOP();
+    const auto prints = DRAWLOGPRINTS(DRAWRECORD_LOG(), row.text);
+    ASSERT_EQ(prints.size(), 1u) << row.text;
+    EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{36, 36, row.colour})) << row.text;
+  }
+}
+
 // Every row changes one thing from a close-up that is placed (impulse 20,
 // movement 40, the map 640 x 400 at 0.5 and 0.3, nothing holding the map).
 TEST_F(TacticalMapCloseUp, PresentOnlyWhileTheRingsAreSmallAndNothingHoldsTheMap) {

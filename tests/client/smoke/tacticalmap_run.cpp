@@ -7,7 +7,8 @@
 // grid, a pinch and a drag with fingers (pushed into SDL's event queue, as
 // the input adapter's tests do, since the virtual screen has no touch
 // device) zoom and pan the map, "Fit map" fits it again, a mine position is
-// chosen on the map and the mine deployed, and on 390 x 844 the map-only
+// chosen on the map and the mine deployed, the ship moved through the
+// movement close-up, and on 390 x 844 the map-only
 // view is switched on and off. Screenshots (binary PPM) of the map at
 // 1280 x 720, 390 x 844 (with and without the map-only view) and 844 x 390
 // are saved under out/screenshots.
@@ -30,6 +31,7 @@
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/movementtargeting.h"
 #include "client/operations/tacticaleffects.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
@@ -136,6 +138,34 @@ void pinchDragAndFit() {
         "Fit map did not bring the view back to the fit.");
 }
 
+// With four units of impulse energy at speed 10 (a move every subturn) the
+// acting ship reaches 20 units, a ring too small on the fitted map: the
+// targeting (started directly: "move_control" belongs to the action buttons,
+// not built yet) opens the close-up, and a click 10 units right of its
+// centre, at its own scale, is the impulse move.
+void moveThroughTheCloseUp() {
+  CLONESHIP& acting = CLIENT.CLIENTGAMESTATE.SHIPS[0];
+  acting.ENERGY.BANKS[acting.IMPULSEBANK].ALLOCATED = 4 * acting.IMPULSECOST;
+  acting.MOVEMENT.SPEED = 10;
+  frames(2);
+  check(shown("move_control"), "The move button is not shown with impulse energy.");
+  if (!check(CLIENTBEGINMOVEMENTTARGETING(CLIENT.CLIENTGAMESTATE, CLIENT.OPERATIONSSTATUSTEXT),
+             "Movement targeting did not start: " + CLIENT.OPERATIONSSTATUSTEXT))
+    return;
+  frames(2);
+  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
+  if (!check(closeup.SCALE > 0, "The close-up is not shown for a 20-unit ring on the fitted map.")) return;
+  screenshot("tacticalmap_1280x720_move_closeup");
+  const double x0 = CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[acting.WORLDOBJECT].X;
+  const int64_t step = static_cast<int64_t>(std::nearbyint(10 * closeup.SCALE));
+  clickAt(closeup.CENTREX + step, closeup.CENTREY);
+  const double moved = CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[CLIENT.CLIENTGAMESTATE.SHIPS[0].WORLDOBJECT].X - x0;
+  check(std::fabs(moved - static_cast<double>(step) / closeup.SCALE) < 1e-6,
+        "The click in the close-up did not move the ship by its offset at the close-up's scale (moved " +
+            std::to_string(moved) + "): " + CLIENT.OPERATIONSSTATUSTEXT);
+  check(OPERATIONSMOVEMENTTARGETINGMODE == 0, "Movement targeting stayed on after the move.");
+}
+
 // "deploy_mine", then a point 40 units to the acting ship's right, inside
 // the deployment ring: one more mine, one deployment less in stock.
 void deployMine() {
@@ -184,6 +214,7 @@ bool run(int64_t width, int64_t height) {
   if (width == 1280) {
     deployMine();
     screenshot("tacticalmap_" + shape + "_mine_deployed");
+    moveThroughTheCloseUp();
   }
 
   if (width == 390) {

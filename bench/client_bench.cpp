@@ -317,7 +317,7 @@ BENCHMARK(BM_TagPlacement)->Unit(benchmark::kMicrosecond);
 
 // The nebula texture: built once for 1, 4 or 30 fields over a 1280 x 544 or
 // 1920 x 1080 view (range(0) width, range(1) fields), and the frame cost of
-// a continuous pan, which changes the key and rebuilds it every frame.
+// a continuous pan.
 CLIENTNEBULATEXTUREKEYRECORD nebulaKey(int64_t width, int64_t height, int64_t fields) {
   CLIENTNEBULATEXTUREKEYRECORD key;
   key.SCALEX = key.SCALEY = 1;
@@ -346,11 +346,17 @@ void BM_NebulaTexture(benchmark::State& state) {
 BENCHMARK(BM_NebulaTexture)->Args({1280, 1})->Args({1280, 4})->Args({1280, 30})->Args({1920, 1})->Args({1920, 4})
     ->Args({1920, 30})->Unit(benchmark::kMillisecond);
 
+// A continuous pan over four nebulae, one pixel a frame: with range(0) 0
+// every nebula stays inside the 1280 x 544 clip, so the pan carries the
+// texture along and keeps it; with 1 the first nebula lies across the
+// clip's left edge, its texture is clamped there and every frame rebuilds it
+// (the cost of every pan before the texture was kept).
 void BM_NebulaTexturePan(benchmark::State& state) {
   start(false);
   WORLD world;
   for (int64_t i = 0; i < 4; ++i)
     world.OBJECTS[i] = WORLDOBJECT{-1, 6 + i % 3, 200.0 + static_cast<double>(i) * 250.0, 270.0, 0, 0};
+  if (state.range(0) != 0) world.OBJECTS[0].X = 40.0;
   world.COUNT = 4;
   CLIENTMAPVIEW view{0, 0, 1, 1};
   BACKEND_SETCLIP(0, 0, 1280, 544);
@@ -363,7 +369,7 @@ void BM_NebulaTexturePan(benchmark::State& state) {
   CLIENTRELEASENEBULATEXTURE();
   stop();
 }
-BENCHMARK(BM_NebulaTexturePan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NebulaTexturePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The crowded match of the worst map and frame: the world's 30 slots full
 // (15 ships, each taking its own slot, and 15 objects, four nebulae among
@@ -403,7 +409,7 @@ void BM_OperationsMapWorst(benchmark::State& state) {
   OPERATIONSDISPLAY.GRID = 255;
   const INTERFACETHEMEPROFILE shell;
   for (auto _ : state) {
-    OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0);
+    OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0, false, false);
     BACKEND_ENDDRAWBATCH();
   }
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);

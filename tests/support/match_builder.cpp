@@ -1,5 +1,10 @@
 #include "support/match_builder.h"
 
+#include <string>
+
+#include "rules/hazards.h"
+#include "rules/mines.h"
+
 static int snapshotsAllowed = 0;
 int SNAPSHOTFAILGUARD::ALLOCATIONS = 0;
 
@@ -128,4 +133,37 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
 bool FIXTUREBEGINOPERATIONS(GAMESTATE& game) {
   if (!OPERATIONSINITIALIZE(game.OPERATIONS, game.SHIPCOUNT)) return false;
   return OPERATIONSBEGIN(game.OPERATIONS, game);
+}
+
+std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots) {
+  if (freeSlots < 0 || freeSlots > 5) return nullptr;
+  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
+  static constexpr char factions[4] = {'B', 'C', 'G', 'K'};
+  for (int64_t i = 0; i < 15; ++i) {
+    const bool earlier = i % 5 == 4;
+    const int64_t ship = FIXTUREADDSHIP(*game, earlier ? FIXTURESHIP::EARLIERCLASS : FIXTURESHIP::CRUISER, 1 + i % 2,
+                                        80.0 + static_cast<double>(i % 5) * 170.0,
+                                        80.0 + static_cast<double>(i / 5) * 300.0, "Ship " + std::to_string(i));
+    if (ship < 0) return nullptr;
+    if (earlier) continue;
+    CLONESHIP& s = game->SHIPS[ship];
+    s.CLASSCHAR = factions[i % 5];
+    s.CLASSCODE.SET(std::string(1, static_cast<char>(s.CLASSCHAR)) + "-CRUISER");
+    game->CLASSCHAR[s.WORLDOBJECT] = s.CLASSCHAR;
+  }
+  // Mines and pods take the temporary slots right after the ships.
+  for (int64_t i = 0; i < 4; ++i) {
+    const int64_t owner = game->SHIPS[i * 3].WORLDOBJECT;
+    const WORLDOBJECT& from = game->WORLD.OBJECTS[owner];
+    if (GAMECREATEENVIRONMENTALHAZARD(*game, i % 2 == 0 ? HAZARDKINDMINE : HAZARDKINDPOD, owner, from.X + 45.0,
+                                      from.Y + 30.0) < 0)
+      return nullptr;
+  }
+  static constexpr int64_t fields[4] = {6, 7, 8, 9};  // Corrosive, Dampening, Ion, black hole
+  for (int64_t i = 0; game->WORLD.COUNT < GAMEMAXOBJECTS - freeSlots; ++i)
+    if (FIXTUREADDOBJECT(*game, i < 4 ? fields[i] : 1 + 2 * (i % 2), 150.0 + static_cast<double>(i % 5) * 160.0,
+                         150.0 + static_cast<double>(i / 5) * 220.0, "Object " + std::to_string(i)) < 0)
+      return nullptr;
+  if (!FIXTUREBEGINOPERATIONS(*game)) return nullptr;
+  return game;
 }

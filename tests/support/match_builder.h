@@ -32,6 +32,15 @@ int64_t FIXTUREADDOBJECT(GAMESTATE& game, int64_t kind, double x, double y, std:
 int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double x, double y,
                        std::string_view name);
 
+// A crowded match for the map views: 15 ships of both teams and of several
+// factions (every fifth of an earlier-game class), each ship's own proximity
+// mine or countermeasure pod for four of them, three nebulae of different
+// kinds, a black hole, then rocks and planets until the world's 30 slots
+// are full but `freeSlots` (0..5) at the end; all of it inside the 853 x 800
+// world units the operations map shows at zoom 1. The operations phase has
+// begun with ship 0 acting; nullptr when the fixture could not be built.
+std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots);
+
 // Counts and fails snapshot allocations: FAILAFTER(n) lets n allocations
 // succeed and fails the rest, until the guard is destroyed.
 struct SNAPSHOTFAILGUARD {

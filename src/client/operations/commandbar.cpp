@@ -12,7 +12,9 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/text.h"
+#include "ships/interfacetheme.h"
 
 int64_t OPERATIONSMAPTOP = 0;
 int64_t OPERATIONSMAPWIDTH = 1280;
@@ -286,6 +288,27 @@ void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double
 
 bool CLIENTMOVEMENTCLOSEUPCONTAINS(const OPERATIONSMOVEMENTCLOSEUPRECORD& c, int64_t x, int64_t y) {
   return c.SCALE > 0 && c.X <= x && x < c.X + c.WIDTH && c.Y <= y && y < c.Y + c.HEIGHT;
+}
+
+void CLIENTDRAWMOVEMENTCLOSEUP(const OPERATIONSMOVEMENTCLOSEUPRECORD& c, int64_t impulserange, int64_t actionrange,
+                               const INTERFACETHEMEPROFILE& profile) {
+  if (!(c.SCALE > 0)) return;
+  BACKEND_RECT(c.X, c.Y, c.WIDTH, c.HEIGHT, profile.MAPFILL, true);
+  BACKEND_RECT(c.X, c.Y, c.WIDTH, c.HEIGHT, profile.THEME.BORDER, false);
+  BACKEND_PRINT(c.X + 6, c.Y + 6, profile.HEADINGTEXT, "Move close-up");
+  BACKEND_SETCLIP(c.X + 1, c.PLOTTOP, c.WIDTH - 2, c.Y + c.HEIGHT - c.PLOTTOP - 1);
+  if (impulserange < actionrange) {
+    const int64_t r = roundEven(static_cast<double>(actionrange) * c.SCALE);
+    BACKEND_CIRCLE(c.CENTREX, c.CENTREY, r, 0xFF0E2C38, true);
+    BACKEND_CIRCLE(c.CENTREX, c.CENTREY, r, 0xFF66DFFF, false);
+  }
+  if (impulserange > 0) {
+    const int64_t r = roundEven(static_cast<double>(impulserange) * c.SCALE);
+    BACKEND_CIRCLE(c.CENTREX, c.CENTREY, r, 0xFF382A14, true);
+    BACKEND_CIRCLE(c.CENTREX, c.CENTREY, r, 0xFFFFCC66, false);
+  }
+  BACKEND_CIRCLE(c.CENTREX, c.CENTREY, 2, profile.BODYTEXT, true);
+  BACKEND_RESETCLIP();
 }
 
 std::string CLIENTOPSTEXTPREFIX(std::string_view text, int64_t maximumwidth) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct INTERFACETHEMEPROFILE;
+
 // The tactical map rectangle (its left edge is always 0) and projection: a
 // world point is drawn at origin + round(world x scale) per axis.
 extern int64_t OPERATIONSMAPTOP;
@@ -66,6 +68,11 @@ void CLIENTPLACEPHONEMOVEMENTPROMPT(int64_t x, int64_t y, int64_t width, int64_t
 void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double shipworldx, int64_t impulserange,
                                 int64_t actionrange);
 bool CLIENTMOVEMENTCLOSEUPCONTAINS(const OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, int64_t x, int64_t y);
+// The inset in the profile's map colours with its title line, the rings at
+// the inset's own scale about the ship's place and the ship's dot; nothing
+// while the close-up is absent.
+void CLIENTDRAWMOVEMENTCLOSEUP(const OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, int64_t impulserange,
+                               int64_t actionrange, const INTERFACETHEMEPROFILE& profile);
 // The longest leading part of the text, shortened one byte at a time (never
 // inside a UTF-8 character), no wider than the width; "" when nothing fits.
 std::string CLIENTOPSTEXTPREFIX(std::string_view text, int64_t maximumwidth);

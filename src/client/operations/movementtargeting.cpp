@@ -18,11 +18,12 @@ namespace {
 const char* const PROMPTIDS[] = {"movement_target_panel_fill", "movement_target_panel_border",
                                  "movement_target_prompt", "movement_target_detail"};
 
+// Halves to even, as the map projects every other point.
 int64_t screenX(double wx) {
-  return OPERATIONSORIGINX + static_cast<int64_t>(std::llround(wx * OPERATIONSMAPXSCALE));
+  return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(wx * OPERATIONSMAPXSCALE));
 }
 int64_t screenY(double wy) {
-  return OPERATIONSORIGINY + static_cast<int64_t>(std::llround(wy * OPERATIONSMAPYSCALE));
+  return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(wy * OPERATIONSMAPYSCALE));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "client/operations/tacticaleffects.h"
 #include "client/operations/terrain.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/prompts.h"
+#include "campaign/missionruntime.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
 #include "platform/display.h"
@@ -360,6 +362,21 @@ void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game) {
   BACKEND_RESETCLIP();
 }
 
+void OPERATIONSMAPDRAWCAMPAIGNSITES(const GAMESTATE& game, const CLIENTMAPVIEW& view) {
+  if (CAMPAIGNACTIVE == 0) return;
+  const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
+  const auto site = [&](int64_t i) { return i >= 0 && i < count && game.WORLD.OBJECTS[i].ACTIVE != 0; };
+  const int64_t hazard = CAMPAIGNMISSIONACTIVEHAZARDSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+  if (site(hazard))
+    CLIENTDRAWCAMPAIGNHAZARDRANGE(game.WORLD.OBJECTS[hazard].X, game.WORLD.OBJECTS[hazard].Y, view, 300, false);
+  for (int64_t k = 0; k < 2; ++k) {
+    int64_t radius = 0;
+    const int64_t work = CAMPAIGNMISSIONWORKSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, radius, k);
+    if (site(work))
+      CLIENTDRAWCAMPAIGNHAZARDRANGE(game.WORLD.OBJECTS[work].X, game.WORLD.OBJECTS[work].Y, view, radius, true);
+  }
+}
+
 void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell) {
   BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.MAPFILL, true);
   BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.THEME.BORDER, false);
@@ -367,15 +384,32 @@ void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROF
   const CLIENTMAPVIEW view{static_cast<double>(OPERATIONSORIGINX), static_cast<double>(OPERATIONSORIGINY),
                            OPERATIONSMAPXSCALE, OPERATIONSMAPYSCALE};
   CLIENTDRAWNEBULAFIELDS(game.WORLD, view);
+  OPERATIONSMAPDRAWCAMPAIGNSITES(game, view);
   BACKEND_RESETCLIP();
 }
 
+bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange) {
+  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+  if (OPERATIONSMOVEMENTTARGETINGMODE == 0 || !validShip(game, activeShip) || CLIENT.OPERATIONSHALTED != 0 ||
+      OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION) ||
+      OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK))
+    return false;
+  CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUP, game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT].X,
+                             impulseRange, moveRange);
+  return OPERATIONSMOVEMENTCLOSEUP.SCALE > 0;
+}
+
 void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
-                                  int64_t impulseRange, int64_t moveRange) {
+                                  int64_t impulseRange, int64_t moveRange, bool statusCompact, bool statusPending) {
   OPERATIONSMAPCLEARPLOTS();
   OPERATIONSMAPDRAWBACKGROUND(game, shell);
   OPERATIONSMAPDRAWGRID(shell);
   const int64_t active = validShip(game, activeShip) ? activeShip : -1;
+  const bool closeUp = OPERATIONSMAPPLACECLOSEUP(game, active, impulseRange, moveRange);
+  uint32_t colour = shell.SECONDARYTEXT;  // the text may change it: chosen first
+  const std::string instruction =
+      OPERATIONSMAPINSTRUCTIONTEXT(closeUp, statusCompact, statusPending, impulseRange, moveRange, colour);
+  OPERATIONSMAPDRAWINSTRUCTION(instruction, colour, shell);
   mapClip();
   OPERATIONSMAPDRAWRANGES(game, active, impulseRange, moveRange);
   OPERATIONSMAPDRAWHAZARDRINGS(game);
@@ -389,6 +423,7 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   }
   OPERATIONSMAPDRAWOBJECTALLOCATIONS(game, active);
   BACKEND_RESETCLIP();
+  CLIENTDRAWMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUP, impulseRange, moveRange, shell);
 }
 
 void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTERFACETHEMEPROFILE& shell) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/operations/contacts.h"
+#include "client/operations/terrain.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
@@ -66,15 +67,27 @@ void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t 
 // The rings of the static hazards that are no nebulae, clipped to the map.
 void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game);
 
-// The map's background in the shell's map colours, then its nebulae.
+// The map's background in the shell's map colours, then its nebulae and, in
+// a campaign, the mission's site rings.
 void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell);
-// The map of one frame, in order: background and nebulae, grid, range marks,
-// hazard rings, projectiles, passive contacts, ships, tactical effects, tags
-// (none once the match result shows or the turn is complete) and the counts
-// on other objects. The plots are cleared first. The heading, the campaign
-// site rings and the movement close-up are the frame's own steps.
+// In a campaign, the dashed ring round the active hazard objective's site
+// (300 units) and round each of up to two work sites (the mission's radius),
+// for sites that are active objects of the match; nothing outside campaigns.
+void OPERATIONSMAPDRAWCAMPAIGNSITES(const GAMESTATE& game, const CLIENTMAPVIEW& view);
+// The movement close-up of the frame: cleared, then placed while a
+// destination is chosen for the acting ship and no halt, pending effect,
+// confirmation or feedback holds the map. True when it was placed.
+bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange);
+// The map of one frame, in order: background, nebulae and campaign sites,
+// grid, the close-up's placement, the heading with its instruction line,
+// range marks, hazard rings, projectiles, passive contacts, ships, tactical
+// effects, tags (none once the match result shows or the turn is complete),
+// the counts on other objects and last the close-up. The plots are cleared
+// first. `statusCompact` and `statusPending` are the frame's: the status text
+// is waiting to be shown and goes into the heading rather than the status
+// lines.
 void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
-                                  int64_t impulseRange, int64_t moveRange);
+                                  int64_t impulseRange, int64_t moveRange, bool statusCompact, bool statusPending);
 
 // The instruction line: in the map-only view alone at the top left ("Mission
 // power is ready." reads "Drag to pan. Pinch to zoom." there), otherwise

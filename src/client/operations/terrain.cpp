@@ -254,11 +254,10 @@ uint32_t CLIENTNEBULAPIXEL(const CLIENTNEBULATEXTUREKEYRECORD& key, double wx, d
   return word | (static_cast<uint32_t>(alpha) << 24);
 }
 
-bool CLIENTNEBULATEXTUREMATCHES(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLIENTNEBULATEXTUREKEYRECORD& b) {
-  if (a.FIELDCOUNT != b.FIELDCOUNT || a.LEFT != b.LEFT || a.TOP != b.TOP || a.WIDTH != b.WIDTH ||
-      a.HEIGHT != b.HEIGHT)
-    return false;
-  if (a.ORIGINX != b.ORIGINX || a.ORIGINY != b.ORIGINY || a.SCALEX != b.SCALEX || a.SCALEY != b.SCALEY) return false;
+namespace {
+
+bool sameFields(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLIENTNEBULATEXTUREKEYRECORD& b) {
+  if (a.FIELDCOUNT != b.FIELDCOUNT) return false;
   const int64_t count = a.FIELDCOUNT < 0 ? 0 : (a.FIELDCOUNT > CLIENTNEBULAMAXFIELDS ? CLIENTNEBULAMAXFIELDS : a.FIELDCOUNT);
   for (int64_t i = 0; i < count; ++i) {
     const CLIENTNEBULAFIELD &f = a.FIELDS[i], &g = b.FIELDS[i];
@@ -267,6 +266,26 @@ bool CLIENTNEBULATEXTUREMATCHES(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLI
       return false;
   }
   return true;
+}
+
+// The build reads the rectangle only through its place relative to the view's
+// origin, so two keys that differ only by moving both together (a pan that
+// keeps every visible nebula inside the clip) give the same pixels, word for
+// word.
+bool sameTexture(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLIENTNEBULATEXTUREKEYRECORD& b) {
+  return a.WIDTH == b.WIDTH && a.HEIGHT == b.HEIGHT && a.SCALEX == b.SCALEX && a.SCALEY == b.SCALEY &&
+         static_cast<double>(a.LEFT) - a.ORIGINX == static_cast<double>(b.LEFT) - b.ORIGINX &&
+         static_cast<double>(a.TOP) - a.ORIGINY == static_cast<double>(b.TOP) - b.ORIGINY && sameFields(a, b);
+}
+
+}  // namespace
+
+bool CLIENTNEBULATEXTUREMATCHES(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLIENTNEBULATEXTUREKEYRECORD& b) {
+  if (a.FIELDCOUNT != b.FIELDCOUNT || a.LEFT != b.LEFT || a.TOP != b.TOP || a.WIDTH != b.WIDTH ||
+      a.HEIGHT != b.HEIGHT)
+    return false;
+  if (a.ORIGINX != b.ORIGINX || a.ORIGINY != b.ORIGINY || a.SCALEX != b.SCALEX || a.SCALEY != b.SCALEY) return false;
+  return sameFields(a, b);
 }
 
 void CLIENTRELEASENEBULATEXTURE() {
@@ -332,9 +351,12 @@ void CLIENTDRAWNEBULATEXTURE(const WORLD& world, const CLIENTMAPVIEW& view) {
   key.LEFT = static_cast<int64_t>(left), key.TOP = static_cast<int64_t>(top);
   key.WIDTH = static_cast<int64_t>(right - left), key.HEIGHT = static_cast<int64_t>(bottom - top);
   if (!CLIENTNEBULATEXTUREMATCHES(key, CLIENTNEBULATEXTUREKEY)) {
-    CLIENTRELEASENEBULATEXTURE();
+    // A pan that carries the nebulae's rectangle along keeps the image: only
+    // its place changes.
+    const bool keep = CLIENTNEBULATEXTURE != nullptr && sameTexture(key, CLIENTNEBULATEXTUREKEY);
+    if (!keep) CLIENTRELEASENEBULATEXTURE();
     CLIENTNEBULATEXTUREKEY = key;
-    CLIENTBUILDNEBULATEXTURE(key);
+    if (!keep) CLIENTBUILDNEBULATEXTURE(key);
   }
   if (CLIENTNEBULATEXTURE != nullptr) BACKEND_DRAWIMAGE(key.LEFT, key.TOP, CLIENTNEBULATEXTURE, true, false);
 }

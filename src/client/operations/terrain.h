@@ -82,7 +82,10 @@ bool CLIENTNEBULATEXTUREMATCHES(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLI
 // when the image cannot be made as expected). The old texture must be
 // released first.
 void CLIENTBUILDNEBULATEXTURE(const CLIENTNEBULATEXTUREKEYRECORD& key);
-// The cached texture, rebuilt when the key changes, blended at its place.
+// The cached texture, blended at its place. It is rebuilt when the key
+// changes, except by a pan that moves the nebulae's rectangle with the view
+// (every visible nebula inside the clip before and after): that image is
+// the same pixel for pixel and is kept.
 void CLIENTDRAWNEBULATEXTURE(const WORLD& world, const CLIENTMAPVIEW& view);
 // The texture, then the outlines (one merged outline for overlapping
 // nebulae of one kind).

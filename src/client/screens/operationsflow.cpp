@@ -451,7 +451,13 @@ void OPERATIONSLAYOUTBLOCK() {
   // fixed; its contacts feed the camera's limits and a pending fit.
   int64_t impulseRange = 0, moveRange = 0;
   if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
-  OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, acting ? ship : -1, impulseRange, moveRange);
+  // The status text waits to be shown when nothing else speaks; on a phone
+  // or a low map it goes into the map's heading instead of the status lines.
+  const bool statuspending = playing && !CLIENT.OPERATIONSHALTED && !notice && !promptActive() &&
+                             !OPERATIONSMOVEMENTTARGETINGMODE && !CLIENT.OPERATIONSSTATUSTEXT.empty();
+  const bool statuscompact = CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0 || OPERATIONSMAPHEIGHT < 140;
+  OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, acting ? ship : -1, impulseRange, moveRange,
+                               statuscompact, statuspending);
   // The operations map takes the frame's touches unless the phone action
   // panel covers it; after the map, the deferred fit and the map buttons.
   const CLIENTMAPRECTANGLE map{0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT};
@@ -485,7 +491,7 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
-  if (!CLIENT.OPERATIONSHALTED && playing && !notice && !promptActive() && !OPERATIONSMOVEMENTTARGETINGMODE) {
+  if (statuspending) {
     std::string first, second;
     if (CLIENTOPERATIONSSTATUSLINES(CLIENT.OPERATIONSSTATUSTEXT, CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0,
                                     OPERATIONSMAPHEIGHT, first, second)) {

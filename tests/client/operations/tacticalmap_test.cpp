@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,12 +15,17 @@
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/prompts.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/shipsymbol.h"
+#include "campaign/campaignstate.h"
+#include "campaign/catalogrecords.h"
+#include "campaign/missionruntime.h"
 #include "client/presentation/vocabulary.h"
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "rules/sensors.h"
+#include "ships/interfacetheme.h"
 #include "rules/tractor.h"
 #include "support/match_builder.h"
 #include "weapons/deflectors.h"
@@ -479,7 +485,7 @@ TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
   OPERATIONSDISPLAY.TAGMODE = 1;
   FIXTUREADDOBJECT(*match, 1, 800, 500, "Rock");
   const auto tagged = [&] {
-    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0);
+    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0, false, false);
     int64_t n = 0;
     for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
     for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
@@ -495,6 +501,316 @@ TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
   EXPECT_EQ(tagged(), 0);
   match->TURNCOMPLETE = 0;
   EXPECT_EQ(BACKEND_CLIPDEPTH, 0);  // every clip pushed was popped
+}
+
+// The movement close-up over the whole map: acting ship 0 at (100, 100) is
+// drawn at (50, 30) on a 640 x 400 map at scales 0.5 and 0.3.
+class TacticalMapCloseUp : public TacticalMapShips {
+ protected:
+  void SetUp() override {
+    TacticalMapShips::SetUp();
+    shell.MAPFILL = 0xFF060606;
+    shell.THEME.BORDER = 0xFF070700;
+    shell.HEADINGTEXT = 0xFF020200;
+    OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSMOVEMENTTARGETSHIPINDEX = 0;
+    CLIENT.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
+  }
+  void TearDown() override {
+    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+    OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+    CLIENT.OPERATIONSHALTED = 0;
+    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    TacticalMapShips::TearDown();
+  }
+  std::vector<DRAWRECORDENTRY> map(int64_t active, int64_t impulse, int64_t move) {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, active, impulse, move, false, false);
+    DRAWRECORD_STOP();
+    return DRAWRECORD_LOG();
+  }
+};
+
+TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
+  const auto log = map(0, 20, 40);
+  EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
+  const int64_t th = BACKEND_GETTEXTHEIGHT();
+  // Worked from the layout: the ship is left of the middle, so the inset
+  // stands at the right, 144 wide and 118 high below a title line; its
+  // plot radius is min((118 - th - 12 - 12) / 2, 32) for the impulse range.
+  const int64_t x = 640 - 150, y = 6, plotTop = y + th + 12, plotHeight = 118 - th - 12;
+  const int64_t radius = std::min<int64_t>((plotHeight - 12) / 2, 32);
+  const double scale = static_cast<double>(radius) / 20.0;
+  const int64_t cx = x + 72, cy = plotTop + plotHeight / 2;
+  const auto round = [](double v) { return static_cast<int64_t>(std::nearbyint(v)); };
+  const std::vector<std::pair<std::string, std::vector<int64_t>>> expected = {
+      {"BACKEND_RECT", {x, y, 144, 118, 0xFF060606, 1}},
+      {"BACKEND_RECT", {x, y, 144, 118, 0xFF070700, 0}},
+      {"BACKEND_PRINT", {x + 6, y + 6, 0xFF020200}},
+      {"BACKEND_SETCLIP", {x + 1, plotTop, 142, y + 118 - plotTop - 1}},
+      {"BACKEND_CIRCLE", {cx, cy, round(40 * scale), 0xFF0E2C38, 1}},
+      {"BACKEND_CIRCLE", {cx, cy, round(40 * scale), 0xFF66DFFF, 0}},
+      {"BACKEND_CIRCLE", {cx, cy, radius, 0xFF382A14, 1}},
+      {"BACKEND_CIRCLE", {cx, cy, radius, 0xFFFFCC66, 0}},
+      {"BACKEND_CIRCLE", {cx, cy, 2, 0xFF030303, 1}},
+      {"BACKEND_RESETCLIP", {}},
+  };
+  ASSERT_GT(log.size(), expected.size() + 1);
+  const size_t first = log.size() - expected.size();
+  EXPECT_EQ(log[first - 1].CALL, "BACKEND_RESETCLIP") << "the map clip is popped before the close-up";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log[first + i].CALL, expected[i].first) << i;
+    EXPECT_EQ(log[first + i].ARGS, expected[i].second) << i;
+  }
+  EXPECT_EQ(log[first + 2].TEXT, "Move close-up");
+  EXPECT_EQ(log[first + 4].CLIPX, x + 1) << "the rings inside the plot";
+  EXPECT_EQ(log[first + 4].CLIPY, plotTop);
+  // The record the map click reads: the plot is inside, the title line too
+  // (the click tells them apart), the map beside it not.
+  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, cx, cy));
+  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, x, y));
+  EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, x - 1, cy));
+  EXPECT_EQ(OPERATIONSMOVEMENTCLOSEUP.PLOTTOP, plotTop);
+  EXPECT_DOUBLE_EQ(OPERATIONSMOVEMENTCLOSEUP.SCALE, scale);
+  // The instruction line points at the close-up.
+  EXPECT_EQ(DRAWLOGPRINTS(log, "Choose a point on the map or use the close-up for finer aim.").size(), 1u);
+  // Only a movement ring wider than the impulse ring gets its disc.
+  const auto impulseOnly = map(0, 40, 40);
+  EXPECT_TRUE(DRAWLOGFILLS(impulseOnly, 0xFF0E2C38).empty());
+  const auto circles = DRAWLOGCALLS(impulseOnly, "BACKEND_CIRCLE");
+  ASSERT_GE(circles.size(), 3u);
+  EXPECT_EQ(circles[circles.size() - 3].ARGS[3], 0xFF382A14);
+  const auto warpOnly = DRAWLOGCALLS(map(0, 0, 40), "BACKEND_CIRCLE");
+  ASSERT_GE(warpOnly.size(), 3u);
+  EXPECT_EQ(warpOnly[warpOnly.size() - 2].ARGS, (std::vector<int64_t>{cx, cy, radius, 0xFF66DFFF, 0}))
+      << "without impulse the movement range fills the plot";
+}
+
+// The heading's instruction line through the whole map: in the shell's
+// fourth extra colour, or the status text in the status colour when it is
+// pending and the status lines are compact.
+TEST_F(TacticalMapCloseUp, TheHeadingCarriesTheInstructionLine) {
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  CLIENT.OPERATIONSSTATUSTEXT = "Mine deployed. Shared stock 1.";
+  struct Row {
+    bool compact, pending;
+    const char* text;
+    uint32_t colour;
+  };
+  for (const Row& row : {Row{true, true, "Mine deployed. Shared stock 1.", 0xFFB4DCB4},
+                         Row{true, false, "Select an available command or Relinquish.", 0xFF040404},
+                         Row{false, true, "Select an available command or Relinquish.", 0xFF040404}}) {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0, row.compact, row.pending);
+    DRAWRECORD_STOP();
+    const auto prints = DRAWLOGPRINTS(DRAWRECORD_LOG(), row.text);
+    ASSERT_EQ(prints.size(), 1u) << row.text;
+    EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{36, 36, row.colour})) << row.text;
+  }
+}
+
+// Every row changes one thing from a close-up that is placed (impulse 20,
+// movement 40, the map 640 x 400 at 0.5 and 0.3, nothing holding the map).
+TEST_F(TacticalMapCloseUp, PresentOnlyWhileTheRingsAreSmallAndNothingHoldsTheMap) {
+  struct Row {
+    const char* what;
+    std::function<void()> set;
+    int64_t active = 0, impulse = 20, move = 40;
+    bool placed = false;
+  };
+  const Row rows[] = {
+      {"as it is", [] {}, 0, 20, 40, true},
+      {"a map 311 wide", [] { OPERATIONSMAPWIDTH = 311; }},
+      {"a map 312 wide", [] { OPERATIONSMAPWIDTH = 312; }, 0, 20, 40, true},
+      {"a map 111 high", [] { OPERATIONSMAPHEIGHT = 111; }},
+      {"a map 112 high", [] { OPERATIONSMAPHEIGHT = 112; }, 0, 20, 40, true},
+      {"impulse 60: 30 and 18 pixels", [] {}, 0, 60, 60},
+      {"impulse 59: 17.7 pixels down", [] {}, 0, 59, 60, true},
+      {"both scales 18 pixels", [] { OPERATIONSMAPYSCALE = 0.5; }, 0, 36, 40},
+      {"the movement range alone, 18 pixels", [] {}, 0, 0, 60},
+      {"the movement range alone, small", [] {}, 0, 0, 50, true},
+      {"no range", [] {}, 0, 0, 0},
+      {"no movement targeting", [] { OPERATIONSMOVEMENTTARGETINGMODE = 0; }},
+      {"no acting ship", [] {}, -1},
+      {"halted", [] { CLIENT.OPERATIONSHALTED = -1; }},
+      {"an effect queued", [] { OPERATIONSTACTICALEFFECTS.COUNT = 1; }},
+      {"a confirmation", [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, 0)); }},
+      {"a feedback", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, 0)); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MAPPROJECTIONSAVER projection;
+    OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    CLIENT.OPERATIONSHALTED = 0;
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    // A close-up left from an earlier frame never survives into this one.
+    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{490, 6, 144, 118, 32, 562, 78, 1.0};
+    row.set();
+    const auto log = map(row.active, row.impulse, row.move);
+    EXPECT_EQ(DRAWLOGPRINTS(log, "Move close-up").size(), row.placed ? 1u : 0u);
+    EXPECT_EQ(OPERATIONSMOVEMENTCLOSEUP.SCALE > 0, row.placed);
+    bool inside = false;
+    for (int64_t y = 0; y < 400; y += 7)
+      for (int64_t x = 0; x < 640; x += 7) inside = inside || CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, x, y);
+    EXPECT_EQ(inside, row.placed) << "containment";
+    EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
+  }
+}
+
+// A campaign mission over the three cruisers: its first site is world
+// object 3 (the fleet count), an open hazard objective marks it, and an open
+// baseline order with a 120-unit circle has its work sites at its target
+// (object 5) and at the second site (object 4).
+class TacticalMapCampaign : public TacticalMapShips {
+ protected:
+  int64_t savedActive = CAMPAIGNACTIVE;
+  CAMPAIGNMISSIONRUNTIME savedRuntime = CAMPAIGNMISSIONRUNTIME_;
+  CAMPAIGNSTATE savedState = CAMPAIGNSTATE_;
+  void SetUp() override {
+    TacticalMapShips::SetUp();
+    ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 400, 200, "First site"), 3);
+    ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 300, 900, "Second site"), 4);
+    ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 800, 600, "Beacon"), 5);
+    CAMPAIGNMISSIONRUNTIME& m = CAMPAIGNMISSIONRUNTIME_;
+    CAMPAIGNMISSIONRESETRUNTIME(m);
+    m.ACTIVE = -1;
+    m.FLEETCOUNT = 3;
+    m.SITECOUNT = 2;
+    CAMPAIGNMISSIONSETOBJECTIVE(m, 0, "hold", "Hold in the field.", 12, 1, -1, 0);
+    CAMPAIGNMISSIONSETOBJECTIVE(m, 1, "survey", "Survey the beacon.", 2, 1, 5, 0);
+    m.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERBASELINE;
+    m.OBJECTIVES[1].RADIUS = 120;
+    m.OBJECTIVECOUNT = 2;
+    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNSTATE_.OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
+  }
+  void TearDown() override {
+    CAMPAIGNACTIVE = savedActive;
+    CAMPAIGNMISSIONRUNTIME_ = savedRuntime;
+    CAMPAIGNSTATE_ = savedState;
+    TacticalMapShips::TearDown();
+  }
+  // The first point of every ring drawn, by colour: a ring is 48 dashes, its
+  // first from angle 0 at (centre x + radius, centre y).
+  std::vector<std::vector<int64_t>> rings() {
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0, false, false);
+    DRAWRECORD_STOP();
+    std::vector<std::vector<int64_t>> out;
+    size_t dashes = 0;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINEEX")) {
+      const uint32_t colour = static_cast<uint32_t>(e.ARGS[4]);
+      if (colour != 0xFFFFAA62 && colour != 0xFF88E6C1) continue;
+      EXPECT_EQ(e.ARGS[6], 230);
+      EXPECT_EQ(e.CLIPWIDTH, 640) << "inside the map clip";
+      if (dashes++ % 48 == 0) out.push_back({e.ARGS[0], e.ARGS[1], e.ARGS[4]});
+    }
+    EXPECT_EQ(dashes % 48, 0u);
+    return out;
+  }
+};
+
+TEST_F(TacticalMapCampaign, SiteRingsOnlyInACampaign) {
+  using Rings = std::vector<std::vector<int64_t>>;
+  const std::vector<int64_t> hazard{200 + 150, 60, 0xFFFFAA62};  // 300 units at 0.5 round (400, 200)
+  const std::vector<int64_t> work{400 + 60, 180, 0xFF88E6C1};    // 120 units round the beacon (800, 600)
+  const std::vector<int64_t> second{150 + 60, 270, 0xFF88E6C1};  // and round the second site (300, 900)
+  CAMPAIGNACTIVE = 0;
+  EXPECT_EQ(rings(), Rings{}) << "outside a campaign the mission is not read";
+  CAMPAIGNACTIVE = -1;
+  EXPECT_EQ(rings(), (Rings{hazard, work, second}));
+  struct Row {
+    const char* what;
+    std::function<void()> set;
+    Rings shown;
+  };
+  const Row rows[] = {
+      {"the second site gone", [&] { match->WORLD.OBJECTS[4].ACTIVE = 0; }, {hazard, work}},
+      {"the hazard objective done", [] { CAMPAIGNSTATE_.OBJECTIVES[0] = 2; }, {work, second}},
+      {"the order done", [] { CAMPAIGNSTATE_.OBJECTIVES[1] = 2; }, {hazard}},
+      {"sites past the world's objects", [] { CAMPAIGNMISSIONRUNTIME_.FLEETCOUNT = 29; }, {work}},
+      {"a negative site", [] { CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[1].TARGET = -1; }, {hazard, second}},
+      {"the mission over", [] { CAMPAIGNMISSIONRUNTIME_.FAILED = -1; }, {work, second}},
+  };
+  for (const Row& row : rows) {
+    const CAMPAIGNMISSIONRUNTIME runtime = CAMPAIGNMISSIONRUNTIME_;
+    const CAMPAIGNSTATE state = CAMPAIGNSTATE_;
+    row.set();
+    EXPECT_EQ(rings(), row.shown) << row.what;
+    CAMPAIGNMISSIONRUNTIME_ = runtime;
+    CAMPAIGNSTATE_ = state;
+    match->WORLD.OBJECTS[4].ACTIVE = -1;
+  }
+  EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
+}
+
+// The crowded fixture of the map runs, the whole world on the 640 x 300 map
+// at 0.7 and 0.35: its mines and pods are drawn as their markers where their rows
+// say, its black hole with its ring and marker, its ships of several
+// factions.
+TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
+  const std::unique_ptr<GAMESTATE> crowded = FIXTURECROWDEDMATCH(0);
+  ASSERT_NE(crowded, nullptr);
+  EXPECT_EQ(crowded->WORLD.COUNT, 30);
+  EXPECT_EQ(nullptr, FIXTURECROWDEDMATCH(6)) << "at most five slots left free";
+  std::vector<int64_t> mines, pods, holes;
+  int64_t nebulae = 0;
+  for (int64_t i = 0; i < crowded->WORLD.COUNT; ++i) {
+    const int64_t kind = crowded->WORLD.OBJECTS[i].KIND;
+    if (kind == 2 && crowded->HAZARDS[i].ACTIVE != 0) (crowded->HAZARDS[i].KIND == 1 ? mines : pods).push_back(i);
+    if (kind == 9) holes.push_back(i);
+    nebulae += WORLDNEBULARADIUS(kind) > 0 ? 1 : 0;
+  }
+  ASSERT_EQ(mines.size(), 2u);
+  ASSERT_EQ(pods.size(), 2u);
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_EQ(nebulae, 3);
+  std::vector<int64_t> factions;
+  for (int64_t s = 0; s < crowded->SHIPCOUNT; ++s) {
+    const int64_t f = INTERFACETHEMEFACTIONFORSHIP(*crowded, s);
+    if (std::find(factions.begin(), factions.end(), f) == factions.end()) factions.push_back(f);
+  }
+  EXPECT_GE(factions.size(), 4u);
+
+  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 30, OPERATIONSMAPXSCALE = 0.7, OPERATIONSMAPYSCALE = 0.35;
+  DRAWRECORD_START();
+  OPERATIONSMAPDRAWTACTICALMAP(*crowded, shell, 0, 0, 0, false, false);
+  DRAWRECORD_STOP();
+  const auto& log = DRAWRECORD_LOG();
+  const auto has = [&](const char* call, const std::vector<int64_t>& args) {
+    return std::any_of(log.begin(), log.end(), [&](const DRAWRECORDENTRY& e) {
+      return e.CALL == call && std::equal(args.begin(), args.end(), e.ARGS.begin(),
+                                          e.ARGS.begin() + static_cast<ptrdiff_t>(std::min(args.size(), e.ARGS.size())));
+    });
+  };
+  for (const int64_t m : mines) {
+    const OPERATIONSMAPPLOT& p = MAPOBJECTPLOTS[m];
+    ASSERT_NE(p.DRAWN, 0) << m;
+    EXPECT_TRUE(has("BACKEND_LINE", {p.X - 5, p.Y, p.X, p.Y - 5})) << "mine " << m << ": its diamond";
+    EXPECT_TRUE(has("BACKEND_PSET", {p.X, p.Y})) << "mine " << m;
+  }
+  for (const int64_t m : pods) {
+    const OPERATIONSMAPPLOT& p = MAPOBJECTPLOTS[m];
+    ASSERT_NE(p.DRAWN, 0) << m;
+    EXPECT_TRUE(has("BACKEND_CIRCLE", {p.X, p.Y, 6})) << "pod " << m;
+    EXPECT_TRUE(has("BACKEND_CIRCLE", {p.X, p.Y, 2})) << "pod " << m;
+  }
+  const OPERATIONSMAPPLOT& hole = MAPOBJECTPLOTS[holes[0]];
+  ASSERT_NE(hole.DRAWN, 0);
+  EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 7, 0xFFECCD8A}));
+  EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 3, 0xFFECCD8A}));
+  const WORLDOBJECT& h = crowded->WORLD.OBJECTS[holes[0]];
+  const int64_t ringX = static_cast<int64_t>(std::nearbyint((h.X + WORLDSTATICHAZARDRADIUS(9)) * 0.7));
+  EXPECT_TRUE(has("BACKEND_LINE", {ringX, hole.Y})) << "its ring starts at angle 0, level with its marker";
+  int64_t drawnShips = 0;
+  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) drawnShips += p.DRAWN != 0 ? 1 : 0;
+  EXPECT_EQ(drawnShips, 15) << "the whole crowd on the map";
+  EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
 }
 
 TEST_F(TacticalMap, MapOnlyViewRewordsTheReadyStatus) {

@@ -12,6 +12,7 @@
 
 #include "client/clientstate.h"
 #include "platform/display.h"
+#include "platform/displaypage.h"
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "platform/image.h"
@@ -119,6 +120,94 @@ TEST_F(Terrain, TextureClampedToTheClipAndRebuiltOnAPan) {
   EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 176);
   EXPECT_NE(CLIENTNEBULATEXTURE, nullptr);
   BACKEND_RESETCLIP();
+}
+
+// Two nebulae well inside the screen at scales 0.7 and 0.6: panning carries
+// their rectangle along, and the kept image draws exactly what a fresh one
+// would; a pan that pushes one against the clip's edge, or a zoom, rebuilds.
+TEST_F(Terrain, APanThatCarriesTheNebulaeKeepsTheTexture) {
+  ASSERT_EQ(BACKEND_GETCOLORDEPTH(), 32);
+  put(0, 8, 300, 300);  // Ion Nebula: x 122.5 .. 297.5, y 105 .. 255 at the start
+  put(1, 6, 500, 250);  // Corrosive Nebula: x 282.8 .. 417.2, y 92.4 .. 206.4
+  view = CLIENTMAPVIEW{0, 0, 0.7, 0.6};
+  const auto page = [&] {
+    BACKEND_RECT(0, 0, 640, 400, 0xFF000000, true);
+    CLIENTDRAWNEBULATEXTURE(world, view);
+    BACKEND_ENDDRAWBATCH();
+    const uint32_t* pixels = PAGE_WORKPIXELS();
+    return std::vector<uint32_t>(pixels, pixels + 640 * 400);
+  };
+  const auto texture = [] {
+    BACKENDIMAGEINFO info{};
+    EXPECT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+    std::vector<uint32_t> out;
+    for (int64_t i = 0; i < info.HEIGHT; ++i)
+      for (int64_t j = 0; j < info.WIDTH; ++j) {
+        uint32_t word = 0;
+        std::memcpy(&word, info.PIXELS + i * info.PITCH + j * 4, 4);
+        out.push_back(word);
+      }
+    return out;
+  };
+  page();
+  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr);
+  const int64_t left = CLIENTNEBULATEXTUREKEY.LEFT, top = CLIENTNEBULATEXTUREKEY.TOP;
+  for (const auto& [ox, oy] : {std::pair{1.0, 0.0}, {13.0, -7.0}, {-40.0, 25.0}, {200.0, 120.0}}) {
+    BACKENDIMAGE* before = CLIENTNEBULATEXTURE;
+    view.ORIGINX = ox, view.ORIGINY = oy;
+    const std::vector<uint32_t> kept = page();
+    EXPECT_EQ(CLIENTNEBULATEXTURE, before) << ox << "," << oy << ": kept";
+    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.LEFT, left + static_cast<int64_t>(ox));
+    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.TOP, top + static_cast<int64_t>(oy));
+    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.ORIGINX, ox) << "the key describes the view it was drawn for";
+    const std::vector<uint32_t> keptImage = texture();
+    CLIENTRELEASENEBULATEXTURE();
+    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    const std::vector<uint32_t> fresh = page();
+    EXPECT_TRUE(keptImage == texture()) << ox << "," << oy << ": the image, word for word";
+    EXPECT_TRUE(kept == fresh) << ox << "," << oy << ": the page, pixel for pixel";
+    size_t clouded = 0;
+    for (const uint32_t p : fresh) clouded += p != 0xFF000000 ? 1 : 0;
+    EXPECT_GT(clouded, 10000u) << "the clouds are on the page";
+  }
+  // A marked word shows whether the image was kept or built again.
+  const auto mark = [] {
+    BACKENDIMAGEINFO info{};
+    EXPECT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+    const uint32_t word = 0x12345678;
+    std::memcpy(info.PIXELS, &word, 4);
+  };
+  const auto marked = [] {
+    BACKENDIMAGEINFO info{};
+    EXPECT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+    uint32_t word = 0;
+    std::memcpy(&word, info.PIXELS, 4);
+    return word == 0x12345678;
+  };
+  struct Row {
+    const char* what;
+    CLIENTMAPVIEW to;
+    bool kept;
+  };
+  for (const Row& row : {Row{"one pixel right", {201, 120, 0.7, 0.6}, true},
+                         Row{"the Ion Nebula past the left edge", {-130, 120, 0.7, 0.6}, false},
+                         Row{"a zoom", {200, 120, 0.8, 0.6}, false},
+                         Row{"half a pixel", {200.5, 120, 0.7, 0.6}, false}}) {
+    view = CLIENTMAPVIEW{200, 120, 0.7, 0.6};
+    page();
+    mark();
+    view = row.to;
+    page();
+    ASSERT_NE(CLIENTNEBULATEXTURE, nullptr) << row.what;
+    EXPECT_EQ(marked(), row.kept) << row.what;
+  }
+  // A nebula that moves rebuilds it.
+  view = CLIENTMAPVIEW{200, 120, 0.7, 0.6};
+  page();
+  mark();
+  world.OBJECTS[1].X += 1;
+  page();
+  EXPECT_FALSE(marked()) << "a nebula moved";
 }
 
 TEST_F(Terrain, NoTextureTooLargeOrFromNothing) {

@@ -193,6 +193,23 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
   expectCommandBarClickable();
 }
 
+// Through the rules: the committed points mend the device.
+TEST_F(DialogInput, ALocalCommitRepairsTheDevice) {
+  ORDERPATHSETCOMMANDRECORDER(nullptr);
+  ship().ENERGY.BANKS[ship().DAMCONBANK].ALLOCATED = 2;
+  ship().CONDITION[SENSORS].DAMAGE = 50;
+  openRepairPlan(3);
+  const int64_t sensors = rowOf(SENSORS);
+  click(row("damage_control_plus_", sensors));
+  click(row("damage_control_plus_", sensors));
+  frame();  // the captions follow in the next frame's refresh
+  ASSERT_EQ(caption("damage_control_commit"), "Commit 2");
+  click("damage_control_commit");
+  EXPECT_EQ(status(), "Damage Control committed 2 repair points.");
+  EXPECT_EQ(ship().CONDITION[SENSORS].DAMAGE, 48);
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+}
+
 TEST_F(DialogInput, CancelAndEscapeDiscardThePlan) {
   openRepairPlan(3);
   click(row("damage_control_plus_", rowOf(SENSORS)));

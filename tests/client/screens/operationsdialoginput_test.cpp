@@ -17,6 +17,7 @@
 #include "client/operations/transporterteam.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/dialogsfixture.h"
+#include "client/screens/operationsflow.h"
 #include "gui/core/widget.h"
 
 namespace {
@@ -322,6 +323,25 @@ TEST_F(DialogInput, ANoticeHidesTheDialogAndTheTurnsEndClosesIt) {
   frame();
   EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_FALSE(shown("sensor_report_backdrop"));
+}
+
+TEST_F(DialogInput, LeavingOrReenteringTheScreenCloses) {
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  frame();
+  CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+  frame();
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_FALSE(shown("operations_status_backdrop"));
+  // Entering a loaded match closes the transporter team and its points.
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  OPERATIONSTRANSPORTERTEAMPOINTS = 4;
+  ENTERLOADEDSESSIONSCREEN(match(), CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
+                           CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 TEST_F(DialogInput, TheMapScanOpensTheReport) {

@@ -17,6 +17,7 @@
 #include "client/operations/transporterteam.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/dialogsfixture.h"
+#include "client/screens/operationsflow.h"
 #include "gui/core/widget.h"
 
 namespace {
@@ -193,6 +194,23 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
   expectCommandBarClickable();
 }
 
+// Through the rules: the committed points mend the device.
+TEST_F(DialogInput, ALocalCommitRepairsTheDevice) {
+  ORDERPATHSETCOMMANDRECORDER(nullptr);
+  ship().ENERGY.BANKS[ship().DAMCONBANK].ALLOCATED = 2;
+  ship().CONDITION[SENSORS].DAMAGE = 50;
+  openRepairPlan(3);
+  const int64_t sensors = rowOf(SENSORS);
+  click(row("damage_control_plus_", sensors));
+  click(row("damage_control_plus_", sensors));
+  frame();  // the captions follow in the next frame's refresh
+  ASSERT_EQ(caption("damage_control_commit"), "Commit 2");
+  click("damage_control_commit");
+  EXPECT_EQ(status(), "Damage Control committed 2 repair points.");
+  EXPECT_EQ(ship().CONDITION[SENSORS].DAMAGE, 48);
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+}
+
 TEST_F(DialogInput, CancelAndEscapeDiscardThePlan) {
   openRepairPlan(3);
   click(row("damage_control_plus_", rowOf(SENSORS)));
@@ -305,6 +323,25 @@ TEST_F(DialogInput, ANoticeHidesTheDialogAndTheTurnsEndClosesIt) {
   frame();
   EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_FALSE(shown("sensor_report_backdrop"));
+}
+
+TEST_F(DialogInput, LeavingOrReenteringTheScreenCloses) {
+  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  frame();
+  CLIENT.CURRENTSCREEN = SCREENMAINMENU;
+  frame();
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_FALSE(shown("operations_status_backdrop"));
+  // Entering a loaded match closes the transporter team and its points.
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  OPERATIONSTRANSPORTERTEAMPOINTS = 4;
+  ENTERLOADEDSESSIONSCREEN(match(), CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
+                           CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 TEST_F(DialogInput, TheMapScanOpensTheReport) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/campaignsave.h"
+#include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -774,6 +775,51 @@ void networkStep() {
   else clientMessage(message);
 }
 
+// The host plays one step of a CPU-controlled slot's ship a frame; neither
+// a halt nor a dialog holds it, only a queued critical notice.
+void hostCpuStep() {
+  if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE || noticeQueued()) return;
+  const auto cputurn = OPERATIONSFLOWSERVICE.HOSTCPUTURN ? OPERATIONSFLOWSERVICE.HOSTCPUTURN
+                                                         : MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
+  if (!cputurn(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER)) return;
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+  CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
+  CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  net().PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+}
+
+bool sceneRevealed() { return CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_) != 0; }
+
+// The host's answer to a disconnected player, one button a frame in this
+// order; each only while the decision is still pending. No sound here.
+void disconnectDecisions() {
+  if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE) return;
+  static const struct {
+    const char* button;
+    int64_t decision;
+    const char *done, *failed;
+  } DECISIONS[] = {
+      {"multiplayer_disconnect_remove", 1, "Player removed. The slot is closed.",
+       "The player could not be removed safely."},
+      {"multiplayer_disconnect_cpu", 2, "Player transferred to CPU control.",
+       "The player could not be transferred safely."},
+      {"multiplayer_disconnect_end", 3, "Match ended by the host.", "The match could not be ended safely."},
+  };
+  for (const auto& d : DECISIONS) {
+    if (MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
+    if (!net().DISCONNECTDECISION(d.decision)) {
+      CLIENT.OPERATIONSSTATUSTEXT = d.failed;
+      continue;
+    }
+    MULTIPLAYERDISCONNECTPEER = -1;
+    CLIENT.OPERATIONSSTATUSTEXT = d.done;
+    // The modal dialog closes with the decision, the end's too: left up it
+    // would confine every click of the main menu.
+    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
+    if (d.decision == 3) net().ENTERMAINMENU();
+  }
+}
+
 }  // namespace
 
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
@@ -781,12 +827,15 @@ void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = 
 void OPERATIONSINPUTSTAGE() {
   OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
   OPERATIONSFRAME.INPUTACTIVESHIP = -1;
-  // The host's CPU step waits while a critical notice is queued.
-  if (MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE && !noticeQueued() && OPERATIONSFLOWSERVICE.HOSTCPUTURN &&
-      OPERATIONSFLOWSERVICE.HOSTCPUTURN())
-    CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  const bool sceneBefore = sceneRevealed();
+  hostCpuStep();
   networkStep();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host was lost
+  // A standalone mission's hidden scene, revealed by this frame's state.
+  if (STANDALONEACTIVE && !sceneBefore && sceneRevealed())
+    CLIENT.OPERATIONSSTATUSTEXT = CAMPAIGNMISSIONRUNTIME_.SCENETEXT;
+  disconnectDecisions();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host ended the match
   // The pointer.
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   f.MAPPOINTERX = INPUT_MOUSEX();

@@ -10,6 +10,8 @@
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
+struct MULTIPLAYERHOSTMATCH;
+struct MULTIPLAYERNETWORKWORKER;
 
 // The per-frame values of the input stage (truth values -1/0).
 struct OPERATIONSFRAMEVALUES {
@@ -34,9 +36,12 @@ extern int64_t OPERATIONSCOMMANDCOUNT;
 extern int64_t OPERATIONSCAPTIONWIDTH;
 
 // What the frame calls of parts built elsewhere; an empty slot does nothing
-// (or answers false / nothing played).
+// (or answers false / nothing played), but for the host's CPU step, whose
+// empty slot is the host match's own.
 struct OPERATIONSFLOWSERVICES {
-  bool (*HOSTCPUTURN)();                       // the host's CPU step: true when a turn was played
+  // The host's CPU step: true when a turn was played (the host match then
+  // holds the new state and its events).
+  bool (*HOSTCPUTURN)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
   void (*SETCAMPAIGNACTIONWIDGETSENABLED)(bool flag);
 };
 extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;

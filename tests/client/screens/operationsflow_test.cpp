@@ -29,6 +29,10 @@
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
+#include "client/presentation/backdrops.h"
+#include "gui/widgets/themeframe.h"
+#include "campaign/campaignstate.h"
+#include "campaign/missionruntime.h"
 #include <algorithm>
 
 namespace {
@@ -678,7 +682,9 @@ struct NETFAKES {
   static inline MULTIPLAYERQUEUEMESSAGE NEXT;
   static inline bool HAVE = false, BOUND = true;
   static inline std::vector<int64_t> CUES;
-  static inline int64_t STOPS = 0, PROCESSED = 0;
+  static inline int64_t STOPS = 0, PROCESSED = 0, BATCHES = 0;
+  static inline bool ACCEPT = false, DECIDES = false;
+  static inline std::vector<int64_t> DECISIONS;
   static ENERGYSCREENSERVICES MAKE() {
     ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
     s.POLL = [](MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
@@ -690,7 +696,11 @@ struct NETFAKES {
     s.HOSTPEERDISCONNECTED = [](MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; };
     s.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
-      return false;
+      return ACCEPT;
+    };
+    s.DISCONNECTDECISION = [](int64_t decision) {
+      DECISIONS.push_back(decision);
+      return DECIDES;
     };
     s.CLIENTPROCESS = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
@@ -699,7 +709,7 @@ struct NETFAKES {
     s.STOPWORKER = [](MULTIPLAYERNETWORKWORKER&) { ++STOPS; };
     s.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
     s.PLAYCUE = [](int64_t cue) { CUES.push_back(cue); };
-    s.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) {};
+    s.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) { ++BATCHES; };
     return s;
   }
 };
@@ -711,7 +721,9 @@ class OperationsNetwork : public OperationsFlow {
     NETFAKES::HAVE = false;
     NETFAKES::BOUND = true;
     NETFAKES::CUES.clear();
-    NETFAKES::STOPS = NETFAKES::PROCESSED = 0;
+    NETFAKES::STOPS = NETFAKES::PROCESSED = NETFAKES::BATCHES = 0;
+    NETFAKES::ACCEPT = NETFAKES::DECIDES = false;
+    NETFAKES::DECISIONS.clear();
     fakes = NETFAKES::MAKE();
     OPERATIONSSETNETWORKSERVICES(&fakes);
   }
@@ -803,8 +815,9 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   // The host's CPU step.
   static int64_t steps = 0;
   steps = 0;
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [] {
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     ++steps;
+    match.STATE = CLIENT.CLIENTGAMESTATE;
     return true;
   };
   MULTIPLAYERMATCHACTIVE = -1;
@@ -816,6 +829,169 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   frame();
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+}
+
+}  // namespace
+
+namespace {
+
+// The host takes a command or a checksum request its match accepts: the
+// host match's state becomes the client's; only a command's events are
+// captured and played.
+TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
+  networkMatch(true);
+  NETFAKES::ACCEPT = true;
+  for (const int64_t kind : {3, 7}) {
+    SCOPED_TRACE(kind);
+    NETFAKES::BATCHES = 0;
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    receive(kind, 0);
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
+    EXPECT_EQ(status(), "Host accepted a network command.");
+    EXPECT_EQ(NETFAKES::BATCHES, kind == 3 ? 1 : 0);
+    EXPECT_TRUE(NETFAKES::CUES.empty());
+  }
+  // A refusal keeps the client's match and names the host's reason, cue 2.
+  NETFAKES::ACCEPT = false;
+  MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 99;
+  MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn.");
+  receive(3, 0);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
+  EXPECT_EQ(status(), "Command refused: out of turn.");
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
+}
+
+// A played CPU step brings the host match's state and its events over.
+TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
+  networkMatch(true);
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+    match.STATE = CLIENT.CLIENTGAMESTATE;
+    match.STATE.COMBATSCORE[1] = 17;
+    return true;
+  };
+  frame();
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+  EXPECT_EQ(NETFAKES::BATCHES, 1);
+  // A step that plays nothing changes nothing; a client plays no CPU step.
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+    match.STATE.COMBATSCORE[1] = 5;
+    return false;
+  };
+  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  frame();
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
+  EXPECT_NE(status(), "CPU command accepted by the host authority.");
+  MULTIPLAYERHOSTROLE = 0;
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
+    ADD_FAILURE() << "a client played a CPU step";
+    return false;
+  };
+  frame();
+}
+
+struct DISCONNECTROW {
+  const char* button;
+  int64_t decision;
+  bool decides;
+  const char* status;
+  bool pending;  // the decision still waits
+  int64_t screen;
+};
+
+class OperationsDisconnect : public OperationsNetwork, public ::testing::WithParamInterface<DISCONNECTROW> {};
+
+// Each of the three buttons asks the lobby's decision; a success closes the
+// dialog (the end also leaves for the main menu), a failure keeps it up.
+TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
+  const DISCONNECTROW& r = GetParam();
+  networkMatch(true);
+  // The lobby's dialog, as far as this screen uses it.
+  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+  int64_t x = 400;
+  for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
+    GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
+    x += 120;
+  }
+  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  receive(QUEUECONTROLPEERDISCONNECTED, 1);
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
+  NETFAKES::CUES.clear();
+  NETFAKES::DECIDES = r.decides;
+  press(r.button);
+  OPERATIONSINPUTSTAGE();
+  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
+  EXPECT_EQ(status(), r.status);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? 1 : -1);
+  EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
+  EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
+  EXPECT_TRUE(NETFAKES::CUES.empty()) << "no sound for a decision";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, OperationsDisconnect,
+    ::testing::Values(
+        DISCONNECTROW{"multiplayer_disconnect_remove", 1, true, "Player removed. The slot is closed.", false,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_remove", 1, false, "The player could not be removed safely.", true,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, true, "Player transferred to CPU control.", false,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, false, "The player could not be transferred safely.", true,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_end", 3, true, "Match ended by the host.", false, SCREENMAINMENU},
+        DISCONNECTROW{"multiplayer_disconnect_end", 3, false, "The match could not be ended safely.", true,
+                      SCREENOPERATIONS}),
+    [](const auto& c) {
+      return std::string(c.param.button + 23) + (c.param.decides ? "Succeeds" : "Fails");
+    });
+
+// No decision is asked while none is pending, nor by a client.
+TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
+  networkMatch(true);
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "b", 400, 340, 100, 30, nullptr));
+  press("multiplayer_disconnect_cpu");
+  OPERATIONSINPUTSTAGE();
+  MULTIPLAYERHOSTROLE = 0;
+  MULTIPLAYERDISCONNECTPEER = 2;
+  press("multiplayer_disconnect_cpu");
+  OPERATIONSINPUTSTAGE();
+  EXPECT_TRUE(NETFAKES::DECISIONS.empty());
+}
+
+// A standalone mission's hidden scene: the frame whose state reveals it
+// shows its text, once.
+TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
+  networkMatch(true);
+  STANDALONEACTIVE = -1;
+  CAMPAIGNMISSIONRUNTIME_.SCENEORDER = 1;
+  CAMPAIGNMISSIONRUNTIME_.SCENETEXT = "A derelict drifts out of the nebula.";
+  CAMPAIGNSTATE_.OBJECTIVES[0] = 0;
+  frame();
+  EXPECT_EQ(status(), "before");
+  // The host's CPU step completes the first order.
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+    match.STATE = CLIENT.CLIENTGAMESTATE;
+    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
+    return true;
+  };
+  frame();
+  EXPECT_EQ(status(), "A derelict drifts out of the nebula.");
+  // Revealed before: the next frame's text stands.
+  frame();
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+  // Outside a standalone mission no scene text is shown.
+  STANDALONEACTIVE = 0;
+  CAMPAIGNSTATE_.OBJECTIVES[0] = 0;
+  frame();
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+  CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+  CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   const bool over = CLIENT.MATCHRESULTSHOWN != 0;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
-  UPDATEOPERATIONSROSTERWIDGETS(g);  // filled every frame, never shown
+  UPDATEOPERATIONSROSTERWIDGETS(g, CLIENT.SHELLTHEMEPROFILE);  // filled every frame, never shown
   const int64_t ship = activeShip();
   const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
   if (notice) {

@@ -13,6 +13,7 @@
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
@@ -30,7 +31,9 @@
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
 #include "client/presentation/backdrops.h"
+#include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "ships/interfacetheme.h"
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 #include <algorithm>
@@ -992,6 +995,58 @@ TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
   CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
   CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t labelColour(std::string_view id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && LABEL_ISLABEL(w) ? static_cast<const LABELDATA*>(w->DATA)->TEXTCOLOR : 0;
+}
+
+// The roster's colours: with own content each ship in its faction's look
+// (the acting ship's accent, another active ship's heading colour, their
+// details muted), an inactive ship muted in the screen's colour; with the
+// earlier game's content every ship in the screen's look.
+TEST_F(OperationsFlow, RosterColours) {
+  start();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 5));
+  enter();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t p = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(p, 0);
+  ASSERT_LT(p, 4);
+  const int64_t other = (p + 1) % 4, gone = (p + 2) % 4;
+  g.WORLD.OBJECTS[g.SHIPS[gone].WORLDOBJECT].ACTIVE = 0;
+  ASSERT_FALSE(GAMEISSHIPACTIVE(g, gone));
+  INTERFACETHEMEPROFILE screen{};
+  screen.THEME.EMPHASIS = 0xFF010101;
+  screen.HEADINGTEXT = 0xFF020202;
+  screen.SECONDARYTEXT = 0xFF040404;
+  const auto faction = [&](int64_t ship) {
+    INTERFACETHEMEPROFILE look = screen;
+    EXPECT_TRUE(INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(g, ship), look));
+    return look;
+  };
+  const auto name = [](int64_t ship) { return labelColour("ops_roster_name_" + std::to_string(ship)); };
+  const auto detail = [](int64_t ship) { return labelColour("ops_roster_detail_" + std::to_string(ship)); };
+  UPDATEOPERATIONSROSTERWIDGETS(g, screen);
+  EXPECT_EQ(name(p), faction(p).THEME.EMPHASIS);
+  EXPECT_NE(name(p), screen.THEME.EMPHASIS);
+  EXPECT_EQ(name(other), faction(other).HEADINGTEXT);
+  EXPECT_EQ(detail(other), faction(other).SECONDARYTEXT);
+  EXPECT_NE(detail(other), screen.SECONDARYTEXT);
+  EXPECT_EQ(name(gone), screen.SECONDARYTEXT);
+  EXPECT_EQ(detail(gone), screen.SECONDARYTEXT);
+  CONTENTSELECTION = 0;
+  UPDATEOPERATIONSROSTERWIDGETS(g, screen);
+  EXPECT_EQ(name(p), screen.THEME.EMPHASIS);
+  EXPECT_EQ(name(other), screen.HEADINGTEXT);
+  EXPECT_EQ(detail(other), screen.SECONDARYTEXT);
+  EXPECT_EQ(name(gone), screen.SECONDARYTEXT);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/shiptheme.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -349,7 +350,7 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   } else if (OPERATIONSDEPLOYMENTMODE != 0 && GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range)) {
     caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
   } else if (OPERATIONSMOVEMENTTARGETINGMODE) {
-    caption = "SELECT DESTINATION", colour = 0xFFFFFFFF;  // the theme's text colour
+    caption = "SELECT DESTINATION", colour = CLIENTTHEMEACCENT(CLIENT.SHIPTHEMEPROFILE);
   } else if (impulse > 0 || warpmove) {
     caption = "MOVEMENT READY", colour = 0xFF64FF8C;
   } else {
@@ -388,7 +389,7 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   const bool over = CLIENT.MATCHRESULTSHOWN != 0;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
-  UPDATEOPERATIONSROSTERWIDGETS(g, CLIENT.SHELLTHEMEPROFILE);  // filled every frame, never shown
+  OPERATIONSCAMPAIGNPANELSTEP(g);
   const int64_t ship = activeShip();
   const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
   if (notice) {
@@ -397,6 +398,7 @@ void OPERATIONSLAYOUTBLOCK() {
     if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    if (CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE(false);
     SETMOVEMENTTARGETWIDGETSACTIVE(false);
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
@@ -425,10 +427,6 @@ void OPERATIONSLAYOUTBLOCK() {
   setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("return_simcon", playing && !acting);
-  // The scenario exit dialog only while it asks; the command buttons give
-  // way to it.
-  SETSCENARIOEXITWIDGETSACTIVE(CLIENT.SCENARIOEXITSTEP != 0 && playing);
-  if (CLIENT.SCENARIOEXITSTEP != 0) SETOPERATIONSACTIONWIDGETSACTIVE(false);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
@@ -436,11 +434,13 @@ void OPERATIONSLAYOUTBLOCK() {
                     CLIENT.SCANTARGETING || OPERATIONSDEPLOYMENTMODE || OPERATIONSTRANSPORTERTEAMMODE ||
                     OPERATIONSTRACTORMODE || OPERATIONSMOVEMENTTARGETINGMODE || CAMPAIGNACTIONMODE || dialogOpen() ||
                     MULTIPLAYERDISCONNECTPEER >= 0 || CLIENT.SCENARIOEXITSTEP || promptActive();
-  setActive("ops_campaign_chart", CLIENTUSESCAMPAIGNPACING() && !hold);
+  // Not while the phone's campaign action panel covers the map either.
+  setActive("ops_campaign_chart", CLIENTUSESCAMPAIGNPACING() && !hold && !CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS);
   CLIENTARRANGEOPERATIONSCOMMANDBAR(OPERATIONSCOMMANDCOUNT, hold, OPERATIONSCAPTIONWIDTH,
                                     OPERATIONSMISSIONPANELLAYOUT.HEIGHT, CLIENT.FRAME.OPERATIONSPHONEWIDTH,
                                     OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     BRIDGEMAPONLY && !promptActive());
+  OPERATIONSCAMPAIGNCAPTIONS();
   // The tactical map, drawn in the rectangle and projection the command bar
   // fixed; its contacts feed the camera's limits and a pending fit.
   int64_t impulseRange = 0, moveRange = 0;
@@ -488,6 +488,9 @@ void OPERATIONSLAYOUTBLOCK() {
       if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
     }
   }
+  // The scenario exit dialog only while it asks, the command buttons giving
+  // way to it; the end-of-turn states.
+  OPERATIONSTURNPANELS(over, turncomplete);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "client/screens/operations.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
 #include "client/screens/energyscreen.h"
 #include "rules/score.h"
 #include "weapons/firecontrol.h"
@@ -204,7 +205,11 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   MENUFAKES::CALLS.clear();
   withKey(OPERATIONSKEYE);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-  EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"ENTERCUSTOMGAMEMENU"}) << "left in the same frame";
+  // The frame's layout hides the campaign side panel first; the input of
+  // the same frame leaves.
+  ASSERT_FALSE(MENUFAKES::CALLS.empty());
+  EXPECT_EQ(MENUFAKES::CALLS.back(), "ENTERCUSTOMGAMEMENU") << "left in the same frame";
+  EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"), 1);
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
 }
@@ -1047,6 +1052,217 @@ TEST_F(OperationsFlow, RosterColours) {
   EXPECT_EQ(name(other), screen.HEADINGTEXT);
   EXPECT_EQ(detail(other), screen.SECONDARYTEXT);
   EXPECT_EQ(name(gone), screen.SECONDARYTEXT);
+}
+
+}  // namespace
+
+namespace {
+
+// The side panel's campaign procedures behind the flow's slots.
+struct CAMPAIGNFAKES {
+  static inline std::vector<int64_t> WRAPS;  // each fill's wrap flag
+  static inline std::vector<int64_t> LAYOUTS;
+  static inline const OPERATIONSMISSIONPANELLAYOUTRECORD* LAYOUTRECORD = nullptr;
+  static void INSTALL() {
+    WRAPS.clear();
+    LAYOUTS.clear();
+    LAYOUTRECORD = nullptr;
+    OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&,
+                                                              bool wrap) {
+      WRAPS.push_back(wrap ? 1 : 0);
+      SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
+    };
+    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT = [](int64_t screen, const OPERATIONSMISSIONPANELLAYOUTRECORD* layout,
+                                                       int64_t rows, bool compact, int64_t phone) {
+      LAYOUTS.push_back(screen);
+      LAYOUTRECORD = layout;
+      EXPECT_EQ(rows, -1);
+      EXPECT_FALSE(compact);
+      EXPECT_EQ(phone, 0);
+    };
+  }
+};
+
+class OperationsPanels : public OperationsFlow {
+ protected:
+  void SetUp() override {
+    OperationsFlow::SetUp();
+    start();
+    robotMatch();
+    withKey(OPERATIONSKEYC);
+    ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+    CAMPAIGNFAKES::INSTALL();
+  }
+  void TearDown() override {
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    OPERATIONSMISSIONPANELLAYOUT = {};
+    OperationsFlow::TearDown();
+  }
+};
+
+// In a campaign the objectives are shown, filled (wrapped on a compact
+// canvas or a phone) and measured; outside one the side panel is hidden,
+// the campaign's procedures are not called and the roster is filled.
+TEST_F(OperationsPanels, CampaignPanelOrRoster) {
+  const struct {
+    int64_t w, h, phonewidth;
+    int64_t wrap;
+    bool measured;
+  } rows[] = {{1280, 720, 0, 0, false}, {1000, 600, 0, 1, true}, {390, 844, 390, 1, true}};
+  CAMPAIGNACTIVE = -1;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.w);
+    canvas(r.w, r.h);
+    CLIENT.FRAME.OPERATIONSPHONEWIDTH = r.phonewidth;
+    CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
+    CAMPAIGNFAKES::WRAPS.clear();
+    SETWIDGETACTIVE("campaign_mission_title", 0);
+    OPERATIONSMISSIONPANELLAYOUT.HEIGHT = 999;  // last frame's figure
+    OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+    EXPECT_EQ(CAMPAIGNFAKES::WRAPS, std::vector<int64_t>{r.wrap});
+    EXPECT_TRUE(visible("campaign_mission_title"));
+    EXPECT_TRUE(visible("campaign_objective_0"));
+    EXPECT_EQ(OPERATIONSMISSIONPANELLAYOUT.HEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELLAYOUT.HEIGHT;
+  }
+  // The captions step lays the panel out for the operations screen.
+  OPERATIONSCAMPAIGNCAPTIONS();
+  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTS, std::vector<int64_t>{SCREENOPERATIONS});
+  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTRECORD, &OPERATIONSMISSIONPANELLAYOUT);
+  // Outside campaigns.
+  CAMPAIGNACTIVE = 0;
+  CAMPAIGNFAKES::WRAPS.clear();
+  CAMPAIGNFAKES::LAYOUTS.clear();
+  MENUFAKES::CALLS.clear();
+  SETLABELCAPTION("ops_roster_summary", "");
+  OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+  OPERATIONSCAMPAIGNCAPTIONS();
+  EXPECT_TRUE(CAMPAIGNFAKES::WRAPS.empty());
+  EXPECT_TRUE(CAMPAIGNFAKES::LAYOUTS.empty());
+  EXPECT_EQ(OPERATIONSMISSIONPANELLAYOUT.HEIGHT, 0);
+  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
+            MENUFAKES::CALLS.end());
+  EXPECT_NE(caption("ops_roster_summary"), "");
+}
+
+// "ops_status" and, in a campaign only, "ops_halt" follow the phone's
+// campaign actions.
+TEST_F(OperationsPanels, StatusAndHaltCaptions) {
+  const struct {
+    bool campaign, actions, halted;
+    const char *status, *halt;
+  } rows[] = {
+      {false, false, false, "Status (F4)", "untouched"}, {false, false, true, "Status (F4)", "untouched"},
+      {true, false, false, "Status (F4)", "Halt (F1)"},  {true, false, true, "Status (F4)", "Continue (F1)"},
+      {true, true, false, "Status", "Pause"},            {true, true, true, "Status", "Resume"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.status) + " " + r.halt);
+    CAMPAIGNACTIVE = r.campaign ? -1 : 0;
+    CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE = r.actions ? -1 : 0;
+    CLIENT.OPERATIONSHALTED = r.halted ? -1 : 0;
+    SETBUTTONCAPTION("ops_halt", "untouched");
+    OPERATIONSCAMPAIGNCAPTIONS();
+    EXPECT_EQ(caption("ops_status"), r.status);
+    EXPECT_EQ(caption("ops_halt"), r.halt);
+  }
+  CLIENT.OPERATIONSHALTED = 0;
+}
+
+// The mission actions show beside the map, on a phone only in its open
+// action panel; an open prompt disables the commands; the scenario exit
+// dialog takes their place; the panel headings are hidden on every canvas.
+TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
+  CAMPAIGNACTIVE = -1;
+  const struct {
+    int64_t phone, panelopen;
+    bool shown;
+  } rows[] = {{0, 0, true}, {-1, 0, false}, {-1, -1, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.phone * 10 + r.panelopen);
+    CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phone;
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
+    OPERATIONSTURNPANELS(false, false);
+    EXPECT_EQ(shown("campaign_scan"), r.shown);
+    EXPECT_EQ(shown("campaign_dock"), r.shown);
+    EXPECT_TRUE(shown("ops_movement"));
+    for (const char* id : {"ops_view_heading", "ops_ship_heading", "ops_action_heading"}) EXPECT_FALSE(shown(id)) << id;
+  }
+  CLIENT.FRAME = CLIENTFRAMEVALUES{};
+  // An open confirmation.
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
+  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
+  SETOPERATIONSACTIONWIDGETSENABLED(true);
+  OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(true);
+  CLIENT.SCENARIOEXITSTEP = 1;
+  OPERATIONSTURNPANELS(false, false);
+  EXPECT_FALSE(enabled("sensor_scan"));
+  EXPECT_FALSE(enabled("campaign_scan"));
+  EXPECT_TRUE(shown("campaign_scan"));
+  EXPECT_FALSE(shown("scenario_exit_yes")) << "the prompt first";
+  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+  // The exit dialog replaces the commands and the mission actions.
+  SETOPERATIONSACTIONWIDGETSACTIVE(true);
+  OPERATIONSTURNPANELS(false, false);
+  EXPECT_TRUE(shown("scenario_exit_yes"));
+  EXPECT_FALSE(shown("sensor_scan"));
+  EXPECT_FALSE(shown("campaign_scan"));
+  CLIENT.SCENARIOEXITSTEP = 0;
+  OPERATIONSTURNPANELS(false, false);
+  EXPECT_FALSE(shown("scenario_exit_yes"));
+}
+
+// At the end of a turn both prompts are cleared and hidden with the
+// commands and the panel.
+TEST_F(OperationsPanels, TheEndOfATurnClearsBothPrompts) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
+    ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, ship));
+    SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(true);
+    SETOPERATIONSACTIONWIDGETSACTIVE(true);
+    OPERATIONSTURNPANELS(over, !over);
+    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+    EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+    EXPECT_FALSE(shown("ops_confirmation_yes"));
+    EXPECT_FALSE(shown("ops_feedback_panel_fill"));
+    EXPECT_FALSE(shown("move_control"));
+    EXPECT_FALSE(shown("ops_movement"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "ops_campaign_chart" under campaign pacing: hidden while anything is busy
+// (a halt, a sub-mode, an exit step) and while the phone's action panel is open.
+TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
+  CAMPAIGNACTIVE = -1;
+  // The mission chart comes with the campaign screens' widgets.
+  if (!W("ops_campaign_chart")) GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
+  const struct {
+    const char* what;
+    int64_t panelopen, halted, scan, exitstep;
+    bool shown;
+  } rows[] = {{"free", 0, 0, 0, 0, true},      {"panel open", -1, 0, 0, 0, false}, {"halted", 0, -1, 0, 0, false},
+              {"scan targeting", 0, 0, -1, 0, false}, {"exit step", 0, 0, 0, 1, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
+    CLIENT.OPERATIONSHALTED = r.halted;
+    CLIENT.SCANTARGETING = r.scan;
+    CLIENT.SCENARIOEXITSTEP = r.exitstep;
+    OPERATIONSLAYOUTBLOCK();
+    EXPECT_EQ(shown("ops_campaign_chart"), r.shown);
+  }
+  CLIENT.OPERATIONSHALTED = CLIENT.SCANTARGETING = CLIENT.SCENARIOEXITSTEP = 0;
+  // Without pacing (a standalone mission) it never shows.
+  STANDALONEACTIVE = -1;
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_FALSE(shown("ops_campaign_chart"));
 }
 
 }  // namespace

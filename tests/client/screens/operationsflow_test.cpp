@@ -1266,3 +1266,90 @@ TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const WEAPONBUTTONS[] = {"damage_active", "pulser_control", "plasma_control", "disruptor_control",
+                                     "drone_control"};
+
+// A session saved with the disruptor's fire control open opens in mode 4:
+// the disruptor's button and the commit are the only weapon buttons, with no
+// scan, deployment or tractor. Two open fire controls name no weapon: mode
+// 0, every weapon button.
+TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  const std::string path = "build/fire_control_session.mvs";
+  const auto reopen = [&](GAMESTATE& state, int64_t& mode) {
+    ASSERT_TRUE(CLONESESSIONSAVE(state, path));
+    auto loaded = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(CLONESESSIONLOAD(*loaded, path));
+    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    mode = 9;
+    ENTERLOADEDSESSIONSCREEN(*loaded, screen, robots, mode, scan, halted);
+    EXPECT_EQ(screen, SCREENOPERATIONS);
+  };
+  // The disruptor's plan open, as a session saved mid-targeting holds it
+  // (the fleet's disruptors hold no charge this early, so the rules would
+  // not open it here).
+  {
+    auto state = std::make_unique<GAMESTATE>(g);
+    FIRECONTROLRECORD& plan = state->SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(WEAPON_DISRUPTOR)];
+    ASSERT_TRUE(FIRECONTROLINITIALIZE(plan, 1, state->WORLD.COUNT));
+    plan.OPEN = -1;
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), WEAPON_DISRUPTOR);
+    int64_t mode = 0;
+    reopen(*state, mode);
+    EXPECT_EQ(mode, 4);
+    for (const char* id : WEAPONBUTTONS) EXPECT_EQ(visible(id), std::string_view(id) == "disruptor_control") << id;
+    EXPECT_TRUE(visible("photon_commit"));
+    for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
+      EXPECT_FALSE(shown(id)) << id;
+  }
+  // Two controls open at once: a state the rules' doors never make and the
+  // session save refuses, handed to the entry directly.
+  {
+    auto state = std::make_unique<GAMESTATE>(g);
+    state->SHIPS[ship].FIRECONTROL[0].OPEN = -1;
+    state->SHIPS[ship].FIRECONTROL[2].OPEN = -1;
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), -1);
+    EXPECT_FALSE(CLONESESSIONSAVE(*state, path));
+    int64_t screen = 0, robots = 0, mode = 9, scan = -1, halted = -1;
+    ENTERLOADEDSESSIONSCREEN(*state, screen, robots, mode, scan, halted);
+    EXPECT_EQ(screen, SCREENOPERATIONS);
+    EXPECT_EQ(mode, 0);
+    for (const char* id : WEAPONBUTTONS) EXPECT_TRUE(visible(id)) << id;
+    EXPECT_FALSE(shown("photon_commit"));
+  }
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+// A winner whose combat score is negative keeps its sign: "... -5.".
+TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
+  g.COMBATSCORE[g.SHIPS[0].WORLDOBJECT] = -5;
+  int64_t outcome = 0;
+  std::string text;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  ASSERT_EQ(outcome, 1);
+  EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: -5.");
+  // A decided match waits while the turn is complete.
+  g.TURNCOMPLETE = -1;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_FALSE(shown("match_result_backdrop_fill"));
+}
+
+}  // namespace

@@ -407,13 +407,6 @@ void OPERATIONSLAYOUTBLOCK() {
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
   } else {
-    // Movement targeting for another ship than the acting one, or with no
-    // range at all, ends before anything is drawn.
-    if (OPERATIONSMOVEMENTTARGETINGMODE && (!acting || OPERATIONSMOVEMENTTARGETSHIPINDEX != ship)) {
-      OPERATIONSMOVEMENTTARGETINGMODE = 0;
-      OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
-      SETMOVEMENTTARGETWIDGETSACTIVE(false);
-    }
     UPDATEOPERATIONSMODEWIDGETVISIBILITY(CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0,
                                          OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE,
                                          OPERATIONSTRACTORMODE);
@@ -422,6 +415,14 @@ void OPERATIONSLAYOUTBLOCK() {
                                         OPERATIONSTRACTORMODE, OPERATIONSMOVEMENTTARGETINGMODE);
     if (dialogOpen()) commandButtonsOff();
   }
+  // The acting ship's movement ranges; movement targeting for another ship
+  // than the acting one, with no range at all, under a notice or once the
+  // turn or match is over ends before anything is drawn.
+  int64_t impulseRange = 0, moveRange = 0;
+  if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
+  if (OPERATIONSMOVEMENTTARGETINGMODE && (!acting || OPERATIONSMOVEMENTTARGETSHIPINDEX != ship ||
+                                          (impulseRange == 0 && moveRange == 0) || notice || turncomplete || over))
+    CLIENTCLEARMOVEMENTTARGETING();
   const bool playing = !turncomplete && !over;
   // "relinquish" and "return_simcon" share a rectangle: never both.
   setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
@@ -443,8 +444,6 @@ void OPERATIONSLAYOUTBLOCK() {
   OPERATIONSCAMPAIGNCAPTIONS();
   // The tactical map, drawn in the rectangle and projection the command bar
   // fixed; its contacts feed the camera's limits and a pending fit.
-  int64_t impulseRange = 0, moveRange = 0;
-  if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
   OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, acting ? ship : -1, impulseRange, moveRange);
   // The operations map takes the frame's touches unless the phone action
   // panel covers it; after the map, the deferred fit and the map buttons.
@@ -460,16 +459,22 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
-  // The prompts over the map while nothing else holds it.
+  // The prompts over the map for the acting ship while nothing else holds
+  // the map: the movement target prompt only while no other prompt is up.
   {
-    const bool free = !notice && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !CLIENT.OPERATIONSHALTED;
+    const bool free = playing && acting && !notice && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !CLIENT.OPERATIONSHALTED;
     const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK);
+    const bool confirmationopen = OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION);
+    if (free && OPERATIONSMOVEMENTTARGETINGMODE && !feedbackopen && !confirmationopen)
+      UPDATEMOVEMENTTARGETWIDGETS(impulseRange, moveRange, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE,
+                                  CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0);
+    else SETMOVEMENTTARGETWIDGETSACTIVE(false);
+    if (free && confirmationopen && !feedbackopen)
+      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
+    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
     if (free && feedbackopen) UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
                                                               CLIENT.SHIPTHEMEPROFILE);
     else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
-    if (free && !feedbackopen && OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION))
-      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
-    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
   }
   // The oldest critical notice over the map while no effect plays.
   SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);

@@ -12,6 +12,7 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
@@ -542,6 +543,57 @@ TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
   OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
   frame();
   EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+}
+
+// The layout block's refresh: targeting for the acting ship with a range
+// stands and shows its prompt; under a queued notice, or once the ship has
+// no range left, it ends before anything is drawn, and the prompt hides.
+TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  // The robots play on until the acting ship has a move to make.
+  int64_t impulse = 0, move = 0;
+  for (int64_t i = 0; i < 400; ++i) {
+    if (g.TURNCOMPLETE) {
+      withKey(OPERATIONSKEYC);
+      continue;
+    }
+    CLIENTGETMOVEMENTRANGES(g, impulse, move);
+    if (impulse > 0 || move > 0) break;
+    frame();
+  }
+  ASSERT_TRUE(impulse > 0 || move > 0) << "the fixture's acting ship can move";
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
+  const auto target = [&] {
+    OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+  };
+  target();
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_TRUE(shown("movement_target_panel_fill"));
+  EXPECT_EQ(caption("movement_target_prompt"), "Select destination");
+  EXPECT_EQ(caption("move_control"), "Cancel Move");
+  // A queued notice.
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_FALSE(shown("movement_target_panel_fill"));
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  // No range left.
+  target();
+  g.SHIPS[ship].MOVEMENT = MOVEMENT{};
+  CLIENTGETMOVEMENTRANGES(g, impulse, move);
+  ASSERT_EQ(impulse, 0);
+  ASSERT_EQ(move, 0);
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_FALSE(shown("movement_target_panel_fill"));
+  EXPECT_NE(caption("move_control"), "Cancel Move");
 }
 
 }  // namespace

@@ -1405,3 +1405,36 @@ TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
 }
 
 }  // namespace
+
+namespace {
+
+// A queued critical notice outranks the turn completion dialog: only the
+// notice is shown and every command is disabled; the dialog comes back in
+// the frame after the notice has gone.
+TEST_F(OperationsFlow, ANoticeAtTurnCompletion) {
+  start();
+  robotMatch();
+  ASSERT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  frame();
+  ASSERT_TRUE(shown("turn_continue"));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  frame();
+  EXPECT_FALSE(shown("turn_continue"));
+  EXPECT_FALSE(shown("turn_backdrop_fill"));
+  EXPECT_TRUE(shown("ops_critical_title"));
+  for (const char* id : {"ops_halt", "ops_save", "return_simcon", "sensor_scan", "ops_tag", "ops_status"})
+    EXPECT_FALSE(enabled(id)) << id;
+  // C does not continue while the notice waits.
+  INPUT_MOCKKEY(OPERATIONSKEYC, 1);
+  OPERATIONSINPUTSTAGE();
+  INPUT_MOCKKEY(OPERATIONSKEYC, 0);
+  EXPECT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  frame();
+  EXPECT_TRUE(shown("turn_continue"));
+  EXPECT_FALSE(shown("ops_critical_title"));
+}
+
+}  // namespace

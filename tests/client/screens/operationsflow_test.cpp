@@ -1438,3 +1438,22 @@ TEST_F(OperationsFlow, ANoticeAtTurnCompletion) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the full canvas, with the save offered, the continue and exit buttons
+// stand at the panel's X - 340 + 390 and + 770, 96 below its top, 120 x 38.
+TEST_F(OperationsFlow, TurnButtonsOnTheFullCanvas) {
+  start();
+  robotMatch();
+  frame();
+  ASSERT_TRUE(shown("turn_save"));
+  const WIDGET_STRUCT_* panel = W("turn_panel_fill");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(bounds("turn_continue"), (MENURECT{panel->X - 340 + 390, panel->Y + 96, 120, 38}));
+  EXPECT_EQ(bounds("turn_exit"), (MENURECT{panel->X - 340 + 770, panel->Y + 96, 120, 38}));
+  EXPECT_EQ(caption("turn_exit"), "Exit (E)");
+  EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+}
+
+}  // namespace

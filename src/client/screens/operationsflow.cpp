@@ -393,7 +393,9 @@ void OPERATIONSLAYOUTBLOCK() {
   const int64_t ship = activeShip();
   const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
   if (notice) {
+    // Only the notice is refreshed; every command waits.
     commandButtonsOff();
+    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
   } else if (turncomplete) {
     if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
     OPERATIONSTRANSPORTERTEAMMODE = 0;
@@ -442,6 +444,13 @@ void OPERATIONSLAYOUTBLOCK() {
                                     OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     BRIDGEMAPONLY && !promptActive());
   OPERATIONSCAMPAIGNCAPTIONS();
+  // The dialog on the map, laid out in the map the command bar left: the
+  // halt while no notice waits, else the oldest critical notice while no
+  // effect plays.
+  if (CLIENT.OPERATIONSHALTED && !notice)
+    CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
+  if (notice) CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   // The tactical map, drawn in the rectangle and projection the command bar
   // fixed; its contacts feed the camera's limits and a pending fit.
   OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, acting ? ship : -1, impulseRange, moveRange);
@@ -457,8 +466,6 @@ void OPERATIONSLAYOUTBLOCK() {
     CLIENTLAYOUTMAPBAR(BRIDGEMAPONLY != 0 && !promptActive(), W, H,
                        CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == 2);
   }
-  if (CLIENT.OPERATIONSHALTED && !notice)
-    CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   // The prompts over the map for the acting ship while nothing else holds
   // the map: the movement target prompt only while no other prompt is up.
   {
@@ -475,12 +482,6 @@ void OPERATIONSLAYOUTBLOCK() {
     if (free && feedbackopen) UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
                                                               CLIENT.SHIPTHEMEPROFILE);
     else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
-  }
-  // The oldest critical notice over the map while no effect plays.
-  SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
-  if (notice) {
-    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
-    CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   }
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, playing);

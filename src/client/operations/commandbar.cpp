@@ -11,6 +11,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
@@ -63,6 +64,76 @@ int64_t CLIENTOPSMISSIONWIDTH(int64_t width, int64_t height) {
   if (!CLIENTOPSCOMPACT(width, height)) return 408;
   const int64_t half = width / 2 - 16;
   return half >= 1 && half <= 351 ? half : 352;
+}
+
+namespace {
+
+// The width of a label's own text in its font and size; 0 without the label.
+int64_t labelTextWidth(std::string_view id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w || !LABEL_ISLABEL(w)) return 0;
+  const LABELDATA* d = static_cast<const LABELDATA*>(w->DATA);
+  return LABEL_MEASURETEXTWIDTH(LABEL_GETTEXT(w), d->FONT, d->SCALEPERCENT);
+}
+
+// An objective label wrapped at the width (two lines at most) and its
+// laid-out height; 0 for a missing or empty one.
+int64_t objectiveHeight(int64_t index, int64_t textwidth) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET("campaign_objective_" + std::to_string(index));
+  if (!w || !LABEL_ISLABEL(w) || LABEL_GETTEXT(w).empty()) return 0;
+  LABEL_SETWORDWRAP(w, textwidth, 2);
+  int64_t width = 0, height = 0;
+  if (!LABEL_GETTEXTSIZE(w, &width, &height)) return 0;
+  return height;
+}
+
+}  // namespace
+
+void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPANELLAYOUTRECORD& layout,
+                             int64_t phonewidth, int64_t landscapewidth) {
+  // 1. Only for a phone or a compact screen.
+  if (!(phonewidth > 0 || CLIENTOPSCOMPACT(width, height))) return;
+  const bool stacked = CLIENTOPSSTACKED(width, height);
+  const int64_t basis = landscapewidth > 0 && landscapewidth < width ? landscapewidth : width;
+  // 2.
+  const bool phone = phonewidth > 0;
+  layout.PHONE = phone ? -1 : 0;
+  layout.OBJECTIVESTOP = 45;
+  layout.TEXTWIDTH = CLIENTOPSMISSIONWIDTH(basis, height) - 24;
+  // 3. The title beside the rank when both fit on one line.
+  if (!phone && !stacked && landscapewidth > 0 &&
+      labelTextWidth("campaign_mission_title") + labelTextWidth("campaign_rank") + 6 <= layout.TEXTWIDTH) {
+    layout.TITLEBESIDERANK = -1;
+    layout.OBJECTIVESTOP = 30;
+  }
+  // 4.
+  if (stacked) {
+    layout.OBJECTIVESTOP = 52;
+    layout.TEXTWIDTH = width / 2 - 28;
+  }
+  if (phone) {
+    layout.OBJECTIVESTOP = 30;
+    layout.TEXTWIDTH = (phonewidth - 52) / 2;
+  }
+  // 5. The objectives; on a phone they pair up two to a row.
+  int64_t cursor = layout.OBJECTIVESTOP, rowheight = 0;
+  for (int64_t i = 0; i < 4; ++i) {
+    layout.OBJECTIVEOFFSET[i] = cursor - layout.OBJECTIVESTOP;
+    rowheight = std::max(rowheight, objectiveHeight(i, layout.TEXTWIDTH));
+    if (!phone || i % 2 == 1) {
+      if (rowheight > 0) cursor += rowheight + 2;
+      rowheight = 0;
+    }
+  }
+  // 6. The mission actions below them.
+  int64_t gap = 30;
+  layout.ACTIONSTOP = cursor + 4;
+  if (stacked) {
+    layout.ACTIONSTOP = 43;
+    gap = 46;
+  }
+  layout.HEIGHT = std::max(layout.ACTIONSTOP + 2 * gap + 14, cursor + 8);
+  if (phone) layout.HEIGHT = cursor + 8;
 }
 
 void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, int64_t& captionwidth,

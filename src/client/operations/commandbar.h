@@ -58,6 +58,11 @@ bool CLIENTOPSSTACKED(int64_t width, int64_t height);
 // W < 1280 or H < 720.
 bool CLIENTOPSCOMPACT(int64_t width, int64_t height);
 int64_t CLIENTOPSMISSIONWIDTH(int64_t width, int64_t height);
+// Measures the campaign mission panel for a W x H canvas into the record:
+// its text width, objective rows, action buttons and height. Does nothing
+// unless the phone width is positive or the canvas is compact.
+void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPANELLAYOUTRECORD& layout,
+                             int64_t phonewidth, int64_t landscapewidth);
 // The movement, confirmation and feedback panels above the map's bottom.
 void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stacked, bool phone);
 // The phone's movement prompt over the first command row; nothing when the

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "client/presentation/shiptheme.h"
+#include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "rules/rules.h"
+#include "ships/interfacetheme.h"
 
 std::string CLIENTBOUNDROSTERTEXT(std::string_view text) {
   if (text.size() <= 45) return std::string(text);
@@ -16,7 +19,7 @@ int64_t CLIENTROSTERFIRSTSHIP(int64_t shipcount, int64_t acting) {
   return 0;
 }
 
-void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game) {
+void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game, const INTERFACETHEMEPROFILE& profile) {
   const int64_t n = game.SHIPCOUNT;
   if (n < 0 || n > 30 || n > GAMEMAXSHIPS) return;
   const int64_t p = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
@@ -52,5 +55,16 @@ void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game) {
     SETLABELCAPTION(detailid, CLIENTBOUNDROSTERTEXT(team + " | " + (ship.ROBOT ? "CPU" : "HUMAN") + " | " +
                                                     (ship.STARBASE ? "BASE" : "SHIP") + " | " +
                                                     (code.empty() ? std::string("NO TEMPLATE") : code)));
+    // Each ship wears its faction's look with own content; the earlier
+    // game's content keeps the screen's. An inactive ship is muted in the
+    // screen's own colour.
+    INTERFACETHEMEPROFILE shipprofile = profile;
+    if (!CLIENTUSESORIGINALDATA() && !INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(game, j), shipprofile))
+      shipprofile = profile;
+    const bool inplay = GAMEISSHIPACTIVE(game, j);
+    SETLABELCOLOR(nameid, j == p    ? CLIENTTHEMEACCENT(shipprofile)
+                          : inplay ? shipprofile.HEADINGTEXT
+                                   : profile.SECONDARYTEXT);
+    SETLABELCOLOR(detailid, inplay ? shipprofile.SECONDARYTEXT : profile.SECONDARYTEXT);
   }
 }

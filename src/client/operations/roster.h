@@ -8,10 +8,15 @@
 #include <string_view>
 
 struct GAMESTATE;
+struct INTERFACETHEMEPROFILE;
 
 // Unchanged up to 45 bytes, else the first 42 (whole characters) and "...".
 std::string CLIENTBOUNDROSTERTEXT(std::string_view text);
 // The first ship of the window for a match of n ships with acting ship p.
 int64_t CLIENTROSTERFIRSTSHIP(int64_t shipcount, int64_t acting);
-// Fills the roster's captions; nothing for a ship count outside 0..30.
-void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game);
+// Fills the roster's captions and colours with the screen's theme profile:
+// with own content each ship in its faction's colours (the acting ship in
+// its accent, other active ships in its heading colour, their details in its
+// muted colour), inactive ships muted in the screen's colour. Nothing for a
+// ship count outside 0..30.
+void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game, const INTERFACETHEMEPROFILE& profile);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/campaignsave.h"
+#include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -26,6 +27,7 @@
 #include "client/operations/tacticalmap.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/shiptheme.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -353,7 +355,7 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   } else if (OPERATIONSDEPLOYMENTMODE != 0 && GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range)) {
     caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
   } else if (OPERATIONSMOVEMENTTARGETINGMODE) {
-    caption = "SELECT DESTINATION", colour = 0xFFFFFFFF;  // the theme's text colour
+    caption = "SELECT DESTINATION", colour = CLIENTTHEMEACCENT(CLIENT.SHIPTHEMEPROFILE);
   } else if (impulse > 0 || warpmove) {
     caption = "MOVEMENT READY", colour = 0xFF64FF8C;
   } else {
@@ -392,15 +394,18 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   const bool over = CLIENT.MATCHRESULTSHOWN != 0;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
-  UPDATEOPERATIONSROSTERWIDGETS(g);  // filled every frame, never shown
+  OPERATIONSCAMPAIGNPANELSTEP(g);
   const int64_t ship = activeShip();
   const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
   if (notice) {
+    // Only the notice is refreshed; every command waits.
     commandButtonsOff();
+    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
   } else if (turncomplete) {
     if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    if (CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE(false);
     SETMOVEMENTTARGETWIDGETSACTIVE(false);
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
@@ -409,13 +414,6 @@ void OPERATIONSLAYOUTBLOCK() {
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
   } else {
-    // Movement targeting for another ship than the acting one, or with no
-    // range at all, ends before anything is drawn.
-    if (OPERATIONSMOVEMENTTARGETINGMODE && (!acting || OPERATIONSMOVEMENTTARGETSHIPINDEX != ship)) {
-      OPERATIONSMOVEMENTTARGETINGMODE = 0;
-      OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
-      SETMOVEMENTTARGETWIDGETSACTIVE(false);
-    }
     UPDATEOPERATIONSMODEWIDGETVISIBILITY(CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0,
                                          OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE,
                                          OPERATIONSTRACTORMODE);
@@ -426,15 +424,19 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   // The four dialogs: hidden under a notice, else the open one refreshed.
   if (!turncomplete && !over) OPERATIONSREFRESHDIALOGS(g, notice);
+  // The acting ship's movement ranges; movement targeting for another ship
+  // than the acting one, with no range at all, under a notice or once the
+  // turn or match is over ends before anything is drawn.
+  int64_t impulseRange = 0, moveRange = 0;
+  if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
+  if (OPERATIONSMOVEMENTTARGETINGMODE && (!acting || OPERATIONSMOVEMENTTARGETSHIPINDEX != ship ||
+                                          (impulseRange == 0 && moveRange == 0) || notice || turncomplete || over))
+    CLIENTCLEARMOVEMENTTARGETING();
   const bool playing = !turncomplete && !over;
   // "relinquish" and "return_simcon" share a rectangle: never both.
   setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("return_simcon", playing && !acting);
-  // The scenario exit dialog only while it asks; the command buttons give
-  // way to it.
-  SETSCENARIOEXITWIDGETSACTIVE(CLIENT.SCENARIOEXITSTEP != 0 && playing);
-  if (CLIENT.SCENARIOEXITSTEP != 0) SETOPERATIONSACTIONWIDGETSACTIVE(false);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
@@ -442,15 +444,22 @@ void OPERATIONSLAYOUTBLOCK() {
                     CLIENT.SCANTARGETING || OPERATIONSDEPLOYMENTMODE || OPERATIONSTRANSPORTERTEAMMODE ||
                     OPERATIONSTRACTORMODE || OPERATIONSMOVEMENTTARGETINGMODE || CAMPAIGNACTIONMODE || dialogOpen() ||
                     MULTIPLAYERDISCONNECTPEER >= 0 || CLIENT.SCENARIOEXITSTEP || promptActive();
-  setActive("ops_campaign_chart", CLIENTUSESCAMPAIGNPACING() && !hold);
+  // Not while the phone's campaign action panel covers the map either.
+  setActive("ops_campaign_chart", CLIENTUSESCAMPAIGNPACING() && !hold && !CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS);
   CLIENTARRANGEOPERATIONSCOMMANDBAR(OPERATIONSCOMMANDCOUNT, hold, OPERATIONSCAPTIONWIDTH,
                                     OPERATIONSMISSIONPANELLAYOUT.HEIGHT, CLIENT.FRAME.OPERATIONSPHONEWIDTH,
                                     OPERATIONSDISPLAY.TAGMODE, CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     BRIDGEMAPONLY && !promptActive());
+  OPERATIONSCAMPAIGNCAPTIONS();
+  // The dialog on the map, laid out in the map the command bar left: the
+  // halt while no notice waits, else the oldest critical notice while no
+  // effect plays.
+  if (CLIENT.OPERATIONSHALTED && !notice)
+    CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
+  if (notice) CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   // The tactical map, drawn in the rectangle and projection the command bar
   // fixed; its contacts feed the camera's limits and a pending fit.
-  int64_t impulseRange = 0, moveRange = 0;
-  if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
   // The status text waits to be shown when nothing else speaks; on a phone
   // or a low map it goes into the map's heading instead of the status lines.
   const bool statuspending = playing && !CLIENT.OPERATIONSHALTED && !notice && !promptActive() &&
@@ -470,24 +479,22 @@ void OPERATIONSLAYOUTBLOCK() {
     CLIENTLAYOUTMAPBAR(BRIDGEMAPONLY != 0 && !promptActive(), W, H,
                        CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == 2);
   }
-  if (CLIENT.OPERATIONSHALTED && !notice)
-    CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
-  // The prompts over the map while nothing else holds it.
+  // The prompts over the map for the acting ship while nothing else holds
+  // the map: the movement target prompt only while no other prompt is up.
   {
-    const bool free = !notice && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !CLIENT.OPERATIONSHALTED;
+    const bool free = playing && acting && !notice && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !CLIENT.OPERATIONSHALTED;
     const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK);
+    const bool confirmationopen = OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION);
+    if (free && OPERATIONSMOVEMENTTARGETINGMODE && !feedbackopen && !confirmationopen)
+      UPDATEMOVEMENTTARGETWIDGETS(impulseRange, moveRange, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE,
+                                  CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0);
+    else SETMOVEMENTTARGETWIDGETSACTIVE(false);
+    if (free && confirmationopen && !feedbackopen)
+      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
+    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
     if (free && feedbackopen) UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
                                                               CLIENT.SHIPTHEMEPROFILE);
     else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
-    if (free && !feedbackopen && OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION))
-      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
-    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
-  }
-  // The oldest critical notice over the map while no effect plays.
-  SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
-  if (notice) {
-    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
-    CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   }
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
@@ -500,6 +507,9 @@ void OPERATIONSLAYOUTBLOCK() {
       if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
     }
   }
+  // The scenario exit dialog only while it asks, the command buttons giving
+  // way to it; the end-of-turn states.
+  OPERATIONSTURNPANELS(over, turncomplete);
 }
 
 namespace {
@@ -789,6 +799,51 @@ void networkStep() {
   else clientMessage(message);
 }
 
+// The host plays one step of a CPU-controlled slot's ship a frame; neither
+// a halt nor a dialog holds it, only a queued critical notice.
+void hostCpuStep() {
+  if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE || noticeQueued()) return;
+  const auto cputurn = OPERATIONSFLOWSERVICE.HOSTCPUTURN ? OPERATIONSFLOWSERVICE.HOSTCPUTURN
+                                                         : MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
+  if (!cputurn(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER)) return;
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+  CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
+  CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  net().PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+}
+
+bool sceneRevealed() { return CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_) != 0; }
+
+// The host's answer to a disconnected player, one button a frame in this
+// order; each only while the decision is still pending. No sound here.
+void disconnectDecisions() {
+  if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE) return;
+  static const struct {
+    const char* button;
+    int64_t decision;
+    const char *done, *failed;
+  } DECISIONS[] = {
+      {"multiplayer_disconnect_remove", 1, "Player removed. The slot is closed.",
+       "The player could not be removed safely."},
+      {"multiplayer_disconnect_cpu", 2, "Player transferred to CPU control.",
+       "The player could not be transferred safely."},
+      {"multiplayer_disconnect_end", 3, "Match ended by the host.", "The match could not be ended safely."},
+  };
+  for (const auto& d : DECISIONS) {
+    if (MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
+    if (!net().DISCONNECTDECISION(d.decision)) {
+      CLIENT.OPERATIONSSTATUSTEXT = d.failed;
+      continue;
+    }
+    MULTIPLAYERDISCONNECTPEER = -1;
+    CLIENT.OPERATIONSSTATUSTEXT = d.done;
+    // The modal dialog closes with the decision, the end's too: left up it
+    // would confine every click of the main menu.
+    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
+    if (d.decision == 3) net().ENTERMAINMENU();
+  }
+}
+
 }  // namespace
 
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
@@ -796,12 +851,15 @@ void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = 
 void OPERATIONSINPUTSTAGE() {
   OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
   OPERATIONSFRAME.INPUTACTIVESHIP = -1;
-  // The host's CPU step waits while a critical notice is queued.
-  if (MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE && !noticeQueued() && OPERATIONSFLOWSERVICE.HOSTCPUTURN &&
-      OPERATIONSFLOWSERVICE.HOSTCPUTURN())
-    CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  const bool sceneBefore = sceneRevealed();
+  hostCpuStep();
   networkStep();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host was lost
+  // A standalone mission's hidden scene, revealed by this frame's state.
+  if (STANDALONEACTIVE && !sceneBefore && sceneRevealed())
+    CLIENT.OPERATIONSSTATUSTEXT = CAMPAIGNMISSIONRUNTIME_.SCENETEXT;
+  disconnectDecisions();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host ended the match
   // The pointer.
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   f.MAPPOINTERX = INPUT_MOUSEX();

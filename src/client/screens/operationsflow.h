@@ -10,6 +10,11 @@
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
+struct MULTIPLAYERHOSTMATCH;
+struct CAMPAIGNMISSIONRUNTIME;
+struct CAMPAIGNSTATE;
+struct OPERATIONSMISSIONPANELLAYOUTRECORD;
+struct MULTIPLAYERNETWORKWORKER;
 
 // The per-frame values of the input stage (truth values -1/0).
 struct OPERATIONSFRAMEVALUES {
@@ -34,10 +39,20 @@ extern int64_t OPERATIONSCOMMANDCOUNT;
 extern int64_t OPERATIONSCAPTIONWIDTH;
 
 // What the frame calls of parts built elsewhere; an empty slot does nothing
-// (or answers false / nothing played).
+// (or answers false / nothing played), but for the host's CPU step, whose
+// empty slot is the host match's own.
 struct OPERATIONSFLOWSERVICES {
-  bool (*HOSTCPUTURN)();                       // the host's CPU step: true when a turn was played
+  // The host's CPU step: true when a turn was played (the host match then
+  // holds the new state and its events).
+  bool (*HOSTCPUTURN)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
   void (*SETCAMPAIGNACTIONWIDGETSENABLED)(bool flag);
+  // The campaign screens' side panel: its title, rank and objectives filled
+  // from the running mission (wrapped on a compact screen), and its layout
+  // for a screen (the operations screen gives the measured panel).
+  void (*UPDATECAMPAIGNOBJECTIVEWIDGETS)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
+                                         bool wrap);
+  void (*SETCAMPAIGNWIDGETLAYOUT)(int64_t screen, const OPERATIONSMISSIONPANELLAYOUTRECORD* layout,
+                                  int64_t energyrows, bool compact, int64_t phonetableheight);
 };
 extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;
 
@@ -71,6 +86,22 @@ bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t ma
                                  std::string& second);
 // The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
+
+// The side panel's objectives and mission actions shown or hidden, until the
+// campaign screens install their own.
+void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag);
+void OPERATIONSSETCAMPAIGNACTIONWIDGETSACTIVE(bool flag);
+// The frame's campaign side panel (shown, filled and measured in a
+// campaign) or else the roster (filled, never shown).
+void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game);
+// "ops_status", and in a campaign "ops_halt", captioned for the phone's
+// campaign actions; the side panel laid out.
+void OPERATIONSCAMPAIGNCAPTIONS();
+// The end of a turn or match clears and hides both prompts and the
+// commands; an open turn shows the panel and the mission actions; an open
+// prompt disables the commands, the scenario exit dialog replaces them; the
+// three panel headings give way to the map's heading.
+void OPERATIONSTURNPANELS(bool over, bool turncomplete);
 
 // The screen's blocks.
 void OPERATIONSSHOWWIDGETS(bool current);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "client/operations/display.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
+#include "gui/widgets/label.h"
 #include "platform/text.h"
 #include "opsfixture.h"
 
@@ -262,6 +264,105 @@ TEST_F(CloseUp, TextPrefixAndHeading) {
   const OPERATIONSHEADINGLINES words = CLIENTFITOPERATIONSHEADING("H", "Abc def ghij", inner + 24, true);
   EXPECT_EQ(words.LINE1, "Abc def");
   EXPECT_EQ(words.LINE2, "ghij");
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign mission panel's measurement on the side panel's own labels.
+class MissionPanel : public CommandBar {
+ protected:
+  void SetUp() override {
+    CommandBar::SetUp();
+    OPERATIONSCREATEDIALOGWIDGETS();
+    SETLABELCAPTION("campaign_mission_title", "Patrol");
+    SETLABELCAPTION("campaign_rank", "Ensign");
+  }
+  static int64_t lineHeight(int64_t objective) {
+    const WIDGET_STRUCT_* w = W("campaign_objective_" + std::to_string(objective));
+    const LABELDATA* d = static_cast<const LABELDATA*>(w->DATA);
+    return LABEL_MEASURETEXTHEIGHT(d->FONT, d->SCALEPERCENT);
+  }
+  OPERATIONSMISSIONPANELLAYOUTRECORD measure(int64_t w, int64_t h, int64_t phonewidth, int64_t landscapewidth) {
+    OPERATIONSMISSIONPANELLAYOUTRECORD layout{};
+    CLIENTMEASUREOPSMISSION(w, h, layout, phonewidth, landscapewidth);
+    return layout;
+  }
+};
+
+TEST_F(MissionPanel, NothingOnAFullScreenWithoutAPhone) {
+  SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
+  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(1280, 720, 0, 1280);
+  EXPECT_EQ(layout.HEIGHT, 0);
+  EXPECT_EQ(layout.TEXTWIDTH, 0);
+  EXPECT_EQ(layout.OBJECTIVESTOP, 0);
+}
+
+// Two one-line objectives on a compact landscape: the title beside the rank,
+// the actions four pixels below the last objective, two button rows of 30.
+TEST_F(MissionPanel, CompactLandscapeWithTheTitleBesideTheRank) {
+  SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
+  SETLABELCAPTION("campaign_objective_2", "Hail the freighter.");
+  const int64_t th = lineHeight(0);
+  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(1000, 600, 0, 1000);
+  EXPECT_EQ(layout.PHONE, 0);
+  EXPECT_NE(layout.TITLEBESIDERANK, 0);
+  EXPECT_EQ(layout.TEXTWIDTH, 352 - 24);
+  EXPECT_EQ(layout.OBJECTIVESTOP, 30);
+  // Objective 1 is empty and takes no room.
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[0], 0);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[1], th + 2);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[2], th + 2);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[3], 2 * th + 4);
+  EXPECT_EQ(layout.ACTIONSTOP, 30 + 2 * th + 4 + 4);
+  EXPECT_EQ(layout.HEIGHT, layout.ACTIONSTOP + 2 * 30 + 14);
+  // Wrapped at the text width, two lines at most.
+  EXPECT_EQ(W("campaign_objective_0")->WIDTH, layout.TEXTWIDTH);
+}
+
+// A title too long to share the line, and a smaller landscape width that
+// narrows the text; a long objective fills two lines and no more.
+TEST_F(MissionPanel, ALongTitleAndALongObjective) {
+  SETLABELCAPTION("campaign_mission_title", "Escort the convoy through the Thessaly nebula and back");
+  SETLABELCAPTION("campaign_objective_0", std::string(40, 'x') + " " + std::string(40, 'y') + " " +
+                                              std::string(40, 'z') + " " + std::string(40, 'w'));
+  const int64_t th = lineHeight(0);
+  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(1200, 700, 0, 600);
+  EXPECT_EQ(layout.TITLEBESIDERANK, 0);
+  EXPECT_EQ(layout.OBJECTIVESTOP, 45);
+  EXPECT_EQ(layout.TEXTWIDTH, 284 - 24) << "measured on the landscape width";
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[1], 2 * (th + 2));
+  EXPECT_EQ(layout.ACTIONSTOP, 45 + 2 * (th + 2) + 4);
+}
+
+// Stacked under a tall map: the actions sit at 43 with gaps of 46.
+TEST_F(MissionPanel, StackedUnderATallMap) {
+  SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
+  const int64_t th = lineHeight(0);
+  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(700, 900, 0, 700);
+  EXPECT_EQ(layout.TITLEBESIDERANK, 0);
+  EXPECT_EQ(layout.OBJECTIVESTOP, 52);
+  EXPECT_EQ(layout.TEXTWIDTH, 700 / 2 - 28);
+  EXPECT_EQ(layout.ACTIONSTOP, 43);
+  EXPECT_EQ(layout.HEIGHT, std::max<int64_t>(43 + 2 * 46 + 14, 52 + th + 2 + 8));
+}
+
+// On a phone the objectives pair up, 0 with 1 and 2 with 3; a row of two
+// empty objectives adds nothing, and the panel ends 8 below the last row.
+TEST_F(MissionPanel, APhonePairsTheObjectives) {
+  SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
+  SETLABELCAPTION("campaign_objective_1", "Hail the freighter.");
+  const int64_t th = lineHeight(0);
+  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(390, 844, 390, 0);
+  EXPECT_NE(layout.PHONE, 0);
+  EXPECT_EQ(layout.OBJECTIVESTOP, 30);
+  EXPECT_EQ(layout.TEXTWIDTH, (390 - 52) / 2);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[0], 0);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[1], 0);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[2], th + 2);
+  EXPECT_EQ(layout.OBJECTIVEOFFSET[3], th + 2);
+  EXPECT_EQ(layout.HEIGHT, 30 + th + 2 + 8);
 }
 
 }  // namespace

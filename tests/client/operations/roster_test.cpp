@@ -7,6 +7,7 @@
 
 #include "opsfixture.h"
 #include "rules/records.h"
+#include "ships/interfacetheme.h"
 #include "ships/setup.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(Roster, ATrainingMatchFillsItsRows) {
   // A long name and a ship without a world object.
   game->SHIPS[0].NAME.SET(std::string(40, 'N'));
   game->SHIPS[1].WORLDOBJECT = -1;
-  UPDATEOPERATIONSROSTERWIDGETS(*game);
+  UPDATEOPERATIONSROSTERWIDGETS(*game, INTERFACETHEMEPROFILE{});
   const int64_t n = game->SHIPCOUNT;
   ASSERT_LE(n, 11);
   EXPECT_EQ(caption("ops_roster_footer"), "Stable ship IDs remain fixed through the match.");
@@ -52,7 +53,7 @@ TEST_F(Roster, TwentyShipsKeepTheActingShipInView) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(MATCHSETUPROBOTFLEET(*game, 20, 2, 3));
   ASSERT_EQ(game->SHIPCOUNT, 20);
-  UPDATEOPERATIONSROSTERWIDGETS(*game);
+  UPDATEOPERATIONSROSTERWIDGETS(*game, INTERFACETHEMEPROFILE{});
   // Nobody acts before the continue: the window starts at ship 1.
   EXPECT_EQ(caption("ops_roster_footer"), "Showing ships 1-11 of 20. Active ship stays in view.");
   EXPECT_EQ(row("ops_roster_name_", 10).substr(1, 5), " #11 ");

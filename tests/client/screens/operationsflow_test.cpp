@@ -12,12 +12,15 @@
 #include "client/operations/commandbar.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
 #include "client/screens/energyscreen.h"
 #include "rules/score.h"
 #include "weapons/firecontrol.h"
@@ -29,6 +32,12 @@
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
+#include "client/presentation/backdrops.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+#include "ships/interfacetheme.h"
+#include "campaign/campaignstate.h"
+#include "campaign/missionruntime.h"
 #include <algorithm>
 
 namespace {
@@ -197,7 +206,11 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   MENUFAKES::CALLS.clear();
   withKey(OPERATIONSKEYE);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-  EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"ENTERCUSTOMGAMEMENU"}) << "left in the same frame";
+  // The frame's layout hides the campaign side panel first; the input of
+  // the same frame leaves.
+  ASSERT_FALSE(MENUFAKES::CALLS.empty());
+  EXPECT_EQ(MENUFAKES::CALLS.back(), "ENTERCUSTOMGAMEMENU") << "left in the same frame";
+  EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"), 1);
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
 }
@@ -532,6 +545,57 @@ TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
   EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
 }
 
+// The layout block's refresh: targeting for the acting ship with a range
+// stands and shows its prompt; under a queued notice, or once the ship has
+// no range left, it ends before anything is drawn, and the prompt hides.
+TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  // The robots play on until the acting ship has a move to make.
+  int64_t impulse = 0, move = 0;
+  for (int64_t i = 0; i < 400; ++i) {
+    if (g.TURNCOMPLETE) {
+      withKey(OPERATIONSKEYC);
+      continue;
+    }
+    CLIENTGETMOVEMENTRANGES(g, impulse, move);
+    if (impulse > 0 || move > 0) break;
+    frame();
+  }
+  ASSERT_TRUE(impulse > 0 || move > 0) << "the fixture's acting ship can move";
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
+  const auto target = [&] {
+    OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+  };
+  target();
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_TRUE(shown("movement_target_panel_fill"));
+  EXPECT_EQ(caption("movement_target_prompt"), "Select destination");
+  EXPECT_EQ(caption("move_control"), "Cancel Move");
+  // A queued notice.
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_FALSE(shown("movement_target_panel_fill"));
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  // No range left.
+  target();
+  g.SHIPS[ship].MOVEMENT = MOVEMENT{};
+  CLIENTGETMOVEMENTRANGES(g, impulse, move);
+  ASSERT_EQ(impulse, 0);
+  ASSERT_EQ(move, 0);
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_FALSE(shown("movement_target_panel_fill"));
+  EXPECT_NE(caption("move_control"), "Cancel Move");
+}
+
 }  // namespace
 
 namespace {
@@ -678,7 +742,9 @@ struct NETFAKES {
   static inline MULTIPLAYERQUEUEMESSAGE NEXT;
   static inline bool HAVE = false, BOUND = true;
   static inline std::vector<int64_t> CUES;
-  static inline int64_t STOPS = 0, PROCESSED = 0;
+  static inline int64_t STOPS = 0, PROCESSED = 0, BATCHES = 0;
+  static inline bool ACCEPT = false, DECIDES = false;
+  static inline std::vector<int64_t> DECISIONS;
   static ENERGYSCREENSERVICES MAKE() {
     ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
     s.POLL = [](MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
@@ -690,7 +756,11 @@ struct NETFAKES {
     s.HOSTPEERDISCONNECTED = [](MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; };
     s.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
-      return false;
+      return ACCEPT;
+    };
+    s.DISCONNECTDECISION = [](int64_t decision) {
+      DECISIONS.push_back(decision);
+      return DECIDES;
     };
     s.CLIENTPROCESS = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
@@ -699,7 +769,7 @@ struct NETFAKES {
     s.STOPWORKER = [](MULTIPLAYERNETWORKWORKER&) { ++STOPS; };
     s.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
     s.PLAYCUE = [](int64_t cue) { CUES.push_back(cue); };
-    s.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) {};
+    s.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) { ++BATCHES; };
     return s;
   }
 };
@@ -711,7 +781,9 @@ class OperationsNetwork : public OperationsFlow {
     NETFAKES::HAVE = false;
     NETFAKES::BOUND = true;
     NETFAKES::CUES.clear();
-    NETFAKES::STOPS = NETFAKES::PROCESSED = 0;
+    NETFAKES::STOPS = NETFAKES::PROCESSED = NETFAKES::BATCHES = 0;
+    NETFAKES::ACCEPT = NETFAKES::DECIDES = false;
+    NETFAKES::DECISIONS.clear();
     fakes = NETFAKES::MAKE();
     OPERATIONSSETNETWORKSERVICES(&fakes);
   }
@@ -803,8 +875,9 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   // The host's CPU step.
   static int64_t steps = 0;
   steps = 0;
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [] {
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     ++steps;
+    match.STATE = CLIENT.CLIENTGAMESTATE;
     return true;
   };
   MULTIPLAYERMATCHACTIVE = -1;
@@ -816,6 +889,571 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   frame();
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+}
+
+}  // namespace
+
+namespace {
+
+// The host takes a command or a checksum request its match accepts: the
+// host match's state becomes the client's; only a command's events are
+// captured and played.
+TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
+  networkMatch(true);
+  NETFAKES::ACCEPT = true;
+  for (const int64_t kind : {3, 7}) {
+    SCOPED_TRACE(kind);
+    NETFAKES::BATCHES = 0;
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    receive(kind, 0);
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
+    EXPECT_EQ(status(), "Host accepted a network command.");
+    EXPECT_EQ(NETFAKES::BATCHES, kind == 3 ? 1 : 0);
+    EXPECT_TRUE(NETFAKES::CUES.empty());
+  }
+  // A refusal keeps the client's match and names the host's reason, cue 2.
+  NETFAKES::ACCEPT = false;
+  MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 99;
+  MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn.");
+  receive(3, 0);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
+  EXPECT_EQ(status(), "Command refused: out of turn.");
+  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
+}
+
+// A played CPU step brings the host match's state and its events over.
+TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
+  networkMatch(true);
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+    match.STATE = CLIENT.CLIENTGAMESTATE;
+    match.STATE.COMBATSCORE[1] = 17;
+    return true;
+  };
+  frame();
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+  EXPECT_EQ(NETFAKES::BATCHES, 1);
+  // A step that plays nothing changes nothing; a client plays no CPU step.
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+    match.STATE.COMBATSCORE[1] = 5;
+    return false;
+  };
+  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  frame();
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
+  EXPECT_NE(status(), "CPU command accepted by the host authority.");
+  MULTIPLAYERHOSTROLE = 0;
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
+    ADD_FAILURE() << "a client played a CPU step";
+    return false;
+  };
+  frame();
+}
+
+struct DISCONNECTROW {
+  const char* button;
+  int64_t decision;
+  bool decides;
+  const char* status;
+  bool pending;  // the decision still waits
+  int64_t screen;
+};
+
+class OperationsDisconnect : public OperationsNetwork, public ::testing::WithParamInterface<DISCONNECTROW> {};
+
+// Each of the three buttons asks the lobby's decision; a success closes the
+// dialog (the end also leaves for the main menu), a failure keeps it up.
+TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
+  const DISCONNECTROW& r = GetParam();
+  networkMatch(true);
+  // The lobby's dialog, as far as this screen uses it.
+  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+  int64_t x = 400;
+  for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
+    GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
+    x += 120;
+  }
+  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  receive(QUEUECONTROLPEERDISCONNECTED, 1);
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
+  NETFAKES::CUES.clear();
+  NETFAKES::DECIDES = r.decides;
+  press(r.button);
+  OPERATIONSINPUTSTAGE();
+  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
+  EXPECT_EQ(status(), r.status);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? 1 : -1);
+  EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
+  EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
+  EXPECT_TRUE(NETFAKES::CUES.empty()) << "no sound for a decision";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, OperationsDisconnect,
+    ::testing::Values(
+        DISCONNECTROW{"multiplayer_disconnect_remove", 1, true, "Player removed. The slot is closed.", false,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_remove", 1, false, "The player could not be removed safely.", true,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, true, "Player transferred to CPU control.", false,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, false, "The player could not be transferred safely.", true,
+                      SCREENOPERATIONS},
+        DISCONNECTROW{"multiplayer_disconnect_end", 3, true, "Match ended by the host.", false, SCREENMAINMENU},
+        DISCONNECTROW{"multiplayer_disconnect_end", 3, false, "The match could not be ended safely.", true,
+                      SCREENOPERATIONS}),
+    [](const auto& c) {
+      return std::string(c.param.button + 23) + (c.param.decides ? "Succeeds" : "Fails");
+    });
+
+// No decision is asked while none is pending, nor by a client.
+TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
+  networkMatch(true);
+  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "b", 400, 340, 100, 30, nullptr));
+  press("multiplayer_disconnect_cpu");
+  OPERATIONSINPUTSTAGE();
+  MULTIPLAYERHOSTROLE = 0;
+  MULTIPLAYERDISCONNECTPEER = 2;
+  press("multiplayer_disconnect_cpu");
+  OPERATIONSINPUTSTAGE();
+  EXPECT_TRUE(NETFAKES::DECISIONS.empty());
+}
+
+// A standalone mission's hidden scene: the frame whose state reveals it
+// shows its text, once.
+TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
+  networkMatch(true);
+  STANDALONEACTIVE = -1;
+  CAMPAIGNMISSIONRUNTIME_.SCENEORDER = 1;
+  CAMPAIGNMISSIONRUNTIME_.SCENETEXT = "A derelict drifts out of the nebula.";
+  CAMPAIGNSTATE_.OBJECTIVES[0] = 0;
+  frame();
+  EXPECT_EQ(status(), "before");
+  // The host's CPU step completes the first order.
+  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+    match.STATE = CLIENT.CLIENTGAMESTATE;
+    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
+    return true;
+  };
+  frame();
+  EXPECT_EQ(status(), "A derelict drifts out of the nebula.");
+  // Revealed before: the next frame's text stands.
+  frame();
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+  // Outside a standalone mission no scene text is shown.
+  STANDALONEACTIVE = 0;
+  CAMPAIGNSTATE_.OBJECTIVES[0] = 0;
+  frame();
+  EXPECT_EQ(status(), "CPU command accepted by the host authority.");
+  CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+  CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t labelColour(std::string_view id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && LABEL_ISLABEL(w) ? static_cast<const LABELDATA*>(w->DATA)->TEXTCOLOR : 0;
+}
+
+// The roster's colours: with own content each ship in its faction's look
+// (the acting ship's accent, another active ship's heading colour, their
+// details muted), an inactive ship muted in the screen's colour; with the
+// earlier game's content every ship in the screen's look.
+TEST_F(OperationsFlow, RosterColours) {
+  start();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 5));
+  enter();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t p = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(p, 0);
+  ASSERT_LT(p, 4);
+  const int64_t other = (p + 1) % 4, gone = (p + 2) % 4;
+  g.WORLD.OBJECTS[g.SHIPS[gone].WORLDOBJECT].ACTIVE = 0;
+  ASSERT_FALSE(GAMEISSHIPACTIVE(g, gone));
+  INTERFACETHEMEPROFILE screen{};
+  screen.THEME.EMPHASIS = 0xFF010101;
+  screen.HEADINGTEXT = 0xFF020202;
+  screen.SECONDARYTEXT = 0xFF040404;
+  const auto faction = [&](int64_t ship) {
+    INTERFACETHEMEPROFILE look = screen;
+    EXPECT_TRUE(INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(g, ship), look));
+    return look;
+  };
+  const auto name = [](int64_t ship) { return labelColour("ops_roster_name_" + std::to_string(ship)); };
+  const auto detail = [](int64_t ship) { return labelColour("ops_roster_detail_" + std::to_string(ship)); };
+  UPDATEOPERATIONSROSTERWIDGETS(g, screen);
+  EXPECT_EQ(name(p), faction(p).THEME.EMPHASIS);
+  EXPECT_NE(name(p), screen.THEME.EMPHASIS);
+  EXPECT_EQ(name(other), faction(other).HEADINGTEXT);
+  EXPECT_EQ(detail(other), faction(other).SECONDARYTEXT);
+  EXPECT_NE(detail(other), screen.SECONDARYTEXT);
+  EXPECT_EQ(name(gone), screen.SECONDARYTEXT);
+  EXPECT_EQ(detail(gone), screen.SECONDARYTEXT);
+  CONTENTSELECTION = 0;
+  UPDATEOPERATIONSROSTERWIDGETS(g, screen);
+  EXPECT_EQ(name(p), screen.THEME.EMPHASIS);
+  EXPECT_EQ(name(other), screen.HEADINGTEXT);
+  EXPECT_EQ(detail(other), screen.SECONDARYTEXT);
+  EXPECT_EQ(name(gone), screen.SECONDARYTEXT);
+}
+
+}  // namespace
+
+namespace {
+
+// The side panel's campaign procedures behind the flow's slots.
+struct CAMPAIGNFAKES {
+  static inline std::vector<int64_t> WRAPS;  // each fill's wrap flag
+  static inline std::vector<int64_t> LAYOUTS;
+  static inline const OPERATIONSMISSIONPANELLAYOUTRECORD* LAYOUTRECORD = nullptr;
+  static void INSTALL() {
+    WRAPS.clear();
+    LAYOUTS.clear();
+    LAYOUTRECORD = nullptr;
+    OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&,
+                                                              bool wrap) {
+      WRAPS.push_back(wrap ? 1 : 0);
+      SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
+    };
+    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT = [](int64_t screen, const OPERATIONSMISSIONPANELLAYOUTRECORD* layout,
+                                                       int64_t rows, bool compact, int64_t phone) {
+      LAYOUTS.push_back(screen);
+      LAYOUTRECORD = layout;
+      EXPECT_EQ(rows, -1);
+      EXPECT_FALSE(compact);
+      EXPECT_EQ(phone, 0);
+    };
+  }
+};
+
+class OperationsPanels : public OperationsFlow {
+ protected:
+  void SetUp() override {
+    OperationsFlow::SetUp();
+    start();
+    robotMatch();
+    withKey(OPERATIONSKEYC);
+    ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+    CAMPAIGNFAKES::INSTALL();
+  }
+  void TearDown() override {
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    OPERATIONSMISSIONPANELLAYOUT = {};
+    OperationsFlow::TearDown();
+  }
+};
+
+// In a campaign the objectives are shown, filled (wrapped on a compact
+// canvas or a phone) and measured; outside one the side panel is hidden,
+// the campaign's procedures are not called and the roster is filled.
+TEST_F(OperationsPanels, CampaignPanelOrRoster) {
+  const struct {
+    int64_t w, h, phonewidth;
+    int64_t wrap;
+    bool measured;
+  } rows[] = {{1280, 720, 0, 0, false}, {1000, 600, 0, 1, true}, {390, 844, 390, 1, true}};
+  CAMPAIGNACTIVE = -1;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.w);
+    canvas(r.w, r.h);
+    CLIENT.FRAME.OPERATIONSPHONEWIDTH = r.phonewidth;
+    CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
+    CAMPAIGNFAKES::WRAPS.clear();
+    SETWIDGETACTIVE("campaign_mission_title", 0);
+    OPERATIONSMISSIONPANELLAYOUT.HEIGHT = 999;  // last frame's figure
+    OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+    EXPECT_EQ(CAMPAIGNFAKES::WRAPS, std::vector<int64_t>{r.wrap});
+    EXPECT_TRUE(visible("campaign_mission_title"));
+    EXPECT_TRUE(visible("campaign_objective_0"));
+    EXPECT_EQ(OPERATIONSMISSIONPANELLAYOUT.HEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELLAYOUT.HEIGHT;
+  }
+  // The captions step lays the panel out for the operations screen.
+  OPERATIONSCAMPAIGNCAPTIONS();
+  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTS, std::vector<int64_t>{SCREENOPERATIONS});
+  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTRECORD, &OPERATIONSMISSIONPANELLAYOUT);
+  // Outside campaigns.
+  CAMPAIGNACTIVE = 0;
+  CAMPAIGNFAKES::WRAPS.clear();
+  CAMPAIGNFAKES::LAYOUTS.clear();
+  MENUFAKES::CALLS.clear();
+  SETLABELCAPTION("ops_roster_summary", "");
+  OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+  OPERATIONSCAMPAIGNCAPTIONS();
+  EXPECT_TRUE(CAMPAIGNFAKES::WRAPS.empty());
+  EXPECT_TRUE(CAMPAIGNFAKES::LAYOUTS.empty());
+  EXPECT_EQ(OPERATIONSMISSIONPANELLAYOUT.HEIGHT, 0);
+  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
+            MENUFAKES::CALLS.end());
+  EXPECT_NE(caption("ops_roster_summary"), "");
+}
+
+// "ops_status" and, in a campaign only, "ops_halt" follow the phone's
+// campaign actions.
+TEST_F(OperationsPanels, StatusAndHaltCaptions) {
+  const struct {
+    bool campaign, actions, halted;
+    const char *status, *halt;
+  } rows[] = {
+      {false, false, false, "Status (F4)", "untouched"}, {false, false, true, "Status (F4)", "untouched"},
+      {true, false, false, "Status (F4)", "Halt (F1)"},  {true, false, true, "Status (F4)", "Continue (F1)"},
+      {true, true, false, "Status", "Pause"},            {true, true, true, "Status", "Resume"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.status) + " " + r.halt);
+    CAMPAIGNACTIVE = r.campaign ? -1 : 0;
+    CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE = r.actions ? -1 : 0;
+    CLIENT.OPERATIONSHALTED = r.halted ? -1 : 0;
+    SETBUTTONCAPTION("ops_halt", "untouched");
+    OPERATIONSCAMPAIGNCAPTIONS();
+    EXPECT_EQ(caption("ops_status"), r.status);
+    EXPECT_EQ(caption("ops_halt"), r.halt);
+  }
+  CLIENT.OPERATIONSHALTED = 0;
+}
+
+// The mission actions show beside the map, on a phone only in its open
+// action panel; an open prompt disables the commands; the scenario exit
+// dialog takes their place; the panel headings are hidden on every canvas.
+TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
+  CAMPAIGNACTIVE = -1;
+  const struct {
+    int64_t phone, panelopen;
+    bool shown;
+  } rows[] = {{0, 0, true}, {-1, 0, false}, {-1, -1, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.phone * 10 + r.panelopen);
+    CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phone;
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
+    OPERATIONSTURNPANELS(false, false);
+    EXPECT_EQ(shown("campaign_scan"), r.shown);
+    EXPECT_EQ(shown("campaign_dock"), r.shown);
+    EXPECT_TRUE(shown("ops_movement"));
+    for (const char* id : {"ops_view_heading", "ops_ship_heading", "ops_action_heading"}) EXPECT_FALSE(shown(id)) << id;
+  }
+  CLIENT.FRAME = CLIENTFRAMEVALUES{};
+  // An open confirmation.
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
+  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
+  SETOPERATIONSACTIONWIDGETSENABLED(true);
+  OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(true);
+  CLIENT.SCENARIOEXITSTEP = 1;
+  OPERATIONSTURNPANELS(false, false);
+  EXPECT_FALSE(enabled("sensor_scan"));
+  EXPECT_FALSE(enabled("campaign_scan"));
+  EXPECT_TRUE(shown("campaign_scan"));
+  EXPECT_FALSE(shown("scenario_exit_yes")) << "the prompt first";
+  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+  // The exit dialog replaces the commands and the mission actions.
+  SETOPERATIONSACTIONWIDGETSACTIVE(true);
+  OPERATIONSTURNPANELS(false, false);
+  EXPECT_TRUE(shown("scenario_exit_yes"));
+  EXPECT_FALSE(shown("sensor_scan"));
+  EXPECT_FALSE(shown("campaign_scan"));
+  CLIENT.SCENARIOEXITSTEP = 0;
+  OPERATIONSTURNPANELS(false, false);
+  EXPECT_FALSE(shown("scenario_exit_yes"));
+}
+
+// At the end of a turn both prompts are cleared and hidden with the
+// commands and the panel.
+TEST_F(OperationsPanels, TheEndOfATurnClearsBothPrompts) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
+    ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, ship));
+    SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(true);
+    SETOPERATIONSACTIONWIDGETSACTIVE(true);
+    OPERATIONSTURNPANELS(over, !over);
+    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+    EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+    EXPECT_FALSE(shown("ops_confirmation_yes"));
+    EXPECT_FALSE(shown("ops_feedback_panel_fill"));
+    EXPECT_FALSE(shown("move_control"));
+    EXPECT_FALSE(shown("ops_movement"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "ops_campaign_chart" under campaign pacing: hidden while anything is busy
+// (a halt, a sub-mode, an exit step) and while the phone's action panel is open.
+TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
+  CAMPAIGNACTIVE = -1;
+  // The mission chart comes with the campaign screens' widgets.
+  if (!W("ops_campaign_chart")) GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
+  const struct {
+    const char* what;
+    int64_t panelopen, halted, scan, exitstep;
+    bool shown;
+  } rows[] = {{"free", 0, 0, 0, 0, true},      {"panel open", -1, 0, 0, 0, false}, {"halted", 0, -1, 0, 0, false},
+              {"scan targeting", 0, 0, -1, 0, false}, {"exit step", 0, 0, 0, 1, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
+    CLIENT.OPERATIONSHALTED = r.halted;
+    CLIENT.SCANTARGETING = r.scan;
+    CLIENT.SCENARIOEXITSTEP = r.exitstep;
+    OPERATIONSLAYOUTBLOCK();
+    EXPECT_EQ(shown("ops_campaign_chart"), r.shown);
+  }
+  CLIENT.OPERATIONSHALTED = CLIENT.SCANTARGETING = CLIENT.SCENARIOEXITSTEP = 0;
+  // Without pacing (a standalone mission) it never shows.
+  STANDALONEACTIVE = -1;
+  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+  OPERATIONSLAYOUTBLOCK();
+  EXPECT_FALSE(shown("ops_campaign_chart"));
+}
+
+}  // namespace
+
+namespace {
+
+const char* const WEAPONBUTTONS[] = {"damage_active", "pulser_control", "plasma_control", "disruptor_control",
+                                     "drone_control"};
+
+// A session saved with the disruptor's fire control open opens in mode 4:
+// the disruptor's button and the commit are the only weapon buttons, with no
+// scan, deployment or tractor. Two open fire controls name no weapon: mode
+// 0, every weapon button.
+TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  const std::string path = "build/fire_control_session.mvs";
+  const auto reopen = [&](GAMESTATE& state, int64_t& mode) {
+    ASSERT_TRUE(CLONESESSIONSAVE(state, path));
+    auto loaded = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(CLONESESSIONLOAD(*loaded, path));
+    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    mode = 9;
+    ENTERLOADEDSESSIONSCREEN(*loaded, screen, robots, mode, scan, halted);
+    EXPECT_EQ(screen, SCREENOPERATIONS);
+  };
+  // The disruptor's plan open, as a session saved mid-targeting holds it
+  // (the fleet's disruptors hold no charge this early, so the rules would
+  // not open it here).
+  {
+    auto state = std::make_unique<GAMESTATE>(g);
+    FIRECONTROLRECORD& plan = state->SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(WEAPON_DISRUPTOR)];
+    ASSERT_TRUE(FIRECONTROLINITIALIZE(plan, 1, state->WORLD.COUNT));
+    plan.OPEN = -1;
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), WEAPON_DISRUPTOR);
+    int64_t mode = 0;
+    reopen(*state, mode);
+    EXPECT_EQ(mode, 4);
+    for (const char* id : WEAPONBUTTONS) EXPECT_EQ(visible(id), std::string_view(id) == "disruptor_control") << id;
+    EXPECT_TRUE(visible("photon_commit"));
+    for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
+      EXPECT_FALSE(shown(id)) << id;
+  }
+  // Two controls open at once: a state the rules' doors never make and the
+  // session save refuses, handed to the entry directly.
+  {
+    auto state = std::make_unique<GAMESTATE>(g);
+    state->SHIPS[ship].FIRECONTROL[0].OPEN = -1;
+    state->SHIPS[ship].FIRECONTROL[2].OPEN = -1;
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), -1);
+    EXPECT_FALSE(CLONESESSIONSAVE(*state, path));
+    int64_t screen = 0, robots = 0, mode = 9, scan = -1, halted = -1;
+    ENTERLOADEDSESSIONSCREEN(*state, screen, robots, mode, scan, halted);
+    EXPECT_EQ(screen, SCREENOPERATIONS);
+    EXPECT_EQ(mode, 0);
+    for (const char* id : WEAPONBUTTONS) EXPECT_TRUE(visible(id)) << id;
+    EXPECT_FALSE(shown("photon_commit"));
+  }
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+// A winner whose combat score is negative keeps its sign: "... -5.".
+TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
+  start();
+  robotMatch();
+  withKey(OPERATIONSKEYC);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
+  g.COMBATSCORE[g.SHIPS[0].WORLDOBJECT] = -5;
+  int64_t outcome = 0;
+  std::string text;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  ASSERT_EQ(outcome, 1);
+  EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: -5.");
+  // A decided match waits while the turn is complete.
+  g.TURNCOMPLETE = -1;
+  UPDATEMATCHRESULTWIDGETS(g, outcome, text);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_FALSE(shown("match_result_backdrop_fill"));
+}
+
+}  // namespace
+
+namespace {
+
+// A queued critical notice outranks the turn completion dialog: only the
+// notice is shown and every command is disabled; the dialog comes back in
+// the frame after the notice has gone.
+TEST_F(OperationsFlow, ANoticeAtTurnCompletion) {
+  start();
+  robotMatch();
+  ASSERT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  frame();
+  ASSERT_TRUE(shown("turn_continue"));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  frame();
+  EXPECT_FALSE(shown("turn_continue"));
+  EXPECT_FALSE(shown("turn_backdrop_fill"));
+  EXPECT_TRUE(shown("ops_critical_title"));
+  for (const char* id : {"ops_halt", "ops_save", "return_simcon", "sensor_scan", "ops_tag", "ops_status"})
+    EXPECT_FALSE(enabled(id)) << id;
+  // C does not continue while the notice waits.
+  INPUT_MOCKKEY(OPERATIONSKEYC, 1);
+  OPERATIONSINPUTSTAGE();
+  INPUT_MOCKKEY(OPERATIONSKEYC, 0);
+  EXPECT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  frame();
+  frame();
+  EXPECT_TRUE(shown("turn_continue"));
+  EXPECT_FALSE(shown("ops_critical_title"));
+}
+
+}  // namespace
+
+namespace {
+
+// On the full canvas, with the save offered, the continue and exit buttons
+// stand at the panel's X - 340 + 390 and + 770, 96 below its top, 120 x 38.
+TEST_F(OperationsFlow, TurnButtonsOnTheFullCanvas) {
+  start();
+  robotMatch();
+  frame();
+  ASSERT_TRUE(shown("turn_save"));
+  const WIDGET_STRUCT_* panel = W("turn_panel_fill");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(bounds("turn_continue"), (MENURECT{panel->X - 340 + 390, panel->Y + 96, 120, 38}));
+  EXPECT_EQ(bounds("turn_exit"), (MENURECT{panel->X - 340 + 770, panel->Y + 96, 120, 38}));
+  EXPECT_EQ(caption("turn_exit"), "Exit (E)");
+  EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The operations screen under a virtual X server (xvfb-run), through the
-// real window with synthetic key events, in three window shapes (1280 x 720,
-// 390 x 844 and 844 x 390): a training match entered the way the custom game
-// screen enters one, the command bar showing what the acting ship can use,
-// F1 halting and F1 continuing, Q leaving for the custom game screen, and a
-// robot-only match at its turn completion dialog. Screenshots (binary PPM)
-// of the acting human ship, the halt and the turn completion dialog are
-// saved under out/screenshots for review.
+// real window with synthetic key and pointer events, in three window shapes
+// (1280 x 720, 390 x 844 and 844 x 390): a training match started from the
+// main menu through the custom game screen, the command bar showing what the
+// acting ship can use, F1 halting and F1 continuing, Q leaving for the custom
+// game screen and one more Q for the main menu; then a robot-only match at
+// its turn completion dialog, and a training match decided by the human
+// ship's self-destruct on the energy screen, whose match result dialog leads
+// back to the custom game screen. Screenshots (binary PPM) of the acting
+// human ship, the halt, the turn completion and the match result are saved
+// under out/screenshots for review.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cstdio>
 #include <cstdlib>
@@ -36,38 +39,60 @@ bool humanActing() {
   return ship >= 0 && ship < g.SHIPCOUNT && !g.SHIPS[ship].ROBOT;
 }
 
+// Main menu, Custom Game, Quick Training Skirmish: the energy screen.
+// From a running robot match, whose robots act every frame (so no command
+// key counts), the halt and its exit lead to the custom game screen first.
+bool startTraining() {
+  for (int i = 0; i < 100 && CLIENT.CURRENTSCREEN != SCREENMAINMENU && CLIENT.CURRENTSCREEN != SCREENCUSTOMGAME; ++i) {
+    if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) {
+      key(XK_F1);
+      if (CLIENT.OPERATIONSHALTED) key(XK_e);
+    } else {
+      frames(1);
+    }
+  }
+  if (CLIENT.CURRENTSCREEN == SCREENMAINMENU &&
+      !check(click("main_custom_game") && CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Custom Game did not open."))
+    return false;
+  const int64_t from = CLIENT.CURRENTSCREEN;
+  const bool clicked = click("start_training");
+  return check(clicked && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
+               "Quick Training Skirmish did not start a match on the energy screen (screen " + std::to_string(from) +
+                   (clicked ? " to " : ", no button, ") + std::to_string(CLIENT.CURRENTSCREEN) + ").");
+}
+
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
   if (!open(width, height)) return false;
+  frames(5);  // the main menu laid out for the new size
 
-  // A training match; the allocation is the energy screen's, so the run
-  // plays on from the first operations sub-turn through the training match's
-  // own continue.
-  if (!check(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE), "The training match could not be set up.")) return false;
-  enter();
-  frames(3);
-  check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "The training match did not open on the energy screen.");
+  // A training match from the main menu, through the custom game screen.
+  if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "Start-up did not enter the main menu.")) return false;
+  if (!startTraining()) return false;
   // Allocation done for every human ship: its begin button, clicked.
   for (int i = 0; i < 20 && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION; ++i)
     if (!click("energy_begin_ops")) break;
-  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) {
-    std::printf("%s: the energy screen kept the match (%lld); skipping to the robot fixture\n", shape.c_str(),
-                static_cast<long long>(CLIENT.CURRENTSCREEN));
-  } else {
-    for (int i = 0; i < 60 && !humanActing(); ++i) frames(1);
-    frames(3);
-    check(shown("relinquish") && !shown("return_simcon"), "The command bar does not show relinquish.");
-    screenshot("operations_" + shape + "_acting");
-    key(XK_F1);
-    check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.");
-    frames(2);
-    check(shown("ops_halt_continue"), "The halt dialog is not shown.");
-    screenshot("operations_" + shape + "_halted");
-    key(XK_F1);
-    check(CLIENT.OPERATIONSHALTED == 0, "F1 did not continue.");
-    key(XK_q);
-    check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not return to the custom game screen.");
-  }
+  if (!check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS, "The energy screen did not hand the match to operations."))
+    return false;
+  for (int i = 0; i < 60 && !humanActing(); ++i) frames(1);
+  frames(3);
+  check(humanActing(), "No human ship came to act.");
+  check(shown("relinquish") && !shown("return_simcon"), "The command bar does not show relinquish.");
+  check(shown("ops_halt") && shown("sensor_scan"), "The command bar does not show the halt and scan buttons.");
+  check(!shown("movement_target_panel_fill"), "The movement prompt shows while no destination is chosen.");
+  screenshot("operations_" + shape + "_acting");
+  key(XK_F1);
+  check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.");
+  frames(2);
+  check(shown("ops_halt_continue"), "The halt dialog is not shown.");
+  screenshot("operations_" + shape + "_halted");
+  key(XK_F1);
+  check(CLIENT.OPERATIONSHALTED == 0, "F1 did not continue.");
+  check(!shown("ops_halt_continue"), "The halt dialog stayed after F1 continued.");
+  key(XK_q);
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not return to the custom game screen.")) return false;
+  key(XK_q);
+  if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "One more Q did not return to the main menu.")) return false;
 
   // The robot-only match at its turn completion dialog.
   if (!check(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
@@ -78,6 +103,25 @@ bool run(int64_t width, int64_t height) {
   screenshot("operations_" + shape + "_turn_complete");
   key(XK_c);
   check(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"), "C did not continue the match.");
+
+  // A training match decided on the energy screen: the human ship's
+  // self-destruct leaves the other side alone, and the operations screen
+  // shows the result once the explosion and its notices have played.
+  if (!startTraining()) return false;
+  if (!click("energy_destruct")) return check(false, "No self-destruct button on the energy screen.");
+  if (!click("energy_destruct_yes")) return check(false, "The self-destruct was not asked to confirm.");
+  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == 0; ++i) {
+    frames(1);
+    // A notice of the explosion waits for a key.
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == 0) key(XK_space);
+  }
+  if (!check(CLIENT.MATCHRESULTSHOWN != 0, "The self-destruct did not bring the match to its result.")) return false;
+  frames(3);
+  check(shown("match_result_return"), "The match result dialog is not shown.");
+  screenshot("operations_" + shape + "_match_result");
+  if (!click("match_result_return")) return check(false, "The match result's return button could not be clicked.");
+  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == 0,
+        "The match result did not lead back to the custom game screen.");
 
   // Closing asks the quit question on this screen (the main menu's run tests
   // the close); the run shuts down directly.

@@ -1,0 +1,117 @@
+// The operations screen's campaign side panel or roster, the captions that
+// follow the phone's campaign actions, and the end-of-turn states of the
+// panels, prompts and scenario exit dialog (see operationsflow.h).
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/prompts.h"
+#include "client/operations/roster.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/energywidgets.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/widget.h"
+#include "platform/display.h"
+
+namespace {
+
+void objectivesActive(bool flag) {
+  if (CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(flag);
+}
+
+void campaignActionsActive(bool flag) {
+  if (CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE(flag);
+}
+
+void campaignActionsEnabled(bool flag) {
+  if (OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED) OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(flag);
+}
+
+std::string numbered(const char* stem, int64_t i) { return stem + std::to_string(i); }
+
+}  // namespace
+
+void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag) {
+  const int64_t active = flag ? -1 : 0;
+  for (const char* id : {"campaign_panel_fill", "campaign_panel_border", "campaign_mission_title", "campaign_rank"})
+    SETWIDGETACTIVE(id, active);
+  for (int64_t i = 0; i < 4; ++i) {
+    SETWIDGETACTIVE(numbered("campaign_objective_", i), active);
+    SETWIDGETACTIVE(numbered("campaign_objective_detail_", i), active);
+  }
+}
+
+void OPERATIONSSETCAMPAIGNACTIONWIDGETSACTIVE(bool flag) {
+  const int64_t active = flag ? -1 : 0;
+  for (const char* id : {"campaign_actions_heading", "campaign_scan", "campaign_hail", "campaign_reply", "campaign_tow",
+                         "campaign_transfer", "campaign_dock"})
+    SETWIDGETACTIVE(id, active);
+}
+
+void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
+  OPERATIONSMISSIONPANELLAYOUT = {};
+  if (!CAMPAIGNACTIVE) {
+    if (MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE(false);
+    UPDATEOPERATIONSROSTERWIDGETS(game, CLIENT.SHELLTHEMEPROFILE);  // filled every frame, never shown
+    return;
+  }
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  objectivesActive(true);
+  const bool compact = f.OPERATIONSPHONELAYOUT != 0 || CLIENTOPSCOMPACT(W, H);
+  if (OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS)
+    OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, compact);
+  CLIENTMEASUREOPSMISSION(W, H, OPERATIONSMISSIONPANELLAYOUT, f.OPERATIONSPHONEWIDTH, f.OPERATIONSLANDSCAPEWIDTH);
+}
+
+void OPERATIONSCAMPAIGNCAPTIONS() {
+  const bool actions = CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE != 0;
+  SETBUTTONCAPTION("ops_status", actions ? "Status" : "Status (F4)");
+  if (!CAMPAIGNACTIVE) return;  // outside campaigns the halt keeps its caption
+  const bool halted = CLIENT.OPERATIONSHALTED != 0;
+  if (actions) SETBUTTONCAPTION("ops_halt", halted ? "Resume" : "Pause");
+  else SETBUTTONCAPTION("ops_halt", halted ? "Continue (F1)" : "Halt (F1)");
+  if (OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT)
+    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELLAYOUT, -1, false, 0);
+}
+
+void OPERATIONSTURNPANELS(bool over, bool turncomplete) {
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  // The end of a turn or of the match clears both prompts.
+  if (over || turncomplete) {
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  }
+  // The mission actions show beside the map, or on a phone in the action
+  // panel while it is open.
+  const bool campaignactions = CAMPAIGNACTIVE && (!f.OPERATIONSPHONELAYOUT || f.FRAMESTARTCAMPAIGNACTIONS);
+  const bool turnopen = !over && !turncomplete;
+  if (turnopen) {
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
+    campaignActionsActive(campaignactions);
+  }
+  // An open prompt holds the commands; the scenario exit dialog replaces them.
+  if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK) || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
+    campaignActionsActive(campaignactions);  // shown first: showing enables
+    SETOPERATIONSACTIONWIDGETSENABLED(false);
+    campaignActionsEnabled(false);
+    SETSCENARIOEXITWIDGETSACTIVE(false);
+  } else if (CLIENT.SCENARIOEXITSTEP != 0) {
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    campaignActionsActive(false);
+    SETSCENARIOEXITWIDGETSACTIVE(true);
+  } else {
+    SETSCENARIOEXITWIDGETSACTIVE(false);
+  }
+  // The map's heading is drawn in place of the three panel headings, which
+  // would otherwise stand over the map and the panel on a small canvas.
+  for (const char* id : {"ops_view_heading", "ops_ship_heading", "ops_action_heading"}) SETWIDGETACTIVE(id, 0);
+}

@@ -4,13 +4,12 @@
 #include <bit>
 #include <cerrno>
 #include <cinttypes>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
 
 #include "common/atomicfile.h"
+#include "support/formattext.h"
 #include "support/wholematch.h"
 #include "weapons/effects.h"
 
@@ -34,17 +33,7 @@ const char* statusName(int64_t status) {
   }
 }
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-  char line[512];
-  va_list args;
-  va_start(args, pattern);
-  std::vsnprintf(line, sizeof line, pattern, args);
-  va_end(args);
-  return line;
-}
-
-std::string hex64(uint64_t value) { return format("%016" PRIx64, value); }
+std::string hex64(uint64_t value) { return FORMATTEXT("%016" PRIx64, value); }
 
 uint32_t outOfPlayMask(const GAMESTATE& game) {
   uint32_t mask = 0;
@@ -70,8 +59,8 @@ bool recordTurn(const GAMESTATE& game, int64_t turn, int64_t commands, GOLDENMAT
   record.TURN = turn;
   record.COMMANDS = commands;
   if (!SESSIONDIGESTPARTS(game, record.DIGEST)) {
-    error = format("turn %" PRId64 " (after %" PRId64 " commands): the match state cannot be written as a "
-                   "session, so it has no digest", turn, commands);
+    error = FORMATTEXT("turn %" PRId64 " (after %" PRId64 " commands): the match state cannot be written as a "
+                       "session, so it has no digest", turn, commands);
     return false;
   }
   match.TURNS.push_back(record);
@@ -108,13 +97,13 @@ bool sameCommand(const GAMECOMMAND& a, const GAMECOMMAND& b) {
 }
 
 std::string describeCommand(const GAMECOMMAND& c) {
-  return format("kind %" PRId64 " for ship %" PRId64 " target %" PRId64 " values %" PRId64 "/%" PRId64, c.KIND,
-                c.SHIP, c.TARGET, c.VALUE1, c.VALUE2);
+  return FORMATTEXT("kind %" PRId64 " for ship %" PRId64 " target %" PRId64 " values %" PRId64 "/%" PRId64, c.KIND,
+                    c.SHIP, c.TARGET, c.VALUE1, c.VALUE2);
 }
 
 std::string shipName(const GOLDENMATCH& match, int64_t ship) {
-  if (ship < 0 || ship >= static_cast<int64_t>(match.SHIPNAMES.size())) return format("ship %" PRId64, ship);
-  return format("ship %" PRId64 " (%s)", ship, match.SHIPNAMES[ship].c_str());
+  if (ship < 0 || ship >= static_cast<int64_t>(match.SHIPNAMES.size())) return FORMATTEXT("ship %" PRId64, ship);
+  return FORMATTEXT("ship %" PRId64 " (%s)", ship, match.SHIPNAMES[ship].c_str());
 }
 
 // Which parts of the match differ between two digests of the same turn.
@@ -122,7 +111,8 @@ std::string differingParts(const GOLDENMATCH& played, const SESSIONDIGESTRECORD&
   std::string parts;
   auto add = [&parts](const std::string& part) { parts += (parts.empty() ? "" : ", ") + part; };
   if (a.MATCH != b.MATCH) add("the match outside the ships (turn state, schedule, world, generator)");
-  if (a.SHIPCOUNT != b.SHIPCOUNT) add(format("the ship count (%" PRId64 " against %" PRId64 ")", b.SHIPCOUNT, a.SHIPCOUNT));
+  if (a.SHIPCOUNT != b.SHIPCOUNT)
+    add(FORMATTEXT("the ship count (%" PRId64 " against %" PRId64 ")", b.SHIPCOUNT, a.SHIPCOUNT));
   for (int64_t i = 0; i < a.SHIPCOUNT && i < b.SHIPCOUNT && i < GAMEMAXSHIPS; ++i)
     if (a.SHIPS[i] != b.SHIPS[i]) add(shipName(played, i));
   return parts.empty() ? "no part on its own (the parts agree, the whole does not)" : parts;
@@ -141,16 +131,18 @@ std::string firstTurnDifference(const GOLDENMATCH& expected, const GOLDENMATCH& 
     const GOLDENTURN& e = expected.TURNS[i];
     const GOLDENTURN& p = played.TURNS[i];
     if (e.TURN != p.TURN || e.COMMANDS != p.COMMANDS)
-      return format("turn record %zu differs first: turn %" PRId64 " after %" PRId64 " commands, committed turn %" PRId64
-                    " after %" PRId64 " commands", i + 1, p.TURN, p.COMMANDS, e.TURN, e.COMMANDS);
+      return FORMATTEXT("turn record %zu differs first: turn %" PRId64 " after %" PRId64
+                        " commands, committed turn %" PRId64 " after %" PRId64 " commands",
+                        i + 1, p.TURN, p.COMMANDS, e.TURN, e.COMMANDS);
     if (e.DIGEST.WHOLE != p.DIGEST.WHOLE)
-      return format("turn %" PRId64 " differs first (after %" PRId64 " commands): digest %s, committed %s; differing: ",
-                    p.TURN, p.COMMANDS, hex64(p.DIGEST.WHOLE).c_str(), hex64(e.DIGEST.WHOLE).c_str()) +
+      return FORMATTEXT("turn %" PRId64 " differs first (after %" PRId64
+                        " commands): digest %s, committed %s; differing: ",
+                        p.TURN, p.COMMANDS, hex64(p.DIGEST.WHOLE).c_str(), hex64(e.DIGEST.WHOLE).c_str()) +
              differingParts(played, e.DIGEST, p.DIGEST);
   }
   if (expected.TURNS.size() != played.TURNS.size())
-    return format("the turns agree as far as both go, but %zu turn records were played and %zu are committed",
-                  played.TURNS.size(), expected.TURNS.size());
+    return FORMATTEXT("the turns agree as far as both go, but %zu turn records were played and %zu are committed",
+                      played.TURNS.size(), expected.TURNS.size());
   return "";
 }
 
@@ -158,11 +150,11 @@ std::string firstCommandDifference(const GOLDENMATCH& expected, const GOLDENMATC
   const size_t n = std::min(expected.COMMANDS.size(), played.COMMANDS.size());
   for (size_t i = 0; i < n; ++i)
     if (!sameCommand(expected.COMMANDS[i], played.COMMANDS[i]))
-      return format("command %zu (in turn %" PRId64 ") differs first: ", i, turnOfCommand(played, i)) +
+      return FORMATTEXT("command %zu (in turn %" PRId64 ") differs first: ", i, turnOfCommand(played, i)) +
              describeCommand(played.COMMANDS[i]) + ", committed " + describeCommand(expected.COMMANDS[i]);
   if (expected.COMMANDS.size() != played.COMMANDS.size())
-    return format("the commands agree as far as both go, but %zu were played and %zu are committed",
-                  played.COMMANDS.size(), expected.COMMANDS.size());
+    return FORMATTEXT("the commands agree as far as both go, but %zu were played and %zu are committed",
+                      played.COMMANDS.size(), expected.COMMANDS.size());
   return "";
 }
 
@@ -322,9 +314,9 @@ bool GOLDENPLAY(GAMESTATE& game, MATCHHUMANPROC human, void* context, int64_t tu
   match.OUTCOME.DESTROYED = outOfPlayMask(game);
   match.OUTCOME.COMMANDS = run.SEQUENCE;
   if (run.STATUS != MATCHRUN_DECIDED && run.STATUS != MATCHRUN_TURNLIMIT) {
-    error = format("turn %" PRId64 ": the match stopped, %s, after command %" PRId64 " (%s): %s", run.TURN,
-                   statusName(run.STATUS), run.SEQUENCE, describeCommand(run.LASTCOMMAND).c_str(),
-                   run.LASTRESULT.MESSAGE.CSTR());
+    error = FORMATTEXT("turn %" PRId64 ": the match stopped, %s, after command %" PRId64 " (%s): %s", run.TURN,
+                       statusName(run.STATUS), run.SEQUENCE, describeCommand(run.LASTCOMMAND).c_str(),
+                       run.LASTRESULT.MESSAGE.CSTR());
     return false;
   }
   return true;
@@ -344,8 +336,8 @@ bool GOLDENREPLAY(GAMESTATE& game, const GOLDENMATCH& expected, GOLDENMATCH& pla
   for (size_t i = 0; i < expected.COMMANDS.size(); ++i) {
     const GAMECOMMAND& command = expected.COMMANDS[i];
     if (!GAMEAPPLYCOMMAND(game, command, result, events, VDFALSE)) {
-      error = format("turn %" PRId64 ": command %zu (%s) was refused: %s", turn, i, describeCommand(command).c_str(),
-                     result.MESSAGE.CSTR());
+      error = FORMATTEXT("turn %" PRId64 ": command %zu (%s) was refused: %s", turn, i,
+                         describeCommand(command).c_str(), result.MESSAGE.CSTR());
       return false;
     }
     played.COMMANDS.push_back(command);
@@ -373,23 +365,23 @@ std::string GOLDENWRITE(const std::vector<GOLDENMATCH>& matches, const std::vect
   for (const GOLDENMATCH& match : matches) {
     const GOLDENOUTCOME& o = match.OUTCOME;
     text += "match|" + match.NAME + "\n";
-    text += format("outcome|%" PRId64 "|%" PRId64 "|%" PRId64 "|%x|%" PRId64 "\n", o.STATUS, o.WINNERTEAM, o.TURNS,
-                   o.DESTROYED, o.COMMANDS);
+    text += FORMATTEXT("outcome|%" PRId64 "|%" PRId64 "|%" PRId64 "|%x|%" PRId64 "\n", o.STATUS, o.WINNERTEAM, o.TURNS,
+                       o.DESTROYED, o.COMMANDS);
     size_t command = 0;
     for (const GOLDENTURN& t : match.TURNS) {
       for (; command < match.COMMANDS.size() && static_cast<int64_t>(command) < t.COMMANDS; ++command) {
         const GAMECOMMAND& c = match.COMMANDS[command];
-        text += format("command|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64
-                       "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%s|%s|%u|%u|%" PRId64,
-                       c.KIND, c.SEQUENCE, c.SLOT, c.SHIP, c.SHIPIDENTITY, c.TARGET, c.TARGETIDENTITY, c.PHASE,
-                       c.VALUE1, c.VALUE2, hex64(std::bit_cast<uint64_t>(c.X)).c_str(),
-                       hex64(std::bit_cast<uint64_t>(c.Y)).c_str(), unsigned{c.SEEDWORDS.LOW},
-                       unsigned{c.SEEDWORDS.HIGH}, c.SEEDMARKER);
-        for (const int64_t points : c.REPAIRPLAN.POINTS) text += format("|%" PRId64, points);
+        text += FORMATTEXT("command|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64
+                           "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%s|%s|%u|%u|%" PRId64,
+                           c.KIND, c.SEQUENCE, c.SLOT, c.SHIP, c.SHIPIDENTITY, c.TARGET, c.TARGETIDENTITY, c.PHASE,
+                           c.VALUE1, c.VALUE2, hex64(std::bit_cast<uint64_t>(c.X)).c_str(),
+                           hex64(std::bit_cast<uint64_t>(c.Y)).c_str(), unsigned{c.SEEDWORDS.LOW},
+                           unsigned{c.SEEDWORDS.HIGH}, c.SEEDMARKER);
+        for (const int64_t points : c.REPAIRPLAN.POINTS) text += FORMATTEXT("|%" PRId64, points);
         text += "\n";
       }
-      text += format("turn|%" PRId64 "|%" PRId64 "|%s|%s", t.TURN, t.COMMANDS, hex64(t.DIGEST.WHOLE).c_str(),
-                     hex64(t.DIGEST.MATCH).c_str());
+      text += FORMATTEXT("turn|%" PRId64 "|%" PRId64 "|%s|%s", t.TURN, t.COMMANDS, hex64(t.DIGEST.WHOLE).c_str(),
+                         hex64(t.DIGEST.MATCH).c_str());
       for (int64_t i = 0; i < t.DIGEST.SHIPCOUNT && i < GAMEMAXSHIPS; ++i) text += "|" + hex64(t.DIGEST.SHIPS[i]);
       text += "\n";
     }
@@ -406,7 +398,7 @@ bool GOLDENREAD(const std::string& text, std::vector<GOLDENMATCH>& matches, std:
     const std::string_view line(text.data() + start, end - start);
     const std::string problem = readLine(line, read);
     if (!problem.empty()) {
-      error = format("line %" PRId64 ": %s", number, problem.c_str());
+      error = FORMATTEXT("line %" PRId64 ": %s", number, problem.c_str());
       return false;
     }
     start = end + 1;
@@ -458,11 +450,11 @@ bool GOLDENCOMPARE(const GOLDENMATCH& expected, const GOLDENMATCH& played, std::
 std::string GOLDENDESCRIBEOUTCOME(const GOLDENOUTCOME& o) {
   std::string text;
   if (o.STATUS == MATCHRUN_DECIDED)
-    text = o.WINNERTEAM >= 0 ? format("team %" PRId64 " wins in turn %" PRId64, o.WINNERTEAM, o.TURNS)
-                             : format("a draw in turn %" PRId64, o.TURNS);
+    text = o.WINNERTEAM >= 0 ? FORMATTEXT("team %" PRId64 " wins in turn %" PRId64, o.WINNERTEAM, o.TURNS)
+                             : FORMATTEXT("a draw in turn %" PRId64, o.TURNS);
   else
-    text = format("%s after %" PRId64 " turns", statusName(o.STATUS), o.TURNS);
-  text += format(", %" PRId64 " commands", o.COMMANDS);
+    text = FORMATTEXT("%s after %" PRId64 " turns", statusName(o.STATUS), o.TURNS);
+  text += FORMATTEXT(", %" PRId64 " commands", o.COMMANDS);
   std::string destroyed;
   for (int i = 0; i < GAMEMAXSHIPS; ++i)
     if ((o.DESTROYED >> i) & 1u) destroyed += (destroyed.empty() ? "" : " ") + std::to_string(i);
@@ -487,8 +479,8 @@ bool GOLDENREADROBOTMATCHES(std::vector<GOLDENMATCH>& matches, std::string& erro
   std::vector<GOLDENMATCH> read;
   if (!GOLDENREADFILE(std::string(GOLDENDATADIR) + "/" + GOLDENROBOTMATCHESFILE, read, error)) return false;
   if (static_cast<int64_t>(read.size()) != GOLDENROBOTMATCHCOUNT) {
-    error = format("%s holds %zu matches, the table %" PRId64, GOLDENROBOTMATCHESFILE, read.size(),
-                   GOLDENROBOTMATCHCOUNT);
+    error = FORMATTEXT("%s holds %zu matches, the table %" PRId64, GOLDENROBOTMATCHESFILE, read.size(),
+                       GOLDENROBOTMATCHCOUNT);
     return false;
   }
   matches = std::move(read);

@@ -6,57 +6,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/formattext.h"
 
 namespace {
 
 std::vector<std::string> CALLS;
 
-std::string callText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string callText(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 const SYNTHDRIVER RECORDER = {
     [](int64_t slot, int64_t waveform) {
-      CALLS.push_back(callText("waveform %lld %lld", (long long)slot, (long long)waveform));
+      CALLS.push_back(FORMATTEXT("waveform %lld %lld", (long long)slot, (long long)waveform));
       return true;
     },
     [](int64_t slot, double a, double d, double s, double r) {
-      CALLS.push_back(callText("envelope %lld %g %g %g %g", (long long)slot, a, d, s, r));
+      CALLS.push_back(FORMATTEXT("envelope %lld %g %g %g %g", (long long)slot, a, d, s, r));
       return true;
     },
     [](int64_t instrument, int64_t waveformslot, int64_t envelopeslot) {
-      CALLS.push_back(callText("instrument %lld %lld %lld", (long long)instrument, (long long)waveformslot,
+      CALLS.push_back(FORMATTEXT("instrument %lld %lld %lld", (long long)instrument, (long long)waveformslot,
                                (long long)envelopeslot));
       return true;
     },
     [](int64_t channel, int64_t instrument) {
-      CALLS.push_back(callText("assign %lld %lld", (long long)channel, (long long)instrument));
+      CALLS.push_back(FORMATTEXT("assign %lld %lld", (long long)channel, (long long)instrument));
       return true;
     },
     [](int64_t channel, double pan) {
-      CALLS.push_back(callText("pan %lld %g", (long long)channel, pan));
+      CALLS.push_back(FORMATTEXT("pan %lld %g", (long long)channel, pan));
       return true;
     },
     [](int64_t channel, int64_t hz, double seconds, double volume) {
-      CALLS.push_back(callText("tone %lld %lld %g %g", (long long)channel, (long long)hz, seconds, volume));
+      CALLS.push_back(FORMATTEXT("tone %lld %lld %g %g", (long long)channel, (long long)hz, seconds, volume));
       return true;
     },
     [](int64_t channel, int64_t hz, double seconds, double volume) {
-      CALLS.push_back(callText("noise %lld %lld %g %g", (long long)channel, (long long)hz, seconds, volume));
+      CALLS.push_back(FORMATTEXT("noise %lld %lld %g %g", (long long)channel, (long long)hz, seconds, volume));
       return true;
     },
     [](int64_t channel, const char* text) {
-      CALLS.push_back(callText("string %lld %s", (long long)channel, text));
+      CALLS.push_back(FORMATTEXT("string %lld %s", (long long)channel, text));
       return true;
     },
 };

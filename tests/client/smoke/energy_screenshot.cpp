@@ -12,10 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "client/client.h"
 #include "client/clienthooks.h"
@@ -26,66 +23,30 @@
 #include "client/screens/mainmenu.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
-#include "platform/host.h"
 #include "platform/responsive.h"
 #include "rules/rules.h"
 #include "ships/setup.h"
 #include "support/xwindow.h"
+#include "client/smoke/windowrun.h"
 
 namespace {
 
-void frames(int n) {
-  for (int i = 0; i < n && CLIENT.CLIENTRUNNING; ++i) CLIENTRUNFRAME();
-}
-
-// Logical to window pixels: the canvas fills the window.
-void windowPoint(int64_t x, int64_t y, int* wx, int* wy) {
-  int64_t dw = 0, dh = 0, lw = 0, lh = 0;
-  BACKEND_GETDRAWABLESIZE(&dw, &dh);
-  BACKEND_GETSIZE(&lw, &lh);
-  *wx = static_cast<int>(lw > 0 ? x * dw / lw : x);
-  *wy = static_cast<int>(lh > 0 ? y * dh / lh : y);
-}
-
-// A left click at the centre of the widget, as the pointer gives it.
-bool clickWidget(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w || !w->EFFECTIVEVISIBLE) return false;
-  int x = 0, y = 0;
-  windowPoint(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, &x, &y);
-  xwindow::sendButton(x, y, true);
-  frames(3);
-  xwindow::sendButton(x, y, false);
-  frames(3);
-  return true;
-}
-
-void tapKey(KeySym key) {
-  xwindow::sendKey(key, true);
-  frames(3);
-  xwindow::sendKey(key, false);
-  frames(3);
-}
+using namespace windowrun;
 
 std::string label(const char* id) { return LABEL_GETTEXT(GUI_FINDWIDGET(id)); }
 
-bool savePpm(const std::string& name) {
+// The frame saved after two more, so the last click or key is drawn in it.
+bool settledScreenshot(const std::string& name) {
   frames(2);
-  int64_t w = 0, h = 0;
-  BACKEND_GETDRAWABLESIZE(&w, &h);
-  if (w < 1 || h < 1) return false;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-  if (!HOST_SDL.READBACK(pixels.data(), w, h)) return false;
-  std::error_code error;
-  std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
-  const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
-  const bool ok = xwindow::savePpm(path, pixels, w, h);
-  std::printf("screenshot %s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
-  return ok;
+  return screenshot(name);
 }
 
+// The message, with the reason a shared step kept beside it.
 int fail(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  if (failure.empty())
+    std::fprintf(stderr, "%s\n", message.c_str());
+  else
+    std::fprintf(stderr, "%s %s\n", message.c_str(), failure.c_str());
   return 1;
 }
 
@@ -110,11 +71,11 @@ int64_t impulseAllocated() {
 }
 
 // Opens the prompt, saves it, and cancels it with the key.
-int promptCancelledBy(KeySym key, const std::string& shot) {
-  if (!clickWidget("energy_destruct")) return fail("The self-destruct button is not on the screen.");
+int promptCancelledBy(KeySym cancel, const std::string& shot) {
+  if (!click("energy_destruct")) return fail("The self-destruct button is not on the screen.");
   if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) return fail("The self-destruct prompt did not open.");
-  if (!shot.empty() && !savePpm(shot)) return fail("The prompt's screenshot could not be saved.");
-  tapKey(key);
+  if (!shot.empty() && !settledScreenshot(shot)) return fail("The prompt's screenshot could not be saved.");
+  key(cancel);
   if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) return fail("The prompt was not cancelled.");
   frames(3);
   if (!GUI_FINDWIDGET("energy_impulse_plus")->EFFECTIVEVISIBLE) return fail("The allocation buttons did not return.");
@@ -139,8 +100,7 @@ bool resizeTo(int width, int height) {
 int main() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  CLIENTINSTALLSCREENS();
-  CLIENTSTARTUP();
+  start();
   BACKEND_SETRESPONSIVEDISPLAY(true);
   if (!xwindow::withWindow([](Display*, Window) { return true; })) return fail("The game's window was not found.");
   frames(5);
@@ -149,32 +109,32 @@ int main() {
   beginMatch(false);
   const std::string reserve = label("energy_unallocated_value");
   const int64_t before = impulseAllocated();
-  if (!clickWidget("energy_impulse_plus") || !clickWidget("energy_impulse_plus"))
+  if (!click("energy_impulse_plus") || !click("energy_impulse_plus"))
     return fail("The impulse plus button is not on the screen.");
   const int64_t raised = impulseAllocated();
   if (raised <= before) return fail("Two clicks on plus did not raise the impulse bank.");
   frames(2);
   if (label("energy_allocated_0") != std::to_string(raised)) return fail("The ENERGY column did not follow.");
   if (label("energy_unallocated_value") == reserve) return fail("The reserve did not follow.");
-  clickWidget("energy_impulse_minus");
+  click("energy_impulse_minus");
   if (impulseAllocated() >= raised) return fail("A click on minus did not lower the impulse bank.");
-  clickWidget("energy_sensor_plus");
-  clickWidget("energy_deflector_plus");
+  click("energy_sensor_plus");
+  click("energy_deflector_plus");
   frames(2);
   std::printf("training: impulse %lld -> %lld -> %lld, reserve %s -> %s\n", static_cast<long long>(before),
               static_cast<long long>(raised), static_cast<long long>(impulseAllocated()), reserve.c_str(),
               label("energy_unallocated_value").c_str());
-  if (!savePpm("energy_training_1280x720")) return fail("The energy screenshot could not be saved.");
+  if (!settledScreenshot("energy_training_1280x720")) return fail("The energy screenshot could not be saved.");
   if (int r = promptCancelledBy(XK_n, "energy_prompt_1280x720")) return r;
   if (int r = promptCancelledBy(XK_Escape, "")) return r;
-  clickWidget("energy_begin_ops");
+  click("energy_begin_ops");
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return fail("DONE did not begin operations in training.");
 
   // The local duel: Player One's DONE shows Player Two's allocation.
   beginMatch(true);
   const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
   const std::string firstLine = label("energy_ship");
-  clickWidget("energy_begin_ops");
+  click("energy_begin_ops");
   const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
   frames(2);
   if (second < 0 || second == first || label("energy_ship") == firstLine)
@@ -191,7 +151,7 @@ int main() {
       continue;
     }
     const std::string tag = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-    if (!savePpm("energy_training_" + tag)) return fail("The energy screenshot could not be saved.");
+    if (!settledScreenshot("energy_training_" + tag)) return fail("The energy screenshot could not be saved.");
     if (int r = promptCancelledBy(XK_Escape, "energy_prompt_" + tag)) return r;
   }
 

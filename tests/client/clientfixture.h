@@ -70,6 +70,22 @@ class ClientTest : public HeadlessDisplayOn<ScratchTest> {
     return CLIENTSTEPLOG::STEPS;
   }
   static void requestClose() { INPUT_MOCKWINDOWCLOSE(); }
+  // Presses and releases the left button at a point in two frames, then
+  // takes the pointer off the canvas.
+  void clickAt(int64_t x, int64_t y) {
+    INPUT_MOCKMOUSE(x, y, 1, 0);
+    frame();
+    INPUT_MOCKMOUSE(x, y, 0, 0);
+    frame();
+    INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  }
+  // The same over a widget's centre (its place is read after a frame has
+  // laid it out).
+  void click(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    ASSERT_NE(w, nullptr) << id;
+    clickAt(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2);
+  }
 
   bool started = false;
 };

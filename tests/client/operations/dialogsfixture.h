@@ -75,18 +75,6 @@ class DialogsTest : public MenuTest {
     frame();
     INPUT_MOCKKEY(scancode, 0);
   }
-  void clickAt(int64_t x, int64_t y) {
-    INPUT_MOCKMOUSE(x, y, 1, 0);
-    frame();
-    INPUT_MOCKMOUSE(x, y, 0, 0);
-    frame();
-    INPUT_MOCKMOUSE(-1, -1, 0, 0);
-  }
-  void click(std::string_view id) {
-    const WIDGET_STRUCT_* w = W(id);
-    ASSERT_NE(w, nullptr) << id;
-    clickAt(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2);
-  }
   static MENURECT at(std::string_view id) {
     const WIDGET_STRUCT_* w = W(id);
     return w ? MENURECT{w->X, w->Y, 0, 0} : MENURECT{-1, -1, 0, 0};

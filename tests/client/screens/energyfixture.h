@@ -79,20 +79,6 @@ class EnergyScreenTest : public ClientTest {
     const WIDGET_STRUCT_* w = widget(id);
     return w && w->ENABLED;
   }
-  // Presses and releases the left button over the widget's centre in two
-  // frames (the widget's place is read after a frame has laid it out).
-  void clickAt(int64_t x, int64_t y) {
-    INPUT_MOCKMOUSE(x, y, 1, 0);
-    frame();
-    INPUT_MOCKMOUSE(x, y, 0, 0);
-    frame();
-    INPUT_MOCKMOUSE(-1, -1, 0, 0);
-  }
-  void click(std::string_view id) {
-    const WIDGET_STRUCT_* w = widget(id);
-    ASSERT_NE(w, nullptr) << id;
-    clickAt(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2);
-  }
   static void setCanvas(int64_t width, int64_t height) {
     ZIBGUI_NAV_LOGICAL_W = width;
     ZIBGUI_NAV_LOGICAL_H = height;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/campaignsave.h"
+#include "campaign/campaignwatch.h"
 #include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
 #include "client/clienthooks.h"
@@ -337,9 +338,9 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   }
   int64_t impulse = 0;
   if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
-  const bool impulsemove = GAMECANACTIVESHIPIMPULSEMOVE(game), warpmove = GAMECANACTIVESHIPMOVE(game);
+  const bool warpmove = GAMECANACTIVESHIPMOVE(game);
   if (OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
-  else if (CLIENTUSESCAMPAIGNPACING() && !impulsemove && !warpmove) SETBUTTONCAPTION("move_control", "Next Move (M)");
+  else if (CLIENTUSESCAMPAIGNPACING() && !CAMPAIGNDRIVEREADY(game)) SETBUTTONCAPTION("move_control", "Next Move (M)");
   else SETBUTTONCAPTION("move_control", "Move (M)");
   // The first row that applies; a range query that gives nothing lets the
   // next row decide.

@@ -37,6 +37,8 @@
 #include "gui/widgets/themeframe.h"
 #include "ships/interfacetheme.h"
 #include "campaign/campaignstate.h"
+#include "campaign/campaignwatch.h"
+#include "support/executor_fixture.h"
 #include "campaign/missionruntime.h"
 #include <algorithm>
 
@@ -531,6 +533,46 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
     UPDATEOPERATIONSMOVEMENTPANEL(g, true);
     EXPECT_EQ(caption("move_control"), "Next Move (M)");
   }
+}
+
+// The move button's caption under campaign pacing follows the campaign's
+// drive test: "Next Move (M)" while the acting ship (Vega of the executor
+// match) can move by neither drive, else "Move (M)"; targeting wins.
+TEST_F(OperationsFlow, TheMoveCaptionFollowsTheCampaignDrive) {
+  start();
+  struct Row {
+    const char* what;
+    int64_t campaign, standalone, network, warp, impulse;
+    bool targeting;
+    const char* caption;
+  };
+  const Row rows[] = {
+      {"paced, both drives powered", -1, 0, 0, 8, 4, false, "Move (M)"},
+      {"paced, the warp drive alone", -1, 0, 0, 8, 0, false, "Move (M)"},
+      {"paced, the impulse drive alone", -1, 0, 0, 0, 4, false, "Move (M)"},
+      {"paced, neither drive", -1, 0, 0, 0, 0, false, "Next Move (M)"},
+      {"paced, neither drive, choosing a destination", -1, 0, 0, 0, 0, true, "Cancel Move"},
+      {"no campaign", 0, 0, 0, 0, 0, false, "Move (M)"},
+      {"a standalone mission is not paced", -1, -1, 0, 0, 0, false, "Move (M)"},
+      {"a network match is not paced", -1, 0, -1, 0, 0, false, "Move (M)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::unique_ptr<GAMESTATE> match = FIXTUREEXECUTORMATCH();
+    CLONESHIP& vega = match->SHIPS[0];
+    vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = row.warp;
+    vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = row.impulse;
+    ASSERT_EQ(CAMPAIGNDRIVEREADY(*match), row.warp > 0 || row.impulse > 0);
+    CAMPAIGNACTIVE = row.campaign;
+    STANDALONEACTIVE = row.standalone;
+    MULTIPLAYERMATCHACTIVE = row.network;
+    OPERATIONSMOVEMENTTARGETINGMODE = row.targeting ? 1 : 0;
+    SETBUTTONCAPTION("move_control", "before");
+    UPDATEOPERATIONSMOVEMENTPANEL(*match, true);
+    EXPECT_EQ(caption("move_control"), row.caption);
+    EXPECT_EQ(caption("ops_active_name"), "SHIP: Vega");
+  }
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
 }
 
 // Movement targeting for a ship other than the acting one is cancelled by the

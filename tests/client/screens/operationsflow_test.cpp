@@ -1446,6 +1446,41 @@ TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
   EXPECT_FALSE(shown("match_result_backdrop_fill"));
 }
 
+// The result's text for the outcome and winner the rules hand over, on the
+// executor match (Vega, Altair, Rigel; Vega's combat score 7): a winner the
+// match does not hold, -1 among them, reads as a draw.
+TEST(MatchResultText, AWinnerOutsideTheShipsReadsAsADraw) {
+  std::unique_ptr<GAMESTATE> match = FIXTUREEXECUTORMATCH();
+  match->COMBATSCORE[match->SHIPS[0].WORLDOBJECT] = 7;
+  const std::string draw = "No active ship remains. The match is a draw.";
+  struct Row {
+    int64_t outcome, winner, shown;
+    std::string detail;
+  };
+  const Row rows[] = {
+      {1, 0, 1, "Vega wins the match. Combat score: 7."},
+      {1, 2, 1, "Rigel wins the match. Combat score: 0."},
+      {1, -1, 2, draw},
+      {1, 3, 2, draw},  // one past the ships
+      {1, GAMEMAXSHIPS, 2, draw},
+      {2, 0, 2, draw},
+      {2, -1, 2, draw},
+      {0, 0, 0, "before"},
+      {3, 0, 0, "before"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.outcome) + " " + std::to_string(r.winner));
+    std::string detail = "before";
+    EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, r.outcome, r.winner, detail), r.shown);
+    EXPECT_EQ(detail, r.detail);
+  }
+  // A damaged (negative) ship count holds no winner either.
+  std::string detail;
+  match->SHIPCOUNT = -1;
+  EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, 1, 0, detail), 2);
+  EXPECT_EQ(detail, draw);
+}
+
 }  // namespace
 
 namespace {

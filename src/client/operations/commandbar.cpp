@@ -334,18 +334,20 @@ void CLIENTPLACEPHONEMOVEMENTPROMPT(int64_t x, int64_t y, int64_t width, int64_t
 }
 
 void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double shipworldx, int64_t impulserange,
-                                int64_t actionrange) {
+                                int64_t actionrange, int64_t rightclear) {
   const int64_t range = impulserange > 0 ? impulserange : actionrange;
   if (range < 1) return;
   const double r = static_cast<double>(range);
   if (r * OPERATIONSMAPXSCALE >= 18.0 && r * OPERATIONSMAPYSCALE >= 18.0) return;
   if (OPERATIONSMAPWIDTH < 312 || OPERATIONSMAPHEIGHT < 112) return;
   OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
-  c.WIDTH = 144;
-  c.HEIGHT = std::min<int64_t>(OPERATIONSMAPHEIGHT - 12, 118);
   const double shipx = static_cast<double>(OPERATIONSORIGINX) + shipworldx * OPERATIONSMAPXSCALE;
-  c.X = shipx < static_cast<double>(OPERATIONSMAPWIDTH) / 2.0 ? OPERATIONSMAPWIDTH - 150 : 6;
-  c.Y = OPERATIONSMAPTOP + 6;
+  const bool right = shipx < static_cast<double>(OPERATIONSMAPWIDTH) / 2.0;  // away from the ship
+  const int64_t clear = right && rightclear > 0 ? rightclear : 0;
+  c.WIDTH = 144;
+  c.HEIGHT = std::min<int64_t>(OPERATIONSMAPHEIGHT - 12 - clear, 118);
+  c.X = right ? OPERATIONSMAPWIDTH - 150 : 6;
+  c.Y = OPERATIONSMAPTOP + clear + 6;
   const int64_t line = BACKEND_GETTEXTHEIGHT();
   c.PLOTTOP = c.Y + line + 12;
   c.CENTREX = c.X + 72;

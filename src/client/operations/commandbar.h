@@ -69,9 +69,12 @@ void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stac
 // width is 16 or less.
 void CLIENTPLACEPHONEMOVEMENTPROMPT(int64_t x, int64_t y, int64_t width, int64_t height);
 // A magnified inset of the acting ship's movement rings, placed only when
-// they are too small on the map and the map has room for it.
+// they are too small on the map and the map has room for it. On the map's
+// right the inset keeps the top `rightclear` pixels free (the "Fit map"
+// button's, 0 while it is hidden): it stands that much lower, and shorter
+// when the map is too low for its full height.
 void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double shipworldx, int64_t impulserange,
-                                int64_t actionrange);
+                                int64_t actionrange, int64_t rightclear);
 bool CLIENTMOVEMENTCLOSEUPCONTAINS(const OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, int64_t x, int64_t y);
 // The inset in the profile's map colours with its title line, the rings at
 // the inset's own scale about the ship's place and the ship's dot; nothing

@@ -106,7 +106,7 @@ void CLIENTINCLUDEBRIDGECONTACT(double x, double y) {
 void CLIENTLAYOUTFITBUTTON(const CLIENTMAPRECTANGLE& r, const CLIENTMAPCAMERA& camera) {
   if (CLIENTMAPATFIT(camera)) return;
   SETWIDGETACTIVE("map_fit", -1);
-  SETWIDGETBOUNDS("map_fit", r.LEFT + r.WIDTH - 66, r.TOP + 4, 62, 46);
+  SETWIDGETBOUNDS("map_fit", r.LEFT + r.WIDTH - 66, r.TOP + MAPFITBUTTONTOP, 62, MAPFITBUTTONHEIGHT);
 }
 
 int64_t CLIENTMAPBUTTONCONTAINS(const char* widgetid, int64_t x, int64_t y) {

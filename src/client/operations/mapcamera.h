@@ -73,6 +73,11 @@ void CLIENTMOVEMAP(CLIENTMAPCAMERA& camera, const CLIENTMAPRECTANGLE& rectangle,
 // limits to include it and records it for a pending fit.
 void CLIENTINCLUDEBRIDGECONTACT(double x, double y);
 
+// "Fit map" stands MAPFITBUTTONTOP below the map's top and is
+// MAPFITBUTTONHEIGHT high: whatever shares the map's top right corner keeps
+// below MAPFITBUTTONTOP + MAPFITBUTTONHEIGHT while the button shows.
+inline constexpr int64_t MAPFITBUTTONTOP = 4, MAPFITBUTTONHEIGHT = 46;
+
 // Shows "map_fit" in the rectangle's top right corner unless the camera is
 // at fit (the frame hides it beforehand).
 void CLIENTLAYOUTFITBUTTON(const CLIENTMAPRECTANGLE& rectangle, const CLIENTMAPCAMERA& camera);

@@ -388,6 +388,19 @@ void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROF
   BACKEND_RESETCLIP();
 }
 
+namespace {
+
+// Whether "Fit map" stands in the map's top right corner at the end of this
+// frame: the map bar lays it out after the map (not while the phone's
+// campaign action panel covers the map) when the camera is away from its
+// fit, and a fit still pending takes the camera away from it then.
+bool fitButtonShows() {
+  if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  return !CLIENTMAPATFIT(BRIDGECAMERA) || BRIDGECAMERA.FITPENDING != 0;
+}
+
+}  // namespace
+
 bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange) {
   OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
   if (OPERATIONSMOVEMENTTARGETINGMODE == 0 || !validShip(game, activeShip) || CLIENT.OPERATIONSHALTED != 0 ||
@@ -395,7 +408,7 @@ bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_
       OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK))
     return false;
   CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUP, game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT].X,
-                             impulseRange, moveRange);
+                             impulseRange, moveRange, fitButtonShows() ? MAPFITBUTTONTOP + MAPFITBUTTONHEIGHT : 0);
   return OPERATIONSMOVEMENTCLOSEUP.SCALE > 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/campaignsave.h"
+#include "campaign/campaignwatch.h"
 #include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
 #include "client/clienthooks.h"
@@ -138,23 +139,26 @@ void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::stri
     return;
   }
   outcome = GAMEGETMATCHOUTCOME(game);
-  if (outcome == 1) {
-    const int64_t winner = GAMEGETMATCHWINNERSHIPINDEX(game);
-    if (winner < 0 || winner >= game.SHIPCOUNT) {
-      outcome = 2;
-    } else {
-      SETLABELCAPTION("match_result_detail", game.SHIPS[winner].NAME.STR() +
-                                                 " wins the match. Combat score: " +
-                                                 std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".");
-      status = "Match complete.";
-    }
-  }
-  if (outcome == 2) {
-    SETLABELCAPTION("match_result_detail", "No active ship remains. The match is a draw.");
+  std::string detail;
+  outcome = CLIENTMATCHRESULTTEXT(game, outcome, outcome == 1 ? GAMEGETMATCHWINNERSHIPINDEX(game) : -1, detail);
+  if (outcome != 0) {
+    SETLABELCAPTION("match_result_detail", detail);
     status = "Match complete.";
   }
   SETMATCHRESULTWIDGETSACTIVE(outcome != 0);
   if (outcome != 0) CLIENTLAYOUTMATCHRESULT();
+}
+
+int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail) {
+  if (outcome != 1 && outcome != 2) return 0;
+  const int64_t ships = game.SHIPCOUNT < 0 ? 0 : (game.SHIPCOUNT > GAMEMAXSHIPS ? GAMEMAXSHIPS : game.SHIPCOUNT);
+  if (outcome == 1 && winner >= 0 && winner < ships) {
+    detail = game.SHIPS[winner].NAME.STR() + " wins the match. Combat score: " +
+             std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".";
+    return 1;
+  }
+  detail = "No active ship remains. The match is a draw.";
+  return 2;
 }
 
 void CLIENTLAYOUTMATCHRESULT() {
@@ -337,9 +341,9 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   }
   int64_t impulse = 0;
   if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
-  const bool impulsemove = GAMECANACTIVESHIPIMPULSEMOVE(game), warpmove = GAMECANACTIVESHIPMOVE(game);
+  const bool warpmove = GAMECANACTIVESHIPMOVE(game);
   if (OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
-  else if (CLIENTUSESCAMPAIGNPACING() && !impulsemove && !warpmove) SETBUTTONCAPTION("move_control", "Next Move (M)");
+  else if (CLIENTUSESCAMPAIGNPACING() && !CAMPAIGNDRIVEREADY(game)) SETBUTTONCAPTION("move_control", "Next Move (M)");
   else SETBUTTONCAPTION("move_control", "Move (M)");
   // The first row that applies; a range query that gives nothing lets the
   // next row decide.

@@ -69,6 +69,10 @@ void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
 // Evaluates the match's outcome (0 undecided, 1 a winner, 2 a draw) and shows
 // or hides the match result dialog.
 void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status);
+// The result dialog's detail for an outcome and the winner the rules name:
+// a winner outside the match's ships reads as a draw. Returns the outcome
+// shown (0 undecided with the detail left as it was, 1 a winner, 2 a draw).
+int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail);
 void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,

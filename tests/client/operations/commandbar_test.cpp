@@ -216,18 +216,18 @@ TEST_F(CloseUp, AbsentWhenTheRingsAreBigEnoughOrTheMapTooNarrow) {
   OPERATIONSMAPTOP = 56, OPERATIONSMAPWIDTH = 311, OPERATIONSMAPHEIGHT = 400;
   OPERATIONSMAPXSCALE = 0.3, OPERATIONSMAPYSCALE = 0.3, OPERATIONSORIGINX = 0;
   OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
-  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0);
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0, 0);
   EXPECT_EQ(c.SCALE, 0.0);
   EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X, c.Y));
   OPERATIONSMAPWIDTH = 1280;
   OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 1.8;
-  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0);
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0, 0);
   EXPECT_EQ(c.SCALE, 0.0) << "18 pixels each way";
-  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 0);
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 0, 0);
   EXPECT_EQ(c.SCALE, 0.0) << "no range";
   // Small rings: the inset, away from the ship.
   OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 0.5;
-  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 8);
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 8, 0);
   ASSERT_GT(c.SCALE, 0.0);
   EXPECT_EQ(c.X, 1280 - 150);
   EXPECT_EQ(c.Y, 62);
@@ -236,8 +236,44 @@ TEST_F(CloseUp, AbsentWhenTheRingsAreBigEnoughOrTheMapTooNarrow) {
   EXPECT_DOUBLE_EQ(c.SCALE, 32.0 / 8.0);
   EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X, c.Y));
   EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X + c.WIDTH, c.Y));
-  CLIENTPLACEMOVEMENTCLOSEUP(c, 2000.0, 0, 8);
+  CLIENTPLACEMOVEMENTCLOSEUP(c, 2000.0, 0, 8, 0);
   EXPECT_EQ(c.X, 6);
+}
+
+// The top of the map's right side kept free (for "Fit map"): only an inset
+// on the right stands lower, and on a low map it is shorter by as much.
+TEST_F(CloseUp, KeepsTheTopRightClearWhenAsked) {
+  OPERATIONSMAPTOP = 56, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 400;
+  OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 0.5, OPERATIONSORIGINX = 0;
+  const int64_t th = BACKEND_GETTEXTHEIGHT();
+  struct Row {
+    double shipx;
+    int64_t mapheight, clear;
+    int64_t x, y, height;
+  };
+  const Row rows[] = {
+      {100.0, 400, 50, 1130, 56 + 56, 118},
+      {100.0, 400, 0, 1130, 56 + 6, 118},
+      {2000.0, 400, 50, 6, 56 + 6, 118},   // on the left the corner is not in the way
+      {100.0, 180, 50, 1130, 56 + 56, 118},  // just room for the whole inset
+      {100.0, 179, 50, 1130, 56 + 56, 117},
+      {100.0, 112, 50, 1130, 56 + 56, 50},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.shipx) + " " + std::to_string(r.mapheight) + " " + std::to_string(r.clear));
+    OPERATIONSMAPHEIGHT = r.mapheight;
+    OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
+    CLIENTPLACEMOVEMENTCLOSEUP(c, r.shipx, 0, 8, r.clear);
+    ASSERT_GT(c.SCALE, 0.0);
+    EXPECT_EQ(c.X, r.x);
+    EXPECT_EQ(c.Y, r.y);
+    EXPECT_EQ(c.HEIGHT, r.height);
+    EXPECT_EQ(c.PLOTTOP, r.y + th + 12);
+    const int64_t plot = r.height - th - 12;
+    EXPECT_EQ(c.CENTREY, c.PLOTTOP + plot / 2);
+    EXPECT_DOUBLE_EQ(c.SCALE, static_cast<double>(std::min<int64_t>((plot - 12) / 2, 32)) / 8.0);
+    EXPECT_LE(c.Y + c.HEIGHT, OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT - 6) << "inside the map";
+  }
 }
 
 TEST_F(CloseUp, TextPrefixAndHeading) {

@@ -519,6 +519,7 @@ class TacticalMapCloseUp : public TacticalMapShips {
   void TearDown() override {
     OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
     OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
     CLIENT.OPERATIONSHALTED = 0;
     CLIENT.OPERATIONSSTATUSTEXT.clear();
     OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
@@ -587,6 +588,77 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
   ASSERT_GE(warpOnly.size(), 3u);
   EXPECT_EQ(warpOnly[warpOnly.size() - 2].ARGS, (std::vector<int64_t>{cx, cy, radius, 0xFF66DFFF, 0}))
       << "without impulse the movement range fills the plot";
+}
+
+// "Fit map" stands in the map's top right corner (640 - 66, 4, 62 x 46 here)
+// whenever the camera is away from its fit: an inset on the right then
+// stands below it, so that its title shows and no click on its plot lands
+// on the button. The whole inset is worked out again at its lower place.
+TEST_F(TacticalMapCloseUp, StandsBelowFitMapOnTheRight) {
+  BRIDGECAMERA.ZOOM = 2.0;
+  const auto log = map(0, 20, 40);
+  const int64_t th = BACKEND_GETTEXTHEIGHT();
+  const int64_t x = 640 - 150, y = 4 + 46 + 6, plotTop = y + th + 12, plotHeight = 118 - th - 12;
+  const int64_t radius = std::min<int64_t>((plotHeight - 12) / 2, 32);
+  const int64_t cx = x + 72, cy = plotTop + plotHeight / 2;
+  const std::vector<std::pair<std::string, std::vector<int64_t>>> expected = {
+      {"BACKEND_RECT", {x, y, 144, 118, 0xFF060606, 1}},
+      {"BACKEND_RECT", {x, y, 144, 118, 0xFF070700, 0}},
+      {"BACKEND_PRINT", {x + 6, y + 6, 0xFF020200}},
+      {"BACKEND_SETCLIP", {x + 1, plotTop, 142, y + 118 - plotTop - 1}},
+  };
+  const std::vector<DRAWRECORDENTRY> title = DRAWLOGPRINTS(log, "Move close-up");
+  ASSERT_EQ(title.size(), 1u);
+  size_t first = 0;
+  while (first < log.size() && !(log[first].CALL == "BACKEND_PRINT" && log[first].TEXT == "Move close-up")) ++first;
+  ASSERT_GE(first, 2u);
+  first -= 2;
+  ASSERT_LE(first + expected.size(), log.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log[first + i].CALL, expected[i].first) << i;
+    EXPECT_EQ(log[first + i].ARGS, expected[i].second) << i;
+  }
+  const auto circles = DRAWLOGCALLS(log, "BACKEND_CIRCLE");
+  ASSERT_GE(circles.size(), 1u);
+  EXPECT_EQ(circles.back().ARGS, (std::vector<int64_t>{cx, cy, 2, 0xFF030303, 1})) << "the ship's dot";
+  EXPECT_EQ(circles[circles.size() - 2].ARGS, (std::vector<int64_t>{cx, cy, radius, 0xFFFFCC66, 0}));
+
+  // Where the inset stands as the button comes and goes; the inset and the
+  // button never share a pixel.
+  struct Row {
+    const char* what;
+    std::function<void()> set;
+    int64_t x, y;
+    bool button;
+  };
+  const Row rows[] = {
+      {"zoomed", [] { BRIDGECAMERA.ZOOM = 2.0; }, 490, 56, true},
+      {"panned", [] { BRIDGECAMERA.CENTERX = 0.6; }, 490, 56, true},
+      {"at fit", [] {}, 490, 6, false},
+      {"a fit pending takes the camera away at the frame's end", [] { BRIDGECAMERA.FITPENDING = -1; }, 490, 56, true},
+      {"the phone's action panel covers the map: no button",
+       [] { BRIDGECAMERA.ZOOM = 2.0, CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, 490, 6, false},
+      {"the ship on the right: the inset on the left, out of the corner",
+       [] { BRIDGECAMERA.ZOOM = 2.0, OPERATIONSORIGINX = 400; }, 6, 6, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MAPPROJECTIONSAVER projection;
+    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+    row.set();
+    map(0, 20, 40);
+    const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSMOVEMENTCLOSEUP;
+    ASSERT_GT(c.SCALE, 0.0);
+    EXPECT_EQ(c.X, row.x);
+    EXPECT_EQ(c.Y, row.y);
+    EXPECT_EQ(c.HEIGHT, 118);
+    if (row.button) {
+      const int64_t bx = 640 - 66, by = MAPFITBUTTONTOP, bw = 62, bh = MAPFITBUTTONHEIGHT;
+      const bool apart = c.X + c.WIDTH <= bx || bx + bw <= c.X || c.Y + c.HEIGHT <= by || by + bh <= c.Y;
+      EXPECT_TRUE(apart) << "the inset under the button";
+    }
+  }
 }
 
 // The heading's instruction line through the whole map: in the shell's

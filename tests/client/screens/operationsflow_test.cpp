@@ -37,6 +37,8 @@
 #include "gui/widgets/themeframe.h"
 #include "ships/interfacetheme.h"
 #include "campaign/campaignstate.h"
+#include "campaign/campaignwatch.h"
+#include "support/executor_fixture.h"
 #include "campaign/missionruntime.h"
 #include <algorithm>
 
@@ -531,6 +533,46 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
     UPDATEOPERATIONSMOVEMENTPANEL(g, true);
     EXPECT_EQ(caption("move_control"), "Next Move (M)");
   }
+}
+
+// The move button's caption under campaign pacing follows the campaign's
+// drive test: "Next Move (M)" while the acting ship (Vega of the executor
+// match) can move by neither drive, else "Move (M)"; targeting wins.
+TEST_F(OperationsFlow, TheMoveCaptionFollowsTheCampaignDrive) {
+  start();
+  struct Row {
+    const char* what;
+    int64_t campaign, standalone, network, warp, impulse;
+    bool targeting;
+    const char* caption;
+  };
+  const Row rows[] = {
+      {"paced, both drives powered", -1, 0, 0, 8, 4, false, "Move (M)"},
+      {"paced, the warp drive alone", -1, 0, 0, 8, 0, false, "Move (M)"},
+      {"paced, the impulse drive alone", -1, 0, 0, 0, 4, false, "Move (M)"},
+      {"paced, neither drive", -1, 0, 0, 0, 0, false, "Next Move (M)"},
+      {"paced, neither drive, choosing a destination", -1, 0, 0, 0, 0, true, "Cancel Move"},
+      {"no campaign", 0, 0, 0, 0, 0, false, "Move (M)"},
+      {"a standalone mission is not paced", -1, -1, 0, 0, 0, false, "Move (M)"},
+      {"a network match is not paced", -1, 0, -1, 0, 0, false, "Move (M)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::unique_ptr<GAMESTATE> match = FIXTUREEXECUTORMATCH();
+    CLONESHIP& vega = match->SHIPS[0];
+    vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = row.warp;
+    vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = row.impulse;
+    ASSERT_EQ(CAMPAIGNDRIVEREADY(*match), row.warp > 0 || row.impulse > 0);
+    CAMPAIGNACTIVE = row.campaign;
+    STANDALONEACTIVE = row.standalone;
+    MULTIPLAYERMATCHACTIVE = row.network;
+    OPERATIONSMOVEMENTTARGETINGMODE = row.targeting ? 1 : 0;
+    SETBUTTONCAPTION("move_control", "before");
+    UPDATEOPERATIONSMOVEMENTPANEL(*match, true);
+    EXPECT_EQ(caption("move_control"), row.caption);
+    EXPECT_EQ(caption("ops_active_name"), "SHIP: Vega");
+  }
+  OPERATIONSMOVEMENTTARGETINGMODE = 0;
 }
 
 // Movement targeting for a ship other than the acting one is cancelled by the
@@ -1402,6 +1444,41 @@ TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
   EXPECT_EQ(outcome, 0);
   EXPECT_FALSE(shown("match_result_backdrop_fill"));
+}
+
+// The result's text for the outcome and winner the rules hand over, on the
+// executor match (Vega, Altair, Rigel; Vega's combat score 7): a winner the
+// match does not hold, -1 among them, reads as a draw.
+TEST(MatchResultText, AWinnerOutsideTheShipsReadsAsADraw) {
+  std::unique_ptr<GAMESTATE> match = FIXTUREEXECUTORMATCH();
+  match->COMBATSCORE[match->SHIPS[0].WORLDOBJECT] = 7;
+  const std::string draw = "No active ship remains. The match is a draw.";
+  struct Row {
+    int64_t outcome, winner, shown;
+    std::string detail;
+  };
+  const Row rows[] = {
+      {1, 0, 1, "Vega wins the match. Combat score: 7."},
+      {1, 2, 1, "Rigel wins the match. Combat score: 0."},
+      {1, -1, 2, draw},
+      {1, 3, 2, draw},  // one past the ships
+      {1, GAMEMAXSHIPS, 2, draw},
+      {2, 0, 2, draw},
+      {2, -1, 2, draw},
+      {0, 0, 0, "before"},
+      {3, 0, 0, "before"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.outcome) + " " + std::to_string(r.winner));
+    std::string detail = "before";
+    EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, r.outcome, r.winner, detail), r.shown);
+    EXPECT_EQ(detail, r.detail);
+  }
+  // A damaged (negative) ship count holds no winner either.
+  std::string detail;
+  match->SHIPCOUNT = -1;
+  EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, 1, 0, detail), 2);
+  EXPECT_EQ(detail, draw);
 }
 
 }  // namespace

@@ -140,21 +140,25 @@ void pinchDragAndFit() {
 
 // With four units of impulse energy at speed 10 (a move every subturn) the
 // acting ship reaches 20 units, a ring too small on the fitted map: the
-// targeting (started directly: "move_control" belongs to the action buttons,
-// not built yet) opens the close-up, and a click 10 units right of its
-// centre, at its own scale, is the impulse move.
+// move button starts the targeting and opens the close-up, which stands
+// clear of "Fit map", and a click 10 units right of its centre, at its own
+// scale, is the impulse move.
 void moveThroughTheCloseUp() {
   CLONESHIP& acting = CLIENT.CLIENTGAMESTATE.SHIPS[0];
   acting.ENERGY.BANKS[acting.IMPULSEBANK].ALLOCATED = 4 * acting.IMPULSECOST;
   acting.MOVEMENT.SPEED = 10;
   frames(2);
-  check(shown("move_control"), "The move button is not shown with impulse energy.");
-  if (!check(CLIENTBEGINMOVEMENTTARGETING(CLIENT.CLIENTGAMESTATE, CLIENT.OPERATIONSSTATUSTEXT),
-             "Movement targeting did not start: " + CLIENT.OPERATIONSSTATUSTEXT))
+  if (!check(click("move_control"), "The move button is not shown with impulse energy.")) return;
+  if (!check(OPERATIONSMOVEMENTTARGETINGMODE != 0, "The move button did not start movement targeting: " +
+                                                       CLIENT.OPERATIONSSTATUSTEXT))
     return;
-  frames(2);
   const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
   if (!check(closeup.SCALE > 0, "The close-up is not shown for a 20-unit ring on the fitted map.")) return;
+  if (const WIDGET_STRUCT_* fit = GUI_FINDWIDGET("map_fit"); fit != nullptr && fit->EFFECTIVEVISIBLE) {
+    const bool apart = closeup.X + closeup.WIDTH <= fit->ABSX || fit->ABSX + fit->WIDTH <= closeup.X ||
+                       closeup.Y + closeup.HEIGHT <= fit->ABSY || fit->ABSY + fit->HEIGHT <= closeup.Y;
+    check(apart, "The close-up lies under the \"Fit map\" button.");
+  }
   screenshot("tacticalmap_1280x720_move_closeup");
   const double x0 = CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[acting.WORLDOBJECT].X;
   const int64_t step = static_cast<int64_t>(std::nearbyint(10 * closeup.SCALE));

@@ -54,7 +54,10 @@ constexpr int64_t MAXPLANEAREA = 16777216;
 struct RASTERJPEGCOMPONENT {
   int64_t IDENTIFIER, H, V, QUANTTABLE, DCTABLE, ACTABLE;
   int32_t PLANEWIDTH, PLANEHEIGHT;
-  // Not cleared: the scan writes every block of it before any is read.
+  // The plane's rows of a band of MCU rows (the whole plane in the reference
+  // mode, one MCU row on the fast path): STRIPROWS rows of PLANEWIDTH.
+  // Not cleared: the scan writes every block of a band before any is read.
+  int32_t STRIPROWS;
   std::unique_ptr<uint8_t[]> PLANE;
 };
 
@@ -371,20 +374,35 @@ bool readMarkers(Decoder& d, const uint8_t* bytes, int64_t count, std::string* e
   return true;
 }
 
-bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* error) {
+// The planes' sizes, checked against the limit as whole planes, and their
+// bands of `bandMcuRows` MCU rows (at most the picture's) taken.
+bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
   // One component: one block per MCU in raster order, whatever it declares.
   if (d.COMPONENTCOUNT == 1) d.COMPONENTS[0].H = d.COMPONENTS[0].V = d.HMAX = d.VMAX = 1;
   const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
   const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
+  if (bandMcuRows > down) bandMcuRows = down;
   for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
     RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
     const int64_t w = c.H * across * 8, h = c.V * down * 8;
     if (w * h < 1 || w * h > MAXPLANEAREA) return fail(error, MESSAGE_PLANELIMIT);
     c.PLANEWIDTH = int32_t(w);
     c.PLANEHEIGHT = int32_t(h);
-    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * h)]);
+    c.STRIPROWS = int32_t(c.V * bandMcuRows * 8);
+    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * c.STRIPROWS)]);
     if (!c.PLANE) return fail(error, MESSAGE_NOPLANE);
   }
+  return true;
+}
+
+// The scan into the planes' bands; `bandDone(first, last)` is called with
+// the MCU rows of each band once all its blocks are in (the band's rows then
+// hold MCU rows first..last), and answers false to stop without a message.
+template <typename BandDone>
+bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error) {
+  const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
+  const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
+  const int64_t bandMcuRows = d.COMPONENTS[0].STRIPROWS / (8 * d.COMPONENTS[0].V);
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
   // The fast path carries the bits in hand from block to block; the reader
   // has the lazy reader's state at every restart and at the end.
@@ -395,7 +413,8 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
   int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
   uint64_t nonzero = 0;
   uint8_t samples[64];
-  for (int64_t my = 0; my < down; ++my)
+  for (int64_t my = 0; my < down; ++my) {
+    const int64_t bandRow = my % bandMcuRows;
     for (int64_t mx = 0; mx < across; ++mx) {
       for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
         const int64_t index = d.SCANORDER[s];
@@ -410,7 +429,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
                                          &d.LOOKUP[0][c.DCTABLE], &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
                                          &predictors[index], coefficients, &nonzero, error);
             if (!decoded) return false;
-            const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
+            const int64_t column = (mx * c.H + bx) * 8, row = (bandRow * c.V + by) * 8;
             uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
             if (!referenceMode) {
               inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
@@ -431,8 +450,103 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* er
         for (int64_t& p : predictors) p = 0;
       }
     }
+    if ((bandRow == bandMcuRows - 1 || my == down - 1) && !bandDone(my - bandRow, my)) return false;
+  }
   if (!referenceMode) storeCarriedBits(&carried, &reader);
   return true;
+}
+
+// The pixels' rows from the planes' bands into a pixel buffer.
+struct PixelRows {
+  const Decoder& d;
+  uint8_t* pixels;
+  int64_t pitch;
+  // The plane column and row of each pixel, per component: (x H) / Hmax.
+  std::vector<int32_t> columns[3], rows[3];
+  // A component sampled below the full rate has its row widened to the
+  // pixels' columns, once for each plane row.
+  std::vector<uint8_t> widened[3];
+  int64_t widenedRow[3] = {-1, -1, -1};
+
+  PixelRows(const Decoder& decoder, uint8_t* p, int64_t rowPitch) : d(decoder), pixels(p), pitch(rowPitch) {
+    for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
+      const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+      columns[i].resize(size_t(d.WIDTH));
+      rows[i].resize(size_t(d.HEIGHT));
+      for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
+      for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
+    }
+  }
+
+  // The samples of pixel row y's plane row, in a band whose first MCU row is
+  // `firstMcuRow`: row y lies in that band, and its plane row (y V) / Vmax
+  // lies in the band's plane rows, as Vmax divides the band's first pixel row.
+  const uint8_t* planeRow(int64_t i, int64_t y, int64_t firstMcuRow) const {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const int64_t row = rows[i][size_t(y)] - firstMcuRow * c.V * 8;
+    return c.PLANE.get() + row * c.PLANEWIDTH;
+  }
+
+  const uint8_t* rowOf(int64_t i, int64_t y, int64_t firstMcuRow) {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const uint8_t* samples = planeRow(i, y, firstMcuRow);
+    if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
+    const int64_t row = rows[i][size_t(y)];
+    if (widenedRow[i] != row) {
+      widened[i].resize(size_t(d.WIDTH));
+      if (c.H * 2 == d.HMAX)
+        doubleSamples(samples, widened[i].data(), d.WIDTH);  // column x / 2
+      else
+        for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
+      widenedRow[i] = row;
+    }
+    return widened[i].data();
+  }
+
+  // The pixel rows of MCU rows first..last, from the bands' rows.
+  bool band(int64_t firstMcuRow, int64_t lastMcuRow) {
+    const int64_t mcuHeight = 8 * d.VMAX;
+    const int64_t end = (lastMcuRow + 1) * mcuHeight < d.HEIGHT ? (lastMcuRow + 1) * mcuHeight : d.HEIGHT;
+    for (int64_t y = firstMcuRow * mcuHeight; y < end; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
+      if (d.COMPONENTCOUNT == 1) {
+        // One component is always sampled 1 x 1: its plane columns are the pixels'.
+        const uint8_t* luma = planeRow(0, y, firstMcuRow);
+        if (referenceMode)
+          for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(luma[x]);
+        else
+          convertGreyRow(luma, row, d.WIDTH);
+        continue;
+      }
+      if (referenceMode) {
+        const uint8_t* lumaRow = planeRow(0, y, firstMcuRow);
+        const uint8_t* cbRow = planeRow(1, y, firstMcuRow);
+        const uint8_t* crRow = planeRow(2, y, firstMcuRow);
+        for (int64_t x = 0; x < d.WIDTH; ++x)
+          row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]],
+                                 crRow[columns[2][size_t(x)]]);
+        continue;
+      }
+      convertColourRow(rowOf(0, y, firstMcuRow), rowOf(1, y, firstMcuRow), rowOf(2, y, firstMcuRow), row, d.WIDTH);
+    }
+    return true;
+  }
+};
+
+// A pixel buffer for the picture: null with the message when the graphics
+// layer gives none or a buffer that fails the query.
+BACKENDIMAGE* takePixels(const Decoder& d, BACKENDIMAGEINFO* info, const char** message) {
+  BACKENDIMAGE* buffer = rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
+  if (!buffer) {
+    *message = MESSAGE_NOOUTPUT;
+    return nullptr;
+  }
+  if (!rasterQueryTarget(buffer, d.WIDTH, d.HEIGHT, info)) {
+    BACKEND_DESTROYIMAGE(buffer);
+    *message = MESSAGE_BADOUTPUT;
+    return nullptr;
+  }
+  return buffer;
 }
 
 }  // namespace
@@ -442,61 +556,36 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
   if (!bytes || count < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, MESSAGE_NOSTART);
   Decoder d{};
   if (!readMarkers(d, bytes, count, error)) return false;
-  if (!decodeScan(d, bytes, count, error)) return false;
-  BACKENDIMAGE* buffer = rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
-  if (!buffer) return fail(error, MESSAGE_NOOUTPUT);
   BACKENDIMAGEINFO info{};
-  if (!rasterQueryTarget(buffer, d.WIDTH, d.HEIGHT, &info)) {
-    BACKEND_DESTROYIMAGE(buffer);
-    return fail(error, MESSAGE_BADOUTPUT);
-  }
-  // The plane column and row of each pixel, per component: (x H) / Hmax.
-  std::vector<int32_t> columns[3], rows[3];
-  for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
-    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
-    columns[i].resize(size_t(d.WIDTH));
-    rows[i].resize(size_t(d.HEIGHT));
-    for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
-    for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
-  }
-  // A component sampled below the full rate has its row widened to the
-  // pixels' columns, once for each plane row.
-  std::vector<uint8_t> widened[3];
-  int64_t widenedRow[3] = {-1, -1, -1};
-  auto rowOf = [&](int64_t i, int64_t y) -> const uint8_t* {
-    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
-    const int64_t planeRow = rows[i][size_t(y)];
-    const uint8_t* samples = c.PLANE.get() + planeRow * c.PLANEWIDTH;
-    if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
-    if (widenedRow[i] != planeRow) {
-      widened[i].resize(size_t(d.WIDTH));
-      if (c.H * 2 == d.HMAX)
-        doubleSamples(samples, widened[i].data(), d.WIDTH);  // column x / 2
-      else
-        for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
-      widenedRow[i] = planeRow;
+  const char* outputMessage = nullptr;
+  BACKENDIMAGE* buffer = nullptr;
+  if (referenceMode) {
+    // The literal order: the whole scan into whole planes, then the pixels.
+    if (!takePlanes(d, INT32_MAX, error)) return false;
+    if (!decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error)) return false;
+    buffer = takePixels(d, &info, &outputMessage);
+    if (!buffer) return fail(error, outputMessage);
+    PixelRows(d, info.PIXELS, info.PITCH).band(0, INT32_MAX);
+  } else {
+    // Each MCU row's pixels made while its samples are fresh in the cache,
+    // from planes one MCU row high. The failures answer as in the literal
+    // order: a scan's failure before the pixel buffer's, so without a buffer
+    // the scan still runs to its end or its failure.
+    if (!takePlanes(d, 1, error)) return false;
+    buffer = takePixels(d, &info, &outputMessage);
+    bool scanned = false;
+    if (buffer) {
+      PixelRows out(d, info.PIXELS, info.PITCH);
+      scanned = decodeScan(d, bytes, count, [&out](int64_t first, int64_t last) { return out.band(first, last); },
+                           error);
+    } else {
+      scanned = decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error);
     }
-    return widened[i].data();
-  };
-  for (int64_t y = 0; y < d.HEIGHT; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
-    if (d.COMPONENTCOUNT == 1) {
-      // One component is always sampled 1 x 1: its plane columns are the pixels'.
-      if (referenceMode)
-        for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(rowOf(0, y)[x]);
-      else
-        convertGreyRow(rowOf(0, y), row, d.WIDTH);
-      continue;
+    if (!scanned) {
+      if (buffer) BACKEND_DESTROYIMAGE(buffer);
+      return false;
     }
-    if (referenceMode) {
-      const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.get() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
-      const uint8_t* cbRow = d.COMPONENTS[1].PLANE.get() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
-      const uint8_t* crRow = d.COMPONENTS[2].PLANE.get() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
-      for (int64_t x = 0; x < d.WIDTH; ++x)
-        row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]], crRow[columns[2][size_t(x)]]);
-      continue;
-    }
-    convertColourRow(rowOf(0, y), rowOf(1, y), rowOf(2, y), row, d.WIDTH);
+    if (!buffer) return fail(error, outputMessage);
   }
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
 }

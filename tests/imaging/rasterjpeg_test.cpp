@@ -652,28 +652,44 @@ TEST(RasterJpeg, Failures) {
 
 TEST(RasterJpeg, OutputBufferFailures) {
   JpegHeader j = defaultJpeg();
-  const Bytes good = jpegFile(j, {dcBlock(0)}, 1);
+  j.width = 16;
+  j.height = 24;  // three MCU rows
+  std::vector<std::vector<int32_t>> blocks;
+  for (int b = 0; b < 6; ++b) blocks.push_back(dcBlock(8 * b));
+  const Bytes good = jpegFile(j, blocks, 1);
+  // Cut in the last MCU row: the fast path has made the first rows' pixels.
+  const Bytes cut(good.begin(), good.end() - 3);
   struct Case {
     const char* what;
     RASTERPLATFORM platform;
+    const Bytes* file;
     const char* message;
   };
-  RASTERPLATFORM none, refused;
+  RASTERPLATFORM none, refused, real;
   none.CREATEIMAGE = [](int64_t, int64_t, uint32_t, int64_t) -> BACKENDIMAGE* { return nullptr; };
   refused.QUERYIMAGE = [](const BACKENDIMAGE*, BACKENDIMAGEINFO*) -> int64_t { return 1; };
+  // A scan that fails reports its own message before the buffer's, as the
+  // literal order (the scan, then the buffer) has it.
   const Case cases[] = {
-      {"no buffer", none, "unable to allocate the JPEG pixel buffer"},
-      {"query refused", refused, "the graphics layer returned an invalid JPEG pixel buffer"},
+      {"no buffer", none, &good, "unable to allocate the JPEG pixel buffer"},
+      {"query refused", refused, &good, "the graphics layer returned an invalid JPEG pixel buffer"},
+      {"no buffer, scan cut", none, &cut, "JPEG AC Huffman code is invalid"},
+      {"query refused, scan cut", refused, &cut, "JPEG AC Huffman code is invalid"},
+      {"buffer, scan cut", real, &cut, "JPEG AC Huffman code is invalid"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    RASTERIMAGE_SETPLATFORM(c.platform);
-    RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
-    std::string error;
-    EXPECT_FALSE(decode(good, &image, &error));
-    EXPECT_EQ(image, nullptr);
-    EXPECT_EQ(error, c.message);
+  for (bool reference : {false, true}) {
+    rasterJpegUseReference(reference);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (reference ? " (reference)" : ""));
+      RASTERIMAGE_SETPLATFORM(c.platform);
+      RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
+      std::string error;
+      EXPECT_FALSE(decode(*c.file, &image, &error));
+      EXPECT_EQ(image, nullptr);
+      EXPECT_EQ(error, c.message);
+    }
   }
+  rasterJpegUseReference(false);
   RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
 }
 
@@ -877,7 +893,7 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
       perMcu += c.h * c.v;
     }
     j.width = 75;  // more than two groups of 32 and a short one
-    j.height = 8 * vmax + 3;
+    j.height = 16 * vmax + 3;  // three MCU rows, the last one short
     const int mcus = ((j.width + 8 * hmax - 1) / (8 * hmax)) * ((j.height + 8 * vmax - 1) / (8 * vmax));
     // Runs of at most 3 zeros, which the test tables can code.
     std::vector<std::vector<int32_t>> blocks;

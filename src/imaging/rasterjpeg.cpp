@@ -395,22 +395,47 @@ bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
   return true;
 }
 
-// The scan into the planes' bands; `bandDone(first, last)` is called with
-// the MCU rows of each band once all its blocks are in (the band's rows then
-// hold MCU rows first..last), and answers false to stop without a message.
+// The scan into the planes' bands (one MCU row high on the fast path);
+// `bandDone(first, last)` is called with the MCU rows of each band once all
+// its blocks are in (the band's rows then hold MCU rows first..last), and
+// answers false to stop without a message.
 template <typename BandDone>
 bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error) {
   const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
   const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
   const int64_t bandMcuRows = d.COMPONENTS[0].STRIPROWS / (8 * d.COMPONENTS[0].V);
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
-  // The fast path carries the bits in hand from block to block; the reader
-  // has the lazy reader's state at every restart and at the end.
-  CarriedBits carried;
-  carryBits(&reader, &carried);
+  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
+  if (!referenceMode) {
+    // The fast path carries the bits in hand from block to block; the reader
+    // has the lazy reader's state at every restart and at the end. Each
+    // block of an MCU is laid out once.
+    CarriedBits carried;
+    carryBits(&reader, &carried);
+    McuScan scan{d.RESTARTINTERVAL, across * down, 0, 0, {0, 0, 0, 0}};
+    McuBlock blocks[48];  // three components of at most 4 x 4 blocks
+    int64_t blockCount = 0;
+    for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
+      const int64_t index = d.SCANORDER[s];
+      RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
+      for (int64_t by = 0; by < c.V; ++by)
+        for (int64_t bx = 0; bx < c.H; ++bx)
+          blocks[blockCount++] = McuBlock{&d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], &d.LOOKUP[0][c.DCTABLE],
+                                          &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE], &scan.PREDICTORS[index],
+                                          c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH};
+    }
+    for (int64_t my = 0; my < down; ++my) {
+      const McuRowResult row =
+          decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
+      if (row == McuRowResult::BLOCKFAILED) return false;
+      if (row == McuRowResult::RESTARTFAILED) return fail(error, MESSAGE_RESTARTMARKER);
+      if (!bandDone(my, my)) return false;
+    }
+    storeCarriedBits(&carried, &reader);
+    return true;
+  }
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
-  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
   uint64_t nonzero = 0;
   uint8_t samples[64];
   for (int64_t my = 0; my < down; ++my) {
@@ -421,38 +446,25 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
         RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
         for (int64_t by = 0; by < c.V; ++by)
           for (int64_t bx = 0; bx < c.H; ++bx) {
-            const bool decoded =
-                referenceMode
-                    ? decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], nullptr, nullptr,
-                                       d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error)
-                    : decodeBlockCarried(&reader, &carried, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
-                                         &d.LOOKUP[0][c.DCTABLE], &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
-                                         &predictors[index], coefficients, &nonzero, error);
-            if (!decoded) return false;
+            if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], nullptr, nullptr,
+                                  d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error))
+              return false;
+            inverseDctLiteral(coefficients, samples);
             const int64_t column = (mx * c.H + bx) * 8, row = (bandRow * c.V + by) * 8;
             uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
-            if (!referenceMode) {
-              inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
-              for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
-              continue;
-            }
-            inverseDctLiteral(coefficients, samples);
             for (int64_t y = 0; y < 8; ++y)
               for (int64_t x = 0; x < 8; ++x) target[y * c.PLANEWIDTH + x] = samples[y * 8 + x];
           }
       }
       ++mcus;
       if (d.RESTARTINTERVAL > 0 && mcus % d.RESTARTINTERVAL == 0 && mcus < total) {
-        if (!referenceMode) storeCarriedBits(&carried, &reader);
         if (!RASTERJPEG_CONSUMERESTART(&reader, 0xD0 + restarts % 8)) return fail(error, MESSAGE_RESTARTMARKER);
-        carryBits(&reader, &carried);
         ++restarts;
         for (int64_t& p : predictors) p = 0;
       }
     }
     if ((bandRow == bandMcuRows - 1 || my == down - 1) && !bandDone(my - bandRow, my)) return false;
   }
-  if (!referenceMode) storeCarriedBits(&carried, &reader);
   return true;
 }
 

@@ -747,6 +747,31 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
     transformPortable(coefficients, nonzero, samples, stride);
 }
 
+McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                 int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                                 std::string* error) {
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    for (int64_t b = 0; b < blockCount; ++b) {
+      const McuBlock& block = blocks[b];
+      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.PREDICTOR, coefficients, &nonzero, error))
+        return McuRowResult::BLOCKFAILED;
+      inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
+      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    }
+    ++scan->MCUS;
+    if (scan->RESTARTINTERVAL > 0 && scan->MCUS % scan->RESTARTINTERVAL == 0 && scan->MCUS < scan->TOTAL) {
+      storeCarriedBits(carried, reader);
+      if (!RASTERJPEG_CONSUMERESTART(reader, 0xD0 + scan->RESTARTS % 8)) return McuRowResult::RESTARTFAILED;
+      carryBits(reader, carried);
+      ++scan->RESTARTS;
+      for (int64_t& p : scan->PREDICTORS) p = 0;
+    }
+  }
+  return McuRowResult::DONE;
+}
+
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
   bool dcOnly = true;
   for (int i = 1; i < 64 && dcOnly; ++i) dcOnly = coefficients[i] == 0;

@@ -57,6 +57,34 @@ bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, c
                         const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                         const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
                         std::string* error);
+// One MCU row of an interleaved scan on the fast path: each block of each
+// MCU decoded by decodeBlockCarried and transformed into its plane, with the
+// restart markers between MCUs. A block of the first MCU of the row goes to
+// TARGET, the same block of the next MCU STEP bytes further on.
+struct McuBlock {
+  const RASTERJPEGHUFFMANTABLE* DC;
+  const RASTERJPEGHUFFMANTABLE* AC;
+  const HuffmanLookup* DCLOOKUP;
+  const HuffmanLookup* ACLOOKUP;
+  const uint16_t* QUANT;
+  int64_t* PREDICTOR;
+  uint8_t* TARGET;
+  int64_t STEP, STRIDE;
+};
+struct McuScan {
+  int64_t RESTARTINTERVAL;  // 0: none
+  int64_t TOTAL;            // MCUs in the scan
+  int64_t MCUS;             // MCUs decoded so far
+  int64_t RESTARTS;         // restart markers taken so far
+  int64_t PREDICTORS[4];
+};
+enum class McuRowResult { DONE, BLOCKFAILED, RESTARTFAILED };
+// BLOCKFAILED has the block's message in `error`; on either failure the
+// reader has the lazy reader's state, as decodeBlockCarried leaves it.
+// `coefficients` must be all 0 and is left so.
+McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                 int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                                 std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.

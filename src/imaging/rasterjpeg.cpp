@@ -3,6 +3,7 @@
 // Tables live in the decoder's own storage; the planes are owned arrays, so every
 // path out releases them.
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpegcolour.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
 #include "imaging/rastersimd.h"
@@ -174,65 +175,64 @@ inline int32_t fourBytes(const uint8_t* p) {
   return four;
 }
 
-// The formula several pixels side by side: each lane takes the scalar
-// pixel's operations in the same order (Y + 1.402 x Cr, (Y - 0.344136 x Cb)
-// - 0.714136 x Cr, Y + 1.772 x Cb, with Cb and Cr less 128); the build fuses
-// no multiply into an add. Each sum is converted to an integer in the current
-// rounding mode, the one the scalar rounding (adding and taking away
-// 1.5 x 2^52, or nearbyint) rounds in: to the nearest, ties to even. The sums
-// lie within -300..600, so the conversion is exact, and the whole result is
-// clamped into 0..255 as channel clamps it. The pixels past the last whole
-// group go through the tables.
-__attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
-                                                    uint32_t* out, int64_t count) {
-  const __m128i noLevel = _mm_setzero_si128(), fullLevel = _mm_set1_epi32(255);
-  const __m256d centre = _mm256_set1_pd(128.0), toRed = _mm256_set1_pd(1.402),
-                fromCb = _mm256_set1_pd(0.344136), fromCr = _mm256_set1_pd(0.714136),
-                toBlue = _mm256_set1_pd(1.772);
-  const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+// The formula over `Rows` pixel rows that share their chroma rows (rows of
+// a component at half the vertical rate do), the chroma terms taken once for
+// all of them (rasterjpegcolour.h); the pixels past the last whole group go
+// through the tables.
+template <int Rows>
+__attribute__((target("avx2"))) inline void convertRowsAvx2(const uint8_t* const luma[Rows], const uint8_t* cb,
+                                                            const uint8_t* cr, uint32_t* const out[Rows],
+                                                            int64_t count) {
 #define SAMPLES(p) _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(fourBytes(p))))
-#define LEVEL(value) _mm_min_epi32(_mm_max_epi32(_mm256_cvtpd_epi32(value), noLevel), fullLevel)
   int64_t x = 0;
   for (; x + 4 <= count; x += 4) {
-    const __m256d y = SAMPLES(luma + x), b = _mm256_sub_pd(SAMPLES(cb + x), centre),
-                  r = _mm256_sub_pd(SAMPLES(cr + x), centre);
-    const __m128i red = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toRed, r)));
-    const __m128i green =
-        LEVEL(_mm256_sub_pd(_mm256_sub_pd(y, _mm256_mul_pd(fromCb, b)), _mm256_mul_pd(fromCr, r)));
-    const __m128i blue = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toBlue, b)));
-    const __m128i words = _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(red, 16)),
-                                       _mm_or_si128(_mm_slli_epi32(green, 8), blue));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), words);
+    const ColourTermsAvx2 terms = colourTermsAvx2(SAMPLES(cb + x), SAMPLES(cr + x));
+    for (int i = 0; i < Rows; ++i)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i] + x), colourWordsAvx2(SAMPLES(luma[i] + x), terms));
   }
 #undef SAMPLES
-#undef LEVEL
-  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+  for (int i = 0; i < Rows; ++i) convertRowPortable(luma[i] + x, cb + x, cr + x, out[i] + x, count - x);
+}
+
+template <int Rows>
+__attribute__((target("avx512f"))) inline void convertRowsAvx512(const uint8_t* const luma[Rows], const uint8_t* cb,
+                                                                 const uint8_t* cr, uint32_t* const out[Rows],
+                                                                 int64_t count) {
+#define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const ColourTermsAvx512 terms = colourTermsAvx512(SAMPLES(cb + x), SAMPLES(cr + x));
+    for (int i = 0; i < Rows; ++i)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x), colourWordsAvx512(SAMPLES(luma[i] + x), terms));
+  }
+#undef SAMPLES
+  for (int i = 0; i < Rows; ++i) convertRowPortable(luma[i] + x, cb + x, cr + x, out[i] + x, count - x);
+}
+
+__attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                                                    uint32_t* out, int64_t count) {
+  convertRowsAvx2<1>(&luma, cb, cr, &out, count);
+}
+
+__attribute__((target("avx2"))) void convertRowPairAvx2(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb,
+                                                        const uint8_t* cr, uint32_t* out0, uint32_t* out1,
+                                                        int64_t count) {
+  const uint8_t* const luma[2] = {luma0, luma1};
+  uint32_t* const out[2] = {out0, out1};
+  convertRowsAvx2<2>(luma, cb, cr, out, count);
 }
 
 __attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
                                                          uint32_t* out, int64_t count) {
-  const __m256i noLevel = _mm256_setzero_si256(), fullLevel = _mm256_set1_epi32(255);
-  const __m512d centre = _mm512_set1_pd(128.0), toRed = _mm512_set1_pd(1.402),
-                fromCb = _mm512_set1_pd(0.344136), fromCr = _mm512_set1_pd(0.714136),
-                toBlue = _mm512_set1_pd(1.772);
-  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
-#define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
-#define LEVEL(value) _mm256_min_epi32(_mm256_max_epi32(_mm512_cvtpd_epi32(value), noLevel), fullLevel)
-  int64_t x = 0;
-  for (; x + 8 <= count; x += 8) {
-    const __m512d y = SAMPLES(luma + x), b = _mm512_sub_pd(SAMPLES(cb + x), centre),
-                  r = _mm512_sub_pd(SAMPLES(cr + x), centre);
-    const __m256i red = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toRed, r)));
-    const __m256i green =
-        LEVEL(_mm512_sub_pd(_mm512_sub_pd(y, _mm512_mul_pd(fromCb, b)), _mm512_mul_pd(fromCr, r)));
-    const __m256i blue = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toBlue, b)));
-    const __m256i words = _mm256_or_si256(_mm256_or_si256(opaque, _mm256_slli_epi32(red, 16)),
-                                          _mm256_or_si256(_mm256_slli_epi32(green, 8), blue));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), words);
-  }
-#undef SAMPLES
-#undef LEVEL
-  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+  convertRowsAvx512<1>(&luma, cb, cr, &out, count);
+}
+
+__attribute__((target("avx512f"))) void convertRowPairAvx512(const uint8_t* luma0, const uint8_t* luma1,
+                                                             const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
+                                                             uint32_t* out1, int64_t count) {
+  const uint8_t* const luma[2] = {luma0, luma1};
+  uint32_t* const out[2] = {out0, out1};
+  convertRowsAvx512<2>(luma, cb, cr, out, count);
 }
 #endif
 
@@ -539,6 +539,16 @@ struct PixelRows {
                                  crRow[columns[2][size_t(x)]]);
         continue;
       }
+      // Two rows with the same chroma rows (and luma at the full rate across)
+      // are made together.
+      if (y + 1 < end && d.COMPONENTS[0].H == d.HMAX && rows[1][size_t(y)] == rows[1][size_t(y + 1)] &&
+          rows[2][size_t(y)] == rows[2][size_t(y + 1)]) {
+        uint32_t* next = reinterpret_cast<uint32_t*>(pixels + (y + 1) * pitch);
+        convertColourRows(planeRow(0, y, firstMcuRow), planeRow(0, y + 1, firstMcuRow), rowOf(1, y, firstMcuRow),
+                          rowOf(2, y, firstMcuRow), row, next, d.WIDTH);
+        ++y;
+        continue;
+      }
       convertColourRow(rowOf(0, y, firstMcuRow), rowOf(1, y, firstMcuRow), rowOf(2, y, firstMcuRow), row, d.WIDTH);
     }
     return true;
@@ -631,6 +641,17 @@ void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
   if (lanes == 1) return convertRowAvx2(luma, cb, cr, out, count);
 #endif
   convertRowPortable(luma, cb, cr, out, count);
+}
+
+void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
+                       uint32_t* out1, int64_t count) {
+#if defined(__x86_64__)
+  const int lanes = rasterJpegLanes();
+  if (lanes == 2) return convertRowPairAvx512(luma0, luma1, cb, cr, out0, out1, count);
+  if (lanes == 1) return convertRowPairAvx2(luma0, luma1, cb, cr, out0, out1, count);
+#endif
+  convertRowPortable(luma0, cb, cr, out0, count);
+  convertRowPortable(luma1, cb, cr, out1, count);
 }
 
 void rasterJpegUseReference(bool on) { referenceMode = on; }

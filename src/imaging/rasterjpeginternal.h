@@ -104,6 +104,9 @@ int rasterJpegLanes();
 // evaluated as written, as the reference mode takes it.
 void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count);
 uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr);
+// Two rows with the same chroma rows at once: convertColourRow's pixels.
+void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
+                       uint32_t* out1, int64_t count);
 // The same for a grey picture: one sample a pixel in all three colours.
 void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
 uint32_t greyLiteral(uint8_t luma);

@@ -240,8 +240,8 @@ TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
 // rows start at every offset within a group of lanes and end with every
 // length of a last short group.
 TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
-  uint8_t luma[256 + 16], cb[256 + 16], cr[256 + 16];
-  uint32_t expected[256], out[256 + 16];
+  uint8_t luma[256 + 16], cb[256 + 16], cr[256 + 16], reversed[256 + 16];
+  uint32_t expected[256], out[256 + 16], pair[2][256 + 16];
   for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(rasterJpegUseLanes(level));
@@ -260,6 +260,13 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
         for (int y = 0; y < 256; ++y)
           ASSERT_EQ(out[y], expected[y]) << "Y " << y << " Cb " << blue << " Cr " << red;
         for (int i = 256; i < count; ++i) ASSERT_EQ(out[i], expected[i - 256]);
+        // Two rows over the same chroma: the second row's luma runs the other way.
+        for (int i = 0; i < 256 + 16; ++i) reversed[i] = uint8_t(255 - luma[i]);
+        convertColourRows(luma + offset, reversed + offset, cb + offset, cr + offset, pair[0], pair[1], count);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(pair[0][i], expected[i % 256]) << "first row, pixel " << i << " Cb " << blue << " Cr " << red;
+          ASSERT_EQ(pair[1][i], expected[255 - i % 256]) << "second row, pixel " << i << " Cb " << blue << " Cr " << red;
+        }
       }
   }
   rasterJpegUseLanes(rasterJpegWidestLanes());

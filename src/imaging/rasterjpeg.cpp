@@ -399,8 +399,12 @@ bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
 // `bandDone(first, last)` is called with the MCU rows of each band once all
 // its blocks are in (the band's rows then hold MCU rows first..last), and
 // answers false to stop without a message.
+// With `pixels` (the pixel buffer's rows, `pitch` bytes apart) a 4:4:4
+// picture's pixels are made on the fast path straight from the transform
+// where the lanes allow (decodeMcuRowColour), and `bandDone` is not called.
 template <typename BandDone>
-bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error) {
+bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error,
+                uint8_t* pixels = nullptr, int64_t pitch = 0) {
   const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
   const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
   const int64_t bandMcuRows = d.COMPONENTS[0].STRIPROWS / (8 * d.COMPONENTS[0].V);
@@ -422,14 +426,23 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
         for (int64_t bx = 0; bx < c.H; ++bx)
           blocks[blockCount++] = McuBlock{&d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], &d.LOOKUP[0][c.DCTABLE],
                                           &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE], &scan.PREDICTORS[index],
-                                          c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH};
+                                          c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH,
+                                          index};
     }
+    const bool straight = pixels && pitch % 4 == 0 && blockCount == 3 && d.COMPONENTCOUNT == 3 && d.HMAX == 1 &&
+                          d.VMAX == 1 && rasterJpegLanes() == 2;
     for (int64_t my = 0; my < down; ++my) {
-      const McuRowResult row =
-          decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
+      McuRowResult row = McuRowResult::DONE;
+      if (straight) {
+        const McuPixels rows{reinterpret_cast<uint32_t*>(pixels + my * 8 * pitch), pitch / 4,
+                             d.HEIGHT - my * 8 < 8 ? d.HEIGHT - my * 8 : 8, d.WIDTH};
+        row = decodeMcuRowColour(&reader, &carried, blocks, across, &scan, coefficients, &rows, error);
+      } else {
+        row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
+      }
       if (row == McuRowResult::BLOCKFAILED) return false;
       if (row == McuRowResult::RESTARTFAILED) return fail(error, MESSAGE_RESTARTMARKER);
-      if (!bandDone(my, my)) return false;
+      if (!straight && !bandDone(my, my)) return false;
     }
     storeCarriedBits(&carried, &reader);
     return true;
@@ -599,7 +612,7 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
     if (buffer) {
       PixelRows out(d, info.PIXELS, info.PITCH);
       scanned = decodeScan(d, bytes, count, [&out](int64_t first, int64_t last) { return out.band(first, last); },
-                           error);
+                           error, info.PIXELS, info.PITCH);
     } else {
       scanned = decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpegcolour.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
 #include "imaging/rastersimd.h"
@@ -747,6 +748,23 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
     transformPortable(coefficients, nonzero, samples, stride);
 }
 
+namespace {
+
+// The restart step between MCUs of the fast path.
+inline McuRowResult afterMcu(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, McuScan* scan) {
+  ++scan->MCUS;
+  if (scan->RESTARTINTERVAL > 0 && scan->MCUS % scan->RESTARTINTERVAL == 0 && scan->MCUS < scan->TOTAL) {
+    storeCarriedBits(carried, reader);
+    if (!RASTERJPEG_CONSUMERESTART(reader, 0xD0 + scan->RESTARTS % 8)) return McuRowResult::RESTARTFAILED;
+    carryBits(reader, carried);
+    ++scan->RESTARTS;
+    for (int64_t& p : scan->PREDICTORS) p = 0;
+  }
+  return McuRowResult::DONE;
+}
+
+}  // namespace
+
 McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                  int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
                                  std::string* error) {
@@ -760,17 +778,72 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
       for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
     }
-    ++scan->MCUS;
-    if (scan->RESTARTINTERVAL > 0 && scan->MCUS % scan->RESTARTINTERVAL == 0 && scan->MCUS < scan->TOTAL) {
-      storeCarriedBits(carried, reader);
-      if (!RASTERJPEG_CONSUMERESTART(reader, 0xD0 + scan->RESTARTS % 8)) return McuRowResult::RESTARTFAILED;
-      carryBits(reader, carried);
-      ++scan->RESTARTS;
-      for (int64_t& p : scan->PREDICTORS) p = 0;
-    }
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
   }
   return McuRowResult::DONE;
 }
+
+#if defined(__x86_64__)
+namespace {
+
+// The block's eight rows of samples as the AVX-512 transform rounds them:
+// whole doubles within 0..255, the values it narrows into bytes.
+__attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(const int32_t coefficients[64],
+                                                                            uint64_t nonzero, __m512d rows[8]) {
+  if ((nonzero & ~uint64_t(1)) == 0) {
+    // inverseDctMasked's DC-only sample.
+    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
+    const __m512d sample = _mm512_set1_pd(double(value <= 0 ? 0 : value >= 255 ? 255 : value));
+    for (int y = 0; y < 8; ++y) rows[y] = sample;
+    return;
+  }
+  EightLanes rounded[8][1];
+  uint8_t samples[64];
+  const int count = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, 8, rounded);
+  if (count == 8) {
+    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[y][0]);
+  } else if (count == 1) {
+    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[0][0]);
+  } else {
+    // Rows of one sample each, written into `samples`.
+    for (int y = 0; y < 8; ++y) rows[y] = _mm512_set1_pd(double(samples[y * 8]));
+  }
+}
+
+}  // namespace
+
+__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock blocks[3], int64_t across, McuScan* scan,
+    int32_t coefficients[64], const McuPixels* pixels, std::string* error) {
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    __m512d rows[3][8];
+    for (int64_t b = 0; b < 3; ++b) {
+      const McuBlock& block = blocks[b];
+      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.PREDICTOR, coefficients, &nonzero, error))
+        return McuRowResult::BLOCKFAILED;
+      transformRowsWidest(coefficients, nonzero, rows[block.COMPONENT]);
+      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    }
+    // The MCU's pixels; the last MCU of a row keeps only the picture's columns.
+    const int64_t left = pixels->WIDTH - mx * 8;
+    const __mmask8 visible = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
+    uint32_t* out = pixels->PIXELS + mx * 8;
+    for (int64_t y = 0; y < pixels->ROWS; ++y)
+      _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible, colourWordsAvx512(rows[0][y], colourTermsAvx512(rows[1][y], rows[2][y])));
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
+  }
+  return McuRowResult::DONE;
+}
+#else
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*, int32_t*,
+                                const McuPixels*, std::string*) {
+  return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
+}
+#endif
 
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
   bool dcOnly = true;

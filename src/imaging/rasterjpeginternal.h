@@ -70,6 +70,7 @@ struct McuBlock {
   int64_t* PREDICTOR;
   uint8_t* TARGET;
   int64_t STEP, STRIDE;
+  int64_t COMPONENT;  // its component in frame order (0 Y, 1 Cb, 2 Cr)
 };
 struct McuScan {
   int64_t RESTARTINTERVAL;  // 0: none
@@ -85,6 +86,20 @@ enum class McuRowResult { DONE, BLOCKFAILED, RESTARTFAILED };
 McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                  int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
                                  std::string* error);
+// The same MCU row of a picture of three components sampled 1 x 1 alike
+// (4:4:4), with each MCU's pixels made from its three blocks as the
+// transform leaves them, before any sample is stored: the pixels
+// convertColourRow makes from the samples. Its ROWS (1 to 8) pixel rows go to
+// PIXELS, PITCH words apart, WIDTH pixels of them; the blocks are in scan
+// order and are not stored in their planes. Only with AVX-512
+// (rasterJpegLanes() == 2).
+struct McuPixels {
+  uint32_t* PIXELS;
+  int64_t PITCH, ROWS, WIDTH;
+};
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock blocks[3],
+                                int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
+                                std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.

@@ -877,12 +877,15 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
   }
 }
 
-// Pictures wide enough for every group of lanes, in every sampling the
-// decoder widens rows for (half-rate chroma across, luma below the chroma's
-// rate, a third and a quarter of the rate): the reference mode's pixels.
+// Pictures wide enough for every group of lanes, with a short last MCU
+// across and down, in 4:4:4 (made straight from the transform with AVX-512)
+// and in every sampling the decoder widens rows for (half-rate chroma across,
+// luma below the chroma's rate, a third and a quarter of the rate): the
+// reference mode's pixels.
 TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
   std::mt19937 random(454545);
   const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 1, 1, 0, 0, 0}, {2, 2, 2, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
@@ -902,15 +905,28 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
     j.width = 75;  // more than two groups of 32 and a short one
     j.height = 16 * vmax + 3;  // three MCU rows, the last one short
     const int mcus = ((j.width + 8 * hmax - 1) / (8 * hmax)) * ((j.height + 8 * vmax - 1) / (8 * vmax));
-    // Runs of at most 3 zeros, which the test tables can code.
+    // Runs of at most 3 zeros, which the test tables can code. Every fourth
+    // block is DC alone, every fourth a row of horizontal frequencies alone
+    // (file positions 1 and 5), every fourth a column of vertical ones alone
+    // (2 and 3): the transform's short paths.
     std::vector<std::vector<int32_t>> blocks;
     for (int b = 0; b < mcus * perMcu; ++b) {
       std::vector<int32_t> block(64, 0);
       block[0] = int32_t(random() % 2001) - 1000;
-      const int last = int(random() % 64);
-      for (int k = 1 + int(random() % 4); k <= last; k += 1 + int(random() % 4)) {
+      auto coefficient = [&random] {
         const int32_t magnitude = 1 + int32_t(random() % 300);
-        block[size_t(k)] = random() % 2 ? magnitude : -magnitude;  // in file order
+        return random() % 2 ? magnitude : -magnitude;
+      };
+      if (b % 4 == 0) {
+        const int last = int(random() % 64);
+        for (int k = 1 + int(random() % 4); k <= last; k += 1 + int(random() % 4))
+          block[size_t(k)] = coefficient();  // in file order
+      } else if (b % 4 == 2) {
+        block[1] = coefficient();
+        block[5] = coefficient();
+      } else if (b % 4 == 3) {
+        block[2] = coefficient();
+        block[3] = coefficient();
       }
       blocks.push_back(block);
     }

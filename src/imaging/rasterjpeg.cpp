@@ -57,7 +57,9 @@ struct RASTERJPEGCOMPONENT {
   int32_t PLANEWIDTH, PLANEHEIGHT;
   // The plane's rows of a band of MCU rows (the whole plane in the reference
   // mode, one MCU row on the fast path): STRIPROWS rows of PLANEWIDTH.
-  // Not cleared: the scan writes every block of a band before any is read.
+  // Taken cleared: a scan that names one component twice leaves another
+  // unwritten, whose samples are then 0 rather than whatever the memory
+  // held before.
   int32_t STRIPROWS;
   std::unique_ptr<uint8_t[]> PLANE;
 };
@@ -389,7 +391,7 @@ bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
     c.PLANEWIDTH = int32_t(w);
     c.PLANEHEIGHT = int32_t(h);
     c.STRIPROWS = int32_t(c.V * bandMcuRows * 8);
-    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * c.STRIPROWS)]);
+    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * c.STRIPROWS)]());
     if (!c.PLANE) return fail(error, MESSAGE_NOPLANE);
   }
   return true;
@@ -399,9 +401,10 @@ bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
 // `bandDone(first, last)` is called with the MCU rows of each band once all
 // its blocks are in (the band's rows then hold MCU rows first..last), and
 // answers false to stop without a message.
-// With `pixels` (the pixel buffer's rows, `pitch` bytes apart) a 4:4:4
-// picture's pixels are made on the fast path straight from the transform
-// where the lanes allow (decodeMcuRowColour), and `bandDone` is not called.
+// With `pixels` (the pixel buffer's rows, `pitch` bytes apart) the pixels of
+// a colour picture with 1 x 1 chroma and luma of 1 or 2 blocks across and
+// down are made on the fast path straight from the transform where the lanes
+// allow (decodeMcuRowColour), and `bandDone` is not called.
 template <typename BandDone>
 bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error,
                 uint8_t* pixels = nullptr, int64_t pitch = 0) {
@@ -429,14 +432,18 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
                                           c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH,
                                           index};
     }
-    const bool straight = pixels && pitch % 4 == 0 && blockCount == 3 && d.COMPONENTCOUNT == 3 && d.HMAX == 1 &&
-                          d.VMAX == 1 && rasterJpegLanes() == 2;
+    const RASTERJPEGCOMPONENT& luma = d.COMPONENTS[0];
+    const bool straight = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 3 && luma.H <= 2 && luma.V <= 2 &&
+                          d.HMAX == luma.H && d.VMAX == luma.V && d.COMPONENTS[1].H == 1 && d.COMPONENTS[1].V == 1 &&
+                          d.COMPONENTS[2].H == 1 && d.COMPONENTS[2].V == 1 && rasterJpegLanes() == 2 &&
+                          d.SCANORDER[0] != d.SCANORDER[1] && d.SCANORDER[0] != d.SCANORDER[2] &&
+                          d.SCANORDER[1] != d.SCANORDER[2];  // each component once
     for (int64_t my = 0; my < down; ++my) {
       McuRowResult row = McuRowResult::DONE;
       if (straight) {
-        const McuPixels rows{reinterpret_cast<uint32_t*>(pixels + my * 8 * pitch), pitch / 4,
-                             d.HEIGHT - my * 8 < 8 ? d.HEIGHT - my * 8 : 8, d.WIDTH};
-        row = decodeMcuRowColour(&reader, &carried, blocks, across, &scan, coefficients, &rows, error);
+        const McuPixels rows{reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch), pitch / 4,
+                             d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
+        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, coefficients, &rows, error);
       } else {
         row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
       }

@@ -814,33 +814,58 @@ __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(cons
 }  // namespace
 
 __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
-    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock blocks[3], int64_t across, McuScan* scan,
-    int32_t coefficients[64], const McuPixels* pixels, std::string* error) {
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
+    int64_t lumaDown, int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
+    std::string* error) {
+  const int64_t blockCount = lumaAcross * lumaDown + 2, mcuWidth = 8 * lumaAcross;
+  // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
+  const __m512i firstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), secondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
-    __m512d rows[3][8];
-    for (int64_t b = 0; b < 3; ++b) {
+    __m512d luma[4][8], chroma[2][8];
+    int64_t lumaBlocks = 0;
+    for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
       if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
                              block.PREDICTOR, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
-      transformRowsWidest(coefficients, nonzero, rows[block.COMPONENT]);
+      // A component's blocks come row by row within the MCU.
+      transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
       for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
     }
-    // The MCU's pixels; the last MCU of a row keeps only the picture's columns.
-    const int64_t left = pixels->WIDTH - mx * 8;
-    const __mmask8 visible = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
-    uint32_t* out = pixels->PIXELS + mx * 8;
-    for (int64_t y = 0; y < pixels->ROWS; ++y)
-      _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible, colourWordsAvx512(rows[0][y], colourTermsAvx512(rows[1][y], rows[2][y])));
+    // The MCU's pixels; the last MCU of a row keeps only the picture's
+    // columns, the last MCU row only its rows.
+    const int64_t left = pixels->WIDTH - mx * mcuWidth;
+    uint32_t* out = pixels->PIXELS + mx * mcuWidth;
+    for (int64_t cy = 0; cy < 8; ++cy) {
+      const ColourTermsAvx512 terms = colourTermsAvx512(chroma[0][cy], chroma[1][cy]);
+      ColourTermsAvx512 halves[2] = {terms, terms};
+      if (lumaAcross == 2)
+        for (int h = 0; h < 2; ++h) {
+          const __m512i lanes = h == 0 ? firstHalf : secondHalf;
+          halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
+                                        _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
+        }
+      for (int64_t v = 0; v < lumaDown; ++v) {
+        const int64_t y = cy * lumaDown + v;
+        if (y >= pixels->ROWS) break;
+        for (int64_t h = 0; h < lumaAcross; ++h) {
+          const int64_t visible = left - h * 8;
+          if (visible <= 0) break;
+          const __mmask8 mask = visible >= 8 ? __mmask8(0xFF) : __mmask8((1u << visible) - 1);
+          _mm256_mask_storeu_epi32(out + y * pixels->PITCH + h * 8, mask,
+                                   colourWordsAvx512(luma[(y / 8) * lumaAcross + h][y % 8], halves[h]));
+        }
+      }
+    }
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
   }
   return McuRowResult::DONE;
 }
 #else
-McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*, int32_t*,
-                                const McuPixels*, std::string*) {
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, int64_t,
+                                McuScan*, int32_t*, const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
 }
 #endif

@@ -86,10 +86,11 @@ enum class McuRowResult { DONE, BLOCKFAILED, RESTARTFAILED };
 McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                  int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
                                  std::string* error);
-// The same MCU row of a picture of three components sampled 1 x 1 alike
-// (4:4:4), with each MCU's pixels made from its three blocks as the
-// transform leaves them, before any sample is stored: the pixels
-// convertColourRow makes from the samples. Its ROWS (1 to 8) pixel rows go to
+// The same MCU row of a picture of three components whose chroma is sampled
+// 1 x 1 and luma 1 or 2 blocks across and down (4:4:4, 4:2:2, 4:4:0,
+// 4:2:0), with each MCU's pixels made from its blocks as the transform
+// leaves them, before any sample is stored: the pixels convertColourRow
+// makes from the samples. Its ROWS (1 to 8 x lumaDown) pixel rows go to
 // PIXELS, PITCH words apart, WIDTH pixels of them; the blocks are in scan
 // order and are not stored in their planes. Only with AVX-512
 // (rasterJpegLanes() == 2).
@@ -97,9 +98,9 @@ struct McuPixels {
   uint32_t* PIXELS;
   int64_t PITCH, ROWS, WIDTH;
 };
-McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock blocks[3],
-                                int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
-                                std::string* error);
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                int64_t lumaAcross, int64_t lumaDown, int64_t across, McuScan* scan,
+                                int32_t coefficients[64], const McuPixels* pixels, std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.

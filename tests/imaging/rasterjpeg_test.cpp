@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "imaging/rasterimage.h"
@@ -700,6 +702,46 @@ TEST(RasterJpeg, OutputBufferFailures) {
   RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
 }
 
+// A scan may name one component twice and leave another out: the one left
+// out has samples of 0 (its plane is never written), not whatever the memory
+// held, in both modes and every level. Blocks of DC 0 give chroma 128, so
+// every pixel is black.
+TEST(RasterJpeg, ComponentLeftOutOfTheScanIsZero) {
+  JpegHeader j = defaultJpeg();
+  j.width = 40;
+  j.height = 16;
+  j.components = {JpegComponent{1, 1, 1}, JpegComponent{2, 1, 1}, JpegComponent{3, 1, 1}};
+  std::vector<std::vector<int32_t>> blocks(10 * 3, dcBlock(0));
+  Bytes file = jpegFile(j, blocks, 3);
+  const size_t scan = jpegStart(j).size() - 14;  // FF DA, length, count, then the first component's id
+  ASSERT_EQ(file[scan], 0xFF);
+  ASSERT_EQ(file[scan + 1], 0xDA);
+  ASSERT_EQ(file[scan + 5], 1);
+  file[scan + 5] = 3;  // the scan names component 3 first and last, never 1
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (bool reference : {false, true}) {
+      SCOPED_TRACE(level * 2 + reference);
+      // Leave freed memory full of bytes that are not 0 for the planes to be taken from.
+      for (size_t size : {size_t(40 * 8), size_t(48 * 8), size_t(40 * 16), size_t(48 * 16)}) {
+        std::vector<std::unique_ptr<uint8_t[]>> dirty;
+        for (int i = 0; i < 8; ++i) {
+          dirty.emplace_back(new uint8_t[size]);
+          std::memset(dirty.back().get(), 0x5A, size);
+        }
+      }
+      rasterJpegUseReference(reference);
+      RASTERIMAGE* image = nullptr;
+      std::string error;
+      ASSERT_TRUE(decode(file, &image, &error)) << error;
+      rasterJpegUseReference(false);
+      for (uint32_t pixel : pixelsOf(image)) ASSERT_EQ(pixel, 0xFF000000u);
+      RASTERIMAGE_DESTROY(image);
+    }
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+
 namespace {
 
 // Random blocks whose values reach every category of the default AC table,
@@ -878,8 +920,8 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
 }
 
 // Pictures wide enough for every group of lanes, with a short last MCU
-// across and down, in 4:4:4 (made straight from the transform with AVX-512)
-// and in every sampling the decoder widens rows for (half-rate chroma across,
+// across and down, in 4:4:4, 4:2:0, 4:2:2 and 4:4:0 (made straight from the
+// transform with AVX-512) and in every sampling the decoder widens rows for (half-rate chroma across,
 // luma below the chroma's rate, a third and a quarter of the rate): the
 // reference mode's pixels.
 TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
@@ -888,21 +930,24 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
       {{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 1, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 1, 1, 0, 0, 0}, {2, 2, 2, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 3, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0}},
       {{1, 4, 2, 0, 0, 0}, {2, 2, 1, 0, 0, 0}, {3, 1, 2, 0, 0, 0}},
   };
-  for (size_t which = 0; which < samplings.size(); ++which) {
+  for (size_t which = 0; which < 2 * samplings.size(); ++which) {
     SCOPED_TRACE(which);
     JpegHeader j = defaultJpeg();
-    j.components = samplings[which];
+    j.components = samplings[which % samplings.size()];
     int hmax = 1, vmax = 1, perMcu = 0;
     for (const JpegComponent& c : j.components) {
       hmax = std::max(hmax, c.h);
       vmax = std::max(vmax, c.v);
       perMcu += c.h * c.v;
     }
-    j.width = 75;  // more than two groups of 32 and a short one
+    // More than two groups of 32 and a short one; then a last MCU of 2 x 8
+    // columns whose second block lies wholly outside the picture.
+    j.width = which < samplings.size() ? 75 : 72;
     j.height = 16 * vmax + 3;  // three MCU rows, the last one short
     const int mcus = ((j.width + 8 * hmax - 1) / (8 * hmax)) * ((j.height + 8 * vmax - 1) / (8 * vmax));
     // Runs of at most 3 zeros, which the test tables can code. Every fourth

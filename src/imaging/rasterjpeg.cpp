@@ -403,8 +403,9 @@ bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
 // answers false to stop without a message.
 // With `pixels` (the pixel buffer's rows, `pitch` bytes apart) the pixels of
 // a colour picture with 1 x 1 chroma and luma of 1 or 2 blocks across and
-// down are made on the fast path straight from the transform where the lanes
-// allow (decodeMcuRowColour), and `bandDone` is not called.
+// down, and those of a grey picture, are made on the fast path straight from
+// the transform where the lanes allow (decodeMcuRowColour, decodeMcuRowGrey),
+// and `bandDone` is not called.
 template <typename BandDone>
 bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error,
                 uint8_t* pixels = nullptr, int64_t pitch = 0) {
@@ -438,18 +439,21 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
                           d.COMPONENTS[2].H == 1 && d.COMPONENTS[2].V == 1 && rasterJpegLanes() == 2 &&
                           d.SCANORDER[0] != d.SCANORDER[1] && d.SCANORDER[0] != d.SCANORDER[2] &&
                           d.SCANORDER[1] != d.SCANORDER[2];  // each component once
+    const bool straightGrey = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 1 && rasterJpegLanes() == 2;
     for (int64_t my = 0; my < down; ++my) {
       McuRowResult row = McuRowResult::DONE;
+      const McuPixels rows{pixels ? reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch) : nullptr, pitch / 4,
+                           d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
       if (straight) {
-        const McuPixels rows{reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch), pitch / 4,
-                             d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
         row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, coefficients, &rows, error);
+      } else if (straightGrey) {
+        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, coefficients, &rows, error);
       } else {
         row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
       }
       if (row == McuRowResult::BLOCKFAILED) return false;
       if (row == McuRowResult::RESTARTFAILED) return fail(error, MESSAGE_RESTARTMARKER);
-      if (!straight && !bandDone(my, my)) return false;
+      if (!straight && !straightGrey && !bandDone(my, my)) return false;
     }
     storeCarriedBits(&carried, &reader);
     return true;

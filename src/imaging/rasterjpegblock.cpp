@@ -863,7 +863,36 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
   }
   return McuRowResult::DONE;
 }
+__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
+    int32_t coefficients[64], const McuPixels* pixels, std::string* error) {
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    __m512d rows[8];
+    if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
+                           block->PREDICTOR, coefficients, &nonzero, error))
+      return McuRowResult::BLOCKFAILED;
+    transformRowsWidest(coefficients, nonzero, rows);
+    for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    // Each sample in all three colours under an opaque alpha; the last MCU
+    // of a row keeps only the picture's columns.
+    const int64_t left = pixels->WIDTH - mx * 8;
+    const __mmask8 visible = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
+    uint32_t* out = pixels->PIXELS + mx * 8;
+    for (int64_t y = 0; y < pixels->ROWS; ++y)
+      _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible,
+                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(rows[y]), spread)));
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
+  }
+  return McuRowResult::DONE;
+}
 #else
+McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*, int32_t*,
+                              const McuPixels*, std::string*) {
+  return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
+}
 McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, int64_t,
                                 McuScan*, int32_t*, const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512

@@ -101,6 +101,11 @@ struct McuPixels {
 McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                 int64_t lumaAcross, int64_t lumaDown, int64_t across, McuScan* scan,
                                 int32_t coefficients[64], const McuPixels* pixels, std::string* error);
+// The same for a grey picture (one block an MCU): each sample's pixel
+// word, convertGreyRow's, made from the transform's rounded rows.
+McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block,
+                              int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
+                              std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.

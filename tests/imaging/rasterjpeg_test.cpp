@@ -927,6 +927,8 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
 TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
   std::mt19937 random(454545);
   const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 1, 1, 0, 0, 0}},
+      {{1, 2, 2, 0, 0, 0}},  // one component is taken as 1 x 1, whatever it declares
       {{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},

@@ -3,6 +3,7 @@
 // Tables live in the decoder's own storage; the planes are owned arrays, so every
 // path out releases them.
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpegcolour.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
 #include "imaging/rastersimd.h"
@@ -54,7 +55,12 @@ constexpr int64_t MAXPLANEAREA = 16777216;
 struct RASTERJPEGCOMPONENT {
   int64_t IDENTIFIER, H, V, QUANTTABLE, DCTABLE, ACTABLE;
   int32_t PLANEWIDTH, PLANEHEIGHT;
-  // Not cleared: the scan writes every block of it before any is read.
+  // The plane's rows of a band of MCU rows (the whole plane in the reference
+  // mode, one MCU row on the fast path): STRIPROWS rows of PLANEWIDTH.
+  // Taken cleared: a scan that names one component twice leaves another
+  // unwritten, whose samples are then 0 rather than whatever the memory
+  // held before.
+  int32_t STRIPROWS;
   std::unique_ptr<uint8_t[]> PLANE;
 };
 
@@ -171,65 +177,64 @@ inline int32_t fourBytes(const uint8_t* p) {
   return four;
 }
 
-// The formula several pixels side by side: each lane takes the scalar
-// pixel's operations in the same order (Y + 1.402 x Cr, (Y - 0.344136 x Cb)
-// - 0.714136 x Cr, Y + 1.772 x Cb, with Cb and Cr less 128); the build fuses
-// no multiply into an add. Each sum is converted to an integer in the current
-// rounding mode, the one the scalar rounding (adding and taking away
-// 1.5 x 2^52, or nearbyint) rounds in: to the nearest, ties to even. The sums
-// lie within -300..600, so the conversion is exact, and the whole result is
-// clamped into 0..255 as channel clamps it. The pixels past the last whole
-// group go through the tables.
-__attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
-                                                    uint32_t* out, int64_t count) {
-  const __m128i noLevel = _mm_setzero_si128(), fullLevel = _mm_set1_epi32(255);
-  const __m256d centre = _mm256_set1_pd(128.0), toRed = _mm256_set1_pd(1.402),
-                fromCb = _mm256_set1_pd(0.344136), fromCr = _mm256_set1_pd(0.714136),
-                toBlue = _mm256_set1_pd(1.772);
-  const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+// The formula over `Rows` pixel rows that share their chroma rows (rows of
+// a component at half the vertical rate do), the chroma terms taken once for
+// all of them (rasterjpegcolour.h); the pixels past the last whole group go
+// through the tables.
+template <int Rows>
+__attribute__((target("avx2"))) inline void convertRowsAvx2(const uint8_t* const luma[Rows], const uint8_t* cb,
+                                                            const uint8_t* cr, uint32_t* const out[Rows],
+                                                            int64_t count) {
 #define SAMPLES(p) _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(fourBytes(p))))
-#define LEVEL(value) _mm_min_epi32(_mm_max_epi32(_mm256_cvtpd_epi32(value), noLevel), fullLevel)
   int64_t x = 0;
   for (; x + 4 <= count; x += 4) {
-    const __m256d y = SAMPLES(luma + x), b = _mm256_sub_pd(SAMPLES(cb + x), centre),
-                  r = _mm256_sub_pd(SAMPLES(cr + x), centre);
-    const __m128i red = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toRed, r)));
-    const __m128i green =
-        LEVEL(_mm256_sub_pd(_mm256_sub_pd(y, _mm256_mul_pd(fromCb, b)), _mm256_mul_pd(fromCr, r)));
-    const __m128i blue = LEVEL(_mm256_add_pd(y, _mm256_mul_pd(toBlue, b)));
-    const __m128i words = _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(red, 16)),
-                                       _mm_or_si128(_mm_slli_epi32(green, 8), blue));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), words);
+    const ColourTermsAvx2 terms = colourTermsAvx2(SAMPLES(cb + x), SAMPLES(cr + x));
+    for (int i = 0; i < Rows; ++i)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i] + x), colourWordsAvx2(SAMPLES(luma[i] + x), terms));
   }
 #undef SAMPLES
-#undef LEVEL
-  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+  for (int i = 0; i < Rows; ++i) convertRowPortable(luma[i] + x, cb + x, cr + x, out[i] + x, count - x);
+}
+
+template <int Rows>
+__attribute__((target("avx512f"))) inline void convertRowsAvx512(const uint8_t* const luma[Rows], const uint8_t* cb,
+                                                                 const uint8_t* cr, uint32_t* const out[Rows],
+                                                                 int64_t count) {
+#define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const ColourTermsAvx512 terms = colourTermsAvx512(SAMPLES(cb + x), SAMPLES(cr + x));
+    for (int i = 0; i < Rows; ++i)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x), colourWordsAvx512(SAMPLES(luma[i] + x), terms));
+  }
+#undef SAMPLES
+  for (int i = 0; i < Rows; ++i) convertRowPortable(luma[i] + x, cb + x, cr + x, out[i] + x, count - x);
+}
+
+__attribute__((target("avx2"))) void convertRowAvx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                                                    uint32_t* out, int64_t count) {
+  convertRowsAvx2<1>(&luma, cb, cr, &out, count);
+}
+
+__attribute__((target("avx2"))) void convertRowPairAvx2(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb,
+                                                        const uint8_t* cr, uint32_t* out0, uint32_t* out1,
+                                                        int64_t count) {
+  const uint8_t* const luma[2] = {luma0, luma1};
+  uint32_t* const out[2] = {out0, out1};
+  convertRowsAvx2<2>(luma, cb, cr, out, count);
 }
 
 __attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
                                                          uint32_t* out, int64_t count) {
-  const __m256i noLevel = _mm256_setzero_si256(), fullLevel = _mm256_set1_epi32(255);
-  const __m512d centre = _mm512_set1_pd(128.0), toRed = _mm512_set1_pd(1.402),
-                fromCb = _mm512_set1_pd(0.344136), fromCr = _mm512_set1_pd(0.714136),
-                toBlue = _mm512_set1_pd(1.772);
-  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
-#define SAMPLES(p) _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
-#define LEVEL(value) _mm256_min_epi32(_mm256_max_epi32(_mm512_cvtpd_epi32(value), noLevel), fullLevel)
-  int64_t x = 0;
-  for (; x + 8 <= count; x += 8) {
-    const __m512d y = SAMPLES(luma + x), b = _mm512_sub_pd(SAMPLES(cb + x), centre),
-                  r = _mm512_sub_pd(SAMPLES(cr + x), centre);
-    const __m256i red = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toRed, r)));
-    const __m256i green =
-        LEVEL(_mm512_sub_pd(_mm512_sub_pd(y, _mm512_mul_pd(fromCb, b)), _mm512_mul_pd(fromCr, r)));
-    const __m256i blue = LEVEL(_mm512_add_pd(y, _mm512_mul_pd(toBlue, b)));
-    const __m256i words = _mm256_or_si256(_mm256_or_si256(opaque, _mm256_slli_epi32(red, 16)),
-                                          _mm256_or_si256(_mm256_slli_epi32(green, 8), blue));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), words);
-  }
-#undef SAMPLES
-#undef LEVEL
-  convertRowPortable(luma + x, cb + x, cr + x, out + x, count - x);
+  convertRowsAvx512<1>(&luma, cb, cr, &out, count);
+}
+
+__attribute__((target("avx512f"))) void convertRowPairAvx512(const uint8_t* luma0, const uint8_t* luma1,
+                                                             const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
+                                                             uint32_t* out1, int64_t count) {
+  const uint8_t* const luma[2] = {luma0, luma1};
+  uint32_t* const out[2] = {out0, out1};
+  convertRowsAvx512<2>(luma, cb, cr, out, count);
 }
 #endif
 
@@ -371,68 +376,223 @@ bool readMarkers(Decoder& d, const uint8_t* bytes, int64_t count, std::string* e
   return true;
 }
 
-bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, std::string* error) {
+// The planes' sizes, checked against the limit as whole planes, and their
+// bands of `bandMcuRows` MCU rows (at most the picture's) taken.
+bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
   // One component: one block per MCU in raster order, whatever it declares.
   if (d.COMPONENTCOUNT == 1) d.COMPONENTS[0].H = d.COMPONENTS[0].V = d.HMAX = d.VMAX = 1;
   const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
   const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
+  if (bandMcuRows > down) bandMcuRows = down;
   for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
     RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
     const int64_t w = c.H * across * 8, h = c.V * down * 8;
     if (w * h < 1 || w * h > MAXPLANEAREA) return fail(error, MESSAGE_PLANELIMIT);
     c.PLANEWIDTH = int32_t(w);
     c.PLANEHEIGHT = int32_t(h);
-    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * h)]);
+    c.STRIPROWS = int32_t(c.V * bandMcuRows * 8);
+    c.PLANE.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w * c.STRIPROWS)]());
     if (!c.PLANE) return fail(error, MESSAGE_NOPLANE);
   }
+  return true;
+}
+
+// The scan into the planes' bands (one MCU row high on the fast path);
+// `bandDone(first, last)` is called with the MCU rows of each band once all
+// its blocks are in (the band's rows then hold MCU rows first..last), and
+// answers false to stop without a message.
+// With `pixels` (the pixel buffer's rows, `pitch` bytes apart) the pixels of
+// a colour picture with 1 x 1 chroma and luma of 1 or 2 blocks across and
+// down, and those of a grey picture, are made on the fast path straight from
+// the transform where the lanes allow (decodeMcuRowColour, decodeMcuRowGrey),
+// and `bandDone` is not called.
+template <typename BandDone>
+bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error,
+                uint8_t* pixels = nullptr, int64_t pitch = 0) {
+  const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
+  const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
+  const int64_t bandMcuRows = d.COMPONENTS[0].STRIPROWS / (8 * d.COMPONENTS[0].V);
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
-  // The fast path carries the bits in hand from block to block; the reader
-  // has the lazy reader's state at every restart and at the end.
-  CarriedBits carried;
-  carryBits(&reader, &carried);
+  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
+  if (!referenceMode) {
+    // The fast path carries the bits in hand from block to block; the reader
+    // has the lazy reader's state at every restart and at the end. Each
+    // block of an MCU is laid out once.
+    CarriedBits carried;
+    carryBits(&reader, &carried);
+    McuScan scan{d.RESTARTINTERVAL, across * down, 0, 0, {0, 0, 0, 0}};
+    McuBlock blocks[48];  // three components of at most 4 x 4 blocks
+    int64_t blockCount = 0;
+    for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
+      const int64_t index = d.SCANORDER[s];
+      RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
+      for (int64_t by = 0; by < c.V; ++by)
+        for (int64_t bx = 0; bx < c.H; ++bx)
+          blocks[blockCount++] = McuBlock{&d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], &d.LOOKUP[0][c.DCTABLE],
+                                          &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE], &scan.PREDICTORS[index],
+                                          c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH,
+                                          index};
+    }
+    const RASTERJPEGCOMPONENT& luma = d.COMPONENTS[0];
+    const bool straight = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 3 && luma.H <= 2 && luma.V <= 2 &&
+                          d.HMAX == luma.H && d.VMAX == luma.V && d.COMPONENTS[1].H == 1 && d.COMPONENTS[1].V == 1 &&
+                          d.COMPONENTS[2].H == 1 && d.COMPONENTS[2].V == 1 && rasterJpegLanes() == 2 &&
+                          d.SCANORDER[0] != d.SCANORDER[1] && d.SCANORDER[0] != d.SCANORDER[2] &&
+                          d.SCANORDER[1] != d.SCANORDER[2];  // each component once
+    const bool straightGrey = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 1 && rasterJpegLanes() == 2;
+    for (int64_t my = 0; my < down; ++my) {
+      McuRowResult row = McuRowResult::DONE;
+      const McuPixels rows{pixels ? reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch) : nullptr, pitch / 4,
+                           d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
+      if (straight) {
+        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, coefficients, &rows, error);
+      } else if (straightGrey) {
+        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, coefficients, &rows, error);
+      } else {
+        row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
+      }
+      if (row == McuRowResult::BLOCKFAILED) return false;
+      if (row == McuRowResult::RESTARTFAILED) return fail(error, MESSAGE_RESTARTMARKER);
+      if (!straight && !straightGrey && !bandDone(my, my)) return false;
+    }
+    storeCarriedBits(&carried, &reader);
+    return true;
+  }
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
-  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
   uint64_t nonzero = 0;
   uint8_t samples[64];
-  for (int64_t my = 0; my < down; ++my)
+  for (int64_t my = 0; my < down; ++my) {
+    const int64_t bandRow = my % bandMcuRows;
     for (int64_t mx = 0; mx < across; ++mx) {
       for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
         const int64_t index = d.SCANORDER[s];
         RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
         for (int64_t by = 0; by < c.V; ++by)
           for (int64_t bx = 0; bx < c.H; ++bx) {
-            const bool decoded =
-                referenceMode
-                    ? decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], nullptr, nullptr,
-                                       d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error)
-                    : decodeBlockCarried(&reader, &carried, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],
-                                         &d.LOOKUP[0][c.DCTABLE], &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
-                                         &predictors[index], coefficients, &nonzero, error);
-            if (!decoded) return false;
-            const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
-            uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
-            if (!referenceMode) {
-              inverseDctMasked(coefficients, nonzero, target, c.PLANEWIDTH);
-              for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
-              continue;
-            }
+            if (!decodeBlockUsing(&reader, &d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], nullptr, nullptr,
+                                  d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error))
+              return false;
             inverseDctLiteral(coefficients, samples);
+            const int64_t column = (mx * c.H + bx) * 8, row = (bandRow * c.V + by) * 8;
+            uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
             for (int64_t y = 0; y < 8; ++y)
               for (int64_t x = 0; x < 8; ++x) target[y * c.PLANEWIDTH + x] = samples[y * 8 + x];
           }
       }
       ++mcus;
       if (d.RESTARTINTERVAL > 0 && mcus % d.RESTARTINTERVAL == 0 && mcus < total) {
-        if (!referenceMode) storeCarriedBits(&carried, &reader);
         if (!RASTERJPEG_CONSUMERESTART(&reader, 0xD0 + restarts % 8)) return fail(error, MESSAGE_RESTARTMARKER);
-        carryBits(&reader, &carried);
         ++restarts;
         for (int64_t& p : predictors) p = 0;
       }
     }
-  if (!referenceMode) storeCarriedBits(&carried, &reader);
+    if ((bandRow == bandMcuRows - 1 || my == down - 1) && !bandDone(my - bandRow, my)) return false;
+  }
   return true;
+}
+
+// The pixels' rows from the planes' bands into a pixel buffer.
+struct PixelRows {
+  const Decoder& d;
+  uint8_t* pixels;
+  int64_t pitch;
+  // The plane column and row of each pixel, per component: (x H) / Hmax.
+  std::vector<int32_t> columns[3], rows[3];
+  // A component sampled below the full rate has its row widened to the
+  // pixels' columns, once for each plane row.
+  std::vector<uint8_t> widened[3];
+  int64_t widenedRow[3] = {-1, -1, -1};
+
+  PixelRows(const Decoder& decoder, uint8_t* p, int64_t rowPitch) : d(decoder), pixels(p), pitch(rowPitch) {
+    for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
+      const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+      columns[i].resize(size_t(d.WIDTH));
+      rows[i].resize(size_t(d.HEIGHT));
+      for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
+      for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
+    }
+  }
+
+  // The samples of pixel row y's plane row, in a band whose first MCU row is
+  // `firstMcuRow`: row y lies in that band, and its plane row (y V) / Vmax
+  // lies in the band's plane rows, as Vmax divides the band's first pixel row.
+  const uint8_t* planeRow(int64_t i, int64_t y, int64_t firstMcuRow) const {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const int64_t row = rows[i][size_t(y)] - firstMcuRow * c.V * 8;
+    return c.PLANE.get() + row * c.PLANEWIDTH;
+  }
+
+  const uint8_t* rowOf(int64_t i, int64_t y, int64_t firstMcuRow) {
+    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
+    const uint8_t* samples = planeRow(i, y, firstMcuRow);
+    if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
+    const int64_t row = rows[i][size_t(y)];
+    if (widenedRow[i] != row) {
+      widened[i].resize(size_t(d.WIDTH));
+      if (c.H * 2 == d.HMAX)
+        doubleSamples(samples, widened[i].data(), d.WIDTH);  // column x / 2
+      else
+        for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
+      widenedRow[i] = row;
+    }
+    return widened[i].data();
+  }
+
+  // The pixel rows of MCU rows first..last, from the bands' rows.
+  bool band(int64_t firstMcuRow, int64_t lastMcuRow) {
+    const int64_t mcuHeight = 8 * d.VMAX;
+    const int64_t end = (lastMcuRow + 1) * mcuHeight < d.HEIGHT ? (lastMcuRow + 1) * mcuHeight : d.HEIGHT;
+    for (int64_t y = firstMcuRow * mcuHeight; y < end; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
+      if (d.COMPONENTCOUNT == 1) {
+        // One component is always sampled 1 x 1: its plane columns are the pixels'.
+        const uint8_t* luma = planeRow(0, y, firstMcuRow);
+        if (referenceMode)
+          for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(luma[x]);
+        else
+          convertGreyRow(luma, row, d.WIDTH);
+        continue;
+      }
+      if (referenceMode) {
+        const uint8_t* lumaRow = planeRow(0, y, firstMcuRow);
+        const uint8_t* cbRow = planeRow(1, y, firstMcuRow);
+        const uint8_t* crRow = planeRow(2, y, firstMcuRow);
+        for (int64_t x = 0; x < d.WIDTH; ++x)
+          row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]],
+                                 crRow[columns[2][size_t(x)]]);
+        continue;
+      }
+      // Two rows with the same chroma rows (and luma at the full rate across)
+      // are made together.
+      if (y + 1 < end && d.COMPONENTS[0].H == d.HMAX && rows[1][size_t(y)] == rows[1][size_t(y + 1)] &&
+          rows[2][size_t(y)] == rows[2][size_t(y + 1)]) {
+        uint32_t* next = reinterpret_cast<uint32_t*>(pixels + (y + 1) * pitch);
+        convertColourRows(planeRow(0, y, firstMcuRow), planeRow(0, y + 1, firstMcuRow), rowOf(1, y, firstMcuRow),
+                          rowOf(2, y, firstMcuRow), row, next, d.WIDTH);
+        ++y;
+        continue;
+      }
+      convertColourRow(rowOf(0, y, firstMcuRow), rowOf(1, y, firstMcuRow), rowOf(2, y, firstMcuRow), row, d.WIDTH);
+    }
+    return true;
+  }
+};
+
+// A pixel buffer for the picture: null with the message when the graphics
+// layer gives none or a buffer that fails the query.
+BACKENDIMAGE* takePixels(const Decoder& d, BACKENDIMAGEINFO* info, const char** message) {
+  BACKENDIMAGE* buffer = rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
+  if (!buffer) {
+    *message = MESSAGE_NOOUTPUT;
+    return nullptr;
+  }
+  if (!rasterQueryTarget(buffer, d.WIDTH, d.HEIGHT, info)) {
+    BACKEND_DESTROYIMAGE(buffer);
+    *message = MESSAGE_BADOUTPUT;
+    return nullptr;
+  }
+  return buffer;
 }
 
 }  // namespace
@@ -442,61 +602,36 @@ bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image,
   if (!bytes || count < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, MESSAGE_NOSTART);
   Decoder d{};
   if (!readMarkers(d, bytes, count, error)) return false;
-  if (!decodeScan(d, bytes, count, error)) return false;
-  BACKENDIMAGE* buffer = rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
-  if (!buffer) return fail(error, MESSAGE_NOOUTPUT);
   BACKENDIMAGEINFO info{};
-  if (!rasterQueryTarget(buffer, d.WIDTH, d.HEIGHT, &info)) {
-    BACKEND_DESTROYIMAGE(buffer);
-    return fail(error, MESSAGE_BADOUTPUT);
-  }
-  // The plane column and row of each pixel, per component: (x H) / Hmax.
-  std::vector<int32_t> columns[3], rows[3];
-  for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
-    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
-    columns[i].resize(size_t(d.WIDTH));
-    rows[i].resize(size_t(d.HEIGHT));
-    for (int64_t x = 0; x < d.WIDTH; ++x) columns[i][size_t(x)] = int32_t(x * c.H / d.HMAX);
-    for (int64_t y = 0; y < d.HEIGHT; ++y) rows[i][size_t(y)] = int32_t(y * c.V / d.VMAX);
-  }
-  // A component sampled below the full rate has its row widened to the
-  // pixels' columns, once for each plane row.
-  std::vector<uint8_t> widened[3];
-  int64_t widenedRow[3] = {-1, -1, -1};
-  auto rowOf = [&](int64_t i, int64_t y) -> const uint8_t* {
-    const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
-    const int64_t planeRow = rows[i][size_t(y)];
-    const uint8_t* samples = c.PLANE.get() + planeRow * c.PLANEWIDTH;
-    if (c.H == d.HMAX) return samples;  // its plane columns are the pixels'
-    if (widenedRow[i] != planeRow) {
-      widened[i].resize(size_t(d.WIDTH));
-      if (c.H * 2 == d.HMAX)
-        doubleSamples(samples, widened[i].data(), d.WIDTH);  // column x / 2
-      else
-        for (int64_t x = 0; x < d.WIDTH; ++x) widened[i][size_t(x)] = samples[columns[i][size_t(x)]];
-      widenedRow[i] = planeRow;
+  const char* outputMessage = nullptr;
+  BACKENDIMAGE* buffer = nullptr;
+  if (referenceMode) {
+    // The literal order: the whole scan into whole planes, then the pixels.
+    if (!takePlanes(d, INT32_MAX, error)) return false;
+    if (!decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error)) return false;
+    buffer = takePixels(d, &info, &outputMessage);
+    if (!buffer) return fail(error, outputMessage);
+    PixelRows(d, info.PIXELS, info.PITCH).band(0, INT32_MAX);
+  } else {
+    // Each MCU row's pixels made while its samples are fresh in the cache,
+    // from planes one MCU row high. The failures answer as in the literal
+    // order: a scan's failure before the pixel buffer's, so without a buffer
+    // the scan still runs to its end or its failure.
+    if (!takePlanes(d, 1, error)) return false;
+    buffer = takePixels(d, &info, &outputMessage);
+    bool scanned = false;
+    if (buffer) {
+      PixelRows out(d, info.PIXELS, info.PITCH);
+      scanned = decodeScan(d, bytes, count, [&out](int64_t first, int64_t last) { return out.band(first, last); },
+                           error, info.PIXELS, info.PITCH);
+    } else {
+      scanned = decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error);
     }
-    return widened[i].data();
-  };
-  for (int64_t y = 0; y < d.HEIGHT; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH);
-    if (d.COMPONENTCOUNT == 1) {
-      // One component is always sampled 1 x 1: its plane columns are the pixels'.
-      if (referenceMode)
-        for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(rowOf(0, y)[x]);
-      else
-        convertGreyRow(rowOf(0, y), row, d.WIDTH);
-      continue;
+    if (!scanned) {
+      if (buffer) BACKEND_DESTROYIMAGE(buffer);
+      return false;
     }
-    if (referenceMode) {
-      const uint8_t* lumaRow = d.COMPONENTS[0].PLANE.get() + int64_t(rows[0][size_t(y)]) * d.COMPONENTS[0].PLANEWIDTH;
-      const uint8_t* cbRow = d.COMPONENTS[1].PLANE.get() + int64_t(rows[1][size_t(y)]) * d.COMPONENTS[1].PLANEWIDTH;
-      const uint8_t* crRow = d.COMPONENTS[2].PLANE.get() + int64_t(rows[2][size_t(y)]) * d.COMPONENTS[2].PLANEWIDTH;
-      for (int64_t x = 0; x < d.WIDTH; ++x)
-        row[x] = colourLiteral(lumaRow[columns[0][size_t(x)]], cbRow[columns[1][size_t(x)]], crRow[columns[2][size_t(x)]]);
-      continue;
-    }
-    convertColourRow(rowOf(0, y), rowOf(1, y), rowOf(2, y), row, d.WIDTH);
+    if (!buffer) return fail(error, outputMessage);
   }
   return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
 }
@@ -530,6 +665,17 @@ void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
   if (lanes == 1) return convertRowAvx2(luma, cb, cr, out, count);
 #endif
   convertRowPortable(luma, cb, cr, out, count);
+}
+
+void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
+                       uint32_t* out1, int64_t count) {
+#if defined(__x86_64__)
+  const int lanes = rasterJpegLanes();
+  if (lanes == 2) return convertRowPairAvx512(luma0, luma1, cb, cr, out0, out1, count);
+  if (lanes == 1) return convertRowPairAvx2(luma0, luma1, cb, cr, out0, out1, count);
+#endif
+  convertRowPortable(luma0, cb, cr, out0, count);
+  convertRowPortable(luma1, cb, cr, out1, count);
 }
 
 void rasterJpegUseReference(bool on) { referenceMode = on; }

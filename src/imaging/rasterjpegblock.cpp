@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imaging/rasterjpeg.h"
+#include "imaging/rasterjpegcolour.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imaging/rasterround.h"
 #include "imaging/rastersimd.h"
@@ -746,6 +747,157 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
   else
     transformPortable(coefficients, nonzero, samples, stride);
 }
+
+namespace {
+
+// The restart step between MCUs of the fast path.
+inline McuRowResult afterMcu(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, McuScan* scan) {
+  ++scan->MCUS;
+  if (scan->RESTARTINTERVAL > 0 && scan->MCUS % scan->RESTARTINTERVAL == 0 && scan->MCUS < scan->TOTAL) {
+    storeCarriedBits(carried, reader);
+    if (!RASTERJPEG_CONSUMERESTART(reader, 0xD0 + scan->RESTARTS % 8)) return McuRowResult::RESTARTFAILED;
+    carryBits(reader, carried);
+    ++scan->RESTARTS;
+    for (int64_t& p : scan->PREDICTORS) p = 0;
+  }
+  return McuRowResult::DONE;
+}
+
+}  // namespace
+
+McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                 int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                                 std::string* error) {
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    for (int64_t b = 0; b < blockCount; ++b) {
+      const McuBlock& block = blocks[b];
+      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.PREDICTOR, coefficients, &nonzero, error))
+        return McuRowResult::BLOCKFAILED;
+      inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
+      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    }
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
+  }
+  return McuRowResult::DONE;
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// The block's eight rows of samples as the AVX-512 transform rounds them:
+// whole doubles within 0..255, the values it narrows into bytes.
+__attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(const int32_t coefficients[64],
+                                                                            uint64_t nonzero, __m512d rows[8]) {
+  if ((nonzero & ~uint64_t(1)) == 0) {
+    // inverseDctMasked's DC-only sample.
+    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
+    const __m512d sample = _mm512_set1_pd(double(value <= 0 ? 0 : value >= 255 ? 255 : value));
+    for (int y = 0; y < 8; ++y) rows[y] = sample;
+    return;
+  }
+  EightLanes rounded[8][1];
+  uint8_t samples[64];
+  const int count = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, 8, rounded);
+  if (count == 8) {
+    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[y][0]);
+  } else if (count == 1) {
+    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[0][0]);
+  } else {
+    // Rows of one sample each, written into `samples`.
+    for (int y = 0; y < 8; ++y) rows[y] = _mm512_set1_pd(double(samples[y * 8]));
+  }
+}
+
+}  // namespace
+
+__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
+    int64_t lumaDown, int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
+    std::string* error) {
+  const int64_t blockCount = lumaAcross * lumaDown + 2, mcuWidth = 8 * lumaAcross;
+  // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
+  const __m512i firstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), secondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    __m512d luma[4][8], chroma[2][8];
+    int64_t lumaBlocks = 0;
+    for (int64_t b = 0; b < blockCount; ++b) {
+      const McuBlock& block = blocks[b];
+      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.PREDICTOR, coefficients, &nonzero, error))
+        return McuRowResult::BLOCKFAILED;
+      // A component's blocks come row by row within the MCU.
+      transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
+      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    }
+    // The MCU's pixels; the last MCU of a row keeps only the picture's
+    // columns, the last MCU row only its rows.
+    const int64_t left = pixels->WIDTH - mx * mcuWidth;
+    uint32_t* out = pixels->PIXELS + mx * mcuWidth;
+    for (int64_t cy = 0; cy < 8; ++cy) {
+      const ColourTermsAvx512 terms = colourTermsAvx512(chroma[0][cy], chroma[1][cy]);
+      ColourTermsAvx512 halves[2] = {terms, terms};
+      if (lumaAcross == 2)
+        for (int h = 0; h < 2; ++h) {
+          const __m512i lanes = h == 0 ? firstHalf : secondHalf;
+          halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
+                                        _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
+        }
+      for (int64_t v = 0; v < lumaDown; ++v) {
+        const int64_t y = cy * lumaDown + v;
+        if (y >= pixels->ROWS) break;
+        for (int64_t h = 0; h < lumaAcross; ++h) {
+          const int64_t visible = left - h * 8;
+          if (visible <= 0) break;
+          const __mmask8 mask = visible >= 8 ? __mmask8(0xFF) : __mmask8((1u << visible) - 1);
+          _mm256_mask_storeu_epi32(out + y * pixels->PITCH + h * 8, mask,
+                                   colourWordsAvx512(luma[(y / 8) * lumaAcross + h][y % 8], halves[h]));
+        }
+      }
+    }
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
+  }
+  return McuRowResult::DONE;
+}
+__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
+    int32_t coefficients[64], const McuPixels* pixels, std::string* error) {
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    __m512d rows[8];
+    if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
+                           block->PREDICTOR, coefficients, &nonzero, error))
+      return McuRowResult::BLOCKFAILED;
+    transformRowsWidest(coefficients, nonzero, rows);
+    for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    // Each sample in all three colours under an opaque alpha; the last MCU
+    // of a row keeps only the picture's columns.
+    const int64_t left = pixels->WIDTH - mx * 8;
+    const __mmask8 visible = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
+    uint32_t* out = pixels->PIXELS + mx * 8;
+    for (int64_t y = 0; y < pixels->ROWS; ++y)
+      _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible,
+                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(rows[y]), spread)));
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
+  }
+  return McuRowResult::DONE;
+}
+#else
+McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*, int32_t*,
+                              const McuPixels*, std::string*) {
+  return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
+}
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, int64_t,
+                                McuScan*, int32_t*, const McuPixels*, std::string*) {
+  return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
+}
+#endif
 
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
   bool dcOnly = true;

@@ -57,6 +57,55 @@ bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, c
                         const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                         const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
                         std::string* error);
+// One MCU row of an interleaved scan on the fast path: each block of each
+// MCU decoded by decodeBlockCarried and transformed into its plane, with the
+// restart markers between MCUs. A block of the first MCU of the row goes to
+// TARGET, the same block of the next MCU STEP bytes further on.
+struct McuBlock {
+  const RASTERJPEGHUFFMANTABLE* DC;
+  const RASTERJPEGHUFFMANTABLE* AC;
+  const HuffmanLookup* DCLOOKUP;
+  const HuffmanLookup* ACLOOKUP;
+  const uint16_t* QUANT;
+  int64_t* PREDICTOR;
+  uint8_t* TARGET;
+  int64_t STEP, STRIDE;
+  int64_t COMPONENT;  // its component in frame order (0 Y, 1 Cb, 2 Cr)
+};
+struct McuScan {
+  int64_t RESTARTINTERVAL;  // 0: none
+  int64_t TOTAL;            // MCUs in the scan
+  int64_t MCUS;             // MCUs decoded so far
+  int64_t RESTARTS;         // restart markers taken so far
+  int64_t PREDICTORS[4];
+};
+enum class McuRowResult { DONE, BLOCKFAILED, RESTARTFAILED };
+// BLOCKFAILED has the block's message in `error`; on either failure the
+// reader has the lazy reader's state, as decodeBlockCarried leaves it.
+// `coefficients` must be all 0 and is left so.
+McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                 int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                                 std::string* error);
+// The same MCU row of a picture of three components whose chroma is sampled
+// 1 x 1 and luma 1 or 2 blocks across and down (4:4:4, 4:2:2, 4:4:0,
+// 4:2:0), with each MCU's pixels made from its blocks as the transform
+// leaves them, before any sample is stored: the pixels convertColourRow
+// makes from the samples. Its ROWS (1 to 8 x lumaDown) pixel rows go to
+// PIXELS, PITCH words apart, WIDTH pixels of them; the blocks are in scan
+// order and are not stored in their planes. Only with AVX-512
+// (rasterJpegLanes() == 2).
+struct McuPixels {
+  uint32_t* PIXELS;
+  int64_t PITCH, ROWS, WIDTH;
+};
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                int64_t lumaAcross, int64_t lumaDown, int64_t across, McuScan* scan,
+                                int32_t coefficients[64], const McuPixels* pixels, std::string* error);
+// The same for a grey picture (one block an MCU): each sample's pixel
+// word, convertGreyRow's, made from the transform's rounded rows.
+McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block,
+                              int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
+                              std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.
@@ -76,6 +125,9 @@ int rasterJpegLanes();
 // evaluated as written, as the reference mode takes it.
 void convertColourRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t count);
 uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr);
+// Two rows with the same chroma rows at once: convertColourRow's pixels.
+void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
+                       uint32_t* out1, int64_t count);
 // The same for a grey picture: one sample a pixel in all three colours.
 void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
 uint32_t greyLiteral(uint8_t luma);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "imaging/rasterimage.h"
@@ -240,8 +242,8 @@ TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
 // rows start at every offset within a group of lanes and end with every
 // length of a last short group.
 TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
-  uint8_t luma[256 + 16], cb[256 + 16], cr[256 + 16];
-  uint32_t expected[256], out[256 + 16];
+  uint8_t luma[256 + 16], cb[256 + 16], cr[256 + 16], reversed[256 + 16];
+  uint32_t expected[256], out[256 + 16], pair[2][256 + 16];
   for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(rasterJpegUseLanes(level));
@@ -260,6 +262,13 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
         for (int y = 0; y < 256; ++y)
           ASSERT_EQ(out[y], expected[y]) << "Y " << y << " Cb " << blue << " Cr " << red;
         for (int i = 256; i < count; ++i) ASSERT_EQ(out[i], expected[i - 256]);
+        // Two rows over the same chroma: the second row's luma runs the other way.
+        for (int i = 0; i < 256 + 16; ++i) reversed[i] = uint8_t(255 - luma[i]);
+        convertColourRows(luma + offset, reversed + offset, cb + offset, cr + offset, pair[0], pair[1], count);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(pair[0][i], expected[i % 256]) << "first row, pixel " << i << " Cb " << blue << " Cr " << red;
+          ASSERT_EQ(pair[1][i], expected[255 - i % 256]) << "second row, pixel " << i << " Cb " << blue << " Cr " << red;
+        }
       }
   }
   rasterJpegUseLanes(rasterJpegWidestLanes());
@@ -652,29 +661,85 @@ TEST(RasterJpeg, Failures) {
 
 TEST(RasterJpeg, OutputBufferFailures) {
   JpegHeader j = defaultJpeg();
-  const Bytes good = jpegFile(j, {dcBlock(0)}, 1);
+  j.width = 16;
+  j.height = 24;  // three MCU rows
+  std::vector<std::vector<int32_t>> blocks;
+  for (int b = 0; b < 6; ++b) blocks.push_back(dcBlock(8 * b));
+  const Bytes good = jpegFile(j, blocks, 1);
+  // Cut in the last MCU row: the fast path has made the first rows' pixels.
+  const Bytes cut(good.begin(), good.end() - 3);
   struct Case {
     const char* what;
     RASTERPLATFORM platform;
+    const Bytes* file;
     const char* message;
   };
-  RASTERPLATFORM none, refused;
+  RASTERPLATFORM none, refused, real;
   none.CREATEIMAGE = [](int64_t, int64_t, uint32_t, int64_t) -> BACKENDIMAGE* { return nullptr; };
   refused.QUERYIMAGE = [](const BACKENDIMAGE*, BACKENDIMAGEINFO*) -> int64_t { return 1; };
+  // A scan that fails reports its own message before the buffer's, as the
+  // literal order (the scan, then the buffer) has it.
   const Case cases[] = {
-      {"no buffer", none, "unable to allocate the JPEG pixel buffer"},
-      {"query refused", refused, "the graphics layer returned an invalid JPEG pixel buffer"},
+      {"no buffer", none, &good, "unable to allocate the JPEG pixel buffer"},
+      {"query refused", refused, &good, "the graphics layer returned an invalid JPEG pixel buffer"},
+      {"no buffer, scan cut", none, &cut, "JPEG AC Huffman code is invalid"},
+      {"query refused, scan cut", refused, &cut, "JPEG AC Huffman code is invalid"},
+      {"buffer, scan cut", real, &cut, "JPEG AC Huffman code is invalid"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    RASTERIMAGE_SETPLATFORM(c.platform);
-    RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
-    std::string error;
-    EXPECT_FALSE(decode(good, &image, &error));
-    EXPECT_EQ(image, nullptr);
-    EXPECT_EQ(error, c.message);
+  for (bool reference : {false, true}) {
+    rasterJpegUseReference(reference);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (reference ? " (reference)" : ""));
+      RASTERIMAGE_SETPLATFORM(c.platform);
+      RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
+      std::string error;
+      EXPECT_FALSE(decode(*c.file, &image, &error));
+      EXPECT_EQ(image, nullptr);
+      EXPECT_EQ(error, c.message);
+    }
   }
+  rasterJpegUseReference(false);
   RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
+}
+
+// A scan may name one component twice and leave another out: the one left
+// out has samples of 0 (its plane is never written), not whatever the memory
+// held, in both modes and every level. Blocks of DC 0 give chroma 128, so
+// every pixel is black.
+TEST(RasterJpeg, ComponentLeftOutOfTheScanIsZero) {
+  JpegHeader j = defaultJpeg();
+  j.width = 40;
+  j.height = 16;
+  j.components = {JpegComponent{1, 1, 1}, JpegComponent{2, 1, 1}, JpegComponent{3, 1, 1}};
+  std::vector<std::vector<int32_t>> blocks(10 * 3, dcBlock(0));
+  Bytes file = jpegFile(j, blocks, 3);
+  const size_t scan = jpegStart(j).size() - 14;  // FF DA, length, count, then the first component's id
+  ASSERT_EQ(file[scan], 0xFF);
+  ASSERT_EQ(file[scan + 1], 0xDA);
+  ASSERT_EQ(file[scan + 5], 1);
+  file[scan + 5] = 3;  // the scan names component 3 first and last, never 1
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (bool reference : {false, true}) {
+      SCOPED_TRACE(level * 2 + reference);
+      // Leave freed memory full of bytes that are not 0 for the planes to be taken from.
+      for (size_t size : {size_t(40 * 8), size_t(48 * 8), size_t(40 * 16), size_t(48 * 16)}) {
+        std::vector<std::unique_ptr<uint8_t[]>> dirty;
+        for (int i = 0; i < 8; ++i) {
+          dirty.emplace_back(new uint8_t[size]);
+          std::memset(dirty.back().get(), 0x5A, size);
+        }
+      }
+      rasterJpegUseReference(reference);
+      RASTERIMAGE* image = nullptr;
+      std::string error;
+      ASSERT_TRUE(decode(file, &image, &error)) << error;
+      rasterJpegUseReference(false);
+      for (uint32_t pixel : pixelsOf(image)) ASSERT_EQ(pixel, 0xFF000000u);
+      RASTERIMAGE_DESTROY(image);
+    }
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
 }
 
 namespace {
@@ -854,40 +919,61 @@ TEST(RasterJpegBlock, ReaderThatRefillsAheadKeepsTheLazyState) {
   }
 }
 
-// Pictures wide enough for every group of lanes, in every sampling the
-// decoder widens rows for (half-rate chroma across, luma below the chroma's
-// rate, a third and a quarter of the rate): the reference mode's pixels.
+// Pictures wide enough for every group of lanes, with a short last MCU
+// across and down, in 4:4:4, 4:2:0, 4:2:2 and 4:4:0 (made straight from the
+// transform with AVX-512) and in every sampling the decoder widens rows for (half-rate chroma across,
+// luma below the chroma's rate, a third and a quarter of the rate): the
+// reference mode's pixels.
 TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
   std::mt19937 random(454545);
   const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 1, 1, 0, 0, 0}},
+      {{1, 2, 2, 0, 0, 0}},  // one component is taken as 1 x 1, whatever it declares
+      {{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 2, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 1, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 1, 1, 0, 0, 0}, {2, 2, 2, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
       {{1, 3, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0}},
       {{1, 4, 2, 0, 0, 0}, {2, 2, 1, 0, 0, 0}, {3, 1, 2, 0, 0, 0}},
   };
-  for (size_t which = 0; which < samplings.size(); ++which) {
+  for (size_t which = 0; which < 2 * samplings.size(); ++which) {
     SCOPED_TRACE(which);
     JpegHeader j = defaultJpeg();
-    j.components = samplings[which];
+    j.components = samplings[which % samplings.size()];
     int hmax = 1, vmax = 1, perMcu = 0;
     for (const JpegComponent& c : j.components) {
       hmax = std::max(hmax, c.h);
       vmax = std::max(vmax, c.v);
       perMcu += c.h * c.v;
     }
-    j.width = 75;  // more than two groups of 32 and a short one
-    j.height = 8 * vmax + 3;
+    // More than two groups of 32 and a short one; then a last MCU of 2 x 8
+    // columns whose second block lies wholly outside the picture.
+    j.width = which < samplings.size() ? 75 : 72;
+    j.height = 16 * vmax + 3;  // three MCU rows, the last one short
     const int mcus = ((j.width + 8 * hmax - 1) / (8 * hmax)) * ((j.height + 8 * vmax - 1) / (8 * vmax));
-    // Runs of at most 3 zeros, which the test tables can code.
+    // Runs of at most 3 zeros, which the test tables can code. Every fourth
+    // block is DC alone, every fourth a row of horizontal frequencies alone
+    // (file positions 1 and 5), every fourth a column of vertical ones alone
+    // (2 and 3): the transform's short paths.
     std::vector<std::vector<int32_t>> blocks;
     for (int b = 0; b < mcus * perMcu; ++b) {
       std::vector<int32_t> block(64, 0);
       block[0] = int32_t(random() % 2001) - 1000;
-      const int last = int(random() % 64);
-      for (int k = 1 + int(random() % 4); k <= last; k += 1 + int(random() % 4)) {
+      auto coefficient = [&random] {
         const int32_t magnitude = 1 + int32_t(random() % 300);
-        block[size_t(k)] = random() % 2 ? magnitude : -magnitude;  // in file order
+        return random() % 2 ? magnitude : -magnitude;
+      };
+      if (b % 4 == 0) {
+        const int last = int(random() % 64);
+        for (int k = 1 + int(random() % 4); k <= last; k += 1 + int(random() % 4))
+          block[size_t(k)] = coefficient();  // in file order
+      } else if (b % 4 == 2) {
+        block[1] = coefficient();
+        block[5] = coefficient();
+      } else if (b % 4 == 3) {
+        block[2] = coefficient();
+        block[3] = coefficient();
       }
       blocks.push_back(block);
     }

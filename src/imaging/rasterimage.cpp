@@ -44,6 +44,11 @@ BACKENDIMAGE* rasterCreateImage(int64_t width, int64_t height, uint32_t fill) {
                                    : BACKEND_CREATEIMAGE(width, height, fill, 32);
 }
 
+BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t fill) {
+  return platformSlots.CREATEIMAGE ? platformSlots.CREATEIMAGE(width, height, fill, 32)
+                                   : BACKEND_CREATEUNFILLEDIMAGE(width, height);
+}
+
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info) {
   return platformSlots.QUERYIMAGE ? platformSlots.QUERYIMAGE(image, info) : IMAGE_QUERY(image, info);
 }

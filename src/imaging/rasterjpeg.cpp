@@ -580,9 +580,14 @@ struct PixelRows {
 };
 
 // A pixel buffer for the picture: null with the message when the graphics
-// layer gives none or a buffer that fails the query.
+// layer gives none or a buffer that fails the query. The fast path's buffer
+// is left unfilled: a scan that succeeds writes every pixel of it (each MCU
+// row's band or its straight rows, every column of the picture), and one
+// that fails destroys it unread. The reference mode keeps the filled buffer,
+// so that a pixel the fast path missed differs from it.
 BACKENDIMAGE* takePixels(const Decoder& d, BACKENDIMAGEINFO* info, const char** message) {
-  BACKENDIMAGE* buffer = rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
+  BACKENDIMAGE* buffer = referenceMode ? rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u)
+                                       : rasterCreateUnfilledImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
   if (!buffer) {
     *message = MESSAGE_NOOUTPUT;
     return nullptr;

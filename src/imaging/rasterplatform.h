@@ -29,6 +29,11 @@ void RASTERIMAGE_SETPLATFORM(const RASTERPLATFORM& platform);
 
 // The services as the decoders call them.
 BACKENDIMAGE* rasterCreateImage(int64_t width, int64_t height, uint32_t fill);
+// A buffer whose pixels the caller writes every one of before the buffer is
+// read or shown, and destroys on any failure: the graphics layer's unfilled
+// image, or, where a test replaced the buffer maker, that maker's buffer
+// filled with `fill`.
+BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t fill);
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image);
 int rasterStageFault(RASTERSTAGESTEP step);

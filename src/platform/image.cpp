@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -18,10 +20,31 @@
 #include "platform/draw.h"
 #include "platform/imagefile.h"
 
+// The standard allocator, but a word made without a value is left as the
+// memory held it: a vector resized without a value takes its memory and
+// writes nothing (the unfilled image of a decoder that writes every pixel).
+template <typename T>
+struct WordAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = WordAllocator<U>;
+  };
+  WordAllocator() = default;
+  template <typename U>
+  WordAllocator(const WordAllocator<U>&) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct BACKENDIMAGE {
   int64_t WIDTH, HEIGHT, DEPTH, BYTESPERPIXEL, PITCH;
   // Whole words, so that 32-bit rows are aligned; PITCH x HEIGHT bytes.
-  std::vector<uint32_t> WORDS;
+  std::vector<uint32_t, WordAllocator<uint32_t>> WORDS;
 };
 
 static constexpr int64_t IMAGE_MAXSIDE = 32767, IMAGE_MAXPIXELS = 67108864;
@@ -87,9 +110,10 @@ static uint8_t* rowOf(BACKENDIMAGE* image, int64_t y) {
 }
 
 // A new image whose words all hold `word` (0 unless asked: a 32-bit image is
-// filled with its colour as its memory is taken, in one pass); none when the
-// size or depth is refused or memory runs out.
-static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint32_t word = 0) {
+// filled with its colour as its memory is taken, in one pass), or, when not
+// `filled`, whatever the memory held; none when the size or depth is refused
+// or memory runs out.
+static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint32_t word = 0, bool filled = true) {
   if (width < 1 || height < 1 || depth < 1 || depth > 32) return nullptr;
   if (width > IMAGE_MAXSIDE || height > IMAGE_MAXSIDE || width * height > IMAGE_MAXPIXELS) return nullptr;
   BACKENDIMAGE* image = new (std::nothrow) BACKENDIMAGE{};
@@ -101,7 +125,10 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint
   image->PITCH = (width * image->BYTESPERPIXEL + 3) / 4 * 4;
   const size_t words = static_cast<size_t>(image->PITCH / 4 * height);
   try {
-    image->WORDS.assign(words, word);
+    if (filled)
+      image->WORDS.assign(words, word);
+    else
+      image->WORDS.resize(words);
   } catch (const std::bad_alloc&) {
     delete image;
     return nullptr;
@@ -153,6 +180,14 @@ BACKENDIMAGE* BACKEND_CREATEIMAGE(int64_t width, int64_t height, uint32_t fill, 
       for (int64_t x = 0; x < width; ++x) writePixel(row + x * image->BYTESPERPIXEL, image->BYTESPERPIXEL, fill);
     }
   }
+  BACKEND_ENDTEMPORARYIMAGEMODE();
+  return image;
+}
+
+BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height) {
+  if (width < 1 || height < 1) return nullptr;
+  if (!BACKEND_BEGINTEMPORARYIMAGEMODE()) return nullptr;
+  BACKENDIMAGE* image = newImage(width, height, 32, 0, false);
   BACKEND_ENDTEMPORARYIMAGEMODE();
   return image;
 }

@@ -60,6 +60,11 @@ int64_t IMAGE_QUERY(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 // 32,767, more than 67,108,864 pixels, a depth above 32) or, in display mode
 // -1, when the temporary image screen cannot be opened.
 BACKENDIMAGE* BACKEND_CREATEIMAGE(int64_t width, int64_t height, uint32_t fill, int64_t depth);
+// A new 32-bit image of width x height, refused as BACKEND_CREATEIMAGE
+// refuses one, whose pixels are left as the memory held them: only for a
+// caller that writes every pixel before the image is queried for anything
+// but its pixels' address, read or drawn, and destroys it on any failure.
+BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height);
 void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image);
 // Loads a BMP or PNG file into the image, which must already have the
 // picture's size and 32-bit pixels; on any error the image is unchanged.

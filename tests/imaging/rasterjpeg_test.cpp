@@ -984,6 +984,17 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
       RASTERIMAGE* fast = nullptr;
       RASTERIMAGE* literal = nullptr;
       std::string fastError, literalError;
+      // The fast path's pixel buffer is not filled before the scan: freed
+      // memory of its size is left full of bytes no pixel has, so that a
+      // pixel the scan missed differs from the reference mode's filled one.
+      {
+        const size_t size = size_t(j.width) * size_t(j.height) * 4;
+        std::vector<std::unique_ptr<uint8_t[]>> dirty;
+        for (int i = 0; i < 8; ++i) {
+          dirty.emplace_back(new uint8_t[size]);
+          std::memset(dirty.back().get(), 0x5A, size);
+        }
+      }
       ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
       rasterJpegUseReference(true);
       ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;

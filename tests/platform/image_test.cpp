@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/headlessdisplay.h"
@@ -49,19 +50,27 @@ TEST_F(Images, CreationSizesAndRefusals) {
       {"a side above 32,767", 32768, 1, 32, false, 0, 0},
       {"more than 67,108,864 pixels", 8193, 8193, 32, false, 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    BACKENDIMAGE* image = BACKEND_CREATEIMAGE(c.w, c.h, 0xFF102030u, c.depth);
-    ASSERT_EQ(image != nullptr, c.made);
-    if (!image) continue;
-    BACKENDIMAGEINFO info{};
-    ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
-    EXPECT_EQ(info.WIDTH, c.w);
-    EXPECT_EQ(info.HEIGHT, c.h);
-    EXPECT_EQ(info.BYTESPERPIXEL, c.bytes);
-    EXPECT_EQ(info.PITCH, c.pitch);
-    EXPECT_EQ(info.SIZE, c.pitch * c.h);
-    BACKEND_DESTROYIMAGE(image);
+  // The unfilled image (32 bits only) is made and refused on the same sizes,
+  // with the same description.
+  for (bool unfilled : {false, true}) {
+    for (const Case& c : cases) {
+      if (unfilled && c.depth != 32) continue;
+      SCOPED_TRACE(std::string(unfilled ? "unfilled, " : "") + c.what);
+      BACKENDIMAGE* image =
+          unfilled ? BACKEND_CREATEUNFILLEDIMAGE(c.w, c.h) : BACKEND_CREATEIMAGE(c.w, c.h, 0xFF102030u, c.depth);
+      ASSERT_EQ(image != nullptr, c.made);
+      if (!image) continue;
+      BACKENDIMAGEINFO info{};
+      ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
+      EXPECT_EQ(info.WIDTH, c.w);
+      EXPECT_EQ(info.HEIGHT, c.h);
+      EXPECT_EQ(info.DEPTH, c.depth);
+      EXPECT_EQ(info.BYTESPERPIXEL, c.bytes);
+      EXPECT_EQ(info.PITCH, c.pitch);
+      EXPECT_EQ(info.SIZE, c.pitch * c.h);
+      EXPECT_NE(info.PIXELS, nullptr);
+      BACKEND_DESTROYIMAGE(image);
+    }
   }
   BACKENDIMAGEINFO untouched{};
   untouched.WIDTH = 77;
@@ -128,6 +137,7 @@ TEST_F(Images, TemporaryScreenThatCannotOpenRefusesImages) {
   ASSERT_TRUE(BACKEND_INIT(32767, 32767, -1, 0, 32));
   EXPECT_FALSE(BACKEND_BEGINTEMPORARYIMAGEMODE());
   EXPECT_EQ(BACKEND_CREATEIMAGE(4, 4, 0, 32), nullptr);
+  EXPECT_EQ(BACKEND_CREATEUNFILLEDIMAGE(4, 4), nullptr);
   BACKEND_EXIT();
   ASSERT_TRUE(BACKEND_INIT(64, 64, -2, 0, 32));
   BACKENDIMAGE* image = BACKEND_CREATEIMAGE(1, 1, 0, 32);

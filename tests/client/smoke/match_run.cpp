@@ -6,11 +6,15 @@
 // at the robot, the status by F4, a scan of the robot, damage control, a
 // boarding team sent, relinquish and skip through their prompts, turns
 // continued, and the match decided by the human ship's self-destruct on the
-// energy screen, then "Return to Custom Game".
+// energy screen, then "Return to Custom Game". Then a match of two fixture
+// cruisers saved by the session save and loaded through the client's
+// loaded-session entry: a repair planned and committed, pulse cannons and
+// burst missiles fired, the match decided by a self-destruct.
 // Screenshots (binary PPM) of each prompt and dialog are saved under
 // out/screenshots for review. Every step checks the state it changed.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <string>
 
@@ -28,7 +32,9 @@
 #include "gui/core/button.h"
 #include "gui/widgets/label.h"
 #include "rules/rules.h"
+#include "ships/session.h"
 #include "ships/setup.h"
+#include "support/match_builder.h"
 
 namespace {
 
@@ -277,6 +283,24 @@ bool oneOrder(ORDERS& o, int64_t robot) {
   return check(handedOn(ship, subturn), "Relinquishing did not hand the turn on" + status());
 }
 
+// The energy screen's self-destruct, confirmed: the match shows its result.
+bool selfDestructToTheResult(const std::string& match) {
+  if (!check(click("energy_destruct", true) && shown("energy_destruct_yes"), "The self-destruct did not ask to confirm."))
+    return false;
+  screenshot("match_" + shape + "_" + match + "_self_destruct_prompt");
+  click("energy_destruct_yes", true);
+  // The explosion plays, and its notice waits for a key; a ship still to
+  // allocate hands its turn on first.
+  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == 0; ++i) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && shown("energy_begin_ops")) click("energy_begin_ops");
+    frames(1);
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == 0) key(XK_space);
+  }
+  frames(2);
+  return check(CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"),
+               "The self-destruct did not bring the " + match + " match to its result.");
+}
+
 bool training() {
   if (!startTraining()) return false;
   const int64_t human = GAMEGETENERGYALLOCATIONSHIPINDEX(game());
@@ -314,22 +338,146 @@ bool training() {
              "The training match did not give every order within its turns; missing:" + o.missing()))
     return false;
 
-  // The self-destruct decides the match.
-  if (!check(click("energy_destruct", true) && shown("energy_destruct_yes"), "The self-destruct did not ask to confirm."))
-    return false;
-  screenshot("match_" + shape + "_self_destruct_prompt");
-  click("energy_destruct_yes", true);
-  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == 0; ++i) {
-    frames(1);
-    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == 0) key(XK_space);
-  }
-  if (!check(CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"),
-             "The self-destruct did not bring the match to its result."))
-    return false;
+  if (!selfDestructToTheResult("training")) return false;
   screenshot("match_" + shape + "_training_result");
   click("match_result_return", true);
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == 0,
                "\"Return to Custom Game\" did not lead back to the custom game screen.");
+}
+
+// Two fixture cruisers 12 units apart, the second's deflectors unpowered
+// and its sensors damaged by 40; saved by the session save to a temporary
+// path and loaded through the client's loaded-session entry.
+bool loadFixtureMatch() {
+  auto m = FIXTUREMATCH();
+  if (!check(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 0, 400.0, 400.0, "Resolute") == 0 &&
+                 FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 1, 412.0, 400.0, "Vigil") == 1 &&
+                 FIXTUREBEGINOPERATIONS(*m),
+             "The fixture match could not be set up."))
+    return false;
+  m->PHASE = PHASE_OPERATIONS;
+  for (int64_t i = 0; i < 2; ++i) {
+    CLONESHIP& s = m->SHIPS[i];
+    // A class letter, as every saved ship carries (the builder leaves none).
+    s.CLASSCHAR = i == 0 ? 'K' : 'R';
+    m->CLASSCHAR[s.WORLDOBJECT] = s.CLASSCHAR;
+    s.POSTURE = POSTUREUNALERTED;
+    ENERGYPOOL& e = s.ENERGY;
+    const bool powered = ENERGYASSIGN(e, s.DEFLECTORBANK, -e.BANKS[s.DEFLECTORBANK].ALLOCATED) &&
+                         ENERGYASSIGN(e, s.SENSORBANK, 1) && ENERGYASSIGN(e, s.DAMCONBANK, 2) && ENERGYASSIGN(e, s.PULSERBANK, 2 * s.PULSERENERGY) &&
+                         ENERGYASSIGN(e, s.PHOTONBANK, s.PHOTONENERGY);
+    if (!check(powered, "The fixture cruisers' banks could not be powered.")) return false;
+    s.CONDITION[SENSORS].DAMAGE = 40;
+    s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
+    s.REPAIR.BUDGET = 3;
+  }
+  // The acting order walks the world's records in slot order, as a saved
+  // schedule does.
+  OPERATIONSSCHEDULE& o = m->OPERATIONS;
+  for (int64_t r = 0; r < GAMEMAXOBJECTS; ++r) o.RECORDORDER[r] = r;
+  o.CURRENTRECORD = m->SHIPS[o.ACTIVEPARTICIPANT].WORLDOBJECT;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vardane_match_run_" + shape + ".session")).string();
+  if (!check(CLONESESSIONSAVE(*m, path), "The session save refused the fixture match.")) return false;
+  GAMESTATE& g = game();
+  const bool loaded = CLONESESSIONLOAD(g, path);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  if (!check(loaded && g.SHIPCOUNT == 2 && g.SHIPS[1].CONDITION[SENSORS].DAMAGE == 40,
+             "The saved fixture match did not load back as it was."))
+    return false;
+  enter();
+  frames(3);
+  return check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS && humanActing(),
+               "The loaded fixture match did not open on the operations screen with a ship to act.");
+}
+
+// One weapon's control by its button, every paid round on the other ship,
+// the commit; its rounds resolved.
+bool fireAt(const char* button, int64_t mode, int64_t target, const char* what) {
+  if (!check(click(button, true) && CLIENT.WEAPONCONTROLMODE == mode,
+             std::string("The ") + what + " control did not start" + status()))
+    return false;
+  for (int n = 0; n < 4; ++n) clickShip(target);
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
+             std::string("A click on the other cruiser did not allocate ") + what + status()))
+    return false;
+  click("photon_commit", true);
+  return check(CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos && CLIENT.WEAPONCONTROLMODE == 0,
+               std::string("The commit did not resolve the ") + what + status());
+}
+
+// Damage control on the acting ship: one point on the sensors, committed;
+// the sensors mend by it.
+bool repairSensors() {
+  const int64_t ship = actingShip();
+  const int64_t before = game().SHIPS[ship].CONDITION[SENSORS].DAMAGE;
+  if (!check(click("repair_deflectors", true) && DAMAGECONTROLMODALACTIVE != 0,
+             "The damage control button did not open damage control" + status()))
+    return false;
+  frames(2);
+  int64_t row = -1;
+  for (int64_t r = 0; r < 16; ++r)
+    if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
+  const std::string plus = "damage_control_plus_" + std::to_string(row);
+  if (!check(row >= 0 && click(plus.c_str()), "The sensors' plus could not be clicked.")) return false;
+  frames(2);
+  screenshot("match_" + shape + "_repair_plan");
+  click("damage_control_commit", true);
+  return check(DAMAGECONTROLMODALACTIVE == 0 && game().SHIPS[ship].CONDITION[SENSORS].DAMAGE < before,
+               "The committed repair did not mend the sensors" + status());
+}
+
+// The fixture match: a repair planned and committed, pulse cannons and
+// burst missiles fired and resolved, then the match decided on the next
+// energy screen by a self-destruct.
+bool fixtureMatch() {
+  if (!loadFixtureMatch()) return false;
+  bool repaired = false, pulsers = false, missiles = false;
+  int turns = 0;
+  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == 0; ++step) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      if ((repaired && pulsers && missiles) || ++turns > 4) break;
+      // The next turn: every ship's allocation as the screen leaves it.
+      click("energy_begin_ops", true);
+      continue;
+    }
+    if (shown("turn_continue")) {
+      click("turn_continue", true);
+      continue;
+    }
+    if (!humanActing()) {
+      frames(1);
+      continue;
+    }
+    settle();
+    if (!humanActing()) continue;
+    const int64_t target = 1 - actingShip();
+    if (!repaired && shown("repair_deflectors")) {
+      if (!repairSensors()) return false;
+      repaired = true;
+    } else if (shown("pulser_control")) {
+      if (!fireAt("pulser_control", 2, target, "pulse cannons")) return false;
+      pulsers = true;
+    } else if (shown("damage_active")) {
+      if (!fireAt("damage_active", 1, target, "burst missiles")) return false;
+      missiles = true;
+    } else {
+      const int64_t ship = actingShip(), subturn = game().SUBTURN;
+      click("relinquish", true);
+      click("ops_confirmation_yes", true);
+      if (!check(handedOn(ship, subturn), "Relinquishing did not hand the turn on" + status())) return false;
+    }
+  }
+  if (!check(repaired && pulsers && missiles, "The fixture cruisers did not repair and fire both weapons (repaired " +
+                       std::to_string(repaired) + ", pulse cannons " + std::to_string(pulsers) +
+                       ", burst missiles " + std::to_string(missiles) + ", turns " + std::to_string(turns) + ")" +
+                       status()))
+    return false;
+  if (CLIENT.MATCHRESULTSHOWN == 0 && !selfDestructToTheResult("fixture")) return false;
+  screenshot("match_" + shape + "_fixture_result");
+  click("match_result_return", true);
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The fixture match's result did not lead to the custom game.");
 }
 
 bool run(int64_t width, int64_t height) {
@@ -337,6 +485,7 @@ bool run(int64_t width, int64_t height) {
   if (!open(width, height)) return false;
   frames(5);
   if (!training()) return false;
+  if (!fixtureMatch()) return false;
   CLIENTSHUTDOWN();
   return failure.empty();
 }

@@ -232,6 +232,26 @@ bool handedOn(int64_t ship, int64_t subturn) {
          CLIENT.CURRENTSCREEN != SCREENOPERATIONS;
 }
 
+// Relinquish and CONFIRM, without a screenshot.
+bool relinquish() {
+  const int64_t ship = actingShip(), subturn = game().SUBTURN;
+  click("relinquish", true);
+  click("ops_confirmation_yes", true);
+  return check(handedOn(ship, subturn), "Relinquishing did not hand the turn on" + status());
+}
+
+// One step of waiting in operations: the turn completion continued, or a
+// frame while no human ship acts; false when a human ship acts.
+bool waiting() {
+  if (shown("turn_continue")) {
+    click("turn_continue", true);
+    return true;
+  }
+  if (humanActing()) return false;
+  frames(1);
+  return true;
+}
+
 // A hand-off order by its button: the prompt, its screenshot, CONFIRM.
 bool handOff(const char* button, const char* shot) {
   const int64_t ship = actingShip(), subturn = game().SUBTURN;
@@ -277,10 +297,7 @@ bool oneOrder(ORDERS& o, int64_t robot) {
   if (!o.RELINQUISH) return o.RELINQUISH = handOff("relinquish", "relinquish_prompt");
   if (!o.SKIP) return o.SKIP = handOff("skip_remaining", "skip_prompt");
   // Later actions are relinquished without their screenshot.
-  const int64_t ship = actingShip(), subturn = game().SUBTURN;
-  click("relinquish", true);
-  click("ops_confirmation_yes", true);
-  return check(handedOn(ship, subturn), "Relinquishing did not hand the turn on" + status());
+  return relinquish();
 }
 
 // The energy screen's self-destruct, confirmed: the match shows its result.
@@ -321,14 +338,7 @@ bool training() {
         return false;
       continue;
     }
-    if (shown("turn_continue")) {
-      click("turn_continue", true);
-      continue;
-    }
-    if (!humanActing()) {
-      frames(1);
-      continue;
-    }
+    if (waiting()) continue;
     settle();
     if (first) screenshot("match_" + shape + "_training");
     first = false;
@@ -442,14 +452,7 @@ bool fixtureMatch() {
       click("energy_begin_ops", true);
       continue;
     }
-    if (shown("turn_continue")) {
-      click("turn_continue", true);
-      continue;
-    }
-    if (!humanActing()) {
-      frames(1);
-      continue;
-    }
+    if (waiting()) continue;
     settle();
     if (!humanActing()) continue;
     const int64_t target = 1 - actingShip();
@@ -462,11 +465,8 @@ bool fixtureMatch() {
     } else if (shown("damage_active")) {
       if (!fireAt("damage_active", 1, target, "burst missiles")) return false;
       missiles = true;
-    } else {
-      const int64_t ship = actingShip(), subturn = game().SUBTURN;
-      click("relinquish", true);
-      click("ops_confirmation_yes", true);
-      if (!check(handedOn(ship, subturn), "Relinquishing did not hand the turn on" + status())) return false;
+    } else if (!relinquish()) {
+      return false;
     }
   }
   if (!check(repaired && pulsers && missiles, "The fixture cruisers did not repair and fire both weapons (repaired " +

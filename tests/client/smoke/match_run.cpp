@@ -9,7 +9,8 @@
 // energy screen, then "Return to Custom Game". Then a match of two fixture
 // cruisers saved by the session save and loaded through the client's
 // loaded-session entry: a repair planned and committed, pulse cannons and
-// burst missiles fired, the match decided by a self-destruct.
+// burst missiles fired, the match decided by a self-destruct. Then a local
+// duel played for two turns.
 // Screenshots (binary PPM) of each prompt and dialog are saved under
 // out/screenshots for review. Every step checks the state it changed.
 // Exit code 0 when every step holds, 1 with a message otherwise.
@@ -480,12 +481,47 @@ bool fixtureMatch() {
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The fixture match's result did not lead to the custom game.");
 }
 
+// A local duel from the custom game screen for two turns: each player's
+// DONE on the energy screen, each ship's actions relinquished, each turn
+// completion continued; both ships acted in both turns.
+bool localDuel() {
+  if (!check(click("start_duel", true) && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
+             "Start Local Duel did not open the energy screen."))
+    return false;
+  int completed = 0;
+  bool acted[2][2] = {};
+  for (int step = 0; step < 20000 && failure.empty() && completed < 2; ++step) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      click("energy_begin_ops", true);
+      continue;
+    }
+    if (shown("turn_continue")) {
+      click("turn_continue", true);
+      completed += 1;
+      continue;
+    }
+    if (!humanActing()) {
+      frames(1);
+      continue;
+    }
+    settle();
+    if (!humanActing()) continue;
+    const int64_t ship = actingShip();
+    if (ship >= 0 && ship < 2) acted[completed][ship] = true;
+    if (!relinquish()) return false;
+  }
+  return check(completed == 2 && acted[0][0] && acted[0][1] && acted[1][0] && acted[1][1],
+               "The local duel did not play two turns with both ships acting (turns " + std::to_string(completed) +
+                   ").");
+}
+
 bool run(int64_t width, int64_t height) {
   shape = std::to_string(width) + "x" + std::to_string(height);
   if (!open(width, height)) return false;
   frames(5);
   if (!training()) return false;
   if (!fixtureMatch()) return false;
+  if (!localDuel()) return false;
   CLIENTSHUTDOWN();
   return failure.empty();
 }

@@ -5,9 +5,11 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/captions.h"
+#include "client/operations/contacts.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
 #include "client/operations/mapbar.h"
+#include "client/operations/maptargeting.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/vocabulary.h"
@@ -229,6 +231,10 @@ void OPERATIONSINSTALL() {
   CLIENTHOOK.CONFIGURESCORECOLUMN = OPERATIONSCONFIGURESCORECOLUMN;
   CLIENTHOOK.PROMPTACTIVE = OPERATIONSPROMPTOPEN;
   OPERATIONSDIALOGSINSTALL();
+  // The transporter team's and the campaign actions' map clicks find their
+  // ship through this slot; left empty, no click could ever name a target.
+  if (!CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP)
+    CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP = CAMPAIGNFINDNEARESTTARGETSHIP;
   // The campaign screens install their own side panel procedures later.
   if (!MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE = SETCAMPAIGNWIDGETSACTIVE;
   if (!CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE)

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "client/operations/contacts.h"
 #include "client/operations/display.h"
+#include "client/operations/maptargeting.h"
 #include "client/presentation/vocabulary.h"
 #include "client/screens/operations.h"
 #include "gui/widgets/themeframe.h"
+#include "rules/rules.h"
+#include "ships/setup.h"
 #include "menufixture.h"
 
 namespace {
@@ -241,6 +245,29 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
   EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
+}
+
+// The screen's install gives the map's team and campaign clicks their ship
+// search (found empty by the window run: a boarding team's click on the
+// robot named nobody) and keeps a search someone installed first.
+TEST_F(OperationsWidgets, TheInstallGivesTheMapClicksTheirShipSearch) {
+  CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+  OPERATIONSINSTALL();
+  const auto search = CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP;
+  ASSERT_NE(search, nullptr);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+  g.PHASE = PHASE_OPERATIONS;
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  const int64_t other = acting == 0 ? 1 : 0;
+  const WORLDOBJECT& o = g.WORLD.OBJECTS[g.SHIPS[other].WORLDOBJECT];
+  EXPECT_EQ(search(g, o.X + 3, CLIENTCONTACTPLOTY(g, g.SHIPS[other].WORLDOBJECT), 24), g.SHIPS[other].WORLDOBJECT);
+  EXPECT_EQ(search(g, o.X + 400, o.Y + 400, 24), -1);
+  const auto kept = +[](const GAMESTATE&, double, double, double) -> int64_t { return 7; };
+  CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP = kept;
+  OPERATIONSINSTALL();
+  EXPECT_EQ(CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP, kept);
+  CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
 }
 
 // Start-up creates the screen's widgets in its group and leaves them hidden.

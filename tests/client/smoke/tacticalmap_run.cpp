@@ -93,17 +93,6 @@ void gesture(bool two, double x1, double y1, double x2, double y2, double tx1, d
   frames(3);
 }
 
-// A left click at a logical point through the real window.
-void clickAt(int64_t x, int64_t y) {
-  double sx = 1, sy = 1;
-  scale(sx, sy);
-  const int64_t wx = static_cast<int64_t>(static_cast<double>(x) * sx + 0.5);
-  const int64_t wy = static_cast<int64_t>(static_cast<double>(y) * sy + 0.5);
-  check(xwindow::sendButton(wx, wy, true), "The map could not be clicked.");
-  frames(3);
-  xwindow::sendButton(wx, wy, false);
-  frames(3);
-}
 
 int64_t activeHazards(const GAMESTATE& game, int64_t kind) {
   int64_t n = 0;

@@ -72,6 +72,18 @@ inline bool click(const char* id, bool explain = false) {
   return true;
 }
 
+// A left click at a logical point of the canvas through the real window.
+inline void clickAt(int64_t x, int64_t y) {
+  double sx = 1, sy = 1;
+  scale(sx, sy);
+  const int64_t wx = static_cast<int64_t>(static_cast<double>(x) * sx + 0.5);
+  const int64_t wy = static_cast<int64_t>(static_cast<double>(y) * sy + 0.5);
+  check(xwindow::sendButton(wx, wy, true), "The map could not be clicked.");
+  frames(3);
+  xwindow::sendButton(wx, wy, false);
+  frames(3);
+}
+
 inline bool shown(const char* id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   return w && w->EFFECTIVEVISIBLE;

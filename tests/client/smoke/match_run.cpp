@@ -1,0 +1,531 @@
+// Whole matches played as a new user would, under a virtual X server
+// (xvfb-run), through the real window with the X server's own pointer and key
+// events, in three window shapes (1280 x 720, 390 x 844 and 844 x 390).
+// A training match against the robot ship from the main menu: power
+// allocated, a move by the move button and a map click, burst missiles fired
+// at the robot, the status by F4, a scan of the robot, damage control, a
+// boarding team sent, relinquish and skip through their prompts, turns
+// continued, and the match decided by the human ship's self-destruct on the
+// energy screen, then "Return to Custom Game". Then a match of two fixture
+// cruisers saved by the session save and loaded through the client's
+// loaded-session entry: a repair planned and committed, pulse cannons and
+// burst missiles fired, the match decided by a self-destruct. Then a local
+// duel played for two turns.
+// Screenshots (binary PPM) of each prompt and dialog are saved under
+// out/screenshots for review. Every step checks the state it changed.
+// Exit code 0 when every step holds, 1 with a message otherwise.
+#include <cmath>
+#include <filesystem>
+#include <utility>
+#include <string>
+
+#include "client/clienthooks.h"
+#include "client/operations/availability.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/damagecontrol.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/movementtargeting.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/transporterteam.h"
+#include "client/smoke/windowrun.h"
+#include "gui/core/button.h"
+#include "gui/widgets/label.h"
+#include "rules/rules.h"
+#include "ships/session.h"
+#include "ships/setup.h"
+#include "support/match_builder.h"
+
+namespace {
+
+using namespace windowrun;
+
+std::string shape;
+
+GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+
+std::string status() { return " (status: \"" + CLIENT.OPERATIONSSTATUSTEXT + "\")"; }
+
+int64_t actingShip() {
+  const GAMESTATE& g = game();
+  return OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+}
+
+bool humanActing() {
+  const int64_t s = actingShip();
+  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && s >= 0 && s < game().SHIPCOUNT && !game().SHIPS[s].ROBOT &&
+         game().TURNCOMPLETE == 0 && CLIENT.MATCHRESULTSHOWN == 0;
+}
+
+const WORLDOBJECT& objectOf(int64_t ship) { return game().WORLD.OBJECTS[game().SHIPS[ship].WORLDOBJECT]; }
+
+// A click on the map at a point of the world.
+void clickWorld(double x, double y) {
+  clickAt(OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSMAPXSCALE)),
+          OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(y * OPERATIONSMAPYSCALE)));
+}
+
+void clickShip(int64_t ship) { clickWorld(objectOf(ship).X, objectOf(ship).Y); }
+
+int64_t robotShip() {
+  for (int64_t s = 0; s < game().SHIPCOUNT; ++s)
+    if (game().SHIPS[s].ROBOT) return s;
+  return -1;
+}
+
+// Frames until the effects and critical notices have played (each advances
+// on its own frame by frame).
+void settle() {
+  for (int i = 0; i < 900 && (OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCRITICALNOTICES.COUNT > 0); ++i)
+    frames(1);
+  frames(2);
+}
+
+int64_t allocated(int64_t ship, int64_t bank) { return game().SHIPS[ship].ENERGY.BANKS[bank].ALLOCATED; }
+
+// Main menu, Custom Game, Start Training: the energy screen.
+bool startTraining() {
+  if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "Start-up did not enter the main menu.")) return false;
+  if (!check(click("main_custom_game", true) && CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Custom Game did not open."))
+    return false;
+  return check(click("start_training", true) && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
+               "Start Training did not open the energy screen.");
+}
+
+// Power by the plus buttons: sensors, transporters and damage control each
+// powered where the screen left them without energy, burst missiles by
+// three clicks, then impulse click by click as far as the reserve goes.
+bool allocatePower(int64_t ship) {
+  const CLONESHIP& s = game().SHIPS[ship];
+  const struct {
+    const char* button;
+    int64_t bank;
+  } rows[] = {{"energy_sensor_plus", s.SENSORBANK},
+              {"energy_transporter_plus", s.TRANSPORTERBANK},
+              {"energy_damcon_plus", s.DAMCONBANK}};
+  for (const auto& r : rows) {
+    if (allocated(ship, r.bank) == 0) click(r.button, true);
+    if (!check(allocated(ship, r.bank) > 0, std::string("A click on ") + r.button + " did not power its bank."))
+      return false;
+  }
+  // A round of burst missiles paid for.
+  for (int n = 0; n < 12 && allocated(ship, s.PHOTONBANK) < s.PHOTONENERGY; ++n)
+    click("energy_photon_plus", true);
+  for (int n = 0; n < 12; ++n) {
+    const int64_t before = allocated(ship, s.IMPULSEBANK);
+    click("energy_impulse_plus", true);
+    if (allocated(ship, s.IMPULSEBANK) == before) break;
+  }
+  return check(allocated(ship, s.IMPULSEBANK) > 0 && allocated(ship, s.PHOTONBANK) >= s.PHOTONENERGY,
+               "The plus clicks did not power the impulse and burst missile banks.");
+}
+
+// The move button, then a map click inside the impulse ring (or inside the
+// close-up where the ring is too small on the map): the ship moves there.
+bool moveByTheMap() {
+  const int64_t ship = actingShip();
+  const double x0 = objectOf(ship).X, y0 = objectOf(ship).Y;
+  if (!check(click("move_control", true) && OPERATIONSMOVEMENTTARGETINGMODE != 0,
+             "The move button did not start movement targeting" + status()))
+    return false;
+  frames(2);
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(game(), impulse, action);
+  if (!check(impulse > 0 || action > 0, "The acting ship has no movement range.")) return false;
+  // Toward the robot, well inside the ring.
+  const double reach = static_cast<double>(impulse > 0 ? impulse : action) * 0.6;
+  const int64_t robot = robotShip();
+  const double ax = objectOf(robot).X - x0, ay = objectOf(robot).Y - y0, d = std::hypot(ax, ay);
+  const double ux = d > 0 ? ax / d : 1, uy = d > 0 ? ay / d : 0;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
+  if (closeup.SCALE > 0)
+    clickAt(closeup.CENTREX + static_cast<int64_t>(std::nearbyint(reach * ux * closeup.SCALE)),
+            closeup.CENTREY + static_cast<int64_t>(std::nearbyint(reach * uy * closeup.SCALE)));
+  else
+    clickWorld(x0 + reach * ux, y0 + reach * uy);
+  const double moved = std::hypot(objectOf(ship).X - x0, objectOf(ship).Y - y0);
+  return check(moved > 0.5 && OPERATIONSMOVEMENTTARGETINGMODE == 0,
+               "The map click did not move the ship (moved " + std::to_string(moved) + ")" + status());
+}
+
+// Burst missiles: their control, a click on the robot, the commit.
+bool fireBurstMissiles(int64_t target) {
+  const int64_t ship = actingShip();
+  if (!check(click("damage_active", true) && CLIENT.WEAPONCONTROLMODE == 1,
+             "The burst missile control did not start" + status()))
+    return false;
+  clickShip(target);
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
+             "A click on the robot did not allocate a round" + status()))
+    return false;
+  screenshot("match_" + shape + "_burst_missiles_planned");
+  const int64_t rounds = game().SHIPS[ship].ENERGY.BANKS[game().SHIPS[ship].PHOTONBANK].ALLOCATED;
+  click("photon_commit", true);
+  const bool resolved = CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos;
+  check(resolved && CLIENT.WEAPONCONTROLMODE == 0, "The commit did not resolve the missiles" + status());
+  check(OPERATIONSTACTICALEFFECTS.COUNT > 0 || rounds == 0, "The player's own fire queued no effect.");
+  settle();
+  return resolved;
+}
+
+bool statusByF4() {
+  key(XK_F4);
+  frames(2);
+  if (!check(OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"), "F4 did not open the status."))
+    return false;
+  screenshot("match_" + shape + "_status");
+  key(XK_x);
+  return check(OPERATIONSSTATUSMODALACTIVE == 0 && !shown("operations_status_close"), "A key did not close the status.");
+}
+
+bool scanTheRobot(int64_t target) {
+  if (!check(click("sensor_scan", true) && CLIENT.SCANTARGETING != 0, "The scan button did not start the scan" + status()))
+    return false;
+  clickShip(target);
+  frames(2);
+  if (!check(SENSORREPORTMODALACTIVE != 0 && shown("sensor_report_close"),
+             "A click on the robot did not open its sensor report" + status()))
+    return false;
+  screenshot("match_" + shape + "_sensor_report");
+  click("sensor_report_close", true);
+  return check(SENSORREPORTMODALACTIVE == 0 && !shown("sensor_report_close"), "The sensor report did not close.");
+}
+
+bool damageControl() {
+  if (!check(click("repair_deflectors", true) && DAMAGECONTROLMODALACTIVE != 0,
+             "The damage control button did not open damage control" + status()))
+    return false;
+  frames(2);
+  screenshot("match_" + shape + "_damage_control");
+  key(XK_Escape);
+  return check(DAMAGECONTROLMODALACTIVE == 0, "Escape did not close damage control.");
+}
+
+// The commit button without a weapon opens the transporter team; the
+// boarding team, then a click on the robot sends it. The robot's deflectors
+// are up (a training ship's reserve is rebuilt every turn) and it may be out
+// of the transporter's reach, so the rules turn the team back and the team
+// stays ready: its "Cancel Team" ends it.
+bool boardingTeam(int64_t target) {
+  if (!check(click("photon_commit", true) && TRANSPORTERTEAMMODALACTIVE != 0,
+             "The commit button did not open the transporter team" + status()))
+    return false;
+  frames(2);
+  screenshot("match_" + shape + "_transporter_team");
+  if (!check(click("transporter_team_sabotage", true) && OPERATIONSTRANSPORTERTEAMMODE == 2,
+             "The boarding team was not made ready" + status()))
+    return false;
+  clickShip(target);
+  if (OPERATIONSTRANSPORTERTEAMMODE == 0) return true;
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT == "The transporter rejected the sabotage attempt.",
+             "A click on the robot did not send the boarding team" + status()))
+    return false;
+  click("photon_commit", true);
+  return check(OPERATIONSTRANSPORTERTEAMMODE == 0 && CLIENT.OPERATIONSSTATUSTEXT == "Transport team targeting cancelled.",
+               "\"Cancel Team\" did not end the boarding team" + status());
+}
+
+// The acting ship's action is over: another ship acts, a later subturn has
+// begun (the robot acted in between) or the turn is complete.
+bool handedOn(int64_t ship, int64_t subturn) {
+  return actingShip() != ship || game().SUBTURN != subturn || game().TURNCOMPLETE != 0 ||
+         CLIENT.CURRENTSCREEN != SCREENOPERATIONS;
+}
+
+// Relinquish and CONFIRM, without a screenshot.
+bool relinquish() {
+  const int64_t ship = actingShip(), subturn = game().SUBTURN;
+  click("relinquish", true);
+  click("ops_confirmation_yes", true);
+  return check(handedOn(ship, subturn), "Relinquishing did not hand the turn on" + status());
+}
+
+// One step of waiting in operations: the turn completion continued, or a
+// frame while no human ship acts; false when a human ship acts.
+bool waiting() {
+  if (shown("turn_continue")) {
+    click("turn_continue", true);
+    return true;
+  }
+  if (humanActing()) return false;
+  frames(1);
+  return true;
+}
+
+// A hand-off order by its button: the prompt, its screenshot, CONFIRM.
+bool handOff(const char* button, const char* shot) {
+  const int64_t ship = actingShip(), subturn = game().SUBTURN;
+  if (!check(click(button, true) && shown("ops_confirmation_yes"),
+             std::string("The ") + button + " button did not ask to confirm" + status()))
+    return false;
+  screenshot("match_" + shape + "_" + shot);
+  click("ops_confirmation_yes", true);
+  frames(2);
+  return check(!shown("ops_confirmation_yes") && handedOn(ship, subturn),
+               std::string("Confirming ") + button + " did not hand the turn on" + status());
+}
+
+// What the training match has shown so far, order by order.
+struct ORDERS {
+  bool MOVE = false, FIRE = false, STATUS = false, SCAN = false, DAMAGE = false, BOARD = false, RELINQUISH = false,
+       SKIP = false;
+  bool all() const { return MOVE && FIRE && STATUS && SCAN && DAMAGE && BOARD && RELINQUISH && SKIP; }
+  std::string missing() const {
+    std::string m;
+    for (const auto& [done, name] : {std::pair{MOVE, "move"}, {FIRE, "fire"}, {STATUS, "status"}, {SCAN, "scan"},
+                                     {DAMAGE, "damage control"}, {BOARD, "boarding team"},
+                                     {RELINQUISH, "relinquish"}, {SKIP, "skip"}})
+      if (!done) m += std::string(" ") + name;
+    return m;
+  }
+};
+
+// One order of the human ship's: the first of the run's orders not yet
+// given that the command bar offers now; relinquish when none is left for
+// this action, skip once relinquish has been shown.
+bool oneOrder(ORDERS& o, int64_t robot) {
+  if (!o.STATUS) return o.STATUS = statusByF4();
+  if (!o.DAMAGE && shown("repair_deflectors")) return o.DAMAGE = damageControl();
+  if (!o.SCAN && shown("sensor_scan")) return o.SCAN = scanTheRobot(robot);
+  if (!o.FIRE && shown("damage_active")) return o.FIRE = fireBurstMissiles(robot);
+  if (!o.BOARD && shown("photon_commit")) return o.BOARD = boardingTeam(robot);
+  if (shown("move_control") && (!o.MOVE || !o.FIRE || !o.BOARD)) {
+    if (!moveByTheMap()) return false;
+    o.MOVE = true;
+    return true;
+  }
+  if (!o.RELINQUISH) return o.RELINQUISH = handOff("relinquish", "relinquish_prompt");
+  if (!o.SKIP) return o.SKIP = handOff("skip_remaining", "skip_prompt");
+  // Later actions are relinquished without their screenshot.
+  return relinquish();
+}
+
+// The energy screen's self-destruct, confirmed: the match shows its result.
+bool selfDestructToTheResult(const std::string& match) {
+  if (!check(click("energy_destruct", true) && shown("energy_destruct_yes"), "The self-destruct did not ask to confirm."))
+    return false;
+  screenshot("match_" + shape + "_" + match + "_self_destruct_prompt");
+  click("energy_destruct_yes", true);
+  // The explosion plays, and its notice waits for a key; a ship still to
+  // allocate hands its turn on first.
+  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == 0; ++i) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && shown("energy_begin_ops")) click("energy_begin_ops");
+    frames(1);
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == 0) key(XK_space);
+  }
+  frames(2);
+  return check(CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"),
+               "The self-destruct did not bring the " + match + " match to its result.");
+}
+
+bool training() {
+  if (!startTraining()) return false;
+  const int64_t human = GAMEGETENERGYALLOCATIONSHIPINDEX(game());
+  if (!check(human >= 0 && !game().SHIPS[human].ROBOT, "The energy screen shows no human ship.")) return false;
+  const int64_t robot = robotShip();
+  if (!check(robot >= 0, "The training match has no robot ship.")) return false;
+  ORDERS o;
+  bool first = true;
+  // Turn by turn: power allocated on the energy screen, orders given as the
+  // command bar offers them, the turn completion continued.
+  for (int step = 0; step < 20000 && failure.empty(); ++step) {
+    if (CLIENT.MATCHRESULTSHOWN != 0) return check(false, "The training match ended before the self-destruct.");
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      if (o.all()) break;
+      if (!allocatePower(human)) return false;
+      if (!check(click("energy_begin_ops", true) && CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+                 "DONE did not hand the match to operations."))
+        return false;
+      continue;
+    }
+    if (waiting()) continue;
+    settle();
+    if (first) screenshot("match_" + shape + "_training");
+    first = false;
+    if (!oneOrder(o, robot)) return false;
+  }
+  if (!check(o.all() && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
+             "The training match did not give every order within its turns; missing:" + o.missing()))
+    return false;
+
+  if (!selfDestructToTheResult("training")) return false;
+  screenshot("match_" + shape + "_training_result");
+  click("match_result_return", true);
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == 0,
+               "\"Return to Custom Game\" did not lead back to the custom game screen.");
+}
+
+// Two fixture cruisers 12 units apart, the second's deflectors unpowered
+// and its sensors damaged by 40; saved by the session save to a temporary
+// path and loaded through the client's loaded-session entry.
+bool loadFixtureMatch() {
+  auto m = FIXTUREMATCH();
+  if (!check(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 0, 400.0, 400.0, "Resolute") == 0 &&
+                 FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 1, 412.0, 400.0, "Vigil") == 1 &&
+                 FIXTUREBEGINOPERATIONS(*m),
+             "The fixture match could not be set up."))
+    return false;
+  m->PHASE = PHASE_OPERATIONS;
+  for (int64_t i = 0; i < 2; ++i) {
+    CLONESHIP& s = m->SHIPS[i];
+    // A class letter, as every saved ship carries (the builder leaves none).
+    s.CLASSCHAR = i == 0 ? 'K' : 'R';
+    m->CLASSCHAR[s.WORLDOBJECT] = s.CLASSCHAR;
+    s.POSTURE = POSTUREUNALERTED;
+    ENERGYPOOL& e = s.ENERGY;
+    const bool powered = ENERGYASSIGN(e, s.DEFLECTORBANK, -e.BANKS[s.DEFLECTORBANK].ALLOCATED) &&
+                         ENERGYASSIGN(e, s.SENSORBANK, 1) && ENERGYASSIGN(e, s.DAMCONBANK, 2) && ENERGYASSIGN(e, s.PULSERBANK, 2 * s.PULSERENERGY) &&
+                         ENERGYASSIGN(e, s.PHOTONBANK, s.PHOTONENERGY);
+    if (!check(powered, "The fixture cruisers' banks could not be powered.")) return false;
+    s.CONDITION[SENSORS].DAMAGE = 40;
+    s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
+    s.REPAIR.BUDGET = 3;
+  }
+  // The acting order walks the world's records in slot order, as a saved
+  // schedule does.
+  OPERATIONSSCHEDULE& o = m->OPERATIONS;
+  for (int64_t r = 0; r < GAMEMAXOBJECTS; ++r) o.RECORDORDER[r] = r;
+  o.CURRENTRECORD = m->SHIPS[o.ACTIVEPARTICIPANT].WORLDOBJECT;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vardane_match_run_" + shape + ".session")).string();
+  if (!check(CLONESESSIONSAVE(*m, path), "The session save refused the fixture match.")) return false;
+  GAMESTATE& g = game();
+  const bool loaded = CLONESESSIONLOAD(g, path);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  if (!check(loaded && g.SHIPCOUNT == 2 && g.SHIPS[1].CONDITION[SENSORS].DAMAGE == 40,
+             "The saved fixture match did not load back as it was."))
+    return false;
+  enter();
+  frames(3);
+  return check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS && humanActing(),
+               "The loaded fixture match did not open on the operations screen with a ship to act.");
+}
+
+// One weapon's control by its button, every paid round on the other ship,
+// the commit; its rounds resolved.
+bool fireAt(const char* button, int64_t mode, int64_t target, const char* what) {
+  if (!check(click(button, true) && CLIENT.WEAPONCONTROLMODE == mode,
+             std::string("The ") + what + " control did not start" + status()))
+    return false;
+  for (int n = 0; n < 4; ++n) clickShip(target);
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
+             std::string("A click on the other cruiser did not allocate ") + what + status()))
+    return false;
+  click("photon_commit", true);
+  return check(CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos && CLIENT.WEAPONCONTROLMODE == 0,
+               std::string("The commit did not resolve the ") + what + status());
+}
+
+// Damage control on the acting ship: one point on the sensors, committed;
+// the sensors mend by it.
+bool repairSensors() {
+  const int64_t ship = actingShip();
+  const int64_t before = game().SHIPS[ship].CONDITION[SENSORS].DAMAGE;
+  if (!check(click("repair_deflectors", true) && DAMAGECONTROLMODALACTIVE != 0,
+             "The damage control button did not open damage control" + status()))
+    return false;
+  frames(2);
+  int64_t row = -1;
+  for (int64_t r = 0; r < 16; ++r)
+    if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
+  const std::string plus = "damage_control_plus_" + std::to_string(row);
+  if (!check(row >= 0 && click(plus.c_str()), "The sensors' plus could not be clicked.")) return false;
+  frames(2);
+  screenshot("match_" + shape + "_repair_plan");
+  click("damage_control_commit", true);
+  return check(DAMAGECONTROLMODALACTIVE == 0 && game().SHIPS[ship].CONDITION[SENSORS].DAMAGE < before,
+               "The committed repair did not mend the sensors" + status());
+}
+
+// The fixture match: a repair planned and committed, pulse cannons and
+// burst missiles fired and resolved, then the match decided on the next
+// energy screen by a self-destruct.
+bool fixtureMatch() {
+  if (!loadFixtureMatch()) return false;
+  bool repaired = false, pulsers = false, missiles = false;
+  int turns = 0;
+  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == 0; ++step) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      if ((repaired && pulsers && missiles) || ++turns > 4) break;
+      // The next turn: every ship's allocation as the screen leaves it.
+      click("energy_begin_ops", true);
+      continue;
+    }
+    if (waiting()) continue;
+    settle();
+    if (!humanActing()) continue;
+    const int64_t target = 1 - actingShip();
+    if (!repaired && shown("repair_deflectors")) {
+      if (!repairSensors()) return false;
+      repaired = true;
+    } else if (shown("pulser_control")) {
+      if (!fireAt("pulser_control", 2, target, "pulse cannons")) return false;
+      pulsers = true;
+    } else if (shown("damage_active")) {
+      if (!fireAt("damage_active", 1, target, "burst missiles")) return false;
+      missiles = true;
+    } else if (!relinquish()) {
+      return false;
+    }
+  }
+  if (!check(repaired && pulsers && missiles, "The fixture cruisers did not repair and fire both weapons (repaired " +
+                       std::to_string(repaired) + ", pulse cannons " + std::to_string(pulsers) +
+                       ", burst missiles " + std::to_string(missiles) + ", turns " + std::to_string(turns) + ")" +
+                       status()))
+    return false;
+  if (CLIENT.MATCHRESULTSHOWN == 0 && !selfDestructToTheResult("fixture")) return false;
+  screenshot("match_" + shape + "_fixture_result");
+  click("match_result_return", true);
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The fixture match's result did not lead to the custom game.");
+}
+
+// A local duel from the custom game screen for two turns: each player's
+// DONE on the energy screen, each ship's actions relinquished, each turn
+// completion continued; both ships acted in both turns.
+bool localDuel() {
+  if (!check(click("start_duel", true) && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
+             "Start Local Duel did not open the energy screen."))
+    return false;
+  int completed = 0;
+  bool acted[2][2] = {};
+  for (int step = 0; step < 20000 && failure.empty() && completed < 2; ++step) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      click("energy_begin_ops", true);
+      continue;
+    }
+    if (shown("turn_continue")) {
+      click("turn_continue", true);
+      completed += 1;
+      continue;
+    }
+    if (!humanActing()) {
+      frames(1);
+      continue;
+    }
+    settle();
+    if (!humanActing()) continue;
+    const int64_t ship = actingShip();
+    if (ship >= 0 && ship < 2) acted[completed][ship] = true;
+    if (!relinquish()) return false;
+  }
+  return check(completed == 2 && acted[0][0] && acted[0][1] && acted[1][0] && acted[1][1],
+               "The local duel did not play two turns with both ships acting (turns " + std::to_string(completed) +
+                   ").");
+}
+
+bool run(int64_t width, int64_t height) {
+  shape = std::to_string(width) + "x" + std::to_string(height);
+  if (!open(width, height)) return false;
+  frames(5);
+  if (!training()) return false;
+  if (!fixtureMatch()) return false;
+  if (!localDuel()) return false;
+  CLIENTSHUTDOWN();
+  return failure.empty();
+}
+
+}  // namespace
+
+int main() { return windowrun::runShapes(run, "the match run held in all three window shapes"); }

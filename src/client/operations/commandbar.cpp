@@ -8,6 +8,7 @@
 #include "client/campaign/campaignpacing.h"
 #include "client/clientstate.h"
 #include "client/operations/display.h"
+#include "client/operations/mapcamera.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -343,10 +344,16 @@ void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double
   OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
   const double shipx = static_cast<double>(OPERATIONSORIGINX) + shipworldx * OPERATIONSMAPXSCALE;
   const bool right = shipx < static_cast<double>(OPERATIONSMAPWIDTH) / 2.0;  // away from the ship
-  const int64_t clear = right && rightclear > 0 ? rightclear : 0;
+  // With the corner taken, a map wide enough keeps the inset at the top, just
+  // left of the button (still in the half away from the ship); a narrower
+  // one puts it below the button. At the top it stays clear of the prompts
+  // that stand over the foot of a low map.
+  const bool corner = right && rightclear > 0;
+  const bool beside = corner && OPERATIONSMAPWIDTH >= 2 * (MAPFITBUTTONINSET + 150);
+  const int64_t clear = corner && !beside ? rightclear : 0;
   c.WIDTH = 144;
   c.HEIGHT = std::min<int64_t>(OPERATIONSMAPHEIGHT - 12 - clear, 118);
-  c.X = right ? OPERATIONSMAPWIDTH - 150 : 6;
+  c.X = beside ? OPERATIONSMAPWIDTH - MAPFITBUTTONINSET - 150 : right ? OPERATIONSMAPWIDTH - 150 : 6;
   c.Y = OPERATIONSMAPTOP + clear + 6;
   const int64_t line = BACKEND_GETTEXTHEIGHT();
   c.PLOTTOP = c.Y + line + 12;

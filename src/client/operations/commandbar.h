@@ -70,9 +70,10 @@ void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stac
 void CLIENTPLACEPHONEMOVEMENTPROMPT(int64_t x, int64_t y, int64_t width, int64_t height);
 // A magnified inset of the acting ship's movement rings, placed only when
 // they are too small on the map and the map has room for it. On the map's
-// right the inset keeps the top `rightclear` pixels free (the "Fit map"
-// button's, 0 while it is hidden): it stands that much lower, and shorter
-// when the map is too low for its full height.
+// right the inset keeps clear of the top `rightclear` pixels of the corner
+// (the "Fit map" button's, 0 while it is hidden): on a map at least 432 wide
+// it stands just left of the button, on a narrower one that much lower, and
+// shorter when the map is too low for its full height.
 void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double shipworldx, int64_t impulserange,
                                 int64_t actionrange, int64_t rightclear);
 bool CLIENTMOVEMENTCLOSEUPCONTAINS(const OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, int64_t x, int64_t y);

@@ -77,6 +77,8 @@ void CLIENTINCLUDEBRIDGECONTACT(double x, double y);
 // MAPFITBUTTONHEIGHT high: whatever shares the map's top right corner keeps
 // below MAPFITBUTTONTOP + MAPFITBUTTONHEIGHT while the button shows.
 inline constexpr int64_t MAPFITBUTTONTOP = 4, MAPFITBUTTONHEIGHT = 46;
+// and stands MAPFITBUTTONINSET in from the map's right edge.
+inline constexpr int64_t MAPFITBUTTONINSET = 66;
 
 // Shows "map_fit" in the rectangle's top right corner unless the camera is
 // at fit (the frame hides it beforehand).

@@ -251,16 +251,29 @@ TEST_F(CloseUp, KeepsTheTopRightClearWhenAsked) {
     int64_t mapheight, clear;
     int64_t x, y, height;
   };
-  const Row rows[] = {
-      {100.0, 400, 50, 1130, 56 + 56, 118},
-      {100.0, 400, 0, 1130, 56 + 6, 118},
-      {2000.0, 400, 50, 6, 56 + 6, 118},   // on the left the corner is not in the way
-      {100.0, 180, 50, 1130, 56 + 56, 118},  // just room for the whole inset
-      {100.0, 179, 50, 1130, 56 + 56, 117},
-      {100.0, 112, 50, 1130, 56 + 56, 50},
+  struct WideRow {
+    int64_t mapwidth;
+    Row row;
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.shipx) + " " + std::to_string(r.mapheight) + " " + std::to_string(r.clear));
+  const WideRow rows[] = {
+      // Wide maps: at the top, just left of the button.
+      {1280, {100.0, 400, 50, 1280 - 66 - 150, 56 + 6, 118}},
+      {1280, {100.0, 400, 0, 1130, 56 + 6, 118}},
+      {1280, {2000.0, 400, 50, 6, 56 + 6, 118}},  // on the left the corner is not in the way
+      {1280, {100.0, 112, 50, 1280 - 66 - 150, 56 + 6, 100}},
+      {432, {100.0, 201, 50, 432 - 66 - 150, 56 + 6, 118}},
+      // Narrower maps: below the button, shorter when the map is low.
+      {431, {100.0, 400, 50, 431 - 150, 56 + 56, 118}},
+      {431, {100.0, 180, 50, 431 - 150, 56 + 56, 118}},  // just room for the whole inset
+      {431, {100.0, 179, 50, 431 - 150, 56 + 56, 117}},
+      {431, {100.0, 112, 50, 431 - 150, 56 + 56, 50}},
+      {431, {100.0, 400, 0, 431 - 150, 56 + 6, 118}},
+  };
+  for (const WideRow& w : rows) {
+    const Row& r = w.row;
+    SCOPED_TRACE(std::to_string(w.mapwidth) + " " + std::to_string(r.shipx) + " " + std::to_string(r.mapheight) +
+                 " " + std::to_string(r.clear));
+    OPERATIONSMAPWIDTH = w.mapwidth;
     OPERATIONSMAPHEIGHT = r.mapheight;
     OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
     CLIENTPLACEMOVEMENTCLOSEUP(c, r.shipx, 0, 8, r.clear);
@@ -273,6 +286,12 @@ TEST_F(CloseUp, KeepsTheTopRightClearWhenAsked) {
     EXPECT_EQ(c.CENTREY, c.PLOTTOP + plot / 2);
     EXPECT_DOUBLE_EQ(c.SCALE, static_cast<double>(std::min<int64_t>((plot - 12) / 2, 32)) / 8.0);
     EXPECT_LE(c.Y + c.HEIGHT, OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT - 6) << "inside the map";
+    if (r.clear > 0 && r.shipx < 1000.0) {
+      const int64_t bx = w.mapwidth - 66, by = OPERATIONSMAPTOP + 4, bw = 62, bh = 46;
+      EXPECT_TRUE(c.X + c.WIDTH <= bx || bx + bw <= c.X || c.Y + c.HEIGHT <= by || by + bh <= c.Y)
+          << "the inset and the button apart";
+      EXPECT_GE(c.X, w.mapwidth / 2) << "in the half away from the ship";
+    }
   }
 }
 

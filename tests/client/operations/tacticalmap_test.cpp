@@ -591,14 +591,15 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
 }
 
 // "Fit map" stands in the map's top right corner (640 - 66, 4, 62 x 46 here)
-// whenever the camera is away from its fit: an inset on the right then
-// stands below it, so that its title shows and no click on its plot lands
-// on the button. The whole inset is worked out again at its lower place.
-TEST_F(TacticalMapCloseUp, StandsBelowFitMapOnTheRight) {
+// whenever the camera is away from its fit: an inset on the right of a map
+// this wide then stands just left of it, so that its title shows and no
+// click on its plot lands on the button (and it stays clear of the prompts
+// over the foot of a low map). The whole inset is worked out at its place.
+TEST_F(TacticalMapCloseUp, StandsBesideFitMapOnTheRight) {
   BRIDGECAMERA.ZOOM = 2.0;
   const auto log = map(0, 20, 40);
   const int64_t th = BACKEND_GETTEXTHEIGHT();
-  const int64_t x = 640 - 150, y = 4 + 46 + 6, plotTop = y + th + 12, plotHeight = 118 - th - 12;
+  const int64_t x = 640 - 66 - 150, y = 6, plotTop = y + th + 12, plotHeight = 118 - th - 12;
   const int64_t radius = std::min<int64_t>((plotHeight - 12) / 2, 32);
   const int64_t cx = x + 72, cy = plotTop + plotHeight / 2;
   const std::vector<std::pair<std::string, std::vector<int64_t>>> expected = {
@@ -632,10 +633,10 @@ TEST_F(TacticalMapCloseUp, StandsBelowFitMapOnTheRight) {
     bool button;
   };
   const Row rows[] = {
-      {"zoomed", [] { BRIDGECAMERA.ZOOM = 2.0; }, 490, 56, true},
-      {"panned", [] { BRIDGECAMERA.CENTERX = 0.6; }, 490, 56, true},
+      {"zoomed", [] { BRIDGECAMERA.ZOOM = 2.0; }, 424, 6, true},
+      {"panned", [] { BRIDGECAMERA.CENTERX = 0.6; }, 424, 6, true},
       {"at fit", [] {}, 490, 6, false},
-      {"a fit pending takes the camera away at the frame's end", [] { BRIDGECAMERA.FITPENDING = -1; }, 490, 56, true},
+      {"a fit pending takes the camera away at the frame's end", [] { BRIDGECAMERA.FITPENDING = -1; }, 424, 6, true},
       {"the phone's action panel covers the map: no button",
        [] { BRIDGECAMERA.ZOOM = 2.0, CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, 490, 6, false},
       {"the ship on the right: the inset on the left, out of the corner",

@@ -10,19 +10,24 @@
 // cruisers saved by the session save and loaded through the client's
 // loaded-session entry: a repair planned and committed, pulse cannons and
 // burst missiles fired, the match decided by a self-destruct. Then a local
-// duel played for two turns.
+// duel played for two turns. Between them a second fixture match given
+// every order that has a key by its key, with a critical notice raised by a
+// pulse cannon hit shown and dismissed.
 // Screenshots (binary PPM) of each prompt and dialog are saved under
 // out/screenshots for review. Every step checks the state it changed.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <string>
 
 #include "client/clienthooks.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/captions.h"
 #include "client/operations/damagecontrol.h"
+#include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
@@ -30,12 +35,17 @@
 #include "client/operations/statusdialog.h"
 #include "client/operations/transporterteam.h"
 #include "client/smoke/windowrun.h"
+#include "client/presentation/vocabulary.h"
 #include "gui/core/button.h"
 #include "gui/widgets/label.h"
 #include "rules/rules.h"
+#include "rules/random.h"
+#include "rules/status.h"
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
+#include "weapons/firecontrol.h"
+#include "weapons/pulser.h"
 
 namespace {
 
@@ -121,6 +131,26 @@ bool allocatePower(int64_t ship) {
                "The plus clicks did not power the impulse and burst missile banks.");
 }
 
+// With movement targeting begun: a click toward `target`, well inside the
+// impulse ring (or inside the close-up where the ring is too small on the
+// map); false when the acting ship has no movement range.
+bool clickToward(int64_t ship, int64_t target) {
+  const double x0 = objectOf(ship).X, y0 = objectOf(ship).Y;
+  int64_t impulse = 0, action = 0;
+  CLIENTGETMOVEMENTRANGES(game(), impulse, action);
+  if (!check(impulse > 0 || action > 0, "The acting ship has no movement range.")) return false;
+  const double reach = static_cast<double>(impulse > 0 ? impulse : action) * 0.6;
+  const double ax = objectOf(target).X - x0, ay = objectOf(target).Y - y0, d = std::hypot(ax, ay);
+  const double ux = d > 0 ? ax / d : 1, uy = d > 0 ? ay / d : 0;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
+  if (closeup.SCALE > 0)
+    clickAt(closeup.CENTREX + static_cast<int64_t>(std::nearbyint(reach * ux * closeup.SCALE)),
+            closeup.CENTREY + static_cast<int64_t>(std::nearbyint(reach * uy * closeup.SCALE)));
+  else
+    clickWorld(x0 + reach * ux, y0 + reach * uy);
+  return true;
+}
+
 // The move button, then a map click inside the impulse ring (or inside the
 // close-up where the ring is too small on the map): the ship moves there.
 bool moveByTheMap() {
@@ -130,20 +160,7 @@ bool moveByTheMap() {
              "The move button did not start movement targeting" + status()))
     return false;
   frames(2);
-  int64_t impulse = 0, action = 0;
-  CLIENTGETMOVEMENTRANGES(game(), impulse, action);
-  if (!check(impulse > 0 || action > 0, "The acting ship has no movement range.")) return false;
-  // Toward the robot, well inside the ring.
-  const double reach = static_cast<double>(impulse > 0 ? impulse : action) * 0.6;
-  const int64_t robot = robotShip();
-  const double ax = objectOf(robot).X - x0, ay = objectOf(robot).Y - y0, d = std::hypot(ax, ay);
-  const double ux = d > 0 ? ax / d : 1, uy = d > 0 ? ay / d : 0;
-  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
-  if (closeup.SCALE > 0)
-    clickAt(closeup.CENTREX + static_cast<int64_t>(std::nearbyint(reach * ux * closeup.SCALE)),
-            closeup.CENTREY + static_cast<int64_t>(std::nearbyint(reach * uy * closeup.SCALE)));
-  else
-    clickWorld(x0 + reach * ux, y0 + reach * uy);
+  if (!clickToward(ship, robotShip())) return false;
   const double moved = std::hypot(objectOf(ship).X - x0, objectOf(ship).Y - y0);
   return check(moved > 0.5 && OPERATIONSMOVEMENTTARGETINGMODE == 0,
                "The map click did not move the ship (moved " + std::to_string(moved) + ")" + status());
@@ -179,17 +196,22 @@ bool statusByF4() {
   return check(OPERATIONSSTATUSMODALACTIVE == 0 && !shown("operations_status_close"), "A key did not close the status.");
 }
 
+// A dialog just opened: shown with its close button, its screenshot, closed
+// by that button.
+bool dialogShotAndClosed(const int64_t& modal, const char* close, const std::string& shot, const std::string& notOpen) {
+  frames(2);
+  if (!check(modal != 0 && shown(close), notOpen + status())) return false;
+  screenshot(shot);
+  click(close, true);
+  return check(modal == 0 && !shown(close), shot + ": the dialog did not close by its button.");
+}
+
 bool scanTheRobot(int64_t target) {
   if (!check(click("sensor_scan", true) && CLIENT.SCANTARGETING != 0, "The scan button did not start the scan" + status()))
     return false;
   clickShip(target);
-  frames(2);
-  if (!check(SENSORREPORTMODALACTIVE != 0 && shown("sensor_report_close"),
-             "A click on the robot did not open its sensor report" + status()))
-    return false;
-  screenshot("match_" + shape + "_sensor_report");
-  click("sensor_report_close", true);
-  return check(SENSORREPORTMODALACTIVE == 0 && !shown("sensor_report_close"), "The sensor report did not close.");
+  return dialogShotAndClosed(SENSORREPORTMODALACTIVE, "sensor_report_close", "match_" + shape + "_sensor_report",
+                             "A click on the robot did not open its sensor report");
 }
 
 bool damageControl() {
@@ -251,6 +273,14 @@ bool waiting() {
   if (humanActing()) return false;
   frames(1);
   return true;
+}
+
+// One step of waiting, or the effects played: true when a human ship is
+// to act now.
+bool humanToAct() {
+  if (waiting()) return false;
+  settle();
+  return humanActing();
 }
 
 // A hand-off order by its button: the prompt, its screenshot, CONFIRM.
@@ -359,7 +389,7 @@ bool training() {
 // Two fixture cruisers 12 units apart, the second's deflectors unpowered
 // and its sensors damaged by 40; saved by the session save to a temporary
 // path and loaded through the client's loaded-session entry.
-bool loadFixtureMatch() {
+bool loadFixtureMatch(bool everyWeapon = false) {
   auto m = FIXTUREMATCH();
   if (!check(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 0, 400.0, 400.0, "Resolute") == 0 &&
                  FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 1, 412.0, 400.0, "Vigil") == 1 &&
@@ -378,6 +408,15 @@ bool loadFixtureMatch() {
                          ENERGYASSIGN(e, s.SENSORBANK, 1) && ENERGYASSIGN(e, s.DAMCONBANK, 2) && ENERGYASSIGN(e, s.PULSERBANK, 2 * s.PULSERENERGY) &&
                          ENERGYASSIGN(e, s.PHOTONBANK, s.PHOTONENERGY);
     if (!check(powered, "The fixture cruisers' banks could not be powered.")) return false;
+    // For the keys: the transporters, then the tractor, arc cannons and
+    // plasma as far as the reserve goes (each key is checked by what it did).
+    if (everyWeapon) {
+      if (!check(ENERGYASSIGN(e, s.TRANSPORTERBANK, s.TRANSPORTERCOST), "The transporters could not be powered."))
+        return false;
+      (void)ENERGYASSIGN(e, s.TRACTORBANK, s.TRACTORCOST);
+      (void)ENERGYASSIGN(e, s.DISRUPTORBANK, s.DISRUPTORENERGY);
+      (void)ENERGYASSIGN(e, s.PLASMABANK, s.PLASMAENERGY);
+    }
     s.CONDITION[SENSORS].DAMAGE = 40;
     s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
     s.REPAIR.BUDGET = 3;
@@ -453,9 +492,7 @@ bool fixtureMatch() {
       click("energy_begin_ops", true);
       continue;
     }
-    if (waiting()) continue;
-    settle();
-    if (!humanActing()) continue;
+    if (!humanToAct()) continue;
     const int64_t target = 1 - actingShip();
     if (!repaired && shown("repair_deflectors")) {
       if (!repairSensors()) return false;
@@ -515,12 +552,284 @@ bool localDuel() {
                    ").");
 }
 
+// ---- Every order that has a key, given by its key, on a fixture match.
+
+// A key that begins a control and, pressed again, ends it: `on` says the
+// control runs. A weapon the rules cannot begin says so in the status.
+bool toggleByKey(KeySym sym, const char* what, bool (*on)(), const std::string& refused) {
+  key(sym);
+  frames(2);
+  if (!on()) return check(!refused.empty() && CLIENT.OPERATIONSSTATUSTEXT == refused,
+                          std::string("The key for ") + what + " began nothing" + status());
+  key(sym);
+  frames(2);
+  return check(!on(), std::string("The key for ") + what + " pressed again did not end it" + status());
+}
+
+int64_t keyMode = 0;
+bool weaponRuns() { return CLIENT.WEAPONCONTROLMODE == keyMode; }
+bool scanRuns() { return CLIENT.SCANTARGETING != 0; }
+bool tractorRuns() { return OPERATIONSTRACTORMODE != 0; }
+bool moveRuns() { return OPERATIONSMOVEMENTTARGETINGMODE != 0; }
+
+// The keys that open, toggle or begin something and hand nothing on.
+bool keysInPlace() {
+  // F4 the status, any key closes it.
+  key(XK_F4);
+  frames(2);
+  if (!check(OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"), "F4 did not open the status."))
+    return false;
+  key(XK_x);
+  if (!check(OPERATIONSSTATUSMODALACTIVE == 0, "A key did not close the status opened by F4.")) return false;
+  // F2 the next tag mode, F3 the grid.
+  const int64_t tag = OPERATIONSDISPLAY.TAGMODE, grid = OPERATIONSDISPLAY.GRID;
+  key(XK_F2);
+  if (!check(OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(tag), "F2 did not advance the tags."))
+    return false;
+  key(XK_F3);
+  if (!check(OPERATIONSDISPLAY.GRID != grid, "F3 did not toggle the grid.")) return false;
+  key(XK_F3);
+  // F1 halts, F1 again resumes.
+  key(XK_F1);
+  frames(2);
+  if (!check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt the tactical input" + status())) return false;
+  screenshot("keys_" + shape + "_halt");
+  key(XK_F1);
+  frames(2);
+  if (!check(CLIENT.OPERATIONSHALTED == 0 && CLIENT.OPERATIONSSTATUSTEXT == "OPS resumed.",
+             "F1 did not resume the halted input" + status()))
+    return false;
+  // C damage control, Escape closes it.
+  key(XK_c);
+  frames(2);
+  if (!check(DAMAGECONTROLMODALACTIVE != 0, "C did not open damage control" + status())) return false;
+  screenshot("keys_" + shape + "_damage_control");
+  key(XK_Escape);
+  if (!check(DAMAGECONTROLMODALACTIVE == 0, "Escape did not close damage control opened by C.")) return false;
+  // S the scan; the weapon keys; A the tractor.
+  if (!toggleByKey(XK_s, "the scan", scanRuns, "")) return false;
+  const struct {
+    KeySym SYM;
+    int64_t MODE, KIND;
+    const char* NAME;
+  } weapons[] = {{XK_t, 1, WEAPON_PHOTON, "burst missiles"},
+                 {XK_d, 4, WEAPON_DISRUPTOR, "arc cannons"},
+                 {XK_l, 3, WEAPON_PLASMA, "plasma"},
+                 {XK_o, 5, WEAPON_DRONE, "drones"}};
+  for (const auto& w : weapons) {
+    keyMode = w.MODE;
+    if (!toggleByKey(w.SYM, w.NAME, weaponRuns, CLIENTWEAPONUNAVAILABLESTATUS(w.KIND))) return false;
+  }
+  if (!toggleByKey(XK_a, "the tractor", tractorRuns, CLIENTPRESENTATIONTERM("The tow field is not powered and operational.",
+                                                                           "The tractor beam is not powered and operational.")))
+    return false;
+  // N without a weapon control: the transporter team; its Cancel closes it.
+  key(XK_n);
+  return dialogShotAndClosed(TRANSPORTERTEAMMODALACTIVE, "transporter_team_cancel", "keys_" + shape + "_transporter_team",
+                             "N did not open the transporter team");
+}
+
+// Critical hits come of the residual damage's rolls, which the match's
+// random words give: the words under which the pulse cannons' four rounds on
+// `target` are sure to raise a critical notice (and leave it in the match),
+// found on copies of the match as it stands, set in the match itself.
+bool seedForACritical(int64_t target) {
+  for (int64_t seed = 1; seed < 3000; ++seed) {
+    auto copy = std::make_unique<GAMESTATE>(game());
+    ORIGINALRANDOMSEEDWORDS(copy->RANDOMWORDS, seed, 0x5A17);
+    const RANDOMWORDS words = copy->RANDOMWORDS;
+    if (!GAMEBEGINACTIVEPULSERFIRECONTROL(*copy)) return check(false, "The pulse cannons cannot begin on the copy.");
+    for (int n = 0; n < 4; ++n) (void)GAMEALLOCATEACTIVEWEAPONROUND(*copy, copy->SHIPS[target].WORLDOBJECT, WEAPON_PULSER);
+    const int64_t before = copy->CRITICALNOTICES.COUNT;
+    if (GAMECOMMITACTIVEPULSERFIRECONTROL(*copy, nullptr) > 0 && copy->CRITICALNOTICES.COUNT > before &&
+        GAMEISSHIPACTIVE(*copy, target)) {
+      game().RANDOMWORDS = words;
+      return true;
+    }
+  }
+  return check(false, "No random words give the pulse cannons a critical hit.");
+}
+
+bool enabled(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && w->EFFECTIVEVISIBLE && w->EFFECTIVEENABLED;
+}
+
+std::string labelText(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w ? LABEL_GETTEXT(w) : std::string();
+}
+
+std::string withoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// The critical notice over the map: shown with its texts, then gone on its
+// own, the commands back.
+bool criticalNoticeShown(int64_t target) {
+  frames(1);
+  if (!check(OPERATIONSCRITICALNOTICES.COUNT > 0, "The pulse cannons' commit queued no critical notice.")) return false;
+  for (int i = 0; i < 900 && OPERATIONSTACTICALEFFECTS.COUNT > 0; ++i) frames(1);
+  frames(1);
+  if (!check(OPERATIONSCRITICALNOTICES.COUNT > 0 && shown("ops_critical_title") && shown("ops_critical_message_1"),
+             "The critical notice was not shown over the map (queued " +
+                 std::to_string(OPERATIONSCRITICALNOTICES.COUNT) + ", title shown " +
+                 std::to_string(shown("ops_critical_title")) + ", first line shown " +
+                 std::to_string(shown("ops_critical_message_1")) + ")."))
+    return false;
+  const OPERATIONSCRITICALNOTICE cue = OPERATIONSCRITICALNOTICES.CUES[0];
+  const std::string message = OPERATIONSCRITICALNOTICEMESSAGE(cue, labelText("ops_critical_title") == "CRITICAL DAMAGE");
+  const std::string footer = labelText("ops_critical_footer");
+  const bool texts = labelText("ops_critical_title").rfind("CRITICAL DAMAGE", 0) == 0 &&
+                     labelText("ops_critical_ship") == "CONTACT: " + game().SHIPS[target].NAME.STR() &&
+                     !message.empty() && !labelText("ops_critical_message_1").empty() &&
+                     withoutBlanks(labelText("ops_critical_message_1") + labelText("ops_critical_message_2")) ==
+                         withoutBlanks(message) &&
+                     (footer == "COMMAND INPUT HELD FOR ORIGINAL ALERT TIMING" ||
+                      footer == "COMMAND INPUT PAUSED WHILE ALERT IS DISPLAYED");
+  if (!check(texts, "The critical notice's texts are wrong: \"" + labelText("ops_critical_title") + "\" / \"" +
+                        labelText("ops_critical_ship") + "\" / \"" + labelText("ops_critical_message_1") + "\" / \"" +
+                        labelText("ops_critical_footer") + "\" for \"" + message + "\"."))
+    return false;
+  if (!check(!enabled("relinquish"), "The commands stayed enabled under the critical notice.")) return false;
+  screenshot("keys_" + shape + "_critical_notice");
+  for (int i = 0; i < 3000 && OPERATIONSCRITICALNOTICES.COUNT > 0; ++i) frames(1);
+  frames(2);
+  return check(OPERATIONSCRITICALNOTICES.COUNT == 0 && !shown("ops_critical_title") && enabled("relinquish"),
+               "The critical notice was not dismissed in its time, the commands back.");
+}
+
+// P the pulse cannons, clicks on the other cruiser, N refused, the commit;
+// the hit raises a critical notice.
+bool pulseByKeys(int64_t target) {
+  if (!seedForACritical(target)) return false;
+  keyMode = 2;
+  key(XK_p);
+  frames(2);
+  if (!check(weaponRuns(), "P did not begin the pulse cannons" + status())) return false;
+  for (int n = 0; n < 4; ++n) clickShip(target);
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
+             "A click on the other cruiser did not allocate a pulse cannon round" + status()))
+    return false;
+  // N is the transporter teams' key only while no weapon control runs: it
+  // neither commits nor opens the team now. The commit has no key.
+  key(XK_n);
+  if (!check(weaponRuns() && TRANSPORTERTEAMMODALACTIVE == 0, "N acted while the pulse cannons ran" + status()))
+    return false;
+  click("photon_commit", true);
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos && CLIENT.WEAPONCONTROLMODE == 0,
+             "The commit did not resolve the pulse cannons" + status()))
+    return false;
+  return criticalNoticeShown(target);
+}
+
+// R or K: the prompt, its screenshot, CONFIRM; the action handed on.
+bool handOffByKey(KeySym sym, const char* what, const char* shot) {
+  const int64_t ship = actingShip(), subturn = game().SUBTURN;
+  key(sym);
+  frames(2);
+  if (!check(shown("ops_confirmation_yes"), std::string("The key for ") + what + " did not ask to confirm" + status()))
+    return false;
+  if (shot != nullptr) screenshot("keys_" + shape + "_" + shot);
+  click("ops_confirmation_yes", true);
+  frames(2);
+  return check(!shown("ops_confirmation_yes") && handedOn(ship, subturn),
+               std::string("Confirming ") + what + " did not hand the action on" + status());
+}
+
+// M begins the move, a map click moves the ship; I and W begin it too and
+// end it pressed again.
+bool moveByKeys(int64_t target) {
+  const int64_t ship = actingShip();
+  const double x0 = objectOf(ship).X, y0 = objectOf(ship).Y;
+  key(XK_m);
+  frames(2);
+  if (!check(moveRuns(), "M did not begin the move" + status()) || !clickToward(ship, target)) return false;
+  const double moved = std::hypot(objectOf(ship).X - x0, objectOf(ship).Y - y0);
+  if (!check(moved > 0.5 && !moveRuns(), "The map click after M did not move the ship" + status())) return false;
+  // The same action, if it can still move, or else only the refusal.
+  for (KeySym sym : {XK_i, XK_w}) {
+    key(sym);
+    frames(2);
+    if (!moveRuns()) continue;
+    key(sym);
+    frames(2);
+    if (!check(!moveRuns() && CLIENT.OPERATIONSSTATUSTEXT == "Movement destination cancelled.",
+               "A second I or W did not cancel the move" + status()))
+      return false;
+  }
+  return true;
+}
+
+// Two fixture cruisers, every order given by its key over their actions:
+// the keys in place and P on the first action, R on it, K on the next,
+// M with a map click (and I, W) where a move is offered; Q leaves the match.
+bool keysMatch() {
+  if (!loadFixtureMatch(true)) return false;
+  bool inPlace = false, pulsed = false, relinquished = false, skipped = false, moved = false, refused = false;
+  int turns = 0;
+  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == 0; ++step) {
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      if (++turns > 6) break;
+      // Warp and impulse by their plus for the move (a cruiser's action move
+      // needs its warp cost paid, the speed comes of the impulse).
+      for (const char* plus : {"energy_warp_plus", "energy_impulse_plus"})
+        for (int n = 0; n < 12 && click(plus); ++n) {
+        }
+      click("energy_begin_ops", true);
+      continue;
+    }
+    if (!humanToAct()) continue;
+    const int64_t target = 1 - actingShip();
+    if (!inPlace) {
+      if (!keysInPlace()) return false;
+      inPlace = true;
+    } else if (!pulsed) {
+      if (!pulseByKeys(target)) return false;
+      pulsed = true;
+      settle();
+    } else if (!relinquished) {
+      if (!handOffByKey(XK_r, "relinquish", "relinquish_prompt")) return false;
+      relinquished = true;
+    } else if (!skipped) {
+      if (!handOffByKey(XK_k, "skip", "skip_prompt")) return false;
+      skipped = true;
+    } else if (!moved && shown("move_control")) {
+      if (!moveByKeys(target)) return false;
+      moved = true;
+    } else if (moved || (refused && turns > 2)) {
+      break;
+    } else {
+      // Where no move is offered, M begins nothing and says why.
+      if (!refused) {
+        key(XK_m);
+        frames(2);
+        if (!check(!moveRuns() && CLIENT.OPERATIONSSTATUSTEXT == "No movement is available this subturn.",
+                   "M began a move that the command bar did not offer" + status()))
+          return false;
+        refused = true;
+      }
+      if (!handOffByKey(XK_r, "relinquish", nullptr)) return false;
+    }
+  }
+  if (!moved) std::printf("%s: no move was offered to the fixture cruisers; M checked by its refusal\n", shape.c_str());
+  if (!check(inPlace && pulsed && relinquished && skipped && (moved || refused) && humanActing(),
+             "The keys match did not give every order by its key within " + std::to_string(turns) + " turns" +
+                 status()))
+    return false;
+  key(XK_q);
+  frames(3);
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not leave the match for the custom game.");
+}
+
 bool run(int64_t width, int64_t height) {
   shape = std::to_string(width) + "x" + std::to_string(height);
   if (!open(width, height)) return false;
   frames(5);
   if (!training()) return false;
   if (!fixtureMatch()) return false;
+  if (!keysMatch()) return false;
   if (!localDuel()) return false;
   CLIENTSHUTDOWN();
   return failure.empty();

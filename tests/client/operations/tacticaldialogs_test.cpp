@@ -62,13 +62,13 @@ TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
   ship().MAINPOWER = 100;
   ship().CONDITION[MAINPOWER].DAMAGE = 25;
   ship().ENERGY.BANKS[ship().DEFLECTORBANK].ALLOCATED = 12;
-  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
   EXPECT_EQ(OPERATIONSSTATUSDISMISSARMED, 0);
   ASSERT_EQ(LISTBOX_GETITEMCOUNT(GUI_FINDWIDGET("operations_status_scores")), 2);
-  EXPECT_EQ(item(0), "Resolute\t" + std::to_string(GAMEGETCOMBATSCOREFORSHIP(match(), 0)));
+  EXPECT_EQ(item(0), "Resolute\t" + std::to_string(GAMEGETCOMBATSCOREFORSHIP(game(), 0)));
   EXPECT_EQ(item(1).substr(0, 6), "Vigil\t");
-  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   EXPECT_TRUE(shown("operations_status_backdrop"));
   EXPECT_EQ(caption("operations_status_title"), "OPERATIONS STATUS");
   EXPECT_EQ(caption("operations_status_ship"), "Ship: Resolute");
@@ -85,7 +85,7 @@ TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
   EXPECT_EQ(scores()->SELECTEDTEXTCOLOR, CLIENT.SHELLTHEMEPROFILE.THEME.HIGHLIGHTTEXT);
   // The earlier game's wording and colours.
   CONTENTSELECTION = 0;
-  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   EXPECT_EQ(caption("operations_status_title"), "MORVEK OPERATIONS STATUS");
   EXPECT_EQ(caption("operations_status_system_heading"), "DEVICE");
   EXPECT_EQ(caption("operations_status_current_heading"), "ON?");
@@ -98,12 +98,12 @@ TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
 
 TEST_F(StatusDialog, FiveRowsHideTheRest) {
   for (int64_t k : {0, 1, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}) ship().CONDITION[k].INSTALLED = 0;
-  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
   ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 2);
   ship().CONDITION[0].INSTALLED = ship().CONDITION[1].INSTALLED = ship().CONDITION[4].INSTALLED = 1;
-  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
   ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 5);
-  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   for (int64_t i = 0; i < 16; ++i) {
     EXPECT_EQ(shown("operations_status_name_" + std::to_string(i)), i < 5) << i;
     EXPECT_EQ(shown("operations_status_current_" + std::to_string(i)), i < 5) << i;
@@ -111,26 +111,26 @@ TEST_F(StatusDialog, FiveRowsHideTheRest) {
 }
 
 TEST_F(StatusDialog, OpenRefusals) {
-  EXPECT_FALSE(OPERATIONSSTATUSOPEN(match(), 2));
-  EXPECT_FALSE(OPERATIONSSTATUSOPEN(match(), 1)) << "return mode 1 needs the open repair plan";
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
-  EXPECT_TRUE(OPERATIONSSTATUSOPEN(match(), 1));
-  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  EXPECT_FALSE(OPERATIONSSTATUSOPEN(game(), 2));
+  EXPECT_FALSE(OPERATIONSSTATUSOPEN(game(), 1)) << "return mode 1 needs the open repair plan";
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
+  EXPECT_TRUE(OPERATIONSSTATUSOPEN(game(), 1));
+  UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to the repair plan.");
   OPERATIONSSTATUSCLOSE();
   EXPECT_EQ(OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
   EXPECT_FALSE(shown("operations_status_backdrop"));
-  match().PHASE = PHASE_ALLOCATION;
-  for (int64_t i = 0; i < match().SHIPCOUNT; ++i) match().OPERATIONS.AVAILABLE[i] = 0;
-  EXPECT_FALSE(OPERATIONSSTATUSOPEN(match(), 0));
+  game().PHASE = PHASE_ALLOCATION;
+  for (int64_t i = 0; i < game().SHIPCOUNT; ++i) game().OPERATIONS.AVAILABLE[i] = 0;
+  EXPECT_FALSE(OPERATIONSSTATUSOPEN(game(), 0));
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
 }
 
 TEST_F(StatusDialog, AShipNoLongerActiveClosesItAtTheNextUpdate) {
-  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
-  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
-  match().WORLD.OBJECTS[ship().WORLDOBJECT].ACTIVE = 0;
-  UPDATEOPERATIONSSTATUSWIDGETS(match(), CLIENT.SHELLTHEMEPROFILE);
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
+  UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
+  game().WORLD.OBJECTS[ship().WORLDOBJECT].ACTIVE = 0;
+  UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
   EXPECT_FALSE(shown("operations_status_backdrop"));
@@ -218,9 +218,9 @@ TEST_F(SensorReport, RangeRoundsHalvesToEven) {
     const char* range;
   };
   for (const CASE& c : {CASE{112.5, "12"}, CASE{113.5, "14"}, CASE{112.4, "12"}}) {
-    match().WORLD.OBJECTS[ship(1).WORLDOBJECT].X = c.x;
-    ASSERT_TRUE(SENSORREPORTOPEN(match(), 1)) << c.x;
-    UPDATESENSORREPORTWIDGETS(match());
+    game().WORLD.OBJECTS[ship(1).WORLDOBJECT].X = c.x;
+    ASSERT_TRUE(SENSORREPORTOPEN(game(), 1)) << c.x;
+    UPDATESENSORREPORTWIDGETS(game());
     EXPECT_EQ(caption("sensor_report_ship"), std::string("Contact: Vigil    Range ") + c.range);
   }
 }
@@ -228,8 +228,8 @@ TEST_F(SensorReport, RangeRoundsHalvesToEven) {
 TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
   ship(1).TRANSPORTERBANK = -1;
   ship(1).ENERGY.BANKS[ship(1).PULSERBANK].ALLOCATED = 2;
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
-  UPDATESENSORREPORTWIDGETS(match());
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
+  UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(caption("sensor_report_title"), "TACTICAL SURVEY REPORT");
   std::vector<std::string> power;
   for (int64_t i = 0; i < SENSORREPORTSTATE.COUNT; ++i) {
@@ -248,10 +248,10 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
   EXPECT_EQ(caption("sensor_report_footer"), "N/A means the system has no energy bank.");
   // Without analysis every power reads "--", banks or not.
   ship().SENSORACCURACY = 60;
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   ASSERT_EQ(SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0);
   CONTENTSELECTION = 0;
-  UPDATESENSORREPORTWIDGETS(match());
+  UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(caption("sensor_report_title"), "TACTICAL SENSOR REPORT");
   EXPECT_EQ(caption("sensor_report_detail"), "Power analysis requires sensor accuracy 80.");
   EXPECT_EQ(caption("sensor_report_footer"), "System condition is confirmed. Power is unresolved.");
@@ -259,25 +259,25 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
   for (int64_t i = 0; i < SENSORREPORTSTATE.COUNT; ++i)
     EXPECT_EQ(caption("sensor_report_power_" + std::to_string(i)), "--") << i;
   CONTENTSELECTION = 1;
-  UPDATESENSORREPORTWIDGETS(match());
+  UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(caption("sensor_report_detail"), "Power analysis requires survey accuracy 80.");
 }
 
 TEST_F(SensorReport, NoInstalledDevicesAndTheDestroyedTarget) {
   for (DEVICECONDITION& c : ship(1).CONDITION) c.INSTALLED = 0;
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   EXPECT_EQ(SENSORREPORTSTATE.COUNT, 0);
   canvas(1000, 600);
-  UPDATESENSORREPORTWIDGETS(match());
+  UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(bounds("sensor_report_panel_fill").HEIGHT, 168);
   EXPECT_FALSE(shown("sensor_report_name_0"));
   EXPECT_TRUE(shown("sensor_report_close"));
-  match().WORLD.OBJECTS[ship(1).WORLDOBJECT].ACTIVE = 0;
-  UPDATESENSORREPORTWIDGETS(match());
+  game().WORLD.OBJECTS[ship(1).WORLDOBJECT].ACTIVE = 0;
+  UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_EQ(SENSORREPORTSTATE.SHIP, -1);
   EXPECT_FALSE(shown("sensor_report_backdrop"));
-  EXPECT_FALSE(SENSORREPORTOPEN(match(), 1)) << "a destroyed ship cannot be scanned";
+  EXPECT_FALSE(SENSORREPORTOPEN(game(), 1)) << "a destroyed ship cannot be scanned";
 }
 
 TEST_F(SensorReport, PhoneLayoutWithSixteenRows) {
@@ -305,16 +305,16 @@ TEST_F(TransporterTeam, DefaultPointsByCapacity) {
   };
   for (const CASE& c : {CASE{7, "3"}, CASE{1, "1"}, CASE{0, "0"}, CASE{2, "1"}}) {
     transferCapacity(c.capacity);
-    ASSERT_TRUE(TRANSPORTERTEAMOPEN(match())) << c.capacity;
+    ASSERT_TRUE(TRANSPORTERTEAMOPEN(game())) << c.capacity;
     EXPECT_EQ(GETTEXTBOXTEXT("transporter_team_points"), c.text) << c.capacity;
   }
 }
 
 TEST_F(TransporterTeam, NoCapacityHidesThePointsAndDisablesTheRepairTeam) {
   transferCapacity(0);
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   canvas(1000, 600);
-  UPDATETRANSPORTERTEAMWIDGETS(match());
+  UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_FALSE(shown("transporter_team_points"));
   EXPECT_FALSE(shown("transporter_team_points_label"));
   EXPECT_FALSE(enabled("transporter_team_damcon"));
@@ -329,7 +329,7 @@ TEST_F(TransporterTeam, NoCapacityHidesThePointsAndDisablesTheRepairTeam) {
 
 TEST_F(TransporterTeam, TheTypedPointsDecideTheRepairButton) {
   transferCapacity(7);
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   struct CASE {
     const char* text;
     bool valid;
@@ -339,7 +339,7 @@ TEST_F(TransporterTeam, TheTypedPointsDecideTheRepairButton) {
                                    {"1", true},     {"-3", false},   {"", false}};
   for (const CASE& c : cases) {
     SETTEXTBOXTEXT("transporter_team_points", c.text);
-    UPDATETRANSPORTERTEAMWIDGETS(match());
+    UPDATETRANSPORTERTEAMWIDGETS(game());
     EXPECT_EQ(enabled("transporter_team_damcon"), c.valid) << c.text;
     EXPECT_EQ(caption("transporter_team_guidance"), c.valid ? "Choose a team, then select a destination on the map."
                                                             : "Enter between 1 and 7 repair points.")
@@ -347,7 +347,7 @@ TEST_F(TransporterTeam, TheTypedPointsDecideTheRepairButton) {
     EXPECT_TRUE(shown("transporter_team_points"));
   }
   CONTENTSELECTION = 0;
-  UPDATETRANSPORTERTEAMWIDGETS(match());
+  UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(caption("transporter_team_title"), "TRANSPORTER CONTROL");
   EXPECT_EQ(caption("transporter_team_damcon"), "DamCon Team");
   EXPECT_EQ(caption("transporter_team_sabotage"), "Sabotage Team");
@@ -355,9 +355,9 @@ TEST_F(TransporterTeam, TheTypedPointsDecideTheRepairButton) {
 
 TEST_F(TransporterTeam, PhoneLayoutWithPoints) {
   transferCapacity(7);
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   canvas(380, 600);
-  UPDATETRANSPORTERTEAMWIDGETS(match());
+  UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(bounds("transporter_team_panel_fill"), (MENURECT{16, 178, 348, 244}));
   EXPECT_EQ(at("transporter_team_title"), (MENURECT{34, 194, 0, 0}));
   EXPECT_EQ(bounds("transporter_team_points"), (MENURECT{34 + 125, 178 + 136, 112, 38}));
@@ -366,17 +366,17 @@ TEST_F(TransporterTeam, PhoneLayoutWithPoints) {
   EXPECT_EQ(bounds("transporter_team_cancel"), (MENURECT{246, 358, 98, 46}));
   EXPECT_EQ(wrap("transporter_team_guidance"), 348 - 36);
   canvas(1280, 720);
-  UPDATETRANSPORTERTEAMWIDGETS(match());
+  UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(wrap("transporter_team_guidance"), 0);
 }
 
 TEST_F(TransporterTeam, AnUnusableTransporterRefusesOrCloses) {
   ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 0;
-  EXPECT_FALSE(TRANSPORTERTEAMOPEN(match()));
+  EXPECT_FALSE(TRANSPORTERTEAMOPEN(game()));
   ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 2;
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 1;
-  UPDATETRANSPORTERTEAMWIDGETS(match());
+  UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
   EXPECT_FALSE(shown("transporter_team_backdrop"));
 }
@@ -392,13 +392,13 @@ class DamageControl : public DialogsTest {
       if (DAMAGECONTROLROWKINDS[r] == kind) return r;
     return -1;
   }
-  void update() { UPDATEDAMAGECONTROLWIDGETS(match()); }
+  void update() { UPDATEDAMAGECONTROLWIDGETS(game()); }
   bool plusEnabled(int64_t r) { return enabled("damage_control_plus_" + std::to_string(r)); }
 };
 
 TEST_F(DamageControl, AllAtFullStrengthListsRowsWithEveryPlusDisabled) {
   ship().REPAIR.BUDGET = 5;
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
   update();
   EXPECT_EQ(caption("damage_control_footer"), "All installed systems are fully operational.");
   EXPECT_EQ(caption("damage_control_title"), "REPAIR SYSTEMS");
@@ -425,7 +425,7 @@ TEST_F(DamageControl, NoRepairableInstalledSystems) {
   for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k)
     if (k != DAMAGECONTROL) ship().CONDITION[k].INSTALLED = 0;
   ship().CONDITION[DAMAGECONTROL].ROSTERSLOT = -1;
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
   update();
   EXPECT_EQ(caption("damage_control_footer"), "This ship has no repairable installed systems.");
   for (int64_t r = 0; r < 16; ++r) {
@@ -438,13 +438,13 @@ TEST_F(DamageControl, CapacityLimitsEveryPlusAndAMissingThreePercentTakesThree) 
   ship().REPAIR.BUDGET = 3;
   percent(SENSORS) = 50;
   percent(PULSERS) = 97;
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
   update();
   const int64_t sensors = rowOf(SENSORS), pulsers = rowOf(PULSERS);
   ASSERT_GE(sensors, 0);
   ASSERT_GE(pulsers, 0);
   EXPECT_EQ(caption("damage_control_footer"), "Use + to assign repair points.");
-  for (int i = 0; i < 3; ++i) DAMAGECONTROLADJUSTSELECTION(match(), sensors, 1);
+  for (int i = 0; i < 3; ++i) DAMAGECONTROLADJUSTSELECTION(game(), sensors, 1);
   update();
   EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 3);
   EXPECT_FALSE(plusEnabled(sensors));
@@ -453,15 +453,15 @@ TEST_F(DamageControl, CapacityLimitsEveryPlusAndAMissingThreePercentTakesThree) 
   EXPECT_EQ(caption("damage_control_commit"), "Commit 3");
   EXPECT_TRUE(enabled("damage_control_commit"));
   EXPECT_EQ(caption("damage_control_footer"), "Commit to apply the assigned repairs.");
-  DAMAGECONTROLADJUSTSELECTION(match(), pulsers, 1);
+  DAMAGECONTROLADJUSTSELECTION(game(), pulsers, 1);
   EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[PULSERS], 0) << "no capacity left";
-  DAMAGECONTROLADJUSTSELECTION(match(), sensors, -1);
+  DAMAGECONTROLADJUSTSELECTION(game(), sensors, -1);
   update();
   EXPECT_TRUE(plusEnabled(sensors));
   EXPECT_TRUE(plusEnabled(pulsers));
   // A device at 97 % takes at most three points.
   ship().REPAIR.BUDGET = 10;
-  for (int i = 0; i < 6; ++i) DAMAGECONTROLADJUSTSELECTION(match(), pulsers, 1);
+  for (int i = 0; i < 6; ++i) DAMAGECONTROLADJUSTSELECTION(game(), pulsers, 1);
   EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[PULSERS], 3);
   update();
   EXPECT_FALSE(plusEnabled(pulsers));
@@ -472,7 +472,7 @@ TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
   ship().REPAIR.BUDGET = 5;
   ship().CONDITION[SIGNALMASKING].INSTALLED = 0;
   percent(SENSORS) = 50;
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
   update();
   const int64_t sensors = rowOf(SENSORS);
   const GAMEREPAIRPLAN before = DAMAGECONTROLPLAN;
@@ -481,20 +481,20 @@ TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
       if (DAMAGECONTROLPLAN.POINTS[k] != before.POINTS[k]) return false;
     return true;
   };
-  DAMAGECONTROLADJUSTSELECTION(match(), sensors, -1);
+  DAMAGECONTROLADJUSTSELECTION(game(), sensors, -1);
   EXPECT_TRUE(same()) << "minus at 0 points";
-  DAMAGECONTROLADJUSTSELECTION(match(), 16, 1);
+  DAMAGECONTROLADJUSTSELECTION(game(), 16, 1);
   EXPECT_TRUE(same()) << "row 16";
-  DAMAGECONTROLADJUSTSELECTION(match(), -1, 1);
+  DAMAGECONTROLADJUSTSELECTION(game(), -1, 1);
   EXPECT_TRUE(same()) << "row -1";
-  DAMAGECONTROLADJUSTSELECTION(match(), sensors, 0);
+  DAMAGECONTROLADJUSTSELECTION(game(), sensors, 0);
   EXPECT_TRUE(same()) << "delta 0";
   const int64_t rows = 15;  // the masking uninstalled
   ASSERT_EQ(DAMAGECONTROLROWKINDS[rows], -1);
-  DAMAGECONTROLADJUSTSELECTION(match(), rows, 1);
+  DAMAGECONTROLADJUSTSELECTION(game(), rows, 1);
   EXPECT_TRUE(same()) << "a row without a device";
   DAMAGECONTROLCLOSE();
-  DAMAGECONTROLADJUSTSELECTION(match(), sensors, 1);
+  DAMAGECONTROLADJUSTSELECTION(game(), sensors, 1);
   EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 0) << "a closed dialog";
   EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
 }
@@ -505,17 +505,17 @@ TEST_F(DamageControl, OpenFollowsTheAvailabilityAndTheFeedbackKinds) {
   };
   for (const CASE& c : {CASE{0, 0}, CASE{1, 0}, CASE{2, 0}, CASE{3, 1}, CASE{4, 2}, CASE{5, 3}, CASE{6, 0}})
     EXPECT_EQ(CLIENTDAMAGECONTROLFEEDBACKKIND(c.availability), c.kind) << c.availability;
-  EXPECT_FALSE(DAMAGECONTROLOPEN(match(), 1)) << "not the acting ship";
+  EXPECT_FALSE(DAMAGECONTROLOPEN(game(), 1)) << "not the acting ship";
   ship().ENERGY.BANKS[ship().DAMCONBANK].ALLOCATED = 0;
   ship().REPAIR.CARRIED = 0;
-  ASSERT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(match(), 0), 4);
-  EXPECT_FALSE(DAMAGECONTROLOPEN(match(), 0));
+  ASSERT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(game(), 0), 4);
+  EXPECT_FALSE(DAMAGECONTROLOPEN(game(), 0));
   EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
   EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
 }
 
 TEST_F(DamageControl, CompactLayoutOneOrTwoColumns) {
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
   canvas(1000, 600);
   CLIENTLAYOUTREPAIRSYSTEMS(12);
   EXPECT_FALSE(shown("damage_control_second_system_heading")) << "576 is not above 600: one column";
@@ -544,9 +544,9 @@ TEST_F(DamageControl, FittedSizeAndLayoutAgreeOnTheColumns) {
   for (const WINDOW& w : windows) {
     SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height) + ", " + std::to_string(w.rows));
     ship().REPAIR.ROSTERCOUNT = w.rows;
-    ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+    ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
     int64_t fw = 0, fh = 0;
-    CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, w.width, w.height, match(), fw, fh);
+    CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, w.width, w.height, game(), fw, fh);
     canvas(w.width, w.height);
     CLIENTLAYOUTREPAIRSYSTEMS(w.rows);
     EXPECT_EQ(fw == 790, shown("damage_control_second_system_heading"));
@@ -555,25 +555,25 @@ TEST_F(DamageControl, FittedSizeAndLayoutAgreeOnTheColumns) {
 
 TEST_F(DamageControl, MinimumSizesReadTheRosterRows) {
   int64_t w = 0, h = 0;
-  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, match(), w, h);
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 192, 0, 0})) << "ship -1";
   ship().REPAIR.ROSTERCOUNT = 16;
-  ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
-  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, match(), w, h);
+  ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{790, 448, 0, 0}));
   ship().REPAIR.ROSTERCOUNT = 1;
-  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, match(), w, h);
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGDAMAGECONTROL, 1280, 600, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 224, 0, 0}));
   // The status report's 16 rows on a phone-wide window, the sensor report's none.
-  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
   ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 16);
-  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSTATUS, 500, 900, match(), w, h);
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSTATUS, 500, 900, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 576, 0, 0}));
   for (DEVICECONDITION& c : ship(1).CONDITION) c.INSTALLED = 0;
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
-  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSENSORREPORT, 1000, 600, match(), w, h);
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSENSORREPORT, 1000, 600, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 192, 0, 0}));
-  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSENSORREPORT, 499, 600, match(), w, h);
+  CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSENSORREPORT, 499, 600, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 206, 0, 0}));
 }
 

@@ -31,16 +31,7 @@ void installOwnLibrary() {
   touch("OpenData/campaign_scripts.vds");
 }
 
-struct GOLDEN {
-  const char* ID;
-  char KIND;  // F frame, L label, B button, T text box, X list box
-  int64_t X, Y, WIDTH, HEIGHT;
-  const char* CAPTION;
-  uint32_t COLOUR;  // labels and frames
-  int64_t FILLED;   // frames
-};
-
-const GOLDEN MAINMENUGOLDEN[] = {
+const std::vector<GOLDENWIDGET> MAINMENUGOLDEN = {
     {"main_campaign_panel_fill", 'F', 520, 180, 620, 390, "", 0xFF141C2C, -1},
     {"main_campaign_panel_border", 'F', 520, 180, 620, 390, "", 0xFF5F7DA5, 0},
     {"vdc_title", 'L', 96, 82, 0, 0, "Vardane Command", 0xFFEBEBEB, 0},
@@ -55,9 +46,9 @@ const GOLDEN MAINMENUGOLDEN[] = {
     {"main_audio_toggle", 'B', 96, 500, 174, 28, "Sound effects: On", 0, 0},
     {"main_options", 'B', 282, 500, 174, 28, "Options", 0, 0},
     {"campaign_callsign_label", 'L', 96, 540, 0, 0, "Callsign (optional)", 0xFFCDD7E1, 0},
-    {"campaign_callsign", 'T', 96, 568, 360, 34, "", 0, 0},
+    {"campaign_callsign", 'T', 96, 568, 360, 34, "", 0, 0, "Wayfinder"},
     {"campaign_faction_label", 'L', 548, 194, 0, 0, "Choose a campaign", 0xFF96BEFF, 0},
-    {"campaign_faction_list", 'X', 548, 218, 236, 162, "", 0, 0},
+    {"campaign_faction_list", 'S', 548, 218, 236, 162, "", 0, 0, std::nullopt, 46},
     {"main_campaign_intro", 'L', 812, 220, 0, 0, "", 0xFFBEDCFF, 0},
     {"main_campaign_instruction", 'L', 812, 250, 0, 0, "", 0xFFD7D7D7, 0},
     {"main_campaign_arc", 'L', 812, 294, 0, 0, "", 0xFF96BEFF, 0},
@@ -91,54 +82,11 @@ TEST_F(MainMenu, TheThirtySevenWidgetsAsCreated) {
   ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
   GUI_INIT();
   MAINMENUCREATEWIDGETS();
-  ASSERT_EQ(std::size(MAINMENUGOLDEN), static_cast<size_t>(MAINMENUWIDGETCOUNT));
-  int64_t previous = -1;
-  for (size_t i = 0; i < std::size(MAINMENUGOLDEN); ++i) {
-    const GOLDEN& g = MAINMENUGOLDEN[i];
-    SCOPED_TRACE(g.ID);
-    EXPECT_STREQ(MAINMENUWIDGETIDS[i], g.ID);
-    WIDGET_STRUCT_* w = W(g.ID);
-    ASSERT_NE(w, nullptr);
-    EXPECT_GT(w->REGISTRYID, previous) << "created in the table's order";
-    previous = w->REGISTRYID;
-    EXPECT_EQ(bounds(g.ID), (MENURECT{g.X, g.Y, g.WIDTH, g.HEIGHT}));
-    switch (g.KIND) {
-      case 'F': {
-        ASSERT_EQ(w->DESTROY, THEMEFRAME_DESTROY);
-        const auto* d = static_cast<const THEMEFRAMEDATA*>(w->DATA);
-        EXPECT_EQ(d->COLOR, g.COLOUR);
-        EXPECT_EQ(d->FILLED, g.FILLED);
-        break;
-      }
-      case 'L': {
-        ASSERT_TRUE(LABEL_ISLABEL(w));
-        const auto* d = static_cast<const LABELDATA*>(w->DATA);
-        EXPECT_EQ(LABEL_GETTEXT(w), g.CAPTION);
-        EXPECT_EQ(d->TEXTCOLOR, g.COLOUR);
-        EXPECT_EQ(d->FONT, 0);
-        break;
-      }
-      case 'B':
-        ASSERT_TRUE(BUTTON_ISBUTTON(w));
-        EXPECT_EQ(caption(g.ID), g.CAPTION);
-        EXPECT_EQ(static_cast<const BUTTONDATA*>(w->DATA)->ONCLICK, nullptr);
-        break;
-      case 'T': {
-        const TEXTBOXDATA* d = TEXTBOX_DATA(w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(TEXTBOX_TEXT(d), "");
-        EXPECT_EQ(d->MULTILINE, 0);
-        EXPECT_EQ(d->WORDWRAP, 0);
-        EXPECT_EQ(std::string_view(d->PLACEHOLDER.BYTES, d->PLACEHOLDER.LENGTH), "Wayfinder");
-        break;
-      }
-      case 'X': {
-        ASSERT_EQ(w->DESTROY, LISTBOX_DESTROY);
-        EXPECT_EQ(static_cast<const LISTBOXDATA*>(w->DATA)->ROWHEIGHT, 46);
-        break;
-      }
-    }
-  }
+  ASSERT_EQ(MAINMENUGOLDEN.size(), static_cast<size_t>(MAINMENUWIDGETCOUNT));
+  for (size_t i = 0; i < MAINMENUGOLDEN.size(); ++i) EXPECT_EQ(MAINMENUWIDGETIDS[i], MAINMENUGOLDEN[i].ID);
+  // A label keeps the rectangle it was made with; frames and lists are of
+  // their kind.
+  checkGoldenWidgets(MAINMENUGOLDEN, {.LABELBOUNDS = true, .KINDS = true});
   // The list is filled right after it is made, then the campaign editor's
   // widgets are made.
   WIDGET_STRUCT_* list = W("campaign_faction_list");

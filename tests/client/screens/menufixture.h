@@ -6,7 +6,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "campaign/catalogrecords.h"
@@ -184,6 +186,19 @@ struct GOLDENWIDGET {
   std::string CAPTION;
   uint32_t COLOUR;
   int64_t FILLED;
+  std::optional<std::string> PLACEHOLDER = std::nullopt;  // a text box's, when given
+  std::optional<int64_t> ROWHEIGHT = std::nullopt;         // a list's, when given
+};
+
+// What a golden check asks beyond the rows: a label whose colour is
+// THEMECOLOUR follows the theme (when THEMED), labels keep their full
+// rectangle and not only their position, and frames and lists are of their
+// kind (their destroy procedure).
+struct GOLDENCHECKS {
+  bool THEMED = false;
+  uint32_t THEMECOLOUR = 0;
+  bool LABELBOUNDS = false;
+  bool KINDS = false;
 };
 
 class MenuTest : public ClientTest {
@@ -241,10 +256,9 @@ class MenuTest : public ClientTest {
     return {w->X, w->Y, w->WIDTH, w->HEIGHT};
   }
   // Every row exists, in the table's order, at the top level, with its kind's
-  // rectangle (a label's position only), caption and colours; a label whose
-  // colour is `themed` follows the theme.
-  static void checkGoldenWidgets(const std::vector<GOLDENWIDGET>& rows, bool hasThemed = false,
-                                 uint32_t themed = 0) {
+  // rectangle (a label's position only, unless asked), caption and colours,
+  // and what `checks` asks beyond that.
+  static void checkGoldenWidgets(const std::vector<GOLDENWIDGET>& rows, const GOLDENCHECKS& checks = {}) {
     int64_t previous = -1;
     for (const GOLDENWIDGET& g : rows) {
       SCOPED_TRACE(g.ID);
@@ -253,7 +267,7 @@ class MenuTest : public ClientTest {
       EXPECT_GT(w->REGISTRYID, previous) << "created in the table's order";
       previous = w->REGISTRYID;
       EXPECT_EQ(w->PARENT, nullptr);
-      if (g.KIND == 'L') {
+      if (g.KIND == 'L' && !checks.LABELBOUNDS) {
         EXPECT_EQ((MENURECT{w->X, w->Y, 0, 0}), (MENURECT{g.X, g.Y, 0, 0}));
       } else {
         EXPECT_EQ(bounds(g.ID), (MENURECT{g.X, g.Y, g.WIDTH, g.HEIGHT}));
@@ -261,6 +275,9 @@ class MenuTest : public ClientTest {
       switch (g.KIND) {
         case 'F':
         case 'R': {
+          if (checks.KINDS && g.KIND == 'F') {
+            ASSERT_EQ(w->DESTROY, THEMEFRAME_DESTROY);
+          }
           const auto* d = static_cast<const THEMEFRAMEDATA*>(w->DATA);
           ASSERT_NE(d, nullptr);
           EXPECT_EQ(d->COLOR, g.COLOUR);
@@ -272,7 +289,7 @@ class MenuTest : public ClientTest {
           const auto* d = static_cast<const LABELDATA*>(w->DATA);
           EXPECT_EQ(LABEL_GETTEXT(w), g.CAPTION);
           EXPECT_EQ(d->TEXTCOLOR, g.COLOUR);
-          EXPECT_EQ(d->USETHEMECOLOR, hasThemed && g.COLOUR == themed ? -1 : 0);
+          EXPECT_EQ(d->USETHEMECOLOR, checks.THEMED && g.COLOUR == checks.THEMECOLOUR ? -1 : 0);
           EXPECT_EQ(d->FONT, 0);
           break;
         }
@@ -282,7 +299,13 @@ class MenuTest : public ClientTest {
           EXPECT_EQ(static_cast<const BUTTONDATA*>(w->DATA)->ONCLICK, nullptr);
           break;
         case 'S':
+          if (checks.KINDS) {
+            ASSERT_EQ(w->DESTROY, LISTBOX_DESTROY);
+          }
           ASSERT_NE(LISTBOX_DATA(w), nullptr);
+          if (g.ROWHEIGHT) {
+            EXPECT_EQ(LISTBOX_DATA(w)->ROWHEIGHT, *g.ROWHEIGHT);
+          }
           break;
         case 'T': {
           const TEXTBOXDATA* d = TEXTBOX_DATA(w);
@@ -291,6 +314,9 @@ class MenuTest : public ClientTest {
           EXPECT_EQ(d->MULTILINE, 0);
           EXPECT_EQ(d->WORDWRAP, 0);
           EXPECT_EQ(d->VSCROLLBARMODE, 1);
+          if (g.PLACEHOLDER) {
+            EXPECT_EQ(std::string_view(d->PLACEHOLDER.BYTES, d->PLACEHOLDER.LENGTH), *g.PLACEHOLDER);
+          }
           break;
         }
       }

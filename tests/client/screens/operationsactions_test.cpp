@@ -25,28 +25,12 @@
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
-#include "menufixture.h"
+#include "operationsfixture.h"
 #include "client/operations/orderpathfakes.h"
 #include "platform/input.h"
 #include "support/executor_fixture.h"
 
 namespace {
-
-std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
-std::string RECORDERTEXT;
-bool RECORDERACCEPTS = true;
-bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
-  SENT.push_back(c);
-  if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
-  return RECORDERACCEPTS;
-}
-
-// Commands the recorder takes after the turn completes.
-bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
-  record(c, status);
-  CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
-  return true;
-}
 
 // The sub-modes an order reads and changes.
 struct MODES {
@@ -77,41 +61,25 @@ void setModes(const MODES& m) {
 
 constexpr int64_t KEYP = 25, KEYD = 32, KEYS = 31, KEYN = 49;
 
-class OperationsActions : public MenuTest {
+// The tests put the recorder in place of the order path where they need it.
+class OperationsActions : public OperationsTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    CONTENTSELECTION = 1;
-    CLIENTINSTALLSCREENS();
-    MENUFAKES::INSTALL();
-    startClient();
-    SENT.clear();
-    RECORDERTEXT.clear();
-    RECORDERACCEPTS = true;
+  void setUpMatch() override {
     auto fixture = FIXTUREEXECUTORMATCH();
     FIXTUREREPAIRCREW(*fixture);
     CLIENT.CLIENTGAMESTATE = *fixture;
-    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-    frame();
+  }
+  void afterFirstFrame() override {
     OPERATIONSPRESENTATIONQUEUESCLEAR();
-    CUERECORDER::PLAYED.clear();
     CLIENT.OPERATIONSSTATUSTEXT = "before";
   }
-  void TearDown() override {
-    ORDERPATHSETCOMMANDRECORDER(nullptr);
-    ORDERPATHSETSERVICES(nullptr);
-    setModes(MODES{});
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
-    TRANSPORTERTEAMCLOSE();
-    DAMAGECONTROLCLOSE();
-    OPERATIONSPRESENTATIONQUEUESCLEAR();
-    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
-    CONTENTSELECTION = 1;
-    MenuTest::TearDown();
+  bool recordsCommands() const override { return false; }
+  // Commands the recorder takes after the turn completes.
+  static bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+    record(c, status);
+    CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
+    return true;
   }
-  static const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
-  GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
   // The orders alone, with this frame's shortcut and, when given, a click on
   // the button (shown first, as the frame's availability would).
   static void order(int64_t shortcut, const char* button = nullptr) {

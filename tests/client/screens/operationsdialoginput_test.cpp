@@ -41,7 +41,7 @@ class DialogInput : public DialogsTest {
   void openRepairPlan(int64_t budget) {
     ship().REPAIR.BUDGET = budget;
     ship().REPAIR.ROSTER[ship().CONDITION[SENSORS].ROSTERSLOT] = 50;
-    ASSERT_TRUE(DAMAGECONTROLOPEN(match(), 0));
+    ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
     frame();
     ASSERT_TRUE(shown("damage_control_backdrop"));
   }
@@ -86,7 +86,7 @@ TEST_F(DialogInput, AClickClosesTheStatusOnlyThroughItsButton) {
 }
 
 TEST_F(DialogInput, StatusWithNoActingShipIsUnavailable) {
-  for (int64_t i = 0; i < match().SHIPCOUNT; ++i) match().OPERATIONS.AVAILABLE[i] = 0;
+  for (int64_t i = 0; i < game().SHIPCOUNT; ++i) game().OPERATIONS.AVAILABLE[i] = 0;
   OPERATIONSSTATUSORDER(true);
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status unavailable.");
@@ -156,7 +156,7 @@ TEST_F(DialogInput, AnEmptyCommitSendsAndSaysNothing) {
   GUI_SETENABLED(W("damage_control_commit"), -1);
   press("damage_control_commit");
   EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
-  EXPECT_TRUE(DIALOGSENT::SENT.empty());
+  EXPECT_TRUE(SENT.empty());
   EXPECT_EQ(status(), "before");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
@@ -164,7 +164,7 @@ TEST_F(DialogInput, AnEmptyCommitSendsAndSaysNothing) {
   DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
   press("damage_control_commit");
   EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
-  EXPECT_EQ(DIALOGSENT::SENT.size(), 1u);
+  EXPECT_EQ(SENT.size(), 1u);
 }
 
 TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
@@ -172,16 +172,16 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
   const int64_t sensors = rowOf(SENSORS);
   click(row("damage_control_plus_", sensors));
   click(row("damage_control_plus_", sensors));
-  DIALOGSENT::ACCEPT = false;
+  refuseOrders(true);
   click("damage_control_commit");
-  ASSERT_EQ(DIALOGSENT::SENT.size(), 1u);
+  ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(status(), "Refused by the rules.");
   EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
   EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
-  DIALOGSENT::ACCEPT = true;
+  refuseOrders(false);
   click("damage_control_commit");
-  ASSERT_EQ(DIALOGSENT::SENT.size(), 2u);
-  const ORDERPATHRECORDEDCOMMAND& c = DIALOGSENT::SENT[1];
+  ASSERT_EQ(SENT.size(), 2u);
+  const ORDERPATHRECORDEDCOMMAND& c = SENT[1];
   EXPECT_EQ(c.KIND, COMMAND_REPAIR);
   EXPECT_EQ(c.SHIP, 0);
   EXPECT_EQ(c.TARGET, -1);
@@ -237,9 +237,9 @@ TEST_F(DialogInput, RepairPointsRefusedWithTheCapacityInTheMessage) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.text);
     transferCapacity(c.capacity);
-    ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+    ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
     SETTEXTBOXTEXT("transporter_team_points", c.text);
-    UPDATETRANSPORTERTEAMWIDGETS(match());
+    UPDATETRANSPORTERTEAMWIDGETS(game());
     // The press as the frame would take it, the button enabled.
     GUI_SETENABLED(W("transporter_team_damcon"), -1);
     CUERECORDER::PLAYED.clear();
@@ -254,7 +254,7 @@ TEST_F(DialogInput, RepairPointsRefusedWithTheCapacityInTheMessage) {
 
 TEST_F(DialogInput, TheTeamsMakeTheTargetingReady) {
   transferCapacity(7);
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   frame();
   SETTEXTBOXTEXT("transporter_team_points", " 5 ");
   frame();
@@ -269,7 +269,7 @@ TEST_F(DialogInput, TheTeamsMakeTheTargetingReady) {
   OPERATIONSTRANSPORTERTEAMMODE = 0;
   transferCapacity(0);
   CONTENTSELECTION = 0;
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   frame();
   EXPECT_TRUE(enabled("transporter_team_sabotage"));
   click("transporter_team_sabotage");
@@ -279,7 +279,7 @@ TEST_F(DialogInput, TheTeamsMakeTheTargetingReady) {
 }
 
 TEST_F(DialogInput, TransporterCancelLeavesTheCommandBarClickable) {
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   frame();
   click("transporter_team_cancel");
   EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
@@ -289,7 +289,7 @@ TEST_F(DialogInput, TransporterCancelLeavesTheCommandBarClickable) {
 }
 
 TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   frame();
   EXPECT_TRUE(shown("sensor_report_backdrop"));
   EXPECT_EQ(caption("sensor_report_ship"), "Contact: Vigil    Range 12");
@@ -300,7 +300,7 @@ TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
   frame();
   expectCommandBarClickable();
   CONTENTSELECTION = 0;
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   frame();
   click("sensor_report_close");
   EXPECT_EQ(status(), "Tactical sensor report closed.");
@@ -309,7 +309,7 @@ TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
 }
 
 TEST_F(DialogInput, ANoticeHidesTheDialogAndTheTurnsEndClosesIt) {
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   frame();
   OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, ship(1).WORLDOBJECT, 2, 5, 0,
                                     0, 100);
@@ -319,15 +319,15 @@ TEST_F(DialogInput, ANoticeHidesTheDialogAndTheTurnsEndClosesIt) {
   OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
   frame();
   EXPECT_TRUE(shown("sensor_report_backdrop"));
-  match().TURNCOMPLETE = -1;
+  game().TURNCOMPLETE = -1;
   frame();
   EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_FALSE(shown("sensor_report_backdrop"));
 }
 
 TEST_F(DialogInput, LeavingOrReenteringTheScreenCloses) {
-  ASSERT_TRUE(SENSORREPORTOPEN(match(), 1));
-  ASSERT_TRUE(OPERATIONSSTATUSOPEN(match(), 0));
+  ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
   frame();
   CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   frame();
@@ -335,9 +335,9 @@ TEST_F(DialogInput, LeavingOrReenteringTheScreenCloses) {
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_FALSE(shown("operations_status_backdrop"));
   // Entering a loaded match closes the transporter team and its points.
-  ASSERT_TRUE(TRANSPORTERTEAMOPEN(match()));
+  ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   OPERATIONSTRANSPORTERTEAMPOINTS = 4;
-  ENTERLOADEDSESSIONSCREEN(match(), CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
+  ENTERLOADEDSESSIONSCREEN(game(), CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
                            CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
   EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
   EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
@@ -346,7 +346,7 @@ TEST_F(DialogInput, LeavingOrReenteringTheScreenCloses) {
 
 TEST_F(DialogInput, TheMapScanOpensTheReport) {
   ASSERT_NE(CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN, nullptr);
-  EXPECT_TRUE(CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN(match(), 1));
+  EXPECT_TRUE(CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN(game(), 1));
   EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
   EXPECT_EQ(SENSORREPORTSTATE.SHIP, 1);
 }

@@ -16,7 +16,7 @@
 #include "client/screens/operationsflow.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
-#include "menufixture.h"
+#include "operationsfixture.h"
 #include "platform/input.h"
 #include "rules/rules.h"
 #include "rules/schedule.h"
@@ -24,22 +24,10 @@
 
 namespace {
 
-std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
-bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string&) {
-  SENT.push_back(c);
-  return true;
-}
-
-class OperationsPrompt : public MenuTest {
+// A training match in its operations, every ship available.
+class OperationsPrompt : public OperationsTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    CONTENTSELECTION = 1;
-    CLIENTINSTALLSCREENS();
-    MENUFAKES::INSTALL();
-    startClient();
-    SENT.clear();
-    ORDERPATHSETCOMMANDRECORDER(record);
+  void setUpMatch() override {
     GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
     ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
     g.PHASE = PHASE_OPERATIONS;
@@ -47,20 +35,7 @@ class OperationsPrompt : public MenuTest {
     for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.OPERATIONS.AVAILABLE[i] = -1;
     ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
     ASSERT_GE(ship, 0);
-    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-    frame();
-    CUERECORDER::PLAYED.clear();
   }
-  void TearDown() override {
-    ORDERPATHSETCOMMANDRECORDER(nullptr);
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
-    OPERATIONSDEPLOYMENTMODE = OPERATIONSTRACTORMODE = OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    CONTENTSELECTION = 1;
-    MenuTest::TearDown();
-  }
-  const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
   int64_t ship = -1;
 };
 

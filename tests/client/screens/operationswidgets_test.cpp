@@ -122,7 +122,7 @@ class OperationsWidgets : public MenuTest {
     MenuTest::TearDown();
   }
   void checkGolden(bool earlier) {
-    checkGoldenWidgets(golden(earlier), true, TH);
+    checkGoldenWidgets(golden(earlier), {.THEMED = true, .THEMECOLOUR = TH});
     EXPECT_EQ(W("ops_roster_name_11"), nullptr);
     EXPECT_EQ(W("ops_roster_detail_11"), nullptr);
   }

@@ -1,0 +1,94 @@
+// The operations screen tests' fixture: the menus' fixture with the client
+// started and on the operations screen over the match a test fixture sets
+// up, after one frame, and a recorder in place of the order path that keeps
+// every command, answers with the accept flag and, when a status text is
+// given, leaves it as the order's status. Tearing down closes the prompts
+// and dialogs, zeroes the targeting sub-modes and the session flags, and puts
+// the order path back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/capture.h"
+#include "client/operations/damagecontrol.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/prompts.h"
+#include "client/operations/transporterteam.h"
+#include "client/screens/menufixture.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsdialoginput.h"
+#include "platform/input.h"
+#include "rules/rules.h"
+
+class OperationsTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    CONTENTSELECTION = 1;
+    CLIENTINSTALLSCREENS();
+    MENUFAKES::INSTALL();
+    beforeStart();
+    startClient();
+    SENT.clear();
+    RECORDERTEXT.clear();
+    RECORDERACCEPTS = true;
+    if (recordsCommands()) ORDERPATHSETCOMMANDRECORDER(record);
+    setUpMatch();
+    if (HasFatalFailure()) return;
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    frame();
+    afterFirstFrame();
+    CUERECORDER::PLAYED.clear();
+  }
+  void TearDown() override {
+    OPERATIONSCLOSEDIALOGS();
+    TRANSPORTERTEAMCLOSE();
+    DAMAGECONTROLCLOSE();
+    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    ORDERPATHSETSERVICES(nullptr);
+    CLIENT.WEAPONCONTROLMODE = CLIENT.SCANTARGETING = 0;
+    OPERATIONSTRACTORMODE = OPERATIONSDEPLOYMENTMODE = OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSTRANSPORTERTEAMPOINTS = CAMPAIGNACTIONMODE = OPERATIONSMOVEMENTTARGETINGMODE = 0;
+    OPERATIONSTRACTORTARGETOBJECTINDEX = OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
+    CONTENTSELECTION = 1;
+    MenuTest::TearDown();
+  }
+
+  // The match on CLIENT.CLIENTGAMESTATE, set up once the client has started
+  // and the recorder is in place.
+  virtual void setUpMatch() = 0;
+  // Before the client starts, and after the first frame on the screen.
+  virtual void beforeStart() {}
+  virtual void afterFirstFrame() {}
+  // Whether the recorder takes the orders from the start; a fixture whose
+  // tests choose the path themselves answers false.
+  virtual bool recordsCommands() const { return true; }
+
+  static inline std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+  static inline std::string RECORDERTEXT;
+  static inline bool RECORDERACCEPTS = true;
+  static bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+    SENT.push_back(c);
+    if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
+    return RECORDERACCEPTS;
+  }
+
+  static const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+  static GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+  // One frame with the key held; it is released for the next.
+  void key(int64_t scancode) {
+    INPUT_MOCKKEY(scancode, 1);
+    frame();
+    INPUT_MOCKKEY(scancode, 0);
+  }
+};

@@ -135,6 +135,15 @@ bool FIXTUREBEGINOPERATIONS(GAMESTATE& game) {
   return OPERATIONSBEGIN(game.OPERATIONS, game);
 }
 
+std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIR(double x, double y, double apart) {
+  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
+  if (FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, x, y, "Resolute") != 0 ||
+      FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, x + apart, y, "Vigil") != 1 || !FIXTUREBEGINOPERATIONS(*game))
+    return nullptr;
+  game->PHASE = PHASE_OPERATIONS;
+  return game;
+}
+
 std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots) {
   if (freeSlots < 0 || freeSlots > 5) return nullptr;
   std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();

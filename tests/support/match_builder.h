@@ -53,3 +53,9 @@ struct SNAPSHOTFAILGUARD {
 // is ship i, acting in index order) and begins the operations phase with
 // ship 0 acting; false when the schedule refuses.
 bool FIXTUREBEGINOPERATIONS(GAMESTATE& game);
+
+// Two fixture cruisers: "Resolute" of team 0 at (x, y) and "Vigil" of team 1
+// `apart` units east of it, the operations phase begun with Resolute acting
+// and the match's phase set to operations; nullptr when the fixture could not
+// be built.
+std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIR(double x, double y, double apart);

@@ -23,7 +23,6 @@ constexpr int64_t ROWS = 16;
 const char* const ROWPARTS[5] = {"damage_control_name_", "damage_control_condition_", "damage_control_minus_",
                                  "damage_control_points_", "damage_control_plus_"};
 
-std::string row(const char* prefix, int64_t i) { return prefix + std::to_string(i); }
 void setEnabled(const std::string& id, bool flag) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
 }
@@ -40,9 +39,7 @@ int64_t rosterEntry(const CLONESHIP& ship, int64_t kind) {
 }
 
 // The canvas, rows and anchor stamp of the last compact layout.
-struct {
-  int64_t WIDTH = 0, HEIGHT = 0, ROWS = 0, STAMP = 0;
-} LAID;
+CLIENTDIALOGLAYOUT LAID;
 
 }  // namespace
 
@@ -106,7 +103,7 @@ void SETDAMAGECONTROLWIDGETSACTIVE(bool active) {
   for (const char* id : {"damage_control_footer", "damage_control_commit", "damage_control_cancel"})
     setActive(id, active);
   for (int64_t r = 0; r < ROWS; ++r)
-    for (const char* part : ROWPARTS) setActive(row(part, r), active);
+    for (const char* part : ROWPARTS) setActive(CLIENTROWID(part, r), active);
 }
 
 void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match) {
@@ -130,7 +127,7 @@ void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match) {
   SETLABELCAPTION("damage_control_title", CLIENTPRESENTATIONTERM("REPAIR SYSTEMS", "DAMAGE CONTROL"));
   clearRowKinds();
   for (int64_t r = 0; r < ROWS; ++r)
-    for (const char* part : ROWPARTS) setActive(row(part, r), false);
+    for (const char* part : ROWPARTS) setActive(CLIENTROWID(part, r), false);
   int64_t rows = 0, repairable = 0;
   for (int64_t position = 0; position < ROWS; ++position) {
     int64_t kind = 0;
@@ -141,12 +138,12 @@ void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match) {
     const int64_t points = DAMAGECONTROLPLAN.POINTS[kind];
     DAMAGECONTROLROWKINDS[rows] = kind;
     if (missing > 0) repairable += 1;
-    SETLABELCAPTION(row("damage_control_name_", rows), CLIENTDEVICECONDITIONCAPTION(kind));
-    SETLABELCAPTION(row("damage_control_condition_", rows), std::to_string(percent) + "%");
-    SETLABELCAPTION(row("damage_control_points_", rows), std::to_string(points));
-    for (const char* part : ROWPARTS) setActive(row(part, rows), true);
-    setEnabled(row("damage_control_minus_", rows), points >= 1);
-    setEnabled(row("damage_control_plus_", rows), remaining >= 1 && points < missing);
+    SETLABELCAPTION(CLIENTROWID("damage_control_name_", rows), CLIENTDEVICECONDITIONCAPTION(kind));
+    SETLABELCAPTION(CLIENTROWID("damage_control_condition_", rows), std::to_string(percent) + "%");
+    SETLABELCAPTION(CLIENTROWID("damage_control_points_", rows), std::to_string(points));
+    for (const char* part : ROWPARTS) setActive(CLIENTROWID(part, rows), true);
+    setEnabled(CLIENTROWID("damage_control_minus_", rows), points >= 1);
+    setEnabled(CLIENTROWID("damage_control_plus_", rows), remaining >= 1 && points < missing);
     rows += 1;
   }
   CLIENTLAYOUTREPAIRSYSTEMS(rows);
@@ -169,8 +166,7 @@ void CLIENTLAYOUTREPAIRSYSTEMS(int64_t rows) {
   if (!compact) return;
   const WIDGET_STRUCT_* fill = GUI_FINDWIDGET("damage_control_panel_fill");
   if (!fill) return;
-  if (W == LAID.WIDTH && H == LAID.HEIGHT && rows == LAID.ROWS && fill->LAYOUTGENERATION == LAID.STAMP) return;
-  LAID.WIDTH = W, LAID.HEIGHT = H, LAID.ROWS = rows, LAID.STAMP = fill->LAYOUTGENERATION;
+  if (!CLIENTDIALOGLAYOUTCHANGED(LAID, W, H, rows, fill->LAYOUTGENERATION)) return;
   const int64_t columns = two ? 2 : 1, per = (rows + columns - 1) / columns;
   const int64_t pw = std::min<int64_t>(W - 24, 820), ph = std::min<int64_t>(per * 45 + 168, H - 24);
   const int64_t px = (W - pw) / 2, py = (H - ph) / 2;
@@ -194,11 +190,11 @@ void CLIENTLAYOUTREPAIRSYSTEMS(int64_t rows) {
     SETWIDGETBOUNDS(stem + "assignment_heading", minusX, py + 78, 0, 0);
     for (int64_t r = c * per; r < std::min((c + 1) * per, rows) && r < ROWS; ++r) {
       const int64_t y = top + (r - c * per) * step;
-      SETWIDGETBOUNDS(row("damage_control_name_", r), x0, y + textOffset, 0, 0);
-      SETWIDGETBOUNDS(row("damage_control_condition_", r), conditionX, y + textOffset, 0, 0);
-      SETWIDGETBOUNDS(row("damage_control_minus_", r), minusX, y, 48, buttonHeight);
-      SETWIDGETBOUNDS(row("damage_control_points_", r), pointsX, y + textOffset, 0, 0);
-      SETWIDGETBOUNDS(row("damage_control_plus_", r), plusX, y, 48, buttonHeight);
+      SETWIDGETBOUNDS(CLIENTROWID("damage_control_name_", r), x0, y + textOffset, 0, 0);
+      SETWIDGETBOUNDS(CLIENTROWID("damage_control_condition_", r), conditionX, y + textOffset, 0, 0);
+      SETWIDGETBOUNDS(CLIENTROWID("damage_control_minus_", r), minusX, y, 48, buttonHeight);
+      SETWIDGETBOUNDS(CLIENTROWID("damage_control_points_", r), pointsX, y + textOffset, 0, 0);
+      SETWIDGETBOUNDS(CLIENTROWID("damage_control_plus_", r), plusX, y, 48, buttonHeight);
     }
   }
   SETWIDGETBOUNDS("damage_control_footer", left, bottom + 3, 0, 0);

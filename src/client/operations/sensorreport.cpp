@@ -17,16 +17,12 @@ int64_t SENSORREPORTMODALACTIVE = 0;
 
 namespace {
 
-std::string row(const char* prefix, int64_t i) { return prefix + std::to_string(i); }
-
 // The canvas, rows and anchor stamp of the last small-canvas layout.
-struct {
-  int64_t WIDTH = 0, HEIGHT = 0, ROWS = 0, STAMP = 0;
-} LAID;
+CLIENTDIALOGLAYOUT LAID;
 
 void showRow(int64_t i, bool show) {
   for (const char* p : {"sensor_report_name_", "sensor_report_condition_", "sensor_report_power_"})
-    SETWIDGETACTIVE(row(p, i), show ? -1 : 0);
+    SETWIDGETACTIVE(CLIENTROWID(p, i), show ? -1 : 0);
 }
 
 }  // namespace
@@ -110,9 +106,9 @@ void UPDATESENSORREPORTWIDGETS(const GAMESTATE& match) {
       continue;
     }
     const GAMESENSORREPORTSYSTEM& s = r.SYSTEMS[i];
-    SETLABELCAPTION(row("sensor_report_name_", i), CLIENTDEVICECONDITIONCAPTION(s.KIND));
-    SETLABELCAPTION(row("sensor_report_condition_", i), std::to_string(s.PERCENT) + "%");
-    SETLABELCAPTION(row("sensor_report_power_", i),
+    SETLABELCAPTION(CLIENTROWID("sensor_report_name_", i), CLIENTDEVICECONDITIONCAPTION(s.KIND));
+    SETLABELCAPTION(CLIENTROWID("sensor_report_condition_", i), std::to_string(s.PERCENT) + "%");
+    SETLABELCAPTION(CLIENTROWID("sensor_report_power_", i),
                     !power ? "--" : s.HASENERGY != 0 ? std::to_string(s.ENERGY) : std::string("N/A"));
     showRow(i, true);
   }
@@ -130,8 +126,7 @@ void CLIENTLAYOUTSENSORREPORT(int64_t rows) {
   }
   const WIDGET_STRUCT_* fill = GUI_FINDWIDGET("sensor_report_panel_fill");
   const int64_t stamp = fill ? fill->LAYOUTGENERATION : 0;
-  if (W == LAID.WIDTH && H == LAID.HEIGHT && rows == LAID.ROWS && stamp == LAID.STAMP) return;
-  LAID.WIDTH = W, LAID.HEIGHT = H, LAID.ROWS = rows, LAID.STAMP = stamp;
+  if (!CLIENTDIALOGLAYOUTCHANGED(LAID, W, H, rows, stamp)) return;
   const bool phone = W <= 499;
   const int64_t T = 100 + (phone ? 14 : 0);
   const int64_t PW = std::min<int64_t>(W - 24, 820), PH = 20 * rows + T + 68;
@@ -146,9 +141,9 @@ void CLIENTLAYOUTSENSORREPORT(int64_t rows) {
   SETWIDGETBOUNDS("sensor_report_power_heading", P, PY + T - 21, 0, 0);
   for (int64_t i = 0; i < rows && i < GAMESENSORREPORTSYSTEMS; ++i) {
     const int64_t y = PY + T + 20 * i;
-    SETWIDGETBOUNDS(row("sensor_report_name_", i), L, y, 0, 0);
-    SETWIDGETBOUNDS(row("sensor_report_condition_", i), C, y, 0, 0);
-    SETWIDGETBOUNDS(row("sensor_report_power_", i), P, y, 0, 0);
+    SETWIDGETBOUNDS(CLIENTROWID("sensor_report_name_", i), L, y, 0, 0);
+    SETWIDGETBOUNDS(CLIENTROWID("sensor_report_condition_", i), C, y, 0, 0);
+    SETWIDGETBOUNDS(CLIENTROWID("sensor_report_power_", i), P, y, 0, 0);
   }
   SETWIDGETBOUNDS("sensor_report_footer", L, PY + PH - 68, 0, 0);
   SETWIDGETBOUNDS("sensor_report_close", PX + PW - 170, PY + PH - 48, 158, 42);

@@ -25,16 +25,12 @@ namespace {
 
 constexpr const char* SCORES = "operations_status_scores";
 
-std::string row(const char* prefix, int64_t i) { return prefix + std::to_string(i); }
-
 // The canvas, rows and anchor stamp of the last layout.
-struct {
-  int64_t WIDTH = 0, HEIGHT = 0, ROWS = 0, STAMP = 0;
-} LAID;
+CLIENTDIALOGLAYOUT LAID;
 
 void showRow(int64_t i, bool show) {
   for (const char* p : {"operations_status_name_", "operations_status_condition_", "operations_status_current_"})
-    SETWIDGETACTIVE(row(p, i), show ? -1 : 0);
+    SETWIDGETACTIVE(CLIENTROWID(p, i), show ? -1 : 0);
 }
 
 void listShape(int64_t rightcolumn, int64_t rowheight) {
@@ -138,11 +134,11 @@ void UPDATEOPERATIONSSTATUSWIDGETS(const GAMESTATE& match, const INTERFACETHEMEP
       continue;
     }
     const OPERATIONSSTATUSSYSTEM& s = r.SYSTEMROWS[i];
-    SETLABELCAPTION(row("operations_status_name_", i), CLIENTDEVICECONDITIONCAPTION(s.KIND));
-    SETLABELCAPTION(row("operations_status_condition_", i), std::to_string(s.PERCENT) + "%");
+    SETLABELCAPTION(CLIENTROWID("operations_status_name_", i), CLIENTDEVICECONDITIONCAPTION(s.KIND));
+    SETLABELCAPTION(CLIENTROWID("operations_status_condition_", i), std::to_string(s.PERCENT) + "%");
     std::string current;
     if (s.HASVALUE != 0) current = (s.KIND == 2 || s.KIND == 3 ? "+" : "") + std::to_string(s.VALUE);
-    SETLABELCAPTION(row("operations_status_current_", i), current);
+    SETLABELCAPTION(CLIENTROWID("operations_status_current_", i), current);
     showRow(i, true);
   }
 }
@@ -164,8 +160,7 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
   }
   const WIDGET_STRUCT_* fill = GUI_FINDWIDGET("operations_status_panel_fill");
   const int64_t stamp = fill ? fill->LAYOUTGENERATION : 0;
-  if (W == LAID.WIDTH && H == LAID.HEIGHT && rows == LAID.ROWS && stamp == LAID.STAMP) return;
-  LAID.WIDTH = W, LAID.HEIGHT = H, LAID.ROWS = rows, LAID.STAMP = stamp;
+  if (!CLIENTDIALOGLAYOUTCHANGED(LAID, W, H, rows, stamp)) return;
   const bool phone = W <= 559, landscape = !phone && W >= H;
   const int64_t m = phone ? 10 : 16, L = 2 * m;
   const int64_t titleTop = phone ? 20 : 32, shipTop = phone ? 42 : 56, detailTop = phone ? 72 : 79;
@@ -187,9 +182,9 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
   SETWIDGETBOUNDS("operations_status_current_heading", curX, headingTop, 0, 0);
   for (int64_t i = 0; i < rows && i < OPERATIONSSTATUSSYSTEMROWS; ++i) {
     const int64_t y = firstRow + i * step;
-    SETWIDGETBOUNDS(row("operations_status_name_", i), L, y, 0, 0);
-    SETWIDGETBOUNDS(row("operations_status_condition_", i), condX, y, 0, 0);
-    SETWIDGETBOUNDS(row("operations_status_current_", i), curX, y, 0, 0);
+    SETWIDGETBOUNDS(CLIENTROWID("operations_status_name_", i), L, y, 0, 0);
+    SETWIDGETBOUNDS(CLIENTROWID("operations_status_condition_", i), condX, y, 0, 0);
+    SETWIDGETBOUNDS(CLIENTROWID("operations_status_current_", i), curX, y, 0, 0);
   }
   SETWIDGETBOUNDS("operations_status_score_heading", scoresLeft, scoresTop, 0, 0);
   SETWIDGETBOUNDS("operations_status_score_name_heading", scoresLeft + 4, scoresTop + 22, 0, 0);

@@ -74,6 +74,18 @@ void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t wid
   SETWIDGETBOUNDS(id, x, y, width, height);
 }
 
+std::string CLIENTROWID(std::string_view prefix, int64_t row) {
+  std::string id(prefix);
+  id += std::to_string(row);
+  return id;
+}
+
+bool CLIENTDIALOGLAYOUTCHANGED(CLIENTDIALOGLAYOUT& laid, int64_t width, int64_t height, int64_t rows, int64_t stamp) {
+  if (width == laid.WIDTH && height == laid.HEIGHT && rows == laid.ROWS && stamp == laid.STAMP) return false;
+  laid = CLIENTDIALOGLAYOUT{width, height, rows, stamp};
+  return true;
+}
+
 double CLIENTLAYOUTFITSCALE(int64_t width, int64_t height, int64_t designwidth, int64_t designheight) {
   const double sx = static_cast<double>(width) / static_cast<double>(designwidth);
   const double sy = static_cast<double>(height) / static_cast<double>(designheight);

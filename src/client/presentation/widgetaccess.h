@@ -41,6 +41,19 @@ void CLIENTPLACEWRAPPEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t 
 // Places the framed panel prefix + "_fill" and prefix + "_border" on the same
 // rectangle, each on its own: a missing one is skipped.
 void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height);
+// The id of a dialog's row widget: the prefix followed by the row number in
+// decimal ("sensor_report_name_3").
+std::string CLIENTROWID(std::string_view prefix, int64_t row);
+// What a dialog's last small-canvas layout was made for: the canvas, its row
+// count and its panel's anchor stamp (the layout generation of the anchor
+// pass that last placed the panel).
+struct CLIENTDIALOGLAYOUT {
+  int64_t WIDTH = 0, HEIGHT = 0, ROWS = 0, STAMP = 0;
+};
+// True, with the record updated, when the canvas, the rows or the stamp
+// differ from the last layout's: a one-pixel resize or a new anchor pass
+// lays the dialog out again, an unchanged frame does not.
+bool CLIENTDIALOGLAYOUTCHANGED(CLIENTDIALOGLAYOUT& laid, int64_t width, int64_t height, int64_t rows, int64_t stamp);
 // min(W / dw, H / dh, 1.0): how much of a design size the window shows at
 // no more than natural size; a larger value is a better fit.
 double CLIENTLAYOUTFITSCALE(int64_t width, int64_t height, int64_t designwidth, int64_t designheight);

@@ -68,16 +68,16 @@ int64_t kindOfMode(int64_t mode) {
   return -1;
 }
 
+int64_t batchCount(int64_t count, int64_t capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
+
 // Copies the entries from `from` on of one of the match's own batches.
 template <typename BATCH, typename ENTRY, int64_t CAPACITY>
 BATCH tailOf(const BATCH& batch, int64_t from, ENTRY (BATCH::*entries)[CAPACITY]) {
   BATCH tail;
-  const int64_t count = batch.COUNT < 0 ? 0 : (batch.COUNT > CAPACITY ? CAPACITY : batch.COUNT);
+  const int64_t count = batchCount(batch.COUNT, CAPACITY);
   for (int64_t i = from < 0 ? 0 : from; i < count; ++i) (tail.*entries)[tail.COUNT++] = (batch.*entries)[i];
   return tail;
 }
-
-int64_t batchCount(int64_t count, int64_t capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
 
 // B. Tractor.
 void tractorOrder() {

@@ -69,8 +69,8 @@ void damageControlStep() {
   }
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   for (int64_t r = 0; r < 16; ++r) {
-    if (GUI_BUTTONPRESSED("damage_control_minus_" + std::to_string(r))) DAMAGECONTROLADJUSTSELECTION(g, r, -1);
-    if (GUI_BUTTONPRESSED("damage_control_plus_" + std::to_string(r))) DAMAGECONTROLADJUSTSELECTION(g, r, 1);
+    if (GUI_BUTTONPRESSED(CLIENTROWID("damage_control_minus_", r))) DAMAGECONTROLADJUSTSELECTION(g, r, -1);
+    if (GUI_BUTTONPRESSED(CLIENTROWID("damage_control_plus_", r))) DAMAGECONTROLADJUSTSELECTION(g, r, 1);
   }
   if (GUI_BUTTONPRESSED("damage_control_cancel") || INPUT_KEYPRESSED(KEYESC)) {
     DAMAGECONTROLCLOSE();

@@ -14,11 +14,8 @@ class DialogsTest : public OperationsTest {
  protected:
   void beforeStart() override { canvas(1280, 720); }
   void setUpMatch() override {
-    std::unique_ptr<GAMESTATE> m = FIXTUREMATCH();
-    ASSERT_EQ(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 0, 100.0, 100.0, "Resolute"), 0);
-    ASSERT_EQ(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 1, 112.5, 100.0, "Vigil"), 1);
-    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*m));
-    m->PHASE = PHASE_OPERATIONS;
+    std::unique_ptr<GAMESTATE> m = FIXTURECRUISERPAIR(100.0, 100.0, 12.5);
+    ASSERT_NE(m, nullptr);
     CLIENT.CLIENTGAMESTATE = *m;
     // Sensors and transporter powered; damage control with points carried.
     CLONESHIP& s = ship();

@@ -216,4 +216,30 @@ TEST(ClientCutText, NeverEndsInsideASequence) {
   }
 }
 
+TEST(ClientDialogLayout, RowIdsAndALayoutOnlyWhenSomethingChanged) {
+  EXPECT_EQ(CLIENTROWID("sensor_report_name_", 3), "sensor_report_name_3");
+  EXPECT_EQ(CLIENTROWID("damage_control_plus_", 15), "damage_control_plus_15");
+  // Each step against the record the steps before it left.
+  struct Step {
+    const char* what;
+    int64_t width, height, rows, stamp;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"the first layout", 1000, 600, 12, 4, true},   {"an unchanged frame", 1000, 600, 12, 4, false},
+      {"one pixel wider", 1001, 600, 12, 4, true},    {"one pixel lower", 1001, 599, 12, 4, true},
+      {"a row more", 1001, 599, 13, 4, true},         {"a new anchor pass", 1001, 599, 13, 5, true},
+      {"unchanged again", 1001, 599, 13, 5, false},
+  };
+  CLIENTDIALOGLAYOUT laid;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(CLIENTDIALOGLAYOUTCHANGED(laid, s.width, s.height, s.rows, s.stamp), s.changed);
+    EXPECT_EQ(laid.WIDTH, s.width);
+    EXPECT_EQ(laid.HEIGHT, s.height);
+    EXPECT_EQ(laid.ROWS, s.rows);
+    EXPECT_EQ(laid.STAMP, s.stamp);
+  }
+}
+
 }  // namespace

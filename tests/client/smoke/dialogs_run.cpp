@@ -43,13 +43,8 @@ void commandBarTakesAClick(const std::string& after) {
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
   if (!open(width, height)) return false;
-  auto m = FIXTUREMATCH();
-  if (!check(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 0, 400.0, 400.0, "Resolute") == 0 &&
-                 FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 1, 412.0, 400.0, "Vigil") == 1 &&
-                 FIXTUREBEGINOPERATIONS(*m),
-             "The fixture match could not be set up."))
-    return false;
-  m->PHASE = PHASE_OPERATIONS;
+  auto m = FIXTURECRUISERPAIR(400.0, 400.0, 12.0);
+  if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
   CLONESHIP& s = m->SHIPS[0];
   s.ENERGY.BANKS[s.SENSORBANK].ALLOCATED = 1;
   s.ENERGY.BANKS[s.TRANSPORTERBANK].ALLOCATED = 2;

@@ -390,13 +390,8 @@ bool training() {
 // and its sensors damaged by 40; saved by the session save to a temporary
 // path and loaded through the client's loaded-session entry.
 bool loadFixtureMatch(bool everyWeapon = false) {
-  auto m = FIXTUREMATCH();
-  if (!check(FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 0, 400.0, 400.0, "Resolute") == 0 &&
-                 FIXTUREADDSHIP(*m, FIXTURESHIP::CRUISER, 1, 412.0, 400.0, "Vigil") == 1 &&
-                 FIXTUREBEGINOPERATIONS(*m),
-             "The fixture match could not be set up."))
-    return false;
-  m->PHASE = PHASE_OPERATIONS;
+  auto m = FIXTURECRUISERPAIR(400.0, 400.0, 12.0);
+  if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
   for (int64_t i = 0; i < 2; ++i) {
     CLONESHIP& s = m->SHIPS[i];
     // A class letter, as every saved ship carries (the builder leaves none).

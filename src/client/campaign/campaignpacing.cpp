@@ -1,6 +1,8 @@
 // Campaign pacing; see campaignpacing.h.
 #include "client/campaign/campaignpacing.h"
 
+#include <algorithm>
+
 #include "campaign/campaignwatch.h"
 #include "client/clientstate.h"
 #include "client/operations/orderpath.h"
@@ -48,8 +50,7 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
 
 bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence) {
   const int64_t channel = match.HAIL[0];
-  const int64_t objects = match.WORLD.COUNT < 0 ? 0 : (match.WORLD.COUNT > GAMEMAXOBJECTS ? GAMEMAXOBJECTS
-                                                                                       : match.WORLD.COUNT);
+  const int64_t objects = std::clamp<int64_t>(match.WORLD.COUNT, 0, GAMEMAXOBJECTS);
   if (channel < 0 || channel >= objects || !match.WORLD.OBJECTS[channel].ACTIVE) {
     status = "Hail the contact to open a channel.";
     SOUNDEFFECTSPLAYCUE(2);
@@ -58,9 +59,7 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   // The contact an active dialogue order expects, unless one order takes any
   // contact or this one.
   const CAMPAIGNMISSIONRUNTIME& mission = CAMPAIGNMISSIONRUNTIME_;
-  const int64_t count = mission.OBJECTIVECOUNT < 0 ? 0
-                        : mission.OBJECTIVECOUNT > CAMPAIGNMISSIONMAXOBJECTIVES ? CAMPAIGNMISSIONMAXOBJECTIVES
-                                                                                : mission.OBJECTIVECOUNT;
+  const int64_t count = std::clamp<int64_t>(mission.OBJECTIVECOUNT, 0, CAMPAIGNMISSIONMAXOBJECTIVES);
   int64_t expected = -1;
   bool settled = false;
   for (int64_t i = 0; i < count && !settled; ++i) {

@@ -80,7 +80,7 @@ int64_t labelTextWidth(std::string_view id) {
 // An objective label wrapped at the width (two lines at most) and its
 // laid-out height; 0 for a missing or empty one.
 int64_t objectiveHeight(int64_t index, int64_t textwidth) {
-  WIDGET_STRUCT_* w = GUI_FINDWIDGET("campaign_objective_" + std::to_string(index));
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(CLIENTROWID("campaign_objective_", index));
   if (!w || !LABEL_ISLABEL(w) || LABEL_GETTEXT(w).empty()) return 0;
   LABEL_SETWORDWRAP(w, textwidth, 2);
   int64_t width = 0, height = 0;

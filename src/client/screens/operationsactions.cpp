@@ -1,6 +1,7 @@
 // The operations command bar's orders (see operationsactions.h).
 #include "client/screens/operationsactions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/campaign/campaignpacing.h"
@@ -68,13 +69,11 @@ int64_t kindOfMode(int64_t mode) {
   return -1;
 }
 
-int64_t batchCount(int64_t count, int64_t capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
-
 // Copies the entries from `from` on of one of the match's own batches.
 template <typename BATCH, typename ENTRY, int64_t CAPACITY>
 BATCH tailOf(const BATCH& batch, int64_t from, ENTRY (BATCH::*entries)[CAPACITY]) {
   BATCH tail;
-  const int64_t count = batchCount(batch.COUNT, CAPACITY);
+  const int64_t count = std::clamp<int64_t>(batch.COUNT, 0, CAPACITY);
   for (int64_t i = from < 0 ? 0 : from; i < count; ++i) (tail.*entries)[tail.COUNT++] = (batch.*entries)[i];
   return tail;
 }
@@ -327,8 +326,8 @@ void handoffOrders() {
 }  // namespace
 
 int64_t OPERATIONSCOMMITLOCALFIRECONTROL(GAMESTATE& match, int64_t kind) {
-  const int64_t effects = batchCount(match.TACTICALEFFECTS.COUNT, GAMEMAXEFFECTS);
-  const int64_t notices = batchCount(match.CRITICALNOTICES.COUNT, GAMEMAXNOTICES);
+  const int64_t effects = std::clamp<int64_t>(match.TACTICALEFFECTS.COUNT, 0, GAMEMAXEFFECTS);
+  const int64_t notices = std::clamp<int64_t>(match.CRITICALNOTICES.COUNT, 0, GAMEMAXNOTICES);
   int64_t rounds = 0;
   switch (kind) {
     case WEAPON_PULSER: rounds = GAMECOMMITACTIVEPULSERFIRECONTROL(match, nullptr); break;

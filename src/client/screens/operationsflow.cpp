@@ -1,6 +1,7 @@
 // The operations screen's frame (see operationsflow.h).
 #include "client/screens/operationsflow.h"
 
+#include <algorithm>
 #include <string>
 
 #include "campaign/campaignsave.h"
@@ -151,8 +152,7 @@ void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::stri
 
 int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail) {
   if (outcome != 1 && outcome != 2) return 0;
-  const int64_t ships = game.SHIPCOUNT < 0 ? 0 : (game.SHIPCOUNT > GAMEMAXSHIPS ? GAMEMAXSHIPS : game.SHIPCOUNT);
-  if (outcome == 1 && winner >= 0 && winner < ships) {
+  if (outcome == 1 && winner >= 0 && winner < std::clamp<int64_t>(game.SHIPCOUNT, 0, GAMEMAXSHIPS)) {
     detail = game.SHIPS[winner].NAME.STR() + " wins the match. Combat score: " +
              std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".";
     return 1;

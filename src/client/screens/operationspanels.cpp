@@ -30,8 +30,6 @@ void campaignActionsEnabled(bool flag) {
   if (OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED) OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(flag);
 }
 
-std::string numbered(const char* stem, int64_t i) { return stem + std::to_string(i); }
-
 }  // namespace
 
 void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag) {
@@ -39,8 +37,8 @@ void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag) {
   for (const char* id : {"campaign_panel_fill", "campaign_panel_border", "campaign_mission_title", "campaign_rank"})
     SETWIDGETACTIVE(id, active);
   for (int64_t i = 0; i < 4; ++i) {
-    SETWIDGETACTIVE(numbered("campaign_objective_", i), active);
-    SETWIDGETACTIVE(numbered("campaign_objective_detail_", i), active);
+    SETWIDGETACTIVE(CLIENTROWID("campaign_objective_", i), active);
+    SETWIDGETACTIVE(CLIENTROWID("campaign_objective_detail_", i), active);
   }
 }
 

@@ -3,9 +3,12 @@
 // and its input into the client's hooks here, once, before start-up.
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
+#include "client/operations/damagecontrol.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/transporterteam.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/customgame.h"
@@ -25,10 +28,32 @@ void installPresentationQueues() {
   CLIENTHOOK.ADVANCECRITICALNOTICE = [] { OPERATIONSCRITICALNOTICEADVANCE(OPERATIONSCRITICALNOTICES); };
 }
 
+// Start-up hides every screen's widget groups before the main menu is
+// entered; without this the operations screen's prompts stand over the menus
+// until operations is first visited.
+void hideScreenGroups() {
+  SETMOVEMENTTARGETWIDGETSACTIVE(false);
+  SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+  SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETOPERATIONSHALTWIDGETSACTIVE(false);
+  SETTRANSPORTERTEAMWIDGETSACTIVE(false);
+  SETDAMAGECONTROLWIDGETSACTIVE(false);
+  SETSENSORREPORTWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  SETSCENARIOEXITWIDGETSACTIVE(false);
+  SETCAMPAIGNWIDGETSACTIVE(false);
+  if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+  SETMATCHRESULTWIDGETSACTIVE(false);
+  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+}
+
 }  // namespace
 
 void CLIENTINSTALLSCREENS() {
   installPresentationQueues();
+  CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
   CUSTOMGAMEINSTALL();

@@ -278,7 +278,11 @@ TEST_F(OperationsWidgets, StartUpCreatesThemInItsGroup) {
   ASSERT_NE(W("return_simcon"), nullptr);
   ASSERT_NE(W("ops_roster_name_10"), nullptr);
   frame();
-  for (const char* id : {"relinquish", "return_simcon", "ops_tag", "turn_continue", "ops_roster_name_0"})
+  for (const char* id : {"relinquish", "return_simcon", "ops_tag", "turn_continue", "ops_roster_name_0",
+                         // the prompts' panels, which once stood over the menus until operations was visited
+                         "ops_confirmation_panel_fill", "ops_confirmation_prompt", "ops_feedback_panel_fill",
+                         "ops_feedback_message", "movement_target_panel_fill", "ops_halt_panel_fill",
+                         "turn_panel_fill"})
     EXPECT_FALSE(shown(id)) << id;
 }
 

@@ -95,6 +95,10 @@ struct INPUTSNAPSHOTSTATE {
   int64_t INPUTNATIVEMODIFIERS = 0;
   int64_t INPUTKEYPRESSEVENTS[INPUTKEYCOUNT] = {};
   uint8_t INPUTKEYPRESSCHORDS[INPUTKEYCOUNT] = {};
+  // Pressed since the last snapshot: the key view reads such a key as held for
+  // this one frame even when it was released before the snapshot was taken.
+  // Unlike the press event, consuming the press does not clear it.
+  int64_t INPUTKEYTAPPED[INPUTKEYCOUNT] = {};
   KEYEVENTRECORD INPUTKEYEVENTS[INPUTKEYQUEUECAPACITY] = {};
   int32_t INPUTKEYEVENTLENGTH = 0;
   int64_t INPUTKEYEVENTOVERFLOW = 0;

@@ -70,7 +70,9 @@ void INPUT_REBUILDKEYVIEW() {
   for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
     const int64_t m = INPUT_MAPPEDSCANCODE(j);
     if (m <= 0 || m >= INPUTKEYCOUNT) continue;
-    if (!s.INPUTSUPPRESSEDKEYS[j] && INPUT_RAWKEYPRESSED(j)) s.INPUTEFFECTIVEKEYPRESSED[m] = -1;
+    // A tap shorter than a frame counts as held in the one frame that saw its
+    // press, so that readers of the held state do not lose it.
+    if (!s.INPUTSUPPRESSEDKEYS[j] && (INPUT_RAWKEYPRESSED(j) || s.INPUTKEYTAPPED[j])) s.INPUTEFFECTIVEKEYPRESSED[m] = -1;
     if (s.INPUTKEYPRESSEVENTS[j]) {
       s.INPUTEFFECTIVEKEYPRESSEVENTS[m] = -1;
       s.INPUTEFFECTIVEKEYPRESSCHORDS[m] = static_cast<uint8_t>(s.INPUTEFFECTIVEKEYPRESSCHORDS[m] | s.INPUTKEYPRESSCHORDS[j]);
@@ -83,6 +85,7 @@ void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int
   if (!inRange(scancode) || s.INPUTSUPPRESSEDKEYS[scancode]) return;
   if (kind == 1) {
     s.INPUTKEYPRESSEVENTS[scancode] = -1;
+    s.INPUTKEYTAPPED[scancode] = -1;
     s.INPUTKEYPRESSCHORDS[scancode] = static_cast<uint8_t>(s.INPUTKEYPRESSCHORDS[scancode] | (1u << (modifiers & 7)));
   }
   if (!s.INPUTKEYBATCHACTIVE) INPUT_REBUILDKEYVIEW();
@@ -145,6 +148,7 @@ void KEYBOARD_OPENFRAME() {
   s.INPUTTEXTBOUNDARYCHARACTERCOUNT = 0;
   std::memset(s.INPUTKEYPRESSEVENTS, 0, sizeof s.INPUTKEYPRESSEVENTS);
   std::memset(s.INPUTKEYPRESSCHORDS, 0, sizeof s.INPUTKEYPRESSCHORDS);
+  std::memset(s.INPUTKEYTAPPED, 0, sizeof s.INPUTKEYTAPPED);
 }
 
 void KEYBOARD_CLOSEFRAME() {
@@ -161,6 +165,7 @@ void KEYBOARD_CLOSEFRAME() {
       else s.INPUTSUPPRESSEDKEYS[j] = 0;
       s.INPUTKEYPRESSEVENTS[j] = 0;
       s.INPUTKEYPRESSCHORDS[j] = 0;
+      s.INPUTKEYTAPPED[j] = 0;
     }
     // A swallowed key would otherwise still type its character.
     if (s.INPUTKEYOVERRIDEACTIVE[j] && s.INPUTKEYOVERRIDETARGET[j] == 0 && j != KEY_ENTER && held) s.INPUTSUPPRESSTEXT = -1;

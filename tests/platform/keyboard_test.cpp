@@ -45,6 +45,90 @@ TEST_F(Keyboard, HeldCursorKeysRepeatAndLetterKeysPressAgain) {
   EXPECT_EQ(r.CHARACTER, 0);
 }
 
+// A press and its release between two snapshots read as held in the one
+// snapshot that saw the press, from the host and from the key double alike; a
+// held key reads held in every frame with one press event. R (19) is the key.
+TEST_F(Keyboard, TapShorterThanAFrameReadsHeldForOneFrame) {
+  struct Frame {
+    const char* events;  // p press, r release, in order, before the snapshot
+    bool held, pressevent;
+  };
+  struct Case {
+    const char* what;
+    bool host;  // the host's events, else the key double's records
+    Frame frames[4];
+  };
+  const Case cases[] = {
+      {"host: tap inside one frame", true, {{"pr", true, true}, {"", false, false}, {"", false, false}, {"", false, false}}},
+      {"double: tap inside one frame", false, {{"pr", true, true}, {"", false, false}, {"", false, false}, {"", false, false}}},
+      {"host: held across frames", true, {{"p", true, true}, {"", true, false}, {"", true, false}, {"r", false, false}}},
+      {"host: press in one frame, release in the next", true,
+       {{"p", true, true}, {"r", false, false}, {"", false, false}, {"", false, false}}},
+      {"host: two taps in two frames", true, {{"pr", true, true}, {"", false, false}, {"pr", true, true}, {"", false, false}}},
+      {"host: release and press again inside one frame", true,
+       {{"p", true, true}, {"rp", true, true}, {"r", false, false}, {"", false, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    live();
+    for (int f = 0; f < 4; ++f) {
+      SCOPED_TRACE(f);
+      for (const char* e = c.frames[f].events; *e; ++e) {
+        const bool press = *e == 'p';
+        if (c.host) key(press ? INPUTEVENT_KEYPRESS : INPUTEVENT_KEYRELEASE, 19, press ? 'r' : 0);
+        else ASSERT_TRUE(INPUT_MOCKKEYEVENT(press ? 1 : 2, 19, press ? 'r' : 0, 0));
+      }
+      INPUT_UPDATE();
+      EXPECT_EQ(INPUT_KEYPRESSED(19) != 0, c.frames[f].held);
+      EXPECT_EQ(INPUT_KEYPRESSEVENT(19) != 0, c.frames[f].pressevent);
+      EXPECT_EQ(INPUT_ANYKEYPRESSED() != 0, c.frames[f].held);
+    }
+  }
+}
+
+// A tapped key keeps every other rule of the key view: consuming its press
+// leaves it held for the frame, consuming the key hides it, a swallowed tap
+// reads as nothing, a remapped tap reads as its target, the mask hides it, and
+// a tap after a change of display counts (only keys held through the change
+// are ignored).
+TEST_F(Keyboard, TapFollowsTheKeyViewsRules) {
+  live();
+  key(INPUTEVENT_KEYPRESS, 28, 13);
+  key(INPUTEVENT_KEYRELEASE, 28);
+  INPUT_UPDATE();
+  ASSERT_TRUE(INPUT_CONSUMEKEYPRESSEVENT(28));
+  EXPECT_FALSE(INPUT_KEYPRESSEVENT(28));
+  EXPECT_TRUE(INPUT_KEYPRESSED(28));
+  INPUT_CONSUMEKEY(28);
+  EXPECT_FALSE(INPUT_KEYPRESSED(28));
+
+  key(INPUTEVENT_KEYPRESS, 15, 9);
+  key(INPUTEVENT_KEYRELEASE, 15);
+  key(INPUTEVENT_KEYPRESS, 30, 'a');
+  key(INPUTEVENT_KEYRELEASE, 30);
+  INPUT_UPDATE();
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(15, 0));
+  EXPECT_FALSE(INPUT_KEYPRESSED(15));
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(30, 31));
+  EXPECT_TRUE(INPUT_KEYPRESSED(31));
+  EXPECT_FALSE(INPUT_KEYPRESSED(30));
+  INPUT_SETDISPATCHMASK(-1, 0);
+  EXPECT_FALSE(INPUT_KEYPRESSED(31));
+  INPUT_UPDATE();
+  EXPECT_FALSE(INPUT_KEYPRESSED(15));
+  EXPECT_FALSE(INPUT_KEYPRESSED(30));  // the tap's mapping ended with its frame
+  EXPECT_FALSE(INPUT_KEYPRESSED(31));
+
+  FAKEHOST.keys[50] = true;  // M held through the change of display
+  INPUT_RESUMEAFTERSCREENCHANGE();
+  key(INPUTEVENT_KEYRELEASE, 50);
+  key(INPUTEVENT_KEYPRESS, 19, 'r');
+  key(INPUTEVENT_KEYRELEASE, 19);
+  INPUT_UPDATE();
+  EXPECT_FALSE(INPUT_KEYPRESSED(50));
+  EXPECT_TRUE(INPUT_KEYPRESSED(19));
+}
+
 TEST_F(Keyboard, ThreeHundredEventsQueue256AndKeepEveryPress) {
   live();
   // 150 different keys pressed and released: 300 records.

@@ -387,6 +387,10 @@ void CLIENTENERGYSCREENINPUT() {
     chart = true;
   }
   if (!chart && (autolaunch || GUI_BUTTONPRESSED("energy_begin_ops"))) {
+    // The allocation's line ("Continuing to Energy Allocation.") ends with it;
+    // left standing it would stay through the ships' turns that follow. The
+    // command path still writes its own texts over the empty line.
+    CLIENT.OPERATIONSSTATUSTEXT.clear();
     const bool accepted = sendCommand(13, CLIENT.ENERGYSHIPINDEX);
     if (!accepted || GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE) == CLIENT.ENERGYSHIPINDEX)
       CLIENT.ENERGYFROMBRIEFING = 0;

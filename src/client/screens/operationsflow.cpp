@@ -134,11 +134,9 @@ void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign) {
 }
 
 void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status) {
-  if (game.TURNCOMPLETE) {
-    outcome = 0;
-    SETMATCHRESULTWIDGETSACTIVE(false);
-    return;
-  }
+  // A decided match outranks the turn completion dialog: a last ship lost at
+  // the end of a turn (a confirmed self-destruct) would otherwise offer to
+  // continue a match that is over.
   outcome = GAMEGETMATCHOUTCOME(game);
   std::string detail;
   outcome = CLIENTMATCHRESULTTEXT(game, outcome, outcome == 1 ? GAMEGETMATCHWINNERSHIPINDEX(game) : -1, detail);
@@ -541,6 +539,9 @@ void turnCompleteStage() {
       CLIENT.OPERATIONSSTATUSTEXT = "Continuing to Energy Allocation.";
       ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
                                CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+      // When no ship has to allocate, the match goes straight on to
+      // operations, where the line would not be true.
+      if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) CLIENT.OPERATIONSSTATUSTEXT.clear();
     } else {
       CLIENT.OPERATIONSSTATUSTEXT = "No active participant remains; save or exit the scenario.";
     }

@@ -70,6 +70,10 @@ void confirmationStep() {
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
+  // The question ("Confirm ending this ship's current action.") is answered:
+  // the command path writes its own texts over the empty line, and a local
+  // handoff leaves it empty.
+  CLIENT.OPERATIONSSTATUSTEXT.clear();
   const bool sent = (kind == 1 || kind == 2) &&
                     APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE, kind == 1 ? COMMAND_RELINQUISH : COMMAND_SKIP,
                                        promptship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE,

@@ -688,4 +688,47 @@ TEST_F(OperationsActions, TheHandoffOrders) {
   }
 }
 
+// R (relinquish) and M (move) through whole frames: a tap whose press and
+// release both fall between two frames acts once, and so does a key held
+// across several frames.
+TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
+  constexpr int64_t KEYR = 19, KEYM = 50;
+  struct Case {
+    const char* what;
+    int64_t scancode;
+    bool tap;  // else held for three frames
+    int64_t confirmation, movement;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"R tapped inside one frame", KEYR, true, 1, 0, "Confirm ending this ship's current action."},
+      {"R held across frames", KEYR, false, 1, 0, "Confirm ending this ship's current action."},
+      {"M tapped inside one frame", KEYM, true, 0, 1, "Select a destination within movement range."},
+      {"M held across frames", KEYM, false, 0, 1, "Select a destination within movement range."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    setModes({});
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    frame();
+    CUERECORDER::PLAYED.clear();
+    if (c.tap) {
+      ASSERT_TRUE(INPUT_MOCKKEYEVENT(1, c.scancode, 0, 0));
+      ASSERT_TRUE(INPUT_MOCKKEYEVENT(2, c.scancode, 0, 0));
+      frame();
+    } else {
+      INPUT_MOCKKEY(c.scancode, 1);
+      for (int f = 0; f < 3; ++f) frame();
+      INPUT_MOCKKEY(c.scancode, 0);
+    }
+    frame();
+    frame();
+    EXPECT_EQ(OPERATIONSCONFIRMATION.KIND, c.confirmation);
+    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, c.movement);
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1})) << "one order, one cue";
+  }
+}
+
 }  // namespace

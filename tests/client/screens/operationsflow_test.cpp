@@ -98,7 +98,7 @@ TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
       EXPECT_FALSE(shown("relinquish"));
       const int64_t before = CLIENT.COMMANDSEQUENCE;
       withKey(OPERATIONSKEYC);
-      ASSERT_EQ(status(), "Continuing to Energy Allocation.");
+      ASSERT_EQ(status(), "") << "no ship allocates: the match goes straight on, without the allocation line";
       ASSERT_GT(CLIENT.COMMANDSEQUENCE, before);
       EXPECT_FALSE(shown("turn_backdrop_fill"));
       EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "the closed dialog confines nothing";
@@ -115,8 +115,7 @@ TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
   }
   EXPECT_GE(turns, 4);
   EXPECT_GT(robotframes, 4);
-  EXPECT_EQ(status().rfind("CPU command completed for ", 0) == 0 || status() == "Continuing to Energy Allocation.", true)
-      << status();
+  EXPECT_EQ(status().rfind("CPU command completed for ", 0) == 0 || status().empty(), true) << status();
 }
 
 TEST_F(OperationsFlow, HaltWithOwnContent) {
@@ -382,10 +381,89 @@ TEST_F(OperationsFlow, ContinueClearsBothQueues) {
   const int64_t effects = OPERATIONSTACTICALEFFECTS.COUNT;
   withKey(OPERATIONSKEYC);
   if (effects > 0) {
-    EXPECT_EQ(status(), "Continuing to Energy Allocation.");
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the continue was accepted";
     EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
   }
   EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+}
+
+// A training match played by key taps through its first two turns: the
+// player's ship hands each of its sub-turns on (R, then Y), the robot plays
+// its own. No status line outlives what it tells: the handoff's question is
+// gone once answered, and the allocation's line ends with the allocation.
+TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
+  start();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  enter();
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  auto tap = [this](int64_t scancode) {
+    ASSERT_TRUE(INPUT_MOCKKEYEVENT(1, scancode, 0, 0));
+    ASSERT_TRUE(INPUT_MOCKKEYEVENT(2, scancode, 0, 0));
+    frame();
+  };
+  frame();
+  int64_t turns = 0, handoffs = 0;
+  for (int64_t i = 0; i < 2000 && turns < 2; ++i) {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+      click("energy_begin_ops");
+      ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+      EXPECT_EQ(status(), "") << "operations begin with no allocation line";
+      continue;
+    }
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+    ASSERT_EQ(GAMEGETMATCHOUTCOME(g), 0);
+    if (g.TURNCOMPLETE) {
+      frame();
+      tap(46);  // C
+      ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+      EXPECT_EQ(status(), "Continuing to Energy Allocation.");
+      frame();
+      ++turns;
+      continue;
+    }
+    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+    if (ship >= 0 && !g.SHIPS[ship].ROBOT && !OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
+      tap(19);  // R
+      ASSERT_EQ(status(), "Confirm ending this ship's current action.");
+      frame();  // the prompt arms
+      tap(21);  // Y
+      ASSERT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+      EXPECT_EQ(status(), "") << "the answered question is gone";
+      ++handoffs;
+      continue;
+    }
+    frame();
+    ASSERT_NE(status(), "Continuing to Energy Allocation.") << "frame " << i;
+  }
+  EXPECT_EQ(turns, 2);
+  EXPECT_GT(handoffs, 2);
+}
+
+// A training match whose only human ship destroys itself in allocation is
+// decided at once: its result is shown, never the turn completion dialog.
+TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
+  start();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  enter();
+  frame();
+  click("energy_destruct");
+  frame();
+  click("energy_destruct_yes");
+  ASSERT_EQ(CLIENT.SELFDESTRUCTRESULT, 2);
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  ASSERT_NE(GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE), 0);
+  // The explosion and its notice play out first.
+  for (int f = 0; f < 300 && (OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCRITICALNOTICES.COUNT > 0); ++f) frame();
+  ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT + OPERATIONSCRITICALNOTICES.COUNT, 0);
+  frame();
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_TRUE(visible("match_result_return"));
+  EXPECT_FALSE(shown("turn_continue"));
+  EXPECT_EQ(status(), "Match complete.");
+  withKey(46);  // C continues no decided match
+  EXPECT_TRUE(visible("match_result_return"));
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 TEST_F(OperationsFlow, StandaloneMissionTurnDialog) {
@@ -410,7 +488,7 @@ TEST_F(OperationsFlow, MatchResultLayoutAndTurnPrecedence) {
   int64_t outcome = 7;
   std::string text = "x";
   UPDATEMATCHRESULTWIDGETS(CLIENT.CLIENTGAMESTATE, outcome, text);
-  EXPECT_EQ(outcome, 0) << "the turn completion dialog first";
+  EXPECT_EQ(outcome, 0) << "an undecided match: the turn completion dialog alone";
   EXPECT_FALSE(shown("match_result_backdrop_fill"));
   canvas(1000, 600);
   SETMATCHRESULTWIDGETSACTIVE(true);
@@ -1439,11 +1517,13 @@ TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
   ASSERT_EQ(outcome, 1);
   EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: -5.");
-  // A decided match waits while the turn is complete.
+  // A decided match is shown even when the turn is complete: there is no
+  // next turn to continue to.
   g.TURNCOMPLETE = -1;
+  outcome = 0;
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
-  EXPECT_EQ(outcome, 0);
-  EXPECT_FALSE(shown("match_result_backdrop_fill"));
+  EXPECT_EQ(outcome, 1);
+  EXPECT_TRUE(shown("match_result_backdrop_fill"));
 }
 
 // The result's text for the outcome and winner the rules hand over, on the

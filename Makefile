@@ -9,7 +9,12 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 10
 
-.PHONY: all deps build run test test-release test-asan test-tsan fuzz bench clean
+# Every step says how long it took, in wall and CPU seconds, and `make test`
+# ends with the list of them all.
+STEP = tools/timed-step.sh
+export VARDANE_STEP_LOG ?= $(CURDIR)/out/steps.log
+
+.PHONY: all deps build run test test-release test-asan test-tsan fuzz bench clean steps-begin
 
 all: build
 
@@ -18,20 +23,25 @@ deps:
 
 build: deps
 	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS)
+	$(STEP) "release build" cmake --build --preset release -j $(JOBS)
 
 run: build
 	./out/release/vardane
 
-test: test-release test-asan test-tsan fuzz bench
+test: steps-begin test-release test-asan test-tsan fuzz bench
+	@echo "Time per step (wall, and CPU seconds of the step and its children):"
+	@cat "$(VARDANE_STEP_LOG)"
+
+steps-begin:
+	@mkdir -p "$(dir $(VARDANE_STEP_LOG))" && rm -f "$(VARDANE_STEP_LOG)"
 
 test-release: build
-	ctest --preset release -j $(JOBS)
+	$(STEP) "release tests" ctest --preset release -j $(JOBS)
 
 test-asan: deps
 	cmake --preset asan >/dev/null
-	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	$(STEP) "sanitizer build" cmake --build --preset asan -j $(JOBS)
+	$(STEP) "sanitizer tests" ctest --preset asan -j $(JOBS)
 
 # ThreadSanitizer over the code that runs threads of its own: the network
 # workers and the LAN scan, and the sound mixer with its audio device thread.
@@ -39,19 +49,19 @@ test-asan: deps
 TSAN_TARGETS ?= test_multiplayer test_platform
 test-tsan: deps
 	cmake --preset tsan >/dev/null
-	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
-	ctest --preset tsan -j $(JOBS) -L multiplayer
-	ctest --preset tsan -j $(JOBS) -R '^(Synth|AudioSdl)\.'
+	$(STEP) "threadsanitizer build" cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	$(STEP) "threadsanitizer tests" ctest --preset tsan -j $(JOBS) -L multiplayer
+	$(STEP) "threadsanitizer sound" ctest --preset tsan -j $(JOBS) -R '^(Synth|AudioSdl)\.'
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
-	./out/fuzz/golden_replay
-	tools/run-fuzzers.sh out/fuzz $(FUZZ_SECONDS)
+	$(STEP) "fuzz build" cmake --build --preset fuzz -j $(JOBS)
+	$(STEP) "golden replay" ./out/fuzz/golden_replay
+	$(STEP) "fuzzing" tools/run-fuzzers.sh out/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The benchmarks only need the release build; the tests are test-release's.
 bench: build
-	tools/run-benchmarks.sh out/release
+	$(STEP) "benchmarks" tools/run-benchmarks.sh out/release
 
 clean:
 	rm -rf out

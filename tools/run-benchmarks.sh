@@ -31,8 +31,12 @@ for bin in "$dir"/*_bench; do
   [ -x "$bin" ] || continue
   name=$(basename "$bin")
   echo "== $name"
+  started=$(date +%s.%N)
   SDL_VIDEODRIVER=offscreen "$bin" --benchmark_min_time=0.01 \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json
+  # The program's whole time, its fixtures' setup included, so that a slow
+  # setup shows.
+  awk -v n="$name" -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "== %s took %.1f s\n", n, e - s }'
   if grep -q '"error_occurred": true' "$out/$name.json"; then failed+=("$name"); fi
   ran=$((ran + 1))
 done

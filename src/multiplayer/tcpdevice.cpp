@@ -322,6 +322,37 @@ int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max) {
   return static_cast<int64_t>(take);
 }
 
+int64_t TCPDEVICEWAITREADABLE(const int64_t* files, int64_t count, int wakeDescriptor, int64_t milliseconds) {
+  errorNumber = 0;
+  if (count < 0 || count > TCPDEVICEWAITMAXFILES || (count > 0 && files == nullptr)) {
+    errorNumber = EINVAL;
+    return -1;
+  }
+  pollfd waiting[TCPDEVICEWAITMAXFILES + 1];
+  nfds_t used = 0;
+  int64_t buffered = 0;
+  {
+    std::lock_guard<std::mutex> guard(tableLock);
+    for (int64_t i = 0; i < count; ++i) {
+      if (!validNumber(files[i])) continue;
+      const DeviceFile& entry = deviceTable()[files[i]];
+      if (entry.descriptor < 0 || entry.listener) continue;
+      // Bytes already taken off the socket would never wake the poll.
+      if (entry.start < entry.end) ++buffered;
+      waiting[used++] = pollfd{entry.descriptor, POLLIN, 0};
+    }
+  }
+  if (buffered > 0) return buffered;
+  if (wakeDescriptor >= 0) waiting[used++] = pollfd{wakeDescriptor, POLLIN, 0};
+  const int timeout = milliseconds < 0 ? 0 : static_cast<int>(milliseconds);
+  const int ready = ::poll(waiting, used, timeout);
+  if (ready >= 0) return ready;
+  // A signal cuts the wait short; the caller's cycle simply comes sooner.
+  if (errno == EINTR) return 0;
+  errorNumber = errno;
+  return -1;
+}
+
 int64_t TCPDEVICEADOPT(int descriptor) {
   int64_t file = 0;
   if (descriptor < 0 || !reserveNumber(file)) return 0;

@@ -50,6 +50,16 @@ bool TCPDEVICENOBYTEWAITING(int64_t file);
 // (the error number then says why, 0 when nothing was waiting).
 int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
 
+// Waits until one of up to TCPDEVICEWAITMAXFILES stream files has something
+// to read (bytes in the device's buffer or on its socket, or its end), or
+// `wakeDescriptor` (a plain descriptor, -1 for none) is readable, or at most
+// `milliseconds` have passed. Numbers that are not open streams are passed
+// over. The count of ready files and descriptors, 0 when the time ran out,
+// -1 when there are too many files or the wait itself failed (the error
+// number says why).
+constexpr int64_t TCPDEVICEWAITMAXFILES = 16;
+int64_t TCPDEVICEWAITREADABLE(const int64_t* files, int64_t count, int wakeDescriptor, int64_t milliseconds);
+
 // Takes an already connected stream socket (a socketpair end, for the fuzz
 // targets) into the table as the lowest free number; 0 when none is free.
 int64_t TCPDEVICEADOPT(int descriptor);

@@ -1,6 +1,9 @@
 // The network worker and the host state; see worker.h.
 #include "multiplayer/worker.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <system_error>
@@ -12,6 +15,51 @@ namespace {
 std::atomic<int64_t> nextClientFileHint{0};
 
 void MULTIPLAYERWORKERSLEEP() { std::this_thread::sleep_for(std::chrono::milliseconds(MULTIPLAYERWORKERCYCLEMS)); }
+
+// Tells a waiting worker that there is something to do. The eventfd only
+// counts up, so a signal sent while the worker is busy is kept for its next
+// wait; a failed write (the count at its limit) still leaves it readable.
+void wakeWorker(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.wakeDescriptor < 0) return;
+  const uint64_t one = 1;
+  if (::write(worker.wakeDescriptor, &one, sizeof one) < 0) return;
+}
+
+// Empties the wake-up count after a wait, so that the next wait sleeps again.
+void drainWake(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.wakeDescriptor < 0) return;
+  uint64_t count = 0;
+  if (::read(worker.wakeDescriptor, &count, sizeof count) < 0) return;
+}
+
+// Waits until a peer sends, the frame loop queues, a connection arrives or
+// the worker is stopped, and at most one cycle. While the inbound queue is
+// full the peers' sockets are left out: their bytes cannot be taken yet, and
+// waking for them would only spin.
+void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
+  int64_t files[MULTIPLAYERMAXPEERS] = {};
+  int64_t count = 0;
+  if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) < MULTIPLAYERQUEUECAPACITY) {
+    if (worker.mode == MULTIPLAYERWORKERHOST) {
+      MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
+      for (const MULTIPLAYERSESSION& peer : worker.host.peers)
+        if (peer.connected != 0 && peer.streamFile != 0) files[count++] = peer.streamFile;
+      MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+    } else if (worker.client.connected != 0 && worker.client.streamFile != 0) {
+      files[count++] = worker.client.streamFile;
+    }
+  }
+  if (worker.wakeDescriptor < 0) {
+    MULTIPLAYERWORKERSLEEP();
+    return;
+  }
+  if (TCPDEVICEWAITREADABLE(files, count, worker.wakeDescriptor, MULTIPLAYERWORKERCYCLEMS) < 0) {
+    // The wait could not be made: keep the plain cycle rather than spin.
+    MULTIPLAYERWORKERSLEEP();
+    return;
+  }
+  drainWake(worker);
+}
 
 // A slot can take a new connection only when it is neither connected nor
 // still holding a stream that nobody has closed yet.
@@ -33,6 +81,8 @@ void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
     int64_t index = -1;
     if (MULTIPLAYERHOSTSTATEACCEPT(worker.host, index)) {
       MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, index);
+      // The worker's next wait must include the new peer's socket.
+      wakeWorker(worker);
       continue;
     }
     MULTIPLAYERWORKERSLEEP();
@@ -217,11 +267,17 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
       MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1);
       MULTIPLAYERSESSIONCLOSE(worker.client);
     }
-    MULTIPLAYERWORKERSLEEP();
+    waitForWork(worker);
   }
 }
 
 void MULTIPLAYERWORKERTHREADENTRY(MULTIPLAYERNETWORKWORKER* worker) { MULTIPLAYERWORKERRUN(*worker); }
+
+// Only once the worker thread has ended: it waits on the descriptor.
+void closeWake(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.wakeDescriptor >= 0) ::close(worker.wakeDescriptor);
+  worker.wakeDescriptor = -1;
+}
 
 }  // namespace
 
@@ -414,9 +470,12 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   worker.port = port;
   worker.stop = 0;
   worker.running = -1;
+  // Without an eventfd the worker still runs, on its plain cycle.
+  worker.wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   try {
     worker.workerThread = std::thread(MULTIPLAYERWORKERTHREADENTRY, &worker);
   } catch (const std::system_error&) {
+    closeWake(worker);
     worker.running = 0;
     return false;
   }
@@ -426,7 +485,9 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
 
 bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
                                   const std::vector<uint8_t>& payload) {
-  return MULTIPLAYERMESSAGEQUEUEPUSH(worker.outbound, kind, peer, payload);
+  if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.outbound, kind, peer, payload)) return false;
+  wakeWorker(worker);
+  return true;
 }
 
 bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& out) {
@@ -455,7 +516,9 @@ bool MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(MULTIPLAYERNETWORKWORKER& worke
 
 bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   if (worker.mode != MULTIPLAYERWORKERHOST || index < 0 || index >= MULTIPLAYERMAXPEERS) return false;
-  return MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.outbound, QUEUECONTROLREMOVEPEER, index);
+  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.outbound, QUEUECONTROLREMOVEPEER, index)) return false;
+  wakeWorker(worker);
+  return true;
 }
 
 void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker) {
@@ -468,9 +531,11 @@ void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker) {
 void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker) {
   if (worker.threadStarted != 0) {
     worker.stop = -1;
+    wakeWorker(worker);
     if (worker.workerThread.joinable()) worker.workerThread.join();
     worker.threadStarted = 0;
   }
+  closeWake(worker);
   worker.running = 0;
   worker.stop = 0;
   MULTIPLAYERMESSAGEQUEUECLOSE(worker.outbound);

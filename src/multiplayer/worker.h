@@ -1,8 +1,13 @@
 // The network worker and the host state. The worker moves packets between
 // the sessions of a match and the frame loop, so that the frame loop never
 // waits on the network: one worker thread polls, sends what was queued and
-// sleeps 10 ms, cycle after cycle, and on a host an accept thread fills up to
-// eight peer connections. The frame loop only queues outbound messages,
+// then waits on its sockets and on a wake-up descriptor together, cycle after
+// cycle, and on a host an accept thread fills up to eight peer connections.
+// A send, a new connection or a stop wakes the worker at once, and so does a
+// byte from any peer; with nothing to do it looks again after one 10 ms
+// cycle. Waking early changes nothing a peer sees: it only makes an order
+// reach the others sooner. Where no wake-up descriptor can be had the worker
+// keeps its plain cycle. The frame loop only queues outbound messages,
 // takes inbound ones, asks for counts, sets the LAN advertisement, removes
 // peers and stops the worker.
 //
@@ -55,6 +60,7 @@ struct MULTIPLAYERNETWORKWORKER {
   MULTIPLAYERSHAREDWORD listening;
   MULTIPLAYERSHAREDWORD acceptStop;
   MULTIPLAYERSHAREDWORD acceptRunning;
+  int wakeDescriptor = -1;  // an eventfd that a send or a stop signals; set while the thread runs
   std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
   std::thread workerThread;
   std::thread acceptThread;

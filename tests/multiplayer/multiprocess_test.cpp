@@ -31,6 +31,7 @@ struct Peer {
   std::vector<std::string> lines;
   int status = -1;
   bool exited = false;
+  bool closed = false;  // its output reached its end
 };
 
 bool start(Peer& peer, const std::vector<std::string>& arguments) {
@@ -63,6 +64,16 @@ void readLines(Peer& peer) {
       peer.buffer.erase(0, end + 1);
     }
   }
+  if (got == 0) peer.closed = true;
+}
+
+// Waits until a peer that still writes has printed something, and at most a
+// few milliseconds, so that a peer's exit is reaped soon too.
+void waitForOutput(const std::vector<Peer*>& peers) {
+  std::vector<pollfd> waiting;
+  for (const Peer* peer : peers)
+    if (peer->output >= 0 && !peer->closed) waiting.push_back(pollfd{peer->output, POLLIN, 0});
+  ::poll(waiting.data(), waiting.size(), 5);
 }
 
 bool hasLine(const Peer& peer, const std::string& start) {
@@ -117,7 +128,7 @@ class MultiProcess : public ::testing::Test {
         }
       }
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      waitForOutput(all());
     }
     return false;
   }

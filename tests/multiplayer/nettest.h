@@ -59,8 +59,11 @@ inline int64_t openDescriptors() {
   return count - 1;  // the folder's own descriptor
 }
 
-// Calls `done` until it answers true or the safety time has passed.
+// Calls `done` until it answers true or the safety time has passed, resting
+// `step` between calls; a step below one millisecond is taken as one, so that
+// the wait never spins a core away from the threads it waits on.
 inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+  if (step < std::chrono::milliseconds(1)) step = std::chrono::milliseconds(1);
   const auto until = std::chrono::steady_clock::now() + SAFETY;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;

@@ -320,3 +320,54 @@ TEST(SessionDevice, LowestFreeNumberSkipsThePreferredOnes) {
   EXPECT_EQ(TCPDEVICELOWESTFREE(), 209);
   for (int64_t file : files) TCPDEVICECLOSE(file);
 }
+
+// The worker's wait: it must answer at once for every kind of waiting input,
+// bytes the device already took off the socket included, and time out with 0
+// when there is none. The long limit makes a missed input show as a 0, not
+// as a slow test.
+TEST(SessionDevice, WaitSeesEveryKindOfWaitingInput) {
+  struct Case { const char* what; const char* sent; bool readFirstLine, closePeer, wake; int64_t ready; };
+  const Case cases[] = {
+      {"nothing waiting times out", "", false, false, false, 0},
+      {"a byte on the socket", "A", false, false, false, 1},
+      {"a line left in the device's buffer", "A\nB\n", true, false, false, 1},
+      {"a peer that closed", "", false, true, false, 1},
+      {"the wake-up descriptor", "", false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    int wake[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends), 0);
+    ASSERT_EQ(::pipe(wake), 0);
+    const int64_t file = TCPDEVICEADOPT(ends[0]);
+    ASSERT_NE(file, 0);
+    const std::string sent = c.sent;
+    if (!sent.empty()) {
+      ASSERT_EQ(::write(ends[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+    }
+    if (c.readFirstLine) {
+      uint8_t line[8];
+      ASSERT_EQ(TCPDEVICEREADTOLINEEND(file, line, sizeof line), 2);
+    }
+    if (c.closePeer) ::close(ends[1]);
+    if (c.wake) {
+      ASSERT_EQ(::write(wake[1], "x", 1), 1);
+    }
+    const int64_t files[] = {0, file, TCPDEVICEMAXFILES + 5};  // numbers that are no open stream are passed over
+    const int64_t limit = c.ready == 0 ? 20 : 20000;
+    EXPECT_EQ(TCPDEVICEWAITREADABLE(files, 3, wake[0], limit), c.ready);
+    TCPDEVICECLOSE(file);
+    if (!c.closePeer) ::close(ends[1]);
+    ::close(wake[0]);
+    ::close(wake[1]);
+  }
+}
+
+TEST(SessionDevice, WaitRefusesMoreFilesThanItHolds) {
+  const std::vector<int64_t> files(TCPDEVICEWAITMAXFILES + 1, 1);
+  EXPECT_EQ(TCPDEVICEWAITREADABLE(files.data(), static_cast<int64_t>(files.size()), -1, 0), -1);
+  EXPECT_EQ(TCPDEVICEERRORNUMBER(), EINVAL);
+  EXPECT_EQ(TCPDEVICEWAITREADABLE(nullptr, 1, -1, 0), -1);
+  EXPECT_EQ(TCPDEVICEWAITREADABLE(nullptr, 0, -1, 0), 0);
+}

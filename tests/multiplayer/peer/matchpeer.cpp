@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "common/netguard.h"
@@ -86,12 +87,24 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   int64_t played = 0;  // turns begun
   int64_t reported = -1;
   bool over = false;
+  // Orders that came before every player had joined: applied then, they
+  // would reach only the players already there, and the others would wait
+  // for the match forever. They are taken once all have joined.
+  std::vector<MULTIPLAYERQUEUEMESSAGE> early;
   for (int64_t frame = 0; frame < SAFETYFRAMES; ++frame) {
     MULTIPLAYERQUEUEMESSAGE message;
+    if (joined >= clients && !early.empty()) {
+      for (MULTIPLAYERQUEUEMESSAGE& held : early) MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, held);
+      early.clear();
+    }
     while (MULTIPLAYERNETWORKWORKERPOLL(worker, message)) {
       if (message.kind == NETWIREKINDLOBBY && message.payload.size() == 1 && joined < clients) {
         const int64_t slot = message.payload[0];
         if (MULTIPLAYERHOSTMATCHASSIGNPEER(*match, message.peer, slot, 0, slot)) joined += 1;
+        continue;
+      }
+      if (joined < clients && message.kind > 0) {
+        early.push_back(message);
         continue;
       }
       if (message.kind == QUEUECONTROLPEERDISCONNECTED) {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "gui/textbox/dialectwalk.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/host.h"
 #include "platform/input.h"

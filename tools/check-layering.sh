@@ -18,6 +18,14 @@
 # also run matches through rules/matchrun.h), so that they change a match
 # only through the command executor. The rules' internal headers (named
 # *internal.h) are included by nothing outside the rules.
+#
+# The campaign and the text box have doors and floors of their own, checked
+# in the block marked below: a campaign records header (*records.h) holds
+# plain records and includes no campaign header but another records header;
+# above the campaign, code includes only the campaign headers listed in
+# campaignDoor; outside src/gui/textbox, code includes only
+# gui/textbox/textbox.h (the record, its caches, the globals and the model
+# layer stay in gui/textbox/textboxinternal.h).
 set -euo pipefail
 
 src=${1:?usage: check-layering.sh SRCDIR}
@@ -46,6 +54,13 @@ declare -A may=(
   [client]="$gui $rules ships campaign maps multiplayer client"
   [main]="$gui $rules ships campaign maps multiplayer client"
 )
+
+# The campaign headers that code above the campaign may include: what the
+# client and the map library call, no more.
+campaignDoor="campaign/campaignsave.h campaign/campaignstate.h campaign/campaignwatch.h campaign/catalog.h
+  campaign/catalogrecords.h campaign/contentlibrary.h campaign/factions.h campaign/missionbridge.h
+  campaign/missionruntime.h campaign/playeredition.h campaign/standalone.h"
+campaignDoor=" $(echo $campaignDoor) "
 
 # Sets `found` to the layer of a path relative to SRCDIR, or to nothing when
 # no layer holds it. (A variable, not output: the check runs it for every
@@ -102,6 +117,13 @@ while IFS= read -r -d '' file; do
     layerOf "$header"
     target=$found
     [ -n "$target" ] || { report "$rel:$line: includes $header, which no layer holds"; continue; }
+    # ---- The campaign's records floor (inside the campaign) ----
+    if [ "$layer:$target" = campaign:campaign ] && [[ $rel == campaign/*records.h ]] &&
+       [[ $header != campaign/*records.h ]]; then
+      report "$rel:$line: a campaign records header includes $header; it may include only other records headers"
+      continue
+    fi
+    # ---- end of the campaign's records floor ----
     [ "$target" = "$layer" ] && continue
     # The faction looks of the ships library carry a GUI colour theme: they
     # take the plain record type of platform/theme.h and nothing else of the
@@ -112,6 +134,20 @@ while IFS= read -r -d '' file; do
       report "$rel:$line: $layer may not include $header ($target lies above it or beside it)"
       continue
     fi
+    # ---- The campaign's door and the text box's door ----
+    case $target in
+      campaign)
+        if [[ $campaignDoor != *" $header "* ]]; then
+          report "$rel:$line: $layer reaches the campaign past its door: $header is not one of its public headers"
+          continue
+        fi ;;
+      gui/textbox)
+        if [ "$header" != gui/textbox/textbox.h ]; then
+          report "$rel:$line: $layer reaches the text box past its door: include gui/textbox/textbox.h, not $header"
+          continue
+        fi ;;
+    esac
+    # ---- end of the campaign's and the text box's doors ----
     case $target in
       rules|weapons|robots)
         case $layer in rules|weapons|robots) continue ;; esac

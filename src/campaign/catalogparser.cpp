@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "campaign/factiontables.h"
+
 namespace {
 
 constexpr int64_t INTEGERLOWEST = -2147483648LL;

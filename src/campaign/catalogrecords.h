@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "campaign/factions.h"
-
+constexpr int64_t CAMPAIGNFACTIONCOUNT = 9;
+constexpr int64_t CAMPAIGNMISSIONCOUNT = 24;
 constexpr int64_t CAMPAIGNCATALOGSLOTCOUNT = CAMPAIGNFACTIONCOUNT * CAMPAIGNMISSIONCOUNT;
 
 // One faction (the catalog's "P" line).

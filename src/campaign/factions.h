@@ -1,9 +1,10 @@
 // Factions and mission lookups: the one place where the rest of the system
 // asks about a faction or one of its missions. The fixed tables (doctrines
-// and their names, class codes, fleet sizes, fleet ship names, contact roles)
-// need no catalog; the profile, the mission definition and the design come
-// from the catalog access, with its precedence (standalone record, edited
-// records, catalog). Every lookup answers a refused argument or a missing
+// and their names, class codes, fleet sizes, fleet ship names) need no
+// catalog and are factiontables.h, which this header brings along; the
+// profile, the mission definition, the design and the contact roles come from
+// the catalog access, with its precedence (standalone record, edited records,
+// catalog). Every lookup answers a refused argument or a missing
 // record with its neutral value (0, false, -1, the empty text, "Unknown" for
 // a faction name) and shows nothing to the user.
 //
@@ -15,40 +16,8 @@
 #include <string>
 #include <string_view>
 
-struct CAMPAIGNFACTIONPROFILE;
-struct CAMPAIGNMISSIONDEFINITION;
-
-constexpr int64_t CAMPAIGNFACTIONCOUNT = 9;
-constexpr int64_t CAMPAIGNMISSIONCOUNT = 24;
-
-// -1 for factions 0..8, else 0.
-int64_t CAMPAIGNFACTIONISVALID(int64_t faction);
-
-// The faction itself when valid, else 0.
-int64_t CAMPAIGNGETFACTIONDOCTRINE(int64_t faction);
-
-// The doctrine name of the faction; an invalid faction has doctrine 0's name.
-std::string CAMPAIGNGETFACTIONDOCTRINENAME(int64_t faction);
-
-// The character code of the faction's upper-case class letter; 0 for any
-// other value.
-int64_t CAMPAIGNGETFACTIONCLASSCODE(int64_t faction);
-
-// The fleet size of a faction's doctrine for mission 0..23; 0 for an invalid
-// faction or mission. Doctrine 0's row is the base fleet size
-// (CAMPAIGNGETFLEETCOUNT) that every catalog mission line must agree with.
-int64_t CAMPAIGNGETDOCTRINEFLEETCOUNT(int64_t faction, int64_t mission);
-int64_t CAMPAIGNGETFLEETCOUNT(int64_t mission);
-
-// The name of a fleet ship (mission first, faction last): the faction's first
-// name for missions 0..5 and below, its second for missions 6..11, the name at
-// ship position + 2 from mission 12 on; empty for an invalid faction or a
-// position past the list of seven.
-std::string CAMPAIGNGETFLEETSHIPNAME(int64_t mission, int64_t position, int64_t faction);
-
-// Item `index` (from 0) of a "|"-separated list; empty for a negative index or
-// one past the last item. Empty items come back empty.
-std::string CAMPAIGNDELIMITEDVALUE(std::string_view text, int64_t index);
+#include "campaign/catalogrecords.h"
+#include "campaign/factiontables.h"
 
 // The faction's profile from the catalog access; 0 for an invalid faction or
 // a missing profile.

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "campaign/missionruntime.h"
+#include "campaign/campaignstate.h"
+#include "campaign/missionrecords.h"
+#include "rules/rules.h"
 
 void CAMPAIGNMISSIONRESETPERFORMANCE(CAMPAIGNMISSIONPERFORMANCE& performance);
 int64_t CAMPAIGNMISSIONPERFORMANCEISVALID(const CAMPAIGNMISSIONPERFORMANCE& performance);

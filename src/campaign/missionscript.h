@@ -1,6 +1,7 @@
 // Mission scripts: the rules a campaign mission carries ("when this happens,
-// and these conditions hold, do this"), their parsed form, the text grammar
-// and the validator. Running a parsed script is missionscriptrun.h.
+// and these conditions hold, do this"), the text grammar and the validator.
+// The parsed form is missionscriptrecords.h; running a parsed script is
+// missionscriptrun.h.
 //
 // Script text is one rule a line: id|trigger|repeat|action|a|b|text, then
 // optionally |condition|condition a|condition b. Lines lose their leading and
@@ -14,86 +15,10 @@
 // refuses leaves the script as it was.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-constexpr int64_t MISSIONSCRIPTMAXRULES = 64;
-constexpr int64_t MISSIONSCRIPTMAXCONDITIONS = 8;
-constexpr int64_t MISSIONSCRIPTMAXACTIONS = 8;
-constexpr int64_t MISSIONSCRIPTMAXIDLENGTH = 32;
-constexpr int64_t MISSIONSCRIPTMAXTEXT = 192;
-
-// Triggers: 1 mission start, then 2..11 for the event kinds 5..14.
-enum : int64_t {
-  MISSIONTRIGGERSTART = 1,
-  MISSIONTRIGGERTURNCHANGED = 2,
-  MISSIONTRIGGERSCANPROGRESS = 3,
-  MISSIONTRIGGERSCANCOMPLETE = 4,
-  MISSIONTRIGGERHAIL = 5,
-  MISSIONTRIGGERDIALOGUECHOICE = 6,
-  MISSIONTRIGGERTOWCOMPLETE = 7,
-  MISSIONTRIGGERTRANSFERCOMPLETE = 8,
-  MISSIONTRIGGEROBJECTDAMAGE = 9,
-  MISSIONTRIGGEROBJECTREMOVED = 10,
-  MISSIONTRIGGEROBJECTIVECHANGED = 11,
-};
-
-// Actions; 0 is an unknown keyword, which does nothing.
-enum : int64_t {
-  MISSIONACTIONNONE = 0,
-  MISSIONACTIONDIALOGUE = 1,
-  MISSIONACTIONSETOBJECTIVE = 2,
-  MISSIONACTIONSETFLAG = 3,
-  MISSIONACTIONADJUSTCOUNTER = 4,
-  MISSIONACTIONUNLOCKCONTROL = 5,
-  MISSIONACTIONADDMARKER = 6,
-  MISSIONACTIONCHECKPOINT = 7,
-  MISSIONACTIONPROMOTE = 8,
-  MISSIONACTIONCOMPLETE = 9,
-  MISSIONACTIONFAIL = 10,
-  MISSIONACTIONACTIVATEOBJECT = 11,
-  MISSIONACTIONSPAWNOBJECT = 12,
-  MISSIONACTIONCHANGERELATIONSHIP = 13,
-};
-
-// Conditions.
-enum : int64_t {
-  MISSIONCONDITIONNONE = 0,
-  MISSIONCONDITIONFLAGSET = 1,
-  MISSIONCONDITIONCOUNTERATLEAST = 2,
-  MISSIONCONDITIONOBJECTIVESTATE = 3,
-  MISSIONCONDITIONEVENTVALUEATLEAST = 4,
-};
-
-struct MISSIONSCRIPTCONDITION {
-  int64_t KIND = 0;
-  int64_t A = 0;
-  int64_t B = 0;
-};
-
-struct MISSIONSCRIPTACTION {
-  int64_t KIND = 0;
-  int64_t A = 0;
-  int64_t B = 0;
-  std::string TEXT;  // at most 192 bytes
-};
-
-struct MISSIONSCRIPTRULE {
-  std::string ID;           // 1..32 of A-Z, a-z, 0-9, "_", "."; unique in the script
-  int64_t TRIGGER = 0;      // 1..11
-  int64_t REPEAT = 0;       // 1 fires on every matching run, 0 at most once
-  int64_t CONDITIONCOUNT = 0;
-  MISSIONSCRIPTCONDITION CONDITIONS[MISSIONSCRIPTMAXCONDITIONS];
-  int64_t ACTIONCOUNT = 0;
-  MISSIONSCRIPTACTION ACTIONS[MISSIONSCRIPTMAXACTIONS];
-};
-
-// A plain value; copies are deep.
-struct MISSIONSCRIPT {
-  int64_t RULECOUNT = 0;
-  MISSIONSCRIPTRULE RULES[MISSIONSCRIPTMAXRULES];
-};
+#include "campaign/missionscriptrecords.h"
 
 MISSIONSCRIPT& MISSIONSCRIPTINITIALIZE(MISSIONSCRIPT& script);
 
@@ -133,13 +58,6 @@ int64_t MISSIONSCRIPTPARSEINTEGER(std::string_view field, int64_t& out);
 // line; the position moves past it. False once the position is beyond the end.
 int64_t MISSIONSCRIPTNEXTFIELD(std::string_view line, int64_t& position, std::string_view& field);
 
-// A parsed script held read-only, so that copying the running mission that
-// holds it costs one reference: nothing changes a script once it is shared,
-// and MISSIONSCRIPTSHAREDSET gives the holder a new one, so no copy ever
-// sees another's change.
-struct MISSIONSCRIPTSHARED {
-  std::shared_ptr<const MISSIONSCRIPT> SCRIPT;
-};
 // The held script, or an empty one when nothing is held.
 const MISSIONSCRIPT& MISSIONSCRIPTSHAREDGET(const MISSIONSCRIPTSHARED& shared);
 void MISSIONSCRIPTSHAREDSET(MISSIONSCRIPTSHARED& shared, const MISSIONSCRIPT& script);

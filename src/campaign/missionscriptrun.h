@@ -13,42 +13,8 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionscript.h"
+#include "campaign/missionscriptrecords.h"
 #include "rules/rules.h"
-
-constexpr int64_t MISSIONSCRIPTMAXREQUESTS = 8;
-constexpr int64_t MISSIONSCRIPTMAXRUNACTIONS = 32;
-constexpr int64_t MISSIONSCRIPTMAXMARKERS = 32;
-
-// An object to activate (kind 11) or spawn (kind 12); a free slot is
-// {0, -1, 0, -1, empty} once cleared.
-struct MISSIONSCRIPTOBJECTREQUEST {
-  int64_t ACTIONKIND = 0;
-  int64_t OBJECT = 0;        // the object to activate; -1 for a spawn
-  int64_t SPAWNKIND = 0;     // the world kind to spawn; 0 for an activation
-  int64_t RELATIONSHIP = 0;  // the object's team
-  std::string NAME;          // the spawned object's name
-};
-
-// An object that changes sides; {-1, -1} in a cleared free slot.
-struct MISSIONSCRIPTRELATIONSHIPREQUEST {
-  int64_t OBJECT = 0;
-  int64_t TEAM = 0;
-};
-
-// A plain value; copies are deep.
-struct MISSIONSCRIPTRUNTIME {
-  int64_t FIRED[MISSIONSCRIPTMAXRULES] = {};  // -1 once rule i has fired
-  int64_t ACTIONSRUN = 0;                      // actions applied by completed runs
-  std::string DIALOGUE;
-  int64_t UNLOCKEDCONTROLS = 0;
-  int64_t MARKERCOUNT = 0;  // 0..32
-  int64_t COMPLETE = 0;
-  int64_t FAILED = 0;
-  int64_t OBJECTREQUESTCOUNT = 0;
-  MISSIONSCRIPTOBJECTREQUEST OBJECTREQUESTS[MISSIONSCRIPTMAXREQUESTS];
-  int64_t RELATIONSHIPREQUESTCOUNT = 0;
-  MISSIONSCRIPTRELATIONSHIPREQUEST RELATIONSHIPREQUESTS[MISSIONSCRIPTMAXREQUESTS];
-};
 
 // Nothing fired, no actions, no dialogue, nothing unlocked, no markers,
 // neither complete nor failed, both queues cleared.

@@ -10,8 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/catalog.h"
+#include "campaign/catalogstore.h"
 #include "campaign/catalogparser.h"
+#include "campaign/factiontables.h"
 #include "common/atomicfile.h"
 
 int64_t PLAYEREDITION = 0;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "campaign/catalog.h"
+#include "campaign/catalogstore.h"
 #include "campaign/catalogparser.h"
 #include "campaign/playeredition.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/campaignstate.h"
+#include "campaign/factions.h"
 #include "campaignfixture.h"
 
 namespace {

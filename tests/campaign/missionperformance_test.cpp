@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/missionperformance.h"
+#include "campaign/missionruntime.h"
 #include "campaignfixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/standardkinds.h"
 #include "textboxproperty.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/standardkinds.h"
 
 // Empty when every check held, else what failed.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/clipboard.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "gui/core/wide.h"
 #include "gui/textbox/observationbytes.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/bytes.h"
 
 namespace {

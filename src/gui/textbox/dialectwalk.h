@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 // Every line of the text in order, with the identifiers of its code (outside
 // comments and strings; an unterminated string ends with its line).

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/input.h"
 #include "platform/responsive.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gui/core/focus.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/draw.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // changes nothing then; a null hook removes the one installed. The setters
 // whose hook decides the displayed text, the hidden lines or the metrics
 // cache also throw away what depended on the old hook.
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 namespace {
 

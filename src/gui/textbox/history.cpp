@@ -2,7 +2,7 @@
 // stack and 2 MiB of text a box.
 #include <algorithm>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // step by one row up or down, both aware of virtual space.
 #include <algorithm>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 namespace {
 

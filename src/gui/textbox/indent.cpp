@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // editing and caret keys), the handler guard run after every application
 // hook, and the first say of the navigation and shortcut hooks over a key.
 #include "gui/core/widget.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/input.h"
 
 namespace {

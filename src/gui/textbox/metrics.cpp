@@ -1,7 +1,7 @@
 // Text metrics and the visual text of a text box.
 #include <algorithm>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 

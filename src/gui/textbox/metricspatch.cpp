@@ -7,7 +7,7 @@
 // refusal is never an error.
 #include <algorithm>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/bytes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/menu.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "gui/core/damage.h"
 #include "gui/core/focus.h"
 #include "gui/textbox/observationbytes.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 // The movement part's 64-bit values: the text length and the six positions.
 constexpr int64_t TEXTBOXOBSERVATION_POSITIONS = 7;

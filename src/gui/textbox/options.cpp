@@ -11,7 +11,7 @@
 
 #include "gui/core/focus.h"
 #include "gui/core/owncolour.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/scrollbar.h"
 #include "platform/responsive.h"
 

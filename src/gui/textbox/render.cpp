@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "gui/core/focus.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/text.h"

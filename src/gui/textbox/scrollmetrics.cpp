@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gui/core/wide.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/scrollbar.h"
 #include "platform/input.h"
 #include "platform/text.h"

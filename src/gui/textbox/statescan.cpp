@@ -2,7 +2,7 @@
 // byte range.
 #include <algorithm>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 namespace {
 bool isBreak(char c) { return c == '\n' || c == '\r'; }

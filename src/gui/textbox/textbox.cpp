@@ -1,5 +1,5 @@
 // The text box record, its creation and its destruction.
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 #include <cstring>
 #include <new>

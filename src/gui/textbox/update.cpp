@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gui/core/update.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "platform/input.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
-#include "gui/textbox/textbox.h"
+// The record itself: the checks below compare the fields a screen set up.
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/themeframe.h"
 #include "platform/display.h"

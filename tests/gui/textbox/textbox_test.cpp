@@ -1,5 +1,5 @@
 // The text box record and its lifecycle.
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 
 #include "gui/core/kinds.h"
 #include "gui/widgets/scrollbar.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "gui/core/kinds.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/standardkinds.h"
 #include "support/guitest.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "gui/core/button.h"
-#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "campaign/catalogrecords.h"
+#include "campaign/factions.h"

@@ -1,0 +1,2 @@
+#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"

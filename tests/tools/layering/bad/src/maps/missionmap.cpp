@@ -1,0 +1,2 @@
+#include "campaign/catalog.h"
+#include "campaign/missionperformance.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "campaign/catalogrecords.h"
+#include "rules/rules.h"

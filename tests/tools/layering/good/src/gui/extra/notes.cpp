@@ -1,0 +1,1 @@
+#include "gui/textbox/textbox.h"

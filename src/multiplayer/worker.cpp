@@ -65,6 +65,13 @@ void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
 // still holding a stream that nobody has closed yet.
 bool slotFree(const MULTIPLAYERSESSION& peer) { return peer.connected == 0 && peer.streamFile == 0; }
 
+// The lowest free peer slot, or -1 when all are taken; called under the lock.
+int64_t lowestFreeSlot(const MULTIPLAYERHOSTSTATE& state) {
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
+    if (slotFree(state.peers[i])) return i;
+  return -1;
+}
+
 // Wakes an accept that may be waiting on the listener.
 void wakeListener(const std::string& address, int64_t port) {
   MULTIPLAYERSESSION wake;
@@ -108,11 +115,12 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
   worker.acceptRunning = 0;
 }
 
-// A connection that ended or whose write failed: reported, then closed, so
-// that neither its descriptor nor its slot is lost.
+// A connection that ended or whose write failed: closed, then reported, so
+// that neither its descriptor nor its slot is lost and a frame loop that reads
+// the report finds the slot already free for the next connection.
 void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
-  MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index);
   MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, index);
+  MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index);
 }
 
 // Peers whose write failed keep their stream until someone closes it.
@@ -309,25 +317,26 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
     MULTIPLAYERQUEUELOCKLEAVE(state.lock);
     return false;
   }
-  int64_t chosen = -1;
-  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS && chosen < 0; ++i)
-    if (slotFree(state.peers[i])) chosen = i;
+  const bool room = lowestFreeSlot(state) >= 0;
   // The listener is only read below, and only this thread and the worker's
   // shutdown (after this thread ended) change it.
   MULTIPLAYERSESSION listener = state.listener;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
-  if (chosen < 0) return false;  // further connections wait in the listener's backlog
+  if (!room) return false;  // further connections wait in the listener's backlog
 
   MULTIPLAYERSESSION incoming;
   if (!MULTIPLAYERHOSTACCEPTPEER(listener, incoming)) return false;
 
+  // The slot is chosen again once the connection is there: a slot freed while
+  // this thread waited in the accept goes to this connection, the lowest first.
   MULTIPLAYERQUEUELOCKENTER(state.lock);
-  MULTIPLAYERSESSION& slot = state.peers[chosen];
-  if (!slotFree(slot)) {
+  const int64_t chosen = lowestFreeSlot(state);
+  if (chosen < 0) {
     MULTIPLAYERQUEUELOCKLEAVE(state.lock);
     MULTIPLAYERSESSIONCLOSE(incoming);
     return false;
   }
+  MULTIPLAYERSESSION& slot = state.peers[chosen];
   slot.mode = incoming.mode;
   slot.listenerFile = incoming.listenerFile;
   slot.streamFile = incoming.streamFile;

@@ -19,7 +19,9 @@ rc=$?
 [ $rc -eq 0 ] || fail "the ordered tree was refused (exit $rc): $out"
 [ -z "$out" ] || fail "the ordered tree printed: $out"
 
-expected="client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
+expected="client/operations/targeting.cpp:2: client/operations may not include client/screens/panel.h (client/screens lies above it or beside it in the client)
+client/presentation/look.cpp:2: client/presentation may not include client/campaign/pacing.h (client/campaign lies above it or beside it in the client)
+client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
 gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
 maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rules lies above it or beside it)
 rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)

@@ -26,6 +26,9 @@
 # campaignDoor; outside src/gui/textbox, code includes only
 # gui/textbox/textbox.h (the record, its caches, the globals and the model
 # layer stay in gui/textbox/textboxinternal.h).
+# Inside the client there are floors too (see the client's floors below):
+# the presentation lies lowest, then the operations, then the campaign
+# helpers, and the screens sit on top of them all.
 set -euo pipefail
 
 src=${1:?usage: check-layering.sh SRCDIR}
@@ -59,6 +62,7 @@ declare -A may=(
 # client and the map library call, no more.
 campaignDoor="campaign/campaignsave.h campaign/campaignstate.h campaign/campaignwatch.h campaign/catalog.h
   campaign/catalogrecords.h campaign/contentlibrary.h campaign/factions.h campaign/missionbridge.h
+  campaign/missionevents.h
   campaign/missionruntime.h campaign/playeredition.h campaign/standalone.h"
 campaignDoor=" $(echo $campaignDoor) "
 
@@ -78,6 +82,40 @@ layerOf() {
     case $dir in */*) dir=${dir%/*} ;; *) return ;; esac
   done
 }
+
+# ---- The client's floors --------------------------------------------------
+# A file in one of these client folders may include, of the client's own
+# folders, only those listed for it; the client's shared state at its root
+# (client/*.h) is open to all of them, and the screens may include any.
+declare -A clientMay=(
+  [client/presentation]="client/presentation"
+  [client/operations]="client/presentation client/operations"
+  [client/campaign]="client/presentation client/operations client/campaign"
+)
+
+# Sets `found` to the client folder (client/NAME) of a path, or to nothing
+# for a path outside the client's folders.
+clientFolderOf() {
+  local rest
+  found=
+  case $1 in
+    client/*/*) rest=${1#client/}; found=client/${rest%%/*} ;;
+  esac
+}
+
+# Reports an include that breaks the client's floors; true when it did.
+clientFloorBroken() {
+  local rel=$1 line=$2 header=$3 from
+  clientFolderOf "$rel"
+  from=$found
+  [ -n "$from" ] && [ -n "${clientMay[$from]+x}" ] || return 1
+  clientFolderOf "$header"
+  [ -n "$found" ] && [ "$found" != "$from" ] || return 1
+  [[ " ${clientMay[$from]} " == *" $found "* ]] && return 1
+  report "$rel:$line: $from may not include $header ($found lies above it or beside it in the client)"
+  return 0
+}
+# ---- end of the client's floors ---------------------------------------------
 
 faults=0
 report() {
@@ -124,6 +162,7 @@ while IFS= read -r -d '' file; do
       continue
     fi
     # ---- end of the campaign's records floor ----
+    [ "$target" = client ] && [ "$layer" = client ] && clientFloorBroken "$rel" "$line" "$header" && continue
     [ "$target" = "$layer" ] && continue
     # The faction looks of the ships library carry a GUI colour theme: they
     # take the plain record type of platform/theme.h and nothing else of the

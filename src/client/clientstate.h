@@ -193,6 +193,13 @@ extern int64_t BRIDGEMAPONLY;
 extern int64_t OPERATIONSPHONEMINIMUMHEIGHT;
 extern int64_t OPERATIONSLANDSCAPEMINIMUMHEIGHT;
 extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
+
+// Whether the client paces a running campaign mission itself (see
+// client/campaign/campaignpacing.h): true exactly when CAMPAIGNACTIVE is set
+// and neither STANDALONEACTIVE nor MULTIPLAYERMATCHACTIVE is. It lives with
+// the flags it reads, so that the presentation and the operations ask it
+// without reaching up into the campaign screens' helpers.
+bool CLIENTUSESCAMPAIGNPACING();
 extern CAMPAIGNSTATE CAMPAIGNSTATE_;       // the player's campaign (CAMPAIGNSTATE names the type)
 extern CAMPAIGNMISSIONRUNTIME CAMPAIGNMISSIONRUNTIME_;
 extern MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
@@ -204,8 +211,17 @@ extern CLIENTMAPCAMERA BRIDGECAMERA;     // the operations map
 extern CLIENTMAPCAMERA CHARTCAMERA;      // the campaign mission chart
 extern CLIENTMAPCAMERA INSPECTIONCAMERA; // the map inspection
 
-// The campaign action that awaits a map target: 0 none, 1 scan, 2 hail,
-// 3 tow, 4 transfer, 5 dock, 6 reply (the main menu clears it on entry).
+// The campaign action that awaits a map target (the main menu clears it on
+// entry).
+enum CAMPAIGNACTION : int64_t {
+  CAMPAIGNACTIONNONE = 0,
+  CAMPAIGNACTIONSCAN = 1,
+  CAMPAIGNACTIONHAIL = 2,
+  CAMPAIGNACTIONTOW = 3,
+  CAMPAIGNACTIONTRANSFER = 4,
+  CAMPAIGNACTIONDOCK = 5,
+  CAMPAIGNACTIONREPLY = 6,  // a reply on the open channel
+};
 extern int64_t CAMPAIGNACTIONMODE;
 
 // Gives the client state and the program-wide variables their start values

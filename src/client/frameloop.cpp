@@ -25,8 +25,6 @@
 
 // The frame's sleep; a key press does not cut it short.
 constexpr int64_t CLIENTFRAMESLEEPMS = 10;
-// The sound cue of leaving a screen.
-constexpr int64_t CLIENTLEAVECUE = 3;
 
 // The quit question's texts.
 constexpr std::string_view QUITDIALOGID = "client_quit";
@@ -321,7 +319,7 @@ void CLIENTRUNFRAME() {
   if (GUI_BUTTONPRESSED("exit")) {
     enterMainMenu();
     if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
-    SOUNDEFFECTSPLAYCUE(CLIENTLEAVECUE);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
 
   const int64_t buttons = INPUT_MOUSEBUTTONS();

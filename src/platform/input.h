@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/scancodes.h"
+
 // One key event of the frame's queue.
 struct KEYEVENTRECORD {
   int32_t KIND;       // 1 press, 2 release, 3 repeat

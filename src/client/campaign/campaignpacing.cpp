@@ -9,10 +9,6 @@
 #include "client/presentation/soundeffects.h"
 #include "rules/rules.h"
 
-bool CLIENTUSESCAMPAIGNPACING() {
-  return CAMPAIGNACTIVE != 0 && STANDALONEACTIVE == 0 && MULTIPLAYERMATCHACTIVE == 0;
-}
-
 bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive) {
   if (!CLIENTUSESCAMPAIGNPACING()) return true;
   if (waitfordrive && CAMPAIGNDRIVEREADY(match)) return true;
@@ -53,7 +49,7 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   const int64_t objects = std::clamp<int64_t>(match.WORLD.COUNT, 0, GAMEMAXOBJECTS);
   if (channel < 0 || channel >= objects || !match.WORLD.OBJECTS[channel].ACTIVE) {
     status = "Hail the contact to open a channel.";
-    SOUNDEFFECTSPLAYCUE(2);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   // The contact an active dialogue order expects, unless one order takes any
@@ -70,7 +66,7 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   }
   if (!settled && expected >= 0) {
     status = "Hail " + GAMEGETWORLDOBJECTTARGETNAME(match, expected) + " to answer this order.";
-    SOUNDEFFECTSPLAYCUE(2);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   status = "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(match, channel) + ".";

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <string>
 
+#include "client/clientstate.h"
+
 struct GAMESTATE;
 
-// True exactly when CAMPAIGNACTIVE is set and neither STANDALONEACTIVE nor
-// MULTIPLAYERMATCHACTIVE is.
-bool CLIENTUSESCAMPAIGNPACING();
+// Whether pacing applies is CLIENTUSESCAMPAIGNPACING (client/clientstate.h).
 
 // The watch: true at once without pacing, or when waitfordrive is set and the
 // drive is already ready. Otherwise the acting participant passes (or, a

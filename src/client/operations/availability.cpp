@@ -3,12 +3,11 @@
 
 #include <string_view>
 
-#include "client/campaign/campaignpacing.h"
+#include "client/clientstate.h"
 #include "client/operations/captions.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
-#include "client/screens/operations.h"
 #include "gui/core/widget.h"
 #include "rules/rules.h"
 
@@ -23,21 +22,38 @@ namespace {
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 
+// The command bar's buttons, and those the turn flow enables as one.
+const char* const ACTIONIDS[] = {
+    "damage_active",     "pulser_control", "plasma_control", "drone_control",     "disruptor_control",
+    "sensor_scan",       "deploy_mine",    "deploy_countermeasure", "tractor_control", "move_control",
+    "photon_commit",     "repair_deflectors", "relinquish",  "skip_remaining",    "return_simcon",
+};
+const char* const ENABLEDIDS[] = {
+    "damage_active",   "pulser_control",    "plasma_control", "drone_control",  "disruptor_control",
+    "sensor_scan",     "deploy_mine",       "deploy_countermeasure", "tractor_control", "ops_campaign_chart",
+    "ops_tag",         "ops_grid",          "ops_status",     "move_control",   "photon_commit",
+    "repair_deflectors", "relinquish",      "skip_remaining",
+};
+
 // Weapon targeting modes 1..5 and their buttons and weapon kinds.
 struct WEAPONBUTTON {
   const char* ID;
   int64_t KIND;
 };
 constexpr WEAPONBUTTON WEAPONBYMODE[6] = {
-    {nullptr, -1}, {"damage_active", 2}, {"pulser_control", 0}, {"plasma_control", 4},
-    {"disruptor_control", 1}, {"drone_control", 3},
+    {nullptr, -1},
+    {"damage_active", WEAPON_PHOTON},
+    {"pulser_control", WEAPON_PULSER},
+    {"plasma_control", WEAPON_PLASMA},
+    {"disruptor_control", WEAPON_DISRUPTOR},
+    {"drone_control", WEAPON_DRONE},
 };
 
 }  // namespace
 
 void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
                                           int64_t transporterteammode, int64_t tractormode) {
-  // 1. Captions.
+  // Captions.
   SETBUTTONCAPTION("damage_active", CLIENTWEAPONCAPTION(2));
   SETBUTTONCAPTION("pulser_control", CLIENTWEAPONCAPTION(0));
   SETBUTTONCAPTION("disruptor_control", CLIENTWEAPONCAPTION(1));
@@ -49,13 +65,13 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
   SETBUTTONCAPTION("tractor_control", CLIENTPRESENTATIONTERM("Tow Field Move", "Tractor Beam"));
   SETBUTTONCAPTION("photon_commit", "Transport Teams");
   SETBUTTONCAPTION("repair_deflectors", CLIENTPRESENTATIONTERM("Repair Systems", "Damage Control"));
-  // 2. Every sub-mode button hidden, damage control shown.
+  // Every sub-mode button hidden, damage control shown.
   for (const char* id : {"damage_active", "pulser_control", "disruptor_control", "plasma_control", "drone_control",
                          "sensor_scan", "move_control", "deploy_mine", "deploy_countermeasure", "tractor_control",
                          "photon_commit"})
     setActive(id, false);
   setActive("repair_deflectors", true);
-  // 3. The running sub-mode's buttons.
+  // The running sub-mode's buttons.
   if (tractormode != 0) {
     SETBUTTONCAPTION("tractor_control", CLIENTPRESENTATIONTERM("Cancel Tow Move", "Cancel Tractor"));
     setActive("tractor_control", true);
@@ -86,6 +102,16 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
   }
 }
 
+void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag) {
+  for (const char* id : ACTIONIDS) setActive(id, flag);
+  if (!flag) setActive("ops_campaign_chart", false);
+}
+
+void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {
+  for (const char* id : ENABLEDIDS)
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+}
+
 void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
                                          int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
                                          int64_t movementtargeting) {
@@ -102,11 +128,11 @@ void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponm
   if (weaponmode != 0 || scantargeting || deploymentmode != 0 || transporterteammode != 0 || tractormode != 0) return;
   setActive("move_control",
             CLIENTUSESCAMPAIGNPACING() || GAMECANACTIVESHIPIMPULSEMOVE(match) || GAMECANACTIVESHIPMOVE(match));
-  setActive("damage_active", CLIENTACTIVESHIPCANFIREWEAPON(match, 2));
-  setActive("pulser_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 0));
-  setActive("disruptor_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 1));
-  setActive("plasma_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 4));
-  setActive("drone_control", CLIENTACTIVESHIPCANFIREWEAPON(match, 3));
+  setActive("damage_active", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_PHOTON));
+  setActive("pulser_control", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_PULSER));
+  setActive("disruptor_control", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_DISRUPTOR));
+  setActive("plasma_control", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_PLASMA));
+  setActive("drone_control", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_DRONE));
   setActive("sensor_scan", CLIENTACTIVESHIPCANSCAN(match));
   setActive("tractor_control", CLIENTACTIVESHIPCANTRACTOR(match));
   setActive("repair_deflectors", GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == 1);

@@ -17,6 +17,12 @@ extern int64_t OPERATIONSTRACTORTARGETOBJECTINDEX;
 extern int64_t OPERATIONSMOVEMENTTARGETINGMODE;   // 0 none, 1 choosing a destination
 extern int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX;
 
+// The command buttons (and, when hiding, "ops_campaign_chart").
+void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);
+// Enables or disables every command button but "ops_halt", "ops_save" and
+// "return_simcon", which the turn flow enables one by one.
+void SETOPERATIONSACTIONWIDGETSENABLED(bool flag);
+
 // Captions, and only the running sub-mode's buttons left visible.
 void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
                                           int64_t transporterteammode, int64_t tractormode);

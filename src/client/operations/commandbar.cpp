@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/campaign/campaignpacing.h"
 #include "client/clientstate.h"
 #include "client/operations/display.h"
 #include "client/operations/mapcamera.h"
@@ -92,22 +91,20 @@ int64_t objectiveHeight(int64_t index, int64_t textwidth) {
 
 void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPANELLAYOUTRECORD& layout,
                              int64_t phonewidth, int64_t landscapewidth) {
-  // 1. Only for a phone or a compact screen.
+  // Only for a phone or a compact screen.
   if (!(phonewidth > 0 || CLIENTOPSCOMPACT(width, height))) return;
   const bool stacked = CLIENTOPSSTACKED(width, height);
   const int64_t basis = landscapewidth > 0 && landscapewidth < width ? landscapewidth : width;
-  // 2.
   const bool phone = phonewidth > 0;
   layout.PHONE = phone ? -1 : 0;
   layout.OBJECTIVESTOP = 45;
   layout.TEXTWIDTH = CLIENTOPSMISSIONWIDTH(basis, height) - 24;
-  // 3. The title beside the rank when both fit on one line.
+  // The title beside the rank when both fit on one line.
   if (!phone && !stacked && landscapewidth > 0 &&
       labelTextWidth("campaign_mission_title") + labelTextWidth("campaign_rank") + 6 <= layout.TEXTWIDTH) {
     layout.TITLEBESIDERANK = -1;
     layout.OBJECTIVESTOP = 30;
   }
-  // 4.
   if (stacked) {
     layout.OBJECTIVESTOP = 52;
     layout.TEXTWIDTH = width / 2 - 28;
@@ -116,7 +113,7 @@ void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPAN
     layout.OBJECTIVESTOP = 30;
     layout.TEXTWIDTH = (phonewidth - 52) / 2;
   }
-  // 5. The objectives; on a phone they pair up two to a row.
+  // The objectives; on a phone they pair up two to a row.
   int64_t cursor = layout.OBJECTIVESTOP, rowheight = 0;
   for (int64_t i = 0; i < 4; ++i) {
     layout.OBJECTIVEOFFSET[i] = cursor - layout.OBJECTIVESTOP;
@@ -126,7 +123,7 @@ void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPAN
       rowheight = 0;
     }
   }
-  // 6. The mission actions below them.
+  // The mission actions below them.
   int64_t gap = 30;
   layout.ACTIONSTOP = cursor + 4;
   if (stacked) {
@@ -143,7 +140,6 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   if (W < 1 || H < 2) return;
-  // 1. Flags.
   const bool phone = phonewidth > 0;
   const bool narrow = landscapewidth > 0 && landscapewidth < 1240;
   const bool shortcaptions = phone || (landscapewidth > 0 && landscapewidth < 800);
@@ -152,16 +148,16 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
   const bool pacing = CLIENTUSESCAMPAIGNPACING();
   const bool chartinrow = phone && pacing && W - 16 > 357;
   const bool campaign = CAMPAIGNACTIVE != 0;
-  // 2. Fixed captions.
+  // Captions that depend only on the layout and the pacing.
   SETBUTTONCAPTION("ops_campaign_chart", chartinrow ? "Chart" : "Mission chart");
   SETBUTTONCAPTION("skip_remaining", pacing ? "End Watch" : shortcaptions ? "Skip Rest" : "Skip Remaining");
-  // 3. Sizes.
+  // A stacked bar has taller rows; a button is never narrower than this.
   int64_t rowheight = stacked ? 46 : 28;
   const int64_t displayheight = stacked ? 46 : 26;
   int64_t rowpitch = rowheight + 6;
   const int64_t displaypitch = displayheight + 6;
   int64_t minimumwidth = 104;
-  // 4. Visible commands.
+  // Only the commands the availability left visible take a place.
   const char* visible[16];
   int64_t visiblecount = 0, widest = 0;
   for (int64_t slot = 0; slot < 16; ++slot) {
@@ -177,26 +173,24 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     }
     visible[visiblecount++] = id;
   }
-  // 5. Remembered count.
+  // While the layout holds, the bar keeps the room of the most commands seen,
+  // so that it does not jump as commands come and go.
   commandcount = layouthold ? std::max(commandcount, visiblecount) : visiblecount;
-  // 6. Available width and columns.
   int64_t available = landscapewidth > 0 && landscapewidth < W ? landscapewidth : W;
   int64_t columns = 8;
   if (phone) {
     available = std::min(available, phonewidth);
     columns = 4;
   }
-  // 7. Caption width.
   if (shortcaptions) {
     captionwidth = layouthold ? std::max(captionwidth, widest) : widest;
     minimumwidth = captionwidth + 8;
     if (!phone) minimumwidth = std::max<int64_t>(minimumwidth, 88);
   }
-  // 8. Columns and rows.
+  // As many columns as keep every button at its minimum width.
   while (columns >= 2 && (available - columns * 6 - 10) / columns < minimumwidth) --columns;
   const int64_t commandwidth = std::max<int64_t>((W - columns * 6 - 10) / columns, 1);
   const int64_t rows = (commandcount + columns - 1) / columns;
-  // 9. Display grid.
   int64_t displaywidth = commandwidth, displaycolumns = 5, displayrows = 1;
   if (compactdisplay) {
     displaycolumns = std::min<int64_t>(columns, 5);
@@ -207,12 +201,11 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     displayrows = 1;
     displaywidth = (W - displaycolumns * 6 - 10) / displaycolumns;
   }
-  // 10. Tag and save captions.
   std::string tag = OPERATIONSDISPLAYTAGCAPTION(tagmode);
   if (phone) tag = campaign && tagmode == 0 ? "ID: Num" : "ID: " + tag.substr(8);
   SETBUTTONCAPTION("ops_tag", tag);
   SETBUTTONCAPTION("ops_save", phone ? "Save" : "Save Session");
-  // 11. Status lines.
+  // The status lines stand above the commands.
   int64_t commandsstart = 40;
   int64_t movementx = 574, movementy = 12, namex = 800, namey = 12, speedx = W - 230, speedy = 12;
   int64_t movementwrap = 0, namewrap = 0;
@@ -234,9 +227,8 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
       namex = 8, namey = E + 18, speedx = 240, speedy = E, commandsstart = E + 36;
     }
   }
-  // 12. Panel height.
   int64_t panelheight = commandsstart + rows * rowpitch + 8;
-  // 13. Reserve and the minimum heights of the next frame's fit.
+  // Reserve and the minimum heights of the next frame's fit.
   int64_t reserve = 0;
   if (phone) {
     reserve = 178 + (campaign ? missionpanelheight + 16 : 0);
@@ -245,17 +237,17 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     reserve = std::max<int64_t>(missionpanelheight + 8, 112) + 56;
     OPERATIONSLANDSCAPEMINIMUMHEIGHT = reserve + panelheight;
   }
-  // 14. Rows shrink on a canvas too low for the panel and the reserve.
+  // Rows shrink on a canvas too low for the panel and the reserve.
   if (reserve > 0 && H < panelheight + reserve && rows > 0) {
     rowheight = std::max((H - reserve - commandsstart - 8) / rows - 6, BACKEND_GETTEXTHEIGHT() + 6);
     rowpitch = rowheight + 6;
     panelheight = commandsstart + rows * rowpitch + 8;
   }
-  // 15. Panel top.
+  // A large canvas keeps the panel at least 120 high; it stands on the bottom.
   if (W >= 1240 && H >= 720) panelheight = std::max<int64_t>(panelheight, 120);
   panelheight = std::min(panelheight, H - 1);
   const int64_t paneltop = H - panelheight;
-  // 16. Map rectangle.
+  // The map takes what the panel leaves.
   OPERATIONSMAPWIDTH = W;
   OPERATIONSMAPTOP = phone ? 66 : 56;
   int64_t mapbottom = paneltop;
@@ -270,23 +262,20 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     mapbottom = H - 54;
     OPERATIONSMAPHEIGHT = std::max<int64_t>(H - 82, 1);
   }
-  // 17. Scale and origin: the camera's centre in the middle of the map.
+  // Scale and origin: the camera's centre in the middle of the map.
   const double zoom = BRIDGECAMERA.ZOOM;
   OPERATIONSMAPXSCALE = zoom * (static_cast<double>(OPERATIONSMAPWIDTH) * 1.5 / 1280.0);
   OPERATIONSMAPYSCALE = zoom * (static_cast<double>(OPERATIONSMAPHEIGHT) * 0.75 / 600.0);
   OPERATIONSORIGINX = roundEven(static_cast<double>(OPERATIONSMAPWIDTH) * (0.5 - BRIDGECAMERA.CENTERX * zoom));
   OPERATIONSORIGINY = roundEven(static_cast<double>(OPERATIONSMAPTOP) +
                                 (0.5 - BRIDGECAMERA.CENTERY * zoom) * static_cast<double>(OPERATIONSMAPHEIGHT));
-  // 18. Prompts.
   CLIENTPLACEOPERATIONSPROMPTS(OPERATIONSMAPWIDTH, mapbottom, stacked, phone);
   commandsstart += paneltop;
   if (phone) {
     const int64_t x = commandwidth + 14;
     CLIENTPLACEPHONEMOVEMENTPROMPT(x, commandsstart, W - x - 8, rowheight);
   }
-  // 19. Panel frames.
   CLIENTPLACEFRAME("ops_control_panel", 0, paneltop, W, panelheight);
-  // 20. Display buttons.
   if (compactdisplay) {
     for (int64_t i = 0; i < 5; ++i)
       SETWIDGETBOUNDS(DISPLAYBUTTONS[i], (i % displaycolumns) * (displaywidth + 6) + 8,
@@ -300,11 +289,10 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     const int64_t fixed[5][2] = {{8, 86}, {102, 100}, {210, 100}, {318, 110}, {436, 122}};
     for (int64_t i = 0; i < 5; ++i) SETWIDGETBOUNDS(DISPLAYBUTTONS[i], fixed[i][0], paneltop + 7, fixed[i][1], 26);
   }
-  // 21. Status lines.
   CLIENTPLACEWRAPPEDLABEL("ops_movement", movementx, paneltop + movementy, movementwrap, 1);
   CLIENTPLACEWRAPPEDLABEL("ops_active_name", namex, paneltop + namey, namewrap, 1);
   SETWIDGETBOUNDS("ops_turn_speed", speedx, paneltop + speedy, 0, 0);
-  // 22. Command grid; hidden commands keep their bounds.
+  // Command grid; hidden commands keep their bounds.
   for (int64_t i = 0; i < visiblecount; ++i)
     SETWIDGETBOUNDS(visible[i], (i % columns) * (commandwidth + 6) + 8, commandsstart + (i / columns) * rowpitch,
                     commandwidth, rowheight);

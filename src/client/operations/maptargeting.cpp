@@ -7,6 +7,7 @@
 #include "client/operations/captions.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapbar.h"
+#include "client/operations/framevalues.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
@@ -14,7 +15,6 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
-#include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "platform/input.h"
 #include "rules/rules.h"
@@ -57,7 +57,7 @@ int64_t campaignSearch(const CLICK& k) {
 
 void cancelMovement() {
   CLIENTCLEARMOVEMENTTARGETING();
-  say(CLIENTPRESENTATIONTERM("Movement destination cancelled.", "Select Destination cancelled."), 3);
+  say(CLIENTPRESENTATIONTERM("Movement destination cancelled.", "Select Destination cancelled."), SOUNDCUECANCEL);
 }
 
 void deploymentButton(int64_t mode, const char* cancel, const std::string& caption, const char* refusal) {
@@ -65,23 +65,23 @@ void deploymentButton(int64_t mode, const char* cancel, const std::string& capti
   CLIENTCLEARMOVEMENTTARGETING();
   if (OPERATIONSDEPLOYMENTMODE == mode) {
     OPERATIONSDEPLOYMENTMODE = 0;
-    say(cancel, 3);
+    say(cancel, SOUNDCUECANCEL);
     return;
   }
   if (c.WEAPONCONTROLMODE != 0 || c.SCANTARGETING || OPERATIONSTRACTORMODE != 0 || OPERATIONSTRANSPORTERTEAMMODE != 0) {
-    say("Cancel the current targeting control before deployment.", 2);
+    say("Cancel the current targeting control before deployment.", SOUNDCUEREFUSED);
     return;
   }
   int64_t range = 0;
   if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(c.CLIENTGAMESTATE, range)) {
     OPERATIONSDEPLOYMENTMODE = mode;
-    CAMPAIGNACTIONMODE = 0;
+    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     say(caption + " ready. Range " + std::to_string(range) + ", shared stock " +
             std::to_string(activeStock(c.CLIENTGAMESTATE)) + ".",
-        1);
+        SOUNDCUEACKNOWLEDGE);
     return;
   }
-  say(refusal, 2);
+  say(refusal, SOUNDCUEREFUSED);
 }
 
 void tractorInput(const CLICK& k) {
@@ -89,26 +89,26 @@ void tractorInput(const CLICK& k) {
   if (k.rightpress && k.allowed) {
     OPERATIONSTRACTORMODE = 0;
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    say(CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled."), 3);
+    say(CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled."), SOUNDCUECANCEL);
     return;
   }
   if (!k.click) return;
   if (OPERATIONSTRACTORMODE == 1) {
     const int64_t t = GAMEFINDNEARESTACTIVETRACTORTARGET(g, k.wx, k.wy, TARGETRADIUS);
     if (t < 0) {
-      say("No stable contact is close enough to that selection.", 2);
+      say("No stable contact is close enough to that selection.", SOUNDCUEREFUSED);
     } else if (GAMECANACTIVESHIPTRACTORTARGET(g, t)) {
       OPERATIONSTRACTORTARGETOBJECTINDEX = t;
       OPERATIONSTRACTORMODE = 2;
-      say("Contact locked. Select a destination within forty units.", 1);
+      say("Contact locked. Select a destination within forty units.", SOUNDCUEACKNOWLEDGE);
     } else {
       OPERATIONSTRACTORMODE = 0;
       OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-      say("Tractor failure: the selected contact cannot be locked.", 2);
+      say("Tractor failure: the selected contact cannot be locked.", SOUNDCUEREFUSED);
     }
     return;
   }
-  send(20, -1, k.wx, k.wy, OPERATIONSTRACTORTARGETOBJECTINDEX, 0);
+  send(COMMAND_TRACTOR, -1, k.wx, k.wy, OPERATIONSTRACTORTARGETOBJECTINDEX, 0);
   OPERATIONSTRACTORMODE = 0;
   OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
 }
@@ -121,45 +121,45 @@ void campaignActionInput(const CLICK& k) {
   std::string& status = CLIENT.OPERATIONSSTATUSTEXT;
   int64_t kind = 0, value = 0;
   switch (CAMPAIGNACTIONMODE) {
-    case 1:
-      kind = 6;
+    case CAMPAIGNACTIONSCAN:
+      kind = COMMAND_SCAN;
       value = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
       status = "Survey stage " + std::to_string(value) + " recorded for " + name + ".";
       break;
-    case 2:
-      kind = 7;
+    case CAMPAIGNACTIONHAIL:
+      kind = COMMAND_HAIL;
       value = -1;
       status = "Channel open with " + name + ".";
       break;
-    case 6:
-      kind = 7;
+    case CAMPAIGNACTIONREPLY:
+      kind = COMMAND_HAIL;
       value = 1;
       status = "Reply sent to " + name + ".";
       break;
-    case 3:
-      kind = 8;
+    case CAMPAIGNACTIONTOW:
+      kind = COMMAND_TOW;
       status = "Tow secured to " + name + ".";
       break;
-    case 4:
-      kind = 9;
+    case CAMPAIGNACTIONTRANSFER:
+      kind = COMMAND_TRANSFER;
       status = "Crew transferred to " + name + ".";
       break;
-    case 5:
-      kind = 12;
+    case CAMPAIGNACTIONDOCK:
+      kind = COMMAND_DOCK;
       status = "Docked at " + name + ".";
       break;
     default:
       break;
   }
   const int64_t action = CAMPAIGNACTIONMODE;
-  CAMPAIGNACTIONMODE = 0;
+  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   if (kind == 0) return;
-  if (action == 1 && value < 1) {
+  if (action == CAMPAIGNACTIONSCAN && value < 1) {
     status = "The survey of this contact is complete.";
     return;
   }
   const std::string sent = status;
-  if (send(kind, -1, 0.0, 0.0, t, value) && action == 1 && status == sent) {
+  if (send(kind, -1, 0.0, 0.0, t, value) && action == CAMPAIGNACTIONSCAN && status == sent) {
     const int64_t s = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
     if (s == 0)
       status = "Survey complete for " + name + ".";
@@ -170,7 +170,7 @@ void campaignActionInput(const CLICK& k) {
 
 void transporterTeamInput(const CLICK& k) {
   const int64_t t = campaignSearch(k);
-  const int64_t kind = OPERATIONSTRANSPORTERTEAMMODE == 1 ? 18 : 19;
+  const int64_t kind = OPERATIONSTRANSPORTERTEAMMODE == 1 ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
   if (k.click && t >= 0) {
     if (send(kind, -1, 0.0, 0.0, t, OPERATIONSTRANSPORTERTEAMPOINTS)) {
       OPERATIONSTRANSPORTERTEAMMODE = 0;
@@ -179,14 +179,14 @@ void transporterTeamInput(const CLICK& k) {
   } else if (k.rightpress && k.allowed) {
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-    say("Transport team targeting cancelled.", 3);
+    say("Transport team targeting cancelled.", SOUNDCUECANCEL);
   }
 }
 
 void deploymentInput(const CLICK& k) {
   if (k.click) {
     const int64_t mode = OPERATIONSDEPLOYMENTMODE;
-    if (send(17, -1, k.wx, k.wy, -1, mode == 1 ? 1 : 2)) {
+    if (send(COMMAND_DEPLOY, -1, k.wx, k.wy, -1, mode == 1 ? 1 : 2)) {
       if (!MULTIPLAYERMATCHACTIVE)
         CLIENT.OPERATIONSSTATUSTEXT = std::string(mode == 1 ? "Mine deployed. " : "Countermeasure pod deployed. ") +
                                       "Shared stock " + std::to_string(activeStock(CLIENT.CLIENTGAMESTATE)) + ".";
@@ -194,7 +194,7 @@ void deploymentInput(const CLICK& k) {
     }
   } else if (k.rightpress && k.allowed) {
     OPERATIONSDEPLOYMENTMODE = 0;
-    say("Deployment cancelled.", 3);
+    say("Deployment cancelled.", SOUNDCUECANCEL);
   }
 }
 
@@ -206,11 +206,11 @@ void scanInput(const CLICK& k) {
   if (open && open(g, t)) {
     const std::string ship = t < g.SHIPCOUNT && t < GAMEMAXSHIPS ? std::string(g.SHIPS[t].NAME.VIEW()) : "";
     say(CLIENTPRESENTATIONTERM("Tactical survey report opened for ", "Tactical sensor report opened for ") + ship + ".",
-        7);
+        SOUNDCUESCAN);
   } else {
     say(CLIENTPRESENTATIONTERM("Unable to resolve a survey report for that contact.",
                                "Unable to resolve a sensor report for that contact."),
-        2);
+        SOUNDCUEREFUSED);
   }
   CLIENT.SCANTARGETING = 0;
 }
@@ -218,7 +218,7 @@ void scanInput(const CLICK& k) {
 void weaponInput(const CLICK& k) {
   CLIENTSTATE& c = CLIENT;
   GAMESTATE& g = c.CLIENTGAMESTATE;
-  static const int64_t KINDS[6] = {-1, 2, 0, 4, 1, 3};
+  static const int64_t KINDS[6] = {-1, WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR, WEAPON_DRONE};
   const int64_t mode = c.WEAPONCONTROLMODE;
   if (mode < 1 || mode > 5) return;
   const int64_t kind = KINDS[mode];
@@ -230,7 +230,7 @@ void weaponInput(const CLICK& k) {
       if (APPLYWEAPONPLANCOMMAND(g, kind, t, 1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) && !MULTIPLAYERMATCHACTIVE)
         c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
     } else if (GAMEALLOCATEACTIVEWEAPONROUND(g, t, kind)) {
-      say("Allocated weapon round to " + name, 1);
+      say("Allocated weapon round to " + name, SOUNDCUEACKNOWLEDGE);
     }
   } else if (k.rightpress && k.allowed && t >= 0) {
     bool removed = false;
@@ -253,7 +253,7 @@ void movementInput(const CLICK& k) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   const int64_t object = ship >= 0 && ship < g.SHIPCOUNT && ship < GAMEMAXSHIPS ? g.SHIPS[ship].WORLDOBJECT : -1;
   if (object < 0 || object >= g.WORLD.COUNT || object >= GAMEMAXOBJECTS) {
-    say("No active ship can accept a movement command.", 2);
+    say("No active ship can accept a movement command.", SOUNDCUEREFUSED);
     return;
   }
   int64_t impulse = 0, action = 0;
@@ -270,16 +270,17 @@ void movementInput(const CLICK& k) {
   }
   int64_t kind = 0;
   if (MOVEMENTDESTINATIONISINSIDERANGE(dx, dy, static_cast<double>(impulse)))
-    kind = 16;
+    kind = COMMAND_IMPULSE;
   else if (MOVEMENTDESTINATIONISINSIDERANGE(dx, dy, static_cast<double>(action)))
-    kind = 1;
+    kind = COMMAND_WARP;
   if (kind == 0) {
-    say("Select a non-zero destination inside a movement ring.", 2);
+    say("Select a non-zero destination inside a movement ring.", SOUNDCUEREFUSED);
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
-  CLIENT.OPERATIONSSTATUSTEXT = kind == 16 ? CLIENTPRESENTATIONTERM("Maneuver drive used.", "Impulse engines used.")
-                                           : CLIENTPRESENTATIONTERM("Transit drive used.", "Warp drive used.");
+  CLIENT.OPERATIONSSTATUSTEXT = kind == COMMAND_IMPULSE
+                                    ? CLIENTPRESENTATIONTERM("Maneuver drive used.", "Impulse engines used.")
+                                    : CLIENTPRESENTATIONTERM("Transit drive used.", "Warp drive used.");
   send(kind, ship, dx, dy, -1, 0);
 }
 
@@ -298,21 +299,22 @@ bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y) {
 void CLIENTOPERATIONSMAPTARGETING() {
   CLIENTSTATE& c = CLIENT;
   const OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
-  // A. Nothing in a frame a robot acted, the halt was open or a critical
+  // Nothing in a frame a robot acted, the halt was open or a critical
   // notice waits.
   if (c.OPERATIONSHALTED || f.HALTEDATKEYS || f.ROBOTCOMMANDISSUED || OPERATIONSCRITICALNOTICES.COUNT != 0) return;
-  // B. Escape ends movement targeting unless the phone action panel owns it.
-  if (!c.FRAME.FRAMESTARTCAMPAIGNACTIONS && OPERATIONSMOVEMENTTARGETINGMODE && INPUT_KEYPRESSED(1)) cancelMovement();
-  // C. The display buttons "ops_tag" and "ops_grid" are read by the
+  // Escape ends movement targeting unless the phone action panel owns it.
+  if (!c.FRAME.FRAMESTARTCAMPAIGNACTIONS && OPERATIONSMOVEMENTTARGETINGMODE && INPUT_KEYPRESSED(SCANCODE_ESCAPE))
+    cancelMovement();
+  // The display buttons "ops_tag" and "ops_grid" are read by the
   // operations input stage, beside their keys, under the same gate.
-  // D. Deployment buttons.
+  // Deployment buttons.
   if (GUI_BUTTONPRESSED("deploy_mine"))
     deploymentButton(1, "Mine deployment cancelled.", CLIENTMINEDEPLOYMENTCAPTION(),
                      "Mine deployment requires powered transporters and shared stock.");
   if (GUI_BUTTONPRESSED("deploy_countermeasure"))
     deploymentButton(2, "Countermeasure deployment cancelled.", CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION(),
                      "Countermeasure deployment requires powered transporters and shared stock.");
-  // E. The map click of the first running sub-mode.
+  // The map click of the first running sub-mode.
   CLICK k;
   k.allowed = f.MAPCLICKALLOWED != 0;
   k.click = f.MAPCLICK != 0 && k.allowed;
@@ -321,7 +323,7 @@ void CLIENTOPERATIONSMAPTARGETING() {
   k.wy = static_cast<double>(f.MAPPOINTERY - OPERATIONSORIGINY) / OPERATIONSMAPYSCALE;
   if (OPERATIONSTRACTORMODE != 0)
     tractorInput(k);
-  else if (CAMPAIGNACTIONMODE != 0)
+  else if (CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE)
     campaignActionInput(k);
   else if (OPERATIONSTRANSPORTERTEAMMODE != 0)
     transporterTeamInput(k);

@@ -7,7 +7,6 @@
 #include "campaign/campaignsave.h"
 #include "campaign/campaignwatch.h"
 #include "campaign/missionbridge.h"
-#include "client/campaign/campaignpacing.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
 #include "client/operations/captions.h"
@@ -17,15 +16,6 @@
 #include "platform/clock.h"
 
 namespace {
-// Sound cues the order path plays itself.
-constexpr int64_t CUEACKNOWLEDGE = 1;
-constexpr int64_t CUEREFUSE = 2;
-constexpr int64_t CUECANCEL = 3;
-constexpr int64_t CUEORDERDONE = 5;
-constexpr int64_t CUEFIRECONTROL = 15;
-constexpr int64_t CUEMISSIONCOMPLETE = 26;
-constexpr int64_t CUEMISSIONFAILED = 27;
-
 // The order path's own texts.
 constexpr const char* TEXTHOSTACCEPTED = "Command accepted by the host authority.";
 constexpr const char* TEXTSENT = "Command sent. Waiting for the host authority.";
@@ -99,7 +89,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
   if (services->MISSIONAPPLYEVENTS(mission, campaign, game, batch) == 0) return false;
   if (mission.FAILED != 0) {
     status = TEXTMISSIONFAILED;
-    cue = CUEMISSIONFAILED;
+    cue = SOUNDCUEMISSIONFAILED;
     return true;
   }
   if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
@@ -108,16 +98,16 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
       // The command and the mission stand; only the report waits for the
       // debrief's own save.
       status = TEXTREPORTNOTSAVED;
-      cue = CUEREFUSE;
+      cue = SOUNDCUEREFUSED;
       return true;
     }
     status = TEXTMISSIONCOMPLETE;
-    cue = CUEMISSIONCOMPLETE;
+    cue = SOUNDCUEMISSIONCOMPLETE;
     return true;
   }
   if (sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0) {
     status = mission.SCENETEXT;
-    cue = CUEORDERDONE;
+    cue = SOUNDCUECOMPLETE;
     return true;
   }
   const int64_t target = command.TARGET;
@@ -138,7 +128,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
     const std::string order = "Order " + std::to_string(i + 1);
     if (campaign.OBJECTIVES[i] == CAMPAIGNOBJECTIVEDONE) {
       status = order + " complete.";
-      cue = CUEORDERDONE;
+      cue = SOUNDCUECOMPLETE;
     } else {
       status = order + " progress " + std::to_string(mission.PROGRESS[i]) + "/" +
                std::to_string(mission.OBJECTIVES[i].REQUIRED) + ".";
@@ -159,7 +149,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
     before = GAMESNAPSHOTTAKE(match);
     if (before == nullptr) {
       status = TEXTMISSIONREFUSED;
-      services->PLAYCUE(CUEREFUSE);
+      services->PLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
   }
@@ -170,7 +160,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
   if (!GAMEAPPLYCOMMAND(match, command, result, batch, books ? VDTRUE : 0)) {
     GAMESNAPSHOTRELEASE(before);
     status = result.MESSAGE.STR();
-    services->PLAYCUE(CUEREFUSE);
+    services->PLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   QUEUESCOPY queues;
@@ -183,7 +173,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
       OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
       OPERATIONSCRITICALNOTICES = queues.NOTICES;
       status = TEXTMISSIONREFUSED;
-      services->PLAYCUE(CUEREFUSE);
+      services->PLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
     GAMESNAPSHOTRELEASE(before);
@@ -203,7 +193,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
   host.STATE = match;
   if (!services->HOSTPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
     status = host.RESULT.MESSAGE.STR();
-    services->PLAYCUE(CUEREFUSE);
+    services->PLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   match = host.STATE;
@@ -222,11 +212,11 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
   if (!services->CLIENTSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND, command.SHIP, command.X,
                                      command.Y, command.TARGET, command.VALUE1, command.VALUE2, plan, words)) {
     status = TEXTNOTQUEUED;
-    services->PLAYCUE(CUEREFUSE);
+    services->PLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   status = TEXTSENT;
-  services->PLAYCUE(CUEACKNOWLEDGE);
+  services->PLAYCUE(SOUNDCUEACKNOWLEDGE);
   return true;
 }
 }  // namespace
@@ -304,7 +294,7 @@ bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& s
     case WEAPON_PLASMA: begun = GAMEBEGINACTIVEPLASMAFIRECONTROL(match); break;
     default: break;
   }
-  services->PLAYCUE(begun ? CUEFIRECONTROL : CUEREFUSE);
+  services->PLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
   return begun;
 }
 
@@ -319,7 +309,7 @@ bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& 
     case WEAPON_PLASMA: GAMECANCELACTIVEPLASMAFIRECONTROL(match); break;
     default: break;
   }
-  services->PLAYCUE(CUECANCEL);
+  services->PLAYCUE(SOUNDCUECANCEL);
   return true;
 }
 
@@ -340,7 +330,7 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
   } else if (scantargeting != 0) {
     scantargeting = 0;
     status = CLIENTSCANCANCELLEDSTATUS();
-    services->PLAYCUE(CUECANCEL);
+    services->PLAYCUE(SOUNDCUECANCEL);
   }
   weaponmode = 0;
 }

@@ -131,7 +131,7 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   if (OPERATIONSTACTICALEFFECTS.COUNT > 0) return "Tactical effect resolving.";
   if (OPERATIONSCRITICALNOTICES.COUNT > 0) return "Critical damage alert resolving.";
   if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
-  if (CAMPAIGNACTIONMODE != 0) return CLIENT.OPERATIONSSTATUSTEXT;
+  if (CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) return CLIENT.OPERATIONSSTATUSTEXT;
   if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     if (closeUpPlaced && CLIENT.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
       return "Choose a point on the map or use the close-up for finer aim.";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "campaign/factions.h"
-#include "client/campaign/campaignpacing.h"
 #include "client/clientstate.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/vocabulary.h"

@@ -51,7 +51,7 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
   const bool compactDesk = compact && mode == 0;
   const bool pager = count > pagesize;
 
-  // 1. Geometry by variant.
+  // Geometry by variant.
   int64_t x0 = 24, t = 82, catalogWidth = 760, rowLeft = 36, rowWidth = 170, pitch = 34, rowHeight = 28;
   int64_t pagerTop = 310, pagerHeight = 28, firstRow = 118, headingTop = 94, rows = 6, catalogHeight = 258;
   int64_t descriptionLeft = 220, countLeft = 700;
@@ -164,7 +164,7 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
     columns = 2, buttonHeight = 46, buttonPitch = 54, firstButton = 8, inset = 8;
   }
 
-  // 5. Where the action detail text stands.
+  // Where the action detail text stands.
   int64_t detailOffset = 460;
   if (compactDesk) {
     const int64_t buttonRows = std::max<int64_t>(columns == 2 ? (visible + 1) / 2 : visible, 1);
@@ -175,7 +175,7 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
     detailOffset = ((visible + 1) / 2) * 54 + 8;
   }
 
-  // 6. Place only when something the placement depends on changed.
+  // Place only when something the placement depends on changed.
   const LAYOUTCACHE key = {W, H, rows, pager ? 1 : 0, actionBits, portrait ? 1 : 0, mode};
   if (key == lastPlacement) return;
   lastPlacement = key;

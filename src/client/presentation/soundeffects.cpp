@@ -2,6 +2,8 @@
 // an event batch picks one.
 #include "client/presentation/soundeffects.h"
 
+#include "campaign/missionevents.h"
+
 bool SOUNDEFFECTSINITIALIZED = false;
 bool SOUNDEFFECTSENABLED = false;
 int64_t SOUNDEFFECTSPLAYEDCOUNT = 0;
@@ -176,35 +178,35 @@ void SOUNDEFFECTSPLAYCUE(int64_t cue) {
 int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command) {
   switch (command.KIND) {
     case COMMAND_WARP:
-    case COMMAND_IMPULSE: return 6;
-    case COMMAND_RELINQUISH: return 1;
-    case COMMAND_SKIP: return 3;
+    case COMMAND_IMPULSE: return SOUNDCUEMOVE;
+    case COMMAND_RELINQUISH: return SOUNDCUEACKNOWLEDGE;
+    case COMMAND_SKIP: return SOUNDCUECANCEL;
     case COMMAND_CONTINUE:
-    case COMMAND_FINISHALLOCATION: return 5;
-    case COMMAND_ALLOCATE: return 4;
-    case COMMAND_SCAN: return 7;
-    case COMMAND_HAIL: return command.VALUE1 < 0 ? 9 : 10;  // a negative first integer hails
+    case COMMAND_FINISHALLOCATION: return SOUNDCUECOMPLETE;
+    case COMMAND_ALLOCATE: return SOUNDCUEALLOCATE;
+    case COMMAND_SCAN: return SOUNDCUESCAN;
+    case COMMAND_HAIL: return command.VALUE1 < 0 ? SOUNDCUEHAIL : SOUNDCUEDIALOGUE;  // a negative first integer hails
     case COMMAND_TOW:
-    case COMMAND_TRACTOR: return 11;
+    case COMMAND_TRACTOR: return SOUNDCUETOW;
     case COMMAND_TRANSFER:
     case COMMAND_DEPLOY:
-    case COMMAND_SABOTAGE: return 12;
+    case COMMAND_SABOTAGE: return SOUNDCUETRANSFER;
     case COMMAND_REPAIR:
-    case COMMAND_DAMCONTRANSFER: return 13;
-    case COMMAND_DOCK: return 14;
-    case COMMAND_TRAININGHAZARD: return 21;
+    case COMMAND_DAMCONTRANSFER: return SOUNDCUEREPAIR;
+    case COMMAND_DOCK: return SOUNDCUEDOCK;
+    case COMMAND_TRAININGHAZARD: return SOUNDCUEEXPLOSION;
     case COMMAND_WEAPON:
       switch (command.VALUE2) {
-        case WEAPONACTION_BEGIN: return 15;
-        case WEAPONACTION_CANCEL: return 3;
+        case WEAPONACTION_BEGIN: return SOUNDCUEFIRECONTROL;
+        case WEAPONACTION_CANCEL: return SOUNDCUECANCEL;
         case WEAPONACTION_ALLOCATE:
-        case WEAPONACTION_REMOVE: return 1;
+        case WEAPONACTION_REMOVE: return SOUNDCUEACKNOWLEDGE;
         case WEAPONACTION_COMMIT:
-          // 16 pulser, 17 disruptor, 18 photon torpedo, 19 drone, 20 plasma torpedo.
-          return command.VALUE1 >= 0 && command.VALUE1 <= 4 ? 16 + command.VALUE1 : 0;
-        default: return 0;
+          if (command.VALUE1 < WEAPON_PULSER || command.VALUE1 > WEAPON_PLASMA) return SOUNDCUENONE;
+          return SOUNDCUEFIRE + command.VALUE1;
+        default: return SOUNDCUENONE;
       }
-    default: return 0;  // robot sub-turns, self-destruct and anything unknown
+    default: return SOUNDCUENONE;  // robot sub-turns, self-destruct and anything unknown
   }
 }
 
@@ -212,48 +214,49 @@ void SOUNDEFFECTSPLAYCOMMAND(const GAMECOMMAND& command) { SOUNDEFFECTSPLAYCUE(S
 
 int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event) {
   switch (event.KIND) {
-    case GAMEEVENT_MOVED: return 6;
-    case GAMEEVENT_RELINQUISHED: return 1;
-    case GAMEEVENT_SKIPPED: return 3;
+    case GAMEEVENT_MOVED: return SOUNDCUEMOVE;
+    case GAMEEVENT_RELINQUISHED: return SOUNDCUEACKNOWLEDGE;
+    case GAMEEVENT_SKIPPED: return SOUNDCUECANCEL;
     case GAMEEVENT_CONTINUED:
-    case GAMEEVENT_ALLOCATIONFINISHED: return 5;
-    case GAMEEVENT_SCANSTAGE: return 7;
-    case GAMEEVENT_SCANCOMPLETE: return 8;
-    case GAMEEVENT_HAIL: return 9;
-    case GAMEEVENT_CHOICE: return 10;
+    case GAMEEVENT_ALLOCATIONFINISHED: return SOUNDCUECOMPLETE;
+    case GAMEEVENT_SCANSTAGE: return SOUNDCUESCAN;
+    case GAMEEVENT_SCANCOMPLETE: return SOUNDCUESCANCOMPLETE;
+    case GAMEEVENT_HAIL: return SOUNDCUEHAIL;
+    case GAMEEVENT_CHOICE: return SOUNDCUEDIALOGUE;
     case GAMEEVENT_TOWLOCK:
-    case GAMEEVENT_TRACTORED: return 11;
+    case GAMEEVENT_TRACTORED: return SOUNDCUETOW;
     case GAMEEVENT_TRANSFERLOCK:
-    case GAMEEVENT_SABOTAGE: return 12;
-    case GAMEEVENT_TRAININGHAZARD: return 21;
-    case 13: return 23;
-    case 14:
-    case 20:
+    case GAMEEVENT_SABOTAGE: return SOUNDCUETRANSFER;
+    case GAMEEVENT_TRAININGHAZARD: return SOUNDCUEEXPLOSION;
+    case CAMPAIGNEVENTOBJECTREMOVED: return SOUNDCUEALARM;
+    case CAMPAIGNEVENTOBJECTIVECHANGED:
+    case CAMPAIGNEVENTOBJECTACTIVATED:
     case GAMEEVENT_DEPLOYED:
-    case GAMEEVENT_CAPTURED: return 24;
-    case 15: return 25;
-    case 16: return 26;
-    case GAMEEVENT_ENERGYALLOCATED: return 4;
+    case GAMEEVENT_CAPTURED: return SOUNDCUEDEPLOYED;
+    // Kinds 15 and 16 have no name in any layer that appends events.
+    case 15: return SOUNDCUEFANFARE;
+    case 16: return SOUNDCUEMISSIONCOMPLETE;
+    case GAMEEVENT_ENERGYALLOCATED: return SOUNDCUEALLOCATE;
     case GAMEEVENT_REPAIRED:
-    case GAMEEVENT_TEAMSTRANSFERRED: return 13;
-    case GAMEEVENT_DOCKED: return 14;
-    case 24: return 28;
+    case GAMEEVENT_TEAMSTRANSFERRED: return SOUNDCUEREPAIR;
+    case GAMEEVENT_DOCKED: return SOUNDCUEDOCK;
+    case CAMPAIGNEVENTLOCALHAZARDHIT: return SOUNDCUEDISCONNECT;
     case GAMEEVENT_TACTICALEFFECT:
       // By the tactical effect's kind: 3 photon shot, 4 disruptor shot, 5 and
       // 6 pulser rounds; 1, 2, 7 and 8 are explosions, blasts and bursts.
       switch (event.VALUE1) {
-        case 3: return 18;
-        case 4: return 17;
+        case 3: return SOUNDCUEFIRE + WEAPON_PHOTON;
+        case 4: return SOUNDCUEFIRE + WEAPON_DISRUPTOR;
         case 5:
-        case 6: return 16;
+        case 6: return SOUNDCUEFIRE + WEAPON_PULSER;
         case 1:
         case 2:
         case 7:
-        case 8: return 21;
-        default: return 0;
+        case 8: return SOUNDCUEEXPLOSION;
+        default: return SOUNDCUENONE;
       }
-    case GAMEEVENT_CRITICALNOTICE: return 22;
-    default: return 0;  // the accepted command, campaign hits and anything unknown
+    case GAMEEVENT_CRITICALNOTICE: return SOUNDCUECRITICAL;
+    default: return SOUNDCUENONE;  // the accepted command, campaign hits and anything unknown
   }
 }
 

@@ -25,6 +25,37 @@ extern int64_t SOUNDEFFECTSPRESENTATIONSTYLE;  // 0 synthesizer, 1 earlier-game 
 
 constexpr int64_t SOUNDEFFECTSCUES = 28;
 
+// The cues by what they answer. Callers play the first ones directly (an
+// acknowledgement, a refusal, a cancel, ...); the others come from commands
+// and event batches.
+constexpr int64_t SOUNDCUENONE = 0;
+constexpr int64_t SOUNDCUEACKNOWLEDGE = 1;  // sound on, a menu choice, a command sent to the host
+constexpr int64_t SOUNDCUEREFUSED = 2;      // an action or command refused
+constexpr int64_t SOUNDCUECANCEL = 3;       // something cancelled, sound switched off
+constexpr int64_t SOUNDCUEALLOCATE = 4;
+constexpr int64_t SOUNDCUECOMPLETE = 5;  // a turn continued, allocation finished, a campaign order done
+constexpr int64_t SOUNDCUEMOVE = 6;
+constexpr int64_t SOUNDCUESCAN = 7;
+constexpr int64_t SOUNDCUESCANCOMPLETE = 8;
+constexpr int64_t SOUNDCUEHAIL = 9;
+constexpr int64_t SOUNDCUEDIALOGUE = 10;
+constexpr int64_t SOUNDCUETOW = 11;
+constexpr int64_t SOUNDCUETRANSFER = 12;
+constexpr int64_t SOUNDCUEREPAIR = 13;
+constexpr int64_t SOUNDCUEDOCK = 14;
+constexpr int64_t SOUNDCUEFIRECONTROL = 15;  // a weapon's fire control opened
+// A weapon's fire: SOUNDCUEFIRE + the rules weapon kind 0 to 4 (pulser,
+// disruptor, photon torpedo, drone, plasma torpedo).
+constexpr int64_t SOUNDCUEFIRE = 16;
+constexpr int64_t SOUNDCUEEXPLOSION = 21;  // hazards, explosions, blasts and bursts
+constexpr int64_t SOUNDCUECRITICAL = 22;   // a critical notice
+constexpr int64_t SOUNDCUEALARM = 23;
+constexpr int64_t SOUNDCUEDEPLOYED = 24;  // deployed, captured
+constexpr int64_t SOUNDCUEFANFARE = 25;
+constexpr int64_t SOUNDCUEMISSIONCOMPLETE = 26;
+constexpr int64_t SOUNDCUEMISSIONFAILED = 27;
+constexpr int64_t SOUNDCUEDISCONNECT = 28;  // a network player disconnected
+
 // Marks the module initialised, sets the enabled flag, resets the played
 // count and, when enabled, configures the synthesizer for the current style.
 void SOUNDEFFECTSINITIALIZE(bool enabled);

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int64_t KEYQ = 16, KEYM = 50, KEYUP = 72, KEYPAGEUP = 73, KEYDOWN = 80, KEYPAGEDOWN = 81;
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5;
 
 // Q leaves for the main menu only after a frame on this screen in which it
@@ -71,7 +70,7 @@ void leaveNetworkMatch() {
 // The refusal the player sees: the action detail line and the refusal cue.
 void refuse(std::string_view message) {
   SETLABELCAPTION("simcon_action_detail", message);
-  CUSTOMGAMESERVICE.PLAYCUE(2);
+  CUSTOMGAMESERVICE.PLAYCUE(SOUNDCUEREFUSED);
 }
 
 enum MATCHKIND { MATCHSCENARIO, MATCHTRAINING, MATCHDUEL };
@@ -266,10 +265,10 @@ void CUSTOMGAMESHOWWIDGETS(bool current) {
 void CUSTOMGAMEPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
-  // 1. Nothing of the operations screen shows here.
+  // Nothing of the operations screen shows here.
   CUSTOMGAMESERVICE.HIDEOPERATIONSWIDGETS();
 
-  // 2. The frame's facts.
+  // The frame's facts.
   CLIENTRECT detail, preview;
   const bool earlier = earlierData();
   const int64_t count = entryCount();
@@ -306,7 +305,7 @@ void CUSTOMGAMEPRESENT() {
   SETLABELCAPTION("simcon_available_heading", earlier ? "Available scenarios:" : "Maps and missions:");
   SETLABELCAPTION("simcon_objects_heading", earlier ? "Objects" : "Slots / Objects");
 
-  // 11. The rows of the page.
+  // The rows of the page.
   for (int64_t i = 0; i < 6; ++i) {
     const int64_t entry = pageStart + i;
     const bool live = i < rowsPerPage && entry < count;
@@ -333,7 +332,7 @@ void CUSTOMGAMEPRESENT() {
     SETLABELCOLOR(objects, shell.BODYTEXT);
   }
 
-  // 12. The selection's description.
+  // The selection's description.
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && selection < count)
     SETLABELCAPTION("simcon_metadata",
@@ -354,30 +353,30 @@ void CUSTOMGAMEPRESENT() {
 }
 
 void CUSTOMGAMEINPUT() {
-  // 1. A key held over from the inspection acts nowhere here.
+  // A key held over from the inspection acts nowhere here.
   if (CUSTOMGAMESERVICE.CONSUMEINSPECTIONRETURN(INPUT_ANYKEYPRESSED() != 0)) return;
   const int64_t count = entryCount();
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
 
-  // 2. The saved session.
+  // The saved session.
   if (GUI_BUTTONPRESSED("resume_session")) resumeSession();
 
-  // 3. Row buttons: rows beyond the count are never tested.
+  // Row buttons: rows beyond the count are never tested.
   for (int64_t i = 0; i < f.CUSTOMGAMEROWSPERPAGE; ++i) {
     const int64_t entry = f.CUSTOMGAMEPAGESTART + i;
     if (entry >= count) break;
     if (GUI_BUTTONPRESSED(numbered("scenario_", i))) selectEntry(entry);
   }
 
-  // 4. Page buttons.
+  // Page buttons.
   if (GUI_BUTTONPRESSED("simcon_prev_maps"))
     selectEntry(f.CUSTOMGAMEPAGESTART - f.CUSTOMGAMEROWSPERPAGE);
   else if (GUI_BUTTONPRESSED("simcon_next_maps"))
     selectEntry(f.CUSTOMGAMEPAGESTART + f.CUSTOMGAMEROWSPERPAGE);
 
-  // 5. List keys, one step per press.
-  const bool up = INPUT_KEYPRESSED(KEYUP) != 0, down = INPUT_KEYPRESSED(KEYDOWN) != 0;
-  const bool pageUp = INPUT_KEYPRESSED(KEYPAGEUP) != 0, pageDown = INPUT_KEYPRESSED(KEYPAGEDOWN) != 0;
+  // List keys, one step per press.
+  const bool up = INPUT_KEYPRESSED(SCANCODE_UP) != 0, down = INPUT_KEYPRESSED(SCANCODE_DOWN) != 0;
+  const bool pageUp = INPUT_KEYPRESSED(SCANCODE_PAGEUP) != 0, pageDown = INPUT_KEYPRESSED(SCANCODE_PAGEDOWN) != 0;
   int64_t step = 0;
   if (!up && !down && !pageUp && !pageDown) {
     CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;
@@ -390,16 +389,16 @@ void CUSTOMGAMEINPUT() {
     if (entry != CLIENT.SELECTEDSCENARIOINDEX) selectEntry(entry);
   }
 
-  // 6. The full map.
-  if (GUI_BUTTONPRESSED("inspect_selected_map") || INPUT_KEYPRESSED(KEYM)) {
+  // The full map.
+  if (GUI_BUTTONPRESSED("inspect_selected_map") || INPUT_KEYPRESSED(SCANCODE_M)) {
     if (CUSTOMGAMESERVICE.OPENINSPECTION(CLIENT.SELECTEDSCENARIOINDEX, count, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT,
                                          earlierData())) {
       CLIENTFITMAP(INSPECTIONCAMERA);
       CLIENT.CURRENTSCREEN = SCREENMAPINSPECTION;
       CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;
-      CUSTOMGAMESERVICE.PLAYCUE(1);
+      CUSTOMGAMESERVICE.PLAYCUE(SOUNDCUEACKNOWLEDGE);
     } else {
-      CUSTOMGAMESERVICE.PLAYCUE(2);
+      CUSTOMGAMESERVICE.PLAYCUE(SOUNDCUEREFUSED);
     }
   }
 
@@ -419,8 +418,8 @@ void CUSTOMGAMEINPUT() {
   }
   // 10-11. The editors' buttons stay hidden until the editors are there.
 
-  // 12. Q, once armed by a frame here without it.
-  const bool q = INPUT_KEYPRESSED(KEYQ) != 0;
+  // Q, once armed by a frame here without it.
+  const bool q = INPUT_KEYPRESSED(SCANCODE_Q) != 0;
   if (!q) {
     quitArmed = true;
   } else if (quitArmed && CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME) {
@@ -429,7 +428,7 @@ void CUSTOMGAMEINPUT() {
       CLIENTHOOK.ENTERMAINMENU();
     else
       CLIENT.CURRENTSCREEN = SCREENMAINMENU;
-    CUSTOMGAMESERVICE.PLAYCUE(3);
+    CUSTOMGAMESERVICE.PLAYCUE(SOUNDCUECANCEL);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
+#include "client/operations/networkstep.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/layoutfit.h"
@@ -48,8 +49,6 @@ const ENERGYSCREENSERVICES REAL = {
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;
 
-constexpr int64_t DISCONNECTPEERLAST = 6;
-
 bool selfApplied() { return !MULTIPLAYERMATCHACTIVE || MULTIPLAYERHOSTROLE; }
 
 bool paced() { return SERVICES->USESCAMPAIGNPACING(); }
@@ -63,62 +62,22 @@ const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
   return &game.SHIPS[ship];
 }
 
-// The host side of one network message.
-void hostMessage(const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
-    if (message.peer < 0 || message.peer > DISCONNECTPEERLAST) return;
-    // Only a connection bound to an active slot asks the host: a LAN probe's
-    // short connection closing changes nothing.
-    if (!SERVICES->HOSTPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, message.peer)) return;
-    MULTIPLAYERDISCONNECTPEER = message.peer;
-    SETLABELCAPTION("multiplayer_disconnect_detail",
-                    "Player " + std::to_string(message.peer + 2) + " disconnected. Transfer to CPU or end the match.");
-    setDisconnectDialog(true);
-    SETWIDGETENABLED("multiplayer_disconnect_remove", 0);
-    CLIENT.OPERATIONSSTATUSTEXT = "A player disconnected during allocation. Host decision required.";
-    SERVICES->PLAYCUE(28);
-    return;
-  }
-  if (message.kind != 3 && message.kind != 7) return;
-  if (SERVICES->HOSTPROCESS(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message)) {
-    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-    CLIENT.OPERATIONSSTATUSTEXT = "Host accepted a network allocation command.";
-    if (message.kind == 3) SERVICES->PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
-  } else {
-    CLIENT.OPERATIONSSTATUSTEXT = MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
-    SERVICES->PLAYCUE(2);
-  }
-}
+// The allocation screen's words for the shared network step; a disconnect
+// here offers only the computer or the match's end.
+const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
+    "Transfer to CPU or end the match.",
+    "A player disconnected during allocation. Host decision required.",
+    "Host accepted a network allocation command.",
+    "Authoritative allocation state synchronized.",
+    0,
+    0,
+};
 
-// The client lost its host: the match's local side ends and the main menu
-// says why.
-void hostConnectionLost() {
-  SERVICES->STOPWORKER(MULTIPLAYERWORKER);
-  MULTIPLAYERMATCHACTIVE = 0;
-  MULTIPLAYERHOSTROLE = 0;
-  SERVICES->ENTERMAINMENU();
-  CLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
-  SERVICES->PLAYCUE(28);
-}
-
+// A message that brings the match to its operations phase takes the client
+// to the operations screen; the rest of this frame still runs.
 void networkStep() {
-  if (!MULTIPLAYERMATCHACTIVE) return;
-  MULTIPLAYERQUEUEMESSAGE message;
-  if (!SERVICES->POLL(MULTIPLAYERWORKER, message)) return;
-  if (MULTIPLAYERHOSTROLE) {
-    hostMessage(message);
-  } else {
-    if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) {
-      hostConnectionLost();
-      return;
-    }
-    if (SERVICES->CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) {
-      CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
-      CLIENT.OPERATIONSSTATUSTEXT = "Authoritative allocation state synchronized.";
-      if (message.kind == 4) SERVICES->PLAYEVENTBATCH(MULTIPLAYERCLIENTMATCH_.EVENTS);
-    }
-  }
-  if (CLIENT.CLIENTGAMESTATE.PHASE == 1) SERVICES->ENTERLOADEDSESSION();
+  if (CLIENTNETWORKSTEP(ENERGYSCREENNETWORKSERVICES(*SERVICES), NETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
+  if (CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS) SERVICES->ENTERLOADEDSESSION();
 }
 
 void fillRows(const CLONESHIP& ship) {
@@ -215,24 +174,25 @@ void selfDestruct() {
     return;
   }
   // The no test comes first: N and Y held together cancel.
-  if (GUI_BUTTONPRESSED("energy_destruct_no") || INPUT_KEYPRESSED(49) || INPUT_KEYPRESSED(1)) {
+  if (GUI_BUTTONPRESSED("energy_destruct_no") || INPUT_KEYPRESSED(SCANCODE_N) || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
     CLIENT.ENERGYWIDGETSRESHOW = -1;
     SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
     return;
   }
-  if (!GUI_BUTTONPRESSED("energy_destruct_yes") && !INPUT_KEYPRESSED(21)) return;
+  if (!GUI_BUTTONPRESSED("energy_destruct_yes") && !INPUT_KEYPRESSED(SCANCODE_Y)) return;
   if (CAMPAIGNACTIVE || MULTIPLAYERMATCHACTIVE) {
     // A network match takes the command through the order path too: on a
     // client the host decides, and the host's authority broadcasts it.
     CLIENT.SELFDESTRUCTRESULT = 0;
-    if (sendCommand(21, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() && CLIENT.CLIENTGAMESTATE.PHASE == 1)
+    if (sendCommand(COMMAND_FINISHSELFDESTRUCT, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() &&
+        CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
       CLIENT.SELFDESTRUCTRESULT = 2;
   } else {
     CLIENT.SELFDESTRUCTRESULT = GAMECONFIRMCURRENTSHIPSELFDESTRUCT(CLIENT.CLIENTGAMESTATE);
     CLIENTCAPTURESIMULATIONTACTICALEFFECTS(CLIENT.CLIENTGAMESTATE, CLIENT.CLIENTGAMESTATE.TACTICALEFFECTS);
     CLIENTCAPTURESIMULATIONCRITICALNOTICES(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES);
-    if (CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->PLAYCUE(22);
+    if (CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->PLAYCUE(SOUNDCUECRITICAL);
   }
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
@@ -243,6 +203,11 @@ void selfDestruct() {
 }
 
 }  // namespace
+
+CLIENTNETWORKSERVICES ENERGYSCREENNETWORKSERVICES(const ENERGYSCREENSERVICES& s) {
+  return {s.POLL,       s.HOSTPROCESS,   s.HOSTPEERDISCONNECTED, s.CLIENTPROCESS,
+          s.STOPWORKER, s.ENTERMAINMENU, s.PLAYCUE,              s.PLAYEVENTBATCH};
+}
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES() { return REAL; }
 
@@ -391,10 +356,10 @@ void CLIENTENERGYSCREENINPUT() {
     // left standing it would stay through the ships' turns that follow. The
     // command path still writes its own texts over the empty line.
     CLIENT.OPERATIONSSTATUSTEXT.clear();
-    const bool accepted = sendCommand(13, CLIENT.ENERGYSHIPINDEX);
+    const bool accepted = sendCommand(COMMAND_FINISHALLOCATION, CLIENT.ENERGYSHIPINDEX);
     if (!accepted || GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE) == CLIENT.ENERGYSHIPINDEX)
       CLIENT.ENERGYFROMBRIEFING = 0;
-    if (accepted && selfApplied() && CLIENT.CLIENTGAMESTATE.PHASE == 1)
+    if (accepted && selfApplied() && CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
       enterOperationsWidgets();
     else if (accepted)
       CLIENT.OPERATIONSSTATUSTEXT = "Allocation sent. Waiting for host confirmation.";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/operations/networkstep.h"
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/worker.h"
@@ -40,6 +41,9 @@ struct ENERGYSCREENSERVICES {
 };
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES();
+// The network calls of a set, for the shared network step (the operations
+// screen runs it with the same set).
+CLIENTNETWORKSERVICES ENERGYSCREENNETWORKSERVICES(const ENERGYSCREENSERVICES& services);
 // Null puts the real services back.
 void ENERGYSCREENSETSERVICES(const ENERGYSCREENSERVICES* services);
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "client/operations/availability.h"
+
 // The roster's rows: name label "ops_roster_name_" + i and detail label
 // "ops_roster_detail_" + i, i = 0 to 10.
 constexpr int64_t OPERATIONSROSTERROWS = 11;
@@ -23,11 +25,7 @@ void SETCAMPAIGNACTIONWIDGETSENABLED(bool flag);
 // only outside a standalone campaign mission). The roster is hidden whatever
 // the flag: it is filled every frame and never shown.
 void SETOPERATIONSPRESENTATIONWIDGETSACTIVE(bool flag);
-// The command buttons (and, when hiding, "ops_campaign_chart").
-void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);
-// Enables or disables every command button but "ops_halt", "ops_save" and
-// "return_simcon", which the turn flow enables one by one.
-void SETOPERATIONSACTIONWIDGETSENABLED(bool flag);
+// The command buttons' groups are the availability's (operations/availability.h).
 // The halt dialog; "ops_halt_save" only outside a standalone campaign mission.
 void SETOPERATIONSHALTWIDGETSACTIVE(bool flag);
 void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag);

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
-constexpr int64_t KEYESCAPE = 1;
 
 // The five weapon controls, in the order their buttons are tested.
 struct WEAPONORDER {
@@ -78,7 +76,7 @@ BATCH tailOf(const BATCH& batch, int64_t from, ENTRY (BATCH::*entries)[CAPACITY]
   return tail;
 }
 
-// B. Tractor.
+// Tractor.
 void tractorOrder() {
   if (!fires("tractor_control", 11)) return;
   CLIENTCLEARMOVEMENTTARGETING();
@@ -87,26 +85,26 @@ void tractorOrder() {
     OPERATIONSTRACTORMODE = 0;
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     status() = CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled.");
-    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   } else if (weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRANSPORTERTEAMMODE != 0) {
     status() = "Cancel the current targeting control before using the tractor.";
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
   } else if (GAMEGETACTIVETRACTORRANGE(match(), range)) {
     OPERATIONSTRACTORMODE = 1;
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    CAMPAIGNACTIONMODE = 0;
+    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     status() = CLIENTPRESENTATIONTERM("Tow field ready. Select a contact within range ",
                                       "Tractor beam ready. Select a contact within range ") +
                std::to_string(range) + ".";
-    SOUNDEFFECTSPLAYCUE(CUEDONE);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   } else {
     status() = CLIENTPRESENTATIONTERM("The tow field is not powered and operational.",
                                       "The tractor beam is not powered and operational.");
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
   }
 }
 
-// C. Sensor scan; no cue either way.
+// Sensor scan; no cue either way.
 void scanOrder() {
   if (!fires("sensor_scan", 6)) return;
   CLIENTCLEARMOVEMENTTARGETING();
@@ -123,7 +121,7 @@ void scanOrder() {
   }
 }
 
-// D. Campaign actions, while a campaign's turn is open. Every button is
+// Campaign actions, while a campaign's turn is open. Every button is
 // polled in every frame, so that a click never waits for a later one.
 void campaignOrders() {
   const bool chart = GUI_BUTTONPRESSED("ops_campaign_chart");
@@ -136,39 +134,39 @@ void campaignOrders() {
   const bool dock = GUI_BUTTONPRESSED("campaign_dock");
   if (!CAMPAIGNACTIVE || match().TURNCOMPLETE) return;
   const bool paced = CLIENTUSESCAMPAIGNPACING();
-  int64_t action = 0;
+  int64_t action = CAMPAIGNACTIONNONE;
   if (chart && paced) {
     CAMPAIGNCHARTRETURNSCREEN = SCREENOPERATIONS;
     CLIENT.CAMPAIGNCHARTSTATUS.clear();
     CLIENT.CURRENTSCREEN = SCREENCAMPAIGNCHART;
   } else if (toggle) {
     CLIENT.CAMPAIGNACTIONSOPEN = CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS ? 0 : -1;
-  } else if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS && INPUT_KEYPRESSED(KEYESCAPE)) {
+  } else if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS && INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
   } else if (scan) {
-    action = 1;
+    action = CAMPAIGNACTIONSCAN;
     status() = "Campaign scan ready: select a contact on the map.";
   } else if (hail) {
-    action = 2;
+    action = CAMPAIGNACTIONHAIL;
     status() = "Hail ready: select a contact on the map.";
   } else if (reply && paced) {
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
-    CAMPAIGNACTIONMODE = 0;
+    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     CLIENTREPLYONCAMPAIGNCHANNEL(match(), status(), CLIENT.COMMANDSEQUENCE);
   } else if (reply) {
-    action = 6;
+    action = CAMPAIGNACTIONREPLY;
     status() = "Select the contact on the open channel.";
   } else if (tow) {
-    action = 3;
+    action = CAMPAIGNACTIONTOW;
     status() = "Tow ready: select a contact on the map.";
   } else if (transfer) {
-    action = 4;
+    action = CAMPAIGNACTIONTRANSFER;
     status() = "Transfer ready: select a contact on the map.";
   } else if (dock) {
-    action = 5;
+    action = CAMPAIGNACTIONDOCK;
     status() = "Dock ready: select a contact on the map.";
   }
-  if (action == 0) return;
+  if (action == CAMPAIGNACTIONNONE) return;
   // Weapon control, scan and transporter team targeting stay as they are.
   CLIENT.CAMPAIGNACTIONSOPEN = 0;
   CLIENTCLEARMOVEMENTTARGETING();
@@ -178,7 +176,7 @@ void campaignOrders() {
   CAMPAIGNACTIONMODE = action;
 }
 
-// E. The five weapon controls: begin one, or cancel what runs.
+// The five weapon controls: begin one, or cancel what runs.
 void weaponOrders() {
   for (const WEAPONORDER& w : WEAPONORDERS) {
     if (!fires(w.ID, w.SHORTCUT)) continue;
@@ -218,7 +216,7 @@ void commitFire() {
     rounds = OPERATIONSCOMMITLOCALFIRECONTROL(match(), kind);
   if (rounds < 1) {
     status() = "Allocate at least one weapon round before committing.";
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   if (!network && !campaign) {
@@ -250,16 +248,16 @@ void commitOrTeamOrder() {
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     OPERATIONSTRANSPORTERTEAMPOINTS = 0;
     status() = "Transport team targeting cancelled.";
-    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   } else if (TRANSPORTERTEAMOPEN(match())) {
     OPERATIONSDEPLOYMENTMODE = 0;
-    CAMPAIGNACTIONMODE = 0;
+    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     CLIENT.SCANTARGETING = 0;
     status() = "Transport team control ready. Choose a team.";
-    SOUNDEFFECTSPLAYCUE(CUEDONE);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   } else {
     status() = "Transport teams require a powered, functioning transporter.";
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
   }
 }
 
@@ -269,17 +267,17 @@ void moveOrder() {
   if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTCLEARMOVEMENTTARGETING();
     status() = "Movement destination cancelled.";
-    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     return;
   }
   if (weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRACTORMODE != 0 ||
-      OPERATIONSTRANSPORTERTEAMMODE != 0 || CAMPAIGNACTIONMODE != 0) {
+      OPERATIONSTRANSPORTERTEAMMODE != 0 || CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) {
     status() = "Cancel the current targeting control before moving.";
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   if (!CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, true)) return;
-  SOUNDEFFECTSPLAYCUE(CLIENTBEGINMOVEMENTTARGETING(match(), status()) ? CUEDONE : CUEREFUSED);
+  SOUNDEFFECTSPLAYCUE(CLIENTBEGINMOVEMENTTARGETING(match(), status()) ? SOUNDCUEACKNOWLEDGE : SOUNDCUEREFUSED);
 }
 
 // H. Damage control.
@@ -297,9 +295,9 @@ void damageControlOrder() {
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-    CAMPAIGNACTIONMODE = 0;
+    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     status() = "Damage Control ready. Assign capacity across installed systems.";
-    SOUNDEFFECTSPLAYCUE(CUEDONE);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
   const int64_t kind = CLIENTDAMAGECONTROLFEEDBACKKIND(availability);
@@ -307,7 +305,7 @@ void damageControlOrder() {
     status() = OPERATIONSFEEDBACKMESSAGE(kind, CLIENTUSESORIGINALDATA());
   else
     status() = "Damage Control is unavailable for this ship.";
-  SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
 }
 
 // I and J. Relinquish, and skip the rest of the turn (under campaign pacing

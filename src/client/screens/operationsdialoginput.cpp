@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
-constexpr int64_t KEYESC = 1;
 
 bool anyInput() { return INPUT_ANYKEYPRESSED() != 0 || INPUT_MOUSEBUTTONS() != 0; }
 void say(const std::string& text, int64_t cue) {
@@ -34,7 +32,7 @@ void say(const std::string& text, int64_t cue) {
   SOUNDEFFECTSPLAYCUE(cue);
 }
 
-// C. The status dialog: its close button at once; any key only after a
+// The status dialog: its close button at once; any key only after a
 // frame without one, so the key that opened it does not close it.
 void statusStep() {
   const bool key = INPUT_ANYKEYPRESSED() != 0;
@@ -48,20 +46,20 @@ void statusStep() {
   OPERATIONSSTATUSCLOSE();
   if (mode == 1 && DAMAGECONTROLMODALACTIVE) {
     DAMAGECONTROLRESUMEINPUTBLOCKED = -1;
-    say("Returned to the repair plan.", CUECANCEL);
+    say("Returned to the repair plan.", SOUNDCUECANCEL);
   } else {
-    say("Operations status closed.", CUECANCEL);
+    say("Operations status closed.", SOUNDCUECANCEL);
   }
 }
 
-// D. The sensor report.
+// The sensor report.
 void sensorStep() {
-  if (!GUI_BUTTONPRESSED("sensor_report_close") && !INPUT_KEYPRESSED(KEYESC)) return;
+  if (!GUI_BUTTONPRESSED("sensor_report_close") && !INPUT_KEYPRESSED(SCANCODE_ESCAPE)) return;
   SENSORREPORTCLOSE();
-  say(CLIENTPRESENTATIONTERM("Tactical survey report closed.", "Tactical sensor report closed."), CUECANCEL);
+  say(CLIENTPRESENTATIONTERM("Tactical survey report closed.", "Tactical sensor report closed."), SOUNDCUECANCEL);
 }
 
-// E. The repair plan.
+// The repair plan.
 void damageControlStep() {
   if (DAMAGECONTROLRESUMEINPUTBLOCKED) {
     if (!anyInput()) DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
@@ -72,9 +70,9 @@ void damageControlStep() {
     if (GUI_BUTTONPRESSED(CLIENTROWID("damage_control_minus_", r))) DAMAGECONTROLADJUSTSELECTION(g, r, -1);
     if (GUI_BUTTONPRESSED(CLIENTROWID("damage_control_plus_", r))) DAMAGECONTROLADJUSTSELECTION(g, r, 1);
   }
-  if (GUI_BUTTONPRESSED("damage_control_cancel") || INPUT_KEYPRESSED(KEYESC)) {
+  if (GUI_BUTTONPRESSED("damage_control_cancel") || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     DAMAGECONTROLCLOSE();
-    say("Damage Control plan cancelled.", CUECANCEL);
+    say("Damage Control plan cancelled.", SOUNDCUECANCEL);
     return;
   }
   if (!GUI_BUTTONPRESSED("damage_control_commit")) return;
@@ -91,9 +89,9 @@ void damageControlStep() {
 
 // F. The transporter team.
 void transporterStep() {
-  if (GUI_BUTTONPRESSED("transporter_team_cancel") || INPUT_KEYPRESSED(KEYESC)) {
+  if (GUI_BUTTONPRESSED("transporter_team_cancel") || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     TRANSPORTERTEAMCLOSE();
-    say("Transport team control cancelled.", CUECANCEL);
+    say("Transport team control cancelled.", SOUNDCUECANCEL);
     return;
   }
   if (GUI_BUTTONPRESSED("transporter_team_damcon")) {
@@ -102,14 +100,14 @@ void transporterStep() {
     int64_t capacity = 0;
     GAMEGETACTIVEDAMCONTRANSFERCAPACITY(CLIENT.CLIENTGAMESTATE, capacity);
     if (points < 1 || points > capacity) {
-      say("Repair points must be between 1 and " + std::to_string(capacity) + ".", CUEREFUSED);
+      say("Repair points must be between 1 and " + std::to_string(capacity) + ".", SOUNDCUEREFUSED);
       return;
     }
     OPERATIONSTRANSPORTERTEAMPOINTS = points;
     OPERATIONSTRANSPORTERTEAMMODE = 1;
     TRANSPORTERTEAMCLOSE();
     say(CLIENTPRESENTATIONTERM("Repair crew ready: select an allied ship.", "DamCon team ready: select a ship."),
-        CUEDONE);
+        SOUNDCUEACKNOWLEDGE);
     return;
   }
   if (GUI_BUTTONPRESSED("transporter_team_sabotage")) {
@@ -117,7 +115,7 @@ void transporterStep() {
     OPERATIONSTRANSPORTERTEAMMODE = 2;
     TRANSPORTERTEAMCLOSE();
     say(CLIENTPRESENTATIONTERM("Boarding team ready: select a hostile ship.", "Sabotage team ready: select a ship."),
-        CUEDONE);
+        SOUNDCUEACKNOWLEDGE);
   }
 }
 
@@ -160,8 +158,8 @@ void OPERATIONSCLOSEDIALOGS() {
 
 void OPERATIONSSTATUSORDER(bool f4) {
   if (!f4 && !GUI_BUTTONPRESSED("ops_status")) return;
-  if (OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, 0)) say("Operations status opened.", CUEDONE);
-  else say("Operations status unavailable.", CUEREFUSED);
+  if (OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, 0)) say("Operations status opened.", SOUNDCUEACKNOWLEDGE);
+  else say("Operations status unavailable.", SOUNDCUEREFUSED);
 }
 
 void OPERATIONSSTATUSOVERREPAIRPLAN(bool f4) {
@@ -170,14 +168,14 @@ void OPERATIONSSTATUSOVERREPAIRPLAN(bool f4) {
     return;
   const int64_t mode = CONTENTSELECTION != 0 ? 1 : 0;
   if (!OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, mode)) {
-    say("Operations status unavailable.", CUEREFUSED);
+    say("Operations status unavailable.", SOUNDCUEREFUSED);
     return;
   }
   if (mode == 1) {
-    say("Status opened over the repair plan.", CUEDONE);
+    say("Status opened over the repair plan.", SOUNDCUEACKNOWLEDGE);
   } else {
     DAMAGECONTROLCLOSE();
-    say("Status opened; Damage Control plan abandoned.", CUEDONE);
+    say("Status opened; Damage Control plan abandoned.", SOUNDCUEACKNOWLEDGE);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/labelwrap.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/networkstep.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
@@ -48,7 +49,6 @@
 #include "rules/rules.h"
 #include "ships/session.h"
 
-OPERATIONSFRAMEVALUES OPERATIONSFRAME = {};
 int64_t OPERATIONSCOMMANDCOUNT = 0;
 int64_t OPERATIONSCAPTIONWIDTH = 0;
 OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
@@ -62,7 +62,6 @@ bool saveSession() {
   return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
 }
 
-constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 void setEnabled(std::string_view id, bool flag) {
@@ -195,7 +194,7 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
 }
 
 void OPERATIONSLEAVE() {
-  // 1. An open weapon control is cancelled first (a cancel command in a
+  // An open weapon control is cancelled first (a cancel command in a
   // campaign or a network match).
   static constexpr int64_t KINDOFMODE[6] = {-1, 2, 0, 4, 1, 3};
   if (CLIENT.WEAPONCONTROLMODE >= 1 && CLIENT.WEAPONCONTROLMODE <= 5) {
@@ -203,7 +202,7 @@ void OPERATIONSLEAVE() {
                                 CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
     CLIENT.WEAPONCONTROLMODE = 0;
   }
-  // 2. Every sub-mode and the halt.
+  // Every sub-mode and the halt.
   CLIENT.SCANTARGETING = 0;
   OPERATIONSMOVEMENTTARGETINGMODE = 0;
   OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
@@ -215,14 +214,14 @@ void OPERATIONSLEAVE() {
   CLIENT.OPERATIONSHALTED = 0;
   SETBUTTONCAPTION("ops_halt", "Halt (F1)");
   SETOPERATIONSHALTWIDGETSACTIVE(false);
-  // 3.-5. The operations widgets give way to the custom game screen's.
+  // The operations widgets give way to the custom game screen's.
   for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "ops_tag", "ops_grid", "ops_status",
                          "ops_halt", "ops_save"})
     setActive(id, false);
   for (const char* id : ACTIONWIDGETS) setActive(id, false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);
-  // 6. The exit dialog closed.
+  // The exit dialog closed.
   CLIENT.SCENARIOEXITSTEP = 0;
   SETSCENARIOEXITWIDGETSACTIVE(false);
   OPERATIONSRETURNTOCUSTOMGAME();
@@ -230,7 +229,7 @@ void OPERATIONSLEAVE() {
 
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
-  // 1. Every sub-mode off.
+  // Every sub-mode off.
   weaponmode = 0;
   scantargeting = 0;
   OPERATIONSMOVEMENTTARGETINGMODE = 0;
@@ -239,10 +238,10 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   OPERATIONSTRACTORMODE = 0;
   OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
   OPERATIONSTRANSPORTERTEAMMODE = 0;
-  CAMPAIGNACTIONMODE = 0;
+  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   halted = 0;
   robotships = 0;
-  // 2. Stray dialogs and prompts.
+  // Stray dialogs and prompts.
   SETBUTTONCAPTION("ops_halt", "Halt (F1)");
   SETOPERATIONSHALTWIDGETSACTIVE(false);
   SETMOVEMENTTARGETWIDGETSACTIVE(false);
@@ -254,20 +253,20 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETMAINMENUWIDGETSACTIVE(false);
   if (MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE) MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE(false);
-  // 3. Robot ships still in play.
+  // Robot ships still in play.
   for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
     if (GAMEISSHIPACTIVE(match, i) && match.SHIPS[i].ROBOT) {
       robotships = -1;
       break;
     }
-  // 4. The custom game and editor widgets.
+  // The custom game and editor widgets.
   if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(false);
   for (const char* id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
                          "start_selected_scenario", "start_duel", "start_training", "resume_session",
                          "editor_add_ship", "editor_add_asteroid", "editor_move_east", "editor_remove", "editor_save",
                          "editor_load", "editor_return", "editor_play"})
     setActive(id, false);
-  // 5. Turn complete: the dialog over the operations screen.
+  // Turn complete: the dialog over the operations screen.
   if (match.TURNCOMPLETE) {
     currentscreen = SCREENOPERATIONS;
     SETENERGYALLOCATIONWIDGETSACTIVE(false);
@@ -276,7 +275,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
     SETTURNCOMPLETIONWIDGETSACTIVE(true);
     return;
   }
-  // 6. Operations: back into the fire control the rules hold open.
+  // Operations: back into the fire control the rules hold open.
   if (match.PHASE == PHASE_OPERATIONS) {
     currentscreen = SCREENOPERATIONS;
     SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
@@ -311,7 +310,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
     setActive("return_simcon", !acting);
     return;
   }
-  // 7. Allocation.
+  // Allocation.
   currentscreen = SCREENENERGYALLOCATION;
   for (const char* id : ACTIONWIDGETS) setActive(id, false);
   setActive("energy_begin_ops", true);
@@ -532,7 +531,7 @@ void turnCompleteStage() {
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   setActive("return_simcon", false);
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
-  if (GUI_BUTTONPRESSED("turn_continue") || key(OPERATIONSKEYC)) {
+  if (GUI_BUTTONPRESSED("turn_continue") || key(SCANCODE_C)) {
     if (applyCommand(COMMAND_CONTINUE, -1)) {
       OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
       OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
@@ -547,11 +546,11 @@ void turnCompleteStage() {
     }
     return;
   }
-  if (!STANDALONEACTIVE && (GUI_BUTTONPRESSED("turn_save") || key(OPERATIONSKEYS))) {
+  if (!STANDALONEACTIVE && (GUI_BUTTONPRESSED("turn_save") || key(SCANCODE_S))) {
     saveMatch("Saved End of Turn session: ");
     return;
   }
-  if (GUI_BUTTONPRESSED("turn_exit") || key(OPERATIONSKEYE)) {
+  if (GUI_BUTTONPRESSED("turn_exit") || key(SCANCODE_E)) {
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
     if (STANDALONEACTIVE) {
       if (CLIENTHOOK.ENTERMAINMENU) CLIENTHOOK.ENTERMAINMENU();
@@ -565,31 +564,32 @@ void turnCompleteStage() {
 
 // The fourteen command keys: M or W, I, P, D, T, S, L, C, O, N, A, R, K, Q.
 uint32_t commandKeyMask() {
-  static constexpr int64_t KEYS[14] = {50, 23, 25, 32, 20, 31, 38, 46, 24, 49, 30, 19, 37, 16};
-  uint32_t mask = key(17) ? 1u : 0u;
+  static constexpr int64_t KEYS[14] = {SCANCODE_M, SCANCODE_I, SCANCODE_P, SCANCODE_D, SCANCODE_T,
+                                        SCANCODE_S, SCANCODE_L, SCANCODE_C, SCANCODE_O, SCANCODE_N,
+                                        SCANCODE_A, SCANCODE_R, SCANCODE_K, SCANCODE_Q};
+  uint32_t mask = key(SCANCODE_W) ? 1u : 0u;
   for (int64_t bit = 0; bit < 14; ++bit)
     if (key(KEYS[bit])) mask |= 1u << bit;
   return mask;
 }
 
-constexpr int64_t KEYY = 21, KEYN = 49;
 
 void scenarioExitStep() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   switch (CLIENT.SCENARIOEXITSTEP) {
     case 1:
-      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
+      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
         CLIENT.SCENARIOEXITSTEP = 2;
         SETLABELCAPTION("scenario_exit_title", "Save current scenario");
-        SOUNDEFFECTSPLAYCUE(CUEDONE);
-      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(KEYN)) {
+        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(SCANCODE_N)) {
         CLIENT.SCENARIOEXITSTEP = 0;
         SETSCENARIOEXITWIDGETSACTIVE(false);
-        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+        SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
       }
       return;
     case 2:
-      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(KEYY)) {
+      if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
         if (saveSession()) {
           CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
           f.LEAVEREQUEST = -1;
@@ -597,9 +597,9 @@ void scenarioExitStep() {
           // The match would be lost with the screen: stay on the question so
           // that the player can try again (Y) or leave without saving (N).
           CLIENT.OPERATIONSSTATUSTEXT = "Could not save scenario: " + CLIENT.SESSIONSAVEPATH;
-          SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+          SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
         }
-      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(KEYN)) {
+      } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(SCANCODE_N)) {
         f.LEAVEREQUEST = -1;
       }
       return;
@@ -612,7 +612,7 @@ void scenarioExitStep() {
         CLIENT.SCENARIOEXITSTEP = 1;
         SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
         SETSCENARIOEXITWIDGETSACTIVE(true);
-        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+        SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
       } else {
         f.LEAVEREQUEST = -1;
       }
@@ -623,7 +623,7 @@ void scenarioExitStep() {
 void normalStage() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
-  // 1. One robot command a frame.
+  // One robot command a frame.
   f.INPUTACTIVESHIP = activeShip();
   if (!MULTIPLAYERMATCHACTIVE && !CLIENT.OPERATIONSHALTED && !noticeQueued() && f.INPUTACTIVESHIP >= 0 &&
       f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
@@ -633,19 +633,19 @@ void normalStage() {
       CLIENT.OPERATIONSSTATUSTEXT = "CPU command completed for " + name + ".";
     f.ROBOTCOMMANDISSUED = -1;
   }
-  // 2. Command shortcuts.
+  // Command shortcuts.
   f.COMMANDSHORTCUTKEYS = commandKeyMask();
   f.COMMANDSHORTCUT =
       OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, static_cast<uint32_t>(f.COMMANDSHORTCUTKEYS));
-  // 3. Halt keys.
+  // Halt keys.
   f.HALTEDATKEYS = CLIENT.OPERATIONSHALTED ? -1 : 0;
   f.ROBOTHALTSTYLE = OPERATIONSROBOTHALTSTYLE() ? -1 : 0;
   f.HALTKEYACTION = OPERATIONSDISPLAYPROCESSHALTKEYS(OPERATIONSDISPLAY, f.HALTEDATKEYS, f.ROBOTHALTSTYLE,
-                                                      f.ROBOTCOMMANDISSUED, key(OPERATIONSKEYF1),
-                                                      key(OPERATIONSKEYC), key(OPERATIONSKEYS), key(OPERATIONSKEYE));
-  // 4. The halt button's click is taken every frame.
+                                                      f.ROBOTCOMMANDISSUED, key(SCANCODE_F1),
+                                                      key(SCANCODE_C), key(SCANCODE_S), key(SCANCODE_E));
+  // The halt button's click is taken every frame.
   f.HALTBUTTONPRESSED = GUI_BUTTONPRESSED("ops_halt") ? -1 : 0;
-  // 5. The halt.
+  // The halt.
   const bool feedback = promptActive();
   if (!dialogOpen() && !feedback && !noticeQueued()) {
     if (f.HALTEDATKEYS) {
@@ -653,14 +653,14 @@ void normalStage() {
         CLIENT.OPERATIONSHALTED = 0;
         SETBUTTONCAPTION("ops_halt", "Halt (F1)");
         CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
-        SOUNDEFFECTSPLAYCUE(CUEDONE);
+        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
       } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
         f.HALTSAVEREQUEST = -1;
       } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
         CLIENT.OPERATIONSHALTED = 0;
         SETBUTTONCAPTION("ops_halt", "Halt (F1)");
         f.LEAVEREQUEST = -1;
-        SOUNDEFFECTSPLAYCUE(CUECANCEL);
+        SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
       }
     } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
                (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
@@ -669,17 +669,17 @@ void normalStage() {
       SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
       CLIENT.OPERATIONSSTATUSTEXT =
           f.ROBOTHALTSTYLE ? "Robot sequence halted. C Continue, S Save, E Exit." : "Tactical command input paused.";
-      SOUNDEFFECTSPLAYCUE(CUECANCEL);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     }
   }
-  // 6. A shortcut counts only in a free frame.
+  // A shortcut counts only in a free frame.
   if (feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen() || noticeQueued() || f.ROBOTCOMMANDISSUED ||
       f.HALTEDATKEYS || CLIENT.OPERATIONSHALTED)
     f.COMMANDSHORTCUT = 0;
-  // 7. Display shortcuts; keys held through a dialog are only recorded.
+  // Display shortcuts; keys held through a dialog are only recorded.
   if (!CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED && !dialogOpen() && !feedback &&
       !noticeQueued()) {
-    if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3))) {
+    if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
       SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
     }
@@ -692,19 +692,19 @@ void normalStage() {
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
     }
     // The status dialog: F4 newly pressed, else its button.
-    OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4)));
+    OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
   } else {
     // Over the open repair plan F4 still opens the status.
     if (!CLIENT.OPERATIONSHALTED && !f.ROBOTCOMMANDISSUED)
-      OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(OPERATIONSKEYF4)));
-    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
-                                                  key(OPERATIONSKEYF4));
+      OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
+    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3),
+                                                  key(SCANCODE_F4));
   }
   // The map click of the running targeting sub-mode and the deployment
   // buttons, when no prompt or dialog is open (the map targeting keeps the
   // rest of the gate).
   if (!dialogOpen() && !feedback && !CLIENT.SCENARIOEXITSTEP) CLIENTOPERATIONSMAPTARGETING();
-  // 8. The save; no sound.
+  // The save; no sound.
   if (!noticeQueued() && !feedback && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
     if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
     else saveMatch("Saved session: ");
@@ -715,7 +715,7 @@ void normalStage() {
       !CLIENT.SCENARIOEXITSTEP && !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED)
     OPERATIONSACTIONBUTTONS();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
-  // 9. The command bar's enabled state; the acting ship read afresh.
+  // The command bar's enabled state; the acting ship read afresh.
   const int64_t ship = activeShip();
   if (noticeQueued() || feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen()) {
     commandButtonsOff();
@@ -735,8 +735,8 @@ void normalStage() {
   // The scenario exit dialog, then the leave (the halt's exit leaves in the
   // same frame).
   if (noticeQueued())
-    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(OPERATIONSKEYF2), key(OPERATIONSKEYF3),
-                                                  key(OPERATIONSKEYF4));
+    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3),
+                                                  key(SCANCODE_F4));
   scenarioExitStep();
   if (f.LEAVEREQUEST) OPERATIONSLEAVE();
 }
@@ -747,62 +747,18 @@ namespace {
 
 const ENERGYSCREENSERVICES* NET = nullptr;
 const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES(); }
-constexpr int64_t DISCONNECTPEERLAST = 6;
+// The operations screen's words for the shared network step; accepted
+// batches feed the map's tactical effects.
+const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
+    "Choose what to do with their slot.",
+    "A player disconnected. Host decision required.",
+    "Host accepted a network command.",
+    "Authoritative state synchronized.",
+    -1,
+    -1,
+};
 
-// The host side of one message. A closed connection asks the host only for
-// peers 0 to 6 bound to an active slot: a LAN probe's short connection
-// closing, or a peer the host never seated, changes nothing.
-void hostMessage(const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
-    if (message.peer < 0 || message.peer > DISCONNECTPEERLAST) return;
-    if (!net().HOSTPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, message.peer)) return;
-    MULTIPLAYERDISCONNECTPEER = message.peer;
-    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", true, true);
-    SETLABELCAPTION("multiplayer_disconnect_detail",
-                    "Player " + std::to_string(message.peer + 2) + " disconnected. Choose what to do with their slot.");
-    CLIENT.OPERATIONSSTATUSTEXT = "A player disconnected. Host decision required.";
-    net().PLAYCUE(28);
-    return;
-  }
-  if (message.kind != 3 && message.kind != 7) return;
-  if (net().HOSTPROCESS(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message)) {
-    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-    if (message.kind == 3) CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
-    CLIENT.OPERATIONSSTATUSTEXT = "Host accepted a network command.";
-    if (message.kind == 3) net().PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
-  } else {
-    CLIENT.OPERATIONSSTATUSTEXT = MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
-    net().PLAYCUE(CUEREFUSED);
-  }
-}
-
-// The client side: a closed host connection ends the match's local side.
-void clientMessage(const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) {
-    net().STOPWORKER(MULTIPLAYERWORKER);
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
-    net().ENTERMAINMENU();
-    CLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
-    net().PLAYCUE(28);
-    return;
-  }
-  if (!net().CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) return;  // refused: nothing
-  CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
-  if (message.kind == 4) {
-    CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERCLIENTMATCH_.EVENTS);
-    net().PLAYEVENTBATCH(MULTIPLAYERCLIENTMATCH_.EVENTS);
-  }
-  CLIENT.OPERATIONSSTATUSTEXT = "Authoritative state synchronized.";
-}
-
-void networkStep() {
-  if (!MULTIPLAYERMATCHACTIVE) return;
-  MULTIPLAYERQUEUEMESSAGE message;
-  if (!net().POLL(MULTIPLAYERWORKER, message)) return;
-  if (MULTIPLAYERHOSTROLE) hostMessage(message);
-  else clientMessage(message);
-}
+void networkStep() { (void)CLIENTNETWORKSTEP(ENERGYSCREENNETWORKSERVICES(net()), NETWORKTEXTS); }
 
 // The host plays one step of a CPU-controlled slot's ship a frame; neither
 // a halt nor a dialog holds it, only a queued critical notice.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/operations/framevalues.h"
+
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
@@ -15,24 +17,6 @@ struct CAMPAIGNMISSIONRUNTIME;
 struct CAMPAIGNSTATE;
 struct OPERATIONSMISSIONPANELLAYOUTRECORD;
 struct MULTIPLAYERNETWORKWORKER;
-
-// The per-frame values of the input stage (truth values -1/0).
-struct OPERATIONSFRAMEVALUES {
-  int64_t LEAVEREQUEST;
-  int64_t HALTEDATKEYS;
-  int64_t HALTKEYACTION;
-  int64_t HALTSAVEREQUEST;
-  int64_t HALTBUTTONPRESSED;
-  int64_t ROBOTHALTSTYLE;
-  int64_t ROBOTCOMMANDISSUED;
-  int64_t INPUTACTIVESHIP;
-  int64_t COMMANDSHORTCUTKEYS;
-  int64_t COMMANDSHORTCUT;
-  int64_t MAPPOINTERX, MAPPOINTERY;
-  int64_t MAPCLICK;
-  int64_t MAPCLICKALLOWED;
-};
-extern OPERATIONSFRAMEVALUES OPERATIONSFRAME;
 
 // The remembered command bar values (reset whenever another screen is current).
 extern int64_t OPERATIONSCOMMANDCOUNT;

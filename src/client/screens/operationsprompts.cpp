@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int64_t CUEDONE = 1, CUEREFUSED = 2, CUECANCEL = 3;
-constexpr int64_t KEYESC = 1, KEYY = 21, KEYN = 49, KEYF2 = 60, KEYF3 = 61, KEYF4 = 62;
 
 bool held(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
@@ -38,12 +36,12 @@ void feedbackStep() {
   const int64_t result = OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSFEEDBACK, activeShip(), INPUT_ANYKEYPRESSED() != 0,
                                                         INPUT_MOUSEBUTTONS());
   // A display key still held when the prompt closes is not a new press.
-  OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, held(KEYF2), held(KEYF3), held(KEYF4));
+  OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, held(SCANCODE_F2), held(SCANCODE_F3), held(SCANCODE_F4));
   if (result == OPERATIONSFEEDBACKNOTHING) return;
   OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
   SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
   CLIENT.OPERATIONSSTATUSTEXT.clear();
-  SOUNDEFFECTSPLAYCUE(result == OPERATIONSFEEDBACKCLOSED ? CUECANCEL : CUEREFUSED);
+  SOUNDEFFECTSPLAYCUE(result == OPERATIONSFEEDBACKCLOSED ? SOUNDCUECANCEL : SOUNDCUEREFUSED);
 }
 
 void confirmationStep() {
@@ -53,7 +51,7 @@ void confirmationStep() {
   const bool yes = GUI_BUTTONPRESSED("ops_confirmation_yes");
   const int64_t result = OPERATIONSCONFIRMATIONPROCESSINPUT(
       OPERATIONSCONFIRMATION, ship, CLIENTUSESORIGINALDATA(), INPUT_ANYKEYPRESSED() != 0, INPUT_MOUSEBUTTONS(),
-      held(KEYY), held(KEYN), held(KEYESC), yes, no);
+      held(SCANCODE_Y), held(SCANCODE_N), held(SCANCODE_ESCAPE), yes, no);
   if (result == OPERATIONSCONFIRMATIONNOTHING) return;
   const int64_t kind = OPERATIONSCONFIRMATION.KIND;
   const int64_t promptship = OPERATIONSCONFIRMATION.SHIP;
@@ -61,12 +59,12 @@ void confirmationStep() {
   SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
   if (result == OPERATIONSCONFIRMATIONCANCELLED) {
     CLIENT.OPERATIONSSTATUSTEXT = "Command handoff cancelled.";
-    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     return;
   }
   if (result == OPERATIONSCONFIRMATIONEXPIRED) {
     CLIENT.OPERATIONSSTATUSTEXT = "Command handoff expired because the active ship changed.";
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
@@ -80,7 +78,7 @@ void confirmationStep() {
                                        CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1,
                                        0, 0, nullptr, nullptr);
   if (!sent) {
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   // Applied, accepted or queued for the host: the targeting sub-modes end.
@@ -172,10 +170,10 @@ void OPERATIONSHANDOFFORDER(int64_t kind) {
                   : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.",
                                            "CONFIRM Skip remainder of turn");
     UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
-    SOUNDEFFECTSPLAYCUE(CUEDONE);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
   CLIENT.OPERATIONSSTATUSTEXT = kind == 1 ? "Relinquish confirmation is unavailable for this ship."
                                           : "Skip confirmation is unavailable for this ship.";
-  SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
 }

@@ -40,9 +40,6 @@ std::string rosterName(int64_t i) { return "ops_roster_name_" + std::to_string(i
 std::string rosterDetail(int64_t i) { return "ops_roster_detail_" + std::to_string(i); }
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
-void setEnabled(std::string_view id, bool flag) {
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
-}
 bool standaloneMission() { return STANDALONEACTIVE != 0; }
 
 const char* const PRESENTATIONIDS[] = {
@@ -52,17 +49,6 @@ const char* const PRESENTATIONIDS[] = {
 };
 const char* const ROSTERFIXEDIDS[] = {"ops_roster_panel_fill", "ops_roster_panel_border", "ops_roster_heading",
                                       "ops_roster_summary", "ops_roster_footer"};
-const char* const ACTIONIDS[] = {
-    "damage_active",     "pulser_control", "plasma_control", "drone_control",     "disruptor_control",
-    "sensor_scan",       "deploy_mine",    "deploy_countermeasure", "tractor_control", "move_control",
-    "photon_commit",     "repair_deflectors", "relinquish",  "skip_remaining",    "return_simcon",
-};
-const char* const ENABLEDIDS[] = {
-    "damage_active",   "pulser_control",    "plasma_control", "drone_control",  "disruptor_control",
-    "sensor_scan",     "deploy_mine",       "deploy_countermeasure", "tractor_control", "ops_campaign_chart",
-    "ops_tag",         "ops_grid",          "ops_status",     "move_control",   "photon_commit",
-    "repair_deflectors", "relinquish",      "skip_remaining",
-};
 const char* const HALTIDS[] = {"ops_halt_panel_fill", "ops_halt_panel_border", "ops_halt_title",
                                "ops_halt_detail",     "ops_halt_continue",     "ops_halt_exit"};
 const char* const MOVEMENTIDS[] = {"movement_target_panel_fill", "movement_target_panel_border",
@@ -173,15 +159,6 @@ void SETOPERATIONSPRESENTATIONWIDGETSACTIVE(bool flag) {
     setActive(rosterName(i), false);
     setActive(rosterDetail(i), false);
   }
-}
-
-void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag) {
-  setAll(ACTIONIDS, flag);
-  if (!flag) setActive("ops_campaign_chart", false);
-}
-
-void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {
-  for (const char* id : ENABLEDIDS) setEnabled(id, flag);
 }
 
 void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {

@@ -35,10 +35,6 @@ static const char* const OPTIONSSHOWORDER[OPTIONSWIDGETCOUNT] = {
     "options_back",       "options_status",
 };
 
-constexpr int64_t CUEDONE = 1;
-constexpr int64_t CUEREFUSED = 2;
-constexpr int64_t CUECANCEL = 3;
-constexpr int64_t KEYESCAPE = 1;
 
 static void addWidget(WIDGET_STRUCT_* w) {
   if (w) GUI_ADDWIDGET(w);
@@ -190,12 +186,12 @@ static void applyLibrary() {
   const int64_t kind = PENDINGCONTENTLIBRARY;
   if (!CONTENTLIBRARYISAVAILABLE(kind)) {
     SETLABELCAPTION("options_status", "That content library is not installed.");
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   if (!CONTENTLIBRARYSAVESELECTION(kind, CLIENT.CONTENTSELECTIONPATH)) {
     SETLABELCAPTION("options_status", "The selected library could not be saved.");
-    SOUNDEFFECTSPLAYCUE(CUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   CONTENTSELECTION = kind;
@@ -210,7 +206,7 @@ static void applyLibrary() {
     VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);
   }
   backToMainMenu();
-  SOUNDEFFECTSPLAYCUE(CUEDONE);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
 }
 
 void OPTIONSINPUT() {
@@ -220,8 +216,8 @@ void OPTIONSINPUT() {
     CLIENTSELECTOPTIONSLIBRARY(1);
   if (GUI_BUTTONPRESSED("options_audio_toggle")) MAINMENUTOGGLESOUND("options_audio_toggle");
   if (GUI_BUTTONPRESSED("options_apply")) applyLibrary();
-  if (GUI_BUTTONPRESSED("options_back") || INPUT_KEYPRESSED(KEYESCAPE)) {
+  if (GUI_BUTTONPRESSED("options_back") || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     backToMainMenu();
-    SOUNDEFFECTSPLAYCUE(CUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
 }

@@ -59,7 +59,6 @@ void setModes(const MODES& m) {
   OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE ? 0 : -1;
 }
 
-constexpr int64_t KEYP = 25, KEYD = 32, KEYS = 31, KEYN = 49;
 
 // The tests put the recorder in place of the order path where they need it.
 class OperationsActions : public OperationsTest {
@@ -236,19 +235,19 @@ TEST_F(OperationsActions, AnotherWeaponFirstCancelsThenStarts) {
   ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED));
   ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
   ASSERT_GT(GAMEDISRUPTORROUNDSAVAILABLE(game(), 0), 0);
-  tap(KEYP);
+  tap(SCANCODE_P);
   EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
   EXPECT_TRUE(shown("photon_commit"));
   EXPECT_FALSE(shown("repair_deflectors"));
-  tap(KEYN);
+  tap(SCANCODE_N);
   EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "N with a weapon control active does nothing";
   EXPECT_EQ(status(), "Pulse cannon control active: select direct-fire targets on the map.");
-  tap(KEYD);
+  tap(SCANCODE_D);
   EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1) << "the pulser plan closed in the rules";
   EXPECT_EQ(status(), "Pulse cannon control cancelled.");
-  tap(KEYD);
+  tap(SCANCODE_D);
   EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 4);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_DISRUPTOR);
   EXPECT_EQ(status(), "Arc cannon control active: select direct-fire targets on the map.");
@@ -276,9 +275,9 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.hold();
-    INPUT_MOCKKEY(KEYP, 1);
+    INPUT_MOCKKEY(SCANCODE_P, 1);
     frame();
-    INPUT_MOCKKEY(KEYP, 0);
+    INPUT_MOCKKEY(SCANCODE_P, 0);
     EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
     EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1);
     CLIENT.OPERATIONSHALTED = 0;
@@ -290,18 +289,18 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     DAMAGECONTROLCLOSE();
     frame();
   }
-  tap(KEYP);
+  tap(SCANCODE_P);
   EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "a free frame begins it";
 }
 
 // A scan pressed during a weapon control shows the five weapon buttons for
 // the frame and keeps the weapon.
 TEST_F(OperationsActions, AScanDuringAWeaponKeepsIt) {
-  tap(KEYP);
+  tap(SCANCODE_P);
   ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
-  INPUT_MOCKKEY(KEYS, 1);
+  INPUT_MOCKKEY(SCANCODE_S, 1);
   frame();
-  INPUT_MOCKKEY(KEYS, 0);
+  INPUT_MOCKKEY(SCANCODE_S, 0);
   EXPECT_EQ(status(), "Survey scan cancelled.");
   for (const char* id : {"damage_active", "pulser_control", "plasma_control", "drone_control", "disruptor_control"})
     EXPECT_TRUE(shown(id)) << id;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int64_t KEYESC = 1, KEYA = 30, KEYF4 = 62;
 
 class DialogInput : public DialogsTest {
  protected:
@@ -48,7 +47,7 @@ class DialogInput : public DialogsTest {
 };
 
 TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
-  INPUT_MOCKKEY(KEYF4, 1);
+  INPUT_MOCKKEY(SCANCODE_F4, 1);
   frame();
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
   EXPECT_EQ(status(), "Operations status opened.");
@@ -58,11 +57,11 @@ TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1) << "the key held since the opening does not close it";
   EXPECT_TRUE(shown("operations_status_backdrop"));
   EXPECT_EQ(caption("operations_status_ship"), "Ship: Resolute");
-  INPUT_MOCKKEY(KEYF4, 0);
+  INPUT_MOCKKEY(SCANCODE_F4, 0);
   frame();  // key-free: armed
   EXPECT_EQ(OPERATIONSSTATUSDISMISSARMED, -1);
   CUERECORDER::PLAYED.clear();
-  key(KEYA);
+  key(SCANCODE_A);
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status closed.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({3}));
@@ -99,16 +98,16 @@ TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
   ASSERT_GE(sensors, 0);
   click(row("damage_control_plus_", sensors));
   ASSERT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
-  INPUT_MOCKKEY(KEYF4, 1);
+  INPUT_MOCKKEY(SCANCODE_F4, 1);
   frame();
-  INPUT_MOCKKEY(KEYF4, 0);
+  INPUT_MOCKKEY(SCANCODE_F4, 0);
   EXPECT_EQ(status(), "Status opened over the repair plan.");
   EXPECT_EQ(OPERATIONSSTATUSRETURNMODE, 1);
   EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
   frame();  // armed; the plan waits hidden
   EXPECT_FALSE(shown("damage_control_backdrop"));
   EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to the repair plan.");
-  INPUT_MOCKKEY(KEYA, 1);
+  INPUT_MOCKKEY(SCANCODE_A, 1);
   frame();
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Returned to the repair plan.");
@@ -119,7 +118,7 @@ TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
   EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
   EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
   EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
-  INPUT_MOCKKEY(KEYA, 0);
+  INPUT_MOCKKEY(SCANCODE_A, 0);
   frame();
   EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, 0);
   click(row("damage_control_plus_", sensors));
@@ -130,7 +129,7 @@ TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
 TEST_F(DialogInput, StatusOverThePlanWithTheEarlierGameAbandonsIt) {
   CONTENTSELECTION = 0;
   openRepairPlan(3);
-  key(KEYF4);
+  key(SCANCODE_F4);
   EXPECT_EQ(status(), "Status opened; Damage Control plan abandoned.");
   EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
   EXPECT_EQ(OPERATIONSSTATUSRETURNMODE, 0);
@@ -214,7 +213,7 @@ TEST_F(DialogInput, ALocalCommitRepairsTheDevice) {
 TEST_F(DialogInput, CancelAndEscapeDiscardThePlan) {
   openRepairPlan(3);
   click(row("damage_control_plus_", rowOf(SENSORS)));
-  key(KEYESC);
+  key(SCANCODE_ESCAPE);
   EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
   EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 0);
   EXPECT_EQ(status(), "Damage Control plan cancelled.");
@@ -293,7 +292,7 @@ TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
   frame();
   EXPECT_TRUE(shown("sensor_report_backdrop"));
   EXPECT_EQ(caption("sensor_report_ship"), "Contact: Vigil    Range 12");
-  key(KEYESC);
+  key(SCANCODE_ESCAPE);
   EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_EQ(status(), "Tactical survey report closed.");
   EXPECT_FALSE(shown("sensor_report_backdrop"));

@@ -97,7 +97,7 @@ TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
       EXPECT_TRUE(visible("turn_continue"));
       EXPECT_FALSE(shown("relinquish"));
       const int64_t before = CLIENT.COMMANDSEQUENCE;
-      withKey(OPERATIONSKEYC);
+      withKey(SCANCODE_C);
       ASSERT_EQ(status(), "") << "no ship allocates: the match goes straight on, without the allocation line";
       ASSERT_GT(CLIENT.COMMANDSEQUENCE, before);
       EXPECT_FALSE(shown("turn_backdrop_fill"));
@@ -124,7 +124,7 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
   enter();
   frame();
-  withKey(OPERATIONSKEYF1);
+  withKey(SCANCODE_F1);
   EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "Tactical command input paused.");
   EXPECT_EQ(caption("ops_halt"), "Continue (F1)");
@@ -135,7 +135,7 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_EQ(caption("ops_halt_save"), "Save Session");
   EXPECT_FALSE(enabled("move_control"));
   EXPECT_TRUE(enabled("ops_halt"));
-  withKey(OPERATIONSKEYF1);
+  withKey(SCANCODE_F1);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "OPS resumed.");
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
@@ -158,12 +158,12 @@ TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {
   start(0);
   std::filesystem::remove_all("build");
   robotMatch();
-  withKey(OPERATIONSKEYC);
-  INPUT_MOCKKEY(OPERATIONSKEYF1, 1);
+  withKey(SCANCODE_C);
+  INPUT_MOCKKEY(SCANCODE_F1, 1);
   frame();
-  INPUT_MOCKKEY(OPERATIONSKEYF1, 0);
+  INPUT_MOCKKEY(SCANCODE_F1, 0);
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
-  withKey(OPERATIONSKEYS);
+  withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::is_regular_file("build/morvek_session.mvs"));
 }
@@ -171,12 +171,12 @@ TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {
 TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   start(0);
   robotMatch();
-  withKey(OPERATIONSKEYC);  // the first continue
+  withKey(SCANCODE_C);  // the first continue
   ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
   // F1 in a frame in which a robot acted halts.
-  INPUT_MOCKKEY(OPERATIONSKEYF1, 1);
+  INPUT_MOCKKEY(SCANCODE_F1, 1);
   frame();
-  INPUT_MOCKKEY(OPERATIONSKEYF1, 0);
+  INPUT_MOCKKEY(SCANCODE_F1, 0);
   ASSERT_NE(OPERATIONSFRAME.ROBOTCOMMANDISSUED, 0);
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "Robot sequence halted. C Continue, S Save, E Exit.");
@@ -186,26 +186,26 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   frame();
   EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence) << "no robot command while halted";
   // F1 again does not continue.
-  withKey(OPERATIONSKEYF1);
+  withKey(SCANCODE_F1);
   EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
   // S saves and keeps the halt.
-  withKey(OPERATIONSKEYS);
+  withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
   EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
   // C continues.
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "OPS resumed.");
   // E exits from the halt in the same frame.
   release();
   for (int64_t i = 0; i < 50 && !CLIENT.OPERATIONSHALTED; ++i) {
-    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(OPERATIONSKEYC);
-    withKey(OPERATIONSKEYF1);
+    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(SCANCODE_C);
+    withKey(SCANCODE_F1);
   }
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
   MENUFAKES::CALLS.clear();
-  withKey(OPERATIONSKEYE);
+  withKey(SCANCODE_E);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
   // The frame's layout hides the campaign side panel first; the input of
   // the same frame leaves.
@@ -328,7 +328,7 @@ TEST_F(OperationsFlow, F1WhileAHumanShipActsDoesNothingInTheRobotStyle) {
   frame();
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
   if (ship < 0 || CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT) GTEST_SKIP() << "no human ship acting";
-  withKey(OPERATIONSKEYF1);
+  withKey(SCANCODE_F1);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
 }
 
@@ -336,20 +336,20 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   start();
   robotMatch();
   frame();
-  withKey(OPERATIONSKEYS);
+  withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved End of Turn session: build/morvek_session.mvs");
   release();
   // A folder in the save's place: the save fails and says so.
   std::filesystem::remove("build/morvek_session.mvs");
   std::filesystem::create_directories("build/morvek_session.mvs/x");
-  withKey(OPERATIONSKEYS);
+  withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Could not save session: build/morvek_session.mvs");
   release();
   // E leaves for the custom game screen and ends a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
   MENUFAKES::CALLS.clear();
-  withKey(OPERATIONSKEYE);
+  withKey(SCANCODE_E);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
   EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "MULTIPLAYERNETWORKWORKERSTOP"),
@@ -366,7 +366,7 @@ TEST_F(OperationsFlow, ARefusedContinueKeepsTheDialog) {
   CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
   enter();
   frame();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   EXPECT_EQ(status(), "No active participant remains; save or exit the scenario.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   frame();
@@ -379,7 +379,7 @@ TEST_F(OperationsFlow, ContinueClearsBothQueues) {
   frame();
   OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 5, 100, 100, 10, 0);
   const int64_t effects = OPERATIONSTACTICALEFFECTS.COUNT;
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   if (effects > 0) {
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the continue was accepted";
     EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -474,7 +474,7 @@ TEST_F(OperationsFlow, StandaloneMissionTurnDialog) {
   EXPECT_FALSE(shown("turn_save"));
   EXPECT_EQ(caption("turn_exit"), "Main Menu (E)");
   const std::string before = status();
-  withKey(OPERATIONSKEYS);
+  withKey(SCANCODE_S);
   EXPECT_EQ(status(), before) << "no save in a standalone mission";
   EXPECT_FALSE(shown("ops_halt_save"));
   // On the full canvas the two buttons are centred in the panel.
@@ -515,7 +515,7 @@ TEST_F(OperationsFlow, RelinquishAndReturnNeverTogether) {
   start();
   robotMatch();
   for (int64_t i = 0; i < 200; ++i) {
-    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(OPERATIONSKEYC);
+    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(SCANCODE_C);
     else frame();
     ASSERT_FALSE(shown("relinquish") && shown("return_simcon")) << "frame " << i;
     for (int64_t r = 0; r < OPERATIONSROSTERROWS; ++r)
@@ -582,7 +582,7 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
   UPDATEOPERATIONSMOVEMENTPANEL(CLIENT.CLIENTGAMESTATE, false);
   EXPECT_EQ(caption("ops_movement"), "NO ACTIVE SHIP");
   EXPECT_EQ(caption("ops_active_name"), "");
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
@@ -658,7 +658,7 @@ TEST_F(OperationsFlow, TheMoveCaptionFollowsTheCampaignDrive) {
 TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   OPERATIONSMOVEMENTTARGETINGMODE = 1;
   OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
   frame();
@@ -671,13 +671,13 @@ TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
 TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   // The robots play on until the acting ship has a move to make.
   int64_t impulse = 0, move = 0;
   for (int64_t i = 0; i < 400; ++i) {
     if (g.TURNCOMPLETE) {
-      withKey(OPERATIONSKEYC);
+      withKey(SCANCODE_C);
       continue;
     }
     CLIENTGETMOVEMENTRANGES(g, impulse, move);
@@ -725,7 +725,7 @@ namespace {
 TEST_F(OperationsFlow, MatchResultTexts) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   ASSERT_EQ(g.TURNCOMPLETE, 0);
   int64_t outcome = -1;
@@ -797,9 +797,9 @@ TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
   // In a standalone mission the halt's save saves nothing and says why.
   STANDALONEACTIVE = -1;
   std::filesystem::remove("build/morvek_session.mvs");
-  withKey(OPERATIONSKEYF1);
+  withKey(SCANCODE_F1);
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
-  withKey(OPERATIONSKEYS);
+  withKey(SCANCODE_S);
   EXPECT_EQ(status(), "This mission can be replayed from Custom Game.");
   EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
   EXPECT_FALSE(shown("ops_halt_save"));
@@ -815,7 +815,7 @@ namespace {
 TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   ASSERT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
   const struct {
     int64_t kind, mode;
@@ -922,7 +922,7 @@ class OperationsNetwork : public OperationsFlow {
   void networkMatch(bool host) {
     start();
     robotMatch();
-    withKey(OPERATIONSKEYC);
+    withKey(SCANCODE_C);
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = host ? -1 : 0;
     CLIENT.OPERATIONSSTATUSTEXT = "before";
@@ -984,7 +984,7 @@ namespace {
 TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
   const int64_t sequence = CLIENT.COMMANDSEQUENCE;
   frame();
@@ -1191,7 +1191,7 @@ TEST_F(OperationsFlow, RosterColours) {
   start();
   ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 5));
   enter();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t p = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(p, 0);
@@ -1261,7 +1261,7 @@ class OperationsPanels : public OperationsFlow {
     OperationsFlow::SetUp();
     start();
     robotMatch();
-    withKey(OPERATIONSKEYC);
+    withKey(SCANCODE_C);
     ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
     CAMPAIGNFAKES::INSTALL();
   }
@@ -1451,7 +1451,7 @@ const char* const WEAPONBUTTONS[] = {"damage_active", "pulser_control", "plasma_
 TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
@@ -1508,7 +1508,7 @@ namespace {
 TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
   start();
   robotMatch();
-  withKey(OPERATIONSKEYC);
+  withKey(SCANCODE_C);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
   g.COMBATSCORE[g.SHIPS[0].WORLDOBJECT] = -5;
@@ -1583,9 +1583,9 @@ TEST_F(OperationsFlow, ANoticeAtTurnCompletion) {
   for (const char* id : {"ops_halt", "ops_save", "return_simcon", "sensor_scan", "ops_tag", "ops_status"})
     EXPECT_FALSE(enabled(id)) << id;
   // C does not continue while the notice waits.
-  INPUT_MOCKKEY(OPERATIONSKEYC, 1);
+  INPUT_MOCKKEY(SCANCODE_C, 1);
   OPERATIONSINPUTSTAGE();
-  INPUT_MOCKKEY(OPERATIONSKEYC, 0);
+  INPUT_MOCKKEY(SCANCODE_C, 0);
   EXPECT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
   OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
   frame();

@@ -1,0 +1,88 @@
+// One network message a frame, as host or client, for the screens of a
+// network match.
+#include "client/operations/networkstep.h"
+
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/capture.h"
+#include "client/presentation/backdrops.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/widget.h"
+#include "multiplayer/wire.h"
+
+namespace {
+
+// Peers the host seats (player 2 is peer 0).
+constexpr int64_t DISCONNECTPEERLAST = 6;
+
+// A closed connection asks the host only for peers bound to an active slot:
+// a LAN probe's short connection closing, or a peer the host never seated,
+// changes nothing.
+void hostPeerGone(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
+  if (peer < 0 || peer > DISCONNECTPEERLAST) return;
+  if (!net.HOSTPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, peer)) return;
+  MULTIPLAYERDISCONNECTPEER = peer;
+  SETLABELCAPTION("multiplayer_disconnect_detail",
+                  "Player " + std::to_string(peer + 2) + " disconnected. " + texts.DISCONNECTDETAIL);
+  CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", true, true);
+  if (!texts.OFFERREMOVE) SETWIDGETENABLED("multiplayer_disconnect_remove", 0);
+  CLIENT.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
+  net.PLAYCUE(SOUNDCUEDISCONNECT);
+}
+
+void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts,
+                 const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
+    hostPeerGone(net, texts, message.peer);
+    return;
+  }
+  // The host answers a peer's command and a checksum request; nothing else
+  // a peer sends is the host's to act on.
+  if (message.kind != NETWIREKINDCOMMAND && message.kind != NETWIREKINDCHECKSUMREQUEST) return;
+  if (!net.HOSTPROCESS(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message)) {
+    CLIENT.OPERATIONSSTATUSTEXT = MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+    net.PLAYCUE(SOUNDCUEREFUSED);
+    return;
+  }
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+  const bool command = message.kind == NETWIREKINDCOMMAND;
+  if (command && texts.CAPTUREEVENTS)
+    CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
+  CLIENT.OPERATIONSSTATUSTEXT = texts.HOSTACCEPTED;
+  if (command) net.PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+}
+
+// The client side: a closed host connection ends the match's local side.
+int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts,
+                      const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) {
+    net.STOPWORKER(MULTIPLAYERWORKER);
+    MULTIPLAYERMATCHACTIVE = 0;
+    MULTIPLAYERHOSTROLE = 0;
+    net.ENTERMAINMENU();
+    CLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
+    net.PLAYCUE(SOUNDCUEDISCONNECT);
+    return CLIENTNETWORKHOSTLOST;
+  }
+  if (!net.CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) return CLIENTNETWORKTAKEN;
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
+  if (message.kind == NETWIREKINDEVENTS) {
+    if (texts.CAPTUREEVENTS) CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERCLIENTMATCH_.EVENTS);
+    net.PLAYEVENTBATCH(MULTIPLAYERCLIENTMATCH_.EVENTS);
+  }
+  CLIENT.OPERATIONSSTATUSTEXT = texts.SYNCHRONIZED;
+  return CLIENTNETWORKTAKEN;
+}
+
+}  // namespace
+
+int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts) {
+  if (!MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
+  MULTIPLAYERQUEUEMESSAGE message;
+  if (!net.POLL(MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
+  if (!MULTIPLAYERHOSTROLE) return clientMessage(net, texts, message);
+  hostMessage(net, texts, message);
+  return CLIENTNETWORKTAKEN;
+}

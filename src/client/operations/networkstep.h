@@ -1,0 +1,53 @@
+// The network step of the screens that run during a network match (energy
+// allocation and operations): at most one message a frame taken from the
+// worker and answered as host or client, the match copied back into the
+// client's own. What the screens say differs (their Parts' texts), and only
+// the operations screen feeds accepted batches to the tactical effects;
+// everything else is one road.
+//
+// The step never refuses: a message the host refuses leaves its reason in
+// the status line with the refusal cue, one the client refuses changes
+// nothing, and a kind neither side answers is dropped. Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "multiplayer/clientmatch.h"
+#include "multiplayer/hostmatch.h"
+#include "multiplayer/worker.h"
+#include "rules/rules.h"
+
+// The network and presentation calls the step makes; a screen hands in its
+// own set (its tests, fakes). Every slot must be filled.
+struct CLIENTNETWORKSERVICES {
+  bool (*POLL)(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message);
+  bool (*HOSTPROCESS)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                      const MULTIPLAYERQUEUEMESSAGE& message);
+  // True when the closed connection was bound to an active slot.
+  bool (*HOSTPEERDISCONNECTED)(MULTIPLAYERHOSTMATCH& match, int64_t peer);
+  bool (*CLIENTPROCESS)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                        const MULTIPLAYERQUEUEMESSAGE& message);
+  void (*STOPWORKER)(MULTIPLAYERNETWORKWORKER& worker);
+  void (*ENTERMAINMENU)();
+  void (*PLAYCUE)(int64_t cue);
+  void (*PLAYEVENTBATCH)(const GAMEEVENTBATCH& batch);
+};
+
+// What one screen's step says and does beyond the shared road.
+struct CLIENTNETWORKSTEPTEXTS {
+  const char* DISCONNECTDETAIL;  // follows "Player N disconnected. " in the dialog
+  const char* DISCONNECTSTATUS;  // the status line when the host must decide
+  const char* HOSTACCEPTED;      // the host took a peer's message
+  const char* SYNCHRONIZED;      // the client took the host's message
+  int64_t OFFERREMOVE;           // -1: the disconnect dialog offers removing the player
+  int64_t CAPTUREEVENTS;         // -1: accepted batches feed the tactical effects
+};
+
+// Results of CLIENTNETWORKSTEP.
+enum : int64_t {
+  CLIENTNETWORKIDLE = 0,      // no match, or no message this frame
+  CLIENTNETWORKTAKEN = 1,     // one message taken (answered or dropped)
+  CLIENTNETWORKHOSTLOST = 2,  // the client's host connection closed: the match ended, the main menu shows why
+};
+
+// Takes at most one message while a network match runs and answers it.
+int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSERVICES& services, const CLIENTNETWORKSTEPTEXTS& texts);

@@ -1,0 +1,30 @@
+// Scan codes: the PC set-1 codes (0..255) that every key of the input
+// snapshot is read by, named once. A host maps its own key numbers onto these;
+// the keypad and the cursor block share codes (Home is keypad 7, Up keypad 8).
+// Only names live here: the codes are the ones the hosts already deliver.
+#pragma once
+#include <cstdint>
+
+constexpr int64_t SCANCODE_ESCAPE = 1;
+constexpr int64_t SCANCODE_1 = 2, SCANCODE_2 = 3, SCANCODE_3 = 4, SCANCODE_4 = 5, SCANCODE_5 = 6;
+constexpr int64_t SCANCODE_6 = 7, SCANCODE_7 = 8, SCANCODE_8 = 9, SCANCODE_9 = 10, SCANCODE_0 = 11;
+constexpr int64_t SCANCODE_MINUS = 12, SCANCODE_EQUALS = 13, SCANCODE_BACKSPACE = 14, SCANCODE_TAB = 15;
+constexpr int64_t SCANCODE_Q = 16, SCANCODE_W = 17, SCANCODE_E = 18, SCANCODE_R = 19, SCANCODE_T = 20;
+constexpr int64_t SCANCODE_Y = 21, SCANCODE_U = 22, SCANCODE_I = 23, SCANCODE_O = 24, SCANCODE_P = 25;
+constexpr int64_t SCANCODE_LEFTBRACKET = 26, SCANCODE_RIGHTBRACKET = 27, SCANCODE_ENTER = 28, SCANCODE_CTRL = 29;
+constexpr int64_t SCANCODE_A = 30, SCANCODE_S = 31, SCANCODE_D = 32, SCANCODE_F = 33, SCANCODE_G = 34;
+constexpr int64_t SCANCODE_H = 35, SCANCODE_J = 36, SCANCODE_K = 37, SCANCODE_L = 38;
+constexpr int64_t SCANCODE_SEMICOLON = 39, SCANCODE_APOSTROPHE = 40, SCANCODE_GRAVE = 41;
+constexpr int64_t SCANCODE_LEFTSHIFT = 42, SCANCODE_BACKSLASH = 43;
+constexpr int64_t SCANCODE_Z = 44, SCANCODE_X = 45, SCANCODE_C = 46, SCANCODE_V = 47, SCANCODE_B = 48;
+constexpr int64_t SCANCODE_N = 49, SCANCODE_M = 50;
+constexpr int64_t SCANCODE_COMMA = 51, SCANCODE_PERIOD = 52, SCANCODE_SLASH = 53, SCANCODE_RIGHTSHIFT = 54;
+constexpr int64_t SCANCODE_KEYPADMULTIPLY = 55, SCANCODE_ALT = 56, SCANCODE_SPACE = 57, SCANCODE_CAPSLOCK = 58;
+constexpr int64_t SCANCODE_F1 = 59, SCANCODE_F2 = 60, SCANCODE_F3 = 61, SCANCODE_F4 = 62, SCANCODE_F5 = 63;
+constexpr int64_t SCANCODE_F6 = 64, SCANCODE_F7 = 65, SCANCODE_F8 = 66, SCANCODE_F9 = 67, SCANCODE_F10 = 68;
+constexpr int64_t SCANCODE_NUMLOCK = 69, SCANCODE_SCROLLLOCK = 70;
+constexpr int64_t SCANCODE_HOME = 71, SCANCODE_UP = 72, SCANCODE_PAGEUP = 73, SCANCODE_KEYPADMINUS = 74;
+constexpr int64_t SCANCODE_LEFT = 75, SCANCODE_KEYPAD5 = 76, SCANCODE_RIGHT = 77, SCANCODE_KEYPADPLUS = 78;
+constexpr int64_t SCANCODE_END = 79, SCANCODE_DOWN = 80, SCANCODE_PAGEDOWN = 81;
+constexpr int64_t SCANCODE_INSERT = 82, SCANCODE_DELETE = 83;
+constexpr int64_t SCANCODE_F11 = 87, SCANCODE_F12 = 88;

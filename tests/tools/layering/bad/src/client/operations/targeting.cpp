@@ -1,0 +1,2 @@
+#include "client/presentation/look.h"
+#include "client/screens/panel.h"

@@ -1,0 +1,2 @@
+#include "client/clientstate.h"
+#include "client/campaign/pacing.h"

@@ -1,0 +1,3 @@
+#include "client/operations/screen.h"
+#include "client/presentation/look.h"
+#include "client/campaign/pacing.h"

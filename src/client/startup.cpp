@@ -123,6 +123,12 @@ void CLIENTSTARTUP() {
   observe("BACKEND_INIT");
   if (!BACKEND_INIT(CLIENTDESIGNWIDTH, CLIENTDESIGNHEIGHT, 0, CLIENTWINDOWFLAGS, CLIENTCOLORDEPTH))
     CLIENTFATALEXIT(CLIENTNOWINDOWMESSAGE);
+  // A window nobody sees is no window: without this the game would run on
+  // a machine without a display, unseen, until it was killed.
+  if (BACKEND_WINDOWUNSEEN()) {
+    BACKEND_EXIT();
+    CLIENTFATALEXIT(CLIENTNOWINDOWMESSAGE);
+  }
   observe("GUI_INIT");
   GUI_INIT();
   STANDARDWIDGETS_REGISTERKINDS();

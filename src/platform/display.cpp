@@ -320,6 +320,11 @@ bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, in
   return opened;
 }
 
+bool BACKEND_WINDOWUNSEEN() {
+  if (BACKEND_HEADLESSACTIVE != 0 || BACKEND_SCREENACTIVE == 0 || !DISPLAY_HOST) return false;
+  return DISPLAY_HOST->UNSEEN && DISPLAY_HOST->UNSEEN();
+}
+
 void BACKEND_EXIT() {
   BACKEND_SETSOFTKEYBOARD(false);
   BACKEND_CLEARTEXTINPUTREGIONS();

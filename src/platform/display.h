@@ -50,6 +50,12 @@ extern int64_t BACKEND_FRAMEVIEWPORTWIDTH, BACKEND_FRAMEVIEWPORTHEIGHT;
 // the asked depth or, when that failed, at 32 bits). False means there is no
 // screen at all: the start-up reports it and stops rather than run unseen.
 bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth);
+// True when the window BACKEND_INIT opened is seen by no one: without a
+// display the graphics layer falls back on its own to a driver that draws
+// off screen (or nowhere), and the window "opens" all the same. A driver the
+// user chose through the graphics layer's own variable counts as meant.
+// False in the display modes without a window and when no screen is open.
+bool BACKEND_WINDOWUNSEEN();
 void BACKEND_EXIT();
 bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t depth, bool opengl);
 // Sets the logical size and turns width, height and flags into the physical

@@ -58,7 +58,17 @@ struct HOSTDRIVER {
   bool (*SHOWPOINTER)(bool show);
   // Sets the window's title bar text (UTF-8).
   void (*SETTITLE)(const char* title);
+  // True when the open window is seen by no one: the host fell back on its
+  // own to a video driver that draws off screen or nowhere. False without a
+  // window, and for a driver the user chose.
+  bool (*UNSEEN)();
 };
+
+// The rule behind the SDL host's UNSEEN: the video driver in use (`driver`)
+// shows nothing ("offscreen", "dummy", in any case) and the user named no
+// driver (`chosen`, the value of the driver variable, null or empty). A
+// driver the user named is taken as meant, whatever it shows.
+bool HOST_DRIVERSHOWSNOTHING(const char* driver, const char* chosen);
 
 extern const HOSTDRIVER HOST_SDL;
 extern const HOSTDRIVER HOST_HEADLESS;
@@ -102,6 +112,7 @@ struct HEADLESSHOSTSTATE {
   int64_t POINTERSHOWS, POINTERHIDES;  // pointer requests received, refused ones included
   int64_t POINTERHIDDEN;               // -1 while the pointer is hidden
   int64_t TITLESETS;                   // window titles received
+  int64_t UNSEEN;                      // -1: the open window stands for one nobody sees
 };
 extern HEADLESSHOSTSTATE HEADLESS_HOST;
 // Back to a fresh headless host (no desktop, nothing presented).

@@ -134,10 +134,12 @@ static bool headlessShowPointer(bool show) {
 
 static void headlessSetTitle(const char*) { ++HEADLESS_HOST.TITLESETS; }
 
+static bool headlessUnseen() { return HEADLESS_HOST.OPEN != 0 && HEADLESS_HOST.UNSEEN != 0; }
+
 const HOSTDRIVER HOST_HEADLESS = {
     "headless",          headlessOpen,         headlessClose,         headlessDesktopSize,
     headlessClientSize,  headlessPresent,      headlessWaitRetrace,   headlessMetrics,
     headlessKeyboardState, headlessKeyboardMode, headlessShowKeyboard, headlessReadback,
     headlessRaise,       headlessMaximize,     headlessClearKeyboardRegions, headlessSetKeyboardRegion,
-    headlessShowPointer, headlessSetTitle,
+    headlessShowPointer, headlessSetTitle,     headlessUnseen,
 };

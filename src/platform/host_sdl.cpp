@@ -174,10 +174,23 @@ static void sdlHostSetTitle(const char* title) {
   if (SDLHOST_WINDOW) SDL_SetWindowTitle(SDLHOST_WINDOW, title);
 }
 
+bool HOST_DRIVERSHOWSNOTHING(const char* driver, const char* chosen) {
+  if (chosen && chosen[0] != '\0') return false;
+  if (!driver) return false;
+  return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// Without a display SDL falls back to its off-screen driver and every window
+// "opens": the program would then run with nothing on any screen.
+static bool sdlHostUnseen() {
+  if (!SDLHOST_WINDOW) return false;
+  return HOST_DRIVERSHOWSNOTHING(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"));
+}
+
 const HOSTDRIVER HOST_SDL = {
     "sdl",             sdlHostOpen,          sdlHostClose,        sdlHostDesktopSize,
     sdlHostClientSize, sdlHostPresent,       sdlHostWaitRetrace,  sdlHostMetrics,
     sdlHostKeyboardState, sdlHostKeyboardMode, sdlHostShowKeyboard, sdlHostReadback,
     sdlHostRaise,      sdlHostMaximize,      nullptr,             nullptr,
-    sdlHostShowPointer, sdlHostSetTitle,
+    sdlHostShowPointer, sdlHostSetTitle,  sdlHostUnseen,
 };

@@ -189,6 +189,16 @@ TEST_F(StartupDeathTest, FatalExitsEndAtOnce) {
               AllOf(HasSubstr("step: BACKEND_INIT\nCould not open the game window.\n"),
                     Not(HasSubstr("step: GUI_INIT"))));
   HEADLESS_HOST.OPENFAILURES = 0;
+
+  // A window that opens but that nobody sees (the graphics layer fell back
+  // to drawing off screen) counts as none.
+  CLIENTHOOK = CLIENTHOOKS{};
+  CLIENTHOOK.OBSERVE = printStep;
+  HEADLESS_HOST.UNSEEN = -1;
+  EXPECT_EXIT(CLIENTSTARTUP(), ::testing::ExitedWithCode(1),
+              AllOf(HasSubstr("step: BACKEND_INIT\nCould not open the game window.\n"),
+                    Not(HasSubstr("step: GUI_INIT"))));
+  HEADLESS_HOST.UNSEEN = 0;
 }
 
 TEST_F(Startup, ShutdownEmptiesTheRegistryAndStopsInOrder) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/headlessdisplay.h"
@@ -76,4 +77,78 @@ TEST_F(SdlHost, RaiseAndMaximiseNeedAWindow) {
   EXPECT_TRUE(BACKEND_MAXIMIZEWINDOW());
   BACKEND_EXIT();
   EXPECT_FALSE(HOST_SDL.RAISE());
+}
+
+TEST(HostDriver, DriversThatShowNothing) {
+  struct Case { const char* what; const char* driver; const char* chosen; bool nothing; };
+  const Case cases[] = {
+      {"the off-screen fall-back", "offscreen", nullptr, true},
+      {"the dummy fall-back", "dummy", nullptr, true},
+      {"any case", "OffScreen", nullptr, true},
+      {"an empty variable is no choice", "offscreen", "", true},
+      {"the user chose the off-screen driver", "offscreen", "offscreen", false},
+      {"the user chose the dummy driver", "dummy", "dummy", false},
+      {"an X window", "x11", nullptr, false},
+      {"a Wayland window", "wayland", nullptr, false},
+      {"no driver at all", nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HOST_DRIVERSHOWSNOTHING(c.driver, c.chosen), c.nothing);
+  }
+}
+
+// A window of the dummy driver the user asked for is meant to be unseen.
+TEST_F(SdlHost, ChosenDummyDriverCountsAsAWindow) {
+  EXPECT_FALSE(BACKEND_WINDOWUNSEEN()) << "no window yet";
+  ASSERT_TRUE(BACKEND_INIT(64, 48, 0, 1, 32));
+  EXPECT_FALSE(BACKEND_WINDOWUNSEEN());
+  BACKEND_EXIT();
+  EXPECT_FALSE(BACKEND_WINDOWUNSEEN());
+}
+
+// With no display and no driver chosen, the graphics layer either opens
+// nothing or falls back to drawing off screen: either way no one sees it.
+TEST_F(SdlHost, NoDisplayIsNoWindow) {
+  struct SAVED {
+    const char* name;
+    bool had;
+    std::string value;
+  };
+  std::vector<SAVED> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v != nullptr, v ? v : ""});
+    unsetenv(name);
+  }
+  const bool opened = BACKEND_INIT(64, 48, 0, 1, 32);
+  const bool unseen = BACKEND_WINDOWUNSEEN();
+  BACKEND_EXIT();
+  for (const SAVED& s : saved)
+    if (s.had) setenv(s.name, s.value.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // as the fixture set it
+  EXPECT_TRUE(!opened || unseen);
+}
+
+TEST_F(HeadlessDisplay, UnseenWindowIsReported) {
+  struct Case { const char* what; int64_t mode; int64_t unseen; bool reported; };
+  const Case cases[] = {
+      {"a window that is seen", 0, 0, false},
+      {"a window nobody sees", 0, -1, true},
+      {"no screen at all asks for none", -1, -1, false},
+      {"a screen without a window asks for none", -2, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEADLESS_HOST.UNSEEN = c.unseen;
+    ASSERT_TRUE(BACKEND_INIT(64, 48, c.mode, 1, 32));
+    EXPECT_EQ(BACKEND_WINDOWUNSEEN(), c.reported);
+    BACKEND_EXIT();
+    EXPECT_FALSE(BACKEND_WINDOWUNSEEN()) << "closed";
+  }
+  HEADLESS_HOST.UNSEEN = 0;
+  HEADLESS_HOST.OPENFAILURES = 1000;
+  EXPECT_FALSE(BACKEND_INIT(64, 48, 0, 1, 32));
+  EXPECT_FALSE(BACKEND_WINDOWUNSEEN()) << "a window that did not open";
+  HEADLESS_HOST.OPENFAILURES = 0;
 }

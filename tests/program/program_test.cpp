@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,20 @@ void drain(int outFd, int errFd, RUN& run) {
   }
 }
 
-// noDisplay: the child finds no display to open a window on (and a silent
-// sound driver).
-RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT::PIPE, bool noDisplay = false) {
+// Where the game looks for a window: DISPLAY and the graphics layer's video
+// driver variable, each null for unset, and the session's runtime folder
+// that a login gives every program (without one the system's Wayland
+// library prints its own complaint).
+struct SCREEN {
+  const char* DISPLAY;
+  const char* DRIVER;
+  const char* RUNTIME;
+};
+
+// screen: the child runs the game with that display setting (no Wayland
+// display and a silent sound driver); null leaves the environment alone.
+RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT::PIPE,
+               const SCREEN* screen = nullptr) {
   RUN run;
   int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
   if (output == OUTPUT::PIPE && pipe(outPipe) != 0) return run;
@@ -60,11 +72,21 @@ RUN runProgram(const std::vector<std::string>& arguments, OUTPUT output = OUTPUT
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    if (noDisplay) {
-      unsetenv("DISPLAY");
+    if (screen) {
+      const auto put = [](const char* name, const char* value) {
+        if (value)
+          setenv(name, value, 1);
+        else
+          unsetenv(name);
+      };
+      put("DISPLAY", screen->DISPLAY);
+      put("SDL_VIDEODRIVER", screen->DRIVER);
+      put("XDG_RUNTIME_DIR", screen->RUNTIME);
       unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // A game that runs on unseen instead of stopping is ended by the
+      // alarm (it outlives exec), and fails as a child that did not exit.
+      alarm(60);
       // The system's video libraries keep a few allocations past a failed
       // open; the unit tests judge our leaks, this one judges the message.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -173,10 +195,33 @@ TEST(Program, OutputThatCannotBeWrittenFails) {
 }
 
 // The game itself: without a display there is no window, and start-up says
-// so in one line and stops with status 1.
+// so in one line and stops with status 1, also when the graphics layer
+// would fall back on its own to drawing off screen.
 TEST(Program, TheGameWithoutADisplayStops) {
-  const RUN run = runProgram({}, OUTPUT::PIPE, true);
-  EXPECT_EQ(run.STATUS, 1);
-  EXPECT_EQ(run.ERR, "Could not open the game window.\n");
-  EXPECT_EQ(run.OUT, "");
+  // A display number no server holds (neither its socket nor its lock), far
+  // above where the virtual servers of the window tests start.
+  std::string absent;
+  for (int n = 273; n < 400 && absent.empty(); ++n)
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      absent = ":" + std::to_string(n);
+  ASSERT_FALSE(absent.empty());
+  char runtime[] = "/tmp/vardane-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  struct Case { const char* what; SCREEN screen; };
+  const Case cases[] = {
+      {"no display, no driver chosen", {nullptr, nullptr, runtime}},
+      {"a display no server answers on, no driver chosen", {absent.c_str(), nullptr, runtime}},
+      {"an empty driver variable is no choice", {nullptr, "", runtime}},
+      {"the X driver chosen, no display", {nullptr, "x11", runtime}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RUN run = runProgram({}, OUTPUT::PIPE, &c.screen);
+    EXPECT_EQ(run.STATUS, 1);
+    EXPECT_EQ(run.ERR, "Could not open the game window.\n");
+    EXPECT_EQ(run.OUT, "");
+  }
+  std::error_code error;
+  std::filesystem::remove_all(runtime, error);
 }

@@ -12,6 +12,16 @@
 
 SCENARIOCATALOG CLIENTSCENARIOCATALOG;
 
+void SCENARIOCATALOGINITIALIZE(SCENARIOCATALOG& catalog) {
+  for (int64_t i = 0; i < catalog.COUNT && i < SCENARIOCATALOGCAPACITY; ++i) {
+    catalog.FILENAME[i].clear();
+    catalog.PATH[i].clear();
+    catalog.DESCRIPTION[i].clear();
+    catalog.OBJECTCOUNT[i] = 0;
+  }
+  catalog.COUNT = 0;
+}
+
 namespace {
 
 int64_t noScenarioCatalog(SCENARIOCATALOG& catalog, const std::string&) {

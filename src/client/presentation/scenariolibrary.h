@@ -33,6 +33,8 @@ struct SCENARIOCATALOG {
   int64_t OBJECTCOUNT[SCENARIOCATALOGCAPACITY] = {};
 };
 extern SCENARIOCATALOG CLIENTSCENARIOCATALOG;
+// Empties the catalog (no entries, no names left behind).
+void SCENARIOCATALOGINITIALIZE(SCENARIOCATALOG& catalog);
 
 // The map preview's view transform (view rectangle, world minimum, centring
 // offsets, scale), filled by the inspection's transform builder.

@@ -25,8 +25,6 @@
 
 namespace {
 
-bool realDisconnectDecision(int64_t) { return false; }  // the lobby's decision comes with the lobby
-
 void realEnterLoadedSession() {
   ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
                            CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
@@ -39,12 +37,12 @@ void realEnterMainMenu() {
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
 }
 
-bool realMissionPower(GAMESTATE&, int64_t, std::string&, int64_t&) { return false; }  // with the campaign screens
-
 const ENERGYSCREENSERVICES REAL = {
     MULTIPLAYERNETWORKWORKERPOLL,    MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
-    MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realDisconnectDecision,
-    realEnterLoadedSession,          realEnterMainMenu,                  realMissionPower,
+    // The host's disconnect decision comes with the lobby, the mission's
+    // power plan with the campaign screens: until then both slots stay empty.
+    MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, nullptr,
+    realEnterLoadedSession,          realEnterMainMenu,                  nullptr,
     CLIENTUSESCAMPAIGNPACING,        SOUNDEFFECTSPLAYCUE,                SOUNDEFFECTSPLAYEVENTBATCH,
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;
@@ -139,7 +137,7 @@ bool sendCommand(int64_t kind, int64_t ship) {
 void disconnectDecision() {
   if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_cpu")) {
-    if (SERVICES->DISCONNECTDECISION(2)) {
+    if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(2)) {
       CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
       setDisconnectDialog(false);
       CLIENT.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
@@ -150,7 +148,7 @@ void disconnectDecision() {
   }
   if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
-    if (SERVICES->DISCONNECTDECISION(3)) {
+    if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(3)) {
       MULTIPLAYERDISCONNECTPEER = -1;
       setDisconnectDialog(false);
       CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";
@@ -338,7 +336,8 @@ void CLIENTENERGYSCREENINPUT() {
   if (!autolaunch) CLIENT.ENERGYFROMBRIEFING = 0;
   if (pacing && CLIENT.ENERGYSHIPINDEX >= 0 && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 &&
       (autolaunch || GUI_BUTTONPRESSED("energy_mission_power"))) {
-    if (!SERVICES->APPLYMISSIONPOWER(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX, CLIENT.OPERATIONSSTATUSTEXT,
+    if (!SERVICES->APPLYMISSIONPOWER ||
+        !SERVICES->APPLYMISSIONPOWER(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX, CLIENT.OPERATIONSSTATUSTEXT,
                                      CLIENT.COMMANDSEQUENCE)) {
       CLIENT.ENERGYFROMBRIEFING = 0;
       autolaunch = false;

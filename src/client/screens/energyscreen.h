@@ -15,7 +15,8 @@
 #include "rules/rules.h"
 
 // What the screen calls of the network, the campaign screens and the
-// operations entry; the defaults are the real procedures where they exist.
+// operations entry; the defaults are the real procedures where they exist,
+// and empty (the step refuses) where their screens are not built yet.
 // Tests hand in fakes.
 struct ENERGYSCREENSERVICES {
   bool (*POLL)(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message);

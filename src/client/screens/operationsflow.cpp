@@ -792,7 +792,7 @@ void disconnectDecisions() {
   };
   for (const auto& d : DECISIONS) {
     if (MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
-    if (!net().DISCONNECTDECISION(d.decision)) {
+    if (!net().DISCONNECTDECISION || !net().DISCONNECTDECISION(d.decision)) {
       CLIENT.OPERATIONSSTATUSTEXT = d.failed;
       continue;
     }

@@ -3,11 +3,14 @@
 // and its input into the client's hooks here, once, before start-up.
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
+#include "client/operations/commandbar.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
 #include "client/operations/sensorreport.h"
+#include "client/operations/terrain.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/scenariolibrary.h"
@@ -16,6 +19,7 @@
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
 
 namespace {
 
@@ -63,12 +67,40 @@ void CLIENTINSTALLSCREENS() {
   };
   CLIENTINSTALLENERGYSCREEN();
   // A match started on the custom game screen shows the energy screen's
-  // allocation widgets.
+  // allocation widgets; a resumed session goes to the screen its match
+  // needs; nothing of the operations screen shows behind the library.
   CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
   services.SETENERGYALLOCATIONWIDGETSACTIVE = SETENERGYALLOCATIONWIDGETSACTIVE;
+  services.ENTERLOADEDSESSIONSCREEN = [](GAMESTATE& match, int64_t& screen) {
+    ENTERLOADEDSESSIONSCREEN(match, screen, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING,
+                             CLIENT.OPERATIONSHALTED);
+  };
+  services.HIDEOPERATIONSWIDGETS = [] {
+    SETOPERATIONSACTIONWIDGETSACTIVE(false);
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+    SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  };
   CUSTOMGAMESETSERVICES(&services);
-  // The operations screen.
+  // The operations screen, with the command bar's first arrangement and the
+  // nebula texture it releases at shutdown.
   OPERATIONSINSTALL();
+  CLIENTHOOK.ARRANGECOMMANDBAR = [] {
+    CLIENTARRANGEOPERATIONSCOMMANDBAR(CLIENT.COMMANDBARBUTTONCOUNT, false, CLIENT.COMMANDBARBUTTONWIDTH, 0, 0, 0, 0,
+                                      false);
+  };
+  CLIENTHOOK.RELEASENEBULATEXTURE = CLIENTRELEASENEBULATEXTURE;
+  // The main menu's ways into a match: a resumed campaign mission enters the
+  // screen its match needs, a new one is seeded from the clock; applying the
+  // own content empties the earlier game's catalog.
+  MAINMENUSERVICE.ENTERLOADEDSESSIONSCREEN = [] {
+    ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                             CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  };
+  MAINMENUSERVICE.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE& match) {
+    // A clock that cannot be read leaves the match's own seed.
+    (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);
+  };
+  MAINMENUSERVICE.SCENARIOCATALOGINITIALIZE = [] { SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG); };
   // The map views' touch reader, after the GUI's input pass.
   CLIENTHOOK.READMAPTOUCHES = [] {
     CLIENTFRAMEVALUES& f = CLIENT.FRAME;

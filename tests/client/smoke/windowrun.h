@@ -145,7 +145,6 @@ inline bool open(int64_t width, int64_t height) {
 // Runs every window shape in turn; the exit code of the program.
 template <class RUN>
 int runShapes(RUN run, const char* held) {
-  setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const int64_t shapes[3][2] = {{1280, 720}, {390, 844}, {844, 390}};
   for (const auto& s : shapes) {

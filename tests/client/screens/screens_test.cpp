@@ -1,0 +1,404 @@
+// The program's own wiring: the screens installed as the program installs
+// them (CLIENTINSTALLSCREENS), then the real start-up, on the headless host.
+// Every hook of the client and every slot of the screens' service records is
+// walked: a slot still empty (or at its do-nothing default) must belong to a
+// screen that is not built yet, and a button of a built screen must reach the
+// built procedure behind it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/clientfixture.h"
+#include "client/operations/mapbar.h"
+#include "client/operations/maptargeting.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/scenariomap.h"
+#include "client/presentation/layoutfit.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/screens/energyscreen.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operationsflow.h"
+#include "support/match_builder.h"
+#include "rules/rules.h"
+#include "ships/session.h"
+
+namespace {
+
+// Every record back to what the program starts with, before anything is
+// installed; the other tests of this program install fakes in them.
+void resetServices() {
+  MAINMENURESET();
+  CUSTOMGAMESETSERVICES(nullptr);
+  ENERGYSCREENSETSERVICES(nullptr);
+  OPERATIONSSETNETWORKSERVICES(nullptr);
+  ORDERPATHSETSERVICES(nullptr);
+  ORDERPATHSETCOMMANDRECORDER(nullptr);
+  CLIENTLAYOUTFITSERVICE = CLIENTLAYOUTFITSERVICES{};
+  CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
+  CLIENTMAPBARSERVICE = CLIENTMAPBARSERVICES{};
+  CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+  OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
+}
+
+class ProgramWiring : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    resetServices();
+    CLIENTINSTALLSCREENS();
+    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
+    startClient();
+  }
+  void TearDown() override {
+    ClientTest::TearDown();
+    resetServices();
+  }
+};
+
+// One slot of a record: its name and whether it still holds its inert
+// default.
+struct SLOT {
+  std::string NAME;
+  bool INERT;
+};
+
+using PROCEDURE = void (*)();
+#define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
+
+// The client's hooks: 80 slots.
+std::vector<SLOT> hookSlots() {
+  static_assert(sizeof(CLIENTHOOKS) == 80 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
+      "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
+      "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
+  static_assert(CLIENTSCREENCOUNT == 12);
+  static const char* const CREATENAMES[CLIENTCREATEGROUPS] = {
+      "MAINMENU", "OPTIONS", "CAMPAIGNREPORT", "LOBBY",  "DISCONNECT", "CUSTOMGAME",
+      "MAPINSPECTION", "OPERATIONS", "OPERATIONSDIALOGS", "EDITOR", "ENERGY", "MAPBUTTONS"};
+  static_assert(CLIENTCREATEGROUPS == 12);
+  static_assert(CLIENTREMOVEGROUPS == 3);
+  const CLIENTHOOKS& h = CLIENTHOOK;
+  std::vector<SLOT> slots;
+  for (int64_t s = 0; s < CLIENTSCREENCOUNT; ++s) {
+    const std::string screen = std::string("CLIENTHOOK.SCREENS[") + SCREENNAMES[s] + "].";
+    slots.push_back({screen + "SHOWWIDGETS", h.SCREENS[s].SHOWWIDGETS == nullptr});
+    slots.push_back({screen + "LAYOUT", h.SCREENS[s].LAYOUT == nullptr});
+    slots.push_back({screen + "INPUT", h.SCREENS[s].INPUT == nullptr});
+  }
+  for (int64_t g = 0; g < CLIENTCREATEGROUPS; ++g)
+    slots.push_back({std::string("CLIENTHOOK.CREATEWIDGETS[") + CREATENAMES[g] + "]", h.CREATEWIDGETS[g] == nullptr});
+  EMPTY(slots, "CLIENTHOOK", h, LOADSCENARIOCATALOG);
+  EMPTY(slots, "CLIENTHOOK", h, INITIALIZERECORDS);
+  EMPTY(slots, "CLIENTHOOK", h, CONFIGURESCORECOLUMN);
+  EMPTY(slots, "CLIENTHOOK", h, CREATETACTICALPROMPTS);
+  EMPTY(slots, "CLIENTHOOK", h, CONFIGURERESPONSIVELAYOUT);
+  EMPTY(slots, "CLIENTHOOK", h, ARRANGECOMMANDBAR);
+  EMPTY(slots, "CLIENTHOOK", h, HIDESCREENGROUPS);
+  EMPTY(slots, "CLIENTHOOK", h, ENTERMAINMENU);
+  EMPTY(slots, "CLIENTHOOK", h, UPDATEMAINCAMPAIGNSELECTION);
+  EMPTY(slots, "CLIENTHOOK", h, LIBRARYSIZE);
+  EMPTY(slots, "CLIENTHOOK", h, CURRENTOPERATIONSDIALOG);
+  EMPTY(slots, "CLIENTHOOK", h, FITAUTHOREDLAYOUT);
+  EMPTY(slots, "CLIENTHOOK", h, TACTICALDIALOGOPEN);
+  EMPTY(slots, "CLIENTHOOK", h, PROMPTACTIVE);
+  EMPTY(slots, "CLIENTHOOK", h, CRITICALNOTICEWAITING);
+  EMPTY(slots, "CLIENTHOOK", h, TACTICALEFFECTWAITING);
+  EMPTY(slots, "CLIENTHOOK", h, CAMPAIGNWATCH);
+  EMPTY(slots, "CLIENTHOOK", h, CLOSETACTICALDIALOGS);
+  EMPTY(slots, "CLIENTHOOK", h, REFRESHINTERFACETHEMES);
+  EMPTY(slots, "CLIENTHOOK", h, MATCHRESULT);
+  EMPTY(slots, "CLIENTHOOK", h, LAYOUTDISCONNECT);
+  EMPTY(slots, "CLIENTHOOK", h, READMAPTOUCHES);
+  EMPTY(slots, "CLIENTHOOK", h, ADVANCETACTICALEFFECT);
+  EMPTY(slots, "CLIENTHOOK", h, ADVANCECRITICALNOTICE);
+  // Empty, the quit question saves through the real campaign save.
+  slots.push_back({"CLIENTHOOK.SAVECAMPAIGN", false});
+  EMPTY(slots, "CLIENTHOOK", h, MAPEDITORMODIFIED);
+  EMPTY(slots, "CLIENTHOOK", h, CAMPAIGNEDITORDIRTY);
+  EMPTY(slots, "CLIENTHOOK", h, RELEASENEBULATEXTURE);
+  for (int64_t g = 0; g < CLIENTREMOVEGROUPS; ++g)
+    slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == nullptr});
+  // OBSERVE is the tests' own: the program leaves it empty.
+  return slots;
+}
+
+std::vector<SLOT> mainMenuSlots() {
+  static_assert(sizeof(MAINMENUSERVICES) == 35 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
+  const MAINMENUSERVICES& s = MAINMENUSERVICE;
+#define NAME "MAINMENUSERVICE"
+  std::vector<SLOT> slots;
+  EMPTY(slots, NAME, s, CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT);
+  EMPTY(slots, NAME, s, CAMPAIGNGETFACTIONNAME);
+  EMPTY(slots, NAME, s, CAMPAIGNGETFACTIONPROFILE);
+  EMPTY(slots, NAME, s, CAMPAIGNGETSAVEPATH);
+  EMPTY(slots, NAME, s, CAMPAIGNCATALOGUSINGPLAYEREDITION);
+  EMPTY(slots, NAME, s, CAMPAIGNCATALOGUSEPLAYEREDITION);
+  EMPTY(slots, NAME, s, CAMPAIGNCATALOGCLOSESTANDALONE);
+  EMPTY(slots, NAME, s, CAMPAIGNINITIALIZE);
+  EMPTY(slots, NAME, s, CAMPAIGNGETMISSIONFORFACTION);
+  EMPTY(slots, NAME, s, CLIENTPREPARECAMPAIGNMISSION);
+  EMPTY(slots, NAME, s, SEEDGAMERANDOMFROMHOSTCLOCK);
+  EMPTY(slots, NAME, s, CAMPAIGNSAVERUNTIME);
+  EMPTY(slots, NAME, s, CAMPAIGNLOADRUNTIME);
+  EMPTY(slots, NAME, s, CAMPAIGNISCOMPLETE);
+  EMPTY(slots, NAME, s, CAMPAIGNPREPAREMISSIONREPAIRS);
+  EMPTY(slots, NAME, s, CAMPAIGNRESTOREAVAILABLECONTACTS);
+  EMPTY(slots, NAME, s, CAMPAIGNMISSIONISCOMPLETE);
+  EMPTY(slots, NAME, s, ENTERCAMPAIGNREPORTSCREEN);
+  EMPTY(slots, NAME, s, ENTERLOADEDSESSIONSCREEN);
+  EMPTY(slots, NAME, s, ENTERMULTIPLAYERMENU);
+  EMPTY(slots, NAME, s, ENTERCUSTOMGAMEMENU);
+  EMPTY(slots, NAME, s, CAMPAIGNEDITORCREATE);
+  EMPTY(slots, NAME, s, CAMPAIGNEDITOROPEN);
+  EMPTY(slots, NAME, s, SETCAMPAIGNWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETCAMPAIGNREPORTWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETMULTIPLAYERWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETMULTIPLAYERDISCONNECTWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETSCENARIOLISTACTIVE);
+  EMPTY(slots, NAME, s, SETSCENARIOMAPINSPECTIONWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETOPERATIONSACTIONWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETOPERATIONSPRESENTATIONWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, SETTURNCOMPLETIONWIDGETSACTIVE);
+  EMPTY(slots, NAME, s, MULTIPLAYERNETWORKWORKERSTOP);
+  EMPTY(slots, NAME, s, MULTIPLAYERDISCOVERYSCANSTOP);
+  EMPTY(slots, NAME, s, SCENARIOCATALOGINITIALIZE);
+  return slots;
+}
+
+// The custom game's defaults are named do-nothing procedures rather than
+// empty slots; a slot is inert while it still holds its default, except the
+// four whose default is the real procedure (the map readers and the cues).
+#define DEFAULTED(list, slot, real) \
+  list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
+std::vector<SLOT> customGameSlots() {
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 19 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
+  CUSTOMGAMESETSERVICES(nullptr);
+  const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
+  CUSTOMGAMESETSERVICES(&installed);
+  std::vector<SLOT> slots;
+  DEFAULTED(slots, LOADSCENARIOCATALOG, false);
+  DEFAULTED(slots, LOADSCENARIOWORLD, false);
+  DEFAULTED(slots, LOADMAPCATALOG, true);
+  DEFAULTED(slots, LOADMAP, true);
+  DEFAULTED(slots, BUILDMAPSCENARIO, true);
+  DEFAULTED(slots, BUILDPREVIEWTRANSFORM, false);
+  DEFAULTED(slots, PROJECTPREVIEW, false);
+  DEFAULTED(slots, DRAWPREVIEWSHIP, false);
+  DEFAULTED(slots, DRAWPREVIEWTERRAIN, false);
+  DEFAULTED(slots, OPENINSPECTION, false);
+  DEFAULTED(slots, CONSUMEINSPECTIONRETURN, false);
+  DEFAULTED(slots, STARTSTANDALONE, false);
+  DEFAULTED(slots, ENTERCAMPAIGNREPORTSCREEN, false);
+  DEFAULTED(slots, ENTERLOADEDSESSIONSCREEN, false);
+  DEFAULTED(slots, SETENERGYALLOCATIONWIDGETSACTIVE, false);
+  DEFAULTED(slots, HIDEOPERATIONSWIDGETS, false);
+  DEFAULTED(slots, SETCAMPAIGNWIDGETSACTIVE, false);
+  DEFAULTED(slots, SETMAINMENUWIDGETSACTIVE, false);
+  DEFAULTED(slots, PLAYCUE, true);
+  // The real defaults are what they say.
+  EXPECT_EQ(defaults.PLAYCUE, &SOUNDEFFECTSPLAYCUE);
+  return slots;
+}
+
+// The energy screen's record is the one the program runs with (the real
+// set; the operations screen's network step borrows it).
+std::vector<SLOT> energySlots() {
+  static_assert(sizeof(ENERGYSCREENSERVICES) == 12 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
+  const ENERGYSCREENSERVICES& s = ENERGYSCREENREALSERVICES();
+#undef NAME
+#define NAME "ENERGYSCREENSERVICES"
+  std::vector<SLOT> slots;
+  EMPTY(slots, NAME, s, POLL);
+  EMPTY(slots, NAME, s, HOSTPROCESS);
+  EMPTY(slots, NAME, s, HOSTPEERDISCONNECTED);
+  EMPTY(slots, NAME, s, CLIENTPROCESS);
+  EMPTY(slots, NAME, s, STOPWORKER);
+  EMPTY(slots, NAME, s, DISCONNECTDECISION);
+  EMPTY(slots, NAME, s, ENTERLOADEDSESSION);
+  EMPTY(slots, NAME, s, ENTERMAINMENU);
+  EMPTY(slots, NAME, s, APPLYMISSIONPOWER);
+  EMPTY(slots, NAME, s, USESCAMPAIGNPACING);
+  EMPTY(slots, NAME, s, PLAYCUE);
+  EMPTY(slots, NAME, s, PLAYEVENTBATCH);
+  return slots;
+}
+
+std::vector<SLOT> orderPathSlots() {
+  static_assert(sizeof(ORDERPATHSERVICES) == 9 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
+  const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
+#undef NAME
+#define NAME "ORDERPATHSERVICES"
+  std::vector<SLOT> slots;
+  EMPTY(slots, NAME, s, HOSTPROCESSLOCALCOMMAND);
+  EMPTY(slots, NAME, s, CLIENTSUBMITCOMMAND);
+  EMPTY(slots, NAME, s, MISSIONAPPLYEVENTS);
+  EMPTY(slots, NAME, s, MISSIONISCOMPLETE);
+  EMPTY(slots, NAME, s, MISSIONSCENEREVEALED);
+  EMPTY(slots, NAME, s, SAVERUNTIME);
+  EMPTY(slots, NAME, s, TIMEOFDAYTEXT);
+  EMPTY(slots, NAME, s, PLAYCUE);
+  EMPTY(slots, NAME, s, PLAYCOMMANDRESULT);
+#undef NAME
+  return slots;
+}
+
+std::vector<SLOT> smallRecordSlots() {
+  static_assert(sizeof(CLIENTLAYOUTFITSERVICES) == 4 * sizeof(PROCEDURE), "a new layout fit slot: add it to the walk");
+  static_assert(sizeof(CLIENTSCENARIOMAPSERVICES) == 4 * sizeof(PROCEDURE), "a new map view slot: add it to the walk");
+  static_assert(sizeof(CLIENTMAPBARSERVICES) == 2 * sizeof(PROCEDURE), "a new map bar slot: add it to the walk");
+  static_assert(sizeof(CLIENTMAPTARGETINGSERVICES) == 2 * sizeof(PROCEDURE), "a new targeting slot: add it to the walk");
+  static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
+  std::vector<SLOT> slots;
+  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTFITSCENARIOLIBRARY);
+  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTOPERATIONSDIALOGMINIMUMSIZE);
+  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTFITENERGYALLOCATION);
+  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTCAMPAIGNREADINGREPORT);
+  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, BUILDTRANSFORM);
+  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, PROJECT);
+  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, TAGTEXT);
+  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, DRAWCHARTSCALE);
+  EMPTY(slots, "CLIENTMAPBARSERVICE", CLIENTMAPBARSERVICE, SETCAMPAIGNOBJECTIVEWIDGETSACTIVE);
+  EMPTY(slots, "CLIENTMAPBARSERVICE", CLIENTMAPBARSERVICE, SETCAMPAIGNACTIONWIDGETSACTIVE);
+  EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, CAMPAIGNFINDNEARESTTARGETSHIP);
+  EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, SENSORREPORTOPEN);
+  // Empty, the host match plays its own robot turn.
+  slots.push_back({"OPERATIONSFLOWSERVICE.HOSTCPUTURN", false});
+  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNACTIONWIDGETSENABLED);
+  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, UPDATECAMPAIGNOBJECTIVEWIDGETS);
+  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNWIDGETLAYOUT);
+  return slots;
+}
+
+}  // namespace
+
+TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
+  struct RECORD { std::vector<SLOT> slots; size_t count; };
+  const RECORD records[] = {
+      {hookSlots(), 80 - 1},  // all but OBSERVE
+      {mainMenuSlots(), 35},
+      {customGameSlots(), 19},
+      {energySlots(), 12},
+      {orderPathSlots(), 9},
+      {smallRecordSlots(), 16},
+  };
+  std::vector<std::string> inert;
+  for (const RECORD& r : records) {
+    EXPECT_EQ(r.slots.size(), r.count) << "the walk names every slot of " << (r.slots.empty() ? "" : r.slots[0].NAME);
+    for (const SLOT& s : r.slots)
+      if (s.INERT) inert.push_back(s.NAME);
+  }
+  // Each slot beside the screen that will fill it.
+  struct WAITING { const char* slot; const char* screen; };
+  const WAITING waiting[] = {
+      {"CLIENTHOOK.SCREENS[MAINMENU].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
+      {"CLIENTHOOK.SCREENS[EDITOR].SHOWWIDGETS", "editors"},
+      {"CLIENTHOOK.SCREENS[EDITOR].LAYOUT", "editors"},
+      {"CLIENTHOOK.SCREENS[EDITOR].INPUT", "editors"},
+      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "lobby"},
+      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].LAYOUT", "lobby"},
+      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].INPUT", "lobby"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].SHOWWIDGETS", "campaign report screens"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].LAYOUT", "campaign report screens"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].INPUT", "campaign report screens"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNDEBRIEF].SHOWWIDGETS", "campaign report screens"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNDEBRIEF].LAYOUT", "campaign report screens"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNDEBRIEF].INPUT", "campaign report screens"},
+      {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
+      {"CLIENTHOOK.SCREENS[MAPINSPECTION].SHOWWIDGETS", "map inspection"},
+      {"CLIENTHOOK.SCREENS[MAPINSPECTION].LAYOUT", "map inspection"},
+      {"CLIENTHOOK.SCREENS[MAPINSPECTION].INPUT", "map inspection"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS", "campaign editor"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].LAYOUT", "campaign editor"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].INPUT", "campaign editor"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].SHOWWIDGETS", "chart"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].LAYOUT", "chart"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].INPUT", "chart"},
+      {"CLIENTHOOK.CREATEWIDGETS[CAMPAIGNREPORT]", "campaign report screens"},
+      {"CLIENTHOOK.CREATEWIDGETS[LOBBY]", "lobby"},
+      {"CLIENTHOOK.CREATEWIDGETS[DISCONNECT]", "lobby"},
+      {"CLIENTHOOK.CREATEWIDGETS[MAPINSPECTION]", "map inspection"},
+      {"CLIENTHOOK.CREATEWIDGETS[EDITOR]", "editors"},
+      {"CLIENTHOOK.LOADSCENARIOCATALOG", "editors (the earlier game's scenario files)"},
+      {"CLIENTHOOK.CAMPAIGNWATCH", "campaign report screens"},
+      {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
+      {"CLIENTHOOK.LAYOUTDISCONNECT", "lobby"},
+      {"CLIENTHOOK.MAPEDITORMODIFIED", "editors"},
+      {"CLIENTHOOK.CAMPAIGNEDITORDIRTY", "campaign editor"},
+      {"MAINMENUSERVICE.CLIENTPREPARECAMPAIGNMISSION", "campaign report screens"},
+      {"MAINMENUSERVICE.ENTERCAMPAIGNREPORTSCREEN", "campaign report screens"},
+      {"MAINMENUSERVICE.ENTERMULTIPLAYERMENU", "lobby"},
+      {"MAINMENUSERVICE.CAMPAIGNEDITORCREATE", "campaign editor"},
+      {"MAINMENUSERVICE.CAMPAIGNEDITOROPEN", "campaign editor"},
+      {"MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE", "campaign report screens"},
+      {"MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE", "lobby"},
+      {"MAINMENUSERVICE.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE", "lobby"},
+      {"CUSTOMGAMESERVICE.LOADSCENARIOCATALOG", "editors (the earlier game's scenario files)"},
+      {"CUSTOMGAMESERVICE.LOADSCENARIOWORLD", "editors (the earlier game's scenario files)"},
+      {"CUSTOMGAMESERVICE.BUILDPREVIEWTRANSFORM", "map inspection"},
+      {"CUSTOMGAMESERVICE.PROJECTPREVIEW", "map inspection"},
+      {"CUSTOMGAMESERVICE.DRAWPREVIEWSHIP", "map inspection"},
+      {"CUSTOMGAMESERVICE.DRAWPREVIEWTERRAIN", "map inspection"},
+      {"CUSTOMGAMESERVICE.OPENINSPECTION", "map inspection"},
+      {"CUSTOMGAMESERVICE.CONSUMEINSPECTIONRETURN", "map inspection"},
+      {"CUSTOMGAMESERVICE.STARTSTANDALONE", "campaign report screens"},
+      {"CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN", "campaign report screens"},
+      {"ENERGYSCREENSERVICES.DISCONNECTDECISION", "lobby"},
+      {"ENERGYSCREENSERVICES.APPLYMISSIONPOWER", "chart"},
+      {"CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT", "campaign report screens"},
+      {"CLIENTSCENARIOMAPSERVICE.BUILDTRANSFORM", "map inspection"},
+      {"CLIENTSCENARIOMAPSERVICE.PROJECT", "map inspection"},
+      {"CLIENTSCENARIOMAPSERVICE.TAGTEXT", "map inspection"},
+      {"CLIENTSCENARIOMAPSERVICE.DRAWCHARTSCALE", "chart"},
+      {"OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS", "campaign report screens"},
+      {"OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT", "campaign report screens"},
+  };
+  std::vector<std::string> expected;
+  for (const WAITING& w : waiting) expected.push_back(w.slot);
+  EXPECT_EQ(inert, expected);
+}
+
+// "Resume Saved Session" on the custom game screen loads the save and
+// enters the screen its match names, through the built entry: every
+// sub-mode and the halt cleared.
+TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
+  struct Case { const char* what; int64_t phase; bool turncomplete; int64_t screen; };
+  const Case cases[] = {
+      {"an allocation phase opens the energy screen", 0, false, SCREENENERGYALLOCATION},
+  };
+  CLIENT.SESSIONSAVEPATH = "resumed.mvs";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto saved = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(*saved));
+    ASSERT_EQ(saved->PHASE, c.phase);
+    saved->TURNCOMPLETE = c.turncomplete ? -1 : 0;
+    std::filesystem::remove(CLIENT.SESSIONSAVEPATH);
+    ASSERT_TRUE(CLONESESSIONSAVE(*saved, CLIENT.SESSIONSAVEPATH));
+    std::unique_ptr<GAMESTATE> restored = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
+    ASSERT_TRUE(MAINMENUSERVICE.ENTERCUSTOMGAMEMENU);
+    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+    frame();
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+    CLIENT.OPERATIONSHALTED = -1;
+    CLIENT.WEAPONCONTROLMODE = 4;
+    CLIENT.SCANTARGETING = -1;
+    click("resume_session");
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored));
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Resumed session: resumed.mvs");
+    EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+    EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    frame();
+    const WIDGET_STRUCT_* dialog = GUI_FINDWIDGET("turn_continue");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->EFFECTIVEVISIBLE != 0, c.turncomplete) << "the turn completion dialog";
+    const WIDGET_STRUCT_* resume = GUI_FINDWIDGET("resume_session");
+    EXPECT_EQ(resume->EFFECTIVEVISIBLE, 0) << "the library's buttons are gone";
+  }
+}

@@ -4,12 +4,14 @@
 // ship has enemies in weapon range and the robot about to act fires, runs its
 // movement and hands its sub-turn on. Every iteration starts from a fresh copy
 // of that match; the copy alone is measured beside it
-// (BM_RobotSubturnCopyOnly).
+// (BM_RobotSubturnCopyOnly). The counter match_copies gives the whole-match
+// copies one command makes.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
 #include <memory>
 
+#include "rules/gamestateinternal.h"
 #include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
@@ -77,6 +79,7 @@ static void BM_RobotSubturn(benchmark::State& state) {
   auto game = std::make_unique<GAMESTATE>();
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
+  const int64_t copiesBefore = snapshotCopyCount();
   for (auto _ : state) {
     *game = *start;
     const bool accepted = GAMEAPPLYCOMMAND(*game, command, result, events, VDFALSE);
@@ -87,5 +90,9 @@ static void BM_RobotSubturn(benchmark::State& state) {
       return;
     }
   }
+  // The whole-match copies the rules made for one command (the fresh copy
+  // each iteration starts from is not one of them).
+  state.counters["match_copies"] = benchmark::Counter(static_cast<double>(snapshotCopyCount() - copiesBefore),
+                                                      benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RobotSubturn)->Unit(benchmark::kMicrosecond);

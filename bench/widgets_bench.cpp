@@ -35,19 +35,22 @@ void openDisplay() {
   STANDARDWIDGETS_REGISTERKINDS();
 }
 
-void BM_ListBoxFill4096(benchmark::State& state) {
+// Filling an empty list with n items: linear in n while the text budget is
+// checked against the running total (1,024 / 2,048 / 4,096 items).
+void BM_ListBoxFill(benchmark::State& state) {
   openDisplay();
   WIDGET_STRUCT_* list = LISTBOX_CREATE("list", 0, 0, 400, 600);
   GUI_ADDWIDGET(list);
   const std::string text = "Destroyer of the third squadron";
+  const int64_t items = state.range(0);
   for (auto _ : state) {
     LISTBOX_CLEAR(list);
-    for (int i = 0; i < 4096; ++i) benchmark::DoNotOptimize(LISTBOX_ADDITEM(list, text));
+    for (int64_t i = 0; i < items; ++i) benchmark::DoNotOptimize(LISTBOX_ADDITEM(list, text));
   }
-  state.SetItemsProcessed(state.iterations() * 4096);
+  state.SetItemsProcessed(state.iterations() * items);
   GUI_RESETFORTEST();
 }
-BENCHMARK(BM_ListBoxFill4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBoxFill)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_LabelFrame(benchmark::State& state) {
   openDisplay();

@@ -11,6 +11,7 @@
 #include "robots/utility.h"
 #include "rules/executorinternal.h"
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
@@ -363,9 +364,7 @@ static bool stillActing(const GAMESTATE& game, int64_t ship) {
   return OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game) == ship && GAMEISSHIPACTIVE(game, ship);
 }
 
-bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
-  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
-  if (!GAMEISSHIPACTIVE(game, ship) || game.SHIPS[ship].ROBOT == 0) return false;
+static bool playSubturn(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWords) {
   const CLONESHIP& s = game.SHIPS[ship];
   // The campaign's escort sails with the player and leaves its fighting to
   // the player's orders.
@@ -393,6 +392,15 @@ bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
   // holds its sub-turn with nothing left that it could do.
   if (!GAMERUNACTIVEROBOTMOVEMENT(game, ship)) return false;
   return GAMERELINQUISHACTIVESHIP(game);
+}
+
+bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
+  if (!GAMEISSHIPACTIVE(game, ship) || game.SHIPS[ship].ROBOT == 0) return false;
+  // Every weapon commit, utility action and the hand-over is all-or-nothing
+  // and would copy the whole match for it; the sub-turn holds one copy for
+  // all of them instead.
+  return withOneSnapshot(game, [&] { return playSubturn(game, ship, seedWords); });
 }
 
 bool GAMERUNACTIVEROBOT(GAMESTATE& game) { return GAMERUNACTIVEROBOTINTERNAL(game, nullptr); }

@@ -25,6 +25,53 @@ static_assert(alignof(GAMESTATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "snapshot 
 
 static GAMESNAPSHOTALLOCATIONHOOK snapshotHook = nullptr;
 
+// The whole-match copies this thread has made, snapshots and restores alike.
+static thread_local int64_t snapshotCopies = 0;
+
+// A step that holds one copy of the match for everything it calls: while it
+// is open, a snapshot of that same match is the held copy itself, and a
+// restore puts the match back to where the step began and marks the step for
+// a second run (see withOneSnapshot).
+namespace {
+constexpr int SNAPSHOTANSWERS = 256;
+
+struct SNAPSHOTSCOPE {
+  const GAMESTATE* GAME = nullptr;
+  GAMESTATE* BASE = nullptr;
+  bool RESTORED = false;
+  // What the allocation hook answered until the restore, so the second run
+  // meets the same answers at the same snapshots the first run met.
+  bool ANSWERS[SNAPSHOTANSWERS] = {};
+  int ANSWERCOUNT = 0;
+};
+thread_local SNAPSHOTSCOPE scope;
+
+// A step running the second time runs the copying way throughout: no step
+// inside it opens a copy of its own.
+struct SNAPSHOTREPLAY {
+  bool ACTIVE = false;
+  bool ANSWERS[SNAPSHOTANSWERS] = {};
+  int COUNT = 0;
+  int NEXT = 0;
+};
+thread_local SNAPSHOTREPLAY replay;
+
+// Whether a snapshot may be had, as the hook answers it (or answered it in
+// the first run of a step that runs again).
+bool allocationAllowed() {
+  if (snapshotHook == nullptr) return true;
+  if (replay.NEXT < replay.COUNT) return replay.ANSWERS[replay.NEXT++];
+  const bool allowed = snapshotHook();
+  if (scope.GAME != nullptr && !scope.RESTORED && scope.ANSWERCOUNT < SNAPSHOTANSWERS)
+    scope.ANSWERS[scope.ANSWERCOUNT++] = allowed;
+  return allowed;
+}
+
+bool heldBy(const GAMESTATE* snapshot) { return snapshot != nullptr && snapshot == scope.BASE; }
+}  // namespace
+
+int64_t snapshotCopyCount() { return snapshotCopies; }
+
 void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook) { snapshotHook = hook; }
 
 // Every state-changing rules call takes a snapshot, and a whole match block
@@ -68,25 +115,61 @@ void dropSnapshotBlock(void* block) {
 }  // namespace
 
 GAMESTATE* GAMESNAPSHOTTAKE(const GAMESTATE& game) {
-  if (snapshotHook != nullptr && !snapshotHook()) return nullptr;
+  if (!allocationAllowed()) return nullptr;
+  if (scope.GAME == &game) {
+    // Once a step inside has been put back, the rest refuse at once: the
+    // whole step runs again from its start anyway.
+    return scope.RESTORED ? nullptr : scope.BASE;
+  }
   void* block = snapshotBlock();
   if (block == nullptr) return nullptr;
   // The copy constructs the snapshot straight from the live record: nothing
   // is zero-filled first only to be overwritten.
+  snapshotCopies += 1;
   return ::new (block) GAMESTATE(game);
 }
 
 void GAMESNAPSHOTRELEASE(GAMESTATE*& snapshot) {
-  if (snapshot != nullptr) dropSnapshotBlock(snapshot);
+  if (snapshot != nullptr && !heldBy(snapshot)) dropSnapshotBlock(snapshot);
   snapshot = nullptr;
 }
 
 bool GAMERESTORESNAPSHOT(GAMESTATE& game, GAMESTATE*& snapshot) {
   if (snapshot == nullptr) return false;
-  if (snapshot != &game) std::memcpy(static_cast<void*>(&game), snapshot, sizeof(GAMESTATE));
+  if (heldBy(snapshot) && scope.GAME == &game) scope.RESTORED = true;
+  if (snapshot != &game) {
+    std::memcpy(static_cast<void*>(&game), snapshot, sizeof(GAMESTATE));
+    snapshotCopies += 1;
+  }
   GAMESNAPSHOTRELEASE(snapshot);
   return false;
 }
+
+bool snapshotScopeOpen(GAMESTATE& game) {
+  if (scope.GAME != nullptr || replay.ACTIVE) return false;
+  GAMESTATE* base = GAMESNAPSHOTTAKE(game);
+  if (base == nullptr) return false;
+  scope = {&game, base, false};
+  return true;
+}
+
+bool snapshotScopeClose(GAMESTATE& game) {
+  const bool restored = scope.RESTORED;
+  GAMESTATE* base = scope.BASE;
+  if (restored) {
+    std::memcpy(static_cast<void*>(&game), base, sizeof(GAMESTATE));
+    snapshotCopies += 1;
+    std::memcpy(replay.ANSWERS, scope.ANSWERS, sizeof replay.ANSWERS);
+    replay.COUNT = scope.ANSWERCOUNT;
+    replay.NEXT = 0;
+    replay.ACTIVE = true;
+  }
+  scope = {};
+  GAMESNAPSHOTRELEASE(base);
+  return restored;
+}
+
+void snapshotReplayEnd() { replay = {}; }
 
 void SIMULATIONINITIALIZE(GAMESTATE& game) {
   game.PHASE = PHASE_ALLOCATION;

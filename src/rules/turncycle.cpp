@@ -5,6 +5,7 @@
 #include "maps/scenarioworld.h"
 #include "rules/energy.h"
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 #include "rules/masking.h"
 #include "rules/movement.h"
 #include "rules/recordwalk.h"
@@ -279,7 +280,7 @@ bool GAMEBEGINOPERATIONS(GAMESTATE& game) { return GAMEBEGINOPERATIONSINTERNAL(g
 
 // Relinquish and skip: the acting ship's open plans are cancelled, the
 // schedule hands the action on, and the record walk follows it.
-static bool endAction(GAMESTATE& game, bool skip) {
+static bool endActionSteps(GAMESTATE& game, bool skip) {
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return false;
   const int64_t subturn = game.SUBTURN;
@@ -303,6 +304,12 @@ static bool endAction(GAMESTATE& game, bool skip) {
   }
   GAMESNAPSHOTRELEASE(snapshot);
   return true;
+}
+
+// The hand-over, the record walk and the turn's end each take a snapshot of
+// their own; one copy serves them all.
+static bool endAction(GAMESTATE& game, bool skip) {
+  return withOneSnapshot(game, [&] { return endActionSteps(game, skip); });
 }
 
 bool GAMERELINQUISHACTIVESHIP(GAMESTATE& game) { return endAction(game, false); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "robots/driver_fixture.h"
+#include "rules/gamestateinternal.h"
 #include "support/executor_fixture.h"
 
 // The robot command as the executor takes it: from the acting robot of the
@@ -104,4 +105,30 @@ TEST(RobotCommand, SeedWordsFromLocalCallersOnly) {
   FIXTUREEXPECTACCEPTED(*peer.game, seeded, "Command accepted.", events, true);
   EXPECT_TRUE(GAMESTATEEQUAL(*peer.game, *plain.game));
   EXPECT_FALSE(GAMESTATEEQUAL(*local.game, *plain.game));
+}
+
+// A robot's whole sub-turn copies the match once: its commits, its utility
+// actions and its hand-over each take a snapshot, and all of them are served
+// by the one copy the sub-turn holds. The sub-turn still plays out in full.
+TEST(RobotCommand, CopiesTheMatchOnce) {
+  struct Case { const char* what; bool earlierGame; };
+  const Case cases[] = {{"a robot of this game's rules", false}, {"an earlier-game robot with seed words", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene = DRIVERARMEDROBOT();
+    if (c.earlierGame) scene.game->SHIPS[0].CLASSCODE.SET("KCR");
+    scene.BEGINSCHEDULED();
+    GAMECOMMAND command = robotCommand();
+    if (c.earlierGame) {
+      command.SEEDMARKER = -1;
+      ORIGINALRANDOMSEEDWORDS(command.SEEDWORDS, 1234, 4321);
+    }
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    const int64_t before = snapshotCopyCount();
+    ASSERT_TRUE(GAMEAPPLYCOMMAND(*scene.game, command, result, events, 0)) << result.MESSAGE.STR();
+    EXPECT_EQ(snapshotCopyCount() - before, 1);
+    EXPECT_GE(events.COUNT, 2);
+    EXPECT_EQ(scene.game->OPERATIONS.ACTIVEPARTICIPANT, 1);
+  }
 }

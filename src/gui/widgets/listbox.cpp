@@ -37,17 +37,12 @@ void releaseRecord(LISTBOXDATA* d) {
   GUI_RELEASE(d);
 }
 
-// Whether the other items and the new text stay within the text budget; the
-// other items are summed one by one and the walk stops as soon as it is over.
+// Whether the other items (all but `skip`, -1 for none) and the new text
+// stay within the text budget.
 bool withinBudget(const LISTBOXDATA* d, int64_t length, int64_t skip) {
   if (length > LISTBOX_TEXTBUDGET) return false;
-  int64_t sum = length;
-  for (int64_t i = 0; i < d->COUNT; ++i) {
-    if (i == skip) continue;
-    sum += d->ITEMS[i].LENGTH;
-    if (sum > LISTBOX_TEXTBUDGET) return false;
-  }
-  return true;
+  const int64_t others = d->TEXTLENGTH - (isItem(d, skip) ? d->ITEMS[skip].LENGTH : 0);
+  return others + length <= LISTBOX_TEXTBUDGET;
 }
 
 }  // namespace
@@ -135,6 +130,7 @@ bool LISTBOX_INSERTITEM(WIDGET_STRUCT_* w, std::string_view text, int64_t index)
     d->CHECKEDFLAGS[i] = d->CHECKEDFLAGS[i - 1];
   }
   d->ITEMS[index] = copy;
+  d->TEXTLENGTH += copy.LENGTH;
   d->ITEMDATA[index] = 0;
   d->SELECTEDFLAGS[index] = 0;
   d->CHECKEDFLAGS[index] = 0;
@@ -150,6 +146,7 @@ bool LISTBOX_INSERTITEM(WIDGET_STRUCT_* w, std::string_view text, int64_t index)
 bool LISTBOX_REMOVEITEM(WIDGET_STRUCT_* w, int64_t index) {
   LISTBOXDATA* d = LISTBOX_DATA(w);
   if (!d || !isItem(d, index)) return false;
+  d->TEXTLENGTH -= d->ITEMS[index].LENGTH;
   GUITEXT_RELEASE(d->ITEMS[index]);
   for (int64_t i = index; i + 1 < d->COUNT; ++i) {
     d->ITEMS[i] = d->ITEMS[i + 1];
@@ -188,6 +185,7 @@ void LISTBOX_CLEAR(WIDGET_STRUCT_* w) {
     d->CHECKEDFLAGS[i] = 0;
   }
   d->COUNT = 0;
+  d->TEXTLENGTH = 0;
   d->SELECTED = -1;
   d->TOPINDEX = 0;
   d->ANCHOR = -1;
@@ -198,7 +196,9 @@ void LISTBOX_CLEAR(WIDGET_STRUCT_* w) {
 bool LISTBOX_SETITEM(WIDGET_STRUCT_* w, int64_t index, std::string_view text) {
   LISTBOXDATA* d = LISTBOX_DATA(w);
   if (!d || !isItem(d, index) || !withinBudget(d, static_cast<int64_t>(text.size()), index)) return false;
+  const int64_t before = d->ITEMS[index].LENGTH;
   if (!GUITEXT_ASSIGN(d->ITEMS[index], text)) return false;
+  d->TEXTLENGTH += d->ITEMS[index].LENGTH - before;
   interrupt(d);
   return true;
 }

@@ -87,6 +87,10 @@ struct LISTBOXDATA {
   int64_t CELLCLICKROW;
   int64_t CELLCLICKCOLUMN;
   int64_t PRESSCELLCOLUMN;
+  // The characters all items hold together, kept by every procedure that
+  // adds, removes, changes or clears items, so the text budget is checked
+  // without walking the items.
+  int64_t TEXTLENGTH;
 };
 static_assert(std::is_standard_layout_v<LISTBOXDATA>);
 // The table-column fields are read and written by field position elsewhere.

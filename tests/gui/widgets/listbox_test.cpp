@@ -2,6 +2,7 @@
 #include "gui/widgets/listbox.h"
 
 #include <string>
+#include <vector>
 
 #include "gui/core/kinds.h"
 #include "gui/core/navigation.h"
@@ -362,3 +363,68 @@ TEST_F(ListBoxTest, ControllerNavigationMovesTheRealList) {
 }
 
 }  // namespace
+
+// The text budget is checked against a running total: after any mix of
+// inserts, removals, replacements and clears, an item is refused exactly
+// when the items' text and the new text together would pass the budget, as
+// a walk over the items counts it.
+TEST_F(ListBoxTest, TextBudgetFollowsEveryChange) {
+  WIDGET_STRUCT_* w = LIST(0);
+  std::vector<int64_t> model;  // what each item holds, walked for the expected answer
+  auto fits = [&](int64_t length, int64_t skip) {
+    int64_t sum = length;
+    for (size_t i = 0; i < model.size(); ++i)
+      if (static_cast<int64_t>(i) != skip) sum += model[i];
+    return sum <= LISTBOX_TEXTBUDGET;
+  };
+  // Items of 3,000 characters: the 1,399th no longer fits under 4 MiB.
+  const int64_t step = 3000;
+  int64_t refusedAt = -1;
+  for (int64_t i = 0; i < LISTBOX_MAXITEMS && refusedAt < 0; ++i) {
+    const bool added = LISTBOX_ADDITEM(w, std::string(step, 'a'));
+    ASSERT_EQ(added, fits(step, -1)) << "item " << i;
+    if (added) model.push_back(step); else refusedAt = i;
+  }
+  EXPECT_EQ(refusedAt, LISTBOX_TEXTBUDGET / step);
+  const int64_t room = LISTBOX_TEXTBUDGET - static_cast<int64_t>(model.size()) * step;
+  struct Op { const char* what; char kind; int64_t index; int64_t length; bool ok; };
+  const Op ops[] = {
+      {"the room left fits, one more does not", 'a', -1, room + 1, false},
+      {"exactly the room left fits", 'a', -1, room, true},
+      {"now full: one character is refused", 'a', -1, 1, false},
+      {"a removal frees its text", 'r', 5, 0, true},
+      {"so an item of that length fits again", 'i', 0, step, true},
+      {"and one character more does not", 'a', -1, 1, false},
+      {"a replacement counts its new text only", 's', 3, step + 1, false},
+      {"a shorter replacement frees the difference", 's', 3, step - 10, true},
+      {"which an insert then uses up to the character", 'i', 7, 11, false},
+      {"ten characters exactly", 'i', 7, 10, true},
+      {"an empty replacement frees the whole item", 's', 9, 0, true},
+      {"so the longest item fits in its place", 'a', -1, step, true},
+  };
+  for (const Op& op : ops) {
+    SCOPED_TRACE(op.what);
+    bool expected = true;
+    bool done = false;
+    if (op.kind == 'a' || op.kind == 'i') {
+      expected = fits(op.length, -1);
+      done = op.kind == 'a' ? LISTBOX_ADDITEM(w, std::string(op.length, 'b'))
+                            : LISTBOX_INSERTITEM(w, std::string(op.length, 'b'), op.index);
+      if (done) model.insert(op.kind == 'a' ? model.end() : model.begin() + op.index, op.length);
+    } else if (op.kind == 'r') {
+      done = LISTBOX_REMOVEITEM(w, op.index);
+      if (done) model.erase(model.begin() + op.index);
+    } else {
+      expected = fits(op.length, op.index);
+      done = LISTBOX_SETITEM(w, op.index, std::string(op.length, 'c'));
+      if (done) model[op.index] = op.length;
+    }
+    EXPECT_EQ(done, op.ok);
+    EXPECT_EQ(done, expected);
+    EXPECT_EQ(LISTBOX_GETITEMCOUNT(w), static_cast<int64_t>(model.size()));
+  }
+  // A cleared list has the whole budget again.
+  LISTBOX_CLEAR(w);
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, std::string(LISTBOX_TEXTBUDGET, 'd')));
+  EXPECT_FALSE(LISTBOX_ADDITEM(w, "e"));
+}

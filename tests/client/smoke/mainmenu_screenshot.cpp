@@ -1,25 +1,29 @@
 // Main menu screenshot, run under a virtual X server (xvfb-run) beside the
 // window smoke test: starts the client in the real window, steps frames
 // through its one-frame entry to the main menu at the display's cadence,
-// reads the presented frame back from the host, saves it as a screenshot
-// (a binary PPM image) under out/screenshots, then asks the window manager
-// protocol to close the window, as its close button does, and checks that
-// the client ends at once and shuts down with exit code 0.
+// saves the window as the X server shows it as a screenshot (a binary PPM
+// image) under out/screenshots, checked against the page the client
+// presented and against the main menu's widgets; shows that this look
+// catches an operations prompt's panel over the menu and one pixel off the
+// page; then asks the window manager protocol to close the window, as its
+// close button does, and checks that the client ends at once and shuts down
+// with exit code 0.
 // Exit code 0 when all of that holds, 1 with a message otherwise.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "gui/core/widget.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/displaypage.h"
 #include "platform/host.h"
 #include "support/xwindow.h"
+#include "client/smoke/windowrun.h"
 
 namespace {
 
@@ -33,8 +37,7 @@ int fail(const char* message) {
 int main() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  CLIENTINSTALLSCREENS();
-  CLIENTSTARTUP();
+  windowrun::start();
   if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) return fail("Start-up did not enter the main menu.");
 
   // Frames at the display's cadence: 30 presented frames take about half a
@@ -49,18 +52,29 @@ int main() {
     return 1;
   }
 
-  int64_t w = 0, h = 0;
-  BACKEND_GETDRAWABLESIZE(&w, &h);
-  if (w < 1 || h < 1) return fail("The window has no drawable size.");
-  std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-  if (!HOST_SDL.READBACK(pixels.data(), w, h)) return fail("The presented frame could not be read back.");
-  std::error_code error;
-  std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
-  const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/main_menu.ppm";
-  if (error || !xwindow::savePpm(path, pixels, w, h)) return fail("The screenshot could not be saved.");
-  std::printf("main menu: %lld x %lld, %d frames in %.3f s, renderer %s, screenshot %s\n",
-              static_cast<long long>(w), static_cast<long long>(h), FRAMES, elapsed, HOST_SDLRENDERERNAME(),
-              path.c_str());
+  if (!windowrun::screenshot("main_menu")) return fail(windowrun::failure.c_str());
+  std::printf("main menu: %d frames in %.3f s, renderer %s\n", FRAMES, elapsed, HOST_SDLRENDERERNAME());
+
+  // The look can fail: an operations prompt's panel over the main menu is
+  // named, and a page pixel that the screen does not show is counted.
+  SETWIDGETACTIVE("ops_confirmation_panel_fill", -1);
+  CLIENTRUNFRAME();
+  const std::string strays = screenlook::strayWidgets();
+  SETWIDGETACTIVE("ops_confirmation_panel_fill", 0);
+  if (strays.find("\"ops_confirmation_panel_fill\"") == std::string::npos ||
+      strays.find("made by the operations group") == std::string::npos)
+    return fail("A prompt's panel shown over the main menu was not seen.");
+  CLIENTRUNFRAME();
+  if (!screenlook::strayWidgets().empty()) return fail("The prompt's panel did not go again.");
+  std::vector<uint32_t> shown;
+  int64_t w = 0, h = 0, depth = 0;
+  PAGE_INFO(&w, &h, &depth);
+  uint32_t* page = const_cast<uint32_t*>(PAGE_VISIBLEPIXELS());
+  page[w * 10 + 20] ^= 0x000100u;
+  const std::string mismatch = screenlook::windowMatchesPage(shown, w, h);
+  page[w * 10 + 20] ^= 0x000100u;
+  if (mismatch.rfind("1 of ", 0) != 0 || mismatch.find(" at 20,10 ") == std::string::npos)
+    return fail("A page pixel that the screen does not show was not counted.");
 
   if (!xwindow::sendCloseRequest()) return fail("No window titled \"Vardane\" took the close request.");
   // The request reaches the client's snapshot within a few frames; on the

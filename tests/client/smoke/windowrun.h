@@ -1,8 +1,9 @@
 // The steps the window runs share under a virtual X server: the first
 // failure kept, frames run, keys and clicks sent through the real window,
-// screenshots saved under out/screenshots, a session handed to the client as
-// a loaded one, the client started and its window sized, and every window
-// shape run in turn.
+// screenshots saved under out/screenshots (each one also looked at: the
+// window's pixels are the presented page, and no widget of another screen
+// shows), a session handed to the client as a loaded one, the client started
+// and its window sized, and every window shape run in turn.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "client/client.h"
 #include "client/clientstate.h"
 #include "client/screens/operationsflow.h"
+#include "client/smoke/screenlook.h"
 #include "gui/core/widget.h"
 #include "platform/display.h"
 #include "platform/host.h"
@@ -27,8 +29,26 @@ inline bool check(bool condition, const std::string& message) {
   return condition;
 }
 
+// The screen whose first settled frame was last compared with the window.
+inline int64_t lookedAt = -1;
+
+// Every frame that began and ended on one screen is looked at: no widget of
+// another screen may show; on the first such frame of a screen the window's
+// pixels must also be the presented page.
 inline void frames(int count) {
-  for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) CLIENTRUNFRAME();
+  for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) {
+    CLIENTRUNFRAME();
+    const int64_t screen = CLIENT.CURRENTSCREEN;
+    if (!CLIENT.CLIENTRUNNING || CLIENT.FRAME.FRAMESTARTSCREEN != screen) continue;
+    const std::string strays = screenlook::strayWidgets();
+    check(strays.empty(), "After a frame: " + strays);
+    if (screen == lookedAt) continue;
+    lookedAt = screen;
+    std::vector<uint32_t> pixels;
+    int64_t w = 0, h = 0;
+    const std::string mismatch = screenlook::windowMatchesPage(pixels, w, h);
+    check(mismatch.empty(), "On reaching the " + screenlook::screenName(screen) + " screen: " + mismatch);
+  }
 }
 
 // A key pressed and released through the window, three frames each; false
@@ -89,26 +109,30 @@ inline bool shown(const char* id) {
   return w && w->EFFECTIVEVISIBLE;
 }
 
-// The presented frame saved as out/screenshots/<name>.ppm and its size
-// printed, with the logical canvas beside it when `canvas` is set.
+// The frame on the screen saved as out/screenshots/<name>.ppm and its size
+// printed, with the logical canvas beside it when `canvas` is set. The
+// picture is what the X server shows; it must be the page the client
+// presented, pixel for pixel, and every widget that shows must belong to the
+// current screen or an open question.
 inline bool screenshot(const std::string& name, bool canvas = false) {
+  std::vector<uint32_t> pixels;
   int64_t w = 0, h = 0;
-  BACKEND_GETDRAWABLESIZE(&w, &h);
-  std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-  if (!check(w > 0 && h > 0 && HOST_SDL.READBACK(pixels.data(), w, h), "The frame could not be read back."))
-    return false;
+  const std::string mismatch = screenlook::windowMatchesPage(pixels, w, h);
   std::error_code error;
   std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
   const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
-  if (!check(!error && xwindow::savePpm(path, pixels, w, h), "The screenshot " + path + " could not be saved."))
-    return false;
+  const bool saved = w > 0 && h > 0 && !error && xwindow::savePpm(path, pixels, w, h);
+  check(mismatch.empty(), "The screenshot " + name + ": " + mismatch);
+  check(saved, "The screenshot " + path + " could not be saved.");
+  const std::string strays = screenlook::strayWidgets();
+  check(strays.empty(), "The screenshot " + name + ": " + strays);
   if (canvas)
     std::printf("%s: %lld x %lld (canvas %lld x %lld)\n", path.c_str(), static_cast<long long>(w),
                 static_cast<long long>(h), static_cast<long long>(ZIBGUI_NAV_LOGICAL_W),
                 static_cast<long long>(ZIBGUI_NAV_LOGICAL_H));
   else
     std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
-  return true;
+  return mismatch.empty() && saved && strays.empty();
 }
 
 inline void enter() {
@@ -116,9 +140,12 @@ inline void enter() {
                            CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
 }
 
-// Starts the client on its first screen.
+// Starts the client on its first screen, every widget marked with the step
+// that made it.
 inline void start() {
   CLIENTINSTALLSCREENS();
+  screenlook::watchMakers();
+  lookedAt = -1;
   CLIENTSTARTUP();
 }
 

@@ -6,16 +6,13 @@
 //
 // The host's own read-back draws the last page into the renderer once more
 // before reading it, so it proves the drawing, not that a present reached the
-// screen. Only the X server knows what the window really shows, so this one
-// program talks to it through Xlib on a connection of its own; it never sees
-// SDL, which stays inside src/platform.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+// screen. Only the X server knows what the window really shows, so the test
+// asks it through Xlib on a connection of its own (the shared window support
+// the client's window runs use too); it never sees SDL, which stays inside
+// src/platform.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/displaypage.h"
@@ -24,20 +21,6 @@
 #include "support/xwindow.h"
 
 namespace {
-
-// One colour channel of an X pixel brought to 8 bits, whatever the visual's mask.
-uint32_t channel(unsigned long pixel, unsigned long mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (((mask >> shift) & 1u) == 0) ++shift;
-  const unsigned long top = mask >> shift;
-  return static_cast<uint32_t>(((pixel & mask) >> shift) * 255u / top);
-}
-
-uint32_t rgbOf(XImage* image, int64_t x, int64_t y) {
-  const unsigned long p = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
-  return channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 | channel(p, image->blue_mask);
-}
 
 struct Probe {
   const char* what;
@@ -58,11 +41,6 @@ const Probe probes[] = {
     {"line's first end", 0, 719, 0x00FFFFu},
     {"bottom right corner", 1279, 719, 0x000000u},
 };
-
-void pause50ms() {
-  timespec t{0, 50 * 1000 * 1000};
-  nanosleep(&t, nullptr);
-}
 
 }  // namespace
 
@@ -91,63 +69,18 @@ int main() {
   std::vector<uint32_t> drawn(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + w * h);
   BACKEND_FLIP(true);
 
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    std::fprintf(stderr, "The X server could not be reached.\n");
-    return 1;
-  }
-  const Window root = DefaultRootWindow(display);
-  const Window window = xwindow::findWindow(display, root);
-  XWindowAttributes shape{};
-  int left = 0, top = 0;
-  Window child = 0;
-  if (!window || !XGetWindowAttributes(display, window, &shape) ||
-      !XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child)) {
-    std::fprintf(stderr, "No window titled \"Vardane\" is on the screen.\n");
-    return 1;
-  }
-  XWindowAttributes screen{};
-  XGetWindowAttributes(display, root, &screen);
-  if (shape.width != w || shape.height != h || left < 0 || top < 0 || left + w > screen.width ||
-      top + h > screen.height) {
-    std::fprintf(stderr, "The window is %d x %d at %d,%d on a %d x %d screen; the page is %lld x %lld.\n",
-                 shape.width, shape.height, left, top, screen.width, screen.height, static_cast<long long>(w),
-                 static_cast<long long>(h));
-    return 1;
-  }
-
-  // The renderer hands its frame to the X server on its own connection, which
-  // may not have been flushed yet: the screen gets a moment (at most two
-  // seconds) to catch up before a difference counts.
-  int64_t wrong = w * h;
+  // The window as the X server shows it must be the page, pixel for pixel,
+  // and the probes the colours the drawing calls put there.
+  std::vector<uint32_t> shown;
+  const std::string mismatch = xwindow::matchPage(drawn.data(), w, h, shown);
   const Probe* missed = nullptr;
-  uint32_t missedRgb = 0;
-  for (int attempt = 0; attempt < 40 && (wrong != 0 || missed); ++attempt) {
-    if (attempt > 0) pause50ms();
-    XSync(display, False);
-    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
-                              ZPixmap);
-    if (!image) continue;
-    wrong = 0;
-    for (int64_t y = 0; y < h; ++y)
-      for (int64_t x = 0; x < w; ++x) wrong += rgbOf(image, x, y) != (drawn[y * w + x] & 0xFFFFFFu);
-    missed = nullptr;
-    for (const Probe& p : probes) {
-      if (rgbOf(image, p.x, p.y) != p.rgb) {
-        missed = &p;
-        missedRgb = rgbOf(image, p.x, p.y);
-        break;
-      }
-    }
-    XDestroyImage(image);
-  }
-  XCloseDisplay(display);
-  std::printf("window %lld x %lld at %d,%d, renderer %s, %lld of %lld pixels on the screen differ from the page\n",
-              static_cast<long long>(w), static_cast<long long>(h), left, top, HOST_SDLRENDERERNAME(),
-              static_cast<long long>(wrong), static_cast<long long>(w * h));
+  for (const Probe& p : probes)
+    if (!missed && !shown.empty() && shown[static_cast<size_t>(p.y * w + p.x)] != p.rgb) missed = &p;
+  std::printf("window %lld x %lld, renderer %s: %s\n", static_cast<long long>(w), static_cast<long long>(h),
+              HOST_SDLRENDERERNAME(), mismatch.empty() ? "every pixel on the screen is the page's" : mismatch.c_str());
   if (missed)
     std::printf("the %s at %lld,%lld shows %06X, not %06X\n", missed->what, static_cast<long long>(missed->x),
-                static_cast<long long>(missed->y), missedRgb, missed->rgb);
+                static_cast<long long>(missed->y), shown[static_cast<size_t>(missed->y * w + missed->x)], missed->rgb);
   BACKEND_EXIT();
-  return wrong == 0 && !missed ? 0 : 1;
+  return mismatch.empty() && !shown.empty() && !missed ? 0 : 1;
 }

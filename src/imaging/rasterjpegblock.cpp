@@ -119,14 +119,14 @@ bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int6
 }
 
 void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup) {
-  for (uint32_t bits = 0; bits < 512; ++bits) {
+  for (uint32_t bits = 0; bits < HUFFMANLOOKUPSIZE; ++bits) {
     lookup->LENGTH[bits] = 0;
     lookup->SYMBOL[bits] = 0;
     lookup->FAILS[bits] = false;
     lookup->WITHVALUE[bits] = HuffmanValue{0, 0, 0};
     int64_t code = 0, first = 0, index = 0;
-    for (int length = 1; length <= 9; ++length) {
-      code = (code << 1) | ((bits >> (9 - length)) & 1);
+    for (int length = 1; length <= HUFFMANLOOKUPBITS; ++length) {
+      code = (code << 1) | ((bits >> (HUFFMANLOOKUPBITS - length)) & 1);
       const int64_t n = table->COUNTS[length - 1];
       if (code >= first && code < first + n) {
         const int64_t at = index + code - first;
@@ -144,9 +144,10 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
     int64_t valueBits = -1;
     if (tableClass == 0 && symbol <= 16) valueBits = symbol;
     if (tableClass == 1 && symbol != 0 && symbol != 0xF0 && symbol % 16 != 0) valueBits = symbol % 16;
-    if (valueBits < 0 || length + valueBits > 9) continue;
+    if (valueBits < 0 || length + valueBits > HUFFMANLOOKUPBITS) continue;
     // RASTERJPEG_RECEIVEEXTENDED on the bits after the code.
-    const int64_t v = valueBits == 0 ? 0 : int64_t(bits >> (9 - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
+    const int64_t v =
+        valueBits == 0 ? 0 : int64_t(bits >> (HUFFMANLOOKUPBITS - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
     const int64_t value =
         valueBits == 0 ? 0 : v < (int64_t(1) << (valueBits - 1)) ? v - (int64_t(1) << valueBits) + 1 : v;
     lookup->WITHVALUE[bits] = HuffmanValue{int16_t(value), uint8_t(length + valueBits), uint8_t(symbol)};
@@ -159,9 +160,9 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
   if (!table || !table->DEFINED) return false;
   for (;;) {
     const int64_t count = reader->BITCOUNT;
-    const int64_t known = count < 9 ? count : 9;
+    const int64_t known = count < HUFFMANLOOKUPBITS ? count : HUFFMANLOOKUPBITS;
     const uint32_t top = known == 0 ? 0 : (reader->BITBUFFER >> (count - known)) & ((1u << known) - 1);
-    const uint32_t bits = top << (9 - known);
+    const uint32_t bits = top << (HUFFMANLOOKUPBITS - known);
     const int64_t length = lookup->LENGTH[bits];
     if (length != 0 && length <= count) {
       if (lookup->FAILS[bits]) return false;
@@ -170,8 +171,8 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
       *symbol = lookup->SYMBOL[bits];
       return true;
     }
-    // A code longer than 9 bits: the walk, from its first bit.
-    if (count >= 9) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+    // A code longer than the lookup's bits: the walk, from its first bit.
+    if (count >= HUFFMANLOOKUPBITS) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
     // No code within the bits in hand: the walk would fetch the next byte now.
     const int64_t byte = RASTERJPEG_ENTROPYBYTE(reader);
     if (byte < 0) return false;
@@ -292,9 +293,10 @@ struct LocalBits {
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
     return true;
   }
-  // The next 9 bits in hand, zeros past the last, as the lookups take them.
+  // The lookup's next bits in hand, zeros past the last.
   inline __attribute__((always_inline)) uint32_t peek() const {
-    return count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+    return count >= HUFFMANLOOKUPBITS ? uint32_t(buffer >> (count - HUFFMANLOOKUPBITS)) & (HUFFMANLOOKUPSIZE - 1)
+                                      : uint32_t(buffer << (HUFFMANLOOKUPBITS - count)) & (HUFFMANLOOKUPSIZE - 1);
   }
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
@@ -303,8 +305,7 @@ struct LocalBits {
     const int64_t startPosition = position, startCount = count;
     const uint64_t startBuffer = buffer;
     for (;;) {
-      const uint32_t bits =
-          count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+      const uint32_t bits = peek();
       const int64_t codeLength = lookup->LENGTH[bits];
       if (codeLength != 0 && codeLength <= count) {
         if (lookup->FAILS[bits]) {
@@ -315,7 +316,7 @@ struct LocalBits {
         *symbol = lookup->SYMBOL[bits];
         return true;
       }
-      if (count >= 9) {
+      if (count >= HUFFMANLOOKUPBITS) {
         // The walk starts where this step started, before any lazy fetch.
         position = startPosition;
         count = startCount;

@@ -573,36 +573,31 @@ inline __attribute__((always_inline)) int transformLanes(const int32_t coefficie
   static const LaneCosines<Row, Parts> cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
-  // exactly as it was, so zero coefficients and rows are skipped; each sum
-  // still takes its terms in order, each term (C x F) x cos as defined.
+  // exactly as it was (a sum of finite terms begun at +0 is never -0), so a
+  // row that holds a coefficient takes all eight terms, without a branch for
+  // each, and rows without one are skipped; each sum still takes its terms in
+  // order, each term (C x F) x cos as defined.
   Row t[8][Parts];
   uint32_t rowsUsed = 0;
-  bool horizontal = false, vertical = false;
-  for (int v = 0; v < 8; ++v) {
+  for (int v = 0; v < 8; ++v) rowsUsed |= uint32_t(((nonzero >> (8 * v)) & 0xFF) != 0) << v;
+  const bool horizontal = (nonzero & ~0x0101010101010101ull) != 0, vertical = (nonzero >> 8) != 0;
+  for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
+    const int v = __builtin_ctz(rows);
     const int32_t* row = coefficients + v * 8;
-    uint32_t columns = uint32_t(nonzero >> (8 * v)) & 0xFF;
-    for (int p = 0; p < Parts; ++p) t[v][p] = Row{};
-    if (columns == 0) continue;
-    rowsUsed |= 1u << v;
-    horizontal = horizontal || (columns & 0xFE) != 0;
-    vertical = vertical || v > 0;
     // Column 0 comes first; the others' weight is 1, and 1 x F is F exactly.
-    if (columns & 1) {
-      const double weighted = c0 * row[0];
-      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[0][p];
-      columns &= ~1u;
-    }
-    while (columns != 0) {
-      const int u = __builtin_ctz(columns);
-      columns &= columns - 1;
-      const double weighted = row[u];
-      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[u][p];
+    const double weighted = c0 * row[0];
+    for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted * cosine.BYFREQUENCY[0][p];
+    for (int u = 1; u < 8; ++u) {
+      const double w = row[u];
+      for (int p = 0; p < Parts; ++p) t[v][p] += w * cosine.BYFREQUENCY[u][p];
     }
   }
   // The cosines of frequency 0 are exactly 1, so a block without horizontal
   // frequencies has eight equal samples in each row, and one without vertical
   // frequencies eight equal rows: those are computed once.
   if (!vertical) {
+    if (!(rowsUsed & 1))
+      for (int p = 0; p < Parts; ++p) t[0][p] = Row{};
     const double k = cosine.VALUE[0][0];
     for (int p = 0; p < Parts; ++p) {
       rounded[0][p] = (c0 * t[0][p]) * k;
@@ -619,28 +614,30 @@ inline __attribute__((always_inline)) int transformLanes(const int32_t coefficie
     }
     return 0;
   }
-  // C x t does not depend on the output row, so it is taken once (1 x t is t).
-  Row first[Parts];
-  for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
-  for (int y = 0; y < 8; ++y) {
-    Row sum[Parts];
-    for (int p = 0; p < Parts; ++p) sum[p] = Row{};
-    uint32_t rows = rowsUsed;
-    if (rows & 1) {  // row 0 comes first
-      const double k = cosine.VALUE[y][0];
-      for (int p = 0; p < Parts; ++p) sum[p] += first[p] * k;
-      rows &= ~1u;
-    }
-    for (; rows != 0; rows &= rows - 1) {
-      const int v = __builtin_ctz(rows);
-      const double k = cosine.VALUE[y][v];
-      for (int p = 0; p < Parts; ++p) sum[p] += t[v][p] * k;
-    }
+  // C x t does not depend on the output row, so it is taken once (1 x t is
+  // t). The eight output rows' sums grow side by side, a used row at a time,
+  // so each still takes its terms in order.
+  Row sum[8][Parts];
+  for (int y = 0; y < 8; ++y)
+    for (int p = 0; p < Parts; ++p) sum[y][p] = Row{};
+  uint32_t rows = rowsUsed;
+  if (rows & 1) {  // row 0 comes first
     for (int p = 0; p < Parts; ++p) {
-      roundSamples(&sum[p]);
-      rounded[y][p] = sum[p];
+      const Row first = c0 * t[0][p];
+      for (int y = 0; y < 8; ++y) sum[y][p] += first * cosine.VALUE[y][0];
     }
+    rows &= ~1u;
   }
+  for (; rows != 0; rows &= rows - 1) {
+    const int v = __builtin_ctz(rows);
+    for (int y = 0; y < 8; ++y)
+      for (int p = 0; p < Parts; ++p) sum[y][p] += t[v][p] * cosine.VALUE[y][v];
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int p = 0; p < Parts; ++p) {
+      roundSamples(&sum[y][p]);
+      rounded[y][p] = sum[y][p];
+    }
   return 8;
 }
 

@@ -386,7 +386,10 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
       }
       bits.count -= acWhole.TOTAL;
       const int position = RASTERJPEG_ZIGZAG[k];
-      coefficients[position] = saturate(int64_t(acWhole.VALUE) * int64_t(q[k]));
+      // A value settled by the lookup has fewer bits than the lookup, so its
+      // product with a 16-bit step lies inside the 32-bit range: no saturation.
+      static_assert(HUFFMANLOOKUPBITS - 1 + 16 < 31, "a settled value times a step must fit 32 bits");
+      coefficients[position] = int32_t(acWhole.VALUE) * int32_t(q[k]);
       mask |= uint64_t(coefficients[position] != 0) << position;
       ++k;
       continue;

@@ -79,25 +79,59 @@ Bytes encodeJpeg(int w, int h, int mode) {
   return bytes;
 }
 
-const Bytes& jpegFor(const benchmark::State& state) {
-  static std::vector<std::pair<int64_t, Bytes>> cache;
-  const int64_t key = state.range(0) * 100000 + state.range(1) * 10 + state.range(2);
-  for (auto& [k, b] : cache)
-    if (k == key) return b;
-  cache.push_back({key, encodeJpeg(int(state.range(0)), int(state.range(1)), int(state.range(2)))});
-  return cache.back().second;
+// The photo-like fixtures the build draws (tools/make-imaging-fixtures.sh),
+// by the benchmark's kind 3 to 5 and its width.
+const char* photoFixture(int64_t width, int64_t kind) {
+  if (kind == 3) return width == 4000 ? "photo-4000-420.jpg" : "photo-1080-420.jpg";
+  if (kind == 4) return "photo-1080-420-optimized.jpg";
+  return "photo-1080-444.jpg";
 }
 
+Bytes readFixture(const char* name) {
+  Bytes bytes;
+  const std::string path = std::string(VARDANE_IMAGING_FIXTURES) + "/photos/" + name;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+// The benchmark's picture, made once; empty (and the benchmark skipped) when
+// a photo fixture is missing.
+const Bytes& jpegFor(benchmark::State& state) {
+  static std::vector<std::pair<int64_t, Bytes>> cache;
+  const int64_t key = state.range(0) * 100000 + state.range(1) * 10 + state.range(2);
+  const Bytes* bytes = nullptr;
+  for (auto& [k, b] : cache)
+    if (k == key) bytes = &b;
+  if (!bytes) {
+    const int64_t kind = state.range(2);
+    cache.push_back({key, kind <= 2 ? encodeJpeg(int(state.range(0)), int(state.range(1)), int(kind))
+                                    : readFixture(photoFixture(state.range(0), kind))});
+    bytes = &cache.back().second;
+  }
+  if (bytes->empty()) state.SkipWithError("the photo fixtures are missing: build imaging_fixtures");
+  return *bytes;
+}
+
+// Kinds 0 to 2 are the drawn picture encoded here (grey, 4:4:4, 4:2:0);
+// 3 to 5 the photo fixtures: 4:2:0 by ImageMagick, 4:2:0 through cjpeg
+// -optimize, 4:4:4 by ImageMagick.
 void jpegArgs(benchmark::internal::Benchmark* b) {
   for (int mode = 0; mode < 3; ++mode) {
     b->Args({1024, 768, mode});
     b->Args({4096, 4096, mode});
   }
-  b->ArgNames({"w", "h", "grey0_444_1_420_2"})->Unit(benchmark::kMillisecond);
+  for (int kind = 3; kind < 6; ++kind) b->Args({1920, 1080, kind});
+  b->Args({4000, 3000, 3});
+  b->ArgNames({"w", "h", "grey0_444_1_420_2_photo420_3_optimized_4_photo444_5"})->Unit(benchmark::kMillisecond);
 }
 
 void BM_JpegDecode(benchmark::State& state) {
   const Bytes& bytes = jpegFor(state);
+  if (bytes.empty()) return;
   for (auto _ : state) {
     RASTERIMAGE* image = nullptr;
     std::string error;
@@ -131,6 +165,7 @@ BENCHMARK(BM_JpegDecodeLiteral)->Apply(jpegArgs);
 
 void BM_JpegDecodeLibjpegTurbo(benchmark::State& state) {
   const Bytes& bytes = jpegFor(state);
+  if (bytes.empty()) return;
   std::vector<uint8_t> rgba;
   for (auto _ : state) {
     jpeg_decompress_struct d{};
@@ -155,6 +190,7 @@ BENCHMARK(BM_JpegDecodeLibjpegTurbo)->Apply(jpegArgs);
 
 void BM_JpegDecodeStbImage(benchmark::State& state) {
   const Bytes& bytes = jpegFor(state);
+  if (bytes.empty()) return;
   for (auto _ : state) {
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);

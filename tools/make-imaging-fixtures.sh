@@ -7,7 +7,14 @@
 #   file kind expectation
 # kind: gif, ico, bmp, png, jpeg; expectation: "ok" (compare with
 # file.rgba) or "baseline" (the decoder must refuse a file that is not
-# baseline sequential). Run by the build into its own folder:
+# baseline sequential). photos/ holds photo-like baseline pictures (plasma
+# fractals, full of fine detail) for the benchmark and for comparing the
+# decoder's fast paths with its literal methods; they are in no manifest:
+#   photo-1080-420.jpg   1920 x 1080, quality 85, 4:2:0, by ImageMagick
+#   photo-1080-420-optimized.jpg  the same picture through cjpeg -optimize
+#   photo-1080-444.jpg   the same picture at 4:4:4, by ImageMagick
+#   photo-4000-420.jpg   4000 x 3000, quality 85, 4:2:0, by ImageMagick
+# Run by the build into its own folder:
 #   tools/make-imaging-fixtures.sh OUTDIR
 set -euo pipefail
 out=${1:?usage: make-imaging-fixtures.sh OUTDIR}
@@ -114,6 +121,16 @@ for s in gradient noise edges one; do
   for f in progressive arithmetic sof1; do entry "jpeg-$s-$f.jpg" jpeg baseline; done
 done
 rm -f src-*.ppm
+
+# Photo-like pictures; the seeds keep them the same from build to build.
+mkdir photos
+convert -seed 85 -size 1920x1080 plasma: -depth 8 photos/src-1080.ppm
+convert -seed 86 -size 4000x3000 plasma: -depth 8 photos/src-4000.ppm
+convert photos/src-1080.ppm -quality 85 -sampling-factor 2x2 -interlace none photos/photo-1080-420.jpg
+cjpeg -baseline -optimize -quality 85 -sample 2x2 -outfile photos/photo-1080-420-optimized.jpg photos/src-1080.ppm
+convert photos/src-1080.ppm -quality 85 -sampling-factor 1x1 -interlace none photos/photo-1080-444.jpg
+convert photos/src-4000.ppm -quality 85 -sampling-factor 2x2 -interlace none photos/photo-4000-420.jpg
+rm -f photos/src-*.ppm
 
 cd ..
 rm -rf "$out"

@@ -119,14 +119,14 @@ bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int6
 }
 
 void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup) {
-  for (uint32_t bits = 0; bits < 512; ++bits) {
+  for (uint32_t bits = 0; bits < HUFFMANLOOKUPSIZE; ++bits) {
     lookup->LENGTH[bits] = 0;
     lookup->SYMBOL[bits] = 0;
     lookup->FAILS[bits] = false;
     lookup->WITHVALUE[bits] = HuffmanValue{0, 0, 0};
     int64_t code = 0, first = 0, index = 0;
-    for (int length = 1; length <= 9; ++length) {
-      code = (code << 1) | ((bits >> (9 - length)) & 1);
+    for (int length = 1; length <= HUFFMANLOOKUPBITS; ++length) {
+      code = (code << 1) | ((bits >> (HUFFMANLOOKUPBITS - length)) & 1);
       const int64_t n = table->COUNTS[length - 1];
       if (code >= first && code < first + n) {
         const int64_t at = index + code - first;
@@ -144,9 +144,10 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
     int64_t valueBits = -1;
     if (tableClass == 0 && symbol <= 16) valueBits = symbol;
     if (tableClass == 1 && symbol != 0 && symbol != 0xF0 && symbol % 16 != 0) valueBits = symbol % 16;
-    if (valueBits < 0 || length + valueBits > 9) continue;
+    if (valueBits < 0 || length + valueBits > HUFFMANLOOKUPBITS) continue;
     // RASTERJPEG_RECEIVEEXTENDED on the bits after the code.
-    const int64_t v = valueBits == 0 ? 0 : int64_t(bits >> (9 - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
+    const int64_t v =
+        valueBits == 0 ? 0 : int64_t(bits >> (HUFFMANLOOKUPBITS - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
     const int64_t value =
         valueBits == 0 ? 0 : v < (int64_t(1) << (valueBits - 1)) ? v - (int64_t(1) << valueBits) + 1 : v;
     lookup->WITHVALUE[bits] = HuffmanValue{int16_t(value), uint8_t(length + valueBits), uint8_t(symbol)};
@@ -159,9 +160,9 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
   if (!table || !table->DEFINED) return false;
   for (;;) {
     const int64_t count = reader->BITCOUNT;
-    const int64_t known = count < 9 ? count : 9;
+    const int64_t known = count < HUFFMANLOOKUPBITS ? count : HUFFMANLOOKUPBITS;
     const uint32_t top = known == 0 ? 0 : (reader->BITBUFFER >> (count - known)) & ((1u << known) - 1);
-    const uint32_t bits = top << (9 - known);
+    const uint32_t bits = top << (HUFFMANLOOKUPBITS - known);
     const int64_t length = lookup->LENGTH[bits];
     if (length != 0 && length <= count) {
       if (lookup->FAILS[bits]) return false;
@@ -170,8 +171,8 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
       *symbol = lookup->SYMBOL[bits];
       return true;
     }
-    // A code longer than 9 bits: the walk, from its first bit.
-    if (count >= 9) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
+    // A code longer than the lookup's bits: the walk, from its first bit.
+    if (count >= HUFFMANLOOKUPBITS) return RASTERJPEG_DECODEHUFFMAN(reader, table, symbol);
     // No code within the bits in hand: the walk would fetch the next byte now.
     const int64_t byte = RASTERJPEG_ENTROPYBYTE(reader);
     if (byte < 0) return false;
@@ -292,9 +293,10 @@ struct LocalBits {
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
     return true;
   }
-  // The next 9 bits in hand, zeros past the last, as the lookups take them.
+  // The lookup's next bits in hand, zeros past the last.
   inline __attribute__((always_inline)) uint32_t peek() const {
-    return count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+    return count >= HUFFMANLOOKUPBITS ? uint32_t(buffer >> (count - HUFFMANLOOKUPBITS)) & (HUFFMANLOOKUPSIZE - 1)
+                                      : uint32_t(buffer << (HUFFMANLOOKUPBITS - count)) & (HUFFMANLOOKUPSIZE - 1);
   }
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
@@ -303,8 +305,7 @@ struct LocalBits {
     const int64_t startPosition = position, startCount = count;
     const uint64_t startBuffer = buffer;
     for (;;) {
-      const uint32_t bits =
-          count >= 9 ? uint32_t(buffer >> (count - 9)) & 511 : uint32_t(buffer << (9 - count)) & 511;
+      const uint32_t bits = peek();
       const int64_t codeLength = lookup->LENGTH[bits];
       if (codeLength != 0 && codeLength <= count) {
         if (lookup->FAILS[bits]) {
@@ -315,7 +316,7 @@ struct LocalBits {
         *symbol = lookup->SYMBOL[bits];
         return true;
       }
-      if (count >= 9) {
+      if (count >= HUFFMANLOOKUPBITS) {
         // The walk starts where this step started, before any lazy fetch.
         position = startPosition;
         count = startCount;
@@ -385,7 +386,10 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
       }
       bits.count -= acWhole.TOTAL;
       const int position = RASTERJPEG_ZIGZAG[k];
-      coefficients[position] = saturate(int64_t(acWhole.VALUE) * int64_t(q[k]));
+      // A value settled by the lookup has fewer bits than the lookup, so its
+      // product with a 16-bit step lies inside the 32-bit range: no saturation.
+      static_assert(HUFFMANLOOKUPBITS - 1 + 16 < 31, "a settled value times a step must fit 32 bits");
+      coefficients[position] = int32_t(acWhole.VALUE) * int32_t(q[k]);
       mask |= uint64_t(coefficients[position] != 0) << position;
       ++k;
       continue;
@@ -572,36 +576,31 @@ inline __attribute__((always_inline)) int transformLanes(const int32_t coefficie
   static const LaneCosines<Row, Parts> cosine;
   const double c0 = 0.7071067811865476;
   // A zero coefficient adds a zero product, which leaves a sum begun at +0
-  // exactly as it was, so zero coefficients and rows are skipped; each sum
-  // still takes its terms in order, each term (C x F) x cos as defined.
+  // exactly as it was (a sum of finite terms begun at +0 is never -0), so a
+  // row that holds a coefficient takes all eight terms, without a branch for
+  // each, and rows without one are skipped; each sum still takes its terms in
+  // order, each term (C x F) x cos as defined.
   Row t[8][Parts];
   uint32_t rowsUsed = 0;
-  bool horizontal = false, vertical = false;
-  for (int v = 0; v < 8; ++v) {
+  for (int v = 0; v < 8; ++v) rowsUsed |= uint32_t(((nonzero >> (8 * v)) & 0xFF) != 0) << v;
+  const bool horizontal = (nonzero & ~0x0101010101010101ull) != 0, vertical = (nonzero >> 8) != 0;
+  for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
+    const int v = __builtin_ctz(rows);
     const int32_t* row = coefficients + v * 8;
-    uint32_t columns = uint32_t(nonzero >> (8 * v)) & 0xFF;
-    for (int p = 0; p < Parts; ++p) t[v][p] = Row{};
-    if (columns == 0) continue;
-    rowsUsed |= 1u << v;
-    horizontal = horizontal || (columns & 0xFE) != 0;
-    vertical = vertical || v > 0;
     // Column 0 comes first; the others' weight is 1, and 1 x F is F exactly.
-    if (columns & 1) {
-      const double weighted = c0 * row[0];
-      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[0][p];
-      columns &= ~1u;
-    }
-    while (columns != 0) {
-      const int u = __builtin_ctz(columns);
-      columns &= columns - 1;
-      const double weighted = row[u];
-      for (int p = 0; p < Parts; ++p) t[v][p] += weighted * cosine.BYFREQUENCY[u][p];
+    const double weighted = c0 * row[0];
+    for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted * cosine.BYFREQUENCY[0][p];
+    for (int u = 1; u < 8; ++u) {
+      const double w = row[u];
+      for (int p = 0; p < Parts; ++p) t[v][p] += w * cosine.BYFREQUENCY[u][p];
     }
   }
   // The cosines of frequency 0 are exactly 1, so a block without horizontal
   // frequencies has eight equal samples in each row, and one without vertical
   // frequencies eight equal rows: those are computed once.
   if (!vertical) {
+    if (!(rowsUsed & 1))
+      for (int p = 0; p < Parts; ++p) t[0][p] = Row{};
     const double k = cosine.VALUE[0][0];
     for (int p = 0; p < Parts; ++p) {
       rounded[0][p] = (c0 * t[0][p]) * k;
@@ -618,28 +617,30 @@ inline __attribute__((always_inline)) int transformLanes(const int32_t coefficie
     }
     return 0;
   }
-  // C x t does not depend on the output row, so it is taken once (1 x t is t).
-  Row first[Parts];
-  for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
-  for (int y = 0; y < 8; ++y) {
-    Row sum[Parts];
-    for (int p = 0; p < Parts; ++p) sum[p] = Row{};
-    uint32_t rows = rowsUsed;
-    if (rows & 1) {  // row 0 comes first
-      const double k = cosine.VALUE[y][0];
-      for (int p = 0; p < Parts; ++p) sum[p] += first[p] * k;
-      rows &= ~1u;
-    }
-    for (; rows != 0; rows &= rows - 1) {
-      const int v = __builtin_ctz(rows);
-      const double k = cosine.VALUE[y][v];
-      for (int p = 0; p < Parts; ++p) sum[p] += t[v][p] * k;
-    }
+  // C x t does not depend on the output row, so it is taken once (1 x t is
+  // t). The eight output rows' sums grow side by side, a used row at a time,
+  // so each still takes its terms in order.
+  Row sum[8][Parts];
+  for (int y = 0; y < 8; ++y)
+    for (int p = 0; p < Parts; ++p) sum[y][p] = Row{};
+  uint32_t rows = rowsUsed;
+  if (rows & 1) {  // row 0 comes first
     for (int p = 0; p < Parts; ++p) {
-      roundSamples(&sum[p]);
-      rounded[y][p] = sum[p];
+      const Row first = c0 * t[0][p];
+      for (int y = 0; y < 8; ++y) sum[y][p] += first * cosine.VALUE[y][0];
     }
+    rows &= ~1u;
   }
+  for (; rows != 0; rows &= rows - 1) {
+    const int v = __builtin_ctz(rows);
+    for (int y = 0; y < 8; ++y)
+      for (int p = 0; p < Parts; ++p) sum[y][p] += t[v][p] * cosine.VALUE[y][v];
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int p = 0; p < Parts; ++p) {
+      roundSamples(&sum[y][p]);
+      rounded[y][p] = sum[y][p];
+    }
   return 8;
 }
 

@@ -1,6 +1,6 @@
 // Inside the JPEG decoder: the one-step Huffman lookup and the literal
-// methods kept beside the fast ones. The lookup settles codes of up to 9
-// bits from the bits in hand, fetching a byte only where the bit-at-a-time
+// methods kept beside the fast ones. The lookup settles codes of up to
+// HUFFMANLOOKUPBITS bits from the bits in hand, fetching a byte only where the bit-at-a-time
 // walk would fetch it, and leaves longer codes to the walk itself, so both
 // read the same bytes and fail at the same points. The reference mode runs
 // the walk and the literal transform (every cosine evaluated where it is
@@ -11,22 +11,28 @@
 
 #include "imaging/rasterjpeg.h"
 
-// A code and the value bits after it, settled from the same 9 bits where
-// both lie within them.
+// The leading bits a lookup is indexed by. Most codes and their value bits
+// of a photograph's coefficients lie within 11 bits; the tables of two
+// components' classes stay within the first-level cache.
+constexpr int HUFFMANLOOKUPBITS = 11;
+constexpr uint32_t HUFFMANLOOKUPSIZE = uint32_t(1) << HUFFMANLOOKUPBITS;
+
+// A code and the value bits after it, settled from the same leading bits
+// where both lie within them.
 struct HuffmanValue {
   int16_t VALUE;  // the extended value of those bits
-  uint8_t TOTAL;  // the code's length plus its value bits; 0: not within 9 bits
+  uint8_t TOTAL;  // the code's length plus its value bits; 0: not within the lookup's bits
   uint8_t SYMBOL;
 };
 
 struct HuffmanLookup {
-  uint8_t LENGTH[512];  // the walk's match length for these 9 bits, 0 for none
-  uint8_t SYMBOL[512];
-  bool FAILS[512];      // the walk matches a code whose symbol is not there
+  uint8_t LENGTH[HUFFMANLOOKUPSIZE];  // the walk's match length for these bits, 0 for none
+  uint8_t SYMBOL[HUFFMANLOOKUPSIZE];
+  bool FAILS[HUFFMANLOOKUPSIZE];      // the walk matches a code whose symbol is not there
   // For a DC table a symbol is its difference's bit count (0 to 16); for an
   // AC table the low four bits of a symbol that is not 0 or F0 (a run and a
   // coefficient) are its coefficient's bit count; other symbols have none.
-  HuffmanValue WITHVALUE[512];
+  HuffmanValue WITHVALUE[HUFFMANLOOKUPSIZE];
 };
 
 // tableClass: 0 DC, 1 AC.

@@ -205,3 +205,36 @@ TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
   std::printf("fixtures: %d decoded, %d refused; JPEG worst channel difference grey %d, colour %d\n", decoded, refused,
               greyWorst, colourWorst);
 }
+
+// Photo-like pictures, full of long codes and many coefficients a block,
+// decode in every group of lanes the processor has exactly as by the literal
+// methods, whole and cut off in the middle of the scan.
+TEST_F(Fixtures, PhotosDecodeAsTheLiteralMethodsDo) {
+  for (const char* name : {"photo-1080-420.jpg", "photo-1080-420-optimized.jpg", "photo-1080-444.jpg"}) {
+    SCOPED_TRACE(name);
+    const Bytes bytes = readAll(DIR + "/photos/" + name);
+    ASSERT_GT(bytes.size(), 100000u) << "the fixture build step did not draw the photos";
+    for (size_t cut : {bytes.size(), bytes.size() / 2}) {
+      SCOPED_TRACE(cut);
+      RASTERIMAGE* literal = nullptr;
+      std::string literalError;
+      rasterJpegUseReference(true);
+      const bool literalOk = RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &literal, &literalError);
+      rasterJpegUseReference(false);
+      EXPECT_EQ(literalOk, cut == bytes.size()) << literalError;
+      const std::vector<uint32_t> expected = pixelsOf(literal);
+      RASTERIMAGE_DESTROY(literal);
+      for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(rasterJpegUseLanes(level));
+        RASTERIMAGE* fast = nullptr;
+        std::string fastError;
+        EXPECT_EQ(RASTERIMAGE_LOADMEMORY(bytes.data(), int64_t(cut), &fast, &fastError), literalOk);
+        EXPECT_EQ(fastError, literalError);
+        EXPECT_TRUE(pixelsOf(fast) == expected);
+        RASTERIMAGE_DESTROY(fast);
+      }
+      rasterJpegUseLanes(rasterJpegWidestLanes());
+    }
+  }
+}

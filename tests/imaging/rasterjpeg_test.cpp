@@ -840,7 +840,7 @@ void expectSameReaderStates(const Bytes& data, int interval, const RASTERJPEGHUF
 }  // namespace
 
 // One lookup settles a code and its value bits exactly where the walk, from
-// the same 9 bits, takes both within them: every 9-bit pattern, for both
+// the same leading bits, takes both within them: every pattern, for both
 // classes, over the test tables and one with codes of many lengths (one of
 // them without its symbol).
 TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
@@ -858,11 +858,14 @@ TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
     for (int tableClass : {0, 1}) {
       HuffmanLookup lookup;
       buildHuffmanLookup(&table, tableClass, &lookup);
-      for (uint32_t bits = 0; bits < 512; ++bits) {
+      for (uint32_t bits = 0; bits < HUFFMANLOOKUPSIZE; ++bits) {
         SCOPED_TRACE(bits);
-        Bytes data{uint8_t(bits >> 1)};
+        // The pattern on top of two bytes, then filler whose last bit is 0,
+        // so that only the first byte can be a stuffed 0xFF.
+        const uint32_t top = bits << (16 - HUFFMANLOOKUPBITS) | (0xAAAAu & ((1u << (16 - HUFFMANLOOKUPBITS)) - 1));
+        Bytes data{uint8_t(top >> 8)};
         if (data[0] == 0xFF) data.push_back(0x00);
-        data.insert(data.end(), {uint8_t((bits & 1) << 7 | 0x2A), 0x55, 0x33});
+        data.insert(data.end(), {uint8_t(top & 0xFF), 0x55, 0x33});
         RASTERJPEGENTROPYREADER r = readerOver(data);
         int64_t symbol = -1, value = 0, valueBits = -1;
         bool ok = RASTERJPEG_DECODEHUFFMAN(&r, &table, &symbol);
@@ -872,7 +875,7 @@ TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
         const int64_t fetched = r.POSITION - (data[0] == 0xFF && r.POSITION >= 2 ? 1 : 0);
         const int64_t taken = fetched * 8 - r.BITCOUNT;
         const HuffmanValue& entry = lookup.WITHVALUE[bits];
-        ASSERT_EQ(entry.TOTAL != 0, ok && taken <= 9) << "symbol " << symbol << " taken " << taken;
+        ASSERT_EQ(entry.TOTAL != 0, ok && taken <= HUFFMANLOOKUPBITS) << "symbol " << symbol << " taken " << taken;
         if (entry.TOTAL == 0) continue;
         ++settled;
         EXPECT_EQ(entry.TOTAL, taken);

@@ -313,8 +313,13 @@ bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& err
   a.FIRSTLISTINGCHUNK = first;
   a.LASTLISTINGCHUNK = last;
 
+  // The walk starts at chunk 0, not at the first listing chunk the header
+  // names: a common compiler names chunk 1 while chunk 0 lists members too
+  // (its back link is -1), and the members it holds would otherwise be lost.
+  // Index chunks before the first listing one are skipped like any other
+  // chunk that is not a listing chunk.
   std::vector<uint8_t> chunk;
-  for (int64_t c = first; c <= last; ++c) {
+  for (int64_t c = 0; c <= last; ++c) {
     if (!CHMARCHIVE_READAT(reader, a.FILESIZE, chunks + c * chunkSize, chunkSize, chunk, error)) return false;
     if (std::memcmp(chunk.data(), "PMGL", 4) != 0) continue;
     if (CHMARCHIVE_READU32(chunk, 4) > chunkSize - 20) return fail(error, kQuickRef);

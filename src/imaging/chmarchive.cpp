@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/ascii.h"
+#include "common/bytecodec.h"
 #include "imaging/chmlzx.h"
 
 namespace {
@@ -126,12 +127,12 @@ bool fail(std::string& error, const char* text) {
 
 // `n` little-endian bytes at `offset`; bytes past the end read as 0.
 uint32_t readLittle(const std::vector<uint8_t>& b, int64_t offset, int n) {
-  uint32_t v = 0;
+  uint8_t field[4] = {};
   for (int k = 0; k < n; ++k) {
     const int64_t at = offset + k;
-    if (at >= 0 && at < static_cast<int64_t>(b.size())) v |= static_cast<uint32_t>(b[static_cast<size_t>(at)]) << (8 * k);
+    if (at >= 0 && at < static_cast<int64_t>(b.size())) field[k] = b[static_cast<size_t>(at)];
   }
-  return v;
+  return static_cast<uint32_t>(BYTECODECLOADLE(field, n));
 }
 
 uint32_t CHMARCHIVE_READU16(const std::vector<uint8_t>& b, int64_t offset) { return readLittle(b, offset, 2); }
@@ -140,11 +141,10 @@ uint32_t CHMARCHIVE_READU32(const std::vector<uint8_t>& b, int64_t offset) { ret
 
 bool CHMARCHIVE_READU64(const std::vector<uint8_t>& b, int64_t offset, int64_t& value) {
   value = 0;
-  if (offset < 0 || offset + 8 > static_cast<int64_t>(b.size())) return false;
-  const uint64_t low = CHMARCHIVE_READU32(b, offset);
-  const uint64_t high = CHMARCHIVE_READU32(b, offset + 4);
-  if (high != 0 || low > static_cast<uint64_t>(kGiB)) return false;
-  value = static_cast<int64_t>(low);
+  uint64_t field = 0;
+  if (offset < 0 || !BYTECODECPEEKLE(b.data(), b.size(), static_cast<size_t>(offset), 8, field)) return false;
+  if (field > static_cast<uint64_t>(kGiB)) return false;
+  value = static_cast<int64_t>(field);
   return true;
 }
 

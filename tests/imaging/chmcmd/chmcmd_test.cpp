@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bytecodec.h"
 #include "imaging/chmarchive.h"
 #include "imaging/chmcmdproject.h"
 #include "imaging/chmlzx.h"
@@ -272,8 +273,8 @@ TEST_F(ChmcmdManyPages, EveryPageIsListedAndRead) {
   ASSERT_GE(a->FIRSTLISTINGCHUNK, 1) << "the compiler now names chunk 0 first; the test no longer shows the fault";
   const std::vector<uint8_t> whole = fileBytes(path);
   auto u32At = [&whole](size_t at) {
-    uint32_t v = 0;
-    for (size_t k = 4; k-- > 0;) v = v << 8 | (at + k < whole.size() ? whole[at + k] : 0);
+    uint64_t v = 0;
+    EXPECT_TRUE(BYTECODECPEEKLE(whole.data(), whole.size(), at, 4, v)) << at;
     return static_cast<size_t>(v);
   };
   const size_t chunk0 = u32At(72) + u32At(u32At(72) + 8);  // the directory, then its header's length

@@ -13,6 +13,7 @@
 #include "campaign/missionperformance.h"
 #include "campaign/missionsetup.h"
 #include "common/atomicfile.h"
+#include "common/bytecodec.h"
 #include "rules/rules.h"
 #include "ships/session.h"
 
@@ -21,8 +22,7 @@ namespace {
 constexpr char MAGIC[4] = {'V', 'D', 'C', '1'};
 
 void writeLong(std::vector<uint8_t>& out, int64_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  BYTECODECAPPENDLE(out, static_cast<uint32_t>(value), 4);
 }
 
 void writeText(std::vector<uint8_t>& out, const std::string& text) {
@@ -38,26 +38,19 @@ int64_t* performanceFields(CAMPAIGNMISSIONPERFORMANCE& p, int index) {
 
 // A bounded reader over the save's bytes (positions from 0).
 struct Reader {
-  const uint8_t* BYTES;
-  size_t SIZE;
-  size_t AT = 0;
-  bool canRead(size_t count) const { return count <= SIZE && AT <= SIZE - count; }
+  BYTECODECCURSOR CURSOR;
+  bool canRead(size_t count) const { return count <= BYTECODECREMAINING(CURSOR); }
   bool readLong(int64_t& out) {
-    if (!canRead(4)) return false;
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(BYTES[AT + i]) << (8 * i);
+    if (!BYTECODECREADU32LE(CURSOR, v)) return false;
     out = static_cast<int32_t>(v);
-    AT += 4;
     return true;
   }
   bool readText(std::string& out, size_t maximum) {
-    if (!canRead(1)) return false;
-    const size_t length = BYTES[AT];
-    if (length > maximum) return false;
-    AT += 1;
-    if (!canRead(length)) return false;
-    out.assign(reinterpret_cast<const char*>(BYTES + AT), length);
-    AT += length;
+    uint8_t length = 0;
+    if (!BYTECODECREADU8(CURSOR, length) || length > maximum || !canRead(length)) return false;
+    out.assign(reinterpret_cast<const char*>(CURSOR.BYTES + CURSOR.POSITION), length);
+    CURSOR.POSITION += length;
     return true;
   }
 };
@@ -242,12 +235,11 @@ int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
 int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& campaign, GAMESTATE& game,
                            CAMPAIGNMISSIONPERSISTEDSTATE& state) {
   if (bytes == nullptr || size < 5) return 0;
-  Reader r{bytes, size};
+  Reader r{BYTECODECOPEN(bytes, size, 5)};
   for (int i = 0; i < 4; ++i)
     if (bytes[i] != static_cast<uint8_t>(MAGIC[i])) return 0;
   const int64_t version = bytes[4];
   if (version < 3 || version > 7) return 0;
-  r.AT = 5;
   CAMPAIGNSTATE read;
   if (!r.readText(read.CALLSIGN, 24)) return 0;
   read.FACTION = 0;
@@ -265,8 +257,8 @@ int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& cam
   int64_t length = 0;
   if (!r.readLong(length) || length < 1 || length > CAMPAIGNSAVESESSIONLIMIT) return 0;
   if (!r.canRead(static_cast<size_t>(length) + 4)) return 0;
-  const uint8_t* session = bytes + r.AT;
-  r.AT += static_cast<size_t>(length);
+  const uint8_t* session = bytes + r.CURSOR.POSITION;
+  r.CURSOR.POSITION += static_cast<size_t>(length);
   int64_t stored = 0;
   r.readLong(stored);
   if (CAMPAIGNSAVECHECKSUM(session, static_cast<size_t>(length)) != static_cast<uint32_t>(stored)) return 0;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/ascii.h"
+#include "common/bytecodec.h"
 #include "imaging/chmlzx.h"
 
 namespace {
@@ -126,12 +127,12 @@ bool fail(std::string& error, const char* text) {
 
 // `n` little-endian bytes at `offset`; bytes past the end read as 0.
 uint32_t readLittle(const std::vector<uint8_t>& b, int64_t offset, int n) {
-  uint32_t v = 0;
+  uint8_t field[4] = {};
   for (int k = 0; k < n; ++k) {
     const int64_t at = offset + k;
-    if (at >= 0 && at < static_cast<int64_t>(b.size())) v |= static_cast<uint32_t>(b[static_cast<size_t>(at)]) << (8 * k);
+    if (at >= 0 && at < static_cast<int64_t>(b.size())) field[k] = b[static_cast<size_t>(at)];
   }
-  return v;
+  return static_cast<uint32_t>(BYTECODECLOADLE(field, n));
 }
 
 uint32_t CHMARCHIVE_READU16(const std::vector<uint8_t>& b, int64_t offset) { return readLittle(b, offset, 2); }
@@ -140,11 +141,10 @@ uint32_t CHMARCHIVE_READU32(const std::vector<uint8_t>& b, int64_t offset) { ret
 
 bool CHMARCHIVE_READU64(const std::vector<uint8_t>& b, int64_t offset, int64_t& value) {
   value = 0;
-  if (offset < 0 || offset + 8 > static_cast<int64_t>(b.size())) return false;
-  const uint64_t low = CHMARCHIVE_READU32(b, offset);
-  const uint64_t high = CHMARCHIVE_READU32(b, offset + 4);
-  if (high != 0 || low > static_cast<uint64_t>(kGiB)) return false;
-  value = static_cast<int64_t>(low);
+  uint64_t field = 0;
+  if (offset < 0 || !BYTECODECPEEKLE(b.data(), b.size(), static_cast<size_t>(offset), 8, field)) return false;
+  if (field > static_cast<uint64_t>(kGiB)) return false;
+  value = static_cast<int64_t>(field);
   return true;
 }
 
@@ -313,8 +313,13 @@ bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& err
   a.FIRSTLISTINGCHUNK = first;
   a.LASTLISTINGCHUNK = last;
 
+  // The walk starts at chunk 0, not at the first listing chunk the header
+  // names: a common compiler names chunk 1 while chunk 0 lists members too
+  // (its back link is -1), and the members it holds would otherwise be lost.
+  // Index chunks before the first listing one are skipped like any other
+  // chunk that is not a listing chunk.
   std::vector<uint8_t> chunk;
-  for (int64_t c = first; c <= last; ++c) {
+  for (int64_t c = 0; c <= last; ++c) {
     if (!CHMARCHIVE_READAT(reader, a.FILESIZE, chunks + c * chunkSize, chunkSize, chunk, error)) return false;
     if (std::memcmp(chunk.data(), "PMGL", 4) != 0) continue;
     if (CHMARCHIVE_READU32(chunk, 4) > chunkSize - 20) return fail(error, kQuickRef);

@@ -20,6 +20,8 @@ namespace {
 
 const char* const MESSAGE_BMPTRUNCATED = "BMP dimensions are truncated";
 const char* const MESSAGE_BMPHEIGHT = "BMP height cannot be represented safely";
+const char* const MESSAGE_BMPCOREHEADER =
+    "BMP information header is shorter than 40 bytes (OS/2 core bitmaps are not supported)";
 const char* const MESSAGE_PNGDIMENSIONS = "PNG dimensions are truncated or out of range";
 const char* const MESSAGE_NOBUFFER = "the graphics layer could not allocate an image buffer";
 const char* const MESSAGE_NOTDECODED = "the graphics layer could not decode the BMP or PNG file";
@@ -83,6 +85,14 @@ bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int6
   int64_t width = 0, height = 0;
   uint32_t w = 0, h = 0;
   if (format == RASTERFORMAT_BMP) {
+    // The information header's size comes first: a smaller header (the OS/2
+    // core header of 12 bytes keeps 16-bit dimensions at 18 and 20) puts
+    // something else where the width and height are read below.
+    uint32_t headerSize = 0;
+    if (RASTERIMAGE_READU32LE(bytes, count, 14, &headerSize) && headerSize < 40) {
+      setError(error, MESSAGE_BMPCOREHEADER);
+      return false;
+    }
     if (!RASTERIMAGE_READU32LE(bytes, count, 18, &w) || !RASTERIMAGE_READU32LE(bytes, count, 22, &h)) {
       setError(error, MESSAGE_BMPTRUNCATED);
       return false;

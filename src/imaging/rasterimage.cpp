@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/atomicfile.h"
+#include "common/bytecodec.h"
 #include "imaging/rasterico.h"
 #include "imaging/rastergif.h"
 #include "imaging/rasterjpeg.h"
@@ -127,34 +128,31 @@ bool RASTERIMAGE_NEWRECORD(BACKENDIMAGE* buffer, int32_t width, int32_t height, 
   return true;
 }
 
-static bool fieldFits(const uint8_t* bytes, int64_t count, int64_t position, int64_t width) {
-  return bytes && position >= 0 && position <= count && count - position >= width;
+// A field of `width` bytes at `position`; false, value unchanged, when it
+// does not lie wholly inside the `count` bytes.
+static bool readField(const uint8_t* bytes, int64_t count, int64_t position, int width, bool little, uint32_t* value) {
+  if (count < 0 || position < 0) return false;
+  uint64_t field = 0;
+  const bool ok = little ? BYTECODECPEEKLE(bytes, static_cast<size_t>(count), static_cast<size_t>(position), width, field)
+                         : BYTECODECPEEKBE(bytes, static_cast<size_t>(count), static_cast<size_t>(position), width, field);
+  if (ok) *value = static_cast<uint32_t>(field);
+  return ok;
 }
 
 bool RASTERIMAGE_READU16LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
-  if (!fieldFits(bytes, count, position, 2)) return false;
-  *value = uint32_t(bytes[position]) | uint32_t(bytes[position + 1]) << 8;
-  return true;
+  return readField(bytes, count, position, 2, true, value);
 }
 
 bool RASTERIMAGE_READU16BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
-  if (!fieldFits(bytes, count, position, 2)) return false;
-  *value = uint32_t(bytes[position]) << 8 | uint32_t(bytes[position + 1]);
-  return true;
+  return readField(bytes, count, position, 2, false, value);
 }
 
 bool RASTERIMAGE_READU32LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
-  if (!fieldFits(bytes, count, position, 4)) return false;
-  *value = uint32_t(bytes[position]) | uint32_t(bytes[position + 1]) << 8 | uint32_t(bytes[position + 2]) << 16 |
-           uint32_t(bytes[position + 3]) << 24;
-  return true;
+  return readField(bytes, count, position, 4, true, value);
 }
 
 bool RASTERIMAGE_READU32BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value) {
-  if (!fieldFits(bytes, count, position, 4)) return false;
-  *value = uint32_t(bytes[position]) << 24 | uint32_t(bytes[position + 1]) << 16 |
-           uint32_t(bytes[position + 2]) << 8 | uint32_t(bytes[position + 3]);
-  return true;
+  return readField(bytes, count, position, 4, false, value);
 }
 
 bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/atomicfile.h"
+#include "common/bytecodec.h"
 #include "common/worldrecord.h"
 #include "maps/maphash.h"
 
@@ -61,33 +62,37 @@ static bool fieldFits(std::span<const uint8_t> bytes, int64_t position, int64_t 
   return first <= bytes.size() && static_cast<uint64_t>(count) <= bytes.size() - first;
 }
 
-static uint32_t littleEndian(std::span<const uint8_t> bytes, int64_t position, int count) {
-  uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[static_cast<size_t>(position - 1 + i)];
-  return value;
+// `width` little-endian bytes at 1-based `position`; false, value unchanged,
+// when they do not all lie within the bytes.
+static bool readField(std::span<const uint8_t> bytes, int64_t position, int width, uint64_t& value) {
+  return position >= 1 && BYTECODECPEEKLE(bytes.data(), bytes.size(), static_cast<size_t>(position - 1), width, value);
 }
 
 bool VARDANEMAPREADU8(std::span<const uint8_t> bytes, int64_t position, int64_t& value) {
-  if (!fieldFits(bytes, position, 1)) return false;
-  value = littleEndian(bytes, position, 1);
+  uint64_t field = 0;
+  if (!readField(bytes, position, 1, field)) return false;
+  value = static_cast<int64_t>(field);
   return true;
 }
 
 bool VARDANEMAPREADU16(std::span<const uint8_t> bytes, int64_t position, int64_t& value) {
-  if (!fieldFits(bytes, position, 2)) return false;
-  value = littleEndian(bytes, position, 2);
+  uint64_t field = 0;
+  if (!readField(bytes, position, 2, field)) return false;
+  value = static_cast<int64_t>(field);
   return true;
 }
 
 bool VARDANEMAPREADU32(std::span<const uint8_t> bytes, int64_t position, uint32_t& value) {
-  if (!fieldFits(bytes, position, 4)) return false;
-  value = littleEndian(bytes, position, 4);
+  uint64_t field = 0;
+  if (!readField(bytes, position, 4, field)) return false;
+  value = static_cast<uint32_t>(field);
   return true;
 }
 
 bool VARDANEMAPREADI32(std::span<const uint8_t> bytes, int64_t position, int64_t& value) {
-  if (!fieldFits(bytes, position, 4)) return false;
-  value = static_cast<int32_t>(littleEndian(bytes, position, 4));
+  uint64_t field = 0;
+  if (!readField(bytes, position, 4, field)) return false;
+  value = static_cast<int32_t>(static_cast<uint32_t>(field));
   return true;
 }
 

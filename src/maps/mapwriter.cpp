@@ -6,6 +6,7 @@
 
 #include "campaign/contentlibrary.h"
 #include "common/atomicfile.h"
+#include "common/bytecodec.h"
 #include "common/worldrecord.h"
 #include "maps/maphash.h"
 #include "maps/maploader.h"
@@ -84,14 +85,10 @@ void VARDANEMAPWRITERAPPENDU8(std::vector<uint8_t>& bytes, int64_t value) {
 }
 
 void VARDANEMAPWRITERAPPENDU16(std::vector<uint8_t>& bytes, int64_t value) {
-  const std::string two = VARDANEMAPWRITERU16TEXT(value);
-  bytes.insert(bytes.end(), two.begin(), two.end());
+  BYTECODECAPPENDLE(bytes, static_cast<uint64_t>(value), 2);
 }
 
-void VARDANEMAPWRITERAPPENDU32(std::vector<uint8_t>& bytes, uint32_t value) {
-  const std::string four = VARDANEMAPWRITERU32TEXT(value);
-  bytes.insert(bytes.end(), four.begin(), four.end());
-}
+void VARDANEMAPWRITERAPPENDU32(std::vector<uint8_t>& bytes, uint32_t value) { BYTECODECAPPENDLE(bytes, value, 4); }
 
 void VARDANEMAPWRITERAPPENDI32(std::vector<uint8_t>& bytes, int64_t value) {
   VARDANEMAPWRITERAPPENDU32(bytes, static_cast<uint32_t>(static_cast<uint64_t>(value)));
@@ -103,13 +100,15 @@ void VARDANEMAPWRITERAPPENDTEXT(std::vector<uint8_t>& bytes, std::string_view te
 }
 
 std::string VARDANEMAPWRITERU16TEXT(int64_t value) {
-  const auto v = static_cast<uint64_t>(value);
-  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  std::vector<uint8_t> two;
+  BYTECODECAPPENDLE(two, static_cast<uint64_t>(value), 2);
+  return std::string(two.begin(), two.end());
 }
 
 std::string VARDANEMAPWRITERU32TEXT(uint32_t value) {
-  return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                     static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
+  std::vector<uint8_t> four;
+  BYTECODECAPPENDLE(four, value, 4);
+  return std::string(four.begin(), four.end());
 }
 
 bool VARDANEMAPWRITERSERIALIZE(VARDANEMAPSTATE& map, std::vector<uint8_t>& bytes) {
@@ -154,8 +153,10 @@ bool VARDANEMAPWRITERSERIALIZE(VARDANEMAPSTATE& map, std::vector<uint8_t>& bytes
   }
   bytes.insert(bytes.end(), map.TRAILINGTEXT.begin(), map.TRAILINGTEXT.end());
   const uint32_t hash = VARDANEMAPWRITERHASH(bytes);
-  const std::string four = VARDANEMAPWRITERU32TEXT(hash);
-  std::memcpy(bytes.data() + MAPHASHFIELD, four.data(), 4);
+  if (!BYTECODECSTORELE(bytes.data(), bytes.size(), MAPHASHFIELD, hash, 4)) {
+    bytes.clear();
+    return false;
+  }
   map.HASH = hash;
   return true;
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "common/bytecodec.h"
 #include "common/netguard.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/netclock.h"
@@ -45,14 +46,12 @@ bool MULTIPLAYERDISCOVERYVALIDTEXT(std::string_view text) {
   return true;
 }
 
-void MULTIPLAYERDISCOVERYAPPENDU16(std::vector<uint8_t>& bytes, uint64_t value) {
-  bytes.push_back(static_cast<uint8_t>(value));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
+void MULTIPLAYERDISCOVERYAPPENDU16(std::vector<uint8_t>& bytes, uint64_t value) { BYTECODECAPPENDLE(bytes, value, 2); }
 
 int64_t MULTIPLAYERDISCOVERYREADU16(const std::vector<uint8_t>& bytes, int64_t position) {
-  if (position < 1 || position + 1 > static_cast<int64_t>(bytes.size())) return 0;
-  return bytes[static_cast<size_t>(position - 1)] | bytes[static_cast<size_t>(position)] << 8;
+  uint64_t word = 0;
+  if (position < 1 || !BYTECODECPEEKLE(bytes.data(), bytes.size(), static_cast<size_t>(position - 1), 2, word)) return 0;
+  return static_cast<int64_t>(word);
 }
 
 bool MULTIPLAYERDISCOVERYENCODE(const MULTIPLAYERDISCOVERYADVERTISEMENT& advertisement, std::vector<uint8_t>& payload) {

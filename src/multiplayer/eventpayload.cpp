@@ -1,6 +1,7 @@
 // Event batch and checksum report codecs.
 #include "multiplayer/eventpayload.h"
 
+#include "common/bytecodec.h"
 #include "multiplayer/command.h"
 #include "multiplayer/wire.h"
 
@@ -9,18 +10,13 @@ bool MULTIPLAYEREVENTKINDVALID(int64_t kind) { return kind >= 1 && kind <= 30; }
 bool MULTIPLAYEREVENTSIGNED16VALID(int64_t value) { return value >= -1 && value <= 32767; }
 
 bool MULTIPLAYEREVENTWRITEU16(std::vector<uint8_t>& payload, int64_t position, int64_t value) {
-  if (position < 1 || position + 1 > static_cast<int64_t>(payload.size())) return false;
-  const uint64_t bits = static_cast<uint64_t>(value);
-  payload[position - 1] = static_cast<uint8_t>(bits & 0xFF);
-  payload[position] = static_cast<uint8_t>((bits >> 8) & 0xFF);
-  return true;
+  return position >= 1 &&
+         BYTECODECSTORELE(payload.data(), payload.size(), static_cast<size_t>(position - 1), static_cast<uint64_t>(value), 2);
 }
 
 bool MULTIPLAYEREVENTWRITEU32(std::vector<uint8_t>& payload, int64_t position, int64_t value) {
-  if (position < 1 || position + 3 > static_cast<int64_t>(payload.size())) return false;
-  const uint64_t bits = static_cast<uint64_t>(value);
-  for (int i = 0; i < 4; ++i) payload[position - 1 + i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
-  return true;
+  return position >= 1 &&
+         BYTECODECSTORELE(payload.data(), payload.size(), static_cast<size_t>(position - 1), static_cast<uint64_t>(value), 4);
 }
 
 bool MULTIPLAYEREVENTREADU16(const std::vector<uint8_t>& payload, int64_t position, int64_t& out) {

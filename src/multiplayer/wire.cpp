@@ -1,21 +1,14 @@
 // Wire packets and their hexadecimal lines; see wire.h.
 #include "multiplayer/wire.h"
 
+#include "common/bytecodec.h"
+
 namespace {
 
 constexpr uint8_t MAGIC[4] = {'V', 'D', 'N', 'W'};
 constexpr char HEXDIGITS[] = "0123456789ABCDEF";
 constexpr uint32_t FNVBASIS = 2166136261u;
 constexpr uint32_t FNVPRIME = 16777619u;
-
-uint32_t readU32At(const uint8_t* bytes, size_t offset) {
-  return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
-         static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
-
-uint16_t readU16At(const uint8_t* bytes, size_t offset) {
-  return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
 
 }  // namespace
 
@@ -50,16 +43,16 @@ bool NETWIREDECODE(const uint8_t* bytes, size_t size, NETWIREPACKET& out) {
   if (size < static_cast<size_t>(NETWIREOVERHEAD)) return false;
   for (int i = 0; i < 4; ++i)
     if (bytes[i] != MAGIC[i]) return false;
-  if (readU16At(bytes, 4) != NETWIREVERSION) return false;
-  const uint16_t kind = readU16At(bytes, 6);
+  if (BYTECODECLOADU16LE(bytes + 4) != NETWIREVERSION) return false;
+  const uint16_t kind = BYTECODECLOADU16LE(bytes + 6);
   if (!NETWIREVALIDMESSAGEKIND(kind)) return false;
-  const uint32_t length = readU32At(bytes, 8);
+  const uint32_t length = BYTECODECLOADU32LE(bytes + 8);
   if (length > NETWIREMAXPAYLOAD) return false;
   if (size != length + static_cast<size_t>(NETWIREOVERHEAD)) return false;
-  if (readU32At(bytes, NETWIREHEADERSIZE + length) != NETWIRECHECKSUM(bytes, NETWIREHEADERSIZE + length))
+  if (BYTECODECLOADU32LE(bytes + NETWIREHEADERSIZE + length) != NETWIRECHECKSUM(bytes, NETWIREHEADERSIZE + length))
     return false;
   out.kind = kind;
-  out.sequence = readU32At(bytes, 12);
+  out.sequence = BYTECODECLOADU32LE(bytes + 12);
   out.payload.assign(bytes + NETWIREHEADERSIZE, bytes + NETWIREHEADERSIZE + length);
   return true;
 }
@@ -79,24 +72,23 @@ uint32_t NETWIRECHECKSUM(const uint8_t* bytes, size_t size) {
 
 uint32_t NETWIRECHECKSUM(const std::vector<uint8_t>& bytes) { return NETWIRECHECKSUM(bytes.data(), bytes.size()); }
 
-void NETWIREAPPENDU16(std::vector<uint8_t>& bytes, uint64_t value) {
-  bytes.push_back(static_cast<uint8_t>(value));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
+void NETWIREAPPENDU16(std::vector<uint8_t>& bytes, uint64_t value) { BYTECODECAPPENDLE(bytes, value, 2); }
 
-void NETWIREAPPENDU32(std::vector<uint8_t>& bytes, uint64_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
+void NETWIREAPPENDU32(std::vector<uint8_t>& bytes, uint64_t value) { BYTECODECAPPENDLE(bytes, value, 4); }
 
 bool NETWIREREADU16(const std::vector<uint8_t>& bytes, int64_t position, uint16_t& value) {
-  if (position < 1 || position + 1 > static_cast<int64_t>(bytes.size())) return false;
-  value = readU16At(bytes.data(), static_cast<size_t>(position - 1));
+  uint64_t word = 0;
+  if (position < 1 || !BYTECODECPEEKLE(bytes.data(), bytes.size(), static_cast<size_t>(position - 1), 2, word))
+    return false;
+  value = static_cast<uint16_t>(word);
   return true;
 }
 
 bool NETWIREREADU32(const std::vector<uint8_t>& bytes, int64_t position, uint32_t& value) {
-  if (position < 1 || position + 3 > static_cast<int64_t>(bytes.size())) return false;
-  value = readU32At(bytes.data(), static_cast<size_t>(position - 1));
+  uint64_t word = 0;
+  if (position < 1 || !BYTECODECPEEKLE(bytes.data(), bytes.size(), static_cast<size_t>(position - 1), 4, word))
+    return false;
+  value = static_cast<uint32_t>(word);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/bytecodec.h"
 #include "platform/text.h"
 
 static constexpr int64_t HEADERSIZE = 20;
@@ -16,15 +17,15 @@ static constexpr int64_t MAXFILE = 67108864;       // 64 MiB
 static constexpr int64_t MAXSTORAGE = 67108862;    // the bitmaps' in-memory bound
 static constexpr int64_t MAXGLYPHS = 1111999;
 
+// The reads below take bytes the loader has already bounds-checked.
 int64_t BACKEND_FONTPACKREADU16(const uint8_t* bytes, int64_t* pos) {
-  const int64_t v = bytes[*pos] | (static_cast<int64_t>(bytes[*pos + 1]) << 8);
+  const int64_t v = BYTECODECLOADU16LE(bytes + *pos);
   *pos += 2;
   return v;
 }
 
 int64_t BACKEND_FONTPACKREADU32(const uint8_t* bytes, int64_t* pos) {
-  int64_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | bytes[*pos + i];
+  const int64_t v = BYTECODECLOADU32LE(bytes + *pos);
   *pos += 4;
   return v;
 }

@@ -12,16 +12,17 @@
 #include <cstring>
 
 #include "common/atomicfile.h"
+#include "common/bytecodec.h"
 #include "platform/image.h"
 
 static const uint8_t IMAGEFILE_PNGSIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
+// Header fields at offsets the caller has checked against the size.
 static int64_t readLE32(const std::vector<uint8_t>& b, size_t at) {
-  const uint32_t v = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-  return static_cast<int32_t>(v);
+  return static_cast<int32_t>(BYTECODECLOADU32LE(b.data() + at));
 }
 
-static int64_t readLE16(const std::vector<uint8_t>& b, size_t at) { return int64_t(b[at]) | int64_t(b[at + 1]) << 8; }
+static int64_t readLE16(const std::vector<uint8_t>& b, size_t at) { return BYTECODECLOADU16LE(b.data() + at); }
 
 static bool sideTooLarge(int64_t width, int64_t height) {
   return width > IMAGELOAD_MAXSIDE || height > IMAGELOAD_MAXSIDE;

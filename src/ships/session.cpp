@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/atomicfile.h"
+#include "common/bytecodec.h"
 #include "rules/gamestate.h"
 #include "ships/sessionbytes.h"
 
@@ -15,17 +16,11 @@ void SESSIONWRITELONG(SESSIONWRITER& writer, int64_t value) {
   // A long carries 32 bits; a wider value would be read back as another one,
   // so the writer notes the loss and the encoder refuses the match.
   if (value < INT32_MIN || value > INT32_MAX) writer.LOST = true;
-  const uint32_t bits = static_cast<uint32_t>(static_cast<uint64_t>(value));
-  const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                            static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
-  writer.BYTES->insert(writer.BYTES->end(), bytes, bytes + 4);
+  BYTECODECAPPENDLE(*writer.BYTES, static_cast<uint64_t>(value), 4);
 }
 
 void sessionWriteDouble(SESSIONWRITER& writer, double value) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-  writer.BYTES->insert(writer.BYTES->end(), bytes, bytes + 8);
+  BYTECODECAPPENDLE(*writer.BYTES, std::bit_cast<uint64_t>(value), 8);
 }
 
 void SESSIONWRITETEXT(SESSIONWRITER& writer, std::string_view text) {
@@ -43,11 +38,9 @@ bool SESSIONCANREAD(size_t position, size_t count, size_t size) {
 }
 
 bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value) {
-  if (!SESSIONCANREAD(reader.POSITION, 4, reader.SIZE)) return false;
-  const uint8_t* p = reader.BYTES + reader.POSITION;
-  const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  value = static_cast<int32_t>(bits);
+  uint64_t bits = 0;
+  if (!BYTECODECPEEKLE(reader.BYTES, reader.SIZE, reader.POSITION, 4, bits)) return false;
+  value = static_cast<int32_t>(static_cast<uint32_t>(bits));
   reader.POSITION += 4;
   return true;
 }
@@ -75,9 +68,8 @@ bool SESSIONREADMOVEMENTVALUE(SESSIONREADER& reader, int32_t& value) {
 }
 
 bool SESSIONREADDOUBLE(SESSIONREADER& reader, double& value) {
-  if (!SESSIONCANREAD(reader.POSITION, 8, reader.SIZE)) return false;
   uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(reader.BYTES[reader.POSITION + i]) << (8 * i);
+  if (!BYTECODECPEEKLE(reader.BYTES, reader.SIZE, reader.POSITION, 8, bits)) return false;
   const double v = std::bit_cast<double>(bits);
   if (!SESSIONVALUEISFINITE(v)) return false;
   value = v;

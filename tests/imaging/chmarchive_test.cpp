@@ -317,6 +317,27 @@ TEST_F(ChmArchive, NonListingChunkIsSkipped) {
   CHMARCHIVE_CLOSE(a);
 }
 
+// A header that names chunk 1 as the first listing chunk while chunk 0 lists
+// members too (as a common compiler writes it) loses none of them.
+TEST_F(ChmArchive, ListingChunkBeforeTheNamedFirstIsRead) {
+  Builder b = smallBuilder();
+  b.chunkSize = 256;  // the files spill into later chunks
+  chmtest::Archive built = b.build();
+  std::string error;
+  CHMARCHIVE* whole = open(built.bytes, error);
+  ASSERT_NE(whole, nullptr) << error;
+  ASSERT_GE(whole->LASTLISTINGCHUNK, 1);
+  chmtest::putU32(built.bytes, built.at.itsp + 32, 1);
+  CHMARCHIVE* a = open(built.bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  EXPECT_EQ(a->FIRSTLISTINGCHUNK, 1);
+  ASSERT_EQ(a->MEMBERCOUNT, whole->MEMBERCOUNT);
+  for (int64_t i = 0; i < a->MEMBERCOUNT; ++i) EXPECT_EQ(a->MEMBERS[i].NAME, whole->MEMBERS[i].NAME) << i;
+  EXPECT_TRUE(CHMARCHIVE_CONTAINS(a, whole->MEMBERS[0].NAME));
+  CHMARCHIVE_CLOSE(a);
+  CHMARCHIVE_CLOSE(whole);
+}
+
 TEST_F(ChmArchive, ControlDataUnits) {
   struct Case {
     uint32_t version, interval, window;

@@ -76,11 +76,12 @@ inline std::vector<uint8_t> binaryBlob(size_t n, uint32_t seed, bool calls) {
 // The members of the project, in the order the project lists them.
 //
 // The compiler (3.2.2) names directory chunk 1 as the first listing chunk
-// although chunk 0 is the first (its back link is -1), so every reader that
-// follows the header, ours and both references, lists nothing of chunk 0.
-// The project therefore starts with filler notes whose names sort first:
-// they, "/" and the compiler's own "/#..." members fill chunk 0, and every
-// member the tests care about lands in the listed chunks.
+// although chunk 0 is the first (its back link is -1), so a reader that
+// follows the header, as both references do, lists nothing of chunk 0 (ours
+// walks from chunk 0). The project therefore starts with filler notes whose
+// names sort first: they, "/" and the compiler's own "/#..." members fill
+// chunk 0, and every member the comparisons with the references care about
+// lands in the chunks they list.
 inline bool isFiller(const std::string& name) { return name.rfind("/0filler/", 0) == 0; }
 
 inline std::vector<Member> projectMembers() {

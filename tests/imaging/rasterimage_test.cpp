@@ -279,6 +279,13 @@ TEST_F(RasterLoading, HeaderFailures) {
   bmpMin[22] = 0, bmpMin[23] = 0, bmpMin[24] = 0, bmpMin[25] = 0x80;
   Bytes bmpWide = bmp;
   bmpWide[18] = 0x01, bmpWide[19] = 0x10;  // 4,097
+  // An OS/2 core bitmap, 2 x 2 at 24 bits: a 12-byte header whose 16-bit
+  // width and height read together as 131,074 where a 40-byte header keeps
+  // its width.
+  const Bytes os2 = {'B', 'M', 42, 0,   0,   0,   0, 0, 0,   0, 26, 0,   0,   0,   12,  0, 0, 0, 2, 0, 2,
+                     0,   1,   0,  24,  0,   0,   0, 0, 255, 255, 0, 0, 0,   0,   255, 0,   0, 0, 0, 0, 255};
+  Bytes header39 = bmp;
+  header39[14] = 39;
   Bytes png = pngRgba(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu));
   Bytes png23(png.begin(), png.begin() + 23);
   Bytes pngTop = pngRgba(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu), 0x80000000u);
@@ -294,6 +301,9 @@ TEST_F(RasterLoading, HeaderFailures) {
       {"BM alone", {'B', 'M'}, "BMP dimensions are truncated"},
       {"BMP height -2,147,483,648", bmpMin, "BMP height cannot be represented safely"},
       {"BMP 4,097 wide", bmpWide, "image dimension exceeds the 4,096 pixel safety limit"},
+      {"OS/2 core bitmap", os2, "BMP information header is shorter than 40 bytes (OS/2 core bitmaps are not supported)"},
+      {"39-byte information header", header39,
+       "BMP information header is shorter than 40 bytes (OS/2 core bitmaps are not supported)"},
       {"23-byte PNG", png23, "PNG dimensions are truncated or out of range"},
       {"PNG width 2,147,483,648", pngTop, "PNG dimensions are truncated or out of range"},
       {"PNG width 0", pngZero, "image dimensions must be positive"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "common/bytecodec.h"
 #include "imaging/chmarchive.h"
 #include "imaging/chmcmdproject.h"
 #include "imaging/chmlzx.h"
 #include "imaging/chmlzxreference.h"
 #include "imaging/mspackchm.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -123,26 +126,34 @@ TEST_F(ChmcmdArchive, HasTheShapeAsked) {
   }
 }
 
-// Every member the project lists is listed and reads as written, except the
-// fillers of directory chunk 0, which no reader lists (see the project).
+// Every member the project lists is listed and reads as written, the
+// fillers of directory chunk 0 included.
 TEST_F(ChmcmdArchive, EveryProjectMemberReadsAsWritten) {
-  int fillersListed = 0;
   for (const auto& [name, bytes] : fixture().project) {
     SCOPED_TRACE(name);
-    if (!CHMARCHIVE_CONTAINS(a, name)) {
-      EXPECT_TRUE(chmreal::isFiller(name));
-      continue;
-    }
-    if (chmreal::isFiller(name)) ++fillersListed;
+    ASSERT_TRUE(CHMARCHIVE_CONTAINS(a, name));
     EXPECT_EQ(read(name), bytes);
   }
-  // Chunk 0 is all filler, and some filler spills into the listed chunks.
-  EXPECT_GT(fillersListed, 0);
-  EXPECT_LT(fillersListed, 250);
 }
 
-// chmlib's extractor writes every listed "/" member that is not a folder;
-// the same names, the same bytes.
+// The names the reader lists beyond a reference's list: those of directory
+// chunk 0, which the references do not read (see the project), so only
+// fillers and the compiler's own "#" and "$" members.
+void expectOnlyChunkZeroExtra(const std::vector<std::string>& ours, const std::vector<std::string>& theirs) {
+  const std::set<std::string> known(theirs.begin(), theirs.end());
+  int extra = 0;
+  for (const std::string& n : ours) {
+    if (known.count(n) != 0) continue;
+    ++extra;
+    const std::string bare = n[0] == '/' ? n.substr(1) : n;
+    EXPECT_TRUE(chmreal::isFiller("/" + bare) || bare[0] == '#' || bare[0] == '$') << n;
+  }
+  EXPECT_GT(extra, 0);
+  for (const std::string& n : theirs) EXPECT_TRUE(std::find(ours.begin(), ours.end(), n) != ours.end()) << n;
+}
+
+// chmlib's extractor writes every listed "/" member that is not a folder,
+// chunk 0's aside; the same names, the same bytes.
 TEST_F(ChmcmdArchive, AgreesWithChmlib) {
   std::set<std::string> extracted;
   const std::filesystem::path root = kFolder / "chmlib";
@@ -153,15 +164,16 @@ TEST_F(ChmcmdArchive, AgreesWithChmlib) {
   std::set<std::string> ours;
   for (const std::string& n : listed())
     if (n.rfind("::", 0) != 0 && n.back() != '/') ours.insert(n);
-  EXPECT_EQ(ours, extractedNames) << onlyInOne({ours.begin(), ours.end()}, {extractedNames.begin(), extractedNames.end()});
+  expectOnlyChunkZeroExtra({ours.begin(), ours.end()}, {extractedNames.begin(), extractedNames.end()});
   for (const std::string& n : extracted) {
     SCOPED_TRACE(n);
     EXPECT_EQ(read(n), fileBytes(root / n));
   }
 }
 
-// libmspack lists the same members in the same order (its system list holds
-// the "::" storage members) and extracts the same bytes; read here in
+// libmspack lists the same members in the same order after those of chunk 0
+// (its system list holds the "::" storage members) and extracts the same
+// bytes; read here in
 // reverse order, so that the reader's one-interval cache is left behind and
 // refilled as often as it can be.
 TEST_F(ChmcmdArchive, AgreesWithLibmspack) {
@@ -177,7 +189,10 @@ TEST_F(ChmcmdArchive, AgreesWithLibmspack) {
     else if (n != "/" && n.back() != '/')
       ours.push_back("/" + n);
   }
-  EXPECT_EQ(ours, theirs) << onlyInOne(ours, theirs);
+  ASSERT_GE(ours.size(), theirs.size());
+  EXPECT_EQ(std::vector<std::string>(ours.end() - static_cast<std::ptrdiff_t>(theirs.size()), ours.end()), theirs)
+      << onlyInOne(ours, theirs);
+  expectOnlyChunkZeroExtra(ours, theirs);
   std::vector<std::string> theirSystem;
   for (mschmd_file* f : reference.members(true)) theirSystem.push_back(normalised(f->filename));
   std::sort(theirSystem.begin(), theirSystem.end());
@@ -229,6 +244,54 @@ TEST_F(ChmcmdArchive, FastAndReferenceDecodersAgreeOnEveryInterval) {
     total += static_cast<int64_t>(fast.size());
   }
   EXPECT_EQ(total, a->UNCOMPRESSEDLENGTH);
+}
+
+// A help project of 418 pages with no fillers, compiled in the test's own
+// folder. The compiler names chunk 1 as the first listing chunk although
+// chunk 0 lists members too; the index page, a 2 MiB page and a 93 KiB page
+// sort into chunk 0, and every page is listed and reads as written.
+class ChmcmdManyPages : public ScratchTest {};
+
+TEST_F(ChmcmdManyPages, EveryPageIsListedAndRead) {
+  std::vector<chmreal::Member> members;
+  members.push_back({"/atlas.html", chmreal::helpPage(2 * 1024 * 1024, 7, true)});
+  members.push_back({"/briefing.html", chmreal::helpPage(93 * 1024, 8, true)});
+  members.push_back({"/index.html", chmreal::helpPage(900, 1, true)});
+  for (int i = 0; i < 415; ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "/pages/p%04d.html", i);
+    members.push_back({name, chmreal::helpPage(150 + static_cast<size_t>(i * 7919 % 1850), static_cast<uint32_t>(i + 10), true)});
+  }
+  std::string error;
+  ASSERT_TRUE(chmreal::makeFixture(scratchDir / "archive", error, members)) << error;
+  const std::string path = (scratchDir / "archive" / "help.chm").string();
+  CHMARCHIVE* a = CHMARCHIVE_OPEN(path, error);
+  ASSERT_NE(a, nullptr) << error;
+
+  // The archive has the shape that hid members: chunk 0 is a listing chunk
+  // before the one the header names first.
+  ASSERT_GE(a->FIRSTLISTINGCHUNK, 1) << "the compiler now names chunk 0 first; the test no longer shows the fault";
+  const std::vector<uint8_t> whole = fileBytes(path);
+  auto u32At = [&whole](size_t at) {
+    uint64_t v = 0;
+    EXPECT_TRUE(BYTECODECPEEKLE(whole.data(), whole.size(), at, 4, v)) << at;
+    return static_cast<size_t>(v);
+  };
+  const size_t chunk0 = u32At(72) + u32At(u32At(72) + 8);  // the directory, then its header's length
+  ASSERT_LT(chunk0 + 4, whole.size());
+  EXPECT_EQ(std::string(whole.begin() + static_cast<std::ptrdiff_t>(chunk0), whole.begin() + static_cast<std::ptrdiff_t>(chunk0 + 4)), "PMGL");
+
+  EXPECT_GE(a->MEMBERCOUNT, static_cast<int64_t>(members.size()));
+  // From the start, the middle and the end of the listing, then every page.
+  for (const char* name : {"/atlas.html", "/index.html", "/pages/p0000.html", "/pages/p0207.html", "/pages/p0414.html"})
+    EXPECT_TRUE(CHMARCHIVE_CONTAINS(a, name)) << name;
+  std::vector<uint8_t> bytes;
+  for (const chmreal::Member& m : members) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(CHMARCHIVE_READFILE(a, m.name, bytes, error, CHMARCHIVEMAXREAD)) << error;
+    EXPECT_EQ(bytes, m.bytes);
+  }
+  CHMARCHIVE_CLOSE(a);
 }
 
 }  // namespace

@@ -274,3 +274,79 @@ void BM_TextBoxTypingPatched10kLines(benchmark::State& state) {
 BENCHMARK(BM_TextBoxTypingPatched10kLines)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
 }  // namespace
+
+namespace {
+
+// How typing and scrolling scale with the document: arguments are the
+// text's size in bytes and 1 for word wrap. A typing frame is the update
+// that inserts one character at the middle and the paint that follows (the
+// character is taken out again outside the timing); a scroll frame moves the
+// view one page down, then updates and paints. Both should stay flat as the
+// document grows: only the rows on screen are new work.
+void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
+  openDisplay();
+  const size_t bytes = static_cast<size_t>(state.range(0));
+  const bool wrapped = state.range(1) == 1;
+  WIDGET_STRUCT_* w = makeBox(bigText(bytes), wrapped ? -1 : 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(bytes / 2));
+  d->ACTIVE = 1;
+  TEXTBOX_UPDATE(w);
+  TEXTBOX_RENDER(w);
+  for (auto _ : state) {
+    d->ACTIVE = 1;
+    INPUT_MOCKTEXT("x");
+    INPUT_UPDATE();
+    TEXTBOX_UPDATE(w);
+    TEXTBOX_RENDER(w);
+    state.PauseTiming();
+    INPUT_MOCKTEXT("");
+    TEXTBOX_EXTENDSELECTION(d, d->CARET - 1);
+    TEXTBOX_DELETESELECTION(d);
+    state.ResumeTiming();
+  }
+  INPUT_MOCKTEXT("");
+  state.SetLabel(wrapped ? "wrapped" : "unwrapped");
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxTypingFrameScaling)
+    ->ArgNames({"bytes", "wrap"})
+    ->Args({256 * 1024, 0})
+    ->Args({1024 * 1024, 0})
+    ->Args({4 * 1024 * 1024, 0})
+    ->Args({64 * 1024, 1})
+    ->Args({256 * 1024, 1})
+    ->Args({1024 * 1024, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
+  openDisplay();
+  const size_t bytes = static_cast<size_t>(state.range(0));
+  const bool wrapped = state.range(1) == 1;
+  WIDGET_STRUCT_* w = makeBox(bigText(bytes), wrapped ? -1 : 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  INPUT_MOCKTEXT("");
+  INPUT_UPDATE();
+  TEXTBOX_UPDATE(w);
+  TEXTBOX_RENDER(w);
+  const int64_t page = TEXTBOX_VISIBLELINECOUNT(w, d);
+  for (auto _ : state) {
+    d->SCROLLY += page;
+    if (d->SCROLLY + page >= d->VISUALLINECOUNT) d->SCROLLY = 0;
+    TEXTBOX_UPDATE(w);
+    TEXTBOX_RENDER(w);
+  }
+  state.SetLabel(wrapped ? "wrapped" : "unwrapped");
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxScrollFrameScaling)
+    ->ArgNames({"bytes", "wrap"})
+    ->Args({256 * 1024, 0})
+    ->Args({1024 * 1024, 0})
+    ->Args({4 * 1024 * 1024, 0})
+    ->Args({64 * 1024, 1})
+    ->Args({256 * 1024, 1})
+    ->Args({1024 * 1024, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -278,17 +278,28 @@ BENCHMARK(BM_TextBoxTypingPatched10kLines)->Args({0, 0})->Args({0, 1})->Args({1,
 namespace {
 
 // How typing and scrolling scale with the document: arguments are the
-// text's size in bytes and 1 for word wrap. A typing frame is the update
-// that inserts one character at the middle and the paint that follows (the
-// character is taken out again outside the timing); a scroll frame moves the
-// view one page down, then updates and paints. Both should stay flat as the
-// document grows: only the rows on screen are new work.
+// text's size in bytes, 1 for word wrap and 1 for the tracked metrics key.
+// A typing frame is the update that inserts one character at the middle and
+// the paint that follows (the character is taken out again, and the metrics
+// passed, outside the timing; a wider first line keeps the typed line from
+// being the widest, as in most documents); a scroll frame moves the view one
+// page down, then updates and paints. Both should stay flat as the document
+// grows: only the rows on screen are new work.
+std::string scalingText(size_t bytes) {
+  std::string t(100, 'W');
+  t += '\n';
+  t += bigText(bytes - t.size());
+  return t;
+}
+
 void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
   openDisplay();
   const size_t bytes = static_cast<size_t>(state.range(0));
   const bool wrapped = state.range(1) == 1;
-  WIDGET_STRUCT_* w = makeBox(bigText(bytes), wrapped ? -1 : 0);
+  WIDGET_STRUCT_* w = makeBox(scalingText(bytes), wrapped ? -1 : 0);
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  const bool tracked = state.range(2) == 1;
+  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
   TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(bytes / 2));
   d->ACTIVE = 1;
   TEXTBOX_UPDATE(w);
@@ -303,28 +314,37 @@ void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
     INPUT_MOCKTEXT("");
     TEXTBOX_EXTENDSELECTION(d, d->CARET - 1);
     TEXTBOX_DELETESELECTION(d);
+    TEXTBOX_UPDATESCROLLMETRICS(w, d);
     state.ResumeTiming();
   }
   INPUT_MOCKTEXT("");
-  state.SetLabel(wrapped ? "wrapped" : "unwrapped");
+  state.SetLabel(std::string(wrapped ? "wrapped" : "unwrapped") + (tracked ? ", tracked key" : ", untracked key"));
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxTypingFrameScaling)
-    ->ArgNames({"bytes", "wrap"})
-    ->Args({256 * 1024, 0})
-    ->Args({1024 * 1024, 0})
-    ->Args({4 * 1024 * 1024, 0})
-    ->Args({64 * 1024, 1})
-    ->Args({256 * 1024, 1})
-    ->Args({1024 * 1024, 1})
+    ->ArgNames({"bytes", "wrap", "tracked"})
+    ->Args({256 * 1024, 0, 0})
+    ->Args({256 * 1024, 0, 1})
+    ->Args({1024 * 1024, 0, 0})
+    ->Args({1024 * 1024, 0, 1})
+    ->Args({4 * 1024 * 1024, 0, 0})
+    ->Args({4 * 1024 * 1024, 0, 1})
+    ->Args({64 * 1024, 1, 0})
+    ->Args({64 * 1024, 1, 1})
+    ->Args({256 * 1024, 1, 0})
+    ->Args({256 * 1024, 1, 1})
+    ->Args({1024 * 1024, 1, 0})
+    ->Args({1024 * 1024, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
   openDisplay();
   const size_t bytes = static_cast<size_t>(state.range(0));
   const bool wrapped = state.range(1) == 1;
-  WIDGET_STRUCT_* w = makeBox(bigText(bytes), wrapped ? -1 : 0);
+  WIDGET_STRUCT_* w = makeBox(scalingText(bytes), wrapped ? -1 : 0);
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  const bool tracked = state.range(2) == 1;
+  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
   INPUT_MOCKTEXT("");
   INPUT_UPDATE();
   TEXTBOX_UPDATE(w);
@@ -336,17 +356,23 @@ void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
     TEXTBOX_UPDATE(w);
     TEXTBOX_RENDER(w);
   }
-  state.SetLabel(wrapped ? "wrapped" : "unwrapped");
+  state.SetLabel(std::string(wrapped ? "wrapped" : "unwrapped") + (tracked ? ", tracked key" : ", untracked key"));
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxScrollFrameScaling)
-    ->ArgNames({"bytes", "wrap"})
-    ->Args({256 * 1024, 0})
-    ->Args({1024 * 1024, 0})
-    ->Args({4 * 1024 * 1024, 0})
-    ->Args({64 * 1024, 1})
-    ->Args({256 * 1024, 1})
-    ->Args({1024 * 1024, 1})
+    ->ArgNames({"bytes", "wrap", "tracked"})
+    ->Args({256 * 1024, 0, 0})
+    ->Args({256 * 1024, 0, 1})
+    ->Args({1024 * 1024, 0, 0})
+    ->Args({1024 * 1024, 0, 1})
+    ->Args({4 * 1024 * 1024, 0, 0})
+    ->Args({4 * 1024 * 1024, 0, 1})
+    ->Args({64 * 1024, 1, 0})
+    ->Args({64 * 1024, 1, 1})
+    ->Args({256 * 1024, 1, 0})
+    ->Args({256 * 1024, 1, 1})
+    ->Args({1024 * 1024, 1, 0})
+    ->Args({1024 * 1024, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

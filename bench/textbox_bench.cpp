@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "gui/textbox/dialectwalk.h"
 #include "gui/textbox/textboxinternal.h"
@@ -292,6 +293,16 @@ std::string scalingText(size_t bytes) {
   return t;
 }
 
+// The sizes the scaling frames run at: 256 KiB, 1 MiB and 4 MiB unwrapped,
+// 64 KiB, 256 KiB and 1 MiB wrapped, each with both key forms.
+void scalingSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"bytes", "wrap", "tracked"});
+  for (const auto& [bytes, wrap] : {std::pair<int64_t, int64_t>{256 * 1024, 0}, {1024 * 1024, 0}, {4 * 1024 * 1024, 0},
+                                    {64 * 1024, 1}, {256 * 1024, 1}, {1024 * 1024, 1}})
+    for (int64_t tracked : {0, 1}) b->Args({bytes, wrap, tracked});
+  b->Unit(benchmark::kMicrosecond);
+}
+
 void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
   openDisplay();
   const size_t bytes = static_cast<size_t>(state.range(0));
@@ -322,20 +333,7 @@ void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxTypingFrameScaling)
-    ->ArgNames({"bytes", "wrap", "tracked"})
-    ->Args({256 * 1024, 0, 0})
-    ->Args({256 * 1024, 0, 1})
-    ->Args({1024 * 1024, 0, 0})
-    ->Args({1024 * 1024, 0, 1})
-    ->Args({4 * 1024 * 1024, 0, 0})
-    ->Args({4 * 1024 * 1024, 0, 1})
-    ->Args({64 * 1024, 1, 0})
-    ->Args({64 * 1024, 1, 1})
-    ->Args({256 * 1024, 1, 0})
-    ->Args({256 * 1024, 1, 1})
-    ->Args({1024 * 1024, 1, 0})
-    ->Args({1024 * 1024, 1, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(scalingSizes);
 
 void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
   openDisplay();
@@ -360,19 +358,6 @@ void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxScrollFrameScaling)
-    ->ArgNames({"bytes", "wrap", "tracked"})
-    ->Args({256 * 1024, 0, 0})
-    ->Args({256 * 1024, 0, 1})
-    ->Args({1024 * 1024, 0, 0})
-    ->Args({1024 * 1024, 0, 1})
-    ->Args({4 * 1024 * 1024, 0, 0})
-    ->Args({4 * 1024 * 1024, 0, 1})
-    ->Args({64 * 1024, 1, 0})
-    ->Args({64 * 1024, 1, 1})
-    ->Args({256 * 1024, 1, 0})
-    ->Args({256 * 1024, 1, 1})
-    ->Args({1024 * 1024, 1, 0})
-    ->Args({1024 * 1024, 1, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(scalingSizes);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "gui/textbox/dialectwalk.h"
 #include "gui/textbox/textboxinternal.h"
@@ -272,5 +273,91 @@ void BM_TextBoxTypingPatched10kLines(benchmark::State& state) {
   STANDARDWIDGETS_DISPOSE(w);
 }
 BENCHMARK(BM_TextBoxTypingPatched10kLines)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
+
+}  // namespace
+
+namespace {
+
+// How typing and scrolling scale with the document: arguments are the
+// text's size in bytes, 1 for word wrap and 1 for the tracked metrics key.
+// A typing frame is the update that inserts one character at the middle and
+// the paint that follows (the character is taken out again, and the metrics
+// passed, outside the timing; a wider first line keeps the typed line from
+// being the widest, as in most documents); a scroll frame moves the view one
+// page down, then updates and paints. Both should stay flat as the document
+// grows: only the rows on screen are new work.
+std::string scalingText(size_t bytes) {
+  std::string t(100, 'W');
+  t += '\n';
+  t += bigText(bytes - t.size());
+  return t;
+}
+
+// The sizes the scaling frames run at: 256 KiB, 1 MiB and 4 MiB unwrapped,
+// 64 KiB, 256 KiB and 1 MiB wrapped, each with both key forms.
+void scalingSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"bytes", "wrap", "tracked"});
+  for (const auto& [bytes, wrap] : {std::pair<int64_t, int64_t>{256 * 1024, 0}, {1024 * 1024, 0}, {4 * 1024 * 1024, 0},
+                                    {64 * 1024, 1}, {256 * 1024, 1}, {1024 * 1024, 1}})
+    for (int64_t tracked : {0, 1}) b->Args({bytes, wrap, tracked});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
+  openDisplay();
+  const size_t bytes = static_cast<size_t>(state.range(0));
+  const bool wrapped = state.range(1) == 1;
+  WIDGET_STRUCT_* w = makeBox(scalingText(bytes), wrapped ? -1 : 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  const bool tracked = state.range(2) == 1;
+  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(bytes / 2));
+  d->ACTIVE = 1;
+  TEXTBOX_UPDATE(w);
+  TEXTBOX_RENDER(w);
+  for (auto _ : state) {
+    d->ACTIVE = 1;
+    INPUT_MOCKTEXT("x");
+    INPUT_UPDATE();
+    TEXTBOX_UPDATE(w);
+    TEXTBOX_RENDER(w);
+    state.PauseTiming();
+    INPUT_MOCKTEXT("");
+    TEXTBOX_EXTENDSELECTION(d, d->CARET - 1);
+    TEXTBOX_DELETESELECTION(d);
+    TEXTBOX_UPDATESCROLLMETRICS(w, d);
+    state.ResumeTiming();
+  }
+  INPUT_MOCKTEXT("");
+  state.SetLabel(std::string(wrapped ? "wrapped" : "unwrapped") + (tracked ? ", tracked key" : ", untracked key"));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxTypingFrameScaling)
+    ->Apply(scalingSizes);
+
+void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
+  openDisplay();
+  const size_t bytes = static_cast<size_t>(state.range(0));
+  const bool wrapped = state.range(1) == 1;
+  WIDGET_STRUCT_* w = makeBox(scalingText(bytes), wrapped ? -1 : 0);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  const bool tracked = state.range(2) == 1;
+  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  INPUT_MOCKTEXT("");
+  INPUT_UPDATE();
+  TEXTBOX_UPDATE(w);
+  TEXTBOX_RENDER(w);
+  const int64_t page = TEXTBOX_VISIBLELINECOUNT(w, d);
+  for (auto _ : state) {
+    d->SCROLLY += page;
+    if (d->SCROLLY + page >= d->VISUALLINECOUNT) d->SCROLLY = 0;
+    TEXTBOX_UPDATE(w);
+    TEXTBOX_RENDER(w);
+  }
+  state.SetLabel(std::string(wrapped ? "wrapped" : "unwrapped") + (tracked ? ", tracked key" : ", untracked key"));
+  STANDARDWIDGETS_DISPOSE(w);
+}
+BENCHMARK(BM_TextBoxScrollFrameScaling)
+    ->Apply(scalingSizes);
 
 }  // namespace

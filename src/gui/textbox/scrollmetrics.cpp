@@ -91,7 +91,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   std::string key = buildKey(w, d, state);
   const bool tracked = trackedForm(d);
   const std::string_view stored = GUITEXT_VIEW(d->METRICSTEXT);
-  bool hit = false;
+  bool hit = false, keyHoldsText = tracked;
   if (tracked) {
     putWord(key, static_cast<int64_t>(d->CHANGESERIAL));
     putWord(key, static_cast<int64_t>(v.size()));
@@ -116,11 +116,12 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
         v = TEXTBOX_VISUALTEXT(d);
       }
     }
+    // A hit keeps the stored key, which already ends with this text: only a
+    // miss pays for a key that carries a copy of the whole text.
     if (!hit) {
       key.append(v);
       hit = TEXTBOX_TRYUPDATELINEMETRICS(d, v, key);
-    } else {
-      key.append(v);
+      keyHoldsText = true;
     }
   }
   const bool reuse =
@@ -154,6 +155,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->METRICSROWCOUNT = 0;
     const bool checkpoints = !d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->LINEVISIBILITYSTABLE;
     d->VISUALLINECOUNT = TEXTBOX_COUNTVISUALLINES(v, d->WORDWRAP, TEXTBOX_CONTENTWIDTH(w, d), d, checkpoints ? -1 : 0);
+    if (!keyHoldsText) key.append(v);
     // A key that cannot be stored leaves the cache invalid: the next pass
     // measures again.
     const bool stored_ok = GUITEXT_ASSIGN(d->METRICSTEXT, key) || key.empty();

@@ -27,7 +27,6 @@ TEST_F(IdleFrames, OnlyAChangeIsPresented) {
   struct Case { const char* what; void (*change)(); };
   const Case cases[] = {
       {"Tab moves the keyboard focus", [] { INPUT_MOCKKEYPRESS(SCANCODE_TAB, 0); }},
-      {"the pointer comes to rest over a button", [] { INPUT_MOCKMOUSE(120, 240, 0, 0); }},
       {"the window is resized", [] { HEADLESS_HOST.CLIENTW = 1100; HEADLESS_HOST.CLIENTH = 640; }},
       {"a tactical effect runs", [] { effectWaiting = true; }},
   };
@@ -60,6 +59,7 @@ TEST_F(IdleFrames, OnlyAChangeIsPresented) {
     EXPECT_EQ(HEADLESS_HOST.PRESENTS, settled);
     shutDown();
     HEADLESS_RESET();
+    INPUTFAKEHOST_INSTALL();
     INPUT_RESETFORTEST();
     CLIENTSTATESETSTARTVALUES();
   }

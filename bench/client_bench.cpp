@@ -34,6 +34,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/theme.h"
 #include "rules/rules.h"
 #include "rules/schedule.h"
@@ -96,6 +97,31 @@ void BM_FrameWithoutSleep(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_FrameWithoutSleep)->Arg(0)->Arg(1)->Iterations(1000);
+
+// A second of frames (40 at the loop's pace) on the main menu: idle (0), and
+// beside it the baseline of a frame that changes (1: the pointer moves on and
+// off a button, so every frame's page differs). The counters give the frames
+// drawn and the pages handed to the host per second of play.
+void BM_IdleSecondPresents(benchmark::State& state) {
+  start(false);
+  const bool changing = state.range(0) != 0;
+  uint64_t presents = 0, drawn = 0;
+  for (auto _ : state) {
+    const uint64_t before = HEADLESS_HOST.PRESENTS;
+    const int64_t shown = CLIENT.FRAMESSHOWN;
+    for (int i = 0; i < 40; ++i) {
+      if (changing) INPUT_MOCKMOUSE(i % 2 ? 120 : 700, i % 2 ? 240 : 20, 0, 0);
+      CLIENTRUNFRAME();
+    }
+    presents += HEADLESS_HOST.PRESENTS - before;
+    drawn += static_cast<uint64_t>(CLIENT.FRAMESSHOWN - shown);
+  }
+  const double seconds = static_cast<double>(state.iterations());
+  state.counters["presents_per_s"] = static_cast<double>(presents) / seconds;
+  state.counters["drawn_per_s"] = static_cast<double>(drawn) / seconds;
+  stop();
+}
+BENCHMARK(BM_IdleSecondPresents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToMainMenu(benchmark::State& state) {
   for (auto _ : state) {

@@ -26,7 +26,6 @@
 #include <memory>
 
 #include "client/client.h"
-#include "platform/synth.h"
 #include "rules/matchrun.h"
 #include "rules/rules.h"
 #include "ships/sessiondigest.h"
@@ -197,9 +196,5 @@ int main(int argc, char** argv) {
     return finishOutput(0);
   }
   if (arguments.ROBOTMATCH) return finishOutput(playMatch(arguments.SEED));
-  // No sound device is no failure: the cues stay silent.
-  SYNTH_OPENDEVICE();
-  const int status = CLIENTMAIN();
-  SYNTH_CLOSEDEVICE();
-  return status;
+  return CLIENTMAIN();
 }

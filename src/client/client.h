@@ -7,7 +7,8 @@
 //   CLIENTRUNFRAME()   one frame (CLIENT.CLIENTRUNNING false: the loop ends)
 //   CLIENTSHUTDOWN()   removes every widget, stops the network, closes the
 //                      display and releases the state; answers the exit code 0
-//   CLIENTMAIN()       the three in order
+//   CLIENTMAIN()       the three in order; the sound device is opened after
+//                      the first frame is on screen and closed at the end
 //
 // A start-up that cannot go on (no window, a refused score column, the
 // tactical prompts not made) prints one line on standard error and ends the

@@ -143,6 +143,7 @@ struct CLIENTSTATE {
   // Persistent scalars.
   int64_t CURRENTSCREEN = SCREENMAINMENU;
   int64_t CLIENTRUNNING = -1;
+  int64_t FRAMESSHOWN = 0;  // frames the loop drew and flipped since start-up
   int64_t SELECTEDCAMPAIGN = 0;
   int64_t SELECTEDSCENARIOINDEX = -1;
   int64_t LASTSEENSCREEN = -1;

@@ -22,6 +22,7 @@
 #include "multiplayer/discovery.h"
 #include "multiplayer/worker.h"
 #include "platform/display.h"
+#include "platform/synth.h"
 
 CLIENTHOOKS CLIENTHOOK;
 
@@ -208,8 +209,21 @@ int CLIENTSHUTDOWN() {
 int CLIENTMAIN() {
   CLIENTINSTALLSCREENS();
   CLIENTSTARTUP();
-  while (CLIENT.CLIENTRUNNING) CLIENTRUNFRAME();
-  return CLIENTSHUTDOWN();
+  // The sound device waits for the first frame on screen: its probe can take
+  // a tenth of a second, and the menu should not. Cues of the frames before
+  // it are queued for the mixer and start when the device does.
+  bool soundOpened = false;
+  while (CLIENT.CLIENTRUNNING) {
+    CLIENTRUNFRAME();
+    if (!soundOpened && CLIENT.FRAMESSHOWN > 0) {
+      soundOpened = true;
+      // No sound device is no failure: the cues stay silent.
+      SYNTH_OPENDEVICE();
+    }
+  }
+  const int status = CLIENTSHUTDOWN();
+  SYNTH_CLOSEDEVICE();
+  return status;
 }
 
 void CLIENTSETDIALOGACTIVE(std::string_view id, bool active) {

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/numeric.h"
@@ -56,6 +57,12 @@ static int64_t DISPLAY_PALETTEDEPTH = 0;
 static std::vector<uint32_t> DISPLAY_PRESENTSCRATCH;
 // The host of the open screen (null in display mode -1 and when closed).
 static const HOSTDRIVER* DISPLAY_HOST = nullptr;
+// What the host was last given. A page equal to it is not handed over again:
+// an idle screen then costs no upload and no present. Stale whenever the
+// screen was opened or closed, or the window lost what it showed.
+static std::vector<uint32_t> DISPLAY_SHOWN;
+static int64_t DISPLAY_SHOWNW = 0, DISPLAY_SHOWNH = 0;
+static bool DISPLAY_SHOWNSTALE = true;
 // The window's title, handed to every window opened.
 static std::string DISPLAY_TITLE;
 
@@ -97,6 +104,7 @@ static void waitRetrace() {
 // first steps of opening, recreating and closing the screen.
 static void settlePresentation() {
   BACKEND_GFX3FLUSHPENDINGPOINTS();
+  DISPLAY_SHOWNSTALE = true;
   if (BACKEND_GFX3PRESENTATIONPENDING) waitRetrace();
   BACKEND_GFX3PRESENTATIONPENDING = 0;
   BACKEND_GFX3PIPELINEDFRAME = 0;
@@ -116,7 +124,15 @@ static bool plausibleClient(int64_t w, int64_t h) {
   return w >= 2 && h >= 2 && w <= 8192 && h <= 8192 && w * h <= 8388608;
 }
 
-// Shows the visible page through the host, then lets the pages follow the
+static bool alreadyShown(const uint32_t* pixels, int64_t w, int64_t h) {
+  return !DISPLAY_SHOWNSTALE && w == DISPLAY_SHOWNW && h == DISPLAY_SHOWNH &&
+         std::memcmp(DISPLAY_SHOWN.data(), pixels, static_cast<size_t>(w * h) * sizeof(uint32_t)) == 0;
+}
+
+void BACKEND_INVALIDATEPRESENTATION() { DISPLAY_SHOWNSTALE = true; }
+
+// Shows the visible page through the host (unless it shows that page
+// already), then lets the pages follow the
 // window's client size for the next frame.
 static void presentVisible() {
   if (!DISPLAY_HOST || !PAGE_ISOPEN()) return;
@@ -128,7 +144,16 @@ static void presentVisible() {
     for (size_t i = 0; i < DISPLAY_PRESENTSCRATCH.size(); ++i) DISPLAY_PRESENTSCRATCH[i] = BACKEND_PALETTECOLOR(pixels[i]);
     pixels = DISPLAY_PRESENTSCRATCH.data();
   }
-  if (DISPLAY_HOST->PRESENT) DISPLAY_HOST->PRESENT(pixels, w, h);
+  if (DISPLAY_HOST->PRESENT && !alreadyShown(pixels, w, h)) {
+    if (DISPLAY_HOST->PRESENT(pixels, w, h)) {
+      DISPLAY_SHOWN.assign(pixels, pixels + w * h);
+      DISPLAY_SHOWNW = w;
+      DISPLAY_SHOWNH = h;
+      DISPLAY_SHOWNSTALE = false;
+    } else {
+      DISPLAY_SHOWNSTALE = true;
+    }
+  }
   if (BACKEND_HEADLESSACTIVE == 0 && BACKEND_RESIZABLE && DISPLAY_HOST->CLIENTSIZE) {
     int64_t cw = 0, ch = 0;
     if (DISPLAY_HOST->CLIENTSIZE(&cw, &ch) && plausibleClient(cw, ch) && (cw != w || ch != h) &&

@@ -92,6 +92,10 @@ void BACKEND_BEGINDRAWBATCH();
 void BACKEND_ENDDRAWBATCH();
 void BACKEND_FLIP(bool pace);
 void BACKEND_SYNCPRESENTATION();
+// A flip hands the host a page only when it differs from the one the host
+// was last given; this makes the next flip hand it over anyway (the window
+// was uncovered and must be painted again).
+void BACKEND_INVALIDATEPRESENTATION();
 void BACKEND_WAITFORPRESENTATIONCADENCE();
 double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later);
 void BACKEND_SETFRAMELIMIT(int64_t fps);

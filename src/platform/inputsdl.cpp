@@ -231,6 +231,11 @@ int64_t nextEvent(INPUTHOSTEVENT* out) {
           out->KIND = INPUTEVENT_POINTERLEFT;
           HOST.trackedinside = false;
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // The flip skips a page the window already shows; an uncovered
+          // window has lost it and takes the next page whatever it holds.
+          BACKEND_INVALIDATEPRESENTATION();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           out->KIND = INPUTEVENT_RESIZED;
           out->A = e.window.data1;

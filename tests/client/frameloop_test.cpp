@@ -131,7 +131,9 @@ TEST_F(FrameLoop, RenderGating) {
     EXPECT_EQ(count(steps, "BACKEND_FLIP"), change ? 0 : 1);
     EXPECT_EQ(count(steps, "BACKEND_SYNCPRESENTATION"), change ? 0 : 1);
     EXPECT_EQ(count(steps, "BACKEND_ENDDRAWBATCH"), 1);
-    EXPECT_EQ(HEADLESS_HOST.PRESENTS, presents + (change ? 0 : 1));
+    // A still frame is drawn and flipped, but its page is the one on screen
+    // already: the host is handed nothing new.
+    EXPECT_EQ(HEADLESS_HOST.PRESENTS, presents);
     // The next frame, laid out for the new state, is shown.
     CLIENTHOOK.SCREENS[c.screen].INPUT = nullptr;
     steps = frame();

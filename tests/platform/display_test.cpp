@@ -454,3 +454,49 @@ TEST_F(Display, PaintLockNests) {
   BACKEND_BEGINPAINT();
   EXPECT_EQ(BACKEND_PAINTBATCHDEPTH, 0);
 }
+
+// A flip hands the host a page only when it differs from the page the host
+// shows; anything that may have cost the window its picture hands it over.
+TEST_F(Display, AFlipPresentsOnlyAChangedPage) {
+  struct Case { const char* what; void (*between)(); uint64_t presents; };
+  const Case cases[] = {
+      {"the same page again", [] {}, 0},
+      {"one pixel changed", [] { BACKEND_RECT(5, 7, 1, 1, 0xFF102030u, true); }, 1},
+      {"the window was uncovered", [] { BACKEND_INVALIDATEPRESENTATION(); }, 1},
+      {"the window was resized", [] { HEADLESS_HOST.CLIENTW = 300; HEADLESS_HOST.CLIENTH = 150; }, 1},
+      {"the screen was opened again", [] { ASSERT_TRUE(BACKEND_INIT(320, 200, 0, 1, 32)); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEADLESS_RESET();
+    ASSERT_TRUE(BACKEND_INIT(320, 200, 0, 1, 32));
+    // Both pages hold the same picture once two flips are done.
+    for (int i = 0; i < 2; ++i) {
+      BACKEND_CLEAR(0xFF000000u);
+      BACKEND_FLIP(false);
+    }
+    BACKEND_CLEAR(0xFF000000u);
+    BACKEND_FLIP(false);
+    const uint64_t before = HEADLESS_HOST.PRESENTS;
+    ASSERT_GE(before, 1u);
+    // A resize is noticed by a flip; the page after it is a new size.
+    BACKEND_CLEAR(0xFF000000u);
+    c.between();
+    BACKEND_FLIP(false);
+    if (c.presents == 1 && HEADLESS_HOST.CLIENTW == 300) {
+      BACKEND_CLEAR(0xFF000000u);
+      BACKEND_FLIP(false);
+    }
+    EXPECT_EQ(HEADLESS_HOST.PRESENTS, before + c.presents);
+    // What the host shows is always the page just drawn.
+    int64_t w = 0, h = 0;
+    const uint32_t* shown = HEADLESS_PRESENTEDPIXELS(&w, &h);
+    ASSERT_NE(shown, nullptr);
+    int64_t pw = 0, ph = 0;
+    PAGE_INFO(&pw, &ph, nullptr);
+    ASSERT_EQ(w, pw);
+    ASSERT_EQ(h, ph);
+    EXPECT_EQ(std::memcmp(shown, PAGE_VISIBLEPIXELS(), static_cast<size_t>(w * h) * 4), 0);
+    BACKEND_EXIT();
+  }
+}

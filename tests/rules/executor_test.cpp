@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/gamestateinternal.h"
 #include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/executor_fixture.h"
@@ -1195,4 +1196,61 @@ TEST(Executor, TurnDrivingRulesRefusals) {
   next.SHIP = -1;
   SNAPSHOTFAILGUARD noSnapshots(0);
   FIXTUREEXPECTREFUSED(*game, next, GAMERESULT_REFUSED, "The simulation rejected continuing the turn.");
+}
+
+// Each command that drives the turn or fires copies the match once, however
+// many all-or-nothing steps it runs: the last finish allocates the robots and
+// begins operations, the self-destruct finish arms the ship and hands the
+// allocation on, the robots' continue plans, allocates and begins operations,
+// and a commit resolves every round.
+TEST(Executor, TurnDrivingCommandsCopyTheMatchOnce) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<GAMESTATE>(GAMECOMMAND&)> build;
+    int64_t phaseAfter;
+  };
+  const auto duel = [](int64_t finished, int64_t kind, GAMECOMMAND& command) {
+    auto game = std::make_unique<GAMESTATE>();
+    if (!GAMEINITIALIZELOCALDUEL(*game)) return std::unique_ptr<GAMESTATE>();
+    finishDuelAllocations(*game, finished);
+    command = FIXTUREORDER(kind);
+    command.SHIP = game->ALLOCATINGSHIP;
+    command.TARGET = -1;
+    return game;
+  };
+  const Case cases[] = {
+      {"the last finish", [&](GAMECOMMAND& c) { return duel(1, COMMAND_FINISHALLOCATION, c); }, PHASE_OPERATIONS},
+      {"a self-destruct finish", [&](GAMECOMMAND& c) { return duel(0, COMMAND_FINISHSELFDESTRUCT, c); },
+       PHASE_ALLOCATION},
+      {"the last finish with self-destruct", [&](GAMECOMMAND& c) { return duel(1, COMMAND_FINISHSELFDESTRUCT, c); },
+       PHASE_OPERATIONS},
+      {"the continue of a robot fleet",
+       [](GAMECOMMAND& c) {
+         auto game = std::make_unique<GAMESTATE>();
+         if (!MATCHSETUPROBOTFLEET(*game, 4, 2, 5)) return std::unique_ptr<GAMESTATE>();
+         c = FIXTUREORDER(COMMAND_CONTINUE);
+         c.SHIP = -1;
+         return game;
+       },
+       PHASE_OPERATIONS},
+      {"a pulser commit",
+       [](GAMECOMMAND& c) {
+         auto game = commitMatch();
+         c = FIXTUREORDER(COMMAND_WEAPON);
+         c.VALUE2 = WEAPONACTION_COMMIT;
+         return game;
+       },
+       PHASE_OPERATIONS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GAMECOMMAND command;
+    auto game = c.build(command);
+    ASSERT_NE(game, nullptr);
+    GAMEEVENTBATCH events;
+    const int64_t before = snapshotCopyCount();
+    FIXTUREEXPECTACCEPTED(*game, command, "Command accepted.", events);
+    EXPECT_EQ(snapshotCopyCount() - before, 1);
+    EXPECT_EQ(game->PHASE, c.phaseAfter);
+  }
 }

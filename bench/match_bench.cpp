@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "rules/gamestateinternal.h"
 #include "rules/rulesinternal.h"
 #include "support/robotmatch.h"
 
@@ -16,10 +17,11 @@ static void BM_RobotMatchToOutcome(benchmark::State& state) {
     return;
   }
   auto game = std::make_unique<GAMESTATE>();
-  int64_t turns = 0, commands = 0;
+  int64_t turns = 0, commands = 0, copies = 0;
   for (auto _ : state) {
     state.PauseTiming();
     *game = *start;
+    const int64_t copiesBefore = snapshotCopyCount();
     state.ResumeTiming();
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
@@ -29,11 +31,15 @@ static void BM_RobotMatchToOutcome(benchmark::State& state) {
     }
     turns += run.TURN;
     commands += run.SEQUENCE;
+    copies += snapshotCopyCount() - copiesBefore;
     benchmark::DoNotOptimize(game->RANDOMWORDS);
   }
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
   state.counters["turns/match"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
   state.counters["commands/match"] =
       benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kAvgIterations);
+  // The whole-match copies the rules made over the match (the fresh copy each
+  // match starts from is not one of them).
+  state.counters["copies/match"] = benchmark::Counter(static_cast<double>(copies), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RobotMatchToOutcome)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "rules/executor.h"
 #include "rules/executorinternal.h"
 #include "rules/gamestate.h"
+#include "rules/gamestateinternal.h"
 #include "rules/hazards.h"
 #include "rules/mines.h"
 #include "rules/status.h"
@@ -97,7 +98,7 @@ bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind) {
   }
 }
 
-int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words) {
+static int64_t commitWeapon(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words) {
   switch (kind) {
     case WEAPON_PULSER: return GAMECOMMITACTIVEPULSERFIRECONTROL(game, words);
     case WEAPON_DISRUPTOR: return GAMECOMMITACTIVEDISRUPTORFIRECONTROL(game, words);
@@ -106,6 +107,17 @@ int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS
     case WEAPON_PLASMA: return GAMECOMMITACTIVEPLASMAFIRECONTROL(game);
     default: return 0;
   }
+}
+
+// A commit resolves every shot, its damage and the destructions it causes,
+// each all-or-nothing; one copy of the match serves them all.
+int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words) {
+  int64_t fired = 0;
+  withOneSnapshot(game, [&] {
+    fired = commitWeapon(game, kind, words);
+    return fired > 0;
+  });
+  return fired;
 }
 
 void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind) {

@@ -130,6 +130,16 @@ bool GAMERESETENERGYFORALLOCATION(GAMESTATE& game) {
   return GAMEBEGINOPERATIONS(game);
 }
 
+// The last human ship is done: the robots allocate and operations begin.
+static bool startOperationsSteps(GAMESTATE& game) {
+  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
+  if (snapshot == nullptr) return false;
+  if (!GAMEALLOCATEALLROBOTENERGY(game) || !GAMEBEGINOPERATIONS(game)) return GAMERESTORESNAPSHOT(game, snapshot);
+  game.ALLOCATINGSHIP = -1;
+  GAMESNAPSHOTRELEASE(snapshot);
+  return true;
+}
+
 int64_t GAMEADVANCEENERGYALLOCATION(GAMESTATE& game) {
   const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(game);
   if (ship < 0 || GAMESHIPHASMASKINGDEFLECTORCONFLICT(game, ship)) return ALLOCATION_REFUSED;
@@ -138,20 +148,13 @@ int64_t GAMEADVANCEENERGYALLOCATION(GAMESTATE& game) {
     game.ALLOCATINGSHIP = next;
     return ALLOCATION_NEXTSHIP;
   }
-  GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
-  if (snapshot == nullptr) return ALLOCATION_REFUSED;
-  if (!GAMEALLOCATEALLROBOTENERGY(game) || !GAMEBEGINOPERATIONS(game)) {
-    GAMERESTORESNAPSHOT(game, snapshot);
-    return ALLOCATION_REFUSED;
-  }
-  game.ALLOCATINGSHIP = -1;
-  GAMESNAPSHOTRELEASE(snapshot);
-  return ALLOCATION_OPERATIONS;
+  // The robots' plans and allocations and the start of operations are each
+  // all-or-nothing; one copy serves them all.
+  return withOneSnapshot(game, [&] { return startOperationsSteps(game); }) ? ALLOCATION_OPERATIONS
+                                                                           : ALLOCATION_REFUSED;
 }
 
-int64_t GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game) {
-  const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(game);
-  if (ship < 0 || game.SHIPS[ship].SELFDESTRUCT != 0) return ALLOCATION_REFUSED;
+static int64_t confirmSelfDestructSteps(GAMESTATE& game, int64_t ship) {
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return ALLOCATION_REFUSED;
   game.SHIPS[ship].SELFDESTRUCT = VDTRUE;
@@ -161,6 +164,18 @@ int64_t GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game) {
     return ALLOCATION_REFUSED;
   }
   GAMESNAPSHOTRELEASE(snapshot);
+  return result;
+}
+
+int64_t GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game) {
+  const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(game);
+  if (ship < 0 || game.SHIPS[ship].SELFDESTRUCT != 0) return ALLOCATION_REFUSED;
+  // The arming and the allocation it may end share one copy of the match.
+  int64_t result = ALLOCATION_REFUSED;
+  withOneSnapshot(game, [&] {
+    result = confirmSelfDestructSteps(game, ship);
+    return result != ALLOCATION_REFUSED;
+  });
   return result;
 }
 
@@ -316,12 +331,18 @@ bool GAMERELINQUISHACTIVESHIP(GAMESTATE& game) { return endAction(game, false); 
 
 bool GAMESKIPACTIVESHIPREMAINING(GAMESTATE& game) { return endAction(game, true); }
 
-bool GAMECONTINUEAFTERTURN(GAMESTATE& game) {
-  if (game.TURNCOMPLETE == 0 || game.PHASE != PHASE_ALLOCATION) return false;
+static bool continueSteps(GAMESTATE& game) {
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return false;
   game.TURNCOMPLETE = VDFALSE;
   if (!GAMERESETENERGYFORALLOCATION(game)) return GAMERESTORESNAPSHOT(game, snapshot);
   GAMESNAPSHOTRELEASE(snapshot);
   return true;
+}
+
+// With robots only, the new turn runs their plans, their allocation and the
+// start of operations at once, each all-or-nothing; one copy serves them all.
+bool GAMECONTINUEAFTERTURN(GAMESTATE& game) {
+  if (game.TURNCOMPLETE == 0 || game.PHASE != PHASE_ALLOCATION) return false;
+  return withOneSnapshot(game, [&] { return continueSteps(game); });
 }

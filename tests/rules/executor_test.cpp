@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/gamestateinternal.h"
 #include "rules/rulesinternal.h"
 #include "ships/setup.h"
 #include "support/executor_fixture.h"
@@ -1195,4 +1196,102 @@ TEST(Executor, TurnDrivingRulesRefusals) {
   next.SHIP = -1;
   SNAPSHOTFAILGUARD noSnapshots(0);
   FIXTUREEXPECTREFUSED(*game, next, GAMERESULT_REFUSED, "The simulation rejected continuing the turn.");
+}
+
+// Commands that drive the turn or fire, each running several all-or-nothing
+// steps: the last finish allocates the robots and begins operations, the
+// self-destruct finish arms the ship and hands the allocation on, the robots'
+// continue plans, allocates and begins operations, and a commit resolves
+// every round.
+struct TURNDRIVINGCASE {
+  const char* what;
+  std::unique_ptr<GAMESTATE> (*build)(GAMECOMMAND&);
+  int64_t phaseAfter;
+};
+
+static std::unique_ptr<GAMESTATE> duelFinish(int64_t finished, int64_t kind, GAMECOMMAND& command) {
+  auto game = std::make_unique<GAMESTATE>();
+  if (!GAMEINITIALIZELOCALDUEL(*game)) return nullptr;
+  finishDuelAllocations(*game, finished);
+  command = FIXTUREORDER(kind);
+  command.SHIP = game->ALLOCATINGSHIP;
+  command.TARGET = -1;
+  return game;
+}
+
+static const TURNDRIVINGCASE TURNDRIVINGCASES[] = {
+    {"the last finish", [](GAMECOMMAND& c) { return duelFinish(1, COMMAND_FINISHALLOCATION, c); }, PHASE_OPERATIONS},
+    {"a self-destruct finish", [](GAMECOMMAND& c) { return duelFinish(0, COMMAND_FINISHSELFDESTRUCT, c); },
+     PHASE_ALLOCATION},
+    {"the last finish with self-destruct",
+     [](GAMECOMMAND& c) { return duelFinish(1, COMMAND_FINISHSELFDESTRUCT, c); }, PHASE_OPERATIONS},
+    {"the continue of a robot fleet",
+     [](GAMECOMMAND& c) {
+       auto game = std::make_unique<GAMESTATE>();
+       if (!MATCHSETUPROBOTFLEET(*game, 4, 2, 5)) return std::unique_ptr<GAMESTATE>();
+       c = FIXTUREORDER(COMMAND_CONTINUE);
+       c.SHIP = -1;
+       return game;
+     },
+     PHASE_OPERATIONS},
+    {"a pulser commit",
+     [](GAMECOMMAND& c) {
+       auto game = commitMatch();
+       c = FIXTUREORDER(COMMAND_WEAPON);
+       c.VALUE2 = WEAPONACTION_COMMIT;
+       return game;
+     },
+     PHASE_OPERATIONS},
+};
+
+// Each of them copies the match once, however many steps it runs.
+TEST(Executor, TurnDrivingCommandsCopyTheMatchOnce) {
+  for (const TURNDRIVINGCASE& c : TURNDRIVINGCASES) {
+    SCOPED_TRACE(c.what);
+    GAMECOMMAND command;
+    auto game = c.build(command);
+    ASSERT_NE(game, nullptr);
+    GAMEEVENTBATCH events;
+    const int64_t before = snapshotCopyCount();
+    FIXTUREEXPECTACCEPTED(*game, command, "Command accepted.", events);
+    EXPECT_EQ(snapshotCopyCount() - before, 1);
+    EXPECT_EQ(game->PHASE, c.phaseAfter);
+  }
+}
+
+// A snapshot refused at any point of such a command, the shared copy's own
+// or one a step inside asks for, leaves the match bit-identical when the
+// command is refused, and a command that is accepted all the same ends as
+// the same command does with every snapshot granted.
+TEST(Executor, TurnDrivingCommandsRefusedAtEverySnapshot) {
+  for (const TURNDRIVINGCASE& c : TURNDRIVINGCASES) {
+    SCOPED_TRACE(c.what);
+    GAMECOMMAND command;
+    auto granted = c.build(command);
+    ASSERT_NE(granted, nullptr);
+    auto start = std::make_unique<GAMESTATE>(*granted);
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    int asked = 0;
+    {
+      SNAPSHOTFAILGUARD count(1 << 20);
+      ASSERT_TRUE(GAMEAPPLYCOMMAND(*granted, command, result, events, 0)) << result.MESSAGE.STR();
+      asked = SNAPSHOTFAILGUARD::ALLOCATIONS;
+    }
+    ASSERT_GE(asked, 1);
+    for (int allowed = 0; allowed < asked; ++allowed) {
+      SCOPED_TRACE(allowed);
+      auto game = std::make_unique<GAMESTATE>(*start);
+      auto expected = std::make_unique<GAMESTATE>(*start);
+      GAMECLEARPERCOMMANDFIELDS(*expected);
+      SNAPSHOTFAILGUARD fail(allowed);
+      if (GAMEAPPLYCOMMAND(*game, command, result, events, 0)) {
+        EXPECT_TRUE(GAMESTATEEQUAL(*game, *granted)) << "accepted, yet the match differs";
+      } else {
+        EXPECT_EQ(result.CODE, GAMERESULT_REFUSED);
+        EXPECT_EQ(events.COUNT, 0);
+        EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected)) << "a refused command changed the match";
+      }
+    }
+  }
 }

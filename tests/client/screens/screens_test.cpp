@@ -22,6 +22,7 @@
 #include "client/screens/mainmenu.h"
 #include "client/screens/operationsflow.h"
 #include "support/match_builder.h"
+#include "rules/matchrun.h"
 #include "rules/rules.h"
 #include "ships/session.h"
 
@@ -361,21 +362,66 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   EXPECT_EQ(inert, expected);
 }
 
+namespace {
+
+// The training match's human: finishes allocating, then skips the rest of
+// the turn (a match-runner hook).
+bool finishThenSkip(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) {
+  command.KIND = game.PHASE == PHASE_ALLOCATION ? COMMAND_FINISHALLOCATION : COMMAND_SKIP;
+  return true;
+}
+
+enum RESUMEDSTAGE { RESUMEDALLOCATION, RESUMEDOPERATIONS, RESUMEDTURNCOMPLETE };
+
+// A training match played through the executor to the stage: as it starts
+// (allocation), with its human ship to act in operations, or at the
+// completion of its first turn; nullptr when the match never gets there.
+std::unique_ptr<GAMESTATE> trainingAt(int64_t stage) {
+  auto game = std::make_unique<GAMESTATE>();
+  if (!GAMEINITIALIZETRAINING(*game)) return nullptr;
+  MATCHRUN run;
+  MATCHRUNINITIALIZE(run, *game, finishThenSkip, nullptr);
+  GAMEEVENTBATCH events;
+  const auto humanActs = [&game] {
+    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
+    return game->PHASE == PHASE_OPERATIONS && game->TURNCOMPLETE == 0 && ship >= 0 && ship < game->SHIPCOUNT &&
+           !game->SHIPS[ship].ROBOT;
+  };
+  if (stage == RESUMEDOPERATIONS)
+    for (int n = 0; n < MATCHTURNCOMMANDLIMIT && !humanActs(); ++n)
+      if (!MATCHRUNSTEP(*game, run, events)) return nullptr;
+  if (stage == RESUMEDOPERATIONS && !humanActs()) return nullptr;
+  if (stage == RESUMEDTURNCOMPLETE) {
+    MATCHTURNREPORT report;
+    if (!MATCHRUNTURN(*game, run, report) || game->TURNCOMPLETE == 0) return nullptr;
+  }
+  return game;
+}
+
+}  // namespace
+
 // "Resume Saved Session" on the custom game screen loads the save and
 // enters the screen its match names, through the built entry: every
 // sub-mode and the halt cleared.
 TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
-  struct Case { const char* what; int64_t phase; bool turncomplete; int64_t screen; };
+  struct Case { const char* what; int64_t stage; int64_t phase; bool turncomplete; int64_t screen; };
   const Case cases[] = {
-      {"an allocation phase opens the energy screen", 0, false, SCREENENERGYALLOCATION},
+      {"an allocation phase opens the energy screen", RESUMEDALLOCATION, PHASE_ALLOCATION, false,
+       SCREENENERGYALLOCATION},
+      {"an operations phase opens the operations screen", RESUMEDOPERATIONS, PHASE_OPERATIONS, false,
+       SCREENOPERATIONS},
+      // A completed turn already stands in the next allocation phase: its
+      // dialog, not the phase, names the screen.
+      {"a completed turn opens its dialog over the operations screen", RESUMEDTURNCOMPLETE, PHASE_ALLOCATION, true,
+       SCREENOPERATIONS},
   };
   CLIENT.SESSIONSAVEPATH = "resumed.mvs";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto saved = std::make_unique<GAMESTATE>();
-    ASSERT_TRUE(GAMEINITIALIZETRAINING(*saved));
+    std::unique_ptr<GAMESTATE> saved = trainingAt(c.stage);
+    ASSERT_NE(saved, nullptr) << "the training match did not reach the stage";
     ASSERT_EQ(saved->PHASE, c.phase);
-    saved->TURNCOMPLETE = c.turncomplete ? -1 : 0;
+    ASSERT_EQ(saved->TURNCOMPLETE != 0, c.turncomplete);
     std::filesystem::remove(CLIENT.SESSIONSAVEPATH);
     ASSERT_TRUE(CLONESESSIONSAVE(*saved, CLIENT.SESSIONSAVEPATH));
     std::unique_ptr<GAMESTATE> restored = std::make_unique<GAMESTATE>();

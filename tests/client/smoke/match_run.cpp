@@ -12,15 +12,22 @@
 // burst missiles fired, the match decided by a self-destruct. Then a local
 // duel played for two turns. Between them a second fixture match given
 // every order that has a key by its key, with a critical notice raised by a
-// pulse cannon hit shown and dismissed.
+// pulse cannon hit shown and dismissed, then saved from the halt dialog,
+// left by Q and resumed by "Resume Saved Session"; the duel's first turn
+// completion is saved, left and resumed the same way. A resumed match must
+// be the saved one to the last bit (its session digest) and stand on the
+// screen its phase names.
 // Screenshots (binary PPM) of each prompt and dialog are saved under
 // out/screenshots for review. Every step checks the state it changed.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "client/clienthooks.h"
 #include "client/operations/availability.h"
@@ -42,6 +49,7 @@
 #include "rules/random.h"
 #include "rules/status.h"
 #include "ships/session.h"
+#include "ships/sessiondigest.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
 #include "weapons/firecontrol.h"
@@ -513,6 +521,86 @@ bool fixtureMatch() {
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The fixture match's result did not lead to the custom game.");
 }
 
+// ---- A match saved, left and resumed from the custom game screen.
+
+// The screen a match's phase names: a completed turn and operations are
+// shown on the operations screen, allocation on the energy screen.
+int64_t phaseScreen(const GAMESTATE& g) {
+  return g.TURNCOMPLETE != 0 || g.PHASE == PHASE_OPERATIONS ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
+}
+
+// The digest of the session file's bytes; false when it cannot be read.
+bool fileDigest(uint64_t& digest) {
+  std::ifstream in(CLIENT.SESSIONSAVEPATH, std::ios::binary);
+  if (!in) return false;
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  digest = SESSIONDIGESTBYTES(SESSIONDIGESTBASIS, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return !bytes.empty();
+}
+
+// Just saved by `how`: the session file holds the match as the memory
+// holds it (digest `before`), and its status line says so.
+bool savedAs(uint64_t before, const std::string& word, const std::string& how) {
+  uint64_t onDisk = 0;
+  if (!check(CLIENT.OPERATIONSSTATUSTEXT == word + CLIENT.SESSIONSAVEPATH, how + " did not save the session" + status()))
+    return false;
+  return check(fileDigest(onDisk) && onDisk == before, how + ": the session file is not the match on the screen.");
+}
+
+// On the custom game screen after leaving the match whose digest was
+// `before`: "Resume Saved Session" brings back the same match on the screen
+// its phase names, with nothing of the custom game left over it.
+bool resumed(uint64_t before, const std::string& shot) {
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Leaving the saved match did not lead to the custom game."))
+    return false;
+  frames(2);
+  if (!check(click("resume_session", true), "\"Resume Saved Session\" was not offered after the save.")) return false;
+  frames(2);
+  uint64_t after = 0;
+  if (!check(SESSIONDIGEST(game(), after) && after == before, "The resumed match is not the saved one" + status()))
+    return false;
+  const int64_t screen = phaseScreen(game());
+  if (!check(CLIENT.CURRENTSCREEN == screen, "The resumed match is on the " + screenlook::screenName(CLIENT.CURRENTSCREEN) +
+                                                 " screen, not the " + screenlook::screenName(screen) + " screen."))
+    return false;
+  if (!check(!shown("resume_session") && CLIENT.OPERATIONSHALTED == 0,
+             "The custom game's buttons or the halt outlived the resume" + status()))
+    return false;
+  return screenshot("resume_" + shape + "_" + shot);
+}
+
+// In operations with a human ship to act: F1's halt dialog, its save, its
+// Continue, Q to the custom game, and the resume.
+bool haltSaveAndResume() {
+  key(XK_F1);
+  frames(2);
+  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_save"), "F1 did not open the halt dialog" + status()))
+    return false;
+  uint64_t before = 0;
+  if (!check(SESSIONDIGEST(game(), before), "The halted match has no digest.")) return false;
+  click("ops_halt_save", true);
+  if (!savedAs(before, "Saved session: ", "The halt dialog's save")) return false;
+  screenshot("resume_" + shape + "_halt_saved");
+  click("ops_halt_continue", true);
+  if (!check(CLIENT.OPERATIONSHALTED == 0, "The halt dialog's Continue did not end the halt" + status())) return false;
+  key(XK_q);
+  frames(3);
+  if (!resumed(before, "operations")) return false;
+  return check(humanActing(), "The resumed match has no human ship to act" + status());
+}
+
+// At a turn's completion: the dialog's save, its exit to the custom game,
+// and the resume, which shows the dialog again.
+bool turnSaveAndResume() {
+  uint64_t before = 0;
+  if (!check(SESSIONDIGEST(game(), before), "The completed turn has no digest.")) return false;
+  click("turn_save", true);
+  if (!savedAs(before, "Saved End of Turn session: ", "The turn completion's save")) return false;
+  click("turn_exit", true);
+  if (!resumed(before, "turn_complete")) return false;
+  return check(shown("turn_continue"), "The resumed completed turn does not show its dialog.");
+}
+
 // A local duel from the custom game screen for two turns: each player's
 // DONE on the energy screen, each ship's actions relinquished, each turn
 // completion continued; both ships acted in both turns.
@@ -528,6 +616,7 @@ bool localDuel() {
       continue;
     }
     if (shown("turn_continue")) {
+      if (completed == 0 && !turnSaveAndResume()) return false;
       click("turn_continue", true);
       completed += 1;
       continue;
@@ -813,6 +902,7 @@ bool keysMatch() {
              "The keys match did not give every order by its key within " + std::to_string(turns) + " turns" +
                  status()))
     return false;
+  if (!haltSaveAndResume()) return false;
   key(XK_q);
   frames(3);
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not leave the match for the custom game.");
@@ -821,11 +911,16 @@ bool keysMatch() {
 bool run(int64_t width, int64_t height) {
   shape = std::to_string(width) + "x" + std::to_string(height);
   if (!open(width, height)) return false;
+  // The session save and resume use a file of this run's own.
+  CLIENT.SESSIONSAVEPATH = (std::filesystem::temp_directory_path() / ("vardane_resume_" + shape + ".mvs")).string();
+  std::error_code ignored;
+  std::filesystem::remove(CLIENT.SESSIONSAVEPATH, ignored);
   frames(5);
   if (!training()) return false;
   if (!fixtureMatch()) return false;
   if (!keysMatch()) return false;
   if (!localDuel()) return false;
+  std::filesystem::remove(CLIENT.SESSIONSAVEPATH, ignored);
   CLIENTSHUTDOWN();
   return failure.empty();
 }

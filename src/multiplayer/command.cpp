@@ -68,7 +68,7 @@ bool readSigned32(const std::vector<uint8_t>& payload, int64_t position, int64_t
 bool refuse(GAMECOMMANDRESULT& result, int64_t code, const char* message) {
   result.ACCEPTED = 0;
   result.CODE = code;
-  result.MESSAGE.SET(message);
+  (void)result.MESSAGE.SET(message);  // the authority's own texts, all inside 255 bytes
   return false;
 }
 

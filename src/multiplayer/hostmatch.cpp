@@ -16,7 +16,7 @@
 namespace {
 
 bool fail(MULTIPLAYERHOSTMATCH& match, const std::string& message) {
-  match.RESULT.MESSAGE.SET(message.size() > 255 ? message.substr(0, 255) : message);
+  (void)match.RESULT.MESSAGE.SET(message.size() > 255 ? message.substr(0, 255) : message);  // cut to fit
   return false;
 }
 

@@ -351,7 +351,7 @@ TEST(HostMatchSeeds, OnlyTheHostsOwnCommandsDrawFromTheirWords) {
     GAMEEVENTBATCH events;
     EXPECT_TRUE(GAMEAPPLYCOMMAND(*game, begin, result, events, 0));
     EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR));
-    game->SHIPS[0].CLASSCODE.SET("KBB");
+    EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET("KBB"));
     game->RANDOMWORDS = RANDOMWORDS{17, 23};
     return game;
   };

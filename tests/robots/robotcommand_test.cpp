@@ -88,7 +88,7 @@ TEST(RobotCommand, ARefusedDriverKeepsWhatTheRobotDid) {
 TEST(RobotCommand, SeedWordsFromLocalCallersOnly) {
   auto scene = [] {
     DRIVERSCENE s = DRIVERARMEDROBOT();
-    s.game->SHIPS[0].CLASSCODE.SET("KCR");
+    EXPECT_TRUE(s.game->SHIPS[0].CLASSCODE.SET("KCR"));
     s.game->CLASSCHAR[s.SLOT(1)] = 'F';
     s.BEGINSCHEDULED();
     return s;

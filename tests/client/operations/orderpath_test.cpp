@@ -745,7 +745,10 @@ TEST_F(OrderPath, AvailabilityOnRealMatches) {
   for (GAMESTATE* match : {training.get(), duel.get()}) {
     CLONESHIP& acting = match->SHIPS[0];
     for (const int64_t bank : {acting.SENSORBANK, acting.TRACTORBANK, acting.PHOTONBANK, acting.PULSERBANK})
-      if (bank >= 0) ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
+      // The pool cannot fill every bank twice over: a bank it runs short for
+      // stays as it was, and the answers compared below are the rules' own
+      // for whatever the banks then hold.
+      if (bank >= 0) (void)ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
     ASSERT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match);
     ASSERT_GE(ship, 0);

@@ -116,7 +116,9 @@ TEST(RobotCommand, CopiesTheMatchOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DRIVERSCENE scene = DRIVERARMEDROBOT();
-    if (c.earlierGame) scene.game->SHIPS[0].CLASSCODE.SET("KCR");
+    if (c.earlierGame) {
+      ASSERT_TRUE(scene.game->SHIPS[0].CLASSCODE.SET("KCR"));
+    }
     scene.BEGINSCHEDULED();
     GAMECOMMAND command = robotCommand();
     if (c.earlierGame) {

@@ -5,6 +5,7 @@
 // it (BM_ApplyCommandCopyOnly), so the command's own cost is the difference.
 // Pausing the timer around the copy instead would cost as much as the
 // command itself and blur the figure.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,9 +26,10 @@ std::unique_ptr<GAMESTATE> duelInOperations() {
   auto game = std::make_unique<GAMESTATE>();
   if (!GAMEINITIALIZELOCALDUEL(*game)) return nullptr;
   CLONESHIP& one = game->SHIPS[0];
+  // A broken fixture is not measured.
   for (const int64_t bank : {one.SENSORBANK, one.WARPBANK, one.IMPULSEBANK})
-    if (bank >= 0) ENERGYASSIGN(one.ENERGY, bank, one.ENERGY.BANKS[bank].REQUIRED * 2);
-  MOVEMENTINITIALIZE(one.MOVEMENT, 10);
+    if (bank >= 0 && !ENERGYASSIGN(one.ENERGY, bank, one.ENERGY.BANKS[bank].REQUIRED * 2)) std::abort();
+  if (!MOVEMENTINITIALIZE(one.MOVEMENT, 10)) std::abort();  // a broken fixture is not measured
   WORLDOBJECT& two = game->WORLD.OBJECTS[game->SHIPS[1].WORLDOBJECT];
   const WORLDOBJECT& own = game->WORLD.OBJECTS[one.WORLDOBJECT];
   two.X = own.X + 100;

@@ -2,6 +2,7 @@
 // twelve candidate obstacles (each round resolves its line, draws, records its
 // effect and routes its damage, all inside the commit's whole-match snapshot),
 // beside the four line-of-fire resolutions alone.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,12 +30,12 @@ static std::unique_ptr<GAMESTATE> pulserBenchMatch() {
   ship.PULSERDAMAGE = 20;
   ship.PULSERCOUNT = 4;
   ship.PULSERENERGY = 1;
-  ENERGYINITIALIZE(ship.ENERGY, 4);
+  if (!ENERGYINITIALIZE(ship.ENERGY, 4)) std::abort();  // a broken fixture is not measured
   ship.PULSERBANK = ENERGYADDDEVICE(ship.ENERGY, 1);
   DEVICECONDITIONINITIALIZE(ship.CONDITION);
   DEVICECONDITIONCONFIGURE(ship.CONDITION, PULSERS, 1, 90, 0);
-  OPERATIONSINITIALIZE(game->OPERATIONS, 1);
-  OPERATIONSBEGIN(game->OPERATIONS, *game);
+  if (!OPERATIONSINITIALIZE(game->OPERATIONS, 1)) std::abort();  // a broken fixture is not measured
+  if (!OPERATIONSBEGIN(game->OPERATIONS, *game)) std::abort();  // a broken fixture is not measured
   GAMETACTICALEFFECTBATCHINITIALIZE(game->TACTICALEFFECTS);
   return game;
 }

@@ -2,6 +2,7 @@
 // let 28 drones fly past them, each drone advanced inside its own snapshot.
 // The fresh copy of the match that every iteration starts from is measured
 // alone beside it (BM_SubturnWalkCopyOnly).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,9 +30,9 @@ static std::unique_ptr<GAMESTATE> walkMatch() {
     game->SHIPS[i].WORLDOBJECT = i;
     game->SHIPS[i].DRONEDAMAGE = 5;
   }
-  OPERATIONSINITIALIZE(game->OPERATIONS, BENCHSHIPS);
-  GAMECONFIGUREOPERATIONSSCHEDULE(*game);
-  OPERATIONSBEGIN(game->OPERATIONS, *game);
+  if (!OPERATIONSINITIALIZE(game->OPERATIONS, BENCHSHIPS)) std::abort();  // a broken fixture is not measured
+  if (!GAMECONFIGUREOPERATIONSSCHEDULE(*game)) std::abort();  // a broken fixture is not measured
+  if (!OPERATIONSBEGIN(game->OPERATIONS, *game)) std::abort();  // a broken fixture is not measured
   return game;
 }
 

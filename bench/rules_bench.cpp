@@ -1,5 +1,6 @@
 // Costs of the match-state foundation: a whole-state snapshot beside a plain
 // memcpy of the same bytes, and the bounded draw beside the std engine.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -44,7 +45,7 @@ static void BM_NextBounded(benchmark::State& state) {
   RANDOMWORDS w;
   int64_t out = 0;
   for (auto _ : state) {
-    ORIGINALRANDOMNEXTBOUNDED(w, 100, out);
+    (void)ORIGINALRANDOMNEXTBOUNDED(w, 100, out);  // the bound is valid: only the draw's cost is measured
     benchmark::DoNotOptimize(out);
   }
 }

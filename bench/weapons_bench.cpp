@@ -1,6 +1,7 @@
 // Costs of the weapons rules: the earlier game's explosion presentation (its
 // 1,400 generator steps in rules mode 2) beside the same number of bare steps,
 // and a critical roll inside its whole-match snapshot beside the bare copy.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,7 +59,7 @@ static void BM_CriticalAttempt(benchmark::State& state) {
     GAMESTATE* snapshot = GAMESNAPSHOTTAKE(*game);
     CLONESHIP& s = game->SHIPS[0];
     int64_t roll = 0, candidate = 0, damage = 0, target = -1, required = 0;
-    ORIGINALRANDOMNEXTBOUNDED(game->RANDOMWORDS, CRITICALTARGETS, roll);
+    (void)ORIGINALRANDOMNEXTBOUNDED(game->RANDOMWORDS, CRITICALTARGETS, roll);  // the bound is valid: only the draw's cost is measured
     GAMEBUILDCRITICALCANDIDATE(s, roll, candidate, damage, target, required);
     GAMECRITICALAGGREGATE aggregate;
     GAMEBUILDCRITICALAGGREGATE(s, aggregate);

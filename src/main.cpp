@@ -147,7 +147,8 @@ int playMatch(uint32_t seed) {
 
   MATCHRUN run;
   MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
-  MATCHRUNTOOUTCOME(*game, run, TURNLIMIT, printTurn, nullptr);
+  // Decided or not, the run's status and the match say how it ended below.
+  (void)MATCHRUNTOOUTCOME(*game, run, TURNLIMIT, printTurn, nullptr);
 
   // The digest sees the whole match as its session file holds it; a match
   // that file cannot hold is a fault of the rules, not an outcome.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "campaign/missionconduct.h"
 #include "campaign/missionevents.h"
@@ -91,7 +92,10 @@ int64_t CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(GAMESTATE& match, MISSIONSCRIPTRUNTIM
     // requires to agree.
     match.WORLD.COUNT = n + 1;
     match.OBJECTCOUNT = n + 1;
-    match.OBJECTNAME[n].SET(r.NAME);
+    // A script may name a spawn with up to 192 bytes, a match keeps 80: the
+    // name is cut to fit, or the slot would keep the name of whatever stood
+    // there before.
+    (void)match.OBJECTNAME[n].SET(std::string_view(r.NAME).substr(0, OBJECTNAMETEXT::CAPACITY));
     match.CLASSCHAR[n] = -1;  // no class: this match's "none"
     // A slot past the old count may hold a stale lock or scan stage.
     match.TOWLOCK[n] = LOCKFREE;

@@ -134,7 +134,7 @@ int64_t CAMPAIGNMISSIONMARKORDERCOMPLETE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAI
   GAMEEVENTBATCHINITIALIZE(scratch);
   GAMECOMMAND command;
   command.SEQUENCE = batch.COUNT > 0 ? batch.EVENTS[0].SEQUENCE : 0;
-  GAMECOMMANDADDEVENT(scratch, CAMPAIGNEVENTOBJECTIVECHANGED, command, objective, -1, objective, 2);
+  (void)GAMECOMMANDADDEVENT(scratch, CAMPAIGNEVENTOBJECTIVECHANGED, command, objective, -1, objective, 2);  // empty: it fits
   return runScript(runtime, state, MISSIONTRIGGEROBJECTIVECHANGED, scratch);
 }
 

@@ -7,7 +7,7 @@
 
 inline char VDASCIIUPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char VDASCIILOWER(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-inline bool VDASCIISPACE(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+[[nodiscard]] inline bool VDASCIISPACE(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 inline std::string_view VDTRIM(std::string_view s) {
   size_t b = 0, e = s.size();

@@ -46,7 +46,7 @@
 // in place and on disk; false (message filled when given) otherwise, with any
 // earlier file at `path` untouched. An empty path is refused without touching
 // the file system.
-bool ATOMICFILEWRITE(std::string_view path, const uint8_t* bytes, size_t size, std::string* message = nullptr);
+[[nodiscard]] bool ATOMICFILEWRITE(std::string_view path, const uint8_t* bytes, size_t size, std::string* message = nullptr);
 
 // Looks at the temporary file (by its path) before it replaces the saved one;
 // false refuses the save. `context` is the caller's own.
@@ -66,7 +66,7 @@ struct ATOMICFILEOPTIONS {
 };
 
 // ATOMICFILEWRITE with options; ATOMICFILEWRITE is this with the defaults.
-bool ATOMICFILEWRITEWITH(std::string_view path, const uint8_t* bytes, size_t size, const ATOMICFILEOPTIONS& options,
+[[nodiscard]] bool ATOMICFILEWRITEWITH(std::string_view path, const uint8_t* bytes, size_t size, const ATOMICFILEOPTIONS& options,
                          std::string* message = nullptr);
 
 // Which step of a read failed, for callers that word their own messages:
@@ -78,7 +78,7 @@ enum class ATOMICFILEREADFAILURE { NONE, OPEN, NOTAFILE, SIZE, READ };
 // Reads the whole of `path` into `out`. False (message and failure filled when
 // given, `out` unchanged) when the path is empty, is not a regular file,
 // cannot be opened or read, or holds more than `limit` bytes.
-bool ATOMICFILEREAD(std::string_view path, size_t limit, std::vector<uint8_t>& out, std::string* message = nullptr,
+[[nodiscard]] bool ATOMICFILEREAD(std::string_view path, size_t limit, std::vector<uint8_t>& out, std::string* message = nullptr,
                     ATOMICFILEREADFAILURE* failure = nullptr);
 
 // A regular file open for positioned reads; SIZE is its size when opened.
@@ -89,12 +89,12 @@ struct ATOMICFILEREADER {
 
 // Opens `path` without waiting (a pipe or a device is refused, NOTAFILE).
 // False leaves `reader` closed.
-bool ATOMICFILEOPENREAD(std::string_view path, ATOMICFILEREADER& reader, std::string* message = nullptr,
+[[nodiscard]] bool ATOMICFILEOPENREAD(std::string_view path, ATOMICFILEREADER& reader, std::string* message = nullptr,
                         ATOMICFILEREADFAILURE* failure = nullptr);
 
 // Reads exactly `size` bytes at `offset`; false when the file cannot supply
 // them all (past its end, a read error, or the reader not open).
-bool ATOMICFILEREADAT(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out);
+[[nodiscard]] bool ATOMICFILEREADAT(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out);
 
 // Closes the reader; closing a closed one does nothing.
 void ATOMICFILECLOSEREAD(ATOMICFILEREADER& reader);

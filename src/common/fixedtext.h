@@ -20,19 +20,19 @@ struct FIXEDTEXT {
   static constexpr size_t CAPACITY = N;
 
   // Replaces the text; false (and no change) when it is longer than N bytes.
-  bool SET(std::string_view text) {
+  [[nodiscard]] bool SET(std::string_view text) {
     if (text.size() > N) return false;
     if (!text.empty()) std::memmove(BYTES, text.data(), text.size());  // the text may be our own
     std::memset(BYTES + text.size(), 0, sizeof BYTES - text.size());
     LENGTH = static_cast<uint16_t>(text.size());
     return true;
   }
-  void CLEAR() { SET({}); }
+  void CLEAR() { (void)SET({}); }  // the empty text always fits
   std::string_view VIEW() const { return std::string_view(BYTES, SIZE()); }
   std::string STR() const { return std::string(VIEW()); }
   const char* CSTR() const { return BYTES; }
   size_t SIZE() const { return LENGTH < N ? LENGTH : N; }
-  bool EMPTY() const { return SIZE() == 0; }
+  [[nodiscard]] bool EMPTY() const { return SIZE() == 0; }
   bool operator==(const FIXEDTEXT& other) const { return VIEW() == other.VIEW(); }
   bool operator==(std::string_view other) const { return VIEW() == other; }
 };

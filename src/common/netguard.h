@@ -8,4 +8,4 @@
 inline std::atomic<bool> netguardLoopbackOnly{false};
 
 inline void NETGUARDSETLOOPBACKONLY(bool on) { netguardLoopbackOnly.store(on); }
-inline bool NETGUARDLOOPBACKONLY() { return netguardLoopbackOnly.load(); }
+[[nodiscard]] inline bool NETGUARDLOOPBACKONLY() { return netguardLoopbackOnly.load(); }

@@ -11,7 +11,7 @@
 inline int64_t VDROUNDEVEN(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
 
 // True when x is finite and its rounding fits in lo..hi; then *out holds it.
-inline bool VDROUNDEVENCHECKED(double x, int64_t lo, int64_t hi, int64_t* out) {
+[[nodiscard]] inline bool VDROUNDEVENCHECKED(double x, int64_t lo, int64_t hi, int64_t* out) {
   if (!std::isfinite(x)) return false;
   const double r = std::nearbyint(x);
   if (r < static_cast<double>(lo) || r > static_cast<double>(hi)) return false;
@@ -21,9 +21,9 @@ inline bool VDROUNDEVENCHECKED(double x, int64_t lo, int64_t hi, int64_t* out) {
 
 // a * b when the product fits in int64_t, else false: the rules test their
 // limits before they multiply, so no value read from a file can overflow.
-inline bool VDMULCHECKED(int64_t a, int64_t b, int64_t* out) {
+[[nodiscard]] inline bool VDMULCHECKED(int64_t a, int64_t b, int64_t* out) {
   return !__builtin_mul_overflow(a, b, out);
 }
-inline bool VDADDCHECKED(int64_t a, int64_t b, int64_t* out) {
+[[nodiscard]] inline bool VDADDCHECKED(int64_t a, int64_t b, int64_t* out) {
   return !__builtin_add_overflow(a, b, out);
 }

@@ -277,7 +277,9 @@ bool CHMARCHIVE_LOADRESETTABLE(CHMARCHIVE& a, const ATOMICFILEREADER& reader, st
   return true;
 }
 
-// Open steps 5 to 17, on an allocated record and an open file.
+// Everything an open reads once the record is allocated and the file open:
+// the file header, the directory header and the directory chunks, each field
+// checked before it is used.
 bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& error) {
   if (a.FILESIZE < kMinFile || a.FILESIZE > kGiB) return fail(error, kFileLength);
   std::vector<uint8_t> head;

@@ -68,12 +68,12 @@ bool readSigned32(const std::vector<uint8_t>& payload, int64_t position, int64_t
 bool refuse(GAMECOMMANDRESULT& result, int64_t code, const char* message) {
   result.ACCEPTED = 0;
   result.CODE = code;
-  result.MESSAGE.SET(message);
+  (void)result.MESSAGE.SET(message);  // the authority's own texts, all inside 255 bytes
   return false;
 }
 
-// Steps 6 and 7: a non-zero identity names the index, and an index sent
-// beside it must agree.
+// The ship's and the target's identity: a non-zero identity names the index,
+// and an index sent beside it must agree.
 bool resolveIdentity(const GAMEOBJECTIDENTITYTABLE& identities, int64_t identity, int64_t& index) {
   if (identity == 0) return true;
   const int64_t found = GAMEOBJECTIDENTITYFINDINDEX(identities, identity);
@@ -182,8 +182,10 @@ bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& aut
                                                   GAMECOMMANDRESULT& result, GAMEEVENTBATCH& batch, int64_t trusted) {
   GAMECOMMANDRESULTINITIALIZE(result);
   GAMEEVENTBATCHINITIALIZE(batch);
-  if (authority.ACTIVE == 0) return false;
-  if (!inRange(slot, 0, MULTIPLAYERMAXSLOTS - 1)) return false;
+  if (authority.ACTIVE == 0)
+    return refuse(result, GAMERESULT_NOTNOW, "The host authority is not accepting commands.");
+  if (!inRange(slot, 0, MULTIPLAYERMAXSLOTS - 1))
+    return refuse(result, GAMERESULT_WRONGSHIP, "The connection has no command slot.");
   GAMECOMMAND command;
   int64_t turn = -1;
   if (!MULTIPLAYERCOMMANDDECODE(payload, command, turn))
@@ -201,7 +203,8 @@ bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& aut
       (command.SHIP >= GAMEMAXSHIPS || (authority.SHAREDBRIDGE == 0 && authority.SHIPOWNER[command.SHIP] != slot)))
     return refuse(result, GAMERESULT_WRONGSHIP, "The selected ship is owned by another slot.");
   if (authority.SHAREDBRIDGE != 0) {
-    if (authority.SLOTASSIGNED[slot] == 0) return false;
+    if (authority.SLOTASSIGNED[slot] == 0)
+      return refuse(result, GAMERESULT_WRONGSHIP, "The command slot has no place on the shared bridge.");
     command.SLOT = 0;
   }
   if (command.KIND == COMMAND_FINISHSELFDESTRUCT && authority.SHAREDBRIDGE == 0)

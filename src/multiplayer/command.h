@@ -64,7 +64,8 @@ bool MULTIPLAYERAUTHORITYASSIGNSHIP(MULTIPLAYERAUTHORITYSTATE& authority, int64_
 // The twelve checks, in order, then the executor. trusted (non-zero) only for
 // a command the host built itself; a connection's command never is. True when
 // the command was applied; NEXTSEQUENCE then rises by one. A refusal leaves
-// the state, the identities and the sequence as they were.
+// the state, the identities and the sequence as they were, and fills the
+// result's code and a message the player can be shown.
 bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& authority, GAMESTATE& state,
                                                   const GAMEOBJECTIDENTITYTABLE& identities,
                                                   const std::vector<uint8_t>& payload, int64_t slot,

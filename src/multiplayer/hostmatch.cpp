@@ -16,7 +16,7 @@
 namespace {
 
 bool fail(MULTIPLAYERHOSTMATCH& match, const std::string& message) {
-  match.RESULT.MESSAGE.SET(message.size() > 255 ? message.substr(0, 255) : message);
+  (void)match.RESULT.MESSAGE.SET(message.size() > 255 ? message.substr(0, 255) : message);  // cut to fit
   return false;
 }
 
@@ -32,7 +32,7 @@ MULTIPLAYERCHECKSUMREPORT hostReport(const MULTIPLAYERHOSTMATCH& match) {
   return MULTIPLAYERCHECKSUMREPORT{match.AUTHORITY.TURN, MULTIPLAYERGAMECHECKSUM(match.STATE)};
 }
 
-// Steps 3 to 6 of applying a payload: the events, then the report, to every
+// What follows an applied command: the events, then the report, to every
 // peer. Failure texts go into RESULT when `texts` is set.
 bool broadcast(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, bool texts) {
   std::vector<uint8_t> events;
@@ -217,7 +217,18 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
 
 bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                              GAMECOMMAND command) {
-  if (match.INITIALIZED == 0 || match.LOCALSLOTASSIGNED == 0) return false;
+  // A refusal before the authority must not leave the last command's message
+  // standing, or the screen would show an old answer for this order.
+  GAMECOMMANDRESULTINITIALIZE(match.RESULT);
+  GAMEEVENTBATCHINITIALIZE(match.EVENTS);
+  if (match.INITIALIZED == 0) {
+    match.RESULT.CODE = GAMERESULT_NOTNOW;
+    return fail(match, "The host match is not set up.");
+  }
+  if (match.LOCALSLOTASSIGNED == 0) {
+    match.RESULT.CODE = GAMERESULT_WRONGSHIP;
+    return fail(match, "The host player has no command slot.");
+  }
   MULTIPLAYERRUNTIMEIOHOLD hold;
   int64_t slot = 0;
   if (match.STATE.PHASE == PHASE_ALLOCATION && command.SHIP >= 0 && command.SHIP < GAMEMAXSHIPS) {
@@ -230,7 +241,10 @@ bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIP
   command.SLOT = slot;
   command.SEQUENCE = match.AUTHORITY.NEXTSEQUENCE;
   std::vector<uint8_t> payload;
-  if (!MULTIPLAYERCOMMANDENCODE(command, match.AUTHORITY.TURN, payload)) return false;
+  if (!MULTIPLAYERCOMMANDENCODE(command, match.AUTHORITY.TURN, payload)) {
+    match.RESULT.CODE = GAMERESULT_BADARGUMENT;
+    return fail(match, "The order does not fit the command payload.");
+  }
   return MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(match, worker, payload, slot, VDTRUE);
 }
 

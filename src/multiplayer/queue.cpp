@@ -57,7 +57,10 @@ bool MULTIPLAYERMESSAGEQUEUEPUSHINTERNAL(MULTIPLAYERMESSAGEQUEUE& queue, int64_t
     return false;
   uint8_t* block = nullptr;
   if (!MULTIPLAYERQUEUEPAYLOADALLOCATE(payload, block)) return false;
-  MULTIPLAYERQUEUELOCKENTER(queue.lock);
+  if (!MULTIPLAYERQUEUELOCKENTER(queue.lock)) {
+    MULTIPLAYERQUEUEPAYLOADRELEASE(block);
+    return false;
+  }
   if (queue.count >= MULTIPLAYERQUEUECAPACITY) {
     MULTIPLAYERQUEUELOCKLEAVE(queue.lock);
     MULTIPLAYERQUEUEPAYLOADRELEASE(block);
@@ -83,11 +86,12 @@ void MULTIPLAYERQUEUELOCKINITIALIZE(MULTIPLAYERQUEUELOCK& lock) {
   lock.handle = new std::mutex;
 }
 
-void MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock) {
-  if (lock.handle == nullptr) return;
+bool MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock) {
+  if (lock.handle == nullptr) return false;
   checkOrder(lock.rank);
   lock.handle->lock();
   ++heldByRank[lock.rank];
+  return true;
 }
 
 void MULTIPLAYERQUEUELOCKLEAVE(MULTIPLAYERQUEUELOCK& lock) {
@@ -187,11 +191,10 @@ bool MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERMESSAGEQUEUE& queue, MULTIPLAYERQUEUE
   out.kind = 0;
   out.peer = -1;
   out.payload.clear();
-  if (queue.open == 0) {
+  if (queue.open == 0 || !MULTIPLAYERQUEUELOCKENTER(queue.lock)) {
     MULTIPLAYERRUNTIMEIOLEAVE();
     return false;
   }
-  MULTIPLAYERQUEUELOCKENTER(queue.lock);
   const bool taken = queue.count > 0;
   if (taken) {
     MULTIPLAYERQUEUEENTRY& entry = queue.entries[queue.head];
@@ -208,8 +211,7 @@ bool MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERMESSAGEQUEUE& queue, MULTIPLAYERQUEUE
 }
 
 int64_t MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERMESSAGEQUEUE& queue) {
-  if (queue.open == 0) return 0;
-  MULTIPLAYERQUEUELOCKENTER(queue.lock);
+  if (queue.open == 0 || !MULTIPLAYERQUEUELOCKENTER(queue.lock)) return 0;
   const int64_t count = queue.count;
   MULTIPLAYERQUEUELOCKLEAVE(queue.lock);
   return count;
@@ -218,13 +220,15 @@ int64_t MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERMESSAGEQUEUE& queue) {
 void MULTIPLAYERMESSAGEQUEUECLOSE(MULTIPLAYERMESSAGEQUEUE& queue) {
   if (queue.open == 0) return;
   MULTIPLAYERRUNTIMEIOENTER();
-  MULTIPLAYERQUEUELOCKENTER(queue.lock);
+  // A queue marked open without its lock is emptied all the same: refusing
+  // here would lose its blocks, and no other thread can be using it.
+  const bool locked = MULTIPLAYERQUEUELOCKENTER(queue.lock);
   queue.open = 0;
   queue.head = 0;
   queue.tail = 0;
   queue.count = 0;
   for (MULTIPLAYERQUEUEENTRY& entry : queue.entries) clearEntry(entry);
-  MULTIPLAYERQUEUELOCKLEAVE(queue.lock);
+  if (locked) MULTIPLAYERQUEUELOCKLEAVE(queue.lock);
   MULTIPLAYERRUNTIMEIOLEAVE();
   MULTIPLAYERQUEUELOCKCLOSE(queue.lock);
 }

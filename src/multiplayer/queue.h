@@ -40,7 +40,10 @@ struct MULTIPLAYERQUEUELOCK {
 };
 
 void MULTIPLAYERQUEUELOCKINITIALIZE(MULTIPLAYERQUEUELOCK& lock);
-void MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock);
+// Waits for the lock and holds it; false, holding nothing, when the lock was
+// never initialised or has been closed, so that a caller never goes on
+// believing it is guarded. Leave only after an entry that answered true.
+[[nodiscard]] bool MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock);
 void MULTIPLAYERQUEUELOCKLEAVE(MULTIPLAYERQUEUELOCK& lock);
 void MULTIPLAYERQUEUELOCKCLOSE(MULTIPLAYERQUEUELOCK& lock);
 

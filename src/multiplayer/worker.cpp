@@ -41,10 +41,13 @@ void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
   int64_t count = 0;
   if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) < MULTIPLAYERQUEUECAPACITY) {
     if (worker.mode == MULTIPLAYERWORKERHOST) {
-      MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
-      for (const MULTIPLAYERSESSION& peer : worker.host.peers)
-        if (peer.connected != 0 && peer.streamFile != 0) files[count++] = peer.streamFile;
-      MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+      // Without the host state's lock no peer is read: the wait is then for
+      // the wake descriptor alone.
+      if (MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) {
+        for (const MULTIPLAYERSESSION& peer : worker.host.peers)
+          if (peer.connected != 0 && peer.streamFile != 0) files[count++] = peer.streamFile;
+        MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+      }
     } else if (worker.client.connected != 0 && worker.client.streamFile != 0) {
       files[count++] = worker.client.streamFile;
     }
@@ -126,7 +129,7 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
 // Peers whose write failed keep their stream until someone closes it.
 void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
   bool failed[MULTIPLAYERMAXPEERS] = {};
-  MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
@@ -311,8 +314,7 @@ bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& ad
 
 bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   index = -1;
-  if (state.lockReady == 0) return false;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock)) return false;
   if (state.listener.mode != MULTIPLAYERSESSIONHOST || state.listener.listenerFile == 0) {
     MULTIPLAYERQUEUELOCKLEAVE(state.lock);
     return false;
@@ -329,7 +331,10 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
 
   // The slot is chosen again once the connection is there: a slot freed while
   // this thread waited in the accept goes to this connection, the lowest first.
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (!MULTIPLAYERQUEUELOCKENTER(state.lock)) {
+    MULTIPLAYERSESSIONCLOSE(incoming);
+    return false;
+  }
   const int64_t chosen = lowestFreeSlot(state);
   if (chosen < 0) {
     MULTIPLAYERQUEUELOCKLEAVE(state.lock);
@@ -355,9 +360,8 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
 }
 
 int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, int64_t kind, const std::vector<uint8_t>& payload) {
-  if (state.lockReady == 0) return 0;
+  if (state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock)) return 0;
   int64_t reached = 0;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
   for (MULTIPLAYERSESSION& peer : state.peers)
     if (peer.connected != 0 && MULTIPLAYERSESSIONSEND(peer, kind, payload)) ++reached;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
@@ -365,8 +369,8 @@ int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, int64_t kind,
 }
 
 int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
-  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0) return MULTIPLAYERPOLLERROR;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock))
+    return MULTIPLAYERPOLLERROR;
   const bool connected = state.peers[index].connected != 0;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   if (!connected) {
@@ -377,25 +381,24 @@ int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NET
 }
 
 int64_t MULTIPLAYERHOSTSTATECONNECTEDCOUNT(MULTIPLAYERHOSTSTATE& state) {
-  if (state.lockReady == 0) return 0;
+  if (state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock)) return 0;
   int64_t count = 0;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
   for (const MULTIPLAYERSESSION& peer : state.peers) count += peer.connected != 0 ? 1 : 0;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   return count;
 }
 
 bool MULTIPLAYERHOSTSTATEPEERCONNECTED(MULTIPLAYERHOSTSTATE& state, int64_t index) {
-  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0) return false;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock))
+    return false;
   const bool connected = state.peers[index].connected != 0;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   return connected;
 }
 
 bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index) {
-  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0) return false;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock))
+    return false;
   MULTIPLAYERSESSION& peer = state.peers[index];
   const bool removed = peer.connected != 0 || peer.streamFile != 0;
   if (removed) {
@@ -407,8 +410,7 @@ bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index) 
 }
 
 void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state) {
-  if (state.lockReady == 0) return;
-  MULTIPLAYERQUEUELOCKENTER(state.lock);
+  if (state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock)) return;
   for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONCLOSE(peer);
   MULTIPLAYERSESSIONCLOSE(state.listener);
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);

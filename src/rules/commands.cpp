@@ -111,7 +111,12 @@ void GAMECOMMANDADDCRITICALNOTICES(const GAMESTATE& game, const GAMECOMMAND& com
       return;
     }
     const GAMECRITICALNOTICE& n = notices.NOTICES[i];
-    GAMECOMMANDADDEVENT(batch, GAMEEVENT_CRITICALNOTICE, command, n.OBJECT, -1, n.TYPE, n.DEVICE);
+    // The room was checked above; should the batch still refuse, the rest
+    // are counted as lost rather than written over the last event.
+    if (!GAMECOMMANDADDEVENT(batch, GAMEEVENT_CRITICALNOTICE, command, n.OBJECT, -1, n.TYPE, n.DEVICE)) {
+      batch.LOST += count - i - 1;
+      return;
+    }
     GAMEEVENT& e = batch.EVENTS[batch.COUNT - 1];
     e.VALUE3 = n.VALUE;
     e.VALUE4 = n.EXTRA;
@@ -127,7 +132,12 @@ void GAMECOMMANDADDTACTICALEFFECTS(const GAMESTATE& game, const GAMECOMMAND& com
       return;
     }
     const GAMETACTICALEFFECT& f = effects.EFFECTS[i];
-    GAMECOMMANDADDEVENT(batch, GAMEEVENT_TACTICALEFFECT, command, f.SOURCE, f.TARGET, f.KIND, f.VALUE);
+    // The room was checked above; should the batch still refuse, the rest
+    // are counted as lost rather than written over the last event.
+    if (!GAMECOMMANDADDEVENT(batch, GAMEEVENT_TACTICALEFFECT, command, f.SOURCE, f.TARGET, f.KIND, f.VALUE)) {
+      batch.LOST += count - i - 1;
+      return;
+    }
     GAMEEVENT& e = batch.EVENTS[batch.COUNT - 1];
     e.VALUE3 = f.X;
     e.VALUE4 = f.Y;

@@ -145,19 +145,19 @@ void GAMEEVENTBATCHINITIALIZE(GAMEEVENTBATCH& batch);
 void GAMEREPAIRPLANINITIALIZE(GAMEREPAIRPLAN& plan);
 // The plan's total; false (total 0) when an entry is negative or the running
 // sum passes 2147483647.
-bool GAMEREPAIRPLANTOTAL(const GAMEREPAIRPLAN& plan, int64_t& total);
+[[nodiscard]] bool GAMEREPAIRPLANTOTAL(const GAMEREPAIRPLAN& plan, int64_t& total);
 
 // Appends one event; VALUE3, VALUE4 and MASK start at 0 and the caller may set
 // them on the event just added. False when the batch already holds 32 events:
 // the event is counted in GAMEEVENTBATCH.LOST and the batch is unchanged.
-bool GAMECOMMANDADDEVENT(GAMEEVENTBATCH& batch, int64_t kind, const GAMECOMMAND& command, int64_t ship,
+[[nodiscard]] bool GAMECOMMANDADDEVENT(GAMEEVENTBATCH& batch, int64_t kind, const GAMECOMMAND& command, int64_t ship,
                          int64_t target, int64_t value1, int64_t value2);
 
 // For the layers that add events after the executor (the campaign): like
 // GAMECOMMANDADDEVENT, but a full batch first gives up its last tactical-effect
 // or critical-notice event (counted in LOST) to make room. False, counted,
 // only when no presentation event is left to give up.
-bool GAMEEVENTBATCHADDLAYEREVENT(GAMEEVENTBATCH& batch, int64_t kind, const GAMECOMMAND& command, int64_t ship,
+[[nodiscard]] bool GAMEEVENTBATCHADDLAYEREVENT(GAMEEVENTBATCH& batch, int64_t kind, const GAMECOMMAND& command, int64_t ship,
                                  int64_t target, int64_t value1, int64_t value2);
 
 // One kind-29 event per gathered critical notice, one kind-27 event per
@@ -173,5 +173,5 @@ void GAMECRITICALNOTICEBATCHINITIALIZE(GAMECRITICALNOTICEBATCH& notices);
 
 // Switches the earlier game's sound emulation (mode 1 <-> 2); false and no
 // change under this game's own rules (mode 0).
-bool GAMESETORIGINALSOUNDENABLED(GAMESTATE& game, int64_t enabled);
-bool GAMEORIGINALSOUNDISENABLED(const GAMESTATE& game);
+[[nodiscard]] bool GAMESETORIGINALSOUNDENABLED(GAMESTATE& game, int64_t enabled);
+[[nodiscard]] bool GAMEORIGINALSOUNDISENABLED(const GAMESTATE& game);

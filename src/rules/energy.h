@@ -17,21 +17,21 @@ constexpr int64_t ENERGYMODEDEFLECTOR = -1;
 constexpr int64_t ENERGYMODEWHOLESTEP = -2;
 
 // TOTAL = AVAILABLE = total, no banks, all 64 banks zeroed; false when total < 0.
-bool ENERGYINITIALIZE(ENERGYPOOL& pool, int64_t total);
+[[nodiscard]] bool ENERGYINITIALIZE(ENERGYPOOL& pool, int64_t total);
 
 // The output of one power source after damage percent: the loss is damage
 // percent of the power rounded down (power 255 at 33 percent yields 171).
 // out is 0 for an absent source. False, with out 0, when power < 0 or damage
 // is outside 0..100.
-bool ENERGYCALCULATEAVAILABLEPOWER(int64_t power, int64_t damage, int64_t present, int64_t& out);
+[[nodiscard]] bool ENERGYCALCULATEAVAILABLEPOWER(int64_t power, int64_t damage, int64_t present, int64_t& out);
 
 // The sum of two sources' outputs; false, with out 0, when either source is
 // refused or the sum exceeds 2147483647.
-bool ENERGYCALCULATEAVAILABLEPOWERFROMSOURCES(int64_t power1, int64_t damage1, int64_t present1, int64_t power2,
+[[nodiscard]] bool ENERGYCALCULATEAVAILABLEPOWERFROMSOURCES(int64_t power1, int64_t damage1, int64_t present1, int64_t power2,
                                               int64_t damage2, int64_t present2, int64_t& out);
 
 // ENERGYINITIALIZE with the combined output of the two sources.
-bool ENERGYINITIALIZEFROMPOWERSOURCES(ENERGYPOOL& pool, int64_t power1, int64_t damage1, int64_t present1,
+[[nodiscard]] bool ENERGYINITIALIZEFROMPOWERSOURCES(ENERGYPOOL& pool, int64_t power1, int64_t damage1, int64_t present1,
                                       int64_t power2, int64_t damage2, int64_t present2);
 
 // Appends a plain bank that needs `required` per use; its index, or -1 when
@@ -40,24 +40,24 @@ int64_t ENERGYADDDEVICE(ENERGYPOOL& pool, int64_t required);
 
 // Mode configuration for match setup. step must equal the bank's REQUIRED and
 // the current allocation must already be one the mode allows.
-bool ENERGYCONFIGURELIMITEDBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t limit);
-bool ENERGYCONFIGUREDEFLECTORBANK(ENERGYPOOL& pool, int64_t bank, int64_t step);
-bool ENERGYCONFIGUREWHOLESTEPBANK(ENERGYPOOL& pool, int64_t bank, int64_t step);
+[[nodiscard]] bool ENERGYCONFIGURELIMITEDBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t limit);
+[[nodiscard]] bool ENERGYCONFIGUREDEFLECTORBANK(ENERGYPOOL& pool, int64_t bank, int64_t step);
+[[nodiscard]] bool ENERGYCONFIGUREWHOLESTEPBANK(ENERGYPOOL& pool, int64_t bank, int64_t step);
 
 // The raw transfer between pool and bank that setup, the robots and the
 // allocation command use; it obeys no bank mode. Negative amounts go back to
 // the pool. Refused when the pool or the bank does not hold the amount.
-bool ENERGYASSIGN(ENERGYPOOL& pool, int64_t bank, int64_t amount);
+[[nodiscard]] bool ENERGYASSIGN(ENERGYPOOL& pool, int64_t bank, int64_t amount);
 
 // One step (direction +1 or -1) of a limited bank with the given step and limit.
-bool ENERGYADJUSTLIMITEDBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t limit, int64_t direction);
+[[nodiscard]] bool ENERGYADJUSTLIMITEDBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t limit, int64_t direction);
 
 // One step (direction +1 or -1) in the bank's own mode: what a player's step
 // commands use.
-bool ENERGYADJUSTCONFIGUREDBANK(ENERGYPOOL& pool, int64_t bank, int64_t direction);
+[[nodiscard]] bool ENERGYADJUSTCONFIGUREDBANK(ENERGYPOOL& pool, int64_t bank, int64_t direction);
 
 // True when the bank holds at least what it needs; false for an invalid bank.
-bool ENERGYISOPERATIONAL(const ENERGYPOOL& pool, int64_t bank);
+[[nodiscard]] bool ENERGYISOPERATIONAL(const ENERGYPOOL& pool, int64_t bank);
 
 // Spends amount (at least 1) from the bank; AVAILABLE is never touched.
-bool ENERGYUSE(ENERGYPOOL& pool, int64_t bank, int64_t amount);
+[[nodiscard]] bool ENERGYUSE(ENERGYPOOL& pool, int64_t bank, int64_t amount);

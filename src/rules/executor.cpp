@@ -23,13 +23,13 @@ static constexpr double ZERODELTA = 0.000001;
 bool EXECUTORREFUSE(EXECUTORCOMMAND& c, int64_t code, EXECUTORMESSAGE message) {
   c.RESULT.ACCEPTED = 0;
   c.RESULT.CODE = code;
-  c.RESULT.MESSAGE.SET(EXECUTORMESSAGES[message]);
+  (void)c.RESULT.MESSAGE.SET(EXECUTORMESSAGES[message]);  // every table message fits the 255 bytes
   return false;
 }
 
-bool EXECUTORADDEVENT(EXECUTORCOMMAND& c, int64_t kind, int64_t ship, int64_t target, int64_t value1,
+void EXECUTORADDEVENT(EXECUTORCOMMAND& c, int64_t kind, int64_t ship, int64_t target, int64_t value1,
                       int64_t value2) {
-  return GAMECOMMANDADDEVENT(c.EVENTS, kind, c.COMMAND, ship, target, value1, value2);
+  (void)GAMECOMMANDADDEVENT(c.EVENTS, kind, c.COMMAND, ship, target, value1, value2);
 }
 
 void GAMECLEARPERCOMMANDFIELDS(GAMESTATE& game) {
@@ -174,7 +174,7 @@ static void complete(EXECUTORCOMMAND& c) {
   GAMECOMMANDADDTACTICALEFFECTS(game, c.COMMAND, c.EVENTS);
   c.RESULT.ACCEPTED = 1;
   c.RESULT.CODE = GAMERESULT_ACCEPTED;
-  if (c.RESULT.MESSAGE.EMPTY()) c.RESULT.MESSAGE.SET(EXECUTORMESSAGES[MSG_ACCEPTED]);
+  if (c.RESULT.MESSAGE.EMPTY()) (void)c.RESULT.MESSAGE.SET(EXECUTORMESSAGES[MSG_ACCEPTED]);  // fits, as every table text
   EXECUTORADDEVENT(c, GAMEEVENT_COMMAND, c.COMMAND.SHIP, c.COMMAND.TARGET, 0, 0);
 }
 

@@ -36,37 +36,37 @@ constexpr double COMMANDFIELDRANGE = 600;
 // used). bridge (non-zero true) says a campaign mission consumes the events;
 // only transporter sabotage looks at it. True when accepted; result.ACCEPTED
 // is then 1.
-bool GAMEAPPLYCOMMAND(GAMESTATE& game, const GAMECOMMAND& command, GAMECOMMANDRESULT& result,
+[[nodiscard]] bool GAMEAPPLYCOMMAND(GAMESTATE& game, const GAMECOMMAND& command, GAMECOMMANDRESULT& result,
                       GAMEEVENTBATCH& events, int64_t bridge);
 // The same for a command that came from a peer: its seed words are never
 // drawn from (see above).
-bool GAMEAPPLYCOMMANDFROMPEER(GAMESTATE& game, const GAMECOMMAND& command, GAMECOMMANDRESULT& result,
+[[nodiscard]] bool GAMEAPPLYCOMMANDFROMPEER(GAMESTATE& game, const GAMECOMMAND& command, GAMECOMMANDRESULT& result,
                               GAMEEVENTBATCH& events, int64_t bridge);
 
 // The command's phase is -1 (any) or the match's phase.
-bool GAMECOMMANDPHASEMATCHES(const GAMESTATE& game, const GAMECOMMAND& command);
+[[nodiscard]] bool GAMECOMMANDPHASEMATCHES(const GAMESTATE& game, const GAMECOMMAND& command);
 // The command's ship is the acting participant of the operations phase and
 // in play; always false during allocation.
-bool GAMECOMMANDACTIVESHIPMATCHES(const GAMESTATE& game, const GAMECOMMAND& command);
+[[nodiscard]] bool GAMECOMMANDACTIVESHIPMATCHES(const GAMESTATE& game, const GAMECOMMAND& command);
 // The command's slot 0..7, which is its team; -1 outside that range.
 int64_t GAMECOMMANDPLAYERTEAM(const GAMECOMMAND& command);
 
 // The target is an active world slot below the world count that is not a
 // static hazard (kinds 0..5).
-bool GAMECOMMANDTARGETISVALID(const GAMESTATE& game, const GAMECOMMAND& command);
+[[nodiscard]] bool GAMECOMMANDTARGETISVALID(const GAMESTATE& game, const GAMECOMMAND& command);
 // The target lies within range of the command's ship (the rim counts); false
 // when the ship or its world slot is not in the match. The target's validity
 // is the caller's test.
-bool GAMECOMMANDTARGETINRANGE(const GAMESTATE& game, const GAMECOMMAND& command, double range);
+[[nodiscard]] bool GAMECOMMANDTARGETINRANGE(const GAMESTATE& game, const GAMECOMMAND& command, double range);
 // The ship's bank holds what it needs; false for a ship or bank outside the match.
-bool GAMECOMMANDUTILITYOPERATIONAL(const GAMESTATE& game, int64_t ship, int64_t bank);
+[[nodiscard]] bool GAMECOMMANDUTILITYOPERATIONAL(const GAMESTATE& game, int64_t ship, int64_t bank);
 // The stage the team's next scan of the slot reaches: its stage plus one, or
 // 0 when the scan is complete, the team is outside 0..7 or the slot is not an
 // active world slot.
 int64_t GAMECOMMANDNEXTSCANSTAGE(const GAMESTATE& game, int64_t team, int64_t slot);
 // The command's seed words apply: a seed marker, and a ship of an
 // earlier-game class. words is set only when true.
-bool GAMECOMMANDRESOLVERRANDOMSEED(const GAMESTATE& game, const GAMECOMMAND& command, RANDOMWORDS& words);
+[[nodiscard]] bool GAMECOMMANDRESOLVERRANDOMSEED(const GAMESTATE& game, const GAMECOMMAND& command, RANDOMWORDS& words);
 
 // The ship's plan of a weapon kind, nullptr for a kind outside 0..4.
 const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, int64_t kind);

@@ -18,7 +18,7 @@ void GAMECLEARPERCOMMANDFIELDS(GAMESTATE& game);
 // The fire-control procedures of a weapon kind (WEAPONKIND). Begin and commit
 // give false (0) and cancel does nothing for a kind outside 0..4; only the
 // pulser, disruptor and photon commits take words (nullptr: the match's own).
-bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
+[[nodiscard]] bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
 int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words);
 void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind);
 
@@ -241,30 +241,32 @@ struct EXECUTORCOMMAND {
 };
 
 // A ship index the match holds, whatever a corrupted ship count says.
-inline bool EXECUTORSHIPINMATCH(const GAMESTATE& game, int64_t ship) {
+[[nodiscard]] inline bool EXECUTORSHIPINMATCH(const GAMESTATE& game, int64_t ship) {
   return ship >= 0 && ship < game.SHIPCOUNT && ship < GAMEMAXSHIPS;
 }
-inline bool EXECUTORINOPERATIONS(const EXECUTORCOMMAND& c) { return c.GAME.PHASE == PHASE_OPERATIONS; }
+[[nodiscard]] inline bool EXECUTORINOPERATIONS(const EXECUTORCOMMAND& c) { return c.GAME.PHASE == PHASE_OPERATIONS; }
 // The command's ship is the acting participant and in play, so its index and
 // world slot are valid from this test on.
-bool EXECUTORISACTIVE(const EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORISACTIVE(const EXECUTORCOMMAND& c);
 
 // Fills a refusal and returns false.
 bool EXECUTORREFUSE(EXECUTORCOMMAND& c, int64_t code, EXECUTORMESSAGE message);
-// Appends an event of the command's sequence.
-bool EXECUTORADDEVENT(EXECUTORCOMMAND& c, int64_t kind, int64_t ship, int64_t target, int64_t value1, int64_t value2);
+// Appends an event of the command's sequence. A batch that is already full
+// counts the event in LOST instead; the command stands all the same, since
+// the match has already changed and the batch says what it lost.
+void EXECUTORADDEVENT(EXECUTORCOMMAND& c, int64_t kind, int64_t ship, int64_t target, int64_t value1, int64_t value2);
 
 // The branches of the action kinds, in executoractions.cpp.
-bool EXECUTORSCAN(EXECUTORCOMMAND& c);
-bool EXECUTORHAIL(EXECUTORCOMMAND& c);
-bool EXECUTORTOW(EXECUTORCOMMAND& c);
-bool EXECUTORTRANSFER(EXECUTORCOMMAND& c);
-bool EXECUTORREPAIR(EXECUTORCOMMAND& c);
-bool EXECUTORWEAPON(EXECUTORCOMMAND& c);
-bool EXECUTORDOCK(EXECUTORCOMMAND& c);
-bool EXECUTORROBOT(EXECUTORCOMMAND& c);
-bool EXECUTORTRAININGHAZARD(EXECUTORCOMMAND& c);
-bool EXECUTORDEPLOY(EXECUTORCOMMAND& c);
-bool EXECUTORDAMCONTRANSFER(EXECUTORCOMMAND& c);
-bool EXECUTORSABOTAGE(EXECUTORCOMMAND& c);
-bool EXECUTORTRACTOR(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORSCAN(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORHAIL(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORTOW(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORTRANSFER(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORREPAIR(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORWEAPON(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORDOCK(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORROBOT(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORTRAININGHAZARD(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORDEPLOY(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORDAMCONTRANSFER(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORSABOTAGE(EXECUTORCOMMAND& c);
+[[nodiscard]] bool EXECUTORTRACTOR(EXECUTORCOMMAND& c);

@@ -29,7 +29,7 @@ void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook);
 // Phase 0, sub-turn 0, object count 0.
 void SIMULATIONINITIALIZE(GAMESTATE& game);
 // count 0..30 into GAMESTATE.OBJECTCOUNT; false and no change otherwise.
-bool SIMULATIONSETOBJECTCOUNT(GAMESTATE& game, int64_t count);
+[[nodiscard]] bool SIMULATIONSETOBJECTCOUNT(GAMESTATE& game, int64_t count);
 // The sub-turn as the earlier game counts it, 10 down to 1; 0 outside operations.
 int64_t SIMULATIONGETORIGINALSUBTURNNUMBER(const GAMESTATE& game);
 
@@ -37,4 +37,4 @@ int64_t SIMULATIONGETORIGINALSUBTURNNUMBER(const GAMESTATE& game);
 int64_t GAMEEFFECTIVESCANLIMIT(const GAMESTATE& game, int64_t slot);
 
 // Field-by-field equality of two match states (texts compared as texts).
-bool GAMESTATEEQUAL(const GAMESTATE& a, const GAMESTATE& b);
+[[nodiscard]] bool GAMESTATEEQUAL(const GAMESTATE& a, const GAMESTATE& b);

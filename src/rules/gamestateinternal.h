@@ -4,9 +4,9 @@
 #include "rules/records.h"
 
 // Allocation -> operations at sub-turn 0; false during operations.
-bool SIMULATIONBEGINOPERATIONS(GAMESTATE& game);
+[[nodiscard]] bool SIMULATIONBEGINOPERATIONS(GAMESTATE& game);
 // The next sub-turn; after sub-turn 9 back to allocation. False outside operations.
-bool SIMULATIONADVANCESUBTURN(GAMESTATE& game);
+[[nodiscard]] bool SIMULATIONADVANCESUBTURN(GAMESTATE& game);
 
 // Whole-match copies made on this thread so far, by snapshots and restores;
 // tests and benchmarks count what one command costs with it.

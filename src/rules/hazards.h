@@ -18,20 +18,20 @@ void ENVIRONMENTALHAZARDINITIALIZE(ENVIRONMENTALHAZARDRECORD& record);
 // A fresh mine (damage 50, strength 10) or pod (damage 0, strength 20) owned
 // by world slot `owner` in world slot `slot`; false for another kind, a slot
 // outside 0..29 or an owner equal to the slot.
-bool ENVIRONMENTALHAZARDCONFIGURE(ENVIRONMENTALHAZARDRECORD& record, int64_t kind, int64_t owner, int64_t slot);
+[[nodiscard]] bool ENVIRONMENTALHAZARDCONFIGURE(ENVIRONMENTALHAZARDRECORD& record, int64_t kind, int64_t owner, int64_t slot);
 
 // True for the exact free form or a well-formed active mine or pod.
-bool ENVIRONMENTALHAZARDSTATEISVALID(const ENVIRONMENTALHAZARDRECORD& record);
+[[nodiscard]] bool ENVIRONMENTALHAZARDSTATEISVALID(const ENVIRONMENTALHAZARDRECORD& record);
 
 // Weapon damage to the hazard; destroyed is -1 when its strength is used up
 // (the caller then removes the world slot). False for an invalid or inactive
 // record or a negative damage.
-bool ENVIRONMENTALHAZARDAPPLYDAMAGE(ENVIRONMENTALHAZARDRECORD& record, int64_t damage, int64_t& destroyed);
+[[nodiscard]] bool ENVIRONMENTALHAZARDAPPLYDAMAGE(ENVIRONMENTALHAZARDRECORD& record, int64_t damage, int64_t& destroyed);
 
 // The damage a mine deals at `distance`: 50 - distance below 40, else 0.
-bool ENVIRONMENTALHAZARDMINEDAMAGE(int64_t distance, int64_t& damage);
+[[nodiscard]] bool ENVIRONMENTALHAZARDMINEDAMAGE(int64_t distance, int64_t& damage);
 
 // A pod adds `points` (0..10) to a ship's sensor damage `current`
 // (-128..127). The sum never falls below 0 and never rises past 100, so a
 // disrupted array is at worst wrecked, never made better by wrapping round.
-bool ENVIRONMENTALHAZARDAPPLYSENSORDISRUPTION(int64_t current, int64_t points, int64_t& result);
+[[nodiscard]] bool ENVIRONMENTALHAZARDAPPLYSENSORDISRUPTION(int64_t current, int64_t points, int64_t& result);

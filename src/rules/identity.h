@@ -24,17 +24,17 @@ struct GAMEOBJECTIDENTITYTABLE {
 
 // COUNT 0, every identity and tag 0.
 void GAMEOBJECTIDENTITYINITIALIZE(GAMEOBJECTIDENTITYTABLE& table);
-bool GAMEOBJECTIDENTITYVALIDATE(const GAMEOBJECTIDENTITYTABLE& table);
+[[nodiscard]] bool GAMEOBJECTIDENTITYVALIDATE(const GAMEOBJECTIDENTITYTABLE& table);
 // Identities 1..n for the world's n objects; false (table untouched) when
 // the world's count is outside 0..30.
-bool GAMEOBJECTIDENTITYBUILDSEQUENTIAL(GAMEOBJECTIDENTITYTABLE& table, const WORLD& world);
+[[nodiscard]] bool GAMEOBJECTIDENTITYBUILDSEQUENTIAL(GAMEOBJECTIDENTITYTABLE& table, const WORLD& world);
 // The scenario's stable ids and tags of objects 0..OBJECTCOUNT-1. False with
 // the table untouched when OBJECTCOUNT is outside 0..30 or differs from the
 // scenario world's own count; false with the table cleared when an identity
 // is 0 or repeated.
-bool GAMEOBJECTIDENTITYBUILDSCENARIO(GAMEOBJECTIDENTITYTABLE& table, const SCENARIOWORLDSTATE& scenario);
+[[nodiscard]] bool GAMEOBJECTIDENTITYBUILDSCENARIO(GAMEOBJECTIDENTITYTABLE& table, const SCENARIOWORLDSTATE& scenario);
 // The first slot with that identity; -1 for identity 0, an identity not in
 // the table, or an invalid table.
 int64_t GAMEOBJECTIDENTITYFINDINDEX(const GAMEOBJECTIDENTITYTABLE& table, int64_t identity);
 // out is 0 first; false for an invalid table or an index outside 0..COUNT-1.
-bool GAMEOBJECTIDENTITYGETID(const GAMEOBJECTIDENTITYTABLE& table, int64_t index, int64_t& out);
+[[nodiscard]] bool GAMEOBJECTIDENTITYGETID(const GAMEOBJECTIDENTITYTABLE& table, int64_t index, int64_t& out);

@@ -11,27 +11,27 @@
 void SIGNALMASKINGINITIALIZE(SIGNALMASKINGRECORD& record);
 // A ship whose definition has masking. False for bank < 0, step < 1,
 // factor < 1 or strength outside 0..100.
-bool SIGNALMASKINGCONFIGURE(SIGNALMASKINGRECORD& record, int64_t bank, int64_t step, int64_t factor,
+[[nodiscard]] bool SIGNALMASKINGCONFIGURE(SIGNALMASKINGRECORD& record, int64_t bank, int64_t step, int64_t factor,
                             int64_t strength);
-bool SIGNALMASKINGISPOWERED(const SIGNALMASKINGRECORD& record, int64_t allocation);
+[[nodiscard]] bool SIGNALMASKINGISPOWERED(const SIGNALMASKINGRECORD& record, int64_t allocation);
 // EFFECT = EFFECTSTART = (allocation * FACTOR) / STEP, lowered by the
 // device's damage; class B counts at most 30 of its allocation, class X buys
 // nothing. False (effect 0) for a negative allocation, a damage outside 0..100
 // or an effect beyond 2147483647.
-bool SIGNALMASKINGREFRESHEFFECT(SIGNALMASKINGRECORD& record, int64_t allocation, int64_t damage, int64_t classB,
+[[nodiscard]] bool SIGNALMASKINGREFRESHEFFECT(SIGNALMASKINGRECORD& record, int64_t allocation, int64_t damage, int64_t classB,
                                 int64_t classX);
 // Absorbs STRENGTH percent of a hit, at most the effect; pointsLeft is what
 // goes on to the deflectors.
-bool SIGNALMASKINGABSORBDAMAGE(SIGNALMASKINGRECORD& record, int64_t allocation, int64_t damage,
+[[nodiscard]] bool SIGNALMASKINGABSORBDAMAGE(SIGNALMASKINGRECORD& record, int64_t allocation, int64_t damage,
                                int64_t& reliability, int64_t points, int64_t& pointsLeft, int64_t& absorbed);
 // The masking degrades contacts while damage <= reliability / 2.
-bool SIGNALMASKINGAFFECTSCONTACT(const SIGNALMASKINGRECORD& record, int64_t damage, int64_t reliability);
-bool SIGNALMASKINGCONCEALSMAPICON(const SIGNALMASKINGRECORD& record);     // EFFECT > 10
-bool SIGNALMASKINGCPUMAYDIRECTATTACK(const SIGNALMASKINGRECORD& record);  // EFFECT < 5
-bool SIGNALMASKINGSHOWSWEAKENEDTRACE(const SIGNALMASKINGRECORD& record);
+[[nodiscard]] bool SIGNALMASKINGAFFECTSCONTACT(const SIGNALMASKINGRECORD& record, int64_t damage, int64_t reliability);
+[[nodiscard]] bool SIGNALMASKINGCONCEALSMAPICON(const SIGNALMASKINGRECORD& record);     // EFFECT > 10
+[[nodiscard]] bool SIGNALMASKINGCPUMAYDIRECTATTACK(const SIGNALMASKINGRECORD& record);  // EFFECT < 5
+[[nodiscard]] bool SIGNALMASKINGSHOWSWEAKENEDTRACE(const SIGNALMASKINGRECORD& record);
 // The reliability cost of the device's damage band, and the band's bit.
 int64_t SIGNALMASKINGPENALTYFORDAMAGE(int64_t damage, int64_t& bandBit);
 // Wears reliability by the band's amount once per band for the life of the record.
 void SIGNALMASKINGAPPLYRELIABILITYPENALTY(SIGNALMASKINGRECORD& record, int64_t damage, int64_t& reliability);
 // The session-file check against the ship's bank count.
-bool SIGNALMASKINGSTATEISVALID(const SIGNALMASKINGRECORD& record, int64_t bankCount);
+[[nodiscard]] bool SIGNALMASKINGSTATEISVALID(const SIGNALMASKINGRECORD& record, int64_t bankCount);

@@ -128,7 +128,8 @@ bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHT
       run.STATUS = MATCHRUN_TURNLIMIT;
       break;
     }
-    MATCHRUNTURN(game, run, report);
+    // A turn that did not complete stops the run through its status.
+    (void)MATCHRUNTURN(game, run, report);
     if (turnProc != nullptr) turnProc(game, run, report, context);
   }
   return run.STATUS == MATCHRUN_DECIDED;

@@ -74,17 +74,17 @@ void MATCHRUNINITIALIZE(MATCHRUN& run, const GAMESTATE& game, MATCHHUMANPROC hum
 // act, whatever the hook gives. False, with `human` telling the two apart,
 // when a human must act and the hook gave nothing (human true), or when the
 // match is in no state a command can move on (human false).
-bool MATCHNEXTCOMMAND(const GAMESTATE& game, const MATCHRUN& run, GAMECOMMAND& command, bool& human);
+[[nodiscard]] bool MATCHNEXTCOMMAND(const GAMESTATE& game, const MATCHRUN& run, GAMECOMMAND& command, bool& human);
 
 // Applies the next command. True when it was accepted and the run goes on;
 // false when the run has stopped (see MATCHRUN.STATUS), including a run that
 // had stopped before. `events` holds the batch of the command applied.
-bool MATCHRUNSTEP(GAMESTATE& game, MATCHRUN& run, GAMEEVENTBATCH& events);
+[[nodiscard]] bool MATCHRUNSTEP(GAMESTATE& game, MATCHRUN& run, GAMEEVENTBATCH& events);
 
 // Plays until the turn being played is complete (and, for a match that
 // awaits it, through the continue that starts the next one first), or the
 // run stops. True when the turn completed and the run goes on.
-bool MATCHRUNTURN(GAMESTATE& game, MATCHRUN& run, MATCHTURNREPORT& report);
+[[nodiscard]] bool MATCHRUNTURN(GAMESTATE& game, MATCHRUN& run, MATCHTURNREPORT& report);
 
 // Told after every turn MATCHRUNTOOUTCOME plays, the last one (decided or
 // stopped) included.
@@ -94,5 +94,5 @@ using MATCHTURNPROC = void (*)(const GAMESTATE& game, const MATCHRUN& run, const
 // Plays turns until the match is decided, the run stops, or `turnLimit`
 // turns have been played (status MATCHRUN_TURNLIMIT). True when decided.
 // `turnProc` may be nullptr.
-bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHTURNPROC turnProc, void* context);
+[[nodiscard]] bool MATCHRUNTOOUTCOME(GAMESTATE& game, MATCHRUN& run, int64_t turnLimit, MATCHTURNPROC turnProc, void* context);
 

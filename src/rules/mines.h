@@ -24,7 +24,7 @@ int64_t GAMECREATEENVIRONMENTALHAZARD(GAMESTATE& game, int64_t kind, int64_t own
 
 // The acting ship's transporter range, when it has a hazard left to deploy;
 // false with range 0 otherwise.
-bool GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(const GAMESTATE& game, int64_t& range);
+[[nodiscard]] bool GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(const GAMESTATE& game, int64_t& range);
 
 // The acting ship beams a mine or pod to (x, y) within its transporter range:
 // one hazard of its stock and one transporter cost are spent. The new slot,
@@ -34,22 +34,22 @@ int64_t GAMEDEPLOYENVIRONMENTALHAZARD(GAMESTATE& game, int64_t kind, double x, d
 // A pod scrambles the sensors of the active ship in the slot by points 0..10
 // (the damage saturates at wrecked) and the repair roster follows. A slot
 // without an active ship is left alone and gives true.
-bool GAMEAPPLYCOUNTERMEASURESENSORDISRUPTION(GAMESTATE& game, int64_t slot, int64_t points);
+[[nodiscard]] bool GAMEAPPLYCOUNTERMEASURESENSORDISRUPTION(GAMESTATE& game, int64_t slot, int64_t points);
 
 // One step of every hazard (slot -1), or of the hazard in one slot, during
 // operations: slots from the highest down, sharing one copy of the random
 // words and one damage report that are kept only when every step succeeds. A
 // hazard record out of step with its slot fails the whole advance. A slot
 // without a hazard changes nothing and gives true.
-bool GAMEADVANCEENVIRONMENTALHAZARDS(GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEADVANCEENVIRONMENTALHAZARDS(GAMESTATE& game, int64_t slot);
 
 // One mine: when any object but another mine or a static hazard lies within
 // a rounded 39, the mine leaves play and deals 50 - d to each of them (its
 // owner included), a burst recorded before each hit.
-bool GAMEADVANCEPROXIMITYMINE(GAMESTATE& game, int64_t mine, RANDOMWORDS& words, GAMEDAMAGEREPORT& report);
+[[nodiscard]] bool GAMEADVANCEPROXIMITYMINE(GAMESTATE& game, int64_t mine, RANDOMWORDS& words, GAMEDAMAGEREPORT& report);
 
 // One pod: for each object within a rounded 199, in slot order, a draw 0..10
 // of sensor disruption when its class is hostile to the pod's, then a drone
 // or torpedo aimed at the owner is retargeted to the pod, and one aimed at
 // the pod takes a draw 0..5 of damage.
-bool GAMEADVANCECOUNTERMEASUREPOD(GAMESTATE& game, int64_t pod, RANDOMWORDS& words, GAMEDAMAGEREPORT& report);
+[[nodiscard]] bool GAMEADVANCECOUNTERMEASUREPOD(GAMESTATE& game, int64_t pod, RANDOMWORDS& words, GAMEDAMAGEREPORT& report);

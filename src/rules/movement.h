@@ -8,26 +8,26 @@
 #include "rules/records.h"
 
 // SPEED = ACTIONSLEFT = speed (0..10), both last sub-turns -1.
-bool MOVEMENTINITIALIZE(struct MOVEMENT& movement, int64_t speed);
+[[nodiscard]] bool MOVEMENTINITIALIZE(struct MOVEMENT& movement, int64_t speed);
 int64_t MOVEMENTMAXIMUMTURNDISTANCE(const struct MOVEMENT& movement);
 int64_t MOVEMENTMAXIMUMACTIONDISTANCE(const struct MOVEMENT& movement);
 // subturn is one of the sub-turns (10 * i + 9) / n, i = 0..n-1, of speed n.
-bool MOVEMENTSCHEDULECONTAINS(int64_t n, int64_t subturn);
-bool MOVEMENTACTIONISAVAILABLE(const struct MOVEMENT& movement, int64_t subturn);
-bool MOVEMENTUSEACTION(struct MOVEMENT& movement);
-bool MOVEMENTUSEACTIONATSUBTURN(struct MOVEMENT& movement, int64_t subturn);
-bool MOVEMENTIMPULSEACTIONISAVAILABLE(const struct MOVEMENT& movement, int64_t subturn);
-bool MOVEMENTEXHAUSTIMPULSEATSUBTURN(struct MOVEMENT& movement, int64_t subturn);
+[[nodiscard]] bool MOVEMENTSCHEDULECONTAINS(int64_t n, int64_t subturn);
+[[nodiscard]] bool MOVEMENTACTIONISAVAILABLE(const struct MOVEMENT& movement, int64_t subturn);
+[[nodiscard]] bool MOVEMENTUSEACTION(struct MOVEMENT& movement);
+[[nodiscard]] bool MOVEMENTUSEACTIONATSUBTURN(struct MOVEMENT& movement, int64_t subturn);
+[[nodiscard]] bool MOVEMENTIMPULSEACTIONISAVAILABLE(const struct MOVEMENT& movement, int64_t subturn);
+[[nodiscard]] bool MOVEMENTEXHAUSTIMPULSEATSUBTURN(struct MOVEMENT& movement, int64_t subturn);
 // min(40, (500 - 5 * damage) * (energy / cost) / 100).
-bool MOVEMENTIMPULSEMAXIMUMDISTANCE(int64_t energy, int64_t cost, int64_t damage, int64_t& out);
+[[nodiscard]] bool MOVEMENTIMPULSEMAXIMUMDISTANCE(int64_t energy, int64_t cost, int64_t damage, int64_t& out);
 // cost * (distance / 5) * (damage + 100) / 100, at least 1.
-bool MOVEMENTIMPULSEENERGYCOST(int64_t distance, int64_t cost, int64_t damage, int64_t& out);
-bool MOVEMENTDESTINATIONISINSIDERANGE(double dx, double dy, double range);
+[[nodiscard]] bool MOVEMENTIMPULSEENERGYCOST(int64_t distance, int64_t cost, int64_t damage, int64_t& out);
+[[nodiscard]] bool MOVEMENTDESTINATIONISINSIDERANGE(double dx, double dy, double range);
 
-bool GAMECANACTIVESHIPMOVE(const GAMESTATE& game);
-bool GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(const GAMESTATE& game, int64_t& out);
-bool GAMECANACTIVESHIPIMPULSEMOVE(const GAMESTATE& game);
+[[nodiscard]] bool GAMECANACTIVESHIPMOVE(const GAMESTATE& game);
+[[nodiscard]] bool GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(const GAMESTATE& game, int64_t& out);
+[[nodiscard]] bool GAMECANACTIVESHIPIMPULSEMOVE(const GAMESTATE& game);
 // Damage 0..100 and not above reliability (equality still moves); a ship
 // without a device model is not restricted.
-bool GAMEIMPULSECONDITIONALLOWSMOVEMENT(const CLONESHIP& ship);
-bool GAMECALCULATESHIPAVAILABLEPOWER(const CLONESHIP& ship, int64_t& out);
+[[nodiscard]] bool GAMEIMPULSECONDITIONALLOWSMOVEMENT(const CLONESHIP& ship);
+[[nodiscard]] bool GAMECALCULATESHIPAVAILABLEPOWER(const CLONESHIP& ship, int64_t& out);

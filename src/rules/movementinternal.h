@@ -6,9 +6,9 @@
 
 #include "rules/records.h"
 
-bool GAMEMOVEACTIVESHIPMEASURED(GAMESTATE& game, double dx, double dy, double measured);
-bool GAMEMOVEACTIVESHIP(GAMESTATE& game, double dx, double dy);
-bool GAMEMOVEACTIVESHIPTOWARD(GAMESTATE& game, double x, double y);
+[[nodiscard]] bool GAMEMOVEACTIVESHIPMEASURED(GAMESTATE& game, double dx, double dy, double measured);
+[[nodiscard]] bool GAMEMOVEACTIVESHIP(GAMESTATE& game, double dx, double dy);
+[[nodiscard]] bool GAMEMOVEACTIVESHIPTOWARD(GAMESTATE& game, double x, double y);
 
-bool GAMEIMPULSEMOVEACTIVESHIP(GAMESTATE& game, double dx, double dy);
-bool GAMEIMPULSEMOVEACTIVESHIPTOWARD(GAMESTATE& game, double x, double y);
+[[nodiscard]] bool GAMEIMPULSEMOVEACTIVESHIP(GAMESTATE& game, double dx, double dy);
+[[nodiscard]] bool GAMEIMPULSEMOVEACTIVESHIPTOWARD(GAMESTATE& game, double x, double y);

@@ -21,14 +21,14 @@ int64_t GAMEOPERATIONSRECORDSPEED(const GAMESTATE& game, int64_t slot);
 // equal speed two ships not both of earlier-game classes by ship index,
 // anything else the higher slot first. Not transitive: only the insertion
 // order of GAMECONFIGUREOPERATIONSSCHEDULE gives the rules' order.
-bool GAMEOPERATIONSRECORDPRECEDES(const GAMESTATE& game, int64_t a, int64_t b);
+[[nodiscard]] bool GAMEOPERATIONSRECORDPRECEDES(const GAMESTATE& game, int64_t a, int64_t b);
 
 // Sorts the 30 slots into OPERATIONS.RECORDORDER and puts the ships into
 // OPERATIONS.ORDER in that order; CURRENTRECORD becomes -1. Refused, with the
 // schedule untouched, for a ship count outside 1..30 or unlike the
 // participant count, a ship whose world object lies outside the world, a
 // speed outside 0..10, or two ships on one world slot.
-bool GAMECONFIGUREOPERATIONSSCHEDULE(GAMESTATE& game);
+[[nodiscard]] bool GAMECONFIGUREOPERATIONSSCHEDULE(GAMESTATE& game);
 
 // Clears every ship's per-turn drone and plasma launch counters; the number
 // of ships visited (0 for a damaged ship count).
@@ -38,18 +38,18 @@ int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game);
 // slot with none, or beyond the world, needs nothing). Refused for a slot
 // outside 0..29, a slot with more than one such record, and inside another
 // advance (OPERATIONS.ADVANCING is set while one runs).
-bool GAMEADVANCESCHEDULEDTEMPORARYRECORD(GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEADVANCESCHEDULEDTEMPORARYRECORD(GAMESTATE& game, int64_t slot);
 
 // Advances the temporary records at record positions from..to (from = to + 1
 // is empty) during operations, stopping early when an advance ends the
 // phase.
-bool GAMEADVANCEOPERATIONSRECORDRANGE(GAMESTATE& game, int64_t from, int64_t to);
+[[nodiscard]] bool GAMEADVANCEOPERATIONSRECORDRANGE(GAMESTATE& game, int64_t from, int64_t to);
 
 // Walks from a record position to the acting ship's record, advancing every
 // temporary record on the way; CURRENTRECORD becomes its position. Past the
 // last record CURRENTRECORD is -1, and the result is true only when no ship
 // is acting any more (the acting ship's record lay before `from`).
-bool GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(GAMESTATE& game, int64_t from);
+[[nodiscard]] bool GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(GAMESTATE& game, int64_t from);
 
 // Moves the walk on after the acting ship, whose record stood at `position`
 // in `subturn`, has ended its action and the schedule has moved to newPhase
@@ -57,11 +57,11 @@ bool GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(GAMESTATE& game, int64_t from);
 // static hazards when it is over, and the walk goes on to the next acting
 // ship. With `skip` set, a turn the ships have left early still runs its
 // remaining sub-turns for the projectiles and hazards.
-bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+[[nodiscard]] bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
                                             int64_t newSubturn, int64_t skip);
 
 // The end of a sub-turn: the pull of black holes and singularities, then 2
 // points to every active ship inside a corrosive or caustic nebula, in ship
 // order, through the full incoming-damage rules; the pass stops when a hit
 // ends the operations phase. False when a hit fails.
-bool GAMEADVANCESTATICHAZARDS(GAMESTATE& game);
+[[nodiscard]] bool GAMEADVANCESTATICHAZARDS(GAMESTATE& game);

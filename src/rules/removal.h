@@ -14,10 +14,10 @@
 // plasma) hold against the slot to their pools; a plan that does not reach
 // the slot is skipped. False at the first plan that refuses, and for a
 // negative slot.
-bool GAMECLEARREMOVEDTARGET(CLONESHIP& ship, int64_t slot);
+[[nodiscard]] bool GAMECLEARREMOVEDTARGET(CLONESHIP& ship, int64_t slot);
 
 // Takes an active ship out of play during operations: its plans cancelled and
 // closed, an armed self-destruct dropped, its world object removed, its
 // schedule entry retired (the action passes on when it was acting). When the
 // removal ends the turn, the turn waits for the continue command.
-bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEDEACTIVATESHIP(GAMESTATE& game, int64_t ship);

@@ -12,4 +12,4 @@
 // fire-control plans aimed at it, and (recursively, in ascending slot order)
 // every drone or plasma torpedo homing on it. False for a slot outside the
 // world, or when a plan refuses to let go of the slot.
-bool GAMEDEACTIVATEWORLDOBJECTTARGET(GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEDEACTIVATEWORLDOBJECTTARGET(GAMESTATE& game, int64_t slot);

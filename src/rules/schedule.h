@@ -12,13 +12,13 @@
 // Every field to its starting value for n participants (1..30): all
 // available, participant p at position p, record order the identity,
 // participant 0 acting, no current record.
-bool OPERATIONSINITIALIZE(OPERATIONSSCHEDULE& schedule, int64_t n);
-bool OPERATIONSSETSCHEDULEPARTICIPANT(OPERATIONSSCHEDULE& schedule, int64_t position, int64_t participant);
+[[nodiscard]] bool OPERATIONSINITIALIZE(OPERATIONSSCHEDULE& schedule, int64_t n);
+[[nodiscard]] bool OPERATIONSSETSCHEDULEPARTICIPANT(OPERATIONSSCHEDULE& schedule, int64_t position, int64_t participant);
 // The first n ORDER entries are a permutation of 0..n-1.
-bool OPERATIONSSCHEDULEISVALID(const OPERATIONSSCHEDULE& schedule);
+[[nodiscard]] bool OPERATIONSSCHEDULEISVALID(const OPERATIONSSCHEDULE& schedule);
 // The acting participant during operations, else -1.
 int64_t OPERATIONSGETACTIVEPARTICIPANT(const OPERATIONSSCHEDULE& schedule, const GAMESTATE& game);
-bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant);
+[[nodiscard]] bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant);
 // First position holding the participant, else -1.
 int64_t OPERATIONSFINDSCHEDULEPOSITION(const OPERATIONSSCHEDULE& schedule, int64_t participant);
 // The next participant after this one in the order that may still act in this
@@ -28,4 +28,4 @@ int64_t OPERATIONSFINDNEXTACTIVE(const OPERATIONSSCHEDULE& schedule, int64_t par
 int64_t OPERATIONSFINDFIRSTACTIVE(const OPERATIONSSCHEDULE& schedule);
 int64_t OPERATIONSFINDFIRSTAVAILABLE(const OPERATIONSSCHEDULE& schedule);
 void OPERATIONSRESETSUBTURNACTIONS(OPERATIONSSCHEDULE& schedule);
-bool OPERATIONSHASAVAILABLEPARTICIPANT(const OPERATIONSSCHEDULE& schedule);
+[[nodiscard]] bool OPERATIONSHASAVAILABLEPARTICIPANT(const OPERATIONSSCHEDULE& schedule);

@@ -39,12 +39,12 @@ int64_t GAMECOMBATSCOREVALUEFORTARGET(const GAMESTATE& game, int64_t object);
 // Whether destroying the victim earns the destroyer score: only an active
 // ship can earn; authored-team destroyers earn from other teams, earlier-game
 // classes from the classes their own class regards as hostile.
-bool GAMECOMBATSCOREOBJECTSAREHOSTILE(const GAMESTATE& game, int64_t victim, int64_t destroyer);
+[[nodiscard]] bool GAMECOMBATSCOREOBJECTSAREHOSTILE(const GAMESTATE& game, int64_t victim, int64_t destroyer);
 
 // Moves value (halved, whole or doubled by mode) from the victim's score to
 // the destroyer's. False, nothing changed, when both are the same score, the
 // value or the mode is unusable, or either score would leave 32 bits.
-bool COMBATSCOREAPPLY(int64_t& destroyerScore, int64_t& victimScore, int64_t value, int64_t mode);
+[[nodiscard]] bool COMBATSCOREAPPLY(int64_t& destroyerScore, int64_t& victimScore, int64_t value, int64_t mode);
 
 // 0 for an object or ship outside the match.
 int64_t GAMEGETCOMBATSCOREFOROBJECT(const GAMESTATE& game, int64_t object);

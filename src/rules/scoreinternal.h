@@ -7,4 +7,4 @@
 
 // The score of one destruction: true with no change when the two are not
 // hostile or the wreck is worth nothing, else the transfer's result.
-bool GAMEAPPLYCOMBATSCOREFORDESTRUCTION(GAMESTATE& game, int64_t victim, int64_t destroyer, int64_t mode);
+[[nodiscard]] bool GAMEAPPLYCOMBATSCOREFORDESTRUCTION(GAMESTATE& game, int64_t victim, int64_t destroyer, int64_t mode);

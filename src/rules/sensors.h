@@ -40,23 +40,23 @@ struct GAMESENSORREPORT {
 int64_t SENSOREVALUATECONTACT(double distance, double radius, int64_t flag);
 int64_t SENSOREVALUATECONTACTQUALITY(double distance, double radius, int64_t affected, int64_t accuracy,
                                      int64_t strength, int64_t covered);
-bool SENSORSHOWSMAPICON(int64_t contactClass);
-bool SENSORCANUSEDIRECTFIRE(int64_t contactClass);
+[[nodiscard]] bool SENSORSHOWSMAPICON(int64_t contactClass);
+[[nodiscard]] bool SENSORCANUSEDIRECTFIRE(int64_t contactClass);
 
 double GAMEGETSHIPSENSORRADIUS(const GAMESTATE& game, int64_t ship);
 double GAMEGETACTIVESENSORRADIUS(const GAMESTATE& game);
 int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
-bool GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(const GAMESTATE& game, int64_t slot);
-bool GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(const GAMESTATE& game, int64_t slot);
-bool GAMESHIPCONCEALSMAPICON(const GAMESTATE& game, int64_t ship);
-bool GAMEROBOTMAYATTACKSHIP(const GAMESTATE& game, int64_t ship);
-bool GAMECANACTIVESHIPINSPECTALLOCATIONS(const GAMESTATE& game);
-bool GAMECANACTIVESHIPSCAN(const GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(const GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(const GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMESHIPCONCEALSMAPICON(const GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEROBOTMAYATTACKSHIP(const GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMECANACTIVESHIPINSPECTALLOCATIONS(const GAMESTATE& game);
+[[nodiscard]] bool GAMECANACTIVESHIPSCAN(const GAMESTATE& game, int64_t ship);
 // The scannable ship nearest (x, y) within maximum; ties keep the lower index.
 int64_t GAMEFINDNEARESTACTIVESCANTARGET(const GAMESTATE& game, double x, double y, double maximum);
 
 void GAMECLEARSENSORREPORT(GAMESENSORREPORT& report);
-bool GAMEBUILDACTIVESENSORREPORT(const GAMESTATE& game, int64_t ship, GAMESENSORREPORT& report);
-bool GAMESENSORREPORTADDSYSTEM(const CLONESHIP& ship, int64_t kind, int64_t showEnergy, GAMESENSORREPORT& report);
+[[nodiscard]] bool GAMEBUILDACTIVESENSORREPORT(const GAMESTATE& game, int64_t ship, GAMESENSORREPORT& report);
+[[nodiscard]] bool GAMESENSORREPORTADDSYSTEM(const CLONESHIP& ship, int64_t kind, int64_t showEnergy, GAMESENSORREPORT& report);
 // The energy bank that feeds a device kind, -1 for kinds without one.
 int64_t GAMESENSORREPORTCONDITIONBANKINDEX(const CLONESHIP& ship, int64_t kind);

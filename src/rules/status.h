@@ -26,7 +26,7 @@ enum GAMEMATCHOUTCOME : int64_t {
 
 // In play: a participant still available in a schedule that counts every
 // ship, with an active world object.
-bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEFINDFIRSTACTIVESHIP(const GAMESTATE& game);
 int64_t GAMEFINDFIRSTHUMANALLOCATIONSHIP(const GAMESTATE& game);
 // The next active human ship above `after` (-1 for the first); never wraps.
@@ -37,10 +37,10 @@ int64_t GAMEGETACTIVESHIPCOUNT(const GAMESTATE& game);
 int64_t GAMEFINDSHIPBYWORLDOBJECT(const GAMESTATE& game, int64_t object);
 int64_t GAMEFINDACTIVESHIPBYWORLDOBJECT(const GAMESTATE& game, int64_t object);
 // Some ship's class code, trimmed, is not three characters long.
-bool GAMEUSESAUTHOREDMATCHTEAMS(const GAMESTATE& game);
+[[nodiscard]] bool GAMEUSESAUTHOREDMATCHTEAMS(const GAMESTATE& game);
 // True when the class code, trimmed and upper-cased, has exactly three
 // characters: the ship follows the earlier game's rules.
-bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship);
+[[nodiscard]] bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship);
 // The human ship allocating energy now, else -1.
 int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game);
 int64_t GAMEGETDAMAGECONTROLAVAILABILITY(const GAMESTATE& game, int64_t ship);

@@ -52,7 +52,7 @@ bool GAMEOCCUPYTEMPORARYRECORDSLOT(GAMESTATE& game, int64_t slot, double x, doub
   o.VX = 0;
   o.VY = 0;
   ENVIRONMENTALHAZARDINITIALIZE(game.HAZARDS[slot]);
-  game.OBJECTNAME[slot].SET(name);
+  (void)game.OBJECTNAME[slot].SET(name);  // its length was checked above
   game.CLASSCHAR[slot] = classChar;
   // A projectile fights for its owner's side: a slot reused from another
   // side's wreckage must not keep that side's team, nor what it was scanned

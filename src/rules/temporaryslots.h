@@ -15,7 +15,7 @@ constexpr int64_t TEMPORARYSLOTLIMIT = 28;  // highest world slot a temporary re
 
 // A slot is free for a new record: inactive, of kind 2, and holding no
 // active drone, plasma or hazard record.
-bool GAMETEMPORARYRECORDSLOTISFREE(const GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMETEMPORARYRECORDSLOTISFREE(const GAMESTATE& game, int64_t slot);
 
 // The slot the next temporary record takes: the lowest free slot below the
 // world count, else the world count itself; -1 when that would be beyond
@@ -31,5 +31,5 @@ int64_t GAMEFINDFREETEMPORARYRECORDSLOT(const GAMESTATE& game);
 // The slot's combat score is left as it was. Refused for a slot that
 // GAMEFINDFREETEMPORARYRECORDSLOT would not give, an owner slot outside the
 // world, a position that is not finite, or a name longer than 80 bytes.
-bool GAMEOCCUPYTEMPORARYRECORDSLOT(GAMESTATE& game, int64_t slot, double x, double y, std::string_view name,
+[[nodiscard]] bool GAMEOCCUPYTEMPORARYRECORDSLOT(GAMESTATE& game, int64_t slot, double x, double y, std::string_view name,
                                    int64_t classChar, int64_t ownerSlot);

@@ -18,9 +18,9 @@ struct TERRAINDAMAGERESULT {
 // The byte index of row and column 1..15; -1 when either is outside.
 int64_t TERRAINCELLIMAGEINDEX(int64_t row, int64_t column);
 // out value 0; false for a position outside the image, else the cell and true.
-bool TERRAINCELLIMAGEREAD(const uint8_t* cells, int64_t row, int64_t column, int64_t& value);
+[[nodiscard]] bool TERRAINCELLIMAGEREAD(const uint8_t* cells, int64_t row, int64_t column, int64_t& value);
 // False for a value other than 0 or 1 or a position outside the image.
-bool TERRAINCELLIMAGEWRITE(uint8_t* cells, int64_t row, int64_t column, int64_t value);
+[[nodiscard]] bool TERRAINCELLIMAGEWRITE(uint8_t* cells, int64_t row, int64_t column, int64_t value);
 // The number of solid cells.
 int64_t TERRAINCELLIMAGEOCCUPIEDCOUNT(const uint8_t* cells);
 // The default image of a planet (kind 3) or asteroid (kind 1) built from a
@@ -30,10 +30,10 @@ void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t se
 // The starting record of a slot of the given world kind: a planet or rubble
 // with the seed-0 image, or no terrain at all for any other kind.
 void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, int64_t worldKind);
-bool TERRAINDAMAGESTATEISVALID(const TERRAINRECORD& record);
+[[nodiscard]] bool TERRAINDAMAGESTATEISVALID(const TERRAINRECORD& record);
 
 // Erodes the record by points (halved first when halve is set, a planet
 // counting a quarter of them). The words are the generator words of the
 // operation; they advance only while a planet's centre is carved.
-bool TERRAINDAMAGEAPPLY(TERRAINRECORD& record, int64_t points, bool halve, RANDOMWORDS& words,
+[[nodiscard]] bool TERRAINDAMAGEAPPLY(TERRAINRECORD& record, int64_t points, bool halve, RANDOMWORDS& words,
                         TERRAINDAMAGERESULT& result);

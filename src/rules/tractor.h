@@ -27,24 +27,24 @@ enum TRACTORRESULT : int64_t {
 // The tractor's units (its bank's limit in moves) and its range (the units
 // less the damage percent of them). Both are 0 when it fails; the callers
 // read neither then.
-bool GAMETRACTORSTRENGTH(const CLONESHIP& ship, int64_t& units, int64_t& range);
+[[nodiscard]] bool GAMETRACTORSTRENGTH(const CLONESHIP& ship, int64_t& units, int64_t& range);
 
 // The acting ship's tractor range during operations; range 0 and false
 // otherwise.
-bool GAMEGETACTIVETRACTORRANGE(const GAMESTATE& game, int64_t& range);
+[[nodiscard]] bool GAMEGETACTIVETRACTORRANGE(const GAMESTATE& game, int64_t& range);
 
 // May the acting ship tractor the object in that world slot: a code 1..8.
 int64_t GAMEEVALUATEACTIVETRACTORTARGET(const GAMESTATE& game, int64_t target);
-bool GAMECANACTIVESHIPTRACTORTARGET(const GAMESTATE& game, int64_t target);
+[[nodiscard]] bool GAMECANACTIVESHIPTRACTORTARGET(const GAMESTATE& game, int64_t target);
 
 // True unless the slot holds an active ship outside a shield-suppressing
 // nebula whose deflector reserve is 6 or more.
-bool GAMEACTIVETRACTORTARGETHASLOWDEFLECTORS(const GAMESTATE& game, int64_t target);
+[[nodiscard]] bool GAMEACTIVETRACTORTARGETHASLOWDEFLECTORS(const GAMESTATE& game, int64_t target);
 
 // Ships, projectiles and hazards, and starbases move; asteroids, planets,
 // neutron stars and the static hazards do not, and an earlier-game ship
 // cannot move an object of class character "X".
-bool GAMEACTIVETRACTORTARGETISMOVABLE(const GAMESTATE& game, int64_t ship, int64_t target);
+[[nodiscard]] bool GAMEACTIVETRACTORTARGETISMOVABLE(const GAMESTATE& game, int64_t ship, int64_t target);
 
 // The active object nearest (x, y) within radius (the rim counts), not the
 // acting ship's own; the lower slot on a tie; -1 when none. The tractor rules

@@ -36,22 +36,22 @@ enum SABOTAGEOUTCOME : int64_t {
 
 // A distance a transporter reaches: at most 32767 before it is rounded, and
 // no more than range once rounded (halves to even).
-bool TRANSPORTERREACHESDISTANCE(double distance, int64_t range);
+[[nodiscard]] bool TRANSPORTERREACHESDISTANCE(double distance, int64_t range);
 
 // The acting ship's transporter range: its sensor accuracy less the
 // transporter's damage percent of it (accuracy 90 at 25 % damage reaches 68).
 // range is 0 and the result false outside operations, without an active
 // acting ship, or when the transporter is unpowered, holds less than one
 // action's cost or may not be used.
-bool GAMEGETACTIVETRANSPORTERRANGE(const GAMESTATE& game, int64_t& range);
+[[nodiscard]] bool GAMEGETACTIVETRANSPORTERRANGE(const GAMESTATE& game, int64_t& range);
 
 // The acting ship sees the slot as a clear contact.
-bool GAMEACTIVETRANSPORTERHASCLEARCONTACT(const GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEACTIVETRANSPORTERHASCLEARCONTACT(const GAMESTATE& game, int64_t slot);
 
 // The deflector reserve of a ship that a transporter must beam through: 0
 // when its shields are suppressed, it has no deflector bank or the bank is
 // unpowered. False (reserve 0) for a ship outside the match or a damaged bank.
-bool GAMEGETTRANSPORTERTARGETDEFLECTORRESERVE(const GAMESTATE& game, int64_t ship, int64_t& reserve);
+[[nodiscard]] bool GAMEGETTRANSPORTERTARGETDEFLECTORRESERVE(const GAMESTATE& game, int64_t ship, int64_t& reserve);
 
 // The active ship in the slot that the acting ship may beam to: within range,
 // a clear contact, with reserve at most largestReserve, and (own-rules acting
@@ -62,20 +62,20 @@ int64_t GAMEGETACTIVETRANSPORTERTARGETSHIP(const GAMESTATE& game, int64_t slot, 
 // The damage-control points a ship could hand over now, from its current
 // allocation plus what it carries; false (capacity 0) when that cannot be
 // computed.
-bool GAMEROBOTGETDAMCONTRANSFERCAPACITY(const CLONESHIP& ship, int64_t& capacity);
+[[nodiscard]] bool GAMEROBOTGETDAMCONTRANSFERCAPACITY(const CLONESHIP& ship, int64_t& capacity);
 
 // The same for the acting ship, when its transporter has range.
-bool GAMEGETACTIVEDAMCONTRANSFERCAPACITY(const GAMESTATE& game, int64_t& capacity);
+[[nodiscard]] bool GAMEGETACTIVEDAMCONTRANSFERCAPACITY(const GAMESTATE& game, int64_t& capacity);
 
 // Whether sabotage of a device kind finds something to hit: the warp drive,
 // sensors, pulsers, photon tubes, disruptors and plasma tubes need their
 // condition fitted and their bank (out bank) in the ship's pool; the drone
 // racks have no bank (hasBank 0) and need drones fitted. bank starts at -1 and
 // hasBank at -1; every other kind is never present.
-bool GAMETRANSPORTERSABOTAGEDEVICEISINSTALLED(const CLONESHIP& ship, int64_t kind, int64_t& bank, int64_t& hasBank);
+[[nodiscard]] bool GAMETRANSPORTERSABOTAGEDEVICEISINSTALLED(const CLONESHIP& ship, int64_t kind, int64_t& bank, int64_t& hasBank);
 
 // Wrecks one device (damage 100, its bank emptied, the warp drive also stops
 // the ship). A device that is not there is passed over and reported done, as
 // the earlier game did. False for a damage outside 0..100.
-bool GAMETRANSPORTERSABOTAGEDEVICE(CLONESHIP& ship, int64_t kind);
+[[nodiscard]] bool GAMETRANSPORTERSABOTAGEDEVICE(CLONESHIP& ship, int64_t kind);
 

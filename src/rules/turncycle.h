@@ -15,7 +15,7 @@
 
 // An active ship with energy on its deflectors and a powered masking device:
 // it cannot finish its allocation, and operations cannot begin.
-bool GAMESHIPHASMASKINGDEFLECTORCONFLICT(const GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMESHIPHASMASKINGDEFLECTORCONFLICT(const GAMESTATE& game, int64_t ship);
 
 struct SCENARIOWORLDSTATE;
 
@@ -33,13 +33,13 @@ int64_t GAMEADVANCEENERGYALLOCATION(GAMESTATE& game);
 int64_t GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game);
 // The plan and the allocation of every active robot ship, in ship order, so
 // each robot sees what the human ships and the robots before it allocated.
-bool GAMEALLOCATEALLROBOTENERGY(GAMESTATE& game);
+[[nodiscard]] bool GAMEALLOCATEALLROBOTENERGY(GAMESTATE& game);
 
 // Prepares every active ship for operations (masking effect, repair budget
 // and roster with a robot's first repair, deflectors, speed), builds the
 // record order, begins operations and sets off the armed self-destructs;
 // with `advance` -1 the records ahead of the first acting ship move. With a
 // scenario world, each ship's speed is the one saved with its world object.
-bool GAMEBEGINOPERATIONSINTERNAL(GAMESTATE& game, const SCENARIOWORLDSTATE* world, int64_t advance);
-bool GAMEBEGINOPERATIONS(GAMESTATE& game);
+[[nodiscard]] bool GAMEBEGINOPERATIONSINTERNAL(GAMESTATE& game, const SCENARIOWORLDSTATE* world, int64_t advance);
+[[nodiscard]] bool GAMEBEGINOPERATIONS(GAMESTATE& game);
 

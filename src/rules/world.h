@@ -29,15 +29,15 @@ double WORLDDISTANCE(WORLDPOSITION a, WORLDPOSITION b);
 double WORLDDISTANCE(const WORLDOBJECT& a, const WORLDOBJECT& b);
 // Moves every active non-hazard object by its drift times t; false for a
 // negative (or not finite) t.
-bool WORLDADVANCE(WORLD& world, double t);
+[[nodiscard]] bool WORLDADVANCE(WORLD& world, double t);
 double WORLDSTATICHAZARDRADIUS(int64_t kind);
 double WORLDNEBULARADIUS(int64_t kind);
 std::string_view WORLDSTATICHAZARDCAPTION(int64_t kind);
 // Inside (the rim counts) any active hazard of that kind but the excluded slot.
-bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, int64_t kind, int64_t excluded);
-bool WORLDOBJECTINHAZARD(const WORLD& world, int64_t slot, int64_t kind);
+[[nodiscard]] bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, int64_t kind, int64_t excluded);
+[[nodiscard]] bool WORLDOBJECTINHAZARD(const WORLD& world, int64_t slot, int64_t kind);
 // In a dampening, ion or caustic nebula.
-bool WORLDOBJECTSHIELDSSUPPRESSED(const WORLD& world, int64_t slot);
+[[nodiscard]] bool WORLDOBJECTSHIELDSSUPPRESSED(const WORLD& world, int64_t slot);
 // One pass of pull from every black hole and quantum singularity, all
 // computed from the positions before the pass.
 void WORLDAPPLYSINGULARITYPULL(WORLD& world);

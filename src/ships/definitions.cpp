@@ -127,7 +127,7 @@ constexpr bool SHIPDEFINITIONTABLEISSANE() {
 static_assert(SHIPDEFINITIONTABLEISSANE(), "built-in ship definition table out of range");
 
 void SHIPDEFINITIONFILL(SHIPDEFINITION& d, const SHIPDEFINITIONROW& row) {
-  d.CODE.SET(row.CODE);
+  (void)d.CODE.SET(row.CODE);  // the table's codes are checked at compile time
   const int64_t* c = row.CORE;
   d.MAINPOWER = c[0];
   d.AUXPOWER = c[1];

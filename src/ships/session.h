@@ -173,6 +173,6 @@ bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& state, int64_t shi
 template <size_t N>
 FIXEDTEXT<N> SESSIONCOPYTEXT(const FIXEDTEXT<N>& text) {
   FIXEDTEXT<N> copy;
-  copy.SET(text.VIEW());  // never longer than N: VIEW is clamped to the capacity
+  (void)copy.SET(text.VIEW());  // never longer than N: VIEW is clamped to the capacity
   return copy;
 }

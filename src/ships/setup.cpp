@@ -165,7 +165,7 @@ bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kin
   object.Y = y;
   const int64_t slot = WORLDADDOBJECT(state.WORLD, object);
   if (slot < 0) return false;
-  state.OBJECTNAME[slot].SET(name);
+  (void)state.OBJECTNAME[slot].SET(name);  // its length was checked above
   // Kept as given, not cut to a byte: -1 is a contact without a class.
   state.CLASSCHAR[slot] = classChar;
   state.SCANLIMIT[slot] = 3;

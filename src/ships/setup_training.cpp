@@ -129,7 +129,7 @@ bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, doub
   const int64_t slot = WORLDADDOBJECT(state.WORLD, object);
   if (slot < 0) return false;
   ship.WORLDOBJECT = slot;
-  state.OBJECTNAME[slot].SET(name);
+  (void)state.OBJECTNAME[slot].SET(name);  // the ship's own name of the same capacity took it
   state.CLASSCHAR[slot] = classChar & 0xFF;
   state.SCANLIMIT[slot] = 3;
   TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], WORLDKIND_SHIP);
@@ -149,7 +149,7 @@ bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC 
   return setUpOnCopy(state, [&](GAMESTATE& game) {
     MATCHSETUPPREAMBLE(game, 0, 0);
     if (!GAMEADDTRAININGSHIP(game, ACADEMYSHIPNAME, 100.0, 100.0, false, 'F')) return false;
-    game.SHIPS[0].CLASSCODE.SET(ACADEMYCLASSCODE);
+    (void)game.SHIPS[0].CLASSCODE.SET(ACADEMYCLASSCODE);  // a constant that fits
     if (!GAMEADDCAMPAIGNCONTACT(game, starbase, WORLDKIND_STARBASE, ACADEMYCONTACTX, ACADEMYCONTACTY, 'F'))
       return false;
     return MATCHSETUPCLOSE(game);

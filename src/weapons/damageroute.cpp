@@ -79,7 +79,7 @@ static bool damageTerrain(GAMESTATE& game, int64_t slot, int64_t points, RANDOMW
   if (!TERRAINDAMAGEAPPLY(terrain, points, game.CLASSCHAR[slot] == SHIPCLASSB, words, result)) return false;
   if (result.BECAMEDEBRIS != 0) {
     game.WORLD.OBJECTS[slot].KIND = WORLDKIND_ASTEROIDS;
-    game.OBJECTNAME[slot].SET(DEBRISNAME);
+    (void)game.OBJECTNAME[slot].SET(DEBRISNAME);  // a constant that fits
     GAMERECORDCAMPAIGNPLAYERLOSS(game, attacker, slot);
   }
   if (result.DESTROYED != 0) {

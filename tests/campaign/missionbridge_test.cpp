@@ -232,6 +232,18 @@ TEST(MissionBridge, SpawnedObjectAndActivation) {
   EXPECT_EQ(b.runtime.SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT, 0);
 }
 
+// A script's name may be longer than a match keeps: the spawned object gets
+// its first 80 bytes, never the name the slot held before.
+TEST(MissionBridge, ASpawnsLongNameIsCutToFit) {
+  Bridge b(10);
+  ASSERT_TRUE(b.match->OBJECTNAME[10].SET("Old wreck"));
+  const std::string name = std::string(60, 'A') + std::string(40, 'B');
+  b.spawn(4, name, 2);
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+  ASSERT_EQ(CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch), -1);
+  EXPECT_EQ(b.match->OBJECTNAME[10].STR(), name.substr(0, 80));
+}
+
 TEST(MissionBridge, LocalHazardReach) {
   struct Case {
     const char* what;
@@ -383,7 +395,7 @@ TEST_F(MissionOpposition, CompletedOpponentWithdrawsInOperationsOnly) {
 TEST_F(MissionOpposition, RefusedOppositionLeavesTheMatch) {
   start(20);
   runtime.PROGRESS[1] = runtime.OBJECTIVES[1].REQUIRED;  // the first guard's order is done
-  match->SHIPS[runtime.FLEETCOUNT + 1].CLASSCODE.SET("FBB");  // the second is no opponent
+  EXPECT_TRUE(match->SHIPS[runtime.FLEETCOUNT + 1].CLASSCODE.SET("FBB"));  // the second is no opponent
   GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(5, -1), TESTEVENT(1)});
   const auto before = std::make_unique<GAMESTATE>(*match);
   const CAMPAIGNMISSIONRUNTIME runtimeBefore = runtime;

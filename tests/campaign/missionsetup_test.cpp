@@ -258,7 +258,8 @@ TEST_F(MissionSetupTest, FieldDoctrineRules) {
   }
 }
 
-// Whole builds: the Part's examples.
+// Whole builds from the catalog: objectives of several kinds, each with the
+// count, target and ship spread the mission setup derives for it.
 TEST_F(MissionSetupTest, WholeBuildExamples) {
   struct Case {
     const char* what;

@@ -247,7 +247,7 @@ TEST_F(Authority, AcceptsTheNextCommandAndCountsIt) {
   EXPECT_EQ(batch.EVENTS[0].SEQUENCE, 0);
 }
 
-// One row per step: the command that fails it, its code and its message; and
+// One row per check: the command that fails it, its code and its message; and
 // the match and the sequence stay as they were.
 TEST_F(Authority, EachStepRefusesWithItsCodeAndMessage) {
   struct Row {
@@ -257,42 +257,44 @@ TEST_F(Authority, EachStepRefusesWithItsCodeAndMessage) {
     std::string message;
   };
   const Row rows[] = {
-      {"1 inactive", [](Authority& f, GAMECOMMAND&, std::vector<uint8_t>&, int64_t&) { f.authority.ACTIVE = 0; }, 0,
-       ""},
-      {"2 slot 8", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = 8; }, 0, ""},
-      {"2 slot -1", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = -1; }, 0, ""},
-      {"3 malformed", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>& p, int64_t&) {
+      {"authority inactive", [](Authority& f, GAMECOMMAND&, std::vector<uint8_t>&, int64_t&) { f.authority.ACTIVE = 0; }, 2,
+       "The host authority is not accepting commands."},
+      {"connection slot 8", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = 8; }, 3,
+       "The connection has no command slot."},
+      {"connection slot -1", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = -1; }, 3,
+       "The connection has no command slot."},
+      {"malformed payload", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>& p, int64_t&) {
          p = matchtest::payloadOf(c);
          p.pop_back();
        }, 4,
        "The command payload is malformed."},
-      {"4 team", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SLOT = 1; }, 3,
+      {"team is not the connection slot", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SLOT = 1; }, 3,
        "The command slot is not assigned to this connection."},
-      {"5 turn 2", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>& p, int64_t&) { p = matchtest::payloadOf(c, 2); },
+      {"turn 2", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>& p, int64_t&) { p = matchtest::payloadOf(c, 2); },
        2, "The command turn is no longer current."},
-      {"6 ship identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 99; }, 4,
+      {"unknown ship identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 99; }, 4,
        "The active stable object identity is invalid."},
-      {"6 identity and index differ",
+      {"ship identity and index differ",
        [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 2; }, 4,
        "The active stable object identity is invalid."},
-      {"7 target identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.TARGETIDENTITY = 31; },
+      {"unknown target identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.TARGETIDENTITY = 31; },
        4, "The target stable object identity is invalid."},
-      {"8 sequence", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SEQUENCE = 1; }, 4,
+      {"sequence not the next", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SEQUENCE = 1; }, 4,
        "The command sequence is not the next host sequence."},
-      {"9 owner", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 1; }, 3,
+      {"ship of another slot", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 1; }, 3,
        "The selected ship is owned by another slot."},
-      {"9 ship 30", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 30; }, 3,
+      {"ship 30", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 30; }, 3,
        "The selected ship is owned by another slot."},
-      {"10 shared bridge, slot unassigned",
+      {"shared bridge, slot unassigned",
        [](Authority& f, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t& slot) {
          f.authority.SHAREDBRIDGE = VDTRUE;
          slot = 5;
          c.SLOT = 5;
        },
-       0, ""},
-      {"11 self-destruct", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = 21; }, 5,
+       3, "The command slot has no place on the shared bridge."},
+      {"self-destruct without a shared bridge", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = 21; }, 5,
        "Self-destruct orders require a shared campaign bridge."},
-      {"12 executor", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.PHASE = PHASE_ALLOCATION; },
+      {"the executor refuses", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.PHASE = PHASE_ALLOCATION; },
        2, "(executor)"},
   };
   const std::vector<uint8_t> before = matchtest::sessionBytes(*state);

@@ -216,6 +216,55 @@ TEST_F(HostMatch, HostOrderForAnotherSlotsShip) {
   sent();
 }
 
+// Every refusal of the host player's order reaches the caller with a code and
+// a reason, never an empty message or the last command's answer: the screens
+// write this message into their status line.
+TEST_F(HostMatch, LocalOrderRefusalsCarryTheirReason) {
+  struct Row {
+    const char* what;
+    void (*arrange)(MULTIPLAYERHOSTMATCH&, GAMECOMMAND&);
+    int64_t code;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"match not set up", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.INITIALIZED = VDFALSE; }, 2,
+       "The host match is not set up."},
+      {"no local slot", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.LOCALSLOTASSIGNED = VDFALSE; }, 3,
+       "The host player has no command slot."},
+      {"order outside the payload", [](MULTIPLAYERHOSTMATCH&, GAMECOMMAND& c) { c.X = 3.0e6; }, 4,
+       "The order does not fit the command payload."},
+      {"authority inactive", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.AUTHORITY.ACTIVE = 0; }, 2,
+       "The host authority is not accepting commands."},
+      {"shared bridge, host slot unassigned",
+       [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) {
+         m.AUTHORITY.SHAREDBRIDGE = VDTRUE;
+         m.AUTHORITY.SLOTASSIGNED[0] = VDFALSE;
+       },
+       3, "The command slot has no place on the shared bridge."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 2));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+    // A refused order first leaves a message of its own behind.
+    GAMECOMMAND stale = matchtest::relinquish(match->STATE, 0, 0);
+    stale.SHIP = 1;
+    ASSERT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, stale));
+    ASSERT_EQ(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
+    GAMECOMMAND order = matchtest::relinquish(match->STATE, 0, 0);
+    row.arrange(*match, order);
+    const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order));
+    EXPECT_EQ(match->RESULT.ACCEPTED, 0);
+    EXPECT_EQ(match->RESULT.CODE, row.code);
+    EXPECT_EQ(match->RESULT.MESSAGE.STR(), row.message);
+    EXPECT_EQ(match->EVENTS.COUNT, 0);
+    EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 0);
+    EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
+    EXPECT_TRUE(sent().empty());
+  }
+}
+
 bool refusingHook(GAMESTATE&, GAMEEVENTBATCH&) { return false; }
 
 TEST_F(HostMatch, RefusingHookKeepsTheCommandAndStillBroadcasts) {
@@ -302,7 +351,7 @@ TEST(HostMatchSeeds, OnlyTheHostsOwnCommandsDrawFromTheirWords) {
     GAMEEVENTBATCH events;
     EXPECT_TRUE(GAMEAPPLYCOMMAND(*game, begin, result, events, 0));
     EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR));
-    game->SHIPS[0].CLASSCODE.SET("KBB");
+    EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET("KBB"));
     game->RANDOMWORDS = RANDOMWORDS{17, 23};
     return game;
   };

@@ -94,6 +94,36 @@ TEST_F(Queue, ClosedQueueRefusesEverythingAndClosesTwiceHarmlessly) {
   EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {}));
 }
 
+// A lock that was never initialised, or was closed, guards nothing: entering
+// it is refused, and a queue whose lock is missing refuses to push, pop or
+// count rather than touch its ring unguarded.
+TEST_F(Queue, AMissingLockIsARefusal) {
+  MULTIPLAYERQUEUELOCK lock;
+  EXPECT_FALSE(MULTIPLAYERQUEUELOCKENTER(lock));
+  MULTIPLAYERQUEUELOCKINITIALIZE(lock);
+  ASSERT_TRUE(MULTIPLAYERQUEUELOCKENTER(lock));
+  MULTIPLAYERQUEUELOCKLEAVE(lock);
+  MULTIPLAYERQUEUELOCKCLOSE(lock);
+  EXPECT_FALSE(MULTIPLAYERQUEUELOCKENTER(lock));
+
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {7}));
+  MULTIPLAYERQUEUELOCKCLOSE(queue.lock);  // open, but its lock is gone
+  ASSERT_NE(queue.open, 0);
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {8}));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, QUEUECONTROLSTOP, -1));
+  MULTIPLAYERQUEUEMESSAGE message{3, 4, {1}};
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(message.kind, 0);
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
+  // The ring itself is as it was: the one message still waits in it.
+  EXPECT_EQ(queue.count, 1);
+  EXPECT_EQ(queue.entries[0].kind, 1);
+  EXPECT_EQ(queue.tail, 1);
+  MULTIPLAYERMESSAGEQUEUECLOSE(queue);  // still frees what the ring holds
+  EXPECT_EQ(queue.open, 0);
+  EXPECT_EQ(queue.entries[0].payload, nullptr);
+}
+
 TEST_F(Queue, IndicesWrap) {
   MULTIPLAYERQUEUEMESSAGE message;
   for (int i = 0; i < 100; ++i) {
@@ -164,8 +194,7 @@ TEST(LockOrderDeathTest, RuntimeLockInsideAQueueLockAborts) {
       {
         MULTIPLAYERQUEUELOCK lock;
         MULTIPLAYERQUEUELOCKINITIALIZE(lock);
-        MULTIPLAYERQUEUELOCKENTER(lock);
-        MULTIPLAYERRUNTIMEIOENTER();
+        if (MULTIPLAYERQUEUELOCKENTER(lock)) MULTIPLAYERRUNTIMEIOENTER();
       },
       "lock order broken: the run-time I/O lock taken while holding a queue's lock");
   EXPECT_DEATH(
@@ -174,7 +203,8 @@ TEST(LockOrderDeathTest, RuntimeLockInsideAQueueLockAborts) {
         MULTIPLAYERQUEUELOCKINITIALIZE(hostLock);
         hostLock.rank = MULTIPLAYERLOCKRANKHOSTSTATE;
         MULTIPLAYERRUNTIMEIOENTER();
-        MULTIPLAYERQUEUELOCKENTER(hostLock);
+        // The abort comes inside the entry; its answer is never reached.
+        (void)MULTIPLAYERQUEUELOCKENTER(hostLock);
       },
       "the host state's lock taken while holding the run-time I/O lock");
 }

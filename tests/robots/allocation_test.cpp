@@ -94,7 +94,7 @@ TEST(RobotAllocation, BankRequests) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CLONESHIP ship{};
-    ENERGYINITIALIZE(ship.ENERGY, 0);
+    EXPECT_TRUE(ENERGYINITIALIZE(ship.ENERGY, 0));
     ship.ENERGY.BANKCOUNT = 1;
     ship.ENERGY.BANKS[0] = ENERGYBANK{c.required, c.allocated, c.mode};
     ship.ENERGY.AVAILABLE = c.available;
@@ -127,7 +127,7 @@ struct AllocationScene : ROBOTSCENE {
   CLONESHIP& R() { return game->SHIPS[robot]; }
   void MASKING(int64_t step) {
     const int64_t bank = ENERGYADDDEVICE(R().ENERGY, step);
-    SIGNALMASKINGCONFIGURE(R().MASKING, bank, step, 2, 50);
+    EXPECT_TRUE(SIGNALMASKINGCONFIGURE(R().MASKING, bank, step, 2, 50));
   }
   Allocation RESULT() {
     Allocation a{};
@@ -181,7 +181,7 @@ TEST(RobotAllocation, WholeAllocation) {
        {{0, 4, 4, 4, 4, 1, 0, 2, 0, 5, 0}, 0}},
       {"speed 0 asks no warp energy", 150, [](AllocationScene&) {}, {{0, 0, 4, 4, 4, 1, 2, 2, 0, 7, 0}, 0}},
       {"... unless the warp bank has a limit, which it asks for", 150,
-       [](AllocationScene& s) { ENERGYCONFIGURELIMITEDBANK(s.R().ENERGY, WARP, 4, 4); },
+       [](AllocationScene& s) { EXPECT_TRUE(ENERGYCONFIGURELIMITEDBANK(s.R().ENERGY, WARP, 4, 4)); },
        {{0, 4, 4, 4, 4, 1, 0, 2, 0, 5, 0}, 0}},
       {"a repair due powers damage control up to its crew capacity", 150,
        [](AllocationScene& s) { s.R().CONDITION[WARPDRIVE].DAMAGE = 71; },
@@ -192,7 +192,7 @@ TEST(RobotAllocation, WholeAllocation) {
        }, {{0, 0, 4, 4, 4, 1, 0, 2, 4, 5, 0}, 0}},
       {"... and a limited damage-control bank asks for its limit", 150, [](AllocationScene& s) {
          s.R().CONDITION[WARPDRIVE].DAMAGE = 71;
-         ENERGYCONFIGURELIMITEDBANK(s.R().ENERGY, DAMCON, 2, 4);
+         EXPECT_TRUE(ENERGYCONFIGURELIMITEDBANK(s.R().ENERGY, DAMCON, 2, 4));
        }, {{0, 0, 4, 4, 4, 1, 0, 2, 4, 5, 0}, 0}},
       {"... not when damage control itself is unusable", 150, [](AllocationScene& s) {
          s.R().CONDITION[WARPDRIVE].DAMAGE = 71;
@@ -224,24 +224,24 @@ TEST(RobotAllocation, WholeAllocation) {
          s.R().CONDITION[SIGNALMASKING].DAMAGE = 95;
        }, {{0, 0, 0, 4, 4, 1, 2, 2, 0, 11, 0}, 0}},
       {"the escort on team 0: one photon round, sensors, transporter, tractor", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
+         EXPECT_TRUE(s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE));
          s.R().PHOTONENERGY = 4;
          s.game->TEAM[s.SLOT(s.robot)] = 0;
        }, {{0, 0, 0, 0, 4, 1, 2, 2, 0, 0, 0}, 15}},
       {"... unalerted, no tractor", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
+         EXPECT_TRUE(s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE));
          s.R().PHOTONENERGY = 4;
          s.R().POSTURE = POSTUREUNALERTED;
          s.game->TEAM[s.SLOT(s.robot)] = 0;
        }, {{0, 0, 0, 0, 4, 1, 0, 2, 0, 0, 0}, 17}},
       {"the escort on another team allocates like any robot", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
+         EXPECT_TRUE(s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE));
          s.R().PHOTONENERGY = 4;
          s.game->TEAM[s.SLOT(s.robot)] = 1;
          s.game->TEAM[s.SLOT(s.hostile)] = 2;
        }, {{0, 0, 4, 4, 8, 1, 0, 2, 0, 5, 0}, 0}},
       {"the code in upper case is no escort", 150, [](AllocationScene& s) {
-         s.R().CLASSCODE.SET("VDC-ESCORT");
+         EXPECT_TRUE(s.R().CLASSCODE.SET("VDC-ESCORT"));
          s.game->TEAM[s.SLOT(s.robot)] = 0;
          s.game->TEAM[s.SLOT(s.hostile)] = 2;
        }, {{0, 0, 4, 4, 4, 1, 2, 2, 0, 7, 0}, 0}},
@@ -294,7 +294,7 @@ TEST(RobotAllocation, RefusalsChangeNothing) {
          s.R().DAMCONBANK = 20;
        }},
       {"the escort's photon energy below 0", [](AllocationScene& s) {
-         s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE);
+         EXPECT_TRUE(s.R().CLASSCODE.SET(CAMPAIGNESCORTCODE));
          s.R().PHOTONENERGY = -4;
          s.game->TEAM[s.SLOT(s.robot)] = 0;
        }},

@@ -50,7 +50,7 @@ TEST(RobotDriver, TheEscortOnTeamZeroOnlyRelinquishes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DRIVERSCENE scene = DRIVERARMEDROBOT();
-    scene.game->SHIPS[0].CLASSCODE.SET(c.code);
+    EXPECT_TRUE(scene.game->SHIPS[0].CLASSCODE.SET(c.code));
     scene.game->TEAM[scene.SLOT(0)] = static_cast<uint8_t>(c.team);
     scene.game->TEAM[scene.SLOT(1)] = static_cast<uint8_t>(1 - c.team);
     scene.BEGINSCHEDULED();
@@ -141,7 +141,7 @@ TEST(RobotDriver, SeedWordsOnlyForAnEarlierGameRobot) {
     DRIVERSCENE plain = DRIVERARMEDROBOT();
     DRIVERSCENE seeded = DRIVERARMEDROBOT();
     for (DRIVERSCENE* scene : {&plain, &seeded}) {
-      scene->game->SHIPS[0].CLASSCODE.SET(code);
+      EXPECT_TRUE(scene->game->SHIPS[0].CLASSCODE.SET(code));
       scene->game->CLASSCHAR[scene->SLOT(1)] = 'F';
       scene->BEGINSCHEDULED();
     }

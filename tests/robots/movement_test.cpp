@@ -554,7 +554,7 @@ TEST(RobotMovement, CampaignOpponents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MOVESCENE m(false, 'K');
-    m.ship(m.robot).CLASSCODE.SET(c.code);
+    EXPECT_TRUE(m.ship(m.robot).CLASSCODE.SET(c.code));
     m.scene.ADDOWNRULESSHIP('K', 1, c.hostileAt, 0);
     m.BEGIN();
     EXPECT_TRUE(GAMERUNACTIVEROBOTMOVEMENT(m.game(), m.robot));

@@ -62,7 +62,7 @@ TEST(RobotRelationships, EarlierGameShipsByClassCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     CLONESHIP ship{};
-    ship.CLASSCODE.SET(c.code);
+    EXPECT_TRUE(ship.CLASSCODE.SET(c.code));
     EXPECT_EQ(GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(ship), c.authored);
   }
 }
@@ -156,7 +156,7 @@ TEST(RobotRelationships, ShipAndObject) {
   for (const Case& c : cases) EXPECT_EQ(GAMEROBOTRELATIONSHIPFOROBJECT(g, c.ship, c.slot), c.expected) << c.what;
 
   // A campaign opponent leaves planets alone whatever their team, not ships.
-  g.SHIPS[f.own1].CLASSCODE.SET("vdc-raider");
+  EXPECT_TRUE(g.SHIPS[f.own1].CLASSCODE.SET("vdc-raider"));
   g.TEAM[g.SHIPS[f.own1].WORLDOBJECT] = 1;
   EXPECT_EQ(GAMEROBOTRELATIONSHIPFOROBJECT(g, f.own1, planet), ROBOTNEUTRAL);
   EXPECT_EQ(GAMEROBOTRELATIONSHIPFOROBJECT(g, f.own1, g.SHIPS[f.own0].WORLDOBJECT), ROBOTHOSTILE);

@@ -88,7 +88,7 @@ TEST(RobotCommand, ARefusedDriverKeepsWhatTheRobotDid) {
 TEST(RobotCommand, SeedWordsFromLocalCallersOnly) {
   auto scene = [] {
     DRIVERSCENE s = DRIVERARMEDROBOT();
-    s.game->SHIPS[0].CLASSCODE.SET("KCR");
+    EXPECT_TRUE(s.game->SHIPS[0].CLASSCODE.SET("KCR"));
     s.game->CLASSCHAR[s.SLOT(1)] = 'F';
     s.BEGINSCHEDULED();
     return s;
@@ -116,7 +116,9 @@ TEST(RobotCommand, CopiesTheMatchOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DRIVERSCENE scene = DRIVERARMEDROBOT();
-    if (c.earlierGame) scene.game->SHIPS[0].CLASSCODE.SET("KCR");
+    if (c.earlierGame) {
+      ASSERT_TRUE(scene.game->SHIPS[0].CLASSCODE.SET("KCR"));
+    }
     scene.BEGINSCHEDULED();
     GAMECOMMAND command = robotCommand();
     if (c.earlierGame) {

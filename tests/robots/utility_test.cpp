@@ -277,7 +277,7 @@ TEST(RobotUtility, TractorTargetTests) {
   const Code codes[] = {{"", true}, {"X", true}, {"  X ", true}, {"XY", false}, {"KBB", false}};
   for (const Code& c : codes) {
     SCOPED_TRACE(c.code);
-    target.CLASSCODE.SET(c.code);
+    EXPECT_TRUE(target.CLASSCODE.SET(c.code));
     EXPECT_EQ(GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(u.game(), h), c.empty);
   }
   EXPECT_FALSE(GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(u.game(), 30));
@@ -352,7 +352,7 @@ TEST(RobotUtility, Tractor) {
       CLONESHIP& h = u.ship(u.hostile);
       ASSERT_TRUE(ENERGYASSIGN(h.ENERGY, h.DEFLECTORBANK, 5));
       h.DEFLECTORRESERVE = c.reserve;
-      h.CLASSCODE.SET(c.code);
+      EXPECT_TRUE(h.CLASSCODE.SET(c.code));
     } else {
       t = c.target == DRONE ? u.scene.ADDGUIDED(false, 0, 0, c.at)
                             : FIXTUREADDOBJECT(u.game(), WORLDKIND_ASTEROIDS, 0, c.at, "Rock");
@@ -383,8 +383,8 @@ TEST(RobotUtility, TractorRefusals) {
          ASSERT_TRUE(ENERGYASSIGN(s.ENERGY, s.TRACTORBANK, 2));
        }},
       {"damage shortens the range", [](UTILITYSCENE& u) { u.ship(u.robot).CONDITION[TRACTORBEAM].DAMAGE = 50; }},
-      {"no sensors", [](UTILITYSCENE& u) { ENERGYASSIGN(u.ship(u.robot).ENERGY, u.ship(u.robot).SENSORBANK, -1); }},
-      {"an unpowered tractor", [](UTILITYSCENE& u) { ENERGYASSIGN(u.ship(u.robot).ENERGY, u.ship(u.robot).TRACTORBANK, -2); }},
+      {"no sensors", [](UTILITYSCENE& u) { EXPECT_TRUE(ENERGYASSIGN(u.ship(u.robot).ENERGY, u.ship(u.robot).SENSORBANK, -1)); }},
+      {"an unpowered tractor", [](UTILITYSCENE& u) { EXPECT_TRUE(ENERGYASSIGN(u.ship(u.robot).ENERGY, u.ship(u.robot).TRACTORBANK, -2)); }},
       {"no hostile object",  [](UTILITYSCENE& u) { u.game().TEAM[u.SLOT(u.hostile)] = 0; }},
   };
   for (const Case& c : cases) {
@@ -435,7 +435,7 @@ TEST(RobotUtility, CountermeasurePermission) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     CLONESHIP ship;
-    ship.CLASSCODE.SET(c.code);
+    EXPECT_TRUE(ship.CLASSCODE.SET(c.code));
     EXPECT_EQ(GAMEROBOTMAYDEPLOYCOUNTERMEASURE(ship), c.may);
   }
 }
@@ -536,7 +536,7 @@ struct TRANSFERSCENE : UTILITYSCENE {
     CLONESHIP& r = ship(robot);
     // The class table makes an F ship the earlier-game robot's enemy.
     if (earlier) {
-      r.CLASSCODE.SET("KBB");
+      EXPECT_TRUE(r.CLASSCODE.SET("KBB"));
       scene.SETCLASS(hostile, 'F');
     }
     r.DAMCONCAPACITY = 2;

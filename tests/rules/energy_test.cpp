@@ -78,7 +78,7 @@ TEST(EnergyPool, InitializeClearsEveryBank) {
 
 TEST(EnergyPool, SixtyFourBanksAtMost) {
   ENERGYPOOL pool;
-  ENERGYINITIALIZE(pool, 10);
+  ASSERT_TRUE(ENERGYINITIALIZE(pool, 10));
   EXPECT_EQ(ENERGYADDDEVICE(pool, -1), -1);
   for (int64_t i = 0; i < GAMEMAXBANKS; ++i) ASSERT_EQ(ENERGYADDDEVICE(pool, i), i);
   EXPECT_EQ(pool.BANKS[63].REQUIRED, 63);
@@ -100,9 +100,9 @@ TEST(EnergyPool, SixtyFourBanksAtMost) {
 // A pool with one bank in the given mode holding `allocated`.
 static ENERGYPOOL oneBank(int64_t required, int64_t mode, int64_t allocated, int64_t available) {
   ENERGYPOOL pool;
-  ENERGYINITIALIZE(pool, available + allocated);
-  ENERGYADDDEVICE(pool, required);
-  ENERGYASSIGN(pool, 0, allocated);
+  EXPECT_TRUE(ENERGYINITIALIZE(pool, available + allocated));
+  EXPECT_EQ(ENERGYADDDEVICE(pool, required), 0);
+  EXPECT_TRUE(ENERGYASSIGN(pool, 0, allocated));
   pool.BANKS[0].MODE = mode;
   return pool;
 }
@@ -288,22 +288,29 @@ TEST(EnergyPool, TransfersKeepTheSum) {
   };
   for (int round = 0; round < 200; ++round) {
     ENERGYPOOL pool;
-    ENERGYINITIALIZE(pool, next(100));
+    ASSERT_TRUE(ENERGYINITIALIZE(pool, next(100)));
     const int64_t banks = 1 + next(8);
     for (int64_t b = 0; b < banks; ++b) ENERGYADDDEVICE(pool, 1 + next(5));
     for (int64_t b = 0; b < banks; ++b) {
       const int64_t kind = next(4);
-      if (kind == 1) ENERGYCONFIGUREDEFLECTORBANK(pool, b, pool.BANKS[b].REQUIRED);
-      if (kind == 2) ENERGYCONFIGUREWHOLESTEPBANK(pool, b, pool.BANKS[b].REQUIRED);
-      if (kind == 3) ENERGYCONFIGURELIMITEDBANK(pool, b, pool.BANKS[b].REQUIRED, pool.BANKS[b].REQUIRED * 3);
+      if (kind == 1) {
+        ASSERT_TRUE(ENERGYCONFIGUREDEFLECTORBANK(pool, b, pool.BANKS[b].REQUIRED));
+      }
+      if (kind == 2) {
+        ASSERT_TRUE(ENERGYCONFIGUREWHOLESTEPBANK(pool, b, pool.BANKS[b].REQUIRED));
+      }
+      if (kind == 3) {
+        ASSERT_TRUE(ENERGYCONFIGURELIMITEDBANK(pool, b, pool.BANKS[b].REQUIRED, pool.BANKS[b].REQUIRED * 3));
+      }
     }
     const int64_t sum = poolSum(pool);
     for (int step = 0; step < 100; ++step) {
       const int64_t bank = next(static_cast<uint32_t>(banks + 1));  // sometimes one past the end
       const int64_t op = next(3);
-      if (op == 0) ENERGYASSIGN(pool, bank, next(41) - 20);
-      if (op == 1) ENERGYADJUSTCONFIGUREDBANK(pool, bank, next(2) == 0 ? -1 : 1);
-      if (op == 2) ENERGYADJUSTLIMITEDBANK(pool, bank, 1 + next(3), 3 + next(9), next(2) == 0 ? -1 : 1);
+      // Refusals are part of the walk: what must hold is checked after each step.
+      if (op == 0) (void)ENERGYASSIGN(pool, bank, next(41) - 20);
+      if (op == 1) (void)ENERGYADJUSTCONFIGUREDBANK(pool, bank, next(2) == 0 ? -1 : 1);
+      if (op == 2) (void)ENERGYADJUSTLIMITEDBANK(pool, bank, 1 + next(3), 3 + next(9), next(2) == 0 ? -1 : 1);
       ASSERT_EQ(poolSum(pool), sum) << "round " << round << " step " << step;
       ASSERT_GE(pool.AVAILABLE, 0);
       for (int64_t b = 0; b < banks; ++b) ASSERT_GE(pool.BANKS[b].ALLOCATED, 0);

@@ -750,14 +750,14 @@ TEST(Executor, WeaponPlanning) {
        "The resolver seed does not apply to this weapon action."},
       {"a seeded photon commit of a four-character class", COMMAND_WEAPON,
        [](GAMESTATE& g, GAMECOMMAND& c) {
-         g.SHIPS[0].CLASSCODE.SET("KBBX");
+         EXPECT_TRUE(g.SHIPS[0].CLASSCODE.SET("KBBX"));
          c.VALUE1 = WEAPON_PHOTON;
          c.VALUE2 = WEAPONACTION_COMMIT;
          c.SEEDMARKER = -1;
        },
        GAMERESULT_BADARGUMENT, "The resolver seed does not apply to this weapon action."},
       {"a seeded begin", COMMAND_WEAPON,
-       [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET(" kbb "); c.VALUE2 = WEAPONACTION_BEGIN; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
+       [](GAMESTATE& g, GAMECOMMAND& c) { EXPECT_TRUE(g.SHIPS[0].CLASSCODE.SET(" kbb ")); c.VALUE2 = WEAPONACTION_BEGIN; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The resolver seed does not apply to this weapon action."},
   });
   // A plan that was never opened cancels all the same.
@@ -938,7 +938,7 @@ TEST(Executor, ResolverSeed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = FIXTUREEXECUTORMATCH();
-    game->SHIPS[0].CLASSCODE.SET(c.classCode);
+    EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET(c.classCode));
     GAMECOMMAND command = FIXTUREORDER(COMMAND_WEAPON);
     command.SEEDMARKER = c.marker;
     command.SHIP = c.ship;
@@ -956,7 +956,7 @@ TEST(Executor, PeerCommandsAreCheckedTheSame) {
       [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 3; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.KIND = COMMAND_SCAN; c.SEEDMARKER = -1; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; },
-      [](GAMESTATE& g, GAMECOMMAND& c) { g.SHIPS[0].CLASSCODE.SET("KBB"); c.VALUE2 = WEAPONACTION_ALLOCATE; c.SEEDMARKER = -1; },
+      [](GAMESTATE& g, GAMECOMMAND& c) { EXPECT_TRUE(g.SHIPS[0].CLASSCODE.SET("KBB")); c.VALUE2 = WEAPONACTION_ALLOCATE; c.SEEDMARKER = -1; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_BEGIN; },
   };
   for (const auto& change : changes) {
@@ -1031,7 +1031,7 @@ TEST(Executor, SeedWordsOnlyFromTrustedCallers) {
   for (int peer = 0; peer < 2; ++peer) {
     SCOPED_TRACE(peer ? "from a peer" : "local");
     auto game = commitMatch();
-    game->SHIPS[0].CLASSCODE.SET("KBB");
+    EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET("KBB"));
     game->RANDOMWORDS = RANDOMWORDS{17, 23};
     auto expected = std::make_unique<GAMESTATE>(*game);
     GAMECLEARPERCOMMANDFIELDS(*expected);

@@ -24,8 +24,8 @@ TEST(GameState, CopyIsIndependentAndEqual) {
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 200, "Vega");
   auto copy = std::make_unique<GAMESTATE>(*game);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *copy));
-  copy->SHIPS[0].NAME.SET("Altair");
-  copy->OBJECTNAME[0].SET("Altair");
+  EXPECT_TRUE(copy->SHIPS[0].NAME.SET("Altair"));
+  EXPECT_TRUE(copy->OBJECTNAME[0].SET("Altair"));
   EXPECT_EQ(game->SHIPS[0].NAME, "Vega");
   EXPECT_EQ(game->OBJECTNAME[0], "Vega");
   EXPECT_FALSE(GAMESTATEEQUAL(*game, *copy));
@@ -43,10 +43,10 @@ TEST(GameState, EqualityFindsAChangeInEveryArea) {
       {"random word", [](GAMESTATE& g) { g.RANDOMWORDS.HIGH = 9; }},
       {"scan stage", [](GAMESTATE& g) { g.SCANSTAGE[239] = 2; }},
       {"interaction byte", [](GAMESTATE& g) { g.INTERACTIONBYTE = 7; }},
-      {"object name", [](GAMESTATE& g) { g.OBJECTNAME[29].SET("Debris"); }},
+      {"object name", [](GAMESTATE& g) { EXPECT_TRUE(g.OBJECTNAME[29].SET("Debris")); }},
       {"terrain cell", [](GAMESTATE& g) { g.TERRAIN[3].CELLS[224] = 1; }},
       {"hazard", [](GAMESTATE& g) { g.HAZARDS[29].STRENGTH = 3; }},
-      {"ship class code", [](GAMESTATE& g) { g.SHIPS[0].CLASSCODE.SET("KBB"); }},
+      {"ship class code", [](GAMESTATE& g) { EXPECT_TRUE(g.SHIPS[0].CLASSCODE.SET("KBB")); }},
       {"ship sensor radius", [](GAMESTATE& g) { g.SHIPS[0].SENSORRADIUS = 751; }},
       {"ship last field", [](GAMESTATE& g) { g.SHIPS[29].CRITICALHISTORY[11] = -1; }},
       {"effect extra", [](GAMESTATE& g) { g.TACTICALEFFECTS.EFFECTS[29].EXTRA = 5; }},
@@ -72,7 +72,7 @@ TEST(GameState, RestoreSnapshot) {
 
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(*game);
   ASSERT_NE(snapshot, nullptr);
-  game->SHIPS[0].NAME.SET("Changed");
+  EXPECT_TRUE(game->SHIPS[0].NAME.SET("Changed"));
   game->RANDOMWORDS.LOW = 77;
   game->WORLD.OBJECTS[0].X = -5;
   EXPECT_FALSE(GAMERESTORESNAPSHOT(*game, snapshot));
@@ -116,8 +116,8 @@ TEST(GameState, SnapshotAfterReleaseCopiesTheMatchAsItIsNow) {
   for (int i : {3, 0, 6, 1, 5, 2, 4}) GAMESNAPSHOTRELEASE(snapshots[i]);
   for (GAMESTATE* s : snapshots) EXPECT_EQ(s, nullptr);
 
-  game->SHIPS[0].NAME.SET("Rigel");
-  game->OBJECTNAME[0].SET("Rigel");
+  EXPECT_TRUE(game->SHIPS[0].NAME.SET("Rigel"));
+  EXPECT_TRUE(game->OBJECTNAME[0].SET("Rigel"));
   game->WORLD.OBJECTS[0].X = 321;
   for (int i = 0; i < held; ++i) {
     SCOPED_TRACE(i);

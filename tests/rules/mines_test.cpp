@@ -548,7 +548,7 @@ TEST(Mines, PodLuresProjectilesAimedAtItsOwner) {
     const RANDOMWORDS start = game->RANDOMWORDS;
     RANDOMWORDS probe = start;
     int64_t damage = 0;
-    for (int64_t i = 0; i < c.draws; ++i) ORIGINALRANDOMNEXTBOUNDED(probe, i + 1 == c.draws ? 6 : 11, damage);
+    for (int64_t i = 0; i < c.draws; ++i) EXPECT_TRUE(ORIGINALRANDOMNEXTBOUNDED(probe, i + 1 == c.draws ? 6 : 11, damage));
     ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, pod));
     const int64_t nowTarget = c.plasma ? game->PLASMAS[slot].TARGET : game->DRONES[slot].TARGET;
     const int64_t strength = c.plasma ? game->PLASMAS[slot].STRENGTH : game->DRONES[slot].STRENGTH;

@@ -26,7 +26,7 @@ TEST(CampaignOpponent, OnlyTheFourExactCodes) {
 // code is not one.
 TEST(CampaignOpponent, ReadsTheClassCodeNotTheName) {
   CLONESHIP ship;
-  ship.NAME.SET("vdc-raider");
+  EXPECT_TRUE(ship.NAME.SET("vdc-raider"));
   ship.CLASSCHAR = 'K';
   ship.ROBOT = -1;
   EXPECT_EQ(GAMESHIPISCAMPAIGNOPPONENT(ship), 0);

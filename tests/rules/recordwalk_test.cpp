@@ -68,7 +68,7 @@ TEST(RecordWalkOrder, EqualSpeedRules) {
   addDrone(*game, 5, 0);
   const int64_t fast = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 0, 0, "E");
   game->SHIPS[fast].MOVEMENT.SPEED = 6;
-  game->SHIPS[2].CLASSCODE.SET(" kbb ");  // trimmed and any case: still earlier-game
+  EXPECT_TRUE(game->SHIPS[2].CLASSCODE.SET(" kbb "));  // trimmed and any case: still earlier-game
   struct Case { const char* what; int64_t a, b; bool precedes; };
   const Case cases[] = {
       {"own-rules ships by ship index", 0, 1, true},
@@ -266,7 +266,7 @@ TEST(RecordWalk, AdvancingOneTemporaryRecord) {
       {"below the slots", -1, [](GAMESTATE&) {}, false, false},
       {"past the slots", 30, [](GAMESTATE&) {}, false, false},
       {"a drone and a hazard in one slot",
-       2, [](GAMESTATE& g) { ENVIRONMENTALHAZARDCONFIGURE(g.HAZARDS[2], HAZARDKINDMINE, 0, 2); }, false, false},
+       2, [](GAMESTATE& g) { EXPECT_TRUE(ENVIRONMENTALHAZARDCONFIGURE(g.HAZARDS[2], HAZARDKINDMINE, 0, 2)); }, false, false},
       {"a drone and a plasma torpedo in one slot",
        2, [](GAMESTATE& g) { g.PLASMAS[2] = g.PLASMAS[4]; g.PLASMAS[2].SLOT = 2; }, false, false},
       {"inside another advance", 2, [](GAMESTATE& g) { g.OPERATIONS.ADVANCING = VDTRUE; }, false, false},

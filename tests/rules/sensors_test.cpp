@@ -66,7 +66,9 @@ TEST(Sensors, Radius) {
     CLONESHIP& vega = game->SHIPS[0];
     vega.CONDITION[SENSORS].DAMAGE = c.damage;
     vega.CONDITION[SENSORS].RELIABILITY = c.reliability;
-    if (!c.powered) ENERGYASSIGN(vega.ENERGY, vega.SENSORBANK, -1);
+    if (!c.powered) {
+      EXPECT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.SENSORBANK, -1));
+    }
     EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), c.out);
     EXPECT_EQ(GAMEGETACTIVESENSORRADIUS(*game), c.out);
   }

@@ -83,8 +83,8 @@ TEST(ShipStatus, MatchOutcome) {
     auto game = FIXTUREMATCH();
     FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
     FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, c.team1, 100, 0, "Altair");
-    game->SHIPS[0].CLASSCODE.SET(c.code0);
-    game->SHIPS[1].CLASSCODE.SET(c.code1);
+    EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET(c.code0));
+    EXPECT_TRUE(game->SHIPS[1].CLASSCODE.SET(c.code1));
     ASSERT_TRUE(OPERATIONSINITIALIZE(game->OPERATIONS, 2));
     if (c.removeOne || c.removeBoth) game->WORLD.OBJECTS[0].ACTIVE = 0;
     if (c.removeBoth) game->WORLD.OBJECTS[1].ACTIVE = 0;
@@ -114,14 +114,14 @@ TEST(ShipStatus, ClassCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     CLONESHIP ship;
-    ship.CLASSCODE.SET(c.code);
+    EXPECT_TRUE(ship.CLASSCODE.SET(c.code));
     EXPECT_EQ(GAMEISEARLIERGAMESHIP(ship), c.earlier);
   }
   auto game = FIXTUREMATCH();
   EXPECT_FALSE(GAMEUSESAUTHOREDMATCHTEAMS(*game)) << "no ships";
   FIXTUREADDSHIP(*game, FIXTURESHIP::EARLIERCLASS, 0, 0, 0, "Vega");
   EXPECT_FALSE(GAMEUSESAUTHOREDMATCHTEAMS(*game));
-  game->SHIPS[0].CLASSCODE.SET("KB ");
+  EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET("KB "));
   EXPECT_TRUE(GAMEUSESAUTHOREDMATCHTEAMS(*game));
 }
 
@@ -129,7 +129,7 @@ TEST(ShipStatus, DamageControlAvailability) {
   struct Case { const char* what; void (*change)(GAMESTATE&); int64_t code; };
   // Ship 0 acting, damage-control bank requirement 2.
   const Case cases[] = {
-      {"powered", [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].DAMCONBANK, 2); }, DAMAGECONTROL_AVAILABLE},
+      {"powered", [](GAMESTATE& g) { EXPECT_TRUE(ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].DAMCONBANK, 2)); }, DAMAGECONTROL_AVAILABLE},
       {"unpowered", [](GAMESTATE&) {}, DAMAGECONTROL_NOCAPACITY},
       {"unpowered but carried capacity", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.CARRIED = 1; }, DAMAGECONTROL_AVAILABLE},
       {"carried capacity, too damaged", [](GAMESTATE& g) {

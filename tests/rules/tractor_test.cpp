@@ -120,9 +120,9 @@ TEST(Tractor, Evaluation) {
       {"outside operations", 40, [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, 1, 2},
       {"the acting ship's object is gone", 40, [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; }, 1, 2},
       {"less than one unit allocated: no range",
-       40, [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -3); }, 1, 3},
+       40, [](GAMESTATE& g) { EXPECT_TRUE(ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -3)); }, 1, 3},
       {"less than one unit and an impossible target", 40,
-       [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -3); }, 0, 3},
+       [](GAMESTATE& g) { EXPECT_TRUE(ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -3)); }, 0, 3},
       {"a defined ship without a fitted tractor", 40,
        [](GAMESTATE& g) { g.SHIPS[0].CONDITION[TRACTORBEAM].INSTALLED = 0; }, 1, 3},
       {"an undefined ship without one", 40,
@@ -216,7 +216,7 @@ TEST(Tractor, Movability) {
   game->CLASSCHAR[1] = SHIPCLASSX;
   for (const Case& c : classes) {
     SCOPED_TRACE(c.what);
-    game->SHIPS[0].CLASSCODE.SET(c.code);
+    EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET(c.code));
     EXPECT_EQ(GAMEACTIVETRACTORTARGETISMOVABLE(*game, 0, 1), c.movable);
     EXPECT_EQ(GAMEEVALUATEACTIVETRACTORTARGET(*game, 1), c.movable ? 1 : 8);
   }
@@ -325,7 +325,7 @@ TEST(Tractor, NearestObjectToAPoint) {
       {"outside operations", 100, 0, 500, [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, -1},
       {"the acting ship out of play", 100, 0, 500, [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; }, -1},
       {"the tractor rules are not applied", -90, 0, 500,
-       [](GAMESTATE& g) { ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -4); }, 4},
+       [](GAMESTATE& g) { EXPECT_TRUE(ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].TRACTORBANK, -4)); }, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

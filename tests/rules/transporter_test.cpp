@@ -476,7 +476,7 @@ TEST(Transporter, CaptureByAnEarlierGameCaptor) {
     SCOPED_TRACE(c.what);
     auto game = duel(1, 50, FIXTURESHIP::EARLIERCLASS);
     CLONESHIP& t = game->SHIPS[1];
-    t.CLASSCODE.SET(c.code);
+    EXPECT_TRUE(t.CLASSCODE.SET(c.code));
     t.CLASSCHAR = 'R';
     game->CLASSCHAR[1] = 'R';
     const uint8_t team = game->TEAM[1];

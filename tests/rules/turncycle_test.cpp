@@ -367,7 +367,7 @@ TEST(TurnCycle, BeginOperationsRefusals) {
        [](GAMESTATE& g) { g.SHIPS[1].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, VDTRUE},
       {"a deflector bank past the pool", [](GAMESTATE& g) { g.SHIPS[0].DEFLECTORBANK = 64; }, VDTRUE},
       {"a masking bank past the pool",
-       [](GAMESTATE& g) { SIGNALMASKINGCONFIGURE(g.SHIPS[0].MASKING, 63, 2, 3, 50); }, VDTRUE},
+       [](GAMESTATE& g) { EXPECT_TRUE(SIGNALMASKINGCONFIGURE(g.SHIPS[0].MASKING, 63, 2, 3, 50)); }, VDTRUE},
       {"already in operations", [](GAMESTATE& g) { g.PHASE = PHASE_OPERATIONS; }, VDTRUE},
   };
   for (const Case& c : cases) {

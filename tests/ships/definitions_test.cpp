@@ -253,7 +253,7 @@ TEST(ShipDefinitions, EqualityNoticesEachKindOfField) {
   ASSERT_EQ(SHIPDEFINITIONFIND("FBB", a), 1);
   struct Case { const char* what; void (*change)(SHIPDEFINITION&); };
   const Case cases[] = {
-      {"code", [](SHIPDEFINITION& d) { d.CODE.SET("FBC"); }},
+      {"code", [](SHIPDEFINITION& d) { EXPECT_TRUE(d.CODE.SET("FBC")); }},
       {"first integer", [](SHIPDEFINITION& d) { d.MAINPOWER += 1; }},
       {"last integer", [](SHIPDEFINITION& d) { d.PHOTONACCURACY += 1; }},
       {"defined flag", [](SHIPDEFINITION& d) { d.DEFINED = 0; }},

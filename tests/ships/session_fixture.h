@@ -4,6 +4,8 @@
 // one of every kind of record the file carries, so a round trip exercises
 // every field.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -145,7 +147,7 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURERICH() {
   rook.PLASMASTOCK = 3;
   rook.PLASMASPEED = 14;
   rook.PLASMARANGE = 25;
-  rook.CLASSCODE.SET("KBB");
+  EXPECT_TRUE(rook.CLASSCODE.SET("KBB"));
   rook.SELFDESTRUCT = 0;
 
   CLONESHIP& xebec = g.SHIPS[c];

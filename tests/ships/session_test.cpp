@@ -99,8 +99,8 @@ TEST(SessionFormat, ShipRecordSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CLONESHIP ship{};
-    ship.NAME.SET(std::string(c.name, 'N'));
-    ship.CLASSCODE.SET(std::string(c.code, 'C'));
+    EXPECT_TRUE(ship.NAME.SET(std::string(c.name, 'N')));
+    EXPECT_TRUE(ship.CLASSCODE.SET(std::string(c.code, 'C')));
     if (c.full) {
       ship.ENERGY.BANKCOUNT = 64;
       ship.REPAIR.ROSTERCOUNT = 64;
@@ -232,8 +232,8 @@ TEST(SessionFormat, TextLengthLimits) {
     auto game = SESSIONFIXTURESMALL();
     const std::string name(80, 'n');
     const std::string code(16, 'C');
-    game->OBJECTNAME[0].SET(name);
-    game->SHIPS[1].CLASSCODE.SET(code);
+    EXPECT_TRUE(game->OBJECTNAME[0].SET(name));
+    EXPECT_TRUE(game->SHIPS[1].CLASSCODE.SET(code));
     std::vector<uint8_t> bytes = SESSIONFIXTUREBYTES(*game);
     ASSERT_FALSE(bytes.empty());
     // Lengthen a text in place: raise its length byte and add the byte it now counts.

@@ -97,9 +97,9 @@ TEST(SessionDigest, SeesEveryPartOfTheMatch) {
       {"a team's hail", [](GAMESTATE& g, int64_t p) { g.HAIL[0] = p; }, MATCH},
       {"a team's choice", [](GAMESTATE& g, int64_t) { g.CHOICE[1] = 2; }, MATCH},
       {"a terrain cell", [](GAMESTATE& g, int64_t p) { g.TERRAIN[p].CELLS[0] ^= 1; }, MATCH},
-      {"an object's name", [](GAMESTATE& g, int64_t p) { g.OBJECTNAME[p].SET("Morrox"); }, MATCH},
+      {"an object's name", [](GAMESTATE& g, int64_t p) { EXPECT_TRUE(g.OBJECTNAME[p].SET("Morrox")); }, MATCH},
       {"the allocating ship", [](GAMESTATE& g, int64_t) { g.ALLOCATINGSHIP = 1; }, MATCH},
-      {"a ship's name", [](GAMESTATE& g, int64_t) { g.SHIPS[0].NAME.SET("Player Uno"); }, 0},
+      {"a ship's name", [](GAMESTATE& g, int64_t) { EXPECT_TRUE(g.SHIPS[0].NAME.SET("Player Uno")); }, 0},
       {"a device's damage",
        [](GAMESTATE& g, int64_t) {
          CLONESHIP& s = g.SHIPS[1];

@@ -274,7 +274,7 @@ std::unique_ptr<GAMESTATE> UsedMatch() {
   game->CRITICALNOTICES.COUNT = 1;
   game->CRITICALNOTICES.DROPPED = 2;
   for (int s = 0; s < GAMEMAXOBJECTS; ++s) {
-    game->OBJECTNAME[s].SET("Wreck");
+    EXPECT_TRUE(game->OBJECTNAME[s].SET("Wreck"));
     game->CLASSCHAR[s] = 'R';
     game->COMBATSCORE[s] = -400;
     game->TERRAIN[s].STATE = 1;
@@ -287,7 +287,7 @@ std::unique_ptr<GAMESTATE> UsedMatch() {
   }
   game->HAIL[0] = 4;
   game->INTERACTIONBYTE = 0;
-  game->SHIPS[2].NAME.SET("Kept");
+  EXPECT_TRUE(game->SHIPS[2].NAME.SET("Kept"));
   return game;
 }
 

@@ -30,7 +30,7 @@ std::unique_ptr<GAMESTATE> PlayedMatch() {
   game->SUBTURN = 4;
   game->RANDOMWORDS = RANDOMWORDS{123, 456};
   game->SHIPS[0].MOVEMENT.ACTIONSLEFT = 1;
-  game->SHIPS[7].NAME.SET("Left over");
+  EXPECT_TRUE(game->SHIPS[7].NAME.SET("Left over"));
   return game;
 }
 

@@ -298,7 +298,8 @@ bool GOLDENPLAY(GAMESTATE& game, MATCHHUMANPROC human, void* context, int64_t tu
       break;
     }
     const int64_t applied = run.SEQUENCE;
-    MATCHRUNSTEP(game, run, events);
+    // A step that applied nothing leaves the sequence as it was, seen below.
+    (void)MATCHRUNSTEP(game, run, events);
     if (run.SEQUENCE == applied) continue;
     if (keepCommands) match.COMMANDS.push_back(run.LASTCOMMAND);
     tallyCommand(game, match.TALLY);

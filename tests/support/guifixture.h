@@ -54,6 +54,32 @@ struct GUIFAILGUARD {
   GUIFAILGUARD& operator=(const GUIFAILGUARD&) = delete;
 };
 
+// Runs `attempt` with its first 0, 1, 2, ... allocations let through until it
+// succeeds. `attempt` builds under the guard and answers whether the whole
+// creation succeeded; `dispose` then gives back whatever it made. Answers how
+// many attempts failed before the first success, or -1 when one of them left
+// a GUI block allocated or 64 attempts were not enough; `leak` names the
+// first attempt that left a block behind (-1 when none did).
+template <typename ATTEMPT, typename DISPOSE>
+int64_t GUIFIXTUREFAILEACHALLOCATION(ATTEMPT attempt, DISPOSE dispose, int64_t& leak) {
+  leak = -1;
+  for (int64_t allowed = 0; allowed < 64; ++allowed) {
+    const int64_t before = GUI_LIVEBLOCKS();
+    bool made = false;
+    {
+      GUIFAILGUARD guard(allowed);
+      made = attempt();
+    }
+    dispose();
+    if (GUI_LIVEBLOCKS() != before) {
+      leak = allowed;
+      return -1;
+    }
+    if (made) return allowed;
+  }
+  return -1;
+}
+
 // The per-kind record of the fixture kinds. It begins with the radio-button
 // fields so that the radio fixture kind is read as a radio button.
 struct GUIFIXTUREDATA {

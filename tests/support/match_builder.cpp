@@ -30,14 +30,14 @@ std::unique_ptr<GAMESTATE> FIXTUREMATCH() {
 }
 
 int64_t FIXTUREADDOBJECT(GAMESTATE& game, int64_t kind, double x, double y, std::string_view name) {
-  if (game.WORLD.COUNT >= GAMEMAXOBJECTS) return -1;
+  if (game.WORLD.COUNT >= GAMEMAXOBJECTS || name.size() > OBJECTNAMETEXT::CAPACITY) return -1;
   const int64_t slot = game.WORLD.COUNT;
   WORLDOBJECT& o = game.WORLD.OBJECTS[slot];
   o.ACTIVE = VDTRUE;
   o.KIND = kind;
   o.X = x;
   o.Y = y;
-  game.OBJECTNAME[slot].SET(name);
+  (void)game.OBJECTNAME[slot].SET(name);  // its length was checked above
   game.WORLD.COUNT += 1;
   game.OBJECTCOUNT = game.WORLD.COUNT;
   return slot;
@@ -70,11 +70,11 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
   const int64_t index = game.SHIPCOUNT;
   CLONESHIP& ship = game.SHIPS[index];
   ship = CLONESHIP{};
-  ship.NAME.SET(name);
+  (void)ship.NAME.SET(name);  // the world object of the same capacity took it
   ship.WORLDOBJECT = slot;
   ship.DEFINED = VDTRUE;
   ship.STARBASE = starbase ? VDTRUE : VDFALSE;
-  ship.CLASSCODE.SET(which == FIXTURESHIP::EARLIERCLASS ? "KBB" : (starbase ? "VDC-STARBASE" : "VDC-CRUISER"));
+  (void)ship.CLASSCODE.SET(which == FIXTURESHIP::EARLIERCLASS ? "KBB" : (starbase ? "VDC-STARBASE" : "VDC-CRUISER"));
   ship.CLASSCHAR = which == FIXTURESHIP::EARLIERCLASS ? 'K' : 'V';
   game.CLASSCHAR[slot] = ship.CLASSCHAR;
   game.TEAM[slot] = static_cast<uint8_t>(team);
@@ -90,8 +90,9 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
   ship.MASKING.BANK = -1;
   DEVICECONDITIONINITIALIZE(ship.CONDITION);
   for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) DEVICECONDITIONCONFIGURE(ship.CONDITION, k, 1, 90, 0);
-  ENERGYINITIALIZEFROMPOWERSOURCES(ship.ENERGY, ship.MAINPOWER, ship.CONDITION[MAINPOWER].DAMAGE, VDTRUE,
-                                   ship.AUXPOWER, ship.CONDITION[AUXILIARYPOWER].DAMAGE, VDTRUE);
+  if (!ENERGYINITIALIZEFROMPOWERSOURCES(ship.ENERGY, ship.MAINPOWER, ship.CONDITION[MAINPOWER].DAMAGE, VDTRUE,
+                                        ship.AUXPOWER, ship.CONDITION[AUXILIARYPOWER].DAMAGE, VDTRUE))
+    return -1;
   ship.IMPULSEBANK = addBank(ship, 1);
   ship.WARPBANK = starbase ? -1 : addBank(ship, 4);
   ship.WARPCOST = starbase ? 0 : 4;
@@ -122,7 +123,7 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
     ship.DEFLECTOR.REQUIREMENT = 0;
   } else {
     ship.DEFLECTORBANK = addBank(ship, 5);
-    ENERGYCONFIGUREDEFLECTORBANK(ship.ENERGY, ship.DEFLECTORBANK, 5);
+    if (!ENERGYCONFIGUREDEFLECTORBANK(ship.ENERGY, ship.DEFLECTORBANK, 5)) return -1;
     ship.DEFLECTOR.REQUIREMENT = 5;
   }
   layRoster(ship);
@@ -157,7 +158,7 @@ std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots) {
     if (earlier) continue;
     CLONESHIP& s = game->SHIPS[ship];
     s.CLASSCHAR = factions[i % 5];
-    s.CLASSCODE.SET(std::string(1, static_cast<char>(s.CLASSCHAR)) + "-CRUISER");
+    (void)s.CLASSCODE.SET(std::string(1, static_cast<char>(s.CLASSCHAR)) + "-CRUISER");  // nine bytes fit
     game->CLASSCHAR[s.WORLDOBJECT] = s.CLASSCHAR;
   }
   // Mines and pods take the temporary slots right after the ships.

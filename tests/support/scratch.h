@@ -1,5 +1,8 @@
 // A fresh folder for each test that touches files, under the build tree's
-// scratch folder and never in the source checkout. The test runs inside it,
+// scratch folder and never in the source checkout. The folder's name carries
+// the test's name and the process id, so two runs of one test program in the
+// same build tree (ctest -j beside a hand-run program) never share or remove
+// each other's files. The test runs inside it,
 // so relative paths such as "build/..." land there too; the folder of a test
 // that passed is removed afterwards, the folder of a failed one is kept for a
 // look at what it left.
@@ -22,6 +25,11 @@
 #error "VARDANE_SCRATCH_ROOT names the build tree's scratch folder; the test build defines it"
 #endif
 
+// The scratch folder for `name` in this process.
+inline std::filesystem::path scratchFolderFor(const std::string& name) {
+  return std::filesystem::path(VARDANE_SCRATCH_ROOT) / (name + "." + std::to_string(static_cast<long long>(::getpid())));
+}
+
 class ScratchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,7 +37,7 @@ class ScratchTest : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
       if (c == '/') c = '_';  // parameterised tests carry a slash in their names
-    scratchDir = std::filesystem::path(VARDANE_SCRATCH_ROOT) / name;
+    scratchDir = scratchFolderFor(name);
     std::error_code error;
     std::filesystem::remove_all(scratchDir, error);
     std::filesystem::create_directories(scratchDir, error);

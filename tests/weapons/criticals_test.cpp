@@ -342,7 +342,7 @@ TEST(CriticalHits, CosmeticVariant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CLONESHIP ship = fixtureShip();
-    ship.CLASSCODE.SET(c.code);
+    EXPECT_TRUE(ship.CLASSCODE.SET(c.code));
     ship.CLASSCHAR = c.classChar;
     EXPECT_EQ(GAMECRITICALCOSMETICVARIANT(ship), c.variant);
   }

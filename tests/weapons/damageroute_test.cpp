@@ -233,7 +233,7 @@ TEST(WeaponDamage, CampaignHitsOnlyFromHumanTeamZeroOnOpponents) {
       {"robot hunter", [](CampaignMatch& m) { m.game->SHIPS[m.hunter].ROBOT = VDTRUE; }, 0, false},
       {"hunter on team 1", [](CampaignMatch& m) { m.game->TEAM[m.HUNTER()] = 1; }, 0, false},
       {"victim on team 0", [](CampaignMatch& m) { m.game->TEAM[m.TARGET()] = 0; }, 0, false},
-      {"victim code in upper case is no opponent", [](CampaignMatch& m) { m.T().CLASSCODE.SET("VDC-RAIDER"); }, 0, false},
+      {"victim code in upper case is no opponent", [](CampaignMatch& m) { EXPECT_TRUE(m.T().CLASSCODE.SET("VDC-RAIDER")); }, 0, false},
       {"hunter out of play", [](CampaignMatch& m) { m.game->WORLD.OBJECTS[m.HUNTER()].ACTIVE = 0; }, 0, false},
       {"no attacker slot", [](CampaignMatch&) {}, -1, false},
   };
@@ -402,7 +402,7 @@ TEST(ProjectileDamage, RefusalsChangeNothing) {
   const Case cases[] = {
       {"negative damage", [](GAMESTATE&, int64_t) {}, -1},
       {"two records in one slot",
-       [](GAMESTATE& g, int64_t s) { ENVIRONMENTALHAZARDCONFIGURE(g.HAZARDS[s], HAZARDKINDMINE, 0, s); }, 5},
+       [](GAMESTATE& g, int64_t s) { EXPECT_TRUE(ENVIRONMENTALHAZARDCONFIGURE(g.HAZARDS[s], HAZARDKINDMINE, 0, s)); }, 5},
       {"no record at all", [](GAMESTATE& g, int64_t s) { g.DRONES[s].ACTIVE = 0; }, 5},
       {"owner beyond the ships", [](GAMESTATE& g, int64_t s) { g.DRONES[s].OWNER = 2; }, 5},
       {"owner below -1", [](GAMESTATE& g, int64_t s) { g.DRONES[s].OWNER = -2; }, 5},

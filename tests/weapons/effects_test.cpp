@@ -206,7 +206,7 @@ TEST(PresentationDraws, BurstWithNoMagnitudeTakesPlainSteps) {
   RANDOMWORDS expected;
   ORIGINALRANDOMSEEDWORDS(expected, 5, 6);
   int64_t value = 0;
-  for (int i = 0; i < 40; ++i) ORIGINALRANDOMNEXTBOUNDED(expected, 1, value);
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(ORIGINALRANDOMNEXTBOUNDED(expected, 1, value));
   for (int i = 0; i < 40; ++i) ORIGINALRANDOMNEXT(expected);
   EXPECT_EQ(words.LOW, expected.LOW);
   EXPECT_EQ(words.HIGH, expected.HIGH);

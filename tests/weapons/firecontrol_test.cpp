@@ -409,7 +409,7 @@ TEST(FireControl, TargetNames) {
       {"object 0 without its ship falls to its world kind", 0,
        [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; g.OBJECTNAME[0].CLEAR(); }, "Ship"},
       {"a destroyed ship keeps its name text", 1,
-       [](GAMESTATE& g) { g.WORLD.OBJECTS[1].ACTIVE = 0; g.OBJECTNAME[1].SET("Deneb wreck"); }, "Deneb wreck"},
+       [](GAMESTATE& g) { g.WORLD.OBJECTS[1].ACTIVE = 0; EXPECT_TRUE(g.OBJECTNAME[1].SET("Deneb wreck")); }, "Deneb wreck"},
       {"a destroyed ship without a name text", 1,
        [](GAMESTATE& g) { g.WORLD.OBJECTS[1].ACTIVE = 0; g.OBJECTNAME[1].CLEAR(); }, "Ship"},
       {"a named planet", 2, [](GAMESTATE&) {}, "Tarsis"},

@@ -2,6 +2,8 @@
 // team 0 at (100, 100) acting and ship 1 on team 1 at (300, 100), with drone
 // racks and plasma projectors fitted on both.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "rules/rulesinternal.h"
@@ -25,7 +27,7 @@ inline void FIXTUREARMPLASMA(CLONESHIP& ship, int64_t energy) {
   ship.PLASMABANK = ENERGYADDDEVICE(ship.ENERGY, 2);
   ship.ENERGY.AVAILABLE += energy;
   ship.ENERGY.TOTAL += energy;
-  ENERGYASSIGN(ship.ENERGY, ship.PLASMABANK, energy);
+  EXPECT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.PLASMABANK, energy));
   ship.PLASMAENERGY = 2;
   ship.PLASMADAMAGE = 10;
   ship.PLASMASTRENGTH = 4;

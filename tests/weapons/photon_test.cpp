@@ -10,7 +10,7 @@
 
 static int64_t draw(RANDOMWORDS& w, int64_t bound) {
   int64_t v = 0;
-  ORIGINALRANDOMNEXTBOUNDED(w, bound, v);
+  EXPECT_TRUE(ORIGINALRANDOMNEXTBOUNDED(w, bound, v));
   return v;
 }
 
@@ -22,7 +22,7 @@ static std::unique_ptr<GAMESTATE> photonDuel(double x, double y) {
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Lance");
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, x, y, "Warden");
   CLONESHIP& s = game->SHIPS[0];
-  ENERGYASSIGN(s.ENERGY, s.PHOTONBANK, 8);
+  EXPECT_TRUE(ENERGYASSIGN(s.ENERGY, s.PHOTONBANK, 8));
   s.PHOTONACCURACY = 80;
   s.PHOTONDAMAGE = 20;
   s.CONDITION[PHOTONTORPEDOES].INSTALLED = 0;

@@ -98,7 +98,8 @@ void transporterStep() {
     // The same reading as the dialog's button state.
     const int64_t points = CLIENTPARSEREPAIRPOINTS(GETTEXTBOXTEXT("transporter_team_points"));
     int64_t capacity = 0;
-    GAMEGETACTIVEDAMCONTRANSFERCAPACITY(CLIENT.CLIENTGAMESTATE, capacity);
+    // No transporter range: no capacity, so every count is refused below.
+    if (!GAMEGETACTIVEDAMCONTRANSFERCAPACITY(CLIENT.CLIENTGAMESTATE, capacity)) capacity = 0;
     if (points < 1 || points > capacity) {
       say("Repair points must be between 1 and " + std::to_string(capacity) + ".", SOUNDCUEREFUSED);
       return;

@@ -5,15 +5,24 @@
 #include <cstring>
 
 static GUIALLOCATIONHOOK allocationHook = nullptr;
+static int64_t liveBlocks = 0;
 
 void GUI_SETALLOCATIONHOOK(GUIALLOCATIONHOOK hook) { allocationHook = hook; }
 
 void* GUI_ALLOCATE(size_t bytes) {
   if (allocationHook && !allocationHook()) return nullptr;
-  return std::calloc(1, bytes ? bytes : 1);
+  void* block = std::calloc(1, bytes ? bytes : 1);
+  if (block) ++liveBlocks;
+  return block;
 }
 
-void GUI_RELEASE(void* block) { std::free(block); }
+void GUI_RELEASE(void* block) {
+  if (!block) return;
+  --liveBlocks;
+  std::free(block);
+}
+
+int64_t GUI_LIVEBLOCKS() { return liveBlocks; }
 
 bool GUITEXT_ASSIGN(GUITEXT& text, std::string_view value) {
   if (value.empty()) {

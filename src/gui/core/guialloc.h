@@ -17,6 +17,10 @@ void GUI_SETALLOCATIONHOOK(GUIALLOCATIONHOOK hook);
 // memory is exhausted. A size of 0 is served as one byte.
 void* GUI_ALLOCATE(size_t bytes);
 void GUI_RELEASE(void* block);
+// How many blocks GUI_ALLOCATE has handed out that GUI_RELEASE has not yet
+// taken back, so that a test can see a failed creation leave nothing behind.
+// The GUI runs on one thread; the count is not guarded.
+[[nodiscard]] int64_t GUI_LIVEBLOCKS();
 
 // A variable-length byte string owned by a GUI record; all zeros is the empty
 // text. BYTES holds LENGTH bytes and one terminating zero.

@@ -39,7 +39,10 @@ class Availability : public OperationsWidgetTest {
     CLONESHIP& acting = match->SHIPS[0];
     for (const int64_t bank : {acting.SENSORBANK, acting.TRACTORBANK, acting.PHOTONBANK, acting.PULSERBANK,
                                acting.TRANSPORTERBANK, acting.IMPULSEBANK, acting.DISRUPTORBANK})
-      if (bank >= 0) ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
+      // The pool cannot fill every bank twice over: a bank it runs short for
+      // stays as it was, and the answers compared below are the rules' own
+      // for whatever the banks then hold.
+      if (bank >= 0) (void)ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
     EXPECT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
     return OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match);
   }

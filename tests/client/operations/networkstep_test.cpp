@@ -38,7 +38,7 @@ struct DOUBLES {
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     ++HOSTCALLS;
     if (!ACCEPTS) {
-      match.RESULT.MESSAGE.SET("The command does not fit the phase.");
+      EXPECT_TRUE(match.RESULT.MESSAGE.SET("The command does not fit the phase."));
       return false;
     }
     match.STATE.SUBTURN += 1;

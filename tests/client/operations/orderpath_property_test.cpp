@@ -118,8 +118,10 @@ std::unique_ptr<GAMESTATE> startingMatch(int which) {
       EXPECT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
       CLONESHIP& one = game->SHIPS[0];
       for (const int64_t bank : {one.SENSORBANK, one.WARPBANK, one.IMPULSEBANK})
-        if (bank >= 0) ENERGYASSIGN(one.ENERGY, bank, one.ENERGY.BANKS[bank].REQUIRED * 2);
-      MOVEMENTINITIALIZE(one.MOVEMENT, 10);
+        if (bank >= 0) {
+          EXPECT_TRUE(ENERGYASSIGN(one.ENERGY, bank, one.ENERGY.BANKS[bank].REQUIRED * 2));
+        }
+      EXPECT_TRUE(MOVEMENTINITIALIZE(one.MOVEMENT, 10));
       EXPECT_TRUE(OPERATIONSBEGIN(game->OPERATIONS, *game));
       break;
     }

@@ -10,6 +10,8 @@
 #include "client/operations/captions.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/clientstate.h"
+#include "multiplayer/hostmatch.h"
 #include "client/presentation/soundeffects.h"
 #include "orderpathfakes.h"
 #include "support/executor_fixture.h"
@@ -353,6 +355,25 @@ TEST_F(OrderPath, TheHostRefuses) {
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+}
+
+// The real host match refusing before its authority: the screen's status
+// line gets the host's reason, not an empty line.
+TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
+  MULTIPLAYERMATCHACTIVE = VDTRUE;
+  MULTIPLAYERHOSTROLE = VDTRUE;
+  ORDERPATHSERVICES services = FAKES::SERVICES();
+  services.HOSTPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
+  ORDERPATHSETSERVICES(&services);
+  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  auto game = FIXTUREEXECUTORMATCH();
+  const auto before = std::make_unique<GAMESTATE>(*game);
+  ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "The host match is not set up.");
+  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(sequence, 7);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
 }
 
 TEST_F(OrderPath, TheClientRoute) {
@@ -724,7 +745,10 @@ TEST_F(OrderPath, AvailabilityOnRealMatches) {
   for (GAMESTATE* match : {training.get(), duel.get()}) {
     CLONESHIP& acting = match->SHIPS[0];
     for (const int64_t bank : {acting.SENSORBANK, acting.TRACTORBANK, acting.PHOTONBANK, acting.PULSERBANK})
-      if (bank >= 0) ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
+      // The pool cannot fill every bank twice over: a bank it runs short for
+      // stays as it was, and the answers compared below are the rules' own
+      // for whatever the banks then hold.
+      if (bank >= 0) (void)ENERGYASSIGN(acting.ENERGY, bank, acting.ENERGY.BANKS[bank].REQUIRED * 2);
     ASSERT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match);
     ASSERT_GE(ship, 0);

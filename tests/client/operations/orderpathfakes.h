@@ -74,7 +74,7 @@ struct ORDERPATHFAKES {
     ++HOSTCALLS;
     HOSTCOMMAND = command;
     if (!HOSTACCEPTS) {
-      match.RESULT.MESSAGE.SET("The ship does not belong to this player.");
+      EXPECT_TRUE(match.RESULT.MESSAGE.SET("The ship does not belong to this player."));
       match.STATE.INTERACTIONBYTE = 99;  // the host's copy may change; the local match must not
       return false;
     }

@@ -30,7 +30,7 @@ TEST_F(Roster, ATrainingMatchFillsItsRows) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
   // A long name and a ship without a world object.
-  game->SHIPS[0].NAME.SET(std::string(40, 'N'));
+  EXPECT_TRUE(game->SHIPS[0].NAME.SET(std::string(40, 'N')));
   game->SHIPS[1].WORLDOBJECT = -1;
   UPDATEOPERATIONSROSTERWIDGETS(*game, INTERFACETHEMEPROFILE{});
   const int64_t n = game->SHIPCOUNT;

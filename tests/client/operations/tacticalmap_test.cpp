@@ -69,7 +69,7 @@ class TacticalMap : public HeadlessDisplay {
   }
   void object(int64_t i, int64_t kind, int64_t x, int64_t y, const char* name) {
     game->WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind, static_cast<double>(x), static_cast<double>(y), 0, 0};
-    game->OBJECTNAME[i].SET(name);
+    EXPECT_TRUE(game->OBJECTNAME[i].SET(name));
     if (game->WORLD.COUNT <= i) game->WORLD.COUNT = i + 1;
     MAPOBJECTPLOTS[i].DRAWN = -1;
     MAPOBJECTPLOTS[i].X = x;
@@ -150,8 +150,8 @@ TEST_F(TacticalMap, DuplicateContactTextsTagOnlyTheLowerIndex) {
 
 TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   game->SHIPCOUNT = 2;
-  game->SHIPS[0].NAME.SET("Warden");
-  game->SHIPS[0].CLASSCODE.SET("BX-2");
+  EXPECT_TRUE(game->SHIPS[0].NAME.SET("Warden"));
+  EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET("BX-2"));
   MAPSHIPPLOTS[0] = OPERATIONSMAPPLOT{-1, 200, 150, 0, 0, 0, {}};
   OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, 179, 129, 221, 171);
   const std::pair<uint8_t, const char*> modes[] = {{0, "1"}, {1, "Warden"}, {2, "BX-2"}};

@@ -11,6 +11,7 @@
 #include "client/screens/customgamefixture.h"
 #include "gui/widgets/themeframe.h"
 #include "rules/gamestate.h"
+#include "support/scratch.h"
 #include "ships/scenariosetup.h"
 #include "ships/session.h"
 #include "ships/setup.h"
@@ -240,7 +241,7 @@ class CustomGameInput : public CustomGameTest {
 };
 
 TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
-  const std::filesystem::path folder = std::filesystem::path(VARDANE_SCRATCH_ROOT) / "CustomGameInput.Resume";
+  const std::filesystem::path folder = scratchFolderFor("CustomGameInput.Resume");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   auto saved = std::make_unique<GAMESTATE>();
@@ -278,6 +279,8 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   EXPECT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
+  std::error_code error;
+  if (!HasFailure()) std::filesystem::remove_all(folder, error);
 }
 
 TEST_F(CustomGameInput, ListKeysStepOncePerPress) {

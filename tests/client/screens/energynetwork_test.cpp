@@ -57,7 +57,7 @@ struct NETFAKES {
   }
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     if (!HOSTACCEPTS) {
-      match.RESULT.MESSAGE.SET("The command does not fit the phase.");
+      EXPECT_TRUE(match.RESULT.MESSAGE.SET("The command does not fit the phase."));
       return false;
     }
     match.STATE.PHASE = PHASEAFTERHOST;

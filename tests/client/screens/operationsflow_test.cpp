@@ -1036,7 +1036,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   // A refusal keeps the client's match and names the host's reason, cue 2.
   NETFAKES::ACCEPT = false;
   MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 99;
-  MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn.");
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn."));
   receive(3, 0);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Command refused: out of turn.");

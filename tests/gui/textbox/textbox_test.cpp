@@ -144,25 +144,26 @@ TEST_F(TextBoxTest, ThemeColoursAreCopiedAtCreation) {
 }
 
 // Every allocation of the creation refused in turn: none is answered and
-// nothing stays allocated (the sanitizer build checks the leaks).
+// nothing stays allocated.
 TEST_F(TextBoxTest, EachFailedAllocationUnwinds) {
-  int64_t failures = 0;
-  for (int64_t allowed = 0; allowed < 64; ++allowed) {
-    WIDGET_STRUCT_* w = nullptr;
-    {
-      GUIFAILGUARD guard(allowed);
-      w = TEXTBOX_CREATE("box", "text", 0, 0, 100, 20, 1, 0, 1);
-    }
-    if (w) {
-      EXPECT_NE(TEXTBOX_DATA(w)->HSCROLLBAR, nullptr);
-      STANDARDWIDGETS_DISPOSE(w);
-      break;
-    }
-    ++failures;
-  }
+  WIDGET_STRUCT_* w = nullptr;
+  bool bars = false;
+  int64_t leak = -1;
+  const int64_t failures = GUIFIXTUREFAILEACHALLOCATION(
+      [&] {
+        w = TEXTBOX_CREATE("box", "text", 0, 0, 100, 20, 1, 0, 1);
+        bars = w != nullptr && TEXTBOX_DATA(w)->HSCROLLBAR != nullptr;
+        return w != nullptr;
+      },
+      [&] {
+        STANDARDWIDGETS_DISPOSE(w);
+        w = nullptr;
+      },
+      leak);
+  EXPECT_EQ(leak, -1) << "the attempt with this many allocations left a block behind";
+  EXPECT_TRUE(bars);
   // widget and name, record, text, then the two bars with their own parts
   EXPECT_GE(failures, 6);
-  EXPECT_LT(failures, 64);
 }
 
 }  // namespace

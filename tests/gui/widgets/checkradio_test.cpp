@@ -263,18 +263,24 @@ TEST_F(CheckRadioTest, RadioPainting) {
 }
 
 TEST_F(CheckRadioTest, FailedAllocationsLeaveNothing) {
-  for (int64_t allowed = 0;; ++allowed) {
-    WIDGET_STRUCT_* c;
-    WIDGET_STRUCT_* r = nullptr;
-    {
-      GUIFAILGUARD guard(allowed);
-      c = CHECKBOX_CREATE("c", "Ready", 0, 0, 0);
-      if (c) r = RADIOBOX_CREATE("r", "Human", 0, 0, 1, 0);
-    }
-    STANDARDWIDGETS_DISPOSE(c);
-    STANDARDWIDGETS_DISPOSE(r);
-    if (r) break;
-  }  // ASan reports whatever a failed attempt left allocated
+  WIDGET_STRUCT_* c = nullptr;
+  WIDGET_STRUCT_* r = nullptr;
+  int64_t leak = -1;
+  const int64_t failures = GUIFIXTUREFAILEACHALLOCATION(
+      [&] {
+        c = CHECKBOX_CREATE("c", "Ready", 0, 0, 0);
+        if (c) r = RADIOBOX_CREATE("r", "Human", 0, 0, 1, 0);
+        return r != nullptr;
+      },
+      [&] {
+        STANDARDWIDGETS_DISPOSE(c);
+        STANDARDWIDGETS_DISPOSE(r);
+        c = r = nullptr;
+      },
+      leak);
+  EXPECT_EQ(leak, -1) << "the attempt with this many allocations left a block behind";
+  // each widget's record, name, per-kind record and caption
+  EXPECT_GE(failures, 4);
 }
 
 }  // namespace

@@ -57,17 +57,21 @@ TEST_F(ScrollBarTest, CreationLeavesTheRecordAsDocumented) {
 }
 
 TEST_F(ScrollBarTest, EveryFailedAllocationAnswersNullWithNothingLeft) {
-  for (int64_t allowed = 0;; ++allowed) {
-    WIDGET_STRUCT_* w;
-    {
-      GUIFAILGUARD guard(allowed);
-      w = SCROLLBAR_CREATE("bar", 0, 0, 20, 100, 10, 5, -1);
-    }
-    if (w) {
-      STANDARDWIDGETS_DISPOSE(w);
-      break;
-    }
-  }  // ASan reports whatever a failed attempt left allocated
+  WIDGET_STRUCT_* w = nullptr;
+  int64_t leak = -1;
+  const int64_t failures = GUIFIXTUREFAILEACHALLOCATION(
+      [&] {
+        w = SCROLLBAR_CREATE("bar", 0, 0, 20, 100, 10, 5, -1);
+        return w != nullptr;
+      },
+      [&] {
+        STANDARDWIDGETS_DISPOSE(w);
+        w = nullptr;
+      },
+      leak);
+  EXPECT_EQ(leak, -1) << "the attempt with this many allocations left a block behind";
+  // the widget record with its name, then the per-kind record
+  EXPECT_GE(failures, 2);
 }
 
 TEST_F(ScrollBarTest, ThumbLengthTable) {

@@ -122,18 +122,24 @@ TEST_F(ThemeFrameTest, RectangleWidget) {
 }
 
 TEST_F(ThemeFrameTest, FailedAllocationsLeaveNothing) {
-  for (int64_t allowed = 0;; ++allowed) {
-    WIDGET_STRUCT_* f;
-    WIDGET_STRUCT_* r = nullptr;
-    {
-      GUIFAILGUARD guard(allowed);
-      f = THEMEFRAME_CREATE("f", 0, 0, 10, 10, 0, 0);
-      if (f) r = RECTWIDGET_CREATE("r", 0, 0, 10, 10, 0, 0);
-    }
-    STANDARDWIDGETS_DISPOSE(f);
-    STANDARDWIDGETS_DISPOSE(r);
-    if (r) break;
-  }
+  WIDGET_STRUCT_* f = nullptr;
+  WIDGET_STRUCT_* r = nullptr;
+  int64_t leak = -1;
+  const int64_t failures = GUIFIXTUREFAILEACHALLOCATION(
+      [&] {
+        f = THEMEFRAME_CREATE("f", 0, 0, 10, 10, 0, 0);
+        if (f) r = RECTWIDGET_CREATE("r", 0, 0, 10, 10, 0, 0);
+        return r != nullptr;
+      },
+      [&] {
+        STANDARDWIDGETS_DISPOSE(f);
+        STANDARDWIDGETS_DISPOSE(r);
+        f = r = nullptr;
+      },
+      leak);
+  EXPECT_EQ(leak, -1) << "the attempt with this many allocations left a block behind";
+  // each widget's record with its name and its per-kind record
+  EXPECT_GE(failures, 4);
 }
 
 }  // namespace

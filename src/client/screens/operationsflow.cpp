@@ -758,7 +758,7 @@ const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
     -1,
 };
 
-void networkStep() { (void)CLIENTNETWORKSTEP(ENERGYSCREENNETWORKSERVICES(net()), NETWORKTEXTS); }
+void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, NETWORKTEXTS); }
 
 // The host plays one step of a CPU-controlled slot's ship a frame; neither
 // a halt nor a dialog holds it, only a queued critical notice.
@@ -770,7 +770,7 @@ void hostCpuStep() {
   CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
   CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
-  net().PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+  net().NET.PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
 }
 
 bool sceneRevealed() { return CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_) != 0; }
@@ -801,7 +801,7 @@ void disconnectDecisions() {
     // The modal dialog closes with the decision, the end's too: left up it
     // would confine every click of the main menu.
     CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
-    if (d.decision == 3) net().ENTERMAINMENU();
+    if (d.decision == 3) net().NET.ENTERMAINMENU();
   }
 }
 

@@ -63,9 +63,10 @@ const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
   return &game.SHIPS[ship];
 }
 
-// The allocation screen's words for the shared network step; a disconnect
-// here offers only the computer or the match's end.
-const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
+}  // namespace
+
+// A disconnect during allocation offers only the computer or the match's end.
+const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS = {
     "Transfer to CPU or end the match.",
     "A player disconnected during allocation. Host decision required.",
     "Host accepted a network allocation command.",
@@ -74,10 +75,12 @@ const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
     0,
 };
 
+namespace {
+
 // A message that brings the match to its operations phase takes the client
 // to the operations screen; the rest of this frame still runs.
 void networkStep() {
-  if (CLIENTNETWORKSTEP(SERVICES->NET, NETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
+  if (CLIENTNETWORKSTEP(SERVICES->NET, ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
   if (CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS) SERVICES->ENTERLOADEDSESSION();
 }
 

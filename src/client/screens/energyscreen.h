@@ -34,6 +34,8 @@ struct ENERGYSCREENSERVICES {
 };
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES();
+// What the screen's network step says and does beyond the shared road.
+extern const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS;
 // Null puts the real services back.
 void ENERGYSCREENSETSERVICES(const ENERGYSCREENSERVICES* services);
 

@@ -747,9 +747,10 @@ namespace {
 
 const ENERGYSCREENSERVICES* NET = nullptr;
 const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES(); }
-// The operations screen's words for the shared network step; accepted
-// batches feed the map's tactical effects.
-const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
+}  // namespace
+
+// Accepted batches feed the map's tactical effects.
+const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
     "Choose what to do with their slot.",
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
@@ -758,7 +759,9 @@ const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
     -1,
 };
 
-void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, NETWORKTEXTS); }
+namespace {
+
+void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, OPERATIONSNETWORKTEXTS); }
 
 // The host plays one step of a CPU-controlled slot's ship a frame; neither
 // a halt nor a dialog holds it, only a queued critical notice.

@@ -38,12 +38,15 @@ void realEnterMainMenu() {
 }
 
 const ENERGYSCREENSERVICES REAL = {
-    MULTIPLAYERNETWORKWORKERPOLL,    MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
+    {MULTIPLAYERNETWORKWORKERPOLL, MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
+     MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realEnterMainMenu, SOUNDEFFECTSPLAYCUE,
+     SOUNDEFFECTSPLAYEVENTBATCH},
     // The host's disconnect decision comes with the lobby, the mission's
     // power plan with the campaign screens: until then both slots stay empty.
-    MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, nullptr,
-    realEnterLoadedSession,          realEnterMainMenu,                  nullptr,
-    CLIENTUSESCAMPAIGNPACING,        SOUNDEFFECTSPLAYCUE,                SOUNDEFFECTSPLAYEVENTBATCH,
+    nullptr,
+    realEnterLoadedSession,
+    nullptr,
+    CLIENTUSESCAMPAIGNPACING,
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;
 
@@ -60,9 +63,10 @@ const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
   return &game.SHIPS[ship];
 }
 
-// The allocation screen's words for the shared network step; a disconnect
-// here offers only the computer or the match's end.
-const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
+}  // namespace
+
+// A disconnect during allocation offers only the computer or the match's end.
+const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS = {
     "Transfer to CPU or end the match.",
     "A player disconnected during allocation. Host decision required.",
     "Host accepted a network allocation command.",
@@ -71,10 +75,12 @@ const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
     0,
 };
 
+namespace {
+
 // A message that brings the match to its operations phase takes the client
 // to the operations screen; the rest of this frame still runs.
 void networkStep() {
-  if (CLIENTNETWORKSTEP(ENERGYSCREENNETWORKSERVICES(*SERVICES), NETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
+  if (CLIENTNETWORKSTEP(SERVICES->NET, ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
   if (CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS) SERVICES->ENTERLOADEDSESSION();
 }
 
@@ -152,7 +158,7 @@ void disconnectDecision() {
       MULTIPLAYERDISCONNECTPEER = -1;
       setDisconnectDialog(false);
       CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";
-      SERVICES->ENTERMAINMENU();
+      SERVICES->NET.ENTERMAINMENU();
     } else {
       CLIENT.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
     }
@@ -190,7 +196,7 @@ void selfDestruct() {
     CLIENT.SELFDESTRUCTRESULT = GAMECONFIRMCURRENTSHIPSELFDESTRUCT(CLIENT.CLIENTGAMESTATE);
     CLIENTCAPTURESIMULATIONTACTICALEFFECTS(CLIENT.CLIENTGAMESTATE, CLIENT.CLIENTGAMESTATE.TACTICALEFFECTS);
     CLIENTCAPTURESIMULATIONCRITICALNOTICES(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES);
-    if (CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->PLAYCUE(SOUNDCUECRITICAL);
+    if (CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->NET.PLAYCUE(SOUNDCUECRITICAL);
   }
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
@@ -201,11 +207,6 @@ void selfDestruct() {
 }
 
 }  // namespace
-
-CLIENTNETWORKSERVICES ENERGYSCREENNETWORKSERVICES(const ENERGYSCREENSERVICES& s) {
-  return {s.POLL,       s.HOSTPROCESS,   s.HOSTPEERDISCONNECTED, s.CLIENTPROCESS,
-          s.STOPWORKER, s.ENTERMAINMENU, s.PLAYCUE,              s.PLAYEVENTBATCH};
-}
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES() { return REAL; }
 

@@ -19,32 +19,23 @@
 // and empty (the step refuses) where their screens are not built yet.
 // Tests hand in fakes.
 struct ENERGYSCREENSERVICES {
-  bool (*POLL)(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message);
-  bool (*HOSTPROCESS)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
-                      const MULTIPLAYERQUEUEMESSAGE& message);
-  // For a closed connection: true when it was bound to an active slot of
-  // the host match (the host must decide); false for any other connection.
-  bool (*HOSTPEERDISCONNECTED)(MULTIPLAYERHOSTMATCH& match, int64_t peer);
-  bool (*CLIENTPROCESS)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
-                        const MULTIPLAYERQUEUEMESSAGE& message);
-  void (*STOPWORKER)(MULTIPLAYERNETWORKWORKER& worker);
+  // The shared network step's calls, also the main menu entry, the cues and
+  // the batches the screen plays itself; the operations screen's network
+  // step runs with the same set.
+  CLIENTNETWORKSERVICES NET;
   // The host's decision on a disconnected peer: 2 to the computer, 3 end.
   bool (*DISCONNECTDECISION)(int64_t decision);
   // Enters the screen the client's match needs (operations once it is in
   // its operations phase) and resets the sub-modes.
   void (*ENTERLOADEDSESSION)();
-  void (*ENTERMAINMENU)();
   // The running mission's power plan as allocation commands.
   bool (*APPLYMISSIONPOWER)(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence);
   bool (*USESCAMPAIGNPACING)();
-  void (*PLAYCUE)(int64_t cue);
-  void (*PLAYEVENTBATCH)(const GAMEEVENTBATCH& batch);
 };
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES();
-// The network calls of a set, for the shared network step (the operations
-// screen runs it with the same set).
-CLIENTNETWORKSERVICES ENERGYSCREENNETWORKSERVICES(const ENERGYSCREENSERVICES& services);
+// What the screen's network step says and does beyond the shared road.
+extern const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS;
 // Null puts the real services back.
 void ENERGYSCREENSETSERVICES(const ENERGYSCREENSERVICES* services);
 

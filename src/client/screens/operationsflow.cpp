@@ -747,9 +747,10 @@ namespace {
 
 const ENERGYSCREENSERVICES* NET = nullptr;
 const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES(); }
-// The operations screen's words for the shared network step; accepted
-// batches feed the map's tactical effects.
-const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
+}  // namespace
+
+// Accepted batches feed the map's tactical effects.
+const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
     "Choose what to do with their slot.",
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
@@ -758,7 +759,9 @@ const CLIENTNETWORKSTEPTEXTS NETWORKTEXTS = {
     -1,
 };
 
-void networkStep() { (void)CLIENTNETWORKSTEP(ENERGYSCREENNETWORKSERVICES(net()), NETWORKTEXTS); }
+namespace {
+
+void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, OPERATIONSNETWORKTEXTS); }
 
 // The host plays one step of a CPU-controlled slot's ship a frame; neither
 // a halt nor a dialog holds it, only a queued critical notice.
@@ -770,7 +773,7 @@ void hostCpuStep() {
   CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
   CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
-  net().PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+  net().NET.PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
 }
 
 bool sceneRevealed() { return CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_) != 0; }
@@ -801,7 +804,7 @@ void disconnectDecisions() {
     // The modal dialog closes with the decision, the end's too: left up it
     // would confine every click of the main menu.
     CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
-    if (d.decision == 3) net().ENTERMAINMENU();
+    if (d.decision == 3) net().NET.ENTERMAINMENU();
   }
 }
 

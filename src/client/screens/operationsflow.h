@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/operations/framevalues.h"
+#include "client/operations/networkstep.h"
 
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
@@ -45,6 +46,8 @@ struct ENERGYSCREENSERVICES;
 // binding query, the worker stop, the main menu entry, cues and batches);
 // null puts the real ones back (the energy screen's set).
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services);
+// What the stage's network step says and does beyond the shared road.
+extern const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS;
 
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.

@@ -1,16 +1,24 @@
-// The shared network step of the allocation and operations screens, with
-// doubles for the worker and the host and client matches: one table over what
-// a message does on each side, then the differences the screens pass in.
+// The shared network step of the allocation and operations screens: with
+// doubles for the worker and the host and client matches, one table over what
+// a message does on each side, then the differences the screens pass in; and
+// over the real matches and workers on loopback with each screen's words.
 #include "client/operations/networkstep.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/clientstate.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/soundeffects.h"
+#include "client/screens/energyscreen.h"
+#include "client/screens/operationsflow.h"
+#include "multiplayer/checksum.h"
+#include "multiplayer/matchtest.h"
+#include "multiplayer/nettest.h"
 #include "multiplayer/wire.h"
 
 namespace {
@@ -184,6 +192,273 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 8);
     EXPECT_EQ(DOUBLES::BATCHES, 1);
     EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+  }
+}
+
+}  // namespace
+
+// The same step over the real host and client matches and workers on
+// loopback: the step's own side is the client's global match and worker, the
+// other side a host or clients of the test's own, driven as the multiplayer
+// tests drive them. The rows run with both screens' words.
+namespace {
+
+struct RECORDER {
+  static inline std::vector<int64_t> CUES;
+  static inline int64_t BATCHES = 0, MENUS = 0;
+  static void MENU() { ++MENUS; }
+  static void CUE(int64_t cue) { CUES.push_back(cue); }
+  static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
+};
+
+// The program's own network calls; only what the player would see or hear
+// is recorded.
+CLIENTNETWORKSERVICES realNetwork() {
+  CLIENTNETWORKSERVICES s = ENERGYSCREENREALSERVICES().NET;
+  s.ENTERMAINMENU = RECORDER::MENU;
+  s.PLAYCUE = RECORDER::CUE;
+  s.PLAYEVENTBATCH = RECORDER::BATCH;
+  return s;
+}
+
+struct Peer {
+  MULTIPLAYERNETWORKWORKER worker;
+  std::unique_ptr<MULTIPLAYERCLIENTMATCH> match = std::make_unique<MULTIPLAYERCLIENTMATCH>();
+  int64_t index = -1;
+};
+
+// One row's network: the step's side is the host or the client, the test's
+// side the other. Three training ships: the host player flies ship 0, the
+// client in slot k ship k.
+struct Net {
+  int64_t port = nettest::freePort();
+  CLIENTNETWORKSERVICES services = realNetwork();
+  const CLIENTNETWORKSTEPTEXTS* texts = nullptr;
+  // The step's side as client.
+  MULTIPLAYERNETWORKWORKER host;
+  std::unique_ptr<MULTIPLAYERHOSTMATCH> hostMatch = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  // The step's side as host.
+  std::vector<std::unique_ptr<Peer>> clients;
+  int64_t last = CLIENTNETWORKIDLE;
+
+  ~Net() {
+    for (auto& client : clients) MULTIPLAYERNETWORKWORKERSTOP(client->worker);
+    MULTIPLAYERNETWORKWORKERSTOP(host);
+    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+    MULTIPLAYERMATCHACTIVE = 0;
+    MULTIPLAYERHOSTROLE = 0;
+    MULTIPLAYERDISCONNECTPEER = -1;
+  }
+  int64_t step() { return last = CLIENTNETWORKSTEP(services, *texts); }
+
+  // The next connection reported by a host worker polled by hand.
+  static int64_t nextConnection(MULTIPLAYERNETWORKWORKER& worker) {
+    int64_t index = -1;
+    nettest::waitFor([&] {
+      MULTIPLAYERQUEUEMESSAGE message;
+      while (index < 0 && MULTIPLAYERNETWORKWORKERPOLL(worker, message))
+        if (message.kind == QUEUECONTROLPEERCONNECTED) index = message.peer;
+      return index >= 0;
+    });
+    return index;
+  }
+
+  bool startAsClient() {
+    MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    if (!MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port) ||
+        !nettest::waitFor([&] { return host.listening != 0; }))
+      return false;
+    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*hostMatch, 3) || !MULTIPLAYERHOSTMATCHASSIGNLOCAL(*hostMatch, 0, 0, 0))
+      return false;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
+    if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERWORKER, "127.0.0.1", port)) return false;
+    const int64_t index = nextConnection(host);
+    if (index < 0 || !MULTIPLAYERHOSTMATCHASSIGNPEER(*hostMatch, index, 1, 0, 1) ||
+        !MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, 1, 3))
+      return false;
+    CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = 0;
+    return true;
+  }
+  bool startAsHost(int64_t clientCount) {
+    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
+    if (!MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERWORKER, "127.0.0.1", port) ||
+        !nettest::waitFor([&] { return MULTIPLAYERWORKER.listening != 0; }))
+      return false;
+    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, 3) ||
+        !MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 0, 0))
+      return false;
+    for (int64_t k = 1; k <= clientCount; ++k) {
+      auto client = std::make_unique<Peer>();
+      MULTIPLAYERNETWORKWORKERINITIALIZE(client->worker);
+      if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(client->worker, "127.0.0.1", port)) return false;
+      client->index = nextConnection(MULTIPLAYERWORKER);
+      if (client->index < 0 || !MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, client->index, k, 0, k) ||
+          !MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*client->match, k, 3))
+        return false;
+      clients.push_back(std::move(client));
+    }
+    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = -1;
+    return true;
+  }
+
+  // The test's host answers what the step's client sent.
+  void pumpHost() {
+    MULTIPLAYERQUEUEMESSAGE message;
+    while (MULTIPLAYERNETWORKWORKERPOLL(host, message)) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*hostMatch, host, message);
+  }
+  void pumpClients() {
+    for (auto& client : clients) {
+      MULTIPLAYERQUEUEMESSAGE message;
+      while (MULTIPLAYERNETWORKWORKERPOLL(client->worker, message))
+        (void)MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*client->match, client->worker, message);
+    }
+  }
+  // Steps a frame at a time, the other side answering between frames.
+  bool stepUntil(const std::function<bool()>& done) {
+    return nettest::waitFor([&] {
+      pumpHost();
+      step();
+      pumpClients();
+      return done();
+    });
+  }
+  // A client copy that has the authority's state, sequence and checksum.
+  static bool inStep(const MULTIPLAYERCLIENTMATCH& copy, const MULTIPLAYERHOSTMATCH& authority) {
+    return copy.SNAPSHOTPENDING == 0 && copy.NEXTSEQUENCE == authority.AUTHORITY.NEXTSEQUENCE &&
+           MULTIPLAYERGAMECHECKSUM(copy.STATE) == MULTIPLAYERGAMECHECKSUM(authority.STATE);
+  }
+};
+
+enum SCENE : int64_t {
+  HOSTCOMMANDREACHESCLIENT,  // the host's order: a batch, then the snapshot its checksum asks for
+  DRIFTEDCOPYREPLACED,       // the client's copy drifted: the host's snapshot replaces it
+  HOSTCONNECTIONLOST,
+  CLIENTCOMMANDAPPLIED,  // two clients: one orders, the host applies it, both come back in step
+  SEATEDCLIENTLEAVES,
+};
+
+TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
+  struct Case {
+    const char* what;
+    const CLIENTNETWORKSTEPTEXTS* texts;
+    SCENE scene;
+    const char* status;
+    int64_t batches;
+    std::vector<int64_t> cues;
+  };
+  const CLIENTNETWORKSTEPTEXTS* energy = &ENERGYSCREENNETWORKTEXTS;
+  const CLIENTNETWORKSTEPTEXTS* operations = &OPERATIONSNETWORKTEXTS;
+  const Case cases[] = {
+      {"allocation: the host's order reaches the client", energy, HOSTCOMMANDREACHESCLIENT,
+       "Authoritative allocation state synchronized.", 1, {}},
+      {"operations: the host's order reaches the client", operations, HOSTCOMMANDREACHESCLIENT,
+       "Authoritative state synchronized.", 1, {}},
+      {"allocation: a drifted copy is replaced", energy, DRIFTEDCOPYREPLACED,
+       "Authoritative allocation state synchronized.", 0, {}},
+      {"operations: a drifted copy is replaced", operations, DRIFTEDCOPYREPLACED, "Authoritative state synchronized.",
+       0, {}},
+      {"allocation: the host is lost", energy, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
+      {"operations: the host is lost", operations, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
+      {"allocation: the host applies a client's order", energy, CLIENTCOMMANDAPPLIED,
+       "Host accepted a network allocation command.", 1, {}},
+      {"operations: the host applies a client's order", operations, CLIENTCOMMANDAPPLIED,
+       "Host accepted a network command.", 1, {}},
+      {"allocation: a seated client leaves", energy, SEATEDCLIENTLEAVES,
+       "A player disconnected during allocation. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
+      {"operations: a seated client leaves", operations, SEATEDCLIENTLEAVES,
+       "A player disconnected. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    RECORDER::CUES.clear();
+    RECORDER::BATCHES = RECORDER::MENUS = 0;
+    Net net;
+    net.texts = c.texts;
+    switch (c.scene) {
+      case HOSTCOMMANDREACHESCLIENT: {
+        ASSERT_TRUE(net.startAsClient());
+        ASSERT_TRUE(Net::inStep(MULTIPLAYERCLIENTMATCH_, *net.hostMatch)) << "both sides start from one match";
+        ASSERT_EQ(matchtest::activeShip(CLIENT.CLIENTGAMESTATE), 0);
+        ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*net.hostMatch, net.host,
+                                                            matchtest::relinquish(net.hostMatch->STATE, 0, 0)));
+        ASSERT_TRUE(net.stepUntil([&] {
+          return Net::inStep(MULTIPLAYERCLIENTMATCH_, *net.hostMatch) && RECORDER::BATCHES > 0;
+        }));
+        // The batch taught the sequence; the state came with the snapshot.
+        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), matchtest::sessionBytes(net.hostMatch->STATE));
+        EXPECT_EQ(matchtest::activeShip(CLIENT.CLIENTGAMESTATE), 1);
+        break;
+      }
+      case DRIFTEDCOPYREPLACED: {
+        ASSERT_TRUE(net.startAsClient());
+        MULTIPLAYERCLIENTMATCH_.STATE.WORLD.OBJECTS[0].X += 33;
+        CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
+        ASSERT_TRUE(MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER));
+        ASSERT_TRUE(net.stepUntil([&] { return Net::inStep(MULTIPLAYERCLIENTMATCH_, *net.hostMatch); }));
+        EXPECT_EQ(CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[0].X, net.hostMatch->STATE.WORLD.OBJECTS[0].X);
+        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), matchtest::sessionBytes(net.hostMatch->STATE));
+        break;
+      }
+      case HOSTCONNECTIONLOST: {
+        ASSERT_TRUE(net.startAsClient());
+        const std::vector<uint8_t> before = matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE);
+        MULTIPLAYERNETWORKWORKERSTOP(net.host);
+        ASSERT_TRUE(nettest::waitFor([&] { return net.step() == CLIENTNETWORKHOSTLOST; }));
+        EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+        EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+        EXPECT_EQ(MULTIPLAYERWORKER.running, 0) << "the step stopped the client's worker";
+        EXPECT_EQ(RECORDER::MENUS, 1);
+        EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), before);
+        EXPECT_EQ(net.step(), CLIENTNETWORKIDLE) << "the match is over";
+        break;
+      }
+      case CLIENTCOMMANDAPPLIED: {
+        ASSERT_TRUE(net.startAsHost(2));
+        // The host's own order first, so that the client orders with a
+        // sequence it learned from the network.
+        ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER,
+                                                            matchtest::relinquish(MULTIPLAYERHOSTMATCH_.STATE, 0, 0)));
+        CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+        const auto bothInStep = [&] {
+          return Net::inStep(*net.clients[0]->match, MULTIPLAYERHOSTMATCH_) &&
+                 Net::inStep(*net.clients[1]->match, MULTIPLAYERHOSTMATCH_);
+        };
+        ASSERT_TRUE(net.stepUntil(bothInStep));
+        CLIENT.OPERATIONSSTATUSTEXT = "before";
+        ASSERT_EQ(matchtest::activeShip(MULTIPLAYERHOSTMATCH_.STATE), 1);
+        Peer& orders = *net.clients[0];
+        ASSERT_TRUE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*orders.match, orders.worker, COMMAND_RELINQUISH, 1, 0, 0, -1,
+                                                        0, 0, nullptr, nullptr));
+        ASSERT_TRUE(net.stepUntil([&] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE == 2; }));
+        EXPECT_EQ(net.last, CLIENTNETWORKTAKEN);
+        EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status) << "the command itself, before any checksum request";
+        EXPECT_EQ(matchtest::activeShip(CLIENT.CLIENTGAMESTATE), 2);
+        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), matchtest::sessionBytes(MULTIPLAYERHOSTMATCH_.STATE));
+        ASSERT_TRUE(net.stepUntil(bothInStep)) << "the host's step answers both clients' checksum requests";
+        break;
+      }
+      case SEATEDCLIENTLEAVES: {
+        ASSERT_TRUE(net.startAsHost(1));
+        const std::vector<uint8_t> before = matchtest::sessionBytes(MULTIPLAYERHOSTMATCH_.STATE);
+        const int64_t index = net.clients[0]->index;
+        MULTIPLAYERNETWORKWORKERSTOP(net.clients[0]->worker);
+        ASSERT_TRUE(net.stepUntil([&] { return MULTIPLAYERDISCONNECTPEER == index; }));
+        EXPECT_EQ(net.last, CLIENTNETWORKTAKEN);
+        EXPECT_EQ(MULTIPLAYERMATCHACTIVE, -1) << "the host decides; the match goes on";
+        EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, index));
+        EXPECT_EQ(matchtest::sessionBytes(MULTIPLAYERHOSTMATCH_.STATE), before);
+        break;
+      }
+    }
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(RECORDER::BATCHES, c.batches);
+    EXPECT_EQ(RECORDER::CUES, c.cues);
   }
 }
 

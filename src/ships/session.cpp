@@ -196,6 +196,28 @@ static bool readByte(SESSIONREADER& r, int64_t lo, int64_t hi, BYTE& field) {
   return true;
 }
 
+// The terrain cells, each a long that must be 0 or 1. The run is checked
+// against the end once; a short run is read cell by cell so that a refusal
+// stands at the cell that was short or out of range, as one read would.
+static bool readCells(SESSIONREADER& r, uint8_t (&cells)[TERRAINCELLCOUNT]) {
+  if (!SESSIONCANREAD(r.POSITION, 4 * TERRAINCELLCOUNT, r.SIZE)) {
+    for (uint8_t& cell : cells)
+      if (!readByte(r, 0, 1, cell)) return false;
+    return true;
+  }
+  const uint8_t* p = r.BYTES + r.POSITION;
+  for (int i = 0; i < TERRAINCELLCOUNT; ++i) {
+    const uint32_t v = BYTECODECLOADU32LE(p + 4 * i);
+    if (v > 1) {
+      r.POSITION += 4 * static_cast<size_t>(i);
+      return false;
+    }
+    cells[i] = static_cast<uint8_t>(v);
+  }
+  r.POSITION += 4 * TERRAINCELLCOUNT;
+  return true;
+}
+
 bool SESSIONREADDRONEPROJECTILE(SESSIONREADER& r, DRONEPROJECTILERECORD& d) {
   return sessionReadLongs(r, {&d.ACTIVE, &d.OWNER, &d.TARGET, &d.SLOT, &d.DAMAGE, &d.STRENGTH, &d.SPEED, &d.FLOWN, &d.RANGE});
 }
@@ -225,8 +247,7 @@ bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
     if (!readByte(r, 0, 3, s.SCANSTAGE[t * GAMEMAXOBJECTS + i])) return false;
   TERRAINRECORD& terrain = s.TERRAIN[i];
   if (!sessionReadLongs(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
-  for (uint8_t& cell : terrain.CELLS)
-    if (!readByte(r, 0, 1, cell)) return false;
+  if (!readCells(r, terrain.CELLS)) return false;
   return SESSIONREADDRONEPROJECTILE(r, s.DRONES[i]) && SESSIONREADPLASMAPROJECTILE(r, s.PLASMAS[i]) &&
          SESSIONREADENVIRONMENTALHAZARD(r, s.HAZARDS[i]);
 }
@@ -267,15 +288,26 @@ void SESSIONREPLACEGAMESTATE(GAMESTATE& live, const GAMESTATE& loaded) {
   }
 }
 
+// An all-zero match, never changed once made: the start of every load.
+static const GAMESTATE& zeroState() {
+  static const GAMESTATE* const zero = [] {
+    static GAMESTATE blank;
+    std::memset(static_cast<void*>(&blank), 0, sizeof(GAMESTATE));
+    return &blank;
+  }();
+  return *zero;
+}
+
 bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size) {
   if (bytes == nullptr && size != 0) return false;
   if (size > SESSIONMAXBYTES) return false;
   // The fresh state comes from the rules' one allocator of whole states, so a
   // failed allocation is the same refusal everywhere (and tests can force it).
-  // It starts all zero: every field the file does not carry reads 0.
-  GAMESTATE* fresh = GAMESNAPSHOTTAKE(state);
+  // It is taken from an all-zero state, so every field the file does not
+  // carry reads 0 without a second pass over the block, and it is never the
+  // snapshot of a command that may be open on the live state.
+  GAMESTATE* fresh = GAMESNAPSHOTTAKE(zeroState());
   if (fresh == nullptr) return false;
-  std::memset(static_cast<void*>(fresh), 0, sizeof(GAMESTATE));
   SESSIONREADER r{bytes, size, 0};
   const bool ok = SESSIONREADHEADER(r) && SESSIONREADOPERATIONSSTATE(r, *fresh) && SESSIONREADWORLDSTATE(r, *fresh) &&
                   SESSIONREADPARTICIPANTS(r, *fresh) && r.POSITION == r.SIZE && SESSIONGAMEISVALID(*fresh);

@@ -10,6 +10,8 @@
 // - `BYTECODECAPPEND*` grows a byte vector by one value; `BYTECODECSTORE*`
 //   writes one value into bytes already there, refusing a place past the end
 //   and then changing nothing.
+// - `BYTECODECPUTLE` writes into bytes the caller has already bounds-checked,
+//   for encoders that size their whole output once.
 // - `BYTECODECLOAD*` decodes bytes the caller has already bounds-checked, for
 //   decoders' inner loops that check a whole block once.
 // A width outside 1..8 is refused like a read past the end (the loads, which
@@ -17,8 +19,10 @@
 // width are cut to the width on writing. Everything is inline: the compiler folds a constant width into one
 // load, so a decoder loses nothing against its own shifts.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // A read position inside `SIZE` bytes at `BYTES`; `POSITION` never passes
@@ -140,6 +144,19 @@ inline void BYTECODECAPPENDLE(std::vector<uint8_t>& out, uint64_t value, int wid
 inline void BYTECODECAPPENDBE(std::vector<uint8_t>& out, uint64_t value, int width) {
   if (width < 1 || width > 8) return;
   for (int k = width - 1; k >= 0; --k) out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+}
+
+// Writes the low `width` bytes of `value` at `p`, least significant first; no
+// bounds check (a width outside 1..8 writes nothing).
+inline void BYTECODECPUTLE(uint8_t* p, uint64_t value, int width) {
+  if (width < 1 || width > 8) return;
+  // On a little-endian host the low bytes of the value are already in file
+  // order, and a copy of a constant width folds into one store.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, static_cast<size_t>(width));
+  } else {
+    for (int k = 0; k < width; ++k) p[k] = static_cast<uint8_t>(value >> (8 * k));
+  }
 }
 
 // Writes the low `width` bytes of `value` at `offset` of bytes already

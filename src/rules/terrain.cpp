@@ -94,8 +94,11 @@ void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, int64_t worldKind) {
 bool TERRAINDAMAGESTATEISVALID(const TERRAINRECORD& record) {
   if (record.EROSION < 0 || record.EROSION > TERRAINMAXEROSION) return false;
   if (record.DEBRIS != 0 && record.DEBRIS != VDTRUE) return false;
-  for (int i = 0; i < TERRAINCELLCOUNT; ++i)
-    if (record.CELLS[i] > 1) return false;
+  // One pass without early exit: every session save and load walks the
+  // cells of every world slot here, and the branch-free form runs in blocks.
+  uint8_t high = 0;
+  for (int i = 0; i < TERRAINCELLCOUNT; ++i) high |= static_cast<uint8_t>(record.CELLS[i] & 0xFE);
+  if (high != 0) return false;
   switch (record.STATE) {
     case TERRAINSTATENONE:
       return record.EROSION == 0 && record.DEBRIS == 0 && TERRAINCELLIMAGEOCCUPIEDCOUNT(record.CELLS) == 0;

@@ -13,52 +13,22 @@
 // ---- Primitives -----------------------------------------------------------
 
 void SESSIONWRITELONG(SESSIONWRITER& writer, int64_t value) {
-  // A long carries 32 bits; a wider value would be read back as another one,
-  // so the writer notes the loss and the encoder refuses the match.
-  if (value < INT32_MIN || value > INT32_MAX) writer.LOST = true;
-  BYTECODECAPPENDLE(*writer.BYTES, static_cast<uint64_t>(value), 4);
-}
-
-void sessionWriteDouble(SESSIONWRITER& writer, double value) {
-  BYTECODECAPPENDLE(*writer.BYTES, std::bit_cast<uint64_t>(value), 8);
+  SESSIONSPAN span = sessionGrow(*writer.BYTES, 4);
+  sessionPutLong(span, value);
+  if (span.LOST) writer.LOST = true;
 }
 
 void SESSIONWRITETEXT(SESSIONWRITER& writer, std::string_view text) {
-  // The length byte holds at most 255; a longer text cannot be stored whole.
-  if (text.size() > 255) {
-    writer.LOST = true;
-    text = text.substr(0, 255);
-  }
-  writer.BYTES->push_back(static_cast<uint8_t>(text.size()));
-  writer.BYTES->insert(writer.BYTES->end(), text.begin(), text.end());
+  SESSIONSPAN span = sessionGrow(*writer.BYTES, sessionTextBytes(text));
+  sessionPutText(span, text);
+  if (span.LOST) writer.LOST = true;
 }
 
 bool SESSIONCANREAD(size_t position, size_t count, size_t size) {
   return count <= size && position <= size - count;
 }
 
-bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value) {
-  uint64_t bits = 0;
-  if (!BYTECODECPEEKLE(reader.BYTES, reader.SIZE, reader.POSITION, 4, bits)) return false;
-  value = static_cast<int32_t>(static_cast<uint32_t>(bits));
-  reader.POSITION += 4;
-  return true;
-}
-
-bool sessionReadLongs(SESSIONREADER& reader, std::initializer_list<int64_t*> fields) {
-  for (int64_t* field : fields)
-    if (!SESSIONREADLONG(reader, *field)) return false;
-  return true;
-}
-
-bool sessionReadLongInRange(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value) {
-  SESSIONREADER probe = reader;
-  int64_t v = 0;
-  if (!SESSIONREADLONG(probe, v) || v < lo || v > hi) return false;
-  value = v;
-  reader = probe;
-  return true;
-}
+bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value) { return sessionReadLong(reader, value); }
 
 bool SESSIONREADMOVEMENTVALUE(SESSIONREADER& reader, int32_t& value) {
   int64_t v = 0;
@@ -89,84 +59,79 @@ bool SESSIONREADTEXT(SESSIONREADER& reader, int64_t maximum, std::string_view& t
 
 // ---- Writing a match --------------------------------------------------------
 
-static void writeOperations(SESSIONWRITER& w, const GAMESTATE& s) {
+static void writeOperations(SESSIONSPAN& w, const GAMESTATE& s) {
   const OPERATIONSSCHEDULE& o = s.OPERATIONS;
-  SESSIONWRITELONG(w, s.PHASE);
-  SESSIONWRITELONG(w, s.SUBTURN);
-  SESSIONWRITELONG(w, s.OBJECTCOUNT);
-  SESSIONWRITELONG(w, o.PARTICIPANTCOUNT);
-  SESSIONWRITELONG(w, o.ACTIVEPARTICIPANT);
+  sessionPutLongs(w, {s.PHASE, s.SUBTURN, s.OBJECTCOUNT, o.PARTICIPANTCOUNT, o.ACTIVEPARTICIPANT});
   // One group per ship; a valid state has as many participants as ships.
-  for (int64_t i = 0; i < s.SHIPCOUNT; ++i) {
-    SESSIONWRITELONG(w, o.ORDER[i]);
-    SESSIONWRITELONG(w, o.AVAILABLE[i]);
-    SESSIONWRITELONG(w, o.TURNDONE[i]);
-    SESSIONWRITELONG(w, o.SUBTURNDONE[i]);
-  }
-  SESSIONWRITELONG(w, o.CURRENTRECORD);
-  for (int64_t r : o.RECORDORDER) SESSIONWRITELONG(w, r);
+  for (int64_t i = 0; i < s.SHIPCOUNT; ++i)
+    sessionPutLongs(w, {o.ORDER[i], o.AVAILABLE[i], o.TURNDONE[i], o.SUBTURNDONE[i]});
+  sessionPutLong(w, o.CURRENTRECORD);
+  for (int64_t r : o.RECORDORDER) sessionPutLong(w, r);
 }
 
-static void writeWorldObject(SESSIONWRITER& w, const GAMESTATE& s, int i) {
+static size_t operationsBytes(const GAMESTATE& s) {
+  return 4 * (5 + 4 * static_cast<size_t>(s.SHIPCOUNT) + 1 + GAMEMAXOBJECTS);
+}
+
+static void writeWorldObject(SESSIONSPAN& w, const GAMESTATE& s, int i) {
   const WORLDOBJECT& o = s.WORLD.OBJECTS[i];
-  SESSIONWRITELONG(w, o.ACTIVE);
-  SESSIONWRITELONG(w, o.KIND);
-  sessionWriteDouble(w, o.X);
-  sessionWriteDouble(w, o.Y);
-  sessionWriteDouble(w, o.VX);
-  sessionWriteDouble(w, o.VY);
-  SESSIONWRITETEXT(w, s.OBJECTNAME[i].VIEW());
-  SESSIONWRITELONG(w, s.CLASSCHAR[i]);
-  SESSIONWRITELONG(w, s.COMBATSCORE[i]);
-  SESSIONWRITELONG(w, s.TEAM[i]);
-  SESSIONWRITELONG(w, s.SCANLIMIT[i]);
-  SESSIONWRITELONG(w, s.TOWLOCK[i]);
-  SESSIONWRITELONG(w, s.TRANSFERLOCK[i]);
-  SESSIONWRITELONG(w, s.DOCKLOCK[i]);
-  for (int t = 0; t < GAMEMAXTEAMS; ++t) SESSIONWRITELONG(w, s.SCANSTAGE[t * GAMEMAXOBJECTS + i]);
+  sessionPutLongs(w, {o.ACTIVE, o.KIND});
+  sessionPutDouble(w, o.X);
+  sessionPutDouble(w, o.Y);
+  sessionPutDouble(w, o.VX);
+  sessionPutDouble(w, o.VY);
+  sessionPutText(w, s.OBJECTNAME[i].VIEW());
+  sessionPutLongs(w, {s.CLASSCHAR[i], s.COMBATSCORE[i], s.TEAM[i], s.SCANLIMIT[i], s.TOWLOCK[i], s.TRANSFERLOCK[i],
+                      s.DOCKLOCK[i]});
+  for (int t = 0; t < GAMEMAXTEAMS; ++t) sessionPutLong(w, s.SCANSTAGE[t * GAMEMAXOBJECTS + i]);
   const TERRAINRECORD& terrain = s.TERRAIN[i];
-  SESSIONWRITELONG(w, terrain.STATE);
-  SESSIONWRITELONG(w, terrain.EROSION);
-  SESSIONWRITELONG(w, terrain.DEBRIS);
-  for (uint8_t cell : terrain.CELLS) SESSIONWRITELONG(w, cell);
-  const DRONEPROJECTILERECORD& d = s.DRONES[i];
-  for (int64_t v : {d.ACTIVE, d.OWNER, d.TARGET, d.SLOT, d.DAMAGE, d.STRENGTH, d.SPEED, d.FLOWN, d.RANGE})
-    SESSIONWRITELONG(w, v);
-  const PLASMAPROJECTILERECORD& p = s.PLASMAS[i];
-  for (int64_t v : {p.ACTIVE, p.OWNER, p.TARGET, p.SLOT, p.DAMAGE, p.STRENGTH, p.SPEED, p.FLOWN, p.RANGE})
-    SESSIONWRITELONG(w, v);
-  const ENVIRONMENTALHAZARDRECORD& h = s.HAZARDS[i];
-  for (int64_t v : {h.ACTIVE, h.KIND, h.OWNER, h.SLOT, h.DAMAGE, h.STRENGTH}) SESSIONWRITELONG(w, v);
-}
-
-static void writeWorld(SESSIONWRITER& w, const GAMESTATE& s) {
-  SESSIONWRITELONG(w, s.WORLD.COUNT);
-  for (int i = 0; i < s.WORLD.COUNT; ++i) writeWorldObject(w, s, i);
-  SESSIONWRITELONG(w, s.INTERACTIONBYTE);
-  for (int t = 0; t < GAMEMAXTEAMS; ++t) {
-    SESSIONWRITELONG(w, s.HAIL[t]);
-    SESSIONWRITELONG(w, s.CHOICE[t]);
+  sessionPutLongs(w, {terrain.STATE, terrain.EROSION, terrain.DEBRIS});
+  if (sessionRoom(w, 4 * sizeof terrain.CELLS)) {
+    for (uint8_t cell : terrain.CELLS) {
+      BYTECODECPUTLE(w.AT, cell, 4);
+      w.AT += 4;
+    }
   }
+  const DRONEPROJECTILERECORD& d = s.DRONES[i];
+  sessionPutLongs(w, {d.ACTIVE, d.OWNER, d.TARGET, d.SLOT, d.DAMAGE, d.STRENGTH, d.SPEED, d.FLOWN, d.RANGE});
+  const PLASMAPROJECTILERECORD& p = s.PLASMAS[i];
+  sessionPutLongs(w, {p.ACTIVE, p.OWNER, p.TARGET, p.SLOT, p.DAMAGE, p.STRENGTH, p.SPEED, p.FLOWN, p.RANGE});
+  const ENVIRONMENTALHAZARDRECORD& h = s.HAZARDS[i];
+  sessionPutLongs(w, {h.ACTIVE, h.KIND, h.OWNER, h.SLOT, h.DAMAGE, h.STRENGTH});
 }
 
-static void writeParticipants(SESSIONWRITER& w, const GAMESTATE& s) {
-  SESSIONWRITELONG(w, s.SHIPCOUNT);
-  SESSIONWRITELONG(w, s.ALLOCATINGSHIP);
-  SESSIONWRITELONG(w, s.TURNCOMPLETE);
-  SESSIONWRITELONG(w, s.RULESMODE);
+static void writeWorld(SESSIONSPAN& w, const GAMESTATE& s) {
+  sessionPutLong(w, s.WORLD.COUNT);
+  for (int i = 0; i < s.WORLD.COUNT; ++i) writeWorldObject(w, s, i);
+  sessionPutLong(w, s.INTERACTIONBYTE);
+  for (int t = 0; t < GAMEMAXTEAMS; ++t) sessionPutLongs(w, {s.HAIL[t], s.CHOICE[t]});
+}
+
+static size_t worldBytes(const GAMESTATE& s) {
+  size_t bytes = 4 + 4 + 8 * GAMEMAXTEAMS;
+  for (int i = 0; i < s.WORLD.COUNT; ++i)
+    bytes += SESSIONWORLDOBJECTFIXEDBYTES + sessionTextBytes(s.OBJECTNAME[i].VIEW()) - 1;
+  return bytes;
+}
+
+static void writeParticipants(SESSIONSPAN& w, const GAMESTATE& s) {
   // Word 1 is the low word of the generator, as the rules store it.
-  SESSIONWRITELONG(w, s.RANDOMWORDS.LOW);
-  SESSIONWRITELONG(w, s.RANDOMWORDS.HIGH);
-  for (int64_t i = 0; i < s.SHIPCOUNT; ++i) SESSIONWRITESHIP(w, s.SHIPS[i]);
+  sessionPutLongs(w, {s.SHIPCOUNT, s.ALLOCATINGSHIP, s.TURNCOMPLETE, s.RULESMODE, s.RANDOMWORDS.LOW,
+                      s.RANDOMWORDS.HIGH});
+  for (int64_t i = 0; i < s.SHIPCOUNT; ++i) sessionPutShip(w, s.SHIPS[i]);
+}
+
+static size_t participantsBytes(const GAMESTATE& s) {
+  size_t bytes = 6 * 4;
+  for (int64_t i = 0; i < s.SHIPCOUNT; ++i) bytes += sessionShipBytes(s.SHIPS[i]);
+  return bytes;
 }
 
 // The ranges the loader checks while reading that the validation of the whole
-// state does not repeat. A state outside them would be written and then
-// refused by every load, so the encoder refuses it instead.
+// state does not repeat (the terrain cells it does: each world record's
+// terrain must hold only 0 and 1). A state outside them would be written and
+// then refused by every load, so the encoder refuses it instead.
 static bool loaderAccepts(const GAMESTATE& s) {
-  for (int64_t i = 0; i < s.WORLD.COUNT; ++i)
-    for (uint8_t cell : s.TERRAIN[i].CELLS)
-      if (cell > 1) return false;
   for (int64_t j = 0; j < s.SHIPCOUNT; ++j)
     for (int64_t r = 0; r < s.SHIPS[j].REPAIR.ROSTERCOUNT; ++r)
       if (s.SHIPS[j].REPAIR.ROSTER[r] < 0 || s.SHIPS[j].REPAIR.ROSTER[r] > 100) return false;
@@ -175,14 +140,19 @@ static bool loaderAccepts(const GAMESTATE& s) {
 
 bool SESSIONENCODE(const GAMESTATE& state, std::vector<uint8_t>& bytes) {
   if (!SESSIONGAMEISVALID(state) || !loaderAccepts(state)) return false;
+  // The whole match is sized first and the output grown once; every field
+  // is then written in place.
   const size_t start = bytes.size();
-  SESSIONWRITER w{&bytes, false};
-  bytes.insert(bytes.end(), SESSIONMAGIC, SESSIONMAGIC + 4);
-  bytes.push_back(SESSIONVERSION);
+  SESSIONSPAN w = sessionGrow(bytes, SESSIONHEADERBYTES + operationsBytes(state) + worldBytes(state) +
+                                         participantsBytes(state));
+  std::memcpy(w.AT, SESSIONMAGIC, 4);
+  w.AT[4] = SESSIONVERSION;
+  w.AT += SESSIONHEADERBYTES;
   writeOperations(w, state);
   writeWorld(w, state);
   writeParticipants(w, state);
-  if (w.LOST) {
+  // A span not filled to its end means the sizes and the writers disagree.
+  if (w.LOST || w.AT != w.END) {
     bytes.resize(start);
     return false;
   }
@@ -226,6 +196,28 @@ static bool readByte(SESSIONREADER& r, int64_t lo, int64_t hi, BYTE& field) {
   return true;
 }
 
+// The terrain cells, each a long that must be 0 or 1. The run is checked
+// against the end once; a short run is read cell by cell so that a refusal
+// stands at the cell that was short or out of range, as one read would.
+static bool readCells(SESSIONREADER& r, uint8_t (&cells)[TERRAINCELLCOUNT]) {
+  if (!SESSIONCANREAD(r.POSITION, 4 * TERRAINCELLCOUNT, r.SIZE)) {
+    for (uint8_t& cell : cells)
+      if (!readByte(r, 0, 1, cell)) return false;
+    return true;
+  }
+  const uint8_t* p = r.BYTES + r.POSITION;
+  for (int i = 0; i < TERRAINCELLCOUNT; ++i) {
+    const uint32_t v = BYTECODECLOADU32LE(p + 4 * i);
+    if (v > 1) {
+      r.POSITION += 4 * static_cast<size_t>(i);
+      return false;
+    }
+    cells[i] = static_cast<uint8_t>(v);
+  }
+  r.POSITION += 4 * TERRAINCELLCOUNT;
+  return true;
+}
+
 bool SESSIONREADDRONEPROJECTILE(SESSIONREADER& r, DRONEPROJECTILERECORD& d) {
   return sessionReadLongs(r, {&d.ACTIVE, &d.OWNER, &d.TARGET, &d.SLOT, &d.DAMAGE, &d.STRENGTH, &d.SPEED, &d.FLOWN, &d.RANGE});
 }
@@ -255,8 +247,7 @@ bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
     if (!readByte(r, 0, 3, s.SCANSTAGE[t * GAMEMAXOBJECTS + i])) return false;
   TERRAINRECORD& terrain = s.TERRAIN[i];
   if (!sessionReadLongs(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
-  for (uint8_t& cell : terrain.CELLS)
-    if (!readByte(r, 0, 1, cell)) return false;
+  if (!readCells(r, terrain.CELLS)) return false;
   return SESSIONREADDRONEPROJECTILE(r, s.DRONES[i]) && SESSIONREADPLASMAPROJECTILE(r, s.PLASMAS[i]) &&
          SESSIONREADENVIRONMENTALHAZARD(r, s.HAZARDS[i]);
 }
@@ -297,15 +288,26 @@ void SESSIONREPLACEGAMESTATE(GAMESTATE& live, const GAMESTATE& loaded) {
   }
 }
 
+// An all-zero match, never changed once made: the start of every load.
+static const GAMESTATE& zeroState() {
+  static const GAMESTATE* const zero = [] {
+    static GAMESTATE blank;
+    std::memset(static_cast<void*>(&blank), 0, sizeof(GAMESTATE));
+    return &blank;
+  }();
+  return *zero;
+}
+
 bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size) {
   if (bytes == nullptr && size != 0) return false;
   if (size > SESSIONMAXBYTES) return false;
   // The fresh state comes from the rules' one allocator of whole states, so a
   // failed allocation is the same refusal everywhere (and tests can force it).
-  // It starts all zero: every field the file does not carry reads 0.
-  GAMESTATE* fresh = GAMESNAPSHOTTAKE(state);
+  // It is taken from an all-zero state, so every field the file does not
+  // carry reads 0 without a second pass over the block, and it is never the
+  // snapshot of a command that may be open on the live state.
+  GAMESTATE* fresh = GAMESNAPSHOTTAKE(zeroState());
   if (fresh == nullptr) return false;
-  std::memset(static_cast<void*>(fresh), 0, sizeof(GAMESTATE));
   SESSIONREADER r{bytes, size, 0};
   const bool ok = SESSIONREADHEADER(r) && SESSIONREADOPERATIONSSTATE(r, *fresh) && SESSIONREADWORLDSTATE(r, *fresh) &&
                   SESSIONREADPARTICIPANTS(r, *fresh) && r.POSITION == r.SIZE && SESSIONGAMEISVALID(*fresh);

@@ -5,56 +5,85 @@
 #include "ships/session.h"
 #include "ships/sessionbytes.h"
 
-static void writeLongs(SESSIONWRITER& w, std::initializer_list<int64_t> values) {
-  for (int64_t v : values) SESSIONWRITELONG(w, v);
+// The used entries of a counted array; a valid record's count is always in
+// range, the clamp only keeps a bad one inside the arrays.
+static int64_t usedEntries(int64_t count, int64_t capacity) {
+  return count < 0 ? 0 : (count > capacity ? capacity : count);
+}
+
+size_t sessionFireControlBytes(const FIRECONTROLRECORD& record) {
+  return SESSIONFIRECONTROLFIXEDBYTES + 8 * static_cast<size_t>(usedEntries(record.TARGETCOUNT, GAMEMAXOBJECTS));
+}
+
+size_t sessionShipBytes(const CLONESHIP& s) {
+  // The fixed part counts the two length bytes; the texts add what they hold.
+  size_t bytes = SESSIONSHIPFIXEDBYTES + sessionTextBytes(s.NAME.VIEW()) - 1 + sessionTextBytes(s.CLASSCODE.VIEW()) - 1;
+  bytes += 12 * static_cast<size_t>(usedEntries(s.ENERGY.BANKCOUNT, GAMEMAXBANKS));
+  bytes += 4 * static_cast<size_t>(usedEntries(s.REPAIR.ROSTERCOUNT, GAMEMAXROSTER));
+  for (const FIRECONTROLRECORD& f : s.FIRECONTROL) bytes += sessionFireControlBytes(f) - SESSIONFIRECONTROLFIXEDBYTES;
+  return bytes;
+}
+
+void sessionPutFireControl(SESSIONSPAN& w, const FIRECONTROLRECORD& record) {
+  sessionPutLongs(w, {record.ROUNDSLEFT, record.TARGETCOUNT});
+  const int64_t count = usedEntries(record.TARGETCOUNT, GAMEMAXOBJECTS);
+  for (int64_t t = 0; t < count; ++t) sessionPutLongs(w, {record.ROUNDS[t], record.CONTACTCLASS[t]});
+}
+
+void sessionPutShip(SESSIONSPAN& w, const CLONESHIP& s) {
+  sessionPutText(w, s.NAME.VIEW());
+  sessionPutText(w, s.CLASSCODE.VIEW());
+  sessionPutLongs(w, {s.DEFINED, s.ROBOT, s.CLASSCHAR, s.POSTURE, s.STRATEGY, s.CONCEALED, s.STARBASE, s.SELFDESTRUCT});
+  sessionPutDouble(w, s.SENSORRADIUS);
+  const SIGNALMASKINGRECORD& m = s.MASKING;
+  sessionPutLongs(w, {s.SENSORACCURACY, m.CONFIGURED, m.BANK, m.STEP, m.FACTOR, m.STRENGTH, m.EFFECT, m.EFFECTSTART,
+                      m.PENALTYBANDS, s.MAINPOWER, s.AUXPOWER, s.SENSORBANK, s.IMPULSEBANK, s.IMPULSECOST,
+                      s.TRANSPORTERBANK, s.TRANSPORTERCOST, s.DEPLOYSTOCK, s.TRACTORBANK, s.TRACTORCOST, s.PULSERBANK,
+                      s.PULSERENERGY, s.PULSERDAMAGE, s.PULSERCOUNT, s.DISRUPTORBANK, s.DISRUPTORENERGY,
+                      s.DISRUPTORDAMAGE, s.DISRUPTORCOUNT, s.DISRUPTORACCURACY, s.DRONEFITTED, s.DRONEHOLD,
+                      s.DRONEDAMAGE, s.DRONESTRENGTH, s.DRONECOUNT, s.DRONESLAUNCHED, s.DRONESTOCKSTART, s.DRONESTOCK,
+                      s.DRONESPEED, s.DRONERANGE, s.PLASMABANK, s.PLASMAENERGY, s.PLASMADAMAGE, s.PLASMASTRENGTH,
+                      s.PLASMACOUNT, s.PLASMASLAUNCHED, s.PLASMASTOCKSTART, s.PLASMASTOCK, s.PLASMASPEED, s.PLASMARANGE,
+                      s.WARPBANK, s.WARPCOST, s.WORLDOBJECT, s.DEFLECTORBANK, s.DEFLECTORCOUNT});
+  sessionPutLongs(w, {s.DEFLECTORABSORPTION, s.DEFLECTORRESERVE, s.DEFLECTORRESERVESTART, s.PHOTONBANK, s.PHOTONENERGY,
+                      s.PHOTONDAMAGE, s.PHOTONACCURACY, s.DAMCONBANK, s.DAMCONCAPACITY, s.DEFLECTORREPAIRINDEX});
+
+  const ENERGYPOOL& e = s.ENERGY;
+  sessionPutLongs(w, {e.TOTAL, e.AVAILABLE, e.BANKCOUNT});
+  const int64_t banks = usedEntries(e.BANKCOUNT, GAMEMAXBANKS);
+  for (int64_t b = 0; b < banks; ++b) sessionPutLongs(w, {e.BANKS[b].REQUIRED, e.BANKS[b].ALLOCATED, e.BANKS[b].MODE});
+
+  sessionPutLongs(w, {s.DEFLECTOR.REQUIREMENT, s.DEFLECTOR.ALLOCATION, s.DEFLECTOR.OPERATIONAL, s.DEFLECTOR.PENALTYBANDS});
+  sessionPutLongs(w, {s.MOVEMENT.SPEED, s.MOVEMENT.ACTIONSLEFT, s.MOVEMENT.LASTWARPSUBTURN, s.MOVEMENT.LASTIMPULSESUBTURN});
+  sessionPutLongs(w, {s.REPAIR.BUDGET, s.REPAIR.CARRIED, s.REPAIR.ROSTERCOUNT});
+  const int64_t roster = usedEntries(s.REPAIR.ROSTERCOUNT, GAMEMAXROSTER);
+  for (int64_t i = 0; i < roster; ++i) sessionPutLong(w, s.REPAIR.ROSTER[i]);
+  for (const DEVICECONDITION& c : s.CONDITION) sessionPutLongs(w, {c.INSTALLED, c.RELIABILITY, c.DAMAGE, c.ROSTERSLOT});
+  for (int64_t h : s.CRITICALHISTORY) sessionPutLong(w, h);
+  for (const FIRECONTROLRECORD& f : s.FIRECONTROL) {
+    sessionPutFireControl(w, f);
+    sessionPutLong(w, f.OPEN);
+  }
+}
+
+// The appending forms grow the writer's bytes once by what the record takes
+// and fill them in place.
+static void appendFilled(SESSIONWRITER& w, const SESSIONSPAN& span) {
+  // A span not filled to its end means the sizes above and the writers
+  // disagree; the bytes would not be a record, so they count as lost.
+  if (span.LOST || span.AT != span.END) w.LOST = true;
 }
 
 void SESSIONWRITEFIRECONTROL(SESSIONWRITER& w, const FIRECONTROLRECORD& record) {
-  SESSIONWRITELONG(w, record.ROUNDSLEFT);
-  SESSIONWRITELONG(w, record.TARGETCOUNT);
-  // A valid record has 0..30 targets; the clamp only keeps a bad one inside the arrays.
-  const int64_t count = record.TARGETCOUNT < 0 ? 0 : (record.TARGETCOUNT > GAMEMAXOBJECTS ? GAMEMAXOBJECTS : record.TARGETCOUNT);
-  for (int64_t t = 0; t < count; ++t) {
-    SESSIONWRITELONG(w, record.ROUNDS[t]);
-    SESSIONWRITELONG(w, record.CONTACTCLASS[t]);
-  }
+  SESSIONSPAN span = sessionGrow(*w.BYTES, sessionFireControlBytes(record));
+  sessionPutFireControl(span, record);
+  appendFilled(w, span);
 }
 
 void SESSIONWRITESHIP(SESSIONWRITER& w, const CLONESHIP& s) {
-  SESSIONWRITETEXT(w, s.NAME.VIEW());
-  SESSIONWRITETEXT(w, s.CLASSCODE.VIEW());
-  writeLongs(w, {s.DEFINED, s.ROBOT, s.CLASSCHAR, s.POSTURE, s.STRATEGY, s.CONCEALED, s.STARBASE, s.SELFDESTRUCT});
-  sessionWriteDouble(w, s.SENSORRADIUS);
-  const SIGNALMASKINGRECORD& m = s.MASKING;
-  writeLongs(w, {s.SENSORACCURACY, m.CONFIGURED, m.BANK, m.STEP, m.FACTOR, m.STRENGTH, m.EFFECT, m.EFFECTSTART,
-                 m.PENALTYBANDS, s.MAINPOWER, s.AUXPOWER, s.SENSORBANK, s.IMPULSEBANK, s.IMPULSECOST,
-                 s.TRANSPORTERBANK, s.TRANSPORTERCOST, s.DEPLOYSTOCK, s.TRACTORBANK, s.TRACTORCOST, s.PULSERBANK,
-                 s.PULSERENERGY, s.PULSERDAMAGE, s.PULSERCOUNT, s.DISRUPTORBANK, s.DISRUPTORENERGY,
-                 s.DISRUPTORDAMAGE, s.DISRUPTORCOUNT, s.DISRUPTORACCURACY, s.DRONEFITTED, s.DRONEHOLD,
-                 s.DRONEDAMAGE, s.DRONESTRENGTH, s.DRONECOUNT, s.DRONESLAUNCHED, s.DRONESTOCKSTART, s.DRONESTOCK,
-                 s.DRONESPEED, s.DRONERANGE, s.PLASMABANK, s.PLASMAENERGY, s.PLASMADAMAGE, s.PLASMASTRENGTH,
-                 s.PLASMACOUNT, s.PLASMASLAUNCHED, s.PLASMASTOCKSTART, s.PLASMASTOCK, s.PLASMASPEED, s.PLASMARANGE,
-                 s.WARPBANK, s.WARPCOST, s.WORLDOBJECT, s.DEFLECTORBANK, s.DEFLECTORCOUNT});
-  writeLongs(w, {s.DEFLECTORABSORPTION, s.DEFLECTORRESERVE, s.DEFLECTORRESERVESTART, s.PHOTONBANK, s.PHOTONENERGY,
-                 s.PHOTONDAMAGE, s.PHOTONACCURACY, s.DAMCONBANK, s.DAMCONCAPACITY, s.DEFLECTORREPAIRINDEX});
-
-  const ENERGYPOOL& e = s.ENERGY;
-  writeLongs(w, {e.TOTAL, e.AVAILABLE, e.BANKCOUNT});
-  const int64_t banks = e.BANKCOUNT < 0 ? 0 : (e.BANKCOUNT > GAMEMAXBANKS ? GAMEMAXBANKS : e.BANKCOUNT);
-  for (int64_t b = 0; b < banks; ++b) writeLongs(w, {e.BANKS[b].REQUIRED, e.BANKS[b].ALLOCATED, e.BANKS[b].MODE});
-
-  writeLongs(w, {s.DEFLECTOR.REQUIREMENT, s.DEFLECTOR.ALLOCATION, s.DEFLECTOR.OPERATIONAL, s.DEFLECTOR.PENALTYBANDS});
-  writeLongs(w, {s.MOVEMENT.SPEED, s.MOVEMENT.ACTIONSLEFT, s.MOVEMENT.LASTWARPSUBTURN, s.MOVEMENT.LASTIMPULSESUBTURN});
-  writeLongs(w, {s.REPAIR.BUDGET, s.REPAIR.CARRIED, s.REPAIR.ROSTERCOUNT});
-  const int64_t roster =
-      s.REPAIR.ROSTERCOUNT < 0 ? 0 : (s.REPAIR.ROSTERCOUNT > GAMEMAXROSTER ? GAMEMAXROSTER : s.REPAIR.ROSTERCOUNT);
-  for (int64_t i = 0; i < roster; ++i) SESSIONWRITELONG(w, s.REPAIR.ROSTER[i]);
-  for (const DEVICECONDITION& c : s.CONDITION) writeLongs(w, {c.INSTALLED, c.RELIABILITY, c.DAMAGE, c.ROSTERSLOT});
-  for (int64_t h : s.CRITICALHISTORY) SESSIONWRITELONG(w, h);
-  for (const FIRECONTROLRECORD& f : s.FIRECONTROL) {
-    SESSIONWRITEFIRECONTROL(w, f);
-    SESSIONWRITELONG(w, f.OPEN);
-  }
+  SESSIONSPAN span = sessionGrow(*w.BYTES, sessionShipBytes(s));
+  sessionPutShip(span, s);
+  appendFilled(w, span);
 }
 
 // ---- Reading --------------------------------------------------------------

@@ -4,43 +4,28 @@
 // field's keys and limits, and a change procedure that removes the box.
 #include <string>
 
-#include "gui/core/focus.h"
 #include "gui/core/update.h"
-#include "gui/extra/combobox.h"
 #include "gui/extra/comboboxinternal.h"
-#include "gui/widgets/standardkinds.h"
-#include "support/guitest.h"
+#include "gui/extra/comboboxfixture.h"
 
 namespace {
 
 constexpr int64_t ESCAPE = 1, BACKSPACE = 14, ENTER = 28, HOME = 71, DELETEKEY = 83, LEFT = 75;
-constexpr int64_t BX = 100, BY = 100, BW = 120, BH = 22;
+constexpr int64_t BX = COMBOFIXTURE_X, BY = COMBOFIXTURE_Y, BW = COMBOFIXTURE_WIDTH, BH = COMBOFIXTURE_HEIGHT;
 
-class ComboBoxInputTest : public GuiTest {
+class ComboBoxInputTest : public ComboBoxFixture {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    STANDARDWIDGETS_REGISTERKINDS();
-    FAKECLOCK::STEP = 0;
+    ComboBoxFixture::SetUp();
     CHANGES = 0;
     REMOVEONCHANGE = false;
   }
-  void TearDown() override {
-    FAKECLOCK::STEP = 0.00001;
-    GuiTest::TearDown();
-  }
-  // A registered, focused box at (100, 100), 120 x 22, 4 rows.
+  // A registered, focused box.
   static WIDGET_STRUCT_* BOX(int64_t style, std::initializer_list<const char*> items, int64_t y = BY) {
-    WIDGET_STRUCT_* w = COMBOBOX_CREATE("combo", BX, y, BW, BH, 4, ONCHANGE);
-    EXPECT_NE(w, nullptr);
-    for (const char* item : items) EXPECT_TRUE(COMBOBOX_ADDITEM(w, item));
-    EXPECT_TRUE(COMBOBOX_SETSTYLE(w, style));
-    GUI_ADDWIDGET(w);
-    GUI_SYNCHRONIZELAYOUT();
+    WIDGET_STRUCT_* w = MAKEBOX(style, items, y, BH, ONCHANGE);
     GUI_SETFOCUS(w);
     return w;
   }
-  static COMBOBOXDATA* D(WIDGET_STRUCT_* w) { return static_cast<COMBOBOXDATA*>(w->DATA); }
   static void FRAME(int64_t x, int64_t y, int64_t buttons, int64_t wheel = 0) {
     INPUT_MOCKMOUSE(x, y, buttons, wheel);
     GUIFIXTUREFRAME();

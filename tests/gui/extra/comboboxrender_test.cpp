@@ -8,7 +8,6 @@
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/layout.h"
-#include "gui/extra/combobox.h"
 #include "gui/extra/comboboxinternal.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/checkbox.h"
@@ -18,38 +17,21 @@
 #include "gui/widgets/menu.h"
 #include "gui/widgets/radiobox.h"
 #include "gui/widgets/scrollbar.h"
-#include "gui/widgets/standardkinds.h"
 #include "gui/widgets/subwindow.h"
 #include "gui/widgets/themeframe.h"
 #include "support/drawlog.h"
-#include "support/guitest.h"
+#include "gui/extra/comboboxfixture.h"
 
 namespace {
 
-constexpr int64_t BX = 100, BY = 100, BW = 120, BH = 22;
+constexpr int64_t BX = COMBOFIXTURE_X, BY = COMBOFIXTURE_Y, BW = COMBOFIXTURE_WIDTH, BH = COMBOFIXTURE_HEIGHT;
 
-class ComboBoxRenderTest : public GuiTest {
+class ComboBoxRenderTest : public ComboBoxFixture {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    STANDARDWIDGETS_REGISTERKINDS();
-    FAKECLOCK::STEP = 0;
-  }
-  void TearDown() override {
-    FAKECLOCK::STEP = 0.00001;
-    GuiTest::TearDown();
-  }
   static WIDGET_STRUCT_* BOX(int64_t style, std::initializer_list<const char*> items, int64_t y = BY,
                              int64_t height = BH) {
-    WIDGET_STRUCT_* w = COMBOBOX_CREATE("combo", BX, y, BW, height, 4, nullptr);
-    EXPECT_NE(w, nullptr);
-    for (const char* item : items) EXPECT_TRUE(COMBOBOX_ADDITEM(w, item));
-    EXPECT_TRUE(COMBOBOX_SETSTYLE(w, style));
-    GUI_ADDWIDGET(w);
-    GUI_SYNCHRONIZELAYOUT();
-    return w;
+    return MAKEBOX(style, items, y, height, nullptr);
   }
-  static COMBOBOXDATA* D(WIDGET_STRUCT_* w) { return static_cast<COMBOBOXDATA*>(w->DATA); }
   static const std::vector<DRAWRECORDENTRY>& RENDER(WIDGET_STRUCT_* w) {
     DRAWRECORD_START();
     COMBOBOX_RENDER(w);

@@ -187,19 +187,29 @@ TEST_F(ComboBoxInputTest, ListPlacement) {
 }
 
 TEST_F(ComboBoxInputTest, WheelKeepsTheTopIndexInRange) {
-  struct Case { const char* what; int64_t wheel, top; };
+  struct Case { const char* what; int64_t style, height, wheel, top; };
+  // Ten items: 4 rows of the open list (top 0..6), 3 rows of the 74-pixel
+  // simple box (top 0..7).
   const Case cases[] = {
-      {"down three rows",     -3,    3},
-      {"far down clamps",     -1000, 6},
-      {"up clamps at 0",      +500,  0},
+      {"open list, down three rows",  2, BH, -3,    3},
+      {"open list, far down clamps",  2, BH, -1000, 6},
+      {"open list, up clamps at 0",   2, BH, +500,  0},
+      {"style 1, down two rows",      1, 74, -2,    2},
+      {"style 1, far down clamps",    1, 74, -256,  7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GUI_RESETFORTEST();
-    WIDGET_STRUCT_* w = BOX(2, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
-    ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
-    FRAME(BX + 10, ROWY(1), 0, c.wheel);
+    WIDGET_STRUCT_* w = BOX(c.style, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    w->HEIGHT = c.height;
+    GUI_SYNCHRONIZELAYOUT();
+    if (c.style == 2) {
+      ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
+    }
+    FRAME(BX + 10, c.style == 2 ? ROWY(1) : BY + 30, 0, c.wheel);
     EXPECT_EQ(D(w)->TOPINDEX, c.top);
+    EXPECT_GE(D(w)->TOPINDEX, 0);
+    EXPECT_LE(D(w)->TOPINDEX, COMBOBOX_GETITEMCOUNT(w) - COMBOBOX_VISIBLEROWS(D(w), w));
   }
   GUI_RESETFORTEST();
   WIDGET_STRUCT_* closed = BOX(2, {"0", "1", "2", "3", "4", "5"});

@@ -1,7 +1,7 @@
 // The standard widgets' heavy paths: filling a list box to its 4,096 items
 // (the text budget sums the other items on every insertion), and a frame of
 // labels wrapped, measured and painted, with one long paragraph cut to 256
-// lines and the ellipsis on the last.
+// lines and the ellipsis on the last, and a frame of an open combo box.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "gui/core/focus.h"
 #include "gui/core/render.h"
 #include "gui/core/update.h"
+#include "gui/extra/combobox.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/standardkinds.h"
@@ -137,5 +138,31 @@ void BM_ListBoxUpdate4096(benchmark::State& state) {
   GUI_RESETFORTEST();
 }
 BENCHMARK(BM_ListBoxUpdate4096)->Unit(benchmark::kMicrosecond);
+
+// One frame of an open combo box, update and paint, with 16 and with 256
+// items: only the visible rows are visited, so the frame stays flat as the
+// list grows (the 256-item frame beside the 16-item one is the figure).
+void BM_ComboBoxFrame(benchmark::State& state) {
+  openDisplay();
+  INPUT_RESETFORTEST();
+  WIDGET_STRUCT_* box = COMBOBOX_CREATE("combo", 100, 100, 240, 22, 16, nullptr);
+  if (!box) std::abort();
+  const int64_t items = state.range(0);
+  for (int64_t i = 0; i < items; ++i)
+    if (!COMBOBOX_ADDITEM(box, "Heavy cruiser of the " + std::to_string(i) + "th squadron")) std::abort();
+  GUI_ADDWIDGET(box);
+  GUI_SETFOCUS(box);
+  if (!COMBOBOX_SETSELECTEDINDEX(box, items / 2) || !COMBOBOX_SETOPEN(box, -1)) std::abort();
+  INPUT_MOCKMOUSE(150, 200, 0, 0);
+  for (auto _ : state) {
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    GUI_RENDERALL();
+  }
+  if (!COMBOBOX_ISOPEN(box)) state.SkipWithError("the list closed during the run");
+  state.SetItemsProcessed(state.iterations());
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_ComboBoxFrame)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     const uint8_t b = data[i];
     switch (b % 4) {
-      case 0: GAMECOMMANDADDEVENT(batch, b >> 2, command, i, -1, b, 0); offered += 1; break;
-      case 1: GAMEEVENTBATCHADDLAYEREVENT(batch, 14, command, i, -1, b, 0); offered += 1; break;
+      // A refused add is counted in LOST, which the sum below checks.
+      case 0: (void)GAMECOMMANDADDEVENT(batch, b >> 2, command, i, -1, b, 0); offered += 1; break;
+      case 1: (void)GAMEEVENTBATCHADDLAYEREVENT(batch, 14, command, i, -1, b, 0); offered += 1; break;
       case 2: game.TACTICALEFFECTS.COUNT = b >> 2; offered += game.TACTICALEFFECTS.COUNT > 30 ? 30 : game.TACTICALEFFECTS.COUNT;
               GAMECOMMANDADDTACTICALEFFECTS(game, command, batch); break;
       default: game.CRITICALNOTICES.COUNT = b >> 2; offered += game.CRITICALNOTICES.COUNT > 30 ? 30 : game.CRITICALNOTICES.COUNT;

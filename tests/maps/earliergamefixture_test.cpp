@@ -290,7 +290,7 @@ TEST(EarlierGameFixture, PaletteCodesAreKnownOrNeedNoDefinition) {
     SHIPDEFINITION definition;
     EXPECT_TRUE(codeless.count(code) == 1 || SHIPDEFINITIONFIND(code, definition) == 1) << code;
   }
-  EXPECT_EQ(codes, (std::set<std::string>{"FBB", "KBB", "RSB", "FSB", "FP", "XP", "KP", "XA", "XN"}));
+  EXPECT_EQ(codes, (std::set<std::string>{"FBB", "KBB", "RSB", "KSB", "FSB", "FP", "XP", "KP", "XA", "XN"}));
   SHIPDEFINITION definition;
   EXPECT_EQ(SHIPDEFINITIONFIND("QZZ", definition), 0);
 }

@@ -421,6 +421,7 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMEPALETTE() {
       {"FBB.SHP", "Valiant", 'F', "BB"}, {"kbb.shp", "Korak", 'K', "BB"}, {"Rsb.Shp", "Bastion", 'R', "SB"},
       {"fsb.SHP", "Outpost", 'F', "sb"}, {"FP.SHP", "Planet", 'F', "P"},  {"xp.shp", "Planet", 'X', "P"},
       {"KP.SHP", "Planet", 'K', "P"},    {"XA.SHP", "Asteroids", 'X', "A"}, {"Xn.sHp", "Neutron", 'X', "N"},
+      {"KSB.SHP", "Fortress", 'K', "SB"},
   };
   std::vector<EARLIERGAMEFIXTURE> set;
   int seed = 0;

@@ -129,8 +129,8 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESCENARIOEDGES();
 // a class code without a built-in definition.
 std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPEDGES();
 
-// A valid palette: ship classes the built-in table knows (FBB, KBB, RSB, FSB
-// from lower-case code bytes) and the class codes that need no definition
+// A valid palette: ship classes and starbases the built-in table knows (FBB,
+// KBB, RSB, KSB, FSB from lower-case code bytes) and the class codes that need no definition
 // (FP, XP, KP, XA, XN), under upper-, lower- and mixed-case file names.
 std::vector<EARLIERGAMEFIXTURE> EARLIERGAMEPALETTE();
 

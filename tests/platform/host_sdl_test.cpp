@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "support/headlessdisplay.h"
 
 class SdlHost : public HeadlessDisplay {
@@ -109,25 +111,20 @@ TEST_F(SdlHost, ChosenDummyDriverCountsAsAWindow) {
 
 // With no display and no driver chosen, the graphics layer either opens
 // nothing or falls back to drawing off screen: either way no one sees it.
+// The probe runs in a child that leaves by _exit: the system's display
+// libraries keep allocations past their probe, which the leak check at a
+// normal exit would report as ours.
 TEST_F(SdlHost, NoDisplayIsNoWindow) {
-  struct SAVED {
-    const char* name;
-    bool had;
-    std::string value;
-  };
-  std::vector<SAVED> saved;
-  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* v = std::getenv(name);
-    saved.push_back({name, v != nullptr, v ? v : ""});
-    unsetenv(name);
-  }
-  const bool opened = BACKEND_INIT(64, 48, 0, 1, 32);
-  const bool unseen = BACKEND_WINDOWUNSEEN();
-  BACKEND_EXIT();
-  for (const SAVED& s : saved)
-    if (s.had) setenv(s.name, s.value.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);  // as the fixture set it
-  EXPECT_TRUE(!opened || unseen);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+        const bool opened = BACKEND_INIT(64, 48, 0, 1, 32);
+        const bool unseen = BACKEND_WINDOWUNSEEN();
+        BACKEND_EXIT();
+        _exit(!opened || unseen ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HeadlessDisplay, UnseenWindowIsReported) {

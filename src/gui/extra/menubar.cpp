@@ -567,6 +567,9 @@ void MENUBAR_SETOPENSTATE(WIDGET_STRUCT_* w, MENUBARDATA* d, int64_t heading) {
     w->POINTEREVERYWHERE = -1;
     if (WIDGET_STRUCT_* popup = d->HEADINGPOPUP[heading]) {
       MENU_SHOWAT(popup, w->ABSX + d->HEADINGX[heading], w->ABSY + MENUBAR_HEIGHT, -1);
+      // Shown inside the update pass, the popup would still count as hidden
+      // when the pass ends and lose the focus it has just taken.
+      GUI_REFRESHLAYOUT();
     } else {
       GUI_SETFOCUS(w);
       GUI_BRINGTOFRONT(w);

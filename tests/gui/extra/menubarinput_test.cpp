@@ -81,6 +81,40 @@ TEST_F(MenuBarInputTest, PointerScripts) {
   }
 }
 
+// Every road to the selection handler ends the bar's frame at once: a
+// handler that removes the bar leaves nothing for the frame to touch (run
+// under ASan).
+TEST_F(MenuBarInputTest, AHandlerMayRemoveTheBarInsideItsFrame) {
+  using STEPS = void (*)();
+  struct Case { const char* what; STEPS steps; std::pair<int64_t, int64_t> heard; };
+  const Case cases[] = {
+      {"a click on a row", [] { RUN({{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, rowY(3), 1}, {10, rowY(3), 0}}); },
+       {0, 3}},
+      {"Enter on the open list", [] {
+         RUN({{FILEX, HEADY, 1}, {FILEX, HEADY, 0}});
+         GUIFIXTUREKEYFRAME(ENTER);
+       }, {0, 0}},
+      {"an item shortcut", [] { GUIFIXTUREKEYFRAME(KEYS, CTRL); }, {1, 1}},
+      {"a click on the command heading", [] { RUN({{GOX, HEADY, 1}, {GOX, HEADY, 0}}); }, {2, -1}},
+      {"the command heading's Alt mnemonic", [] { GUIFIXTUREKEYFRAME(34, ALT); }, {2, -1}},  // Alt+G
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    HEARD.clear();
+    WIDGET_STRUCT_* bar = STANDARD();
+    ASSERT_TRUE(MENUBAR_SETMENULABEL(bar, 2, "&Go"));
+    ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, KEYS, CTRL, "Ctrl+S"));
+    RUN({{-1, -1, 0}});
+    AFTER = [](int64_t context) { GUI_REMOVEWIDGETPTR(reinterpret_cast<WIDGET_STRUCT_*>(context)); };
+    c.steps();
+    AFTER = nullptr;
+    EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{c.heard}));
+    EXPECT_FALSE(GUI_ISWIDGETREGISTERED(bar));
+    GUIFIXTUREKEYFRAME(ENTER);
+  }
+}
+
 TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
   WIDGET_STRUCT_* bar = STANDARD();
   ASSERT_TRUE(MENUBAR_SETITEMENABLED(bar, 0, 0, 0));  // File: a off, "-", b off, c

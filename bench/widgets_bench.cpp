@@ -23,16 +23,7 @@
 namespace {
 
 void openDisplay() {
-  static bool open = false;
-  if (!open) {
-    HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) std::abort();
-    GUI_INIT();
-    if (!GUIFIXTURELOADFIXEDFONT(10)) std::abort();
-    BACKEND_SETRESPONSIVEDISPLAY(false);
-    open = true;
-  }
-  GUI_RESETFORTEST();
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
   STANDARDWIDGETS_REGISTERKINDS();
 }
 

@@ -17,7 +17,9 @@
 #include "gui/core/update.h"
 #include "gui/core/widget.h"
 #include "../platform/fontpackbuilder.h"
+#include "platform/host.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 
 // A font pack in which every printable glyph (32..126 and 160..255) advances
@@ -36,6 +38,23 @@ inline bool GUIFIXTURELOADFIXEDFONT(int64_t advance, int64_t slot = 0) {
   header.ASCENT = 11;
   const std::vector<uint8_t> bytes = PACKBYTES(glyphs, header);
   return BACKEND_LOADFONTPACKBYTES(slot, bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+// The benchmarks' display: the headless host at 1280 x 720 opened once per
+// process with the 10-pixel fixed font and the responsive display off, and
+// an empty registry for every benchmark. False when the display cannot open.
+inline bool GUIFIXTUREBENCHDISPLAY() {
+  static bool open = false;
+  if (!open) {
+    HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
+    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) return false;
+    GUI_INIT();
+    if (!GUIFIXTURELOADFIXEDFONT(10)) return false;
+    BACKEND_SETRESPONSIVEDISPLAY(false);
+    open = true;
+  }
+  GUI_RESETFORTEST();
+  return true;
 }
 
 // Lets the first n GUI allocations through and refuses every later one,

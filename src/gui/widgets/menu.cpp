@@ -19,20 +19,8 @@ MENUDATA* dataOf(const WIDGET_STRUCT_* w) { return MENU_ISMENU(w) ? static_cast<
 
 bool isIndex(const MENUDATA* d, int64_t index) { return index >= 0 && index < d->ITEMCOUNT; }
 
-// Characters as the text box counts them: one well-formed UTF-8 sequence,
-// or one stray byte.
-int64_t characterCount(std::string_view text) {
-  int64_t n = 0;
-  for (int64_t pos = 0; pos < static_cast<int64_t>(text.size()); ++n) {
-    const int64_t before = pos;
-    BACKEND_READUTF8CODEPOINT(text, &pos);
-    if (pos <= before) pos = before + 1;
-  }
-  return n;
-}
-
 bool acceptableText(std::string_view text) {
-  return characterCount(text) <= MENU_MAXLABELCHARACTERS && text.find('\0') == std::string_view::npos;
+  return MENU_LABELCHARACTERCOUNT(text) <= MENU_MAXLABELCHARACTERS && text.find('\0') == std::string_view::npos;
 }
 
 void clearSlot(MENUDATA* d, int64_t i) {
@@ -110,6 +98,16 @@ void screenSize(int64_t* w, int64_t* h) {
 }
 
 }  // namespace
+
+int64_t MENU_LABELCHARACTERCOUNT(std::string_view text) {
+  int64_t n = 0;
+  for (int64_t pos = 0; pos < static_cast<int64_t>(text.size()); ++n) {
+    const int64_t before = pos;
+    BACKEND_READUTF8CODEPOINT(text, &pos);
+    if (pos <= before) pos = before + 1;
+  }
+  return n;
+}
 
 bool MENU_ISMENU(const WIDGET_STRUCT_* w) { return w && w->RENDER == MENU_RENDER && w->DATA; }
 

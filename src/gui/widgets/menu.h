@@ -70,6 +70,10 @@ struct MENUDATA {
 };
 
 bool MENU_ISMENU(const WIDGET_STRUCT_* w);
+// Characters as the text box counts them (one well-formed UTF-8 sequence, or
+// one stray byte): what MENU_MAXLABELCHARACTERS limits, here and in the
+// menu bar.
+int64_t MENU_LABELCHARACTERCOUNT(std::string_view text);
 
 WIDGET_STRUCT_* MENU_CREATE(std::string_view name, int64_t x, int64_t y);
 void MENU_DESTROY(WIDGET_STRUCT_* w);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/extra/menubar.h"
+#include "gui/widgets/listbox.h"
+#include "gui/widgets/menu.h"
 #include "support/guitest.h"
 
 namespace {
@@ -158,8 +161,12 @@ TEST_F(Themes, CaptionHook) {
 }
 
 TEST_F(Themes, KindsAreToldApartByTheirProcedures) {
-  const WIDGETPROC renders[] = {GUIFIXTURERENDER, GUIFIXTURERADIORENDER, GUIFIXTURENOTHING};
-  const WIDGETPROC destroys[] = {GUIFIXTUREDESTROY, GUIFIXTURENOTHINGDESTROY};
+  // The menu bar is known by its destroy procedure and sits beside the popup
+  // menus it owns: no two of these may be folded into one.
+  const WIDGETPROC renders[] = {GUIFIXTURERENDER, GUIFIXTURERADIORENDER, GUIFIXTURENOTHING, MENU_RENDER,
+                                MENUBAR_RENDER};
+  const WIDGETPROC destroys[] = {GUIFIXTUREDESTROY, GUIFIXTURENOTHINGDESTROY, MENU_DESTROY, LISTBOX_DESTROY,
+                                 MENUBAR_DESTROY};
   for (size_t i = 0; i < std::size(renders); ++i)
     for (size_t j = i + 1; j < std::size(renders); ++j) EXPECT_NE(renders[i], renders[j]) << i << " " << j;
   for (size_t i = 0; i < std::size(destroys); ++i)

@@ -99,18 +99,30 @@ void BM_FrameWithoutSleep(benchmark::State& state) {
 BENCHMARK(BM_FrameWithoutSleep)->Arg(0)->Arg(1)->Iterations(1000);
 
 // A second of frames (40 at the loop's pace) on the main menu: idle (0), and
-// beside it the baseline of a frame that changes (1: the pointer moves on and
-// off a button, so every frame's page differs). The counters give the frames
-// drawn and the pages handed to the host per second of play.
+// beside it the baseline of a frame that changes (1: the left button is held
+// down and the pointer moves on and off the Options button, which shows
+// itself pressed and raised in turn, so every frame's page differs; it is
+// never released over it, so it does not act, and a classic button has no
+// hover look, so a pointer moving alone would change nothing). The counters
+// give the frames drawn and the pages handed to the host per second of play.
 void BM_IdleSecondPresents(benchmark::State& state) {
   start(false);
   const bool changing = state.range(0) != 0;
+  CLIENTRUNFRAME();  // lays the menu out, so that its buttons have their places
+  const WIDGET_STRUCT_* options = GUI_FINDWIDGET("main_options");
+  if (changing && (!options || !options->EFFECTIVEENABLED)) {
+    state.SkipWithError("no enabled Options button on the main menu");
+    stop();
+    return;
+  }
   uint64_t presents = 0, drawn = 0;
   for (auto _ : state) {
     const uint64_t before = HEADLESS_HOST.PRESENTS;
     const int64_t shown = CLIENT.FRAMESSHOWN;
     for (int i = 0; i < 40; ++i) {
-      if (changing) INPUT_MOCKMOUSE(i % 2 ? 120 : 700, i % 2 ? 240 : 20, 0, 0);
+      if (changing)
+        INPUT_MOCKMOUSE(i % 2 ? options->ABSX + options->WIDTH / 2 : 700,
+                        i % 2 ? options->ABSY + options->HEIGHT / 2 : 20, 1, 0);
       CLIENTRUNFRAME();
     }
     presents += HEADLESS_HOST.PRESENTS - before;

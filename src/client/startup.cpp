@@ -211,7 +211,8 @@ int CLIENTMAIN() {
   CLIENTSTARTUP();
   // The sound device waits for the first frame on screen: its probe can take
   // a tenth of a second, and the menu should not. Cues of the frames before
-  // it are queued for the mixer and start when the device does.
+  // it are dropped, as with the sound off; the configuration the sound
+  // effects set up is kept and serves the device.
   bool soundOpened = false;
   while (CLIENT.CLIENTRUNNING) {
     CLIENTRUNFRAME();

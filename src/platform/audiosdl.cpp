@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/synth.h"
+#include "platform/synthinternal.h"
 
 static SDL_AudioDeviceID AUDIOSDL_DEVICE = 0;
 static bool AUDIOSDL_SUBSYSTEM = false;
@@ -50,6 +51,9 @@ bool SYNTH_OPENDEVICE() {
     audioSdlQuit();
     return false;
   }
+  // The callback has not run yet: what was played without a device is
+  // dropped, as with the sound off, and the device starts from silence.
+  SYNTH_DISCARDQUEUED();
   SDL_PauseAudioDevice(AUDIOSDL_DEVICE, 0);
   return true;
 }

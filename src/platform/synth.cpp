@@ -1,6 +1,7 @@
 // The synthesizer's configuration, its command queue, the macro reader and the
 // mixer. Free of SDL: the audio device (audiosdl.cpp) only calls SYNTH_RENDER.
 #include "platform/synth.h"
+#include "platform/synthinternal.h"
 
 #include <atomic>
 #include <cmath>
@@ -229,7 +230,7 @@ void SYNTH_INIT(uint32_t noiseseed) {
   for (SYNTHVOICE& v : VOICES) v = SYNTHVOICE{};
   SERIALS = 0;
   MIXNOISE = noiseseed ? noiseseed : SYNTHDEFAULTSEED;
-  QTAIL.store(QHEAD.load());
+  SYNTH_DISCARDQUEUED();
   ACTIVE.store(0);
   if (reopen) SYNTH_OPENDEVICE();
 }
@@ -411,6 +412,8 @@ void SYNTH_RENDER(float* out, int64_t frames) {
   for (const SYNTHVOICE& v : VOICES) active += v.ON ? 1 : 0;
   ACTIVE.store(active, std::memory_order_relaxed);
 }
+
+void SYNTH_DISCARDQUEUED() { QTAIL.store(QHEAD.load(std::memory_order_acquire), std::memory_order_release); }
 
 int64_t SYNTH_ACTIVEVOICES() { return ACTIVE.load(std::memory_order_relaxed); }
 int64_t SYNTH_DROPPEDCOMMANDS() { return DROPPED; }

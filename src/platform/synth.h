@@ -57,7 +57,9 @@
 // not a whole number from 1 to 24000 Hz, a duration outside 0 to 10 s, a
 // volume outside 0 to 1, values that are not numbers) are refused with false
 // and change nothing. No device needs to be open: without one the commands
-// wait in the queue for a render that may never come, and nothing fails.
+// wait in the queue for a render that may never come (an offline render
+// takes them), and nothing fails; a device opened later drops them and starts
+// from silence, while the configuration stays as it was set.
 #pragma once
 #include <cstdint>
 
@@ -150,7 +152,8 @@ extern const SYNTHDRIVER SYNTH_MIXER;
 // The SDL audio device (audiosdl.cpp): opens SDL's audio subsystem and a
 // 48 kHz float stereo device whose callback renders the mixer. False when no
 // device can be had (no driver, no sound card): the synthesizer then stays
-// silent and every call still works. Closing stops the callback and quits only
+// silent and every call still works. Play commands queued before the open are
+// dropped, not sounded late. Closing stops the callback and quits only
 // the audio subsystem (SDL itself only when nothing else of it is in use).
 bool SYNTH_OPENDEVICE();
 void SYNTH_CLOSEDEVICE();

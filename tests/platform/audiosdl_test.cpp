@@ -54,17 +54,9 @@ TEST_F(AudioSdl, OpensUnderTheDummyDriverAndClosesOnlyItsOwnSubsystem) {
   unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST_F(AudioSdl, DiskDriverRecordsTheAcknowledgeTone) {
-  const std::string file = scratchPath("audio.raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  SYNTH_DEFINEWAVEFORM(1, SYNTH_TRIANGLE);
-  SYNTH_DEFINEENVELOPE(1, 0.002, 0.025, 0.32, 0.035);
-  SYNTH_SETPAN(0, -0.12);
-  ASSERT_TRUE(SYNTH_OPENDEVICE());
-  ASSERT_TRUE(SYNTH_PLAYTONE(0, 740, 0.055, 0.20));
-  // The disk driver writes at the device's own pace: wait (boundedly) until
-  // it has written well past the tone's 4,320 frames.
+// What the disk driver wrote for `file`, as interleaved stereo floats, once
+// it has written (boundedly waited for) well past a 4,320-frame tone.
+static std::vector<float> diskRecording(const std::string& file) {
   const uintmax_t wanted = 12000 * 2 * sizeof(float);
   for (int i = 0; i < 500; ++i) {
     std::error_code error;
@@ -74,22 +66,71 @@ TEST_F(AudioSdl, DiskDriverRecordsTheAcknowledgeTone) {
   SYNTH_CLOSEDEVICE();
   std::ifstream in(file, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GE(bytes.size(), wanted);
+  EXPECT_GE(bytes.size(), wanted);
   std::vector<float> mix(bytes.size() / sizeof(float));
   std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(float));
-  int64_t first = -1, last = -1;
-  double left = 0, right = 0;
+  return mix;
+}
+
+// The first and last frames that are not silent (-1 when all are), and the
+// energy on either side.
+struct HEARD {
+  int64_t FIRST = -1, LAST = -1;
+  double LEFT = 0, RIGHT = 0;
+};
+static HEARD heard(const std::vector<float>& mix) {
+  HEARD h;
   for (size_t f = 0; f + 1 < mix.size(); f += 2) {
     if (mix[f] != 0.0f || mix[f + 1] != 0.0f) {
-      if (first < 0) first = static_cast<int64_t>(f / 2);
-      last = static_cast<int64_t>(f / 2);
+      if (h.FIRST < 0) h.FIRST = static_cast<int64_t>(f / 2);
+      h.LAST = static_cast<int64_t>(f / 2);
     }
-    left += double(mix[f]) * double(mix[f]);
-    right += double(mix[f + 1]) * double(mix[f + 1]);
+    h.LEFT += double(mix[f]) * double(mix[f]);
+    h.RIGHT += double(mix[f + 1]) * double(mix[f + 1]);
   }
-  ASSERT_GE(first, 0) << "the file holds only silence";
-  EXPECT_EQ(last - first + 1, 4320);
-  EXPECT_GT(left, right);
+  return h;
+}
+
+// One 4,320-frame tone, louder on the left.
+static void expectOnlyTheAcknowledgeTone(const HEARD& h) {
+  ASSERT_GE(h.FIRST, 0) << "the file holds only silence";
+  EXPECT_EQ(h.LAST - h.FIRST + 1, 4320);
+  EXPECT_GT(h.LEFT, h.RIGHT);
+}
+
+// The disk driver writing to `file`, and channel 0 set up for the acknowledge
+// tone: a triangle wave, its envelope, a little to the left.
+static void acknowledgeOnTheDiskDriver(const std::string& file) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SYNTH_DEFINEWAVEFORM(1, SYNTH_TRIANGLE);
+  SYNTH_DEFINEENVELOPE(1, 0.002, 0.025, 0.32, 0.035);
+  SYNTH_SETPAN(0, -0.12);
+}
+
+TEST_F(AudioSdl, DiskDriverRecordsTheAcknowledgeTone) {
+  const std::string file = scratchPath("audio.raw");
+  acknowledgeOnTheDiskDriver(file);
+  ASSERT_TRUE(SYNTH_OPENDEVICE());
+  ASSERT_TRUE(SYNTH_PLAYTONE(0, 740, 0.055, 0.20));
+  expectOnlyTheAcknowledgeTone(heard(diskRecording(file)));
+}
+
+// Start-up opens the device after the first frame: the cues of the frames
+// before it are dropped, while the set-up made before it serves the device.
+TEST_F(AudioSdl, CuesPlayedBeforeTheDeviceOpensAreDropped) {
+  const std::string file = scratchPath("audio.raw");
+  acknowledgeOnTheDiskDriver(file);
+  // Longer than the acknowledge tone, and on the other side: heard, it would
+  // stretch the sound and shift its balance.
+  ASSERT_TRUE(SYNTH_PLAYTONE(1, 300, 0.4, 0.2));
+  ASSERT_TRUE(SYNTH_SETPAN(1, 0.9));
+  ASSERT_TRUE(SYNTH_PLAYTONE(1, 300, 0.4, 0.2));
+  ASSERT_TRUE(SYNTH_PLAYNOISE(4, 4200, 0.3, 0.18));
+  ASSERT_TRUE(SYNTH_OPENDEVICE());
+  ASSERT_TRUE(SYNTH_PLAYTONE(0, 740, 0.055, 0.20));
+  expectOnlyTheAcknowledgeTone(heard(diskRecording(file)));
+  EXPECT_EQ(SYNTH_DROPPEDCOMMANDS(), 0) << "dropping at the open is no queue overflow";
 }
 
 TEST_F(AudioSdl, WithoutAnyDriverEveryCallIsAcceptedAndNothingFails) {

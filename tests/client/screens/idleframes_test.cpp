@@ -22,6 +22,14 @@ void expectScreenIsPage() {
   EXPECT_EQ(std::memcmp(shown, PAGE_VISIBLEPIXELS(), static_cast<size_t>(w * h) * sizeof(uint32_t)), 0);
 }
 
+// Holds the left button down over the centre of an enabled widget.
+void holdOn(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  ASSERT_NE(w, nullptr) << id;
+  ASSERT_TRUE(w->EFFECTIVEENABLED) << id;
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+}
+
 TEST_F(IdleFrames, OnlyAChangeIsPresented) {
   static bool effectWaiting;
   struct Case { const char* what; void (*change)(); };
@@ -29,6 +37,9 @@ TEST_F(IdleFrames, OnlyAChangeIsPresented) {
       {"Tab moves the keyboard focus", [] { INPUT_MOCKKEYPRESS(SCANCODE_TAB, 0); }},
       {"the window is resized", [] { HEADLESS_HOST.CLIENTW = 1100; HEADLESS_HOST.CLIENTH = 640; }},
       {"a tactical effect runs", [] { effectWaiting = true; }},
+      // A classic button shows no hover, only a press; the button is held
+      // down over it and never released, so it does not act.
+      {"a button is held down", [] { holdOn("main_options"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

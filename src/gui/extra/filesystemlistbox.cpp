@@ -2,6 +2,7 @@
 // the platform's listing, the sort, then the list box filled in one go.
 #include "gui/extra/filesystemlistbox.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -96,26 +97,42 @@ std::string FILESYSTEMLISTBOX_JOINPATH(std::string_view directory, std::string_v
   return SYSTEM_JOINPATH(directory, name);
 }
 
+// Lower-cased bytes compared as unsigned values, a prefix first.
+static bool lowerBefore(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t k = 0; k < n; ++k) {
+    const auto x = static_cast<unsigned char>(VDASCIILOWER(a[k])), y = static_cast<unsigned char>(VDASCIILOWER(b[k]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+// A stable sort gives the order of an insertion sort that moves an entry
+// only past strictly greater keys, in a few thousand comparisons where the
+// insertion sort takes millions for a full folder. Without memory for the
+// keys the insertion sort runs in place.
 void FILESYSTEMLISTBOX_SORT(FILESYSTEMLISTSNAPSHOT& snapshot) {
   const int64_t count = snapshot.COUNT;
   if (count < 2) return;
-  std::unique_ptr<std::string[]> keys(new (std::nothrow) std::string[static_cast<size_t>(count)]);
-  if (!keys) return;
+  const auto size = static_cast<size_t>(count);
+  std::unique_ptr<std::string[]> keys(new (std::nothrow) std::string[size]);
+  std::unique_ptr<int64_t[]> order(new (std::nothrow) int64_t[size]);
+  std::unique_ptr<std::string[]> sorted(new (std::nothrow) std::string[size]);
+  if (!keys || !order || !sorted) {
+    for (int64_t k = 1; k < count; ++k)
+      for (int64_t j = k; j > 0 && lowerBefore(snapshot.NAMES[j], snapshot.NAMES[j - 1]); --j)
+        std::swap(snapshot.NAMES[j], snapshot.NAMES[j - 1]);
+    return;
+  }
   for (int64_t k = 0; k < count; ++k) {
     keys[k] = snapshot.NAMES[k];
     for (char& ch : keys[k]) ch = VDASCIILOWER(ch);
+    order[k] = k;
   }
   // std::string compares bytes as unsigned values, a prefix first.
-  for (int64_t k = 1; k < count; ++k) {
-    std::string key = std::move(keys[k]), name = std::move(snapshot.NAMES[k]);
-    int64_t j = k;
-    for (; j > 0 && keys[j - 1] > key; --j) {
-      keys[j] = std::move(keys[j - 1]);
-      snapshot.NAMES[j] = std::move(snapshot.NAMES[j - 1]);
-    }
-    keys[j] = std::move(key);
-    snapshot.NAMES[j] = std::move(name);
-  }
+  std::stable_sort(order.get(), order.get() + count, [&](int64_t a, int64_t b) { return keys[a] < keys[b]; });
+  for (int64_t k = 0; k < count; ++k) sorted[k] = std::move(snapshot.NAMES[order[k]]);
+  for (int64_t k = 0; k < count; ++k) snapshot.NAMES[k] = std::move(sorted[k]);
 }
 
 static int64_t FILESYSTEMLISTBOX_REFRESHMATCHES(WIDGET_STRUCT_* w, std::string_view path, std::string_view patterns,

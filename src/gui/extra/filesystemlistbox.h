@@ -77,6 +77,7 @@ bool DRIVELISTBOX_REFRESH(WIDGET_STRUCT_* w);
 
 // The path of a name inside a directory: the platform's join.
 std::string FILESYSTEMLISTBOX_JOINPATH(std::string_view directory, std::string_view name);
-// Sorts the names by their lower-cased bytes, a prefix first; an entry moves
-// only past strictly greater keys (an insertion sort).
+// Sorts the names by their lower-cased bytes, a prefix first, in the order
+// of an insertion sort that moves an entry only past strictly greater keys:
+// names equal so keep their order.
 void FILESYSTEMLISTBOX_SORT(FILESYSTEMLISTSNAPSHOT& snapshot);

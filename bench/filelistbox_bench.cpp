@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,26 +17,15 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "gui/core/focus.h"
-#include "gui/core/update.h"
 #include "gui/extra/filesystemlistbox.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/files.h"
-#include "platform/host.h"
-#include "platform/platform.h"
-#include "support/guifixture.h"
 
 namespace {
 
-void openDisplay() {
-  static bool open = false;
-  if (!open) {
-    HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) std::abort();
-    GUI_INIT();
-    open = true;
-  }
+// A list box needs the library's registry, not a display.
+void startLibrary() {
   GUI_RESETFORTEST();
   STANDARDWIDGETS_REGISTERKINDS();
 }
@@ -47,28 +37,23 @@ std::string fileName(int64_t k) {
   return name + (k % 2 ? ".txt" : ".TXT");
 }
 
-// A scratch folder of 4,096 files, made once per run.
+std::vector<std::string> listed();
+
+// A scratch folder of 4,096 files, made once per run and removed at exit;
+// its path is never freed, so that the clean-up can still read it.
 const std::string& folder() {
-  static const std::string path = [] {
+  static const std::string* path = [] {
     char templ[] = "/tmp/vardane_filelist_XXXXXX";
     if (mkdtemp(templ) == nullptr) std::abort();
-    const std::string p = templ;
-    for (int64_t k = 0; k < 4096; ++k) std::ofstream(p + "/" + fileName(k));
+    auto* p = new std::string(templ);
+    for (int64_t k = 0; k < 4096; ++k) std::ofstream(*p + "/" + fileName(k));
     std::atexit([] {
-      std::vector<std::string> names;
-      SYSTEM_ENUMERATEDIRECTORY(
-          folder(), 1,
-          [](const std::string& n, int64_t, int64_t u) -> int64_t {
-            reinterpret_cast<std::vector<std::string>*>(u)->push_back(n);
-            return 0;
-          },
-          reinterpret_cast<int64_t>(&names));
-      for (const std::string& n : names) std::remove((folder() + "/" + n).c_str());
+      for (const std::string& n : listed()) std::remove((folder() + "/" + n).c_str());
       rmdir(folder().c_str());
     });
     return p;
   }();
-  return path;
+  return *path;
 }
 
 // The names in the host's listing order.
@@ -91,7 +76,7 @@ std::string lowered(const std::string& s) {
 }
 
 void BM_FileListRefresh(benchmark::State& state) {
-  openDisplay();
+  startLibrary();
   const std::string& path = folder();
   WIDGET_STRUCT_* list = LISTBOX_CREATE("files", 0, 0, 400, 600);
   GUI_ADDWIDGET(list);

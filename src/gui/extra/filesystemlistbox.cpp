@@ -157,8 +157,15 @@ static int64_t FILESYSTEMLISTBOX_REFRESHMATCHES(WIDGET_STRUCT_* w, std::string_v
   if (FILESYSTEMLISTBOX_APPENDMATCHES(c, path) != FILESYSTEMLIST_DONE) return FILESYSTEMLIST_TOOMANY;
   FILESYSTEMLISTBOX_SORT(*snapshot);
   LISTBOX_CLEAR(w);
-  // The snapshot's limits are the list's own, so every name fits.
-  for (int64_t k = 0; k < snapshot->COUNT; ++k) (void)LISTBOX_ADDITEM(w, snapshot->NAMES[k]);
+  // The snapshot's limits are the list's own, so every name fits; only
+  // memory running out for an item's copy stops the fill, and then the list
+  // is left empty rather than holding part of the folder as if done.
+  for (int64_t k = 0; k < snapshot->COUNT; ++k) {
+    if (!LISTBOX_ADDITEM(w, snapshot->NAMES[k])) {
+      LISTBOX_CLEAR(w);
+      return FILESYSTEMLIST_TOOMANY;
+    }
+  }
   return FILESYSTEMLIST_DONE;
 }
 

@@ -4,7 +4,8 @@
 // system or archive entries), and the drive letters of the host. They are
 // plain list boxes: selection, scrolling, painting and the counters are the
 // list box's own. A refresh collects the whole new content first, so every
-// refusal (a status code below) leaves the list as it was.
+// refusal (a status code below) leaves the list as it was; only memory
+// running out while the list is filled empties it (code 4).
 //
 // Paths follow the platform's rule: "/" separates and ends path parts, "\"
 // is a byte of a name, and there are no drive or share roots. Names are
@@ -23,7 +24,7 @@ constexpr int64_t FILESYSTEMLIST_DONE = 0;            // the list holds the new 
 constexpr int64_t FILESYSTEMLIST_NOTALISTBOX = 1;     // null, no record, or another kind
 constexpr int64_t FILESYSTEMLIST_UNUSABLEPATH = 2;    // blank, over 4,096 bytes, NUL "*" "?", no directory
 constexpr int64_t FILESYSTEMLIST_UNSAFEPATTERN = 3;   // the pattern or one piece of a list
-constexpr int64_t FILESYSTEMLIST_TOOMANY = 4;         // over 4,096 names or 4 MiB of them
+constexpr int64_t FILESYSTEMLIST_TOOMANY = 4;         // over 4,096 names or 4 MiB of them, or no memory
 constexpr int64_t FILESYSTEMLIST_BADMASK = 5;         // a bit other than 1, 2, 4, 32, or negative
 
 constexpr int64_t FILESYSTEMLIST_MAXPATHBYTES = 4096;

@@ -157,6 +157,45 @@ TEST_F(FileListTest, CreationFillsOnceAndKeepsAFailedList) {
   EXPECT_TRUE(items(refused).empty());
 }
 
+// Each allocation refused in turn: creation gives null or a list box that
+// is empty or whole, a refresh never a part of the folder reported as done.
+TEST_F(FileListTest, AllocationFailuresLeaveNoPartialList) {
+  const std::vector<std::string> whole = {".hid.txt", "a.txt", "B.TXT", "ro.txt", "x;y.txt"};
+  bool created = false, filled = false;
+  for (int64_t n = 0; n < 64 && !filled; ++n) {
+    SCOPED_TRACE(n);
+    WIDGET_STRUCT_* w = nullptr;
+    {
+      GUIFAILGUARD guard(n);
+      w = FILELISTBOX_CREATE("files", 0, 0, 100, 100, root, "*.txt");
+    }
+    if (w == nullptr) {
+      EXPECT_FALSE(created) << "creation failed after a smaller budget succeeded";
+      continue;
+    }
+    created = true;
+    GUI_ADDWIDGET(w);
+    const std::vector<std::string> shown = items(w);
+    EXPECT_TRUE(shown.empty() || shown == whole);
+    filled = shown == whole;
+    GUI_REMOVEWIDGETPTR(w);
+  }
+  EXPECT_TRUE(filled);
+  WIDGET_STRUCT_* w = oldList();
+  for (int64_t n = 0; n < static_cast<int64_t>(whole.size()); ++n) {
+    SCOPED_TRACE(n);
+    int64_t code = 0;
+    {
+      GUIFAILGUARD guard(n);
+      code = FILELISTBOX_TRYREFRESH(w, root, "*.txt");
+    }
+    EXPECT_EQ(code, FILESYSTEMLIST_TOOMANY);
+    EXPECT_TRUE(items(w).empty());
+  }
+  EXPECT_EQ(FILELISTBOX_TRYREFRESH(w, root, "*.txt"), FILESYSTEMLIST_DONE);
+  EXPECT_EQ(items(w), whole);
+}
+
 // 4,096 names fill the list exactly; one more keeps what was shown.
 TEST_F(FileListTest, CapacityOfFourThousandNinetySixNames) {
   const std::string many = scratchPath("many");

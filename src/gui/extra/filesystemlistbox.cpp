@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/ascii.h"
+#include "gui/extra/combobox.h"
 #include "gui/extra/wildcard.h"
 #include "gui/widgets/listbox.h"
 #include "platform/files.h"
@@ -191,24 +192,48 @@ int64_t FILELISTBOX_TRYREFRESHPATTERNSEXCLUDING(WIDGET_STRUCT_* w, std::string_v
 
 void FILESYSTEMLISTBOX_SETDRIVEPROBE(const FILESYSTEMDRIVEPROBE* probe) { drives = probe ? probe : &HOSTDRIVES; }
 
-bool DRIVELISTBOX_REFRESH(WIDGET_STRUCT_* w) {
-  if (LISTBOX_DATA(w) == nullptr) return false;
+// The present drives in letter order, as "A:" .. "Z:"; `current` is the row
+// of the current drive, or -1 when there is none (a share, say).
+static int64_t presentDrives(std::string (&present)[26], int64_t& current) {
   const std::string cwd = drives->CURRENTDIRECTORY();
-  std::string current;
-  if (cwd.size() >= 2 && cwd[1] == ':') current = {VDASCIIUPPER(cwd[0]), ':'};
-  std::string present[26];
-  int64_t count = 0, selected = 0;
+  std::string name;
+  if (cwd.size() >= 2 && cwd[1] == ':') name = {VDASCIIUPPER(cwd[0]), ':'};
+  int64_t count = 0;
+  current = -1;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string drive = {letter, ':'};
-    if (drive != current && !drives->DRIVEEXISTS(drive)) continue;
-    if (drive == current) selected = count;
+    if (drive != name && !drives->DRIVEEXISTS(drive)) continue;
+    if (drive == name) current = count;
     present[count++] = drive;
   }
+  return count;
+}
+
+bool DRIVELISTBOX_REFRESH(WIDGET_STRUCT_* w) {
+  if (LISTBOX_DATA(w) == nullptr) return false;
+  std::string present[26];
+  int64_t current = -1;
+  const int64_t count = presentDrives(present, current);
   if (count == 0) return false;
   LISTBOX_CLEAR(w);
   for (int64_t k = 0; k < count; ++k) (void)LISTBOX_ADDITEM(w, present[k]);
-  (void)LISTBOX_SETSELECTEDINDEX(w, selected);
+  (void)LISTBOX_SETSELECTEDINDEX(w, current >= 0 ? current : 0);
   return true;
+}
+
+bool FILESYSTEMLISTBOX_LOADDRIVECOMBO(WIDGET_STRUCT_* w) {
+  if (w == nullptr || w->DESTROY != COMBOBOX_DESTROY || w->DATA == nullptr) return false;
+  std::string present[26];
+  int64_t current = -1;
+  const int64_t count = presentDrives(present, current);
+  if (count == 0) return false;
+  COMBOBOX_CLEAR(w);
+  bool ok = true;
+  for (int64_t k = 0; k < count && ok; ++k) ok = COMBOBOX_ADDITEM(w, present[k]);
+  // Without a current drive the box has no choice.
+  if (ok) ok = COMBOBOX_SETSELECTEDINDEX(w, current);
+  if (!ok) COMBOBOX_CLEAR(w);
+  return ok;
 }
 
 WIDGET_STRUCT_* DIRECTORYLISTBOX_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height,

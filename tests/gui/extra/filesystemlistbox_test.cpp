@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/core/kinds.h"
+#include "gui/extra/combobox.h"
 #include "gui/extra/filesystemlistbox.h"
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/listbox.h"
@@ -260,13 +261,13 @@ TEST_F(FileListTest, DriveRules) {
     std::vector<std::string> exist;
     bool ok;
     std::vector<std::string> shown;
-    int64_t selected;
+    int64_t selected, comboChoice;
   };
   const Case cases[] = {
-      {"current drive selected, in letter order", "d:\\work", {"Z:", "C:", "D:"}, true, {"C:", "D:", "Z:"}, 1},
-      {"the current drive is listed unprobed", "E:\\", {"C:"}, true, {"C:", "E:"}, 1},
-      {"a share has no current drive: row 0", "\\\\server\\share", {"C:", "D:"}, true, {"C:", "D:"}, 0},
-      {"no drive: false, list untouched", "/home", {}, false, {"old"}, 0},
+      {"current drive selected, in letter order", "d:\\work", {"Z:", "C:", "D:"}, true, {"C:", "D:", "Z:"}, 1, 1},
+      {"the current drive is listed unprobed", "E:\\", {"C:"}, true, {"C:", "E:"}, 1, 1},
+      {"a share has no current drive: row 0", "\\\\server\\share", {"C:", "D:"}, true, {"C:", "D:"}, 0, -1},
+      {"no drive: false, list untouched", "/home", {}, false, {"old"}, 0, 0},
   };
   FILESYSTEMLISTBOX_SETDRIVEPROBE(&FAKEDRIVES);
   for (const Case& c : cases) {
@@ -278,7 +279,26 @@ TEST_F(FileListTest, DriveRules) {
     EXPECT_EQ(items(w), c.shown);
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), c.selected);
     GUI_REMOVEWIDGETPTR(w);
+    // The combo box gets the same drives; an untouched one keeps "old".
+    WIDGET_STRUCT_* box = COMBOBOX_CREATE("drives", 0, 0, 100, 20, 8, nullptr);
+    ASSERT_NE(box, nullptr);
+    GUI_ADDWIDGET(box);
+    ASSERT_TRUE(COMBOBOX_ADDITEM(box, "old"));
+    ASSERT_TRUE(COMBOBOX_SETSELECTEDINDEX(box, 0));
+    EXPECT_EQ(FILESYSTEMLISTBOX_LOADDRIVECOMBO(box), c.ok);
+    std::vector<std::string> shown;
+    for (int64_t k = 0; k < COMBOBOX_GETITEMCOUNT(box); ++k) {
+      std::string text;
+      EXPECT_TRUE(COMBOBOX_GETITEM(box, k, &text));
+      shown.push_back(text);
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(box), c.comboChoice);
+    GUI_REMOVEWIDGETPTR(box);
   }
+  WIDGET_STRUCT_* list = oldList();
+  EXPECT_FALSE(FILESYSTEMLISTBOX_LOADDRIVECOMBO(list));
+  EXPECT_EQ(items(list), std::vector<std::string>{"old"});
 }
 
 // This host has no drives: a folder named "C:" in the working directory is

@@ -40,25 +40,26 @@ int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECT
   if (!usable(path) || handler == nullptr) return -1;
   if ((kinds & 3) == 0) return 0;
   size_t length = path.size();
-  if (length > 1 && (path[length - 1] == '/' || path[length - 1] == '\\')) --length;
+  if (length > 1 && path[length - 1] == '/') --length;
   const std::string directory(path, 0, length);
   DIR* d = opendir(directory.c_str());
   if (d == nullptr) return 0;
-  std::string prefix = directory;
-  if (prefix.back() != '/') prefix.push_back('/');
-  std::string full;
   int64_t count = 0;
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     struct stat st;
     // stat follows links, so a link to a directory lists as a directory.
-    full.assign(prefix);
-    full.append(name);
-    const bool isdirectory = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string full = SYSTEM_JOINPATH(directory, name);
+    const bool known = stat(full.c_str(), &st) == 0;
+    const bool isdirectory = known && S_ISDIR(st.st_mode);
     const bool taken = isdirectory ? (kinds & 2) != 0 : (kinds & 1) != 0;
     if (!taken) continue;
     ++count;
-    if (SYSTEM_EMITENTRY(name, isdirectory ? SYSTEMATTRIBUTEDIRECTORY : SYSTEMATTRIBUTENORMAL, handler, user) != 0) break;
+    int64_t attributes = isdirectory ? SYSTEMATTRIBUTEDIRECTORY : 0;
+    if (known && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= SYSTEMATTRIBUTEREADONLY;
+    if (name[0] == '.') attributes |= SYSTEMATTRIBUTEHIDDEN;
+    if (attributes == 0) attributes = SYSTEMATTRIBUTENORMAL;
+    if (SYSTEM_EMITENTRY(name, attributes, handler, user) != 0) break;
   }
   closedir(d);
   return count;
@@ -68,6 +69,13 @@ int64_t SYSTEM_ISDIRECTORY(const std::string& path) {
   struct stat st;
   if (!usable(path) || stat(path.c_str(), &st) != 0) return 0;
   return S_ISDIR(st.st_mode) ? -1 : 0;
+}
+
+std::string SYSTEM_JOINPATH(std::string_view directory, std::string_view name) {
+  std::string out(directory);
+  if (!out.empty() && out.back() != '/') out.push_back('/');
+  out.append(name);
+  return out;
 }
 
 int64_t SYSTEM_PATHEXISTS(const std::string& path) {

@@ -1,12 +1,14 @@
 // File-system queries for the file dialog and the file lists: list a
 // directory, test for a directory or for any path, read a file's size and
-// modification date. "/" separates path parts; a trailing "/" or "\" on a
-// directory path is taken as a separator. Empty paths and paths holding a NUL
+// modification date. "/" alone separates path parts and ends a directory
+// path; "\" is an ordinary byte of a name, and there are no drive or share
+// roots. Empty paths and paths holding a NUL
 // byte are refused. No message is produced: failures read as false, -1
 // sizes, 0 dates or 0 counts. Nothing is kept between calls.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A path with one value, copied whole; no procedure of the program uses it.
 struct SYSTEMPATHQUERY {
@@ -15,9 +17,13 @@ struct SYSTEMPATHQUERY {
 };
 void SYSTEMPATHQUERY_COPY(const SYSTEMPATHQUERY& from, SYSTEMPATHQUERY* to);
 
-// The attribute word of a listed entry: this bit for a directory.
+// The attribute word of a listed entry: read-only when nobody may write it,
+// hidden when its name begins with ".", directory for a directory (a link
+// to one included); an entry with none of these gets the normal word alone.
+// The system and archive bits of other hosts are never given.
+constexpr int64_t SYSTEMATTRIBUTEREADONLY = 0x1;
+constexpr int64_t SYSTEMATTRIBUTEHIDDEN = 0x2;
 constexpr int64_t SYSTEMATTRIBUTEDIRECTORY = 0x10;
-// ... and this word for every other entry.
 constexpr int64_t SYSTEMATTRIBUTENORMAL = 0x80;
 
 // Called for each listed entry (name without directory, attribute word, the
@@ -33,6 +39,10 @@ int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECT
 // Skips empty names, "." and ".."; otherwise the handler's result.
 int64_t SYSTEM_EMITENTRY(const std::string& name, int64_t attributes, DIRECTORYENTRYHANDLER handler, int64_t user);
 int64_t SYSTEM_ISDIRECTORY(const std::string& path);
+// The path of `name` inside `directory`: the name alone for an empty
+// directory, else the directory with one "/" (unless it already ends in
+// "/") and the name. Nothing is trimmed or checked.
+std::string SYSTEM_JOINPATH(std::string_view directory, std::string_view name);
 int64_t SYSTEM_PATHEXISTS(const std::string& path);
 // Size in bytes (0 for a directory) and the local modification time as a day
 // serial: whole days since 30 December 1899, the time of day as the fraction.

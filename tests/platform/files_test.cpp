@@ -59,7 +59,7 @@ TEST_F(Files, ListingsByKindWithAndWithoutATrailingSeparator) {
   const Case cases[] = {
       {"files", "", 1, 2, {"a.txt", "b.bin"}},
       {"files, trailing slash", "/", 1, 2, {"a.txt", "b.bin"}},
-      {"files, trailing backslash", "\\", 1, 2, {"a.txt", "b.bin"}},
+      {"a trailing backslash names another folder", "\\", 1, 0, {}},
       {"directories count . and ..", "", 2, 3, {"sub"}},
       {"both", "/", 3, 5, {"a.txt", "b.bin", "sub"}},
       {"no kinds", "", 0, 0, {}},
@@ -72,6 +72,56 @@ TEST_F(Files, ListingsByKindWithAndWithoutATrailingSeparator) {
     for (size_t i = 0; i < l.names.size(); ++i) {
       EXPECT_EQ(l.attributes[i], l.names[i] == "sub" ? SYSTEMATTRIBUTEDIRECTORY : SYSTEMATTRIBUTENORMAL);
     }
+  }
+}
+
+// A backslash is a byte of a name here: the folder "odd\" is not "odd", and the
+// listing of either shows its own entries.
+TEST_F(Files, ABackslashIsPartOfAName) {
+  ASSERT_EQ(mkdir((root + "/odd").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((root + "/odd\\").c_str(), 0700), 0);
+  std::ofstream(root + "/odd/plain.txt") << "p";
+  std::ofstream(root + "/odd\\/slashed.txt") << "s";
+  LISTING plain, slashed;
+  EXPECT_EQ(list(root + "/odd", 1, &plain), 1);
+  EXPECT_EQ(list(root + "/odd\\", 1, &slashed), 1);
+  EXPECT_EQ(plain.names, std::vector<std::string>{"plain.txt"});
+  EXPECT_EQ(slashed.names, std::vector<std::string>{"slashed.txt"});
+}
+
+TEST_F(Files, AttributesOfReadOnlyAndHiddenEntries) {
+  std::ofstream(root + "/.hidden") << "h";
+  std::ofstream(root + "/locked") << "l";
+  ASSERT_EQ(chmod((root + "/locked").c_str(), 0444), 0);
+  ASSERT_EQ(mkdir((root + "/.dir").c_str(), 0700), 0);
+  LISTING l;
+  EXPECT_EQ(list(root, 3, &l), 8);
+  std::set<std::pair<std::string, int64_t>> got;
+  for (size_t i = 0; i < l.names.size(); ++i) got.insert({l.names[i], l.attributes[i]});
+  const std::set<std::pair<std::string, int64_t>> expected = {
+      {"a.txt", SYSTEMATTRIBUTENORMAL},
+      {"b.bin", SYSTEMATTRIBUTENORMAL},
+      {"sub", SYSTEMATTRIBUTEDIRECTORY},
+      {".hidden", SYSTEMATTRIBUTEHIDDEN},
+      {"locked", SYSTEMATTRIBUTEREADONLY},
+      {".dir", SYSTEMATTRIBUTEDIRECTORY | SYSTEMATTRIBUTEHIDDEN},
+  };
+  EXPECT_EQ(got, expected);
+}
+
+TEST(FilesJoin, SlashJoinsAndEndsAPath) {
+  struct Case { const char* what; std::string directory, name, joined; };
+  const Case cases[] = {
+      {"empty directory gives the name", "", "a.txt", "a.txt"},
+      {"a slash is added", "dir", "a.txt", "dir/a.txt"},
+      {"an ending slash is kept single", "dir/", "a.txt", "dir/a.txt"},
+      {"the root", "/", "etc", "/etc"},
+      {"a backslash is no separator", "dir\\", "a.txt", "dir\\/a.txt"},
+      {"nothing is trimmed", " dir ", " a", " dir / a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SYSTEM_JOINPATH(c.directory, c.name), c.joined);
   }
 }
 

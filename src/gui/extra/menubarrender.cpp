@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int64_t SLOTUNDERLINE = 0, SLOTBORDER = 2, SLOTDISABLED = 4, SLOTFACE = 5, SLOTTEXT = 6,
+constexpr int64_t SLOTBORDER = 2, SLOTDISABLED = 4, SLOTFACE = 5, SLOTTEXT = 6,
                   SLOTHIGHLIGHT = 7, SLOTHIGHLIGHTTEXT = 8;
 constexpr int64_t DEFAULTFONT = 0;
 constexpr int64_t ALIGNSTART = 0, ALIGNCENTRE = 1, ALIGNEND = 2;

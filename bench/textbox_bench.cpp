@@ -303,14 +303,21 @@ void scalingSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
-void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
+// The scaling benchmarks' box: range 0 is the document's bytes, range 1
+// whether it wraps, range 2 whether the metrics key is tracked.
+WIDGET_STRUCT_* scalingBox(const benchmark::State& state) {
   openDisplay();
+  WIDGET_STRUCT_* w = makeBox(scalingText(static_cast<size_t>(state.range(0))), state.range(1) == 1 ? -1 : 0);
+  if (state.range(2) == 1) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  return w;
+}
+
+void BM_TextBoxTypingFrameScaling(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(state.range(0));
   const bool wrapped = state.range(1) == 1;
-  WIDGET_STRUCT_* w = makeBox(scalingText(bytes), wrapped ? -1 : 0);
-  TEXTBOXDATA* d = TEXTBOX_DATA(w);
   const bool tracked = state.range(2) == 1;
-  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  WIDGET_STRUCT_* w = scalingBox(state);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
   TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(bytes / 2));
   d->ACTIVE = 1;
   TEXTBOX_UPDATE(w);
@@ -336,13 +343,10 @@ BENCHMARK(BM_TextBoxTypingFrameScaling)
     ->Apply(scalingSizes);
 
 void BM_TextBoxScrollFrameScaling(benchmark::State& state) {
-  openDisplay();
-  const size_t bytes = static_cast<size_t>(state.range(0));
   const bool wrapped = state.range(1) == 1;
-  WIDGET_STRUCT_* w = makeBox(scalingText(bytes), wrapped ? -1 : 0);
-  TEXTBOXDATA* d = TEXTBOX_DATA(w);
   const bool tracked = state.range(2) == 1;
-  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  WIDGET_STRUCT_* w = scalingBox(state);
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
   INPUT_MOCKTEXT("");
   INPUT_UPDATE();
   TEXTBOX_UPDATE(w);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "maps/mapcatalog.h"
+#include "maps/mapeditor.h"
 #include "maps/mapfixture.h"
 #include "maps/maploader.h"
 #include "maps/scenarioworld.h"
@@ -252,5 +253,25 @@ TEST_F(AuthoredMaps, ParticipantsInObjectOrderAreTheSlotsInOrder) {
       slot += 1;
     }
     EXPECT_EQ(slot, map.SLOTCOUNT) << "a slot would be left without a ship";
+  }
+}
+
+// The map editor opens every map, would save it under the file name it has,
+// and a save without changes writes the same bytes (the previous file kept
+// as the backup).
+TEST_F(AuthoredMaps, TheEditorReopensAndResavesEachUnchanged) {
+  std::filesystem::create_directories("OpenData/maps");
+  for (const AUTHOREDMAP& authored : AUTHOREDMAPS()) {
+    SCOPED_TRACE(authored.FILENAME);
+    const std::string path = std::string("OpenData/maps/") + authored.FILENAME;
+    std::filesystem::copy_file(committedPath(authored), path);
+    auto editor = std::make_unique<VARDANEMAPEDITORSTATE>();
+    ASSERT_TRUE(VARDANEMAPEDITORLOAD(*editor, path));
+    std::string savePath;
+    ASSERT_TRUE(VARDANEMAPEDITORRESOLVESAVEPATH(*editor, savePath));
+    EXPECT_EQ(savePath, path);
+    ASSERT_TRUE(VARDANEMAPEDITORSAVE(*editor));
+    EXPECT_EQ(readBytes(path), readBytes(committedPath(authored)));
+    EXPECT_EQ(readBytes(path + ".bak"), readBytes(committedPath(authored)));
   }
 }

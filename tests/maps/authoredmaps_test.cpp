@@ -256,15 +256,23 @@ TEST_F(AuthoredMaps, ParticipantsInObjectOrderAreTheSlotsInOrder) {
   }
 }
 
-// The map editor opens every map, would save it under the file name it has,
-// and a save without changes writes the same bytes (the previous file kept
-// as the backup).
+// Loading by name finds every map, the map editor opens it, would save it
+// under the file name it has, and a save without changes writes the same
+// bytes (the previous file kept as the backup).
 TEST_F(AuthoredMaps, TheEditorReopensAndResavesEachUnchanged) {
   std::filesystem::create_directories("OpenData/maps");
   for (const AUTHOREDMAP& authored : AUTHOREDMAPS()) {
     SCOPED_TRACE(authored.FILENAME);
     const std::string path = std::string("OpenData/maps/") + authored.FILENAME;
     std::filesystem::copy_file(committedPath(authored), path);
+    // Loading by name finds the upper-case file whatever case the name is
+    // given in, on a case-sensitive file system too.
+    std::string stem = authored.FILENAME;
+    stem.resize(stem.size() - 4);
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto byName = std::make_unique<VARDANEMAPSTATE>();
+    ASSERT_TRUE(VARDANEMAPLOADBYNAME(*byName, stem));
+    EXPECT_EQ(byName->NAME, authored.NAME);
     auto editor = std::make_unique<VARDANEMAPEDITORSTATE>();
     ASSERT_TRUE(VARDANEMAPEDITORLOAD(*editor, path));
     std::string savePath;

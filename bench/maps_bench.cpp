@@ -1,6 +1,7 @@
 // Map files: the parse beside the bare hash pass over the same bytes, the
 // catalog load beside reading its 512 files whole, and the save beside a
-// bare crash-safe write of the same bytes. Files go to a fresh folder in the
+// bare crash-safe write of the same bytes; the inspection transform built
+// for a world of 30 objects and every object projected through it. Files go to a fresh folder in the
 // build tree's scratch folder (the file system the tests use).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -15,8 +16,10 @@
 #include "common/atomicfile.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfixture.h"
+#include "maps/mapinspection.h"
 #include "maps/maploader.h"
 #include "maps/mapwriter.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -163,5 +166,38 @@ void BM_MapSaveBareWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapSaveBareWrite)->Unit(benchmark::kMicrosecond);
+
+// One frame of the inspection screen's geometry: fit 30 objects (nebulae
+// among them, widened by their radii) and project each.
+void BM_InspectionTransform(benchmark::State& state) {
+  auto world = std::make_unique<SCENARIOWORLDSTATE>();
+  SCENARIOWORLDINITIALIZE(*world);
+  for (int64_t i = 0; i < SCENARIOMAXOBJECTS; ++i) {
+    WORLDOBJECT o;
+    o.KIND = i % 12 == 2 ? WORLDKIND_CORROSIVENEBULA : i % 12;
+    o.X = static_cast<double>(37 * i % 640);
+    o.Y = static_cast<double>(53 * i % 305);
+    if (WORLDADDOBJECT(world->WORLD, o) != i) {
+      state.SkipWithError("the world was not built");
+      return;
+    }
+    world->OBJECTCOUNT += 1;
+  }
+  for (auto _ : state) {
+    SCENARIOMAPINSPECTIONTRANSFORM t;
+    if (!SCENARIOMAPINSPECTIONBUILDTRANSFORM(*world, false, 0, 0, 1280, 720, SCENARIOMAPINSPECTIONMARGIN, t)) {
+      state.SkipWithError("no transform");
+      break;
+    }
+    int64_t inside = 0;
+    for (int64_t i = 0; i < world->OBJECTCOUNT; ++i) {
+      int64_t x = 0, y = 0;
+      inside += SCENARIOMAPINSPECTIONPROJECT(t, world->WORLD.OBJECTS[i].X, world->WORLD.OBJECTS[i].Y, x, y) ? 1 : 0;
+      benchmark::DoNotOptimize(x);
+    }
+    benchmark::DoNotOptimize(inside);
+  }
+}
+BENCHMARK(BM_InspectionTransform);
 
 }  // namespace

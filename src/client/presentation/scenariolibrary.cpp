@@ -33,11 +33,11 @@ int64_t realMapCatalog(VARDANEMAPCATALOG& catalog) { return VARDANEMAPCATALOGLOA
 bool realMapLoad(VARDANEMAPSTATE& map, std::string_view path) { return VARDANEMAPLOAD(map, path); }
 bool realMapBuild(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(map, world); }
 bool noTransform(const SCENARIOWORLDSTATE&, bool, int64_t, int64_t, int64_t, int64_t, int64_t,
-                 CLIENTPREVIEWTRANSFORM& transform) {
-  transform = CLIENTPREVIEWTRANSFORM{};
+                 SCENARIOMAPINSPECTIONTRANSFORM& transform) {
+  transform = SCENARIOMAPINSPECTIONTRANSFORM{};
   return false;
 }
-bool noProjection(const CLIENTPREVIEWTRANSFORM&, double, double, int64_t&, int64_t&) { return false; }
+bool noProjection(const SCENARIOMAPINSPECTIONTRANSFORM&, double, double, int64_t&, int64_t&) { return false; }
 void noShipSymbol(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t, bool) {}
 void noTerrain(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t) {}
 bool noInspection(int64_t, int64_t, int64_t, bool) { return false; }

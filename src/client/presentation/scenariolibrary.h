@@ -20,6 +20,7 @@
 #include "client/clientstate.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
+#include "maps/mapinspection.h"
 #include "maps/scenarioworld.h"
 #include "rules/rules.h"
 
@@ -36,13 +37,6 @@ extern SCENARIOCATALOG CLIENTSCENARIOCATALOG;
 // Empties the catalog (no entries, no names left behind).
 void SCENARIOCATALOGINITIALIZE(SCENARIOCATALOG& catalog);
 
-// The map preview's view transform (view rectangle, world minimum, centring
-// offsets, scale), filled by the inspection's transform builder.
-struct CLIENTPREVIEWTRANSFORM {
-  int64_t LEFT = 0, TOP = 0, WIDTH = 0, HEIGHT = 0;
-  double MINX = 0.0, MINY = 0.0, OFFSETX = 0.0, OFFSETY = 0.0, SCALE = 0.0;
-};
-
 struct CUSTOMGAMESERVICES {
   // The library readers.
   int64_t (*LOADSCENARIOCATALOG)(SCENARIOCATALOG& catalog, const std::string& pattern);
@@ -52,8 +46,8 @@ struct CUSTOMGAMESERVICES {
   bool (*BUILDMAPSCENARIO)(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world);
   // The preview and the inspection.
   bool (*BUILDPREVIEWTRANSFORM)(const SCENARIOWORLDSTATE& world, bool fixedframe, int64_t left, int64_t top,
-                                int64_t width, int64_t height, int64_t margin, CLIENTPREVIEWTRANSFORM& transform);
-  bool (*PROJECTPREVIEW)(const CLIENTPREVIEWTRANSFORM& transform, double x, double y, int64_t& sx, int64_t& sy);
+                                int64_t width, int64_t height, int64_t margin, SCENARIOMAPINSPECTIONTRANSFORM& transform);
+  bool (*PROJECTPREVIEW)(const SCENARIOMAPINSPECTIONTRANSFORM& transform, double x, double y, int64_t& sx, int64_t& sy);
   void (*DRAWPREVIEWSHIP)(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y, bool station);
   void (*DRAWPREVIEWTERRAIN)(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y);
   bool (*OPENINSPECTION)(int64_t selected, int64_t entrycount, int64_t objectcount, bool fixedframe);

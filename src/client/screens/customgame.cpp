@@ -169,7 +169,7 @@ std::string previewText(const SCENARIOWORLDSTATE& world, int64_t i) {
 void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool earlier) {
   const SCENARIOWORLDSTATE& world = CLIENT.CUSTOMGAMEWORLD;
   const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
-  CLIENTPREVIEWTRANSFORM transform;
+  SCENARIOMAPINSPECTIONTRANSFORM transform;
   if (CLIENT.SELECTEDSCENARIOINDEX < 0) return;
   if (!CUSTOMGAMESERVICE.BUILDPREVIEWTRANSFORM(world, false, rect.X, rect.Y, rect.WIDTH, rect.HEIGHT, 14, transform))
     return;

@@ -91,15 +91,15 @@ struct FAKELIBRARY {
     return true;
   }
   static bool TRANSFORM(const SCENARIOWORLDSTATE& world, bool, int64_t left, int64_t top, int64_t width,
-                        int64_t height, int64_t margin, CLIENTPREVIEWTRANSFORM& t) {
-    t = CLIENTPREVIEWTRANSFORM{};
+                        int64_t height, int64_t margin, SCENARIOMAPINSPECTIONTRANSFORM& t) {
+    t = SCENARIOMAPINSPECTIONTRANSFORM{};
     if (!TRANSFORMWORKS || world.OBJECTCOUNT < 1 || world.OBJECTCOUNT > 30) return false;
     if (width <= 2 * margin || height <= 2 * margin) return false;
     t.LEFT = left, t.TOP = top, t.WIDTH = width, t.HEIGHT = height;
     return true;
   }
   // World x, y are offsets into the view rectangle; outside it is not drawn.
-  static bool PROJECT(const CLIENTPREVIEWTRANSFORM& t, double x, double y, int64_t& sx, int64_t& sy) {
+  static bool PROJECT(const SCENARIOMAPINSPECTIONTRANSFORM& t, double x, double y, int64_t& sx, int64_t& sy) {
     sx = t.LEFT + static_cast<int64_t>(x);
     sy = t.TOP + static_cast<int64_t>(y);
     return x >= 0 && y >= 0 && x < static_cast<double>(t.WIDTH) && y < static_cast<double>(t.HEIGHT);

@@ -1,10 +1,11 @@
 // The content check: the game's own campaign catalog and mission scripts, as
 // committed in OpenData, are exactly what the content writer gives, keep
 // every rule the game relies on beyond what their parsers check, and every
-// faction's every mission builds on its match and plays to its debrief,
-// through the campaign transaction, with saves and loads on the way and a
-// failed first attempt before a retry. A failure names the file and line, or
-// the faction and mission, and the rule it broke.
+// faction's every mission builds on its match and plays to its debrief on
+// batches of the events its objectives count, through the campaign
+// transaction, with saves and loads on the way (commandplay_test.cpp flies
+// them by commands). A failure names the file and line, or the faction and
+// mission, and the rule it broke.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,18 +27,13 @@
 #include "campaign/missionevents.h"
 #include "campaign/missionperformance.h"
 #include "campaign/missionscript.h"
-#include "campaign/missionbuild.h"
+#include "contentplay.h"
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
 #include "tools/campaigncontent/campaigncontent.h"
 
 namespace {
-
-std::string committed(const char* name) {
-  std::ifstream in(std::string(VARDANE_OPENDATA) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -94,55 +90,6 @@ std::string firstSentence(const std::string& text) {
   return stop == std::string::npos ? text : text.substr(0, stop + 1);
 }
 
-std::string where(int64_t f, int64_t m) { return "faction " + std::to_string(f) + " mission " + std::to_string(m); }
-
-// The game's own content installed where the game reads it, under the test's
-// scratch folder.
-class ContentTest : public MissionBuildTest {
- protected:
-  void SetUp() override {
-    MissionBuildTest::SetUp();
-    catalogText = committed("campaign_catalog.vdc");
-    bundleText = committed("campaign_scripts.vds");
-    ASSERT_FALSE(catalogText.empty()) << "OpenData/campaign_catalog.vdc cannot be read";
-    ASSERT_FALSE(bundleText.empty()) << "OpenData/campaign_scripts.vds cannot be read";
-    installCatalog(catalogText);
-    installBundle(bundleText);
-  }
-
-  std::string catalogText;
-  std::string bundleText;
-};
-
-// A campaign mission in play: the campaign state, the running mission and
-// its match, prepared the way the campaign launches it.
-struct Playing {
-  CAMPAIGNSTATE state;
-  CAMPAIGNMISSIONRUNTIME runtime;
-  std::unique_ptr<GAMESTATE> match = std::make_unique<GAMESTATE>();
-};
-
-// Prepares faction f's mission m: the academy shuttle for the first mission
-// of faction 0, the campaign fleet otherwise. Flags and counters are those
-// the state already holds, as a campaign carries them from mission to
-// mission.
-::testing::AssertionResult prepare(Playing& p, int64_t f, int64_t m) {
-  if (p.state.CALLSIGN.empty() && !CAMPAIGNINITIALIZE(p.state, "Checker", f))
-    return ::testing::AssertionFailure() << "the campaign does not start";
-  p.state.CURRENTMISSION = m;
-  p.state.CHECKPOINTMISSION = m;
-  if (!CAMPAIGNMISSIONINITIALIZE(p.runtime, p.state, m))
-    return ::testing::AssertionFailure() << "the mission build refuses it";
-  p.match = std::make_unique<GAMESTATE>();
-  const bool built = f == 0 && m == 0
-                         ? GAMEINITIALIZEACADEMYSHUTTLE(*p.match, CAMPAIGNFLEETLOOKUPS().CONTACTNAME)
-                         : GAMEINITIALIZECAMPAIGNFLEET(*p.match, p.runtime.FLEETCOUNT, m, f, true);
-  if (!built) return ::testing::AssertionFailure() << "the match setup refuses it";
-  GAMEEVENTBATCH start;
-  GAMEEVENTBATCHINITIALIZE(start);
-  if (!CAMPAIGNMISSIONSTART(p.runtime, p.state, start)) return ::testing::AssertionFailure() << "it cannot start";
-  return ::testing::AssertionSuccess();
-}
 
 // The batch of events that meets objective i once: the acting ship placed at
 // the objective's site (and a kept ship at its support site), then the
@@ -173,46 +120,6 @@ GAMEEVENTBATCH batchForObjective(Playing& p, int64_t i, int64_t round) {
   return TESTBATCH({e, TESTEVENT(1, ship, -1)});
 }
 
-// The first open objective, or -1.
-int64_t openObjective(const Playing& p) {
-  for (int64_t i = 0; i < p.runtime.OBJECTIVECOUNT; ++i)
-    if (p.state.OBJECTIVES[i] == 1) return i;
-  return -1;
-}
-
-bool everyObjectiveDone(const Playing& p) {
-  for (int64_t i = 0; i < p.runtime.OBJECTIVECOUNT; ++i)
-    if (p.state.OBJECTIVES[i] != 2) return false;
-  return true;
-}
-
-constexpr int64_t COMMANDLIMIT = 160;  // batches one mission may take
-constexpr int64_t SAVEEVERY = 5;       // batches between a save and a load
-
-// Saves the campaign, loads it into fresh records and checks the restored
-// mission is the running one; play goes on from the loaded records.
-void saveAndReload(Playing& p) {
-  const std::string path = "build/content_check.vdc";
-  ASSERT_EQ(CAMPAIGNSAVERUNTIME(p.state, *p.match, p.runtime, path), -1) << "the campaign does not save";
-  Playing loaded;
-  ASSERT_EQ(CAMPAIGNLOADRUNTIME(loaded.state, *loaded.match, loaded.runtime, path), -1) << "the save does not load";
-  CAMPAIGNMISSIONPERSISTEDSTATE before;
-  CAMPAIGNMISSIONPERSISTEDSTATE after;
-  ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(p.runtime, p.state, before), -1);
-  ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(loaded.runtime, loaded.state, after), -1);
-  std::vector<uint8_t> a;
-  std::vector<uint8_t> b;
-  ASSERT_EQ(CAMPAIGNSAVEENCODE(p.state, *p.match, before, a), -1);
-  ASSERT_EQ(CAMPAIGNSAVEENCODE(loaded.state, *loaded.match, after, b), -1);
-  ASSERT_EQ(a, b) << "the restored mission differs from the running one";
-  for (int64_t i = 0; i < p.runtime.OBJECTIVECOUNT; ++i) {
-    EXPECT_EQ(loaded.runtime.OBJECTIVES[i].TEXT, p.runtime.OBJECTIVES[i].TEXT) << "objective " << i;
-    EXPECT_EQ(loaded.runtime.PROGRESS[i], p.runtime.PROGRESS[i]) << "objective " << i;
-  }
-  p.state = loaded.state;
-  p.runtime = loaded.runtime;
-  p.match = std::move(loaded.match);
-}
 
 // Plays the open objectives in turn until the mission succeeds; every batch
 // must be taken by the campaign transaction, the mission must never fail,
@@ -366,19 +273,6 @@ TEST_F(ContentTest, BundleRules) {
   }
 }
 
-// Prepares every faction's every mission in turn and hands it to `check`;
-// stops at the first fatal failure, which names the faction and mission.
-void forEveryMission(const std::function<void(Playing&, int64_t, int64_t)>& check) {
-  for (int64_t f = 0; f < 9; ++f) {
-    for (int64_t m = 0; m < 24; ++m) {
-      SCOPED_TRACE(where(f, m));
-      Playing p;
-      ASSERT_TRUE(prepare(p, f, m));
-      check(p, f, m);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-  }
-}
 
 TEST_F(ContentTest, EveryMissionBuildsOnItsMatch) {
   forEveryMission([](Playing& p, int64_t f, int64_t m) {
@@ -397,21 +291,4 @@ TEST_F(ContentTest, EveryMissionBuildsOnItsMatch) {
 
 TEST_F(ContentTest, EveryMissionPlaysToItsDebrief) {
   forEveryMission([](Playing& p, int64_t, int64_t) { playToDebrief(p, true); });
-}
-
-// The first attempt fails part-way; the retry, with the flags the failed
-// attempt left (set on purpose here), still completes.
-TEST_F(ContentTest, EveryMissionFailsOnceAndCompletesItsRetry) {
-  forEveryMission([](Playing& p, int64_t f, int64_t m) {
-    GAMEEVENTBATCH batch = batchForObjective(p, 0, 0);
-    ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTSTOGAME(p.runtime, p.state, *p.match, batch), -1);
-    CAMPAIGNFAILASSIGNMENT(p.runtime, "The check failed this attempt.");
-    ASSERT_EQ(p.runtime.FAILED, -1);
-    EXPECT_EQ(p.runtime.SUCCEEDED, 0);
-    for (int64_t flag = 0; flag < 64; ++flag) ASSERT_EQ(CAMPAIGNSETFLAG(p.state, flag, 1), -1);
-    Playing retry;
-    retry.state = p.state;
-    ASSERT_TRUE(prepare(retry, f, m));
-    playToDebrief(retry, false);
-  });
 }

@@ -253,7 +253,7 @@ struct DesignText {
 
 const DesignText DESIGNS[] = {
     // A reading, then a picket driven off; the transfer stays authored.
-    {7, "0|Harbor Wreck~420~220~marker||Scavenger~760~140~6~picket||scan~1~1~0~0~0~0|repel~1~3~0~0~0~0|"},
+    {7, "0|Harbor Wreck~420~220~marker||Scavenger~760~140~3~picket~0||scan~1~1~0~0~0~0|repel~1~3~0~0~0~0|"},
     // A baseline with the second ship kept at the buoy, then a tow delivery.
     {12, "1|Survey Buoy~200~160~marker|Drifting Hulk~700~360~craft|||baseline~1~1~1~2~60~0|"
          "deliver_tow~1~2~1~0~60~0|station~1~1~0~0~60~0"},

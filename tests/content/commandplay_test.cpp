@@ -24,7 +24,6 @@
 #include "rules/hazards.h"
 #include "rules/matchrun.h"
 #include "rules/movement.h"
-#include "rules/rulesinternal.h"
 
 namespace {
 
@@ -111,7 +110,8 @@ struct Driver {
 
   // The ship is not yet well inside the objective's circle (none: never).
   bool outsideCircle(int64_t ship, int64_t site, int64_t radius) const {
-    return site >= 0 && radius > 0 && distanceTo(ship, objectOf(site).X, objectOf(site).Y) > static_cast<double>(radius) - 2;
+    if (site < 0 || radius <= 0) return false;
+    return distanceTo(ship, objectOf(site).X, objectOf(site).Y) > static_cast<double>(radius) - 2;
   }
 
   // A short move that counts as a move wherever the ship is.

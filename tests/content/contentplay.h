@@ -18,12 +18,16 @@
 #include "campaign/missionbuild.h"
 #include "ships/setup.h"
 
+// The bytes of a committed OpenData file; empty when it cannot be read.
 inline std::string committed(const char* name) {
   std::ifstream in(std::string(VARDANE_OPENDATA) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline std::string where(int64_t f, int64_t m) { return "faction " + std::to_string(f) + " mission " + std::to_string(m); }
+// The pair a failure names.
+inline std::string where(int64_t f, int64_t m) {
+  return "faction " + std::to_string(f) + " mission " + std::to_string(m);
+}
 
 // The game's own content installed where the game reads it, under the test's
 // scratch folder.

@@ -382,7 +382,8 @@ int64_t mechanicOfEvent(int64_t kind) {
 // a contact or an opponent; empty for a fleet ship or no object.
 std::string objectName(const CAMPAIGNMISSIONRUNTIME& runtime, int64_t object) {
   const int64_t site = object - runtime.FLEETCOUNT;
-  if (site >= 0 && site < runtime.SITECOUNT) return CAMPAIGNGETMISSIONCONTACTNAME(runtime.FACTION, runtime.MISSION, site);
+  if (site >= 0 && site < runtime.SITECOUNT)
+    return CAMPAIGNGETMISSIONCONTACTNAME(runtime.FACTION, runtime.MISSION, site);
   const int64_t opponent = site - runtime.SITECOUNT;
   CAMPAIGNMISSIONDESIGN design;
   if (opponent >= 0 && opponent < 2 && CAMPAIGNCATALOGMISSIONDESIGN(runtime.FACTION, runtime.MISSION, design) &&

@@ -4,11 +4,12 @@
 // committed files are what the game reads; the content check makes sure they
 // are exactly what this writer gives.
 //
-// The mechanics mask of each mission line names the mechanics of the
-// objectives that mission is really built with, so the writer builds every
-// faction's every mission once over a draft of the catalog: it needs the
-// campaign library and a working directory whose OpenData folder it may
-// write. Nothing is shown; a failure comes back as false with a sentence.
+// The orders of each briefing and the mechanics mask of each mission line
+// come from the objectives that mission is really built with (doctrines
+// change them per faction), so the writer builds every faction's every
+// mission once over a draft of the catalog: it needs the campaign library and
+// a working directory whose OpenData folder it may write. Nothing is shown; a
+// failure comes back as false with a sentence.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,8 +28,10 @@ int64_t CONTENTMECHANICSMASK(const CAMPAIGNMISSIONRUNTIME& runtime);
 // The script bundle text.
 std::string CONTENTSCRIPTBUNDLE();
 
-// The catalog text with every mission's mask set to `mask` (a draft that the
-// build reads) or, when `mask` is 0, with the masks of the built missions.
-// The draft needs no campaign state; the final text writes the draft and the
-// bundle into OpenData under the working directory and builds every mission.
+// The catalog text. With `mask` above 0 it is a draft that the build can
+// read: every mission's mask is `mask` and its briefing has no orders yet.
+// With `mask` 0 it is the final text: the draft and the bundle are written
+// into OpenData under the working directory, every mission is built over
+// them, and each briefing gets the orders and each line the mechanics mask
+// of the objectives its mission was built with.
 bool CONTENTCATALOG(int64_t mask, std::string& text, std::string& error);

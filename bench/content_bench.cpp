@@ -7,6 +7,9 @@
 // every command. The build runs on every launch, retry and resume, and reads
 // the bundle file each time.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -48,10 +51,23 @@ static void BM_CatalogLineSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogLineSplit);
 
+static std::filesystem::path scratchFolder() {
+  return std::filesystem::temp_directory_path() / ("vardane_content_bench." + std::to_string(::getpid()));
+}
+
+static void removeScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+  std::filesystem::remove_all(scratchFolder(), ignored);
+}
+
 // The authored files laid out where the game reads them, in a scratch folder
-// of the benchmark's own that becomes the working directory.
+// of the benchmark's own that becomes the working directory; it is removed
+// at exit.
 static bool installContent() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardane_content_bench";
+  const std::filesystem::path folder = scratchFolder();
+  static const bool cleanup = std::atexit(removeScratchFolder) == 0;
+  (void)cleanup;
   std::error_code failed;
   std::filesystem::create_directories(folder / "OpenData", failed);
   std::filesystem::current_path(folder, failed);

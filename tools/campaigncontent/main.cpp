@@ -3,9 +3,12 @@
 //
 //   campaign_content SOURCEFOLDER
 //
-// The mechanics masks come from building every mission over a draft, which
-// happens in a scratch folder of its own below the system's temporary folder.
+// The briefings' orders and the mechanics masks come from building every
+// mission over a draft, in a scratch folder of its own below the system's
+// temporary folder, removed afterwards.
 // Exit status: 0 when both files were written, 1 otherwise (said why).
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +33,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path target = std::filesystem::absolute(argv[1]) / "OpenData";
   std::error_code failed;
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vardane_campaign_content";
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("vardane_campaign_content." + std::to_string(::getpid()));
   std::filesystem::create_directories(scratch, failed);
   std::filesystem::current_path(scratch, failed);
   if (failed) {
@@ -51,5 +55,7 @@ int main(int argc, char** argv) {
   }
   std::printf("campaign_catalog.vdc: %zu bytes\ncampaign_scripts.vds: %zu bytes\n", catalog.size(),
               CONTENTSCRIPTBUNDLE().size());
+  std::filesystem::current_path(target, failed);
+  std::filesystem::remove_all(scratch, failed);
   return 0;
 }

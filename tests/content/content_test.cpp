@@ -159,118 +159,218 @@ TEST_F(ContentTest, WriterReproducesTheCommittedFiles) {
       << "OpenData/campaign_scripts.vds is not what tools/campaigncontent writes; run regenerate_campaign_content";
 }
 
-TEST_F(ContentTest, CatalogFileRules) {
-  const std::string file = "OpenData/campaign_catalog.vdc";
-  ASSERT_LE(catalogText.size(), 131072u) << file << ": larger than 131,072 bytes";
-  for (size_t i = 0; i < catalogText.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(catalogText[i]);
-    ASSERT_TRUE(c == '\n' || (c >= 32 && c <= 126)) << file << ": byte " << i << " is " << int(c);
+namespace {
+
+// What breaks the catalog rules the game relies on beyond the loader's, one
+// sentence each naming the line or the faction and mission; empty when the
+// text keeps them all. The contact names are looked up in the installed
+// catalog, so the text must be the installed one.
+std::vector<std::string> catalogProblems(const std::string& text) {
+  std::vector<std::string> problems;
+  auto fault = [&problems](const std::string& where, const std::string& what) {
+    problems.push_back("OpenData/campaign_catalog.vdc " + where + ": " + what);
+  };
+  if (text.size() > 131072) fault("as a whole", "larger than 131,072 bytes");
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '\n' && (c < 32 || c > 126)) {
+      fault("byte " + std::to_string(i), "a byte outside 32..126 (" + std::to_string(c) + ")");
+      return problems;
+    }
   }
-  ASSERT_EQ(catalogText.back(), '\n') << file << ": the last line has no line feed";
-  const std::vector<std::string> lines = splitLines(catalogText);
-  ASSERT_EQ(lines[0], "VDCC|4|9|24") << file << ": line 1";
+  if (text.empty() || text.back() != '\n') fault("the last line", "no line feed");
+  const std::vector<std::string> lines = splitLines(text);
+  if (lines.empty() || lines[0] != "VDCC|4|9|24") fault("line 1", "not the header VDCC|4|9|24");
   int profiles = 0;
   int missions = 0;
   std::set<std::string> keys;
-  for (size_t n = 0; n < lines.size(); ++n) {
+  for (size_t n = 1; n < lines.size(); ++n) {
     const std::string& line = lines[n];
-    SCOPED_TRACE(file + " line " + std::to_string(n + 1));
-    ASSERT_FALSE(line.empty()) << "an empty line";
-    ASSERT_LE(line.size(), 2048u) << "a line above 2,048 bytes";
+    const std::string at = "line " + std::to_string(n + 1);
+    if (line.empty() || line.size() > 2048) {
+      fault(at, "an empty line or one above 2,048 bytes");
+      continue;
+    }
     const std::vector<std::string> fields = splitFields(line);
-    if (fields[0] == "P") {
+    if (fields[0] == "P" && fields.size() == 11) {
       ++profiles;
-      ASSERT_EQ(fields.size(), 11u);
       for (const char c : fields[2])
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')
-            << "the faction key names a save file and holds " << c;
-    } else if (fields[0] == "M") {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+          fault(at, "the faction key names a save file and may not hold '" + std::string(1, c) + "'");
+    } else if (fields[0] == "M" && fields.size() == 13) {
       ++missions;
-      ASSERT_EQ(fields.size(), 13u);
       const int64_t m = std::stoll(fields[2]);
-      EXPECT_EQ(std::stoll(fields[9]) % 2, 1) << "the mechanics mask is even";
-      EXPECT_EQ(fields[10], m <= 5 ? "-1" : "0") << "the training flag";
-      EXPECT_TRUE(keys.insert(fields[3]).second) << "mission key " << fields[3] << " is taken";
+      if (std::stoll(fields[9]) % 2 != 1) fault(at, "the mechanics mask is even");
+      if (fields[10] != (m <= 5 ? "-1" : "0")) fault(at, "the training flag does not fit the mission");
+      if (!keys.insert(fields[3]).second) fault(at, "mission key " + fields[3] + " is taken");
       // The essentials go first: the label layouts show the start of each
       // text, the story context and briefing in two rows of 72, the radio
       // call in two rows of 39 and the debrief in three.
-      EXPECT_TRUE(fitsInRows(firstSentence(fields[5]), 72, 2)) << "the story context's first sentence is cut";
-      EXPECT_TRUE(fitsInRows(firstSentence(fields[6]), 72, 2)) << "the briefing's first sentence is cut";
-      EXPECT_TRUE(fitsInRows(fields[12], 39, 2)) << "the radio call is cut: " << fields[12];
-      EXPECT_TRUE(fitsInRows(firstSentence(fields[11]), 39, 3)) << "the debrief's first sentence is cut";
-    } else if (fields[0] == "D") {
-      ASSERT_TRUE(fields.size() == 11 || fields.size() == 12);
+      if (!fitsInRows(firstSentence(fields[5]), 72, 2)) fault(at, "the story context's first sentence is cut");
+      if (!fitsInRows(firstSentence(fields[6]), 72, 2)) fault(at, "the briefing's first sentence is cut");
+      if (!fitsInRows(fields[12], 39, 2)) fault(at, "the radio call is cut: " + fields[12]);
+      if (!fitsInRows(firstSentence(fields[11]), 39, 3)) fault(at, "the debrief's first sentence is cut");
+    } else if (fields[0] == "D" && (fields.size() == 11 || fields.size() == 12)) {
       // A solo ship would take the fleet objective away from one faction.
-      if (fields.size() == 12 && !fields[11].empty()) {
-        EXPECT_EQ(fields[11].substr(0, 2), "0~") << "a solo ship";
-      }
+      if (fields.size() == 12 && !fields[11].empty() && fields[11].rfind("0~", 0) != 0)
+        fault(at, "a design with a solo ship");
     } else {
-      ASSERT_TRUE(n == 0) << "a line of no known kind";
+      fault(at, "a line of no known kind or field count");
     }
   }
-  EXPECT_EQ(profiles, 9);
-  EXPECT_EQ(missions, 216);
+  if (profiles != 9 || missions != 216) fault("as a whole", "not nine profiles and 216 missions");
 
   static CAMPAIGNCONTENTCATALOG catalog;
-  ASSERT_EQ(CAMPAIGNCATALOGLOADBYTES(catalog, reinterpret_cast<const uint8_t*>(catalogText.data()),
-                                     catalogText.size()),
-            -1)
-      << file << ": the catalog loader refuses it";
+  if (!CAMPAIGNCATALOGLOADBYTES(catalog, reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
+    fault("as a whole", "the catalog loader refuses it");
+    return problems;
+  }
   for (int64_t f = 0; f < 9; ++f) {
-    EXPECT_EQ(catalog.PROFILES[f].COMPLEXITYLABEL, CAMPAIGNGETFACTIONDOCTRINENAME(f)) << "faction " << f;
+    if (catalog.PROFILES[f].COMPLEXITYLABEL != CAMPAIGNGETFACTIONDOCTRINENAME(f))
+      fault(where(f, -1), "the complexity label is not the doctrine's name");
     for (int64_t m = 0; m < 24; ++m) {
-      SCOPED_TRACE(where(f, m));
       const CAMPAIGNMISSIONDEFINITION& d = catalog.MISSIONS[f * 24 + m];
       // A contact is the title and its role, or a design's own site name,
       // and the setup refuses one above 48 bytes.
       for (int64_t c = 0; c < CAMPAIGNGETMISSIONSITECOUNT(f, m); ++c) {
         const std::string contact = CAMPAIGNGETMISSIONCONTACTNAME(f, m, c);
-        ASSERT_FALSE(contact.empty()) << "contact " << c << " has no usable name (title " << d.TITLE << ")";
-        if (c == 0) {
-          EXPECT_NE(d.BRIEFING.find(contact), std::string::npos) << "the briefing never names " << contact;
-        }
+        if (contact.empty())
+          fault(where(f, m), "contact " + std::to_string(c) + " has no usable name beside the title " + d.TITLE);
+        else if (c == 0 && d.BRIEFING.find(contact) == std::string::npos)
+          fault(where(f, m), "the briefing never names " + contact);
       }
       CAMPAIGNMISSIONDESIGN design;
       if (CAMPAIGNCATALOGMISSIONDESIGN(f, m, design)) {
-        for (int64_t o = 0; o < design.OPPONENTCOUNT; ++o) {
-          EXPECT_NE(d.BRIEFING.find(design.OPPONENTS[o].NAME), std::string::npos)
-              << "the briefing never names " << design.OPPONENTS[o].NAME;
-        }
+        for (int64_t o = 0; o < design.OPPONENTCOUNT; ++o)
+          if (d.BRIEFING.find(design.OPPONENTS[o].NAME) == std::string::npos)
+            fault(where(f, m), "the briefing never names " + design.OPPONENTS[o].NAME);
       }
     }
   }
+  return problems;
 }
 
-TEST_F(ContentTest, BundleRules) {
-  const std::string file = "OpenData/campaign_scripts.vds";
-  ASSERT_LE(bundleText.size(), 65536u) << file << ": larger than 65,536 bytes";
-  ASSERT_EQ(bundleText.find('\r'), std::string::npos) << file << ": a carriage return";
+// The same for the installed script bundle.
+std::vector<std::string> bundleProblems(const std::string& text) {
+  std::vector<std::string> problems;
+  auto fault = [&problems](const std::string& where, const std::string& what) {
+    problems.push_back("OpenData/campaign_scripts.vds " + where + ": " + what);
+  };
+  if (text.size() > 65536) fault("as a whole", "larger than 65,536 bytes");
+  if (text.find('\r') != std::string::npos) fault("as a whole", "a carriage return");
   for (int64_t m = 0; m < 24; ++m) {
-    SCOPED_TRACE(file + " mission " + std::to_string(m));
+    const std::string at = "mission " + std::to_string(m);
     std::string section;
-    ASSERT_EQ(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(m, section), -1) << "no section";
     MISSIONSCRIPT script;
-    ASSERT_EQ(MISSIONSCRIPTPARSE(script, section), -1) << "the section does not parse";
-    ASSERT_GE(script.RULECOUNT, 1);
-    ASSERT_LE(script.RULECOUNT, 63) << "no room for the scene's reveal rule";
+    if (!CAMPAIGNMISSIONREADBUNDLEDSCRIPT(m, section) || !MISSIONSCRIPTPARSE(script, section)) {
+      fault(at, "no section, or one that does not parse");
+      continue;
+    }
+    if (script.RULECOUNT < 1 || script.RULECOUNT > 63) fault(at, "not 1..63 rules (the scene's reveal rule needs room)");
     bool radio = false;
     bool completes = false;
     for (int64_t r = 0; r < script.RULECOUNT; ++r) {
       const MISSIONSCRIPTRULE& rule = script.RULES[r];
-      EXPECT_NE(rule.ID, "campaign.reveal") << "rule " << r << " takes the reveal rule's id";
-      EXPECT_NE(rule.ACTIONS[0].KIND, 0) << "rule " << rule.ID << " has an unknown action keyword";
+      if (rule.ID == "campaign.reveal") fault(at, "a rule takes the reveal rule's id");
+      if (rule.ACTIONS[0].KIND == 0) fault(at, "rule " + rule.ID + " has an unknown action keyword");
       // Doctrines change objective kinds and counts, so a section works on
-      // objective states alone, and counters outlive the mission.
-      if (rule.CONDITIONCOUNT == 1) {
-        EXPECT_NE(rule.CONDITIONS[0].KIND, 2) << "rule " << rule.ID << " rests on a counter";
-        EXPECT_NE(rule.CONDITIONS[0].KIND, 4) << "rule " << rule.ID << " rests on event values";
-      }
+      // objective states alone; counters outlive the mission.
+      if (rule.CONDITIONCOUNT == 1 && (rule.CONDITIONS[0].KIND == 2 || rule.CONDITIONS[0].KIND == 4))
+        fault(at, "rule " + rule.ID + " rests on a counter or on event values");
       if (rule.ACTIONS[0].KIND == 1 && rule.ACTIONS[0].TEXT == "@radio" && rule.TRIGGER == 1) radio = true;
       if (rule.ACTIONS[0].KIND == 9) completes = true;
     }
-    EXPECT_TRUE(radio) << "no radio call at the start";
-    EXPECT_TRUE(completes) << "nothing completes the mission";
+    if (!radio) fault(at, "no radio call at the start");
+    if (!completes) fault(at, "nothing completes the mission");
   }
+  return problems;
+}
+
+// The committed text with the first `from` replaced by `to`.
+std::string changed(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << "the fixture's text " << from << " is not in the content";
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+::testing::AssertionResult someProblemMentions(const std::vector<std::string>& problems, const std::string& phrase) {
+  if (problems.empty()) return ::testing::AssertionFailure() << "no problem found";
+  for (const std::string& problem : problems)
+    if (problem.find(phrase) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no problem mentions \"" << phrase << "\"; first: " << problems[0];
+}
+
+// A fault put into the committed content, and a phrase of the problem the
+// check must then report.
+struct BrokenContent {
+  const char* what;
+  const char* from;
+  const char* to;
+  const char* found;
+};
+
+// Each case's broken text is installed and checked by `check`.
+template <size_t N>
+void expectEachFound(const BrokenContent (&cases)[N], const std::string& text,
+                     const std::function<std::vector<std::string>(const std::string&)>& check) {
+  for (const BrokenContent& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(someProblemMentions(check(changed(text, c.from, c.to)), c.found));
+  }
+}
+
+}  // namespace
+
+TEST_F(ContentTest, CatalogFileRules) {
+  for (const std::string& problem : catalogProblems(catalogText)) ADD_FAILURE() << problem;
+}
+
+TEST_F(ContentTest, BundleRules) {
+  for (const std::string& problem : bundleProblems(bundleText)) ADD_FAILURE() << problem;
+}
+
+// The checks find each fault when it is put into the committed content.
+TEST_F(ContentTest, CatalogRulesFindBrokenContent) {
+  const BrokenContent cases[] = {
+      {"a carriage return", "VDCC|4|9|24\n", "VDCC|4|9|24\r\n", "outside 32..126"},
+      {"a faction key no save file can carry", "P|0|service|", "P|0|ser/vice|", "save file"},
+      {"an even mechanics mask", "|1|0|1|-1|A clean launch", "|1|0|2|-1|A clean launch", "mask is even"},
+      {"a title too long for its contact", "|First Launch|", "|First Launch of the Academy Term Trials|",
+       "no usable name"},
+      {"a radio call cut in its label", "|Warden Ilse here. Take the Academy Shuttle out and bring her home.",
+       "|Warden Ilse here. Take the Academy Shuttle out past the outer markers and bring her home again.",
+       "radio call is cut"},
+      {"a design with a solo ship", "|0~1~2~0~A hidden vault", "|2~1~2~0~A hidden vault", "solo ship"},
+      {"a briefing that never names its contact",
+       "out to the First Launch Docking Frame and show the academy you can fly her. Orders: fly the set moves, hand "
+       "over the watch, then dock at the First Launch Docking Frame.",
+       "out and show the academy you can fly her.", "never names"},
+  };
+  expectEachFound(cases, catalogText, [](const std::string& broken) {
+    installCatalog(broken);
+    CAMPAIGNCATALOGRESETFORTESTS();
+    return catalogProblems(broken);
+  });
+}
+
+TEST_F(ContentTest, BundleRulesFindBrokenContent) {
+  const BrokenContent cases[] = {
+      {"an unknown action keyword", "m0.radio|mission_start|0|dialogue|", "m0.radio|mission_start|0|dialog|",
+       "unknown action"},
+      {"a rule on a counter", "m1.done|objective_changed|0|complete|0|0|@outcome|flag_set|63|0",
+       "m1.done|objective_changed|0|complete|0|0|@outcome|counter_at_least|3|1", "counter"},
+      {"the reveal rule's id", "m2.radio|", "campaign.reveal|", "reveal rule"},
+      {"no radio call", "m3.radio|mission_start|0|dialogue|0|0|@radio", "m3.radio|mission_start|0|dialogue|0|0|Hi",
+       "no radio call"},
+      {"nothing completes", "m4.done|objective_changed|0|complete|", "m4.done|objective_changed|0|fail|",
+       "nothing completes"},
+      {"carriage returns", "\n# mission=5\n", "\r\n# mission=5\r\n", "carriage return"},
+  };
+  expectEachFound(cases, bundleText, [](const std::string& broken) {
+    installBundle(broken);
+    return bundleProblems(broken);
+  });
 }
 
 
@@ -291,4 +391,47 @@ TEST_F(ContentTest, EveryMissionBuildsOnItsMatch) {
 
 TEST_F(ContentTest, EveryMissionPlaysToItsDebrief) {
   forEveryMission([](Playing& p, int64_t, int64_t) { playToDebrief(p, true); });
+}
+
+// The mechanics a built mission's objectives name, by the bits of the
+// briefing's "MISSION SYSTEMS" line.
+TEST(ContentMechanics, MaskOfTheObjectives) {
+  struct Objective {
+    int64_t eventKind;
+    int64_t orderKind = 0;
+    int64_t distinct = 0;
+    int64_t kept = -1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Objective> objectives;
+    int64_t mask;
+  };
+  const Case cases[] = {
+      {"moves, a relinquish and a dock are flight control", {{2}, {3}, {19}}, 1},
+      {"power adjustments", {{17}}, 1 | 2},
+      {"scan stages and a finished scan", {{6}, {7}}, 1 | 4},
+      {"a hail and a reply", {{8}, {9}}, 1 | 8},
+      {"a transfer", {{11}}, 1 | 16},
+      {"a tow and a tractor delivery", {{10}, {28, 16}}, 1 | 32},
+      {"repairs and hazard hits are damage control", {{18}, {12}}, 1 | 64},
+      {"countermeasure pods and hits on an opponent", {{21}, {30, 11}}, 1 | 128},
+      {"moves by different ships", {{2, 0, 3}}, 1 | 256},
+      {"a baseline reads with a kept ship", {{5, 13, 0, 1}}, 1 | 4 | 256},
+      {"a recover is flown on station", {{5, 12}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAMPAIGNMISSIONRUNTIME runtime;
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    int64_t i = 0;
+    for (const Objective& o : c.objectives) {
+      CAMPAIGNMISSIONSETOBJECTIVE(runtime, i, "o", "Objective.", o.eventKind, 1, -1, o.distinct);
+      runtime.OBJECTIVES[i].ORDERKIND = o.orderKind;
+      runtime.OBJECTIVES[i].KEPTSHIP = o.kept;
+      ++i;
+    }
+    runtime.OBJECTIVECOUNT = i;
+    EXPECT_EQ(CONTENTMECHANICSMASK(runtime), c.mask);
+  }
 }

@@ -219,28 +219,52 @@ const MissionText MISSIONS[24] = {
      "{mentor} here. This is the nexus. Bring everyone home."},
 };
 
-// Each faction's story as it turns: the academy, the field, the first fleet
-// command and the finale, one sentence each, closing the story context of
-// missions 0, 6, 12 and 23.
-const char* const ARCS[9][4] = {
-    {"Warden Ilse has trained cadets for twenty years.", "The lanes are busier than ever.",
-     "Drones have been seen near the lanes.", "The Service sends every ship it has."},
-    {"The Gate has never fallen.", "The Drift presses on the walls.", "Raiders test the Gate at night.",
+// Each faction's story as it turns, one sentence closing the story context
+// of missions 0, 3, 6, 9, 12, 15, 18, 21 and 23: the academy, its first real
+// call, the field, the first sign of trouble, the first fleet command, new
+// partners, the drones, the trail to the nexus and the finale.
+const int64_t ARCMISSIONS[9] = {0, 3, 6, 9, 12, 15, 18, 21, 23};
+const char* const ARCS[9][9] = {
+    {"Warden Ilse has trained cadets for twenty years.", "Ilse says the first real call always comes too soon.",
+     "The lanes are busier than ever.", "Someone has been moving cargo off the books.",
+     "Drones have been seen near the lanes.", "The Service cannot clear the lanes alone.",
+     "The drones now fly in formation.", "Every trail points to one place.", "The Service sends every ship it has."},
+    {"The Gate has never fallen.", "Mason Hale tests every cadet with a cracked hull.",
+     "The Drift presses on the walls.", "Stones of the old wall are turning up far away.",
+     "Raiders test the Gate at night.", "The Wardens need friends beyond the wall.",
+     "The raiders carry drone controls.", "The Drift is being steered.",
      "The Wardens must hold the Gate from the far side."},
-    {"Every Archive cadet keeps a log.", "Two old records contradict each other.",
-     "Someone is rewriting the records.", "The last proof lies inside the nexus."},
-    {"The Clans fly in flocks.", "The storms drive the flocks apart.", "A flock must fly as one now.",
-     "Every clan flies to the nexus together."},
-    {"A cadet's first oath is to the convoy.", "Raiders are back on the outer lanes.",
-     "Two houses ride under one banner.", "Every house keeps its oath at the nexus."},
-    {"The Chorus votes on everything, even cadets.", "Old partners have stopped talking.",
-     "The Assembly speaks with one voice for once.", "The whole Chorus sails to the nexus."},
-    {"The winter is early this year.", "The ice routes are closing.", "The cold is winning on the long routes.",
-     "The Line has one winter run left in it."},
-    {"The Lattice learns from every cadet.", "The sensors see ghosts.", "The nodes are being fed false data.",
-     "The Lattice adapts one last time."},
-    {"The Compact pays its cadets in shares.", "The markets beyond the Reach are closing.",
-     "Traders and guards now fly together.", "The shared route ends at the nexus."},
+    {"Every Archive cadet keeps a log.", "Keeper Ansel checks each log twice.",
+     "Two old records contradict each other.", "A third record has gone missing.",
+     "Someone is rewriting the records.", "The forger signs with a false Archive seal.",
+     "The false records follow the drones.", "The last missing record names the nexus.",
+     "The last proof lies inside the nexus."},
+    {"The Clans fly in flocks.", "Elder Saffa flew her first flock at twelve.",
+     "The storms drive the flocks apart.", "Lost flocks are turning up in strange lanes.",
+     "A flock must fly as one now.", "Other clans ask to join the flight.", "The storms move against the wind.",
+     "Something makes the storms.", "Every clan flies to the nexus together."},
+    {"A cadet's first oath is to the convoy.", "Marshal Voss lost a convoy once and never forgot.",
+     "Raiders are back on the outer lanes.", "The raiders know the convoy routes.",
+     "Two houses ride under one banner.", "A rival house offers its debt as help.",
+     "The raiders fly drones from a hidden post.", "The post answers to the nexus.",
+     "Every house keeps its oath at the nexus."},
+    {"The Chorus votes on everything, even cadets.", "Cantor Aya hears every voice, however small.",
+     "Old partners have stopped talking.", "A false message set them against each other.",
+     "The Assembly speaks with one voice for once.", "New voices ask to join the Chorus.",
+     "The false messages come with the drones.", "The voice behind them is the nexus.",
+     "The whole Chorus sails to the nexus."},
+    {"The winter is early this year.", "Chief Odda has mended ships in worse cold.", "The ice routes are closing.",
+     "The ice forms where it never formed before.", "The cold is winning on the long routes.",
+     "The Line shares its warmth with strangers.", "The drones fly out of the ice.",
+     "The cold is made, not weather.", "The Line has one winter run left in it."},
+    {"The Lattice learns from every cadet.", "Tutor Quill grades plans by how they break.", "The sensors see ghosts.",
+     "The ghosts follow the same pattern.", "The nodes are being fed false data.",
+     "The Lattice links with outside sensors.", "The false data steers the drones.",
+     "The pattern leads to the nexus.", "The Lattice adapts one last time."},
+    {"The Compact pays its cadets in shares.", "Factor Mael counts every share twice.",
+     "The markets beyond the Reach are closing.", "Someone buys up every route in secret.",
+     "Traders and guards now fly together.", "New partners sign the Compact.", "The secret buyer pays the drones.",
+     "The money flows to the nexus.", "The shared route ends at the nexus."},
 };
 
 // The designs: the same handful for every faction, each naming only the
@@ -316,15 +340,11 @@ struct Built {
   int64_t mask = 1;
 };
 
-// The phases at which the story context closes with the faction's arc.
+// The arc sentence that closes mission m's story context, or -1.
 int64_t arcOfMission(int64_t m) {
-  switch (m) {
-    case 0: return 0;
-    case 6: return 1;
-    case 12: return 2;
-    case 23: return 3;
-    default: return -1;
-  }
+  for (int64_t k = 0; k < 9; ++k)
+    if (ARCMISSIONS[k] == m) return k;
+  return -1;
 }
 
 // The missions whose briefing closes with the faction's rule of work.

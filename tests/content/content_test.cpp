@@ -383,6 +383,14 @@ TEST_F(ContentTest, EveryMissionBuildsOnItsMatch) {
           << "objective " << i << " aims at world object " << target << " of " << p.match->WORLD.COUNT;
     }
     EXPECT_TRUE(SESSIONGAMEISVALID(*p.match)) << "the match is no valid session";
+    // The briefing's objective rows and the side panel show each objective's
+    // text; the panel gives it two rows of 44, where the first sentence must
+    // stand whole.
+    for (int64_t i = 0; i < p.runtime.OBJECTIVECOUNT; ++i) {
+      EXPECT_FALSE(p.runtime.OBJECTIVES[i].TEXT.empty()) << "objective " << i << " has no text";
+      EXPECT_TRUE(fitsInRows(firstSentence(p.runtime.OBJECTIVES[i].TEXT), 44, 2))
+          << "objective " << i << " is cut in the side panel: " << p.runtime.OBJECTIVES[i].TEXT;
+    }
     CAMPAIGNMISSIONDEFINITION definition;
     ASSERT_EQ(CAMPAIGNGETMISSIONFORFACTION(f, m, definition), -1);
     EXPECT_EQ(definition.MECHANICSMASK, CONTENTMECHANICSMASK(p.runtime)) << "the mask names other mechanics";

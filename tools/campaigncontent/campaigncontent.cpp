@@ -279,7 +279,7 @@ const DesignText DESIGNS[] = {
     // A reading, then a picket driven off; the transfer stays authored.
     {7, "0|Harbor Wreck~420~220~marker||Scavenger~760~140~3~picket~0||scan~1~1~0~0~0~0|repel~1~3~0~0~0~0|"},
     // A baseline with the second ship kept at the buoy, then a tow delivery.
-    {12, "1|Survey Buoy~200~160~marker|Drifting Hulk~700~360~craft|||baseline~1~1~1~2~60~0|"
+    {12, "1|Survey Buoy~200~160~marker|Drifting Hulk~700~360~craft|||baseline~2~1~1~2~60~0|"
          "deliver_tow~1~2~1~0~60~0|station~1~1~0~0~60~0"},
     // A berth pair, then a call at the second quay.
     {13, "0|North Quay~260~120~port|South Quay~740~360~port|||first_berth~1~0~1~0~60~0|other_berth~1~0~2~0~60~0|"

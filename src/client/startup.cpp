@@ -9,6 +9,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "gui/core/navigation.h"
@@ -91,6 +92,7 @@ void CLIENTSTARTUP() {
   CAMPAIGNSAVEPATH = CAMPAIGNGETSAVEPATH(CLIENT.SELECTEDCAMPAIGN);
 
   observe("SCENARIOCATALOGINITIALIZE");
+  SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
   if (CONTENTSELECTION == 0) {
     observe("SCENARIOCATALOGLOAD");
     // A failed load leaves the catalog empty.

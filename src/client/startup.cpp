@@ -16,6 +16,8 @@
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/standardkinds.h"
+#include "maps/clonepalette.h"
+#include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/scenarioworld.h"
@@ -111,6 +113,8 @@ void CLIENTSTARTUP() {
   VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
   VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);
   VARDANEMAPINITIALIZE(CLIENT.NETWORKMAP);
+  CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
+  CLONESCENARIOPALETTEINITIALIZE(CLIENT.EDITORPALETTE);
 
   observe("SOUNDEFFECTSINITIALIZE");
   SOUNDEFFECTSINITIALIZE(true);

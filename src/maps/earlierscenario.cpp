@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/bytecodec.h"
+#include "maps/clonepalette.h"
 #include "rules/rules.h"
 
 namespace {
@@ -128,12 +129,6 @@ bool SCENARIOREADOBJECTPREVIEWINTERNAL(const std::string& name, int64_t i, bool 
   preview.SHIPPROFILE = profile;
   preview.TEMPORARY = temporary;
   return true;
-}
-
-bool templateIs(const std::string& code, std::initializer_list<const char*> codes) {
-  for (const char* c : codes)
-    if (code == c) return true;
-  return false;
 }
 
 double squaredDistance(const WORLDOBJECT& a, const WORLDOBJECT& b) {
@@ -286,12 +281,8 @@ int64_t SCENARIOTEMPORARYKINDFORCONFIGURATION(const char* code, int64_t length) 
 
 int64_t SCENARIOWORLDKINDFORPREVIEW(const SCENARIOOBJECTPREVIEW& preview) {
   if (preview.TEMPORARY.KIND != SCENARIOTEMPORARY_NONE) return WORLDKIND_PROJECTILE;
-  const std::string& code = preview.TEMPLATECODE;
-  if (code == "XA") return WORLDKIND_ASTEROIDS;
-  if (templateIs(code, {"FP", "XP", "KP"})) return WORLDKIND_PLANET;
-  if (code == "XN") return WORLDKIND_NEUTRONSTAR;
-  if (templateIs(code, {"FSB", "KSB", "RSB"})) return WORLDKIND_STARBASE;
-  return WORLDKIND_SHIP;
+  // The palette's table of kinds by code serves the scenario files too.
+  return CLONESCENARIOPALETTEKINDFORASSET(preview.TEMPLATECODE);
 }
 
 bool SCENARIOWORLDNAMEMARKSROBOT(const std::string& name) {

@@ -61,8 +61,7 @@ void CUSTOMGAMESETSERVICES(const CUSTOMGAMESERVICES* services);
 // scenario file, and with a file that cannot be read (which empties the list).
 constexpr std::string_view CUSTOMGAMEORIGINALDETAIL = "Original files stay read-only; edits save as copies.";
 constexpr std::string_view CUSTOMGAMENOSCENARIOFILES = "No .MV scenario file was found under Data.";
-constexpr std::string_view CUSTOMGAMEUNREADABLESCENARIO =
-    "A scenario file under Data could not be read, so no scenario is listed.";
+constexpr std::string_view CUSTOMGAMEUNREADABLESCENARIO = "A .MV file under Data is unreadable; none are listed.";
 
 // Whether the editors are there: until they are, "open_editor" and
 // "edit_selected_copy" stay hidden whatever the rules below say.

@@ -38,8 +38,6 @@ constexpr uint64_t DEVICEAT = 269;
 constexpr uint64_t DEVICESTRIDE = 10;
 constexpr uint64_t WEAPONAT = 389;
 constexpr uint64_t WEAPONSTRIDE = 14;
-constexpr uint64_t PLASMAAT = 431;
-constexpr uint64_t SEEKERAT = 452;
 constexpr uint64_t LAUNCHERSIZE = 21;
 
 int16_t signed16(const uint8_t* p) { return static_cast<int16_t>(BYTECODECLOADU16LE(p)); }
@@ -263,8 +261,8 @@ bool SCENARIOREADSHIPPROFILE(const EARLIERFILE& file, uint64_t base, SCENARIOSHI
   bool ok = true;
   for (int64_t j = 0; ok && j < SCENARIOPROFILEDEVICES; ++j) ok = SCENARIOREADCOMMONDEVICEPROFILE(file, base, j, read.DEVICES[j]);
   for (int64_t w = 0; ok && w < SCENARIOPROFILEWEAPONS; ++w) ok = SCENARIOREADCOMMONWEAPONPROFILE(file, base, w, read.WEAPONS[w]);
-  ok = ok && SCENARIOREADSPECIALWEAPONPROFILE(file, base, PLASMAAT, read.PLASMA);
-  ok = ok && SCENARIOREADSPECIALWEAPONPROFILE(file, base, SEEKERAT, read.SEEKER);
+  ok = ok && SCENARIOREADSPECIALWEAPONPROFILE(file, base, SCENARIORECORDPLASMAAT, read.PLASMA);
+  ok = ok && SCENARIOREADSPECIALWEAPONPROFILE(file, base, SCENARIORECORDSEEKERAT, read.SEEKER);
   if (ok) profile = read;
   return ok;
 }

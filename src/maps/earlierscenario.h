@@ -29,6 +29,10 @@
 #include "maps/scenarioworld.h"
 
 constexpr int64_t SCENARIOFILEMAXOBJECTS = 30;
+// Where the plasma and seeker blocks lie within a record (a ship file is one
+// record).
+constexpr uint64_t SCENARIORECORDPLASMAAT = 431;
+constexpr uint64_t SCENARIORECORDSEEKERAT = 452;
 constexpr int64_t SCENARIOFILEMAXSUBTURN = 10;
 
 // The header as read.

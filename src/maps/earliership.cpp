@@ -10,8 +10,6 @@ namespace {
 constexpr uint8_t LEADBYTE0 = 1;
 constexpr uint8_t LEADBYTE1 = 20;
 constexpr uint64_t CLASSAT = 22;
-constexpr uint64_t PLASMAAT = 431;
-constexpr uint64_t SEEKERAT = 452;
 
 // Checks the file, then reads one block of it through `read`, which is
 // given the open file; the caller clears what the class does not carry.
@@ -79,12 +77,12 @@ bool SHIPASSETREADCOMMONWEAPONSTATS(const std::string& name, int64_t w, SCENARIO
 
 bool SHIPASSETREADPLASMAWEAPONSTATS(const std::string& name, SCENARIOPROFILELAUNCHER& out) {
   return readStats(name, out, [](const EARLIERFILE& f, SCENARIOPROFILELAUNCHER& e) {
-    return SCENARIOREADSPECIALWEAPONPROFILE(f, 0, PLASMAAT, e);
+    return SCENARIOREADSPECIALWEAPONPROFILE(f, 0, SCENARIORECORDPLASMAAT, e);
   });
 }
 
 bool SHIPASSETREADSEEKERWEAPONSTATS(const std::string& name, SCENARIOPROFILELAUNCHER& out) {
   return readStats(name, out, [](const EARLIERFILE& f, SCENARIOPROFILELAUNCHER& e) {
-    return SCENARIOREADSPECIALWEAPONPROFILE(f, 0, SEEKERAT, e);
+    return SCENARIOREADSPECIALWEAPONPROFILE(f, 0, SCENARIORECORDSEEKERAT, e);
   });
 }

@@ -83,7 +83,7 @@ TEST_F(EarlierScenario, RecordFields) {
   EXPECT_EQ(p.TEMPORARY.DAMAGE, 0);
   EXPECT_EQ(SCENARIOWORLDKINDFORPREVIEW(p), WORLDKIND_SHIP);
   const SCENARIOSHIPPROFILE expected = EARLIERGAMEPROFILEMAKE(3);
-  EXPECT_EQ(std::memcmp(&p.SHIPPROFILE, &expected, sizeof expected), 0);
+  EXPECT_TRUE(profilesEqual(p.SHIPPROFILE, expected));
 
   // Four letters and sixteen blanks.
   ASSERT_TRUE(SCENARIOREADOBJECTPREVIEW("ROBOTS.MV", 3, p));
@@ -165,6 +165,8 @@ TEST_F(EarlierScenario, WholeFileFields) {
     EXPECT_EQ(world->TEAMS[i], 0);
     EXPECT_EQ(world->NONPARTICIPANT[i], 0);
   }
+  EXPECT_TRUE(profilesEqual(world->SHIPPROFILES[0], EARLIERGAMEPROFILEMAKE(1)));
+  EXPECT_TRUE(profilesEqual(world->SHIPPROFILES[2], EARLIERGAMEPROFILEMAKE(3)));
   EXPECT_EQ(world->NAMES[2], "Outpost");
   EXPECT_EQ(world->TEMPLATECODES[2], "FSB");
   EXPECT_EQ(world->WORLD.OBJECTS[2].X, 1900.0);
@@ -257,7 +259,7 @@ TEST_F(EarlierScenario, UnreadRegionsChangeNothing) {
   for (int64_t i = 0; i < 2; ++i) {
     EXPECT_EQ(plain->NAMES[i], noise->NAMES[i]);
     EXPECT_EQ(plain->TEMPLATECODES[i], noise->TEMPLATECODES[i]);
-    EXPECT_EQ(std::memcmp(&plain->SHIPPROFILES[i], &noise->SHIPPROFILES[i], sizeof(SCENARIOSHIPPROFILE)), 0);
+    EXPECT_TRUE(profilesEqual(plain->SHIPPROFILES[i], noise->SHIPPROFILES[i]));
     EXPECT_EQ(std::memcmp(plain->TERRAINCELLS[i], noise->TERRAINCELLS[i], TERRAINCELLCOUNT), 0);
   }
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "maps/earlierdata.h"
 
 namespace {
@@ -72,7 +70,7 @@ TEST_F(EarlierShip, StatsLeaveOutAllocationAndDamage) {
   SCENARIOPROFILELAUNCHER expected = p.SEEKER;
   expected.ALLOCATED = 0;
   expected.DAMAGE = 0;
-  EXPECT_EQ(std::memcmp(&l, &expected, sizeof l), 0);
+  EXPECT_TRUE(launchersEqual(l, expected));
   ASSERT_TRUE(SHIPASSETREADPLASMAWEAPONSTATS("FBB.SHP", l));
   EXPECT_EQ(l.INSTALLED, 0);  // no plasma projector
   // A file the metadata refuses gives no stats.

@@ -70,8 +70,8 @@ bool fileReadsBack(const std::string& temporaryPath, void* context) {
 // and moves past them.
 bool readAt(const EARLIERFILE& file, int64_t size, int64_t& position, int64_t length, uint8_t* out) {
   if (!CLONESCENARIOFILECANREAD(position, length, size)) return false;
-  if (length > 0 && !EARLIERFILESERVICE.READAT(file, static_cast<uint64_t>(position - 1), static_cast<size_t>(length), out))
-    return false;
+  const auto offset = static_cast<uint64_t>(position - 1);
+  if (length > 0 && !EARLIERFILESERVICE.READAT(file, offset, static_cast<size_t>(length), out)) return false;
   position += length;
   return true;
 }

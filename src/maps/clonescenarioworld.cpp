@@ -21,7 +21,8 @@ bool roundCoordinate(double value, int64_t& out) {
 
 }  // namespace
 
-bool CLONESCENARIOIMPORTWORLD(CLONESCENARIO& scenario, const SCENARIOWORLDSTATE& world, const std::string& description) {
+bool CLONESCENARIOIMPORTWORLD(CLONESCENARIO& scenario, const SCENARIOWORLDSTATE& world,
+                              const std::string& description) {
   if (world.OBJECTCOUNT < 0 || world.OBJECTCOUNT > SCENARIOMAXOBJECTS || world.OBJECTCOUNT != world.WORLD.COUNT)
     return false;
   auto copy = std::make_unique<CLONESCENARIO>();

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool realResolve(const std::string& name, std::string& path) { return CONTENTLIBRARYRESOLVEORIGINALFILE(name, path) != 0; }
+bool realResolve(const std::string& name, std::string& path) {
+  return CONTENTLIBRARYRESOLVEORIGINALFILE(name, path) != 0;
+}
 
 bool realOpen(const std::string& path, EARLIERFILE& file) {
   file = EARLIERFILE{};
@@ -120,7 +122,8 @@ bool EARLIERFILENAMEMATCHES(const std::string& pattern, const std::string& name)
 
 bool EARLIERFILEREADU(const EARLIERFILE& file, uint64_t offset, int width, uint64_t& value) {
   uint8_t bytes[2] = {};
-  if (width < 1 || width > 2 || !EARLIERFILESERVICE.READAT(file, offset, static_cast<size_t>(width), bytes)) return false;
+  if (width < 1 || width > 2) return false;
+  if (!EARLIERFILESERVICE.READAT(file, offset, static_cast<size_t>(width), bytes)) return false;
   value = BYTECODECLOADLE(bytes, width);
   return true;
 }

@@ -182,8 +182,8 @@ bool SCENARIOREADMETADATA(const std::string& name, SCENARIOMETADATA& metadata) {
   uint64_t length = 0, count = 0, subturn = 0;
   if (!EARLIERFILEREADU(open.FILE, DESCRIPTIONLENGTHAT, 1, length)) return false;
   std::string description(static_cast<size_t>(length), '\0');
-  if (length != 0 && !readBytes(open.FILE, DESCRIPTIONAT, description.size(), reinterpret_cast<uint8_t*>(description.data())))
-    return false;
+  auto* text = reinterpret_cast<uint8_t*>(description.data());
+  if (length != 0 && !readBytes(open.FILE, DESCRIPTIONAT, description.size(), text)) return false;
   if (!EARLIERFILEREADU(open.FILE, COUNTAT, 2, count)) return false;
   const bool hasSubturn = open.FILE.SIZE > LONGESTWITHOUTSUBTURN;
   if (hasSubturn && !EARLIERFILEREADU(open.FILE, SUBTURNAT, 2, subturn)) return false;
@@ -259,8 +259,10 @@ bool SCENARIOREADSHIPPROFILE(const EARLIERFILE& file, uint64_t base, SCENARIOSHI
   SCENARIOSHIPPROFILEINITIALIZE(profile);
   SCENARIOSHIPPROFILE read;
   bool ok = true;
-  for (int64_t j = 0; ok && j < SCENARIOPROFILEDEVICES; ++j) ok = SCENARIOREADCOMMONDEVICEPROFILE(file, base, j, read.DEVICES[j]);
-  for (int64_t w = 0; ok && w < SCENARIOPROFILEWEAPONS; ++w) ok = SCENARIOREADCOMMONWEAPONPROFILE(file, base, w, read.WEAPONS[w]);
+  for (int64_t j = 0; ok && j < SCENARIOPROFILEDEVICES; ++j)
+    ok = SCENARIOREADCOMMONDEVICEPROFILE(file, base, j, read.DEVICES[j]);
+  for (int64_t w = 0; ok && w < SCENARIOPROFILEWEAPONS; ++w)
+    ok = SCENARIOREADCOMMONWEAPONPROFILE(file, base, w, read.WEAPONS[w]);
   ok = ok && SCENARIOREADSPECIALWEAPONPROFILE(file, base, SCENARIORECORDPLASMAAT, read.PLASMA);
   ok = ok && SCENARIOREADSPECIALWEAPONPROFILE(file, base, SCENARIORECORDSEEKERAT, read.SEEKER);
   if (ok) profile = read;

@@ -34,13 +34,15 @@ fuzzOne() {
   work="$scratch/$name"
   log="$scratch/$name.log"
   seeds="$root/fuzz/corpus/${name%_fuzz}"
+  # The earlier-game readers' seeds are written by the fixture generator.
+  [ -d "$seeds" ] || seeds="$scratch/seeds/${name%_fuzz}"
   mkdir -p "$work"
   {
     echo "== $name (seeds, then ${seconds}s)"
     if [ -d "$seeds" ]; then
       cp -r "$seeds"/. "$work"/ 2>/dev/null || true
       if ! "$bin" -runs=0 -timeout=10 "$seeds" >"$log" 2>&1; then
-        echo "$name: a seed of fuzz/corpus/${name%_fuzz} failed"
+        echo "$name: a seed of $seeds failed"
         tail -40 "$log"
         : >"$scratch/$name.failed"
       fi
@@ -56,6 +58,12 @@ fuzzOne() {
   } >"$scratch/$name.out"
   cat "$scratch/$name.out"
 }
+
+# Seed corpora that are generated rather than kept: the earlier game's
+# files are never committed, not even synthetic ones.
+if [ -x "$dir/earliergame_fixtures" ]; then
+  "$dir/earliergame_fixtures" --seeds "$scratch/seeds" >/dev/null
+fi
 
 ran=0
 for bin in "$dir"/*_fuzz; do

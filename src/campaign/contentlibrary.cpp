@@ -113,7 +113,9 @@ int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind) {
   if (directory == nullptr) return 0;
   int64_t found = 0;
   while (const dirent* entry = ::readdir(directory)) {
-    if (::fnmatch("*.MV", entry->d_name, 0) != 0) continue;
+    // The extension without regard to case, as the scenario list matches it:
+    // a player's Data folder may come from a file system that ignores case.
+    if (::fnmatch("*.MV", entry->d_name, FNM_CASEFOLD) != 0) continue;
     if (CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYJOINPATH(CONTENTLIBRARYORIGINALROOT, entry->d_name))) {
       found = -1;
       break;

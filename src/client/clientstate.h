@@ -24,6 +24,8 @@
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 #include "client/operations/mapcamera.h"
+#include "maps/clonepalette.h"
+#include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/scenarioworld.h"
@@ -118,6 +120,8 @@ struct CLIENTSTATE {
   VARDANEMAPSTATE SELECTEDMAP;
   VARDANEMAPSTATE NETWORKMAP;
   std::string NETWORKMAPBYTES;
+  CLONESCENARIO EDITORSCENARIO;        // the compatibility editor's scenario
+  CLONESCENARIOPALETTE EDITORPALETTE;  // and the objects it can place
   INTERFACETHEMEPROFILE SHELLTHEMEPROFILE;
   INTERFACETHEMEPROFILE SHIPTHEMEPROFILE;
   GAMEEVENTBATCH MISSIONSTARTEVENTS;

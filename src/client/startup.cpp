@@ -9,12 +9,15 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "gui/core/navigation.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/standardkinds.h"
+#include "maps/clonepalette.h"
+#include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/scenarioworld.h"
@@ -91,6 +94,7 @@ void CLIENTSTARTUP() {
   CAMPAIGNSAVEPATH = CAMPAIGNGETSAVEPATH(CLIENT.SELECTEDCAMPAIGN);
 
   observe("SCENARIOCATALOGINITIALIZE");
+  SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
   if (CONTENTSELECTION == 0) {
     observe("SCENARIOCATALOGLOAD");
     // A failed load leaves the catalog empty.
@@ -109,6 +113,8 @@ void CLIENTSTARTUP() {
   VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
   VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);
   VARDANEMAPINITIALIZE(CLIENT.NETWORKMAP);
+  CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
+  CLONESCENARIOPALETTEINITIALIZE(CLIENT.EDITORPALETTE);
 
   observe("SOUNDEFFECTSINITIALIZE");
   SOUNDEFFECTSINITIALIZE(true);

@@ -219,6 +219,9 @@ TEST_F(ContentLibrary, AvailabilityOfEachKind) {
   std::filesystem::create_directories("Data/FOLDER.MV");
   writeFile("Data/readme.txt", "x");
   EXPECT_EQ(CONTENTLIBRARYISAVAILABLE(0), 0) << "a folder and another file do not count";
+  writeFile("Data/one.mv", "x");
+  EXPECT_EQ(CONTENTLIBRARYISAVAILABLE(0), -1) << "the extension in any case";
+  std::filesystem::remove("Data/one.mv");
   writeFile("Data/ONE.MV", "x");
   EXPECT_EQ(CONTENTLIBRARYISAVAILABLE(0), -1);
   EXPECT_EQ(CONTENTLIBRARYISAVAILABLE(2), 0);

@@ -6,29 +6,19 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
+#include "maps/earlierscenario.h"
 #include "maps/maploader.h"
 #include "platform/display.h"
 #include "platform/text.h"
 
 SCENARIOCATALOG CLIENTSCENARIOCATALOG;
 
-void SCENARIOCATALOGINITIALIZE(SCENARIOCATALOG& catalog) {
-  for (int64_t i = 0; i < catalog.COUNT && i < SCENARIOCATALOGCAPACITY; ++i) {
-    catalog.FILENAME[i].clear();
-    catalog.PATH[i].clear();
-    catalog.DESCRIPTION[i].clear();
-    catalog.OBJECTCOUNT[i] = 0;
-  }
-  catalog.COUNT = 0;
-}
-
 namespace {
 
-int64_t noScenarioCatalog(SCENARIOCATALOG& catalog, const std::string&) {
-  catalog.COUNT = 0;
-  return 0;
+int64_t realScenarioCatalog(SCENARIOCATALOG& catalog, const std::string& pattern) {
+  return SCENARIOCATALOGLOAD(catalog, pattern);
 }
-bool noScenarioWorld(SCENARIOWORLDSTATE&, const std::string&) { return false; }
+bool realScenarioWorld(SCENARIOWORLDSTATE& world, const std::string& path) { return SCENARIOWORLDLOAD(world, path); }
 int64_t realMapCatalog(VARDANEMAPCATALOG& catalog) { return VARDANEMAPCATALOGLOAD(catalog); }
 bool realMapLoad(VARDANEMAPSTATE& map, std::string_view path) { return VARDANEMAPLOAD(map, path); }
 bool realMapBuild(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(map, world); }
@@ -49,8 +39,8 @@ void noWidgets(bool) {}
 void noOperationsWidgets() {}
 
 const CUSTOMGAMESERVICES DEFAULTSERVICES = {
-    noScenarioCatalog, noScenarioWorld,       realMapCatalog, realMapLoad,         realMapBuild,     noTransform,
-    noProjection,      noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
+    realScenarioCatalog, realScenarioWorld,     realMapCatalog, realMapLoad,         realMapBuild,     noTransform,
+    noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
     noReportScreen,    noLoadedSessionScreen, noWidgets,      noOperationsWidgets, noWidgets,        noWidgets,
     SOUNDEFFECTSPLAYCUE,
 };
@@ -84,14 +74,15 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
                          SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection) {
   const bool earlier = earlierData();
   bool noMap = false;
+  int64_t listed = -1;
   if (earlier) {
-    if (scenarios.COUNT <= 0) CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(scenarios, CLIENT.ORIGINALSCENARIOPATTERN);
+    if (scenarios.COUNT <= 0) listed = CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(scenarios, CLIENT.ORIGINALSCENARIOPATTERN);
     for (int64_t i = 0; i < 6; ++i)
-      SETBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAME[i]) : "");
+      SETBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAMES[i]) : "");
     if ((selection < 0 || selection >= scenarios.COUNT) && scenarios.COUNT > 0 &&
-        CUSTOMGAMESERVICE.LOADSCENARIOWORLD(world, scenarios.PATH[0])) {
+        CUSTOMGAMESERVICE.LOADSCENARIOWORLD(world, scenarios.PATHS[0])) {
       selection = 0;
-      name = scenarios.FILENAME[0];
+      name = scenarios.FILENAMES[0];
     }
   } else {
     if (maps.COUNT <= 0) CUSTOMGAMESERVICE.LOADMAPCATALOG(maps);
@@ -125,7 +116,11 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   if (earlier) {
     SETLABELCAPTION("simcon_title", "Morvek version 1.3");
     SETLABELCAPTION("simcon_action_heading", "Scenario actions");
-    SETLABELCAPTION("simcon_action_detail", "Original files stay read-only; edits save as copies.");
+    // One unreadable file empties the whole list; the player is told which
+    // of the two empty lists this is.
+    SETLABELCAPTION("simcon_action_detail", scenarios.COUNT > 0 ? CUSTOMGAMEORIGINALDETAIL
+                                            : listed != 0       ? CUSTOMGAMENOSCENARIOFILES
+                                                                : CUSTOMGAMEUNREADABLESCENARIO);
   } else {
     SETLABELCAPTION("simcon_title", "Vardane Command - Custom Game");
     SETLABELCAPTION("simcon_action_heading", "Session actions");
@@ -151,8 +146,8 @@ bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARD
     newName = maps.MAPNAME[index];
   } else {
     if (index < 0 || index >= scenarios.COUNT) return false;
-    if (!CUSTOMGAMESERVICE.LOADSCENARIOWORLD(*scratchWorld, scenarios.PATH[index])) return false;
-    newName = scenarios.FILENAME[index];
+    if (!CUSTOMGAMESERVICE.LOADSCENARIOWORLD(*scratchWorld, scenarios.PATHS[index])) return false;
+    newName = scenarios.FILENAMES[index];
   }
   world = *scratchWorld;
   name = newName;

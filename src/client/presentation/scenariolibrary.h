@@ -10,8 +10,8 @@
 // readers, the map readers, the preview transform, the standalone mission
 // start, the screens this screen leads to) are reached through
 // CUSTOMGAMESERVICE, whose slots default to the real procedures where they
-// exist and are inert otherwise: an empty earlier-game catalog, no preview,
-// no inspection. Tests fill the slots with fakes. Main thread only.
+// exist (the scenario catalog and scenario file readers, the map readers)
+// and are inert otherwise: no preview, no inspection. Tests fill the slots with fakes. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,21 +21,12 @@
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/mapinspection.h"
+#include "maps/scenariocatalog.h"
 #include "maps/scenarioworld.h"
 #include "rules/rules.h"
 
-// The earlier game's scenario files of the library, in listing order.
-constexpr int64_t SCENARIOCATALOGCAPACITY = 256;
-struct SCENARIOCATALOG {
-  int64_t COUNT = 0;
-  std::string FILENAME[SCENARIOCATALOGCAPACITY];
-  std::string PATH[SCENARIOCATALOGCAPACITY];
-  std::string DESCRIPTION[SCENARIOCATALOGCAPACITY];
-  int64_t OBJECTCOUNT[SCENARIOCATALOGCAPACITY] = {};
-};
+// The earlier game's scenario files of the library (maps/scenariocatalog.h).
 extern SCENARIOCATALOG CLIENTSCENARIOCATALOG;
-// Empties the catalog (no entries, no names left behind).
-void SCENARIOCATALOGINITIALIZE(SCENARIOCATALOG& catalog);
 
 struct CUSTOMGAMESERVICES {
   // The library readers.
@@ -65,6 +56,12 @@ struct CUSTOMGAMESERVICES {
 extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
 // Installs the services (null: the defaults).
 void CUSTOMGAMESETSERVICES(const CUSTOMGAMESERVICES* services);
+
+// The detail line of the earlier game's library: with scenarios, with no
+// scenario file, and with a file that cannot be read (which empties the list).
+constexpr std::string_view CUSTOMGAMEORIGINALDETAIL = "Original files stay read-only; edits save as copies.";
+constexpr std::string_view CUSTOMGAMENOSCENARIOFILES = "No .MV scenario file was found under Data.";
+constexpr std::string_view CUSTOMGAMEUNREADABLESCENARIO = "A .MV file under Data is unreadable; none are listed.";
 
 // Whether the editors are there: until they are, "open_editor" and
 // "edit_selected_copy" stay hidden whatever the rules below say.

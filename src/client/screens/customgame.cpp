@@ -319,8 +319,8 @@ void CUSTOMGAMEPRESENT() {
     if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(row); w && BUTTON_ISBUTTON(w))
       BUTTON_SETSELECTED(w, entry == CLIENT.SELECTEDSCENARIOINDEX ? -1 : 0);
     if (earlier) {
-      SETBUTTONCAPTION(row, CLIENTSCENARIOCATALOG.FILENAME[entry]);
-      SETLABELCAPTION(description, CLIENTSCENARIOCATALOG.DESCRIPTION[entry]);
+      SETBUTTONCAPTION(row, CLIENTSCENARIOCATALOG.FILENAMES[entry]);
+      SETLABELCAPTION(description, CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry]);
       SETLABELCAPTION(objects, std::to_string(CLIENTSCENARIOCATALOG.OBJECTCOUNT[entry]));
     } else {
       const VARDANEMAPCATALOG& maps = CLIENT.MAPCATALOG;
@@ -336,7 +336,7 @@ void CUSTOMGAMEPRESENT() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && selection < count)
     SETLABELCAPTION("simcon_metadata",
-                    earlier ? CLIENTSCENARIOCATALOG.DESCRIPTION[selection] : CLIENT.MAPCATALOG.DESCRIPTION[selection]);
+                    earlier ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[selection] : CLIENT.MAPCATALOG.DESCRIPTION[selection]);
   else
     SETLABELCAPTION("simcon_metadata", earlier ? "Choose a scenario to preview its map."
                                                : "Choose a map or mission to preview its contacts.");
@@ -435,6 +435,10 @@ void CUSTOMGAMEINPUT() {
 void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = CUSTOMGAMECREATEWIDGETS;
   CLIENTHOOK.LIBRARYSIZE = entryCount;
+  // Start-up fills the earlier game's list through the screen's own reader.
+  CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
+    return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(CLIENTSCENARIOCATALOG, pattern) != 0;
+  };
   CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY = [](int64_t W, int64_t H, int64_t entries, int64_t& dw,
                                                        int64_t& dh, int64_t& narrow) {
     bool portrait = false;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "campaign/contentlibrary.h"
 #include "client/screens/customgamefixture.h"
+#include "support/earliergame.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -113,15 +118,78 @@ TEST_F(ScenarioLibrary, ARefusedSelectionChangesNothing) {
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Map 6");
 }
 
-TEST_F(ScenarioLibrary, TheEarlierLibraryIsInertUntilItsReadersLand) {
-  CONTENTSELECTION = 0;
-  enter(3);  // the map catalog is not this library's
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
+// The earlier game's library read by the real readers from a generated Data
+// folder in a scratch folder of the test's own.
+class EarlierLibrary : public CustomGameTest {
+ protected:
+  void SetUp() override {
+    CustomGameTest::SetUp();
+    folder = scratchFolderFor("EarlierLibrary");
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder, error);
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder, error);
+    ASSERT_FALSE(error);
+    CONTENTSELECTION = 0;
+    CLIENT.ORIGINALSCENARIOPATTERN = CONTENTLIBRARYORIGINALSCENARIOPATTERN();
+  }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::current_path(previous, error);
+    if (!HasFailure()) std::filesystem::remove_all(folder, error);
+    SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
+    CustomGameTest::TearDown();
+  }
+  void write(const std::vector<EARLIERGAMEFIXTURE>& files) {
+    std::string error;
+    ASSERT_TRUE(EARLIERGAMEFIXTUREWRITE("Data", files, error)) << error;
+  }
+  std::filesystem::path folder, previous;
+};
+
+TEST_F(EarlierLibrary, ListsTheScenariosAndLoadsTheFirst) {
+  write(EARLIERGAMESCENARIOMANY(3));
+  enter(0);
+  ASSERT_EQ(CLIENTSCENARIOCATALOG.COUNT, 3);
   EXPECT_EQ(text("simcon_title"), "Morvek version 1.3");
-  EXPECT_EQ(text("simcon_action_detail"), "Original files stay read-only; edits save as copies.");
-  EXPECT_TRUE(shown("resume_session"));
-  EXPECT_FALSE(shown("start_selected_scenario"));
-  EXPECT_FALSE(select(0));
+  EXPECT_EQ(text("simcon_action_detail"), CUSTOMGAMEORIGINALDETAIL);
+  EXPECT_EQ(text("scenario_0"), "SCEN001.MV");
+  EXPECT_EQ(text("scenario_2"), "SCEN003.MV");
+  EXPECT_EQ(text("scenario_3"), "");
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "SCEN001.MV");
+  EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, 2);
+  EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.NAMES[0], "Valiant");
+  EXPECT_TRUE(select(2));
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "SCEN003.MV");
+  EXPECT_FALSE(select(3));
+}
+
+TEST_F(EarlierLibrary, AnEmptyListSaysWhy) {
+  struct Case { const char* what; bool bad; const char* detail; };
+  const Case cases[] = {
+      {"no scenario file", false, CUSTOMGAMENOSCENARIOFILES.data()},
+      {"one unreadable file among valid ones", true, CUSTOMGAMEUNREADABLESCENARIO.data()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("Data");
+    if (c.bad) {
+      std::vector<EARLIERGAMEFIXTURE> files = EARLIERGAMESCENARIOMANY(4);
+      for (const EARLIERGAMEFIXTURE& f : EARLIERGAMESCENARIOEDGES())
+        if (f.FILENAME == "BADSIG.MV") files.push_back(f);
+      write(files);
+    }
+    SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
+    CLIENT.SELECTEDSCENARIOINDEX = -1;
+    enter(0);
+    EXPECT_EQ(CLIENTSCENARIOCATALOG.COUNT, 0);
+    EXPECT_EQ(text("simcon_action_detail"), c.detail);
+    EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
+    EXPECT_FALSE(shown("start_selected_scenario"));
+    EXPECT_FALSE(select(0));
+  }
 }
 
 TEST_F(ScenarioLibrary, ActionCaptionsInTheirFourColumns) {

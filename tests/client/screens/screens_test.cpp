@@ -171,7 +171,7 @@ std::vector<SLOT> mainMenuSlots() {
 
 // The custom game's defaults are named do-nothing procedures rather than
 // empty slots; a slot is inert while it still holds its default, except the
-// four whose default is the real procedure (the map readers and the cues).
+// six whose default is the real procedure (the scenario and map readers and the cues).
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
@@ -181,8 +181,8 @@ std::vector<SLOT> customGameSlots() {
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(&installed);
   std::vector<SLOT> slots;
-  DEFAULTED(slots, LOADSCENARIOCATALOG, false);
-  DEFAULTED(slots, LOADSCENARIOWORLD, false);
+  DEFAULTED(slots, LOADSCENARIOCATALOG, true);
+  DEFAULTED(slots, LOADSCENARIOWORLD, true);
   DEFAULTED(slots, LOADMAPCATALOG, true);
   DEFAULTED(slots, LOADMAP, true);
   DEFAULTED(slots, BUILDMAPSCENARIO, true);
@@ -323,7 +323,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTHOOK.CREATEWIDGETS[DISCONNECT]", "lobby"},
       {"CLIENTHOOK.CREATEWIDGETS[MAPINSPECTION]", "map inspection"},
       {"CLIENTHOOK.CREATEWIDGETS[EDITOR]", "editors"},
-      {"CLIENTHOOK.LOADSCENARIOCATALOG", "editors (the earlier game's scenario files)"},
       {"CLIENTHOOK.CAMPAIGNWATCH", "campaign report screens"},
       {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
       {"CLIENTHOOK.LAYOUTDISCONNECT", "lobby"},
@@ -337,8 +336,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE", "campaign report screens"},
       {"MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE", "lobby"},
       {"MAINMENUSERVICE.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE", "lobby"},
-      {"CUSTOMGAMESERVICE.LOADSCENARIOCATALOG", "editors (the earlier game's scenario files)"},
-      {"CUSTOMGAMESERVICE.LOADSCENARIOWORLD", "editors (the earlier game's scenario files)"},
       {"CUSTOMGAMESERVICE.BUILDPREVIEWTRANSFORM", "map inspection"},
       {"CUSTOMGAMESERVICE.PROJECTPREVIEW", "map inspection"},
       {"CUSTOMGAMESERVICE.DRAWPREVIEWSHIP", "map inspection"},

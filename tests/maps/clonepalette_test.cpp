@@ -1,0 +1,155 @@
+// The compatibility palette over generated ship files in the test's own Data
+// folder.
+#include "maps/clonepalette.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "maps/earlierdata.h"
+
+namespace {
+
+class ClonePalette : public EarlierDataTest {
+ protected:
+  std::unique_ptr<CLONESCENARIOPALETTE> palette = std::make_unique<CLONESCENARIOPALETTE>();
+  // A palette that must be emptied by a failed build.
+  void spoil() {
+    palette->COUNT = 1;
+    palette->ENTRIES[0].CODE = "OLD";
+  }
+  void expectEmpty() {
+    EXPECT_EQ(palette->COUNT, 0);
+    for (const CLONESCENARIOPALETTEENTRY& e : palette->ENTRIES) ASSERT_EQ(e.CODE, "");
+  }
+  static EARLIERGAMEFIXTURE pick(const std::vector<EARLIERGAMEFIXTURE>& set, const std::string& file) {
+    for (const EARLIERGAMEFIXTURE& f : set)
+      if (f.FILENAME == file) return f;
+    ADD_FAILURE() << "no fixture " << file;
+    return {};
+  }
+};
+
+TEST_F(ClonePalette, BuiltInUpperCaseOrderOfTheFileNames) {
+  writeData(EARLIERGAMEPALETTE());
+  ASSERT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+  struct Row { const char* code; int64_t kind; const char* name; int64_t needs; const char* caption; };
+  const Row rows[] = {
+      {"FBB", 0, "", -1, "FBB  Ship"},
+      {"FP", 3, "Planet", 0, "FP  Planet"},
+      {"FSB", 4, "", -1, "FSB  Starbase"},  // from fsb.SHP, its code bytes in lower case
+      {"KBB", 0, "", -1, "KBB  Ship"},
+      {"KP", 3, "Planet", 0, "KP  Planet"},
+      {"KSB", 4, "", -1, "KSB  Starbase"},
+      {"RSB", 4, "", -1, "RSB  Starbase"},
+      {"XA", 1, "Asteroid Field", 0, "XA  Asteroid field"},
+      {"XN", 5, "Neutron Star", 0, "XN  Neutron star"},
+      {"XP", 3, "Planet", 0, "XP  Planet"},
+  };
+  ASSERT_EQ(palette->COUNT, 10);
+  for (int64_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(rows[i].code);
+    const CLONESCENARIOPALETTEENTRY& e = palette->ENTRIES[i];
+    EXPECT_EQ(e.CODE, rows[i].code);
+    EXPECT_EQ(e.KIND, rows[i].kind);
+    EXPECT_EQ(e.DEFAULTNAME, rows[i].name);
+    EXPECT_EQ(e.NEEDSNAME, rows[i].needs);
+    EXPECT_EQ(CLONESCENARIOPALETTEENTRYCAPTION(*palette, i), rows[i].caption);
+  }
+  EXPECT_EQ(CLONESCENARIOPALETTEENTRYCAPTION(*palette, 10), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEENTRYCAPTION(*palette, -1), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEFINDASSET(*palette, "ksb"), 5);
+  EXPECT_TRUE(CLONESCENARIOPALETTEHASASSET(*palette, "Xa"));
+  EXPECT_FALSE(CLONESCENARIOPALETTEHASASSET(*palette, "QZZ"));
+}
+
+TEST_F(ClonePalette, TwoFilesInUpperCaseOrder) {
+  const std::vector<EARLIERGAMEFIXTURE> all = EARLIERGAMEPALETTE();
+  writeData({pick(all, "fsb.SHP"), pick(all, "FP.SHP")});
+  ASSERT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+  ASSERT_EQ(palette->COUNT, 2);
+  EXPECT_EQ(palette->ENTRIES[0].CODE, "FP");
+  EXPECT_EQ(palette->ENTRIES[1].CODE, "FSB");
+  // "_" sorts after the letters in upper case.
+  std::vector<EARLIERGAMEFIXTURE> named = {pick(all, "FP.SHP"), pick(all, "XA.SHP")};
+  named[0].FILENAME = "a_p.SHP";
+  named[1].FILENAME = "AXa.SHP";
+  std::filesystem::remove_all("Data");
+  writeData(named);
+  ASSERT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+  EXPECT_EQ(palette->ENTRIES[0].CODE, "XA");
+  EXPECT_EQ(palette->ENTRIES[1].CODE, "FP");
+}
+
+TEST_F(ClonePalette, AnyBadFileEmptiesThePalette) {
+  const std::vector<EARLIERGAMEFIXTURE> edges = EARLIERGAMESHIPEDGES();
+  const std::vector<EARLIERGAMEFIXTURE> all = EARLIERGAMEPALETTE();
+  struct Case { const char* what; std::vector<EARLIERGAMEFIXTURE> files; };
+  const Case cases[] = {
+      {"no ship file", {}},
+      {"two files of one class code", EARLIERGAMESHIPMANY(0)},
+      {"33 ship files", EARLIERGAMESHIPMANY(33)},
+      {"a ship class without a built-in definition", {pick(all, "FP.SHP"), pick(edges, "QZZ.SHP")}},
+      {"a file of 472 bytes", {pick(all, "FP.SHP"), pick(edges, "SHORT.SHP")}},
+      {"byte 1 of 19", {pick(edges, "BYTE19.SHP")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("Data");
+    if (!c.files.empty()) writeData(c.files);
+    spoil();
+    EXPECT_FALSE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+    expectEmpty();
+  }
+  // A planet needs no built-in definition.
+  std::filesystem::remove_all("Data");
+  writeData({pick(all, "FP.SHP")});
+  EXPECT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+  EXPECT_EQ(palette->COUNT, 1);
+}
+
+TEST_F(ClonePalette, ExtensionMatchesWithoutRegardToCase) {
+  writeData(EARLIERGAMECASENAMES());  // c.Shp, d.shp, E.SHP beside three scenarios
+  ASSERT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+  ASSERT_EQ(palette->COUNT, 3);
+  EXPECT_EQ(palette->ENTRIES[0].CODE, "FBB");
+  EXPECT_EQ(palette->ENTRIES[1].CODE, "KBB");
+  EXPECT_EQ(palette->ENTRIES[2].CODE, "FP");
+}
+
+TEST_F(ClonePalette, PlacingAnEntry) {
+  writeData(EARLIERGAMEPALETTE());
+  ASSERT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
+  auto s = std::make_unique<CLONESCENARIO>();
+  CLONESCENARIOINITIALIZE(*s);
+  const int64_t planet = CLONESCENARIOPALETTEFINDASSET(*palette, "FP");
+  const int64_t ship = CLONESCENARIOPALETTEFINDASSET(*palette, "FBB");
+  ASSERT_EQ(CLONESCENARIOPALETTEADDOBJECT(*palette, planet, *s, "Typed name", 50, 50), 0);
+  EXPECT_EQ(s->OBJECTS[0].NAME, "Planet");
+  EXPECT_EQ(s->OBJECTS[0].KIND, WORLDKIND_PLANET);
+  EXPECT_EQ(s->OBJECTS[0].CODE, "FP");
+  ASSERT_EQ(CLONESCENARIOPALETTEADDOBJECT(*palette, ship, *s, "  Valiant ", 60, 70), 1);
+  EXPECT_EQ(s->OBJECTS[1].NAME, "Valiant");
+  EXPECT_EQ(s->OBJECTS[1].X, 60);
+  const CLONESCENARIO before = *s;
+  EXPECT_EQ(CLONESCENARIOPALETTEADDOBJECT(*palette, ship, *s, "    ", 50, 50), -1);
+  EXPECT_EQ(CLONESCENARIOPALETTEADDOBJECT(*palette, ship, *s, std::string(21, 'n'), 50, 50), -1);
+  EXPECT_EQ(CLONESCENARIOPALETTEADDOBJECT(*palette, palette->COUNT, *s, "Valiant", 50, 50), -1);
+  EXPECT_EQ(s->OBJECTCOUNT, before.OBJECTCOUNT);
+  EXPECT_EQ(s->OBJECTS[2].NAME, "");
+}
+
+TEST(ClonePaletteTables, KindsAndDefaultNames) {
+  struct Case { const char* code; int64_t kind; };
+  const Case cases[] = {{"xa", 1}, {"FP", 3}, {"xp", 3}, {"KP", 3}, {"XN", 5}, {"fsb", 4},
+                        {"KSB", 4}, {"RSB", 4}, {"FBB", 0}, {"X", 0},  {"", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(CLONESCENARIOPALETTEKINDFORASSET(c.code), c.kind);
+  }
+  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(0), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(4), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(2), "");
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The earlier game's ship files, read from generated files in the test's own
+// Data folder.
+#include "maps/earliership.h"
+
+#include <gtest/gtest.h>
+
+#include "maps/earlierdata.h"
+
+namespace {
+
+int opens = 0;
+bool (*realOpen)(const std::string&, EARLIERFILE&) = nullptr;
+bool countingOpen(const std::string& path, EARLIERFILE& file) {
+  ++opens;
+  return realOpen(path, file);
+}
+
+class EarlierShip : public EarlierDataTest {
+ protected:
+  void SetUp() override {
+    EarlierDataTest::SetUp();
+    writeData(EARLIERGAMESHIPEDGES());
+  }
+};
+
+TEST_F(EarlierShip, ClassCodeAndRefusals) {
+  struct Case { const char* file; bool ok; const char* code; };
+  const Case cases[] = {
+      {"SHORT.SHP", false, ""}, {"FBB.SHP", true, "FBB"}, {"LONG.SHP", false, ""},
+      {"BYTE19.SHP", false, ""}, {"CODE0.SHP", false, ""}, {"CODE3.SHP", false, ""},
+      {"fsb.SHP", true, "FSB"},  {"fs.SHP", true, "FS"},   {"QZZ.SHP", true, "QZZ"},
+      {"NONE.SHP", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SHIPASSETMETADATA m;
+    m.CLASSCODE = "stale";
+    EXPECT_EQ(SHIPASSETREADMETADATA(c.file, m), c.ok);
+    EXPECT_EQ(m.CLASSCODE, c.code);
+  }
+  std::string path;
+  EXPECT_TRUE(SHIPASSETRESOLVEPATH("FBB.SHP", path));
+  EXPECT_EQ(path, "Data/FBB.SHP");
+}
+
+TEST_F(EarlierShip, StatsLeaveOutAllocationAndDamage) {
+  // The generator's profile of seed 1, with an allocation and a damage of its
+  // own in every block read here.
+  const SCENARIOSHIPPROFILE p = EARLIERGAMEPROFILEMAKE(1);
+  SCENARIOPROFILEDEVICE d;
+  ASSERT_TRUE(SHIPASSETREADCOMMONDEVICESTATS("FBB.SHP", 0, d));  // warp: allocation 2
+  EXPECT_EQ(d.INSTALLED, p.DEVICES[0].INSTALLED);
+  EXPECT_EQ(d.ALLOCATED, 0);
+  EXPECT_EQ(d.ENERGY, p.DEVICES[0].ENERGY);
+  EXPECT_EQ(d.UNITS, p.DEVICES[0].UNITS);
+  EXPECT_EQ(d.DAMAGE, 0);
+  EXPECT_EQ(d.RELIABILITY, p.DEVICES[0].RELIABILITY);
+  ASSERT_TRUE(SHIPASSETREADCOMMONDEVICESTATS("FBB.SHP", 4, d));  // sensors carry a rating
+  EXPECT_EQ(d.RATING, p.DEVICES[4].RATING);
+  SCENARIOPROFILEWEAPON w;
+  ASSERT_TRUE(SHIPASSETREADCOMMONWEAPONSTATS("FBB.SHP", 1, w));
+  EXPECT_EQ(w.ALLOCATED, 0);
+  EXPECT_EQ(w.ENERGY, p.WEAPONS[1].ENERGY);
+  EXPECT_EQ(w.FIRSTVALUE, p.WEAPONS[1].FIRSTVALUE);
+  EXPECT_EQ(w.RELIABILITY, p.WEAPONS[1].RELIABILITY);
+  EXPECT_EQ(w.UNITS, p.WEAPONS[1].UNITS);
+  EXPECT_EQ(w.PERCENT, p.WEAPONS[1].PERCENT);
+  SCENARIOPROFILELAUNCHER l;
+  ASSERT_TRUE(SHIPASSETREADSEEKERWEAPONSTATS("FBB.SHP", l));
+  SCENARIOPROFILELAUNCHER expected = p.SEEKER;
+  expected.ALLOCATED = 0;
+  expected.DAMAGE = 0;
+  EXPECT_TRUE(launchersEqual(l, expected));
+  ASSERT_TRUE(SHIPASSETREADPLASMAWEAPONSTATS("FBB.SHP", l));
+  EXPECT_EQ(l.INSTALLED, 0);  // no plasma projector
+  // A file the metadata refuses gives no stats.
+  l.ENERGY = 9;
+  EXPECT_FALSE(SHIPASSETREADPLASMAWEAPONSTATS("BYTE19.SHP", l));
+  EXPECT_EQ(l.ENERGY, 0);
+}
+
+TEST_F(EarlierShip, BlockNumberRefusedBeforeTheFileIsOpened) {
+  realOpen = EARLIERFILESERVICE.OPEN;
+  EARLIERFILESERVICE.OPEN = countingOpen;
+  opens = 0;
+  SCENARIOPROFILEDEVICE d;
+  d.UNITS = 5;
+  SCENARIOPROFILEWEAPON w;
+  w.UNITS = 5;
+  EXPECT_FALSE(SHIPASSETREADCOMMONDEVICESTATS("FBB.SHP", 12, d));
+  EXPECT_FALSE(SHIPASSETREADCOMMONDEVICESTATS("FBB.SHP", -1, d));
+  EXPECT_FALSE(SHIPASSETREADCOMMONWEAPONSTATS("FBB.SHP", 3, w));
+  EXPECT_EQ(opens, 0);
+  EXPECT_EQ(d.UNITS, 0);
+  EXPECT_EQ(w.UNITS, 0);
+  EXPECT_TRUE(SHIPASSETREADCOMMONDEVICESTATS("FBB.SHP", 11, d));
+  EXPECT_GT(opens, 0);
+}
+
+}  // namespace

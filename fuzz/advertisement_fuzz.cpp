@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "multiplayer/discovery.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> payload(data, data + size);
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   std::vector<uint8_t> again;
   if (!MULTIPLAYERDISCOVERYENCODE(advertisement, again) || again != payload) std::abort();
   return 0;

@@ -10,6 +10,7 @@
 #include "campaign/campaignsave.h"
 #include "campaigncatalog.h"
 #include "ships/session.h"
+#include "decodemark.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(campaign.RANKTIER == 77);
     return 0;
   }
+  FUZZNOTEDECODED();
   check(CAMPAIGNSAVESTATEISVALID(campaign) != 0);
   check(SESSIONGAMEISVALID(*game));
   std::vector<uint8_t> again;

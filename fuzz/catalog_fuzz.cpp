@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "campaign/catalog.h"
+#include "decodemark.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ void checkCleared(const CAMPAIGNCONTENTCATALOG& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CAMPAIGNCONTENTCATALOG* catalog = new CAMPAIGNCONTENTCATALOG;
-  if (CAMPAIGNCATALOGLOADBYTES(*catalog, data, size))
+  if (CAMPAIGNCATALOGLOADBYTES(*catalog, data, size)) {
+    FUZZNOTEDECODED();
     checkLoaded(*catalog);
-  else
+  } else {
     checkCleared(*catalog);
+  }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/chmarchive.h"
+#include "decodemark.h"
 
 static const uint8_t* gData = nullptr;
 static size_t gSize = 0;
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (!error.empty() || a->MEMBERCOUNT < 1 || a->MEMBERCOUNT > CHMARCHIVEMAXMEMBERS) std::abort();
   const int64_t limit = 1 << 18;
   std::vector<uint8_t> bytes;

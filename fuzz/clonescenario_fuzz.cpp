@@ -8,6 +8,7 @@
 
 #include "maps/clonescenario.h"
 #include "maps/earlierfile.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CLONESCENARIO* scenario = new CLONESCENARIO;
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!o.NAME.empty() || !o.CODE.empty() || o.KIND != 0 || o.X != 0 || o.Y != 0) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (!CLONESCENARIOFILESCENARIOISWRITABLE(*scenario)) std::abort();
   for (int64_t i = 0; i < scenario->OBJECTCOUNT; ++i)
     for (char c : scenario->OBJECTS[i].CODE)

@@ -10,6 +10,7 @@
 
 #include "maps/earlierfile.h"
 #include "maps/earlierscenario.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SCENARIOWORLDSTATE* world = new SCENARIOWORLDSTATE;
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (world->OBJECTCOUNT != 0 || world->WORLD.COUNT != 0 || !SCENARIOWORLDISCONSISTENT(*world)) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (!header || world->OBJECTCOUNT != metadata.OBJECTCOUNT || !SCENARIOWORLDISCONSISTENT(*world)) std::abort();
   for (int64_t i = 0; i < world->OBJECTCOUNT; ++i) {
     const SCENARIOTEMPORARYRECORD& t = world->TEMPORARYRECORDS[i];

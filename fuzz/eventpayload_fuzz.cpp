@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "multiplayer/eventpayload.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> payload(data, data + size);
   GAMEEVENTBATCH batch;
   if (MULTIPLAYEREVENTDECODE(payload, batch)) {
+    FUZZNOTEDECODED();
     std::vector<uint8_t> again;
     if (!MULTIPLAYEREVENTENCODE(batch, again) || again != payload) std::abort();
   }

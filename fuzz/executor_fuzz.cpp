@@ -14,7 +14,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  auto game = std::make_unique<GAMESTATE>();
+  // One match record for every input, set back to a fresh record first.
+  static const GAMESTATE* const fresh = new GAMESTATE;
+  static GAMESTATE* const game = new GAMESTATE;
+  *game = *fresh;
   if ((data[0] & 4) != 0) {
     if (!MATCHSETUPROBOTFLEET(*game, 4, 2, data[0])) std::abort();
   } else {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/text.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = false;
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (BACKEND_FONTGLYPH(slot, 'A')->COVERAGE[0] != 200) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   const FONTPACKSLOT& s = BACKEND_FONTPACKS[slot];
   uint64_t sum = 0;
   for (int64_t i = 0; i < s.GLYPHCOUNT; ++i) {

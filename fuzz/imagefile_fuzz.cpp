@@ -7,6 +7,7 @@
 
 #include "platform/image.h"
 #include "platform/imagefile.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error < IMAGELOAD_UNREADABLE || error > IMAGELOAD_FORMAT) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (width < 1 || height < 1 || width > IMAGELOAD_MAXSIDE || height > IMAGELOAD_MAXSIDE) std::abort();
   if (pixels.size() != static_cast<size_t>(width * height)) std::abort();
   return 0;

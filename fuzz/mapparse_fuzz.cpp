@@ -12,6 +12,7 @@
 #include "../tests/maps/mapfixture.h"  // the tests' whole-map comparison
 #include "maps/maploader.h"
 #include "maps/mapwriter.h"
+#include "decodemark.h"
 
 static void checkOne(std::span<const uint8_t> bytes) {
   static VARDANEMAPSTATE* map = new VARDANEMAPSTATE;
@@ -26,6 +27,7 @@ static void checkOne(std::span<const uint8_t> bytes) {
     if (!MAPFIXTUREEQUAL(*map, *empty)) std::abort();
     return;
   }
+  FUZZNOTEDECODED();
   if (map->HASH != VARDANEMAPHASH(bytes)) std::abort();
   if (!VARDANEMAPBUILDSCENARIO(*map, *world) || !SCENARIOWORLDISCONSISTENT(*world)) std::abort();
   if (world->OBJECTCOUNT != map->OBJECTCOUNT) std::abort();

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "campaign/missionscriptrun.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* script = new MISSIONSCRIPT;
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t parsed = MISSIONSCRIPTPARSE(*script, text);
   const int64_t valid = MISSIONSCRIPTVALIDATE(*script);
   if (parsed && !valid) std::abort();
+  if (parsed) FUZZNOTEDECODED();
   if (script->RULECOUNT < 0 || script->RULECOUNT > MISSIONSCRIPTMAXRULES) std::abort();
 
   MISSIONSCRIPTRUNTIME run;

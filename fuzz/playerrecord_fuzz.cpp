@@ -8,6 +8,7 @@
 
 #include "campaign/playeredition.h"
 #include "campaigncatalog.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   installFuzzCatalog();
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CAMPAIGNCATALOGINITIALIZE(*scratch);
   std::string line, script;
   if (!CAMPAIGNEDITREADBYTES(*scratch, data + 2, size - 2, faction, mission, line, script)) return 0;
+  FUZZNOTEDECODED();
   if (line.empty() || line.size() > 2048 || line.find('\n') != std::string::npos) std::abort();
   if (script.size() > 32768 || (mission < 0 && !script.empty())) std::abort();
   const int64_t present =

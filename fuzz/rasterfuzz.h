@@ -8,6 +8,7 @@
 
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
+#include "decodemark.h"
 
 inline void rasterFuzzCheck(bool ok, RASTERIMAGE* image, const std::string& error, int64_t format) {
   if (!ok) {
@@ -18,6 +19,7 @@ inline void rasterFuzzCheck(bool ok, RASTERIMAGE* image, const std::string& erro
       if (error.rfind(prefix, 0) == 0) return;
     std::abort();
   }
+  FUZZNOTEDECODED();
   if (!image || !error.empty()) std::abort();
   if (image->WIDTH < 1 || image->HEIGHT < 1 || image->WIDTH > 4096 || image->HEIGHT > 4096) std::abort();
   if (format != 0 && image->FORMAT != format) std::abort();

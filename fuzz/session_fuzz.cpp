@@ -10,6 +10,7 @@
 
 #include "rules/gamestate.h"
 #include "ships/session.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static GAMESTATE* live = new GAMESTATE;
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!GAMESTATEEQUAL(*live, *before)) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (!SESSIONGAMEISVALID(*live)) std::abort();
   again.clear();
   if (!SESSIONENCODE(*live, again)) std::abort();

@@ -11,6 +11,7 @@
 #include "multiplayer/snapshot.h"
 #include "rules/gamestate.h"
 #include "ships/session.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static GAMESTATE* live = new GAMESTATE;
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!GAMESTATEEQUAL(*live, *before)) std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (!SESSIONGAMEISVALID(*live)) std::abort();
   std::vector<uint8_t> again;
   if (!MULTIPLAYERSNAPSHOTENCODE(*live, again) || again != payload) std::abort();

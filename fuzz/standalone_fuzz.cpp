@@ -9,6 +9,7 @@
 
 #include "campaign/standalone.h"
 #include "campaigncatalog.h"
+#include "decodemark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   installFuzzCatalog();
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     return 0;
   }
+  FUZZNOTEDECODED();
   if (f != STANDALONEFACTION || m != STANDALONEMISSION || f < 0 || f >= PRODUCTIONCATALOG.FACTIONCOUNT || m < 0 ||
       m > 23)
     std::abort();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "multiplayer/wire.h"
+#include "decodemark.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<uint8_t> bytes;
   if (MULTIPLAYERHEXDECODE(text, bytes)) {
+    FUZZNOTEDECODED();
     if (bytes.size() * 2 != size) std::abort();
     checkPacketBytes(bytes);
     // Upper-case digits are the one spelling the encoder writes.

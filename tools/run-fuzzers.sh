@@ -29,7 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 # One target: the seed replay, then the bounded fuzzing. Its verdict is the
 # file ok or failed beside its log.
 fuzzOne() {
-  local bin=$1 name work log seeds
+  local bin=$1 name work log seeds mark
   name=$(basename "$bin")
   work="$scratch/$name"
   log="$scratch/$name.log"
@@ -39,13 +39,22 @@ fuzzOne() {
   mkdir -p "$work"
   {
     echo "== $name (seeds, then ${seconds}s)"
+    # A target whose checks start once an input decodes says so (it writes
+    # "<mark>.wanted"), and writes the mark itself when a seed decodes.
+    mark="$scratch/$name.decoded"
     if [ -d "$seeds" ]; then
       cp -r "$seeds"/. "$work"/ 2>/dev/null || true
-      if ! "$bin" -runs=0 -timeout=10 "$seeds" >"$log" 2>&1; then
+      if ! VARDANE_FUZZ_DECODED="$mark" "$bin" -runs=0 -timeout=10 "$seeds" >"$log" 2>&1; then
         echo "$name: a seed of $seeds failed"
         tail -40 "$log"
         : >"$scratch/$name.failed"
       fi
+    else
+      VARDANE_FUZZ_DECODED="$mark" "$bin" -runs=1 -timeout=10 >/dev/null 2>&1 || true
+    fi
+    if [ ! -e "$scratch/$name.failed" ] && [ -e "$mark.wanted" ] && [ ! -e "$mark" ]; then
+      echo "$name: no seed of $seeds decodes, so the checks after a decode never run (tools/fuzz_seeds writes the match seeds again)"
+      : >"$scratch/$name.failed"
     fi
     if [ ! -e "$scratch/$name.failed" ]; then
       if "$bin" -max_total_time="$seconds" -print_final_stats=0 -timeout=10 "$work" >"$log" 2>&1; then

@@ -1,14 +1,18 @@
 // Temporary-file-and-rename saving and the bounded whole-file read.
 #include "common/atomicfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 static ATOMICFILEFAULTHOOK faultHook = nullptr;
 
@@ -141,6 +145,94 @@ static bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// The end of a unique temporary name: six letters or digits, and ".bak" after
+// them for the backup that save was about to put in place.
+static bool uniqueSuffix(std::string_view rest, bool& backup) {
+  backup = rest.size() == 10 && rest.substr(6) == ".bak";
+  if (rest.size() != 6 && !backup) return false;
+  for (size_t i = 0; i < 6; ++i) {
+    const char c = rest[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
+static bool sameFile(int fd, const std::string& name) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// A save killed on the way leaves its unique temporary file (and perhaps the
+// backup it was linking) beside `path`. A running save holds a lock on its
+// temporary file until it is in place, so whatever temporary of this file can
+// be locked is left over and goes, its backup with it. This is tidying only:
+// what cannot be removed stays for a later save.
+static void removeStaleUniqueTemporaries(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string directory = directoryOf(path);
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  std::vector<std::string> temporaries, backups;
+  DIR* folder = ::opendir(directory.c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    bool backup = false;
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    if (!uniqueSuffix(name.substr(prefix.size()), backup)) continue;
+    (backup ? backups : temporaries).push_back(directory + "/" + std::string(name));
+  }
+  ::closedir(folder);
+  for (const std::string& name : temporaries) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, name)) {
+      ::unlink((name + ".bak").c_str());
+      ::unlink(name.c_str());
+    }
+    ::close(fd);
+  }
+  // A backup whose save is gone: its temporary was removed above or earlier.
+  struct stat info {};
+  for (const std::string& name : backups)
+    if (::lstat(name.substr(0, name.size() - 4).c_str(), &info) != 0 && errno == ENOENT) ::unlink(name.c_str());
+}
+
+// Creates "<path>.tmp-XXXXXX" and locks it, so no other save takes it for a
+// left-over one. The lock lives on the open file, which `hold` keeps open
+// until the save ends. -1 with errno set when no file could be made.
+static int createUniqueTemporary(const std::string& path, std::string& temporary, int& hold) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string pattern = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // mkostemp creates the file 0600; a first save gets the permissions any
+    // file the user creates would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int error = 0;
+    if (::fchmod(fd, 0666 & ~mask) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
+    if (error == 0 && (hold = ::dup(fd)) < 0) error = errno;
+    if (error != 0) {
+      ::close(fd);
+      ::unlink(pattern.c_str());
+      errno = error;
+      return -1;
+    }
+    // Another save tidying the folder between the creation and the lock may
+    // have taken the name away: then try a fresh one.
+    if (sameFile(fd, pattern)) {
+      temporary = pattern;
+      return fd;
+    }
+    ::close(hold);
+    ::close(fd);
+    hold = -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 bool ATOMICFILEWRITE(std::string_view path, const uint8_t* bytes, size_t size, std::string* message) {
   return ATOMICFILEWRITEWITH(path, bytes, size, ATOMICFILEOPTIONS{}, message);
 }
@@ -183,28 +275,19 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
+  // What an interrupted save left of the backup it was putting in place.
+  if (::unlink((fixedTemporary + ".bak").c_str()) != 0 && errno != ENOENT) {
+    setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
+    return false;
+  }
+  if (options.UNIQUETEMPORARY) removeStaleUniqueTemporaries(path);
   int fd = -1;
+  int hold = -1;
   if (!injectedFault(ATOMICFILESTEP::CREATE)) {
-    if (options.UNIQUETEMPORARY) {
-      std::string pattern = path + ".tmp-XXXXXX";
-      fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-      // mkostemp creates the file 0600; a first save gets the permissions any
-      // file the user creates would have.
-      if (fd >= 0) {
-        temporary = pattern;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd, 0666 & ~mask) != 0) {
-          const int error = errno;
-          ::close(fd);
-          ::unlink(temporary.c_str());
-          errno = error;
-          fd = -1;
-        }
-      }
-    } else {
+    if (options.UNIQUETEMPORARY)
+      fd = createUniqueTemporary(path, temporary, hold);
+    else
       fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    }
   }
   if (fd < 0) {
     const int error = errno;
@@ -216,10 +299,17 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   }
   // From here on every failure removes the temporary file, so a failed save
   // leaves the directory as it found it.
+  const std::string backupTemporary = temporary + ".bak";
+  auto release = [&]() {
+    if (hold >= 0) ::close(hold);
+    hold = -1;
+  };
   auto fail = [&](std::string_view what, bool open) {
     const int error = errno;
     if (open) ::close(fd);
+    ::unlink(backupTemporary.c_str());
     ::unlink(temporary.c_str());
+    release();
     setMessage(message, what, path, error);
     return false;
   };
@@ -235,17 +325,52 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     return fail("The saved file did not read back: ", false);
   }
 
-  // Keep the earlier file as the backup while it still stands under its own
-  // name: a hard link, or a copy where links are refused. The one rename below
-  // then replaces it, so `path` names a whole file at every moment.
+  bool renameAsked = false;
   if (replacing && options.KEEPBACKUP) {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return fail("Could not remove the old backup of ", false);
-    if (injectedFault(ATOMICFILESTEP::LINK) || ::link(path.c_str(), backup.c_str()) != 0) {
-      if (!copyFile(path, backup)) return fail("Could not keep a backup of ", false);
+    // The new file and the old one trade names in one step, and the old one,
+    // now under the temporary name, becomes the backup: the file, a backup and
+    // no more than the one temporary file stand at every moment. A file
+    // system that refuses hard links refuses the trade too.
+    const bool linksRefused = injectedFault(ATOMICFILESTEP::LINK);
+    if (!linksRefused) {
+      renameAsked = true;
+      if (injectedFault(ATOMICFILESTEP::RENAME)) return fail("Could not move the new file into place at ", false);
+      if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        if (::rename(temporary.c_str(), backup.c_str()) != 0) {
+          const int error = errno;
+          // Trade back, so a failed save leaves both files as they were.
+          if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            errno = error;
+            return fail("Could not keep a backup of ", false);
+          }
+          ::unlink(temporary.c_str());  // the new file stands; the older backup stays
+        }
+        release();
+        if (!syncDirectory(directoryOf(path))) {
+          setMessage(message, "Could not flush the directory of ", path, errno);
+          return false;
+        }
+        return true;
+      }
+      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return fail("Could not move the new file into place at ", false);
     }
+    // Without the trade the earlier file is linked (or copied) under a
+    // temporary name and renamed over the old backup, so a backup once made is
+    // there at every moment; the one rename below then replaces the file.
+    if (linksRefused || ::link(path.c_str(), backupTemporary.c_str()) != 0) {
+      if (!copyFile(path, backupTemporary)) return fail("Could not keep a backup of ", false);
+    }
+    if (::rename(backupTemporary.c_str(), backup.c_str()) != 0) return fail("Could not keep a backup of ", false);
+    // A save cut off after its backup was in place left the backup and the
+    // file as one file; renaming a link over itself does nothing, so the
+    // temporary name is removed by hand.
+    ::unlink(backupTemporary.c_str());
   }
-  if (injectedFault(ATOMICFILESTEP::RENAME) || ::rename(temporary.c_str(), path.c_str()) != 0)
+  if (!renameAsked && injectedFault(ATOMICFILESTEP::RENAME))
     return fail("Could not move the new file into place at ", false);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("Could not move the new file into place at ", false);
+  release();
   if (!syncDirectory(directoryOf(path))) {
     setMessage(message, "Could not flush the directory of ", path, errno);
     return false;

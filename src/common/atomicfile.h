@@ -57,7 +57,9 @@ struct ATOMICFILEOPTIONS {
   // Without it the old file is simply replaced and any ".bak" stays as it was.
   bool KEEPBACKUP = true;
   // Write to a new, exclusively created "<path>.tmp-XXXXXX" instead of the
-  // fixed "<path>.tmp". A stale "<path>.tmp" is still removed first.
+  // fixed "<path>.tmp", locked while the save runs. A stale "<path>.tmp" is
+  // still removed first, and so is every "<path>.tmp-XXXXXX" no running save
+  // holds, so saves killed on the way leave at most the one they were making.
   bool UNIQUETEMPORARY = false;
   // Called once the temporary file is written, flushed and closed; a refusal
   // fails the save with the message "The saved file did not read back: ".

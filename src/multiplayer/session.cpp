@@ -165,9 +165,12 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
     budget -= got;
     const uint8_t last = run[got - 1];
     const bool ended = last == '\r' || last == '\n';
-    const int64_t text = ended ? got - 1 : got;
+    // A byte read as 255 is never part of a line: it is dropped and ends
+    // this poll's reading, the rest of the line following on the next poll.
+    const bool stopped = last == 255;
+    const int64_t text = ended || stopped ? got - 1 : got;
     // Only the run's last byte can find the buffer already over its limit.
-    const bool overflows = !ended && got == room + 1;
+    const bool overflows = !ended && !stopped && got == room + 1;
     session.lineBuffer.append(reinterpret_cast<const char*>(run), static_cast<size_t>(overflows ? text - 1 : text));
     if (overflows) {
       // A line longer than any packet can be is dropped whole; its text is
@@ -184,6 +187,7 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
       complete = !line.empty();
     }
     MULTIPLAYERRUNTIMEIOLEAVE();
+    if (stopped) break;
   }
   if (!complete) return MULTIPLAYERPOLLNOTHING;
 

@@ -313,7 +313,7 @@ int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max) {
   const size_t waiting = entry->end - entry->start;
   size_t take = waiting < static_cast<size_t>(max) ? waiting : static_cast<size_t>(max);
   for (size_t i = 0; i < take; ++i)
-    if (from[i] == '\r' || from[i] == '\n') {
+    if (from[i] == '\r' || from[i] == '\n' || from[i] == 255) {
       take = i + 1;
       break;
     }

@@ -45,8 +45,8 @@ void TCPDEVICEWRITELINE(int64_t file, std::string_view text);
 bool TCPDEVICEENDED(int64_t file);
 // Whether no byte is waiting at the moment.
 bool TCPDEVICENOBYTEWAITING(int64_t file);
-// The same as up to `max` one-byte reads that stop after the first CR or LF:
-// copies what is waiting into out and returns how many bytes, 0 when none
+// The same as up to `max` one-byte reads that stop after the first CR, LF or
+// byte 255 (the value a one-byte read cannot tell from no byte at all): copies what is waiting into out and returns how many bytes, 0 when none
 // (the error number then says why, 0 when nothing was waiting).
 int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
 

@@ -1,15 +1,21 @@
 // The pages and the physical drawing under the logical primitives (see
-// displaypage.h). Two fixed vectors hold the pages; they are sized when a
-// screen opens or the window is resized, never while a frame is drawn.
+// displaypage.h). Two fixed blocks hold the pages; they are sized when a
+// screen opens or the window is resized, never while a frame is drawn, and
+// keep their room, also past the screen's close, for a later page of the same
+// size or smaller.
 #include "platform/displaypage.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "common/numeric.h"
 
-static std::vector<uint32_t> PAGE_BUFFERS[2];
+static std::unique_ptr<uint32_t[]> PAGE_BUFFERS[2];
+static size_t PAGE_ROOM[2] = {0, 0};  // words each block holds
 static int64_t PAGE_WIDTH = 0, PAGE_HEIGHT = 0, PAGE_DEPTH = 0, PAGE_COUNT = 0;
 static int64_t PAGE_WORK = 0, PAGE_VISIBLE = 0;
 static int64_t PAGE_CLIPX1 = 0, PAGE_CLIPY1 = 0, PAGE_CLIPX2 = -1, PAGE_CLIPY2 = -1;
@@ -18,13 +24,36 @@ static bool sizeAcceptable(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= 32767 && height <= 32767 && width * height <= 67108864;
 }
 
+// The first `pages` pages as `words` zero words each, in the blocks they
+// have where those are large enough. False, with every page as it was, when a
+// larger block cannot be had.
+static bool clearPages(int64_t pages, size_t words) {
+  std::unique_ptr<uint32_t[]> fresh[2];
+  for (int64_t i = 0; i < pages; ++i)
+    if (PAGE_ROOM[i] < words) {
+      fresh[i].reset(new (std::nothrow) uint32_t[words]);
+      if (!fresh[i]) return false;
+    }
+  for (int64_t i = 0; i < pages; ++i) {
+    if (fresh[i]) {
+      PAGE_BUFFERS[i] = std::move(fresh[i]);
+      PAGE_ROOM[i] = words;
+    }
+    std::memset(PAGE_BUFFERS[i].get(), 0, words * sizeof(uint32_t));
+  }
+  return true;
+}
+
+static void dropPage(int64_t i) {
+  PAGE_BUFFERS[i].reset();
+  PAGE_ROOM[i] = 0;
+}
+
 bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages) {
   if (!sizeAcceptable(width, height) || pages < 1 || pages > 2) return false;
   const size_t n = static_cast<size_t>(width * height);
-  for (int64_t i = 0; i < 2; ++i) {
-    if (i < pages) PAGE_BUFFERS[i].assign(n, 0u);
-    else std::vector<uint32_t>().swap(PAGE_BUFFERS[i]);
-  }
+  if (!clearPages(pages, n)) return false;
+  if (pages < 2) dropPage(1);
   PAGE_WIDTH = width;
   PAGE_HEIGHT = height;
   PAGE_DEPTH = depth;
@@ -36,7 +65,8 @@ bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages) {
 }
 
 void PAGE_CLOSE() {
-  for (auto& b : PAGE_BUFFERS) std::vector<uint32_t>().swap(b);
+  // The blocks stay for the next screen: a screen opened again at the same
+  // size (a mode change, a test's next display) needs no new memory.
   PAGE_WIDTH = PAGE_HEIGHT = PAGE_DEPTH = PAGE_COUNT = 0;
   PAGE_WORK = PAGE_VISIBLE = 0;
   PAGE_CLIPX1 = PAGE_CLIPY1 = 0;
@@ -55,7 +85,7 @@ bool PAGE_RESIZE(int64_t width, int64_t height) {
   if (!PAGE_ISOPEN() || !sizeAcceptable(width, height)) return false;
   if (width == PAGE_WIDTH && height == PAGE_HEIGHT) return true;
   const size_t n = static_cast<size_t>(width * height);
-  for (int64_t i = 0; i < PAGE_COUNT; ++i) PAGE_BUFFERS[i].assign(n, 0u);
+  if (!clearPages(PAGE_COUNT, n)) return false;
   PAGE_WIDTH = width;
   PAGE_HEIGHT = height;
   PAGE_RESETCLIP();
@@ -68,8 +98,8 @@ void PAGE_SELECT(int64_t work, int64_t visible) {
   PAGE_VISIBLE = (visible == 1 && PAGE_COUNT == 2) ? 1 : 0;
 }
 
-uint32_t* PAGE_WORKPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_WORK].data() : nullptr; }
-const uint32_t* PAGE_VISIBLEPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_VISIBLE].data() : nullptr; }
+uint32_t* PAGE_WORKPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_WORK].get() : nullptr; }
+const uint32_t* PAGE_VISIBLEPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_VISIBLE].get() : nullptr; }
 
 void PAGE_SETCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   PAGE_CLIPX1 = std::max<int64_t>(x1, 0);
@@ -98,7 +128,7 @@ void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word)
   x2 = std::min(x2, PAGE_CLIPX2);
   y2 = std::min(y2, PAGE_CLIPY2);
   if (x2 < x1 || y2 < y1) return;
-  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
   for (int64_t y = y1; y <= y2; ++y) std::fill(base + y * PAGE_WIDTH + x1, base + y * PAGE_WIDTH + x2 + 1, word);
 }
 
@@ -150,7 +180,7 @@ void PAGE_LINE(double x1, double y1, double x2, double y2, uint32_t word) {
   const int64_t dx = ex > x ? ex - x : x - ex, dy = -(ey > y ? ey - y : y - ey);
   const int64_t stepx = x < ex ? 1 : -1, stepy = y < ey ? 1 : -1;
   int64_t err = dx + dy;
-  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
   for (;;) {
     if (inClip(x, y)) base[y * PAGE_WIDTH + x] = word;
     if (x == ex && y == ey) break;
@@ -212,7 +242,7 @@ void PAGE_BLENDPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t opacity) {
 
 bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n) {
   if (!PAGE_ISOPEN() || PAGE_DEPTH != 32 || n < 0 || (n > 0 && !points)) return false;
-  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].data();
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
   for (int64_t i = 0; i < n; ++i) {
     const BACKENDALPHAPOINT& p = points[i];
     if (!inClip(p.X, p.Y)) continue;

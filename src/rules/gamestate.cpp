@@ -13,14 +13,17 @@ static_assert(std::is_trivially_copyable_v<GAMESTATE> && std::is_trivially_destr
 static_assert(alignof(GAMESTATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "snapshot blocks use the default alignment");
 
 #if defined(__SANITIZE_ADDRESS__)
-#define VDSNAPSHOTREUSE 0
+#define VDSNAPSHOTPOISON 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define VDSNAPSHOTREUSE 0
+#define VDSNAPSHOTPOISON 1
 #endif
 #endif
-#ifndef VDSNAPSHOTREUSE
-#define VDSNAPSHOTREUSE 1
+#ifndef VDSNAPSHOTPOISON
+#define VDSNAPSHOTPOISON 0
+#endif
+#if VDSNAPSHOTPOISON
+#include <sanitizer/asan_interface.h>
 #endif
 
 static GAMESNAPSHOTALLOCATIONHOOK snapshotHook = nullptr;
@@ -79,37 +82,56 @@ void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook) { snapshotHo
 // system and the next snapshot faults every page in again, which costs many
 // times the copy itself. So a thread keeps the last few released blocks for
 // its next snapshots; nested operations seldom hold more than a few at once.
-// A sanitizer build keeps none, so a snapshot used after its release is still
-// caught there.
+// Under the address sanitizer a kept block is poisoned until it is handed out
+// again, so a snapshot used after its release is still caught there.
 namespace {
 constexpr int SNAPSHOTSPARES = 4;
+
+void poisonBlock(void* block) {
+#if VDSNAPSHOTPOISON
+  __asan_poison_memory_region(block, sizeof(GAMESTATE));
+#else
+  (void)block;
+#endif
+}
+
+void unpoisonBlock(void* block) {
+#if VDSNAPSHOTPOISON
+  __asan_unpoison_memory_region(block, sizeof(GAMESTATE));
+#else
+  (void)block;
+#endif
+}
 
 struct SNAPSHOTSPARELIST {
   void* BLOCKS[SNAPSHOTSPARES] = {};
   int COUNT = 0;
   ~SNAPSHOTSPARELIST() {
-    while (COUNT > 0) ::operator delete(BLOCKS[--COUNT]);
+    while (COUNT > 0) {
+      void* block = BLOCKS[--COUNT];
+      unpoisonBlock(block);
+      ::operator delete(block);
+    }
   }
 };
 
-#if VDSNAPSHOTREUSE
 thread_local SNAPSHOTSPARELIST spares;
-#endif
 
 void* snapshotBlock() {
-#if VDSNAPSHOTREUSE
-  if (spares.COUNT > 0) return spares.BLOCKS[--spares.COUNT];
-#endif
+  if (spares.COUNT > 0) {
+    void* block = spares.BLOCKS[--spares.COUNT];
+    unpoisonBlock(block);
+    return block;
+  }
   return ::operator new(sizeof(GAMESTATE), std::nothrow);
 }
 
 void dropSnapshotBlock(void* block) {
-#if VDSNAPSHOTREUSE
   if (spares.COUNT < SNAPSHOTSPARES) {
+    poisonBlock(block);
     spares.BLOCKS[spares.COUNT++] = block;
     return;
   }
-#endif
   ::operator delete(block);
 }
 }  // namespace

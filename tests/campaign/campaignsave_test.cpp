@@ -347,13 +347,15 @@ TEST_F(CampaignSaveTest, InjectedFailuresKeepTheOldSave) {
   }
 }
 
-// A saving process killed at random points of 200 saves leaves a save, or
-// its backup, that loads.
+// A saving process killed at random points of 200 saves leaves a save and a
+// backup that both load, and at most the one temporary file of the save it
+// was making, which the next save removes.
 TEST_F(CampaignSaveTest, KilledWhileSavingLeavesALoadableSave) {
   play(0, 3);
   ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);  // and its backup
   std::mt19937 random(43);
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -371,7 +373,12 @@ TEST_F(CampaignSaveTest, KilledWhileSavingLeavesALoadableSave) {
     CAMPAIGNSTATE loaded;
     auto loadedGame = std::make_unique<GAMESTATE>();
     EXPECT_EQ(CAMPAIGNLOAD(loaded, *loadedGame, path), -1);
+    CAMPAIGNSTATE fromBackup;
+    EXPECT_EQ(CAMPAIGNLOAD(fromBackup, *loadedGame, path + ".bak"), -1) << "the backup is always there";
+    EXPECT_LE(leftoverTemporaries(path).size(), 1u);
   }
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  EXPECT_EQ(leftoverTemporaries(path), std::vector<std::string>{});
 }
 
 // Every save the writer makes, the reader accepts: random campaign values

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -293,6 +296,36 @@ TEST_F(AtomicFile, UniqueTemporaryNamesLeaveNothingBehind) {
     EXPECT_EQ(contents(path), "new save");
     EXPECT_EQ(names(), (std::vector<std::string>{"new.dat", "save.dat", "save.dat.bak"}));
   }
+}
+
+// What killed saves left of a file's unique temporaries goes with its next
+// save; a temporary a running save holds (locked) stays, and so does every
+// name that is not a temporary of this file.
+TEST_F(AtomicFile, AUniqueSaveRemovesWhatKilledSavesLeft) {
+  ASSERT_TRUE(save(path, "old save"));
+  const std::vector<std::string> stale = {"save.dat.tmp-abc123", "save.dat.tmp-abc123.bak", "save.dat.tmp-ZZZZZZ.bak"};
+  const std::vector<std::string> kept = {"save.dat.tmp-abc12", "save.dat.tmp-abc1234", "other.dat.tmp-abc123",
+                                         "save.dat.tmp-ab_123", "save.dat.bak2", "save.dat.tmp-held01"};
+  for (const std::string& name : stale) std::ofstream(scratchPath(name)) << "left";
+  for (const std::string& name : kept) std::ofstream(scratchPath(name)) << "kept";
+  const int held = ::open(scratchPath("save.dat.tmp-held01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ATOMICFILEOPTIONS options;
+  options.UNIQUETEMPORARY = true;
+  ASSERT_TRUE(saveWith(path, "new save", options));
+  ::close(held);
+  std::vector<std::string> expected = kept;
+  expected.push_back("save.dat");
+  expected.push_back("save.dat.bak");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(contents(path), "new save");
+  EXPECT_EQ(contents(path + ".bak"), "old save");
+  // Once no save holds it, the next save removes it too.
+  ASSERT_TRUE(saveWith(path, "newer save", options));
+  EXPECT_FALSE(fs::exists(scratchPath("save.dat.tmp-held01")));
+  EXPECT_EQ(contents(path + ".bak"), "new save");
 }
 
 TEST_F(AtomicFile, ARefusedReadBackChangesNothing) {

@@ -301,7 +301,9 @@ TEST_F(MapSave, AFailureAtAnyStepLeavesThePreviousMap) {
 }
 
 // Saves killed at random moments: the path always holds the old map or the
-// new one, whole. Each child saves the two maps in turn until it is killed.
+// new one, whole, the backup is always there and whole too, and at most the
+// temporary file of the save that was killed is left, which the next save
+// removes. Each child saves the two maps in turn until it is killed.
 TEST_F(MapSave, KilledSavesLeaveTheOldOrTheNewMap) {
   const std::string path = scratchPath("RIDGE.VDM");
   auto a = MAPFIXTURE();
@@ -330,7 +332,11 @@ TEST_F(MapSave, KilledSavesLeaveTheOldOrTheNewMap) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(holds(path, a->HASH) || holds(path, b->HASH));
+    EXPECT_TRUE(holds(path + ".bak", a->HASH) || holds(path + ".bak", b->HASH));
+    EXPECT_LE(leftoverTemporaries(path).size(), 1u);
   }
+  ASSERT_TRUE(VARDANEMAPSAVE(*a, path));
+  EXPECT_EQ(leftoverTemporaries(path), std::vector<std::string>{});
 }
 
 TEST_F(MapSave, OwnedFileHelpersNeverReplaceAFile) {

@@ -132,13 +132,10 @@ TEST_F(Session, OverlongLineIsDroppedAndReadingGoesOn) {
 TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
   std::string wrongSum = lineOf(5, 0, {1, 2, 3});
   wrongSum.back() = wrongSum.back() == '0' ? '1' : '0';
-  std::string withByte255 = lineOf(5, 0, {1});
-  withByte255.insert(4, "\xFF");
   struct Case { const char* what; std::string line; int64_t kind; };
   const Case cases[] = {
       {"odd number of digits", lineOf(5, 0, {1}) + "A", MULTIPLAYERSESSIONERRORBADLINE},
       {"not a digit", "56444G", MULTIPLAYERSESSIONERRORBADLINE},
-      {"a byte 255 inside the line", withByte255, MULTIPLAYERSESSIONERRORBADLINE},
       {"wrong checksum", wrongSum, MULTIPLAYERSESSIONERRORNOTPACKET},
       {"too short for a packet", "0A0B", MULTIPLAYERSESSIONERRORNOTPACKET},
       {"longer than the kept text", std::string(300, 'A'), MULTIPLAYERSESSIONERRORNOTPACKET},
@@ -154,6 +151,24 @@ TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
     EXPECT_EQ(host.errorText, c.line.substr(0, 128));
     EXPECT_EQ(host.receiveSequence, 0u);
   }
+}
+
+TEST_F(Session, AByte255IsDroppedAndTheLineAndTheNextOneStillArrive) {
+  // A byte read as 255 is not stored and only ends that poll's reading, so the
+  // line around it still decodes and the next message stays in sequence.
+  std::string first = lineOf(5, 0, {1});
+  first.insert(4, "\xFF");
+  first.insert(0, "\xFF\xFF");
+  ASSERT_TRUE(nettest::rawSendAll(raw, first + "\r\n" + lineOf(5, 1, {2}) + "\xFF\r\n"));
+  NETWIREPACKET packet;
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{1});
+  EXPECT_EQ(packet.sequence, 0u);
+  ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{2});
+  EXPECT_EQ(packet.sequence, 1u);
+  EXPECT_EQ(host.receiveSequence, 2u);
+  EXPECT_EQ(host.lastErrorKind, 0);
 }
 
 TEST_F(Session, SequencesJumpAheadButNeverBack) {

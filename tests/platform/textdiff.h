@@ -147,7 +147,12 @@ inline int64_t TEXTDIFFCOORD(TEXTDIFFBYTES& in, int64_t extent) {
 
 inline TEXTDIFFSCENE TEXTDIFFREAD(TEXTDIFFBYTES& in) {
   TEXTDIFFSCENE s;
-  s.PAGE = in.RANGE(0, TEXTDIFF_PAGECOUNT - 1);
+  // Opening another page size costs more than a scene, and the three pages
+  // of two million pixels and more cost the most to fill and compare: three
+  // scenes in four take the game's own page, one in sixteen a large one.
+  static constexpr int64_t ordinary[] = {1, 3, 4, 6, 7, 9}, large[] = {2, 5, 8};
+  const uint32_t pick = in.BYTE();
+  s.PAGE = pick < 192 ? 0 : pick < 240 ? ordinary[pick % 6] : large[pick % 3];
   const TEXTDIFFPAGE& p = TEXTDIFF_PAGES[s.PAGE];
   s.BACKGROUND = in.WORD();
   const uint32_t flags = in.BYTE();
@@ -221,18 +226,22 @@ class TEXTDIFFRUNNER {
   bool SAME(const TEXTDIFFSCENE& s, std::string* where = nullptr) {
     if (!open(s.PAGE)) return true;
     installFonts(s.PACKS);
-    const std::vector<uint32_t> reference = draw(s, false);
-    const std::vector<uint32_t> fast = draw(s, true);
+    draw(s, false);
+    int64_t w = 0, h = 0;
+    PAGE_INFO(&w, &h, nullptr);
+    const size_t words = static_cast<size_t>(w * h);
+    reference.assign(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + words);
+    draw(s, true);
     TEXT_FASTPATHS = true;
-    if (reference == fast) return true;
+    const uint32_t* fast = PAGE_WORKPIXELS();
+    if (std::memcmp(reference.data(), fast, words * sizeof(uint32_t)) == 0) return true;
     if (where) {
-      const TEXTDIFFPAGE& p = TEXTDIFF_PAGES[s.PAGE];
-      for (size_t i = 0; i < reference.size(); ++i)
+      for (size_t i = 0; i < words; ++i)
         if (reference[i] != fast[i]) {
           char buf[160];
           std::snprintf(buf, sizeof buf, "first difference at page pixel %lld,%lld: %08X drawn %08X",
-                        static_cast<long long>(static_cast<int64_t>(i) % p.PW),
-                        static_cast<long long>(static_cast<int64_t>(i) / p.PW), reference[i], fast[i]);
+                        static_cast<long long>(static_cast<int64_t>(i) % w),
+                        static_cast<long long>(static_cast<int64_t>(i) / w), reference[i], fast[i]);
           *where = buf;
           break;
         }
@@ -249,6 +258,11 @@ class TEXTDIFFRUNNER {
 
  private:
   int64_t opened = -1, packs = -1;
+  // The page the old printers drew, and the background both runs start from
+  // (made once for a seed and page size, then copied in whole).
+  std::vector<uint32_t> reference, background;
+  uint32_t backgroundSeed = 0;
+  int64_t backgroundWords = -1;
 
   bool open(int64_t page) {
     if (opened == page) return true;
@@ -283,17 +297,31 @@ class TEXTDIFFRUNNER {
     packs = which;
   }
 
-  static void fill(uint32_t seed) {
+  // The background: one row drawn from the seed, every further row that row
+  // turned by a few words more, so neighbouring pixels and rows differ.
+  void fill(uint32_t seed) {
     int64_t w = 0, h = 0;
     PAGE_INFO(&w, &h, nullptr);
-    uint32_t* px = PAGE_WORKPIXELS();
-    uint32_t v = seed | 1u;
-    for (int64_t i = 0; i < w * h; ++i) {
-      v ^= v << 13;
-      v ^= v >> 17;
-      v ^= v << 5;
-      px[i] = (seed & 1u) ? v : (seed & 0xFF000000u) | ((static_cast<uint32_t>(i) * 2654435761u) >> 8);
+    if (backgroundWords != w * h || backgroundSeed != seed) {
+      background.resize(static_cast<size_t>(w * h));
+      uint32_t v = seed | 1u;
+      for (int64_t i = 0; i < w; ++i) {
+        v ^= v << 13;
+        v ^= v >> 17;
+        v ^= v << 5;
+        background[static_cast<size_t>(i)] =
+            (seed & 1u) ? v : (seed & 0xFF000000u) | ((static_cast<uint32_t>(i) * 2654435761u) >> 8);
+      }
+      for (int64_t y = 1; y < h; ++y) {
+        const size_t turn = static_cast<size_t>((y * 7) % w), width = static_cast<size_t>(w);
+        uint32_t* row = background.data() + static_cast<size_t>(y) * width;
+        std::memcpy(row, background.data() + turn, (width - turn) * sizeof(uint32_t));
+        std::memcpy(row + (width - turn), background.data(), turn * sizeof(uint32_t));
+      }
+      backgroundWords = w * h;
+      backgroundSeed = seed;
     }
+    std::memcpy(PAGE_WORKPIXELS(), background.data(), background.size() * sizeof(uint32_t));
   }
 
   static void call(const TEXTDIFFCALL& c) {
@@ -310,7 +338,7 @@ class TEXTDIFFRUNNER {
     }
   }
 
-  static std::vector<uint32_t> draw(const TEXTDIFFSCENE& s, bool fast) {
+  void draw(const TEXTDIFFSCENE& s, bool fast) {
     TEXT_FASTPATHS = fast;
     fill(s.BACKGROUND);
     BACKEND_SETHIGHCONTRAST(s.CONTRAST);
@@ -332,9 +360,5 @@ class TEXTDIFFRUNNER {
     for (size_t i = 0; i + 3 < s.CLIPS.size(); i += 4) BACKEND_RESETCLIP();
     BACKEND_SETHIGHCONTRAST(false);
     BACKEND_SETTEXTSCALE(1);
-    int64_t w = 0, h = 0;
-    PAGE_INFO(&w, &h, nullptr);
-    const uint32_t* px = PAGE_WORKPIXELS();
-    return std::vector<uint32_t>(px, px + w * h);
   }
 };

@@ -183,8 +183,6 @@ TEST_F(TextFast, RandomScenesMatch) {
     for (auto& b : bytes) b = static_cast<uint8_t>(random());
     TEXTDIFFBYTES in{bytes.data(), bytes.size()};
     TEXTDIFFSCENE s = TEXTDIFFREAD(in);
-    // Heavy pages less often: they cost the most to compare.
-    if (TEXTDIFF_PAGES[s.PAGE].PW * TEXTDIFF_PAGES[s.PAGE].PH > 2000000 && i % 3 != 0) continue;
     ++perpage[s.PAGE];
     EXPECTSAME(s);
     if (HasFailure()) return;

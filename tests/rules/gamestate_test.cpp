@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "rules/rulesinternal.h"
@@ -136,6 +137,22 @@ TEST(GameState, SnapshotAfterReleaseCopiesTheMatchAsItIsNow) {
   EXPECT_EQ(GAMESNAPSHOTTAKE(*game), nullptr);
   EXPECT_EQ(SNAPSHOTFAILGUARD::ALLOCATIONS, 1);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A block kept for the next snapshot is out of bounds until it is handed out
+// again, so the sanitizer still catches a snapshot read after its release.
+TEST(GameStateDeathTest, ASnapshotReadAfterItsReleaseIsCaught) {
+  auto game = FIXTUREMATCH();
+  EXPECT_DEATH(
+      {
+        GAMESTATE* snapshot = GAMESNAPSHOTTAKE(*game);
+        GAMESTATE* const kept = snapshot;
+        GAMESNAPSHOTRELEASE(snapshot);
+        std::printf("%d\n", static_cast<int>(kept->RANDOMWORDS.LOW));
+      },
+      "use-after-poison|heap-use-after-free");
+}
+#endif
 
 TEST(Simulation, ObjectCount) {
   struct Case { int64_t count; bool ok; int64_t after; };

@@ -89,7 +89,10 @@ inline const char* FIXTURECHECKSHAPE(const GAMESTATE& game, int64_t shipCount) {
 
 inline const char* FIXTURECHECKEDCOMMAND(GAMESTATE& game, const GAMECOMMAND& command, bool fromPeer,
                                          bool& accepted) {
-  auto expected = std::make_unique<GAMESTATE>(game);
+  // One copy for every command: a fresh 200 KB allocation each time would
+  // cost the fuzz target most of its speed under the sanitizers.
+  static GAMESTATE* const expected = new GAMESTATE;
+  *expected = game;
   GAMECLEARPERCOMMANDFIELDS(*expected);
   const int64_t ships = game.SHIPCOUNT;
   GAMECOMMANDRESULT result;

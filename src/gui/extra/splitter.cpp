@@ -173,8 +173,7 @@ void SPLITTER_UPDATE(WIDGET_STRUCT_* w) {
     (void)SPLITTER_CHANGEPOSITION(w, next);
     return;
   }
-  const bool helddown = primaryDown(INPUT_UNMASKEDMOUSEBUTTONS());
-  if (!helddown) d->PRESSBLOCKED = 0;
+  if (!primaryDown(INPUT_UNMASKEDMOUSEBUTTONS())) d->PRESSBLOCKED = 0;
   const bool inside = px >= w->ABSX && px < w->ABSX + w->WIDTH && py >= w->ABSY && py < w->ABSY + w->HEIGHT;
   if (down && !d->PRESSBLOCKED && GUI_ISPOINTERTARGET(w) && inside) {
     d->PRESSBLOCKED = d->DRAGGING = -1;
@@ -182,8 +181,6 @@ void SPLITTER_UPDATE(WIDGET_STRUCT_* w) {
     d->DRAGSTARTPOSITION = SPLITTER_GETPOSITION(w);
     return;
   }
-  // A press that began anywhere else blocks a drag until it is released.
-  if (helddown) d->PRESSBLOCKED = -1;
   SPLITTER_KEYBOARD(w, d);
 }
 

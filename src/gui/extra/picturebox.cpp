@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "gui/core/owncolour.h"
 #include "imaging/rasterimage.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -132,47 +133,27 @@ bool PICTUREBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style) {
 }
 
 bool PICTUREBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  PICTUREBOXDATA* d = PICTUREBOX_DATA(w);
-  if (!d) return false;
-  d->BACKCOLOR = colour;
-  d->BACKCOLORSET = -1;
-  return true;
+  return ownColourSet(PICTUREBOX_DATA(w), &PICTUREBOXDATA::BACKCOLORSET, &PICTUREBOXDATA::BACKCOLOR, colour);
 }
 
 bool PICTUREBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {
-  PICTUREBOXDATA* d = PICTUREBOX_DATA(w);
-  if (!d) return false;
-  d->FORECOLOR = colour;
-  d->FORECOLORSET = -1;
-  return true;
+  return ownColourSet(PICTUREBOX_DATA(w), &PICTUREBOXDATA::FORECOLORSET, &PICTUREBOXDATA::FORECOLOR, colour);
 }
 
 bool PICTUREBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  PICTUREBOXDATA* d = PICTUREBOX_DATA(w);
-  if (!d) return false;
-  d->BACKCOLORSET = 0;
-  return true;
+  return ownColourClear(PICTUREBOX_DATA(w), &PICTUREBOXDATA::BACKCOLORSET);
 }
 
 bool PICTUREBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w) {
-  PICTUREBOXDATA* d = PICTUREBOX_DATA(w);
-  if (!d) return false;
-  d->FORECOLORSET = 0;
-  return true;
+  return ownColourClear(PICTUREBOX_DATA(w), &PICTUREBOXDATA::FORECOLORSET);
 }
 
 bool PICTUREBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const PICTUREBOXDATA* d = PICTUREBOX_DATA(w);
-  const bool set = d && d->BACKCOLORSET;
-  if (colour) *colour = set ? d->BACKCOLOR : 0;
-  return set;
+  return ownColourGet(PICTUREBOX_DATA(w), &PICTUREBOXDATA::BACKCOLORSET, &PICTUREBOXDATA::BACKCOLOR, colour);
 }
 
 bool PICTUREBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
-  const PICTUREBOXDATA* d = PICTUREBOX_DATA(w);
-  const bool set = d && d->FORECOLORSET;
-  if (colour) *colour = set ? d->FORECOLOR : 0;
-  return set;
+  return ownColourGet(PICTUREBOX_DATA(w), &PICTUREBOXDATA::FORECOLORSET, &PICTUREBOXDATA::FORECOLOR, colour);
 }
 
 bool PICTUREBOX_SETIMAGE(WIDGET_STRUCT_* w, const RASTERIMAGE* image) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "gui/extra/extrawidget.h"
 #include "gui/extra/graphicshapeinternal.h"
 
 namespace {
@@ -163,21 +164,14 @@ WIDGET_STRUCT_* GRAPHICSHAPE_CREATEWITHOPTIONS(std::string_view name, int64_t x,
                                                int64_t height, const GRAPHICSHAPEOPTIONS& options,
                                                std::string_view text) {
   GRAPHICSHAPE_NORMALIZERENDERBOX(options.KIND, width, height);
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
-  auto* d = w ? static_cast<GRAPHICSHAPEDATA*>(GUI_ALLOCATE(sizeof(GRAPHICSHAPEDATA))) : nullptr;
-  if (!d || !GRAPHICSHAPE_LOADDATAFROMOPTIONS(*d, options, text)) {
-    GUI_RELEASE(d);
-    if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
-    }
+  WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width, height, sizeof(GRAPHICSHAPEDATA));
+  if (!w) return nullptr;
+  if (!GRAPHICSHAPE_LOADDATAFROMOPTIONS(*static_cast<GRAPHICSHAPEDATA*>(w->DATA), options, text)) {
+    extraDiscardWidget(w);
     return nullptr;
   }
-  w->VISIBLE = -1;
-  w->ENABLED = -1;
   w->RENDER = GRAPHICSHAPE_RENDER;
   w->DESTROY = GRAPHICSHAPE_DESTROY;
-  w->DATA = d;
   return w;
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui/core/focus.h"
 #include "gui/core/owncolour.h"
+#include "gui/extra/extrawidget.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/theme.h"
@@ -21,21 +22,15 @@ GROUPBOXDATA* dataOf(const WIDGET_STRUCT_* w) {
 
 WIDGET_STRUCT_* GROUPBOX_CREATE(std::string_view name, std::string_view caption, int64_t x, int64_t y, int64_t width,
                                 int64_t height) {
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width < 8 ? 8 : width, height < 8 ? 8 : height);
-  auto* d = w ? static_cast<GROUPBOXDATA*>(GUI_ALLOCATE(sizeof(GROUPBOXDATA))) : nullptr;
-  if (!d || !GUITEXT_ASSIGN(d->CAPTION, caption)) {
-    GUI_RELEASE(d);
-    if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
-    }
+  WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width < 8 ? 8 : width, height < 8 ? 8 : height,
+                                       sizeof(GROUPBOXDATA));
+  if (!w) return nullptr;
+  if (!GUITEXT_ASSIGN(static_cast<GROUPBOXDATA*>(w->DATA)->CAPTION, caption)) {
+    extraDiscardWidget(w);
     return nullptr;
   }
-  w->VISIBLE = -1;
-  w->ENABLED = -1;
   w->RENDER = GROUPBOX_RENDER;
   w->DESTROY = GROUPBOX_DESTROY;
-  w->DATA = d;
   return w;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "gui/core/owncolour.h"
+#include "gui/extra/extrawidget.h"
 #include "imaging/rasterimage.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -77,23 +78,17 @@ WIDGET_STRUCT_* PICTUREBOX_CREATE(std::string_view name, std::string_view text, 
   if (!PICTUREBOX_ISVALIDBORDERSTYLE(borderstyle)) return nullptr;
   if (width < PICTUREBOX_MINSIDE) width = PICTUREBOX_MINSIDE;
   if (height < PICTUREBOX_MINSIDE) height = PICTUREBOX_MINSIDE;
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
-  auto* d = w ? static_cast<PICTUREBOXDATA*>(GUI_ALLOCATE(sizeof(PICTUREBOXDATA))) : nullptr;
-  if (!d || !GUITEXT_ASSIGN(d->TEXT, text)) {
-    GUI_RELEASE(d);
-    if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
-    }
+  WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width, height, sizeof(PICTUREBOXDATA));
+  if (!w) return nullptr;
+  auto* d = static_cast<PICTUREBOXDATA*>(w->DATA);
+  if (!GUITEXT_ASSIGN(d->TEXT, text)) {
+    extraDiscardWidget(w);
     return nullptr;
   }
   d->BORDERSTYLE = borderstyle;
-  w->VISIBLE = -1;
-  w->ENABLED = -1;
   w->RENDER = PICTUREBOX_RENDER;
   w->UPDATE = PICTUREBOX_UPDATE;
   w->DESTROY = PICTUREBOX_DESTROY;
-  w->DATA = d;
   PICTUREBOX_APPLYCHILDCLIP(w, d);
   return w;
 }

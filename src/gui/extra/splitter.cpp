@@ -6,6 +6,7 @@
 #include "gui/core/anchors.h"
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
+#include "gui/extra/extrawidget.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/scancodes.h"
@@ -65,27 +66,18 @@ WIDGET_STRUCT_* SPLITTER_CREATE(std::string_view name, int64_t x, int64_t y, int
   if ((orientation != 0 && orientation != 1) || !inRange(x, 0, SPLITTER_LIMIT) || !inRange(y, 0, SPLITTER_LIMIT) ||
       !inRange(width, 1, SPLITTER_LIMIT) || !inRange(height, 1, SPLITTER_LIMIT))
     return nullptr;
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
-  auto* d = w ? static_cast<SPLITTERDATA*>(GUI_ALLOCATE(sizeof(SPLITTERDATA))) : nullptr;
-  if (!d) {
-    if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
-    }
-    return nullptr;
-  }
+  WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width, height, sizeof(SPLITTERDATA));
+  if (!w) return nullptr;
+  auto* d = static_cast<SPLITTERDATA*>(w->DATA);
   d->ORIENTATION = orientation;
   d->MAXIMUM = SPLITTER_LIMIT;
   w->ABSX = x;
   w->ABSY = y;
-  w->VISIBLE = -1;
-  w->ENABLED = -1;
   w->FOCUSABLE = -1;
   w->UPDATE = SPLITTER_UPDATE;
   w->RENDER = SPLITTER_RENDER;
   w->DESTROY = SPLITTER_DESTROY;
   w->CANCELINPUT = SPLITTER_CANCELINPUT;
-  w->DATA = d;
   return w;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/core/wide.h"
+#include "gui/extra/extrawidget.h"
 #include "gui/widgets/menu.h"
 #include "platform/draw.h"
 #include "platform/text.h"
@@ -105,20 +106,10 @@ WIDGET_STRUCT_* STATUSBAR_CREATE(std::string_view name, int64_t x, int64_t y, in
   if (characters < 1 || characters > STATUSBAR_MAXTEXTCHARACTERS) return nullptr;
   if (height <= 17) height = 18;
   if (height > 64) height = 64;
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width < 24 ? 24 : width, height);
-  auto* d = w ? static_cast<STATUSBARDATA*>(GUI_ALLOCATE(sizeof(STATUSBARDATA))) : nullptr;
-  if (!d) {
-    if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
-    }
-    return nullptr;
-  }
-  w->VISIBLE = -1;
-  w->ENABLED = -1;
+  WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width < 24 ? 24 : width, height, sizeof(STATUSBARDATA));
+  if (!w) return nullptr;
   w->RENDER = STATUSBAR_RENDER;
   w->DESTROY = STATUSBAR_DESTROY;
-  w->DATA = d;
   return w;
 }
 

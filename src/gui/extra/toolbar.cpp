@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "gui/extra/extrawidget.h"
 #include "gui/widgets/menu.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -50,23 +51,14 @@ WIDGET_STRUCT_* TOOLBAR_CREATE(std::string_view name, int64_t x, int64_t y, int6
   if (!validCaption(name)) return nullptr;
   if (height <= 23) height = 24;
   if (height > 48) height = 48;
-  WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width < 40 ? 40 : width, height);
-  auto* d = w ? static_cast<TOOLBARDATA*>(GUI_ALLOCATE(sizeof(TOOLBARDATA))) : nullptr;
-  if (!d) {
-    if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
-    }
-    return nullptr;
-  }
+  WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width < 40 ? 40 : width, height, sizeof(TOOLBARDATA));
+  if (!w) return nullptr;
+  auto* d = static_cast<TOOLBARDATA*>(w->DATA);
   d->HOTITEM = -1;
   d->PRESSEDITEM = -1;
-  w->VISIBLE = -1;
-  w->ENABLED = -1;
   w->UPDATE = TOOLBAR_UPDATE;
   w->RENDER = TOOLBAR_RENDER;
   w->DESTROY = TOOLBAR_DESTROY;
-  w->DATA = d;
   return w;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui/widgets/label.h"
+#include "gui/extra/creationfixture.h"
 #include "gui/extra/graphicshapefixture.h"
 
 namespace {
@@ -187,21 +188,9 @@ TEST_F(GraphicShapeRecordTest, ArgumentCreatorsFillTheirOptions) {
 }
 
 TEST_F(GraphicShapeRecordTest, CreationOutOfMemoryLeavesNothing) {
-  WIDGET_STRUCT_* made = nullptr;
   int64_t leak = -1;
-  const int64_t failures = GUIFIXTUREFAILEACHALLOCATION(
-      [&] {
-        made = GRAPHICSHAPE_CREATEWITHOPTIONS("shape", 0, 0, 20, 20, OPTIONS(2), "text");
-        return made != nullptr;
-      },
-      [&] {
-        if (made) {
-          GUI_ADDWIDGET(made);
-          EXPECT_TRUE(GUI_REMOVEWIDGETPTR(made));
-        }
-        made = nullptr;
-      },
-      leak);
+  const int64_t failures =
+      FAILEACHCREATION([] { return GRAPHICSHAPE_CREATEWITHOPTIONS("shape", 0, 0, 20, 20, OPTIONS(2), "text"); }, &leak);
   EXPECT_EQ(leak, -1);
   // The widget record, its name, the shape record and its text: each of the
   // four failing in turn gave none and left nothing behind.

@@ -9,6 +9,7 @@
 #include "imaging/rasterimage.h"
 #include "platform/image.h"
 #include "platform/scancodes.h"
+#include "gui/extra/creationfixture.h"
 #include "support/drawlog.h"
 #include "support/guitest.h"
 
@@ -63,21 +64,8 @@ TEST_F(PictureBoxTest, CreationBordersAndChildClip) {
 }
 
 TEST_F(PictureBoxTest, CreationOutOfMemoryLeavesNothing) {
-  WIDGET_STRUCT_* made = nullptr;
   int64_t leak = -1;
-  const int64_t failures = GUIFIXTUREFAILEACHALLOCATION(
-      [&] {
-        made = PICTUREBOX_CREATE("p", "caption", 0, 0, 40, 40, 1);
-        return made != nullptr;
-      },
-      [&] {
-        if (made) {
-          GUI_ADDWIDGET(made);
-          EXPECT_TRUE(GUI_REMOVEWIDGETPTR(made));
-        }
-        made = nullptr;
-      },
-      leak);
+  const int64_t failures = FAILEACHCREATION([] { return PICTUREBOX_CREATE("p", "caption", 0, 0, 40, 40, 1); }, &leak);
   EXPECT_EQ(leak, -1);
   EXPECT_EQ(failures, 4) << "the widget, its name, the record and the caption";
 }

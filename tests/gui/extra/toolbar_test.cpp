@@ -3,6 +3,7 @@
 // procedure that removes the toolbar.
 #include "gui/extra/toolbar.h"
 #include "platform/theme.h"
+#include "gui/extra/creationfixture.h"
 #include "support/drawlog.h"
 #include "support/guitest.h"
 
@@ -81,17 +82,7 @@ TEST_F(ToolbarTest, Refusals) {
     GUI_ADDWIDGET(bar);
   }
   int64_t leak = -1;
-  WIDGET_STRUCT_* made = nullptr;
-  EXPECT_EQ(GUIFIXTUREFAILEACHALLOCATION([&] { return (made = TOOLBAR_CREATE("x", 0, 0, 50, 30)) != nullptr; },
-                                         [&] {
-                                           if (made) {
-                                             GUI_ADDWIDGET(made);
-                                             GUI_REMOVEWIDGETPTR(made);
-                                           }
-                                           made = nullptr;
-                                         },
-                                         leak),
-            3);
+  EXPECT_EQ(FAILEACHCREATION([] { return TOOLBAR_CREATE("x", 0, 0, 50, 30); }, &leak), 3);
   EXPECT_EQ(leak, -1);
 }
 

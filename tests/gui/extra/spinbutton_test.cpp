@@ -173,3 +173,24 @@ TEST_F(SpinButtonTest, PartsAndArrows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpinButtonTest, PixelsOnThePage) {
+  WIDGET_STRUCT_* s = SPIN(0, 10, 5, 1);  // left part 100..109, right 110..119
+  BACKEND_CLEAR(0);
+  SPINBUTTON_RENDER(s);
+  const THEMECOLORS& t = CURRENT_THEME;
+  EXPECT_EQ(PIXEL(100, 100), t.BORDER);
+  EXPECT_EQ(PIXEL(101, 101), t.WINDOW) << "raised: light top-left";
+  EXPECT_EQ(PIXEL(108, 138), t.SHADOW);
+  EXPECT_EQ(PIXEL(105, 120), t.TEXT) << "the left arrow's tip";
+  EXPECT_EQ(PIXEL(115, 120), t.TEXT) << "the right arrow's tip";
+  POINTER(105, 120, 1);
+  BACKEND_CLEAR(0);
+  SPINBUTTON_RENDER(s);
+  EXPECT_EQ(PIXEL(101, 101), t.SHADOW) << "pressed: the colours change places";
+  POINTER(105, 120, 0);
+}
+
+}  // namespace

@@ -133,3 +133,21 @@ TEST_F(SplitterTest, GripMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplitterTest, PixelsOnThePage) {
+  WIDGET_STRUCT_* s = BAR(100, 100, 6, 60, 1);
+  BACKEND_CLEAR(0);
+  SPLITTER_RENDER(s);
+  EXPECT_EQ(PIXEL(103, 124), CURRENT_THEME.SHADOW) << "a grip mark";
+  EXPECT_EQ(PIXEL(103, 125), CURRENT_THEME.WINDOW) << "its light line";
+  EXPECT_EQ(PIXEL(101, 140), CURRENT_THEME.FACE);
+  POINTER(102, 110, 1);
+  BACKEND_CLEAR(0);
+  SPLITTER_RENDER(s);
+  EXPECT_EQ(PIXEL(103, 124), CURRENT_THEME.HIGHLIGHT) << "lit while dragging";
+  POINTER(102, 110, 0);
+}
+
+}  // namespace

@@ -121,3 +121,17 @@ TEST_F(StatusBarTest, PaintingTextsAndSeparators) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusBarTest, PixelsOnThePage) {
+  WIDGET_STRUCT_* s = BAR(302, {100, 0});
+  BACKEND_CLEAR(0);
+  STATUSBAR_RENDER(s);
+  EXPECT_EQ(PIXEL(50, 100), THEME_GETCOLOR(0)) << "the top edge";
+  EXPECT_EQ(PIXEL(110, 110), THEME_GETCOLOR(0)) << "the first panel's separator at its right end";
+  EXPECT_EQ(PIXEL(110, 102), THEME_GETCOLOR(2)) << "the separator starts 3 below the top";
+  EXPECT_EQ(PIXEL(300, 110), THEME_GETCOLOR(2)) << "no separator after the last panel";
+}
+
+}  // namespace

@@ -9,7 +9,17 @@
 #include "gui/core/focus.h"
 #include "gui/core/layout.h"
 #include "gui/extra/comboboxinternal.h"
+#include "gui/extra/canvas.h"
+#include "gui/extra/graphicshape.h"
+#include "gui/extra/groupbox.h"
 #include "gui/extra/menubar.h"
+#include "gui/extra/picturebox.h"
+#include "gui/extra/primitiveshapes.h"
+#include "gui/extra/spinbutton.h"
+#include "gui/extra/splitter.h"
+#include "gui/extra/statusbar.h"
+#include "gui/extra/timerwidget.h"
+#include "gui/extra/toolbar.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/confirmdialog.h"
@@ -178,10 +188,16 @@ TEST(KindProcedures, DestroyAndRenderArePairwiseDistinct) {
   const WIDGETPROC destroys[] = {BUTTON_DESTROY,    CHECKBOX_DESTROY,  CONFIRMDIALOG_DESTROY, LABEL_DESTROY,
                                  LAYOUT_DESTROY,    LISTBOX_DESTROY,   MENU_DESTROY,          RADIOBOX_DESTROY,
                                  RECTWIDGET_DESTROY, SCROLLBAR_DESTROY, SUBWINDOW_DESTROY,     TEXTBOX_DESTROY,
-                                 THEMEFRAME_DESTROY, COMBOBOX_DESTROY,  MENUBAR_DESTROY};
+                                 THEMEFRAME_DESTROY, COMBOBOX_DESTROY,  MENUBAR_DESTROY,
+                                 GRAPHICSHAPE_DESTROY, PICTUREBOX_DESTROY, TOOLBAR_DESTROY, STATUSBAR_DESTROY,
+                                 SPLITTER_DESTROY, GROUPBOX_DESTROY, TIMERWIDGET_DESTROY, SPINBUTTON_DESTROY,
+                                 LINEWIDGET_DESTROY, CIRCLEWIDGET_DESTROY, CURVEWIDGET_DESTROY, CANVAS_DESTROY};
   const WIDGETPROC renders[] = {BUTTON_RENDER,    CHECKBOX_RENDER,   LABEL_RENDER,     LISTBOX_RENDER,
                                 MENU_RENDER,      RADIOBOX_RENDER,   RECTWIDGET_RENDER, SCROLLBAR_RENDER,
-                                SUBWINDOW_RENDER, TEXTBOX_RENDER,    THEMEFRAME_RENDER, COMBOBOX_RENDER,  MENUBAR_RENDER};
+                                SUBWINDOW_RENDER, TEXTBOX_RENDER,    THEMEFRAME_RENDER, COMBOBOX_RENDER,  MENUBAR_RENDER,
+                                GRAPHICSHAPE_RENDER, PICTUREBOX_RENDER, TOOLBAR_RENDER, STATUSBAR_RENDER,
+                                SPLITTER_RENDER, GROUPBOX_RENDER, SPINBUTTON_RENDER, LINEWIDGET_RENDER,
+                                CIRCLEWIDGET_RENDER, CURVEWIDGET_RENDER, CANVAS_RENDER};
   std::set<WIDGETPROC> seen;
   for (WIDGETPROC p : destroys) EXPECT_TRUE(seen.insert(p).second);
   for (WIDGETPROC p : renders) EXPECT_TRUE(seen.insert(p).second);

@@ -1,0 +1,306 @@
+// The graphic shape's drawing, read on the recording of back-end calls
+// (alphas, gradient colours, one call a row or a pixel, segment counts,
+// polygon rows, curve ends, fitted text, the caret) and on the headless
+// page's pixels for one shape of each kind.
+#include <array>
+
+#include "gui/extra/graphicshapefixture.h"
+#include "platform/draw.h"
+
+namespace {
+
+constexpr uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, GREEN = 0xFF00FF00u, BLACK = 0xFF000000u,
+                   WHITE = 0xFFFFFFFFu;
+
+using GraphicShapeDrawTest = GraphicShapeFixture;
+
+// The colour of the PSETALPHA call at (x, y), 0 when there is none.
+uint32_t pointColour(const std::vector<DRAWRECORDENTRY>& log, int64_t x, int64_t y) {
+  for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_PSETALPHA"))
+    if (e.ARGS[0] == x && e.ARGS[1] == y) return static_cast<uint32_t>(e.ARGS[2]);
+  return 0;
+}
+
+TEST_F(GraphicShapeDrawTest, AlphaArithmetic) {
+  struct Case { int64_t a, b, want; };
+  const Case cases[] = {{255, 255, 255}, {200, 100, 78}, {128, 255, 128}, {300, -5, 0}, {0, 255, 0}};
+  for (const Case& c : cases) EXPECT_EQ(GRAPHICSHAPE_COMBINEALPHA(c.a, c.b), c.want) << c.a << " " << c.b;
+  EXPECT_EQ(GRAPHICSHAPE_BLENDCOLOR(RED, BLUE, 50, 100), 0xFF7F007Fu);
+  EXPECT_EQ(GRAPHICSHAPE_BLENDCOLOR(0x12345678u, BLUE, 5, 0), 0x12345678u) << "no span keeps the first colour";
+  EXPECT_EQ(GRAPHICSHAPE_BLENDCOLOR(0x00FF0000u, BLUE, -4, 10), 0xFFFF0000u) << "blends are opaque, t clamped";
+}
+
+TEST_F(GraphicShapeDrawTest, ObjectAlphaZeroDrawsNothingAndHalfStrokes) {
+  WIDGET_STRUCT_* w = SHAPE(GRAPHICSHAPEKIND_BUTTON, 10, 10, 60, 30, "OK");
+  GRAPHICSHAPE_SETINTERACTIVE(w, -1, nullptr);
+  GUI_SETFOCUS(w);
+  ASSERT_TRUE(w->HASFOCUS);
+  EXPECT_FALSE(RENDERLOG(w).empty());
+  GRAPHICSHAPE_SETOBJECTALPHA(w, 0);
+  EXPECT_TRUE(RENDERLOG(w).empty()) << "not even the focus mark";
+
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_LINE);
+  o.OBJECTALPHA = 128;
+  const auto log = OPTIONSLOG(o, 0, 0, 10, 10);
+  EXPECT_TRUE(HAS(log, "BACKEND_LINEEX", {0, 0, 10, 10, BLACK, 1, 128}));
+}
+
+TEST_F(GraphicShapeDrawTest, HorizontalGradientIsDrawnPixelByPixel) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_RECTANGLE);
+  o.FILLED = -1;
+  o.FILLMODE = GRAPHICSHAPEFILL_HORIZONTAL;
+  o.FILLCOLOR = RED;
+  o.FILLENDCOLOR = BLUE;
+  o.FILLALPHA = 200;
+  o.LINEWIDTH = 0;
+  const auto log = OPTIONSLOG(o, 100, 50, 101, 3);
+  const auto points = DRAWLOGCALLS(log, "BACKEND_PSETALPHA");
+  EXPECT_EQ(points.size(), 303u) << "one call a pixel";
+  EXPECT_EQ(pointColour(log, 100, 50), RED);
+  EXPECT_EQ(pointColour(log, 200, 52), BLUE);
+  EXPECT_EQ(pointColour(log, 150, 51), 0xFF7F007Fu);
+  for (const DRAWRECORDENTRY& e : points) {
+    EXPECT_EQ(static_cast<uint32_t>(e.ARGS[2]) >> 24, 255u);
+    EXPECT_EQ(e.ARGS[3], 200) << "the fill alpha goes to the back end apart";
+  }
+
+  o.FILLMODE = GRAPHICSHAPEFILL_MIRRORED;
+  const auto mirrored = OPTIONSLOG(o, 0, 0, 11, 1);
+  EXPECT_EQ(pointColour(mirrored, 0, 0), BLUE);
+  EXPECT_EQ(pointColour(mirrored, 10, 0), BLUE);
+  EXPECT_EQ(pointColour(mirrored, 5, 0), RED);
+}
+
+TEST_F(GraphicShapeDrawTest, SolidAndVerticalFillsCostOneCallARowOrBox) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_RECTANGLE);
+  o.FILLED = -1;
+  o.FILLCOLOR = RED;
+  o.FILLENDCOLOR = BLUE;
+  o.LINEWIDTH = 0;
+  const auto solid = DRAWLOGCALLS(OPTIONSLOG(o, 0, 0, 40, 30), "BACKEND_RECTEX");
+  ASSERT_EQ(solid.size(), 2u) << "the fill, and the outline of width 0 that draws nothing";
+  EXPECT_EQ(solid[0].ARGS, (std::vector<int64_t>{0, 0, 40, 30, RED, 1, 1, 255}));
+  o.FILLMODE = GRAPHICSHAPEFILL_VERTICAL;
+  const auto rows = DRAWLOGCALLS(OPTIONSLOG(o, 0, 0, 40, 30), "BACKEND_LINEEX");
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows.front().ARGS, (std::vector<int64_t>{0, 0, 39, 0, RED, 1, 255}));
+  EXPECT_EQ(rows.back().ARGS, (std::vector<int64_t>{0, 29, 39, 29, BLUE, 1, 255}));
+}
+
+TEST_F(GraphicShapeDrawTest, StopsReplaceTheEndColourFromTwoStopsOn) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_RECTANGLE);
+  o.FILLED = -1;
+  o.FILLMODE = GRAPHICSHAPEFILL_HORIZONTAL;
+  o.FILLCOLOR = RED;
+  o.FILLENDCOLOR = GREEN;
+  o.LINEWIDTH = 0;
+  o.GRADIENTSTOPPOSITION[0] = 0;
+  o.GRADIENTSTOPCOLOR[0] = RED;
+  o.GRADIENTSTOPPOSITION[1] = 10000;
+  o.GRADIENTSTOPCOLOR[1] = BLUE;
+  o.GRADIENTSTOPCOUNT = 2;
+  const auto two = OPTIONSLOG(o, 0, 0, 101, 1);
+  EXPECT_EQ(pointColour(two, 100, 0), BLUE);
+  EXPECT_EQ(pointColour(two, 50, 0), 0xFF7F007Fu);
+  o.GRADIENTSTOPCOUNT = 1;
+  const auto one = OPTIONSLOG(o, 0, 0, 101, 1);
+  EXPECT_EQ(pointColour(one, 100, 0), GREEN) << "one stop keeps the two-colour blend";
+  // A repeated position jumps to the later colour.
+  EXPECT_EQ(GRAPHICSHAPE_GRADIENTCOLOR(5, 0, 11, 1, GRAPHICSHAPEFILL_HORIZONTAL, RED, GREEN, 3,
+                                       std::array<int64_t, 3>{0, 5000, 5000}.data(),
+                                       std::array<uint32_t, 3>{RED, GREEN, BLUE}.data()),
+            GREEN);
+}
+
+TEST_F(GraphicShapeDrawTest, RoundedBoxes) {
+  struct Case { const char* what; int64_t h, radius; bool plain; };
+  const Case cases[] = {{"3 pixels high", 3, 8, true}, {"radius 0", 40, 0, true}, {"rounded", 40, 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_ROUNDRECT);
+    o.CORNERRADIUS = c.radius;
+    const auto log = OPTIONSLOG(o, 10, 10, 60, c.h);
+    EXPECT_EQ(DRAWLOGCALLS(log, "BACKEND_LINEEX").empty(), c.plain);
+    EXPECT_EQ(HAS(log, "BACKEND_RECTEX", {10, 10, 60, c.h, BLACK, 0, 1, 255}), c.plain);
+    if (!c.plain) {
+      EXPECT_TRUE(HAS(log, "BACKEND_LINEEX", {18, 10, 61, 10, BLACK, 1, 255})) << "row 0 loses the radius";
+    }
+  }
+  EXPECT_EQ(GRAPHICSHAPE_ROUNDRECTINSET(0, 40, 8), 8);
+  EXPECT_EQ(GRAPHICSHAPE_ROUNDRECTINSET(20, 40, 8), 0);
+  EXPECT_EQ(GRAPHICSHAPE_ROUNDRECTINSET(39, 40, 8), 8);
+}
+
+TEST_F(GraphicShapeDrawTest, PolygonFillStopsAboveItsBottomVertex) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_POLYGON);
+  o.FILLED = -1;
+  o.FILLCOLOR = RED;
+  o.LINEWIDTH = 0;
+  const auto log = OPTIONSLOG(o, 100, 100, 30, 30, "", {0, 20, 5}, {0, 4, 10});
+  const auto spans = DRAWLOGCALLS(log, "BACKEND_LINEEX");
+  ASSERT_EQ(spans.size(), 10u) << "rows 0..9 of a polygon 0..10 high";
+  for (size_t i = 0; i < spans.size(); ++i) {
+    EXPECT_EQ(spans[i].ARGS[1], 100 + static_cast<int64_t>(i));
+    EXPECT_EQ(spans[i].ARGS[1], spans[i].ARGS[3]);
+  }
+  o.LINEWIDTH = 1;
+  const auto outlined = OPTIONSLOG(o, 100, 100, 30, 30, "", {0, 20, 5}, {0, 4, 10});
+  EXPECT_TRUE(HAS(outlined, "BACKEND_LINEEX", {105, 110, 100, 100, BLACK, 1, 255})) << "the closing edge";
+}
+
+TEST_F(GraphicShapeDrawTest, CurvesAndEllipsesUseFixedSegmentCounts) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_CURVE);
+  const auto cubic = DRAWLOGCALLS(OPTIONSLOG(o, 50, 60, 100, 100, "", {0, 30, 70, 97}, {0, 90, 5, 41}),
+                                  "BACKEND_LINEEX");
+  ASSERT_EQ(cubic.size(), 32u);
+  EXPECT_EQ(cubic.front().ARGS[0], 50);
+  EXPECT_EQ(cubic.back().ARGS[2], 147) << "the curve ends on point 4";
+  EXPECT_EQ(cubic.back().ARGS[3], 101);
+  const auto quadratic = DRAWLOGCALLS(OPTIONSLOG(o, 0, 0, 100, 100, "", {0, 50, 99}, {0, 80, 3}), "BACKEND_LINEEX");
+  ASSERT_EQ(quadratic.size(), 32u);
+  EXPECT_EQ(quadratic.back().ARGS[2], 99);
+  EXPECT_EQ(quadratic.back().ARGS[3], 3);
+  const auto arch = DRAWLOGCALLS(OPTIONSLOG(o, 0, 0, 100, 40), "BACKEND_LINEEX");
+  ASSERT_EQ(arch.size(), 32u);
+  EXPECT_EQ(arch.front().ARGS[1], 40);
+  EXPECT_EQ(arch[15].ARGS[3], 20) << "the arch peaks half way to its control point";
+
+  const auto ellipse = DRAWLOGCALLS(OPTIONSLOG(OPTIONS(GRAPHICSHAPEKIND_ELLIPSE), 0, 0, 80, 40), "BACKEND_LINEEX");
+  ASSERT_EQ(ellipse.size(), 64u);
+  EXPECT_EQ(ellipse.front().ARGS[0], 80);
+  EXPECT_EQ(ellipse.back().ARGS[2], 80);
+  const auto half = DRAWLOGCALLS(OPTIONSLOG(OPTIONS(GRAPHICSHAPEKIND_HALFELLIPSE), 0, 0, 20, 60), "BACKEND_LINEEX");
+  ASSERT_EQ(half.size(), 33u) << "32 arc segments and the flat side";
+  EXPECT_EQ(half.back().ARGS, (std::vector<int64_t>{0, 0, 0, 59, BLACK, 1, 255}));
+}
+
+TEST_F(GraphicShapeDrawTest, FittedText) {
+  // Face 0 is the fixture's fixed font: 10 pixels an advance, lines 14 high.
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_TEXT);
+  o.FONT = 0;
+  o.FITTEXT = -1;
+  struct Case { const char* what; const char* text; int64_t w, h; const char* call; std::vector<int64_t> args; };
+  const Case cases[] = {
+      {"enlarged", "ABC", 70, 30, "BACKEND_PRINTALIGNEDSCALEDALPHA", {0, 0, 70, 30, BLACK, 0, 0, 0, 2, 2, 255}},
+      {"scales capped at 6", "ABC", 300, 200, "BACKEND_PRINTALIGNEDSCALEDALPHA",
+       {0, 0, 300, 200, BLACK, 0, 0, 0, 6, 6, 255}},
+      {"a space is drawn plainly", "A C", 100, 20, "BACKEND_PRINTALIGNEDALPHA", {0, 0, 100, 20, BLACK, 0, 0, 0, 255}},
+      {"too wide to fit", "ABCDEFGHIJK", 100, 20, "BACKEND_PRINTALIGNEDALPHA", {0, 0, 100, 20, BLACK, 0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto prints = DRAWLOGPRINTS(OPTIONSLOG(o, 0, 0, c.w, c.h, c.text));
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].CALL, c.call);
+    EXPECT_EQ(prints[0].ARGS, c.args);
+  }
+  const auto spread = DRAWLOGPRINTS(OPTIONSLOG(o, 0, 0, 100, 20, "ABC"));
+  ASSERT_EQ(spread.size(), 3u) << "spread byte by byte";
+  EXPECT_EQ(spread[0].ARGS[0], 0);
+  EXPECT_EQ(spread[1].ARGS[0], 45);
+  EXPECT_EQ(spread[2].ARGS[0], 90) << "the last byte ends on the right edge";
+}
+
+TEST_F(GraphicShapeDrawTest, RectangleTextNeedsRoom) {
+  struct Case { int64_t w, h; bool shown; };
+  const Case cases[] = {{18, 40, false}, {19, 40, true}, {60, 12, false}, {60, 13, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    EXPECT_EQ(DRAWLOGPRINTS(OPTIONSLOG(OPTIONS(GRAPHICSHAPEKIND_RECTANGLE), 0, 0, c.w, c.h, "T")).size(),
+              c.shown ? 1u : 0u);
+  }
+}
+
+TEST_F(GraphicShapeDrawTest, CaretBlinksAfterTheText) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_LABELFIELD);
+  o.FONT = 0;
+  o.HALIGN = 2;
+  WIDGET_STRUCT_* w = ADD(GRAPHICSHAPE_CREATEWITHOPTIONS("field", 20, 30, 120, 24, o, "abcd"));
+  GRAPHICSHAPE_SETINTERACTIVE(w, -1, nullptr);
+  GUI_SETFOCUS(w);
+  struct Case { double now; bool caret; };
+  const Case cases[] = {{1000.2, true}, {1000.49, true}, {1000.5, false}, {1000.9, false}, {1001.1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    FAKECLOCK::NOW = c.now;
+    const auto carets = DRAWLOGPRINTS(RENDERLOG(w), "|");
+    ASSERT_EQ(carets.size(), c.caret ? 1u : 0u);
+    if (c.caret) {
+      EXPECT_EQ(carets[0].ARGS, (std::vector<int64_t>{20 + 3 + 40, 30 + 5, BLACK, 0, 255}));
+    }
+  }
+  GUI_SETFOCUS(nullptr);
+  FAKECLOCK::NOW = 1000.2;
+  EXPECT_TRUE(DRAWLOGPRINTS(RENDERLOG(w), "|").empty()) << "only while focused";
+}
+
+TEST_F(GraphicShapeDrawTest, ClipToBoundsWrapsTheDrawing) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_ELLIPSE);
+  o.CLIPTOBOUNDS = -1;
+  const auto log = OPTIONSLOG(o, 5, 6, 30, 20);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front().CALL, "BACKEND_SETCLIP");
+  EXPECT_EQ(log.front().ARGS, (std::vector<int64_t>{5, 6, 30, 20}));
+  EXPECT_EQ(log.back().CALL, "BACKEND_RESETCLIP");
+  EXPECT_EQ(log[1].CLIPWIDTH, 30);
+}
+
+// One shape of each kind on the headless page, 60 x 40 at (100, 100), black
+// lines, a green fill, white around: a pixel each kind must paint, and one
+// it must leave.
+TEST_F(GraphicShapeDrawTest, GoldenPixelsOfEveryKind) {
+  struct Case { int64_t kind; int64_t x, y; uint32_t colour; int64_t ox, oy; uint32_t other; };
+  const Case cases[] = {
+      {GRAPHICSHAPEKIND_LINE, 100, 100, BLACK, 130, 110, WHITE},
+      {GRAPHICSHAPEKIND_RECTANGLE, 130, 125, GREEN, 100, 120, BLACK},
+      {GRAPHICSHAPEKIND_ROUNDRECT, 130, 120, GREEN, 100, 100, WHITE},
+      {GRAPHICSHAPEKIND_ELLIPSE, 130, 120, GREEN, 101, 101, WHITE},
+      {GRAPHICSHAPEKIND_POLYLINE, 130, 120, BLACK, 130, 110, WHITE},
+      {GRAPHICSHAPEKIND_POLYGON, 130, 125, GREEN, 159, 139, BLACK},
+      {GRAPHICSHAPEKIND_CURVE, 130, 120, BLACK, 130, 130, WHITE},
+      {GRAPHICSHAPEKIND_TEXTFIELD, 150, 130, GREEN, 100, 139, BLACK},
+      {GRAPHICSHAPEKIND_BUTTON, 150, 130, GREEN, 159, 100, BLACK},
+      {GRAPHICSHAPEKIND_PLACEHOLDER, 130, 120, BLACK, 115, 135, WHITE},
+      {GRAPHICSHAPEKIND_ELLIPSEBASE, 130, 140, BLACK, 130, 120, WHITE},
+      {GRAPHICSHAPEKIND_ELLIPSERADIUS, 145, 120, BLACK, 130, 130, GREEN},
+      {GRAPHICSHAPEKIND_HALFELLIPSE, 130, 130, GREEN, 130, 140, BLACK},
+      {GRAPHICSHAPEKIND_STRAIGHTLINE, 160, 140, BLACK, 110, 130, WHITE},
+      {GRAPHICSHAPEKIND_LEVEL, 160, 100, BLACK, 150, 110, WHITE},
+      {GRAPHICSHAPEKIND_CHECKBOX, 108, 120, GREEN, 100, 120, BLACK},
+      {GRAPHICSHAPEKIND_COMBOBOX, 130, 120, BLACK, 110, 135, GREEN},
+      {GRAPHICSHAPEKIND_LISTBOX, 130, 110, GREEN, 100, 120, BLACK},
+      {GRAPHICSHAPEKIND_LABELFIELD, 150, 120, GREEN, 159, 120, BLACK},
+      {GRAPHICSHAPEKIND_CALENDAR, 130, 105, 0xFFD2D2D2u, 130, 112, BLACK},
+      {GRAPHICSHAPEKIND_DROPDOWN, 130, 110, BLACK, 110, 135, GREEN},
+      {GRAPHICSHAPEKIND_RADIOGROUP, 150, 130, GREEN, 100, 130, BLACK},
+      {GRAPHICSHAPEKIND_TRENDLEVEL, 104, 126, 0xFF0078C8u, 150, 135, GREEN},
+      {GRAPHICSHAPEKIND_TREND, 156, 104, 0xFF0078C8u, 100, 110, BLACK},
+      {GRAPHICSHAPEKIND_TRENDPAIR, 104, 113, 0xFFC85050u, 150, 135, GREEN},
+      {GRAPHICSHAPEKIND_ALARMLIST, 130, 105, 0xFFE6E6E6u, 130, 125, 0xFFFFD7D7u},
+      {GRAPHICSHAPEKIND_FRAME, 160, 100, BLACK, 115, 135, WHITE},
+      {99, 100, 140, BLACK, 140, 110, WHITE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    GRAPHICSHAPEOPTIONS o = OPTIONS(c.kind);
+    o.FILLED = -1;
+    o.FILLCOLOR = o.FILLENDCOLOR = GREEN;
+    BACKEND_CLEAR(WHITE);
+    GRAPHICSHAPE_RENDERWITHOPTIONS(100, 100, 60, 40, o, "", 0, nullptr, 0, nullptr, 0);
+    EXPECT_EQ(PIXEL(c.x, c.y), c.colour);
+    EXPECT_EQ(PIXEL(c.ox, c.oy), c.other);
+  }
+  // Kind 8 is text only: its pixels lie inside the box, black on white.
+  BACKEND_CLEAR(WHITE);
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_TEXT);
+  o.FONT = 0;
+  GRAPHICSHAPE_RENDERWITHOPTIONS(100, 100, 60, 40, o, "WW", 0, nullptr, 0, nullptr, 0);
+  EXPECT_GT(COUNT(BLACK), 10);
+  int64_t outside = 0;
+  for (int64_t y = 90; y < 150; ++y)
+    for (int64_t x = 90; x < 170; ++x)
+      if ((x < 100 || x >= 160 || y < 100 || y >= 140) && PIXEL(x, y) != WHITE) ++outside;
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The picture box: creation and its borders, the canvas fitted to the
+// client area, the print grid's refusals and colours, the image copy, the
+// key handlers, painting on the page, and what destruction gives back.
+#include <cstring>
+
+#include "gui/core/navigation.h"
+#include "gui/extra/picturebox.h"
+#include "gui/widgets/label.h"
+#include "imaging/rasterimage.h"
+#include "platform/image.h"
+#include "platform/scancodes.h"
+#include "gui/extra/creationfixture.h"
+#include "support/drawlog.h"
+#include "support/guitest.h"
+
+namespace {
+
+constexpr uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, GREEN = 0xFF00FF00u;
+
+class PictureBoxTest : public GuiTest {
+ protected:
+  static WIDGET_STRUCT_* BOX(int64_t w, int64_t h, int64_t style, std::string_view text = {}) {
+    WIDGET_STRUCT_* b = PICTUREBOX_CREATE("picture", text, 10, 20, w, h, style);
+    EXPECT_NE(b, nullptr);
+    if (!b) return nullptr;
+    GUI_ADDWIDGET(b);
+    GUI_SYNCHRONIZELAYOUT();
+    return b;
+  }
+  static PICTUREBOXDATA* D(WIDGET_STRUCT_* w) { return PICTUREBOX_DATA(w); }
+  // A decoded-image record over a fresh buffer of one colour.
+  static RASTERIMAGE* IMAGE(int64_t w, int64_t h, uint32_t colour, int32_t recordwidth) {
+    auto* r = new RASTERIMAGE{};
+    r->IMAGE = BACKEND_CREATEIMAGE(w, h, colour, 32);
+    r->WIDTH = recordwidth;
+    r->HEIGHT = static_cast<int32_t>(h);
+    r->FORMAT = RASTERFORMAT_BMP;
+    return r;
+  }
+  static bool PAINTED(WIDGET_STRUCT_* w, int64_t x, int64_t y) {
+    uint32_t c = 0;
+    bool p = false;
+    return PICTUREBOX_READPIXEL(w, x, y, &c, &p) && p;
+  }
+};
+
+TEST_F(PictureBoxTest, CreationBordersAndChildClip) {
+  EXPECT_EQ(PICTUREBOX_CREATE("p", "", 0, 0, 50, 50, 4), nullptr);
+  EXPECT_EQ(PICTUREBOX_CREATE("p", "", 0, 0, 50, 50, -1), nullptr);
+  WIDGET_STRUCT_* small = BOX(2, 1, 0);
+  EXPECT_EQ(small->WIDTH, 4);
+  EXPECT_EQ(small->HEIGHT, 4);
+  EXPECT_FALSE(small->FOCUSABLE);
+  struct Case { int64_t style, inset; };
+  const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    ASSERT_TRUE(PICTUREBOX_SETBORDERSTYLE(small, c.style));
+    EXPECT_TRUE(small->CLIPCHILDREN);
+    for (int64_t inset : small->CLIENTINSETS) EXPECT_EQ(inset, c.inset);
+  }
+  EXPECT_FALSE(PICTUREBOX_SETBORDERSTYLE(small, 4));
+  EXPECT_EQ(D(small)->BORDERSTYLE, 3);
+}
+
+TEST_F(PictureBoxTest, CreationOutOfMemoryLeavesNothing) {
+  int64_t leak = -1;
+  const int64_t failures = FAILEACHCREATION([] { return PICTUREBOX_CREATE("p", "caption", 0, 0, 40, 40, 1); }, &leak);
+  EXPECT_EQ(leak, -1);
+  EXPECT_EQ(failures, 4) << "the widget, its name, the record and the caption";
+}
+
+TEST_F(PictureBoxTest, CanvasFollowsTheClientArea) {
+  WIDGET_STRUCT_* b = BOX(100, 60, PICTUREBOXBORDER_SUNKEN);
+  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVASTOCLIENT(b, 3, 3));
+  EXPECT_EQ(D(b)->CANVASWIDTH, 90);
+  EXPECT_EQ(D(b)->CANVASHEIGHT, 50);
+  ASSERT_TRUE(PICTUREBOX_SETPIXEL(b, 0, 0, RED));
+  ASSERT_TRUE(PICTUREBOX_SETPIXEL(b, 89, 49, BLUE));
+  EXPECT_EQ(D(b)->PIXELCANVAS.WIDTH, 90);
+  ASSERT_TRUE(PICTUREBOX_SETBORDERSTYLE(b, PICTUREBOXBORDER_NONE));
+  EXPECT_EQ(D(b)->PIXELCANVAS.WIDTH, 90) << "until the next update";
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(D(b)->CANVASWIDTH, 94);
+  EXPECT_EQ(D(b)->CANVASHEIGHT, 54);
+  EXPECT_EQ(D(b)->PIXELCANVAS.WIDTH, 94);
+  EXPECT_TRUE(PAINTED(b, 0, 0));
+  EXPECT_TRUE(PAINTED(b, 89, 49));
+  EXPECT_FALSE(PAINTED(b, 93, 53));
+
+  // Margins too large for the widget: refused, the canvas as it was.
+  PICTUREBOXDATA before = *D(b);
+  EXPECT_FALSE(PICTUREBOX_SETPIXELCANVASTOCLIENT(b, 50, 0));
+  EXPECT_FALSE(PICTUREBOX_SETPIXELCANVASTOCLIENT(b, 65537, 0));
+  EXPECT_EQ(std::memcmp(&before, D(b), sizeof before), 0);
+  EXPECT_FALSE(PICTUREBOX_SETPIXELCANVAS(b, 2049, 1, 0, 0));
+  EXPECT_FALSE(PICTUREBOX_SETPIXELCANVAS(b, 10, 10, -1, 0));
+  EXPECT_EQ(std::memcmp(&before, D(b), sizeof before), 0);
+}
+
+TEST_F(PictureBoxTest, ACanvasThatNoLongerFitsKeepsItsSize) {
+  WIDGET_STRUCT_* b = BOX(40, 40, PICTUREBOXBORDER_NONE);
+  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVASTOCLIENT(b, 5, 5));
+  ASSERT_TRUE(PICTUREBOX_DRAWLINE(b, 0, 0, 29, 0, RED));
+  ASSERT_TRUE(GUI_SETBOUNDS(b, 10, 20, 8, 40));
+  EXPECT_FALSE(PICTUREBOX_DRAWLINE(b, 0, 1, 29, 1, RED)) << "the client is too narrow";
+  EXPECT_TRUE(PICTUREBOX_SETPIXEL(b, 2, 2, BLUE)) << "single pixels go on with the last size";
+  EXPECT_TRUE(PAINTED(b, 2, 2));
+  EXPECT_EQ(D(b)->CANVASWIDTH, 30);
+}
+
+TEST_F(PictureBoxTest, ClearedPixelsStartAFreshCanvas) {
+  WIDGET_STRUCT_* b = BOX(50, 50, PICTUREBOXBORDER_SINGLE);
+  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 20, 20, 0, 0));
+  ASSERT_TRUE(PICTUREBOX_DRAWRECTANGLE(b, 0, 0, 19, 19, RED, true));
+  ASSERT_TRUE(PICTUREBOX_CLEARPIXELS(b));
+  EXPECT_FALSE(PICTUREBOX_READPIXEL(b, 0, 0, nullptr, nullptr)) << "empty until drawn";
+  ASSERT_TRUE(PICTUREBOX_DRAWLINE(b, 0, 5, 19, 5, BLUE));
+  int64_t painted = 0;
+  for (int64_t y = 0; y < 20; ++y)
+    for (int64_t x = 0; x < 20; ++x) painted += PAINTED(b, x, y);
+  EXPECT_EQ(painted, 20);
+  EXPECT_TRUE(PICTUREBOX_SETPIXEL(b, 20, 0, RED)) << "outside the canvas: nothing, and true";
+  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 0, 0, 0, 0));
+  EXPECT_TRUE(PICTUREBOX_DRAWCIRCLE(b, 1, 1, 1, RED)) << "no canvas: nothing to draw";
+  EXPECT_EQ(D(b)->PIXELCANVAS.PIXELS, nullptr);
+}
+
+TEST_F(PictureBoxTest, PrintGridRefusals) {
+  WIDGET_STRUCT_* b = BOX(50, 50, 0);
+  ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 10, 4, 8, 8, 2, 2));
+  struct Case { const char* what; int64_t columns, rows, cw, ch, left, top; };
+  const Case cases[] = {
+      {"cell width 0", 10, 4, 0, 8, 0, 0},       {"cell width 257", 10, 4, 257, 8, 0, 0},
+      {"left 65,537", 10, 4, 8, 8, 65537, 0},     {"256 columns", 256, 4, 8, 8, 0, 0},
+      {"negative rows", 10, -1, 8, 8, 0, 0},      {"cell height 0", 10, 4, 8, 0, 0, 0},
+  };
+  const PICTUREBOXDATA before = *D(b);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(PICTUREBOX_SETPRINTGRID(b, c.columns, c.rows, c.cw, c.ch, c.left, c.top));
+    EXPECT_EQ(std::memcmp(&before, D(b), sizeof before), 0);
+  }
+  EXPECT_TRUE(PICTUREBOX_WRITEBYTE(b, 10, 0, 'A')) << "outside the grid: true, nothing written";
+  EXPECT_EQ(D(b)->PRINTGRID.CELLS, nullptr);
+  EXPECT_FALSE(PICTUREBOX_WRITEBYTE(b, 0, 0, 256));
+  EXPECT_FALSE(PICTUREBOX_WRITEBYTE(b, 0, 0, -1));
+  ASSERT_TRUE(PICTUREBOX_WRITEBYTE(b, 9, 3, 'Z'));
+  TEXTSURFACECELL cell{};
+  ASSERT_TRUE(PICTUREBOX_READPRINTCELL(b, 9, 3, &cell));
+  EXPECT_EQ(cell.CHARACTER, 'Z');
+  EXPECT_TRUE(cell.WRITTEN);
+  ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 12, 2, 8, 8, 0, 0));
+  EXPECT_EQ(D(b)->PRINTGRID.COLUMNS, 12) << "existing cells are resized at once";
+  ASSERT_TRUE(PICTUREBOX_CLEARPRINT(b));
+  EXPECT_FALSE(PICTUREBOX_READPRINTCELL(b, 0, 0, &cell));
+  EXPECT_EQ(D(b)->PRINTCOLUMNS, 12) << "the configuration stays";
+}
+
+TEST_F(PictureBoxTest, ColoursAreTakenWhenACellIsWritten) {
+  WIDGET_STRUCT_* b = BOX(80, 40, 0);
+  ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 4, 2, 10, 10, 0, 0));
+  ASSERT_TRUE(PICTUREBOX_WRITEBYTE(b, 0, 0, 'a'));
+  ASSERT_TRUE(PICTUREBOX_SETBACKGROUNDCOLOR(b, GREEN));
+  ASSERT_TRUE(PICTUREBOX_SETFOREGROUNDCOLOR(b, BLUE));
+  ASSERT_TRUE(PICTUREBOX_WRITEBYTE(b, 1, 0, 'b'));
+  TEXTSURFACECELL early{}, late{};
+  ASSERT_TRUE(PICTUREBOX_READPRINTCELL(b, 0, 0, &early));
+  ASSERT_TRUE(PICTUREBOX_READPRINTCELL(b, 1, 0, &late));
+  EXPECT_EQ(early.BACKGROUND, CURRENT_THEME.FACE);
+  EXPECT_EQ(early.FOREGROUND, CURRENT_THEME.TEXT);
+  EXPECT_EQ(late.BACKGROUND, GREEN);
+  EXPECT_EQ(late.FOREGROUND, BLUE);
+  BACKEND_CLEAR(0);
+  PICTUREBOX_RENDER(b);
+  EXPECT_EQ(PIXEL(75, 35), GREEN) << "the box takes the new background";
+  uint32_t colour = 1;
+  EXPECT_TRUE(PICTUREBOX_GETBACKGROUNDCOLOR(b, &colour));
+  EXPECT_EQ(colour, GREEN);
+  ASSERT_TRUE(PICTUREBOX_CLEARBACKGROUNDCOLOR(b));
+  EXPECT_FALSE(PICTUREBOX_GETBACKGROUNDCOLOR(b, &colour));
+  EXPECT_EQ(colour, 0u);
+}
+
+TEST_F(PictureBoxTest, ImageCopies) {
+  WIDGET_STRUCT_* b = BOX(40, 30, PICTUREBOXBORDER_SINGLE);
+  RASTERIMAGE* good = IMAGE(4, 3, RED, 4);
+  ASSERT_TRUE(PICTUREBOX_SETIMAGE(b, good));
+  RASTERIMAGE* held = D(b)->IMAGE;
+  ASSERT_NE(held, nullptr);
+  EXPECT_NE(held, good);
+  EXPECT_NE(held->IMAGE, good->IMAGE) << "a buffer of its own";
+  EXPECT_EQ(held->FORMAT, RASTERFORMAT_BMP);
+  RASTERIMAGE_DESTROY(good);
+  RASTERIMAGE* wrong = IMAGE(4, 3, BLUE, 5);
+  EXPECT_FALSE(PICTUREBOX_SETIMAGE(b, wrong)) << "the record's width is not its buffer's";
+  EXPECT_EQ(D(b)->IMAGE, held);
+  RASTERIMAGE_DESTROY(wrong);
+  RASTERIMAGE none{};
+  EXPECT_FALSE(PICTUREBOX_SETIMAGE(b, &none));
+  BACKEND_CLEAR(0);
+  PICTUREBOX_RENDER(b);
+  EXPECT_EQ(PIXEL(11, 21), RED) << "the image at the client's top-left";
+  EXPECT_EQ(PIXEL(15, 21), CURRENT_THEME.FACE);
+  EXPECT_EQ(PIXEL(10, 20), CURRENT_THEME.BORDER);
+  ASSERT_TRUE(PICTUREBOX_SETIMAGE(b, nullptr));
+  EXPECT_EQ(D(b)->IMAGE, nullptr);
+  WIDGET_STRUCT_* label = LABEL_CREATE("label", "x", 0, 0, 0xFF000000u, 0);
+  GUI_ADDWIDGET(label);
+  EXPECT_FALSE(PICTUREBOX_SETIMAGE(label, nullptr));
+  EXPECT_FALSE(PICTUREBOX_SETKEYDOWNHANDLER(label, nullptr));
+  EXPECT_FALSE(PICTUREBOX_WRITEBYTE(label, 0, 0, 'a'));
+  EXPECT_FALSE(PICTUREBOX_SETPIXELCANVAS(label, 1, 1, 0, 0));
+}
+
+TEST_F(PictureBoxTest, PaintingOrderAndBorders) {
+  WIDGET_STRUCT_* b = BOX(60, 40, PICTUREBOXBORDER_SUNKEN, "Cap");
+  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 10, 10, 1, 1));
+  ASSERT_TRUE(PICTUREBOX_SETPIXEL(b, 0, 0, RED));
+  ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 2, 1, 10, 14, 30, 0));
+  ASSERT_TRUE(PICTUREBOX_WRITEBYTE(b, 0, 0, 'x'));
+  DRAWRECORD_START();
+  PICTUREBOX_RENDER(b);
+  DRAWRECORD_STOP();
+  const auto log = DRAWRECORD_LOG();
+  std::vector<std::string> calls;
+  for (const DRAWRECORDENTRY& e : log) calls.push_back(e.CALL);
+  ASSERT_GE(calls.size(), 10u);
+  EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{10, 20, 60, 40, CURRENT_THEME.FACE, 1}));
+  EXPECT_EQ(log[1].ARGS, (std::vector<int64_t>{10, 20, 69, 20, CURRENT_THEME.SHADOW}));
+  EXPECT_EQ(log[3].ARGS, (std::vector<int64_t>{10, 59, 69, 59, CURRENT_THEME.WINDOW}));
+  EXPECT_EQ(log[5].ARGS, (std::vector<int64_t>{11, 21, 58, 38, CURRENT_THEME.BORDER, 0}));
+  EXPECT_EQ(log[6].CALL, "BACKEND_SETCLIP");
+  EXPECT_EQ(log[6].ARGS, (std::vector<int64_t>{13, 23, 54, 34})) << "the canvas inside inset and margin";
+  EXPECT_EQ(log[7].ARGS, (std::vector<int64_t>{13, 23, RED}));
+  const auto caption = DRAWLOGPRINTS(log, "Cap");
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(caption[0].ARGS, (std::vector<int64_t>{16, 26, 48, 28, CURRENT_THEME.TEXT, 0, 0, 0}));
+  EXPECT_EQ(DRAWLOGCALLS(log, "BACKEND_SETCLIP").size(), 1u) << "no grid: 60 - 2 x 30 leaves no room";
+  ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 2, 1, 10, 14, 29, 0));
+  DRAWRECORD_START();
+  PICTUREBOX_RENDER(b);
+  DRAWRECORD_STOP();
+  const auto clips = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_SETCLIP");
+  ASSERT_GE(clips.size(), 2u);
+  EXPECT_EQ(clips[1].ARGS, (std::vector<int64_t>{39, 20, 2, 40})) << "the grid ignores the border";
+}
+
+TEST_F(PictureBoxTest, KeyHandlersRunWhileFocused) {
+  static int64_t downs = 0, depth = -1;
+  downs = 0;
+  WIDGET_STRUCT_* b = BOX(40, 40, 0);
+  GUI_SETFOCUSABLE(b, -1);
+  ASSERT_TRUE(PICTUREBOX_SETKEYDOWNHANDLER(b, [](WIDGET_STRUCT_*, int64_t*, int64_t*) {
+    ++downs;
+    depth = PICTUREBOX_KEY_EVENT_DEPTH;
+  }));
+  GUIFIXTUREKEYFRAME(SCANCODE_A);
+  EXPECT_EQ(downs, 0) << "not focused";
+  GUI_SETFOCUS(b);
+  GUIFIXTUREKEYFRAME(SCANCODE_A);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(depth, 1) << "the counter is raised around the handler";
+  EXPECT_EQ(PICTUREBOX_KEY_EVENT_DEPTH, 0);
+}
+
+TEST_F(PictureBoxTest, DestroyReleasesEverything) {
+  const int64_t blocks = GUI_LIVEBLOCKS();
+  WIDGET_STRUCT_* b = BOX(40, 40, 0, "x");
+  ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 3, 3, 8, 8, 0, 0));
+  ASSERT_TRUE(PICTUREBOX_WRITEBYTE(b, 1, 1, 'q'));
+  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 8, 8, 0, 0));
+  ASSERT_TRUE(PICTUREBOX_DRAWLINE(b, 0, 0, 7, 7, RED));
+  RASTERIMAGE* image = IMAGE(2, 2, RED, 2);
+  ASSERT_TRUE(PICTUREBOX_SETIMAGE(b, image));
+  RASTERIMAGE_DESTROY(image);
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  EXPECT_EQ(GUI_LIVEBLOCKS(), blocks) << "the image copy is left to LeakSanitizer";
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/ascii.h"
 #include "gui/core/guialloc.h"
 #include "gui/viewers/rtfview.h"
 #include "platform/text.h"
@@ -262,8 +263,7 @@ bool RTFVIEW_STOREFONT(READER& r) {
   f.NUMBER = s.ENTRYFONTNUMBER;
   f.NAME.assign(raw, first, end - first);
   std::string lower = f.NAME;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = VDASCIILOWER(c);
   bool monospace = s.ENTRYMONOSPACE != 0;
   for (const char* name : MONOSPACENAMES)
     if (lower.find(name) != std::string::npos) monospace = true;
@@ -427,8 +427,7 @@ bool RTFVIEW_READCONTROLWORD(std::string_view src, int64_t& pos, int64_t length,
   *hasparameter = false;
   if (pos >= length || !RTFVIEW_ISALPHA(static_cast<unsigned char>(src[pos]))) return false;
   while (pos < length && RTFVIEW_ISALPHA(static_cast<unsigned char>(src[pos]))) {
-    char c = src[pos++];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const char c = VDASCIILOWER(src[pos++]);
     // A word longer than any the reader knows stays unknown: its 33rd
     // letter makes it longer than the buffer compares.
     if (*wordlength <= kept) word[(*wordlength)++] = c;

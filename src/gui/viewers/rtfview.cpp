@@ -33,6 +33,7 @@ struct WIDTHCACHEENTRY {
 };
 struct WIDTHCACHE {
   int64_t COUNT;
+  int64_t LAST;
   WIDTHCACHEENTRY ENTRIES[WIDTHCACHESLOTS];
 };
 
@@ -62,18 +63,30 @@ int64_t RTFVIEW_MEASURECHARACTER(const RTFVIEWDATA* d, WIDTHCACHE& cache, const 
                                  int64_t* bytes) {
   const std::string_view text(d->DISPLAYTEXT, static_cast<size_t>(d->DISPLAYLENGTH));
   int64_t pos = offset;
-  // A malformed byte reads as one "?", measured as such through the cache.
-  int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
-  if (pos <= offset || pos > d->DISPLAYLENGTH) {
+  int64_t cp = static_cast<unsigned char>(text[static_cast<size_t>(offset)]);
+  if (cp < 0x80) {
     pos = offset + 1;
-    cp = '?';
+  } else {
+    // A malformed byte reads as one "?", measured as such through the cache.
+    cp = BACKEND_READUTF8CODEPOINT(text, &pos);
+    if (pos <= offset || pos > d->DISPLAYLENGTH) {
+      pos = offset + 1;
+      cp = '?';
+    }
   }
   *bytes = pos - offset;
   if (cp >= 32 && cp <= 126) {
+    // Consecutive characters mostly share their run: the last entry used is
+    // tried first.
+    const WIDTHCACHEENTRY& recent = cache.ENTRIES[cache.LAST];
+    if (cache.COUNT > 0 && recent.FONT == run.FONT && recent.PERCENT == run.FONTPERCENT) return recent.WIDTHS[cp - 32];
     for (int64_t i = 0; i < cache.COUNT; ++i)
-      if (cache.ENTRIES[i].FONT == run.FONT && cache.ENTRIES[i].PERCENT == run.FONTPERCENT)
+      if (cache.ENTRIES[i].FONT == run.FONT && cache.ENTRIES[i].PERCENT == run.FONTPERCENT) {
+        cache.LAST = i;
         return cache.ENTRIES[i].WIDTHS[cp - 32];
+      }
     if (cache.COUNT < WIDTHCACHESLOTS) {
+      cache.LAST = cache.COUNT;
       WIDTHCACHEENTRY& e = cache.ENTRIES[cache.COUNT++];
       e.FONT = run.FONT;
       e.PERCENT = run.FONTPERCENT;
@@ -290,7 +303,7 @@ bool RTFVIEW_BUILDLAYOUT(WIDGET_STRUCT_* w, RTFVIEWDATA* d) {
   const int64_t a = availableWidth(w, d);
   // The cache is about 25 KB: kept off the stack, and refilled per build.
   static WIDTHCACHE cache;
-  cache.COUNT = 0;
+  cache.COUNT = cache.LAST = 0;
   for (int64_t i = 0; i < d->PARAGRAPHCOUNT; ++i)
     if (!RTFVIEW_LAYOUTPARAGRAPH(d, cache, d->PARAGRAPHS[i], a)) return false;
   if (d->LINECOUNT == 0 && !RTFVIEW_ADDLINE(d, d->PARAGRAPHS[0], 0, 0)) return false;

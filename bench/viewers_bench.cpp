@@ -1,0 +1,243 @@
+// The document viewers' readers and layouts beside their baselines:
+//   BM_RtfParse (RTF with a format word every 8 bytes that merges into one
+//   run, and one long run) beside BM_RtfParsePlainText over the same text
+//   and BM_RtfParseUnrtf, Debian's unrtf turning the same file into text (a
+//   whole process a run); 64 KiB, 256 KiB and 1 MiB must grow linearly.
+//   BM_RtfBuildLayout (2,048 paragraphs at 640 pixels, time a line) beside
+//   BM_PlainLineWrap, a greedy wrap of the same text with the same widths;
+//   BM_RtfRender of one screen.
+//   BM_DisplaySafeText (2 MiB of mixed UTF-8 and Windows-1252) beside
+//   BM_ByteCopy of the same bytes.
+//   BM_CssMatch: 128 rules against 10,000 styled elements, no index.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmltext.h"
+#include "gui/viewers/rtfview.h"
+#include "gui/widgets/standardkinds.h"
+#include "platform/text.h"
+#include "support/guifixture.h"
+
+namespace {
+
+// Words of 3 letters and a space after a format word that changes nothing
+// the runs keep ("\b0 " while regular): 8 bytes a step, with a paragraph
+// every 128 steps; or plain letters in one long run.
+std::string rtfDocument(int64_t bytes, bool formatted) {
+  std::string s;
+  s.reserve(static_cast<size_t>(bytes));
+  for (int64_t n = 1; static_cast<int64_t>(s.size()) + 8 <= bytes; ++n)
+    s += !formatted ? "abcdefg " : n % 128 == 0 ? "\\par ab " : "\\b0 abc ";
+  return s;
+}
+
+// The same document's visible text.
+std::string plainOf(const std::string& rtf) {
+  WIDGET_STRUCT_* view = RTFVIEW_CREATE("text", 0, 0, 640, 480);
+  if (!view || !RTFVIEW_SETRTF(view, rtf)) std::abort();
+  const RTFVIEWDATA* d = RTFVIEW_DATA(view);
+  std::string text(d->DISPLAYTEXT, static_cast<size_t>(d->DISPLAYLENGTH));
+  STANDARDWIDGETS_DISPOSE(view);
+  return text;
+}
+
+WIDGET_STRUCT_* benchViewer(int64_t width, int64_t height) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  WIDGET_STRUCT_* view = RTFVIEW_CREATE("bench", 0, 0, width, height);
+  if (!view) std::abort();
+  return view;
+}
+
+void BM_RtfParse(benchmark::State& state) {
+  WIDGET_STRUCT_* view = benchViewer(640, 480);
+  const std::string rtf = rtfDocument(state.range(0), state.range(1) != 0);
+  for (auto _ : state) {
+    if (!RTFVIEW_SETRTF(view, rtf)) state.SkipWithError(RTFVIEW_GETERROR(view).c_str());
+    benchmark::ClobberMemory();
+  }
+  state.counters["runs"] = static_cast<double>(RTFVIEW_DATA(view)->RUNCOUNT);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rtf.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_RtfParse)
+    ->ArgsProduct({{65536, 262144, 1048576}, {1, 0}})
+    ->ArgNames({"bytes", "formatted"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RtfParsePlainText(benchmark::State& state) {
+  WIDGET_STRUCT_* view = benchViewer(640, 480);
+  const std::string text = plainOf(rtfDocument(state.range(0), true));
+  for (auto _ : state) {
+    if (!RTFVIEW_SETPLAINTEXT(view, text)) state.SkipWithError(RTFVIEW_GETERROR(view).c_str());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_RtfParsePlainText)->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
+
+// The outside converter as a user would run it: one process per document.
+void BM_RtfParseUnrtf(benchmark::State& state) {
+  if (std::system("command -v unrtf >/dev/null 2>&1") != 0) {
+    state.SkipWithError("unrtf is not installed (tools/install-deps.sh installs it)");
+    return;
+  }
+  const std::string rtf = "{\\rtf1 " + rtfDocument(state.range(0), true) + "}";
+  char path[] = "/tmp/vardane-rtfbench-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) std::abort();
+  FILE* f = fdopen(fd, "wb");
+  if (!f || std::fwrite(rtf.data(), 1, rtf.size(), f) != rtf.size()) std::abort();
+  std::fclose(f);
+  const std::string command = std::string("unrtf --text '") + path + "' >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("unrtf failed");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rtf.size()));
+  std::remove(path);
+}
+BENCHMARK(BM_RtfParseUnrtf)->Arg(65536)->Arg(262144)->Arg(1048576)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// 2,048 paragraphs of three 640-pixel lines each, every other one opening
+// with a bold word (3,072 runs in all).
+std::string layoutDocument() {
+  std::string s;
+  for (int p = 0; p < 2048; ++p) {
+    if (p % 2 == 0) s += "{\\b Bold} ";
+    for (int w = 0; w < 25; ++w) s += "words ";
+    if (p < 2047) s += "\\par\n";
+  }
+  return s;
+}
+
+void BM_RtfBuildLayout(benchmark::State& state) {
+  WIDGET_STRUCT_* view = benchViewer(640, 480);
+  if (!RTFVIEW_SETRTF(view, layoutDocument())) std::abort();
+  RTFVIEWDATA* d = RTFVIEW_DATA(view);
+  for (auto _ : state) {
+    d->LAYOUTDIRTY = -1;
+    if (!RTFVIEW_BUILDLAYOUT(view, d)) state.SkipWithError(d->ERRORTEXT.c_str());
+    benchmark::ClobberMemory();
+  }
+  state.counters["lines"] = static_cast<double>(d->LINECOUNT);
+  state.SetItemsProcessed(state.iterations() * d->LINECOUNT);
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_RtfBuildLayout)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same visible text wrapped greedily at the same room
+// with one width table of the regular face, no runs and no fragments.
+void BM_PlainLineWrap(benchmark::State& state) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  const std::string text = plainOf(layoutDocument());
+  int64_t widths[256];
+  for (int c = 0; c < 256; ++c) {
+    const char one = static_cast<char>(c < 32 || c > 126 ? '?' : c);
+    widths[c] = BACKEND_GETTEXTWIDTHFONTPERCENT(std::string_view(&one, 1), 0, RTFVIEW_FONTPERCENT(0, 24));
+  }
+  const int64_t room = 640 - 4 - 4 - 15;
+  int64_t lines = 0;
+  for (auto _ : state) {
+    lines = 1;
+    int64_t x = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+      size_t end = text.find(' ', i);
+      if (end == std::string::npos) end = text.size();
+      int64_t word = 0;
+      for (size_t k = i; k <= end && k < text.size(); ++k) word += widths[static_cast<unsigned char>(text[k])];
+      if (x > 0 && x + word > room) {
+        ++lines;
+        x = 0;
+      }
+      x += word;
+      i = end + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_PlainLineWrap)->Unit(benchmark::kMicrosecond);
+
+void BM_RtfRender(benchmark::State& state) {
+  WIDGET_STRUCT_* view = benchViewer(640, 480);
+  if (!RTFVIEW_SETRTF(view, layoutDocument().substr(0, 200000))) std::abort();
+  RTFVIEW_UPDATE(view);
+  for (auto _ : state) {
+    RTFVIEW_RENDER(view);
+    benchmark::ClobberMemory();
+  }
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_RtfRender)->Unit(benchmark::kMicrosecond);
+
+// 2 MiB of ASCII words, UTF-8 punctuation and letters, and lone
+// Windows-1252 bytes.
+std::string mixedText() {
+  const char* pieces[] = {"plain words ", "caf\xC3\xA9 ", "\xE2\x80\x94 ", "na\xEFve ", "\x93quoted\x94 ",
+                          "\xE2\x80\x9Csmart\xE2\x80\x9D ", "tab\there\n", "\xF0\x9F\x98\x80 "};
+  std::string s;
+  s.reserve(2097152 + 32);
+  for (size_t i = 0; s.size() < 2097152; ++i) s += pieces[i % 8];
+  s.resize(2097152);
+  return s;
+}
+
+void BM_DisplaySafeText(benchmark::State& state) {
+  const std::string text = mixedText();
+  for (auto _ : state) {
+    std::string out = HTMLVIEW_DISPLAYSAFETEXT(text);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_DisplaySafeText)->Unit(benchmark::kMillisecond);
+
+void BM_ByteCopy(benchmark::State& state) {
+  const std::string text = mixedText();
+  for (auto _ : state) {
+    std::string out(text.size(), '\0');
+    std::memcpy(out.data(), text.data(), text.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ByteCopy)->Unit(benchmark::kMillisecond);
+
+void BM_CssMatch(benchmark::State& state) {
+  static HTMLVIEWDATA d;
+  std::string css;
+  for (int i = 0; i < 128; ++i) {
+    switch (i % 3) {
+      case 0: css += ".c" + std::to_string(i); break;
+      case 1: css += "#id" + std::to_string(i); break;
+      default: css += "div p" + std::to_string(i % 6); break;
+    }
+    css += " { color: red; padding-left: 4px }\n";
+  }
+  HTMLVIEW_PARSESTYLESHEET(&d, css);
+  if (d.CSSRULECOUNT != 128) std::abort();
+  std::vector<std::string> attributes;
+  for (int e = 0; e < 10000; ++e)
+    attributes.push_back(" class=\"note c" + std::to_string(e % 200) + " big\" id=id" + std::to_string(e % 300) +
+                         " title='element'");
+  int64_t matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    for (const std::string& a : attributes)
+      for (int64_t r = 0; r < d.CSSRULECOUNT; ++r)
+        matches += HTMLVIEW_CSSSELECTORMATCHES(d.CSSRULES[r].SELECTOR, "p", a) ? 1 : 0;
+    benchmark::DoNotOptimize(matches);
+  }
+  state.counters["matches"] = static_cast<double>(matches);
+  state.SetItemsProcessed(state.iterations() * 10000 * 128);
+}
+BENCHMARK(BM_CssMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace

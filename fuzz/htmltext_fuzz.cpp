@@ -8,19 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "../tests/support/displaysafe.h"
 #include "gui/viewers/htmltext.h"
-
-namespace {
-
-bool displaySafe(const std::string& s) {
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (!(c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126))) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -30,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   for (const std::string& text : {HTMLVIEW_DECODEENTITIES(input), std::string(input)}) {
     const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(text);
-    if (!displaySafe(safe)) fail("a byte outside the display-safe alphabet");
+    if (!DISPLAYSAFEONLY(safe)) fail("a byte outside the display-safe alphabet");
     if (HTMLVIEW_DISPLAYSAFETEXT(safe) != safe) fail("the conversion is not idempotent");
     if (safe.find("??") != std::string::npos) fail("two question marks in a row");
   }

@@ -8,17 +8,10 @@
 
 #include "gui/viewers/htmltext.h"
 #include "imaging/rasterimage.h"
+#include "support/displaysafe.h"
 #include "support/guitest.h"
 
 namespace {
-
-bool displaySafe(const std::string& s) {
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (!(c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126))) return false;
-  }
-  return true;
-}
 
 TEST(HtmlText, CharacterReferences) {
   struct Case { const char* what; std::string in, out; };
@@ -85,7 +78,7 @@ TEST(HtmlText, DisplaySafeConversion) {
     SCOPED_TRACE(c.what);
     const std::string out = HTMLVIEW_DISPLAYSAFETEXT(c.in);
     EXPECT_EQ(out, c.out);
-    EXPECT_TRUE(displaySafe(out));
+    EXPECT_TRUE(DISPLAYSAFEONLY(out));
     EXPECT_EQ(HTMLVIEW_DISPLAYSAFETEXT(out), out);
   }
 }
@@ -95,13 +88,13 @@ TEST(HtmlText, DisplaySafeConversion) {
 TEST(HtmlText, DisplaySafeAlphabetForEveryCharacter) {
   for (int b = 0; b < 256; ++b) {
     const std::string out = HTMLVIEW_DISPLAYSAFETEXT(std::string(1, static_cast<char>(b)));
-    ASSERT_TRUE(displaySafe(out)) << b;
+    ASSERT_TRUE(DISPLAYSAFEONLY(out)) << b;
     ASSERT_EQ(HTMLVIEW_DISPLAYSAFETEXT(out), out) << b;
   }
   for (int64_t cp = 0; cp <= 0xFFFF; ++cp) {
     const std::string_view r = HTMLVIEW_DISPLAYCODEPOINT(cp);
     ASSERT_LE(r.size(), 3u) << cp;
-    ASSERT_TRUE(displaySafe(std::string(r))) << cp;
+    ASSERT_TRUE(DISPLAYSAFEONLY(std::string(r))) << cp;
   }
 }
 

@@ -1,10 +1,10 @@
 // Attributes, colours and the CSS subset of the HTML viewer.
 #include "gui/viewers/htmlcss.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "common/ascii.h"
+#include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmltext.h"
 
 namespace {
@@ -22,12 +22,6 @@ constexpr NAMEDCOLOR NAMEDCOLORS[] = {
 
 constexpr double PIXELSPERPOINT = 1.3333333333333333;
 
-std::string_view trimmed(std::string_view s) {
-  size_t first = 0, end = s.size();
-  while (first < end && HTMLVIEW_ISWHITESPACE(s[first])) ++first;
-  while (end > first && HTMLVIEW_ISWHITESPACE(s[end - 1])) --end;
-  return s.substr(first, end - first);
-}
 
 std::string lowered(std::string_view s) {
   std::string out(s);
@@ -87,7 +81,7 @@ bool HTMLVIEW_HASATTRIBUTE(std::string_view attributes, std::string_view name) {
 }
 
 bool HTMLVIEW_PARSECOLOR(std::string_view text, uint32_t* out) {
-  const std::string t = lowered(trimmed(text));
+  const std::string t = lowered(htmlTrimmed(text));
   for (const NAMEDCOLOR& c : NAMEDCOLORS)
     if (t == c.NAME) {
       *out = c.COLOR;
@@ -118,8 +112,8 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet) {
     if (open == std::string_view::npos) break;
     const size_t close = t.find('}', open + 1);
     if (close == std::string_view::npos) break;
-    const std::string_view selectors = trimmed(t.substr(pos, open - pos));
-    const std::string_view declarations = trimmed(t.substr(open + 1, close - open - 1));
+    const std::string_view selectors = htmlTrimmed(t.substr(pos, open - pos));
+    const std::string_view declarations = htmlTrimmed(t.substr(open + 1, close - open - 1));
     size_t start = 0;
     while (true) {
       const size_t comma = selectors.find(',', start);
@@ -135,11 +129,11 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet) {
 
 void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations) {
   if (!d || d->CSSRULECOUNT >= HTMLVIEW_MAXCSSRULES) return;
-  std::string s = lowered(trimmed(selector));
+  std::string s = lowered(htmlTrimmed(selector));
   if (s.empty()) return;
   size_t last = s.size();
   while (last > 0 && !isCombinator(s[last - 1])) --last;
-  if (last > 0) s = std::string(trimmed(std::string_view(s).substr(last)));
+  if (last > 0) s = std::string(htmlTrimmed(std::string_view(s).substr(last)));
   if (s.empty() || s == "*" || s.find(':') != std::string::npos) return;
   HTMLVIEWCSSRULE& rule = d->CSSRULES[d->CSSRULECOUNT++];
   rule.SELECTOR = s;
@@ -147,7 +141,7 @@ void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string
 }
 
 bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes) {
-  const std::string s = lowered(trimmed(selector));
+  const std::string s = lowered(htmlTrimmed(selector));
   if (s.size() >= 2 && s[0] == '.') {
     const std::string classes = " " + lowered(HTMLVIEW_GETATTRIBUTE(attributes, "class")) + " ";
     return classes.find(" " + s.substr(1) + " ") != std::string::npos;
@@ -163,10 +157,10 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
   while (start <= declarations.size()) {
     const size_t semicolon = declarations.find(';', start);
     const size_t end = semicolon == std::string_view::npos ? declarations.size() : semicolon;
-    const std::string_view piece = trimmed(declarations.substr(start, end - start));
+    const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
-    if (colon != std::string_view::npos && colon >= 1 && lowered(trimmed(piece.substr(0, colon))) == wanted)
-      return std::string(trimmed(piece.substr(colon + 1)));
+    if (colon != std::string_view::npos && colon >= 1 && lowered(htmlTrimmed(piece.substr(0, colon))) == wanted)
+      return std::string(htmlTrimmed(piece.substr(colon + 1)));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
   }
@@ -174,17 +168,8 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
 }
 
 int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value) {
-  const std::string t = lowered(trimmed(value));
-  // from_chars reads the number the same way in every locale; it takes no
-  // "+" and no word such as "inf" or "nan", which are no lengths either.
-  size_t begin = t.size() > 0 && t[0] == '+' ? 1 : 0;
-  double number = 0;
-  const char* first = t.data() + begin;
-  const char* last = t.data() + t.size();
-  if (first < last && (*first == '-' || *first == '.' || (*first >= '0' && *first <= '9'))) {
-    const auto result = std::from_chars(first, last, number, std::chars_format::fixed);
-    if (result.ec != std::errc() || !std::isfinite(number)) number = 0;
-  }
+  const std::string t = lowered(htmlTrimmed(value));
+  double number = htmlLeadingNumber(t);
   if (t.find("pt") != std::string::npos) number *= PIXELSPERPOINT;
   if (number < 0) return 0;
   if (number > static_cast<double>(HTMLVIEW_MAXCSSLENGTH)) return HTMLVIEW_MAXCSSLENGTH;
@@ -215,7 +200,7 @@ int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations) {
 }
 
 int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text) {
-  const std::string t = lowered(trimmed(text));
+  const std::string t = lowered(htmlTrimmed(text));
   if (t == "center") return 1;
   if (t == "right") return 2;
   return 0;

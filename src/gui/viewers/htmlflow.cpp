@@ -1,9 +1,9 @@
 // The HTML viewer's flow layout primitives.
-#include <charconv>
 #include <cmath>
 #include <new>
 
 #include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmllayout.h"
 #include "gui/viewers/htmlpaths.h"
 #include "gui/viewers/htmltext.h"
@@ -60,16 +60,6 @@ bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
   return true;
 }
 
-// The leading decimal number of an attribute value, 0 when it has none.
-double leadingNumber(std::string_view text) {
-  while (!text.empty() && HTMLVIEW_ISWHITESPACE(text.front())) text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  if (text.empty() || !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
-    return 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  return result.ec == std::errc() && std::isfinite(value) ? value : 0;
-}
 
 }  // namespace
 
@@ -306,8 +296,8 @@ bool HTMLVIEW_ISSMALLPRESENTATIONIMAGE(std::string_view attributes) {
   std::string width, height;
   if (!HTMLVIEW_FINDATTRIBUTE(attributes, "width", &width) || width.empty()) return false;
   if (!HTMLVIEW_FINDATTRIBUTE(attributes, "height", &height) || height.empty()) return false;
-  const double w = std::nearbyint(leadingNumber(width));
-  const double h = std::nearbyint(leadingNumber(height));
+  const double w = std::nearbyint(htmlLeadingNumber(width));
+  const double h = std::nearbyint(htmlLeadingNumber(height));
   if (w < 0 || h < 0) return false;
   return w <= 32 && h <= 32;
 }

@@ -1,17 +1,11 @@
 // The HTML viewer's document paths.
 #include "gui/viewers/htmlpaths.h"
 
-#include "gui/viewers/htmltext.h"
+#include "gui/viewers/htmlinternal.h"
 #include "platform/files.h"
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  size_t first = 0, end = s.size();
-  while (first < end && HTMLVIEW_ISWHITESPACE(s[first])) ++first;
-  while (end > first && HTMLVIEW_ISWHITESPACE(s[end - 1])) --end;
-  return s.substr(first, end - first);
-}
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -38,7 +32,7 @@ bool HTMLVIEW_PATHHASSCHEME(std::string_view path) {
 }
 
 std::string HTMLVIEW_RESOLVEIMAGEPATH(std::string_view base, std::string_view source) {
-  const std::string_view s = trimmed(source);
+  const std::string_view s = htmlTrimmed(source);
   if (s.empty() || s[0] == '#') return std::string();
   if (s.size() > 1 && ((s[0] == '/' && s[1] == '/') || (s[0] == '\\' && s[1] == '\\'))) return std::string();
   if (HTMLVIEW_PATHHASSCHEME(s)) return std::string();
@@ -47,7 +41,7 @@ std::string HTMLVIEW_RESOLVEIMAGEPATH(std::string_view base, std::string_view so
 }
 
 std::string HTMLVIEW_RESOLVERESOURCEPATH(std::string_view base, std::string_view path, bool allowuribase) {
-  std::string_view p = trimmed(path);
+  std::string_view p = htmlTrimmed(path);
   if (p.empty()) return std::string();
   if (HTMLVIEW_PATHHASSCHEME(p)) return std::string(p);
   if (allowuribase && HTMLVIEW_PATHHASSCHEME(base)) {

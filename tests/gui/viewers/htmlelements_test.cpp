@@ -1,75 +1,19 @@
 // The HTML tag vocabulary: lists and their markers, definition lists, links,
 // anchors, image labels, frames, raw-text and empty elements, breaks and
-// rules, and the nesting limits. The tags reach the dispatcher through a
-// small scan of the test's own: text between tags is laid out as flowing
-// text, each tag goes through the scanner to HTMLVIEW_HANDLETAG.
-#include <memory>
+// rules, and the nesting limits, fed through the fixture's small scan.
 #include <string>
 #include <vector>
 
-#include "gui/viewers/htmlelements.h"
-#include "gui/viewers/htmltags.h"
-#include "gui/viewers/htmltext.h"
-#include "platform/text.h"
-#include "support/guitest.h"
+#include "gui/viewers/htmlfixture.h"
 
 namespace {
 
-class HtmlElementsTest : public GuiTest {
+class HtmlElementsTest : public HtmlLayoutTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    doc = std::make_unique<HTMLVIEWDATA>();
-    doc->DOCUMENTLINKCOLOR = 0xFF0000EEu;
-    s = std::make_unique<HTMLVIEWLAYOUTSTATE>();
-    s->DOCUMENT = doc.get();
+    HtmlLayoutTest::SetUp();
     s->RIGHTEDGE = 600;
-    s->STYLE.FONT = 1;
-    s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
   }
-  void TearDown() override {
-    HTMLVIEW_DELETEITEMS(doc.get());
-    GuiTest::TearDown();
-  }
-  void run(std::string_view html) {
-    size_t i = 0;
-    while (i < html.size()) {
-      const size_t lt = html.find('<', i);
-      const size_t textend = lt == std::string_view::npos ? html.size() : lt;
-      if (textend > i && s->STYLE.PREFORMATTED)
-        HTMLVIEW_LAYOUTPRETEXT(*s, html.substr(i, textend - i));
-      else if (textend > i)
-        HTMLVIEW_LAYOUTNORMALTEXT(*s, html.substr(i, textend - i), true);
-      if (lt == std::string_view::npos) break;
-      const int64_t end = HTMLVIEW_FINDTAGEND(html, static_cast<int64_t>(lt) + 1);
-      ASSERT_GT(end, 0);
-      std::string text(html.substr(lt + 1, static_cast<size_t>(end) - lt - 2)), name, attributes;
-      int64_t closing = 0, selfclosing = 0;
-      HTMLVIEW_TAGINFO(text, name, attributes, closing, selfclosing);
-      HTMLVIEW_HANDLETAG(*s, name, attributes, closing, selfclosing);
-      i = static_cast<size_t>(end);
-    }
-  }
-  std::vector<const HTMLVIEWITEM*> items() const {
-    std::vector<const HTMLVIEWITEM*> out;
-    for (const HTMLVIEWITEM* i = doc->FIRSTITEM; i; i = i->NEXT) out.push_back(i);
-    return out;
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (const HTMLVIEWITEM* i : items()) out.push_back(i->TEXT);
-    return out;
-  }
-  // The first item of the text; a failure and an empty item when none.
-  const HTMLVIEWITEM* itemWith(const std::string& text) const {
-    static const HTMLVIEWITEM missing{};
-    for (const HTMLVIEWITEM* i : items())
-      if (i->TEXT == text) return i;
-    ADD_FAILURE() << "no item " << text;
-    return &missing;
-  }
-  std::unique_ptr<HTMLVIEWDATA> doc;
-  std::unique_ptr<HTMLVIEWLAYOUTSTATE> s;
 };
 
 TEST_F(HtmlElementsTest, ListMarkers) {
@@ -151,7 +95,7 @@ TEST_F(HtmlElementsTest, LinksAreKeptApart) {
   EXPECT_EQ(itemWith("one")->LINK, "a");
   EXPECT_EQ(itemWith(" two")->LINK, "b");
   EXPECT_EQ(itemWith(" two")->UNDERLINE, -1);
-  EXPECT_EQ(itemWith(" two")->COLOR, 0xFF0000EEu);
+  EXPECT_EQ(itemWith(" two")->COLOR, HTMLFIXTURELINK);
   HTMLVIEW_DELETEITEMS(doc.get());
   HTMLVIEW_NEXTLINE(*s, 0);
   run("<nav><a href=a>one</a><a href=b>two</a></nav>");
@@ -203,7 +147,7 @@ TEST_F(HtmlElementsTest, FramesAreLinks) {
   EXPECT_EQ(texts(), (std::vector<std::string>{"page.html", "Contents", "Main", " page"}));
   EXPECT_EQ(itemWith("Contents")->LINK, "toc.html");
   EXPECT_EQ(itemWith("Contents")->UNDERLINE, -1);
-  EXPECT_EQ(itemWith("Contents")->COLOR, 0xFF0000EEu);
+  EXPECT_EQ(itemWith("Contents")->COLOR, HTMLFIXTURELINK);
   EXPECT_EQ(s->FRAMECOUNT, 3);
   EXPECT_EQ(s->INTERACTIVECONTENT, -1);
   EXPECT_EQ(s->STYLEDEPTH, 0);

@@ -14,39 +14,13 @@
 #include "imaging/rasterimage.h"
 #include "platform/image.h"
 #include "platform/text.h"
-#include "support/guitest.h"
+#include "gui/viewers/htmlfixture.h"
 #include "support/scratch.h"
 
 namespace {
 
-class HtmlFlowTest : public GuiTest {
+class HtmlFlowTest : public HtmlLayoutTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    doc = std::make_unique<HTMLVIEWDATA>();
-    doc->DOCUMENTTEXTCOLOR = 0xFF111111u;
-    s = std::make_unique<HTMLVIEWLAYOUTSTATE>();
-    s->DOCUMENT = doc.get();
-    s->RIGHTEDGE = 400;
-    s->STYLE.FONT = 1;
-    s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
-    s->STYLE.COLOR = 0xFF222222u;
-  }
-  void TearDown() override {
-    HTMLVIEW_DELETEITEMS(doc.get());
-    GuiTest::TearDown();
-  }
-  int64_t width(const std::string& text) const { return BACKEND_GETTEXTWIDTHSCALEDFONT(text, 1, 1); }
-  std::vector<const HTMLVIEWITEM*> items() const {
-    std::vector<const HTMLVIEWITEM*> out;
-    for (const HTMLVIEWITEM* i = doc->FIRSTITEM; i; i = i->NEXT) out.push_back(i);
-    return out;
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (const HTMLVIEWITEM* i : items()) out.push_back(i->TEXT);
-    return out;
-  }
   // A decoded image of the given size, as a handler would return it.
   static RASTERIMAGE* image(int64_t w, int64_t h) {
     BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(w, h, 0xFF336699u, 32);
@@ -57,9 +31,6 @@ class HtmlFlowTest : public GuiTest {
       return nullptr;
     return made;
   }
-
-  std::unique_ptr<HTMLVIEWDATA> doc;
-  std::unique_ptr<HTMLVIEWLAYOUTSTATE> s;
 };
 
 TEST_F(HtmlFlowTest, EmptyTextAndWhiteSpace) {
@@ -83,7 +54,7 @@ TEST_F(HtmlFlowTest, WordsCarryTheirSpace) {
   EXPECT_EQ(all[1]->X, all[0]->X + all[0]->WIDTH);
   EXPECT_EQ(all[1]->Y, 0);
   EXPECT_EQ(all[0]->FONT, 1);
-  EXPECT_EQ(all[0]->COLOR, 0xFF222222u);
+  EXPECT_EQ(all[0]->COLOR, HTMLFIXTURESTYLE);
   EXPECT_EQ(all[0]->HEIGHT, BACKEND_GETTEXTHEIGHTSCALEDFONT(1, 1));
   EXPECT_EQ(doc->PLAINTEXT, "a b");
   // References are decoded and the text made display-safe on the way.
@@ -239,7 +210,7 @@ TEST_F(HtmlFlowTest, RulesSpanTheFlowArea) {
   EXPECT_EQ(rule->Y, 14 + 4);
   EXPECT_EQ(rule->WIDTH, 380);
   EXPECT_EQ(rule->HEIGHT, 1);
-  EXPECT_EQ(rule->COLOR, 0xFF111111u);
+  EXPECT_EQ(rule->COLOR, HTMLFIXTURETEXT);
   EXPECT_EQ(s->PENY, 24);
   s->RIGHTEDGE = 10;
   HTMLVIEW_ADDRULE(*s);

@@ -9,18 +9,24 @@
 //   BM_DisplaySafeText (2 MiB of mixed UTF-8 and Windows-1252) beside
 //   BM_ByteCopy of the same bytes.
 //   BM_CssMatch: 128 rules against 10,000 styled elements, no index.
+//   BM_HtmlParseLayout over 100 KB, 1 MB and 2 MB of Debian's documentation
+//   pages at 640 pixels beside BM_HtmlPlainWrap, their plain text wrapped
+//   greedily in the same face; BM_HtmlWorstStep, the longest 4-ms step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
 #include "gui/viewers/rtfview.h"
 #include "gui/widgets/standardkinds.h"
+#include "platform/clock.h"
 #include "platform/text.h"
 #include "support/guifixture.h"
 
@@ -239,5 +245,139 @@ void BM_CssMatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000 * 128);
 }
 BENCHMARK(BM_CssMatch)->Unit(benchmark::kMillisecond);
+
+// ---- the HTML engine ----
+
+// Debian's documentation pages joined to the size (their html, head and
+// body tags stay where they stand), or empty when the pages are missing.
+std::string debianDocument(size_t bytes) {
+  static std::string all;
+  if (all.empty()) {
+    for (const char* name : {"ch01", "ch02", "ch09", "ch10", "ch11", "ch12", "ch03", "ch04", "ch05", "ch06", "ch07"}) {
+      FILE* f = std::fopen((std::string("/usr/share/debian-reference/") + name + ".en.html").c_str(), "rb");
+      if (!f) continue;
+      char buffer[65536];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) all.append(buffer, n);
+      std::fclose(f);
+    }
+  }
+  if (all.size() < bytes) return std::string();
+  // Cut at a tag's start, so that no tag is left open at the end.
+  const size_t cut = all.rfind('<', bytes);
+  return all.substr(0, cut == std::string::npos ? bytes : cut);
+}
+
+void BM_HtmlParseLayout(benchmark::State& state) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  const std::string source = debianDocument(static_cast<size_t>(state.range(0)));
+  if (source.empty()) {
+    state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
+    return;
+  }
+  HTMLVIEWDATA* d = new HTMLVIEWDATA();
+  d->SOURCE = source;
+  int64_t items = 0;
+  for (auto _ : state) {
+    HTMLVIEW_DELETEITEMS(d);
+    d->PLAINTEXT.clear();
+    d->LASTERROR.clear();
+    d->LAYOUTFAILED = 0;
+    HTMLVIEW_PARSEANDLAYOUT(d, 640);
+    items = d->ITEMCOUNT;
+  }
+  // 2 MB of these pages reach the 65,536 item limit; the parse still reads
+  // the whole source, so the time stays comparable.
+  state.counters["items"] = static_cast<double>(items);
+  state.counters["limit_reached"] = d->LAYOUTFAILED ? 1 : 0;
+  state.SetItemsProcessed(state.iterations() * items);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  HTMLVIEW_DELETEITEMS(d);
+  delete d;
+}
+BENCHMARK(BM_HtmlParseLayout)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same documents' plain text wrapped greedily at the same
+// width in the same regular face, one measurement a word.
+void BM_HtmlPlainWrap(benchmark::State& state) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  const std::string source = debianDocument(static_cast<size_t>(state.range(0)));
+  if (source.empty()) {
+    state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
+    return;
+  }
+  HTMLVIEWDATA* d = new HTMLVIEWDATA();
+  d->SOURCE = source;
+  HTMLVIEW_PARSEANDLAYOUT(d, 640);
+  const std::string text = d->PLAINTEXT;
+  HTMLVIEW_DELETEITEMS(d);
+  delete d;
+  int64_t lines = 0;
+  for (auto _ : state) {
+    lines = 1;
+    int64_t x = 0;
+    const int64_t space = BACKEND_GETTEXTWIDTHSCALEDFONT(" ", 1, 1);
+    for (size_t i = 0; i < text.size();) {
+      size_t end = i;
+      while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
+      const int64_t w = BACKEND_GETTEXTWIDTHSCALEDFONT(std::string_view(text).substr(i, end - i), 1, 1);
+      if (x > 0 && x + space + w > 640) {
+        ++lines;
+        x = 0;
+      }
+      x += (x > 0 ? space : 0) + w;
+      if (end < text.size() && text[end] == '\n') {
+        ++lines;
+        x = 0;
+      }
+      i = end + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+// The longest single 4-ms step over a document, in microseconds: a step
+// reads the clock every 16th pass, so one pass that measures a table ahead
+// or lays out a long run can overrun it. Arg 0: the Debian pages; arg 1:
+// 1,000 nested layout tables, each start tag reading ahead to its end.
+void BM_HtmlWorstStep(benchmark::State& state) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  std::string source;
+  if (state.range(0) == 0) {
+    source = debianDocument(1000000);
+    if (source.empty()) {
+      state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
+      return;
+    }
+  } else {
+    for (int i = 0; i < 1000; ++i) source += "<table><tr><td>cell " + std::to_string(i);
+    for (int i = 0; i < 1000; ++i) source += "</td></tr></table>";
+  }
+  HTMLVIEWDATA* d = new HTMLVIEWDATA();
+  d->SOURCE = source;
+  double worst = 0;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+    HTMLVIEW_DELETEITEMS(d);
+    d->PLAINTEXT.clear();
+    HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 640);
+    worst = 0;
+    steps = 0;
+    for (bool done = false; !done; ++steps) {
+      const double start = BACKEND_CLOCK();
+      done = HTMLVIEW_PARSECONTEXTSTEP(*c, 4);
+      const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+      if (took > worst) worst = took;
+    }
+  }
+  state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["steps"] = static_cast<double>(steps);
+  HTMLVIEW_DELETEITEMS(d);
+  delete d;
+}
+BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

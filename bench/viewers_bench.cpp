@@ -267,13 +267,18 @@ std::string debianDocument(size_t bytes) {
   return all.substr(0, cut == std::string::npos ? bytes : cut);
 }
 
-void BM_HtmlParseLayout(benchmark::State& state) {
+// The display opened and the pages of the size; empty, with the benchmark
+// skipped, when the pages are missing.
+std::string benchPages(benchmark::State& state, size_t bytes) {
   if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
-  const std::string source = debianDocument(static_cast<size_t>(state.range(0)));
-  if (source.empty()) {
-    state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
-    return;
-  }
+  std::string source = debianDocument(bytes);
+  if (source.empty()) state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
+  return source;
+}
+
+void BM_HtmlParseLayout(benchmark::State& state) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
   HTMLVIEWDATA* d = new HTMLVIEWDATA();
   d->SOURCE = source;
   int64_t items = 0;
@@ -299,12 +304,8 @@ BENCHMARK(BM_HtmlParseLayout)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(ben
 // The baseline: the same documents' plain text wrapped greedily at the same
 // width in the same regular face, one measurement a word.
 void BM_HtmlPlainWrap(benchmark::State& state) {
-  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
-  const std::string source = debianDocument(static_cast<size_t>(state.range(0)));
-  if (source.empty()) {
-    state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
-    return;
-  }
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
   HTMLVIEWDATA* d = new HTMLVIEWDATA();
   d->SOURCE = source;
   HTMLVIEW_PARSEANDLAYOUT(d, 640);
@@ -344,13 +345,11 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 // 1,000 nested layout tables, each start tag reading ahead to its end.
 void BM_HtmlWorstStep(benchmark::State& state) {
   if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
   std::string source;
   if (state.range(0) == 0) {
-    source = debianDocument(1000000);
-    if (source.empty()) {
-      state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
-      return;
-    }
+    source = benchPages(state, 1000000);
+    if (source.empty()) return;
   } else {
     for (int i = 0; i < 1000; ++i) source += "<table><tr><td>cell " + std::to_string(i);
     for (int i = 0; i < 1000; ++i) source += "</td></tr></table>";

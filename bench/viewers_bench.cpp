@@ -11,7 +11,9 @@
 //   BM_CssMatch: 128 rules against 10,000 styled elements, no index.
 //   BM_HtmlParseLayout over 100 KB, 1 MB and 2 MB of Debian's documentation
 //   pages at 640 pixels beside BM_HtmlPlainWrap, their plain text wrapped
-//   greedily in the same face; BM_HtmlWorstStep, the longest 4-ms step.
+//   greedily in the same face, and BM_HtmlParseLayoutLitehtml, the same
+//   pages laid out by litehtml with a container that measures text in the
+//   same faces and draws nothing; BM_HtmlWorstStep, the longest 4-ms step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,6 +31,9 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "support/guifixture.h"
+#ifdef VARDANE_LITEHTML
+#include <litehtml/litehtml.h>
+#endif
 
 namespace {
 
@@ -380,3 +385,104 @@ void BM_HtmlWorstStep(benchmark::State& state) {
 BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+#ifdef VARDANE_LITEHTML
+// ---- the peer: litehtml laying out the same pages at the same width ----
+
+namespace {
+
+// A document container that measures text with the viewer's own faces and
+// draws nothing: only the peer's parse and layout are timed.
+class MeasuringContainer : public litehtml::document_container {
+ public:
+  litehtml::uint_ptr create_font(const litehtml::tchar_t* face, int, int weight, litehtml::font_style, unsigned int,
+                                 litehtml::font_metrics* fm) override {
+    const std::string name = face ? face : "";
+    const int64_t font = name.find("mono") != std::string::npos ? 0 : weight >= 600 ? 2 : 1;
+    if (fm) {
+      fm->height = static_cast<int>(BACKEND_GETTEXTHEIGHTSCALEDFONT(font, 1));
+      fm->ascent = static_cast<int>(BACKEND_GETFONTASCENT(font));
+      fm->descent = fm->height - fm->ascent;
+      fm->x_height = fm->ascent / 2;
+      fm->draw_spaces = false;
+    }
+    return static_cast<litehtml::uint_ptr>(font + 1);
+  }
+  void delete_font(litehtml::uint_ptr) override {}
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
+    return static_cast<int>(BACKEND_GETTEXTWIDTHSCALEDFONT(text, static_cast<int64_t>(font) - 1, 1));
+  }
+  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
+                 const litehtml::position&) override {}
+  int pt_to_px(int pt) const override { return pt * 4 / 3; }
+  int get_default_font_size() const override { return 13; }
+  const litehtml::tchar_t* get_default_font_name() const override { return "sans"; }
+  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
+  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+  void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override {
+    sz.width = sz.height = 0;
+  }
+  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
+  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
+  void set_caption(const litehtml::tchar_t*) override {}
+  void set_base_url(const litehtml::tchar_t*) override {}
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
+  void set_cursor(const litehtml::tchar_t*) override {}
+  void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
+  void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
+  void del_clip() override {}
+  void get_client_rect(litehtml::position& client) const override {
+    client.x = client.y = 0;
+    client.width = 640;
+    client.height = 480;
+  }
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override {
+    media.type = litehtml::media_type_screen;
+    media.width = media.device_width = 640;
+    media.height = media.device_height = 480;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+  }
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+    language = "en";
+    culture.clear();
+  }
+};
+
+// The block structure a browser's own stylesheet gives the same elements.
+constexpr const char* PEERMASTERCSS =
+    "html,body,div,p,h1,h2,h3,h4,h5,h6,ul,ol,dl,dt,dd,pre,blockquote,address,center,table,form,hr,nav,header,"
+    "footer,section,article,aside,main,figure,figcaption,details,summary{display:block}"
+    "head,script,style,template,title,meta,link{display:none} li{display:list-item} table{display:table}"
+    "tr{display:table-row} td,th{display:table-cell} thead{display:table-header-group}"
+    "tbody{display:table-row-group} pre{white-space:pre} b,strong,th,h1,h2,h3{font-weight:bold}"
+    "p,pre,h1,h2,h3,h4{margin-top:5px;margin-bottom:5px} ul,ol,dd,blockquote{margin-left:20px}";
+
+void BM_HtmlParseLayoutLitehtml(benchmark::State& state) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
+  MeasuringContainer container;
+  litehtml::context context;
+  context.load_master_stylesheet(PEERMASTERCSS);
+  int height = 0;
+  for (auto _ : state) {
+    litehtml::document::ptr doc = litehtml::document::createFromUTF8(source.c_str(), &container, &context);
+    doc->render(640);
+    height = doc->height();
+    benchmark::DoNotOptimize(height);
+  }
+  state.counters["height"] = height;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_HtmlParseLayoutLitehtml)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif

@@ -13,7 +13,7 @@ packages=(
   libfreetype-dev fonts-liberation2
   fp-utils libchm-bin libchm-dev libmspack-dev
   imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev
-  unrtf debian-reference-en debian-policy developers-reference python3
+  unrtf debian-reference-en debian-policy developers-reference python3 liblitehtml-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,6 +285,36 @@ TEST_F(HtmlFlowTest, ImageFilesThatCannotBeReadFailQuietly) {
   EXPECT_EQ(doc->ITEMCOUNT, 0);
   EXPECT_EQ(doc->LAYOUTFAILED, 0);
   EXPECT_EQ(doc->LASTERROR, "");
+  std::filesystem::remove_all(folder);
+}
+
+// The smallest GIF: one white pixel.
+const uint8_t ONEPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                               '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+
+// Without a handler the source is read from the file it names beside the
+// document; a file that cannot be read shows the image's label at once.
+TEST_F(HtmlFlowTest, ImageFilesBesideTheDocument) {
+  const std::filesystem::path folder = scratchFolderFor("HtmlFlow.files");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "img");
+  {
+    std::ofstream out(folder / "img" / "dot.gif", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(ONEPIXELGIF), sizeof ONEPIXELGIF);
+  }
+  ASSERT_EQ(mkfifo((folder / "img" / "pipe.gif").c_str(), 0600), 0);
+  doc->BASEPATH = folder.string();
+  EXPECT_TRUE(HTMLVIEW_ADDIMAGEITEM(*s, "img/dot.gif", "Dot"));
+  ASSERT_EQ(doc->ITEMCOUNT, 1);
+  EXPECT_EQ(doc->LASTITEM->KIND, HTMLVIEW_ITEMIMAGE);
+  EXPECT_EQ(doc->LASTITEM->WIDTH, 1);
+  EXPECT_EQ(doc->LASTITEM->HEIGHT, 1);
+  EXPECT_EQ(doc->PLAINTEXT, "[Dot]");
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_HANDLETAG(*s, "img", " src=img/pipe.gif alt=Pipe", 0, 0);
+  EXPECT_EQ(doc->LASTITEM->KIND, HTMLVIEW_ITEMTEXT);
+  EXPECT_EQ(doc->LASTITEM->TEXT, "[Pipe]");
+  EXPECT_EQ(doc->LAYOUTFAILED, 0);
   std::filesystem::remove_all(folder);
 }
 

@@ -14,6 +14,7 @@ packages=(
   fp-utils libchm-bin libchm-dev libmspack-dev
   imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev
   libpixman-1-dev libsdl2-gfx-dev
+  unrtf debian-reference-en debian-policy developers-reference python3 liblitehtml-dev
 )
 
 missing=()

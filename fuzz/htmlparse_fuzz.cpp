@@ -1,0 +1,67 @@
+// The whole HTML parse over arbitrary sources, on a clock that stands still
+// so that no budget cuts a run short: at most 65,536 items and ITEMCOUNT
+// equal to the list's length; every text item display-safe; a content
+// height of at least 1; style, list and definition depths within 64, 16 and
+// 16; and a failed layout carrying one of the engine's messages. Images are
+// never read from files: the image handler declines every one.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../tests/support/displaysafe.h"
+#include "gui/viewers/htmlparse.h"
+#include "gui/viewers/htmltext.h"
+#include "guifuzz.h"
+#include "platform/clock.h"
+
+namespace {
+
+double stillClock() { return 1000.0; }
+void noSleep(int64_t) {}
+bool noImages(const std::string&, int64_t, RASTERIMAGE**, std::string*) { return true; }
+
+bool knownFailure(const std::string& message) {
+  const char* fixed[] = {"HTML layout reached the 65,536 item safety limit",
+                         "HTML images exceed the 33,554,432 pixel document safety limit",
+                         "HTML nesting reached the 64-level style safety limit",
+                         "HTML lists reached the 16-level nesting safety limit",
+                         "HTML definition lists reached the 16-level nesting safety limit",
+                         "HTML layout exceeded the 3-second safety budget"};
+  for (const char* m : fixed)
+    if (message == m) return true;
+  return message.rfind("unterminated HTML ", 0) == 0 && message.size() > 26 &&
+         message.compare(message.size() - 8, 8, " element") == 0;
+}
+
+std::string property(const uint8_t* data, size_t size) {
+  BACKEND_SETCLOCKSOURCE(stillClock, noSleep);
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  d->SOURCE.assign(reinterpret_cast<const char*>(data), size);
+  d->IMAGEHANDLER = noImages;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d.get(), size > 0 ? 24 + data[0] * 4 : 400);
+  // A clock that stands still never ends a step: one step reads it all.
+  const bool done = HTMLVIEW_PARSECONTEXTSTEP(*c, 4);
+  std::string fault;
+  int64_t items = 0;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT) {
+    ++items;
+    if (i->KIND == HTMLVIEW_ITEMTEXT && !DISPLAYSAFEONLY(i->TEXT)) fault = "a text item that is not display-safe";
+  }
+  if (!done) fault = "a parse on a still clock did not finish in one step";
+  if (items > HTMLVIEW_MAXITEMS || items != d->ITEMCOUNT) fault = "the item count disagrees with the list";
+  if (d->CONTENTHEIGHT < 1) fault = "a content height below 1";
+  const HTMLVIEWLAYOUTSTATE& s = c->LAYOUT;
+  if (s.STYLEDEPTH < 0 || s.STYLEDEPTH > HTMLVIEW_MAXSTYLEDEPTH || s.LISTDEPTH < 0 ||
+      s.LISTDEPTH > HTMLVIEW_MAXLISTDEPTH || s.DEFINITIONDEPTH < 0 || s.DEFINITIONDEPTH > HTMLVIEW_MAXDEFINITIONDEPTH)
+    fault = "a depth out of range";
+  if (d->LAYOUTFAILED && !knownFailure(d->LASTERROR)) fault = "an unknown failure: " + d->LASTERROR;
+  HTMLVIEW_DELETEITEMS(d.get());
+  return fault;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return GUIFUZZRUN(property, data, size); }

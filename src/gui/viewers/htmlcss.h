@@ -1,0 +1,39 @@
+// The HTML viewer's reading of attributes and of its CSS subset: the one
+// attribute scanner every tag handler uses, the colour syntax of attributes
+// and CSS, the stylesheet parser with its store of at most 128 simple
+// selectors (rules beyond it, refused selectors and stylesheets over 65,536
+// bytes are dropped silently), the selector test, the lookup of one
+// property, lengths in pixels (0..1,024), the left padding and alignment.
+//
+// Trimming removes the HTML white-space set (space, tab, line feed, form
+// feed, carriage return), so that the line breaks of joined stylesheets
+// never stick to a selector. Numbers are read without the C library's
+// locale. Nothing here reports an error.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gui/viewers/htmlview.h"
+
+constexpr int64_t HTMLVIEW_MAXSTYLESHEET = 65536;
+constexpr int64_t HTMLVIEW_MAXCSSLENGTH = 1024;
+
+// True when the attribute occurs; its entity-decoded value (empty when it
+// has none) in out, which is emptied first. The first occurrence wins.
+bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, std::string* out);
+std::string HTMLVIEW_GETATTRIBUTE(std::string_view attributes, std::string_view name);
+bool HTMLVIEW_HASATTRIBUTE(std::string_view attributes, std::string_view name);
+// A named colour, #rgb or #rrggbb; false with out untouched otherwise.
+bool HTMLVIEW_PARSECOLOR(std::string_view text, uint32_t* out);
+// Replaces the document's stylesheet text and rules.
+void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet);
+// Stores one rule under its last compound selector, unless refused.
+void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations);
+bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
+// The trimmed value of the property's first declaration, or empty.
+std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property);
+int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value);
+int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations);
+// "center" 1, "right" 2, anything else 0.
+int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text);

@@ -1,0 +1,315 @@
+// The HTML viewer's flow layout primitives.
+#include <cmath>
+#include <new>
+
+#include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmllayout.h"
+#include "gui/viewers/htmlpaths.h"
+#include "gui/viewers/htmltext.h"
+#include "imaging/rasterimage.h"
+#include "platform/text.h"
+#include "platform/theme.h"
+
+namespace {
+
+constexpr const char* ITEMLIMIT = "HTML layout reached the 65,536 item safety limit";
+constexpr const char* IMAGELIMIT = "HTML images exceed the 33,554,432 pixel document safety limit";
+constexpr const char* NOTEXTITEM = "unable to allocate an HTML layout item";
+constexpr const char* NOIMAGEITEM = "unable to allocate an HTML image item";
+constexpr const char* NORULEITEM = "unable to allocate an HTML rule item";
+constexpr const char* NOCELLITEM = "unable to allocate an HTML table cell item";
+
+// An empty line still advances by this much; so does a text item whose face
+// reports no height.
+constexpr int64_t MINIMUMLINE = 14;
+constexpr int64_t RULEOFFSET = 4, RULEADVANCE = 10;
+constexpr int64_t ROLEBORDER = 0;
+
+void fail(HTMLVIEWLAYOUTSTATE& s, const char* message) {
+  s.DOCUMENT->LAYOUTFAILED = -1;
+  HTMLVIEW_SETERROR(s.DOCUMENT, message);
+}
+
+// A zeroed item of the kind appended to the list; null at the item limit or
+// when memory runs out, with the document's failure recorded.
+HTMLVIEWITEM* appendItem(HTMLVIEWLAYOUTSTATE& s, int64_t kind, const char* nomemory) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  if (d->ITEMCOUNT >= HTMLVIEW_MAXITEMS) {
+    fail(s, ITEMLIMIT);
+    return nullptr;
+  }
+  auto* item = new (std::nothrow) HTMLVIEWITEM();
+  if (!item) {
+    fail(s, nomemory);
+    return nullptr;
+  }
+  item->KIND = kind;
+  if (d->LASTITEM)
+    d->LASTITEM->NEXT = item;
+  else
+    d->FIRSTITEM = item;
+  d->LASTITEM = item;
+  ++d->ITEMCOUNT;
+  return item;
+}
+
+bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
+  if (s.DOCUMENT->ITEMCOUNT < HTMLVIEW_MAXITEMS) return false;
+  fail(s, ITEMLIMIT);
+  return true;
+}
+
+
+}  // namespace
+
+int64_t HTMLVIEW_TEXTWIDTH(const HTMLVIEWLAYOUTSTYLE& style, std::string_view text) {
+  return BACKEND_GETTEXTWIDTHSCALEDFONT(text, style.FONT, style.SCALEX);
+}
+
+int64_t HTMLVIEW_TEXTHEIGHT(const HTMLVIEWLAYOUTSTYLE& style) {
+  return BACKEND_GETTEXTHEIGHTSCALEDFONT(style.FONT, style.SCALEY);
+}
+
+bool HTMLVIEW_ADDTEXTITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  if (text.empty()) return true;
+  HTMLVIEWITEM* item = appendItem(s, HTMLVIEW_ITEMTEXT, NOTEXTITEM);
+  if (!item) return false;
+  const HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
+  const int64_t height = HTMLVIEW_TEXTHEIGHT(st);
+  item->X = s.PENX;
+  item->Y = s.PENY;
+  item->WIDTH = HTMLVIEW_TEXTWIDTH(st, text);
+  item->HEIGHT = height < 1 ? MINIMUMLINE : height;
+  item->FONT = st.FONT;
+  item->SCALEX = st.SCALEX;
+  item->SCALEY = st.SCALEY;
+  item->UNDERLINE = st.UNDERLINE;
+  item->TEXTBACKGROUND = st.TEXTBACKGROUND;
+  item->COLOR = st.COLOR;
+  item->BACKGROUNDCOLOR = st.BACKGROUNDCOLOR;
+  item->LINK = st.LINK;
+  item->TEXT.assign(text);
+  if (!s.LINEFIRSTITEM) s.LINEFIRSTITEM = item;
+  s.PENX += item->WIDTH;
+  if (item->HEIGHT > s.LINEHEIGHT) s.LINEHEIGHT = item->HEIGHT;
+  s.LINEHASCONTENT = -1;
+  HTMLVIEW_APPENDPLAIN(s.DOCUMENT, text);
+  return true;
+}
+
+void HTMLVIEW_ALIGNCURRENTLINE(HTMLVIEWLAYOUTSTATE& s) {
+  if (!s.LINEFIRSTITEM || s.STYLE.ALIGNMENT == 0) return;
+  const int64_t available = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
+  const int64_t used = s.PENX - s.STYLE.LEFTEDGE;
+  if (used >= available) return;
+  const int64_t free = available - used;
+  const int64_t offset = s.STYLE.ALIGNMENT == 1 ? free / 2 : s.STYLE.ALIGNMENT == 2 ? free : 0;
+  // The line's items are the last ones of the list, from its first on.
+  for (HTMLVIEWITEM* item = s.LINEFIRSTITEM; item; item = item->NEXT) item->X += offset;
+}
+
+void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra) {
+  HTMLVIEW_ALIGNCURRENTLINE(s);
+  const int64_t height = s.LINEHEIGHT <= 13 ? MINIMUMLINE : s.LINEHEIGHT;
+  s.PENY += height + extra;
+  s.PENX = s.STYLE.LEFTEDGE;
+  s.LINEHEIGHT = 0;
+  s.LINEHASCONTENT = s.PENDINGSPACE = 0;
+  s.LINEFIRSTITEM = nullptr;
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  if (s.INTABLE && s.CELLOPEN) {
+    // Inside a data cell a line end is a space of the cell's text.
+    if (!d->PLAINTEXT.empty() && !HTMLVIEW_ISWHITESPACE(d->PLAINTEXT.back())) HTMLVIEW_APPENDPLAIN(d, " ");
+  } else {
+    HTMLVIEW_APPENDPLAINLINE(d);
+  }
+}
+
+void HTMLVIEW_BEGINBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
+  if (s.LINEHASCONTENT) HTMLVIEW_NEXTLINE(s, 0);
+  // No space above the first block of the document.
+  if (s.PENY > 0) s.PENY += spacing;
+  s.PENX = s.STYLE.LEFTEDGE;
+}
+
+void HTMLVIEW_ENDBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
+  if (s.LINEHASCONTENT) {
+    HTMLVIEW_NEXTLINE(s, spacing);
+  } else {
+    s.PENY += spacing;
+    HTMLVIEW_APPENDPLAINLINE(s.DOCUMENT);
+  }
+}
+
+bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
+  if (word.empty()) return true;
+  std::string piece(word);
+  int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+  if (s.PENDINGSPACE && s.LINEHASCONTENT) {
+    const int64_t space = HTMLVIEW_TEXTWIDTH(s.STYLE, " ");
+    if (s.PENX + space + w > s.RIGHTEDGE) {
+      HTMLVIEW_NEXTLINE(s, 0);
+    } else {
+      piece.insert(0, 1, ' ');
+      w += space;
+    }
+  }
+  if (s.LINEHASCONTENT && s.PENX + w > s.RIGHTEDGE) {
+    HTMLVIEW_NEXTLINE(s, 0);
+    piece.assign(word);
+    w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+  }
+  s.PENDINGSPACE = 0;
+  if (s.PENX + w > s.RIGHTEDGE && word.size() > 1) return HTMLVIEW_ADDRAWFITTED(s, word);
+  return HTMLVIEW_ADDTEXTITEM(s, piece);
+}
+
+bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  std::string buffer;
+  for (char c : text) {
+    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, std::string_view(&c, 1));
+    if (s.PENX > s.STYLE.LEFTEDGE && s.PENX + w > s.RIGHTEDGE) {
+      if (!buffer.empty()) {
+        if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+        buffer.clear();
+      }
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    if (!buffer.empty() && s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, buffer + c) > s.RIGHTEDGE) {
+      if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+      buffer.clear();
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    buffer.push_back(c);
+  }
+  return buffer.empty() || HTMLVIEW_ADDTEXTITEM(s, buffer);
+}
+
+void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode) {
+  const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text));
+  size_t i = 0;
+  while (i < safe.size()) {
+    if (HTMLVIEW_ISWHITESPACE(safe[i])) {
+      s.PENDINGSPACE = -1;
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < safe.size() && !HTMLVIEW_ISWHITESPACE(safe[i])) ++i;
+    if (!HTMLVIEW_ADDWORD(s, std::string_view(safe).substr(start, i - start))) return;
+  }
+}
+
+void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text));
+  size_t start = 0;
+  while (true) {
+    const size_t feed = safe.find('\n', start);
+    const std::string_view raw =
+        std::string_view(safe).substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+    std::string line;
+    for (char c : raw) {
+      if (c == '\t')
+        line += "    ";  // no tab stops
+      else if (c != '\r')
+        line.push_back(c);
+    }
+    if (!line.empty() && !HTMLVIEW_ADDRAWFITTED(s, line)) return;
+    HTMLVIEW_NEXTLINE(s, 0);
+    if (feed == std::string::npos) return;
+    start = feed + 1;
+  }
+}
+
+void HTMLVIEW_ADDRULE(HTMLVIEWLAYOUTSTATE& s) {
+  if (s.LINEHASCONTENT) HTMLVIEW_NEXTLINE(s, 0);
+  HTMLVIEWITEM* rule = appendItem(s, HTMLVIEW_ITEMRULE, NORULEITEM);
+  if (rule) {
+    const int64_t width = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
+    rule->X = s.STYLE.LEFTEDGE;
+    rule->Y = s.PENY + RULEOFFSET;
+    rule->WIDTH = width < 1 ? 1 : width;
+    rule->HEIGHT = 1;
+    rule->COLOR = s.DOCUMENT->DOCUMENTTEXTCOLOR;
+  }
+  s.PENY += RULEADVANCE;
+  HTMLVIEW_APPENDPLAINLINE(s.DOCUMENT);
+}
+
+bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std::string_view alternative) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  if (d->IMAGEHANDLER) {
+    const bool handled = d->IMAGEHANDLER(std::string(source), d->IMAGEHANDLERDATA, &image, &error);
+    if (handled && !image) return false;
+    if (!handled && image) {
+      RASTERIMAGE_DESTROY(image);
+      image = nullptr;
+    }
+  }
+  if (!image) {
+    const std::string path = HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, source);
+    if (path.empty() || !RASTERIMAGE_LOADFILE(path, &image, &error) || !image) return false;
+  }
+  const int64_t room = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
+  const auto maxwidth = static_cast<int32_t>(room > INT32_MAX ? INT32_MAX : room < INT32_MIN ? INT32_MIN : room);
+  if (!RASTERIMAGE_SCALETOFIT(image, maxwidth, 0, &error, false, false)) {
+    RASTERIMAGE_DESTROY(image);
+    return false;
+  }
+  const int64_t pixels = static_cast<int64_t>(image->WIDTH) * image->HEIGHT;
+  if (s.IMAGEPIXELS > HTMLVIEW_MAXIMAGEPIXELS || HTMLVIEW_MAXIMAGEPIXELS - s.IMAGEPIXELS < pixels) {
+    RASTERIMAGE_DESTROY(image);
+    fail(s, IMAGELIMIT);
+    return false;
+  }
+  if (itemLimitReached(s)) {
+    RASTERIMAGE_DESTROY(image);
+    return false;
+  }
+  // An image always starts a line of its own at the left edge.
+  if (s.LINEHASCONTENT) HTMLVIEW_NEXTLINE(s, 0);
+  HTMLVIEWITEM* item = appendItem(s, HTMLVIEW_ITEMIMAGE, NOIMAGEITEM);
+  if (!item) {
+    RASTERIMAGE_DESTROY(image);
+    return false;
+  }
+  item->X = s.STYLE.LEFTEDGE;
+  item->Y = s.PENY;
+  item->WIDTH = image->WIDTH;
+  item->HEIGHT = image->HEIGHT;
+  item->TEXT.assign(alternative);
+  item->LINK = s.STYLE.LINK;
+  item->IMAGE = image;
+  s.IMAGEPIXELS += pixels;
+  s.LINEFIRSTITEM = item;
+  s.PENX = s.STYLE.LEFTEDGE + item->WIDTH;
+  s.LINEHEIGHT = item->HEIGHT;
+  s.LINEHASCONTENT = -1;
+  if (!alternative.empty()) HTMLVIEW_APPENDPLAIN(d, "[" + std::string(alternative) + "]");
+  return true;
+}
+
+bool HTMLVIEW_ISSMALLPRESENTATIONIMAGE(std::string_view attributes) {
+  std::string width, height;
+  if (!HTMLVIEW_FINDATTRIBUTE(attributes, "width", &width) || width.empty()) return false;
+  if (!HTMLVIEW_FINDATTRIBUTE(attributes, "height", &height) || height.empty()) return false;
+  const double w = std::nearbyint(htmlLeadingNumber(width));
+  const double h = std::nearbyint(htmlLeadingNumber(height));
+  if (w < 0 || h < 0) return false;
+  return w <= 32 && h <= 32;
+}
+
+HTMLVIEWITEM* HTMLVIEW_ADDTABLECELLBOX(HTMLVIEWLAYOUTSTATE& s, int64_t x, int64_t y, int64_t width, uint32_t fill) {
+  HTMLVIEWITEM* box = appendItem(s, HTMLVIEW_ITEMCELL, NOCELLITEM);
+  if (!box) return nullptr;
+  box->X = x;
+  box->Y = y;
+  box->WIDTH = width;
+  box->HEIGHT = HTMLVIEW_CELLBOXHEIGHT;
+  box->COLOR = THEME_GETCOLOR(ROLEBORDER);
+  box->BACKGROUNDCOLOR = fill;
+  return box;
+}

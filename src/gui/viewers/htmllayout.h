@@ -1,0 +1,96 @@
+// The HTML viewer's flow layout: the state one parse carries through the
+// source, and the primitives that turn text runs, rules, images and table
+// cell boxes into positioned display items appended to the document's list
+// (with the plain-text rendition growing beside it). Items of one line are
+// top-aligned and share its Y; the line is as tall as its tallest item.
+//
+// Limits: 65,536 items a document ("HTML layout reached the 65,536 item
+// safety limit") and 33,554,432 image pixels ("HTML images exceed the
+// 33,554,432 pixel document safety limit"); either sets the document's
+// LAYOUTFAILED, keeps the first message, and every later item fails the
+// same way while the parse goes on. Items are made with new and freed by
+// HTMLVIEW_DELETEITEMS. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gui/viewers/htmlview.h"
+
+constexpr int64_t HTMLVIEW_MAXSTYLEDEPTH = 64;
+constexpr int64_t HTMLVIEW_MAXLISTDEPTH = 16;
+constexpr int64_t HTMLVIEW_MAXDEFINITIONDEPTH = 16;
+constexpr int64_t HTMLVIEW_MAXCOLUMNS = 32;
+constexpr int64_t HTMLVIEW_MAXFRAMES = 32;
+constexpr int64_t HTMLVIEW_MAXIMAGEPIXELS = 33554432;
+constexpr int64_t HTMLVIEW_CELLBOXHEIGHT = 22;
+
+struct HTMLVIEWLAYOUTSTATE {
+  HTMLVIEWDATA* DOCUMENT;  // not owned
+  int64_t RIGHTEDGE;
+  int64_t PENX, PENY;
+  int64_t LINEHEIGHT;
+  int64_t LINEHASCONTENT;
+  int64_t PENDINGSPACE;
+  int64_t STYLEDEPTH;
+  int64_t LISTDEPTH;
+  int64_t NAVDEPTH;
+  int64_t DEFINITIONDEPTH;
+  int64_t LISTORDERED[HTMLVIEW_MAXLISTDEPTH];
+  int64_t LISTCOUNTER[HTMLVIEW_MAXLISTDEPTH];
+  std::string DEFINITIONTAGS[HTMLVIEW_MAXDEFINITIONDEPTH];
+  int64_t INTABLE;
+  int64_t NESTEDTABLEDEPTH;
+  int64_t LAYOUTTABLEDEPTH;
+  int64_t COLUMNCOUNT;
+  int64_t COLUMN;
+  int64_t CELLSPAN;
+  int64_t TABLELEFT;
+  int64_t TABLEWIDTH;
+  int64_t ROWTOP, ROWBOTTOM;
+  int64_t ROWOPEN;
+  int64_t CELLOPEN;
+  int64_t ROWCELLCOUNT;
+  int64_t SAVEDRIGHTEDGE;
+  int64_t COLUMNWIDTHS[HTMLVIEW_MAXCOLUMNS];
+  HTMLVIEWITEM* ROWCELLBOXES[HTMLVIEW_MAXCOLUMNS];  // not owned: the item list owns them
+  std::string CELLTAG;
+  int64_t INHEAD;
+  int64_t INTITLE;
+  int64_t BODYSEEN;
+  int64_t TITLESEEN;
+  int64_t IGNOREDTITLEDEPTH;
+  int64_t SKIPDEPTH;
+  int64_t INTERACTIVECONTENT;
+  int64_t FRAMECOUNT;
+  std::string FRAMESOURCES[HTMLVIEW_MAXFRAMES];
+  int64_t IMAGEPIXELS;
+  std::string SKIPTAG;
+  HTMLVIEWITEM* LINEFIRSTITEM;
+  HTMLVIEWLAYOUTSTYLE STYLE;
+  HTMLVIEWSTYLEFRAME STYLESTACK[HTMLVIEW_MAXSTYLEDEPTH];
+};
+
+// Text width in the style's face times SCALEX; line height times SCALEY.
+int64_t HTMLVIEW_TEXTWIDTH(const HTMLVIEWLAYOUTSTYLE& style, std::string_view text);
+int64_t HTMLVIEW_TEXTHEIGHT(const HTMLVIEWLAYOUTSTYLE& style);
+// One text item at the pen; true for an empty text.
+bool HTMLVIEW_ADDTEXTITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
+// A word with the pending space before it, breaking the line as needed.
+bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word);
+// Text broken between any two bytes at the right edge.
+bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
+void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode);
+void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
+void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra);
+void HTMLVIEW_ALIGNCURRENTLINE(HTMLVIEWLAYOUTSTATE& s);
+void HTMLVIEW_BEGINBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing);
+void HTMLVIEW_ENDBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing);
+void HTMLVIEW_ADDRULE(HTMLVIEWLAYOUTSTATE& s);
+// Through the document's image handler, else the file at the source
+// resolved against the base; scaled to the flow width.
+bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std::string_view alternative);
+// Width and height attributes both given, both 0..32.
+bool HTMLVIEW_ISSMALLPRESENTATIONIMAGE(std::string_view attributes);
+// A cell box outside the line, 22 high; null at the item limit.
+HTMLVIEWITEM* HTMLVIEW_ADDTABLECELLBOX(HTMLVIEWLAYOUTSTATE& s, int64_t x, int64_t y, int64_t width, uint32_t fill);

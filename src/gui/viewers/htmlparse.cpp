@@ -1,0 +1,295 @@
+// The HTML engine's parse driver.
+#include "gui/viewers/htmlparse.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "gui/viewers/htmlelements.h"
+#include "gui/viewers/htmlstyle.h"
+#include "gui/viewers/htmltables.h"
+#include "gui/viewers/htmltags.h"
+#include "gui/viewers/htmltext.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr const char* BUDGETEXCEEDED = "HTML layout exceeded the 3-second safety budget";
+constexpr const char* INTERACTIVEONLY = "Interactive page content requires a full browser.";
+constexpr const char* TABLELAYOUT = "table-layout";
+constexpr int64_t CLOCKEVERY = 16;
+constexpr int64_t MINIMUMLINE = 14;
+
+bool contentShown(const HTMLVIEWLAYOUTSTATE& s) {
+  return !s.INHEAD && s.SKIPDEPTH == 0 && s.IGNOREDTITLEDEPTH == 0 && (!s.INTABLE || s.CELLOPEN);
+}
+
+void routeText(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  if (s.INTITLE) {
+    s.DOCUMENT->TITLE += HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text));
+  } else if (contentShown(s)) {
+    if (s.STYLE.PREFORMATTED)
+      HTMLVIEW_LAYOUTPRETEXT(s, text);
+    else
+      HTMLVIEW_LAYOUTNORMALTEXT(s, text, true);
+  }
+}
+
+bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (tag == n) return true;
+  return false;
+}
+
+bool isTableSection(std::string_view tag) {
+  return isOneOf(tag, {"thead", "tbody", "tfoot", "caption", "colgroup", "col"});
+}
+
+void openLayoutTable(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
+  HTMLVIEW_BEGINBLOCK(s, spacing);
+  HTMLVIEW_PUSHSTYLE(s, TABLELAYOUT);
+  s.STYLE.ALIGNMENT = 0;
+}
+
+// The routing of one tag; pos is just after it and may move past content
+// the tag makes the driver skip.
+void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, const std::string& name,
+                 const std::string& attributes, int64_t closing, int64_t self) {
+  const bool open = !closing;
+  if (name.empty() || name[0] == '!' || name[0] == '?') return;
+  if (s.SKIPDEPTH > 0) {
+    if (name == s.SKIPTAG) {
+      if (closing) {
+        if (--s.SKIPDEPTH == 0) s.SKIPTAG.clear();
+      } else if (!self) {
+        ++s.SKIPDEPTH;
+      }
+    }
+    return;
+  }
+  if (name == "script" || name == "style") {
+    if (open && name == "script") s.INTERACTIVECONTENT = -1;
+    if (open && !self) HTMLVIEW_SKIPELEMENTCONTENT(s, source, pos, name);
+    return;
+  }
+  if (name == "template") {
+    if (open && !self) {
+      s.SKIPTAG = "template";
+      s.SKIPDEPTH = 1;
+    }
+    return;
+  }
+  if (name == "svg") {
+    if (open && !self) HTMLVIEW_SKIPELEMENTCONTENT(s, source, pos, name);
+    return;
+  }
+  if (name == "head") {
+    s.INHEAD = open ? -1 : 0;
+    return;
+  }
+  if (name == "title") {
+    if (closing) {
+      if (s.INTITLE)
+        s.INTITLE = 0;
+      else if (s.IGNOREDTITLEDEPTH > 0)
+        --s.IGNOREDTITLEDEPTH;
+    } else if (!self) {
+      if (!s.BODYSEEN && !s.TITLESEEN)
+        s.INTITLE = s.TITLESEEN = -1;
+      else
+        ++s.IGNOREDTITLEDEPTH;
+    }
+    return;
+  }
+  if (s.INHEAD) return;
+  if (name == "body" && open) s.BODYSEEN = -1;
+  if (name == "div" && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) return;
+  if (name == "table") {
+    if (s.INTABLE) {
+      if (s.NESTEDTABLEDEPTH > 0) {
+        if (closing)
+          --s.NESTEDTABLEDEPTH;
+        else if (!self)
+          ++s.NESTEDTABLEDEPTH;
+      } else if (closing) {
+        HTMLVIEW_ENDTABLE(s);
+      } else if (!self) {
+        s.NESTEDTABLEDEPTH = 1;
+      }
+    } else if (s.LAYOUTTABLEDEPTH > 0) {
+      if (closing) {
+        HTMLVIEW_BEGINBLOCK(s, 1);
+        HTMLVIEW_POPSTYLE(s, TABLELAYOUT);
+        --s.LAYOUTTABLEDEPTH;
+      } else if (!self) {
+        if (HTMLVIEW_ISLAYOUTTABLE(source, pos, attributes)) {
+          openLayoutTable(s, 1);
+          ++s.LAYOUTTABLEDEPTH;
+        } else {
+          HTMLVIEW_BEGINTABLE(s, source, pos);
+        }
+      }
+    } else if (open) {
+      if (HTMLVIEW_ISLAYOUTTABLE(source, pos, attributes)) {
+        openLayoutTable(s, 5);
+        s.LAYOUTTABLEDEPTH = 1;
+      } else {
+        HTMLVIEW_BEGINTABLE(s, source, pos);
+        if (self) HTMLVIEW_ENDTABLE(s);
+      }
+    }
+    return;
+  }
+  if (s.INTABLE && s.NESTEDTABLEDEPTH > 0) {
+    if (isTableSection(name) || isOneOf(name, {"tr", "th", "td"})) return;
+    if (s.CELLOPEN) HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
+    return;
+  }
+  if (s.INTABLE && name == "tr") {
+    if (closing)
+      HTMLVIEW_ENDTABLEROW(s);
+    else
+      HTMLVIEW_BEGINTABLEROW(s);
+    return;
+  }
+  if (s.INTABLE && (name == "td" || name == "th")) {
+    if (closing) {
+      HTMLVIEW_ENDTABLECELL(s);
+    } else {
+      HTMLVIEW_BEGINTABLECELL(s, name, attributes);
+      if (self) HTMLVIEW_ENDTABLECELL(s);
+    }
+    return;
+  }
+  if (s.INTABLE && (isTableSection(name) || !s.CELLOPEN)) return;
+  if (s.LAYOUTTABLEDEPTH > 0) {
+    if (isTableSection(name)) return;
+    if (name == "tr") {
+      HTMLVIEW_BEGINBLOCK(s, 1);
+      return;
+    }
+    if (name == "td" || name == "th") {
+      if (s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+      return;
+    }
+  }
+  HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
+}
+
+void finish(HTMLVIEWPARSECONTEXT& c) {
+  HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  if (s.INTABLE) HTMLVIEW_ENDTABLE(s);
+  if (HTMLVIEW_TRIMPLAINEND(d->PLAINTEXT).empty() && s.INTERACTIVECONTENT)
+    HTMLVIEW_LAYOUTNORMALTEXT(s, INTERACTIVEONLY, false);
+  if (s.LINEHASCONTENT) {
+    HTMLVIEW_ALIGNCURRENTLINE(s);
+    s.PENY += s.LINEHEIGHT > 0 ? s.LINEHEIGHT : MINIMUMLINE;
+  }
+  d->TITLE = HTMLVIEW_COLLAPSEWHITESPACE(d->TITLE);
+  d->PLAINTEXT = HTMLVIEW_TRIMPLAINEND(d->PLAINTEXT);
+  d->CONTENTHEIGHT = s.PENY < 1 ? 1 : s.PENY;
+  c.DONE = -1;
+}
+
+}  // namespace
+
+double HTMLVIEW_PARSEELAPSEDSECONDS(double start) {
+  double now = BACKEND_CLOCK();
+  if (start > now) now += BACKEND_DAYSECONDS;
+  return now - start;
+}
+
+void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, int64_t width) {
+  c.LAYOUT = HTMLVIEWLAYOUTSTATE{};
+  HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
+  s.DOCUMENT = d;
+  s.RIGHTEDGE = width;
+  s.STYLE.FONT = 1;
+  s.STYLE.SCALEX = s.STYLE.SCALEY = 1;
+  s.STYLE.COLOR = d ? d->DOCUMENTTEXTCOLOR : 0;
+  s.STYLE.BACKGROUNDCOLOR = d ? d->CODEBACKGROUNDCOLOR : 0;
+  s.STYLE.ALIGNMENT = 0;
+  s.PENX = 0;
+  c.POSITION = 1;
+  c.STEPCOUNT = 0;
+  c.ELAPSEDSECONDS = 0;
+  c.DONE = 0;
+}
+
+bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
+  if (c.DONE) return true;
+  HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
+  if (!s.DOCUMENT) {
+    c.DONE = -1;
+    return true;
+  }
+  const int64_t budget = budgetms < 1 ? 1 : budgetms > 100 ? 100 : budgetms;
+  const double stepbudget = static_cast<double>(budget) / 1000.0;
+  // The layout state is worked on in place: a copy per step would show
+  // nothing a caller can see.
+  const std::string_view source = s.DOCUMENT->SOURCE;
+  const auto length = static_cast<int64_t>(source.size());
+  int64_t pos = c.POSITION;
+  int64_t count = c.STEPCOUNT;
+  const double start = BACKEND_CLOCK();
+  bool finished = false;
+  while (pos <= length) {
+    if (++count % CLOCKEVERY == 0) {
+      const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+      if (e + c.ELAPSEDSECONDS > HTMLVIEW_PARSEBUDGETSECONDS) {
+        s.DOCUMENT->LAYOUTFAILED = -1;
+        HTMLVIEW_SETERROR(s.DOCUMENT, BUDGETEXCEEDED);
+        finished = true;
+        break;
+      }
+      if (e >= stepbudget) break;
+    }
+    const size_t lt = source.find('<', static_cast<size_t>(pos) - 1);
+    if (lt == std::string_view::npos) {
+      routeText(s, source.substr(static_cast<size_t>(pos) - 1));
+      finished = true;
+      break;
+    }
+    const auto ltpos = static_cast<int64_t>(lt) + 1;
+    if (ltpos > pos) routeText(s, source.substr(static_cast<size_t>(pos) - 1, static_cast<size_t>(ltpos - pos)));
+    if (source.substr(lt, 4) == "<!--") {
+      const size_t close = source.find("-->", lt + 4);
+      if (close == std::string_view::npos) {
+        finished = true;  // the rest of the document is dropped
+        break;
+      }
+      pos = static_cast<int64_t>(close) + 4;
+      continue;
+    }
+    const int64_t gt = HTMLVIEW_FINDTAGEND(source, ltpos);
+    if (gt == 0) {
+      // An unterminated tag is shown as text from its "<" on.
+      if (contentShown(s)) HTMLVIEW_LAYOUTNORMALTEXT(s, source.substr(lt), true);
+      finished = true;
+      break;
+    }
+    std::string text(source.substr(lt + 1, static_cast<size_t>(gt - ltpos - 1))), name, attributes;
+    int64_t closing = 0, self = 0;
+    HTMLVIEW_TAGINFO(text, name, attributes, closing, self);
+    pos = gt + 1;
+    dispatchTag(s, source, pos, name, attributes, closing, self);
+  }
+  c.ELAPSEDSECONDS += HTMLVIEW_PARSEELAPSEDSECONDS(start);
+  c.POSITION = static_cast<int32_t>(pos > length + 1 ? length + 1 : pos);
+  c.STEPCOUNT = static_cast<int32_t>(count);
+  if (!finished && pos > length) finished = true;
+  if (!finished) return false;
+  finish(c);
+  return true;
+}
+
+void HTMLVIEW_PARSEANDLAYOUT(HTMLVIEWDATA* d, int64_t width) {
+  // The context holds a whole layout state: too large for the stack of a
+  // fuzzing or sanitised build.
+  std::unique_ptr<HTMLVIEWPARSECONTEXT> c(new (std::nothrow) HTMLVIEWPARSECONTEXT());
+  if (!c || !d) return;
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, width);
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 100)) {
+  }
+}

@@ -1,0 +1,34 @@
+// The HTML engine's parse driver: one resumable, time-limited pass over the
+// document's source that finds text runs, comments and tags, keeps the
+// document state the layout does not (head, title, skipped elements, table
+// routing), and hands text to the flow layout, table tags to the tables and
+// every other tag to the tag vocabulary. No document tree is built: the
+// source position and the layout state are the whole parse state.
+//
+// A step runs until its budget (1..100 ms) is spent, reading the clock every
+// 16th pass, so it may overrun by up to fifteen passes of work. A parse
+// stops after 3 seconds in all with "HTML layout exceeded the 3-second
+// safety budget" (LAYOUTFAILED set); the finishing steps still run. The
+// limits of the layout are reported by the layout and never stop the parse.
+#pragma once
+#include <cstdint>
+
+#include "gui/viewers/htmllayout.h"
+
+constexpr double HTMLVIEW_PARSEBUDGETSECONDS = 3.0;
+
+struct HTMLVIEWPARSECONTEXT {
+  HTMLVIEWLAYOUTSTATE LAYOUT;
+  int32_t POSITION;   // 1-based byte of the source where the next step resumes
+  int32_t STEPCOUNT;  // loop passes so far
+  double ELAPSEDSECONDS;
+  int64_t DONE;
+};
+
+// The whole document in 100 ms steps.
+void HTMLVIEW_PARSEANDLAYOUT(HTMLVIEWDATA* d, int64_t width);
+void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, int64_t width);
+// One step; true once the parse has finished.
+bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms);
+// Seconds since a reading of the clock, across midnight.
+double HTMLVIEW_PARSEELAPSEDSECONDS(double start);

@@ -1,0 +1,58 @@
+// The HTML viewer's document paths.
+#include "gui/viewers/htmlpaths.h"
+
+#include "gui/viewers/htmlinternal.h"
+#include "platform/files.h"
+
+namespace {
+
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::string HTMLVIEW_PATHDIRECTORY(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return std::string();
+  // A document at the root keeps the root as its base: an empty base would
+  // read its relative images from the working directory.
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+bool HTMLVIEW_PATHISABSOLUTE(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
+bool HTMLVIEW_PATHHASSCHEME(std::string_view path) {
+  const size_t colon = path.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (colon == 1 && isLetter(path[0])) return false;  // a drive letter, not a scheme
+  for (char c : path.substr(0, colon))
+    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  return true;
+}
+
+std::string HTMLVIEW_RESOLVEIMAGEPATH(std::string_view base, std::string_view source) {
+  const std::string_view s = htmlTrimmed(source);
+  if (s.empty() || s[0] == '#') return std::string();
+  if (s.size() > 1 && ((s[0] == '/' && s[1] == '/') || (s[0] == '\\' && s[1] == '\\'))) return std::string();
+  if (HTMLVIEW_PATHHASSCHEME(s)) return std::string();
+  if (HTMLVIEW_PATHISABSOLUTE(s) || base.empty()) return std::string(s);
+  return SYSTEM_JOINPATH(base, s);
+}
+
+std::string HTMLVIEW_RESOLVERESOURCEPATH(std::string_view base, std::string_view path, bool allowuribase) {
+  std::string_view p = htmlTrimmed(path);
+  if (p.empty()) return std::string();
+  if (HTMLVIEW_PATHHASSCHEME(p)) return std::string(p);
+  if (allowuribase && HTMLVIEW_PATHHASSCHEME(base)) {
+    if (p.size() > 1 && p[0] == '/' && p[1] == '/') return std::string();
+    const size_t separator = base.find("://");
+    if (separator == std::string_view::npos) return std::string();
+    if (p[0] == '/') {
+      while (!p.empty() && p[0] == '/') p.remove_prefix(1);
+      return std::string(base.substr(0, separator + 3)) + std::string(p);
+    }
+    return SYSTEM_JOINPATH(base, p);
+  }
+  return HTMLVIEW_RESOLVEIMAGEPATH(base, p);
+}

@@ -1,0 +1,168 @@
+// The HTML viewer's styles and style stack.
+#include "gui/viewers/htmlstyle.h"
+
+#include <string>
+
+#include "common/ascii.h"
+#include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlinternal.h"
+
+namespace {
+
+constexpr const char* NESTINGLIMIT = "HTML nesting reached the 64-level style safety limit";
+constexpr int64_t FONTCODE = 0, FONTREGULAR = 1, FONTBOLD = 2;
+constexpr uint32_t MARKCOLOR = 0xFFFFF4A0u;  // a pale yellow
+// A padded left edge stops this far before the right edge.
+constexpr int64_t PADDINGRESERVE = 8;
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = VDASCIILOWER(c);
+  return out;
+}
+
+bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (tag == n) return true;
+  return false;
+}
+
+// A weight of "bold" or 600 and more.
+bool isBoldWeight(const std::string& weight) {
+  if (weight == "bold") return true;
+  int64_t value = 0;
+  if (weight.empty()) return false;
+  for (char c : weight) {
+    if (c < '0' || c > '9') return false;
+    if (value < 100000) value = value * 10 + (c - '0');
+  }
+  return value >= 600;
+}
+
+// The tag's own effect on the style.
+void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
+  HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (isOneOf(tag, {"b", "strong", "th"})) {
+    st.FONT = FONTBOLD;
+  } else if (tag == "big") {
+    st.SCALEX = st.SCALEY = 2;
+  } else if (isOneOf(tag, {"u", "ins"})) {
+    st.UNDERLINE = -1;
+  } else if (tag == "mark") {
+    st.TEXTBACKGROUND = -1;
+    st.BACKGROUNDCOLOR = MARKCOLOR;
+  } else if (isOneOf(tag, {"code", "tt", "kbd", "samp"})) {
+    st.FONT = FONTCODE;
+    st.TEXTBACKGROUND = -1;
+    if (d) st.BACKGROUNDCOLOR = d->CODEBACKGROUNDCOLOR;
+  } else if (tag == "a") {
+    // A link without href ends a link inherited from an enclosing element.
+    st.LINK = HTMLVIEW_GETATTRIBUTE(attributes, "href");
+    if (!st.LINK.empty()) {
+      if (d) st.COLOR = d->DOCUMENTLINKCOLOR;
+      st.UNDERLINE = -1;
+    }
+  } else if (tag == "font") {
+    uint32_t colour = 0;
+    if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETATTRIBUTE(attributes, "color"), &colour)) st.COLOR = colour;
+    const std::string size(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "size")));
+    if (!size.empty() && (size[0] == '+' || htmlLeadingNumber(size) >= 5)) st.SCALEX = st.SCALEY = 2;
+  }
+}
+
+}  // namespace
+
+void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  if (s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH) {
+    if (s.DOCUMENT) {
+      s.DOCUMENT->LAYOUTFAILED = -1;
+      HTMLVIEW_SETERROR(s.DOCUMENT, NESTINGLIMIT);
+    }
+    return;
+  }
+  HTMLVIEWSTYLEFRAME& frame = s.STYLESTACK[s.STYLEDEPTH++];
+  frame.TAG.assign(tag);
+  frame.STYLE = s.STYLE;
+}
+
+void HTMLVIEW_POPSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  for (int64_t i = s.STYLEDEPTH - 1; i >= 0; --i)
+    if (s.STYLESTACK[i].TAG == tag) {
+      s.STYLE = s.STYLESTACK[i].STYLE;
+      s.STYLEDEPTH = i;
+      return;
+    }
+}
+
+void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag) {
+  if (declarations.empty()) return;
+  HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
+  uint32_t colour = 0;
+  if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETCSSVALUE(declarations, "color"), &colour)) st.COLOR = colour;
+  std::string background = HTMLVIEW_GETCSSVALUE(declarations, "background-color");
+  if (background.empty()) background = HTMLVIEW_GETCSSVALUE(declarations, "background");
+  if (HTMLVIEW_PARSECOLOR(background, &colour)) {
+    if (tag == "body") {
+      if (s.DOCUMENT) s.DOCUMENT->DOCUMENTBACKGROUNDCOLOR = colour;
+    } else {
+      st.BACKGROUNDCOLOR = colour;
+      st.BLOCKBACKGROUND = st.TEXTBACKGROUND = -1;
+    }
+  }
+  const std::string weight = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-weight"));
+  if (isBoldWeight(weight)) st.FONT = FONTBOLD;
+  if (weight == "normal") st.FONT = FONTREGULAR;
+  const std::string decoration = lowered(HTMLVIEW_GETCSSVALUE(declarations, "text-decoration"));
+  if (!decoration.empty()) st.UNDERLINE = decoration.find("underline") != std::string::npos ? -1 : 0;
+  const std::string whitespace = lowered(HTMLVIEW_GETCSSVALUE(declarations, "white-space"));
+  if (whitespace == "pre" || whitespace == "pre-wrap") st.PREFORMATTED = -1;
+  // After the weight: a monospaced family wins over bold in one block.
+  const std::string family = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-family"));
+  if (family.find("courier") != std::string::npos || family.find("monospace") != std::string::npos)
+    st.FONT = FONTCODE;
+  const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
+  if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
+  const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations);
+  if (padding > 0) {
+    int64_t edge = st.LEFTEDGE + padding;
+    if (edge > s.RIGHTEDGE - PADDINGRESERVE) edge = s.RIGHTEDGE - PADDINGRESERVE;
+    if (edge < 0) edge = 0;
+    st.LEFTEDGE = edge;
+    s.PENX = edge;
+  }
+}
+
+void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (!d) return;
+  for (int64_t i = 0; i < d->CSSRULECOUNT; ++i)
+    if (HTMLVIEW_CSSSELECTORMATCHES(d->CSSRULES[i].SELECTOR, tag, attributes))
+      HTMLVIEW_APPLYCSSDECLARATIONS(s, d->CSSRULES[i].DECLARATIONS, tag);
+}
+
+void HTMLVIEW_APPLYINLINESTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {
+  const std::string style = HTMLVIEW_GETATTRIBUTE(attributes, "style");
+  // No tag name: an inline background colours the element, never the document.
+  if (!style.empty()) HTMLVIEW_APPLYCSSDECLARATIONS(s, style, "");
+}
+
+void HTMLVIEW_OPENSTYLEDTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
+  HTMLVIEW_PUSHSTYLE(s, tag);
+  applyOwnEffect(s, tag, attributes);
+  HTMLVIEW_APPLYSTYLESHEET(s, tag, attributes);
+  HTMLVIEW_APPLYINLINESTYLE(s, attributes);
+}
+
+void HTMLVIEW_HANDLEBODY(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {
+  HTMLVIEW_APPLYSTYLESHEET(s, "body", attributes);
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  if (!d) return;
+  uint32_t colour = 0;
+  if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETATTRIBUTE(attributes, "bgcolor"), &colour)) d->DOCUMENTBACKGROUNDCOLOR = colour;
+  if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETATTRIBUTE(attributes, "text"), &colour)) {
+    d->DOCUMENTTEXTCOLOR = colour;
+    s.STYLE.COLOR = colour;
+  }
+  if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETATTRIBUTE(attributes, "link"), &colour)) d->DOCUMENTLINKCOLOR = colour;
+}

@@ -1,0 +1,323 @@
+// The HTML viewer's tables: the layout-or-data decision, the look-ahead
+// measurement, the column allocation, and the rows and cells of a grid.
+#include "gui/viewers/htmltables.h"
+
+#include <cmath>
+
+#include "common/ascii.h"
+#include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmlstyle.h"
+#include "gui/viewers/htmltags.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int64_t TABLEGAP = 5;
+constexpr int64_t CELLPADDING = 4;
+// Every column is at least this wide, and so is a cell's minimum.
+constexpr int64_t NARROWESTCOLUMN = 12;
+constexpr int64_t MEASUREPADDING = 8;
+constexpr int64_t ROWHEIGHT = 22;
+constexpr int64_t MINIMUMLINE = 14;
+constexpr int64_t FONTREGULAR = 1, FONTBOLD = 2;
+
+// The look-ahead's working values for one table.
+struct TABLEINSPECTION {
+  int64_t DEPTH;
+  int64_t ROWCOLUMN;
+  int64_t COLUMNS;
+  int64_t CELLCOLUMN, CELLSPAN;
+  bool CELLOPEN, HEADER;
+  std::string TEXT;
+  int64_t PREFERRED[HTMLVIEW_MAXCOLUMNS];
+  int64_t MINIMUM[HTMLVIEW_MAXCOLUMNS];
+};
+
+// One tag of the source after pos (1-based): a comment is skipped whole.
+// False when the source ends first; otherwise pos moves past it, and for a
+// tag its parts are filled (a comment gives an empty name).
+bool nextTag(std::string_view source, int64_t& pos, size_t* lessthan, std::string* name, std::string* attributes,
+             int64_t* closing, int64_t* selfclosing) {
+  const size_t lt = source.find('<', static_cast<size_t>(pos < 1 ? 1 : pos) - 1);
+  if (lt == std::string_view::npos) return false;
+  *lessthan = lt;
+  name->clear();
+  if (source.substr(lt, 4) == "<!--") {
+    const size_t close = source.find("-->", lt + 4);
+    if (close == std::string_view::npos) return false;
+    pos = static_cast<int64_t>(close) + 4;
+    return true;
+  }
+  const int64_t end = HTMLVIEW_FINDTAGEND(source, static_cast<int64_t>(lt) + 1);
+  if (end == 0) return false;
+  std::string text(source.substr(lt + 1, static_cast<size_t>(end) - lt - 2));
+  HTMLVIEW_TAGINFO(text, *name, *attributes, *closing, *selfclosing);
+  pos = end + 1;
+  return true;
+}
+
+void clearLine(HTMLVIEWLAYOUTSTATE& s) {
+  s.LINEHEIGHT = 0;
+  s.LINEHASCONTENT = s.PENDINGSPACE = 0;
+  s.LINEFIRSTITEM = nullptr;
+}
+
+void HTMLVIEW_TABLEAPPENDMEASUREDTEXT(std::string& collected, std::string_view more) {
+  if (static_cast<int64_t>(collected.size()) > HTMLVIEW_MAXCELLTEXT - 1) return;
+  collected.append(more.substr(0, static_cast<size_t>(HTMLVIEW_MAXCELLTEXT) - collected.size()));
+}
+
+void HTMLVIEW_TABLEFINISHINSPECTIONCELL(TABLEINSPECTION& t) {
+  if (!t.CELLOPEN) return;
+  HTMLVIEW_TABLEMEASURECELL(t.TEXT, t.HEADER, t.CELLCOLUMN, t.CELLSPAN, t.PREFERRED, t.MINIMUM);
+  t.CELLOPEN = false;
+}
+
+void HTMLVIEW_TABLEINSPECTTAG(std::string_view tag, std::string_view attributes, int64_t closing,
+                              int64_t selfclosing, TABLEINSPECTION& t) {
+  if (tag == "table") {
+    if (closing)
+      --t.DEPTH;
+    else if (!selfclosing)
+      ++t.DEPTH;
+    return;
+  }
+  if (t.DEPTH != 1) return;
+  if (tag == "tr" && !closing) {
+    HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+    t.ROWCOLUMN = 0;
+  } else if ((tag == "td" || tag == "th") && !closing) {
+    HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+    if (t.ROWCOLUMN > HTMLVIEW_MAXCOLUMNS - 1) return;
+    int64_t span = HTMLVIEW_TABLESPAN(attributes);
+    if (t.ROWCOLUMN + span > HTMLVIEW_MAXCOLUMNS) span = HTMLVIEW_MAXCOLUMNS - t.ROWCOLUMN;
+    t.CELLCOLUMN = t.ROWCOLUMN;
+    t.CELLSPAN = span;
+    t.ROWCOLUMN += span;
+    if (t.ROWCOLUMN > t.COLUMNS) t.COLUMNS = t.ROWCOLUMN;
+    t.TEXT.clear();
+    t.HEADER = tag == "th";
+    t.CELLOPEN = true;
+    if (selfclosing) HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+  } else if (tag == "td" || tag == "th" || tag == "tr") {
+    HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+  } else if (tag == "br" && t.CELLOPEN) {
+    HTMLVIEW_TABLEAPPENDMEASUREDTEXT(t.TEXT, " ");
+  }
+}
+
+int64_t sumWidths(const HTMLVIEWLAYOUTSTATE& s, int64_t from, int64_t to) {
+  int64_t sum = 0;
+  for (int64_t i = from; i < to; ++i) sum += s.COLUMNWIDTHS[i];
+  return sum;
+}
+
+}  // namespace
+
+bool HTMLVIEW_ISLAYOUTTABLE(std::string_view source, int64_t position, std::string_view attributes) {
+  std::string role(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "role")));
+  for (char& c : role) c = VDASCIILOWER(c);
+  if (role == "presentation" || role == "none") return true;
+  bool nested = false, header = false, caption = false;
+  int64_t depth = 1, pos = position;
+  std::string name, attrs;
+  int64_t closing = 0, selfclosing = 0;
+  size_t lt = 0;
+  while (depth > 0 && nextTag(source, pos, &lt, &name, &attrs, &closing, &selfclosing)) {
+    if (name == "table") {
+      if (closing) {
+        --depth;
+      } else {
+        if (depth == 1) nested = true;
+        if (!selfclosing) ++depth;
+      }
+    } else if (depth == 1 && !closing && name == "th") {
+      header = true;
+    } else if (depth == 1 && !closing && name == "caption") {
+      caption = true;
+    }
+  }
+  if (header || caption) return false;
+  if (nested) return true;
+  std::string border;
+  if (!HTMLVIEW_FINDATTRIBUTE(attributes, "border", &border)) return false;
+  const std::string_view value = htmlTrimmed(border);
+  return value.empty() || htmlLeadingNumber(value) == 0;
+}
+
+void HTMLVIEW_BEGINTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position) {
+  HTMLVIEW_BEGINBLOCK(s, TABLEGAP);
+  s.INTABLE = -1;
+  s.NESTEDTABLEDEPTH = 0;
+  s.TABLELEFT = s.STYLE.LEFTEDGE;
+  const int64_t width = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
+  s.TABLEWIDTH = width < 1 ? 1 : width;
+  HTMLVIEW_INSPECTTABLE(s, source, position);
+  s.PENX = s.TABLELEFT;
+}
+
+void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position) {
+  TABLEINSPECTION t{};
+  t.DEPTH = 1;
+  t.CELLSPAN = 1;
+  int64_t pos = position;
+  std::string name, attributes;
+  int64_t closing = 0, selfclosing = 0;
+  while (pos >= 1 && pos <= static_cast<int64_t>(source.size()) && t.DEPTH > 0) {
+    const size_t from = static_cast<size_t>(pos) - 1;
+    const size_t lt = source.find('<', from);
+    if (lt == std::string_view::npos) break;
+    if (t.CELLOPEN && t.DEPTH == 1) HTMLVIEW_TABLEAPPENDMEASUREDTEXT(t.TEXT, source.substr(from, lt - from));
+    size_t at = 0;
+    if (!nextTag(source, pos, &at, &name, &attributes, &closing, &selfclosing)) break;
+    if (!name.empty()) HTMLVIEW_TABLEINSPECTTAG(name, attributes, closing, selfclosing, t);
+  }
+  HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+  HTMLVIEW_TABLEALLOCATECOLUMNS(s, t.COLUMNS, t.PREFERRED, t.MINIMUM);
+}
+
+void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t column, int64_t span,
+                               int64_t preferred[HTMLVIEW_MAXCOLUMNS], int64_t minimum[HTMLVIEW_MAXCOLUMNS]) {
+  if (column < 0 || column > HTMLVIEW_MAXCOLUMNS - 1) return;
+  if (span < 1) span = 1;
+  if (column + span > HTMLVIEW_MAXCOLUMNS) span = HTMLVIEW_MAXCOLUMNS - column;
+  const std::string clean =
+      HTMLVIEW_COLLAPSEWHITESPACE(HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text)));
+  const int64_t font = header ? FONTBOLD : FONTREGULAR;
+  const int64_t whole = BACKEND_GETTEXTWIDTHSCALEDFONT(clean, font, 1) + MEASUREPADDING;
+  int64_t widest = 0;
+  for (size_t i = 0; i < clean.size();) {
+    const size_t end = clean.find(' ', i);
+    const size_t stop = end == std::string::npos ? clean.size() : end;
+    const int64_t w = BACKEND_GETTEXTWIDTHSCALEDFONT(std::string_view(clean).substr(i, stop - i), font, 1);
+    if (w > widest) widest = w;
+    i = stop + 1;
+  }
+  int64_t least = widest + MEASUREPADDING;
+  if (least < NARROWESTCOLUMN) least = NARROWESTCOLUMN;
+  const int64_t preferredshare = (whole + span - 1) / span;
+  const int64_t minimumshare = (least + span - 1) / span;
+  for (int64_t c = column; c < column + span; ++c) {
+    if (preferred[c] < preferredshare) preferred[c] = preferredshare;
+    if (minimum[c] < minimumshare) minimum[c] = minimumshare;
+  }
+}
+
+int64_t HTMLVIEW_TABLESPAN(std::string_view attributes) {
+  const double span = std::nearbyint(htmlLeadingNumber(HTMLVIEW_GETATTRIBUTE(attributes, "colspan")));
+  if (span < 1) return 1;
+  if (span > HTMLVIEW_MAXCOLUMNS) return HTMLVIEW_MAXCOLUMNS;
+  return static_cast<int64_t>(span);
+}
+
+void HTMLVIEW_TABLEALLOCATECOLUMNS(HTMLVIEWLAYOUTSTATE& s, int64_t count, int64_t preferred[HTMLVIEW_MAXCOLUMNS],
+                                   int64_t minimum[HTMLVIEW_MAXCOLUMNS]) {
+  count = count < 1 ? 1 : count > HTMLVIEW_MAXCOLUMNS ? HTMLVIEW_MAXCOLUMNS : count;
+  s.COLUMNCOUNT = count;
+  int64_t p = 0, m = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    if (preferred[i] < minimum[i]) preferred[i] = minimum[i];
+    if (preferred[i] < NARROWESTCOLUMN) preferred[i] = NARROWESTCOLUMN;
+    if (minimum[i] < NARROWESTCOLUMN) minimum[i] = NARROWESTCOLUMN;
+    p += preferred[i];
+    m += minimum[i];
+  }
+  const int64_t w = s.TABLEWIDTH;
+  int64_t given = 0;
+  for (int64_t i = 0; i < count - 1; ++i) {
+    int64_t width;
+    if (w >= p)
+      width = preferred[i] + preferred[i] * (w - p) / p;
+    else if (m < w)
+      width = minimum[i] + (preferred[i] - minimum[i]) * (w - m) / (p - m);
+    else
+      width = w / count < 1 ? 1 : w / count;
+    s.COLUMNWIDTHS[i] = width;
+    given += width;
+  }
+  // The last column takes what remains of the table's width.
+  const int64_t last = w - given;
+  s.COLUMNWIDTHS[count - 1] = last < 1 ? 1 : last;
+}
+
+void HTMLVIEW_BEGINTABLEROW(HTMLVIEWLAYOUTSTATE& s) {
+  if (s.ROWOPEN) HTMLVIEW_ENDTABLEROW(s);
+  s.ROWTOP = s.PENY;
+  s.ROWBOTTOM = s.PENY + ROWHEIGHT;
+  s.COLUMN = 0;
+  s.ROWCELLCOUNT = 0;
+  s.ROWOPEN = -1;
+}
+
+void HTMLVIEW_BEGINTABLECELL(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
+  if (!s.ROWOPEN) HTMLVIEW_BEGINTABLEROW(s);
+  if (s.CELLOPEN) HTMLVIEW_ENDTABLECELL(s);
+  // A cell beyond the grid is not opened; its content is dropped with the
+  // text outside cells.
+  if (s.COLUMN >= s.COLUMNCOUNT) return;
+  if (s.COLUMN > 0) HTMLVIEW_APPENDPLAIN(s.DOCUMENT, "\t");
+  int64_t span = HTMLVIEW_TABLESPAN(attributes);
+  if (span > s.COLUMNCOUNT - s.COLUMN) span = s.COLUMNCOUNT - s.COLUMN;
+  s.CELLSPAN = span < 1 ? 1 : span;
+  const int64_t x = s.TABLELEFT + sumWidths(s, 0, s.COLUMN);
+  int64_t width = sumWidths(s, s.COLUMN, s.COLUMN + s.CELLSPAN);
+  if (width < 1) width = 1;
+  s.SAVEDRIGHTEDGE = s.RIGHTEDGE;
+  s.CELLTAG.assign(tag);
+  HTMLVIEW_OPENSTYLEDTAG(s, tag, attributes);
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  uint32_t fill = tag == "th" ? d->CODEBACKGROUNDCOLOR : d->DOCUMENTBACKGROUNDCOLOR;
+  if (s.STYLE.BLOCKBACKGROUND) fill = s.STYLE.BACKGROUNDCOLOR;
+  HTMLVIEWITEM* box = HTMLVIEW_ADDTABLECELLBOX(s, x, s.ROWTOP, width, fill);
+  // A box refused at the item limit leaves its entry empty.
+  if (s.ROWCELLCOUNT <= HTMLVIEW_MAXCOLUMNS - 1) s.ROWCELLBOXES[s.ROWCELLCOUNT++] = box;
+  s.STYLE.LEFTEDGE = x + CELLPADDING;
+  s.RIGHTEDGE = x + width - CELLPADDING;
+  if (s.RIGHTEDGE < s.STYLE.LEFTEDGE + 1) s.RIGHTEDGE = s.STYLE.LEFTEDGE + 1;
+  s.PENX = s.STYLE.LEFTEDGE;
+  s.PENY = s.ROWTOP + CELLPADDING;
+  clearLine(s);
+  s.CELLOPEN = -1;
+}
+
+void HTMLVIEW_ENDTABLECELL(HTMLVIEWLAYOUTSTATE& s) {
+  if (!s.CELLOPEN) return;
+  if (s.LINEHASCONTENT) HTMLVIEW_ALIGNCURRENTLINE(s);
+  const int64_t bottom = s.PENY + (s.LINEHEIGHT <= 13 ? MINIMUMLINE : s.LINEHEIGHT) + CELLPADDING;
+  if (bottom > s.ROWBOTTOM) s.ROWBOTTOM = bottom;
+  HTMLVIEW_POPSTYLE(s, s.CELLTAG);
+  s.RIGHTEDGE = s.SAVEDRIGHTEDGE;
+  s.COLUMN += s.CELLSPAN;
+  s.CELLOPEN = 0;
+  s.CELLTAG.clear();
+  s.PENX = s.TABLELEFT;
+  s.PENY = s.ROWTOP;
+  clearLine(s);
+}
+
+void HTMLVIEW_ENDTABLEROW(HTMLVIEWLAYOUTSTATE& s) {
+  if (!s.ROWOPEN) return;
+  HTMLVIEW_ENDTABLECELL(s);
+  const int64_t height = s.ROWBOTTOM - s.ROWTOP < 1 ? 1 : s.ROWBOTTOM - s.ROWTOP;
+  for (int64_t i = 0; i < s.ROWCELLCOUNT; ++i) {
+    if (s.ROWCELLBOXES[i]) s.ROWCELLBOXES[i]->HEIGHT = height;
+    s.ROWCELLBOXES[i] = nullptr;
+  }
+  s.ROWCELLCOUNT = 0;
+  s.ROWOPEN = 0;
+  s.PENX = s.TABLELEFT;
+  s.PENY = s.ROWBOTTOM;
+  clearLine(s);
+  HTMLVIEW_APPENDPLAINLINE(s.DOCUMENT);
+}
+
+void HTMLVIEW_ENDTABLE(HTMLVIEWLAYOUTSTATE& s) {
+  if (!s.INTABLE) return;
+  HTMLVIEW_ENDTABLEROW(s);
+  s.INTABLE = 0;
+  s.NESTEDTABLEDEPTH = 0;
+  s.PENX = s.STYLE.LEFTEDGE;
+  s.PENY += TABLEGAP;
+  HTMLVIEW_APPENDPLAINLINE(s.DOCUMENT);
+}

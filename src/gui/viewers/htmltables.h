@@ -1,0 +1,37 @@
+// The HTML viewer's tables. A layout table (role presentation or none, a
+// nested table at its own level, or a border of 0 or empty, with no th and
+// no caption) only arranges content and is flowed as blocks by the parse
+// driver. A data table is drawn as a grid of at most 32 columns: its start
+// reads the source ahead to its end tag to measure every cell (preferred
+// and minimum widths in the regular or bold face) and share the table's
+// width among the columns; each cell's content then flows inside its column
+// rectangle with 4 pixels of padding, and each row is as tall as its
+// tallest cell. Only one data table is a grid at a time. In the plain text a
+// row is one line, its cells separated by tabs. Positions are 1-based.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gui/viewers/htmllayout.h"
+
+constexpr int64_t HTMLVIEW_MAXCELLTEXT = 1024;
+
+bool HTMLVIEW_ISLAYOUTTABLE(std::string_view source, int64_t position, std::string_view attributes);
+void HTMLVIEW_BEGINTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position);
+void HTMLVIEW_ENDTABLE(HTMLVIEWLAYOUTSTATE& s);
+void HTMLVIEW_BEGINTABLEROW(HTMLVIEWLAYOUTSTATE& s);
+void HTMLVIEW_ENDTABLEROW(HTMLVIEWLAYOUTSTATE& s);
+void HTMLVIEW_BEGINTABLECELL(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes);
+void HTMLVIEW_ENDTABLECELL(HTMLVIEWLAYOUTSTATE& s);
+// The look-ahead from after the table's start tag: measures the cells and
+// allocates the columns.
+void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position);
+// Raises the spanned columns' preferred and minimum widths to fit the cell.
+void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t column, int64_t span,
+                               int64_t preferred[HTMLVIEW_MAXCOLUMNS], int64_t minimum[HTMLVIEW_MAXCOLUMNS]);
+// The colspan attribute, 1..32.
+int64_t HTMLVIEW_TABLESPAN(std::string_view attributes);
+// COLUMNCOUNT and COLUMNWIDTHS for the table's width.
+void HTMLVIEW_TABLEALLOCATECOLUMNS(HTMLVIEWLAYOUTSTATE& s, int64_t count, int64_t preferred[HTMLVIEW_MAXCOLUMNS],
+                                   int64_t minimum[HTMLVIEW_MAXCOLUMNS]);

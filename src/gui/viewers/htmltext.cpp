@@ -1,0 +1,287 @@
+// Character references, UTF-8, the display-safe transliteration, white
+// space and the document utilities of the HTML viewer.
+#include "gui/viewers/htmltext.h"
+
+#include "common/ascii.h"
+#include "imaging/rasterimage.h"
+
+namespace {
+
+constexpr int64_t MAXCODEPOINT = 0x10FFFF;
+// The ";" of a reference may stand at most this many bytes after its "&".
+constexpr size_t MAXREFERENCESPAN = 16;
+
+struct NAMEDREFERENCE {
+  const char* NAME;
+  const char* TEXT;
+};
+// The named references the viewer knows, lower case. Those that give UTF-8
+// keep the real character; the display-safe conversion turns it into ASCII.
+constexpr NAMEDREFERENCE NAMEDREFERENCES[] = {
+    {"amp", "&"},           {"lt", "<"},
+    {"gt", ">"},            {"quot", "\""},
+    {"apos", "'"},          {"nbsp", " "},
+    {"emsp", " "},          {"copy", "\xC2\xA9"},
+    {"reg", "\xC2\xAE"},    {"hellip", "\xE2\x80\xA6"},
+    {"ndash", "\xE2\x80\x93"}, {"mdash", "\xE2\x80\x94"},
+    {"lsquo", "\xE2\x80\x98"}, {"rsquo", "\xE2\x80\x99"},
+    {"ldquo", "\xE2\x80\x9C"}, {"rdquo", "\xE2\x80\x9D"},
+    {"bull", "\xE2\x80\xA2"},  {"middot", "*"},
+    {"laquo", "<<"},        {"raquo", ">>"},
+    {"trade", "(TM)"},      {"cent", "cent"},
+    {"pound", "GBP"},       {"yen", "YEN"},
+    {"euro", "EUR"},        {"deg", " deg"},
+    {"plusmn", "+/-"},      {"times", "x"},
+    {"divide", "/"},
+};
+
+// The transliteration of every code point the table names, by ascending,
+// non-overlapping ranges; every other code point is "?".
+struct TRANSLITERATION {
+  int64_t FIRST, LAST;
+  const char* TEXT;
+};
+constexpr TRANSLITERATION TRANSLITERATIONS[] = {
+    {133, 133, "..."},       {145, 146, "'"},         {147, 148, "\""},        {150, 151, "-"},
+    {160, 160, " "},         {169, 169, "(c)"},       {174, 174, "(R)"},       {192, 197, "A"},
+    {198, 198, "AE"},        {199, 199, "C"},         {200, 203, "E"},         {204, 207, "I"},
+    {208, 208, "D"},         {209, 209, "N"},         {210, 214, "O"},         {216, 216, "O"},
+    {217, 220, "U"},         {221, 221, "Y"},         {222, 222, "TH"},        {223, 223, "ss"},
+    {224, 229, "a"},         {230, 230, "ae"},        {231, 231, "c"},         {232, 235, "e"},
+    {236, 239, "i"},         {240, 240, "d"},         {241, 241, "n"},         {242, 246, "o"},
+    {248, 248, "o"},         {249, 252, "u"},         {253, 253, "y"},         {254, 254, "th"},
+    {255, 255, "y"},         {0x2000, 0x200A, " "},   {0x200B, 0x200D, ""},    {0x2010, 0x2014, "-"},
+    {0x2018, 0x2019, "'"},   {0x201C, 0x201D, "\""},  {0x2022, 0x2022, "*"},   {0x2026, 0x2026, "..."},
+    {0x202F, 0x202F, " "},   {0x2032, 0x2032, "'"},   {0x2033, 0x2033, "\""},  {0x2039, 0x2039, "<"},
+    {0x203A, 0x203A, ">"},   {0x2044, 0x2044, "/"},   {0x205F, 0x205F, " "},   {0x2060, 0x2060, ""},
+    {0x2066, 0x2069, ""},    {0x2190, 0x2190, "<-"},  {0x2191, 0x2191, "^"},   {0x2192, 0x2192, "->"},
+    {0x2193, 0x2193, "v"},   {0x2197, 0x2197, "->"},  {0x2212, 0x2212, "-"},   {0x25CF, 0x25CF, "*"},
+    {0x3000, 0x3000, " "},   {0xFEFF, 0xFEFF, ""},
+};
+
+// The printable ASCII bytes as one text, so that a byte's replacement is a
+// view into it.
+constexpr char PRINTABLE[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+// One code point at pos in strict UTF-8; any malformed start is its byte
+// alone.
+int64_t decodeStrict(std::string_view t, size_t pos, size_t* length) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(t[pos + i]); };
+  const size_t left = t.size() - pos;
+  const unsigned char lead = b(0);
+  *length = 1;
+  if (lead < 0x80) return lead;
+  if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(b(1))) {
+    *length = 2;
+    return ((lead & 0x1F) << 6) | (b(1) & 0x3F);
+  }
+  if (lead >= 0xE0 && lead <= 0xEF && left >= 3 && isContinuation(b(1)) && isContinuation(b(2)) &&
+      !(lead == 0xE0 && b(1) < 0xA0) && !(lead == 0xED && b(1) > 0x9F)) {
+    *length = 3;
+    return ((lead & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  }
+  if (lead >= 0xF0 && lead <= 0xF4 && left >= 4 && isContinuation(b(1)) && isContinuation(b(2)) &&
+      isContinuation(b(3)) && !(lead == 0xF0 && b(1) < 0x90) && !(lead == 0xF4 && b(1) > 0x8F)) {
+    *length = 4;
+    return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  }
+  return lead;
+}
+
+}  // namespace
+
+HTMLVIEWDATA* HTMLVIEW_DATA(const WIDGET_STRUCT_* w) { return w ? static_cast<HTMLVIEWDATA*>(w->DATA) : nullptr; }
+
+void HTMLVIEW_SETERROR(HTMLVIEWDATA* d, std::string_view message) {
+  if (d && d->LASTERROR.empty()) d->LASTERROR.assign(message);
+}
+
+void HTMLVIEW_DELETEITEMS(HTMLVIEWDATA* d) {
+  if (!d) return;
+  HTMLVIEWITEM* item = d->FIRSTITEM;
+  while (item) {
+    HTMLVIEWITEM* next = item->NEXT;
+    if (item->IMAGE) {
+      RASTERIMAGE_DESTROY(item->IMAGE);
+      item->IMAGE = nullptr;
+    }
+    delete item;
+    item = next;
+  }
+  d->FIRSTITEM = d->LASTITEM = nullptr;
+  d->ITEMCOUNT = 0;
+}
+
+void HTMLVIEW_APPENDPLAIN(HTMLVIEWDATA* d, std::string_view text) {
+  if (d && !text.empty()) d->PLAINTEXT.append(text);
+}
+
+void HTMLVIEW_APPENDPLAINLINE(HTMLVIEWDATA* d) {
+  if (d && !d->PLAINTEXT.empty() && d->PLAINTEXT.back() != '\n') d->PLAINTEXT.push_back('\n');
+}
+
+std::string HTMLVIEW_TRIMPLAINEND(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ')) --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string HTMLVIEW_REPLACEALL(std::string_view text, std::string_view search, std::string_view replacement) {
+  if (search.empty()) return std::string(text);
+  std::string out;
+  size_t pos = 0;
+  for (size_t found; (found = text.find(search, pos)) != std::string_view::npos; pos = found + search.size()) {
+    out.append(text.substr(pos, found - pos));
+    out.append(replacement);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+bool HTMLVIEW_ISWHITESPACE(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+int64_t HTMLVIEW_HEXDIGIT(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool HTMLVIEW_PARSEUNSIGNED(std::string_view text, int64_t base, int64_t* out) {
+  if (text.empty()) return false;
+  int64_t value = 0;
+  for (char c : text) {
+    const int64_t digit = HTMLVIEW_HEXDIGIT(c);
+    if (digit < 0 || digit >= base) return false;
+    if (value > (MAXCODEPOINT - digit) / base) return false;
+    value = value * base + digit;
+  }
+  *out = value;
+  return true;
+}
+
+std::string HTMLVIEW_UTF8CODEPOINT(int64_t cp) {
+  std::string s;
+  if (cp < 0 || cp > MAXCODEPOINT || (cp >= 0xD800 && cp <= 0xDFFF)) return "?";
+  const auto u = static_cast<uint32_t>(cp);
+  if (u < 0x80) {
+    s.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    s.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    s.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+  return s;
+}
+
+std::string HTMLVIEW_DECODEENTITIES(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t amp = text.find('&', i);
+    if (amp == std::string_view::npos) {
+      out.append(text.substr(i));
+      break;
+    }
+    out.append(text.substr(i, amp - i));
+    const size_t semicolon = text.find(';', amp + 1);
+    if (semicolon == std::string_view::npos || semicolon - amp > MAXREFERENCESPAN) {
+      out.push_back('&');
+      i = amp + 1;
+      continue;
+    }
+    std::string name(text.substr(amp + 1, semicolon - amp - 1));
+    for (char& c : name) c = VDASCIILOWER(c);
+    bool decoded = false;
+    for (const NAMEDREFERENCE& r : NAMEDREFERENCES)
+      if (name == r.NAME) {
+        out.append(r.TEXT);
+        decoded = true;
+        break;
+      }
+    if (!decoded && name.size() >= 1 && name[0] == '#') {
+      const bool hex = name.size() >= 2 && name[1] == 'x';
+      int64_t value = 0;
+      if (HTMLVIEW_PARSEUNSIGNED(std::string_view(name).substr(hex ? 2 : 1), hex ? 16 : 10, &value)) {
+        out.append(HTMLVIEW_UTF8CODEPOINT(value));
+        decoded = true;
+      }
+    }
+    if (decoded) {
+      i = semicolon + 1;
+    } else {
+      out.push_back('&');
+      i = amp + 1;
+    }
+  }
+  return out;
+}
+
+std::string_view HTMLVIEW_DISPLAYCODEPOINT(int64_t cp) {
+  if (cp == 9) return "\t";
+  if (cp == 10) return "\n";
+  if (cp == 13) return "\r";
+  if (cp >= 32 && cp <= 126) return std::string_view(PRINTABLE + (cp - 32), 1);
+  // Binary search over the ranges, which ascend.
+  size_t low = 0, high = sizeof(TRANSLITERATIONS) / sizeof(TRANSLITERATIONS[0]);
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (cp < TRANSLITERATIONS[mid].FIRST)
+      high = mid;
+    else if (cp > TRANSLITERATIONS[mid].LAST)
+      low = mid + 1;
+    else
+      return TRANSLITERATIONS[mid].TEXT;
+  }
+  return "?";
+}
+
+std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    // Printable ASCII, the common case, passes straight through.
+    if (lead >= 32 && lead <= 126 && lead != '?') {
+      out.push_back(static_cast<char>(lead));
+      ++pos;
+      continue;
+    }
+    size_t length = 1;
+    const int64_t cp = decodeStrict(text, pos, &length);
+    const std::string_view replacement = HTMLVIEW_DISPLAYCODEPOINT(cp);
+    // A run of question marks and unmapped characters shows as one "?".
+    if (!(replacement == "?" && !out.empty() && out.back() == '?')) out.append(replacement);
+    pos += length;
+  }
+  return out;
+}
+
+std::string HTMLVIEW_COLLAPSEWHITESPACE(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending = false;
+  for (char c : text) {
+    if (HTMLVIEW_ISWHITESPACE(c)) {
+      pending = true;
+      continue;
+    }
+    if (pending && !out.empty()) out.push_back(' ');
+    pending = false;
+    out.push_back(c);
+  }
+  return out;
+}

@@ -1,0 +1,133 @@
+// The records the HTML viewer and its engine share: the viewer record
+// (also the document a parse builds), the positioned display items, the
+// named anchors, the stored stylesheet rules, the current text style and the
+// saved style of an element; the application's three handler forms; and the
+// viewer geometry (content origin, layout width, viewport, scroll limits).
+//
+// Strings are byte strings; flags are -1 and 0; colours are ARGB words.
+// Every record starts zero or empty; the viewer record's destructor leaves
+// the item list, the scroll bar and a load context to the viewer's destroy
+// procedure. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "gui/core/widget.h"
+#include "platform/input.h"
+
+struct RASTERIMAGE;
+struct HTMLVIEWLOADCONTEXT;
+
+constexpr int64_t HTMLVIEW_MAXSOURCE = 2097152;
+constexpr int64_t HTMLVIEW_MAXCSSRULES = 128;
+constexpr int64_t HTMLVIEW_MAXANCHORS = 4096;
+constexpr int64_t HTMLVIEW_MAXITEMS = 65536;
+
+// Display item kinds.
+constexpr int64_t HTMLVIEW_ITEMTEXT = 1, HTMLVIEW_ITEMRULE = 2, HTMLVIEW_ITEMIMAGE = 3, HTMLVIEW_ITEMCELL = 4;
+
+struct HTMLVIEWITEM {
+  int64_t KIND;
+  int64_t X, Y;  // X from the content origin, Y in document pixels
+  int64_t WIDTH, HEIGHT;
+  int64_t FONT;
+  int64_t SCALEX, SCALEY;
+  int64_t UNDERLINE;
+  int64_t TEXTBACKGROUND;
+  uint32_t COLOR;            // text, rule or cell border colour
+  uint32_t BACKGROUNDCOLOR;  // text background or cell fill
+  std::string TEXT;
+  std::string LINK;     // empty: not part of a link
+  RASTERIMAGE* IMAGE;   // owned by the item
+  HTMLVIEWITEM* NEXT;
+};
+
+struct HTMLVIEWANCHOR {
+  std::string NAME;  // compared without regard to letter case
+  int64_t Y;
+};
+
+struct HTMLVIEWCSSRULE {
+  std::string SELECTOR;      // one lower-case simple selector: never empty, "*" or holding ":"
+  std::string DECLARATIONS;  // the text between the braces, trimmed, case kept
+};
+
+struct HTMLVIEWLAYOUTSTYLE {
+  int64_t FONT;  // 1 regular, 0 code, 2 bold, 4 the large face of h1
+  int64_t SCALEX, SCALEY;
+  int64_t UNDERLINE;
+  int64_t PREFORMATTED;
+  int64_t TEXTBACKGROUND;
+  int64_t LEFTEDGE;
+  int64_t ALIGNMENT;  // 0 left, 1 centre, 2 right
+  int64_t BLOCKBACKGROUND;
+  uint32_t COLOR;
+  uint32_t BACKGROUNDCOLOR;
+  std::string LINK;
+};
+
+struct HTMLVIEWSTYLEFRAME {
+  std::string TAG;  // the tag that pushed it, or "frame-link" or "table-layout"
+  HTMLVIEWLAYOUTSTYLE STYLE;  // the style just before the tag changed it
+};
+
+// The application's procedures. An image returned with true becomes the
+// viewer's; the resource text is copied.
+using HTMLVIEWLINKHANDLER = void (*)(WIDGET_STRUCT_* viewer, const std::string& target, int64_t userdata);
+using HTMLVIEWIMAGEHANDLER = bool (*)(const std::string& source, int64_t userdata, RASTERIMAGE** image,
+                                      std::string* error);
+using HTMLVIEWRESOURCEHANDLER = bool (*)(const std::string& path, int64_t userdata, std::string* text,
+                                         std::string* error);
+
+struct HTMLVIEWDATA {
+  std::string SOURCE;
+  std::string BASEPATH;
+  std::string TITLE;
+  std::string PLAINTEXT;
+  std::string LASTERROR;
+  std::string ACTIVATEDLINK;
+  std::string PRESSEDLINK;
+  std::string STYLESHEET;
+  int64_t CSSRULECOUNT;
+  HTMLVIEWCSSRULE CSSRULES[HTMLVIEW_MAXCSSRULES];
+  HTMLVIEWITEM* FIRSTITEM;
+  HTMLVIEWITEM* LASTITEM;
+  int32_t ITEMCOUNT;
+  int64_t ANCHORCOUNT;
+  HTMLVIEWANCHOR ANCHORS[HTMLVIEW_MAXANCHORS];
+  int64_t CONTENTHEIGHT;
+  int64_t SCROLLY;
+  VERTICALSCROLLGESTURE GESTURE;
+  int64_t LAYOUTWIDTH;
+  int64_t POINTERDOWN;
+  int64_t KEYSHELD;
+  int64_t LAYOUTFAILED;
+  int64_t MARGIN;
+  uint32_t BACKGROUNDCOLOR;
+  uint32_t TEXTCOLOR;
+  uint32_t LINKCOLOR;
+  uint32_t CODEBACKGROUNDCOLOR;
+  uint32_t DOCUMENTBACKGROUNDCOLOR;
+  uint32_t DOCUMENTTEXTCOLOR;
+  uint32_t DOCUMENTLINKCOLOR;
+  WIDGET_STRUCT_* SCROLLBAR;
+  HTMLVIEWLINKHANDLER LINKHANDLER;
+  int64_t LINKHANDLERDATA;
+  HTMLVIEWIMAGEHANDLER IMAGEHANDLER;
+  int64_t IMAGEHANDLERDATA;
+  HTMLVIEWRESOURCEHANDLER RESOURCEHANDLER;
+  int64_t RESOURCEHANDLERDATA;
+  HTMLVIEWLOADCONTEXT* LOADCONTEXT;
+  std::string LOADERROR;
+  int64_t LOADSTATE;  // 0 idle, 1 loading, 2 loaded, -1 failed, -2 cancelled
+  int64_t LOADPROGRESS;
+};
+
+// W.WIDTH - 2 x MARGIN - 17 when that exceeds 23, else 24 (also for a
+// missing widget or record).
+int64_t HTMLVIEW_CALCULATELAYOUTWIDTH(const WIDGET_STRUCT_* w, const HTMLVIEWDATA* d);
+// W.HEIGHT - 2 x MARGIN - 2 when positive, else 1.
+int64_t HTMLVIEW_VIEWPORTHEIGHT(const WIDGET_STRUCT_* w);
+// Limits SCROLLY to 0..max(0, CONTENTHEIGHT - viewport) and gives the scroll
+// bar, when there is one, that range, the viewport as its page and the value.
+void HTMLVIEW_CLAMPSCROLL(WIDGET_STRUCT_* w);

@@ -1,0 +1,189 @@
+// Attributes, colours and the CSS subset of the HTML viewer.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+#include <string>
+
+#include "gui/viewers/htmlcss.h"
+
+namespace {
+
+TEST(HtmlCss, Attributes) {
+  struct Case { const char* what; std::string attributes, name; bool found; std::string value; };
+  const Case cases[] = {
+      {"unquoted", " src=a.png alt='A B'", "src", true, "a.png"},
+      {"single quotes", " src=a.png alt='A B'", "alt", true, "A B"},
+      {"the wanted name in any case", " src=a.png alt='A B'", "ALT", true, "A B"},
+      {"the written name in any case", " ALT=x", "alt", true, "x"},
+      {"an unquoted value ends at a slash", " href=docs/x.html", "href", true, "docs"},
+      {"a quoted value keeps the path", " href=\"docs/x.html\"", "href", true, "docs/x.html"},
+      {"the first of two wins", " a=1 a=2", "a", true, "1"},
+      {"without = the value is empty", " nowrap", "nowrap", true, ""},
+      {"an unterminated quote runs to the end", " title=\"a b c", "title", true, "a b c"},
+      {"a reference is decoded", " title='R&amp;D'", "title", true, "R&D"},
+      {"spaces around =", " width = 40 ", "width", true, "40"},
+      {"missing", " src=a.png", "alt", false, ""},
+      {"a name is not a prefix", " alternative=x", "alt", false, ""},
+      {"a value is not a name", " title=alt", "alt", false, ""},
+      {"a quoted value is not a name", " title='alt x'", "x", false, ""},
+      {"empty text", "", "a", false, ""},
+      {"slashes between attributes", "/a=1/b=2", "b", true, "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string value = "stale";
+    EXPECT_EQ(HTMLVIEW_FINDATTRIBUTE(c.attributes, c.name, &value), c.found);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(HTMLVIEW_GETATTRIBUTE(c.attributes, c.name), c.value);
+    EXPECT_EQ(HTMLVIEW_HASATTRIBUTE(c.attributes, c.name), c.found);
+  }
+}
+
+TEST(HtmlCss, Colours) {
+  struct Case { const char* text; bool ok; uint32_t colour; };
+  const Case cases[] = {
+      {"#fff", true, 0xFFFFFFFFu},    {"#FFFFFF", true, 0xFFFFFFFFu}, {" White ", true, 0xFFFFFFFFu},
+      {"#abc", true, 0xFFAABBCCu},    {"#123456", true, 0xFF123456u}, {"red", true, 0xFFC00000u},
+      {"blue", true, 0xFF0000C0u},    {"grey", true, 0xFF808080u},    {"GRAY", true, 0xFF808080u},
+      {"teal", true, 0xFF008080u},    {"\n#000\t", true, 0xFF000000u}, {"#ffff", false, 0},
+      {"#ggg", false, 0},             {"fff", false, 0},              {"#", false, 0},
+      {"orange", false, 0},           {"", false, 0},                 {"#12345g", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint32_t out = 0x12345678u;
+    EXPECT_EQ(HTMLVIEW_PARSECOLOR(c.text, &out), c.ok);
+    EXPECT_EQ(out, c.ok ? c.colour : 0x12345678u);
+  }
+}
+
+std::vector<std::string> selectors(const HTMLVIEWDATA& d) {
+  std::vector<std::string> out;
+  for (int64_t i = 0; i < d.CSSRULECOUNT; ++i) out.push_back(d.CSSRULES[i].SELECTOR);
+  return out;
+}
+
+TEST(HtmlCss, StylesheetRules) {
+  struct Case { const char* what; std::string css; std::vector<std::string> stored; };
+  const Case cases[] = {
+      {"a selector list", "h1, .note, #top { color: navy }", {"h1", ".note", "#top"}},
+      {"pseudo-classes are dropped", "a:hover { color: red }", {}},
+      {"the universal selector is dropped", "* { margin: 0 }", {}},
+      {"the last compound is kept", "div > p.x { }", {"p.x"}},
+      {"descendants", "div p {x:y} ul > li {x:y} h1 + p {x:y} a ~ b {x:y}", {"p", "li", "p", "b"}},
+      {"lower case", "H1.Big {x:y}", {"h1.big"}},
+      {"line breaks of joined sheets", "p {x:y}\n\nh2\n{x:y}\r\n\f.n\t{x:y}", {"p", "h2", ".n"}},
+      {"a trailing comma", "a, b, { x:y }", {"a", "b"}},
+      {"an empty piece", "a,,b {x:y}", {"a", "b"}},
+      {"no closing brace", "a {x:y", {}},
+      {"a comment joins the selector", "/* c */ p {x:y}", {"p"}},
+      {"a combinator at the end", "div > {x:y}", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = std::make_unique<HTMLVIEWDATA>();
+    HTMLVIEW_PARSESTYLESHEET(d.get(), c.css);
+    EXPECT_EQ(selectors(*d), c.stored);
+    EXPECT_EQ(d->STYLESHEET, c.css);
+  }
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  HTMLVIEW_PARSESTYLESHEET(d.get(), "h1, .note { color: navy ; } ");
+  ASSERT_EQ(d->CSSRULECOUNT, 2);
+  EXPECT_EQ(d->CSSRULES[1].DECLARATIONS, "color: navy ;");
+}
+
+TEST(HtmlCss, StoreLimits) {
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  std::string css;
+  for (int i = 0; i < 129; ++i) css += ".c" + std::to_string(i) + "{x:y}";
+  HTMLVIEW_PARSESTYLESHEET(d.get(), css);
+  ASSERT_EQ(d->CSSRULECOUNT, 128);
+  EXPECT_EQ(d->CSSRULES[127].SELECTOR, ".c127");
+  HTMLVIEW_ADDCSSRULE(d.get(), "p", "x:y");
+  EXPECT_EQ(d->CSSRULECOUNT, 128);
+
+  // 65,536 bytes are parsed, one more is ignored whole.
+  std::string sheet = "p{x:y}";
+  sheet += std::string(static_cast<size_t>(HTMLVIEW_MAXSTYLESHEET) - sheet.size(), ' ');
+  HTMLVIEW_PARSESTYLESHEET(d.get(), sheet);
+  EXPECT_EQ(d->CSSRULECOUNT, 1);
+  HTMLVIEW_PARSESTYLESHEET(d.get(), sheet + " ");
+  EXPECT_EQ(d->CSSRULECOUNT, 0);
+  EXPECT_EQ(d->STYLESHEET, "");
+  HTMLVIEW_PARSESTYLESHEET(nullptr, "p{}");
+  HTMLVIEW_ADDCSSRULE(nullptr, "p", "");
+}
+
+TEST(HtmlCss, SelectorMatches) {
+  struct Case { const char* what; std::string selector, tag, attributes; bool matches; };
+  const Case cases[] = {
+      {"a class", ".big", "p", " class=\"note big\"", true},
+      {"the other class", ".note", "p", " class=\"note big\"", true},
+      {"a class is no prefix", ".no", "p", " class=\"note big\"", false},
+      {"two spaces between classes", ".big", "p", " class=\"note  big\"", true},
+      {"class in any case", ".Note", "p", " CLASS=NOTE", true},
+      {"two class names are one name", ".a.b", "p", " class=\"a b\"", false},
+      {"an id", "#top", "div", " id=Top", true},
+      {"another id", "#top", "div", " id=topper", false},
+      {"a tag", "p", "p", "", true},
+      {"another tag", "p", "div", "", false},
+      {"a compound never matches", "p.x", "p", " class=x", false},
+      {"a dot alone", ".", "p", " class=\"\"", false},
+      {"a hash alone", "#", "p", " id=\"\"", false},
+      {"an attribute selector", "a[href]", "a", " href=x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HTMLVIEW_CSSSELECTORMATCHES(c.selector, c.tag, c.attributes), c.matches);
+  }
+}
+
+TEST(HtmlCss, DeclarationsAndLengths) {
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red; color: blue", "color"), "red");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("COLOR : Red ", "color"), "Red");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("x:1;color:green", "Color"), "green");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE(":red; color", "color"), "");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("background-color: red", "color"), "");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red !important", "color"), "red !important");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("\n  color:\tred\n", "color"), "red");
+
+  struct Case { const char* value; int64_t pixels; };
+  const Case lengths[] = {{"12pt", 16},   {"10.5px", 10}, {"11.5px", 12}, {"-4px", 0},  {"5000px", 1024},
+                          {"auto", 0},    {"2em", 2},     {"50%", 50},    {"7", 7},     {" 3PT ", 4},
+                          {".5px", 0},    {"1.5", 2},     {"+8px", 8},    {"inf", 0},   {"nan", 0},
+                          {"1e3px", 1},   {"", 0},        {"768pt", 1024}};
+  for (const Case& c : lengths) EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS(c.value), c.pixels) << c.value;
+
+  struct Padding { const char* declarations; int64_t left; };
+  const Padding paddings[] = {{"padding: 1px 2px 3px 4px", 4}, {"padding: 1px 2px", 2},
+                              {"padding-left: 7px; padding: 1px", 7}, {"padding: 1px 2px 3px", 2},
+                              {"padding: 9px", 9}, {"padding: 1px 2px 3px 4px 5px", 0},
+                              {"margin-left: 6px; padding: 1px", 6}, {"margin: 1px 2px 3px 4px", 0},
+                              {"padding:\t1px\t5px", 5}, {"", 0}};
+  for (const Padding& p : paddings) EXPECT_EQ(HTMLVIEW_CSSPADDINGLEFT(p.declarations), p.left) << p.declarations;
+
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(" Center "), 1);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("RIGHT"), 2);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("justify"), 0);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(""), 0);
+}
+
+// A comma-decimal locale must not change how a length reads.
+TEST(HtmlCss, LengthsIgnoreTheLocale) {
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+      comma = true;
+      break;
+    }
+  if (!comma) {
+    std::setlocale(LC_NUMERIC, "C");
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("10.5px"), 10);
+  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("12.6pt"), 17);
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The HTML flow layout: text items, words and their spaces, breaking,
+// alignment, line ends and blocks, preformatted text, rules, images and
+// their budget, cell boxes and the item limit. Widths come from the real
+// regular face (font 1) as the platform measures it.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/viewers/htmllayout.h"
+#include "gui/viewers/htmltext.h"
+#include "imaging/rasterimage.h"
+#include "platform/image.h"
+#include "platform/text.h"
+#include "gui/viewers/htmlfixture.h"
+#include "support/scratch.h"
+
+namespace {
+
+class HtmlFlowTest : public HtmlLayoutTest {
+ protected:
+  // A decoded image of the given size, as a handler would return it.
+  static RASTERIMAGE* image(int64_t w, int64_t h) {
+    BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(w, h, 0xFF336699u, 32);
+    RASTERIMAGE* made = nullptr;
+    std::string error;
+    if (!buffer || !RASTERIMAGE_NEWRECORD(buffer, static_cast<int32_t>(w), static_cast<int32_t>(h), RASTERFORMAT_BMP,
+                                          0, &made, &error))
+      return nullptr;
+    return made;
+  }
+};
+
+TEST_F(HtmlFlowTest, EmptyTextAndWhiteSpace) {
+  EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, ""));
+  EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, ""));
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, " \t\n ", true);
+  EXPECT_EQ(doc->ITEMCOUNT, 0);
+  EXPECT_EQ(s->PENDINGSPACE, -1);
+  EXPECT_EQ(s->PENY, 0);
+  HTMLVIEW_LAYOUTPRETEXT(*s, "");
+  EXPECT_EQ(doc->ITEMCOUNT, 0);
+  EXPECT_EQ(s->PENY, 14);
+}
+
+TEST_F(HtmlFlowTest, WordsCarryTheirSpace) {
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, "a  b", true);
+  const std::vector<const HTMLVIEWITEM*> all = items();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->TEXT, "a");
+  EXPECT_EQ(all[1]->TEXT, " b");
+  EXPECT_EQ(all[1]->X, all[0]->X + all[0]->WIDTH);
+  EXPECT_EQ(all[1]->Y, 0);
+  EXPECT_EQ(all[0]->FONT, 1);
+  EXPECT_EQ(all[0]->COLOR, HTMLFIXTURESTYLE);
+  EXPECT_EQ(all[0]->HEIGHT, BACKEND_GETTEXTHEIGHTSCALEDFONT(1, 1));
+  EXPECT_EQ(doc->PLAINTEXT, "a b");
+  // References are decoded and the text made display-safe on the way.
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, " caf&eacute;&amp;\xC3\xA9", true);
+  EXPECT_EQ(texts().back(), " caf&eacute;&e");
+}
+
+TEST_F(HtmlFlowTest, AWordThatDoesNotFitAfterTheSpaceStartsTheNextLine) {
+  s->RIGHTEDGE = width("aaa") + width(" ") + width("bbb") - 1;
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, "aaa bbb", true);
+  const std::vector<const HTMLVIEWITEM*> all = items();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1]->TEXT, "bbb");
+  EXPECT_EQ(all[1]->X, 0);
+  EXPECT_EQ(all[1]->Y, all[0]->HEIGHT < 14 ? 14 : all[0]->HEIGHT);
+  EXPECT_EQ(doc->PLAINTEXT, "aaa\nbbb");
+  // Ending exactly at the right edge fits.
+  HTMLVIEW_DELETEITEMS(doc.get());
+  s = std::make_unique<HTMLVIEWLAYOUTSTATE>(HTMLVIEWLAYOUTSTATE{});
+  s->DOCUMENT = doc.get();
+  s->STYLE.FONT = s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
+  s->RIGHTEDGE = width("aaa") + width(" ") + width("bbb");
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, "aaa bbb", true);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"aaa", " bbb"}));
+}
+
+TEST_F(HtmlFlowTest, LongWordsAreCutOnePiecePerLine) {
+  const std::string word(40, 'm');
+  s->RIGHTEDGE = width(std::string(10, 'm'));
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, word, true);
+  const std::vector<const HTMLVIEWITEM*> all = items();
+  ASSERT_EQ(all.size(), 4u);
+  int64_t y = -1;
+  std::string joined;
+  for (const HTMLVIEWITEM* i : all) {
+    EXPECT_LE(i->X + i->WIDTH, s->RIGHTEDGE);
+    EXPECT_EQ(i->X, 0);
+    EXPECT_GT(i->Y, y);
+    y = i->Y;
+    joined += i->TEXT;
+  }
+  EXPECT_EQ(joined, word);
+  // Met on a line with content, the line ends first.
+  HTMLVIEW_NEXTLINE(*s, 0);
+  const int64_t top = s->PENY;
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, "ab " + word, true);
+  const std::vector<const HTMLVIEWITEM*> more = items();
+  ASSERT_GE(more.size(), 6u);
+  EXPECT_EQ(more[4]->TEXT, "ab");
+  EXPECT_EQ(more[4]->Y, top);
+  EXPECT_GT(more[5]->Y, top);
+  EXPECT_EQ(more[5]->X, 0);
+}
+
+TEST_F(HtmlFlowTest, AOneByteWordSticksOut) {
+  s->RIGHTEDGE = 3;
+  HTMLVIEW_LAYOUTNORMALTEXT(*s, "W", true);
+  ASSERT_EQ(doc->ITEMCOUNT, 1);
+  EXPECT_EQ(doc->FIRSTITEM->X, 0);
+  EXPECT_GT(doc->FIRSTITEM->WIDTH, 3);
+}
+
+TEST_F(HtmlFlowTest, AlignmentMovesTheLineOnce) {
+  struct Case { int64_t alignment, free, moved; };
+  const Case cases[] = {{1, 7, 3}, {2, 7, 7}, {0, 7, 0}, {1, 0, 0}, {2, -5, 0}, {9, 7, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment * 100 + c.free);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    s->PENX = s->PENY = 0;
+    s->LINEFIRSTITEM = nullptr;
+    s->LINEHASCONTENT = 0;
+    s->STYLE.ALIGNMENT = c.alignment;
+    s->RIGHTEDGE = width("ab") + width(" cd") + c.free;
+    HTMLVIEW_ADDTEXTITEM(*s, "ab");
+    HTMLVIEW_ADDTEXTITEM(*s, " cd");
+    HTMLVIEW_NEXTLINE(*s, 0);
+    const std::vector<const HTMLVIEWITEM*> all = items();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->X, c.moved);
+    EXPECT_EQ(all[1]->X, c.moved + width("ab"));
+  }
+}
+
+TEST_F(HtmlFlowTest, LineEndsAndBlocks) {
+  HTMLVIEW_NEXTLINE(*s, 0);
+  EXPECT_EQ(s->PENY, 14);
+  HTMLVIEW_NEXTLINE(*s, 3);
+  EXPECT_EQ(s->PENY, 14 + 17);
+  // A line of taller items advances by their height.
+  s->STYLE.SCALEY = 2;
+  const int64_t tall = BACKEND_GETTEXTHEIGHTSCALEDFONT(1, 2);
+  ASSERT_GT(tall, 13);
+  HTMLVIEW_ADDTEXTITEM(*s, "x");
+  HTMLVIEW_NEXTLINE(*s, 0);
+  EXPECT_EQ(s->PENY, 31 + tall);
+  EXPECT_EQ(s->PENX, 0);
+  EXPECT_EQ(s->LINEHEIGHT, 0);
+  EXPECT_EQ(s->LINEFIRSTITEM, nullptr);
+
+  auto fresh = std::make_unique<HTMLVIEWLAYOUTSTATE>();
+  fresh->DOCUMENT = doc.get();
+  fresh->RIGHTEDGE = 400;
+  fresh->STYLE.LEFTEDGE = 20;
+  HTMLVIEW_BEGINBLOCK(*fresh, 8);
+  EXPECT_EQ(fresh->PENY, 0);  // nothing above the first block
+  EXPECT_EQ(fresh->PENX, 20);
+  doc->PLAINTEXT = "a";
+  HTMLVIEW_ENDBLOCK(*fresh, 8);
+  EXPECT_EQ(fresh->PENY, 8);
+  EXPECT_EQ(doc->PLAINTEXT, "a\n");
+  HTMLVIEW_BEGINBLOCK(*fresh, 8);
+  EXPECT_EQ(fresh->PENY, 16);
+}
+
+TEST_F(HtmlFlowTest, PreformattedText) {
+  struct Case { const char* what; std::string text; std::vector<std::string> lines; int64_t advances; };
+  const Case cases[] = {
+      {"a tab is four spaces", "a\tb", {"a    b"}, 1},
+      {"CR LF ends one line", "x\r\ny", {"x", "y"}, 2},
+      {"a final line feed gives an empty line", "x\n", {"x"}, 2},
+      {"spaces are kept", "  a  b", {"  a  b"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    doc->PLAINTEXT.clear();
+    s->PENY = 0;
+    HTMLVIEW_LAYOUTPRETEXT(*s, c.text);
+    EXPECT_EQ(texts(), c.lines);
+    EXPECT_EQ(s->PENY, 14 * c.advances);  // the regular face is less than 14 high
+  }
+}
+
+TEST_F(HtmlFlowTest, ALineEndInADataCellIsASpace) {
+  s->INTABLE = s->CELLOPEN = -1;
+  HTMLVIEW_ADDTEXTITEM(*s, "cell");
+  HTMLVIEW_NEXTLINE(*s, 0);
+  EXPECT_EQ(doc->PLAINTEXT, "cell ");
+  HTMLVIEW_NEXTLINE(*s, 0);
+  EXPECT_EQ(doc->PLAINTEXT, "cell ");
+  s->CELLOPEN = 0;
+  HTMLVIEW_NEXTLINE(*s, 0);
+  EXPECT_EQ(doc->PLAINTEXT, "cell \n");
+}
+
+TEST_F(HtmlFlowTest, RulesSpanTheFlowArea) {
+  s->STYLE.LEFTEDGE = 20;
+  HTMLVIEW_ADDTEXTITEM(*s, "x");
+  HTMLVIEW_ADDRULE(*s);
+  const HTMLVIEWITEM* rule = doc->LASTITEM;
+  EXPECT_EQ(rule->KIND, HTMLVIEW_ITEMRULE);
+  EXPECT_EQ(rule->X, 20);
+  EXPECT_EQ(rule->Y, 14 + 4);
+  EXPECT_EQ(rule->WIDTH, 380);
+  EXPECT_EQ(rule->HEIGHT, 1);
+  EXPECT_EQ(rule->COLOR, HTMLFIXTURETEXT);
+  EXPECT_EQ(s->PENY, 24);
+  s->RIGHTEDGE = 10;
+  HTMLVIEW_ADDRULE(*s);
+  EXPECT_EQ(doc->LASTITEM->WIDTH, 1);
+}
+
+struct HANDLERCALL {
+  bool RESULT;
+  int64_t WIDTH, HEIGHT;  // 0: no image
+  int64_t CALLS;
+};
+HANDLERCALL HANDLER;
+bool testHandler(const std::string&, int64_t userdata, RASTERIMAGE** out, std::string* error) {
+  ++HANDLER.CALLS;
+  EXPECT_EQ(userdata, 77);
+  if (HANDLER.WIDTH > 0) {
+    BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(HANDLER.WIDTH, HANDLER.HEIGHT, 0xFF000000u, 32);
+    EXPECT_TRUE(RASTERIMAGE_NEWRECORD(buffer, static_cast<int32_t>(HANDLER.WIDTH),
+                                      static_cast<int32_t>(HANDLER.HEIGHT), RASTERFORMAT_BMP, 0, out, error));
+  }
+  return HANDLER.RESULT;
+}
+
+TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
+  doc->IMAGEHANDLER = testHandler;
+  doc->IMAGEHANDLERDATA = 77;
+  struct Case { const char* what; bool result; int64_t width, height; bool placed; int64_t placedwidth; };
+  const Case cases[] = {
+      {"true with an image: used", true, 50, 20, true, 50},
+      {"ten pixels too wide: shrunk to the flow width", true, 410, 41, true, 400},
+      {"true without an image: fails", true, 0, 0, false, 0},
+      {"false with one left behind: destroyed, then no file", false, 30, 30, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDLER = {c.result, c.width, c.height, 0};
+    const int32_t before = doc->ITEMCOUNT;
+    HTMLVIEW_ADDTEXTITEM(*s, "text");
+    EXPECT_EQ(HTMLVIEW_ADDIMAGEITEM(*s, "missing-image.png", "Logo"), c.placed);
+    EXPECT_EQ(HANDLER.CALLS, 1);
+    EXPECT_EQ(doc->ITEMCOUNT, before + (c.placed ? 2 : 1));
+    if (c.placed) {
+      const HTMLVIEWITEM* item = doc->LASTITEM;
+      EXPECT_EQ(item->KIND, HTMLVIEW_ITEMIMAGE);
+      EXPECT_EQ(item->WIDTH, c.placedwidth);
+      EXPECT_EQ(item->X, 0);
+      EXPECT_GT(item->Y, doc->FIRSTITEM->Y - 1);
+      EXPECT_EQ(item->TEXT, "Logo");
+      EXPECT_EQ(s->PENX, c.placedwidth);
+      EXPECT_EQ(doc->PLAINTEXT.substr(doc->PLAINTEXT.size() - 6), "[Logo]");
+    }
+    EXPECT_EQ(doc->LAYOUTFAILED, 0);
+    HTMLVIEW_NEXTLINE(*s, 2);
+  }
+  ASSERT_EQ(items()[1]->HEIGHT, 20);
+  EXPECT_EQ(items()[3]->HEIGHT, 40);  // the height shrinks with the width
+}
+
+TEST_F(HtmlFlowTest, ImageFilesThatCannotBeReadFailQuietly) {
+  const std::filesystem::path folder = scratchFolderFor("HtmlFlow.unreadable");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string dir = folder.string();
+  const std::string fifo = dir + "/pipe.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  doc->BASEPATH = dir;
+  for (const char* source : {"pipe.png", "absent.png", "", "#x", "http://host/a.png", "//host/a.png"}) {
+    SCOPED_TRACE(source);
+    EXPECT_FALSE(HTMLVIEW_ADDIMAGEITEM(*s, source, "x"));
+  }
+  EXPECT_EQ(doc->ITEMCOUNT, 0);
+  EXPECT_EQ(doc->LAYOUTFAILED, 0);
+  EXPECT_EQ(doc->LASTERROR, "");
+  std::filesystem::remove_all(folder);
+}
+
+// The smallest GIF: one white pixel.
+const uint8_t ONEPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                               '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+
+// Without a handler the source is read from the file it names beside the
+// document; a file that cannot be read shows the image's label at once.
+TEST_F(HtmlFlowTest, ImageFilesBesideTheDocument) {
+  const std::filesystem::path folder = scratchFolderFor("HtmlFlow.files");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "img");
+  {
+    std::ofstream out(folder / "img" / "dot.gif", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(ONEPIXELGIF), sizeof ONEPIXELGIF);
+  }
+  ASSERT_EQ(mkfifo((folder / "img" / "pipe.gif").c_str(), 0600), 0);
+  doc->BASEPATH = folder.string();
+  EXPECT_TRUE(HTMLVIEW_ADDIMAGEITEM(*s, "img/dot.gif", "Dot"));
+  ASSERT_EQ(doc->ITEMCOUNT, 1);
+  EXPECT_EQ(doc->LASTITEM->KIND, HTMLVIEW_ITEMIMAGE);
+  EXPECT_EQ(doc->LASTITEM->WIDTH, 1);
+  EXPECT_EQ(doc->LASTITEM->HEIGHT, 1);
+  EXPECT_EQ(doc->PLAINTEXT, "[Dot]");
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_HANDLETAG(*s, "img", " src=img/pipe.gif alt=Pipe", 0, 0);
+  EXPECT_EQ(doc->LASTITEM->KIND, HTMLVIEW_ITEMTEXT);
+  EXPECT_EQ(doc->LASTITEM->TEXT, "[Pipe]");
+  EXPECT_EQ(doc->LAYOUTFAILED, 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(HtmlFlowTest, ImagePixelBudget) {
+  doc->IMAGEHANDLER = testHandler;
+  doc->IMAGEHANDLERDATA = 77;
+  s->IMAGEPIXELS = HTMLVIEW_MAXIMAGEPIXELS - 6;
+  HANDLER = {true, 3, 2, 0};
+  EXPECT_TRUE(HTMLVIEW_ADDIMAGEITEM(*s, "a", ""));  // uses the budget up exactly
+  EXPECT_EQ(s->IMAGEPIXELS, HTMLVIEW_MAXIMAGEPIXELS);
+  HANDLER = {true, 1, 1, 0};
+  EXPECT_FALSE(HTMLVIEW_ADDIMAGEITEM(*s, "b", ""));
+  EXPECT_EQ(doc->LAYOUTFAILED, -1);
+  EXPECT_EQ(doc->LASTERROR, "HTML images exceed the 33,554,432 pixel document safety limit");
+  EXPECT_EQ(doc->ITEMCOUNT, 1);
+}
+
+TEST_F(HtmlFlowTest, ItemLimit) {
+  for (int64_t i = 0; i < HTMLVIEW_MAXITEMS; ++i) ASSERT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "x"));
+  EXPECT_EQ(doc->LAYOUTFAILED, 0);
+  EXPECT_FALSE(HTMLVIEW_ADDTEXTITEM(*s, "y"));
+  EXPECT_EQ(doc->ITEMCOUNT, HTMLVIEW_MAXITEMS);
+  EXPECT_EQ(doc->LAYOUTFAILED, -1);
+  EXPECT_EQ(doc->LASTERROR, "HTML layout reached the 65,536 item safety limit");
+  EXPECT_EQ(HTMLVIEW_ADDTABLECELLBOX(*s, 0, 0, 10, 0), nullptr);
+  HTMLVIEW_ADDRULE(*s);
+  EXPECT_EQ(doc->ITEMCOUNT, HTMLVIEW_MAXITEMS);
+  EXPECT_EQ(doc->LASTITEM->TEXT, "x");
+}
+
+TEST_F(HtmlFlowTest, CellBoxesStayOutOfTheLine) {
+  HTMLVIEW_ADDTEXTITEM(*s, "x");
+  const int64_t penx = s->PENX;
+  HTMLVIEWITEM* box = HTMLVIEW_ADDTABLECELLBOX(*s, 5, 6, 70, 0xFFABCDEFu);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->KIND, HTMLVIEW_ITEMCELL);
+  EXPECT_EQ((std::vector<int64_t>{box->X, box->Y, box->WIDTH, box->HEIGHT}), (std::vector<int64_t>{5, 6, 70, 22}));
+  EXPECT_EQ(box->COLOR, THEME_GETCOLOR(0));
+  EXPECT_EQ(box->BACKGROUNDCOLOR, 0xFFABCDEFu);
+  EXPECT_EQ(s->PENX, penx);
+  EXPECT_EQ(s->LINEFIRSTITEM, doc->FIRSTITEM);
+}
+
+TEST(HtmlFlow, SmallPresentationImages) {
+  struct Case { const char* attributes; bool small; };
+  const Case cases[] = {{" width=32 height=32", true},   {" width=33 height=1", false},
+                        {" width=32", false},            {" width=-1 height=5", false},
+                        {" width=16px height=16px", true}, {" width='' height=3", false},
+                        {" width=x height=3", true},     {" width=32.4 height=0", true},
+                        {" width=32.6 height=0", false}};
+  for (const Case& c : cases) EXPECT_EQ(HTMLVIEW_ISSMALLPRESENTATIONIMAGE(c.attributes), c.small) << c.attributes;
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The HTML parse driver: comments and unterminated tags, the title, skipped
+// elements, empty divs, interactive pages, table routing, budgets, and a
+// parse cut into 1 ms steps giving exactly what one parse gives. Every test
+// runs on the fixture's fake clock.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/viewers/htmlparse.h"
+#include "gui/viewers/htmltext.h"
+#include "support/guitest.h"
+
+namespace {
+
+class HtmlParseTest : public GuiTest {
+ protected:
+  void TearDown() override {
+    for (auto& d : docs) HTMLVIEW_DELETEITEMS(d.get());
+    GuiTest::TearDown();
+  }
+  HTMLVIEWDATA* newDocument(const std::string& source) {
+    docs.push_back(std::make_unique<HTMLVIEWDATA>());
+    HTMLVIEWDATA* d = docs.back().get();
+    d->SOURCE = source;
+    d->DOCUMENTTEXTCOLOR = 0xFF000000u;
+    d->DOCUMENTBACKGROUNDCOLOR = 0xFFFFFFFFu;
+    d->CODEBACKGROUNDCOLOR = 0xFFEEEEEEu;
+    d->DOCUMENTLINKCOLOR = 0xFF0000C0u;
+    return d;
+  }
+  HTMLVIEWDATA* parse(const std::string& source, int64_t width = 400) {
+    HTMLVIEWDATA* d = newDocument(source);
+    HTMLVIEW_PARSEANDLAYOUT(d, width);
+    return d;
+  }
+  static std::vector<std::string> texts(const HTMLVIEWDATA* d) {
+    std::vector<std::string> out;
+    for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT) out.push_back(i->TEXT);
+    return out;
+  }
+  // Every item as one line: kind, place, size, text and link.
+  static std::string itemDump(const HTMLVIEWDATA* d) {
+    std::ostringstream out;
+    for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT)
+      out << i->KIND << ' ' << i->X << ',' << i->Y << ' ' << i->WIDTH << 'x' << i->HEIGHT << " f" << i->FONT << " '"
+          << i->TEXT << "' " << i->LINK << '\n';
+    return out.str();
+  }
+  std::vector<std::unique_ptr<HTMLVIEWDATA>> docs;
+};
+
+TEST_F(HtmlParseTest, WhatReachesTheLayout) {
+  struct Case { const char* what; std::string html; std::string plain; };
+  const Case cases[] = {
+      {"an unterminated comment ends the document", "a<!-- b <p>c", "a"},
+      {"an unterminated tag is text", "a <b c", "a <b c"},
+      {"a comment is dropped", "a<!-- x -->b", "ab"},
+      {"head text", "<head>hidden<meta x></head>shown", "shown"},
+      {"template, nested templates included", "a<template>x<template>y</template>z</template>b", "ab"},
+      {"svg", "a<svg><text>x</text></svg>b", "ab"},
+      {"script and style", "a<script>x<p>y</script><style>p{}</style>b", "ab"},
+      {"declarations and processing instructions", "<!DOCTYPE html><?xml x?>a", "a"},
+      {"references", "R&amp;D &lt;ok&gt;", "R&D <ok>"},
+      {"stray text of a data table", "<table><caption>cap</caption>x<tr><td>in</td></tr>y</table>", "in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HTMLVIEWDATA* d = parse(c.html);
+    EXPECT_EQ(d->PLAINTEXT, c.plain);
+    EXPECT_EQ(d->LAYOUTFAILED, 0) << d->LASTERROR;
+  }
+}
+
+TEST_F(HtmlParseTest, Title) {
+  const HTMLVIEWDATA* d =
+      parse("<head><title>  Fleet \n  report &amp; log </title><title>second</title></head>"
+            "<body><title>late</title>text</body>");
+  EXPECT_EQ(d->TITLE, "Fleet report & log");
+  EXPECT_EQ(d->PLAINTEXT, "text");
+  EXPECT_EQ(texts(d), (std::vector<std::string>{"text"}));
+}
+
+TEST_F(HtmlParseTest, EmptyDivsProduceNothing) {
+  const HTMLVIEWDATA* with = parse("<p>a</p><div>  \n </div><p>b</p>");
+  const HTMLVIEWDATA* without = parse("<p>a</p><p>b</p>");
+  EXPECT_EQ(itemDump(with), itemDump(without));
+  EXPECT_EQ(with->CONTENTHEIGHT, without->CONTENTHEIGHT);
+  const HTMLVIEWDATA* full = parse("<p>a</p><div>x</div><p>b</p>");
+  EXPECT_GT(full->CONTENTHEIGHT, without->CONTENTHEIGHT);
+}
+
+TEST_F(HtmlParseTest, InteractivePages) {
+  const HTMLVIEWDATA* only = parse("<html><body><script>go()</script></body></html>");
+  EXPECT_EQ(only->PLAINTEXT, "Interactive page content requires a full browser.");
+  const HTMLVIEWDATA* mixed = parse("<script>go()</script><p>Real text</p>");
+  EXPECT_EQ(mixed->PLAINTEXT, "Real text");
+  const HTMLVIEWDATA* unterminated = parse("a<script>never ends");
+  EXPECT_EQ(unterminated->LAYOUTFAILED, -1);
+  EXPECT_EQ(unterminated->LASTERROR, "unterminated HTML SCRIPT element");
+  EXPECT_EQ(unterminated->PLAINTEXT, "a");
+}
+
+TEST_F(HtmlParseTest, EmptySourceAndFinishedContexts) {
+  const HTMLVIEWDATA* d = parse("");
+  EXPECT_EQ(d->CONTENTHEIGHT, 1);
+  EXPECT_EQ(d->TITLE, "");
+  EXPECT_EQ(d->PLAINTEXT, "");
+  EXPECT_EQ(d->ITEMCOUNT, 0);
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* doc = newDocument("<p>x</p>");
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, doc, 400);
+  EXPECT_TRUE(HTMLVIEW_PARSECONTEXTSTEP(*c, 100));
+  const int32_t passes = c->STEPCOUNT;
+  const int32_t items = doc->ITEMCOUNT;
+  EXPECT_TRUE(HTMLVIEW_PARSECONTEXTSTEP(*c, 100));
+  EXPECT_EQ(c->STEPCOUNT, passes);
+  EXPECT_EQ(doc->ITEMCOUNT, items);
+  auto none = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*none, nullptr, 400);
+  EXPECT_TRUE(HTMLVIEW_PARSECONTEXTSTEP(*none, 4));
+}
+
+TEST_F(HtmlParseTest, TablesAreRouted) {
+  // A data table (it holds a th) inside a layout table (it holds a table)
+  // is a grid; a table inside a data cell flows as the cell's text; a
+  // self-closing cell is an empty cell of one column.
+  const HTMLVIEWDATA* d = parse(
+      "<table border=0><tr><td>outer<table><tr><th>h</th><td/><td>b <table><tr><td>in</td></tr></table>"
+      "</td></tr></table></td></tr></table>after");
+  int64_t boxes = 0;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT) boxes += i->KIND == HTMLVIEW_ITEMCELL;
+  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(d->PLAINTEXT, "outer\nh\t\tb in\nafter");
+  EXPECT_EQ(d->LAYOUTFAILED, 0);
+}
+
+TEST_F(HtmlParseTest, BudgetsAreLimited) {
+  std::string page;
+  for (int i = 0; i < 4000; ++i) page += "<b>x</b> ";
+  const auto passesOfOneStep = [&](int64_t budget) {
+    FAKECLOCK::STEP = 0.0005;
+    auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+    HTMLVIEWDATA* d = newDocument(page);
+    HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 400);
+    EXPECT_FALSE(HTMLVIEW_PARSECONTEXTSTEP(*c, budget));
+    return c->STEPCOUNT;
+  };
+  const int32_t one = passesOfOneStep(1);
+  EXPECT_EQ(passesOfOneStep(0), one);
+  EXPECT_EQ(passesOfOneStep(-5), one);
+  const int32_t hundred = passesOfOneStep(100);
+  EXPECT_EQ(passesOfOneStep(500), hundred);
+  EXPECT_GT(hundred, one);
+}
+
+// The same document cut into 1 ms steps, the fake clock moving at every
+// reading, gives exactly what one parse gives.
+TEST_F(HtmlParseTest, TimeSlicingChangesNothing) {
+  std::string page = "<html><head><title>Sliced</title></head><body><h1 id=top>Heading</h1>";
+  for (int i = 0; i < 120; ++i)
+    page += "<p>Paragraph " + std::to_string(i) + " with <b>bold</b>, <a href=x" + std::to_string(i) +
+            ">a link</a> and <code>code</code>.</p><ul><li>one<li>two</ul>"
+            "<table><tr><th>h</th><td>cell " + std::to_string(i) + "</td></tr></table><pre>a\tb\n</pre>";
+  page += "</body></html>";
+  FAKECLOCK::STEP = 0;
+  const HTMLVIEWDATA* whole = parse(page);
+  FAKECLOCK::STEP = 0.0001;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* sliced = newDocument(page);
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, sliced, 400);
+  int64_t steps = 1;
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 1)) ++steps;
+  EXPECT_GT(steps, 10);
+  EXPECT_EQ(sliced->LAYOUTFAILED, 0) << sliced->LASTERROR;
+  EXPECT_EQ(itemDump(sliced), itemDump(whole));
+  EXPECT_EQ(sliced->TITLE, "Sliced");
+  EXPECT_EQ(sliced->TITLE, whole->TITLE);
+  EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
+  EXPECT_EQ(sliced->CONTENTHEIGHT, whole->CONTENTHEIGHT);
+  EXPECT_EQ(sliced->ANCHORCOUNT, 1);
+}
+
+TEST_F(HtmlParseTest, TheThreeSecondBudget) {
+  std::string page;
+  for (int i = 0; i < 2000; ++i) page += "<p>x</p>";
+  FAKECLOCK::STEP = 0.05;  // every reading of the clock is 50 ms later
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* d = newDocument(page);
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 400);
+  int64_t steps = 1;
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 100)) ++steps;
+  EXPECT_EQ(d->LAYOUTFAILED, -1);
+  EXPECT_EQ(d->LASTERROR, "HTML layout exceeded the 3-second safety budget");
+  EXPECT_EQ(c->DONE, -1);
+  EXPECT_GE(c->ELAPSEDSECONDS, 3.0);
+  EXPECT_LT(d->PLAINTEXT.size(), 2000u * 2);
+  EXPECT_GE(d->CONTENTHEIGHT, 1);
+  // Seconds since midnight wrap.
+  FAKECLOCK::NOW = 10.0;
+  FAKECLOCK::STEP = 0;
+  EXPECT_DOUBLE_EQ(HTMLVIEW_PARSEELAPSEDSECONDS(86390.0), 20.0);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The HTML viewer's style stack, honoured CSS properties, the order of
+// stylesheet and inline style, the inline formatting tags and the body.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlstyle.h"
+
+namespace {
+
+constexpr uint32_t TEXTCOLOUR = 0xFF101010u, LINKCOLOUR = 0xFF2020F0u, CODECOLOUR = 0xFFE0E0E0u;
+constexpr uint32_t RED = 0xFFC00000u, BLUE = 0xFF0000C0u;
+
+class HtmlStyleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc = std::make_unique<HTMLVIEWDATA>();
+    doc->DOCUMENTTEXTCOLOR = TEXTCOLOUR;
+    doc->DOCUMENTLINKCOLOR = LINKCOLOUR;
+    doc->CODEBACKGROUNDCOLOR = CODECOLOUR;
+    doc->DOCUMENTBACKGROUNDCOLOR = 0xFFFFFFFFu;
+    s = std::make_unique<HTMLVIEWLAYOUTSTATE>();
+    s->DOCUMENT = doc.get();
+    s->RIGHTEDGE = 400;
+    s->STYLE.FONT = 1;
+    s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
+    s->STYLE.COLOR = TEXTCOLOUR;
+    s->STYLE.BACKGROUNDCOLOR = CODECOLOUR;
+  }
+  std::unique_ptr<HTMLVIEWDATA> doc;
+  std::unique_ptr<HTMLVIEWLAYOUTSTATE> s;
+};
+
+TEST_F(HtmlStyleTest, TheStackHolds64Frames) {
+  for (int i = 0; i < 64; ++i) HTMLVIEW_OPENSTYLEDTAG(*s, "u", "");
+  EXPECT_EQ(s->STYLEDEPTH, 64);
+  EXPECT_EQ(doc->LAYOUTFAILED, 0);
+  HTMLVIEW_OPENSTYLEDTAG(*s, "b", "");
+  EXPECT_EQ(s->STYLEDEPTH, 64);
+  EXPECT_EQ(doc->LAYOUTFAILED, -1);
+  EXPECT_EQ(doc->LASTERROR, "HTML nesting reached the 64-level style safety limit");
+  EXPECT_EQ(s->STYLE.FONT, 2);  // its own effect still applies
+  EXPECT_EQ(s->STYLE.UNDERLINE, -1);
+  // The refused tag's end pops nothing of its own.
+  HTMLVIEW_POPSTYLE(*s, "b");
+  EXPECT_EQ(s->STYLEDEPTH, 64);
+  HTMLVIEW_POPSTYLE(*s, "u");
+  EXPECT_EQ(s->STYLEDEPTH, 63);
+  EXPECT_EQ(s->STYLE.FONT, 1);
+}
+
+TEST_F(HtmlStyleTest, AnEndTagClosesWhatOpenedInside) {
+  HTMLVIEW_OPENSTYLEDTAG(*s, "b", "");
+  HTMLVIEW_OPENSTYLEDTAG(*s, "i", "");
+  HTMLVIEW_OPENSTYLEDTAG(*s, "u", "");
+  EXPECT_EQ(s->STYLEDEPTH, 3);
+  HTMLVIEW_POPSTYLE(*s, "b");
+  EXPECT_EQ(s->STYLEDEPTH, 0);
+  EXPECT_EQ(s->STYLE.FONT, 1);
+  EXPECT_EQ(s->STYLE.UNDERLINE, 0);
+  HTMLVIEW_POPSTYLE(*s, "i");
+  EXPECT_EQ(s->STYLEDEPTH, 0);
+  EXPECT_EQ(s->STYLE.FONT, 1);
+  // The newest frame of a name is the one popped.
+  HTMLVIEW_OPENSTYLEDTAG(*s, "span", "");
+  HTMLVIEW_OPENSTYLEDTAG(*s, "b", "");
+  HTMLVIEW_OPENSTYLEDTAG(*s, "span", "");
+  HTMLVIEW_POPSTYLE(*s, "span");
+  EXPECT_EQ(s->STYLEDEPTH, 2);
+  EXPECT_EQ(s->STYLE.FONT, 2);
+}
+
+TEST_F(HtmlStyleTest, OwnEffectsOfInlineTags) {
+  struct Case { const char* tag; const char* attributes; int64_t font, scale, underline, textbackground;
+                uint32_t colour, background; std::string link; };
+  const Case cases[] = {
+      {"b", "", 2, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"strong", "", 2, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"th", "", 2, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"big", "", 1, 2, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"ins", "", 1, 1, -1, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"mark", "", 1, 1, 0, -1, TEXTCOLOUR, 0xFFFFF4A0u, ""},
+      {"kbd", "", 0, 1, 0, -1, TEXTCOLOUR, CODECOLOUR, ""},
+      {"a", " href=x.html", 1, 1, -1, 0, LINKCOLOUR, CODECOLOUR, "x.html"},
+      {"a", " name=top", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"font", " color=red size=+1", 1, 2, 0, 0, RED, CODECOLOUR, ""},
+      {"font", " size=5", 1, 2, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"font", " size=4", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"font", " size=-1", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"font", " color=orange", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+      {"span", "", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + c.attributes);
+    HTMLVIEW_OPENSTYLEDTAG(*s, c.tag, c.attributes);
+    EXPECT_EQ(s->STYLE.FONT, c.font);
+    EXPECT_EQ(s->STYLE.SCALEX, c.scale);
+    EXPECT_EQ(s->STYLE.SCALEY, c.scale);
+    EXPECT_EQ(s->STYLE.UNDERLINE, c.underline);
+    EXPECT_EQ(s->STYLE.TEXTBACKGROUND, c.textbackground);
+    EXPECT_EQ(s->STYLE.COLOR, c.colour);
+    EXPECT_EQ(s->STYLE.BACKGROUNDCOLOR, c.background);
+    EXPECT_EQ(s->STYLE.LINK, c.link);
+    HTMLVIEW_POPSTYLE(*s, c.tag);
+    EXPECT_EQ(s->STYLEDEPTH, 0);
+  }
+  // An a without href inside a link is no link.
+  HTMLVIEW_OPENSTYLEDTAG(*s, "a", " href=outer");
+  HTMLVIEW_OPENSTYLEDTAG(*s, "a", "");
+  EXPECT_EQ(s->STYLE.LINK, "");
+}
+
+TEST_F(HtmlStyleTest, RulesThenInlineStyle) {
+  HTMLVIEW_PARSESTYLESHEET(doc.get(), "a { color: red; text-decoration: none } .x { color: red } p { color: blue }");
+  HTMLVIEW_OPENSTYLEDTAG(*s, "a", " href=x");
+  EXPECT_EQ(s->STYLE.COLOR, RED);
+  EXPECT_EQ(s->STYLE.UNDERLINE, 0);
+  EXPECT_EQ(s->STYLE.LINK, "x");
+  HTMLVIEW_POPSTYLE(*s, "a");
+  // A later tag rule wins over an earlier class rule.
+  HTMLVIEW_OPENSTYLEDTAG(*s, "p", " class=x");
+  EXPECT_EQ(s->STYLE.COLOR, BLUE);
+  HTMLVIEW_POPSTYLE(*s, "p");
+  // The inline style wins over every rule.
+  HTMLVIEW_OPENSTYLEDTAG(*s, "p", " class=x style='color: #123456'");
+  EXPECT_EQ(s->STYLE.COLOR, 0xFF123456u);
+}
+
+TEST_F(HtmlStyleTest, BackgroundsOfBodyAndBlocks) {
+  HTMLVIEW_PARSESTYLESHEET(doc.get(), "body { background: #eee } p { background: #ddd }");
+  HTMLVIEW_HANDLEBODY(*s, "");
+  EXPECT_EQ(doc->DOCUMENTBACKGROUNDCOLOR, 0xFFEEEEEEu);
+  EXPECT_EQ(s->STYLE.TEXTBACKGROUND, 0);
+  HTMLVIEW_OPENSTYLEDTAG(*s, "p", "");
+  EXPECT_EQ(s->STYLE.BACKGROUNDCOLOR, 0xFFDDDDDDu);
+  EXPECT_EQ(s->STYLE.TEXTBACKGROUND, -1);
+  EXPECT_EQ(s->STYLE.BLOCKBACKGROUND, -1);
+  HTMLVIEW_POPSTYLE(*s, "p");
+  // The body's attributes win over its rules; an inline body style is not read.
+  HTMLVIEW_HANDLEBODY(*s, " bgcolor=#abcdef text=red link=teal style='background: #000'");
+  EXPECT_EQ(doc->DOCUMENTBACKGROUNDCOLOR, 0xFFABCDEFu);
+  EXPECT_EQ(doc->DOCUMENTTEXTCOLOR, RED);
+  EXPECT_EQ(s->STYLE.COLOR, RED);
+  EXPECT_EQ(doc->DOCUMENTLINKCOLOR, 0xFF008080u);
+  HTMLVIEW_OPENSTYLEDTAG(*s, "a", " href=y");
+  EXPECT_EQ(s->STYLE.COLOR, 0xFF008080u);
+  EXPECT_EQ(s->STYLEDEPTH, 1);
+  // An inline background never reaches the document.
+  HTMLVIEW_APPLYINLINESTYLE(*s, " style='background-color: #010203'");
+  EXPECT_EQ(doc->DOCUMENTBACKGROUNDCOLOR, 0xFFABCDEFu);
+  EXPECT_EQ(s->STYLE.BACKGROUNDCOLOR, 0xFF010203u);
+}
+
+TEST_F(HtmlStyleTest, HonouredProperties) {
+  struct Case { const char* declarations; int64_t font, underline, preformatted, alignment; };
+  const Case cases[] = {
+      {"font-weight: 700", 2, 0, 0, 0},
+      {"font-weight: bold", 2, 0, 0, 0},
+      {"font-weight: 400", 1, 0, 0, 0},
+      {"font-weight: bolder", 1, 0, 0, 0},
+      {"font-weight: bold; font-family: 'Courier New'", 0, 0, 0, 0},
+      {"font-family: monospace", 0, 0, 0, 0},
+      {"text-decoration: underline overline", 1, -1, 0, 0},
+      {"white-space: pre-wrap", 1, 0, -1, 0},
+      {"white-space: PRE", 1, 0, -1, 0},
+      {"text-align: center", 1, 0, 0, 1},
+      {"text-align: right", 1, 0, 0, 2},
+      {"font-size: 40px; font-style: italic", 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declarations);
+    HTMLVIEW_PUSHSTYLE(*s, "p");
+    HTMLVIEW_APPLYCSSDECLARATIONS(*s, c.declarations, "p");
+    EXPECT_EQ(s->STYLE.FONT, c.font);
+    EXPECT_EQ(s->STYLE.UNDERLINE, c.underline);
+    EXPECT_EQ(s->STYLE.PREFORMATTED, c.preformatted);
+    EXPECT_EQ(s->STYLE.ALIGNMENT, c.alignment);
+    HTMLVIEW_POPSTYLE(*s, "p");
+  }
+  // normal inside an h2 returns to the regular face; none removes an underline.
+  s->STYLE.FONT = 2;
+  s->STYLE.UNDERLINE = -1;
+  HTMLVIEW_APPLYCSSDECLARATIONS(*s, "font-weight: normal; text-decoration: none", "h2");
+  EXPECT_EQ(s->STYLE.FONT, 1);
+  EXPECT_EQ(s->STYLE.UNDERLINE, 0);
+  // white-space: normal does not end preformatting.
+  s->STYLE.PREFORMATTED = -1;
+  HTMLVIEW_APPLYCSSDECLARATIONS(*s, "white-space: normal", "span");
+  EXPECT_EQ(s->STYLE.PREFORMATTED, -1);
+}
+
+TEST_F(HtmlStyleTest, LeftPaddingMovesTheEdgeAndReturns) {
+  s->PENX = 5;
+  HTMLVIEW_OPENSTYLEDTAG(*s, "p", " style='padding-left: 30px'");
+  EXPECT_EQ(s->STYLE.LEFTEDGE, 30);
+  EXPECT_EQ(s->PENX, 30);
+  HTMLVIEW_OPENSTYLEDTAG(*s, "div", " style='margin-left: 10px'");
+  EXPECT_EQ(s->STYLE.LEFTEDGE, 40);
+  HTMLVIEW_POPSTYLE(*s, "p");
+  EXPECT_EQ(s->STYLE.LEFTEDGE, 0);
+  // A padding wider than the flow stops 8 pixels before the right edge.
+  HTMLVIEW_APPLYCSSDECLARATIONS(*s, "padding: 0 1000px", "p");
+  EXPECT_EQ(s->STYLE.LEFTEDGE, 400 - 8);
+  EXPECT_EQ(s->PENX, 392);
+  HTMLVIEW_APPLYCSSDECLARATIONS(*s, "padding-left: 0", "p");
+  EXPECT_EQ(s->STYLE.LEFTEDGE, 392);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The HTML character layer: references, UTF-8, the display-safe
+// transliteration, white space, the plain-text helpers and the document
+// utilities.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/viewers/htmltext.h"
+#include "imaging/rasterimage.h"
+#include "support/displaysafe.h"
+#include "support/guitest.h"
+
+namespace {
+
+TEST(HtmlText, CharacterReferences) {
+  struct Case { const char* what; std::string in, out; };
+  const Case cases[] = {
+      {"upper-case name", "&AMP;", "&"},
+      {"mixed-case name", "&Amp;", "&"},
+      {"unknown name stays", "&ampx;", "&ampx;"},
+      {"no semicolon", "AT&T", "AT&T"},
+      {"decimal", "&#65;", "A"},
+      {"hexadecimal", "&#x41;", "A"},
+      {"capital X is hexadecimal too", "&#X41;", "A"},
+      {"empty decimal stays", "&#;", "&#;"},
+      {"empty hexadecimal stays", "&#x;", "&#x;"},
+      {"beyond U+10FFFF stays", "&#1114112;", "&#1114112;"},
+      {"U+10FFFF itself", "&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+      {"a surrogate is ?", "&#xD800;", "?"},
+      {"zero is a NUL byte", "&#0;", std::string(1, '\0')},
+      {"a sign is no digit", "&#+65;", "&#+65;"},
+      {"a ; 16 bytes after the & is read", "&#00000000000065;", "A"},
+      {"a ; 17 bytes after the & is not", "&#000000000000065;", "&#000000000000065;"},
+      {"copy keeps the character", "&copy;", "\xC2\xA9"},
+      {"middot is * at once", "&middot;", "*"},
+      {"deg has its leading space", "5&deg;", "5 deg"},
+      {"nbsp is an ordinary space", "a&nbsp;b", "a b"},
+      {"words", "&trade;&cent;&pound;&yen;&euro;&plusmn;&times;&divide;&laquo;&raquo;",
+       "(TM)centGBPYENEUR+/-x/<<>>"},
+      {"a stray & before a reference", "&&lt;", "&<"},
+      {"quotes", "&quot;&apos;", "\"'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HTMLVIEW_DECODEENTITIES(c.in), c.out);
+  }
+}
+
+TEST(HtmlText, DisplaySafeConversion) {
+  struct Case { const char* what; std::string in, out; };
+  const Case cases[] = {
+      {"copy shows as (c)", HTMLVIEW_DECODEENTITIES("&copy; 2024"), "(c) 2024"},
+      {"UTF-8 em dash", "a\xE2\x80\x94" "b", "a-b"},
+      {"Windows-1252 em dash", "a\x97" "b", "a-b"},
+      {"Latin-1 e acute", "caf\xE9", "cafe"},
+      {"UTF-8 e acute", "caf\xC3\xA9", "cafe"},
+      {"overlong E0 80 80", "\xE0\x80\x80", "a?"},
+      {"surrogate ED A0 80", "\xED\xA0\x80", "i ?"},
+      {"two question marks", "ok??", "ok?"},
+      {"an emoji then ?", "\xF0\x9F\x98\x80?", "?"},
+      {"zero-width space", "a\xE2\x80\x8B" "b", "ab"},
+      {"byte-order mark", "\xEF\xBB\xBF" "a", "a"},
+      {"ideographic space", "a\xE3\x80\x80" "b", "a b"},
+      {"a NUL byte", std::string("a\0b", 3), "a?b"},
+      {"tab, line feed, carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd"},
+      {"form feed and vertical tab are ?", "a\f\vb", "a?b"},
+      {"truncated sequence at the end", "ab\xC3", "abA"},
+      {"lone continuation bytes", "\x80\x81", "?"},
+      {"F4 90 is beyond U+10FFFF", "\xF4\x90\x80\x80", "o?"},
+      {"F0 80 is overlong", "\xF0\x80\x80\x80", "d?"},
+      {"arrows and quotes", "\xE2\x86\x90\xE2\x86\x92\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x98", "<-->\"\"'"},
+      {"ligature letters", "\xC3\x86\xC3\x9F\xC3\xBE", "AEssth"},
+      {"multiplication sign", "2\xC3\x97" "3", "2?3"},
+      {"a mapped character after ? keeps both", "?\xC3\xA9", "?e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = HTMLVIEW_DISPLAYSAFETEXT(c.in);
+    EXPECT_EQ(out, c.out);
+    EXPECT_TRUE(DISPLAYSAFEONLY(out));
+    EXPECT_EQ(HTMLVIEW_DISPLAYSAFETEXT(out), out);
+  }
+}
+
+// Every byte value and every code point up to U+FFFF: the output alphabet,
+// at most three bytes a code point, and idempotence.
+TEST(HtmlText, DisplaySafeAlphabetForEveryCharacter) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string out = HTMLVIEW_DISPLAYSAFETEXT(std::string(1, static_cast<char>(b)));
+    ASSERT_TRUE(DISPLAYSAFEONLY(out)) << b;
+    ASSERT_EQ(HTMLVIEW_DISPLAYSAFETEXT(out), out) << b;
+  }
+  for (int64_t cp = 0; cp <= 0xFFFF; ++cp) {
+    const std::string_view r = HTMLVIEW_DISPLAYCODEPOINT(cp);
+    ASSERT_LE(r.size(), 3u) << cp;
+    ASSERT_TRUE(DISPLAYSAFEONLY(std::string(r))) << cp;
+  }
+}
+
+TEST(HtmlText, Utf8AndNumbers) {
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0), std::string(1, '\0'));
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x7F), "\x7F");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x80), "\xC2\x80");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x7FF), "\xDF\xBF");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x800), "\xE0\xA0\x80");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0xDFFF), "?");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0xFFFF), "\xEF\xBF\xBF");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x10000), "\xF0\x90\x80\x80");
+  EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x110000), "?");
+
+  struct Case { const char* text; int64_t base; bool ok; int64_t value; };
+  const Case cases[] = {{"", 10, false, 0},       {"0", 10, true, 0},         {"1114111", 10, true, 1114111},
+                        {"1114112", 10, false, 0}, {"10ffff", 16, true, 0x10FFFF}, {"110000", 16, false, 0},
+                        {"1a", 10, false, 0},     {"Ff", 16, true, 255},      {"-1", 10, false, 0},
+                        {" 1", 10, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int64_t out = -7;
+    EXPECT_EQ(HTMLVIEW_PARSEUNSIGNED(c.text, c.base, &out), c.ok);
+    EXPECT_EQ(out, c.ok ? c.value : -7);
+  }
+}
+
+TEST(HtmlText, WhiteSpaceAndPlainText) {
+  EXPECT_EQ(HTMLVIEW_COLLAPSEWHITESPACE("\ta\n\nb "), "a b");
+  EXPECT_EQ(HTMLVIEW_COLLAPSEWHITESPACE("     "), "");
+  EXPECT_EQ(HTMLVIEW_COLLAPSEWHITESPACE("a\vb"), "a\vb");
+  EXPECT_EQ(HTMLVIEW_COLLAPSEWHITESPACE("a\f\r b"), "a b");
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(HTMLVIEW_ISWHITESPACE(static_cast<char>(c)), c == 32 || c == 9 || c == 10 || c == 12 || c == 13) << c;
+  EXPECT_EQ(HTMLVIEW_TRIMPLAINEND("x \r\n"), "x");
+  EXPECT_EQ(HTMLVIEW_TRIMPLAINEND("x\t"), "x\t");
+  EXPECT_EQ(HTMLVIEW_TRIMPLAINEND("\n\n"), "");
+  EXPECT_EQ(HTMLVIEW_REPLACEALL("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(HTMLVIEW_REPLACEALL("abc", "", "x"), "abc");
+  EXPECT_EQ(HTMLVIEW_REPLACEALL("a.b.c", ".", "::"), "a::b::c");
+
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  HTMLVIEW_APPENDPLAINLINE(d.get());
+  EXPECT_EQ(d->PLAINTEXT, "");
+  HTMLVIEW_APPENDPLAIN(d.get(), "a");
+  HTMLVIEW_APPENDPLAINLINE(d.get());
+  HTMLVIEW_APPENDPLAINLINE(d.get());
+  EXPECT_EQ(d->PLAINTEXT, "a\n");
+  HTMLVIEW_APPENDPLAIN(nullptr, "x");
+  HTMLVIEW_APPENDPLAINLINE(nullptr);
+}
+
+TEST(HtmlText, FirstErrorIsKept) {
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  HTMLVIEW_SETERROR(d.get(), "first");
+  HTMLVIEW_SETERROR(d.get(), "second");
+  EXPECT_EQ(d->LASTERROR, "first");
+  HTMLVIEW_SETERROR(nullptr, "ignored");
+  WIDGET_STRUCT_ w{};
+  EXPECT_EQ(HTMLVIEW_DATA(&w), nullptr);
+  w.DATA = d.get();
+  EXPECT_EQ(HTMLVIEW_DATA(&w), d.get());
+  EXPECT_EQ(HTMLVIEW_DATA(nullptr), nullptr);
+}
+
+// The smallest GIF: one white pixel.
+const uint8_t ONEPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                               '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+
+using HtmlItems = GuiTest;
+
+// The list with images is freed whole; LeakSanitizer sees what is not.
+TEST_F(HtmlItems, DeleteItemsFreesItemsAndImages) {
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  for (int i = 0; i < 3; ++i) {
+    auto* item = new HTMLVIEWITEM();
+    item->KIND = i == 1 ? HTMLVIEW_ITEMIMAGE : HTMLVIEW_ITEMTEXT;
+    item->TEXT = std::string(100, 'x');
+    if (i == 1) {
+      std::string error;
+      ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(ONEPIXELGIF, sizeof(ONEPIXELGIF), &item->IMAGE, &error)) << error;
+    }
+    if (d->LASTITEM)
+      d->LASTITEM->NEXT = item;
+    else
+      d->FIRSTITEM = item;
+    d->LASTITEM = item;
+    ++d->ITEMCOUNT;
+  }
+  HTMLVIEW_DELETEITEMS(d.get());
+  EXPECT_EQ(d->FIRSTITEM, nullptr);
+  EXPECT_EQ(d->LASTITEM, nullptr);
+  EXPECT_EQ(d->ITEMCOUNT, 0);
+  HTMLVIEW_DELETEITEMS(d.get());
+  HTMLVIEW_DELETEITEMS(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The RTF and plain-text readers: the subset of RTF they show and skip,
+// Unicode and Windows-1252 characters, the font and colour tables, sizes,
+// paragraphs and runs, and each of the reader's refusals.
+#include <string>
+#include <vector>
+
+#include "gui/viewers/rtffixture.h"
+#include "platform/text.h"
+
+namespace {
+
+using Paragraphs = std::vector<std::string>;
+
+std::string repeat(const std::string& unit, int64_t n) {
+  std::string s;
+  s.reserve(static_cast<size_t>(n) * unit.size());
+  for (int64_t i = 0; i < n; ++i) s += unit;
+  return s;
+}
+
+TEST_F(RtfTest, VisibleTextOfTheSubset) {
+  struct Case { const char* what; std::string rtf; Paragraphs shown; };
+  const Case cases[] = {
+      {"groups and plain text", "{\\b bold}normal", {"boldnormal"}},
+      {"Unicode escape skips its fallback", "\\u8364?x", {"\xE2\x82\xAC" "x"}},
+      {"\\uc2 skips two fallback characters", "\\uc2\\u8364??x", {"\xE2\x82\xAC" "x"}},
+      {"a negative escape counts from 65,536", "\\u-3913?", {"\xEF\x82\xB7"}},
+      {"a surrogate pair joins", "\\u55357?\\u56832?", {"\xF0\x9F\x98\x80"}},
+      {"a lone low surrogate", "\\u56832?", {"\xEF\xBF\xBD"}},
+      {"a high surrogate before a letter", "\\u55357?x", {"\xEF\xBF\xBD" "x"}},
+      {"a high surrogate left at the outermost close", "{\\u55357?}", {"\xEF\xBF\xBD"}},
+      {"Windows-1252 quotes", "\\'93quoted\\'94", {"\xE2\x80\x9C" "quoted" "\xE2\x80\x9D"}},
+      {"an undefined Windows-1252 byte is kept", "\\'81", {"\xC2\x81"}},
+      {"a raw Windows-1252 byte", "a\x96" "b", {"a\xE2\x80\x93" "b"}},
+      {"a raw Latin-1 byte", "caf\xE9", {"caf\xC3\xA9"}},
+      {"a hex escape is a fallback character", "\\u8364\\'80x", {"\xE2\x82\xAC" "x"}},
+      {"a hex zero shows nothing", "a\\'00b", {"ab"}},
+      {"an ignorable destination", "{\\*\\generator x;}y", {"y"}},
+      {"the information group", "{\\info{\\title T}}y", {"y"}},
+      {"an unknown word after \\*", "{\\*\\unknownword text}y", {"y"}},
+      {"an unknown word is ignored with its parameter", "\\foo123 x", {"x"}},
+      {"a word ends at its delimiting space only", "\\b  x", {" x"}},
+      {"escaped braces and backslash", "\\\\\\{\\}", {"\\{}"}},
+      {"non-breaking space and hyphen", "a\\~b\\_c", {"a b-c"}},
+      {"an optional hyphen is ignored", "ab\\-c", {"abc"}},
+      {"tab is four spaces", "a\\tab b", {"a    b"}},
+      {"named characters", "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote",
+       {"\xE2\x80\x94\xE2\x80\x93\xE2\x80\xA2\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D"}},
+      {"par and line start paragraphs", "a\\par b\\line c", {"a", "b", "c"}},
+      {"line breaks in the source are ignored", "a\r\nb\n", {"ab"}},
+      {"hidden text", "\\v hidden\\v0 shown", {"shown"}},
+      {"\\bin3, a space and three braces", "\\bin3 {{{x", {"x"}},
+      {"a binary run skips even in text", "a\\bin2 \\bx", {"ax"}},
+      {"fonts and colours show nothing", "{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1;}x", {"x"}},
+      {"a lone backslash at the end", "x\\", {"x"}},
+      {"a stylesheet is skipped", "{\\stylesheet{\\s1 Heading;}}x", {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), c.shown);
+  }
+}
+
+TEST_F(RtfTest, RunsFollowTheFormat) {
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\b bold}normal{\\b0 x}\\b2 y\\i z\\ul u\\ulnone n\\plain p"));
+  struct Expect { const char* text; int64_t bold, italic, underline, font; };
+  const Expect runs[] = {{"bold", -1, 0, 0, 2}, {"normalx", 0, 0, 0, 0}, {"y", -1, 0, 0, 2},
+                         {"z", -1, -1, 0, 2},   {"u", -1, -1, -1, 2},   {"n", -1, -1, 0, 2},
+                         {"p", 0, 0, 0, 0}};
+  ASSERT_EQ(data()->RUNCOUNT, 7);
+  for (int64_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(runs[i].text);
+    const RTFVIEWRUN& r = data()->RUNS[i];
+    EXPECT_EQ(runText(i), runs[i].text);
+    EXPECT_EQ(r.BOLD, runs[i].bold);
+    EXPECT_EQ(r.ITALIC, runs[i].italic);
+    EXPECT_EQ(r.UNDERLINE, runs[i].underline);
+    EXPECT_EQ(r.FONT, runs[i].font);
+    EXPECT_EQ(r.FONTSIZE, 24);
+  }
+  EXPECT_EQ(data()->PARAGRAPHS[0].RUNCOUNT, 7);
+}
+
+TEST_F(RtfTest, FontTableNamesAndPitch) {
+  ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(10, 6));
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f1\\fnil Courier New;}{\\f2\\fprq1 X;}{\\f3\\fswiss  Arial {\\*\\falt Helv};}"
+      "\\f4\\fmodern Plain;}\\f1 a\\f2 b\\f3 c\\f4 d\\f9 e}";
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, rtf)) << RTFVIEW_GETERROR(view);
+  const RTFVIEWDATA* d = data();
+  ASSERT_EQ(d->FONTCOUNT, 4);
+  struct Expect { int64_t number; const char* name; int64_t monospace; };
+  const Expect fonts[] = {{1, "Courier New", -1}, {2, "X", -1}, {3, "Arial", 0}, {4, "Plain", -1}};
+  for (int64_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(fonts[i].name);
+    EXPECT_EQ(d->FONTS[i].NUMBER, fonts[i].number);
+    EXPECT_EQ(d->FONTS[i].NAME, fonts[i].name);
+    EXPECT_EQ(d->FONTS[i].MONOSPACE, fonts[i].monospace);
+  }
+  // Monospace fonts draw in face 6 where it exists; an unknown number is not monospace.
+  const int64_t faces[] = {6, 6, 0, 6, 0};
+  ASSERT_EQ(d->RUNCOUNT, 5);
+  for (int64_t i = 0; i < 5; ++i) EXPECT_EQ(d->RUNS[i].FONT, faces[i]) << i;
+
+  // Without faces 6 and 8 a monospace font falls back to the default or bold face.
+  BACKEND_CLEARFONTPACKS();
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f1 Courier;}}\\f1 a\\b b"));
+  EXPECT_EQ(data()->RUNS[0].FONT, 0);
+  EXPECT_EQ(data()->RUNS[1].FONT, 2);
+  // A second entry with the same number replaces the first.
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f1 Arial;}{\\f1 Mono Sans;}}"));
+  ASSERT_EQ(data()->FONTCOUNT, 1);
+  EXPECT_EQ(data()->FONTS[0].NAME, "Mono Sans");
+  EXPECT_EQ(data()->FONTS[0].MONOSPACE, -1);
+}
+
+TEST_F(RtfTest, ColourTable) {
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\colortbl;\\red255\\green0\\blue0;}\\cf1 r\\cf5 t\\cf0 z\\cf1\\cf w"));
+  const RTFVIEWDATA* d = data();
+  ASSERT_EQ(d->COLORCOUNT, 2);
+  EXPECT_EQ(d->COLORS[0].AUTOMATIC, -1);
+  EXPECT_EQ(d->COLORS[1].AUTOMATIC, 0);
+  EXPECT_EQ(d->COLORS[1].COLOR, 0xFFFF0000u);
+  ASSERT_EQ(d->RUNCOUNT, 3);
+  EXPECT_EQ(runText(0), "r");
+  EXPECT_EQ(d->RUNS[0].AUTOCOLOR, 0);
+  EXPECT_EQ(d->RUNS[0].COLOR, 0xFFFF0000u);
+  // An index beyond the table and the automatic entry 0 both draw in the
+  // theme's colour; "\\cf" alone is entry 0.
+  EXPECT_EQ(runText(1), "t");
+  EXPECT_EQ(d->RUNS[1].AUTOCOLOR, -1);
+  EXPECT_EQ(runText(2), "zw");
+  EXPECT_EQ(d->RUNS[2].AUTOCOLOR, -1);
+  // Components are limited to 0..255.
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\colortbl\\red300\\green-5\\blue7;}"));
+  EXPECT_EQ(data()->COLORS[0].COLOR, 0xFFFF0007u);
+}
+
+TEST_F(RtfTest, SizesAndPercentages) {
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "\\fs1 a\\fs400 b\\fs0 c"));
+  EXPECT_EQ(data()->RUNS[0].FONTSIZE, 8);
+  EXPECT_EQ(data()->RUNS[1].FONTSIZE, 144);
+  EXPECT_EQ(data()->RUNS[2].FONTSIZE, 8);
+  // The built-in faces: the default face is 10 pt, the bold face 12 pt.
+  BACKEND_CLEARFONTPACKS();
+  EXPECT_EQ(RTFVIEW_FONTPERCENT(0, 24), 120);
+  EXPECT_EQ(RTFVIEW_FONTPERCENT(2, 24), 100);
+  EXPECT_EQ(RTFVIEW_FONTPERCENT(0, 8), 40);
+  EXPECT_EQ(RTFVIEW_FONTPERCENT(0, 1), 25);
+  EXPECT_EQ(RTFVIEW_FONTPERCENT(0, 1000), 900);
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "x"));
+  EXPECT_EQ(data()->RUNS[0].FONTPERCENT, 120);
+  EXPECT_EQ(data()->PARAGRAPHS[0].FONTPERCENT, 120);
+}
+
+TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
+  struct Case { const char* what; std::string rtf; int64_t alignment, left, first, right; };
+  const Case cases[] = {
+      {"\\qc Title\\par centres the title", "{\\rtf1 \\qc Title\\par}", 1, 0, 0, 0},
+      {"a group's end restores left alignment first", "{\\rtf1 {\\qc Title}\\par}", 0, 0, 0, 0},
+      {"right", "{\\rtf1 \\qr x\\par}", 2, 0, 0, 0},
+      {"justified is shown left", "{\\rtf1 \\qc\\qj x\\par}", 0, 0, 0, 0},
+      {"indents in twips", "{\\rtf1 \\li1440\\fi-720\\ri30 x\\par}", 0, 1440, -720, 30},
+      {"pard resets", "{\\rtf1 \\qc\\li10\\pard x\\par}", 0, 0, 0, 0},
+      {"an indent without parameter changes nothing", "{\\rtf1 \\li20\\li x\\par}", 0, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
+    ASSERT_EQ(data()->PARAGRAPHCOUNT, 2);
+    const RTFVIEWPARAGRAPH& p = data()->PARAGRAPHS[0];
+    EXPECT_EQ(p.ALIGNMENT, c.alignment);
+    EXPECT_EQ(p.LEFTINDENT, c.left);
+    EXPECT_EQ(p.FIRSTINDENT, c.first);
+    EXPECT_EQ(p.RIGHTINDENT, c.right);
+    // The next paragraph keeps the properties in force.
+    EXPECT_EQ(data()->PARAGRAPHS[1].ALIGNMENT, c.alignment);
+    EXPECT_EQ(data()->PARAGRAPHS[1].LEFTINDENT, c.left);
+  }
+}
+
+TEST_F(RtfTest, NestingDepth) {
+  EXPECT_TRUE(RTFVIEW_SETRTF(view, repeat("{", 64) + "x" + repeat("}", 64))) << RTFVIEW_GETERROR(view);
+  EXPECT_EQ(paragraphs(), Paragraphs{"x"});
+  EXPECT_FALSE(RTFVIEW_SETRTF(view, repeat("{", 65) + "x" + repeat("}", 65)));
+  EXPECT_EQ(RTFVIEW_GETERROR(view), "The RTF document exceeds the group nesting limit");
+}
+
+// Each refusal from a minimal input, with what was read before it kept.
+TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
+  std::string fonts = "{\\fonttbl";
+  for (int i = 0; i < 65; ++i) fonts += "{\\f" + std::to_string(i) + " F;}";
+  std::string paragraphs2049 = "a";
+  for (int i = 0; i < 2048; ++i) paragraphs2049 += "\\par a";
+  std::string runs4097;
+  for (int i = 0; i < 4097; ++i) runs4097 += i % 2 ? "\\b0 a" : "\\b a";
+  struct Case { const char* what; std::string rtf; const char* message; std::string firstparagraph; };
+  const Case cases[] = {
+      {"nesting", "a" + repeat("{", 65), "The RTF document exceeds the group nesting limit", "a"},
+      {"closing brace", "a}", "The RTF document has an unmatched closing brace", "a"},
+      {"opening brace", "{a", "The RTF document has an unmatched opening brace", "a"},
+      {"binary count beyond the end", "a\\bin9 abc", "The RTF document has an invalid binary byte count", "a"},
+      {"negative binary count", "a\\bin-1 x", "The RTF document has an invalid binary byte count", "a"},
+      {"hex at the end", "a\\'9", "The RTF document ends inside a hex escape", "a"},
+      {"invalid hex", "a\\'zz", "The RTF document contains an invalid hex escape", "a"},
+      {"font table", "a" + fonts + "}", "The RTF document exceeds the font table limit", "a"},
+      {"font name", "a{\\fonttbl{\\f0 " + repeat("n", 129) + ";}}", "The RTF document contains an overlong font name",
+       "a"},
+      {"colour table", "a{\\colortbl" + repeat(";", 65) + "}", "The RTF document exceeds the color table limit", "a"},
+      {"paragraphs", paragraphs2049, "The RTF document exceeds the paragraph limit", "a"},
+      {"runs", runs4097, "The RTF document exceeds the character-format run limit", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(RTFVIEW_SETRTF(view, c.rtf));
+    EXPECT_EQ(RTFVIEW_GETERROR(view), c.message);
+    ASSERT_GE(data()->PARAGRAPHCOUNT, 1);
+    EXPECT_EQ(this->paragraphs()[0].substr(0, c.firstparagraph.size()), c.firstparagraph);
+  }
+  // 128 bytes of name are still a name.
+  EXPECT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f0 " + repeat("n", 128) + ";}}"));
+}
+
+TEST_F(RtfTest, VisibleTextLimit) {
+  // A million tabs as plain text would be four million visible bytes.
+  const std::string tabs(static_cast<size_t>(RTFVIEW_MAXINPUT), '\t');
+  EXPECT_FALSE(RTFVIEW_SETPLAINTEXT(view, tabs));
+  EXPECT_EQ(RTFVIEW_GETERROR(view), "The visible RTF text exceeds the output limit");
+  EXPECT_EQ(data()->DISPLAYLENGTH, RTFVIEW_MAXDISPLAY);
+  EXPECT_EQ(data()->DISPLAYCAPACITY, RTFVIEW_MAXDISPLAY);
+}
+
+TEST_F(RtfTest, PlainText) {
+  struct Case { const char* what; std::string text; Paragraphs shown; };
+  const Case cases[] = {
+      {"carriage return", "a\rb", {"a", "b"}},
+      {"line feed", "a\nb", {"a", "b"}},
+      {"CR LF is one break", "a\r\nb", {"a", "b"}},
+      {"LF CR is two", "a\n\rb", {"a", "", "b"}},
+      {"a final line feed", "a\n", {"a", ""}},
+      {"tab", "a\tb", {"a    b"}},
+      {"a zero byte", std::string("a\0b", 3), {"ab"}},
+      {"other controls are dropped", "a\x01\x7F" "b", {"ab"}},
+      {"an invalid byte reads as ?", "a\xFF" "b", {"a?b"}},
+      {"UTF-8 is kept", "\xC3\xA9\xE2\x82\xAC", {"\xC3\xA9\xE2\x82\xAC"}},
+      {"RTF is not read", "{\\b x}", {"{\\b x}"}},
+      {"empty", "", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(RTFVIEW_SETPLAINTEXT(view, c.text)) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), c.shown);
+  }
+  // Plain text is regular, left-aligned 10 pt in the default face.
+  ASSERT_TRUE(RTFVIEW_SETPLAINTEXT(view, "x"));
+  EXPECT_EQ(data()->RUNS[0].FONT, 0);
+  EXPECT_EQ(data()->RUNS[0].FONTSIZE, 20);
+  EXPECT_EQ(data()->RUNS[0].FONTPERCENT, RTFVIEW_FONTPERCENT(0, 20));
+  EXPECT_EQ(data()->RUNS[0].BOLD, 0);
+  EXPECT_EQ(data()->RUNS[0].AUTOCOLOR, -1);
+}
+
+TEST_F(RtfTest, Windows1252AsPublished) {
+  // Spot values of the published code page, and its five undefined bytes.
+  struct Case { int64_t byte, cp; };
+  const Case cases[] = {{0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x93, 0x201C},
+                        {0x94, 0x201D}, {0x96, 0x2013}, {0x97, 0x2014}, {0x99, 0x2122}, {0x9F, 0x0178},
+                        {0x81, 0x81},   {0x8D, 0x8D},   {0x8F, 0x8F},   {0x90, 0x90},   {0x9D, 0x9D},
+                        {0x7F, 0x7F},   {0xA0, 0xA0},   {0xE9, 0xE9}};
+  for (const Case& c : cases) EXPECT_EQ(RTFVIEW_DECODECP1252(c.byte), c.cp) << c.byte;
+}
+
+}  // namespace

@@ -87,6 +87,25 @@ TEST_F(FileDialogCommands, TypedPathsInThePathBox) {
   EXPECT_EQ(FILEDIALOG_TEXTKEY(d->PATHBOX, SCANCODE_ENTER, 1), 0);
 }
 
+// On this host "\" and ":" are bytes of a name: a folder "a\b" is entered
+// as itself, and a typed "c:d" is a relative folder, not a drive.
+TEST_F(FileDialogCommands, BackslashesAndColonsAreNameBytes) {
+  makeFolder("a\\b");
+  makeFolder("c:d");
+  makeFile("a\\b/inside.txt");
+  ASSERT_NO_FATAL_FAILURE(open(base, FILEDIALOGMODEOPEN, 539));
+  ASSERT_TRUE(selectRow("[a\\b]"));
+  FILEDIALOG_ONOPENFOLDER(d->OPENFOLDERBUTTON);
+  EXPECT_EQ(d->FOLDER, base + "/a\\b");
+  EXPECT_EQ(rows(), (Rows{"..", "inside.txt"}));
+  EXPECT_EQ(FILEDIALOG_ENTRYPATH(d, 0), base + "/a\\b/inside.txt");
+  FILEDIALOG_ONUP(d->UPBUTTON);
+  EXPECT_EQ(d->FOLDER, base);
+  type(d->PATHBOX, "c:d");
+  enter(d->PATHBOX);
+  EXPECT_EQ(d->FOLDER, base + "/c:d");
+}
+
 TEST_F(FileDialogCommands, UpAndOpenFolderFromTheList) {
   makeFolder("sub");
   makeFile("f.txt");

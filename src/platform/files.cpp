@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -93,6 +95,17 @@ std::string SYSTEM_GETPARENTPATH(std::string_view path) {
 }
 
 bool SYSTEM_CREATEDIRECTORY(const std::string& path) { return usable(path) && mkdir(path.c_str(), 0777) == 0; }
+
+std::string SYSTEM_GETCURRENTDIRECTORY() {
+  char buffer[4097];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string SYSTEM_GETHOMEFOLDER() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) home = std::getenv("USERPROFILE");
+  return home ? std::string(home) : std::string();
+}
 
 int64_t SYSTEM_PATHEXISTS(const std::string& path) {
   struct stat st;

@@ -57,6 +57,11 @@ std::string SYSTEM_GETPARENTPATH(std::string_view path);
 // False when the path is refused or the folder cannot be created, an
 // existing one included.
 [[nodiscard]] bool SYSTEM_CREATEDIRECTORY(const std::string& path);
+// The process's current directory, or empty when it cannot be read.
+std::string SYSTEM_GETCURRENTDIRECTORY();
+// The user's home folder: the variable HOME, else USERPROFILE when HOME is
+// unset or empty; empty when neither is set.
+std::string SYSTEM_GETHOMEFOLDER();
 int64_t SYSTEM_PATHEXISTS(const std::string& path);
 // Size in bytes (0 for a directory) and the local modification time as a day
 // serial: whole days since 30 December 1899, the time of day as the fraction.

@@ -22,6 +22,65 @@
 #include "gui/core/widget.h"
 #include "gui/dialogs/filedialogrecords.h"
 
+// Creation. Each returns the dialog widget, registered with its window and
+// 28 controls and made the modal root, or none with nothing left behind: a
+// mode other than 0, 1 and 2 is refused, and so is a dialog any of whose
+// controls cannot be made, or one the modal stack has no room for. An
+// unusable start folder becomes the current directory.
+WIDGET_STRUCT_* FILEDIALOG_CREATE(std::string_view name, int64_t x, int64_t y);
+WIDGET_STRUCT_* FILEDIALOG_CREATEATPATH(std::string_view name, int64_t x, int64_t y, std::string_view folder);
+WIDGET_STRUCT_* FILEDIALOG_CREATESAVEATPATH(std::string_view name, int64_t x, int64_t y, std::string_view folder,
+                                            std::string_view filename);
+WIDGET_STRUCT_* FILEDIALOG_CREATEFOLDERATPATH(std::string_view name, int64_t x, int64_t y, std::string_view folder);
+WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, int64_t y, std::string_view folder,
+                                            std::string_view filename, int64_t mode);
+
+// Results and state. Each acts only on the dialog widget itself.
+int64_t FILEDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
+std::string FILEDIALOG_GETSELECTEDFILE(const WIDGET_STRUCT_* dialog);
+// The file last seen selected, for a preview; any widget of the dialog.
+std::string FILEDIALOG_GETHIGHLIGHTEDFILE(WIDGET_STRUCT_* w);
+WIDGET_STRUCT_* FILEDIALOG_GETWINDOW(const WIDGET_STRUCT_* dialog);
+bool FILEDIALOG_GETREADONLYOPTION(const WIDGET_STRUCT_* dialog);
+bool FILEDIALOG_GETINITIALVIEWOPTION(const WIDGET_STRUCT_* dialog);
+bool FILEDIALOG_GETSAVEOPTION(const WIDGET_STRUCT_* dialog);
+// True once after each press of Options.
+bool FILEDIALOG_OPTIONSREQUESTED(WIDGET_STRUCT_* dialog);
+
+// Configuration; each refusal leaves the dialog as it was.
+bool FILEDIALOG_SETTITLE(WIDGET_STRUCT_* dialog, std::string_view title);
+void FILEDIALOG_SETDIALOGSTYLE(WIDGET_STRUCT_* dialog);
+bool FILEDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
+bool FILEDIALOG_SETSORT(WIDGET_STRUCT_* dialog, int64_t column, bool descending);
+bool FILEDIALOG_SETDEFAULTEXTENSION(WIDGET_STRUCT_* dialog, std::string_view extension);
+void FILEDIALOG_SETCONFIRMOVERWRITE(WIDGET_STRUCT_* dialog, bool on);
+bool FILEDIALOG_SETREADONLYOPTION(WIDGET_STRUCT_* dialog, bool show);
+bool FILEDIALOG_SETINITIALVIEWOPTION(WIDGET_STRUCT_* dialog, bool show);
+bool FILEDIALOG_SETSAVEOPTION(WIDGET_STRUCT_* dialog, std::string_view caption, bool show, bool checked);
+bool FILEDIALOG_SETOPTIONSBUTTON(WIDGET_STRUCT_* dialog, bool show);
+// Takes an unregistered widget and makes it the preview, a child of the
+// window removed with the dialog.
+bool FILEDIALOG_SETPREVIEWWIDGET(WIDGET_STRUCT_* dialog, WIDGET_STRUCT_* widget);
+bool FILEDIALOG_ADDPLACE(WIDGET_STRUCT_* dialog, std::string_view name, std::string_view path);
+bool FILEDIALOG_ADDSUPPORTPATH(WIDGET_STRUCT_* dialog, std::string_view path);
+void FILEDIALOG_OWNCONTROL(WIDGET_STRUCT_* control, WIDGET_STRUCT_* parent);
+bool FILEDIALOG_SETLABELCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+bool FILEDIALOG_SETTEXTBOXCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+bool FILEDIALOG_SETLISTCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+bool FILEDIALOG_SETCHECKBOXCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+bool FILEDIALOG_SETBUTTONCOLOR(WIDGET_STRUCT_* w, uint32_t background);
+
+// Layout and the per-frame callbacks. A layout runs only when the window's
+// size or title height changed since the last one (or LAYOUTWIDTH was set
+// to 0 or -1), so the window's update may ask for one every frame.
+void FILEDIALOG_LAYOUT(WIDGET_STRUCT_* root);
+void FILEDIALOG_LAYOUTTOUCH(WIDGET_STRUCT_* root);
+void FILEDIALOG_SETTOUCHLAYOUT(WIDGET_STRUCT_* dialog, bool on);
+void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root);
+void FILEDIALOG_WINDOWUPDATE(WIDGET_STRUCT_* window);
+void FILEDIALOG_LISTUPDATE(WIDGET_STRUCT_* list);
+void FILEDIALOG_TOUCHTEXTUPDATE(WIDGET_STRUCT_* box);
+
 // The root and its record.
 void FILEDIALOG_DESTROY(WIDGET_STRUCT_* root);
 WIDGET_STRUCT_* FILEDIALOG_GETROOT(WIDGET_STRUCT_* w);

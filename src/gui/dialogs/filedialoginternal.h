@@ -2,6 +2,7 @@
 // root, the steps that empty the table and leave a search, and the status
 // sentences of the listing and the commands.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "gui/dialogs/filedialogrecords.h"
@@ -16,6 +17,12 @@ void fileDialogEmptyTable(FILEDIALOGDATA* d);
 void fileDialogLeaveSearch(FILEDIALOGDATA* d);
 // The text without leading and trailing spaces.
 std::string_view fileDialogTrimSpaces(std::string_view text);
+// The text with A-Z folded, as names and the search text are compared.
+std::string fileDialogLowerCase(std::string_view text);
+// The OK button's caption in a mode.
+inline std::string_view fileDialogOkCaption(int64_t mode) {
+  return mode == FILEDIALOGMODESAVE ? "Save" : (mode == FILEDIALOGMODESELECTFOLDER ? "Select" : "Open");
+}
 
 namespace filedialogtext {
 constexpr std::string_view ITEMSSHOWN = " items shown";

@@ -24,12 +24,6 @@ bool isVisible(const FILEDIALOGDATA* d, std::string_view name, int64_t attribute
   return d->SHOWHIDDEN || ((attributes & FILEDIALOGATTRIBUTEHIDDEN) == 0 && (name.empty() || name[0] != '.'));
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = VDASCIILOWER(c);
-  return out;
-}
-
 std::string typeText(std::string_view name, bool folder) {
   if (folder) return "Folder";
   const size_t dot = name.rfind('.');
@@ -98,6 +92,12 @@ bool passesView(const FILEDIALOGDATA* d, const FILEDIALOGENTRY& e) {
 
 void FILEDIALOG_SETDETAILSSOURCE(FILEDIALOGDETAILSSOURCE source) { detailsSource = source; }
 
+std::string fileDialogLowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = VDASCIILOWER(c);
+  return out;
+}
+
 std::string_view fileDialogTrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -156,7 +156,7 @@ int64_t FILEDIALOG_ADDENTRY(const std::string& name, int64_t attributes, int64_t
       if (static_cast<int64_t>(below.size()) > FILEDIALOGMAXPATHBYTES) return 0;
       return FILEDIALOG_QUEUESEARCHDIRECTORY(d, below, d->SEARCHDEPTH + 1) ? 0 : 1;
     }
-    if (d->SEARCHTEXT.empty() || lowerCase(name).find(d->SEARCHTEXT) == std::string::npos) return 0;
+    if (d->SEARCHTEXT.empty() || fileDialogLowerCase(name).find(d->SEARCHTEXT) == std::string::npos) return 0;
     fullpath = FILEDIALOG_JOINPATH(d->SEARCHDIRECTORY, name);
     if (static_cast<int64_t>(fullpath.size()) > FILEDIALOGMAXPATHBYTES) return 0;
   }
@@ -168,7 +168,7 @@ int64_t FILEDIALOG_ADDENTRY(const std::string& name, int64_t attributes, int64_t
   FILEDIALOGENTRY& e = d->ENTRIES[d->ENTRYCOUNT];
   e.NAME = name;
   e.FULLPATH = std::move(fullpath);
-  e.LOWERNAME = lowerCase(name);
+  e.LOWERNAME = fileDialogLowerCase(name);
   e.ATTRIBUTES = attributes;
   e.SIZE = -1;
   e.SIZETEXT = "-";

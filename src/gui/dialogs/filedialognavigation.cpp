@@ -26,23 +26,13 @@ DIALOG dialogOf(WIDGET_STRUCT_* w) {
   return {root, fileDialogRecord(root)};
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = VDASCIILOWER(c);
-  return out;
-}
-
-std::string_view okCaption(int64_t mode) {
-  return mode == FILEDIALOGMODESAVE ? "Save" : (mode == FILEDIALOGMODESELECTFOLDER ? "Select" : "Open");
-}
-
 void storeSerial(int64_t* seen, WIDGET_STRUCT_* box) { *seen = TEXTBOX_GETCHANGESERIAL(box); }
 
 // What both searches do before they list anything: the lower-cased search
 // text, results mode, an empty table and an empty name box, each serial
 // stored at once so that no frame takes the change for the user's.
 void beginSearch(FILEDIALOGDATA* d, std::string_view text, bool recursive) {
-  d->SEARCHTEXT = lowerCase(text);
+  d->SEARCHTEXT = fileDialogLowerCase(text);
   storeSerial(&d->SEARCHSERIAL, d->SEARCHBOX);
   d->SEARCHRESULTS = -1;
   d->SEARCHRECURSIVE = recursive ? -1 : 0;
@@ -257,7 +247,7 @@ void FILEDIALOG_ENDNEWFOLDER(FILEDIALOGDATA* d) {
   if (!d) return;
   d->NEWFOLDERMODE = 0;
   BUTTON_SETTEXT(d->NEWFOLDERBUTTON, "New folder");
-  BUTTON_SETTEXT(d->OKBUTTON, okCaption(d->MODE));
+  BUTTON_SETTEXT(d->OKBUTTON, fileDialogOkCaption(d->MODE));
   TEXTBOX_SETREADONLY(d->NAMEBOX, d->MODE == FILEDIALOGMODESELECTFOLDER ? -1 : 0);
   TEXTBOX_SETTEXT(d->NAMEBOX, d->SAVEDNAME, true);
 }

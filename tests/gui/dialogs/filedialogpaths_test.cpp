@@ -150,11 +150,12 @@ TEST_F(FileDialogRoot, FoundFromAnyControlAndGoneWithItsRecord) {
     GUITEXT_RELEASE(chain[i]->NAME);
     GUI_RELEASE(chain[i]);
   }
+  WIDGET_STRUCT_* ok = d->OKBUTTON;
   const int64_t before = GUI_LIVEBLOCKS();
   FILEDIALOG_DESTROY(root);
   EXPECT_EQ(root->DATA, nullptr);
   EXPECT_LT(GUI_LIVEBLOCKS(), before);
-  EXPECT_EQ(FILEDIALOG_GETROOT(d->OKBUTTON), nullptr) << "a released record is no dialog";
+  EXPECT_EQ(FILEDIALOG_GETROOT(ok), nullptr) << "a released record is no dialog";
   root->DESTROY = nullptr;
 }
 

@@ -54,8 +54,14 @@ std::string columnTitle(const FILEDIALOGDATA* d, std::string_view title, int64_t
   return out;
 }
 
+// The list's table columns go; the next LISTBOX_SETCOLUMN starts at 0 and
+// the list shows no header until one is set.
+void clearColumns(WIDGET_STRUCT_* list) {
+  if (LISTBOXDATA* l = LISTBOX_DATA(list)) l->TABLECOLUMNCOUNT = 0;
+}
+
 void setColumns(FILEDIALOGDATA* d, int64_t W, int64_t LW) {
-  LISTBOX_SETCOLUMNCOUNT(d->LIST, 0);
+  clearColumns(d->LIST);
   const bool typed = W >= 540, sized = W >= 700;
   const int64_t name = LW - 16 - (typed ? 92 + 126 : 0) - (sized ? 84 : 0);
   int64_t index = 0;
@@ -200,7 +206,7 @@ void FILEDIALOG_LAYOUTTOUCH(WIDGET_STRUCT_* root) {
   if (LH < 1) LH = 1;
   place(d->LIST, 10, LY, TW - 20, LH);
   LISTBOX_SETROWHEIGHT(d->LIST, TOUCHROW);
-  LISTBOX_SETCOLUMNCOUNT(d->LIST, 0);
+  clearColumns(d->LIST);
   renewRowTexts(d);
   place(d->NAMELABEL, 10, TH - 164, TW - 20, 20);
   show(d->NAMELABEL, !shortwindow);

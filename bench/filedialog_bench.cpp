@@ -1,6 +1,10 @@
 // The file dialog over real folders. BM_FileDialogRefresh lists a 4,095-file
 // folder into the dialog and rebuilds its view, sorted by name and by size
-// (the size order reads the details of every shown entry). BM_FindFile runs
+// (the size order reads the details of every shown entry). BM_FileDialogFrame
+// is one frame of an open dialog over that folder, its layout cached.
+// BM_FileDialogCreate makes and removes a whole dialog over 1,000 and 4,095
+// files, beside BM_FileDialogRefreshOnly, the listing of the same folder
+// alone: the difference is the price of the window and its 28 controls. BM_FindFile runs
 // one whole Find File over synthetic trees of a quarter, a half and all of
 // 2,048 folders and 50,000 names, beside BM_FindUtility, the system's find
 // over the same trees with the same case-folded name test: the time per
@@ -46,15 +50,15 @@ const std::string& scratch() {
   return *path;
 }
 
-const std::string& flatFolder() {
-  static const std::string path = [] {
-    const std::string p = scratch() + "/flat";
-    if (mkdir(p.c_str(), 0700) != 0) std::abort();
-    for (int64_t k = 0; k < FILEDIALOGMAXENTRIES; ++k)
-      if (!touch(p + "/file_" + std::to_string(k * 7919 % 100003) + (k % 2 ? ".txt" : ".DAT"))) std::abort();
-    return p;
-  }();
-  return path;
+// A folder of that many files in no particular order, made once.
+std::string flatFolder(int64_t files = FILEDIALOGMAXENTRIES) {
+  const std::string p = scratch() + "/flat" + std::to_string(files);
+  std::error_code error;
+  if (std::filesystem::is_directory(p, error)) return p;
+  if (mkdir(p.c_str(), 0700) != 0) std::abort();
+  for (int64_t k = 0; k < files; ++k)
+    if (!touch(p + "/file_" + std::to_string(k * 7919 % 100003) + (k % 2 ? ".txt" : ".DAT"))) std::abort();
+  return p;
 }
 
 // A tree of `folders` folders, the root included (32 under the root, the
@@ -109,6 +113,56 @@ void BM_FileDialogRefresh(benchmark::State& state) {
   GUI_RESETFORTEST();
 }
 BENCHMARK(BM_FileDialogRefresh)->Arg(FILEDIALOGSORTNAME)->Arg(FILEDIALOGSORTSIZE)->Unit(benchmark::kMillisecond);
+
+void BM_FileDialogFrame(benchmark::State& state) {
+  if (!startLibrary()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  WIDGET_STRUCT_* dialog = FILEDIALOG_CREATEATPATH("bench", 0, 0, flatFolder());
+  if (!dialog) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  for (int i = 0; i < 4; ++i) GUIFIXTUREFRAME();
+  for (auto _ : state) GUIFIXTUREFRAME();
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_FileDialogFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FileDialogCreate(benchmark::State& state) {
+  if (!startLibrary()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const std::string folder = flatFolder(state.range(0));
+  for (auto _ : state) {
+    WIDGET_STRUCT_* dialog = FILEDIALOG_CREATEATPATH("bench", 0, 0, folder);
+    if (!dialog) {
+      state.SkipWithError("no dialog");
+      return;
+    }
+    GUI_REMOVEWIDGETPTR(dialog);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FileDialogCreate)->Arg(1000)->Arg(FILEDIALOGMAXENTRIES)->Unit(benchmark::kMillisecond);
+
+void BM_FileDialogRefreshOnly(benchmark::State& state) {
+  if (!startLibrary()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  WIDGET_STRUCT_* dialog = FILEDIALOG_CREATEATPATH("bench", 0, 0, flatFolder(state.range(0)));
+  if (!dialog) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  for (auto _ : state) FILEDIALOG_REFRESH(dialog);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  GUI_RESETFORTEST();
+}
+BENCHMARK(BM_FileDialogRefreshOnly)->Arg(1000)->Arg(FILEDIALOGMAXENTRIES)->Unit(benchmark::kMillisecond);
 
 void BM_FindFile(benchmark::State& state) {
   if (!startLibrary()) {

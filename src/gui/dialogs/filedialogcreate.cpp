@@ -6,6 +6,7 @@
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/guialloc.h"
+#include "gui/dialogs/dialogparts.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/dialogs/filedialoginternal.h"
 #include "gui/textbox/textbox.h"
@@ -28,13 +29,6 @@ FILEDIALOGDATA* dialogRecord(const WIDGET_STRUCT_* dialog) {
 
 std::string_view windowTitle(int64_t mode) {
   return mode == FILEDIALOGMODESAVE ? "Save File" : (mode == FILEDIALOGMODESELECTFOLDER ? "Select Folder" : "Open File");
-}
-
-void freeUnregistered(WIDGET_STRUCT_* w) {
-  if (!w) return;
-  if (w->DESTROY) w->DESTROY(w);
-  GUITEXT_RELEASE(w->NAME);
-  GUI_RELEASE(w);
 }
 
 void forceLayout(WIDGET_STRUCT_* dialog, FILEDIALOGDATA* d, int64_t mark) {
@@ -121,11 +115,7 @@ void addPlaces(WIDGET_STRUCT_* dialog, FILEDIALOGDATA* d) {
 
 }  // namespace
 
-void FILEDIALOG_OWNCONTROL(WIDGET_STRUCT_* control, WIDGET_STRUCT_* parent) {
-  if (!control) return;
-  GUI_ADDGENERATEDWIDGET(control);
-  GUI_SETPARENT(control, parent);
-}
+void FILEDIALOG_OWNCONTROL(WIDGET_STRUCT_* control, WIDGET_STRUCT_* parent) { dialogOwn(control, parent); }
 
 WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, int64_t y, std::string_view folder,
                                             std::string_view filename, int64_t mode) {
@@ -133,7 +123,7 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, in
   WIDGET_STRUCT_* dialog = GUI_CREATENAMEDWIDGET(name, x, y, 0, 0);
   FILEDIALOGDATA* d = dialog ? FILEDIALOG_NEWRECORD() : nullptr;
   if (!d) {
-    freeUnregistered(dialog);
+    dialogFreeUnregistered(dialog);
     return nullptr;
   }
   dialog->VISIBLE = dialog->ENABLED = -1;
@@ -171,9 +161,9 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, in
     made = d->*c.FIELD != nullptr;
   }
   if (!made) {
-    for (const CONTROL& c : CONTROLS) freeUnregistered(d->*c.FIELD);
-    freeUnregistered(d->WINDOW);
-    freeUnregistered(dialog);
+    for (const CONTROL& c : CONTROLS) dialogFreeUnregistered(d->*c.FIELD);
+    dialogFreeUnregistered(d->WINDOW);
+    dialogFreeUnregistered(dialog);
     return nullptr;
   }
 

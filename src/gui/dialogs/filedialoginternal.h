@@ -15,8 +15,6 @@ inline FILEDIALOGDATA* fileDialogRecord(WIDGET_STRUCT_* root);
 void fileDialogEmptyTable(FILEDIALOGDATA* d);
 // Back to a plain listing: no search results, no search folder, no visits.
 void fileDialogLeaveSearch(FILEDIALOGDATA* d);
-// The text without leading and trailing spaces.
-std::string_view fileDialogTrimSpaces(std::string_view text);
 // The text with A-Z folded, as names and the search text are compared.
 std::string fileDialogLowerCase(std::string_view text);
 // The OK button's caption in a mode.

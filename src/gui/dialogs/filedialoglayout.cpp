@@ -8,6 +8,7 @@
 #include "gui/core/damage.h"
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
+#include "gui/dialogs/dialogparts.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/dialogs/filedialoginternal.h"
 #include "gui/textbox/textbox.h"
@@ -263,7 +264,7 @@ void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
   if (filterserial != d->FILTERSERIAL) {
     d->FILTERSERIAL = filterserial;
     const std::string text = TEXTBOX_GETTEXT(d->FILTERBOX);
-    const std::string_view patterns = fileDialogTrimSpaces(text);
+    const std::string_view patterns = dialogTrimSpaces(text);
     if (FILEDIALOG_ISSAFEFILTER(patterns)) {
       d->FILTER = patterns;
       FILEDIALOG_REBUILDVIEW(root);

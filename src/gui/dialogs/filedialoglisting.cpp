@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/ascii.h"
+#include "gui/dialogs/dialogparts.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/dialogs/filedialoginternal.h"
 #include "gui/textbox/textbox.h"
@@ -96,12 +97,6 @@ std::string fileDialogLowerCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = VDASCIILOWER(c);
   return out;
-}
-
-std::string_view fileDialogTrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
 }
 
 void fileDialogEmptyTable(FILEDIALOGDATA* d) {
@@ -296,7 +291,7 @@ void FILEDIALOG_REFRESH(WIDGET_STRUCT_* root) {
 bool FILEDIALOG_SETFILTER(WIDGET_STRUCT_* dialog, std::string_view patterns) {
   FILEDIALOGDATA* d = fileDialogRecord(dialog);
   if (!d) return false;
-  patterns = fileDialogTrimSpaces(patterns);
+  patterns = dialogTrimSpaces(patterns);
   if (!FILEDIALOG_ISSAFEFILTER(patterns)) return false;
   d->FILTER = patterns;
   TEXTBOX_SETTEXT(d->FILTERBOX, patterns, true);

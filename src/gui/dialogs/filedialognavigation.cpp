@@ -5,6 +5,7 @@
 #include "common/ascii.h"
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
+#include "gui/dialogs/dialogparts.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/dialogs/filedialoginternal.h"
 #include "gui/textbox/textbox.h"
@@ -62,7 +63,7 @@ void endSearch(WIDGET_STRUCT_* root, FILEDIALOGDATA* d) {
 // The search box's text without its spaces, or the hint and the focus on
 // the box when nothing is left.
 bool searchText(FILEDIALOGDATA* d, std::string_view hint, std::string* text) {
-  *text = std::string(fileDialogTrimSpaces(TEXTBOX_GETTEXT(d->SEARCHBOX)));
+  *text = std::string(dialogTrimSpaces(TEXTBOX_GETTEXT(d->SEARCHBOX)));
   if (!text->empty()) return true;
   FILEDIALOG_STATUS(d, hint);
   GUI_SETFOCUS(d->SEARCHBOX);

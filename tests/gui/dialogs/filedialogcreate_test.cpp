@@ -309,7 +309,8 @@ TEST_F(FileDialogCreation, APreviewWidgetIsAttachedOnce) {
   EXPECT_FALSE(FILEDIALOG_SETPREVIEWWIDGET(root, second));
   EXPECT_EQ(first->PARENT, d->WINDOW);
   EXPECT_TRUE(GUI_GETVISIBLE(d->PREVIEWCHECK));
-  GUI_DELETEWIDGET(second);
+  GUITEXT_RELEASE(second->NAME);  // never registered: the test frees it
+  GUI_RELEASE(second);
   EXPECT_TRUE(GUI_REMOVEWIDGETPTR(root));
   EXPECT_FALSE(GUI_ISREGISTEREDWIDGET(first)) << "the preview goes with the dialog";
 }

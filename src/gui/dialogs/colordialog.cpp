@@ -117,14 +117,7 @@ void COLORDIALOG_DESTROY(WIDGET_STRUCT_* root) {
 }
 
 WIDGET_STRUCT_* COLORDIALOG_GETROOT(WIDGET_STRUCT_* w) {
-  WIDGET_STRUCT_* top = nullptr;
-  // The walk is bounded like every parent walk, so a cycle ends it.
-  if (GUI_WALKPARENTS(w, true, [&top](WIDGET_STRUCT_* a) {
-        top = a;
-        return false;
-      }) == GUIWALK_TOODEEP)
-    return nullptr;
-  return top;
+  return dialogTopmost(w);
 }
 
 void COLORDIALOG_REFRESHSELECTION(WIDGET_STRUCT_* root) {

@@ -21,3 +21,12 @@ std::string_view dialogTrimSpaces(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
+
+WIDGET_STRUCT_* dialogTopmost(WIDGET_STRUCT_* w) {
+  WIDGET_STRUCT_* top = nullptr;
+  const GUIPARENTWALKEND end = GUI_WALKPARENTS(w, true, [&top](WIDGET_STRUCT_* a) {
+    top = a;
+    return false;
+  });
+  return end == GUIWALK_TOODEEP ? nullptr : top;
+}

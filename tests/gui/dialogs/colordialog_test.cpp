@@ -2,7 +2,9 @@
 // cancel, and a creation that is all or nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "gui/core/button.h"
 #include "gui/core/kinds.h"
@@ -88,6 +90,14 @@ TEST_F(ColorDialog, OtherWidgetsAreRefused) {
   WIDGET_STRUCT_* label = LABEL_CREATE("other", "text", 0, 0, 0xFFFFFFFF, 0);
   ASSERT_NE(label, nullptr);
   GUI_ADDWIDGET(label);
+  WIDGET_STRUCT_* button = BUTTON_CREATE("pal_color_3", "3", 0, 0, 20, 20, nullptr);
+  ASSERT_NE(button, nullptr);
+  GUI_ADDWIDGET(button);
+  std::vector<unsigned char> before(sizeof(COLORDIALOGDATA) < sizeof(BUTTONDATA) ? sizeof(COLORDIALOGDATA) : sizeof(BUTTONDATA));
+  std::memcpy(before.data(), button->DATA, before.size());
+  COLORDIALOG_ONCOLOR(button);
+  COLORDIALOG_ONACCEPT(button);
+  EXPECT_EQ(std::memcmp(before.data(), button->DATA, before.size()), 0) << "a lone button is no dialog";
   EXPECT_EQ(COLORDIALOG_GETSELECTEDINDEX(label), -1);
   EXPECT_EQ(COLORDIALOG_GETRESULTSTATE(label), 0);
   EXPECT_FALSE(COLORDIALOG_SETCOLORS(label, 0, 0));

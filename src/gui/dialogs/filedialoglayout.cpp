@@ -12,7 +12,6 @@
 #include "gui/dialogs/filedialog.h"
 #include "gui/dialogs/filedialoginternal.h"
 #include "gui/textbox/textbox.h"
-#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/subwindow.h"
@@ -407,7 +406,7 @@ void FILEDIALOG_TOUCHTEXTUPDATE(WIDGET_STRUCT_* box) {
       // A new press selects the whole text, which the box's own focus gain
       // would otherwise replace by a caret.
       d->TOUCHPRESSEDBOX = box;
-      if (TEXTBOXDATA* t = TEXTBOX_DATA(box)) t->HADFOCUS = 0;
+      TEXTBOX_CLEARHADFOCUS(box);
       TEXTBOX_UPDATE(box);
       TEXTBOX_SELECTALL(box);
       return;

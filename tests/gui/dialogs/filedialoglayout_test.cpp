@@ -186,6 +186,26 @@ TEST_F(FileDialogLayout, TouchOnAndOffRestoresTheDesktop) {
   EXPECT_EQ(columns().size(), 4u);
 }
 
+// In the touch layout a press on the path box selects its whole text, the
+// held finger keeps that selection, and the box that kept the focus after
+// the release places the caret on the next tap instead.
+TEST_F(FileDialogLayout, ATouchPressSelectsTheWholePath) {
+  ASSERT_NO_FATAL_FAILURE(create(base));
+  FILEDIALOG_SETTOUCHLAYOUT(root, true);
+  GUIFIXTUREFRAME();
+  const int64_t x = d->PATHBOX->ABSX + 20, y = d->PATHBOX->ABSY + 20;
+  GUIFIXTUREPOINTERFRAME(x, y, 1);
+  EXPECT_EQ(d->TOUCHPRESSEDBOX, d->PATHBOX);
+  EXPECT_EQ(TEXTBOX_GETSELECTIONLENGTH(d->PATHBOX), static_cast<int64_t>(base.size()));
+  GUIFIXTUREPOINTERFRAME(x, y, 1);
+  EXPECT_EQ(TEXTBOX_GETSELECTIONLENGTH(d->PATHBOX), static_cast<int64_t>(base.size())) << "the held finger keeps it";
+  GUIFIXTUREPOINTERFRAME(x, y, 0);
+  EXPECT_EQ(d->TOUCHPRESSEDBOX, nullptr);
+  EXPECT_EQ(d->TOUCHFOCUSBOX, d->PATHBOX);
+  GUIFIXTUREPOINTERFRAME(x, y, 1);
+  EXPECT_EQ(d->TOUCHPRESSEDBOX, nullptr) << "a tap on the focused box is the box's own";
+}
+
 TEST_F(FileDialogLayout, TheUpdateNoticesTheUsersEdits) {
   makeFile("a.txt");
   makeFile("b.md");

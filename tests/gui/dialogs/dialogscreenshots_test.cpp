@@ -21,13 +21,6 @@ namespace {
 
 class DialogScreenshots : public FileDialogTest {
  protected:
-  void display(int64_t width, int64_t height) {
-    GUI_RESETFORTEST();
-    BACKEND_EXIT();
-    OPENVIEW(width, height, width, height);
-    GUI_INIT();
-    GUI_RESETFORTEST();
-  }
   // Saves the frame and checks that the window's rectangle holds a drawing
   // of several colours while a pixel outside it keeps the screen's colour.
   void shoot(const std::string& name, WIDGET_STRUCT_* window) {

@@ -48,6 +48,14 @@ class FileDialogTest : public HeadlessDisplayOn<ScratchTest> {
     d = static_cast<FILEDIALOGDATA*>(root->DATA);
   }
 
+  // Re-opens the display at a size, with a fresh registry.
+  void display(int64_t width, int64_t height) {
+    GUI_RESETFORTEST();
+    BACKEND_EXIT();
+    OPENVIEW(width, height, width, height);
+    GUI_INIT();
+    GUI_RESETFORTEST();
+  }
   // What a user's typing does to a box: new text and a new change serial.
   static void type(WIDGET_STRUCT_* w, const std::string& text) { TEXTBOX_SETTEXT(w, text, false); }
   void enter(WIDGET_STRUCT_* box) { EXPECT_EQ(FILEDIALOG_TEXTKEY(box, SCANCODE_ENTER, 0), 1); }

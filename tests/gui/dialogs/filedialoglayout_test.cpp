@@ -47,14 +47,6 @@ class FileDialogLayout : public FileDialogTest {
     for (int64_t i = 0; i < l->TABLECOLUMNCOUNT; ++i) out.emplace_back(GUITEXT_VIEW(l->TABLECOLUMNTITLES[i]));
     return out;
   }
-  // Re-opens the display at a size, with a fresh registry.
-  void display(int64_t width, int64_t height) {
-    GUI_RESETFORTEST();
-    BACKEND_EXIT();
-    OPENVIEW(width, height, width, height);
-    GUI_INIT();
-    GUI_RESETFORTEST();
-  }
 };
 
 TEST_F(FileDialogLayout, DesktopLayoutByWidth) {

@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -48,8 +50,11 @@ int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECT
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     struct stat st;
-    // stat follows links, so a link to a directory lists as a directory.
+    // stat follows links, so a link to a directory lists as a directory;
+    // lstat tells that it is a link at all.
     const std::string full = SYSTEM_JOINPATH(directory, name);
+    struct stat own;
+    const bool link = lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     const bool known = stat(full.c_str(), &st) == 0;
     const bool isdirectory = known && S_ISDIR(st.st_mode);
     const bool taken = isdirectory ? (kinds & 2) != 0 : (kinds & 1) != 0;
@@ -58,6 +63,7 @@ int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECT
     int64_t attributes = isdirectory ? SYSTEMATTRIBUTEDIRECTORY : 0;
     if (known && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= SYSTEMATTRIBUTEREADONLY;
     if (name[0] == '.') attributes |= SYSTEMATTRIBUTEHIDDEN;
+    if (link) attributes |= SYSTEMATTRIBUTEREPARSEPOINT;
     if (attributes == 0) attributes = SYSTEMATTRIBUTENORMAL;
     if (SYSTEM_EMITENTRY(name, attributes, handler, user) != 0) break;
   }
@@ -76,6 +82,29 @@ std::string SYSTEM_JOINPATH(std::string_view directory, std::string_view name) {
   if (!out.empty() && out.back() != '/') out.push_back('/');
   out.append(name);
   return out;
+}
+
+int64_t SYSTEM_ROOTLENGTH(std::string_view path) { return !path.empty() && path[0] == '/' ? 1 : 0; }
+
+std::string SYSTEM_GETPARENTPATH(std::string_view path) {
+  const size_t root = static_cast<size_t>(SYSTEM_ROOTLENGTH(path));
+  while (path.size() > root && path.back() == '/') path.remove_suffix(1);
+  const size_t last = path.rfind('/');
+  if (last == std::string_view::npos || last + 1 <= root) return std::string(path.substr(0, root));
+  return std::string(path.substr(0, last));
+}
+
+bool SYSTEM_CREATEDIRECTORY(const std::string& path) { return usable(path) && mkdir(path.c_str(), 0777) == 0; }
+
+std::string SYSTEM_GETCURRENTDIRECTORY() {
+  char buffer[4097];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string SYSTEM_GETHOMEFOLDER() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) home = std::getenv("USERPROFILE");
+  return home ? std::string(home) : std::string();
 }
 
 int64_t SYSTEM_PATHEXISTS(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,12 @@ int64_t collect(const std::string& name, int64_t attributes, int64_t user) {
   l->names.push_back(name);
   l->attributes.push_back(attributes);
   return (l->stopafter >= 0 && static_cast<int64_t>(l->names.size()) >= l->stopafter) ? 1 : 0;
+}
+
+std::set<std::pair<std::string, int64_t>> namesWithAttributes(const LISTING& l) {
+  std::set<std::pair<std::string, int64_t>> out;
+  for (size_t i = 0; i < l.names.size(); ++i) out.insert({l.names[i], l.attributes[i]});
+  return out;
 }
 
 // The test's own scratch folder holds two files and one folder.
@@ -96,8 +103,7 @@ TEST_F(Files, AttributesOfReadOnlyAndHiddenEntries) {
   ASSERT_EQ(mkdir((root + "/.dir").c_str(), 0700), 0);
   LISTING l;
   EXPECT_EQ(list(root, 3, &l), 8);
-  std::set<std::pair<std::string, int64_t>> got;
-  for (size_t i = 0; i < l.names.size(); ++i) got.insert({l.names[i], l.attributes[i]});
+  const std::set<std::pair<std::string, int64_t>> got = namesWithAttributes(l);
   const std::set<std::pair<std::string, int64_t>> expected = {
       {"a.txt", SYSTEMATTRIBUTENORMAL},
       {"b.bin", SYSTEMATTRIBUTENORMAL},
@@ -123,6 +129,71 @@ TEST(FilesJoin, SlashJoinsAndEndsAPath) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(SYSTEM_JOINPATH(c.directory, c.name), c.joined);
   }
+}
+
+// A link of any kind carries the reparse bit beside what it leads to, so
+// that a tree walk can tell it from a real folder; a FIFO lists as a file
+// and its listing opens nothing.
+TEST_F(Files, LinksCarryTheReparseBit) {
+  ASSERT_EQ(symlink("sub", (root + "/tosub").c_str()), 0);
+  ASSERT_EQ(symlink("a.txt", (root + "/toa").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (root + "/dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+  LISTING l;
+  EXPECT_EQ(list(root, 3, &l), 9);
+  const std::set<std::pair<std::string, int64_t>> got = namesWithAttributes(l);
+  const std::set<std::pair<std::string, int64_t>> expected = {
+      {"a.txt", SYSTEMATTRIBUTENORMAL},
+      {"b.bin", SYSTEMATTRIBUTENORMAL},
+      {"sub", SYSTEMATTRIBUTEDIRECTORY},
+      {"tosub", SYSTEMATTRIBUTEDIRECTORY | SYSTEMATTRIBUTEREPARSEPOINT},
+      {"toa", SYSTEMATTRIBUTEREPARSEPOINT},
+      {"dangling", SYSTEMATTRIBUTEREPARSEPOINT},
+      {"pipe", SYSTEMATTRIBUTENORMAL},
+  };
+  EXPECT_EQ(got, expected);
+}
+
+TEST(FilesRoots, RootLengthAndParent) {
+  struct Case { const char* what; std::string path; int64_t root; std::string parent; };
+  const Case cases[] = {
+      {"the root", "/", 1, "/"},
+      {"a doubled root is the root", "//", 1, "/"},
+      {"below a doubled root", "//a", 1, "/"},
+      {"one level", "/data", 1, "/"},
+      {"two levels", "/data/x", 1, "/data"},
+      {"ending separators are dropped first", "/data/x//", 1, "/data"},
+      {"relative", "x/y", 0, "x"},
+      {"a relative name of one part", "x", 0, ""},
+      {"empty", "", 0, ""},
+      {"a backslash is a name byte", "/a\\b", 1, "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SYSTEM_ROOTLENGTH(c.path), c.root);
+    EXPECT_EQ(SYSTEM_GETPARENTPATH(c.path), c.parent);
+  }
+}
+
+// Runs as root in CI, where mode bits stop nothing: a parent that is a
+// regular file is what makes a folder impossible to create.
+TEST_F(Files, CreatesOneFolderOnly) {
+  struct Case { const char* what; std::string path; bool created; };
+  const Case cases[] = {
+      {"a new folder", root + "/made", true},
+      {"an existing folder", root + "/sub", false},
+      {"no parents are made", root + "/x/y", false},
+      {"a parent that is a file", root + "/a.txt/inner", false},
+      {"empty", "", false},
+      {"a NUL", withnul(root + "/n", "ul"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SYSTEM_CREATEDIRECTORY(c.path), c.created);
+  }
+  EXPECT_NE(SYSTEM_ISDIRECTORY(root + "/made"), 0);
+  EXPECT_EQ(SYSTEM_PATHEXISTS(root + "/x"), 0);
+  EXPECT_EQ(SYSTEM_PATHEXISTS(root + "/n"), 0);
 }
 
 TEST_F(Files, RefusedListings) {

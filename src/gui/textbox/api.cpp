@@ -202,6 +202,13 @@ bool TEXTBOX_SETPASSWORDCHAR(WIDGET_STRUCT_* w, int64_t code) {
   return true;
 }
 
+bool TEXTBOX_CLEARHADFOCUS(WIDGET_STRUCT_* w) {
+  TEXTBOXDATA* d = boxOf(w);
+  if (!d) return false;
+  d->HADFOCUS = 0;
+  return true;
+}
+
 bool TEXTBOX_SELECTALL(WIDGET_STRUCT_* w) {
   TEXTBOXDATA* d = boxOf(w);
   if (!d) return false;

@@ -62,6 +62,9 @@ bool TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(WIDGET_STRUCT_* w, bool on);
 int64_t TEXTBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text, bool clearhistory);
 bool TEXTBOX_SETPASSWORDCHAR(WIDGET_STRUCT_* w, int64_t code);
 bool TEXTBOX_SELECTALL(WIDGET_STRUCT_* w);
+// Forgets that the box held the focus last frame, so that its next frame
+// with the focus is a new focus gain (a touch press that selects all).
+bool TEXTBOX_CLEARHADFOCUS(WIDGET_STRUCT_* w);
 bool TEXTBOX_SETCURSORPOSITION(WIDGET_STRUCT_* w, int64_t position, bool extend);
 bool TEXTBOX_SETSELECTIONRANGE(WIDGET_STRUCT_* w, int64_t start, int64_t length);
 bool TEXTBOX_GOTOLINE(WIDGET_STRUCT_* w, int64_t line, int64_t column);

@@ -1,0 +1,32 @@
+// The building steps the dialogs share.
+#include "gui/dialogs/dialogparts.h"
+
+#include "gui/core/guialloc.h"
+
+void dialogFreeUnregistered(WIDGET_STRUCT_* w) {
+  if (!w) return;
+  if (w->DESTROY) w->DESTROY(w);
+  GUITEXT_RELEASE(w->NAME);
+  GUI_RELEASE(w);
+}
+
+void dialogOwn(WIDGET_STRUCT_* child, WIDGET_STRUCT_* parent) {
+  if (!child) return;
+  GUI_ADDGENERATEDWIDGET(child);
+  GUI_SETPARENT(child, parent);
+}
+
+std::string_view dialogTrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+WIDGET_STRUCT_* dialogTopmost(WIDGET_STRUCT_* w) {
+  WIDGET_STRUCT_* top = nullptr;
+  const GUIPARENTWALKEND end = GUI_WALKPARENTS(w, true, [&top](WIDGET_STRUCT_* a) {
+    top = a;
+    return false;
+  });
+  return end == GUIWALK_TOODEEP ? nullptr : top;
+}

@@ -41,11 +41,11 @@ const ENERGYSCREENSERVICES REAL = {
     {MULTIPLAYERNETWORKWORKERPOLL, MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
      MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realEnterMainMenu, SOUNDEFFECTSPLAYCUE,
      SOUNDEFFECTSPLAYEVENTBATCH},
-    // The host's disconnect decision comes with the lobby, the mission's
-    // power plan with the campaign screens: until then both slots stay empty.
+    // The host's disconnect decision comes with the lobby: until then its
+    // slot stays empty.
     nullptr,
     realEnterLoadedSession,
-    nullptr,
+    CLIENTAPPLYMISSIONPOWER,
     CLIENTUSESCAMPAIGNPACING,
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;

@@ -345,7 +345,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CUSTOMGAMESERVICE.STARTSTANDALONE", "campaign report screens"},
       {"CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN", "campaign report screens"},
       {"ENERGYSCREENSERVICES.DISCONNECTDECISION", "lobby"},
-      {"ENERGYSCREENSERVICES.APPLYMISSIONPOWER", "chart"},
       {"CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT", "campaign report screens"},
       {"CLIENTSCENARIOMAPSERVICE.BUILDTRANSFORM", "map inspection"},
       {"CLIENTSCENARIOMAPSERVICE.PROJECT", "map inspection"},

@@ -1,4 +1,4 @@
-// The two-line label split (see labelwrap.h).
+// The two- and three-line label splits (see labelwrap.h).
 #include "client/operations/labelwrap.h"
 
 #include "client/presentation/widgetaccess.h"
@@ -45,4 +45,34 @@ void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& firs
     second = trimSpaces(work.substr(cut));
   }
   if (second.size() > w) second = CLIENTCUTTEXT(second, width - 3) + "...";
+}
+
+void CLIENTTAKEWRAPPEDLINE(std::string& text, int64_t limit, std::string& line) {
+  line.clear();
+  text = std::string(trimSpaces(text));
+  if (limit <= 3 || text.empty()) return;
+  const size_t w = static_cast<size_t>(limit);
+  if (text.size() <= w) {
+    line.swap(text);
+    return;
+  }
+  size_t cut = 0;
+  for (size_t p = w; p >= 2; --p) {
+    if (text[p - 1] == ' ') {
+      cut = p;
+      break;
+    }
+  }
+  if (cut == 0) cut = static_cast<size_t>(CLIENTCUTLENGTH(text, limit));
+  if (cut == 0) cut = w;
+  line = trimSpaces(std::string_view(text).substr(0, cut));
+  text = std::string(trimSpaces(std::string_view(text).substr(cut)));
+}
+
+void CLIENTWRAPTHREELABELTEXT(std::string text, int64_t width, std::string& first, std::string& second,
+                              std::string& third) {
+  CLIENTTAKEWRAPPEDLINE(text, width, first);
+  CLIENTTAKEWRAPPEDLINE(text, width, second);
+  CLIENTTAKEWRAPPEDLINE(text, width, third);
+  if (!text.empty() && third.size() > 2) third = CLIENTCUTTEXT(third, width - 3) + "...";
 }

@@ -1,6 +1,7 @@
 // The screens the program is built with: each screen's part installs its
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
+#include "client/campaign/reportlayout.h"
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
@@ -13,6 +14,7 @@
 #include "client/operations/terrain.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/interfacethemes.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
@@ -61,6 +63,10 @@ void CLIENTINSTALLSCREENS() {
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
   CUSTOMGAMEINSTALL();
+  // The briefing and the debrief: their widgets, and the layout fit's
+  // choice of the reading design.
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
+  CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT = CLIENTCAMPAIGNREADINGREPORT;
   CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
     CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
                                  CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);

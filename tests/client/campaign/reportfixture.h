@@ -1,0 +1,61 @@
+// The report screens' tests: the client started on the headless host (the
+// default font, line height 14) with the report widgets created, a logical
+// canvas of a chosen size, and readers of a widget's rectangle, caption and
+// flags.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "../clientfixture.h"
+#include "client/campaign/reportlayout.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+
+struct REPORTRECT {
+  int64_t X, Y, WIDTH, HEIGHT;
+  bool operator==(const REPORTRECT&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const REPORTRECT& r) {
+  return os << "(" << r.X << ", " << r.Y << ", " << r.WIDTH << ", " << r.HEIGHT << ")";
+}
+
+class ReportTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
+    startClient();
+  }
+  void TearDown() override {
+    STANDALONEACTIVE = 0;
+    ClientTest::TearDown();
+  }
+  static void canvas(int64_t width, int64_t height) {
+    ZIBGUI_NAV_LOGICAL_W = width;
+    ZIBGUI_NAV_LOGICAL_H = height;
+  }
+  static REPORTRECT bounds(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    if (!w) return {-1, -1, -1, -1};
+    return {w->X, w->Y, w->WIDTH, w->HEIGHT};
+  }
+  static std::string caption(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    if (!w) return "<none>";
+    if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
+    if (LABEL_ISLABEL(w)) return LABEL_GETTEXT(w);
+    return "<kind>";
+  }
+  static bool shown(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w && w->VISIBLE;
+  }
+  static bool enabled(std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w && w->ENABLED;
+  }
+};

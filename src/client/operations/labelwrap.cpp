@@ -9,6 +9,17 @@ static std::string_view trimSpaces(std::string_view s) {
   return s;
 }
 
+// Where a line of a text longer than the width ends: at the last space
+// within the width (from position 2 on, positions counting from 1), else
+// after the last whole character that fits.
+static size_t breakPosition(std::string_view work, int64_t width) {
+  const size_t w = static_cast<size_t>(width);
+  for (size_t p = w; p >= 2; --p)
+    if (work[p - 1] == ' ') return p;
+  const size_t cut = static_cast<size_t>(CLIENTCUTLENGTH(work, width));
+  return cut == 0 ? w : cut;  // 0 only when the text starts with a sequence longer than the width
+}
+
 void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& first, std::string& second) {
   first.clear();
   second.clear();
@@ -30,17 +41,7 @@ void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& firs
     }
   }
   if (!split) {
-    size_t cut = 0;
-    for (size_t p = w; p >= 2; --p) {
-      if (work[p - 1] == ' ') {
-        cut = p;
-        break;
-      }
-    }
-    // A first word longer than the width breaks after the last whole
-    // character that fits.
-    if (cut == 0) cut = static_cast<size_t>(CLIENTCUTLENGTH(work, width));
-    if (cut == 0) cut = w;  // only when the text starts with a sequence longer than the width
+    const size_t cut = breakPosition(work, width);
     first = trimSpaces(work.substr(0, cut));
     second = trimSpaces(work.substr(cut));
   }
@@ -56,15 +57,7 @@ void CLIENTTAKEWRAPPEDLINE(std::string& text, int64_t limit, std::string& line) 
     line.swap(text);
     return;
   }
-  size_t cut = 0;
-  for (size_t p = w; p >= 2; --p) {
-    if (text[p - 1] == ' ') {
-      cut = p;
-      break;
-    }
-  }
-  if (cut == 0) cut = static_cast<size_t>(CLIENTCUTLENGTH(text, limit));
-  if (cut == 0) cut = w;
+  const size_t cut = breakPosition(text, limit);
   line = trimSpaces(std::string_view(text).substr(0, cut));
   text = std::string(trimSpaces(std::string_view(text).substr(cut)));
 }

@@ -1,6 +1,8 @@
 // The screens the program is built with: each screen's part installs its
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
+#include "client/campaign/briefing.h"
+#include "client/campaign/debrief.h"
 #include "client/campaign/reportlayout.h"
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
@@ -67,6 +69,14 @@ void CLIENTINSTALLSCREENS() {
   // choice of the reading design.
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
   CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT = CLIENTCAMPAIGNREADINGREPORT;
+  MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE = SETCAMPAIGNREPORTWIDGETSACTIVE;
+  // One call shows the report panels with whichever of the two screens is
+  // current; the debrief's slot makes it, after the briefing's in the show
+  // order.
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].SHOWWIDGETS = [](bool) {
+    SETCAMPAIGNREPORTWIDGETSACTIVE(CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING,
+                                   CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF);
+  };
   CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
     CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
                                  CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);

@@ -9,8 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../clientfixture.h"
+#include "campaign/catalog.h"
+#include "campaign/contentlibrary.h"
 #include "client/campaign/reportlayout.h"
+#include "support/testcatalog.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -29,10 +35,22 @@ class ReportTest : public ClientTest {
     ClientTest::SetUp();
     CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
     startClient();
+    CAMPAIGNCATALOGRESETFORTESTS();
   }
   void TearDown() override {
     STANDALONEACTIVE = 0;
+    CAMPAIGNCATALOGRESETFORTESTS();
     ClientTest::TearDown();
+  }
+  // The test catalog of that version as the content library's campaign
+  // catalog (missions carry a debrief from version 3 on).
+  static void installCatalog(int64_t version = 4) {
+    TESTCATALOGOPTIONS options;
+    options.VERSION = version;
+    const std::filesystem::path path(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << TESTCATALOGTEXT(options);
+    CAMPAIGNCATALOGRESETFORTESTS();
   }
   static void canvas(int64_t width, int64_t height) {
     ZIBGUI_NAV_LOGICAL_W = width;

@@ -16,7 +16,7 @@ struct OPERATIONSPROMPTSTATE;
 struct MULTIPLAYERHOSTMATCH;
 struct CAMPAIGNMISSIONRUNTIME;
 struct CAMPAIGNSTATE;
-struct OPERATIONSMISSIONPANELLAYOUTRECORD;
+struct OPERATIONSMISSIONMEASURE;
 struct MULTIPLAYERNETWORKWORKER;
 
 // The remembered command bar values (reset whenever another screen is current).
@@ -36,7 +36,7 @@ struct OPERATIONSFLOWSERVICES {
   // for a screen (the operations screen gives the measured panel).
   void (*UPDATECAMPAIGNOBJECTIVEWIDGETS)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
                                          bool wrap);
-  void (*SETCAMPAIGNWIDGETLAYOUT)(int64_t screen, const OPERATIONSMISSIONPANELLAYOUTRECORD* layout,
+  void (*SETCAMPAIGNWIDGETLAYOUT)(int64_t screen, const OPERATIONSMISSIONMEASURE* layout,
                                   int64_t energyrows, bool compact, int64_t phonetableheight);
 };
 extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;

@@ -265,7 +265,9 @@ int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& cam
   if (!CAMPAIGNSAVEREADTEXT(r, read.CALLSIGN, 24)) return 0;
   read.FACTION = 0;
   if (version >= 6 && !CAMPAIGNSAVEREADLONG(r, read.FACTION)) return 0;
-  if (!CAMPAIGNSAVEREADLONG(r, read.CURRENTMISSION) || !CAMPAIGNSAVEREADLONG(r, read.CHECKPOINTMISSION) || !CAMPAIGNSAVEREADLONG(r, read.RANKTIER)) return 0;
+  if (!CAMPAIGNSAVEREADLONG(r, read.CURRENTMISSION) || !CAMPAIGNSAVEREADLONG(r, read.CHECKPOINTMISSION) ||
+      !CAMPAIGNSAVEREADLONG(r, read.RANKTIER))
+    return 0;
   for (int64_t& v : read.MISSIONDONE)
     if (!CAMPAIGNSAVEREADLONG(r, v)) return 0;
   for (int64_t& v : read.FLAGS)

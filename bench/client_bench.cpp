@@ -20,6 +20,7 @@
 #include "client/campaign/briefing.h"
 #include "client/campaign/debrief.h"
 #include "client/campaign/reportlayout.h"
+#include "client/campaign/sidepanel.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -638,5 +639,33 @@ void BM_EnergyPoolCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnergyPoolCopy);
+
+
+// The side panel of a compact operations screen on every frame: its texts
+// (one label a row) and its placing from the frame's measure; beside it the
+// report widgets' show and hide above.
+void BM_SidePanelLayout(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  mission(runtime, campaign);
+  runtime.ACTIVE = -1;
+  ZIBGUI_NAV_LOGICAL_W = 1000;
+  ZIBGUI_NAV_LOGICAL_H = 600;
+  OPERATIONSMAPTOP = 60;
+  OPERATIONSMAPWIDTH = 600;
+  OPERATIONSMAPHEIGHT = 480;
+  OPERATIONSMISSIONMEASURE measure{};
+  for (auto _ : state) {
+    measure = {};
+    UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, campaign, true);
+    CLIENTMEASUREOPSMISSION(1000, 600, measure, 0, 0);
+    SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &measure, -1, false, 0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["panel_height"] = static_cast<double>(measure.PANELHEIGHT);
+  stopReports();
+}
+BENCHMARK(BM_SidePanelLayout);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "client/campaign/campaignpacing.h"
 #include "client/campaign/reportbutton.h"
+#include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
@@ -262,7 +263,16 @@ void CLIENTENERGYSCREENPRESENT() {
     }
     rows = CLIENTENERGYROWCOUNT(mask);
   }
-  (void)rows;  // the campaign side panel's row count, with the campaign screens
+  // The campaign side panel below or beside the compact table, in the
+  // design place on the desktop; one label per row once it is compact.
+  SETCAMPAIGNWIDGETLAYOUT(SCREENENERGYALLOCATION, nullptr, rows, stacked, paged ? f.ENERGYPHONEPAGEMEASURE.HEIGHT : 0);
+  if (CAMPAIGNACTIVE) {
+    SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(true);
+    SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+    UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, rows >= 0);
+  } else {
+    SETCAMPAIGNWIDGETSACTIVE(false);
+  }
   SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(true, mask);
   if (f.FRAMESTARTSELFDESTRUCTPROMPT)
     CLIENTLAYOUTENERGYCONFIRMATION();

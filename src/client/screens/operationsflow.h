@@ -78,10 +78,6 @@ bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t ma
 // The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
 
-// The side panel's objectives and mission actions shown or hidden, until the
-// campaign screens install their own.
-void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag);
-void OPERATIONSSETCAMPAIGNACTIONWIDGETSACTIVE(bool flag);
 // The frame's campaign side panel (shown, filled and measured in a
 // campaign) or else the roster (filled, never shown).
 void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game);

@@ -32,23 +32,6 @@ void campaignActionsEnabled(bool flag) {
 
 }  // namespace
 
-void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag) {
-  const int64_t active = flag ? -1 : 0;
-  for (const char* id : {"campaign_panel_fill", "campaign_panel_border", "campaign_mission_title", "campaign_rank"})
-    SETWIDGETACTIVE(id, active);
-  for (int64_t i = 0; i < 4; ++i) {
-    SETWIDGETACTIVE(CLIENTROWID("campaign_objective_", i), active);
-    SETWIDGETACTIVE(CLIENTROWID("campaign_objective_detail_", i), active);
-  }
-}
-
-void OPERATIONSSETCAMPAIGNACTIONWIDGETSACTIVE(bool flag) {
-  const int64_t active = flag ? -1 : 0;
-  for (const char* id : {"campaign_actions_heading", "campaign_scan", "campaign_hail", "campaign_reply", "campaign_tow",
-                         "campaign_transfer", "campaign_dock"})
-    SETWIDGETACTIVE(id, active);
-}
-
 void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
   OPERATIONSMISSIONPANELMEASURE = {};
   if (!CAMPAIGNACTIVE) {

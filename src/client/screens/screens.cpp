@@ -24,6 +24,7 @@
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "gui/core/widget.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ void hideScreenGroups() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETSCENARIOEXITWIDGETSACTIVE(false);
   SETCAMPAIGNWIDGETSACTIVE(false);
+  // The side panel's hide leaves the phone's action toggle and pop-up to
+  // the frame; before the first frame they are hidden with the rest.
+  for (const char* id : {"campaign_actions_toggle", "campaign_phone_actions_fill", "campaign_phone_actions_border"})
+    SETWIDGETACTIVE(id, 0);
   if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);

@@ -346,8 +346,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTSCENARIOMAPSERVICE.PROJECT", "map inspection"},
       {"CLIENTSCENARIOMAPSERVICE.TAGTEXT", "map inspection"},
       {"CLIENTSCENARIOMAPSERVICE.DRAWCHARTSCALE", "chart"},
-      {"OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS", "campaign report screens"},
-      {"OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT", "campaign report screens"},
   };
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);

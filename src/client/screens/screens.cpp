@@ -1,9 +1,6 @@
 // The screens the program is built with: each screen's part installs its
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
-#include "client/campaign/briefing.h"
-#include "client/campaign/debrief.h"
-#include "client/campaign/reportlayout.h"
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
@@ -18,6 +15,7 @@
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
@@ -70,18 +68,9 @@ void CLIENTINSTALLSCREENS() {
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
   CUSTOMGAMEINSTALL();
-  // The briefing and the debrief: their widgets, and the layout fit's
-  // choice of the reading design.
-  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
-  CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT = CLIENTCAMPAIGNREADINGREPORT;
-  MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE = SETCAMPAIGNREPORTWIDGETSACTIVE;
-  // One call shows the report panels with whichever of the two screens is
-  // current; the debrief's slot makes it, after the briefing's in the show
-  // order.
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].SHOWWIDGETS = [](bool) {
-    SETCAMPAIGNREPORTWIDGETSACTIVE(CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING,
-                                   CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF);
-  };
+  // The briefing and the debrief, with the main menu's and the custom
+  // game's ways into them and the frame's campaign watch.
+  CLIENTINSTALLCAMPAIGNREPORTSCREENS();
   CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
     CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
                                  CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);

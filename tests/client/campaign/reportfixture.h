@@ -16,6 +16,7 @@
 #include "campaign/catalog.h"
 #include "campaign/contentlibrary.h"
 #include "client/campaign/reportlayout.h"
+#include "support/testbundle.h"
 #include "support/testcatalog.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -43,13 +44,15 @@ class ReportTest : public ClientTest {
     ClientTest::TearDown();
   }
   // The test catalog of that version as the content library's campaign
-  // catalog (missions carry a debrief from version 3 on).
+  // catalog (missions carry a debrief from version 3 on), with the test
+  // script bundle beside it.
   static void installCatalog(int64_t version = 4) {
     TESTCATALOGOPTIONS options;
     options.VERSION = version;
     const std::filesystem::path path(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << TESTCATALOGTEXT(options);
+    std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary | std::ios::trunc) << TESTBUNDLETEXT();
     CAMPAIGNCATALOGRESETFORTESTS();
   }
   static void canvas(int64_t width, int64_t height) {

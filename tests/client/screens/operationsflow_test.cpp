@@ -247,7 +247,9 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
   for (const int64_t c : {0, 1, 2}) {
     SCOPED_TRACE(c);
     human(c == 0 ? 1 : 0);
-    if (c == 1) CAMPAIGNACTIVE = -1;
+    // The campaign watch would move a campaign match that is still
+    // allocating to the energy screen; the exit is what is tried here.
+    if (c == 1) CAMPAIGNACTIVE = -1, CLIENTHOOK.CAMPAIGNWATCH = nullptr;
     if (c == 2) MULTIPLAYERMATCHACTIVE = -1;
     pressReturn();
     EXPECT_TRUE(left());

@@ -70,6 +70,32 @@ void takeOver(CAMPAIGNCOPIES& copies, GAMESTATE& match, CAMPAIGNSTATE& state, CA
   runtime = std::move(copies.RUNTIME);
 }
 
+// Prepares the copies' current mission and saves them as its checkpoint;
+// false, with the step's sentence in the status, when either fails.
+bool prepareCheckpoint(CAMPAIGNCOPIES& c, const std::string& savepath, const char* notprepared,
+                       const char* notsaved, CAMPAIGNMISSIONDEFINITION& definition) {
+  if (!CLIENTPREPARECAMPAIGNMISSION(*c.MATCH, c.STATE, c.RUNTIME, c.EVENTS) ||
+      !CAMPAIGNGETMISSIONFORFACTION(c.STATE.FACTION, c.STATE.CURRENTMISSION, definition)) {
+    SETLABELCAPTION("campaign_debrief_status", notprepared);
+    return false;
+  }
+  if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
+    SETLABELCAPTION("campaign_debrief_status", notsaved);
+    return false;
+  }
+  return true;
+}
+
+// The saved copies become the live records and their briefing opens.
+void briefCheckpoint(CAMPAIGNCOPIES& c, GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                     GAMEEVENTBATCH& startevents, const SCENARIOCATALOG& scenarios, int64_t& currentscreen,
+                     int64_t& allocatingship) {
+  takeOver(c, match, state, runtime);
+  startevents = c.EVENTS;
+  allocatingship = 0;
+  ENTERCAMPAIGNREPORTSCREEN(scenarios, currentscreen, SCREENCAMPAIGNBRIEFING);
+}
+
 void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                      GAMEEVENTBATCH& startevents, const std::string& savepath, const SCENARIOCATALOG& scenarios,
                      int64_t& currentscreen, std::string& matchtitle, int64_t& allocatingship,
@@ -94,42 +120,23 @@ void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNT
     return;
   }
   CAMPAIGNMISSIONDEFINITION next;
-  if (!CLIENTPREPARECAMPAIGNMISSION(*c.MATCH, c.STATE, c.RUNTIME, c.EVENTS) ||
-      !CAMPAIGNGETMISSIONFORFACTION(c.STATE.FACTION, c.STATE.CURRENTMISSION, next)) {
-    SETLABELCAPTION("campaign_debrief_status", NEXTNOTPREPARED);
-    return;
-  }
-  if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
-    SETLABELCAPTION("campaign_debrief_status", NEXTNOTSAVED);
-    return;
-  }
-  takeOver(c, match, state, runtime);
-  startevents = c.EVENTS;
+  if (!prepareCheckpoint(c, savepath, NEXTNOTPREPARED, NEXTNOTSAVED, next)) return;
   matchtitle = next.TITLE;
-  allocatingship = 0;
-  ENTERCAMPAIGNREPORTSCREEN(scenarios, currentscreen, SCREENCAMPAIGNBRIEFING);
+  briefCheckpoint(c, match, state, runtime, startevents, scenarios, currentscreen, allocatingship);
 }
 
 // A retry replays the checkpoint mission: only Continue completes one, so
-// the campaign's current mission is still the one just flown.
+// the campaign's current mission is still the one just flown. The title
+// stays.
 void debriefRetry(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                   GAMEEVENTBATCH& startevents, const std::string& savepath, const SCENARIOCATALOG& scenarios,
                   int64_t& currentscreen, int64_t& allocatingship) {
   CAMPAIGNCOPIES c;
   c.STATE = state;
   GAMEEVENTBATCHINITIALIZE(c.EVENTS);
-  if (!CLIENTPREPARECAMPAIGNMISSION(*c.MATCH, c.STATE, c.RUNTIME, c.EVENTS)) {
-    SETLABELCAPTION("campaign_debrief_status", RETRYNOTPREPARED);
-    return;
-  }
-  if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
-    SETLABELCAPTION("campaign_debrief_status", RETRYNOTSAVED);
-    return;
-  }
-  takeOver(c, match, state, runtime);
-  startevents = c.EVENTS;
-  allocatingship = 0;
-  ENTERCAMPAIGNREPORTSCREEN(scenarios, currentscreen, SCREENCAMPAIGNBRIEFING);
+  CAMPAIGNMISSIONDEFINITION same;
+  if (!prepareCheckpoint(c, savepath, RETRYNOTPREPARED, RETRYNOTSAVED, same)) return;
+  briefCheckpoint(c, match, state, runtime, startevents, scenarios, currentscreen, allocatingship);
 }
 
 // The frame's campaign watch: a failed or finished mission opens the

@@ -30,6 +30,19 @@ inline std::ostream& operator<<(std::ostream& os, const REPORTRECT& r) {
   return os << "(" << r.X << ", " << r.Y << ", " << r.WIDTH << ", " << r.HEIGHT << ")";
 }
 
+// The test catalog of that version as the content library's campaign
+// catalog (missions carry a debrief from version 3 on), with the test
+// script bundle beside it.
+inline void installReportCatalog(int64_t version) {
+  TESTCATALOGOPTIONS options;
+  options.VERSION = version;
+  const std::filesystem::path path(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << TESTCATALOGTEXT(options);
+  std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary | std::ios::trunc) << TESTBUNDLETEXT();
+  CAMPAIGNCATALOGRESETFORTESTS();
+}
+
 class ReportTest : public ClientTest {
  protected:
   void SetUp() override {
@@ -43,18 +56,7 @@ class ReportTest : public ClientTest {
     CAMPAIGNCATALOGRESETFORTESTS();
     ClientTest::TearDown();
   }
-  // The test catalog of that version as the content library's campaign
-  // catalog (missions carry a debrief from version 3 on), with the test
-  // script bundle beside it.
-  static void installCatalog(int64_t version = 4) {
-    TESTCATALOGOPTIONS options;
-    options.VERSION = version;
-    const std::filesystem::path path(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << TESTCATALOGTEXT(options);
-    std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary | std::ios::trunc) << TESTBUNDLETEXT();
-    CAMPAIGNCATALOGRESETFORTESTS();
-  }
+  static void installCatalog(int64_t version = 4) { installReportCatalog(version); }
   static void canvas(int64_t width, int64_t height) {
     ZIBGUI_NAV_LOGICAL_W = width;
     ZIBGUI_NAV_LOGICAL_H = height;

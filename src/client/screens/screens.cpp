@@ -1,6 +1,7 @@
 // The screens the program is built with: each screen's part installs its
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
+#include "client/campaign/chart.h"
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
@@ -15,6 +16,7 @@
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/campaignchart.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
@@ -50,6 +52,7 @@ void hideScreenGroups() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETSCENARIOEXITWIDGETSACTIVE(false);
   SETCAMPAIGNWIDGETSACTIVE(false);
+  CLIENTSETCAMPAIGNCHARTWIDGETS(false, false, false);
   // The side panel's hide leaves the phone's action toggle and pop-up to
   // the frame; before the first frame they are hidden with the rest.
   for (const char* id : {"campaign_actions_toggle", "campaign_phone_actions_fill", "campaign_phone_actions_border"})
@@ -76,6 +79,7 @@ void CLIENTINSTALLSCREENS() {
                                  CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
   };
   CLIENTINSTALLENERGYSCREEN();
+  CLIENTINSTALLCAMPAIGNCHART();
   // A match started on the custom game screen shows the energy screen's
   // allocation widgets; a resumed session goes to the screen its match
   // needs; nothing of the operations screen shows behind the library.

@@ -310,9 +310,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS", "campaign editor"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].LAYOUT", "campaign editor"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].INPUT", "campaign editor"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].SHOWWIDGETS", "chart"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].LAYOUT", "chart"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].INPUT", "chart"},
       {"CLIENTHOOK.CREATEWIDGETS[LOBBY]", "lobby"},
       {"CLIENTHOOK.CREATEWIDGETS[DISCONNECT]", "lobby"},
       {"CLIENTHOOK.CREATEWIDGETS[MAPINSPECTION]", "map inspection"},
@@ -337,7 +334,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTSCENARIOMAPSERVICE.BUILDTRANSFORM", "map inspection"},
       {"CLIENTSCENARIOMAPSERVICE.PROJECT", "map inspection"},
       {"CLIENTSCENARIOMAPSERVICE.TAGTEXT", "map inspection"},
-      {"CLIENTSCENARIOMAPSERVICE.DRAWCHARTSCALE", "chart"},
   };
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);

@@ -18,6 +18,7 @@
 #include "campaign/campaignwatch.h"
 #include "campaign/catalog.h"
 #include "client/campaign/briefing.h"
+#include "client/campaign/chart.h"
 #include "client/campaign/debrief.h"
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/sidepanel.h"
@@ -667,5 +668,37 @@ void BM_SidePanelLayout(benchmark::State& state) {
   stopReports();
 }
 BENCHMARK(BM_SidePanelLayout);
+
+
+// The chart world and its texts on a full 30-object match, as each chart
+// frame builds them; beside it the plain copy of the match's world it
+// starts from.
+void BM_BuildCampaignChart(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  auto game = FIXTURECROWDEDMATCH(0);
+  if (!game || game->WORLD.COUNT != 30) state.SkipWithError("the crowded match was not built");
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  mission(runtime, campaign);
+  runtime.OBJECTIVES[1].TARGET = 3;
+  auto chart = std::make_unique<SCENARIOWORLDSTATE>();
+  for (auto _ : state) {
+    CLIENTBUILDCAMPAIGNCHART(*game, *chart);
+    CLIENTSETCAMPAIGNCHARTORDERS(*game, *chart, runtime, campaign, 0);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_BuildCampaignChart);
+
+void BM_ChartWorldCopy(benchmark::State& state) {
+  auto game = FIXTURECROWDEDMATCH(0);
+  auto world = std::make_unique<WORLD>();
+  for (auto _ : state) {
+    std::memcpy(world.get(), &game->WORLD, sizeof(WORLD));
+    benchmark::DoNotOptimize(*world);
+  }
+}
+BENCHMARK(BM_ChartWorldCopy);
 
 }  // namespace

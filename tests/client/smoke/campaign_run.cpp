@@ -5,9 +5,11 @@
 // installed as OpenData in the run's own scratch folder: New Campaign opens
 // the first briefing, Begin the mission chart, Launch the energy screen with
 // the side panel; a failed mission opens its debrief and Retry the same
-// briefing again; a completed mission's Continue the next briefing; the game
-// is quit and Continue Campaign lands on that briefing again. The briefing,
-// chart, energy screen and debrief of every shape are saved as screenshots
+// briefing again; a completed mission's Continue the next briefing, which
+// is launched with Set power and Mission Power allocates the turn; the game
+// is quit in mid-mission and Continue Campaign resumes the match where it
+// was, with the side panel filled. The briefing, chart, energy screen,
+// debriefs and the resumed match of every shape are saved as screenshots
 // (binary PPM images) under out/screenshots, each compared with the page the
 // client presented. Exit code 0 when every step holds, 1 with a message.
 #include <filesystem>
@@ -112,14 +114,27 @@ bool run(int64_t width, int64_t height) {
   check(caption("campaign_briefing_mission") == "Mission 0-1", "The next briefing names \"" +
                                                                    caption("campaign_briefing_mission") + "\".");
 
-  // Quit and come back: Continue Campaign lands on the same briefing.
+  // Launched from the chart's power button, Mission Power allocates the
+  // turn; the game is quit in mid-mission and Continue Campaign resumes the
+  // match where it was, with the side panel filled.
+  clickButton("campaign_briefing_begin");
+  if (!on(SCREENCAMPAIGNCHART, "Begin did not open the second mission's chart")) return false;
+  clickButton("campaign_chart_power");
+  if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "Set power did not open the energy screen")) return false;
+  screenshot("campaign_" + shape + "_energy", true);
+  if (!clickButton("energy_mission_power")) return false;
+  check(CLIENT.OPERATIONSSTATUSTEXT == "Mission power is ready.",
+        "Mission power says \"" + CLIENT.OPERATIONSSTATUSTEXT + "\".");
   if (!quit()) return false;
   if (!open(width, height)) return false;
   frames(5);
   if (!clickButton("main_continue_campaign")) return false;
-  if (!on(SCREENCAMPAIGNBRIEFING, "Continue Campaign did not land on the saved briefing")) return false;
-  check(caption("campaign_briefing_mission") == "Mission 0-1", "Continue Campaign landed on \"" +
-                                                                   caption("campaign_briefing_mission") + "\".");
+  frames(3);
+  check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+        "Continue Campaign in mid-mission did not resume the match.");
+  check(shown("campaign_panel_fill") && caption("campaign_mission_title") == "Mission 2: Mission 0-1",
+        "The resumed match's side panel reads \"" + caption("campaign_mission_title") + "\".");
+  screenshot("campaign_" + shape + "_resumed", true);
   return quit();
 }
 

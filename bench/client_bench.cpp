@@ -5,14 +5,23 @@
 // registry holds every widget the screens built so far create, and in the
 // "Full" variants also 1,000 buttons standing in for the twelve screens'
 // widgets, so that the by-id lookups meet a registry of the size the game
-// will have.
+// will have. The campaign report screens' contents and the mission power
+// plan close the file.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "campaign/campaignwatch.h"
+#include "campaign/catalog.h"
+#include "client/campaign/briefing.h"
+#include "client/campaign/chart.h"
+#include "client/campaign/debrief.h"
+#include "client/campaign/reportlayout.h"
+#include "client/campaign/sidepanel.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -36,11 +45,13 @@
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/theme.h"
+#include "rules/energy.h"
 #include "rules/rules.h"
 #include "rules/schedule.h"
 #include "rules/scheduleinternal.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
+#include "support/testcatalog.h"
 
 namespace {
 
@@ -504,5 +515,190 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
   stop();
 }
 BENCHMARK(BM_OperationsFrameWorst)->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
+// The campaign screens' per-frame work: the briefing's and the debrief's
+// contents on the real report widgets (the label layout, every caption
+// already showing what the frame writes, as on every frame after the first),
+// beside their peer, the show and hide of every report widget by id; and the
+// mission power plan beside a plain copy of the energy pool it is worked out
+// on. The figure: briefing and debrief together well under 0.5 ms
+// per frame.
+bool startReports() {
+  start(false);
+  CAMPAIGNCATALOGRESETFORTESTS();
+  const std::string text = TESTCATALOGTEXT();
+  if (!CAMPAIGNCATALOGLOADBYTES(PRODUCTIONCATALOG, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+    return false;
+  PRODUCTIONCATALOGATTEMPTED = -1;
+  ZIBGUI_NAV_LOGICAL_W = 1280;
+  ZIBGUI_NAV_LOGICAL_H = 720;
+  return true;
+}
+
+void stopReports() {
+  stop();
+  CAMPAIGNCATALOGRESETFORTESTS();
+}
+
+// A training mission with three orders, one done.
+void mission(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state) {
+  state.FACTION = 0;
+  state.CALLSIGN = "Kite";
+  state.RANKTIER = 1;
+  runtime.MISSION = 4;
+  runtime.OBJECTIVECOUNT = 3;
+  runtime.PROTECTEDOBJECT = -1;
+  const char* texts[] = {"Reach the survey buoy at the edge of the field", "Scan the derelict freighter twice",
+                         "Tow the cargo pod back to the tender"};
+  for (int64_t i = 0; i < 3; ++i) {
+    runtime.OBJECTIVES[i].TEXT = texts[i];
+    runtime.OBJECTIVES[i].EVENTKIND = GAMEEVENT_SCANSTAGE;
+    state.OBJECTIVES[i] = i == 0 ? CAMPAIGNOBJECTIVEDONE : CAMPAIGNOBJECTIVEOPEN;
+  }
+}
+
+void BM_UpdateBriefingWidgets(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  mission(runtime, campaign);
+  SETCAMPAIGNREPORTWIDGETSACTIVE(true, false);
+  CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
+  UPDATECAMPAIGNBRIEFINGWIDGETS(runtime, campaign);
+  for (auto _ : state) {
+    CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
+    UPDATECAMPAIGNBRIEFINGWIDGETS(runtime, campaign);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_UpdateBriefingWidgets);
+
+void BM_UpdateDebriefWidgets(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  mission(runtime, campaign);
+  runtime.SUCCEEDED = -1;
+  SETCAMPAIGNREPORTWIDGETSACTIVE(false, true);
+  CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNDEBRIEF);
+  UPDATECAMPAIGNDEBRIEFWIDGETS(runtime, campaign);
+  for (auto _ : state) {
+    CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNDEBRIEF);
+    UPDATECAMPAIGNDEBRIEFWIDGETS(runtime, campaign);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_UpdateDebriefWidgets);
+
+// The peer of both: the show and hide of every report widget by id, which
+// the frame runs on every report frame as well.
+void BM_ShowReportWidgets(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  for (auto _ : state) {
+    SETCAMPAIGNREPORTWIDGETSACTIVE(true, false);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_ShowReportWidgets);
+
+// The plan for a cruiser allocating with a hazard order open and a
+// protected contact.
+void BM_MissionPowerPlan(benchmark::State& state) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
+  if (!OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT)) state.SkipWithError("no schedule");
+  game->ALLOCATINGSHIP = 0;
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  runtime.OBJECTIVECOUNT = 1;
+  runtime.OBJECTIVES[0].EVENTKIND = GAMEEVENT_TRAININGHAZARD;
+  runtime.OBJECTIVES[0].REQUIRED = 2;
+  campaign.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
+  runtime.PROTECTEDOBJECT = 1;
+  CAMPAIGNPOWERPLAN plan;
+  CAMPAIGNBUILDPOWERPLAN(*game, runtime, campaign, plan);
+  if (plan.COUNT == 0) state.SkipWithError("the fixture cruiser is not allocating");
+  for (auto _ : state) {
+    CAMPAIGNBUILDPOWERPLAN(*game, runtime, campaign, plan);
+    benchmark::DoNotOptimize(plan);
+  }
+  state.counters["entries"] = static_cast<double>(plan.COUNT);
+}
+BENCHMARK(BM_MissionPowerPlan);
+
+// The peer: the copy of the allocating ship's pool the plan starts from.
+void BM_EnergyPoolCopy(benchmark::State& state) {
+  auto game = FIXTUREMATCH();
+  FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
+  ENERGYPOOL copy;
+  for (auto _ : state) {
+    std::memcpy(&copy, &game->SHIPS[0].ENERGY, sizeof(ENERGYPOOL));
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_EnergyPoolCopy);
+
+
+// The side panel of a compact operations screen on every frame: its texts
+// (one label a row) and its placing from the frame's measure; beside it the
+// report widgets' show and hide above.
+void BM_SidePanelLayout(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  mission(runtime, campaign);
+  runtime.ACTIVE = -1;
+  ZIBGUI_NAV_LOGICAL_W = 1000;
+  ZIBGUI_NAV_LOGICAL_H = 600;
+  OPERATIONSMAPTOP = 60;
+  OPERATIONSMAPWIDTH = 600;
+  OPERATIONSMAPHEIGHT = 480;
+  OPERATIONSMISSIONMEASURE measure{};
+  for (auto _ : state) {
+    measure = {};
+    UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, campaign, true);
+    CLIENTMEASUREOPSMISSION(1000, 600, measure, 0, 0);
+    SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &measure, -1, false, 0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["panel_height"] = static_cast<double>(measure.PANELHEIGHT);
+  stopReports();
+}
+BENCHMARK(BM_SidePanelLayout);
+
+
+// The chart world and its texts on a full 30-object match, as each chart
+// frame builds them; beside it the plain copy of the match's world it
+// starts from.
+void BM_BuildCampaignChart(benchmark::State& state) {
+  if (!startReports()) state.SkipWithError("the test catalog does not load");
+  auto game = FIXTURECROWDEDMATCH(0);
+  if (!game || game->WORLD.COUNT != 30) state.SkipWithError("the crowded match was not built");
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNSTATE campaign;
+  mission(runtime, campaign);
+  runtime.OBJECTIVES[1].TARGET = 3;
+  auto chart = std::make_unique<SCENARIOWORLDSTATE>();
+  for (auto _ : state) {
+    CLIENTBUILDCAMPAIGNCHART(*game, *chart);
+    CLIENTSETCAMPAIGNCHARTORDERS(*game, *chart, runtime, campaign, 0);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_BuildCampaignChart);
+
+void BM_ChartWorldCopy(benchmark::State& state) {
+  auto game = FIXTURECROWDEDMATCH(0);
+  auto world = std::make_unique<WORLD>();
+  for (auto _ : state) {
+    std::memcpy(world.get(), &game->WORLD, sizeof(WORLD));
+    benchmark::DoNotOptimize(*world);
+  }
+}
+BENCHMARK(BM_ChartWorldCopy);
 
 }  // namespace

@@ -21,11 +21,11 @@ namespace {
 
 constexpr char MAGIC[4] = {'V', 'D', 'C', '1'};
 
-void writeLong(std::vector<uint8_t>& out, int64_t value) {
+void CAMPAIGNSAVEWRITELONG(std::vector<uint8_t>& out, int64_t value) {
   BYTECODECAPPENDLE(out, static_cast<uint32_t>(value), 4);
 }
 
-void writeText(std::vector<uint8_t>& out, const std::string& text) {
+void CAMPAIGNSAVEWRITETEXT(std::vector<uint8_t>& out, const std::string& text) {
   out.push_back(static_cast<uint8_t>(text.size()));
   out.insert(out.end(), text.begin(), text.end());
 }
@@ -40,73 +40,91 @@ int64_t* performanceFields(CAMPAIGNMISSIONPERFORMANCE& p, int index) {
 struct Reader {
   BYTECODECCURSOR CURSOR;
   bool canRead(size_t count) const { return count <= BYTECODECREMAINING(CURSOR); }
-  bool readLong(int64_t& out) {
-    uint32_t v = 0;
-    if (!BYTECODECREADU32LE(CURSOR, v)) return false;
-    out = static_cast<int32_t>(v);
-    return true;
-  }
-  bool readText(std::string& out, size_t maximum) {
-    uint8_t length = 0;
-    if (!BYTECODECREADU8(CURSOR, length) || length > maximum || !canRead(length)) return false;
-    out.assign(reinterpret_cast<const char*>(CURSOR.BYTES + CURSOR.POSITION), length);
-    CURSOR.POSITION += length;
-    return true;
-  }
 };
+
+// An i32, sign-extended; false when four bytes are not left.
+bool CAMPAIGNSAVEREADLONG(Reader& r, int64_t& out) {
+  uint32_t v = 0;
+  if (!BYTECODECREADU32LE(r.CURSOR, v)) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+// A length byte and that many bytes; false for a length above the maximum
+// or past the end.
+bool CAMPAIGNSAVEREADTEXT(Reader& r, std::string& out, size_t maximum) {
+  uint8_t length = 0;
+  if (!BYTECODECREADU8(r.CURSOR, length) || length > maximum || !r.canRead(length)) return false;
+  out.assign(reinterpret_cast<const char*>(r.CURSOR.BYTES + r.CURSOR.POSITION), length);
+  r.CURSOR.POSITION += length;
+  return true;
+}
 
 bool truth(int64_t v) { return v == 0 || v == -1; }
 
-void writeMissionState(std::vector<uint8_t>& out, const CAMPAIGNMISSIONPERSISTEDSTATE& s) {
-  writeLong(out, s.CAPTURED);
-  writeLong(out, s.MISSION);
-  writeLong(out, s.OBJECTIVECOUNT);
-  for (int64_t v : s.PROGRESS) writeLong(out, v);
-  for (int64_t v : s.EVIDENCE) writeLong(out, v);
-  for (int64_t v : s.FIRED) writeLong(out, v);
-  writeLong(out, s.ACTIONSRUN);
-  writeText(out, s.DIALOGUE);
-  writeLong(out, s.UNLOCKEDCONTROLS);
-  writeLong(out, s.MARKERCOUNT);
-  writeLong(out, s.SCRIPTCOMPLETE);
-  writeLong(out, s.SCRIPTFAILED);
-  writeLong(out, s.ACTIVE);
-  writeLong(out, s.SUCCEEDED);
-  writeLong(out, s.FAILED);
-  CAMPAIGNMISSIONPERFORMANCE p = s.PERFORMANCE;
-  for (int i = 0; i < 12; ++i) writeLong(out, *performanceFields(p, i));
-  writeLong(out, s.BRIEFINGACKNOWLEDGED);
-  writeLong(out, s.DESIGNID);
+// The twelve counters, in record order.
+void CAMPAIGNSAVEWRITEPERFORMANCE(std::vector<uint8_t>& out, CAMPAIGNMISSIONPERFORMANCE p) {
+  for (int i = 0; i < 12; ++i) CAMPAIGNSAVEWRITELONG(out, *performanceFields(p, i));
 }
 
-bool readMissionState(Reader& r, int64_t version, CAMPAIGNMISSIONPERSISTEDSTATE& s) {
+// 0..1,000,000: one unsigned comparison, so a negative value fails too.
+bool CAMPAIGNSAVEPERFORMANCEVALUEVALID(int64_t value) {
+  return static_cast<uint64_t>(value) <= static_cast<uint64_t>(CAMPAIGNMISSIONPERFORMANCELIMIT);
+}
+
+// All twelve counters are read before any is judged.
+bool CAMPAIGNSAVEREADPERFORMANCE(Reader& r, CAMPAIGNMISSIONPERFORMANCE& p) {
+  for (int i = 0; i < 12; ++i)
+    if (!CAMPAIGNSAVEREADLONG(r, *performanceFields(p, i))) return false;
+  for (int i = 0; i < 12; ++i)
+    if (!CAMPAIGNSAVEPERFORMANCEVALUEVALID(*performanceFields(p, i))) return false;
+  return true;
+}
+
+void CAMPAIGNSAVEWRITEMISSIONSTATE(std::vector<uint8_t>& out, const CAMPAIGNMISSIONPERSISTEDSTATE& s) {
+  CAMPAIGNSAVEWRITELONG(out, s.CAPTURED);
+  CAMPAIGNSAVEWRITELONG(out, s.MISSION);
+  CAMPAIGNSAVEWRITELONG(out, s.OBJECTIVECOUNT);
+  for (int64_t v : s.PROGRESS) CAMPAIGNSAVEWRITELONG(out, v);
+  for (int64_t v : s.EVIDENCE) CAMPAIGNSAVEWRITELONG(out, v);
+  for (int64_t v : s.FIRED) CAMPAIGNSAVEWRITELONG(out, v);
+  CAMPAIGNSAVEWRITELONG(out, s.ACTIONSRUN);
+  CAMPAIGNSAVEWRITETEXT(out, s.DIALOGUE);
+  CAMPAIGNSAVEWRITELONG(out, s.UNLOCKEDCONTROLS);
+  CAMPAIGNSAVEWRITELONG(out, s.MARKERCOUNT);
+  CAMPAIGNSAVEWRITELONG(out, s.SCRIPTCOMPLETE);
+  CAMPAIGNSAVEWRITELONG(out, s.SCRIPTFAILED);
+  CAMPAIGNSAVEWRITELONG(out, s.ACTIVE);
+  CAMPAIGNSAVEWRITELONG(out, s.SUCCEEDED);
+  CAMPAIGNSAVEWRITELONG(out, s.FAILED);
+  CAMPAIGNSAVEWRITEPERFORMANCE(out, s.PERFORMANCE);
+  CAMPAIGNSAVEWRITELONG(out, s.BRIEFINGACKNOWLEDGED);
+  CAMPAIGNSAVEWRITELONG(out, s.DESIGNID);
+}
+
+bool CAMPAIGNSAVEREADMISSIONSTATE(Reader& r, int64_t version, CAMPAIGNMISSIONPERSISTEDSTATE& s) {
   CAMPAIGNSAVEINITIALIZEMISSIONSTATE(s);
-  if (!r.readLong(s.CAPTURED) || !truth(s.CAPTURED)) return false;
-  if (!r.readLong(s.MISSION) || s.MISSION < -1 || s.MISSION > 23) return false;
-  if (!r.readLong(s.OBJECTIVECOUNT) || s.OBJECTIVECOUNT < 0 || s.OBJECTIVECOUNT > 4) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.CAPTURED) || !truth(s.CAPTURED)) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.MISSION) || s.MISSION < -1 || s.MISSION > 23) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.OBJECTIVECOUNT) || s.OBJECTIVECOUNT < 0 || s.OBJECTIVECOUNT > 4) return false;
   for (int64_t& v : s.PROGRESS)
-    if (!r.readLong(v) || v < 0) return false;
+    if (!CAMPAIGNSAVEREADLONG(r, v) || v < 0) return false;
   if (version >= 5)
     for (int64_t& v : s.EVIDENCE)
-      if (!r.readLong(v) || v < 0 || v > 31) return false;
+      if (!CAMPAIGNSAVEREADLONG(r, v) || v < 0 || v > 31) return false;
   for (int64_t& v : s.FIRED)
-    if (!r.readLong(v) || !truth(v)) return false;
-  if (!r.readLong(s.ACTIONSRUN) || s.ACTIONSRUN < 0 || s.ACTIONSRUN > 32) return false;
-  if (!r.readText(s.DIALOGUE, MISSIONSCRIPTMAXTEXT)) return false;
-  if (!r.readLong(s.UNLOCKEDCONTROLS) || !truth(s.UNLOCKEDCONTROLS)) return false;
-  if (!r.readLong(s.MARKERCOUNT) || s.MARKERCOUNT < 0 || s.MARKERCOUNT > 64) return false;
+    if (!CAMPAIGNSAVEREADLONG(r, v) || !truth(v)) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.ACTIONSRUN) || s.ACTIONSRUN < 0 || s.ACTIONSRUN > 32) return false;
+  if (!CAMPAIGNSAVEREADTEXT(r, s.DIALOGUE, MISSIONSCRIPTMAXTEXT)) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.UNLOCKEDCONTROLS) || !truth(s.UNLOCKEDCONTROLS)) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.MARKERCOUNT) || s.MARKERCOUNT < 0 || s.MARKERCOUNT > 64) return false;
   for (int64_t* v : {&s.SCRIPTCOMPLETE, &s.SCRIPTFAILED, &s.ACTIVE, &s.SUCCEEDED, &s.FAILED})
-    if (!r.readLong(*v) || !truth(*v)) return false;
+    if (!CAMPAIGNSAVEREADLONG(r, *v) || !truth(*v)) return false;
   if (version >= 4) {
-    for (int i = 0; i < 12; ++i)
-      if (!r.readLong(*performanceFields(s.PERFORMANCE, i))) return false;
-    for (int i = 0; i < 12; ++i) {
-      const int64_t v = *performanceFields(s.PERFORMANCE, i);
-      if (v < 0 || v > CAMPAIGNMISSIONPERFORMANCELIMIT) return false;
-    }
-    if (!r.readLong(s.BRIEFINGACKNOWLEDGED) || !truth(s.BRIEFINGACKNOWLEDGED)) return false;
+    if (!CAMPAIGNSAVEREADPERFORMANCE(r, s.PERFORMANCE)) return false;
+    if (!CAMPAIGNSAVEREADLONG(r, s.BRIEFINGACKNOWLEDGED) || !truth(s.BRIEFINGACKNOWLEDGED)) return false;
   }
-  if (version >= 7 && (!r.readLong(s.DESIGNID) || s.DESIGNID < 0)) return false;
+  if (version >= 7 && (!CAMPAIGNSAVEREADLONG(r, s.DESIGNID) || s.DESIGNID < 0)) return false;
   if (s.CAPTURED != 0) return s.MISSION >= 0 && s.OBJECTIVECOUNT >= 1;
   return s.MISSION == -1 && s.OBJECTIVECOUNT == 0;
 }
@@ -121,8 +139,10 @@ bool readsBack(const std::string& temporaryPath, void*) {
   return CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), campaign, *game, state) != 0;
 }
 
-int64_t writeState(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, const CAMPAIGNMISSIONPERSISTEDSTATE& state,
-                   std::string_view path) {
+// The whole crash-safe save: encoded, written to a temporary file that must
+// read back, then moved into place with the old file kept as ".bak".
+int64_t CAMPAIGNSAVEWRITESTATE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+                               const CAMPAIGNMISSIONPERSISTEDSTATE& state, std::string_view path) {
   if (path.empty() || CAMPAIGNSAVESTATEISVALID(campaign) == 0) return 0;
   if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(path) == 0) return 0;
   std::vector<uint8_t> bytes;
@@ -135,7 +155,8 @@ int64_t writeState(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, const C
 }
 
 // Reads one file into fresh records.
-bool readFile(std::string_view path, CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONPERSISTEDSTATE& state) {
+bool CAMPAIGNSAVEREADPAYLOAD(std::string_view path, CAMPAIGNSTATE& campaign, GAMESTATE& game,
+                             CAMPAIGNMISSIONPERSISTEDSTATE& state) {
   std::vector<uint8_t> bytes;
   if (!ATOMICFILEREAD(path, CAMPAIGNSAVEFIXEDSIZE + CAMPAIGNSAVESESSIONLIMIT, bytes)) return false;
   return CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), campaign, game, state) != 0;
@@ -148,7 +169,7 @@ int64_t load(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME* r
     CAMPAIGNSTATE readCampaign;
     auto readGame = std::make_unique<GAMESTATE>();
     CAMPAIGNMISSIONPERSISTEDSTATE state;
-    if (!readFile(candidate, readCampaign, *readGame, state)) continue;
+    if (!CAMPAIGNSAVEREADPAYLOAD(candidate, readCampaign, *readGame, state)) continue;
     CAMPAIGNMISSIONRUNTIME rebuilt;
     CAMPAIGNMISSIONRESETRUNTIME(rebuilt);
     if (runtime != nullptr && CAMPAIGNSAVEPREPAREMISSIONRUNTIME(rebuilt, readCampaign, *readGame, state) == 0)
@@ -215,19 +236,19 @@ int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
   out.reserve(static_cast<size_t>(CAMPAIGNSAVEFIXEDSIZE) + state.DIALOGUE.size() + session.size());
   out.insert(out.end(), MAGIC, MAGIC + 4);
   out.push_back(static_cast<uint8_t>(CAMPAIGNSAVEVERSION));
-  writeText(out, campaign.CALLSIGN);
-  writeLong(out, campaign.FACTION);
-  writeLong(out, campaign.CURRENTMISSION);
-  writeLong(out, campaign.CHECKPOINTMISSION);
-  writeLong(out, campaign.RANKTIER);
-  for (int64_t v : campaign.MISSIONDONE) writeLong(out, v);
-  for (int64_t v : campaign.FLAGS) writeLong(out, v);
-  for (int64_t v : campaign.COUNTERS) writeLong(out, v);
-  for (int64_t v : campaign.OBJECTIVES) writeLong(out, v);
-  writeMissionState(out, state);
-  writeLong(out, static_cast<int64_t>(session.size()));
+  CAMPAIGNSAVEWRITETEXT(out, campaign.CALLSIGN);
+  CAMPAIGNSAVEWRITELONG(out, campaign.FACTION);
+  CAMPAIGNSAVEWRITELONG(out, campaign.CURRENTMISSION);
+  CAMPAIGNSAVEWRITELONG(out, campaign.CHECKPOINTMISSION);
+  CAMPAIGNSAVEWRITELONG(out, campaign.RANKTIER);
+  for (int64_t v : campaign.MISSIONDONE) CAMPAIGNSAVEWRITELONG(out, v);
+  for (int64_t v : campaign.FLAGS) CAMPAIGNSAVEWRITELONG(out, v);
+  for (int64_t v : campaign.COUNTERS) CAMPAIGNSAVEWRITELONG(out, v);
+  for (int64_t v : campaign.OBJECTIVES) CAMPAIGNSAVEWRITELONG(out, v);
+  CAMPAIGNSAVEWRITEMISSIONSTATE(out, state);
+  CAMPAIGNSAVEWRITELONG(out, static_cast<int64_t>(session.size()));
   out.insert(out.end(), session.begin(), session.end());
-  writeLong(out, CAMPAIGNSAVECHECKSUM(session.data(), session.size()));
+  CAMPAIGNSAVEWRITELONG(out, CAMPAIGNSAVECHECKSUM(session.data(), session.size()));
   bytes = std::move(out);
   return -1;
 }
@@ -241,26 +262,28 @@ int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& cam
   const int64_t version = bytes[4];
   if (version < 3 || version > 7) return 0;
   CAMPAIGNSTATE read;
-  if (!r.readText(read.CALLSIGN, 24)) return 0;
+  if (!CAMPAIGNSAVEREADTEXT(r, read.CALLSIGN, 24)) return 0;
   read.FACTION = 0;
-  if (version >= 6 && !r.readLong(read.FACTION)) return 0;
-  if (!r.readLong(read.CURRENTMISSION) || !r.readLong(read.CHECKPOINTMISSION) || !r.readLong(read.RANKTIER)) return 0;
+  if (version >= 6 && !CAMPAIGNSAVEREADLONG(r, read.FACTION)) return 0;
+  if (!CAMPAIGNSAVEREADLONG(r, read.CURRENTMISSION) || !CAMPAIGNSAVEREADLONG(r, read.CHECKPOINTMISSION) ||
+      !CAMPAIGNSAVEREADLONG(r, read.RANKTIER))
+    return 0;
   for (int64_t& v : read.MISSIONDONE)
-    if (!r.readLong(v)) return 0;
+    if (!CAMPAIGNSAVEREADLONG(r, v)) return 0;
   for (int64_t& v : read.FLAGS)
-    if (!r.readLong(v)) return 0;
+    if (!CAMPAIGNSAVEREADLONG(r, v)) return 0;
   for (int64_t& v : read.COUNTERS)
-    if (!r.readLong(v)) return 0;
+    if (!CAMPAIGNSAVEREADLONG(r, v)) return 0;
   for (int64_t& v : read.OBJECTIVES)
-    if (!r.readLong(v) || v < 0 || v > 3) return 0;
-  if (!readMissionState(r, version, state)) return 0;
+    if (!CAMPAIGNSAVEREADLONG(r, v) || v < 0 || v > 3) return 0;
+  if (!CAMPAIGNSAVEREADMISSIONSTATE(r, version, state)) return 0;
   int64_t length = 0;
-  if (!r.readLong(length) || length < 1 || length > CAMPAIGNSAVESESSIONLIMIT) return 0;
+  if (!CAMPAIGNSAVEREADLONG(r, length) || length < 1 || length > CAMPAIGNSAVESESSIONLIMIT) return 0;
   if (!r.canRead(static_cast<size_t>(length) + 4)) return 0;
   const uint8_t* session = bytes + r.CURSOR.POSITION;
   r.CURSOR.POSITION += static_cast<size_t>(length);
   int64_t stored = 0;
-  r.readLong(stored);
+  CAMPAIGNSAVEREADLONG(r, stored);
   if (CAMPAIGNSAVECHECKSUM(session, static_cast<size_t>(length)) != static_cast<uint32_t>(stored)) return 0;
   if (CAMPAIGNSAVESTATEISVALID(read) == 0) return 0;
   auto match = std::make_unique<GAMESTATE>();
@@ -296,13 +319,13 @@ int64_t CAMPAIGNSAVERUNTIME(const CAMPAIGNSTATE& campaign, const GAMESTATE& game
                             const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path) {
   CAMPAIGNMISSIONPERSISTEDSTATE state;
   if (CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state) == 0) return 0;
-  return writeState(campaign, game, state, path);
+  return CAMPAIGNSAVEWRITESTATE(campaign, game, state, path);
 }
 
 int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path) {
   CAMPAIGNMISSIONPERSISTEDSTATE state;
   CAMPAIGNSAVEINITIALIZEMISSIONSTATE(state);
-  return writeState(campaign, game, state, path);
+  return CAMPAIGNSAVEWRITESTATE(campaign, game, state, path);
 }
 
 int64_t CAMPAIGNLOADRUNTIME(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,

@@ -44,6 +44,25 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
   return false;
 }
 
+bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence) {
+  CAMPAIGNPOWERPLAN plan;
+  CAMPAIGNBUILDPOWERPLAN(match, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, plan);
+  const int64_t count = std::clamp<int64_t>(plan.COUNT, 0, CAMPAIGNPOWERPLANMAX);
+  for (int64_t i = 0; i < count; ++i) {
+    // The attention flag keeps the per-step allocation cue quiet: one cue
+    // closes the whole plan.
+    int64_t attention = 0;
+    if (!APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, CAMPAIGNSTATE_,
+                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1, plan.BANKS[i], 1, nullptr,
+                            &attention))
+      return false;
+    if (CAMPAIGNMISSIONRUNTIME_.SUCCEEDED || CAMPAIGNMISSIONRUNTIME_.FAILED) return false;
+  }
+  status = "Mission power is ready.";
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+  return true;
+}
+
 bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence) {
   const int64_t channel = match.HAIL[0];
   const int64_t objects = std::clamp<int64_t>(match.WORLD.COUNT, 0, GAMEMAXOBJECTS);

@@ -24,7 +24,7 @@ double OPERATIONSMAPXSCALE = 1.5;
 double OPERATIONSMAPYSCALE = 0.75;
 int64_t OPERATIONSORIGINX = 0;
 int64_t OPERATIONSORIGINY = 0;
-OPERATIONSMISSIONPANELLAYOUTRECORD OPERATIONSMISSIONPANELLAYOUT = {};
+OPERATIONSMISSIONMEASURE OPERATIONSMISSIONPANELMEASURE = {};
 OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP = {};
 
 namespace {
@@ -89,7 +89,7 @@ int64_t objectiveHeight(int64_t index, int64_t textwidth) {
 
 }  // namespace
 
-void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPANELLAYOUTRECORD& layout,
+void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONMEASURE& layout,
                              int64_t phonewidth, int64_t landscapewidth) {
   // Only for a phone or a compact screen.
   if (!(phonewidth > 0 || CLIENTOPSCOMPACT(width, height))) return;
@@ -97,27 +97,27 @@ void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPAN
   const int64_t basis = landscapewidth > 0 && landscapewidth < width ? landscapewidth : width;
   const bool phone = phonewidth > 0;
   layout.PHONE = phone ? -1 : 0;
-  layout.OBJECTIVESTOP = 45;
-  layout.TEXTWIDTH = CLIENTOPSMISSIONWIDTH(basis, height) - 24;
+  layout.OBJECTIVETOP = 45;
+  layout.OBJECTIVEWIDTH = CLIENTOPSMISSIONWIDTH(basis, height) - 24;
   // The title beside the rank when both fit on one line.
   if (!phone && !stacked && landscapewidth > 0 &&
-      labelTextWidth("campaign_mission_title") + labelTextWidth("campaign_rank") + 6 <= layout.TEXTWIDTH) {
-    layout.TITLEBESIDERANK = -1;
-    layout.OBJECTIVESTOP = 30;
+      labelTextWidth("campaign_mission_title") + labelTextWidth("campaign_rank") + 6 <= layout.OBJECTIVEWIDTH) {
+    layout.RANKBESIDETITLE = -1;
+    layout.OBJECTIVETOP = 30;
   }
   if (stacked) {
-    layout.OBJECTIVESTOP = 52;
-    layout.TEXTWIDTH = width / 2 - 28;
+    layout.OBJECTIVETOP = 52;
+    layout.OBJECTIVEWIDTH = width / 2 - 28;
   }
   if (phone) {
-    layout.OBJECTIVESTOP = 30;
-    layout.TEXTWIDTH = (phonewidth - 52) / 2;
+    layout.OBJECTIVETOP = 30;
+    layout.OBJECTIVEWIDTH = (phonewidth - 52) / 2;
   }
   // The objectives; on a phone they pair up two to a row.
-  int64_t cursor = layout.OBJECTIVESTOP, rowheight = 0;
+  int64_t cursor = layout.OBJECTIVETOP, rowheight = 0;
   for (int64_t i = 0; i < 4; ++i) {
-    layout.OBJECTIVEOFFSET[i] = cursor - layout.OBJECTIVESTOP;
-    rowheight = std::max(rowheight, objectiveHeight(i, layout.TEXTWIDTH));
+    layout.OBJECTIVEOFFSET[i] = cursor - layout.OBJECTIVETOP;
+    rowheight = std::max(rowheight, objectiveHeight(i, layout.OBJECTIVEWIDTH));
     if (!phone || i % 2 == 1) {
       if (rowheight > 0) cursor += rowheight + 2;
       rowheight = 0;
@@ -130,8 +130,8 @@ void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPAN
     layout.ACTIONSTOP = 43;
     gap = 46;
   }
-  layout.HEIGHT = std::max(layout.ACTIONSTOP + 2 * gap + 14, cursor + 8);
-  if (phone) layout.HEIGHT = cursor + 8;
+  layout.PANELHEIGHT = std::max(layout.ACTIONSTOP + 2 * gap + 14, cursor + 8);
+  if (phone) layout.PANELHEIGHT = cursor + 8;
 }
 
 void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, int64_t& captionwidth,

@@ -21,16 +21,16 @@ extern int64_t OPERATIONSORIGINX;
 extern int64_t OPERATIONSORIGINY;
 
 // The measured campaign mission panel; all 0 when not measured.
-struct OPERATIONSMISSIONPANELLAYOUTRECORD {
+struct OPERATIONSMISSIONMEASURE {
   int64_t PHONE;
-  int64_t TITLEBESIDERANK;
-  int64_t TEXTWIDTH;
-  int64_t OBJECTIVESTOP;
+  int64_t RANKBESIDETITLE;
+  int64_t OBJECTIVEWIDTH;
+  int64_t OBJECTIVETOP;
   int64_t OBJECTIVEOFFSET[4];
   int64_t ACTIONSTOP;
-  int64_t HEIGHT;
+  int64_t PANELHEIGHT;
 };
-extern OPERATIONSMISSIONPANELLAYOUTRECORD OPERATIONSMISSIONPANELLAYOUT;
+extern OPERATIONSMISSIONMEASURE OPERATIONSMISSIONPANELMEASURE;
 
 // The movement close-up of the frame; present only while SCALE > 0.
 struct OPERATIONSMOVEMENTCLOSEUPRECORD {
@@ -61,7 +61,7 @@ int64_t CLIENTOPSMISSIONWIDTH(int64_t width, int64_t height);
 // Measures the campaign mission panel for a W x H canvas into the record:
 // its text width, objective rows, action buttons and height. Does nothing
 // unless the phone width is positive or the canvas is compact.
-void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONPANELLAYOUTRECORD& layout,
+void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONMEASURE& layout,
                              int64_t phonewidth, int64_t landscapewidth);
 // The movement, confirmation and feedback panels above the map's bottom.
 void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stacked, bool phone);

@@ -1,4 +1,4 @@
-// The two-line label split (see labelwrap.h).
+// The two- and three-line label splits (see labelwrap.h).
 #include "client/operations/labelwrap.h"
 
 #include "client/presentation/widgetaccess.h"
@@ -7,6 +7,17 @@ static std::string_view trimSpaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
+}
+
+// Where a line of a text longer than the width ends: at the last space
+// within the width (from position 2 on, positions counting from 1), else
+// after the last whole character that fits.
+static size_t breakPosition(std::string_view work, int64_t width) {
+  const size_t w = static_cast<size_t>(width);
+  for (size_t p = w; p >= 2; --p)
+    if (work[p - 1] == ' ') return p;
+  const size_t cut = static_cast<size_t>(CLIENTCUTLENGTH(work, width));
+  return cut == 0 ? w : cut;  // 0 only when the text starts with a sequence longer than the width
 }
 
 void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& first, std::string& second) {
@@ -30,19 +41,31 @@ void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& firs
     }
   }
   if (!split) {
-    size_t cut = 0;
-    for (size_t p = w; p >= 2; --p) {
-      if (work[p - 1] == ' ') {
-        cut = p;
-        break;
-      }
-    }
-    // A first word longer than the width breaks after the last whole
-    // character that fits.
-    if (cut == 0) cut = static_cast<size_t>(CLIENTCUTLENGTH(work, width));
-    if (cut == 0) cut = w;  // only when the text starts with a sequence longer than the width
+    const size_t cut = breakPosition(work, width);
     first = trimSpaces(work.substr(0, cut));
     second = trimSpaces(work.substr(cut));
   }
   if (second.size() > w) second = CLIENTCUTTEXT(second, width - 3) + "...";
+}
+
+void CLIENTTAKEWRAPPEDLINE(std::string& text, int64_t limit, std::string& line) {
+  line.clear();
+  text = std::string(trimSpaces(text));
+  if (limit <= 3 || text.empty()) return;
+  const size_t w = static_cast<size_t>(limit);
+  if (text.size() <= w) {
+    line.swap(text);
+    return;
+  }
+  const size_t cut = breakPosition(text, limit);
+  line = trimSpaces(std::string_view(text).substr(0, cut));
+  text = std::string(trimSpaces(std::string_view(text).substr(cut)));
+}
+
+void CLIENTWRAPTHREELABELTEXT(std::string text, int64_t width, std::string& first, std::string& second,
+                              std::string& third) {
+  CLIENTTAKEWRAPPEDLINE(text, width, first);
+  CLIENTTAKEWRAPPEDLINE(text, width, second);
+  CLIENTTAKEWRAPPEDLINE(text, width, third);
+  if (!text.empty() && third.size() > 2) third = CLIENTCUTTEXT(third, width - 3) + "...";
 }

@@ -1,6 +1,6 @@
-// The two-line split of a text for a pair of single-line labels: the status
-// lines of the operations screen, the critical notice and the campaign
-// screens' rows. Widths count bytes; a break never falls inside a UTF-8
+// The two- and three-line splits of a text for rows of single-line labels:
+// the status lines of the operations screen, the critical notice and the
+// campaign screens' rows. Widths count bytes; a break never falls inside a UTF-8
 // character. Pure text: no widget, no state.
 #pragma once
 #include <cstdint>
@@ -12,3 +12,15 @@
 // dropped); else the last space within the width; else a hard break. A second
 // line still too long ends with "..." at exactly the width.
 void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& first, std::string& second);
+
+// Takes one line of at most `limit` bytes off the front of the text: the
+// text is trimmed of spaces first; the line breaks at the last space within
+// the limit (from position 2 on), or hard at the limit. Line and rest are
+// trimmed. A limit of 3 or less leaves the line empty and the text only
+// trimmed. No "|" rule.
+void CLIENTTAKEWRAPPEDLINE(std::string& text, int64_t limit, std::string& line);
+// Three lines taken with CLIENTTAKEWRAPPEDLINE; when text is left over, a
+// third line longer than 2 bytes ends with "...", at exactly the width when
+// it was long enough to need cutting.
+void CLIENTWRAPTHREELABELTEXT(std::string text, int64_t width, std::string& first, std::string& second,
+                              std::string& third);

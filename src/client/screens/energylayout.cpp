@@ -29,25 +29,6 @@ bool CLIENTENERGYCOMPACT(int64_t width, int64_t height, bool stacked) {
   return stacked || width < 1280 || height < 720;
 }
 
-int64_t CLIENTENERGYFOOTERSPACE(bool campaign) { return campaign ? 186 : 70; }
-
-int64_t CLIENTENERGYTABLETOP(bool stacked) { return stacked ? 96 : 56; }
-
-int64_t CLIENTENERGYROWSTEP(int64_t height, bool stacked, int64_t rows, bool campaign) {
-  if (rows <= 0) return 34;
-  const int64_t footer = stacked ? CLIENTENERGYFOOTERSPACE(campaign) : 12;
-  int64_t step = (height - footer - CLIENTENERGYTABLETOP(stacked) - 55) / rows;
-  if (step > 50) step = 50;
-  if (step <= 33) step = 34;
-  return step;
-}
-
-int64_t CLIENTENERGYTABLEHEIGHT(int64_t rows, int64_t step) { return rows * step + 55; }
-
-int64_t CLIENTENERGYMISSIONTOP(int64_t height, int64_t rows) {
-  return CLIENTENERGYTABLEHEIGHT(rows, CLIENTENERGYROWSTEP(height, true, rows, true)) + 104;
-}
-
 void CLIENTFITENERGYALLOCATION(int64_t width, int64_t height, int64_t rows, bool campaign, bool& narrow,
                                int64_t& designwidth, int64_t& designheight) {
   const int64_t table = rows * 34 + 55;

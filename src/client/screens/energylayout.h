@@ -2,19 +2,15 @@
 // four arrangements: desktop (at least 1280 x 720: the design positions,
 // centred on a wider canvas), compact side by side, stacked, and the paged
 // phone table; the design sizes the screen fit chooses from; the phone page;
-// the top of the campaign mission panel; and the self-destruct prompt's
-// layout. Integer arithmetic in logical pixels. Main thread only.
+// and the self-destruct prompt's layout (the table's measures, with the top
+// of the campaign mission panel, are energymetrics.h). Integer arithmetic in logical pixels. Main thread only.
 #pragma once
 #include <cstdint>
 
 #include "client/clientstate.h"
+#include "client/operations/energymetrics.h"
 
 bool CLIENTENERGYCOMPACT(int64_t width, int64_t height, bool stacked);
-int64_t CLIENTENERGYFOOTERSPACE(bool campaign);
-int64_t CLIENTENERGYTABLETOP(bool stacked);
-int64_t CLIENTENERGYROWSTEP(int64_t height, bool stacked, int64_t rows, bool campaign);
-int64_t CLIENTENERGYTABLEHEIGHT(int64_t rows, int64_t step);
-int64_t CLIENTENERGYMISSIONTOP(int64_t height, int64_t rows);
 // The narrow (520 wide) and wide (800 wide) designs, and the choice.
 void CLIENTFITENERGYALLOCATION(int64_t width, int64_t height, int64_t rows, bool campaign, bool& narrow,
                                int64_t& designwidth, int64_t& designheight);

@@ -4,6 +4,7 @@
 
 #include "client/campaign/campaignpacing.h"
 #include "client/campaign/reportbutton.h"
+#include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
@@ -41,11 +42,11 @@ const ENERGYSCREENSERVICES REAL = {
     {MULTIPLAYERNETWORKWORKERPOLL, MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
      MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realEnterMainMenu, SOUNDEFFECTSPLAYCUE,
      SOUNDEFFECTSPLAYEVENTBATCH},
-    // The host's disconnect decision comes with the lobby, the mission's
-    // power plan with the campaign screens: until then both slots stay empty.
+    // The host's disconnect decision comes with the lobby: until then its
+    // slot stays empty.
     nullptr,
     realEnterLoadedSession,
-    nullptr,
+    CLIENTAPPLYMISSIONPOWER,
     CLIENTUSESCAMPAIGNPACING,
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;
@@ -262,7 +263,16 @@ void CLIENTENERGYSCREENPRESENT() {
     }
     rows = CLIENTENERGYROWCOUNT(mask);
   }
-  (void)rows;  // the campaign side panel's row count, with the campaign screens
+  // The campaign side panel below or beside the compact table, in the
+  // design place on the desktop; one label per row once it is compact.
+  SETCAMPAIGNWIDGETLAYOUT(SCREENENERGYALLOCATION, nullptr, rows, stacked, paged ? f.ENERGYPHONEPAGEMEASURE.HEIGHT : 0);
+  if (CAMPAIGNACTIVE) {
+    SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(true);
+    SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+    UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, rows >= 0);
+  } else {
+    SETCAMPAIGNWIDGETSACTIVE(false);
+  }
   SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(true, mask);
   if (f.FRAMESTARTSELFDESTRUCTPROMPT)
     CLIENTLAYOUTENERGYCONFIRMATION();

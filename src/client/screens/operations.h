@@ -2,6 +2,7 @@
 // and kept for the whole run, and the groups in which the frame shows, hides
 // and enables them.
 #pragma once
+#include "client/campaign/sidepanel.h"
 #include <cstdint>
 
 #include "client/operations/availability.h"
@@ -16,10 +17,8 @@ void OPERATIONSCREATEWIDGETS();
 void OPERATIONSCREATEDIALOGWIDGETS();
 // Sets the status dialog's score column; false when the list refuses it.
 bool OPERATIONSCONFIGURESCORECOLUMN();
-// The campaign side panel shown or hidden as one, and its seven action
-// buttons enabled or disabled (toggle, scan, hail, reply, tow, transfer, dock).
-void SETCAMPAIGNWIDGETSACTIVE(bool flag);
-void SETCAMPAIGNACTIONWIDGETSENABLED(bool flag);
+// The campaign side panel's show, hide and enable procedures are the
+// campaign screens' (client/campaign/sidepanel.h).
 
 // The panels, headings, active-ship lines and display buttons ("ops_save"
 // only outside a standalone campaign mission). The roster is hidden whatever

@@ -140,27 +140,7 @@ void createDamageControl() {
   button("damage_control_cancel", 860, 616, 158, 38, "Cancel");
 }
 
-const char* const CAMPAIGNACTIONIDS[] = {"campaign_actions_toggle", "campaign_scan", "campaign_hail", "campaign_reply",
-                                         "campaign_tow", "campaign_transfer", "campaign_dock"};
-
 }  // namespace
-
-void SETCAMPAIGNWIDGETSACTIVE(bool flag) {
-  const int64_t active = flag ? -1 : 0;
-  for (const char* id : {"campaign_panel_fill", "campaign_panel_border", "campaign_mission_title", "campaign_rank",
-                         "campaign_actions_heading", "campaign_phone_actions_fill", "campaign_phone_actions_border"})
-    SETWIDGETACTIVE(id, active);
-  for (int64_t i = 0; i < 4; ++i) {
-    SETWIDGETACTIVE(row("campaign_objective_", i), active);
-    SETWIDGETACTIVE(row("campaign_objective_detail_", i), active);
-  }
-  for (const char* id : CAMPAIGNACTIONIDS) SETWIDGETACTIVE(id, active);
-}
-
-void SETCAMPAIGNACTIONWIDGETSENABLED(bool flag) {
-  for (const char* id : CAMPAIGNACTIONIDS)
-    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
-}
 
 void OPERATIONSCREATEDIALOGWIDGETS() {
   createCampaignPanel();

@@ -16,7 +16,7 @@ struct OPERATIONSPROMPTSTATE;
 struct MULTIPLAYERHOSTMATCH;
 struct CAMPAIGNMISSIONRUNTIME;
 struct CAMPAIGNSTATE;
-struct OPERATIONSMISSIONPANELLAYOUTRECORD;
+struct OPERATIONSMISSIONMEASURE;
 struct MULTIPLAYERNETWORKWORKER;
 
 // The remembered command bar values (reset whenever another screen is current).
@@ -36,7 +36,7 @@ struct OPERATIONSFLOWSERVICES {
   // for a screen (the operations screen gives the measured panel).
   void (*UPDATECAMPAIGNOBJECTIVEWIDGETS)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
                                          bool wrap);
-  void (*SETCAMPAIGNWIDGETLAYOUT)(int64_t screen, const OPERATIONSMISSIONPANELLAYOUTRECORD* layout,
+  void (*SETCAMPAIGNWIDGETLAYOUT)(int64_t screen, const OPERATIONSMISSIONMEASURE* layout,
                                   int64_t energyrows, bool compact, int64_t phonetableheight);
 };
 extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;
@@ -78,10 +78,6 @@ bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t ma
 // The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
 
-// The side panel's objectives and mission actions shown or hidden, until the
-// campaign screens install their own.
-void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag);
-void OPERATIONSSETCAMPAIGNACTIONWIDGETSACTIVE(bool flag);
 // The frame's campaign side panel (shown, filled and measured in a
 // campaign) or else the roster (filled, never shown).
 void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game);

@@ -32,25 +32,8 @@ void campaignActionsEnabled(bool flag) {
 
 }  // namespace
 
-void OPERATIONSSETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool flag) {
-  const int64_t active = flag ? -1 : 0;
-  for (const char* id : {"campaign_panel_fill", "campaign_panel_border", "campaign_mission_title", "campaign_rank"})
-    SETWIDGETACTIVE(id, active);
-  for (int64_t i = 0; i < 4; ++i) {
-    SETWIDGETACTIVE(CLIENTROWID("campaign_objective_", i), active);
-    SETWIDGETACTIVE(CLIENTROWID("campaign_objective_detail_", i), active);
-  }
-}
-
-void OPERATIONSSETCAMPAIGNACTIONWIDGETSACTIVE(bool flag) {
-  const int64_t active = flag ? -1 : 0;
-  for (const char* id : {"campaign_actions_heading", "campaign_scan", "campaign_hail", "campaign_reply", "campaign_tow",
-                         "campaign_transfer", "campaign_dock"})
-    SETWIDGETACTIVE(id, active);
-}
-
 void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
-  OPERATIONSMISSIONPANELLAYOUT = {};
+  OPERATIONSMISSIONPANELMEASURE = {};
   if (!CAMPAIGNACTIVE) {
     if (MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE(false);
     UPDATEOPERATIONSROSTERWIDGETS(game, CLIENT.SHELLTHEMEPROFILE);  // filled every frame, never shown
@@ -63,7 +46,7 @@ void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
   const bool compact = f.OPERATIONSPHONELAYOUT != 0 || CLIENTOPSCOMPACT(W, H);
   if (OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS)
     OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, compact);
-  CLIENTMEASUREOPSMISSION(W, H, OPERATIONSMISSIONPANELLAYOUT, f.OPERATIONSPHONEWIDTH, f.OPERATIONSLANDSCAPEWIDTH);
+  CLIENTMEASUREOPSMISSION(W, H, OPERATIONSMISSIONPANELMEASURE, f.OPERATIONSPHONEWIDTH, f.OPERATIONSLANDSCAPEWIDTH);
 }
 
 void OPERATIONSCAMPAIGNCAPTIONS() {
@@ -74,7 +57,7 @@ void OPERATIONSCAMPAIGNCAPTIONS() {
   if (actions) SETBUTTONCAPTION("ops_halt", halted ? "Resume" : "Pause");
   else SETBUTTONCAPTION("ops_halt", halted ? "Continue (F1)" : "Halt (F1)");
   if (OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT)
-    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELLAYOUT, -1, false, 0);
+    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
 }
 
 void OPERATIONSTURNPANELS(bool over, bool turncomplete) {

@@ -1,6 +1,7 @@
 // The screens the program is built with: each screen's part installs its
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
+#include "client/campaign/chart.h"
 #include "client/clienthooks.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
@@ -13,13 +14,17 @@
 #include "client/operations/terrain.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/interfacethemes.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/campaignchart.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "gui/core/widget.h"
 
 namespace {
 
@@ -47,6 +52,11 @@ void hideScreenGroups() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETSCENARIOEXITWIDGETSACTIVE(false);
   SETCAMPAIGNWIDGETSACTIVE(false);
+  CLIENTSETCAMPAIGNCHARTWIDGETS(false, false, false);
+  // The side panel's hide leaves the phone's action toggle and pop-up to
+  // the frame; before the first frame they are hidden with the rest.
+  for (const char* id : {"campaign_actions_toggle", "campaign_phone_actions_fill", "campaign_phone_actions_border"})
+    SETWIDGETACTIVE(id, 0);
   if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);
@@ -61,11 +71,15 @@ void CLIENTINSTALLSCREENS() {
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
   CUSTOMGAMEINSTALL();
+  // The briefing and the debrief, with the main menu's and the custom
+  // game's ways into them and the frame's campaign watch.
+  CLIENTINSTALLCAMPAIGNREPORTSCREENS();
   CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
     CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
                                  CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
   };
   CLIENTINSTALLENERGYSCREEN();
+  CLIENTINSTALLCAMPAIGNCHART();
   // A match started on the custom game screen shows the energy screen's
   // allocation widgets; a resumed session goes to the screen its match
   // needs; nothing of the operations screen shows behind the library.

@@ -13,6 +13,7 @@
 
 #include "campaign/campaignwatch.h"
 #include "client/operations/orderpath.h"
+#include "client/screens/energyscreen.h"
 #include "client/screens/menufixture.h"
 #include "support/executor_fixture.h"
 
@@ -242,6 +243,84 @@ TEST_F(CampaignPacing, TheReplyOnTheOpenChannel) {
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Mission power on Vega allocating (no orders: warp, impulse, sensor,
+// transporter, tractor and damage control, each one step).
+class MissionPower : public CampaignPacing {
+ protected:
+  void SetUp() override {
+    CampaignPacing::SetUp();
+    match = FIXTUREEXECUTORALLOCATION();
+    WATCHED = match.get();
+    CAMPAIGNMISSIONRUNTIME_.PROTECTEDOBJECT = -1;
+    CUERECORDER::PLAYED.clear();
+  }
+};
+
+TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
+  struct Case {
+    const char* what;
+    void (*step)(GAMESTATE&, int64_t, std::string&);
+    bool accepts;
+    bool result;
+    size_t commands;
+    std::string status;
+    bool readycue;
+  };
+  const Case cases[] = {
+      {"the whole plan", nullptr, true, true, 6, "Mission power is ready.", true},
+      {"a refused step stops the plan with its refusal", nullptr, false, false, 1, "It is not this ship's sub-turn.",
+       false},
+      {"a step that fails the mission stops it",
+       [](GAMESTATE&, int64_t n, std::string& s) {
+         if (n == 2) CAMPAIGNMISSIONRUNTIME_.FAILED = -1, s = "Mission failed. Retry is available.";
+       },
+       true, false, 2, "Mission failed. Retry is available.", false},
+      {"a step that completes the mission stops it",
+       [](GAMESTATE&, int64_t n, std::string&) {
+         if (n == 3) CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+       },
+       true, false, 3, "before", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SENT.clear();
+    CUERECORDER::PLAYED.clear();
+    CAMPAIGNMISSIONRUNTIME_.FAILED = CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = 0;
+    status = "before";
+    STEP = c.step;
+    ACCEPTS = c.accepts;
+    EXPECT_EQ(CLIENTAPPLYMISSIONPOWER(*match, 0, status, sequence), c.result);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(SENT.size(), c.commands);
+    const CLONESHIP& v = match->SHIPS[0];
+    const int64_t order[] = {v.WARPBANK, v.IMPULSEBANK, v.SENSORBANK, v.TRANSPORTERBANK, v.TRACTORBANK, v.DAMCONBANK};
+    for (size_t i = 0; i < SENT.size() && i < 6; ++i) {
+      EXPECT_EQ(SENT[i].KIND, COMMAND_ALLOCATE);
+      EXPECT_EQ(SENT[i].SHIP, 0);
+      EXPECT_EQ(SENT[i].TARGET, -1);
+      EXPECT_EQ(SENT[i].VALUE1, order[i]);
+      EXPECT_EQ(SENT[i].VALUE2, 1);
+    }
+    EXPECT_EQ(CUERECORDER::PLAYED, c.readycue ? CUERECORDER::CUES({1}) : CUERECORDER::CUES({}));
+  }
+}
+
+TEST_F(MissionPower, AnEmptyPlanIsReadyAtOnce) {
+  match->ALLOCATINGSHIP = -1;
+  EXPECT_TRUE(CLIENTAPPLYMISSIONPOWER(*match, 0, status, sequence));
+  EXPECT_TRUE(SENT.empty());
+  EXPECT_EQ(status, "Mission power is ready.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
+}
+
+TEST_F(MissionPower, TheEnergyScreenAppliesIt) {
+  EXPECT_EQ(ENERGYSCREENREALSERVICES().APPLYMISSIONPOWER, &CLIENTAPPLYMISSIONPOWER);
 }
 
 }  // namespace

@@ -339,8 +339,8 @@ class MissionPanel : public CommandBar {
     const LABELDATA* d = static_cast<const LABELDATA*>(w->DATA);
     return LABEL_MEASURETEXTHEIGHT(d->FONT, d->SCALEPERCENT);
   }
-  OPERATIONSMISSIONPANELLAYOUTRECORD measure(int64_t w, int64_t h, int64_t phonewidth, int64_t landscapewidth) {
-    OPERATIONSMISSIONPANELLAYOUTRECORD layout{};
+  OPERATIONSMISSIONMEASURE measure(int64_t w, int64_t h, int64_t phonewidth, int64_t landscapewidth) {
+    OPERATIONSMISSIONMEASURE layout{};
     CLIENTMEASUREOPSMISSION(w, h, layout, phonewidth, landscapewidth);
     return layout;
   }
@@ -348,10 +348,10 @@ class MissionPanel : public CommandBar {
 
 TEST_F(MissionPanel, NothingOnAFullScreenWithoutAPhone) {
   SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
-  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(1280, 720, 0, 1280);
-  EXPECT_EQ(layout.HEIGHT, 0);
-  EXPECT_EQ(layout.TEXTWIDTH, 0);
-  EXPECT_EQ(layout.OBJECTIVESTOP, 0);
+  const OPERATIONSMISSIONMEASURE layout = measure(1280, 720, 0, 1280);
+  EXPECT_EQ(layout.PANELHEIGHT, 0);
+  EXPECT_EQ(layout.OBJECTIVEWIDTH, 0);
+  EXPECT_EQ(layout.OBJECTIVETOP, 0);
 }
 
 // Two one-line objectives on a compact landscape: the title beside the rank,
@@ -360,20 +360,20 @@ TEST_F(MissionPanel, CompactLandscapeWithTheTitleBesideTheRank) {
   SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
   SETLABELCAPTION("campaign_objective_2", "Hail the freighter.");
   const int64_t th = lineHeight(0);
-  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(1000, 600, 0, 1000);
+  const OPERATIONSMISSIONMEASURE layout = measure(1000, 600, 0, 1000);
   EXPECT_EQ(layout.PHONE, 0);
-  EXPECT_NE(layout.TITLEBESIDERANK, 0);
-  EXPECT_EQ(layout.TEXTWIDTH, 352 - 24);
-  EXPECT_EQ(layout.OBJECTIVESTOP, 30);
+  EXPECT_NE(layout.RANKBESIDETITLE, 0);
+  EXPECT_EQ(layout.OBJECTIVEWIDTH, 352 - 24);
+  EXPECT_EQ(layout.OBJECTIVETOP, 30);
   // Objective 1 is empty and takes no room.
   EXPECT_EQ(layout.OBJECTIVEOFFSET[0], 0);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[1], th + 2);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[2], th + 2);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[3], 2 * th + 4);
   EXPECT_EQ(layout.ACTIONSTOP, 30 + 2 * th + 4 + 4);
-  EXPECT_EQ(layout.HEIGHT, layout.ACTIONSTOP + 2 * 30 + 14);
+  EXPECT_EQ(layout.PANELHEIGHT, layout.ACTIONSTOP + 2 * 30 + 14);
   // Wrapped at the text width, two lines at most.
-  EXPECT_EQ(W("campaign_objective_0")->WIDTH, layout.TEXTWIDTH);
+  EXPECT_EQ(W("campaign_objective_0")->WIDTH, layout.OBJECTIVEWIDTH);
 }
 
 // A title too long to share the line, and a smaller landscape width that
@@ -383,10 +383,10 @@ TEST_F(MissionPanel, ALongTitleAndALongObjective) {
   SETLABELCAPTION("campaign_objective_0", std::string(40, 'x') + " " + std::string(40, 'y') + " " +
                                               std::string(40, 'z') + " " + std::string(40, 'w'));
   const int64_t th = lineHeight(0);
-  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(1200, 700, 0, 600);
-  EXPECT_EQ(layout.TITLEBESIDERANK, 0);
-  EXPECT_EQ(layout.OBJECTIVESTOP, 45);
-  EXPECT_EQ(layout.TEXTWIDTH, 284 - 24) << "measured on the landscape width";
+  const OPERATIONSMISSIONMEASURE layout = measure(1200, 700, 0, 600);
+  EXPECT_EQ(layout.RANKBESIDETITLE, 0);
+  EXPECT_EQ(layout.OBJECTIVETOP, 45);
+  EXPECT_EQ(layout.OBJECTIVEWIDTH, 284 - 24) << "measured on the landscape width";
   EXPECT_EQ(layout.OBJECTIVEOFFSET[1], 2 * (th + 2));
   EXPECT_EQ(layout.ACTIONSTOP, 45 + 2 * (th + 2) + 4);
 }
@@ -395,12 +395,12 @@ TEST_F(MissionPanel, ALongTitleAndALongObjective) {
 TEST_F(MissionPanel, StackedUnderATallMap) {
   SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
   const int64_t th = lineHeight(0);
-  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(700, 900, 0, 700);
-  EXPECT_EQ(layout.TITLEBESIDERANK, 0);
-  EXPECT_EQ(layout.OBJECTIVESTOP, 52);
-  EXPECT_EQ(layout.TEXTWIDTH, 700 / 2 - 28);
+  const OPERATIONSMISSIONMEASURE layout = measure(700, 900, 0, 700);
+  EXPECT_EQ(layout.RANKBESIDETITLE, 0);
+  EXPECT_EQ(layout.OBJECTIVETOP, 52);
+  EXPECT_EQ(layout.OBJECTIVEWIDTH, 700 / 2 - 28);
   EXPECT_EQ(layout.ACTIONSTOP, 43);
-  EXPECT_EQ(layout.HEIGHT, std::max<int64_t>(43 + 2 * 46 + 14, 52 + th + 2 + 8));
+  EXPECT_EQ(layout.PANELHEIGHT, std::max<int64_t>(43 + 2 * 46 + 14, 52 + th + 2 + 8));
 }
 
 // On a phone the objectives pair up, 0 with 1 and 2 with 3; a row of two
@@ -409,15 +409,15 @@ TEST_F(MissionPanel, APhonePairsTheObjectives) {
   SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
   SETLABELCAPTION("campaign_objective_1", "Hail the freighter.");
   const int64_t th = lineHeight(0);
-  const OPERATIONSMISSIONPANELLAYOUTRECORD layout = measure(390, 844, 390, 0);
+  const OPERATIONSMISSIONMEASURE layout = measure(390, 844, 390, 0);
   EXPECT_NE(layout.PHONE, 0);
-  EXPECT_EQ(layout.OBJECTIVESTOP, 30);
-  EXPECT_EQ(layout.TEXTWIDTH, (390 - 52) / 2);
+  EXPECT_EQ(layout.OBJECTIVETOP, 30);
+  EXPECT_EQ(layout.OBJECTIVEWIDTH, (390 - 52) / 2);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[0], 0);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[1], 0);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[2], th + 2);
   EXPECT_EQ(layout.OBJECTIVEOFFSET[3], th + 2);
-  EXPECT_EQ(layout.HEIGHT, 30 + th + 2 + 8);
+  EXPECT_EQ(layout.PANELHEIGHT, 30 + th + 2 + 8);
 }
 
 }  // namespace

@@ -72,3 +72,57 @@ TEST(LabelWrap, HardBreakNeverSplitsACharacter) {
 }
 
 }  // namespace
+
+TEST(LabelWrap, TakeOneLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t limit;
+    std::string line, rest;
+  };
+  const Case cases[] = {
+      {"breaks at the space within the limit", "  alpha beta gamma ", 10, "alpha", "beta gamma"},
+      {"a word longer than the limit breaks hard", "abcdefghij", 4, "abcd", "efghij"},
+      {"limit 3 only trims", "  alpha beta ", 3, "", "alpha beta"},
+      {"a word that fits is the whole line", "alpha", 10, "alpha", ""},
+      {"empty text", "   ", 10, "", ""},
+      {"a space at position 1 is not a break", "a bcdefghijk", 4, "a", "bcdefghijk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = c.text, line = "stale";
+    CLIENTTAKEWRAPPEDLINE(text, c.limit, line);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(text, c.rest);
+  }
+}
+
+TEST(LabelWrap, ThreeLines) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t width;
+    std::string first, second, third;
+  };
+  const Case cases[] = {
+      {"fits in three lines: no ellipsis", "aaaa bbbb cccc dddd eeee ffff", 10, "aaaa bbbb", "cccc dddd",
+       "eeee ffff"},
+      {"about four lines: the third cut to the width", "aaaa bbbb cccc dddd eeee ffff gggg hhhh", 10,
+       "aaaa bbbb", "cccc dddd", "eeee ff..."},
+      {"a short third line with text left gets the ellipsis appended", "aaaaaaaaa bbbbbbbbb ccc ddddddddd", 10,
+       "aaaaaaaaa", "bbbbbbbbb", "ccc..."},
+      {"a third line of two characters stays", "aaaaaaaaa bbbbbbbbb cc ddddddddd", 10, "aaaaaaaaa", "bbbbbbbbb",
+       "cc"},
+      {"width 3 gives nothing", "aaaa bbbb", 3, "", "", ""},
+      {"no bar rule", "aaaaaa|bb cccc", 10, "aaaaaa|bb", "cccc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string a = "x", b = "x", d = "x";
+    const std::string text = c.text;
+    CLIENTWRAPTHREELABELTEXT(text, c.width, a, b, d);
+    EXPECT_EQ(a, c.first);
+    EXPECT_EQ(b, c.second);
+    EXPECT_EQ(d, c.third);
+  }
+}

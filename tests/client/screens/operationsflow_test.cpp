@@ -247,7 +247,9 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
   for (const int64_t c : {0, 1, 2}) {
     SCOPED_TRACE(c);
     human(c == 0 ? 1 : 0);
-    if (c == 1) CAMPAIGNACTIVE = -1;
+    // The campaign watch would move a campaign match that is still
+    // allocating to the energy screen; the exit is what is tried here.
+    if (c == 1) CAMPAIGNACTIVE = -1, CLIENTHOOK.CAMPAIGNWATCH = nullptr;
     if (c == 2) MULTIPLAYERMATCHACTIVE = -1;
     pressReturn();
     EXPECT_TRUE(left());
@@ -1234,7 +1236,7 @@ namespace {
 struct CAMPAIGNFAKES {
   static inline std::vector<int64_t> WRAPS;  // each fill's wrap flag
   static inline std::vector<int64_t> LAYOUTS;
-  static inline const OPERATIONSMISSIONPANELLAYOUTRECORD* LAYOUTRECORD = nullptr;
+  static inline const OPERATIONSMISSIONMEASURE* LAYOUTRECORD = nullptr;
   static void INSTALL() {
     WRAPS.clear();
     LAYOUTS.clear();
@@ -1244,7 +1246,7 @@ struct CAMPAIGNFAKES {
       WRAPS.push_back(wrap ? 1 : 0);
       SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
     };
-    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT = [](int64_t screen, const OPERATIONSMISSIONPANELLAYOUTRECORD* layout,
+    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT = [](int64_t screen, const OPERATIONSMISSIONMEASURE* layout,
                                                        int64_t rows, bool compact, int64_t phone) {
       LAYOUTS.push_back(screen);
       LAYOUTRECORD = layout;
@@ -1267,7 +1269,7 @@ class OperationsPanels : public OperationsFlow {
   }
   void TearDown() override {
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
-    OPERATIONSMISSIONPANELLAYOUT = {};
+    OPERATIONSMISSIONPANELMEASURE = {};
     OperationsFlow::TearDown();
   }
 };
@@ -1289,17 +1291,17 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
     CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
     CAMPAIGNFAKES::WRAPS.clear();
     SETWIDGETACTIVE("campaign_mission_title", 0);
-    OPERATIONSMISSIONPANELLAYOUT.HEIGHT = 999;  // last frame's figure
+    OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT = 999;  // last frame's figure
     OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
     EXPECT_EQ(CAMPAIGNFAKES::WRAPS, std::vector<int64_t>{r.wrap});
     EXPECT_TRUE(visible("campaign_mission_title"));
     EXPECT_TRUE(visible("campaign_objective_0"));
-    EXPECT_EQ(OPERATIONSMISSIONPANELLAYOUT.HEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELLAYOUT.HEIGHT;
+    EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT;
   }
   // The captions step lays the panel out for the operations screen.
   OPERATIONSCAMPAIGNCAPTIONS();
   EXPECT_EQ(CAMPAIGNFAKES::LAYOUTS, std::vector<int64_t>{SCREENOPERATIONS});
-  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTRECORD, &OPERATIONSMISSIONPANELLAYOUT);
+  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTRECORD, &OPERATIONSMISSIONPANELMEASURE);
   // Outside campaigns.
   CAMPAIGNACTIVE = 0;
   CAMPAIGNFAKES::WRAPS.clear();
@@ -1310,7 +1312,7 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
   OPERATIONSCAMPAIGNCAPTIONS();
   EXPECT_TRUE(CAMPAIGNFAKES::WRAPS.empty());
   EXPECT_TRUE(CAMPAIGNFAKES::LAYOUTS.empty());
-  EXPECT_EQ(OPERATIONSMISSIONPANELLAYOUT.HEIGHT, 0);
+  EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT, 0);
   EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
             MENUFAKES::CALLS.end());
   EXPECT_NE(caption("ops_roster_summary"), "");

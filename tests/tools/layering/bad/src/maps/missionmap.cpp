@@ -1,2 +1,2 @@
 #include "campaign/catalog.h"
-#include "campaign/missionperformance.h"
+#include "campaign/missionconduct.h"

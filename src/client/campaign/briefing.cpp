@@ -1,0 +1,202 @@
+// The briefing's contents; see briefing.h.
+#include "client/campaign/briefing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "campaign/factions.h"
+#include "client/campaign/debrief.h"
+#include "client/campaign/mechanicsummary.h"
+#include "client/campaign/reportlayout.h"
+#include "client/campaign/reportrows.h"
+#include "client/clientstate.h"
+#include "platform/display.h"
+#include "rules/rules.h"
+
+using campaignrows::setCaption;
+using campaignrows::setTwoRows;
+
+namespace {
+
+// The briefing's widgets in their show order; true for the detail group.
+struct BRIEFINGWIDGET {
+  const char* ID;
+  bool DETAIL;
+};
+const BRIEFINGWIDGET BRIEFINGWIDGETS[] = {
+    {"campaign_briefing_title", false},
+    {"campaign_briefing_mission", false},
+    {"campaign_briefing_progress", true},
+    {"campaign_briefing_situation_heading", true},
+    {"campaign_briefing_context_1", true},
+    {"campaign_briefing_context_2", true},
+    {"campaign_briefing_orders_heading", true},
+    {"campaign_briefing_orders_1", true},
+    {"campaign_briefing_orders_2", true},
+    {"campaign_briefing_objectives_heading", true},
+    {"campaign_briefing_objective_0", true},
+    {"campaign_briefing_objective_1", true},
+    {"campaign_briefing_objective_2", true},
+    {"campaign_briefing_objective_3", true},
+    {"campaign_briefing_assignment_heading", true},
+    {"campaign_briefing_officer", true},
+    {"campaign_briefing_fleet", true},
+    {"campaign_briefing_difficulty", true},
+    {"campaign_briefing_mechanics_heading", true},
+    {"campaign_briefing_mechanics_1", true},
+    {"campaign_briefing_mechanics_2", true},
+    {"campaign_briefing_note_heading", true},
+    {"campaign_briefing_note_1", true},
+    {"campaign_briefing_note_2", true},
+    {"campaign_briefing_status", false},
+    {"campaign_briefing_begin", false},
+    {"campaign_briefing_return", false},
+};
+
+const char* const OBJECTIVEROWS[4] = {"campaign_briefing_objective_0", "campaign_briefing_objective_1",
+                                      "campaign_briefing_objective_2", "campaign_briefing_objective_3"};
+
+constexpr const char* HELMFIRST = "Power a drive, then select Move.";
+constexpr const char* HELMSECOND = "Choose a destination inside a ring.";
+constexpr const char* SHIELDFIRST = "Engineering logged a shield fault.";
+constexpr const char* SHIELDSECOND = "Early repairs count.";
+constexpr const char* SHIELDWARNING = "Engineering logged a shield fault before this watch. Early repairs count.";
+constexpr size_t RADIOCOMPARED = 192;  // the briefing's opening a dialogue may repeat
+
+// The mission systems an objective's counted events bring into view.
+int64_t mechanicBit(int64_t eventkind) {
+  switch (eventkind) {
+    case GAMEEVENT_SCANSTAGE:
+    case GAMEEVENT_SCANCOMPLETE: return 4;
+    case GAMEEVENT_HAIL:
+    case GAMEEVENT_CHOICE: return 8;
+    case GAMEEVENT_TRANSFERLOCK:
+    case GAMEEVENT_DEPLOYED: return 16;
+    case GAMEEVENT_TOWLOCK:
+    case GAMEEVENT_TRACTORED: return 32;
+    case GAMEEVENT_REPAIRED: return 64;
+    case GAMEEVENT_CAMPAIGNHITS: return 128;
+    default: return 0;
+  }
+}
+
+int64_t objectivesInUse(const CAMPAIGNMISSIONRUNTIME& runtime) {
+  return std::clamp<int64_t>(runtime.OBJECTIVECOUNT, 0, CAMPAIGNMISSIONMAXOBJECTIVES);
+}
+
+}  // namespace
+
+void SETCAMPAIGNBRIEFINGWIDGETSACTIVE(bool active, bool details) {
+  for (const BRIEFINGWIDGET& w : BRIEFINGWIDGETS) SETWIDGETACTIVE(w.ID, (w.DETAIL ? details : active) ? -1 : 0);
+}
+
+void SETCAMPAIGNREPORTWIDGETSACTIVE(bool briefing, bool debrief) {
+  const bool shown = briefing || debrief;
+  bool reading = false;
+  if (shown) {
+    int64_t W = 0, H = 0;
+    BACKEND_GETSIZE(&W, &H);
+    reading = CLIENTCAMPAIGNREADINGREPORT(W, H);
+  }
+  const bool details = shown && !reading;
+  SETCAMPAIGNBRIEFINGWIDGETSACTIVE(briefing, briefing && details);
+  SETCAMPAIGNDEBRIEFWIDGETSACTIVE(debrief, debrief && details);
+  SETWIDGETACTIVE("campaign_report_panel_fill", shown ? -1 : 0);
+  SETWIDGETACTIVE("campaign_report_panel_border", shown ? -1 : 0);
+  SETWIDGETACTIVE("campaign_report_detail_fill", details ? -1 : 0);
+  SETWIDGETACTIVE("campaign_report_detail_border", details ? -1 : 0);
+  SETWIDGETACTIVE("campaign_report_text", reading ? -1 : 0);
+}
+
+void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state) {
+  CAMPAIGNMISSIONDEFINITION definition;
+  if (!CAMPAIGNGETMISSIONFORFACTION(state.FACTION, runtime.MISSION, definition)) return;
+  CAMPAIGNFACTIONPROFILE profile;
+  if (!CAMPAIGNGETFACTIONPROFILE(state.FACTION, profile)) return;
+
+  setCaption("campaign_briefing_mission", definition.TITLE);
+  setCaption("campaign_briefing_progress", STANDALONEACTIVE ? std::string("STANDALONE MISSION")
+                                                            : "MISSION " + std::to_string(runtime.MISSION + 1) +
+                                                                  " OF " + std::to_string(CAMPAIGNMISSIONCOUNT));
+  setTwoRows("campaign_briefing_context_1", "campaign_briefing_context_2", definition.STORYCONTEXT, 72);
+  setTwoRows("campaign_briefing_orders_1", "campaign_briefing_orders_2", definition.BRIEFING, 72);
+  const bool training = definition.TRAINING != 0;
+  const char* objectivesheading = training ? "OBJECTIVES" : "STANDING ORDERS";
+  setCaption("campaign_briefing_objectives_heading", objectivesheading);
+
+  // Rows keep their places: a closed order leaves its row empty rather than
+  // moving the later ones up.
+  std::string objectives;
+  const int64_t count = objectivesInUse(runtime);
+  for (int64_t n = 0; n < 4; ++n) {
+    std::string line;
+    const bool listed = CAMPAIGNMISSIONORDERVISIBLE(runtime, state, n) &&
+                        (training || state.OBJECTIVES[n] == CAMPAIGNOBJECTIVEOPEN);
+    if (listed) {
+      line = training ? std::to_string(n + 1) + ". " + runtime.OBJECTIVES[n].TEXT : runtime.OBJECTIVES[n].TEXT;
+      objectives += "\n" + line;
+    }
+    setCaption(OBJECTIVEROWS[n], line);
+  }
+
+  const std::string fleet = "Command assignment: " + std::to_string(definition.FLEETCOUNT) + " vessel" +
+                            (definition.FLEETCOUNT == 1 ? "" : "s");
+  setCaption("campaign_briefing_officer",
+             CAMPAIGNGETRANKCAPTION(state.RANKTIER) + " " + profile.PROTAGONIST + " | Callsign " + state.CALLSIGN);
+  setCaption("campaign_briefing_fleet", fleet);
+  setCaption("campaign_briefing_difficulty",
+             "Tier " + std::to_string(CAMPAIGNGETFACTIONDIFFICULTYTIER(state.FACTION)) + "/9 | " +
+                 CAMPAIGNGETFACTIONDOCTRINENAME(state.FACTION) + " | Complexity " +
+                 std::to_string(CAMPAIGNGETMISSIONDIFFICULTYFORFACTION(state.FACTION, runtime.MISSION)));
+
+  // Before the hidden scene shows, only the systems of the orders up to it
+  // are named, so the summary gives nothing of the scene away.
+  int64_t mask = definition.MECHANICSMASK;
+  if (!CAMPAIGNMISSIONSCENEREVEALED(runtime, state)) {
+    mask &= 259;
+    const int64_t last = std::min<int64_t>(runtime.SCENEORDER, count);
+    for (int64_t i = 0; i < last; ++i) mask |= mechanicBit(runtime.OBJECTIVES[i].EVENTKIND);
+  }
+  const std::string summary = CLIENTCAMPAIGNMECHANICSUMMARY(mask);
+  std::string shieldwarning;
+  for (int64_t n = 0; n < count; ++n) {
+    if (CAMPAIGNMISSIONORDERVISIBLE(runtime, state, n) && runtime.OBJECTIVES[n].EVENTKIND == GAMEEVENT_REPAIRED) {
+      shieldwarning = SHIELDWARNING;
+      break;
+    }
+  }
+  if (shieldwarning.empty()) {
+    setTwoRows("campaign_briefing_mechanics_1", "campaign_briefing_mechanics_2", summary, 39);
+  } else {
+    setCaption("campaign_briefing_mechanics_1", SHIELDFIRST);
+    setCaption("campaign_briefing_mechanics_2", SHIELDSECOND);
+  }
+
+  // A dialogue that only repeats the briefing's opening is no radio call.
+  const std::string& radio = runtime.SCRIPTSTATE.DIALOGUE;
+  std::string note;
+  if (!radio.empty() && radio != definition.BRIEFING.substr(0, RADIOCOMPARED)) {
+    setCaption("campaign_briefing_note_heading", "ON THE RADIO");
+    setTwoRows("campaign_briefing_note_1", "campaign_briefing_note_2", radio, 39);
+    note = radio;
+  } else {
+    setCaption("campaign_briefing_note_heading", "AT THE HELM");
+    setCaption("campaign_briefing_note_1", HELMFIRST);
+    setCaption("campaign_briefing_note_2", HELMSECOND);
+    note = std::string(HELMFIRST) + " " + HELMSECOND;
+  }
+
+  if (!CLIENTCAMPAIGNREPORTTEXTVISIBLE()) return;
+  std::string text;
+  text += CLIENTCAMPAIGNREPORTCAPTION("campaign_briefing_progress") + "\n\n";
+  text += "SITUATION\n" + definition.STORYCONTEXT + "\n\n";
+  text += "MISSION ORDERS\n" + definition.BRIEFING + "\n\n";
+  text += std::string(objectivesheading) + objectives + "\n\n";
+  text += "COMMAND ASSIGNMENT\n" + CLIENTCAMPAIGNREPORTCAPTION("campaign_briefing_officer") + "\n" + fleet + "\n" +
+          CLIENTCAMPAIGNREPORTCAPTION("campaign_briefing_difficulty") + "\n\n";
+  text += "MISSION SYSTEMS\n" + summary;
+  if (!shieldwarning.empty()) text += "\n" + shieldwarning;
+  text += "\n\n";
+  text += CLIENTCAMPAIGNREPORTCAPTION("campaign_briefing_note_heading") + "\n" + note;
+  CLIENTSETCAMPAIGNREPORTTEXT(text);
+}

@@ -1,0 +1,18 @@
+// Campaign mission preparation: the campaign's current mission turned into a
+// playable match (set up, the running mission built and started, its logged
+// repair work applied). No message of its own; callers report failure in
+// their words. Main thread only.
+#pragma once
+#include "campaign/campaignstate.h"
+#include "campaign/missionruntime.h"
+#include "rules/rules.h"
+
+// Faction 0's first mission is the academy exercise (the academy shuttle);
+// every other mission gets the campaign fleet with its design's opponents.
+// The mission-start events stay in `events` for the caller. False at the
+// first refused step; the records may then be partly rewritten (callers that
+// must keep the old ones prepare copies), except that a mission the catalog
+// cannot supply (a finished campaign) fails before anything is touched. The
+// random generator is not reseeded.
+bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                                  GAMEEVENTBATCH& events);

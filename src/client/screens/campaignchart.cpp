@@ -1,0 +1,96 @@
+// The mission chart screen (screen 11) in the frame: its widgets created
+// with the energy screen's, shown and captioned every frame, the chart world
+// built, laid out and drawn on its screen, and its buttons: back to where it
+// was opened from, and from the briefing the launch.
+#include "client/screens/campaignchart.h"
+
+#include "client/campaign/chart.h"
+#include "client/campaign/sidepanel.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/scenariomap.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/campaignreport.h"
+#include "client/screens/energywidgets.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "maps/mapinspection.h"
+#include "platform/input.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+void createWithEnergy() {
+  CLIENTCREATEENERGYWIDGETS();
+  CLIENTCREATECAMPAIGNCHARTWIDGETS();
+}
+
+void chartPresent() {
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  SETCAMPAIGNWIDGETSACTIVE(false);
+  const GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
+  int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(match);
+  if (CAMPAIGNCHARTRETURNSCREEN == SCREENOPERATIONS) ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  const int64_t focus = ship >= 0 && ship < GAMEMAXSHIPS ? match.SHIPS[ship].WORLDOBJECT : -1;
+  static SCENARIOWORLDSTATE chart;  // rebuilt from nothing every frame; kept off the stack for its size
+  CLIENTBUILDCAMPAIGNCHART(match, chart);
+  CLIENTSETCAMPAIGNCHARTORDERS(match, chart, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, ship);
+  const bool revealed =
+      CAMPAIGNMISSIONRUNTIME_.SCENEORDER != 0 && CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+  CLIENTRECT map;
+  CLIENTLAYOUTCAMPAIGNCHART(map, CAMPAIGNCHARTRETURNSCREEN == SCREENCAMPAIGNBRIEFING, revealed);
+  std::string status = CLIENT.CAMPAIGNCHARTSTATUS;
+  if (status.empty() && CAMPAIGNCHARTRETURNSCREEN == SCREENCAMPAIGNBRIEFING)
+    status = "Launch sets mission power for each ship.";
+  SETLABELCAPTION("campaign_chart_status", status);
+  const int64_t hazard = CAMPAIGNMISSIONACTIVEHAZARDSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+  int64_t amount = 0;
+  const int64_t work = CAMPAIGNMISSIONWORKSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, amount, 0);
+  const int64_t second = CAMPAIGNMISSIONWORKSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, amount, -1);
+  CLIENT.FRAME.MAPTOUCHCAMERA = &CHARTCAMERA;
+  CLIENTMAPRECTANGLE view;
+  CLIENTDRAWSCENARIOMAPINSPECTION(chart, false, CLIENT.SHELLTHEMEPROFILE, &map, focus, hazard, work, amount,
+                                  &CHARTCAMERA, &view, second);
+  CLIENT.FRAME.MAPTOUCHAREA = CLIENTRECT{view.LEFT, view.TOP, view.WIDTH, view.HEIGHT};
+}
+
+void chartInput() {
+  if (GUI_BUTTONPRESSED("campaign_chart_back") || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
+    if (CAMPAIGNCHARTRETURNSCREEN == SCREENCAMPAIGNBRIEFING) {
+      ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+    } else if (CAMPAIGNCHARTRETURNSCREEN == SCREENOPERATIONS) {
+      CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    } else {
+      CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+      SETENERGYALLOCATIONWIDGETSACTIVE(true);
+    }
+    return;
+  }
+  if (CAMPAIGNCHARTRETURNSCREEN != SCREENCAMPAIGNBRIEFING) return;
+  const bool launch = GUI_BUTTONPRESSED("campaign_chart_launch");
+  if (!launch && !GUI_BUTTONPRESSED("campaign_chart_power")) return;
+  HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                              CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
+                              CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
+                              CLIENT.MAINMENUSTATUSTEXT, true);
+  // Launch lets the energy screen power and begin every ship by itself.
+  CLIENT.ENERGYFROMBRIEFING = launch && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION ? -1 : 0;
+}
+
+}  // namespace
+
+void CLIENTINSTALLCAMPAIGNCHART() {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEENERGY] = createWithEnergy;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].SHOWWIDGETS = [](bool current) {
+    CLIENTSETCAMPAIGNCHARTWIDGETS(current, CAMPAIGNCHARTRETURNSCREEN == SCREENCAMPAIGNBRIEFING,
+                                  CAMPAIGNCHARTRETURNSCREEN == SCREENOPERATIONS);
+  };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].LAYOUT = chartPresent;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].INPUT = chartInput;
+  CLIENTSCENARIOMAPSERVICE.DRAWCHARTSCALE = CLIENTDRAWCAMPAIGNCHARTSCALE;
+}

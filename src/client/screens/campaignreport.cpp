@@ -1,0 +1,331 @@
+// The campaign report screens' entry and decisions; see campaignreport.h.
+#include "client/screens/campaignreport.h"
+
+#include <memory>
+
+#include "campaign/campaignsave.h"
+#include "campaign/factions.h"
+#include "campaign/missionperformance.h"
+#include "client/campaign/briefing.h"
+#include "client/campaign/debrief.h"
+#include "client/campaign/missionprep.h"
+#include "client/campaign/reportlayout.h"
+#include "client/campaign/sidepanel.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/mapcamera.h"
+#include "client/presentation/layoutfit.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/energymodel.h"
+#include "client/screens/energywidgets.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "maps/mapcatalog.h"
+
+namespace {
+
+// The decisions' sentences, shown in the screen's status label.
+constexpr const char* NOTACKNOWLEDGED = "The mission briefing could not be acknowledged.";
+constexpr const char* CHECKPOINTNOTSAVED = "The launch checkpoint could not be saved.";
+constexpr const char* ASSIGNMENTGONE = "The mission assignment is no longer available.";
+constexpr const char* CAMPAIGNNOTSAVED = "The campaign could not be saved.";
+constexpr const char* NOTCONFIRMED = "Campaign progression could not confirm this report.";
+constexpr const char* COMPLETENOTSAVED = "The completed campaign could not be saved.";
+constexpr const char* NEXTNOTPREPARED = "The next campaign mission could not be prepared.";
+constexpr const char* NEXTNOTSAVED = "The next mission checkpoint could not be saved.";
+constexpr const char* RETRYNOTPREPARED = "The mission retry could not be initialized.";
+constexpr const char* RETRYNOTSAVED = "The retry checkpoint could not be saved.";
+constexpr const char* REPORTNOTSAVED = "The mission report could not be saved.";
+
+bool saved(const CAMPAIGNSTATE& state, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
+           const std::string& path) {
+  return CAMPAIGNSAVERUNTIME(state, match, runtime, path) != 0;
+}
+
+// Leaving the campaign for the main menu after a save: the save can be
+// resumed, so Continue Campaign is offered again once the menu is entered.
+void leaveForMainMenu(int64_t& currentscreen, int64_t& campaignactive, std::string& menustatus,
+                      const std::string& text) {
+  campaignactive = 0;
+  menustatus = text;
+  ENTERMAINMENU(currentscreen);
+  SETWIDGETENABLED("main_continue_campaign", -1);
+}
+
+// The records a debrief decision works on, taken over together.
+struct CAMPAIGNCOPIES {
+  CAMPAIGNSTATE STATE;
+  std::unique_ptr<GAMESTATE> MATCH = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME RUNTIME;
+  GAMEEVENTBATCH EVENTS;
+};
+
+void takeOver(CAMPAIGNCOPIES& copies, GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime) {
+  state = copies.STATE;
+  match = *copies.MATCH;
+  runtime = std::move(copies.RUNTIME);
+}
+
+// Prepares the copies' current mission and saves them as its checkpoint;
+// false, with the step's sentence in the status, when either fails.
+bool prepareCheckpoint(CAMPAIGNCOPIES& c, const std::string& savepath, const char* notprepared,
+                       const char* notsaved, CAMPAIGNMISSIONDEFINITION& definition) {
+  if (!CLIENTPREPARECAMPAIGNMISSION(*c.MATCH, c.STATE, c.RUNTIME, c.EVENTS) ||
+      !CAMPAIGNGETMISSIONFORFACTION(c.STATE.FACTION, c.STATE.CURRENTMISSION, definition)) {
+    SETLABELCAPTION("campaign_debrief_status", notprepared);
+    return false;
+  }
+  if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
+    SETLABELCAPTION("campaign_debrief_status", notsaved);
+    return false;
+  }
+  return true;
+}
+
+// The saved copies become the live records and their briefing opens.
+void briefCheckpoint(CAMPAIGNCOPIES& c, GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                     GAMEEVENTBATCH& startevents, const SCENARIOCATALOG& scenarios, int64_t& currentscreen,
+                     int64_t& allocatingship) {
+  takeOver(c, match, state, runtime);
+  startevents = c.EVENTS;
+  allocatingship = 0;
+  ENTERCAMPAIGNREPORTSCREEN(scenarios, currentscreen, SCREENCAMPAIGNBRIEFING);
+}
+
+void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                     GAMEEVENTBATCH& startevents, const std::string& savepath, const SCENARIOCATALOG& scenarios,
+                     int64_t& currentscreen, std::string& matchtitle, int64_t& allocatingship,
+                     int64_t& campaignactive, std::string& menustatus) {
+  CAMPAIGNCOPIES c;
+  c.STATE = state;
+  *c.MATCH = match;
+  c.RUNTIME = runtime;
+  GAMEEVENTBATCHINITIALIZE(c.EVENTS);
+  if (!CAMPAIGNMISSIONCOMPLETE(c.RUNTIME, c.STATE)) {
+    SETLABELCAPTION("campaign_debrief_status", NOTCONFIRMED);
+    return;
+  }
+  if (CAMPAIGNISCOMPLETE(c.STATE)) {
+    if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
+      SETLABELCAPTION("campaign_debrief_status", COMPLETENOTSAVED);
+      return;
+    }
+    takeOver(c, match, state, runtime);
+    leaveForMainMenu(currentscreen, campaignactive, menustatus,
+                     "Campaign complete for " + CAMPAIGNGETFACTIONNAME(state.FACTION) + ".");
+    return;
+  }
+  CAMPAIGNMISSIONDEFINITION next;
+  if (!prepareCheckpoint(c, savepath, NEXTNOTPREPARED, NEXTNOTSAVED, next)) return;
+  matchtitle = next.TITLE;
+  briefCheckpoint(c, match, state, runtime, startevents, scenarios, currentscreen, allocatingship);
+}
+
+// A retry replays the checkpoint mission: only Continue completes one, so
+// the campaign's current mission is still the one just flown. The title
+// stays.
+void debriefRetry(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                  GAMEEVENTBATCH& startevents, const std::string& savepath, const SCENARIOCATALOG& scenarios,
+                  int64_t& currentscreen, int64_t& allocatingship) {
+  CAMPAIGNCOPIES c;
+  c.STATE = state;
+  GAMEEVENTBATCHINITIALIZE(c.EVENTS);
+  CAMPAIGNMISSIONDEFINITION same;
+  if (!prepareCheckpoint(c, savepath, RETRYNOTPREPARED, RETRYNOTSAVED, same)) return;
+  briefCheckpoint(c, match, state, runtime, startevents, scenarios, currentscreen, allocatingship);
+}
+
+// The frame's campaign watch: a failed or finished mission opens the
+// debrief; a standalone or network match that moved on in the background is
+// followed to the screen it needs.
+void campaignWatch() {
+  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
+  if (CAMPAIGNMISSIONRUNTIME_.FAILED) {
+    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
+  } else if (CAMPAIGNMISSIONISCOMPLETE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_)) {
+    CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
+  } else if ((STANDALONEACTIVE && MULTIPLAYERMATCHACTIVE && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION &&
+              match.PHASE == PHASE_OPERATIONS) ||
+             (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && match.TURNCOMPLETE == 0 && match.PHASE == PHASE_ALLOCATION)) {
+    ENTERLOADEDSESSIONSCREEN(match, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
+                             CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  }
+}
+
+void briefingFrame() {
+  CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
+  UPDATECAMPAIGNBRIEFINGWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+}
+
+void debriefFrame() {
+  CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNDEBRIEF);
+  UPDATECAMPAIGNDEBRIEFWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+}
+
+}  // namespace
+
+void ENTERCAMPAIGNTRAININGSESSION(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
+                                  int64_t& robotships, int64_t& allocatingship,
+                                  const CAMPAIGNMISSIONDEFINITION& definition) {
+  currentscreen = SCREENENERGYALLOCATION;
+  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETCAMPAIGNWIDGETSACTIVE(true);
+  SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+  matchtitle = definition.TITLE;
+  robotships = 0;
+  allocatingship = 0;
+  SETMAINMENUWIDGETSACTIVE(false);
+  SETSCENARIOLISTACTIVE(scenarios, false);
+  for (const char* id : {"simcon_title", "simcon_instructions", "exit", "open_editor", "edit_selected_copy",
+                         "start_selected_scenario", "start_duel", "start_training", "resume_session"})
+    SETWIDGETACTIVE(id, 0);
+  for (const char* id : {"damage_active", "move_control", "relinquish", "skip_remaining", "return_simcon",
+                         "energy_deflector_plus", "energy_deflector_minus", "energy_photon_plus",
+                         "energy_photon_minus", "energy_damcon_plus", "energy_damcon_minus", "energy_begin_ops",
+                         "energy_destruct"})
+    SETWIDGETACTIVE(id, -1);
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+}
+
+void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, int64_t kind) {
+  if (kind != SCREENCAMPAIGNBRIEFING && kind != SCREENCAMPAIGNDEBRIEF) return;
+  currentscreen = kind;
+  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+  SETMAINMENUWIDGETSACTIVE(false);
+  if (MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE) MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE(false);
+  SETSCENARIOLISTACTIVE(scenarios, false);
+  VARDANEMAPCATALOG nomaps;
+  VARDANEMAPCATALOGINITIALIZE(nomaps);
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(scenarios, nomaps, false);
+  SETCUSTOMGAMECONTROLWIDGETSACTIVE(scenarios, nomaps, false, -1);
+  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, ENERGYALLROWS);
+  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETOPERATIONSHALTWIDGETSACTIVE(false);
+  SETCAMPAIGNWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  SETMATCHRESULTWIDGETSACTIVE(false);
+  CLIENTSETCAMPAIGNREPORTTEXT("");
+  SETCAMPAIGNREPORTWIDGETSACTIVE(kind == SCREENCAMPAIGNBRIEFING, kind == SCREENCAMPAIGNDEBRIEF);
+  if (kind == SCREENCAMPAIGNBRIEFING) {
+    CLIENTFITMAP(BRIDGECAMERA);
+    CLIENTFITMAP(CHARTCAMERA);
+    SETBUTTONCAPTION("campaign_briefing_begin", CLIENTUSESCAMPAIGNPACING() ? "View Chart" : "Begin Mission");
+    SETBUTTONCAPTION("campaign_briefing_return", STANDALONEACTIVE ? "Main Menu" : "Save and Main Menu");
+    SETLABELCAPTION("campaign_briefing_status", "");
+  } else {
+    SETLABELCAPTION("campaign_debrief_status", "");
+  }
+}
+
+void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                                 const std::string& savepath, const SCENARIOCATALOG& scenarios,
+                                 int64_t& currentscreen, std::string& matchtitle, int64_t& robotships,
+                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus,
+                                 bool forced) {
+  const bool begin = forced || GUI_BUTTONPRESSED("campaign_briefing_begin");
+  if (begin && !forced && CLIENTUSESCAMPAIGNPACING()) {
+    // The chart launches through a forced begin; the briefing stays
+    // unacknowledged until then.
+    CAMPAIGNCHARTRETURNSCREEN = SCREENCAMPAIGNBRIEFING;
+    CLIENT.CAMPAIGNCHARTSTATUS.clear();
+    currentscreen = SCREENCAMPAIGNCHART;
+    return;
+  }
+  if (begin) {
+    const char* failure = nullptr;
+    CAMPAIGNMISSIONDEFINITION definition;
+    if (!CAMPAIGNMISSIONACKNOWLEDGEBRIEFING(runtime, state))
+      failure = NOTACKNOWLEDGED;
+    else if (!STANDALONEACTIVE && !saved(state, match, runtime, savepath))
+      failure = CHECKPOINTNOTSAVED;
+    else if (!CAMPAIGNGETMISSIONFORFACTION(state.FACTION, state.CURRENTMISSION, definition))
+      failure = ASSIGNMENTGONE;
+    if (failure) {
+      CLIENT.CAMPAIGNCHARTSTATUS = failure;
+      SETLABELCAPTION("campaign_briefing_status", failure);
+    } else {
+      ENTERCAMPAIGNTRAININGSESSION(scenarios, currentscreen, matchtitle, robotships, allocatingship, definition);
+    }
+  }
+  if (!GUI_BUTTONPRESSED("campaign_briefing_return")) return;
+  if (STANDALONEACTIVE) {
+    ENTERMAINMENU(currentscreen);
+  } else if (saved(state, match, runtime, savepath)) {
+    leaveForMainMenu(currentscreen, campaignactive, menustatus, "Campaign saved before mission launch.");
+  } else {
+    SETLABELCAPTION("campaign_briefing_status", CAMPAIGNNOTSAVED);
+  }
+}
+
+void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                                GAMEEVENTBATCH& startevents, const std::string& savepath,
+                                const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
+                                int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus) {
+  if (STANDALONEACTIVE) {
+    // A standalone mission neither saves nor retries: both ways lead out.
+    if (GUI_BUTTONPRESSED("campaign_debrief_exit") || GUI_BUTTONPRESSED("campaign_debrief_continue"))
+      ENTERMAINMENU(currentscreen);
+    return;
+  }
+  if (GUI_BUTTONPRESSED("campaign_debrief_continue"))
+    debriefContinue(match, state, runtime, startevents, savepath, scenarios, currentscreen, matchtitle,
+                    allocatingship, campaignactive, menustatus);
+  if (GUI_BUTTONPRESSED("campaign_debrief_retry"))
+    debriefRetry(match, state, runtime, startevents, savepath, scenarios, currentscreen, allocatingship);
+  if (GUI_BUTTONPRESSED("campaign_debrief_exit")) {
+    if (saved(state, match, runtime, savepath))
+      leaveForMainMenu(currentscreen, campaignactive, menustatus,
+                       runtime.FAILED ? "Failed assignment saved for review."
+                                      : "Completed mission report saved for review.");
+    else
+      SETLABELCAPTION("campaign_debrief_status", REPORTNOTSAVED);
+  }
+}
+
+void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
+  CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT = CLIENTCAMPAIGNREADINGREPORT;
+  MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE = SETCAMPAIGNREPORTWIDGETSACTIVE;
+  MAINMENUSERVICE.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE& match, CAMPAIGNSTATE& state,
+                                                    CAMPAIGNMISSIONRUNTIME& runtime,
+                                                    GAMEEVENTBATCH& events) -> int64_t {
+    return CLIENTPREPARECAMPAIGNMISSION(match, state, runtime, events) ? -1 : 0;
+  };
+  MAINMENUSERVICE.ENTERCAMPAIGNREPORTSCREEN = [](int64_t kind) {
+    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, kind);
+  };
+  CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN = [](int64_t& screen, int64_t kind) {
+    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, screen, kind);
+  };
+  // One call shows the report panels with whichever of the two screens is
+  // current; the debrief's slot makes it, after the briefing's in the show
+  // order.
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].SHOWWIDGETS = [](bool) {
+    SETCAMPAIGNREPORTWIDGETSACTIVE(CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING,
+                                   CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF);
+  };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].LAYOUT = briefingFrame;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = debriefFrame;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
+    HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                                CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
+                                CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
+                                CLIENT.MAINMENUSTATUSTEXT, false);
+  };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
+    HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
+                               CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
+                               CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
+                               CLIENT.MAINMENUSTATUSTEXT);
+  };
+  CLIENTHOOK.CAMPAIGNWATCH = campaignWatch;
+}

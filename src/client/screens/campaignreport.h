@@ -1,0 +1,47 @@
+// The campaign report screens' entry and decisions: the briefing (screen 6)
+// and the debrief (screen 7) entered, the briefing's Begin (through the
+// mission chart under campaign pacing) and Save and Main Menu, the debrief's
+// Continue, Retry and Save and Main Menu, and the launch onto the energy
+// allocation screen. A decision that changes progress works on copies of the
+// campaign, the match and the running mission and takes them over only once
+// the campaign save succeeded; a failure is a sentence in the screen's status
+// label and changes nothing else. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "campaign/campaignstate.h"
+#include "campaign/catalogrecords.h"
+#include "campaign/missionruntime.h"
+#include "client/presentation/scenariolibrary.h"
+#include "rules/rules.h"
+
+// Launches the prepared mission: the energy allocation screen with the side
+// panel's objectives, no campaign action armed, the mission's title, no
+// robot participant and ship 0 allocating.
+void ENTERCAMPAIGNTRAININGSESSION(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
+                                  int64_t& robotships, int64_t& allocatingship,
+                                  const CAMPAIGNMISSIONDEFINITION& definition);
+
+// Shows the briefing (6) or the debrief (7) alone, its report text emptied
+// and its status line cleared; the briefing's buttons captioned for pacing
+// and standalone play. Any other kind does nothing.
+void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, int64_t kind);
+
+// The briefing's buttons, once a frame; forced is the mission chart's launch.
+void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                                 const std::string& savepath, const SCENARIOCATALOG& scenarios,
+                                 int64_t& currentscreen, std::string& matchtitle, int64_t& robotships,
+                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus,
+                                 bool forced);
+
+// The debrief's buttons, once a frame.
+void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+                                GAMEEVENTBATCH& startevents, const std::string& savepath,
+                                const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
+                                int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus);
+
+// Installs the report screens' hooks: their widgets, show and hide, per-frame
+// layout and contents, input, the frame's campaign watch, and the main menu's
+// and the custom game's ways into them.
+void CLIENTINSTALLCAMPAIGNREPORTSCREENS();

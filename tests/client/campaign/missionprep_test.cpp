@@ -1,0 +1,103 @@
+// Mission preparation on the test catalog and script bundle: which match
+// setup each mission gets, the mission built and started with its start
+// events left to the caller, and a finished campaign refused untouched.
+#include "client/campaign/missionprep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "campaign/campaignfleet.h"
+#include "campaign/factions.h"
+#include "reportfixture.h"
+#include "ships/setup.h"
+
+namespace {
+
+class MissionPrep : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    installCatalog();
+    GAMEEVENTBATCHINITIALIZE(events);
+  }
+  std::unique_ptr<GAMESTATE> match = std::make_unique<GAMESTATE>();
+  CAMPAIGNSTATE state;
+  CAMPAIGNMISSIONRUNTIME runtime;
+  GAMEEVENTBATCH events;
+};
+
+TEST_F(MissionPrep, EachMissionGetsItsMatch) {
+  struct Case {
+    const char* what;
+    int64_t faction, mission;
+    bool academy;
+  };
+  const Case cases[] = {
+      {"faction 0's first mission: the academy exercise", 0, 0, true},
+      {"faction 0's second mission: the campaign fleet", 0, 1, false},
+      {"faction 1's first mission: the campaign fleet", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Kite", c.faction));
+    state.CURRENTMISSION = state.CHECKPOINTMISSION = c.mission;
+    *match = GAMESTATE{};
+    runtime = CAMPAIGNMISSIONRUNTIME{};
+    ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
+    // The world each setup lays out: the academy's starbase, or the
+    // mission's sites and opponents.
+    auto academy = std::make_unique<GAMESTATE>(), fleet = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONDEFINITION d;
+    ASSERT_TRUE(CAMPAIGNGETMISSIONFORFACTION(c.faction, c.mission, d));
+    ASSERT_TRUE(GAMEINITIALIZEACADEMYSHUTTLE(*academy, CAMPAIGNFLEETLOOKUPS().CONTACTNAME));
+    ASSERT_TRUE(GAMEINITIALIZECAMPAIGNFLEET(*fleet, d.FLEETCOUNT, c.mission, c.faction, true));
+    ASSERT_NE(std::memcmp(&academy->WORLD, &fleet->WORLD, sizeof(academy->WORLD)), 0) << "the setups differ";
+    const GAMESTATE& expected = c.academy ? *academy : *fleet;
+    EXPECT_EQ(std::memcmp(&match->WORLD, &expected.WORLD, sizeof(expected.WORLD)), 0);
+    EXPECT_EQ(match->SHIPCOUNT, expected.SHIPCOUNT);
+    EXPECT_EQ(match->SHIPS[0].CLASSCODE.STR(), expected.SHIPS[0].CLASSCODE.STR());
+    EXPECT_EQ(runtime.MISSION, c.mission);
+    EXPECT_NE(runtime.ACTIVE, 0) << "started";
+    EXPECT_EQ(runtime.BRIEFINGACKNOWLEDGED, 0);
+  }
+}
+
+TEST_F(MissionPrep, TheStartEventsStayWithTheCaller) {
+  ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Kite", 0));
+  state.CURRENTMISSION = state.CHECKPOINTMISSION = 2;
+  ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
+  // The same start on a copy of the built mission gives the same batch; the
+  // match has none of it applied.
+  CAMPAIGNSTATE again;
+  ASSERT_TRUE(CAMPAIGNINITIALIZE(again, "Kite", 0));
+  again.CURRENTMISSION = again.CHECKPOINTMISSION = 2;
+  auto fresh = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME r;
+  GAMEEVENTBATCH b;
+  GAMEEVENTBATCHINITIALIZE(b);
+  ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(*fresh, again, r, b));
+  EXPECT_EQ(events.COUNT, b.COUNT);
+  for (int64_t i = 0; i < events.COUNT; ++i) EXPECT_EQ(events.EVENTS[i].KIND, b.EVENTS[i].KIND) << i;
+  EXPECT_EQ(std::memcmp(match.get(), fresh.get(), sizeof(GAMESTATE)), 0);
+}
+
+TEST_F(MissionPrep, AFinishedCampaignIsRefusedUntouched) {
+  ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Kite", 0));
+  state.CURRENTMISSION = state.CHECKPOINTMISSION = 24;
+  match->SHIPCOUNT = 7;
+  match->SUBTURN = 3;
+  runtime.MISSION = 5;
+  runtime.OBJECTIVECOUNT = 2;
+  const auto before = std::make_unique<GAMESTATE>(*match);
+  const CAMPAIGNSTATE stateBefore = state;
+  EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
+  EXPECT_EQ(std::memcmp(match.get(), before.get(), sizeof(GAMESTATE)), 0);
+  EXPECT_EQ(std::memcmp(&state.OBJECTIVES, &stateBefore.OBJECTIVES, sizeof(state.OBJECTIVES)), 0);
+  EXPECT_EQ(state.CURRENTMISSION, 24);
+  EXPECT_EQ(runtime.MISSION, 5);
+  EXPECT_EQ(runtime.OBJECTIVECOUNT, 2);
+}
+
+}  // namespace

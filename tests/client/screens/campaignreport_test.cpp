@@ -1,0 +1,337 @@
+// The briefing's and the debrief's decisions on the whole client (every
+// screen installed, the test catalog and script bundle as the content): the
+// entry captions, Begin through the chart under pacing and straight to the
+// energy screen without it, the debrief's Continue, Retry and Exit, and the
+// save failures that leave every live record as it was.
+#include "client/screens/campaignreport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "../campaign/reportfixture.h"
+#include "campaign/campaignsave.h"
+#include "client/campaign/missionprep.h"
+#include "client/clientstate.h"
+#include "client/presentation/widgetaccess.h"
+#include "common/atomicfile.h"
+#include "gui/core/button.h"
+
+namespace {
+
+int failEveryWrite(ATOMICFILESTEP step) { return step == ATOMICFILESTEP::CREATE ? ENOSPC : 0; }
+
+class CampaignReport : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    CLIENTINSTALLSCREENS();
+    startClient();
+    CAMPAIGNCATALOGRESETFORTESTS();
+    installReportCatalog(4);
+    CAMPAIGNSAVEPATH = "build/report_test_campaign.vdc";
+    CAMPAIGNACTIVE = -1;
+  }
+  void TearDown() override {
+    ATOMICFILESETFAULTHOOK(nullptr);
+    CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
+    CAMPAIGNCATALOGRESETFORTESTS();
+    ClientTest::TearDown();
+  }
+  // A campaign of faction 0 at mission m, prepared as New Campaign does.
+  void campaignAt(int64_t m) {
+    ASSERT_TRUE(CAMPAIGNINITIALIZE(CAMPAIGNSTATE_, "Kite", 0));
+    CAMPAIGNSTATE_.CURRENTMISSION = CAMPAIGNSTATE_.CHECKPOINTMISSION = m;
+    CAMPAIGNSTATE_.RANKTIER = CAMPAIGNGETMISSIONRANK(m);
+    ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
+                                             CLIENT.MISSIONSTARTEVENTS));
+  }
+  // The running mission done: every objective complete.
+  static void missionDone() {
+    CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+    for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i)
+      CAMPAIGNSTATE_.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
+  }
+  static void press(const char* id) {
+    WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    ASSERT_NE(w, nullptr) << id;
+    static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
+  }
+  static void enter(int64_t kind) { ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, kind); }
+  static void briefingInput(bool forced = false) {
+    HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                                CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
+                                CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
+                                CLIENT.MAINMENUSTATUSTEXT, forced);
+  }
+  static void debriefInput() {
+    HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
+                               CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
+                               CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
+                               CLIENT.MAINMENUSTATUSTEXT);
+  }
+  static std::string caption(const char* id) { return ReportTestCaption(id); }
+  static std::string ReportTestCaption(const char* id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    if (!w) return "<none>";
+    if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
+    return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "<kind>";
+  }
+  // The live records, to show that a refused decision changes none of them.
+  struct LIVE {
+    std::unique_ptr<GAMESTATE> MATCH = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+    CAMPAIGNSTATE STATE = CAMPAIGNSTATE_;
+    CAMPAIGNMISSIONPERSISTEDSTATE MISSION;
+    int64_t SCREEN = CLIENT.CURRENTSCREEN;
+    LIVE() { CAMPAIGNMISSIONCAPTURESTATE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, MISSION); }
+  };
+  static void expectUnchanged(const LIVE& before) {
+    EXPECT_EQ(std::memcmp(before.MATCH.get(), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE)), 0) << "match";
+    EXPECT_EQ(std::memcmp(before.STATE.OBJECTIVES, CAMPAIGNSTATE_.OBJECTIVES, sizeof(CAMPAIGNSTATE_.OBJECTIVES)), 0);
+    EXPECT_EQ(before.STATE.CURRENTMISSION, CAMPAIGNSTATE_.CURRENTMISSION);
+    EXPECT_EQ(before.STATE.CHECKPOINTMISSION, CAMPAIGNSTATE_.CHECKPOINTMISSION);
+    EXPECT_EQ(before.STATE.RANKTIER, CAMPAIGNSTATE_.RANKTIER);
+    CAMPAIGNMISSIONPERSISTEDSTATE now;
+    CAMPAIGNMISSIONCAPTURESTATE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, now);
+    EXPECT_EQ(now.MISSION, before.MISSION.MISSION);
+    EXPECT_EQ(now.SUCCEEDED, before.MISSION.SUCCEEDED);
+    EXPECT_EQ(now.BRIEFINGACKNOWLEDGED, before.MISSION.BRIEFINGACKNOWLEDGED);
+    EXPECT_EQ(std::memcmp(now.PROGRESS, before.MISSION.PROGRESS, sizeof(now.PROGRESS)), 0);
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, before.SCREEN);
+  }
+};
+
+TEST_F(CampaignReport, TheBriefingsCaptionsFollowPacingAndStandalone) {
+  struct Case {
+    const char* what;
+    int64_t standalone;
+    const char* begin;
+    const char* back;
+  };
+  const Case cases[] = {
+      {"a campaign played alone", 0, "View Chart", "Save and Main Menu"},
+      {"a standalone mission", -1, "Begin Mission", "Main Menu"},
+  };
+  campaignAt(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    STANDALONEACTIVE = c.standalone;
+    SETLABELCAPTION("campaign_briefing_status", "old");
+    CAMPAIGNACTIONMODE = CAMPAIGNACTIONTOW;
+    enter(SCREENCAMPAIGNBRIEFING);
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+    EXPECT_EQ(CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
+    EXPECT_EQ(caption("campaign_briefing_begin"), c.begin);
+    EXPECT_EQ(caption("campaign_briefing_return"), c.back);
+    EXPECT_EQ(caption("campaign_briefing_status"), "");
+  }
+  enter(42);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING) << "another kind does nothing";
+}
+
+TEST_F(CampaignReport, UnderPacingBeginOpensTheChartAndTheChartLaunches) {
+  campaignAt(0);
+  enter(SCREENCAMPAIGNBRIEFING);
+  CLIENT.CAMPAIGNCHARTSTATUS = "stale";
+  press("campaign_briefing_begin");
+  briefingInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
+  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENCAMPAIGNBRIEFING);
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
+  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0) << "not until the chart launches";
+  EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  // The chart's launch is a forced begin: acknowledged, saved, launched.
+  CAMPAIGNACTIONMODE = CAMPAIGNACTIONSCAN;
+  briefingInput(true);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
+  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0);
+  EXPECT_TRUE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  EXPECT_EQ(CLIENT.MATCHTITLE, "Mission 0-0");
+  EXPECT_EQ(CLIENT.ENERGYSHIPINDEX, 0);
+  EXPECT_TRUE(GUI_FINDWIDGET("campaign_panel_fill")->VISIBLE);
+  EXPECT_FALSE(GUI_FINDWIDGET("campaign_scan")->VISIBLE);
+  EXPECT_FALSE(GUI_FINDWIDGET("campaign_briefing_title")->VISIBLE);
+}
+
+TEST_F(CampaignReport, AStandaloneBeginLaunchesWithoutSaving) {
+  campaignAt(0);
+  STANDALONEACTIVE = -1;
+  enter(SCREENCAMPAIGNBRIEFING);
+  press("campaign_briefing_begin");
+  briefingInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+}
+
+TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {
+  campaignAt(0);
+  enter(SCREENCAMPAIGNBRIEFING);
+  ATOMICFILESETFAULTHOOK(failEveryWrite);
+  briefingInput(true);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+  EXPECT_EQ(caption("campaign_briefing_status"), "The launch checkpoint could not be saved.");
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved.");
+  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0) << "stays acknowledged";
+  ATOMICFILESETFAULTHOOK(nullptr);
+  briefingInput(true);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << "acknowledged again without harm";
+  EXPECT_TRUE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+}
+
+TEST_F(CampaignReport, SaveAndMainMenuFromTheBriefing) {
+  campaignAt(0);
+  enter(SCREENCAMPAIGNBRIEFING);
+  ATOMICFILESETFAULTHOOK(failEveryWrite);
+  press("campaign_briefing_return");
+  briefingInput();
+  EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved.");
+  EXPECT_NE(CAMPAIGNACTIVE, 0);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  press("campaign_briefing_return");
+  briefingInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.");
+  EXPECT_TRUE(GUI_FINDWIDGET("main_continue_campaign")->ENABLED);
+}
+
+TEST_F(CampaignReport, ContinueLeadsToTheNextBriefing) {
+  campaignAt(3);
+  missionDone();
+  enter(SCREENCAMPAIGNDEBRIEF);
+  press("campaign_debrief_continue");
+  debriefInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 4);
+  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.MISSION, 4);
+  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.ACTIVE, 0);
+  EXPECT_EQ(CLIENT.MATCHTITLE, "Mission 0-4");
+  // The save holds the next mission's checkpoint.
+  CAMPAIGNSTATE loaded;
+  auto match = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME runtime;
+  ASSERT_TRUE(CAMPAIGNLOADRUNTIME(loaded, *match, runtime, CAMPAIGNSAVEPATH));
+  EXPECT_EQ(loaded.CURRENTMISSION, 4);
+}
+
+TEST_F(CampaignReport, ContinueAfterTheLastMissionCompletesTheCampaign) {
+  campaignAt(23);
+  missionDone();
+  enter(SCREENCAMPAIGNDEBRIEF);
+  press("campaign_debrief_continue");
+  debriefInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Campaign complete for Campaign 0.");
+  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 24);
+  CAMPAIGNSTATE loaded;
+  auto match = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(CAMPAIGNLOAD(loaded, *match, CAMPAIGNSAVEPATH));
+  EXPECT_EQ(loaded.CURRENTMISSION, 24);
+}
+
+TEST_F(CampaignReport, AFailedContinueSaveLeavesEverythingAndAPressRepeatsIt) {
+  campaignAt(3);
+  missionDone();
+  enter(SCREENCAMPAIGNDEBRIEF);
+  const LIVE before;
+  ATOMICFILESETFAULTHOOK(failEveryWrite);
+  press("campaign_debrief_continue");
+  debriefInput();
+  EXPECT_EQ(caption("campaign_debrief_status"), "The next mission checkpoint could not be saved.");
+  expectUnchanged(before);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  press("campaign_debrief_continue");
+  debriefInput();
+  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 4) << "the whole step again";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+}
+
+TEST_F(CampaignReport, RetryReplaysTheSameMission) {
+  struct Case {
+    const char* what;
+    bool failed;
+  };
+  for (const Case& c : {Case{"after a failed mission", true}, Case{"after a completed one", false}}) {
+    SCOPED_TRACE(c.what);
+    campaignAt(2);
+    CLIENT.MATCHTITLE = "Kept";
+    if (c.failed)
+      CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+    else
+      missionDone();
+    enter(SCREENCAMPAIGNDEBRIEF);
+    press("campaign_debrief_retry");
+    debriefInput();
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+    EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 2);
+    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.MISSION, 2);
+    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.FAILED, 0);
+    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.SUCCEEDED, 0);
+    EXPECT_EQ(CLIENT.MATCHTITLE, "Kept");
+  }
+  // A failed retry save changes nothing.
+  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  enter(SCREENCAMPAIGNDEBRIEF);
+  const LIVE before;
+  ATOMICFILESETFAULTHOOK(failEveryWrite);
+  press("campaign_debrief_retry");
+  debriefInput();
+  EXPECT_EQ(caption("campaign_debrief_status"), "The retry checkpoint could not be saved.");
+  expectUnchanged(before);
+}
+
+TEST_F(CampaignReport, AStandaloneDebriefOnlyLeaves) {
+  campaignAt(2);
+  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  STANDALONEACTIVE = -1;
+  enter(SCREENCAMPAIGNDEBRIEF);
+  const LIVE before;
+  press("campaign_debrief_retry");
+  debriefInput();
+  expectUnchanged(before);
+  EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  press("campaign_debrief_continue");
+  debriefInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(STANDALONEACTIVE, 0);
+}
+
+TEST_F(CampaignReport, ExitSavesTheReport) {
+  campaignAt(2);
+  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  enter(SCREENCAMPAIGNDEBRIEF);
+  ATOMICFILESETFAULTHOOK(failEveryWrite);
+  press("campaign_debrief_exit");
+  debriefInput();
+  EXPECT_EQ(caption("campaign_debrief_status"), "The mission report could not be saved.");
+  ATOMICFILESETFAULTHOOK(nullptr);
+  press("campaign_debrief_exit");
+  debriefInput();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Failed assignment saved for review.");
+}
+
+TEST_F(CampaignReport, TheFrameEntersTheDebriefOnceWhenTheMissionEnds) {
+  campaignAt(2);
+  ENTERCAMPAIGNTRAININGSESSION(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
+                               CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNMISSIONDEFINITION{});
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
+  // A failed campaign mission: the continue button is disabled before the
+  // frame's input pass looks at it.
+  EXPECT_FALSE(GUI_FINDWIDGET("campaign_debrief_continue")->ENABLED);
+  EXPECT_EQ(caption("campaign_debrief_title"), "MISSION REVIEW");
+  SETLABELCAPTION("campaign_debrief_status", "kept");
+  frame();
+  EXPECT_EQ(caption("campaign_debrief_status"), "kept") << "not entered again while the debrief is current";
+}
+
+}  // namespace

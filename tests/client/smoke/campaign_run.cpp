@@ -1,0 +1,146 @@
+// The campaign played alone from the main menu, under a virtual X server
+// (xvfb-run), through the real window with synthetic pointer events, once
+// in each of three window shapes (1280 x 720, a phone held upright 390 x 844
+// and a short landscape 844 x 390), with the test catalog and script bundle
+// installed as OpenData in the run's own scratch folder: New Campaign opens
+// the first briefing, Begin the mission chart, Launch the energy screen with
+// the side panel; a failed mission opens its debrief and Retry the same
+// briefing again; a completed mission's Continue the next briefing, which
+// is launched with Set power and Mission Power allocates the turn; the game
+// is quit in mid-mission and Continue Campaign resumes the match where it
+// was, with the side panel filled. The briefing, chart, energy screen,
+// debriefs and the resumed match of every shape are saved as screenshots
+// (binary PPM images) under out/screenshots, each compared with the page the
+// client presented. Exit code 0 when every step holds, 1 with a message.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "campaign/contentlibrary.h"
+#include "client/client.h"
+#include "client/clientstate.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "support/testbundle.h"
+#include "support/testcatalog.h"
+#include "support/xwindow.h"
+#include "client/smoke/windowrun.h"
+
+namespace {
+
+using namespace windowrun;
+
+bool clickButton(const char* id) { return click(id, true); }
+
+std::string caption(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return "";
+  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
+  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
+}
+
+bool on(int64_t screen, const std::string& what) {
+  frames(3);
+  return check(CLIENT.CURRENTSCREEN == screen, what + " (screen " + std::to_string(CLIENT.CURRENTSCREEN) + ")");
+}
+
+// A fresh folder of the run's own with the content installed.
+void installContent() {
+  const std::filesystem::path folder = std::filesystem::current_path() / "campaign_run";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  const std::filesystem::path catalog(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
+  std::filesystem::create_directories(catalog.parent_path());
+  std::ofstream(catalog, std::ios::binary) << TESTCATALOGTEXT();
+  std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary) << TESTBUNDLETEXT();
+}
+
+bool quit() {
+  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
+  for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) CLIENTRUNFRAME();
+  check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
+  CLIENTSHUTDOWN();
+  return failure.empty();
+}
+
+bool run(int64_t width, int64_t height) {
+  const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+  std::filesystem::remove_all("build");
+  if (!open(width, height)) return false;
+  frames(5);
+  if (!clickButton("main_new_campaign")) return false;
+  if (!on(SCREENCAMPAIGNBRIEFING, "New Campaign did not open the first briefing")) return false;
+  check(caption("campaign_briefing_mission") == "Mission 0-0", "The briefing names \"" +
+                                                                   caption("campaign_briefing_mission") + "\".");
+  check(caption("campaign_briefing_begin") == "View Chart", "Begin is not captioned for the chart.");
+  screenshot("campaign_" + shape + "_briefing", true);
+
+  if (!clickButton("campaign_briefing_begin")) return false;
+  if (!on(SCREENCAMPAIGNCHART, "Begin did not open the mission chart")) return false;
+  check(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED == 0, "The chart acknowledged the briefing.");
+  screenshot("campaign_" + shape + "_chart", true);
+
+  if (!clickButton("campaign_chart_launch")) return false;
+  frames(6);
+  check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+        "Launch did not lead into the match.");
+  check(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED != 0, "Launch did not acknowledge the briefing.");
+  check(caption("campaign_mission_title") == "Mission 1: Mission 0-0",
+        "The side panel reads \"" + caption("campaign_mission_title") + "\".");
+  screenshot("campaign_" + shape + "_launched", true);
+
+  // The mission fails: its debrief, then Retry replays it.
+  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  if (!on(SCREENCAMPAIGNDEBRIEF, "A failed mission did not open its debrief")) return false;
+  check(caption("campaign_debrief_title") == "MISSION REVIEW", "The failed debrief is not a review.");
+  screenshot("campaign_" + shape + "_debrief_failed", true);
+  if (!clickButton("campaign_debrief_retry")) return false;
+  if (!on(SCREENCAMPAIGNBRIEFING, "Retry did not open the briefing again")) return false;
+  check(CAMPAIGNSTATE_.CURRENTMISSION == 0 && CAMPAIGNMISSIONRUNTIME_.FAILED == 0, "Retry is not the same mission.");
+
+  // Launched again and completed: Continue leads to the next briefing.
+  clickButton("campaign_briefing_begin");
+  if (!on(SCREENCAMPAIGNCHART, "Begin did not open the chart again")) return false;
+  clickButton("campaign_chart_power");
+  frames(3);
+  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  if (!on(SCREENCAMPAIGNDEBRIEF, "A completed mission did not open its debrief")) return false;
+  screenshot("campaign_" + shape + "_debrief", true);
+  if (!clickButton("campaign_debrief_continue")) return false;
+  if (!on(SCREENCAMPAIGNBRIEFING, "Continue did not open the next briefing")) return false;
+  check(caption("campaign_briefing_mission") == "Mission 0-1", "The next briefing names \"" +
+                                                                   caption("campaign_briefing_mission") + "\".");
+
+  // Launched from the chart's power button, Mission Power allocates the
+  // turn; the game is quit in mid-mission and Continue Campaign resumes the
+  // match where it was, with the side panel filled.
+  clickButton("campaign_briefing_begin");
+  if (!on(SCREENCAMPAIGNCHART, "Begin did not open the second mission's chart")) return false;
+  clickButton("campaign_chart_power");
+  if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "Set power did not open the energy screen")) return false;
+  screenshot("campaign_" + shape + "_energy", true);
+  if (!clickButton("energy_mission_power")) return false;
+  check(CLIENT.OPERATIONSSTATUSTEXT == "Mission power is ready.",
+        "Mission power says \"" + CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  if (!quit()) return false;
+  if (!open(width, height)) return false;
+  frames(5);
+  if (!clickButton("main_continue_campaign")) return false;
+  frames(3);
+  check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+        "Continue Campaign in mid-mission did not resume the match.");
+  check(shown("campaign_panel_fill") && caption("campaign_mission_title") == "Mission 2: Mission 0-1",
+        "The resumed match's side panel reads \"" + caption("campaign_mission_title") + "\".");
+  screenshot("campaign_" + shape + "_resumed", true);
+  return quit();
+}
+
+}  // namespace
+
+int main() {
+  installContent();
+  return windowrun::runShapes(run, "the campaign run held in all three window shapes");
+}

@@ -2,13 +2,64 @@
 // the row checkpoints of long unwrapped texts.
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
+#include "platform/text.h"
 
 namespace {
 
 bool isBreak(char c) { return c == '\n' || c == '\r'; }
 int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
+
+// The first LF or CR at or after `from`, or the text's length. An unwrapped
+// row ends only at a break, so its walk looks at eight bytes a step.
+int64_t nextBreak(std::string_view text, int64_t from) {
+  const int64_t n = len(text);
+  const char* bytes = text.data();
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  int64_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    const uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+    // a byte of lf or cr is zero where the text holds that break
+    if ((((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs) break;
+  }
+  while (i < n && !isBreak(bytes[i])) ++i;
+  return i;
+}
+
+// The widths of the single-byte characters at one font, size and font
+// generation. A wrapped row measures each of its characters alone, and most
+// are ASCII; any change of the fonts counts a new generation, which empties
+// the table.
+struct AsciiWidths {
+  static constexpr int64_t UNKNOWN = INT64_MIN;
+  int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
+  bool RECORD = false;
+  int64_t WIDTH[128];
+};
+
+AsciiWidths& asciiWidthsFor(const TEXTBOXDATA* d) {
+  static AsciiWidths table;
+  const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
+  if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent || table.RECORD != (d != nullptr)) {
+    table.GENERATION = generation;
+    table.FONT = font;
+    table.PERCENT = percent;
+    table.RECORD = d != nullptr;
+    std::fill(std::begin(table.WIDTH), std::end(table.WIDTH), AsciiWidths::UNKNOWN);
+  }
+  return table;
+}
+
+int64_t asciiWidth(AsciiWidths& table, const TEXTBOXDATA* d, std::string_view text, int64_t i) {
+  int64_t& width = table.WIDTH[static_cast<unsigned char>(text[static_cast<size_t>(i)])];
+  if (width == AsciiWidths::UNKNOWN) width = TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), 1));
+  return width;
+}
 
 struct Walk {
   int64_t NEXT = 0, LINE = 0, LINESTART = 0, ROW = 0;
@@ -45,6 +96,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
   const int64_t limit = std::max<int64_t>(width, 1);
   int64_t sum = 0, space = -1;
   int64_t i = p;
+  AsciiWidths* widths = wrap ? &asciiWidthsFor(d) : nullptr;
   while (true) {
     if (i >= n) {
       end = n;
@@ -59,11 +111,13 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
       return true;
     }
     if (!wrap) {
-      ++i;
+      i = nextBreak(text, i + 1);
       continue;
     }
-    const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-    sum += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+    const bool ascii = static_cast<unsigned char>(c) < 0x80;
+    const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+    sum += ascii ? asciiWidth(*widths, d, text, i)
+                 : TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
       if (space < 0) {

@@ -91,9 +91,24 @@ struct RowCount {
   // 1. A bar once shown stays shown, so a shown bar needs no second count.
   bool moreThanFit() {
     if (D->VSCROLLBARSHOWN && !D->LINEVISIBILITYHANDLER) return true;
-    const int64_t width = TEXTBOX_CONTENTWIDTH(W, D);
-    const int64_t count = reusable(width) ? COUNT : walk(width, CHECKPOINTS && !D->LINEVISIBILITYHANDLER);
-    return TEXTBOX_VISIBLELINECOUNT(W, D) < count;
+    const int64_t width = TEXTBOX_CONTENTWIDTH(W, D), fit = TEXTBOX_VISIBLELINECOUNT(W, D);
+    if (reusable(width)) return fit < COUNT;
+    // Wrapped rows are counted at this width only to learn whether they
+    // are more than fit: the walk stops at the first row too many.
+    if (D->WORDWRAP && !D->LINEVISIBILITYHANDLER) return moreRowsThan(width, fit);
+    return fit < walk(width, CHECKPOINTS && !D->LINEVISIBILITYHANDLER);
+  }
+  bool moreRowsThan(int64_t width, int64_t fit) {
+    int64_t next = 0, start = 0, end = 0, line = 0, linestart = 0, rowline = 0, rowlinestart = 0, count = 0;
+    while (TEXTBOX_NEXTVISIBLEVISUALLINE(TEXT, next, D->WORDWRAP, width, start, end, D, line, linestart, rowline,
+                                         rowlinestart))
+      if (++count > fit) return true;
+    // the whole text was walked: its count is known
+    KNOWN = true;
+    WITHCHECKPOINTS = false;
+    WIDTH = width;
+    COUNT = std::max<int64_t>(count, 1);
+    return fit < COUNT;
   }
   // The stored count, with the checkpoints when the pass builds them.
   int64_t final() {

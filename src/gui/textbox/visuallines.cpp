@@ -2,7 +2,6 @@
 // the row checkpoints of long unwrapped texts.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
@@ -32,17 +31,16 @@ int64_t nextBreak(std::string_view text, int64_t from) {
 }
 
 // The widths of the single-byte characters at one font, size and font
-// generation. A wrapped row measures each of its characters alone, and most
-// are ASCII; any change of the fonts counts a new generation, which empties
-// the table.
+// generation, measured one by one as a wrapped row and the widest line add
+// them up. Any change of the fonts counts a new generation, and the next
+// walk measures them again.
 struct AsciiWidths {
-  static constexpr int64_t UNKNOWN = INT64_MIN;
   int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
   bool RECORD = false;
   int64_t WIDTH[128];
 };
 
-AsciiWidths& asciiWidthsFor(const TEXTBOXDATA* d) {
+const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) {
   static AsciiWidths table;
   const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
   if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent || table.RECORD != (d != nullptr)) {
@@ -50,15 +48,12 @@ AsciiWidths& asciiWidthsFor(const TEXTBOXDATA* d) {
     table.FONT = font;
     table.PERCENT = percent;
     table.RECORD = d != nullptr;
-    std::fill(std::begin(table.WIDTH), std::end(table.WIDTH), AsciiWidths::UNKNOWN);
+    for (int c = 0; c < 128; ++c) {
+      const char ch = static_cast<char>(c);
+      table.WIDTH[c] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
+    }
   }
-  return table;
-}
-
-int64_t asciiWidth(AsciiWidths& table, const TEXTBOXDATA* d, std::string_view text, int64_t i) {
-  int64_t& width = table.WIDTH[static_cast<unsigned char>(text[static_cast<size_t>(i)])];
-  if (width == AsciiWidths::UNKNOWN) width = TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), 1));
-  return width;
+  return table.WIDTH;
 }
 
 struct Walk {
@@ -96,7 +91,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
   const int64_t limit = std::max<int64_t>(width, 1);
   int64_t sum = 0, space = -1;
   int64_t i = p;
-  AsciiWidths* widths = wrap ? &asciiWidthsFor(d) : nullptr;
+  const int64_t* widths = wrap ? asciiWidthsFor(d) : nullptr;
   while (true) {
     if (i >= n) {
       end = n;
@@ -116,7 +111,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     }
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-    sum += ascii ? asciiWidth(*widths, d, text, i)
+    sum += ascii ? widths[static_cast<unsigned char>(c)]
                  : TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
@@ -306,12 +301,7 @@ int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) 
 
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
   const bool table = len(text) >= 128;
-  std::array<int64_t, 128> widths{};
-  if (table)
-    for (int c = 0; c < 128; ++c) {
-      const char ch = static_cast<char>(c);
-      widths[static_cast<size_t>(c)] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
-    }
+  const int64_t* widths = table ? asciiWidthsFor(d) : nullptr;
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, widest = 0;
   while (nextShown(text, 0, 1, d, w, start, end, rowline)) {

@@ -62,6 +62,66 @@ int64_t countBreaksPlusOne(std::string_view t) {
   return lines;
 }
 
+// The counts of one full pass. Rows depend on the content width only when
+// they wrap, and a count that calls no line-visibility handler has no other
+// effect, so a count at a width already counted is taken again rather than
+// walked again; an unwrapped text is walked once, building the checkpoints
+// the final count would build. With a line-visibility handler every count
+// walks, as the handler expects its calls.
+struct RowCount {
+  std::string_view TEXT;
+  WIDGET_STRUCT_* W;
+  TEXTBOXDATA* D;
+  bool CHECKPOINTS;
+  bool KNOWN = false, WITHCHECKPOINTS = false;
+  int64_t WIDTH = 0, COUNT = 0;
+
+  bool reusable(int64_t width) const {
+    return KNOWN && !D->LINEVISIBILITYHANDLER && (!D->WORDWRAP || width == WIDTH);
+  }
+  int64_t walk(int64_t width, bool build) {
+    if (build) D->METRICSROWCOUNT = 0;
+    COUNT = TEXTBOX_COUNTVISUALLINES(TEXT, D->WORDWRAP, width, D, build ? -1 : 0);
+    KNOWN = true;
+    WITHCHECKPOINTS = build;
+    WIDTH = width;
+    return COUNT;
+  }
+  // Whether the rows are more than fit, which shows a vertical bar in mode
+  // 1. A bar once shown stays shown, so a shown bar needs no second count.
+  bool moreThanFit() {
+    if (D->VSCROLLBARSHOWN && !D->LINEVISIBILITYHANDLER) return true;
+    const int64_t width = TEXTBOX_CONTENTWIDTH(W, D), fit = TEXTBOX_VISIBLELINECOUNT(W, D);
+    if (reusable(width)) return fit < COUNT;
+    // Wrapped rows are counted at this width only to learn whether they
+    // are more than fit: the walk stops at the first row too many.
+    if (D->WORDWRAP && !D->LINEVISIBILITYHANDLER) return moreRowsThan(width, fit);
+    return fit < walk(width, CHECKPOINTS && !D->LINEVISIBILITYHANDLER);
+  }
+  bool moreRowsThan(int64_t width, int64_t fit) {
+    int64_t next = 0, start = 0, end = 0, line = 0, linestart = 0, rowline = 0, rowlinestart = 0, count = 0;
+    while (TEXTBOX_NEXTVISIBLEVISUALLINE(TEXT, next, D->WORDWRAP, width, start, end, D, line, linestart, rowline,
+                                         rowlinestart))
+      if (++count > fit) return true;
+    // the whole text was walked: its count is known
+    KNOWN = true;
+    WITHCHECKPOINTS = false;
+    WIDTH = width;
+    COUNT = std::max<int64_t>(count, 1);
+    return fit < COUNT;
+  }
+  // The stored count, with the checkpoints when the pass builds them.
+  int64_t final() {
+    const int64_t width = TEXTBOX_CONTENTWIDTH(W, D);
+    if (reusable(width) && !CHECKPOINTS) {
+      D->METRICSROWCOUNT = 0;
+      return COUNT;
+    }
+    if (reusable(width) && WITHCHECKPOINTS) return COUNT;
+    return walk(width, CHECKPOINTS);
+  }
+};
+
 }  // namespace
 
 int64_t TEXTBOX_LINENUMBERGUTTERWIDTH(const TEXTBOXDATA* d) {
@@ -141,20 +201,18 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->LINENUMBERGUTTERWIDTH = TEXTBOX_LINENUMBERGUTTERWIDTH(d);
     d->VSCROLLBARSHOWN = d->HSCROLLBARSHOWN = 0;
     widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
+    const bool checkpoints = !d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->LINEVISIBILITYSTABLE;
+    RowCount rows{v, w, d, checkpoints};
     if (d->MULTILINE) {
       for (int round = 0; round < 2; ++round) {
-        if (d->VSCROLLBARMODE == 2 ||
-            (d->VSCROLLBARMODE == 1 &&
-             TEXTBOX_VISIBLELINECOUNT(w, d) < TEXTBOX_COUNTVISUALLINES(v, d->WORDWRAP, TEXTBOX_CONTENTWIDTH(w, d), d, 0)))
+        if (d->VSCROLLBARMODE == 2 || (d->VSCROLLBARMODE == 1 && rows.moreThanFit()))
           d->VSCROLLBARSHOWN = -1;
         if (!d->WORDWRAP &&
             (d->HSCROLLBARMODE == 2 || (d->HSCROLLBARMODE == 1 && TEXTBOX_CONTENTWIDTH(w, d) < widest)))
           d->HSCROLLBARSHOWN = -1;
       }
     }
-    d->METRICSROWCOUNT = 0;
-    const bool checkpoints = !d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->LINEVISIBILITYSTABLE;
-    d->VISUALLINECOUNT = TEXTBOX_COUNTVISUALLINES(v, d->WORDWRAP, TEXTBOX_CONTENTWIDTH(w, d), d, checkpoints ? -1 : 0);
+    d->VISUALLINECOUNT = rows.final();
     if (!keyHoldsText) key.append(v);
     // A key that cannot be stored leaves the cache invalid: the next pass
     // measures again.

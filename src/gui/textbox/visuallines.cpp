@@ -2,13 +2,59 @@
 // the row checkpoints of long unwrapped texts.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
+#include "platform/text.h"
 
 namespace {
 
 bool isBreak(char c) { return c == '\n' || c == '\r'; }
 int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
+
+// The first LF or CR at or after `from`, or the text's length. An unwrapped
+// row ends only at a break, so its walk looks at eight bytes a step.
+int64_t nextBreak(std::string_view text, int64_t from) {
+  const int64_t n = len(text);
+  const char* bytes = text.data();
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  int64_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    const uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+    // a byte of lf or cr is zero where the text holds that break
+    if ((((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs) break;
+  }
+  while (i < n && !isBreak(bytes[i])) ++i;
+  return i;
+}
+
+// The widths of the single-byte characters at one font, size and font
+// generation, measured one by one as a wrapped row and the widest line add
+// them up. Any change of the fonts counts a new generation, and the next
+// walk measures them again.
+struct AsciiWidths {
+  int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
+  bool RECORD = false;
+  int64_t WIDTH[128];
+};
+
+const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) {
+  static AsciiWidths table;
+  const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
+  if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent || table.RECORD != (d != nullptr)) {
+    table.GENERATION = generation;
+    table.FONT = font;
+    table.PERCENT = percent;
+    table.RECORD = d != nullptr;
+    for (int c = 0; c < 128; ++c) {
+      const char ch = static_cast<char>(c);
+      table.WIDTH[c] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
+    }
+  }
+  return table.WIDTH;
+}
 
 struct Walk {
   int64_t NEXT = 0, LINE = 0, LINESTART = 0, ROW = 0;
@@ -45,6 +91,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
   const int64_t limit = std::max<int64_t>(width, 1);
   int64_t sum = 0, space = -1;
   int64_t i = p;
+  const int64_t* widths = wrap ? asciiWidthsFor(d) : nullptr;
   while (true) {
     if (i >= n) {
       end = n;
@@ -59,11 +106,13 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
       return true;
     }
     if (!wrap) {
-      ++i;
+      i = nextBreak(text, i + 1);
       continue;
     }
-    const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-    sum += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+    const bool ascii = static_cast<unsigned char>(c) < 0x80;
+    const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+    sum += ascii ? widths[static_cast<unsigned char>(c)]
+                 : TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
       if (space < 0) {
@@ -252,12 +301,7 @@ int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) 
 
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
   const bool table = len(text) >= 128;
-  std::array<int64_t, 128> widths{};
-  if (table)
-    for (int c = 0; c < 128; ++c) {
-      const char ch = static_cast<char>(c);
-      widths[static_cast<size_t>(c)] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
-    }
+  const int64_t* widths = table ? asciiWidthsFor(d) : nullptr;
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, widest = 0;
   while (nextShown(text, 0, 1, d, w, start, end, rowline)) {

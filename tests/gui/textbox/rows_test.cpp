@@ -120,6 +120,40 @@ TEST_F(RowsTest, LineBreaksAndWrap) {
   EXPECT_FALSE(TEXTBOX_VISUALLINEBOUNDS("aa bb", 2, -1, 25, s, e, nullptr));
 }
 
+// An unwrapped row ends at the first break wherever it lies against the
+// eight-byte steps of the walk; bytes that differ from a break in one bit
+// (0x0B, 0x0C, 0x8A, 0x8D) end nothing.
+TEST_F(RowsTest, UnwrappedRowsEndAtTheFirstBreakAtEveryOffset) {
+  const std::string breaks[] = {"\n", "\r", "\r\n"};
+  for (const std::string& br : breaks)
+    for (int64_t at = 0; at <= 20; ++at) {
+      std::string t(24, 'a');
+      for (size_t i = 0; i < t.size(); i += 3) t[i] = "\x0b\x0c\x8a\x8d"[i / 3 % 4];
+      t.replace(static_cast<size_t>(at), br.size(), br);
+      SCOPED_TRACE(testing::Message() << "break " << br.size() << " byte(s) at " << at);
+      const int64_t n = static_cast<int64_t>(t.size());
+      EXPECT_EQ(ROWS(t, 0, 100), (Rows{{0, at}, {at + static_cast<int64_t>(br.size()), n}}));
+      EXPECT_EQ(TEXTBOX_COUNTVISUALLINES(t, 0, 100, nullptr, 0), 2);
+    }
+  EXPECT_EQ(ROWS(std::string(40, '\x8a'), 0, 100), (Rows{{0, 40}}));
+}
+
+// Wrapped rows measure each character in the font and size in force: a new
+// font pack or a zoom changes where rows break.
+TEST_F(RowsTest, WrappedRowsFollowTheFontAndTheZoom) {
+  ASSERT_NE(MAKE("", -1, -1), nullptr);
+  const std::string t = "aaaaaaaaaaaa";
+  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 3u);  // four characters of 10 pixels a row
+  ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(5));
+  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 2u);  // eight characters of 5 pixels
+  D->ZOOM = 200;
+  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 3u);  // doubled: four again
+  ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(10));
+  D->ZOOM = 100;
+  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 3u);
+  EXPECT_EQ(ROWS(t, -1, 40, nullptr).size(), 3u);
+}
+
 int64_t HIDDEN = 1;
 int64_t hideLine(WIDGET_STRUCT_*, int64_t line, int64_t) { return HIDDEN < 0 || line == HIDDEN ? 0 : 1; }
 

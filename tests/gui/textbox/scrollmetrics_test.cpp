@@ -65,6 +65,43 @@ TEST_F(ScrollMetricsTest, HorizontalBarCanBringTheVerticalOne) {
   EXPECT_EQ(D->SCROLLX, 0);
 }
 
+// A wrapped text that needs the vertical bar is counted again at the
+// narrower width the bar leaves: words that fit one row without the bar
+// break in two with it. The same text unwrapped keeps its checkpoints.
+TEST_F(ScrollMetricsTest, CountsFollowTheWidthTheBarLeaves) {
+  // 18 characters fit 185 pixels, 16 fit 168
+  std::string t;
+  for (int i = 0; i < 7; ++i) t += std::string(17, 'w') + "\n";
+  const std::string few = std::string(17, 'w') + " " + std::string(17, 'w') + "\nw";  // 3 rows of 6
+  struct Case {
+    const char* what;
+    const std::string& text;
+    int64_t wrap, mode, shown, lines;
+  } cases[] = {
+      {"wrapped, bar when needed", t, -1, 1, -1, 15},
+      {"wrapped, bar always", t, -1, 2, -1, 15},
+      {"wrapped, no bar", t, -1, 0, 0, 8},
+      {"wrapped, everything fits", few, -1, 1, 0, 3},
+      {"unwrapped", t, 0, 1, -1, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(MAKE(c.text, -1, c.wrap, 200, 100, c.mode), nullptr);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    EXPECT_EQ(D->VSCROLLBARSHOWN, c.shown);
+    EXPECT_EQ(D->VISUALLINECOUNT, c.lines);
+    EXPECT_EQ(D->VISUALLINECOUNT, TEXTBOX_COUNTVISUALLINES(c.text, c.wrap, TEXTBOX_CONTENTWIDTH(W, D), nullptr, 0));
+  }
+  std::string big;
+  while (big.size() < 5000) big += std::string(17, 'w') + "\n";
+  ASSERT_NE(MAKE(big, -1, 0, 200, 100, 1), nullptr);
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(D->VSCROLLBARSHOWN, -1);
+  EXPECT_GT(D->METRICSROWCOUNT, 1);
+  EXPECT_EQ(D->METRICSROWSTART[1] % 18, 0);
+  EXPECT_EQ(D->METRICSROWINDEX[1], D->METRICSROWSTART[1] / 18);
+}
+
 TEST_F(ScrollMetricsTest, WheelScrollsThreeRows) {
   ASSERT_NE(MAKE(LINES(20), -1, 0, 200, 100), nullptr);
   GUI_ADDWIDGET(W);

@@ -178,6 +178,9 @@ void selectSavedMap() {
       CLIENT.SELECTEDSCENARIOINDEX = i;
       CLIENT.SELECTEDSCENARIOTITLE = catalog.MAPNAME[i];
     }
+    // The selection shows the custom game's actions; they stay hidden while
+    // the editor is on screen, also in the frame of the save.
+    SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, catalog, false, CLIENT.SELECTEDSCENARIOINDEX);
     return;
   }
 }

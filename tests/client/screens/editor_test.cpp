@@ -17,7 +17,9 @@
 #include "gui/widgets/listbox.h"
 #include "maps/mapeditor.h"
 #include "maps/mapwriter.h"
+#include "platform/drawrecord.h"
 #include "platform/input.h"
+#include "platform/text.h"
 #include "support/scratch.h"
 
 namespace {
@@ -537,6 +539,63 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, "ridge.7");
   EXPECT_FALSE(shown("editor_title"));
+}
+
+}  // namespace
+
+namespace {
+
+int64_t yellowRings(const std::vector<DRAWRECORDENTRY>& log) {
+  int64_t rings = 0;
+  for (const DRAWRECORDENTRY& e : log)
+    if (e.CALL == "BACKEND_CIRCLE" && e.ARGS.size() >= 5 && e.ARGS[2] == 8 && e.ARGS[3] == 0xFFFFEB00 &&
+        e.ARGS[4] == 0)
+      ++rings;
+  return rings;
+}
+
+TEST_F(EditorScreen, ASelectedShipShowsItsBracketsAndATerrainObjectAYellowRing) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  DRAWRECORD_START();
+  editorFrame();
+  DRAWRECORD_STOP();
+  EXPECT_EQ(yellowRings(DRAWRECORD_LOG()), 0) << "Command Ship 1 is selected";
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, 3), 0);
+  DRAWRECORD_START();
+  editorFrame();
+  DRAWRECORD_STOP();
+  EXPECT_EQ(yellowRings(DRAWRECORD_LOG()), 1);
+}
+
+TEST_F(EditorScreen, PackedObjectsKeepTheirTagsOffEverySymbol) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  while (VARDANEMAPEDITORADDTERRAIN(e, 1) >= 0) {
+  }
+  ASSERT_EQ(e.MAP.OBJECTCOUNT, 24);
+  // Every object within a few units of the centre of a wide field.
+  for (int64_t i = 0; i < e.MAP.OBJECTCOUNT; ++i) {
+    e.SELECTED = i;
+    ASSERT_TRUE(VARDANEMAPEDITORMOVESELECTED(e, 400 + (i % 5) * 6, 300 + (i / 5) * 6));
+  }
+  DRAWRECORD_START();
+  editorFrame();
+  DRAWRECORD_STOP();
+  const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
+  const int64_t h = BACKEND_GETTEXTHEIGHT();
+  int64_t tags = 0;
+  for (const DRAWRECORDENTRY& entry : DRAWRECORD_LOG()) {
+    if (entry.CALL != "BACKEND_PRINT" || entry.ARGS.size() < 2 || entry.ARGS[2] != 0xFFEBEBEB) continue;
+    ++tags;
+    const int64_t tx = entry.ARGS[0], ty = entry.ARGS[1], w = BACKEND_GETTEXTWIDTH(entry.TEXT);
+    for (int64_t i = 0; i < e.MAP.OBJECTCOUNT; ++i) {
+      const int64_t x = OPENEDITORSCREENX(t, e.MAP.OBJECTS[i].X), y = OPENEDITORSCREENY(t, e.MAP.OBJECTS[i].Y);
+      const bool overlaps = tx < x + 13 && tx + w > x - 13 && ty < y + 13 && ty + h > y - 13;
+      EXPECT_FALSE(overlaps) << "tag " << entry.TEXT << " over object " << i + 1;
+    }
+  }
+  EXPECT_GT(tags, 0);
+  EXPECT_LE(tags, 24);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "maps/clonepalette.h"
+#include "maps/clonescenario.h"
 #include "maps/mapeditor.h"
 #include "maps/mapinspection.h"
 
@@ -54,17 +56,31 @@ void SYNCOPENEDITORTEXTFIELDS(const VARDANEMAPEDITORSTATE& editor);
 // selection's buttons are enabled.
 void UPDATEOPENEDITORPROPERTYWIDGETS(const VARDANEMAPEDITORSTATE& editor);
 
-// Refills the palette list with the map editor's 13 entries (own content);
-// without own content the compatibility palette is not built yet, so the
-// list is left empty. The index is held within the rows, -1 without rows,
-// and selected.
-void REFRESHEDITORPALETTELIST(bool own, int64_t& paletteIndex);
-// Brings the object list up to date with the map editor: changed rows
+// The compatibility scenario's file name, description and selected object's
+// name into the three text boxes.
+void SYNCCOMPATIBILITYEDITORTEXTFIELDS(const CLONESCENARIO& scenario, const std::string& fileName, int64_t selected);
+// Applies the three text boxes to a copy of the scenario: the file name by
+// the rule above, the description, and the selected object's name (ignored
+// without a selection). Only when all three pass do the scenario, the file
+// name and the path change.
+[[nodiscard]] bool APPLYCOMPATIBILITYEDITORTEXTFIELDS(CLONESCENARIO& scenario, std::string& fileName,
+                                                      std::string& path, int64_t selected);
+// The compatibility editor's selected-object line, controller caption and
+// the buttons that depend on the selection.
+void UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(const CLONESCENARIO& scenario, int64_t selected);
+
+// Refills the palette list: the map editor's 13 entries, or the
+// compatibility palette's. The index is held within the rows, -1 without
+// rows, and selected.
+void REFRESHEDITORPALETTELIST(bool own, const CLONESCENARIOPALETTE& palette, int64_t& paletteIndex);
+// Brings the object list up to date with the mode's model: changed rows
 // rewritten, new ones appended, surplus ones removed, the selection set to
 // `selected` when it differs. Rows are "n. name", with the template (or
-// kind), team and controller while the list is at least 480 wide. The
-// editor's selection ends as it began.
-void REFRESHEDITORSCENARIOLIST(bool own, VARDANEMAPEDITORSTATE& editor, int64_t selected);
+// kind), team and controller (map editor) or the code and "Robot" or
+// "Human" while the list is at least 480 wide. The map editor's selection
+// ends as it began.
+void REFRESHEDITORSCENARIOLIST(bool own, VARDANEMAPEDITORSTATE& editor, const CLONESCENARIO& scenario,
+                               int64_t selected);
 
 // ---- Layouts ------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // editor's text fields and property line, and the two lists.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "client/presentation/editorscreen.h"
 #include "client/clientstate.h"
@@ -160,31 +161,82 @@ void UPDATEOPENEDITORPROPERTYWIDGETS(const VARDANEMAPEDITORSTATE& editor) {
     SETWIDGETENABLED(id, flag(valid));
 }
 
-void REFRESHEDITORPALETTELIST(bool own, int64_t& paletteIndex) {
+void SYNCCOMPATIBILITYEDITORTEXTFIELDS(const CLONESCENARIO& scenario, const std::string& fileName, int64_t selected) {
+  SETTEXTBOXTEXT("editor_map_name", fileName);
+  SETTEXTBOXTEXT("editor_description", scenario.DESCRIPTION);
+  const bool valid = selected >= 0 && selected < scenario.OBJECTCOUNT;
+  SETTEXTBOXTEXT("editor_object_name", valid ? scenario.OBJECTS[selected].NAME : "");
+}
+
+bool APPLYCOMPATIBILITYEDITORTEXTFIELDS(CLONESCENARIO& scenario, std::string& fileName, std::string& path,
+                                        int64_t selected) {
+  auto copy = std::make_unique<CLONESCENARIO>(scenario);
+  const std::string description = GETTEXTBOXTEXT("editor_description");
+  const std::string objectName = GETTEXTBOXTEXT("editor_object_name");
+  const std::string nameText = GETTEXTBOXTEXT("editor_map_name");
+  std::string newName, newPath;
+  if (!EDITORCOMPATIBILITYRESOLVEFILEPATH(nameText, newName, newPath)) return false;
+  if (!CLONESCENARIOSETDESCRIPTION(*copy, description)) return false;
+  if (selected >= 0 && !CLONESCENARIOSETOBJECTNAME(*copy, selected, objectName)) return false;
+  scenario = *copy;
+  fileName = newName;
+  path = newPath;
+  return true;
+}
+
+void UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(const CLONESCENARIO& scenario, int64_t selected) {
+  const bool valid = selected >= 0 && selected < scenario.OBJECTCOUNT;
+  std::string line = "Select a scenario object or map marker.", controller = "Controller: None";
+  bool controllable = false;
+  if (valid) {
+    const CLONESCENARIOOBJECT& o = scenario.OBJECTS[selected];
+    line = OPENEDITORKINDCAPTION(o.KIND) + "  Template " + o.CODE + "  Position " + std::to_string(o.X) + ", " +
+           std::to_string(o.Y);
+    controller = std::string("Controller: ") +
+                 (CLONESCENARIOOBJECTISROBOTCONTROLLED(scenario, selected) ? "Robot" : "Human");
+    controllable = o.KIND == 0 || o.KIND == 4;
+  }
+  SETLABELCAPTION("editor_selected_properties", line);
+  SETBUTTONCAPTION("editor_cycle_controller", controller);
+  SETWIDGETENABLED("editor_cycle_controller", flag(controllable));
+  SETWIDGETENABLED("editor_remove", flag(valid));
+  SETWIDGETENABLED("editor_move_east", flag(valid));
+}
+
+void REFRESHEDITORPALETTELIST(bool own, const CLONESCENARIOPALETTE& palette, int64_t& paletteIndex) {
   WIDGET_STRUCT_* list = GUI_FINDWIDGET("editor_palette_list");
   if (list == nullptr) return;
   LISTBOX_CLEAR(list);
-  const int64_t rows = own ? VARDANEMAPEDITORPALETTECOUNT : 0;
-  for (int64_t i = 0; i < rows; ++i) LISTBOX_ADDITEM(list, VARDANEMAPEDITORPALETTECAPTION(i));
+  const int64_t rows = own ? VARDANEMAPEDITORPALETTECOUNT : palette.COUNT;
+  for (int64_t i = 0; i < rows; ++i)
+    LISTBOX_ADDITEM(list, own ? std::string(VARDANEMAPEDITORPALETTECAPTION(i)) : CLONESCENARIOPALETTEENTRYCAPTION(palette, i));
   if (paletteIndex < 0 || paletteIndex >= rows) paletteIndex = 0;
   if (rows < 1) paletteIndex = -1;
   LISTBOX_SETSELECTEDINDEX(list, paletteIndex);
 }
 
-void REFRESHEDITORSCENARIOLIST(bool own, VARDANEMAPEDITORSTATE& editor, int64_t selected) {
+void REFRESHEDITORSCENARIOLIST(bool own, VARDANEMAPEDITORSTATE& editor, const CLONESCENARIO& scenario,
+                               int64_t selected) {
   WIDGET_STRUCT_* list = GUI_FINDWIDGET("editor_scenario_list");
   if (list == nullptr) return;
-  const int64_t n = own ? editor.MAP.OBJECTCOUNT : 0;
+  const int64_t n = own ? editor.MAP.OBJECTCOUNT : scenario.OBJECTCOUNT;
   const int64_t existing = LISTBOX_GETITEMCOUNT(list);
   const bool detailed = list->WIDTH > 479;
   std::string row, old;
   for (int64_t i = 0; i < n; ++i) {
-    const VARDANEMAPOBJECT& o = editor.MAP.OBJECTS[i];
-    row = std::to_string(i + 1) + ". " + o.NAME;
-    if (detailed) {
-      editor.SELECTED = i;
-      row += "  [" + (o.TEMPLATECODE.empty() ? OPENEDITORKINDCAPTION(o.KIND) : o.TEMPLATECODE) + "]  Team " +
-             std::to_string(o.TEAM) + "  " + std::string(slotController(editor));
+    if (own) {
+      const VARDANEMAPOBJECT& o = editor.MAP.OBJECTS[i];
+      row = std::to_string(i + 1) + ". " + o.NAME;
+      if (detailed) {
+        editor.SELECTED = i;
+        row += "  [" + (o.TEMPLATECODE.empty() ? OPENEDITORKINDCAPTION(o.KIND) : o.TEMPLATECODE) + "]  Team " +
+               std::to_string(o.TEAM) + "  " + std::string(slotController(editor));
+      }
+    } else {
+      const CLONESCENARIOOBJECT& o = scenario.OBJECTS[i];
+      row = std::to_string(i + 1) + ". " + o.NAME;
+      if (detailed)
+        row += "  [" + o.CODE + "]  " + (CLONESCENARIOOBJECTISROBOTCONTROLLED(scenario, i) ? "Robot" : "Human");
     }
     if (i < existing) {
       if (LISTBOX_GETITEM(list, i, &old) && old != row) LISTBOX_SETITEM(list, i, row);

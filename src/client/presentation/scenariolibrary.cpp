@@ -50,7 +50,7 @@ bool earlierData() { return CONTENTSELECTION == 0; }
 // The selection's three actions; the editors' button waits for the editors.
 void showSelectionActions(bool shown) {
   SETWIDGETACTIVE("start_selected_scenario", shown ? -1 : 0);
-  SETWIDGETACTIVE("edit_selected_copy", shown && CUSTOMGAMEEDITORSAVAILABLE() ? -1 : 0);
+  SETWIDGETACTIVE("edit_selected_copy", shown && CUSTOMGAMEEDITORSAVAILABLE ? -1 : 0);
   SETWIDGETACTIVE("inspect_selected_map", shown ? -1 : 0);
 }
 
@@ -188,7 +188,7 @@ void SETCUSTOMGAMECONTROLWIDGETSACTIVE(const SCENARIOCATALOG& scenarios, const V
     SETOPENMAPLISTACTIVE(maps, active);
   for (std::string_view id : {"simcon_title", "simcon_instructions", "exit", "start_duel", "start_training"})
     setActive(id, active);
-  setActive("open_editor", active && CUSTOMGAMEEDITORSAVAILABLE());
+  setActive("open_editor", active && CUSTOMGAMEEDITORSAVAILABLE);
   setActive("resume_session", earlier);
   showSelectionActions(active && selection >= 0);
 }

@@ -63,11 +63,9 @@ constexpr std::string_view CUSTOMGAMEORIGINALDETAIL = "Original files stay read-
 constexpr std::string_view CUSTOMGAMENOSCENARIOFILES = "No .MV scenario file was found under Data.";
 constexpr std::string_view CUSTOMGAMEUNREADABLESCENARIO = "A .MV file under Data is unreadable; none are listed.";
 
-// Whether the editors are there for the current library: the map editor
-// with own content; the compatibility editor waits for the earlier game's
-// scenario copies, so with that library "open_editor" and
-// "edit_selected_copy" stay hidden whatever the rules below say.
-inline bool CUSTOMGAMEEDITORSAVAILABLE() { return CONTENTSELECTION == 1; }
+// Whether the editors are there: "open_editor" and "edit_selected_copy"
+// follow the rules below only while this holds.
+constexpr bool CUSTOMGAMEEDITORSAVAILABLE = true;
 
 void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
                          SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection);

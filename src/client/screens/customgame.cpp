@@ -298,7 +298,7 @@ void CUSTOMGAMEPRESENT() {
   for (std::string_view id : {"simcon_description_heading", "simcon_objects_heading", "simcon_action_heading"})
     setActive(id, !small);
   setActive("resume_session", earlier || CLIENT.SESSIONSAVEEXISTS != 0);
-  setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0 && !standalone && CUSTOMGAMEEDITORSAVAILABLE());
+  setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0 && !standalone && CUSTOMGAMEEDITORSAVAILABLE);
 
   // 9-10. Captions.
   CLIENTSETSCENARIOACTIONCAPTIONS(earlier, standalone, small);
@@ -418,9 +418,8 @@ void CUSTOMGAMEINPUT() {
       refuse("The local duel could not be started.");
   }
   // The editors, on new content or on the selected map.
-  if (GUI_BUTTONPRESSED("open_editor") && CUSTOMGAMEEDITORSAVAILABLE()) EDITORENTERNEW();
-  if (GUI_BUTTONPRESSED("edit_selected_copy") && CUSTOMGAMEEDITORSAVAILABLE() && CLIENT.SELECTEDSCENARIOINDEX >= 0)
-    EDITORENTERSELECTED();
+  if (GUI_BUTTONPRESSED("open_editor")) EDITORENTERNEW();
+  if (GUI_BUTTONPRESSED("edit_selected_copy") && CLIENT.SELECTEDSCENARIOINDEX >= 0) EDITORENTERSELECTED();
 
   // Q, once armed by a frame here without it.
   const bool q = INPUT_KEYPRESSED(SCANCODE_Q) != 0;

@@ -20,6 +20,8 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/themeframe.h"
+#include "maps/clonepalette.h"
+#include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapeditor.h"
 #include "maps/mapinspection.h"
@@ -29,6 +31,7 @@
 #include "platform/text.h"
 #include "rules/rules.h"
 #include "ships/scenariosetup.h"
+#include "ships/shipvisual.h"
 
 namespace {
 
@@ -49,6 +52,17 @@ constexpr std::string_view RELOADFIRST = "Save the new map before reloading it."
 constexpr std::string_view NEEDSHIP = "Add at least one valid ship before playing.";
 constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and survey objects.";
 constexpr std::string_view UNLOADABLE = "The selected authored map could not be loaded.";
+// And those of the compatibility editor.
+constexpr std::string_view NAMEANDCHOOSE = "Choose an object and enter a name of 20 characters or fewer.";
+constexpr std::string_view NOOTHEROBJECT = "Could not add another object";
+constexpr std::string_view REMOVEDOBJECT = "Removed selected object";
+constexpr std::string_view APPLIEDCOPY = "Applied filename, description, and object name";
+constexpr std::string_view COPYTEXTREFUSED = "Use a DOS filename of 1-8 letters, digits, _ or -; description 45; object name 20.";
+constexpr std::string_view CORRECTBEFORESAVE = "Correct the filename, description, or selected object name.";
+constexpr std::string_view CHANGEDCONTROLLER = "Changed compatibility controller";
+constexpr std::string_view PREFIXTOOLONG = "The selected name is too long to add the Robot prefix.";
+constexpr std::string_view NEWCOPY = "New empty MVC1 scenario. Choose an available object.";
+constexpr std::string_view NOPALETTE = "No validated compatibility objects are available.";
 
 void add(WIDGET_STRUCT_* w) {
   if (w) GUI_ADDWIDGET(w);
@@ -70,13 +84,14 @@ void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1
 
 bool ownMode() { return CONTENTSELECTION == 1; }
 
-int64_t objectCount() { return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTCOUNT : 0; }
+int64_t objectCount() { return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTCOUNT : CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
 int64_t selectedObject() { return ownMode() ? CLIENT.MAPEDITOR.SELECTED : CLIENT.EDITORSELECTEDOBJECT; }
 
 const std::string& selectedName() {
   static const std::string none;
-  const VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
-  return e.SELECTED >= 0 && e.SELECTED < e.MAP.OBJECTCOUNT ? e.MAP.OBJECTS[e.SELECTED].NAME : none;
+  const int64_t i = selectedObject();
+  if (i < 0 || i >= objectCount()) return none;
+  return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTS[i].NAME : CLIENT.EDITORSCENARIO.OBJECTS[i].NAME;
 }
 
 void status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
@@ -110,24 +125,32 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
 
   OPERATIONSRESERVEDRECTANGLETABLE reserved;
   int64_t px[VARDANEMAPMAXOBJECTS] = {}, py[VARDANEMAPMAXOBJECTS] = {};
+  const bool own = ownMode();
+  const CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
   for (int64_t i = 0; i < count; ++i) {
-    const VARDANEMAPOBJECT& o = map.OBJECTS[i];
-    const int64_t x = OPENEDITORSCREENX(t, o.X), y = OPENEDITORSCREENY(t, o.Y);
+    // The object's facts in either model; the earlier game's objects take
+    // their class from the code and their terrain seed from their place.
+    const int64_t kind = own ? map.OBJECTS[i].KIND : scenario.OBJECTS[i].KIND;
+    const std::string& code = own ? map.OBJECTS[i].TEMPLATECODE : scenario.OBJECTS[i].CODE;
+    const int64_t classChar = own ? map.OBJECTS[i].CLASSCODE : SHIPVISUALCLASSCODEFORTEMPLATE(code);
+    const int64_t seed = own ? map.OBJECTS[i].STABLEID : i + 1;
+    const int64_t x = OPENEDITORSCREENX(t, own ? map.OBJECTS[i].X : scenario.OBJECTS[i].X);
+    const int64_t y = OPENEDITORSCREENY(t, own ? map.OBJECTS[i].Y : scenario.OBJECTS[i].Y);
     px[i] = x;
     py[i] = y;
-    if (o.KIND == 0 || o.KIND == 4) {
-      SHIPVISUALDRAW(x, y, 7, o.TEMPLATECODE, o.CLASSCODE, i, o.KIND == 4, 0, false, i == selected);
-    } else if (o.KIND == 1 || o.KIND == 3) {
+    if (kind == 0 || kind == 4) {
+      SHIPVISUALDRAW(x, y, 7, code, classChar, i, kind == 4, 0, false, i == selected);
+    } else if (kind == 1 || kind == 3) {
       uint8_t cells[TERRAINCELLCOUNT] = {};
-      TERRAINCELLIMAGEBUILDOPENDATA(cells, o.KIND, o.STABLEID);
-      CLIENTDRAWTERRAINCELLIMAGE(cells, x, y, 1, CLIENTTERRAINCELLCOLOR(o.CLASSCODE, o.KIND));
-    } else if (WORLDSTATICHAZARDRADIUS(o.KIND) > 0) {
-      CLIENTDRAWSTATICHAZARDMARKER(o.KIND, x, y, 5);
+      TERRAINCELLIMAGEBUILDOPENDATA(cells, kind, seed);
+      CLIENTDRAWTERRAINCELLIMAGE(cells, x, y, 1, CLIENTTERRAINCELLCOLOR(classChar, kind));
+    } else if (WORLDSTATICHAZARDRADIUS(kind) > 0) {
+      CLIENTDRAWSTATICHAZARDMARKER(kind, x, y, 5);
     } else {
-      BACKEND_CIRCLE(x, y, 5, o.KIND == 5 ? 0xFFFF7850 : 0xFF00DCDC, true);
+      BACKEND_CIRCLE(x, y, 5, kind == 5 ? 0xFFFF7850 : 0xFF00DCDC, true);
     }
     // A ship shows its selection in its own symbol's brackets.
-    if (i == selected && o.KIND != 0 && o.KIND != 4) BACKEND_CIRCLE(x, y, 8, 0xFFFFEB00, false);
+    if (i == selected && kind != 0 && kind != 4) BACKEND_CIRCLE(x, y, 8, 0xFFFFEB00, false);
     OPERATIONSRESERVELAYOUTRECTANGLE(reserved, x - 13, y - 13, x + 13, y + 13);
   }
 
@@ -156,7 +179,12 @@ bool insideMap(int64_t x, int64_t y) {
   return x >= a.LEFT && x < a.LEFT + a.WIDTH && y >= a.TOP && y < a.TOP + a.HEIGHT;
 }
 
-void syncFields() { SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR); }
+void syncFields() {
+  if (ownMode())
+    SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
+  else
+    SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
+}
 
 void leaveForCustomGame() {
   SETEDITORPRESENTATIONWIDGETSACTIVE(false);
@@ -187,14 +215,15 @@ void selectSavedMap() {
 
 void playTest() {
   SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
-  if (!ownMode() || !VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world) ||
-      !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
+  const bool built = ownMode() ? VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world)
+                               : CLONESCENARIOBUILDWORLD(CLIENT.EDITORSCENARIO, world);
+  if (!built || !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
     status(std::string(NEEDSHIP));
     return;
   }
   CLIENTAPPLYORIGINALSOUNDPREFERENCE(CLIENT.CLIENTGAMESTATE);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
-  CLIENT.MATCHTITLE = CLIENT.MAPEDITOR.MAP.NAME;
+  CLIENT.MATCHTITLE = ownMode() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario";
   bool robots = false;
   for (int64_t i = 0; i < world.OBJECTCOUNT && i < SCENARIOMAXOBJECTS; ++i)
     robots = robots || world.ROBOTCONTROLLED[i] != 0;
@@ -238,27 +267,46 @@ const CYCLE CYCLES[] = {
     {"editor_cycle_scan", VARDANEMAPEDITORCYCLESELECTEDSCANPROFILE, "Changed survey-stage profile"},
 };
 
+// This frame's pointer over the map: inside it or not, the new presses of
+// the two buttons, and the map point under it.
+struct MAPPOINTER {
+  bool INSIDE = false, LEFT = false, RIGHT = false;
+  int64_t X = 0, Y = 0;
+};
+MAPPOINTER mapPointer() {
+  MAPPOINTER p;
+  const int64_t mx = INPUT_MOUSEX(), my = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
+  const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
+  p.INSIDE = insideMap(mx, my);
+  p.LEFT = (buttons & 1) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
+  p.RIGHT = (buttons & 2) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
+  p.X = OPENEDITORMAPX(t, mx);
+  p.Y = OPENEDITORMAPY(t, my);
+  return p;
+}
+
+// A roster row that names another object becomes the selection.
+void rosterSelects(int64_t& selected, int64_t count) {
+  const int64_t r = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_scenario_list"));
+  if (r < 0 || r >= count || r == selected) return;
+  selected = r;
+  status("Selected " + selectedName());
+  syncFields();
+}
+
 // The map editor's input; every item is tested in every frame.
 void ownInput() {
   VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
-  const int64_t r = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_scenario_list"));
-  if (r >= 0 && r < editor.MAP.OBJECTCOUNT && r != editor.SELECTED) {
-    editor.SELECTED = r;
-    status("Selected " + selectedName());
-    syncFields();
-  }
-
-  const int64_t mx = INPUT_MOUSEX(), my = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
-  const bool left = (buttons & 1) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
-  const bool right = (buttons & 2) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
-  const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
-  const bool inside = insideMap(mx, my);
-  if (inside && left && !right && t.SCALEX > 0) {
-    (void)VARDANEMAPEDITORSELECTNEAREST(editor, OPENEDITORMAPX(t, mx), OPENEDITORMAPY(t, my), 20 / t.SCALEX);
+  rosterSelects(editor.SELECTED, editor.MAP.OBJECTCOUNT);
+  const MAPPOINTER p = mapPointer();
+  const double scale = CLIENT.FRAME.EDITORMAPTRANSFORM.SCALEX;
+  if (p.INSIDE && p.LEFT && !p.RIGHT && scale > 0) {
+    // 20 pixels, in map units.
+    (void)VARDANEMAPEDITORSELECTNEAREST(editor, p.X, p.Y, 20 / scale);
     status(editor.SELECTED < 0 ? std::string(NOOBJECTNEAR) : "Selected " + selectedName());
     syncFields();
   }
-  if (inside && right && VARDANEMAPEDITORMOVESELECTED(editor, OPENEDITORMAPX(t, mx), OPENEDITORMAPY(t, my)))
+  if (p.INSIDE && p.RIGHT && VARDANEMAPEDITORMOVESELECTED(editor, p.X, p.Y))
     status("Moved " + selectedName());
 
   if (GUI_BUTTONPRESSED("editor_add_ship")) {
@@ -307,6 +355,97 @@ void ownInput() {
   }
 }
 
+// The compatibility editor's input; every item is tested in every frame.
+void compatibilityInput() {
+  CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
+  int64_t& selected = CLIENT.EDITORSELECTEDOBJECT;
+  rosterSelects(selected, scenario.OBJECTCOUNT);
+  const MAPPOINTER p = mapPointer();
+  if (p.INSIDE && p.LEFT && !p.RIGHT) {
+    selected = CLONESCENARIOFINDNEARESTOBJECT(scenario, p.X, p.Y, 20);
+    status(selected < 0 ? std::string(NOOBJECTNEAR) : "Selected " + selectedName());
+    syncFields();
+  }
+  if (p.INSIDE && p.RIGHT && selected >= 0 && CLONESCENARIOMOVEOBJECT(scenario, selected, p.X, p.Y))
+    status("Moved " + selectedName());
+
+  if (GUI_BUTTONPRESSED("editor_add_ship")) {
+    CLIENT.EDITOROBJECTNAME = GETTEXTBOXTEXT("editor_object_name");
+    selected = CLONESCENARIOPALETTEADDOBJECT(CLIENT.EDITORPALETTE, CLIENT.EDITORPALETTEINDEX, scenario,
+                                             CLIENT.EDITOROBJECTNAME, 50, 50);
+    if (selected < 0) {
+      status(std::string(NAMEANDCHOOSE));
+    } else {
+      status("Added " + selectedName());
+      syncFields();
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
+    CLIENT.EDITOROBJECTNAME = "Asteroid Field";
+    CLIENT.EDITOROBJECTCODE = "XA";
+    selected = CLONESCENARIOADDOBJECT(scenario, CLIENT.EDITOROBJECTNAME, CLIENT.EDITOROBJECTCODE, 1, 50, 50);
+    if (selected < 0) {
+      status(std::string(NOOTHEROBJECT));
+    } else {
+      status("Added " + CLIENT.EDITOROBJECTNAME);
+      syncFields();
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_move_east") && selected >= 0 && selected < scenario.OBJECTCOUNT &&
+      CLONESCENARIOMOVEOBJECT(scenario, selected, scenario.OBJECTS[selected].X + 20, scenario.OBJECTS[selected].Y))
+    status(std::string(MOVEDEAST));
+  if (GUI_BUTTONPRESSED("editor_remove") && selected >= 0 && CLONESCENARIOREMOVEOBJECT(scenario, selected)) {
+    selected = scenario.OBJECTCOUNT - 1;
+    status(std::string(REMOVEDOBJECT));
+    syncFields();
+  }
+  if (GUI_BUTTONPRESSED("editor_apply_text")) {
+    if (APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH, selected)) {
+      status(std::string(APPLIEDCOPY));
+      syncFields();
+    } else {
+      status(std::string(COPYTEXTREFUSED));
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_cycle_controller") && selected >= 0 && selected < scenario.OBJECTCOUNT) {
+    if (CLONESCENARIOSETOBJECTROBOTCONTROLLED(scenario, selected,
+                                              !CLONESCENARIOOBJECTISROBOTCONTROLLED(scenario, selected))) {
+      status(std::string(CHANGEDCONTROLLER));
+      syncFields();
+    } else {
+      status(std::string(PREFIXTOOLONG));
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_save")) {
+    if (!APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH,
+                                            selected)) {
+      status(std::string(CORRECTBEFORESAVE));
+    } else if (CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH)) {
+      status("Saved " + CLIENT.EDITORSCENARIOPATH);
+      leaveForCustomGame();
+      return;
+    } else {
+      status("Could not save " + CLIENT.EDITORSCENARIOPATH);
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_load")) {
+    // A refused file leaves the scenario empty, as the load does.
+    if (CLONESCENARIOLOAD(scenario, CLIENT.EDITORSCENARIOPATH)) {
+      selected = scenario.OBJECTCOUNT - 1;
+      status("Loaded " + CLIENT.EDITORSCENARIOPATH);
+      syncFields();
+    } else {
+      selected = -1;
+      status("Could not load " + CLIENT.EDITORSCENARIOPATH);
+    }
+  }
+}
+
+// The compatibility editor's copy: the file name through the file-name rule.
+void nameCopy(std::string_view name) {
+  (void)EDITORCOMPATIBILITYRESOLVEFILEPATH(name, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH);  // a fixed, valid name
+}
+
 // Both editors' way in: captions, fields and lists for the mode, then the
 // screen.
 void enterScreen() {
@@ -314,9 +453,12 @@ void enterScreen() {
   CLIENT.EDITORPALETTEINDEX = 0;
   CONFIGUREEDITORWIDGETCAPTIONS(own);
   syncFields();
-  UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR);
-  REFRESHEDITORPALETTELIST(own, CLIENT.EDITORPALETTEINDEX);
-  REFRESHEDITORSCENARIOLIST(own, CLIENT.MAPEDITOR, selectedObject());
+  if (own)
+    UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR);
+  else
+    UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSELECTEDOBJECT);
+  REFRESHEDITORPALETTELIST(own, CLIENT.EDITORPALETTE, CLIENT.EDITORPALETTEINDEX);
+  REFRESHEDITORSCENARIOLIST(own, CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, selectedObject());
   CLIENT.CURRENTSCREEN = SCREENEDITOR;
   SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, CLIENT.SELECTEDSCENARIOINDEX);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
@@ -372,12 +514,15 @@ void EDITORPRESENT() {
 
   const int64_t count = objectCount();
   const int64_t selected = selectedObject();
-  if (own) UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR);
+  if (own)
+    UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR);
+  else
+    UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, selected);
   CLIENTLAYOUTMAPEDITOR(own, f.EDITORCOMPACTLAYOUT != 0, CLIENT.EDITORSHOWSPROPERTIES != 0, f.EDITORMAPAREA);
   if (f.EDITORMAPAREA.WIDTH > 0 &&
       !BUILDEDITORMAPTRANSFORM(CLIENT.MAPEDITOR.MAP, own, f.EDITORMAPAREA, f.EDITORMAPTRANSFORM))
     f.EDITORMAPTRANSFORM = EDITORMAPTRANSFORM{};  // no room for the map: nothing is drawn where no click can land
-  REFRESHEDITORSCENARIOLIST(own, CLIENT.MAPEDITOR, selected);
+  REFRESHEDITORSCENARIOLIST(own, CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, selected);
 
   SETLABELCAPTION("editor_title",
                   CLIENTPRESENTATIONTITLE() + " - " + std::string(CLIENTPRESENTATIONTERM("Map Editor", "Scenario Editor")));
@@ -404,7 +549,11 @@ void EDITORINPUT() {
   if (GUI_BUTTONPRESSED("editor_phone_properties")) CLIENT.EDITORSHOWSPROPERTIES = -1;
   const int64_t palette = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_palette_list"));
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
-  if (ownMode()) ownInput();
+  if (ownMode())
+    ownInput();
+  else
+    compatibilityInput();
+  if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
   if (GUI_BUTTONPRESSED("editor_return")) {
     leaveForCustomGame();
     return;
@@ -413,16 +562,35 @@ void EDITORINPUT() {
 }
 
 bool EDITORENTERNEW() {
-  if (!ownMode()) return false;
-  VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
-  status(std::string(NEWMAP));
+  if (ownMode()) {
+    VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
+    status(std::string(NEWMAP));
+  } else {
+    CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
+    // An empty palette is said in the status line; the editor opens all the same.
+    const bool palette = CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);
+    CLIENT.EDITORSELECTEDOBJECT = -1;
+    nameCopy("CUSTOM");
+    status(std::string(palette && CLIENT.EDITORPALETTE.COUNT > 0 ? NEWCOPY : NOPALETTE));
+  }
   enterScreen();
   return true;
 }
 
 bool EDITORENTERSELECTED() {
   const int64_t entry = CLIENT.SELECTEDSCENARIOINDEX;
-  if (!ownMode() || entry < 0) return false;
+  if (entry < 0) return false;
+  if (!ownMode()) {
+    const std::string description =
+        entry < CLIENTSCENARIOCATALOG.COUNT ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry] : std::string();
+    if (!CLONESCENARIOIMPORTWORLD(CLIENT.EDITORSCENARIO, CLIENT.CUSTOMGAMEWORLD, description)) return false;
+    CLIENT.EDITORSELECTEDOBJECT = -1;
+    (void)CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);  // an empty palette still edits the copy
+    nameCopy("COPY");
+    status("Imported " + CLIENT.SELECTEDSCENARIOTITLE + " into a MVC1 editor copy");
+    enterScreen();
+    return true;
+  }
   if (entry >= CLIENT.MAPCATALOG.COUNT || !VARDANEMAPEDITORLOAD(CLIENT.MAPEDITOR, CLIENT.MAPCATALOG.PATH[entry])) {
     status(std::string(UNLOADABLE));
     return false;

@@ -5,20 +5,21 @@
 // and the entries from the custom game screen. Every action reports through
 // EDITORSTATUSTEXT. Main thread only.
 //
-// The map editor (own content) is complete. The compatibility editor works
-// on the earlier game's scenario copies, whose records are not built yet:
-// until they are, the custom game screen offers the editors with own content
-// only, and the screen, reached with the earlier game's data, shows its
-// widgets and leaves by its return button alone.
+// With own content the screen is the map editor on CLIENT.MAPEDITOR; with the
+// earlier game's data the compatibility editor on CLIENT.EDITORSCENARIO,
+// which saves ".mvc" copies under "build/" and never writes the earlier
+// game's own files.
 #pragma once
 
 void EDITORCREATEWIDGETS();
 void EDITORSHOWWIDGETS(bool current);
 void EDITORPRESENT();
 void EDITORINPUT();
-// The custom game screen's "open_editor" (a new map) and "edit_selected_copy"
-// (the selected authored map); false, with only the status text set, when
-// the selected map does not load for editing.
+// The custom game screen's "open_editor" (a new map, or a new compatibility
+// scenario) and "edit_selected_copy" (the selected authored map, or the
+// selected earlier-game scenario imported as a copy); false, leaving the
+// screen (and for a map that does not load only the status text set), when
+// the selection cannot be edited.
 bool EDITORENTERNEW();
 bool EDITORENTERSELECTED();
 // Installs the three blocks, the creation group and the quit question's ask.

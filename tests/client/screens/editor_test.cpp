@@ -184,18 +184,32 @@ TEST_F(EditorScreen, ShowingFollowsTheLibrary) {
 }
 
 TEST_F(EditorScreen, ThePaletteListHoldsItsIndexWithinTheRows) {
-  struct Case { bool own; int64_t in, out, rows; };
-  const Case cases[] = {{true, 20, 0, 13}, {true, -3, 0, 13}, {true, 12, 12, 13}, {false, 0, -1, 0}};
+  auto empty = std::make_unique<CLONESCENARIOPALETTE>();
+  auto thirteen = std::make_unique<CLONESCENARIOPALETTE>();
+  thirteen->COUNT = 13;
+  for (int64_t i = 0; i < 13; ++i) {
+    thirteen->ENTRIES[i].CODE = "C" + std::to_string(i);
+    thirteen->ENTRIES[i].KIND = 0;
+  }
+  struct Case { const char* what; bool own; const CLONESCENARIOPALETTE* palette; int64_t in, out, rows; };
+  const Case cases[] = {
+      {"the map editor's palette, 20 of 13", true, empty.get(), 20, 0, 13},
+      {"a negative index", true, empty.get(), -3, 0, 13},
+      {"the last row", true, empty.get(), 12, 12, 13},
+      {"an empty compatibility palette", false, empty.get(), 0, -1, 0},
+      {"a compatibility palette of 13, index 20", false, thirteen.get(), 20, 0, 13},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.own << " " << c.in);
+    SCOPED_TRACE(c.what);
     int64_t index = c.in;
-    REFRESHEDITORPALETTELIST(c.own, index);
+    REFRESHEDITORPALETTELIST(c.own, *c.palette, index);
     EXPECT_EQ(index, c.out);
     EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_palette_list")), c.rows);
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list("editor_palette_list")), c.out);
   }
+  EXPECT_EQ(row("editor_palette_list", 4), CLONESCENARIOPALETTEENTRYCAPTION(*thirteen, 4));
   int64_t index = 0;
-  REFRESHEDITORPALETTELIST(true, index);
+  REFRESHEDITORPALETTELIST(true, *empty, index);
   EXPECT_EQ(row("editor_palette_list", 4), std::string(VARDANEMAPEDITORPALETTECAPTION(4)));
 }
 
@@ -210,7 +224,7 @@ TEST_F(EditorScreen, TheObjectListRewritesOnlyTheRowsThatChanged) {
   for (int i = 0; i < 3; ++i) ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, 3), 0);
   ASSERT_EQ(e.MAP.OBJECTCOUNT, 5);
   e.SELECTED = 1;
-  REFRESHEDITORSCENARIOLIST(true, e, 1);
+  REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, 1);
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_scenario_list")), 5);
   EXPECT_EQ(row("editor_scenario_list", 0), "1. Command Ship 1  [SVC-CUTTER]  Team 1  Human");
   EXPECT_EQ(row("editor_scenario_list", 1), "2. Command Ship 2  [BST-TENDER]  Team 2  CPU");
@@ -226,7 +240,7 @@ TEST_F(EditorScreen, TheObjectListRewritesOnlyTheRowsThatChanged) {
   ASSERT_TRUE(VARDANEMAPEDITORSETSELECTEDNAME(e, "Tender"));
   gAllocations = 0;
   GUI_SETALLOCATIONHOOK(countAllocation);
-  REFRESHEDITORSCENARIOLIST(true, e, 1);
+  REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, 1);
   GUI_SETALLOCATIONHOOK(nullptr);
   EXPECT_EQ(gAllocations, 1) << "only the renamed row is written";
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_scenario_list")), 3);
@@ -234,7 +248,7 @@ TEST_F(EditorScreen, TheObjectListRewritesOnlyTheRowsThatChanged) {
 
   // A list narrower than 480 shows short rows.
   SETWIDGETBOUNDS("editor_scenario_list", 0, 0, 479, 88);
-  REFRESHEDITORSCENARIOLIST(true, e, -1);
+  REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, -1);
   EXPECT_EQ(row("editor_scenario_list", 0), "1. Command Ship 1");
   EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list("editor_scenario_list")), -1);
   EXPECT_EQ(e.SELECTED, -1);
@@ -321,12 +335,192 @@ TEST_F(EditorScreen, AMapThatDoesNotLoadKeepsTheCustomGameScreen) {
   EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *before));
 }
 
-TEST_F(EditorScreen, TheEarlierGamesLibraryOffersNoEditorYet) {
-  CONTENTSELECTION = 0;
-  enter(0);
-  EXPECT_FALSE(shown("open_editor"));
-  EXPECT_FALSE(EDITORENTERNEW());
+bool sameScenario(const CLONESCENARIO& a, const CLONESCENARIO& b) {
+  if (a.DESCRIPTION != b.DESCRIPTION || a.OBJECTCOUNT != b.OBJECTCOUNT) return false;
+  for (int64_t i = 0; i < a.OBJECTCOUNT; ++i) {
+    const CLONESCENARIOOBJECT &o = a.OBJECTS[i], &p = b.OBJECTS[i];
+    if (o.NAME != p.NAME || o.CODE != p.CODE || o.KIND != p.KIND || o.X != p.X || o.Y != p.Y) return false;
+  }
+  return true;
+}
+
+// The compatibility editor on a scenario of one ship and one asteroid field.
+class CompatibilityEditor : public EditorScreen {
+ protected:
+  void SetUp() override {
+    EditorScreen::SetUp();
+    CONTENTSELECTION = 0;
+    ASSERT_TRUE(EDITORENTERNEW());
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Asteroid Field", "XA", 1, 200, 120), 1);
+  }
+};
+
+TEST_F(CompatibilityEditor, ANewCopyIsNamedAndPathedUnderBuild) {
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  EXPECT_EQ(CLIENT.EDITORSCENARIONAME, "CUSTOM");
+  EXPECT_EQ(CLIENT.EDITORSCENARIOPATH, "build/custom.mvc");
+  // No ship files under Data here: nothing to place, and the status says so.
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "No validated compatibility objects are available.");
+  EXPECT_EQ(CLIENT.EDITORPALETTEINDEX, -1);
+  EXPECT_EQ(field("editor_map_name"), "CUSTOM");
+  EXPECT_EQ(text("editor_map_name_label"), "File name");
+  EXPECT_EQ(text("editor_save"), "Save & Exit");
+  EXPECT_FALSE(shown("editor_cycle_team"));
+  editorFrame();
+  EXPECT_EQ(text("editor_title"), "Morvek - Scenario Editor");
+  EXPECT_EQ(text("editor_return"), "Exit Without Saving");
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: None");
+  EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.ORIGINX, 36);
+  EXPECT_EQ(row("editor_scenario_list", 0), "1. Vigil  [FCA]  Human");
+}
+
+TEST_F(CompatibilityEditor, ApplyIsAllOrNothing) {
+  struct Case { const char* what; int64_t selected; const char* file, *description, *object; bool ok; };
+  const std::string long46(46, 'd'), long21(21, 'n');
+  const Case cases[] = {
+      {"all valid with a selection", 0, " ab_1 ", "Patrol", "Warden", true},
+      {"all valid without a selection ignores the name", -1, "AB_1", "Patrol", "", true},
+      {"a file name of nine", 0, "ABCDEFGHI", "Patrol", "Warden", false},
+      {"a file name with a blank", 0, "AB 1", "Patrol", "Warden", false},
+      {"a description of 46", 0, "NEWNAME", long46.c_str(), "Warden", false},
+      {"an empty object name with a selection", 0, "NEWNAME", "Patrol", "", false},
+      {"an object name of 21", 0, "NEWNAME", "Patrol", long21.c_str(), false},
+      {"a bad file name without a selection", -1, "a.b", "Patrol", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.EDITORSELECTEDOBJECT = c.selected;
+    const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+    const std::string name = CLIENT.EDITORSCENARIONAME, path = CLIENT.EDITORSCENARIOPATH;
+    type("editor_map_name", c.file);
+    type("editor_description", c.description);
+    type("editor_object_name", c.object);
+    press("editor_apply_text");
+    editorFrame();
+    if (c.ok) {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Applied filename, description, and object name");
+      EXPECT_EQ(CLIENT.EDITORSCENARIONAME, "AB_1");
+      EXPECT_EQ(CLIENT.EDITORSCENARIOPATH, "build/ab_1.mvc");
+      EXPECT_EQ(CLIENT.EDITORSCENARIO.DESCRIPTION, c.description);
+      EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, c.selected == 0 ? c.object : before->OBJECTS[0].NAME);
+      EXPECT_EQ(field("editor_map_name"), "AB_1") << "the fields show the normalised name";
+    } else {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Use a DOS filename of 1-8 letters, digits, _ or -; description 45; object name 20.");
+      EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *before));
+      EXPECT_EQ(CLIENT.EDITORSCENARIONAME, name);
+      EXPECT_EQ(CLIENT.EDITORSCENARIOPATH, path);
+    }
+    // The next row starts from the new copy's own name and path.
+    ASSERT_TRUE(EDITORENTERNEW());
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
+  }
+}
+
+TEST_F(CompatibilityEditor, TheSelectionsButtonsAndTheRobotPrefix) {
+  struct Case { const char* what; const char* name; int64_t selected; const char* line, *controller; bool enabled; };
+  const Case cases[] = {
+      {"a human ship", "Vigil", 0, "Ship  Template FCA  Position 100, 80", "Controller: Human", true},
+      {"robot and a blank in any case", "rOBOT x", 0, "Ship  Template FCA  Position 100, 80", "Controller: Robot", true},
+      {"robotic is a name", "Robotic", 0, "Ship  Template FCA  Position 100, 80", "Controller: Human", true},
+      {"an asteroid field has no controller", "Vigil", 1, "Debris  Template XA  Position 200, 120",
+       "Controller: Human", false},
+      {"no selection", "Vigil", -1, "Select a scenario object or map marker.", "Controller: None", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, c.name));
+    UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, c.selected);
+    EXPECT_EQ(text("editor_selected_properties"), c.line);
+    EXPECT_EQ(text("editor_cycle_controller"), c.controller);
+    EXPECT_EQ(enabled("editor_cycle_controller"), c.enabled);
+    EXPECT_EQ(enabled("editor_remove"), c.selected >= 0);
+  }
+  // The controller button adds and removes the prefix.
+  ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Vigil"));
+  CLIENT.EDITORSELECTEDOBJECT = 0;
+  press("editor_cycle_controller");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, "Robot Vigil");
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Changed compatibility controller");
+  EXPECT_EQ(field("editor_object_name"), "Robot Vigil");
+  ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Fifteen letters"));
+  press("editor_cycle_controller");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The selected name is too long to add the Robot prefix.");
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, "Fifteen letters");
+}
+
+TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
+  SCRATCHFOLDER folder;
+  CLIENT.EDITORSELECTEDOBJECT = 0;
+  press("editor_move_east");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].X, 120);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Moved selected object east");
+  press("editor_add_asteroid");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Added Asteroid Field");
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
+  // Nothing in the palette: the add is refused and leaves no selection.
+  press("editor_add_ship");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Choose an object and enter a name of 20 characters or fewer.");
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, -1);
+
+  // A bad file name keeps the copy unsaved.
+  type("editor_map_name", "bad name");
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Correct the filename, description, or selected object name.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  EXPECT_FALSE(std::filesystem::exists("build/custom.mvc"));
+
+  type("editor_map_name", "copy1");
+  type("editor_description", "Three contacts");
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved build/copy1.mvc");
+  EXPECT_TRUE(std::filesystem::exists("build/copy1.mvc"));
+  EXPECT_FALSE(std::filesystem::exists("build\\copy1.mvc"));
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+
+  // Back in the editor: the copy reloads from its file.
+  const auto saved = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+  CLIENT.CURRENTSCREEN = SCREENEDITOR;
+  CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Loaded build/copy1.mvc");
+  EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *saved));
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
+
+  // Removing down to nothing leaves no selection.
+  for (int n = 0; n < 3; ++n) {
+    press("editor_remove");
+    editorFrame();
+  }
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTCOUNT, 0);
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, -1);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Removed selected object");
+
+  // A file that is not there: the scenario is left empty.
+  CLIENT.EDITORSCENARIOPATH = "build/none.mvc";
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not load build/none.mvc");
+}
+
+TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
+  ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Robot Vigil"));
+  ASSERT_GE(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Talon", "FCA", 0, 300, 200), 0);
+  const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+  press("editor_play");
+  editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << CLIENT.EDITORSTATUSTEXT;
+  EXPECT_EQ(CLIENT.MATCHTITLE, "Editor Scenario");
+  EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
+  EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *before));
 }
 
 TEST_F(EditorScreen, ThePresentationDescribesTheMap) {

@@ -29,49 +29,11 @@ namespace {
 
 using namespace windowrun;
 
-std::string caption(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w) return "";
-  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
-  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
-}
-
 bool enterFolder(const std::string& shape) {
-  const std::filesystem::path folder =
-      std::filesystem::current_path() / ("compatibility_run." + std::to_string(::getpid())) / shape;
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  std::filesystem::create_directories(folder, error);
-  if (!check(!error && ::chdir(folder.c_str()) == 0, "The run's folder could not be made.")) return false;
+  if (!enterRunFolder("compatibility_run", shape)) return false;
   std::string message;
   return check(EARLIERGAMEFIXTUREWRITE("Data", EARLIERGAMESCENARIOMANY(3), message), message) &&
          check(EARLIERGAMEFIXTUREWRITE("Data", EARLIERGAMEPALETTE(), message), message);
-}
-
-bool chooseEarlierLibrary() {
-  click("main_options", true);
-  if (!check(CLIENT.CURRENTSCREEN == SCREENOPTIONS, "Options did not open.")) return false;
-  frames(3);
-  click("options_original", true);
-  click("options_apply", true);
-  frames(2);
-  if (!check(CONTENTSELECTION == 0, "Apply did not choose the earlier game's library.")) return false;
-  if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) key(XK_Escape);
-  return check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "The main menu did not come back after Apply.");
-}
-
-// The phone layout keeps the text fields on the properties page.
-void showPage(bool properties) {
-  const char* page = properties ? "editor_phone_properties" : "editor_phone_map";
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(page);
-  if (w && w->EFFECTIVEVISIBLE && w->ENABLED) click(page, true);
-}
-
-bool press(const char* id, bool propertiesPage, const std::string& status) {
-  showPage(propertiesPage);
-  if (!click(id, true)) return false;
-  return check(CLIENT.EDITORSTATUSTEXT == status,
-               std::string("After ") + id + " the status reads \"" + CLIENT.EDITORSTATUSTEXT + "\".");
 }
 
 bool importCopy() {
@@ -91,7 +53,7 @@ bool edit(const std::string& shape) {
 
   // The first object picked in the list of the scenario's objects (the
   // generated scenario's ships lie beyond the earlier game's field of view).
-  showPage(false);
+  editorPage(false);
   int64_t rx = 0, ry = 0, rw = 0, rh = 0;
   if (!check(LISTBOX_GETITEMBOUNDS(GUI_FINDWIDGET("editor_scenario_list"), 0, &rx, &ry, &rw, &rh),
              "The object list shows no first row."))
@@ -102,16 +64,16 @@ bool edit(const std::string& shape) {
     return false;
   check(CLIENT.EDITORSTATUSTEXT == "Selected " + s.OBJECTS[0].NAME, "The pick says " + CLIENT.EDITORSTATUSTEXT);
   const int64_t x = s.OBJECTS[0].X;
-  if (!press("editor_move_east", false, "Moved selected object east")) return false;
+  if (!editorPress("editor_move_east", false, "Moved selected object east")) return false;
   check(s.OBJECTS[0].X == x + 20, "The object did not move east.");
 
-  showPage(true);
+  editorPage(true);
   SETTEXTBOXTEXT("editor_object_name", "Renamed");
-  if (!press("editor_apply_text", true, "Applied filename, description, and object name")) return false;
+  if (!editorPress("editor_apply_text", true, "Applied filename, description, and object name")) return false;
   check(s.OBJECTS[0].NAME == "Renamed", "The object was not renamed.");
   frames(2);
   screenshot("compatibility_" + shape + "_properties", true);
-  if (!press("editor_save", true, "Saved build/copy.mvc")) return false;
+  if (!editorPress("editor_save", true, "Saved build/copy.mvc")) return false;
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Save & Exit did not lead back to Custom Game.") &&
          check(std::filesystem::exists("build/copy.mvc"), "No build/copy.mvc was written.");
 }
@@ -126,7 +88,7 @@ bool run(int64_t width, int64_t height) {
   ok = ok && click("main_custom_game", true) && check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "No Custom Game.");
   ok = ok && (frames(3), importCopy()) && edit(shape);
   // The copy imported afresh, then reloaded from the saved file.
-  ok = ok && (frames(3), importCopy()) && press("editor_load", false, "Loaded build/copy.mvc") &&
+  ok = ok && (frames(3), importCopy()) && editorPress("editor_load", false, "Loaded build/copy.mvc") &&
        check(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME == "Renamed", "The reloaded copy lost the new name.");
   if (ok) {
     frames(2);

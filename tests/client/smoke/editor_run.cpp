@@ -29,31 +29,10 @@ namespace {
 
 using namespace windowrun;
 
-std::string caption(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w) return "";
-  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
-  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
-}
-
-// The phone layout keeps the property buttons on a page of their own.
-void showPage(bool properties) {
-  const char* page = properties ? "editor_phone_properties" : "editor_phone_map";
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(page);
-  if (w && w->EFFECTIVEVISIBLE && w->ENABLED) click(page, true);
-}
-
-bool press(const char* id, bool propertiesPage, const char* status) {
-  showPage(propertiesPage);
-  if (!click(id, true)) return false;
-  return check(CLIENT.EDITORSTATUSTEXT == status,
-               std::string("After ") + id + " the status reads \"" + CLIENT.EDITORSTATUSTEXT + "\".");
-}
-
 bool editMap(const std::string& shape) {
   const VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
-  if (!press("editor_add_ship", false, "Added the selected authored object")) return false;
-  if (!press("editor_add_asteroid", false, "Added survey world")) return false;
+  if (!editorPress("editor_add_ship", false, "Added the selected authored object")) return false;
+  if (!editorPress("editor_add_asteroid", false, "Added survey world")) return false;
   check(e.MAP.OBJECTCOUNT == 4, "The map does not hold four objects.");
   frames(2);
   screenshot("editor_" + shape + "_map_editor", true);
@@ -63,20 +42,20 @@ bool editMap(const std::string& shape) {
   clickAt(OPENEDITORSCREENX(t, e.MAP.OBJECTS[1].X), OPENEDITORSCREENY(t, e.MAP.OBJECTS[1].Y));
   check(e.SELECTED == 1, "A click on Command Ship 2 did not select it (" + CLIENT.EDITORSTATUSTEXT + ").");
   const int64_t x = e.MAP.OBJECTS[1].X;
-  if (!press("editor_move_east", false, "Moved selected object east")) return false;
+  if (!editorPress("editor_move_east", false, "Moved selected object east")) return false;
   check(e.MAP.OBJECTS[1].X == x + 20, "Command Ship 2 did not move east.");
 
-  if (!press("editor_cycle_template", true, "Changed the selected ship template")) return false;
+  if (!editorPress("editor_cycle_template", true, "Changed the selected ship template")) return false;
   check(e.MAP.OBJECTS[1].TEMPLATECODE == "KST-GUARD", "The template did not cycle to KST-GUARD.");
-  if (!press("editor_cycle_team", true, "Changed object and slot team")) return false;
-  if (!press("editor_cycle_controller", true, "Changed slot controller")) return false;
+  if (!editorPress("editor_cycle_team", true, "Changed object and slot team")) return false;
+  if (!editorPress("editor_cycle_controller", true, "Changed slot controller")) return false;
   frames(2);
   screenshot("editor_" + shape + "_properties", true);
 
   // The name, then the save into the open-map folder.
   SETTEXTBOXTEXT("editor_map_name", "Window Ridge");
-  if (!press("editor_apply_text", true, "Applied bounded map and object text")) return false;
-  return press("editor_save", false, "Saved and verified OpenData/maps/WINDOW_RIDGE.VDM");
+  if (!editorPress("editor_apply_text", true, "Applied bounded map and object text")) return false;
+  return editorPress("editor_save", false, "Saved and verified OpenData/maps/WINDOW_RIDGE.VDM");
 }
 
 bool run(int64_t width, int64_t height) {
@@ -105,7 +84,7 @@ bool run(int64_t width, int64_t height) {
   if (!editMap(shape)) return false;
 
   // The custom game lists the saved map as its selection.
-  showPage(false);
+  editorPage(false);
   if (!click("editor_return", true) || !check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Return did not lead back."))
     return false;
   frames(3);
@@ -127,7 +106,7 @@ bool run(int64_t width, int64_t height) {
     return false;
   check(CLIENT.MAPEDITOR.MAP.NAME == "Window Ridge" && CLIENT.MAPEDITOR.MODIFIED == 0, "The reopened map differs.");
   frames(2);
-  showPage(false);
+  editorPage(false);
   if (!click("editor_return", true)) return false;
   frames(3);
   if (!click("start_selected_scenario", true) ||

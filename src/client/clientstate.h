@@ -27,7 +27,9 @@
 #include "maps/clonepalette.h"
 #include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
+#include "maps/mapeditor.h"
 #include "maps/mapfile.h"
+#include "maps/mapinspection.h"
 #include "maps/scenarioworld.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/clientmatch.h"
@@ -59,11 +61,6 @@ constexpr int64_t CLIENTSCREENCOUNT = 12;
 // A rectangle in logical pixels: x, y, width, height.
 struct CLIENTRECT {
   int64_t X = 0, Y = 0, WIDTH = 0, HEIGHT = 0;
-};
-
-// A map view's transform: origin and scale per axis.
-struct CLIENTMAPTRANSFORM {
-  double ORIGINX = 0.0, ORIGINY = 0.0, SCALEX = 0.0, SCALEY = 0.0;
 };
 
 // One page of the energy screen's phone table: the rows on it (a row mask),
@@ -105,8 +102,8 @@ struct CLIENTFRAMEVALUES {
   // The touch reader's answer: the map owns the pointer, a tap, and where.
   int64_t MAPTOUCHRESULT = 0, MAPTOUCHTAP = 0, MAPTOUCHTAPX = 0, MAPTOUCHTAPY = 0;
   CLIENTRECT MOVEMENTCLOSEUP;
-  CLIENTRECT EDITORMAPAREA;
-  CLIENTMAPTRANSFORM EDITORMAPTRANSFORM;
+  EDITORMAPRECT EDITORMAPAREA;              // the editor's map area, from its layout
+  ::EDITORMAPTRANSFORM EDITORMAPTRANSFORM;  // built from it after the layout
   ENERGYPHONEPAGE ENERGYPHONEPAGEMEASURE;
 };
 
@@ -125,6 +122,8 @@ struct CLIENTSTATE {
   INTERFACETHEMEPROFILE SHELLTHEMEPROFILE;
   INTERFACETHEMEPROFILE SHIPTHEMEPROFILE;
   GAMEEVENTBATCH MISSIONSTARTEVENTS;
+  VARDANEMAPEDITORSTATE MAPEDITOR;  // the map editor's model; a new map from start-up on
+  SCENARIOMAPINSPECTIONSTATE MAPINSPECTION;
 
   // Strings.
   std::string CONTENTSELECTIONPATH = "vardane.cfg";

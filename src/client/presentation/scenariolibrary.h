@@ -63,9 +63,9 @@ constexpr std::string_view CUSTOMGAMEORIGINALDETAIL = "Original files stay read-
 constexpr std::string_view CUSTOMGAMENOSCENARIOFILES = "No .MV scenario file was found under Data.";
 constexpr std::string_view CUSTOMGAMEUNREADABLESCENARIO = "A .MV file under Data is unreadable; none are listed.";
 
-// Whether the editors are there: until they are, "open_editor" and
-// "edit_selected_copy" stay hidden whatever the rules below say.
-constexpr bool CUSTOMGAMEEDITORSAVAILABLE = false;
+// Whether the editors are there: "open_editor" and "edit_selected_copy"
+// follow the rules below only while this holds.
+constexpr bool CUSTOMGAMEEDITORSAVAILABLE = true;
 
 void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
                          SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection);

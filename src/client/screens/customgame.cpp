@@ -13,6 +13,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/editor.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -416,7 +417,9 @@ void CUSTOMGAMEINPUT() {
     else
       refuse("The local duel could not be started.");
   }
-  // 10-11. The editors' buttons stay hidden until the editors are there.
+  // The editors, on new content or on the selected map.
+  if (GUI_BUTTONPRESSED("open_editor")) EDITORENTERNEW();
+  if (GUI_BUTTONPRESSED("edit_selected_copy") && CLIENT.SELECTEDSCENARIOINDEX >= 0) EDITORENTERSELECTED();
 
   // Q, once armed by a frame here without it.
   const bool q = INPUT_KEYPRESSED(SCANCODE_Q) != 0;

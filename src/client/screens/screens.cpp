@@ -21,7 +21,9 @@
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/editor.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/mapinspection.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/widget.h"
@@ -95,6 +97,10 @@ void CLIENTINSTALLSCREENS() {
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
   };
   CUSTOMGAMESETSERVICES(&services);
+  // The full map the custom game screen opens, with its preview's drawing.
+  MAPINSPECTIONINSTALL();
+  // The editor screen, entered from the custom game screen.
+  EDITORINSTALL();
   // The operations screen, with the command bar's first arrangement and the
   // nebula texture it releases at shutdown.
   OPERATIONSINSTALL();

@@ -70,9 +70,9 @@ TEST_F(ScenarioLibrary, EnteringLoadsTheFirstMapOnlyWhenNothingIsSelected) {
   EXPECT_TRUE(shown("start_selected_scenario"));
   EXPECT_TRUE(shown("inspect_selected_map"));
   EXPECT_FALSE(shown("resume_session"));
-  // The editors are not there yet: their buttons stay hidden.
-  EXPECT_FALSE(shown("open_editor"));
-  EXPECT_FALSE(shown("edit_selected_copy"));
+  // With own content the map editor is there, on new content or the selection.
+  EXPECT_TRUE(shown("open_editor"));
+  EXPECT_TRUE(shown("edit_selected_copy"));
 
   ASSERT_TRUE(select(2));
   FAKELIBRARY::LOADED.clear();

@@ -33,13 +33,6 @@ using namespace windowrun;
 
 bool clickButton(const char* id) { return click(id, true); }
 
-std::string caption(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w) return "";
-  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
-  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
-}
-
 bool on(int64_t screen, const std::string& what) {
   frames(3);
   return check(CLIENT.CURRENTSCREEN == screen, what + " (screen " + std::to_string(CLIENT.CURRENTSCREEN) + ")");

@@ -29,37 +29,11 @@ namespace {
 
 using namespace windowrun;
 
-std::string caption(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w) return "";
-  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
-  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
-}
-
 // A fresh folder for the shape, entered, with the generated Data folder.
 bool enterFolder(const std::string& shape) {
-  const std::filesystem::path folder =
-      std::filesystem::current_path() / ("earlierlibrary_run." + std::to_string(::getpid())) / shape;
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  std::filesystem::create_directories(folder, error);
-  if (!check(!error && ::chdir(folder.c_str()) == 0, "The run's folder could not be made.")) return false;
+  if (!enterRunFolder("earlierlibrary_run", shape)) return false;
   std::string message;
   return check(EARLIERGAMEFIXTUREWRITE("Data", EARLIERGAMESCENARIOMANY(3), message), message);
-}
-
-bool chooseEarlierLibrary() {
-  click("main_options", true);
-  if (!check(CLIENT.CURRENTSCREEN == SCREENOPTIONS, "Options did not open.")) return false;
-  frames(3);
-  click("options_original", true);
-  click("options_apply", true);
-  frames(2);
-  if (!check(CONTENTSELECTION == 0, "Apply did not choose the earlier game's library: \"" +
-                                        caption("options_status") + "\"."))
-    return false;
-  if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) key(XK_Escape);
-  return check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "The main menu did not come back after Apply.");
 }
 
 bool library(const std::string& shape) {

@@ -38,13 +38,6 @@ bool clickButton(const char* id) { return click(id, true); }
 // A screenshot whose printed size has the logical canvas beside it.
 bool canvasScreenshot(const std::string& name) { return screenshot(name, true); }
 
-std::string caption(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w) return "";
-  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
-  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
-}
-
 // The fixture library: seven maps that all read as the map tests' "RIDGE".
 int64_t fixtureCatalog(VARDANEMAPCATALOG& catalog) {
   catalog.COUNT = 7;

@@ -5,6 +5,8 @@
 // shows), a session handed to the client as a loaded one, the client started
 // and its window sized, and every window shape run in turn.
 #pragma once
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,9 @@
 #include "client/clientstate.h"
 #include "client/screens/operationsflow.h"
 #include "client/smoke/screenlook.h"
+#include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "support/xwindow.h"
@@ -102,6 +106,56 @@ inline void clickAt(int64_t x, int64_t y) {
   frames(3);
   xwindow::sendButton(wx, wy, false);
   frames(3);
+}
+
+// The caption of a button or label; "" for anything else.
+inline std::string caption(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return "";
+  if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
+  return LABEL_ISLABEL(w) ? LABEL_GETTEXT(w) : "";
+}
+
+// A fresh folder "<run>.<pid>/<shape>" under the working folder, entered;
+// false (with the failure kept) when it cannot be made.
+inline bool enterRunFolder(const std::string& run, const std::string& shape) {
+  const std::filesystem::path folder = std::filesystem::current_path() / (run + "." + std::to_string(::getpid())) / shape;
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  return check(!error && ::chdir(folder.c_str()) == 0, "The run's folder could not be made.");
+}
+
+// Options, the earlier game's library and Apply, back on the main menu.
+inline bool chooseEarlierLibrary() {
+  click("main_options", true);
+  if (!check(CLIENT.CURRENTSCREEN == SCREENOPTIONS, "Options did not open.")) return false;
+  frames(3);
+  click("options_original", true);
+  click("options_apply", true);
+  frames(2);
+  if (!check(CONTENTSELECTION == 0, "Apply did not choose the earlier game's library: \"" +
+                                        caption("options_status") + "\"."))
+    return false;
+  if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) key(XK_Escape);
+  return check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "The main menu did not come back after Apply.");
+}
+
+// The editor's phone layout keeps the text fields and property buttons on a
+// page of their own: the page asked for, when its button is there to press.
+inline void editorPage(bool properties) {
+  const char* page = properties ? "editor_phone_properties" : "editor_phone_map";
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(page);
+  if (w && w->EFFECTIVEVISIBLE && w->ENABLED) click(page, true);
+}
+
+// An editor button pressed on its page; true when the status line then
+// reads `status` (the failure kept otherwise).
+inline bool editorPress(const char* id, bool propertiesPage, const std::string& status) {
+  editorPage(propertiesPage);
+  if (!click(id, true)) return false;
+  return check(CLIENT.EDITORSTATUSTEXT == status,
+               std::string("After ") + id + " the status reads \"" + CLIENT.EDITORSTATUSTEXT + "\".");
 }
 
 inline bool shown(const char* id) {

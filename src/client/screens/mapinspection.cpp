@@ -1,0 +1,112 @@
+#include "client/screens/mapinspection.h"
+
+#include <string>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/scenariomap.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/terrain.h"
+#include "client/presentation/inspectionfooter.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/presentation/soundeffects.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+#include "maps/mapinspection.h"
+#include "platform/input.h"
+
+namespace {
+
+constexpr uint32_t EARLIERPROMPT = 0xFFAA0000;
+
+void add(WIDGET_STRUCT_* w) {
+  if (w) GUI_ADDWIDGET(w);
+}
+
+bool earlierFrame() { return CLIENT.MAPINSPECTION.FIXEDFRAME != 0; }
+
+// The preview's symbols: a ship at the preview's small size, terrain at one
+// pixel per cell.
+void previewShip(const SCENARIOWORLDSTATE& world, int64_t i, int64_t x, int64_t y, bool station) {
+  SHIPVISUALDRAW(x, y, 7, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, station, 0, false, false);
+}
+void previewTerrain(const SCENARIOWORLDSTATE& world, int64_t i, int64_t x, int64_t y) {
+  CLIENTDRAWSCENARIOTERRAIN(world, i, x, y, 1);
+}
+bool openInspection(int64_t selected, int64_t entries, int64_t objects, bool fixedFrame) {
+  return SCENARIOMAPINSPECTIONOPEN(CLIENT.MAPINSPECTION, selected, entries, objects, fixedFrame);
+}
+bool consumeReturn(bool keyHeld) { return SCENARIOMAPINSPECTIONCONSUMERETURNINPUT(CLIENT.MAPINSPECTION, keyHeld); }
+
+void leave() {
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  CUSTOMGAMESERVICE.PLAYCUE(SOUNDCUECANCEL);
+}
+
+}  // namespace
+
+void MAPINSPECTIONCREATEWIDGETS() {
+  add(RECTWIDGET_CREATE("map_inspection_original_footer_fill", 0, 610, 1280, 110, 0xFFAAAAAA, -1));
+  add(THEMEFRAME_CREATE("map_inspection_authored_footer_fill", 0, 610, 1280, 110, 0xFF141C2C, -1));
+  add(THEMEFRAME_CREATE("map_inspection_footer_border", 0, 610, 1280, 110, 0xFF5F7DA5, 0));
+  add(LABEL_CREATE("map_inspection_title", "Full map", 36, 626, 0xFF96BEFF, 0));
+  add(LABEL_CREATE("map_inspection_detail", "", 36, 650, 0xFFDCDCDC, 0));
+  add(LABEL_CREATE("map_inspection_prompt", "Any key to resume...", 36, 680, EARLIERPROMPT, 0));
+  add(BUTTON_CREATE("map_inspection_return", "Return to Custom Game", 1040, 642, 204, 42, nullptr));
+}
+
+void MAPINSPECTIONSHOWWIDGETS(bool current) { SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(current, earlierFrame()); }
+
+void MAPINSPECTIONPRESENT() {
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  f.MAPTOUCHCAMERA = &INSPECTIONCAMERA;
+  const bool earlier = earlierFrame();
+  CLIENTMAPRECTANGLE view;
+  CLIENTDRAWSCENARIOMAPINSPECTION(CLIENT.CUSTOMGAMEWORLD, earlier, CLIENT.SHELLTHEMEPROFILE, nullptr, -1, -1, -1, 0,
+                                  &INSPECTIONCAMERA, &view, -1);
+  f.MAPTOUCHAREA = CLIENTRECT{view.LEFT, view.TOP, view.WIDTH, view.HEIGHT};
+  if (earlier) {
+    SETLABELCAPTION("map_inspection_prompt", "Any key to resume...");
+    SETLABELCOLOR("map_inspection_prompt", EARLIERPROMPT);
+    SETBUTTONCAPTION("map_inspection_return", "Return");
+    return;
+  }
+  SETLABELCAPTION("map_inspection_title", "Full map: " + CLIENT.SELECTEDSCENARIOTITLE);
+  SETLABELCAPTION("map_inspection_detail", std::to_string(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT) + " contacts");
+  SETLABELCAPTION("map_inspection_prompt", "Press any key or Return to go back.");
+  SETLABELCOLOR("map_inspection_prompt", CLIENT.SHELLTHEMEPROFILE.SECONDARYTEXT);
+  SETBUTTONCAPTION("map_inspection_return", "Return to Custom Game");
+}
+
+void MAPINSPECTIONINPUT() {
+  if (GUI_BUTTONPRESSED("map_inspection_return")) {
+    SCENARIOMAPINSPECTIONDISMISS(CLIENT.MAPINSPECTION);
+    leave();
+    return;
+  }
+  if (SCENARIOMAPINSPECTIONPROCESSDISMISSAL(CLIENT.MAPINSPECTION, INPUT_ANYKEYPRESSED() != 0)) leave();
+}
+
+void MAPINSPECTIONINSTALL() {
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPINSPECTION] = MAPINSPECTIONCREATEWIDGETS;
+  CLIENTHOOK.SCREENS[SCREENMAPINSPECTION] = {MAPINSPECTIONSHOWWIDGETS, MAPINSPECTIONPRESENT, MAPINSPECTIONINPUT};
+  CLIENTSCENARIOMAPSERVICE.BUILDTRANSFORM = SCENARIOMAPINSPECTIONBUILDTRANSFORM;
+  CLIENTSCENARIOMAPSERVICE.PROJECT = SCENARIOMAPINSPECTIONPROJECT;
+  CLIENTSCENARIOMAPSERVICE.TAGTEXT = SCENARIOMAPINSPECTIONTAGTEXT;
+  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
+  services.BUILDPREVIEWTRANSFORM = SCENARIOMAPINSPECTIONBUILDTRANSFORM;
+  services.PROJECTPREVIEW = SCENARIOMAPINSPECTIONPROJECT;
+  services.DRAWPREVIEWSHIP = previewShip;
+  services.DRAWPREVIEWTERRAIN = previewTerrain;
+  services.OPENINSPECTION = openInspection;
+  services.CONSUMEINSPECTIONRETURN = consumeReturn;
+  CUSTOMGAMESETSERVICES(&services);
+}

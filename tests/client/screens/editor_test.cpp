@@ -1,0 +1,795 @@
+// The editor screen with the map editor: the shared procedures (transform,
+// captions, compatibility file names, text fields, property line, the two
+// lists, show and hide), the entries from the custom game screen, and the
+// input step's edits, each refusal leaving the model as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "client/presentation/editorscreen.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/customgamefixture.h"
+#include "client/screens/editor.h"
+#include "gui/core/guialloc.h"
+#include "gui/widgets/listbox.h"
+#include "maps/mapeditor.h"
+#include "maps/mapwriter.h"
+#include "platform/drawrecord.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "support/scratch.h"
+
+namespace {
+
+// A folder of this test's own to save in, left again at the end.
+class SCRATCHFOLDER {
+ public:
+  SCRATCHFOLDER() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = scratchFolderFor(std::string("EditorScreen.") + info->name());
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder / "OpenData" / "maps", error);
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder, error);
+  }
+  ~SCRATCHFOLDER() {
+    std::error_code error;
+    std::filesystem::current_path(previous, error);
+    std::filesystem::remove_all(folder, error);
+  }
+
+ private:
+  std::filesystem::path folder, previous;
+};
+
+bool sameEditor(const VARDANEMAPEDITORSTATE& a, const VARDANEMAPEDITORSTATE& b) {
+  if (a.SELECTED != b.SELECTED || a.PATH != b.PATH || a.MODIFIED != b.MODIFIED) return false;
+  const VARDANEMAPSTATE &m = a.MAP, &n = b.MAP;
+  if (m.NAME != n.NAME || m.DESCRIPTION != n.DESCRIPTION || m.OBJECTCOUNT != n.OBJECTCOUNT ||
+      m.SLOTCOUNT != n.SLOTCOUNT)
+    return false;
+  for (int64_t i = 0; i < VARDANEMAPMAXSLOTS; ++i)
+    if (m.SLOTTEAM[i] != n.SLOTTEAM[i] || m.SLOTCONTROLLER[i] != n.SLOTCONTROLLER[i] ||
+        m.SLOTSTABLEID[i] != n.SLOTSTABLEID[i])
+      return false;
+  for (int64_t i = 0; i < m.OBJECTCOUNT; ++i) {
+    const VARDANEMAPOBJECT &o = m.OBJECTS[i], &p = n.OBJECTS[i];
+    if (o.STABLEID != p.STABLEID || o.KIND != p.KIND || o.TEAM != p.TEAM || o.TAGS != p.TAGS || o.X != p.X ||
+        o.Y != p.Y || o.NAME != p.NAME || o.TEMPLATECODE != p.TEMPLATECODE || o.SCANPROFILE != p.SCANPROFILE)
+      return false;
+  }
+  return true;
+}
+
+class EditorScreen : public CustomGameTest {
+ protected:
+  void SetUp() override {
+    CustomGameTest::SetUp();
+    EDITORCREATEWIDGETS();
+    CLIENTLAYOUTMAPEDITORFORGET();
+    VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
+    INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  }
+  void TearDown() override {
+    CLIENTLAYOUTMAPEDITORFORGET();
+    GUI_SETALLOCATIONHOOK(nullptr);
+    CustomGameTest::TearDown();
+  }
+  // One frame of the editor screen as the frame loop runs it; the mouse
+  // buttons are remembered at its end.
+  void editorFrame() {
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    INPUT_UPDATE();
+    EDITORSHOWWIDGETS(CLIENT.CURRENTSCREEN == SCREENEDITOR);
+    EDITORPRESENT();
+    EDITORINPUT();
+    const int64_t buttons = INPUT_MOUSEBUTTONS();
+    CLIENT.MOUSELEFTWASDOWN = (buttons & 1) ? -1 : 0;
+    CLIENT.MOUSERIGHTWASDOWN = (buttons & 2) ? -1 : 0;
+  }
+  static void mouse(int64_t x, int64_t y, int64_t buttons) { INPUT_MOCKMOUSE(x, y, buttons, 0); }
+  static void type(std::string_view id, std::string_view text) { SETTEXTBOXTEXT(id, text); }
+  static std::string field(std::string_view id) { return GETTEXTBOXTEXT(id); }
+  static WIDGET_STRUCT_* list(std::string_view id) { return GUI_FINDWIDGET(id); }
+  static std::string row(std::string_view id, int64_t i) {
+    std::string text;
+    EXPECT_TRUE(LISTBOX_GETITEM(list(id), i, &text));
+    return text;
+  }
+  // The screen point of a map point under the frame's transform.
+  static void screenPoint(int64_t x, int64_t y, int64_t& sx, int64_t& sy) {
+    sx = OPENEDITORSCREENX(CLIENT.FRAME.EDITORMAPTRANSFORM, x);
+    sy = OPENEDITORSCREENY(CLIENT.FRAME.EDITORMAPTRANSFORM, y);
+  }
+};
+
+TEST(EditorTransform, RoundsHalvesToEvenBothWays) {
+  struct Case { const char* what; EDITORMAPTRANSFORM t; int64_t in, screen, map; };
+  const Case cases[] = {
+      {"12.5 goes to the even 12", {10, 10, 0.5, 0.5}, 5, 12, -10},
+      {"13.5 goes to 14", {10, 10, 0.5, 0.5}, 7, 14, -6},
+      {"no transform built yet", {0, 0, 0, 0}, 7, 0, 0},
+      {"a negative scale maps back to 0", {10, 10, -2, -2}, 7, -4, 0},
+      {"back from the screen, halves to even", {0, 0, 4, 4}, 10, 40, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(OPENEDITORSCREENX(c.t, c.in), c.screen);
+    EXPECT_EQ(OPENEDITORSCREENY(c.t, c.in), c.screen);
+    EXPECT_EQ(OPENEDITORMAPX(c.t, c.in), c.map);
+    EXPECT_EQ(OPENEDITORMAPY(c.t, c.in), c.map);
+  }
+}
+
+TEST(EditorCaptions, KindsAndControllers) {
+  struct Kind { int64_t kind; const char* caption; };
+  const Kind kinds[] = {{0, "Ship"},          {1, "Debris"},  {2, "Unknown"}, {3, "World"},
+                        {4, "Station"},       {5, "Stellar hazard"}, {12, "Unknown"}, {-1, "Unknown"}};
+  for (const Kind& k : kinds) EXPECT_EQ(OPENEDITORKINDCAPTION(k.kind), k.caption) << k.kind;
+  for (int64_t kind = 6; kind <= 11; ++kind)
+    EXPECT_EQ(OPENEDITORKINDCAPTION(kind), std::string(WORLDSTATICHAZARDCAPTION(kind))) << kind;
+  EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(0), "Unowned");
+  EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(1), "Human");
+  EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(2), "CPU");
+  EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(3), "Unowned");
+}
+
+TEST(EditorCompatibilityFileName, ResolvesUnderBuildWithASlash) {
+  struct Case { const char* what; const char* in; bool ok; const char* name; const char* path; };
+  const Case cases[] = {
+      {"trimmed and upper-cased", " ab_1 ", true, "AB_1", "build/ab_1.mvc"},
+      {"the new scenario's name", "CUSTOM", true, "CUSTOM", "build/custom.mvc"},
+      {"eight with a dash", "a-b-c-d-", true, "A-B-C-D-", "build/a-b-c-d-.mvc"},
+      {"empty", "", false, "", ""},
+      {"blanks only", "   ", false, "", ""},
+      {"nine characters", "ABCDEFGHI", false, "ABCDEFGHI", ""},
+      {"a full stop", "ab.c", false, "AB.C", ""},
+      {"an inner blank", "ab c", false, "AB C", ""},
+      {"a backslash", "ab\\c", false, "AB\\C", ""},
+      {"a slash", "../x", false, "../X", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = "old", path = "old";
+    EXPECT_EQ(EDITORCOMPATIBILITYRESOLVEFILEPATH(c.in, name, path), c.ok);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(path, c.path);
+  }
+  // The output name may be the input's own text.
+  std::string same = " zz9 ", path;
+  EXPECT_TRUE(EDITORCOMPATIBILITYRESOLVEFILEPATH(same, same, path));
+  EXPECT_EQ(same, "ZZ9");
+  EXPECT_EQ(path, "build/zz9.mvc");
+}
+
+TEST_F(EditorScreen, ShowingFollowsTheLibrary) {
+  struct Case { int64_t content; bool active; bool cycles; };
+  const Case cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "content " << c.content << " active " << c.active);
+    CONTENTSELECTION = c.content;
+    SETWIDGETACTIVE("editor_phone_map", -1);
+    SETEDITORPRESENTATIONWIDGETSACTIVE(c.active);
+    EXPECT_EQ(shown("editor_scenario_list"), c.active);
+    EXPECT_EQ(shown("editor_cycle_controller"), c.active);
+    EXPECT_EQ(shown("editor_cycle_team"), c.cycles);
+    EXPECT_EQ(shown("editor_cycle_scan"), c.cycles);
+    // The phone buttons are left to the layout while the screen shows.
+    EXPECT_EQ(shown("editor_phone_map"), c.active);
+  }
+}
+
+TEST_F(EditorScreen, ThePaletteListHoldsItsIndexWithinTheRows) {
+  auto empty = std::make_unique<CLONESCENARIOPALETTE>();
+  auto thirteen = std::make_unique<CLONESCENARIOPALETTE>();
+  thirteen->COUNT = 13;
+  for (int64_t i = 0; i < 13; ++i) {
+    thirteen->ENTRIES[i].CODE = "C" + std::to_string(i);
+    thirteen->ENTRIES[i].KIND = 0;
+  }
+  struct Case { const char* what; bool own; const CLONESCENARIOPALETTE* palette; int64_t in, out, rows; };
+  const Case cases[] = {
+      {"the map editor's palette, 20 of 13", true, empty.get(), 20, 0, 13},
+      {"a negative index", true, empty.get(), -3, 0, 13},
+      {"the last row", true, empty.get(), 12, 12, 13},
+      {"an empty compatibility palette", false, empty.get(), 0, -1, 0},
+      {"a compatibility palette of 13, index 20", false, thirteen.get(), 20, 0, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t index = c.in;
+    REFRESHEDITORPALETTELIST(c.own, *c.palette, index);
+    EXPECT_EQ(index, c.out);
+    EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_palette_list")), c.rows);
+    EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list("editor_palette_list")), c.out);
+  }
+  EXPECT_EQ(row("editor_palette_list", 4), CLONESCENARIOPALETTEENTRYCAPTION(*thirteen, 4));
+  int64_t index = 0;
+  REFRESHEDITORPALETTELIST(true, *empty, index);
+  EXPECT_EQ(row("editor_palette_list", 4), std::string(VARDANEMAPEDITORPALETTECAPTION(4)));
+}
+
+int64_t gAllocations = 0;
+bool countAllocation() {
+  ++gAllocations;
+  return true;
+}
+
+TEST_F(EditorScreen, TheObjectListRewritesOnlyTheRowsThatChanged) {
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  for (int i = 0; i < 3; ++i) ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, 3), 0);
+  ASSERT_EQ(e.MAP.OBJECTCOUNT, 5);
+  e.SELECTED = 1;
+  REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, 1);
+  EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_scenario_list")), 5);
+  EXPECT_EQ(row("editor_scenario_list", 0), "1. Command Ship 1  [SVC-CUTTER]  Team 1  Human");
+  EXPECT_EQ(row("editor_scenario_list", 1), "2. Command Ship 2  [BST-TENDER]  Team 2  CPU");
+  EXPECT_EQ(row("editor_scenario_list", 2), "3. Survey World 3  [World]  Team 0  Unowned");
+  EXPECT_EQ(e.SELECTED, 1) << "the selection ends as it began";
+  EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list("editor_scenario_list")), 1);
+
+  // Down to three objects, the second renamed: one row rewritten, two removed.
+  e.SELECTED = 4;
+  ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(e));
+  ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(e));
+  e.SELECTED = 1;
+  ASSERT_TRUE(VARDANEMAPEDITORSETSELECTEDNAME(e, "Tender"));
+  gAllocations = 0;
+  GUI_SETALLOCATIONHOOK(countAllocation);
+  REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, 1);
+  GUI_SETALLOCATIONHOOK(nullptr);
+  EXPECT_EQ(gAllocations, 1) << "only the renamed row is written";
+  EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_scenario_list")), 3);
+  EXPECT_EQ(row("editor_scenario_list", 1), "2. Tender  [BST-TENDER]  Team 2  CPU");
+
+  // A list narrower than 480 shows short rows.
+  SETWIDGETBOUNDS("editor_scenario_list", 0, 0, 479, 88);
+  REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, -1);
+  EXPECT_EQ(row("editor_scenario_list", 0), "1. Command Ship 1");
+  EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list("editor_scenario_list")), -1);
+  EXPECT_EQ(e.SELECTED, -1);
+}
+
+TEST_F(EditorScreen, ThePropertyLineFollowsTheSelection) {
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  struct Case { const char* what; int64_t selected; const char* line, *templ, *controller, *team, *tags, *scan;
+                bool slot, valid; };
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, 3), 0);
+  const Case cases[] = {
+      {"a ship with its slot", 0, "Ship  ID 1  Position 120, 120", "Template: SVC-CUTTER", "Controller: Human",
+       "Team: 1", "Tags: 0x00000001", "Scan stages: 1", true, true},
+      {"a planet owns no slot", 2, "World  ID 3  Position 300, 360", "Template: Terrain", "Controller: Unowned",
+       "Team: 0", "Tags: 0x00000002", "Scan stages: 2", false, true},
+      {"no selection", -1, "Select an object on the tactical map.", "Template: None", "Controller: Unowned",
+       "Team: None", "Tags: None", "Scan stages: None", false, false},
+      {"a selection past the objects", 7, "Select an object on the tactical map.", "Template: None",
+       "Controller: Unowned", "Team: None", "Tags: None", "Scan stages: None", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e.SELECTED = c.selected;
+    UPDATEOPENEDITORPROPERTYWIDGETS(e);
+    EXPECT_EQ(text("editor_selected_properties"), c.line);
+    EXPECT_EQ(text("editor_cycle_template"), c.templ);
+    EXPECT_EQ(text("editor_cycle_controller"), c.controller);
+    EXPECT_EQ(text("editor_cycle_team"), c.team);
+    EXPECT_EQ(text("editor_cycle_tags"), c.tags);
+    EXPECT_EQ(text("editor_cycle_scan"), c.scan);
+    EXPECT_EQ(enabled("editor_cycle_template"), c.slot);
+    EXPECT_EQ(enabled("editor_cycle_controller"), c.slot);
+    EXPECT_EQ(enabled("editor_remove"), c.valid);
+    EXPECT_EQ(enabled("editor_move_east"), c.valid);
+  }
+}
+
+TEST_F(EditorScreen, TheCustomGameScreenOpensTheEditorOnNewOrSelectedContent) {
+  SCRATCHFOLDER folder;
+  CUSTOMGAMESETSERVICES(nullptr);  // the real map catalog and files
+  {
+    auto saved = std::make_unique<VARDANEMAPEDITORSTATE>();
+    VARDANEMAPEDITORINITIALIZE(*saved);
+    ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(*saved, "Ridge", "A ridge"));
+    ASSERT_TRUE(VARDANEMAPEDITORSAVE(*saved));
+  }
+  ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+                      CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+  ASSERT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+  press("edit_selected_copy");
+  CUSTOMGAMEINPUT();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Editing Ridge through the production .VDM writer");
+  EXPECT_EQ(CLIENT.MAPEDITOR.PATH, "OpenData/maps/RIDGE.VDM");
+  EXPECT_EQ(field("editor_map_name"), "Ridge");
+  EXPECT_EQ(field("editor_object_name"), "Command Ship 1");
+  EXPECT_EQ(text("editor_save"), "Save .VDM");
+  EXPECT_EQ(text("editor_map_name_label"), "Map name");
+  EXPECT_FALSE(shown("simcon_title"));
+  EXPECT_TRUE(shown("editor_cycle_team"));
+
+  // Back on the custom game screen, whose frame shows its buttons again.
+  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+  EDITORSHOWWIDGETS(false);
+  CUSTOMGAMESHOWWIDGETS(true);
+  press("open_editor");
+  CUSTOMGAMEINPUT();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "New authored map. Edit metadata, ships, and survey objects.");
+  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, "NEW VARDANE");
+  EXPECT_EQ(CLIENT.MAPEDITOR.PATH, "");
+  EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_palette_list")), 13);
+  EXPECT_EQ(LISTBOX_GETITEMCOUNT(list("editor_scenario_list")), 2);
+}
+
+TEST_F(EditorScreen, AMapThatDoesNotLoadKeepsTheCustomGameScreen) {
+  FAKELIBRARY::MISSIONENTRY = 2;  // a standalone mission is not edited here
+  enter(3);
+  ASSERT_TRUE(select(2));
+  const auto before = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
+  EXPECT_FALSE(EDITORENTERSELECTED());
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The selected authored map could not be loaded.");
+  EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *before));
+}
+
+bool sameScenario(const CLONESCENARIO& a, const CLONESCENARIO& b) {
+  if (a.DESCRIPTION != b.DESCRIPTION || a.OBJECTCOUNT != b.OBJECTCOUNT) return false;
+  for (int64_t i = 0; i < a.OBJECTCOUNT; ++i) {
+    const CLONESCENARIOOBJECT &o = a.OBJECTS[i], &p = b.OBJECTS[i];
+    if (o.NAME != p.NAME || o.CODE != p.CODE || o.KIND != p.KIND || o.X != p.X || o.Y != p.Y) return false;
+  }
+  return true;
+}
+
+// The compatibility editor on a scenario of one ship and one asteroid field.
+class CompatibilityEditor : public EditorScreen {
+ protected:
+  void SetUp() override {
+    EditorScreen::SetUp();
+    CONTENTSELECTION = 0;
+    ASSERT_TRUE(EDITORENTERNEW());
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Asteroid Field", "XA", 1, 200, 120), 1);
+  }
+};
+
+TEST_F(CompatibilityEditor, ANewCopyIsNamedAndPathedUnderBuild) {
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  EXPECT_EQ(CLIENT.EDITORSCENARIONAME, "CUSTOM");
+  EXPECT_EQ(CLIENT.EDITORSCENARIOPATH, "build/custom.mvc");
+  // No ship files under Data here: nothing to place, and the status says so.
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "No validated compatibility objects are available.");
+  EXPECT_EQ(CLIENT.EDITORPALETTEINDEX, -1);
+  EXPECT_EQ(field("editor_map_name"), "CUSTOM");
+  EXPECT_EQ(text("editor_map_name_label"), "File name");
+  EXPECT_EQ(text("editor_save"), "Save & Exit");
+  EXPECT_FALSE(shown("editor_cycle_team"));
+  editorFrame();
+  EXPECT_EQ(text("editor_title"), "Morvek - Scenario Editor");
+  EXPECT_EQ(text("editor_return"), "Exit Without Saving");
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: None");
+  EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.ORIGINX, 36);
+  EXPECT_EQ(row("editor_scenario_list", 0), "1. Vigil  [FCA]  Human");
+}
+
+TEST_F(CompatibilityEditor, ApplyIsAllOrNothing) {
+  struct Case { const char* what; int64_t selected; const char* file, *description, *object; bool ok; };
+  const std::string long46(46, 'd'), long21(21, 'n');
+  const Case cases[] = {
+      {"all valid with a selection", 0, " ab_1 ", "Patrol", "Warden", true},
+      {"all valid without a selection ignores the name", -1, "AB_1", "Patrol", "", true},
+      {"a file name of nine", 0, "ABCDEFGHI", "Patrol", "Warden", false},
+      {"a file name with a blank", 0, "AB 1", "Patrol", "Warden", false},
+      {"a description of 46", 0, "NEWNAME", long46.c_str(), "Warden", false},
+      {"an empty object name with a selection", 0, "NEWNAME", "Patrol", "", false},
+      {"an object name of 21", 0, "NEWNAME", "Patrol", long21.c_str(), false},
+      {"a bad file name without a selection", -1, "a.b", "Patrol", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.EDITORSELECTEDOBJECT = c.selected;
+    const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+    const std::string name = CLIENT.EDITORSCENARIONAME, path = CLIENT.EDITORSCENARIOPATH;
+    type("editor_map_name", c.file);
+    type("editor_description", c.description);
+    type("editor_object_name", c.object);
+    press("editor_apply_text");
+    editorFrame();
+    if (c.ok) {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Applied filename, description, and object name");
+      EXPECT_EQ(CLIENT.EDITORSCENARIONAME, "AB_1");
+      EXPECT_EQ(CLIENT.EDITORSCENARIOPATH, "build/ab_1.mvc");
+      EXPECT_EQ(CLIENT.EDITORSCENARIO.DESCRIPTION, c.description);
+      EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, c.selected == 0 ? c.object : before->OBJECTS[0].NAME);
+      EXPECT_EQ(field("editor_map_name"), "AB_1") << "the fields show the normalised name";
+    } else {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Use a DOS filename of 1-8 letters, digits, _ or -; description 45; object name 20.");
+      EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *before));
+      EXPECT_EQ(CLIENT.EDITORSCENARIONAME, name);
+      EXPECT_EQ(CLIENT.EDITORSCENARIOPATH, path);
+    }
+    // The next row starts from the new copy's own name and path.
+    ASSERT_TRUE(EDITORENTERNEW());
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
+  }
+}
+
+TEST_F(CompatibilityEditor, TheSelectionsButtonsAndTheRobotPrefix) {
+  struct Case { const char* what; const char* name; int64_t selected; const char* line, *controller; bool enabled; };
+  const Case cases[] = {
+      {"a human ship", "Vigil", 0, "Ship  Template FCA  Position 100, 80", "Controller: Human", true},
+      {"robot and a blank in any case", "rOBOT x", 0, "Ship  Template FCA  Position 100, 80", "Controller: Robot", true},
+      {"robotic is a name", "Robotic", 0, "Ship  Template FCA  Position 100, 80", "Controller: Human", true},
+      {"an asteroid field has no controller", "Vigil", 1, "Debris  Template XA  Position 200, 120",
+       "Controller: Human", false},
+      {"no selection", "Vigil", -1, "Select a scenario object or map marker.", "Controller: None", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, c.name));
+    UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, c.selected);
+    EXPECT_EQ(text("editor_selected_properties"), c.line);
+    EXPECT_EQ(text("editor_cycle_controller"), c.controller);
+    EXPECT_EQ(enabled("editor_cycle_controller"), c.enabled);
+    EXPECT_EQ(enabled("editor_remove"), c.selected >= 0);
+  }
+  // The controller button adds and removes the prefix.
+  ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Vigil"));
+  CLIENT.EDITORSELECTEDOBJECT = 0;
+  press("editor_cycle_controller");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, "Robot Vigil");
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Changed compatibility controller");
+  EXPECT_EQ(field("editor_object_name"), "Robot Vigil");
+  ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Fifteen letters"));
+  press("editor_cycle_controller");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The selected name is too long to add the Robot prefix.");
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, "Fifteen letters");
+}
+
+TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
+  SCRATCHFOLDER folder;
+  CLIENT.EDITORSELECTEDOBJECT = 0;
+  press("editor_move_east");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].X, 120);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Moved selected object east");
+  press("editor_add_asteroid");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Added Asteroid Field");
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
+  // Nothing in the palette: the add is refused and leaves no selection.
+  press("editor_add_ship");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Choose an object and enter a name of 20 characters or fewer.");
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, -1);
+
+  // A bad file name keeps the copy unsaved.
+  type("editor_map_name", "bad name");
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Correct the filename, description, or selected object name.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  EXPECT_FALSE(std::filesystem::exists("build/custom.mvc"));
+
+  type("editor_map_name", "copy1");
+  type("editor_description", "Three contacts");
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved build/copy1.mvc");
+  EXPECT_TRUE(std::filesystem::exists("build/copy1.mvc"));
+  EXPECT_FALSE(std::filesystem::exists("build\\copy1.mvc"));
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+
+  // Back in the editor: the copy reloads from its file.
+  const auto saved = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+  CLIENT.CURRENTSCREEN = SCREENEDITOR;
+  CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Loaded build/copy1.mvc");
+  EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *saved));
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
+
+  // Removing down to nothing leaves no selection.
+  for (int n = 0; n < 3; ++n) {
+    press("editor_remove");
+    editorFrame();
+  }
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTCOUNT, 0);
+  EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, -1);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Removed selected object");
+
+  // A file that is not there: the scenario is left empty.
+  CLIENT.EDITORSCENARIOPATH = "build/none.mvc";
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not load build/none.mvc");
+}
+
+TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
+  ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Robot Vigil"));
+  ASSERT_GE(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Talon", "FCA", 0, 300, 200), 0);
+  const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+  press("editor_play");
+  editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << CLIENT.EDITORSTATUSTEXT;
+  EXPECT_EQ(CLIENT.MATCHTITLE, "Editor Scenario");
+  EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
+  EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *before));
+}
+
+TEST_F(EditorScreen, ThePresentationDescribesTheMap) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  editorFrame();
+  EXPECT_EQ(text("editor_title"), "Vardane Command - Map Editor");
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: 1  Unsaved changes");
+  EXPECT_EQ(text("editor_status"), "New authored map. Edit metadata, ships, and survey objects.");
+  EXPECT_EQ(text("editor_instructions"),
+            "Choose a template to add. Right-click the map to place the selected object.");
+  const EDITORMAPRECT& a = CLIENT.FRAME.EDITORMAPAREA;
+  EXPECT_EQ(a.LEFT, 36);
+  EXPECT_GT(CLIENT.FRAME.EDITORMAPTRANSFORM.SCALEX, 0);
+
+  // A selected nebula tells how clouds are shaped.
+  CLIENT.EDITORPALETTEINDEX = 7;
+  ASSERT_GE(VARDANEMAPEDITORADDPALETTEOBJECT(CLIENT.MAPEDITOR, 7), 0);
+  editorFrame();
+  EXPECT_EQ(text("editor_instructions"), "Overlap matching nebula markers to shape a cloud.");
+
+  // An empty map: scale 1 about the area's centre, nothing selected.
+  while (CLIENT.MAPEDITOR.MAP.OBJECTCOUNT > 0) ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(CLIENT.MAPEDITOR));
+  editorFrame();
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 0  Selected: None  Unsaved changes");
+  EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.SCALEX, 1);
+  EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.ORIGINX, 36 + 235);
+  EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.ORIGINY, 130 + 195);
+}
+
+TEST_F(EditorScreen, ClicksSelectAndMoveOnlyOnTheFrameOfThePress) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  editorFrame();
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  int64_t x = 0, y = 0;
+  screenPoint(200, 220, x, y);  // Command Ship 2
+  mouse(x, y, 1);
+  editorFrame();
+  EXPECT_EQ(e.SELECTED, 1);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Selected Command Ship 2");
+  EXPECT_EQ(field("editor_object_name"), "Command Ship 2");
+
+  // Held and dragged onto the other ship: no new selection.
+  int64_t x0 = 0, y0 = 0;
+  screenPoint(120, 120, x0, y0);
+  mouse(x0, y0, 1);
+  editorFrame();
+  EXPECT_EQ(e.SELECTED, 1);
+  mouse(x0, y0, 0);
+  editorFrame();
+
+  // Left and right in one frame: only the move acts.
+  int64_t mx = 0, my = 0;
+  screenPoint(160, 180, mx, my);
+  mouse(mx, my, 3);
+  editorFrame();
+  EXPECT_EQ(e.SELECTED, 1);
+  EXPECT_EQ(e.MAP.OBJECTS[1].X, OPENEDITORMAPX(CLIENT.FRAME.EDITORMAPTRANSFORM, mx));
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Moved Command Ship 2");
+  mouse(-1, -1, 0);
+  editorFrame();
+
+  // A click on empty space selects nothing.
+  const EDITORMAPRECT& a = CLIENT.FRAME.EDITORMAPAREA;
+  mouse(a.LEFT + a.WIDTH - 2, a.TOP + 2, 1);
+  editorFrame();
+  EXPECT_EQ(e.SELECTED, -1);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "No object near map click");
+  EXPECT_EQ(field("editor_object_name"), "");
+  mouse(-1, -1, 0);
+
+  // Move East with no selection: nothing, not even a status.
+  const auto before = std::make_unique<VARDANEMAPEDITORSTATE>(e);
+  press("editor_move_east");
+  editorFrame();
+  EXPECT_TRUE(sameEditor(e, *before));
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "No object near map click");
+}
+
+TEST_F(EditorScreen, ApplyTextIsAllOrNothing) {
+  struct Case { const char* what; int64_t selected; const char* name, *description, *object; bool ok; };
+  const std::string tooLong(33, 'x');
+  const Case cases[] = {
+      {"all three valid", 0, "Ridge", "A ridge", "Flagship", true},
+      {"no selection ignores an empty object name", -1, "Ridge", "A ridge", "", true},
+      {"a selection with an empty name fails", 0, "Ridge", "A ridge", "", false},
+      {"an empty map name", 0, "", "A ridge", "Flagship", false},
+      {"a description too long", 0, "Ridge", tooLong.c_str(), "Flagship", false},
+      {"an object name too long", 0, "Ridge", "A ridge", tooLong.c_str(), false},
+      {"a control character in the name", -1, "Ri\tdge", "A ridge", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(EDITORENTERNEW());
+    CLIENT.MAPEDITOR.SELECTED = c.selected;
+    const auto before = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
+    type("editor_map_name", c.name);
+    type("editor_description", c.description);
+    type("editor_object_name", c.object);
+    press("editor_apply_text");
+    editorFrame();
+    if (c.ok) {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Applied bounded map and object text");
+      EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, c.name);
+      EXPECT_EQ(CLIENT.MAPEDITOR.MAP.DESCRIPTION, c.description);
+      if (c.selected >= 0) {
+        EXPECT_EQ(CLIENT.MAPEDITOR.MAP.OBJECTS[c.selected].NAME, c.object);
+      }
+    } else {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Text must be printable and fit the displayed field limits.");
+      EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *before));
+    }
+  }
+}
+
+TEST_F(EditorScreen, AddsRemovesAndCyclesReportInTheStatusLine) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  editorFrame();
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  struct Case { const char* button; const char* status; };
+  const Case cases[] = {
+      {"editor_add_ship", "Added the selected authored object"},
+      {"editor_cycle_template", "Changed the selected ship template"},
+      {"editor_cycle_controller", "Changed slot controller"},
+      {"editor_cycle_team", "Changed object and slot team"},
+      {"editor_cycle_tags", "Changed deterministic object tags"},
+      {"editor_cycle_scan", "Changed survey-stage profile"},
+      {"editor_move_east", "Moved selected object east"},
+      {"editor_add_asteroid", "Added survey world"},
+      {"editor_remove", "Removed selected object and any owned slot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    CLIENT.EDITORSTATUSTEXT.clear();
+    press(c.button);
+    editorFrame();
+    EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, c.status);
+  }
+  EXPECT_EQ(e.MAP.OBJECTCOUNT, 3);
+  EXPECT_EQ(field("editor_object_name"), e.MAP.OBJECTS[e.SELECTED].NAME);
+
+  // Past the limits the model refuses, and so does the screen.
+  while (VARDANEMAPEDITORADDTERRAIN(e, 1) >= 0) {
+  }
+  const auto full = std::make_unique<VARDANEMAPEDITORSTATE>(e);
+  press("editor_add_asteroid");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The map must preserve six transient object slots.");
+  press("editor_add_ship");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The selected object exceeds a map or slot limit.");
+  EXPECT_TRUE(sameEditor(e, *full));
+}
+
+TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Save the new map before reloading it.");
+
+  while (CLIENT.MAPEDITOR.MAP.OBJECTCOUNT > 0) ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(CLIENT.MAPEDITOR));
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, 3), 0);
+  press("editor_play");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Add at least one valid ship before playing.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+
+  ASSERT_TRUE(EDITORENTERNEW());
+  press("editor_play");
+  editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.MATCHTITLE, "NEW VARDANE");
+  EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
+  EXPECT_FALSE(shown("editor_map_name"));
+  EXPECT_TRUE(shown("energy_begin_ops") || GUI_FINDWIDGET("energy_begin_ops") == nullptr);
+  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.OBJECTCOUNT, 2) << "a play test leaves the model";
+}
+
+TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
+  SCRATCHFOLDER folder;
+  CUSTOMGAMESETSERVICES(nullptr);  // the real map catalog and files
+  ASSERT_TRUE(EDITORENTERNEW());
+  type("editor_map_name", "  Ridge  7");
+  press("editor_apply_text");
+  editorFrame();
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved and verified OpenData/maps/RIDGE_7.VDM");
+  EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, 0);
+  ASSERT_EQ(CLIENT.MAPCATALOG.COUNT, 1);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Ridge  7");
+  EXPECT_EQ(CLIENT.SELECTEDMAP.NAME, "Ridge  7") << "the custom game plays the map it names";
+  EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, 2);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+
+  // Reload reads the saved file back.
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Reloaded OpenData/maps/RIDGE_7.VDM");
+
+  // A name the save path cannot take is refused.
+  ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge.7", "x"));
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save. Check text, slots, teams, and objects.");
+
+  // Return: the custom game screen, the edits kept in the model.
+  press("editor_return");
+  editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, "ridge.7");
+  EXPECT_FALSE(shown("editor_title"));
+}
+
+}  // namespace
+
+namespace {
+
+int64_t yellowRings(const std::vector<DRAWRECORDENTRY>& log) {
+  int64_t rings = 0;
+  for (const DRAWRECORDENTRY& e : log)
+    if (e.CALL == "BACKEND_CIRCLE" && e.ARGS.size() >= 5 && e.ARGS[2] == 8 && e.ARGS[3] == 0xFFFFEB00 &&
+        e.ARGS[4] == 0)
+      ++rings;
+  return rings;
+}
+
+TEST_F(EditorScreen, ASelectedShipShowsItsBracketsAndATerrainObjectAYellowRing) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  DRAWRECORD_START();
+  editorFrame();
+  DRAWRECORD_STOP();
+  EXPECT_EQ(yellowRings(DRAWRECORD_LOG()), 0) << "Command Ship 1 is selected";
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, 3), 0);
+  DRAWRECORD_START();
+  editorFrame();
+  DRAWRECORD_STOP();
+  EXPECT_EQ(yellowRings(DRAWRECORD_LOG()), 1);
+}
+
+TEST_F(EditorScreen, PackedObjectsKeepTheirTagsOffEverySymbol) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  while (VARDANEMAPEDITORADDTERRAIN(e, 1) >= 0) {
+  }
+  ASSERT_EQ(e.MAP.OBJECTCOUNT, 24);
+  // Every object within a few units of the centre of a wide field.
+  for (int64_t i = 0; i < e.MAP.OBJECTCOUNT; ++i) {
+    e.SELECTED = i;
+    ASSERT_TRUE(VARDANEMAPEDITORMOVESELECTED(e, 400 + (i % 5) * 6, 300 + (i / 5) * 6));
+  }
+  DRAWRECORD_START();
+  editorFrame();
+  DRAWRECORD_STOP();
+  const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
+  const int64_t h = BACKEND_GETTEXTHEIGHT();
+  int64_t tags = 0;
+  for (const DRAWRECORDENTRY& entry : DRAWRECORD_LOG()) {
+    if (entry.CALL != "BACKEND_PRINT" || entry.ARGS.size() < 2 || entry.ARGS[2] != 0xFFEBEBEB) continue;
+    ++tags;
+    const int64_t tx = entry.ARGS[0], ty = entry.ARGS[1], w = BACKEND_GETTEXTWIDTH(entry.TEXT);
+    for (int64_t i = 0; i < e.MAP.OBJECTCOUNT; ++i) {
+      const int64_t x = OPENEDITORSCREENX(t, e.MAP.OBJECTS[i].X), y = OPENEDITORSCREENY(t, e.MAP.OBJECTS[i].Y);
+      const bool overlaps = tx < x + 13 && tx + w > x - 13 && ty < y + 13 && ty + h > y - 13;
+      EXPECT_FALSE(overlaps) << "tag " << entry.TEXT << " over object " << i + 1;
+    }
+  }
+  EXPECT_GT(tags, 0);
+  EXPECT_LE(tags, 24);
+}
+
+}  // namespace

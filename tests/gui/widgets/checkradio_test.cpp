@@ -108,6 +108,7 @@ TEST_F(CheckRadioTest, CheckBoxValuesAndCounts) {
   EXPECT_TRUE(CHECKBOX_SETVALUE(w, 2));
   EXPECT_EQ(CHECKBOX_GETCHECKED(w), 0);
   EXPECT_EQ(CHECKBOX_GETVALUE(w), 2);
+  EXPECT_EQ(CD(w)->INDETERMINATE, -1);
   // The bar, not a cross.
   auto log = PAINT(w, CHECKBOX_RENDER);
   bool bar = false;

@@ -466,7 +466,7 @@ TEST_F(ListBoxDropDownTest, AClickOpensTheMenuBelowTheBox) {
   EXPECT_EQ(MENU_GETITEMCOUNT(m), 5);
   EXPECT_EQ(m->WIDTH, 120);
   EXPECT_EQ(m->Y, 24);
-  EXPECT_NE(m->VISIBLE, 0);
+  EXPECT_EQ(m->VISIBLE, -1);
   // The menu chooses as the menu's input will: the list selects and takes focus.
   LISTBOX_ONDROPDOWNCHOICE(w, 3);
   EXPECT_EQ(D(w)->SELECTED, 3);

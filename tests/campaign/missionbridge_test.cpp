@@ -252,13 +252,13 @@ TEST(MissionBridge, SpawnedObjectAndActivation) {
   EXPECT_EQ(spawned.X, 500.0);
   EXPECT_EQ(spawned.Y, 350.0);
   EXPECT_EQ(spawned.KIND, 4);
-  EXPECT_NE(spawned.ACTIVE, 0);
+  EXPECT_EQ(spawned.ACTIVE, -1);
   EXPECT_EQ(b.match->OBJECTNAME[10].STR(), "Relay Base");
   EXPECT_EQ(b.match->TEAM[10], 2);
   EXPECT_EQ(b.match->SCANLIMIT[10], 3);
   EXPECT_EQ(b.match->CLASSCHAR[10], -1);
   EXPECT_EQ(b.match->OBJECTCOUNT, 11);
-  EXPECT_NE(b.match->WORLD.OBJECTS[5].ACTIVE, 0);
+  EXPECT_EQ(b.match->WORLD.OBJECTS[5].ACTIVE, -1);
   EXPECT_EQ(b.match->TEAM[3], 4);
   ASSERT_EQ(batch.COUNT, 4);
   EXPECT_EQ(batch.EVENTS[1].KIND, 21);
@@ -426,7 +426,7 @@ TEST_F(MissionOpposition, CompletedOpponentWithdrawsInOperationsOnly) {
       EXPECT_EQ(batch.EVENTS[1].KIND, 13);
       EXPECT_EQ(batch.EVENTS[1].VALUE1, 1);
     } else {
-      EXPECT_NE(match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE, 0);
+      EXPECT_EQ(match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE, -1);
     }
   }
 }

@@ -127,3 +127,42 @@ TEST_F(CampaignTest, FleetSetupWithoutACatalogIsRefusedAndChangesNothing) {
   EXPECT_FALSE(GAMEINITIALIZECAMPAIGNFLEET(*game, 1, 3, 0, true));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
+
+TEST_F(CampaignTest, TheSetupDesignCopiesEveryFieldOfTheCatalogDesign) {
+  installCatalog();
+  int designs = 0;
+  for (int64_t f = 0; f < CAMPAIGNFACTIONCOUNT; ++f) {
+    for (int64_t m = 0; m < CAMPAIGNMISSIONCOUNT; ++m) {
+      CAMPAIGNMISSIONDESIGN design;
+      if (!CAMPAIGNCATALOGMISSIONDESIGN(f, m, design)) continue;
+      SCOPED_TRACE("faction " + std::to_string(f) + " mission " + std::to_string(m));
+      designs += 1;
+      GAMECAMPAIGNDESIGN setup;
+      ASSERT_EQ(CAMPAIGNFLEETLOOKUPS().MISSIONDESIGN(f, m, setup), -1);
+      EXPECT_EQ(setup.OPPONENTCOUNT, design.OPPONENTCOUNT);
+      EXPECT_EQ(setup.SOLOSHIP, design.SOLOSHIP);
+      EXPECT_EQ(setup.HIDDENSITEMASK, design.HIDDENSITEMASK);
+      EXPECT_EQ(setup.OPPONENTSWITHSCENE, design.OPPONENTSWITHSCENE);
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(setup.SITES[k].NAME, design.SITES[k].NAME) << "site " << k;
+        EXPECT_EQ(setup.SITES[k].X, design.SITES[k].X) << "site " << k;
+        EXPECT_EQ(setup.SITES[k].Y, design.SITES[k].Y) << "site " << k;
+        EXPECT_EQ(setup.SITES[k].KIND, design.SITES[k].KIND) << "site " << k;
+        const GAMECAMPAIGNDESIGNOPPONENT& o = setup.OPPONENTS[k];
+        EXPECT_EQ(o.NAME, design.OPPONENTS[k].NAME) << "opponent " << k;
+        EXPECT_EQ(o.X, design.OPPONENTS[k].X) << "opponent " << k;
+        EXPECT_EQ(o.Y, design.OPPONENTS[k].Y) << "opponent " << k;
+        EXPECT_EQ(o.PHOTONDAMAGE, design.OPPONENTS[k].PHOTONSTRENGTH) << "opponent " << k;
+        EXPECT_EQ(o.TRANSPORTERCAPACITY, design.OPPONENTS[k].DEPLOYABLES) << "opponent " << k;
+        EXPECT_EQ(o.KIND, design.OPPONENTS[k].KIND) << "opponent " << k;
+        EXPECT_EQ(o.BOUNDORDER, design.OPPONENTS[k].BOUNDORDER) << "opponent " << k;
+      }
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(setup.ORDERKINDS[i], design.ORDERS[i].KIND) << "order " << i;
+    }
+  }
+  EXPECT_GT(designs, 0) << "the test catalog carries designs";
+  GAMECAMPAIGNDESIGN untouched;
+  untouched.OPPONENTCOUNT = 2;
+  EXPECT_EQ(CAMPAIGNFLEETLOOKUPS().MISSIONDESIGN(0, CAMPAIGNMISSIONCOUNT, untouched), 0) << "no such mission";
+  EXPECT_EQ(untouched.OPPONENTCOUNT, 2);
+}

@@ -71,6 +71,48 @@ std::vector<uint8_t> layoutSave(int version, const CAMPAIGNSTATE& c, const std::
   return w.out;
 }
 
+// Every field of the campaign record and of the mission block.
+void expectSameCampaign(const CAMPAIGNSTATE& a, const CAMPAIGNSTATE& b) {
+  EXPECT_EQ(a.FACTION, b.FACTION);
+  EXPECT_EQ(a.CALLSIGN, b.CALLSIGN);
+  EXPECT_EQ(a.CURRENTMISSION, b.CURRENTMISSION);
+  EXPECT_EQ(a.CHECKPOINTMISSION, b.CHECKPOINTMISSION);
+  EXPECT_EQ(a.RANKTIER, b.RANKTIER);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(a.MISSIONDONE[i], b.MISSIONDONE[i]) << "mission done " << i;
+  for (int i = 0; i < CAMPAIGNFLAGCOUNT; ++i) EXPECT_EQ(a.FLAGS[i], b.FLAGS[i]) << "flag " << i;
+  for (int i = 0; i < CAMPAIGNCOUNTERCOUNT; ++i) EXPECT_EQ(a.COUNTERS[i], b.COUNTERS[i]) << "counter " << i;
+  for (int i = 0; i < CAMPAIGNOBJECTIVESTATECOUNT; ++i) EXPECT_EQ(a.OBJECTIVES[i], b.OBJECTIVES[i]) << "objective " << i;
+}
+
+void expectSameMissionState(const CAMPAIGNMISSIONPERSISTEDSTATE& a, const CAMPAIGNMISSIONPERSISTEDSTATE& b) {
+  EXPECT_EQ(a.CAPTURED, b.CAPTURED);
+  EXPECT_EQ(a.MISSION, b.MISSION);
+  EXPECT_EQ(a.OBJECTIVECOUNT, b.OBJECTIVECOUNT);
+  for (int i = 0; i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) {
+    EXPECT_EQ(a.PROGRESS[i], b.PROGRESS[i]) << "progress " << i;
+    EXPECT_EQ(a.EVIDENCE[i], b.EVIDENCE[i]) << "evidence " << i;
+  }
+  for (int i = 0; i < MISSIONSCRIPTMAXRULES; ++i) EXPECT_EQ(a.FIRED[i], b.FIRED[i]) << "fired " << i;
+  EXPECT_EQ(a.ACTIONSRUN, b.ACTIONSRUN);
+  EXPECT_EQ(a.DIALOGUE, b.DIALOGUE);
+  EXPECT_EQ(a.UNLOCKEDCONTROLS, b.UNLOCKEDCONTROLS);
+  EXPECT_EQ(a.MARKERCOUNT, b.MARKERCOUNT);
+  EXPECT_EQ(a.SCRIPTCOMPLETE, b.SCRIPTCOMPLETE);
+  EXPECT_EQ(a.SCRIPTFAILED, b.SCRIPTFAILED);
+  EXPECT_EQ(a.ACTIVE, b.ACTIVE);
+  EXPECT_EQ(a.SUCCEEDED, b.SUCCEEDED);
+  EXPECT_EQ(a.FAILED, b.FAILED);
+  const CAMPAIGNMISSIONPERFORMANCE& p = a.PERFORMANCE;
+  const CAMPAIGNMISSIONPERFORMANCE& q = b.PERFORMANCE;
+  const int64_t left[] = {p.ACCEPTED, p.MOVES, p.TURNCHANGES, p.ALLOCATIONS, p.SCANSTAGES, p.HAILS,
+                          p.CHOICES,  p.TOWS,  p.TRANSFERS,   p.REPAIRS,     p.DOCKS,      p.DAMAGE};
+  const int64_t right[] = {q.ACCEPTED, q.MOVES, q.TURNCHANGES, q.ALLOCATIONS, q.SCANSTAGES, q.HAILS,
+                           q.CHOICES,  q.TOWS,  q.TRANSFERS,   q.REPAIRS,     q.DOCKS,      q.DAMAGE};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(left[i], right[i]) << "performance counter " << i;
+  EXPECT_EQ(a.BRIEFINGACKNOWLEDGED, b.BRIEFINGACKNOWLEDGED);
+  EXPECT_EQ(a.DESIGNID, b.DESIGNID);
+}
+
 class CampaignSaveTest : public MissionBuildTest {
  protected:
   CAMPAIGNSTATE campaign;
@@ -224,41 +266,92 @@ TEST_F(CampaignSaveTest, OlderVersionsFromTheLayoutTable) {
     EXPECT_EQ(state.PERFORMANCE.DAMAGE, 0);
     EXPECT_EQ(state.BRIEFINGACKNOWLEDGED, 0);
     EXPECT_EQ(state.DESIGNID, 0);
-    // Truncation at every offset is refused.
-    for (size_t cut = 0; cut < bytes.size(); cut += (cut < 1100 ? 1 : 97)) {
+    // Truncation at every offset is refused: each byte through the fixed
+    // fields, then in strides through the session bytes.
+    const size_t fixed = bytes.size() - s.size() - 4;
+    for (size_t cut = 0; cut < bytes.size(); cut += (cut <= fixed ? 1 : 97)) {
       EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), cut, loaded, *loadedGame, state), 0) << cut;
     }
   }
-  // Field refusals in a version-7 layout.
+  // Field refusals in a version-7 layout, a row for every field the reader
+  // checks; each value is one step past the field's range.
   struct Case {
     const char* what;
-    size_t offset;  // from the start of the mission block
+    size_t offset;  // from the end of the callsign
     int64_t value;
   };
-  const size_t block = 630 + campaign.CALLSIGN.size();
-  const Case cases[] = {{"captured -1 with mission -1", 0, -1}, {"captured 0 with one objective", 8, 1},
-                        {"captured 2", 0, 2},                   {"negative progress", 12, -1},
-                        {"evidence 32", 28, 32}};
+  const size_t head = 6 + campaign.CALLSIGN.size();
+  const size_t block = 624;  // the mission block
+  const size_t performance = block + 333;
+  const Case cases[] = {{"faction -1", 0, -1},
+                        {"faction 9", 0, 9},
+                        {"current mission -1", 4, -1},
+                        {"current mission 25", 4, 25},
+                        {"checkpoint -1", 8, -1},
+                        {"checkpoint 25", 8, 25},
+                        {"rank tier -1", 12, -1},
+                        {"rank tier 6", 12, 6},
+                        {"first mission done 1", 16, 1},
+                        {"last mission done 1", 16 + 23 * 4, 1},
+                        {"first objective state -1", 496, -1},
+                        {"last objective state 4", 496 + 31 * 4, 4},
+                        {"captured -1 with mission -1", block, -1},
+                        {"captured 2", block, 2},
+                        {"mission -2", block + 4, -2},
+                        {"mission 24", block + 4, 24},
+                        {"captured 0 with one objective", block + 8, 1},
+                        {"objective count -1", block + 8, -1},
+                        {"negative progress", block + 12, -1},
+                        {"last progress negative", block + 24, -1},
+                        {"evidence -1", block + 28, -1},
+                        {"evidence 32", block + 28, 32},
+                        {"last evidence 32", block + 40, 32},
+                        {"first rule fired 1", block + 44, 1},
+                        {"last rule fired 1", block + 44 + 63 * 4, 1},
+                        {"actions run -1", block + 300, -1},
+                        {"actions run 33", block + 300, 33},
+                        {"unlocked controls 1", block + 305, 1},
+                        {"marker count -1", block + 309, -1},
+                        {"marker count 65", block + 309, 65},
+                        {"script complete 1", block + 313, 1},
+                        {"script failed 1", block + 317, 1},
+                        {"active 1", block + 321, 1},
+                        {"succeeded 1", block + 325, 1},
+                        {"failed 1", block + 329, 1},
+                        {"first performance counter -1", performance, -1},
+                        {"last performance counter -1", performance + 44, -1},
+                        {"damage past the limit", performance + 44, CAMPAIGNMISSIONPERFORMANCELIMIT + 1},
+                        {"briefing acknowledged 1", block + 381, 1},
+                        {"design id -1", block + 385, -1}};
+  {
+    const std::vector<uint8_t> bytes = layoutSave(7, campaign, s);
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONPERSISTEDSTATE state;
+    ASSERT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), -1) << "unchanged";
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = layoutSave(7, campaign, s);
     LayoutWriter w;
     w.i32(c.value);
-    std::copy(w.out.begin(), w.out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(block + c.offset));
+    std::copy(w.out.begin(), w.out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(head + c.offset));
     CAMPAIGNSTATE loaded;
+    loaded.RANKTIER = 4;
     auto loadedGame = std::make_unique<GAMESTATE>();
     CAMPAIGNMISSIONPERSISTEDSTATE state;
     EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), 0);
+    EXPECT_EQ(loaded.RANKTIER, 4) << "nothing changed";
   }
   std::vector<uint8_t> dialogue = layoutSave(7, campaign, s, std::string(192, 'd'));
   CAMPAIGNSTATE loaded;
   auto loadedGame = std::make_unique<GAMESTATE>();
   CAMPAIGNMISSIONPERSISTEDSTATE state;
   ASSERT_EQ(CAMPAIGNSAVEDECODE(dialogue.data(), dialogue.size(), loaded, *loadedGame, state), -1) << "192 bytes";
-  dialogue[block + 12 + 16 + 16 + 256 + 4] = 193;
+  dialogue[head + block + 12 + 16 + 16 + 256 + 4] = 193;
   EXPECT_EQ(CAMPAIGNSAVEDECODE(dialogue.data(), dialogue.size(), loaded, *loadedGame, state), 0) << "193 bytes";
   // Session lengths 0, 8,388,609 and past the end.
-  const size_t lengthAt = block + 389;
+  const size_t lengthAt = head + block + 389;
   for (const int64_t length : {int64_t{0}, int64_t{8388609}, static_cast<int64_t>(s.size()) + 1}) {
     std::vector<uint8_t> bytes = layoutSave(7, campaign, s);
     LayoutWriter w;
@@ -396,21 +489,73 @@ TEST_F(CampaignSaveTest, WrittenSavesReadBack) {
         runtime.PROGRESS[i] = static_cast<int64_t>(random() % static_cast<uint64_t>(runtime.OBJECTIVES[i].REQUIRED));
       runtime.PERFORMANCE.DAMAGE = static_cast<int64_t>(random() % 1000001);
       runtime.SCRIPTSTATE.DIALOGUE = std::string(random() % 193, 'd');
+      for (int64_t& v : campaign.MISSIONDONE) v = random() % 2 == 0 ? 0 : -1;
+      for (int64_t& v : campaign.OBJECTIVES) v = static_cast<int64_t>(random() % 4);
       CAMPAIGNMISSIONPERSISTEDSTATE state;
       ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state), -1);
+      // Every field of the mission block within the reader's range.
+      const auto truthValue = [&random] { return random() % 2 == 0 ? int64_t{0} : int64_t{-1}; };
+      for (int64_t& v : state.EVIDENCE) v = static_cast<int64_t>(random() % 32);
+      for (int64_t& v : state.FIRED) v = truthValue();
+      state.ACTIONSRUN = static_cast<int64_t>(random() % 33);
+      state.MARKERCOUNT = static_cast<int64_t>(random() % 65);
+      for (int64_t* v : {&state.UNLOCKEDCONTROLS, &state.SCRIPTCOMPLETE, &state.SCRIPTFAILED, &state.ACTIVE,
+                         &state.SUCCEEDED, &state.FAILED, &state.BRIEFINGACKNOWLEDGED})
+        *v = truthValue();
+      CAMPAIGNMISSIONPERFORMANCE& p = state.PERFORMANCE;
+      for (int64_t* v : {&p.ACCEPTED, &p.MOVES, &p.TURNCHANGES, &p.ALLOCATIONS, &p.SCANSTAGES, &p.HAILS, &p.CHOICES,
+                         &p.TOWS, &p.TRANSFERS, &p.REPAIRS, &p.DOCKS})
+        *v = static_cast<int64_t>(random() % 1000001);
       std::vector<uint8_t> bytes;
       ASSERT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, state, bytes), -1);
       CAMPAIGNSTATE back;
       auto backGame = std::make_unique<GAMESTATE>();
       CAMPAIGNMISSIONPERSISTEDSTATE backState;
       ASSERT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), back, *backGame, backState), -1);
-      EXPECT_EQ(back.CALLSIGN, campaign.CALLSIGN);
-      EXPECT_EQ(back.RANKTIER, campaign.RANKTIER);
-      for (int i = 0; i < 32; ++i) EXPECT_EQ(back.COUNTERS[i], campaign.COUNTERS[i]);
-      for (int i = 0; i < 4; ++i) EXPECT_EQ(backState.PROGRESS[i], state.PROGRESS[i]);
-      EXPECT_EQ(backState.DIALOGUE, state.DIALOGUE);
-      EXPECT_EQ(backState.DESIGNID, state.DESIGNID);
-      EXPECT_EQ(backState.PERFORMANCE.DAMAGE, state.PERFORMANCE.DAMAGE);
+      expectSameCampaign(back, campaign);
+      expectSameMissionState(backState, state);
+      std::vector<uint8_t> sessionBack;
+      ASSERT_TRUE(SESSIONENCODE(*backGame, sessionBack));
+      EXPECT_EQ(sessionBack, session());
     }
+  }
+}
+
+TEST_F(CampaignSaveTest, TheMissionsOutcomeSurvivesASaveAndRestore) {
+  struct Case {
+    const char* what;
+    void (*change)(CAMPAIGNMISSIONRUNTIME&);
+  };
+  const Case cases[] = {
+      {"a running mission", [](CAMPAIGNMISSIONRUNTIME&) {}},
+      {"a failed mission",
+       [](CAMPAIGNMISSIONRUNTIME& r) {
+         r.FAILED = -1;
+         r.SCRIPTSTATE.FAILED = -1;
+       }},
+      {"a succeeded mission",
+       [](CAMPAIGNMISSIONRUNTIME& r) {
+         r.SUCCEEDED = -1;
+         r.SCRIPTSTATE.COMPLETE = -1;
+       }},
+      {"an inactive mission", [](CAMPAIGNMISSIONRUNTIME& r) { r.ACTIVE = 0; }},
+      {"the briefing acknowledged", [](CAMPAIGNMISSIONRUNTIME& r) { r.BRIEFINGACKNOWLEDGED = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    play(0, 3);
+    runtime.PROGRESS[0] = 1;
+    c.change(runtime);
+    CAMPAIGNMISSIONPERSISTEDSTATE saved;
+    ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, saved), -1);
+    ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONRUNTIME loadedRuntime;
+    ASSERT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, path), -1);
+    expectSameCampaign(loaded, campaign);
+    CAMPAIGNMISSIONPERSISTEDSTATE restored;
+    ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(loadedRuntime, loaded, restored), -1);
+    expectSameMissionState(restored, saved);
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/campaignfleet.h"
+#include "campaign/campaignwatch.h"
 #include "campaign/missionbridge.h"
 #include "campaign/missionevents.h"
 #include "missionbuild.h"
@@ -118,7 +119,8 @@ TEST(MissionBridge, RefusedAtOnce) {
     const char* what;
     int64_t count, fleet, sites;
   };
-  const Case cases[] = {{"33 events", 33, 1, 1}, {"fleet 0", 1, 0, 1}, {"fleet 6", 1, 6, 1}, {"three sites", 1, 1, 3}};
+  const Case cases[] = {{"33 events", 33, 1, 1},  {"a negative count", -1, 1, 1}, {"fleet 0", 1, 0, 1},
+                        {"fleet 6", 1, 6, 1},       {"three sites", 1, 1, 3},       {"negative sites", 1, 1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bridge b;
@@ -132,6 +134,45 @@ TEST(MissionBridge, RefusedAtOnce) {
   failed.runtime.FAILED = -1;
   GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
   EXPECT_EQ(failed.apply(batch), 0) << "a failed mission";
+}
+
+TEST(MissionBridge, AMissionFailedOnItsAssetsIsApplied) {
+  Bridge b;
+  b.match->WORLD.OBJECTS[0].ACTIVE = 0;  // the one fleet ship is gone
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
+  EXPECT_EQ(b.apply(batch), -1) << "the failure is the batch's outcome, not a refusal";
+  EXPECT_EQ(b.runtime.FAILED, -1);
+  EXPECT_EQ(b.runtime.SCRIPTSTATE.DIALOGUE, "The assignment has lost every ship.");
+  GAMEEVENTBATCH again = TESTBATCH({TESTEVENT(1)});
+  EXPECT_EQ(b.apply(again), 0) << "a failed mission takes no more events";
+}
+
+TEST(MissionBridge, TheWatchStopsForAnythingButRoutineEvents) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> kinds;
+    int64_t count;  // the batch's count as stored; -2 for the number of kinds
+    bool attention;
+  };
+  std::vector<int64_t> routineThenHail(31, GAMEEVENT_COMMAND);
+  routineThenHail.push_back(8);
+  const Case cases[] = {
+      {"an empty batch", {}, -2, false},
+      {"accepted and relinquished", {GAMEEVENT_COMMAND, GAMEEVENT_RELINQUISHED, GAMEEVENT_COMMAND}, -2, false},
+      {"a move after an accept", {GAMEEVENT_COMMAND, 2}, -2, true},
+      {"kind 0 first", {0}, -2, true},
+      {"a hail last of 32", routineThenHail, -2, true},
+      {"a negative count reads nothing", {8}, -1, false},
+      {"a count past 32 reads the 32 it holds", std::vector<int64_t>(32, GAMEEVENT_COMMAND), 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    for (const int64_t kind : c.kinds) batch.EVENTS[batch.COUNT++] = TESTEVENT(kind);
+    if (c.count != -2) batch.COUNT = c.count;
+    EXPECT_EQ(CAMPAIGNWATCHREQUIRESATTENTION(batch), c.attention);
+  }
 }
 
 TEST(MissionBridge, RoutineHandOffOnTheLiveRecords) {
@@ -211,13 +252,13 @@ TEST(MissionBridge, SpawnedObjectAndActivation) {
   EXPECT_EQ(spawned.X, 500.0);
   EXPECT_EQ(spawned.Y, 350.0);
   EXPECT_EQ(spawned.KIND, 4);
-  EXPECT_NE(spawned.ACTIVE, 0);
+  EXPECT_EQ(spawned.ACTIVE, -1);
   EXPECT_EQ(b.match->OBJECTNAME[10].STR(), "Relay Base");
   EXPECT_EQ(b.match->TEAM[10], 2);
   EXPECT_EQ(b.match->SCANLIMIT[10], 3);
   EXPECT_EQ(b.match->CLASSCHAR[10], -1);
   EXPECT_EQ(b.match->OBJECTCOUNT, 11);
-  EXPECT_NE(b.match->WORLD.OBJECTS[5].ACTIVE, 0);
+  EXPECT_EQ(b.match->WORLD.OBJECTS[5].ACTIVE, -1);
   EXPECT_EQ(b.match->TEAM[3], 4);
   ASSERT_EQ(batch.COUNT, 4);
   EXPECT_EQ(batch.EVENTS[1].KIND, 21);
@@ -385,7 +426,7 @@ TEST_F(MissionOpposition, CompletedOpponentWithdrawsInOperationsOnly) {
       EXPECT_EQ(batch.EVENTS[1].KIND, 13);
       EXPECT_EQ(batch.EVENTS[1].VALUE1, 1);
     } else {
-      EXPECT_NE(match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE, 0);
+      EXPECT_EQ(match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE, -1);
     }
   }
 }

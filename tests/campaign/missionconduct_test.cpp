@@ -160,6 +160,34 @@ TEST(MissionConduct, FailingForMisconduct) {
   EXPECT_EQ(c.runtime.MISCONDUCTOBJECT, -1);
 }
 
+TEST(MissionConduct, PlayerLossReports) {
+  struct Case {
+    const char* what;
+    int64_t object;  // -2: the first object past the world
+    int64_t killMask, selfDestructMask;
+    int64_t result, kind;
+  };
+  const Case cases[] = {
+      {"the player's shot", 0, 1, 0, -1, 10},
+      {"a self-destruct", 0, 0, 1, -1, 7},
+      {"a shot during another's self-destruct", 0, 1, 2, -1, 8},
+      {"no mask bit", 0, 2, 2, 0, 0},
+      {"outside the world with every bit set", -2, -1, -1, 0, 0},
+      {"object -1 with every bit set", -1, -1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Conduct conduct;
+    const int64_t object = c.object == -2 ? conduct.match->WORLD.COUNT : c.object;
+    ASSERT_LT(conduct.match->WORLD.COUNT, 32) << "the object past the world still has a mask bit";
+    conduct.match->PLAYERKILLMASK = c.killMask;
+    conduct.match->PLAYERSELFDESTRUCTMASK = c.selfDestructMask;
+    EXPECT_EQ(CAMPAIGNREPORTPLAYERLOSS(*conduct.match, conduct.runtime, object), c.result);
+    EXPECT_EQ(conduct.runtime.FAILED, c.result);
+    EXPECT_EQ(conduct.runtime.MISCONDUCTKIND, c.kind);
+  }
+}
+
 class MissionAssets : public CampaignTest {};
 
 TEST_F(MissionAssets, RequiredAssets) {

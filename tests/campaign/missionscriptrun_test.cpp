@@ -254,3 +254,23 @@ TEST(MissionScriptRun, UnknownActionChangesNothingAndInvalidScriptsNeverRun) {
   EXPECT_EQ(s.runFor(5), 0);
   EXPECT_EQ(s.run.FIRED[0], 0);
 }
+
+TEST(MissionScriptRun, PromoteTakesEveryRankAndNoOther) {
+  struct Case {
+    int64_t rank;
+    int64_t result, after;
+  };
+  const Case cases[] = {{-1, 0, 3}, {0, -1, 0}, {5, -1, 5}, {6, 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("rank " + std::to_string(c.rank));
+    MISSIONSCRIPTRUNTIME run;
+    MISSIONSCRIPTRUNTIMEINITIALIZE(run);
+    CAMPAIGNSTATE state;
+    state.RANKTIER = 3;
+    MISSIONSCRIPTACTION action;
+    action.KIND = MISSIONACTIONPROMOTE;
+    action.A = c.rank;
+    EXPECT_EQ(MISSIONSCRIPTAPPLYACTION(action, run, state), c.result);
+    EXPECT_EQ(state.RANKTIER, c.after);
+  }
+}

@@ -532,6 +532,13 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM ITSP header exceeds header section one"},
       {"chunks past the file", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 44, 10000); }),
        "CHM directory chunks exceed the archive file"},
+      {"one chunk more than the file holds",
+       onBytes([](chmtest::Archive& a) {
+         const size_t size = a.bytes[a.at.itsp + 16] | size_t{a.bytes[a.at.itsp + 17]} << 8;  // the chunk size
+         const size_t fit = (a.bytes.size() - a.at.chunks) / size;
+         putU32(a.bytes, a.at.itsp + 44, static_cast<uint32_t>(fit + 1));
+       }),
+       "CHM directory chunks exceed the archive file"},
       {"quick-reference area", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.chunks + 4, 4077); }),
        "CHM PMGL quick-reference area is invalid"},
       {"entry count", onBytes([](chmtest::Archive& a) { putU16(a.bytes, a.at.chunks + 4094, 1025); }),

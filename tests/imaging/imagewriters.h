@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/rasterimage.h"
+#include "imaging/rasterplatform.h"
 #include "platform/image.h"
 
 namespace imagewriters {
@@ -32,16 +33,34 @@ inline void put32be(Bytes& b, uint32_t v) {
   put16be(b, v & 0xFFFF);
 }
 
-// The pixels of a decoded record, row by row.
-inline std::vector<uint32_t> pixelsOf(const RASTERIMAGE* image) {
+// The pixels of a decoded record, row by row, leaving out the `padding`
+// pixels at the end of each row.
+inline std::vector<uint32_t> pixelsOf(const RASTERIMAGE* image, int64_t padding = 0) {
   std::vector<uint32_t> out;
   BACKENDIMAGEINFO info{};
   if (!image || IMAGE_QUERY(image->IMAGE, &info) != 0) return out;
   for (int64_t y = 0; y < info.HEIGHT; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(info.PIXELS + y * info.PITCH);
-    out.insert(out.end(), row, row + info.WIDTH);
+    out.insert(out.end(), row, row + info.WIDTH - padding);
   }
   return out;
+}
+
+// A buffer maker whose rows are PADDEDEXTRA pixels wider than asked, with a
+// query that reports the asked width and the padded pitch: a decoder must step
+// from row to row by the pitch it is given, never by 4 x width.
+constexpr int64_t PADDEDEXTRA = 5;
+inline RASTERPLATFORM paddedPlatform() {
+  RASTERPLATFORM platform;
+  platform.CREATEIMAGE = [](int64_t width, int64_t height, uint32_t fill, int64_t depth) {
+    return BACKEND_CREATEIMAGE(width + PADDEDEXTRA, height, fill, depth);
+  };
+  platform.QUERYIMAGE = [](const BACKENDIMAGE* image, BACKENDIMAGEINFO* info) {
+    const int64_t status = IMAGE_QUERY(image, info);
+    info->WIDTH -= PADDEDEXTRA;
+    return status;
+  };
+  return platform;
 }
 
 // A 24-bit BMP (BI_RGB), rows as

@@ -46,6 +46,12 @@ TEST(RasterGif, FrameOnItsScreen) {
   EXPECT_EQ(p[6 * 10 + 6], 0xFFFF0000u);
   EXPECT_EQ(p[99], 0xFFFF0000u);
   RASTERIMAGE_DESTROY(image);
+  // The same pixels into a buffer whose rows are padded.
+  RASTERIMAGE_SETPLATFORM(paddedPlatform());
+  ASSERT_TRUE(decode(gifFile(10, 10, FOUR, frame(6, 6, 4, 4), 2), &image, &error)) << error;
+  RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
+  EXPECT_EQ(pixelsOf(image, PADDEDEXTRA), p);
+  RASTERIMAGE_DESTROY(image);
 
   image = reinterpret_cast<RASTERIMAGE*>(1);
   EXPECT_FALSE(decode(gifFile(10, 10, FOUR, frame(7, 6, 4, 4)), &image, &error));

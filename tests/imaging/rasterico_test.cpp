@@ -61,6 +61,11 @@ TEST(RasterIco, DepthsDecodeTopToBottom) {
     EXPECT_EQ(image->TRANSPARENCY, -1);
     EXPECT_EQ(pixelsOf(image), c.pixels);
     RASTERIMAGE_DESTROY(image);
+    RASTERIMAGE_SETPLATFORM(paddedPlatform());
+    ASSERT_TRUE(decode(icoFile({smallIcon(c.bits)}), &image, &error)) << error;
+    RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
+    EXPECT_EQ(pixelsOf(image, PADDEDEXTRA), c.pixels) << "into padded rows";
+    RASTERIMAGE_DESTROY(image);
   }
 }
 

@@ -85,6 +85,16 @@ TEST(RasterDetect, SignaturesInOrder) {
       {"count 0", {'B', 'M'}, 0, RASTERFORMAT_NONE},
       {"negative count", {'B', 'M'}, -3, RASTERFORMAT_NONE},
       {"nothing matches", {'x', 'y', 'z'}, -1, RASTERFORMAT_NONE},
+      {"PNG with a wrong first byte", {0x88, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}, -1, RASTERFORMAT_NONE},
+      {"PNG with a wrong last byte", {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0B}, -1, RASTERFORMAT_NONE},
+      {"ICO with a wrong first byte", {1, 0, 1, 0, 1, 0}, -1, RASTERFORMAT_NONE},
+      {"icon-like header with a non-zero fourth byte", {0, 0, 1, 1, 1, 0}, -1, RASTERFORMAT_NONE},
+      {"GIF with a wrong first byte", {'H', 'I', 'F', '8', '9', 'a'}, -1, RASTERFORMAT_NONE},
+      {"GIF89b", {'G', 'I', 'F', '8', '9', 'b'}, -1, RASTERFORMAT_NONE},
+      {"JPEG with a wrong first byte", {0xFE, 0xD8, 0xFF}, -1, RASTERFORMAT_NONE},
+      {"JPEG with a wrong third byte", {0xFF, 0xD8, 0xFE}, -1, RASTERFORMAT_NONE},
+      {"BM with a wrong first byte", {'C', 'M'}, -1, RASTERFORMAT_NONE},
+      {"B alone", {'B'}, -1, RASTERFORMAT_NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

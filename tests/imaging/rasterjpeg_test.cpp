@@ -181,6 +181,20 @@ TEST(RasterJpegBlock, InverseTransformPaths) {
     RASTERJPEG_INVERSEDCT(F, out);
     for (uint8_t s : out) EXPECT_EQ(s, c.sample);
   }
+  // A block with a single AC coefficient, with and without a DC value, takes
+  // the full transform, not the DC-only shortcut.
+  for (const int index : {1, 2, 8, 63}) {
+    for (const int32_t dc : {0, 40}) {
+      SCOPED_TRACE("coefficient " + std::to_string(index) + " with DC " + std::to_string(dc));
+      int32_t F[64] = {};
+      F[0] = dc;
+      F[index] = 300;
+      uint8_t out[64], literal[64];
+      RASTERJPEG_INVERSEDCT(F, out);
+      literalInverseDct(F, literal);
+      for (int i = 0; i < 64; ++i) ASSERT_EQ(out[i], literal[i]) << "sample " << i;
+    }
+  }
   // The full formula on a block that is DC-only in value gives 129 for DC 4:
   // the short path's truncation and the 128.5 rounding differ by one.
   const double pi = 3.141592653589793;
@@ -475,6 +489,12 @@ TEST(RasterJpeg, ChromaSubsampling) {
   EXPECT_EQ(p[3 * 17 + 5], 0xFF000000u | 128u << 16 | green << 8 | blue);
   // Column 16 lies in the second MCU: its Cb block is 118 flat plus the x term.
   EXPECT_NE(p[3 * 17 + 16], p[3 * 17 + 5]);
+  RASTERIMAGE_DESTROY(image);
+  // The same pixels into a buffer whose rows are padded.
+  RASTERIMAGE_SETPLATFORM(paddedPlatform());
+  ASSERT_TRUE(decode(jpegFile(j, blocks, 6), &image, &error)) << error;
+  RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
+  EXPECT_EQ(pixelsOf(image, PADDEDEXTRA), p);
   RASTERIMAGE_DESTROY(image);
 }
 

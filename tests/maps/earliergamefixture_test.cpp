@@ -370,7 +370,7 @@ TEST(EarlierGameFixture, ResumableScenarioResumes) {
   ASSERT_TRUE(GAMEINITIALIZESCENARIO(*game, *world));
   EXPECT_EQ(game->PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(SIMULATIONGETORIGINALSUBTURNNUMBER(*game), 3);
-  EXPECT_NE(game->DRONES[2].ACTIVE, 0);
+  EXPECT_EQ(game->DRONES[2].ACTIVE, -1);
 }
 
 class EarlierGameFixtureFolder : public ScratchTest {};

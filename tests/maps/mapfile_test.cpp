@@ -79,7 +79,22 @@ TEST(MapReader, RefusesEveryBrokenLayout) {
     bool ok;
   };
   const size_t ship0 = MAPFIXTUREOBJECTAT(0), asteroid = MAPFIXTUREOBJECTAT(1), ship2 = MAPFIXTUREOBJECTAT(2);
+  // The fixture's four objects and copies of its asteroid with ids of their
+  // own up to `count` objects in all: every record good, only the count decides.
+  const auto asteroids = [=](size_t count) {
+    return [=](Bytes& b) {
+      const Bytes record(b.begin() + static_cast<std::ptrdiff_t>(asteroid),
+                         b.begin() + static_cast<std::ptrdiff_t>(asteroid + 66));
+      for (size_t i = 4; i < count; ++i) {
+        b.insert(b.begin() + static_cast<std::ptrdiff_t>(MAPFIXTUREOBJECTAT(i)), record.begin(), record.end());
+        b[MAPFIXTUREOBJECTAT(i)] = static_cast<uint8_t>(100 + i);
+      }
+      b[6] = static_cast<uint8_t>(count);
+    };
+  };
   const Case cases[] = {
+      {"30 objects", asteroids(30), true, true},
+      {"31 good objects", asteroids(31), true, false},
       {"the fixture itself", [](Bytes&) {}, false, true},
       {"only the header (110 bytes)", [](Bytes& b) { b.resize(110); }, true, false},
       {"wrong magic", [](Bytes& b) { b[3] = '2'; }, true, false},

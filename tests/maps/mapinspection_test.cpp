@@ -121,6 +121,10 @@ TEST(MapInspectionOverlay, SelectionSteps) {
   const Case cases[] = {
       {4, 5, 1, 4},  {4, 5, -5, 0}, {4, 5, 7, 4},  {9, 5, 1, 0},  {-1, 5, 0, 0}, {2, 0, 1, -1},
       {2, 5, 0, 2},  {2, 5, -1, 1}, {2, 5, 1, 3},  {0, 5, -1, 0}, {2, 5, -2, 0}, {2, 5, 2, 4},
+      // A one-entry list holds its only entry whatever the step.
+      {0, 1, 1, 0},  {0, 1, -1, 0}, {0, 1, 2, 0},  {0, 1, -2, 0}, {0, 1, 0, 0},  {1, 1, 0, 0},
+      // The last entry, one past it, and a negative count.
+      {3, 5, 1, 4},  {5, 5, -1, 0}, {4, 5, -1, 3}, {1, 5, -1, 0}, {0, -1, 1, -1}, {4, 5, 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.index << " of " << c.count << " by " << c.step);

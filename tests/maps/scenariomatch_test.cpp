@@ -109,7 +109,7 @@ TEST(ScenarioMatch, EarlierGameDroneNeedsASavedSubTurn) {
   EXPECT_EQ(game->PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(game->ALLOCATINGSHIP, -1);
   EXPECT_EQ(SIMULATIONGETORIGINALSUBTURNNUMBER(*game), 5);
-  EXPECT_NE(game->DRONES[2].ACTIVE, 0);
+  EXPECT_EQ(game->DRONES[2].ACTIVE, -1);
 
   // Without its drone the same world starts fresh at energy allocation.
   auto fresh = earlierGameWorld();

@@ -67,7 +67,9 @@ TEST_F(ClientMatch, SetUp) {
   EXPECT_FALSE(MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*match, 8, 4));
   EXPECT_EQ(match->INITIALIZED, 0);
   EXPECT_FALSE(MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*match, -1, 4));
-  EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_RELINQUISH, 1, 0, 0, -1, 0, 0, nullptr, nullptr));
+  // Ship -1 needs no identity, so only the set-up guard refuses.
+  EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_RELINQUISH, -1, 0, 0, -1, 0, 0, nullptr, nullptr));
+  EXPECT_TRUE(sent().empty());
   EXPECT_FALSE(receive(NETWIREKINDEVENTS, events({1})));
 }
 
@@ -98,7 +100,7 @@ TEST_F(ClientMatch, ReportsCompareChecksumsOnly) {
   EXPECT_EQ(out[0].peer, -1);
   EXPECT_EQ(out[0].payload, report(1, own()));
   // Orders wait for the snapshot.
-  EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_RELINQUISH, 1, 0, 0, -1, 0, 0, nullptr, nullptr));
+  EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_RELINQUISH, -1, 0, 0, -1, 0, 0, nullptr, nullptr));
   EXPECT_TRUE(sent().empty());
   // A report equal to the client's own clears it, even with another turn.
   ASSERT_TRUE(receive(NETWIREKINDCHECKSUMREPORT, report(7, own())));
@@ -146,6 +148,15 @@ TEST_F(ClientMatch, OrdersCarryIdentitiesAndTheLearnedSequence) {
   ASSERT_TRUE(MULTIPLAYERCOMMANDDECODE(out[0].payload, command, turn));
   EXPECT_EQ(command.SHIPIDENTITY, 0);
   EXPECT_EQ(command.REPAIRPLAN.POINTS[3], 9);
+  // Ship 0 and target 0 are looked up like any other.
+  ASSERT_TRUE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_HAIL, 0, 0, 0, 0, 0, 0, nullptr, nullptr));
+  out = sent();
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_TRUE(MULTIPLAYERCOMMANDDECODE(out[0].payload, command, turn));
+  EXPECT_EQ(command.SHIP, 0);
+  EXPECT_EQ(command.SHIPIDENTITY, 1);
+  EXPECT_EQ(command.TARGET, 0);
+  EXPECT_EQ(command.TARGETIDENTITY, 1);
   EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_RELINQUISH, 4, 0, 0, -1, 0, 0, nullptr, nullptr));
   EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_HAIL, 1, 0, 0, 4, 0, 0, nullptr, nullptr));
   EXPECT_FALSE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_WARP, 1, 1e12, 0, -1, 0, 0, nullptr, nullptr));

@@ -409,3 +409,16 @@ TEST_F(Scan, ReplyWaitCrossesMidnight) {
   ASSERT_TRUE(runToCompletion("127.0.11.0/24", port));
   EXPECT_EQ(resultAddresses(), std::vector<std::string>{"127.0.11.200"});
 }
+
+TEST(DiscoveryNetwork, OwnLoopbackAddressIsReachableOnEveryPort) {
+  // 127.0.0.x answers without a probe, so the port range alone decides.
+  struct Case { const char* address; int64_t port; bool reachable; };
+  const Case cases[] = {
+      {"127.0.0.1", 1, true},      {"127.0.0.1", 65535, true}, {"127.0.0.1", 0, false},
+      {"127.0.0.1", 65536, false}, {"127.0.0.2", 1, false},    {"127.0.0.256", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.address) + ":" + std::to_string(c.port));
+    EXPECT_EQ(MULTIPLAYERDISCOVERYADDRESSREACHABLE(c.address, c.port), c.reachable);
+  }
+}

@@ -173,8 +173,12 @@ TEST_F(HostMatch, CpuTurnOnlyForTheCpuSlotsShipInOperations) {
 
 TEST_F(HostMatch, SharedBridgePeersGetSlotsWithoutShips) {
   match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
+  // Slot 0 is the host's own; peers take 1..7.
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 4, 0, 0, 0));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 4, 8, 0, 0));
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 8, 3, 0, 0));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, -1, 3, 0, 0));
+  EXPECT_EQ(match->PEERBOUND[4], 0) << "refused assignments bind nothing";
   const MULTIPLAYERAUTHORITYSTATE before = match->AUTHORITY;
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 4, 3, 6, 1));
   EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[3], VDTRUE);
@@ -184,6 +188,12 @@ TEST_F(HostMatch, SharedBridgePeersGetSlotsWithoutShips) {
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 5, 5, 0, 0));
   EXPECT_EQ(match->AUTHORITY.SLOTCOUNT, 6);
   EXPECT_EQ(match->SLOTCPU[5], 0);
+  // The first and last peer slots.
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 6, 1, 0, 0));
+  EXPECT_EQ(match->PEERSLOT[6], 1);
+  EXPECT_EQ(match->AUTHORITY.SLOTTEAM[1], 0);
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 7, 7, 0, 0));
+  EXPECT_EQ(match->AUTHORITY.SLOTCOUNT, 8);
   // No ship changed hands.
   for (int i = 0; i < GAMEMAXSHIPS; ++i) EXPECT_EQ(match->AUTHORITY.SHIPOWNER[i], before.SHIPOWNER[i]) << i;
 }

@@ -155,6 +155,28 @@ TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
   EXPECT_EQ(message.peer, 0);
 }
 
+TEST_F(HostWorker, AFullInboundQueueHoldsThePeersPacketsBack) {
+  ASSERT_EQ(connectPeer(), 0);
+  // The frame loop falls behind: the inbound queue is full before the peer sends.
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i)
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)}));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDCOMMAND, 0, {1}) + lineOf(NETWIREKINDCOMMAND, 1, {2})));
+  ::usleep(200000);  // several worker cycles while the queue stays full
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+    ASSERT_EQ(message.peer, 7) << "the earlier messages come first";
+  }
+  for (const uint8_t value : {1, 2}) {
+    ASSERT_TRUE(nextMessage(host, message)) << "packet " << int{value} << " was kept, not dropped";
+    EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+    EXPECT_EQ(message.peer, 0);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{value});
+  }
+  EXPECT_EQ(host.errors, 0);
+  EXPECT_EQ(host.sequenceErrors, 0);
+}
+
 TEST_F(HostWorker, StopAcceptingKeepsTheConnectedPeers) {
   ASSERT_EQ(connectPeer(), 0);
   ASSERT_NE(host.acceptRunning, 0);

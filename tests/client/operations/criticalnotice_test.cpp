@@ -108,13 +108,22 @@ TEST_F(CriticalNotice, LayoutOnThreeCanvases) {
   CLIENTLAYOUTCRITICALNOTICE(400, 0, 560);
   const RECT small = bounds("ops_critical_panel_fill");
   EXPECT_EQ(small.HEIGHT, 184);
-  for (const char* id :
-       {"ops_critical_ship", "ops_critical_message_1", "ops_critical_message_2", "ops_critical_footer"}) {
-    const auto* d = static_cast<const LABELDATA*>(W(id)->DATA);
-    EXPECT_EQ(d->WORDWRAP, -1) << id;
-    EXPECT_EQ(d->MAXLINES, 2) << id;
-    EXPECT_EQ(W(id)->WIDTH, small.WIDTH - 36) << id;
+  const struct {
+    const char* id;
+    int64_t dy;  // below the panel's top
+  } lower[] = {{"ops_critical_ship", 36},
+               {"ops_critical_message_1", 72},
+               {"ops_critical_message_2", 101},
+               {"ops_critical_footer", 140}};
+  for (const auto& l : lower) {
+    const auto* d = static_cast<const LABELDATA*>(W(l.id)->DATA);
+    EXPECT_EQ(d->WORDWRAP, -1) << l.id;
+    EXPECT_EQ(d->MAXLINES, 2) << l.id;
+    EXPECT_EQ(W(l.id)->X, small.X + 18) << l.id;
+    EXPECT_EQ(W(l.id)->Y, small.Y + l.dy) << l.id;
+    EXPECT_EQ(W(l.id)->WIDTH, small.WIDTH - 36) << l.id;
   }
+  EXPECT_EQ(W("ops_critical_title")->X, small.X + 18);
   EXPECT_EQ(W("ops_critical_title")->Y, small.Y + 14);
 }
 

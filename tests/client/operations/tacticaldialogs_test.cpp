@@ -166,6 +166,11 @@ TEST_F(StatusDialog, LaysOutAgainOnlyWhenSomethingChanged) {
   const MENURECT title = at("operations_status_title");
   EXPECT_EQ(title, (MENURECT{32, 32, 0, 0}));
   EXPECT_EQ(at("operations_status_score_heading"), (MENURECT{1000 - 32 - 356, 56, 0, 0}));
+  // Landscape: the panel 16 in from every edge, the scores beside the rows.
+  const int64_t F = 600 - 32 - 44;
+  EXPECT_EQ(bounds("operations_status_panel_fill"), (MENURECT{16, 16, 968, 568}));
+  EXPECT_EQ(bounds("operations_status_scores"), (MENURECT{612, 94, 356, F - 16 - 94}));
+  EXPECT_EQ(bounds("operations_status_close"), (MENURECT{1000 - 32 - 158, F, 158, 44}));
   SETWIDGETBOUNDS("operations_status_title", 1, 1, 0, 0);
   CLIENTLAYOUTOPERATIONSSTATUS(16);
   EXPECT_EQ(at("operations_status_title"), (MENURECT{1, 1, 0, 0})) << "an unchanged frame moves nothing";
@@ -181,6 +186,19 @@ TEST_F(StatusDialog, LaysOutAgainOnlyWhenSomethingChanged) {
   CLIENTLAYOUTOPERATIONSSTATUS(4);
   EXPECT_EQ(at("operations_status_condition_0"), (MENURECT{600 * 54 / 100, 128, 0, 0}));
   EXPECT_EQ(at("operations_status_score_heading"), (MENURECT{32, 4 * 22 + 128 + 16, 0, 0}));
+  const int64_t stackedF = 800 - 32 - 44;
+  EXPECT_EQ(bounds("operations_status_panel_fill"), (MENURECT{16, 16, 568, 768}));
+  EXPECT_EQ(bounds("operations_status_scores"), (MENURECT{32, 270, 536, stackedF - 16 - 270}));
+  EXPECT_EQ(bounds("operations_status_close"), (MENURECT{600 - 32 - 158, stackedF, 158, 44}));
+  // 559 wide is the phone's, 560 the stacked desktop's.
+  canvas(559, 800);
+  CLIENTLAYOUTOPERATIONSSTATUS(4);
+  EXPECT_EQ(bounds("operations_status_panel_fill"), (MENURECT{10, 10, 539, 780}));
+  EXPECT_EQ(scores()->ROWHEIGHT, 24);
+  canvas(560, 800);
+  CLIENTLAYOUTOPERATIONSSTATUS(4);
+  EXPECT_EQ(bounds("operations_status_panel_fill"), (MENURECT{16, 16, 528, 768}));
+  EXPECT_EQ(scores()->ROWHEIGHT, 16);
 }
 
 // ---- the sensor report ----
@@ -292,6 +310,38 @@ TEST_F(SensorReport, PhoneLayoutWithSixteenRows) {
   canvas(1280, 720);
   CLIENTLAYOUTSENSORREPORT(16);
   EXPECT_EQ(wrap("sensor_report_ship"), 0) << "the phone's wrapping is switched off";
+  // Exactly 499 wide is still a phone, and the desktop switches it off again.
+  canvas(499, 700);
+  CLIENTLAYOUTSENSORREPORT(10);
+  EXPECT_EQ(bounds("sensor_report_panel_fill"), (MENURECT{12, 159, 475, 382}));
+  EXPECT_EQ(at("sensor_report_condition_heading"), (MENURECT{12 + 475 * 50 / 100, 159 + 114 - 21, 0, 0}));
+  EXPECT_EQ(wrap("sensor_report_ship"), 475 - 24);
+  canvas(1280, 720);
+  CLIENTLAYOUTSENSORREPORT(10);
+  EXPECT_EQ(wrap("sensor_report_ship"), 0) << "from 499 wide back to the desktop";
+}
+
+TEST_F(SensorReport, MidSizeLayout) {
+  // 1000 x 600 with ten rows: the panel 820 wide (its cap) and 20 x 10 + 100
+  // + 68 high, centred; columns at 56 % and 80 % of the panel.
+  canvas(1000, 600);
+  CLIENTLAYOUTSENSORREPORT(10);
+  EXPECT_EQ(bounds("sensor_report_panel_fill"), (MENURECT{90, 116, 820, 368}));
+  EXPECT_EQ(at("sensor_report_title"), (MENURECT{102, 128, 0, 0}));
+  EXPECT_EQ(at("sensor_report_detail"), (MENURECT{102, 116 + 100 - 45, 0, 0}));
+  EXPECT_EQ(at("sensor_report_condition_heading"), (MENURECT{90 + 459, 116 + 79, 0, 0}));
+  EXPECT_EQ(at("sensor_report_power_heading"), (MENURECT{90 + 656, 116 + 79, 0, 0}));
+  EXPECT_EQ(at("sensor_report_name_0"), (MENURECT{102, 216, 0, 0}));
+  EXPECT_EQ(at("sensor_report_power_9"), (MENURECT{746, 216 + 180, 0, 0}));
+  EXPECT_EQ(at("sensor_report_footer"), (MENURECT{102, 116 + 368 - 68, 0, 0}));
+  EXPECT_EQ(bounds("sensor_report_close"), (MENURECT{90 + 820 - 170, 116 + 368 - 48, 158, 42}));
+  EXPECT_EQ(wrap("sensor_report_ship"), 0);
+  // One pixel past the phone's width: the wider columns, no wrapping.
+  canvas(500, 700);
+  CLIENTLAYOUTSENSORREPORT(10);
+  EXPECT_EQ(bounds("sensor_report_panel_fill"), (MENURECT{12, 166, 476, 368}));
+  EXPECT_EQ(at("sensor_report_condition_heading"), (MENURECT{12 + 476 * 56 / 100, 166 + 79, 0, 0}));
+  EXPECT_EQ(wrap("sensor_report_ship"), 0);
 }
 
 // ---- the transporter team dialog ----

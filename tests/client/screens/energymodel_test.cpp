@@ -121,6 +121,35 @@ TEST_F(EnergyModel, OperationalText) {
   EXPECT_EQ(CLIENTENERGYOPERATIONALTEXT(ship, 99), "--");
 }
 
+TEST_F(EnergyModel, EveryRowReadsItsOwnBankAndDevice) {
+  auto game = FIXTUREMATCH();
+  const int64_t s = FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Tester");
+  ASSERT_GE(s, 0);
+  CLONESHIP& ship = game->SHIPS[s];
+  int64_t* banks[ENERGYROWCOUNT] = {&ship.IMPULSEBANK,  &ship.SENSORBANK,      &ship.MASKING.BANK, &ship.DEFLECTORBANK,
+                                    &ship.DAMCONBANK,   &ship.TRANSPORTERBANK, &ship.TRACTORBANK,  &ship.PULSERBANK,
+                                    &ship.PHOTONBANK,   &ship.WARPBANK,        &ship.PLASMABANK,   &ship.DISRUPTORBANK};
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) *banks[row] = 20 + row;  // no two rows alike
+  const int64_t kinds[ENERGYROWCOUNT] = {IMPULSEENGINES, SENSORS,       SIGNALMASKING, DEFLECTORS,
+                                         DAMAGECONTROL,  TRANSPORTERS,  TRACTORBEAM,   PULSERS,
+                                         PHOTONTORPEDOES, WARPDRIVE,    PLASMATORPEDOES, DISRUPTORS};
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    SCOPED_TRACE(CLIENTENERGYROWWORD(row));
+    EXPECT_EQ(CLIENTENERGYROWFIELDSOF(ship, row).BANK, 20 + row);
+    EXPECT_EQ(CLIENTENERGYROWDEVICEKIND(row), kinds[row]);
+    // Only this row's device removed: only this row's text changes.
+    for (int64_t kind : kinds) ship.CONDITION[kind].INSTALLED = -1;
+    ship.CONDITION[kinds[row]].INSTALLED = 0;
+    for (int64_t other = 0; other < ENERGYROWCOUNT; ++other) {
+      const std::string text = CLIENTENERGYOPERATIONALTEXT(ship, CLIENTENERGYROWDEVICEKIND(other));
+      if (other == row)
+        EXPECT_EQ(text, "--");
+      else
+        EXPECT_NE(text, "--") << "row " << other;
+    }
+  }
+}
+
 TEST_F(EnergyModel, ABankIndexEqualToTheCountIsNotFittedAndZeroIs) {
   ENERGYPOOL pool;
   pool.BANKCOUNT = 3;
@@ -137,6 +166,17 @@ TEST_F(EnergyModel, TheFittedRowsOfTheAllocatingShip) {
   // No pulser (7), masking (2), warp (9), plasma (10) or disruptor (11) bank.
   for (const int64_t row : {2, 7, 9, 10, 11}) EXPECT_FALSE(mask & (int64_t{1} << row)) << row;
   EXPECT_TRUE(mask & 1);
+  // A bank index past the count or -1 is not fitted, whatever the other rows
+  // hold: the sensor row loses its bank while the masking row gains one.
+  const int64_t s = GAMEGETENERGYALLOCATIONSHIPINDEX(*training);
+  ASSERT_GE(s, 0);
+  CLONESHIP& ship = training->SHIPS[s];
+  ASSERT_TRUE(mask & (int64_t{1} << 1));
+  ship.SENSORBANK = ship.ENERGY.BANKCOUNT;
+  ship.MASKING.BANK = 0;
+  ship.IMPULSEBANK = -1;
+  const int64_t changed = CLIENTENERGYALLOCATIONROWS(*training);
+  EXPECT_EQ(changed, (mask & ~int64_t{3}) | (int64_t{1} << 2));
   training->PHASE = 1;
   EXPECT_EQ(CLIENTENERGYALLOCATIONROWS(*training), 0);
 }

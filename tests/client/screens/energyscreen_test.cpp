@@ -2,9 +2,12 @@
 // the plus and minus buttons, DONE, the self-destruct prompt.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/screens/energylayout.h"
+#include "client/screens/energymodel.h"
 #include "energyfixture.h"
 
 namespace {
@@ -15,6 +18,9 @@ TEST_F(EnergyScreen, TheTrainingShipIsShownWithItsRows) {
   startEnergy();
   CONTENTSELECTION = 1;
   enterMatch(false);
+  // Each device worn by a different amount, so that every row's text is its own.
+  CLONESHIP& worn = CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) worn.CONDITION[CLIENTENERGYROWDEVICEKIND(row)].DAMAGE = row + 1;
   frame();
   const CLONESHIP& ship = allocating();
   EXPECT_EQ(text("energy_title"), "Vardane Command - Power Allocation");
@@ -32,6 +38,29 @@ TEST_F(EnergyScreen, TheTrainingShipIsShownWithItsRows) {
   EXPECT_TRUE(shown("energy_impulse_plus"));
   // At 1280 x 720 all twelve rows are shown, fitted or not.
   for (int r = 0; r < 12; ++r) EXPECT_TRUE(shown("energy_system_" + std::to_string(r))) << r;
+  // Every row reads its own bank and device, not row 0's.
+  std::set<std::string> operational;
+  int64_t fitted = 0;
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const std::string r = std::to_string(row), stem = CLIENTENERGYWIDGETSTEM(row);
+    SCOPED_TRACE(stem);
+    const ENERGYROWFIELDS fields = CLIENTENERGYROWFIELDSOF(ship, row);
+    if (!CLIENTENERGYBANKFITTED(ship.ENERGY, fields.BANK)) {
+      EXPECT_EQ(text("energy_system_" + r), CLIENTENERGYROWNOTFITTEDCAPTION(row));
+      EXPECT_FALSE(shown(stem + "_plus"));
+      EXPECT_FALSE(shown(stem + "_minus"));
+      continue;
+    }
+    EXPECT_EQ(text("energy_system_" + r), CLIENTENERGYROWCAPTION(row));
+    EXPECT_EQ(text("energy_operational_" + r), CLIENTENERGYOPERATIONALTEXT(ship, CLIENTENERGYROWDEVICEKIND(row)));
+    EXPECT_EQ(text("energy_quantity_" + r), CLIENTENERGYBANKQUANTITYTEXT(ship, fields.BANK, fields.QUANTITY));
+    EXPECT_EQ(text("energy_allocated_" + r), std::to_string(ship.ENERGY.BANKS[fields.BANK].ALLOCATED));
+    EXPECT_EQ(text("energy_required_" + r), CLIENTENERGYCOSTTEXT(fields.COST));
+    EXPECT_TRUE(shown(stem + "_plus"));
+    operational.insert(text("energy_operational_" + r));
+    fitted += 1;
+  }
+  EXPECT_EQ(static_cast<int64_t>(operational.size()), fitted) << "no two fitted rows read alike";
   EXPECT_EQ(text("energy_destruct"), "Self-Destruct");
 }
 

@@ -88,6 +88,10 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_campaign_editor", {24, 390, 119, 42}},
       {"main_campaign_edition", {151, 390, 119, 42}},
       {"main_new_campaign", {24, 150, 246, 42}},
+      {"main_multiplayer", {24, 246, 246, 42}},
+      {"main_exit", {24, 342, 246, 42}},
+      {"main_audio_toggle", {24, 438, 119, 42}},
+      {"main_options", {151, 438, 119, 42}},
   });
   EXPECT_EQ(titleScale(), 135);
 
@@ -96,6 +100,10 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_multiplayer", {24, 220, 119, 42}},
       {"main_custom_game", {151, 220, 119, 42}},
       {"main_exit", {24, 358, 246, 42}},
+      {"main_new_campaign", {24, 128, 246, 42}},
+      {"main_campaign_editor", {24, 266, 119, 42}},
+      {"main_audio_toggle", {24, 312, 119, 42}},
+      {"main_options", {151, 312, 119, 42}},
   });
 
   layMenu(720, 1000);

@@ -208,4 +208,62 @@ TEST_F(Cursor, GoldenPixelsOfTheArrowTheBeamAndTheHourglass) {
   }
 }
 
+// Each line a shape draws is a black 3-pixel stroke under a white 1-pixel
+// one; a circle is listed as it is called. The log pins the whole shape.
+TEST_F(Cursor, ShapesByTheirCallLog) {
+  struct Line {
+    int64_t x1, y1, x2, y2;
+  };
+  const std::vector<Line> vertical = {{9, 2, 9, 16}, {9, 2, 6, 6}, {9, 2, 12, 6}, {9, 16, 6, 12}, {9, 16, 12, 12}};
+  const std::vector<Line> horizontal = {{2, 9, 16, 9}, {2, 9, 6, 6}, {2, 9, 6, 12}, {16, 9, 12, 6}, {16, 9, 12, 12}};
+  const std::vector<Line> arrow = {{0, 0, 0, 17},   {0, 0, 11, 10}, {11, 10, 7, 10}, {7, 10, 11, 17},
+                                   {11, 17, 8, 19}, {8, 19, 4, 12}, {4, 12, 2, 17},  {2, 17, 0, 17}};
+  std::vector<Line> both = vertical;
+  both.insert(both.end(), horizontal.begin(), horizontal.end());
+  std::vector<Line> question = arrow;
+  question.insert(question.end(), {{15, 5, 18, 3}, {18, 3, 20, 5}, {20, 5, 18, 8}, {18, 8, 18, 10}});
+  struct Case {
+    int64_t style;
+    std::vector<Line> lines;
+    std::vector<std::vector<int64_t>> circles;  // x, y, radius, colour, filled; after the lines
+  };
+  const int64_t K = 0xFF000000;
+  const Case cases[] = {
+      {5, both, {}},
+      {15, both, {}},
+      {6, {{2, 16, 16, 2}, {16, 2, 12, 3}, {16, 2, 15, 6}, {2, 16, 6, 15}, {2, 16, 3, 12}}, {}},
+      {7, vertical, {}},
+      {8, {{2, 2, 16, 16}, {2, 2, 6, 3}, {2, 2, 3, 6}, {16, 16, 12, 15}, {16, 16, 15, 12}}, {}},
+      {9, horizontal, {}},
+      {14, question, {{18, 13, 1, K, 1}}},
+  };
+  const int64_t x = 100, y = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    DRAWRECORD_START();
+    GUI_DRAWMOUSECURSOR(x, y, c.style);
+    DRAWRECORD_STOP();
+    const std::vector<DRAWRECORDENTRY> log = DRAWRECORD_LOG();
+    ASSERT_EQ(log.size(), 2 * c.lines.size() + c.circles.size());
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const Line& l = c.lines[i];
+      for (size_t stroke = 0; stroke < 2; ++stroke) {
+        const DRAWRECORDENTRY& e = log[2 * i + stroke];
+        ASSERT_EQ(e.CALL, "BACKEND_LINEEX") << "line " << i;
+        const std::vector<int64_t> expected = {x + l.x1, y + l.y1, x + l.x2, y + l.y2,
+                                               stroke == 0 ? K : int64_t{0xFFFFFFFF}, stroke == 0 ? 3 : 1, 255};
+        EXPECT_EQ(e.ARGS, expected) << "line " << i << " stroke " << stroke;
+      }
+    }
+    for (size_t i = 0; i < c.circles.size(); ++i) {
+      const DRAWRECORDENTRY& e = log[2 * c.lines.size() + i];
+      EXPECT_EQ(e.CALL, "BACKEND_CIRCLE");
+      std::vector<int64_t> expected = c.circles[i];
+      expected[0] += x;
+      expected[1] += y;
+      EXPECT_EQ(e.ARGS, expected) << "circle " << i;
+    }
+  }
+}
+
 }  // namespace

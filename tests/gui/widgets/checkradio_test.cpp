@@ -108,6 +108,7 @@ TEST_F(CheckRadioTest, CheckBoxValuesAndCounts) {
   EXPECT_TRUE(CHECKBOX_SETVALUE(w, 2));
   EXPECT_EQ(CHECKBOX_GETCHECKED(w), 0);
   EXPECT_EQ(CHECKBOX_GETVALUE(w), 2);
+  EXPECT_EQ(CD(w)->INDETERMINATE, -1);
   // The bar, not a cross.
   auto log = PAINT(w, CHECKBOX_RENDER);
   bool bar = false;
@@ -194,7 +195,19 @@ TEST_F(CheckRadioTest, ClassicCheckBoxPaintsABoxAndACross) {
   EXPECT_EQ(PIXEL(20, 30), CURRENT_THEME.SHADOW);   // the outline's corner
   EXPECT_EQ(PIXEL(25, 35), CURRENT_THEME.TEXT);     // on the cross
   EXPECT_EQ(PIXEL(21, 35), CURRENT_THEME.WINDOW);   // inside the box, off the cross
-  (void)w;
+  // The whole shape by its calls: the outline, the background, the cross.
+  const auto log = PAINT(w, CHECKBOX_RENDER);
+  std::vector<std::vector<int64_t>> shape;
+  for (const DRAWRECORDENTRY& e : log)
+    if (e.CALL == "BACKEND_RECT" || e.CALL == "BACKEND_LINE") shape.push_back(e.ARGS);
+  const auto C = [](uint32_t colour) { return static_cast<int64_t>(colour); };
+  const std::vector<std::vector<int64_t>> expected = {
+      {20, 30, 12, 12, C(CURRENT_THEME.SHADOW), 0},
+      {21, 31, 10, 10, C(CURRENT_THEME.WINDOW), 1},
+      {22, 32, 29, 39, C(CURRENT_THEME.TEXT)},
+      {29, 32, 22, 39, C(CURRENT_THEME.TEXT)},
+  };
+  EXPECT_EQ(shape, expected);
 }
 
 TEST_F(CheckRadioTest, RadioGroups) {

@@ -111,6 +111,13 @@ TEST_F(LabelTest, SettersTable) {
   EXPECT_FALSE(LABEL_SETBORDERSTYLE(w, 3));
   LABEL_SETFONT(w, 99);
   EXPECT_EQ(DATA(w)->FONT, 0);
+  // Any non-zero flag is stored as the record's truth, -1.
+  for (const int64_t flag : {int64_t{1}, int64_t{2}, int64_t{-1}}) {
+    ASSERT_TRUE(LABEL_SETCLIPTOBOUNDS(w, flag));
+    EXPECT_EQ(LABEL_GETCLIPTOBOUNDS(w), -1) << flag;
+  }
+  ASSERT_TRUE(LABEL_SETCLIPTOBOUNDS(w, 0));
+  EXPECT_EQ(LABEL_GETCLIPTOBOUNDS(w), 0);
   LABEL_SETBACKGROUNDCOLOR(w, 0xFF0000FFu);
   LABEL_CLEARBACKGROUNDCOLOR(w);
   uint32_t colour = 1;

@@ -213,8 +213,21 @@ TEST_F(ListBoxTest, TableColumnsComeInOrder) {
   EXPECT_EQ(DATA(w)->TABLECOLUMNCOUNT, 3);
   EXPECT_EQ(LISTBOX_HEADERHEIGHT(DATA(w)), 20);
   EXPECT_EQ(LISTBOX_GETCOLUMNCOUNT(w), 0);
-  EXPECT_EQ(LISTBOX_HEADERCOLUMNATPOINT(w, DATA(w), 85, 5), 1);
-  EXPECT_EQ(LISTBOX_TABLECOLUMNATX(w, DATA(w), 80), 0);
+  // Columns of 80, 60 and 60 fill the 200-pixel list; the header starts at
+  // the list's left edge and is 20 high, the cells start one pixel in.
+  struct Point {
+    int64_t x, y, header, cell;
+  };
+  const Point points[] = {
+      {0, 5, 0, -1},    {1, 5, 0, 0},     {79, 5, 0, 0},    {80, 5, 1, 0},   {81, 5, 1, 1},
+      {139, 5, 1, 1},   {140, 5, 2, 1},   {141, 5, 2, 2},   {199, 5, 2, 2},  {200, 5, -1, -1},
+      {-1, 5, -1, -1},  {85, 0, 1, 1},    {85, 19, 1, 1},   {85, 20, -1, 1}, {85, -1, -1, 1},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(LISTBOX_HEADERCOLUMNATPOINT(w, DATA(w), p.x, p.y), p.header);
+    EXPECT_EQ(LISTBOX_TABLECOLUMNATX(w, DATA(w), p.x), p.cell);
+  }
   EXPECT_EQ(LISTBOX_INDEXATPOINT(w, DATA(w), 5, 25), 0);
   EXPECT_EQ(GUITEXT_VIEW(DATA(w)->TABLECOLUMNTITLES[2]), "hull");
 }

@@ -235,6 +235,19 @@ TEST_F(ListBoxInputTest, WheelOverTheRowsAndOverTheBar) {
   EXPECT_EQ(D(w)->TOPINDEX, 0);
   FRAME(190, ROWY(2), 0, -1);  // over the bar: the bar's own step
   EXPECT_EQ(D(w)->TOPINDEX, 1);
+  // The zone's edges: x 0..171 beside the 28-pixel bar, y 0..199.
+  struct Edge {
+    const char* what;
+    int64_t x, y, top;
+  };
+  const Edge edges[] = {{"left edge", 0, ROWY(2), 4},     {"last pixel before the bar", 171, ROWY(2), 7},
+                        {"first pixel of the bar", 172, ROWY(2), 8}, {"top edge", 50, 0, 11},
+                        {"bottom row's last pixel", 50, 199, 14}};
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.what);
+    FRAME(e.x, e.y, 0, -1);
+    EXPECT_EQ(D(w)->TOPINDEX, e.top);
+  }
   FRAME(50, ROWY(2), 0, -5000);  // clamped, then held to the range
   EXPECT_EQ(D(w)->TOPINDEX, 90);
 }
@@ -453,7 +466,7 @@ TEST_F(ListBoxDropDownTest, AClickOpensTheMenuBelowTheBox) {
   EXPECT_EQ(MENU_GETITEMCOUNT(m), 5);
   EXPECT_EQ(m->WIDTH, 120);
   EXPECT_EQ(m->Y, 24);
-  EXPECT_NE(m->VISIBLE, 0);
+  EXPECT_EQ(m->VISIBLE, -1);
   // The menu chooses as the menu's input will: the list selects and takes focus.
   LISTBOX_ONDROPDOWNCHOICE(w, 3);
   EXPECT_EQ(D(w)->SELECTED, 3);

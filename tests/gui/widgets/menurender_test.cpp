@@ -42,6 +42,11 @@ TEST_F(MenuRenderTest, CaptionsCheckMarkAndArrowAtTheDefaults) {
   ASSERT_NE(compact, nullptr);
   EXPECT_EQ(compact->ARGS[0], 105);
   EXPECT_EQ(compact->ARGS[1], 100 + 2 + 6);  // 6 below the row top
+  ASSERT_EQ(MENU_SETTEXTYOFFSET(m, 4), -1);
+  log = PAINT(m);
+  ASSERT_NE(PRINTED(log, "open"), nullptr);
+  EXPECT_EQ(PRINTED(log, "open")->ARGS[1], 100 + 2 + 6 + 4) << "the compact layout's offset";
+  ASSERT_EQ(MENU_SETTEXTYOFFSET(m, 0), -1);
   MENU_SETITEMDETAILS(m, 0, "Ctrl+O", -1, -1, 0);
   MENU_SETITEMDETAILS(m, 1, "", -1, 0, -1);
   MENU_SHOWAT(m, 100, 100, 0);
@@ -50,6 +55,22 @@ TEST_F(MenuRenderTest, CaptionsCheckMarkAndArrowAtTheDefaults) {
   ASSERT_NE(detailed, nullptr);
   EXPECT_EQ(detailed->ARGS[0], 100 + 28);
   EXPECT_EQ(detailed->ARGS[1], 100 + 2 + 3);  // 3 below the row top
+  // A text offset moves the caption, and only the caption, in both layouts.
+  ASSERT_EQ(MENU_SETTEXTYOFFSET(m, 4), -1);
+  EXPECT_EQ(MENU_SETTEXTYOFFSET(m, 33), 0);
+  EXPECT_EQ(MENU_SETTEXTYOFFSET(m, -33), 0);
+  MENU_SHOWAT(m, 100, 100, 0);
+  auto moved = PAINT(m);
+  ASSERT_NE(PRINTED(moved, "open"), nullptr);
+  EXPECT_EQ(PRINTED(moved, "open")->ARGS[0], 100 + 28);
+  EXPECT_EQ(PRINTED(moved, "open")->ARGS[1], 100 + 2 + 3 + 4);
+  EXPECT_EQ(CALLS(moved, "BACKEND_LINE")[0].ARGS, CALLS(log, "BACKEND_LINE")[0].ARGS) << "the check mark stays";
+  ASSERT_EQ(MENU_SETTEXTYOFFSET(m, -2), -1);
+  MENU_SHOWAT(m, 100, 100, 0);
+  moved = PAINT(m);
+  ASSERT_NE(PRINTED(moved, "open"), nullptr);
+  EXPECT_EQ(PRINTED(moved, "open")->ARGS[1], 100 + 2 + 3 - 2);
+  ASSERT_EQ(MENU_SETTEXTYOFFSET(m, 0), -1);
   const DRAWRECORDENTRY* shortcut = PRINTED(log, "Ctrl+O");
   ASSERT_NE(shortcut, nullptr);
   EXPECT_EQ(shortcut->ARGS[0] + 60, 100 + m->WIDTH - 20);  // ends 20 from the right edge

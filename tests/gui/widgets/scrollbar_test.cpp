@@ -143,6 +143,36 @@ TEST_F(ScrollBarTest, KeysAndWheelStep) {
   EXPECT_EQ(SCROLLBAR_GETVALUE(w), 0);
 }
 
+TEST_F(ScrollBarTest, KeysStepAlongTheBarsOwnAxis) {
+  WIDGET_STRUCT_* vertical = BAR(20, 100, 100, 10);
+  WIDGET_STRUCT_* horizontal = SCROLLBAR_CREATE("across", 0, 120, 100, 20, 100, 10, 0);
+  ASSERT_NE(horizontal, nullptr);
+  GUI_ADDWIDGET(horizontal);
+  GUI_SYNCHRONIZELAYOUT();
+  struct Case {
+    const char* what;
+    bool vertical;
+    int64_t key, before, after;
+  };
+  const Case cases[] = {
+      {"Down on a vertical bar", true, 80, 50, 51},       {"Up on a vertical bar", true, 72, 50, 49},
+      {"Right on a vertical bar", true, 77, 50, 50},      {"Right on a horizontal bar", false, 77, 50, 51},
+      {"Left on a horizontal bar", false, 75, 50, 49},    {"Down on a horizontal bar", false, 80, 50, 50},
+      {"Up on a horizontal bar", false, 72, 50, 50},      {"Right at the end", false, 77, 100, 100},
+      {"Left at the start", false, 75, 0, 0},             {"Page Down one short of the end", true, 81, 99, 100},
+      {"Page Down two short of the end", false, 81, 92, 100}, {"Page Up near the start", true, 73, 8, 0},
+      {"End on a horizontal bar", false, 79, 3, 100},     {"Home on a horizontal bar", false, 71, 97, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* w = c.vertical ? vertical : horizontal;
+    ASSERT_TRUE(SCROLLBAR_SETVALUE(w, c.before));
+    GUI_SETFOCUS(w);
+    GUIFIXTUREKEYFRAME(c.key);
+    EXPECT_EQ(SCROLLBAR_GETVALUE(w), c.after);
+  }
+}
+
 TEST_F(ScrollBarTest, ReversedBarRunsFromTheTop) {
   WIDGET_STRUCT_* w = BAR(20, 100, 100, 10);
   SCROLLBAR_SETARROWBUTTONS(w, 1);

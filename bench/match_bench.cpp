@@ -17,11 +17,12 @@ static void BM_RobotMatchToOutcome(benchmark::State& state) {
     return;
   }
   auto game = std::make_unique<GAMESTATE>();
-  int64_t turns = 0, commands = 0, copies = 0;
+  int64_t turns = 0, commands = 0, copies = 0, bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     *game = *start;
     const int64_t copiesBefore = snapshotCopyCount();
+    const int64_t bytesBefore = snapshotCopyBytes();
     state.ResumeTiming();
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
@@ -32,6 +33,7 @@ static void BM_RobotMatchToOutcome(benchmark::State& state) {
     turns += run.TURN;
     commands += run.SEQUENCE;
     copies += snapshotCopyCount() - copiesBefore;
+    bytes += snapshotCopyBytes() - bytesBefore;
     benchmark::DoNotOptimize(game->RANDOMWORDS);
   }
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
@@ -41,5 +43,10 @@ static void BM_RobotMatchToOutcome(benchmark::State& state) {
   // The whole-match copies the rules made over the match (the fresh copy each
   // match starts from is not one of them).
   state.counters["copies/match"] = benchmark::Counter(static_cast<double>(copies), benchmark::Counter::kAvgIterations);
+  // What those copies moved, beside a whole match for each of them.
+  state.counters["copied_kb/match"] =
+      benchmark::Counter(static_cast<double>(bytes) / 1024.0, benchmark::Counter::kAvgIterations);
+  state.counters["whole_kb/match"] = benchmark::Counter(
+      static_cast<double>(copies) * static_cast<double>(sizeof(GAMESTATE)) / 1024.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RobotMatchToOutcome)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 // movement and hands its sub-turn on. Every iteration starts from a fresh copy
 // of that match; the copy alone is measured beside it
 // (BM_RobotSubturnCopyOnly). The counter match_copies gives the whole-match
-// copies one command makes.
+// copies one command makes, copied_bytes what they moved.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -80,6 +80,7 @@ static void BM_RobotSubturn(benchmark::State& state) {
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
   const int64_t copiesBefore = snapshotCopyCount();
+  const int64_t bytesBefore = snapshotCopyBytes();
   for (auto _ : state) {
     *game = *start;
     const bool accepted = GAMEAPPLYCOMMAND(*game, command, result, events, VDFALSE);
@@ -93,6 +94,8 @@ static void BM_RobotSubturn(benchmark::State& state) {
   // The whole-match copies the rules made for one command (the fresh copy
   // each iteration starts from is not one of them).
   state.counters["match_copies"] = benchmark::Counter(static_cast<double>(snapshotCopyCount() - copiesBefore),
+                                                      benchmark::Counter::kAvgIterations);
+  state.counters["copied_bytes"] = benchmark::Counter(static_cast<double>(snapshotCopyBytes() - bytesBefore),
                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RobotSubturn)->Unit(benchmark::kMicrosecond);

@@ -79,9 +79,9 @@ void HOST_SELECTWINDOWHOST(const HOSTDRIVER* host);
 const HOSTDRIVER* HOST_WINDOWHOST();
 
 // The render driver the SDL host asks for when it creates its renderer
-// (SDL's render-driver hint); an empty name leaves the choice to SDL. An
-// unknown or failing name never costs the window: the host then retries with
-// SDL's own choice.
+// (SDL's render-driver hint). Without a name, or when the named one is
+// unknown or fails, the host takes SDL's software renderer, and SDL's own
+// choice only when that fails too: a driver wish never costs the window.
 void HOST_SETRENDERDRIVER(const char* name);
 const char* HOST_RENDERDRIVER();
 // The name of the renderer the SDL host really got ("" before a window opened).

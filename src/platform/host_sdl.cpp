@@ -34,7 +34,7 @@ static bool sdlHostVideo() {
   return SDLHOST_VIDEO;
 }
 
-static void sdlHostClose() {
+static void sdlHostDropWindow() {
   if (SDLHOST_TEXTURE) SDL_DestroyTexture(SDLHOST_TEXTURE);
   if (SDLHOST_RENDERER) SDL_DestroyRenderer(SDLHOST_RENDERER);
   if (SDLHOST_WINDOW) SDL_DestroyWindow(SDLHOST_WINDOW);
@@ -43,6 +43,10 @@ static void sdlHostClose() {
   SDLHOST_WINDOW = nullptr;
   SDLHOST_TEXTUREW = SDLHOST_TEXTUREH = 0;
   SDLHOST_RENDERERNAME.clear();
+}
+
+static void sdlHostClose() {
+  sdlHostDropWindow();
   if (SDLHOST_VIDEO) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDLHOST_VIDEO = false;
   // Once no part of SDL is in use, its helpers (the session bus link among
@@ -50,15 +54,30 @@ static void sdlHostClose() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-// The renderer the driver wish names, or SDL's own choice when there is no
-// wish or it cannot be had: a missing driver never costs the window.
-static SDL_Renderer* sdlHostMakeRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = nullptr;
-  if (!SDLHOST_DRIVERWISH.empty()) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, SDLHOST_DRIVERWISH.c_str());
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+// The renderer of that name alone, or nullptr: asked by name, SDL would go
+// on to every other driver when the named one is missing or fails.
+static SDL_Renderer* sdlHostRendererNamed(SDL_Window* window, const char* name) {
+  const int drivers = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < drivers; ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcasecmp(info.name, name) == 0)
+      return SDL_CreateRenderer(window, i, 0);
   }
+  return nullptr;
+}
+
+// The renderer the driver wish names; when there is no wish or it cannot be
+// had, the software renderer, and SDL's own choice only when even that fails:
+// a missing driver never costs the window. The page is drawn in memory and
+// shown one to one, so a graphics context buys nothing, and where the system
+// has no graphics card its emulated one costs the first frame a sixth of a
+// second to start. The software renderer draws into the window's own
+// shared-memory image, not into a texture of yet another renderer.
+static SDL_Renderer* sdlHostMakeRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = nullptr;
+  if (!SDLHOST_DRIVERWISH.empty()) renderer = sdlHostRendererNamed(window, SDLHOST_DRIVERWISH.c_str());
+  if (!renderer) renderer = sdlHostRendererNamed(window, "software");
   if (!renderer) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "", SDL_HINT_OVERRIDE);
     renderer = SDL_CreateRenderer(window, -1, 0);
@@ -80,7 +99,9 @@ static bool sdlHostTexture(int64_t width, int64_t height) {
 }
 
 static bool sdlHostOpen(int64_t width, int64_t height, int64_t flags) {
-  sdlHostClose();
+  // The video subsystem stays up from the desktop query on: starting it
+  // again (and the session bus link with it) would cost the first frame.
+  sdlHostDropWindow();
   if (width < 1 || height < 1 || width > 32767 || height > 32767 || !sdlHostVideo()) return false;
   Uint32 windowflags = SDL_WINDOW_SHOWN;
   if (flags & HOST_RESIZABLE) windowflags |= SDL_WINDOW_RESIZABLE;

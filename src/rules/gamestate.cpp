@@ -2,6 +2,9 @@
 #include "rules/gamestate.h"
 #include "rules/gamestateinternal.h"
 
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -11,6 +14,7 @@
 static_assert(std::is_trivially_copyable_v<GAMESTATE> && std::is_trivially_destructible_v<GAMESTATE>,
               "snapshots copy and drop GAMESTATE as a plain block");
 static_assert(alignof(GAMESTATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "snapshot blocks use the default alignment");
+static_assert(std::is_standard_layout_v<GAMESTATE>, "the held copy is cut along the record's fields");
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VDSNAPSHOTPOISON 1
@@ -28,8 +32,32 @@ static_assert(alignof(GAMESTATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "snapshot 
 
 static GAMESNAPSHOTALLOCATIONHOOK snapshotHook = nullptr;
 
-// The whole-match copies this thread has made, snapshots and restores alike.
+// The whole-match copies this thread has made, snapshots and restores alike,
+// and the bytes they moved.
 static thread_local int64_t snapshotCopies = 0;
+static thread_local int64_t snapshotBytes = 0;
+
+// The copy a step holds leaves out the ship slots at and beyond the ship
+// count: in a small match they are most of the record, and no rules step
+// writes them (ships join a match only in its setup, which holds no copy).
+// So the held copy is the record up to the last ship in play and the record
+// from the per-command batches on; a restore puts back the same two ranges.
+constexpr size_t HELDSHIPSSTART = offsetof(GAMESTATE, SHIPS);
+constexpr size_t HELDREST = offsetof(GAMESTATE, TACTICALEFFECTS);
+static_assert(HELDREST == HELDSHIPSSTART + sizeof(CLONESHIP) * GAMEMAXSHIPS, "the batches follow the ship slots");
+
+static size_t heldHead(const GAMESTATE& game) {
+  const int64_t ships = game.SHIPCOUNT >= 0 && game.SHIPCOUNT <= GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
+  return HELDSHIPSSTART + sizeof(CLONESHIP) * static_cast<size_t>(ships);
+}
+
+static void copyHeld(void* to, const void* from, size_t head) {
+  std::memcpy(to, from, head);
+  std::memcpy(static_cast<char*>(to) + HELDREST, static_cast<const char*>(from) + HELDREST,
+              sizeof(GAMESTATE) - HELDREST);
+  snapshotCopies += 1;
+  snapshotBytes += static_cast<int64_t>(head + sizeof(GAMESTATE) - HELDREST);
+}
 
 // A step that holds one copy of the match for everything it calls: while it
 // is open, a snapshot of that same match is the held copy itself, and a
@@ -41,6 +69,7 @@ constexpr int SNAPSHOTANSWERS = 256;
 struct SNAPSHOTSCOPE {
   const GAMESTATE* GAME = nullptr;
   GAMESTATE* BASE = nullptr;
+  size_t HEAD = 0;  // the bytes of the record up to the last ship in play
   bool RESTORED = false;
   // What the allocation hook answered until the restore, so the second run
   // meets the same answers at the same snapshots the first run met.
@@ -74,6 +103,7 @@ bool heldBy(const GAMESTATE* snapshot) { return snapshot != nullptr && snapshot 
 }  // namespace
 
 int64_t snapshotCopyCount() { return snapshotCopies; }
+int64_t snapshotCopyBytes() { return snapshotBytes; }
 
 void GAMESNAPSHOTSETALLOCATIONHOOK(GAMESNAPSHOTALLOCATIONHOOK hook) { snapshotHook = hook; }
 
@@ -148,6 +178,7 @@ GAMESTATE* GAMESNAPSHOTTAKE(const GAMESTATE& game) {
   // The copy constructs the snapshot straight from the live record: nothing
   // is zero-filled first only to be overwritten.
   snapshotCopies += 1;
+  snapshotBytes += static_cast<int64_t>(sizeof(GAMESTATE));
   return ::new (block) GAMESTATE(game);
 }
 
@@ -158,10 +189,13 @@ void GAMESNAPSHOTRELEASE(GAMESTATE*& snapshot) {
 
 bool GAMERESTORESNAPSHOT(GAMESTATE& game, GAMESTATE*& snapshot) {
   if (snapshot == nullptr) return false;
-  if (heldBy(snapshot) && scope.GAME == &game) scope.RESTORED = true;
-  if (snapshot != &game) {
+  if (heldBy(snapshot)) {
+    if (scope.GAME == &game) scope.RESTORED = true;
+    copyHeld(&game, snapshot, scope.HEAD);
+  } else if (snapshot != &game) {
     std::memcpy(static_cast<void*>(&game), snapshot, sizeof(GAMESTATE));
     snapshotCopies += 1;
+    snapshotBytes += static_cast<int64_t>(sizeof(GAMESTATE));
   }
   GAMESNAPSHOTRELEASE(snapshot);
   return false;
@@ -169,25 +203,45 @@ bool GAMERESTORESNAPSHOT(GAMESTATE& game, GAMESTATE*& snapshot) {
 
 bool snapshotScopeOpen(GAMESTATE& game) {
   if (scope.GAME != nullptr || replay.ACTIVE) return false;
-  GAMESTATE* base = GAMESNAPSHOTTAKE(game);
-  if (base == nullptr) return false;
-  scope = {&game, base, false};
+  if (!allocationAllowed()) return false;
+  void* block = snapshotBlock();
+  if (block == nullptr) return false;
+  const size_t head = heldHead(game);
+#if VDSNAPSHOTPOISON
+  // A sanitizer build keeps the whole record, so that closing can prove no
+  // step wrote a ship slot the held copy leaves out.
+  std::memcpy(block, &game, sizeof(GAMESTATE));
+  snapshotCopies += 1;
+  snapshotBytes += static_cast<int64_t>(head + sizeof(GAMESTATE) - HELDREST);
+#else
+  copyHeld(block, &game, head);
+#endif
+  scope = {&game, static_cast<GAMESTATE*>(block), head, false};
   return true;
 }
 
 bool snapshotScopeClose(GAMESTATE& game) {
   const bool restored = scope.RESTORED;
   GAMESTATE* base = scope.BASE;
+#if VDSNAPSHOTPOISON
+  {
+    const char* now = reinterpret_cast<const char*>(&game);
+    const char* then = reinterpret_cast<const char*>(base);
+    if (std::memcmp(now + scope.HEAD, then + scope.HEAD, HELDREST - scope.HEAD) != 0) {
+      std::fputs("a rules step wrote a ship slot beyond the ship count\n", stderr);
+      std::abort();
+    }
+  }
+#endif
   if (restored) {
-    std::memcpy(static_cast<void*>(&game), base, sizeof(GAMESTATE));
-    snapshotCopies += 1;
+    copyHeld(&game, base, scope.HEAD);
     std::memcpy(replay.ANSWERS, scope.ANSWERS, sizeof replay.ANSWERS);
     replay.COUNT = scope.ANSWERCOUNT;
     replay.NEXT = 0;
     replay.ACTIVE = true;
   }
   scope = {};
-  GAMESNAPSHOTRELEASE(base);
+  dropSnapshotBlock(base);
   return restored;
 }
 

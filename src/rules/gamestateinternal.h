@@ -11,6 +11,9 @@
 // Whole-match copies made on this thread so far, by snapshots and restores;
 // tests and benchmarks count what one command costs with it.
 int64_t snapshotCopyCount();
+// The bytes those copies moved: a step's held copy leaves out the ship slots
+// beyond the ship count.
+int64_t snapshotCopyBytes();
 
 // The one copy a step holds for everything it calls (see withOneSnapshot).
 // Open takes it, false when a step already holds one or the copy cannot be

@@ -57,8 +57,10 @@ TEST_F(SdlHost, WindowIsSizedFromTheDesktop) {
 
 TEST_F(SdlHost, RenderDriverWishFallsBackWhenMissing) {
   struct Case { const char* wish; const char* expect; };
-  // No renderer of that name exists in SDL 2.26: the default one is used.
-  const Case cases[] = {{"vulkan", nullptr}, {"no-such-driver", nullptr}, {"software", "software"}};
+  // No renderer of that name exists in SDL 2.26: the software one is used,
+  // not a graphics context that an emulated card takes long to start.
+  const Case cases[] = {{"vulkan", "software"}, {"no-such-driver", "software"}, {"", "software"},
+                        {"software", "software"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wish);
     BACKEND_SETRENDERDRIVER(c.wish);

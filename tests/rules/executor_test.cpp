@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -1244,31 +1245,52 @@ static const TURNDRIVINGCASE TURNDRIVINGCASES[] = {
      PHASE_OPERATIONS},
 };
 
-// Each of them copies the match once, however many steps it runs.
+// The bytes of a match that the copy a command holds carries: the record
+// without the ship slots beyond the ship count.
+static int64_t heldCopyBytes(const GAMESTATE& game) {
+  return static_cast<int64_t>(offsetof(GAMESTATE, SHIPS) + sizeof(CLONESHIP) * static_cast<size_t>(game.SHIPCOUNT) +
+                              sizeof(GAMESTATE) - offsetof(GAMESTATE, TACTICALEFFECTS));
+}
+
+// Marks the ship slots a match does not use, so that a whole-match compare
+// sees whether a refusal left them as they were.
+static void markUnusedShipSlots(GAMESTATE& game) {
+  for (int64_t i = game.SHIPCOUNT; i < GAMEMAXSHIPS; ++i) game.SHIPS[i].CLASSCHAR = 1000 + i;
+}
+
+// Each of them copies the match once, however many steps it runs, and that
+// copy leaves out the ship slots the match does not use.
 TEST(Executor, TurnDrivingCommandsCopyTheMatchOnce) {
   for (const TURNDRIVINGCASE& c : TURNDRIVINGCASES) {
     SCOPED_TRACE(c.what);
     GAMECOMMAND command;
     auto game = c.build(command);
     ASSERT_NE(game, nullptr);
+    ASSERT_LT(game->SHIPCOUNT, GAMEMAXSHIPS);
     GAMEEVENTBATCH events;
     const int64_t before = snapshotCopyCount();
+    const int64_t bytesBefore = snapshotCopyBytes();
+    const int64_t held = heldCopyBytes(*game);
     FIXTUREEXPECTACCEPTED(*game, command, "Command accepted.", events);
     EXPECT_EQ(snapshotCopyCount() - before, 1);
+    EXPECT_EQ(snapshotCopyBytes() - bytesBefore, held);
+    EXPECT_LT(held, static_cast<int64_t>(sizeof(GAMESTATE)) / 2);
     EXPECT_EQ(game->PHASE, c.phaseAfter);
   }
 }
 
 // A snapshot refused at any point of such a command, the shared copy's own
 // or one a step inside asks for, leaves the match bit-identical when the
-// command is refused, and a command that is accepted all the same ends as
-// the same command does with every snapshot granted.
+// command is refused (the ship slots it does not use included), and a command
+// that is accepted all the same ends as the same command does with every
+// snapshot granted.
 TEST(Executor, TurnDrivingCommandsRefusedAtEverySnapshot) {
   for (const TURNDRIVINGCASE& c : TURNDRIVINGCASES) {
     SCOPED_TRACE(c.what);
     GAMECOMMAND command;
     auto granted = c.build(command);
     ASSERT_NE(granted, nullptr);
+    markUnusedShipSlots(*granted);
     auto start = std::make_unique<GAMESTATE>(*granted);
     GAMECOMMANDRESULT result;
     GAMEEVENTBATCH events;

@@ -12,6 +12,7 @@
 // src/platform.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ int main() {
   if (missed)
     std::printf("the %s at %lld,%lld shows %06X, not %06X\n", missed->what, static_cast<long long>(missed->x),
                 static_cast<long long>(missed->y), shown[static_cast<size_t>(missed->y * w + missed->x)], missed->rgb);
+  // The default wish names no renderer SDL has: the window must get the
+  // software one, not a graphics context an emulated card is slow to start.
+  const char* wish = std::getenv("SDL_RENDER_DRIVER");
+  const bool softwareByDefault = (wish && wish[0] != '\0') || std::strcmp(HOST_SDLRENDERERNAME(), "software") == 0;
+  if (!softwareByDefault) std::printf("the default wish got the %s renderer, not the software one\n", HOST_SDLRENDERERNAME());
   BACKEND_EXIT();
-  return mismatch.empty() && !shown.empty() && !missed ? 0 : 1;
+  return mismatch.empty() && !shown.empty() && !missed && softwareByDefault ? 0 : 1;
 }

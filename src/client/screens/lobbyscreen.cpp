@@ -100,8 +100,10 @@ int64_t readPort() {
   return port < 1 ? DEFAULTPORT : port;
 }
 
-bool isHost() { return MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST; }
-bool isClient() { return MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT; }
+// A stopped worker keeps its last mode: only a running one gives the role.
+bool workerRunning() { return MULTIPLAYERWORKER.threadStarted != 0; }
+bool isHost() { return workerRunning() && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST; }
+bool isClient() { return workerRunning() && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT; }
 bool slottedPeer(int64_t peer) { return peer >= 0 && peer <= LASTSLOTTEDPEER; }
 bool onTrainingMap(const MULTIPLAYERLOBBYSTATE& lobby) { return lobby.MAPNAME == MULTIPLAYERLOBBYTRAININGMAP; }
 
@@ -550,7 +552,7 @@ void CLIENTLOBBYINPUT() {
   joinButton();
   readyButton();
   startButton();
-  if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || MULTIPLAYERWORKER.mode == MULTIPLAYERWORKEROFF) return;
+  if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || !workerRunning()) return;
   poll(pollPressed);
   SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
 }

@@ -273,3 +273,20 @@ TEST_F(LobbyScreen, ARefusedDecisionLeavesEverythingForAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back stops the worker: the lobby entered again is offline, whatever mode
+// the stopped worker last had.
+TEST_F(LobbyScreen, BackLeavesTheLobbyOffline) {
+  host();
+  click("multiplayer_back_button");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+  MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+  frame();
+  EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+  EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");
+}
+
+}  // namespace

@@ -35,6 +35,7 @@
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/discovery.h"
 #include "multiplayer/hostmatch.h"
+#include "multiplayer/lobby.h"
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
@@ -211,6 +212,7 @@ extern MULTIPLAYERDISCOVERYSCAN MULTIPLAYERDISCOVERY;
 extern MULTIPLAYERADAPTERCATALOG MULTIPLAYERADAPTERS;
 extern MULTIPLAYERHOSTMATCH MULTIPLAYERHOSTMATCH_;
 extern MULTIPLAYERCLIENTMATCH MULTIPLAYERCLIENTMATCH_;
+extern MULTIPLAYERLOBBYSTATE MULTIPLAYERLOBBY;
 extern CLIENTMAPCAMERA BRIDGECAMERA;     // the operations map
 extern CLIENTMAPCAMERA CHARTCAMERA;      // the campaign mission chart
 extern CLIENTMAPCAMERA INSPECTIONCAMERA; // the map inspection

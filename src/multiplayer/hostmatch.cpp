@@ -2,6 +2,7 @@
 #include "multiplayer/hostmatch.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -147,6 +148,47 @@ bool MULTIPLAYERHOSTMATCHPEERISPLAYER(const MULTIPLAYERHOSTMATCH& match, int64_t
 bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   if (match.INITIALIZED == 0 || !MULTIPLAYERHOSTMATCHPEERISPLAYER(match, peer)) return false;
   match.PEERDEPARTED[peer] = VDTRUE;
+  return true;
+}
+
+bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t decision) {
+  constexpr int64_t LASTSLOTTEDPEER = 6;
+  if (match.INITIALIZED == 0 || peer < 0 || peer > LASTSLOTTEDPEER || match.PEERBOUND[peer] == 0) return false;
+  const int64_t slot = match.PEERSLOT[peer];
+  if (!validSlot(slot) || decision < 1 || decision > 3) return false;
+  if (decision == 3) {
+    match.INITIALIZED = VDFALSE;
+  } else if (match.AUTHORITY.SHAREDBRIDGE != 0) {
+    match.AUTHORITY.SLOTASSIGNED[slot] = VDFALSE;
+  } else if (decision == 2) {
+    GAMESTATE& state = match.STATE;
+    for (int64_t ship = 0; ship < state.SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship) {
+      if (match.AUTHORITY.SHIPOWNER[ship] != slot) continue;
+      // The ship allocating now stays with the host, who finishes its
+      // allocation; the computer takes it from the next turn on.
+      const bool allocatingNow = state.PHASE == PHASE_ALLOCATION && state.ALLOCATINGSHIP == ship;
+      state.SHIPS[ship].ROBOT = allocatingNow ? VDFALSE : VDTRUE;
+    }
+    match.SLOTCPU[slot] = VDTRUE;
+  } else {
+    if (match.STATE.PHASE != PHASE_OPERATIONS) return false;
+    // Taken out of play on a copy: a refusal halfway leaves no ship of the
+    // slot half removed.
+    auto scratch = std::make_unique<GAMESTATE>(match.STATE);
+    int64_t removed = 0;
+    for (int64_t ship = 0; ship < scratch->SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship) {
+      if (match.AUTHORITY.SHIPOWNER[ship] != slot || !GAMEISSHIPACTIVE(*scratch, ship)) continue;
+      if (!GAMEDEACTIVATESHIP(*scratch, ship)) return false;
+      ++removed;
+    }
+    if (removed == 0) return false;
+    match.STATE = *scratch;
+    match.AUTHORITY.SLOTASSIGNED[slot] = VDFALSE;
+    match.SLOTCPU[slot] = VDFALSE;
+  }
+  match.PEERBOUND[peer] = VDFALSE;
+  match.PEERSLOT[peer] = -1;
+  match.PEERDEPARTED[peer] = VDFALSE;
   return true;
 }
 

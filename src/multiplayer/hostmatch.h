@@ -64,6 +64,15 @@ bool MULTIPLAYERHOSTMATCHPEERISPLAYER(const MULTIPLAYERHOSTMATCH& match, int64_t
 // nothing changed, for an unbound or already departed connection.
 bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
 
+// The host's decision on a departed peer (1 the slot freed, its active ships
+// taken out of play, only in the operations phase; 2 its ships to the
+// computer, the one allocating now excepted so that the host finishes that
+// allocation; 3 the match ended), then the peer unbound. All or nothing:
+// false, the match as it was, unless the match is initialised, the peer 0..6
+// is bound to a slot and the decision can be carried out.
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer,
+                                                            int64_t decision);
+
 // One inbound message of kind 3 or 7 (a disconnect is noted as above and
 // answers whether it concerns a player); true when handled completely.
 bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,

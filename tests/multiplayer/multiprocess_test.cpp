@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "nettest.h"
-
-extern char** environ;
+#include "support/childprocess.h"
 
 namespace {
 
@@ -24,69 +23,15 @@ namespace {
 constexpr std::chrono::seconds LIMIT{900};
 constexpr int64_t FRAMEBOUND = 20000;
 
-struct Peer {
-  pid_t pid = -1;
-  int output = -1;
-  std::string buffer;
-  std::vector<std::string> lines;
-  int status = -1;
-  bool exited = false;
-  bool closed = false;  // its output reached its end
-};
+using childprocess::hasLine;
+using childprocess::Peer;
+using childprocess::waitForOutput;
 
 bool start(Peer& peer, const std::vector<std::string>& arguments) {
-  int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  std::vector<std::string> all{VARDANE_MATCHPEER};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int failed = ::posix_spawn(&peer.pid, VARDANE_MATCHPEER, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  peer.output = pipeEnds[0];
-  ::fcntl(peer.output, F_SETFL, O_NONBLOCK);
-  return failed == 0;
+  return childprocess::start(peer, VARDANE_MATCHPEER, arguments);
 }
 
-void readLines(Peer& peer) {
-  char chunk[4096];
-  ssize_t got = 0;
-  while ((got = ::read(peer.output, chunk, sizeof chunk)) > 0) {
-    peer.buffer.append(chunk, static_cast<size_t>(got));
-    size_t end = 0;
-    while ((end = peer.buffer.find('\n')) != std::string::npos) {
-      peer.lines.push_back(peer.buffer.substr(0, end));
-      peer.buffer.erase(0, end + 1);
-    }
-  }
-  if (got == 0) peer.closed = true;
-}
-
-// Waits until a peer that still writes has printed something, and at most a
-// few milliseconds, so that a peer's exit is reaped soon too.
-void waitForOutput(const std::vector<Peer*>& peers) {
-  std::vector<pollfd> waiting;
-  for (const Peer* peer : peers)
-    if (peer->output >= 0 && !peer->closed) waiting.push_back(pollfd{peer->output, POLLIN, 0});
-  ::poll(waiting.data(), waiting.size(), 5);
-}
-
-bool hasLine(const Peer& peer, const std::string& start) {
-  for (const std::string& line : peer.lines)
-    if (line.rfind(start, 0) == 0) return true;
-  return false;
-}
-
-std::string doneLine(const Peer& peer) {
-  for (const std::string& line : peer.lines)
-    if (line.rfind("DONE ", 0) == 0) return line;
-  return {};
-}
+std::string doneLine(const Peer& peer) { return childprocess::lineStarting(peer, "DONE "); }
 
 // "DONE checksum sequence snapshots frames" -> its words.
 std::vector<std::string> words(const std::string& line) {
@@ -120,13 +65,7 @@ class MultiProcess : public ::testing::Test {
   bool runUntil(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + LIMIT;
     while (std::chrono::steady_clock::now() < until) {
-      for (Peer* peer : all()) {
-        readLines(*peer);
-        if (peer->pid > 0 && !peer->exited && ::waitpid(peer->pid, &peer->status, WNOHANG) == peer->pid) {
-          peer->exited = true;
-          readLines(*peer);
-        }
-      }
+      for (Peer* peer : all()) childprocess::collect(*peer);
       if (done()) return true;
       waitForOutput(all());
     }

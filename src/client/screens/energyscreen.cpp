@@ -18,6 +18,7 @@
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/lobby.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "platform/display.h"
@@ -42,9 +43,7 @@ const ENERGYSCREENSERVICES REAL = {
     {MULTIPLAYERNETWORKWORKERPOLL, MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
      MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realEnterMainMenu, SOUNDEFFECTSPLAYCUE,
      SOUNDEFFECTSPLAYEVENTBATCH},
-    // The host's disconnect decision comes with the lobby: until then its
-    // slot stays empty.
-    nullptr,
+    APPLYMULTIPLAYERDISCONNECTDECISION,
     realEnterLoadedSession,
     CLIENTAPPLYMISSIONPOWER,
     CLIENTUSESCAMPAIGNPACING,

@@ -24,7 +24,7 @@
 #include "rules/rules.h"
 
 constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = false;
-constexpr bool MAINMENUOFFERSMULTIPLAYER = false;
+constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 
 struct MAINMENUSERVICES {
   // The campaign catalog and its factions.

@@ -22,6 +22,7 @@
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/editor.h"
+#include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/mapinspection.h"
 #include "client/screens/operations.h"
@@ -72,6 +73,8 @@ void CLIENTINSTALLSCREENS() {
   CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
+  // The lobby and the disconnect dialog, with the main menu's way in.
+  CLIENTINSTALLLOBBYSCREEN();
   CUSTOMGAMEINSTALL();
   // The briefing and the debrief, with the main menu's and the custom
   // game's ways into them and the frame's campaign watch.

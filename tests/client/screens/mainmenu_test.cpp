@@ -105,9 +105,9 @@ TEST_F(MainMenu, StartUpWithoutACatalogHasNoRowsAndNoNewCampaign) {
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_faction_list")), 0);
   EXPECT_FALSE(enabled("main_new_campaign"));
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  // The buttons that would lead to screens without widgets stay hidden.
+  // The button that would lead to a screen without widgets stays hidden.
   EXPECT_FALSE(shown("main_campaign_editor"));
-  EXPECT_FALSE(shown("main_multiplayer"));
+  EXPECT_TRUE(visible("main_multiplayer"));
   EXPECT_TRUE(visible("main_custom_game"));
   EXPECT_TRUE(visible("main_options"));
   EXPECT_TRUE(visible("main_exit"));
@@ -121,7 +121,7 @@ TEST_F(MainMenu, ShowingAndHidingTheThirtySeven) {
   for (const char* id : MAINMENUWIDGETIDS) EXPECT_FALSE(shown(id) || enabled(id)) << id;
   SETMAINMENUWIDGETSACTIVE(true);
   for (const char* id : MAINMENUWIDGETIDS) {
-    const bool interim = std::string_view(id) == "main_campaign_editor" || std::string_view(id) == "main_multiplayer";
+    const bool interim = std::string_view(id) == "main_campaign_editor";
     EXPECT_EQ(visible(id), !interim) << id;
   }
 }

@@ -296,26 +296,17 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct WAITING { const char* slot; const char* screen; };
   const WAITING waiting[] = {
       {"CLIENTHOOK.SCREENS[MAINMENU].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
-      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "lobby"},
-      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].LAYOUT", "lobby"},
-      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].INPUT", "lobby"},
+      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "none: the frame shows no group of the lobby; entering it does"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].SHOWWIDGETS", "none: the debrief's slot shows both report screens"},
       {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS", "campaign editor"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].LAYOUT", "campaign editor"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].INPUT", "campaign editor"},
-      {"CLIENTHOOK.CREATEWIDGETS[LOBBY]", "lobby"},
-      {"CLIENTHOOK.CREATEWIDGETS[DISCONNECT]", "lobby"},
       {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
-      {"CLIENTHOOK.LAYOUTDISCONNECT", "lobby"},
       {"CLIENTHOOK.CAMPAIGNEDITORDIRTY", "campaign editor"},
-      {"MAINMENUSERVICE.ENTERMULTIPLAYERMENU", "lobby"},
       {"MAINMENUSERVICE.CAMPAIGNEDITORCREATE", "campaign editor"},
       {"MAINMENUSERVICE.CAMPAIGNEDITOROPEN", "campaign editor"},
-      {"MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE", "lobby"},
-      {"MAINMENUSERVICE.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE", "lobby"},
       {"CUSTOMGAMESERVICE.STARTSTANDALONE", "campaign report screens"},
-      {"ENERGYSCREENSERVICES.DISCONNECTDECISION", "lobby"},
   };
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);

@@ -1,0 +1,81 @@
+// The multiplayer lobby screen (screen 5): a host opens a lobby, others find
+// it by LAN scan or by address and join, the host sets slots and map and
+// starts the match on the training fleet or an authored map, and when a
+// player drops out the host decides what becomes of the slot.
+//
+// The widget bridge copies the lobby record into the slot widgets and back,
+// enables the slot controls by role, sends each connected peer its own copy
+// (peer connection c plays slot c + 1), builds the host's LAN advertisement,
+// and shows or hides the screen. The frame blocks run the presentation, the
+// buttons and at most one inbound message a frame.
+//
+// Only what the host can vouch for opens a slot: a connection whose only
+// message is the LAN scan's request opens none and raises no dialog when it
+// ends; a peer's lobby copy changes its sender's ready flag and nothing else;
+// a connection on the index of a departed player waiting for the host's
+// decision is refused. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "maps/mapfile.h"
+#include "maps/scenarioworld.h"
+#include "multiplayer/lobby.h"
+#include "multiplayer/worker.h"
+
+// The slot widgets' ids: "multiplayer_slot_" + slot + suffix.
+std::string CLIENTLOBBYSLOTID(int64_t slot, std::string_view suffix);
+
+bool MULTIPLAYERRADIOSELECTED(std::string_view id);
+bool MULTIPLAYERCHECKBOXCHECKED(std::string_view id);
+void MULTIPLAYERSETRADIOSELECTED(std::string_view id, int64_t value);
+void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby);
+void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby);
+void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPLAYERLOBBYSTATE& lobby);
+void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker);
+void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled);
+void SETMULTIPLAYERWIDGETSACTIVE(bool active);
+// Enters the lobby from the main menu: screen 5, the lobby shown, the local
+// /24 range in the address field when an adapter has one, and the status.
+void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status);
+
+// The leading decimal number of a text rounded to the nearest whole number,
+// halves to even; `fallback` when the text starts with none.
+int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
+
+// The host's decision (1 remove, 2 CPU, 3 end) on the peer in
+// MULTIPLAYERDISCONNECTPEER, applied to the lobby, the worker and, during a
+// hosted match, the host match. All or nothing: every precondition of both
+// sides holds before anything changes, so a refused decision leaves the host
+// free to pick another.
+[[nodiscard]] bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision);
+
+// What the screen calls beyond the multiplayer records; the defaults are the
+// real procedures, the tests put fakes behind them.
+struct LOBBYSCREENSERVICES {
+  // Sets up the host or client match on an authored map's world; until the
+  // campaign's own step exists, the default initialises the match on the
+  // world and refuses a standalone-mission (version 2) map.
+  bool (*CLIENTPREPAREAUTHOREDMATCH)(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
+                                     int64_t slot);
+  void (*ENTERLOADEDSESSIONSCREEN)();
+  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t screen);
+  void (*ENTERMAINMENU)();
+};
+extern LOBBYSCREENSERVICES LOBBYSCREENSERVICE;
+// The real procedures back in LOBBYSCREENSERVICE.
+void LOBBYSCREENRESETSERVICES();
+
+// The widgets of the lobby (with its eight slot rows) and of the disconnect
+// dialog, made as start-up makes them.
+void CLIENTCREATELOBBYWIDGETS();
+void CLIENTCREATEDISCONNECTWIDGETS();
+
+// The frame's blocks of screen 5.
+void CLIENTLOBBYPRESENT();
+void CLIENTLOBBYINPUT();
+
+// Installs the creation groups, the screen's blocks, the disconnect
+// dialog's layout and the main menu's way in.
+void CLIENTINSTALLLOBBYSCREEN();

@@ -1,0 +1,570 @@
+// The lobby screen's frame: its presentation, its buttons, the host's start
+// of the match, the poll of one inbound message a frame and the host's
+// disconnect decision; see lobby.h.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/disconnectdialog.h"
+#include "client/screens/lobby.h"
+#include "client/screens/lobbylayout.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "maps/maploader.h"
+#include "multiplayer/disconnect.h"
+#include "multiplayer/discovery.h"
+#include "multiplayer/networkscenario.h"
+#include "multiplayer/wire.h"
+
+namespace {
+
+constexpr int64_t DEFAULTPORT = 27641;
+constexpr int64_t LASTSLOTTEDPEER = 6;
+constexpr int64_t STANDALONEMAPVERSION = 2;
+constexpr std::string_view JOINREQUEST = "discovery host=Vardane Command slots=8";
+
+// The lobby's messages.
+constexpr std::string_view FOUNDNONE = "No Vardane Command hosts answered the LAN scan.";
+constexpr std::string_view SCANREFUSED = "Enter a valid IPv4 /24 range before scanning.";
+constexpr std::string_view HOSTREFUSED = "Could not start the native TCP host worker.";
+constexpr std::string_view CLIENTREFUSED = "Could not start the native TCP client worker.";
+constexpr std::string_view CLIENTWAITING = "Client worker started. Waiting for the host lobby response.";
+constexpr std::string_view CLIENTUNQUEUED = "Client worker started, but discovery could not be queued.";
+constexpr std::string_view READYSENT = "Ready state sent to the host.";
+constexpr std::string_view READYUNQUEUED = "The ready state could not be queued.";
+constexpr std::string_view NOTREADY = "Every human player must be ready before starting.";
+constexpr std::string_view NOSLOTS = "The lobby must contain one to eight active slots.";
+constexpr std::string_view HOSTMATCHFAILED = "The host match could not be initialized.";
+constexpr std::string_view MAPFAILED = "The selected .VDM network map could not be loaded.";
+constexpr std::string_view SHIPCOUNTFAILED = "The map ship count must match the active lobby slots.";
+constexpr std::string_view LOCALFAILED = "The host command slot could not be assigned.";
+constexpr std::string_view CPUFAILED = "A CPU slot could not be assigned a ship.";
+constexpr std::string_view PEERFAILED = "A connected player could not be assigned a ship.";
+constexpr std::string_view MAPNOTSENT = "The authored map could not be sent. Try starting the match again.";
+constexpr std::string_view STARTUNQUEUED = "The start message could not be queued.";
+constexpr std::string_view HOSTSTARTED = "Match started. Host authority is active.";
+constexpr std::string_view NOLOBBYDATA = "No lobby data available yet.";
+constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
+constexpr std::string_view SLOTAWAITSDECISION = "That player's slot awaits the host's decision. The new peer was refused.";
+constexpr std::string_view HOSTDECISION = "A player disconnected. Host decision required.";
+constexpr std::string_view HOSTREPORTEDDISCONNECT = "The host reported a disconnected player. Waiting.";
+constexpr std::string_view DISCOVERYQUEUED = "Discovery received. Lobby state queued.";
+constexpr std::string_view DISCOVERYINVALID = "Discovery received, but the lobby state was invalid.";
+constexpr std::string_view READINESSUPDATED = "Player readiness updated.";
+constexpr std::string_view UPDATEINVALID = "The player lobby update was invalid.";
+constexpr std::string_view LOBBYINVALID = "The received lobby state was invalid.";
+constexpr std::string_view MAPRECEIVED = "Host map received. Poll for the match start.";
+constexpr std::string_view MAPINVALID = "The host sent an invalid map.";
+constexpr std::string_view CLIENTSTARTED = "Match started. Waiting for host commands.";
+constexpr std::string_view CLIENTSTARTFAILED = "The client map could not be initialized or matched the lobby slots.";
+
+bool defaultPrepareAuthoredMatch(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
+                                 int64_t slot) {
+  // A standalone mission needs the campaign's own set-up.
+  if (map.VERSION == STANDALONEMAPVERSION) return false;
+  return host ? MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(MULTIPLAYERHOSTMATCH_, world)
+              : MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(MULTIPLAYERCLIENTMATCH_, slot, world);
+}
+
+void realEnterLoadedSession() {
+  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+}
+
+void realEnterCampaignReport(int64_t screen) {
+  if (MAINMENUSERVICE.ENTERCAMPAIGNREPORTSCREEN) MAINMENUSERVICE.ENTERCAMPAIGNREPORTSCREEN(screen);
+}
+
+void realEnterMainMenu() {
+  if (CLIENTHOOK.ENTERMAINMENU)
+    CLIENTHOOK.ENTERMAINMENU();
+  else
+    ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+}
+
+void setStatus(std::string_view text) {
+  CLIENT.LOBBYSTATUSTEXT = text;
+  SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+}
+
+int64_t readPort() {
+  const int64_t port = CLIENTLOBBYLEADINGNUMBER(GETTEXTBOXTEXT("multiplayer_port"), 0);
+  return port < 1 ? DEFAULTPORT : port;
+}
+
+// A stopped worker keeps its last mode: only a running one gives the role.
+bool workerRunning() { return MULTIPLAYERWORKER.threadStarted != 0; }
+bool isHost() { return workerRunning() && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST; }
+bool isClient() { return workerRunning() && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT; }
+bool slottedPeer(int64_t peer) { return peer >= 0 && peer <= LASTSLOTTEDPEER; }
+bool onTrainingMap(const MULTIPLAYERLOBBYSTATE& lobby) { return lobby.MAPNAME == MULTIPLAYERLOBBYTRAININGMAP; }
+
+// A connection took its slot through its own join: only then is it a player
+// whose end the host must decide on.
+bool joinedPlayer(int64_t peer) {
+  if (!slottedPeer(peer)) return false;
+  const int64_t slot = peer + 1;
+  return slot < MULTIPLAYERLOBBY.SLOTCOUNT && MULTIPLAYERLOBBY.SLOTACTIVE[slot] &&
+         MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN && MULTIPLAYERLOBBY.SLOTCONNECTED[slot];
+}
+
+bool isScanRequest(const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> request;
+  MULTIPLAYERDISCOVERYENCODEREQUEST(request);
+  return payload == request;
+}
+
+void stopNetwork() {
+  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  MULTIPLAYERMATCHACTIVE = 0;
+  MULTIPLAYERHOSTROLE = 0;
+}
+
+void enterMatchScreen() {
+  if (STANDALONEACTIVE)
+    LOBBYSCREENSERVICE.ENTERCAMPAIGNREPORTSCREEN(SCREENCAMPAIGNBRIEFING);
+  else
+    LOBBYSCREENSERVICE.ENTERLOADEDSESSIONSCREEN();
+}
+
+void pager() {
+  const int64_t size = CLIENT.FRAME.LOBBYPAGESIZE;
+  if (size < 1 || size > 7) return;
+  const int64_t start = CLIENT.LOBBYPAGEROW / size * size;
+  if (GUI_BUTTONPRESSED("multiplayer_slots_previous"))
+    CLIENT.LOBBYPAGEROW = start - size;
+  else if (GUI_BUTTONPRESSED("multiplayer_slots_next"))
+    CLIENT.LOBBYPAGEROW = start + size;
+}
+
+void scanCompletion() {
+  if (!MULTIPLAYERDISCOVERY.running || !MULTIPLAYERDISCOVERYSCANCOMPLETE(MULTIPLAYERDISCOVERY)) return;
+  const int64_t count = MULTIPLAYERDISCOVERYSCANRESULTCOUNT(MULTIPLAYERDISCOVERY);
+  MULTIPLAYERDISCOVERYRESULT result;
+  if (count >= 1 && MULTIPLAYERDISCOVERYSCANGETRESULT(MULTIPLAYERDISCOVERY, 0, result)) {
+    SETTEXTBOXTEXT("multiplayer_host", result.address);
+    SETTEXTBOXTEXT("multiplayer_map", result.advertisement.mapName);
+    CLIENT.LOBBYSTATUSTEXT = "Found " + std::to_string(count) + " host(s). Selected " + result.address + ".";
+  } else {
+    CLIENT.LOBBYSTATUSTEXT = FOUNDNONE;
+  }
+  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
+  setStatus(CLIENT.LOBBYSTATUSTEXT);
+}
+
+void scanButton() {
+  if (!GUI_BUTTONPRESSED("multiplayer_scan_button")) return;
+  const std::string range = GETTEXTBOXTEXT("multiplayer_host");
+  if (MULTIPLAYERDISCOVERYSCANSTART(MULTIPLAYERDISCOVERY, range, readPort()))
+    setStatus("Scanning " + range + " with sixteen bounded TCP probes.");
+  else
+    setStatus(SCANREFUSED);
+}
+
+void decisionButtons() {
+  static const struct {
+    const char* button;
+    int64_t decision;
+    std::string_view done, failed;
+  } DECISIONS[] = {
+      {"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, "Player removed. The slot is closed.",
+       "The player could not be removed safely."},
+      {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
+       "The player could not be transferred safely."},
+      {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.",
+       "The match could not be ended safely."},
+  };
+  for (const auto& d : DECISIONS) {
+    if (!GUI_BUTTONPRESSED(d.button) || MULTIPLAYERDISCONNECTPEER < 0) continue;
+    if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
+      CLIENT.LOBBYSTATUSTEXT = d.failed;
+      continue;
+    }
+    MULTIPLAYERDISCONNECTPEER = -1;
+    if (d.decision == MULTIPLAYERDECISIONEND) {
+      CLIENT.LOBBYSTATUSTEXT = d.done;
+      LOBBYSCREENSERVICE.ENTERMAINMENU();
+      return;
+    }
+    MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+    SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
+    SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
+    CLIENT.LOBBYSTATUSTEXT = d.done;
+  }
+}
+
+void backButton() {
+  if (!GUI_BUTTONPRESSED("multiplayer_back_button")) return;
+  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  CLIENT.LOBBYSTATUSTEXT.clear();
+  LOBBYSCREENSERVICE.ENTERMAINMENU();
+}
+
+// The host's lobby starts from its own slot and, on an authored map, the
+// map's CPU slots.
+void fillHostLobby(const std::string& address) {
+  MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  MULTIPLAYERLOBBYINITIALIZE(lobby);
+  (void)MULTIPLAYERLOBBYSETHOSTNAME(lobby, address);  // a longer address keeps "Vardane Command"
+  if (!MULTIPLAYERLOBBYSETMAPNAME(lobby, GETTEXTBOXTEXT("multiplayer_map")))
+    (void)MULTIPLAYERLOBBYSETMAPNAME(lobby, MULTIPLAYERLOBBYTRAININGMAP);
+  (void)MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0);
+  if (onTrainingMap(lobby) || !VARDANEMAPLOADBYNAME(CLIENT.NETWORKMAP, lobby.MAPNAME)) return;
+  const VARDANEMAPSTATE& map = CLIENT.NETWORKMAP;
+  lobby.MAPHASH = map.HASH;
+  for (int64_t i = 0; i < map.SLOTCOUNT && i < MULTIPLAYERLOBBYSLOTS; ++i) {
+    if (map.SLOTCONTROLLER[i] == VARDANEMAPCONTROLLER_NONE) continue;
+    const int64_t team = map.SLOTTEAM[i];
+    if (i == 0) {
+      (void)MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, team, -1, -1, 0);
+      if (map.VERSION == STANDALONEMAPVERSION) return;
+      continue;
+    }
+    (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, MULTIPLAYERLOBBYCPU, team, -1, 0, 0);
+  }
+}
+
+void hostButton() {
+  if (!GUI_BUTTONPRESSED("multiplayer_host_button")) return;
+  stopNetwork();
+  const std::string address = MULTIPLAYERLISTENADDRESS(GETTEXTBOXTEXT("multiplayer_host"));
+  const int64_t port = readPort();
+  if (!MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERWORKER, address, port)) {
+    setStatus(HOSTREFUSED);
+    return;
+  }
+  fillHostLobby(address);
+  MULTIPLAYERHOSTROLE = -1;
+  MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERWORKER);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
+  setStatus("Host worker started on " + address + ":" + std::to_string(port) + ".");
+}
+
+void joinButton() {
+  if (!GUI_BUTTONPRESSED("multiplayer_join_button")) return;
+  stopNetwork();
+  CLIENT.NETWORKMAPBYTES.clear();
+  if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERWORKER, GETTEXTBOXTEXT("multiplayer_host"), readPort())) {
+    setStatus(CLIENTREFUSED);
+    return;
+  }
+  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
+  const std::vector<uint8_t> request(JOINREQUEST.begin(), JOINREQUEST.end());
+  setStatus(MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERWORKER, NETWIREKINDDISCOVERY, -1, request) ? CLIENTWAITING
+                                                                                               : CLIENTUNQUEUED);
+}
+
+void readyButton() {
+  if (!GUI_BUTTONPRESSED("multiplayer_ready_button")) return;
+  const int64_t slot = MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  if (!isClient() || slot < 1 || slot > 7) return;
+  (void)MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0);
+  std::vector<uint8_t> payload;
+  const bool sent = MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, payload) &&
+                    MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERWORKER, NETWIREKINDLOBBY, -1, payload);
+  setStatus(sent ? READYSENT : READYUNQUEUED);
+}
+
+// The match's ships to the lobby's slots: the host's first, then CPU and
+// connected slots in slot order.
+bool assignShips(std::string_view& failure) {
+  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, lobby.SLOTTEAM[0], 0)) {
+    failure = LOCALFAILED;
+    return false;
+  }
+  int64_t next = 1;
+  CLIENT.MATCHHASROBOTSHIPS = 0;
+  for (int64_t i = 1; i < lobby.SLOTCOUNT; ++i) {
+    if (!lobby.SLOTACTIVE[i]) continue;
+    if (lobby.SLOTCONTROLLER[i] == MULTIPLAYERLOBBYCPU) {
+      if (!MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH_, i, lobby.SLOTTEAM[i], next)) {
+        failure = CPUFAILED;
+        return false;
+      }
+      CLIENT.MATCHHASROBOTSHIPS = -1;
+      ++next;
+    } else if (lobby.SLOTCONNECTED[i]) {
+      if (!MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, i - 1, i, lobby.SLOTTEAM[i], next)) {
+        failure = PEERFAILED;
+        return false;
+      }
+      ++next;
+    }
+  }
+  return true;
+}
+
+bool sendAuthoredMap() {
+  std::vector<uint8_t> bytes;
+  auto scratch = std::make_unique<VARDANEMAPSTATE>();
+  return VARDANEMAPREADBYTESBYNAME(MULTIPLAYERLOBBY.MAPNAME, bytes) && VARDANEMAPLOADBYTES(*scratch, bytes) &&
+         scratch->HASH == MULTIPLAYERLOBBY.MAPHASH &&
+         MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERWORKER, NETWIREKINDMAPBYTES, -1, bytes);
+}
+
+void startButton() {
+  if (!GUI_BUTTONPRESSED("multiplayer_start_button") || !isHost()) return;
+  MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  MULTIPLAYERREADLOBBYWIDGETS(lobby);
+  const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
+  if (!MULTIPLAYERLOBBYREADY(lobby, lobby.MAPHASH, lobby.MAPTAG)) return setStatus(NOTREADY);
+  if (n < 1) return setStatus(NOSLOTS);
+  const bool training = onTrainingMap(lobby);
+  if (training) {
+    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, n)) return setStatus(HOSTMATCHFAILED);
+  } else if (!CLIENTPREPARENETWORKSCENARIO(lobby, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false,
+                                           std::vector<uint8_t>(CLIENT.NETWORKMAPBYTES.begin(),
+                                                                CLIENT.NETWORKMAPBYTES.end())) ||
+             !LOBBYSCREENSERVICE.CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, 0)) {
+    return setStatus(MAPFAILED);
+  }
+  if (MULTIPLAYERHOSTMATCH_.AUTHORITY.SHAREDBRIDGE == 0 && MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT != n)
+    return setStatus(SHIPCOUNTFAILED);
+  std::string_view failure;
+  if (!assignShips(failure)) return setStatus(failure);
+  if (!training) {
+    const bool sent = sendAuthoredMap();
+    lobby.STARTED = sent ? -1 : 0;
+    if (!sent) return setStatus(MAPNOTSENT);
+  } else {
+    lobby.STARTED = -1;
+  }
+  std::vector<uint8_t> payload;
+  if (!MULTIPLAYERLOBBYENCODE(lobby, payload)) return setStatus(STARTUNQUEUED);
+  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
+  MULTIPLAYERMATCHACTIVE = -1;
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+  if (!training) CLIENT.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
+  enterMatchScreen();
+  setStatus(HOSTSTARTED);
+}
+
+void hostPeerConnected(int64_t peer) {
+  if (peer > LASTSLOTTEDPEER) {
+    (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERWORKER, peer);  // the worker closes it
+    CLIENT.LOBBYSTATUSTEXT = LOBBYFULL;
+    return;
+  }
+  CLIENT.LOBBYSTATUSTEXT = "Peer connected: " + std::to_string(peer + 1);
+}
+
+void hostPeerDisconnected(int64_t peer) {
+  // A scan's probe, a refused peer or a connection that never joined held
+  // no slot: its end asks the host nothing.
+  if (!joinedPlayer(peer) || MULTIPLAYERDISCONNECTPEER >= 0) return;
+  MULTIPLAYERDISCONNECTPEER = peer;
+  SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
+  SETLABELCAPTION("multiplayer_disconnect_detail",
+                  "Player " + std::to_string(peer + 2) + " disconnected. Choose what to do with their slot.");
+  SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
+  CLIENT.LOBBYSTATUSTEXT = HOSTDECISION;
+}
+
+void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
+  // The scan's request is answered by the worker with the advertisement; it
+  // takes no seat.
+  if (isScanRequest(message.payload)) return;
+  const int64_t peer = message.peer;
+  if (slottedPeer(peer)) {
+    if (peer == MULTIPLAYERDISCONNECTPEER) {
+      // A new connection on the departed player's index would take over that
+      // player's slot before the host has decided on it.
+      (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERWORKER, peer);
+      CLIENT.LOBBYSTATUSTEXT = SLOTAWAITSDECISION;
+      return;
+    }
+    const int64_t slot = peer + 1;
+    const int64_t team = onTrainingMap(MULTIPLAYERLOBBY)                    ? 1
+                         : CLIENT.NETWORKMAP.VERSION == STANDALONEMAPVERSION ? 0
+                                                                             : MULTIPLAYERLOBBY.SLOTTEAM[slot];
+    (void)MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
+    MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  }
+  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+  std::vector<uint8_t> payload;
+  CLIENT.LOBBYSTATUSTEXT = MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, payload) ? DISCOVERYQUEUED : DISCOVERYINVALID;
+}
+
+// A peer's copy is trusted for its sender's ready flag alone, and only from
+// the player who joined that slot.
+void hostLobbyUpdate(const MULTIPLAYERQUEUEMESSAGE& message) {
+  auto copy = std::make_unique<MULTIPLAYERLOBBYSTATE>();
+  const int64_t peer = message.peer;
+  if (!MULTIPLAYERLOBBYDECODE(message.payload, *copy) || !joinedPlayer(peer)) {
+    CLIENT.LOBBYSTATUSTEXT = UPDATEINVALID;
+    return;
+  }
+  MULTIPLAYERLOBBY.SLOTREADY[peer + 1] = copy->SLOTREADY[peer + 1];
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+  CLIENT.LOBBYSTATUSTEXT = READINESSUPDATED;
+}
+
+void clientStart() {
+  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
+  const int64_t slot = lobby.ASSIGNEDSLOT >= 0 ? lobby.ASSIGNEDSLOT : 1;
+  const bool training = onTrainingMap(lobby);
+  bool ready = false;
+  if (training) {
+    ready = MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, slot, n);
+  } else {
+    const std::vector<uint8_t> bytes(CLIENT.NETWORKMAPBYTES.begin(), CLIENT.NETWORKMAPBYTES.end());
+    ready = CLIENTPREPARENETWORKSCENARIO(MULTIPLAYERLOBBY, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, bytes) &&
+            LOBBYSCREENSERVICE.CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false, slot);
+  }
+  if (!ready || !(STANDALONEACTIVE || MULTIPLAYERCLIENTMATCH_.STATE.SHIPCOUNT == n)) {
+    CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTFAILED;
+    return;
+  }
+  MULTIPLAYERMATCHACTIVE = -1;
+  CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
+  if (!training) CLIENT.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
+  enterMatchScreen();
+  CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTED;
+}
+
+void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (!MULTIPLAYERLOBBYDECODE(message.payload, MULTIPLAYERLOBBY)) {
+    CLIENT.LOBBYSTATUSTEXT = LOBBYINVALID;
+    return;
+  }
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  if (!MULTIPLAYERLOBBY.STARTED) {
+    CLIENT.LOBBYSTATUSTEXT = "Lobby received: " + std::to_string(MULTIPLAYERLOBBY.SLOTCOUNT) + " slots.";
+    return;
+  }
+  clientStart();
+}
+
+void clientMapBytes(const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (VARDANEMAPLOADBYTES(CLIENT.NETWORKMAP, message.payload)) {
+    CLIENT.NETWORKMAPBYTES.assign(message.payload.begin(), message.payload.end());
+    CLIENT.LOBBYSTATUSTEXT = MAPRECEIVED;
+  } else {
+    CLIENT.NETWORKMAPBYTES.clear();
+    CLIENT.LOBBYSTATUSTEXT = MAPINVALID;
+  }
+}
+
+void poll(bool pollPressed) {
+  if (pollPressed && isHost()) MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  MULTIPLAYERQUEUEMESSAGE message;
+  if (!MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, message)) {
+    if (pollPressed) CLIENT.LOBBYSTATUSTEXT = NOLOBBYDATA;
+    return;
+  }
+  const bool host = isHost();
+  switch (message.kind) {
+    case QUEUECONTROLPEERCONNECTED:
+      if (host)
+        hostPeerConnected(message.peer);
+      else
+        CLIENT.LOBBYSTATUSTEXT = "Peer connected: " + std::to_string(message.peer + 1);
+      return;
+    case QUEUECONTROLPEERDISCONNECTED:
+      if (host)
+        hostPeerDisconnected(message.peer);
+      else
+        CLIENT.LOBBYSTATUSTEXT = HOSTREPORTEDDISCONNECT;
+      return;
+    case NETWIREKINDDISCOVERY:
+      if (host) hostJoin(message);
+      return;
+    case NETWIREKINDLOBBY:
+      if (host)
+        hostLobbyUpdate(message);
+      else
+        clientLobby(message);
+      return;
+    case NETWIREKINDMAPBYTES:
+      if (!host) clientMapBytes(message);
+      return;
+    default:
+      CLIENT.LOBBYSTATUSTEXT = "Packet received: " + std::to_string(message.kind);
+      return;
+  }
+}
+
+}  // namespace
+
+LOBBYSCREENSERVICES LOBBYSCREENSERVICE;
+
+void LOBBYSCREENRESETSERVICES() {
+  LOBBYSCREENSERVICE = LOBBYSCREENSERVICES{defaultPrepareAuthoredMatch, realEnterLoadedSession,
+                                           realEnterCampaignReport, realEnterMainMenu};
+}
+
+bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision) {
+  const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+  if (peer < 0) return false;
+  const bool hostedMatch = MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE;
+  // The match side is tried on a copy first: it is the side that can refuse
+  // (removal during allocation, a player with no active ship left), and a
+  // refusal must find the slot still open and the peer still there, or no
+  // decision, the end included, could ever close the dialog.
+  std::unique_ptr<MULTIPLAYERHOSTMATCH> decided;
+  if (hostedMatch) {
+    decided = std::make_unique<MULTIPLAYERHOSTMATCH>(MULTIPLAYERHOSTMATCH_);
+    if (!MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*decided, peer, decision)) return false;
+  }
+  if (!MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBY, MULTIPLAYERWORKER, peer, decision)) return false;
+  if (!hostedMatch) return true;
+  MULTIPLAYERHOSTMATCH_ = *decided;
+  if (decision == MULTIPLAYERDECISIONEND) MULTIPLAYERMATCHACTIVE = 0;
+  return true;
+}
+
+void CLIENTLOBBYPRESENT() {
+  CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENT.FRAME.LOBBYLAYOUTMODE, CLIENT.LOBBYPAGEROW, CLIENT.FRAME.LOBBYPAGESIZE);
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  const int64_t connected = MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER);
+  const int64_t slot = MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  SETWIDGETENABLED("multiplayer_ready_button", isClient() && connected > 0 && slot >= 1 && slot <= 7 ? -1 : 0);
+  SETLABELCAPTION("multiplayer_role", isHost() ? "Role: Host" : isClient() ? "Role: Client" : "Role: Offline");
+  SETLABELCAPTION("multiplayer_connection", connected < 1 ? "Connection: waiting" : "Connection: active");
+}
+
+void CLIENTLOBBYINPUT() {
+  const bool pollPressed = GUI_BUTTONPRESSED("multiplayer_poll_button");
+  pager();
+  scanCompletion();
+  scanButton();
+  decisionButtons();
+  backButton();
+  hostButton();
+  joinButton();
+  readyButton();
+  startButton();
+  if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || !workerRunning()) return;
+  poll(pollPressed);
+  SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+}
+
+void CLIENTINSTALLLOBBYSCREEN() {
+  LOBBYSCREENRESETSERVICES();
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATELOBBY] = CLIENTCREATELOBBYWIDGETS;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEDISCONNECT] = CLIENTCREATEDISCONNECTWIDGETS;
+  CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].LAYOUT = CLIENTLOBBYPRESENT;
+  CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].INPUT = CLIENTLOBBYINPUT;
+  CLIENTHOOK.LAYOUTDISCONNECT = CLIENTLAYOUTMULTIPLAYERDISCONNECT;
+  MAINMENUSERVICE.ENTERMULTIPLAYERMENU = [] { ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT); };
+  MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE = SETMULTIPLAYERWIDGETSACTIVE;
+  MAINMENUSERVICE.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE = SETMULTIPLAYERDISCONNECTWIDGETSACTIVE;
+}

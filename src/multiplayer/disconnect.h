@@ -1,0 +1,30 @@
+// What becomes of a departed player's slot, and where the host listens.
+//
+// When a peer's connection drops, the host decides: free the slot (1), give
+// it to the computer (2) or end the match (3). Peer n (0..6) is the
+// connection of lobby slot n + 1; peer 7 has no slot and is refused. Each
+// side is all or nothing: a refused decision leaves the lobby, the worker and
+// the host match as they were, so the host can pick another.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "multiplayer/lobby.h"
+#include "multiplayer/worker.h"
+
+enum : int64_t {
+  MULTIPLAYERDECISIONREMOVE = 1,
+  MULTIPLAYERDECISIONCPU = 2,
+  MULTIPLAYERDECISIONEND = 3,
+};
+
+// The lobby and worker side: the slot closed (1) or handed to the CPU with
+// its team and value (2), the peer's connection removed; or the worker
+// stopped (3). False, nothing changed, unless the peer is 0..6 and its slot
+// is active below the slot count, or when the worker refuses the removal.
+[[nodiscard]] bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYERNETWORKWORKER& worker,
+                                                      int64_t peer, int64_t decision);
+
+// "0.0.0.0" for a network written with its prefix length, else the text.
+std::string MULTIPLAYERLISTENADDRESS(std::string_view address);

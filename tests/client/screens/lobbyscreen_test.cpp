@@ -1,0 +1,292 @@
+// The lobby screen's frame over real TCP on loopback: a host in this
+// program, peers as client workers of their own, the join, the ready
+// update, the start of a training match, a LAN scan against the host, and
+// the host's decision on a departed player.
+#include <memory>
+
+#include "lobbyfixture.h"
+#include "client/screens/mainmenu.h"
+#include "multiplayer/disconnect.h"
+#include "multiplayer/discovery.h"
+#include "multiplayer/nettest.h"
+#include "multiplayer/wire.h"
+#include "ships/session.h"
+
+namespace {
+
+// A player's program, as far as the host can tell: a client worker.
+struct LOBBYPEER {
+  MULTIPLAYERNETWORKWORKER worker;
+  MULTIPLAYERLOBBYSTATE lobby;
+
+  LOBBYPEER() { MULTIPLAYERNETWORKWORKERINITIALIZE(worker); }
+  ~LOBBYPEER() { MULTIPLAYERNETWORKWORKERSTOP(worker); }
+  bool connect(int64_t port) {
+    return MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port) &&
+           nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(worker) > 0; });
+  }
+  bool send(int64_t kind, const std::vector<uint8_t>& payload) {
+    return MULTIPLAYERNETWORKWORKERSEND(worker, kind, -1, payload);
+  }
+  bool join() {
+    const std::string request = "discovery host=Vardane Command slots=8";
+    return send(NETWIREKINDDISCOVERY, std::vector<uint8_t>(request.begin(), request.end()));
+  }
+  bool sendLobby(const MULTIPLAYERLOBBYSTATE& copy) {
+    std::vector<uint8_t> payload;
+    return MULTIPLAYERLOBBYENCODE(copy, payload) && send(NETWIREKINDLOBBY, payload);
+  }
+  void stop() { MULTIPLAYERNETWORKWORKERSTOP(worker); }
+};
+
+struct ENTERED {
+  static inline int64_t SESSIONS = 0;
+  static void SESSION() {
+    ++SESSIONS;
+    CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  }
+};
+
+bool sameLobby(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
+  std::vector<uint8_t> x, y;
+  return MULTIPLAYERLOBBYENCODE(a, x) && MULTIPLAYERLOBBYENCODE(b, y) && x == y;
+}
+
+class LobbyScreen : public LobbyTest {
+ protected:
+  int64_t port = 0;
+
+  void SetUp() override {
+    LobbyTest::SetUp();
+    ENTERED::SESSIONS = 0;
+    LOBBYSCREENSERVICE.ENTERLOADEDSESSIONSCREEN = ENTERED::SESSION;
+    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+    frame();
+  }
+  // Frames until the condition holds (bounded; only a hang reaches the limit).
+  bool pump(const std::function<bool()>& done) {
+    return nettest::waitFor([&] {
+      frame();
+      return done();
+    });
+  }
+  void host() {
+    port = nettest::freePort();
+    SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
+    SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
+    click("multiplayer_host_button");
+    ASSERT_EQ(MULTIPLAYERWORKER.mode, MULTIPLAYERWORKERHOST);
+    ASSERT_TRUE(nettest::waitFor([] { return MULTIPLAYERWORKER.listening != 0; }));
+    EXPECT_EQ(text("multiplayer_status"), "Host worker started on 127.0.0.1:" + std::to_string(port) + ".");
+  }
+  // A peer that joins and has its slot; its copy of the lobby received.
+  void joinPeer(LOBBYPEER& peer, int64_t slot) {
+    ASSERT_TRUE(peer.connect(port));
+    ASSERT_TRUE(peer.join());
+    ASSERT_TRUE(pump([&] { return MULTIPLAYERLOBBY.SLOTCONNECTED[slot] != 0; }));
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nettest::waitFor([&] {
+      return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == NETWIREKINDLOBBY;
+    }));
+    ASSERT_TRUE(MULTIPLAYERLOBBYDECODE(message.payload, peer.lobby));
+    EXPECT_EQ(peer.lobby.ASSIGNEDSLOT, slot);
+  }
+};
+
+TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
+  host();
+  EXPECT_TRUE(enabled("multiplayer_start_button"));
+  EXPECT_FALSE(enabled("multiplayer_ready_button"));
+  LOBBYPEER peer;
+  joinPeer(peer, 1);
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTTEAM[1], 1);
+  EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  EXPECT_EQ(text("multiplayer_connection"), "Connection: active");
+  EXPECT_EQ(text("multiplayer_role"), "Role: Host");
+  // Not ready yet: the start is refused.
+  click("multiplayer_start_button");
+  EXPECT_EQ(text("multiplayer_status"), "Every human player must be ready before starting.");
+  // The player readies, as its Ready button sends it.
+  MULTIPLAYERLOBBYSTATE ready = peer.lobby;
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(ready, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(peer.sendLobby(ready));
+  ASSERT_TRUE(pump([] { return MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
+  EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
+  EXPECT_EQ(text("multiplayer_status"), "Player readiness updated.");
+  click("multiplayer_start_button");
+  EXPECT_EQ(ENTERED::SESSIONS, 1);
+  EXPECT_NE(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT, 2);
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.PEERSLOT[0], 1);
+  // The peer hears the start with its own slot.
+  MULTIPLAYERQUEUEMESSAGE message;
+  MULTIPLAYERLOBBYSTATE begun;
+  ASSERT_TRUE(nettest::waitFor([&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == NETWIREKINDLOBBY &&
+           MULTIPLAYERLOBBYDECODE(message.payload, begun) && begun.STARTED;
+  }));
+  EXPECT_EQ(begun.ASSIGNEDSLOT, 1);
+  EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(begun), 2);
+}
+
+// A peer's copy is trusted for its sender's ready flag alone.
+TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
+  host();
+  LOBBYPEER peer;
+  joinPeer(peer, 1);
+  struct Case {
+    const char* what;
+    void (*forge)(MULTIPLAYERLOBBYSTATE&);
+  };
+  const Case cases[] = {
+      {"another slot made ready and human", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 3, 1, 2, -1, -1, 0); }},
+      {"the host unreadied", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTREADY[0] = 0; }},
+      {"the host's slot given to the CPU", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 0, 2, 4, -1, 0, 0); }},
+      {"its own team and controller", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 1, 2, 7, 0, 0, 30); }},
+      {"another map", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETMAPNAME(l, "RIDGE"); l.MAPHASH = 77; }},
+      {"the match started", [](MULTIPLAYERLOBBYSTATE& l) { l.STARTED = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+    MULTIPLAYERLOBBYSTATE forged = peer.lobby;
+    c.forge(forged);
+    ASSERT_TRUE(peer.sendLobby(forged));
+    CLIENT.LOBBYSTATUSTEXT.clear();
+    ASSERT_TRUE(pump([] { return !CLIENT.LOBBYSTATUSTEXT.empty(); }));
+    MULTIPLAYERLOBBYSTATE expected = *before;
+    expected.SLOTREADY[1] = forged.SLOTREADY[1];
+    EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, expected));
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+  }
+  // A connection that never joined is no player: its copy changes nothing.
+  LOBBYPEER stranger;
+  ASSERT_TRUE(stranger.connect(port));
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  MULTIPLAYERLOBBYSTATE forged = peer.lobby;
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(forged, 2, 1, 1, -1, -1, 0));
+  ASSERT_TRUE(stranger.sendLobby(forged));
+  ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "The player lobby update was invalid."; }));
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+}
+
+// A scan of 127.0.0.0/24 finds the host and leaves no trace in its lobby.
+TEST_F(LobbyScreen, ALanScanOpensNoSlotAndRaisesNoDialog) {
+  host();
+  LOBBYPEER peer;
+  joinPeer(peer, 1);
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  auto scan = std::make_unique<MULTIPLAYERDISCOVERYSCAN>();
+  MULTIPLAYERDISCOVERYINITIALIZE(*scan);
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYSCANSTART(*scan, "127.0.0.0/24", port));
+  ASSERT_TRUE(pump([&] { return MULTIPLAYERDISCOVERYSCANCOMPLETE(*scan); }));
+  // The probe's connect, request and end all reach the lobby.
+  for (int i = 0; i < 50; ++i) frame();
+  ASSERT_GE(MULTIPLAYERDISCOVERYSCANRESULTCOUNT(*scan), 1);
+  MULTIPLAYERDISCOVERYRESULT result;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYSCANGETRESULT(*scan, 0, result));
+  EXPECT_EQ(result.address, "127.0.0.1");
+  EXPECT_EQ(result.advertisement.mapName, "TRAINING");
+  MULTIPLAYERDISCOVERYSCANSTOP(*scan);
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_TRUE(enabled("multiplayer_start_button"));
+}
+
+TEST_F(LobbyScreen, ADepartedPlayersSlotWaitsForTheHost) {
+  host();
+  auto first = std::make_unique<LOBBYPEER>();
+  joinPeer(*first, 1);
+  first->stop();
+  ASSERT_TRUE(pump([] { return MULTIPLAYERDISCONNECTPEER == 0; }));
+  EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
+  EXPECT_FALSE(enabled(slot(1, "_human")));
+  EXPECT_EQ(text("multiplayer_status"), "A player disconnected. Host decision required.");
+  // A newcomer lands on the departed player's connection and is refused.
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  LOBBYPEER second;
+  ASSERT_TRUE(second.connect(port));
+  ASSERT_TRUE(second.join());
+  ASSERT_TRUE(pump([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(second.worker) == 0; }));
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+  // The host frees the slot; the next newcomer takes it.
+  click("multiplayer_disconnect_remove");
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTACTIVE[1], 0);
+  EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_closed")));
+  EXPECT_TRUE(enabled(slot(1, "_human")));
+  EXPECT_EQ(text("multiplayer_status"), "Player removed. The slot is closed.");
+  LOBBYPEER third;
+  joinPeer(third, 1);
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+}
+
+TEST_F(LobbyScreen, AConnectionThatNeverJoinedEndsUnnoticed) {
+  host();
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  {
+    LOBBYPEER passer;
+    ASSERT_TRUE(passer.connect(port));
+    ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER) == 1; }));
+  }
+  ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER) == 0; }));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+}
+
+// The host's decision during a match: a refused removal changes nothing, so
+// the match can still be ended.
+TEST_F(LobbyScreen, ARefusedDecisionLeavesEverythingForAnother) {
+  host();
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, 2));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 1, 0));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, 0, 1, 1, 1));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, 0));
+  ASSERT_TRUE(GAMEDEACTIVATESHIP(MULTIPLAYERHOSTMATCH_.STATE, 1));  // the player has no ship left in play
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERDISCONNECTPEER = 0;
+  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  std::vector<uint8_t> state;
+  ASSERT_TRUE(SESSIONENCODE(MULTIPLAYERHOSTMATCH_.STATE, state));
+  EXPECT_FALSE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONREMOVE));
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *lobby));
+  std::vector<uint8_t> after;
+  ASSERT_TRUE(SESSIONENCODE(MULTIPLAYERHOSTMATCH_.STATE, after));
+  EXPECT_EQ(after, state);
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.PEERBOUND[0], VDTRUE);
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.outbound), 0);  // no removal was queued
+  EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND));
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.INITIALIZED, VDFALSE);
+  EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Back stops the worker: the lobby entered again is offline, whatever mode
+// the stopped worker last had.
+TEST_F(LobbyScreen, BackLeavesTheLobbyOffline) {
+  host();
+  click("multiplayer_back_button");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+  MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+  frame();
+  EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+  EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");
+}
+
+}  // namespace

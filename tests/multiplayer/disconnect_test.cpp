@@ -1,0 +1,174 @@
+// Disconnect decisions on the lobby and worker side, on the host match side,
+// and the host's listening address.
+#include "multiplayer/disconnect.h"
+
+#include <gtest/gtest.h>
+
+#include "matchtest.h"
+#include "multiplayer/hostmatch.h"
+#include "nettest.h"
+
+namespace {
+
+bool sameLobby(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
+  std::vector<uint8_t> x, y;
+  return MULTIPLAYERLOBBYENCODE(a, x) && MULTIPLAYERLOBBYENCODE(b, y) && x == y;
+}
+
+// Host in slot 0, peers 0 and 1 in slots 1 (team 2, value 5) and 2.
+MULTIPLAYERLOBBYSTATE twoPeers() {
+  MULTIPLAYERLOBBYSTATE lobby;
+  MULTIPLAYERLOBBYINITIALIZE(lobby);
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, -1, -1, 5));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 2, 1, 3, -1, -1, 0));
+  return lobby;
+}
+
+struct DisconnectDecision : ::testing::Test {
+  MULTIPLAYERNETWORKWORKER worker;
+  void SetUp() override {
+    MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(worker, "127.0.0.1", nettest::freePort()));
+  }
+  void TearDown() override { MULTIPLAYERNETWORKWORKERSTOP(worker); }
+};
+
+TEST_F(DisconnectDecision, LobbySide) {
+  struct Case {
+    const char* what;
+    int64_t peer, decision;
+    bool ok;
+    int64_t controller, team, value;
+  };
+  const Case cases[] = {
+      {"remove frees the slot", 0, 1, true, 0, -1, 0},
+      {"cpu keeps team and value", 0, 2, true, 2, 2, 5},
+      {"peer 7 has no slot", 7, 1, false, 1, 2, 5},
+      {"peer -1", -1, 2, false, 1, 2, 5},
+      {"a slot beyond the count", 3, 1, false, 1, 2, 5},
+      {"an unknown decision", 0, 4, false, 1, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERLOBBYSTATE lobby = twoPeers();
+    const MULTIPLAYERLOBBYSTATE before = lobby;
+    EXPECT_EQ(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, c.peer, c.decision), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(sameLobby(lobby, before));
+      continue;
+    }
+    EXPECT_EQ(lobby.SLOTCONTROLLER[1], c.controller);
+    EXPECT_EQ(lobby.SLOTTEAM[1], c.team);
+    EXPECT_EQ(lobby.SLOTVALUE[1], c.value);
+    EXPECT_EQ(lobby.SLOTREADY[1], 0);
+    EXPECT_EQ(lobby.SLOTCONNECTED[1], 0);
+    EXPECT_EQ(lobby.SLOTCOUNT, 3);
+  }
+  // An inactive slot refuses every decision, the end included.
+  MULTIPLAYERLOBBYSTATE lobby = twoPeers();
+  ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, 1));
+  for (int64_t decision : {1, 2, 3}) EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, decision));
+  EXPECT_NE(worker.threadStarted, 0);
+  EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, 3));
+  EXPECT_EQ(worker.threadStarted, 0);
+}
+
+TEST(DisconnectDecisionWorker, AStoppedWorkerLeavesTheSlotAsItWas) {
+  MULTIPLAYERNETWORKWORKER worker;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+  MULTIPLAYERLOBBYSTATE lobby = twoPeers();
+  const MULTIPLAYERLOBBYSTATE before = lobby;
+  EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, 1));
+  EXPECT_TRUE(sameLobby(lobby, before));
+}
+
+TEST(ListenAddress, RangeListensEverywhere) {
+  EXPECT_EQ(MULTIPLAYERLISTENADDRESS("192.168.4.0/24"), "0.0.0.0");
+  EXPECT_EQ(MULTIPLAYERLISTENADDRESS("127.0.0.1"), "127.0.0.1");
+  EXPECT_EQ(MULTIPLAYERLISTENADDRESS(""), "");
+}
+
+// Three ships: the host (slot 0, ship 0), peer 0 in slot 1 (ship 1), peer 1
+// in slot 2 (ship 2); the match in its operations phase.
+struct HostMatchDecision : ::testing::Test {
+  std::unique_ptr<MULTIPLAYERHOSTMATCH> match = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  void SetUp() override {
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 3));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 0, 1, 1, 1));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 1, 2, 1, 2));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(*match, 0));
+  }
+  std::vector<uint8_t> stateBytes() const { return matchtest::sessionBytes(match->STATE); }
+};
+
+TEST_F(HostMatchDecision, RemoveTakesTheShipsOutOfPlay) {
+  ASSERT_TRUE(GAMEISSHIPACTIVE(match->STATE, 1));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 1));
+  EXPECT_FALSE(GAMEISSHIPACTIVE(match->STATE, 1));
+  EXPECT_TRUE(GAMEISSHIPACTIVE(match->STATE, 2));
+  EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[1], VDFALSE);
+  EXPECT_EQ(match->PEERBOUND[0], VDFALSE);
+  EXPECT_EQ(match->PEERSLOT[0], -1);
+  // The peer is unbound now: a second decision on it is refused.
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 2));
+}
+
+TEST_F(HostMatchDecision, RefusalsLeaveTheMatchAsItWas) {
+  struct Case {
+    const char* what;
+    void (*prepare)(MULTIPLAYERHOSTMATCH&);
+    int64_t peer, decision;
+  };
+  const Case cases[] = {
+      {"peer 7", [](MULTIPLAYERHOSTMATCH&) {}, 7, 2},
+      {"an unbound peer", [](MULTIPLAYERHOSTMATCH&) {}, 3, 2},
+      {"an unknown decision", [](MULTIPLAYERHOSTMATCH&) {}, 0, 4},
+      {"remove during allocation", [](MULTIPLAYERHOSTMATCH& m) { m.STATE.PHASE = PHASE_ALLOCATION; }, 0, 1},
+      {"remove with no active ship left",
+       [](MULTIPLAYERHOSTMATCH& m) { EXPECT_TRUE(GAMEDEACTIVATESHIP(m.STATE, 1)); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.prepare(*match);
+    const std::vector<uint8_t> before = stateBytes();
+    const int64_t bound = match->PEERBOUND[0], slot = match->PEERSLOT[0];
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, c.peer, c.decision));
+    EXPECT_EQ(stateBytes(), before);
+    EXPECT_EQ(match->PEERBOUND[0], bound);
+    EXPECT_EQ(match->PEERSLOT[0], slot);
+    EXPECT_EQ(match->INITIALIZED, VDTRUE);
+  }
+}
+
+TEST_F(HostMatchDecision, CpuDuringAllocationSparesTheAllocatingShip) {
+  // Slot 1 owns ships 1 and 2 here; ship 1 is the one allocating now.
+  match->AUTHORITY.SHIPOWNER[2] = 1;
+  match->STATE.PHASE = PHASE_ALLOCATION;
+  match->STATE.ALLOCATINGSHIP = 1;
+  match->STATE.SHIPS[1].ROBOT = VDTRUE;
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 2));
+  EXPECT_EQ(match->STATE.SHIPS[1].ROBOT, VDFALSE);
+  EXPECT_EQ(match->STATE.SHIPS[2].ROBOT, VDTRUE);
+  EXPECT_EQ(match->STATE.SHIPS[0].ROBOT, VDFALSE);
+  EXPECT_EQ(match->SLOTCPU[1], VDTRUE);
+}
+
+TEST_F(HostMatchDecision, EndLeavesTheMatchUninitialised) {
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 3));
+  EXPECT_EQ(match->INITIALIZED, VDFALSE);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 1, 3));
+}
+
+TEST_F(HostMatchDecision, SharedBridgeOnlyUnassignsTheSlot) {
+  match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
+  const std::vector<uint8_t> before = stateBytes();
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 2));
+  EXPECT_EQ(stateBytes(), before);
+  EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[1], VDFALSE);
+  EXPECT_EQ(match->SLOTCPU[1], VDFALSE);
+}
+
+}  // namespace

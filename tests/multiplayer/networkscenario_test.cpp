@@ -1,0 +1,132 @@
+// The authored map of a network match: loading by name or from the host's
+// bytes, the hash check and the hand-out of ships to lobby slots.
+#include "multiplayer/networkscenario.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "maps/mapfixture.h"
+#include "maps/maploader.h"
+#include "support/scratch.h"
+
+namespace {
+
+// Three ships (objects 0, 1 and 2), an asteroid that takes no slot and a
+// ship tagged to take no part; the map's own slot 0 is the first ship.
+std::unique_ptr<VARDANEMAPSTATE> threeShips(int64_t version = 1) {
+  auto map = MAPFIXTURE();
+  map->VERSION = version;
+  if (version == 2) map->TRAILINGTEXT = "MISSION";  // a standalone mission rides behind the objects
+  map->NAME = "TRIO";
+  map->OBJECTCOUNT = 5;
+  MAPFIXTURESETOBJECT(map->OBJECTS[0], 10, 0, 'F', 0, "Vigil", "SVC-CUTTER", -500, 200);
+  MAPFIXTURESETOBJECT(map->OBJECTS[1], 11, 0, 'K', 1, "Raptor", "KST-GUARD", 600, -100);
+  MAPFIXTURESETOBJECT(map->OBJECTS[2], 12, 0, 'K', 2, "Talon", "KST-GUARD", 300, 300);
+  MAPFIXTURESETOBJECT(map->OBJECTS[3], 13, 1, 0, 0, "Debris", "", 0, 0);
+  MAPFIXTURESETOBJECT(map->OBJECTS[4], 14, 0, 'K', 1, "Hulk", "KST-GUARD", 900, 900);
+  map->OBJECTS[4].TAGS = VARDANEMAPNONPARTICIPANTTAG;
+  map->SLOTCOUNT = 1;
+  map->SLOTTEAM[0] = 0;
+  map->SLOTCONTROLLER[0] = VARDANEMAPCONTROLLER_HUMAN;
+  map->SLOTSTABLEID[0] = 10;
+  map->SLOTTEAM[1] = -1;
+  map->SLOTCONTROLLER[1] = VARDANEMAPCONTROLLER_NONE;
+  map->SLOTSTABLEID[1] = 0;
+  return map;
+}
+
+// Slots 0 human (team 1), 1 CPU (team 2), 2 human (team 3), and `extra`
+// further active human slots behind them; `drop` closes slot 2.
+MULTIPLAYERLOBBYSTATE lobbyOf(int64_t extra, bool dropThird = false) {
+  MULTIPLAYERLOBBYSTATE lobby;
+  MULTIPLAYERLOBBYINITIALIZE(lobby);
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(lobby, "trio"));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 2, 2, 0, 0, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 2, dropThird ? 0 : 1, 3, -1, -1, 0));
+  for (int64_t i = 0; i < extra; ++i) EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 3 + i, 1, 4, -1, -1, 0));
+  return lobby;
+}
+
+class NetworkScenario : public ScratchTest {
+ protected:
+  std::unique_ptr<VARDANEMAPSTATE> map = std::make_unique<VARDANEMAPSTATE>();
+  std::unique_ptr<SCENARIOWORLDSTATE> world = std::make_unique<SCENARIOWORLDSTATE>();
+
+  void writeMap(const std::string& name, const VARDANEMAPSTATE& source) {
+    std::filesystem::create_directories("OpenData/maps");
+    const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(source);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream("OpenData/maps/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+TEST_F(NetworkScenario, ShipsGoToTheActiveSlotsInOrder) {
+  writeMap("TRIO.VDM", *threeShips());
+  struct Case {
+    const char* what;
+    int64_t extra;
+    bool dropThird;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"three ships, three active slots", 0, false, true},
+      {"a fourth active slot is left without a ship", 1, false, false},
+      {"two active slots leave a ship without a slot", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERLOBBYSTATE lobby = lobbyOf(c.extra, c.dropThird);
+    const MULTIPLAYERLOBBYSTATE before = lobby;
+    EXPECT_EQ(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, false, {}), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(lobby.MAPHASH, before.MAPHASH);
+      continue;
+    }
+    EXPECT_EQ(lobby.MAPHASH, map->HASH);
+    EXPECT_NE(lobby.MAPHASH, 0u);
+    const int64_t robot[] = {0, -1, 0}, team[] = {1, 2, 3};
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(world->ROBOTCONTROLLED[j], robot[j]) << "object " << j;
+      EXPECT_EQ(world->TEAMS[j], team[j]) << "object " << j;
+    }
+  }
+}
+
+TEST_F(NetworkScenario, ReceivedBytesMustCarryTheLobbysHash) {
+  const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*threeShips());
+  ASSERT_FALSE(bytes.empty());
+  const uint32_t hash = VARDANEMAPHASH(bytes);
+  struct Case {
+    const char* what;
+    uint32_t lobbyHash;
+    bool ok;
+  };
+  const Case cases[] = {{"the announced hash", hash, true}, {"another hash", hash ^ 1u, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERLOBBYSTATE lobby = lobbyOf(0);
+    lobby.MAPHASH = c.lobbyHash;
+    EXPECT_EQ(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes), c.ok);
+    EXPECT_EQ(lobby.MAPHASH, c.lobbyHash);
+  }
+  // No map of that name here, and no bytes: nothing to load.
+  MULTIPLAYERLOBBYSTATE lobby = lobbyOf(0);
+  EXPECT_FALSE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, {}));
+}
+
+TEST_F(NetworkScenario, StandaloneMissionMapRefusesACpuSlot) {
+  const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*threeShips(2));
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(VARDANEMAPLOADBYTES(*map, bytes));  // a valid map: the CPU slot is what refuses it
+  MULTIPLAYERLOBBYSTATE lobby = lobbyOf(0);
+  lobby.MAPHASH = VARDANEMAPHASH(bytes);
+  EXPECT_FALSE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
+  // Without the CPU slot the players share the bridge: no ship is handed out.
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, -1, -1, 0));
+  EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
+}
+
+}  // namespace

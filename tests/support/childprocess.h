@@ -1,0 +1,93 @@
+// Test programs run as children: started with arguments, their standard
+// output read line by line without blocking, their exit reaped, and a short
+// wait on whatever they print next.
+#pragma once
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace childprocess {
+
+struct Peer {
+  pid_t pid = -1;
+  int output = -1;
+  std::string buffer;
+  std::vector<std::string> lines;
+  int status = -1;
+  bool exited = false;
+  bool closed = false;  // its output reached its end
+};
+
+// The program with the arguments, its standard output on a pipe of ours.
+inline bool start(Peer& peer, const char* program, const std::vector<std::string>& arguments) {
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  std::vector<std::string> all{program};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int failed = ::posix_spawn(&peer.pid, program, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  peer.output = pipeEnds[0];
+  ::fcntl(peer.output, F_SETFL, O_NONBLOCK);
+  return failed == 0;
+}
+
+inline void readLines(Peer& peer) {
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = ::read(peer.output, chunk, sizeof chunk)) > 0) {
+    peer.buffer.append(chunk, static_cast<size_t>(got));
+    size_t end = 0;
+    while ((end = peer.buffer.find('\n')) != std::string::npos) {
+      peer.lines.push_back(peer.buffer.substr(0, end));
+      peer.buffer.erase(0, end + 1);
+    }
+  }
+  if (got == 0) peer.closed = true;
+}
+
+// Reads what the peer printed and reaps it when it has exited.
+inline void collect(Peer& peer) {
+  readLines(peer);
+  if (peer.pid > 0 && !peer.exited && ::waitpid(peer.pid, &peer.status, WNOHANG) == peer.pid) {
+    peer.exited = true;
+    readLines(peer);
+  }
+}
+
+// Waits until a peer that still writes has printed something, and at most a
+// few milliseconds, so that a peer's exit is reaped soon too.
+inline void waitForOutput(const std::vector<Peer*>& peers) {
+  std::vector<pollfd> waiting;
+  for (const Peer* peer : peers)
+    if (peer->output >= 0 && !peer->closed) waiting.push_back(pollfd{peer->output, POLLIN, 0});
+  ::poll(waiting.data(), waiting.size(), 5);
+}
+
+inline bool hasLine(const Peer& peer, const std::string& start) {
+  for (const std::string& line : peer.lines)
+    if (line.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+// The first line that begins with `start`, or "".
+inline std::string lineStarting(const Peer& peer, const std::string& start) {
+  for (const std::string& line : peer.lines)
+    if (line.rfind(start, 0) == 0) return line;
+  return {};
+}
+
+}  // namespace childprocess

@@ -14,6 +14,10 @@
 //   greedily in the same face, and BM_HtmlParseLayoutLitehtml, the same
 //   pages laid out by litehtml with a container that measures text in the
 //   same faces and draws nothing; BM_HtmlWorstStep, the longest 4-ms step.
+//   BM_HtmlViewerFrame: one update and render of an HTML viewer holding
+//   65,536 items of which 1 % are on screen (both walk the whole list)
+//   beside BM_HtmlViewerFrameVisibleOnly, the same frame with only the
+//   items on screen in the list.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,9 +30,11 @@
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
+#include "gui/viewers/htmlviewer.h"
 #include "gui/viewers/rtfview.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "support/guifixture.h"
 #ifdef VARDANE_LITEHTML
@@ -486,3 +492,69 @@ BENCHMARK(BM_HtmlParseLayoutLitehtml)->Arg(100000)->Arg(1000000)->Arg(2000000)->
 
 }  // namespace
 #endif
+
+namespace {
+
+// A viewer 400 x 300 whose 65,536 one-word items spread over 100 viewports,
+// scrolled to the middle: about 1 % of them are on screen. With
+// visibleonly, the list keeps only those.
+WIDGET_STRUCT_* frameViewer(bool visibleonly, int64_t* shown) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, 400, 300);
+  if (!view) std::abort();
+  HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
+  const int64_t viewport = HTMLVIEW_VIEWPORTHEIGHT(view);
+  const int64_t height = 100 * viewport, scroll = height / 2;
+  *shown = 0;
+  for (int64_t n = 0; n < HTMLVIEW_MAXITEMS; ++n) {
+    const int64_t y = n * height / HTMLVIEW_MAXITEMS;
+    const bool onscreen = y + 12 >= scroll && y < scroll + viewport;
+    if (onscreen) ++*shown;
+    if (visibleonly && !onscreen) continue;
+    auto* i = new HTMLVIEWITEM{};
+    i->KIND = HTMLVIEW_ITEMTEXT;
+    i->X = (n % 40) * 8;
+    i->Y = y;
+    i->WIDTH = 24;
+    i->HEIGHT = 12;
+    i->FONT = 1;
+    i->SCALEX = i->SCALEY = 1;
+    i->COLOR = 0xFF000000u;
+    i->TEXT = "abc";
+    if (n % 7 == 0) i->LINK = "page.html";
+    if (d->LASTITEM)
+      d->LASTITEM->NEXT = i;
+    else
+      d->FIRSTITEM = i;
+    d->LASTITEM = i;
+    ++d->ITEMCOUNT;
+  }
+  d->CONTENTHEIGHT = height;
+  d->SCROLLY = scroll;
+  HTMLVIEW_CLAMPSCROLL(view);
+  return view;
+}
+
+void runViewerFrame(benchmark::State& state, bool visibleonly) {
+  int64_t shown = 0;
+  WIDGET_STRUCT_* view = frameViewer(visibleonly, &shown);
+  // The pointer rests over the content, so the link hit test runs every frame.
+  INPUT_MOCKMOUSE(200, 150, 0, 0);
+  INPUT_UPDATE();
+  for (auto _ : state) {
+    HTMLVIEW_UPDATE(view);
+    HTMLVIEW_RENDER(view);
+    benchmark::ClobberMemory();
+  }
+  state.counters["items"] = static_cast<double>(HTMLVIEW_DATA(view)->ITEMCOUNT);
+  state.counters["shown"] = static_cast<double>(shown);
+  STANDARDWIDGETS_DISPOSE(view);
+}
+
+void BM_HtmlViewerFrame(benchmark::State& state) { runViewerFrame(state, false); }
+BENCHMARK(BM_HtmlViewerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HtmlViewerFrameVisibleOnly(benchmark::State& state) { runViewerFrame(state, true); }
+BENCHMARK(BM_HtmlViewerFrameVisibleOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

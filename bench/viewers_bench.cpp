@@ -18,6 +18,12 @@
 //   65,536 items of which 1 % are on screen (both walk the whole list)
 //   beside BM_HtmlViewerFrameVisibleOnly, the same frame with only the
 //   items on screen in the list.
+//   BM_HtmlReflowOnResize: 1 MB of the pages laid out again by the viewer's
+//   update after a width change (one frame of dragging a window edge),
+//   beside BM_HtmlParseLayout/1000000, the same parse and layout alone.
+//   BM_HtmlIncrementalLoad: 100 KB and 1 MB loaded in 4-ms frames to the
+//   commit (the frames counted; they must grow linearly with the size)
+//   beside BM_HtmlSynchronousLoad of the same pages in one call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -556,5 +562,59 @@ BENCHMARK(BM_HtmlViewerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HtmlViewerFrameVisibleOnly(benchmark::State& state) { runViewerFrame(state, true); }
 BENCHMARK(BM_HtmlViewerFrameVisibleOnly)->Unit(benchmark::kMicrosecond);
+
+// A viewer whose layout width is 640 (and 639 after a one-pixel drag).
+constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
+
+void BM_HtmlReflowOnResize(benchmark::State& state) {
+  const std::string source = benchPages(state, 1000000);
+  if (source.empty()) return;
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view || !HTMLVIEW_SETHTML(view, source)) std::abort();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  INPUT_UPDATE();
+  int64_t drag = 0;
+  for (auto _ : state) {
+    view->WIDTH = PAGEVIEWERWIDTH - (++drag % 2);
+    HTMLVIEW_UPDATE(view);
+    benchmark::ClobberMemory();
+  }
+  state.counters["items"] = static_cast<double>(HTMLVIEW_DATA(view)->ITEMCOUNT);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_HtmlReflowOnResize)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlIncrementalLoad(benchmark::State& state) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view) std::abort();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (!HTMLVIEW_BEGINSETHTML(view, source)) std::abort();
+    frames = 0;
+    while (HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) == HTMLVIEW_LOADING) ++frames;
+    ++frames;
+  }
+  if (HTMLVIEW_GETLOADSTATE(view) != HTMLVIEW_LOADED) state.SkipWithError("the load did not commit");
+  state.counters["frames"] = static_cast<double>(frames);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_HtmlIncrementalLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HtmlSynchronousLoad(benchmark::State& state) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view) std::abort();
+  for (auto _ : state) {
+    if (!HTMLVIEW_SETHTML(view, source)) state.SkipWithError(HTMLVIEW_GETLOADERROR(view).c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_HtmlSynchronousLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

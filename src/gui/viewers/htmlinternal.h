@@ -17,6 +17,13 @@ inline std::string_view htmlTrimmed(std::string_view s) {
   return s.substr(first, end - first);
 }
 
+// A viewer record made through the GUI allocator (so a test can fail it),
+// constructed empty; null when the allocation fails. The free deletes the
+// record's items but leaves its scroll bar and load context to the caller.
+// Defined with the loader.
+HTMLVIEWDATA* htmlNewRecord();
+void htmlFreeRecord(HTMLVIEWDATA* d);
+
 // Only A..Z change: names and selectors compare the same in every locale.
 inline std::string htmlLowered(std::string_view s) {
   std::string out(s);

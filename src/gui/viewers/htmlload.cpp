@@ -64,12 +64,12 @@ bool readDocumentFile(HTMLVIEWDATA* d, std::string_view path, std::string* text,
 
 }  // namespace
 
-HTMLVIEWDATA* HTMLVIEW_NEWRECORD() {
+HTMLVIEWDATA* htmlNewRecord() {
   void* block = GUI_ALLOCATE(sizeof(HTMLVIEWDATA));
   return block ? new (block) HTMLVIEWDATA() : nullptr;
 }
 
-void HTMLVIEW_FREERECORD(HTMLVIEWDATA* d) {
+void htmlFreeRecord(HTMLVIEWDATA* d) {
   if (!d) return;
   HTMLVIEW_DELETEITEMS(d);
   d->~HTMLVIEWDATA();
@@ -193,7 +193,7 @@ HTMLVIEWLOADCONTEXT* HTMLVIEW_CREATELOADCONTEXT(const HTMLVIEWDATA* viewer, std:
                                                 std::string_view base, std::string_view stylesheet, int64_t width) {
   if (!viewer) return nullptr;
   void* block = GUI_ALLOCATE(sizeof(HTMLVIEWLOADCONTEXT));
-  HTMLVIEWDATA* n = block ? HTMLVIEW_NEWRECORD() : nullptr;
+  HTMLVIEWDATA* n = block ? htmlNewRecord() : nullptr;
   if (!n) {
     GUI_RELEASE(block);
     return nullptr;
@@ -222,7 +222,7 @@ HTMLVIEWLOADCONTEXT* HTMLVIEW_CREATELOADCONTEXT(const HTMLVIEWDATA* viewer, std:
 
 void HTMLVIEW_DESTROYLOADCONTEXT(HTMLVIEWLOADCONTEXT* c) {
   if (!c) return;
-  HTMLVIEW_FREERECORD(c->DOCUMENT);
+  htmlFreeRecord(c->DOCUMENT);
   c->~HTMLVIEWLOADCONTEXT();
   GUI_RELEASE(c);
 }

@@ -58,9 +58,3 @@ bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width);
 bool HTMLVIEW_READFILETEXT(std::string_view path, std::string* text, std::string* error);
 bool HTMLVIEW_READRESOURCETEXT(const HTMLVIEWDATA* d, std::string_view path, std::string* text, std::string* error);
 std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_view html, std::string_view base);
-
-// A viewer record made through the GUI allocator (so a test can fail it),
-// constructed empty; null when the allocation fails. The free deletes the
-// record's items but leaves its scroll bar and load context to the caller.
-HTMLVIEWDATA* HTMLVIEW_NEWRECORD();
-void HTMLVIEW_FREERECORD(HTMLVIEWDATA* d);

@@ -68,12 +68,12 @@ WIDGET_STRUCT_* HTMLVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int
   if (height < 1) height = 1;
   WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
   if (!w) return nullptr;
-  HTMLVIEWDATA* d = HTMLVIEW_NEWRECORD();
+  HTMLVIEWDATA* d = htmlNewRecord();
   WIDGET_STRUCT_* bar =
       d ? SCROLLBAR_CREATE(std::string(name) + "_sb", x + width - SCROLLBARWIDTH, y, SCROLLBARWIDTH, height, 0, 1, -1)
         : nullptr;
   if (!bar) {
-    HTMLVIEW_FREERECORD(d);
+    htmlFreeRecord(d);
     GUITEXT_RELEASE(w->NAME);
     GUI_RELEASE(w);
     return nullptr;
@@ -109,7 +109,7 @@ void HTMLVIEW_DESTROY(WIDGET_STRUCT_* w) {
   HTMLVIEW_DESTROYLOADCONTEXT(c);
   if (d->SCROLLBAR) STANDARDWIDGETS_DISPOSE(d->SCROLLBAR);
   d->SCROLLBAR = nullptr;
-  HTMLVIEW_FREERECORD(d);
+  htmlFreeRecord(d);
   w->DATA = nullptr;
 }
 

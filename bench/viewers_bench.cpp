@@ -14,6 +14,16 @@
 //   greedily in the same face, and BM_HtmlParseLayoutLitehtml, the same
 //   pages laid out by litehtml with a container that measures text in the
 //   same faces and draws nothing; BM_HtmlWorstStep, the longest 4-ms step.
+//   BM_HtmlViewerFrame: one update and render of an HTML viewer holding
+//   65,536 items of which 1 % are on screen (both walk the whole list)
+//   beside BM_HtmlViewerFrameVisibleOnly, the same frame with only the
+//   items on screen in the list.
+//   BM_HtmlReflowOnResize: 1 MB of the pages laid out again by the viewer's
+//   update after a width change (one frame of dragging a window edge),
+//   beside BM_HtmlParseLayout/1000000, the same parse and layout alone.
+//   BM_HtmlIncrementalLoad: 100 KB and 1 MB loaded in 4-ms frames to the
+//   commit (the frames counted; they must grow linearly with the size)
+//   beside BM_HtmlSynchronousLoad of the same pages in one call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,9 +36,11 @@
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
+#include "gui/viewers/htmlviewer.h"
 #include "gui/viewers/rtfview.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "support/guifixture.h"
 #ifdef VARDANE_LITEHTML
@@ -486,3 +498,123 @@ BENCHMARK(BM_HtmlParseLayoutLitehtml)->Arg(100000)->Arg(1000000)->Arg(2000000)->
 
 }  // namespace
 #endif
+
+namespace {
+
+// A viewer 400 x 300 whose 65,536 one-word items spread over 100 viewports,
+// scrolled to the middle: about 1 % of them are on screen. With
+// visibleonly, the list keeps only those.
+WIDGET_STRUCT_* frameViewer(bool visibleonly, int64_t* shown) {
+  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, 400, 300);
+  if (!view) std::abort();
+  HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
+  const int64_t viewport = HTMLVIEW_VIEWPORTHEIGHT(view);
+  const int64_t height = 100 * viewport, scroll = height / 2;
+  *shown = 0;
+  for (int64_t n = 0; n < HTMLVIEW_MAXITEMS; ++n) {
+    const int64_t y = n * height / HTMLVIEW_MAXITEMS;
+    const bool onscreen = y + 12 >= scroll && y < scroll + viewport;
+    if (onscreen) ++*shown;
+    if (visibleonly && !onscreen) continue;
+    auto* i = new HTMLVIEWITEM{};
+    i->KIND = HTMLVIEW_ITEMTEXT;
+    i->X = (n % 40) * 8;
+    i->Y = y;
+    i->WIDTH = 24;
+    i->HEIGHT = 12;
+    i->FONT = 1;
+    i->SCALEX = i->SCALEY = 1;
+    i->COLOR = 0xFF000000u;
+    i->TEXT = "abc";
+    if (n % 7 == 0) i->LINK = "page.html";
+    if (d->LASTITEM)
+      d->LASTITEM->NEXT = i;
+    else
+      d->FIRSTITEM = i;
+    d->LASTITEM = i;
+    ++d->ITEMCOUNT;
+  }
+  d->CONTENTHEIGHT = height;
+  d->SCROLLY = scroll;
+  HTMLVIEW_CLAMPSCROLL(view);
+  return view;
+}
+
+void runViewerFrame(benchmark::State& state, bool visibleonly) {
+  int64_t shown = 0;
+  WIDGET_STRUCT_* view = frameViewer(visibleonly, &shown);
+  // The pointer rests over the content, so the link hit test runs every frame.
+  INPUT_MOCKMOUSE(200, 150, 0, 0);
+  INPUT_UPDATE();
+  for (auto _ : state) {
+    HTMLVIEW_UPDATE(view);
+    HTMLVIEW_RENDER(view);
+    benchmark::ClobberMemory();
+  }
+  state.counters["items"] = static_cast<double>(HTMLVIEW_DATA(view)->ITEMCOUNT);
+  state.counters["shown"] = static_cast<double>(shown);
+  STANDARDWIDGETS_DISPOSE(view);
+}
+
+void BM_HtmlViewerFrame(benchmark::State& state) { runViewerFrame(state, false); }
+BENCHMARK(BM_HtmlViewerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HtmlViewerFrameVisibleOnly(benchmark::State& state) { runViewerFrame(state, true); }
+BENCHMARK(BM_HtmlViewerFrameVisibleOnly)->Unit(benchmark::kMicrosecond);
+
+// A viewer whose layout width is 640 (and 639 after a one-pixel drag).
+constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
+
+void BM_HtmlReflowOnResize(benchmark::State& state) {
+  const std::string source = benchPages(state, 1000000);
+  if (source.empty()) return;
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view || !HTMLVIEW_SETHTML(view, source)) std::abort();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  INPUT_UPDATE();
+  int64_t drag = 0;
+  for (auto _ : state) {
+    view->WIDTH = PAGEVIEWERWIDTH - (++drag % 2);
+    HTMLVIEW_UPDATE(view);
+    benchmark::ClobberMemory();
+  }
+  state.counters["items"] = static_cast<double>(HTMLVIEW_DATA(view)->ITEMCOUNT);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_HtmlReflowOnResize)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlIncrementalLoad(benchmark::State& state) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view) std::abort();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (!HTMLVIEW_BEGINSETHTML(view, source)) std::abort();
+    frames = 0;
+    while (HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) == HTMLVIEW_LOADING) ++frames;
+    ++frames;
+  }
+  if (HTMLVIEW_GETLOADSTATE(view) != HTMLVIEW_LOADED) state.SkipWithError("the load did not commit");
+  state.counters["frames"] = static_cast<double>(frames);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_HtmlIncrementalLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HtmlSynchronousLoad(benchmark::State& state) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view) std::abort();
+  for (auto _ : state) {
+    if (!HTMLVIEW_SETHTML(view, source)) state.SkipWithError(HTMLVIEW_GETLOADERROR(view).c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  STANDARDWIDGETS_DISPOSE(view);
+}
+BENCHMARK(BM_HtmlSynchronousLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -22,13 +22,6 @@ constexpr NAMEDCOLOR NAMEDCOLORS[] = {
 
 constexpr double PIXELSPERPOINT = 1.3333333333333333;
 
-
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = VDASCIILOWER(c);
-  return out;
-}
-
 // A compound ends at white space or one of the three combinators.
 bool isCombinator(char c) { return HTMLVIEW_ISWHITESPACE(c) || c == '>' || c == '+' || c == '~'; }
 
@@ -36,7 +29,7 @@ bool isCombinator(char c) { return HTMLVIEW_ISWHITESPACE(c) || c == '>' || c == 
 
 bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, std::string* out) {
   out->clear();
-  const std::string wanted = lowered(name);
+  const std::string wanted = htmlLowered(name);
   const std::string_view t = attributes;
   size_t i = 0;
   while (true) {
@@ -44,7 +37,7 @@ bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, 
     if (i >= t.size()) return false;
     const size_t namestart = i;
     while (i < t.size() && !HTMLVIEW_ISWHITESPACE(t[i]) && t[i] != '=' && t[i] != '/') ++i;
-    const std::string found = lowered(t.substr(namestart, i - namestart));
+    const std::string found = htmlLowered(t.substr(namestart, i - namestart));
     while (i < t.size() && HTMLVIEW_ISWHITESPACE(t[i])) ++i;
     std::string_view value;
     if (i < t.size() && t[i] == '=') {
@@ -81,7 +74,7 @@ bool HTMLVIEW_HASATTRIBUTE(std::string_view attributes, std::string_view name) {
 }
 
 bool HTMLVIEW_PARSECOLOR(std::string_view text, uint32_t* out) {
-  const std::string t = lowered(htmlTrimmed(text));
+  const std::string t = htmlLowered(htmlTrimmed(text));
   for (const NAMEDCOLOR& c : NAMEDCOLORS)
     if (t == c.NAME) {
       *out = c.COLOR;
@@ -129,7 +122,7 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet) {
 
 void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations) {
   if (!d || d->CSSRULECOUNT >= HTMLVIEW_MAXCSSRULES) return;
-  std::string s = lowered(htmlTrimmed(selector));
+  std::string s = htmlLowered(htmlTrimmed(selector));
   if (s.empty()) return;
   size_t last = s.size();
   while (last > 0 && !isCombinator(s[last - 1])) --last;
@@ -141,25 +134,25 @@ void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string
 }
 
 bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes) {
-  const std::string s = lowered(htmlTrimmed(selector));
+  const std::string s = htmlLowered(htmlTrimmed(selector));
   if (s.size() >= 2 && s[0] == '.') {
-    const std::string classes = " " + lowered(HTMLVIEW_GETATTRIBUTE(attributes, "class")) + " ";
+    const std::string classes = " " + htmlLowered(HTMLVIEW_GETATTRIBUTE(attributes, "class")) + " ";
     return classes.find(" " + s.substr(1) + " ") != std::string::npos;
   }
-  if (s.size() >= 2 && s[0] == '#') return "#" + lowered(HTMLVIEW_GETATTRIBUTE(attributes, "id")) == s;
+  if (s.size() >= 2 && s[0] == '#') return "#" + htmlLowered(HTMLVIEW_GETATTRIBUTE(attributes, "id")) == s;
   if (s == "." || s == "#") return false;
   return s == tag;
 }
 
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
-  const std::string wanted = lowered(property);
+  const std::string wanted = htmlLowered(property);
   size_t start = 0;
   while (start <= declarations.size()) {
     const size_t semicolon = declarations.find(';', start);
     const size_t end = semicolon == std::string_view::npos ? declarations.size() : semicolon;
     const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
-    if (colon != std::string_view::npos && colon >= 1 && lowered(htmlTrimmed(piece.substr(0, colon))) == wanted)
+    if (colon != std::string_view::npos && colon >= 1 && htmlLowered(htmlTrimmed(piece.substr(0, colon))) == wanted)
       return std::string(htmlTrimmed(piece.substr(colon + 1)));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
@@ -168,7 +161,7 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
 }
 
 int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value) {
-  const std::string t = lowered(htmlTrimmed(value));
+  const std::string t = htmlLowered(htmlTrimmed(value));
   double number = htmlLeadingNumber(t);
   if (t.find("pt") != std::string::npos) number *= PIXELSPERPOINT;
   if (number < 0) return 0;
@@ -200,7 +193,7 @@ int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations) {
 }
 
 int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text) {
-  const std::string t = lowered(htmlTrimmed(text));
+  const std::string t = htmlLowered(htmlTrimmed(text));
   if (t == "center") return 1;
   if (t == "right") return 2;
   return 0;

@@ -1,11 +1,13 @@
 // Small readers the HTML engine's files share: trimming of the HTML
-// white-space set and the leading decimal number of a value, read the same
-// way in every locale.
+// white-space set, ASCII lower case, and the leading decimal number of a
+// value, read the same way in every locale.
 #pragma once
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "gui/viewers/htmltext.h"
 
 inline std::string_view htmlTrimmed(std::string_view s) {
@@ -13,6 +15,20 @@ inline std::string_view htmlTrimmed(std::string_view s) {
   while (first < end && HTMLVIEW_ISWHITESPACE(s[first])) ++first;
   while (end > first && HTMLVIEW_ISWHITESPACE(s[end - 1])) --end;
   return s.substr(first, end - first);
+}
+
+// A viewer record made through the GUI allocator (so a test can fail it),
+// constructed empty; null when the allocation fails. The free deletes the
+// record's items but leaves its scroll bar and load context to the caller.
+// Defined with the loader.
+HTMLVIEWDATA* htmlNewRecord();
+void htmlFreeRecord(HTMLVIEWDATA* d);
+
+// Only A..Z change: names and selectors compare the same in every locale.
+inline std::string htmlLowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = VDASCIILOWER(c);
+  return out;
 }
 
 // The decimal number a text starts with (after white space and an optional

@@ -16,31 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/viewers/htmldebianpages.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
 #include "support/guitest.h"
 
 namespace {
-
-const char* const PAGEFOLDERS[] = {"/usr/share/debian-reference", "/usr/share/doc/debian-policy",
-                                   "/usr/share/developers-reference"};
-
-std::vector<std::string> debianPages() {
-  std::vector<std::string> pages;
-  for (const char* folder : PAGEFOLDERS) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      const std::string path = entry.path().string();
-      // Only the English pages of the reference; the index.html there is a
-      // language chooser.
-      if (entry.path().extension() != ".html" || !entry.is_regular_file()) continue;
-      if (std::string(folder) == PAGEFOLDERS[0] && path.find(".en.html") == std::string::npos) continue;
-      pages.push_back(path);
-    }
-  }
-  std::sort(pages.begin(), pages.end());
-  return pages;
-}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,449 @@
+// Loading documents into the HTML viewer: every load state and message, the
+// size limits, resizing during and after a load, cancelling, the linked
+// stylesheets (budget, resolution, schemes, pipes), and who owns the items
+// over any order of begin, cancel, restart, commit and destroy. Every test
+// runs on the fixture's fake clock.
+#include <sys/stat.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/viewers/htmlviewfixture.h"
+
+namespace {
+
+// A clock reading of 0.1 ms: a 4 ms step then parses a few hundred passes.
+constexpr double SLOWCLOCK = 0.0001;
+
+constexpr const char* DOCUMENTLIMIT = "HTML document exceeds the 2 MiB safety limit";
+
+std::string repeat(const std::string& unit, int64_t n) {
+  std::string s;
+  for (int64_t i = 0; i < n; ++i) s += unit;
+  return s;
+}
+
+// A document of many short paragraphs, long enough to need several steps.
+std::string paragraphs(int64_t n) {
+  std::string s;
+  for (int64_t i = 0; i < n; ++i) s += "<p>para " + std::to_string(i) + " with a few words</p>\n";
+  return s;
+}
+
+// One rule for the selector, padded with spaces to exactly `size` bytes.
+std::string sheet(const std::string& selector, size_t size) {
+  std::string s = selector + "{color:#123456}";
+  s.resize(size, ' ');
+  return s;
+}
+
+std::string itemDump(const HTMLVIEWDATA* d) {
+  std::ostringstream out;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT)
+    out << i->KIND << ' ' << i->X << ',' << i->Y << ' ' << i->WIDTH << 'x' << i->HEIGHT << " '" << i->TEXT << "'\n";
+  return out.str();
+}
+
+int64_t listLength(const HTMLVIEWDATA* d) {
+  int64_t n = 0;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT) ++n;
+  return n;
+}
+
+using HtmlLoad = HtmlViewTest;
+
+TEST_F(HtmlLoad, EveryStateAndEveryMessage) {
+  const std::string missing = path("missing.html");
+  const std::string big = path("big.html");
+  ASSERT_EQ(truncate(write("big.html", "").c_str(), HTMLVIEW_MAXSOURCE + 1), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int64_t state, progress;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a new viewer is idle", []  {}, 0, 0, ""},
+      {"a begin is loading", [this] { ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>a")); }, 1, 0, ""},
+      {"a synchronous load is loaded", [this] { ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>a")); }, 2,
+       100, ""},
+      {"a committed load is loaded",
+       [this] {
+         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));
+         finishLoad();
+       },
+       2, 100, ""},
+      {"a cancelled load",
+       [this] {
+         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));
+         HTMLVIEW_CANCELLOAD(view);
+       },
+       -2, 0, ""},
+      {"a string over 2 MiB, set",
+       [this] { EXPECT_FALSE(HTMLVIEW_SETHTML(view, std::string(HTMLVIEW_MAXSOURCE + 1, ' '))); }, -1,
+       0, DOCUMENTLIMIT},
+      {"a string over 2 MiB, begun",
+       [this] {
+         EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(view, std::string(HTMLVIEW_MAXSOURCE + 1, ' ')));
+       },
+       -1, 0, DOCUMENTLIMIT},
+      {"a missing file", [&] { EXPECT_FALSE(HTMLVIEW_LOADFILE(view, missing)); }, -1, 0,
+       "cannot open HTML file: " + missing},
+      {"a folder", [this] { EXPECT_FALSE(HTMLVIEW_BEGINLOADFILE(view, folder.string())); }, -1, 0,
+       "cannot open HTML file: " + folder.string()},
+      {"a file over 2 MiB", [&] { EXPECT_FALSE(HTMLVIEW_LOADFILE(view, big)); }, -1, 0,
+       "HTML file exceeds the 2 MiB safety limit"},
+      // The process's own memory file is regular but cannot be read at 0.
+      {"a file that fails while read", [this] { EXPECT_FALSE(HTMLVIEW_LOADFILE(view, "/proc/self/mem")); },
+       -1, 0, "failed while reading HTML file: /proc/self/mem"},
+      {"no room for a loading context",
+       [this] {
+         GUIFAILGUARD guard(0);
+         EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));
+       },
+       -1, 0, "could not allocate the HTML loading context"},
+      {"no room to restart after a resize",
+       [this] {
+         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));
+         view->WIDTH = 250;
+         GUIFAILGUARD guard(0);
+         EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), -1);
+         EXPECT_EQ(data()->LOADCONTEXT, nullptr);
+       },
+       -1, 0, "could not restart HTML layout after a size change"},
+      {"a parse past 3 seconds",
+       [this] {
+         FAKECLOCK::STEP = 0.5;
+         EXPECT_FALSE(HTMLVIEW_SETHTML(view, paragraphs(400)));
+         FAKECLOCK::STEP = HTMLVIEWTESTCLOCKSTEP;
+       },
+       -1, 0, "HTML layout exceeded the 3-second safety budget"},
+      {"a layout limit in an incremental load",
+       [this] {
+         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, repeat("<b>", 70) + "x"));
+         EXPECT_EQ(finishLoad(), 1);
+       },
+       -1, 99, "HTML nesting reached the 64-level style safety limit"},
+      {"a failure without text", [this] { HTMLVIEW_SETLOADFAILURE(data(), ""); }, -1, 0,
+       "HTML document could not be laid out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_CLEAR(view);
+    c.act();
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), c.state);
+    EXPECT_EQ(HTMLVIEW_ISLOADING(view), c.state == 1);
+    EXPECT_EQ(HTMLVIEW_GETLOADPROGRESS(view), c.progress);
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), c.error);
+    if (c.state == -1) {
+      EXPECT_EQ(HTMLVIEW_GETLASTERROR(view), c.error);
+    }
+    EXPECT_EQ(data()->LOADCONTEXT != nullptr, c.state == 1);
+  }
+}
+
+TEST_F(HtmlLoad, WithoutARecordNothingHappens) {
+  WIDGET_STRUCT_ bare{};
+  for (WIDGET_STRUCT_* w : {static_cast<WIDGET_STRUCT_*>(nullptr), &bare}) {
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(w), "HTML viewer is not initialized");
+    EXPECT_EQ(HTMLVIEW_GETLASTERROR(w), "HTML viewer is not initialized");
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(w), -1);
+    EXPECT_EQ(HTMLVIEW_UPDATELOAD(w, 4), -1);
+    EXPECT_EQ(HTMLVIEW_GETLOADPROGRESS(w), 0);
+    EXPECT_FALSE(HTMLVIEW_ISLOADING(w));
+    EXPECT_FALSE(HTMLVIEW_REFLOW(w));
+    EXPECT_FALSE(HTMLVIEW_SETHTML(w, "x"));
+    EXPECT_FALSE(HTMLVIEW_LOADFILE(w, "x"));
+    EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(w, "x"));
+    EXPECT_FALSE(HTMLVIEW_BEGINLOADFILE(w, "x"));
+    EXPECT_FALSE(HTMLVIEW_RESTARTLOADFORWIDTH(w, 100));
+    HTMLVIEW_CANCELLOAD(w);
+  }
+  EXPECT_EQ(bare.DATA, nullptr);
+  std::string text = "x", error = "y";
+  EXPECT_FALSE(HTMLVIEW_READRESOURCETEXT(nullptr, "a.css", &text, &error));
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(nullptr, "<link rel=stylesheet href=a.css>", ""), "");
+}
+
+TEST_F(HtmlLoad, TheTwoMebibyteLimitLeavesTheShownDocument) {
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>shown"));
+  const std::string exact = "<!--" + std::string(HTMLVIEW_MAXSOURCE - 7, 'x') + "-->";
+  ASSERT_EQ(static_cast<int64_t>(exact.size()), HTMLVIEW_MAXSOURCE);
+  EXPECT_TRUE(HTMLVIEW_SETHTML(view, exact));
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
+  EXPECT_EQ(data()->SOURCE.size(), exact.size());
+
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>shown"));
+  for (bool incremental : {false, true}) {
+    SCOPED_TRACE(incremental ? "begun" : "set");
+    const std::string over = exact + " ";
+    EXPECT_FALSE(incremental ? HTMLVIEW_BEGINSETHTML(view, over) : HTMLVIEW_SETHTML(view, over));
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), DOCUMENTLIMIT);
+    EXPECT_EQ(data()->SOURCE, "<p>shown");
+    EXPECT_EQ(texts(), std::vector<std::string>{"shown"});
+  }
+}
+
+TEST_F(HtmlLoad, AnEmptyDocumentIsOnePixelHighAndLoaded) {
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>x"));
+  EXPECT_TRUE(HTMLVIEW_SETHTML(view, ""));
+  EXPECT_EQ(HTMLVIEW_GETCONTENTHEIGHT(view), 1);
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
+  EXPECT_EQ(data()->FIRSTITEM, nullptr);
+  std::string text = "x", error = "x";
+  EXPECT_TRUE(HTMLVIEW_READFILETEXT(write("empty.html", ""), &text, &error));
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(error, "");
+}
+
+TEST_F(HtmlLoad, ACancelledBeginLeavesTheOldDocument) {
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<title>Old</title><p>old words"));
+  const std::string before = itemDump(data());
+  ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<title>New</title><p>new"));
+  HTMLVIEW_CANCELLOAD(view);
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), -2);
+  EXPECT_EQ(HTMLVIEW_GETLOADPROGRESS(view), 0);
+  EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), "");
+  EXPECT_EQ(itemDump(data()), before);
+  EXPECT_EQ(HTMLVIEW_GETTITLE(view), "Old");
+  // Cancelling with no load running changes nothing.
+  HTMLVIEW_CANCELLOAD(view);
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), -2);
+}
+
+TEST_F(HtmlLoad, TheOldDocumentStaysUntilTheCommit) {
+  FAKECLOCK::STEP = SLOWCLOCK;
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>old"));
+  const std::string source = "<title>New</title><a name=Top></a>" + paragraphs(3000);
+  ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, source));
+  EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), 1);
+  const int64_t early = HTMLVIEW_GETLOADPROGRESS(view);
+  EXPECT_GT(early, 0);
+  EXPECT_LT(early, 100);
+  EXPECT_EQ(texts(), std::vector<std::string>{"old"});
+  const int64_t steps = finishLoad();
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
+  EXPECT_EQ(HTMLVIEW_GETTITLE(view), "New");
+  EXPECT_EQ(data()->SOURCE, source);
+  EXPECT_EQ(data()->ANCHORCOUNT, 1);
+  // What the slices built is what one synchronous load of the same source lays out.
+  const std::string sliced = itemDump(data());
+  const int64_t count = data()->ITEMCOUNT;
+  EXPECT_EQ(listLength(data()), count);
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, source));
+  EXPECT_EQ(itemDump(data()), sliced);
+}
+
+TEST_F(HtmlLoad, AResizeRestartsALoadAndReflowsAnIdleViewer) {
+  FAKECLOCK::STEP = SLOWCLOCK;
+  const std::string source = paragraphs(3000);
+  ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, source));
+  for (int i = 0; i < 3; ++i) HTMLVIEW_UPDATELOAD(view, 4);
+  const int64_t before = HTMLVIEW_GETLOADPROGRESS(view);
+  view->WIDTH = 250;
+  EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), 1);
+  ASSERT_NE(data()->LOADCONTEXT, nullptr);
+  EXPECT_EQ(data()->LOADCONTEXT->LAYOUTWIDTH, 250 - 2 * 8 - 17);
+  // One step from the start of the source again.
+  EXPECT_LT(HTMLVIEW_GETLOADPROGRESS(view), before);
+  finishLoad();
+  EXPECT_EQ(data()->LAYOUTWIDTH, 250 - 2 * 8 - 17);
+  const std::string sliced = itemDump(data());
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, source));
+  EXPECT_EQ(itemDump(data()), sliced);
+
+  // Idle (here after a cancel): the next update lays the document out again.
+  ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>x"));
+  HTMLVIEW_CANCELLOAD(view);
+  view->WIDTH = 180;
+  HTMLVIEW_UPDATE(view);
+  EXPECT_EQ(data()->LAYOUTWIDTH, 180 - 2 * 8 - 17);
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
+}
+
+TEST_F(HtmlLoad, LinkedStylesheetsFillTheBudgetWithTheirLineFeeds) {
+  struct Case {
+    const char* what;
+    std::vector<size_t> sizes;
+    std::vector<bool> used;
+  };
+  const Case cases[] = {
+      {"a second sheet of 40,000 does not fit, a third of 20,000 does", {40000, 40000, 20000}, {true, false, true}},
+      {"the line feed and 25,535 bytes fill the budget exactly", {40000, 25535}, {true, true}},
+      {"25,536 bytes and the line feed are one too many", {40000, 25536}, {true, false}},
+      {"one sheet of exactly the budget", {65536}, {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string html = "<html><head>", expected;
+    int64_t rules = 0;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      const std::string name = "s" + std::to_string(i) + ".css";
+      const std::string text = sheet(".c" + std::to_string(i), c.sizes[i]);
+      write(name, text);
+      html += "<link rel=\"stylesheet\" href=\"" + name + "\">";
+      if (c.used[i]) {
+        expected += (expected.empty() ? "" : "\n") + text;
+        ++rules;
+      }
+    }
+    const std::string document = write("page.html", html + "</head><body><p class=c0>x</body></html>");
+    EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), html, folder.string()), expected);
+    ASSERT_TRUE(HTMLVIEW_LOADFILE(view, document));
+    EXPECT_EQ(data()->STYLESHEET, expected);
+    EXPECT_EQ(data()->CSSRULECOUNT, rules);
+    EXPECT_LE(static_cast<int64_t>(data()->STYLESHEET.size()), 65536);
+  }
+}
+
+TEST_F(HtmlLoad, WhichLinksAreRead) {
+  write("a.css", "p{color:red}");
+  write("b.css", "i{color:red}");
+  struct Case {
+    const char* what;
+    std::string html;
+    std::string joined;
+  };
+  const Case cases[] = {
+      {"rel in any case, fragment and query cut", "<LINK REL=\"Alternate StyleSheet\" href=\" a.css?v=2#x \">",
+       "p{color:red}"},
+      {"a self-closing link", "<link rel=stylesheet href=\"a.css\"/>", "p{color:red}"},
+      {"a self-closing link with a space", "<link rel=stylesheet href=a.css />", "p{color:red}"},
+      {"not a stylesheet", "<link rel=icon href=a.css>", ""},
+      {"a longer tag name is not a link", "<linkx rel=stylesheet href=a.css>", ""},
+      {"an href with a scheme is never read", "<link rel=stylesheet href=\"file://" + path("a.css") + "\">", ""},
+      {"a missing sheet is dropped silently", "<link rel=stylesheet href=none.css><link rel=stylesheet href=b.css>",
+       "i{color:red}"},
+      {"an unclosed tag ends the search", "<link rel=stylesheet href=a.css", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), c.html, folder.string()), c.joined);
+  }
+}
+
+TEST_F(HtmlLoad, AResourceHandlerServesSheetsInsideItsBase) {
+  useResources();
+  HTMLVIEWTESTRESOURCES::TEXTS["app://css/site.css"] = "p{color:red}";
+  HTMLVIEWTESTRESOURCES::TEXTS["app://docs/guide/style.css"] = "b{color:blue}";
+  const std::string html =
+      "<link rel=stylesheet href=\"/css/site.css\"><link rel=stylesheet href=style.css>"
+      "<link rel=stylesheet href=\"app://docs/guide/style.css\">";
+  EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), html, "app://docs/guide"), "p{color:red}\nb{color:blue}");
+  EXPECT_EQ(HTMLVIEWTESTRESOURCES::ASKED,
+            (std::vector<std::string>{"app://css/site.css", "app://docs/guide/style.css"}));
+
+  // The incremental load takes them at its begin and keeps them at the commit.
+  ASSERT_TRUE(HTMLVIEW_BEGINSETHTMLATPATH(view, html + "<p>x", "app://docs/guide"));
+  finishLoad();
+  EXPECT_EQ(data()->STYLESHEET, "p{color:red}\nb{color:blue}");
+  EXPECT_EQ(data()->CSSRULECOUNT, 2);
+  EXPECT_EQ(data()->BASEPATH, "app://docs/guide");
+
+  struct Case {
+    const char* what;
+    std::string path, served;
+    bool ok;
+    std::string text, error;
+  };
+  const std::string onDisk = write("disk.css", "q{}");
+  const Case cases[] = {
+      {"served", "app://a", "abc", true, "abc", ""},
+      {"served over 2 MiB", "app://big", std::string(HTMLVIEW_MAXSOURCE + 1, 'x'), false, "",
+       "application resource exceeds the 2 MiB limit"},
+      {"a URI the handler refuses keeps its error", "app://none", "", false, "", "no such resource"},
+      {"a file the handler refuses is read from disk", onDisk, "", true, "q{}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.served.empty()) HTMLVIEWTESTRESOURCES::TEXTS[c.path] = c.served;
+    std::string text, error;
+    EXPECT_EQ(HTMLVIEW_READRESOURCETEXT(data(), c.path, &text, &error), c.ok);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(error, c.error);
+  }
+  HTMLVIEW_SETRESOURCEHANDLER(view, nullptr, 0);
+  std::string text, error;
+  EXPECT_FALSE(HTMLVIEW_READRESOURCETEXT(data(), "app://a", &text, &error));
+  EXPECT_EQ(error, "HTML viewer cannot load a URI resource");
+}
+
+TEST_F(HtmlLoad, APipeNamedByALinkIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(path("pipe.css").c_str(), 0600), 0);
+  write("ok.css", "p{color:red}");
+  const std::string document =
+      write("page.html", "<link rel=stylesheet href=pipe.css><link rel=stylesheet href=ok.css><p>x");
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, document));
+  EXPECT_EQ(data()->STYLESHEET, "p{color:red}");
+  ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, document));
+  finishLoad();
+  EXPECT_EQ(data()->STYLESHEET, "p{color:red}");
+  EXPECT_FALSE(HTMLVIEW_LOADFILE(view, path("pipe.css")));
+  EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), "cannot open HTML file: " + path("pipe.css"));
+}
+
+TEST_F(HtmlLoad, AFileLoadSetsTheBaseAndKeepsItsRulesForLaterStrings) {
+  write("site.css", "p{color:#00ff00}");
+  const std::string document = write("page.html", "<link rel=stylesheet href=site.css><title>T</title><p>x");
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, document));
+  EXPECT_EQ(HTMLVIEW_GETBASEPATH(view), folder.string());
+  EXPECT_EQ(HTMLVIEW_GETTITLE(view), "T");
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<link rel=stylesheet href=none.css><p>y"));
+  EXPECT_EQ(data()->CSSRULECOUNT, 1);
+  ASSERT_NE(data()->FIRSTITEM, nullptr);
+  EXPECT_EQ(data()->FIRSTITEM->COLOR, 0xFF00FF00u);
+}
+
+TEST_F(HtmlLoad, ASynchronousFailureKeepsWhatItLaidOut) {
+  EXPECT_FALSE(HTMLVIEW_SETHTML(view, "<p>kept" + repeat("<b>", 70) + "x"));
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), -1);
+  ASSERT_FALSE(texts().empty());
+  EXPECT_EQ(texts().front(), "kept");
+}
+
+// Random orders of begin, step, resize, cancel, commit, set, clear and
+// destroy: the items always belong to exactly one record, the context exists
+// exactly while the state is 1, and destroying the viewer gives every block
+// back (the sanitizer build sees any double free or leak of the items).
+TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
+  std::mt19937 random(67);
+  const int64_t baseline = GUI_LIVEBLOCKS();
+  const std::string small = "<title>s</title><a name=a></a><p>small <img src=none.png alt=pic> words</p>";
+  const std::string large = paragraphs(1500);
+  for (int sequence = 0; sequence < 60; ++sequence) {
+    SCOPED_TRACE(sequence);
+    WIDGET_STRUCT_* w = HTMLVIEW_CREATE("v", 0, 0, 300, 200);
+    ASSERT_NE(w, nullptr);
+    const int length = 1 + static_cast<int>(random() % 14);
+    for (int op = 0; op < length; ++op) {
+      switch (random() % 8) {
+        case 0: (void)HTMLVIEW_BEGINSETHTML(w, random() % 2 ? small : large); break;
+        case 1: HTMLVIEW_UPDATELOAD(w, 4); break;
+        case 2: w->WIDTH = 150 + static_cast<int64_t>(random() % 300); break;
+        case 3: HTMLVIEW_CANCELLOAD(w); break;
+        case 4:
+          while (HTMLVIEW_GETLOADSTATE(w) == 1) HTMLVIEW_UPDATELOAD(w, 4);
+          break;
+        case 5: (void)HTMLVIEW_SETHTML(w, small); break;
+        case 6: HTMLVIEW_CLEAR(w); break;
+        default: HTMLVIEW_UPDATE(w); break;
+      }
+      const HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
+      EXPECT_EQ(d->LOADCONTEXT != nullptr, d->LOADSTATE == 1);
+      EXPECT_EQ(listLength(d), d->ITEMCOUNT);
+      if (d->LOADCONTEXT && d->FIRSTITEM) {
+        EXPECT_NE(d->LOADCONTEXT->DOCUMENT->FIRSTITEM, d->FIRSTITEM);
+      }
+    }
+    STANDARDWIDGETS_DISPOSE(w);
+    EXPECT_EQ(GUI_LIVEBLOCKS(), baseline);
+  }
+}
+
+}  // namespace

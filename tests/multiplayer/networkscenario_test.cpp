@@ -8,6 +8,7 @@
 
 #include "maps/mapfixture.h"
 #include "maps/maploader.h"
+#include "support/authoredmaps.h"
 #include "support/scratch.h"
 
 namespace {
@@ -130,3 +131,45 @@ TEST_F(NetworkScenario, StandaloneMissionMapRefusesACpuSlot) {
 }
 
 }  // namespace
+
+// Every committed map prepares against a lobby whose active slots are the
+// map's own, in order, and is refused with one active slot more or fewer.
+TEST_F(NetworkScenario, EveryAuthoredMapPreparesAgainstItsOwnSlots) {
+  for (const AUTHOREDMAP& authored : AUTHOREDMAPS()) {
+    SCOPED_TRACE(authored.FILENAME);
+    const auto source = AUTHOREDMAPSTATE(authored);
+    ASSERT_NE(source, nullptr);
+    writeMap(authored.FILENAME, *source);
+    const std::string stem = std::string(authored.FILENAME).substr(0, std::string(authored.FILENAME).size() - 4);
+    ASSERT_GE(source->SLOTCOUNT, 1);
+    for (int64_t change : {0, 1, -1}) {
+      SCOPED_TRACE("active slots changed by " + std::to_string(change));
+      const int64_t slots = source->SLOTCOUNT + change;
+      if (slots < 0 || slots > 8) continue;
+      MULTIPLAYERLOBBYSTATE lobby;
+      MULTIPLAYERLOBBYINITIALIZE(lobby);
+      ASSERT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(lobby, stem));
+      for (int64_t i = 0; i < slots; ++i) {
+        const bool own = i < source->SLOTCOUNT;
+        const int64_t controller = own && source->SLOTCONTROLLER[i] == VARDANEMAPCONTROLLER_ROBOT ? 2 : 1;
+        const int64_t team = own ? source->SLOTTEAM[i] : 0;
+        ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, i, controller, team, -1, -1, 0));
+      }
+      const bool prepared = CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, false, {});
+      EXPECT_EQ(prepared, change == 0);
+      if (!prepared) continue;
+      EXPECT_EQ(lobby.MAPHASH, map->HASH);
+      EXPECT_TRUE(SCENARIOWORLDISCONSISTENT(*world));
+      // Each slot's ship plays for its slot's team, a CPU slot's ship as a robot.
+      int64_t slot = 0;
+      for (int64_t o = 0; o < source->OBJECTCOUNT && slot < source->SLOTCOUNT; ++o) {
+        if (source->OBJECTS[o].STABLEID != source->SLOTSTABLEID[slot]) continue;
+        EXPECT_EQ(world->TEAMS[o], source->SLOTTEAM[slot]) << "object " << o;
+        EXPECT_EQ(world->ROBOTCONTROLLED[o] != 0, source->SLOTCONTROLLER[slot] == VARDANEMAPCONTROLLER_ROBOT)
+            << "object " << o;
+        ++slot;
+      }
+      EXPECT_EQ(slot, source->SLOTCOUNT);
+    }
+  }
+}

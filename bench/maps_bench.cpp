@@ -1,6 +1,8 @@
 // Map files: the parse beside the bare hash pass over the same bytes, the
 // catalog load beside reading its 512 files whole, and the save beside a
-// bare crash-safe write of the same bytes; the inspection transform built
+// bare crash-safe write of the same bytes; a mission export (its scratch
+// campaign match, the standalone record and the save) beside the save of the
+// map it writes; the inspection transform built
 // for a world of 30 objects and every object projected through it. Files go to a fresh folder in the
 // build tree's scratch folder (the file system the tests use).
 #include <benchmark/benchmark.h>
@@ -13,13 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "campaign/catalog.h"
+#include "campaign/contentlibrary.h"
 #include "common/atomicfile.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfixture.h"
 #include "maps/mapinspection.h"
 #include "maps/maploader.h"
 #include "maps/mapwriter.h"
+#include "maps/missionexport.h"
 #include "rules/rules.h"
+#include "support/testbundle.h"
+#include "support/testcatalog.h"
 
 namespace {
 
@@ -166,6 +173,73 @@ void BM_MapSaveBareWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapSaveBareWrite)->Unit(benchmark::kMicrosecond);
+
+// The content paths are relative to the working folder: the export runs in
+// the bench folder, with the test catalog and script bundle laid out there.
+struct ExportFolder {
+  std::filesystem::path previous;
+  bool ready = false;
+  ExportFolder() {
+    std::error_code error;
+    previous = std::filesystem::current_path(error);
+    if (folder().path.empty() || error) return;
+    std::filesystem::current_path(folder().path, error);
+    if (error) return;
+    std::filesystem::create_directories(CONTENTLIBRARYOPENMAPDIRECTORY(), error);
+    const std::string catalog = TESTCATALOGTEXT(), bundle = TESTBUNDLETEXT();
+    ready = !error &&
+            ATOMICFILEWRITE(CONTENTLIBRARYCAMPAIGNCATALOGPATH(), reinterpret_cast<const uint8_t*>(catalog.data()),
+                            catalog.size()) &&
+            ATOMICFILEWRITE(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), reinterpret_cast<const uint8_t*>(bundle.data()),
+                            bundle.size());
+    CAMPAIGNCATALOGRESETFORTESTS();
+  }
+  ~ExportFolder() {
+    std::error_code error;
+    std::filesystem::current_path(previous, error);
+    CAMPAIGNCATALOGRESETFORTESTS();
+  }
+};
+
+// Faction 2's mission 5 with its design, as the campaign editor exports it.
+void BM_MissionExport(benchmark::State& state) {
+  ExportFolder here;
+  if (!here.ready) {
+    state.SkipWithError("no export folder");
+    return;
+  }
+  std::string fileName;
+  for (auto _ : state) {
+    if (!CAMPAIGNMISSIONEXPORTMAP(2, 5, 1, "Mission 2-5", "Briefing 2-5", fileName, VDTRUE)) {
+      state.SkipWithError("the mission was not exported");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MissionExport)->Unit(benchmark::kMicrosecond);
+
+// The peer: saving the map that export writes, built once.
+void BM_MissionExportSaveOnly(benchmark::State& state) {
+  ExportFolder here;
+  if (!here.ready) {
+    state.SkipWithError("no export folder");
+    return;
+  }
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  std::string fileName;
+  if (!CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Mission 2-5", "Briefing 2-5", fileName, *map, VDTRUE)) {
+    state.SkipWithError("the mission was not built");
+    return;
+  }
+  const std::string path = CONTENTLIBRARYOPENMAPPATH(fileName);
+  for (auto _ : state) {
+    if (!VARDANEMAPSAVE(*map, path)) {
+      state.SkipWithError("the map was not saved");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MissionExportSaveOnly)->Unit(benchmark::kMicrosecond);
 
 // One frame of the inspection screen's geometry: fit 30 objects (nebulae
 // among them, widened by their radii) and project each.

@@ -16,6 +16,7 @@
 #include "campaign/campaignfleet.h"
 #include "campaign/campaignsave.h"
 #include "campaign/missionbuild.h"
+#include "campaign/missionevents.h"
 #include "ships/setup.h"
 
 // The bytes of a committed OpenData file; empty when it cannot be read.

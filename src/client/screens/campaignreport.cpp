@@ -11,6 +11,7 @@
 #include "client/campaign/missionprep.h"
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/sidepanel.h"
+#include "client/campaign/standaloneplay.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
@@ -305,6 +306,11 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   };
   CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN = [](int64_t& screen, int64_t kind) {
     ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, screen, kind);
+  };
+  // A standalone mission map selected on the custom game screen starts its
+  // mission here and opens on the briefing.
+  CUSTOMGAMESERVICE.STARTSTANDALONE = [](VARDANEMAPSTATE& map, GAMESTATE& match) {
+    return CLIENTSTARTSTANDALONE(map, match);
   };
   // One call shows the report panels with whichever of the two screens is
   // current; the debrief's slot makes it, after the briefing's in the show

@@ -16,6 +16,9 @@
 #include "campaign/campaignsave.h"
 #include "client/campaign/missionprep.h"
 #include "client/clientstate.h"
+#include "client/presentation/scenariolibrary.h"
+#include "maps/missionexport.h"
+#include "campaign/standalone.h"
 #include "client/presentation/widgetaccess.h"
 #include "common/atomicfile.h"
 #include "gui/core/button.h"
@@ -165,6 +168,24 @@ TEST_F(CampaignReport, AStandaloneBeginLaunchesWithoutSaving) {
   briefingInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+}
+
+// The custom game screen's start of a selected standalone mission map
+// reaches the mission start in the installed services.
+TEST_F(CampaignReport, CustomGameStartsAStandaloneMap) {
+  installReportCatalog(4);
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  std::string fileName;
+  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Standalone", "Standalone", fileName, *map, VDTRUE), VDTRUE);
+  ASSERT_TRUE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, CLIENT.CLIENTGAMESTATE));
+  EXPECT_EQ(STANDALONEACTIVE, VDTRUE);
+  EXPECT_EQ(STANDALONEFACTION, 2);
+  EXPECT_EQ(CAMPAIGNSTATE_.CALLSIGN, "Bridge");
+  CAMPAIGNCATALOGCLOSESTANDALONE();
+  STANDALONEACTIVE = 0;
+  map->TRAILINGTEXT.clear();
+  EXPECT_FALSE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, CLIENT.CLIENTGAMESTATE));
+  EXPECT_EQ(STANDALONEACTIVE, 0);
 }
 
 TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {

@@ -306,7 +306,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTHOOK.CAMPAIGNEDITORDIRTY", "campaign editor"},
       {"MAINMENUSERVICE.CAMPAIGNEDITORCREATE", "campaign editor"},
       {"MAINMENUSERVICE.CAMPAIGNEDITOROPEN", "campaign editor"},
-      {"CUSTOMGAMESERVICE.STARTSTANDALONE", "campaign report screens"},
   };
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);

@@ -1,0 +1,26 @@
+// The shared bridge: a standalone mission played by a network crew. The host
+// runs the mission on its authoritative match and packs the mission's
+// progress and outcome into the last accepted event of each batch it
+// broadcasts (the event of kind 1 the rules append to every accepted
+// command):
+//   value 1, value 2  the misconduct kind and its world object when a
+//                     misconduct failed the mission; -1 and 0 when it failed
+//                     with its pickup watches run out; on an authored design
+//                     that has not failed, the progress of objectives 0 and 1
+//                     (value 1) and 2 and 3 (value 2), six bits each, the
+//                     second shifted left by 6; otherwise 0 and 0
+//   value 3           the event's own 1-based position in the batch
+//   value 4           the mission's failed flag, -1 or 0
+//   32-bit mask       1 when the mission has succeeded, else 0
+// Main thread only; no message of its own.
+#pragma once
+#include "rules/rules.h"
+
+// True when the running mission carries an authored design.
+bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS();
+
+// The host's per-batch hook: applies the batch to the running mission, the
+// campaign and the match, then writes the report into the batch's last
+// accepted event. False when no standalone mission runs, the batch is empty,
+// its last event is not of kind 1, or the mission refuses the batch.
+bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);

@@ -1,0 +1,47 @@
+// Standalone missions in play: the start of a standalone mission map.
+#include "client/campaign/standaloneplay.h"
+
+#include <memory>
+#include <string>
+
+#include "campaign/campaignstate.h"
+#include "campaign/missionscript.h"
+#include "campaign/standalone.h"
+#include "client/campaign/missionprep.h"
+#include "client/clientstate.h"
+
+namespace {
+
+constexpr const char* STANDALONECALLSIGN = "Bridge";
+
+// Everything after the record is open; false leaves the record for the
+// caller to close.
+bool startOpenRecord(int64_t faction, int64_t mission, GAMESTATE& match) {
+  std::string text;
+  if (!CAMPAIGNCATALOGPLAYERSCRIPT(faction, mission, text)) return false;
+  auto script = std::make_unique<MISSIONSCRIPT>();
+  if (!MISSIONSCRIPTPARSE(*script, text) || script->RULECOUNT < 1) return false;
+  if (!CAMPAIGNINITIALIZE(CAMPAIGNSTATE_, STANDALONECALLSIGN, faction)) return false;
+  CAMPAIGNSTATE_.CURRENTMISSION = mission;
+  CAMPAIGNSTATE_.CHECKPOINTMISSION = mission;
+  CAMPAIGNSTATE_.RANKTIER = CAMPAIGNGETMISSIONRANK(mission);
+  // The start events belong to the briefing of a campaign launch; a
+  // standalone start shows its own briefing and drops them.
+  auto events = std::make_unique<GAMEEVENTBATCH>();
+  GAMEEVENTBATCHINITIALIZE(*events);
+  return CLIENTPREPARECAMPAIGNMISSION(match, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, *events);
+}
+
+}  // namespace
+
+bool CLIENTSTARTSTANDALONE(const VARDANEMAPSTATE& map, GAMESTATE& match) {
+  int64_t faction = 0, mission = 0;
+  if (!CAMPAIGNCATALOGOPENSTANDALONE(map.TRAILINGTEXT, faction, mission)) return false;
+  if (!startOpenRecord(faction, mission, match)) {
+    CAMPAIGNCATALOGCLOSESTANDALONE();
+    return false;
+  }
+  STANDALONEACTIVE = VDTRUE;
+  CAMPAIGNACTIVE = VDTRUE;
+  return true;
+}

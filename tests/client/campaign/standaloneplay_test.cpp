@@ -1,0 +1,89 @@
+// Starting a standalone mission map: the record opened, a fresh campaign
+// under the callsign "Bridge" at the record's mission, the mission prepared
+// on the match; every refusal leaves no record open and no mission running.
+#include "client/campaign/standaloneplay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "campaign/campaignstate.h"
+#include "campaign/standalone.h"
+#include "maps/missionexport.h"
+#include "reportfixture.h"
+
+namespace {
+
+class StandalonePlay : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    installCatalog();
+    STANDALONEACTIVE = 0;
+    CAMPAIGNACTIVE = 0;
+  }
+  void TearDown() override {
+    STANDALONEACTIVE = 0;
+    CAMPAIGNACTIVE = 0;
+    CAMPAIGNCATALOGCLOSESTANDALONE();
+    ReportTest::TearDown();
+  }
+  // Faction f's mission m as a standalone mission map.
+  static std::unique_ptr<VARDANEMAPSTATE> exported(int64_t f, int64_t m) {
+    auto map = std::make_unique<VARDANEMAPSTATE>();
+    std::string fileName;
+    EXPECT_EQ(CAMPAIGNMISSIONBUILDEXPORT(f, m, 1, "Standalone", "Standalone", fileName, *map, VDTRUE), VDTRUE);
+    return map;
+  }
+  std::unique_ptr<GAMESTATE> match = std::make_unique<GAMESTATE>();
+};
+
+TEST_F(StandalonePlay, StartsTheRecordsMissionUnderTheBridgeCallsign) {
+  auto map = exported(2, 5);
+  CAMPAIGNSTATE_.CALLSIGN = "Earlier";
+  ASSERT_TRUE(CLIENTSTARTSTANDALONE(*map, *match));
+  EXPECT_EQ(STANDALONEACTIVE, VDTRUE);
+  EXPECT_EQ(CAMPAIGNACTIVE, VDTRUE);
+  EXPECT_EQ(STANDALONEFACTION, 2);
+  EXPECT_EQ(STANDALONEMISSION, 5);
+  EXPECT_EQ(CAMPAIGNSTATE_.CALLSIGN, "Bridge");
+  EXPECT_EQ(CAMPAIGNSTATE_.FACTION, 2);
+  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 5);
+  EXPECT_EQ(CAMPAIGNSTATE_.CHECKPOINTMISSION, 5);
+  EXPECT_EQ(CAMPAIGNSTATE_.RANKTIER, CAMPAIGNGETMISSIONRANK(5));
+  // The match is the campaign's, with the design's opponents the export
+  // left out.
+  EXPECT_GE(match->SHIPCOUNT, map->SLOTCOUNT);
+  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.DESIGNID, 0);
+}
+
+TEST_F(StandalonePlay, RefusalsLeaveNoRecordOpen) {
+  struct Case { const char* what; std::string record; bool oneFactionCatalog; };
+  auto good = exported(3, 4);
+  std::string ruleless = good->TRAILINGTEXT;
+  const size_t scriptAt = ruleless.find("\n", ruleless.find("\n") + 1) + 1;
+  ruleless = ruleless.substr(0, scriptAt) + "# no rule here\n";
+  const Case cases[] = {
+      {"no record", "", false},
+      {"a faction the catalog lacks", good->TRAILINGTEXT, true},
+      {"a script without a rule", ruleless, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TESTCATALOGOPTIONS options;
+    options.FACTIONS = c.oneFactionCatalog ? 1 : 9;
+    std::ofstream(CONTENTLIBRARYCAMPAIGNCATALOGPATH(), std::ios::binary | std::ios::trunc) << TESTCATALOGTEXT(options);
+    CAMPAIGNCATALOGRESETFORTESTS();
+    auto map = std::make_unique<VARDANEMAPSTATE>(*good);
+    map->TRAILINGTEXT = c.record;
+    EXPECT_FALSE(CLIENTSTARTSTANDALONE(*map, *match));
+    EXPECT_EQ(STANDALONEFACTION, -1);
+    EXPECT_EQ(STANDALONEACTIVE, 0);
+    EXPECT_EQ(CAMPAIGNACTIVE, 0);
+  }
+}
+
+}  // namespace

@@ -252,8 +252,9 @@ std::vector<std::string> catalogProblems(const std::string& text) {
     return problems;
   }
   for (int64_t f = 0; f < 9; ++f) {
-    if (catalog.PROFILES[f].COMPLEXITYLABEL != CAMPAIGNGETFACTIONDOCTRINENAME(f))
-      fault(where(f, -1), "the complexity label is not the doctrine's name");
+    // The menu's arc line puts the doctrine's name right after the label.
+    if (catalog.PROFILES[f].COMPLEXITYLABEL == CAMPAIGNGETFACTIONDOCTRINENAME(f))
+      fault(where(f, -1), "the complexity label repeats the doctrine's name beside it");
     for (int64_t m = 0; m < 24; ++m) {
       const CAMPAIGNMISSIONDEFINITION& d = catalog.MISSIONS[f * 24 + m];
       // A contact is the title and its role, or a design's own site name,
@@ -371,6 +372,8 @@ TEST_F(ContentTest, CatalogRulesFindBrokenContent) {
        "radio call is cut"},
       {"a protagonist's name that opens with a rank", "|Ren Ashby|", "|Cadet Ren Ashby|", "opens with a rank"},
       {"a title that ends with its role's first word", "|Outer Lane|", "|Outer Patrol|", "repeats a word"},
+      {"a complexity label that repeats the doctrine", "|1|Academy Standard|", "|1|Service Fundamentals|",
+       "repeats the doctrine"},
       {"a design with a solo ship", "|0~1~2~0~A hidden vault", "|2~1~2~0~A hidden vault", "solo ship"},
       {"a briefing that never names its contact",
        "out to the First Launch Docking Frame and show the academy you can fly her. Orders: fly the set moves, hand "

@@ -326,10 +326,16 @@ int64_t rankTier(int64_t m) {
   return m <= 22 ? 4 : 5;
 }
 
+// What each campaign asks of its player, by faction. The menu shows it
+// between the tier and the doctrine's name, so it never repeats that name.
+const char* const COMPLEXITYLABELS[9] = {"Academy Standard", "Hold and Repair", "Many Readings",
+                                         "Many Wings",       "Escort Duty",     "Shared Command",
+                                         "Long Watches",     "Changing Orders", "Every System"};
+
 std::string profileLine(int64_t f) {
   const FactionWords& w = FACTIONS[f];
   return "P|" + std::to_string(f) + "|" + w.key + "|" + w.campaignName + "|" + w.protagonist + "|" +
-         w.organization + "|" + w.storyTitle + "|" + std::to_string(f + 1) + "|" + CAMPAIGNGETFACTIONDOCTRINENAME(f) +
+         w.organization + "|" + w.storyTitle + "|" + std::to_string(f + 1) + "|" + COMPLEXITYLABELS[f] +
          "|" + w.specialization + "|" + w.backstory;
 }
 

@@ -103,6 +103,9 @@ bool selectFaction(int64_t faction, const std::string& shape) {
   if (!check(CAMPAIGNGETFACTIONPROFILE(faction, profile) != 0, "No profile for the selected faction.")) return false;
   check(caption("main_campaign_intro") == profile.CAMPAIGNNAME + ": " + profile.STORYTITLE,
         "The story panel is headed \"" + caption("main_campaign_intro") + "\".");
+  check(caption("main_campaign_arc") == "Tier " + std::to_string(faction + 1) + " | " + profile.COMPLEXITYLABEL + " | " +
+                                           CAMPAIGNGETFACTIONDOCTRINENAME(faction),
+        "The arc line reads \"" + caption("main_campaign_arc") + "\".");
   check(legibleStart(caption("main_campaign_missions"), profile.BACKSTORY),
         "The story begins \"" + caption("main_campaign_missions") + "\".");
   check(caption("main_new_campaign") == "Start " + profile.CAMPAIGNNAME,

@@ -19,6 +19,7 @@
 
 #include "campaign/campaignfleet.h"
 #include "campaign/campaignsave.h"
+#include "campaign/campaignstate.h"
 #include "campaign/catalogparser.h"
 #include "campaign/factions.h"
 #include "campaign/missionbridge.h"
@@ -90,6 +91,30 @@ std::string firstSentence(const std::string& text) {
   return stop == std::string::npos ? text : text.substr(0, stop + 1);
 }
 
+
+// True when two words side by side are the same, as in a title that ends
+// with the first word of its contact's role.
+bool repeatsAWord(const std::string& text) {
+  std::string previous;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!word.empty() && word == previous) return true;
+    previous = word;
+    start = end + 1;
+  }
+  return false;
+}
+
+// True when the name opens with a rank, which the screens already put
+// before it ("Cadet Cadet ...").
+bool opensWithARank(const std::string& name) {
+  for (int64_t tier = 0; tier <= CAMPAIGNGETMISSIONRANK(CAMPAIGNMISSIONCOUNT - 1); ++tier)
+    if (name.rfind(CAMPAIGNGETRANKCAPTION(tier) + " ", 0) == 0) return true;
+  return false;
+}
 
 // The batch of events that meets objective i once: the acting ship placed at
 // the objective's site (and a kept ship at its support site), then the
@@ -197,6 +222,7 @@ std::vector<std::string> catalogProblems(const std::string& text) {
       for (const char c : fields[2])
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
           fault(at, "the faction key names a save file and may not hold '" + std::string(1, c) + "'");
+      if (opensWithARank(fields[4])) fault(at, "the protagonist's name opens with a rank the screens add: " + fields[4]);
     } else if (fields[0] == "M" && fields.size() == 13) {
       ++missions;
       const int64_t m = std::stoll(fields[2]);
@@ -226,8 +252,9 @@ std::vector<std::string> catalogProblems(const std::string& text) {
     return problems;
   }
   for (int64_t f = 0; f < 9; ++f) {
-    if (catalog.PROFILES[f].COMPLEXITYLABEL != CAMPAIGNGETFACTIONDOCTRINENAME(f))
-      fault(where(f, -1), "the complexity label is not the doctrine's name");
+    // The menu's arc line puts the doctrine's name right after the label.
+    if (catalog.PROFILES[f].COMPLEXITYLABEL == CAMPAIGNGETFACTIONDOCTRINENAME(f))
+      fault(where(f, -1), "the complexity label repeats the doctrine's name beside it");
     for (int64_t m = 0; m < 24; ++m) {
       const CAMPAIGNMISSIONDEFINITION& d = catalog.MISSIONS[f * 24 + m];
       // A contact is the title and its role, or a design's own site name,
@@ -236,6 +263,8 @@ std::vector<std::string> catalogProblems(const std::string& text) {
         const std::string contact = CAMPAIGNGETMISSIONCONTACTNAME(f, m, c);
         if (contact.empty())
           fault(where(f, m), "contact " + std::to_string(c) + " has no usable name beside the title " + d.TITLE);
+        else if (repeatsAWord(contact))
+          fault(where(f, m), "the contact name repeats a word: " + contact);
         else if (c == 0 && d.BRIEFING.find(contact) == std::string::npos)
           fault(where(f, m), "the briefing never names " + contact);
       }
@@ -341,6 +370,10 @@ TEST_F(ContentTest, CatalogRulesFindBrokenContent) {
       {"a radio call cut in its label", "|Warden Ilse here. Take the Academy Shuttle out and bring her home.",
        "|Warden Ilse here. Take the Academy Shuttle out past the outer markers and bring her home again.",
        "radio call is cut"},
+      {"a protagonist's name that opens with a rank", "|Ren Ashby|", "|Cadet Ren Ashby|", "opens with a rank"},
+      {"a title that ends with its role's first word", "|Outer Lane|", "|Outer Patrol|", "repeats a word"},
+      {"a complexity label that repeats the doctrine", "|1|Academy Standard|", "|1|Service Fundamentals|",
+       "repeats the doctrine"},
       {"a design with a solo ship", "|0~1~2~0~A hidden vault", "|2~1~2~0~A hidden vault", "solo ship"},
       {"a briefing that never names its contact",
        "out to the First Launch Docking Frame and show the academy you can fly her. Orders: fly the set moves, hand "

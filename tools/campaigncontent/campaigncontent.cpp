@@ -35,47 +35,47 @@ struct FactionWords {
 };
 
 const FactionWords FACTIONS[9] = {
-    {"service", "The Service Watch", "Cadet Ren Ashby", "Vardane Service Academy", "Learning the Service",
+    {"service", "The Service Watch", "Ren Ashby", "Vardane Service Academy", "Learning the Service",
      "Sound seamanship: flight, power, survey, talk and rescue learned one by one.",
      "The Vardane Service keeps the lanes open between the inner worlds. Every officer starts as a cadet at Kell "
      "Station and learns the trade by the book: fly, report, help. Cadet Ren Ashby has just arrived.",
      "the Service", "Kell Station", "Warden Ilse", "The Service way: checklists first, no shortcuts."},
-    {"anchor", "Hold the Gate", "Cadet Tomas Vey", "Anchor Wardens", "The Gate Holds",
+    {"anchor", "Hold the Gate", "Tomas Vey", "Anchor Wardens", "The Gate Holds",
      "Fortress work: hold position, take the hit and repair under fire.",
      "The Anchor Wardens guard the Gate, the one safe passage through the Drift. They build walls and mend them. "
      "Cadet Tomas Vey joins them the week the Drift starts to move again.",
      "the Wardens", "the Gate", "Mason Hale", "The Anchor way: hold fast, take the blow, mend it."},
-    {"evidence", "The Chain of Proof", "Cadet Mira Sol", "Archive of Witnesses", "Every Claim Proved",
+    {"evidence", "The Chain of Proof", "Mira Sol", "Archive of Witnesses", "Every Claim Proved",
      "Evidence work: many readings by many ships before any claim is made.",
      "The Archive of Witnesses records what truly happened out in the lanes. No claim enters the Archive without "
      "readings behind it. Cadet Mira Sol starts her training as old records begin to disagree.",
      "the Archive", "Vault Reach", "Keeper Ansel", "The Archive way: no claim without readings behind it."},
-    {"freewing", "Freewing Flight", "Cadet Juno Reyes", "Freewing Clans", "No Hull Left Behind",
+    {"freewing", "Freewing Flight", "Juno Reyes", "Freewing Clans", "No Hull Left Behind",
      "Swarm flight: every hull moves, every hull counts.",
      "The Freewing Clans fly together or not at all. Their craft are small and their wings many. Cadet Juno "
      "Reyes takes her first flight when a storm season comes early.",
      "the Clans", "Windhold", "Elder Saffa", "The Freewing way: every hull flies, none waits behind."},
-    {"convoy", "Oath of the Convoy", "Cadet Arlen Dusk", "Oathbound Houses", "The Debt Is Paid",
+    {"convoy", "Oath of the Convoy", "Arlen Dusk", "Oathbound Houses", "The Debt Is Paid",
      "Convoy guard: shield the ward, take the hits and patch the hull.",
      "The Oathbound Houses guard the convoys of the outer trade. An oath once given is kept whatever it costs. "
      "Cadet Arlen Dusk swears his first oath as raiders return to the lanes.",
      "the Houses", "Talon Hall", "Marshal Voss", "The Convoy way: the escort takes the blow for its ward."},
-    {"consensus", "The Open Chorus", "Cadet Lio Marren", "Chorus Assembly", "Every Voice Heard",
+    {"consensus", "The Open Chorus", "Lio Marren", "Chorus Assembly", "Every Voice Heard",
      "Consensus command: hail, listen and answer before any move is made.",
      "The Chorus Assembly decides nothing alone. Every crew is heard before a fleet moves. Cadet Lio Marren joins "
      "as two old partners of the Assembly stop speaking to each other.",
      "the Chorus", "Cantor Rise", "Cantor Aya", "The Chorus way: hear every voice before you move."},
-    {"endurance", "The Long Winter", "Cadet Kai Nord", "Winter Line", "Outlast the Cold",
+    {"endurance", "The Long Winter", "Kai Nord", "Winter Line", "Outlast the Cold",
      "Endurance work: ride out hazards, then mend the damage and go on.",
      "The Winter Line keeps the ice routes open through the long cold. Ships come home scarred and are mended. "
      "Cadet Kai Nord arrives at Rime Post as the worst winter in memory begins.",
      "the Line", "Rime Post", "Chief Odda", "The Winter way: outlast the cold, then mend and go on."},
-    {"adaptive", "Adaptive Lattice", "Cadet Vee Orin", "Lattice Collective", "The Plan Adapts",
+    {"adaptive", "Adaptive Lattice", "Vee Orin", "Lattice Collective", "The Plan Adapts",
      "Adaptive systems: when the plan breaks, deploy pods, tow and adjust.",
      "The Lattice Collective treats every plan as a first draft. Its nodes learn from each failure. Cadet Vee "
      "Orin joins the Lattice as its sensors start to see things that are not there.",
      "the Lattice", "Node Prime", "Tutor Quill", "The Lattice way: when the plan breaks, adjust."},
-    {"combined", "Combined Passage", "Cadet Sana Brook", "Sunward Compact", "The Shared Route",
+    {"combined", "Combined Passage", "Sana Brook", "Sunward Compact", "The Shared Route",
      "Combined passage: trade crews and warships share every route.",
      "The Sunward Compact is an old bargain between traders and guards: the route is shared, and so is the work. "
      "Cadet Sana Brook signs the Compact as the markets beyond the Reach start to close.",
@@ -127,9 +127,9 @@ const MissionText MISSIONS[24] = {
      "Find the tug by the Tug Rescue Telemetry Source and bring its crew to safety.",
      "The tug crew is safe. {hero} passes the academy and joins {org}.",
      "{mentor} here. This one is real. The tug crew needs you."},
-    {"first-patrol", "First Patrol",
+    {"first-patrol", "Outer Lane",
      "{hero} takes the {s} on a first patrol out of {home}.",
-     "Fly the patrol route past the First Patrol Patrol Marker.",
+     "Fly the patrol route past the Outer Lane Patrol Marker.",
      "The patrol is logged. The lane out of {home} is quiet.",
      "{mentor} here. Your patrol route is set. Fly it."},
     {"harbor-accident", "Harbor Accident",
@@ -187,9 +187,9 @@ const MissionText MISSIONS[24] = {
      "Get the recorder out of the Relay Passage Relay Hub in one piece.",
      "The recorder is safe. The evidence vault names who armed the drones.",
      "{mentor} here. The hub guard is armed. Watch your shields."},
-    {"squadron-survey", "Squadron Survey",
+    {"squadron-survey", "Squadron Sweep",
      "{hero} leads a squadron of {org} into the survey zone beside the escort lane.",
-     "Lead the squadron through the Squadron Survey Survey Zone.",
+     "Lead the squadron through the Squadron Sweep Survey Zone.",
      "The survey zone is mapped and the escort lane is safe to use.",
      "{mentor} here. Squadron, fly the survey zone."},
     {"lanterns", "Lanterns",
@@ -202,9 +202,9 @@ const MissionText MISSIONS[24] = {
      "Settle the quarrel between the Fault Line First Settlement and its neighbour.",
      "Neither settlement armed the drones. The trail leads to the Control Nexus.",
      "{mentor} here. Two settlements, one fault. Keep calm."},
-    {"dawn-forecast", "Dawn Forecast",
+    {"dawn-forecast", "Dawn Reading",
      "A forecast array can see the Control Nexus. A verification beacon must confirm its readings.",
-     "Confirm what the Dawn Forecast Forecast Array sees of the nexus.",
+     "Confirm what the Dawn Reading Forecast Array sees of the nexus.",
      "The forecast is verified. The Control Nexus is the source of the drones.",
      "{mentor} here. The array can see the nexus. Read it."},
     {"many-hands", "Many Hands",
@@ -326,10 +326,16 @@ int64_t rankTier(int64_t m) {
   return m <= 22 ? 4 : 5;
 }
 
+// What each campaign asks of its player, by faction. The menu shows it
+// between the tier and the doctrine's name, so it never repeats that name.
+const char* const COMPLEXITYLABELS[9] = {"Academy Standard", "Hold and Repair", "Many Readings",
+                                         "Many Wings",       "Escort Duty",     "Shared Command",
+                                         "Long Watches",     "Changing Orders", "Every System"};
+
 std::string profileLine(int64_t f) {
   const FactionWords& w = FACTIONS[f];
   return "P|" + std::to_string(f) + "|" + w.key + "|" + w.campaignName + "|" + w.protagonist + "|" +
-         w.organization + "|" + w.storyTitle + "|" + std::to_string(f + 1) + "|" + CAMPAIGNGETFACTIONDOCTRINENAME(f) +
+         w.organization + "|" + w.storyTitle + "|" + std::to_string(f + 1) + "|" + COMPLEXITYLABELS[f] +
          "|" + w.specialization + "|" + w.backstory;
 }
 

@@ -33,11 +33,6 @@ using namespace windowrun;
 
 bool clickButton(const char* id) { return click(id, true); }
 
-bool on(int64_t screen, const std::string& what) {
-  frames(3);
-  return check(CLIENT.CURRENTSCREEN == screen, what + " (screen " + std::to_string(CLIENT.CURRENTSCREEN) + ")");
-}
-
 // A fresh folder of the run's own with the content installed.
 void installContent() {
   const std::filesystem::path folder = std::filesystem::current_path() / "campaign_run";
@@ -48,14 +43,6 @@ void installContent() {
   std::filesystem::create_directories(catalog.parent_path());
   std::ofstream(catalog, std::ios::binary) << TESTCATALOGTEXT();
   std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary) << TESTBUNDLETEXT();
-}
-
-bool quit() {
-  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
-  for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) CLIENTRUNFRAME();
-  check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
-  CLIENTSHUTDOWN();
-  return failure.empty();
 }
 
 bool run(int64_t width, int64_t height) {

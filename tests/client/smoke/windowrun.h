@@ -109,7 +109,7 @@ inline void clickAt(int64_t x, int64_t y) {
 }
 
 // The caption of a button or label; "" for anything else.
-inline std::string caption(const char* id) {
+inline std::string caption(const std::string& id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   if (!w) return "";
   if (BUTTON_ISBUTTON(w)) return std::string(BUTTON_GETTEXT(w));
@@ -221,6 +221,22 @@ inline bool sizeWindow(int64_t width, int64_t height) {
 inline bool open(int64_t width, int64_t height) {
   start();
   return sizeWindow(width, height);
+}
+
+// Three frames, then the client must be on `screen`; `what` is the failure.
+inline bool on(int64_t screen, const std::string& what) {
+  frames(3);
+  return check(CLIENT.CURRENTSCREEN == screen, what + " (screen " + std::to_string(CLIENT.CURRENTSCREEN) + ")");
+}
+
+// The window's close request, which must end the game; the client is shut
+// down and true returned when no step failed so far.
+inline bool quit() {
+  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
+  for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) CLIENTRUNFRAME();
+  check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
+  CLIENTSHUTDOWN();
+  return failure.empty();
 }
 
 // Runs every window shape in turn; the exit code of the program.

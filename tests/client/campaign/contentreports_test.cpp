@@ -1,0 +1,189 @@
+// The briefing and debrief of every faction's every mission of the game's
+// own campaign content (OpenData's catalog and scripts), filled by the
+// report screens' own procedures: each has its title, its objective rows
+// and what comes next; where the label layouts cut a text, the rows still
+// carry its first sentence whole, and the reading layout shows every text
+// whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "campaign/factions.h"
+#include "campaign/missionevents.h"
+#include "campaign/missionsetup.h"
+#include "client/campaign/briefing.h"
+#include "client/campaign/debrief.h"
+#include "client/campaign/reportlayout.h"
+#include "client/clientstate.h"
+#include "gui/textbox/textbox.h"
+#include "rules/commands.h"
+#include "reportfixture.h"
+
+namespace {
+
+std::string committed(const char* name) {
+  std::ifstream in(std::string(VARDANE_OPENDATA) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text up to its first full stop that ends a word: what the label rows
+// must carry whole.
+std::string firstSentence(const std::string& text) {
+  const size_t stop = text.find(". ");
+  return stop == std::string::npos ? text : text.substr(0, stop + 1);
+}
+
+std::string joined(std::initializer_list<std::string> rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    if (row.empty()) continue;
+    if (!text.empty()) text += " ";
+    text += row;
+  }
+  return text;
+}
+
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+class ContentReports : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    const std::string catalog = committed("campaign_catalog.vdc");
+    const std::string bundle = committed("campaign_scripts.vds");
+    ASSERT_FALSE(catalog.empty()) << "OpenData/campaign_catalog.vdc cannot be read";
+    ASSERT_FALSE(bundle.empty()) << "OpenData/campaign_scripts.vds cannot be read";
+    const std::filesystem::path path(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << catalog;
+    std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary | std::ios::trunc) << bundle;
+    CAMPAIGNCATALOGRESETFORTESTS();
+  }
+
+  // Faction f's mission m set up and started as the campaign launches it,
+  // so that its radio call has been spoken.
+  ::testing::AssertionResult prepare(int64_t f, int64_t m) {
+    state = CAMPAIGNSTATE{};
+    runtime = CAMPAIGNMISSIONRUNTIME{};
+    if (!CAMPAIGNINITIALIZE(state, "Checker", f)) return ::testing::AssertionFailure() << "the campaign does not start";
+    state.CURRENTMISSION = m;
+    state.CHECKPOINTMISSION = m;
+    state.RANKTIER = CAMPAIGNGETMISSIONRANK(m);
+    if (!CAMPAIGNMISSIONINITIALIZE(runtime, state, m)) return ::testing::AssertionFailure() << "the build refuses it";
+    GAMEEVENTBATCH start;
+    GAMEEVENTBATCHINITIALIZE(start);
+    if (!CAMPAIGNMISSIONSTART(runtime, state, start)) return ::testing::AssertionFailure() << "it cannot start";
+    if (!CAMPAIGNGETMISSIONFORFACTION(f, m, definition)) return ::testing::AssertionFailure() << "no definition";
+    return ::testing::AssertionSuccess();
+  }
+
+  void show(int64_t screen, int64_t w, int64_t h) {
+    canvas(w, h);
+    const bool briefing = screen == SCREENCAMPAIGNBRIEFING;
+    SETCAMPAIGNREPORTWIDGETSACTIVE(briefing, !briefing);
+    CLIENTLAYOUTCAMPAIGNREPORT(screen);
+    if (briefing)
+      UPDATECAMPAIGNBRIEFINGWIDGETS(runtime, state);
+    else
+      UPDATECAMPAIGNDEBRIEFWIDGETS(runtime, state);
+  }
+
+  static std::string briefingRow(const std::string& suffix) { return caption("campaign_briefing_" + suffix); }
+  static std::string debriefRow(const std::string& suffix) { return caption("campaign_debrief_" + suffix); }
+  static std::string reportText() {
+    const WIDGET_STRUCT_* box = GUI_FINDWIDGET("campaign_report_text");
+    return box ? TEXTBOX_GETTEXT(box) : "";
+  }
+
+  CAMPAIGNSTATE state;
+  CAMPAIGNMISSIONRUNTIME runtime;
+  CAMPAIGNMISSIONDEFINITION definition;
+};
+
+// The briefing in the desktop label layout and in the phone's reading
+// layout.
+TEST_F(ContentReports, EveryBriefing) {
+  for (int64_t f = 0; f < 9; ++f) {
+    for (int64_t m = 0; m < 24; ++m) {
+      SCOPED_TRACE("faction " + std::to_string(f) + " mission " + std::to_string(m));
+      ASSERT_TRUE(prepare(f, m));
+      show(SCREENCAMPAIGNBRIEFING, 1280, 720);
+      EXPECT_EQ(briefingRow("title"), "MISSION BRIEFING");
+      EXPECT_FALSE(definition.TITLE.empty());
+      EXPECT_EQ(briefingRow("mission"), definition.TITLE);
+      int64_t listed = 0;
+      for (int64_t n = 0; n < runtime.OBJECTIVECOUNT && n < 4; ++n) {
+        const std::string row = briefingRow("objective_" + std::to_string(n));
+        if (state.OBJECTIVES[n] == CAMPAIGNOBJECTIVEOPEN) {
+          EXPECT_NE(row.find(runtime.OBJECTIVES[n].TEXT), std::string::npos) << "objective " << n << ": " << row;
+          ++listed;
+        }
+      }
+      EXPECT_GE(listed, 1) << "no objective row is filled at the start";
+      const std::string context = joined({briefingRow("context_1"), briefingRow("context_2")});
+      EXPECT_TRUE(startsWith(context, firstSentence(definition.STORYCONTEXT)))
+          << "the story context's rows cut its first sentence: " << context;
+      const std::string orders = joined({briefingRow("orders_1"), briefingRow("orders_2")});
+      EXPECT_TRUE(startsWith(orders, firstSentence(definition.BRIEFING)))
+          << "the briefing's rows cut its first sentence: " << orders;
+      EXPECT_EQ(briefingRow("note_heading"), "ON THE RADIO") << "the radio call is not shown";
+      EXPECT_EQ(joined({briefingRow("note_1"), briefingRow("note_2")}), runtime.SCRIPTSTATE.DIALOGUE)
+          << "the radio call is cut in its rows";
+
+      show(SCREENCAMPAIGNBRIEFING, 390, 844);
+      const std::string text = reportText();
+      EXPECT_NE(text.find(definition.STORYCONTEXT), std::string::npos) << "the reading text lacks the story context";
+      EXPECT_NE(text.find(definition.BRIEFING), std::string::npos) << "the reading text lacks the briefing";
+      EXPECT_NE(text.find(runtime.SCRIPTSTATE.DIALOGUE), std::string::npos) << "the reading text lacks the radio";
+      for (int64_t n = 0; n < runtime.OBJECTIVECOUNT; ++n)
+        if (state.OBJECTIVES[n] == CAMPAIGNOBJECTIVEOPEN) {
+          EXPECT_NE(text.find(runtime.OBJECTIVES[n].TEXT), std::string::npos) << "the reading text lacks " << n;
+        }
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// The debrief after success in the desktop label layout and in the phone's
+// reading layout: the mission's own words after it, and the next mission.
+TEST_F(ContentReports, EveryDebriefAfterSuccess) {
+  for (int64_t f = 0; f < 9; ++f) {
+    for (int64_t m = 0; m < 24; ++m) {
+      SCOPED_TRACE("faction " + std::to_string(f) + " mission " + std::to_string(m));
+      ASSERT_TRUE(prepare(f, m));
+      for (int64_t n = 0; n < runtime.OBJECTIVECOUNT; ++n) state.OBJECTIVES[n] = CAMPAIGNOBJECTIVEDONE;
+      runtime.SUCCEEDED = -1;
+      show(SCREENCAMPAIGNDEBRIEF, 1280, 720);
+      EXPECT_EQ(debriefRow("title"), "MISSION DEBRIEF");
+      EXPECT_EQ(debriefRow("mission"), definition.TITLE);
+      const std::string count = std::to_string(runtime.OBJECTIVECOUNT);
+      EXPECT_EQ(debriefRow("objectives"), "Objectives completed: " + count + " / " + count);
+      EXPECT_EQ(debriefRow("next_heading"), "AFTER THE MISSION");
+      const std::string after = joined({debriefRow("next_1"), debriefRow("next_2"), debriefRow("next_3")});
+      EXPECT_TRUE(startsWith(after, firstSentence(definition.DEBRIEF)))
+          << "the debrief's rows cut its first sentence: " << after;
+      CAMPAIGNMISSIONDEFINITION following;
+      if (m < 23) {
+        ASSERT_TRUE(CAMPAIGNGETMISSIONFORFACTION(f, m + 1, following));
+        EXPECT_EQ(debriefRow("progress_2"), "Next: " + following.TITLE);
+        EXPECT_EQ(debriefRow("continue"), "Continue Campaign");
+      } else {
+        EXPECT_EQ(debriefRow("continue"), "Complete Campaign");
+      }
+
+      show(SCREENCAMPAIGNDEBRIEF, 390, 844);
+      const std::string text = reportText();
+      EXPECT_NE(text.find(definition.DEBRIEF), std::string::npos) << "the reading text lacks the debrief";
+      if (m < 23) {
+        EXPECT_NE(text.find("Next: " + following.TITLE), std::string::npos) << "the reading text lacks the next";
+      }
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace

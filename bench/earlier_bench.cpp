@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "benchfolder.h"
 #include "common/atomicfile.h"
 #include "maps/clonepalette.h"
 #include "maps/earlierfile.h"
@@ -22,25 +23,10 @@
 
 namespace {
 
-struct BenchFolder {
-  std::filesystem::path path;
-  BenchFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path root = (error ? std::filesystem::current_path() : exe.parent_path()) / "scratch";
-    std::filesystem::create_directories(root, error);
-    std::string pattern = (root / "earlier-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code error;
-    if (!path.empty()) std::filesystem::remove_all(path, error);
-  }
-};
 
 // A Data folder of its own for each set, entered while the benchmark runs.
 bool enter(const std::string& set, const std::vector<EARLIERGAMEFIXTURE>& files) {
-  static BenchFolder folder;
+  static BENCHFOLDER folder("earlier-bench");
   if (folder.path.empty()) return false;
   const std::filesystem::path root = folder.path / set;
   std::string error;

@@ -17,6 +17,7 @@
 
 #include "campaign/catalog.h"
 #include "campaign/contentlibrary.h"
+#include "benchfolder.h"
 #include "common/atomicfile.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfixture.h"
@@ -30,25 +31,9 @@
 
 namespace {
 
-// A fresh folder beside the benchmark program, removed at exit.
-struct BenchFolder {
-  std::filesystem::path path;
-  BenchFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path root = (error ? std::filesystem::current_path() : exe.parent_path()) / "scratch";
-    std::filesystem::create_directories(root, error);
-    std::string pattern = (root / "maps-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code error;
-    if (!path.empty()) std::filesystem::remove_all(path, error);
-  }
-};
 
-BenchFolder& folder() {
-  static BenchFolder f;
+BENCHFOLDER& folder() {
+  static BENCHFOLDER f("maps-bench");
   return f;
 }
 

@@ -9,6 +9,7 @@
 // plan close the file.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -198,7 +199,7 @@ struct THEMEBENCH {
       WIDGET_STRUCT_* w = LABEL_CREATE(id, "x", 0, 0, 0xFFFFFFFF, 0);
       if (w) GUI_ADDWIDGET(w);
     }
-    GAMEINITIALIZETRAINING(*match);
+    if (!GAMEINITIALIZETRAINING(*match)) std::abort();  // a broken fixture is not measured
     match->PHASE = PHASE_OPERATIONS;
     match->OPERATIONS.PARTICIPANTCOUNT = match->SHIPCOUNT;
     for (int64_t i = 0; i < match->SHIPCOUNT; ++i) match->OPERATIONS.AVAILABLE[i] = -1;
@@ -223,12 +224,12 @@ void BM_RefreshInterfaceThemesHashedBaseline(benchmark::State& state) {
   std::unordered_map<std::string, WIDGET_STRUCT_*> table;
   for (const std::string& id : bench.ids) table[id] = GUI_FINDWIDGET(id);
   INTERFACETHEMEPROFILE shell, ship;
-  INTERFACETHEMEBUILDPROFILE(3, shell);
-  INTERFACETHEMEBUILDPROFILE(5, ship);
+  if (!INTERFACETHEMEBUILDPROFILE(3, shell) || !INTERFACETHEMEBUILDPROFILE(5, ship)) std::abort();  // a broken fixture is not measured
   int64_t labels = 0;
   for (auto _ : state) {
-    INTERFACETHEMEBUILDPROFILE(3, shell);
-    INTERFACETHEMEBUILDPROFILE(5, ship);
+    // Factions 3 and 5 were built above; the loop measures building them again.
+    (void)INTERFACETHEMEBUILDPROFILE(3, shell);
+    (void)INTERFACETHEMEBUILDPROFILE(5, ship);
     THEME_SETCURRENT(shell.THEME);
     labels = 0;
     for (const std::string& id : bench.ids) {

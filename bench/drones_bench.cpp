@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "rules/rulesinternal.h"
@@ -23,7 +24,7 @@ static std::unique_ptr<GAMESTATE> droneRing() {
     const double angle = 0.2243994752564138 * static_cast<double>(i);  // 2 pi / 28
     game->WORLD.OBJECTS[i] =
         WORLDOBJECT{VDTRUE, WORLDKIND_PROJECTILE, 1000 * std::cos(angle), 1000 * std::sin(angle), 0, 0};
-    DRONEPROJECTILERESTORE(game->DRONES[i], -1, 0, i, 5, 3, 10, 0, 100000);
+    if (!DRONEPROJECTILERESTORE(game->DRONES[i], -1, 0, i, 5, 3, 10, 0, 100000)) std::abort();  // a broken fixture is not measured
   }
   game->WORLD.COUNT = BENCHDRONES + 1;
   game->OBJECTCOUNT = game->WORLD.COUNT;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -166,7 +167,9 @@ void BM_SessionPollLongLine(benchmark::State& state) {
   const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
   int64_t calls = 0;
   for (auto _ : state) {
-    std::thread writer([&] { MULTIPLAYERSESSIONSEND(pair.client, NETWIREKINDSNAPSHOT, payload); });
+    std::thread writer([&] {
+      if (!MULTIPLAYERSESSIONSEND(pair.client, NETWIREKINDSNAPSHOT, payload)) std::abort();  // nothing to measure
+    });
     const int64_t before = TCPDEVICESYSTEMCALLS();
     NETWIREPACKET packet;
     while (MULTIPLAYERSESSIONPOLL(pair.peer, packet) == MULTIPLAYERPOLLNOTHING) {
@@ -261,9 +264,9 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
   MULTIPLAYERQUEUEMESSAGE message;
   for (auto _ : state) {
     const auto start = Clock::now();
-    MULTIPLAYERNETWORKWORKERSEND(*match.clients[0], NETWIREKINDCOMMAND, -1, {1, 2, 3});
+    if (!MULTIPLAYERNETWORKWORKERSEND(*match.clients[0], NETWIREKINDCOMMAND, -1, {1, 2, 3})) std::abort();  // nothing to measure
     takeMessage(match.host, message, NETWIREKINDCOMMAND);
-    MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDEVENTS, message.peer, {4, 5, 6});
+    if (!MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDEVENTS, message.peer, {4, 5, 6})) std::abort();  // nothing to measure
     takeMessage(*match.clients[0], message, NETWIREKINDEVENTS);
     micros.push_back(microsSince(start));
   }
@@ -280,7 +283,7 @@ void BM_FanOut7(benchmark::State& state) {
   const std::vector<uint8_t> payload = patterned(NETWIREMAXPAYLOAD);
   MULTIPLAYERQUEUEMESSAGE message;
   for (auto _ : state) {
-    MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDSNAPSHOT, -1, payload);
+    if (!MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDSNAPSHOT, -1, payload)) std::abort();  // nothing to measure
     for (auto& client : match.clients) takeMessage(*client, message, NETWIREKINDSNAPSHOT);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size() * 7));
@@ -298,10 +301,10 @@ void BM_RoundTrip7(benchmark::State& state) {
   MULTIPLAYERQUEUEMESSAGE message;
   for (auto _ : state) {
     const auto start = Clock::now();
-    MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDEVENTS, -1, command);
+    if (!MULTIPLAYERNETWORKWORKERSEND(match.host, NETWIREKINDEVENTS, -1, command)) std::abort();  // nothing to measure
     for (auto& client : match.clients) {
       takeMessage(*client, message, NETWIREKINDEVENTS);
-      MULTIPLAYERNETWORKWORKERSEND(*client, NETWIREKINDCOMMAND, -1, command);
+      if (!MULTIPLAYERNETWORKWORKERSEND(*client, NETWIREKINDCOMMAND, -1, command)) std::abort();  // nothing to measure
     }
     for (int answers = 0; answers < 7; ++answers) takeMessage(match.host, message, NETWIREKINDCOMMAND);
     micros.push_back(microsSince(start));
@@ -431,12 +434,14 @@ void BM_MatchCommand7(benchmark::State& state) {
     const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(host->STATE);
     const bool inStep = nettest::waitFor(
         [&] {
-          while (MULTIPLAYERNETWORKWORKERPOLL(net.host, message)) MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*host, net.host, message);
+          // A refused message shows in the checksums this wait compares.
+          while (MULTIPLAYERNETWORKWORKERPOLL(net.host, message))
+            (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*host, net.host, message);
           bool all = true;
           for (size_t k = 0; k < clients.size(); ++k) {
             while (MULTIPLAYERNETWORKWORKERPOLL(*net.clients[k], message)) {
               bytes += static_cast<int64_t>(message.payload.size());
-              MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*clients[k], *net.clients[k], message);
+              (void)MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*clients[k], *net.clients[k], message);
             }
             all = all && clients[k]->SNAPSHOTPENDING == 0 && MULTIPLAYERGAMECHECKSUM(clients[k]->STATE) == checksum;
           }

@@ -33,7 +33,7 @@ static std::unique_ptr<GAMESTATE> pulserBenchMatch() {
   if (!ENERGYINITIALIZE(ship.ENERGY, 4)) std::abort();  // a broken fixture is not measured
   ship.PULSERBANK = ENERGYADDDEVICE(ship.ENERGY, 1);
   DEVICECONDITIONINITIALIZE(ship.CONDITION);
-  DEVICECONDITIONCONFIGURE(ship.CONDITION, PULSERS, 1, 90, 0);
+  if (!DEVICECONDITIONCONFIGURE(ship.CONDITION, PULSERS, 1, 90, 0)) std::abort();  // a broken fixture is not measured
   if (!OPERATIONSINITIALIZE(game->OPERATIONS, 1)) std::abort();  // a broken fixture is not measured
   if (!OPERATIONSBEGIN(game->OPERATIONS, *game)) std::abort();  // a broken fixture is not measured
   GAMETACTICALEFFECTBATCHINITIALIZE(game->TACTICALEFFECTS);
@@ -44,8 +44,9 @@ static std::unique_ptr<GAMESTATE> pulserBenchMatch() {
 static void rearm(GAMESTATE& game) {
   CLONESHIP& ship = game.SHIPS[0];
   FIRECONTROLRECORD& plan = ship.FIRECONTROL[FIRECONTROLPLAN_PULSER];
-  FIRECONTROLINITIALIZE(plan, 4, game.WORLD.COUNT);
-  for (int i = 0; i < 4; ++i) FIRECONTROLALLOCATEROUND(plan, 1, 2);
+  if (!FIRECONTROLINITIALIZE(plan, 4, game.WORLD.COUNT)) std::abort();  // a broken fixture is not measured
+  for (int i = 0; i < 4; ++i)
+    if (!FIRECONTROLALLOCATEROUND(plan, 1, 2)) std::abort();  // a broken fixture is not measured
   plan.OPEN = VDTRUE;
   ship.ENERGY.BANKS[ship.PULSERBANK].ALLOCATED = 4;
   game.TACTICALEFFECTS.COUNT = 0;
@@ -68,7 +69,7 @@ static void BM_PulserLineOfFire4(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 4; ++i) {
       int64_t hit = -1;
-      PULSERRESOLVEIMPACTWORLDOBJECT(game->WORLD, 1, 0, game->RANDOMWORDS, hit);
+      if (!PULSERRESOLVEIMPACTWORLDOBJECT(game->WORLD, 1, 0, game->RANDOMWORDS, hit)) std::abort();  // a broken fixture is not measured
       struck += hit;
     }
   }

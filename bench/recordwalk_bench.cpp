@@ -21,7 +21,8 @@ static std::unique_ptr<GAMESTATE> walkMatch() {
     o.KIND = slot < BENCHSHIPS ? WORLDKIND_SHIP : WORLDKIND_PROJECTILE;
     o.X = slot < BENCHSHIPS ? 5000.0 * static_cast<double>(slot) : -2000.0;
     o.Y = slot < BENCHSHIPS ? 0.0 : 100.0 * static_cast<double>(slot);
-    if (slot >= BENCHSHIPS) DRONEPROJECTILERESTORE(game->DRONES[slot], 0, 1, slot, 5, 3, 10, 0, 20000);
+    if (slot >= BENCHSHIPS && !DRONEPROJECTILERESTORE(game->DRONES[slot], 0, 1, slot, 5, 3, 10, 0, 20000))
+      std::abort();  // a broken fixture is not measured
   }
   game->WORLD.COUNT = GAMEMAXOBJECTS;
   game->OBJECTCOUNT = GAMEMAXOBJECTS;

@@ -60,13 +60,14 @@ static void BM_CriticalAttempt(benchmark::State& state) {
     CLONESHIP& s = game->SHIPS[0];
     int64_t roll = 0, candidate = 0, damage = 0, target = -1, required = 0;
     (void)ORIGINALRANDOMNEXTBOUNDED(game->RANDOMWORDS, CRITICALTARGETS, roll);  // the bound is valid: only the draw's cost is measured
-    GAMEBUILDCRITICALCANDIDATE(s, roll, candidate, damage, target, required);
+    (void)GAMEBUILDCRITICALCANDIDATE(s, roll, candidate, damage, target, required);  // the roll is below the bound
     GAMECRITICALAGGREGATE aggregate;
     GAMEBUILDCRITICALAGGREGATE(s, aggregate);
     GAMECRITICALSELECTION selection;
     const int64_t hit = roll < GAMECRITICALTARGETS ? s.CRITICALHISTORY[roll] : 0;
     const int64_t outcome = CRITICALDAMAGESELECT(roll, candidate, damage, hit, s.STARBASE, aggregate, selection);
-    if (outcome == CRITICALOUTCOME_DEVICE) GAMEAPPLYCRITICALDEVICE(s, selection, target, required);
+    // The snapshot below puts back whatever the critical did or refused.
+    if (outcome == CRITICALOUTCOME_DEVICE) (void)GAMEAPPLYCRITICALDEVICE(s, selection, target, required);
     outcomes += outcome;
     const RANDOMWORDS words = game->RANDOMWORDS;  // keep the generator moving across iterations
     GAMERESTORESNAPSHOT(*game, snapshot);

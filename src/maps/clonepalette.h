@@ -35,7 +35,7 @@ void CLONESCENARIOPALETTEINITIALIZE(CLONESCENARIOPALETTE& palette);
 [[nodiscard]] bool CLONESCENARIOPALETTELOADORIGINAL(CLONESCENARIOPALETTE& palette);
 // The first entry in use whose code equals `code` in upper case, or -1.
 int64_t CLONESCENARIOPALETTEFINDASSET(const CLONESCENARIOPALETTE& palette, const std::string& code);
-bool CLONESCENARIOPALETTEHASASSET(const CLONESCENARIOPALETTE& palette, const std::string& code);
+[[nodiscard]] bool CLONESCENARIOPALETTEHASASSET(const CLONESCENARIOPALETTE& palette, const std::string& code);
 // "XA" asteroid field; "FP", "XP", "KP" planet; "XN" neutron star; "FSB",
 // "KSB", "RSB" starbase; anything else a ship (the code in upper case).
 int64_t CLONESCENARIOPALETTEKINDFORASSET(const std::string& code);

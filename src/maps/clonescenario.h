@@ -61,27 +61,27 @@ void CLONESCENARIOINITIALIZE(CLONESCENARIO& scenario);
 // The nearest object within the radius (its rim included), the lower index
 // on equal distance; -1 for none or a negative radius.
 int64_t CLONESCENARIOFINDNEARESTOBJECT(const CLONESCENARIO& scenario, int64_t x, int64_t y, int64_t radius);
-bool CLONESCENARIOOBJECTISROBOTCONTROLLED(const CLONESCENARIO& scenario, int64_t i);
+[[nodiscard]] bool CLONESCENARIOOBJECTISROBOTCONTROLLED(const CLONESCENARIO& scenario, int64_t i);
 // Adds or removes the "Robot " prefix of the name.
 [[nodiscard]] bool CLONESCENARIOSETOBJECTROBOTCONTROLLED(CLONESCENARIO& scenario, int64_t i, bool robot);
 
 // Validity.
-bool CLONESCENARIOKINDISVALID(int64_t kind);
-bool CLONESCENARIOOBJECTDATAISVALID(const std::string& name, const std::string& code, int64_t kind, int64_t x,
+[[nodiscard]] bool CLONESCENARIOKINDISVALID(int64_t kind);
+[[nodiscard]] bool CLONESCENARIOOBJECTDATAISVALID(const std::string& name, const std::string& code, int64_t kind, int64_t x,
                                     int64_t y);
-bool CLONESCENARIORUNTIMEOBJECTISVALID(const CLONESCENARIOOBJECT& object);
-bool CLONESCENARIOFILESCENARIOISWRITABLE(const CLONESCENARIO& scenario);
+[[nodiscard]] bool CLONESCENARIORUNTIMEOBJECTISVALID(const CLONESCENARIOOBJECT& object);
+[[nodiscard]] bool CLONESCENARIOFILESCENARIOISWRITABLE(const CLONESCENARIO& scenario);
 
 // The file.
 [[nodiscard]] bool CLONESCENARIOSAVE(const CLONESCENARIO& scenario, const std::string& path);
 [[nodiscard]] bool CLONESCENARIOLOAD(CLONESCENARIO& scenario, const std::string& path);
 // The bytes `position` (1-based) to position + length - 1 lie in a file of
 // `size` bytes.
-bool CLONESCENARIOFILECANREAD(int64_t position, int64_t length, int64_t size);
+[[nodiscard]] bool CLONESCENARIOFILECANREAD(int64_t position, int64_t length, int64_t size);
 // One object record at the 1-based position, which moves past it.
 [[nodiscard]] bool CLONESCENARIOFILEREADOBJECT(const EARLIERFILE& file, int64_t size, int64_t& position, int64_t& kind,
                                                int64_t& x, int64_t& y, std::string& code, std::string& name);
-bool CLONESCENARIOFILEKINDISVALID(int64_t byte);
+[[nodiscard]] bool CLONESCENARIOFILEKINDISVALID(int64_t byte);
 
 // The conversions. Both build their result aside and replace the caller's
 // record only when every step succeeded.

@@ -47,7 +47,7 @@ void EARLIERFILEUSEMEMORY(const uint8_t* bytes, size_t size);
 
 // The file pattern after the last "/" matched against a name, "*" any run of
 // bytes, "?" one byte, letters without regard to case.
-bool EARLIERFILENAMEMATCHES(const std::string& pattern, const std::string& name);
+[[nodiscard]] bool EARLIERFILENAMEMATCHES(const std::string& pattern, const std::string& name);
 
 // Reads an unsigned little-endian value of `width` bytes (1 or 2) at
 // `offset`; false, `value` unchanged, when the bytes are not in the file.

@@ -86,7 +86,7 @@ int64_t SCENARIOTEMPORARYKINDFORCONFIGURATION(const char* code, int64_t length);
 int64_t SCENARIOWORLDKINDFORPREVIEW(const SCENARIOOBJECTPREVIEW& preview);
 
 // True when the name begins with "robot " in any case.
-bool SCENARIOWORLDNAMEMARKSROBOT(const std::string& name);
+[[nodiscard]] bool SCENARIOWORLDNAMEMARKSROBOT(const std::string& name);
 
 // A drone's or plasma torpedo's target from its stored record slot: within
 // the object count as it stands, beyond it through the one object equal to
@@ -99,7 +99,7 @@ bool SCENARIOWORLDNAMEMARKSROBOT(const std::string& name);
 
 // Object j equals the record: name, template code, class character, transient
 // kind and position.
-bool SCENARIOWORLDPREVIEWMATCHESACTIVEOBJECT(const SCENARIOWORLDSTATE& world, int64_t j,
+[[nodiscard]] bool SCENARIOWORLDPREVIEWMATCHESACTIVEOBJECT(const SCENARIOWORLDSTATE& world, int64_t j,
                                              const SCENARIOOBJECTPREVIEW& preview);
 
 // The whole file into `world`; false leaves it initialised.

@@ -145,20 +145,17 @@ bool VARDANEMAPPARSEOBJECTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes
     VARDANEMAPOBJECT& object = map.OBJECTS[i];
     int64_t id = 0, kind = 0, classCode = 0, team = 0, scan = 0, x = 0, y = 0;
     uint32_t tags = 0;
-    VARDANEMAPREADU16(bytes, base + 1, id);
-    if (id == 0) return false;
+    if (!VARDANEMAPREADU16(bytes, base + 1, id) || id == 0) return false;
     for (int64_t j = 0; j < i; ++j)
       if (map.OBJECTS[j].STABLEID == id) return false;
-    VARDANEMAPREADU8(bytes, base + 3, kind);
-    if (!VARDANEMAPOBJECTKINDVALID(kind)) return false;
-    VARDANEMAPREADU8(bytes, base + 4, classCode);
-    VARDANEMAPREADU8(bytes, base + 5, team);
-    if (team > MAPLASTTEAM) return false;
-    VARDANEMAPREADU32(bytes, base + 6, tags);
-    VARDANEMAPREADU8(bytes, base + 10, scan);
-    if (scan > MAPLASTSCANPROFILE) return false;
-    VARDANEMAPREADI32(bytes, base + 11, x);
-    VARDANEMAPREADI32(bytes, base + 15, y);
+    if (!VARDANEMAPREADU8(bytes, base + 3, kind) || !VARDANEMAPOBJECTKINDVALID(kind)) return false;
+    if (!VARDANEMAPREADU8(bytes, base + 4, classCode) || !VARDANEMAPREADU8(bytes, base + 5, team) ||
+        team > MAPLASTTEAM)
+      return false;
+    if (!VARDANEMAPREADU32(bytes, base + 6, tags) || !VARDANEMAPREADU8(bytes, base + 10, scan) ||
+        scan > MAPLASTSCANPROFILE)
+      return false;
+    if (!VARDANEMAPREADI32(bytes, base + 11, x) || !VARDANEMAPREADI32(bytes, base + 15, y)) return false;
     object.STABLEID = id;
     object.KIND = kind;
     object.CLASSCODE = static_cast<uint8_t>(classCode);
@@ -167,8 +164,9 @@ bool VARDANEMAPPARSEOBJECTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes
     object.SCANPROFILE = static_cast<uint8_t>(scan);
     object.X = x;
     object.Y = y;
-    VARDANEMAPREADTEXT(bytes, base + 19, VARDANEMAPTEXTWIDTH, object.NAME);
-    VARDANEMAPREADTEXT(bytes, base + 51, VARDANEMAPTEMPLATEWIDTH, object.TEMPLATECODE);
+    if (!VARDANEMAPREADTEXT(bytes, base + 19, VARDANEMAPTEXTWIDTH, object.NAME) ||
+        !VARDANEMAPREADTEXT(bytes, base + 51, VARDANEMAPTEMPLATEWIDTH, object.TEMPLATECODE))
+      return false;
     // A ship or starbase without a template could never become a ship.
     if ((kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE) && object.TEMPLATECODE.empty()) return false;
   }

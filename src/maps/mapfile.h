@@ -77,33 +77,33 @@ void VARDANEMAPINITIALIZE(VARDANEMAPSTATE& map);
 // Reads a whole map file of 110 to 65,536 bytes (a regular file only; a
 // larger one is refused before anything is allocated). `out` is empty unless
 // the call succeeds.
-bool VARDANEMAPREADFILE(std::string_view path, std::vector<uint8_t>& out);
+[[nodiscard]] bool VARDANEMAPREADFILE(std::string_view path, std::vector<uint8_t>& out);
 
 // Fills `map` from the bytes; true when they are a valid map file. On false
 // the map may hold what was read before the failing check: callers parse into
 // a scratch state (VARDANEMAPLOADBYTES does).
-bool VARDANEMAPPARSE(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
+[[nodiscard]] bool VARDANEMAPPARSE(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
 
 // FNV-1a of the bytes with positions 11 to 14 (the stored hash) taken as 0.
 uint32_t VARDANEMAPHASH(std::span<const uint8_t> bytes);
 
 // Byte readers at 1-based positions; false, with the value untouched, when a
 // byte lies before position 1 or beyond the end.
-bool VARDANEMAPREADU8(std::span<const uint8_t> bytes, int64_t position, int64_t& value);
-bool VARDANEMAPREADU16(std::span<const uint8_t> bytes, int64_t position, int64_t& value);
-bool VARDANEMAPREADU32(std::span<const uint8_t> bytes, int64_t position, uint32_t& value);
-bool VARDANEMAPREADI32(std::span<const uint8_t> bytes, int64_t position, int64_t& value);
+[[nodiscard]] bool VARDANEMAPREADU8(std::span<const uint8_t> bytes, int64_t position, int64_t& value);
+[[nodiscard]] bool VARDANEMAPREADU16(std::span<const uint8_t> bytes, int64_t position, int64_t& value);
+[[nodiscard]] bool VARDANEMAPREADU32(std::span<const uint8_t> bytes, int64_t position, uint32_t& value);
+[[nodiscard]] bool VARDANEMAPREADI32(std::span<const uint8_t> bytes, int64_t position, int64_t& value);
 
 // A text field of `width` bytes at a 1-based position, cut before the first
 // NUL and trimmed of spaces; `text` is emptied first.
-bool VARDANEMAPREADTEXT(std::span<const uint8_t> bytes, int64_t position, int64_t width, std::string& text);
+[[nodiscard]] bool VARDANEMAPREADTEXT(std::span<const uint8_t> bytes, int64_t position, int64_t width, std::string& text);
 
-bool VARDANEMAPOBJECTKINDVALID(int64_t kind);
+[[nodiscard]] bool VARDANEMAPOBJECTKINDVALID(int64_t kind);
 
 // The three stages of the parse, in the order it runs them.
-bool VARDANEMAPPARSESLOTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
-bool VARDANEMAPPARSEOBJECTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
-bool VARDANEMAPVALIDATESLOTS(const VARDANEMAPSTATE& map);
+[[nodiscard]] bool VARDANEMAPPARSESLOTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
+[[nodiscard]] bool VARDANEMAPPARSEOBJECTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
+[[nodiscard]] bool VARDANEMAPVALIDATESLOTS(const VARDANEMAPSTATE& map);
 
 // Spaces only are trimmed here, never tabs or line ends.
 std::string_view VARDANEMAPTRIMSPACES(std::string_view text);

@@ -44,13 +44,13 @@ void SCENARIOMAPINSPECTIONDISMISS(SCENARIOMAPINSPECTIONSTATE& state);
 
 // Every frame of the inspection screen: an armed overlay is dismissed by a
 // held key (true); an unarmed one becomes armed on a frame with no key held.
-bool SCENARIOMAPINSPECTIONPROCESSDISMISSAL(SCENARIOMAPINSPECTIONSTATE& state, bool keyHeld);
+[[nodiscard]] bool SCENARIOMAPINSPECTIONPROCESSDISMISSAL(SCENARIOMAPINSPECTIONSTATE& state, bool keyHeld);
 
 // Every frame of the custom game screen before its input: true while the
 // screen must ignore this frame's input, which lasts after a dismissal up to
 // and including the first frame with no key held, so the dismissing key does
 // not act again underneath.
-bool SCENARIOMAPINSPECTIONCONSUMERETURNINPUT(SCENARIOMAPINSPECTIONSTATE& state, bool keyHeld);
+[[nodiscard]] bool SCENARIOMAPINSPECTIONCONSUMERETURNINPUT(SCENARIOMAPINSPECTIONSTATE& state, bool keyHeld);
 
 // The new index: -1 when count < 1; 0 when index is outside 0..count-1;
 // unchanged for step 0; the first entry for step -2 or below, the last for 2

@@ -21,24 +21,24 @@
 #include "maps/scenarioworld.h"
 
 // Reads and parses a map file; on false `map` is the empty state.
-bool VARDANEMAPLOAD(VARDANEMAPSTATE& map, std::string_view path);
+[[nodiscard]] bool VARDANEMAPLOAD(VARDANEMAPSTATE& map, std::string_view path);
 
 // Parses bytes into a scratch state and copies it only on success; on false
 // `map` is the empty state.
-bool VARDANEMAPLOADBYTES(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
+[[nodiscard]] bool VARDANEMAPLOADBYTES(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);
 
 // The path of a bare map name ("ridge-7" -> "OpenData/maps/RIDGE-7.VDM");
 // `path` is emptied first and set only on success.
-bool VARDANEMAPRESOLVEPATH(std::string_view name, std::string& path);
+[[nodiscard]] bool VARDANEMAPRESOLVEPATH(std::string_view name, std::string& path);
 
 // The bytes of the map of that name (a host reads them to load and to send).
-bool VARDANEMAPREADBYTESBYNAME(std::string_view name, std::vector<uint8_t>& bytes);
+[[nodiscard]] bool VARDANEMAPREADBYTESBYNAME(std::string_view name, std::vector<uint8_t>& bytes);
 
 // Loads the map of that name. A name the rule refuses leaves `map` as it was;
 // a name that resolves but names no valid file empties it.
-bool VARDANEMAPLOADBYNAME(VARDANEMAPSTATE& map, std::string_view name);
+[[nodiscard]] bool VARDANEMAPLOADBYNAME(VARDANEMAPSTATE& map, std::string_view name);
 
 // Fills `world` from the map: object i of the map becomes object i of the
 // world. A map of version or object count out of range leaves the world
 // untouched; any other failure leaves it empty.
-bool VARDANEMAPBUILDSCENARIO(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool VARDANEMAPBUILDSCENARIO(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world);

@@ -24,26 +24,26 @@ constexpr size_t VARDANEMAPMAXPATH = 1024;
 constexpr int64_t VARDANEMAPSAVEMAXOBJECTS = 24;  // six world slots stay free for transient objects
 
 // True when the map meets every save rule.
-bool VARDANEMAPVALIDATEFORSAVE(const VARDANEMAPSTATE& map);
+[[nodiscard]] bool VARDANEMAPVALIDATEFORSAVE(const VARDANEMAPSTATE& map);
 
 // Builds the file bytes; on success stores the file's hash in map.HASH.
-bool VARDANEMAPWRITERSERIALIZE(VARDANEMAPSTATE& map, std::vector<uint8_t>& bytes);
+[[nodiscard]] bool VARDANEMAPWRITERSERIALIZE(VARDANEMAPSTATE& map, std::vector<uint8_t>& bytes);
 
 // The whole save; true when the new file is in place. map.HASH is updated as
 // soon as serialisation succeeds, also when a later step fails.
-bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path);
+[[nodiscard]] bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path);
 
 // False for an empty path; true when afterwards no file is at the path.
-bool VARDANEMAPWRITERREMOVEOWNEDFILE(std::string_view path);
+[[nodiscard]] bool VARDANEMAPWRITERREMOVEOWNEDFILE(std::string_view path);
 
 // Renames `from` to a free `to`; false with both untouched when either path is
 // empty, `from` is no file or something is already at `to`.
-bool VARDANEMAPWRITERMOVEOWNEDFILE(std::string_view from, std::string_view to);
+[[nodiscard]] bool VARDANEMAPWRITERMOVEOWNEDFILE(std::string_view from, std::string_view to);
 
 // At most `maximum` bytes, each 32..126, and not empty when `required`.
-bool VARDANEMAPWRITERTEXTVALID(std::string_view text, int64_t maximum, bool required);
+[[nodiscard]] bool VARDANEMAPWRITERTEXTVALID(std::string_view text, int64_t maximum, bool required);
 
-bool VARDANEMAPWRITERKINDVALID(int64_t kind);
+[[nodiscard]] bool VARDANEMAPWRITERKINDVALID(int64_t kind);
 
 // Index of the first object with that stable id, or -1.
 int64_t VARDANEMAPWRITEROBJECTINDEX(const VARDANEMAPSTATE& map, int64_t stableId);

@@ -133,4 +133,4 @@ void SCENARIOWORLDINITIALIZE(SCENARIOWORLDSTATE& world);
 // in their slots with a kind 0..11, every slot's drift values 0, and every
 // entry at and beyond OBJECTCOUNT holding its empty value. It judges the
 // layout, not the values a consumer validates (teams, profiles, speeds).
-bool SCENARIOWORLDISCONSISTENT(const SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool SCENARIOWORLDISCONSISTENT(const SCENARIOWORLDSTATE& world);

@@ -51,7 +51,8 @@ bool MULTIPLAYERADAPTERDETECTWINDOWS(MULTIPLAYERADAPTERCATALOG& catalog) {
   const MULTIPLAYERADAPTERSOURCE source = adapterSource.load();
   std::vector<std::string> addresses;
   if (!(source != nullptr ? source : systemAdapters)(addresses)) return false;
-  for (const std::string& address : addresses) MULTIPLAYERADAPTERADDADDRESS(catalog, address);
+  // An unusable address, or one past the catalogue's room, is passed over.
+  for (const std::string& address : addresses) (void)MULTIPLAYERADAPTERADDADDRESS(catalog, address);
   return catalog.count > 0;
 }
 
@@ -61,7 +62,8 @@ bool MULTIPLAYERADAPTERADDADDRESS(MULTIPLAYERADAPTERCATALOG& catalog, std::strin
     if (catalog.addresses[i] == address) return true;
   if (catalog.count >= MULTIPLAYERADAPTERCAPACITY) return false;
   catalog.addresses[catalog.count++] = std::string(address);
-  if (catalog.network.empty()) MULTIPLAYERADAPTERBUILDCIDR(address, catalog.network);
+  // The address was found usable above, so its network reads too.
+  if (catalog.network.empty()) (void)MULTIPLAYERADAPTERBUILDCIDR(address, catalog.network);
   return true;
 }
 

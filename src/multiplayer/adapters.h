@@ -28,19 +28,19 @@ using MULTIPLAYERADAPTERSOURCE = bool (*)(std::vector<std::string>& addresses);
 void MULTIPLAYERADAPTERSETSOURCE(MULTIPLAYERADAPTERSOURCE source);
 
 void MULTIPLAYERADAPTERINITIALIZE(MULTIPLAYERADAPTERCATALOG& catalog);
-bool MULTIPLAYERADAPTERDETECT(MULTIPLAYERADAPTERCATALOG& catalog);
+[[nodiscard]] bool MULTIPLAYERADAPTERDETECT(MULTIPLAYERADAPTERCATALOG& catalog);
 // Reads the adapter list into the catalog (the name is the earlier game's).
-bool MULTIPLAYERADAPTERDETECTWINDOWS(MULTIPLAYERADAPTERCATALOG& catalog);
-bool MULTIPLAYERADAPTERADDADDRESS(MULTIPLAYERADAPTERCATALOG& catalog, std::string_view address);
-bool MULTIPLAYERADAPTERADDRESSUSABLE(std::string_view address);
-bool MULTIPLAYERADAPTERREADIPV4(std::string_view text, int64_t& a, int64_t& b, int64_t& c, int64_t& d);
+[[nodiscard]] bool MULTIPLAYERADAPTERDETECTWINDOWS(MULTIPLAYERADAPTERCATALOG& catalog);
+[[nodiscard]] bool MULTIPLAYERADAPTERADDADDRESS(MULTIPLAYERADAPTERCATALOG& catalog, std::string_view address);
+[[nodiscard]] bool MULTIPLAYERADAPTERADDRESSUSABLE(std::string_view address);
+[[nodiscard]] bool MULTIPLAYERADAPTERREADIPV4(std::string_view text, int64_t& a, int64_t& b, int64_t& c, int64_t& d);
 // Reads the part at the 1-based position up to the next dot and moves the
 // position past it.
-bool MULTIPLAYERADAPTERPARSEPART(std::string_view text, int64_t& position, int64_t& value);
-bool MULTIPLAYERADAPTERISVALIDIPV4(std::string_view text);
-bool MULTIPLAYERADAPTERBUILDCIDR(std::string_view address, std::string& network);
+[[nodiscard]] bool MULTIPLAYERADAPTERPARSEPART(std::string_view text, int64_t& position, int64_t& value);
+[[nodiscard]] bool MULTIPLAYERADAPTERISVALIDIPV4(std::string_view text);
+[[nodiscard]] bool MULTIPLAYERADAPTERBUILDCIDR(std::string_view address, std::string& network);
 
-bool MULTIPLAYERADAPTERHOSTISBIGENDIAN();
+[[nodiscard]] bool MULTIPLAYERADAPTERHOSTISBIGENDIAN();
 uint32_t MULTIPLAYERADAPTERBYTESWAPU32(uint32_t value);
 uint16_t MULTIPLAYERADAPTERBYTESWAPU16(uint16_t value);
 uint32_t MULTIPLAYERADAPTERNETWORKTOHOSTU32(uint32_t value);

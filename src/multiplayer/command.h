@@ -36,43 +36,43 @@ struct MULTIPLAYERAUTHORITYSTATE {
 // does not fit.
 void MULTIPLAYERAPPENDU16(std::vector<uint8_t>& payload, int64_t value);
 void MULTIPLAYERAPPENDU32(std::vector<uint8_t>& payload, int64_t value);
-bool MULTIPLAYERREADU16(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
-bool MULTIPLAYERREADU32(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
+[[nodiscard]] bool MULTIPLAYERREADU16(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
+[[nodiscard]] bool MULTIPLAYERREADU32(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
 // 32,768..65,535 -> -32,768..-1; other values unchanged.
 int64_t MULTIPLAYERSIGNED16(int64_t word);
 // The low 32 bits as two's complement.
 int64_t MULTIPLAYERSIGNED32(int64_t word);
 // A negative value v as v + 4,294,967,296; others unchanged.
 int64_t MULTIPLAYERUNSIGNED32(int64_t value);
-bool MULTIPLAYERCOMMANDKINDVALID(int64_t kind);
+[[nodiscard]] bool MULTIPLAYERCOMMANDKINDVALID(int64_t kind);
 
 // True and the 78-byte payload; false and an empty payload when a field is
 // outside what its place can carry (a coordinate whose thousandfold value
 // rounds, halves to even, outside 32 bits included).
-bool MULTIPLAYERCOMMANDENCODE(const GAMECOMMAND& command, int64_t turn, std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERCOMMANDENCODE(const GAMECOMMAND& command, int64_t turn, std::vector<uint8_t>& payload);
 // True when the payload is well formed. The command is first reset (kind 0)
 // and the turn set to -1; after a failure both are partly filled and must not
 // be used.
-bool MULTIPLAYERCOMMANDDECODE(const std::vector<uint8_t>& payload, GAMECOMMAND& command, int64_t& turn);
+[[nodiscard]] bool MULTIPLAYERCOMMANDDECODE(const std::vector<uint8_t>& payload, GAMECOMMAND& command, int64_t& turn);
 
 // Active when turn is 0 or more; sequence 0; no shared bridge; no slot
 // assigned (teams -1); no ship owned.
 void MULTIPLAYERAUTHORITYINITIALIZE(MULTIPLAYERAUTHORITYSTATE& authority, int64_t turn);
 // False unless active, slot 0..7, team 0..8, ship 0..29.
-bool MULTIPLAYERAUTHORITYASSIGNSHIP(MULTIPLAYERAUTHORITYSTATE& authority, int64_t slot, int64_t team, int64_t ship);
+[[nodiscard]] bool MULTIPLAYERAUTHORITYASSIGNSHIP(MULTIPLAYERAUTHORITYSTATE& authority, int64_t slot, int64_t team, int64_t ship);
 
 // The twelve checks, in order, then the executor. trusted (non-zero) only for
 // a command the host built itself; a connection's command never is. True when
 // the command was applied; NEXTSEQUENCE then rises by one. A refusal leaves
 // the state, the identities and the sequence as they were, and fills the
 // result's code and a message the player can be shown.
-bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& authority, GAMESTATE& state,
+[[nodiscard]] bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& authority, GAMESTATE& state,
                                                   const GAMEOBJECTIDENTITYTABLE& identities,
                                                   const std::vector<uint8_t>& payload, int64_t slot,
                                                   GAMECOMMANDRESULT& result, GAMEEVENTBATCH& batch,
                                                   int64_t trusted = VDFALSE);
 // The same with identities 1..n for the state's world objects; result and
 // batch cleared and false when that table cannot be built.
-bool MULTIPLAYERAUTHORITYAPPLYCOMMAND(MULTIPLAYERAUTHORITYSTATE& authority, GAMESTATE& state,
+[[nodiscard]] bool MULTIPLAYERAUTHORITYAPPLYCOMMAND(MULTIPLAYERAUTHORITYSTATE& authority, GAMESTATE& state,
                                       const std::vector<uint8_t>& payload, int64_t slot, GAMECOMMANDRESULT& result,
                                       GAMEEVENTBATCH& batch, int64_t trusted = VDFALSE);

@@ -92,7 +92,7 @@ bool MULTIPLAYERDISCOVERYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYER
 void MULTIPLAYERDISCOVERYENCODEREQUEST(std::vector<uint8_t>& payload) {
   MULTIPLAYERDISCOVERYADVERTISEMENT request;
   request.version = MULTIPLAYERDISCOVERYVERSION;
-  MULTIPLAYERDISCOVERYENCODE(request, payload);
+  (void)MULTIPLAYERDISCOVERYENCODE(request, payload);  // a request carries no text that could be refused
 }
 
 MULTIPLAYERDISCOVERYSCAN::~MULTIPLAYERDISCOVERYSCAN() { MULTIPLAYERDISCOVERYSCANSTOP(*this); }
@@ -130,7 +130,8 @@ bool MULTIPLAYERDISCOVERYSCANSTART(MULTIPLAYERDISCOVERYSCAN& scan, const std::st
   std::string prefix;
   if (port < 1 || port > 65535 || !MULTIPLAYERDISCOVERYCIDRPREFIX(network, prefix)) return false;
   int64_t a = 0, b = 0, c = 0, d = 0;
-  MULTIPLAYERDISCOVERYPARSEIPV4(network.substr(0, network.find('/')), a, b, c, d);
+  // The prefix above was read from this same address.
+  (void)MULTIPLAYERDISCOVERYPARSEIPV4(network.substr(0, network.find('/')), a, b, c, d);
   if (NETGUARDLOOPBACKONLY() && a != 127) return false;
   scan.network = network;
   scan.port = port;
@@ -150,7 +151,7 @@ bool MULTIPLAYERDISCOVERYSCANSTART(MULTIPLAYERDISCOVERYSCAN& scan, const std::st
         std::lock_guard<std::mutex> guard(*scan.stateLock);
         scan.created = i;
       }
-      MULTIPLAYERDISCOVERYSCANCANCEL(scan);
+      (void)MULTIPLAYERDISCOVERYSCANCANCEL(scan);  // the lock was made above
       MULTIPLAYERDISCOVERYSCANSTOP(scan);
       return false;
     }
@@ -190,7 +191,7 @@ bool MULTIPLAYERDISCOVERYSCANGETRESULT(MULTIPLAYERDISCOVERYSCAN& scan, int64_t i
 }
 
 void MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERYSCAN& scan) {
-  MULTIPLAYERDISCOVERYSCANCANCEL(scan);
+  (void)MULTIPLAYERDISCOVERYSCANCANCEL(scan);  // a scan that never started has no threads to stop
   for (std::thread& thread : scan.threads)
     if (thread.joinable()) thread.join();
   delete scan.stateLock;

@@ -37,7 +37,7 @@ bool MULTIPLAYEREVENTENCODE(const GAMEEVENTBATCH& batch, std::vector<uint8_t>& p
   const int64_t size = 2 + MULTIPLAYEREVENTBYTES * batch.COUNT;
   if (size > NETWIREMAXPAYLOAD) return false;
   payload.assign(static_cast<size_t>(size), 0);
-  MULTIPLAYEREVENTWRITEU16(payload, 1, batch.COUNT);
+  (void)MULTIPLAYEREVENTWRITEU16(payload, 1, batch.COUNT);  // the payload was sized for the count and every event
   for (int64_t i = 0; i < batch.COUNT; ++i) {
     const GAMEEVENT& event = batch.EVENTS[i];
     const int64_t at = 3 + MULTIPLAYEREVENTBYTES * i;
@@ -47,15 +47,17 @@ bool MULTIPLAYEREVENTENCODE(const GAMEEVENTBATCH& batch, std::vector<uint8_t>& p
       payload.clear();
       return false;
     }
-    MULTIPLAYEREVENTWRITEU16(payload, at, event.KIND);
-    MULTIPLAYEREVENTWRITEU32(payload, at + 2, event.SEQUENCE);
-    MULTIPLAYEREVENTWRITEU16(payload, at + 6, event.SHIP);
-    MULTIPLAYEREVENTWRITEU16(payload, at + 8, event.TARGET);
-    MULTIPLAYEREVENTWRITEU16(payload, at + 10, event.VALUE1);
-    MULTIPLAYEREVENTWRITEU16(payload, at + 12, event.VALUE2);
-    MULTIPLAYEREVENTWRITEU32(payload, at + 14, event.VALUE3);
-    MULTIPLAYEREVENTWRITEU32(payload, at + 18, event.VALUE4);
-    MULTIPLAYEREVENTWRITEU32(payload, at + 22, event.MASK);
+    const bool written =
+        MULTIPLAYEREVENTWRITEU16(payload, at, event.KIND) && MULTIPLAYEREVENTWRITEU32(payload, at + 2, event.SEQUENCE) &&
+        MULTIPLAYEREVENTWRITEU16(payload, at + 6, event.SHIP) && MULTIPLAYEREVENTWRITEU16(payload, at + 8, event.TARGET) &&
+        MULTIPLAYEREVENTWRITEU16(payload, at + 10, event.VALUE1) &&
+        MULTIPLAYEREVENTWRITEU16(payload, at + 12, event.VALUE2) &&
+        MULTIPLAYEREVENTWRITEU32(payload, at + 14, event.VALUE3) &&
+        MULTIPLAYEREVENTWRITEU32(payload, at + 18, event.VALUE4) && MULTIPLAYEREVENTWRITEU32(payload, at + 22, event.MASK);
+    if (!written) {
+      payload.clear();
+      return false;
+    }
   }
   return true;
 }

@@ -19,29 +19,29 @@ struct MULTIPLAYERCHECKSUMREPORT {
 constexpr int64_t MULTIPLAYEREVENTBYTES = 26;
 constexpr int64_t MULTIPLAYERCHECKSUMREPORTBYTES = 8;
 
-bool MULTIPLAYEREVENTKINDVALID(int64_t kind);
+[[nodiscard]] bool MULTIPLAYEREVENTKINDVALID(int64_t kind);
 // -1..32,767.
-bool MULTIPLAYEREVENTSIGNED16VALID(int64_t value);
+[[nodiscard]] bool MULTIPLAYEREVENTSIGNED16VALID(int64_t value);
 // Overwrite the low 16 or 32 bits at a 1-based position; false, nothing
 // written, when the field does not fit.
-bool MULTIPLAYEREVENTWRITEU16(std::vector<uint8_t>& payload, int64_t position, int64_t value);
-bool MULTIPLAYEREVENTWRITEU32(std::vector<uint8_t>& payload, int64_t position, int64_t value);
-bool MULTIPLAYEREVENTREADU16(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
-bool MULTIPLAYEREVENTREADU32(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
+[[nodiscard]] bool MULTIPLAYEREVENTWRITEU16(std::vector<uint8_t>& payload, int64_t position, int64_t value);
+[[nodiscard]] bool MULTIPLAYEREVENTWRITEU32(std::vector<uint8_t>& payload, int64_t position, int64_t value);
+[[nodiscard]] bool MULTIPLAYEREVENTREADU16(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
+[[nodiscard]] bool MULTIPLAYEREVENTREADU32(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
 int64_t MULTIPLAYEREVENTSIGNED32(int64_t word);
 int64_t MULTIPLAYEREVENTUNSIGNED32(int64_t value);
 
 // 2 + 26 x count bytes; false (payload emptied) when the count or an event
 // breaks the layout's rules.
-bool MULTIPLAYEREVENTENCODE(const GAMEEVENTBATCH& batch, std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYEREVENTENCODE(const GAMEEVENTBATCH& batch, std::vector<uint8_t>& payload);
 // The batch is cleared first; false at the first rule broken, the events
 // before it left filled.
-bool MULTIPLAYEREVENTDECODE(const std::vector<uint8_t>& payload, GAMEEVENTBATCH& batch);
+[[nodiscard]] bool MULTIPLAYEREVENTDECODE(const std::vector<uint8_t>& payload, GAMEEVENTBATCH& batch);
 
 // The turn's low 32 bits, 0 for a negative turn.
 int64_t MULTIPLAYERCHECKSUMREPORTUNSIGNEDTURN(int64_t turn);
-bool MULTIPLAYERCHECKSUMREPORTREADU32(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
+[[nodiscard]] bool MULTIPLAYERCHECKSUMREPORTREADU32(const std::vector<uint8_t>& payload, int64_t position, int64_t& out);
 // 8 bytes; false and an empty payload for a negative turn.
-bool MULTIPLAYERCHECKSUMREPORTENCODE(const MULTIPLAYERCHECKSUMREPORT& report, std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERCHECKSUMREPORTENCODE(const MULTIPLAYERCHECKSUMREPORT& report, std::vector<uint8_t>& payload);
 // The report is first turn -1, checksum 0; true for exactly 8 bytes.
-bool MULTIPLAYERCHECKSUMREPORTDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERCHECKSUMREPORT& report);
+[[nodiscard]] bool MULTIPLAYERCHECKSUMREPORTDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERCHECKSUMREPORT& report);

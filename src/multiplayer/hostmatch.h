@@ -47,22 +47,22 @@ struct MULTIPLAYERHOSTMATCH {
 };
 
 void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
-bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state);
-bool MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH& match, int64_t shipCount);
-bool MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(MULTIPLAYERHOSTMATCH& match, const SCENARIOWORLDSTATE& world);
-bool MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
-bool MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
-bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t slot, int64_t team,
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH& match, int64_t shipCount);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(MULTIPLAYERHOSTMATCH& match, const SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t slot, int64_t team,
                                     int64_t ship);
-bool MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(const MULTIPLAYERHOSTMATCH& match, int64_t identity, int64_t& index);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(const MULTIPLAYERHOSTMATCH& match, int64_t identity, int64_t& index);
 
 // A bound peer that has not departed: its messages reach the authority.
-bool MULTIPLAYERHOSTMATCHPEERISPLAYER(const MULTIPLAYERHOSTMATCH& match, int64_t peer);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHPEERISPLAYER(const MULTIPLAYERHOSTMATCH& match, int64_t peer);
 // For a QUEUECONTROLPEERDISCONNECTED of `peer`: true when it concerns a
 // connection bound to an active slot (the client shell then asks the host
 // what to do); its binding is then held for that decision. False, and
 // nothing changed, for an unbound or already departed connection.
-bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
 
 // The host's decision on a departed peer (1 the slot freed, its active ships
 // taken out of play, only in the operations phase; 2 its ships to the
@@ -75,17 +75,17 @@ bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64
 
 // One inbound message of kind 3 or 7 (a disconnect is noted as above and
 // answers whether it concerns a player); true when handled completely.
-bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                         const MULTIPLAYERQUEUEMESSAGE& message);
-bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                              GAMECOMMAND command);
-bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
 // Authority, hook, broadcast; the caller holds the run-time I/O lock.
 // trusted (non-zero) only for commands the host built itself.
-bool MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                       const std::vector<uint8_t>& payload, int64_t slot, int64_t trusted = VDFALSE);
 // Up to 2,000 attempts 1 ms apart. During each wait every level of the
 // run-time I/O lock this thread holds is given up, so the worker can drain
 // the outbound queue, and taken back afterwards.
-bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
                                     const std::vector<uint8_t>& payload);

@@ -71,10 +71,10 @@ void MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBYSTATE& lobby);
                                            int64_t team, int64_t ready, int64_t connected, int64_t value);
 [[nodiscard]] bool MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot);
 bool MULTIPLAYERLOBBYSTATEVALID(const MULTIPLAYERLOBBYSTATE& lobby);
-bool MULTIPLAYERLOBBYCONTROLLERVALID(int64_t controller);
+[[nodiscard]] bool MULTIPLAYERLOBBYCONTROLLERVALID(int64_t controller);
 // Valid, both map words equal, and every active human slot below the count
 // ready (CPU and open slots need not be).
-bool MULTIPLAYERLOBBYREADY(const MULTIPLAYERLOBBYSTATE& lobby, uint32_t mapHash, uint32_t mapTag);
+[[nodiscard]] bool MULTIPLAYERLOBBYREADY(const MULTIPLAYERLOBBYSTATE& lobby, uint32_t mapHash, uint32_t mapTag);
 // The active slots below the count; 0 for an invalid lobby.
 int64_t MULTIPLAYERLOBBYACTIVESLOTCOUNT(const MULTIPLAYERLOBBYSTATE& lobby);
 // The 143-byte payload; false and an empty payload for an invalid lobby.

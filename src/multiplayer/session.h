@@ -77,14 +77,14 @@ struct MULTIPLAYERSESSION {
 };
 
 void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
-bool MULTIPLAYERHOSTOPEN(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
-bool MULTIPLAYERHOSTACCEPTPEER(MULTIPLAYERSESSION& listener, MULTIPLAYERSESSION& peer);
-bool MULTIPLAYERHOSTACCEPT(MULTIPLAYERSESSION& session);
-bool MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port,
+[[nodiscard]] bool MULTIPLAYERHOSTOPEN(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
+[[nodiscard]] bool MULTIPLAYERHOSTACCEPTPEER(MULTIPLAYERSESSION& listener, MULTIPLAYERSESSION& peer);
+[[nodiscard]] bool MULTIPLAYERHOSTACCEPT(MULTIPLAYERSESSION& session);
+[[nodiscard]] bool MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port,
                                          int64_t milliseconds);
-bool MULTIPLAYERCLIENTCONNECT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
-bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERCLIENTCONNECT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
+[[nodiscard]] bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std::vector<uint8_t>& payload);
 // One of the poll results above; out is cleared first and filled for 1 and 3.
-int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
+[[nodiscard]] int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
 void MULTIPLAYERSESSIONCLOSE(MULTIPLAYERSESSION& session);
 int64_t MULTIPLAYERSESSIONFILE(const MULTIPLAYERSESSION& session);

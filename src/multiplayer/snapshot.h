@@ -16,10 +16,10 @@ constexpr int64_t MULTIPLAYERSNAPSHOTMINBYTES = 5;
 constexpr int64_t MULTIPLAYERSNAPSHOTMAXBYTES = 262144;
 
 // 5..262,144 bytes beginning with "MVS1".
-bool MULTIPLAYERSNAPSHOTPAYLOADVALID(const std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERSNAPSHOTPAYLOADVALID(const std::vector<uint8_t>& payload);
 // True and the session bytes of the state; false and an empty payload when
 // the state cannot be saved or its bytes break the payload bounds.
-bool MULTIPLAYERSNAPSHOTENCODE(const GAMESTATE& state, std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERSNAPSHOTENCODE(const GAMESTATE& state, std::vector<uint8_t>& payload);
 // True when the payload was a valid session file and replaced the state;
 // false with the state untouched otherwise.
-bool MULTIPLAYERSNAPSHOTDECODE(const std::vector<uint8_t>& payload, GAMESTATE& state);
+[[nodiscard]] bool MULTIPLAYERSNAPSHOTDECODE(const std::vector<uint8_t>& payload, GAMESTATE& state);

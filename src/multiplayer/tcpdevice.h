@@ -30,21 +30,21 @@ int64_t TCPDEVICELOWESTFREE();
 // Opens a listener or a client stream from its option text on the given file
 // number, or on the lowest free one when `file` is 0; the number used is
 // written back. 0 on success, else the error number.
-int64_t TCPDEVICEOPENLISTENER(int64_t& file, std::string_view options);
-int64_t TCPDEVICEOPENCLIENT(int64_t& file, std::string_view options);
+[[nodiscard]] int64_t TCPDEVICEOPENLISTENER(int64_t& file, std::string_view options);
+[[nodiscard]] int64_t TCPDEVICEOPENCLIENT(int64_t& file, std::string_view options);
 
 // Waits at most the listener's time-out for a connection; the new stream's
 // file number (the lowest free one), or 0.
-int64_t TCPDEVICEACCEPT(int64_t listenerFile);
+[[nodiscard]] int64_t TCPDEVICEACCEPT(int64_t listenerFile);
 
 // Writes the text and CR LF in full; the error number is non-zero when the
 // line was not written whole.
 void TCPDEVICEWRITELINE(int64_t file, std::string_view text);
 
 // Whether the peer closed or the connection failed (nothing left to read).
-bool TCPDEVICEENDED(int64_t file);
+[[nodiscard]] bool TCPDEVICEENDED(int64_t file);
 // Whether no byte is waiting at the moment.
-bool TCPDEVICENOBYTEWAITING(int64_t file);
+[[nodiscard]] bool TCPDEVICENOBYTEWAITING(int64_t file);
 // The same as up to `max` one-byte reads that stop after the first CR, LF or
 // byte 255 (the value a one-byte read cannot tell from no byte at all): copies what is waiting into out and returns how many bytes, 0 when none
 // (the error number then says why, 0 when nothing was waiting).
@@ -58,14 +58,14 @@ int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
 // -1 when there are too many files or the wait itself failed (the error
 // number says why).
 constexpr int64_t TCPDEVICEWAITMAXFILES = 16;
-int64_t TCPDEVICEWAITREADABLE(const int64_t* files, int64_t count, int wakeDescriptor, int64_t milliseconds);
+[[nodiscard]] int64_t TCPDEVICEWAITREADABLE(const int64_t* files, int64_t count, int wakeDescriptor, int64_t milliseconds);
 
 // Takes an already connected stream socket (a socketpair end, for the fuzz
 // targets) into the table as the lowest free number; 0 when none is free.
-int64_t TCPDEVICEADOPT(int descriptor);
+[[nodiscard]] int64_t TCPDEVICEADOPT(int descriptor);
 
 void TCPDEVICECLOSE(int64_t file);
-bool TCPDEVICEISOPEN(int64_t file);
+[[nodiscard]] bool TCPDEVICEISOPEN(int64_t file);
 
 int64_t TCPDEVICEERRORNUMBER();
 void TCPDEVICECLEARERROR();
@@ -82,7 +82,7 @@ struct TCPDEVICEOPTIONS {
   int64_t backlog = 0;  // 0 for a client stream
   int64_t timeout = 0;
 };
-bool TCPDEVICEPARSEOPTIONS(std::string_view text, bool listener, TCPDEVICEOPTIONS& out);
+[[nodiscard]] bool TCPDEVICEPARSEOPTIONS(std::string_view text, bool listener, TCPDEVICEOPTIONS& out);
 
 // Receive and send calls made so far, for the benchmarks.
 int64_t TCPDEVICESYSTEMCALLS();

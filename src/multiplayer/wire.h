@@ -33,20 +33,20 @@ struct NETWIREPACKET {
   std::vector<uint8_t> payload;
 };
 
-bool NETWIREVALIDMESSAGEKIND(int64_t kind);
+[[nodiscard]] bool NETWIREVALIDMESSAGEKIND(int64_t kind);
 
 // Sets the three fields when the kind is 1 to 8 and the payload fits; on
 // refusal the packet is left as it was.
-bool NETWIREPACKETINITIALIZE(NETWIREPACKET& packet, int64_t kind, uint32_t sequence,
+[[nodiscard]] bool NETWIREPACKETINITIALIZE(NETWIREPACKET& packet, int64_t kind, uint32_t sequence,
                              const std::vector<uint8_t>& payload);
 
 // The byte form of the packet; out is emptied first and stays empty on refusal.
-bool NETWIREENCODE(const NETWIREPACKET& packet, std::vector<uint8_t>& out);
+[[nodiscard]] bool NETWIREENCODE(const NETWIREPACKET& packet, std::vector<uint8_t>& out);
 
 // Reads a packet from its byte form; out is cleared first and is filled only
 // when magic, version, kind, length, size and checksum all hold.
-bool NETWIREDECODE(const std::vector<uint8_t>& bytes, NETWIREPACKET& out);
-bool NETWIREDECODE(const uint8_t* bytes, size_t size, NETWIREPACKET& out);
+[[nodiscard]] bool NETWIREDECODE(const std::vector<uint8_t>& bytes, NETWIREPACKET& out);
+[[nodiscard]] bool NETWIREDECODE(const uint8_t* bytes, size_t size, NETWIREPACKET& out);
 
 // 32-bit FNV-1a; over no bytes it is the offset basis.
 uint32_t NETWIRECHECKSUM(const uint8_t* bytes, size_t size);
@@ -56,12 +56,12 @@ void NETWIREAPPENDU16(std::vector<uint8_t>& bytes, uint64_t value);
 void NETWIREAPPENDU32(std::vector<uint8_t>& bytes, uint64_t value);
 // Little-endian reads at a 1-based position; false, value unchanged, when
 // the position is below 1 or the bytes do not reach far enough.
-bool NETWIREREADU16(const std::vector<uint8_t>& bytes, int64_t position, uint16_t& value);
-bool NETWIREREADU32(const std::vector<uint8_t>& bytes, int64_t position, uint32_t& value);
+[[nodiscard]] bool NETWIREREADU16(const std::vector<uint8_t>& bytes, int64_t position, uint16_t& value);
+[[nodiscard]] bool NETWIREREADU32(const std::vector<uint8_t>& bytes, int64_t position, uint32_t& value);
 
 // 0 to 15 for a hexadecimal digit of either case, -1 for anything else.
 int64_t MULTIPLAYERHEXVALUE(int64_t character);
 // Two upper-case digits per byte, the high nibble first, no line end.
 std::string MULTIPLAYERHEXENCODE(const std::vector<uint8_t>& bytes);
 // False for an odd length or a character that is not a digit.
-bool MULTIPLAYERHEXDECODE(std::string_view text, std::vector<uint8_t>& out);
+[[nodiscard]] bool MULTIPLAYERHEXDECODE(std::string_view text, std::vector<uint8_t>& out);

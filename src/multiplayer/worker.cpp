@@ -90,7 +90,8 @@ void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
   while (worker.acceptStop == 0) {
     int64_t index = -1;
     if (MULTIPLAYERHOSTSTATEACCEPT(worker.host, index)) {
-      MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, index);
+      if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, index))
+        worker.errors = worker.errors + 1;
       // The worker's next wait must include the new peer's socket.
       wakeWorker(worker);
       continue;
@@ -122,8 +123,9 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
 // that neither its descriptor nor its slot is lost and a frame loop that reads
 // the report finds the slot already free for the next connection.
 void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
-  MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, index);
-  MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index);
+  (void)MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, index);  // a slot already closed is reported all the same
+  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index))
+    worker.errors = worker.errors + 1;
 }
 
 // Peers whose write failed keep their stream until someone closes it.
@@ -150,8 +152,9 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
         MULTIPLAYERRUNTIMEIOENTER();
         const std::vector<uint8_t> advertisement = worker.discoveryPayload;
         MULTIPLAYERRUNTIMEIOLEAVE();
+        // A failed write leaves the peer failed, and the reaping reports it.
         if (!advertisement.empty())
-          MULTIPLAYERSESSIONSEND(worker.host.peers[i], NETWIREKINDDISCOVERY, advertisement);
+          (void)MULTIPLAYERSESSIONSEND(worker.host.peers[i], NETWIREKINDDISCOVERY, advertisement);
         break;
       }
       case MULTIPLAYERPOLLENDED: reportGone(worker, i); break;
@@ -172,7 +175,8 @@ void MULTIPLAYERWORKERPOLLCLIENT(MULTIPLAYERNETWORKWORKER& worker) {
         worker.errors = worker.errors + 1;
       break;
     case MULTIPLAYERPOLLENDED:
-      MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1);
+      if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1))
+        worker.errors = worker.errors + 1;
       MULTIPLAYERSESSIONCLOSE(worker.client);
       break;
     case MULTIPLAYERPOLLOUTOFSEQUENCE:
@@ -205,7 +209,8 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
       break;
     }
     if (message.kind == QUEUECONTROLREMOVEPEER) {
-      if (worker.mode == MULTIPLAYERWORKERHOST) MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, message.peer);
+      // A peer that already left has nothing to remove.
+      if (worker.mode == MULTIPLAYERWORKERHOST) (void)MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, message.peer);
       continue;
     }
     if (connected < 1) continue;
@@ -252,7 +257,8 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
       worker.running = 0;
       return;
     }
-    MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, -1);
+    if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, -1))
+      worker.errors = worker.errors + 1;
   } else {
     worker.running = 0;
     return;
@@ -275,7 +281,8 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
       reapFailedPeers(worker);
     } else if (worker.client.connected == 0 && worker.client.streamFile != 0) {
       // A write to the host failed: the same as an ended connection.
-      MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1);
+      if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1))
+        worker.errors = worker.errors + 1;
       MULTIPLAYERSESSIONCLOSE(worker.client);
     }
     waitForWork(worker);

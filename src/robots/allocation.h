@@ -23,34 +23,34 @@
 // ship's posture (posture 2: `unalerted`, any other: `otherwise`), or, with a
 // `strategy4` threshold above 0 and strategy 4, at least that. False for a
 // negative threshold and an unfitted device.
-bool GAMEROBOTREPAIRTHRESHOLDREACHED(const CLONESHIP& ship, int64_t kind, int64_t unalerted, int64_t otherwise,
+[[nodiscard]] bool GAMEROBOTREPAIRTHRESHOLDREACHED(const CLONESHIP& ship, int64_t kind, int64_t unalerted, int64_t otherwise,
                                      int64_t strategy4);
 // The device kind a robot repairs first, -1 when none is due.
 int64_t GAMEROBOTSELECTREPAIRCONDITION(const CLONESHIP& ship);
 
 // out = a * b; false (out 0) for a negative factor or a product above 2147483647.
-bool GAMEROBOTCALCULATEMAXIMUM(int64_t a, int64_t b, int64_t& out);
+[[nodiscard]] bool GAMEROBOTCALCULATEMAXIMUM(int64_t a, int64_t b, int64_t& out);
 // Moves up to `wanted` (capped by a limited bank's limit and by what is
 // free) into an empty bank, in whole steps of its requirement. True with
 // nothing done for bank -1 and for less than one step; false for an invalid
 // bank, a negative want, a bank that already holds energy or a requirement
 // below 1.
-bool GAMEROBOTALLOCATEBANK(CLONESHIP& ship, int64_t bank, int64_t wanted);
+[[nodiscard]] bool GAMEROBOTALLOCATEBANK(CLONESHIP& ship, int64_t bank, int64_t wanted);
 // The same, asking a limited bank for its whole limit whatever is wanted.
-bool GAMEROBOTALLOCATECONFIGUREDBANK(CLONESHIP& ship, int64_t bank, int64_t wanted);
+[[nodiscard]] bool GAMEROBOTALLOCATECONFIGUREDBANK(CLONESHIP& ship, int64_t bank, int64_t wanted);
 
 // Distance to the nearest hostile object the robot may attack; false
 // (distance 0) when there is none.
-bool GAMEROBOTTARGETDISTANCE(const GAMESTATE& game, int64_t ship, double& distance);
+[[nodiscard]] bool GAMEROBOTTARGETDISTANCE(const GAMESTATE& game, int64_t ship, double& distance);
 // Would the robot rather hide behind its signal masking this turn.
-bool GAMEROBOTPREFERSMASKING(const GAMESTATE& game, int64_t ship, double distance, bool hasTarget);
+[[nodiscard]] bool GAMEROBOTPREFERSMASKING(const GAMESTATE& game, int64_t ship, double distance, bool hasTarget);
 
 // The steps of one allocation, in the order they run.
-bool GAMEROBOTALLOCATEMASKINGMINIMUM(CLONESHIP& ship, bool prefersMasking);
-bool GAMEROBOTALLOCATEDEFENSIVEENERGY(CLONESHIP& ship);
-bool GAMEROBOTALLOCATEWEAPONENERGY(CLONESHIP& ship, double distance, bool hasTarget);
-bool GAMEROBOTALLOCATESUPPORTENERGY(CLONESHIP& ship, double distance, bool hasTarget);
+[[nodiscard]] bool GAMEROBOTALLOCATEMASKINGMINIMUM(CLONESHIP& ship, bool prefersMasking);
+[[nodiscard]] bool GAMEROBOTALLOCATEDEFENSIVEENERGY(CLONESHIP& ship);
+[[nodiscard]] bool GAMEROBOTALLOCATEWEAPONENERGY(CLONESHIP& ship, double distance, bool hasTarget);
+[[nodiscard]] bool GAMEROBOTALLOCATESUPPORTENERGY(CLONESHIP& ship, double distance, bool hasTarget);
 
 // The whole allocation of one active robot ship with a valid plan; false,
 // with its pool unchanged, when any step refuses.
-bool GAMEALLOCATEROBOTENERGY(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEALLOCATEROBOTENERGY(GAMESTATE& game, int64_t ship);

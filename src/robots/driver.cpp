@@ -379,10 +379,12 @@ static bool playSubturn(GAMESTATE& game, int64_t ship, const RANDOMWORDS* seedWo
   if (!stillActing(game, ship)) return true;
   GAMERUNACTIVEROBOTDISRUPTOR(game, ship, seedWords);
   if (!stillActing(game, ship)) return true;
-  GAMERUNACTIVEROBOTTRACTOR(game, ship);
-  GAMERUNACTIVEROBOTTRANSPORTERMINE(game, ship);
-  GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(game, ship);
-  if (!GAMERUNACTIVEROBOTDAMCONTRANSFER(game, ship)) GAMERUNACTIVEROBOTSABOTAGE(game, ship);
+  // An action the robot cannot take now is one it skips; only a damage
+  // transfer it made rules out the sabotage.
+  (void)GAMERUNACTIVEROBOTTRACTOR(game, ship);
+  (void)GAMERUNACTIVEROBOTTRANSPORTERMINE(game, ship);
+  (void)GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(game, ship);
+  if (!GAMERUNACTIVEROBOTDAMCONTRANSFER(game, ship)) (void)GAMERUNACTIVEROBOTSABOTAGE(game, ship);
   if (!stillActing(game, ship)) return true;
   GAMERUNACTIVEROBOTPULSER(game, ship, GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECTFILTERED(game, ship, true), seedWords);
   if (!stillActing(game, ship)) return true;

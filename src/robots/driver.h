@@ -36,11 +36,11 @@
 // actions); false, with nothing changed, when the acting participant is not
 // an active robot ship, and false too when the relinquish was refused (the
 // ship then keeps its sub-turn, and whatever it did before stays done).
-bool GAMERUNACTIVEROBOT(GAMESTATE& game);
+[[nodiscard]] bool GAMERUNACTIVEROBOT(GAMESTATE& game);
 // The same with the command's seed words for an earlier-game robot.
-bool GAMERUNACTIVEROBOTSEEDED(GAMESTATE& game, const RANDOMWORDS& seedWords);
+[[nodiscard]] bool GAMERUNACTIVEROBOTSEEDED(GAMESTATE& game, const RANDOMWORDS& seedWords);
 // seedWords nullptr: none.
-bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords);
+[[nodiscard]] bool GAMERUNACTIVEROBOTINTERNAL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // The weapon routines of the acting robot ship `ship`; each returns the
 // rounds fired or launched, 0 when it did nothing (also for a ship that is
@@ -72,12 +72,12 @@ int64_t GAMERUNACTIVEROBOTDISRUPTORROUND(GAMESTATE& game, int64_t object, const 
 // earlier-game ship allocates with the contact class it is given; a ship of
 // this game's rules with its contact class of the object now. False for a
 // ship index out of range and whatever the allocation refuses.
-bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind);
+[[nodiscard]] bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind);
 // One drone of the ship's open drone plan at the object, with the ship's
 // contact class of it but without the drone's contact-class rule (the plan
 // still takes only classes 1, 2 and 4). False for indices out of range, a
 // plan that is not open, or an inactive object.
-bool GAMEALLOCATEACTIVEROBOTDRONEROUND(GAMESTATE& game, int64_t ship, int64_t object);
+[[nodiscard]] bool GAMEALLOCATEACTIVEROBOTDRONEROUND(GAMESTATE& game, int64_t ship, int64_t object);
 
 // Rounds for a second target beside the primary `primary` at `primaryDistance`
 // from the ship's own object `own`: 1 when 2 or 3 rounds are available, 2

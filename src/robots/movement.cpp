@@ -373,13 +373,13 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
     const double standoff = code == CAMPAIGNRAIDERCODE ? RAIDERSTANDOFF : STANDOFF;
     const int64_t hostile = GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(game, ship);
     if (hostile >= 0 && ROBOTSLOTDISTANCE(game, own, hostile) > standoff)
-      GAMEROBOTMOVETOWARDTARGET(game, own, hostile, CLOSINGAVOIDANCE);
+      (void)GAMEROBOTMOVETOWARDTARGET(game, own, hostile, CLOSINGAVOIDANCE);
     return true;
   }
 
   if (GAMEROBOTMOVEMENTEVASIONISREQUIRED(game, ship)) {
     // A B-class ship holds its ground.
-    if (s.CLASSCHAR != SHIPCLASSB) GAMEROBOTMOVEEVASIVELY(game, ship);
+    if (s.CLASSCHAR != SHIPCLASSB) (void)GAMEROBOTMOVEEVASIVELY(game, ship);
     return true;
   }
 
@@ -387,7 +387,7 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
   if (s.STRATEGY == STRATEGYCLOSE && GAMEFINDROBOTMOVEMENTTARGET(game, ship, true, true) >= 0 &&
       total < ATTACKBELOWDAMAGE) {
     const int64_t target = GAMEFINDROBOTMOVEMENTTARGET(game, ship, true, false);
-    if (target >= 0) GAMEROBOTMOVETOWARDTARGET(game, own, target, CLOSINGAVOIDANCE);
+    if (target >= 0) (void)GAMEROBOTMOVETOWARDTARGET(game, own, target, CLOSINGAVOIDANCE);
     return true;
   }
 
@@ -395,7 +395,7 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
   if (away >= 0 && (s.STRATEGY == STRATEGYWITHDRAW || total >= WITHDRAWFROMDAMAGE)) {
     int64_t bearing = 0;
     if (ROBOTORIGINALBEARINGTOTARGET(game.WORLD, own, away, bearing))
-      GAMEROBOTMOVEATBEARING(game, (bearing + 180) % 360);
+      (void)GAMEROBOTMOVEATBEARING(game, (bearing + 180) % 360);
     return true;
   }
 
@@ -403,6 +403,6 @@ bool GAMERUNACTIVEROBOTMOVEMENT(GAMESTATE& game, int64_t ship) {
   const int64_t friendShip = GAMEFINDROBOTDAMCONTRANSFERTARGET(game, ship);
   if (friendShip < 0) return true;
   const int64_t enemy = GAMEFINDROBOTMOVEMENTTARGET(game, friendShip, false, true);
-  if (enemy >= 0) GAMEROBOTMOVETOWARDTARGET(game, own, enemy, SUPPORTAVOIDANCE);
+  if (enemy >= 0) (void)GAMEROBOTMOVETOWARDTARGET(game, own, enemy, SUPPORTAVOIDANCE);
   return true;
 }

@@ -47,7 +47,7 @@ int64_t GAMEROBOTPLANNERINCOMINGPLASMACOUNT(const GAMESTATE& game, int64_t slot)
 // Whether the object at `target` would notice the guided record at `record`:
 // anything but a ship with a sensor bank does; such a ship sees it within
 // 1.2 times its sensor radius.
-bool GAMEROBOTTARGETDETECTSGUIDEDRECORD(const GAMESTATE& game, int64_t target, int64_t record);
+[[nodiscard]] bool GAMEROBOTTARGETDETECTSGUIDEDRECORD(const GAMESTATE& game, int64_t target, int64_t record);
 // Guided records closing on the slot that are nearer than 40 and seen by it.
 int64_t GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(const GAMESTATE& game, int64_t slot);
 
@@ -77,4 +77,4 @@ void GAMELIMITROBOTGUIDEDTARGETPLAN(int64_t primary, int64_t& primaryRounds, int
 // Plans one active robot ship's turn: POSTURE and STRATEGY. False, with
 // nothing written, for a ship not in play, not a robot, of no known class or
 // without a world object.
-bool GAMEPLANROBOTTACTICS(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEPLANROBOTTACTICS(GAMESTATE& game, int64_t ship);

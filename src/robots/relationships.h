@@ -17,7 +17,7 @@ constexpr int64_t ROBOTNEUTRAL = 2;
 
 // True for the nine known classes B, C, F, G, K, O, R, X, Z; only the low 8
 // bits of the value are looked at (callers that need 0..255 check it first).
-bool ROBOTCLASSCODEISKNOWN(int64_t classChar);
+[[nodiscard]] bool ROBOTCLASSCODEISKNOWN(int64_t classChar);
 
 // How a ship of class `own` regards a ship or object of class `other`; both
 // taken as 8-bit character codes. An unknown class on either side gives 2.
@@ -35,19 +35,19 @@ constexpr int64_t STRATEGYSTANDOFF = 2;
 constexpr int64_t STRATEGYWITHDRAW = 4;
 
 // Posture 0 engaged, 1 alerted, 2 unalerted.
-bool ROBOTTACTICALPOSTUREISVALID(int64_t posture);
+[[nodiscard]] bool ROBOTTACTICALPOSTUREISVALID(int64_t posture);
 // Movement strategies 0, 1, 2, 4 and 5 (3 is not one).
-bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy);
+[[nodiscard]] bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy);
 
 // True for a ship of this game's own rules, false for one of the earlier
 // game's classes (a class code of exactly three characters once blanks are
 // trimmed): it picks between authored teams and the class table, and between
 // the two rule sets of the transporter and the robots' utility actions.
-bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship);
+[[nodiscard]] bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship);
 
 // Seen from ship a; both false unless a and b are distinct active ships.
-bool GAMEROBOTSHIPSAREFRIENDLY(const GAMESTATE& game, int64_t a, int64_t b);
-bool GAMEROBOTSHIPSAREHOSTILE(const GAMESTATE& game, int64_t a, int64_t b);
+[[nodiscard]] bool GAMEROBOTSHIPSAREFRIENDLY(const GAMESTATE& game, int64_t a, int64_t b);
+[[nodiscard]] bool GAMEROBOTSHIPSAREHOSTILE(const GAMESTATE& game, int64_t a, int64_t b);
 
 // How `ship` regards world slot `slot`: 0, 1 or 2.
 int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot);

@@ -12,9 +12,9 @@ inline int64_t ROBOTSLOTSINUSE(const GAMESTATE& game) {
   return game.WORLD.COUNT;
 }
 
-inline bool ROBOTSLOTISVALID(const GAMESTATE& game, int64_t slot) { return slot >= 0 && slot < ROBOTSLOTSINUSE(game); }
+[[nodiscard]] inline bool ROBOTSLOTISVALID(const GAMESTATE& game, int64_t slot) { return slot >= 0 && slot < ROBOTSLOTSINUSE(game); }
 
-inline bool ROBOTSLOTISACTIVE(const GAMESTATE& game, int64_t slot) {
+[[nodiscard]] inline bool ROBOTSLOTISACTIVE(const GAMESTATE& game, int64_t slot) {
   return ROBOTSLOTISVALID(game, slot) && game.WORLD.OBJECTS[slot].ACTIVE != 0;
 }
 

@@ -28,14 +28,14 @@
 // earlier-game class, or the sensor accuracy less the transporter's damage
 // percent of it for an own-rules ship. An empty stock reaches nothing, for
 // transfers and sabotage as well. reach is 0 when false.
-bool GAMEROBOTTRANSPORTERMAXIMUMDISTANCE(const CLONESHIP& ship, int64_t& reach);
+[[nodiscard]] bool GAMEROBOTTRANSPORTERMAXIMUMDISTANCE(const CLONESHIP& ship, int64_t& reach);
 
 // The same once the transporter is powered for one action and usable.
-bool GAMEROBOTTRANSPORTERCANOPERATE(const CLONESHIP& ship, int64_t& reach);
+[[nodiscard]] bool GAMEROBOTTRANSPORTERCANOPERATE(const CLONESHIP& ship, int64_t& reach);
 
 // The active ship sees the active slot within its sensor radius, and no
 // countermeasure pod covers the slot.
-bool GAMEROBOTHASCLEARCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
+[[nodiscard]] bool GAMEROBOTHASCLEARCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
 
 // The nearest object a robot's boarding party may go for: for an
 // earlier-game class the robots' nearest hostile object; for an own-rules
@@ -47,7 +47,7 @@ int64_t GAMEFINDROBOTTRANSPORTERHOSTILETARGET(const GAMESTATE& game, int64_t shi
 // Every robot transporter action needs this: the transporter can operate, and
 // a hostile object is a clear contact within its reach. reach and ownSlot are
 // 0 and -1 when false.
-bool GAMEROBOTTRANSPORTERACTIONGATE(const GAMESTATE& game, int64_t ship, int64_t& reach, int64_t& ownSlot);
+[[nodiscard]] bool GAMEROBOTTRANSPORTERACTIONGATE(const GAMESTATE& game, int64_t ship, int64_t& reach, int64_t& ownSlot);
 
 // The nearest active hostile ship the robot may attack and sees clearly.
 int64_t GAMEFINDNEARESTORDINARYHOSTILEROBOTWORLDOBJECT(const GAMESTATE& game, int64_t ship);
@@ -59,20 +59,20 @@ constexpr int64_t ROBOTGUIDEDPLASMA = 4;
 // A drone (kind 3) or plasma torpedo (kind 4) launched by a ship of the
 // robot's class character lies nearer than distance. True as well for every
 // question that cannot be answered, so that a pod is never dropped on it.
-bool GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(const GAMESTATE& game, int64_t ship, int64_t kind, double distance);
+[[nodiscard]] bool GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(const GAMESTATE& game, int64_t ship, int64_t kind, double distance);
 
 // Own-rules ships always may; earlier-game classes only with "BB", "CA",
 // "BC" or "DD" as the second and third characters of their class code.
-bool GAMEROBOTMAYDEPLOYCOUNTERMEASURE(const CLONESHIP& ship);
+[[nodiscard]] bool GAMEROBOTMAYDEPLOYCOUNTERMEASURE(const CLONESHIP& ship);
 
 // Beams a mine (kind 1) or pod (kind 2) to (x, y) for the ship, at any
 // distance: an own-rules ship spends one of its stock (and refuses with an
 // empty one), an earlier-game ship keeps its stock; one transporter cost is
 // spent.
-bool GAMEROBOTDEPLOYTRANSPORTERHAZARD(GAMESTATE& game, int64_t ship, int64_t kind, double x, double y);
+[[nodiscard]] bool GAMEROBOTDEPLOYTRANSPORTERHAZARD(GAMESTATE& game, int64_t ship, int64_t kind, double x, double y);
 
 // The point 15 units from slot b toward slot a.
-bool GAMECALCULATEROBOTTRANSPORTERMINEPOSITION(const GAMESTATE& game, int64_t a, int64_t b, double& x, double& y);
+[[nodiscard]] bool GAMECALCULATEROBOTTRANSPORTERMINEPOSITION(const GAMESTATE& game, int64_t a, int64_t b, double& x, double& y);
 
 // The friendly ship the robot would help: the nearest of ever more damaged
 // friends (total damage above 200) within its sensor radius, each later
@@ -81,18 +81,18 @@ int64_t GAMEFINDROBOTDAMCONTRANSFERTARGET(const GAMESTATE& game, int64_t ship);
 
 // The robot's tractor may grip what is in the slot: no active ship, shields
 // suppressed there, an unpowered deflector bank, or a reserve below 10.
-bool GAMEROBOTTRACTORTARGETHASLOWDEFLECTORS(const GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEROBOTTRACTORTARGETHASLOWDEFLECTORS(const GAMESTATE& game, int64_t slot);
 // A wreck, projectile or hazard, or a ship whose class code has at most one
 // character: the robot pushes it away rather than pulling it in.
-bool GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(const GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(const GAMESTATE& game, int64_t slot);
 // Where the robot in slot a puts the target in slot b: 40 units beyond it,
 // away from the robot (push), or 25 units from the robot (pull).
-bool GAMECALCULATEROBOTTRACTORPOSITION(const GAMESTATE& game, int64_t a, int64_t b, bool push, double& x,
+[[nodiscard]] bool GAMECALCULATEROBOTTRACTORPOSITION(const GAMESTATE& game, int64_t a, int64_t b, bool push, double& x,
                                        double& y);
 
 // The five actions, in the order the robot tries them.
-bool GAMERUNACTIVEROBOTTRACTOR(GAMESTATE& game, int64_t ship);
-bool GAMERUNACTIVEROBOTTRANSPORTERMINE(GAMESTATE& game, int64_t ship);
-bool GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(GAMESTATE& game, int64_t ship);
-bool GAMERUNACTIVEROBOTDAMCONTRANSFER(GAMESTATE& game, int64_t ship);
-bool GAMERUNACTIVEROBOTSABOTAGE(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMERUNACTIVEROBOTTRACTOR(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMERUNACTIVEROBOTTRANSPORTERMINE(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMERUNACTIVEROBOTDAMCONTRANSFER(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMERUNACTIVEROBOTSABOTAGE(GAMESTATE& game, int64_t ship);

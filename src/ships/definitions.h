@@ -82,14 +82,14 @@ void SHIPDEFINITIONINITIALIZE(SHIPDEFINITION& definition);
 // Initialises the definition, then looks the code up with blanks trimmed and
 // upper-cased. 1 and the filled definition when it is one of the 28 built-in
 // codes; 0 with the definition left initialised otherwise (note: 1, not -1).
-int64_t SHIPDEFINITIONFIND(std::string_view code, SHIPDEFINITION& definition);
+[[nodiscard]] int64_t SHIPDEFINITIONFIND(std::string_view code, SHIPDEFINITION& definition);
 
 // SHIPDEFINITIONFIND for a ship that is to play. A few earlier-game classes
 // fit sensors but give them no values (energy, radius and rating all 0); such
 // sensors count as not fitted, so the class starts sensorless instead of
 // being refused. Match setup and the map checks both look codes up through
 // this one procedure, so a map that passes its check can also start.
-int64_t SHIPDEFINITIONFINDFORPLAY(std::string_view code, SHIPDEFINITION& definition);
+[[nodiscard]] int64_t SHIPDEFINITIONFINDFORPLAY(std::string_view code, SHIPDEFINITION& definition);
 
 // The code of built-in entry 0..27 in lookup order; empty outside that range.
 std::string_view SHIPDEFINITIONCODEAT(int64_t index);
@@ -98,7 +98,7 @@ std::string_view SHIPDEFINITIONCODEAT(int64_t index);
 // refuse (false, nothing written) a code longer than 16 bytes.
 
 // Code and the core values; SENSORENERGY 1, SENSORRADIUS 300, SENSORRATING 90.
-bool SHIPDEFINITIONSETCOREGAMEPLAY(SHIPDEFINITION& definition, std::string_view code, int64_t mainPower,
+[[nodiscard]] bool SHIPDEFINITIONSETCOREGAMEPLAY(SHIPDEFINITION& definition, std::string_view code, int64_t mainPower,
                                    int64_t auxPower, int64_t warpSpeed, int64_t warpEnergy,
                                    int64_t deflectorStrength, int64_t deflectorReserve,
                                    int64_t deflectorAbsorption, int64_t damconCapacity, int64_t photonEnergy,
@@ -122,11 +122,11 @@ void SHIPDEFINITIONSETSIGNALMASKING(SHIPDEFINITION& definition, int64_t energy, 
 // The common shape of the four own templates: the core values with absorption
 // 94, photon energy 3 and accuracy 92, the fixed utility values, the two
 // pulser values and the templates' reliabilities (plasma installed at 90).
-bool SHIPDEFINITIONSETOPENPROFILE(SHIPDEFINITION& definition, std::string_view code, int64_t mainPower,
+[[nodiscard]] bool SHIPDEFINITIONSETOPENPROFILE(SHIPDEFINITION& definition, std::string_view code, int64_t mainPower,
                                   int64_t auxPower, int64_t warpSpeed, int64_t warpEnergy,
                                   int64_t deflectorStrength, int64_t deflectorReserve, int64_t damconCapacity,
                                   int64_t pulserDamage, int64_t pulserRounds, int64_t photonDamage,
                                   int64_t photonRounds);
 
 // Field-by-field equality (the code compared as text).
-bool SHIPDEFINITIONEQUAL(const SHIPDEFINITION& a, const SHIPDEFINITION& b);
+[[nodiscard]] bool SHIPDEFINITIONEQUAL(const SHIPDEFINITION& a, const SHIPDEFINITION& b);

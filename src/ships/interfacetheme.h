@@ -34,7 +34,7 @@ struct INTERFACETHEMEPROFILE {
 // Faction 1..9: fills the faction's look and answers true. Any other value:
 // false, the profile untouched. Only the fields of the look are written;
 // the theme's other colours, style and mode stay as they were.
-bool INTERFACETHEMEBUILDPROFILE(int64_t faction, INTERFACETHEMEPROFILE& profile);
+[[nodiscard]] bool INTERFACETHEMEBUILDPROFILE(int64_t faction, INTERFACETHEMEPROFILE& profile);
 // The look of the earlier game's content (faction 3, tag 0).
 void INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(INTERFACETHEMEPROFILE& profile);
 // TEXT and BODYTEXT to `text`, HIGHLIGHTTEXT to `highlightText`.

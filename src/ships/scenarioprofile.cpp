@@ -38,7 +38,7 @@ bool systemEntryIsValid(const SCENARIOSHIPPROFILE& p, int64_t entry, DEVICECONDI
     return false;
   }
   int64_t damage = 0;
-  GAMESCENARIOPROFILECONDITIONDAMAGE(p, entry, damage);
+  (void)GAMESCENARIOPROFILECONDITIONDAMAGE(p, entry, damage);  // the entry is a system entry
   const bool internal = entry == SCENARIOPROFILEINTERNAL;
   const int64_t fitted = (internal || e.INSTALLED != 0) ? VDTRUE : VDFALSE;
   if (!DEVICECONDITIONCONFIGURE(scratch, PROFILESYSTEMKIND[entry], fitted, e.RELIABILITY, damage)) return false;
@@ -191,7 +191,7 @@ bool GAMEAPPLYEMBEDDEDSCENARIOCONDITIONDAMAGE(CLONESHIP& ship, const SCENARIOSHI
   CLONESHIP work = ship;
   for (int64_t entry = 0; entry < SCENARIOPROFILEDEVICES; ++entry) {
     int64_t damage = 0;
-    GAMESCENARIOPROFILECONDITIONDAMAGE(profile, entry, damage);
+    (void)GAMESCENARIOPROFILECONDITIONDAMAGE(profile, entry, damage);  // the loop keeps to the system entries
     if (!GAMEAPPLYEMBEDDEDSCENARIOCONDITIONVALUE(work, PROFILESYSTEMKIND[entry], damage)) return false;
   }
   for (int64_t entry = 0; entry < SCENARIOPROFILEWEAPONS; ++entry)
@@ -248,13 +248,13 @@ bool GAMEAPPLYEMBEDDEDSCENARIOALLOCATIONS(CLONESHIP& ship, const SCENARIOSHIPPRO
   CLONESHIP work = ship;
   for (int64_t entry = 0; entry < SCENARIOPROFILEDEVICES; ++entry) {
     int64_t bank = -1;
-    GAMEEMBEDDEDDEVICEALLOCATIONBANKINDEX(work, entry, bank);
+    (void)GAMEEMBEDDEDDEVICEALLOCATIONBANKINDEX(work, entry, bank);  // the loop keeps to the entries
     if (!GAMEAPPLYEMBEDDEDALLOCATIONVALUE(work, PROFILESYSTEMKIND[entry], bank, profile.DEVICES[entry].ALLOCATED))
       return false;
   }
   for (int64_t entry = 0; entry < SCENARIOPROFILEWEAPONS; ++entry) {
     int64_t bank = -1;
-    GAMEEMBEDDEDWEAPONALLOCATIONBANKINDEX(work, entry, bank);
+    (void)GAMEEMBEDDEDWEAPONALLOCATIONBANKINDEX(work, entry, bank);  // the loop keeps to the entries
     if (!GAMEAPPLYEMBEDDEDALLOCATIONVALUE(work, PROFILEWEAPONKIND[entry], bank, profile.WEAPONS[entry].ALLOCATED))
       return false;
   }

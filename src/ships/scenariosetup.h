@@ -27,7 +27,7 @@
 // character is no faction letter, any ship the rules below refuse, a
 // scenario with temporary records that cannot be resumed, or a match that
 // the session file could not carry.
-bool GAMEINITIALIZESCENARIO(GAMESTATE& state, const SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool GAMEINITIALIZESCENARIO(GAMESTATE& state, const SCENARIOWORLDSTATE& world);
 
 // One ship for world object `slot` (a ship or starbase) as the next ship.
 // Refused, with the match unchanged, when 30 ships are placed, the slot is
@@ -35,7 +35,7 @@ bool GAMEINITIALIZESCENARIO(GAMESTATE& state, const SCENARIOWORLDSTATE& world);
 // ship name, the class code is longer than 16 bytes, the class character is
 // unknown, the embedded profile is invalid, or any bank, condition or
 // movement setting is refused.
-bool GAMEADDSCENARIOSHIP(GAMESTATE& state, int64_t slot, std::string_view name, std::string_view templateCode,
+[[nodiscard]] bool GAMEADDSCENARIOSHIP(GAMESTATE& state, int64_t slot, std::string_view name, std::string_view templateCode,
                          int64_t robot, int64_t classChar, const SCENARIOSHIPPROFILE& profile, int64_t embedded);
 
 // The working values a definition gives a scenario ship, each only when the
@@ -53,18 +53,18 @@ void GAMEAPPLYSCENARIODEFINITION(bool hasDefinition, const SHIPDEFINITION& defin
 // The masking bank and record of a definition with signal masking installed
 // (nothing to do without); refused for a masking energy below 1 or what the
 // masking record refuses.
-bool GAMEINITIALIZESCENARIOSIGNALMASKING(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition);
+[[nodiscard]] bool GAMEINITIALIZESCENARIOSIGNALMASKING(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition);
 
 // With a definition, makes each existing bank of the given indices (-1 is
 // skipped) a measured bank of the definition's step and units.
-bool GAMECONFIGURESCENARIOMEASUREDBANKS(CLONESHIP& ship, const SHIPDEFINITION& definition, int64_t impulseBank,
+[[nodiscard]] bool GAMECONFIGURESCENARIOMEASUREDBANKS(CLONESHIP& ship, const SHIPDEFINITION& definition, int64_t impulseBank,
                                         int64_t transporterBank, int64_t tractorBank, int64_t pulserBank,
                                         int64_t disruptorBank);
 
 // The deflector, photon and damage-control banks, the fire controls, the
 // deflector, movement and repair records, the device conditions (with the
 // embedded profile's damage) and the repair roster.
-bool GAMEINITIALIZESCENARIOSHIPSYSTEMS(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition,
+[[nodiscard]] bool GAMEINITIALIZESCENARIOSHIPSYSTEMS(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition,
                                        const SCENARIOSHIPPROFILE& profile, int64_t embedded,
                                        int64_t deflectorRequirement, int64_t photonEnergy, int64_t damconCapacity,
                                        int64_t warpSpeed, int64_t deflectorReliability, int64_t damage);
@@ -96,12 +96,12 @@ constexpr int64_t SCENARIOPROFILEDISRUPTORS = 2;
 // The energy cost of a 16-bit energy value: -value below 0, else 0.
 int64_t GAMESCENARIOPROFILEENERGYCOST(int64_t energy);
 
-bool GAMESCENARIOPROFILEISVALID(const SCENARIOSHIPPROFILE& profile);
+[[nodiscard]] bool GAMESCENARIOPROFILEISVALID(const SCENARIOSHIPPROFILE& profile);
 
 // Resets the definition, then fills it from a valid profile with the class
 // code trimmed and upper-cased. False for an invalid profile (the definition
 // is then left empty) or a code longer than 16 bytes.
-bool GAMEBUILDEMBEDDEDSCENARIODEFINITION(const SCENARIOSHIPPROFILE& profile, std::string_view classCode,
+[[nodiscard]] bool GAMEBUILDEMBEDDEDSCENARIODEFINITION(const SCENARIOSHIPPROFILE& profile, std::string_view classCode,
                                          SHIPDEFINITION& definition);
 
 // DEFINED, and INSTALLED and RELIABILITY of the 17 device kinds.
@@ -109,41 +109,41 @@ void GAMESCENARIOPROFILESETCONDITIONRELIABILITY(const SCENARIOSHIPPROFILE& profi
 
 // The device kind of system entry 0..11 or weapon entry 0..2; false with kind
 // 0 for another entry.
-bool GAMESCENARIOPROFILECONDITIONKIND(int64_t entry, int64_t& kind);
-bool GAMESCENARIOPROFILEWEAPONCONDITIONKIND(int64_t entry, int64_t& kind);
+[[nodiscard]] bool GAMESCENARIOPROFILECONDITIONKIND(int64_t entry, int64_t& kind);
+[[nodiscard]] bool GAMESCENARIOPROFILEWEAPONCONDITIONKIND(int64_t entry, int64_t& kind);
 
 // The damage byte of system entry 0..11, signed for the sensors and the
 // internal system; false with damage 0 for another entry.
-bool GAMESCENARIOPROFILECONDITIONDAMAGE(const SCENARIOSHIPPROFILE& profile, int64_t entry, int64_t& damage);
+[[nodiscard]] bool GAMESCENARIOPROFILECONDITIONDAMAGE(const SCENARIOSHIPPROFILE& profile, int64_t entry, int64_t& damage);
 
 // The profile's device damage onto a ship whose conditions were configured
 // from its definition. The whole copy is refused (ship unchanged) at the first
 // damage a condition cannot take, or a damage on a device the ship lacks.
-bool GAMEAPPLYEMBEDDEDSCENARIOCONDITIONVALUE(CLONESHIP& ship, int64_t kind, int64_t damage);
-bool GAMEAPPLYEMBEDDEDSCENARIOCONDITIONDAMAGE(CLONESHIP& ship, const SCENARIOSHIPPROFILE& profile);
+[[nodiscard]] bool GAMEAPPLYEMBEDDEDSCENARIOCONDITIONVALUE(CLONESHIP& ship, int64_t kind, int64_t damage);
+[[nodiscard]] bool GAMEAPPLYEMBEDDEDSCENARIOCONDITIONDAMAGE(CLONESHIP& ship, const SCENARIOSHIPPROFILE& profile);
 
 // The bank a system or weapon entry's allocation goes to (-1: none); false
 // for an entry out of range.
-bool GAMEEMBEDDEDDEVICEALLOCATIONBANKINDEX(const CLONESHIP& ship, int64_t entry, int64_t& bank);
-bool GAMEEMBEDDEDWEAPONALLOCATIONBANKINDEX(const CLONESHIP& ship, int64_t entry, int64_t& bank);
+[[nodiscard]] bool GAMEEMBEDDEDDEVICEALLOCATIONBANKINDEX(const CLONESHIP& ship, int64_t entry, int64_t& bank);
+[[nodiscard]] bool GAMEEMBEDDEDWEAPONALLOCATIONBANKINDEX(const CLONESHIP& ship, int64_t entry, int64_t& bank);
 
 // One saved allocation into one bank, held to the bank's mode; and all of a
 // profile's allocations, after which the pool covers their sum. Refusals
 // leave the ship unchanged.
-bool GAMEAPPLYEMBEDDEDALLOCATIONVALUE(CLONESHIP& ship, int64_t kind, int64_t bank, int64_t value);
-bool GAMEAPPLYEMBEDDEDSCENARIOALLOCATIONS(CLONESHIP& ship, const SCENARIOSHIPPROFILE& profile);
+[[nodiscard]] bool GAMEAPPLYEMBEDDEDALLOCATIONVALUE(CLONESHIP& ship, int64_t kind, int64_t bank, int64_t value);
+[[nodiscard]] bool GAMEAPPLYEMBEDDEDSCENARIOALLOCATIONS(CLONESHIP& ship, const SCENARIOSHIPPROFILE& profile);
 
 // ---- Resuming an earlier-game scenario's operations ------------------------
 
 // True when the scenario was saved during operations at sub-turn 1..10 and
 // every object's saved state is complete and fits its world kind (read from
 // the match, so it is asked after the ships are built).
-bool GAMECANRESUMEORIGINALOPERATIONS(const GAMESTATE& state, const SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool GAMECANRESUMEORIGINALOPERATIONS(const GAMESTATE& state, const SCENARIOWORLDSTATE& world);
 
 // True when any object 0 .. count-1 carries a temporary record.
-bool GAMESCENARIOHASTEMPORARYRECORDS(const SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool GAMESCENARIOHASTEMPORARYRECORDS(const SCENARIOWORLDSTATE& world);
 
 // The temporary records as the match's drone, plasma torpedo and hazard
 // records; refused, with the match as it was, at the first record that does
 // not fit.
-bool GAMERESTORESCENARIOTEMPORARYRECORDS(GAMESTATE& state, const SCENARIOWORLDSTATE& world);
+[[nodiscard]] bool GAMERESTORESCENARIOTEMPORARYRECORDS(GAMESTATE& state, const SCENARIOWORLDSTATE& world);

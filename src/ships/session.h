@@ -35,22 +35,22 @@ constexpr std::string_view SESSIONDEFAULTPATH = "build/morvek_session.mvs";
 // Appends the session bytes of `state` to `bytes`. False, with `bytes` as it
 // was, when the state fails SESSIONGAMEISVALID or holds a value that a 4-byte
 // long cannot carry (it would come back different, so it is not written).
-bool SESSIONENCODE(const GAMESTATE& state, std::vector<uint8_t>& bytes);
+[[nodiscard]] bool SESSIONENCODE(const GAMESTATE& state, std::vector<uint8_t>& bytes);
 
 // Reads session bytes into a fresh state and, only when all of them were
 // consumed and the state is valid, replaces `state` with it. False, with
 // `state` untouched, otherwise (allocation failure included).
-bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size);
+[[nodiscard]] bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size);
 
 // Saves `state` under `path` through the shared temporary-file-and-rename
 // helper: true only when the new file is in place. An empty path or an invalid
 // state is refused before the file system is touched; a failed write leaves
 // the earlier file as it was.
-bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path);
+[[nodiscard]] bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path);
 
 // Loads the session file at `path` into `state`; true when the file was
 // accepted and `state` replaced, false with `state` untouched otherwise.
-bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path);
+[[nodiscard]] bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path);
 
 // Makes `live` a copy of `loaded`. Texts are stored inline in the records, so
 // the copy shares nothing with `loaded`.
@@ -80,13 +80,13 @@ void SESSIONWRITETEXT(SESSIONWRITER& writer, std::string_view text);
 
 // True when `count` bytes starting at `position` lie inside `size` (a count of
 // 0 is readable at the very end).
-bool SESSIONCANREAD(size_t position, size_t count, size_t size);
-bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value);
-bool SESSIONREADMOVEMENTVALUE(SESSIONREADER& reader, int32_t& value);
+[[nodiscard]] bool SESSIONCANREAD(size_t position, size_t count, size_t size);
+[[nodiscard]] bool SESSIONREADLONG(SESSIONREADER& reader, int64_t& value);
+[[nodiscard]] bool SESSIONREADMOVEMENTVALUE(SESSIONREADER& reader, int32_t& value);
 // A double that is a number within -1e12..1e12 (SESSIONVALUEISFINITE).
-bool SESSIONREADDOUBLE(SESSIONREADER& reader, double& value);
+[[nodiscard]] bool SESSIONREADDOUBLE(SESSIONREADER& reader, double& value);
 // A text of at most `maximum` bytes; `text` views the reader's bytes.
-bool SESSIONREADTEXT(SESSIONREADER& reader, int64_t maximum, std::string_view& text);
+[[nodiscard]] bool SESSIONREADTEXT(SESSIONREADER& reader, int64_t maximum, std::string_view& text);
 
 // A copy of `text` that shares nothing with it: its bytes up to its length,
 // NUL after them (the empty text for an empty one).
@@ -102,22 +102,22 @@ FIXEDTEXT<N> SESSIONCOPYTEXT(const FIXEDTEXT<N>& text);
 // it was.
 
 // The magic "MVS1" and the version byte 36.
-bool SESSIONREADHEADER(SESSIONREADER& reader);
+[[nodiscard]] bool SESSIONREADHEADER(SESSIONREADER& reader);
 // Phase, sub-turn, counts, the schedule of 1..30 participants and the 30
 // operations records; the re-entry guard is set to 0.
-bool SESSIONREADOPERATIONSSTATE(SESSIONREADER& reader, GAMESTATE& state);
+[[nodiscard]] bool SESSIONREADOPERATIONSSTATE(SESSIONREADER& reader, GAMESTATE& state);
 // The world count (0..30), each world object, then the interaction state.
-bool SESSIONREADWORLDSTATE(SESSIONREADER& reader, GAMESTATE& state);
+[[nodiscard]] bool SESSIONREADWORLDSTATE(SESSIONREADER& reader, GAMESTATE& state);
 // One world object record into slot `slot` (0..29).
-bool SESSIONREADWORLDOBJECT(SESSIONREADER& reader, GAMESTATE& state, int64_t slot);
-bool SESSIONREADDRONEPROJECTILE(SESSIONREADER& reader, DRONEPROJECTILERECORD& record);
-bool SESSIONREADPLASMAPROJECTILE(SESSIONREADER& reader, PLASMAPROJECTILERECORD& record);
-bool SESSIONREADENVIRONMENTALHAZARD(SESSIONREADER& reader, ENVIRONMENTALHAZARDRECORD& record);
+[[nodiscard]] bool SESSIONREADWORLDOBJECT(SESSIONREADER& reader, GAMESTATE& state, int64_t slot);
+[[nodiscard]] bool SESSIONREADDRONEPROJECTILE(SESSIONREADER& reader, DRONEPROJECTILERECORD& record);
+[[nodiscard]] bool SESSIONREADPLASMAPROJECTILE(SESSIONREADER& reader, PLASMAPROJECTILERECORD& record);
+[[nodiscard]] bool SESSIONREADENVIRONMENTALHAZARD(SESSIONREADER& reader, ENVIRONMENTALHAZARDRECORD& record);
 // Reserved world slots (0..29), then each team's hailed object and choice.
-bool SESSIONREADINTERACTIONSTATE(SESSIONREADER& reader, GAMESTATE& state);
+[[nodiscard]] bool SESSIONREADINTERACTIONSTATE(SESSIONREADER& reader, GAMESTATE& state);
 // Ship count (1..30), allocation and turn flags, rules mode (0..2), the two
 // random words (0..65535 each), then every ship record.
-bool SESSIONREADPARTICIPANTS(SESSIONREADER& reader, GAMESTATE& state);
+[[nodiscard]] bool SESSIONREADPARTICIPANTS(SESSIONREADER& reader, GAMESTATE& state);
 
 // ---- Ship records ---------------------------------------------------------
 
@@ -129,7 +129,7 @@ void SESSIONWRITESHIP(SESSIONWRITER& writer, const CLONESHIP& ship);
 void SESSIONWRITEFIRECONTROL(SESSIONWRITER& writer, const FIRECONTROLRECORD& record);
 // Reads one ship record into `ship`, which the caller hands in zeroed; each
 // fire control must pass SESSIONFIRECONTROLISVALID as soon as it is read.
-bool SESSIONREADSHIP(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIP(SESSIONREADER& reader, CLONESHIP& ship);
 // The parts of one ship record, in file order: name, class code, flags,
 // sensors, masking and power; the sensor to disruptor banks and values; the
 // drone values; plasma, warp, world object, deflector, photon and damage
@@ -137,38 +137,38 @@ bool SESSIONREADSHIP(SESSIONREADER& reader, CLONESHIP& ship);
 // roster (0..64 entries of 0..100), device conditions and critical history;
 // the five fire controls, each through SESSIONREADFIRECONTROL and its open
 // flag and held to SESSIONFIRECONTROLISVALID.
-bool SESSIONREADSHIPIDENTITY(SESSIONREADER& reader, CLONESHIP& ship);
-bool SESSIONREADSHIPUTILITYBANKS(SESSIONREADER& reader, CLONESHIP& ship);
-bool SESSIONREADSHIPDRONE(SESSIONREADER& reader, CLONESHIP& ship);
-bool SESSIONREADSHIPCOMBATBANKS(SESSIONREADER& reader, CLONESHIP& ship);
-bool SESSIONREADSHIPENERGY(SESSIONREADER& reader, CLONESHIP& ship);
-bool SESSIONREADSHIPOPERATIONALSTATE(SESSIONREADER& reader, CLONESHIP& ship);
-bool SESSIONREADSHIPFIRECONTROL(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPIDENTITY(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPUTILITYBANKS(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPDRONE(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPCOMBATBANKS(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPENERGY(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPOPERATIONALSTATE(SESSIONREADER& reader, CLONESHIP& ship);
+[[nodiscard]] bool SESSIONREADSHIPFIRECONTROL(SESSIONREADER& reader, CLONESHIP& ship);
 // Rounds left, target count (0..30) and the used target pairs.
-bool SESSIONREADFIRECONTROL(SESSIONREADER& reader, FIRECONTROLRECORD& record);
+[[nodiscard]] bool SESSIONREADFIRECONTROL(SESSIONREADER& reader, FIRECONTROLRECORD& record);
 
 // ---- Validation -----------------------------------------------------------
 // Pure checks that stop at the first rule that fails. Together they are the
 // definition of a consistent match state.
 
-bool SESSIONBINARYFLAGISVALID(int64_t value);            // 0 or -1
-bool SESSIONVALIDINDEX(int64_t value, int64_t count);    // -1 <= value < count
-bool SESSIONVALUEISFINITE(double value);                 // a number within -1e12..1e12
+[[nodiscard]] bool SESSIONBINARYFLAGISVALID(int64_t value);            // 0 or -1
+[[nodiscard]] bool SESSIONVALIDINDEX(int64_t value, int64_t count);    // -1 <= value < count
+[[nodiscard]] bool SESSIONVALUEISFINITE(double value);                 // a number within -1e12..1e12
 
-bool SESSIONGAMEISVALID(const GAMESTATE& state);
-bool SESSIONGAMEHEADERISVALID(const GAMESTATE& state);
-bool SESSIONOPERATIONSSTATEISVALID(const GAMESTATE& state);
-bool SESSIONQUEUEDORDERSAREVALID(const GAMESTATE& state);
-bool SESSIONWORLDRECORDISVALID(const GAMESTATE& state, int64_t slot);
-bool SESSIONSHIPISVALID(const CLONESHIP& ship, int64_t worldCount, int64_t shipCount);
-bool SESSIONSHIPSTATICVALUESAREVALID(const CLONESHIP& ship);
-bool SESSIONSHIPENERGYBANKINDICESAREVALID(const CLONESHIP& ship);
-bool SESSIONSHIPOPERATIONALSTATEISVALID(const CLONESHIP& ship);
-bool SESSIONFIRECONTROLSTATESAREEXCLUSIVE(const CLONESHIP& ship);
-bool SESSIONENERGYISVALID(const ENERGYPOOL& pool);
-bool SESSIONFIRECONTROLISVALID(const FIRECONTROLRECORD& record);
-bool SESSIONSHIPAVAILABILITYISVALID(const GAMESTATE& state, int64_t ship);
-bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& state, int64_t ship);
+[[nodiscard]] bool SESSIONGAMEISVALID(const GAMESTATE& state);
+[[nodiscard]] bool SESSIONGAMEHEADERISVALID(const GAMESTATE& state);
+[[nodiscard]] bool SESSIONOPERATIONSSTATEISVALID(const GAMESTATE& state);
+[[nodiscard]] bool SESSIONQUEUEDORDERSAREVALID(const GAMESTATE& state);
+[[nodiscard]] bool SESSIONWORLDRECORDISVALID(const GAMESTATE& state, int64_t slot);
+[[nodiscard]] bool SESSIONSHIPISVALID(const CLONESHIP& ship, int64_t worldCount, int64_t shipCount);
+[[nodiscard]] bool SESSIONSHIPSTATICVALUESAREVALID(const CLONESHIP& ship);
+[[nodiscard]] bool SESSIONSHIPENERGYBANKINDICESAREVALID(const CLONESHIP& ship);
+[[nodiscard]] bool SESSIONSHIPOPERATIONALSTATEISVALID(const CLONESHIP& ship);
+[[nodiscard]] bool SESSIONFIRECONTROLSTATESAREEXCLUSIVE(const CLONESHIP& ship);
+[[nodiscard]] bool SESSIONENERGYISVALID(const ENERGYPOOL& pool);
+[[nodiscard]] bool SESSIONFIRECONTROLISVALID(const FIRECONTROLRECORD& record);
+[[nodiscard]] bool SESSIONSHIPAVAILABILITYISVALID(const GAMESTATE& state, int64_t ship);
+[[nodiscard]] bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& state, int64_t ship);
 
 template <size_t N>
 FIXEDTEXT<N> SESSIONCOPYTEXT(const FIXEDTEXT<N>& text) {

@@ -44,7 +44,7 @@ inline SESSIONSPAN sessionGrow(std::vector<uint8_t>& bytes, size_t count) {
   return SESSIONSPAN{bytes.data() + start, bytes.data() + start + count, false};
 }
 
-inline bool sessionRoom(SESSIONSPAN& span, size_t count) {
+[[nodiscard]] inline bool sessionRoom(SESSIONSPAN& span, size_t count) {
   if (static_cast<size_t>(span.END - span.AT) >= count) return true;
   span.LOST = true;
   return false;
@@ -97,7 +97,7 @@ void sessionPutShip(SESSIONSPAN& span, const CLONESHIP& ship);
 
 // One long at the reader's position; false, with nothing moved, when the 4
 // bytes are not all there.
-inline bool sessionReadLong(SESSIONREADER& reader, int64_t& value) {
+[[nodiscard]] inline bool sessionReadLong(SESSIONREADER& reader, int64_t& value) {
   if (!SESSIONCANREAD(reader.POSITION, 4, reader.SIZE)) return false;
   value = static_cast<int32_t>(BYTECODECLOADU32LE(reader.BYTES + reader.POSITION));
   reader.POSITION += 4;
@@ -106,7 +106,7 @@ inline bool sessionReadLong(SESSIONREADER& reader, int64_t& value) {
 
 // One long into each of the fields, in order; stops at the first that fails,
 // with the position at that field.
-inline bool sessionReadLongs(SESSIONREADER& reader, std::initializer_list<int64_t*> fields) {
+[[nodiscard]] inline bool sessionReadLongs(SESSIONREADER& reader, std::initializer_list<int64_t*> fields) {
   if (SESSIONCANREAD(reader.POSITION, 4 * fields.size(), reader.SIZE)) {
     const uint8_t* p = reader.BYTES + reader.POSITION;
     for (int64_t* field : fields) {
@@ -122,7 +122,7 @@ inline bool sessionReadLongs(SESSIONREADER& reader, std::initializer_list<int64_
 }
 
 // A long that must lie in lo..hi; the position advances only when it does.
-inline bool sessionReadLongInRange(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value) {
+[[nodiscard]] inline bool sessionReadLongInRange(SESSIONREADER& reader, int64_t lo, int64_t hi, int64_t& value) {
   if (!SESSIONCANREAD(reader.POSITION, 4, reader.SIZE)) return false;
   const int64_t v = static_cast<int32_t>(BYTECODECLOADU32LE(reader.BYTES + reader.POSITION));
   if (v < lo || v > hi) return false;

@@ -35,8 +35,8 @@ struct SESSIONDIGESTRECORD {
 uint64_t SESSIONDIGESTBYTES(uint64_t digest, const uint8_t* bytes, size_t size);
 
 // The digest of `state`'s session bytes; false when the writer refuses it.
-bool SESSIONDIGEST(const GAMESTATE& state, uint64_t& digest);
+[[nodiscard]] bool SESSIONDIGEST(const GAMESTATE& state, uint64_t& digest);
 
 // The whole digest and the digests of the parts; false when the writer
 // refuses the state.
-bool SESSIONDIGESTPARTS(const GAMESTATE& state, SESSIONDIGESTRECORD& record);
+[[nodiscard]] bool SESSIONDIGESTPARTS(const GAMESTATE& state, SESSIONDIGESTRECORD& record);

@@ -29,7 +29,7 @@ void GAMEINITIALIZEWORLDMETADATA(GAMESTATE& state);
 // objects into the simulation and lists the ships in the schedule in index
 // order; it refuses a match without a ship.
 void MATCHSETUPPREAMBLE(GAMESTATE& state, int64_t firstSeed, int64_t secondSeed);
-bool MATCHSETUPCLOSE(GAMESTATE& state);
+[[nodiscard]] bool MATCHSETUPCLOSE(GAMESTATE& state);
 
 // Clear the 30 drone, plasma torpedo and environmental hazard records.
 void GAMEINITIALIZEDRONEPROJECTILES(GAMESTATE& state);
@@ -40,23 +40,23 @@ void GAMEINITIALIZEENVIRONMENTALHAZARDS(GAMESTATE& state);
 // for a bank outside the pool, step or units below 1, a product above
 // 2147483647, or whatever the limited-bank rule refuses (the bank's
 // requirement must equal step).
-bool GAMECONFIGUREMEASUREDENERGYBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t units);
+[[nodiscard]] bool GAMECONFIGUREMEASUREDENERGYBANK(ENERGYPOOL& pool, int64_t bank, int64_t step, int64_t units);
 
 // Adds a bank only for a device that needs energy: bank is -1 and the result
 // true when requirement < 1 (the ship has no such device); otherwise bank is
 // the new bank, and the result false only when the pool already holds 64.
-bool GAMEADDOPTIONALENERGYDEVICE(ENERGYPOOL& pool, int64_t requirement, int64_t& bank);
+[[nodiscard]] bool GAMEADDOPTIONALENERGYDEVICE(ENERGYPOOL& pool, int64_t requirement, int64_t& bank);
 
 // Device kind k from a definition: nothing to do (true) when not installed;
 // otherwise installed at the definition's reliability with the given damage.
-bool GAMECONFIGURECONDITION(CLONESHIP& ship, const SHIPDEFINITION& definition, int64_t kind, int64_t installed,
+[[nodiscard]] bool GAMECONFIGURECONDITION(CLONESHIP& ship, const SHIPDEFINITION& definition, int64_t kind, int64_t installed,
                             int64_t damage);
 
 // All 17 device conditions from a definition, each with the same damage. With
 // no definition (or one never filled) every device is absent. Device kind 10
 // is installed whatever the definition says. Refused when a kind refuses the
 // damage or its reliability; the conditions are then left as they were.
-bool GAMEINITIALIZESCENARIODEVICECONDITIONS(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition,
+[[nodiscard]] bool GAMEINITIALIZESCENARIODEVICECONDITIONS(CLONESHIP& ship, bool hasDefinition, const SHIPDEFINITION& definition,
                                             int64_t damage);
 
 // The energy part of a training ship: the pool from the main power alone,
@@ -65,7 +65,7 @@ bool GAMEINITIALIZESCENARIODEVICECONDITIONS(CLONESHIP& ship, bool hasDefinition,
 // five bank indices of the ship and deflectorBank. Refused when the utility
 // requirement is below 1 or any bank step is refused; the ship is then left
 // as it was.
-bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t sensorRequirement,
+[[nodiscard]] bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t sensorRequirement,
                                   int64_t utilityRequirement, int64_t deflectorRequirement,
                                   int64_t photonRequirement, int64_t& deflectorBank);
 
@@ -74,7 +74,7 @@ bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t 
 // and the terrain record of its kind, whose cell image is seeded with the
 // slot number plus one. Refused when the world is full or the name is longer
 // than a world name; nothing is written then. The slot stays on team 0.
-bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
+[[nodiscard]] bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
                             int64_t classChar);
 
 // Adds the training ship as the next ship, in the next free world slot at
@@ -82,7 +82,7 @@ bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kin
 // (power 15, photons, deflector 5, impulse only). classChar is kept as one
 // byte. Refused, with nothing written, when 30 ships are placed, the world is
 // full or the name is longer than a ship name.
-bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, double y, bool robot,
+[[nodiscard]] bool GAMEADDTRAININGSHIP(GAMESTATE& state, std::string_view name, double x, double y, bool robot,
                          int64_t classChar);
 
 // The campaign's lookup of a mission contact's display name (faction,
@@ -96,15 +96,15 @@ using GAMECAMPAIGNCONTACTNAMEPROC = std::string (*)(int64_t faction, int64_t mis
 // ship 0, with the schedule listing the ships in index order.
 
 // "Training Alpha" (human, team 0) against "Training Beta" (robot, team 1).
-bool GAMEINITIALIZETRAINING(GAMESTATE& state);
+[[nodiscard]] bool GAMEINITIALIZETRAINING(GAMESTATE& state);
 // "Player One" against "Player Two", both human, on teams 0 and 1.
-bool GAMEINITIALIZELOCALDUEL(GAMESTATE& state);
+[[nodiscard]] bool GAMEINITIALIZELOCALDUEL(GAMESTATE& state);
 // "Academy Shuttle" (class code "SVC-SHUTTLE") beside a starbase named by the
 // campaign's contact of faction 0, mission 0, site 0. Refused without a
 // lookup or when the lookup gives no usable name.
-bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC contactName);
+[[nodiscard]] bool GAMEINITIALIZEACADEMYSHUTTLE(GAMESTATE& state, GAMECAMPAIGNCONTACTNAMEPROC contactName);
 // shipCount (1..30) human ships on team 0, "Multiplayer Ship 1" onwards.
-bool GAMEINITIALIZEMULTIPLAYERFLEET(GAMESTATE& state, int64_t shipCount);
+[[nodiscard]] bool GAMEINITIALIZEMULTIPLAYERFLEET(GAMESTATE& state, int64_t shipCount);
 
 // Turns a closed match whose every ship is a robot into one that waits for
 // the continue of its first turn, as a completed turn waits: nobody
@@ -119,4 +119,4 @@ void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed);
 // the continue of its first turn (MATCHSETUPAWAITFIRSTTURN with `seed`).
 // Refused with the caller's match unchanged for counts out of range or when
 // the fleet setup refuses.
-bool MATCHSETUPROBOTFLEET(GAMESTATE& state, int64_t ships, int64_t teams, uint32_t seed);
+[[nodiscard]] bool MATCHSETUPROBOTFLEET(GAMESTATE& state, int64_t ships, int64_t teams, uint32_t seed);

@@ -58,15 +58,15 @@ int64_t GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind);
 // Reshapes one ship by the faction's doctrine for fleet slot 0..4. Refused,
 // with the ship unchanged, for a bad slot or faction or a change the ship's
 // energy cannot take.
-bool GAMEAPPLYCAMPAIGNDOCTRINESHIPPROFILE(CLONESHIP& ship, int64_t faction, int64_t slot,
+[[nodiscard]] bool GAMEAPPLYCAMPAIGNDOCTRINESHIPPROFILE(CLONESHIP& ship, int64_t faction, int64_t slot,
                                           const GAMECAMPAIGNLOOKUPS& lookups);
 // The static hazards of fourteen missions, added as contacts; true also when
 // the mission has none. Refused when the world has no room.
-bool GAMEADDCAMPAIGNSTATICHAZARDS(GAMESTATE& state, int64_t faction, int64_t mission);
+[[nodiscard]] bool GAMEADDCAMPAIGNSTATICHAZARDS(GAMESTATE& state, int64_t faction, int64_t mission);
 // The match of a campaign mission: fleet ships 0..F-1 (world objects 0..F-1),
 // then the one or two sites, then the design's opponents (ships F + j), then
 // the static hazards. Refused, with the caller's state unchanged, for a
 // fleet outside 1..5, a mission outside 0..23, a faction outside 0..8,
 // missing lookups, or any step that fails.
-bool GAMEINITIALIZECAMPAIGNFLEET(GAMESTATE& state, int64_t fleetCount, int64_t mission, int64_t faction,
+[[nodiscard]] bool GAMEINITIALIZECAMPAIGNFLEET(GAMESTATE& state, int64_t fleetCount, int64_t mission, int64_t faction,
                                  bool includeOpponents, const GAMECAMPAIGNLOOKUPS& lookups);

@@ -7,7 +7,7 @@
 // Runs one setup body on a copy of the caller's match and hands the copy over
 // only when the body succeeded.
 template <typename BODY>
-bool setUpOnCopy(GAMESTATE& state, BODY body) {
+[[nodiscard]] bool setUpOnCopy(GAMESTATE& state, BODY body) {
   GAMESTATE* work = GAMESNAPSHOTTAKE(state);
   if (work == nullptr) return false;
   const bool ok = body(*work);

@@ -31,7 +31,7 @@ struct SHIPVISUALPROFILE {
 // drawing draws nothing). A class character of no faction gives way to the
 // first letter of the template code. Callers pass the drawn object's index as
 // the hull seed and whether it is a starbase as the station flag.
-bool SHIPVISUALBUILDPROFILE(std::string_view templateCode, int64_t classChar, int64_t hullSeed, bool station,
+[[nodiscard]] bool SHIPVISUALBUILDPROFILE(std::string_view templateCode, int64_t classChar, int64_t hullSeed, bool station,
                             SHIPVISUALPROFILE& profile);
 
 // B 1, C 2, F 3, G 4, K 5, O 6, R 7, X 8, Z 9; 0 for any other value.

@@ -25,7 +25,7 @@ inline int64_t WEAPONSCOMMITPLANROUNDS(const FIRECONTROLRECORD& plan) {
 
 // Spends fired rounds at energy each from the bank. The product is formed
 // only when it fits in 64 bits; one that does not cannot be paid for.
-inline bool WEAPONSCHARGEROUNDS(CLONESHIP& ship, int64_t bank, int64_t fired, int64_t energy) {
+[[nodiscard]] inline bool WEAPONSCHARGEROUNDS(CLONESHIP& ship, int64_t bank, int64_t fired, int64_t energy) {
   int64_t cost = 0;
   if (!WEAPONSSHIPHASBANK(ship, bank) || !VDMULCHECKED(fired, energy, &cost)) return false;
   return ENERGYUSE(ship.ENERGY, bank, cost);
@@ -40,7 +40,7 @@ inline int64_t WEAPONSABANDONCOMMIT(GAMESTATE& game, GAMESTATE*& snapshot) {
 // The end of a commit that fired `fired` rounds: none fired, or a charge the
 // bank refuses, abandons it (0); else the working words become the match's,
 // the plan closes, the snapshot goes, and the result is the rounds fired.
-inline int64_t WEAPONSFINISHCOMMIT(GAMESTATE& game, GAMESTATE*& snapshot, int64_t ship, int64_t plan, int64_t bank,
+[[nodiscard]] inline int64_t WEAPONSFINISHCOMMIT(GAMESTATE& game, GAMESTATE*& snapshot, int64_t ship, int64_t plan, int64_t bank,
                                    int64_t energy, int64_t fired, const RANDOMWORDS& words) {
   if (fired < 1 || !WEAPONSCHARGEROUNDS(game.SHIPS[ship], bank, fired, energy))
     return WEAPONSABANDONCOMMIT(game, snapshot);

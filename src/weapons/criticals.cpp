@@ -108,7 +108,8 @@ int64_t CRITICALDAMAGESELECT(int64_t roll, int64_t hasCandidate, int64_t deviceD
       !CRITICALDAMAGEAGGREGATEISVALID(aggregate) || roll < 0 || roll >= CRITICALTARGETS)
     return CRITICALOUTCOME_INVALID;
   selection.TARGET = roll;
-  CRITICALDAMAGETARGETEFFECT(roll, selection.EFFECT);
+  // A target with no energy effect leaves the selection's effect at -1.
+  (void)CRITICALDAMAGETARGETEFFECT(roll, selection.EFFECT);
   if (isDeviceTarget(roll)) {
     if (hasCandidate == 0 || deviceDamage > 99) return CRITICALOUTCOME_NOEFFECT;  // missing or already wrecked
     if (alreadyHit != 0) return CRITICALOUTCOME_NOEFFECT;                         // had its critical

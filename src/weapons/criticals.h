@@ -51,43 +51,43 @@ struct GAMECRITICALSELECTION {
   int64_t DESTROYS = 0;  // reactor only: -1 the breach destroys the ship
 };
 
-bool CRITICALDAMAGETARGETFROMROLL(int64_t roll, int64_t& target);
-bool CRITICALDAMAGETARGETEFFECT(int64_t target, int64_t& effect);
-bool CRITICALDAMAGEPERCENTISVALID(int64_t value);
-bool CRITICALDAMAGEFLAGISVALID(int64_t value);
-bool CRITICALDAMAGEAGGREGATEISVALID(const GAMECRITICALAGGREGATE& aggregate);
+[[nodiscard]] bool CRITICALDAMAGETARGETFROMROLL(int64_t roll, int64_t& target);
+[[nodiscard]] bool CRITICALDAMAGETARGETEFFECT(int64_t target, int64_t& effect);
+[[nodiscard]] bool CRITICALDAMAGEPERCENTISVALID(int64_t value);
+[[nodiscard]] bool CRITICALDAMAGEFLAGISVALID(int64_t value);
+[[nodiscard]] bool CRITICALDAMAGEAGGREGATEISVALID(const GAMECRITICALAGGREGATE& aggregate);
 // A ship whose seven core values sum above 500 is doomed at its first critical.
-bool CRITICALDAMAGEPRESELECTIONDESTROYS(const GAMECRITICALAGGREGATE& aggregate, int64_t& flag);
+[[nodiscard]] bool CRITICALDAMAGEPRESELECTIONDESTROYS(const GAMECRITICALAGGREGATE& aggregate, int64_t& flag);
 // Containment fails when the six values other than the pulsers sum above 335.
-bool CRITICALDAMAGECONTAINMENTDESTROYS(const GAMECRITICALAGGREGATE& aggregate, int64_t& flag);
+[[nodiscard]] bool CRITICALDAMAGECONTAINMENTDESTROYS(const GAMECRITICALAGGREGATE& aggregate, int64_t& flag);
 // The devices a starbase cannot lose to a critical: 3, 6, 10, 11.
-bool CRITICALDAMAGECLASSBEXCLUDES(int64_t target);
+[[nodiscard]] bool CRITICALDAMAGECLASSBEXCLUDES(int64_t target);
 void CRITICALDAMAGECLEARSELECTION(GAMECRITICALSELECTION& selection);
 // The outcome (CRITICALOUTCOME) of a roll for the candidate device.
 int64_t CRITICALDAMAGESELECT(int64_t roll, int64_t hasCandidate, int64_t deviceDamage, int64_t alreadyHit,
                              int64_t starbase, const GAMECRITICALAGGREGATE& aggregate,
                              GAMECRITICALSELECTION& selection);
-bool CRITICALDAMAGEAPPLYENERGY(int64_t effect, int64_t allocated, int64_t required, int64_t& newAllocation);
+[[nodiscard]] bool CRITICALDAMAGEAPPLYENERGY(int64_t effect, int64_t allocated, int64_t required, int64_t& newAllocation);
 
 void CRITICALDAMAGEHISTORYINITIALIZE(int64_t (&history)[GAMECRITICALTARGETS]);
-bool CRITICALDAMAGEHISTORYISVALID(const int64_t (&history)[GAMECRITICALTARGETS]);
-bool CRITICALDAMAGEHISTORYMARK(int64_t (&history)[GAMECRITICALTARGETS], int64_t target);
+[[nodiscard]] bool CRITICALDAMAGEHISTORYISVALID(const int64_t (&history)[GAMECRITICALTARGETS]);
+[[nodiscard]] bool CRITICALDAMAGEHISTORYMARK(int64_t (&history)[GAMECRITICALTARGETS], int64_t target);
 
 // The critical's preparation damage to CIC, wrapped to a signed byte.
-bool CRITICALDAMAGECALCULATECRITICALCIC(int64_t damage, int64_t reliability, int64_t& out);
+[[nodiscard]] bool CRITICALDAMAGECALCULATECRITICALCIC(int64_t damage, int64_t reliability, int64_t& out);
 // The same under its earlier name; nothing calls it.
-bool CRITICALDAMAGECALCULATECOMMONDEVICE11(int64_t damage, int64_t reliability, int64_t& out);
+[[nodiscard]] bool CRITICALDAMAGECALCULATECOMMONDEVICE11(int64_t damage, int64_t reliability, int64_t& out);
 
 // DAMAGE of an installed device kind 0..16, else 0.
 int64_t GAMECRITICALCONDITIONDAMAGE(const CLONESHIP& ship, int64_t kind);
 void GAMEBUILDCRITICALAGGREGATE(const CLONESHIP& ship, GAMECRITICALAGGREGATE& aggregate);
-bool GAMEAPPLYCRITICALPREPARATIONDAMAGE(CLONESHIP& ship);
+[[nodiscard]] bool GAMEAPPLYCRITICALPREPARATIONDAMAGE(CLONESHIP& ship);
 // The device a target names on this ship, its damage, bank and the bank's
 // requirement; false only for a target outside 0..13.
-bool GAMEBUILDCRITICALCANDIDATE(const CLONESHIP& ship, int64_t target, int64_t& hasCandidate, int64_t& damage,
+[[nodiscard]] bool GAMEBUILDCRITICALCANDIDATE(const CLONESHIP& ship, int64_t target, int64_t& hasCandidate, int64_t& damage,
                                 int64_t& bank, int64_t& required);
 // A device critical: the bank loses its energy for the turn, the history
 // remembers the target, and the device's own effect follows.
-bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selection, int64_t bank, int64_t required);
+[[nodiscard]] bool GAMEAPPLYCRITICALDEVICE(CLONESHIP& ship, const GAMECRITICALSELECTION& selection, int64_t bank, int64_t required);
 // Which of the three cosmetic texts the screens show.
 int64_t GAMECRITICALCOSMETICVARIANT(const CLONESHIP& ship);

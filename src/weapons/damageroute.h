@@ -19,21 +19,21 @@
 
 // The single entry for damage to a world slot; attacker is the world slot
 // credited with a kill (score, loss mask, campaign hits).
-bool GAMEAPPLYWEAPONDAMAGETOOBJECT(GAMESTATE& game, int64_t slot, int64_t points, RANDOMWORDS& words,
+[[nodiscard]] bool GAMEAPPLYWEAPONDAMAGETOOBJECT(GAMESTATE& game, int64_t slot, int64_t points, RANDOMWORDS& words,
                                    GAMEDAMAGEREPORT& report, int64_t attacker);
 
 // Damage to a ship: the hit itself, the campaign hit slots, and on
 // destruction the score and the wreck's blast.
-bool GAMEAPPLYWEAPONDAMAGE(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
+[[nodiscard]] bool GAMEAPPLYWEAPONDAMAGE(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
                            GAMEDAMAGEREPORT& report, int64_t attacker);
 
 // One hit on an active ship through masking, deflectors and residual damage.
 // residual: the points left for device damage; destroyed -1 when the ship
 // was destroyed (it is then out of play); lastCode: 7 all points resolved, 6
 // destroyed.
-bool GAMEAPPLYRANDOMINCOMINGDAMAGE(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
+[[nodiscard]] bool GAMEAPPLYRANDOMINCOMINGDAMAGE(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
                                    int64_t& residual, int64_t& destroyed, int64_t& lastCode);
 
 // Damage to the one projectile record of a kind-2 slot (halved for class B);
 // a destroyed projectile leaves play. destroyed is -1 then, else 0.
-bool GAMEDAMAGEPROJECTILE(GAMESTATE& game, int64_t slot, int64_t damage, int64_t& destroyed);
+[[nodiscard]] bool GAMEDAMAGEPROJECTILE(GAMESTATE& game, int64_t slot, int64_t damage, int64_t& destroyed);

@@ -24,10 +24,10 @@ enum DEFLECTORDISPLAYSTATE : int64_t {
   DEFLECTORDISPLAY_WEAKENED = 2,
 };
 
-bool DEFLECTORINITIALIZE(DEFLECTORRECORD& record, int64_t requirement, int64_t operational);
-bool DEFLECTORSETALLOCATION(DEFLECTORRECORD& record, int64_t allocation);
+[[nodiscard]] bool DEFLECTORINITIALIZE(DEFLECTORRECORD& record, int64_t requirement, int64_t operational);
+[[nodiscard]] bool DEFLECTORSETALLOCATION(DEFLECTORRECORD& record, int64_t allocation);
 // Up: operational and given at least their requirement.
-bool DEFLECTORISACTIVE(const DEFLECTORRECORD& record);
+[[nodiscard]] bool DEFLECTORISACTIVE(const DEFLECTORRECORD& record);
 // The allocation above the requirement while up, else 0.
 int64_t DEFLECTORREINFORCEMENTENERGY(const DEFLECTORRECORD& record);
 // The map's code for a ship with `remaining` of the `start` reserve left.
@@ -38,10 +38,10 @@ int64_t DEFLECTORGETDISPLAYSTATE(const DEFLECTORRECORD& record, int64_t remainin
 int64_t DEFLECTORRELIABILITYADJUSTMENT(int64_t damage, int64_t& bandBit);
 // Wears reliability by the damage's band, each band once per ship and never
 // once reliability is 25 or less; out amount is what was taken.
-bool DEFLECTORAPPLYRELIABILITYPENALTY(DEFLECTORRECORD& record, int64_t damage, int64_t& reliability, int64_t& amount);
+[[nodiscard]] bool DEFLECTORAPPLYRELIABILITYPENALTY(DEFLECTORRECORD& record, int64_t damage, int64_t& reliability, int64_t& amount);
 // A repair's counterpart: gives back the band's amount (never above 100)
 // unless reliability is above 94; the band bits stay as they are.
-bool DEFLECTORRESTORERELIABILITYFORREPAIR(int64_t damage, int64_t& reliability, int64_t& amount);
+[[nodiscard]] bool DEFLECTORRESTORERELIABILITYFORREPAIR(int64_t damage, int64_t& reliability, int64_t& amount);
 
 // Takes up to points off an operational percent; the points taken, 0 when
 // refused.
@@ -49,21 +49,21 @@ int64_t DAMAGEAPPLYOPERATIONAL(int64_t& percent, int64_t points);
 int64_t DAMAGEAPPLYDEFLECTOR(DEFLECTORRECORD& record, int64_t points);
 
 // points, halved when halve is set, then quartered when quarter is set.
-bool DAMAGECALCULATETARGETADJUSTED(int64_t points, bool halve, bool quarter, int64_t& out);
+[[nodiscard]] bool DAMAGECALCULATETARGETADJUSTED(int64_t points, bool halve, bool quarter, int64_t& out);
 // Absorbs percent of points out of the reserve (never more than it holds).
-bool DAMAGECALCULATEDEFLECTORABSORPTION(int64_t points, int64_t percent, int64_t& reserve, int64_t& residual);
+[[nodiscard]] bool DAMAGECALCULATEDEFLECTORABSORPTION(int64_t points, int64_t percent, int64_t& reserve, int64_t& residual);
 // The whole deterministic part of a hit. Points that do not fit the impact's
 // 32-bit fields are refused rather than cut short.
-bool DAMAGERESOLVEDETERMINISTICIMPACT(int64_t points, bool halve, bool quarter, bool deflect, int64_t percent,
+[[nodiscard]] bool DAMAGERESOLVEDETERMINISTICIMPACT(int64_t points, bool halve, bool quarter, bool deflect, int64_t percent,
                                       int64_t& reserve, DAMAGEIMPACT& impact);
 // The reserve that an allocation buys: count at the requirement, in
 // proportion above it, nothing below it, less by the deflector damage.
-bool DAMAGECALCULATEDEFLECTORRESERVE(int64_t count, int64_t allocation, int64_t requirement, int64_t damage,
+[[nodiscard]] bool DAMAGECALCULATEDEFLECTORRESERVE(int64_t count, int64_t allocation, int64_t requirement, int64_t damage,
                                      bool starbase, int64_t& counted, int64_t& reserve);
 
 // Prepares the ship's reserve for the turn from its deflector bank; false
 // makes the start of operations fail.
-bool GAMEPREPAREDEFLECTORRESERVE(CLONESHIP& ship);
+[[nodiscard]] bool GAMEPREPAREDEFLECTORRESERVE(CLONESHIP& ship);
 // Takes points straight off an active ship's deflectors and keeps the device
 // condition and the repair roster in step; the points taken (1..100), or 0
 // with the ship unchanged.

@@ -50,25 +50,25 @@ constexpr int64_t BLASTRADIUS = 40;  // rounded distances 0..39 are inside
 void GAMEDAMAGEREPORTSTART(GAMEDAMAGEREPORT& report);
 
 // 0 <= distance <= 39.
-bool SELFDESTRUCTTARGETISINBLAST(int64_t distance);
+[[nodiscard]] bool SELFDESTRUCTTARGETISINBLAST(int64_t distance);
 // min(100, 10 * magnitude / (distance + 1)), 0 from 40 on or for magnitude 0.
 // False (strength 0) for a negative magnitude or distance.
-bool SELFDESTRUCTCALCULATEBLASTSTRENGTH(int64_t magnitude, int64_t distance, int64_t& strength);
+[[nodiscard]] bool SELFDESTRUCTCALCULATEBLASTSTRENGTH(int64_t magnitude, int64_t distance, int64_t& strength);
 
 // Explodes one ship and resolves its blast, chain included, in place. The
 // words are the caller's working generator words; everything the blast
 // destroys is credited to `responsible` (score and loss mask).
-bool GAMERESOLVESELFDESTRUCTBLASTINTERNAL(GAMESTATE& game, int64_t ship, int64_t mode, RANDOMWORDS& words,
+[[nodiscard]] bool GAMERESOLVESELFDESTRUCTBLASTINTERNAL(GAMESTATE& game, int64_t ship, int64_t mode, RANDOMWORDS& words,
                                           GAMEDAMAGEREPORT& report, int64_t responsible);
 
 // The self-destruct of one active ship during operations, all-or-nothing. It
 // clears the two presentation batches first, refused or not.
-bool GAMERESOLVESELFDESTRUCTBLAST(GAMESTATE& game, int64_t ship, GAMEDAMAGEREPORT& report);
+[[nodiscard]] bool GAMERESOLVESELFDESTRUCTBLAST(GAMESTATE& game, int64_t ship, GAMEDAMAGEREPORT& report);
 
 // Every armed self-destruct, in ship order, when operations begin; the
 // presentation batches end up holding all of their effects and notices.
 // All-or-nothing: false leaves the match as it was.
-bool GAMERESOLVEQUEUEDSELFDESTRUCTS(GAMESTATE& game);
+[[nodiscard]] bool GAMERESOLVEQUEUEDSELFDESTRUCTS(GAMESTATE& game);
 
 // Marks the victim in the command's kill mask when the responsible object is
 // a human ship (in play or not) of team 0.

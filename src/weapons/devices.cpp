@@ -152,7 +152,7 @@ int64_t DEVICECONDITIONAPPLYSECONDARYRESIDUAL(DEVICECONDITION (&conditions)[GAME
   kind = 0;
   if (code != 2 && code != 15 && code != 16 && code != 17) return DEVICEHIT_NODEVICE;
   int64_t target = 0;
-  DEVICECONDITIONMAPRESIDUALTARGET(code, target);
+  (void)DEVICECONDITIONMAPRESIDUALTARGET(code, target);  // the four codes above all map to a device
   const DEVICECONDITION& c = conditions[target];
   if (!isFitted(c)) return DEVICEHIT_NOTFITTED;
   if (DEVICECONDITIONARITHMETICDAMAGE(target, c.DAMAGE) == 100) {

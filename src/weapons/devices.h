@@ -42,13 +42,13 @@ enum DEVICEHITRESULT : int64_t {
   DEVICEHIT_NODEVICE = 3,
 };
 
-bool DEVICECONDITIONKINDISVALID(int64_t kind);
+[[nodiscard]] bool DEVICECONDITIONKINDISVALID(int64_t kind);
 // Every kind but CIC.
-bool DEVICECONDITIONKINDISREPAIRABLE(int64_t kind);
+[[nodiscard]] bool DEVICECONDITIONKINDISREPAIRABLE(int64_t kind);
 // 80 for auxiliary power and damage control, 90 for the hull, 100 otherwise.
 int64_t DEVICECONDITIONMAXIMUMDAMAGE(int64_t kind);
 // Sensors and CIC hold a signed byte (-128..127); the rest 0..their maximum.
-bool DEVICECONDITIONDAMAGEISVALID(int64_t kind, int64_t damage);
+[[nodiscard]] bool DEVICECONDITIONDAMAGEISVALID(int64_t kind, int64_t damage);
 // 100 - damage; clamped to 0..100 for sensors; CIC's is not clamped.
 int64_t DEVICECONDITIONOPERATIONALPERCENT(int64_t kind, int64_t damage);
 // The damage the hit and critical arithmetic reads: a sensor damage outside
@@ -61,49 +61,49 @@ int64_t DEVICECONDITIONARITHMETICDAMAGE(int64_t kind, int64_t damage);
 void DEVICECONDITIONINITIALIZE(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS]);
 // One kind from a ship definition: false for an invalid kind, a reliability
 // outside 0..100 or a damage invalid for the kind (tested in that order).
-bool DEVICECONDITIONCONFIGURE(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t kind, int64_t fitted,
+[[nodiscard]] bool DEVICECONDITIONCONFIGURE(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t kind, int64_t fitted,
                               int64_t reliability, int64_t damage);
 // out is the operational percent; false (out 0) for an invalid kind, a device
 // not fitted or a damage invalid for its kind.
-bool DEVICECONDITIONGETOPERATIONALPERCENT(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t kind,
+[[nodiscard]] bool DEVICECONDITIONGETOPERATIONALPERCENT(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t kind,
                                           int64_t& percent);
 
 // May energy be spent on this device? Fitted: damage at least 0 and strictly
 // below reliability. Not fitted: only on a ship not built from a ship
 // definition, whose unfitted conditions do not mean a missing device. The two
 // names are the robot allocation's and the transporter rules'; they agree.
-bool GAMEROBOTCONDITIONALLOWSALLOCATION(const CLONESHIP& ship, int64_t kind);
-bool GAMECONDITIONALLOWSUSE(const CLONESHIP& ship, int64_t kind);
+[[nodiscard]] bool GAMEROBOTCONDITIONALLOWSALLOCATION(const CLONESHIP& ship, int64_t kind);
+[[nodiscard]] bool GAMECONDITIONALLOWSUSE(const CLONESHIP& ship, int64_t kind);
 
 // The kind at repair-order position 0..15 (false, kind 0, otherwise).
-bool DEVICECONDITIONGETREPAIRORDERKIND(int64_t position, int64_t& kind);
+[[nodiscard]] bool DEVICECONDITIONGETREPAIRORDERKIND(int64_t position, int64_t& kind);
 // The kind a residual target code 1..17 hits; false, kind 0, for the codes
 // that hit no device (0, 5, 14) and anything outside 1..17.
-bool DEVICECONDITIONMAPRESIDUALTARGET(int64_t code, int64_t& kind);
+[[nodiscard]] bool DEVICECONDITIONMAPRESIDUALTARGET(int64_t code, int64_t& kind);
 
 // Damage after one residual hit: damage + (100 - reliability) + delta, kept
 // within 0..maximum. Refused (out 0) unless damage 0..100, reliability
 // 0..100, delta -5..4, maximum 0..100 and damage <= maximum.
-bool RESIDUALDAMAGECALCULATECONDITION(int64_t damage, int64_t reliability, int64_t delta, int64_t maximum,
+[[nodiscard]] bool RESIDUALDAMAGECALCULATECONDITION(int64_t damage, int64_t reliability, int64_t delta, int64_t maximum,
                                       int64_t& out);
 // CIC's damage after a hit, wrapped to a signed byte as the earlier game's
 // counter did: 120 at reliability 90 becomes -126.
-bool RESIDUALDAMAGECALCULATECRITICALCIC(int64_t damage, int64_t reliability, int64_t delta, int64_t& out);
+[[nodiscard]] bool RESIDUALDAMAGECALCULATECRITICALCIC(int64_t damage, int64_t reliability, int64_t delta, int64_t& out);
 // The same calculation under its earlier name; no rule calls it.
-bool RESIDUALDAMAGECALCULATECOMMONDEVICE11(int64_t damage, int64_t reliability, int64_t delta, int64_t& out);
+[[nodiscard]] bool RESIDUALDAMAGECALCULATECOMMONDEVICE11(int64_t damage, int64_t reliability, int64_t delta, int64_t& out);
 
 // One residual hit on a kind, on a target code, and on a secondary target
 // code (2, 15, 16, 17), which goes to CIC when the device is already at 100.
 // Results are DEVICEHITRESULT values. The roster is not synchronised here.
-int64_t DEVICECONDITIONAPPLYKIND(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t kind, int64_t delta);
-int64_t DEVICECONDITIONAPPLYRESIDUAL(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t code, int64_t delta);
-int64_t DEVICECONDITIONAPPLYSECONDARYRESIDUAL(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t code,
+[[nodiscard]] int64_t DEVICECONDITIONAPPLYKIND(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t kind, int64_t delta);
+[[nodiscard]] int64_t DEVICECONDITIONAPPLYRESIDUAL(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t code, int64_t delta);
+[[nodiscard]] int64_t DEVICECONDITIONAPPLYSECONDARYRESIDUAL(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t code,
                                               int64_t delta, int64_t& kind);
 
 // Writes every fitted repairable device's operational percent into its
 // roster slot. False, with nothing written, when a fitted repairable kind has
 // no slot inside the roster or any other kind has a slot.
-bool DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS],
+[[nodiscard]] bool DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS],
                                             REPAIRRECORD& repair);
 // The session-file check of a loaded ship's conditions and roster.
-bool DEVICECONDITIONSTATEISVALID(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], const REPAIRRECORD& repair);
+[[nodiscard]] bool DEVICECONDITIONSTATEISVALID(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], const REPAIRRECORD& repair);

@@ -22,28 +22,28 @@
 // the match's words as the start of every draw (they themselves are never
 // written) and become the match's words on success. The number of rounds
 // fired, or 0 when refused or failed.
-int64_t GAMECOMMITACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
+[[nodiscard]] int64_t GAMECOMMITACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // penalty + device damage / 2 + distance / 10 - accuracy + 100. Refused for
 // an accuracy or device damage outside 0..100, a distance outside 0..32767,
 // or a penalty other than 0, 50 and 90.
-bool DISRUPTORCALCULATEMISSTHRESHOLD(int64_t accuracy, int64_t deviceDamage, int64_t distance, int64_t penalty,
+[[nodiscard]] bool DISRUPTORCALCULATEMISSTHRESHOLD(int64_t accuracy, int64_t deviceDamage, int64_t distance, int64_t penalty,
                                      int64_t& out);
 
 // hit is -1 when the threshold is negative or at most roll + 1, else 0;
 // refused for a roll outside 0..99.
-bool DISRUPTORROLLHITS(int64_t threshold, int64_t roll, int64_t& hit);
+[[nodiscard]] bool DISRUPTORROLLHITS(int64_t threshold, int64_t roll, int64_t& hit);
 
 // damage - distance / 120, never below 0; refused for a damage below 1 or a
 // distance outside 0..32767.
-bool DISRUPTORCALCULATEDAMAGE(int64_t damage, int64_t distance, int64_t& out);
+[[nodiscard]] bool DISRUPTORCALCULATEDAMAGE(int64_t damage, int64_t distance, int64_t& out);
 
 // A quarter of the damage; refused for a negative damage.
-bool DISRUPTORCALCULATESPLASHDAMAGE(int64_t damage, int64_t& out);
+[[nodiscard]] bool DISRUPTORCALCULATESPLASHDAMAGE(int64_t damage, int64_t& out);
 
 // coordinate + draw - 10; refused for a draw outside 0..19 or a coordinate
 // or result outside -32768..32767.
-bool DISRUPTORCALCULATESCATTERCOORDINATE(int64_t coordinate, int64_t draw, int64_t& out);
+[[nodiscard]] bool DISRUPTORCALCULATESCATTERCOORDINATE(int64_t coordinate, int64_t draw, int64_t& out);
 
 // What a round assigned at a degraded contact loses from the chance to hit,
 // for the disruptor and the photon torpedo alike.
@@ -52,7 +52,7 @@ constexpr int64_t DEGRADEDCONTACTPENALTY = 50;
 // The threshold penalty of the contact a round was assigned with: none for a
 // clear contact (class 2), the penalty for a degraded one (classes 1 and 4).
 // Refused for any other class and for a negative penalty.
-bool GAMEGETDEGRADEDCONTACTPENALTY(int64_t contactClass, int64_t penalty, int64_t& out);
+[[nodiscard]] bool GAMEGETDEGRADEDCONTACTPENALTY(int64_t contactClass, int64_t penalty, int64_t& out);
 
 // 15 for each of the two objects that lies inside an ion nebula (0, 15 or
 // 30); an object out of range or not active counts as outside.

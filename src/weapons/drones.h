@@ -13,7 +13,7 @@
 // whole launch; a human ship also needs a clear contact (class 2) with each
 // target, while a robot's drones go whatever contact was recorded. Draws
 // from GAMESTATE.RANDOMWORDS (no seed words); closes the plan on success.
-int64_t GAMECOMMITACTIVEDRONEFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] int64_t GAMECOMMITACTIVEDRONEFIRECONTROL(GAMESTATE& game);
 
 // Moves the drone of one world slot (0..29), or of every slot (-1), for the
 // current sub-turn, in ascending slot order. A drone moves only in the
@@ -25,4 +25,4 @@ int64_t GAMECOMMITACTIVEDRONEFIRECONTROL(GAMESTATE& game);
 // Refused (false) outside operations and for a slot outside -1..29; false,
 // with the match exactly as before, when a record is inconsistent or a burst
 // or damage fails.
-bool GAMEADVANCEDRONEPROJECTILES(GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEADVANCEDRONEPROJECTILES(GAMESTATE& game, int64_t slot);

@@ -53,15 +53,15 @@ constexpr int64_t SPEAKERBOUND = 200;
 
 // One display draw: bound 0 is a plain step yielding 0, 1..200 a bounded
 // draw; any other bound is refused.
-bool GAMECONSUMEORIGINALPRESENTATIONDRAW(RANDOMWORDS& words, int64_t bound, int64_t& value);
+[[nodiscard]] bool GAMECONSUMEORIGINALPRESENTATIONDRAW(RANDOMWORDS& words, int64_t bound, int64_t& value);
 // count speaker draws of the bound (1..200); a negative count is refused.
-bool GAMECONSUMEORIGINALSPEAKERDRAWS(RANDOMWORDS& words, int64_t count, int64_t bound);
+[[nodiscard]] bool GAMECONSUMEORIGINALSPEAKERDRAWS(RANDOMWORDS& words, int64_t count, int64_t bound);
 
 // An impact burst: 80 display draws, 125 speaker draws more in rules mode 2,
 // then a kind-7 effect of value min(magnitude / 2, 8).
-bool GAMERECORDORIGINALBURST(GAMESTATE& state, int64_t source, int64_t target, int64_t magnitude, int64_t x,
+[[nodiscard]] bool GAMERECORDORIGINALBURST(GAMESTATE& state, int64_t source, int64_t target, int64_t magnitude, int64_t x,
                              int64_t y, RANDOMWORDS& words);
 // An earlier-game explosion of radius 1..200: three display draws per frame
 // for 400 frames, one more on odd frames in rules mode 2, then a kind-8 effect.
-bool GAMERECORDORIGINALEXPLOSION(GAMESTATE& state, int64_t object, int64_t radius, int64_t x, int64_t y,
+[[nodiscard]] bool GAMERECORDORIGINALEXPLOSION(GAMESTATE& state, int64_t object, int64_t radius, int64_t x, int64_t y,
                                  RANDOMWORDS& words);

@@ -18,30 +18,30 @@
 #include "weapons/pulser.h"
 
 // One plan record.
-bool FIRECONTROLINITIALIZE(FIRECONTROLRECORD& record, int64_t rounds, int64_t targetCount);
-bool FIRECONTROLALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot, int64_t contactClass);
-bool FIRECONTROLDEALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot);
+[[nodiscard]] bool FIRECONTROLINITIALIZE(FIRECONTROLRECORD& record, int64_t rounds, int64_t targetCount);
+[[nodiscard]] bool FIRECONTROLALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot, int64_t contactClass);
+[[nodiscard]] bool FIRECONTROLDEALLOCATEROUND(FIRECONTROLRECORD& record, int64_t slot);
 // Returns all of a slot's rounds; true also when it held none.
-bool FIRECONTROLREMOVETARGET(FIRECONTROLRECORD& record, int64_t slot);
+[[nodiscard]] bool FIRECONTROLREMOVETARGET(FIRECONTROLRECORD& record, int64_t slot);
 int64_t FIRECONTROLASSIGNEDROUNDS(const FIRECONTROLRECORD& record);
 // Returns every slot's rounds; the plan stays open or closed as it was.
 void FIRECONTROLCANCEL(FIRECONTROLRECORD& record);
 
-bool WEAPONKINDISVALID(int64_t kind);
+[[nodiscard]] bool WEAPONKINDISVALID(int64_t kind);
 // Pulser and disruptor fire straight at their target.
-bool WEAPONREQUIRESDIRECTFIRE(int64_t kind);
+[[nodiscard]] bool WEAPONREQUIRESDIRECTFIRE(int64_t kind);
 // Pulser, drone and plasma engage clear contacts (class 2) only; disruptor
 // and photon also degraded ones (4, and 1 wherever 4 is). Masked contacts
 // (3) and no contact (0) are never engaged.
-bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass);
+[[nodiscard]] bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass);
 // The index in CLONESHIP.FIRECONTROL of a weapon kind's plan, -1 for an
 // invalid kind.
 int64_t WEAPONFIRECONTROLPLAN(int64_t kind);
 
 // May the ship's devices fire: its weapon values and its device condition.
-bool GAMEPULSERCONDITIONALLOWSFIRE(const CLONESHIP& ship);
-bool GAMEDISRUPTORCONDITIONALLOWSFIRE(const CLONESHIP& ship);
-bool GAMEDRONECONDITIONALLOWSFIRE(const CLONESHIP& ship);
+[[nodiscard]] bool GAMEPULSERCONDITIONALLOWSFIRE(const CLONESHIP& ship);
+[[nodiscard]] bool GAMEDISRUPTORCONDITIONALLOWSFIRE(const CLONESHIP& ship);
+[[nodiscard]] bool GAMEDRONECONDITIONALLOWSFIRE(const CLONESHIP& ship);
 
 // Rounds the ship can fire now; 0 for a ship not in play.
 int64_t GAMEPULSERROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
@@ -53,31 +53,31 @@ int64_t GAMEPLASMAROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 // Opens the active ship's plan of a weapon with the rounds it can fire now.
 // Pulser, disruptor and photon plans begin again when already open; drone
 // and plasma plans refuse; any other open plan refuses.
-bool GAMEBEGINACTIVEPULSERFIRECONTROL(GAMESTATE& game);
-bool GAMEBEGINACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game);
-bool GAMEBEGINACTIVEPHOTONFIRECONTROL(GAMESTATE& game);
-bool GAMEBEGINACTIVEDRONEFIRECONTROL(GAMESTATE& game);
-bool GAMEBEGINACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] bool GAMEBEGINACTIVEPULSERFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] bool GAMEBEGINACTIVEDISRUPTORFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] bool GAMEBEGINACTIVEPHOTONFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] bool GAMEBEGINACTIVEDRONEFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] bool GAMEBEGINACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
 
 // Assigns one round of the active ship's open plan of that kind to the
 // object, with the contact class the caller gives (the robots' form).
-bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass);
+[[nodiscard]] bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass);
 // The same with the object's contact class as the active ship sees it now.
-bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
+[[nodiscard]] bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
 // The same at an active ship's world object.
-bool GAMEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
-bool GAMEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
-bool GAMEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship);
-bool GAMEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
-bool GAMEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
 // Takes one round back from the object; no contact or object test.
-bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
 // The same at an active ship's world object.
-bool GAMEDEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
-bool GAMEDEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
-bool GAMEDEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship);
-bool GAMEDEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
-bool GAMEDEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
 
 // Closes the active ship's plan without firing; nothing when it is not open.
 void GAMECANCELACTIVEPULSERFIRECONTROL(GAMESTATE& game);

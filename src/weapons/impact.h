@@ -10,7 +10,7 @@
 // a draw 0..19 less 10, x drawn before y. False when the position is not
 // finite or beyond the map's limit, a draw fails, or a scattered coordinate
 // would leave -32768..32767.
-bool WEAPONSIMPACTPOINT(const WORLDOBJECT& met, bool hit, RANDOMWORDS& words, int64_t& x, int64_t& y);
+[[nodiscard]] bool WEAPONSIMPACTPOINT(const WORLDOBJECT& met, bool hit, RANDOMWORDS& words, int64_t& x, int64_t& y);
 
 // Deals damage to every object but the one struck whose exact position lies
 // less than `radius` from the integer point (x, y) in x, in y and in
@@ -19,5 +19,5 @@ bool WEAPONSIMPACTPOINT(const WORLDOBJECT& met, bool hit, RANDOMWORDS& words, in
 // be. Each victim first gets a splash effect showing effectValue (none when
 // it is 0) and then its damage through the weapon damage route. False at the
 // first damage that fails; the caller restores its snapshot.
-bool WEAPONSAPPLYSPLASH(GAMESTATE& game, int64_t struck, int64_t x, int64_t y, double radius, int64_t damage,
+[[nodiscard]] bool WEAPONSAPPLYSPLASH(GAMESTATE& game, int64_t struck, int64_t x, int64_t y, double radius, int64_t damage,
                         int64_t effectValue, RANDOMWORDS& words, GAMEDAMAGEREPORT& report, int64_t source);

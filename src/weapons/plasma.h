@@ -13,10 +13,10 @@
 // torpedoes launched (at least 1), or 0. Torpedoes at an inactive target
 // stay aboard and cost nothing. Draws from GAMESTATE.RANDOMWORDS; closes the
 // plan on success.
-int64_t GAMECOMMITACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
+[[nodiscard]] int64_t GAMECOMMITACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
 
 // The drone flight of GAMEADVANCEDRONEPROJECTILES on plasma records: a
 // torpedo loses 2 points of damage on every move after which it still flies
 // (a last point once that goes below 0) and strikes with the damage it
 // carried into its last move.
-bool GAMEADVANCEPLASMAPROJECTILES(GAMESTATE& game, int64_t slot);
+[[nodiscard]] bool GAMEADVANCEPLASMAPROJECTILES(GAMESTATE& game, int64_t slot);

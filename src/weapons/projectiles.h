@@ -22,24 +22,24 @@ enum PROJECTILEMOVE : int64_t {
 void DRONEPROJECTILEINITIALIZE(DRONEPROJECTILERECORD& record);
 // Checks owner >= -1, target >= 0, slot >= 0, damage >= 0, strength >= 1,
 // speed 1..10, 0 <= flown < range; then fills the record as active.
-bool DRONEPROJECTILERESTORE(DRONEPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
+[[nodiscard]] bool DRONEPROJECTILERESTORE(DRONEPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
                             int64_t damage, int64_t strength, int64_t speed, int64_t flown, int64_t range);
 // A launch: a ship owner (not -1) and nothing flown yet.
-bool DRONEPROJECTILECONFIGURE(DRONEPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
+[[nodiscard]] bool DRONEPROJECTILECONFIGURE(DRONEPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
                               int64_t damage, int64_t strength, int64_t speed, int64_t range);
 // out = 5 + coordinate - draw, for a draw 0..10.
-bool DRONEPROJECTILELAUNCHCOORDINATE(double coordinate, int64_t draw, double& out);
-bool DRONEPROJECTILEAPPLYDAMAGE(DRONEPROJECTILERECORD& record, int64_t damage, int64_t& destroyed);
+[[nodiscard]] bool DRONEPROJECTILELAUNCHCOORDINATE(double coordinate, int64_t draw, double& out);
+[[nodiscard]] bool DRONEPROJECTILEAPPLYDAMAGE(DRONEPROJECTILERECORD& record, int64_t damage, int64_t& destroyed);
 // One move of at most 40 units toward (targetX, targetY); x and y are the
 // projectile's position, updated in place.
 int64_t DRONEPROJECTILEADVANCE(DRONEPROJECTILERECORD& record, double& x, double& y, double targetX, double targetY);
 
 void PLASMAPROJECTILEINITIALIZE(PLASMAPROJECTILERECORD& record);
-bool PLASMAPROJECTILERESTORE(PLASMAPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
+[[nodiscard]] bool PLASMAPROJECTILERESTORE(PLASMAPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
                              int64_t damage, int64_t strength, int64_t speed, int64_t flown, int64_t range);
-bool PLASMAPROJECTILECONFIGURE(PLASMAPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
+[[nodiscard]] bool PLASMAPROJECTILECONFIGURE(PLASMAPROJECTILERECORD& record, int64_t owner, int64_t target, int64_t slot,
                                int64_t damage, int64_t strength, int64_t speed, int64_t range);
-bool PLASMAPROJECTILELAUNCHCOORDINATE(double coordinate, int64_t draw, double& out);
-bool PLASMAPROJECTILEAPPLYDAMAGE(PLASMAPROJECTILERECORD& record, int64_t damage, int64_t& destroyed);
+[[nodiscard]] bool PLASMAPROJECTILELAUNCHCOORDINATE(double coordinate, int64_t draw, double& out);
+[[nodiscard]] bool PLASMAPROJECTILEAPPLYDAMAGE(PLASMAPROJECTILERECORD& record, int64_t damage, int64_t& destroyed);
 int64_t PLASMAPROJECTILEADVANCE(PLASMAPROJECTILERECORD& record, double& x, double& y, double targetX,
                                 double targetY);

@@ -25,31 +25,31 @@
 // when given, replace the match's words as the start of every draw and become
 // the match's words on success. The number of rounds fired, or 0 when refused
 // or failed.
-int64_t GAMECOMMITACTIVEPULSERFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
+[[nodiscard]] int64_t GAMECOMMITACTIVEPULSERFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // Asteroid fields, planets and neutron stars stand in a line of fire.
-bool PULSEROBJECTCANOBSTRUCT(int64_t kind);
+[[nodiscard]] bool PULSEROBJECTCANOBSTRUCT(int64_t kind);
 
 // The distance between two positions rounded to the nearest integer, halves
 // to even; false when it is not a number or above 32767.
-bool PULSERINTEGERDISTANCE(WORLDPOSITION a, WORLDPOSITION b, int64_t& out);
+[[nodiscard]] bool PULSERINTEGERDISTANCE(WORLDPOSITION a, WORLDPOSITION b, int64_t& out);
 
 // The earlier game's bearing 0..359 in whole degrees from a to b: false when
 // a coordinate difference is not a number or exceeds 32767 in magnitude, or
 // when the two positions are equal.
-bool PULSERORIGINALBEARING(WORLDPOSITION a, WORLDPOSITION b, int64_t& out);
+[[nodiscard]] bool PULSERORIGINALBEARING(WORLDPOSITION a, WORLDPOSITION b, int64_t& out);
 
 // The damage of one round: base - base * device damage / 100 - range / 20,
 // never below 0. False for base <= 0, device damage outside 0..100, range
 // outside 0..32767, or a base so large that base * device damage would leave
 // 31 bits.
-bool GAMECALCULATEPULSERDAMAGE(int64_t baseDamage, int64_t deviceDamage, int64_t range, int64_t& out);
+[[nodiscard]] bool GAMECALCULATEPULSERDAMAGE(int64_t baseDamage, int64_t deviceDamage, int64_t range, int64_t& out);
 
 // The presentation draws of one round: the shown value (damage -1..+2, never
 // below 0; 0 for a round of no damage), the impact offsets -3..4 and the
 // effect seed; a class B shooter's beam then spends 200 more draws (two per
 // beat when the earlier game's sound is on). False when a draw fails.
-bool GAMECONSUMEPULSERPRESENTATIONRANDOM(RANDOMWORDS& words, int64_t damage, bool classB, bool sound,
+[[nodiscard]] bool GAMECONSUMEPULSERPRESENTATIONRANDOM(RANDOMWORDS& words, int64_t damage, bool classB, bool sound,
                                          int64_t& shown, int64_t& offsetX, int64_t& offsetY, int32_t& seed);
 
 // The world object struck by a line of fire from shooter at target: the
@@ -58,5 +58,5 @@ bool GAMECONSUMEPULSERPRESENTATIONRANDOM(RANDOMWORDS& words, int64_t damage, boo
 // 50 block), even when it blocks anyway. False when the world, the two
 // objects or a distance or bearing on the way cannot be used, and when a draw
 // fails; hit must then not be used.
-bool PULSERRESOLVEIMPACTWORLDOBJECT(const WORLD& world, int64_t target, int64_t shooter, RANDOMWORDS& words,
+[[nodiscard]] bool PULSERRESOLVEIMPACTWORLDOBJECT(const WORLD& world, int64_t target, int64_t shooter, RANDOMWORDS& words,
                                     int64_t& hit);

@@ -189,7 +189,8 @@ int64_t GAMEREPAIRSHIPDEVICE(GAMESTATE& game, int64_t ship, int64_t kind, int64_
   const int64_t repaired = GAMEREPAIRSHIPCONDITION(*s, kind, points);
   if (repaired <= 0) return 0;
   if (kind == DEFLECTORS) s->DEFLECTOR.OPERATIONAL = 100 - s->CONDITION[DEFLECTORS].DAMAGE;
-  if (s->ROBOT == 0) GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
+  // The bank and budget that let the repair start let it pay too.
+  if (s->ROBOT == 0) (void)GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
   return repaired;
 }
 
@@ -208,7 +209,8 @@ int64_t GAMEREPAIRSHIPDEFLECTORS(GAMESTATE& game, int64_t ship, int64_t points) 
     s->DEFLECTOR.OPERATIONAL = s->REPAIR.ROSTER[s->DEFLECTORREPAIRINDEX];
   }
   // Robot and human crews alike pay for a deflector repair.
-  GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
+  // The bank and budget that let the repair start let it pay too.
+  (void)GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
   return repaired;
 }
 
@@ -237,6 +239,7 @@ int64_t GAMEREPAIRSHIPPLAN(GAMESTATE& game, int64_t ship, const GAMEREPAIRPLAN& 
     }
   }
   if (plan.POINTS[DEFLECTORS] > 0) s->DEFLECTOR.OPERATIONAL = 100 - s->CONDITION[DEFLECTORS].DAMAGE;
-  if (s->ROBOT == 0) GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
+  // The bank and budget that let the repair start let it pay too.
+  if (s->ROBOT == 0) (void)GAMECONSUMEDAMCONREPAIRALLOCATION(*s, b0);
   return total;
 }

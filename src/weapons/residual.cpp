@@ -163,7 +163,7 @@ int64_t RESIDUALDAMAGERESOLUTIONADVANCEPRIMARY(RESIDUALRESOLUTION& r, DEVICECOND
   const int64_t hit = DEVICECONDITIONAPPLYRESIDUAL(conditions, code, delta);
   if (hit == DEVICEHIT_DAMAGED) {
     r.LASTTARGET = code;
-    DEVICECONDITIONMAPRESIDUALTARGET(code, r.LASTKIND);
+    (void)DEVICECONDITIONMAPRESIDUALTARGET(code, r.LASTKIND);  // a damaged device came from a mapped code
     return RESIDUALDAMAGERESOLUTIONFINISHPOINT(r, VDTRUE);
   }
   if (hit == DEVICEHIT_NOTFITTED) {
@@ -456,7 +456,8 @@ static int64_t applyToShip(GAMESTATE& game, int64_t ship, int64_t& kind,
 
 static int64_t primaryHit(DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t code, int64_t delta, int64_t& kind) {
   const int64_t result = DEVICECONDITIONAPPLYRESIDUAL(conditions, code, delta);
-  if (result == DEVICEHIT_DAMAGED) DEVICECONDITIONMAPRESIDUALTARGET(code, kind);
+  // A damaged device came from a mapped code.
+  if (result == DEVICEHIT_DAMAGED) (void)DEVICECONDITIONMAPRESIDUALTARGET(code, kind);
   return result;
 }
 

@@ -61,73 +61,73 @@ struct RESIDUALRESOLUTION {
 
 // The target code of a primary roll 0..98, of a secondary roll 0..3, and the
 // spread of a delta roll 0..9 (roll - 5); false with -1 (delta 0) otherwise.
-bool RESIDUALDAMAGESELECTPRIMARY(int64_t roll, int64_t& code);
-bool RESIDUALDAMAGESELECTWEAPONGROUP(int64_t roll, int64_t& code);
-bool RESIDUALDAMAGECALCULATEDELTA(int64_t roll, int64_t& delta);
+[[nodiscard]] bool RESIDUALDAMAGESELECTPRIMARY(int64_t roll, int64_t& code);
+[[nodiscard]] bool RESIDUALDAMAGESELECTWEAPONGROUP(int64_t roll, int64_t& code);
+[[nodiscard]] bool RESIDUALDAMAGECALCULATEDELTA(int64_t roll, int64_t& delta);
 
 // Every field 0, LASTTARGET -1.
 void RESIDUALDAMAGERESOLUTIONCLEAR(RESIDUALRESOLUTION& record);
 // A resolution of `points` in stage 1 (stage 5 when there are none); false
 // for a negative count.
-bool RESIDUALDAMAGERESOLUTIONINITIALIZE(RESIDUALRESOLUTION& record, int64_t points);
+[[nodiscard]] bool RESIDUALDAMAGERESOLUTIONINITIALIZE(RESIDUALRESOLUTION& record, int64_t points);
 // The whole record, and the conditions of its stage alone.
-bool RESIDUALDAMAGERESOLUTIONSTATEISVALID(const RESIDUALRESOLUTION& record);
-bool RESIDUALDAMAGERESOLUTIONSTAGEISVALID(const RESIDUALRESOLUTION& record);
+[[nodiscard]] bool RESIDUALDAMAGERESOLUTIONSTATEISVALID(const RESIDUALRESOLUTION& record);
+[[nodiscard]] bool RESIDUALDAMAGERESOLUTIONSTAGEISVALID(const RESIDUALRESOLUTION& record);
 
 // Steps on the record and the ship's 17 conditions; each returns a step code.
 // An unfitted secondary target counts as a failed attempt of the point like
 // an unfitted primary one, so a ship without any of the four secondary
 // devices wastes the point after 50 rolls instead of rolling for ever.
-int64_t RESIDUALDAMAGERESOLUTIONADVANCEPRIMARY(RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t RESIDUALDAMAGERESOLUTIONADVANCEPRIMARY(RESIDUALRESOLUTION& record,
                                                DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], int64_t primaryRoll,
                                                int64_t deltaRoll);
-int64_t RESIDUALDAMAGERESOLUTIONADVANCESECONDARY(RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t RESIDUALDAMAGERESOLUTIONADVANCESECONDARY(RESIDUALRESOLUTION& record,
                                                  DEVICECONDITION (&conditions)[GAMEDEVICEKINDS],
                                                  int64_t secondaryRoll);
 // Draws what the stage needs (primary: bound 99 then bound 10; secondary:
 // bound 4; later stages nothing) and advances; the words are put back on 0.
-int64_t RESIDUALDAMAGERESOLUTIONADVANCERANDOM(RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t RESIDUALDAMAGERESOLUTIONADVANCERANDOM(RESIDUALRESOLUTION& record,
                                               DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], RANDOMWORDS& words);
-int64_t RESIDUALDAMAGERESOLUTIONFINISHPOINT(RESIDUALRESOLUTION& record, int64_t damaged);
-int64_t RESIDUALDAMAGERESOLUTIONRETRYPRIMARY(RESIDUALRESOLUTION& record);
-bool RESIDUALDAMAGERESOLUTIONPREPARECRITICAL(RESIDUALRESOLUTION& record, int64_t destroys);
+[[nodiscard]] int64_t RESIDUALDAMAGERESOLUTIONFINISHPOINT(RESIDUALRESOLUTION& record, int64_t damaged);
+[[nodiscard]] int64_t RESIDUALDAMAGERESOLUTIONRETRYPRIMARY(RESIDUALRESOLUTION& record);
+[[nodiscard]] bool RESIDUALDAMAGERESOLUTIONPREPARECRITICAL(RESIDUALRESOLUTION& record, int64_t destroys);
 // Finishes the critical point as damaging; a breach or a prepared destroying
 // critical ends the resolution in stage 4 with code 6.
-int64_t RESIDUALDAMAGERESOLUTIONCOMPLETECRITICAL(RESIDUALRESOLUTION& record, int64_t breach);
+[[nodiscard]] int64_t RESIDUALDAMAGERESOLUTIONCOMPLETECRITICAL(RESIDUALRESOLUTION& record, int64_t breach);
 
 // Resolves every residual point of one hit on an active ship with the
 // caller's generator words. True with lastCode 7 when all points were
 // resolved, true with destroyed -1 and lastCode 6 when the ship was
 // destroyed (and removed from play), false otherwise. No points: true with
 // no draw.
-bool GAMERESOLVERANDOMRESIDUALPOINTS(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
+[[nodiscard]] bool GAMERESOLVERANDOMRESIDUALPOINTS(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
                                      int64_t& destroyed, int64_t& lastCode);
 
 // One ship-level step with its own draws, or with given rolls (no rule calls
 // the two given-roll forms); the repair roster and the deflector record
 // follow a damaging step.
-int64_t GAMEADVANCERESIDUALDAMAGERANDOM(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t GAMEADVANCERESIDUALDAMAGERANDOM(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
                                         RANDOMWORDS& words);
-int64_t GAMEADVANCERESIDUALDAMAGEPRIMARY(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t GAMEADVANCERESIDUALDAMAGEPRIMARY(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
                                          int64_t primaryRoll, int64_t deltaRoll);
-int64_t GAMEADVANCERESIDUALDAMAGESECONDARY(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t GAMEADVANCERESIDUALDAMAGESECONDARY(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
                                            int64_t secondaryRoll);
 
 // The critical step with a roll 0..13, inside a copy of the whole match that
 // a rejection puts back; and its random form (one draw of bound 14, plus 25
 // speaker draws when the step gave the photon launcher its critical and the
 // earlier game's sound is on).
-int64_t GAMEADVANCERESIDUALDAMAGECRITICAL(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record, int64_t roll);
-int64_t GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
+[[nodiscard]] int64_t GAMEADVANCERESIDUALDAMAGECRITICAL(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record, int64_t roll);
+[[nodiscard]] int64_t GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record,
                                                 RANDOMWORDS& words);
 
 // After a damaging step: the repair roster follows the conditions, and the
 // deflector record's operational percent follows a hit on the deflectors.
-bool GAMESYNCHRONIZERESIDUALRESOLUTION(CLONESHIP& ship, const RESIDUALRESOLUTION& record);
+[[nodiscard]] bool GAMESYNCHRONIZERESIDUALRESOLUTION(CLONESHIP& ship, const RESIDUALRESOLUTION& record);
 
 // One primary or secondary target applied to an active ship, with the
 // roster and deflector follow-up of a damaging hit; results as the device
 // hit (DEVICEHITRESULT), 0 when the follow-up fails (the conditions are then
 // put back). No rule calls them.
-int64_t GAMEAPPLYRESIDUALDAMAGE(GAMESTATE& game, int64_t ship, int64_t code, int64_t delta);
-int64_t GAMEAPPLYSECONDARYRESIDUALDAMAGE(GAMESTATE& game, int64_t ship, int64_t code, int64_t delta, int64_t& kind);
+[[nodiscard]] int64_t GAMEAPPLYRESIDUALDAMAGE(GAMESTATE& game, int64_t ship, int64_t code, int64_t delta);
+[[nodiscard]] int64_t GAMEAPPLYSECONDARYRESIDUALDAMAGE(GAMESTATE& game, int64_t ship, int64_t code, int64_t delta, int64_t& kind);

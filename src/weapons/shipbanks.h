@@ -4,7 +4,7 @@
 #pragma once
 #include "rules/records.h"
 
-inline bool WEAPONSSHIPHASBANK(const CLONESHIP& ship, int64_t bank) {
+[[nodiscard]] inline bool WEAPONSSHIPHASBANK(const CLONESHIP& ship, int64_t bank) {
   const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
   return bank >= 0 && bank < banks;
 }

@@ -9,8 +9,8 @@
 #include "rules/records.h"
 
 // May the active ship fire a weapon of that kind at the object (or ship) now.
-bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind);
-bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind);
+[[nodiscard]] bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind);
+[[nodiscard]] bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind);
 // The nearest object (or ship) within the radius that the active ship may
 // fire at; the lowest index on a tie, an object exactly on the radius counts;
 // -1 when none.

@@ -325,7 +325,8 @@ TEST_F(MapSave, KilledSavesLeaveTheOldOrTheNewMap) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) VARDANEMAPSAVE(i % 2 ? *a : *b, path);
+      // Killed mid-save at a random moment: only the file it leaves is judged.
+      for (int i = 0;; ++i) (void)VARDANEMAPSAVE(i % 2 ? *a : *b, path);
     }
     ::usleep(static_cast<useconds_t>(random() % static_cast<uint64_t>(perSave * 5)));
     ::kill(child, SIGKILL);

@@ -35,7 +35,7 @@ struct ClientMatch : ::testing::Test {
   }
   static std::vector<uint8_t> report(int64_t turn, uint32_t checksum) {
     std::vector<uint8_t> bytes;
-    MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{turn, checksum}, bytes);
+    EXPECT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{turn, checksum}, bytes));
     return bytes;
   }
   static std::vector<uint8_t> events(std::initializer_list<int64_t> sequences) {

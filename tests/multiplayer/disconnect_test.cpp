@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "matchtest.h"
 #include "multiplayer/hostmatch.h"
 #include "nettest.h"
+#include "rules/gamestate.h"
 
 namespace {
 
@@ -133,10 +136,12 @@ TEST_F(HostMatchDecision, RefusalsLeaveTheMatchAsItWas) {
     SCOPED_TRACE(c.what);
     SetUp();
     c.prepare(*match);
-    const std::vector<uint8_t> before = stateBytes();
+    // The whole match, not its session bytes: a match in allocation with
+    // operations under way has none, and two empty encodings always agree.
+    const auto before = std::make_unique<GAMESTATE>(match->STATE);
     const int64_t bound = match->PEERBOUND[0], slot = match->PEERSLOT[0];
     EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, c.peer, c.decision));
-    EXPECT_EQ(stateBytes(), before);
+    EXPECT_TRUE(GAMESTATEEQUAL(match->STATE, *before));
     EXPECT_EQ(match->PEERBOUND[0], bound);
     EXPECT_EQ(match->PEERSLOT[0], slot);
     EXPECT_EQ(match->INITIALIZED, VDTRUE);

@@ -87,7 +87,7 @@ class LineResponder {
       while (::recv(connection, &c, 1, 0) == 1 && c != '\n') line.push_back(c);
       if (c != '\n') continue;  // the reachability test's bare connection
       std::vector<uint8_t> payload;
-      MULTIPLAYERDISCOVERYENCODE(advertisementOf(4, "other", "KIND"), payload);
+      EXPECT_TRUE(MULTIPLAYERDISCOVERYENCODE(advertisementOf(4, "other", "KIND"), payload));
       nettest::rawSendAll(connection, nettest::packetLine(kind, 0, payload) + "\r\n");
     }
   }

@@ -210,7 +210,7 @@ TEST_F(HostMatch, HostOrderForAnotherSlotsShip) {
   EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
   // On a shared bridge the authority lets it through (the rules then judge it).
   match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
-  MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);
+  (void)MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);  // the rules' verdict is not what is tested
   EXPECT_NE(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
   match->AUTHORITY.SHAREDBRIDGE = VDFALSE;
   // During allocation, a ship of a CPU slot whose robot flag is clear is
@@ -220,7 +220,7 @@ TEST_F(HostMatch, HostOrderForAnotherSlotsShip) {
   match->STATE.PHASE = PHASE_ALLOCATION;
   order.PHASE = PHASE_ALLOCATION;
   order.KIND = COMMAND_FINISHALLOCATION;
-  MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);
+  (void)MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);  // the rules' verdict is not what is tested
   EXPECT_NE(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
   EXPECT_NE(match->RESULT.MESSAGE.STR(), "The command slot is not assigned to this connection.");
   sent();

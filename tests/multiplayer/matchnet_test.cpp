@@ -85,7 +85,8 @@ class MatchNet : public ::testing::Test {
       MULTIPLAYERQUEUEMESSAGE message;
       while (MULTIPLAYERNETWORKWORKERPOLL(client->worker, message)) {
         if (message.kind == NETWIREKINDSNAPSHOT) client->snapshots += 1;
-        MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*client->match, client->worker, message);
+        // A message the client refuses shows in its match, which the tests compare.
+        (void)MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*client->match, client->worker, message);
       }
     }
   }
@@ -300,7 +301,7 @@ TEST_F(MatchNet, ABrokenPeerYieldsOneDisconnect) {
     MULTIPLAYERQUEUEMESSAGE request;
     request.kind = NETWIREKINDCHECKSUMREQUEST;
     request.peer = clients[0]->index;
-    MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{1, 0}, request.payload);
+    EXPECT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{1, 0}, request.payload));
     return request;
   }()));
   ASSERT_TRUE(waitPumping([&] { return inStep(); }));

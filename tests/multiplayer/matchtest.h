@@ -43,13 +43,13 @@ inline GAMECOMMAND relinquish(const GAMESTATE& state, int64_t slot, int64_t sequ
 
 inline std::vector<uint8_t> payloadOf(const GAMECOMMAND& command, int64_t turn = 1) {
   std::vector<uint8_t> payload;
-  MULTIPLAYERCOMMANDENCODE(command, turn, payload);
+  EXPECT_TRUE(MULTIPLAYERCOMMANDENCODE(command, turn, payload));
   return payload;
 }
 
 inline std::vector<uint8_t> sessionBytes(const GAMESTATE& state) {
   std::vector<uint8_t> bytes;
-  SESSIONENCODE(state, bytes);
+  EXPECT_TRUE(SESSIONENCODE(state, bytes));
   return bytes;
 }
 

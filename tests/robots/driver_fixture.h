@@ -42,9 +42,9 @@ struct DRIVERSCENE {
                     int64_t strength = 1) {
     const int64_t slot = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, x, y, plasma ? "Plasma" : "Drone");
     if (plasma)
-      PLASMAPROJECTILERESTORE(game->PLASMAS[slot], owner, target, slot, 20, strength, 5, 0, 400);
+      EXPECT_TRUE(PLASMAPROJECTILERESTORE(game->PLASMAS[slot], owner, target, slot, 20, strength, 5, 0, 400));
     else
-      DRONEPROJECTILERESTORE(game->DRONES[slot], owner, target, slot, 10, strength, 5, 0, 400);
+      EXPECT_TRUE(DRONEPROJECTILERESTORE(game->DRONES[slot], owner, target, slot, 10, strength, 5, 0, 400));
     game->TEAM[slot] = static_cast<uint8_t>(team);
     return slot;
   }

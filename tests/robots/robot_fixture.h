@@ -3,6 +3,8 @@
 // guided records homing on a slot, and the schedule that puts every ship in
 // play while the match stays in energy allocation.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "support/match_builder.h"
@@ -31,9 +33,9 @@ struct ROBOTSCENE {
   int64_t ADDGUIDED(bool plasma, int64_t target, double x, double y) {
     const int64_t slot = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, x, y, plasma ? "Plasma" : "Drone");
     if (plasma)
-      PLASMAPROJECTILERESTORE(game->PLASMAS[slot], -1, target, slot, 20, 1, 5, 0, 400);
+      EXPECT_TRUE(PLASMAPROJECTILERESTORE(game->PLASMAS[slot], -1, target, slot, 20, 1, 5, 0, 400));
     else
-      DRONEPROJECTILERESTORE(game->DRONES[slot], -1, target, slot, 10, 1, 5, 0, 400);
+      EXPECT_TRUE(DRONEPROJECTILERESTORE(game->DRONES[slot], -1, target, slot, 10, 1, 5, 0, 400));
     return slot;
   }
   int64_t SLOT(int64_t ship) const { return game->SHIPS[ship].WORLDOBJECT; }

@@ -221,7 +221,7 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURESTOREDPART(const GAMESTATE& game
 // The session bytes of a state that must be valid.
 inline std::vector<uint8_t> SESSIONFIXTUREBYTES(const GAMESTATE& game) {
   std::vector<uint8_t> bytes;
-  SESSIONENCODE(game, bytes);
+  EXPECT_TRUE(SESSIONENCODE(game, bytes));
   return bytes;
 }
 

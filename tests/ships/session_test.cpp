@@ -457,7 +457,8 @@ TEST_F(SessionFile, KilledSavesLeaveALoadableFileAndOneTemporaryFileAtMost) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) CLONESESSIONSAVE(i % 2 == 0 ? *second : *first, path);
+      // Killed mid-save at a random moment: only the file it leaves is judged.
+      for (int i = 0;; ++i) (void)CLONESESSIONSAVE(i % 2 == 0 ? *second : *first, path);
     }
     ::usleep(static_cast<useconds_t>(delay(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);

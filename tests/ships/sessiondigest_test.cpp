@@ -104,7 +104,7 @@ TEST(SessionDigest, SeesEveryPartOfTheMatch) {
        [](GAMESTATE& g, int64_t) {
          CLONESHIP& s = g.SHIPS[1];
          s.CONDITION[HULLSTRUCTURE].DAMAGE += 1;
-         DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR);
+         EXPECT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR));
        },
        1},
       {"a per-command effect", [](GAMESTATE& g, int64_t) { g.TACTICALEFFECTS.COUNT = 1; }, NONE},

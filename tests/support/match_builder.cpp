@@ -48,17 +48,18 @@ static int64_t addBank(CLONESHIP& ship, int64_t required) { return ENERGYADDDEVI
 
 // Lays the roster out as the roster build does: one slot per fitted
 // repairable device, in repair order, each holding its operational percent.
-static void layRoster(CLONESHIP& ship) {
+static bool layRoster(CLONESHIP& ship) {
   ship.REPAIR.ROSTERCOUNT = 0;
   for (int64_t p = 0; p < DEVICEREPAIRORDERLENGTH; ++p) {
     int64_t kind = 0;
-    DEVICECONDITIONGETREPAIRORDERKIND(p, kind);
+    (void)DEVICECONDITIONGETREPAIRORDERKIND(p, kind);  // every position of the order names a kind
     if (ship.CONDITION[kind].INSTALLED == 0) continue;
     ship.CONDITION[kind].ROSTERSLOT = ship.REPAIR.ROSTERCOUNT;
     ship.REPAIR.ROSTERCOUNT += 1;
   }
-  DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR);
+  if (!DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(ship.CONDITION, ship.REPAIR)) return false;
   ship.DEFLECTORREPAIRINDEX = ship.CONDITION[DEFLECTORS].ROSTERSLOT;
+  return true;
 }
 
 int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double x, double y,
@@ -89,7 +90,8 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
   ship.MOVEMENT.LASTIMPULSESUBTURN = -1;
   ship.MASKING.BANK = -1;
   DEVICECONDITIONINITIALIZE(ship.CONDITION);
-  for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) DEVICECONDITIONCONFIGURE(ship.CONDITION, k, 1, 90, 0);
+  for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k)
+    if (!DEVICECONDITIONCONFIGURE(ship.CONDITION, k, 1, 90, 0)) return -1;
   if (!ENERGYINITIALIZEFROMPOWERSOURCES(ship.ENERGY, ship.MAINPOWER, ship.CONDITION[MAINPOWER].DAMAGE, VDTRUE,
                                         ship.AUXPOWER, ship.CONDITION[AUXILIARYPOWER].DAMAGE, VDTRUE))
     return -1;
@@ -126,7 +128,7 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
     if (!ENERGYCONFIGUREDEFLECTORBANK(ship.ENERGY, ship.DEFLECTORBANK, 5)) return -1;
     ship.DEFLECTOR.REQUIREMENT = 5;
   }
-  layRoster(ship);
+  if (!layRoster(ship)) return -1;
   game.SHIPCOUNT += 1;
   return index;
 }

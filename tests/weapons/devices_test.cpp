@@ -254,7 +254,7 @@ TEST(DeviceConditions, SecondaryHits) {
     SCOPED_TRACE(c.what);
     CONDITIONS cond;
     DEVICECONDITIONINITIALIZE(cond);
-    for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) DEVICECONDITIONCONFIGURE(cond, k, 1, 90, 0);
+    for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) ASSERT_TRUE(DEVICECONDITIONCONFIGURE(cond, k, 1, 90, 0));
     cond[CIC].DAMAGE = 10;
     cond[c.target].DAMAGE = c.targetDamage;
     int64_t kind = 99;
@@ -266,8 +266,8 @@ TEST(DeviceConditions, SecondaryHits) {
   // A wrecked secondary device on the wrapping CIC: 120 at 90 -> -126.
   CONDITIONS cond;
   DEVICECONDITIONINITIALIZE(cond);
-  DEVICECONDITIONCONFIGURE(cond, DISRUPTORS, 1, 90, 100);
-  DEVICECONDITIONCONFIGURE(cond, CIC, 1, 90, 120);
+  ASSERT_TRUE(DEVICECONDITIONCONFIGURE(cond, DISRUPTORS, 1, 90, 100));
+  ASSERT_TRUE(DEVICECONDITIONCONFIGURE(cond, CIC, 1, 90, 120));
   int64_t kind = 0;
   EXPECT_EQ(DEVICECONDITIONAPPLYSECONDARYRESIDUAL(cond, 16, 0, kind), DEVICEHIT_DAMAGED);
   EXPECT_EQ(cond[CIC].DAMAGE, -126);

@@ -31,7 +31,7 @@ int64_t CLIENTFINDSHIPFORWORLDOBJECT(const GAMESTATE& game, int64_t object) {
 uint32_t CLIENTTERRAINCELLCOLOR(int64_t classChar, int64_t kind) {
   if (CONTENTSELECTION != 0) {
     SHIPVISUALPROFILE profile;
-    SHIPVISUALBUILDPROFILE("", classChar, 0, false, profile);
+    (void)SHIPVISUALBUILDPROFILE("", classChar, 0, false, profile);  // only its colours are read, not its outline
     return kind == 3 ? SHIPVISUALSECONDARYCOLOR(profile) : SHIPVISUALPRIMARYCOLOR(profile);
   }
   if (kind == 3) return 0xFFFF5A5A;

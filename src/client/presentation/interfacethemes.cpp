@@ -139,7 +139,7 @@ void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const 
     THEME_SETCURRENT(shell.THEME);
   } else {
     if (!INTERFACETHEMEBUILDPROFILE(shellFaction, shell))
-      INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFALLBACKFACTION, shell);
+      (void)INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFALLBACKFACTION, shell);  // the fallback is a faction of 1..9
     THEME_SETCURRENT(shell.THEME);
     if (!INTERFACETHEMEBUILDPROFILE(shipFaction, ship)) ship = shell;
   }

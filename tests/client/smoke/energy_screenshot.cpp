@@ -52,16 +52,15 @@ int fail(const std::string& message) {
 
 // A match started as the custom game screen starts one (the main menu's
 // widgets are gone once the custom game screen was entered).
-void beginMatch(bool duel) {
+bool beginMatch(bool duel) {
   SETMAINMENUWIDGETSACTIVE(false);
-  if (duel)
-    GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE);
-  else
-    GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE);
+  if (!(duel ? GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE) : GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE)))
+    return false;
   CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
   frames(5);
+  return true;
 }
 
 int64_t impulseAllocated() {
@@ -106,7 +105,7 @@ int main() {
   frames(5);
 
   // Training: raise, raise, lower; the reserve follows.
-  beginMatch(false);
+  if (!beginMatch(false)) return fail("The training match could not be set up.");
   const std::string reserve = label("energy_unallocated_value");
   const int64_t before = impulseAllocated();
   if (!click("energy_impulse_plus") || !click("energy_impulse_plus"))
@@ -131,7 +130,7 @@ int main() {
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return fail("DONE did not begin operations in training.");
 
   // The local duel: Player One's DONE shows Player Two's allocation.
-  beginMatch(true);
+  if (!beginMatch(true)) return fail("The local duel could not be set up.");
   const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
   const std::string firstLine = label("energy_ship");
   click("energy_begin_ops");
@@ -142,7 +141,7 @@ int main() {
   std::printf("duel: %s, then %s\n", firstLine.c_str(), label("energy_ship").c_str());
 
   // The other canvases, on the training ship.
-  beginMatch(false);
+  if (!beginMatch(false)) return fail("The training match could not be set up.");
   const int sizes[2][2] = {{390, 844}, {844, 390}};
   for (const auto& size : sizes) {
     if (!resizeTo(size[0], size[1])) {

@@ -94,7 +94,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   for (int64_t frame = 0; frame < SAFETYFRAMES; ++frame) {
     MULTIPLAYERQUEUEMESSAGE message;
     if (joined >= clients && !early.empty()) {
-      for (MULTIPLAYERQUEUEMESSAGE& held : early) MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, held);
+      for (MULTIPLAYERQUEUEMESSAGE& held : early) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, held);
       early.clear();
     }
     while (MULTIPLAYERNETWORKWORKERPOLL(worker, message)) {
@@ -119,7 +119,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
         }
         continue;
       }
-      if (message.kind > 0) MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message);
+      if (message.kind > 0) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message);
     }
     if (match->AUTHORITY.NEXTSEQUENCE / 25 != reported) {
       reported = match->AUTHORITY.NEXTSEQUENCE / 25;
@@ -135,7 +135,9 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
     const bool decided = !next.ok && !next.human;
     if (decided || (next.ok && next.command.KIND == COMMAND_CONTINUE && played >= turns)) {
       over = true;
-      MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDLOBBY, -1, {255});
+      // A lost end marker leaves the clients to run out their safety frames,
+      // which the test reads as a failure.
+      (void)MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDLOBBY, -1, {255});
       continue;
     }
     if (!next.ok) {
@@ -147,16 +149,16 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
       continue;
     }
     if (next.command.KIND == COMMAND_ROBOT) {
-      MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker);
+      (void)MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker);  // a refused order is part of play: the checksums at the end judge the match
       continue;
     }
     const int64_t owner = match->AUTHORITY.SHIPOWNER[next.command.SHIP];
     if (owner > 0 && match->SLOTCPU[owner] != 0 && match->STATE.PHASE == PHASE_OPERATIONS) {
-      MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker);  // a departed player's ship, now the CPU's
+      (void)MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker);  // a departed player's ship, now the CPU's
       continue;
     }
     if (owner == 0 || (owner > 0 && match->SLOTCPU[owner] != 0)) {
-      MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, next.command);
+      (void)MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, next.command);  // a refused order is part of play: the checksums at the end judge the match
       continue;
     }
     std::this_thread::sleep_for(FRAME);  // a client's turn to order
@@ -205,7 +207,7 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
       if (message.kind == QUEUECONTROLPEERDISCONNECTED) return 5;
       if (message.kind == NETWIREKINDSNAPSHOT) snapshots += 1;
       if (message.kind == NETWIREKINDCHECKSUMREPORT) reports += 1;
-      MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*match, worker, message);
+      (void)MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(*match, worker, message);  // a refused order is part of play: the checksums at the end judge the match
     }
     if (!corrupted && reports >= 3) {
       match->STATE.WORLD.OBJECTS[0].X += 7;  // out of step on purpose

@@ -244,6 +244,7 @@ bool leaveOrOpen(bool back) {
     return true;
   }
   const int64_t faction = selectedRow(CAMPAIGNEDITORFACTIONS);
+  // A record that cannot be read says so in the status line and keeps the draft.
   if (faction >= 0) (void)CAMPAIGNEDITORREADDRAFT(faction, selectedRow(CAMPAIGNEDITORMISSIONS) - 1, true);
   return false;
 }

@@ -98,7 +98,7 @@ void CAMPAIGNEDITORVISIBILITY(WIDGET_STRUCT_* widget, bool value);
 // state becomes it), otherwise the catalog's record with an empty script
 // (the saved state stays, so the draft is dirty where they differ). False,
 // with only the status set, when the record cannot be read.
-bool CAMPAIGNEDITORREADDRAFT(int64_t faction, int64_t mission, bool usesaved);
+[[nodiscard]] bool CAMPAIGNEDITORREADDRAFT(int64_t faction, int64_t mission, bool usesaved);
 // The mission list of faction f: "Campaign profile", then "n. " and the title
 // of each of the 24 missions; row 0 selected.
 void CAMPAIGNEDITORPOPULATEMISSIONS(int64_t faction);

@@ -231,4 +231,30 @@ TEST_F(CampaignEditorLayout, APhoneBrowsesTheListsAndOpeningReturnsToTheDraft) {
   EXPECT_FALSE(shown("campaign_edit_factions"));
 }
 
+TEST_F(CampaignEditorLayout, APortraitWindowStacksTheButtonsInThrees) {
+  openMission(6, 10);
+  canvas(560, 650);
+  CAMPAIGNEDITORLAYOUT(false);
+  // Narrow without the phone design: the draft from 95 across the width,
+  // the fields' rows capped at 136 and the buttons following them at 485.
+  expectPlaces({
+      {buttonId(9), {398, 10, 150, 42}},
+      {fieldId(0), {12, 113, 263, 34}},
+      {fieldId(3), {285, 113, 263, 34}},
+      {fieldId(1), {12, 173, 263, 136}},
+      {fieldId(4), {12, 337, 263, 136}},
+      {buttonId(1), {12, 485, 173, 42}},
+      {buttonId(8), {193, 485, 173, 42}},
+      {buttonId(7), {374, 485, 173, 42}},
+      {buttonId(2), {12, 535, 173, 42}},
+      {buttonId(6), {12, 585, 173, 42}},
+  });
+  const WIDGET_STRUCT_* title = GUI_FINDWIDGET("campaign_edit_title");
+  const WIDGET_STRUCT_* status = GUI_FINDWIDGET("campaign_edit_status");
+  EXPECT_EQ(title->WIDTH, 378);
+  EXPECT_EQ(static_cast<const LABELDATA*>(title->DATA)->MAXLINES, 2);
+  EXPECT_EQ(status->Y, 58);
+  EXPECT_FALSE(shown("campaign_edit_factions"));
+}
+
 }  // namespace

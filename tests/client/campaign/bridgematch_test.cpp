@@ -133,22 +133,29 @@ class BridgeCrew : public ReportTest {
            MULTIPLAYERGAMECHECKSUM(MULTIPLAYERCLIENTMATCH_.STATE) == MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
   }
 
+  // The host gives the match's next command (through its hook); false when
+  // a human ship must act and `human` gives nothing, or the host refused.
+  bool hostCommands(MATCHHUMANPROC human) {
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, MULTIPLAYERHOSTMATCH_.STATE, human, nullptr);
+    GAMECOMMAND command;
+    bool humanShip = false;
+    if (!MATCHNEXTCOMMAND(MULTIPLAYERHOSTMATCH_.STATE, run, command, humanShip)) return false;
+    return as(host, [&] {
+      return MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, command);
+    });
+  }
+
   // The host plays the match on until a human ship must act in operations,
-  // or the mission has ended; every command goes through its hook.
+  // or the mission has ended.
   void hostPlaysOn(MATCHHUMANPROC human) {
     for (int64_t n = 0; n < 400; ++n) {
       if (host.RUNTIME.FAILED != 0 || host.RUNTIME.SUCCEEDED != 0) return;
-      MATCHRUN run;
-      MATCHRUNINITIALIZE(run, MULTIPLAYERHOSTMATCH_.STATE, human, nullptr);
-      GAMECOMMAND command;
-      bool humanShip = false;
-      if (!MATCHNEXTCOMMAND(MULTIPLAYERHOSTMATCH_.STATE, run, command, humanShip)) {
-        ASSERT_TRUE(humanShip) << "the match cannot move on";
+      const int64_t before = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
+      if (!hostCommands(human)) {
+        ASSERT_EQ(MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, before) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
         return;
       }
-      ASSERT_TRUE(as(host, [&] {
-        return MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, command);
-      })) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
       ASSERT_TRUE(exchange());
       ASSERT_TRUE(inStep()) << "after host command " << n;
     }
@@ -207,6 +214,29 @@ TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
       << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
   EXPECT_GE(host.RUNTIME.PROGRESS[repel], 1);
   EXPECT_EQ(client.RUNTIME.PROGRESS[repel], host.RUNTIME.PROGRESS[repel]);
+}
+
+// The host's hook refuses a batch that was full before the accepted event
+// could be appended; the host still sends it, the client refuses it too, and
+// both go on in step with the next command, whose report both missions take.
+TEST_F(BridgeCrew, TheBridgeGoesOnAfterABatchWithoutRoomForTheReport) {
+  crew(2, 1);
+  MULTIPLAYERHOSTMATCH_.BATCHHOOK = [](GAMESTATE& state, GAMEEVENTBATCH& batch) {
+    while (batch.COUNT < GAMEMAXEVENTS) batch.EVENTS[batch.COUNT++].KIND = GAMEEVENT_TACTICALEFFECT;
+    return CLIENTHOSTMISSIONEVENTS(state, batch);
+  };
+  const CAMPAIGNMISSIONPERFORMANCE before = host.RUNTIME.PERFORMANCE;
+  EXPECT_FALSE(hostCommands(passTurns));
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, 1);  // applied all the same
+  EXPECT_FALSE(exchange());                                   // the client found no report in it
+  EXPECT_TRUE(inStep());
+  EXPECT_EQ(host.RUNTIME.PERFORMANCE.ACCEPTED, before.ACCEPTED);
+  MULTIPLAYERHOSTMATCH_.BATCHHOOK = CLIENTHOSTMISSIONEVENTS;
+  ASSERT_TRUE(hostCommands(passTurns)) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+  EXPECT_TRUE(exchange());
+  EXPECT_TRUE(inStep());
+  EXPECT_EQ(host.RUNTIME.PERFORMANCE.ACCEPTED, before.ACCEPTED + 1);
+  EXPECT_EQ(client.RUNTIME.PERFORMANCE.ACCEPTED, host.RUNTIME.PERFORMANCE.ACCEPTED);
 }
 
 // A mission without pickup watches that fails without misconduct (its script

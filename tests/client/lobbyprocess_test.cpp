@@ -35,6 +35,7 @@ class LobbyProcesses : public ScratchTest {
   Peer host, player, scanner, second;
 
   void TearDown() override {
+    CAMPAIGNCATALOGRESETFORTESTS();  // a test's exported mission read its catalog here
     for (Peer* peer : {&host, &player, &scanner, &second}) {
       if (peer->pid > 0 && !peer->exited) {
         ::kill(peer->pid, SIGKILL);

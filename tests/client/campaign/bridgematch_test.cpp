@@ -11,6 +11,8 @@
 #include <string>
 
 #include "campaign/standalone.h"
+#include "client/clienthooks.h"
+#include "client/screens/campaignreport.h"
 #include "client/campaign/sharedbridge.h"
 #include "maps/maploader.h"
 #include "maps/missionexport.h"
@@ -261,18 +263,24 @@ TEST_F(BridgeCrew, APlainFailureReachesTheClient) {
   EXPECT_EQ(client.RUNTIME.SCRIPTSTATE.DIALOGUE, "The host reported an assignment failure.");
 }
 
-// The report screens take one message a frame: the host on the briefing
-// applies a client's order, on the debrief it drops it and still answers
-// the client's checksum request; the screen's match follows the side's.
+// The report screens take one message a frame before their own input: the
+// host on the briefing applies a client's order, on the debrief it drops it
+// and still answers the client's checksum request; the screen's match
+// follows the side's.
 TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
-  struct Case { const char* what; bool accept; int64_t sequenceAfter; int64_t firstReplyKind; };
+  struct Case { const char* what; int64_t screen; int64_t sequenceAfter; int64_t firstReplyKind; };
   const Case cases[] = {
-      {"briefing: the order is applied and broadcast", true, 1, NETWIREKINDEVENTS},
-      {"debrief: the order is dropped", false, 0, -1},
+      {"briefing: the order is applied and broadcast", SCREENCAMPAIGNBRIEFING, 1, NETWIREKINDEVENTS},
+      {"debrief: the order is dropped", SCREENCAMPAIGNDEBRIEF, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    CLIENTINSTALLCAMPAIGNREPORTSCREENS();
     crew(2, 1);
+    CLIENT.CURRENTSCREEN = c.screen;
+    const auto screenInput = CLIENTHOOK.SCREENS[c.screen].INPUT;
+    ASSERT_NE(screenInput, nullptr);
+    GAMESTATE& screen = CLIENT.CLIENTGAMESTATE;
     const int64_t ship = MULTIPLAYERHOSTMATCH_.STATE.ALLOCATINGSHIP;
     ASSERT_TRUE(as(client, [&] {
       return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, clientWorker, COMMAND_FINISHALLOCATION, ship,
@@ -281,8 +289,7 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     MULTIPLAYERQUEUEMESSAGE message;
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(clientWorker.outbound, message));
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));
-    auto screen = std::make_unique<GAMESTATE>();
-    as(host, [&] { CLIENTPOLLSTANDALONEREPORT(*screen, c.accept); });
+    as(host, screenInput);
     EXPECT_EQ(MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, c.sequenceAfter);
     MULTIPLAYERQUEUEMESSAGE reply;
     const bool replied = MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply);
@@ -294,19 +301,20 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(clientWorker.outbound, message));
     ASSERT_EQ(message.kind, NETWIREKINDCHECKSUMREQUEST);
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));
-    as(host, [&] { CLIENTPOLLSTANDALONEREPORT(*screen, c.accept); });
+    as(host, screenInput);
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply));
     EXPECT_EQ(reply.peer, 0);
-    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(*screen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
+    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
     // The client's screen takes what its match accepted.
-    auto clientScreen = std::make_unique<GAMESTATE>();
+    screen = *std::make_unique<GAMESTATE>();
     do {
       ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, reply.kind, -1, reply.payload));
     } while (MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply));
     client.HOSTROLE = 0;
     while (MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.inbound) > 0)
-      as(client, [&] { CLIENTPOLLSTANDALONEREPORT(*clientScreen, c.accept); });
-    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(*clientScreen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
+      as(client, screenInput);
+    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
     TearDown();
     SetUp();
   }

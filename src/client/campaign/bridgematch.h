@@ -20,8 +20,8 @@
 // installs the side's per-batch hook (the host also goes shared-bridge).
 // False when a step fails; a mission started before the failure is ended
 // again.
-bool CLIENTPREPAREAUTHOREDMATCH(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
-                                int64_t slot);
+[[nodiscard]] bool CLIENTPREPAREAUTHOREDMATCH(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world,
+                                              bool host, int64_t slot);
 
 // One inbound network message on the briefing (commands accepted) or the
 // debrief (not accepted) of a standalone network match. The host answers

@@ -29,7 +29,7 @@ bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS();
 // campaign and the match, then writes the report into the batch's last
 // accepted event. False when no standalone mission runs, the batch is empty,
 // its last event is not of kind 1, or the mission refuses the batch.
-bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
+[[nodiscard]] bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
 
 // The client's per-batch hook: applies the host's report in the batch to the
 // running mission (CAMPAIGNMISSIONRUNTIME_ and CAMPAIGNSTATE_; a misconduct
@@ -37,4 +37,4 @@ bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
 // was, when no standalone mission runs, the batch is empty or holds no
 // report, the report's failed flag is not -1 or 0 or its success not 0 or 1,
 // packed progress lies outside 0..4,095, or the mission refuses the events.
-bool CLIENTREADMISSIONEVENTS(GAMEEVENTBATCH& batch);
+[[nodiscard]] bool CLIENTREADMISSIONEVENTS(GAMEEVENTBATCH& batch);

@@ -131,8 +131,9 @@ class BridgeCrew : public ReportTest {
   }
 
   bool inStep() const {
-    return MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING == 0 &&
-           MULTIPLAYERGAMECHECKSUM(MULTIPLAYERCLIENTMATCH_.STATE) == MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+    const uint32_t theirs = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERCLIENTMATCH_.STATE);
+    const uint32_t ours = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+    return MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING == 0 && theirs == ours;
   }
 
   // The host gives the match's next command (through its hook); false when
@@ -167,8 +168,8 @@ class BridgeCrew : public ReportTest {
   // The client's order, carried to the host and the host's answer back.
   bool clientOrders(int64_t kind, int64_t ship, int64_t target, int64_t value1, int64_t value2) {
     const bool queued = as(client, [&] {
-      return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, clientWorker, kind, ship, 0, 0, target, value1,
-                                                 value2, nullptr, nullptr);
+      return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, clientWorker, kind, ship, 0, 0, target,
+                                                 value1, value2, nullptr, nullptr);
     });
     return queued && exchange() && inStep();
   }
@@ -194,7 +195,8 @@ TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
   hostPlaysOn(allocateWeapons);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(MULTIPLAYERHOSTMATCH_.STATE.PHASE, PHASE_OPERATIONS);
-  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(MULTIPLAYERHOSTMATCH_.STATE.OPERATIONS, MULTIPLAYERHOSTMATCH_.STATE);
+  const GAMESTATE& authoritative = MULTIPLAYERHOSTMATCH_.STATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(authoritative.OPERATIONS, authoritative);
   ASSERT_EQ(ship, 0);
   // Point-blank, on both copies alike.
   for (GAMESTATE* state : {&MULTIPLAYERHOSTMATCH_.STATE, &MULTIPLAYERCLIENTMATCH_.STATE}) {
@@ -297,7 +299,8 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     while (MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply)) {
     }
     // The checksum request is answered on either screen, to that client.
-    ASSERT_TRUE(as(client, [&] { return MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH_, clientWorker); }));
+    ASSERT_TRUE(
+        as(client, [&] { return MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH_, clientWorker); }));
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(clientWorker.outbound, message));
     ASSERT_EQ(message.kind, NETWIREKINDCHECKSUMREQUEST);
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));

@@ -219,11 +219,13 @@ int bridgeHost(const std::string& map) {
   press("campaign_briefing_begin");
   while (CAMPAIGNMISSIONRUNTIME_.FAILED == 0 && CAMPAIGNMISSIONRUNTIME_.SUCCEEDED == 0) {
     if (!hostOrders()) {
-      std::fprintf(stderr, "bridge host: the order was refused: %s\n", MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR().c_str());
+      std::fprintf(stderr, "bridge host: the order was refused: %s\n",
+                   MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR().c_str());
       return 1;
     }
     const int64_t n = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
-    say("command " + std::to_string(n) + " checksum " + std::to_string(MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE)));
+    const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+    say("command " + std::to_string(n) + " checksum " + std::to_string(checksum));
     if (!runUntil([n] { return fileExists("bridge-ack-" + std::to_string(n)); })) return fail("bridge host");
   }
   if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF; })) return fail("bridge host");
@@ -277,7 +279,9 @@ int bridgeJoin() {
 int main(int argc, char** argv) {
   NETGUARDSETLOOPBACKONLY(true);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: lobbypeer host PORT [MAP] | join PORT | scan PORT | bridge-host PORT MAP | bridge-join PORT\n");
+    std::fprintf(stderr,
+                 "usage: lobbypeer host PORT [MAP] | join PORT | scan PORT"
+                 " | bridge-host PORT MAP | bridge-join PORT\n");
     return 1;
   }
   const std::string role = argv[1];

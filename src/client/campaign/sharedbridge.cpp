@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int64_t BRIDGEACCEPTEDEVENT = 1;  // the rules' last event of every accepted command
+constexpr int64_t BRIDGEACCEPTEDEVENT = GAMEEVENT_COMMAND;  // the rules' last event of every accepted command
 constexpr int64_t BRIDGEPROGRESSBITS = 6;   // a counter of at most 32
 constexpr int64_t BRIDGEPROGRESSMASK = (1 << BRIDGEPROGRESSBITS) - 1;
 constexpr int64_t BRIDGEPACKEDMAX = 4095;   // two six-bit counters

@@ -58,6 +58,14 @@ void CLIENTPOLLSTANDALONEREPORT(GAMESTATE& match, bool acceptCommands) {
   MULTIPLAYERQUEUEMESSAGE message;
   if (!MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, message)) return;
   if (MULTIPLAYERHOSTROLE) {
+    // A player whose connection closed is noted as departed even here: were
+    // the notice dropped, the next connection on its index would be taken
+    // for that player. The host's decision on the slot waits for the match
+    // screens.
+    if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
+      (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message);  // false: no player
+      return;
+    }
     // On the debrief the mission is over: a late order must not change it,
     // but a client that fell behind still gets the match it ends on.
     const bool answered = message.kind == NETWIREKINDCHECKSUMREQUEST ||

@@ -25,8 +25,8 @@
 
 // One inbound network message on the briefing (commands accepted) or the
 // debrief (not accepted) of a standalone network match. The host answers
-// checksum requests, and commands only while they are accepted; it drops
-// anything else. A client hands every message to its match. After a message
+// checksum requests, and commands only while they are accepted; a player's
+// closed connection is noted as departed; it drops anything else. A client hands every message to its match. After a message
 // its side accepted, `match` becomes that side's match. Does nothing outside
 // a standalone network match or without a message.
 void CLIENTPOLLSTANDALONEREPORT(GAMESTATE& match, bool acceptCommands);

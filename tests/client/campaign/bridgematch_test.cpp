@@ -318,6 +318,11 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     while (MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.inbound) > 0)
       as(client, screenInput);
     EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
+    // The player's connection closes: its index answers for it no more, so a
+    // later connection there is nobody's player.
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 0));
+    as(host, screenInput);
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
     TearDown();
     SetUp();
   }

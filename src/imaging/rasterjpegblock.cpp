@@ -1,8 +1,10 @@
 // JPEG entropy decoding and the inverse transform: the block level of the
 // baseline decoder. The lower readers only answer false; the block decoder
 // words the failure.
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpegcolour.h"
@@ -565,84 +567,91 @@ inline __attribute__((always_inline)) void roundSamples(Row* sum) {
   *sum = rounded < top ? rounded : top;
 }
 
-// Everything but the DC-only block, for either width. Bit 8v + u of
-// `nonzero` is set for each coefficient (v, u) that is not 0. Blocks with one
-// kind of frequency alone are written here; otherwise the answer is the count
-// of rounded rows left in `rounded` for the caller to narrow into bytes: 1
-// (every row the same) or 8.
-template <typename Row, int Parts>
-inline __attribute__((always_inline)) int transformLanes(const int32_t coefficients[64], uint64_t nonzero,
-                                                         uint8_t* samples, int64_t stride, Row rounded[8][Parts]) {
-  static const LaneCosines<Row, Parts> cosine;
+// The rectangle of a block's coefficients that holds every one that is not
+// 0 (bit 8v + u of `nonzero` for coefficient (v, u)): its first ROWS rows
+// and first COLUMNS columns, 1 to 8 each.
+struct CoefficientSpan {
+  int ROWS, COLUMNS;
+};
+
+inline CoefficientSpan spanOf(uint64_t nonzero) {
+  uint64_t columns = nonzero | nonzero >> 32;
+  columns |= columns >> 16;
+  columns = (columns | columns >> 8) & 0xFF;
+  return CoefficientSpan{nonzero == 0 ? 1 : (63 - __builtin_clzll(nonzero)) / 8 + 1,
+                         columns == 0 ? 1 : 32 - __builtin_clz(uint32_t(columns))};
+}
+
+// The transform of a block whose coefficients outside its first Rows rows
+// and Columns columns are 0, for either width, its rounded rows left in
+// `rounded`; the answer is their count, 1 (every row the same) or 8.
+//
+// A zero coefficient adds a zero product, which leaves a sum begun at +0
+// exactly as it was (a sum of finite terms begun at +0 is never -0), and a
+// row of zero coefficients gives a row of +0 whose products leave the
+// vertical sums as they were. So the terms outside the span are left out and
+// those inside it all taken, zero or not, without a branch for each; each sum
+// still takes its terms in order, each term (C x F) x cos as defined. With
+// the bounds known the sums stay in registers.
+template <typename Row, int Parts, int Rows, int Columns>
+inline __attribute__((always_inline)) int transformSpan(const int32_t coefficients[64],
+                                                        const LaneCosines<Row, Parts>& cosine,
+                                                        Row rounded[8][Parts]) {
   const double c0 = 0.7071067811865476;
-  // A zero coefficient adds a zero product, which leaves a sum begun at +0
-  // exactly as it was (a sum of finite terms begun at +0 is never -0), so a
-  // row that holds a coefficient takes all eight terms, without a branch for
-  // each, and rows without one are skipped; each sum still takes its terms in
-  // order, each term (C x F) x cos as defined.
-  Row t[8][Parts];
-  uint32_t rowsUsed = 0;
-  for (int v = 0; v < 8; ++v) rowsUsed |= uint32_t(((nonzero >> (8 * v)) & 0xFF) != 0) << v;
-  const bool horizontal = (nonzero & ~0x0101010101010101ull) != 0, vertical = (nonzero >> 8) != 0;
-  for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
-    const int v = __builtin_ctz(rows);
+  Row t[Rows][Parts];
+  for (int v = 0; v < Rows; ++v) {
     const int32_t* row = coefficients + v * 8;
-    // Column 0 comes first; the others' weight is 1, and 1 x F is F exactly.
+    // Column 0 comes first, its cosines cos(0) = 1 exactly, so that its
+    // term is C x F itself; the others' weight is 1, and 1 x F is F exactly.
     const double weighted = c0 * row[0];
-    for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted * cosine.BYFREQUENCY[0][p];
-    for (int u = 1; u < 8; ++u) {
+    for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted;
+    for (int u = 1; u < Columns; ++u) {
       const double w = row[u];
       for (int p = 0; p < Parts; ++p) t[v][p] += w * cosine.BYFREQUENCY[u][p];
     }
   }
-  // The cosines of frequency 0 are exactly 1, so a block without horizontal
-  // frequencies has eight equal samples in each row, and one without vertical
-  // frequencies eight equal rows: those are computed once.
-  if (!vertical) {
-    if (!(rowsUsed & 1))
-      for (int p = 0; p < Parts; ++p) t[0][p] = Row{};
-    const double k = cosine.VALUE[0][0];
-    for (int p = 0; p < Parts; ++p) {
-      rounded[0][p] = (c0 * t[0][p]) * k;
-      roundSamples(&rounded[0][p]);
-    }
-    return 1;
-  }
-  if (!horizontal) {
-    for (int y = 0; y < 8; ++y) {
-      double s = 0.0;
-      for (int v = 0; v < 8; ++v)
-        if (rowsUsed & (1u << v)) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
-      std::memset(samples + y * stride, clampSample(rasterRoundEven(s / 4 + 128.5)), 8);
-    }
-    return 0;
-  }
   // C x t does not depend on the output row, so it is taken once (1 x t is
-  // t). The eight output rows' sums grow side by side, a used row at a time,
-  // so each still takes its terms in order.
-  Row sum[8][Parts];
-  for (int y = 0; y < 8; ++y)
-    for (int p = 0; p < Parts; ++p) sum[y][p] = Row{};
-  uint32_t rows = rowsUsed;
-  if (rows & 1) {  // row 0 comes first
+  // t), and times the cosine of frequency 0, exactly 1, it is itself. So a
+  // block without vertical frequencies has eight equal rows: one is computed.
+  Row first[Parts];
+  for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
+  constexpr int outputRows = Rows == 1 ? 1 : 8;
+  for (int y = 0; y < outputRows; ++y)
     for (int p = 0; p < Parts; ++p) {
-      const Row first = c0 * t[0][p];
-      for (int y = 0; y < 8; ++y) sum[y][p] += first * cosine.VALUE[y][0];
+      Row sum = Row{} + first[p];
+      for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.VALUE[y][v];
+      roundSamples(&sum);
+      rounded[y][p] = sum;
     }
-    rows &= ~1u;
-  }
-  for (; rows != 0; rows &= rows - 1) {
-    const int v = __builtin_ctz(rows);
-    for (int y = 0; y < 8; ++y)
-      for (int p = 0; p < Parts; ++p) sum[y][p] += t[v][p] * cosine.VALUE[y][v];
-  }
-  for (int y = 0; y < 8; ++y)
-    for (int p = 0; p < Parts; ++p) {
-      roundSamples(&sum[y][p]);
-      rounded[y][p] = sum[y][p];
-    }
-  return 8;
+  return outputRows;
 }
+
+// The transforms of every span, one table for each group of lanes, indexed
+// by 8 (ROWS - 1) + COLUMNS - 1.
+template <typename Row, int Parts>
+using SpanTransform = int (*)(const int32_t*, const LaneCosines<Row, Parts>&, Row (*)[Parts]);
+
+template <typename Lanes, typename Row, int Parts, size_t... I>
+constexpr std::array<SpanTransform<Row, Parts>, 64> spanTable(std::index_sequence<I...>) {
+  return {{&Lanes::template run<int(I / 8) + 1, int(I % 8) + 1>...}};
+}
+
+template <typename Lanes, typename Row, int Parts>
+inline __attribute__((always_inline)) int transformBySpan(const int32_t coefficients[64], uint64_t nonzero,
+                                                          Row rounded[8][Parts]) {
+  static constexpr std::array<SpanTransform<Row, Parts>, 64> table =
+      spanTable<Lanes, Row, Parts>(std::make_index_sequence<64>());
+  static const LaneCosines<Row, Parts> cosine;
+  const CoefficientSpan span = spanOf(nonzero);
+  return table[size_t(8 * (span.ROWS - 1) + span.COLUMNS - 1)](coefficients, cosine, rounded);
+}
+
+struct PortableLanes {
+  template <int Rows, int Columns>
+  static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine, Lanes (*rounded)[2]) {
+    return transformSpan<Lanes, 2, Rows, Columns>(coefficients, cosine, rounded);
+  }
+};
 
 // Four whole values within 0..255 as bytes.
 inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8_t* samples) {
@@ -660,10 +669,11 @@ inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8
 
 // The four-lane transform with its rows narrowed into the block; every row
 // copied from the first where they are all the same.
+template <typename FourLanes>
 inline __attribute__((always_inline)) void transformFour(const int32_t coefficients[64], uint64_t nonzero,
                                                          uint8_t* samples, int64_t stride) {
   Lanes rounded[8][2];
-  const int rows = transformLanes<Lanes, 2>(coefficients, nonzero, samples, stride, rounded);
+  const int rows = transformBySpan<FourLanes, Lanes, 2>(coefficients, nonzero, rounded);
   for (int y = 0; y < rows; ++y) {
     storeFour(rounded[y][0], samples + y * stride);
     storeFour(rounded[y][1], samples + y * stride + 4);
@@ -673,19 +683,36 @@ inline __attribute__((always_inline)) void transformFour(const int32_t coefficie
 }
 
 void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformFour(coefficients, nonzero, samples, stride);
+  transformFour<PortableLanes>(coefficients, nonzero, samples, stride);
 }
 
 #if defined(__x86_64__)
+struct WideLanes {
+  template <int Rows, int Columns>
+  __attribute__((target("avx2"))) static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine,
+                                                 Lanes (*rounded)[2]) {
+    return transformSpan<Lanes, 2, Rows, Columns>(coefficients, cosine, rounded);
+  }
+};
+
+struct WidestLanes {
+  template <int Rows, int Columns>
+  __attribute__((target("avx512f,avx512vl"))) static int run(const int32_t* coefficients,
+                                                             const LaneCosines<EightLanes, 1>& cosine,
+                                                             EightLanes (*rounded)[1]) {
+    return transformSpan<EightLanes, 1, Rows, Columns>(coefficients, cosine, rounded);
+  }
+};
+
 __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint64_t nonzero,
                                                      uint8_t* samples, int64_t stride) {
-  transformFour(coefficients, nonzero, samples, stride);
+  transformFour<WideLanes>(coefficients, nonzero, samples, stride);
 }
 
 __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t coefficients[64], uint64_t nonzero,
                                                                  uint8_t* samples, int64_t stride) {
   EightLanes rounded[8][1];
-  const int rows = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, stride, rounded);
+  const int rows = transformBySpan<WidestLanes, EightLanes, 1>(coefficients, nonzero, rounded);
   // Whole values within 0..255: converted exactly, then narrowed to bytes.
   for (int y = 0; y < rows; ++y)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride),
@@ -702,7 +729,7 @@ int widestAvailable() {
 }
 #else
 void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformFour(coefficients, nonzero, samples, stride);
+  transformFour<PortableLanes>(coefficients, nonzero, samples, stride);
 }
 int widestAvailable() { return 0; }
 #endif
@@ -800,15 +827,10 @@ __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(cons
     return;
   }
   EightLanes rounded[8][1];
-  uint8_t samples[64];
-  const int count = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, 8, rounded);
-  if (count == 8) {
+  if (transformBySpan<WidestLanes, EightLanes, 1>(coefficients, nonzero, rounded) == 8) {
     for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[y][0]);
-  } else if (count == 1) {
-    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[0][0]);
   } else {
-    // Rows of one sample each, written into `samples`.
-    for (int y = 0; y < 8; ++y) rows[y] = _mm512_set1_pd(double(samples[y * 8]));
+    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[0][0]);
   }
 }
 

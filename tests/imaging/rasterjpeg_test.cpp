@@ -238,6 +238,40 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
   }
 }
 
+// Blocks whose coefficients that are not 0 fill every rectangle of first
+// rows and first columns, its far corner always among them and zeros
+// scattered inside it, with large and small values: the literal samples in
+// every group of lanes, straight and masked.
+TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
+  std::mt19937 random(4554);
+  for (int rows = 1; rows <= 8; ++rows)
+    for (int columns = 1; columns <= 8; ++columns)
+      for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(testing::Message() << rows << " rows " << columns << " columns, trial " << trial);
+        int32_t F[64] = {};
+        const int spread = trial % 3 == 0 ? 1 << 20 : 300;
+        for (int v = 0; v < rows; ++v)
+          for (int u = 0; u < columns; ++u)
+            if (random() % 2 == 0) F[v * 8 + u] = int32_t(random() % (2 * spread + 1)) - spread;
+        F[(rows - 1) * 8 + columns - 1] = trial % 2 == 0 ? 57 : -1;
+        uint64_t nonzero = 0;
+        for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
+        uint8_t literal[64];
+        literalInverseDct(F, literal);
+        for (int wide = 0; wide <= rasterJpegWidestLanes(); ++wide) {
+          ASSERT_TRUE(rasterJpegUseLanes(wide));
+          uint8_t fast[64], masked[64];
+          RASTERJPEG_INVERSEDCT(F, fast);
+          inverseDctMasked(F, nonzero, masked, 8);
+          for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(fast[i], literal[i]) << "sample " << i << " wide " << wide;
+            ASSERT_EQ(masked[i], literal[i]) << "sample " << i << " wide " << wide;
+          }
+        }
+      }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+
 // A wider form than the processor has is refused, and nothing changes.
 TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
   const int widest = rasterJpegWidestLanes();

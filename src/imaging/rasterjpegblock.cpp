@@ -599,12 +599,14 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
                                                         Row rounded[8][Parts]) {
   const double c0 = 0.7071067811865476;
   Row t[Rows][Parts];
+#pragma GCC unroll 8
   for (int v = 0; v < Rows; ++v) {
     const int32_t* row = coefficients + v * 8;
     // Column 0 comes first, its cosines cos(0) = 1 exactly, so that its
     // term is C x F itself; the others' weight is 1, and 1 x F is F exactly.
     const double weighted = c0 * row[0];
     for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted;
+#pragma GCC unroll 8
     for (int u = 1; u < Columns; ++u) {
       const double w = row[u];
       for (int p = 0; p < Parts; ++p) t[v][p] += w * cosine.BYFREQUENCY[u][p];
@@ -616,9 +618,11 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
   Row first[Parts];
   for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
   constexpr int outputRows = Rows == 1 ? 1 : 8;
+#pragma GCC unroll 8
   for (int y = 0; y < outputRows; ++y)
     for (int p = 0; p < Parts; ++p) {
       Row sum = Row{} + first[p];
+#pragma GCC unroll 8
       for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.VALUE[y][v];
       roundSamples(&sum);
       rounded[y][p] = sum;

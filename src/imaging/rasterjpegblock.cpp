@@ -375,10 +375,11 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
   uint64_t mask = coefficients[0] != 0 ? 1 : 0;
+  const bool acDefined = ac->DEFINED != 0;
   for (int64_t k = 1; k <= 63;) {
     if (bits.count < 16) bits.refill();
     const HuffmanValue acWhole = acLookup->WITHVALUE[bits.peek()];
-    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count && ac->DEFINED) {
+    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count && acDefined) {
       const int64_t valueBits = acWhole.SYMBOL % 16;
       k += acWhole.SYMBOL / 16;
       if (k > 63) {
@@ -541,30 +542,29 @@ template <typename Row, int Parts>
 struct LaneCosines {
   static constexpr int WIDTH = 8 / Parts;
   Row BYFREQUENCY[8][Parts];  // cos(pi (2x + 1) u / 16): [u][x / WIDTH], lanes x % WIDTH
-  double VALUE[8][8];         // [y][v]
+  double QUARTER[8][8];       // the same cosines [y][v] over 4, each exactly
   LaneCosines() {
     const CosineTable table;
     for (int u = 0; u < 8; ++u)
       for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / WIDTH][x % WIDTH] = table.BYFREQUENCY[u][x];
     for (int y = 0; y < 8; ++y)
-      for (int v = 0; v < 8; ++v) VALUE[y][v] = table.VALUE[y][v];
+      for (int v = 0; v < 8; ++v) QUARTER[y][v] = table.VALUE[y][v] * 0.25;
   }
 };
 
-// s / 4 + 128.5 rounded to the nearest integer (ties to even) and clamped,
-// a part of a row at a time. x * 0.25 is x / 4 exactly (both are the
-// correctly rounded value of the same real number). The sums stay below 2^37
+// s / 4 + 128.5, given s / 4, rounded to the nearest integer (ties to even)
+// and clamped, a part of a row at a time. The sums stay below 2^37
 // in magnitude (64 terms of at most 2^31 times a cosine), far inside the
 // range where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's
 // guard never applies. The rounded values are whole, so clamping them into
 // 0..255 and truncating gives clampSample's answer.
 template <typename Row>
-inline __attribute__((always_inline)) void roundSamples(Row* sum) {
+inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
   const double magic = 6755399441055744.0;
   const Row zero = Row{}, top = zero + 255.0;
-  Row rounded = ((*sum * 0.25 + 128.5) + magic) - magic;
+  Row rounded = ((*quarterSum + 128.5) + magic) - magic;
   rounded = rounded > zero ? rounded : zero;
-  *sum = rounded < top ? rounded : top;
+  *quarterSum = rounded < top ? rounded : top;
 }
 
 // The rectangle of a block's coefficients that holds every one that is not
@@ -612,18 +612,21 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
       for (int p = 0; p < Parts; ++p) t[v][p] += w * cosine.BYFREQUENCY[u][p];
     }
   }
+  // The vertical sums are taken over 4: scaling by a power of two is exact in
+  // every product and sum (no value comes near the subnormal range), so each
+  // is s / 4 exactly, and the cosines over 4 spare the division of each sum.
   // C x t does not depend on the output row, so it is taken once (1 x t is
   // t), and times the cosine of frequency 0, exactly 1, it is itself. So a
   // block without vertical frequencies has eight equal rows: one is computed.
   Row first[Parts];
-  for (int p = 0; p < Parts; ++p) first[p] = c0 * t[0][p];
+  for (int p = 0; p < Parts; ++p) first[p] = (c0 * t[0][p]) * 0.25;
   constexpr int outputRows = Rows == 1 ? 1 : 8;
 #pragma GCC unroll 8
   for (int y = 0; y < outputRows; ++y)
     for (int p = 0; p < Parts; ++p) {
       Row sum = Row{} + first[p];
 #pragma GCC unroll 8
-      for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.VALUE[y][v];
+      for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.QUARTER[y][v];
       roundSamples(&sum);
       rounded[y][p] = sum;
     }

@@ -785,6 +785,12 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
 
 namespace {
 
+// The block's coefficients back to 0 for the next: a few wide stores cost
+// less than a store for each nonzero one and a loop whose end is not known.
+inline __attribute__((always_inline)) void clearCoefficients(int32_t coefficients[64]) {
+  std::memset(coefficients, 0, 64 * sizeof(int32_t));
+}
+
 // The restart step between MCUs of the fast path.
 inline McuRowResult afterMcu(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, McuScan* scan) {
   ++scan->MCUS;
@@ -811,7 +817,7 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
                              block.PREDICTOR, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
-      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+      clearCoefficients(coefficients);
     }
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
@@ -861,7 +867,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
         return McuRowResult::BLOCKFAILED;
       // A component's blocks come row by row within the MCU.
       transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
-      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+      clearCoefficients(coefficients);
     }
     // The MCU's pixels; the last MCU of a row keeps only the picture's
     // columns, the last MCU row only its rows.
@@ -904,7 +910,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
                            block->PREDICTOR, coefficients, &nonzero, error))
       return McuRowResult::BLOCKFAILED;
     transformRowsWidest(coefficients, nonzero, rows);
-    for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    clearCoefficients(coefficients);
     // Each sample in all three colours under an opaque alpha; the last MCU
     // of a row keeps only the picture's columns.
     const int64_t left = pixels->WIDTH - mx * 8;

@@ -831,20 +831,19 @@ namespace {
 // The block's eight rows of samples as the AVX-512 transform rounds them:
 // whole doubles within 0..255, the values it narrows into bytes.
 __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(const int32_t coefficients[64],
-                                                                            uint64_t nonzero, __m512d rows[8]) {
+                                                                            uint64_t nonzero,
+                                                                            EightLanes rows[8][1]) {
   if ((nonzero & ~uint64_t(1)) == 0) {
     // inverseDctMasked's DC-only sample.
     const int64_t value = int64_t(coefficients[0]) / 8 + 128;
     const __m512d sample = _mm512_set1_pd(double(value <= 0 ? 0 : value >= 255 ? 255 : value));
-    for (int y = 0; y < 8; ++y) rows[y] = sample;
+    for (int y = 0; y < 8; ++y) rows[y][0] = EightLanes(sample);
     return;
   }
-  EightLanes rounded[8][1];
-  if (transformBySpan<WidestLanes, EightLanes, 1>(coefficients, nonzero, rounded) == 8) {
-    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[y][0]);
-  } else {
-    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[0][0]);
-  }
+  // The transform's rows straight into the block's, the first copied
+  // where they are all the same.
+  if (transformBySpan<WidestLanes, EightLanes, 1>(coefficients, nonzero, rows) == 1)
+    for (int y = 1; y < 8; ++y) rows[y][0] = rows[0][0];
 }
 
 }  // namespace
@@ -858,7 +857,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
   const __m512i firstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), secondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
-    __m512d luma[4][8], chroma[2][8];
+    EightLanes luma[4][8][1], chroma[2][8][1];
     int64_t lumaBlocks = 0;
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
@@ -874,7 +873,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     const int64_t left = pixels->WIDTH - mx * mcuWidth;
     uint32_t* out = pixels->PIXELS + mx * mcuWidth;
     for (int64_t cy = 0; cy < 8; ++cy) {
-      const ColourTermsAvx512 terms = colourTermsAvx512(chroma[0][cy], chroma[1][cy]);
+      const ColourTermsAvx512 terms = colourTermsAvx512(__m512d(chroma[0][cy][0]), __m512d(chroma[1][cy][0]));
       ColourTermsAvx512 halves[2] = {terms, terms};
       if (lumaAcross == 2)
         for (int h = 0; h < 2; ++h) {
@@ -890,7 +889,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
           if (visible <= 0) break;
           const __mmask8 mask = visible >= 8 ? __mmask8(0xFF) : __mmask8((1u << visible) - 1);
           _mm256_mask_storeu_epi32(out + y * pixels->PITCH + h * 8, mask,
-                                   colourWordsAvx512(luma[(y / 8) * lumaAcross + h][y % 8], halves[h]));
+                                   colourWordsAvx512(__m512d(luma[(y / 8) * lumaAcross + h][y % 8][0]), halves[h]));
         }
       }
     }
@@ -905,7 +904,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
   const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
-    __m512d rows[8];
+    EightLanes rows[8][1];
     if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
                            block->PREDICTOR, coefficients, &nonzero, error))
       return McuRowResult::BLOCKFAILED;
@@ -918,7 +917,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
     uint32_t* out = pixels->PIXELS + mx * 8;
     for (int64_t y = 0; y < pixels->ROWS; ++y)
       _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible,
-                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(rows[y]), spread)));
+                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(__m512d(rows[y][0])), spread)));
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
   }

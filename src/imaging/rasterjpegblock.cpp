@@ -846,6 +846,46 @@ __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(cons
     for (int y = 1; y < 8; ++y) rows[y][0] = rows[0][0];
 }
 
+// The pixels of an MCU of Across x Down luma blocks and one block of each
+// chroma component, `rows` rows (pitch words apart) and `visible` columns of
+// it: whole MCUs are stored without a mask, the shape known.
+template <int Across, int Down>
+__attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const EightLanes luma[4][8][1],
+                                                                        const EightLanes chroma[2][8][1],
+                                                                        uint32_t* out, int64_t pitch, int64_t rows,
+                                                                        int64_t visible) {
+  const bool whole = rows >= 8 * Down && visible >= 8 * Across;
+  for (int cy = 0; cy < 8; ++cy) {
+    const ColourTermsAvx512 terms = colourTermsAvx512(__m512d(chroma[0][cy][0]), __m512d(chroma[1][cy][0]));
+    ColourTermsAvx512 halves[Across];
+    if (Across == 2) {
+      // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
+      for (int h = 0; h < Across; ++h) {
+        const __m512i lanes = h == 0 ? _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0) : _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+        halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
+                                      _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
+      }
+    } else {
+      halves[0] = terms;
+    }
+    for (int v = 0; v < Down; ++v) {
+      const int y = cy * Down + v;
+      if (!whole && y >= rows) break;
+      for (int h = 0; h < Across; ++h) {
+        const __m256i words = colourWordsAvx512(__m512d(luma[(y / 8) * Across + h][y % 8][0]), halves[h]);
+        uint32_t* at = out + y * pitch + h * 8;
+        if (whole) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), words);
+          continue;
+        }
+        const int64_t columns = visible - h * 8;
+        if (columns <= 0) break;
+        _mm256_mask_storeu_epi32(at, columns >= 8 ? __mmask8(0xFF) : __mmask8((1u << columns) - 1), words);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
@@ -853,8 +893,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     int64_t lumaDown, int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
     std::string* error) {
   const int64_t blockCount = lumaAcross * lumaDown + 2, mcuWidth = 8 * lumaAcross;
-  // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
-  const __m512i firstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), secondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+  const int64_t pitch = pixels->PITCH, rows = pixels->ROWS;
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
     EightLanes luma[4][8][1], chroma[2][8][1];
@@ -870,29 +909,16 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     }
     // The MCU's pixels; the last MCU of a row keeps only the picture's
     // columns, the last MCU row only its rows.
-    const int64_t left = pixels->WIDTH - mx * mcuWidth;
     uint32_t* out = pixels->PIXELS + mx * mcuWidth;
-    for (int64_t cy = 0; cy < 8; ++cy) {
-      const ColourTermsAvx512 terms = colourTermsAvx512(__m512d(chroma[0][cy][0]), __m512d(chroma[1][cy][0]));
-      ColourTermsAvx512 halves[2] = {terms, terms};
-      if (lumaAcross == 2)
-        for (int h = 0; h < 2; ++h) {
-          const __m512i lanes = h == 0 ? firstHalf : secondHalf;
-          halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
-                                        _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
-        }
-      for (int64_t v = 0; v < lumaDown; ++v) {
-        const int64_t y = cy * lumaDown + v;
-        if (y >= pixels->ROWS) break;
-        for (int64_t h = 0; h < lumaAcross; ++h) {
-          const int64_t visible = left - h * 8;
-          if (visible <= 0) break;
-          const __mmask8 mask = visible >= 8 ? __mmask8(0xFF) : __mmask8((1u << visible) - 1);
-          _mm256_mask_storeu_epi32(out + y * pixels->PITCH + h * 8, mask,
-                                   colourWordsAvx512(__m512d(luma[(y / 8) * lumaAcross + h][y % 8][0]), halves[h]));
-        }
-      }
-    }
+    const int64_t visible = pixels->WIDTH - mx * mcuWidth;
+    if (lumaAcross == 1 && lumaDown == 1)
+      mcuPixelsWidest<1, 1>(luma, chroma, out, pitch, rows, visible);
+    else if (lumaAcross == 1)
+      mcuPixelsWidest<1, 2>(luma, chroma, out, pitch, rows, visible);
+    else if (lumaDown == 1)
+      mcuPixelsWidest<2, 1>(luma, chroma, out, pitch, rows, visible);
+    else
+      mcuPixelsWidest<2, 2>(luma, chroma, out, pitch, rows, visible);
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
   }

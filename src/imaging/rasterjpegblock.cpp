@@ -152,7 +152,7 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
         valueBits == 0 ? 0 : int64_t(bits >> (HUFFMANLOOKUPBITS - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
     const int64_t value =
         valueBits == 0 ? 0 : v < (int64_t(1) << (valueBits - 1)) ? v - (int64_t(1) << valueBits) + 1 : v;
-    lookup->WITHVALUE[bits] = HuffmanValue{int16_t(value), uint8_t(length + valueBits), uint8_t(symbol)};
+    lookup->WITHVALUE[bits] = HuffmanValue{uint8_t(length + valueBits), uint8_t(symbol), int16_t(value)};
   }
 }
 

@@ -19,10 +19,12 @@ constexpr uint32_t HUFFMANLOOKUPSIZE = uint32_t(1) << HUFFMANLOOKUPBITS;
 
 // A code and the value bits after it, settled from the same leading bits
 // where both lie within them.
+// TOTAL comes first: it is what the next lookup waits for, and in the low
+// byte of the entry it is taken without a shift.
 struct HuffmanValue {
-  int16_t VALUE;  // the extended value of those bits
   uint8_t TOTAL;  // the code's length plus its value bits; 0: not within the lookup's bits
   uint8_t SYMBOL;
+  int16_t VALUE;  // the extended value of those bits
 };
 
 struct HuffmanLookup {

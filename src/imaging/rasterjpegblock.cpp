@@ -347,12 +347,15 @@ struct LocalBits {
   }
 };
 
+// A lookup that settles nothing, for a table that is not there.
+const HuffmanValue unsettled[HUFFMANLOOKUPSIZE] = {};
+
 // On success the bits in hand are left in `carried`; on a failure the
-// reader has the lazy reader's state.
+// reader has the lazy reader's state. `everyStepNonzero`: no step of `q` is 0.
 inline __attribute__((always_inline)) bool decodeBlockInline(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
     const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup, const uint16_t* q,
-    int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero, std::string* error) {
+    bool everyStepNonzero, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero, std::string* error) {
   LocalBits bits(reader, *carried);
   int64_t t = 0, difference = 0;
   // Where a code and its value bits are all in hand, one lookup settles
@@ -375,11 +378,12 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
   uint64_t mask = coefficients[0] != 0 ? 1 : 0;
-  const bool acDefined = ac->DEFINED != 0;
+  // Without its table no code is settled by the lookup: the walk refuses it.
+  const HuffmanValue* const acTable = ac->DEFINED ? acLookup->WITHVALUE : unsettled;
   for (int64_t k = 1; k <= 63;) {
     if (bits.count < 16) bits.refill();
-    const HuffmanValue acWhole = acLookup->WITHVALUE[bits.peek()];
-    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count && acDefined) {
+    const HuffmanValue acWhole = acTable[bits.peek()];
+    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count) {
       const int64_t valueBits = acWhole.SYMBOL % 16;
       k += acWhole.SYMBOL / 16;
       if (k > 63) {
@@ -393,7 +397,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
       // product with a 16-bit step lies inside the 32-bit range: no saturation.
       static_assert(HUFFMANLOOKUPBITS - 1 + 16 < 31, "a settled value times a step must fit 32 bits");
       coefficients[position] = int32_t(acWhole.VALUE) * int32_t(q[k]);
-      mask |= uint64_t(coefficients[position] != 0) << position;
+      mask |= uint64_t(1) << position;
       ++k;
       continue;
     }
@@ -423,9 +427,14 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
     }
     const int position = RASTERJPEG_ZIGZAG[k];
     coefficients[position] = saturate(value * int64_t(q[k]));
-    mask |= uint64_t(coefficients[position] != 0) << position;
+    mask |= uint64_t(1) << position;
     ++k;
   }
+  // A decoded value is never 0, nor its product with a step that is not 0
+  // (saturated or not): where a step is 0 its coefficients are taken out.
+  if (!everyStepNonzero)
+    for (uint64_t written = mask & ~uint64_t(1); written != 0; written &= written - 1)
+      if (coefficients[__builtin_ctzll(written)] == 0) mask &= ~(uint64_t(1) << __builtin_ctzll(written));
   bits.carry(carried);
   *nonzero = mask;
   return true;
@@ -448,7 +457,7 @@ bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, c
                         const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                         const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
                         std::string* error) {
-  return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, predictor, coefficients,
+  return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, false, predictor, coefficients,
                            nonzero, error);
 }
 
@@ -469,7 +478,8 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
   if (dcLookup && acLookup && dc && ac) {
     CarriedBits carried;
     carryBits(reader, &carried);
-    if (!decodeBlockInline(reader, &carried, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error))
+    if (!decodeBlockInline(reader, &carried, dc, ac, dcLookup, acLookup, q, false, predictor, coefficients, nonzero,
+                           error))
       return false;
     storeCarriedBits(&carried, reader);
     return true;
@@ -814,6 +824,7 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
       if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.EVERYSTEPNONZERO != 0,
                              block.PREDICTOR, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
@@ -901,6 +912,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
       if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.EVERYSTEPNONZERO != 0,
                              block.PREDICTOR, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       // A component's blocks come row by row within the MCU.
@@ -932,6 +944,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
   for (int64_t mx = 0; mx < across; ++mx) {
     EightLanes rows[8][1];
     if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
+                           block->EVERYSTEPNONZERO != 0,
                            block->PREDICTOR, coefficients, &nonzero, error))
       return McuRowResult::BLOCKFAILED;
     transformRowsWidest(coefficients, nonzero, rows);

@@ -75,6 +75,7 @@ struct McuBlock {
   const HuffmanLookup* DCLOOKUP;
   const HuffmanLookup* ACLOOKUP;
   const uint16_t* QUANT;
+  int64_t EVERYSTEPNONZERO;  // -1 when no step of QUANT is 0
   int64_t* PREDICTOR;
   uint8_t* TARGET;
   int64_t STEP, STRIDE;

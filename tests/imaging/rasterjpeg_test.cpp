@@ -1064,6 +1064,55 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
   rasterJpegUseLanes(rasterJpegWidestLanes());
 }
 
+// A table whose steps at odd file positions are 0: blocks whose coefficients
+// lie only there are DC alone once dequantised and take the DC-only sample
+// (which the full formula misses by one for some DC values), others keep
+// their even ones; grey, 4:4:4 and 4:2:0 pictures give the reference mode's
+// pixels in every group of lanes.
+TEST(RasterJpeg, ZeroStepsLeaveTheBlocksTheReferenceModeSees) {
+  std::mt19937 random(5445);
+  const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 1, 1, 0, 0, 0}},
+      {{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+  };
+  for (const std::vector<JpegComponent>& sampling : samplings) {
+    SCOPED_TRACE(sampling.size() * 10 + size_t(sampling[0].h));
+    JpegHeader j = defaultJpeg();
+    j.components = sampling;
+    for (int k = 1; k < 64; k += 2) j.quant[k] = 0;
+    j.width = 48;
+    j.height = 32;
+    const int perMcu = sampling.size() == 1 ? 1 : sampling[0].h * sampling[0].v + 2;
+    const int mcus = (j.width / (8 * sampling[0].h)) * (j.height / (8 * sampling[0].v));
+    std::vector<std::vector<int32_t>> blocks;
+    for (int b = 0; b < mcus * perMcu; ++b) {
+      std::vector<int32_t> block(64, 0);
+      block[0] = int32_t(random() % 2001) - 1000;
+      for (int k : b % 2 == 0 ? std::vector<int>{1, 3, 5} : std::vector<int>{1, 2, 3})
+        block[size_t(k)] = 1 + int32_t(random() % 200);
+      blocks.push_back(block);
+    }
+    const Bytes file = jpegFile(j, blocks, perMcu);
+    RASTERIMAGE* literal = nullptr;
+    std::string literalError;
+    rasterJpegUseReference(true);
+    ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;
+    rasterJpegUseReference(false);
+    for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+      SCOPED_TRACE(level);
+      ASSERT_TRUE(rasterJpegUseLanes(level));
+      RASTERIMAGE* fast = nullptr;
+      std::string fastError;
+      ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
+      EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
+      RASTERIMAGE_DESTROY(fast);
+    }
+    RASTERIMAGE_DESTROY(literal);
+  }
+  rasterJpegUseLanes(rasterJpegWidestLanes());
+}
+
 // Whole files, cut at every byte of their entropy data and with a marker at
 // every position: the decoder gives the reference mode's pixels or message.
 TEST(RasterJpeg, ReaderThatRefillsAheadMatchesTheReferenceMode) {

@@ -453,9 +453,9 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
       const McuPixels rows{pixels ? reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch) : nullptr, pitch / 4,
                            d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
       if (straight) {
-        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, coefficients, &rows, error);
+        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, &rows, error);
       } else if (straightGrey) {
-        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, coefficients, &rows, error);
+        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, &rows, error);
       } else {
         row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
       }

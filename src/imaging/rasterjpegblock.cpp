@@ -901,8 +901,10 @@ __attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const Ei
 
 __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
-    int64_t lumaDown, int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
-    std::string* error) {
+    int64_t lumaDown, int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error) {
+  // The block's coefficients in the frame: its address takes no register in
+  // the entropy loop.
+  alignas(64) int32_t coefficients[64] = {};
   const int64_t blockCount = lumaAcross * lumaDown + 2, mcuWidth = 8 * lumaAcross;
   const int64_t pitch = pixels->PITCH, rows = pixels->ROWS;
   uint64_t nonzero = 0;
@@ -938,7 +940,8 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
 }
 __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
-    int32_t coefficients[64], const McuPixels* pixels, std::string* error) {
+    const McuPixels* pixels, std::string* error) {
+  alignas(64) int32_t coefficients[64] = {};  // as in decodeMcuRowColour
   const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
@@ -963,12 +966,12 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
   return McuRowResult::DONE;
 }
 #else
-McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*, int32_t*,
+McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*,
                               const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
 }
 McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, int64_t,
-                                McuScan*, int32_t*, const McuPixels*, std::string*) {
+                                McuScan*, const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
 }
 #endif

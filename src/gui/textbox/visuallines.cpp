@@ -74,6 +74,20 @@ bool nextShown(std::string_view text, int64_t wrap, int64_t width, const TEXTBOX
                                        rowlinestart);
 }
 
+// Starts a wrapped walk at the wrapped-row checkpoint at or before the row
+// or position, when those checkpoints describe the text.
+void startNearWrapped(const TEXTBOXDATA* d, std::string_view text, int64_t width, int64_t value, bool byrow, Walk& w) {
+  if (!textBoxWrapRowsDescribe(d, text, width)) return;
+  const int64_t k = textBoxWrapCheckpointBefore(d, value, byrow);
+  if (k < 0) return;
+  w.ROW = d->WRAPROWINDEX[k];
+  w.NEXT = w.LINESTART = d->WRAPROWSTART[k];
+  w.LINE = d->WRAPROWLINE[k];
+}
+
+// The font state the single-byte widths of a wrapped row depend on.
+int64_t fontGeneration() { return BACKEND_GETFONTGENERATION(); }
+
 }  // namespace
 
 bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
@@ -169,10 +183,34 @@ int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t wi
     spacing = len(text) / 31 + 1;
     states = building && TEXTBOX_CANCACHEVELMARCOMMENTSTATE(d);
   }
+  // A long wrapped text gets its own checkpoints, at the first row of a
+  // logical line about every 1/255 of the text.
+  bool wrapBuilding = false;
+  int64_t wrapSpacing = 0, wrapThreshold = 0;
+  if (buildcheckpoints && d) {
+    d->WRAPROWCOUNT = 0;
+    wrapBuilding = wrap && len(text) >= 4096 && !d->LINEVISIBILITYHANDLER;
+    wrapSpacing = len(text) / (TEXTBOX_WRAPCHECKPOINTS - 1) + 1;
+    if (wrapBuilding) {
+      d->WRAPWIDTH = width;
+      d->WRAPLENGTH = len(text);
+      d->WRAPFONTGENERATION = fontGeneration();
+      d->WRAPFONT = d->FONT;
+      d->WRAPFONTPERCENT = TEXTBOX_FONTPERCENT(d);
+    }
+  }
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
   int64_t block = 0, instring = 0;
   while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
+    if (wrapBuilding && start >= wrapThreshold && d->WRAPROWCOUNT < TEXTBOX_WRAPCHECKPOINTS &&
+        (start == 0 || isBreak(text[static_cast<size_t>(start - 1)]))) {
+      const int64_t k = d->WRAPROWCOUNT++;
+      d->WRAPROWINDEX[k] = count;
+      d->WRAPROWSTART[k] = start;
+      d->WRAPROWLINE[k] = rowline;
+      wrapThreshold = start + wrapSpacing;
+    }
     if (building && start >= threshold && d->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS) {
       const int64_t k = d->METRICSROWCOUNT++;
       d->METRICSROWINDEX[k] = count;
@@ -240,10 +278,27 @@ bool TEXTBOX_CANRESTOREROW(const TEXTBOXDATA* d, std::string_view text) {
     }
   }
   if (!d->OBSERVEDMETRICSTRACKED) {
-    const std::string_view key = GUITEXT_VIEW(d->METRICSTEXT);
-    return key.size() >= text.size() && key.substr(key.size() - text.size()) == text;
+    return textBoxMetricsKeyEndsWith(d, text);
   }
   return d->OBSERVESERIALS && d->ROWSTATESERIAL == d->CHANGESERIAL;
+}
+
+bool textBoxWrapRowsDescribe(const TEXTBOXDATA* d, std::string_view text, int64_t width) {
+  if (!d || !d->METRICSVALID || !d->WORDWRAP || d->LINEVISIBILITYHANDLER || d->WRAPROWCOUNT < 1 ||
+      d->WRAPROWCOUNT > TEXTBOX_WRAPCHECKPOINTS)
+    return false;
+  if (len(text) != d->WRAPLENGTH || len(text) != d->METRICSTEXTLENGTH || width != d->WRAPWIDTH) return false;
+  if (d->WRAPFONTGENERATION != fontGeneration() || d->WRAPFONT != d->FONT || d->WRAPFONTPERCENT != TEXTBOX_FONTPERCENT(d))
+    return false;
+  return textBoxMetricsSawText(d, text);
+}
+
+int64_t textBoxWrapCheckpointBefore(const TEXTBOXDATA* d, int64_t value, bool byrow) {
+  if (!d || d->WRAPROWCOUNT < 1 || d->WRAPROWCOUNT > TEXTBOX_WRAPCHECKPOINTS) return -1;
+  const int64_t* keys = byrow ? d->WRAPROWINDEX : d->WRAPROWSTART;
+  // the first checkpoint past the value, by halves: the keys ascend
+  const int64_t* after = std::upper_bound(keys, keys + d->WRAPROWCOUNT, value);
+  return after == keys ? -1 : (after - keys) - 1;
 }
 
 int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
@@ -261,6 +316,7 @@ int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, in
       }
     }
   }
+  if (wrap) startNearWrapped(d, text, width, p, false, w);
   int64_t s = 0, e = 0, rowline = 0, last = -1;
   while (nextShown(text, wrap, width, d, w, s, e, rowline)) {
     start = s;
@@ -284,6 +340,7 @@ bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, 
   if (row < 0) row = 0;
   Walk w;
   startNear(d, text, wrap, row, w);
+  if (wrap) startNearWrapped(d, text, width, row, true, w);
   int64_t rowline = 0;
   while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
     if (w.ROW == row) return true;

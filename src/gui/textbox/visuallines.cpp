@@ -30,6 +30,27 @@ int64_t nextBreak(std::string_view text, int64_t from) {
   return i;
 }
 
+constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
+
+// The 0x80 bit set in exactly those bytes of an ASCII word that equal c.
+uint64_t bytesEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (ONES * static_cast<unsigned char>(c));
+  return ~(((x & LOWS) + LOWS) | x | LOWS);
+}
+
+uint64_t wordAt(std::string_view text, int64_t i) {
+  uint64_t word;
+  std::memcpy(&word, text.data() + i, 8);
+  return word;
+}
+
+// The summed widths of the eight bytes of an ASCII word.
+int64_t wordWidth(const int64_t* widths, uint64_t word) {
+  int64_t sum = 0;
+  for (int k = 0; k < 8; ++k) sum += widths[(word >> (8 * k)) & 0x7F];
+  return sum;
+}
+
 // The widths of the single-byte characters at one font, size and font
 // generation, measured one by one as a wrapped row and the widest line add
 // them up. Any change of the fonts counts a new generation, and the next
@@ -122,6 +143,22 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     if (!wrap) {
       i = nextBreak(text, i + 1);
       continue;
+    }
+    // Eight plain ASCII bytes without a break that all fit are taken at
+    // once, noting the last space among them; anything else goes byte by
+    // byte below.
+    if (i + 8 <= n) {
+      const uint64_t word = wordAt(text, i);
+      if (!(word & HIGHS) && !((bytesEqual(word, '\n') | bytesEqual(word, '\r')) & HIGHS)) {
+        const int64_t add = wordWidth(widths, word);
+        if (sum + add <= limit) {
+          const uint64_t spaces = bytesEqual(word, ' ') & HIGHS;
+          if (spaces) space = i + (63 - __builtin_clzll(spaces)) / 8;
+          sum += add;
+          i += 8;
+          continue;
+        }
+      }
     }
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
@@ -367,6 +404,14 @@ int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
       width = TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
     } else {
       for (int64_t i = start; i < end;) {
+        if (end - i >= 8) {
+          const uint64_t word = wordAt(text, i);
+          if (!(word & HIGHS)) {
+            width += wordWidth(widths, word);
+            i += 8;
+            continue;
+          }
+        }
         const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
         if (c < 128) {
           width += widths[c];

@@ -6,6 +6,7 @@
 // cannot be sure, and the metrics pass then measures everything again: a
 // refusal is never an error.
 #include <algorithm>
+#include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
 #include "platform/bytes.h"
@@ -59,10 +60,31 @@ void forgetStatesAfter(TEXTBOXDATA* d, int64_t linestart) {
     if (d->METRICSROWSTART[k] > linestart) d->ROWSTATEVALID[k] = 0;
 }
 
-// Stores the new key of a patched pass: a tracked key differs in its last
-// 16 bytes only and is rewritten in place.
+// Makes the stored untracked key the new one, whose layout part is the
+// same bytes and whose text differs from the stored text only in
+// [from, oldend), which becomes visual[from, newend): the bytes after the
+// edit move within the key's block instead of the whole text being copied.
+bool replaceStoredText(TEXTBOXDATA* d, int64_t keypart, int64_t from, int64_t oldend, std::string_view visual,
+                       int64_t newend) {
+  GUITEXT& key = d->METRICSTEXT;
+  const int64_t tail = key.LENGTH - keypart - oldend;
+  const int64_t length = keypart + newend + tail;
+  if (tail < 0 || from > oldend || from > newend || !GUITEXT_RESERVE(key, length)) return false;
+  char* text = key.BYTES + keypart;
+  std::memmove(text + newend, text + oldend, static_cast<size_t>(tail));
+  std::memcpy(text + from, visual.data() + from, static_cast<size_t>(newend - from));
+  key.BYTES[length] = 0;
+  key.LENGTH = length;
+  GUITEXT_TOUCH(key);
+  return true;
+}
+
+// Stores the new key of a pass patched after the editing core's last edit:
+// a tracked key differs in its last 16 bytes only and is rewritten in place.
 bool storeKey(TEXTBOXDATA* d, std::string_view key, int64_t keypart, bool tracked) {
-  if (!tracked) return GUITEXT_ASSIGN(d->METRICSTEXT, key);
+  if (!tracked)
+    return replaceStoredText(d, keypart, d->LASTEDITPOSITION, d->LASTEDITPOSITION + d->LASTEDITREMOVED,
+                             key.substr(static_cast<size_t>(keypart)), d->LASTEDITPOSITION + d->LASTEDITINSERTED);
   if (!ZIB_COPYBYTES(d->METRICSTEXT.BYTES + keypart, key.data() + keypart, TAILBYTES)) return false;
   GUITEXT_TOUCH(d->METRICSTEXT);
   return true;
@@ -175,7 +197,7 @@ bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::
   if (oldwidth >= d->METRICSMAXWIDTH && newwidth < oldwidth) return false;
   const int64_t widest = std::max(d->METRICSMAXWIDTH, newwidth);
   if (!horizontalBarAgrees(d, widest)) return false;
-  if (!GUITEXT_ASSIGN(d->METRICSTEXT, key)) return false;
+  if (!replaceStoredText(d, keypart, p, oldend, visual, newend)) return false;
   moveCheckpointsAfter(d, oldlineend, newlength - oldlength);
   d->METRICSTEXTLENGTH = newlength;
   d->METRICSMAXWIDTH = widest;

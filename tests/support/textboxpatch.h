@@ -109,6 +109,9 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t 
   int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, instring = 0;
   int64_t start = 0, end = 0, rowline = 0, rowlinestart = 0;
   int64_t k = 0;
+  // the comment state is followed only when a checkpoint keeps one
+  bool states = false;
+  for (int64_t j = 0; j < d->METRICSROWCOUNT; ++j) states = states || d->ROWSTATEVALID[j];
   while (k < d->METRICSROWCOUNT &&
          TEXTBOX_NEXTVISIBLEVISUALLINE(v, next, 0, width, start, end, nullptr, line, linestart, rowline, rowlinestart)) {
     const bool shown = !d->LINEVISIBILITYHANDLER || d->LINEVISIBILITYHANDLER(d->OWNER, rowline, rowlinestart) != 0;
@@ -124,7 +127,7 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t 
       }
       ++row;
     }
-    block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
+    if (states) block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
     instring = 0;
   }
   if (k < d->METRICSROWCOUNT) return "a checkpoint lies past the rows";

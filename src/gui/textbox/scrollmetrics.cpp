@@ -240,9 +240,16 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->METRICSSTATEHANDLERSEEN = d->METRICSSTATEHANDLER;
     d->LINENUMBERGUTTERWIDTH = TEXTBOX_LINENUMBERGUTTERWIDTH(d);
     d->VSCROLLBARSHOWN = d->HSCROLLBARSHOWN = 0;
-    widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
     const bool checkpoints = !d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->LINEVISIBILITYSTABLE;
     RowCount rows{v, w, d, checkpoints};
+    if (!d->WORDWRAP && !d->LINEVISIBILITYHANDLER) {
+      // unwrapped rows are whole lines whatever the width: one walk gives
+      // the widest line, the count and the checkpoints
+      rows.COUNT = textBoxCountUnwrappedRows(v, d, -1, widest);
+      rows.KNOWN = rows.WITHCHECKPOINTS = true;
+    } else {
+      widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
+    }
     if (d->MULTILINE) {
       for (int round = 0; round < 2; ++round) {
         if (d->VSCROLLBARMODE == 2 || (d->VSCROLLBARMODE == 1 && rows.moreThanFit()))

@@ -70,6 +70,9 @@ int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int6
       s = true;
       ++p;
     } else if (c == '\'') {
+      // a line comment: on to the line's end
+      static const char breaks[] = {'\n', '\r'};
+      p = skipPlain(text, p, to, breaks, 2);
       while (p < to && !isBreak(at(p))) ++p;
     } else if (c == '/' && p + 1 < to && at(p + 1) == '\'') {
       b = true;

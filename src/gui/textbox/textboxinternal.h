@@ -576,6 +576,12 @@ void TEXTBOX_ENSURECURSORVISIBLE(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 bool textBoxMetricsKeyEndsWith(const TEXTBOXDATA* d, std::string_view text);
 // Whether the text is, unwritten, the one the last metrics pass measured.
 bool textBoxMetricsSawText(const TEXTBOXDATA* d, std::string_view text);
+// The unwrapped rows of a full metrics pass in one walk: their count (with
+// the checkpoints when asked, as TEXTBOX_COUNTVISUALLINES builds them) and,
+// in widest, the widest of them as TEXTBOX_MAXIMUMLINEWIDTH measures it.
+// For a box without a line-visibility handler, whose calls per walk it
+// would change.
+int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest);
 // Whether the wrapped-row checkpoints describe this text at this width.
 bool textBoxWrapRowsDescribe(const TEXTBOXDATA* d, std::string_view text, int64_t width);
 // The wrapped-row checkpoint at or before a row (byrow) or a byte position;

@@ -207,8 +207,46 @@ bool TEXTBOX_CANCACHEVELMARCOMMENTSTATE(const TEXTBOXDATA* d) {
          !d->TEXTSTYLEHANDLER && !d->RENDERSTATEHANDLER && !d->LINEVISIBILITYHANDLER && d->MASKCHAR == 0;
 }
 
-int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
-                                 int64_t buildcheckpoints) {
+namespace {
+
+// The width of the bytes start .. end - 1 of one unwrapped row: by the
+// single-byte table for a text of 128 bytes and more, else measured whole.
+int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, const int64_t* widths) {
+  if (!widths) return TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  int64_t width = 0;
+  for (int64_t i = start; i < end;) {
+    if (end - i >= 8) {
+      const uint64_t word = wordAt(text, i);
+      if (!(word & HIGHS)) {
+        width += wordWidth(widths, word);
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    if (c < 128) {
+      width += widths[c];
+      ++i;
+    } else {
+      const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+      width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+      i += step;
+    }
+  }
+  return width;
+}
+
+const int64_t* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
+  return len(text) >= 128 ? asciiWidthsFor(d) : nullptr;
+}
+
+// The count of shown rows, building the checkpoints when asked; with
+// widest given (unwrapped rows only) also the widest of them, as
+// TEXTBOX_MAXIMUMLINEWIDTH measures it.
+int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
+                  int64_t* widest) {
+  const int64_t* widths = widest ? widthTableFor(text, d) : nullptr;
+  if (widest) *widest = 0;
   bool building = false, states = false;
   int64_t spacing = 0;
   if (buildcheckpoints && d) {
@@ -265,9 +303,21 @@ int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t wi
       // the row stops before its break, which ends an open string
       if (end < len(text)) instring = 0;
     }
+    if (widest) *widest = std::max(*widest, rowWidth(text, start, end, d, widths));
     ++count;
   }
   return std::max<int64_t>(count, 1);
+}
+
+}  // namespace
+
+int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
+                                 int64_t buildcheckpoints) {
+  return countRows(text, wrap, width, d, buildcheckpoints, nullptr);
+}
+
+int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest) {
+  return countRows(text, 0, 1, d, buildcheckpoints, &widest);
 }
 
 void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,
@@ -394,36 +444,9 @@ int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) 
 }
 
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
-  const bool table = len(text) >= 128;
-  const int64_t* widths = table ? asciiWidthsFor(d) : nullptr;
+  const int64_t* widths = widthTableFor(text, d);
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, widest = 0;
-  while (nextShown(text, 0, 1, d, w, start, end, rowline)) {
-    int64_t width = 0;
-    if (!table) {
-      width = TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
-    } else {
-      for (int64_t i = start; i < end;) {
-        if (end - i >= 8) {
-          const uint64_t word = wordAt(text, i);
-          if (!(word & HIGHS)) {
-            width += wordWidth(widths, word);
-            i += 8;
-            continue;
-          }
-        }
-        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
-        if (c < 128) {
-          width += widths[c];
-          ++i;
-        } else {
-          const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-          width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
-          i += step;
-        }
-      }
-    }
-    widest = std::max(widest, width);
-  }
+  while (nextShown(text, 0, 1, d, w, start, end, rowline)) widest = std::max(widest, rowWidth(text, start, end, d, widths));
   return widest;
 }

@@ -228,6 +228,13 @@ static bool frameHeldStill() {
   }
 }
 
+static void campaignWatch() {
+  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
+    observe("campaign watch");
+    CLIENTHOOK.CAMPAIGNWATCH();
+  }
+}
+
 // ---- Resting ----
 //
 // What the last laid-out frame was drawn from, besides the widgets (whose
@@ -358,10 +365,7 @@ void CLIENTFRAMEPRELUDE() {
     }
   }
 
-  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
-    observe("campaign watch");
-    CLIENTHOOK.CAMPAIGNWATCH();
-  }
+  campaignWatch();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS && CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
 
   observe("CLIENTREFRESHINTERFACETHEMES");
@@ -400,6 +404,11 @@ void CLIENTRUNFRAME() {
   if (rests) {
     observe("frame rests");
     BACKEND_BEGINDRAWBATCH();
+    // The mission is followed whether or not its screen is drawn; a screen
+    // it leaves takes no input against the old screen's layout.
+    const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
+    campaignWatch();
+    layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
   } else {
     layOutFrame(layoutChangedScreen);
   }

@@ -318,6 +318,7 @@ bool frameLeftNothingNew() {
 // window, the caret's blink, and whatever the program did outside the loop).
 bool frameMayRest() {
   return CLIENT.RESTNEXTFRAME && BACKEND_PRESENTATIONCURRENT() && !GUI_DAMAGEPENDING() &&
+         !hookSays(CLIENTHOOK.TACTICALEFFECTWAITING) && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
          caretShown() == BASIS.CARETSHOWN && basisHolds();
 }
 

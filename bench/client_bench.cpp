@@ -39,6 +39,7 @@
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "gui/core/button.h"
+#include "gui/core/damage.h"
 #include "gui/core/themes.h"
 #include "gui/widgets/label.h"
 #include "platform/clock.h"
@@ -104,9 +105,16 @@ void BM_FramePrelude(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePrelude)->Arg(0)->Arg(1)->Iterations(10000);
 
+// A frame that is laid out, drawn and presented: damage to the whole screen
+// keeps the loop from resting on a frame that would change nothing.
+void drawnFrame() {
+  GUI_INVALIDATEALL();
+  CLIENTRUNFRAME();
+}
+
 void BM_FrameWithoutSleep(benchmark::State& state) {
   start(state.range(0) != 0);
-  for (auto _ : state) CLIENTRUNFRAME();
+  for (auto _ : state) drawnFrame();
   stop();
 }
 BENCHMARK(BM_FrameWithoutSleep)->Arg(0)->Arg(1)->Iterations(1000);
@@ -340,7 +348,7 @@ void BM_OperationsFrame(benchmark::State& state) {
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   // The robot ships act first, one command a frame, until the human's turn.
   for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
-  for (auto _ : state) CLIENTRUNFRAME();
+  for (auto _ : state) drawnFrame();
   stop();
 }
 BENCHMARK(BM_OperationsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);

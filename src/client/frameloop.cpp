@@ -378,7 +378,8 @@ void CLIENTFRAMEPRELUDE() {
   showScreenWidgets();
 }
 
-// The screen is laid out, drawn and presented, or it rests.
+// The first half of a frame that is drawn: what it is drawn from noted, the
+// prelude, and the screen's layout.
 static void layOutFrame(bool& layoutChangedScreen) {
   takeBasis();
   CLIENTFRAMEPRELUDE();

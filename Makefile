@@ -32,8 +32,12 @@ test: steps-begin test-release test-asan test-tsan fuzz bench
 	@echo "Time per step (wall, and CPU seconds of the step and its children):"
 	@cat "$(VARDANE_STEP_LOG)"
 
+# The summary starts with the cores this run may use and the machine's load
+# when it began.
 steps-begin:
 	@mkdir -p "$(dir $(VARDANE_STEP_LOG))" && rm -f "$(VARDANE_STEP_LOG)"
+	@echo "$$(nproc) cores for this run, $(JOBS) jobs; load average at the start $$(cut -d' ' -f1-3 /proc/loadavg)" \
+	  | tee "$(VARDANE_STEP_LOG)"
 
 test-release: build
 	$(STEP) "release tests" ctest --preset release -j $(JOBS)

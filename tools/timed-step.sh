@@ -3,6 +3,8 @@
 # time and in CPU time (the user and system seconds of the step and all its
 # children), so that a run on a busy machine can still be compared with one
 # on an idle machine: CPU seconds do not grow with the load of the others.
+# The line ends with the machine's load average over the last minute, so a
+# wall time that grew because others shared the cores shows as such.
 # The step's own exit status is kept. Each line is also appended to
 # $VARDANE_STEP_LOG when that is set, so a whole run can print a summary.
 #
@@ -26,8 +28,9 @@ times >"$report"
 read -r child_user child_sys < <(tail -1 "$report" | awk '{
   split($1, u, /[ms]/); split($2, y, /[ms]/); print u[1] * 60 + u[2], y[1] * 60 + y[2] }')
 rm -f "$report"
-line=$(awk -v n="$name" -v s="$start" -v e="$end" -v u="$child_user" -v y="$child_sys" -v st="$status" \
-  'BEGIN { printf "step %-24s %8.1f s wall %8.1f s user %7.1f s sys%s", n, e - s, u, y, (st == 0 ? "" : "  (failed)") }')
+load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
+line=$(awk -v n="$name" -v s="$start" -v e="$end" -v u="$child_user" -v y="$child_sys" -v st="$status" -v l="$load" \
+  'BEGIN { printf "step %-24s %8.1f s wall %8.1f s user %7.1f s sys  load %s%s", n, e - s, u, y, l, (st == 0 ? "" : "  (failed)") }')
 echo "$line"
 [ -n "${VARDANE_STEP_LOG:-}" ] && echo "$line" >>"$VARDANE_STEP_LOG"
 exit $status

@@ -228,7 +228,7 @@ int CLIENTMAIN() {
     if (!soundOpened && CLIENT.FRAMESSHOWN > 0) {
       soundOpened = true;
       // No sound device is no failure: the cues stay silent.
-      SYNTH_OPENDEVICE();
+      (void)SYNTH_OPENDEVICE();
     }
   }
   const int status = CLIENTSHUTDOWN();

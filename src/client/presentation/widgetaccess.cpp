@@ -26,7 +26,8 @@ static GUITEXT* leadingText(std::string_view id) {
 }
 
 static void replaceLeadingText(std::string_view id, std::string_view text) {
-  if (GUITEXT* t = leadingText(id)) GUITEXT_ASSIGN(*t, text);
+  // A text that cannot be allocated keeps the one it had.
+  if (GUITEXT* t = leadingText(id)) (void)GUITEXT_ASSIGN(*t, text);
 }
 
 void SETBUTTONCAPTION(std::string_view id, std::string_view caption) { replaceLeadingText(id, caption); }

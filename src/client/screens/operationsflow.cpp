@@ -65,7 +65,7 @@ bool saveSession() {
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 void setEnabled(std::string_view id, bool flag) {
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
 bool noticeQueued() { return OPERATIONSCRITICALNOTICES.COUNT > 0; }
 bool dialogOpen() { return CLIENTHOOK.TACTICALDIALOGOPEN && CLIENTHOOK.TACTICALDIALOGOPEN(); }

@@ -31,7 +31,7 @@ struct GUITEXT {
 
 // Replaces the text with a copy of the bytes; false, and the text unchanged,
 // when the copy cannot be allocated. An empty value releases the text.
-bool GUITEXT_ASSIGN(GUITEXT& text, std::string_view value);
+[[nodiscard]] bool GUITEXT_ASSIGN(GUITEXT& text, std::string_view value);
 void GUITEXT_RELEASE(GUITEXT& text);
 inline std::string_view GUITEXT_VIEW(const GUITEXT& text) {
   return text.BYTES ? std::string_view(text.BYTES, static_cast<size_t>(text.LENGTH)) : std::string_view();

@@ -27,7 +27,7 @@ class MetricsPatchTest : public TextBoxFixture {
   WIDGET_STRUCT_* WIDGET() { return W; }
   void TRACK(bool on) {
     D->SEMANTICLOOKUP = 0;
-    if (on) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(W, true);
+    if (on) { EXPECT_TRUE(TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(W, true)); }
   }
   // One metrics pass; true when it did not measure everything again (a full
   // pass clears this spare state byte, a patch never touches it).

@@ -58,7 +58,8 @@ namespace {
 // The session goes to the game's "build" folder, which the first save makes
 // (as the campaign's saves do), so a fresh install saves too.
 bool saveSession() {
-  CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
+  // A folder that cannot be made fails the save, which reports it.
+  (void)CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
   return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
 }
 

@@ -17,10 +17,10 @@
 #include "rules/rules.h"
 
 // True when the running mission carries an authored design.
-bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS();
+[[nodiscard]] bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS();
 
 // The host's per-batch hook: applies the batch to the running mission, the
 // campaign and the match, then writes the report into the batch's last
 // accepted event. False when no standalone mission runs, the batch is empty,
 // its last event is not of kind 1, or the mission refuses the batch.
-bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
+[[nodiscard]] bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);

@@ -19,6 +19,7 @@
 #include "campaign/campaignwatch.h"
 #include "campaign/catalog.h"
 #include "client/campaign/briefing.h"
+#include "client/campaign/campaigneditor.h"
 #include "client/campaign/chart.h"
 #include "client/campaign/debrief.h"
 #include "client/campaign/reportlayout.h"
@@ -701,5 +702,39 @@ void BM_ChartWorldCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChartWorldCopy);
+
+// The campaign editor's layout on every frame of its screen, with a mission
+// draft in the field view: the visibility pass, the lists, the six fields and
+// the action buttons placed for the canvas (800 x 420 the short landscape
+// design, 1280 x 720 the desktop, 380 x 500 the phone). Beside it its peer,
+// the visibility pass alone, which the layout runs first.
+bool startEditor() {
+  if (!startReports()) return false;
+  CAMPAIGNEDITOROPEN(0);
+  return CAMPAIGNEDITORREADDRAFT(0, 3, true);
+}
+
+void BM_CampaignEditorLayout(benchmark::State& state) {
+  if (!startEditor()) state.SkipWithError("the test catalog's mission does not open");
+  ZIBGUI_NAV_LOGICAL_W = state.range(0);
+  ZIBGUI_NAV_LOGICAL_H = state.range(1);
+  const bool phone = state.range(2) != 0;
+  for (auto _ : state) {
+    CAMPAIGNEDITORLAYOUT(phone);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_CampaignEditorLayout)->Args({800, 420, 0})->Args({1280, 720, 0})->Args({380, 500, 1});
+
+void BM_CampaignEditorShow(benchmark::State& state) {
+  if (!startEditor()) state.SkipWithError("the test catalog's mission does not open");
+  for (auto _ : state) {
+    CAMPAIGNEDITORSHOW(true, false, false);
+    benchmark::ClobberMemory();
+  }
+  stopReports();
+}
+BENCHMARK(BM_CampaignEditorShow);
 
 }  // namespace

@@ -62,7 +62,7 @@ declare -A may=(
 # client and the map library call, no more.
 campaignDoor="campaign/campaignsave.h campaign/campaignstate.h campaign/campaignwatch.h campaign/catalog.h
   campaign/catalogrecords.h campaign/contentlibrary.h campaign/factions.h campaign/missionbridge.h campaign/missiondesign.h campaign/missionscript.h
-  campaign/campaignfleet.h campaign/missionevents.h campaign/missionperformance.h campaign/missionsetup.h
+  campaign/campaignfleet.h campaign/missionconduct.h campaign/missionevents.h campaign/missionperformance.h campaign/missionsetup.h
   campaign/missionruntime.h campaign/playeredition.h campaign/standalone.h"
 campaignDoor=" $(echo $campaignDoor) "
 

@@ -2,7 +2,10 @@
 // joins by its address and readies, the host starts the match and both reach
 // it; a third scans 127.0.0.0/24 and finds the host, in the lobby and during
 // the match, without a seat or a dialog; then the joined player is killed
-// and the host is asked what becomes of the slot.
+// and the host is asked what becomes of the slot. A shared bridge: a host and
+// two players on an exported standalone mission read the same briefing, the
+// host plays the mission and its reports keep both players' matches and
+// missions in step after every command until it ends alike on all three.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,7 +13,10 @@
 #include <fstream>
 #include <functional>
 
+#include "campaign/reportfixture.h"
 #include "maps/mapfixture.h"
+#include "maps/mapwriter.h"
+#include "maps/missionexport.h"
 #include "multiplayer/nettest.h"
 #include "support/childprocess.h"
 #include "support/scratch.h"
@@ -26,10 +32,11 @@ constexpr std::chrono::seconds LIMIT{120};
 class LobbyProcesses : public ScratchTest {
  protected:
   int64_t port = nettest::freePort();
-  Peer host, player, scanner;
+  Peer host, player, scanner, second;
 
   void TearDown() override {
-    for (Peer* peer : {&host, &player, &scanner}) {
+    CAMPAIGNCATALOGRESETFORTESTS();  // a test's exported mission read its catalog here
+    for (Peer* peer : {&host, &player, &scanner, &second}) {
       if (peer->pid > 0 && !peer->exited) {
         ::kill(peer->pid, SIGKILL);
         ::waitpid(peer->pid, nullptr, 0);
@@ -41,9 +48,9 @@ class LobbyProcesses : public ScratchTest {
   bool runUntil(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + LIMIT;
     while (std::chrono::steady_clock::now() < until) {
-      for (Peer* peer : {&host, &player, &scanner}) childprocess::collect(*peer);
+      for (Peer* peer : {&host, &player, &scanner, &second}) childprocess::collect(*peer);
       if (done()) return true;
-      childprocess::waitForOutput({&host, &player, &scanner});
+      childprocess::waitForOutput({&host, &player, &scanner, &second});
     }
     return false;
   }
@@ -95,6 +102,59 @@ TEST_F(LobbyProcesses, AnAuthoredMapTravelsToThePlayer) {
   std::ofstream("OpenData/maps/DUEL.VDM", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   playUntilTheHostIsAsked({"host", std::to_string(port), "duel"});
+}
+
+TEST_F(LobbyProcesses, AStandaloneMissionOnASharedBridge) {
+  // The test catalog's faction 2, mission 2 (a scan and a repel order on a
+  // design), exported with one more script rule: the watch is abandoned at
+  // the first turn change, so the mission ends within a few commands.
+  installReportCatalog(4);
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  std::string fileName;
+  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 2, 1, "Bridge", "Bridge", fileName, *map, VDTRUE), VDTRUE);
+  map->TRAILINGTEXT += "abandon|turn_changed|0|fail|0|0|The watch was abandoned.\n";
+  std::filesystem::create_directories("OpenData/maps");
+  ASSERT_TRUE(VARDANEMAPSAVE(*map, "OpenData/maps/" + fileName));
+  const std::string name = fileName.substr(0, fileName.find('.'));
+  ASSERT_TRUE(run(host, {"bridge-host", std::to_string(port), name}));
+  ASSERT_TRUE(runUntil([&] { return hasLine(host, "hosting") || host.exited; }));
+  ASSERT_TRUE(hasLine(host, "hosting"));
+  ASSERT_TRUE(run(player, {"bridge-join", std::to_string(port)}));
+  ASSERT_TRUE(run(second, {"bridge-join", std::to_string(port)}));
+  const auto everyone = [&](const std::string& start) {
+    return hasLine(host, start) && hasLine(player, start) && hasLine(second, start);
+  };
+  const auto anyExited = [&] { return host.exited || player.exited || second.exited; };
+  ASSERT_TRUE(runUntil([&] { return everyone("briefing ") || anyExited(); }));
+  ASSERT_TRUE(everyone("briefing "));
+  EXPECT_EQ(lineStarting(player, "briefing "), lineStarting(host, "briefing "));
+  EXPECT_EQ(lineStarting(second, "briefing "), lineStarting(host, "briefing "));
+  EXPECT_NE(lineStarting(host, "briefing "), "briefing  |  | ");
+  // Lock-step: the host gives its next command only once both players are
+  // in step with the last.
+  int64_t commands = 0;
+  for (int64_t n = 1;; ++n) {
+    const std::string command = "command " + std::to_string(n) + " ";
+    ASSERT_TRUE(runUntil([&] { return hasLine(host, command) || hasLine(host, "ended ") || anyExited(); }));
+    if (!hasLine(host, command)) break;
+    ASSERT_TRUE(runUntil([&] { return (hasLine(player, command) && hasLine(second, command)) || anyExited(); }))
+        << command;
+    EXPECT_EQ(lineStarting(player, command), lineStarting(host, command));
+    EXPECT_EQ(lineStarting(second, command), lineStarting(host, command));
+    std::ofstream("bridge-ack-" + std::to_string(n)) << "\n";
+    commands = n;
+  }
+  EXPECT_GE(commands, 3);  // the allocation, the sub-turns and the turn change
+  ASSERT_TRUE(runUntil([&] { return everyone("ended ") || anyExited(); }));
+  const std::string ended = lineStarting(host, "ended ");
+  EXPECT_EQ(ended.rfind("ended failed -1 succeeded 0", 0), 0u) << ended;
+  EXPECT_NE(ended.find(" screen 7"), std::string::npos) << ended;
+  EXPECT_EQ(lineStarting(player, "ended "), ended);
+  EXPECT_EQ(lineStarting(second, "ended "), ended);
+  std::ofstream("bridge-done") << "\n";
+  ASSERT_TRUE(runUntil([&] { return host.exited && player.exited && second.exited; }));
+  for (const Peer* peer : {&host, &player, &second})
+    EXPECT_TRUE(WIFEXITED(peer->status) && WEXITSTATUS(peer->status) == 0) << peer->status;
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 // the next call starts (the queue is emptied between calls in both runs).
 // Bad scenes cannot be made: every number read is cut to its range.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,35 +221,43 @@ inline std::string TEXTDIFFDESCRIBE(const TEXTDIFFSCENE& s) {
 }
 
 // Runs scenes; keeps the display open between scenes of the same page size.
+// The pages are not filled, copied and compared whole for every scene: the
+// old printers' run is compared with the background to find the rectangle
+// where it drew, only that rectangle is kept and put back, and the fast run
+// must match it there and the background everywhere else. Each pass reads
+// the page once; the verdict is the whole-page comparison's all the same.
+// Between scenes nothing but the runner draws on its display.
 class TEXTDIFFRUNNER {
  public:
   TEXTDIFFFONTS FONTS;
+  // Called after the fast run, before the comparison, with the page and the
+  // inclusive rectangle the old printers changed (x1 < x0 when they changed
+  // nothing): the runner's own test makes the fast run stray with it.
+  std::function<void(uint32_t* page, int64_t width, int64_t height, int64_t x0, int64_t y0, int64_t x1, int64_t y1)>
+      AFTERFAST;
 
   // Draws the scene the old way and the fast way; true when both pages are
   // identical. On a difference, *where says which pixel.
   bool SAME(const TEXTDIFFSCENE& s, std::string* where = nullptr) {
     if (!open(s.PAGE)) return true;
     installFonts(s.PACKS);
+    PAGE_INFO(&width, &height, nullptr);
+    prepareBackground(s.BACKGROUND);
     draw(s, false);
-    int64_t w = 0, h = 0;
-    PAGE_INFO(&w, &h, nullptr);
-    const size_t words = static_cast<size_t>(w * h);
-    reference.assign(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + words);
+    const RECT drawn = changedRect();
+    keepReference(drawn);
+    restore(drawn);
     draw(s, true);
     TEXT_FASTPATHS = true;
-    const uint32_t* fast = PAGE_WORKPIXELS();
-    if (std::memcmp(reference.data(), fast, words * sizeof(uint32_t)) == 0) return true;
-    if (where) {
-      for (size_t i = 0; i < words; ++i)
-        if (reference[i] != fast[i]) {
-          char buf[160];
-          std::snprintf(buf, sizeof buf, "first difference at page pixel %lld,%lld: %08X drawn %08X",
-                        static_cast<long long>(static_cast<int64_t>(i) % w),
-                        static_cast<long long>(static_cast<int64_t>(i) / w), reference[i], fast[i]);
-          *where = buf;
-          break;
-        }
+    if (AFTERFAST) AFTERFAST(PAGE_WORKPIXELS(), width, height, drawn.x0, drawn.y0, drawn.x1, drawn.y1);
+    if (matchesReference(drawn)) {
+      restore(drawn);
+      return true;
     }
+    // Where the fast run strayed is not known: the next scene writes the
+    // whole background again.
+    clean = false;
+    if (where) *where = firstDifference(drawn);
     return false;
   }
 
@@ -259,12 +269,127 @@ class TEXTDIFFRUNNER {
   }
 
  private:
-  int64_t opened = -1, packs = -1;
-  // The page the old printers drew, and the background both runs start from
-  // (made once for a seed and page size, then copied in whole).
-  std::vector<uint32_t> reference, background;
+  // Inclusive page rectangle; empty when x1 < x0.
+  struct RECT {
+    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  };
+  int64_t opened = -1, packs = -1, width = 0, height = 0;
+  // The background's first row twice over: every further row is that row
+  // turned by a few words more, so row y is `width` words of it from
+  // (y * 7) % width on, and neighbouring pixels and rows differ.
+  std::vector<uint32_t> twice;
   uint32_t backgroundSeed = 0;
-  int64_t backgroundWords = -1;
+  // True while the page holds exactly the background of backgroundSeed.
+  bool clean = false;
+  // What the old printers drew inside the rectangle they changed, row by row.
+  std::vector<uint32_t> reference;
+
+  const uint32_t* backgroundRow(int64_t y) const { return twice.data() + (y * 7) % width; }
+  uint32_t* pageRow(int64_t y) const { return PAGE_WORKPIXELS() + y * width; }
+  bool rowIsBackground(int64_t y, int64_t from, int64_t to) const {
+    return from > to || std::memcmp(pageRow(y) + from, backgroundRow(y) + from,
+                                    static_cast<size_t>(to - from + 1) * sizeof(uint32_t)) == 0;
+  }
+
+  // The page set to the background drawn from the seed, written whole only
+  // when it does not hold it already.
+  void prepareBackground(uint32_t seed) {
+    if (clean && seed == backgroundSeed && twice.size() == static_cast<size_t>(2 * width)) return;
+    twice.resize(static_cast<size_t>(2 * width));
+    uint32_t v = seed | 1u;
+    for (int64_t i = 0; i < width; ++i) {
+      v ^= v << 13;
+      v ^= v >> 17;
+      v ^= v << 5;
+      twice[static_cast<size_t>(i)] = twice[static_cast<size_t>(i + width)] =
+          (seed & 1u) ? v : (seed & 0xFF000000u) | ((static_cast<uint32_t>(i) * 2654435761u) >> 8);
+    }
+    for (int64_t y = 0; y < height; ++y)
+      std::memcpy(pageRow(y), backgroundRow(y), static_cast<size_t>(width) * sizeof(uint32_t));
+    backgroundSeed = seed;
+    clean = true;
+  }
+
+  // The smallest rectangle outside which the page is still the background.
+  // A row is compared whole; of a changed row only the words left of the
+  // columns found so far and right of them are looked at, a block at a time.
+  RECT changedRect() const {
+    RECT r;
+    constexpr int64_t block = 64;
+    for (int64_t y = 0; y < height; ++y) {
+      if (rowIsBackground(y, 0, width - 1)) continue;
+      if (r.x1 < r.x0) {
+        r.x0 = width;
+        r.x1 = -1;
+        r.y0 = y;
+      }
+      r.y1 = y;
+      const uint32_t* page = pageRow(y);
+      const uint32_t* back = backgroundRow(y);
+      for (int64_t x = 0; x < r.x0; x += block) {
+        const int64_t end = std::min(x + block, r.x0) - 1;
+        if (rowIsBackground(y, x, end)) continue;
+        while (page[x] == back[x]) ++x;
+        r.x0 = x;
+      }
+      for (int64_t x = width - 1; x > r.x1; x -= block) {
+        const int64_t begin = std::max(x - block + 1, r.x1 + 1);
+        if (rowIsBackground(y, begin, x)) continue;
+        while (page[x] == back[x]) --x;
+        r.x1 = x;
+      }
+    }
+    return r;
+  }
+
+  void keepReference(const RECT& r) {
+    const int64_t w = r.x1 - r.x0 + 1;
+    if (w <= 0) return;
+    reference.resize(static_cast<size_t>(w * (r.y1 - r.y0 + 1)));
+    for (int64_t y = r.y0; y <= r.y1; ++y)
+      std::memcpy(reference.data() + (y - r.y0) * w, pageRow(y) + r.x0, static_cast<size_t>(w) * sizeof(uint32_t));
+  }
+
+  // The background back inside the rectangle.
+  void restore(const RECT& r) const {
+    const int64_t w = r.x1 - r.x0 + 1;
+    for (int64_t y = r.y0; w > 0 && y <= r.y1; ++y)
+      std::memcpy(pageRow(y) + r.x0, backgroundRow(y) + r.x0, static_cast<size_t>(w) * sizeof(uint32_t));
+  }
+
+  // The old printers' page at one pixel: what they drew inside the
+  // rectangle, the background outside it.
+  uint32_t referencePixel(const RECT& r, int64_t x, int64_t y) const {
+    if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1) return backgroundRow(y)[x];
+    return reference[static_cast<size_t>((y - r.y0) * (r.x1 - r.x0 + 1) + (x - r.x0))];
+  }
+
+  bool matchesReference(const RECT& r) const {
+    const int64_t w = r.x1 - r.x0 + 1;
+    for (int64_t y = 0; y < height; ++y) {
+      if (w <= 0 || y < r.y0 || y > r.y1) {
+        if (!rowIsBackground(y, 0, width - 1)) return false;
+        continue;
+      }
+      if (!rowIsBackground(y, 0, r.x0 - 1) || !rowIsBackground(y, r.x1 + 1, width - 1)) return false;
+      if (std::memcmp(pageRow(y) + r.x0, reference.data() + (y - r.y0) * w, static_cast<size_t>(w) * sizeof(uint32_t)))
+        return false;
+    }
+    return true;
+  }
+
+  std::string firstDifference(const RECT& r) const {
+    for (int64_t y = 0; y < height; ++y)
+      for (int64_t x = 0; x < width; ++x) {
+        const uint32_t want = referencePixel(r, x, y), drawn = pageRow(y)[x];
+        if (want == drawn) continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "first difference at page pixel %lld,%lld: %08X drawn %08X",
+                      static_cast<long long>(x), static_cast<long long>(y), want, drawn);
+        return buf;
+      }
+    return "";
+  }
 
   bool open(int64_t page) {
     if (opened == page) return true;
@@ -277,6 +402,7 @@ class TEXTDIFFRUNNER {
     BACKEND_NAVIGATIONCLIP(0, 0, p.LW - 1, p.LH - 1);
     opened = page;
     packs = -1;
+    clean = false;
     return true;
   }
 
@@ -302,33 +428,6 @@ class TEXTDIFFRUNNER {
     packs = which;
   }
 
-  // The background: one row drawn from the seed, every further row that row
-  // turned by a few words more, so neighbouring pixels and rows differ.
-  void fill(uint32_t seed) {
-    int64_t w = 0, h = 0;
-    PAGE_INFO(&w, &h, nullptr);
-    if (backgroundWords != w * h || backgroundSeed != seed) {
-      background.resize(static_cast<size_t>(w * h));
-      uint32_t v = seed | 1u;
-      for (int64_t i = 0; i < w; ++i) {
-        v ^= v << 13;
-        v ^= v >> 17;
-        v ^= v << 5;
-        background[static_cast<size_t>(i)] =
-            (seed & 1u) ? v : (seed & 0xFF000000u) | ((static_cast<uint32_t>(i) * 2654435761u) >> 8);
-      }
-      for (int64_t y = 1; y < h; ++y) {
-        const size_t turn = static_cast<size_t>((y * 7) % w), width = static_cast<size_t>(w);
-        uint32_t* row = background.data() + static_cast<size_t>(y) * width;
-        std::memcpy(row, background.data() + turn, (width - turn) * sizeof(uint32_t));
-        std::memcpy(row + (width - turn), background.data(), turn * sizeof(uint32_t));
-      }
-      backgroundWords = w * h;
-      backgroundSeed = seed;
-    }
-    std::memcpy(PAGE_WORKPIXELS(), background.data(), background.size() * sizeof(uint32_t));
-  }
-
   static void call(const TEXTDIFFCALL& c) {
     switch (c.KIND) {
       case 0: BACKEND_PRINTFONTALPHA(c.X, c.Y, c.COLOUR, c.TEXT, c.FONT, c.ALPHA); break;
@@ -345,7 +444,6 @@ class TEXTDIFFRUNNER {
 
   void draw(const TEXTDIFFSCENE& s, bool fast) {
     TEXT_FASTPATHS = fast;
-    fill(s.BACKGROUND);
     BACKEND_SETHIGHCONTRAST(s.CONTRAST);
     BACKEND_SETTEXTSCALE(s.TEXTSCALE);
     for (size_t i = 0; i + 3 < s.CLIPS.size(); i += 4) BACKEND_SETCLIP(s.CLIPS[i], s.CLIPS[i + 1], s.CLIPS[i + 2], s.CLIPS[i + 3]);

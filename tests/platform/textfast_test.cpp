@@ -190,6 +190,63 @@ TEST_F(TextFast, RandomScenesMatch) {
   for (int64_t p = 0; p < TEXTDIFF_PAGECOUNT; ++p) EXPECT_GT(perpage[p], 5) << p;
 }
 
+// The runner reads the page in rows and keeps only the rectangle the old
+// printers drew, so it must still see one word that the fast run changed
+// anywhere: inside that rectangle, just beside each of its edges, in the
+// page's corners, and on a page where the old printers drew nothing. A
+// scene that failed leaves nothing behind that the next one is blamed for.
+TEST_F(TextFast, RunnerSeesOneStrayWordAnywhere) {
+  enum Where { NOWHERE, FIRSTDRAWN, LASTDRAWN, LEFT, RIGHT, ABOVE, BELOW, PAGESTART, PAGEEND, MIDDLE };
+  struct Case { const char* what; bool drawn; Where where; };
+  const Case cases[] = {
+      {"nothing strays", true, NOWHERE},
+      {"the first word the old printers changed", true, FIRSTDRAWN},
+      {"the last word the old printers changed", true, LASTDRAWN},
+      {"left of what they changed", true, LEFT},
+      {"right of what they changed", true, RIGHT},
+      {"above what they changed", true, ABOVE},
+      {"below what they changed", true, BELOW},
+      {"the page's first word", true, PAGESTART},
+      {"the page's last word", true, PAGEEND},
+      {"the old printers drew nothing", false, MIDDLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEXTDIFFSCENE s;
+    s.BACKGROUND = 0x11223345u;
+    TEXTDIFFCALL call{};
+    call.KIND = 0;
+    call.X = c.drawn ? 101 : -100000;
+    call.Y = 51;
+    call.ALPHA = 255;
+    call.SX = call.SY = 1;
+    call.COLOUR = 0xFFF0D0B0u;
+    call.TEXT = "Wj|gM";
+    s.CALLS.push_back(call);
+    int64_t strayx = -1, strayy = -1;
+    runner.AFTERFAST = [&](uint32_t* page, int64_t w, int64_t h, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+      EXPECT_EQ(x0 <= x1, c.drawn);
+      const int64_t places[][2] = {{-1, -1},     {x0, y0},     {x1, y1}, {x0 - 1, y0}, {x1 + 1, y1},
+                                   {x0, y0 - 1}, {x1, y1 + 1}, {0, 0},   {w - 1, h - 1}, {w / 2, h / 2}};
+      strayx = places[c.where][0];
+      strayy = places[c.where][1];
+      if (c.where != NOWHERE) page[strayy * w + strayx] ^= 0x00010101u;
+    };
+    std::string where;
+    const bool same = runner.SAME(s, &where);
+    runner.AFTERFAST = nullptr;
+    if (c.where == NOWHERE) {
+      EXPECT_TRUE(same) << where;
+    } else {
+      EXPECT_FALSE(same);
+      const std::string at = "first difference at page pixel " + std::to_string(strayx) + "," + std::to_string(strayy) + ":";
+      EXPECT_EQ(where.substr(0, at.size()), at) << where;
+    }
+    where.clear();
+    EXPECT_TRUE(runner.SAME(s, &where)) << "the scene after it: " << where;
+  }
+}
+
 // A point queued before a string lands before its glyphs, so the glyph's
 // fully covered pixel shows the text colour, not the point's.
 TEST_F(TextFast, QueuedPointsLandBeforeTheGlyph) {

@@ -25,7 +25,7 @@ client/presentation/look.cpp:2: client/presentation may not include client/campa
 client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
 gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
 gui/extra/notes.cpp:2: gui/extra reaches the text box past its door: include gui/textbox/textbox.h, not gui/textbox/textboxinternal.h
-maps/missionmap.cpp:2: maps reaches the campaign past its door: campaign/missionconduct.h is not one of its public headers
+maps/missionmap.cpp:2: maps reaches the campaign past its door: campaign/catalogparser.h is not one of its public headers
 maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rules lies above it or beside it)
 rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)
 shiny/thing.cpp: no layer for its folder; give the library its place in tools/check-layering.sh

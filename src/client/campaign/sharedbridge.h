@@ -12,7 +12,13 @@
 //   value 3           the event's own 1-based position in the batch
 //   value 4           the mission's failed flag, -1 or 0
 //   32-bit mask       1 when the mission has succeeded, else 0
-// Main thread only; no message of its own.
+// A client takes that report instead of judging the events itself: it finds
+// the report by its position, applies the events up to it (and the local
+// hazard hits the host's mission appended after it) and takes the host's
+// progress, failure and success. A report it cannot trust is refused whole
+// and leaves its mission as it was.
+// Main thread only; no message of its own but the client's fallback failure
+// dialogue, "The host reported an assignment failure.".
 #pragma once
 #include "rules/rules.h"
 
@@ -24,3 +30,11 @@
 // accepted event. False when no standalone mission runs, the batch is empty,
 // its last event is not of kind 1, or the mission refuses the batch.
 [[nodiscard]] bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
+
+// The client's per-batch hook: applies the host's report in the batch to the
+// running mission (CAMPAIGNMISSIONRUNTIME_ and CAMPAIGNSTATE_; a misconduct
+// is named on MULTIPLAYERCLIENTMATCH_'s match). False, and the mission as it
+// was, when no standalone mission runs, the batch is empty or holds no
+// report, the report's failed flag is not -1 or 0 or its success not 0 or 1,
+// packed progress lies outside 0..4,095, or the mission refuses the events.
+[[nodiscard]] bool CLIENTREADMISSIONEVENTS(GAMEEVENTBATCH& batch);

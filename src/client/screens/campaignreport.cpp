@@ -6,6 +6,7 @@
 #include "campaign/campaignsave.h"
 #include "campaign/factions.h"
 #include "campaign/missionperformance.h"
+#include "client/campaign/bridgematch.h"
 #include "client/campaign/briefing.h"
 #include "client/campaign/debrief.h"
 #include "client/campaign/missionprep.h"
@@ -321,13 +322,17 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].LAYOUT = briefingFrame;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = debriefFrame;
+  // A shared bridge goes on while its crew reads: the briefing still takes
+  // the others' orders, the debrief only keeps them in step.
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
+    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, true);
     HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
                                 CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
                                 CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
                                 CLIENT.MAINMENUSTATUSTEXT, false);
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
+    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, false);
     HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
                                CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
                                CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,

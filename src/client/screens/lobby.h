@@ -54,9 +54,8 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
 // What the screen calls beyond the multiplayer records; the defaults are the
 // real procedures, the tests put fakes behind them.
 struct LOBBYSCREENSERVICES {
-  // Sets up the host or client match on an authored map's world; until the
-  // campaign's own step exists, the default initialises the match on the
-  // world and refuses a standalone-mission (version 2) map.
+  // Sets up the host or client match on an authored map's world, and on a
+  // standalone mission map the shared bridge (client/campaign/bridgematch.h).
   bool (*CLIENTPREPAREAUTHOREDMATCH)(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
                                      int64_t slot);
   void (*ENTERLOADEDSESSIONSCREEN)();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/campaign/bridgematch.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
@@ -65,14 +66,6 @@ constexpr std::string_view MAPRECEIVED = "Host map received. Poll for the match 
 constexpr std::string_view MAPINVALID = "The host sent an invalid map.";
 constexpr std::string_view CLIENTSTARTED = "Match started. Waiting for host commands.";
 constexpr std::string_view CLIENTSTARTFAILED = "The client map could not be initialized or matched the lobby slots.";
-
-bool defaultPrepareAuthoredMatch(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
-                                 int64_t slot) {
-  // A standalone mission needs the campaign's own set-up.
-  if (map.VERSION == STANDALONEMAPVERSION) return false;
-  return host ? MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(MULTIPLAYERHOSTMATCH_, world)
-              : MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(MULTIPLAYERCLIENTMATCH_, slot, world);
-}
 
 void realEnterLoadedSession() {
   ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
@@ -505,7 +498,7 @@ void poll(bool pollPressed) {
 LOBBYSCREENSERVICES LOBBYSCREENSERVICE;
 
 void LOBBYSCREENRESETSERVICES() {
-  LOBBYSCREENSERVICE = LOBBYSCREENSERVICES{defaultPrepareAuthoredMatch, realEnterLoadedSession,
+  LOBBYSCREENSERVICE = LOBBYSCREENSERVICES{CLIENTPREPAREAUTHOREDMATCH, realEnterLoadedSession,
                                            realEnterCampaignReport, realEnterMainMenu};
 }
 

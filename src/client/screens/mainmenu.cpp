@@ -536,10 +536,15 @@ static void removeIds(const char* const* ids, int64_t from, int64_t to) {
     if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(ids[i])) (void)GUI_REMOVEWIDGETPTR(w);  // found just before
 }
 
-// Up to "vdc_subtitle" with the other screens; the campaign buttons and the
-// rest of the menu after the two questions; the options with the rest.
+// Up to "vdc_subtitle" with the other screens; after the two questions the
+// campaign buttons up to "main_campaign_edition", the campaign editor and the
+// rest of the menu; the options with the rest.
 static void removeMainMenuHead() { removeIds(MAINMENUWIDGETIDS, 0, 4); }
-static void removeMainMenuRest() { removeIds(MAINMENUWIDGETIDS, 4, MAINMENUWIDGETCOUNT); }
+static void removeMainMenuRest() {
+  removeIds(MAINMENUWIDGETIDS, 4, 8);
+  if (MAINMENUSERVICE.CAMPAIGNEDITORDESTROY) MAINMENUSERVICE.CAMPAIGNEDITORDESTROY();
+  removeIds(MAINMENUWIDGETIDS, 8, MAINMENUWIDGETCOUNT);
+}
 static void removeOptions() { removeIds(OPTIONSWIDGETIDS, 0, OPTIONSWIDGETCOUNT); }
 
 void MAINMENUINSTALL() {

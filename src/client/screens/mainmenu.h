@@ -9,10 +9,9 @@
 // is built, and stays empty (the step does nothing and answers failure) where
 // its screen is not built yet; the tests put fakes behind the same names.
 //
-// Until the campaign editor and the lobby exist, "main_campaign_editor" and
-// "main_multiplayer" are never shown (MAINMENUOFFERSCAMPAIGNEDITOR,
-// MAINMENUOFFERSMULTIPLAYER), so that no button leads to a screen without
-// widgets. Main thread only.
+// "main_campaign_editor" and "main_multiplayer" are shown only while their
+// screens are built (MAINMENUOFFERSCAMPAIGNEDITOR, MAINMENUOFFERSMULTIPLAYER),
+// so that no button leads to a screen without widgets. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,7 +22,7 @@
 #include "campaign/missionruntime.h"
 #include "rules/rules.h"
 
-constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = false;
+constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = true;
 constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 
 struct MAINMENUSERVICES {
@@ -58,6 +57,7 @@ struct MAINMENUSERVICES {
   void (*ENTERCUSTOMGAMEMENU)();
   void (*CAMPAIGNEDITORCREATE)();
   void (*CAMPAIGNEDITOROPEN)(int64_t faction);
+  void (*CAMPAIGNEDITORDESTROY)();  // at shutdown, after the menu's campaign buttons
   // The other screens' groups that entering the menu hides.
   void (*SETCAMPAIGNWIDGETSACTIVE)(bool flag);
   void (*SETCAMPAIGNREPORTWIDGETSACTIVE)(bool flag, bool debrief);

@@ -17,6 +17,7 @@
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/campaignchart.h"
+#include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
@@ -73,6 +74,8 @@ void CLIENTINSTALLSCREENS() {
   CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();
+  // The campaign editor, made with the main menu and entered from it.
+  CLIENTINSTALLCAMPAIGNEDITOR();
   // The lobby and the disconnect dialog, with the main menu's way in.
   CLIENTINSTALLLOBBYSCREEN();
   CUSTOMGAMEINSTALL();

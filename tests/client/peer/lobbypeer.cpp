@@ -13,7 +13,24 @@
 //                              on reaching the match and goes on running
 //   lobbypeer scan PORT        scans 127.0.0.0/24, prints "found ADDRESS"
 //                              for the host it selects, and exits 0
-// Every role exits 1 with a line on standard error after 60 s.
+//   lobbypeer bridge-host PORT MAP
+//                              hosts the standalone mission map MAP for two
+//                              joined players, prints "briefing ..." on the
+//                              briefing, begins, then plays the mission on:
+//                              each turn's allocations finished, every
+//                              sub-turn handed on, the opposition's robot
+//                              orders given; after each command it prints
+//                              "command N checksum C" and waits for the file
+//                              "bridge-ack-N"; once the debrief shows it
+//                              prints "ended ...", keeps answering until the
+//                              file "bridge-done" appears and exits 0
+//   lobbypeer bridge-join PORT joins, readies, prints "briefing ...", begins,
+//                              prints "command N checksum C" each time its
+//                              match is in step with the host's report of
+//                              command N, "ended ..." on the debrief, and
+//                              exits 0 once "bridge-done" appears
+// Every role exits 1 with a line on standard error after 60 s without
+// progress.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +39,12 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/orderpath.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
@@ -33,8 +53,10 @@
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "multiplayer/adapters.h"
+#include "multiplayer/checksum.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "rules/matchrun.h"
 
 namespace {
 
@@ -140,12 +162,126 @@ int scan() {
   return 0;
 }
 
+bool readyPlayer(int64_t slot) {
+  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  return lobby.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN && lobby.SLOTCONNECTED[slot] && lobby.SLOTREADY[slot];
+}
+
+std::string label(const char* id) { return LABEL_GETTEXT(GUI_FINDWIDGET(id)); }
+
+bool fileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+// What every member of the crew must have read alike, once a frame has
+// laid the briefing out.
+void sayBriefing() {
+  CLIENTRUNFRAME();
+  say("briefing " + label("campaign_briefing_mission") + " | " + label("campaign_briefing_objective_0") + " | " +
+      label("campaign_briefing_objective_1"));
+}
+
+void sayEnd() {
+  std::string objectives;
+  for (int64_t i = 0; i < 4; ++i) objectives += " " + std::to_string(CAMPAIGNSTATE_.OBJECTIVES[i]);
+  say("ended failed " + std::to_string(CAMPAIGNMISSIONRUNTIME_.FAILED) + " succeeded " +
+      std::to_string(CAMPAIGNMISSIONRUNTIME_.SUCCEEDED) + " objectives" + objectives + " screen " +
+      std::to_string(CLIENT.CURRENTSCREEN));
+}
+
+// The human ships finish their allocations and hand their sub-turns on.
+bool passTurns(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) {
+  command.KIND = game.PHASE == PHASE_ALLOCATION ? COMMAND_FINISHALLOCATION : COMMAND_RELINQUISH;
+  return true;
+}
+
+// The match's next command, through the order path the screens use.
+bool hostOrders() {
+  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
+  MATCHRUN run;
+  MATCHRUNINITIALIZE(run, match, passTurns, nullptr);
+  GAMECOMMAND c;
+  bool human = false;
+  if (!MATCHNEXTCOMMAND(match, run, c, human)) return false;
+  int64_t sequence = 0;
+  std::string status;
+  return APPLYCLIENTCOMMAND(match, c.KIND, c.SHIP, c.X, c.Y, status, sequence, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
+                            CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, c.TARGET, c.VALUE1, c.VALUE2, nullptr, nullptr);
+}
+
+int bridgeHost(const std::string& map) {
+  SETTEXTBOXTEXT("multiplayer_map", map);
+  press("multiplayer_host_button");
+  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("bridge host");
+  say("hosting");
+  if (!runUntil([] { return readyPlayer(1) && readyPlayer(2); })) return fail("bridge host");
+  press("multiplayer_start_button");
+  if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING; })) return fail("bridge host");
+  sayBriefing();
+  press("campaign_briefing_begin");
+  while (CAMPAIGNMISSIONRUNTIME_.FAILED == 0 && CAMPAIGNMISSIONRUNTIME_.SUCCEEDED == 0) {
+    if (!hostOrders()) {
+      std::fprintf(stderr, "bridge host: the order was refused: %s\n",
+                   MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR().c_str());
+      return 1;
+    }
+    const int64_t n = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
+    const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+    say("command " + std::to_string(n) + " checksum " + std::to_string(checksum));
+    if (!runUntil([n] { return fileExists("bridge-ack-" + std::to_string(n)); })) return fail("bridge host");
+  }
+  if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF; })) return fail("bridge host");
+  sayEnd();
+  return runUntil([] { return fileExists("bridge-done"); }) ? 0 : fail("bridge host");
+}
+
+// A line for each command whose report the client's match is in step with.
+// A report counts only when it came after the command's events (the frame
+// takes one message): the report's turn is set aside when new events come,
+// and once told.
+void sayInStep(int64_t& told, int64_t& seen) {
+  MULTIPLAYERCLIENTMATCH& m = MULTIPLAYERCLIENTMATCH_;
+  if (m.NEXTSEQUENCE != seen) {
+    seen = m.NEXTSEQUENCE;
+    m.REPORTTURN = -1;
+  }
+  if (m.REPORTTURN < 0 || m.SNAPSHOTPENDING || m.NEXTSEQUENCE <= told) return;
+  const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(m.STATE);
+  if (checksum != static_cast<uint32_t>(m.REPORTCHECKSUM)) return;
+  told = m.NEXTSEQUENCE;
+  m.REPORTTURN = -1;
+  say("command " + std::to_string(told) + " checksum " + std::to_string(checksum));
+}
+
+int bridgeJoin() {
+  press("multiplayer_join_button");
+  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("bridge join");
+  if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("bridge join");
+  press("multiplayer_ready_button");
+  if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING; })) return fail("bridge join");
+  sayBriefing();
+  press("campaign_briefing_begin");
+  int64_t told = 0, seen = 0;
+  if (!runUntil([&] {
+        sayInStep(told, seen);
+        return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF;
+      }))
+    return fail("bridge join");
+  sayEnd();
+  return runUntil([&] {
+           sayInStep(told, seen);
+           return fileExists("bridge-done");
+         })
+             ? 0
+             : fail("bridge join");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   NETGUARDSETLOOPBACKONLY(true);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: lobbypeer host PORT [MAP] | join PORT | scan PORT\n");
+    std::fprintf(stderr,
+                 "usage: lobbypeer host PORT [MAP] | join PORT | scan PORT"
+                 " | bridge-host PORT MAP | bridge-join PORT\n");
     return 1;
   }
   const std::string role = argv[1];
@@ -163,6 +299,8 @@ int main(int argc, char** argv) {
   if (role == "host") status = host(argc > 3 ? argv[3] : "");
   if (role == "join") status = join();
   if (role == "scan") status = scan();
+  if (role == "bridge-host" && argc > 3) status = bridgeHost(argv[3]);
+  if (role == "bridge-join") status = bridgeJoin();
   CLIENTSHUTDOWN();
   return status;
 }

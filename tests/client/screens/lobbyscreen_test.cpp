@@ -2,10 +2,17 @@
 // program, peers as client workers of their own, the join, the ready
 // update, the start of a training match, a LAN scan against the host, and
 // the host's decision on a departed player.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "lobbyfixture.h"
+#include "../campaign/reportfixture.h"
+#include "campaign/standalone.h"
+#include "client/campaign/sharedbridge.h"
 #include "client/screens/mainmenu.h"
+#include "maps/mapwriter.h"
+#include "maps/missionexport.h"
 #include "multiplayer/disconnect.h"
 #include "multiplayer/discovery.h"
 #include "multiplayer/nettest.h"
@@ -41,9 +48,14 @@ struct LOBBYPEER {
 
 struct ENTERED {
   static inline int64_t SESSIONS = 0;
+  static inline int64_t REPORTSCREEN = 0;
   static void SESSION() {
     ++SESSIONS;
     CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  }
+  static void REPORT(int64_t screen) {
+    REPORTSCREEN = screen;
+    CLIENT.CURRENTSCREEN = screen;
   }
 };
 
@@ -59,7 +71,9 @@ class LobbyScreen : public LobbyTest {
   void SetUp() override {
     LobbyTest::SetUp();
     ENTERED::SESSIONS = 0;
+    ENTERED::REPORTSCREEN = 0;
     LOBBYSCREENSERVICE.ENTERLOADEDSESSIONSCREEN = ENTERED::SESSION;
+    LOBBYSCREENSERVICE.ENTERCAMPAIGNREPORTSCREEN = ENTERED::REPORT;
     MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
     frame();
@@ -287,6 +301,59 @@ TEST_F(LobbyScreen, BackLeavesTheLobbyOffline) {
   frame();
   EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
   EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");
+}
+
+// A standalone mission map makes the match a shared bridge: its one ship
+// serves both slots, and the start opens the mission's briefing; a record
+// the installed catalog cannot serve refuses the map and starts nothing.
+TEST_F(LobbyScreen, AStandaloneMissionMapStartsASharedBridge) {
+  struct Case { const char* what; int64_t factions; bool started; const char* status; };
+  const Case cases[] = {
+      {"the catalog has the mission", 9, true, "Match started. Host authority is active."},
+      {"the catalog lacks the mission's faction", 1, false, "The selected .VDM network map could not be loaded."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    installReportCatalog(4);
+    auto map = std::make_unique<VARDANEMAPSTATE>();
+    std::string fileName;
+    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Bridge", "Bridge", fileName, *map, VDTRUE), VDTRUE);
+    ASSERT_EQ(map->SLOTCOUNT, 1);
+    std::filesystem::create_directories("OpenData/maps");
+    ASSERT_TRUE(VARDANEMAPSAVE(*map, "OpenData/maps/" + fileName));
+    TESTCATALOGOPTIONS options;
+    options.FACTIONS = c.factions;
+    std::ofstream(CONTENTLIBRARYCAMPAIGNCATALOGPATH(), std::ios::binary | std::ios::trunc) << TESTCATALOGTEXT(options);
+    CAMPAIGNCATALOGRESETFORTESTS();
+    SETTEXTBOXTEXT("multiplayer_map", fileName.substr(0, fileName.find('.')));
+    host();
+    LOBBYPEER peer;
+    joinPeer(peer, 1);
+    MULTIPLAYERLOBBYSTATE ready = peer.lobby;
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(ready, 1, MULTIPLAYERLOBBYHUMAN, 0, -1, -1, 0));
+    ASSERT_TRUE(peer.sendLobby(ready));
+    ASSERT_TRUE(pump([] { return MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
+    click("multiplayer_start_button");
+    EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, c.status);
+    EXPECT_EQ(ENTERED::SESSIONS, 0);
+    EXPECT_EQ(ENTERED::REPORTSCREEN, c.started ? int64_t{SCREENCAMPAIGNBRIEFING} : int64_t{0});
+    EXPECT_EQ(STANDALONEACTIVE, c.started ? VDTRUE : 0);
+    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, c.started ? VDTRUE : 0);
+    EXPECT_EQ(STANDALONEFACTION, c.started ? 2 : -1);
+    if (c.started) {
+      EXPECT_NE(MULTIPLAYERHOSTMATCH_.AUTHORITY.SHAREDBRIDGE, 0);
+      EXPECT_EQ(MULTIPLAYERHOSTMATCH_.BATCHHOOK, &CLIENTHOSTMISSIONEVENTS);
+      EXPECT_EQ(MULTIPLAYERHOSTMATCH_.IDENTITIES.COUNT, MULTIPLAYERHOSTMATCH_.STATE.WORLD.COUNT);
+      EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
+    }
+    peer.stop();
+    // The catalog and the mission belong to this row only.
+    STANDALONEACTIVE = 0;
+    CAMPAIGNACTIVE = 0;
+    CAMPAIGNCATALOGRESETFORTESTS();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -105,8 +105,7 @@ TEST_F(MainMenu, StartUpWithoutACatalogHasNoRowsAndNoNewCampaign) {
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_faction_list")), 0);
   EXPECT_FALSE(enabled("main_new_campaign"));
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  // The button that would lead to a screen without widgets stays hidden.
-  EXPECT_FALSE(shown("main_campaign_editor"));
+  EXPECT_TRUE(visible("main_campaign_editor"));
   EXPECT_TRUE(visible("main_multiplayer"));
   EXPECT_TRUE(visible("main_custom_game"));
   EXPECT_TRUE(visible("main_options"));
@@ -120,10 +119,7 @@ TEST_F(MainMenu, ShowingAndHidingTheThirtySeven) {
   SETMAINMENUWIDGETSACTIVE(false);
   for (const char* id : MAINMENUWIDGETIDS) EXPECT_FALSE(shown(id) || enabled(id)) << id;
   SETMAINMENUWIDGETSACTIVE(true);
-  for (const char* id : MAINMENUWIDGETIDS) {
-    const bool interim = std::string_view(id) == "main_campaign_editor";
-    EXPECT_EQ(visible(id), !interim) << id;
-  }
+  for (const char* id : MAINMENUWIDGETIDS) EXPECT_TRUE(visible(id)) << id;
 }
 
 TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {

@@ -127,7 +127,7 @@ std::vector<SLOT> hookSlots() {
 }
 
 std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 35 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
+  static_assert(sizeof(MAINMENUSERVICES) == 36 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
   const MAINMENUSERVICES& s = MAINMENUSERVICE;
 #define NAME "MAINMENUSERVICE"
   std::vector<SLOT> slots;
@@ -154,6 +154,7 @@ std::vector<SLOT> mainMenuSlots() {
   EMPTY(slots, NAME, s, ENTERCUSTOMGAMEMENU);
   EMPTY(slots, NAME, s, CAMPAIGNEDITORCREATE);
   EMPTY(slots, NAME, s, CAMPAIGNEDITOROPEN);
+  EMPTY(slots, NAME, s, CAMPAIGNEDITORDESTROY);
   EMPTY(slots, NAME, s, SETCAMPAIGNWIDGETSACTIVE);
   EMPTY(slots, NAME, s, SETCAMPAIGNREPORTWIDGETSACTIVE);
   EMPTY(slots, NAME, s, SETMULTIPLAYERWIDGETSACTIVE);
@@ -280,7 +281,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 80 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 35},
+      {mainMenuSlots(), 36},
       {customGameSlots(), 19},
       {energySlots(), 12},
       {orderPathSlots(), 9},
@@ -299,13 +300,9 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "none: the frame shows no group of the lobby; entering it does"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].SHOWWIDGETS", "none: the debrief's slot shows both report screens"},
       {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS", "campaign editor"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].LAYOUT", "campaign editor"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].INPUT", "campaign editor"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS",
+       "none: the editor's layout shows its widgets each frame and leaving it hides them"},
       {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
-      {"CLIENTHOOK.CAMPAIGNEDITORDIRTY", "campaign editor"},
-      {"MAINMENUSERVICE.CAMPAIGNEDITORCREATE", "campaign editor"},
-      {"MAINMENUSERVICE.CAMPAIGNEDITOROPEN", "campaign editor"},
   };
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);

@@ -13,18 +13,15 @@
 // (binary PPM images) under out/screenshots, each compared with the page the
 // client presented. Exit code 0 when every step holds, 1 with a message.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "campaign/contentlibrary.h"
 #include "client/client.h"
 #include "client/clientstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
-#include "support/testbundle.h"
-#include "support/testcatalog.h"
 #include "support/xwindow.h"
+#include "client/smoke/testcontent.h"
 #include "client/smoke/windowrun.h"
 
 namespace {
@@ -32,18 +29,6 @@ namespace {
 using namespace windowrun;
 
 bool clickButton(const char* id) { return click(id, true); }
-
-// A fresh folder of the run's own with the content installed.
-void installContent() {
-  const std::filesystem::path folder = std::filesystem::current_path() / "campaign_run";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
-  const std::filesystem::path catalog(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
-  std::filesystem::create_directories(catalog.parent_path());
-  std::ofstream(catalog, std::ios::binary) << TESTCATALOGTEXT();
-  std::ofstream(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), std::ios::binary) << TESTBUNDLETEXT();
-}
 
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
@@ -121,6 +106,6 @@ bool run(int64_t width, int64_t height) {
 }  // namespace
 
 int main() {
-  installContent();
+  installTestContent("campaign_run");
   return windowrun::runShapes(run, "the campaign run held in all three window shapes");
 }

@@ -4,8 +4,9 @@
 //
 // Which screen a widget belongs to is learnt from the client's own hooks, not
 // from lists of ids: after CLIENTINSTALLSCREENS the creation groups, the
-// tactical prompts' creation and every screen's show, layout and input slots
-// are wrapped so that each widget the registry gains is marked with the step
+// tactical prompts' creation, the campaign editor's creation (made inside the
+// main menu's group) and every screen's show, layout and input slots are
+// wrapped so that each widget the registry gains is marked with the step
 // that made it. A screen may show the widgets of its own hooks and of the
 // creation groups it is built from (SCREENGROUPS below); the quit and restart
 // questions may stand over any screen. A widget made anywhere else, or by
@@ -23,6 +24,7 @@
 
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/screens/mainmenu.h"
 #include "gui/core/widget.h"
 #include "platform/displaypage.h"
 #include "support/xwindow.h"
@@ -71,6 +73,9 @@ inline const SCREENMAKERS SCREENGROUPS[] = {
      {CLIENTCREATEOPERATIONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEMAPBUTTONS, MADEBYPROMPTS,
       CLIENTCREATEDISCONNECT}},
     {SCREENMULTIPLAYERLOBBY, {CLIENTCREATELOBBY, CLIENTCREATEDISCONNECT}},
+    // The campaign editor's widgets are made inside the main menu's group,
+    // by the editor's own creation, and marked as the editor's.
+    {SCREENCAMPAIGNEDITOR, {}},
 };
 
 inline std::string makerName(int64_t maker) {
@@ -90,7 +95,8 @@ inline std::map<int64_t, int64_t> madeBy;
 
 inline CLIENTHOOKS installed;
 
-// Runs the step and marks every widget it added to the registry.
+// Runs the step and marks every widget it added to the registry that a
+// step run inside it has not marked already.
 template <class STEP>
 auto marked(int64_t maker, STEP step) {
   const uint64_t before = GUI_NEXTREGISTRYID;
@@ -100,7 +106,7 @@ auto marked(int64_t maker, STEP step) {
     ~Mark() {
       if (GUI_NEXTREGISTRYID == before) return;
       for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
-        if (static_cast<uint64_t>(w->REGISTRYID) > before) madeBy[w->REGISTRYID] = maker;
+        if (static_cast<uint64_t>(w->REGISTRYID) > before) madeBy.try_emplace(w->REGISTRYID, maker);
     }
   } mark{before, maker};
   return step();
@@ -125,6 +131,10 @@ void inputScreen() {
   marked(MADEBYSCREEN + S, [] { installed.SCREENS[S].INPUT(); });
 }
 inline bool createPrompts() { return marked(MADEBYPROMPTS, [] { return installed.CREATETACTICALPROMPTS(); }); }
+inline void (*campaignEditorCreate)() = nullptr;
+inline void createCampaignEditor() {
+  marked(MADEBYSCREEN + SCREENCAMPAIGNEDITOR, [] { campaignEditorCreate(); });
+}
 
 template <std::size_t... I>
 void wrapSlots(std::index_sequence<I...>) {
@@ -145,6 +155,10 @@ inline void watchMakers() {
   wrapSlots(std::make_index_sequence<CLIENTCREATEGROUPS>{});
   wrapScreens(std::make_index_sequence<CLIENTSCREENCOUNT>{});
   if (installed.CREATETACTICALPROMPTS) CLIENTHOOK.CREATETACTICALPROMPTS = createPrompts;
+  if (MAINMENUSERVICE.CAMPAIGNEDITORCREATE != createCampaignEditor) {
+    campaignEditorCreate = MAINMENUSERVICE.CAMPAIGNEDITORCREATE;
+    if (campaignEditorCreate) MAINMENUSERVICE.CAMPAIGNEDITORCREATE = createCampaignEditor;
+  }
 }
 
 inline bool withinTree(const WIDGET_STRUCT_* w, const WIDGET_STRUCT_* root) {

@@ -1,2 +1,2 @@
 #include "campaign/catalog.h"
-#include "campaign/missionconduct.h"
+#include "campaign/catalogparser.h"

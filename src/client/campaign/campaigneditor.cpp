@@ -1,0 +1,583 @@
+// The campaign editor: its widgets, the draft and its saved state, the
+// visibility rules, the layout and one frame of input (see campaigneditor.h).
+#include "client/campaign/campaigneditor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "campaign/catalog.h"
+#include "campaign/missiondesign.h"
+#include "campaign/missionscript.h"
+#include "campaign/playeredition.h"
+#include "gui/core/button.h"
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
+#include "maps/missionexport.h"
+#include "platform/display.h"
+
+int64_t CAMPAIGNEDITORBROWSEFACTION = -1;
+int64_t CAMPAIGNEDITORDRAFTFACTION = -1;
+int64_t CAMPAIGNEDITORDRAFTMISSION = -1;
+int64_t CAMPAIGNEDITORSHOWRULES = 0;
+int64_t CAMPAIGNEDITORBROWSEONLY = 0;
+std::string CAMPAIGNEDITORINITIALRECORD;
+std::string CAMPAIGNEDITORINITIALSCRIPT;
+std::string CAMPAIGNEDITOREXPORTEDMAP;
+std::string CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDCOUNT];
+
+namespace {
+
+WIDGET_STRUCT_* CAMPAIGNEDITORTITLE = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORSTATUS = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORRULEHELP = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORFACTIONSHEADING = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORMISSIONSHEADING = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORFACTIONS = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORMISSIONS = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORRULES = nullptr;
+WIDGET_STRUCT_* CAMPAIGNEDITORLABEL[CAMPAIGNEDITORSLOTCOUNT] = {};
+WIDGET_STRUCT_* CAMPAIGNEDITORFIELD[CAMPAIGNEDITORSLOTCOUNT] = {};
+WIDGET_STRUCT_* CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBUTTONCOUNT] = {};
+
+constexpr uint32_t TITLECOLOUR = 0xFF91D7FF, STATUSCOLOUR = 0xFFFFD788, TEXTCOLOUR = 0xFFCEDFEF;
+constexpr int32_t SCRIPTINPUTLIMIT = 32768, FIELDINPUTLIMIT = 2048;
+constexpr int64_t LISTROWHEIGHT = 34;
+constexpr int64_t MISSIONSPERCAMPAIGN = 24;
+constexpr int64_t PROFILESLOTS = 7, MISSIONSLOTS = 6;
+
+constexpr std::string_view RULEHELP =
+    "rule | trigger | policy | action | argument A | argument B | text | condition | argument | value";
+constexpr std::string_view TITLEPREFIX = "Campaign Editor  /  ";
+constexpr std::string_view TITLESEPARATOR = "  /  ";
+constexpr std::string_view RULESCAPTION = "Mission rules", DETAILSCAPTION = "Mission details";
+constexpr std::string_view BROWSECAPTION = "Browse campaigns", RETURNCAPTION = "Return to draft";
+
+const char* const BUTTONCAPTIONS[CAMPAIGNEDITORBUTTONCOUNT] = {
+    "Open selection",    "Save player edit",   "Mission rules", "Load rule template",      "Use bundled values",
+    "Discard draft",     "Back",               "Export skirmish", "Save standalone mission", "Browse campaigns",
+};
+
+// What each slot shows of a profile and of a mission: its label and its
+// record field.
+struct SLOTUSE {
+  const char* LABEL;
+  int64_t FIELD;
+};
+const SLOTUSE PROFILESLOT[CAMPAIGNEDITORSLOTCOUNT] = {
+    {"Campaign name", 3},    {"Protagonist", 4},     {"Organization", 5}, {"Story title", 6},
+    {"Complexity label", 8}, {"Specialization", 9}, {"Backstory", 10},
+};
+const SLOTUSE MISSIONSLOT[CAMPAIGNEDITORSLOTCOUNT] = {
+    {"Mission title", 4},      {"Story context", 5},          {"Briefing", 6}, {"Mechanics mask (move = 1)", 9},
+    {"Opening radio call", 12}, {"Debrief after success", 11}, {"", -1},
+};
+
+// The record fields that name things the rest of the editor shows.
+constexpr int64_t PROFILENAMEFIELD = 3, MISSIONTITLEFIELD = 4, BRIEFINGFIELD = 6, FLEETFIELD = 7;
+constexpr int64_t DEBRIEFFIELD = 11, RADIOFIELD = 12, BASEFIELDS = 11;
+
+// The action buttons in their order on screen.
+const int64_t ACTIONORDER[] = {1, 8, 7, 2, 3, 4, 5, 6};
+
+bool draftOpen() { return CAMPAIGNEDITORDRAFTFACTION >= 0; }
+bool missionDraft() { return draftOpen() && CAMPAIGNEDITORDRAFTMISSION >= 0; }
+int64_t shownSlots() { return missionDraft() ? MISSIONSLOTS : PROFILESLOTS; }
+
+void add(WIDGET_STRUCT_*& slot, WIDGET_STRUCT_* w) {
+  slot = w;
+  if (w) GUI_ADDWIDGET(w);
+}
+
+WIDGET_STRUCT_* label(std::string_view id, std::string_view text, int64_t x, int64_t y, uint32_t colour) {
+  return LABEL_CREATE(id, text, x, y, colour, 0);
+}
+
+// A list registered before its row height is set: a list that joins the
+// keyboard navigation takes the navigation's row height on registration.
+void list(WIDGET_STRUCT_*& slot, std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
+  add(slot, LISTBOX_CREATE(id, x, y, w, h));
+  if (slot) LISTBOX_SETROWHEIGHT(slot, LISTROWHEIGHT);
+}
+
+void textBox(WIDGET_STRUCT_*& slot, std::string_view id, int64_t w, int64_t h, bool wrap, int32_t limit) {
+  add(slot, TEXTBOX_CREATE(id, "", 0, 0, w, h, 1, wrap ? 1 : 0, 1));
+  if (slot) (void)TEXTBOX_SETINPUTLIMIT(slot, limit);  // the box made just above
+}
+
+void setStatus(std::string_view text) {
+  if (CAMPAIGNEDITORSTATUS) (void)LABEL_SETTEXT(CAMPAIGNEDITORSTATUS, text);  // the editor's own label
+}
+
+void setCaption(WIDGET_STRUCT_* button, std::string_view caption) {
+  if (button && BUTTON_ISBUTTON(button)) (void)BUTTON_SETTEXT(button, caption);  // checked a button just before
+}
+
+// The box's text replaced, without undo history, the caret at the start.
+void replaceText(WIDGET_STRUCT_* box, std::string_view text) {
+  if (!box) return;
+  (void)TEXTBOX_SETTEXT(box, text, true);  // refused only when the text cannot be allocated
+  (void)TEXTBOX_SETSELECTIONRANGE(box, 0, 0);
+}
+
+std::string boxText(const WIDGET_STRUCT_* box) { return box ? TEXTBOX_GETTEXT(box) : std::string(); }
+
+std::string listRow(const WIDGET_STRUCT_* w, int64_t row) {
+  std::string text;
+  if (w && !LISTBOX_GETITEM(w, row, &text)) text.clear();
+  return text;
+}
+
+int64_t selectedRow(const WIDGET_STRUCT_* w) { return w ? LISTBOX_GETSELECTEDINDEX(w) : -1; }
+
+// Field `index` of the slot's record as the player edition serves it, or
+// false when it cannot be read.
+bool recordField(int64_t faction, int64_t mission, int64_t index, std::string& field) {
+  std::string line, script;
+  if (!CAMPAIGNCATALOGEDITREAD(faction, mission, VDTRUE, line, script)) return false;
+  std::string fields[CAMPAIGNEDITORFIELDCOUNT];
+  CAMPAIGNEDITORSPLIT(line, fields, CAMPAIGNEDITORFIELDCOUNT);
+  field = fields[index];
+  return true;
+}
+
+// The slot's text as it goes into a record line: a line break typed into a
+// field becomes a space, and the spaces at both ends go.
+std::string fieldText(std::string_view typed) {
+  std::string text;
+  text.reserve(typed.size());
+  for (const char c : typed) {
+    if (c == '\r') continue;
+    text += c == '\n' ? ' ' : c;
+  }
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The fleet count of the record read as a number and rounded; 0 when it is
+// none, which the export refuses.
+int64_t fleetCount(std::string_view field) {
+  const size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  field.remove_prefix(first);
+  double value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error != std::errc() || !std::isfinite(value) || std::fabs(value) > 1e9) return 0;
+  return static_cast<int64_t>(std::llround(value));
+}
+
+std::string missionRow(int64_t mission, std::string_view title) {
+  return std::to_string(mission + 1) + ". " + std::string(title);
+}
+
+void save() {
+  const std::string line = CAMPAIGNEDITORRECORD();
+  const std::string script = boxText(CAMPAIGNEDITORRULES);
+  if (!script.empty()) {
+    auto parsed = std::make_unique<MISSIONSCRIPT>();
+    if (!MISSIONSCRIPTPARSE(*parsed, script) || parsed->RULECOUNT < 1) {
+      setStatus(CAMPAIGNEDITORINVALIDRULES);
+      return;
+    }
+  }
+  if (!CAMPAIGNCATALOGEDITSAVE(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION, line, script)) {
+    setStatus(CAMPAIGNEDITORSAVEFAILED);
+    return;
+  }
+  CAMPAIGNEDITORINITIALRECORD = line;
+  CAMPAIGNEDITORINITIALSCRIPT = script;
+  if (!missionDraft()) {
+    (void)LISTBOX_SETITEM(CAMPAIGNEDITORFACTIONS, CAMPAIGNEDITORDRAFTFACTION,
+                          CAMPAIGNEDITORRECORDFIELD[PROFILENAMEFIELD]);  // a row the list lacks stays missing
+  } else if (CAMPAIGNEDITORDRAFTFACTION == CAMPAIGNEDITORBROWSEFACTION) {
+    (void)LISTBOX_SETITEM(CAMPAIGNEDITORMISSIONS, CAMPAIGNEDITORDRAFTMISSION + 1,
+                          missionRow(CAMPAIGNEDITORDRAFTMISSION, CAMPAIGNEDITORRECORDFIELD[MISSIONTITLEFIELD]));
+  }
+  CAMPAIGNEDITORREFRESHTITLE();
+  setStatus(CAMPAIGNEDITORSAVED);
+}
+
+void toggleView() {
+  CAMPAIGNEDITORSHOWRULES = CAMPAIGNEDITORSHOWRULES ? 0 : -1;
+  setCaption(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORVIEWBUTTON], CAMPAIGNEDITORSHOWRULES ? DETAILSCAPTION : RULESCAPTION);
+}
+
+void loadTemplate() {
+  if (!boxText(CAMPAIGNEDITORRULES).empty()) {
+    setStatus(CAMPAIGNEDITORCLEARRULES);
+    return;
+  }
+  std::string script;
+  if (!CAMPAIGNMISSIONREADBUNDLEDSCRIPT(CAMPAIGNEDITORDRAFTMISSION, script)) return;
+  replaceText(CAMPAIGNEDITORRULES, script);
+  setStatus(CAMPAIGNEDITORTEMPLATELOADED);
+}
+
+void exportMap(bool standalone) {
+  if (CAMPAIGNEDITORDIRTY()) {
+    setStatus(CAMPAIGNEDITORSAVEBEFOREEXPORT);
+    return;
+  }
+  std::string fileName;
+  if (!CAMPAIGNMISSIONEXPORTMAP(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION,
+                                fleetCount(CAMPAIGNEDITORRECORDFIELD[FLEETFIELD]),
+                                CAMPAIGNEDITORRECORDFIELD[MISSIONTITLEFIELD], CAMPAIGNEDITORRECORDFIELD[BRIEFINGFIELD],
+                                fileName, standalone ? VDTRUE : VDFALSE)) {
+    setStatus(CAMPAIGNEDITOREXPORTFAILED);
+    return;
+  }
+  CAMPAIGNEDITOREXPORTEDMAP = fileName;
+  setStatus("Exported " + fileName + ". Open it in Custom Game or host it from Multiplayer.");
+}
+
+// Back or Open selection: both refused while the draft is dirty.
+bool leaveOrOpen(bool back) {
+  if (CAMPAIGNEDITORDIRTY()) {
+    setStatus(CAMPAIGNEDITORLEAVEDIRTY);
+    return false;
+  }
+  if (back) {
+    CAMPAIGNEDITORSHOW(false, false, false);
+    return true;
+  }
+  const int64_t faction = selectedRow(CAMPAIGNEDITORFACTIONS);
+  // A record that cannot be read says so in the status line and keeps the draft.
+  if (faction >= 0) (void)CAMPAIGNEDITORREADDRAFT(faction, selectedRow(CAMPAIGNEDITORMISSIONS) - 1, true);
+  return false;
+}
+
+}  // namespace
+
+void CAMPAIGNEDITORCREATE() {
+  add(CAMPAIGNEDITORTITLE, label("campaign_edit_title", "Campaign Editor", 25, 25, TITLECOLOUR));
+  add(CAMPAIGNEDITORSTATUS, label("campaign_edit_status", "", 25, 635, STATUSCOLOUR));
+  add(CAMPAIGNEDITORRULEHELP, label("campaign_edit_rule_help", RULEHELP, 0, 0, TEXTCOLOUR));
+  add(CAMPAIGNEDITORFACTIONSHEADING, label("campaign_edit_factions_heading", "Campaigns", 0, 0, TEXTCOLOUR));
+  add(CAMPAIGNEDITORMISSIONSHEADING,
+      label("campaign_edit_missions_heading", "Profile and missions", 0, 0, TEXTCOLOUR));
+  list(CAMPAIGNEDITORFACTIONS, "campaign_edit_factions", 25, 64, 260, 200);
+  list(CAMPAIGNEDITORMISSIONS, "campaign_edit_missions", 25, 300, 260, 315);
+  textBox(CAMPAIGNEDITORRULES, "campaign_edit_rules", 500, 500, false, SCRIPTINPUTLIMIT);
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) {
+    add(CAMPAIGNEDITORLABEL[i], label("campaign_edit_label_" + std::to_string(i), "", 0, 0, TEXTCOLOUR));
+    textBox(CAMPAIGNEDITORFIELD[i], "campaign_edit_field_" + std::to_string(i), 400, 35, true, FIELDINPUTLIMIT);
+  }
+  for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n)
+    add(CAMPAIGNEDITORBUTTON[n],
+        BUTTON_CREATE("campaign_edit_button_" + std::to_string(n), BUTTONCAPTIONS[n], 0, 0, 100, 42, nullptr));
+  CAMPAIGNEDITORSHOW(false, false, false);
+}
+
+void CAMPAIGNEDITORDESTROY() {
+  const auto remove = [](WIDGET_STRUCT_*& w) {
+    if (w) (void)GUI_REMOVEWIDGETPTR(w);  // a widget already gone has nothing to remove
+    w = nullptr;
+  };
+  for (WIDGET_STRUCT_** w : {&CAMPAIGNEDITORTITLE, &CAMPAIGNEDITORSTATUS, &CAMPAIGNEDITORRULEHELP,
+                             &CAMPAIGNEDITORFACTIONSHEADING, &CAMPAIGNEDITORMISSIONSHEADING, &CAMPAIGNEDITORFACTIONS,
+                             &CAMPAIGNEDITORMISSIONS, &CAMPAIGNEDITORRULES})
+    remove(*w);
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) {
+    remove(CAMPAIGNEDITORFIELD[i]);
+    remove(CAMPAIGNEDITORLABEL[i]);
+  }
+  for (WIDGET_STRUCT_*& w : CAMPAIGNEDITORBUTTON) remove(w);
+}
+
+void CAMPAIGNEDITOROPEN(int64_t faction) {
+  CAMPAIGNEDITOREXPORTEDMAP.clear();
+  if (CAMPAIGNEDITORFACTIONS) {
+    LISTBOX_CLEAR(CAMPAIGNEDITORFACTIONS);
+    const int64_t count = CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT();
+    for (int64_t i = 0; i < count; ++i) {
+      std::string row = "Campaign " + std::to_string(i + 1);
+      std::string name;
+      if (recordField(i, -1, PROFILENAMEFIELD, name)) row = name;
+      (void)LISTBOX_ADDITEM(CAMPAIGNEDITORFACTIONS, row);  // nine rows fit the list's capacity
+    }
+    (void)LISTBOX_SETSELECTEDINDEX(CAMPAIGNEDITORFACTIONS, faction);  // a faction not installed selects nothing
+  }
+  CAMPAIGNEDITORPOPULATEMISSIONS(faction);
+  (void)CAMPAIGNEDITORREADDRAFT(faction, -1, true);  // a failure is said in the status line
+}
+
+void CAMPAIGNEDITORPOPULATEMISSIONS(int64_t faction) {
+  CAMPAIGNEDITORBROWSEFACTION = faction;
+  if (!CAMPAIGNEDITORMISSIONS) return;
+  LISTBOX_CLEAR(CAMPAIGNEDITORMISSIONS);
+  (void)LISTBOX_ADDITEM(CAMPAIGNEDITORMISSIONS, "Campaign profile");
+  for (int64_t m = 0; m < MISSIONSPERCAMPAIGN; ++m) {
+    std::string title;
+    (void)recordField(faction, m, MISSIONTITLEFIELD, title);  // an unreadable mission shows its number alone
+    (void)LISTBOX_ADDITEM(CAMPAIGNEDITORMISSIONS, missionRow(m, title));
+  }
+  (void)LISTBOX_SETSELECTEDINDEX(CAMPAIGNEDITORMISSIONS, 0);
+}
+
+bool CAMPAIGNEDITORREADDRAFT(int64_t faction, int64_t mission, bool usesaved) {
+  std::string line, script;
+  if (!CAMPAIGNCATALOGEDITREAD(faction, mission, usesaved ? VDTRUE : VDFALSE, line, script)) {
+    setStatus(CAMPAIGNEDITORREADFAILED);
+    return false;
+  }
+  CAMPAIGNEDITORDRAFTFACTION = faction;
+  CAMPAIGNEDITORDRAFTMISSION = mission;
+  CAMPAIGNEDITORSHOWRULES = 0;
+  CAMPAIGNEDITORBROWSEONLY = 0;
+  CAMPAIGNEDITORSPLIT(line, CAMPAIGNEDITORRECORDFIELD, CAMPAIGNEDITORFIELDCOUNT);
+  const SLOTUSE* slots = missionDraft() ? MISSIONSLOT : PROFILESLOT;
+  for (int64_t i = 0; i < shownSlots(); ++i) {
+    if (CAMPAIGNEDITORLABEL[i]) (void)LABEL_SETTEXT(CAMPAIGNEDITORLABEL[i], slots[i].LABEL);  // the editor's own labels
+    replaceText(CAMPAIGNEDITORFIELD[i], CAMPAIGNEDITORRECORDFIELD[slots[i].FIELD]);
+  }
+  replaceText(CAMPAIGNEDITORRULES, script);
+  if (usesaved) {
+    CAMPAIGNEDITORINITIALRECORD = line;
+    CAMPAIGNEDITORINITIALSCRIPT = script;
+  }
+  CAMPAIGNEDITORREFRESHTITLE();
+  setStatus(CAMPAIGNEDITORSAVEDTOEDITION);
+  setCaption(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORVIEWBUTTON], RULESCAPTION);
+  return true;
+}
+
+std::string CAMPAIGNEDITORRECORD() {
+  for (int64_t i = 0; i < shownSlots(); ++i) {
+    const int64_t field = CAMPAIGNEDITORFIELDINDEX(i);
+    if (field >= 0) CAMPAIGNEDITORRECORDFIELD[field] = fieldText(boxText(CAMPAIGNEDITORFIELD[i]));
+  }
+  std::string line = CAMPAIGNEDITORRECORDFIELD[0];
+  for (int64_t i = 1; i < BASEFIELDS; ++i) line += "|" + CAMPAIGNEDITORRECORDFIELD[i];
+  if (missionDraft() &&
+      (!CAMPAIGNEDITORRECORDFIELD[DEBRIEFFIELD].empty() || !CAMPAIGNEDITORRECORDFIELD[RADIOFIELD].empty()))
+    line += "|" + CAMPAIGNEDITORRECORDFIELD[DEBRIEFFIELD] + "|" + CAMPAIGNEDITORRECORDFIELD[RADIOFIELD];
+  return line;
+}
+
+bool CAMPAIGNEDITORDIRTY() {
+  if (!draftOpen()) return false;
+  return CAMPAIGNEDITORRECORD() != CAMPAIGNEDITORINITIALRECORD ||
+         boxText(CAMPAIGNEDITORRULES) != CAMPAIGNEDITORINITIALSCRIPT;
+}
+
+void CAMPAIGNEDITORREFRESHTITLE() {
+  if (!CAMPAIGNEDITORTITLE) return;
+  std::string title = std::string(TITLEPREFIX) + listRow(CAMPAIGNEDITORFACTIONS, CAMPAIGNEDITORDRAFTFACTION);
+  if (missionDraft())
+    title += std::string(TITLESEPARATOR) +
+             missionRow(CAMPAIGNEDITORDRAFTMISSION, CAMPAIGNEDITORRECORDFIELD[MISSIONTITLEFIELD]);
+  (void)LABEL_SETTEXT(CAMPAIGNEDITORTITLE, title);  // the editor's own label
+}
+
+void CAMPAIGNEDITORSPLIT(std::string_view text, std::string* fields, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) fields[i].clear();
+  int64_t at = 0;
+  size_t start = 0;
+  while (at < count) {
+    const size_t bar = text.find('|', start);
+    fields[at++] = std::string(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+}
+
+int64_t CAMPAIGNEDITORFIELDINDEX(int64_t slot) {
+  if (slot < 0 || slot >= CAMPAIGNEDITORSLOTCOUNT) return -1;
+  return missionDraft() ? MISSIONSLOT[slot].FIELD : PROFILESLOT[slot].FIELD;
+}
+
+bool CAMPAIGNEDITORPRESSED(int64_t button) {
+  return GUI_BUTTONPRESSED("campaign_edit_button_" + std::to_string(button));
+}
+
+bool CAMPAIGNEDITORUPDATE() {
+  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBROWSEBUTTON)) {
+    CAMPAIGNEDITORBROWSEONLY = CAMPAIGNEDITORBROWSEONLY ? 0 : -1;
+    return false;
+  }
+  // Choosing a campaign shows its missions at once; the draft changes only
+  // with Open selection.
+  const int64_t faction = selectedRow(CAMPAIGNEDITORFACTIONS);
+  if (faction >= 0 && faction != CAMPAIGNEDITORBROWSEFACTION) CAMPAIGNEDITORPOPULATEMISSIONS(faction);
+
+  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBACKBUTTON)) return leaveOrOpen(true);
+  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITOROPENBUTTON)) return leaveOrOpen(false);
+  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORSAVEBUTTON)) {
+    save();
+  } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORVIEWBUTTON)) {
+    toggleView();
+  } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORTEMPLATEBUTTON)) {
+    loadTemplate();
+  } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBUNDLEDBUTTON)) {
+    // Only a record that was read is announced as loaded: a failed read
+    // keeps its own message.
+    if (CAMPAIGNEDITORREADDRAFT(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION, false))
+      setStatus(CAMPAIGNEDITORBUNDLEDLOADED);
+  } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORDISCARDBUTTON)) {
+    (void)CAMPAIGNEDITORREADDRAFT(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION, true);  // says its failure
+  } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORSTANDALONEBUTTON)) {
+    exportMap(true);
+  } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORSKIRMISHBUTTON)) {
+    exportMap(false);
+  }
+  return false;
+}
+
+void CAMPAIGNEDITORVISIBILITY(WIDGET_STRUCT_* widget, bool value) {
+  if (!widget) return;
+  const int64_t flag = value ? -1 : 0;
+  // An unregistered widget keeps its flags; the editor made all of its own.
+  if ((widget->VISIBLE != 0) != value) (void)GUI_SETVISIBLE(widget, flag);
+  if ((widget->ENABLED != 0) != value) (void)GUI_SETENABLED(widget, flag);
+}
+
+void CAMPAIGNEDITORSHOW(bool shown, bool narrow, bool browsing) {
+  const bool lists = shown && (!narrow || browsing);
+  const bool detail = shown && !browsing;
+  const bool fields = detail && draftOpen() && !CAMPAIGNEDITORSHOWRULES;
+  const bool script = detail && CAMPAIGNEDITORSHOWRULES;
+  const bool mission = detail && missionDraft();
+  for (WIDGET_STRUCT_* w : {CAMPAIGNEDITORFACTIONSHEADING, CAMPAIGNEDITORMISSIONSHEADING, CAMPAIGNEDITORFACTIONS,
+                            CAMPAIGNEDITORMISSIONS, CAMPAIGNEDITORBUTTON[CAMPAIGNEDITOROPENBUTTON]})
+    CAMPAIGNEDITORVISIBILITY(w, lists);
+  for (WIDGET_STRUCT_* w : {CAMPAIGNEDITORTITLE, CAMPAIGNEDITORSTATUS, CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBACKBUTTON]})
+    CAMPAIGNEDITORVISIBILITY(w, shown);
+  for (WIDGET_STRUCT_* w :
+       {CAMPAIGNEDITORRULES, CAMPAIGNEDITORRULEHELP, CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORTEMPLATEBUTTON]})
+    CAMPAIGNEDITORVISIBILITY(w, script);
+  for (const int64_t n : {CAMPAIGNEDITORSAVEBUTTON, CAMPAIGNEDITORBUNDLEDBUTTON, CAMPAIGNEDITORDISCARDBUTTON})
+    CAMPAIGNEDITORVISIBILITY(CAMPAIGNEDITORBUTTON[n], detail);
+  for (const int64_t n : {CAMPAIGNEDITORVIEWBUTTON, CAMPAIGNEDITORSKIRMISHBUTTON, CAMPAIGNEDITORSTANDALONEBUTTON})
+    CAMPAIGNEDITORVISIBILITY(CAMPAIGNEDITORBUTTON[n], mission);
+  CAMPAIGNEDITORVISIBILITY(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBROWSEBUTTON], shown && narrow);
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) {
+    const bool slot = fields && i < shownSlots();
+    CAMPAIGNEDITORVISIBILITY(CAMPAIGNEDITORLABEL[i], slot);
+    CAMPAIGNEDITORVISIBILITY(CAMPAIGNEDITORFIELD[i], slot);
+  }
+}
+
+void CAMPAIGNEDITORPLACE(WIDGET_STRUCT_* widget, int64_t x, int64_t y, int64_t width, int64_t height) {
+  // A canvas too small for the formulas gives no negative size; the widget
+  // stays where it was, as SETWIDGETBOUNDS keeps it.
+  if (!widget || width < 0 || height < 0) return;
+  widget->X = x;
+  widget->Y = y;
+  widget->WIDTH = width;
+  widget->HEIGHT = height;
+}
+
+void CAMPAIGNEDITORWRAP(WIDGET_STRUCT_* label, int64_t x, int64_t y, int64_t width, int64_t lines) {
+  if (!label) return;
+  label->X = x;
+  label->Y = y;
+  if (LABEL_ISLABEL(label)) LABEL_SETWORDWRAP(label, width, lines);
+}
+
+void CAMPAIGNEDITORPLACEFIELD(int64_t slot, int64_t x, int64_t y, int64_t width, int64_t height) {
+  if (slot < 0 || slot >= CAMPAIGNEDITORSLOTCOUNT) return;
+  CAMPAIGNEDITORWRAP(CAMPAIGNEDITORLABEL[slot], x, y, width, 1);
+  CAMPAIGNEDITORPLACE(CAMPAIGNEDITORFIELD[slot], x, y + 18, width, height);
+}
+
+int64_t CAMPAIGNEDITORLAYOUTFIELDS(int64_t x, int64_t y, int64_t width, int64_t bottom) {
+  const int64_t h = (width - 10) / 2;
+  const int64_t x2 = x + h + 10;
+  const int64_t y2 = y + 60;
+  if (!missionDraft()) {
+    const int64_t third = (width - 20) / 3;
+    for (int64_t i = 0; i < 3; ++i) CAMPAIGNEDITORPLACEFIELD(i, x + i * (third + 10), y, third, 34);
+    CAMPAIGNEDITORPLACEFIELD(3, x, y2, h, 34);
+    CAMPAIGNEDITORPLACEFIELD(4, x2, y2, h, 34);
+    CAMPAIGNEDITORPLACEFIELD(5, x, y + 120, width, 46);
+    const int64_t g = std::min<int64_t>(bottom - y - 212, 152);
+    CAMPAIGNEDITORPLACEFIELD(6, x, y + 194, width, g);
+    return y + 212 + g;
+  }
+  CAMPAIGNEDITORPLACEFIELD(0, x, y, h, 34);
+  CAMPAIGNEDITORPLACEFIELD(3, x2, y, h, 34);
+  const int64_t g = std::min<int64_t>((bottom - y - 106) / 2, 136);
+  CAMPAIGNEDITORPLACEFIELD(1, x, y2, h, g);
+  CAMPAIGNEDITORPLACEFIELD(2, x2, y2, h, g);
+  const int64_t y3 = y + g + 88;
+  CAMPAIGNEDITORPLACEFIELD(4, x, y3, h, g);
+  CAMPAIGNEDITORPLACEFIELD(5, x2, y3, h, g);
+  return y3 + g + 18;
+}
+
+void CAMPAIGNEDITORLAYOUT(bool phone) {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  const bool narrow = phone || W < H;
+  const bool isShort = !narrow && H < 520;
+  const bool browsing = narrow && CAMPAIGNEDITORBROWSEONLY;
+  CAMPAIGNEDITORSHOW(true, narrow, browsing);
+
+  const int64_t A = W - 24;
+  const int64_t top = phone ? 83 : narrow ? 95 : 66;
+  int64_t x0 = 12, D = A, L = std::min<int64_t>(A / 4, 240);
+  if (!narrow) {
+    if (isShort) L = std::min<int64_t>(L, 168);
+    x0 = L + 24;
+    D = A - L - 12;
+  }
+
+  CAMPAIGNEDITORWRAP(CAMPAIGNEDITORTITLE, 12, 12, narrow ? A - 158 : A, narrow ? 2 : 1);
+  CAMPAIGNEDITORWRAP(CAMPAIGNEDITORSTATUS, 12, phone ? 52 : narrow ? 58 : 34, A, 2);
+  if (narrow) {
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBROWSEBUTTON], W - 162, 10, 150, 42);
+    setCaption(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBROWSEBUTTON], browsing ? RETURNCAPTION : BROWSECAPTION);
+  }
+
+  if (browsing) {
+    const int64_t h = (A - 8) / 2;
+    const int64_t listTop = top + 22;
+    const int64_t listHeight = (H - 54) - listTop - 8;
+    CAMPAIGNEDITORWRAP(CAMPAIGNEDITORFACTIONSHEADING, 12, top, h, 1);
+    CAMPAIGNEDITORWRAP(CAMPAIGNEDITORMISSIONSHEADING, h + 20, top, h, 1);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORFACTIONS, 12, listTop, h, listHeight);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORMISSIONS, h + 20, listTop, h, listHeight);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITOROPENBUTTON], 12, H - 54, h, 42);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBACKBUTTON], h + 20, H - 54, h, 42);
+    return;
+  }
+
+  if (!narrow) {
+    const int64_t b = H - 54;
+    const int64_t split = (b - top) / 3 + top;
+    CAMPAIGNEDITORWRAP(CAMPAIGNEDITORFACTIONSHEADING, 12, top, L, 1);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORFACTIONS, 12, top + 19, L, split - top - 27);
+    CAMPAIGNEDITORWRAP(CAMPAIGNEDITORMISSIONSHEADING, 12, split, L, 1);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORMISSIONS, 12, split + 19, L, b - split - 27);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORBUTTON[CAMPAIGNEDITOROPENBUTTON], 12, b, L, 42);
+  }
+
+  int64_t k = 0;
+  for (const int64_t n : ACTIONORDER)
+    if (CAMPAIGNEDITORBUTTON[n] && CAMPAIGNEDITORBUTTON[n]->VISIBLE) ++k;
+  const int64_t w = isShort ? 142 : 155;
+  const int64_t p = std::max<int64_t>(std::min<int64_t>((D + 8) / (w + 8), k), 1);
+  const int64_t r = (k + p - 1) / p;
+  const int64_t c = (D - 8 * p + 8) / p;
+  int64_t t = H - 50 * r - 4;
+  const int64_t limit = t - 12;
+
+  if (CAMPAIGNEDITORSHOWRULES) {
+    CAMPAIGNEDITORWRAP(CAMPAIGNEDITORRULEHELP, x0, top, D, 2);
+    CAMPAIGNEDITORPLACE(CAMPAIGNEDITORRULES, x0, top + 36, D, limit - top - 36);
+  } else {
+    const int64_t bottom = CAMPAIGNEDITORLAYOUTFIELDS(x0, top, D, limit);
+    if (bottom < limit) t = bottom + 12;
+  }
+
+  int64_t n = 0;
+  for (const int64_t b : ACTIONORDER) {
+    WIDGET_STRUCT_* button = CAMPAIGNEDITORBUTTON[b];
+    if (!button || !button->VISIBLE) continue;
+    CAMPAIGNEDITORPLACE(button, x0 + (n % p) * (c + 8), t + (n / p) * 50, c, 42);
+    ++n;
+  }
+}

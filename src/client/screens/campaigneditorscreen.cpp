@@ -1,0 +1,39 @@
+// The campaign editor screen: its frame blocks and the way back to the main
+// menu (see campaigneditorscreen.h).
+#include "client/screens/campaigneditorscreen.h"
+
+#include "client/campaign/campaigneditor.h"
+#include "client/clienthooks.h"
+#include "client/clientstate.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/mainmenu.h"
+#include "maps/mapcatalog.h"
+
+namespace {
+
+void editorLayout() { CAMPAIGNEDITORLAYOUT(CLIENT.FRAME.CAMPAIGNEDITORLAYOUTMODE != 0); }
+
+// Leaving the editor: the custom game lists the authored maps afresh (an
+// exported one among them) with nothing selected, the lobby's map field
+// names the last export, and the main menu shows the campaigns as the
+// player edition now tells them.
+void editorInput() {
+  if (!CAMPAIGNEDITORUPDATE()) return;
+  VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
+  CLIENT.SELECTEDSCENARIOINDEX = -1;
+  if (!CAMPAIGNEDITOREXPORTEDMAP.empty()) SETTEXTBOXTEXT("multiplayer_map", CAMPAIGNEDITOREXPORTEDMAP);
+  ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+  CLIENTREFRESHCAMPAIGNLIST(CLIENT.SELECTEDCAMPAIGN);
+  UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, true);
+}
+
+}  // namespace
+
+void CLIENTINSTALLCAMPAIGNEDITOR() {
+  MAINMENUSERVICE.CAMPAIGNEDITORCREATE = CAMPAIGNEDITORCREATE;
+  MAINMENUSERVICE.CAMPAIGNEDITOROPEN = CAMPAIGNEDITOROPEN;
+  MAINMENUSERVICE.CAMPAIGNEDITORDESTROY = CAMPAIGNEDITORDESTROY;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].LAYOUT = editorLayout;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].INPUT = editorInput;
+  CLIENTHOOK.CAMPAIGNEDITORDIRTY = CAMPAIGNEDITORDIRTY;
+}

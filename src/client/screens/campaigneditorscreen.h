@@ -1,0 +1,10 @@
+// The campaign editor screen in the client's frame (see
+// client/campaign/campaigneditor.h for the editor itself): made with the
+// main menu, entered from its "Campaign Editor" button, laid out and polled
+// every frame of screen 10, and on "Back" the way to the main menu with the
+// last exported map ready in the lobby's map field. Main thread only.
+#pragma once
+
+// Fills the main menu's editor slots (create, open, destroy), the screen's
+// layout and input and the quit question's ask. After MAINMENUINSTALL.
+void CLIENTINSTALLCAMPAIGNEDITOR();

@@ -1,0 +1,490 @@
+// The campaign editor on the test catalog: its widgets, opening a campaign,
+// the draft's record line and its dirty test, every button with its status
+// text, the visibility rules and the layout figures, and the screen's way in
+// from the main menu and back out, with the quit question while a draft is
+// dirty.
+#include "client/campaign/campaigneditor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "campaign/missiondesign.h"
+#include "campaign/playeredition.h"
+#include "campaign/standalone.h"
+#include "client/clienthooks.h"
+#include "client/screens/mainmenu.h"
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/listbox.h"
+#include "maps/maploader.h"
+#include "reportfixture.h"
+
+namespace {
+
+std::string slotId(const char* kind, int64_t i) { return std::string("campaign_edit_") + kind + "_" + std::to_string(i); }
+std::string buttonId(int64_t n) { return slotId("button", n); }
+std::string fieldId(int64_t i) { return slotId("field", i); }
+std::string labelId(int64_t i) { return slotId("label", i); }
+
+void resetEditorState() {
+  CAMPAIGNEDITORBROWSEFACTION = CAMPAIGNEDITORDRAFTFACTION = CAMPAIGNEDITORDRAFTMISSION = -1;
+  CAMPAIGNEDITORSHOWRULES = CAMPAIGNEDITORBROWSEONLY = 0;
+  CAMPAIGNEDITORINITIALRECORD.clear();
+  CAMPAIGNEDITORINITIALSCRIPT.clear();
+  CAMPAIGNEDITOREXPORTEDMAP.clear();
+  for (std::string& f : CAMPAIGNEDITORRECORDFIELD) f.clear();
+}
+
+// What a draft holds that a refused button must leave as it was.
+struct DRAFTSNAPSHOT {
+  int64_t FACTION, MISSION, SHOWRULES, BROWSEONLY;
+  std::string INITIALRECORD, INITIALSCRIPT, EXPORTED, SCRIPT;
+  std::vector<std::string> FIELDS;
+  bool operator==(const DRAFTSNAPSHOT&) const = default;
+};
+
+class CampaignEditor : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    installCatalog();
+    std::filesystem::create_directories("OpenData/maps");
+    resetEditorState();
+    CAMPAIGNEDITORCREATE();
+  }
+  void TearDown() override {
+    CAMPAIGNEDITORDESTROY();
+    resetEditorState();
+    CAMPAIGNCATALOGCLOSESTANDALONE();
+    ReportTest::TearDown();
+  }
+  static WIDGET_STRUCT_* W(std::string_view id) { return GUI_FINDWIDGET(id); }
+  static std::string text(std::string_view id) { return TEXTBOX_GETTEXT(W(id)); }
+  static void type(std::string_view id, std::string_view value) { TEXTBOX_SETTEXT(W(id), value, false); }
+  static std::string status() { return caption("campaign_edit_status"); }
+  static std::string row(std::string_view list, int64_t r) {
+    std::string item;
+    EXPECT_TRUE(LISTBOX_GETITEM(W(list), r, &item));
+    return item;
+  }
+  // One frame of the editor on a desktop canvas: laid out, then its input
+  // with the button pressed (a button presses only while it shows).
+  static bool press(int64_t n) {
+    canvas(1280, 720);
+    CAMPAIGNEDITORLAYOUT(false);
+    WIDGET_STRUCT_* w = W(buttonId(n));
+    EXPECT_NE(w, nullptr) << n;
+    if (w) static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
+    return CAMPAIGNEDITORUPDATE();
+  }
+  // The editor opened on faction f, then its mission m through the list.
+  static void openMission(int64_t f, int64_t m) {
+    CAMPAIGNEDITOROPEN(f);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), m + 1));
+    press(CAMPAIGNEDITOROPENBUTTON);
+  }
+  static DRAFTSNAPSHOT snapshot() {
+    DRAFTSNAPSHOT s{CAMPAIGNEDITORDRAFTFACTION,  CAMPAIGNEDITORDRAFTMISSION,  CAMPAIGNEDITORSHOWRULES,
+                    CAMPAIGNEDITORBROWSEONLY,    CAMPAIGNEDITORINITIALRECORD, CAMPAIGNEDITORINITIALSCRIPT,
+                    CAMPAIGNEDITOREXPORTEDMAP,   text("campaign_edit_rules"),  {}};
+    for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) s.FIELDS.push_back(text(fieldId(i)));
+    return s;
+  }
+  static std::string savedLine(int64_t f, int64_t m) {
+    std::string line, script;
+    EXPECT_TRUE(CAMPAIGNCATALOGEDITREAD(f, m, VDTRUE, line, script));
+    return line;
+  }
+  static std::string savedScript(int64_t f, int64_t m) {
+    std::string line, script;
+    EXPECT_TRUE(CAMPAIGNCATALOGEDITREAD(f, m, VDTRUE, line, script));
+    return script;
+  }
+  static int64_t fieldCount(const std::string& line) { return std::count(line.begin(), line.end(), '|') + 1; }
+  static std::string bundled(int64_t m) {
+    std::string script;
+    EXPECT_TRUE(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(m, script));
+    return script;
+  }
+};
+
+TEST_F(CampaignEditor, SplitFillsThirteenFields) {
+  struct Case { const char* what; const char* text; std::vector<std::string> fields; };
+  const Case cases[] = {
+      {"missing fields are empty", "P|0|key", {"P", "0", "key"}},
+      {"an empty text is one empty field", "", {}},
+      {"a trailing bar ends in an empty field", "a|", {"a"}},
+      {"empty fields between bars", "a||c", {"a", "", "c"}},
+      {"fields after the thirteenth are dropped", "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14",
+       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fields[CAMPAIGNEDITORFIELDCOUNT];
+    for (std::string& f : fields) f = "stale";
+    CAMPAIGNEDITORSPLIT(c.text, fields, CAMPAIGNEDITORFIELDCOUNT);
+    for (int64_t i = 0; i < CAMPAIGNEDITORFIELDCOUNT; ++i)
+      EXPECT_EQ(fields[i], i < static_cast<int64_t>(c.fields.size()) ? c.fields[i] : "") << i;
+  }
+}
+
+TEST_F(CampaignEditor, CreatesItsWidgetsInOrderAndHidden) {
+  std::vector<std::string> expected = {
+      "campaign_edit_title",  "campaign_edit_status",   "campaign_edit_rule_help", "campaign_edit_factions_heading",
+      "campaign_edit_missions_heading", "campaign_edit_factions", "campaign_edit_missions", "campaign_edit_rules"};
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) {
+    expected.push_back(labelId(i));
+    expected.push_back(fieldId(i));
+  }
+  for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n) expected.push_back(buttonId(n));
+  std::vector<std::string> found;
+  for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    const std::string name(GUITEXT_VIEW(w->NAME));
+    if (name.rfind("campaign_edit_", 0) == 0) found.push_back(name);
+  }
+  EXPECT_EQ(found, expected);
+  for (const std::string& id : expected) EXPECT_FALSE(shown(id) || enabled(id)) << id;
+  EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor");
+  EXPECT_EQ(caption("campaign_edit_rule_help"),
+            "rule | trigger | policy | action | argument A | argument B | text | condition | argument | value");
+  const char* captions[] = {"Open selection",     "Save player edit", "Mission rules", "Load rule template",
+                            "Use bundled values", "Discard draft",    "Back",          "Export skirmish",
+                            "Save standalone mission", "Browse campaigns"};
+  for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n) EXPECT_EQ(caption(buttonId(n)), captions[n]) << n;
+  EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(W("campaign_edit_rules")), 32768);
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(W(fieldId(i))), 2048);
+  for (const char* list : {"campaign_edit_factions", "campaign_edit_missions"})
+    EXPECT_EQ(LISTBOX_ROWHEIGHT(LISTBOX_DATA(W(list))), 34) << list;
+
+  CAMPAIGNEDITORDESTROY();
+  for (const std::string& id : expected) EXPECT_EQ(W(id), nullptr) << id;
+  CAMPAIGNEDITORDESTROY();  // twice does nothing
+}
+
+TEST_F(CampaignEditor, OpeningFillsTheListsAndOpensTheProfile) {
+  CAMPAIGNEDITOREXPORTEDMAP = "CM0101.VDM";
+  CAMPAIGNEDITOROPEN(2);
+  EXPECT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "");
+  ASSERT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_edit_factions")), 9);
+  EXPECT_EQ(row("campaign_edit_factions", 0), "Campaign 0");
+  EXPECT_EQ(row("campaign_edit_factions", 8), "Campaign 8");
+  EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(W("campaign_edit_factions")), 2);
+  ASSERT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_edit_missions")), 25);
+  EXPECT_EQ(row("campaign_edit_missions", 0), "Campaign profile");
+  EXPECT_EQ(row("campaign_edit_missions", 1), "1. Mission 2-0");
+  EXPECT_EQ(row("campaign_edit_missions", 24), "24. Mission 2-23");
+  EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(W("campaign_edit_missions")), 0);
+  EXPECT_EQ(CAMPAIGNEDITORBROWSEFACTION, 2);
+  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 2);
+  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+  const char* labels[] = {"Campaign name",    "Protagonist",    "Organization", "Story title",
+                          "Complexity label", "Specialization", "Backstory"};
+  const char* fields[] = {"Campaign 2", "Captain 2",         "Fleet Office 2",        "Story 2",
+                          "Tier 3",     "Specialist work 2", "Backstory of faction 2"};
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) {
+    EXPECT_EQ(caption(labelId(i)), labels[i]) << i;
+    EXPECT_EQ(text(fieldId(i)), fields[i]) << i;
+    EXPECT_EQ(TEXTBOX_GETCURSORPOSITION(W(fieldId(i))), 0) << i;
+    EXPECT_FALSE(TEXTBOX_CANUNDO(W(fieldId(i)))) << i;
+  }
+  EXPECT_EQ(CAMPAIGNEDITORINITIALRECORD, TESTCATALOGPROFILELINE(2));
+  EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Campaign 2");
+  EXPECT_EQ(status(), "Edits are saved to the player edition.");
+  EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+
+  // A saved edit of the profile names the campaign in the list from then on.
+  std::string line = TESTCATALOGPROFILELINE(4);
+  line.replace(line.find("Campaign 4"), 10, "Edited Four");
+  ASSERT_TRUE(CAMPAIGNCATALOGEDITSAVE(4, -1, line, ""));
+  CAMPAIGNEDITOROPEN(4);
+  EXPECT_EQ(row("campaign_edit_factions", 4), "Edited Four");
+  EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Edited Four");
+}
+
+TEST_F(CampaignEditor, AMissionDraftAndItsTitle) {
+  CAMPAIGNEDITOROPEN(0);
+  // Choosing a campaign refills the missions at once; the draft stays.
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 3));
+  EXPECT_FALSE(CAMPAIGNEDITORUPDATE());
+  EXPECT_EQ(CAMPAIGNEDITORBROWSEFACTION, 3);
+  EXPECT_EQ(row("campaign_edit_missions", 6), "6. Mission 3-5");
+  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 0);
+  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 6));
+  press(CAMPAIGNEDITOROPENBUTTON);
+  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 3);
+  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, 5);
+  const char* labels[] = {"Mission title", "Story context", "Briefing", "Mechanics mask (move = 1)",
+                          "Opening radio call", "Debrief after success"};
+  const char* fields[] = {"Mission 3-5", "Context 3-5", "Briefing 3-5", "3", "Radio 3-5", "Debrief 3-5"};
+  for (int64_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(caption(labelId(i)), labels[i]) << i;
+    EXPECT_EQ(text(fieldId(i)), fields[i]) << i;
+  }
+  EXPECT_EQ(text("campaign_edit_rules"), "");
+  EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Campaign 3  /  6. Mission 3-5");
+  EXPECT_EQ(CAMPAIGNEDITORRECORD(), TESTCATALOGMISSIONLINE(3, 5));
+  EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+  const int64_t expectedIndex[] = {4, 5, 6, 9, 12, 11, -1};
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) EXPECT_EQ(CAMPAIGNEDITORFIELDINDEX(i), expectedIndex[i]) << i;
+}
+
+TEST_F(CampaignEditor, TheRecordLineFromTheFields) {
+  struct Case {
+    const char* what;
+    int64_t slot;
+    const char* typed;
+    bool dirty;
+    int64_t fields;  // of the line made
+    const char* field;  // the record field it gives
+  };
+  const Case cases[] = {
+      {"a typed line break saves as a space", 0, "First\r\nLaunch", true, 13, "First Launch"},
+      {"a trailing space is not a change", 0, "Mission 1-3 ", false, 13, "Mission 1-3"},
+      {"spaces at both ends go", 1, "  Context 1-3  ", false, 13, "Context 1-3"},
+      {"only a line break left is empty", 2, "\n", true, 13, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openMission(1, 3);
+    type(fieldId(c.slot), c.typed);
+    EXPECT_EQ(CAMPAIGNEDITORDIRTY(), c.dirty);
+    const std::string line = CAMPAIGNEDITORRECORD();
+    EXPECT_EQ(fieldCount(line), c.fields);
+    EXPECT_EQ(CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDINDEX(c.slot)], c.field);
+    press(CAMPAIGNEDITORDISCARDBUTTON);
+  }
+}
+
+TEST_F(CampaignEditor, DebriefAndRadioCallAreWrittenTogether) {
+  struct Case { const char* what; const char* radio; const char* debrief; int64_t fields; const char* tail; };
+  const Case cases[] = {
+      {"both empty: an 11-field line", "", "", 11, "|-1"},
+      {"a radio call alone: both written", "Radio only", "", 13, "|-1||Radio only"},
+      {"a debrief alone: both written", "", "Debrief only", 13, "|-1|Debrief only|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openMission(1, 2);
+    type(fieldId(4), c.radio);
+    type(fieldId(5), c.debrief);
+    press(CAMPAIGNEDITORSAVEBUTTON);
+    EXPECT_EQ(status(), "Saved. Switch to the player edition at the main menu to play your changes.");
+    const std::string line = savedLine(1, 2);
+    EXPECT_EQ(fieldCount(line), c.fields) << line;
+    EXPECT_EQ(line.substr(line.size() - std::string(c.tail).size()), c.tail) << line;
+    EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+  }
+}
+
+TEST_F(CampaignEditor, ADirtyDraftOnlySetsTheStatus) {
+  struct Case { const char* what; int64_t button; const char* status; };
+  const Case cases[] = {
+      {"Back", CAMPAIGNEDITORBACKBUTTON, "Save or discard your draft before leaving this record."},
+      {"Open selection", CAMPAIGNEDITOROPENBUTTON, "Save or discard your draft before leaving this record."},
+      {"Export skirmish", CAMPAIGNEDITORSKIRMISHBUTTON, "Save the player edit first so the file includes your changes."},
+      {"Save standalone mission", CAMPAIGNEDITORSTANDALONEBUTTON,
+       "Save the player edit first so the file includes your changes."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openMission(2, 1);
+    type(fieldId(0), "Renamed");
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 10));
+    const DRAFTSNAPSHOT before = snapshot();
+    EXPECT_FALSE(press(c.button));
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(std::filesystem::is_empty("OpenData/maps"));
+    press(CAMPAIGNEDITORDISCARDBUTTON);
+    EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+  }
+  // A script typed into the script view is a change as well.
+  openMission(2, 1);
+  type("campaign_edit_rules", bundled(1));
+  EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
+  EXPECT_FALSE(press(CAMPAIGNEDITORBACKBUTTON));
+}
+
+TEST_F(CampaignEditor, EveryStatusText) {
+  struct Case {
+    const char* what;
+    void (*prepare)();
+    int64_t button;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"a record that cannot be read", [] { EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), -1)); },
+       CAMPAIGNEDITOROPENBUTTON, "The campaign catalog could not be read."},
+      {"a record read", [] {}, CAMPAIGNEDITORDISCARDBUTTON, "Edits are saved to the player edition."},
+      {"leaving a dirty draft", [] { type(fieldId(0), "Changed"); }, CAMPAIGNEDITORBACKBUTTON,
+       "Save or discard your draft before leaving this record."},
+      {"rules that do not parse", [] { type("campaign_edit_rules", "not|a|rule"); }, CAMPAIGNEDITORSAVEBUTTON,
+       "Invalid mission rules. Check the rule fields or load the template."},
+      {"rules of comments only", [] { type("campaign_edit_rules", "# nothing\n"); }, CAMPAIGNEDITORSAVEBUTTON,
+       "Invalid mission rules. Check the rule fields or load the template."},
+      {"a save", [] { type(fieldId(0), "Changed"); }, CAMPAIGNEDITORSAVEBUTTON,
+       "Saved. Switch to the player edition at the main menu to play your changes."},
+      {"a bar typed into a field", [] { type(fieldId(0), "Split|title"); }, CAMPAIGNEDITORSAVEBUTTON,
+       "Save failed. Check field lengths, the mechanics mask, and the player folder."},
+      {"a mechanics mask that is no number", [] { type(fieldId(3), "many"); }, CAMPAIGNEDITORSAVEBUTTON,
+       "Save failed. Check field lengths, the mechanics mask, and the player folder."},
+      {"a template into empty rules", [] { press(CAMPAIGNEDITORVIEWBUTTON); }, CAMPAIGNEDITORTEMPLATEBUTTON,
+       "Template loaded into the draft. An empty rules field uses the bundled rules."},
+      {"a template over rules",
+       [] {
+         press(CAMPAIGNEDITORVIEWBUTTON);
+         type("campaign_edit_rules", "x");
+       },
+       CAMPAIGNEDITORTEMPLATEBUTTON, "Clear the rules field before loading a template."},
+      {"bundled values", [] {}, CAMPAIGNEDITORBUNDLEDBUTTON,
+       "Bundled values loaded into the draft. Save to apply them to the player edition."},
+      {"an export of a dirty draft", [] { type(fieldId(2), "New briefing"); }, CAMPAIGNEDITORSKIRMISHBUTTON,
+       "Save the player edit first so the file includes your changes."},
+      {"a standalone export", [] {}, CAMPAIGNEDITORSTANDALONEBUTTON,
+       "Exported CM0205.VDM. Open it in Custom Game or host it from Multiplayer."},
+      {"a skirmish export", [] {}, CAMPAIGNEDITORSKIRMISHBUTTON,
+       "Exported MS0205.VDM. Open it in Custom Game or host it from Multiplayer."},
+      {"an export with no maps folder",
+       [] {
+         std::filesystem::remove_all("OpenData/maps");
+         std::ofstream("OpenData/maps") << "not a folder";
+       },
+       CAMPAIGNEDITORSTANDALONEBUTTON, "Could not save the standalone scenario in OpenData/maps."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("build");
+    std::filesystem::remove_all("OpenData/maps");
+    std::filesystem::create_directories("OpenData/maps");
+    CAMPAIGNCATALOGUSEPLAYEREDITION(0);
+    openMission(1, 4);
+    c.prepare();
+    press(c.button);
+    EXPECT_EQ(status(), c.status);
+  }
+}
+
+TEST_F(CampaignEditor, SavingStoresTheDraftAndNamesItInTheLists) {
+  openMission(5, 7);
+  type(fieldId(0), "  Renamed\nwatch ");
+  type("campaign_edit_rules", bundled(7));
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  ASSERT_EQ(status(), "Saved. Switch to the player edition at the main menu to play your changes.");
+  std::string expected = TESTCATALOGMISSIONLINE(5, 7);
+  expected.replace(expected.find("Mission 5-7"), 11, "Renamed watch");
+  EXPECT_EQ(savedLine(5, 7), expected);
+  EXPECT_EQ(savedScript(5, 7), bundled(7));
+  EXPECT_EQ(CAMPAIGNEDITORINITIALRECORD, expected);
+  EXPECT_EQ(CAMPAIGNEDITORINITIALSCRIPT, bundled(7));
+  EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+  EXPECT_EQ(row("campaign_edit_missions", 8), "8. Renamed watch");
+  EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Campaign 5  /  8. Renamed watch");
+
+  // A mission saved while another campaign's missions are listed leaves
+  // that list alone.
+  type(fieldId(0), "Again");
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 6));
+  CAMPAIGNEDITORUPDATE();
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  EXPECT_EQ(row("campaign_edit_missions", 8), "8. Mission 6-7");
+
+  // A profile save renames the campaign's row.
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 0));
+  press(CAMPAIGNEDITOROPENBUTTON);
+  ASSERT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+  type(fieldId(0), "Sixth Fleet");
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  EXPECT_EQ(row("campaign_edit_factions", 6), "Sixth Fleet");
+  EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Sixth Fleet");
+
+  // A refused save keeps the draft dirty and the file as it was.
+  type(fieldId(0), "Bad|name");
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
+  EXPECT_EQ(fieldCount(savedLine(6, -1)), 11);
+  EXPECT_NE(savedLine(6, -1).find("Sixth Fleet"), std::string::npos);
+}
+
+TEST_F(CampaignEditor, BundledValuesAndDiscardingTheDraft) {
+  openMission(3, 9);
+  type("campaign_edit_rules", bundled(9));
+  type(fieldId(1), "Edited context");
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  ASSERT_EQ(savedScript(3, 9), bundled(9));
+
+  // The catalog's record and an empty script: dirty against the saved edit.
+  press(CAMPAIGNEDITORBUNDLEDBUTTON);
+  EXPECT_EQ(text("campaign_edit_rules"), "");
+  EXPECT_EQ(text(fieldId(1)), "Context 3-9");
+  EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
+  // Discarding goes back to the saved edit.
+  press(CAMPAIGNEDITORDISCARDBUTTON);
+  EXPECT_EQ(text(fieldId(1)), "Edited context");
+  EXPECT_EQ(text("campaign_edit_rules"), bundled(9));
+  EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+  // Saved from the bundled values, the mission runs its default script again.
+  press(CAMPAIGNEDITORBUNDLEDBUTTON);
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  EXPECT_EQ(savedScript(3, 9), "");
+  EXPECT_EQ(savedLine(3, 9), TESTCATALOGMISSIONLINE(3, 9));
+  EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+}
+
+TEST_F(CampaignEditor, ATemplateGoesOnlyIntoEmptyRules) {
+  openMission(0, 4);
+  press(CAMPAIGNEDITORVIEWBUTTON);
+  press(CAMPAIGNEDITORTEMPLATEBUTTON);
+  EXPECT_EQ(text("campaign_edit_rules"), bundled(4));
+  EXPECT_FALSE(TEXTBOX_CANUNDO(W("campaign_edit_rules")));
+  type("campaign_edit_rules", "# mine");
+  const DRAFTSNAPSHOT before = snapshot();
+  press(CAMPAIGNEDITORTEMPLATEBUTTON);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(status(), "Clear the rules field before loading a template.");
+}
+
+// Bundled values that cannot be read are not announced as loaded: the
+// read's own failure stays in the status line and the draft is kept.
+TEST_F(CampaignEditor, BundledValuesThatCannotBeReadSayNothingLoaded) {
+  openMission(2, 2);
+  type(fieldId(0), "Kept");
+  std::filesystem::remove(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
+  CAMPAIGNCATALOGRESETFORTESTS();
+  const DRAFTSNAPSHOT before = snapshot();
+  press(CAMPAIGNEDITORBUNDLEDBUTTON);
+  EXPECT_EQ(status(), "The campaign catalog could not be read.");
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(CampaignEditor, ExportsTheSavedMissionAndRemembersItsName) {
+  openMission(2, 4);
+  type(fieldId(0), "Exported watch");
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  press(CAMPAIGNEDITORSTANDALONEBUTTON);
+  ASSERT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "CM0305.VDM");
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  ASSERT_TRUE(VARDANEMAPLOAD(*map, "OpenData/maps/CM0305.VDM"));
+  EXPECT_EQ(map->VERSION, 2);
+  EXPECT_EQ(map->NAME, "Exported watch");
+  EXPECT_NE(map->TRAILINGTEXT.find("|Exported watch|"), std::string::npos);
+  EXPECT_EQ(STANDALONEACTIVE, 0);
+
+  press(CAMPAIGNEDITORSKIRMISHBUTTON);
+  EXPECT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "MS0305.VDM");
+  ASSERT_TRUE(VARDANEMAPLOAD(*map, "OpenData/maps/MS0305.VDM"));
+  EXPECT_EQ(map->VERSION, 1);
+  EXPECT_EQ(map->DESCRIPTION, "Briefing 2-4");
+  // A failed export keeps the name of the last good one.
+  std::filesystem::remove_all("OpenData/maps");
+  std::ofstream("OpenData/maps") << "not a folder";
+  press(CAMPAIGNEDITORSTANDALONEBUTTON);
+  EXPECT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "MS0305.VDM");
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The campaign editor from the main menu, under a virtual X server
+// (xvfb-run), through the real window with synthetic pointer events, once in
+// each of three window shapes (1280 x 720, a phone held upright 390 x 844 and
+// a short landscape 844 x 390), with the test catalog and script bundle
+// installed as OpenData in the run's own scratch folder: the main menu's
+// "Campaign Editor" opens the chosen campaign's profile; a mission is chosen
+// in the lists (on the phone behind "Browse campaigns") and opened, its title
+// changed and saved into the player edition, and the mission exported as a
+// standalone mission map; "Back" leads to the main menu with the map named in
+// the lobby's map field; Custom Game lists the exported map, which starts the
+// edited mission alone under the callsign "Bridge", from its briefing through
+// the match to its debrief and out to the main menu. The editor, the briefing, the match and the
+// debrief are saved as screenshots (binary PPM images) under out/screenshots,
+// each compared with the page the client presented, and on every settled
+// frame no widget of another screen shows. Exit code 0 when every step
+// holds, 1 with a message.
+#include <filesystem>
+#include <string>
+
+#include "client/campaign/campaigneditor.h"
+#include "client/client.h"
+#include "client/clientstate.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
+#include "support/xwindow.h"
+#include "client/smoke/testcontent.h"
+#include "client/smoke/windowrun.h"
+
+namespace {
+
+using namespace windowrun;
+
+constexpr int64_t FACTION = 0;
+constexpr int64_t MISSION = 1;  // the academy's second mission: a campaign fleet of its own
+constexpr const char* TITLE = "Window Watch";
+constexpr const char* EXPORTED = "CM0102.VDM";
+
+bool clickButton(const char* id) { return click(id, true); }
+
+std::string editorStatus() { return caption("campaign_edit_status"); }
+
+// A click on row `row` of the list, as the user's pointer gives it.
+bool clickRow(const char* list, int64_t row) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(list);
+  int64_t x = 0, y = 0, width = 0, height = 0;
+  if (!check(w && w->EFFECTIVEVISIBLE && LISTBOX_GETITEMBOUNDS(w, row, &x, &y, &width, &height),
+             std::string("The list ") + list + " shows no row " + std::to_string(row) + "."))
+    return false;
+  clickAt(x + width / 2, y + height / 2);
+  return check(LISTBOX_GETSELECTEDINDEX(w) == row, std::string("A click did not select row ") + std::to_string(row) +
+                                                       " of " + list + ".");
+}
+
+// The mission opened from the lists, through "Browse campaigns" where the
+// draft stands in their place.
+bool openMission(const std::string& shape) {
+  const bool browse = shown("campaign_edit_button_9");
+  if (browse) {
+    if (!clickButton("campaign_edit_button_9")) return false;
+    check(caption("campaign_edit_button_9") == "Return to draft",
+          "Browsing, the switch reads \"" + caption("campaign_edit_button_9") + "\".");
+    check(!shown("campaign_edit_field_0"), "The draft's fields show beside the lists.");
+    screenshot("campaigneditor_" + shape + "_browsing", true);
+  }
+  if (!clickRow("campaign_edit_missions", MISSION + 1)) return false;
+  if (!clickButton("campaign_edit_button_0")) return false;
+  frames(2);
+  return check(CAMPAIGNEDITORDRAFTFACTION == FACTION && CAMPAIGNEDITORDRAFTMISSION == MISSION,
+               "Open selection did not open the mission (" + editorStatus() + ").") &&
+         check(!browse || shown("campaign_edit_field_0"), "Opening a record did not return to the draft.");
+}
+
+// The title changed and saved, then the mission exported standalone.
+bool editAndExport(const std::string& shape) {
+  check(GETTEXTBOXTEXT("campaign_edit_field_0") == "Mission 0-1",
+        "The title field reads \"" + GETTEXTBOXTEXT("campaign_edit_field_0") + "\".");
+  SETTEXTBOXTEXT("campaign_edit_field_0", TITLE);
+  frames(2);
+  check(CAMPAIGNEDITORDIRTY(), "A changed title is not a change.");
+  // Unsaved, the export is refused.
+  if (!clickButton("campaign_edit_button_8")) return false;
+  check(editorStatus() == "Save the player edit first so the file includes your changes.",
+        "An unsaved export says \"" + editorStatus() + "\".");
+  screenshot("campaigneditor_" + shape + "_edited", true);
+  if (!clickButton("campaign_edit_button_1")) return false;
+  check(editorStatus() == "Saved. Switch to the player edition at the main menu to play your changes.",
+        "The save says \"" + editorStatus() + "\".");
+  check(caption("campaign_edit_title") == std::string("Campaign Editor  /  Campaign 0  /  2. ") + TITLE,
+        "The title reads \"" + caption("campaign_edit_title") + "\".");
+  if (!clickButton("campaign_edit_button_8")) return false;
+  check(editorStatus() == std::string("Exported ") + EXPORTED + ". Open it in Custom Game or host it from Multiplayer.",
+        "The export says \"" + editorStatus() + "\".");
+  check(std::filesystem::is_regular_file(std::string("OpenData/maps/") + EXPORTED), "No exported map file.");
+  screenshot("campaigneditor_" + shape + "_exported", true);
+  return failure.empty();
+}
+
+// The exported map started from Custom Game, flown to its debrief.
+bool playExport(const std::string& shape) {
+  if (!clickButton("main_custom_game") || !on(SCREENCUSTOMGAME, "Custom Game did not open")) return false;
+  check(caption("scenario_0") == TITLE, "The library's first row reads \"" + caption("scenario_0") + "\".");
+  if (!clickButton("scenario_0")) return false;
+  check(CLIENT.SELECTEDSCENARIOINDEX == 0 && CLIENT.SELECTEDMAP.VERSION == 2,
+        "The exported map is not the selection, or not a standalone mission.");
+  if (!clickButton("start_selected_scenario")) return false;
+  if (!on(SCREENCAMPAIGNBRIEFING, "The exported map did not open its briefing")) return false;
+  check(STANDALONEACTIVE != 0 && CAMPAIGNSTATE_.CALLSIGN == "Bridge", "The mission is not a standalone one.");
+  check(caption("campaign_briefing_mission") == TITLE,
+        "The briefing names \"" + caption("campaign_briefing_mission") + "\".");
+  check(caption("campaign_briefing_return") == "Main Menu", "The briefing's way back reads otherwise.");
+  screenshot("campaigneditor_" + shape + "_briefing", true);
+
+  if (!clickButton("campaign_briefing_begin")) return false;
+  frames(6);
+  check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+        "Begin did not lead into the match.");
+  check(caption("campaign_mission_title") == std::string("Mission 2: ") + TITLE,
+        "The side panel reads \"" + caption("campaign_mission_title") + "\".");
+  screenshot("campaigneditor_" + shape + "_match", true);
+
+  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  if (!on(SCREENCAMPAIGNDEBRIEF, "The completed mission did not open its debrief")) return false;
+  check(caption("campaign_debrief_mission") == TITLE,
+        "The debrief names \"" + caption("campaign_debrief_mission") + "\".");
+  screenshot("campaigneditor_" + shape + "_debrief", true);
+  // A standalone mission's debrief has one way on: out to the main menu.
+  check(caption("campaign_debrief_continue") == "Main Menu",
+        "The debrief's way on reads \"" + caption("campaign_debrief_continue") + "\".");
+  if (!clickButton("campaign_debrief_continue")) return false;
+  if (!on(SCREENMAINMENU, "The debrief did not lead to the main menu")) return false;
+  return check(STANDALONEACTIVE == 0 && CAMPAIGNACTIVE == 0, "The main menu left the standalone mission running.");
+}
+
+bool run(int64_t width, int64_t height) {
+  const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+  std::filesystem::remove_all("build");
+  std::filesystem::remove_all("OpenData/maps");
+  std::filesystem::create_directories("OpenData/maps");
+  if (!open(width, height)) return false;
+  frames(5);
+  if (!clickButton("main_campaign_editor")) return false;
+  if (!on(SCREENCAMPAIGNEDITOR, "The main menu's button did not open the campaign editor")) return false;
+  check(caption("campaign_edit_title") == "Campaign Editor  /  Campaign 0",
+        "The editor opens on \"" + caption("campaign_edit_title") + "\".");
+  check(editorStatus() == "Edits are saved to the player edition.", "The editor says \"" + editorStatus() + "\".");
+  screenshot("campaigneditor_" + shape + "_profile", true);
+
+  if (!openMission(shape) || !editAndExport(shape)) return false;
+  if (!clickButton("campaign_edit_button_6")) return false;
+  if (!on(SCREENMAINMENU, "Back did not lead to the main menu")) return false;
+  check(GETTEXTBOXTEXT("multiplayer_map") == EXPORTED,
+        "The lobby's map field reads \"" + GETTEXTBOXTEXT("multiplayer_map") + "\".");
+  if (!playExport(shape)) return false;
+  return quit();
+}
+
+}  // namespace
+
+int main() {
+  installTestContent("campaigneditor_run");
+  return windowrun::runShapes(run, "the campaign editor's run held in all three window shapes");
+}

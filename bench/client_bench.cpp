@@ -39,6 +39,7 @@
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "gui/core/button.h"
+#include "gui/core/damage.h"
 #include "gui/core/themes.h"
 #include "gui/widgets/label.h"
 #include "platform/clock.h"
@@ -104,49 +105,89 @@ void BM_FramePrelude(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePrelude)->Arg(0)->Arg(1)->Iterations(10000);
 
+// A frame that is laid out, drawn and presented: damage to the whole screen
+// keeps the loop from resting on a frame that would change nothing.
+void drawnFrame() {
+  GUI_INVALIDATEALL();
+  CLIENTRUNFRAME();
+}
+
 void BM_FrameWithoutSleep(benchmark::State& state) {
   start(state.range(0) != 0);
-  for (auto _ : state) CLIENTRUNFRAME();
+  for (auto _ : state) drawnFrame();
   stop();
 }
 BENCHMARK(BM_FrameWithoutSleep)->Arg(0)->Arg(1)->Iterations(1000);
 
-// A second of frames (40 at the loop's pace) on the main menu: idle (0), and
-// beside it the baseline of a frame that changes (1: the left button is held
-// down and the pointer moves on and off the Options button, which shows
-// itself pressed and raised in turn, so every frame's page differs; it is
-// never released over it, so it does not act, and a classic button has no
-// hover look, so a pointer moving alone would change nothing). The counters
-// give the frames drawn and the pages handed to the host per second of play.
+// A second of frames (40 at the loop's pace) on a screen nobody touches:
+// range(0) picks the screen (0 the main menu, 1 the energy screen of a
+// training match, 2 its operations screen with the human ship acting), and
+// range(1) 0 leaves it idle, while 1 is the baseline of frames that each
+// change something (the pointer moves every frame; on the main menu the left
+// button is held down and the pointer moves on and off the Options button,
+// which shows itself pressed and raised in turn, so that every page differs;
+// it is never released over it, so it does not act). The counters give the
+// frames drawn, the frames that rested (neither drawn nor presented) and the
+// pages handed to the host per second of play; the time is what a second of
+// those frames costs with the sleeps and the cadence taken out.
+bool idleScreen(int64_t screen) {
+  if (screen == 0) return true;
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  if (!GAMEINITIALIZETRAINING(g)) return false;
+  CAMPAIGNACTIVE = 0;
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  if (screen == 1) return true;
+  if (!OPERATIONSBEGIN(g.OPERATIONS, g)) return false;
+  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+  // The robot ships act first, one command a frame, until the human's turn.
+  for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
+  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS;
+}
+
 void BM_IdleSecondPresents(benchmark::State& state) {
   start(false);
-  const bool changing = state.range(0) != 0;
-  CLIENTRUNFRAME();  // lays the menu out, so that its buttons have their places
+  const bool changing = state.range(1) != 0;
+  if (!idleScreen(state.range(0))) {
+    state.SkipWithError("the screen could not be entered");
+    stop();
+    return;
+  }
+  for (int i = 0; i < 3; ++i) CLIENTRUNFRAME();  // lays the screen out, so that its buttons have their places
   const WIDGET_STRUCT_* options = GUI_FINDWIDGET("main_options");
-  if (changing && (!options || !options->EFFECTIVEENABLED)) {
+  const bool menu = state.range(0) == 0;
+  if (changing && menu && (!options || !options->EFFECTIVEENABLED)) {
     state.SkipWithError("no enabled Options button on the main menu");
     stop();
     return;
   }
-  uint64_t presents = 0, drawn = 0;
+  uint64_t presents = 0, drawn = 0, rested = 0;
   for (auto _ : state) {
     const uint64_t before = HEADLESS_HOST.PRESENTS;
-    const int64_t shown = CLIENT.FRAMESSHOWN;
+    const int64_t shown = CLIENT.FRAMESSHOWN, resting = CLIENT.FRAMESRESTED;
     for (int i = 0; i < 40; ++i) {
-      if (changing)
+      if (changing && menu)
         INPUT_MOCKMOUSE(i % 2 ? options->ABSX + options->WIDTH / 2 : 700,
                         i % 2 ? options->ABSY + options->HEIGHT / 2 : 20, 1, 0);
+      else if (changing)
+        INPUT_MOCKMOUSE(i % 2 ? 640 : 641, 300, 0, 0);
       CLIENTRUNFRAME();
     }
     presents += HEADLESS_HOST.PRESENTS - before;
     drawn += static_cast<uint64_t>(CLIENT.FRAMESSHOWN - shown);
+    rested += static_cast<uint64_t>(CLIENT.FRAMESRESTED - resting);
   }
   const double seconds = static_cast<double>(state.iterations());
   state.counters["presents_per_s"] = static_cast<double>(presents) / seconds;
   state.counters["drawn_per_s"] = static_cast<double>(drawn) / seconds;
+  state.counters["rested_per_s"] = static_cast<double>(rested) / seconds;
   stop();
 }
-BENCHMARK(BM_IdleSecondPresents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleSecondPresents)
+    ->ArgNames({"screen", "changing"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartupToMainMenu(benchmark::State& state) {
   for (auto _ : state) {
@@ -307,7 +348,7 @@ void BM_OperationsFrame(benchmark::State& state) {
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   // The robot ships act first, one command a frame, until the human's turn.
   for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
-  for (auto _ : state) CLIENTRUNFRAME();
+  for (auto _ : state) drawnFrame();
   stop();
 }
 BENCHMARK(BM_OperationsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);

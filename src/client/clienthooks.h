@@ -15,7 +15,14 @@
 //   SCREENS[id].INPUT()               polls its buttons, lists and keys (only
 //                                     while current, and not in a frame that
 //                                     polled or opened the quit question, nor
-//                                     after its layout changed the screen).
+//                                     after its layout changed the screen);
+//   SCREENS[id].RESTS()               true while nothing on it moves by itself
+//                                     (asked at the end of every frame while
+//                                     current): the next frame, given no input
+//                                     and nothing else changed, would draw the
+//                                     page it drew last, so the loop need not
+//                                     lay it out, draw or present it. Empty:
+//                                     the screen is drawn every frame.
 // and its widgets: CREATEWIDGETS[group] at start-up in the creation order
 // below, REMOVEWIDGETS[group] at shutdown in the removal order below.
 //
@@ -35,6 +42,7 @@ struct CLIENTSCREENHOOKS {
   void (*SHOWWIDGETS)(bool current);
   void (*LAYOUT)();
   void (*INPUT)();
+  bool (*RESTS)();
 };
 
 // Widget creation groups, in start-up's order.

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "client/screens/energylayout.h"
+
 CLIENTSTATE CLIENT;
 
 int64_t CONTENTSELECTION = 0;
@@ -60,6 +62,10 @@ void CLIENTSTATESETSTARTVALUES() {
   BRIDGECAMERA = CLIENTMAPCAMERA{};
   CHARTCAMERA = CLIENTMAPCAMERA{};
   INSPECTIONCAMERA = CLIENTMAPCAMERA{};
+  // A client started again creates the energy screen's widgets at their
+  // design places; a layout that still remembered the last run's canvas
+  // would leave them there.
+  CLIENTENERGYLAYOUTFORGET();
 }
 
 void CLIENTRESETFRAMEVALUES(CLIENTSTATE& state) {

@@ -148,6 +148,8 @@ struct CLIENTSTATE {
   int64_t CURRENTSCREEN = SCREENMAINMENU;
   int64_t CLIENTRUNNING = -1;
   int64_t FRAMESSHOWN = 0;  // frames the loop drew and flipped since start-up
+  int64_t FRAMESRESTED = 0;  // frames that left the page shown as it was, neither drawn nor flipped
+  int64_t RESTNEXTFRAME = 0;  // the last frame left nothing new to show (the frame loop's own)
   int64_t SELECTEDCAMPAIGN = 0;
   int64_t SELECTEDSCENARIOINDEX = -1;
   int64_t LASTSEENSCREEN = -1;

@@ -1,7 +1,10 @@
 // The frame loop and the screen state machine of the client main program:
 // one frame of the one loop every screen lives in (see client.h and
 // clienthooks.h for where the screens plug in).
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "campaign/campaignsave.h"
@@ -13,9 +16,12 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
+#include "gui/core/damage.h"
+#include "gui/core/focus.h"
 #include "gui/core/render.h"
 #include "gui/core/update.h"
 #include "gui/core/widget.h"
+#include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -222,6 +228,102 @@ static bool frameHeldStill() {
   }
 }
 
+static void campaignWatch() {
+  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
+    observe("campaign watch");
+    CLIENTHOOK.CAMPAIGNWATCH();
+  }
+}
+
+// ---- Resting ----
+//
+// What the last laid-out frame was drawn from, besides the widgets (whose
+// changes damage the GUI) and the input (whose activity the snapshot notes):
+// the match, the status lines and the scalars the screens draw by. A frame
+// that ends with all of it as it was, no input read, nothing damaged and the
+// screen saying that nothing on it moves by itself leaves the next frame
+// nothing new to show; that frame rests: it reads and handles input and
+// keeps the pace, but neither lays out, clears, draws nor presents.
+namespace {
+
+enum : int64_t { BASISVALUECOUNT = 32 };
+
+struct FRAMEBASIS {
+  GAMESTATE MATCH;
+  std::string OPERATIONSSTATUS, MAINMENUSTATUS, CHARTSTATUS;
+  int64_t VALUES[BASISVALUECOUNT] = {};
+  bool CARETSHOWN = false;
+};
+
+FRAMEBASIS BASIS;
+
+int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+void fillBasisValues(int64_t (&v)[BASISVALUECOUNT]) {
+  const CLIENTSTATE& c = CLIENT;
+  const int64_t values[BASISVALUECOUNT] = {
+      c.CURRENTSCREEN,         c.SELECTEDCAMPAIGN,       c.SELECTEDSCENARIOINDEX,  c.SESSIONSAVEEXISTS,
+      address(c.QUITDIALOG),   address(c.RESTARTDIALOG), c.COMMANDSEQUENCE,        c.MATCHRESULTSHOWN,
+      c.MATCHHASROBOTSHIPS,    c.OPERATIONSHALTED,       c.SCANTARGETING,          c.WEAPONCONTROLMODE,
+      c.SCENARIOEXITSTEP,      c.CAMPAIGNACTIONSOPEN,    c.ENERGYSHIPINDEX,        c.SELFDESTRUCTPROMPTSHIP,
+      c.SELFDESTRUCTRESULT,    c.ENERGYWIDGETSRESHOW,    c.ENERGYFROMBRIEFING,     c.ENERGYPHONEPAGE,
+      c.ENERGYPHONEPAGEKEY,    c.LOBBYPAGEROW,           c.EDITORSELECTEDOBJECT,   c.EDITORPALETTEINDEX,
+      c.EDITORSHOWSPROPERTIES, CAMPAIGNACTIVE,           BRIDGEMAPONLY,            MULTIPLAYERDISCONNECTPEER,
+      address(WIDGET_FOCUS),   GUI_KEYBOARDFOCUSVISIBLE, INPUT_WINDOWHASFOCUS(),   c.SHELLTHEMEPROFILE.BACKGROUND};
+  std::copy(values, values + BASISVALUECOUNT, v);
+}
+
+// A focused text box blinks its caret: the phase it shows is part of the page.
+bool caretShown() {
+  return WIDGET_FOCUS && WIDGET_FOCUS->EFFECTIVEVISIBLE && TEXTBOX_DATA(WIDGET_FOCUS) &&
+         GUI_CARETBLINKVISIBLE(BACKEND_CLOCK());
+}
+
+void takeBasis() {
+  // The match is flat: its bytes are what a later frame compares.
+  std::memcpy(static_cast<void*>(&BASIS.MATCH), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE));
+  BASIS.OPERATIONSSTATUS = CLIENT.OPERATIONSSTATUSTEXT;
+  BASIS.MAINMENUSTATUS = CLIENT.MAINMENUSTATUSTEXT;
+  BASIS.CHARTSTATUS = CLIENT.CAMPAIGNCHARTSTATUS;
+  fillBasisValues(BASIS.VALUES);
+  BASIS.CARETSHOWN = caretShown();
+}
+
+bool basisHolds() {
+  int64_t values[BASISVALUECOUNT];
+  fillBasisValues(values);
+  return std::equal(values, values + BASISVALUECOUNT, BASIS.VALUES) &&
+         BASIS.OPERATIONSSTATUS == CLIENT.OPERATIONSSTATUSTEXT && BASIS.MAINMENUSTATUS == CLIENT.MAINMENUSTATUSTEXT &&
+         BASIS.CHARTSTATUS == CLIENT.CAMPAIGNCHARTSTATUS &&
+         std::memcmp(static_cast<const void*>(&BASIS.MATCH), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE)) == 0;
+}
+
+bool navigationActive() {
+  for (int64_t action = 0; action < INPUTNAVIGATIONACTIONCOUNT; ++action)
+    if (INPUT_ACTIONPRESSED(action) || INPUT_ACTIONHELD(action)) return true;
+  return false;
+}
+
+// Asked at the end of a frame that was not cut short by a change of screen.
+// A screen id outside the twelve has no hooks and never rests.
+bool frameLeftNothingNew() {
+  const int64_t id = CLIENT.CURRENTSCREEN;
+  if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENT.CLIENTRUNNING) return false;
+  const CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[id];
+  return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS && screen.RESTS() &&
+         basisHolds();
+}
+
+// Asked at the start of a frame: what changed between the frames (the
+// window, the caret's blink, and whatever the program did outside the loop).
+bool frameMayRest() {
+  return CLIENT.RESTNEXTFRAME && BACKEND_PRESENTATIONCURRENT() && !GUI_DAMAGEPENDING() &&
+         !hookSays(CLIENTHOOK.TACTICALEFFECTWAITING) && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
+         caretShown() == BASIS.CARETSHOWN && basisHolds();
+}
+
+}  // namespace
+
 void CLIENTFRAMEPRELUDE() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   observe("frame start");
@@ -264,10 +366,7 @@ void CLIENTFRAMEPRELUDE() {
     }
   }
 
-  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
-    observe("campaign watch");
-    CLIENTHOOK.CAMPAIGNWATCH();
-  }
+  campaignWatch();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS && CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
 
   observe("CLIENTREFRESHINTERFACETHEMES");
@@ -279,18 +378,42 @@ void CLIENTFRAMEPRELUDE() {
   showScreenWidgets();
 }
 
-void CLIENTRUNFRAME() {
+// The first half of a frame that is drawn: what it is drawn from noted, the
+// prelude, and the screen's layout.
+static void layOutFrame(bool& layoutChangedScreen) {
+  takeBasis();
   CLIENTFRAMEPRELUDE();
-  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   const int64_t screenBeforeLayout = CLIENT.CURRENTSCREEN;
   runLayout();
   // A layout that changed the screen ends this frame's screen handling: the
   // new screen's input must not run against the old screen's layout.
-  const bool layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
+  layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
   if ((CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY || CLIENT.CURRENTSCREEN == SCREENOPERATIONS ||
        CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) &&
       CLIENTHOOK.LAYOUTDISCONNECT)
     CLIENTHOOK.LAYOUTDISCONNECT();
+  // The prelude and the layout damage what they set again every frame; this
+  // frame paints all of it. Damage from here on is for the next frame.
+  GUI_DISCARDDAMAGE();
+}
+
+void CLIENTRUNFRAME() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  // A resting frame keeps the values and the widgets the last laid-out
+  // frame left: its input runs against the layout that is on the screen.
+  const bool rests = frameMayRest();
+  bool layoutChangedScreen = false;
+  if (rests) {
+    observe("frame rests");
+    BACKEND_BEGINDRAWBATCH();
+    // The mission is followed whether or not its screen is drawn; a screen
+    // it leaves takes no input against the old screen's layout.
+    const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
+    campaignWatch();
+    layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
+  } else {
+    layOutFrame(layoutChangedScreen);
+  }
 
   observe("GUI_UPDATEALL");
   GUI_UPDATEALL(-1, 0, -1, 0);
@@ -328,13 +451,19 @@ void CLIENTRUNFRAME() {
 
   // A frame that changed what is shown is not presented: the next frame,
   // laid out for the new state, is the first to be seen.
-  const bool rendered = frameHeldStill();
+  const bool held = frameHeldStill();
+  const bool rendered = held && !rests;
   if (rendered) {
     observe("GUI_RENDERALL");
     GUI_RENDERALL();
     observe("BACKEND_FLIP");
     BACKEND_FLIP(true);
     ++CLIENT.FRAMESSHOWN;
+  } else if (rests) {
+    // Resting keeps the pace of the frames that present.
+    observe("BACKEND_WAITFORPRESENTATIONCADENCE");
+    BACKEND_WAITFORPRESENTATIONCADENCE();
+    ++CLIENT.FRAMESRESTED;
   }
   observe("BACKEND_ENDDRAWBATCH");
   BACKEND_ENDDRAWBATCH();
@@ -343,14 +472,19 @@ void CLIENTRUNFRAME() {
     BACKEND_SYNCPRESENTATION();
   }
 
+  // An animation step changes what the next frame shows, the last one too.
+  bool animated = false;
   if (hookSays(CLIENTHOOK.TACTICALEFFECTWAITING)) {
     observe("OPERATIONSTACTICALEFFECTADVANCE");
     if (CLIENTHOOK.ADVANCETACTICALEFFECT) CLIENTHOOK.ADVANCETACTICALEFFECT();
+    animated = true;
   } else if (hookSays(CLIENTHOOK.CRITICALNOTICEWAITING)) {
     observe("OPERATIONSCRITICALNOTICEADVANCE");
     if (CLIENTHOOK.ADVANCECRITICALNOTICE) CLIENTHOOK.ADVANCECRITICALNOTICE();
+    animated = true;
   }
 
+  CLIENT.RESTNEXTFRAME = held && !animated && frameLeftNothingNew() ? -1 : 0;
   observe("BACKEND_SLEEPMS");
   BACKEND_SLEEPMS(CLIENTFRAMESLEEPMS);
 }

@@ -238,6 +238,13 @@ __attribute__((target("avx512f"))) void convertRowPairAvx512(const uint8_t* luma
 }
 #endif
 
+// -1 when no step of the table is 0, for the block decoder's nonzero mask.
+int64_t everyStepNonzero(const uint16_t steps[64]) {
+  for (int i = 0; i < 64; ++i)
+    if (steps[i] == 0) return 0;
+  return -1;
+}
+
 bool readQuantisation(Decoder& d, const uint8_t* p, int64_t length, std::string* error) {
   for (int64_t at = 0; at < length;) {
     const int64_t precision = p[at] >> 4, number = p[at] & 15;
@@ -429,7 +436,8 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
       for (int64_t by = 0; by < c.V; ++by)
         for (int64_t bx = 0; bx < c.H; ++bx)
           blocks[blockCount++] = McuBlock{&d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], &d.LOOKUP[0][c.DCTABLE],
-                                          &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE], &scan.PREDICTORS[index],
+                                          &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
+                                          everyStepNonzero(d.QUANT[c.QUANTTABLE]), &scan.PREDICTORS[index],
                                           c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH,
                                           index};
     }
@@ -445,9 +453,9 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
       const McuPixels rows{pixels ? reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch) : nullptr, pitch / 4,
                            d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
       if (straight) {
-        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, coefficients, &rows, error);
+        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, &rows, error);
       } else if (straightGrey) {
-        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, coefficients, &rows, error);
+        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, &rows, error);
       } else {
         row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
       }

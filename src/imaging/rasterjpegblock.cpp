@@ -1,8 +1,10 @@
 // JPEG entropy decoding and the inverse transform: the block level of the
 // baseline decoder. The lower readers only answer false; the block decoder
 // words the failure.
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpegcolour.h"
@@ -150,7 +152,7 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
         valueBits == 0 ? 0 : int64_t(bits >> (HUFFMANLOOKUPBITS - length - valueBits)) & ((int64_t(1) << valueBits) - 1);
     const int64_t value =
         valueBits == 0 ? 0 : v < (int64_t(1) << (valueBits - 1)) ? v - (int64_t(1) << valueBits) + 1 : v;
-    lookup->WITHVALUE[bits] = HuffmanValue{int16_t(value), uint8_t(length + valueBits), uint8_t(symbol)};
+    lookup->WITHVALUE[bits] = HuffmanValue{uint8_t(length + valueBits), uint8_t(symbol), int16_t(value)};
   }
 }
 
@@ -345,12 +347,15 @@ struct LocalBits {
   }
 };
 
+// A lookup that settles nothing, for a table that is not there.
+const HuffmanValue unsettled[HUFFMANLOOKUPSIZE] = {};
+
 // On success the bits in hand are left in `carried`; on a failure the
-// reader has the lazy reader's state.
+// reader has the lazy reader's state. `everyStepNonzero`: no step of `q` is 0.
 inline __attribute__((always_inline)) bool decodeBlockInline(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
     const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup, const uint16_t* q,
-    int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero, std::string* error) {
+    bool everyStepNonzero, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero, std::string* error) {
   LocalBits bits(reader, *carried);
   int64_t t = 0, difference = 0;
   // Where a code and its value bits are all in hand, one lookup settles
@@ -373,10 +378,12 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   *predictor += difference;
   coefficients[0] = saturate(*predictor * int64_t(q[0]));
   uint64_t mask = coefficients[0] != 0 ? 1 : 0;
+  // Without its table no code is settled by the lookup: the walk refuses it.
+  const HuffmanValue* const acTable = ac->DEFINED ? acLookup->WITHVALUE : unsettled;
   for (int64_t k = 1; k <= 63;) {
     if (bits.count < 16) bits.refill();
-    const HuffmanValue acWhole = acLookup->WITHVALUE[bits.peek()];
-    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count && ac->DEFINED) {
+    const HuffmanValue acWhole = acTable[bits.peek()];
+    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count) {
       const int64_t valueBits = acWhole.SYMBOL % 16;
       k += acWhole.SYMBOL / 16;
       if (k > 63) {
@@ -390,7 +397,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
       // product with a 16-bit step lies inside the 32-bit range: no saturation.
       static_assert(HUFFMANLOOKUPBITS - 1 + 16 < 31, "a settled value times a step must fit 32 bits");
       coefficients[position] = int32_t(acWhole.VALUE) * int32_t(q[k]);
-      mask |= uint64_t(coefficients[position] != 0) << position;
+      mask |= uint64_t(1) << position;
       ++k;
       continue;
     }
@@ -420,9 +427,14 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
     }
     const int position = RASTERJPEG_ZIGZAG[k];
     coefficients[position] = saturate(value * int64_t(q[k]));
-    mask |= uint64_t(coefficients[position] != 0) << position;
+    mask |= uint64_t(1) << position;
     ++k;
   }
+  // A decoded value is never 0, nor its product with a step that is not 0
+  // (saturated or not): where a step is 0 its coefficients are taken out.
+  if (!everyStepNonzero)
+    for (uint64_t written = mask & ~uint64_t(1); written != 0; written &= written - 1)
+      if (coefficients[__builtin_ctzll(written)] == 0) mask &= ~(uint64_t(1) << __builtin_ctzll(written));
   bits.carry(carried);
   *nonzero = mask;
   return true;
@@ -445,7 +457,7 @@ bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, c
                         const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                         const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
                         std::string* error) {
-  return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, predictor, coefficients,
+  return decodeBlockInline(reader, carried, dc, ac, dcLookup, acLookup, quantisation, false, predictor, coefficients,
                            nonzero, error);
 }
 
@@ -466,7 +478,8 @@ bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTA
   if (dcLookup && acLookup && dc && ac) {
     CarriedBits carried;
     carryBits(reader, &carried);
-    if (!decodeBlockInline(reader, &carried, dc, ac, dcLookup, acLookup, q, predictor, coefficients, nonzero, error))
+    if (!decodeBlockInline(reader, &carried, dc, ac, dcLookup, acLookup, q, false, predictor, coefficients, nonzero,
+                           error))
       return false;
     storeCarriedBits(&carried, reader);
     return true;
@@ -539,110 +552,123 @@ template <typename Row, int Parts>
 struct LaneCosines {
   static constexpr int WIDTH = 8 / Parts;
   Row BYFREQUENCY[8][Parts];  // cos(pi (2x + 1) u / 16): [u][x / WIDTH], lanes x % WIDTH
-  double VALUE[8][8];         // [y][v]
+  double QUARTER[8][8];       // the same cosines [y][v] over 4, each exactly
   LaneCosines() {
     const CosineTable table;
     for (int u = 0; u < 8; ++u)
       for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x / WIDTH][x % WIDTH] = table.BYFREQUENCY[u][x];
     for (int y = 0; y < 8; ++y)
-      for (int v = 0; v < 8; ++v) VALUE[y][v] = table.VALUE[y][v];
+      for (int v = 0; v < 8; ++v) QUARTER[y][v] = table.VALUE[y][v] * 0.25;
   }
 };
 
-// s / 4 + 128.5 rounded to the nearest integer (ties to even) and clamped,
-// a part of a row at a time. x * 0.25 is x / 4 exactly (both are the
-// correctly rounded value of the same real number). The sums stay below 2^37
+// s / 4 + 128.5, given s / 4, rounded to the nearest integer (ties to even)
+// and clamped, a part of a row at a time. The sums stay below 2^37
 // in magnitude (64 terms of at most 2^31 times a cosine), far inside the
 // range where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's
 // guard never applies. The rounded values are whole, so clamping them into
 // 0..255 and truncating gives clampSample's answer.
 template <typename Row>
-inline __attribute__((always_inline)) void roundSamples(Row* sum) {
+inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
   const double magic = 6755399441055744.0;
   const Row zero = Row{}, top = zero + 255.0;
-  Row rounded = ((*sum * 0.25 + 128.5) + magic) - magic;
+  Row rounded = ((*quarterSum + 128.5) + magic) - magic;
   rounded = rounded > zero ? rounded : zero;
-  *sum = rounded < top ? rounded : top;
+  *quarterSum = rounded < top ? rounded : top;
 }
 
-// Everything but the DC-only block, for either width. Bit 8v + u of
-// `nonzero` is set for each coefficient (v, u) that is not 0. Blocks with one
-// kind of frequency alone are written here; otherwise the answer is the count
-// of rounded rows left in `rounded` for the caller to narrow into bytes: 1
-// (every row the same) or 8.
-template <typename Row, int Parts>
-inline __attribute__((always_inline)) int transformLanes(const int32_t coefficients[64], uint64_t nonzero,
-                                                         uint8_t* samples, int64_t stride, Row rounded[8][Parts]) {
-  static const LaneCosines<Row, Parts> cosine;
+// The rectangle of a block's coefficients that holds every one that is not
+// 0 (bit 8v + u of `nonzero` for coefficient (v, u)): its first ROWS rows
+// and first COLUMNS columns, 1 to 8 each.
+struct CoefficientSpan {
+  int ROWS, COLUMNS;
+};
+
+inline CoefficientSpan spanOf(uint64_t nonzero) {
+  uint64_t columns = nonzero | nonzero >> 32;
+  columns |= columns >> 16;
+  columns = (columns | columns >> 8) & 0xFF;
+  return CoefficientSpan{nonzero == 0 ? 1 : (63 - __builtin_clzll(nonzero)) / 8 + 1,
+                         columns == 0 ? 1 : 32 - __builtin_clz(uint32_t(columns))};
+}
+
+// The transform of a block whose coefficients outside its first Rows rows
+// and Columns columns are 0, for either width, its rounded rows left in
+// `rounded`; the answer is their count, 1 (every row the same) or 8.
+//
+// A zero coefficient adds a zero product, which leaves a sum begun at +0
+// exactly as it was (a sum of finite terms begun at +0 is never -0), and a
+// row of zero coefficients gives a row of +0 whose products leave the
+// vertical sums as they were. So the terms outside the span are left out and
+// those inside it all taken, zero or not, without a branch for each; each sum
+// still takes its terms in order, each term (C x F) x cos as defined. With
+// the bounds known the sums stay in registers.
+template <typename Row, int Parts, int Rows, int Columns>
+inline __attribute__((always_inline)) int transformSpan(const int32_t coefficients[64],
+                                                        const LaneCosines<Row, Parts>& cosine,
+                                                        Row rounded[8][Parts]) {
   const double c0 = 0.7071067811865476;
-  // A zero coefficient adds a zero product, which leaves a sum begun at +0
-  // exactly as it was (a sum of finite terms begun at +0 is never -0), so a
-  // row that holds a coefficient takes all eight terms, without a branch for
-  // each, and rows without one are skipped; each sum still takes its terms in
-  // order, each term (C x F) x cos as defined.
-  Row t[8][Parts];
-  uint32_t rowsUsed = 0;
-  for (int v = 0; v < 8; ++v) rowsUsed |= uint32_t(((nonzero >> (8 * v)) & 0xFF) != 0) << v;
-  const bool horizontal = (nonzero & ~0x0101010101010101ull) != 0, vertical = (nonzero >> 8) != 0;
-  for (uint32_t rows = rowsUsed; rows != 0; rows &= rows - 1) {
-    const int v = __builtin_ctz(rows);
+  Row t[Rows][Parts];
+#pragma GCC unroll 8
+  for (int v = 0; v < Rows; ++v) {
     const int32_t* row = coefficients + v * 8;
-    // Column 0 comes first; the others' weight is 1, and 1 x F is F exactly.
+    // Column 0 comes first, its cosines cos(0) = 1 exactly, so that its
+    // term is C x F itself; the others' weight is 1, and 1 x F is F exactly.
     const double weighted = c0 * row[0];
-    for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted * cosine.BYFREQUENCY[0][p];
-    for (int u = 1; u < 8; ++u) {
+    for (int p = 0; p < Parts; ++p) t[v][p] = Row{} + weighted;
+#pragma GCC unroll 8
+    for (int u = 1; u < Columns; ++u) {
       const double w = row[u];
       for (int p = 0; p < Parts; ++p) t[v][p] += w * cosine.BYFREQUENCY[u][p];
     }
   }
-  // The cosines of frequency 0 are exactly 1, so a block without horizontal
-  // frequencies has eight equal samples in each row, and one without vertical
-  // frequencies eight equal rows: those are computed once.
-  if (!vertical) {
-    if (!(rowsUsed & 1))
-      for (int p = 0; p < Parts; ++p) t[0][p] = Row{};
-    const double k = cosine.VALUE[0][0];
-    for (int p = 0; p < Parts; ++p) {
-      rounded[0][p] = (c0 * t[0][p]) * k;
-      roundSamples(&rounded[0][p]);
-    }
-    return 1;
-  }
-  if (!horizontal) {
-    for (int y = 0; y < 8; ++y) {
-      double s = 0.0;
-      for (int v = 0; v < 8; ++v)
-        if (rowsUsed & (1u << v)) s += ((v == 0 ? c0 : 1.0) * t[v][0][0]) * cosine.VALUE[y][v];
-      std::memset(samples + y * stride, clampSample(rasterRoundEven(s / 4 + 128.5)), 8);
-    }
-    return 0;
-  }
+  // The vertical sums are taken over 4: scaling by a power of two is exact in
+  // every product and sum (no value comes near the subnormal range), so each
+  // is s / 4 exactly, and the cosines over 4 spare the division of each sum.
   // C x t does not depend on the output row, so it is taken once (1 x t is
-  // t). The eight output rows' sums grow side by side, a used row at a time,
-  // so each still takes its terms in order.
-  Row sum[8][Parts];
-  for (int y = 0; y < 8; ++y)
-    for (int p = 0; p < Parts; ++p) sum[y][p] = Row{};
-  uint32_t rows = rowsUsed;
-  if (rows & 1) {  // row 0 comes first
+  // t), and times the cosine of frequency 0, exactly 1, it is itself. So a
+  // block without vertical frequencies has eight equal rows: one is computed.
+  Row first[Parts];
+  for (int p = 0; p < Parts; ++p) first[p] = (c0 * t[0][p]) * 0.25;
+  constexpr int outputRows = Rows == 1 ? 1 : 8;
+#pragma GCC unroll 8
+  for (int y = 0; y < outputRows; ++y)
     for (int p = 0; p < Parts; ++p) {
-      const Row first = c0 * t[0][p];
-      for (int y = 0; y < 8; ++y) sum[y][p] += first * cosine.VALUE[y][0];
+      Row sum = Row{} + first[p];
+#pragma GCC unroll 8
+      for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.QUARTER[y][v];
+      roundSamples(&sum);
+      rounded[y][p] = sum;
     }
-    rows &= ~1u;
-  }
-  for (; rows != 0; rows &= rows - 1) {
-    const int v = __builtin_ctz(rows);
-    for (int y = 0; y < 8; ++y)
-      for (int p = 0; p < Parts; ++p) sum[y][p] += t[v][p] * cosine.VALUE[y][v];
-  }
-  for (int y = 0; y < 8; ++y)
-    for (int p = 0; p < Parts; ++p) {
-      roundSamples(&sum[y][p]);
-      rounded[y][p] = sum[y][p];
-    }
-  return 8;
+  return outputRows;
 }
+
+// The transforms of every span, one table for each group of lanes, indexed
+// by 8 (ROWS - 1) + COLUMNS - 1.
+template <typename Row, int Parts>
+using SpanTransform = int (*)(const int32_t*, const LaneCosines<Row, Parts>&, Row (*)[Parts]);
+
+template <typename Lanes, typename Row, int Parts, size_t... I>
+constexpr std::array<SpanTransform<Row, Parts>, 64> spanTable(std::index_sequence<I...>) {
+  return {{&Lanes::template run<int(I / 8) + 1, int(I % 8) + 1>...}};
+}
+
+template <typename Lanes, typename Row, int Parts>
+inline __attribute__((always_inline)) int transformBySpan(const int32_t coefficients[64], uint64_t nonzero,
+                                                          Row rounded[8][Parts]) {
+  static constexpr std::array<SpanTransform<Row, Parts>, 64> table =
+      spanTable<Lanes, Row, Parts>(std::make_index_sequence<64>());
+  static const LaneCosines<Row, Parts> cosine;
+  const CoefficientSpan span = spanOf(nonzero);
+  return table[size_t(8 * (span.ROWS - 1) + span.COLUMNS - 1)](coefficients, cosine, rounded);
+}
+
+struct PortableLanes {
+  template <int Rows, int Columns>
+  static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine, Lanes (*rounded)[2]) {
+    return transformSpan<Lanes, 2, Rows, Columns>(coefficients, cosine, rounded);
+  }
+};
 
 // Four whole values within 0..255 as bytes.
 inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8_t* samples) {
@@ -660,10 +686,11 @@ inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8
 
 // The four-lane transform with its rows narrowed into the block; every row
 // copied from the first where they are all the same.
+template <typename FourLanes>
 inline __attribute__((always_inline)) void transformFour(const int32_t coefficients[64], uint64_t nonzero,
                                                          uint8_t* samples, int64_t stride) {
   Lanes rounded[8][2];
-  const int rows = transformLanes<Lanes, 2>(coefficients, nonzero, samples, stride, rounded);
+  const int rows = transformBySpan<FourLanes, Lanes, 2>(coefficients, nonzero, rounded);
   for (int y = 0; y < rows; ++y) {
     storeFour(rounded[y][0], samples + y * stride);
     storeFour(rounded[y][1], samples + y * stride + 4);
@@ -673,19 +700,36 @@ inline __attribute__((always_inline)) void transformFour(const int32_t coefficie
 }
 
 void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformFour(coefficients, nonzero, samples, stride);
+  transformFour<PortableLanes>(coefficients, nonzero, samples, stride);
 }
 
 #if defined(__x86_64__)
+struct WideLanes {
+  template <int Rows, int Columns>
+  __attribute__((target("avx2"))) static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine,
+                                                 Lanes (*rounded)[2]) {
+    return transformSpan<Lanes, 2, Rows, Columns>(coefficients, cosine, rounded);
+  }
+};
+
+struct WidestLanes {
+  template <int Rows, int Columns>
+  __attribute__((target("avx512f,avx512vl"))) static int run(const int32_t* coefficients,
+                                                             const LaneCosines<EightLanes, 1>& cosine,
+                                                             EightLanes (*rounded)[1]) {
+    return transformSpan<EightLanes, 1, Rows, Columns>(coefficients, cosine, rounded);
+  }
+};
+
 __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64], uint64_t nonzero,
                                                      uint8_t* samples, int64_t stride) {
-  transformFour(coefficients, nonzero, samples, stride);
+  transformFour<WideLanes>(coefficients, nonzero, samples, stride);
 }
 
 __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t coefficients[64], uint64_t nonzero,
                                                                  uint8_t* samples, int64_t stride) {
   EightLanes rounded[8][1];
-  const int rows = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, stride, rounded);
+  const int rows = transformBySpan<WidestLanes, EightLanes, 1>(coefficients, nonzero, rounded);
   // Whole values within 0..255: converted exactly, then narrowed to bytes.
   for (int y = 0; y < rows; ++y)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride),
@@ -702,7 +746,7 @@ int widestAvailable() {
 }
 #else
 void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  transformFour(coefficients, nonzero, samples, stride);
+  transformFour<PortableLanes>(coefficients, nonzero, samples, stride);
 }
 int widestAvailable() { return 0; }
 #endif
@@ -751,6 +795,12 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
 
 namespace {
 
+// The block's coefficients back to 0 for the next: a few wide stores cost
+// less than a store for each nonzero one and a loop whose end is not known.
+inline __attribute__((always_inline)) void clearCoefficients(int32_t coefficients[64]) {
+  std::memset(coefficients, 0, 64 * sizeof(int32_t));
+}
+
 // The restart step between MCUs of the fast path.
 inline McuRowResult afterMcu(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, McuScan* scan) {
   ++scan->MCUS;
@@ -774,10 +824,11 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
       if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.EVERYSTEPNONZERO != 0,
                              block.PREDICTOR, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
-      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+      clearCoefficients(coefficients);
     }
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
@@ -791,24 +842,58 @@ namespace {
 // The block's eight rows of samples as the AVX-512 transform rounds them:
 // whole doubles within 0..255, the values it narrows into bytes.
 __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(const int32_t coefficients[64],
-                                                                            uint64_t nonzero, __m512d rows[8]) {
+                                                                            uint64_t nonzero,
+                                                                            EightLanes rows[8][1]) {
   if ((nonzero & ~uint64_t(1)) == 0) {
     // inverseDctMasked's DC-only sample.
     const int64_t value = int64_t(coefficients[0]) / 8 + 128;
     const __m512d sample = _mm512_set1_pd(double(value <= 0 ? 0 : value >= 255 ? 255 : value));
-    for (int y = 0; y < 8; ++y) rows[y] = sample;
+    for (int y = 0; y < 8; ++y) rows[y][0] = EightLanes(sample);
     return;
   }
-  EightLanes rounded[8][1];
-  uint8_t samples[64];
-  const int count = transformLanes<EightLanes, 1>(coefficients, nonzero, samples, 8, rounded);
-  if (count == 8) {
-    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[y][0]);
-  } else if (count == 1) {
-    for (int y = 0; y < 8; ++y) rows[y] = __m512d(rounded[0][0]);
-  } else {
-    // Rows of one sample each, written into `samples`.
-    for (int y = 0; y < 8; ++y) rows[y] = _mm512_set1_pd(double(samples[y * 8]));
+  // The transform's rows straight into the block's, the first copied
+  // where they are all the same.
+  if (transformBySpan<WidestLanes, EightLanes, 1>(coefficients, nonzero, rows) == 1)
+    for (int y = 1; y < 8; ++y) rows[y][0] = rows[0][0];
+}
+
+// The pixels of an MCU of Across x Down luma blocks and one block of each
+// chroma component, `rows` rows (pitch words apart) and `visible` columns of
+// it: whole MCUs are stored without a mask, the shape known.
+template <int Across, int Down>
+__attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const EightLanes luma[4][8][1],
+                                                                        const EightLanes chroma[2][8][1],
+                                                                        uint32_t* out, int64_t pitch, int64_t rows,
+                                                                        int64_t visible) {
+  const bool whole = rows >= 8 * Down && visible >= 8 * Across;
+  for (int cy = 0; cy < 8; ++cy) {
+    const ColourTermsAvx512 terms = colourTermsAvx512(__m512d(chroma[0][cy][0]), __m512d(chroma[1][cy][0]));
+    ColourTermsAvx512 halves[Across];
+    if (Across == 2) {
+      // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
+      for (int h = 0; h < Across; ++h) {
+        const __m512i lanes = h == 0 ? _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0) : _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+        halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
+                                      _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
+      }
+    } else {
+      halves[0] = terms;
+    }
+    for (int v = 0; v < Down; ++v) {
+      const int y = cy * Down + v;
+      if (!whole && y >= rows) break;
+      for (int h = 0; h < Across; ++h) {
+        const __m256i words = colourWordsAvx512(__m512d(luma[(y / 8) * Across + h][y % 8][0]), halves[h]);
+        uint32_t* at = out + y * pitch + h * 8;
+        if (whole) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), words);
+          continue;
+        }
+        const int64_t columns = visible - h * 8;
+        if (columns <= 0) break;
+        _mm256_mask_storeu_epi32(at, columns >= 8 ? __mmask8(0xFF) : __mmask8((1u << columns) - 1), words);
+      }
+    }
   }
 }
 
@@ -816,49 +901,38 @@ __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(cons
 
 __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
-    int64_t lumaDown, int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
-    std::string* error) {
+    int64_t lumaDown, int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error) {
+  // The block's coefficients in the frame: its address takes no register in
+  // the entropy loop.
+  alignas(64) int32_t coefficients[64] = {};
   const int64_t blockCount = lumaAcross * lumaDown + 2, mcuWidth = 8 * lumaAcross;
-  // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
-  const __m512i firstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), secondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+  const int64_t pitch = pixels->PITCH, rows = pixels->ROWS;
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
-    __m512d luma[4][8], chroma[2][8];
+    EightLanes luma[4][8][1], chroma[2][8][1];
     int64_t lumaBlocks = 0;
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
       if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                             block.EVERYSTEPNONZERO != 0,
                              block.PREDICTOR, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       // A component's blocks come row by row within the MCU.
       transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
-      for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+      clearCoefficients(coefficients);
     }
     // The MCU's pixels; the last MCU of a row keeps only the picture's
     // columns, the last MCU row only its rows.
-    const int64_t left = pixels->WIDTH - mx * mcuWidth;
     uint32_t* out = pixels->PIXELS + mx * mcuWidth;
-    for (int64_t cy = 0; cy < 8; ++cy) {
-      const ColourTermsAvx512 terms = colourTermsAvx512(chroma[0][cy], chroma[1][cy]);
-      ColourTermsAvx512 halves[2] = {terms, terms};
-      if (lumaAcross == 2)
-        for (int h = 0; h < 2; ++h) {
-          const __m512i lanes = h == 0 ? firstHalf : secondHalf;
-          halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
-                                        _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
-        }
-      for (int64_t v = 0; v < lumaDown; ++v) {
-        const int64_t y = cy * lumaDown + v;
-        if (y >= pixels->ROWS) break;
-        for (int64_t h = 0; h < lumaAcross; ++h) {
-          const int64_t visible = left - h * 8;
-          if (visible <= 0) break;
-          const __mmask8 mask = visible >= 8 ? __mmask8(0xFF) : __mmask8((1u << visible) - 1);
-          _mm256_mask_storeu_epi32(out + y * pixels->PITCH + h * 8, mask,
-                                   colourWordsAvx512(luma[(y / 8) * lumaAcross + h][y % 8], halves[h]));
-        }
-      }
-    }
+    const int64_t visible = pixels->WIDTH - mx * mcuWidth;
+    if (lumaAcross == 1 && lumaDown == 1)
+      mcuPixelsWidest<1, 1>(luma, chroma, out, pitch, rows, visible);
+    else if (lumaAcross == 1)
+      mcuPixelsWidest<1, 2>(luma, chroma, out, pitch, rows, visible);
+    else if (lumaDown == 1)
+      mcuPixelsWidest<2, 1>(luma, chroma, out, pitch, rows, visible);
+    else
+      mcuPixelsWidest<2, 2>(luma, chroma, out, pitch, rows, visible);
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
   }
@@ -866,16 +940,18 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
 }
 __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
-    int32_t coefficients[64], const McuPixels* pixels, std::string* error) {
+    const McuPixels* pixels, std::string* error) {
+  alignas(64) int32_t coefficients[64] = {};  // as in decodeMcuRowColour
   const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
-    __m512d rows[8];
+    EightLanes rows[8][1];
     if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
+                           block->EVERYSTEPNONZERO != 0,
                            block->PREDICTOR, coefficients, &nonzero, error))
       return McuRowResult::BLOCKFAILED;
     transformRowsWidest(coefficients, nonzero, rows);
-    for (uint64_t left = nonzero; left != 0; left &= left - 1) coefficients[__builtin_ctzll(left)] = 0;
+    clearCoefficients(coefficients);
     // Each sample in all three colours under an opaque alpha; the last MCU
     // of a row keeps only the picture's columns.
     const int64_t left = pixels->WIDTH - mx * 8;
@@ -883,19 +959,19 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
     uint32_t* out = pixels->PIXELS + mx * 8;
     for (int64_t y = 0; y < pixels->ROWS; ++y)
       _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible,
-                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(rows[y]), spread)));
+                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(__m512d(rows[y][0])), spread)));
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
   }
   return McuRowResult::DONE;
 }
 #else
-McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*, int32_t*,
+McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*,
                               const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
 }
 McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, int64_t,
-                                McuScan*, int32_t*, const McuPixels*, std::string*) {
+                                McuScan*, const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
 }
 #endif

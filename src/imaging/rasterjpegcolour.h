@@ -24,16 +24,21 @@ __attribute__((target("avx2"))) inline ColourTermsAvx2 colourTermsAvx2(__m256d c
                          _mm256_mul_pd(_mm256_set1_pd(0.714136), r), _mm256_mul_pd(_mm256_set1_pd(1.772), b)};
 }
 
+// The three channels' rounded sums, whole numbers within -300..600, as
+// opaque pixel words: saturated to 0..65535, then to 0..255, which is the
+// scalar channel's clamp for such values, and each pixel's bytes gathered
+// (blue lowest, then green, red and alpha) from the four channels laid out
+// side by side.
+__attribute__((target("avx2"))) inline __m128i channelWordsAvx2(__m128i red, __m128i green, __m128i blue) {
+  const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(blue, green), _mm_packus_epi32(red, _mm_set1_epi32(255)));
+  return _mm_shuffle_epi8(bytes, _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+}
+
 // Opaque pixel words.
 __attribute__((target("avx2"))) inline __m128i colourWordsAvx2(__m256d y, const ColourTermsAvx2& t) {
-  const __m128i noLevel = _mm_setzero_si128(), fullLevel = _mm_set1_epi32(255);
-#define LEVEL(value) _mm_min_epi32(_mm_max_epi32(_mm256_cvtpd_epi32(value), noLevel), fullLevel)
-  const __m128i red = LEVEL(_mm256_add_pd(y, t.RED));
-  const __m128i green = LEVEL(_mm256_sub_pd(_mm256_sub_pd(y, t.CB), t.CR));
-  const __m128i blue = LEVEL(_mm256_add_pd(y, t.BLUE));
-#undef LEVEL
-  return _mm_or_si128(_mm_or_si128(_mm_set1_epi32(int32_t(0xFF000000u)), _mm_slli_epi32(red, 16)),
-                      _mm_or_si128(_mm_slli_epi32(green, 8), blue));
+  return channelWordsAvx2(_mm256_cvtpd_epi32(_mm256_add_pd(y, t.RED)),
+                          _mm256_cvtpd_epi32(_mm256_sub_pd(_mm256_sub_pd(y, t.CB), t.CR)),
+                          _mm256_cvtpd_epi32(_mm256_add_pd(y, t.BLUE)));
 }
 
 struct ColourTermsAvx512 {
@@ -46,14 +51,15 @@ __attribute__((target("avx512f"))) inline ColourTermsAvx512 colourTermsAvx512(__
                            _mm512_mul_pd(_mm512_set1_pd(0.714136), r), _mm512_mul_pd(_mm512_set1_pd(1.772), b)};
 }
 
+// Eight pixels as channelWordsAvx2 makes four, each half of the lanes apart.
 __attribute__((target("avx512f"))) inline __m256i colourWordsAvx512(__m512d y, const ColourTermsAvx512& t) {
-  const __m256i noLevel = _mm256_setzero_si256(), fullLevel = _mm256_set1_epi32(255);
-#define LEVEL(value) _mm256_min_epi32(_mm256_max_epi32(_mm512_cvtpd_epi32(value), noLevel), fullLevel)
-  const __m256i red = LEVEL(_mm512_add_pd(y, t.RED));
-  const __m256i green = LEVEL(_mm512_sub_pd(_mm512_sub_pd(y, t.CB), t.CR));
-  const __m256i blue = LEVEL(_mm512_add_pd(y, t.BLUE));
-#undef LEVEL
-  return _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(int32_t(0xFF000000u)), _mm256_slli_epi32(red, 16)),
-                         _mm256_or_si256(_mm256_slli_epi32(green, 8), blue));
+  const __m256i red = _mm512_cvtpd_epi32(_mm512_add_pd(y, t.RED));
+  const __m256i green = _mm512_cvtpd_epi32(_mm512_sub_pd(_mm512_sub_pd(y, t.CB), t.CR));
+  const __m256i blue = _mm512_cvtpd_epi32(_mm512_add_pd(y, t.BLUE));
+  const __m256i bytes =
+      _mm256_packus_epi16(_mm256_packus_epi32(blue, green), _mm256_packus_epi32(red, _mm256_set1_epi32(255)));
+  const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
+                                         13, 2, 6, 10, 14, 3, 7, 11, 15);
+  return _mm256_shuffle_epi8(bytes, order);
 }
 #endif

@@ -19,10 +19,12 @@ constexpr uint32_t HUFFMANLOOKUPSIZE = uint32_t(1) << HUFFMANLOOKUPBITS;
 
 // A code and the value bits after it, settled from the same leading bits
 // where both lie within them.
+// TOTAL comes first: it is what the next lookup waits for, and in the low
+// byte of the entry it is taken without a shift.
 struct HuffmanValue {
-  int16_t VALUE;  // the extended value of those bits
   uint8_t TOTAL;  // the code's length plus its value bits; 0: not within the lookup's bits
   uint8_t SYMBOL;
+  int16_t VALUE;  // the extended value of those bits
 };
 
 struct HuffmanLookup {
@@ -73,6 +75,7 @@ struct McuBlock {
   const HuffmanLookup* DCLOOKUP;
   const HuffmanLookup* ACLOOKUP;
   const uint16_t* QUANT;
+  int64_t EVERYSTEPNONZERO;  // -1 when no step of QUANT is 0
   int64_t* PREDICTOR;
   uint8_t* TARGET;
   int64_t STEP, STRIDE;
@@ -98,20 +101,19 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
 // leaves them, before any sample is stored: the pixels convertColourRow
 // makes from the samples. Its ROWS (1 to 8 x lumaDown) pixel rows go to
 // PIXELS, PITCH words apart, WIDTH pixels of them; the blocks are in scan
-// order and are not stored in their planes. Only with AVX-512
-// (rasterJpegLanes() == 2).
+// order and are not stored in their planes; the coefficients are held in
+// its own frame. Only with AVX-512 (rasterJpegLanes() == 2).
 struct McuPixels {
   uint32_t* PIXELS;
   int64_t PITCH, ROWS, WIDTH;
 };
 McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                 int64_t lumaAcross, int64_t lumaDown, int64_t across, McuScan* scan,
-                                int32_t coefficients[64], const McuPixels* pixels, std::string* error);
+                                const McuPixels* pixels, std::string* error);
 // The same for a grey picture (one block an MCU): each sample's pixel
 // word, convertGreyRow's, made from the transform's rounded rows.
 McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block,
-                              int64_t across, McuScan* scan, int32_t coefficients[64], const McuPixels* pixels,
-                              std::string* error);
+                              int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.

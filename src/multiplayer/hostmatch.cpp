@@ -296,17 +296,23 @@ bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.STATE.OPERATIONS, match.STATE);
   if (ship < 0 || ship >= match.STATE.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
   const int64_t owner = match.AUTHORITY.SHIPOWNER[ship];
-  if (!validSlot(owner) || match.SLOTCPU[owner] == 0) return false;
+  const bool cpuSlot = validSlot(owner) && match.SLOTCPU[owner] != 0;
+  // No slot owns a standalone mission's opponents: on a shared bridge the
+  // host plays every robot ship for the crew, or the mission would wait on
+  // them for ever.
+  const bool bridgeRobot = match.AUTHORITY.SHAREDBRIDGE != 0 && match.STATE.SHIPS[ship].ROBOT != 0;
+  if (!cpuSlot && !bridgeRobot) return false;
+  const int64_t slot = cpuSlot ? owner : 0;
   match.STATE.SHIPS[ship].ROBOT = VDTRUE;
   GAMECOMMAND command;
   GAMECOMMANDINITIALIZE(command, COMMAND_ROBOT);
   command.SEQUENCE = match.AUTHORITY.NEXTSEQUENCE;
-  command.SLOT = owner;
+  command.SLOT = slot;
   command.SHIP = ship;
   command.PHASE = PHASE_OPERATIONS;
   std::vector<uint8_t> payload;
   if (!MULTIPLAYERCOMMANDENCODE(command, match.AUTHORITY.TURN, payload)) return false;
-  if (!MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(match.AUTHORITY, match.STATE, match.IDENTITIES, payload, owner,
+  if (!MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(match.AUTHORITY, match.STATE, match.IDENTITIES, payload, slot,
                                                     match.RESULT, match.EVENTS, VDTRUE))
     return false;
   return broadcast(match, worker, false);

@@ -37,6 +37,11 @@ static BACKENDSLEEPPROC CLOCK_SLEEP = realSleep;
 double BACKEND_CLOCK() { return CLOCK_READ(); }
 void BACKEND_SLEEPMS(int64_t milliseconds) { CLOCK_SLEEP(milliseconds); }
 
+void BACKEND_SLEEPMICROSECONDS(int64_t microseconds) {
+  if (microseconds <= 0 || CLOCK_SLEEP != realSleep) return;
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
 void BACKEND_SETCLOCKSOURCE(BACKENDCLOCKPROC clock, BACKENDSLEEPPROC sleep) {
   CLOCK_READ = clock ? clock : realClock;
   CLOCK_SLEEP = sleep ? sleep : realSleep;

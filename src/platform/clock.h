@@ -14,6 +14,10 @@ constexpr double BACKEND_DAYSECONDS = 86400.0;
 double BACKEND_CLOCK();
 // Sleeps the given milliseconds (nothing for 0 or less, beyond yielding).
 void BACKEND_SLEEPMS(int64_t milliseconds);
+// Sleeps a time shorter than the millisecond steps allow, to finish a wait
+// without spinning on the clock; nothing for 0 or less. With a test's clock
+// and sleep in place it does not sleep (the test's clock moves as it is read).
+void BACKEND_SLEEPMICROSECONDS(int64_t microseconds);
 // Tests replace the clock and the sleep; null puts the real ones back.
 typedef double (*BACKENDCLOCKPROC)();
 typedef void (*BACKENDSLEEPPROC)(int64_t milliseconds);

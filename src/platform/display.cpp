@@ -131,6 +131,21 @@ static bool alreadyShown(const uint32_t* pixels, int64_t w, int64_t h) {
 
 void BACKEND_INVALIDATEPRESENTATION() { DISPLAY_SHOWNSTALE = true; }
 
+// The pages follow a resized window only after a presentation; until then
+// the window's client size differs from them.
+static bool clientSizeDiffers(int64_t w, int64_t h) {
+  if (BACKEND_HEADLESSACTIVE != 0 || !BACKEND_RESIZABLE || !DISPLAY_HOST->CLIENTSIZE) return false;
+  int64_t cw = 0, ch = 0;
+  return DISPLAY_HOST->CLIENTSIZE(&cw, &ch) && plausibleClient(cw, ch) && (cw != w || ch != h);
+}
+
+bool BACKEND_PRESENTATIONCURRENT() {
+  if (!DISPLAY_HOST || !PAGE_ISOPEN() || DISPLAY_SHOWNSTALE) return false;
+  int64_t w = 0, h = 0;
+  PAGE_INFO(&w, &h, nullptr);
+  return w == DISPLAY_SHOWNW && h == DISPLAY_SHOWNH && !clientSizeDiffers(w, h);
+}
+
 // Shows the visible page through the host (unless it shows that page
 // already), then lets the pages follow the
 // window's client size for the next frame.
@@ -154,12 +169,10 @@ static void presentVisible() {
       DISPLAY_SHOWNSTALE = true;
     }
   }
-  if (BACKEND_HEADLESSACTIVE == 0 && BACKEND_RESIZABLE && DISPLAY_HOST->CLIENTSIZE) {
+  if (clientSizeDiffers(w, h)) {
     int64_t cw = 0, ch = 0;
-    if (DISPLAY_HOST->CLIENTSIZE(&cw, &ch) && plausibleClient(cw, ch) && (cw != w || ch != h) &&
-        PAGE_RESIZE(cw, ch)) {
-      reapplyClip();
-    }
+    DISPLAY_HOST->CLIENTSIZE(&cw, &ch);
+    if (PAGE_RESIZE(cw, ch)) reapplyClip();
   }
 }
 
@@ -570,8 +583,13 @@ void BACKEND_WAITFORPRESENTATIONCADENCE() {
     const double ms = std::floor(1000.0 * remaining - 1.0);
     if (ms > 0.0) BACKEND_SLEEPMS(static_cast<int64_t>(ms));
   }
-  // The last millisecond is spun so the frame is neither a tick late nor early.
-  while (period - BACKEND_PRESENTATIONELAPSEDSECONDS(last, now) > 0.0) now = BACKEND_CLOCK();
+  // The last millisecond is slept in short steps, not spun, so that the frame
+  // is neither a tick late nor early and a resting screen costs no core.
+  for (double left = period - BACKEND_PRESENTATIONELAPSEDSECONDS(last, now); left > 0.0;
+       left = period - BACKEND_PRESENTATIONELAPSEDSECONDS(last, now)) {
+    BACKEND_SLEEPMICROSECONDS(static_cast<int64_t>(std::ceil(left * 1e6)));
+    now = BACKEND_CLOCK();
+  }
   BACKEND_LASTPRESENTATIONCLOCK = now;
 }
 

@@ -96,6 +96,11 @@ void BACKEND_SYNCPRESENTATION();
 // was last given; this makes the next flip hand it over anyway (the window
 // was uncovered and must be painted again).
 void BACKEND_INVALIDATEPRESENTATION();
+// True while the host still shows the page it was last given and the window
+// keeps the pages' size: a frame that would draw that page again need not be
+// drawn. False when nothing was shown yet, the window lost what it showed or
+// was resized, and when no screen is open.
+bool BACKEND_PRESENTATIONCURRENT();
 void BACKEND_WAITFORPRESENTATIONCADENCE();
 double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later);
 void BACKEND_SETFRAMELIMIT(int64_t fps);

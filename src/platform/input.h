@@ -93,6 +93,9 @@ int64_t INPUT_MAPLOGICALTONATIVE(int64_t* x, int64_t* y);
 
 // ---- navigation actions ----
 
+// The actions 0 (up) to 8 (menu).
+constexpr int64_t INPUTNAVIGATIONACTIONCOUNT = 9;
+
 int64_t INPUT_ACTIONPRESSED(int64_t action);
 int64_t INPUT_ACTIONHELD(int64_t action);
 void INPUT_CONSUMEACTION(int64_t action);

@@ -238,6 +238,40 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
   }
 }
 
+// Blocks whose coefficients that are not 0 fill every rectangle of first
+// rows and first columns, its far corner always among them and zeros
+// scattered inside it, with large and small values: the literal samples in
+// every group of lanes, straight and masked.
+TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
+  std::mt19937 random(4554);
+  for (int rows = 1; rows <= 8; ++rows)
+    for (int columns = 1; columns <= 8; ++columns)
+      for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(testing::Message() << rows << " rows " << columns << " columns, trial " << trial);
+        int32_t F[64] = {};
+        const int spread = trial % 3 == 0 ? 1 << 20 : 300;
+        for (int v = 0; v < rows; ++v)
+          for (int u = 0; u < columns; ++u)
+            if (random() % 2 == 0) F[v * 8 + u] = int32_t(random() % (2 * spread + 1)) - spread;
+        F[(rows - 1) * 8 + columns - 1] = trial % 2 == 0 ? 57 : -1;
+        uint64_t nonzero = 0;
+        for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
+        uint8_t literal[64];
+        literalInverseDct(F, literal);
+        for (int wide = 0; wide <= rasterJpegWidestLanes(); ++wide) {
+          ASSERT_TRUE(rasterJpegUseLanes(wide));
+          uint8_t fast[64], masked[64];
+          RASTERJPEG_INVERSEDCT(F, fast);
+          inverseDctMasked(F, nonzero, masked, 8);
+          for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(fast[i], literal[i]) << "sample " << i << " wide " << wide;
+            ASSERT_EQ(masked[i], literal[i]) << "sample " << i << " wide " << wide;
+          }
+        }
+      }
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+}
+
 // A wider form than the processor has is refused, and nothing changes.
 TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
   const int widest = rasterJpegWidestLanes();
@@ -1026,6 +1060,55 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
       RASTERIMAGE_DESTROY(fast);
       RASTERIMAGE_DESTROY(literal);
     }
+  }
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+}
+
+// A table whose steps at odd file positions are 0: blocks whose coefficients
+// lie only there are DC alone once dequantised and take the DC-only sample
+// (which the full formula misses by one for some DC values), others keep
+// their even ones; grey, 4:4:4 and 4:2:0 pictures give the reference mode's
+// pixels in every group of lanes.
+TEST(RasterJpeg, ZeroStepsLeaveTheBlocksTheReferenceModeSees) {
+  std::mt19937 random(5445);
+  const std::vector<std::vector<JpegComponent>> samplings = {
+      {{1, 1, 1, 0, 0, 0}},
+      {{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+      {{1, 2, 2, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, {3, 1, 1, 0, 0, 0}},
+  };
+  for (const std::vector<JpegComponent>& sampling : samplings) {
+    SCOPED_TRACE(sampling.size() * 10 + size_t(sampling[0].h));
+    JpegHeader j = defaultJpeg();
+    j.components = sampling;
+    for (int k = 1; k < 64; k += 2) j.quant[k] = 0;
+    j.width = 48;
+    j.height = 32;
+    const int perMcu = sampling.size() == 1 ? 1 : sampling[0].h * sampling[0].v + 2;
+    const int mcus = (j.width / (8 * sampling[0].h)) * (j.height / (8 * sampling[0].v));
+    std::vector<std::vector<int32_t>> blocks;
+    for (int b = 0; b < mcus * perMcu; ++b) {
+      std::vector<int32_t> block(64, 0);
+      block[0] = int32_t(random() % 2001) - 1000;
+      for (int k : b % 2 == 0 ? std::vector<int>{1, 3, 5} : std::vector<int>{1, 2, 3})
+        block[size_t(k)] = 1 + int32_t(random() % 200);
+      blocks.push_back(block);
+    }
+    const Bytes file = jpegFile(j, blocks, perMcu);
+    RASTERIMAGE* literal = nullptr;
+    std::string literalError;
+    rasterJpegUseReference(true);
+    ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;
+    rasterJpegUseReference(false);
+    for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+      SCOPED_TRACE(level);
+      ASSERT_TRUE(rasterJpegUseLanes(level));
+      RASTERIMAGE* fast = nullptr;
+      std::string fastError;
+      ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
+      EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
+      RASTERIMAGE_DESTROY(fast);
+    }
+    RASTERIMAGE_DESTROY(literal);
   }
   EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }

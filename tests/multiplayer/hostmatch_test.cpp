@@ -171,6 +171,40 @@ TEST_F(HostMatch, CpuTurnOnlyForTheCpuSlotsShipInOperations) {
   EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(HostMatch, OnASharedBridgeTheHostPlaysTheRobotShipsNoSlotOwns) {
+  // Two ships: the crew's (the host's slot) and a robot opponent that no CPU
+  // slot owns, as a standalone mission sets them up.
+  for (const int64_t shared : {VDFALSE, VDTRUE}) {
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 2));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+    match->AUTHORITY.SHAREDBRIDGE = shared;
+    match->STATE.SHIPS[1].ROBOT = VDTRUE;
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)))
+        << match->RESULT.MESSAGE.STR();
+    sent();
+    ASSERT_EQ(active(), 1);
+    const int64_t sequence = match->AUTHORITY.NEXTSEQUENCE;
+    if (shared == VDFALSE) {
+      // Off the bridge only a CPU slot's ship is the host's to play.
+      EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker));
+      EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, sequence);
+      EXPECT_TRUE(sent().empty());
+      continue;
+    }
+    EXPECT_TRUE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker)) << match->RESULT.MESSAGE.STR();
+    EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, sequence + 1);
+    auto out = sent();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, NETWIREKINDEVENTS);
+    EXPECT_EQ(out[1].kind, NETWIREKINDCHECKSUMREPORT);
+    // The crew's own ship is never taken over.
+    if (active() == 0) {
+      EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker));
+      EXPECT_EQ(match->STATE.SHIPS[0].ROBOT, VDFALSE);
+    }
+  }
+}
+
 TEST_F(HostMatch, SharedBridgePeersGetSlotsWithoutShips) {
   match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
   // Slot 0 is the host's own; peers take 1..7.

@@ -500,3 +500,26 @@ TEST_F(Display, AFlipPresentsOnlyAChangedPage) {
     BACKEND_EXIT();
   }
 }
+
+TEST_F(Display, ThePresentationIsCurrentUntilTheWindowLosesIt) {
+  struct Case { const char* what; void (*between)(); bool current; };
+  const Case cases[] = {
+      {"the page was shown", [] {}, true},
+      {"the same page was flipped again", [] { BACKEND_FLIP(false); }, true},
+      {"the window was uncovered", [] { BACKEND_INVALIDATEPRESENTATION(); }, false},
+      {"the window was resized", [] { HEADLESS_HOST.CLIENTW = 300; HEADLESS_HOST.CLIENTH = 150; }, false},
+      {"the screen was opened again", [] { ASSERT_TRUE(BACKEND_INIT(320, 200, 0, 1, 32)); }, false},
+      {"the screen was closed", [] { BACKEND_EXIT(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEADLESS_RESET();
+    ASSERT_TRUE(BACKEND_INIT(320, 200, 0, 1, 32));
+    EXPECT_FALSE(BACKEND_PRESENTATIONCURRENT()) << "nothing was shown yet";
+    BACKEND_CLEAR(0xFF000000u);
+    BACKEND_FLIP(false);
+    c.between();
+    EXPECT_EQ(BACKEND_PRESENTATIONCURRENT(), c.current);
+    BACKEND_EXIT();
+  }
+}

@@ -1,6 +1,7 @@
 // The patched line metrics against a full pass, shared by the differential
 // test and its fuzz target: random one-line (and some other) edits of texts
-// of 4,096 bytes and more, each followed by the box's metrics pass, which
+// of 4,096 bytes and more, unwrapped and wrapped, each followed by the box's
+// metrics pass, which
 // patches the cache when it can; a second box with the same settings and
 // text then takes a full pass. Everything the metrics decide must agree; the
 // row checkpoints may sit elsewhere (a full pass spaces them by the new
@@ -109,6 +110,9 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t 
   int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, instring = 0;
   int64_t start = 0, end = 0, rowline = 0, rowlinestart = 0;
   int64_t k = 0;
+  // the comment state is followed only when a checkpoint keeps one
+  bool states = false;
+  for (int64_t j = 0; j < d->METRICSROWCOUNT; ++j) states = states || d->ROWSTATEVALID[j];
   while (k < d->METRICSROWCOUNT &&
          TEXTBOX_NEXTVISIBLEVISUALLINE(v, next, 0, width, start, end, nullptr, line, linestart, rowline, rowlinestart)) {
     const bool shown = !d->LINEVISIBILITYHANDLER || d->LINEVISIBILITYHANDLER(d->OWNER, rowline, rowlinestart) != 0;
@@ -124,10 +128,31 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t 
       }
       ++row;
     }
-    block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
+    if (states) block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
     instring = 0;
   }
   if (k < d->METRICSROWCOUNT) return "a checkpoint lies past the rows";
+  return {};
+}
+
+// Each wrapped-row checkpoint the box can use names a logical line's first
+// row, with the row index and the logical line a walk from the start finds.
+inline std::string checkWrapCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t width) {
+  if (!textBoxWrapRowsDescribe(d, v, width)) return {};
+  int64_t next = 0, line = 0, linestart = 0, row = 0, start = 0, end = 0, rowline = 0, rowlinestart = 0;
+  int64_t k = 0;
+  while (k < d->WRAPROWCOUNT &&
+         TEXTBOX_NEXTVISIBLEVISUALLINE(v, next, -1, width, start, end, nullptr, line, linestart, rowline, rowlinestart)) {
+    if (d->WRAPROWSTART[k] < start) return "a wrapped checkpoint is not at a row's start";
+    if (d->WRAPROWSTART[k] == start) {
+      if (start != rowlinestart) return "a wrapped checkpoint is not at a logical line's start";
+      if (d->WRAPROWINDEX[k] != row) return "a wrapped checkpoint names the wrong row";
+      if (d->WRAPROWLINE[k] != rowline) return "a wrapped checkpoint names the wrong logical line";
+      ++k;
+    }
+    ++row;
+  }
+  if (k < d->WRAPROWCOUNT) return "a wrapped checkpoint lies past the rows";
   return {};
 }
 
@@ -158,17 +183,18 @@ inline std::string compare(WIDGET_STRUCT_* pw, WIDGET_STRUCT_* fw) {
   const std::string_view v = TEXTBOX_VISUALTEXT(p);
   const int64_t width = TEXTBOX_CONTENTWIDTH(pw, p);
   std::string fault = checkCheckpoints(p, v, width);
+  if (fault.empty()) fault = checkWrapCheckpoints(p, v, width);
   if (!fault.empty()) return fault;
   // rows found through the checkpoints agree with the full pass's
   const int64_t n = static_cast<int64_t>(v.size());
   for (int64_t q : {int64_t{0}, n / 3, n / 2, n - 1, n}) {
     int64_t s1 = 0, e1 = 0, f1 = 0, s2 = 0, e2 = 0, f2 = 0;
-    const int64_t r1 = TEXTBOX_VISUALLINEATPOSITION(v, q, 0, width, s1, e1, f1, p);
-    const int64_t r2 = TEXTBOX_VISUALLINEATPOSITION(TEXTBOX_VISUALTEXT(f), q, 0, width, s2, e2, f2, f);
+    const int64_t r1 = TEXTBOX_VISUALLINEATPOSITION(v, q, p->WORDWRAP, width, s1, e1, f1, p);
+    const int64_t r2 = TEXTBOX_VISUALLINEATPOSITION(TEXTBOX_VISUALTEXT(f), q, f->WORDWRAP, width, s2, e2, f2, f);
     if (r1 != r2 || s1 != s2 || e1 != e2) return "the row of position " + std::to_string(q) + " differs";
     int64_t bs1 = 0, be1 = 0, bs2 = 0, be2 = 0;
-    if (TEXTBOX_VISUALLINEBOUNDS(v, r1 + 1, 0, width, bs1, be1, p) !=
-            TEXTBOX_VISUALLINEBOUNDS(TEXTBOX_VISUALTEXT(f), r1 + 1, 0, width, bs2, be2, f) ||
+    if (TEXTBOX_VISUALLINEBOUNDS(v, r1 + 1, p->WORDWRAP, width, bs1, be1, p) !=
+            TEXTBOX_VISUALLINEBOUNDS(TEXTBOX_VISUALTEXT(f), r1 + 1, f->WORDWRAP, width, bs2, be2, f) ||
         bs1 != bs2 || be1 != be2)
       return "the bounds of row " + std::to_string(r1 + 1) + " differ";
   }
@@ -188,6 +214,7 @@ inline std::string TEXTBOXPROPERTYPATCH(const uint8_t* data, size_t size, int64_
   s.SYNTAX = mode & 2;
   s.NUMBERS = mode & 4;
   s.FOLDS = (mode & 0x18) == 0x18;
+  s.WRAP = (mode & 0x18) == 0x10;
   s.HMODE = (mode >> 5) % 3;
   s.WIDTH = 200 + (in.NEXT() % 8) * 100;
   const std::string start = makeText(in);

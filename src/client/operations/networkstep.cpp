@@ -27,7 +27,9 @@ void hostPeerGone(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS
   SETLABELCAPTION("multiplayer_disconnect_detail",
                   "Player " + std::to_string(peer + 2) + " disconnected. " + texts.DISCONNECTDETAIL);
   CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", true, true);
-  if (!texts.OFFERREMOVE) SETWIDGETENABLED("multiplayer_disconnect_remove", 0);
+  // Set either way: a dialog the allocation screen opened and the match
+  // carried into operations would otherwise keep "Remove Player" disabled.
+  SETWIDGETENABLED("multiplayer_disconnect_remove", texts.OFFERREMOVE ? -1 : 0);
   CLIENT.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
   net.PLAYCUE(SOUNDCUEDISCONNECT);
 }

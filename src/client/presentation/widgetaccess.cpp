@@ -4,6 +4,7 @@
 
 #include "gui/core/anchors.h"
 #include "gui/core/button.h"
+#include "gui/core/damage.h"
 #include "gui/core/kinds.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/checkbox.h"
@@ -25,9 +26,13 @@ static GUITEXT* leadingText(std::string_view id) {
   return static_cast<GUITEXT*>(w->DATA);
 }
 
+// A changed caption damages the screen, so that a resting frame loop draws
+// the next frame (the frame paints the whole screen; the rectangle would
+// only be a guess before the layout is resolved).
 static void replaceLeadingText(std::string_view id, std::string_view text) {
-  // A text that cannot be allocated keeps the one it had.
-  if (GUITEXT* t = leadingText(id)) (void)GUITEXT_ASSIGN(*t, text);
+  GUITEXT* t = leadingText(id);
+  if (!t || GUITEXT_VIEW(*t) == text) return;
+  if (GUITEXT_ASSIGN(*t, text)) GUI_INVALIDATEALL();
 }
 
 void SETBUTTONCAPTION(std::string_view id, std::string_view caption) { replaceLeadingText(id, caption); }

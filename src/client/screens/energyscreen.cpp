@@ -15,6 +15,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/disconnectdialog.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
@@ -53,10 +54,6 @@ const ENERGYSCREENSERVICES* SERVICES = &REAL;
 bool selfApplied() { return !MULTIPLAYERMATCHACTIVE || MULTIPLAYERHOSTROLE; }
 
 bool paced() { return SERVICES->USESCAMPAIGNPACING(); }
-
-void setDisconnectDialog(bool show) {
-  CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", show, true);
-}
 
 const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
   if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return nullptr;
@@ -140,12 +137,15 @@ bool sendCommand(int64_t kind, int64_t ship) {
                             CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
 }
 
+// A decision closes the dialog through its own procedure, which enables
+// "Remove Player" again: this screen's disconnect disabled it, and left so
+// the operations screen and the lobby would offer no removal either.
 void disconnectDecision() {
   if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_cpu")) {
     if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(2)) {
       CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-      setDisconnectDialog(false);
+      SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
       CLIENT.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
       MULTIPLAYERDISCONNECTPEER = -1;
     } else {
@@ -156,7 +156,7 @@ void disconnectDecision() {
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
     if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(3)) {
       MULTIPLAYERDISCONNECTPEER = -1;
-      setDisconnectDialog(false);
+      SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
       CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";
       SERVICES->NET.ENTERMAINMENU();
     } else {
@@ -395,4 +395,7 @@ void CLIENTINSTALLENERGYSCREEN() {
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].SHOWWIDGETS = CLIENTENERGYSCREENSHOWWIDGETS;
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = CLIENTENERGYSCREENPRESENT;
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].INPUT = CLIENTENERGYSCREENINPUT;
+  // The network step runs in the presentation: during a network match the
+  // screen is laid out every frame so that the host's messages are taken.
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
 }

@@ -814,6 +814,47 @@ void disconnectDecisions() {
 
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
 
+namespace {
+
+// What the screen draws by besides the match and the frame loop's values.
+struct OPERATIONSLOOK {
+  CLIENTMAPCAMERA CAMERA;
+  OPERATIONSPROMPTSTATE CONFIRMATION, FEEDBACK;
+  OPERATIONSDISPLAYSTATE DISPLAY;
+  int64_t MODES[6];
+};
+
+OPERATIONSLOOK currentLook() {
+  return OPERATIONSLOOK{BRIDGECAMERA,
+                        OPERATIONSCONFIRMATION,
+                        OPERATIONSFEEDBACK,
+                        OPERATIONSDISPLAY,
+                        {OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTRACTORMODE,
+                         OPERATIONSMOVEMENTTARGETINGMODE, CAMPAIGNACTIONMODE, OPERATIONSMOVEMENTTARGETSHIPINDEX}};
+}
+
+bool sameLook(const OPERATIONSLOOK& a, const OPERATIONSLOOK& b) {
+  const auto prompt = [](const OPERATIONSPROMPTSTATE& p, const OPERATIONSPROMPTSTATE& q) {
+    return p.KIND == q.KIND && p.ARMED == q.ARMED && p.SHIP == q.SHIP;
+  };
+  const CLIENTMAPCAMERA &c = a.CAMERA, &d = b.CAMERA;
+  const OPERATIONSDISPLAYSTATE &e = a.DISPLAY, &g = b.DISPLAY;
+  return c.ZOOM == d.ZOOM && c.CENTERX == d.CENTERX && c.CENTERY == d.CENTERY && c.FITPENDING == d.FITPENDING &&
+         prompt(a.CONFIRMATION, b.CONFIRMATION) && prompt(a.FEEDBACK, b.FEEDBACK) && e.TAGMODE == g.TAGMODE &&
+         e.GRID == g.GRID && std::equal(a.MODES, a.MODES + 6, b.MODES);
+}
+
+OPERATIONSLOOK LASTLOOK;
+
+}  // namespace
+
+bool OPERATIONSRESTS() {
+  const OPERATIONSLOOK look = currentLook();
+  const bool same = sameLook(look, LASTLOOK);
+  LASTLOOK = look;
+  return same && OPERATIONSTACTICALEFFECTS.COUNT == 0 && !noticeQueued() && !BRIDGECAMERA.FITPENDING;
+}
+
 void OPERATIONSINPUTSTAGE() {
   OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
   OPERATIONSFRAME.INPUTACTIVESHIP = -1;

@@ -94,6 +94,11 @@ void OPERATIONSTURNPANELS(bool over, bool turncomplete);
 void OPERATIONSSHOWWIDGETS(bool current);
 void OPERATIONSLAYOUTBLOCK();
 void OPERATIONSINPUTSTAGE();
+// True while nothing on the screen moves by itself: no tactical effect or
+// critical notice plays, no map fit waits for a drawn frame's contacts, and
+// the camera, the targeting modes, the prompts and the display switches are
+// as they were when it was last asked (the frame loop asks once a frame).
+bool OPERATIONSRESTS();
 
 // Fill, colour and show the open prompt's widgets, or hide them when the
 // prompt is closed (the earlier game's look with its wording).

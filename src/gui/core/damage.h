@@ -1,8 +1,9 @@
 // Damage tracking and retained frames: a list of damaged screen rectangles,
 // a flag for the whole screen, and a per-frame preparation that compares
 // every widget with what it painted last time and damages only what
-// changed. The game paints every frame in full and never prepares a
-// retained frame; several GUI operations still mark damage.
+// changed. The game never prepares a retained frame: it paints a frame in
+// full, and rests (paints nothing) while nothing was damaged since the last
+// frame it painted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,5 +39,11 @@ std::string GUI_RETAINEDPREFIXKEY(WIDGET_STRUCT_* w, const THEMECOLORS* theme, i
                                   int64_t ch);
 [[nodiscard]] bool GUI_RETAINEDPREFIXMATCHES(WIDGET_STRUCT_* w, const THEMECOLORS* theme, int64_t cx, int64_t cy, int64_t cw,
                                int64_t ch, int64_t prefixlength);
+// True when anything was damaged (a rectangle or the whole screen) since the
+// damage was last discarded or prepared.
+bool GUI_DAMAGEPENDING();
+// Forgets the damage marked so far, keeping the retained frame: a frame that
+// painted the whole screen has shown it.
+void GUI_DISCARDDAMAGE();
 // Back to no damage and no retained frame (the cursor record invalid).
 void GUI_RESETDAMAGE();

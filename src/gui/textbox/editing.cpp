@@ -49,6 +49,38 @@ bool hasDelimiterIn(std::string_view a, std::string_view b, std::string_view c, 
   return false;
 }
 
+constexpr int64_t MAXMEASUREDLINE = 4096;
+
+// The width of the line around [from, to) as it is now, for the metrics
+// patch after an edit there; -1 when the box is one line, has no metrics or
+// no checkpoints to patch (a short text), the range or the inserted bytes
+// hold a line break, or the line is long.
+int64_t editedLineWidth(const TEXTBOXDATA* d, int64_t from, int64_t to, std::string_view inserted) {
+  if (!d->MULTILINE || !d->METRICSVALID || d->TEXT.LENGTH < 4096) return -1;
+  const std::string_view t = textOf(d);
+  for (char c : inserted)
+    if (isBreak(c)) return -1;
+  for (int64_t i = from; i < to; ++i)
+    if (isBreak(t[static_cast<size_t>(i)])) return -1;
+  int64_t s = from, e = to;
+  while (s > 0 && !isBreak(t[static_cast<size_t>(s - 1)]) && e - s <= MAXMEASUREDLINE) --s;
+  while (e < len(t) && !isBreak(t[static_cast<size_t>(e)]) && e - s <= MAXMEASUREDLINE) ++e;
+  if (e - s > MAXMEASUREDLINE) return -1;
+  return TEXTBOX_TEXTWIDTH(d, t.substr(static_cast<size_t>(s), static_cast<size_t>(e - s)));
+}
+
+void recordEdit(TEXTBOXDATA* d, uint32_t serialbefore, uint64_t stampbefore, int64_t position, int64_t removed,
+                int64_t inserted, int64_t linewidth) {
+  d->LASTEDITSERIALBEFORE = serialbefore;
+  d->LASTEDITSERIALAFTER = d->CHANGESERIAL;
+  d->LASTEDITSTAMPBEFORE = stampbefore;
+  d->LASTEDITSTAMPAFTER = d->TEXT.STAMP;
+  d->LASTEDITPOSITION = position;
+  d->LASTEDITREMOVED = removed;
+  d->LASTEDITINSERTED = inserted;
+  d->LASTEDITLINEWIDTH = linewidth;
+}
+
 }  // namespace
 
 // The source-change record.
@@ -288,15 +320,19 @@ void TEXTBOX_DELETESELECTION(TEXTBOXDATA* d) {
     const bool single = TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(d, r.S, r.E - r.S, {});
     int64_t ls = -1, le = -1, lw = -1;
     const bool context = single && d->METRICSVALID && TEXTBOX_RENDEROBSERVATIONGETMETRICLINECONTEXT(d, r.S, &ls, &le, &lw);
+    const int64_t linewidth = editedLineWidth(d, r.S, r.E, {});
+    const uint64_t stampBefore = d->TEXT.STAMP;
     // removing never grows the text: the bytes after the range move down
     // within the same block
     char* bytes = d->TEXT.BYTES;
     std::memmove(bytes + r.S, bytes + r.E, static_cast<size_t>(len(t) - r.E) + 1);
     d->TEXT.LENGTH -= r.E - r.S;
+    GUITEXT_TOUCH(d->TEXT);
     if (d->TEXT.LENGTH == 0) GUITEXT_RELEASE(d->TEXT);
     const uint32_t before = d->CHANGESERIAL;
     d->CHANGESERIAL += 1u;
     TEXTBOX_RENDEROBSERVATIONRECORDSOURCECHANGE(d, before, single, context, ls, le, lw);
+    recordEdit(d, before, stampBefore, r.S, r.E - r.S, 0, linewidth);
     d->LINECOLVALID = 0;
   }
   TEXTBOX_COLLAPSESELECTIONAT(d, r.S, r.SV);
@@ -371,20 +407,22 @@ bool TEXTBOX_INSERTTEXT(TEXTBOXDATA* d, std::string_view text) {
   if (removed > 0 && d->OBSERVESERIALS && single && d->METRICSVALID)
     context = TEXTBOX_RENDEROBSERVATIONGETMETRICLINECONTEXT(d, p, &ls, &le, &lw);
 
-  GUITEXT fresh{};
-  fresh.BYTES = static_cast<char*>(GUI_ALLOCATE(static_cast<size_t>(newlen) + 1));
-  if (!fresh.BYTES) return false;
-  fresh.LENGTH = newlen;
-  if (p > 0) std::memcpy(fresh.BYTES, t.data(), static_cast<size_t>(p));
-  std::memcpy(fresh.BYTES + p, padded.data(), padded.size());
-  if (n - q > 0) std::memcpy(fresh.BYTES + p + inserted, t.data() + q, static_cast<size_t>(n - q));
-  fresh.BYTES[newlen] = 0;
-
-  GUITEXT_RELEASE(d->TEXT);
-  d->TEXT = fresh;
+  // The text keeps its block while it has room: typing into a long
+  // document moves the bytes after the caret instead of copying them all.
+  // The view t is not read past this point, as the block may move.
+  const int64_t linewidth = editedLineWidth(d, p, q, padded);
+  const uint64_t stampBefore = d->TEXT.STAMP;
+  if (!GUITEXT_RESERVE(d->TEXT, newlen)) return false;
+  char* bytes = d->TEXT.BYTES;
+  if (n - q > 0) std::memmove(bytes + p + inserted, bytes + q, static_cast<size_t>(n - q));
+  std::memcpy(bytes + p, padded.data(), padded.size());
+  bytes[newlen] = 0;
+  d->TEXT.LENGTH = newlen;
+  GUITEXT_TOUCH(d->TEXT);
   const uint32_t serialBefore = d->CHANGESERIAL;
   d->CHANGESERIAL += removed > 0 ? 2u : 1u;
   TEXTBOX_RENDEROBSERVATIONRECORDSOURCECHANGE(d, serialBefore, single, context, ls, le, lw);
+  recordEdit(d, serialBefore, stampBefore, p, removed, inserted, linewidth);
   d->LINECOLVALID = 0;
   TEXTBOX_COLLAPSESELECTIONAT(d, p + inserted, 0);
   if (keepCache) TEXTBOX_LINECOLUMNCACHEAFTERINSERTION(d, p + inserted, before, padded, cachedLine, cachedColumn);

@@ -33,6 +33,11 @@ void removeRange(TEXTBOXDATA* d, int64_t from, int64_t to, int64_t caretAfter) {
   if (cacheHeld && !lineBreak && column >= 1) TEXTBOX_LINECOLUMNCACHERECORD(d, caretAfter, line, column);
 }
 
+// Opens or extends the edit group of a deletion or of Enter. The edit goes
+// on when no undo snapshot can be taken (a text over the history's budget):
+// the key acts, only its undo is lost.
+void openGroup(WIDGET_STRUCT_* w, int64_t kind) { static_cast<void>(TEXTBOX_BEGINEDIT(w, kind)); }
+
 struct SHORTCUT {
   int64_t SCANCODE;
   int64_t BIT;
@@ -101,7 +106,8 @@ void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d || d->READONLY) return;
   if (TEXTBOX_KEYJUSTPRESSED(d, 14, 0x1)) {
     if (TEXTBOX_HASSELECTIONDATA(d)) {
-      if (TEXTBOX_BEGINEDIT(w, 2)) TEXTBOX_DELETESELECTION(d);
+      openGroup(w, 2);
+      TEXTBOX_DELETESELECTION(d);
       return;
     }
     const int64_t p = TEXTBOX_CLAMPCHARACTERPOSITION(d, d->CARET);
@@ -109,7 +115,8 @@ void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       TEXTBOX_COLLAPSESELECTIONAT(d, p, d->CARETVIRTUAL - 1);
       return;
     }
-    if (p > 0 && TEXTBOX_BEGINEDIT(w, 2)) {
+    if (p > 0) {
+      openGroup(w, 2);
       const int64_t q = TEXTBOX_PREVIOUSCHARACTERPOSITION(d, p);
       removeRange(d, q, p, q);
     }
@@ -117,11 +124,13 @@ void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   }
   if (TEXTBOX_KEYJUSTPRESSED(d, 83, 0x2)) {
     if (TEXTBOX_HASSELECTIONDATA(d)) {
-      if (TEXTBOX_BEGINEDIT(w, 3)) TEXTBOX_DELETESELECTION(d);
+      openGroup(w, 3);
+      TEXTBOX_DELETESELECTION(d);
       return;
     }
     const int64_t p = TEXTBOX_CLAMPCHARACTERPOSITION(d, d->CARET);
-    if (d->CARETVIRTUAL == 0 && p < d->TEXT.LENGTH && TEXTBOX_BEGINEDIT(w, 3)) {
+    if (d->CARETVIRTUAL == 0 && p < d->TEXT.LENGTH) {
+      openGroup(w, 3);
       const int64_t n = TEXTBOX_NEXTCHARACTERPOSITION(d, p);
       d->CARET = p;
       removeRange(d, p, n, p);
@@ -142,8 +151,10 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     if (d->READONLY) return;
     std::string text = "\n";
     if (d->AUTOINDENT) text += TEXTBOX_GETLEADINGINDENT(d, d->CARET);
-    // A refused insertion leaves the box as it was.
-    if (TEXTBOX_CONSTRAININPUT(d, text) && TEXTBOX_BEGINEDIT(w, 4)) (void)TEXTBOX_INSERTTEXT(d, text);
+    if (TEXTBOX_CONSTRAININPUT(d, text)) {
+      openGroup(w, 4);
+      (void)TEXTBOX_INSERTTEXT(d, text);  // a refused insertion leaves the box as it was
+    }
     return;
   }
   struct MOVE {

@@ -6,9 +6,11 @@
 // cannot be sure, and the metrics pass then measures everything again: a
 // refusal is never an error.
 #include <algorithm>
+#include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
 #include "platform/bytes.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -56,6 +58,36 @@ void moveCheckpointsAfter(TEXTBOXDATA* d, int64_t lineend, int64_t delta) {
 void forgetStatesAfter(TEXTBOXDATA* d, int64_t linestart) {
   for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k)
     if (d->METRICSROWSTART[k] > linestart) d->ROWSTATEVALID[k] = 0;
+}
+
+// Makes the stored untracked key the new one, whose layout part is the
+// same bytes and whose text differs from the stored text only in
+// [from, oldend), which becomes visual[from, newend): the bytes after the
+// edit move within the key's block instead of the whole text being copied.
+bool replaceStoredText(TEXTBOXDATA* d, int64_t keypart, int64_t from, int64_t oldend, std::string_view visual,
+                       int64_t newend) {
+  GUITEXT& key = d->METRICSTEXT;
+  const int64_t tail = key.LENGTH - keypart - oldend;
+  const int64_t length = keypart + newend + tail;
+  if (tail < 0 || from > oldend || from > newend || !GUITEXT_RESERVE(key, length)) return false;
+  char* text = key.BYTES + keypart;
+  std::memmove(text + newend, text + oldend, static_cast<size_t>(tail));
+  std::memcpy(text + from, visual.data() + from, static_cast<size_t>(newend - from));
+  key.BYTES[length] = 0;
+  key.LENGTH = length;
+  GUITEXT_TOUCH(key);
+  return true;
+}
+
+// Stores the new key of a pass patched after the editing core's last edit:
+// a tracked key differs in its last 16 bytes only and is rewritten in place.
+bool storeKey(TEXTBOXDATA* d, std::string_view key, int64_t keypart, bool tracked) {
+  if (!tracked)
+    return replaceStoredText(d, keypart, d->LASTEDITPOSITION, d->LASTEDITPOSITION + d->LASTEDITREMOVED,
+                             key.substr(static_cast<size_t>(keypart)), d->LASTEDITPOSITION + d->LASTEDITINSERTED);
+  if (!ZIB_COPYBYTES(d->METRICSTEXT.BYTES + keypart, key.data() + keypart, TAILBYTES)) return false;
+  GUITEXT_TOUCH(d->METRICSTEXT);
+  return true;
 }
 
 }  // namespace
@@ -165,7 +197,7 @@ bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::
   if (oldwidth >= d->METRICSMAXWIDTH && newwidth < oldwidth) return false;
   const int64_t widest = std::max(d->METRICSMAXWIDTH, newwidth);
   if (!horizontalBarAgrees(d, widest)) return false;
-  if (!GUITEXT_ASSIGN(d->METRICSTEXT, key)) return false;
+  if (!replaceStoredText(d, keypart, p, oldend, visual, newend)) return false;
   moveCheckpointsAfter(d, oldlineend, newlength - oldlength);
   d->METRICSTEXTLENGTH = newlength;
   d->METRICSMAXWIDTH = widest;
@@ -225,9 +257,103 @@ bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual
   if (TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(line, 0, len(line))) forgetStatesAfter(d, ls);
   // only the serial and the length differ: the key is rewritten in place
   if (!ZIB_COPYBYTES(d->METRICSTEXT.BYTES + tail, key.data() + tail, TAILBYTES)) return false;
+  GUITEXT_TOUCH(d->METRICSTEXT);
   moveCheckpointsAfter(d, oldlineend, newlength - oldlength);
   d->METRICSTEXTLENGTH = newlength;
   d->METRICSMAXWIDTH = widest;
   d->OBSERVEDMETRICSTRACKED = -1;
+  return true;
+}
+
+bool textBoxTryUpdateEditedLine(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view visual, std::string_view key) {
+  if (!w || !d || !d->METRICSVALID || !d->MULTILINE) return false;
+  if (d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->TEXTDISPLAYHANDLER || TEXTBOX_ISMASKED(d)) return false;
+  const bool wrapped = d->WORDWRAP != 0;
+  const int64_t count = d->WRAPROWCOUNT;
+  if (wrapped ? count < 1 || count > TEXTBOX_WRAPCHECKPOINTS : !hasCheckpoints(d)) return false;
+  // exactly the editing core's last edit lies between the cached pass and
+  // now: the text's stamps and the serials say so
+  if (d->LASTEDITLINEWIDTH < 0 || d->LASTEDITSTAMPBEFORE == 0 || d->LASTEDITSTAMPBEFORE != d->METRICSSEENSTAMP ||
+      d->LASTEDITSTAMPAFTER != d->TEXT.STAMP || d->LASTEDITSERIALBEFORE != d->ROWSTATESERIAL ||
+      d->LASTEDITSERIALAFTER != d->CHANGESERIAL || visual.data() != d->TEXT.BYTES)
+    return false;
+  const int64_t oldlength = d->METRICSTEXTLENGTH, newlength = len(visual);
+  const int64_t p = d->LASTEDITPOSITION, removed = d->LASTEDITREMOVED, inserted = d->LASTEDITINSERTED;
+  const int64_t delta = inserted - removed;
+  if (oldlength < 4096 || newlength < 4096 || (wrapped && d->WRAPLENGTH != oldlength) || oldlength + delta != newlength)
+    return false;
+  if (p < 0 || removed < 0 || inserted < 0 || p + inserted > newlength || p + removed > oldlength) return false;
+  // the layout inputs before the text (or before the serial) must be the same bytes
+  const std::string_view stored = GUITEXT_VIEW(d->METRICSTEXT);
+  const bool tracked = d->OBSERVEDMETRICSTRACKED != 0;
+  const int64_t keypart = tracked ? len(stored) - TAILBYTES : len(stored) - oldlength;
+  if (keypart < 0 || (tracked ? len(key) != len(stored) : len(key) - newlength != keypart) ||
+      !ZIB_BYTESEQUAL(stored.data(), key.data(), keypart))
+    return false;
+  // rows are wrapped at the width and font of the cached pass
+  if (wrapped && (d->VSCROLLBARSHOWN != d->METRICSVSHOWN || d->LINENUMBERGUTTERWIDTH != d->METRICSGUTTERWIDTH ||
+                  d->WRAPWIDTH != TEXTBOX_CONTENTWIDTH(w, d) || d->WRAPFONTGENERATION != BACKEND_GETFONTGENERATION() ||
+                  d->WRAPFONT != d->FONT || d->WRAPFONTPERCENT != TEXTBOX_FONTPERCENT(d)))
+    return false;
+  // putting bytes between a CR and its LF splits one break into two
+  if (p > 0 && p + inserted < newlength && at(visual, p - 1) == '\r' && at(visual, p + inserted) == '\n') return false;
+  int64_t ls = p, newlineend = p + inserted;
+  while (ls > 0 && !isBreak(at(visual, ls - 1)) && newlineend - ls <= MAXLINE) --ls;
+  while (newlineend < newlength && !isBreak(at(visual, newlineend)) && newlineend - ls <= MAXLINE) ++newlineend;
+  if (newlineend - ls > MAXLINE) return false;
+  const int64_t oldlineend = newlineend - delta;
+  for (int64_t i = p; i < p + inserted; ++i)
+    if (isBreak(at(visual, i))) return false;
+  const int64_t oldwidth = d->LASTEDITLINEWIDTH;
+  const int64_t newwidth = TEXTBOX_TEXTWIDTH(d, visual.substr(static_cast<size_t>(ls), static_cast<size_t>(newlineend - ls)));
+  if (newwidth < 0 || d->METRICSMAXWIDTH < oldwidth) return false;
+  if (oldwidth > 0 && oldwidth == d->METRICSMAXWIDTH && newwidth < oldwidth) return false;
+  const int64_t widest = std::max(d->METRICSMAXWIDTH, newwidth);
+  if (!wrapped) {
+    // every row is a logical line: the count stands, the checkpoints behind
+    // the line move, and the comment states after it may no longer hold
+    if (!horizontalBarAgrees(d, widest)) return false;
+    for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k)
+      if (d->METRICSROWSTART[k] < 0 || d->METRICSROWSTART[k] > oldlength) return false;
+    if (!storeKey(d, key, keypart, tracked)) return false;
+    forgetStatesAfter(d, ls);
+    moveCheckpointsAfter(d, oldlineend, delta);
+    d->METRICSTEXTLENGTH = newlength;
+    d->METRICSMAXWIDTH = widest;
+    return true;
+  }
+  // the checkpoints around the line: from the last at or before its start
+  // to the first after its end, whose rows are the old ones moved
+  int64_t a = -1, b = count;
+  for (int64_t k = 0; k < count; ++k) {
+    if (d->WRAPROWSTART[k] <= ls) a = k;
+    if (d->WRAPROWSTART[k] > oldlineend) {
+      b = k;
+      break;
+    }
+  }
+  if (a < 0) return false;
+  const int64_t target = b < count ? d->WRAPROWSTART[b] + delta : newlength + 1;
+  int64_t next = d->WRAPROWSTART[a], start = 0, end = 0, rows = 0;
+  while (next < target && TEXTBOX_NEXTVISUALLINE(visual, next, -1, d->WRAPWIDTH, start, end, d)) ++rows;
+  if (b < count && next != target) return false;
+  const int64_t oldrows = (b < count ? d->WRAPROWINDEX[b] : d->METRICSLINECOUNT) - d->WRAPROWINDEX[a];
+  const int64_t total = std::max<int64_t>(1, d->METRICSLINECOUNT + rows - oldrows);
+  // the vertical bar's decision must stand: mode 1 shows it when the rows
+  // at the width without it are more than fit, and every logical line is
+  // at least one row
+  if (d->VSCROLLBARMODE == 1) {
+    const int64_t fit = TEXTBOX_VISIBLELINECOUNT(w, d);
+    if (d->METRICSVSHOWN ? d->WRAPROWLINE[count - 1] + 1 <= fit : total > fit) return false;
+  }
+  if (!storeKey(d, key, keypart, tracked)) return false;
+  for (int64_t k = b; k < count; ++k) {
+    d->WRAPROWSTART[k] += delta;
+    d->WRAPROWINDEX[k] += rows - oldrows;
+  }
+  d->WRAPLENGTH = newlength;
+  d->METRICSTEXTLENGTH = newlength;
+  d->METRICSMAXWIDTH = widest;
+  d->METRICSLINECOUNT = total;
   return true;
 }

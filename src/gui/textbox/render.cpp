@@ -80,10 +80,21 @@ std::string_view part(std::string_view text, int64_t from, int64_t to) {
 // carries its state words down the rows. Syntax rows start from a checkpoint
 // whose comment state was recorded, and from the top when the caret lies
 // above it, so the caret is always met.
-int64_t startRow(TEXTBOXDATA* d, std::string_view shown, int64_t& next, int64_t& line, int64_t& linestart,
-                 int64_t& comment) {
+int64_t startRow(const WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown, int64_t& next, int64_t& line,
+                 int64_t& linestart, int64_t& comment) {
   int64_t row = 0;
-  if (d->WORDWRAP || !TEXTBOX_CANRESTOREROW(d, shown)) return row;
+  if (d->WORDWRAP) {
+    // wrapped rows start from their own checkpoints, on the same terms
+    if (d->SYNTAXMODE == 1 || d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER || d->RENDERSTATEHANDLER ||
+        !textBoxWrapRowsDescribe(d, shown, TEXTBOX_CONTENTWIDTH(w, d)))
+      return row;
+    const int64_t k = textBoxWrapCheckpointBefore(d, d->SCROLLY, true);
+    if (k < 0) return row;
+    next = linestart = d->WRAPROWSTART[k];
+    line = d->WRAPROWLINE[k];
+    return d->WRAPROWINDEX[k];
+  }
+  if (!TEXTBOX_CANRESTOREROW(d, shown)) return row;
   if (d->SYNTAXMODE == 1) {
     int64_t r = 0, n = 0, l = 0, ls = 0, block = 0, instring = 0;
     if (!TEXTBOX_RESTORERENDERSYNTAXROW(d, d->SCROLLY, r, n, l, ls, block, instring) || d->CARET < n) return row;
@@ -223,7 +234,7 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
   // Otherwise the walk resumes from the checkpoint before the first row shown.
   int64_t firstRow = 0, clipBottom = 0;
   const bool fromState = textBoxRenderStateStart(w, d, shownText, firstRow, next, line, linestart, clipBottom);
-  if (!fromState) firstRow = startRow(d, shownText, next, line, linestart, comment);
+  if (!fromState) firstRow = startRow(w, d, shownText, next, line, linestart, comment);
   for (int64_t row = firstRow; TEXTBOX_NEXTVISIBLEVISUALLINE(shownText, next, d->WORDWRAP, width, start, end, d,
                                                              line, linestart, rowline, rowlinestart);
        ++row) {

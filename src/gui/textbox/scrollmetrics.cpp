@@ -122,7 +122,46 @@ struct RowCount {
   }
 };
 
+// The record's own text that a view of the visual text shows, or none.
+const GUITEXT* sourceOf(const TEXTBOXDATA* d, std::string_view v) {
+  for (const GUITEXT* t : {&d->TEXT, &d->MASKEDTEXT, &d->DISPLAYTEXT})
+    if (t->BYTES && t->BYTES == v.data() && t->LENGTH == static_cast<int64_t>(v.size())) return t;
+  return nullptr;
+}
+
+// Whether nothing was written to the key or to the text since the last
+// pass saw the key end with this very text.
+bool seenUnchanged(const TEXTBOXDATA* d, std::string_view v) {
+  return textBoxMetricsSawText(d, v) && d->METRICSKEYSTAMP != 0 && d->METRICSTEXT.STAMP == d->METRICSKEYSTAMP;
+}
+
+// Remembers the text the pass measured, and the key that ends with it.
+void noteSeen(TEXTBOXDATA* d, std::string_view v) {
+  const GUITEXT* source = sourceOf(d, v);
+  d->METRICSSEENBYTES = source ? v.data() : nullptr;
+  d->METRICSSEENLENGTH = static_cast<int64_t>(v.size());
+  d->METRICSSEENSTAMP = source ? source->STAMP : 0;
+  d->METRICSKEYSTAMP = d->METRICSTEXT.STAMP;
+}
+
+void forgetSeen(TEXTBOXDATA* d) { d->METRICSSEENSTAMP = d->METRICSKEYSTAMP = 0; }
+
 }  // namespace
+
+bool textBoxMetricsSawText(const TEXTBOXDATA* d, std::string_view text) {
+  if (!d) return false;
+  const GUITEXT* source = sourceOf(d, text);
+  return source && source->STAMP != 0 && source->STAMP == d->METRICSSEENSTAMP && text.data() == d->METRICSSEENBYTES &&
+         static_cast<int64_t>(text.size()) == d->METRICSSEENLENGTH;
+}
+
+bool textBoxMetricsKeyEndsWith(const TEXTBOXDATA* d, std::string_view text) {
+  if (!d) return false;
+  const std::string_view key = GUITEXT_VIEW(d->METRICSTEXT);
+  if (key.size() < text.size()) return false;
+  if (seenUnchanged(d, text)) return true;
+  return key.substr(key.size() - text.size()) == text;
+}
 
 int64_t TEXTBOX_LINENUMBERGUTTERWIDTH(const TEXTBOXDATA* d) {
   if (!d || !d->MULTILINE || !d->LINENUMBERS) return 0;
@@ -159,7 +198,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       if (stored == key)
         hit = true;
       else if (stored.substr(0, key.size() - 16) == std::string_view(key).substr(0, key.size() - 16))
-        hit = TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(d, v, key);
+        hit = TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(d, v, key) || textBoxTryUpdateEditedLine(w, d, v, key);
     }
   } else {
     const bool keyMatches = d->METRICSVALID && !d->OBSERVEDMETRICSTRACKED && stored.size() >= key.size() &&
@@ -169,7 +208,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       // changes the text without the serial, and must not keep the metrics
       // of the old text.
       const std::string_view old = stored.substr(key.size());
-      if (old == v) {
+      if (old.size() == v.size() && (seenUnchanged(d, v) || old == v)) {
         hit = true;
       } else if (d->ROWSTATESERIAL == d->CHANGESERIAL) {
         d->CHANGESERIAL += 1u;
@@ -180,7 +219,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     // miss pays for a key that carries a copy of the whole text.
     if (!hit) {
       key.append(v);
-      hit = TEXTBOX_TRYUPDATELINEMETRICS(d, v, key);
+      hit = TEXTBOX_TRYUPDATELINEMETRICS(d, v, key) || textBoxTryUpdateEditedLine(w, d, v, key);
       keyHoldsText = true;
     }
   }
@@ -195,6 +234,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     widest = d->METRICSMAXWIDTH;
   } else {
     d->METRICSTEXTLENGTH = static_cast<int64_t>(v.size());
+    d->WRAPROWCOUNT = 0;
     // A state that cannot be stored leaves no key, so no later pass takes
     // these metrics for another state's.
     if (!GUITEXT_ASSIGN(d->METRICSSTATE, state)) GUITEXT_RELEASE(d->METRICSSTATE);
@@ -202,9 +242,16 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->METRICSSTATEHANDLERSEEN = d->METRICSSTATEHANDLER;
     d->LINENUMBERGUTTERWIDTH = TEXTBOX_LINENUMBERGUTTERWIDTH(d);
     d->VSCROLLBARSHOWN = d->HSCROLLBARSHOWN = 0;
-    widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
     const bool checkpoints = !d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->LINEVISIBILITYSTABLE;
     RowCount rows{v, w, d, checkpoints};
+    if (!d->WORDWRAP && !d->LINEVISIBILITYHANDLER) {
+      // unwrapped rows are whole lines whatever the width: one walk gives
+      // the widest line, the count and the checkpoints
+      rows.COUNT = textBoxCountUnwrappedRows(v, d, -1, widest);
+      rows.KNOWN = rows.WITHCHECKPOINTS = true;
+    } else {
+      widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
+    }
     if (d->MULTILINE) {
       for (int round = 0; round < 2; ++round) {
         if (d->VSCROLLBARMODE == 2 || (d->VSCROLLBARMODE == 1 && rows.moreThanFit()))
@@ -227,6 +274,11 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->METRICSVSHOWN = d->VSCROLLBARSHOWN;
     d->METRICSHSHOWN = d->HSCROLLBARSHOWN;
   }
+  // a stored untracked key always ends with the text of its pass
+  if (d->METRICSVALID)
+    noteSeen(d, v);
+  else
+    forgetSeen(d);
   d->ROWSTATESERIAL = d->CHANGESERIAL;
   const int64_t rows = TEXTBOX_VISIBLELINECOUNT(w, d);
   const int64_t my = maxY(w, d);

@@ -4,8 +4,34 @@
 
 #include "gui/textbox/textboxinternal.h"
 
+#include <cstring>
+
 namespace {
 bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+constexpr uint64_t ONES = 0x0101010101010101ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
+
+// The 0x80 bit of every byte of the word that equals c (exact, also for
+// bytes of 0x80 and more, which never match an ASCII c).
+uint64_t bytesEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (ONES * static_cast<unsigned char>(c));
+  return ~(((x & LOWS) + LOWS) | x | LOWS);
+}
+
+// The first position from p below to whose byte is one of the marks, or
+// the last eight bytes' start: the bytes passed are plain text in the state
+// the caller is in, eight at a time.
+int64_t skipPlain(std::string_view text, int64_t p, int64_t to, const char* marks, int count) {
+  while (to - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + p, 8);
+    uint64_t hits = 0;
+    for (int k = 0; k < count; ++k) hits |= bytesEqual(word, marks[k]);
+    if (hits) break;
+    p += 8;
+  }
+  return p;
+}
 }  // namespace
 
 int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int64_t to, int64_t block,
@@ -18,8 +44,13 @@ int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int6
   // A string never outlives its line, so a range that begins a line begins
   // outside any string whatever it is handed.
   bool s = instring != 0 && !(from == 0 || isBreak(at(from - 1)));
+  // The marks that can change each state; runs of other bytes are passed
+  // over a word at a time.
+  static const char outside[] = {'"', '\'', '/'}, inblock[] = {'\''}, instr[] = {'"', '\n', '\r'};
   int64_t p = from;
   while (p < to) {
+    p = b ? skipPlain(text, p, to, inblock, 1) : s ? skipPlain(text, p, to, instr, 3) : skipPlain(text, p, to, outside, 3);
+    if (p >= to) break;
     const char c = at(p);
     if (b) {
       if (c == '\'' && p + 1 < to && at(p + 1) == '/') {
@@ -39,6 +70,9 @@ int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int6
       s = true;
       ++p;
     } else if (c == '\'') {
+      // a line comment: on to the line's end
+      static const char breaks[] = {'\n', '\r'};
+      p = skipPlain(text, p, to, breaks, 2);
       while (p < to && !isBreak(at(p))) ++p;
     } else if (c == '/' && p + 1 < to && at(p + 1) == '\'') {
       b = true;

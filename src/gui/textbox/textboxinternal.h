@@ -18,6 +18,7 @@ constexpr int64_t TEXTBOX_HISTORYDEPTH = 16;
 constexpr int64_t TEXTBOX_SEMANTICSLOTS = 256;
 constexpr int64_t TEXTBOX_ROWCHECKPOINTS = 32;
 constexpr int64_t TEXTBOX_SCROLLBARSIZE = 15;
+constexpr int64_t TEXTBOX_WRAPCHECKPOINTS = 256;
 
 // A hook slot of the record; the setters in textbox.h give each slot its
 // form, in which it is called.
@@ -210,6 +211,39 @@ GUITEXT TEXT;
   int64_t OBSERVEDLINEEND;
   int64_t OBSERVEDLINEWIDTH;
   int64_t KEYLATCHFRAME;
+  // What the last metrics pass saw: the visual text's bytes, length and
+  // write stamp, and the stamp of the stored key that ends with that text.
+  // While both stamps stand, the key's text is known to be the visual text
+  // without comparing them byte by byte.
+  const char* METRICSSEENBYTES;
+  int64_t METRICSSEENLENGTH;
+  uint64_t METRICSSEENSTAMP;
+  uint64_t METRICSKEYSTAMP;
+  // The editing core's last edit: the serials and the text's stamps before
+  // and after it, where it was, the bytes it took out and put in, and the
+  // width its line had before it (-1 when not measured: a short text, an
+  // edit that touched a line break, or a long line).
+  uint32_t LASTEDITSERIALBEFORE;
+  uint32_t LASTEDITSERIALAFTER;
+  uint64_t LASTEDITSTAMPBEFORE;
+  uint64_t LASTEDITSTAMPAFTER;
+  int64_t LASTEDITPOSITION;
+  int64_t LASTEDITREMOVED;
+  int64_t LASTEDITINSERTED;
+  int64_t LASTEDITLINEWIDTH;
+  // Wrapped-row checkpoints of a long wrapped text, kept beside the
+  // unwrapped ones: the row index, byte start and logical line of the first
+  // row of a logical line about every 1/255 of the text, and the width, text
+  // length and font the rows were wrapped for.
+  int64_t WRAPROWCOUNT;
+  int64_t WRAPROWINDEX[TEXTBOX_WRAPCHECKPOINTS];
+  int64_t WRAPROWSTART[TEXTBOX_WRAPCHECKPOINTS];
+  int64_t WRAPROWLINE[TEXTBOX_WRAPCHECKPOINTS];
+  int64_t WRAPWIDTH;
+  int64_t WRAPLENGTH;
+  int64_t WRAPFONTGENERATION;
+  int64_t WRAPFONT;
+  int64_t WRAPFONTPERCENT;
 
   TEXTBOXDATA() = default;
   TEXTBOXDATA(const TEXTBOXDATA&) = delete;
@@ -535,6 +569,24 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 int64_t TEXTBOX_POINTINOWNEDSCROLLBAR(const WIDGET_STRUCT_* bar, int64_t x, int64_t y);
 int64_t TEXTBOX_HANDLESCROLLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons);
 void TEXTBOX_ENSURECURSORVISIBLE(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+// Whether the stored untracked metrics key ends with the text. Known at once
+// when neither the key nor the text was written since the last metrics pass
+// saw them equal (an outside write through the record's first field takes a
+// new stamp too); otherwise the bytes are compared.
+bool textBoxMetricsKeyEndsWith(const TEXTBOXDATA* d, std::string_view text);
+// Whether the text is, unwritten, the one the last metrics pass measured.
+bool textBoxMetricsSawText(const TEXTBOXDATA* d, std::string_view text);
+// The unwrapped rows of a full metrics pass in one walk: their count (with
+// the checkpoints when asked, as TEXTBOX_COUNTVISUALLINES builds them) and,
+// in widest, the widest of them as TEXTBOX_MAXIMUMLINEWIDTH measures it.
+// For a box without a line-visibility handler, whose calls per walk it
+// would change.
+int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest);
+// Whether the wrapped-row checkpoints describe this text at this width.
+bool textBoxWrapRowsDescribe(const TEXTBOXDATA* d, std::string_view text, int64_t width);
+// The wrapped-row checkpoint at or before a row (byrow) or a byte position;
+// -1 when none applies. Callers check textBoxWrapRowsDescribe first.
+int64_t textBoxWrapCheckpointBefore(const TEXTBOXDATA* d, int64_t value, bool byrow);
 // Block indent.
 TEXTBOXDATA* TEXTBOXINDENT_DATA(const WIDGET_STRUCT_* w);
 int64_t TEXTBOXINDENT_CLAMP(int64_t position, int64_t length);
@@ -649,6 +701,16 @@ void textBoxRenderGutter(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view sho
 // tracked form takes the edited line from the source-change record.
 [[nodiscard]] bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
 [[nodiscard]] bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
+// The same after the editing core's last edit, when it stayed inside one
+// line of a long text and is the one change since the cached pass, known
+// from the text's write stamps and the serials rather than from the
+// source-change record (which does not take every edit) or from comparing
+// texts. Unwrapped, the checkpoints behind the line move; wrapped, only the
+// rows from the wrapped-row checkpoint before the edited line to the next
+// one are wrapped again, and the row count and the checkpoints behind are
+// patched. The key is in either form (the untracked one with the text
+// appended).
+[[nodiscard]] bool textBoxTryUpdateEditedLine(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view visual, std::string_view key);
 // Longest common prefix of a and b within the first limit bytes; longest
 // common suffix of a[0, lengtha) and b[0, lengthb) that stays clear of it.
 int64_t TEXTBOX_MATCHINGPREFIXLENGTH(std::string_view a, std::string_view b, int64_t limit);

@@ -105,10 +105,14 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
     if ((INPUT_KEYPRESSEVENT(14) || INPUT_KEYREPEATEVENT(14)) && !pressHook(w, d, saved, 8, 0x1, mapped)) return;
     text = mapped;
   }
-  if (!text.empty() && !d->READONLY && TEXTBOX_CONSTRAININPUT(d, text) && TEXTBOX_BEGINEDIT(w, 1) &&
-      TEXTBOX_INSERTTEXT(d, text) && d->TYPEDTEXTHANDLER) {
-    reinterpret_cast<TEXTBOXTYPEDTEXTHOOK>(d->TYPEDTEXTHANDLER)(w, text);
-    if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
+  if (!text.empty() && !d->READONLY && TEXTBOX_CONSTRAININPUT(d, text)) {
+    // Typing goes on when no undo snapshot can be taken (a text over the
+    // history's budget): the keystroke is kept, only its undo is not.
+    static_cast<void>(TEXTBOX_BEGINEDIT(w, 1));
+    if (TEXTBOX_INSERTTEXT(d, text) && d->TYPEDTEXTHANDLER) {
+      reinterpret_cast<TEXTBOXTYPEDTEXTHOOK>(d->TYPEDTEXTHANDLER)(w, text);
+      if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
+    }
   }
   if (!handled) {
     TEXTBOX_HANDLEDELETIONINPUT(w, d);

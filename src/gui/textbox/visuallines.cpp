@@ -30,6 +30,27 @@ int64_t nextBreak(std::string_view text, int64_t from) {
   return i;
 }
 
+constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
+
+// The 0x80 bit set in exactly those bytes of an ASCII word that equal c.
+uint64_t bytesEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (ONES * static_cast<unsigned char>(c));
+  return ~(((x & LOWS) + LOWS) | x | LOWS);
+}
+
+uint64_t wordAt(std::string_view text, int64_t i) {
+  uint64_t word;
+  std::memcpy(&word, text.data() + i, 8);
+  return word;
+}
+
+// The summed widths of the eight bytes of an ASCII word.
+int64_t wordWidth(const int64_t* widths, uint64_t word) {
+  int64_t sum = 0;
+  for (int k = 0; k < 8; ++k) sum += widths[(word >> (8 * k)) & 0x7F];
+  return sum;
+}
+
 // The widths of the single-byte characters at one font, size and font
 // generation, measured one by one as a wrapped row and the widest line add
 // them up. Any change of the fonts counts a new generation, and the next
@@ -74,6 +95,20 @@ bool nextShown(std::string_view text, int64_t wrap, int64_t width, const TEXTBOX
                                        rowlinestart);
 }
 
+// Starts a wrapped walk at the wrapped-row checkpoint at or before the row
+// or position, when those checkpoints describe the text.
+void startNearWrapped(const TEXTBOXDATA* d, std::string_view text, int64_t width, int64_t value, bool byrow, Walk& w) {
+  if (!textBoxWrapRowsDescribe(d, text, width)) return;
+  const int64_t k = textBoxWrapCheckpointBefore(d, value, byrow);
+  if (k < 0) return;
+  w.ROW = d->WRAPROWINDEX[k];
+  w.NEXT = w.LINESTART = d->WRAPROWSTART[k];
+  w.LINE = d->WRAPROWLINE[k];
+}
+
+// The font state the single-byte widths of a wrapped row depend on.
+int64_t fontGeneration() { return BACKEND_GETFONTGENERATION(); }
+
 }  // namespace
 
 bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
@@ -108,6 +143,22 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     if (!wrap) {
       i = nextBreak(text, i + 1);
       continue;
+    }
+    // Eight plain ASCII bytes without a break that all fit are taken at
+    // once, noting the last space among them; anything else goes byte by
+    // byte below.
+    if (i + 8 <= n) {
+      const uint64_t word = wordAt(text, i);
+      if (!(word & HIGHS) && !((bytesEqual(word, '\n') | bytesEqual(word, '\r')) & HIGHS)) {
+        const int64_t add = wordWidth(widths, word);
+        if (sum + add <= limit) {
+          const uint64_t spaces = bytesEqual(word, ' ') & HIGHS;
+          if (spaces) space = i + (63 - __builtin_clzll(spaces)) / 8;
+          sum += add;
+          i += 8;
+          continue;
+        }
+      }
     }
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
@@ -156,8 +207,46 @@ bool TEXTBOX_CANCACHEVELMARCOMMENTSTATE(const TEXTBOXDATA* d) {
          !d->TEXTSTYLEHANDLER && !d->RENDERSTATEHANDLER && !d->LINEVISIBILITYHANDLER && d->MASKCHAR == 0;
 }
 
-int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
-                                 int64_t buildcheckpoints) {
+namespace {
+
+// The width of the bytes start .. end - 1 of one unwrapped row: by the
+// single-byte table for a text of 128 bytes and more, else measured whole.
+int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, const int64_t* widths) {
+  if (!widths) return TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  int64_t width = 0;
+  for (int64_t i = start; i < end;) {
+    if (end - i >= 8) {
+      const uint64_t word = wordAt(text, i);
+      if (!(word & HIGHS)) {
+        width += wordWidth(widths, word);
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    if (c < 128) {
+      width += widths[c];
+      ++i;
+    } else {
+      const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+      width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+      i += step;
+    }
+  }
+  return width;
+}
+
+const int64_t* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
+  return len(text) >= 128 ? asciiWidthsFor(d) : nullptr;
+}
+
+// The count of shown rows, building the checkpoints when asked; with
+// widest given (unwrapped rows only) also the widest of them, as
+// TEXTBOX_MAXIMUMLINEWIDTH measures it.
+int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
+                  int64_t* widest) {
+  const int64_t* widths = widest ? widthTableFor(text, d) : nullptr;
+  if (widest) *widest = 0;
   bool building = false, states = false;
   int64_t spacing = 0;
   if (buildcheckpoints && d) {
@@ -169,10 +258,34 @@ int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t wi
     spacing = len(text) / 31 + 1;
     states = building && TEXTBOX_CANCACHEVELMARCOMMENTSTATE(d);
   }
+  // A long wrapped text gets its own checkpoints, at the first row of a
+  // logical line about every 1/255 of the text.
+  bool wrapBuilding = false;
+  int64_t wrapSpacing = 0, wrapThreshold = 0;
+  if (buildcheckpoints && d) {
+    d->WRAPROWCOUNT = 0;
+    wrapBuilding = wrap && len(text) >= 4096 && !d->LINEVISIBILITYHANDLER;
+    wrapSpacing = len(text) / (TEXTBOX_WRAPCHECKPOINTS - 1) + 1;
+    if (wrapBuilding) {
+      d->WRAPWIDTH = width;
+      d->WRAPLENGTH = len(text);
+      d->WRAPFONTGENERATION = fontGeneration();
+      d->WRAPFONT = d->FONT;
+      d->WRAPFONTPERCENT = TEXTBOX_FONTPERCENT(d);
+    }
+  }
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
   int64_t block = 0, instring = 0;
   while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
+    if (wrapBuilding && start >= wrapThreshold && d->WRAPROWCOUNT < TEXTBOX_WRAPCHECKPOINTS &&
+        (start == 0 || isBreak(text[static_cast<size_t>(start - 1)]))) {
+      const int64_t k = d->WRAPROWCOUNT++;
+      d->WRAPROWINDEX[k] = count;
+      d->WRAPROWSTART[k] = start;
+      d->WRAPROWLINE[k] = rowline;
+      wrapThreshold = start + wrapSpacing;
+    }
     if (building && start >= threshold && d->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS) {
       const int64_t k = d->METRICSROWCOUNT++;
       d->METRICSROWINDEX[k] = count;
@@ -190,9 +303,21 @@ int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t wi
       // the row stops before its break, which ends an open string
       if (end < len(text)) instring = 0;
     }
+    if (widest) *widest = std::max(*widest, rowWidth(text, start, end, d, widths));
     ++count;
   }
   return std::max<int64_t>(count, 1);
+}
+
+}  // namespace
+
+int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
+                                 int64_t buildcheckpoints) {
+  return countRows(text, wrap, width, d, buildcheckpoints, nullptr);
+}
+
+int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest) {
+  return countRows(text, 0, 1, d, buildcheckpoints, &widest);
 }
 
 void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,
@@ -240,10 +365,27 @@ bool TEXTBOX_CANRESTOREROW(const TEXTBOXDATA* d, std::string_view text) {
     }
   }
   if (!d->OBSERVEDMETRICSTRACKED) {
-    const std::string_view key = GUITEXT_VIEW(d->METRICSTEXT);
-    return key.size() >= text.size() && key.substr(key.size() - text.size()) == text;
+    return textBoxMetricsKeyEndsWith(d, text);
   }
   return d->OBSERVESERIALS && d->ROWSTATESERIAL == d->CHANGESERIAL;
+}
+
+bool textBoxWrapRowsDescribe(const TEXTBOXDATA* d, std::string_view text, int64_t width) {
+  if (!d || !d->METRICSVALID || !d->WORDWRAP || d->LINEVISIBILITYHANDLER || d->WRAPROWCOUNT < 1 ||
+      d->WRAPROWCOUNT > TEXTBOX_WRAPCHECKPOINTS)
+    return false;
+  if (len(text) != d->WRAPLENGTH || len(text) != d->METRICSTEXTLENGTH || width != d->WRAPWIDTH) return false;
+  if (d->WRAPFONTGENERATION != fontGeneration() || d->WRAPFONT != d->FONT || d->WRAPFONTPERCENT != TEXTBOX_FONTPERCENT(d))
+    return false;
+  return textBoxMetricsSawText(d, text);
+}
+
+int64_t textBoxWrapCheckpointBefore(const TEXTBOXDATA* d, int64_t value, bool byrow) {
+  if (!d || d->WRAPROWCOUNT < 1 || d->WRAPROWCOUNT > TEXTBOX_WRAPCHECKPOINTS) return -1;
+  const int64_t* keys = byrow ? d->WRAPROWINDEX : d->WRAPROWSTART;
+  // the first checkpoint past the value, by halves: the keys ascend
+  const int64_t* after = std::upper_bound(keys, keys + d->WRAPROWCOUNT, value);
+  return after == keys ? -1 : (after - keys) - 1;
 }
 
 int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
@@ -261,6 +403,7 @@ int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, in
       }
     }
   }
+  if (wrap) startNearWrapped(d, text, width, p, false, w);
   int64_t s = 0, e = 0, rowline = 0, last = -1;
   while (nextShown(text, wrap, width, d, w, s, e, rowline)) {
     start = s;
@@ -284,6 +427,7 @@ bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, 
   if (row < 0) row = 0;
   Walk w;
   startNear(d, text, wrap, row, w);
+  if (wrap) startNearWrapped(d, text, width, row, true, w);
   int64_t rowline = 0;
   while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
     if (w.ROW == row) return true;
@@ -300,28 +444,9 @@ int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) 
 }
 
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
-  const bool table = len(text) >= 128;
-  const int64_t* widths = table ? asciiWidthsFor(d) : nullptr;
+  const int64_t* widths = widthTableFor(text, d);
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, widest = 0;
-  while (nextShown(text, 0, 1, d, w, start, end, rowline)) {
-    int64_t width = 0;
-    if (!table) {
-      width = TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
-    } else {
-      for (int64_t i = start; i < end;) {
-        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
-        if (c < 128) {
-          width += widths[c];
-          ++i;
-        } else {
-          const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-          width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
-          i += step;
-        }
-      }
-    }
-    widest = std::max(widest, width);
-  }
+  while (nextShown(text, 0, 1, d, w, start, end, rowline)) widest = std::max(widest, rowWidth(text, start, end, d, widths));
   return widest;
 }

@@ -100,7 +100,7 @@ static_assert(offsetof(LISTBOXDATA, TABLECOLUMNCOUNT) + sizeof(int64_t) == offse
                   offsetof(LISTBOXDATA, TABLECOLUMNTITLES) + 8 * sizeof(GUITEXT) == offsetof(LISTBOXDATA, DROPDOWN) &&
                   offsetof(LISTBOXDATA, NAVIGATIONSTYLE) + sizeof(int64_t) == offsetof(LISTBOXDATA, TABLECOLUMNCOUNT),
               "the list box's table-column fields keep their order");
-static_assert(offsetof(LISTBOXDATA, ITEMS) == 0 && offsetof(LISTBOXDATA, TEXTSCALE) == 16 * LISTBOX_MAXITEMS);
+static_assert(offsetof(LISTBOXDATA, ITEMS) == 0 && offsetof(LISTBOXDATA, TEXTSCALE) == sizeof(GUITEXT) * LISTBOX_MAXITEMS);
 
 extern int64_t LISTBOX_KEY_EVENT_DEPTH;
 

@@ -18,8 +18,9 @@
 //                              joined players, prints "briefing ..." on the
 //                              briefing, begins, then plays the mission on:
 //                              each turn's allocations finished, every
-//                              sub-turn handed on, the opposition's robot
-//                              orders given; after each command it prints
+//                              sub-turn handed on, the opposition played by
+//                              the host's own frame; after each command it
+//                              prints
 //                              "command N checksum C" and waits for the file
 //                              "bridge-ack-N"; once the debrief shows it
 //                              prints "ended ...", keeps answering until the
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <filesystem>
@@ -44,6 +46,7 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/campaign/bridgematch.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
@@ -187,10 +190,31 @@ void sayEnd() {
       std::to_string(CLIENT.CURRENTSCREEN));
 }
 
-// The human ships finish their allocations and hand their sub-turns on.
+// The crew's ships finish their allocations and hand their sub-turns on.
 bool passTurns(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) {
   command.KIND = game.PHASE == PHASE_ALLOCATION ? COMMAND_FINISHALLOCATION : COMMAND_RELINQUISH;
   return true;
+}
+
+// Whether the ship to act is one of the opposition's robots.
+bool robotActs() {
+  const GAMESTATE& match = MULTIPLAYERHOSTMATCH_.STATE;
+  if (match.PHASE != PHASE_OPERATIONS) return false;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  return ship >= 0 && ship < match.SHIPCOUNT && match.SHIPS[ship].ROBOT != 0;
+}
+
+// Waits for the test's file, answering the players' checksum requests as the
+// report screens do, but running no frame: the host's frame would play the
+// opposition's next robot command before both players reported the last.
+bool waitForFile(const std::string& name) {
+  const auto until = std::chrono::steady_clock::now() + LIMIT;
+  while (std::chrono::steady_clock::now() < until) {
+    if (fileExists(name)) return true;
+    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 // The match's next command, through the order path the screens use.
@@ -218,7 +242,12 @@ int bridgeHost(const std::string& map) {
   sayBriefing();
   press("campaign_briefing_begin");
   while (CAMPAIGNMISSIONRUNTIME_.FAILED == 0 && CAMPAIGNMISSIONRUNTIME_.SUCCEEDED == 0) {
-    if (!hostOrders()) {
+    const int64_t before = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
+    if (robotActs()) {
+      // The host's own frame plays the opposition, one robot command a frame.
+      if (!runUntil([before] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE != before; }))
+        return fail("bridge host");
+    } else if (!hostOrders()) {
       std::fprintf(stderr, "bridge host: the order was refused: %s\n",
                    MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR().c_str());
       return 1;
@@ -226,7 +255,7 @@ int bridgeHost(const std::string& map) {
     const int64_t n = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
     const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
     say("command " + std::to_string(n) + " checksum " + std::to_string(checksum));
-    if (!runUntil([n] { return fileExists("bridge-ack-" + std::to_string(n)); })) return fail("bridge host");
+    if (!waitForFile("bridge-ack-" + std::to_string(n))) return fail("bridge host");
   }
   if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF; })) return fail("bridge host");
   sayEnd();

@@ -258,6 +258,24 @@ TEST_F(EnergyLayout, ASecondIdenticalFramePlacesNothing) {
   EXPECT_EQ(x("energy_title"), 46);
 }
 
+// A client started again in the same process creates its widgets at their
+// design places: the first layout on the canvas of the run before must place
+// them again, not take them for laid out.
+TEST_F(EnergyLayout, AClientStartedAgainLaysTheScreenOutAfresh) {
+  startEnergy();
+  setCanvas(1000, 430);
+  CLIENTLAYOUTENERGYALLOCATION(4095, false, false, nullptr);
+  const int64_t plus = x("energy_impulse_plus"), title = x("energy_title");
+  shutDown();
+  startEnergy();
+  setCanvas(1000, 430);
+  ASSERT_NE(x("energy_impulse_plus"), plus) << "created at its design place";
+  ASSERT_NE(x("energy_title"), title);
+  CLIENTLAYOUTENERGYALLOCATION(4095, false, false, nullptr);
+  EXPECT_EQ(x("energy_impulse_plus"), plus);
+  EXPECT_EQ(x("energy_title"), title);
+}
+
 TEST_F(EnergyLayout, ThePromptLayout) {
   startEnergy();
   const struct {

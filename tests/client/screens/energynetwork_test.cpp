@@ -10,6 +10,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
+#include "client/screens/operationsflow.h"
 #include "gui/widgets/themeframe.h"
 #include "energyfixture.h"
 
@@ -141,6 +142,15 @@ class EnergyNetwork : public EnergyScreenTest {
     MULTIPLAYERMATCHACTIVE = 0;
     NETFAKES::PACING = true;
   }
+  // The lobby's disconnect dialog, as far as these screens use it.
+  static void addDisconnectDialog() {
+    GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+    GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_remove", "Remove", 280, 340, 100, 30, nullptr));
+    GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "CPU", 400, 340, 100, 30, nullptr));
+    GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
+    CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  }
   static void arrive(int64_t kind, int64_t peer) { NETFAKES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{kind, peer, {}}); }
   ORDERPATHSERVICES route{};
 };
@@ -156,11 +166,7 @@ TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
 
 TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   startEnergy();
-  // The lobby's dialog, as far as this screen uses it.
-  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
-  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_remove", "Remove", 400, 340, 100, 30, nullptr));
-  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  addDisconnectDialog();
   enterMatch(true);
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
@@ -170,6 +176,23 @@ TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   EXPECT_FALSE(enabled("multiplayer_disconnect_remove"));
   EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_TRUE(GUI_ISMODALOPEN());
+}
+
+// The operations screen's dialog offers removing the player, whatever the
+// allocation's disconnect left of the button: one still up when the match
+// moved on to operations keeps it disabled until the next disconnect.
+TEST_F(EnergyNetwork, AnOperationsDisconnectOffersRemovalAgain) {
+  startAs(true);
+  addDisconnectDialog();
+  arrive(QUEUECONTROLPEERDISCONNECTED, 1);
+  frame();
+  ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
+  arrive(QUEUECONTROLPEERDISCONNECTED, 2);
+  EXPECT_EQ(CLIENTNETWORKSTEP(FAKES.NET, OPERATIONSNETWORKTEXTS), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 4 disconnected. Choose what to do with their slot.");
+  EXPECT_TRUE(enabled("multiplayer_disconnect_remove"));
+  EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
 }
 
 struct IgnoredPeer {
@@ -308,6 +331,7 @@ struct DecisionCase {
   const char* status;
   int64_t peerafter;
   int64_t screen;
+  bool removeoffered;  // afterwards: a dialog that closed offers "Remove Player" again
 };
 
 class EnergyDisconnectDecision : public EnergyNetwork, public ::testing::WithParamInterface<DecisionCase> {};
@@ -316,10 +340,7 @@ class EnergyDisconnectDecision : public EnergyNetwork, public ::testing::WithPar
 TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   const DecisionCase& c = GetParam();
   startEnergy();
-  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
-  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "CPU", 400, 340, 100, 30, nullptr));
-  GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
-  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  addDisconnectDialog();
   enterMatch(true);
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
@@ -328,6 +349,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
   ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
   NETFAKES::DECIDES = c.decides;
   click(c.button);
   EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{c.decision});
@@ -335,6 +357,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.peerafter);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
   EXPECT_EQ(visibleFlag("multiplayer_disconnect_backdrop_fill"), c.peerafter >= 0);
+  EXPECT_EQ(enabled("multiplayer_disconnect_remove"), c.removeoffered);
   if (c.decides && c.decision == 2) {
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
   }
@@ -344,12 +367,13 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, EnergyDisconnectDecision,
     ::testing::Values(
         DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
-                     SCREENENERGYALLOCATION},
+                     SCREENENERGYALLOCATION, true},
         DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
-                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION},
-        DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU},
+                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false},
+        DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU,
+                     true},
         DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
-                     SCREENENERGYALLOCATION}),
+                     SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });
 
 // Campaign pacing, with the test flags: the launch from the chart lands here

@@ -64,6 +64,43 @@ TEST_F(EnergyScreen, TheTrainingShipIsShownWithItsRows) {
   EXPECT_EQ(text("energy_destruct"), "Self-Destruct");
 }
 
+// Kestrel fits all twelve banks; the starbase that allocates after it has no
+// masking, warp or plasma bank. Those rows must read "--" and hide their
+// buttons, not keep the cruiser's figures from the frame before.
+TEST_F(EnergyScreen, ARowTheNextShipLacksKeepsNoneOfThePreviousShipsFigures) {
+  startEnergy();
+  enterCruiserMatch(true);
+  CLIENT.CLIENTGAMESTATE.SHIPS[1].PULSERCOUNT = 3;  // the cruiser's reads 4
+  frame();
+  ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 0);
+  const int64_t lacking[] = {2, 9, 10};
+  for (const int64_t row : lacking) {
+    const std::string r = std::to_string(row);
+    SCOPED_TRACE(r);
+    // The cruiser's own figures stand there first, so the test could see them stay.
+    ASSERT_NE(text("energy_operational_" + r), "--");
+    ASSERT_NE(text("energy_allocated_" + r), "--");
+    ASSERT_NE(text("energy_required_" + r), "--");
+    ASSERT_TRUE(shown(CLIENTENERGYWIDGETSTEM(row) + "_plus"));
+  }
+  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = 1;
+  frame();
+  ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 1);
+  EXPECT_EQ(text("energy_ship"), "Anchorage");
+  for (const int64_t row : lacking) {
+    const std::string r = std::to_string(row), stem = CLIENTENERGYWIDGETSTEM(row);
+    SCOPED_TRACE(r);
+    EXPECT_EQ(text("energy_system_" + r), CLIENTENERGYROWNOTFITTEDCAPTION(row));
+    for (const char* column : {"energy_operational_", "energy_quantity_", "energy_allocated_", "energy_required_"})
+      EXPECT_EQ(text(column + r), "--") << column;
+    EXPECT_FALSE(shown(stem + "_plus"));
+    EXPECT_FALSE(shown(stem + "_minus"));
+  }
+  // A row the starbase does fit reads the starbase's figures.
+  EXPECT_EQ(text("energy_allocated_0"), std::to_string(allocating().ENERGY.BANKS[allocating().IMPULSEBANK].ALLOCATED));
+  EXPECT_EQ(text("energy_quantity_7"), "3");
+}
+
 TEST_F(EnergyScreen, TheEarlierGameWordsTheScreenItsOwnWay) {
   startEnergy();
   CONTENTSELECTION = 0;

@@ -1,9 +1,12 @@
-// An idle screen rests: frames that change nothing on screen hand the host
-// nothing new, and every change reaches the screen with its frame.
+// An idle screen rests: frames that change nothing on screen are neither
+// drawn nor handed to the host, and every change reaches the screen within a
+// frame of it.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
+#include "client/presentation/widgetaccess.h"
 #include "menufixture.h"
 #include "platform/scancodes.h"
 
@@ -30,7 +33,14 @@ void holdOn(const char* id) {
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
 }
 
-TEST_F(IdleFrames, OnlyAChangeIsPresented) {
+// Runs frames and tells what they did: drawn, rested and pages handed over.
+struct FRAMETALLY {
+  int64_t DRAWN, RESTED;
+  uint64_t PRESENTS;
+};
+FRAMETALLY tally() { return FRAMETALLY{CLIENT.FRAMESSHOWN, CLIENT.FRAMESRESTED, HEADLESS_HOST.PRESENTS}; }
+
+TEST_F(IdleFrames, OnlyAChangeIsDrawnAndPresented) {
   static bool effectWaiting;
   struct Case { const char* what; void (*change)(); };
   const Case cases[] = {
@@ -40,6 +50,11 @@ TEST_F(IdleFrames, OnlyAChangeIsPresented) {
       // A classic button shows no hover, only a press; the button is held
       // down over it and never released, so it does not act.
       {"a button is held down", [] { holdOn("main_options"); }},
+      // No input: the program itself writes a caption the layout leaves be.
+      {"a caption changes", [] { SETLABELCAPTION("campaign_callsign_label", "Callsign (changed)"); }},
+      // The match a screen draws from changes outside the input (a peer's
+      // message, a robot's command).
+      {"the match changes", [] { CLIENT.CLIENTGAMESTATE.SUBTURN += 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,27 +68,59 @@ TEST_F(IdleFrames, OnlyAChangeIsPresented) {
     };
     for (int i = 0; i < 3; ++i) frame();
     expectScreenIsPage();
-    // A second of idle frames: each is drawn, none is handed over again.
-    const uint64_t idle = HEADLESS_HOST.PRESENTS;
+    // A second of idle frames: none is drawn, none is handed over.
+    const FRAMETALLY idle = tally();
     for (int i = 0; i < 40; ++i) frame();
-    EXPECT_EQ(HEADLESS_HOST.PRESENTS, idle);
+    EXPECT_EQ(tally().DRAWN, idle.DRAWN);
+    EXPECT_EQ(tally().RESTED, idle.RESTED + 40);
+    EXPECT_EQ(tally().PRESENTS, idle.PRESENTS);
     expectScreenIsPage();
 
     c.change();
     // The change itself and the frame laid out for it.
     for (int i = 0; i < 3; ++i) frame();
-    EXPECT_GT(HEADLESS_HOST.PRESENTS, idle);
+    EXPECT_GT(tally().DRAWN, idle.DRAWN);
+    // The match's turn is not on the menu: drawn, but the same page.
+    if (std::string_view(c.what) != "the match changes") {
+      EXPECT_GT(tally().PRESENTS, idle.PRESENTS);
+    }
     expectScreenIsPage();
     // And then the screen rests again.
-    const uint64_t settled = HEADLESS_HOST.PRESENTS;
+    const FRAMETALLY settled = tally();
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(HEADLESS_HOST.PRESENTS, settled);
+    EXPECT_EQ(tally().DRAWN, settled.DRAWN);
+    EXPECT_EQ(tally().PRESENTS, settled.PRESENTS);
     shutDown();
     HEADLESS_RESET();
     INPUTFAKEHOST_INSTALL();
     INPUT_RESETFORTEST();
     CLIENTSTATESETSTARTVALUES();
   }
+}
+
+// A focused text field blinks its caret twice a second: the menu is drawn
+// when the blink turns, and rests in between.
+TEST_F(IdleFrames, AFocusedFieldIsDrawnAsItsCaretBlinks) {
+  startClient();
+  for (int i = 0; i < 3; ++i) frame();
+  holdOn("campaign_callsign");
+  frame();
+  INPUT_MOCKMOUSE(-1, -1, 0, 0);
+  for (int i = 0; i < 3; ++i) frame();
+  ASSERT_EQ(WIDGET_FOCUS, GUI_FINDWIDGET("campaign_callsign"));
+  // Two seconds at the loop's pace on the fake clock: four turns of the blink.
+  const FRAMETALLY before = tally();
+  const double start = FAKECLOCK::NOW;
+  int frames = 0;
+  while (FAKECLOCK::NOW - start < 2.0) {
+    frame();
+    ++frames;
+  }
+  const FRAMETALLY after = tally();
+  EXPECT_GE(after.PRESENTS - before.PRESENTS, 3u) << "the caret showed and hid at least three times";
+  EXPECT_LE(after.DRAWN - before.DRAWN, 6) << "only the turns of the blink are drawn";
+  EXPECT_EQ(after.DRAWN - before.DRAWN + after.RESTED - before.RESTED, frames);
+  expectScreenIsPage();
 }
 
 }  // namespace

@@ -442,6 +442,52 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
   EXPECT_GT(handoffs, 2);
 }
 
+// Once the robots have acted the screen rests: its frames read input but
+// are neither drawn nor presented. An effect plays a drawn frame at a time;
+// a change of the match is drawn in the next frame.
+TEST_F(OperationsFlow, TheScreenRestsWhileNothingMoves) {
+  start();
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  enter();
+  frame();
+  click("energy_begin_ops");
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  auto humanActs = [&g] {
+    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+    return ship >= 0 && ship < g.SHIPCOUNT && !g.SHIPS[ship].ROBOT;
+  };
+  for (int i = 0; i < 100 && !humanActs(); ++i) frame();
+  ASSERT_TRUE(humanActs());
+  for (int i = 0; i < 3; ++i) frame();
+  const int64_t drawn = CLIENT.FRAMESSHOWN, rested = CLIENT.FRAMESRESTED;
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(CLIENT.FRAMESSHOWN, drawn);
+  EXPECT_EQ(CLIENT.FRAMESRESTED, rested + 20);
+
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, TACTICALEFFECT_BLASTRING, ship, ship, 50,
+                                          static_cast<int64_t>(g.WORLD.OBJECTS[0].X),
+                                          static_cast<int64_t>(g.WORLD.OBJECTS[0].Y), 0, 7));
+  int64_t played = 0;
+  for (; played < 200 && OPERATIONSTACTICALEFFECTS.COUNT > 0; ++played) frame();
+  ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  // Every frame of the effect is drawn, and the one after its last step.
+  frame();
+  EXPECT_EQ(CLIENT.FRAMESSHOWN, drawn + played + 1);
+  const int64_t settled = CLIENT.FRAMESSHOWN;
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(CLIENT.FRAMESSHOWN, settled);
+
+  // The match changes without input (as a host's message changes it): the
+  // next frame is drawn, and the screen rests again.
+  CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[0].X += 40.0;
+  frame();
+  EXPECT_EQ(CLIENT.FRAMESSHOWN, settled + 1);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(CLIENT.FRAMESSHOWN, settled + 1);
+}
+
 // A training match whose only human ship destroys itself in allocation is
 // decided at once: its result is shown, never the turn completion dialog.
 TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {

@@ -69,9 +69,9 @@ struct SLOT {
 using PROCEDURE = void (*)();
 #define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
 
-// The client's hooks: 80 slots.
+// The client's hooks: 92 slots.
 std::vector<SLOT> hookSlots() {
-  static_assert(sizeof(CLIENTHOOKS) == 80 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static_assert(sizeof(CLIENTHOOKS) == 92 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
   static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
       "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
@@ -88,6 +88,7 @@ std::vector<SLOT> hookSlots() {
     slots.push_back({screen + "SHOWWIDGETS", h.SCREENS[s].SHOWWIDGETS == nullptr});
     slots.push_back({screen + "LAYOUT", h.SCREENS[s].LAYOUT == nullptr});
     slots.push_back({screen + "INPUT", h.SCREENS[s].INPUT == nullptr});
+    slots.push_back({screen + "RESTS", h.SCREENS[s].RESTS == nullptr});
   }
   for (int64_t g = 0; g < CLIENTCREATEGROUPS; ++g)
     slots.push_back({std::string("CLIENTHOOK.CREATEWIDGETS[") + CREATENAMES[g] + "]", h.CREATEWIDGETS[g] == nullptr});
@@ -280,7 +281,7 @@ std::vector<SLOT> smallRecordSlots() {
 TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
-      {hookSlots(), 80 - 1},  // all but OBSERVE
+      {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 36},
       {customGameSlots(), 19},
       {energySlots(), 12},
@@ -297,11 +298,20 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct WAITING { const char* slot; const char* screen; };
   const WAITING waiting[] = {
       {"CLIENTHOOK.SCREENS[MAINMENU].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
+      {"CLIENTHOOK.SCREENS[CUSTOMGAME].RESTS", "none yet: the screen is drawn every frame"},
+      {"CLIENTHOOK.SCREENS[EDITOR].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "none: the frame shows no group of the lobby; entering it does"},
+      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].RESTS", "none: the scan and the peers change it in its layout"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].SHOWWIDGETS", "none: the debrief's slot shows both report screens"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].RESTS", "none yet: the screen is drawn every frame"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNDEBRIEF].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
+      {"CLIENTHOOK.SCREENS[OPTIONS].RESTS", "none yet: the screen is drawn every frame"},
+      {"CLIENTHOOK.SCREENS[MAPINSPECTION].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS",
        "none: the editor's layout shows its widgets each frame and leaving it hides them"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].RESTS", "none yet: the screen is drawn every frame"},
+      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
   };
   std::vector<std::string> expected;

@@ -200,4 +200,30 @@ TEST_F(Damage, AWidgetThatPaintsWithoutAnObservationDamagesEverything) {
   EXPECT_EQ(readAll(), (RECTS{{0, 0, 1280, 720}}));
 }
 
+// The frame loop asks whether anything was damaged since the frame it
+// painted in full, and forgets the damage once it painted; the retained
+// frame is kept.
+TEST_F(Damage, PendingDamageAndItsDiscard) {
+  struct Case { const char* what; void (*mark)(); bool pending; };
+  const Case cases[] = {
+      {"nothing marked", [] {}, false},
+      {"a rectangle", [] { GUI_INVALIDATERECT(4, 4, 10, 10); }, true},
+      {"the whole screen", [] { GUI_INVALIDATEALL(); }, true},
+      {"a rectangle off the screen adds nothing", [] { GUI_INVALIDATERECT(-50, -50, 10, 10); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settle();
+    const int64_t width = GUI_RETAINEDWIDTH;
+    ASSERT_GT(width, 0);
+    ASSERT_FALSE(GUI_DAMAGEPENDING());
+    c.mark();
+    EXPECT_EQ(GUI_DAMAGEPENDING(), c.pending);
+    GUI_DISCARDDAMAGE();
+    EXPECT_FALSE(GUI_DAMAGEPENDING());
+    EXPECT_EQ(GUI_DAMAGECOUNT, 0);
+    EXPECT_EQ(GUI_RETAINEDWIDTH, width) << "the retained frame stays";
+  }
+}
+
 }  // namespace

@@ -275,7 +275,7 @@ TEST_F(DamageTest, AdvancingRefusesBrokenBytes) {
   }
   RECT r;
   EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, nullptr, &r.X, &r.Y, &r.W, &r.H));
-  GUITEXT bad{nullptr, 800};
+  GUITEXT bad{nullptr, 800, 0, 0};
   EXPECT_FALSE(TEXTBOX_ADVANCERENDEROBSERVATION(W, &bad, &r.X, &r.Y, &r.W, &r.H));
   EXPECT_FALSE(TEXTBOX_GETCURSORROWRENDERDAMAGE(nullptr, good, good, &r.X, &r.Y, &r.W, &r.H));
   EXPECT_FALSE(TEXTBOX_GETCURSORROWRENDERDAMAGE(W, good, good, nullptr, &r.Y, &r.W, &r.H));

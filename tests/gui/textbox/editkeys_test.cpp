@@ -54,6 +54,40 @@ TEST_F(EditKeysTest, DeletionAtTheEdgesOpensNoStep) {
   EXPECT_FALSE(TEXTBOX_CANUNDO(W));
 }
 
+// A text over the history's 2 MiB budget takes no undo snapshot; typing,
+// Backspace, Delete and Enter still act, without an undo step.
+TEST_F(EditKeysTest, KeysEditTextsTooLongForTheHistory) {
+  const std::string big(static_cast<size_t>(TEXTBOX_HISTORYBUDGET) + 10, 'a');
+  struct Case {
+    const char* what;
+    int64_t scancode;  // 0: type "x"
+    bool selection;
+    int64_t change;
+  } cases[] = {
+      {"typing", 0, false, +1},  {"typing over a selection", 0, true, -2}, {"Backspace", 14, false, -1},
+      {"Backspace on a selection", 14, true, -3}, {"Delete", 83, false, -1}, {"Delete on a selection", 83, true, -3},
+      {"Enter", 28, false, +1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(MAKE(big), nullptr);
+    TEXTBOX_COLLAPSESELECTION(D, 100);
+    if (c.selection) TEXTBOX_EXTENDSELECTION(D, 103);
+    if (c.scancode == 0) {
+      D->ACTIVE = 1;
+      INPUT_MOCKTEXT("x");
+      INPUT_UPDATE();
+      TEXTBOX_UPDATE(W);
+      INPUT_MOCKTEXT("");
+      INPUT_UPDATE();
+    } else {
+      PRESS(c.scancode);
+    }
+    EXPECT_EQ(D->TEXT.LENGTH, static_cast<int64_t>(big.size()) + c.change);
+    EXPECT_FALSE(TEXTBOX_CANUNDO(W));
+  }
+}
+
 TEST_F(EditKeysTest, BackspacesGroupAndDeleteStartsANewStep) {
   MAKE("0123456789abc");
   for (int i = 0; i < 10; ++i) PRESS(14);

@@ -148,7 +148,8 @@ TEST_F(MetricsPatchTest, WhatIsPatchedAndWhatIsRefused) {
   } cases[] = {
       {"4,095 bytes never have checkpoints", std::string(4000, 'a') + "\n" + std::string(94, 'b'), 0, 300, 0,
        [](MetricsPatchTest& t) { t.TYPE(10, "x"); }, false},
-      {"a wrapped text", plain, -1, 300, 0, [](MetricsPatchTest& t) { t.TYPE(10, "x"); }, false},
+      // the line patch refuses it; the wrapped-row checkpoints patch it
+      {"a wrapped text", plain, -1, 300, 0, [](MetricsPatchTest& t) { t.TYPE(10, "x"); }, true},
       {"deleting from the widest line", widest, 0, 300, 0, [](MetricsPatchTest& t) { t.ERASE(1010, 1011); }, false},
       {"deleting from another line", widest, 0, 300, 0, [](MetricsPatchTest& t) { t.ERASE(2010, 2011); }, true},
       {"a line just narrower than the content", narrow, 0, 200, 1,
@@ -220,6 +221,111 @@ TEST_F(MetricsPatchTest, EditsBetweenCrAndLfAreRefused) {
     EXPECTLIKEFULLPASS(tracked);
     ERASE(50, 51);
     EXPECT_EQ(D->OBSERVEDSINGLELINEEDIT, tracked ? -1 : 0) << "a letter elsewhere is";
+  }
+}
+
+// A long wrapped text: a keystroke wraps again only the rows between the
+// wrapped-row checkpoints around its line, and the cache still equals a
+// full pass; what the wrapped patch cannot be sure of takes a full pass.
+TEST_F(MetricsPatchTest, WrappedRowsArePatchedAroundTheEditedLine) {
+  // 390-pixel lines, two rows each at 285 pixels; line 150 (from 6000) is
+  // the widest, so that narrowing another line keeps the widest
+  const std::string plain = lines(200, 39, 150, 45);
+  const std::string few = lines(110, 39);     // 220 rows
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t height;
+    std::function<void(MetricsPatchTest&)> edit;
+    bool patched;
+    int64_t rowchange;
+  } cases[] = {
+      {"a letter typed in the middle", plain, 200, [](MetricsPatchTest& t) { t.TYPE(4000 + 5, "x"); }, true, 0},
+      {"a line grown by a third row", plain, 200,
+       [](MetricsPatchTest& t) { t.TYPE(4000 + 5, std::string(20, 'w')); }, true, 1},
+      {"a line cut to one row", plain, 200, [](MetricsPatchTest& t) { t.ERASE(4000 + 2, 4000 + 30); }, true, -1},
+      {"the first line", plain, 200, [](MetricsPatchTest& t) { t.TYPE(3, "yy"); }, true, 0},
+      {"the last line, after the last checkpoint", plain, 200,
+       [](MetricsPatchTest& t) { t.TYPE(7990, std::string(25, 'w')); }, true, 1},
+      {"a selection replaced inside a line", plain, 200,
+       [](MetricsPatchTest& t) {
+         t.BOX()->SELSTART = t.BOX()->ANCHOR = 4010;
+         t.BOX()->SELEND = t.BOX()->CARET = 4015;
+         ASSERT_TRUE(TEXTBOX_INSERTTEXT(t.BOX(), "Q"));
+       },
+       true, 0},
+      {"an inserted LF", plain, 200, [](MetricsPatchTest& t) { t.TYPE(4005, "\n"); }, false, 1},
+      {"a deleted LF", plain, 200, [](MetricsPatchTest& t) { t.ERASE(4039, 4040); }, false, -1},
+      {"an outside write after the edit", plain, 200,
+       [](MetricsPatchTest& t) {
+         t.TYPE(4005, "x");
+         std::string other = TEXTBOX_TEXT(t.BOX()).data();
+         other[10] = '\n';
+         EXPECT_TRUE(GUITEXT_ASSIGN(t.BOX()->TEXT, other));
+       },
+       false, 1},
+      {"two edits since the pass", plain, 200,
+       [](MetricsPatchTest& t) {
+         t.TYPE(4005, "x");
+         t.TYPE(6005, "y");
+       },
+       false, 0},
+      {"the vertical bar would come", few, 14 * 220 + 15,
+       [](MetricsPatchTest& t) { t.TYPE(5, std::string(25, 'w')); }, false, 1},
+  };
+  for (const Case& c : cases) {
+    for (bool tracked : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (tracked ? ", tracked" : ", untracked"));
+      ASSERT_NE(MAKE(c.text, -1, -1, 300, c.height), nullptr);
+      TRACK(tracked);
+      TEXTBOX_UPDATESCROLLMETRICS(W, D);
+      ASSERT_GT(D->WRAPROWCOUNT, 1);
+      const int64_t rows = D->VISUALLINECOUNT;
+      c.edit(*this);
+      EXPECT_FALSE(TEXTBOX_TRYUPDATELINEMETRICS(D, TEXTBOX_VISUALTEXT(D), TEXTBOX_VISUALTEXT(D)));
+      EXPECT_EQ(PASS(), c.patched);
+      EXPECT_EQ(D->VISUALLINECOUNT, rows + c.rowchange);
+      EXPECTLIKEFULLPASS(tracked);
+    }
+  }
+}
+
+// With the horizontal bar shown the editing core tracks no edit (the
+// source-change record stays empty), yet the editing core's own record of
+// its last edit lets the pass patch the cache; a write through the record
+// after the edit, or a second edit, takes a full pass.
+TEST_F(MetricsPatchTest, UntrackedEditsPatchFromTheLastEditRecord) {
+  const std::string wide = lines(100, 99, 10, 150);  // line 10 is wider than the box
+  struct Case {
+    const char* what;
+    std::function<void(MetricsPatchTest&)> edit;
+    bool patched;
+  } cases[] = {
+      {"a letter typed", [](MetricsPatchTest& t) { t.TYPE(5005, "x"); }, true},
+      {"a letter deleted", [](MetricsPatchTest& t) { t.ERASE(5005, 5006); }, true},
+      {"a write through the record after it",
+       [](MetricsPatchTest& t) {
+         t.TYPE(5005, "x");
+         std::string other(TEXTBOX_TEXT(t.BOX()));
+         other[3] = 'Z';
+         EXPECT_TRUE(GUITEXT_ASSIGN(t.BOX()->TEXT, other));
+       },
+       false},
+      {"two edits", [](MetricsPatchTest& t) { t.TYPE(5005, "x"); t.TYPE(7005, "y"); }, false},
+  };
+  for (const Case& c : cases) {
+    for (bool tracked : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (tracked ? ", tracked" : ", untracked"));
+      ASSERT_NE(MAKE(wide, -1, 0, 300, 200), nullptr);
+      D->HSCROLLBARMODE = 1;
+      TRACK(tracked);
+      TEXTBOX_UPDATESCROLLMETRICS(W, D);
+      ASSERT_EQ(D->HSCROLLBARSHOWN, -1);
+      c.edit(*this);
+      EXPECT_EQ(D->OBSERVEDSINGLELINEEDIT, 0);
+      EXPECT_EQ(PASS(), c.patched);
+      EXPECTLIKEFULLPASS(tracked);
+    }
   }
 }
 

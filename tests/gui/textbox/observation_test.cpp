@@ -159,9 +159,9 @@ TEST_F(ObservationTest, BrokenKeptBytesAnswerFalse) {
   EXPECT_FALSE(MATCHES(kept.substr(0, 656)));
   EXPECT_FALSE(MATCHES(""));
   EXPECT_FALSE(TEXTBOX_RENDEROBSERVATIONMATCHES(W, nullptr, 0));
-  GUITEXT bad{const_cast<char*>(kept.data()), -5};
+  GUITEXT bad{const_cast<char*>(kept.data()), -5, 0, 0};
   EXPECT_FALSE(TEXTBOX_RENDEROBSERVATIONMATCHES(W, &bad, 0));
-  GUITEXT none{nullptr, 700};
+  GUITEXT none{nullptr, 700, 0, 0};
   EXPECT_FALSE(TEXTBOX_RENDEROBSERVATIONMATCHES(W, &none, 0));
 }
 

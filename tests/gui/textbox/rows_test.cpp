@@ -1,5 +1,6 @@
 // The comment and string state scan, visual lines, word wrap and the row
 // checkpoints.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -72,6 +73,59 @@ TEST(StateScanTest, RangesAtLineStartsEqualOneScan) {
     const Scan whole = scan(t, 0, len);
     ASSERT_EQ(block, whole.BLOCK) << t;
     ASSERT_EQ(instring, whole.INSTRING) << t;
+  }
+}
+
+// The scan byte by byte, as the dialect's rules read: the word-at-a-time
+// skipping over plain bytes must give the same states.
+int64_t referenceScan(std::string_view t, int64_t from, int64_t to, int64_t block, int64_t& instring) {
+  const auto brk = [](char c) { return c == '\n' || c == '\r'; };
+  bool b = block != 0, s = instring != 0 && !(from == 0 || brk(t[static_cast<size_t>(from - 1)]));
+  for (int64_t p = from; p < to;) {
+    const char c = t[static_cast<size_t>(p)];
+    const char d = p + 1 < to ? t[static_cast<size_t>(p + 1)] : '\0';
+    if (b) {
+      b = !(c == '\'' && d == '/');
+      p += b ? 1 : 2;
+    } else if (s) {
+      if (c == '"' && d == '"') {
+        p += 2;
+        continue;
+      }
+      s = !(c == '"' || brk(c));
+      ++p;
+    } else if (c == '"') {
+      s = true;
+      ++p;
+    } else if (c == '\'') {
+      while (p < to && !brk(t[static_cast<size_t>(p)])) ++p;
+    } else if (c == '/' && d == '\'') {
+      b = true;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  instring = s ? -1 : 0;
+  return b ? -1 : 0;
+}
+
+// Long runs of plain bytes between the marks, scanned over random ranges
+// from every state.
+TEST(StateScanTest, WordSkipsEqualTheByteScan) {
+  std::mt19937 rng(91);
+  const char marks[] = {'"', '\'', '/', '\n', '\r', '\xC3', '\x80'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string t;
+    const int n = static_cast<int>(rng() % 200);
+    for (int i = 0; i < n; ++i) t += rng() % 9 == 0 ? marks[rng() % sizeof marks] : static_cast<char>('a' + rng() % 26);
+    const int64_t len = static_cast<int64_t>(t.size());
+    const int64_t from = len ? static_cast<int64_t>(rng() % len) : 0;
+    const int64_t to = from + (len > from ? static_cast<int64_t>(rng() % (len - from + 1)) : 0);
+    const int64_t block = rng() % 2 ? -1 : 0;
+    int64_t s1 = rng() % 2 ? -1 : 0, s2 = s1;
+    ASSERT_EQ(TEXTBOX_VELMARSYNTAXSTATERANGE(t, from, to, block, s1), referenceScan(t, from, to, block, s2)) << t;
+    ASSERT_EQ(s1, s2) << t;
   }
 }
 
@@ -218,6 +272,72 @@ TEST_F(RowsTest, CheckpointStatesFollowTheScan) {
       EXPECT_EQ(D->ROWSTATEA[k], block ? 1 : 0) << k;
       EXPECT_EQ(D->ROWSTATEB[k], instring ? 1 : 0) << k;
     }
+  }
+}
+
+// One row as the wrap rule reads, a byte (or character) at a time: the
+// walk that takes eight plain bytes at once must give the same rows.
+bool referenceRow(std::string_view t, int64_t& next, int64_t width, int64_t& start, int64_t& end,
+                  const TEXTBOXDATA* d) {
+  const int64_t n = static_cast<int64_t>(t.size());
+  if (next < 0) next = 0;
+  if (next > n) return false;
+  start = next;
+  int64_t sum = 0, space = -1;
+  for (int64_t i = next;;) {
+    if (i >= n) {
+      end = n, next = n + 1;
+      return true;
+    }
+    const char c = t[static_cast<size_t>(i)];
+    if (c == '\n' || c == '\r') {
+      end = i, next = i + 1;
+      if (c == '\r' && i + 1 < n && t[static_cast<size_t>(i + 1)] == '\n') ++next;
+      return true;
+    }
+    const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(t, i));
+    sum += TEXTBOX_TEXTWIDTH(d, t.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+    if (c == ' ') space = i;
+    if (sum > std::max<int64_t>(width, 1)) {
+      if (space < 0) {
+        if (i > start) {
+          end = next = i;
+        } else {
+          end = next = i + step;
+          if (next >= n) next = n + 1;
+        }
+      } else {
+        end = space, next = space + 1;
+      }
+      return true;
+    }
+    i += step;
+  }
+}
+
+TEST_F(RowsTest, WrappedRowsAndTheWidestLineEqualTheCharacterWalk) {
+  std::mt19937 rng(53);
+  const char* pieces[] = {" ", "  ", "\n", "\r\n", "\xC3\xA9", "\xE2\x82", "\t", "abcdefghijkl", "WWmm", "x"};
+  for (int round = 0; round < 400; ++round) {
+    std::string t;
+    const int n = static_cast<int>(rng() % 120);
+    for (int i = 0; i < n; ++i) t += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    ASSERT_NE(MAKE(t, -1, -1), nullptr);
+    D->ZOOM = round % 3 == 0 ? 150 : 100;
+    const int64_t width = static_cast<int64_t>(rng() % 260) - 5;
+    int64_t n1 = 0, n2 = 0, s1 = 0, e1 = 0, s2 = 0, e2 = 0;
+    for (int rows = 0;; ++rows) {
+      const bool a = TEXTBOX_NEXTVISUALLINE(t, n1, -1, width, s1, e1, D);
+      const bool b = referenceRow(t, n2, width, s2, e2, D);
+      ASSERT_EQ(a, b) << t << " at width " << width << ", row " << rows;
+      if (!a) break;
+      ASSERT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << t << " at width " << width << ", row " << rows;
+      ASSERT_EQ(n1, n2) << t;
+    }
+    int64_t widest = 0;
+    for (const auto& [s, e] : ROWS(t, 0, 1, D))
+      widest = std::max(widest, TEXTBOX_TEXTWIDTH(D, std::string_view(t).substr(static_cast<size_t>(s), static_cast<size_t>(e - s))));
+    ASSERT_EQ(TEXTBOX_MAXIMUMLINEWIDTH(t, D), widest) << t;
   }
 }
 

@@ -214,4 +214,34 @@ TEST_F(ScrollMetricsTest, SameLengthOutsideWritesRefreshTheMetrics) {
   EXPECT_EQ(D->VSCROLLBARSHOWN, -1);
 }
 
+// A long text written through the first field keeps its block, its length
+// and its place in memory: only the write's stamp tells the metrics and the
+// row checkpoints (unwrapped and wrapped) that the bytes are new.
+TEST_F(ScrollMetricsTest, SameLengthOutsideWritesOfLongTextsRefreshTheRows) {
+  std::string before, after;
+  for (int i = 0; i < 400; ++i) before += std::string(29, 'a') + "\n";  // 400 lines of 29
+  for (int i = 0; i < 300; ++i) after += std::string(39, 'b') + "\n";   // 300 lines of 39
+  ASSERT_EQ(before.size(), after.size());
+  for (int64_t wrap : {0, -1}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "unwrapped");
+    ASSERT_NE(MAKE(before, -1, wrap, 600, 200), nullptr);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    EXPECT_EQ(D->VISUALLINECOUNT, 401);
+    const char* block = D->TEXT.BYTES;
+    WRITE(after);
+    ASSERT_EQ(D->TEXT.BYTES, block);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    EXPECT_EQ(D->VISUALLINECOUNT, 301);
+    const std::string_view v = TEXTBOX_VISUALTEXT(D);
+    const int64_t width = TEXTBOX_CONTENTWIDTH(W, D);
+    EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION(v, 8000, wrap, width, D), 8000 / 40);
+    int64_t start = 0, end = 0;
+    ASSERT_TRUE(TEXTBOX_VISUALLINEBOUNDS(v, 250, wrap, width, start, end, D));
+    EXPECT_EQ(start, 250 * 40);
+    // a second write of other bytes between two passes that read the rows
+    WRITE(before);
+    EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION(TEXTBOX_VISUALTEXT(D), 8000, wrap, width, D), 8000 / 30);
+  }
+}
+
 }  // namespace

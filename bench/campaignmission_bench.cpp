@@ -6,6 +6,7 @@
 // with two opponents and three hazards beside the multiplayer fleet of five.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -97,7 +98,7 @@ static std::unique_ptr<CAMPAIGNMISSIONRUNTIME> fullRuntime() {
                                 "Read the instruments at the relay station with the survey vessel.", 6, 3, 4, 0);
   runtime->OBJECTIVECOUNT = 4;
   auto script = std::make_unique<MISSIONSCRIPT>();
-  MISSIONSCRIPTPARSE(*script, fullScript());
+  if (MISSIONSCRIPTPARSE(*script, fullScript()) == 0) std::abort();  // a broken fixture is not measured
   MISSIONSCRIPTSHAREDSET(runtime->SCRIPT, *script);
   runtime->SCRIPTSTATE.DIALOGUE = "The relay answers on the third band.";
   return runtime;

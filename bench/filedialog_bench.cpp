@@ -142,7 +142,7 @@ void BM_FileDialogCreate(benchmark::State& state) {
       state.SkipWithError("no dialog");
       return;
     }
-    GUI_REMOVEWIDGETPTR(dialog);
+    (void)GUI_REMOVEWIDGETPTR(dialog);  // registered when it was made
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -149,7 +150,7 @@ void BM_JpegDecodeLanes(benchmark::State& state, int level) {
     return;
   }
   BM_JpegDecode(state);
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  (void)rasterJpegUseLanes(rasterJpegWidestLanes());  // the widest lanes are the processor's own
 }
 BENCHMARK_CAPTURE(BM_JpegDecodeLanes, avx2, 1)->Apply(jpegArgs);
 BENCHMARK_CAPTURE(BM_JpegDecodeLanes, portable, 0)->Apply(jpegArgs);
@@ -282,7 +283,7 @@ RASTERIMAGE* bigImage() {
   const std::vector<uint8_t> rgb = drawRgb(4096, 4096);
   BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(4096, 4096, 0, 32);
   BACKENDIMAGEINFO info{};
-  IMAGE_QUERY(buffer, &info);
+  if (IMAGE_QUERY(buffer, &info) != 0) std::abort();  // a broken fixture is not measured
   for (int64_t y = 0; y < 4096; ++y)
     for (int64_t x = 0; x < 4096; ++x) {
       const uint8_t* p = &rgb[size_t(y * 4096 + x) * 3];
@@ -290,7 +291,7 @@ RASTERIMAGE* bigImage() {
           0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
   RASTERIMAGE* image = nullptr;
-  RASTERIMAGE_NEWRECORD(buffer, 4096, 4096, RASTERFORMAT_PNG, -1, &image, nullptr);
+  if (!RASTERIMAGE_NEWRECORD(buffer, 4096, 4096, RASTERFORMAT_PNG, -1, &image, nullptr)) std::abort();  // a broken fixture is not measured
   return image;
 }
 
@@ -298,18 +299,18 @@ void BM_ScaleToFit(benchmark::State& state) {
   const bool smooth = state.range(0) != 0;
   RASTERIMAGE* source = bigImage();
   BACKENDIMAGEINFO info{};
-  IMAGE_QUERY(source->IMAGE, &info);
+  if (IMAGE_QUERY(source->IMAGE, &info) != 0) std::abort();  // a broken fixture is not measured
   for (auto _ : state) {
     state.PauseTiming();
     RASTERIMAGE* image = nullptr;
     BACKENDIMAGE* copy = BACKEND_CREATEIMAGE(4096, 4096, 0, 32);
     BACKENDIMAGEINFO copyInfo{};
-    IMAGE_QUERY(copy, &copyInfo);
+    if (IMAGE_QUERY(copy, &copyInfo) != 0) std::abort();  // a broken fixture is not measured
     std::memcpy(copyInfo.PIXELS, info.PIXELS, size_t(info.SIZE));
-    RASTERIMAGE_NEWRECORD(copy, 4096, 4096, RASTERFORMAT_PNG, -1, &image, nullptr);
+    if (!RASTERIMAGE_NEWRECORD(copy, 4096, 4096, RASTERFORMAT_PNG, -1, &image, nullptr)) std::abort();  // a broken fixture is not measured
     state.ResumeTiming();
     std::string error;
-    RASTERIMAGE_SCALETOFIT(image, 1024, 0, &error, false, smooth);
+    if (!RASTERIMAGE_SCALETOFIT(image, 1024, 0, &error, false, smooth)) std::abort();  // nothing was measured
     RASTERIMAGE_DESTROY(image);
   }
   RASTERIMAGE_DESTROY(source);
@@ -319,7 +320,7 @@ BENCHMARK(BM_ScaleToFit)->Arg(0)->Arg(1)->ArgNames({"smooth"})->Unit(benchmark::
 void BM_ScaleToFitStbImageResize(benchmark::State& state) {
   RASTERIMAGE* source = bigImage();
   BACKENDIMAGEINFO info{};
-  IMAGE_QUERY(source->IMAGE, &info);
+  if (IMAGE_QUERY(source->IMAGE, &info) != 0) std::abort();  // a broken fixture is not measured
   std::vector<uint8_t> out(1024 * 1024 * 4);
   for (auto _ : state) {
     stbir_resize_uint8(info.PIXELS, 4096, 4096, int(info.PITCH), out.data(), 1024, 1024, 0, 4);

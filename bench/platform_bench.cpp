@@ -19,7 +19,7 @@
 static void BENCHHEADLESS() {
   BACKEND_EXIT();
   HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-  BACKEND_INIT(1280, 720, -2, 0, 32);
+  if (!BACKEND_INIT(1280, 720, -2, 0, 32)) std::abort();  // a broken fixture is not measured
 }
 
 static void BM_PageMemcpy(benchmark::State& state) {
@@ -109,7 +109,7 @@ BENCHMARK(BM_PointQueueFlush);
 static void BENCHVIEW(int64_t width, int64_t height) {
   BACKEND_EXIT();
   HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-  BACKEND_INIT(width, height, -2, 4, 32);
+  if (!BACKEND_INIT(width, height, -2, 4, 32)) std::abort();  // a broken fixture is not measured
   ZIBGUI_NAV_LOGICAL_W = 1280;
   ZIBGUI_NAV_LOGICAL_H = 720;
   BACKEND_NAVIGATIONCLIP(0, 0, 1279, 719);

@@ -3,6 +3,7 @@
 // and the caller's cost of starting a cue made of a macro string.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "client/presentation/soundeffects.h"
@@ -16,11 +17,9 @@ static void BENCHVOICES(int64_t voices) {
   SOUNDEFFECTSRESET();
   SOUNDEFFECTSINITIALIZE(true);
   for (int64_t v = 0; v < voices; ++v) {
-    if (v % 8 == 7) {
-      SYNTH_PLAYNOISE(4, 2000 + 100 * v, SYNTH_MAXSECONDS, 0.1);
-    } else {
-      SYNTH_PLAYTONE(v % 4, 110 + 37 * v, SYNTH_MAXSECONDS, 0.1);
-    }
+    const bool queued = v % 8 == 7 ? SYNTH_PLAYNOISE(4, 2000 + 100 * v, SYNTH_MAXSECONDS, 0.1)
+                                   : SYNTH_PLAYTONE(v % 4, 110 + 37 * v, SYNTH_MAXSECONDS, 0.1);
+    if (!queued) std::abort();  // a broken fixture is not measured
   }
 }
 

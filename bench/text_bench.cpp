@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,7 +28,7 @@ namespace {
 void OPENCANVAS(int64_t pw, int64_t ph) {
   BACKEND_EXIT();
   HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-  BACKEND_INIT(pw, ph, 0, 0, 32);
+  if (!BACKEND_INIT(pw, ph, 0, 0, 32)) std::abort();  // a broken fixture is not measured
   ZIBGUI_NAV_LOGICAL_W = 1280;
   ZIBGUI_NAV_LOGICAL_H = 720;
   BACKEND_NAVIGATIONCLIP(0, 0, 1279, 719);

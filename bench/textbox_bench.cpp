@@ -62,7 +62,7 @@ void BM_TextBoxInsertChar2MiB(benchmark::State& state) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   for (auto _ : state) {
     TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(BIG / 2));
-    TEXTBOX_INSERTTEXT(d, "x");
+    (void)TEXTBOX_INSERTTEXT(d, "x");  // the box made above takes the character
     TEXTBOX_EXTENDSELECTION(d, static_cast<int64_t>(BIG / 2));
     TEXTBOX_DELETESELECTION(d);
   }
@@ -255,12 +255,12 @@ void BM_TextBoxTypingPatched10kLines(benchmark::State& state) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   d->SEMANTICLOOKUP = 0;
   const bool tracked = state.range(0) == 1, full = state.range(1) == 1;
-  if (tracked) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  if (tracked) (void)TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);  // the box made above
   const int64_t at = static_cast<int64_t>(text.size() / 2) + 5;
   TEXTBOX_UPDATESCROLLMETRICS(w, d);
   for (auto _ : state) {
     TEXTBOX_COLLAPSESELECTION(d, at);
-    TEXTBOX_INSERTTEXT(d, "x");
+    (void)TEXTBOX_INSERTTEXT(d, "x");  // the box made above takes the character
     if (full) d->METRICSVALID = 0;
     TEXTBOX_UPDATESCROLLMETRICS(w, d);
     TEXTBOX_EXTENDSELECTION(d, at);
@@ -308,7 +308,7 @@ void scalingSizes(benchmark::internal::Benchmark* b) {
 WIDGET_STRUCT_* scalingBox(const benchmark::State& state) {
   openDisplay();
   WIDGET_STRUCT_* w = makeBox(scalingText(static_cast<size_t>(state.range(0))), state.range(1) == 1 ? -1 : 0);
-  if (state.range(2) == 1) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  if (state.range(2) == 1) (void)TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);  // the box made above
   return w;
 }
 

@@ -90,12 +90,13 @@ void BM_ListBoxRender(benchmark::State& state) {
   LISTBOX_SETCHECKLISTSTYLE(check);
   for (int64_t i = 0; i < n; ++i) {
     const std::string text = "Destroyer " + std::to_string(i) + "\tthird squadron";
-    for (WIDGET_STRUCT_* l : {plain, table, check}) LISTBOX_ADDITEM(l, text);
+    // The lists made above hold every row asked for.
+    for (WIDGET_STRUCT_* l : {plain, table, check}) (void)LISTBOX_ADDITEM(l, text);
     LISTBOX_SETCHECKED(check, i, i & 1);
   }
   for (WIDGET_STRUCT_* l : {plain, table, check}) {
-    LISTBOX_SETTOPINDEX(l, n / 2);
-    LISTBOX_SETSELECTEDINDEX(l, n / 2 + 1);
+    (void)LISTBOX_SETTOPINDEX(l, n / 2);
+    (void)LISTBOX_SETSELECTEDINDEX(l, n / 2 + 1);
   }
   GUI_SYNCHRONIZELAYOUT();
   for (auto _ : state)
@@ -110,10 +111,11 @@ void BM_ListBoxUpdate4096(benchmark::State& state) {
   openDisplay();
   WIDGET_STRUCT_* list = LISTBOX_CREATE("list", 0, 0, 300, 400);
   GUI_ADDWIDGET(list);
-  for (int i = 0; i < 4096; ++i) LISTBOX_ADDITEM(list, "Destroyer of the third squadron");
+  // The list made above holds every row asked for.
+  for (int i = 0; i < 4096; ++i) (void)LISTBOX_ADDITEM(list, "Destroyer of the third squadron");
   GUI_SYNCHRONIZELAYOUT();
   GUI_SETFOCUS(list);
-  LISTBOX_SETSELECTEDINDEX(list, 2000);
+  (void)LISTBOX_SETSELECTEDINDEX(list, 2000);  // the list made above holds every row asked for
   int64_t y = 10;
   for (auto _ : state) {
     y = y >= 380 ? 10 : y + 7;

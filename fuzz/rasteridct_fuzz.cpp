@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   literalInverseDct(F, literal);
   // The SSE2 lanes and, where the processor has them, the AVX2 and AVX-512 ones.
   for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
-    rasterJpegUseLanes(level);
+    if (!rasterJpegUseLanes(level)) std::abort();
     RASTERJPEG_INVERSEDCT(F, fast);
     if (std::memcmp(fast, literal, 64) != 0) std::abort();
   }

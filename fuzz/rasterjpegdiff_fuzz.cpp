@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RASTERIMAGE *fast = nullptr, *literal = nullptr;
   std::string fastError, literalError;
   const int level = int(size % 3);
-  rasterJpegUseLanes(level <= rasterJpegWidestLanes() ? level : rasterJpegWidestLanes());
+  if (!rasterJpegUseLanes(level <= rasterJpegWidestLanes() ? level : rasterJpegWidestLanes())) std::abort();
   rasterJpegUseReference(false);
   const bool fastOk = RASTERJPEG_DECODE(data, int64_t(size), &fast, &fastError);
   rasterJpegUseReference(true);

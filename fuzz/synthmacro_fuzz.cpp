@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(macro.SECONDS >= at - 1e-9)) std::abort();
 
   // Through the mixer: a short buffer each time, so voices carry over runs.
-  SYNTH_PLAYMACRO(static_cast<int64_t>(size % 4), text.c_str());
+  (void)SYNTH_PLAYMACRO(static_cast<int64_t>(size % 4), text.c_str());  // refused text is fuzzed too
   static float mix[2 * 256];
   SYNTH_RENDER(mix, 256);
   for (float s : mix)

@@ -13,5 +13,5 @@ const GAMECAMPAIGNLOOKUPS& CAMPAIGNFLEETLOOKUPS();
 
 // The match of faction f's mission m for a fleet of n (1..5); with the flag
 // false the design's opponents are left out. Refused with the state unchanged.
-bool GAMEINITIALIZECAMPAIGNFLEET(GAMESTATE& state, int64_t fleetCount, int64_t mission, int64_t faction,
+[[nodiscard]] bool GAMEINITIALIZECAMPAIGNFLEET(GAMESTATE& state, int64_t fleetCount, int64_t mission, int64_t faction,
                                  bool includeOpponents);

@@ -21,25 +21,25 @@ constexpr int64_t CAMPAIGNSAVESESSIONLIMIT = 8388608;
 // bytes) plus the largest callsign and dialogue.
 constexpr int64_t CAMPAIGNSAVEFIXEDSIZE = 1027 + 24 + 192;
 
-int64_t CAMPAIGNSAVERUNTIME(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+[[nodiscard]] int64_t CAMPAIGNSAVERUNTIME(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
                             const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path);
-int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path);
-int64_t CAMPAIGNLOADRUNTIME(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
+[[nodiscard]] int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path);
+[[nodiscard]] int64_t CAMPAIGNLOADRUNTIME(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
                             std::string_view path);
-int64_t CAMPAIGNLOAD(CAMPAIGNSTATE& campaign, GAMESTATE& game, std::string_view path);
+[[nodiscard]] int64_t CAMPAIGNLOAD(CAMPAIGNSTATE& campaign, GAMESTATE& game, std::string_view path);
 
 // The pieces, named so tests and the fuzzer can reach them.
 void CAMPAIGNSAVEINITIALIZEMISSIONSTATE(CAMPAIGNMISSIONPERSISTEDSTATE& state);
 uint32_t CAMPAIGNSAVECHECKSUM(const uint8_t* bytes, size_t size);
-int64_t CAMPAIGNSAVESTATEISVALID(const CAMPAIGNSTATE& campaign);
-int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path);
+[[nodiscard]] int64_t CAMPAIGNSAVESTATEISVALID(const CAMPAIGNSTATE& campaign);
+[[nodiscard]] int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path);
 // The bytes of a version-7 save; false for an invalid campaign state, a
 // callsign or dialogue too long, or a match the session file refuses.
-int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+[[nodiscard]] int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
                            const CAMPAIGNMISSIONPERSISTEDSTATE& state, std::vector<uint8_t>& bytes);
 // Reads a save of versions 3..7 from bytes; the outputs change only on
 // success (state may be partly written on a refusal).
-int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& campaign, GAMESTATE& game,
+[[nodiscard]] int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& campaign, GAMESTATE& game,
                            CAMPAIGNMISSIONPERSISTEDSTATE& state);
-int64_t CAMPAIGNSAVEPREPAREMISSIONRUNTIME(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& campaign, GAMESTATE& game,
+[[nodiscard]] int64_t CAMPAIGNSAVEPREPAREMISSIONRUNTIME(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& campaign, GAMESTATE& game,
                                          const CAMPAIGNMISSIONPERSISTEDSTATE& state);

@@ -41,30 +41,30 @@ struct CAMPAIGNSTATE {
 };
 
 // 1..24 bytes, each of code 32..126.
-int64_t CAMPAIGNVALIDCALLSIGN(std::string_view callsign);
+[[nodiscard]] int64_t CAMPAIGNVALIDCALLSIGN(std::string_view callsign);
 
 // Starts a new campaign for a valid callsign and a faction whose profile and
 // mission 0 are available.
-int64_t CAMPAIGNINITIALIZE(CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction);
+[[nodiscard]] int64_t CAMPAIGNINITIALIZE(CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction);
 
 // The current mission lies beyond the last one.
-int64_t CAMPAIGNISCOMPLETE(const CAMPAIGNSTATE& state);
+[[nodiscard]] int64_t CAMPAIGNISCOMPLETE(const CAMPAIGNSTATE& state);
 
 // Marks the current mission done and moves the current mission, the
 // checkpoint and the rank on; after mission 23 both stand at 24, rank 5.
-int64_t CAMPAIGNCOMPLETECURRENTMISSION(CAMPAIGNSTATE& state);
+[[nodiscard]] int64_t CAMPAIGNCOMPLETECURRENTMISSION(CAMPAIGNSTATE& state);
 
 // The checkpoint := the current mission (refused once complete); the current
 // mission := the checkpoint (refused for a checkpoint outside 0..23).
-int64_t CAMPAIGNSETCHECKPOINT(CAMPAIGNSTATE& state);
-int64_t CAMPAIGNRETRYCHECKPOINT(CAMPAIGNSTATE& state);
+[[nodiscard]] int64_t CAMPAIGNSETCHECKPOINT(CAMPAIGNSTATE& state);
+[[nodiscard]] int64_t CAMPAIGNRETRYCHECKPOINT(CAMPAIGNSTATE& state);
 
 // Script banks. A flag stores -1 for any non-zero value; a counter stays
 // within -2147483647..2147483647; an objective state is 0..3.
-int64_t CAMPAIGNSETFLAG(CAMPAIGNSTATE& state, int64_t index, int64_t value);
+[[nodiscard]] int64_t CAMPAIGNSETFLAG(CAMPAIGNSTATE& state, int64_t index, int64_t value);
 int64_t CAMPAIGNGETFLAG(const CAMPAIGNSTATE& state, int64_t index, int64_t& value);
-int64_t CAMPAIGNADJUSTCOUNTER(CAMPAIGNSTATE& state, int64_t index, int64_t delta);
-int64_t CAMPAIGNSETOBJECTIVE(CAMPAIGNSTATE& state, int64_t index, int64_t value);
+[[nodiscard]] int64_t CAMPAIGNADJUSTCOUNTER(CAMPAIGNSTATE& state, int64_t index, int64_t delta);
+[[nodiscard]] int64_t CAMPAIGNSETOBJECTIVE(CAMPAIGNSTATE& state, int64_t index, int64_t value);
 int64_t CAMPAIGNGETOBJECTIVE(const CAMPAIGNSTATE& state, int64_t index, int64_t& value);
 
 // The rank tier a mission index brings (0 for every negative index, 5 from

@@ -32,8 +32,8 @@ void CAMPAIGNBUILDPOWERPLAN(const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME
 // True when the batch holds an event whose kind is neither 1 (accepted) nor
 // 3 (relinquished); false for an empty batch. A count outside 0..32 is read
 // as far as the batch can hold.
-bool CAMPAIGNWATCHREQUIRESATTENTION(const GAMEEVENTBATCH& batch);
+[[nodiscard]] bool CAMPAIGNWATCHREQUIRESATTENTION(const GAMEEVENTBATCH& batch);
 
 // The drive is ready: the match is in the operations phase and the acting
 // ship can move now, by warp or else by impulse.
-bool CAMPAIGNDRIVEREADY(const GAMESTATE& match);
+[[nodiscard]] bool CAMPAIGNDRIVEREADY(const GAMESTATE& match);

@@ -25,10 +25,10 @@ int64_t CAMPAIGNCATALOGSPLITLINE(std::string_view text, std::string_view* fields
 
 // An optional "-" and one or more digits, nothing else, within 32 bits
 // (leading zeros allowed); `out` is 0 on failure.
-int64_t CAMPAIGNCATALOGPARSEINTEGER(std::string_view text, int64_t& out);
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEINTEGER(std::string_view text, int64_t& out);
 
 // 1..maximum bytes, each in 32..126 and none of them "|".
-int64_t CAMPAIGNCATALOGTEXTISVALID(std::string_view text, int64_t maximum);
+[[nodiscard]] int64_t CAMPAIGNCATALOGTEXTISVALID(std::string_view text, int64_t maximum);
 
 // The fleet count and rank tier a mission line must carry for mission 0..23.
 int64_t CAMPAIGNCATALOGEXPECTEDFLEETCOUNT(int64_t mission);
@@ -36,31 +36,31 @@ int64_t CAMPAIGNCATALOGEXPECTEDRANK(int64_t mission);
 
 // Checks the header line. The faction count is written once parsed, even when
 // a later check of the line fails.
-int64_t CAMPAIGNCATALOGPARSEHEADER(std::string_view line, int64_t& version, int64_t& factionCount);
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEHEADER(std::string_view line, int64_t& version, int64_t& factionCount);
 
 // A "P" line into the faction's profile slot.
-int64_t CAMPAIGNCATALOGPARSEPROFILE(CAMPAIGNCONTENTCATALOG& catalog, std::string_view line);
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEPROFILE(CAMPAIGNCONTENTCATALOG& catalog, std::string_view line);
 
 // An "M" line of `fieldCount` (13 or 11) fields into its slot; with
 // `allowEmptyTail`, the debrief and radio call may each be empty.
-int64_t CAMPAIGNCATALOGPARSEMISSION(CAMPAIGNCONTENTCATALOG& catalog, std::string_view line, int64_t fieldCount,
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEMISSION(CAMPAIGNCONTENTCATALOG& catalog, std::string_view line, int64_t fieldCount,
                                     int64_t allowEmptyTail);
 
 // One "~" sub-field each, into a record the caller provides (left partly
 // written on failure). An empty site or order field is an absent one.
-int64_t CAMPAIGNCATALOGPARSEDESIGNSITE(std::string_view text, CAMPAIGNDESIGNSITE& site);
-int64_t CAMPAIGNCATALOGPARSEOPPONENT(std::string_view text, CAMPAIGNDESIGNOPPONENT& opponent);
-int64_t CAMPAIGNCATALOGPARSEDESIGNORDER(std::string_view text, CAMPAIGNDESIGNORDER& order, int64_t siteCount,
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEDESIGNSITE(std::string_view text, CAMPAIGNDESIGNSITE& site);
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEOPPONENT(std::string_view text, CAMPAIGNDESIGNOPPONENT& opponent);
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEDESIGNORDER(std::string_view text, CAMPAIGNDESIGNORDER& order, int64_t siteCount,
                                         int64_t shipLimit, int64_t opponentCount);
-int64_t CAMPAIGNCATALOGPARSESCENE(std::string_view text, CAMPAIGNMISSIONDESIGN& design, int64_t mission,
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSESCENE(std::string_view text, CAMPAIGNMISSIONDESIGN& design, int64_t mission,
                                   int64_t fleetCount, int64_t siteCount, int64_t orderCount);
 
 // A "D" line, checked against its mission already stored in `catalog`.
-int64_t CAMPAIGNCATALOGPARSEDESIGN(CAMPAIGNCONTENTCATALOG& catalog, std::string_view line);
+[[nodiscard]] int64_t CAMPAIGNCATALOGPARSEDESIGN(CAMPAIGNCONTENTCATALOG& catalog, std::string_view line);
 
 // The design id of a "D" line: an odd 31-bit hash, never 0.
 int64_t CAMPAIGNCATALOGDESIGNID(std::string_view line);
 
 // Every installed faction has its profile and 24 missions; faction keys and
 // mission keys are unique (exact bytes).
-int64_t CAMPAIGNCATALOGISCOMPLETE(const CAMPAIGNCONTENTCATALOG& catalog);
+[[nodiscard]] int64_t CAMPAIGNCATALOGISCOMPLETE(const CAMPAIGNCONTENTCATALOG& catalog);

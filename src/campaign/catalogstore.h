@@ -24,10 +24,10 @@ void CAMPAIGNCATALOGINITIALIZE(CAMPAIGNCONTENTCATALOG& catalog);
 
 // Reads and checks a whole catalog file (a regular file of 1..131,072 bytes);
 // the catalog is cleared on any failure.
-int64_t CAMPAIGNCATALOGLOAD(CAMPAIGNCONTENTCATALOG& catalog, std::string_view path);
+[[nodiscard]] int64_t CAMPAIGNCATALOGLOAD(CAMPAIGNCONTENTCATALOG& catalog, std::string_view path);
 
 // The same rules over catalog bytes already in memory.
-int64_t CAMPAIGNCATALOGLOADBYTES(CAMPAIGNCONTENTCATALOG& catalog, const uint8_t* bytes, size_t size);
+[[nodiscard]] int64_t CAMPAIGNCATALOGLOADBYTES(CAMPAIGNCONTENTCATALOG& catalog, const uint8_t* bytes, size_t size);
 
 // A copy of a present record of a loaded catalog; 0 leaves the output as it was.
 int64_t CAMPAIGNCATALOGGETPROFILE(const CAMPAIGNCONTENTCATALOG& catalog, int64_t faction,
@@ -37,13 +37,13 @@ int64_t CAMPAIGNCATALOGGETMISSION(const CAMPAIGNCONTENTCATALOG& catalog, int64_t
 
 // Loads the production catalog on the first call; later calls only report
 // whether it is loaded.
-int64_t CAMPAIGNCATALOGENSUREPRODUCTION();
+[[nodiscard]] int64_t CAMPAIGNCATALOGENSUREPRODUCTION();
 
 // The production catalog's faction count, 0 when it cannot be loaded.
 int64_t CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT();
 
 // For tests only: how many times a catalog file was opened.
-int64_t CAMPAIGNCATALOGFILEOPENS();
+[[nodiscard]] int64_t CAMPAIGNCATALOGFILEOPENS();
 
 // For tests only: the production catalog cleared, its attempted flag and the
 // file-open count back to 0 (catalog.h's reset also clears the other sources).

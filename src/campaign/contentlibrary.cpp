@@ -162,7 +162,8 @@ int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) 
   // The backup is the file this save replaced; with none replaced, a backup
   // of some earlier file would claim to be it. It goes only once the new file
   // is safely in place.
-  if (!replacing) CONTENTLIBRARYREMOVEOWNEDFILE(backup);
+  // A backup that cannot be removed stays behind; the new file stands.
+  if (!replacing) (void)CONTENTLIBRARYREMOVEOWNEDFILE(backup);
   return -1;
 }
 

@@ -25,7 +25,7 @@ constexpr int64_t CONTENTLIBRARYDEFAULTKIND = 1;
 void CONTENTLIBRARYINITIALIZE(int64_t& kind);
 
 // -1 for kinds 0 and 1 (every negative value is invalid).
-int64_t CONTENTLIBRARYKINDISVALID(int64_t kind);
+[[nodiscard]] int64_t CONTENTLIBRARYKINDISVALID(int64_t kind);
 
 // "Original Morvek Data", "OpenData Release", or "Unavailable content".
 std::string CONTENTLIBRARYDISPLAYNAME(int64_t kind);
@@ -63,18 +63,18 @@ int64_t CONTENTLIBRARYRESOLVEORIGINALFILE(std::string_view name, std::string& re
 int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind);
 
 // Reads and checks one selection file; the kind is written only on success.
-int64_t CONTENTLIBRARYREADSELECTIONFILE(int64_t& kind, std::string_view path);
+[[nodiscard]] int64_t CONTENTLIBRARYREADSELECTIONFILE(int64_t& kind, std::string_view path);
 
 // The start-up read: the main file when it is valid, else its ".bak"; the kind
 // ends as the file's kind or as 1.
-int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path);
+[[nodiscard]] int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path);
 
 // Saves the selection file; -1 when the new file is in place. The kind is left
 // unchanged.
-int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path);
+[[nodiscard]] int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path);
 
 // -1 when afterwards no file of that name exists.
-int64_t CONTENTLIBRARYREMOVEOWNEDFILE(std::string_view path);
+[[nodiscard]] int64_t CONTENTLIBRARYREMOVEOWNEDFILE(std::string_view path);
 
 // Moves a file to a free name; an existing destination makes it fail with both
 // files untouched.

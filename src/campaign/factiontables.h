@@ -12,7 +12,7 @@
 #include "campaign/catalogrecords.h"
 
 // -1 for factions 0..8, else 0.
-int64_t CAMPAIGNFACTIONISVALID(int64_t faction);
+[[nodiscard]] int64_t CAMPAIGNFACTIONISVALID(int64_t faction);
 
 // The faction itself when valid, else 0.
 int64_t CAMPAIGNGETFACTIONDOCTRINE(int64_t faction);

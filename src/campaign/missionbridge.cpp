@@ -244,7 +244,7 @@ int64_t CAMPAIGNRESOLVEOPPOSITION(GAMESTATE& match, CAMPAIGNMISSIONRUNTIME& runt
     }
     if (active && match.PHASE == PHASE_OPERATIONS) {
       if (!GAMEDEACTIVATESHIP(match, p)) return 0;
-      CAMPAIGNSCRIPTAPPENDEVENT(batch, CAMPAIGNEVENTOBJECTREMOVED, object, 1);  // a full batch does not stop this
+      (void)CAMPAIGNSCRIPTAPPENDEVENT(batch, CAMPAIGNEVENTOBJECTREMOVED, object, 1);  // a full batch does not stop this
     }
   }
   return -1;

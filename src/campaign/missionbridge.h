@@ -19,20 +19,20 @@
 // True when the batch was consumed (also when the mission was just failed);
 // false leaves the runtime, the campaign state, the match and the batch as
 // they were.
-int64_t CAMPAIGNMISSIONAPPLYEVENTSTOGAME(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMESTATE& match,
+[[nodiscard]] int64_t CAMPAIGNMISSIONAPPLYEVENTSTOGAME(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMESTATE& match,
                                          GAMEEVENTBATCH& batch);
 // Carries out the queued script requests and clears the queues; false, with
 // nothing changed, when they do not fit.
-int64_t CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(GAMESTATE& match, MISSIONSCRIPTRUNTIME& run, GAMEEVENTBATCH& batch);
+[[nodiscard]] int64_t CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(GAMESTATE& match, MISSIONSCRIPTRUNTIME& run, GAMEEVENTBATCH& batch);
 void CAMPAIGNRESTOREAVAILABLECONTACTS(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
                                       const CAMPAIGNSTATE& state);
-int64_t CAMPAIGNPREPAREMISSIONREPAIRS(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
+[[nodiscard]] int64_t CAMPAIGNPREPAREMISSIONREPAIRS(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
                                       const CAMPAIGNSTATE& state);
 
 // The steps, named so tests can reach them.
-int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t kind);
-int64_t CAMPAIGNSCRIPTAPPENDEVENT(GAMEEVENTBATCH& batch, int64_t kind, int64_t ship, int64_t value1);
-int64_t CAMPAIGNSCRIPTVALIDATEREQUESTS(const GAMESTATE& match, const MISSIONSCRIPTRUNTIME& run,
+[[nodiscard]] int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t kind);
+[[nodiscard]] int64_t CAMPAIGNSCRIPTAPPENDEVENT(GAMEEVENTBATCH& batch, int64_t kind, int64_t ship, int64_t value1);
+[[nodiscard]] int64_t CAMPAIGNSCRIPTVALIDATEREQUESTS(const GAMESTATE& match, const MISSIONSCRIPTRUNTIME& run,
                                        const GAMEEVENTBATCH& batch, int64_t& spawns);
 int64_t CAMPAIGNSCRIPTRESOLVELOCALHAZARD(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
                                          const CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch);
@@ -40,6 +40,6 @@ int64_t CAMPAIGNMISSIONNEEDSHAZARDSNAPSHOT(const CAMPAIGNMISSIONRUNTIME& runtime
                                            const GAMEEVENTBATCH& batch);
 int64_t CAMPAIGNMISSIONHASROUTINEHANDOFF(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
                                          const GAMEEVENTBATCH& batch);
-int64_t CAMPAIGNMISSIONAPPLYHAZARDTRANSACTION(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state,
+[[nodiscard]] int64_t CAMPAIGNMISSIONAPPLYHAZARDTRANSACTION(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state,
                                               GAMESTATE& match, GAMEEVENTBATCH& batch);
 int64_t CAMPAIGNRESOLVEOPPOSITION(GAMESTATE& match, CAMPAIGNMISSIONRUNTIME& runtime, GAMEEVENTBATCH& batch);

@@ -23,19 +23,19 @@ constexpr int64_t CAMPAIGNSCRIPTBUNDLELIMIT = 65536;
 // Mission m's section of the bundle; false (with the text empty) when m is
 // outside 0..23, the bundle cannot be read, is empty or too large, or holds
 // no section for m.
-int64_t CAMPAIGNMISSIONREADBUNDLEDSCRIPT(int64_t mission, std::string& text);
+[[nodiscard]] int64_t CAMPAIGNMISSIONREADBUNDLEDSCRIPT(int64_t mission, std::string& text);
 // The same over bundle bytes already in memory (no size check).
 int64_t CAMPAIGNMISSIONBUNDLESECTION(std::string_view bundle, int64_t mission, std::string& text);
 
 // The design step: with no design for the runtime's faction and mission it
 // passes unchanged; a design whose orders reach past the objectives or name a
 // ship past the fleet is refused with the runtime unchanged.
-int64_t CAMPAIGNMISSIONAPPLYDESIGN(CAMPAIGNMISSIONRUNTIME& runtime);
+[[nodiscard]] int64_t CAMPAIGNMISSIONAPPLYDESIGN(CAMPAIGNMISSIONRUNTIME& runtime);
 
 // The script step; on success the runtime holds the built script. On a
 // refusal the runtime's script is unchanged.
-int64_t CAMPAIGNMISSIONBUILDSCRIPT(CAMPAIGNMISSIONRUNTIME& runtime);
+[[nodiscard]] int64_t CAMPAIGNMISSIONBUILDSCRIPT(CAMPAIGNMISSIONRUNTIME& runtime);
 
 // Appends the rule "campaign.reveal" when the mission has a scene (nothing,
 // and true, without one); false when the script cannot take it.
-int64_t CAMPAIGNMISSIONADDREVEAL(const CAMPAIGNMISSIONRUNTIME& runtime, MISSIONSCRIPT& script);
+[[nodiscard]] int64_t CAMPAIGNMISSIONADDREVEAL(const CAMPAIGNMISSIONRUNTIME& runtime, MISSIONSCRIPT& script);

@@ -31,16 +31,16 @@ enum : int64_t {
   CAMPAIGNEVENTLOCALHAZARDHIT = 24,
 };
 
-int64_t CAMPAIGNMISSIONSTART(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch);
+[[nodiscard]] int64_t CAMPAIGNMISSIONSTART(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch);
 
 // Applies one command's batch; the match may be absent (a shared-bridge
 // client), in which case every rule that needs positions does not fit.
-int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch,
+[[nodiscard]] int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch,
                                    const GAMESTATE* match);
 
 // The host's progress for objectives 0..count-1 (reported[i] for objective i;
 // `entries` the array's length).
-int64_t CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state,
+[[nodiscard]] int64_t CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state,
                                              GAMEEVENTBATCH& batch, const int64_t* reported, int64_t entries);
 
 int64_t CAMPAIGNMISSIONEVENTFITSORDER(const CAMPAIGNMISSIONRUNTIME& runtime,
@@ -52,11 +52,11 @@ int64_t CAMPAIGNMISSIONSUPPORTSITE(const CAMPAIGNMISSIONRUNTIME& runtime,
                                    const CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective);
 int64_t CAMPAIGNMISSIONSHIPATSITE(const GAMESTATE& match, int64_t ship, int64_t object, double radius);
 
-int64_t CAMPAIGNMISSIONMARKORDERCOMPLETE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch,
+[[nodiscard]] int64_t CAMPAIGNMISSIONMARKORDERCOMPLETE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch,
                                          int64_t objective);
 // Appends the kind-14 event; false when the batch has no room even after
 // giving up a presentation event.
-int64_t CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(GAMEEVENTBATCH& batch, int64_t objective, int64_t newState);
+[[nodiscard]] int64_t CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(GAMEEVENTBATCH& batch, int64_t objective, int64_t newState);
 int64_t CAMPAIGNMISSIONTRIGGERFOREVENT(int64_t kind);
 int64_t CAMPAIGNMISSIONFINISHEVENTBATCH(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch,
                                        int64_t ownEvents);

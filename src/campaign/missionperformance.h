@@ -13,7 +13,7 @@
 #include "rules/rules.h"
 
 void CAMPAIGNMISSIONRESETPERFORMANCE(CAMPAIGNMISSIONPERFORMANCE& performance);
-int64_t CAMPAIGNMISSIONPERFORMANCEISVALID(const CAMPAIGNMISSIONPERFORMANCE& performance);
+[[nodiscard]] int64_t CAMPAIGNMISSIONPERFORMANCEISVALID(const CAMPAIGNMISSIONPERFORMANCE& performance);
 // Adds a positive amount, stopping at 1,000,000.
 void CAMPAIGNMISSIONADDPERFORMANCEVALUE(int64_t& counter, int64_t amount);
 // Counts the first n events of the batch; nothing for n outside 0..32.
@@ -30,5 +30,5 @@ int64_t CAMPAIGNMISSIONACKNOWLEDGEBRIEFING(CAMPAIGNMISSIONRUNTIME& runtime, cons
 // A first-berth choice of objective i at world object `berth` (one of the two
 // sites) aims the following objective at it; ignored otherwise.
 void CAMPAIGNMISSIONRECORDBERTH(CAMPAIGNMISSIONRUNTIME& runtime, int64_t objective, int64_t berth);
-int64_t CAMPAIGNMISSIONEVIDENCEVALID(const CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective, int64_t progress,
+[[nodiscard]] int64_t CAMPAIGNMISSIONEVIDENCEVALID(const CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective, int64_t progress,
                                      int64_t mask);

@@ -34,8 +34,8 @@ int64_t CAMPAIGNMISSIONGETOBJECTIVE(const CAMPAIGNMISSIONRUNTIME& runtime, const
 
 // Complete: not failed, at least one objective, every objective done and the
 // script's complete action seen. Completing moves the campaign on.
-int64_t CAMPAIGNMISSIONISCOMPLETE(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
-int64_t CAMPAIGNMISSIONCOMPLETE(const CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state);
+[[nodiscard]] int64_t CAMPAIGNMISSIONISCOMPLETE(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
+[[nodiscard]] int64_t CAMPAIGNMISSIONCOMPLETE(const CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state);
 
 int64_t CAMPAIGNMISSIONSCENEREVEALED(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
 int64_t CAMPAIGNMISSIONORDERVISIBLE(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
@@ -59,12 +59,12 @@ void CAMPAIGNMISSIONSETOBJECTIVE(CAMPAIGNMISSIONRUNTIME& runtime, int64_t slot, 
 // faction than the state's or with values out of range; a finished campaign
 // captures the cleared record, which stands for no mission. What is captured
 // is always something the restore and the save reader accept.
-int64_t CAMPAIGNMISSIONCAPTURESTATE(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
+[[nodiscard]] int64_t CAMPAIGNMISSIONCAPTURESTATE(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
                                     CAMPAIGNMISSIONPERSISTEDSTATE& persisted);
 // Writes a saved record back into a runtime freshly built for that mission;
 // a record with nothing captured resets it. A refusal may leave the runtime
 // partly restored: the caller treats the save as unusable.
-int64_t CAMPAIGNMISSIONRESTORESTATE(CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
+[[nodiscard]] int64_t CAMPAIGNMISSIONRESTORESTATE(CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
                                     const CAMPAIGNMISSIONPERSISTEDSTATE& persisted);
 
 // 2 in mission 5 and 1 in missions 0..4 for factions 1 and 6; else 0.

@@ -24,35 +24,35 @@ MISSIONSCRIPT& MISSIONSCRIPTINITIALIZE(MISSIONSCRIPT& script);
 
 // Appends a rule with no conditions and no actions; index is -1 first and the
 // new rule's index on success.
-int64_t MISSIONSCRIPTADDRULE(MISSIONSCRIPT& script, std::string_view id, int64_t trigger, int64_t repeat,
+[[nodiscard]] int64_t MISSIONSCRIPTADDRULE(MISSIONSCRIPT& script, std::string_view id, int64_t trigger, int64_t repeat,
                              int64_t& index);
-int64_t MISSIONSCRIPTADDCONDITION(MISSIONSCRIPT& script, int64_t rule, int64_t kind, int64_t a, int64_t b);
-int64_t MISSIONSCRIPTADDACTION(MISSIONSCRIPT& script, int64_t rule, int64_t kind, int64_t a, int64_t b,
+[[nodiscard]] int64_t MISSIONSCRIPTADDCONDITION(MISSIONSCRIPT& script, int64_t rule, int64_t kind, int64_t a, int64_t b);
+[[nodiscard]] int64_t MISSIONSCRIPTADDACTION(MISSIONSCRIPT& script, int64_t rule, int64_t kind, int64_t a, int64_t b,
                                std::string_view text);
 
 // Every rule in use within its limits (ids, triggers, counts, arguments).
-int64_t MISSIONSCRIPTVALIDATE(const MISSIONSCRIPT& script);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDATE(const MISSIONSCRIPT& script);
 
 // Parses a whole text into the script (emptied first); true when every line
 // was accepted and the result validates. On failure the script holds what was
 // read so far and the caller discards it.
-int64_t MISSIONSCRIPTPARSE(MISSIONSCRIPT& script, std::string_view text);
+[[nodiscard]] int64_t MISSIONSCRIPTPARSE(MISSIONSCRIPT& script, std::string_view text);
 
-int64_t MISSIONSCRIPTVALIDTRIGGER(int64_t trigger);
-int64_t MISSIONSCRIPTVALIDCONDITION(int64_t kind);
-int64_t MISSIONSCRIPTVALIDACTION(int64_t kind);
-int64_t MISSIONSCRIPTVALIDRULEID(std::string_view id);
-int64_t MISSIONSCRIPTVALIDATECONDITION(const MISSIONSCRIPTCONDITION& condition);
-int64_t MISSIONSCRIPTVALIDATEACTION(const MISSIONSCRIPTACTION& action);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDTRIGGER(int64_t trigger);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDCONDITION(int64_t kind);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDACTION(int64_t kind);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDRULEID(std::string_view id);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDATECONDITION(const MISSIONSCRIPTCONDITION& condition);
+[[nodiscard]] int64_t MISSIONSCRIPTVALIDATEACTION(const MISSIONSCRIPTACTION& action);
 
 // Keyword to number in any letter case; 0 when unknown ("none" is 0 too).
-int64_t MISSIONSCRIPTPARSETRIGGER(std::string_view keyword);
-int64_t MISSIONSCRIPTPARSEACTION(std::string_view keyword);
-int64_t MISSIONSCRIPTPARSECONDITION(std::string_view keyword);
+[[nodiscard]] int64_t MISSIONSCRIPTPARSETRIGGER(std::string_view keyword);
+[[nodiscard]] int64_t MISSIONSCRIPTPARSEACTION(std::string_view keyword);
+[[nodiscard]] int64_t MISSIONSCRIPTPARSECONDITION(std::string_view keyword);
 
 // A 32-bit integer with an optional sign, spaces around it allowed; out is 0
 // on failure.
-int64_t MISSIONSCRIPTPARSEINTEGER(std::string_view field, int64_t& out);
+[[nodiscard]] int64_t MISSIONSCRIPTPARSEINTEGER(std::string_view field, int64_t& out);
 
 // The field from the 1-based position up to the next "|" or the end of the
 // line; the position moves past it. False once the position is beyond the end.

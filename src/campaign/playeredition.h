@@ -39,7 +39,7 @@ int64_t CAMPAIGNCATALOGUSINGPLAYEREDITION();
 
 // A faction below the installed faction count (which loads the catalog) and a
 // mission -1..23.
-int64_t CAMPAIGNEDITSLOTISVALID(int64_t faction, int64_t mission);
+[[nodiscard]] int64_t CAMPAIGNEDITSLOTISVALID(int64_t faction, int64_t mission);
 
 // "P|f|" or "M|f|m|".
 std::string CAMPAIGNEDITPREFIX(int64_t faction, int64_t mission);
@@ -53,31 +53,31 @@ std::string CAMPAIGNEDITBASERECORD(int64_t faction, int64_t mission);
 
 // Checks a record line for the slot (its prefix and key must be the
 // catalog's) and stores it in `catalog` on success.
-int64_t CAMPAIGNEDITPARSE(CAMPAIGNCONTENTCATALOG& catalog, int64_t faction, int64_t mission, std::string_view line);
+[[nodiscard]] int64_t CAMPAIGNEDITPARSE(CAMPAIGNCONTENTCATALOG& catalog, int64_t faction, int64_t mission, std::string_view line);
 
 // The bytes of a player record file: split at the first line feed (line and
 // script are set once it is found, also when a later check refuses), checked,
 // and the line parsed into `catalog`.
-int64_t CAMPAIGNEDITREADBYTES(CAMPAIGNCONTENTCATALOG& catalog, const uint8_t* bytes, size_t size, int64_t faction,
+[[nodiscard]] int64_t CAMPAIGNEDITREADBYTES(CAMPAIGNCONTENTCATALOG& catalog, const uint8_t* bytes, size_t size, int64_t faction,
                               int64_t mission, std::string& line, std::string& script);
 
 // Reads and checks one player record file (a regular file of 1..34,817 bytes).
-int64_t CAMPAIGNEDITREADFILE(CAMPAIGNCONTENTCATALOG& catalog, std::string_view path, int64_t faction,
+[[nodiscard]] int64_t CAMPAIGNEDITREADFILE(CAMPAIGNCONTENTCATALOG& catalog, std::string_view path, int64_t faction,
                              int64_t mission, std::string& line, std::string& script);
 
 // The slot's file, else its ".bak", read into EDITEDCATALOG.
-int64_t CAMPAIGNEDITLOAD(int64_t faction, int64_t mission, std::string& line, std::string& script);
+[[nodiscard]] int64_t CAMPAIGNEDITLOAD(int64_t faction, int64_t mission, std::string& line, std::string& script);
 
 // Fills the cache of a valid mission slot once per reset.
 void CAMPAIGNEDITCACHEMISSION(int64_t faction, int64_t mission);
 
 // The slot's line and script for the editor: the edited ones when asked for
 // and readable, else the catalog's line and an empty script.
-int64_t CAMPAIGNCATALOGEDITREAD(int64_t faction, int64_t mission, int64_t useEdited, std::string& line,
+[[nodiscard]] int64_t CAMPAIGNCATALOGEDITREAD(int64_t faction, int64_t mission, int64_t useEdited, std::string& line,
                                 std::string& script);
 
 // Checks and writes the slot's player record file.
-int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script);
+[[nodiscard]] int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script);
 
 // "_" and eight upper-case hex digits naming the faction's edited scripts;
 // empty when it has none or the player edition is off.

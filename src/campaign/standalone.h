@@ -24,7 +24,7 @@ extern std::string STANDALONESCRIPT;
 
 // Opens a record, replacing any open one; faction and mission are written
 // only on success.
-int64_t CAMPAIGNCATALOGOPENSTANDALONE(std::string_view record, int64_t& faction, int64_t& mission);
+[[nodiscard]] int64_t CAMPAIGNCATALOGOPENSTANDALONE(std::string_view record, int64_t& faction, int64_t& mission);
 
 // Empties the slot.
 void CAMPAIGNCATALOGCLOSESTANDALONE();

@@ -206,7 +206,7 @@ extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
 // and neither STANDALONEACTIVE nor MULTIPLAYERMATCHACTIVE is. It lives with
 // the flags it reads, so that the presentation and the operations ask it
 // without reaching up into the campaign screens' helpers.
-bool CLIENTUSESCAMPAIGNPACING();
+[[nodiscard]] bool CLIENTUSESCAMPAIGNPACING();
 extern CAMPAIGNSTATE CAMPAIGNSTATE_;       // the player's campaign (CAMPAIGNSTATE names the type)
 extern CAMPAIGNMISSIONRUNTIME CAMPAIGNMISSIONRUNTIME_;
 extern MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;

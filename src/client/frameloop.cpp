@@ -207,7 +207,7 @@ static void pollQuitDialog() {
   observe("quit dialog");
   const int64_t result = CONFIRMDIALOG_GETRESULTSTATE(CLIENT.QUITDIALOG);
   if (result == 0) return;
-  GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);
+  (void)GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);  // a dialog closed already has nothing to remove
   CLIENT.QUITDIALOG = nullptr;
   if (result == 1) CLIENT.CLIENTRUNNING = 0;
 }

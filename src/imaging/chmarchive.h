@@ -77,21 +77,21 @@ void CHMARCHIVE_CLOSE(CHMARCHIVE*& archive);
 
 // Reads the member `name` (normalised before the lookup) whole, refusing one
 // longer than `limit` bytes (0..64 MiB). False leaves `bytes` empty.
-bool CHMARCHIVE_READFILE(CHMARCHIVE* archive, const std::string& name, std::vector<uint8_t>& bytes,
+[[nodiscard]] bool CHMARCHIVE_READFILE(CHMARCHIVE* archive, const std::string& name, std::vector<uint8_t>& bytes,
                          std::string& error, int64_t limit);
 
 // True when a member of that normalised name is listed.
-bool CHMARCHIVE_CONTAINS(const CHMARCHIVE* archive, const std::string& name);
+[[nodiscard]] bool CHMARCHIVE_CONTAINS(const CHMARCHIVE* archive, const std::string& name);
 
 // Members listed, 0 for a null archive.
 int64_t CHMARCHIVE_MEMBERCOUNT(const CHMARCHIVE* archive);
 
 // Name and section of member `index` (0-based, directory order); "" and -1
 // with false for an index outside the list or a null archive.
-bool CHMARCHIVE_GETMEMBERINFO(const CHMARCHIVE* archive, int64_t index, std::string& name, int64_t& section);
+[[nodiscard]] bool CHMARCHIVE_GETMEMBERINFO(const CHMARCHIVE* archive, int64_t index, std::string& name, int64_t& section);
 
 // The normalised form of a member name; false when the name is refused.
-bool CHMARCHIVE_NORMALIZEMEMBERNAME(const std::string& name, std::string& normalised);
+[[nodiscard]] bool CHMARCHIVE_NORMALIZEMEMBERNAME(const std::string& name, std::string& normalised);
 
 // Index of the first member, in directory order, of that normalised name, or
 // -1 (also for a null archive or a refused name).

@@ -67,7 +67,7 @@ constexpr int64_t CHMLZXMAXOUTPUT = 4194304;
 
 // Decodes one reset interval of `size` compressed bytes into exactly
 // `outputLength` bytes. False leaves `out` empty and one message in `error`.
-bool CHMLZX_DECOMPRESSRESET(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
+[[nodiscard]] bool CHMLZX_DECOMPRESSRESET(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
                             int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error);
 
 // Extra bits and base distance of a position slot (pure functions of the

@@ -7,5 +7,5 @@
 
 // CHMLZX_DECOMPRESSRESET by the one-bit walk alone; same arguments, results
 // and messages.
-bool CHMLZX_DECOMPRESSRESETREFERENCE(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
+[[nodiscard]] bool CHMLZX_DECOMPRESSRESETREFERENCE(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
                                      int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error);

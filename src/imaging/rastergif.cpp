@@ -251,8 +251,8 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
   *image = nullptr;
   uint32_t screenWidth = 0, screenHeight = 0;
   if (!bytes || count < 13) return fail(error, MESSAGE_SCREEN);
-  RASTERIMAGE_READU16LE(bytes, count, 6, &screenWidth);
-  RASTERIMAGE_READU16LE(bytes, count, 8, &screenHeight);
+  if (!RASTERIMAGE_READU16LE(bytes, count, 6, &screenWidth) || !RASTERIMAGE_READU16LE(bytes, count, 8, &screenHeight))
+    return fail(error, MESSAGE_SCREEN);
   if (!RASTERIMAGE_VALIDATEDIMENSIONS(screenWidth, screenHeight, error)) return false;
   const uint8_t screenFlags = bytes[10], background = bytes[11];
   uint32_t global[256], active[256];
@@ -296,10 +296,9 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
     if (block != 0x2C) return fail(error, MESSAGE_UNKNOWNBLOCK);
     if (count - position < 9) return fail(error, MESSAGE_DESCRIPTOR);
     uint32_t l = 0, t = 0, w = 0, h = 0;
-    RASTERIMAGE_READU16LE(bytes, count, position, &l);
-    RASTERIMAGE_READU16LE(bytes, count, position + 2, &t);
-    RASTERIMAGE_READU16LE(bytes, count, position + 4, &w);
-    RASTERIMAGE_READU16LE(bytes, count, position + 6, &h);
+    if (!RASTERIMAGE_READU16LE(bytes, count, position, &l) || !RASTERIMAGE_READU16LE(bytes, count, position + 2, &t) ||
+        !RASTERIMAGE_READU16LE(bytes, count, position + 4, &w) || !RASTERIMAGE_READU16LE(bytes, count, position + 6, &h))
+      return fail(error, MESSAGE_DESCRIPTOR);
     const uint8_t flags = bytes[position + 8];
     position += 9;
     left = l, top = t, width = w, height = h;

@@ -42,8 +42,9 @@ bool RASTERICO_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
 
   uint32_t resource = 0, offset32 = 0, headerSize = 0, bitmapWidth = 0, bitmapHeight = 0, planes = 0, bits = 0,
            compression = 0, used = 0;
-  RASTERIMAGE_READU32LE(bytes, count, 14, &resource);
-  RASTERIMAGE_READU32LE(bytes, count, 18, &offset32);
+  // The first entry's size and offset, read and checked with the directory above.
+  if (!RASTERIMAGE_READU32LE(bytes, count, 14, &resource) || !RASTERIMAGE_READU32LE(bytes, count, 18, &offset32))
+    return fail(error, MESSAGE_DIRECTORY);
   const int64_t offset = offset32;
   if (resource < 40 || !RASTERIMAGE_READU32LE(bytes, count, offset, &headerSize) || headerSize != 40 ||
       !RASTERIMAGE_READU16LE(bytes, count, offset + 12, &planes) || planes != 1 ||
@@ -51,11 +52,14 @@ bool RASTERICO_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
     return fail(error, MESSAGE_HEADER);
   const int64_t width = bytes[6] == 0 ? 256 : bytes[6];
   const int64_t height = bytes[7] == 0 ? 256 : bytes[7];
-  RASTERIMAGE_READU32LE(bytes, count, offset + 4, &bitmapWidth);
-  RASTERIMAGE_READU32LE(bytes, count, offset + 8, &bitmapHeight);
-  if (bitmapWidth != uint32_t(width) || bitmapHeight != uint32_t(2 * height)) return fail(error, MESSAGE_DIMENSIONS);
-  RASTERIMAGE_READU16LE(bytes, count, offset + 14, &bits);
-  RASTERIMAGE_READU32LE(bytes, count, offset + 32, &used);
+  // The 40-byte header lies within the file (its resource holds at least that).
+  if (!RASTERIMAGE_READU32LE(bytes, count, offset + 4, &bitmapWidth) ||
+      !RASTERIMAGE_READU32LE(bytes, count, offset + 8, &bitmapHeight) || bitmapWidth != uint32_t(width) ||
+      bitmapHeight != uint32_t(2 * height))
+    return fail(error, MESSAGE_DIMENSIONS);
+  if (!RASTERIMAGE_READU16LE(bytes, count, offset + 14, &bits) ||
+      !RASTERIMAGE_READU32LE(bytes, count, offset + 32, &used))
+    return fail(error, MESSAGE_HEADER);
   int64_t colours = used;
   if (bits == 1 || bits == 4 || bits == 8) {
     if (colours == 0) colours = int64_t(1) << bits;

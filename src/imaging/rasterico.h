@@ -9,4 +9,4 @@
 
 struct RASTERIMAGE;
 
-bool RASTERICO_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
+[[nodiscard]] bool RASTERICO_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);

@@ -46,44 +46,44 @@ int64_t RASTERIMAGE_DETECTFORMAT(const uint8_t* bytes, int64_t count);
 void RASTERIMAGE_DESTROY(RASTERIMAGE* image);
 
 // Reads and decodes the file at `path` (used as given; at most 32 MiB).
-bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error);
+[[nodiscard]] bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error);
 // Decodes `count` image bytes.
-bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
+[[nodiscard]] bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
 
 // Fits the image into maxWidth x maxHeight in place, keeping its aspect ratio
 // (a maximum of 0 or less sets no limit on that side). Without `enlarge`
 // images are only reduced; `smooth` samples bilinearly, weighted by alpha.
 // On failure the record is untouched.
-bool RASTERIMAGE_SCALETOFIT(RASTERIMAGE* image, int32_t maxWidth, int32_t maxHeight, std::string* error,
+[[nodiscard]] bool RASTERIMAGE_SCALETOFIT(RASTERIMAGE* image, int32_t maxWidth, int32_t maxHeight, std::string* error,
                             bool enlarge, bool smooth);
 
 // The kit the decoders share.
 // Both sides 1..4,096 (a side of 0 or less is reported first).
-bool RASTERIMAGE_VALIDATEDIMENSIONS(int64_t width, int64_t height, std::string* error);
+[[nodiscard]] bool RASTERIMAGE_VALIDATEDIMENSIONS(int64_t width, int64_t height, std::string* error);
 // Wraps a finished image buffer in a new record; when the record cannot be
 // made the buffer is destroyed, so the caller never has to.
-bool RASTERIMAGE_NEWRECORD(BACKENDIMAGE* buffer, int32_t width, int32_t height, int64_t format,
+[[nodiscard]] bool RASTERIMAGE_NEWRECORD(BACKENDIMAGE* buffer, int32_t width, int32_t height, int64_t format,
                            int64_t transparency, RASTERIMAGE** image, std::string* error);
 // Bounded readers at a 0-based position; false (value untouched) unless the
 // whole field lies within the count.
-bool RASTERIMAGE_READU16LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
-bool RASTERIMAGE_READU16BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
-bool RASTERIMAGE_READU32LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
-bool RASTERIMAGE_READU32BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+[[nodiscard]] bool RASTERIMAGE_READU16LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+[[nodiscard]] bool RASTERIMAGE_READU16BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+[[nodiscard]] bool RASTERIMAGE_READU32LE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
+[[nodiscard]] bool RASTERIMAGE_READU32BE(const uint8_t* bytes, int64_t count, int64_t position, uint32_t* value);
 
 // BMP and PNG through the graphics layer. The file at `path` must hold
 // `bytes` (already read, for the header); the loader refuses a picture whose
 // size differs from the header's, so a file replaced in between is never
 // written past the buffer.
-bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int64_t count, int64_t format,
+[[nodiscard]] bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int64_t count, int64_t format,
                              RASTERIMAGE** image, std::string* error);
 // The same bytes staged in a transient file inside a scratch directory made
 // for this call, both removed again on every path.
-bool RASTERIMAGE_LOADGFXMEMORY(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
+[[nodiscard]] bool RASTERIMAGE_LOADGFXMEMORY(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
                                std::string* error);
 // Makes "zibgui-raster-SSSSSSSS-BB-TT" (mode 0700, exclusively) under
 // TMPDIR, TEMP, TMP or the current directory, in that order.
-bool RASTERIMAGE_CREATESCRATCHDIRECTORY(std::string* directory, std::string* error);
+[[nodiscard]] bool RASTERIMAGE_CREATESCRATCHDIRECTORY(std::string* directory, std::string* error);
 // The directory, trimmed of spaces, joined to the name with "/" (no second
 // "/" when it already ends in one; an empty directory gives the name alone).
 std::string RASTERIMAGE_JOINPATH(const std::string& directory, const std::string& name);

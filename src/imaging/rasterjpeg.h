@@ -16,7 +16,7 @@
 
 struct RASTERIMAGE;
 
-bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
+[[nodiscard]] bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
 
 // The standard zig-zag order: natural (row-major) position of each
 // coefficient in file order.
@@ -40,12 +40,12 @@ struct RASTERJPEGHUFFMANTABLE {
 
 // The next data byte, or -1 at the end of the data or at a marker.
 int64_t RASTERJPEG_ENTROPYBYTE(RASTERJPEGENTROPYREADER* reader);
-bool RASTERJPEG_READBITS(RASTERJPEGENTROPYREADER* reader, int64_t n, uint32_t* value);
-bool RASTERJPEG_DECODEHUFFMAN(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* table, int64_t* symbol);
-bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int64_t* value);
+[[nodiscard]] bool RASTERJPEG_READBITS(RASTERJPEGENTROPYREADER* reader, int64_t n, uint32_t* value);
+[[nodiscard]] bool RASTERJPEG_DECODEHUFFMAN(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* table, int64_t* symbol);
+[[nodiscard]] bool RASTERJPEG_RECEIVEEXTENDED(RASTERJPEGENTROPYREADER* reader, int64_t s, int64_t* value);
 // Decodes and dequantises one block into natural order.
-bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+[[nodiscard]] bool RASTERJPEG_DECODEBLOCK(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                             const RASTERJPEGHUFFMANTABLE* ac, const uint16_t quantisation[4][64], int64_t table,
                             int64_t* predictor, int32_t coefficients[64], std::string* error);
-bool RASTERJPEG_CONSUMERESTART(RASTERJPEGENTROPYREADER* reader, int64_t expected);
+[[nodiscard]] bool RASTERJPEG_CONSUMERESTART(RASTERJPEGENTROPYREADER* reader, int64_t expected);
 void RASTERJPEG_INVERSEDCT(const int32_t coefficients[64], uint8_t samples[64]);

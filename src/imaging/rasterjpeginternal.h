@@ -41,7 +41,7 @@ struct HuffmanLookup {
 void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass, HuffmanLookup* lookup);
 // RASTERJPEG_DECODEBLOCK with lookups (null: the walk); on success `nonzero`
 // has bit i set for each coefficient i that is not 0.
-bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
+[[nodiscard]] bool decodeBlockUsing(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGHUFFMANTABLE* dc,
                       const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                       const uint16_t quantisation[4][64], int64_t table, int64_t* predictor, int32_t coefficients[64],
                       uint64_t* nonzero, std::string* error);
@@ -61,7 +61,7 @@ struct CarriedBits {
 };
 void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried);
 void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader);
-bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
+[[nodiscard]] bool decodeBlockCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const RASTERJPEGHUFFMANTABLE* dc,
                         const RASTERJPEGHUFFMANTABLE* ac, const HuffmanLookup* dcLookup, const HuffmanLookup* acLookup,
                         const uint16_t* quantisation, int64_t* predictor, int32_t coefficients[64], uint64_t* nonzero,
                         std::string* error);
@@ -126,7 +126,7 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
 // the processor has is used unless a test asks for a narrower one; asking for
 // one it lacks answers false and changes nothing.
 int rasterJpegWidestLanes();
-bool rasterJpegUseLanes(int level);
+[[nodiscard]] bool rasterJpegUseLanes(int level);
 int rasterJpegLanes();
 // The colour conversion of `count` pixels from three full-width sample rows
 // into opaque pixel words, in the lanes chosen; colourLiteral is the formula
@@ -142,4 +142,4 @@ uint32_t greyLiteral(uint8_t luma);
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]);
 // On: RASTERJPEG_DECODE decodes by the literal methods alone.
 void rasterJpegUseReference(bool on);
-bool rasterJpegReference();
+[[nodiscard]] bool rasterJpegReference();

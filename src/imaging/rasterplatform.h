@@ -37,10 +37,10 @@ BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t 
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image);
 int rasterStageFault(RASTERSTAGESTEP step);
-bool rasterLoadGfxMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
+[[nodiscard]] bool rasterLoadGfxMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
                          std::string* error);
 // The image query the decoders make of a buffer they just created: status 0,
 // 4 bytes per pixel, a pixel address, the expected size, a pitch of at least
 // 4 x width and memory for every row. False when any answer is off.
-bool rasterQueryTarget(const BACKENDIMAGE* image, int64_t width, int64_t height, BACKENDIMAGEINFO* info);
+[[nodiscard]] bool rasterQueryTarget(const BACKENDIMAGE* image, int64_t width, int64_t height, BACKENDIMAGEINFO* info);
 

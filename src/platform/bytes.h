@@ -6,8 +6,8 @@
 
 // True when both ranges hold the same bytes; a length of 0 is equal even for
 // null addresses.
-bool ZIB_BYTESEQUAL(const void* a, const void* b, int64_t length);
+[[nodiscard]] bool ZIB_BYTESEQUAL(const void* a, const void* b, int64_t length);
 // True when the bytes were copied (or the length is 0).
-bool ZIB_COPYBYTES(void* destination, const void* source, int64_t length);
+[[nodiscard]] bool ZIB_COPYBYTES(void* destination, const void* source, int64_t length);
 // True when some byte of the range equals the value.
-bool ZIB_BYTESCONTAIN(const void* address, int64_t length, uint8_t value);
+[[nodiscard]] bool ZIB_BYTESCONTAIN(const void* address, int64_t length, uint8_t value);

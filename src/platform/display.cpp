@@ -258,8 +258,9 @@ void BACKEND_RECONCILESTARTUPRESIZE(int64_t width, int64_t height) {
   if (cw == width && ch == height) return;
   if (!plausibleClient(cw, ch)) return;
   // The window manager gave the window another size than asked: the pages
-  // take the size the window really has.
-  PAGE_RESIZE(cw, ch);
+  // take the size the window really has. A size the pages refuse leaves
+  // them as they were, still drawn into the window.
+  (void)PAGE_RESIZE(cw, ch);
 }
 
 bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t depth, bool opengl) {

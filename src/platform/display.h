@@ -49,15 +49,15 @@ extern int64_t BACKEND_FRAMEVIEWPORTWIDTH, BACKEND_FRAMEVIEWPORTHEIGHT;
 // display modes, anything else a window. True when a screen was opened (at
 // the asked depth or, when that failed, at 32 bits). False means there is no
 // screen at all: the start-up reports it and stops rather than run unseen.
-bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth);
+[[nodiscard]] bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth);
 // True when the window BACKEND_INIT opened is seen by no one: without a
 // display the graphics layer falls back on its own to a driver that draws
 // off screen (or nowhere), and the window "opens" all the same. A driver the
 // user chose through the graphics layer's own variable counts as meant.
 // False in the display modes without a window and when no screen is open.
-bool BACKEND_WINDOWUNSEEN();
+[[nodiscard]] bool BACKEND_WINDOWUNSEEN();
 void BACKEND_EXIT();
-bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t depth, bool opengl);
+[[nodiscard]] bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t depth, bool opengl);
 // Sets the logical size and turns width, height and flags into the physical
 // window size and flags.
 void BACKEND_NAVIGATIONCREATE(int64_t* width, int64_t* height, int64_t* flags);
@@ -65,7 +65,7 @@ void BACKEND_RECONCILESTARTUPRESIZE(int64_t width, int64_t height);
 
 // The block rule.
 void BACKEND_NAVIGATIONCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
-bool BACKEND_NAVIGATIONBOUNDS(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t* px1, int64_t* py1, int64_t* px2,
+[[nodiscard]] bool BACKEND_NAVIGATIONBOUNDS(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t* px1, int64_t* py1, int64_t* px2,
                               int64_t* py2);
 int64_t BACKEND_PHYSICALTOLOGICALX(int64_t p);
 int64_t BACKEND_PHYSICALTOLOGICALY(int64_t p);
@@ -74,14 +74,14 @@ int64_t BACKEND_PHYSICALTOLOGICALY(int64_t p);
 void BACKEND_GETSIZE(int64_t* width, int64_t* height);
 // Shows or hides the host's mouse pointer over the window; false when the
 // host refused (or cannot).
-bool BACKEND_SETHOSTPOINTERVISIBLE(bool visible);
+[[nodiscard]] bool BACKEND_SETHOSTPOINTERVISIBLE(bool visible);
 void BACKEND_GETCANVASSIZE(int64_t* width, int64_t* height);
 void BACKEND_READVIEWPORTSIZE(int64_t* width, int64_t* height);
 void BACKEND_GETDRAWABLESIZE(int64_t* width, int64_t* height);
 int64_t BACKEND_GETCOLORDEPTH();
 int64_t BACKEND_CURRENTCOLORDEPTH();
 void BACKEND_GETDRAWSCREENINFO(int64_t* width, int64_t* height, int64_t* depth);
-bool BACKEND_ISSUPPORTEDCOLORDEPTH(int64_t depth);
+[[nodiscard]] bool BACKEND_ISSUPPORTEDCOLORDEPTH(int64_t depth);
 void BACKEND_CONFIGUREINDEXEDPALETTE(int64_t depth);
 void BACKEND_GET16COLORPALETTEENTRY(int64_t index, int64_t* red, int64_t* green, int64_t* blue);
 // Colour of a page word at the current depth (palette indices resolved).
@@ -104,7 +104,7 @@ bool BACKEND_PRESENTATIONCURRENT();
 void BACKEND_WAITFORPRESENTATIONCADENCE();
 double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later);
 void BACKEND_SETFRAMELIMIT(int64_t fps);
-bool BACKEND_WINDOWCLOSEREQUESTED();
+[[nodiscard]] bool BACKEND_WINDOWCLOSEREQUESTED();
 // The window's title: kept here and handed to the window, now and whenever
 // the window is opened again.
 void BACKEND_SETWINDOWTITLE(std::string_view title);

@@ -21,36 +21,36 @@ struct BACKENDDISPLAYSTATE {
   int64_t OPENGL;         // 0 or -1
 };
 
-bool BACKEND_SETWINDOWMODE(int64_t width, int64_t height, int64_t flags);
+[[nodiscard]] bool BACKEND_SETWINDOWMODE(int64_t width, int64_t height, int64_t flags);
 // False for an unsupported depth; true at once for the current one.
-bool BACKEND_SETCOLORDEPTH(int64_t depth);
+[[nodiscard]] bool BACKEND_SETCOLORDEPTH(int64_t depth);
 // OpenGL screens and the screens that leave OpenGL are always 32 bits.
-bool BACKEND_SETOPENGLMODE(int64_t width, int64_t height, int64_t flags, bool opengl);
-bool BACKEND_ISOPENGLMODE();
-bool BACKEND_ISRESIZABLE();
+[[nodiscard]] bool BACKEND_SETOPENGLMODE(int64_t width, int64_t height, int64_t flags, bool opengl);
+[[nodiscard]] bool BACKEND_ISOPENGLMODE();
+[[nodiscard]] bool BACKEND_ISRESIZABLE();
 
 // At most 16,777,216 pixels, a supported depth, a display mode of 0, -1 or
 // -2, flags below 8, and no OpenGL outside a window.
-bool BACKEND_VALIDDISPLAYSTATE(const BACKENDDISPLAYSTATE& state);
+[[nodiscard]] bool BACKEND_VALIDDISPLAYSTATE(const BACKENDDISPLAYSTATE& state);
 // False (state unchanged) when there is no screen outside display mode -1,
 // or when what is current would not be a valid state.
-bool BACKEND_CAPTUREDISPLAY(BACKENDDISPLAYSTATE* state);
-bool BACKEND_RESTOREDISPLAY(const BACKENDDISPLAYSTATE& state);
+[[nodiscard]] bool BACKEND_CAPTUREDISPLAY(BACKENDDISPLAYSTATE* state);
+[[nodiscard]] bool BACKEND_RESTOREDISPLAY(const BACKENDDISPLAYSTATE& state);
 
 // The page being drawn; 0 with OpenGL, in display mode -1 or with one page.
 int64_t BACKEND_GETWORKPAGE();
-bool BACKEND_ISDOUBLEBUFFERED();
+[[nodiscard]] bool BACKEND_ISDOUBLEBUFFERED();
 // Switches to drawing on the shown page: what is drawn stays on the screen
 // between frames. False with OpenGL or without double buffering.
-bool BACKEND_USERETAINEDPAGE();
+[[nodiscard]] bool BACKEND_USERETAINEDPAGE();
 
 // True when a window exists and was asked to come to the front (restored
 // first when minimised); whether the window manager let it is not known.
-bool BACKEND_RAISEWINDOW();
+[[nodiscard]] bool BACKEND_RAISEWINDOW();
 // True when a window exists and a maximise was asked for.
-bool BACKEND_MAXIMIZEWINDOW();
+[[nodiscard]] bool BACKEND_MAXIMIZEWINDOW();
 // The desktop's size, or else the screen's; true when the size is positive.
-bool BACKEND_GETDESKTOPSIZE(int64_t* width, int64_t* height);
+[[nodiscard]] bool BACKEND_GETDESKTOPSIZE(int64_t* width, int64_t* height);
 // Sleeps min(ms, 1000) milliseconds; nothing below 1. Key presses do not cut
 // it short.
 void BACKEND_IDLE(int64_t milliseconds);

@@ -12,16 +12,16 @@
 // Opens two (or one) pages of width x height at the depth, both cleared to 0;
 // false when the size is not positive or above 32767 a side or 67,108,864
 // pixels, and the old pages then stay.
-bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages);
+[[nodiscard]] bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages);
 void PAGE_CLOSE();
 // True while pages exist.
-bool PAGE_ISOPEN();
+[[nodiscard]] bool PAGE_ISOPEN();
 // Width, height and depth of the pages; all 0 when none are open.
 void PAGE_INFO(int64_t* width, int64_t* height, int64_t* depth);
 // Gives the pages a new size (the user resized the window); contents are
 // cleared, the clip becomes the whole page. False (nothing changes) when the
 // size is refused.
-bool PAGE_RESIZE(int64_t width, int64_t height);
+[[nodiscard]] bool PAGE_RESIZE(int64_t width, int64_t height);
 // Chooses the page that is drawn and the page that is shown (0 or 1).
 void PAGE_SELECT(int64_t work, int64_t visible);
 // The drawn page's words (row stride = width); null when none.
@@ -54,4 +54,4 @@ void PAGE_BLENDPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t opacity);
 // The batched alpha-point draw: every point blended by the opacity of its
 // weight, in order, inside the clip. Refused (false, nothing drawn) unless a
 // 32-bit page is open or when n is negative.
-bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n);
+[[nodiscard]] bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n);

@@ -65,6 +65,6 @@ uint32_t BACKEND_GFX3ALPHA(int64_t alpha);
 void BACKEND_GFX3QUEUEPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t alpha);
 // Appends n points whose WEIGHT fields hold a 0..255 alpha; false when n < 0,
 // the array is missing, or no 32-bit draw batch is open.
-bool BACKEND_GFX3QUEUEPOINTS(const BACKENDALPHAPOINT* points, int64_t n);
+[[nodiscard]] bool BACKEND_GFX3QUEUEPOINTS(const BACKENDALPHAPOINT* points, int64_t n);
 void BACKEND_GFX3FLUSHPENDINGPOINTS();
 void BACKEND_GFX3DRAWPENDINGFALLBACK(const BACKENDALPHAPOINT& point);

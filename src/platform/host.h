@@ -68,7 +68,7 @@ struct HOSTDRIVER {
 // shows nothing ("offscreen", "dummy", in any case) and the user named no
 // driver (`chosen`, the value of the driver variable, null or empty). A
 // driver the user named is taken as meant, whatever it shows.
-bool HOST_DRIVERSHOWSNOTHING(const char* driver, const char* chosen);
+[[nodiscard]] bool HOST_DRIVERSHOWSNOTHING(const char* driver, const char* chosen);
 
 extern const HOSTDRIVER HOST_SDL;
 extern const HOSTDRIVER HOST_HEADLESS;

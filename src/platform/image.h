@@ -53,7 +53,7 @@ constexpr int64_t IMAGELOAD_MAXSIDE = 4096;
 
 // The image query: 0 and the image's description, or 1 (info untouched)
 // when no image is given.
-int64_t IMAGE_QUERY(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
+[[nodiscard]] int64_t IMAGE_QUERY(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 
 // A new image of width x height at the depth (1..32 bits), every pixel the
 // fill colour; none when a size or the depth is out of range (a side above
@@ -68,11 +68,11 @@ BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height);
 void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image);
 // Loads a BMP or PNG file into the image, which must already have the
 // picture's size and 32-bit pixels; on any error the image is unchanged.
-int64_t BACKEND_LOADIMAGEFILE(const char* path, BACKENDIMAGE* image);
+[[nodiscard]] int64_t BACKEND_LOADIMAGEFILE(const char* path, BACKENDIMAGE* image);
 // Copies the physical screen rectangle (x, y)-(x + width - 1, y + height - 1)
 // of the work page into the image's top-left corner. The rectangle is
 // checked against the logical drawing area (BACKEND_GETSIZE).
-bool BACKEND_CAPTUREIMAGE(int64_t x, int64_t y, int64_t width, int64_t height, BACKENDIMAGE* image);
+[[nodiscard]] bool BACKEND_CAPTUREIMAGE(int64_t x, int64_t y, int64_t width, int64_t height, BACKENDIMAGE* image);
 // Draws the image with its top-left corner at the logical point: opaque, or
 // with its per-pixel alpha, through BACKEND_BLENDIMAGEPIXEL when `custom` is
 // also set on a 32-bit screen. Clipped by the current clip rectangle.
@@ -89,7 +89,7 @@ uint32_t BACKEND_BLENDIMAGEPIXEL(uint32_t source, uint32_t destination, void* us
 // In display mode -1 there are no pages; these open and close the one-page
 // screen without a window that image work borrows. Elsewhere they do nothing
 // (the first answers true).
-bool BACKEND_BEGINTEMPORARYIMAGEMODE();
+[[nodiscard]] bool BACKEND_BEGINTEMPORARYIMAGEMODE();
 void BACKEND_ENDTEMPORARYIMAGEMODE();
 
 // Accelerated paths this back end does not provide: always 0, and the caller
@@ -102,12 +102,12 @@ int64_t BACKEND_DRAWIMAGESCALED(const void* buffer, int64_t a, int64_t b, int64_
 // check their arguments and then answer false, as no surface exists.
 BACKENDGPUSURFACE* BACKEND_CREATEGPUSURFACE(int64_t width, int64_t height, int64_t depth);
 void BACKEND_DESTROYGPUSURFACE(BACKENDGPUSURFACE* surface);
-bool BACKEND_DRAWGPUSURFACE(BACKENDGPUSURFACE* surface, int64_t x, int64_t y, int64_t width, int64_t height);
-bool BACKEND_DRAWGPUSURFACERECT(BACKENDGPUSURFACE* surface, int64_t sx, int64_t sy, int64_t width, int64_t height,
+[[nodiscard]] bool BACKEND_DRAWGPUSURFACE(BACKENDGPUSURFACE* surface, int64_t x, int64_t y, int64_t width, int64_t height);
+[[nodiscard]] bool BACKEND_DRAWGPUSURFACERECT(BACKENDGPUSURFACE* surface, int64_t sx, int64_t sy, int64_t width, int64_t height,
                                 int64_t dx, int64_t dy);
-bool BACKEND_DRAWGPUSURFACESCALED(BACKENDGPUSURFACE* surface, int64_t swidth, int64_t sheight, int64_t dx, int64_t dy,
+[[nodiscard]] bool BACKEND_DRAWGPUSURFACESCALED(BACKENDGPUSURFACE* surface, int64_t swidth, int64_t sheight, int64_t dx, int64_t dy,
                                   int64_t dwidth, int64_t dheight);
-bool BACKEND_DRAWGPUSURFACERECTSCALED(BACKENDGPUSURFACE* surface, int64_t sx, int64_t sy, int64_t width,
+[[nodiscard]] bool BACKEND_DRAWGPUSURFACERECTSCALED(BACKENDGPUSURFACE* surface, int64_t sx, int64_t sy, int64_t width,
                                       int64_t height, int64_t dx, int64_t dy);
-bool BACKEND_CAPTUREGPUSURFACE(BACKENDGPUSURFACE* surface, int64_t a, int64_t b, int64_t c);
-bool BACKEND_CAPTUREGPUSURFACEAT(BACKENDGPUSURFACE* surface, int64_t a, int64_t b, int64_t c);
+[[nodiscard]] bool BACKEND_CAPTUREGPUSURFACE(BACKENDGPUSURFACE* surface, int64_t a, int64_t b, int64_t c);
+[[nodiscard]] bool BACKEND_CAPTUREGPUSURFACEAT(BACKENDGPUSURFACE* surface, int64_t a, int64_t b, int64_t c);

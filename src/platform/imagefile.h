@@ -9,7 +9,7 @@
 
 // Decodes the file; IMAGELOAD_OK with the picture's size and pixels, or one
 // of the loader's errors (image.h) with the outputs unchanged.
-int64_t IMAGEFILE_DECODE(const char* path, int64_t* width, int64_t* height, std::vector<uint32_t>& pixels);
+[[nodiscard]] int64_t IMAGEFILE_DECODE(const char* path, int64_t* width, int64_t* height, std::vector<uint32_t>& pixels);
 // The same over a file's bytes already in memory (at most IMAGELOAD_MAXBYTES).
-int64_t IMAGEFILE_DECODEBYTES(const std::vector<uint8_t>& bytes, int64_t* width, int64_t* height,
+[[nodiscard]] int64_t IMAGEFILE_DECODEBYTES(const std::vector<uint8_t>& bytes, int64_t* width, int64_t* height,
                               std::vector<uint32_t>& pixels);

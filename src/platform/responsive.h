@@ -30,9 +30,9 @@ void BACKEND_SETRESPONSIVEMINIMUMSIZE(int64_t width, int64_t height);
 bool BACKEND_POLLRESPONSIVEDISPLAY();
 
 void BACKEND_SETSOFTKEYBOARD(bool show);
-bool BACKEND_SOFTKEYBOARDPENDING();
-bool BACKEND_SOFTKEYBOARDACTIVE();
-bool BACKEND_SOFTKEYBOARDMAYOVERLAP();
+[[nodiscard]] bool BACKEND_SOFTKEYBOARDPENDING();
+[[nodiscard]] bool BACKEND_SOFTKEYBOARDACTIVE();
+[[nodiscard]] bool BACKEND_SOFTKEYBOARDMAYOVERLAP();
 int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP();
 int64_t BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(int64_t state, int64_t available, int64_t top, int64_t height,
                                               int64_t screenheight, int64_t logicalheight);
@@ -45,7 +45,7 @@ void BACKEND_SETSOFTKEYBOARDREGION(int64_t x, int64_t y, int64_t width, int64_t 
 void BACKEND_TEXTINPUTREGION(int64_t x, int64_t y, int64_t width, int64_t height);
 
 // True when plausible metrics were obtained; the record is filled either way.
-bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& metrics);
-bool BACKEND_ISHANDHELD();
-bool BACKEND_DEVICEISHANDHELD();
+[[nodiscard]] bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& metrics);
+[[nodiscard]] bool BACKEND_ISHANDHELD();
+[[nodiscard]] bool BACKEND_DEVICEISHANDHELD();
 int64_t BACKEND_DEVICECLASS();

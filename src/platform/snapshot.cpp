@@ -92,4 +92,4 @@ bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t 
   return ATOMICFILEWRITEWITH(path, file.data(), file.size(), options);
 }
 
-void BACKEND_SAVESNAPSHOT(const char* path) { BACKEND_SAVESNAPSHOTREGION(path, 0, 0, 0, 0); }
+void BACKEND_SAVESNAPSHOT(const char* path) { (void)BACKEND_SAVESNAPSHOTREGION(path, 0, 0, 0, 0); }  // dropped by design

@@ -15,7 +15,7 @@
 void BACKEND_SAVESNAPSHOT(const char* path);
 // Saves the physical rectangle (x, y, width, height); 0, 0, 0, 0 is the
 // whole screen. True when the file was written.
-bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t width, int64_t height);
+[[nodiscard]] bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t width, int64_t height);
 
 // Append to the file being built: one byte (the value's low 8 bits), or a
 // 16- or 32-bit value least significant byte first.

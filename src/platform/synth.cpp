@@ -232,7 +232,8 @@ void SYNTH_INIT(uint32_t noiseseed) {
   MIXNOISE = noiseseed ? noiseseed : SYNTHDEFAULTSEED;
   SYNTH_DISCARDQUEUED();
   ACTIVE.store(0);
-  if (reopen) SYNTH_OPENDEVICE();
+  // A device that will not open again leaves the cues silent, as at start-up.
+  if (reopen) (void)SYNTH_OPENDEVICE();
 }
 
 bool SYNTH_DEFINEWAVEFORM(int64_t slot, int64_t waveform) {

@@ -109,16 +109,16 @@ struct SYNTHMACRO {
 // never reset under its own thread.
 void SYNTH_INIT(uint32_t noiseseed);
 
-bool SYNTH_DEFINEWAVEFORM(int64_t slot, int64_t waveform);
-bool SYNTH_DEFINEENVELOPE(int64_t slot, double attack, double decay, double sustain, double release);
-bool SYNTH_DEFINEINSTRUMENT(int64_t instrument, int64_t waveformslot, int64_t envelopeslot);
-bool SYNTH_ASSIGNINSTRUMENT(int64_t channel, int64_t instrument);
-bool SYNTH_SETPAN(int64_t channel, double pan);
+[[nodiscard]] bool SYNTH_DEFINEWAVEFORM(int64_t slot, int64_t waveform);
+[[nodiscard]] bool SYNTH_DEFINEENVELOPE(int64_t slot, double attack, double decay, double sustain, double release);
+[[nodiscard]] bool SYNTH_DEFINEINSTRUMENT(int64_t instrument, int64_t waveformslot, int64_t envelopeslot);
+[[nodiscard]] bool SYNTH_ASSIGNINSTRUMENT(int64_t channel, int64_t instrument);
+[[nodiscard]] bool SYNTH_SETPAN(int64_t channel, double pan);
 
 // Queue a voice; false when an argument is refused or the queue is full.
-bool SYNTH_PLAYTONE(int64_t channel, int64_t hz, double seconds, double volume);
-bool SYNTH_PLAYNOISE(int64_t channel, int64_t hz, double seconds, double volume);
-bool SYNTH_PLAYMACRO(int64_t channel, const char* text);
+[[nodiscard]] bool SYNTH_PLAYTONE(int64_t channel, int64_t hz, double seconds, double volume);
+[[nodiscard]] bool SYNTH_PLAYNOISE(int64_t channel, int64_t hz, double seconds, double volume);
+[[nodiscard]] bool SYNTH_PLAYMACRO(int64_t channel, const char* text);
 
 // Reads a macro string into notes (the player's own reading); never fails,
 // unknown tokens are skipped.
@@ -155,6 +155,6 @@ extern const SYNTHDRIVER SYNTH_MIXER;
 // silent and every call still works. Play commands queued before the open are
 // dropped, not sounded late. Closing stops the callback and quits only
 // the audio subsystem (SDL itself only when nothing else of it is in use).
-bool SYNTH_OPENDEVICE();
+[[nodiscard]] bool SYNTH_OPENDEVICE();
 void SYNTH_CLOSEDEVICE();
-bool SYNTH_DEVICEOPEN();
+[[nodiscard]] bool SYNTH_DEVICEOPEN();

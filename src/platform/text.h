@@ -77,7 +77,7 @@ void FONT_LIBERATION_SERIF_18_REGULAR_INIT_POINTERS();
 const FONTCHARDATA* FONT_LATIN1_GLYPH(int64_t cp);
 const FONTCHARDATA* BACKEND_FONTGLYPH(int64_t font, int64_t cp);
 const FONTCHARDATA* BACKEND_UNICODEGLYPH(int64_t cp);
-bool BACKEND_HASFONTPACK(int64_t font);
+[[nodiscard]] bool BACKEND_HASFONTPACK(int64_t font);
 const FONTPACKGLYPH* BACKEND_FONTPACKFIND(int64_t font, int64_t cp);
 const FONTPACKGLYPH* BACKEND_FONTPACKPREFERZEROADVANCE(int64_t cp, const FONTPACKGLYPH* entry);
 const FONTPACKGLYPH* BACKEND_FONTPACKTEXTGLYPH(int64_t font, int64_t cp);
@@ -88,24 +88,24 @@ int64_t BACKEND_FONTASCENT(int64_t font);
 int64_t BACKEND_GETFONTASCENT(int64_t font);
 int64_t BACKEND_GETTEXTHEIGHTFONT(int64_t font);
 int64_t BACKEND_GETFONTPOINTSIZE(int64_t font);
-bool BACKEND_ISFONTAVAILABLE(int64_t font);
+[[nodiscard]] bool BACKEND_ISFONTAVAILABLE(int64_t font);
 const FONTCHARDATA* BACKEND_GETFONTGLYPH(int64_t font, int64_t cp, int64_t* advance, int64_t* bx, int64_t* by);
-bool BACKEND_HASFONTGLYPH(int64_t font, int64_t cp);
+[[nodiscard]] bool BACKEND_HASFONTGLYPH(int64_t font, int64_t cp);
 // Installs (or with null removes) the id-5 face; returns the pointer.
 const FONTCHARDATA* const* BACKEND_SETCUSTOMFONT(const FONTCHARDATA* const* table);
 // Installs the custom Unicode table (count <= 0 clears it); false, and the
 // old table kept, when an array is missing, a code point is out of range or a
 // surrogate, a glyph is null, or the code points do not strictly ascend.
-bool BACKEND_SETUNICODEGLYPHS(const int64_t* cps, const FONTCHARDATA* const* glyphs, int64_t count);
+[[nodiscard]] bool BACKEND_SETUNICODEGLYPHS(const int64_t* cps, const FONTCHARDATA* const* glyphs, int64_t count);
 int64_t BACKEND_GETFONTGENERATION();
 
 // ---- font packs ----
 // Loads a "ZGF1" file into slot 0..42 but 5; true when loaded. A refused load
 // leaves the slot as it was; every call counts a font generation.
-bool BACKEND_LOADFONTPACK(int64_t slot, const char* path);
+[[nodiscard]] bool BACKEND_LOADFONTPACK(int64_t slot, const char* path);
 // The same checks and installation over bytes already in memory (the loader
 // reads the whole file and hands it here).
-bool BACKEND_LOADFONTPACKBYTES(int64_t slot, const uint8_t* bytes, int64_t size);
+[[nodiscard]] bool BACKEND_LOADFONTPACKBYTES(int64_t slot, const uint8_t* bytes, int64_t size);
 void BACKEND_CLEARFONTPACKS();
 // Little-endian readers over a buffer the caller has bounds-checked.
 int64_t BACKEND_FONTPACKREADU16(const uint8_t* bytes, int64_t* pos);
@@ -165,16 +165,16 @@ void BACKEND_PRINTBYTES(int64_t x, int64_t y, uint32_t colour, std::string_view 
 void DRAWCHARFONT(int64_t x, int64_t y, int64_t cp, uint32_t colour, int64_t font, int64_t alpha, int64_t depth);
 void DRAWCHARSCALEDFONT(int64_t x, int64_t y, int64_t cp, uint32_t colour, int64_t font, int64_t sx, int64_t sy,
                         int64_t alpha);
-bool BACKEND_FONTSPANVISIBLE(int64_t x, int64_t y, int64_t w, int64_t h);
+[[nodiscard]] bool BACKEND_FONTSPANVISIBLE(int64_t x, int64_t y, int64_t w, int64_t h);
 
 // The accelerated paths: true when the string (or glyph) was handled, drawn
 // or with nothing to draw; false when the caller must draw it pixel by pixel.
-bool BACKEND_DRAWTEXTGFX3(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
+[[nodiscard]] bool BACKEND_DRAWTEXTGFX3(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
                           int64_t sy, int64_t alpha);
-bool BACKEND_DRAWREDUCEDGLYPH(int64_t x, int64_t y, const FONTCHARDATA* glyph, uint32_t colour, int64_t alpha);
+[[nodiscard]] bool BACKEND_DRAWREDUCEDGLYPH(int64_t x, int64_t y, const FONTCHARDATA* glyph, uint32_t colour, int64_t alpha);
 int64_t BACKEND_REDUCEDGLYPHCOVERAGE(const FONTCHARDATA* glyph, int64_t j, int64_t i, int64_t dw, int64_t dh,
                                      int64_t alpha);
-bool BACKEND_DRAWTEXTGFX3PERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent,
+[[nodiscard]] bool BACKEND_DRAWTEXTGFX3PERCENT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t percent,
                                  bool italic);
 // The span-image hook: no span image is ever made, so every glyph takes the
 // per-pixel path; the release runs at shutdown all the same.

@@ -55,7 +55,7 @@ inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t nu
 // try it first; with TEXT_FASTPATHS false they skip it and draw as they
 // always have (the differential tests compare the two).
 extern bool TEXT_FASTPATHS;
-bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
+[[nodiscard]] bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t sx,
                    int64_t sy, int64_t alpha);
 
 // v / 255 for every v in 0..65,025 (255 x 255, the largest sum a blend

@@ -455,7 +455,8 @@ TEST_F(CampaignSaveTest, KilledWhileSavingLeavesALoadableSave) {
     if (child == 0) {
       for (int i = 0; i < 200; ++i) {
         campaign.COUNTERS[0] = i;
-        CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path);
+        // Killed mid-save at a random moment: only the file it leaves is judged.
+        (void)CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path);
       }
       ::_exit(0);
     }

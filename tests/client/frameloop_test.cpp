@@ -442,7 +442,7 @@ TEST_F(FrameLoop, ADialogHiddenByThePreludeLetsClicksThrough) {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = [] {
     WIDGET_STRUCT_* dialog = SUBWINDOW_CREATE("sensor_report_backdrop", "Report", 300, 100, 400, 300, 0);
     GUI_ADDWIDGET(dialog);
-    GUI_SETMODALROOT(dialog);
+    EXPECT_TRUE(GUI_SETMODALROOT(dialog));
   };
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
     GUI_ADDWIDGET(BUTTON_CREATE("start_training", "Training", 40, 40, 160, 40, nullptr));
@@ -671,7 +671,7 @@ TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
     GUI_PREPAREUPDATEFRAME();
     GUI_UPDATEALL(-1, 0, -1, 0);
     EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(dialog), -1);
-    GUI_REMOVEWIDGETPTR(dialog);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(dialog));
     EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
   }
 }

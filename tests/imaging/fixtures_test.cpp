@@ -234,7 +234,7 @@ TEST_F(Fixtures, PhotosDecodeAsTheLiteralMethodsDo) {
         EXPECT_TRUE(pixelsOf(fast) == expected);
         RASTERIMAGE_DESTROY(fast);
       }
-      rasterJpegUseLanes(rasterJpegWidestLanes());
+      EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
     }
   }
 }

@@ -234,7 +234,7 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
           ASSERT_EQ(plane[i], 0x5A) << "outside the block at " << i;
         }
     }
-    rasterJpegUseLanes(rasterJpegWidestLanes());
+    EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
   }
 }
 
@@ -269,7 +269,7 @@ TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
           }
         }
       }
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 // A wider form than the processor has is refused, and nothing changes.
@@ -319,7 +319,7 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
         }
       }
   }
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 // Grey rows in every form the processor has: every sample, rows of every
@@ -342,7 +342,7 @@ TEST(RasterJpeg, GreyRowsEqualTheirFormula) {
     convertGreyRow(luma, all, 256);  // i * 7 + 3 takes every byte value once
     for (int x = 0; x < 256; ++x) ASSERT_EQ(all[x], 0xFF000000u | uint32_t(luma[x]) * 0x010101u);
   }
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 TEST(RasterJpegBlock, BlockDecoding) {
@@ -793,7 +793,7 @@ TEST(RasterJpeg, ComponentLeftOutOfTheScanIsZero) {
       RASTERIMAGE_DESTROY(image);
     }
   }
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 namespace {
@@ -1061,7 +1061,7 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
       RASTERIMAGE_DESTROY(literal);
     }
   }
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 // A table whose steps at odd file positions are 0: blocks whose coefficients
@@ -1110,7 +1110,7 @@ TEST(RasterJpeg, ZeroStepsLeaveTheBlocksTheReferenceModeSees) {
     }
     RASTERIMAGE_DESTROY(literal);
   }
-  rasterJpegUseLanes(rasterJpegWidestLanes());
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 // Whole files, cut at every byte of their entropy data and with a marker at

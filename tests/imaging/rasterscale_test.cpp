@@ -13,11 +13,11 @@ namespace {
 RASTERIMAGE* makeImage(int w, int h, uint32_t (*colour)(int x, int y)) {
   BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(w, h, 0, 32);
   BACKENDIMAGEINFO info{};
-  IMAGE_QUERY(buffer, &info);
+  EXPECT_EQ(IMAGE_QUERY(buffer, &info), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH)[x] = colour(x, y);
   RASTERIMAGE* image = nullptr;
-  RASTERIMAGE_NEWRECORD(buffer, w, h, RASTERFORMAT_PNG, -1, &image, nullptr);
+  EXPECT_TRUE(RASTERIMAGE_NEWRECORD(buffer, w, h, RASTERFORMAT_PNG, -1, &image, nullptr));
   return image;
 }
 
@@ -54,7 +54,7 @@ TEST(RasterScale, TargetSizes) {
     EXPECT_EQ(image->WIDTH, c.newW);
     EXPECT_EQ(image->HEIGHT, c.newH);
     BACKENDIMAGEINFO info{};
-    IMAGE_QUERY(image->IMAGE, &info);
+    ASSERT_EQ(IMAGE_QUERY(image->IMAGE, &info), 0);
     EXPECT_EQ(info.WIDTH, c.newW);
     EXPECT_EQ(info.HEIGHT, c.newH);
     if (c.newW == c.w && c.newH == c.h) {

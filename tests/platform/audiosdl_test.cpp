@@ -103,9 +103,9 @@ static void expectOnlyTheAcknowledgeTone(const HEARD& h) {
 static void acknowledgeOnTheDiskDriver(const std::string& file) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  SYNTH_DEFINEWAVEFORM(1, SYNTH_TRIANGLE);
-  SYNTH_DEFINEENVELOPE(1, 0.002, 0.025, 0.32, 0.035);
-  SYNTH_SETPAN(0, -0.12);
+  EXPECT_TRUE(SYNTH_DEFINEWAVEFORM(1, SYNTH_TRIANGLE));
+  EXPECT_TRUE(SYNTH_DEFINEENVELOPE(1, 0.002, 0.025, 0.32, 0.035));
+  EXPECT_TRUE(SYNTH_SETPAN(0, -0.12));
 }
 
 TEST_F(AudioSdl, DiskDriverRecordsTheAcknowledgeTone) {

@@ -16,7 +16,7 @@ struct Faces : ::testing::Test {
     FONT_INIT_POINTERS();
     BACKEND_CLEARFONTPACKS();
     BACKEND_SETCUSTOMFONT(nullptr);
-    BACKEND_SETUNICODEGLYPHS(nullptr, nullptr, 0);
+    ASSERT_TRUE(BACKEND_SETUNICODEGLYPHS(nullptr, nullptr, 0));
   }
   void TearDown() override { SetUp(); }
 };

@@ -63,19 +63,19 @@ int64_t lastSounding(const std::vector<float>& s) {
 
 // Instrument 1 on channel 0 as the acknowledging cue sets it up.
 void cueOneInstrument() {
-  SYNTH_DEFINEWAVEFORM(1, SYNTH_TRIANGLE);
-  SYNTH_DEFINEENVELOPE(1, 0.002, 0.025, 0.32, 0.035);
-  SYNTH_DEFINEINSTRUMENT(1, 1, 1);
-  SYNTH_ASSIGNINSTRUMENT(0, 1);
-  SYNTH_SETPAN(0, -0.12);
+  EXPECT_TRUE(SYNTH_DEFINEWAVEFORM(1, SYNTH_TRIANGLE));
+  EXPECT_TRUE(SYNTH_DEFINEENVELOPE(1, 0.002, 0.025, 0.32, 0.035));
+  EXPECT_TRUE(SYNTH_DEFINEINSTRUMENT(1, 1, 1));
+  EXPECT_TRUE(SYNTH_ASSIGNINSTRUMENT(0, 1));
+  EXPECT_TRUE(SYNTH_SETPAN(0, -0.12));
 }
 
 // A plain instrument: the waveform at full level for the whole gate, no release.
 void flatInstrument(int64_t waveform) {
-  SYNTH_DEFINEWAVEFORM(1, waveform);
-  SYNTH_DEFINEENVELOPE(1, 0, 0, 1, 0);
-  SYNTH_DEFINEINSTRUMENT(1, 1, 1);
-  SYNTH_ASSIGNINSTRUMENT(0, 1);
+  EXPECT_TRUE(SYNTH_DEFINEWAVEFORM(1, waveform));
+  EXPECT_TRUE(SYNTH_DEFINEENVELOPE(1, 0, 0, 1, 0));
+  EXPECT_TRUE(SYNTH_DEFINEINSTRUMENT(1, 1, 1));
+  EXPECT_TRUE(SYNTH_ASSIGNINSTRUMENT(0, 1));
 }
 
 class Synth : public ::testing::Test {
@@ -148,7 +148,7 @@ TEST_F(Synth, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SYNTH_INIT(1);
-    SYNTH_DEFINEWAVEFORM(1, SYNTH_SQUARE);
+    EXPECT_TRUE(SYNTH_DEFINEWAVEFORM(1, SYNTH_SQUARE));
     ASSERT_TRUE(SYNTH_DEFINEENVELOPE(1, c.attack, c.decay, c.sustain, c.release));
     ASSERT_TRUE(SYNTH_PLAYTONE(0, 100, c.seconds, 1.0));
     const Render r = renderFrames(8000);
@@ -264,8 +264,8 @@ TEST_F(Synth, ConfigurationAppliesToVoicesStartedAfterIt) {
     flatInstrument(SYNTH_SINE);
     EXPECT_TRUE(SYNTH_PLAYTONE(0, 500, 0.05, 0.5));
     if (change) {
-      SYNTH_DEFINEWAVEFORM(1, SYNTH_SQUARE);
-      SYNTH_SETPAN(0, 1.0);
+      EXPECT_TRUE(SYNTH_DEFINEWAVEFORM(1, SYNTH_SQUARE));
+      EXPECT_TRUE(SYNTH_SETPAN(0, 1.0));
     }
     return renderFrames(3000).left;
   };
@@ -281,11 +281,11 @@ TEST_F(Synth, ConfigurationAppliesToVoicesStartedAfterIt) {
 TEST_F(Synth, PileOfLoudCuesIsBentBelowFullScale) {
   // The loudest cue alone (a sawtooth and noise at 0.34) stays under the
   // limiter's knee, so it passes untouched.
-  SYNTH_DEFINEWAVEFORM(4, SYNTH_SAWTOOTH);
-  SYNTH_DEFINEENVELOPE(4, 0.001, 0.06, 0.25, 0.12);
-  SYNTH_DEFINEINSTRUMENT(4, 4, 4);
-  SYNTH_ASSIGNINSTRUMENT(3, 4);
-  SYNTH_SETPAN(3, 0.06);
+  EXPECT_TRUE(SYNTH_DEFINEWAVEFORM(4, SYNTH_SAWTOOTH));
+  EXPECT_TRUE(SYNTH_DEFINEENVELOPE(4, 0.001, 0.06, 0.25, 0.12));
+  EXPECT_TRUE(SYNTH_DEFINEINSTRUMENT(4, 4, 4));
+  EXPECT_TRUE(SYNTH_ASSIGNINSTRUMENT(3, 4));
+  EXPECT_TRUE(SYNTH_SETPAN(3, 0.06));
   ASSERT_TRUE(SYNTH_PLAYNOISE(4, 5200, 0.12, 0.34));
   ASSERT_TRUE(SYNTH_PLAYTONE(3, 120, 0.22, 0.34));
   const Render one = renderFrames(24000);
@@ -416,7 +416,7 @@ TEST_F(Synth, MixerAndCallerRunOnTwoThreads) {
   int64_t accepted = 0;
   const int64_t tries = 3000;
   for (int64_t i = 0; i < tries; ++i) {
-    SYNTH_SETPAN(i % 4, (i % 3) * 0.5 - 0.5);
+    EXPECT_TRUE(SYNTH_SETPAN(i % 4, (i % 3) * 0.5 - 0.5));
     if (i % 3 == 0) accepted += SYNTH_PLAYMACRO(i % 4, "MB T240 O4 L32 C G >C") ? 3 : 0;
     else accepted += SYNTH_PLAYTONE(i % 4, 200 + i % 700, 0.01, 0.1) ? 1 : 0;
     if (i % 64 == 0) std::this_thread::yield();

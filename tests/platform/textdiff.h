@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -103,9 +104,10 @@ struct TEXTDIFFFONTS {
     }
     for (int64_t i = 0; i < 95; ++i) TABLE[i] = (i % 13 == 7) ? nullptr : &GLYPHS[static_cast<size_t>(i)];
     // Pack A: a few ASCII letters, Latin-1, a zero-advance combining mark and
-    // CJK, with bearings on both sides of the pen and the line.
+    // CJK, with bearings on both sides of the pen and the line. A pack lists
+    // its code points in ascending order, or the loader refuses it.
     std::vector<PACKRECORD> a, b;
-    const uint32_t cps[] = {'A', 'g', 'W', 0xE9, 0x301, 0x4E00, 0x1F600};
+    const uint32_t cps[] = {'A', 'W', 'g', 0xE9, 0x301, 0x4E00, 0x1F600};
     for (uint32_t cp : cps) {
       const uint16_t w = static_cast<uint16_t>(2 + next() % 12), h = static_cast<uint16_t>(2 + next() % 18);
       const uint16_t adv = cp == 0x301 ? 0 : static_cast<uint16_t>(w + next() % 3);
@@ -113,7 +115,7 @@ struct TEXTDIFFFONTS {
                              static_cast<int16_t>(static_cast<int>(next() % 9) - 2), coverage(w * h, 2)});
     }
     PACKA = PACKBYTES(a, PACKHEADER{1, 20, -1, 18, 14, 12});
-    const uint32_t more[] = {'a', 'B', 0xE0, 0x301, 0x263A};
+    const uint32_t more[] = {'B', 'a', 0xE0, 0x301, 0x263A};
     for (uint32_t cp : more) {
       const uint16_t w = static_cast<uint16_t>(1 + next() % 10), h = static_cast<uint16_t>(1 + next() % 12);
       b.push_back(PACKRECORD{cp, w, h, static_cast<uint16_t>(cp == 0x301 ? 0 : w + 1),
@@ -415,11 +417,14 @@ class TEXTDIFFRUNNER {
     }
     BACKEND_CLEARFONTPACKS();
     BACKEND_SETCUSTOMFONT(FONTS.TABLE);
-    if (which >= 1) {
-      BACKEND_LOADFONTPACKBYTES(12, FONTS.PACKA.data(), static_cast<int64_t>(FONTS.PACKA.size()));
-      BACKEND_LOADFONTPACKBYTES(7, FONTS.PACKB.data(), static_cast<int64_t>(FONTS.PACKB.size()));
-    }
-    if (which == 2) BACKEND_LOADFONTPACKBYTES(0, FONTS.PACKA.data(), static_cast<int64_t>(FONTS.PACKA.size()));
+    // The packs are built by this file: one refused is a broken fixture, for
+    // the tests and the fuzz target alike.
+    const bool loaded =
+        which < 1 || (BACKEND_LOADFONTPACKBYTES(12, FONTS.PACKA.data(), static_cast<int64_t>(FONTS.PACKA.size())) &&
+                      BACKEND_LOADFONTPACKBYTES(7, FONTS.PACKB.data(), static_cast<int64_t>(FONTS.PACKB.size())) &&
+                      (which != 2 ||
+                       BACKEND_LOADFONTPACKBYTES(0, FONTS.PACKA.data(), static_cast<int64_t>(FONTS.PACKA.size()))));
+    if (!loaded) std::abort();
     packs = which;
   }
 

@@ -69,12 +69,13 @@ inline WIDGET_STRUCT_* FILEDIALOGTESTBUILD(const std::string& folder, int64_t mo
   d->OPTIONSBUTTON = button("fd_options", "Options", FILEDIALOG_ONOPTIONS);
   GUI_ADDWIDGET(root);
   if (!made) {
-    GUI_REMOVEWIDGETPTR(root);
+    (void)GUI_REMOVEWIDGETPTR(root);  // registered just above
     return nullptr;
   }
   TEXTBOX_SETREADONLY(d->NAMEBOX, mode == FILEDIALOGMODESELECTFOLDER ? -1 : 0);
-  GUI_SETENABLED(d->BACKBUTTON, 0);
-  GUI_SETENABLED(d->FORWARDBUTTON, 0);
+  // The dialog's own buttons, made above.
+  (void)GUI_SETENABLED(d->BACKBUTTON, 0);
+  (void)GUI_SETENABLED(d->FORWARDBUTTON, 0);
   FILEDIALOG_REFRESH(root);
   d->SEARCHSERIAL = TEXTBOX_GETCHANGESERIAL(d->SEARCHBOX);
   d->FILTERSERIAL = TEXTBOX_GETCHANGESERIAL(d->FILTERBOX);

@@ -109,7 +109,7 @@ inline void GUIPROPERTYSTEP(bool insidecallback) {
       break;
     }
     case 2:
-      GUI_REMOVEWIDGETPTR(GUIPROPERTYPICK());
+      (void)GUI_REMOVEWIDGETPTR(GUIPROPERTYPICK());  // random steps may be refused: the property compares what follows
       break;
     case 3: {
       WIDGET_STRUCT_* w = GUIPROPERTYPICK();
@@ -117,13 +117,15 @@ inline void GUIPROPERTYSTEP(bool insidecallback) {
       break;
     }
     case 4:
-      GUI_SETVISIBLE(GUIPROPERTYPICK(), GUIPROPERTYBYTE() & 1);
+      // Random steps may be refused: the property compares what follows.
+      (void)GUI_SETVISIBLE(GUIPROPERTYPICK(), GUIPROPERTYBYTE() & 1);
       break;
     case 5:
-      GUI_SETENABLED(GUIPROPERTYPICK(), GUIPROPERTYBYTE() & 1);
+      // Random steps may be refused: the property compares what follows.
+      (void)GUI_SETENABLED(GUIPROPERTYPICK(), GUIPROPERTYBYTE() & 1);
       break;
     case 6:
-      GUI_TRYSETMODALROOT(GUIPROPERTYPICK());
+      (void)GUI_TRYSETMODALROOT(GUIPROPERTYPICK());  // random steps may be refused: the property compares what follows
       break;
     case 7:
       GUI_CLEARMODALROOT(GUIPROPERTYPICK());

@@ -24,10 +24,11 @@ inline std::string LABELPROPERTYRUN(const uint8_t* data, size_t size) {
   WIDGET_STRUCT_* w = LABEL_CREATEWITHCOLOR("label", text, 0, 0, 0xFF112233u, 0);
   if (!w) return "no label";
   LABEL_SETWORDWRAP(w, wrap ? width : 0, lines);
-  LABEL_SETBORDERSTYLE(w, border);
+  (void)LABEL_SETBORDERSTYLE(w, border);  // random styles may be refused: the property compares what follows
   if (border) w->WIDTH = width;
   w->HEIGHT = 1000;
-  if (aligned) LABEL_SETALIGNMENT(w, halign, 0);
+  // Random styles may be refused: the property compares what follows.
+  if (aligned) (void)LABEL_SETALIGNMENT(w, halign, 0);
   const auto* d = static_cast<const LABELDATA*>(w->DATA);
   const std::string stored(GUITEXT_VIEW(d->TEXT));
   const int64_t count = LABEL_GETRENDEREDLINECOUNT(w);

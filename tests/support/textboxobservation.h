@@ -73,8 +73,10 @@ inline std::string TEXTBOXPROPERTYOBSERVATION(const uint8_t* data, size_t size) 
   if (!w) return "no text box";
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   d->SEMANTICLOOKUP = mode & 1 ? -1 : 0;
-  if (mode & 2) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
-  if (mode & 4) GUITEXT_ASSIGN(d->CUEBANNER, std::string(in.NEXT() % 20, 'c'));
+  // Random steps may be refused: the property compares what follows.
+  if (mode & 2) (void)TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  // Random steps may be refused: the property compares what follows.
+  if (mode & 4) (void)GUITEXT_ASSIGN(d->CUEBANNER, std::string(in.NEXT() % 20, 'c'));
   d->SYNTAXMODE = (mode >> 3) & 1;
   TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(in.NEXT()) % (d->TEXT.LENGTH + 1));
   // the caret box of a painting, as the input says
@@ -89,7 +91,8 @@ inline std::string TEXTBOXPROPERTYOBSERVATION(const uint8_t* data, size_t size) 
   // the box moves on a little
   const uint8_t change = in.NEXT() % 6;
   if (change == 1) TEXTBOX_COLLAPSESELECTION(d, static_cast<int64_t>(in.NEXT()) % (d->TEXT.LENGTH + 1));
-  if (change == 2) TEXTBOX_INSERTTEXT(d, std::string(1, static_cast<char>('a' + in.NEXT() % 3)));
+  // Random steps may be refused: the property compares what follows.
+  if (change == 2) (void)TEXTBOX_INSERTTEXT(d, std::string(1, static_cast<char>('a' + in.NEXT() % 3)));
   if (change == 3) d->ZOOM = 100 + in.NEXT();
   if (change == 4) TEXTBOX_EXTENDSELECTION(d, static_cast<int64_t>(in.NEXT()) % (d->TEXT.LENGTH + 1));
   if (change == 5) d->CHANGESERIAL += 1;
@@ -137,8 +140,9 @@ inline std::string TEXTBOXPROPERTYOBSERVATION(const uint8_t* data, size_t size) 
     proc(w, kept, kept, &x, &y, &width, &height);
     proc(w, fresh, now, &x, &y, &width, &height);
   }
-  TEXTBOX_GETCARETMOVEMENTDAMAGE(w, word(in), word(in), &x, &y, &width, &height);
-  TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(kept, word(in), word(in));
+  // Read for the faults a wild argument could cause, not for the answer.
+  (void)TEXTBOX_GETCARETMOVEMENTDAMAGE(w, word(in), word(in), &x, &y, &width, &height);
+  (void)TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(kept, word(in), word(in));
   if (fault.empty()) {
     const std::string advanced = advance(w, std::string_view(kept).substr(static_cast<size_t>(
                                                 std::min<int64_t>(offset, static_cast<int64_t>(kept.size())))),

@@ -42,7 +42,8 @@ inline WIDGET_STRUCT_* makeBox(const Settings& s, std::string_view text) {
     d->LINEVISIBILITYHANDLER = hideEverySeventh;
     d->METRICSSTATEHANDLER = steadyState;
   }
-  if (s.TRACKED) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
+  // Random steps may be refused: the property compares what follows.
+  if (s.TRACKED) (void)TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(w, true);
   return w;
 }
 
@@ -230,12 +231,13 @@ inline std::string TEXTBOXPROPERTYPATCH(const uint8_t* data, size_t size, int64_
     if (kind <= 4) {
       std::string ins;
       for (int64_t k = 1 + in.NEXT() % 3; k > 0; --k) ins += pick(in.NEXT());
-      TEXTBOX_INSERTTEXT(d, ins);
+      (void)TEXTBOX_INSERTTEXT(d, ins);  // random steps may be refused: the property compares what follows
     } else if (kind <= 7) {
       TEXTBOX_EXTENDSELECTION(d, std::min(n, d->CARET + 1 + in.NEXT() % 3));
       TEXTBOX_DELETESELECTION(d);
     } else if (kind == 8) {
-      TEXTBOX_INSERTTEXT(d, in.NEXT() % 2 ? "\n" : "\r");
+      // Random steps may be refused: the property compares what follows.
+      (void)TEXTBOX_INSERTTEXT(d, in.NEXT() % 2 ? "\n" : "\r");
     } else {
       TEXTBOX_EXTENDSELECTION(d, std::max<int64_t>(0, d->CARET - 1 - in.NEXT() % 3));
       TEXTBOX_DELETESELECTION(d);

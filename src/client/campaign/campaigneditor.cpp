@@ -104,15 +104,15 @@ void list(WIDGET_STRUCT_*& slot, std::string_view id, int64_t x, int64_t y, int6
 
 void textBox(WIDGET_STRUCT_*& slot, std::string_view id, int64_t w, int64_t h, bool wrap, int32_t limit) {
   add(slot, TEXTBOX_CREATE(id, "", 0, 0, w, h, 1, wrap ? 1 : 0, 1));
-  if (slot) TEXTBOX_SETINPUTLIMIT(slot, limit);
+  if (slot) (void)TEXTBOX_SETINPUTLIMIT(slot, limit);  // the box made just above
 }
 
 void setStatus(std::string_view text) {
-  if (CAMPAIGNEDITORSTATUS) LABEL_SETTEXT(CAMPAIGNEDITORSTATUS, text);
+  if (CAMPAIGNEDITORSTATUS) (void)LABEL_SETTEXT(CAMPAIGNEDITORSTATUS, text);  // the editor's own label
 }
 
 void setCaption(WIDGET_STRUCT_* button, std::string_view caption) {
-  if (button && BUTTON_ISBUTTON(button)) BUTTON_SETTEXT(button, caption);
+  if (button && BUTTON_ISBUTTON(button)) (void)BUTTON_SETTEXT(button, caption);  // checked a button just before
 }
 
 // The box's text replaced, without undo history, the caret at the start.
@@ -273,7 +273,7 @@ void CAMPAIGNEDITORCREATE() {
 
 void CAMPAIGNEDITORDESTROY() {
   const auto remove = [](WIDGET_STRUCT_*& w) {
-    if (w) GUI_REMOVEWIDGETPTR(w);
+    if (w) (void)GUI_REMOVEWIDGETPTR(w);  // a widget already gone has nothing to remove
     w = nullptr;
   };
   for (WIDGET_STRUCT_** w : {&CAMPAIGNEDITORTITLE, &CAMPAIGNEDITORSTATUS, &CAMPAIGNEDITORRULEHELP,
@@ -330,7 +330,7 @@ bool CAMPAIGNEDITORREADDRAFT(int64_t faction, int64_t mission, bool usesaved) {
   CAMPAIGNEDITORSPLIT(line, CAMPAIGNEDITORRECORDFIELD, CAMPAIGNEDITORFIELDCOUNT);
   const SLOTUSE* slots = missionDraft() ? MISSIONSLOT : PROFILESLOT;
   for (int64_t i = 0; i < shownSlots(); ++i) {
-    if (CAMPAIGNEDITORLABEL[i]) LABEL_SETTEXT(CAMPAIGNEDITORLABEL[i], slots[i].LABEL);
+    if (CAMPAIGNEDITORLABEL[i]) (void)LABEL_SETTEXT(CAMPAIGNEDITORLABEL[i], slots[i].LABEL);  // the editor's own labels
     replaceText(CAMPAIGNEDITORFIELD[i], CAMPAIGNEDITORRECORDFIELD[slots[i].FIELD]);
   }
   replaceText(CAMPAIGNEDITORRULES, script);
@@ -369,7 +369,7 @@ void CAMPAIGNEDITORREFRESHTITLE() {
   if (missionDraft())
     title += std::string(TITLESEPARATOR) +
              missionRow(CAMPAIGNEDITORDRAFTMISSION, CAMPAIGNEDITORRECORDFIELD[MISSIONTITLEFIELD]);
-  LABEL_SETTEXT(CAMPAIGNEDITORTITLE, title);
+  (void)LABEL_SETTEXT(CAMPAIGNEDITORTITLE, title);  // the editor's own label
 }
 
 void CAMPAIGNEDITORSPLIT(std::string_view text, std::string* fields, int64_t count) {
@@ -429,8 +429,9 @@ bool CAMPAIGNEDITORUPDATE() {
 void CAMPAIGNEDITORVISIBILITY(WIDGET_STRUCT_* widget, bool value) {
   if (!widget) return;
   const int64_t flag = value ? -1 : 0;
-  if ((widget->VISIBLE != 0) != value) GUI_SETVISIBLE(widget, flag);
-  if ((widget->ENABLED != 0) != value) GUI_SETENABLED(widget, flag);
+  // An unregistered widget keeps its flags; the editor made all of its own.
+  if ((widget->VISIBLE != 0) != value) (void)GUI_SETVISIBLE(widget, flag);
+  if ((widget->ENABLED != 0) != value) (void)GUI_SETENABLED(widget, flag);
 }
 
 void CAMPAIGNEDITORSHOW(bool shown, bool narrow, bool browsing) {

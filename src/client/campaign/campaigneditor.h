@@ -85,7 +85,7 @@ void CAMPAIGNEDITORLAYOUT(bool phone);
 bool CAMPAIGNEDITORUPDATE();
 // A draft is open and its record line (from the fields) or its script
 // differs from the last read or saved one, byte for byte.
-bool CAMPAIGNEDITORDIRTY();
+[[nodiscard]] bool CAMPAIGNEDITORDIRTY();
 
 // The visibility rules for the editor shown or not, in a narrow layout or
 // not, with the lists shown in its place or not.
@@ -116,7 +116,7 @@ void CAMPAIGNEDITORSPLIT(std::string_view text, std::string* fields, int64_t cou
 // The record field a slot shows for the open draft; -1 for none.
 int64_t CAMPAIGNEDITORFIELDINDEX(int64_t slot);
 // GUI_BUTTONPRESSED of "campaign_edit_button_" + number.
-bool CAMPAIGNEDITORPRESSED(int64_t button);
+[[nodiscard]] bool CAMPAIGNEDITORPRESSED(int64_t button);
 // Sets the widget's bounds; nothing for a missing widget or a negative size.
 void CAMPAIGNEDITORPLACE(WIDGET_STRUCT_* widget, int64_t x, int64_t y, int64_t width, int64_t height);
 // Moves the label and wraps it at the width with at most that many lines.

@@ -24,14 +24,14 @@ struct GAMESTATE;
 // a ship's deflectors were hit, when the turn is complete or when the limit
 // runs out, each with its status; true as soon as the drive is ready
 // (waitfordrive). False, status untouched, for a ship count outside 1..30.
-bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive);
+[[nodiscard]] bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive);
 // Mission power: the running mission's power plan for the match's allocating
 // ship, one allocation step per entry for `ship`. False at the first refused
 // step (status: its refusal) or once a step ends the mission; true, with
 // "Mission power is ready." and the acknowledging cue, when every step went
 // through (also for an empty plan). The steps applied stay applied.
-bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence);
+[[nodiscard]] bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence);
 // Answers on team 0's open channel: refused (cue 2) without a channel, or
 // when an active dialogue order expects another contact; else the reply's
 // hail command, whose result it returns.
-bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence);
+[[nodiscard]] bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence);

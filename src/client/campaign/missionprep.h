@@ -14,5 +14,5 @@
 // must keep the old ones prepare copies), except that a mission the catalog
 // cannot supply (a finished campaign) fails before anything is touched. The
 // random generator is not reseeded.
-bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
+[[nodiscard]] bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                                   GAMEEVENTBATCH& events);

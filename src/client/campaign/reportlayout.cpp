@@ -294,7 +294,7 @@ void CLIENTSETCAMPAIGNREPORTTEXT(std::string_view text) {
   WIDGET_STRUCT_* box = GUI_FINDWIDGET("campaign_report_text");
   if (!box || !TEXTBOX_DATA(box) || TEXTBOX_TEXTEQUALS(box, text)) return;
   TEXTBOX_SETTEXT(box, text, true);
-  TEXTBOX_SETCURSORPOSITION(box, 0, false);
+  (void)TEXTBOX_SETCURSORPOSITION(box, 0, false);  // the report's own box
 }
 
 bool CLIENTCAMPAIGNREPORTTEXTVISIBLE() {

@@ -28,7 +28,7 @@ void CLIENTCREATECAMPAIGNREPORTWIDGETS();
 
 // True when the reading layout applies: in landscape (W > H) below 860 x 420,
 // otherwise below 560 x 650.
-bool CLIENTCAMPAIGNREADINGREPORT(int64_t width, int64_t height);
+[[nodiscard]] bool CLIENTCAMPAIGNREADINGREPORT(int64_t width, int64_t height);
 
 // Places the report widgets of screen 6 or 7 for the current logical area.
 void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen);
@@ -43,7 +43,7 @@ void CLIENTCREATECAMPAIGNREPORTTEXT();
 void CLIENTSETCAMPAIGNREPORTTEXT(std::string_view text);
 
 // The text box exists and its own visible flag is set.
-bool CLIENTCAMPAIGNREPORTTEXTVISIBLE();
+[[nodiscard]] bool CLIENTCAMPAIGNREPORTTEXTVISIBLE();
 
 // The text of the label with that id, "" when the id names no label.
 std::string CLIENTCAMPAIGNREPORTCAPTION(std::string_view id);

@@ -23,7 +23,7 @@
 #include "rules/rules.h"
 
 // True when the running mission carries an authored design.
-bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS();
+[[nodiscard]] bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS();
 
 // The host's per-batch hook: applies the batch to the running mission, the
 // campaign and the match, then writes the report into the batch's last

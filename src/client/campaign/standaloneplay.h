@@ -14,4 +14,4 @@
 // STANDALONEACTIVE and CAMPAIGNACTIVE. False when any step fails: a refused
 // record changes nothing, a later failure closes the record again (the
 // campaign state may by then be the fresh one).
-bool CLIENTSTARTSTANDALONE(const VARDANEMAPSTATE& map, GAMESTATE& match);
+[[nodiscard]] bool CLIENTSTARTSTANDALONE(const VARDANEMAPSTATE& map, GAMESTATE& match);

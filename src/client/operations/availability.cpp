@@ -109,7 +109,7 @@ void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag) {
 
 void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {
   for (const char* id : ENABLEDIDS)
-    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
 
 void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,

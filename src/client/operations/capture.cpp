@@ -17,7 +17,8 @@ void addEffect(const GAMESTATE& match, int64_t kind, int64_t source, int64_t tar
   const int64_t distance =
       CLIENTTACTICALEFFECTTRAVELDISTANCE(match, kind, source, static_cast<double>(x), static_cast<double>(y));
   if (distance < 0) return;
-  OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, kind, source, target, magnitude, x, y, distance, word);
+  // An effect the queue refuses is not shown.
+  (void)OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, kind, source, target, magnitude, x, y, distance, word);
 }
 }  // namespace
 
@@ -36,8 +37,9 @@ void CLIENTCAPTURETACTICALEVENTBATCH(const GAMESTATE& match, const GAMEEVENTBATC
   const int64_t count = boundedCount(batch.COUNT, GAMEMAXEVENTS);
   for (int64_t i = 0; i < count; ++i) {
     const GAMEEVENT& e = batch.EVENTS[i];
+    // A notice that does not fit is counted as dropped by the queue.
     if (e.KIND == GAMEEVENT_CRITICALNOTICE)
-      OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, e.VALUE1, e.SHIP, e.VALUE2, e.VALUE3, e.VALUE4);
+      (void)OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, e.VALUE1, e.SHIP, e.VALUE2, e.VALUE3, e.VALUE4);
   }
   for (int64_t i = 0; i < count; ++i) {
     const GAMEEVENT& e = batch.EVENTS[i];
@@ -49,7 +51,8 @@ void CLIENTCAPTURESIMULATIONCRITICALNOTICES(const GAMECRITICALNOTICEBATCH& notic
   const int64_t count = boundedCount(notices.COUNT, GAMEMAXNOTICES);
   for (int64_t i = 0; i < count; ++i) {
     const GAMECRITICALNOTICE& n = notices.NOTICES[i];
-    OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, n.TYPE, n.OBJECT, n.DEVICE, n.VALUE, n.EXTRA);
+    // A notice that does not fit is counted as dropped by the queue.
+    (void)OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, n.TYPE, n.OBJECT, n.DEVICE, n.VALUE, n.EXTRA);
   }
 }
 

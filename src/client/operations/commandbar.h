@@ -54,9 +54,9 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
                                        int64_t landscapewidth, bool maponly);
 
 // Controls stack under a tall map: W < 1280 and W < H.
-bool CLIENTOPSSTACKED(int64_t width, int64_t height);
+[[nodiscard]] bool CLIENTOPSSTACKED(int64_t width, int64_t height);
 // W < 1280 or H < 720.
-bool CLIENTOPSCOMPACT(int64_t width, int64_t height);
+[[nodiscard]] bool CLIENTOPSCOMPACT(int64_t width, int64_t height);
 int64_t CLIENTOPSMISSIONWIDTH(int64_t width, int64_t height);
 // Measures the campaign mission panel for a W x H canvas into the record:
 // its text width, objective rows, action buttons and height. Does nothing
@@ -76,7 +76,7 @@ void CLIENTPLACEPHONEMOVEMENTPROMPT(int64_t x, int64_t y, int64_t width, int64_t
 // shorter when the map is too low for its full height.
 void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double shipworldx, int64_t impulserange,
                                 int64_t actionrange, int64_t rightclear);
-bool CLIENTMOVEMENTCLOSEUPCONTAINS(const OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, int64_t x, int64_t y);
+[[nodiscard]] bool CLIENTMOVEMENTCLOSEUPCONTAINS(const OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, int64_t x, int64_t y);
 // The inset in the profile's map colours with its title line, the rings at
 // the inset's own scale about the ship's place and the ship's dot; nothing
 // while the close-up is absent.

@@ -29,7 +29,7 @@ extern OPERATIONSRESERVEDRECTANGLETABLE OPERATIONSRESERVEDRECTANGLES;
 // objects right after the ships that lie above the map, which are pinned 12
 // pixels below the top of the fitted operations map.
 double CLIENTCONTACTPLOTY(const GAMESTATE& game, int64_t object);
-bool CLIENTWORLDOBJECTHASPARTICIPANT(const GAMESTATE& game, int64_t object);
+[[nodiscard]] bool CLIENTWORLDOBJECTHASPARTICIPANT(const GAMESTATE& game, int64_t object);
 // Over 30 characters: the first 27 and "...".
 std::string CLIENTBOUNDPASSIVECONTACTTAG(std::string_view text);
 std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind);

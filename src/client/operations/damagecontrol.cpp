@@ -24,7 +24,7 @@ const char* const ROWPARTS[5] = {"damage_control_name_", "damage_control_conditi
                                  "damage_control_points_", "damage_control_plus_"};
 
 void setEnabled(const std::string& id, bool flag) {
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
 void setActive(const std::string& id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 

@@ -14,7 +14,7 @@ extern int64_t DAMAGECONTROLROWKINDS[16];       // -1 a row without a device
 extern int64_t DAMAGECONTROLRESUMEINPUTBLOCKED; // -1 until all input is released
 
 // Opens when the ship's damage control availability is 1; else nothing changes.
-bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship);
+[[nodiscard]] bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship);
 void DAMAGECONTROLCLOSE();
 int64_t DAMAGECONTROLSELECTIONTOTAL();
 void DAMAGECONTROLADJUSTSELECTION(const GAMESTATE& match, int64_t row, int64_t delta);

@@ -48,5 +48,5 @@ void CLIENTPLACETACTICALPROMPT(std::string_view stem, int64_t canvaswidth, int64
                                int64_t maptop, int64_t mapheight, int64_t panelheight, int64_t& x, int64_t& y,
                                int64_t& width);
 // True when it laid the prompt out; false on the full canvas.
-bool CLIENTLAYOUTTURNEND(bool saveoffered);
+[[nodiscard]] bool CLIENTLAYOUTTURNEND(bool saveoffered);
 void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t maptop, int64_t mapheight);

@@ -39,8 +39,8 @@ std::string OPERATIONSDISPLAYTAGCAPTION(int64_t mode);
 std::string OPERATIONSDISPLAYGRIDCAPTION(int64_t grid);
 // True when the tag mode or the grid changed.
 bool OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAYSTATE& state, bool tagkeydown, bool gridkeydown);
-bool OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAYSTATE& state, bool keydown);
-bool OPERATIONSDISPLAYHALTSHORTCUTPRESSED(OPERATIONSDISPLAYSTATE& state, bool keydown);
+[[nodiscard]] bool OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAYSTATE& state, bool keydown);
+[[nodiscard]] bool OPERATIONSDISPLAYHALTSHORTCUTPRESSED(OPERATIONSDISPLAYSTATE& state, bool keydown);
 // Stores the three key states without acting, so that a key held while a
 // prompt closes does not act afterwards.
 void OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAYSTATE& state, bool tagkeydown, bool gridkeydown,

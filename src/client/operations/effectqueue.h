@@ -55,7 +55,7 @@ int64_t OPERATIONSTACTICALEFFECTFRAMECOUNT(int64_t kind, int64_t distance);
 // outside 1..8, a source or target outside 0..29, a magnitude outside 0..100
 // or a distance outside 0..32767. A burst that follows the projectile that
 // carries it (same source, target and point) waits for it to arrive.
-bool OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTQUEUE& queue, int64_t kind, int64_t source, int64_t target,
+[[nodiscard]] bool OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTQUEUE& queue, int64_t kind, int64_t source, int64_t target,
                                  int64_t magnitude, int64_t x, int64_t y, int64_t distance, int32_t word);
 // One frame for every queued effect; an effect that has played all its
 // frames leaves the queue, the rest keep their order.

@@ -27,7 +27,7 @@ extern CLIENTMAPTARGETINGSERVICES CLIENTMAPTARGETINGSERVICE;
 // the phone campaign action panel closed, not on the "map_fit" or
 // "ops_map_view" buttons and, during movement targeting, neither on the
 // close-up's title line nor on the movement target panel.
-bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y);
+[[nodiscard]] bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y);
 
 // Runs once per frame when no prompt or modal dialog is open.
 void CLIENTOPERATIONSMAPTARGETING();

@@ -19,7 +19,7 @@ void CLIENTCLEARMOVEMENTTARGETING();
 void CLIENTGETMOVEMENTRANGES(const GAMESTATE& match, int64_t& impulserange, int64_t& actionrange);
 // Arms targeting for the active ship, or refuses when neither move is
 // possible; the status names the outcome.
-bool CLIENTBEGINMOVEMENTTARGETING(const GAMESTATE& match, std::string& status);
+[[nodiscard]] bool CLIENTBEGINMOVEMENTTARGETING(const GAMESTATE& match, std::string& status);
 // "Maneuver (amber) 20   Transit (cyan) 40", each part only for a ring that
 // is drawn, in the content's wording.
 std::string CLIENTMOVEMENTTARGETDETAIL(int64_t impulserange, int64_t actionrange, bool earlier);

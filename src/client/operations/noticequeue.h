@@ -61,11 +61,11 @@ extern OPERATIONSCRITICALNOTICEQUEUE OPERATIONSCRITICALNOTICES;
 
 void OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICEQUEUE& queue);
 void OPERATIONSCRITICALNOTICECLEARCUE(OPERATIONSCRITICALNOTICE& cue);
-bool OPERATIONSCRITICALNOTICEINPUTISVALID(int64_t type, int64_t object, int64_t device, int64_t value, int64_t extra);
+[[nodiscard]] bool OPERATIONSCRITICALNOTICEINPUTISVALID(int64_t type, int64_t object, int64_t device, int64_t value, int64_t extra);
 // True when the whole notice (one or two cues) was queued. An invalid notice
 // is refused uncounted; one that does not fit is refused and its cues are
 // counted as dropped.
-bool OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICEQUEUE& queue, int64_t type, int64_t object, int64_t device,
+[[nodiscard]] bool OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICEQUEUE& queue, int64_t type, int64_t object, int64_t device,
                                  int64_t value, int64_t extra);
 // Writes the next free slot with frame 0; the caller makes sure there is room
 // (a full queue is left alone).

@@ -325,7 +325,7 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
                                  int64_t& sequence) {
   int64_t weapon = 0;
   if (CLIENTWEAPONFORTARGETINGMODE(weaponmode, weapon)) {
-    CANCELSELECTEDWEAPONCONTROL(match, weapon, status, sequence);
+    (void)CANCELSELECTEDWEAPONCONTROL(match, weapon, status, sequence);  // a refusal writes its own status line
     status = CLIENTWEAPONCANCELLEDSTATUS(weapon);
   } else if (scantargeting != 0) {
     scantargeting = 0;

@@ -71,42 +71,42 @@ void ORDERPATHSETCOMMANDRECORDER(ORDERPATHCOMMANDRECORDER recorder);
 // or queued for the host. plan and attention may be null; attention (set to
 // -1 or 0) is written only on the local route, and a caller that asks for it
 // hears only the running mission's cues.
-bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
+[[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
                         int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
                         const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
                         int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention);
 // One energy step (+1 or -1) on a bank slot of the ship.
-bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
+[[nodiscard]] bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence);
 // One weapon plan action of the acting ship: 1 a round at the target, -1 one
 // less, 2 begin fire control, 3 cancel it, 0 commit the volley.
-bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
+[[nodiscard]] bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
                             int64_t& sequence);
 // A weapon's fire control begins or ends. Inside a campaign or a network
 // match that is a weapon plan command; otherwise the rules are called
 // directly, with a cue and neither the status line nor the counter touched.
-bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
-bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
+[[nodiscard]] bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
+[[nodiscard]] bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
 // The weapon kind of a weapon targeting mode 1..5; false, weapon untouched,
 // for any other mode.
-bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon);
+[[nodiscard]] bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon);
 // Ends weapon targeting (cancelling that weapon's control) or else scan
 // targeting; the weapon targeting mode is 0 afterwards in every case.
 void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
                                  int64_t& sequence);
 // What the acting ship can do now; no side effects.
-bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon);
-bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
-bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);
+[[nodiscard]] bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon);
+[[nodiscard]] bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
+[[nodiscard]] bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);
 
 // Two generator words from one reading of the host clock: hour x 256 +
 // minute and second x 256 + hundredths. False, words untouched, when the
 // time text is short or malformed or a field is out of range.
-bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words);
+[[nodiscard]] bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words);
 // An earlier-game class ship's robot turn and pulser, disruptor or photon
 // commit are resolved with host-clock words.
-bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, int64_t kind, int64_t ship, int64_t value1,
+[[nodiscard]] bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, int64_t kind, int64_t ship, int64_t value1,
                                           int64_t value2);
 // Seeds a new match's generator from the host clock: the rules' answer, or
 // false when the clock gives no words.
-bool SEEDGAMERANDOMFROMHOSTCLOCK(GAMESTATE& match);
+[[nodiscard]] bool SEEDGAMERANDOMFROMHOSTCLOCK(GAMESTATE& match);

@@ -29,8 +29,8 @@ enum : int64_t { OPERATIONSFEEDBACKNOTHING = 0, OPERATIONSFEEDBACKCLOSED = 1, OP
 
 void OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSPROMPTSTATE& state);
 // False (and closed) unless kind is 1 or 2 and ship 0 to 29.
-bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship);
-bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSPROMPTSTATE& state);
+[[nodiscard]] bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship);
+[[nodiscard]] bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSPROMPTSTATE& state);
 int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool earlier,
                                            bool anykey, int64_t mousebuttons, bool keyy, bool keyn, bool keyesc,
                                            bool yespressed, bool nopressed);
@@ -38,8 +38,8 @@ std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier);
 
 void OPERATIONSFEEDBACKINITIALIZE(OPERATIONSPROMPTSTATE& state);
 // False (and closed) unless kind is 1 to 3 and ship 0 to 29.
-bool OPERATIONSFEEDBACKOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship);
-bool OPERATIONSFEEDBACKISACTIVE(const OPERATIONSPROMPTSTATE& state);
+[[nodiscard]] bool OPERATIONSFEEDBACKOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship);
+[[nodiscard]] bool OPERATIONSFEEDBACKISACTIVE(const OPERATIONSPROMPTSTATE& state);
 int64_t OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool anykey,
                                        int64_t mousebuttons);
 std::string OPERATIONSFEEDBACKMESSAGE(int64_t kind, bool earlier);

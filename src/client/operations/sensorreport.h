@@ -12,7 +12,7 @@ extern int64_t SENSORREPORTMODALACTIVE; // -1 while open
 
 std::string CLIENTDEVICECONDITIONCAPTION(int64_t kind);
 // True and open when the acting ship's report of the target builds.
-bool SENSORREPORTOPEN(const GAMESTATE& match, int64_t targetship);
+[[nodiscard]] bool SENSORREPORTOPEN(const GAMESTATE& match, int64_t targetship);
 void SENSORREPORTCLOSE();
 void SETSENSORREPORTWIDGETSACTIVE(bool show);
 void UPDATESENSORREPORTWIDGETS(const GAMESTATE& match);

@@ -35,7 +35,7 @@ void showRow(int64_t i, bool show) {
 
 void listShape(int64_t rightcolumn, int64_t rowheight) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(SCORES)) {
-    LISTBOX_SETRIGHTCOLUMN(w, rightcolumn);
+    (void)LISTBOX_SETRIGHTCOLUMN(w, rightcolumn);  // found just before
     LISTBOX_SETROWHEIGHT(w, rowheight);
   }
 }
@@ -62,8 +62,9 @@ bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode) {
     return false;
   }
   LISTBOX_CLEAR(list);
+  // A full list shows the rows it holds.
   for (int64_t i = 0; i < OPERATIONSSTATUSREPORT.SCOREROWCOUNT; ++i)
-    LISTBOX_ADDITEM(list, OPERATIONSSTATUSSCORECAPTION(OPERATIONSSTATUSREPORT.SCOREROWS[i]));
+    (void)LISTBOX_ADDITEM(list, OPERATIONSSTATUSSCORECAPTION(OPERATIONSSTATUSREPORT.SCOREROWS[i]));
   OPERATIONSSTATUSRETURNMODE = returnmode;
   OPERATIONSSTATUSDISMISSARMED = 0;
   OPERATIONSSTATUSMODALACTIVE = -1;

@@ -15,7 +15,7 @@ extern int64_t OPERATIONSSTATUSDISMISSARMED;  // -1 once any key may close it
 
 // Return mode 0 (operations) or 1 (over the open repair plan). Builds the
 // report and fills the score list; the frame shows the widgets.
-bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode);
+[[nodiscard]] bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode);
 void OPERATIONSSTATUSCLOSE();
 void SETOPERATIONSSTATUSWIDGETSACTIVE(bool show);
 void UPDATEOPERATIONSSTATUSWIDGETS(const GAMESTATE& match, const INTERFACETHEMEPROFILE& profile);

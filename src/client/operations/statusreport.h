@@ -42,8 +42,8 @@ extern OPERATIONSSTATUSREPORTRECORD OPERATIONSSTATUSREPORT;
 void OPERATIONSSTATUSCLEAR(OPERATIONSSTATUSREPORTRECORD& report);
 // False when there is no acting ship, the ship count is outside 0 to 30 or an
 // installed device has no operational percent; the report may then hold part.
-bool OPERATIONSSTATUSBUILD(const GAMESTATE& match, OPERATIONSSTATUSREPORTRECORD& report);
-bool OPERATIONSSTATUSKINDAT(int64_t position, int64_t& kind);
+[[nodiscard]] bool OPERATIONSSTATUSBUILD(const GAMESTATE& match, OPERATIONSSTATUSREPORTRECORD& report);
+[[nodiscard]] bool OPERATIONSSTATUSKINDAT(int64_t position, int64_t& kind);
 int64_t OPERATIONSSTATUSBANKINDEX(const CLONESHIP& ship, int64_t kind);
-bool OPERATIONSSTATUSREADCURRENTVALUE(const CLONESHIP& ship, int64_t kind, int64_t& value);
-bool OPERATIONSSTATUSADDSYSTEM(const CLONESHIP& ship, int64_t kind, OPERATIONSSTATUSREPORTRECORD& report);
+[[nodiscard]] bool OPERATIONSSTATUSREADCURRENTVALUE(const CLONESHIP& ship, int64_t kind, int64_t& value);
+[[nodiscard]] bool OPERATIONSSTATUSADDSYSTEM(const CLONESHIP& ship, int64_t kind, OPERATIONSSTATUSREPORTRECORD& report);

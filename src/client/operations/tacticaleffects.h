@@ -27,7 +27,7 @@ void CLIENTORIGINALBURSTCOLORS(const GAMESTATE& game, const OPERATIONSTACTICALEF
                                const INTERFACETHEMEPROFILE& profile, uint32_t& core, uint32_t& ring,
                                uint32_t& spark);
 // One draw 0..n-1 (n 0 steps once and gives 0); false for n outside 0..200.
-bool CLIENTORIGINALBURSTRANDOM(RANDOMWORDS& state, int64_t n, int64_t& value);
+[[nodiscard]] bool CLIENTORIGINALBURSTRANDOM(RANDOMWORDS& state, int64_t n, int64_t& value);
 
 void CLIENTDRAWORIGINALBURSTPARTICLES(const OPERATIONSTACTICALEFFECT& effect, int64_t x, int64_t y, uint32_t inner,
                                       uint32_t outer);

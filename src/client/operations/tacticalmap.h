@@ -77,7 +77,7 @@ void OPERATIONSMAPDRAWCAMPAIGNSITES(const GAMESTATE& game, const CLIENTMAPVIEW& 
 // The movement close-up of the frame: cleared, then placed while a
 // destination is chosen for the acting ship and no halt, pending effect,
 // confirmation or feedback holds the map. True when it was placed.
-bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange);
+[[nodiscard]] bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange);
 // The map of one frame, in order: background, nebulae and campaign sites,
 // grid, the close-up's placement, the heading with its instruction line,
 // range marks, hazard rings, projectiles, passive contacts, ships, tactical

@@ -22,8 +22,9 @@ void setActive(const char* id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); 
 
 void setShownEnabled(const char* id, bool flag) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) {
-    GUI_SETENABLED(w, flag ? -1 : 0);
-    GUI_SETVISIBLE(w, flag ? -1 : 0);
+    // The widget was found above.
+    (void)GUI_SETENABLED(w, flag ? -1 : 0);
+    (void)GUI_SETVISIBLE(w, flag ? -1 : 0);
   }
 }
 
@@ -92,7 +93,8 @@ void UPDATETRANSPORTERTEAMWIDGETS(const GAMESTATE& match) {
   // One reading for the button's state and for its press.
   const int64_t p = CLIENTPARSEREPAIRPOINTS(GETTEXTBOXTEXT("transporter_team_points"));
   const bool valid = c > 0 && p >= 1 && p <= c;
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("transporter_team_damcon")) GUI_SETENABLED(w, valid ? -1 : 0);
+  // Found just before.
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("transporter_team_damcon")) (void)GUI_SETENABLED(w, valid ? -1 : 0);
   SETLABELCAPTION("transporter_team_guidance",
                   c <= 0  ? std::string("No repair points are available to transfer.")
                   : valid ? std::string("Choose a team, then select a destination on the map.")

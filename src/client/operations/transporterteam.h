@@ -9,7 +9,7 @@ struct GAMESTATE;
 extern int64_t TRANSPORTERTEAMMODALACTIVE; // -1 while open
 
 // True and open when the acting ship's transporter can be used.
-bool TRANSPORTERTEAMOPEN(const GAMESTATE& match);
+[[nodiscard]] bool TRANSPORTERTEAMOPEN(const GAMESTATE& match);
 void TRANSPORTERTEAMCLOSE();
 void SETTRANSPORTERTEAMWIDGETSACTIVE(bool show);
 void UPDATETRANSPORTERTEAMWIDGETS(const GAMESTATE& match);

@@ -26,7 +26,7 @@ void CLIENTATTACHBACKDROPDIALOG(std::string_view backdropid, std::string_view pr
     if (beginsWith(name, prefix) || (!secondprefix.empty() && beginsWith(name, secondprefix)))
       GUI_SETPARENT(w, backdrop);
   }
-  GUI_SETVISIBLE(backdrop, 0);
+  (void)GUI_SETVISIBLE(backdrop, 0);  // the backdrop the screen keeps
 }
 
 bool CLIENTADDTRANSPARENTDIALOG(std::string_view dialogid, std::string_view prefix, int64_t width, int64_t height) {
@@ -44,11 +44,12 @@ void CLIENTSETBACKDROPDIALOGACTIVE(std::string_view backdropid, bool show, bool 
   WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(backdropid);
   if (!backdrop) return;
   if (GUI_GETVISIBLE(backdrop) == show) return;
-  GUI_SETVISIBLE(backdrop, show ? -1 : 0);
+  // The backdrop was found above.
+  (void)GUI_SETVISIBLE(backdrop, show ? -1 : 0);
   if (!show) return;
-  GUI_SETENABLED(backdrop, -1);
+  (void)GUI_SETENABLED(backdrop, -1);
   GUI_BRINGTOFRONT(backdrop);
-  if (modal) GUI_SETMODALROOT(backdrop);
+  if (modal) (void)GUI_SETMODALROOT(backdrop);
 }
 
 void CLIENTCONFIGURERESPONSIVELAYOUT() {

@@ -17,7 +17,7 @@ void CLIENTATTACHBACKDROPDIALOG(std::string_view backdropid, std::string_view pr
 // and takes no pointer), attaches the prefix's widgets to it (hidden) and
 // anchors it to all four edges. False, and nothing registered, when the
 // widget record cannot be allocated.
-bool CLIENTADDTRANSPARENTDIALOG(std::string_view dialogid, std::string_view prefix, int64_t width, int64_t height);
+[[nodiscard]] bool CLIENTADDTRANSPARENTDIALOG(std::string_view dialogid, std::string_view prefix, int64_t width, int64_t height);
 
 // Shows (in front, and as the modal root when modal) or hides the backdrop;
 // nothing when the id names no widget or the backdrop is already in the asked

@@ -208,11 +208,12 @@ void REFRESHEDITORPALETTELIST(bool own, const CLONESCENARIOPALETTE& palette, int
   if (list == nullptr) return;
   LISTBOX_CLEAR(list);
   const int64_t rows = own ? VARDANEMAPEDITORPALETTECOUNT : palette.COUNT;
+  // A full list shows the entries it holds.
   for (int64_t i = 0; i < rows; ++i)
-    LISTBOX_ADDITEM(list, own ? std::string(VARDANEMAPEDITORPALETTECAPTION(i)) : CLONESCENARIOPALETTEENTRYCAPTION(palette, i));
+    (void)LISTBOX_ADDITEM(list, own ? std::string(VARDANEMAPEDITORPALETTECAPTION(i)) : CLONESCENARIOPALETTEENTRYCAPTION(palette, i));
   if (paletteIndex < 0 || paletteIndex >= rows) paletteIndex = 0;
   if (rows < 1) paletteIndex = -1;
-  LISTBOX_SETSELECTEDINDEX(list, paletteIndex);
+  (void)LISTBOX_SETSELECTEDINDEX(list, paletteIndex);  // an index past the end leaves no row selected
 }
 
 void REFRESHEDITORSCENARIOLIST(bool own, VARDANEMAPEDITORSTATE& editor, const CLONESCENARIO& scenario,
@@ -239,12 +240,13 @@ void REFRESHEDITORSCENARIOLIST(bool own, VARDANEMAPEDITORSTATE& editor, const CL
         row += "  [" + o.CODE + "]  " + (CLONESCENARIOOBJECTISROBOTCONTROLLED(scenario, i) ? "Robot" : "Human");
     }
     if (i < existing) {
-      if (LISTBOX_GETITEM(list, i, &old) && old != row) LISTBOX_SETITEM(list, i, row);
+      if (LISTBOX_GETITEM(list, i, &old) && old != row) (void)LISTBOX_SETITEM(list, i, row);  // the row was just read
     } else {
-      LISTBOX_ADDITEM(list, row);
+      (void)LISTBOX_ADDITEM(list, row);  // a full list shows the rows it holds
     }
   }
   if (own) editor.SELECTED = selected;
-  for (int64_t i = existing - 1; i >= n; --i) LISTBOX_REMOVEITEM(list, i);
-  if (LISTBOX_GETSELECTEDINDEX(list) != selected) LISTBOX_SETSELECTEDINDEX(list, selected);
+  for (int64_t i = existing - 1; i >= n; --i) (void)LISTBOX_REMOVEITEM(list, i);  // rows counted above
+  // An index past the end leaves no row selected.
+  if (LISTBOX_GETSELECTEDINDEX(list) != selected) (void)LISTBOX_SETSELECTEDINDEX(list, selected);
 }

@@ -72,7 +72,7 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
 // Loads entry `index` of the current library on a scratch world (and map);
 // only a whole success replaces the world, the map, the name and the
 // selection and shows the selection's actions.
-bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps,
+[[nodiscard]] bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps,
                                     VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world, std::string& name,
                                     int64_t& selection, int64_t index);
 void SETSCENARIOLISTACTIVE(const SCENARIOCATALOG& scenarios, bool active);

@@ -63,11 +63,11 @@ void SOUNDEFFECTSINITIALIZE(bool enabled);
 // stores the flag and configures the synthesizer only when sound goes from
 // off to on. Switching off stops nothing already sounding.
 void SOUNDEFFECTSSETENABLED(bool enabled);
-bool SOUNDEFFECTSISENABLED();
+[[nodiscard]] bool SOUNDEFFECTSISENABLED();
 // False and no change for a style other than 0 or 1. Otherwise stores it and
 // configures the synthesizer at once when initialised and enabled (else at
 // the next switch-on).
-bool SOUNDEFFECTSSETPRESENTATIONSTYLE(int64_t style);
+[[nodiscard]] bool SOUNDEFFECTSSETPRESENTATIONSTYLE(int64_t style);
 int64_t SOUNDEFFECTSGETPRESENTATIONSTYLE();
 int64_t SOUNDEFFECTSPLAYEDCUECOUNT();
 // The speaker voice for style 1, else the four instruments and their pans.

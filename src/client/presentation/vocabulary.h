@@ -12,7 +12,7 @@
 struct GAMESTATE;
 
 // True when the earlier game's data is in use (CONTENTSELECTION 0).
-bool CLIENTUSESORIGINALDATA();
+[[nodiscard]] bool CLIENTUSESORIGINALDATA();
 // A copy of the earlier-game wording when that data is in use, else of the
 // own wording.
 std::string CLIENTPRESENTATIONTERM(std::string_view own, std::string_view earlier);

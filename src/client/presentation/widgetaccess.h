@@ -53,7 +53,7 @@ struct CLIENTDIALOGLAYOUT {
 // True, with the record updated, when the canvas, the rows or the stamp
 // differ from the last layout's: a one-pixel resize or a new anchor pass
 // lays the dialog out again, an unchanged frame does not.
-bool CLIENTDIALOGLAYOUTCHANGED(CLIENTDIALOGLAYOUT& laid, int64_t width, int64_t height, int64_t rows, int64_t stamp);
+[[nodiscard]] bool CLIENTDIALOGLAYOUTCHANGED(CLIENTDIALOGLAYOUT& laid, int64_t width, int64_t height, int64_t rows, int64_t stamp);
 // min(W / dw, H / dh, 1.0): how much of a design size the window shows at
 // no more than natural size; a larger value is a better fit.
 double CLIENTLAYOUTFITSCALE(int64_t width, int64_t height, int64_t designwidth, int64_t designheight);

@@ -79,7 +79,7 @@ enum MATCHKIND { MATCHSCENARIO, MATCHTRAINING, MATCHDUEL };
 void startMatch(MATCHKIND kind) {
   GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
   if (kind == MATCHSCENARIO) CLIENTAPPLYORIGINALSOUNDPREFERENCE(match);
-  SEEDGAMERANDOMFROMHOSTCLOCK(match);
+  (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);  // without words from the clock the match keeps its own seed
   if (kind == MATCHSCENARIO) {
     CLIENT.MATCHTITLE = CLIENT.SELECTEDSCENARIOTITLE;
     bool robots = false;
@@ -418,8 +418,9 @@ void CUSTOMGAMEINPUT() {
       refuse("The local duel could not be started.");
   }
   // The editors, on new content or on the selected map.
-  if (GUI_BUTTONPRESSED("open_editor")) EDITORENTERNEW();
-  if (GUI_BUTTONPRESSED("edit_selected_copy") && CLIENT.SELECTEDSCENARIOINDEX >= 0) EDITORENTERSELECTED();
+  if (GUI_BUTTONPRESSED("open_editor")) (void)EDITORENTERNEW();  // a refusal writes its own status line
+  // A refusal writes its own status line.
+  if (GUI_BUTTONPRESSED("edit_selected_copy") && CLIENT.SELECTEDSCENARIOINDEX >= 0) (void)EDITORENTERSELECTED();
 
   // Q, once armed by a frame here without it.
   const bool q = INPUT_KEYPRESSED(SCANCODE_Q) != 0;

@@ -34,10 +34,11 @@ void CLIENTATTACHMULTIPLAYERDISCONNECT() {
 void SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(bool active) {
   WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(BACKDROP);
   if (!backdrop) return;
-  GUI_SETVISIBLE(backdrop, active ? -1 : 0);
+  // The backdrop was found above.
+  (void)GUI_SETVISIBLE(backdrop, active ? -1 : 0);
   if (active) {
     GUI_BRINGTOFRONT(backdrop);
-    GUI_SETMODALROOT(backdrop);
+    (void)GUI_SETMODALROOT(backdrop);
   } else {
     SETWIDGETENABLED(BUTTONS[0], -1);
   }

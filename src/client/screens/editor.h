@@ -20,7 +20,7 @@ void EDITORINPUT();
 // selected earlier-game scenario imported as a copy); false, leaving the
 // screen (and for a map that does not load only the status text set), when
 // the selection cannot be edited.
-bool EDITORENTERNEW();
-bool EDITORENTERSELECTED();
+[[nodiscard]] bool EDITORENTERNEW();
+[[nodiscard]] bool EDITORENTERSELECTED();
 // Installs the three blocks, the creation group and the quit question's ask.
 void EDITORINSTALL();

@@ -10,7 +10,7 @@
 #include "client/clientstate.h"
 #include "client/operations/energymetrics.h"
 
-bool CLIENTENERGYCOMPACT(int64_t width, int64_t height, bool stacked);
+[[nodiscard]] bool CLIENTENERGYCOMPACT(int64_t width, int64_t height, bool stacked);
 // The narrow (520 wide) and wide (800 wide) designs, and the choice.
 void CLIENTFITENERGYALLOCATION(int64_t width, int64_t height, int64_t rows, bool campaign, bool& narrow,
                                int64_t& designwidth, int64_t& designheight);

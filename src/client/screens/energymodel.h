@@ -31,7 +31,7 @@ std::string CLIENTENERGYROWNOTFITTEDCAPTION(int64_t row);
 int64_t CLIENTENERGYROWDEVICEKIND(int64_t row);
 ENERGYROWFIELDS CLIENTENERGYROWFIELDSOF(const CLONESHIP& ship, int64_t row);
 // True when the bank index lies in 0 .. bank count - 1.
-bool CLIENTENERGYBANKFITTED(const ENERGYPOOL& pool, int64_t bank);
+[[nodiscard]] bool CLIENTENERGYBANKFITTED(const ENERGYPOOL& pool, int64_t bank);
 
 // The fitted rows of the allocating ship; 0 when none is allocating.
 int64_t CLIENTENERGYALLOCATIONROWS(const GAMESTATE& game);
@@ -47,4 +47,4 @@ int64_t CLIENTENERGYSENSORQUANTITY(double radius);
 // copy of the pool, and stem + "_minus" likewise for -1.
 void CLIENTENABLEENERGYADJUSTMENT(std::string_view stem, const ENERGYPOOL& pool, int64_t bank);
 // The two trials alone.
-bool CLIENTENERGYSTEPACCEPTED(const ENERGYPOOL& pool, int64_t bank, int64_t direction);
+[[nodiscard]] bool CLIENTENERGYSTEPACCEPTED(const ENERGYPOOL& pool, int64_t bank, int64_t direction);

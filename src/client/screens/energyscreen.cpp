@@ -323,12 +323,13 @@ void CLIENTENERGYSCREENINPUT() {
     for (const int64_t row : ENERGYBUTTONROWORDER) {
       if (!fitted[row]) continue;
       const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+      // A refused step writes its own status line.
       if (GUI_BUTTONPRESSED(stem + "_plus"))
-        APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], 1, CLIENT.OPERATIONSSTATUSTEXT,
-                                     CLIENT.COMMANDSEQUENCE);
+        (void)APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], 1,
+                                           CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
       if (GUI_BUTTONPRESSED(stem + "_minus"))
-        APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], -1, CLIENT.OPERATIONSSTATUSTEXT,
-                                     CLIENT.COMMANDSEQUENCE);
+        (void)APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], -1,
+                                           CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
     }
   }
 

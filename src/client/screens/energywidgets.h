@@ -11,7 +11,7 @@ void CLIENTCREATEENERGYWIDGETS();
 // match result, then the seven backdrops gather their dialogs.
 void CLIENTCREATEMAPBUTTONWIDGETS();
 // The two transparent dialogs; false when either cannot be created.
-bool CLIENTCREATETACTICALPROMPTS();
+[[nodiscard]] bool CLIENTCREATETACTICALPROMPTS();
 
 // The rows of the polling and creation order of the plus and minus buttons.
 extern const int64_t ENERGYBUTTONROWORDER[12];

@@ -27,8 +27,8 @@
 // The slot widgets' ids: "multiplayer_slot_" + slot + suffix.
 std::string CLIENTLOBBYSLOTID(int64_t slot, std::string_view suffix);
 
-bool MULTIPLAYERRADIOSELECTED(std::string_view id);
-bool MULTIPLAYERCHECKBOXCHECKED(std::string_view id);
+[[nodiscard]] bool MULTIPLAYERRADIOSELECTED(std::string_view id);
+[[nodiscard]] bool MULTIPLAYERCHECKBOXCHECKED(std::string_view id);
 void MULTIPLAYERSETRADIOSELECTED(std::string_view id, int64_t value);
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby);
 void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby);

@@ -34,7 +34,8 @@ std::string slotId(int64_t slot, std::string_view suffix) {
 
 void at(std::string_view id, int64_t x, int64_t y) { SETWIDGETBOUNDS(id, x, y, 0, 0); }
 
-void setVisible(const std::string& id, bool shown) { GUI_SETVISIBLE(GUI_FINDWIDGET(id), shown ? -1 : 0); }
+// A widget the screen never made is passed over.
+void setVisible(const std::string& id, bool shown) { (void)GUI_SETVISIBLE(GUI_FINDWIDGET(id), shown ? -1 : 0); }
 
 // The shape-dependent values of the desktop layout.
 struct DESKTOPSHAPE {

@@ -112,7 +112,7 @@ void MAINMENUCREATEWIDGETS() {
   button("main_options", 282, 500, 174, 28, "Options");
   label("campaign_callsign_label", 96, 540, "Callsign (optional)", 0xFFCDD7E1);
   if (WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", CLIENT.CAMPAIGNCALLSIGN, 96, 568, 360, 34, 0, 0, 1)) {
-    TEXTBOX_SETPLACEHOLDER(box, DEFAULTCALLSIGN);
+    (void)TEXTBOX_SETPLACEHOLDER(box, DEFAULTCALLSIGN);  // the box made just above
     GUI_ADDWIDGET(box);
   }
   label("campaign_faction_label", 548, 194, "Choose a campaign", 0xFF96BEFF);
@@ -148,7 +148,7 @@ void SETMAINMENUWIDGETSACTIVE(bool flag) {
 }
 
 static void setEnabled(std::string_view id, bool enabled) {
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, enabled ? -1 : 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, enabled ? -1 : 0);  // found just before
 }
 
 static bool call(void (*slot)(bool), bool flag) {
@@ -229,8 +229,9 @@ void CLIENTREFRESHCAMPAIGNLIST(int64_t selected) {
     LISTBOX_CLEAR(list);
     const int64_t count =
         MAINMENUSERVICE.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT ? MAINMENUSERVICE.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT() : 0;
-    for (int64_t i = 0; i < count; ++i) LISTBOX_ADDITEM(list, std::to_string(i + 1) + ". " + factionName(i));
-    LISTBOX_SETSELECTEDINDEX(list, selected);
+    // A full list shows the rows it holds.
+    for (int64_t i = 0; i < count; ++i) (void)LISTBOX_ADDITEM(list, std::to_string(i + 1) + ". " + factionName(i));
+    (void)LISTBOX_SETSELECTEDINDEX(list, selected);  // an index past the end leaves no row selected
   }
   SETBUTTONCAPTION("main_campaign_edition", usingPlayerEdition() ? "Edition: Player" : "Edition: Bundled");
 }
@@ -460,7 +461,7 @@ void MAINMENUINPUT() {
   if (CLIENT.RESTARTDIALOG) {
     const int64_t result = CONFIRMDIALOG_GETRESULTSTATE(CLIENT.RESTARTDIALOG);
     if (result != 0) {
-      GUI_REMOVEWIDGETPTR(CLIENT.RESTARTDIALOG);
+      (void)GUI_REMOVEWIDGETPTR(CLIENT.RESTARTDIALOG);  // a dialog closed already has nothing to remove
       CLIENT.RESTARTDIALOG = nullptr;
       start = result == 1;
     }
@@ -532,7 +533,7 @@ void MAINMENURESET() {
 
 static void removeIds(const char* const* ids, int64_t from, int64_t to) {
   for (int64_t i = from; i < to; ++i)
-    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(ids[i])) GUI_REMOVEWIDGETPTR(w);
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(ids[i])) (void)GUI_REMOVEWIDGETPTR(w);  // found just before
 }
 
 // Up to "vdc_subtitle" with the other screens; after the two questions the

@@ -287,7 +287,7 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
 
   if (WIDGET_STRUCT_* list = GUI_FINDWIDGET("campaign_faction_list")) {
     const int64_t selected = LISTBOX_GETSELECTEDINDEX(list);
-    if (selected >= 0) LISTBOX_SETSELECTEDINDEX(list, selected);
+    if (selected >= 0) (void)LISTBOX_SETSELECTEDINDEX(list, selected);  // an index past the end leaves no row selected
   }
   if (!orig && MAINMENUSERVICE.CAMPAIGNGETFACTIONPROFILE) {
     CAMPAIGNFACTIONPROFILE profile;

@@ -16,7 +16,7 @@ void OPERATIONSCREATEWIDGETS();
 // The campaign side panel and the four dialogs (start-up's dialog group).
 void OPERATIONSCREATEDIALOGWIDGETS();
 // Sets the status dialog's score column; false when the list refuses it.
-bool OPERATIONSCONFIGURESCORECOLUMN();
+[[nodiscard]] bool OPERATIONSCONFIGURESCORECOLUMN();
 // The campaign side panel's show, hide and enable procedures are the
 // campaign screens' (client/campaign/sidepanel.h).
 

@@ -152,7 +152,8 @@ void campaignOrders() {
   } else if (reply && paced) {
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
     CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-    CLIENTREPLYONCAMPAIGNCHANNEL(match(), status(), CLIENT.COMMANDSEQUENCE);
+    // A refusal sounds its cue and writes its status line.
+    (void)CLIENTREPLYONCAMPAIGNCHANNEL(match(), status(), CLIENT.COMMANDSEQUENCE);
   } else if (reply) {
     action = CAMPAIGNACTIONREPLY;
     status() = "Select the contact on the open channel.";
@@ -318,7 +319,8 @@ void handoffOrders() {
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
-  CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, false);
+  // The watch writes its status line either way.
+  (void)CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, false);
 }
 
 }  // namespace

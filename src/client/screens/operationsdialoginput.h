@@ -9,9 +9,9 @@
 struct GAMESTATE;
 
 // True when one of the four dialogs is open (it then took the frame's input).
-bool OPERATIONSDIALOGSINPUT();
+[[nodiscard]] bool OPERATIONSDIALOGSINPUT();
 // Any of the four open.
-bool OPERATIONSDIALOGSOPEN();
+[[nodiscard]] bool OPERATIONSDIALOGSOPEN();
 // Closes all four (turn end, match result, leaving the screen).
 void OPERATIONSCLOSEDIALOGS();
 // F4 newly pressed or "ops_status" pressed in a free frame.

@@ -58,14 +58,15 @@ namespace {
 // The session goes to the game's "build" folder, which the first save makes
 // (as the campaign's saves do), so a fresh install saves too.
 bool saveSession() {
-  CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
+  // A folder that cannot be made fails the save, which reports it.
+  (void)CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
   return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
 }
 
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 void setEnabled(std::string_view id, bool flag) {
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) GUI_SETENABLED(w, flag ? -1 : 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
 bool noticeQueued() { return OPERATIONSCRITICALNOTICES.COUNT > 0; }
 bool dialogOpen() { return CLIENTHOOK.TACTICALDIALOGOPEN && CLIENTHOOK.TACTICALDIALOGOPEN(); }
@@ -198,7 +199,8 @@ void OPERATIONSLEAVE() {
   // campaign or a network match).
   static constexpr int64_t KINDOFMODE[6] = {-1, 2, 0, 4, 1, 3};
   if (CLIENT.WEAPONCONTROLMODE >= 1 && CLIENT.WEAPONCONTROLMODE <= 5) {
-    CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, KINDOFMODE[CLIENT.WEAPONCONTROLMODE],
+    // A refusal writes its own status line.
+    (void)CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, KINDOFMODE[CLIENT.WEAPONCONTROLMODE],
                                 CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
     CLIENT.WEAPONCONTROLMODE = 0;
   }

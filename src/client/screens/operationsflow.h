@@ -51,7 +51,7 @@ extern const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS;
 
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.
-bool OPERATIONSROBOTHALTSTYLE();
+[[nodiscard]] bool OPERATIONSROBOTHALTSTYLE();
 void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
 // Evaluates the match's outcome (0 undecided, 1 a winner, 2 a draw) and shows
 // or hides the match result dialog.
@@ -73,7 +73,7 @@ void OPERATIONSLEAVE();
 
 // The two status lines at the foot of the map: false (nothing printed) on a
 // phone layout, on a map lower than 140 pixels or for an empty text.
-bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
+[[nodiscard]] bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
                                  std::string& second);
 // The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
@@ -107,10 +107,10 @@ void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, boo
 void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
                                      const INTERFACETHEMEPROFILE& profile);
 // The feedback or the confirmation prompt is open.
-bool OPERATIONSPROMPTOPEN();
+[[nodiscard]] bool OPERATIONSPROMPTOPEN();
 // One frame of the open prompt's input (the feedback first); false when
 // neither is open, and the free input runs instead.
-bool OPERATIONSPROMPTSINPUT();
+[[nodiscard]] bool OPERATIONSPROMPTSINPUT();
 // "relinquish" (kind 1) or "skip_remaining" (kind 2): opens the confirmation
 // for the acting ship, or says it is unavailable.
 void OPERATIONSHANDOFFORDER(int64_t kind);

@@ -203,7 +203,7 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   // The backdrop leaves through GUI_SETVISIBLE, which also takes it off the
   // modal-root stack.
   CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", false, true);
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("turn_backdrop_fill")) GUI_SETENABLED(w, 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("turn_backdrop_fill")) (void)GUI_SETENABLED(w, 0);  // found just before
 }
 
 void OPERATIONSINSTALL() {

@@ -15,7 +15,7 @@ extern int64_t GUI_LAYOUTGENERATION;
 
 void GUI_SETANCHORS(WIDGET_STRUCT_* w, int64_t bits);
 void GUI_RESETANCHORS(WIDGET_STRUCT_* w);
-bool GUI_SETBOUNDS(WIDGET_STRUCT_* w, int64_t x, int64_t y, int64_t width, int64_t height);
+[[nodiscard]] bool GUI_SETBOUNDS(WIDGET_STRUCT_* w, int64_t x, int64_t y, int64_t width, int64_t height);
 void GUI_REBASEWIDGETLAYOUT(WIDGET_STRUCT_* w);
 void GUI_APPLYREACTIVELAYOUT();
 void GUI_ADVANCELAYOUTGENERATION();

@@ -165,7 +165,7 @@ void BUTTON_UPDATE(WIDGET_STRUCT_* w) {
     BUTTON_ACTIVATE(w);
     if (!BUTTON_KEYTARGETISCURRENT(w, b, id, serial)) return;
   }
-  BUTTON_KEYNOTIFICATIONS(w, b, true);
+  (void)BUTTON_KEYNOTIFICATIONS(w, b, true);  // the last notification: nothing follows that it could stop
 }
 
 // Painting.

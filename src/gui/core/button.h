@@ -38,9 +38,9 @@ extern int64_t BUTTON_KEY_EVENT_DEPTH;
 
 WIDGET_STRUCT_* BUTTON_CREATE(std::string_view name, std::string_view caption, int64_t x, int64_t y, int64_t width,
                               int64_t height, WIDGETPROC onclick);
-bool GUI_BUTTONPRESSED(std::string_view name);
+[[nodiscard]] bool GUI_BUTTONPRESSED(std::string_view name);
 // A widget is a button exactly when its destroy callback is BUTTON_DESTROY.
-bool BUTTON_ISBUTTON(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool BUTTON_ISBUTTON(const WIDGET_STRUCT_* w);
 
 void BUTTON_UPDATE(WIDGET_STRUCT_* w);
 void BUTTON_RENDER(WIDGET_STRUCT_* w);
@@ -48,13 +48,13 @@ void BUTTON_ACTIVATE(WIDGET_STRUCT_* w);
 void BUTTON_CANCELINPUT(WIDGET_STRUCT_* w);
 void BUTTON_DESTROY(WIDGET_STRUCT_* w);
 void BUTTON_RENDERCONTENT(WIDGET_STRUCT_* w, uint32_t colour, int64_t alpha);
-bool BUTTON_KEYNOTIFICATIONS(WIDGET_STRUCT_* w, BUTTONDATA* record, bool keyup);
-bool BUTTON_KEYTARGETISCURRENT(WIDGET_STRUCT_* w, const BUTTONDATA* record, int64_t registryid, int64_t frameserial);
-bool BUTTON_KEYPRESSINPUT(WIDGET_STRUCT_* w, BUTTONDATA* record);
+[[nodiscard]] bool BUTTON_KEYNOTIFICATIONS(WIDGET_STRUCT_* w, BUTTONDATA* record, bool keyup);
+[[nodiscard]] bool BUTTON_KEYTARGETISCURRENT(WIDGET_STRUCT_* w, const BUTTONDATA* record, int64_t registryid, int64_t frameserial);
+[[nodiscard]] bool BUTTON_KEYPRESSINPUT(WIDGET_STRUCT_* w, BUTTONDATA* record);
 
 // Setters and getters. Every one of them acts on buttons only: another
 // kind's record is never written.
-bool BUTTON_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool BUTTON_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
 std::string_view BUTTON_GETTEXT(const WIDGET_STRUCT_* w);
 void BUTTON_SETFLATSTYLE(WIDGET_STRUCT_* w, uint32_t face, uint32_t text, uint32_t hoverface, uint32_t hovertext,
                          uint32_t activeface, uint32_t activetext);
@@ -62,12 +62,12 @@ void BUTTON_SETSELECTED(WIDGET_STRUCT_* w, int64_t flag);
 void BUTTON_SETDEFAULT(WIDGET_STRUCT_* w, int64_t flag);
 void BUTTON_SETDEFAULTOUTLINE(WIDGET_STRUCT_* w, int64_t flag);
 void BUTTON_SETARROW(WIDGET_STRUCT_* w, int64_t direction);
-bool BUTTON_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool BUTTON_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool BUTTON_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool BUTTON_SETKEYPRESSHANDLER(WIDGET_STRUCT_* w, BUTTONKEYPRESSHANDLER handler);
-bool BUTTON_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
-bool BUTTON_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool BUTTON_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool BUTTON_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool BUTTON_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool BUTTON_SETKEYPRESSHANDLER(WIDGET_STRUCT_* w, BUTTONKEYPRESSHANDLER handler);
+[[nodiscard]] bool BUTTON_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool BUTTON_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
 
 // Colour contrast by relative luminance (the alpha byte is ignored).
 double BUTTON_LINEARCOLORCHANNEL(int64_t c);

@@ -50,5 +50,6 @@ void CONTROL_UPDATEWITHKEYNOTIFICATIONS(WIDGET_STRUCT_* w, const void* record, C
   if (!CONTROL_KEYTARGETISCURRENT(w, record, id, serial)) return;
   if (!CONTROL_KEYNOTIFICATIONS(w, record, keydown, false, counter)) return;
   if (update) update(w);
-  if (CONTROL_KEYTARGETISCURRENT(w, record, id, serial)) CONTROL_KEYNOTIFICATIONS(w, record, keyup, true, counter);
+  // The last notification: nothing follows that it could stop.
+  if (CONTROL_KEYTARGETISCURRENT(w, record, id, serial)) (void)CONTROL_KEYNOTIFICATIONS(w, record, keyup, true, counter);
 }

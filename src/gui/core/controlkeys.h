@@ -11,9 +11,9 @@
 // Scan code 0..255 and modifier bits (Ctrl 1, Alt 2, Shift 4), both in/out.
 using CONTROLKEYHANDLER = void (*)(WIDGET_STRUCT_* w, int64_t* scancode, int64_t* modifiers);
 
-bool CONTROL_KEYTARGETISCURRENT(WIDGET_STRUCT_* w, const void* record, int64_t registryid, int64_t frameserial);
+[[nodiscard]] bool CONTROL_KEYTARGETISCURRENT(WIDGET_STRUCT_* w, const void* record, int64_t registryid, int64_t frameserial);
 // True when the caller may go on with its update; false when it must stop.
-bool CONTROL_KEYNOTIFICATIONS(WIDGET_STRUCT_* w, const void* record, CONTROLKEYHANDLER& handler, bool keyup,
+[[nodiscard]] bool CONTROL_KEYNOTIFICATIONS(WIDGET_STRUCT_* w, const void* record, CONTROLKEYHANDLER& handler, bool keyup,
                               int64_t& counter);
 // The kind's own update between the key-down and the key-up replay.
 void CONTROL_UPDATEWITHKEYNOTIFICATIONS(WIDGET_STRUCT_* w, const void* record, CONTROLKEYHANDLER& keydown,

@@ -6,7 +6,7 @@
 
 // The widget is effectively visible and enabled and inside the modal root:
 // it is updated, focused and activated in this frame rather than cancelled.
-bool guiWidgetLive(WIDGET_STRUCT_* w);
+[[nodiscard]] bool guiWidgetLive(WIDGET_STRUCT_* w);
 
 // The mnemonic found before the widget walk, performed after it when source
 // and target are still what they were.

@@ -35,7 +35,7 @@ void edges(int64_t x, int64_t y, const SEGMENT (&list)[N]) {
 }  // namespace
 
 void GUI_RESETCURSORSTATE() {
-  BACKEND_SETHOSTPOINTERVISIBLE(true);
+  (void)BACKEND_SETHOSTPOINTERVISIBLE(true);  // a host without a pointer of its own has none to show
   GUI_NATIVECURSORHIDDEN = 0;
   GUI_NATIVECURSORHIDEUNSUPPORTED = 0;
   GUI_MOUSECURSORSTYLECOUNT = 0;

@@ -21,11 +21,11 @@ constexpr int64_t GUI_CURSORBOXWIDTH = 32, GUI_CURSORBOXHEIGHT = 28;
 // widget style, no override, painted cursor on, retained record invalid.
 void GUI_RESETCURSORSTATE();
 
-bool GUI_SETWIDGETMOUSECURSORSTYLE(WIDGET_STRUCT_* w, int64_t style);
-bool GUI_SETSOFTWAREMOUSECURSORENABLED(bool on);
-bool GUI_SETMOUSECURSOROVERRIDE(int64_t style);
+[[nodiscard]] bool GUI_SETWIDGETMOUSECURSORSTYLE(WIDGET_STRUCT_* w, int64_t style);
+[[nodiscard]] bool GUI_SETSOFTWAREMOUSECURSORENABLED(bool on);
+[[nodiscard]] bool GUI_SETMOUSECURSOROVERRIDE(int64_t style);
 int64_t GUI_GETMOUSECURSOROVERRIDE();
-bool GUI_GETMOUSECURSORPAINTBOUNDS(int64_t x, int64_t y, int64_t* left, int64_t* top, int64_t* width,
+[[nodiscard]] bool GUI_GETMOUSECURSORPAINTBOUNDS(int64_t x, int64_t y, int64_t* left, int64_t* top, int64_t* width,
                                    int64_t* height);
 int64_t GUI_GETMOUSECURSORSTYLEAT(int64_t x, int64_t y);
 int64_t GUI_MOUSECURSORSTYLEFORWIDGET(WIDGET_STRUCT_* w);
@@ -41,4 +41,4 @@ void GUI_DRAWCURSORHOURGLASS(int64_t x, int64_t y);
 void GUI_CURSOREDGE(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
 void GUI_SHOWNATIVECURSOR();
-bool GUI_HIDENATIVECURSOR();
+[[nodiscard]] bool GUI_HIDENATIVECURSOR();

@@ -212,7 +212,7 @@ void prepareWidget(WIDGET_STRUCT_* w, int64_t aw, int64_t ah) {
     if (!hasbounds) paint = rect;
     if (w->RENDER && !w->RENDEROBSERVATION) GUI_INVALIDATEALL();
     if (w->ISWINDOW && !hasbounds) GUI_INVALIDATEALL();
-    GUI_GETWIDGETRENDERCLIP(w, &cx, &cy, &cw, &ch, aw, ah);
+    (void)GUI_GETWIDGETRENDERCLIP(w, &cx, &cy, &cw, &ch, aw, ah);  // a widget without a clip keeps the empty one
     theme = GUI_FINDWIDGETTHEME(w);
     if (theme) prefixlength = GUI_THEMEDPREFIXKEYBYTES;
   }

@@ -33,11 +33,11 @@ void GUI_SETRENDEROBSERVATIONMATCHER(WIDGET_STRUCT_* w, WIDGETMATCHERPROC matche
 // Keys: byte strings of little-endian 64-bit values.
 void GUI_RETAINEDFILLPALETTE(const THEMECOLORS& theme, int64_t block[46]);
 std::string GUI_RETAINEDPALETTEKEY(const THEMECOLORS& theme);
-bool GUI_RETAINEDTHEMEMATCHES(const GUITEXT& stored);
+[[nodiscard]] bool GUI_RETAINEDTHEMEMATCHES(const GUITEXT& stored);
 void GUI_RETAINEDFILLPREFIX(WIDGET_STRUCT_* w, int64_t cx, int64_t cy, int64_t cw, int64_t ch, int64_t values[8]);
 std::string GUI_RETAINEDPREFIXKEY(WIDGET_STRUCT_* w, const THEMECOLORS* theme, int64_t cx, int64_t cy, int64_t cw,
                                   int64_t ch);
-bool GUI_RETAINEDPREFIXMATCHES(WIDGET_STRUCT_* w, const THEMECOLORS* theme, int64_t cx, int64_t cy, int64_t cw,
+[[nodiscard]] bool GUI_RETAINEDPREFIXMATCHES(WIDGET_STRUCT_* w, const THEMECOLORS* theme, int64_t cx, int64_t cy, int64_t cw,
                                int64_t ch, int64_t prefixlength);
 // True when anything was damaged (a rectangle or the whole screen) since the
 // damage was last discarded or prepared.

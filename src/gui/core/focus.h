@@ -47,37 +47,37 @@ struct GUIDIALOGCAPTURE {
 
 void GUI_SETFOCUS(WIDGET_STRUCT_* w);
 WIDGET_STRUCT_* GUI_GETFOCUS();
-bool GUI_CANFOCUS(WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_CANFOCUS(WIDGET_STRUCT_* w);
 void GUI_MOVEFOCUS(bool backward);
-bool GUI_TABORDERBEFORE(const WIDGET_STRUCT_* a, int64_t aindex, const WIDGET_STRUCT_* b, int64_t bindex);
+[[nodiscard]] bool GUI_TABORDERBEFORE(const WIDGET_STRUCT_* a, int64_t aindex, const WIDGET_STRUCT_* b, int64_t bindex);
 void GUI_SETTABSTOP(WIDGET_STRUCT_* w, int64_t tabstop);
-bool GUI_GETTABSTOP(const WIDGET_STRUCT_* w);
-bool GUI_SETTABORDER(WIDGET_STRUCT_* w, int64_t order);
-bool GUI_GETTABORDER(const WIDGET_STRUCT_* w, int64_t* order);
-bool GUI_SETDEFAULTACTION(WIDGET_STRUCT_* w, int64_t value);
-bool GUI_GETDEFAULTACTION(const WIDGET_STRUCT_* w);
-bool GUI_SETCANCELACTION(WIDGET_STRUCT_* w, int64_t value);
-bool GUI_GETCANCELACTION(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_GETTABSTOP(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_SETTABORDER(WIDGET_STRUCT_* w, int64_t order);
+[[nodiscard]] bool GUI_GETTABORDER(const WIDGET_STRUCT_* w, int64_t* order);
+[[nodiscard]] bool GUI_SETDEFAULTACTION(WIDGET_STRUCT_* w, int64_t value);
+[[nodiscard]] bool GUI_GETDEFAULTACTION(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_SETCANCELACTION(WIDGET_STRUCT_* w, int64_t value);
+[[nodiscard]] bool GUI_GETCANCELACTION(const WIDGET_STRUCT_* w);
 
 // The focus cue.
-bool GUI_ISKEYBOARDNAVIGATIONACTIVE();
-bool GUI_KEYBOARDNAVIGATIONREQUESTED();
+[[nodiscard]] bool GUI_ISKEYBOARDNAVIGATIONACTIVE();
+[[nodiscard]] bool GUI_KEYBOARDNAVIGATIONREQUESTED();
 void GUI_UPDATEFOCUSCUEMODE(int64_t buttons);
-bool GUI_CARETBLINKVISIBLE(double seconds);
+[[nodiscard]] bool GUI_CARETBLINKVISIBLE(double seconds);
 
 // Dialog keys.
 WIDGET_STRUCT_* GUI_DIALOGACTIONSCOPE();
 WIDGET_STRUCT_* GUI_FINDDIALOGACTION(bool wantdefault, WIDGET_STRUCT_* scope);
-bool GUI_UNMODIFIEDKEYPRESS(int64_t scancode);
+[[nodiscard]] bool GUI_UNMODIFIEDKEYPRESS(int64_t scancode);
 void GUI_CAPTUREDIALOGACTIONS(WIDGET_STRUCT_* scope, WIDGET_STRUCT_* focused, GUIDIALOGCAPTURE* capture);
 void GUI_DISPATCHDIALOGACTION(const GUIDIALOGCAPTURE& capture);
 
 // Mnemonics.
 void GUI_SETMNEMONIC(WIDGET_STRUCT_* w, int64_t scancode);
-bool GUI_SETMNEMONICTARGET(WIDGET_STRUCT_* w, WIDGET_STRUCT_* target);
+[[nodiscard]] bool GUI_SETMNEMONICTARGET(WIDGET_STRUCT_* w, WIDGET_STRUCT_* target);
 WIDGET_STRUCT_* GUI_GETMNEMONICTARGET(WIDGET_STRUCT_* w);
 int64_t GUI_MNEMONICSCANCODE(int64_t character);
-bool GUI_PARSEMNEMONICCAPTION(std::string_view caption, std::string* display, int64_t* scancode, int64_t* position);
+[[nodiscard]] bool GUI_PARSEMNEMONICCAPTION(std::string_view caption, std::string* display, int64_t* scancode, int64_t* position);
 void GUI_RENDERMNEMONICUNDERLINE(const WIDGET_STRUCT_* w, std::string_view text, int64_t x, int64_t y,
                                  int64_t height);
 WIDGET_STRUCT_* GUI_FINDMNEMONICSOURCE(WIDGET_STRUCT_** target);

@@ -45,12 +45,12 @@ struct GUITEXT {
 // of that size takes an eighth more than it needs; a smaller text gets a
 // new block of its exact size at every write, as a small block costs
 // little to take anew.
-bool GUITEXT_ASSIGN(GUITEXT& text, std::string_view value);
+[[nodiscard]] bool GUITEXT_ASSIGN(GUITEXT& text, std::string_view value);
 // Makes room for at least `capacity` bytes, keeping the text; false, and the
 // text unchanged, when the block cannot be allocated. The same rule of
 // blocks kept and blocks taken anew holds as for GUITEXT_ASSIGN, so that a
 // long text grown a byte at a time is not copied at every byte.
-bool GUITEXT_RESERVE(GUITEXT& text, int64_t capacity);
+[[nodiscard]] bool GUITEXT_RESERVE(GUITEXT& text, int64_t capacity);
 // Marks an in-place write of BYTES (or LENGTH) with a new stamp.
 void GUITEXT_TOUCH(GUITEXT& text);
 void GUITEXT_RELEASE(GUITEXT& text);

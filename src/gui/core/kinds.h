@@ -49,6 +49,6 @@ struct GUIRADIOBOXFIELDS {
   int64_t SELECTED;  // -1 selected, 0 not
 };
 
-bool GUI_ISRADIOBOX(const WIDGET_STRUCT_* w);
-bool GUI_ISLISTBOX(const WIDGET_STRUCT_* w);
-bool GUI_ISTEXTBOX(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_ISRADIOBOX(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_ISLISTBOX(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_ISTEXTBOX(const WIDGET_STRUCT_* w);

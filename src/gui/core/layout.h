@@ -24,7 +24,7 @@ struct LAYOUTDATA {
 WIDGET_STRUCT_* LAYOUT_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height,
                               int64_t kind, int64_t padding, int64_t spacing, int64_t columns);
 void LAYOUT_APPLY(WIDGET_STRUCT_* container);
-bool LAYOUT_HASOVERFLOW(const WIDGET_STRUCT_* container);
+[[nodiscard]] bool LAYOUT_HASOVERFLOW(const WIDGET_STRUCT_* container);
 void LAYOUT_SETSTRETCHCROSSAXIS(WIDGET_STRUCT_* container, int64_t flag);
 void LAYOUT_DESTROY(WIDGET_STRUCT_* w);
 
@@ -34,7 +34,7 @@ WIDGET_STRUCT_* LAYOUT_NEXTCHILD(WIDGET_STRUCT_* container, WIDGET_STRUCT_* chil
 int64_t LAYOUT_ACTIVECHILDCOUNT(WIDGET_STRUCT_* container);
 int64_t LAYOUT_CHILDWIDTH(const WIDGET_STRUCT_* child);
 int64_t LAYOUT_CHILDHEIGHT(const WIDGET_STRUCT_* child);
-bool LAYOUT_ISVALID(WIDGET_STRUCT_* container);
+[[nodiscard]] bool LAYOUT_ISVALID(WIDGET_STRUCT_* container);
 
 // Size hints any widget may hold; out-of-range values change nothing.
 void GUI_SETPREFERREDSIZE(WIDGET_STRUCT_* w, int64_t width, int64_t height);

@@ -76,7 +76,7 @@ void directionalFocus(WIDGET_STRUCT_* f) {
     if (n && GUI_ISSAMEREGISTEREDWIDGET(n, f->FOCUSNEIGHBORIDS[d]) && GUI_CANFOCUS(n))
       GUI_SETFOCUS(n);
     else
-      GUI_FOCUSNEXT(d == 0 || d == 2 ? -1 : 1);
+      (void)GUI_FOCUSNEXT(d == 0 || d == 2 ? -1 : 1);  // with nothing else to focus, the focus stays
     GUI_KEYBOARDFOCUSVISIBLE = -1;
     INPUT_CONSUMEACTION(d);
     return;
@@ -126,7 +126,8 @@ void GUI_NAVIGATIONDISPATCH() {
   const int64_t id = ZIBGUI_NAV_ACTION_ID;
   ZIBGUI_NAV_ACTION_TARGET = nullptr;
   ZIBGUI_NAV_ACTION_ID = 0;
-  if (target && GUI_ISSAMEREGISTEREDWIDGET(target, id)) GUI_ACTIVATEWIDGET(target);
+  // Checked as registered just before.
+  if (target && GUI_ISSAMEREGISTEREDWIDGET(target, id)) (void)GUI_ACTIVATEWIDGET(target);
 }
 
 void GUI_NAVIGATIONATTACH(WIDGET_STRUCT_* w) {
@@ -192,7 +193,7 @@ void GUI_SETACTIVESCOPE(WIDGET_STRUCT_* w) {
   if (w && !GUI_ISWIDGETREGISTERED(w)) return;
   ZIBGUI_NAV_SCOPE = w;
   ZIBGUI_NAV_SCOPE_ID = w ? w->REGISTRYID : 0;
-  GUI_SETMODALROOT(w);
+  (void)GUI_SETMODALROOT(w);  // no scope clears the modal root
 }
 
 WIDGET_STRUCT_* GUI_GETACTIVESCOPE() {
@@ -213,7 +214,7 @@ void GUI_SHUTDOWN() { GUI_RESETFORTEST(); }
 void GUI_SETFOCUSABLE(WIDGET_STRUCT_* w, int64_t taborder) {
   if (!w) return;
   w->FOCUSABLE = -1;
-  GUI_SETTABORDER(w, taborder);
+  (void)GUI_SETTABORDER(w, taborder);  // the widget was checked above
 }
 
 bool GUI_ISFOCUSED(const WIDGET_STRUCT_* w) { return w && w == WIDGET_FOCUS; }
@@ -254,5 +255,6 @@ void BUTTON_SETKEYBOARDSHORTCUT(WIDGET_STRUCT_* button, std::string_view text) {
   std::string key;
   if (first != std::string_view::npos)
     key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(text[first]))));
-  GUITEXT_ASSIGN(button->SHORTCUTKEY, key);
+  // A key that cannot be stored leaves none rather than the one before.
+  if (!GUITEXT_ASSIGN(button->SHORTCUTKEY, key)) GUITEXT_RELEASE(button->SHORTCUTKEY);
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 template <class RECORD>
-bool ownColourSet(RECORD* d, int64_t RECORD::*has, uint32_t RECORD::*stored, uint32_t colour) {
+[[nodiscard]] bool ownColourSet(RECORD* d, int64_t RECORD::*has, uint32_t RECORD::*stored, uint32_t colour) {
   if (!d) return false;
   d->*stored = colour;
   d->*has = -1;
@@ -15,7 +15,7 @@ bool ownColourSet(RECORD* d, int64_t RECORD::*has, uint32_t RECORD::*stored, uin
 }
 
 template <class RECORD>
-bool ownColourClear(RECORD* d, int64_t RECORD::*has) {
+[[nodiscard]] bool ownColourClear(RECORD* d, int64_t RECORD::*has) {
   if (!d) return false;
   d->*has = 0;
   return true;
@@ -23,7 +23,7 @@ bool ownColourClear(RECORD* d, int64_t RECORD::*has) {
 
 // True and the colour while it is set; false and 0 otherwise.
 template <class RECORD>
-bool ownColourGet(const RECORD* d, int64_t RECORD::*has, uint32_t RECORD::*stored, uint32_t* colour) {
+[[nodiscard]] bool ownColourGet(const RECORD* d, int64_t RECORD::*has, uint32_t RECORD::*stored, uint32_t* colour) {
   const bool set = d && d->*has;
   if (colour) *colour = set ? d->*stored : 0;
   return set;

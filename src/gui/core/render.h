@@ -18,9 +18,9 @@ void GUI_RENDERWINDOWS();
 // Layer 0 is the desktop layer; any other value the window layer.
 void GUI_RENDERLAYER(int64_t layer);
 WIDGET_STRUCT_* GUI_FINDOPAQUECOVER(int64_t cx, int64_t cy, int64_t cw, int64_t ch, int64_t width, int64_t height);
-bool GUI_GETWIDGETRENDERCLIP(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height,
+[[nodiscard]] bool GUI_GETWIDGETRENDERCLIP(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height,
                              int64_t areawidth, int64_t areaheight);
-bool GUI_GETRETAINEDPAINTBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+[[nodiscard]] bool GUI_GETRETAINEDPAINTBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
 void GUI_SETRENDERBOUNDSHANDLER(WIDGET_STRUCT_* w, WIDGETBOUNDSPROC hook);
 void GUI_SETOPAQUERENDERBOUNDSHANDLER(WIDGET_STRUCT_* w, WIDGETBOUNDSPROC hook);
 

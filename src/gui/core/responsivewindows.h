@@ -27,10 +27,10 @@ bool GUI_SETRESPONSIVEWINDOWS(bool on);
 void GUI_RESPONSIVEWINDOWSLAYOUT();
 // True when the pan or a window scroll changed and the layout must be
 // resolved again.
-bool GUI_RESPONSIVEFOCUSVISIBLE();
-bool GUI_RESPONSIVEFOCUSVISIBLEFORKEYBOARD(bool shown, bool mayoverlap, bool pending, int64_t top);
+[[nodiscard]] bool GUI_RESPONSIVEFOCUSVISIBLE();
+[[nodiscard]] bool GUI_RESPONSIVEFOCUSVISIBLEFORKEYBOARD(bool shown, bool mayoverlap, bool pending, int64_t top);
 int64_t GUI_RESPONSIVEPANFORFOCUS(int64_t y, int64_t height, int64_t top);
-bool GUI_GETSOFTKEYBOARDREGION(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+[[nodiscard]] bool GUI_GETSOFTKEYBOARDREGION(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
 // The 64-bit FNV-1a of the regions, taken over whole values.
 uint64_t GUI_SOFTKEYBOARDREGIONSHASHOF(const int64_t (*regions)[4], int64_t count);
 void GUI_PUBLISHSOFTKEYBOARDREGIONS();

@@ -19,7 +19,7 @@ void GUI_SETWIDGETTHEME(WIDGET_STRUCT_* w, const THEMECOLORS& theme);
 void GUI_CLEARWIDGETTHEME(WIDGET_STRUCT_* w);
 // The own or shared theme of the widget or its nearest ancestor with one,
 // else the current theme; false (output untouched) for none.
-bool GUI_GETEFFECTIVEWIDGETTHEME(WIDGET_STRUCT_* w, THEMECOLORS* out);
+[[nodiscard]] bool GUI_GETEFFECTIVEWIDGETTHEME(WIDGET_STRUCT_* w, THEMECOLORS* out);
 // The nearest own or shared theme of the widget and its ancestors (at most
 // 64 widgets), none when there is none.
 const THEMECOLORS* GUI_FINDWIDGETTHEME(WIDGET_STRUCT_* w);

@@ -40,19 +40,19 @@ void GUI_GETVIEWPORTSIZE(int64_t* width, int64_t* height);
 void GUI_BRINGTOFRONT(WIDGET_STRUCT_* w);
 
 // Hit tests and pointer queries.
-bool GUI_POINTWITHINWIDGET(const WIDGET_STRUCT_* w, int64_t x, int64_t y);
-bool GUI_POINTWITHINPARENTCLIENTS(WIDGET_STRUCT_* w, int64_t x, int64_t y);
+[[nodiscard]] bool GUI_POINTWITHINWIDGET(const WIDGET_STRUCT_* w, int64_t x, int64_t y);
+[[nodiscard]] bool GUI_POINTWITHINPARENTCLIENTS(WIDGET_STRUCT_* w, int64_t x, int64_t y);
 WIDGET_STRUCT_* GUI_FINDTOPMOSTWINDOWAT(int64_t x, int64_t y);
 void GUI_FINDTOPMOSTPOINTERTARGETS(int64_t x, int64_t y, WIDGET_STRUCT_** pointer, WIDGET_STRUCT_** cursor,
                                    bool wantpointer, bool wantcursor);
 WIDGET_STRUCT_* GUI_FINDTOPMOSTPOINTERWIDGET(int64_t x, int64_t y);
 WIDGET_STRUCT_* GUI_FINDTOPMOSTCURSORWIDGET(int64_t x, int64_t y);
 WIDGET_STRUCT_* GUI_FINDGLOBALKEYBOARDWIDGET(WIDGET_STRUCT_* scope);
-bool GUI_ISPOINTERTARGET(const WIDGET_STRUCT_* w);
-bool GUI_ISPOINTERTARGETAT(const WIDGET_STRUCT_* w, int64_t x, int64_t y);
+[[nodiscard]] bool GUI_ISPOINTERTARGET(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_ISPOINTERTARGETAT(const WIDGET_STRUCT_* w, int64_t x, int64_t y);
 std::string GUI_GETPOINTERWIDGETNAMEAT(int64_t x, int64_t y);
 void GUI_GETPOINTERDETAILSAT(int64_t x, int64_t y, std::string* name, int64_t* style, bool resolved);
-bool GUI_GETLASTUPDATEPOINTERDETAILS(std::string* name, int64_t* style);
+[[nodiscard]] bool GUI_GETLASTUPDATEPOINTERDETAILS(std::string* name, int64_t* style);
 void GUI_INVALIDATELASTUPDATEPOINTERDETAILS();
 void GUI_INVALIDATEPOINTERDETAILSSNAPSHOT();
 std::string GUI_GETPOINTERCAPTURENAME();

@@ -150,17 +150,17 @@ WIDGET_STRUCT_* GUI_CREATEWIDGETBASE();
 // A record with the name and rectangle, not registered; none when either
 // allocation fails (nothing is left allocated then).
 WIDGET_STRUCT_* GUI_CREATENAMEDWIDGET(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height);
-bool GUI_COPYWIDGET(const WIDGET_STRUCT_& from, WIDGET_STRUCT_& to);
+[[nodiscard]] bool GUI_COPYWIDGET(const WIDGET_STRUCT_& from, WIDGET_STRUCT_& to);
 void GUI_RELEASEWIDGETCOPY(WIDGET_STRUCT_& copy);
 // Sets the widget's name before it is registered; false when the text cannot
 // be allocated (the name is unchanged).
-bool GUI_SETWIDGETNAME(WIDGET_STRUCT_* w, std::string_view name);
+[[nodiscard]] bool GUI_SETWIDGETNAME(WIDGET_STRUCT_* w, std::string_view name);
 
 // Registration and lookup.
 void GUI_ADDWIDGET(WIDGET_STRUCT_* w);
 void GUI_ADDGENERATEDWIDGET(WIDGET_STRUCT_* w);
 void GUI_APPENDWIDGET(WIDGET_STRUCT_* w);
-bool GUI_ISNAMETAKEN(std::string_view name);
+[[nodiscard]] bool GUI_ISNAMETAKEN(std::string_view name);
 uint64_t GUI_NAMECACHESLOT(std::string_view name);
 WIDGET_STRUCT_* GUI_FINDWIDGET(std::string_view name);
 WIDGET_STRUCT_* GUI_FINDWIDGETUNCACHED(std::string_view name);
@@ -168,16 +168,16 @@ void GUI_ADVANCEREGISTRYSERIAL();
 
 // Removal.
 void GUI_REMOVEWIDGET(std::string_view name);
-bool GUI_REMOVEWIDGETPTR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_REMOVEWIDGETPTR(WIDGET_STRUCT_* w);
 void GUI_DELETEWIDGETTREE(WIDGET_STRUCT_* root);
 void GUI_DELETEWIDGET(WIDGET_STRUCT_* w);
 
 // Tree queries.
-bool GUI_ISWIDGETREGISTERED(const WIDGET_STRUCT_* w);
-bool GUI_ISREGISTEREDWIDGET(const WIDGET_STRUCT_* w);
-bool GUI_ISSAMEREGISTEREDWIDGET(const WIDGET_STRUCT_* w, int64_t id);
-bool GUI_ISWITHINTREE(WIDGET_STRUCT_* w, WIDGET_STRUCT_* root);
-bool GUI_ISWIDGETWITHINTREE(WIDGET_STRUCT_* w, WIDGET_STRUCT_* root);
+[[nodiscard]] bool GUI_ISWIDGETREGISTERED(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_ISREGISTEREDWIDGET(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_ISSAMEREGISTEREDWIDGET(const WIDGET_STRUCT_* w, int64_t id);
+[[nodiscard]] bool GUI_ISWITHINTREE(WIDGET_STRUCT_* w, WIDGET_STRUCT_* root);
+[[nodiscard]] bool GUI_ISWIDGETWITHINTREE(WIDGET_STRUCT_* w, WIDGET_STRUCT_* root);
 int64_t GUI_COUNTWIDGETSINTREE(WIDGET_STRUCT_* root);
 WIDGET_STRUCT_* GUI_FINDOWNINGWINDOW(WIDGET_STRUCT_* w);
 WIDGET_STRUCT_* GUI_FINDSTACKROOT(WIDGET_STRUCT_* w);
@@ -209,19 +209,19 @@ GUIPARENTWALKEND GUI_WALKPARENTS(WIDGET_STRUCT_* w, bool includeself, VISIT visi
 }
 
 // Own flags and the client's by-name helpers.
-bool GUI_SETVISIBLE(WIDGET_STRUCT_* w, int64_t visible);
-bool GUI_GETVISIBLE(const WIDGET_STRUCT_* w);
-bool GUI_SETENABLED(WIDGET_STRUCT_* w, int64_t enabled);
-bool GUI_GETENABLED(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_SETVISIBLE(WIDGET_STRUCT_* w, int64_t visible);
+[[nodiscard]] bool GUI_GETVISIBLE(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_SETENABLED(WIDGET_STRUCT_* w, int64_t enabled);
+[[nodiscard]] bool GUI_GETENABLED(const WIDGET_STRUCT_* w);
 void SETWIDGETACTIVE(std::string_view name, int64_t value);
 void SETWIDGETENABLED(std::string_view name, int64_t value);
 bool GUI_CANCELINPUT(WIDGET_STRUCT_* root);
 
 // The modal-root stack.
-bool GUI_TRYSETMODALROOT(WIDGET_STRUCT_* w);
-bool GUI_SETMODALROOT(WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_TRYSETMODALROOT(WIDGET_STRUCT_* w);
+[[nodiscard]] bool GUI_SETMODALROOT(WIDGET_STRUCT_* w);
 void GUI_CLEARMODALROOT(WIDGET_STRUCT_* w);
-bool GUI_ISMODALOPEN();
+[[nodiscard]] bool GUI_ISMODALOPEN();
 int64_t GUI_MODALROOTSTACKINDEX(const WIDGET_STRUCT_* w);
 void GUI_REMOVEMODALROOTAT(int64_t index);
 void GUI_APPLYMODALROOT();

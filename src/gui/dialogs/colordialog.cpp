@@ -85,7 +85,7 @@ WIDGET_STRUCT_* COLORDIALOG_CREATE(std::string_view name, std::string_view title
   for (WIDGET_STRUCT_* w : {d->SELECTIONLABEL, d->ACCEPTBUTTON, d->CANCELBUTTON}) dialogOwn(w, d->WINDOW);
   GUI_ADDWIDGET(root);
   if (!GUI_TRYSETMODALROOT(root)) {
-    GUI_REMOVEWIDGETPTR(root);
+    (void)GUI_REMOVEWIDGETPTR(root);  // a dialog already gone has nothing to remove
     return nullptr;
   }
   COLORDIALOG_REFRESHSELECTION(root);
@@ -128,11 +128,12 @@ void COLORDIALOG_REFRESHSELECTION(WIDGET_STRUCT_* root) {
     WIDGET_STRUCT_* b = d->COLORBUTTONS[i];
     if (!BUTTON_ISBUTTON(b)) continue;
     const std::string number = std::to_string(i);
-    GUITEXT_ASSIGN(static_cast<BUTTONDATA*>(b->DATA)->CAPTION, i == d->SELECTEDINDEX ? "[" + number + "]" : number);
+    // A caption that cannot be allocated keeps the text it had.
+    (void)GUITEXT_ASSIGN(static_cast<BUTTONDATA*>(b->DATA)->CAPTION, i == d->SELECTEDINDEX ? "[" + number + "]" : number);
   }
   if (LABEL_ISLABEL(d->SELECTIONLABEL))
-    GUITEXT_ASSIGN(static_cast<LABELDATA*>(d->SELECTIONLABEL->DATA)->TEXT,
-                   std::string(SELECTIONCAPTION) + std::to_string(d->SELECTEDINDEX));
+    (void)GUITEXT_ASSIGN(static_cast<LABELDATA*>(d->SELECTIONLABEL->DATA)->TEXT,
+                         std::string(SELECTIONCAPTION) + std::to_string(d->SELECTEDINDEX));  // as the captions
 }
 
 void COLORDIALOG_ONCOLOR(WIDGET_STRUCT_* button) {

@@ -27,7 +27,7 @@ WIDGET_STRUCT_* COLORDIALOG_CREATE(std::string_view name, std::string_view title
 // for any other widget.
 int64_t COLORDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
 int64_t COLORDIALOG_GETSELECTEDINDEX(const WIDGET_STRUCT_* dialog);
-bool COLORDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
+[[nodiscard]] bool COLORDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
 // The palette colour as opaque ARGB; opaque black outside 0..15.
 uint32_t COLORDIALOG_GETCLASSICCOLOR(int64_t index);
 void COLORDIALOG_DESTROY(WIDGET_STRUCT_* root);

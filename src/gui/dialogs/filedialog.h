@@ -41,34 +41,34 @@ std::string FILEDIALOG_GETSELECTEDFILE(const WIDGET_STRUCT_* dialog);
 // The file last seen selected, for a preview; any widget of the dialog.
 std::string FILEDIALOG_GETHIGHLIGHTEDFILE(WIDGET_STRUCT_* w);
 WIDGET_STRUCT_* FILEDIALOG_GETWINDOW(const WIDGET_STRUCT_* dialog);
-bool FILEDIALOG_GETREADONLYOPTION(const WIDGET_STRUCT_* dialog);
-bool FILEDIALOG_GETINITIALVIEWOPTION(const WIDGET_STRUCT_* dialog);
-bool FILEDIALOG_GETSAVEOPTION(const WIDGET_STRUCT_* dialog);
+[[nodiscard]] bool FILEDIALOG_GETREADONLYOPTION(const WIDGET_STRUCT_* dialog);
+[[nodiscard]] bool FILEDIALOG_GETINITIALVIEWOPTION(const WIDGET_STRUCT_* dialog);
+[[nodiscard]] bool FILEDIALOG_GETSAVEOPTION(const WIDGET_STRUCT_* dialog);
 // True once after each press of Options.
-bool FILEDIALOG_OPTIONSREQUESTED(WIDGET_STRUCT_* dialog);
+[[nodiscard]] bool FILEDIALOG_OPTIONSREQUESTED(WIDGET_STRUCT_* dialog);
 
 // Configuration; each refusal leaves the dialog as it was.
-bool FILEDIALOG_SETTITLE(WIDGET_STRUCT_* dialog, std::string_view title);
+[[nodiscard]] bool FILEDIALOG_SETTITLE(WIDGET_STRUCT_* dialog, std::string_view title);
 void FILEDIALOG_SETDIALOGSTYLE(WIDGET_STRUCT_* dialog);
-bool FILEDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
-bool FILEDIALOG_SETSORT(WIDGET_STRUCT_* dialog, int64_t column, bool descending);
-bool FILEDIALOG_SETDEFAULTEXTENSION(WIDGET_STRUCT_* dialog, std::string_view extension);
+[[nodiscard]] bool FILEDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
+[[nodiscard]] bool FILEDIALOG_SETSORT(WIDGET_STRUCT_* dialog, int64_t column, bool descending);
+[[nodiscard]] bool FILEDIALOG_SETDEFAULTEXTENSION(WIDGET_STRUCT_* dialog, std::string_view extension);
 void FILEDIALOG_SETCONFIRMOVERWRITE(WIDGET_STRUCT_* dialog, bool on);
-bool FILEDIALOG_SETREADONLYOPTION(WIDGET_STRUCT_* dialog, bool show);
-bool FILEDIALOG_SETINITIALVIEWOPTION(WIDGET_STRUCT_* dialog, bool show);
-bool FILEDIALOG_SETSAVEOPTION(WIDGET_STRUCT_* dialog, std::string_view caption, bool show, bool checked);
-bool FILEDIALOG_SETOPTIONSBUTTON(WIDGET_STRUCT_* dialog, bool show);
+[[nodiscard]] bool FILEDIALOG_SETREADONLYOPTION(WIDGET_STRUCT_* dialog, bool show);
+[[nodiscard]] bool FILEDIALOG_SETINITIALVIEWOPTION(WIDGET_STRUCT_* dialog, bool show);
+[[nodiscard]] bool FILEDIALOG_SETSAVEOPTION(WIDGET_STRUCT_* dialog, std::string_view caption, bool show, bool checked);
+[[nodiscard]] bool FILEDIALOG_SETOPTIONSBUTTON(WIDGET_STRUCT_* dialog, bool show);
 // Takes an unregistered widget and makes it the preview, a child of the
 // window removed with the dialog.
-bool FILEDIALOG_SETPREVIEWWIDGET(WIDGET_STRUCT_* dialog, WIDGET_STRUCT_* widget);
-bool FILEDIALOG_ADDPLACE(WIDGET_STRUCT_* dialog, std::string_view name, std::string_view path);
-bool FILEDIALOG_ADDSUPPORTPATH(WIDGET_STRUCT_* dialog, std::string_view path);
+[[nodiscard]] bool FILEDIALOG_SETPREVIEWWIDGET(WIDGET_STRUCT_* dialog, WIDGET_STRUCT_* widget);
+[[nodiscard]] bool FILEDIALOG_ADDPLACE(WIDGET_STRUCT_* dialog, std::string_view name, std::string_view path);
+[[nodiscard]] bool FILEDIALOG_ADDSUPPORTPATH(WIDGET_STRUCT_* dialog, std::string_view path);
 void FILEDIALOG_OWNCONTROL(WIDGET_STRUCT_* control, WIDGET_STRUCT_* parent);
-bool FILEDIALOG_SETLABELCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
-bool FILEDIALOG_SETTEXTBOXCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
-bool FILEDIALOG_SETLISTCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
-bool FILEDIALOG_SETCHECKBOXCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
-bool FILEDIALOG_SETBUTTONCOLOR(WIDGET_STRUCT_* w, uint32_t background);
+[[nodiscard]] bool FILEDIALOG_SETLABELCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+[[nodiscard]] bool FILEDIALOG_SETTEXTBOXCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+[[nodiscard]] bool FILEDIALOG_SETLISTCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+[[nodiscard]] bool FILEDIALOG_SETCHECKBOXCOLORS(WIDGET_STRUCT_* w, uint32_t text, uint32_t background);
+[[nodiscard]] bool FILEDIALOG_SETBUTTONCOLOR(WIDGET_STRUCT_* w, uint32_t background);
 
 // Layout and the per-frame callbacks. A layout runs only when the window's
 // size or title height changed since the last one (or LAYOUTWIDTH was set
@@ -93,10 +93,10 @@ std::string FILEDIALOG_JOINPATH(std::string_view folder, std::string_view name);
 // "." or ".." parts and never above the root; empty when refused (empty,
 // over 4,096 bytes, or holding a control byte).
 std::string FILEDIALOG_RESOLVEPATH(std::string_view text, std::string_view base);
-bool FILEDIALOG_ISSAFEFILENAME(std::string_view name);
+[[nodiscard]] bool FILEDIALOG_ISSAFEFILENAME(std::string_view name);
 std::string FILEDIALOG_DISPLAYNAME(std::string_view text);
-bool FILEDIALOG_ISSAFEFILTER(std::string_view filter);
-bool FILEDIALOG_FILTERMATCHES(std::string_view name, std::string_view filter);
+[[nodiscard]] bool FILEDIALOG_ISSAFEFILTER(std::string_view filter);
+[[nodiscard]] bool FILEDIALOG_FILTERMATCHES(std::string_view name, std::string_view filter);
 void FILEDIALOG_STATUS(FILEDIALOGDATA* d, std::string_view text);
 void FILEDIALOG_CLEARREPLACE(FILEDIALOGDATA* d);
 
@@ -106,12 +106,12 @@ int64_t FILEDIALOG_ADDENTRY(const std::string& name, int64_t attributes, int64_t
 std::string FILEDIALOG_ENTRYPATH(const FILEDIALOGDATA* d, int64_t index);
 void FILEDIALOG_LOADDETAILS(FILEDIALOGDATA* d, int64_t index);
 std::string FILEDIALOG_ROWTEXT(const FILEDIALOGDATA* d, int64_t index);
-bool FILEDIALOG_COMESAFTER(const FILEDIALOGDATA* d, int64_t a, int64_t b);
+[[nodiscard]] bool FILEDIALOG_COMESAFTER(const FILEDIALOGDATA* d, int64_t a, int64_t b);
 int64_t FILEDIALOG_SELECTEDENTRY(const FILEDIALOGDATA* d);
 void FILEDIALOG_REBUILDVIEW(WIDGET_STRUCT_* root);
 void FILEDIALOG_REFRESH(WIDGET_STRUCT_* root);
 // The public filter: the dialog widget itself, or nothing happens.
-bool FILEDIALOG_SETFILTER(WIDGET_STRUCT_* dialog, std::string_view patterns);
+[[nodiscard]] bool FILEDIALOG_SETFILTER(WIDGET_STRUCT_* dialog, std::string_view patterns);
 std::string FILEDIALOG_GETFILTER(const WIDGET_STRUCT_* dialog);
 // Where the details of an entry come from: SYSTEM_GETFILEDETAILS unless a
 // test puts its own source in (none restores it).
@@ -119,7 +119,7 @@ using FILEDIALOGDETAILSSOURCE = void (*)(const std::string& path, int64_t* size,
 void FILEDIALOG_SETDETAILSSOURCE(FILEDIALOGDETAILSSOURCE source);
 
 // Navigation and the commands.
-bool FILEDIALOG_NAVIGATE(WIDGET_STRUCT_* root, std::string& path, bool addtohistory);
+[[nodiscard]] bool FILEDIALOG_NAVIGATE(WIDGET_STRUCT_* root, std::string& path, bool addtohistory);
 void FILEDIALOG_ONGO(WIDGET_STRUCT_* w);
 void FILEDIALOG_ONHISTORY(WIDGET_STRUCT_* button);
 void FILEDIALOG_ONUP(WIDGET_STRUCT_* w);

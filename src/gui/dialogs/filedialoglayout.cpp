@@ -27,11 +27,11 @@ constexpr int64_t TOUCHROW = 44, DETAILROW = 22, DETAILSPERFRAME = 8, HEADERHEIG
 constexpr std::string_view INVALIDFILTER = "Invalid filter; the last valid filter remains active.";
 
 void place(WIDGET_STRUCT_* w, int64_t x, int64_t y, int64_t width, int64_t height) {
-  if (w) GUI_SETBOUNDS(w, x, y, width, height);
+  if (w) (void)GUI_SETBOUNDS(w, x, y, width, height);  // the dialog lays out only its own widgets
 }
 
 void show(WIDGET_STRUCT_* w, bool visible) {
-  if (w) GUI_SETVISIBLE(w, visible ? -1 : 0);
+  if (w) (void)GUI_SETVISIBLE(w, visible ? -1 : 0);  // the dialog lays out only its own widgets
 }
 
 bool isFolderEntry(const FILEDIALOGDATA* d, int64_t entry) {
@@ -44,7 +44,7 @@ void renewRowTexts(FILEDIALOGDATA* d) {
   for (int64_t row = d->SEARCHRESULTS ? 0 : 1; row < rows; ++row) {
     int64_t value = 0;
     if (LISTBOX_GETITEMDATA(d->LIST, row, &value) && value >= 1 && value <= d->ENTRYCOUNT)
-      LISTBOX_SETITEM(d->LIST, row, FILEDIALOG_ROWTEXT(d, value - 1));
+      (void)LISTBOX_SETITEM(d->LIST, row, FILEDIALOG_ROWTEXT(d, value - 1));  // the row exists: it was counted above
   }
 }
 
@@ -92,8 +92,9 @@ void FILEDIALOG_LAYOUT(WIDGET_STRUCT_* root) {
   }
   WIDGET_STRUCT_* win = d->WINDOW;
   const int64_t T = SUBWINDOW_GETCLIENTTOPINSET(win) + 8;
+  // The dialog's own window.
   if (win->WIDTH < 360 || win->HEIGHT < 300)
-    GUI_SETBOUNDS(win, win->X, win->Y, win->WIDTH < 360 ? 360 : win->WIDTH, win->HEIGHT < 300 ? 300 : win->HEIGHT);
+    (void)GUI_SETBOUNDS(win, win->X, win->Y, win->WIDTH < 360 ? 360 : win->WIDTH, win->HEIGHT < 300 ? 300 : win->HEIGHT);
   const int64_t W = win->WIDTH, H = win->HEIGHT;
   if (W == d->LAYOUTWIDTH && H == d->LAYOUTHEIGHT && T == d->LAYOUTTOP) return;
   d->LAYOUTWIDTH = W;
@@ -178,7 +179,7 @@ void FILEDIALOG_LAYOUTTOUCH(WIDGET_STRUCT_* root) {
   root->ANCHORS = 0;
   root->ANCHORSSET = 0;
   WIDGET_STRUCT_* win = d->WINDOW;
-  GUI_SETBOUNDS(win, (VW - TW) / 2, (VH - TH) / 2, TW, TH);
+  (void)GUI_SETBOUNDS(win, (VW - TW) / 2, (VH - TH) / 2, TW, TH);  // the dialog's own window
   win->FITTED = 0;
   win->SCROLLY = 0;
   win->CONTENTHEIGHT = TH;
@@ -238,7 +239,7 @@ void FILEDIALOG_SETTOUCHLAYOUT(WIDGET_STRUCT_* dialog, bool on) {
       win->FITTED = win->SCROLLY = win->CONTENTHEIGHT = 0;
       int64_t VW = 0, VH = 0;
       GUI_GETVIEWPORTSIZE(&VW, &VH);
-      GUI_SETBOUNDS(win, (VW - 720) / 2, (VH - 480) / 2, 720, 480);
+      (void)GUI_SETBOUNDS(win, (VW - 720) / 2, (VH - 480) / 2, 720, 480);  // the dialog's own window
     }
   }
   FILEDIALOG_LAYOUT(dialog);
@@ -275,7 +276,8 @@ void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
   if (nameserial != d->NAMESERIAL) {
     d->NAMESERIAL = nameserial;
     if (!d->REPLACEPATH.empty()) FILEDIALOG_CLEARREPLACE(d);
-    if (d->MODE != FILEDIALOGMODESELECTFOLDER && !d->NEWFOLDERMODE) LISTBOX_SETSELECTEDINDEX(d->LIST, -1);
+    // -1 always clears the selection
+    if (d->MODE != FILEDIALOGMODESELECTFOLDER && !d->NEWFOLDERMODE) (void)LISTBOX_SETSELECTEDINDEX(d->LIST, -1);
   }
   const int64_t changes = LISTBOX_GETSELECTIONCHANGECOUNT(d->LIST);
   const int64_t E = FILEDIALOG_SELECTEDENTRY(d);
@@ -316,7 +318,7 @@ void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
     const int64_t I = LISTBOX_GETSELECTEDINDEX(d->PLACESLIST);
     if (I >= 0 && I < d->PLACECOUNT) {
       std::string path = d->PLACES[I];
-      FILEDIALOG_NAVIGATE(root, path, true);
+      (void)FILEDIALOG_NAVIGATE(root, path, true);  // a folder that cannot be listed is reported in the status line
     }
   }
   // Sizes and dates of the rows in view, a few rows a frame.
@@ -330,7 +332,7 @@ void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
     if (!LISTBOX_GETITEMDATA(d->LIST, row, &value) || value < 1 || value > d->ENTRYCOUNT) continue;
     if (d->ENTRIES[value - 1].DETAILSLOADED) continue;
     FILEDIALOG_LOADDETAILS(d, value - 1);
-    LISTBOX_SETITEM(d->LIST, row, FILEDIALOG_ROWTEXT(d, value - 1));
+    (void)LISTBOX_SETITEM(d->LIST, row, FILEDIALOG_ROWTEXT(d, value - 1));  // the row exists: it was counted above
     ++loaded;
   }
   d->LASTFOCUS = GUI_GETFOCUS();
@@ -343,12 +345,13 @@ void FILEDIALOG_WINDOWUPDATE(WIDGET_STRUCT_* window) {
   if (!d || d->RESULTSTATE != 0) return;
   if (INPUT_EXACTMODIFIEDKEYPRESSEVENT(SCANCODE_L, MODIFIERCTRL)) {
     GUI_SETFOCUS(d->PATHBOX);
-    TEXTBOX_SELECTALL(d->PATHBOX);
+    (void)TEXTBOX_SELECTALL(d->PATHBOX);  // the dialog's own text box
   } else if (INPUT_EXACTMODIFIEDKEYPRESSEVENT(SCANCODE_F, MODIFIERCTRL)) {
     GUI_SETFOCUS(d->SEARCHBOX);
-    TEXTBOX_SELECTALL(d->SEARCHBOX);
+    (void)TEXTBOX_SELECTALL(d->SEARCHBOX);  // the dialog's own text box
   } else if (INPUT_EXACTMODIFIEDKEYPRESSEVENT(SCANCODE_H, MODIFIERCTRL)) {
-    CHECKBOX_SETCHECKED(d->HIDDENCHECK, CHECKBOX_GETCHECKED(d->HIDDENCHECK) ? 0 : -1);
+    // The dialog's own check box.
+    (void)CHECKBOX_SETCHECKED(d->HIDDENCHECK, CHECKBOX_GETCHECKED(d->HIDDENCHECK) ? 0 : -1);
   } else if (INPUT_EXACTMODIFIEDKEYPRESSEVENT(SCANCODE_LEFT, MODIFIERALT)) {
     FILEDIALOG_ONHISTORY(d->BACKBUTTON);
   } else if (INPUT_EXACTMODIFIEDKEYPRESSEVENT(SCANCODE_RIGHT, MODIFIERALT)) {
@@ -372,7 +375,8 @@ void FILEDIALOG_LISTUPDATE(WIDGET_STRUCT_* list) {
     if (limit < 0) limit = 0;
     if (INPUT_UPDATEVERTICALSCROLLGESTURE(&d->TOUCHSCROLL, list->ABSX, list->ABSY, list->WIDTH, list->HEIGHT,
                                           &d->TOUCHSCROLLY, limit, 8)) {
-      LISTBOX_SETTOPINDEX(list, d->TOUCHSCROLLY / TOUCHROW);
+      // An index past the end is refused and the list stays.
+      (void)LISTBOX_SETTOPINDEX(list, d->TOUCHSCROLLY / TOUCHROW);
       GUI_CANCELINPUT(list);
       return;
     }
@@ -386,7 +390,8 @@ void FILEDIALOG_LISTUPDATE(WIDGET_STRUCT_* list) {
     for (int64_t i = 0; i < count; ++i) {
       if (x >= left && x < left + l->TABLECOLUMNWIDTHS[i]) {
         const int64_t column = count == 3 && i == 2 ? FILEDIALOGSORTMODIFIED : i;
-        FILEDIALOG_SETSORT(root, column, column == d->SORTCOLUMN ? !d->SORTDESCENDING : false);
+        // A column the dialog draws.
+        (void)FILEDIALOG_SETSORT(root, column, column == d->SORTCOLUMN ? !d->SORTDESCENDING : false);
         break;
       }
       left += l->TABLECOLUMNWIDTHS[i];
@@ -406,9 +411,9 @@ void FILEDIALOG_TOUCHTEXTUPDATE(WIDGET_STRUCT_* box) {
       // A new press selects the whole text, which the box's own focus gain
       // would otherwise replace by a caret.
       d->TOUCHPRESSEDBOX = box;
-      TEXTBOX_CLEARHADFOCUS(box);
+      (void)TEXTBOX_CLEARHADFOCUS(box);  // the dialog's own text box
       TEXTBOX_UPDATE(box);
-      TEXTBOX_SELECTALL(box);
+      (void)TEXTBOX_SELECTALL(box);
       return;
     }
     if (box == d->TOUCHPRESSEDBOX) return;

@@ -254,13 +254,13 @@ void FILEDIALOG_REBUILDVIEW(WIDGET_STRUCT_* root) {
   }
   LISTBOX_CLEAR(d->LIST);
   if (!d->SEARCHRESULTS && LISTBOX_ADDITEM(d->LIST, ".."))
-    LISTBOX_SETITEMDATA(d->LIST, LISTBOX_GETITEMCOUNT(d->LIST) - 1, 0);
+    (void)LISTBOX_SETITEMDATA(d->LIST, LISTBOX_GETITEMCOUNT(d->LIST) - 1, 0);  // the row just added
   for (int64_t k = 0; k < d->VIEWCOUNT; ++k) {
     const int64_t index = d->VIEWORDER[k];
     if (!LISTBOX_ADDITEM(d->LIST, FILEDIALOG_ROWTEXT(d, index))) break;
     const int64_t row = LISTBOX_GETITEMCOUNT(d->LIST) - 1;
-    LISTBOX_SETITEMDATA(d->LIST, row, index + 1);
-    if (index == remembered) LISTBOX_SETSELECTEDINDEX(d->LIST, row);
+    (void)LISTBOX_SETITEMDATA(d->LIST, row, index + 1);  // the row just added
+    if (index == remembered) (void)LISTBOX_SETSELECTEDINDEX(d->LIST, row);  // the row just added
   }
   d->SELECTIONCHANGESEEN = LISTBOX_GETSELECTIONCHANGECOUNT(d->LIST);
   d->DOUBLEACTIVATIONSEEN = LISTBOX_GETDOUBLEACTIVATIONCOUNT(d->LIST);

@@ -55,7 +55,7 @@ void listSearchFolder(FILEDIALOGDATA* d, int64_t kinds) {
 
 void endSearch(WIDGET_STRUCT_* root, FILEDIALOGDATA* d) {
   d->SEARCHDIRECTORY.clear();
-  LISTBOX_SETSELECTEDINDEX(d->LIST, -1);
+  (void)LISTBOX_SETSELECTEDINDEX(d->LIST, -1);  // -1 always clears the selection
   d->SELECTEDENTRYSEEN = FILEDIALOGNOSELECTION;
   FILEDIALOG_REBUILDVIEW(root);
 }
@@ -75,7 +75,8 @@ void accept(FILEDIALOGDATA* d, const std::string& path) {
   d->RESULTSTATE = 1;
 }
 
-void navigateTo(WIDGET_STRUCT_* root, std::string path) { FILEDIALOG_NAVIGATE(root, path, true); }
+// A folder that cannot be listed is reported in the status line.
+void navigateTo(WIDGET_STRUCT_* root, std::string path) { (void)FILEDIALOG_NAVIGATE(root, path, true); }
 
 }  // namespace
 
@@ -103,8 +104,8 @@ bool FILEDIALOG_NAVIGATE(WIDGET_STRUCT_* root, std::string& path, bool addtohist
   TEXTBOX_SETTEXT(d->SEARCHBOX, "", true);
   storeSerial(&d->SEARCHSERIAL, d->SEARCHBOX);
   FILEDIALOG_REFRESH(root);
-  GUI_SETENABLED(d->BACKBUTTON, d->HISTORYINDEX > 0 ? -1 : 0);
-  GUI_SETENABLED(d->FORWARDBUTTON, d->HISTORYINDEX < d->HISTORYCOUNT - 1 ? -1 : 0);
+  (void)GUI_SETENABLED(d->BACKBUTTON, d->HISTORYINDEX > 0 ? -1 : 0);  // the dialog's own buttons
+  (void)GUI_SETENABLED(d->FORWARDBUTTON, d->HISTORYINDEX < d->HISTORYCOUNT - 1 ? -1 : 0);
   GUI_SETFOCUS(d->LIST);
   return true;
 }
@@ -126,7 +127,7 @@ void FILEDIALOG_ONHISTORY(WIDGET_STRUCT_* button) {
   }
   d->HISTORYINDEX = target;
   std::string path = d->HISTORY[target];
-  FILEDIALOG_NAVIGATE(g.ROOT, path, false);
+  (void)FILEDIALOG_NAVIGATE(g.ROOT, path, false);  // a folder that cannot be listed is reported in the status line
 }
 
 void FILEDIALOG_ONUP(WIDGET_STRUCT_* w) {
@@ -237,9 +238,10 @@ void FILEDIALOG_ONNEWFOLDER(WIDGET_STRUCT_* w) {
   d->NEWFOLDERMODE = -1;
   TEXTBOX_SETREADONLY(d->NAMEBOX, 0);
   TEXTBOX_SETTEXT(d->NAMEBOX, "New folder", true);
-  TEXTBOX_SELECTALL(d->NAMEBOX);
-  BUTTON_SETTEXT(d->NEWFOLDERBUTTON, "Create");
-  BUTTON_SETTEXT(d->OKBUTTON, "Create");
+  // The dialog's own box and buttons.
+  (void)TEXTBOX_SELECTALL(d->NAMEBOX);
+  (void)BUTTON_SETTEXT(d->NEWFOLDERBUTTON, "Create");
+  (void)BUTTON_SETTEXT(d->OKBUTTON, "Create");
   FILEDIALOG_STATUS(d, NEWFOLDERHINT);
   GUI_SETFOCUS(d->NAMEBOX);
 }
@@ -247,8 +249,8 @@ void FILEDIALOG_ONNEWFOLDER(WIDGET_STRUCT_* w) {
 void FILEDIALOG_ENDNEWFOLDER(FILEDIALOGDATA* d) {
   if (!d) return;
   d->NEWFOLDERMODE = 0;
-  BUTTON_SETTEXT(d->NEWFOLDERBUTTON, "New folder");
-  BUTTON_SETTEXT(d->OKBUTTON, fileDialogOkCaption(d->MODE));
+  (void)BUTTON_SETTEXT(d->NEWFOLDERBUTTON, "New folder");  // the dialog's own buttons
+  (void)BUTTON_SETTEXT(d->OKBUTTON, fileDialogOkCaption(d->MODE));
   TEXTBOX_SETREADONLY(d->NAMEBOX, d->MODE == FILEDIALOGMODESELECTFOLDER ? -1 : 0);
   TEXTBOX_SETTEXT(d->NAMEBOX, d->SAVEDNAME, true);
 }
@@ -264,7 +266,8 @@ void FILEDIALOG_ONOK(WIDGET_STRUCT_* w) {
     // selected row, and a pending overwrite question no longer applies.
     d->NAMESERIAL = serial;
     if (!d->REPLACEPATH.empty()) FILEDIALOG_CLEARREPLACE(d);
-    if (d->MODE != FILEDIALOGMODESELECTFOLDER && !d->NEWFOLDERMODE) LISTBOX_SETSELECTEDINDEX(d->LIST, -1);
+    // -1 always clears the selection
+    if (d->MODE != FILEDIALOGMODESELECTFOLDER && !d->NEWFOLDERMODE) (void)LISTBOX_SETSELECTEDINDEX(d->LIST, -1);
   }
   const int64_t s = FILEDIALOG_SELECTEDENTRY(d);
   const bool folderrow = s >= 0 && (d->ENTRIES[s].ATTRIBUTES & FILEDIALOGATTRIBUTEFOLDER) != 0;
@@ -330,7 +333,7 @@ void FILEDIALOG_ONOK(WIDGET_STRUCT_* w) {
     }
     if (d->CONFIRMOVERWRITE && SYSTEM_PATHEXISTS(path) && path != d->REPLACEPATH) {
       d->REPLACEPATH = path;
-      BUTTON_SETTEXT(d->OKBUTTON, "Replace");
+      (void)BUTTON_SETTEXT(d->OKBUTTON, "Replace");  // the dialog's own button
       FILEDIALOG_STATUS(d, CONFIRMREPLACE);
       return;
     }

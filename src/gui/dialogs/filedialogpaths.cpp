@@ -129,11 +129,11 @@ bool FILEDIALOG_FILTERMATCHES(std::string_view name, std::string_view filter) {
 }
 
 void FILEDIALOG_STATUS(FILEDIALOGDATA* d, std::string_view text) {
-  if (d) LABEL_SETTEXT(d->STATUSLABEL, text);
+  if (d) (void)LABEL_SETTEXT(d->STATUSLABEL, text);  // the dialog's own label
 }
 
 void FILEDIALOG_CLEARREPLACE(FILEDIALOGDATA* d) {
   if (!d) return;
   d->REPLACEPATH.clear();
-  if (d->MODE == FILEDIALOGMODESAVE) BUTTON_SETTEXT(d->OKBUTTON, "Save");
+  if (d->MODE == FILEDIALOGMODESAVE) (void)BUTTON_SETTEXT(d->OKBUTTON, "Save");  // the dialog's own button
 }

@@ -90,10 +90,10 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
   SUBWINDOW_SETCLOSEHANDLER(d->WINDOW, INPUTDIALOG_ONCANCEL);
   dialogOwn(d->WINDOW, root);
   for (WIDGET_STRUCT_* w : children) dialogOwn(w, d->WINDOW);
-  GUI_SETCANCELACTION(d->CANCELBUTTON, -1);
+  (void)GUI_SETCANCELACTION(d->CANCELBUTTON, -1);  // the dialog's own button, made above
   GUI_ADDWIDGET(root);
   if (!GUI_TRYSETMODALROOT(root)) {
-    GUI_REMOVEWIDGETPTR(root);
+    (void)GUI_REMOVEWIDGETPTR(root);  // a dialog already gone has nothing to remove
     return nullptr;
   }
   GUI_SETFOCUS(d->FIELDS[0]);

@@ -33,8 +33,8 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
 // none for any other widget.
 int64_t INPUTDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
 std::string INPUTDIALOG_GETTEXT(const WIDGET_STRUCT_* dialog, int64_t index);
-bool INPUTDIALOG_GETOPTION(const WIDGET_STRUCT_* dialog, int64_t index);
-bool INPUTDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
+[[nodiscard]] bool INPUTDIALOG_GETOPTION(const WIDGET_STRUCT_* dialog, int64_t index);
+[[nodiscard]] bool INPUTDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
 WIDGET_STRUCT_* INPUTDIALOG_GETFIELDWIDGET(const WIDGET_STRUCT_* dialog, int64_t index);
 // 0 the accept button, 1 the Cancel button; never the alternate one.
 WIDGET_STRUCT_* INPUTDIALOG_GETACTIONBUTTON(const WIDGET_STRUCT_* dialog, int64_t index);

@@ -40,7 +40,7 @@ void CANVAS_UPDATE(WIDGET_STRUCT_* w);
 void CANVAS_CANCELINPUT(WIDGET_STRUCT_* w);
 
 // A click under way when this is called does not count.
-bool CANVAS_SETCLICKABLE(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool CANVAS_SETCLICKABLE(WIDGET_STRUCT_* w, int64_t flag);
 int64_t CANVAS_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
 int64_t CANVAS_GETPOINTERX(const WIDGET_STRUCT_* w);
 int64_t CANVAS_GETPOINTERY(const WIDGET_STRUCT_* w);

@@ -107,14 +107,14 @@ int64_t COMBOBOX_GETSTYLE(const WIDGET_STRUCT_* w);
 // Counters, colours and key handlers.
 int64_t COMBOBOX_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
 int64_t COMBOBOX_GETDROPDOWNCOUNT(const WIDGET_STRUCT_* w);
-bool COMBOBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool COMBOBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool COMBOBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool COMBOBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool COMBOBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool COMBOBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool COMBOBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
-bool COMBOBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool COMBOBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool COMBOBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool COMBOBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool COMBOBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool COMBOBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool COMBOBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool COMBOBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool COMBOBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
 
 // The steps the input and the painting share with the record's procedures.
 // Each does nothing (or answers 0, -1) when the widget or record is missing.
@@ -127,7 +127,7 @@ void COMBOBOX_OPENFORUSER(WIDGET_STRUCT_* w, COMBOBOXDATA* d);
 // The user's choice and edit call the change procedure last; they answer
 // whether they called out, after which the caller must not touch the
 // record before checking that the widget and record still stand.
-bool COMBOBOX_NOTIFYSELECTION(WIDGET_STRUCT_* w, COMBOBOXDATA* d, int64_t index);
-bool COMBOBOX_NOTIFYEDITTEXT(WIDGET_STRUCT_* w, COMBOBOXDATA* d, std::string_view text, int64_t caret);
+[[nodiscard]] bool COMBOBOX_NOTIFYSELECTION(WIDGET_STRUCT_* w, COMBOBOXDATA* d, int64_t index);
+[[nodiscard]] bool COMBOBOX_NOTIFYEDITTEXT(WIDGET_STRUCT_* w, COMBOBOXDATA* d, std::string_view text, int64_t caret);
 int64_t COMBOBOX_EXACTITEMINDEX(const COMBOBOXDATA* d, std::string_view text);
 std::string COMBOBOX_FILTEREDITTEXT(std::string_view text);

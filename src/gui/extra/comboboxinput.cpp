@@ -260,7 +260,7 @@ void COMBOBOX_UPDATEBODY(WIDGET_STRUCT_* w) {
       caretToEnd(d);
     }
     if (choose >= 0) {
-      COMBOBOX_NOTIFYSELECTION(w, d, choose);
+      (void)COMBOBOX_NOTIFYSELECTION(w, d, choose);  // nothing of the record is touched after the call-out
       return;
     }
   }
@@ -284,7 +284,7 @@ void COMBOBOX_UPDATEBODY(WIDGET_STRUCT_* w) {
     }
     const int64_t row = d->PENDINGINDEX;
     COMBOBOX_SETOPENSTATE(w, d, false);
-    if (row >= 0) COMBOBOX_NOTIFYSELECTION(w, d, row);
+    if (row >= 0) (void)COMBOBOX_NOTIFYSELECTION(w, d, row);  // nothing of the record is touched after the call-out
     return;
   }
   if (d->ITEMCOUNT < 1) return;
@@ -310,7 +310,7 @@ void COMBOBOX_UPDATEBODY(WIDGET_STRUCT_* w) {
   if (key == KEY_DOWN && s < last) choose = s + 1;
   if (key == KEY_HOME) choose = 0;
   if (key == KEY_END) choose = last;
-  if (choose >= 0) COMBOBOX_NOTIFYSELECTION(w, d, choose);
+  if (choose >= 0) (void)COMBOBOX_NOTIFYSELECTION(w, d, choose);  // nothing of the record is touched after the call-out
 }
 
 void COMBOBOX_UPDATE(WIDGET_STRUCT_* w) {

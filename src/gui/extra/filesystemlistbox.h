@@ -74,12 +74,12 @@ void FILESYSTEMLISTBOX_SETDRIVEPROBE(const FILESYSTEMDRIVEPROBE* probe);
 // Fills the list with the present drives ("A:" .. "Z:") and selects the
 // current one, or row 0; false, the list untouched, when the widget is not a
 // list box or no drive is present.
-bool DRIVELISTBOX_REFRESH(WIDGET_STRUCT_* w);
+[[nodiscard]] bool DRIVELISTBOX_REFRESH(WIDGET_STRUCT_* w);
 // Fills a combo box with the same drives and chooses the current one, or
 // none; false, the box untouched, when the widget is not a combo box or no
 // drive is present, and false with the box emptied when an item cannot be
 // added.
-bool FILESYSTEMLISTBOX_LOADDRIVECOMBO(WIDGET_STRUCT_* w);
+[[nodiscard]] bool FILESYSTEMLISTBOX_LOADDRIVECOMBO(WIDGET_STRUCT_* w);
 
 // The path of a name inside a directory: the platform's join.
 std::string FILESYSTEMLISTBOX_JOINPATH(std::string_view directory, std::string_view name);

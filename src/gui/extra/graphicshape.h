@@ -124,7 +124,7 @@ struct GRAPHICSHAPEDATA {
 void GRAPHICSHAPE_DEFAULTOPTIONS(GRAPHICSHAPEOPTIONS& options, int64_t kind);
 // Copies every field, the text and the item texts as new strings; false
 // (the target untouched) when a copy cannot be allocated.
-bool GRAPHICSHAPE_COPYDATA(const GRAPHICSHAPEDATA& from, GRAPHICSHAPEDATA& to);
+[[nodiscard]] bool GRAPHICSHAPE_COPYDATA(const GRAPHICSHAPEDATA& from, GRAPHICSHAPEDATA& to);
 void GRAPHICSHAPE_RELEASEDATA(GRAPHICSHAPEDATA& data);
 
 // Creation; every one returns the widget unregistered, or none when memory
@@ -187,15 +187,15 @@ void GRAPHICSHAPE_RENDERWITHOPTIONS(int64_t x, int64_t y, int64_t width, int64_t
 
 // Controls.
 void GRAPHICSHAPE_SETINTERACTIVE(WIDGET_STRUCT_* w, int64_t flag, WIDGETPROC onchange);
-bool GRAPHICSHAPE_ISINTERACTIVE(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GRAPHICSHAPE_ISINTERACTIVE(const WIDGET_STRUCT_* w);
 void GRAPHICSHAPE_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
 int64_t GRAPHICSHAPE_GETVALUE(const WIDGET_STRUCT_* w);
 void GRAPHICSHAPE_CLEARITEMS(WIDGET_STRUCT_* w);
-bool GRAPHICSHAPE_ADDITEM(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool GRAPHICSHAPE_ADDITEM(WIDGET_STRUCT_* w, std::string_view text);
 int64_t GRAPHICSHAPE_GETSELECTEDINDEX(const WIDGET_STRUCT_* w);
 std::string GRAPHICSHAPE_GETSELECTEDITEM(const WIDGET_STRUCT_* w);
 int64_t GRAPHICSHAPE_GETCHANGECOUNT(const WIDGET_STRUCT_* w);
-bool GRAPHICSHAPE_ISDROPDOWNOPEN(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool GRAPHICSHAPE_ISDROPDOWNOPEN(const WIDGET_STRUCT_* w);
 
 // The arithmetic the drawing and the tests share.
 int64_t GRAPHICSHAPE_CLAMPALPHA(int64_t alpha);

@@ -25,10 +25,10 @@ WIDGET_STRUCT_* GROUPBOX_CREATE(std::string_view name, std::string_view caption,
                                 int64_t height);
 void GROUPBOX_DESTROY(WIDGET_STRUCT_* w);
 void GROUPBOX_RENDER(WIDGET_STRUCT_* w);
-bool GROUPBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption);
-bool GROUPBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool GROUPBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool GROUPBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool GROUPBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool GROUPBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool GROUPBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool GROUPBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption);
+[[nodiscard]] bool GROUPBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool GROUPBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool GROUPBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool GROUPBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool GROUPBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool GROUPBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);

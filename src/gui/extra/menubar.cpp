@@ -649,7 +649,8 @@ bool MENUBAR_ISSEPARATOR(std::string_view caption) {
 std::string MENUBAR_DISPLAYTEXT(std::string_view caption) {
   std::string display;
   int64_t scancode = 0, position = -1;
-  GUI_PARSEMNEMONICCAPTION(caption, &display, &scancode, &position);
+  // A caption without a mnemonic is shown as it is.
+  (void)GUI_PARSEMNEMONICCAPTION(caption, &display, &scancode, &position);
   return display;
 }
 

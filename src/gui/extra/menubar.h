@@ -60,46 +60,46 @@ struct MENUBARDATA {
 // Creation and headings.
 WIDGET_STRUCT_* MENUBAR_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width);
 int64_t MENUBAR_ADDMENU(WIDGET_STRUCT_* w, std::string_view label);
-bool MENUBAR_REMOVEMENU(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_REMOVEMENU(WIDGET_STRUCT_* w, int64_t heading);
 int64_t MENUBAR_GETMENUCOUNT(WIDGET_STRUCT_* w);
 std::string MENUBAR_GETMENULABEL(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_SETMENULABEL(WIDGET_STRUCT_* w, int64_t heading, std::string_view label);
-bool MENUBAR_GETMENUVISIBLE(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_SETMENUVISIBLE(WIDGET_STRUCT_* w, int64_t heading, int64_t flag);
-bool MENUBAR_GETMENUENABLED(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_SETMENUENABLED(WIDGET_STRUCT_* w, int64_t heading, int64_t flag);
-bool MENUBAR_GETMENUCOMMAND(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_SETMENUCOMMAND(WIDGET_STRUCT_* w, int64_t heading, int64_t flag);
+[[nodiscard]] bool MENUBAR_SETMENULABEL(WIDGET_STRUCT_* w, int64_t heading, std::string_view label);
+[[nodiscard]] bool MENUBAR_GETMENUVISIBLE(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_SETMENUVISIBLE(WIDGET_STRUCT_* w, int64_t heading, int64_t flag);
+[[nodiscard]] bool MENUBAR_GETMENUENABLED(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_SETMENUENABLED(WIDGET_STRUCT_* w, int64_t heading, int64_t flag);
+[[nodiscard]] bool MENUBAR_GETMENUCOMMAND(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_SETMENUCOMMAND(WIDGET_STRUCT_* w, int64_t heading, int64_t flag);
 WIDGET_STRUCT_* MENUBAR_GETMENUPOPUP(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_SETMENUPOPUP(WIDGET_STRUCT_* w, int64_t heading, WIDGET_STRUCT_* menu);
-bool MENUBAR_CLEARMENUPOPUP(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_SETMENUPOPUP(WIDGET_STRUCT_* w, int64_t heading, WIDGET_STRUCT_* menu);
+[[nodiscard]] bool MENUBAR_CLEARMENUPOPUP(WIDGET_STRUCT_* w, int64_t heading);
 
 // Items. While a heading has a popup they act on the popup's items.
 int64_t MENUBAR_ADDITEM(WIDGET_STRUCT_* w, int64_t heading, std::string_view label);
 int64_t MENUBAR_GETITEMCOUNT(WIDGET_STRUCT_* w, int64_t heading);
 std::string MENUBAR_GETITEMLABEL(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
-bool MENUBAR_SETITEMLABEL(WIDGET_STRUCT_* w, int64_t heading, int64_t item, std::string_view label);
-bool MENUBAR_GETITEMVISIBLE(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
-bool MENUBAR_SETITEMVISIBLE(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t flag);
-bool MENUBAR_GETITEMCHECKED(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
-bool MENUBAR_SETITEMCHECKED(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t flag);
-bool MENUBAR_GETITEMENABLED(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
-bool MENUBAR_SETITEMENABLED(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t flag);
+[[nodiscard]] bool MENUBAR_SETITEMLABEL(WIDGET_STRUCT_* w, int64_t heading, int64_t item, std::string_view label);
+[[nodiscard]] bool MENUBAR_GETITEMVISIBLE(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
+[[nodiscard]] bool MENUBAR_SETITEMVISIBLE(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t flag);
+[[nodiscard]] bool MENUBAR_GETITEMCHECKED(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
+[[nodiscard]] bool MENUBAR_SETITEMCHECKED(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t flag);
+[[nodiscard]] bool MENUBAR_GETITEMENABLED(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
+[[nodiscard]] bool MENUBAR_SETITEMENABLED(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t flag);
 std::string MENUBAR_GETITEMSHORTCUTTEXT(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
-bool MENUBAR_SETITEMSHORTCUTTEXT(WIDGET_STRUCT_* w, int64_t heading, int64_t item, std::string_view text);
-bool MENUBAR_GETITEMSHORTCUT(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t* key, int64_t* modifiers);
-bool MENUBAR_SETITEMSHORTCUT(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t key, int64_t modifiers,
+[[nodiscard]] bool MENUBAR_SETITEMSHORTCUTTEXT(WIDGET_STRUCT_* w, int64_t heading, int64_t item, std::string_view text);
+[[nodiscard]] bool MENUBAR_GETITEMSHORTCUT(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t* key, int64_t* modifiers);
+[[nodiscard]] bool MENUBAR_SETITEMSHORTCUT(WIDGET_STRUCT_* w, int64_t heading, int64_t item, int64_t key, int64_t modifiers,
                              std::string_view text);
 
 // Notification, open state and geometry.
 void MENUBAR_SETSELECTIONHANDLER(WIDGET_STRUCT_* w, MENUBARSELECTIONPROC handler, int64_t context);
-bool MENUBAR_SETOPENMENU(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_SETOPENMENU(WIDGET_STRUCT_* w, int64_t heading);
 int64_t MENUBAR_GETOPENMENU(WIDGET_STRUCT_* w);
 int64_t MENUBAR_GETHOTMENU(WIDGET_STRUCT_* w);
-bool MENUBAR_GETHEADINGBOUNDS(WIDGET_STRUCT_* w, int64_t heading, int64_t* x, int64_t* y, int64_t* width,
+[[nodiscard]] bool MENUBAR_GETHEADINGBOUNDS(WIDGET_STRUCT_* w, int64_t heading, int64_t* x, int64_t* y, int64_t* width,
                               int64_t* height);
-bool MENUBAR_ACTIVATEMENU(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_ACTIVATEITEM(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
+[[nodiscard]] bool MENUBAR_ACTIVATEMENU(WIDGET_STRUCT_* w, int64_t heading);
+[[nodiscard]] bool MENUBAR_ACTIVATEITEM(WIDGET_STRUCT_* w, int64_t heading, int64_t item);
 
 // Callback slots.
 void MENUBAR_ACTIVATE(WIDGET_STRUCT_* w);
@@ -111,9 +111,9 @@ void MENUBAR_RENDER(WIDGET_STRUCT_* w);
 // Shared by the bar's records, input and painting.
 MENUBARDATA* MENUBAR_DATA(WIDGET_STRUCT_* w);
 MENUBARDATA* MENUBAR_HEADINGDATA(WIDGET_STRUCT_* w, int64_t heading);
-bool MENUBAR_HEADINGAVAILABLE(const MENUBARDATA* d, int64_t heading);
-bool MENUBAR_ISSELECTABLE(const MENUBARDATA* d, int64_t heading, int64_t item);
-bool MENUBAR_ISSEPARATOR(std::string_view caption);
+[[nodiscard]] bool MENUBAR_HEADINGAVAILABLE(const MENUBARDATA* d, int64_t heading);
+[[nodiscard]] bool MENUBAR_ISSELECTABLE(const MENUBARDATA* d, int64_t heading, int64_t item);
+[[nodiscard]] bool MENUBAR_ISSEPARATOR(std::string_view caption);
 std::string MENUBAR_DISPLAYTEXT(std::string_view caption);
 int64_t MENUBAR_MNEMONICDISPLAYINDEX(std::string_view caption, int64_t* scancode);
 int64_t MENUBAR_VISIBLEITEMCOUNT(const MENUBARDATA* d, int64_t heading);
@@ -124,7 +124,7 @@ int64_t MENUBAR_MOVESELECTABLEITEM(const MENUBARDATA* d, int64_t heading, int64_
 int64_t MENUBAR_NEXTHEADING(const MENUBARDATA* d, int64_t from, int64_t direction);
 void MENUBAR_SETOPENSTATE(WIDGET_STRUCT_* w, MENUBARDATA* d, int64_t heading);
 void MENUBAR_NOTIFYSELECTION(WIDGET_STRUCT_* w, MENUBARDATA* d, int64_t heading, int64_t item);
-bool MENUBAR_ACTIVATESHORTCUT(WIDGET_STRUCT_* w, MENUBARDATA* d);
+[[nodiscard]] bool MENUBAR_ACTIVATESHORTCUT(WIDGET_STRUCT_* w, MENUBARDATA* d);
 void MENUBAR_POPUPNAVIGATION(void* context, int64_t direction);
 void MENUBAR_RECALCULATEHEADINGS(MENUBARDATA* d);
 void MENUBAR_RECALCULATEPOPUPWIDTH(MENUBARDATA* d, int64_t heading);

@@ -20,7 +20,7 @@ bool mnemonicFired(WIDGET_STRUCT_* w, MENUBARDATA* d) {
     int64_t scancode = 0;
     if (MENUBAR_MNEMONICDISPLAYINDEX(GUITEXT_VIEW(d->HEADINGLABEL[h]), &scancode) < 0 || scancode == 0) continue;
     if (!INPUT_ALTSHORTCUTPRESSED(scancode)) continue;
-    MENUBAR_ACTIVATEMENU(w, h);
+    (void)MENUBAR_ACTIVATEMENU(w, h);  // a heading without a menu opens nothing
     return true;
   }
   return false;
@@ -83,7 +83,7 @@ void keys(WIDGET_STRUCT_* w, MENUBARDATA* d) {
   if (d->OPENHEADING < 0) {
     if (INPUT_KEYPRESSEVENT(KEYENTER) || INPUT_KEYPRESSEVENT(KEYSPACE) || INPUT_KEYPRESSEVENT(KEYDOWN)) {
       if (!MENUBAR_HEADINGAVAILABLE(d, d->HOTHEADING)) d->HOTHEADING = MENUBAR_NEXTHEADING(d, -1, +1);
-      MENUBAR_ACTIVATEMENU(w, d->HOTHEADING);
+      (void)MENUBAR_ACTIVATEMENU(w, d->HOTHEADING);  // a heading without a menu opens nothing
     } else if (left) {
       d->HOTHEADING = MENUBAR_NEXTHEADING(d, d->HOTHEADING < 0 ? 0 : d->HOTHEADING, -1);
     } else if (right) {

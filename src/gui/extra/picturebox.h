@@ -68,41 +68,41 @@ void PICTUREBOX_UPDATE(WIDGET_STRUCT_* w);
 PICTUREBOXDATA* PICTUREBOX_DATA(const WIDGET_STRUCT_* w);
 
 // Appearance.
-bool PICTUREBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
-bool PICTUREBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
-bool PICTUREBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool PICTUREBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool PICTUREBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool PICTUREBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool PICTUREBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool PICTUREBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool PICTUREBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool PICTUREBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
+[[nodiscard]] bool PICTUREBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool PICTUREBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool PICTUREBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool PICTUREBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool PICTUREBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool PICTUREBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
 // Keeps a copy of the image (the caller keeps its own); none removes it. A
 // refused or failed copy keeps the image shown before.
 [[nodiscard]] bool PICTUREBOX_SETIMAGE(WIDGET_STRUCT_* w, const RASTERIMAGE* image);
 bool PICTUREBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
-bool PICTUREBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool PICTUREBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
 
 // The print grid: columns and rows 0..255, cells 1..256 pixels, the origin
 // 0..65,536 pixels from the widget's left and top edges.
-bool PICTUREBOX_SETPRINTGRID(WIDGET_STRUCT_* w, int64_t columns, int64_t rows, int64_t cellwidth, int64_t cellheight,
+[[nodiscard]] bool PICTUREBOX_SETPRINTGRID(WIDGET_STRUCT_* w, int64_t columns, int64_t rows, int64_t cellwidth, int64_t cellheight,
                              int64_t left, int64_t top);
-bool PICTUREBOX_WRITEBYTE(WIDGET_STRUCT_* w, int64_t column, int64_t row, int64_t byte);
-bool PICTUREBOX_READPRINTCELL(const WIDGET_STRUCT_* w, int64_t column, int64_t row, TEXTSURFACECELL* cell);
-bool PICTUREBOX_CLEARPRINT(WIDGET_STRUCT_* w);
+[[nodiscard]] bool PICTUREBOX_WRITEBYTE(WIDGET_STRUCT_* w, int64_t column, int64_t row, int64_t byte);
+[[nodiscard]] bool PICTUREBOX_READPRINTCELL(const WIDGET_STRUCT_* w, int64_t column, int64_t row, TEXTSURFACECELL* cell);
+[[nodiscard]] bool PICTUREBOX_CLEARPRINT(WIDGET_STRUCT_* w);
 
 // The pixel canvas, in canvas pixels.
-bool PICTUREBOX_SETPIXELCANVAS(WIDGET_STRUCT_* w, int64_t width, int64_t height, int64_t left, int64_t top);
-bool PICTUREBOX_SETPIXELCANVASTOCLIENT(WIDGET_STRUCT_* w, int64_t left, int64_t top);
-bool PICTUREBOX_SETPIXEL(WIDGET_STRUCT_* w, int64_t x, int64_t y, uint32_t colour);
-bool PICTUREBOX_DRAWLINE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour);
-bool PICTUREBOX_DRAWSTYLEDLINE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
+[[nodiscard]] bool PICTUREBOX_SETPIXELCANVAS(WIDGET_STRUCT_* w, int64_t width, int64_t height, int64_t left, int64_t top);
+[[nodiscard]] bool PICTUREBOX_SETPIXELCANVASTOCLIENT(WIDGET_STRUCT_* w, int64_t left, int64_t top);
+[[nodiscard]] bool PICTUREBOX_SETPIXEL(WIDGET_STRUCT_* w, int64_t x, int64_t y, uint32_t colour);
+[[nodiscard]] bool PICTUREBOX_DRAWLINE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour);
+[[nodiscard]] bool PICTUREBOX_DRAWSTYLEDLINE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
                                int64_t style);
-bool PICTUREBOX_DRAWRECTANGLE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
+[[nodiscard]] bool PICTUREBOX_DRAWRECTANGLE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
                               bool filled);
-bool PICTUREBOX_DRAWSTYLEDRECTANGLE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+[[nodiscard]] bool PICTUREBOX_DRAWSTYLEDRECTANGLE(WIDGET_STRUCT_* w, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                     uint32_t colour, bool filled, int64_t style);
-bool PICTUREBOX_DRAWCIRCLE(WIDGET_STRUCT_* w, int64_t cx, int64_t cy, int64_t radius, uint32_t colour);
-bool PICTUREBOX_DRAWELLIPSE(WIDGET_STRUCT_* w, int64_t cx, int64_t cy, int64_t radius, double aspect, double start,
+[[nodiscard]] bool PICTUREBOX_DRAWCIRCLE(WIDGET_STRUCT_* w, int64_t cx, int64_t cy, int64_t radius, uint32_t colour);
+[[nodiscard]] bool PICTUREBOX_DRAWELLIPSE(WIDGET_STRUCT_* w, int64_t cx, int64_t cy, int64_t radius, double aspect, double start,
                             double end, bool filled, uint32_t colour);
-bool PICTUREBOX_READPIXEL(WIDGET_STRUCT_* w, int64_t x, int64_t y, uint32_t* colour, bool* painted);
-bool PICTUREBOX_CLEARPIXELS(WIDGET_STRUCT_* w);
+[[nodiscard]] bool PICTUREBOX_READPIXEL(WIDGET_STRUCT_* w, int64_t x, int64_t y, uint32_t* colour, bool* painted);
+[[nodiscard]] bool PICTUREBOX_CLEARPIXELS(WIDGET_STRUCT_* w);

@@ -30,7 +30,7 @@ struct PIXELSURFACE {
   int64_t HEIGHT;
 };
 
-bool PIXELSURFACE_ISVALIDSIZE(int64_t width, int64_t height);
+[[nodiscard]] bool PIXELSURFACE_ISVALIDSIZE(int64_t width, int64_t height);
 // True when the surface has the size afterwards; 0 for either side empties
 // it. Overlapping top-left pixels are kept; new ones are unpainted colour 0.
 [[nodiscard]] bool PIXELSURFACE_RESIZE(PIXELSURFACE& s, int64_t width, int64_t height);
@@ -38,25 +38,25 @@ void PIXELSURFACE_RELEASE(PIXELSURFACE& s);
 // Every pixel unpainted; the colours stay.
 void PIXELSURFACE_CLEAR(PIXELSURFACE& s);
 
-bool PIXELSURFACE_SETPIXEL(PIXELSURFACE& s, int64_t x, int64_t y, uint32_t colour);
-bool PIXELSURFACE_READPIXEL(const PIXELSURFACE& s, int64_t x, int64_t y, uint32_t* colour, bool* painted);
-bool PIXELSURFACE_DRAWLINE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour);
+[[nodiscard]] bool PIXELSURFACE_SETPIXEL(PIXELSURFACE& s, int64_t x, int64_t y, uint32_t colour);
+[[nodiscard]] bool PIXELSURFACE_READPIXEL(const PIXELSURFACE& s, int64_t x, int64_t y, uint32_t* colour, bool* painted);
+[[nodiscard]] bool PIXELSURFACE_DRAWLINE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour);
 // A 16-bit dash pattern, the most significant bit first; a line clipped at
 // its start keeps the phase of the whole line.
-bool PIXELSURFACE_DRAWSTYLEDLINE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
+[[nodiscard]] bool PIXELSURFACE_DRAWSTYLEDLINE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
                                  int64_t style);
 // Corners in any order, both inclusive.
-bool PIXELSURFACE_DRAWRECTANGLE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
+[[nodiscard]] bool PIXELSURFACE_DRAWRECTANGLE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
                                 bool filled);
-bool PIXELSURFACE_DRAWSTYLEDRECTANGLE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+[[nodiscard]] bool PIXELSURFACE_DRAWSTYLEDRECTANGLE(PIXELSURFACE& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                       uint32_t colour, bool filled, int64_t style);
 // Radius 0..65,536; never filled.
-bool PIXELSURFACE_DRAWCIRCLE(PIXELSURFACE& s, int64_t cx, int64_t cy, int64_t radius, uint32_t colour);
+[[nodiscard]] bool PIXELSURFACE_DRAWCIRCLE(PIXELSURFACE& s, int64_t cx, int64_t cy, int64_t radius, uint32_t colour);
 // Angles in radians, 0 at the right, counter-clockwise on the screen. The
 // whole ellipse is start exactly 0 and end exactly 6.283185307179586; any
 // other pair is an arc (the fill flag is then not used), and a negative
 // angle adds a line from the centre to its end of the arc.
-bool PIXELSURFACE_DRAWELLIPSE(PIXELSURFACE& s, int64_t cx, int64_t cy, int64_t radius, double aspect, double start,
+[[nodiscard]] bool PIXELSURFACE_DRAWELLIPSE(PIXELSURFACE& s, int64_t cx, int64_t cy, int64_t radius, double aspect, double start,
                               double end, bool filled, uint32_t colour);
 // Draws the painted pixels with the top-left pixel at the screen position,
 // inside the current clip.
@@ -64,4 +64,4 @@ void PIXELSURFACE_RENDER(const PIXELSURFACE& s, int64_t x, int64_t y);
 
 // The clipper, for its property test: the segment cut to 0..WIDTH-1 x
 // 0..HEIGHT-1 on doubles; false when nothing of it remains.
-bool PIXELSURFACE_CLIPLINE(const PIXELSURFACE& s, double& x1, double& y1, double& x2, double& y2);
+[[nodiscard]] bool PIXELSURFACE_CLIPLINE(const PIXELSURFACE& s, double& x1, double& y1, double& x2, double& y2);

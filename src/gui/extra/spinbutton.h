@@ -47,15 +47,15 @@ void SPINBUTTON_RENDER(WIDGET_STRUCT_* w);
 void SPINBUTTON_ACTIVATE(WIDGET_STRUCT_* w);
 
 int64_t SPINBUTTON_GETVALUE(const WIDGET_STRUCT_* w);
-bool SPINBUTTON_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
-bool SPINBUTTON_SETRANGE(WIDGET_STRUCT_* w, int64_t bound, int64_t otherbound);
-bool SPINBUTTON_SETINCREMENT(WIDGET_STRUCT_* w, int64_t increment);
+[[nodiscard]] bool SPINBUTTON_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
+[[nodiscard]] bool SPINBUTTON_SETRANGE(WIDGET_STRUCT_* w, int64_t bound, int64_t otherbound);
+[[nodiscard]] bool SPINBUTTON_SETINCREMENT(WIDGET_STRUCT_* w, int64_t increment);
 void SPINBUTTON_SETWRAP(WIDGET_STRUCT_* w, int64_t flag);
-bool SPINBUTTON_SETORIENTATION(WIDGET_STRUCT_* w, int64_t orientation);
-bool SPINBUTTON_SETSTEPHANDLER(WIDGET_STRUCT_* w, SPINBUTTONSTEPPROC handler);
+[[nodiscard]] bool SPINBUTTON_SETORIENTATION(WIDGET_STRUCT_* w, int64_t orientation);
+[[nodiscard]] bool SPINBUTTON_SETSTEPHANDLER(WIDGET_STRUCT_* w, SPINBUTTONSTEPPROC handler);
 // 0..65,535 milliseconds; a negative interval is refused like one too large.
 // Steps then happen on the press, and repeat while held.
-bool SPINBUTTON_SETREPEAT(WIDGET_STRUCT_* w, int64_t interval);
+[[nodiscard]] bool SPINBUTTON_SETREPEAT(WIDGET_STRUCT_* w, int64_t interval);
 void SPINBUTTON_SETAUTOMATICREPEAT(WIDGET_STRUCT_* w, int64_t flag);
-bool SPINBUTTON_STEP(WIDGET_STRUCT_* w, int64_t direction);
-bool SPINBUTTON_ADVANCEREPEAT(WIDGET_STRUCT_* w, double milliseconds);
+[[nodiscard]] bool SPINBUTTON_STEP(WIDGET_STRUCT_* w, int64_t direction);
+[[nodiscard]] bool SPINBUTTON_ADVANCEREPEAT(WIDGET_STRUCT_* w, double milliseconds);

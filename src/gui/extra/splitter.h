@@ -39,8 +39,8 @@ SPLITTERDATA* SPLITTER_DATA(const WIDGET_STRUCT_* w);
 
 int64_t SPLITTER_GETPOSITION(const WIDGET_STRUCT_* w);
 // Clamped to the range; the change procedure is not called.
-bool SPLITTER_SETPOSITION(WIDGET_STRUCT_* w, int64_t position);
-bool SPLITTER_SETRANGE(WIDGET_STRUCT_* w, int64_t minimum, int64_t maximum);
-bool SPLITTER_GETRANGE(const WIDGET_STRUCT_* w, int64_t* minimum, int64_t* maximum);
-bool SPLITTER_ISDRAGGING(const WIDGET_STRUCT_* w);
-bool SPLITTER_SETCHANGEHANDLER(WIDGET_STRUCT_* w, SPLITTERCHANGEPROC handler, int64_t context);
+[[nodiscard]] bool SPLITTER_SETPOSITION(WIDGET_STRUCT_* w, int64_t position);
+[[nodiscard]] bool SPLITTER_SETRANGE(WIDGET_STRUCT_* w, int64_t minimum, int64_t maximum);
+[[nodiscard]] bool SPLITTER_GETRANGE(const WIDGET_STRUCT_* w, int64_t* minimum, int64_t* maximum);
+[[nodiscard]] bool SPLITTER_ISDRAGGING(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool SPLITTER_SETCHANGEHANDLER(WIDGET_STRUCT_* w, SPLITTERCHANGEPROC handler, int64_t context);

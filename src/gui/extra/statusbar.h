@@ -32,13 +32,13 @@ void STATUSBAR_RENDER(WIDGET_STRUCT_* w);
 
 // The index of the new left-aligned panel, or -1.
 int64_t STATUSBAR_ADDPANEL(WIDGET_STRUCT_* w, std::string_view text, int64_t width);
-bool STATUSBAR_SETPANELTEXT(WIDGET_STRUCT_* w, int64_t panel, std::string_view text);
-bool STATUSBAR_SETPANELALIGNMENT(WIDGET_STRUCT_* w, int64_t panel, int64_t alignment);
+[[nodiscard]] bool STATUSBAR_SETPANELTEXT(WIDGET_STRUCT_* w, int64_t panel, std::string_view text);
+[[nodiscard]] bool STATUSBAR_SETPANELALIGNMENT(WIDGET_STRUCT_* w, int64_t panel, int64_t alignment);
 std::string STATUSBAR_GETPANELTEXT(const WIDGET_STRUCT_* w, int64_t panel);
 int64_t STATUSBAR_GETPANELALIGNMENT(const WIDGET_STRUCT_* w, int64_t panel);
 int64_t STATUSBAR_GETPANELCOUNT(const WIDGET_STRUCT_* w);
 // The panel's rectangle on the screen; false (all zero) when it has no room.
-bool STATUSBAR_GETPANELBOUNDS(const WIDGET_STRUCT_* w, int64_t panel, int64_t* x, int64_t* y, int64_t* width,
+[[nodiscard]] bool STATUSBAR_GETPANELBOUNDS(const WIDGET_STRUCT_* w, int64_t panel, int64_t* x, int64_t* y, int64_t* width,
                               int64_t* height);
 // The text shortened to the width in the default face, ending in as much of
 // "..." as fits; whole characters are dropped, and the joined width is kept

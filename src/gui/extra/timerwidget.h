@@ -29,13 +29,13 @@ struct TIMERWIDGETDATA {
 WIDGET_STRUCT_* TIMERWIDGET_CREATE(std::string_view name, int64_t interval, int64_t enabled, WIDGETPROC handler);
 void TIMERWIDGET_DESTROY(WIDGET_STRUCT_* w);
 void TIMERWIDGET_UPDATE(WIDGET_STRUCT_* w);
-bool TIMERWIDGET_SETINTERVAL(WIDGET_STRUCT_* w, int64_t interval);
+[[nodiscard]] bool TIMERWIDGET_SETINTERVAL(WIDGET_STRUCT_* w, int64_t interval);
 int64_t TIMERWIDGET_GETINTERVAL(const WIDGET_STRUCT_* w);
-bool TIMERWIDGET_SETENABLED(WIDGET_STRUCT_* w, int64_t flag);
-bool TIMERWIDGET_GETENABLED(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool TIMERWIDGET_SETENABLED(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool TIMERWIDGET_GETENABLED(const WIDGET_STRUCT_* w);
 int64_t TIMERWIDGET_GETTICKCOUNT(const WIDGET_STRUCT_* w);
 void TIMERWIDGET_RESET(WIDGET_STRUCT_* w);
 // Counts the milliseconds as if they had passed; true when a tick was
 // delivered. Refused (false, nothing changed) for a value that is not a
 // number, below 0 or above one day, and while the timer is disabled.
-bool TIMERWIDGET_ADVANCE(WIDGET_STRUCT_* w, double milliseconds);
+[[nodiscard]] bool TIMERWIDGET_ADVANCE(WIDGET_STRUCT_* w, double milliseconds);

@@ -49,13 +49,13 @@ void TOOLBAR_RENDER(WIDGET_STRUCT_* w);
 // Width 0 is the caption's width + 20; stored at least 28. The index, or -1.
 int64_t TOOLBAR_ADDBUTTON(WIDGET_STRUCT_* w, std::string_view label, int64_t width);
 int64_t TOOLBAR_ADDSEPARATOR(WIDGET_STRUCT_* w);
-bool TOOLBAR_SETITEMENABLED(WIDGET_STRUCT_* w, int64_t item, int64_t flag);
-bool TOOLBAR_GETITEMENABLED(const WIDGET_STRUCT_* w, int64_t item);
+[[nodiscard]] bool TOOLBAR_SETITEMENABLED(WIDGET_STRUCT_* w, int64_t item, int64_t flag);
+[[nodiscard]] bool TOOLBAR_GETITEMENABLED(const WIDGET_STRUCT_* w, int64_t item);
 int64_t TOOLBAR_GETITEMCOUNT(const WIDGET_STRUCT_* w);
 int64_t TOOLBAR_GETHOTITEM(const WIDGET_STRUCT_* w);
 std::string TOOLBAR_GETITEMLABEL(const WIDGET_STRUCT_* w, int64_t item);
 // The part of a button inside the toolbar, on the screen.
-bool TOOLBAR_GETITEMBOUNDS(const WIDGET_STRUCT_* w, int64_t item, int64_t* x, int64_t* y, int64_t* width,
+[[nodiscard]] bool TOOLBAR_GETITEMBOUNDS(const WIDGET_STRUCT_* w, int64_t item, int64_t* x, int64_t* y, int64_t* width,
                            int64_t* height);
 void TOOLBAR_SETSELECTIONHANDLER(WIDGET_STRUCT_* w, TOOLBARSELECTIONPROC handler, int64_t context);
-bool TOOLBAR_ACTIVATEITEM(WIDGET_STRUCT_* w, int64_t item);
+[[nodiscard]] bool TOOLBAR_ACTIVATEITEM(WIDGET_STRUCT_* w, int64_t item);

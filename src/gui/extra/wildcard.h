@@ -16,4 +16,4 @@ constexpr int64_t WILDCARDMAXPATTERNBYTES = 1024;
 // True when the whole name matches the whole pattern. An empty pattern, or
 // one longer than 1,024 bytes, matches nothing. A ";" is an ordinary byte:
 // splitting a pattern list is the caller's business.
-bool ZIBGUIINTERNAL_WILDCARDMATCHES(std::string_view name, std::string_view pattern);
+[[nodiscard]] bool ZIBGUIINTERNAL_WILDCARDMATCHES(std::string_view name, std::string_view pattern);

@@ -257,7 +257,8 @@ bool TEXTBOX_ADVANCERENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation, i
       d->CARETVIRTUAL == 0 && d->SELSTARTVIRTUAL == 0 && d->SELENDVIRTUAL == 0 &&
       inRange(back(s, CARETBACK), 0, len(text)) && inRange(d->CARET, 0, len(text)) && d->RENDERDAMAGEW > 0 &&
       d->RENDERDAMAGEH > 0)
-    TEXTBOX_GETCARETMOVEMENTDAMAGE(w, back(s, CARETBACK), d->CARET, x, y, width, height);
+    // Without a caret rectangle the damage stays as it was.
+    (void)TEXTBOX_GETCARETMOVEMENTDAMAGE(w, back(s, CARETBACK), d->CARET, x, y, width, height);
   char* bytes = observation->BYTES;
   if (!fields) {
     // the extent of repainting is left to the caller

@@ -26,18 +26,18 @@ void textBoxVelmarCodeWalk(std::string_view text, const TEXTBOXVELMARWALK& walk,
 // Entry i of the type, keyword, command or constant table (0..3); empty past
 // the end.
 std::string_view textBoxVelmarTableWord(int64_t table, int64_t index);
-bool textBoxVelmarIsProcedureWord(std::string_view word);
-bool textBoxVelmarIsTypeDefiningWord(std::string_view word);
-bool textBoxVelmarSameWord(std::string_view a, std::string_view b);
+[[nodiscard]] bool textBoxVelmarIsProcedureWord(std::string_view word);
+[[nodiscard]] bool textBoxVelmarIsTypeDefiningWord(std::string_view word);
+[[nodiscard]] bool textBoxVelmarSameWord(std::string_view a, std::string_view b);
 // The word with the letters a-z in upper case.
 std::string textBoxVelmarUpper(std::string_view word);
 // The end of the string whose opening quote stands at p: after its closing
 // quote, or the line end when it has none (doubled quotes stay inside).
 int64_t textBoxVelmarStringEnd(std::string_view text, int64_t p, int64_t lineend);
 // The macro name of a "#DEFINE" line as [from, to) (possibly empty).
-bool textBoxVelmarMacroName(std::string_view text, int64_t linestart, int64_t lineend, int64_t& from, int64_t& to);
+[[nodiscard]] bool textBoxVelmarMacroName(std::string_view text, int64_t linestart, int64_t lineend, int64_t& from, int64_t& to);
 // The name a procedure keyword at [start, end) introduces on its line.
-bool textBoxVelmarProcedureName(std::string_view text, int64_t lineend, int64_t start, int64_t end, int64_t& from,
+[[nodiscard]] bool textBoxVelmarProcedureName(std::string_view text, int64_t lineend, int64_t start, int64_t end, int64_t& from,
                                 int64_t& to);
 
 // The slot of a name already in upper case.

@@ -52,11 +52,11 @@ int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (d->BLOCKINDENT) {
     const bool alt = INPUT_KEYPRESSED(56) != 0;
     if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(27, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, 27, 0x8000)) {
-      TEXTBOX_INDENTSELECTION(w);
+      (void)TEXTBOX_INDENTSELECTION(w);  // an empty or read-only selection stays as it is
       return 1;
     }
     if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(26, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, 26, 0x10000)) {
-      TEXTBOX_UNINDENTSELECTION(w);
+      (void)TEXTBOX_UNINDENTSELECTION(w);  // an empty or read-only selection stays as it is
       return 1;
     }
   }
@@ -71,9 +71,9 @@ int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
         TEXTBOX_COLLAPSESELECTION(d, 0);
         TEXTBOX_EXTENDSELECTION(d, d->TEXT.LENGTH);
         break;
-      case 46: TEXTBOX_COPY(w); break;
-      case 45: TEXTBOX_CUT(w); break;
-      default: TEXTBOX_PASTE(w); break;
+      case 46: (void)TEXTBOX_COPY(w); break;  // a refused clipboard step leaves the box as it was
+      case 45: (void)TEXTBOX_CUT(w); break;
+      default: (void)TEXTBOX_PASTE(w); break;
     }
     TEXTBOX_ENSURECURSORVISIBLE(w, d);
     return 1;
@@ -88,7 +88,7 @@ int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       INPUT_MODIFIEDKEYPRESSEVENT(15, SHIFT))
     return 0;
   if (d->BLOCKINDENT && TEXTBOX_HASSELECTION(w)) {
-    TEXTBOX_INDENTSELECTION(w);
+    (void)TEXTBOX_INDENTSELECTION(w);  // an empty or read-only selection stays as it is
     return -1;
   }
   int64_t line = 0, column = 0;
@@ -98,7 +98,7 @@ int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
                                         : std::string(static_cast<size_t>(width - (column - 1) % width), ' ');
   if (!TEXTBOX_CONSTRAININPUT(d, text)) return -1;
   if (!TEXTBOX_BEGINEDIT(w, 5)) return 0;
-  TEXTBOX_INSERTTEXT(d, text);
+  (void)TEXTBOX_INSERTTEXT(d, text);  // a refused insertion leaves the box as it was
   return -1;
 }
 
@@ -153,7 +153,7 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     if (d->AUTOINDENT) text += TEXTBOX_GETLEADINGINDENT(d, d->CARET);
     if (TEXTBOX_CONSTRAININPUT(d, text)) {
       openGroup(w, 4);
-      TEXTBOX_INSERTTEXT(d, text);
+      (void)TEXTBOX_INSERTTEXT(d, text);  // a refused insertion leaves the box as it was
     }
     return;
   }

@@ -147,7 +147,7 @@ bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent) {
   d->LINECOLVALID = 0;
   d->ANCHOR = mapped[1];
   d->ANCHORVIRTUAL = 0;
-  TEXTBOX_SETCURSORPOSITION(w, mapped[0], true);
+  (void)TEXTBOX_SETCURSORPOSITION(w, mapped[0], true);  // the mapped caret lies within the new text
   d->SELSTART = mapped[2];
   d->SELEND = mapped[3];
   d->LAYOUTDIRTY = -1;

@@ -86,13 +86,13 @@ void textBoxHideMenuFor(WIDGET_STRUCT_* w) {
 }
 
 void CTX_COPY(int64_t) {
-  if (WIDGET_STRUCT_* w = menuTarget()) TEXTBOX_COPY(w);
+  if (WIDGET_STRUCT_* w = menuTarget()) (void)TEXTBOX_COPY(w);  // a refused clipboard step leaves the box as it was
 }
 void CTX_CUT(int64_t) {
-  if (WIDGET_STRUCT_* w = menuTarget()) TEXTBOX_CUT(w);
+  if (WIDGET_STRUCT_* w = menuTarget()) (void)TEXTBOX_CUT(w);  // a refused clipboard step leaves the box as it was
 }
 void CTX_PASTE(int64_t) {
-  if (WIDGET_STRUCT_* w = menuTarget()) TEXTBOX_PASTE(w);
+  if (WIDGET_STRUCT_* w = menuTarget()) (void)TEXTBOX_PASTE(w);  // a refused clipboard step leaves the box as it was
 }
 
 void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons) {

@@ -28,13 +28,13 @@ inline int64_t TEXTBOXOBSERVATION_READ(std::string_view s, int64_t offset) {
 }
 // The bytes of a caller's text; false for none or a text whose length
 // cannot be right.
-inline bool TEXTBOXOBSERVATION_VIEW(const GUITEXT* t, std::string_view& out) {
+[[nodiscard]] inline bool TEXTBOXOBSERVATION_VIEW(const GUITEXT* t, std::string_view& out) {
   if (!t || t->LENGTH < 0 || (!t->BYTES && t->LENGTH != 0)) return false;
   out = GUITEXT_VIEW(*t);
   return true;
 }
 
-bool TEXTBOXOBSERVATION_CARETDRAWN(const TEXTBOXDATA* d);
+[[nodiscard]] bool TEXTBOXOBSERVATION_CARETDRAWN(const TEXTBOXDATA* d);
 void TEXTBOXOBSERVATION_FILLPOSITIONS(const TEXTBOXDATA* d, int64_t positions[TEXTBOXOBSERVATION_POSITIONS]);
 // Whether the first 584 bytes are the fields block the box would give now.
-bool TEXTBOXOBSERVATION_FIELDSMATCH(const TEXTBOXDATA* d, std::string_view stored);
+[[nodiscard]] bool TEXTBOXOBSERVATION_FIELDSMATCH(const TEXTBOXDATA* d, std::string_view stored);

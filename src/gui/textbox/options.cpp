@@ -313,7 +313,7 @@ void TEXTBOX_SETINDENTBEHAVIOR(WIDGET_STRUCT_* w, int64_t width, int64_t autoind
     d->USETABCHARACTER = truth(tabcharacter);
   }
   d->AUTOINDENT = truth(autoindent);
-  TEXTBOX_SETACCEPTSTAB(w, -1);
+  (void)TEXTBOX_SETACCEPTSTAB(w, -1);  // the box was checked above
 }
 
 void TEXTBOX_SETINDENTGUIDES(WIDGET_STRUCT_* w, int64_t flag, uint32_t colour) {

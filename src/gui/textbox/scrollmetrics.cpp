@@ -235,7 +235,9 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   } else {
     d->METRICSTEXTLENGTH = static_cast<int64_t>(v.size());
     d->WRAPROWCOUNT = 0;
-    GUITEXT_ASSIGN(d->METRICSSTATE, state);
+    // A state that cannot be stored leaves no key, so no later pass takes
+    // these metrics for another state's.
+    if (!GUITEXT_ASSIGN(d->METRICSSTATE, state)) GUITEXT_RELEASE(d->METRICSSTATE);
     d->METRICSVISIBILITYHANDLER = d->LINEVISIBILITYHANDLER;
     d->METRICSSTATEHANDLERSEEN = d->METRICSSTATEHANDLER;
     d->LINENUMBERGUTTERWIDTH = TEXTBOX_LINENUMBERGUTTERWIDTH(d);

@@ -47,57 +47,57 @@ std::string_view TEXTBOX_TEXT(const TEXTBOXDATA* d);
 std::string TEXTBOX_GETTEXT(const WIDGET_STRUCT_* w);
 int64_t TEXTBOX_GETTEXTLENGTH(const WIDGET_STRUCT_* w);
 uint32_t TEXTBOX_GETCHANGESERIAL(const WIDGET_STRUCT_* w);
-bool TEXTBOX_TEXTEQUALS(const WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool TEXTBOX_TEXTEQUALS(const WIDGET_STRUCT_* w, std::string_view text);
 int64_t TEXTBOX_GETPASSWORDCHAR(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETPLACEHOLDER(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool TEXTBOX_SETPLACEHOLDER(WIDGET_STRUCT_* w, std::string_view text);
 std::string TEXTBOX_GETPLACEHOLDER(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETHIDESELECTION(WIDGET_STRUCT_* w, bool hide);
-bool TEXTBOX_GETHIDESELECTION(const WIDGET_STRUCT_* w);
-bool TEXTBOX_HASSELECTION(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_SETHIDESELECTION(WIDGET_STRUCT_* w, bool hide);
+[[nodiscard]] bool TEXTBOX_GETHIDESELECTION(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_HASSELECTION(const WIDGET_STRUCT_* w);
 int64_t TEXTBOX_GETCURSORPOSITION(const WIDGET_STRUCT_* w);
 int64_t TEXTBOX_GETSELECTIONSTART(const WIDGET_STRUCT_* w);
 int64_t TEXTBOX_GETSELECTIONLENGTH(const WIDGET_STRUCT_* w);
 std::string TEXTBOX_GETSELECTEDTEXT(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(WIDGET_STRUCT_* w, bool on);
+[[nodiscard]] bool TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(WIDGET_STRUCT_* w, bool on);
 int64_t TEXTBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text, bool clearhistory);
-bool TEXTBOX_SETPASSWORDCHAR(WIDGET_STRUCT_* w, int64_t code);
-bool TEXTBOX_SELECTALL(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_SETPASSWORDCHAR(WIDGET_STRUCT_* w, int64_t code);
+[[nodiscard]] bool TEXTBOX_SELECTALL(WIDGET_STRUCT_* w);
 // Forgets that the box held the focus last frame, so that its next frame
 // with the focus is a new focus gain (a touch press that selects all).
-bool TEXTBOX_CLEARHADFOCUS(WIDGET_STRUCT_* w);
-bool TEXTBOX_SETCURSORPOSITION(WIDGET_STRUCT_* w, int64_t position, bool extend);
-bool TEXTBOX_SETSELECTIONRANGE(WIDGET_STRUCT_* w, int64_t start, int64_t length);
-bool TEXTBOX_GOTOLINE(WIDGET_STRUCT_* w, int64_t line, int64_t column);
-bool TEXTBOX_GETLINECOLUMN(WIDGET_STRUCT_* w, int64_t* line, int64_t* column);
+[[nodiscard]] bool TEXTBOX_CLEARHADFOCUS(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_SETCURSORPOSITION(WIDGET_STRUCT_* w, int64_t position, bool extend);
+[[nodiscard]] bool TEXTBOX_SETSELECTIONRANGE(WIDGET_STRUCT_* w, int64_t start, int64_t length);
+[[nodiscard]] bool TEXTBOX_GOTOLINE(WIDGET_STRUCT_* w, int64_t line, int64_t column);
+[[nodiscard]] bool TEXTBOX_GETLINECOLUMN(WIDGET_STRUCT_* w, int64_t* line, int64_t* column);
 int64_t TEXTBOX_FINDTEXT(WIDGET_STRUCT_* w, std::string_view needle, int64_t start, bool matchcase, bool wrap);
-bool TEXTBOX_INSERTATSELECTION(WIDGET_STRUCT_* w, std::string_view text);
-bool TEXTBOX_REPLACESELECTION(WIDGET_STRUCT_* w, std::string& text);
+[[nodiscard]] bool TEXTBOX_INSERTATSELECTION(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool TEXTBOX_REPLACESELECTION(WIDGET_STRUCT_* w, std::string& text);
 int64_t TEXTBOX_REPLACEALL(WIDGET_STRUCT_* w, std::string_view needle, std::string_view replacement, bool matchcase);
-bool TEXTBOX_COPY(WIDGET_STRUCT_* w);
-bool TEXTBOX_CUT(WIDGET_STRUCT_* w);
-bool TEXTBOX_PASTE(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_COPY(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_CUT(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_PASTE(WIDGET_STRUCT_* w);
 
 // Undo and redo.
 void TEXTBOX_CLEARHISTORY(WIDGET_STRUCT_* w);
-bool TEXTBOX_CANUNDO(const WIDGET_STRUCT_* w);
-bool TEXTBOX_CANREDO(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_CANUNDO(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_CANREDO(const WIDGET_STRUCT_* w);
 int64_t TEXTBOX_UNDO(WIDGET_STRUCT_* w);
 int64_t TEXTBOX_REDO(WIDGET_STRUCT_* w);
 
 // Block indent.
-bool TEXTBOX_INDENTSELECTION(WIDGET_STRUCT_* w);
-bool TEXTBOX_UNINDENTSELECTION(WIDGET_STRUCT_* w);
-bool TEXTBOX_SETBLOCKINDENT(WIDGET_STRUCT_* w, bool on);
+[[nodiscard]] bool TEXTBOX_INDENTSELECTION(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_UNINDENTSELECTION(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_SETBLOCKINDENT(WIDGET_STRUCT_* w, bool on);
 int64_t TEXTBOX_GETBLOCKINDENT(const WIDGET_STRUCT_* w);
 
 // The dialect highlighter: the semantic index and the syntax colours.
-bool TEXTBOX_SETSYNTAXSEMANTICLOOKUP(WIDGET_STRUCT_* w, int64_t on);
+[[nodiscard]] bool TEXTBOX_SETSYNTAXSEMANTICLOOKUP(WIDGET_STRUCT_* w, int64_t on);
 int64_t TEXTBOX_GETSYNTAXSEMANTICLOOKUP(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETSYNTAXMODE(WIDGET_STRUCT_* w, int64_t mode);
+[[nodiscard]] bool TEXTBOX_SETSYNTAXMODE(WIDGET_STRUCT_* w, int64_t mode);
 int64_t TEXTBOX_GETSYNTAXMODE(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETSYNTAXCOLOR(WIDGET_STRUCT_* w, int64_t cls, uint32_t colour);
-bool TEXTBOX_GETSYNTAXCOLOR(const WIDGET_STRUCT_* w, int64_t cls, uint32_t& colour);
-bool TEXTBOX_CLEARSYNTAXCOLOR(WIDGET_STRUCT_* w, int64_t cls);
+[[nodiscard]] bool TEXTBOX_SETSYNTAXCOLOR(WIDGET_STRUCT_* w, int64_t cls, uint32_t colour);
+[[nodiscard]] bool TEXTBOX_GETSYNTAXCOLOR(const WIDGET_STRUCT_* w, int64_t cls, uint32_t& colour);
+[[nodiscard]] bool TEXTBOX_CLEARSYNTAXCOLOR(WIDGET_STRUCT_* w, int64_t cls);
 
 // The forms of the program's hooks: each hook is called in the form its
 // setter below takes.
@@ -138,9 +138,9 @@ using TEXTBOXRENDERSTATEHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t rowsta
                                            int64_t& state2);
 
 // Hook setters: null removes a hook; a widget that is not a text box is refused.
-bool TEXTBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYDOWNHOOK hook);
-bool TEXTBOX_SETKEYPRESSHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYPRESSHOOK hook);
-bool TEXTBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYDOWNHOOK hook);
+[[nodiscard]] bool TEXTBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYDOWNHOOK hook);
+[[nodiscard]] bool TEXTBOX_SETKEYPRESSHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYPRESSHOOK hook);
+[[nodiscard]] bool TEXTBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYDOWNHOOK hook);
 void TEXTBOX_SETKEYEVENTHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYEVENTHOOK hook);
 void TEXTBOX_SETTYPEDTEXTHANDLER(WIDGET_STRUCT_* w, TEXTBOXTYPEDTEXTHOOK hook);
 void TEXTBOX_SETNAVIGATIONHANDLER(WIDGET_STRUCT_* w, TEXTBOXKEYHANDLER hook);
@@ -161,28 +161,28 @@ void TEXTBOX_SETMETRICSSTATEHANDLER(WIDGET_STRUCT_* w, TEXTBOXMETRICSSTATEHANDLE
 
 // Options. Truth results are true/false; field getters answer the field,
 // 0 for a widget that is not a text box.
-bool TEXTBOX_SETTEXTSTYLE(WIDGET_STRUCT_* w, int64_t bits);
+[[nodiscard]] bool TEXTBOX_SETTEXTSTYLE(WIDGET_STRUCT_* w, int64_t bits);
 int64_t TEXTBOX_GETTEXTSTYLE(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
+[[nodiscard]] bool TEXTBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
 int64_t TEXTBOX_GETBORDERSTYLE(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETINPUTLIMIT(WIDGET_STRUCT_* w, int32_t limit);
+[[nodiscard]] bool TEXTBOX_SETINPUTLIMIT(WIDGET_STRUCT_* w, int32_t limit);
 int32_t TEXTBOX_GETINPUTLIMIT(const WIDGET_STRUCT_* w);
 // A count above the 32-bit limit's range is clamped to 2,147,483,647.
-bool TEXTBOX_SETMAXTEXTBYTES(WIDGET_STRUCT_* w, int64_t bytes);
+[[nodiscard]] bool TEXTBOX_SETMAXTEXTBYTES(WIDGET_STRUCT_* w, int64_t bytes);
 void TEXTBOX_SETREADONLY(WIDGET_STRUCT_* w, int64_t flag);
 int64_t TEXTBOX_GETREADONLY(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool TEXTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool TEXTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool TEXTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool TEXTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool TEXTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool TEXTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool TEXTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool TEXTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool TEXTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool TEXTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
 void TEXTBOX_SETSURFACECOLORS(WIDGET_STRUCT_* w, uint32_t frame, uint32_t background, uint32_t text);
 void TEXTBOX_SETCARETCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
 void TEXTBOX_SETSCROLLBARCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thumb, uint32_t border);
-bool TEXTBOX_SETACCEPTSTAB(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool TEXTBOX_SETACCEPTSTAB(WIDGET_STRUCT_* w, int64_t flag);
 int64_t TEXTBOX_GETACCEPTSTAB(const WIDGET_STRUCT_* w);
-bool TEXTBOX_SETLINENUMBERS(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool TEXTBOX_SETLINENUMBERS(WIDGET_STRUCT_* w, int64_t flag);
 int64_t TEXTBOX_GETLINENUMBERS(const WIDGET_STRUCT_* w);
 void TEXTBOX_SETLINENUMBERGUTTER(WIDGET_STRUCT_* w, int64_t width, uint32_t numbercolour, uint32_t background);
 void TEXTBOX_SETLINENUMBERTEXTSTYLE(WIDGET_STRUCT_* w, int64_t style);

@@ -469,9 +469,9 @@ void TEXTBOX_PRINTSTYLED(const TEXTBOXDATA* d, int64_t x, int64_t y, uint32_t co
 std::string_view TEXTBOX_VISUALTEXT(TEXTBOXDATA* d);
 
 // The source-change record kept while serial tracking is on.
-bool TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(const TEXTBOXDATA* d, int64_t position, int64_t removed,
+[[nodiscard]] bool TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(const TEXTBOXDATA* d, int64_t position, int64_t removed,
                                                      std::string_view inserted);
-bool TEXTBOX_RENDEROBSERVATIONGETMETRICLINECONTEXT(const TEXTBOXDATA* d, int64_t position, int64_t* linestart,
+[[nodiscard]] bool TEXTBOX_RENDEROBSERVATIONGETMETRICLINECONTEXT(const TEXTBOXDATA* d, int64_t position, int64_t* linestart,
                                                    int64_t* lineend, int64_t* linewidth);
 void TEXTBOX_RENDEROBSERVATIONRECORDSOURCECHANGE(TEXTBOXDATA* d, uint32_t serialbefore, int64_t singleline,
                                                  int64_t context, int64_t linestart, int64_t lineend,
@@ -488,28 +488,28 @@ int64_t TEXTBOX_PREVIOUSCHARACTERPOSITION(std::string_view text, int64_t positio
 int64_t TEXTBOX_PREVIOUSCHARACTERPOSITION(const TEXTBOXDATA* d, int64_t position);
 int64_t TEXTBOX_CLAMPVIRTUALSPACE(const TEXTBOXDATA* d, int64_t position, int64_t columns);
 int64_t TEXTBOX_COMPAREPOSITIONS(int64_t p1, int64_t v1, int64_t p2, int64_t v2);
-bool TEXTBOX_HASSELECTIONDATA(const TEXTBOXDATA* d);
+[[nodiscard]] bool TEXTBOX_HASSELECTIONDATA(const TEXTBOXDATA* d);
 void TEXTBOX_COLLAPSESELECTIONAT(TEXTBOXDATA* d, int64_t position, int64_t columns);
 void TEXTBOX_COLLAPSESELECTION(TEXTBOXDATA* d, int64_t position);
 void TEXTBOX_EXTENDSELECTIONAT(TEXTBOXDATA* d, int64_t position, int64_t columns);
 void TEXTBOX_EXTENDSELECTION(TEXTBOXDATA* d, int64_t position);
 void TEXTBOX_DELETESELECTION(TEXTBOXDATA* d);
 std::string TEXTBOX_SELECTEDTEXT(const TEXTBOXDATA* d);
-bool TEXTBOX_CONSTRAININPUT(const TEXTBOXDATA* d, std::string& text);
+[[nodiscard]] bool TEXTBOX_CONSTRAININPUT(const TEXTBOXDATA* d, std::string& text);
 int64_t TEXTBOX_INSERTIONRESULTLENGTH(const TEXTBOXDATA* d, int64_t count);
 // Replaces the selection by the text in one step; false, with text,
 // selection, serial and source-change record untouched, when it cannot.
-bool TEXTBOX_INSERTTEXT(TEXTBOXDATA* d, std::string_view text);
+[[nodiscard]] bool TEXTBOX_INSERTTEXT(TEXTBOXDATA* d, std::string_view text);
 int64_t TEXTBOX_LINESTART(const TEXTBOXDATA* d, int64_t position);
 int64_t TEXTBOX_LINEEND(const TEXTBOXDATA* d, int64_t position);
 int64_t TEXTBOX_LINESTARTBYINDEX(const TEXTBOXDATA* d, int64_t index);
 int64_t TEXTBOX_LINEFORPOSITION(const TEXTBOXDATA* d, int64_t position);
 std::string TEXTBOX_GETLEADINGINDENT(const TEXTBOXDATA* d, int64_t position);
-bool TEXTBOX_LINECOLUMNCACHEMATCHES(const TEXTBOXDATA* d, int64_t position);
+[[nodiscard]] bool TEXTBOX_LINECOLUMNCACHEMATCHES(const TEXTBOXDATA* d, int64_t position);
 void TEXTBOX_LINECOLUMNCACHERECORD(TEXTBOXDATA* d, int64_t position, int64_t line, int64_t column);
 void TEXTBOX_LINECOLUMNCACHEAFTERINSERTION(TEXTBOXDATA* d, int64_t caret, int64_t before, std::string_view inserted,
                                            int64_t line, int64_t column);
-bool TEXTBOX_ISMASKED(const TEXTBOXDATA* d);
+[[nodiscard]] bool TEXTBOX_ISMASKED(const TEXTBOXDATA* d);
 int64_t TEXTBOX_MASKCHARACTER(const TEXTBOXDATA* d);
 std::string_view TEXTBOX_MASKEDTEXT(TEXTBOXDATA* d);
 
@@ -519,17 +519,17 @@ int64_t TEXTBOX_BEGINEDIT(WIDGET_STRUCT_* w, int64_t kind);
 void TEXTBOX_ENDEDITGROUP(WIDGET_STRUCT_* w);
 void TEXTBOXHISTORY_CLEARENTRY(TEXTBOXHISTORYENTRY& e);
 // False when the text cannot be copied (the snapshot is then empty).
-bool TEXTBOXHISTORY_CAPTURE(const TEXTBOXDATA* d, TEXTBOXHISTORYENTRY& e);
+[[nodiscard]] bool TEXTBOXHISTORY_CAPTURE(const TEXTBOXDATA* d, TEXTBOXHISTORYENTRY& e);
 int64_t TEXTBOXHISTORY_CLAMPPOSITION(const TEXTBOXDATA* d, int64_t position);
 // False, and nothing changed, when the text cannot be copied.
-bool TEXTBOXHISTORY_RESTORE(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
+[[nodiscard]] bool TEXTBOXHISTORY_RESTORE(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
 void TEXTBOXHISTORY_CLEARUNDO(TEXTBOXDATA* d);
 void TEXTBOXHISTORY_CLEARREDO(TEXTBOXDATA* d);
 void TEXTBOXHISTORY_DROPOLDESTUNDO(TEXTBOXDATA* d);
 void TEXTBOXHISTORY_DROPOLDESTREDO(TEXTBOXDATA* d);
-bool TEXTBOXHISTORY_MAKEROOM(TEXTBOXDATA* d, int64_t bytes);
-bool TEXTBOXHISTORY_PUSHUNDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
-bool TEXTBOXHISTORY_PUSHREDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
+[[nodiscard]] bool TEXTBOXHISTORY_MAKEROOM(TEXTBOXDATA* d, int64_t bytes);
+[[nodiscard]] bool TEXTBOXHISTORY_PUSHUNDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
+[[nodiscard]] bool TEXTBOXHISTORY_PUSHREDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e);
 
 // Comment and string states of the dialect: block comments /' ... '/,
 // line comments from an apostrophe, strings in double quotes that end at
@@ -540,24 +540,24 @@ int64_t TEXTBOX_VELMARBLOCKCOMMENTRANGE(std::string_view text, int64_t from, int
 int64_t TEXTBOX_VELMARBLOCKCOMMENTBEFORE(std::string_view text, int64_t position, int64_t block);
 
 // Visual lines (rows) and word wrap.
-bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
+[[nodiscard]] bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
                             int64_t& end, const TEXTBOXDATA* d);
-bool TEXTBOX_NEXTVISIBLEVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
+[[nodiscard]] bool TEXTBOX_NEXTVISIBLEVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
                                    int64_t& end, const TEXTBOXDATA* d, int64_t& line, int64_t& linestart,
                                    int64_t& rowline, int64_t& rowlinestart);
 int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d,
                                  int64_t buildcheckpoints);
 void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,
                               int64_t& linestart);
-bool TEXTBOX_CANCACHEVELMARCOMMENTSTATE(const TEXTBOXDATA* d);
-bool TEXTBOX_RESTORERENDERSYNTAXROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next,
+[[nodiscard]] bool TEXTBOX_CANCACHEVELMARCOMMENTSTATE(const TEXTBOXDATA* d);
+[[nodiscard]] bool TEXTBOX_RESTORERENDERSYNTAXROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next,
                                     int64_t& line, int64_t& linestart, int64_t& block, int64_t& instring);
-bool TEXTBOX_CANRESTOREROW(const TEXTBOXDATA* d, std::string_view text);
+[[nodiscard]] bool TEXTBOX_CANRESTOREROW(const TEXTBOXDATA* d, std::string_view text);
 int64_t TEXTBOX_VISUALLINEATPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
                                      int64_t& start, int64_t& end, int64_t& found, const TEXTBOXDATA* d);
 int64_t TEXTBOX_VISUALLINEFORPOSITION(std::string_view text, int64_t position, int64_t wrap, int64_t width,
                                       const TEXTBOXDATA* d);
-bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, int64_t width, int64_t& start,
+[[nodiscard]] bool TEXTBOX_VISUALLINEBOUNDS(std::string_view text, int64_t row, int64_t wrap, int64_t width, int64_t& start,
                               int64_t& end, const TEXTBOXDATA* d);
 int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d);
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d);
@@ -595,9 +595,9 @@ int64_t TEXTBOXINDENT_NEXTLINE(const TEXTBOXDATA* d, int64_t position);
 int64_t TEXTBOXINDENT_PREFIXLENGTH(const TEXTBOXDATA* d, int64_t linestart);
 void TEXTBOXINDENT_MAPPOINT(int64_t before, int64_t& mapped, int64_t edit, int64_t change);
 void TEXTBOXINDENT_MAPSELECTION(const int64_t before[4], int64_t mapped[4], int64_t edit, int64_t change);
-bool TEXTBOXINDENT_COPYSPAN(std::string& target, int64_t& index, const TEXTBOXDATA* d, int64_t start, int64_t end);
+[[nodiscard]] bool TEXTBOXINDENT_COPYSPAN(std::string& target, int64_t& index, const TEXTBOXDATA* d, int64_t start, int64_t end);
 int64_t TEXTBOXINDENT_RESULTLENGTH(const TEXTBOXDATA* d, int64_t first, int64_t last, bool unindent);
-bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent);
+[[nodiscard]] bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent);
 // The editing keys, called by the update for a keyboard-active box.
 int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
 int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
@@ -643,28 +643,28 @@ void TEXTBOX_MOVECURSORVERTICAL(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t rows,
 
 // Lexical tests and the four word tables (a word matches by its upper-case
 // form, exactly).
-bool TEXTBOX_ISIDENTIFIERSTART(uint64_t byte);
-bool TEXTBOX_ISIDENTIFIERPART(uint64_t byte);
-bool TEXTBOX_ISVELMARTYPE(std::string_view word);
-bool TEXTBOX_ISVELMARKEYWORD(std::string_view word);
-bool TEXTBOX_ISVELMARCOMMAND(std::string_view word);
-bool TEXTBOX_ISVELMARCONSTANT(std::string_view word);
+[[nodiscard]] bool TEXTBOX_ISIDENTIFIERSTART(uint64_t byte);
+[[nodiscard]] bool TEXTBOX_ISIDENTIFIERPART(uint64_t byte);
+[[nodiscard]] bool TEXTBOX_ISVELMARTYPE(std::string_view word);
+[[nodiscard]] bool TEXTBOX_ISVELMARKEYWORD(std::string_view word);
+[[nodiscard]] bool TEXTBOX_ISVELMARCOMMAND(std::string_view word);
+[[nodiscard]] bool TEXTBOX_ISVELMARCONSTANT(std::string_view word);
 std::string TEXTBOX_VELMARPREVIOUSIDENTIFIER(std::string_view line, int64_t position);
 int64_t TEXTBOX_VELMARNEXTSIGNIFICANT(std::string_view line, int64_t position);
-bool TEXTBOX_ISVELMARMACRODEFINITION(std::string_view line, int64_t position);
+[[nodiscard]] bool TEXTBOX_ISVELMARMACRODEFINITION(std::string_view line, int64_t position);
 // Whole-text scanners; they read only the record's text.
-bool TEXTBOX_ISVELMARMACRODEFINED(const TEXTBOXDATA* d, std::string_view name);
-bool TEXTBOX_ISVELMARPROCEDUREDEFINED(const TEXTBOXDATA* d, std::string_view name);
-bool TEXTBOX_ISVELMARDEFINEDTYPE(const TEXTBOXDATA* d, std::string_view name);
-bool TEXTBOX_ISVELMAROBJECTVARIABLEDEFINED(const TEXTBOXDATA* d, std::string_view name);
+[[nodiscard]] bool TEXTBOX_ISVELMARMACRODEFINED(const TEXTBOXDATA* d, std::string_view name);
+[[nodiscard]] bool TEXTBOX_ISVELMARPROCEDUREDEFINED(const TEXTBOXDATA* d, std::string_view name);
+[[nodiscard]] bool TEXTBOX_ISVELMARDEFINEDTYPE(const TEXTBOXDATA* d, std::string_view name);
+[[nodiscard]] bool TEXTBOX_ISVELMAROBJECTVARIABLEDEFINED(const TEXTBOXDATA* d, std::string_view name);
 
 // The semantic index.
-bool TEXTBOX_HASVELMARSEMANTICKIND(TEXTBOXDATA* d, std::string_view name, int64_t kind);
+[[nodiscard]] bool TEXTBOX_HASVELMARSEMANTICKIND(TEXTBOXDATA* d, std::string_view name, int64_t kind);
 void TEXTBOX_SYNTAXINDEXBUILD(TEXTBOXDATA* d, std::string_view text);
 void TEXTBOX_SYNTAXINDEXADD(TEXTBOXDATA* d, std::string_view name, int64_t kinds);
 int64_t TEXTBOX_SYNTAXINDEXFINDSLOT(const TEXTBOXDATA* d, std::string_view upper);
-bool TEXTBOX_SYNTAXINDEXHASKIND(const TEXTBOXDATA* d, std::string_view name, int64_t kinds);
-bool TEXTBOX_SYNTAXINDEXTRYKIND(const TEXTBOXDATA* d, std::string_view name, int64_t kinds, int64_t& decided);
+[[nodiscard]] bool TEXTBOX_SYNTAXINDEXHASKIND(const TEXTBOXDATA* d, std::string_view name, int64_t kinds);
+[[nodiscard]] bool TEXTBOX_SYNTAXINDEXTRYKIND(const TEXTBOXDATA* d, std::string_view name, int64_t kinds, int64_t& decided);
 
 // Syntax colours and the syntax line painting.
 uint32_t TEXTBOX_GETSYNTAXCOLORVALUE(const TEXTBOXDATA* d, int64_t cls);
@@ -689,7 +689,7 @@ void textBoxRenderGutter(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view sho
 // The render-state start: true when the render-state hook accepted a row, which
 // the walk then begins at (row, next, line, linestart set); clipbottom is the
 // current clip's bottom. False leaves the outputs alone and the state words 0.
-bool textBoxRenderStateStart(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown, int64_t& row, int64_t& next,
+[[nodiscard]] bool textBoxRenderStateStart(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown, int64_t& row, int64_t& next,
                              int64_t& line, int64_t& linestart, int64_t& clipbottom);
 
 // ---- Incremental line metrics, render observation and render damage ----
@@ -699,8 +699,8 @@ bool textBoxRenderStateStart(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view
 // untracked form finds the edit by comparing the text kept in the key with
 // the new visual text (the key is passed with that text appended); the
 // tracked form takes the edited line from the source-change record.
-bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
-bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
+[[nodiscard]] bool TEXTBOX_TRYUPDATELINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
+[[nodiscard]] bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual, std::string_view key);
 // The same after the editing core's last edit, when it stayed inside one
 // line of a long text and is the one change since the cached pass, known
 // from the text's write stamps and the serials rather than from the
@@ -710,17 +710,17 @@ bool TEXTBOX_TRYUPDATETRACKEDLINEMETRICS(TEXTBOXDATA* d, std::string_view visual
 // one are wrapped again, and the row count and the checkpoints behind are
 // patched. The key is in either form (the untracked one with the text
 // appended).
-bool textBoxTryUpdateEditedLine(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view visual, std::string_view key);
+[[nodiscard]] bool textBoxTryUpdateEditedLine(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view visual, std::string_view key);
 // Longest common prefix of a and b within the first limit bytes; longest
 // common suffix of a[0, lengtha) and b[0, lengthb) that stays clear of it.
 int64_t TEXTBOX_MATCHINGPREFIXLENGTH(std::string_view a, std::string_view b, int64_t limit);
 int64_t TEXTBOX_MATCHINGSUFFIXLENGTH(std::string_view a, std::string_view b, int64_t lengtha, int64_t lengthb,
                                      int64_t limit, int64_t prefix);
-bool TEXTBOX_CHANGEDRANGEHASNONEWLINES(std::string_view oldtext, std::string_view newtext, int64_t from,
+[[nodiscard]] bool TEXTBOX_CHANGEDRANGEHASNONEWLINES(std::string_view oldtext, std::string_view newtext, int64_t from,
                                        int64_t oldend, int64_t newend);
 // True without a line-visibility handler, else whether it shows the logical
 // line that begins at linestart.
-bool TEXTBOX_CHANGEDLINEISVISIBLE(const TEXTBOXDATA* d, std::string_view text, int64_t linestart);
+[[nodiscard]] bool TEXTBOX_CHANGEDLINEISVISIBLE(const TEXTBOXDATA* d, std::string_view text, int64_t linestart);
 
 // The render observation: a byte string that changes whenever the box's
 // look does (layout below). The two procedures have the GUI core's forms of
@@ -735,7 +735,7 @@ constexpr int64_t TEXTBOX_OBSERVATIONFIELDS = 73;
 constexpr int64_t TEXTBOX_OBSERVATIONFIELDBYTES = 584;
 constexpr int64_t TEXTBOX_OBSERVATIONMOVEMENTBYTES = 57;
 constexpr int64_t TEXTBOX_OBSERVATIONFIXEDBYTES = 657;
-bool TEXTBOX_GETRENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation);
+[[nodiscard]] bool TEXTBOX_GETRENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation);
 // The fields block and the cue banner with its length; empty when it cannot
 // be made (the whole screen is then marked for repainting).
 std::string TEXTBOX_RENDEROBSERVATIONHEADER(WIDGET_STRUCT_* w);
@@ -744,24 +744,24 @@ std::string TEXTBOX_RENDEROBSERVATIONMOVEMENT(const TEXTBOXDATA* d);
 // Whether the observation kept in the string from offset to its end is what
 // the box would give now. The string is the caller's: every length and
 // offset in it is checked before it is read.
-bool TEXTBOX_RENDEROBSERVATIONMATCHES(WIDGET_STRUCT_* w, const GUITEXT* observation, int64_t offset);
+[[nodiscard]] bool TEXTBOX_RENDEROBSERVATIONMATCHES(WIDGET_STRUCT_* w, const GUITEXT* observation, int64_t offset);
 
 // Render damage: the rectangle that covers what looks different between a
 // kept observation and the present one. False means: repaint the whole box.
-bool TEXTBOX_GETRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current, int64_t* x,
+[[nodiscard]] bool TEXTBOX_GETRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current, int64_t* x,
                              int64_t* y, int64_t* width, int64_t* height);
-bool TEXTBOX_GETCURSORROWRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current,
+[[nodiscard]] bool TEXTBOX_GETCURSORROWRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current,
                                       int64_t* x, int64_t* y, int64_t* width, int64_t* height);
-bool TEXTBOX_GETSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current,
+[[nodiscard]] bool TEXTBOX_GETSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous, std::string_view current,
                                            int64_t* x, int64_t* y, int64_t* width, int64_t* height);
-bool TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous,
+[[nodiscard]] bool TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string_view previous,
                                                   std::string_view current, int64_t* x, int64_t* y, int64_t* width,
                                                   int64_t* height);
-bool TEXTBOX_GETCARETMOVEMENTDAMAGE(WIDGET_STRUCT_* w, int64_t oldcaret, int64_t newcaret, int64_t* x, int64_t* y,
+[[nodiscard]] bool TEXTBOX_GETCARETMOVEMENTDAMAGE(WIDGET_STRUCT_* w, int64_t oldcaret, int64_t newcaret, int64_t* x, int64_t* y,
                                     int64_t* width, int64_t* height);
 // A slash-apostrophe or apostrophe-slash pair wholly inside [from, to).
-bool TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(std::string_view bytes, int64_t from, int64_t to);
+[[nodiscard]] bool TEXTBOX_LINEHASBLOCKCOMMENTDELIMITER(std::string_view bytes, int64_t from, int64_t to);
 // Brings a kept observation up to date in place when only the caret, the
 // selection, the blink phase or the fields changed.
-bool TEXTBOX_ADVANCERENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation, int64_t* x, int64_t* y,
+[[nodiscard]] bool TEXTBOX_ADVANCERENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation, int64_t* x, int64_t* y,
                                       int64_t* width, int64_t* height);

@@ -64,7 +64,7 @@ bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, 
 
 std::string HTMLVIEW_GETATTRIBUTE(std::string_view attributes, std::string_view name) {
   std::string value;
-  HTMLVIEW_FINDATTRIBUTE(attributes, name, &value);
+  (void)HTMLVIEW_FINDATTRIBUTE(attributes, name, &value);  // an absent attribute reads as empty
   return value;
 }
 

@@ -21,16 +21,16 @@ constexpr int64_t HTMLVIEW_MAXCSSLENGTH = 1024;
 
 // True when the attribute occurs; its entity-decoded value (empty when it
 // has none) in out, which is emptied first. The first occurrence wins.
-bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, std::string* out);
+[[nodiscard]] bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, std::string* out);
 std::string HTMLVIEW_GETATTRIBUTE(std::string_view attributes, std::string_view name);
-bool HTMLVIEW_HASATTRIBUTE(std::string_view attributes, std::string_view name);
+[[nodiscard]] bool HTMLVIEW_HASATTRIBUTE(std::string_view attributes, std::string_view name);
 // A named colour, #rgb or #rrggbb; false with out untouched otherwise.
-bool HTMLVIEW_PARSECOLOR(std::string_view text, uint32_t* out);
+[[nodiscard]] bool HTMLVIEW_PARSECOLOR(std::string_view text, uint32_t* out);
 // Replaces the document's stylesheet text and rules.
 void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet);
 // Stores one rule under its last compound selector, unless refused.
 void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations);
-bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
+[[nodiscard]] bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
 // The trimmed value of the property's first declaration, or empty.
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property);
 int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value);

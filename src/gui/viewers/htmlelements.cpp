@@ -127,7 +127,7 @@ void listItem(HTMLVIEWLAYOUTSTATE& s, int64_t closing) {
   HTMLVIEW_BEGINBLOCK(s, GAPITEM);
   std::string marker = "* ";
   if (s.LISTDEPTH > 0 && s.LISTORDERED[s.LISTDEPTH - 1]) marker = std::to_string(++s.LISTCOUNTER[s.LISTDEPTH - 1]) + ". ";
-  HTMLVIEW_ADDWORD(s, marker);
+  (void)HTMLVIEW_ADDWORD(s, marker);  // a layout out of room drops the marker with the rest of the item
 }
 
 void inlineTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes, int64_t closing,

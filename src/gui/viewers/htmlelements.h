@@ -19,7 +19,7 @@
 void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes, int64_t closing,
                         int64_t selfclosing);
 // True when the tag is a semantic block (header, nav, section, ...) and was applied.
-bool HTMLVIEW_HANDLESEMANTICTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes,
+[[nodiscard]] bool HTMLVIEW_HANDLESEMANTICTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes,
                                 int64_t closing, int64_t selfclosing);
 void HTMLVIEW_RECORDANCHOR(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes);
 void HTMLVIEW_HANDLEIMAGETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes);
@@ -29,7 +29,7 @@ void HTMLVIEW_HANDLEFRAMETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes
 void HTMLVIEW_HANDLEDEFINITIONTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, int64_t closing);
 // True, with the position past the end tag, when only white space stands
 // before the element's end tag.
-bool HTMLVIEW_CONSUMEEMPTYCONTAINER(std::string_view source, int64_t& position, std::string_view tag);
+[[nodiscard]] bool HTMLVIEW_CONSUMEEMPTYCONTAINER(std::string_view source, int64_t& position, std::string_view tag);
 // The position of the "<" of the element's end tag (any letter case, ">" or
 // white space after the name), or 0.
 int64_t HTMLVIEW_FINDRAWCLOSINGTAG(std::string_view source, int64_t start, std::string_view tag);

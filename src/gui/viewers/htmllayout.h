@@ -75,11 +75,11 @@ struct HTMLVIEWLAYOUTSTATE {
 int64_t HTMLVIEW_TEXTWIDTH(const HTMLVIEWLAYOUTSTYLE& style, std::string_view text);
 int64_t HTMLVIEW_TEXTHEIGHT(const HTMLVIEWLAYOUTSTYLE& style);
 // One text item at the pen; true for an empty text.
-bool HTMLVIEW_ADDTEXTITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
+[[nodiscard]] bool HTMLVIEW_ADDTEXTITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 // A word with the pending space before it, breaking the line as needed.
-bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word);
+[[nodiscard]] bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word);
 // Text broken between any two bytes at the right edge.
-bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
+[[nodiscard]] bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode);
 void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra);
@@ -89,8 +89,8 @@ void HTMLVIEW_ENDBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing);
 void HTMLVIEW_ADDRULE(HTMLVIEWLAYOUTSTATE& s);
 // Through the document's image handler, else the file at the source
 // resolved against the base; scaled to the flow width.
-bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std::string_view alternative);
+[[nodiscard]] bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std::string_view alternative);
 // Width and height attributes both given, both 0..32.
-bool HTMLVIEW_ISSMALLPRESENTATIONIMAGE(std::string_view attributes);
+[[nodiscard]] bool HTMLVIEW_ISSMALLPRESENTATIONIMAGE(std::string_view attributes);
 // A cell box outside the line, 22 high; null at the item limit.
 HTMLVIEWITEM* HTMLVIEW_ADDTABLECELLBOX(HTMLVIEWLAYOUTSTATE& s, int64_t x, int64_t y, int64_t width, uint32_t fill);

@@ -32,15 +32,15 @@ struct HTMLVIEWLOADCONTEXT {
   int64_t LAYOUTWIDTH;
 };
 
-bool HTMLVIEW_REFLOW(WIDGET_STRUCT_* w);
-bool HTMLVIEW_SETHTML(WIDGET_STRUCT_* w, std::string_view html);
-bool HTMLVIEW_LOADFILE(WIDGET_STRUCT_* w, std::string_view path);
-bool HTMLVIEW_BEGINSETHTML(WIDGET_STRUCT_* w, std::string_view html);
-bool HTMLVIEW_BEGINSETHTMLATPATH(WIDGET_STRUCT_* w, std::string_view html, std::string_view base);
-bool HTMLVIEW_BEGINLOADFILE(WIDGET_STRUCT_* w, std::string_view path);
+[[nodiscard]] bool HTMLVIEW_REFLOW(WIDGET_STRUCT_* w);
+[[nodiscard]] bool HTMLVIEW_SETHTML(WIDGET_STRUCT_* w, std::string_view html);
+[[nodiscard]] bool HTMLVIEW_LOADFILE(WIDGET_STRUCT_* w, std::string_view path);
+[[nodiscard]] bool HTMLVIEW_BEGINSETHTML(WIDGET_STRUCT_* w, std::string_view html);
+[[nodiscard]] bool HTMLVIEW_BEGINSETHTMLATPATH(WIDGET_STRUCT_* w, std::string_view html, std::string_view base);
+[[nodiscard]] bool HTMLVIEW_BEGINLOADFILE(WIDGET_STRUCT_* w, std::string_view path);
 // One step of at most the budget; the load state after it, -1 without record.
 int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms);
-bool HTMLVIEW_ISLOADING(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool HTMLVIEW_ISLOADING(const WIDGET_STRUCT_* w);
 int64_t HTMLVIEW_GETLOADSTATE(const WIDGET_STRUCT_* w);
 int64_t HTMLVIEW_GETLOADPROGRESS(const WIDGET_STRUCT_* w);
 std::string HTMLVIEW_GETLOADERROR(const WIDGET_STRUCT_* w);
@@ -48,13 +48,13 @@ void HTMLVIEW_CANCELLOAD(WIDGET_STRUCT_* w);
 
 // The loader's steps, for the viewer and the tests.
 void HTMLVIEW_SETLOADFAILURE(HTMLVIEWDATA* d, std::string_view message);
-bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::string_view base,
+[[nodiscard]] bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::string_view base,
                             std::string_view stylesheet);
 HTMLVIEWLOADCONTEXT* HTMLVIEW_CREATELOADCONTEXT(const HTMLVIEWDATA* viewer, std::string_view html,
                                                 std::string_view base, std::string_view stylesheet, int64_t width);
 void HTMLVIEW_DESTROYLOADCONTEXT(HTMLVIEWLOADCONTEXT* c);
 void HTMLVIEW_COMMITLOAD(WIDGET_STRUCT_* w, HTMLVIEWLOADCONTEXT* c);
-bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width);
-bool HTMLVIEW_READFILETEXT(std::string_view path, std::string* text, std::string* error);
-bool HTMLVIEW_READRESOURCETEXT(const HTMLVIEWDATA* d, std::string_view path, std::string* text, std::string* error);
+[[nodiscard]] bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width);
+[[nodiscard]] bool HTMLVIEW_READFILETEXT(std::string_view path, std::string* text, std::string* error);
+[[nodiscard]] bool HTMLVIEW_READRESOURCETEXT(const HTMLVIEWDATA* d, std::string_view path, std::string* text, std::string* error);
 std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_view html, std::string_view base);

@@ -29,6 +29,6 @@ struct HTMLVIEWPARSECONTEXT {
 void HTMLVIEW_PARSEANDLAYOUT(HTMLVIEWDATA* d, int64_t width);
 void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, int64_t width);
 // One step; true once the parse has finished.
-bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms);
+[[nodiscard]] bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms);
 // Seconds since a reading of the clock, across midnight.
 double HTMLVIEW_PARSEELAPSEDSECONDS(double start);

@@ -10,10 +10,10 @@
 
 // The text before the last "/"; "/" for a path at the root; empty without one.
 std::string HTMLVIEW_PATHDIRECTORY(std::string_view path);
-bool HTMLVIEW_PATHISABSOLUTE(std::string_view path);
+[[nodiscard]] bool HTMLVIEW_PATHISABSOLUTE(std::string_view path);
 // A scheme is letters, digits, "+", "-" and "." before the first ":", but
 // not a single drive letter.
-bool HTMLVIEW_PATHHASSCHEME(std::string_view path);
+[[nodiscard]] bool HTMLVIEW_PATHHASSCHEME(std::string_view path);
 std::string HTMLVIEW_RESOLVEIMAGEPATH(std::string_view base, std::string_view source);
 // With allowuribase, a base that has a scheme takes the path inside it.
 std::string HTMLVIEW_RESOLVERESOURCEPATH(std::string_view base, std::string_view path, bool allowuribase);

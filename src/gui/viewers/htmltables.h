@@ -17,7 +17,7 @@
 
 constexpr int64_t HTMLVIEW_MAXCELLTEXT = 1024;
 
-bool HTMLVIEW_ISLAYOUTTABLE(std::string_view source, int64_t position, std::string_view attributes);
+[[nodiscard]] bool HTMLVIEW_ISLAYOUTTABLE(std::string_view source, int64_t position, std::string_view attributes);
 void HTMLVIEW_BEGINTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position);
 void HTMLVIEW_ENDTABLE(HTMLVIEWLAYOUTSTATE& s);
 void HTMLVIEW_BEGINTABLEROW(HTMLVIEWLAYOUTSTATE& s);

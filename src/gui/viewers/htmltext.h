@@ -30,12 +30,12 @@ std::string HTMLVIEW_TRIMPLAINEND(std::string_view text);
 // Every occurrence replaced, left to right, without overlaps.
 std::string HTMLVIEW_REPLACEALL(std::string_view text, std::string_view search, std::string_view replacement);
 // Space, tab, line feed, form feed and carriage return.
-bool HTMLVIEW_ISWHITESPACE(char c);
+[[nodiscard]] bool HTMLVIEW_ISWHITESPACE(char c);
 // 0..15 for a hexadecimal digit, -1 otherwise.
 int64_t HTMLVIEW_HEXDIGIT(char c);
 // Digits only, below the base (10 or 16), at most U+10FFFF; false with out
 // untouched otherwise.
-bool HTMLVIEW_PARSEUNSIGNED(std::string_view text, int64_t base, int64_t* out);
+[[nodiscard]] bool HTMLVIEW_PARSEUNSIGNED(std::string_view text, int64_t base, int64_t* out);
 // UTF-8 of a code point; "?" for a surrogate or a value above U+10FFFF.
 std::string HTMLVIEW_UTF8CODEPOINT(int64_t cp);
 std::string HTMLVIEW_DECODEENTITIES(std::string_view text);

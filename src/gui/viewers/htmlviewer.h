@@ -24,11 +24,11 @@ void HTMLVIEW_UPDATE(WIDGET_STRUCT_* w);
 void HTMLVIEW_RENDER(WIDGET_STRUCT_* w);
 void HTMLVIEW_CLEAR(WIDGET_STRUCT_* w);
 
-bool HTMLVIEW_SETCOLORS(WIDGET_STRUCT_* w, uint32_t background, uint32_t text, uint32_t link);
-bool HTMLVIEW_SETBASEPATH(WIDGET_STRUCT_* w, std::string_view path);
+[[nodiscard]] bool HTMLVIEW_SETCOLORS(WIDGET_STRUCT_* w, uint32_t background, uint32_t text, uint32_t link);
+[[nodiscard]] bool HTMLVIEW_SETBASEPATH(WIDGET_STRUCT_* w, std::string_view path);
 std::string HTMLVIEW_GETBASEPATH(const WIDGET_STRUCT_* w);
 void HTMLVIEW_SETLINKHANDLER(WIDGET_STRUCT_* w, HTMLVIEWLINKHANDLER handler, int64_t userdata);
-bool HTMLVIEW_SETIMAGEHANDLER(WIDGET_STRUCT_* w, HTMLVIEWIMAGEHANDLER handler, int64_t userdata);
+[[nodiscard]] bool HTMLVIEW_SETIMAGEHANDLER(WIDGET_STRUCT_* w, HTMLVIEWIMAGEHANDLER handler, int64_t userdata);
 void HTMLVIEW_SETRESOURCEHANDLER(WIDGET_STRUCT_* w, HTMLVIEWRESOURCEHANDLER handler, int64_t userdata);
 std::string HTMLVIEW_GETTITLE(const WIDGET_STRUCT_* w);
 std::string HTMLVIEW_GETPLAINTEXT(const WIDGET_STRUCT_* w);
@@ -37,9 +37,9 @@ int64_t HTMLVIEW_GETCONTENTHEIGHT(const WIDGET_STRUCT_* w);
 int64_t HTMLVIEW_GETSCROLL(const WIDGET_STRUCT_* w);
 void HTMLVIEW_SETSCROLL(WIDGET_STRUCT_* w, int64_t y);
 // Letter case ignored, the name otherwise exact ("#x" is not "x").
-bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name);
+[[nodiscard]] bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name);
 // The last activated link, once; out is emptied first.
-bool HTMLVIEW_POPLINK(WIDGET_STRUCT_* w, std::string* target);
+[[nodiscard]] bool HTMLVIEW_POPLINK(WIDGET_STRUCT_* w, std::string* target);
 
 // The link under a screen point, empty for none.
 std::string HTMLVIEW_LINKAT(const WIDGET_STRUCT_* w, int64_t x, int64_t y);
@@ -49,4 +49,4 @@ constexpr int64_t HTMLVIEW_KEYUP = 1, HTMLVIEW_KEYDOWN = 2, HTMLVIEW_KEYHOME = 4
                   HTMLVIEW_KEYPAGEUP = 16, HTMLVIEW_KEYPAGEDOWN = 32;
 void HTMLVIEW_UPDATEKEYBOARD(HTMLVIEWDATA* d, int64_t viewport);
 void HTMLVIEW_READKEYSTATE(int64_t scancode, int64_t bit, int64_t* held, int64_t* pressed);
-bool HTMLVIEW_KEYACTIVATED(int64_t held, int64_t pressed, int64_t previousheld, int64_t bit);
+[[nodiscard]] bool HTMLVIEW_KEYACTIVATED(int64_t held, int64_t pressed, int64_t previousheld, int64_t bit);

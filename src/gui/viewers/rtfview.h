@@ -138,8 +138,8 @@ struct RTFVIEWDATA {
 WIDGET_STRUCT_* RTFVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height);
 // Replace the document; false with the message in RTFVIEW_GETERROR when the
 // text is too long or cannot be read (what was read stays in the model).
-bool RTFVIEW_SETRTF(WIDGET_STRUCT_* w, std::string_view text);
-bool RTFVIEW_SETPLAINTEXT(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool RTFVIEW_SETRTF(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool RTFVIEW_SETPLAINTEXT(WIDGET_STRUCT_* w, std::string_view text);
 // The message of the failed read or layout, empty when none; "Invalid RTF
 // viewer widget" for a null widget or one without data.
 std::string RTFVIEW_GETERROR(const WIDGET_STRUCT_* w);
@@ -156,14 +156,14 @@ RTFVIEWDATA* RTFVIEW_DATA(const WIDGET_STRUCT_* w);
 // ---- layout, shared with the tests and benchmarks ----
 // Rebuilds the visual lines for the widget's width; false (nothing built)
 // while an error is set, or with the limit's message when a table fills.
-bool RTFVIEW_BUILDLAYOUT(WIDGET_STRUCT_* w, RTFVIEWDATA* d);
+[[nodiscard]] bool RTFVIEW_BUILDLAYOUT(WIDGET_STRUCT_* w, RTFVIEWDATA* d);
 void RTFVIEW_CLAMPSCROLL(WIDGET_STRUCT_* w);
 
 // ---- the reader ----
 // Reads a text into the model, which the caller has cleared; false with the
 // first message in ERRORTEXT, the model keeping what was read.
-bool RTFVIEW_PARSERTF(RTFVIEWDATA* d, std::string_view source);
-bool RTFVIEW_PARSEPLAINTEXT(RTFVIEWDATA* d, std::string_view text);
+[[nodiscard]] bool RTFVIEW_PARSERTF(RTFVIEWDATA* d, std::string_view source);
+[[nodiscard]] bool RTFVIEW_PARSEPLAINTEXT(RTFVIEWDATA* d, std::string_view text);
 // The code point of one byte read as Windows-1252 (undefined bytes and those
 // outside 0x80..0x9F map to themselves).
 int64_t RTFVIEW_DECODECP1252(int64_t byte);

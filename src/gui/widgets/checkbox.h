@@ -32,24 +32,24 @@ static_assert(offsetof(CHECKBOXDATA, CAPTION) == 0 && offsetof(CHECKBOXDATA, CHE
 
 // Copies the record, the caption deeply; false (and the copy untouched) when
 // the caption cannot be allocated.
-bool CHECKBOXDATA_COPY(CHECKBOXDATA& to, const CHECKBOXDATA& from);
+[[nodiscard]] bool CHECKBOXDATA_COPY(CHECKBOXDATA& to, const CHECKBOXDATA& from);
 void CHECKBOXDATA_RELEASE(CHECKBOXDATA& d);
 
 WIDGET_STRUCT_* CHECKBOX_CREATE(std::string_view name, std::string_view caption, int64_t x, int64_t y,
                                 int64_t checked);
-bool CHECKBOX_SETCHECKED(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool CHECKBOX_SETCHECKED(WIDGET_STRUCT_* w, int64_t flag);
 int64_t CHECKBOX_GETCHECKED(const WIDGET_STRUCT_* w);
-bool CHECKBOX_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
+[[nodiscard]] bool CHECKBOX_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
 int64_t CHECKBOX_GETVALUE(const WIDGET_STRUCT_* w);
 int64_t CHECKBOX_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
-bool CHECKBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption);
+[[nodiscard]] bool CHECKBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption);
 std::string CHECKBOX_GETTEXT(const WIDGET_STRUCT_* w);
-bool CHECKBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool CHECKBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool CHECKBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool CHECKBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool CHECKBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool CHECKBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool CHECKBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool CHECKBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool CHECKBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool CHECKBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool CHECKBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool CHECKBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
 void CHECKBOX_ACTIVATE(WIDGET_STRUCT_* w);
 void CHECKBOX_UPDATE(WIDGET_STRUCT_* w);
 void CHECKBOX_RENDER(WIDGET_STRUCT_* w);

@@ -45,7 +45,7 @@ inline void clickTrackSize(WIDGET_STRUCT_* w, int64_t captionwidth, int64_t line
 
 // A deep copy of a record whose caption is its first field.
 template <class RECORD>
-bool clickTrackCopy(RECORD& to, const RECORD& from) {
+[[nodiscard]] bool clickTrackCopy(RECORD& to, const RECORD& from) {
   GUITEXT caption{};
   if (!GUITEXT_ASSIGN(caption, GUITEXT_VIEW(from.CAPTION))) return false;
   GUITEXT_RELEASE(to.CAPTION);

@@ -162,9 +162,10 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
   }
 
   if (options) {
-    SUBWINDOW_SETMINBUTTON(d->WINDOW, 0);
-    SUBWINDOW_SETMAXBUTTON(d->WINDOW, 0);
-    SUBWINDOW_SETBORDERSTYLE(d->WINDOW, 1);
+    // The dialog's own window, made above.
+    (void)SUBWINDOW_SETMINBUTTON(d->WINDOW, 0);
+    (void)SUBWINDOW_SETMAXBUTTON(d->WINDOW, 0);
+    (void)SUBWINDOW_SETBORDERSTYLE(d->WINDOW, 1);
     LABEL_SETWORDWRAP(d->MESSAGE, W - MX - 16, 0);
     const int64_t n = LABEL_GETRENDEREDLINECOUNT(d->MESSAGE);
     const int64_t MH = std::max<int64_t>((BACKEND_GETTEXTHEIGHT() + 2) * n, 32);
@@ -212,10 +213,10 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
   attach(d->ICON, d->WINDOW);
   for (int64_t i = 0; i < count; ++i) attach(d->BUTTONS[i], d->WINDOW);
 
-  GUI_SETDEFAULTACTION(d->BUTTONS[defaultchoice], -1);
+  (void)GUI_SETDEFAULTACTION(d->BUTTONS[defaultchoice], -1);  // the dialog's own buttons, made above
   if (confirmform) BUTTON_SETDEFAULTOUTLINE(d->BUTTONS[defaultchoice], 0);
   for (int64_t i = 0; i < count; ++i)
-    if (d->CODES[i] == cancelcode) GUI_SETCANCELACTION(d->BUTTONS[i], -1);
+    if (d->CODES[i] == cancelcode) (void)GUI_SETCANCELACTION(d->BUTTONS[i], -1);  // the dialog's own buttons, made above
 
   GUI_ADDWIDGET(dialog);
   if (!GUI_ISWIDGETREGISTERED(dialog)) {
@@ -223,7 +224,7 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     // the window's tree, the rest is freed here.
     WIDGET_STRUCT_* window = d->WINDOW;
     GUI_SETPARENT(window, nullptr);
-    GUI_REMOVEWIDGETPTR(window);
+    (void)GUI_REMOVEWIDGETPTR(window);  // registered just above
     GUI_RELEASE(d);
     dialog->DATA = nullptr;
     GUITEXT_RELEASE(dialog->NAME);
@@ -231,7 +232,7 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     return nullptr;
   }
   if (!GUI_TRYSETMODALROOT(dialog)) {
-    GUI_REMOVEWIDGETPTR(dialog);
+    (void)GUI_REMOVEWIDGETPTR(dialog);  // registered just above
     return nullptr;
   }
   if (options) GUI_SETFOCUS(d->BUTTONS[defaultchoice]);

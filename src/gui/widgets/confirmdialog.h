@@ -53,7 +53,7 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
                                                int64_t code3, int64_t cancelcode, int64_t confirmform,
                                                const CONFIRMDIALOGOPTIONS* options);
 
-bool CONFIRMDIALOG_ISCONFIRMDIALOG(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool CONFIRMDIALOG_ISCONFIRMDIALOG(const WIDGET_STRUCT_* w);
 int64_t CONFIRMDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
 WIDGET_STRUCT_* CONFIRMDIALOG_GETACTIONBUTTON(const WIDGET_STRUCT_* dialog, int64_t index);
 WIDGET_STRUCT_* CONFIRMDIALOG_GETWINDOW(const WIDGET_STRUCT_* dialog);

@@ -41,38 +41,38 @@ static_assert(std::is_standard_layout_v<LABELDATA>);
 static_assert(offsetof(LABELDATA, TEXT) == 0 && offsetof(LABELDATA, TEXTCOLOR) == sizeof(GUITEXT),
               "a label's text is its first field and its colour the second");
 
-bool LABEL_ISLABEL(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool LABEL_ISLABEL(const WIDGET_STRUCT_* w);
 WIDGET_STRUCT_* LABEL_CREATE(std::string_view name, std::string_view text, int64_t x, int64_t y, uint32_t colour,
                              int64_t font);
 WIDGET_STRUCT_* LABEL_CREATEWITHCOLOR(std::string_view name, std::string_view text, int64_t x, int64_t y,
                                       uint32_t colour, int64_t font);
-bool LABEL_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool LABEL_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
 std::string LABEL_GETTEXT(const WIDGET_STRUCT_* w);
 void LABEL_SETWORDWRAP(WIDGET_STRUCT_* w, int64_t width, int64_t maximumlines);
 void LABEL_DESTROY(WIDGET_STRUCT_* w);
 
 void LABEL_SETFONT(WIDGET_STRUCT_* w, int64_t font);
 void LABEL_SETFONTSCALEPERCENT(WIDGET_STRUCT_* w, int64_t percent);
-bool LABEL_SETTEXTSTYLE(WIDGET_STRUCT_* w, int64_t bits);
+[[nodiscard]] bool LABEL_SETTEXTSTYLE(WIDGET_STRUCT_* w, int64_t bits);
 int64_t LABEL_GETTEXTSTYLE(const WIDGET_STRUCT_* w);
-bool LABEL_SETTEXTCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool LABEL_SETTEXTCOLORLITERAL(WIDGET_STRUCT_* w, uint32_t colour);
-bool LABEL_GETTEXTCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool LABEL_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool LABEL_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool LABEL_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool LABEL_SETTEXTCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool LABEL_SETTEXTCOLORLITERAL(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool LABEL_GETTEXTCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool LABEL_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool LABEL_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool LABEL_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
 
-bool LABEL_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
+[[nodiscard]] bool LABEL_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
 int64_t LABEL_GETBORDERSTYLE(const WIDGET_STRUCT_* w);
-bool LABEL_SETCLIPTOBOUNDS(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool LABEL_SETCLIPTOBOUNDS(WIDGET_STRUCT_* w, int64_t flag);
 int64_t LABEL_GETCLIPTOBOUNDS(const WIDGET_STRUCT_* w);
-bool LABEL_SETALIGNMENT(WIDGET_STRUCT_* w, int64_t horizontal, int64_t vertical);
-bool LABEL_GETALIGNMENT(const WIDGET_STRUCT_* w, int64_t* horizontal, int64_t* vertical);
-bool LABEL_CLEARALIGNMENT(WIDGET_STRUCT_* w);
+[[nodiscard]] bool LABEL_SETALIGNMENT(WIDGET_STRUCT_* w, int64_t horizontal, int64_t vertical);
+[[nodiscard]] bool LABEL_GETALIGNMENT(const WIDGET_STRUCT_* w, int64_t* horizontal, int64_t* vertical);
+[[nodiscard]] bool LABEL_CLEARALIGNMENT(WIDGET_STRUCT_* w);
 
 // Painting and measuring.
 void LABEL_RENDER(WIDGET_STRUCT_* w);
-bool LABEL_GETTEXTSIZE(const WIDGET_STRUCT_* w, int64_t* width, int64_t* height);
+[[nodiscard]] bool LABEL_GETTEXTSIZE(const WIDGET_STRUCT_* w, int64_t* width, int64_t* height);
 int64_t LABEL_GETRENDEREDLINECOUNT(const WIDGET_STRUCT_* w);
 
 // The layout's steps, shared with the tests.
@@ -80,7 +80,7 @@ int64_t LABEL_MEASURETEXTWIDTH(std::string_view text, int64_t font, int64_t scal
 int64_t LABEL_MEASURETEXTHEIGHT(int64_t font, int64_t scale);
 void LABEL_PRINTSTYLEDTEXT(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font, int64_t scale,
                            int64_t style, int64_t usethemecolour);
-bool LABEL_ISBREAKCHARACTER(std::string_view character);
+[[nodiscard]] bool LABEL_ISBREAKCHARACTER(std::string_view character);
 int64_t LABEL_FITCHARACTERCOUNT(std::string_view line, int64_t width, int64_t font, int64_t scale);
 std::string LABEL_ELLIPSIZETEXT(std::string_view line, int64_t width, int64_t font, int64_t scale);
 void LABEL_TAKELINE(std::string_view* rest, std::string_view* line);

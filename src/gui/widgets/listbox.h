@@ -113,30 +113,30 @@ void LISTBOX_UPDATE(WIDGET_STRUCT_* w);
 void LISTBOX_RENDER(WIDGET_STRUCT_* w);
 
 // Items.
-bool LISTBOX_ADDITEM(WIDGET_STRUCT_* w, std::string_view text);
-bool LISTBOX_INSERTITEM(WIDGET_STRUCT_* w, std::string_view text, int64_t index);
-bool LISTBOX_REMOVEITEM(WIDGET_STRUCT_* w, int64_t index);
+[[nodiscard]] bool LISTBOX_ADDITEM(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool LISTBOX_INSERTITEM(WIDGET_STRUCT_* w, std::string_view text, int64_t index);
+[[nodiscard]] bool LISTBOX_REMOVEITEM(WIDGET_STRUCT_* w, int64_t index);
 void LISTBOX_CLEAR(WIDGET_STRUCT_* w);
-bool LISTBOX_SETITEM(WIDGET_STRUCT_* w, int64_t index, std::string_view text);
-bool LISTBOX_GETITEM(const WIDGET_STRUCT_* w, int64_t index, std::string* text);
+[[nodiscard]] bool LISTBOX_SETITEM(WIDGET_STRUCT_* w, int64_t index, std::string_view text);
+[[nodiscard]] bool LISTBOX_GETITEM(const WIDGET_STRUCT_* w, int64_t index, std::string* text);
 int64_t LISTBOX_GETITEMCOUNT(const WIDGET_STRUCT_* w);
-bool LISTBOX_SETITEMDATA(WIDGET_STRUCT_* w, int64_t index, int64_t value);
-bool LISTBOX_GETITEMDATA(const WIDGET_STRUCT_* w, int64_t index, int64_t* value);
+[[nodiscard]] bool LISTBOX_SETITEMDATA(WIDGET_STRUCT_* w, int64_t index, int64_t value);
+[[nodiscard]] bool LISTBOX_GETITEMDATA(const WIDGET_STRUCT_* w, int64_t index, int64_t* value);
 void LISTBOX_SETCHECKED(WIDGET_STRUCT_* w, int64_t index, int64_t flag);
 int64_t LISTBOX_ISCHECKED(const WIDGET_STRUCT_* w, int64_t index);
 
 // Selection and scrolling.
-bool LISTBOX_SETSELECTEDINDEX(WIDGET_STRUCT_* w, int64_t index);
+[[nodiscard]] bool LISTBOX_SETSELECTEDINDEX(WIDGET_STRUCT_* w, int64_t index);
 int64_t LISTBOX_GETSELECTEDINDEX(const WIDGET_STRUCT_* w);
 std::string LISTBOX_GETSELECTEDITEM(const WIDGET_STRUCT_* w);
-bool LISTBOX_SETSELECTIONMODE(WIDGET_STRUCT_* w, int64_t mode);
+[[nodiscard]] bool LISTBOX_SETSELECTIONMODE(WIDGET_STRUCT_* w, int64_t mode);
 int64_t LISTBOX_GETSELECTIONMODE(const WIDGET_STRUCT_* w);
-bool LISTBOX_SETITEMSELECTED(WIDGET_STRUCT_* w, int64_t index, int64_t flag);
-bool LISTBOX_GETITEMSELECTED(const WIDGET_STRUCT_* w, int64_t index, int64_t* flag);
+[[nodiscard]] bool LISTBOX_SETITEMSELECTED(WIDGET_STRUCT_* w, int64_t index, int64_t flag);
+[[nodiscard]] bool LISTBOX_GETITEMSELECTED(const WIDGET_STRUCT_* w, int64_t index, int64_t* flag);
 int64_t LISTBOX_GETSELECTEDCOUNT(const WIDGET_STRUCT_* w);
-bool LISTBOX_SETTOPINDEX(WIDGET_STRUCT_* w, int64_t index);
+[[nodiscard]] bool LISTBOX_SETTOPINDEX(WIDGET_STRUCT_* w, int64_t index);
 int64_t LISTBOX_GETTOPINDEX(WIDGET_STRUCT_* w);
-bool LISTBOX_GETITEMBOUNDS(WIDGET_STRUCT_* w, int64_t index, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+[[nodiscard]] bool LISTBOX_GETITEMBOUNDS(WIDGET_STRUCT_* w, int64_t index, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
 
 // Counters and events.
 int64_t LISTBOX_GETSELECTIONCHANGECOUNT(const WIDGET_STRUCT_* w);
@@ -144,33 +144,33 @@ int64_t LISTBOX_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
 int64_t LISTBOX_GETKEYBOARDACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
 int64_t LISTBOX_GETDOUBLEACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
 int64_t LISTBOX_GETCONTEXTCLICKCOUNT(const WIDGET_STRUCT_* w);
-bool LISTBOX_GETLASTCONTEXTCLICK(const WIDGET_STRUCT_* w, int64_t* x, int64_t* y);
-bool LISTBOX_GETTABLEHEADERCLICK(const WIDGET_STRUCT_* w, int64_t* count, int64_t* column);
-bool LISTBOX_GETTABLECELLCLICK(const WIDGET_STRUCT_* w, int64_t* count, int64_t* row, int64_t* column);
-bool LISTBOX_ACTIVATESELECTED(WIDGET_STRUCT_* w);
-bool LISTBOX_DOUBLEACTIVATESELECTED(WIDGET_STRUCT_* w);
+[[nodiscard]] bool LISTBOX_GETLASTCONTEXTCLICK(const WIDGET_STRUCT_* w, int64_t* x, int64_t* y);
+[[nodiscard]] bool LISTBOX_GETTABLEHEADERCLICK(const WIDGET_STRUCT_* w, int64_t* count, int64_t* column);
+[[nodiscard]] bool LISTBOX_GETTABLECELLCLICK(const WIDGET_STRUCT_* w, int64_t* count, int64_t* row, int64_t* column);
+[[nodiscard]] bool LISTBOX_ACTIVATESELECTED(WIDGET_STRUCT_* w);
+[[nodiscard]] bool LISTBOX_DOUBLEACTIVATESELECTED(WIDGET_STRUCT_* w);
 
 // Styles and appearance.
 void LISTBOX_SETROWHEIGHT(WIDGET_STRUCT_* w, int64_t height);
 void LISTBOX_SETTEXTINSET(WIDGET_STRUCT_* w, int64_t inset);
-bool LISTBOX_SETRIGHTCOLUMN(WIDGET_STRUCT_* w, int64_t x);
+[[nodiscard]] bool LISTBOX_SETRIGHTCOLUMN(WIDGET_STRUCT_* w, int64_t x);
 void LISTBOX_SETNAVIGATIONSTYLE(WIDGET_STRUCT_* w);
 void LISTBOX_SETCHECKLISTSTYLE(WIDGET_STRUCT_* w);
 void LISTBOX_SETDROPDOWNSTYLE(WIDGET_STRUCT_* w);
 void LISTBOX_SETCOLUMN(WIDGET_STRUCT_* w, int64_t column, std::string_view title, int64_t width);
-bool LISTBOX_SETCOLUMNCOUNT(WIDGET_STRUCT_* w, int64_t count);
+[[nodiscard]] bool LISTBOX_SETCOLUMNCOUNT(WIDGET_STRUCT_* w, int64_t count);
 int64_t LISTBOX_GETCOLUMNCOUNT(const WIDGET_STRUCT_* w);
 void LISTBOX_SETCOLORS(WIDGET_STRUCT_* w, uint32_t background, uint32_t border, uint32_t text, uint32_t selection,
                        uint32_t selectedtext);
-bool LISTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool LISTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool LISTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool LISTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool LISTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool LISTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool LISTBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool LISTBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool LISTBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool LISTBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool LISTBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool LISTBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
 void LISTBOX_SETSCROLLBARCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thumb, uint32_t border);
-bool LISTBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
-bool LISTBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool LISTBOX_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool LISTBOX_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
 
 // Geometry shared by the list box's input and painting.
 int64_t LISTBOX_ROWHEIGHT(const LISTBOXDATA* d);
@@ -192,7 +192,7 @@ void LISTBOX_RESETCLICKTRACKING(LISTBOXDATA* d);
 void LISTBOX_UPDATEBODY(WIDGET_STRUCT_* w);
 void LISTBOX_KEYBOARDINPUT(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t page);
 void LISTBOX_COLLECTKEY(int64_t scancode, int64_t bit, int64_t& held, int64_t& pressed);
-bool LISTBOX_KEYTRIGGERED(int64_t held, int64_t pressed, int64_t previous, int64_t bit);
+[[nodiscard]] bool LISTBOX_KEYTRIGGERED(int64_t held, int64_t pressed, int64_t previous, int64_t bit);
 void LISTBOX_APPLYSELECTION(LISTBOXDATA* d, int64_t index, bool range, bool add, bool toggle);
 void LISTBOX_REGISTERCLICK(LISTBOXDATA* d, int64_t index);
 void LISTBOX_UPDATEDROPDOWN(WIDGET_STRUCT_* w);

@@ -288,9 +288,10 @@ void LISTBOX_UPDATEDROPDOWN(WIDGET_STRUCT_* w) {
   if (!w->HASFOCUS) return;
   const int64_t n = d->COUNT;
   if (INPUT_MODIFIEDKEYPRESSEVENT(72, 0) && d->SELECTED > 0) {
-    LISTBOX_SETSELECTEDINDEX(w, d->SELECTED - 1);
+    (void)LISTBOX_SETSELECTEDINDEX(w, d->SELECTED - 1);  // an index past either end is refused and the selection stays
   } else if (INPUT_MODIFIEDKEYPRESSEVENT(80, 0) && d->SELECTED < n - 1) {
-    LISTBOX_SETSELECTEDINDEX(w, d->SELECTED < 0 ? 0 : d->SELECTED + 1);
+    // An index past either end is refused and the selection stays.
+    (void)LISTBOX_SETSELECTEDINDEX(w, d->SELECTED < 0 ? 0 : d->SELECTED + 1);
   }
   if (INPUT_MODIFIEDKEYPRESSEVENT(80, 2) || INPUT_KEYPRESSEVENT(57)) LISTBOX_OPENDROPDOWN(w);
 }
@@ -338,6 +339,6 @@ void LISTBOX_ONDROPDOWNCHOICE(void* context, int64_t index) {
   auto* w = static_cast<WIDGET_STRUCT_*>(context);
   LISTBOXDATA* d = GUI_ISWIDGETREGISTERED(w) ? LISTBOX_DATA(w) : nullptr;
   if (!d || !isItem(d, index)) return;
-  LISTBOX_SETSELECTEDINDEX(w, index);
+  (void)LISTBOX_SETSELECTEDINDEX(w, index);  // an index past either end is refused and the selection stays
   GUI_SETFOCUS(w);
 }

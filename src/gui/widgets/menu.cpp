@@ -64,7 +64,7 @@ bool ownedSubmenu(const WIDGET_STRUCT_* menu, WIDGET_STRUCT_* sub) {
 // Deletes the submenu by its reference (never by its name, which another
 // widget may share) when it is this menu's own.
 void deleteSubmenu(WIDGET_STRUCT_* menu, WIDGET_STRUCT_* sub) {
-  if (ownedSubmenu(menu, sub)) GUI_REMOVEWIDGETPTR(sub);
+  if (ownedSubmenu(menu, sub)) (void)GUI_REMOVEWIDGETPTR(sub);  // an owned submenu is registered
 }
 
 void cancelRoot(WIDGET_STRUCT_* menu) {
@@ -601,7 +601,7 @@ int64_t MENU_FIRSTENABLED(const MENUDATA* d) {
 
 std::string MENU_DISPLAYTEXT(std::string_view caption) {
   std::string display;
-  GUI_PARSEMNEMONICCAPTION(caption, &display, nullptr, nullptr);
+  (void)GUI_PARSEMNEMONICCAPTION(caption, &display, nullptr, nullptr);  // a caption without a mnemonic is shown as it is
   return display;
 }
 

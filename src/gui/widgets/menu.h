@@ -69,7 +69,7 @@ struct MENUDATA {
   void* SELECTIONCONTEXT;
 };
 
-bool MENU_ISMENU(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool MENU_ISMENU(const WIDGET_STRUCT_* w);
 // Characters as the text box counts them (one well-formed UTF-8 sequence, or
 // one stray byte): what MENU_MAXLABELCHARACTERS limits, here and in the
 // menu bar.
@@ -131,10 +131,10 @@ void MENU_RENDER(WIDGET_STRUCT_* w);
 void MENU_RENDERNODE(WIDGET_STRUCT_* menu, int64_t depth);
 void MENU_RENDERMNEMONICUNDERLINE(std::string_view text, int64_t position, int64_t x, int64_t y, int64_t height);
 void MENU_CANCELINPUT(WIDGET_STRUCT_* w);
-bool MENU_POINTERTEST(WIDGET_STRUCT_* w, int64_t x, int64_t y);
-bool MENU_GETRENDERBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
-bool MENU_GETOPAQUEBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
-bool MENU_GETRENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation);
+[[nodiscard]] bool MENU_POINTERTEST(WIDGET_STRUCT_* w, int64_t x, int64_t y);
+[[nodiscard]] bool MENU_GETRENDERBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+[[nodiscard]] bool MENU_GETOPAQUEBOUNDS(WIDGET_STRUCT_* w, int64_t* x, int64_t* y, int64_t* width, int64_t* height);
+[[nodiscard]] bool MENU_GETRENDEROBSERVATION(WIDGET_STRUCT_* w, GUITEXT* observation);
 
 // Shared with the menu's input and painting.
 int64_t MENU_VISIBLEITEMCOUNT(const MENUDATA* d);

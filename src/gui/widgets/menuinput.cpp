@@ -76,7 +76,8 @@ int64_t MENU_FINDMNEMONIC(const WIDGET_STRUCT_* menu, int64_t key) {
     if (d->SEPARATOR[i] || !d->ITEMVISIBLE[i] || !d->ITEMENABLED[i]) continue;
     std::string display;
     int64_t code = 0, position = -1;
-    GUI_PARSEMNEMONICCAPTION(GUITEXT_VIEW(d->CAPTION[i]), &display, &code, &position);
+    // A caption without a mnemonic has no key.
+    (void)GUI_PARSEMNEMONICCAPTION(GUITEXT_VIEW(d->CAPTION[i]), &display, &code, &position);
     if (code == key && code != 0 && !display.empty()) return i;
   }
   return -1;

@@ -46,7 +46,8 @@ void paintRow(const WIDGET_STRUCT_* n, const MENUDATA* d, int64_t i, int64_t y, 
   }
   std::string display;
   int64_t scancode = 0, position = -1;
-  GUI_PARSEMNEMONICCAPTION(GUITEXT_VIEW(d->CAPTION[i]), &display, &scancode, &position);
+  // A caption without a mnemonic is drawn as it is.
+  (void)GUI_PARSEMNEMONICCAPTION(GUITEXT_VIEW(d->CAPTION[i]), &display, &scancode, &position);
   const bool selected = i == d->SELECTED;
   if (!d->DETAILED) {
     const int64_t ty = y + (ih - 8) / 2 + d->TEXTYOFFSET;

@@ -36,22 +36,22 @@ static_assert(offsetof(RADIOBOXDATA, CAPTION) == offsetof(GUIRADIOBOXFIELDS, CAP
                   offsetof(RADIOBOXDATA, SELECTED) == offsetof(GUIRADIOBOXFIELDS, SELECTED),
               "the radio box record begins with the fields the GUI core reads");
 
-bool RADIOBOXDATA_COPY(RADIOBOXDATA& to, const RADIOBOXDATA& from);
+[[nodiscard]] bool RADIOBOXDATA_COPY(RADIOBOXDATA& to, const RADIOBOXDATA& from);
 void RADIOBOXDATA_RELEASE(RADIOBOXDATA& d);
 
 WIDGET_STRUCT_* RADIOBOX_CREATE(std::string_view name, std::string_view caption, int64_t x, int64_t y, int64_t group,
                                 int64_t selected);
-bool RADIOBOX_SETSELECTED(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool RADIOBOX_SETSELECTED(WIDGET_STRUCT_* w, int64_t flag);
 int64_t RADIOBOX_GETSELECTED(const WIDGET_STRUCT_* w);
 int64_t RADIOBOX_GETACTIVATIONCOUNT(const WIDGET_STRUCT_* w);
-bool RADIOBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption);
+[[nodiscard]] bool RADIOBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view caption);
 std::string RADIOBOX_GETTEXT(const WIDGET_STRUCT_* w);
-bool RADIOBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool RADIOBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool RADIOBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool RADIOBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool RADIOBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
-bool RADIOBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool RADIOBOX_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool RADIOBOX_CLEARBACKGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool RADIOBOX_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool RADIOBOX_SETFOREGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool RADIOBOX_CLEARFOREGROUNDCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool RADIOBOX_GETFOREGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
 void RADIOBOX_ACTIVATE(WIDGET_STRUCT_* w);
 void RADIOBOX_UPDATE(WIDGET_STRUCT_* w);
 void RADIOBOX_RENDER(WIDGET_STRUCT_* w);

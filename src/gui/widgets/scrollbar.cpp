@@ -70,7 +70,7 @@ void updateRepeat(WIDGET_STRUCT_* w, SCROLLBARDATA* s) {
   s->REPEATLASTTIME = now;
   if (elapsed < 0) elapsed += 86400000.0;
   if (elapsed > 3600000.0) elapsed = static_cast<double>(s->REPEATDELAY) + s->REPEATINTERVAL;
-  SCROLLBAR_ADVANCEREPEAT(w, elapsed);
+  (void)SCROLLBAR_ADVANCEREPEAT(w, elapsed);  // a bar with no repeat due does not step
 }
 
 void handleKeyboard(WIDGET_STRUCT_* w, SCROLLBARDATA* s) {
@@ -119,7 +119,7 @@ void updateBody(WIDGET_STRUCT_* w) {
       applyDelta(s, -notches * step);
     }
     if ((buttons & 1) && !(s->LASTBUTTONS & 1)) {
-      SCROLLBAR_GETGEOMETRY(w, s, &g);
+      (void)SCROLLBAR_GETGEOMETRY(w, s, &g);  // the bar was found a scroll bar above
       const int64_t p = alongAxis(w, s, mx, my);
       s->PRESSEDPART = SCROLLBAR_POINTERPART(w, s, &g);
       s->REPEATELAPSED = 0;

@@ -72,26 +72,26 @@ extern int64_t SCROLLBAR_KEY_EVENT_DEPTH;
 
 WIDGET_STRUCT_* SCROLLBAR_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height,
                                  int64_t maximum, int64_t page, int64_t vertical);
-bool SCROLLBAR_ISSCROLLBAR(const WIDGET_STRUCT_* w);
-bool SCROLLBAR_SETRANGE(WIDGET_STRUCT_* w, int64_t minimum, int64_t maximum);
-bool SCROLLBAR_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
+[[nodiscard]] bool SCROLLBAR_ISSCROLLBAR(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool SCROLLBAR_SETRANGE(WIDGET_STRUCT_* w, int64_t minimum, int64_t maximum);
+[[nodiscard]] bool SCROLLBAR_SETVALUE(WIDGET_STRUCT_* w, int64_t value);
 int64_t SCROLLBAR_GETVALUE(const WIDGET_STRUCT_* w);
-bool SCROLLBAR_SETCHANGES(WIDGET_STRUCT_* w, int64_t smallchange, int64_t largechange);
-bool SCROLLBAR_SETREVERSE(WIDGET_STRUCT_* w, int64_t flag);
-bool SCROLLBAR_SETARROWBUTTONS(WIDGET_STRUCT_* w, int64_t flag);
-bool SCROLLBAR_SETREPEAT(WIDGET_STRUCT_* w, int32_t delay, int32_t interval);
+[[nodiscard]] bool SCROLLBAR_SETCHANGES(WIDGET_STRUCT_* w, int64_t smallchange, int64_t largechange);
+[[nodiscard]] bool SCROLLBAR_SETREVERSE(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool SCROLLBAR_SETARROWBUTTONS(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool SCROLLBAR_SETREPEAT(WIDGET_STRUCT_* w, int32_t delay, int32_t interval);
 void SCROLLBAR_SETAUTOMATICREPEAT(WIDGET_STRUCT_* w, int64_t flag);
-bool SCROLLBAR_ADVANCEREPEAT(WIDGET_STRUCT_* w, double elapsed);
+[[nodiscard]] bool SCROLLBAR_ADVANCEREPEAT(WIDGET_STRUCT_* w, double elapsed);
 int64_t SCROLLBAR_ISDRAGGING(const WIDGET_STRUCT_* w);
 void SCROLLBAR_CANCELPOINTER(WIDGET_STRUCT_* w);
 void SCROLLBAR_SETCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thumb, uint32_t border);
-bool SCROLLBAR_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
-bool SCROLLBAR_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool SCROLLBAR_SETKEYDOWNHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
+[[nodiscard]] bool SCROLLBAR_SETKEYUPHANDLER(WIDGET_STRUCT_* w, CONTROLKEYHANDLER handler);
 void SCROLLBAR_UPDATE(WIDGET_STRUCT_* w);
 void SCROLLBAR_RENDER(WIDGET_STRUCT_* w);
 void SCROLLBAR_DESTROY(WIDGET_STRUCT_* w);
 
 // Shared with the owners of private bars and the tests.
 void SCROLLBAR_CLAMPVALUE(SCROLLBARDATA* s);
-bool SCROLLBAR_GETGEOMETRY(const WIDGET_STRUCT_* w, SCROLLBARDATA* s, SCROLLBARGEOMETRY* g);
+[[nodiscard]] bool SCROLLBAR_GETGEOMETRY(const WIDGET_STRUCT_* w, SCROLLBARDATA* s, SCROLLBARGEOMETRY* g);
 int64_t SCROLLBAR_POINTERPART(const WIDGET_STRUCT_* w, const SCROLLBARDATA* s, const SCROLLBARGEOMETRY* g);

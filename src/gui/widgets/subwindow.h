@@ -60,7 +60,7 @@ struct SUBWINDOWDATA {
 
 constexpr int64_t SUBWINDOW_NORMAL = 0, SUBWINDOW_MINIMISED = 1, SUBWINDOW_MAXIMISED = 2;
 
-bool SUBWINDOW_ISSUBWINDOW(const WIDGET_STRUCT_* w);
+[[nodiscard]] bool SUBWINDOW_ISSUBWINDOW(const WIDGET_STRUCT_* w);
 
 WIDGET_STRUCT_* SUBWINDOW_CREATE(std::string_view name, std::string_view title, int64_t x, int64_t y, int64_t width,
                                  int64_t height, int64_t closable);
@@ -68,44 +68,44 @@ void SUBWINDOW_UPDATE(WIDGET_STRUCT_* w);
 void SUBWINDOW_RENDER(WIDGET_STRUCT_* w);
 void SUBWINDOW_CANCELINPUT(WIDGET_STRUCT_* w);
 void SUBWINDOW_DESTROY(WIDGET_STRUCT_* w);
-bool SUBWINDOW_SETTITLE(WIDGET_STRUCT_* w, std::string_view text);
+[[nodiscard]] bool SUBWINDOW_SETTITLE(WIDGET_STRUCT_* w, std::string_view text);
 std::string SUBWINDOW_GETTITLE(const WIDGET_STRUCT_* w);
 
-bool SUBWINDOW_SETCONTROLBOX(WIDGET_STRUCT_* w, int64_t flag);
-bool SUBWINDOW_SETCLOSABLE(WIDGET_STRUCT_* w, int64_t flag);
-bool SUBWINDOW_GETCONTROLBOX(const WIDGET_STRUCT_* w, int64_t* flag);
-bool SUBWINDOW_SETMINBUTTON(WIDGET_STRUCT_* w, int64_t flag);
-bool SUBWINDOW_SETMAXBUTTON(WIDGET_STRUCT_* w, int64_t flag);
-bool SUBWINDOW_GETMINBUTTON(const WIDGET_STRUCT_* w, int64_t* flag);
-bool SUBWINDOW_GETMAXBUTTON(const WIDGET_STRUCT_* w, int64_t* flag);
+[[nodiscard]] bool SUBWINDOW_SETCONTROLBOX(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool SUBWINDOW_SETCLOSABLE(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool SUBWINDOW_GETCONTROLBOX(const WIDGET_STRUCT_* w, int64_t* flag);
+[[nodiscard]] bool SUBWINDOW_SETMINBUTTON(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool SUBWINDOW_SETMAXBUTTON(WIDGET_STRUCT_* w, int64_t flag);
+[[nodiscard]] bool SUBWINDOW_GETMINBUTTON(const WIDGET_STRUCT_* w, int64_t* flag);
+[[nodiscard]] bool SUBWINDOW_GETMAXBUTTON(const WIDGET_STRUCT_* w, int64_t* flag);
 void SUBWINDOW_SETCLOSEHANDLER(WIDGET_STRUCT_* w, SUBWINDOWCLOSEPROC handler);
 int64_t SUBWINDOW_CLOSEREQUESTED(const WIDGET_STRUCT_* w);
 void SUBWINDOW_REOPEN(WIDGET_STRUCT_* w);
-bool SUBWINDOW_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
-bool SUBWINDOW_GETBORDERSTYLE(const WIDGET_STRUCT_* w, int64_t* style);
+[[nodiscard]] bool SUBWINDOW_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
+[[nodiscard]] bool SUBWINDOW_GETBORDERSTYLE(const WIDGET_STRUCT_* w, int64_t* style);
 void SUBWINDOW_SETTITLEBAR(WIDGET_STRUCT_* w, int64_t height, int64_t textx);
-bool SUBWINDOW_SETTITLETEXTYOFFSET(WIDGET_STRUCT_* w, int64_t offset);
+[[nodiscard]] bool SUBWINDOW_SETTITLETEXTYOFFSET(WIDGET_STRUCT_* w, int64_t offset);
 int64_t SUBWINDOW_GETCLIENTTOPINSET(const WIDGET_STRUCT_* w);
 void SUBWINDOW_SETDIALOGSTYLE(WIDGET_STRUCT_* w);
 void SUBWINDOW_SETTHEME(WIDGET_STRUCT_* w, const THEMECOLORS& theme);
 void SUBWINDOW_SETMOVEPARENT(WIDGET_STRUCT_* w, int64_t flag);
 
-bool SUBWINDOW_SETCLIENTCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
-bool SUBWINDOW_CLEARCLIENTCOLOR(WIDGET_STRUCT_* w);
-bool SUBWINDOW_GETCLIENTCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
-bool SUBWINDOW_SETTITLECOLORS(WIDGET_STRUCT_* w, uint32_t band, uint32_t text);
-bool SUBWINDOW_CLEARTITLECOLORS(WIDGET_STRUCT_* w);
-bool SUBWINDOW_GETTITLECOLORS(const WIDGET_STRUCT_* w, uint32_t* band, uint32_t* text);
+[[nodiscard]] bool SUBWINDOW_SETCLIENTCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
+[[nodiscard]] bool SUBWINDOW_CLEARCLIENTCOLOR(WIDGET_STRUCT_* w);
+[[nodiscard]] bool SUBWINDOW_GETCLIENTCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour);
+[[nodiscard]] bool SUBWINDOW_SETTITLECOLORS(WIDGET_STRUCT_* w, uint32_t band, uint32_t text);
+[[nodiscard]] bool SUBWINDOW_CLEARTITLECOLORS(WIDGET_STRUCT_* w);
+[[nodiscard]] bool SUBWINDOW_GETTITLECOLORS(const WIDGET_STRUCT_* w, uint32_t* band, uint32_t* text);
 
-bool SUBWINDOW_SETWINDOWSTATE(WIDGET_STRUCT_* w, int64_t state);
-bool SUBWINDOW_GETWINDOWSTATE(const WIDGET_STRUCT_* w, int64_t* state);
+[[nodiscard]] bool SUBWINDOW_SETWINDOWSTATE(WIDGET_STRUCT_* w, int64_t state);
+[[nodiscard]] bool SUBWINDOW_GETWINDOWSTATE(const WIDGET_STRUCT_* w, int64_t* state);
 int64_t SUBWINDOW_ISRESIZING(const WIDGET_STRUCT_* w);
 
 // Title buttons: kind 1 close, 2 maximise, 3 minimise; false when absent.
-bool SUBWINDOW_GETTITLEBUTTONRECTANGLE(const WIDGET_STRUCT_* w, int64_t kind, int64_t* x, int64_t* y);
+[[nodiscard]] bool SUBWINDOW_GETTITLEBUTTONRECTANGLE(const WIDGET_STRUCT_* w, int64_t kind, int64_t* x, int64_t* y);
 
 // The text grid (its columns and rows are the size the storage is given).
-bool SUBWINDOW_SETTEXTGRID(WIDGET_STRUCT_* w, int64_t columns, int64_t rows, int64_t cellwidth, int64_t cellheight,
+[[nodiscard]] bool SUBWINDOW_SETTEXTGRID(WIDGET_STRUCT_* w, int64_t columns, int64_t rows, int64_t cellwidth, int64_t cellheight,
                            int64_t paddingx, int64_t paddingy);
 int64_t SUBWINDOW_WRITETEXTBYTE(WIDGET_STRUCT_* w, int64_t column, int64_t row, int64_t character,
                                 uint32_t foreground, uint32_t background);

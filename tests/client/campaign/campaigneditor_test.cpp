@@ -68,7 +68,7 @@ class CampaignEditor : public ReportTest {
   static std::string status() { return caption("campaign_edit_status"); }
   static std::string row(std::string_view list, int64_t r) {
     std::string item;
-    LISTBOX_GETITEM(W(list), r, &item);
+    EXPECT_TRUE(LISTBOX_GETITEM(W(list), r, &item));
     return item;
   }
   // One frame of the editor on a desktop canvas: laid out, then its input
@@ -84,7 +84,7 @@ class CampaignEditor : public ReportTest {
   // The editor opened on faction f, then its mission m through the list.
   static void openMission(int64_t f, int64_t m) {
     CAMPAIGNEDITOROPEN(f);
-    LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), m + 1);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), m + 1));
     press(CAMPAIGNEDITOROPENBUTTON);
   }
   static DRAFTSNAPSHOT snapshot() {
@@ -96,18 +96,18 @@ class CampaignEditor : public ReportTest {
   }
   static std::string savedLine(int64_t f, int64_t m) {
     std::string line, script;
-    CAMPAIGNCATALOGEDITREAD(f, m, VDTRUE, line, script);
+    EXPECT_TRUE(CAMPAIGNCATALOGEDITREAD(f, m, VDTRUE, line, script));
     return line;
   }
   static std::string savedScript(int64_t f, int64_t m) {
     std::string line, script;
-    CAMPAIGNCATALOGEDITREAD(f, m, VDTRUE, line, script);
+    EXPECT_TRUE(CAMPAIGNCATALOGEDITREAD(f, m, VDTRUE, line, script));
     return script;
   }
   static int64_t fieldCount(const std::string& line) { return std::count(line.begin(), line.end(), '|') + 1; }
   static std::string bundled(int64_t m) {
     std::string script;
-    CAMPAIGNMISSIONREADBUNDLEDSCRIPT(m, script);
+    EXPECT_TRUE(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(m, script));
     return script;
   }
 };
@@ -208,14 +208,14 @@ TEST_F(CampaignEditor, OpeningFillsTheListsAndOpensTheProfile) {
 TEST_F(CampaignEditor, AMissionDraftAndItsTitle) {
   CAMPAIGNEDITOROPEN(0);
   // Choosing a campaign refills the missions at once; the draft stays.
-  LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 3);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 3));
   EXPECT_FALSE(CAMPAIGNEDITORUPDATE());
   EXPECT_EQ(CAMPAIGNEDITORBROWSEFACTION, 3);
   EXPECT_EQ(row("campaign_edit_missions", 6), "6. Mission 3-5");
   EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 0);
   EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
 
-  LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 6);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 6));
   press(CAMPAIGNEDITOROPENBUTTON);
   EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 3);
   EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, 5);
@@ -295,7 +295,7 @@ TEST_F(CampaignEditor, ADirtyDraftOnlySetsTheStatus) {
     SCOPED_TRACE(c.what);
     openMission(2, 1);
     type(fieldId(0), "Renamed");
-    LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 10);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 10));
     const DRAFTSNAPSHOT before = snapshot();
     EXPECT_FALSE(press(c.button));
     EXPECT_EQ(status(), c.status);
@@ -319,7 +319,7 @@ TEST_F(CampaignEditor, EveryStatusText) {
     std::string status;
   };
   const Case cases[] = {
-      {"a record that cannot be read", [] { LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), -1); },
+      {"a record that cannot be read", [] { EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), -1)); },
        CAMPAIGNEDITOROPENBUTTON, "The campaign catalog could not be read."},
       {"a record read", [] {}, CAMPAIGNEDITORDISCARDBUTTON, "Edits are saved to the player edition."},
       {"leaving a dirty draft", [] { type(fieldId(0), "Changed"); }, CAMPAIGNEDITORBACKBUTTON,
@@ -389,13 +389,13 @@ TEST_F(CampaignEditor, SavingStoresTheDraftAndNamesItInTheLists) {
   // A mission saved while another campaign's missions are listed leaves
   // that list alone.
   type(fieldId(0), "Again");
-  LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 6);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 6));
   CAMPAIGNEDITORUPDATE();
   press(CAMPAIGNEDITORSAVEBUTTON);
   EXPECT_EQ(row("campaign_edit_missions", 8), "8. Mission 6-7");
 
   // A profile save renames the campaign's row.
-  LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 0);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 0));
   press(CAMPAIGNEDITOROPENBUTTON);
   ASSERT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
   type(fieldId(0), "Sixth Fleet");

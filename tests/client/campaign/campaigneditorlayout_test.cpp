@@ -43,7 +43,7 @@ class CampaignEditorLayout : public ReportTest {
   static void openMission(int64_t f, int64_t m) {
     canvas(1280, 720);
     CAMPAIGNEDITOROPEN(f);
-    LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), m + 1);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), m + 1));
     press(CAMPAIGNEDITOROPENBUTTON);
   }
   // Every editor widget that shows, in creation order.
@@ -221,7 +221,7 @@ TEST_F(CampaignEditorLayout, APhoneBrowsesTheListsAndOpeningReturnsToTheDraft) {
   EXPECT_TRUE(shown("campaign_edit_title"));
   EXPECT_FALSE(shown(fieldId(0)));
 
-  LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), 3);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), 3));
   press(CAMPAIGNEDITOROPENBUTTON, true);
   EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, 2);
   EXPECT_EQ(CAMPAIGNEDITORBROWSEONLY, 0);

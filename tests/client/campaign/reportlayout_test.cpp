@@ -267,9 +267,9 @@ TEST_F(ReportLayout, NothingPlacedWhileNothingChanged) {
 TEST_F(ReportLayout, TheReportTextKeepsItsPlace) {
   WIDGET_STRUCT_* box = GUI_FINDWIDGET("campaign_report_text");
   ASSERT_NE(box, nullptr);
-  GUI_SETVISIBLE(box, 0);
+  EXPECT_TRUE(GUI_SETVISIBLE(box, 0));
   EXPECT_FALSE(CLIENTCAMPAIGNREPORTTEXTVISIBLE());
-  GUI_SETVISIBLE(box, -1);
+  EXPECT_TRUE(GUI_SETVISIBLE(box, -1));
   EXPECT_TRUE(CLIENTCAMPAIGNREPORTTEXTVISIBLE());
   CLIENTSETCAMPAIGNREPORTTEXT("First report line.\nSecond line.");
   EXPECT_EQ(TEXTBOX_GETTEXT(box), "First report line.\nSecond line.");

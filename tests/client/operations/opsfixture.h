@@ -14,7 +14,7 @@ class OperationsWidgetTest : public MenuTest {
     OPERATIONSCREATEWIDGETS();
   }
   void TearDown() override {
-    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+    while (WIDGET_LIST_HEAD) (void)GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);  // the head of the list is always registered
     CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
     MenuTest::TearDown();
   }

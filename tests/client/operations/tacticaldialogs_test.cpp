@@ -26,7 +26,7 @@ namespace {
 const LISTBOXDATA* scores() { return LISTBOX_DATA(GUI_FINDWIDGET("operations_status_scores")); }
 std::string item(int64_t i) {
   std::string text;
-  LISTBOX_GETITEM(GUI_FINDWIDGET("operations_status_scores"), i, &text);
+  EXPECT_TRUE(LISTBOX_GETITEM(GUI_FINDWIDGET("operations_status_scores"), i, &text));
   return text;
 }
 // The label's wrap width, 0 when it does not wrap.

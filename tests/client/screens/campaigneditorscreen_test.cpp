@@ -55,7 +55,7 @@ class CampaignEditorScreen : public ClientTest {
   }
   // The editor entered from the main menu on campaign f.
   void enterEditor(int64_t f) {
-    LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_faction_list"), f);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_faction_list"), f));
     frame();
     click("main_campaign_editor");
     frame();
@@ -104,7 +104,7 @@ TEST_F(CampaignEditorScreen, BackLeavesForTheMainMenuWithTheExport) {
   CLIENT.SELECTEDSCENARIOINDEX = 2;
   CLIENT.MAPCATALOG.COUNT = 3;
   enterEditor(4);
-  LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), 2);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), 2));
   click("campaign_edit_button_0");
   ASSERT_EQ(CAMPAIGNEDITORDRAFTMISSION, 1);
   frame();

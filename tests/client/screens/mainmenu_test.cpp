@@ -96,7 +96,7 @@ TEST_F(MainMenu, TheThirtySevenWidgetsAsCreated) {
   EXPECT_EQ(row, "3. Faction2");
   EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list), 0);
   EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"CAMPAIGNEDITORCREATE"});
-  while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+  while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
 }
 
 TEST_F(MainMenu, StartUpWithoutACatalogHasNoRowsAndNoNewCampaign) {

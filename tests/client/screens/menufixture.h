@@ -244,7 +244,7 @@ class MenuTest : public ClientTest {
     ASSERT_TRUE(BUTTON_ISBUTTON(w)) << id;
     static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
   }
-  static void selectFaction(int64_t row) { LISTBOX_SETSELECTEDINDEX(W("campaign_faction_list"), row); }
+  static void selectFaction(int64_t row) { EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_faction_list"), row)); }
   // A logical canvas of W x H for the layouts.
   static void canvas(int64_t width, int64_t height) {
     ZIBGUI_NAV_LOGICAL_W = width;

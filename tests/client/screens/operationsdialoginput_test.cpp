@@ -152,7 +152,7 @@ TEST_F(DialogInput, AnEmptyCommitSendsAndSaysNothing) {
   openRepairPlan(3);
   CLIENT.OPERATIONSSTATUSTEXT = "before";
   CUERECORDER::PLAYED.clear();
-  GUI_SETENABLED(W("damage_control_commit"), -1);
+  EXPECT_TRUE(GUI_SETENABLED(W("damage_control_commit"), -1));
   press("damage_control_commit");
   EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
   EXPECT_TRUE(SENT.empty());
@@ -240,7 +240,7 @@ TEST_F(DialogInput, RepairPointsRefusedWithTheCapacityInTheMessage) {
     SETTEXTBOXTEXT("transporter_team_points", c.text);
     UPDATETRANSPORTERTEAMWIDGETS(game());
     // The press as the frame would take it, the button enabled.
-    GUI_SETENABLED(W("transporter_team_damcon"), -1);
+    EXPECT_TRUE(GUI_SETENABLED(W("transporter_team_damcon"), -1));
     CUERECORDER::PLAYED.clear();
     press("transporter_team_damcon");
     EXPECT_TRUE(OPERATIONSDIALOGSINPUT());

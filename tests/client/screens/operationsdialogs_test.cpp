@@ -149,7 +149,7 @@ class OperationsDialogs : public MenuTest {
     OPERATIONSCREATEDIALOGWIDGETS();
   }
   void TearDown() override {
-    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+    while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
     CONTENTSELECTION = 1;
     MenuTest::TearDown();
   }
@@ -193,7 +193,7 @@ TEST_F(OperationsDialogs, ScoreListColoursAndRightColumn) {
   } cases[] = {{-1, false}, {0, true}, {296, true}, {371, true}, {372, false}};
   for (const auto& c : cases) EXPECT_EQ(LISTBOX_SETRIGHTCOLUMN(list, c.OFFSET), c.ACCEPTED) << c.OFFSET;
   // Without the list there is nothing to configure.
-  GUI_REMOVEWIDGETPTR(list);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(list));
   EXPECT_FALSE(OPERATIONSCONFIGURESCORECOLUMN());
 }
 

@@ -379,7 +379,7 @@ TEST_F(OperationsFlow, ContinueClearsBothQueues) {
   start();
   robotMatch();
   frame();
-  OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 5, 100, 100, 10, 0);
+  EXPECT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 5, 100, 100, 10, 0));
   const int64_t effects = OPERATIONSTACTICALEFFECTS.COUNT;
   withKey(SCANCODE_C);
   if (effects > 0) {
@@ -823,10 +823,10 @@ namespace {
 TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
   human(1);
   // With no acting ship the input stage leaves "ops_save" as it was.
-  GUI_SETENABLED(W("ops_save"), 0);
+  EXPECT_TRUE(GUI_SETENABLED(W("ops_save"), 0));
   OPERATIONSINPUTSTAGE();
   EXPECT_FALSE(enabled("ops_save"));
-  GUI_SETENABLED(W("ops_save"), -1);
+  EXPECT_TRUE(GUI_SETENABLED(W("ops_save"), -1));
   OPERATIONSINPUTSTAGE();
   EXPECT_TRUE(enabled("ops_save"));
   EXPECT_TRUE(enabled("ops_halt"));

@@ -117,7 +117,7 @@ class OperationsWidgets : public MenuTest {
     OPERATIONSCREATEWIDGETS();
   }
   void TearDown() override {
-    while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+    while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
     STANDALONEACTIVE = 0;
     MenuTest::TearDown();
   }

@@ -110,7 +110,7 @@ TEST_F(Options, TheFourteenWidgetsAsCreated) {
       }
     }
   }
-  while (WIDGET_LIST_HEAD) GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD);
+  while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
 }
 
 TEST_F(Options, EnteringShowsTheLibraryInUseAndAChoiceShowsTheSwitch) {

@@ -172,7 +172,7 @@ bool run(int64_t width, int64_t height) {
     return false;
   for (int64_t f = 0; f < 9; ++f) {
     std::string item;
-    LISTBOX_GETITEM(list, f, &item);
+    (void)LISTBOX_GETITEM(list, f, &item);  // a row that is missing reads empty, which the check below reports
     check(item == std::to_string(f + 1) + ". " + CAMPAIGNGETFACTIONNAME(f), "The list's row reads \"" + item + "\".");
   }
   for (int64_t f = 2; f >= 0; --f)

@@ -88,12 +88,12 @@ TEST_F(Button, AClickOnAButtonHiddenBeforeThePollIsLost) {
     make("ok", 10, 10, 80, 24, panel);
     click(70, 70);
     if (hide)
-      GUI_SETVISIBLE(panel, 0);
+      EXPECT_TRUE(GUI_SETVISIBLE(panel, 0));
     else
-      GUI_SETENABLED(panel, 0);
+      EXPECT_TRUE(GUI_SETENABLED(panel, 0));
     EXPECT_FALSE(GUI_BUTTONPRESSED("ok"));
-    GUI_SETVISIBLE(panel, 1);
-    GUI_SETENABLED(panel, 1);
+    EXPECT_TRUE(GUI_SETVISIBLE(panel, 1));
+    EXPECT_TRUE(GUI_SETENABLED(panel, 1));
     EXPECT_FALSE(GUI_BUTTONPRESSED("ok"));
   }
 }
@@ -210,7 +210,7 @@ struct SWALLOWENTER {
 
 TEST_F(Button, AKeyPressHandlerSwallowsEnter) {
   WIDGET_STRUCT_* w = make("ok", 100, 100, 80, 24);
-  BUTTON_SETKEYPRESSHANDLER(w, SWALLOWENTER::STEP);
+  EXPECT_TRUE(BUTTON_SETKEYPRESSHANDLER(w, SWALLOWENTER::STEP));
   GUIFIXTUREFRAME();
   GUI_SETFOCUS(w);
   GUIFIXTUREKEYFRAME(GUI_KEYENTER);
@@ -269,7 +269,7 @@ TEST_F(Button, ADisabledRoundedButtonDrawsItsCaptionAtAlpha140WithoutUnderline) 
   GUI_SETMNEMONIC(w, GUI_MNEMONICSCANCODE('O'));
   for (const bool enabled : {true, false}) {
     SCOPED_TRACE(enabled);
-    GUI_SETENABLED(w, enabled);
+    EXPECT_TRUE(GUI_SETENABLED(w, enabled));
     recordRender(w);
     const DRAWRECORDENTRY* print = lastCall("BACKEND_PRINTALIGNEDALPHA");
     ASSERT_NE(print, nullptr);
@@ -315,7 +315,7 @@ TEST_F(Button, SettersRefuseOtherKinds) {
   WIDGET_STRUCT_* label = GUIFIXTUREMAKE("label", 0, 0, 50, 10, nullptr, GUIFIXTURE_LABEL);
   WIDGET_STRUCT_* list = GUI_CREATEWIDGETBASE();
   ASSERT_NE(list, nullptr);
-  GUI_SETWIDGETNAME(list, "list");
+  EXPECT_TRUE(GUI_SETWIDGETNAME(list, "list"));
   list->DATA = GUI_ALLOCATE(sizeof(SMALLRECORD));
   list->DESTROY = GUIFIXTURENOTHINGDESTROY;
   GUI_ADDWIDGET(list);
@@ -411,7 +411,7 @@ TEST_F(Button, TheClassicLookPaintsTheReadableCaption) {
   WIDGET_STRUCT_* w = make("ok", 100, 100, 80, 24, nullptr, "Okay");
   for (const bool enabled : {true, false}) {
     SCOPED_TRACE(enabled);
-    GUI_SETENABLED(w, enabled);
+    EXPECT_TRUE(GUI_SETENABLED(w, enabled));
     recordRender(w);
     const DRAWRECORDENTRY* print = lastCall("BACKEND_PRINTALIGNED");
     ASSERT_NE(print, nullptr);

@@ -24,11 +24,11 @@ struct KEYLOG {
   static void UPHANDLER(WIDGET_STRUCT_*, int64_t* code, int64_t*) { UP.push_back(*code); }
   static void REMOVESELF(WIDGET_STRUCT_* w, int64_t* code, int64_t*) {
     DOWN.push_back(*code);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
   static void DISABLESELF(WIDGET_STRUCT_* w, int64_t* code, int64_t*) {
     DOWN.push_back(*code);
-    GUI_SETENABLED(w, 0);
+    EXPECT_TRUE(GUI_SETENABLED(w, 0));
   }
   static void UPDATE(WIDGET_STRUCT_*) { ++UPDATES; }
 };
@@ -53,8 +53,8 @@ class ControlKeys : public GuiTest {
   static WIDGET_STRUCT_* focusedButton(CONTROLKEYHANDLER down = KEYLOG::DOWNHANDLER) {
     WIDGET_STRUCT_* w = BUTTON_CREATE("b", "B", 10, 10, 50, 20, KEYLOG::CLICK);
     GUI_ADDWIDGET(w);
-    BUTTON_SETKEYDOWNHANDLER(w, down);
-    BUTTON_SETKEYUPHANDLER(w, KEYLOG::UPHANDLER);
+    EXPECT_TRUE(BUTTON_SETKEYDOWNHANDLER(w, down));
+    EXPECT_TRUE(BUTTON_SETKEYUPHANDLER(w, KEYLOG::UPHANDLER));
     GUIFIXTUREFRAME();
     GUI_SETFOCUS(w);
     return w;
@@ -128,7 +128,7 @@ TEST_F(ControlKeys, AWidgetDisabledInItsHandlerGetsNoUpdateAndNoKeyUp) {
   EXPECT_EQ(KEYLOG::CLICKS, 0);
   EXPECT_TRUE(KEYLOG::UP.empty());
   // The shared form: the update is skipped too.
-  GUI_SETENABLED(w, 1);
+  EXPECT_TRUE(GUI_SETENABLED(w, 1));
   GUIFIXTUREFRAME();
   GUI_SETFOCUS(w);
   auto* b = static_cast<BUTTONDATA*>(w->DATA);

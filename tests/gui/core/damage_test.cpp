@@ -87,7 +87,7 @@ TEST_F(Damage, ReadingEmptiesTheListAndOutOfRangeGivesZeros) {
 }
 
 TEST_F(Damage, AMovedCursorDamagesItsOldAndNewBox) {
-  GUI_SETMOUSECURSOROVERRIDE(1);
+  EXPECT_TRUE(GUI_SETMOUSECURSOROVERRIDE(1));
   INPUT_MOCKMOUSE(100, 100, 0, 0);
   INPUT_UPDATE();
   settle();
@@ -97,7 +97,7 @@ TEST_F(Damage, AMovedCursorDamagesItsOldAndNewBox) {
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 2);
   EXPECT_EQ(readAll(), (RECTS{{100, 100, 32, 28}, {400, 300, 32, 28}}));
   // The host pointer again: only the old box.
-  GUI_SETMOUSECURSOROVERRIDE(-1);
+  EXPECT_TRUE(GUI_SETMOUSECURSOROVERRIDE(-1));
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 1);
   EXPECT_EQ(readAll(), (RECTS{{400, 300, 32, 28}}));
 }
@@ -169,7 +169,7 @@ TEST_F(Damage, AnObservedWidgetIsDamagedOnlyWhenItChanges) {
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 1);
   EXPECT_EQ(readAll(), (RECTS{{300, 100, 2, 2}}));
   // Hidden: its last paint bounds.
-  GUI_SETVISIBLE(w, 0);
+  EXPECT_TRUE(GUI_SETVISIBLE(w, 0));
   GUI_PREPARERETAINEDFRAME();
   EXPECT_EQ(readAll(), (RECTS{{300, 100, 50, 20}}));
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 0);

@@ -62,7 +62,7 @@ TEST_F(Layout, ARowOfNaturalWidths) {
   EXPECT_FALSE(LAYOUT_HASOVERFLOW(box));
   // A hidden child keeps its rectangle and takes no place.
   kids[1]->X = 999;
-  GUI_SETVISIBLE(kids[1], 0);
+  EXPECT_TRUE(GUI_SETVISIBLE(kids[1], 0));
   LAYOUT_APPLY(box);
   EXPECT_EQ(kids[1]->X, 999);
   EXPECT_EQ(kids[2]->X, 65);
@@ -150,7 +150,7 @@ TEST_F(Layout, TooManyChildrenMoveNothing) {
   EXPECT_TRUE(LAYOUT_HASOVERFLOW(box));
   EXPECT_EQ(kids[0]->X, 77);
   // A hint written past its range directly makes the container invalid too.
-  GUI_REMOVEWIDGETPTR(kids[4096]);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(kids[4096]));
   kids[1]->LAYOUTWEIGHT = 65536;
   LAYOUT_APPLY(box);
   EXPECT_TRUE(LAYOUT_HASOVERFLOW(box));

@@ -147,8 +147,8 @@ TEST_F(Navigation, ControllerAcceptAndBack) {
     WIDGET_STRUCT_* focused = GUIFIXTUREMAKE("focused", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
     WIDGET_STRUCT_* ok = GUIFIXTUREMAKE("ok", 0, 20, 10, 10, nullptr, GUIFIXTURE_BUTTON);
     WIDGET_STRUCT_* cancel = GUIFIXTUREMAKE("cancel", 0, 40, 10, 10, nullptr, GUIFIXTURE_BUTTON);
-    GUI_SETDEFAULTBUTTON(ok);
-    if (c.withcancel) GUI_SETCANCELBUTTON(cancel);
+    EXPECT_TRUE(GUI_SETDEFAULTBUTTON(ok));
+    if (c.withcancel) { EXPECT_TRUE(GUI_SETCANCELBUTTON(cancel)); }
     GUIFIXTUREFRAME();
     if (c.focusbutton) GUI_SETFOCUS(focused);
     INPUT_MOCKGAMEPAD(c.pad, 0, 0, 0);
@@ -174,7 +174,7 @@ TEST_F(Navigation, ControllerAcceptActivatesARealButtonAfterItsUpdate) {
 TEST_F(Navigation, KeyboardAcceptIsConsumedButActivatesNothing) {
   WIDGET_STRUCT_* focused = GUIFIXTUREMAKE("focused", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
   WIDGET_STRUCT_* cancel = GUIFIXTUREMAKE("cancel", 0, 40, 10, 10, nullptr, GUIFIXTURE_BUTTON);
-  GUI_SETCANCELBUTTON(cancel);
+  EXPECT_TRUE(GUI_SETCANCELBUTTON(cancel));
   GUIFIXTUREFRAME();
   GUI_SETFOCUS(focused);
   INPUT_MOCKKEY(GUI_KEYENTER, 1);
@@ -198,7 +198,7 @@ struct REMOVER {
 TEST_F(Navigation, AStaleOrUnfitTargetIsNotActivated) {
   WIDGET_STRUCT_* remover = GUIFIXTUREMAKE("remover", 0, 0, 10, 10);
   WIDGET_STRUCT_* ok = GUIFIXTUREMAKE("ok", 0, 20, 10, 10, nullptr, GUIFIXTURE_BUTTON);
-  GUI_SETDEFAULTBUTTON(ok);
+  EXPECT_TRUE(GUI_SETDEFAULTBUTTON(ok));
   GUIFIXTUREFRAME();
   GUIFIXTUREDATAOF(remover)->ONUPDATE = REMOVER::STEP;
   padPress(PADACCEPT, 0);
@@ -210,14 +210,14 @@ TEST_F(Navigation, AStaleOrUnfitTargetIsNotActivated) {
   WIDGET_STRUCT_* outside = GUIFIXTUREMAKE("outside", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
   GUI_RESOLVELAYOUT();
   EXPECT_TRUE(GUI_ACTIVATEWIDGET(outside));
-  GUI_SETVISIBLE(outside, 0);
+  EXPECT_TRUE(GUI_SETVISIBLE(outside, 0));
   GUI_RESOLVELAYOUT();
   EXPECT_FALSE(GUI_ACTIVATEWIDGET(outside));
-  GUI_SETVISIBLE(outside, 1);
-  GUI_SETENABLED(outside, 0);
+  EXPECT_TRUE(GUI_SETVISIBLE(outside, 1));
+  EXPECT_TRUE(GUI_SETENABLED(outside, 0));
   GUI_RESOLVELAYOUT();
   EXPECT_FALSE(GUI_ACTIVATEWIDGET(outside));
-  GUI_SETENABLED(outside, 1);
+  EXPECT_TRUE(GUI_SETENABLED(outside, 1));
   GUI_SETACTIVESCOPE(panel);
   GUI_RESOLVELAYOUT();
   EXPECT_FALSE(GUI_ACTIVATEWIDGET(outside));
@@ -237,7 +237,7 @@ TEST_F(Navigation, ATypedShortcutActivatesTheFirstFocusableCarrier) {
     GUI_ADDWIDGET(b);
     BUTTON_SETKEYBOARDSHORTCUT(b, "q");
   }
-  GUI_SETVISIBLE(hidden, 0);
+  EXPECT_TRUE(GUI_SETVISIBLE(hidden, 0));
   GUIFIXTUREFRAME();
   INPUT_MOCKTEXT("q");
   GUIFIXTUREFRAME();
@@ -289,7 +289,7 @@ TEST_F(Navigation, InputScopes) {
   EXPECT_EQ(after->PARENT, nullptr);
   EXPECT_TRUE(GUI_WIDGETISINACTIVESCOPE(adopted));
   EXPECT_FALSE(GUI_WIDGETISINACTIVESCOPE(after));
-  GUI_SETMODALROOT(before);
+  EXPECT_TRUE(GUI_SETMODALROOT(before));
   GUI_SETACTIVESCOPE(nullptr);
   EXPECT_EQ(GUI_GETACTIVESCOPE(), nullptr);
   EXPECT_EQ(WIDGET_MODAL_ROOT, nullptr);
@@ -297,7 +297,7 @@ TEST_F(Navigation, InputScopes) {
   EXPECT_TRUE(GUI_WIDGETISINACTIVESCOPE(after));
   // A removed scope counts as none.
   GUI_SETACTIVESCOPE(scope);
-  GUI_REMOVEWIDGETPTR(scope);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(scope));
   EXPECT_EQ(GUI_GETACTIVESCOPE(), nullptr);
 }
 
@@ -337,7 +337,7 @@ TEST_F(Navigation, DirectionalFocusFollowsNeighboursThenTabOrder) {
     padPress(0, DPADDOWN);
     EXPECT_EQ(WIDGET_FOCUS, own);
     padRelease();
-    GUI_REMOVEWIDGETPTR(own);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(own));
   }
 }
 

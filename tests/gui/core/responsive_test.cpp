@@ -155,14 +155,15 @@ TEST_F(Responsive, TheViewportBeforeTheKeyboardMustHoldAQuarterSecond) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.now);
     FAKECLOCK::NOW = s.now;
-    GUI_RESPONSIVEFOCUSVISIBLEFORKEYBOARD(false, false, s.pending, -1);
+    // Each step checks the height it records, not its answer.
+    (void)GUI_RESPONSIVEFOCUSVISIBLEFORKEYBOARD(false, false, s.pending, -1);
     EXPECT_EQ(GUI_KEYBOARDVIEWPORTBEFORE, s.before);
   }
   EXPECT_EQ(GUI_KEYBOARDVIEWPORTBEFOREWIDTH, 800);
   // A viewport change starts over.
   GUI_SETVIEWPORTSIZE(800, 500);
   FAKECLOCK::NOW = 0.4;
-  GUI_RESPONSIVEFOCUSVISIBLEFORKEYBOARD(false, false, false, -1);
+  (void)GUI_RESPONSIVEFOCUSVISIBLEFORKEYBOARD(false, false, false, -1);  // as above: the heights are checked
   EXPECT_EQ(GUI_KEYBOARDVIEWPORTBEFORE, 600);
   EXPECT_EQ(GUI_KEYBOARDVIEWPORTCANDIDATE, 500);
   GUI_SETRESPONSIVEWINDOWS(true);
@@ -217,7 +218,7 @@ TEST_F(Responsive, RegionsAreReportedOnlyWhenTheyChange) {
   GUI_RESOLVELAYOUT();
   ASSERT_TRUE(GUI_GETSOFTKEYBOARDREGION(inner, &x, &y, &w, &h));
   EXPECT_EQ(h, 100);
-  GUI_SETENABLED(inner, 0);
+  EXPECT_TRUE(GUI_SETENABLED(inner, 0));
   GUI_RESOLVELAYOUT();
   EXPECT_FALSE(GUI_GETSOFTKEYBOARDREGION(inner, &x, &y, &w, &h));
 }

@@ -58,8 +58,11 @@ TEST_F(DialogScreenshots, FileDialogViews) {
     WIDGET_STRUCT_* w = FILEDIALOG_CREATEATPATH("fd", 10, 10, base);
     ASSERT_NE(w, nullptr);
     FILEDIALOGDATA* data = static_cast<FILEDIALOGDATA*>(w->DATA);
-    if (c.touch) FILEDIALOG_SETTOUCHLAYOUT(w, true);
-    else GUI_SETBOUNDS(data->WINDOW, 0, 0, c.width, 480);
+    if (c.touch) {
+      FILEDIALOG_SETTOUCHLAYOUT(w, true);
+    } else {
+      EXPECT_TRUE(GUI_SETBOUNDS(data->WINDOW, 0, 0, c.width, 480));
+    }
     shoot(c.name, data->WINDOW);
     EXPECT_EQ(outside & 0xFFFFFFu, 0u) << "the screen beside the dialog stays black";
   }

@@ -34,7 +34,7 @@ class FileDialogLayout : public FileDialogTest {
     d = static_cast<FILEDIALOGDATA*>(root->DATA);
   }
   void resize(int64_t width, int64_t height = 480) {
-    GUI_SETBOUNDS(d->WINDOW, 0, 0, width, height);
+    EXPECT_TRUE(GUI_SETBOUNDS(d->WINDOW, 0, 0, width, height));
     FILEDIALOG_LAYOUT(root);
   }
   std::vector<int64_t> columns() const {
@@ -79,13 +79,13 @@ TEST_F(FileDialogLayout, DesktopLayoutByWidth) {
 TEST_F(FileDialogLayout, TheCacheLaysOutOnlyOnAChange) {
   ASSERT_NO_FATAL_FAILURE(create(base));
   resize(720);
-  GUI_SETBOUNDS(d->OKBUTTON, 1, 1, 10, 10);
+  EXPECT_TRUE(GUI_SETBOUNDS(d->OKBUTTON, 1, 1, 10, 10));
   FILEDIALOG_LAYOUT(root);
   FILEDIALOG_WINDOWUPDATE(d->WINDOW);
   EXPECT_EQ(d->OKBUTTON->X, 1) << "the same size lays nothing out";
   resize(721);
   EXPECT_EQ(d->OKBUTTON->X, 721 - 186);
-  GUI_SETBOUNDS(d->OKBUTTON, 1, 1, 10, 10);
+  EXPECT_TRUE(GUI_SETBOUNDS(d->OKBUTTON, 1, 1, 10, 10));
   d->LAYOUTWIDTH = -1;
   FILEDIALOG_LAYOUT(root);
   EXPECT_EQ(d->OKBUTTON->X, 721 - 186) << "a forced layout";
@@ -95,7 +95,7 @@ TEST_F(FileDialogLayout, APreviewNarrowsTheListUntilItsColumnsGo) {
   ASSERT_NO_FATAL_FAILURE(create(base));
   WIDGET_STRUCT_* preview = GUI_CREATENAMEDWIDGET("preview", 0, 0, 10, 10);
   ASSERT_TRUE(FILEDIALOG_SETPREVIEWWIDGET(root, preview));
-  CHECKBOX_SETCHECKED(d->PREVIEWCHECK, -1);
+  EXPECT_TRUE(CHECKBOX_SETCHECKED(d->PREVIEWCHECK, -1));
   FILEDIALOG_UPDATE(root);
   ASSERT_NE(d->PREVIEWON, 0);
   struct Case { int64_t width; size_t columns; };

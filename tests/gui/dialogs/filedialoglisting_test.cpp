@@ -279,7 +279,7 @@ TEST_F(FileDialogListing, ProgramChangesStoreTheirSerials) {
       {"a filter", [](WIDGET_STRUCT_* r, FILEDIALOGDATA*) { ASSERT_TRUE(FILEDIALOG_SETFILTER(r, "*.txt")); }},
       {"a rebuild with a selection",
        [](WIDGET_STRUCT_* r, FILEDIALOGDATA* dd) {
-         LISTBOX_SETSELECTEDINDEX(dd->LIST, 2);
+         EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(dd->LIST, 2));
          dd->SELECTIONCHANGESEEN = LISTBOX_GETSELECTIONCHANGECOUNT(dd->LIST);
          dd->SORTDESCENDING = -1;
          FILEDIALOG_REBUILDVIEW(r);

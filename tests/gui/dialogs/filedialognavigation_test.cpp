@@ -332,7 +332,7 @@ TEST_F(FileDialogCommands, SelectFolderMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     d->RESULTSTATE = 0;
-    LISTBOX_SETSELECTEDINDEX(d->LIST, -1);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(d->LIST, -1));
     if (c.row) {
       ASSERT_TRUE(selectRow(c.row));
     }

@@ -167,7 +167,7 @@ TEST_F(FileDialogRoot, ClearingAPendingReplaceRestoresTheSaveCaption) {
     GUI_RESETFORTEST();
     ASSERT_NO_FATAL_FAILURE(open(base, c.mode));
     d->REPLACEPATH = base + "/x";
-    BUTTON_SETTEXT(d->OKBUTTON, "Replace");
+    EXPECT_TRUE(BUTTON_SETTEXT(d->OKBUTTON, "Replace"));
     FILEDIALOG_CLEARREPLACE(d);
     EXPECT_EQ(d->REPLACEPATH, "");
     EXPECT_EQ(BUTTON_GETTEXT(d->OKBUTTON), c.caption);

@@ -358,7 +358,8 @@ TEST_F(ComboBoxTest, UserChoiceCounters) {
       ASSERT_TRUE(COMBOBOX_SETITEM(w, 1, "B"));
     }
     CHANGES = 0;
-    COMBOBOX_NOTIFYSELECTION(w, D(w), c.index);
+    // It answers whether it called out, which only a change does here.
+    EXPECT_EQ(COMBOBOX_NOTIFYSELECTION(w, D(w), c.index), c.changes > 0);
     EXPECT_EQ(COMBOBOX_GETACTIVATIONCOUNT(w), c.activations);
     EXPECT_EQ(D(w)->CHANGECOUNT, c.changes);
     EXPECT_EQ(CHANGES, c.changes);

@@ -48,7 +48,7 @@ class ComboBoxInputTest : public ComboBoxFixture {
   static inline bool REMOVEONCHANGE = false;
   static void ONCHANGE(WIDGET_STRUCT_* w) {
     CHANGES += 1;
-    if (REMOVEONCHANGE) GUI_REMOVEWIDGETPTR(w);
+    if (REMOVEONCHANGE) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w)); }
   }
 };
 

@@ -130,7 +130,7 @@ TEST_F(FileListTest, RefreshTable) {
     EXPECT_EQ(refresh(c.road, w, c.path, c.pattern, c.mask), c.code);
     EXPECT_EQ(items(w), c.shown);
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), c.code == 0 ? -1 : 0);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
 }
 
@@ -179,7 +179,7 @@ TEST_F(FileListTest, AllocationFailuresLeaveNoPartialList) {
     const std::vector<std::string> shown = items(w);
     EXPECT_TRUE(shown.empty() || shown == whole);
     filled = shown == whole;
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
   EXPECT_TRUE(filled);
   WIDGET_STRUCT_* w = oldList();
@@ -278,7 +278,7 @@ TEST_F(FileListTest, DriveRules) {
     EXPECT_EQ(DRIVELISTBOX_REFRESH(w), c.ok);
     EXPECT_EQ(items(w), c.shown);
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), c.selected);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
     // The combo box gets the same drives; an untouched one keeps "old".
     WIDGET_STRUCT_* box = COMBOBOX_CREATE("drives", 0, 0, 100, 20, 8, nullptr);
     ASSERT_NE(box, nullptr);
@@ -294,7 +294,7 @@ TEST_F(FileListTest, DriveRules) {
     }
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(box), c.comboChoice);
-    GUI_REMOVEWIDGETPTR(box);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(box));
   }
   WIDGET_STRUCT_* list = oldList();
   EXPECT_FALSE(FILESYSTEMLISTBOX_LOADDRIVECOMBO(list));

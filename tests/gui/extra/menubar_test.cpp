@@ -85,7 +85,7 @@ TEST_F(MenuBarTest, CapacitiesAndCaptionLimits) {
     if (!c.label.empty()) {
       EXPECT_EQ(MENUBAR_SETITEMSHORTCUTTEXT(fresh, 0, 0, c.label), c.ok);
     }
-    GUI_REMOVEWIDGETPTR(fresh);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(fresh));
   }
 }
 
@@ -107,7 +107,7 @@ TEST_F(MenuBarTest, SeparatorsRefuseAllButVisibility) {
     }
     EXPECT_TRUE(MENUBAR_SETITEMVISIBLE(bar, 0, 0, 0));
     EXPECT_FALSE(MENUBAR_GETITEMVISIBLE(bar, 0, 0));
-    GUI_REMOVEWIDGETPTR(bar);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(bar));
   }
 }
 
@@ -404,7 +404,7 @@ TEST_F(MenuBarTest, TheHandlerFindsTheBarClosedAndMayRemoveIt) {
          WIDGET_STRUCT_* b = reinterpret_cast<WIDGET_STRUCT_*>(c);
          while (MENUBAR_GETMENUCOUNT(b) > 0) ASSERT_TRUE(MENUBAR_REMOVEMENU(b, 0));
        }, 0},
-      {"removes the bar", [](int64_t c) { GUI_REMOVEWIDGETPTR(reinterpret_cast<WIDGET_STRUCT_*>(c)); }, -1},
+      {"removes the bar", [](int64_t c) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(reinterpret_cast<WIDGET_STRUCT_*>(c))); }, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

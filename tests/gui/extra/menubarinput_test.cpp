@@ -106,7 +106,7 @@ TEST_F(MenuBarInputTest, AHandlerMayRemoveTheBarInsideItsFrame) {
     ASSERT_TRUE(MENUBAR_SETMENULABEL(bar, 2, "&Go"));
     ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, KEYS, CTRL, "Ctrl+S"));
     RUN({{-1, -1, 0}});
-    AFTER = [](int64_t context) { GUI_REMOVEWIDGETPTR(reinterpret_cast<WIDGET_STRUCT_*>(context)); };
+    AFTER = [](int64_t context) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(reinterpret_cast<WIDGET_STRUCT_*>(context))); };
     c.steps();
     AFTER = nullptr;
     EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{c.heard}));

@@ -121,11 +121,11 @@ TEST_F(TextBoxApiTest, ClipboardRules) {
   MAKE("secret", 0);
   CLIPBOARD_SETTEXT("before");
   ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, 42));
-  TEXTBOX_SELECTALL(W);
+  EXPECT_TRUE(TEXTBOX_SELECTALL(W));
   EXPECT_FALSE(TEXTBOX_COPY(W));
   EXPECT_EQ(CLIPBOARD_GETTEXT(), "before");
   MAKE("hello", 0);
-  TEXTBOX_SETSELECTIONRANGE(W, 1, 3);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 1, 3));
   D->READONLY = -1;
   EXPECT_TRUE(TEXTBOX_COPY(W)) << "copy works read-only";
   EXPECT_EQ(CLIPBOARD_GETTEXT(), "ell");
@@ -150,7 +150,7 @@ bool failingHook() { return ++ALLOCS < FAILFROM || FAILFROM < 0; }
 
 TEST_F(TextBoxApiTest, PasteWithAFailingAllocationKeepsTheSelection) {
   MAKE("hello", 0);
-  TEXTBOX_SETSELECTIONRANGE(W, 1, 2);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 1, 2));
   CLIPBOARD_SETTEXT("XYZ");
   bool failed = false;
   for (FAILFROM = 1; FAILFROM < 20 && !failed; ++FAILFROM) {
@@ -161,7 +161,7 @@ TEST_F(TextBoxApiTest, PasteWithAFailingAllocationKeepsTheSelection) {
     if (ok) {
       EXPECT_EQ(TEXT(), "hXYZlo");
       ASSERT_NE(TEXTBOX_UNDO(W), 0);
-      TEXTBOX_SETSELECTIONRANGE(W, 1, 2);
+      EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 1, 2));
       continue;
     }
     failed = true;
@@ -176,13 +176,13 @@ TEST_F(TextBoxApiTest, InsertAndReplaceSelection) {
   MAKE("hello");
   std::string text = "J";
   EXPECT_FALSE(TEXTBOX_REPLACESELECTION(W, text)) << "no selection";
-  TEXTBOX_SETSELECTIONRANGE(W, 0, 1);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 1));
   EXPECT_TRUE(TEXTBOX_REPLACESELECTION(W, text));
   EXPECT_EQ(TEXT(), "Jello");
   EXPECT_TRUE(TEXTBOX_INSERTATSELECTION(W, "!"));
   EXPECT_EQ(TEXT(), "J!ello");
   D->INPUTLIMIT = 7;
-  TEXTBOX_SETSELECTIONRANGE(W, 0, 1);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 1));
   std::string longer = "abcd";
   EXPECT_TRUE(TEXTBOX_REPLACESELECTION(W, longer));
   EXPECT_EQ(longer, "ab") << "the caller's text is cut";

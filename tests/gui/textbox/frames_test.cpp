@@ -320,7 +320,7 @@ int64_t FRESHCARET = -1;
 void takeAway(WIDGET_STRUCT_* w) {
   GONECALLS += 1;
   if (GONECALLS > 1) return;
-  GUI_REMOVEWIDGETPTR(w);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   if (GONEMODE == GONE::RECREATE) {
     FRESH = TEXTBOX_CREATE("box", "fresh", 100, 100, 300, 200, -1, 0, 1);
     GUI_ADDWIDGET(FRESH);
@@ -719,7 +719,7 @@ TEST_F(TextBoxFramesTest, TheSharedMenuByItsOwnInput) {
   WIDGET_STRUCT_* box = BOX("box", "abcd", 10, 10, 300, 24, 0);
   TEXTBOXDATA* d = TEXTBOX_DATA(box);
   GUIFIXTUREFRAME();
-  TEXTBOX_SETSELECTIONRANGE(box, 1, 2);  // "bc"
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(box, 1, 2));  // "bc"
   auto choose = [&](int64_t item) {
     const int64_t x = box->ABSX + 100, y = box->ABSY + 10;
     CLICK(x, y, 2);
@@ -754,7 +754,7 @@ TEST_F(TextBoxFramesTest, TheSharedMenuByItsOwnInput) {
   EXPECT_EQ(TEXTOF(other), "xyzbc") << "Paste goes to the box made active last";
   EXPECT_EQ(TEXTOF(box), "abcd");
   // Once that box is gone the menu's items act on nothing.
-  GUI_REMOVEWIDGETPTR(other);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(other));
   GUIFIXTUREFRAME();
   ASSERT_EQ(ACTIVE_TEXTBOX, nullptr);
   CTX_PASTE(3);

@@ -28,7 +28,7 @@ class TextBoxGutterTest : public TextBoxFixture {
     GUI_SYNCHRONIZELAYOUT();
   }
   void UNPLACE() {
-    GUI_REMOVEWIDGETPTR(W);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(W));
     W = nullptr;
     D = nullptr;
   }
@@ -102,7 +102,7 @@ TEST_F(TextBoxGutterTest, NumberStyleBits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     PLACE("x");
-    TEXTBOX_SETLINENUMBERS(W, -1);
+    EXPECT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
     TEXTBOX_SETLINENUMBERTEXTSTYLE(W, c.style);
     const auto one = DRAWLOGPRINTS(PAINT(), "1");
     ASSERT_EQ(one.size(), 1u);
@@ -127,7 +127,7 @@ TEST_F(TextBoxGutterTest, MarkerDotsByFontPercent) {
     PLACE("a\nb");
     TEXTBOX_SETZOOMPERCENT(W, c.zoom);
     TEXTBOX_SETFONTSCALEPERCENT(W, c.scale);
-    TEXTBOX_SETLINENUMBERS(W, -1);
+    EXPECT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
     TEXTBOX_SETGUTTERMARKERHANDLER(W, redOnFirst);
     const auto circles = DRAWLOGCALLS(PAINT(), "BACKEND_CIRCLE");
     const int64_t lh = TEXTBOX_LINEHEIGHT(D);
@@ -138,7 +138,7 @@ TEST_F(TextBoxGutterTest, MarkerDotsByFontPercent) {
     UNPLACE();
   }
   PLACE("a\nb");
-  TEXTBOX_SETLINENUMBERS(W, -1);
+  EXPECT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
   TEXTBOX_SETGUTTERMARKERHANDLER(W, redOnFirst);
   TEXTBOX_SETGUTTERMARKERSTYLEHANDLER(W, twoColours);
   const auto circles = DRAWLOGCALLS(PAINT(), "BACKEND_CIRCLE");
@@ -215,7 +215,7 @@ int64_t styleHook(std::string_view, int64_t, int64_t&, TEXTBOXTEXTSTYLE& look) {
 TEST_F(TextBoxGutterTest, ColourAndStyleHooksDrawCharacterByCharacter) {
   PLACE("abcd");
   TEXTBOX_SETTEXTCOLORHANDLER(W, allRed);
-  TEXTBOX_SETSELECTIONRANGE(W, 1, 2);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 1, 2));
   GUI_SETFOCUS(W);
   auto log = PAINT();
   const uint32_t selected = textBoxThemeWord(5), selection = textBoxThemeWord(6);
@@ -237,7 +237,7 @@ TEST_F(TextBoxGutterTest, ColourAndStyleHooksDrawCharacterByCharacter) {
   EXPECT_EQ(fills[1].ARGS[0], x + 20);
 
   // a style hook answering 0 leaves the colour hook's colour and the box style
-  TEXTBOX_SETSELECTIONRANGE(W, 0, 0);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 0));
   ASSERT_TRUE(TEXTBOX_SETTEXTSTYLE(W, 1));
   TEXTBOX_SETTEXTSTYLEHANDLER(W, styleHook);
   STYLEANSWER = 0;
@@ -311,7 +311,7 @@ TEST_F(TextBoxGutterTest, HookStateFollowsRowsAboveTheViewAndRenderStateStart) {
   }
   // with the caret met, the walk from the hook's row ends at the clip's bottom
   RENDERSTATEANSWER = 1;
-  TEXTBOX_SETCURSORPOSITION(W, 13, false);
+  EXPECT_TRUE(TEXTBOX_SETCURSORPOSITION(W, 13, false));
   SEENROWS.clear();
   BACKEND_SETCLIP(W->ABSX, TOP(2), W->WIDTH, 28);
   PAINT();

@@ -39,11 +39,11 @@ TEST_F(TextBoxHandlersTest, EachSetterFillsItsOwnSlot) {
   using SLOT = TEXTBOXHANDLER TEXTBOXDATA::*;
   struct Case { const char* what; void (*install)(WIDGET_STRUCT_*, bool); SLOT slot; };
   const Case cases[] = {
-      {"key down", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETKEYDOWNHANDLER(w, on ? keyHook : nullptr); },
+      {"key down", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(w, on ? keyHook : nullptr)); },
        &TEXTBOXDATA::KEYDOWNHANDLER},
-      {"key press", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETKEYPRESSHANDLER(w, on ? pressHook : nullptr); },
+      {"key press", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(w, on ? pressHook : nullptr)); },
        &TEXTBOXDATA::KEYPRESSHANDLER},
-      {"key up", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETKEYUPHANDLER(w, on ? keyHook : nullptr); },
+      {"key up", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYUPHANDLER(w, on ? keyHook : nullptr)); },
        &TEXTBOXDATA::KEYUPHANDLER},
       {"key event", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETKEYEVENTHANDLER(w, on ? eventHook : nullptr); },
        &TEXTBOXDATA::KEYEVENTHANDLER},
@@ -152,7 +152,7 @@ TEST_F(TextBoxHandlersTest, FoldGutterWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     MAKE("a\nb", -1, 0, 100);
-    TEXTBOX_SETLINENUMBERS(W, c.numbers);
+    EXPECT_TRUE(TEXTBOX_SETLINENUMBERS(W, c.numbers));
     D->LAYOUTDIRTY = 0;
     TEXTBOX_SETFOLDGUTTER(W, c.width, foldHook, nullptr);
     EXPECT_EQ(D->FOLDGUTTERWIDTH, c.stored);
@@ -247,7 +247,7 @@ void gutterHook(WIDGET_STRUCT_*, int64_t line, int64_t linestart) { GUTTERASKED.
 
 TEST_F(TextBoxHandlersTest, GutterClickHook) {
   MAKE("ab\ncd\nef");
-  TEXTBOX_SETLINENUMBERS(W, -1);
+  EXPECT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
   TEXTBOX_UPDATESCROLLMETRICS(W, D);
   GUTTERASKED.clear();
   TEXTBOX_SETGUTTERCLICKHANDLER(W, gutterHook);

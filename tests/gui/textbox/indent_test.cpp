@@ -7,7 +7,7 @@ class IndentTest : public TextBoxFixture {};
 
 TEST_F(IndentTest, ThreeSelectedLinesKeepTheirSelection) {
   MAKE("abcd\nefgh\nijkl\nmnop");
-  TEXTBOX_SETSELECTIONRANGE(W, 2, 10);  // "cd\nefgh\nij"
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 2, 10));  // "cd\nefgh\nij"
   ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
   EXPECT_EQ(TEXT(), "    abcd\n    efgh\n    ijkl\nmnop");
   EXPECT_EQ(D->SELSTART, 6);
@@ -19,14 +19,14 @@ TEST_F(IndentTest, ThreeSelectedLinesKeepTheirSelection) {
 
 TEST_F(IndentTest, SelectionEndingAtALineStartLeavesThatLine) {
   MAKE("a\nb\nc\nd");
-  TEXTBOX_SETSELECTIONRANGE(W, 0, 6);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 6));
   ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
   EXPECT_EQ(TEXT(), "    a\n    b\n    c\nd");
 }
 
 TEST_F(IndentTest, CaretLineOnly) {
   MAKE("ab\ncd");
-  TEXTBOX_SETCURSORPOSITION(W, 3, false);
+  EXPECT_TRUE(TEXTBOX_SETCURSORPOSITION(W, 3, false));
   ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
   EXPECT_EQ(TEXT(), "ab\n    cd");
   EXPECT_EQ(D->CARET, 7) << "a caret at the line start moves too";
@@ -34,15 +34,15 @@ TEST_F(IndentTest, CaretLineOnly) {
 
 TEST_F(IndentTest, UnindentPrefixes) {
   MAKE("\tx\n      y\n  z");
-  TEXTBOX_SETSELECTIONRANGE(W, 0, 14);
+  EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 14));
   ASSERT_TRUE(TEXTBOX_UNINDENTSELECTION(W));
   EXPECT_EQ(TEXT(), "x\n  y\nz");
   MAKE("      y");
-  TEXTBOX_SETCURSORPOSITION(W, 2, false);
+  EXPECT_TRUE(TEXTBOX_SETCURSORPOSITION(W, 2, false));
   ASSERT_TRUE(TEXTBOX_UNINDENTSELECTION(W));
   EXPECT_EQ(D->CARET, 0) << "inside the removed blanks: the line start";
   MAKE("x\ny");
-  TEXTBOX_SELECTALL(W);
+  EXPECT_TRUE(TEXTBOX_SELECTALL(W));
   EXPECT_FALSE(TEXTBOX_UNINDENTSELECTION(W));
   EXPECT_FALSE(TEXTBOX_CANUNDO(W)) << "no undo step";
 }
@@ -64,7 +64,7 @@ TEST_F(IndentTest, RefusingBoxes) {
 
 TEST_F(IndentTest, EveryBreakKindIsOneLine) {
   MAKE("a\r\nb\rc\nd");
-  TEXTBOX_SELECTALL(W);
+  EXPECT_TRUE(TEXTBOX_SELECTALL(W));
   ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
   EXPECT_EQ(TEXT(), "    a\r\n    b\r    c\n    d");
 }

@@ -138,7 +138,7 @@ TEST_F(LargeText, EveryStepMatchesABoxBuiltFromScratch) {
          TEXTBOX_EXTENDSELECTION(d, d->CARET - 1);
          TEXTBOX_DELETESELECTION(d);
        }, ""},
-      {"paste lines", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { TEXTBOX_INSERTTEXT(d, "pasted\nacross\nlines"); }, ""},
+      {"paste lines", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { EXPECT_TRUE(TEXTBOX_INSERTTEXT(d, "pasted\nacross\nlines")); }, ""},
       {"type into the widest line", [](WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
          TEXTBOX_COLLAPSESELECTION(d, 40);
          TEXTBOX_ENSURECURSORVISIBLE(w, d);

@@ -27,7 +27,7 @@ class MetricsPatchTest : public TextBoxFixture {
   WIDGET_STRUCT_* WIDGET() { return W; }
   void TRACK(bool on) {
     D->SEMANTICLOOKUP = 0;
-    if (on) TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(W, true);
+    if (on) { EXPECT_TRUE(TEXTBOX_SETRENDEROBSERVATIONSERIALTRACKING(W, true)); }
   }
   // One metrics pass; true when it did not measure everything again (a full
   // pass clears this spare state byte, a patch never touches it).
@@ -261,7 +261,7 @@ TEST_F(MetricsPatchTest, WrappedRowsArePatchedAroundTheEditedLine) {
          t.TYPE(4005, "x");
          std::string other = TEXTBOX_TEXT(t.BOX()).data();
          other[10] = '\n';
-         GUITEXT_ASSIGN(t.BOX()->TEXT, other);
+         EXPECT_TRUE(GUITEXT_ASSIGN(t.BOX()->TEXT, other));
        },
        false, 1},
       {"two edits since the pass", plain, 200,
@@ -308,7 +308,7 @@ TEST_F(MetricsPatchTest, UntrackedEditsPatchFromTheLastEditRecord) {
          t.TYPE(5005, "x");
          std::string other(TEXTBOX_TEXT(t.BOX()));
          other[3] = 'Z';
-         GUITEXT_ASSIGN(t.BOX()->TEXT, other);
+         EXPECT_TRUE(GUITEXT_ASSIGN(t.BOX()->TEXT, other));
        },
        false},
       {"two edits", [](MetricsPatchTest& t) { t.TYPE(5005, "x"); t.TYPE(7005, "y"); }, false},

@@ -11,7 +11,7 @@ class ObservationFixture : public TextBoxFixture {
   // Registered at (10, 20), in place of the box before; the registry frees
   // it.
   TEXTBOXDATA* PLACED(std::string_view text, int64_t height = 200) {
-    if (W && GUI_ISWIDGETREGISTERED(W)) GUI_REMOVEWIDGETPTR(W);
+    if (W && GUI_ISWIDGETREGISTERED(W)) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(W)); }
     W = nullptr;
     D = nullptr;
     MAKE(text, -1, 0, 200, height);

@@ -450,7 +450,7 @@ TEST_F(TextBoxOptionsTest, TheGameSettings) {
   EXPECT_EQ(second[0].ARGS[1], W->ABSY + 5 + 16);
   TYPE("x");
   EXPECT_EQ(TEXT(), "Turn 4 report\nAll ships accounted for");
-  GUI_REMOVEWIDGETPTR(W);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(W));
   W = nullptr;
   D = nullptr;
 

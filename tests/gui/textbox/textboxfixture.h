@@ -35,5 +35,5 @@ class TextBoxFixture : public GuiTest {
   }
   std::string TEXT() const { return std::string(TEXTBOX_TEXT(D)); }
   // An outside write through the first field: no serial, no positions.
-  void WRITE(std::string_view text) { GUITEXT_ASSIGN(D->TEXT, text); }
+  void WRITE(std::string_view text) { EXPECT_TRUE(GUITEXT_ASSIGN(D->TEXT, text)); }
 };

@@ -69,7 +69,7 @@ TEST_F(TextBoxUpdateTest, KeyEventHookStopsTheKeyboardStep) {
   EXPECT_EQ(D->LASTCARET, last);
 }
 
-void removingHook(WIDGET_STRUCT_* w, int64_t&) { GUI_REMOVEWIDGETPTR(w); }
+void removingHook(WIDGET_STRUCT_* w, int64_t&) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w)); }
 
 TEST_F(TextBoxUpdateTest, HookRemovingTheWidgetStopsRecordAccess) {
   PLACE(-1);
@@ -130,7 +130,7 @@ TEST_F(TextBoxUpdateTest, AFailedInsertionKeepsTheSelection) {
     GUIFIXTUREFRAME();
     int64_t failures = 0, successes = 0;
     for (FAILFROM = 1; FAILFROM < 40; ++FAILFROM) {
-      TEXTBOX_SETSELECTIONRANGE(W, 1, 2);  // "el"
+      EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 1, 2));  // "el"
       if (c.KEY) INPUT_MOCKKEY(c.KEY, 1);
       else INPUT_MOCKTEXT("X");
       INPUT_UPDATE();

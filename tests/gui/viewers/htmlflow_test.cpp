@@ -129,8 +129,8 @@ TEST_F(HtmlFlowTest, AlignmentMovesTheLineOnce) {
     s->LINEHASCONTENT = 0;
     s->STYLE.ALIGNMENT = c.alignment;
     s->RIGHTEDGE = width("ab") + width(" cd") + c.free;
-    HTMLVIEW_ADDTEXTITEM(*s, "ab");
-    HTMLVIEW_ADDTEXTITEM(*s, " cd");
+    EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "ab"));
+    EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, " cd"));
     HTMLVIEW_NEXTLINE(*s, 0);
     const std::vector<const HTMLVIEWITEM*> all = items();
     ASSERT_EQ(all.size(), 2u);
@@ -148,7 +148,7 @@ TEST_F(HtmlFlowTest, LineEndsAndBlocks) {
   s->STYLE.SCALEY = 2;
   const int64_t tall = BACKEND_GETTEXTHEIGHTSCALEDFONT(1, 2);
   ASSERT_GT(tall, 13);
-  HTMLVIEW_ADDTEXTITEM(*s, "x");
+  EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "x"));
   HTMLVIEW_NEXTLINE(*s, 0);
   EXPECT_EQ(s->PENY, 31 + tall);
   EXPECT_EQ(s->PENX, 0);
@@ -191,7 +191,7 @@ TEST_F(HtmlFlowTest, PreformattedText) {
 
 TEST_F(HtmlFlowTest, ALineEndInADataCellIsASpace) {
   s->INTABLE = s->CELLOPEN = -1;
-  HTMLVIEW_ADDTEXTITEM(*s, "cell");
+  EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "cell"));
   HTMLVIEW_NEXTLINE(*s, 0);
   EXPECT_EQ(doc->PLAINTEXT, "cell ");
   HTMLVIEW_NEXTLINE(*s, 0);
@@ -203,7 +203,7 @@ TEST_F(HtmlFlowTest, ALineEndInADataCellIsASpace) {
 
 TEST_F(HtmlFlowTest, RulesSpanTheFlowArea) {
   s->STYLE.LEFTEDGE = 20;
-  HTMLVIEW_ADDTEXTITEM(*s, "x");
+  EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "x"));
   HTMLVIEW_ADDRULE(*s);
   const HTMLVIEWITEM* rule = doc->LASTITEM;
   EXPECT_EQ(rule->KIND, HTMLVIEW_ITEMRULE);
@@ -249,7 +249,7 @@ TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
     SCOPED_TRACE(c.what);
     HANDLER = {c.result, c.width, c.height, 0};
     const int32_t before = doc->ITEMCOUNT;
-    HTMLVIEW_ADDTEXTITEM(*s, "text");
+    EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "text"));
     EXPECT_EQ(HTMLVIEW_ADDIMAGEITEM(*s, "missing-image.png", "Logo"), c.placed);
     EXPECT_EQ(HANDLER.CALLS, 1);
     EXPECT_EQ(doc->ITEMCOUNT, before + (c.placed ? 2 : 1));
@@ -346,7 +346,7 @@ TEST_F(HtmlFlowTest, ItemLimit) {
 }
 
 TEST_F(HtmlFlowTest, CellBoxesStayOutOfTheLine) {
-  HTMLVIEW_ADDTEXTITEM(*s, "x");
+  EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "x"));
   const int64_t penx = s->PENX;
   HTMLVIEWITEM* box = HTMLVIEW_ADDTABLECELLBOX(*s, 5, 6, 70, 0xFFABCDEFu);
   ASSERT_NE(box, nullptr);

@@ -79,9 +79,9 @@ TEST_F(LabelTest, ThemeColourAndLiteralColour) {
   GUI_ADDWIDGET(literal);
   PRINTED(literal, &calls);
   EXPECT_EQ(static_cast<uint32_t>(calls.at(0).ARGS.at(2)), WHITE);
-  LABEL_SETTEXTCOLOR(literal, WHITE);
+  EXPECT_TRUE(LABEL_SETTEXTCOLOR(literal, WHITE));
   EXPECT_EQ(DATA(literal)->USETHEMECOLOR, -1);
-  LABEL_SETTEXTCOLORLITERAL(literal, WHITE);
+  EXPECT_TRUE(LABEL_SETTEXTCOLORLITERAL(literal, WHITE));
   EXPECT_EQ(DATA(literal)->USETHEMECOLOR, 0);
   CURRENT_THEME.TEXT = saved;
 }
@@ -118,12 +118,12 @@ TEST_F(LabelTest, SettersTable) {
   }
   ASSERT_TRUE(LABEL_SETCLIPTOBOUNDS(w, 0));
   EXPECT_EQ(LABEL_GETCLIPTOBOUNDS(w), 0);
-  LABEL_SETBACKGROUNDCOLOR(w, 0xFF0000FFu);
-  LABEL_CLEARBACKGROUNDCOLOR(w);
+  EXPECT_TRUE(LABEL_SETBACKGROUNDCOLOR(w, 0xFF0000FFu));
+  EXPECT_TRUE(LABEL_CLEARBACKGROUNDCOLOR(w));
   uint32_t colour = 1;
   EXPECT_FALSE(LABEL_GETBACKGROUNDCOLOR(w, &colour));
   EXPECT_EQ(colour, 0u);
-  LABEL_SETBACKGROUNDCOLOR(w, 0xFF0000FFu);
+  EXPECT_TRUE(LABEL_SETBACKGROUNDCOLOR(w, 0xFF0000FFu));
   EXPECT_TRUE(LABEL_GETBACKGROUNDCOLOR(w, &colour));
   EXPECT_EQ(colour, 0xFF0000FFu);
   // The text cap holds only with the aligned layout.
@@ -132,7 +132,7 @@ TEST_F(LabelTest, SettersTable) {
   EXPECT_FALSE(LABEL_SETALIGNMENT(w, 1, 1));
   int64_t width, height;
   EXPECT_FALSE(LABEL_GETTEXTSIZE(w, &width, &height));
-  LABEL_SETTEXT(w, "short");
+  EXPECT_TRUE(LABEL_SETTEXT(w, "short"));
   ASSERT_TRUE(LABEL_SETALIGNMENT(w, 1, 1));
   EXPECT_FALSE(LABEL_SETTEXT(w, big));
   EXPECT_EQ(LABEL_GETTEXT(w), "short");
@@ -207,7 +207,7 @@ TEST_F(LabelTest, WrappingTable) {
     if (c.width >= 10) {  // below one character each line still takes one
       for (const std::string& line : PRINTED(w)) EXPECT_LE(LABEL_MEASURETEXTWIDTH(line, 0, 100), c.width) << c.text;
     }
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
 }
 
@@ -218,14 +218,14 @@ TEST_F(LabelTest, UnwrappedLabelIsOneRun) {
   int64_t width, height;
   ASSERT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
   EXPECT_EQ(height, 14);
-  LABEL_SETBORDERSTYLE(w, 1);
-  LABEL_SETTEXT(w, "abc");
+  EXPECT_TRUE(LABEL_SETBORDERSTYLE(w, 1));
+  EXPECT_TRUE(LABEL_SETTEXT(w, "abc"));
   ASSERT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
   EXPECT_EQ(width, 30 + 4);
   EXPECT_EQ(height, 14 + 4);
-  LABEL_SETBORDERSTYLE(w, 0);
+  EXPECT_TRUE(LABEL_SETBORDERSTYLE(w, 0));
   LABEL_SETWORDWRAP(w, 200, 0);
-  LABEL_SETTEXT(w, "a\nb\nc");
+  EXPECT_TRUE(LABEL_SETTEXT(w, "a\nb\nc"));
   ASSERT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
   EXPECT_EQ(height, 3 * 16 - 2);
 }
@@ -242,7 +242,7 @@ TEST_F(LabelTest, AlignedLayout) {
   EXPECT_EQ(calls[0].ARGS.at(0), 100 - 20);  // right-aligned
   EXPECT_EQ(calls[0].ARGS.at(1), -20);
   EXPECT_EQ(calls[1].ARGS.at(1), -4);
-  LABEL_SETALIGNMENT(w, 1, 1);
+  EXPECT_TRUE(LABEL_SETALIGNMENT(w, 1, 1));
   w->HEIGHT = 50;
   PRINTED(w, &calls);
   EXPECT_EQ(calls[0].ARGS.at(0), 40);
@@ -252,18 +252,18 @@ TEST_F(LabelTest, AlignedLayout) {
 TEST_F(LabelTest, StyledRuns) {
   WIDGET_STRUCT_* w = LABEL("ab");
   LABEL_SETFONTSCALEPERCENT(w, 250);
-  LABEL_SETTEXTSTYLE(w, 1);
+  EXPECT_TRUE(LABEL_SETTEXTSTYLE(w, 1));
   std::vector<DRAWRECORDENTRY> calls;
   PRINTED(w, &calls);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].ARGS.at(0) - calls[0].ARGS.at(0), 2);
   LABEL_SETFONTSCALEPERCENT(w, 100);
-  LABEL_SETTEXTSTYLE(w, 4 | 8);
+  EXPECT_TRUE(LABEL_SETTEXTSTYLE(w, 4 | 8));
   PRINTED(w, &calls);
   int64_t lines = 0;
   for (const DRAWRECORDENTRY& e : calls) lines += e.CALL == "BACKEND_LINE";
   EXPECT_EQ(lines, 2);
-  LABEL_SETTEXT(w, "");
+  EXPECT_TRUE(LABEL_SETTEXT(w, ""));
   PRINTED(w, &calls);
   lines = 0;
   for (const DRAWRECORDENTRY& e : calls) lines += e.CALL == "BACKEND_LINE";
@@ -272,7 +272,7 @@ TEST_F(LabelTest, StyledRuns) {
 
 TEST_F(LabelTest, OnlyTheFirstMnemonicLetterIsUnderlined) {
   WIDGET_STRUCT_* w = LABEL("xa\nab", 200);
-  LABEL_SETALIGNMENT(w, 0, 0);
+  EXPECT_TRUE(LABEL_SETALIGNMENT(w, 0, 0));
   w->HEIGHT = 100;
   w->MNEMONIC = 30;  // A
   std::vector<DRAWRECORDENTRY> calls;
@@ -290,11 +290,11 @@ TEST_F(LabelTest, WholeCharactersAreWalkedAndCut) {
   WIDGET_STRUCT_* w = LABEL("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 25);
   EXPECT_EQ(PRINTED(w), (LINES{"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}));
   LABEL_SETWORDWRAP(w, 55, 1);
-  LABEL_SETTEXT(w, "\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9");
+  EXPECT_TRUE(LABEL_SETTEXT(w, "\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9"));
   EXPECT_EQ(PRINTED(w), LINES{"\xC3\xA9\xC3\xA9..."});
   // A stray byte is one character of its own.
   LABEL_SETWORDWRAP(w, 15, 0);
-  LABEL_SETTEXT(w, "\xC3" "a");
+  EXPECT_TRUE(LABEL_SETTEXT(w, "\xC3" "a"));
   EXPECT_EQ(PRINTED(w), (LINES{"\xC3", "a"}));
   EXPECT_EQ(LABEL_FITCHARACTERCOUNT("\xE2\x82\xAC" "ab", 25, 0, 100), 4);
 }

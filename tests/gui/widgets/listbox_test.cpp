@@ -94,9 +94,9 @@ TEST_F(ListBoxTest, CapacityAndTextBudget) {
 TEST_F(ListBoxTest, InsertAndRemoveMoveTheSelection) {
   for (int64_t mode : {0, 1, 2}) {
     WIDGET_STRUCT_* w = LIST(5);
-    LISTBOX_SETSELECTIONMODE(w, mode);
-    LISTBOX_SETITEMDATA(w, 2, 77);
-    LISTBOX_SETSELECTEDINDEX(w, 2);
+    EXPECT_TRUE(LISTBOX_SETSELECTIONMODE(w, mode));
+    EXPECT_TRUE(LISTBOX_SETITEMDATA(w, 2, 77));
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 2));
     int64_t count = LISTBOX_GETSELECTIONCHANGECOUNT(w);
     ASSERT_TRUE(LISTBOX_INSERTITEM(w, "new", 1));
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), 3);
@@ -115,7 +115,7 @@ TEST_F(ListBoxTest, InsertAndRemoveMoveTheSelection) {
     EXPECT_EQ(text, "");
     EXPECT_TRUE(LISTBOX_GETITEMDATA(w, 3, &value));
     EXPECT_EQ(value, 0);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(ListBoxTest, ClearCountsOnlyWhenThereWereItems) {
   WIDGET_STRUCT_* w = LIST(0);
   LISTBOX_CLEAR(w);
   EXPECT_EQ(LISTBOX_GETSELECTIONCHANGECOUNT(w), 0);
-  LISTBOX_ADDITEM(w, "a");
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, "a"));
   const int64_t count = LISTBOX_GETSELECTIONCHANGECOUNT(w);
   LISTBOX_CLEAR(w);
   EXPECT_EQ(LISTBOX_GETSELECTIONCHANGECOUNT(w), count + 1);
@@ -182,18 +182,18 @@ TEST_F(ListBoxTest, LeavingTheMultipleModesKeepsOneItem) {
   for (const CASE& c : cases) {
     WIDGET_STRUCT_* w = LIST(10);
     ASSERT_TRUE(LISTBOX_SETSELECTIONMODE(w, 1));
-    LISTBOX_SETITEMSELECTED(w, 3, 1);
-    LISTBOX_SETITEMSELECTED(w, 7, 1);
+    EXPECT_TRUE(LISTBOX_SETITEMSELECTED(w, 3, 1));
+    EXPECT_TRUE(LISTBOX_SETITEMSELECTED(w, 7, 1));
     DATA(w)->SELECTED = c.current;
     ASSERT_TRUE(LISTBOX_SETSELECTIONMODE(w, 0));
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), c.expected);
     EXPECT_EQ(LISTBOX_GETSELECTEDCOUNT(w), 1);
     EXPECT_EQ(DATA(w)->SELECTEDFLAGS[3] + DATA(w)->SELECTEDFLAGS[7], 0);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
   WIDGET_STRUCT_* w = LIST(3);
   EXPECT_FALSE(LISTBOX_SETSELECTIONMODE(w, 3));
-  LISTBOX_SETSELECTEDINDEX(w, 1);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 1));
   ASSERT_TRUE(LISTBOX_SETSELECTIONMODE(w, 2));
   int64_t flag = 0;
   EXPECT_TRUE(LISTBOX_GETITEMSELECTED(w, 1, &flag));
@@ -240,7 +240,7 @@ TEST_F(ListBoxTest, StylesExcludeEachOther) {
       case CHECK: LISTBOX_SETCHECKLISTSTYLE(w); break;
       case DROP: LISTBOX_SETDROPDOWNSTYLE(w); break;
       case TABLE: LISTBOX_SETCOLUMN(w, 0, "t", 40); break;
-      default: LISTBOX_SETCOLUMNCOUNT(w, 3); break;
+      default: (void)LISTBOX_SETCOLUMNCOUNT(w, 3); break;  // a refused style shows in what `has` finds
     }
   };
   const auto has = [](const LISTBOXDATA* d, int style) {
@@ -260,7 +260,7 @@ TEST_F(ListBoxTest, StylesExcludeEachOther) {
       ASSERT_TRUE(has(DATA(w), set)) << set;
       apply(w, other);
       EXPECT_FALSE(has(DATA(w), other)) << set << " then " << other;
-      GUI_REMOVEWIDGETPTR(w);
+      EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
     }
   }
 }
@@ -268,12 +268,12 @@ TEST_F(ListBoxTest, StylesExcludeEachOther) {
 TEST_F(ListBoxTest, MultiColumnGeometry) {
   WIDGET_STRUCT_* w = LIST(0, 228, 300);  // 200 px of rows above the 28 px bar
   LISTBOX_SETROWHEIGHT(w, 20);
-  for (int i = 0; i < 95; ++i) LISTBOX_ADDITEM(w, "x");
+  for (int i = 0; i < 95; ++i) EXPECT_TRUE(LISTBOX_ADDITEM(w, "x"));
   ASSERT_TRUE(LISTBOX_SETCOLUMNCOUNT(w, 3));
   EXPECT_EQ(LISTBOX_ROWSPERCOLUMN(w, DATA(w)), 10);
   EXPECT_EQ(LISTBOX_COLUMNWIDTH(w, DATA(w)), 100);
   EXPECT_EQ(LISTBOX_INDEXATPOINT(w, DATA(w), 150, 25), 11);
-  LISTBOX_SETSELECTEDINDEX(w, 45);  // column 4: the top moves to column 2
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 45));  // column 4: the top moves to column 2
   EXPECT_EQ(LISTBOX_GETTOPINDEX(w), 20);
   auto* bar = static_cast<SCROLLBARDATA*>(DATA(w)->SCROLLBAR->DATA);
   EXPECT_EQ(bar->MAXIMUM, 10 - 3);
@@ -291,16 +291,16 @@ TEST_F(ListBoxTest, MultiColumnGeometry) {
 TEST_F(ListBoxTest, CountersOnlyGrowAndEventsNeedASelection) {
   WIDGET_STRUCT_* w = LIST(3);
   EXPECT_FALSE(LISTBOX_ACTIVATESELECTED(w));
-  LISTBOX_SETSELECTEDINDEX(w, 1);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 1));
   EXPECT_TRUE(LISTBOX_ACTIVATESELECTED(w));
   EXPECT_TRUE(LISTBOX_DOUBLEACTIVATESELECTED(w));
   EXPECT_EQ(LISTBOX_GETACTIVATIONCOUNT(w), 2);
   EXPECT_EQ(LISTBOX_GETKEYBOARDACTIVATIONCOUNT(w), 1);
   EXPECT_EQ(LISTBOX_GETDOUBLEACTIVATIONCOUNT(w), 1);
   int64_t before = LISTBOX_GETSELECTIONCHANGECOUNT(w);
-  LISTBOX_SETSELECTEDINDEX(w, -1);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, -1));
   LISTBOX_CLEAR(w);
-  LISTBOX_SETSELECTEDINDEX(w, -1);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, -1));
   EXPECT_GE(LISTBOX_GETSELECTIONCHANGECOUNT(w), before);
   EXPECT_EQ(LISTBOX_GETACTIVATIONCOUNT(w), 2);
   int64_t x, y;
@@ -363,7 +363,7 @@ TEST_F(ListBoxTest, ControllerNavigationMovesTheRealList) {
   } steps[] = {{3, PADPAGEDOWN, 0, 8}, {8, PADPAGEDOWN, 0, 9}, {9, PADPAGEUP, 0, 4}, {9, 0, DPADDOWN, 0},
                {0, 0, DPADUP, 9}};
   for (const STEP& s : steps) {
-    LISTBOX_SETSELECTEDINDEX(w, s.from);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, s.from));
     pad(s.buttons, s.dpad);
     EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(w), s.expected) << s.from;
   }

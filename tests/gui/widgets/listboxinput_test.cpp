@@ -91,7 +91,7 @@ TEST_F(ListBoxInputTest, ClickTable) {
 
 TEST_F(ListBoxInputTest, ADragScrollsTheRowsAndCancelsTheClick) {
   WIDGET_STRUCT_* w = LIST(100);
-  LISTBOX_SETTOPINDEX(w, 10);
+  EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 10));
   FRAME(50, ROWY(3), 1);
   FRAME(50, ROWY(3) + 5, 1);  // 5 px is still a click
   EXPECT_EQ(D(w)->DRAGGED, 0);
@@ -138,8 +138,8 @@ TEST_F(ListBoxInputTest, KeysInSingleMode) {
   KEY(28);
   EXPECT_EQ(D(w)->ACTIVATIONCOUNT, 1);
   EXPECT_EQ(D(w)->KEYBOARDACTIVATIONCOUNT, 1);
-  LISTBOX_SETSELECTEDINDEX(w, 50);
-  LISTBOX_SETTOPINDEX(w, 45);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 50));
+  EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 45));
   KEY(81);  // Page Down: a page of 10, scrolled only as far as needed
   EXPECT_EQ(D(w)->SELECTED, 60);
   EXPECT_EQ(D(w)->TOPINDEX, 51);
@@ -160,7 +160,7 @@ TEST_F(ListBoxInputTest, KeysInSingleMode) {
 
 TEST_F(ListBoxInputTest, ExtendedModeClicksAndKeys) {
   WIDGET_STRUCT_* w = LIST(20);
-  LISTBOX_SETSELECTIONMODE(w, 2);
+  EXPECT_TRUE(LISTBOX_SETSELECTIONMODE(w, 2));
   GUI_SETFOCUS(w);
   auto flags = [&] {
     std::string s;
@@ -199,7 +199,7 @@ TEST_F(ListBoxInputTest, ExtendedModeClicksAndKeys) {
 
 TEST_F(ListBoxInputTest, ToggleModeClicksAndSpace) {
   WIDGET_STRUCT_* w = LIST(20);
-  LISTBOX_SETSELECTIONMODE(w, 1);
+  EXPECT_TRUE(LISTBOX_SETSELECTIONMODE(w, 1));
   GUI_SETFOCUS(w);
   CLICK(2, 2, 1000.0);
   CLICK(5, 5, 1001.0);
@@ -330,15 +330,15 @@ TEST_F(ListBoxInputTest, HeldKeysRepeatAsTheBackEndClassifiesThem) {
   for (const CASE& c : cases) {
     GUI_RESETFORTEST();
     WIDGET_STRUCT_* w = LIST(100);
-    LISTBOX_SETSELECTIONMODE(w, 1);
+    EXPECT_TRUE(LISTBOX_SETSELECTIONMODE(w, 1));
     GUI_SETFOCUS(w);
-    LISTBOX_SETSELECTEDINDEX(w, 50);
-    LISTBOX_SETTOPINDEX(w, 45);
-    if (c.scancode == 71 || c.scancode == 79) LISTBOX_SETSELECTEDINDEX(w, c.scancode == 71 ? 99 : 0);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 50));
+    EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 45));
+    if (c.scancode == 71 || c.scancode == 79) { EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, c.scancode == 71 ? 99 : 0)); }
     HOLD(c.scancode, true);
     KEY(c.scancode);
     const int64_t activations = D(w)->ACTIVATIONCOUNT;
-    if (c.scancode == 71 || c.scancode == 79) LISTBOX_SETSELECTEDINDEX(w, c.scancode == 71 ? 99 : 0);
+    if (c.scancode == 71 || c.scancode == 79) { EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, c.scancode == 71 ? 99 : 0)); }
     const int64_t before = D(w)->SELECTED;
     INPUT_MOCKKEYEVENT(c.kind, c.scancode, 0, 0);
     GUIFIXTUREFRAME();
@@ -359,7 +359,7 @@ void downBecomesUp(WIDGET_STRUCT_*, int64_t* scancode, int64_t*) {
 TEST_F(ListBoxInputTest, AKeyDownHandlerRemapsTheKey) {
   WIDGET_STRUCT_* w = LIST(20);
   GUI_SETFOCUS(w);
-  LISTBOX_SETSELECTEDINDEX(w, 5);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 5));
   HANDLERCALLS = 0;
   ASSERT_TRUE(LISTBOX_SETKEYDOWNHANDLER(w, downBecomesUp));
   HOLD(80, true);
@@ -385,7 +385,7 @@ struct LISTKEYLOG {
   static void UPHANDLER(WIDGET_STRUCT_*, int64_t* code, int64_t*) { UP.push_back(*code); }
   static void REMOVESELF(WIDGET_STRUCT_* w, int64_t* code, int64_t*) {
     DOWN.push_back(*code);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
 };
 
@@ -405,10 +405,10 @@ TEST_F(ListBoxInputTest, KeyHandlerCasesOnAListBox) {
     LISTKEYLOG::MAPTO = c.mapto;
     WIDGET_STRUCT_* w = LIST(20);
     const int64_t id = w->REGISTRYID;
-    LISTBOX_SETKEYDOWNHANDLER(w, c.removes ? LISTKEYLOG::REMOVESELF : LISTKEYLOG::DOWNHANDLER);
-    LISTBOX_SETKEYUPHANDLER(w, LISTKEYLOG::UPHANDLER);
+    EXPECT_TRUE(LISTBOX_SETKEYDOWNHANDLER(w, c.removes ? LISTKEYLOG::REMOVESELF : LISTKEYLOG::DOWNHANDLER));
+    EXPECT_TRUE(LISTBOX_SETKEYUPHANDLER(w, LISTKEYLOG::UPHANDLER));
     GUI_SETFOCUS(w);
-    LISTBOX_SETSELECTEDINDEX(w, 5);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 5));
     HOLD(80, true);
     GUIFIXTUREFRAME();
     EXPECT_EQ(LISTKEYLOG::DOWN, std::vector<int64_t>{80});
@@ -444,7 +444,7 @@ class ListBoxDropDownTest : public ListBoxInputTest {
     if (parent) w->PARENT = parent;
     GUI_ADDWIDGET(w);
     GUI_SYNCHRONIZELAYOUT();
-    for (int64_t i = 0; i < items; ++i) LISTBOX_ADDITEM(w, "choice " + std::to_string(i));
+    for (int64_t i = 0; i < items; ++i) EXPECT_TRUE(LISTBOX_ADDITEM(w, "choice " + std::to_string(i)));
     return w;
   }
   static MENUDATA* MENU(WIDGET_STRUCT_* w) {
@@ -491,7 +491,7 @@ TEST_F(ListBoxDropDownTest, NearTheBottomItOpensAboveWithTheSelectionInView) {
   // A long list: the selected item is highlighted and is the last row shown.
   GUI_RESETFORTEST();
   w = DROP(400, 60);
-  LISTBOX_SETSELECTEDINDEX(w, 55);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 55));
   FRAME(20, 410, 1);
   FRAME(20, 410, 0);
   ASSERT_NE(D(w)->DROPDOWNMENU, nullptr);

@@ -65,14 +65,14 @@ TEST_F(ListBoxRenderTest, RowsPlusOneArePaintedAndTheLastIsCut) {
   // The fourth row starts at 120 and the clip ends at 129: 9 pixels show.
   EXPECT_EQ(prints[3].CLIPY + prints[3].CLIPHEIGHT - (10 + 120), 9);
   // Whatever the count, only rows + 1 are visited.
-  for (int64_t i = 10; i < 4000; ++i) LISTBOX_ADDITEM(w, "x");
-  LISTBOX_SETTOPINDEX(w, 2000);
+  for (int64_t i = 10; i < 4000; ++i) EXPECT_TRUE(LISTBOX_ADDITEM(w, "x"));
+  EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 2000));
   EXPECT_EQ(PRINTS(PAINT(w)).size(), 4u);
 }
 
 TEST_F(ListBoxRenderTest, RightColumnAndTextInset) {
   WIDGET_STRUCT_* w = LIST(0, 300);
-  LISTBOX_ADDITEM(w, "Name\tValue");
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, "Name\tValue"));
   auto prints = PRINTS(PAINT(w));
   ASSERT_EQ(prints.size(), 1u);
   EXPECT_EQ(prints[0].TEXT, "Name\tValue");
@@ -92,9 +92,9 @@ TEST_F(ListBoxRenderTest, TableCellsStripesAndHeader) {
   LISTBOX_SETCOLUMN(w, 1, "Class", 80);
   LISTBOX_SETCOLUMN(w, 2, "Crew", 80);
   LISTBOX_SETROWHEIGHT(w, 20);
-  LISTBOX_ADDITEM(w, "Arrow\tFrigate\t12\textra");
-  LISTBOX_ADDITEM(w, "Lance");
-  LISTBOX_ADDITEM(w, "Spear\tDestroyer");
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, "Arrow\tFrigate\t12\textra"));
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, "Lance"));
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, "Spear\tDestroyer"));
   const auto log = PAINT(w);
   std::vector<std::string> texts;
   for (const auto& e : PRINTS(log)) texts.push_back(e.TEXT);
@@ -116,7 +116,7 @@ TEST_F(ListBoxRenderTest, TableCellsStripesAndHeader) {
 TEST_F(ListBoxRenderTest, SelectionHighlightByStyle) {
   // Plain: full-width highlight in the selection colour, text in the selected-text colour.
   WIDGET_STRUCT_* w = LIST(3);
-  LISTBOX_SETSELECTEDINDEX(w, 1);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 1));
   auto log = PAINT(w);
   auto highlight = FILLS(log, THEME_GETCOLOR(3));
   ASSERT_EQ(highlight.size(), 1u);
@@ -127,9 +127,9 @@ TEST_F(ListBoxRenderTest, SelectionHighlightByStyle) {
   w = LIST(3);
   LISTBOX_SETCHECKLISTSTYLE(w);
   LISTBOX_SETROWHEIGHT(w, 20);
-  LISTBOX_SETSELECTIONMODE(w, 2);
-  LISTBOX_SETITEMSELECTED(w, 1, 1);
-  LISTBOX_SETSELECTEDINDEX(w, 1);
+  EXPECT_TRUE(LISTBOX_SETSELECTIONMODE(w, 2));
+  EXPECT_TRUE(LISTBOX_SETITEMSELECTED(w, 1, 1));
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 1));
   LISTBOX_SETCHECKED(w, 1, 1);
   log = PAINT(w);
   EXPECT_TRUE(FILLS(log, THEME_GETCOLOR(3)).empty());
@@ -153,7 +153,7 @@ TEST_F(ListBoxRenderTest, NavigationHighlightAndDots) {
   WIDGET_STRUCT_* w = LIST(2);
   LISTBOX_SETNAVIGATIONSTYLE(w);
   LISTBOX_SETROWHEIGHT(w, 20);
-  LISTBOX_SETSELECTEDINDEX(w, 0);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 0));
   const auto log = PAINT(w);
   const auto highlight = FILLS(log, 0xFFE1E1E1u);
   ASSERT_EQ(highlight.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(ListBoxRenderTest, ClosedDropDownWithoutSelection) {
   EXPECT_EQ(log[1].ARGS, (std::vector<int64_t>{10, 10, 200, 24, CURRENT_THEME.BORDER, 0}));
   EXPECT_EQ(log[2].ARGS, (std::vector<int64_t>{195, 20, 198, 23, CURRENT_THEME.SHADOW}));
   EXPECT_EQ(log[3].ARGS, (std::vector<int64_t>{198, 23, 201, 20, CURRENT_THEME.SHADOW}));
-  LISTBOX_SETSELECTEDINDEX(w, 2);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 2));
   log = PAINT(w);
   const auto prints = PRINTS(log);
   ASSERT_EQ(prints.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(ListBoxRenderTest, ClosedDropDownWithoutSelection) {
 TEST_F(ListBoxRenderTest, MultiColumnRows) {
   WIDGET_STRUCT_* w = LIST(10, 200, 128, 20);
   ASSERT_TRUE(LISTBOX_SETCOLUMNCOUNT(w, 2));  // 100 px of rows: 5 rows per column
-  LISTBOX_SETSELECTEDINDEX(w, 6);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 6));
   const auto log = PAINT(w);
   const auto prints = PRINTS(log);
   ASSERT_EQ(prints.size(), 10u);
@@ -222,7 +222,7 @@ TEST_F(ListBoxRenderTest, TextScaleChoosesThePrinter) {
 
 TEST_F(ListBoxRenderTest, PixelsOnThePage) {
   WIDGET_STRUCT_* w = LIST(3);
-  LISTBOX_SETSELECTEDINDEX(w, 1);
+  EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 1));
   GUIFIXTUREFRAME();
   EXPECT_EQ(PIXEL(10, 10), CURRENT_THEME.BORDER);
   EXPECT_EQ(PIXEL(100, 31), THEME_GETCOLOR(3));  // inside the highlight of row 1

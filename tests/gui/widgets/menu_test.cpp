@@ -298,7 +298,7 @@ TEST_F(MenuTest, SubmenusAreDeletedByReferenceNotByName) {
   EXPECT_EQ(BUTTON_GETTEXT(button), "File");
   EXPECT_EQ(MENU_GETITEMCOUNT(replacement), 2);
   // A submenu removed through the core leaves no link behind in its holder.
-  GUI_REMOVEWIDGETPTR(replacement);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(replacement));
   EXPECT_EQ(DATA(second)->SUBMENU[0], nullptr);
   EXPECT_EQ(MENU_REMOVEITEM(second, 0), -1);
 }

@@ -30,7 +30,7 @@ class MenuInputTest : public GuiTest {
   static inline WIDGET_STRUCT_* REMOVEONACTIVATE = nullptr;
   static void HANDLER(void*, int64_t index) {
     HEARD.push_back(index);
-    if (REMOVEONACTIVATE) GUI_REMOVEWIDGETPTR(REMOVEONACTIVATE);
+    if (REMOVEONACTIVATE) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(REMOVEONACTIVATE)); }
   }
   static void BAR(void*, int64_t direction) { BARHEARD.push_back(direction); }
 

@@ -93,7 +93,7 @@ TEST_F(ScrollBarTest, ArrowGeometryAndGlyphLines) {
   } cases[] = {{28, 60, 20, 20, 4}, {15, 200, 15, 170, 3}};
   for (const CASE& c : cases) {
     WIDGET_STRUCT_* w = BAR(c.width, c.height, 100, 10);
-    SCROLLBAR_SETARROWBUTTONS(w, 1);
+    EXPECT_TRUE(SCROLLBAR_SETARROWBUTTONS(w, 1));
     const SCROLLBARGEOMETRY g = GEOMETRY(w);
     EXPECT_EQ(g.ARROW, c.arrow);
     EXPECT_EQ(g.TRACK, c.track);
@@ -103,13 +103,13 @@ TEST_F(ScrollBarTest, ArrowGeometryAndGlyphLines) {
     int64_t lines = 0;
     for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) lines += e.CALL == "BACKEND_LINE";
     EXPECT_EQ(lines, 2 * c.lines);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
 }
 
 TEST_F(ScrollBarTest, EmptyRangePaintsTheBoxAndNothingMovesIt) {
   WIDGET_STRUCT_* w = BAR(20, 100, 0, 1);
-  SCROLLBAR_SETARROWBUTTONS(w, 1);
+  EXPECT_TRUE(SCROLLBAR_SETARROWBUTTONS(w, 1));
   DRAWRECORD_START();
   SCROLLBAR_RENDER(w);
   DRAWRECORD_STOP();
@@ -175,11 +175,11 @@ TEST_F(ScrollBarTest, KeysStepAlongTheBarsOwnAxis) {
 
 TEST_F(ScrollBarTest, ReversedBarRunsFromTheTop) {
   WIDGET_STRUCT_* w = BAR(20, 100, 100, 10);
-  SCROLLBAR_SETARROWBUTTONS(w, 1);
-  SCROLLBAR_SETREVERSE(w, 1);
-  SCROLLBAR_SETVALUE(w, 100);
+  EXPECT_TRUE(SCROLLBAR_SETARROWBUTTONS(w, 1));
+  EXPECT_TRUE(SCROLLBAR_SETREVERSE(w, 1));
+  EXPECT_TRUE(SCROLLBAR_SETVALUE(w, 100));
   EXPECT_EQ(GEOMETRY(w).THUMBPOSITION, GEOMETRY(w).ARROW);  // maximum at the top
-  SCROLLBAR_SETVALUE(w, 50);
+  EXPECT_TRUE(SCROLLBAR_SETVALUE(w, 50));
   GUIFIXTUREPOINTERFRAME(5, 2, 1);  // the top arrow
   EXPECT_EQ(SCROLLBAR_GETVALUE(w), 51);
   GUIFIXTUREPOINTERFRAME(5, 2, 0);
@@ -194,7 +194,7 @@ TEST_F(ScrollBarTest, HeldTrackPressRepeatsOnTheClock) {
   // 200 px track without arrows, range 0..1000, page 10: the thumb is 12 px
   // at the top; a press at y 190 is on the track after the thumb.
   WIDGET_STRUCT_* w = BAR(20, 200, 1000, 10);
-  SCROLLBAR_SETCHANGES(w, 1, 10);
+  EXPECT_TRUE(SCROLLBAR_SETCHANGES(w, 1, 10));
   struct STEP {
     double ms;     // clock advance before the frame
     int64_t value;  // value after the frame
@@ -209,7 +209,7 @@ TEST_F(ScrollBarTest, HeldTrackPressRepeatsOnTheClock) {
 
 TEST_F(ScrollBarTest, RepeatPausesUnderTheThumbAndRestartsAfterLeaving) {
   WIDGET_STRUCT_* w = BAR(20, 200, 100, 10);
-  SCROLLBAR_SETCHANGES(w, 1, 10);
+  EXPECT_TRUE(SCROLLBAR_SETCHANGES(w, 1, 10));
   SCROLLBARDATA* s = DATA(w);
   FAKECLOCK::NOW = 100.0;
   GUIFIXTUREPOINTERFRAME(5, 40, 1);  // part 4 (after the thumb)
@@ -240,7 +240,7 @@ TEST_F(ScrollBarTest, RepeatStopsWhenTheThumbArrivesUnderThePointer) {
   // Range 0..100, page 10: an 18-pixel thumb on a 200-pixel track. Held at
   // y 100 the track steps by 10 until the thumb (value 50: 91..108) covers it.
   WIDGET_STRUCT_* w = BAR(20, 200, 100, 10);
-  SCROLLBAR_SETCHANGES(w, 1, 10);
+  EXPECT_TRUE(SCROLLBAR_SETCHANGES(w, 1, 10));
   FAKECLOCK::NOW = 300.0;
   GUIFIXTUREPOINTERFRAME(5, 100, 1);
   for (int i = 0; i < 40; ++i) {
@@ -253,7 +253,7 @@ TEST_F(ScrollBarTest, RepeatStopsWhenTheThumbArrivesUnderThePointer) {
 
 TEST_F(ScrollBarTest, MidnightAndLongGaps) {
   WIDGET_STRUCT_* w = BAR(20, 200, 1000, 10);
-  SCROLLBAR_SETCHANGES(w, 1, 10);
+  EXPECT_TRUE(SCROLLBAR_SETCHANGES(w, 1, 10));
   FAKECLOCK::NOW = 86399.9;
   GUIFIXTUREPOINTERFRAME(5, 190, 1);
   EXPECT_EQ(SCROLLBAR_GETVALUE(w), 10);
@@ -269,7 +269,7 @@ TEST_F(ScrollBarTest, MidnightAndLongGaps) {
 
 TEST_F(ScrollBarTest, UnregisteredBarMovesOncePerPress) {
   WIDGET_STRUCT_* w = SCROLLBAR_CREATE("private", 0, 0, 20, 200, 1000, 10, -1);
-  SCROLLBAR_SETCHANGES(w, 1, 10);
+  EXPECT_TRUE(SCROLLBAR_SETCHANGES(w, 1, 10));
   FAKECLOCK::NOW = 10.0;
   for (int i = 0; i < 20; ++i) {
     INPUT_MOCKMOUSE(5, 190, 1, 0);
@@ -284,8 +284,8 @@ TEST_F(ScrollBarTest, UnregisteredBarMovesOncePerPress) {
 TEST_F(ScrollBarTest, DragSnapsToTheEndsAndBack) {
   for (int64_t reverse : {0, 1}) {
     WIDGET_STRUCT_* w = BAR(20, 200, 1000, 100);
-    SCROLLBAR_SETREVERSE(w, reverse);
-    SCROLLBAR_SETVALUE(w, 333);
+    EXPECT_TRUE(SCROLLBAR_SETREVERSE(w, reverse));
+    EXPECT_TRUE(SCROLLBAR_SETVALUE(w, 333));
     const SCROLLBARGEOMETRY g = GEOMETRY(w);
     const int64_t grab = g.THUMBPOSITION + g.THUMB / 2;
     GUIFIXTUREPOINTERFRAME(5, grab, 1);
@@ -299,7 +299,7 @@ TEST_F(ScrollBarTest, DragSnapsToTheEndsAndBack) {
     EXPECT_EQ(SCROLLBAR_GETVALUE(w), reverse ? 0 : 1000);
     GUIFIXTUREPOINTERFRAME(5, 199, 0);
     EXPECT_EQ(SCROLLBAR_ISDRAGGING(w), 0);
-    GUI_REMOVEWIDGETPTR(w);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
   }
 }
 
@@ -336,8 +336,8 @@ TEST_F(ScrollBarTest, ExtremeRangesStayDefined) {
   WIDGET_STRUCT_* w = BAR(20, INT32_MAX, INT32_MAX, INT32_MAX);
   ASSERT_TRUE(SCROLLBAR_SETRANGE(w, INT32_MIN, INT32_MAX));
   ASSERT_TRUE(SCROLLBAR_SETCHANGES(w, INT32_MAX, INT32_MAX));
-  SCROLLBAR_SETVALUE(w, INT32_MAX);
-  SCROLLBAR_SETARROWBUTTONS(w, 1);
+  EXPECT_TRUE(SCROLLBAR_SETVALUE(w, INT32_MAX));
+  EXPECT_TRUE(SCROLLBAR_SETARROWBUTTONS(w, 1));
   const SCROLLBARGEOMETRY g = GEOMETRY(w);
   EXPECT_GE(g.THUMBPOSITION, g.ARROW);
   EXPECT_LE(g.THUMBPOSITION + g.THUMB, g.TOTAL - g.ARROW);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "benchclient.h"
 #include "campaign/campaignwatch.h"
 #include "campaign/catalog.h"
 #include "client/campaign/briefing.h"
@@ -58,14 +59,6 @@
 
 namespace {
 
-double fakeClock() {
-  static double now = 1000.0;
-  now += 0.001;
-  if (now >= 86000.0) now = 1000.0;
-  return now;
-}
-void noSleep(int64_t) {}
-
 // The 1,000 buttons of the "Full" variants, all hidden but the first 80.
 void standInWidgets() {
   for (int i = 0; i < 1000; ++i) {
@@ -78,21 +71,13 @@ void standInWidgets() {
 }
 
 void start(bool full) {
-  HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-  BACKEND_SETCLOCKSOURCE(fakeClock, noSleep);
-  BACKEND_SETFRAMELIMIT(0);
-  CLIENTHOOK = CLIENTHOOKS{};
-  CLIENTINSTALLSCREENS();
+  BENCHCLIENTINSTALL();
   if (full) CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPBUTTONS] = standInWidgets;
   CLIENTSTARTUP();
   BACKEND_SETFRAMELIMIT(0);
 }
 
-void stop() {
-  CLIENTSHUTDOWN();
-  BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
-  HOST_SELECTWINDOWHOST(nullptr);
-}
+void stop() { BENCHCLIENTSTOP(); }
 
 void BM_FramePrelude(benchmark::State& state) {
   start(state.range(0) != 0);

@@ -6,6 +6,7 @@
 // three layouts, which the cache spares an unchanged frame.
 #include <benchmark/benchmark.h>
 
+#include "benchclient.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -19,22 +20,10 @@
 
 namespace {
 
-double fakeClock() {
-  static double now = 1000.0;
-  now += 0.001;
-  if (now >= 86000.0) now = 1000.0;
-  return now;
-}
-void noSleep(int64_t) {}
-
 // The real program on the headless host, on the editor screen with a map of
 // 24 objects (two ships and 22 survey worlds).
 bool startOnTheEditor() {
-  HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-  BACKEND_SETCLOCKSOURCE(fakeClock, noSleep);
-  BACKEND_SETFRAMELIMIT(0);
-  CLIENTHOOK = CLIENTHOOKS{};
-  CLIENTINSTALLSCREENS();
+  BENCHCLIENTINSTALL();
   CLIENTSTARTUP();
   CONTENTSELECTION = 1;
   if (!EDITORENTERNEW()) return false;
@@ -43,11 +32,7 @@ bool startOnTheEditor() {
   return true;
 }
 
-void stop() {
-  CLIENTSHUTDOWN();
-  BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
-  HOST_SELECTWINDOWHOST(nullptr);
-}
+void stop() { BENCHCLIENTSTOP(); }
 
 void BM_EditorFrame(benchmark::State& state) {
   if (!startOnTheEditor()) {

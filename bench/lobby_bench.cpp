@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "benchclient.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -22,30 +23,14 @@
 
 namespace {
 
-double fakeClock() {
-  static double now = 1000.0;
-  now += 0.001;
-  if (now >= 86000.0) now = 1000.0;
-  return now;
-}
-void noSleep(int64_t) {}
-
 void start() {
-  HOST_SELECTWINDOWHOST(&HOST_HEADLESS);
-  BACKEND_SETCLOCKSOURCE(fakeClock, noSleep);
-  BACKEND_SETFRAMELIMIT(0);
-  CLIENTHOOK = CLIENTHOOKS{};
-  CLIENTINSTALLSCREENS();
+  BENCHCLIENTINSTALL();
   CLIENTSTARTUP();
   CLIENT.CURRENTSCREEN = SCREENMULTIPLAYERLOBBY;
   SETMULTIPLAYERWIDGETSACTIVE(true);
 }
 
-void stop() {
-  CLIENTSHUTDOWN();
-  BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
-  HOST_SELECTWINDOWHOST(nullptr);
-}
+void stop() { BENCHCLIENTSTOP(); }
 
 // Canvas sizes of each mode's design.
 constexpr int64_t CANVAS[3][2] = {{750, 422}, {380, 500}, {600, 340}};

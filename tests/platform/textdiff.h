@@ -195,7 +195,12 @@ inline TEXTDIFFSCENE TEXTDIFFREAD(TEXTDIFFBYTES& in) {
     c.HA = in.RANGE(-1, 3);
     c.VA = in.RANGE(-1, 3);
     c.FLAGS = in.RANGE(-1, 16);
-    c.PERCENT = in.RANGE(10, 950);
+    // The percentage printer draws pixel by pixel in both runs, so a glyph
+    // nine times its size costs eighty times the pixels: seven sizes in
+    // eight stay at most two and a half times the face, one in eight takes
+    // the whole range.
+    const uint32_t percent = in.WORD();
+    c.PERCENT = 10 + static_cast<int64_t>((percent >> 3) % (percent % 8 != 0 ? 241u : 941u));
     c.ITALIC = in.BYTE() % 2 == 1;
     c.COLOUR = in.WORD();
     c.TEXT = TEXTDIFFSTRING(in);

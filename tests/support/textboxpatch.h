@@ -76,8 +76,13 @@ inline char pick(uint8_t b) {
   return pool[b % (sizeof pool - 1)];
 }
 
+// Every pass walks the whole text, so its length sets what an input costs:
+// three texts in four stay within 512 bytes of the 4,096 where patching
+// starts, one in four runs up to three times that, across the 4,096-byte
+// blocks the patch compares its keys by.
 inline std::string makeText(Reader& in) {
-  const int64_t target = 4096 + (static_cast<int64_t>(in.NEXT()) << 5);
+  const int64_t reach = in.NEXT();
+  const int64_t target = 4096 + (reach < 192 ? (reach % 64) << 3 : (reach - 192) << 7);
   std::string t;
   uint32_t seed = static_cast<uint32_t>(in.NEXT()) * 2654435761u + 1u;
   const auto next = [&] {

@@ -55,7 +55,7 @@ test-tsan: deps
 	cmake --preset tsan >/dev/null
 	$(STEP) "threadsanitizer build" cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	$(STEP) "threadsanitizer tests" ctest --preset tsan -j $(JOBS) -L multiplayer
-	$(STEP) "threadsanitizer sound" ctest --preset tsan -j $(JOBS) -R '^(Synth|AudioSdl)\.'
+	$(STEP) "threadsanitizer sound" ctest --preset tsan -j $(JOBS) -L threaded
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

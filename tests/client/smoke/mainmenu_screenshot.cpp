@@ -37,7 +37,8 @@ int fail(const char* message) {
 int main() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  windowrun::start();
+  // The pace is checked in real time, so this run keeps the real clock.
+  windowrun::start(true);
   if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) return fail("Start-up did not enter the main menu.");
 
   // Frames at the display's cadence: 30 presented frames take about half a

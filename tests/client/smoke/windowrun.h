@@ -7,6 +7,8 @@
 #pragma once
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "support/xwindow.h"
@@ -194,9 +197,29 @@ inline void enter() {
                            CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
 }
 
+// The runs' clock. A run steps through thousands of frames, and each frame
+// sleeps and keeps the presentation's pace: this clock counts every sleep the
+// game asks for as time passed, without sleeping it, so the game sees time
+// pass as it would (animations, the caret's blink, double clicks, the pace
+// itself) while the run costs only its processor time. Every reading moves
+// the clock on by a few microseconds as well, so that a wait which reads the
+// clock until its time has come ends.
+inline double sleptSeconds = 0.0;
+inline double runClock() {
+  static const auto begun = std::chrono::steady_clock::now();
+  sleptSeconds += 0.00002;
+  const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  return std::fmod(1000.0 + since + sleptSeconds, BACKEND_DAYSECONDS);
+}
+inline void runSleep(int64_t milliseconds) {
+  if (milliseconds > 0) sleptSeconds += static_cast<double>(milliseconds) / 1000.0;
+}
+
 // Starts the client on its first screen, every widget marked with the step
-// that made it.
-inline void start() {
+// that made it, on the runs' clock; with realTime on the real clock, for a
+// run that checks the pace in real time.
+inline void start(bool realTime = false) {
+  BACKEND_SETCLOCKSOURCE(realTime ? nullptr : runClock, realTime ? nullptr : runSleep);
   CLIENTINSTALLSCREENS();
   screenlook::watchMakers();
   lookedAt = -1;

@@ -61,8 +61,8 @@ void shapeMatch(GAMESTATE& match) {
   }
 }
 
-ATOMICFILESTEP failingStep = ATOMICFILESTEP::RENAME;
-int failStep(ATOMICFILESTEP step) { return step == failingStep ? ENOSPC : 0; }
+ATOMICFILESTEP exportFailingStep = ATOMICFILESTEP::RENAME;
+int exportFailStep(ATOMICFILESTEP step) { return step == exportFailingStep ? ENOSPC : 0; }
 
 std::string recordStart(int64_t f, int64_t m) {
   std::string s;
@@ -374,8 +374,8 @@ TEST_F(MissionExport, FailedSecondSaveKeepsTheFirstFile) {
   const std::string first = readFile(path);
   ASSERT_FALSE(first.empty());
   for (ATOMICFILESTEP step : {ATOMICFILESTEP::CREATE, ATOMICFILESTEP::WRITE, ATOMICFILESTEP::RENAME}) {
-    failingStep = step;
-    ATOMICFILESETFAULTHOOK(failStep);
+    exportFailingStep = step;
+    ATOMICFILESETFAULTHOOK(exportFailStep);
     EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE), VDFALSE);
     ATOMICFILESETFAULTHOOK(nullptr);
     EXPECT_EQ(readFile(path), first);

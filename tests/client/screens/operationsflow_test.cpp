@@ -906,7 +906,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
 namespace {
 
 // The network step with fakes behind the energy screen's service record.
-struct NETFAKES {
+struct OPSNETFAKES {
   static inline MULTIPLAYERQUEUEMESSAGE NEXT;
   static inline bool HAVE = false, BOUND = true;
   static inline std::vector<int64_t> CUES;
@@ -946,13 +946,13 @@ class OperationsNetwork : public OperationsFlow {
  protected:
   void SetUp() override {
     OperationsFlow::SetUp();
-    NETFAKES::HAVE = false;
-    NETFAKES::BOUND = true;
-    NETFAKES::CUES.clear();
-    NETFAKES::STOPS = NETFAKES::PROCESSED = NETFAKES::BATCHES = 0;
-    NETFAKES::ACCEPT = NETFAKES::DECIDES = false;
-    NETFAKES::DECISIONS.clear();
-    fakes = NETFAKES::MAKE();
+    OPSNETFAKES::HAVE = false;
+    OPSNETFAKES::BOUND = true;
+    OPSNETFAKES::CUES.clear();
+    OPSNETFAKES::STOPS = OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
+    OPSNETFAKES::ACCEPT = OPSNETFAKES::DECIDES = false;
+    OPSNETFAKES::DECISIONS.clear();
+    fakes = OPSNETFAKES::MAKE();
     OPERATIONSSETNETWORKSERVICES(&fakes);
   }
   void TearDown() override {
@@ -961,10 +961,10 @@ class OperationsNetwork : public OperationsFlow {
     OperationsFlow::TearDown();
   }
   void receive(int64_t kind, int64_t peer) {
-    NETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
-    NETFAKES::NEXT.kind = kind;
-    NETFAKES::NEXT.peer = peer;
-    NETFAKES::HAVE = true;
+    OPSNETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
+    OPSNETFAKES::NEXT.kind = kind;
+    OPSNETFAKES::NEXT.peer = peer;
+    OPSNETFAKES::HAVE = true;
     frame();
   }
   void networkMatch(bool host) {
@@ -986,18 +986,18 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
   EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
   EXPECT_EQ(status(), "A player disconnected. Host decision required.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
 }
 
 TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
   networkMatch(true);
-  NETFAKES::BOUND = false;
+  OPSNETFAKES::BOUND = false;
   receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection
-  NETFAKES::BOUND = true;
+  OPSNETFAKES::BOUND = true;
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   EXPECT_NE(status(), "A player disconnected. Host decision required.");
 }
 
@@ -1005,9 +1005,9 @@ TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
   networkMatch(false);
   const GAMESTATE before = CLIENT.CLIENTGAMESTATE;
   receive(4, 0);
-  EXPECT_EQ(NETFAKES::PROCESSED, 1);
+  EXPECT_EQ(OPSNETFAKES::PROCESSED, 1);
   EXPECT_EQ(status(), "before");
-  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, before.PHASE);
 }
@@ -1017,10 +1017,10 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  EXPECT_EQ(NETFAKES::STOPS, 1);
+  EXPECT_EQ(OPSNETFAKES::STOPS, 1);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
 }
 
 }  // namespace
@@ -1068,27 +1068,27 @@ namespace {
 // captured and played.
 TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   networkMatch(true);
-  NETFAKES::ACCEPT = true;
+  OPSNETFAKES::ACCEPT = true;
   for (const int64_t kind : {3, 7}) {
     SCOPED_TRACE(kind);
-    NETFAKES::BATCHES = 0;
+    OPSNETFAKES::BATCHES = 0;
     MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
     MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
     CLIENT.OPERATIONSSTATUSTEXT = "before";
     receive(kind, 0);
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
     EXPECT_EQ(status(), "Host accepted a network command.");
-    EXPECT_EQ(NETFAKES::BATCHES, kind == 3 ? 1 : 0);
-    EXPECT_TRUE(NETFAKES::CUES.empty());
+    EXPECT_EQ(OPSNETFAKES::BATCHES, kind == 3 ? 1 : 0);
+    EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   }
   // A refusal keeps the client's match and names the host's reason, cue 2.
-  NETFAKES::ACCEPT = false;
+  OPSNETFAKES::ACCEPT = false;
   MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 99;
   EXPECT_TRUE(MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn."));
   receive(3, 0);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Command refused: out of turn.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{2});
 }
 
 // A played CPU step brings the host match's state and its events over.
@@ -1102,7 +1102,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   frame();
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
-  EXPECT_EQ(NETFAKES::BATCHES, 1);
+  EXPECT_EQ(OPSNETFAKES::BATCHES, 1);
   // A step that plays nothing changes nothing; a client plays no CPU step.
   OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE.COMBATSCORE[1] = 5;
@@ -1148,17 +1148,17 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   receive(QUEUECONTROLPEERDISCONNECTED, 1);
   ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
-  NETFAKES::CUES.clear();
-  NETFAKES::DECIDES = r.decides;
+  OPSNETFAKES::CUES.clear();
+  OPSNETFAKES::DECIDES = r.decides;
   press(r.button);
   OPERATIONSINPUTSTAGE();
-  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
+  EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
   EXPECT_EQ(status(), r.status);
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? 1 : -1);
   EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
-  EXPECT_TRUE(NETFAKES::CUES.empty()) << "no sound for a decision";
+  EXPECT_TRUE(OPSNETFAKES::CUES.empty()) << "no sound for a decision";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1189,7 +1189,7 @@ TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
   MULTIPLAYERDISCONNECTPEER = 2;
   press("multiplayer_disconnect_cpu");
   OPERATIONSINPUTSTAGE();
-  EXPECT_TRUE(NETFAKES::DECISIONS.empty());
+  EXPECT_TRUE(OPSNETFAKES::DECISIONS.empty());
 }
 
 // A standalone mission's hidden scene: the frame whose state reveals it

@@ -275,6 +275,8 @@ std::vector<SLOT> smallRecordSlots() {
   EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNWIDGETLAYOUT);
   return slots;
 }
+#undef EMPTY
+#undef DEFAULTED
 
 }  // namespace
 

@@ -161,7 +161,7 @@ TEST(HtmlText, FirstErrorIsKept) {
 }
 
 // The smallest GIF: one white pixel.
-const uint8_t ONEPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+const uint8_t TEXTPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
                                '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
 
 using HtmlItems = GuiTest;
@@ -175,7 +175,7 @@ TEST_F(HtmlItems, DeleteItemsFreesItemsAndImages) {
     item->TEXT = std::string(100, 'x');
     if (i == 1) {
       std::string error;
-      ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(ONEPIXELGIF, sizeof(ONEPIXELGIF), &item->IMAGE, &error)) << error;
+      ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(TEXTPIXELGIF, sizeof(TEXTPIXELGIF), &item->IMAGE, &error)) << error;
     }
     if (d->LASTITEM)
       d->LASTITEM->NEXT = item;

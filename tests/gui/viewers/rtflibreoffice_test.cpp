@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string readFile(const std::string& name) {
+std::string readRtfFixture(const std::string& name) {
   std::ifstream in(std::string(VARDANE_VIEWERS_DATA_DIR) + "/" + name, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -34,7 +34,7 @@ std::vector<std::string> nonEmpty(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> exportedParagraphs(const std::string& name) {
-  std::string text = readFile(name);
+  std::string text = readRtfFixture(name);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the export's byte-order mark
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -45,7 +45,7 @@ std::vector<std::string> exportedParagraphs(const std::string& name) {
 TEST_F(RtfTest, ParagraphsMatchLibreOfficeText) {
   for (const char* name : {"styles", "languages", "long"}) {
     SCOPED_TRACE(name);
-    const std::string rtf = readFile(std::string(name) + ".rtf");
+    const std::string rtf = readRtfFixture(std::string(name) + ".rtf");
     ASSERT_FALSE(rtf.empty());
     ASSERT_LE(static_cast<int64_t>(rtf.size()), RTFVIEW_MAXINPUT);
     ASSERT_TRUE(RTFVIEW_SETRTF(view, rtf)) << RTFVIEW_GETERROR(view);
@@ -62,7 +62,7 @@ TEST_F(RtfTest, ParagraphsMatchLibreOfficeText) {
 }
 
 TEST_F(RtfTest, LibreOfficeFormatsAreKept) {
-  ASSERT_TRUE(RTFVIEW_SETRTF(view, readFile("styles.rtf"))) << RTFVIEW_GETERROR(view);
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, readRtfFixture("styles.rtf"))) << RTFVIEW_GETERROR(view);
   const RTFVIEWDATA* d = data();
   const auto runWith = [&](const std::string& text) -> const RTFVIEWRUN* {
     for (int64_t r = 0; r < d->RUNCOUNT; ++r)

@@ -11,7 +11,7 @@ namespace {
 
 using Paragraphs = std::vector<std::string>;
 
-std::string repeat(const std::string& unit, int64_t n) {
+std::string repeatReaderText(const std::string& unit, int64_t n) {
   std::string s;
   s.reserve(static_cast<size_t>(n) * unit.size());
   for (int64_t i = 0; i < n; ++i) s += unit;
@@ -181,9 +181,9 @@ TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
 }
 
 TEST_F(RtfTest, NestingDepth) {
-  EXPECT_TRUE(RTFVIEW_SETRTF(view, repeat("{", 64) + "x" + repeat("}", 64))) << RTFVIEW_GETERROR(view);
+  EXPECT_TRUE(RTFVIEW_SETRTF(view, repeatReaderText("{", 64) + "x" + repeatReaderText("}", 64))) << RTFVIEW_GETERROR(view);
   EXPECT_EQ(paragraphs(), Paragraphs{"x"});
-  EXPECT_FALSE(RTFVIEW_SETRTF(view, repeat("{", 65) + "x" + repeat("}", 65)));
+  EXPECT_FALSE(RTFVIEW_SETRTF(view, repeatReaderText("{", 65) + "x" + repeatReaderText("}", 65)));
   EXPECT_EQ(RTFVIEW_GETERROR(view), "The RTF document exceeds the group nesting limit");
 }
 
@@ -197,7 +197,7 @@ TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
   for (int i = 0; i < 4097; ++i) runs4097 += i % 2 ? "\\b0 a" : "\\b a";
   struct Case { const char* what; std::string rtf; const char* message; std::string firstparagraph; };
   const Case cases[] = {
-      {"nesting", "a" + repeat("{", 65), "The RTF document exceeds the group nesting limit", "a"},
+      {"nesting", "a" + repeatReaderText("{", 65), "The RTF document exceeds the group nesting limit", "a"},
       {"closing brace", "a}", "The RTF document has an unmatched closing brace", "a"},
       {"opening brace", "{a", "The RTF document has an unmatched opening brace", "a"},
       {"binary count beyond the end", "a\\bin9 abc", "The RTF document has an invalid binary byte count", "a"},
@@ -205,9 +205,9 @@ TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
       {"hex at the end", "a\\'9", "The RTF document ends inside a hex escape", "a"},
       {"invalid hex", "a\\'zz", "The RTF document contains an invalid hex escape", "a"},
       {"font table", "a" + fonts + "}", "The RTF document exceeds the font table limit", "a"},
-      {"font name", "a{\\fonttbl{\\f0 " + repeat("n", 129) + ";}}", "The RTF document contains an overlong font name",
+      {"font name", "a{\\fonttbl{\\f0 " + repeatReaderText("n", 129) + ";}}", "The RTF document contains an overlong font name",
        "a"},
-      {"colour table", "a{\\colortbl" + repeat(";", 65) + "}", "The RTF document exceeds the color table limit", "a"},
+      {"colour table", "a{\\colortbl" + repeatReaderText(";", 65) + "}", "The RTF document exceeds the color table limit", "a"},
       {"paragraphs", paragraphs2049, "The RTF document exceeds the paragraph limit", "a"},
       {"runs", runs4097, "The RTF document exceeds the character-format run limit", "a"},
   };
@@ -219,7 +219,7 @@ TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
     EXPECT_EQ(this->paragraphs()[0].substr(0, c.firstparagraph.size()), c.firstparagraph);
   }
   // 128 bytes of name are still a name.
-  EXPECT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f0 " + repeat("n", 128) + ";}}"));
+  EXPECT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f0 " + repeatReaderText("n", 128) + ";}}"));
 }
 
 TEST_F(RtfTest, VisibleTextLimit) {

@@ -19,7 +19,9 @@
 #include <string>
 #include <string_view>
 
-constexpr int64_t CONTENTLIBRARYDEFAULTKIND = 1;
+// The two kinds of content library.
+constexpr int64_t CONTENTLIBRARYEARLIER = 0, CONTENTLIBRARYOWN = 1;
+constexpr int64_t CONTENTLIBRARYDEFAULTKIND = CONTENTLIBRARYOWN;
 
 // Sets the kind to the default, 1.
 void CONTENTLIBRARYINITIALIZE(int64_t& kind);

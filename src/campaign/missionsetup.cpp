@@ -359,7 +359,7 @@ int64_t CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(CAMPAIGNMISSIONRUNTIME& runtime) {
       default: break;
     }
     if (CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, d) == 0) return 0;
-    if (limit >= 1 && objective.EVENTKIND == 12 && objective.REQUIRED > limit) objective.REQUIRED = limit;
+    if (limit >= 1 && objective.EVENTKIND == GAMEEVENT_TRAININGHAZARD && objective.REQUIRED > limit) objective.REQUIRED = limit;
   }
   return -1;
 }
@@ -370,11 +370,11 @@ int64_t CAMPAIGNMISSIONFINDDOCTRINEANCHOR(const CAMPAIGNMISSIONRUNTIME& runtime)
                                                                              : CAMPAIGNMISSIONMAXOBJECTIVES;
   if (doctrine == 1 || doctrine == 6) {
     for (int64_t i = 0; i < count; ++i)
-      if (runtime.OBJECTIVES[i].EVENTKIND == 18) return i;
+      if (runtime.OBJECTIVES[i].EVENTKIND == GAMEEVENT_REPAIRED) return i;
     return -1;
   }
   for (int64_t i = count - 1; i >= 0; --i)
-    if (runtime.OBJECTIVES[i].EVENTKIND == 2) return i;
+    if (runtime.OBJECTIVES[i].EVENTKIND == GAMEEVENT_MOVED) return i;
   return -1;
 }
 

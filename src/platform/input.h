@@ -21,9 +21,12 @@
 
 #include "platform/scancodes.h"
 
+// The kinds of a key event.
+constexpr int32_t KEYEVENT_PRESS = 1, KEYEVENT_RELEASE = 2, KEYEVENT_REPEAT = 3;
+
 // One key event of the frame's queue.
 struct KEYEVENTRECORD {
-  int32_t KIND;       // 1 press, 2 release, 3 repeat
+  int32_t KIND;       // KEYEVENT_PRESS, KEYEVENT_RELEASE or KEYEVENT_REPEAT
   int32_t SCANCODE;   // raw set-1 code, before any remapping
   int32_t CHARACTER;  // the host's character for the key, 0..255; 0 for a release
   int32_t MODIFIERS;  // modifier set at the time of the event, 0..7

@@ -96,21 +96,21 @@ void CLIENTDRAWPASSIVECONTACT(const GAMESTATE& game, int64_t object, int64_t x, 
   const int64_t kind = game.WORLD.OBJECTS[object].KIND;
   const int64_t classChar = game.CLASSCHAR[object];
   switch (kind) {
-    case 0:
-    case 4:
-      SHIPVISUALDRAW(x, y, 12, "", classChar, object, kind == 4, 0, false, false);
+    case WORLDKIND_SHIP:
+    case WORLDKIND_STARBASE:
+      SHIPVISUALDRAW(x, y, 12, "", classChar, object, kind == WORLDKIND_STARBASE, 0, false, false);
       return;
-    case 1:
-    case 3:
+    case WORLDKIND_ASTEROIDS:
+    case WORLDKIND_PLANET:
       CLIENTDRAWTERRAINCELLIMAGE(game.TERRAIN[object].CELLS, x, y, 1, CLIENTTERRAINCELLCOLOR(classChar, kind));
       return;
-    case 5:
+    case WORLDKIND_NEUTRONSTAR:
       BACKEND_CIRCLE(x, y, 7, 0xFFFF9650, false);
       BACKEND_LINE(x - 10, y, x + 10, y, 0xFFFFBE5F);
       BACKEND_LINE(x, y - 10, x, y + 10, 0xFFFFBE5F);
       return;
     default:
-      if (kind >= 6 && kind <= 11) {
+      if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) {
         CLIENTDRAWSTATICHAZARDMARKER(kind, x, y, 7);
         return;
       }

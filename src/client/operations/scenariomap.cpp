@@ -104,7 +104,7 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
     switch (o.KIND) {
       case 0:
       case 4:
-        SHIPVISUALDRAW(x, y, S, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, o.KIND == 4, 0, false, i == selected);
+        SHIPVISUALDRAW(x, y, S, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, o.KIND == WORLDKIND_STARBASE, 0, false, i == selected);
         break;
       case 1:
       case 3:

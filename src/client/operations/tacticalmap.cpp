@@ -266,7 +266,7 @@ void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShi
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
-    if (o.ACTIVE == 0 || o.KIND == 0 || o.KIND == 4) continue;
+    if (o.ACTIVE == 0 || o.KIND == WORLDKIND_SHIP || o.KIND == WORLDKIND_STARBASE) continue;
     const int64_t rounds = allocated(game, activeShip, i);
     if (rounds > 0) printCount(rounds, mapX(o.X), mapY(o.Y));
   }

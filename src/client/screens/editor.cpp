@@ -82,16 +82,15 @@ void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
 }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 
-bool ownMode() { return CONTENTSELECTION == 1; }
 
-int64_t objectCount() { return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTCOUNT : CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
-int64_t selectedObject() { return ownMode() ? CLIENT.MAPEDITOR.SELECTED : CLIENT.EDITORSELECTEDOBJECT; }
+int64_t objectCount() { return !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.OBJECTCOUNT : CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
+int64_t selectedObject() { return !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.SELECTED : CLIENT.EDITORSELECTEDOBJECT; }
 
 const std::string& selectedName() {
   static const std::string none;
   const int64_t i = selectedObject();
   if (i < 0 || i >= objectCount()) return none;
-  return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTS[i].NAME : CLIENT.EDITORSCENARIO.OBJECTS[i].NAME;
+  return !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.OBJECTS[i].NAME : CLIENT.EDITORSCENARIO.OBJECTS[i].NAME;
 }
 
 void status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
@@ -107,7 +106,7 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
   BACKEND_RECT(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT, 0xFF6E8CB4, false);
   BACKEND_SETCLIP(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT);
 
-  if (ownMode()) {
+  if (!CLIENTUSESORIGINALDATA()) {
     auto nebulae = std::make_unique<WORLD>();
     WORLDINITIALIZE(*nebulae);
     for (int64_t i = 0; i < count; ++i) {
@@ -125,7 +124,7 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
 
   OPERATIONSRESERVEDRECTANGLETABLE reserved;
   int64_t px[VARDANEMAPMAXOBJECTS] = {}, py[VARDANEMAPMAXOBJECTS] = {};
-  const bool own = ownMode();
+  const bool own = !CLIENTUSESORIGINALDATA();
   const CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
   for (int64_t i = 0; i < count; ++i) {
     // The object's facts in either model; the earlier game's objects take
@@ -138,19 +137,19 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
     const int64_t y = OPENEDITORSCREENY(t, own ? map.OBJECTS[i].Y : scenario.OBJECTS[i].Y);
     px[i] = x;
     py[i] = y;
-    if (kind == 0 || kind == 4) {
-      SHIPVISUALDRAW(x, y, 7, code, classChar, i, kind == 4, 0, false, i == selected);
-    } else if (kind == 1 || kind == 3) {
+    if (kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE) {
+      SHIPVISUALDRAW(x, y, 7, code, classChar, i, kind == WORLDKIND_STARBASE, 0, false, i == selected);
+    } else if (kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET) {
       uint8_t cells[TERRAINCELLCOUNT] = {};
       TERRAINCELLIMAGEBUILDOPENDATA(cells, kind, seed);
       CLIENTDRAWTERRAINCELLIMAGE(cells, x, y, 1, CLIENTTERRAINCELLCOLOR(classChar, kind));
     } else if (WORLDSTATICHAZARDRADIUS(kind) > 0) {
       CLIENTDRAWSTATICHAZARDMARKER(kind, x, y, 5);
     } else {
-      BACKEND_CIRCLE(x, y, 5, kind == 5 ? 0xFFFF7850 : 0xFF00DCDC, true);
+      BACKEND_CIRCLE(x, y, 5, kind == WORLDKIND_NEUTRONSTAR ? 0xFFFF7850 : 0xFF00DCDC, true);
     }
     // A ship shows its selection in its own symbol's brackets.
-    if (i == selected && kind != 0 && kind != 4) BACKEND_CIRCLE(x, y, 8, 0xFFFFEB00, false);
+    if (i == selected && kind != WORLDKIND_SHIP && kind != WORLDKIND_STARBASE) BACKEND_CIRCLE(x, y, 8, 0xFFFFEB00, false);
     OPERATIONSRESERVELAYOUTRECTANGLE(reserved, x - 13, y - 13, x + 13, y + 13);
   }
 
@@ -180,7 +179,7 @@ bool insideMap(int64_t x, int64_t y) {
 }
 
 void syncFields() {
-  if (ownMode())
+  if (!CLIENTUSESORIGINALDATA())
     SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
   else
     SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
@@ -215,7 +214,7 @@ void selectSavedMap() {
 
 void playTest() {
   SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
-  const bool built = ownMode() ? VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world)
+  const bool built = !CLIENTUSESORIGINALDATA() ? VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world)
                                : CLONESCENARIOBUILDWORLD(CLIENT.EDITORSCENARIO, world);
   if (!built || !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
     status(std::string(NEEDSHIP));
@@ -223,7 +222,7 @@ void playTest() {
   }
   CLIENTAPPLYORIGINALSOUNDPREFERENCE(CLIENT.CLIENTGAMESTATE);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
-  CLIENT.MATCHTITLE = ownMode() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario";
+  CLIENT.MATCHTITLE = !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario";
   bool robots = false;
   for (int64_t i = 0; i < world.OBJECTCOUNT && i < SCENARIOMAXOBJECTS; ++i)
     robots = robots || world.ROBOTCONTROLLED[i] != 0;
@@ -449,7 +448,7 @@ void nameCopy(std::string_view name) {
 // Both editors' way in: captions, fields and lists for the mode, then the
 // screen.
 void enterScreen() {
-  const bool own = ownMode();
+  const bool own = !CLIENTUSESORIGINALDATA();
   CLIENT.EDITORPALETTEINDEX = 0;
   CONFIGUREEDITORWIDGETCAPTIONS(own);
   syncFields();
@@ -507,7 +506,7 @@ void EDITORSHOWWIDGETS(bool current) { SETEDITORPRESENTATIONWIDGETSACTIVE(curren
 
 void EDITORPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  const bool own = ownMode();
+  const bool own = !CLIENTUSESORIGINALDATA();
   setActive("resume_session", false);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
   SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, 4095);
@@ -549,7 +548,7 @@ void EDITORINPUT() {
   if (GUI_BUTTONPRESSED("editor_phone_properties")) CLIENT.EDITORSHOWSPROPERTIES = -1;
   const int64_t palette = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_palette_list"));
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
-  if (ownMode())
+  if (!CLIENTUSESORIGINALDATA())
     ownInput();
   else
     compatibilityInput();
@@ -562,7 +561,7 @@ void EDITORINPUT() {
 }
 
 bool EDITORENTERNEW() {
-  if (ownMode()) {
+  if (!CLIENTUSESORIGINALDATA()) {
     VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
     status(std::string(NEWMAP));
   } else {
@@ -580,7 +579,7 @@ bool EDITORENTERNEW() {
 bool EDITORENTERSELECTED() {
   const int64_t entry = CLIENT.SELECTEDSCENARIOINDEX;
   if (entry < 0) return false;
-  if (!ownMode()) {
+  if (CLIENTUSESORIGINALDATA()) {
     const std::string description =
         entry < CLIENTSCENARIOCATALOG.COUNT ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry] : std::string();
     if (!CLONESCENARIOIMPORTWORLD(CLIENT.EDITORSCENARIO, CLIENT.CUSTOMGAMEWORLD, description)) return false;

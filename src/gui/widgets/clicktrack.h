@@ -33,7 +33,7 @@ inline int64_t clickTrackActivations(const WIDGET_STRUCT_* w, int64_t& buttonwas
     pressedinside = 0;
   }
   buttonwasdown = down ? 1 : 0;
-  if (w->HASFOCUS && INPUT_KEYPRESSEVENT(57)) activations += 1;
+  if (w->HASFOCUS && INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) activations += 1;
   return activations;
 }
 

@@ -35,17 +35,17 @@ bool selectionReadsBack(const std::string& temporaryPath, void* context) {
 
 void CONTENTLIBRARYINITIALIZE(int64_t& kind) { kind = CONTENTLIBRARYDEFAULTKIND; }
 
-int64_t CONTENTLIBRARYKINDISVALID(int64_t kind) { return static_cast<uint64_t>(kind) <= 1 ? -1 : 0; }
+int64_t CONTENTLIBRARYKINDISVALID(int64_t kind) { return kind == CONTENTLIBRARYEARLIER || kind == CONTENTLIBRARYOWN ? -1 : 0; }
 
 std::string CONTENTLIBRARYDISPLAYNAME(int64_t kind) {
-  if (kind == 0) return "Original Morvek Data";
-  if (kind == 1) return "OpenData Release";
+  if (kind == CONTENTLIBRARYEARLIER) return "Original Morvek Data";
+  if (kind == CONTENTLIBRARYOWN) return "OpenData Release";
   return "Unavailable content";
 }
 
 std::string CONTENTLIBRARYROOT(int64_t kind) {
-  if (kind == 0) return CONTENTLIBRARYORIGINALROOT;
-  if (kind == 1) return CONTENTLIBRARYOPENROOT;
+  if (kind == CONTENTLIBRARYEARLIER) return CONTENTLIBRARYORIGINALROOT;
+  if (kind == CONTENTLIBRARYOWN) return CONTENTLIBRARYOPENROOT;
   return {};
 }
 
@@ -103,12 +103,12 @@ int64_t CONTENTLIBRARYRESOLVEORIGINALFILE(std::string_view name, std::string& re
 }
 
 int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind) {
-  if (kind == 1)
+  if (kind == CONTENTLIBRARYOWN)
     return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYCAMPAIGNCATALOGPATH()) &&
                    CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYCAMPAIGNSCRIPTPATH())
                ? -1
                : 0;
-  if (kind != 0) return 0;
+  if (kind != CONTENTLIBRARYEARLIER) return 0;
   DIR* directory = ::opendir(CONTENTLIBRARYORIGINALROOT);
   if (directory == nullptr) return 0;
   int64_t found = 0;

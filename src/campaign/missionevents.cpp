@@ -169,9 +169,9 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
   for (int64_t e = 0; e < count; ++e) {
     const GAMEEVENT& event = events[e];
     int64_t kind = event.KIND;
-    if (kind == 24 && event.VALUE1 > 0) kind = 12;
-    else if (kind == 12) kind = 0;
-    int64_t repair = kind == 18 ? event.VALUE1 : 0;
+    if (kind == GAMEEVENT_LOCALHAZARDHIT && event.VALUE1 > 0) kind = GAMEEVENT_TRAININGHAZARD;
+    else if (kind == GAMEEVENT_TRAININGHAZARD) kind = 0;  // advances nothing
+    int64_t repair = kind == GAMEEVENT_REPAIRED ? event.VALUE1 : 0;
     for (int64_t i = 0; i < objectives; ++i) {
       CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
       const int64_t s = state.OBJECTIVES[i];
@@ -185,12 +185,12 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
           }
         }
       } else if (o.EVENTKIND == GAMEEVENT_CAMPAIGNHITS) {
-        if (kind == 30 && event.TARGET == o.TARGET && event.SHIP >= 0 && event.SHIP < runtime.FLEETCOUNT &&
+        if (kind == GAMEEVENT_CAMPAIGNHITS && event.TARGET == o.TARGET && event.SHIP >= 0 && event.SHIP < runtime.FLEETCOUNT &&
             event.VALUE1 > 0) {
           p = event.VALUE2 > 0 ? o.REQUIRED : p + std::min(event.VALUE1, o.REQUIRED - p);
         }
       } else if (s == 1 && kind == o.EVENTKIND && CAMPAIGNMISSIONEVENTFITSORDER(runtime, o, event, match) != 0) {
-        if (kind == 2 && event.VALUE2 <= 3) continue;  // too short a move: no count, no completion check
+        if (kind == GAMEEVENT_MOVED && event.VALUE2 <= 3) continue;  // too short a move: no count, no completion check
         if (o.DISTINCTSHIPS > 0) {
           if (event.SHIP < 0 || event.SHIP > 4) continue;
           const int64_t bit = int64_t{1} << event.SHIP;

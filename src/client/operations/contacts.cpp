@@ -29,8 +29,8 @@ int transientKind(const GAMESTATE& game, int64_t object) {
   if (!isObject(game, object)) return 0;
   if (game.DRONES[object].ACTIVE != 0) return 1;
   if (game.PLASMAS[object].ACTIVE != 0) return 2;
-  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == 1) return 3;
-  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == 2) return 4;
+  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDMINE) return 3;
+  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDPOD) return 4;
   return 0;
 }
 
@@ -66,7 +66,7 @@ std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind) {
     case 4: return "Station";
     case 5: return "Stellar Hazard";
     default:
-      if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
+      if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));
       return "Contact";
   }
 }

@@ -163,13 +163,13 @@ void CLIENTDRAWENVIRONMENTALHAZARDMARKER(const GAMESTATE& game, int64_t object, 
   }
   uint32_t outline = 0, fill = 0;
   CLIENTHAZARDOPENDATACOLORS(game, object, profile, outline, fill);
-  if (hazard.KIND == 1) {
+  if (hazard.KIND == HAZARDKINDMINE) {
     BACKEND_LINE(x - 5, y, x, y - 5, outline);
     BACKEND_LINE(x, y - 5, x + 5, y, outline);
     BACKEND_LINE(x + 5, y, x, y + 5, outline);
     BACKEND_LINE(x, y + 5, x - 5, y, outline);
     BACKEND_PSET(x, y, fill);
-  } else if (hazard.KIND == 2) {
+  } else if (hazard.KIND == HAZARDKINDPOD) {
     BACKEND_CIRCLE(x, y, 6, outline, false);
     BACKEND_CIRCLE(x, y, 2, fill, true);
     BACKEND_LINE(x - 9, y, x - 6, y, fill);

@@ -105,7 +105,7 @@ std::string OPENEDITORKINDCAPTION(int64_t kind) {
     case 5: return "Stellar hazard";
     default: break;
   }
-  if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
+  if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));
   return "Unknown";
 }
 

@@ -208,12 +208,13 @@ done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -
 
 # ---- Codes by their names ----------------------------------------------------
 # A code that a lower floor names is written by its name: a scan code handed
-# to the input snapshot, a sound cue, an event kind, a phase, a content
-# library kind or an objective state compared with a bare number reads as
-# nothing and survives a renumbering unseen. The generated faces hold only
+# to the input snapshot, a mouse button, a touch phase, a sound cue, an event
+# kind, a phase, a content library kind or an objective state compared with
+# a bare number reads as nothing and survives a renumbering unseen. The generated faces hold only
 # glyph data and are not read.
 bare='INPUT_[A-Z]+\([[:space:]]*[0-9]+[[:space:]]*[,)]|PLAYCUE\([[:space:]]*[0-9]|sendCommand\([[:space:]]*[0-9]'
 bare+='|\b(EVENTKIND|PHASE|CONTENTSELECTION|SCANCODE)[[:space:]]*(==|!=)[[:space:]]*[0-9]'
+bare+='|MOUSEBUTTONS\(\)[[:space:]]*&[[:space:]]*[0-9]|TOUCHPHASE\([^)]*\)[[:space:]]*(==|!=)[[:space:]]*[0-9]'
 bare+='|\b(event|e|ev)\.KIND[[:space:]]*(==|!=)[[:space:]]*[0-9]|OBJECTIVES\[[^]]*\][[:space:]]*(==|!=)[[:space:]]*[0-9]'
 while IFS=: read -r file line _; do
   report "${file#"$src"/}:$line: writes a code as a bare number; use the name its floor gives it"

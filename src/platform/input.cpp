@@ -548,7 +548,7 @@ int64_t INPUT_TOUCHPHASE(int64_t index) {
 
 int64_t INPUT_PRIMARYTOUCHINDEX() {
   for (int64_t i = 0; i < INPUTSTATE.NAVTOUCHCOUNT; ++i) {
-    if (INPUTSTATE.NAVTOUCHPHASE[i] != 4) return i;
+    if (INPUTSTATE.NAVTOUCHPHASE[i] != TOUCHPHASE_ENDED) return i;
   }
   return -1;
 }

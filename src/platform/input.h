@@ -21,6 +21,13 @@
 
 #include "platform/scancodes.h"
 
+// The mouse buttons of a button set, and the phases of a touch contact.
+constexpr int64_t MOUSEBUTTON_PRIMARY = 1, MOUSEBUTTON_SECONDARY = 2, MOUSEBUTTON_MIDDLE = 4;
+constexpr int64_t TOUCHPHASE_BEGAN = 1, TOUCHPHASE_MOVED = 2, TOUCHPHASE_STATIONARY = 3, TOUCHPHASE_ENDED = 4;
+// A host that can take a contact away (the system claims the gesture) reports
+// it cancelled; none of the hosts here does.
+constexpr int64_t TOUCHPHASE_CANCELLED = 5;
+
 // The kinds of a key event.
 constexpr int32_t KEYEVENT_PRESS = 1, KEYEVENT_RELEASE = 2, KEYEVENT_REPEAT = 3;
 

@@ -36,7 +36,8 @@ weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may in
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:2: writes a code as a bare number; use the name its floor gives it
-gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it"
+gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it
+gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
 rc=$?
 [ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"

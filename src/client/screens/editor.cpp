@@ -14,6 +14,7 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/energymodel.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -277,8 +278,8 @@ MAPPOINTER mapPointer() {
   const int64_t mx = INPUT_MOUSEX(), my = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
   const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
   p.INSIDE = insideMap(mx, my);
-  p.LEFT = (buttons & 1) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
-  p.RIGHT = (buttons & 2) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
+  p.LEFT = (buttons & MOUSEBUTTON_PRIMARY) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
+  p.RIGHT = (buttons & MOUSEBUTTON_SECONDARY) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
   p.X = OPENEDITORMAPX(t, mx);
   p.Y = OPENEDITORMAPY(t, my);
   return p;
@@ -317,7 +318,7 @@ void ownInput() {
     }
   }
   if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
-    if (VARDANEMAPEDITORADDTERRAIN(editor, 3) < 0) {
+    if (VARDANEMAPEDITORADDTERRAIN(editor, WORLDKIND_PLANET) < 0) {
       status(std::string(TRANSIENTSLOTS));
     } else {
       status(std::string(ADDEDSURVEY));
@@ -509,7 +510,7 @@ void EDITORPRESENT() {
   const bool own = !CLIENTUSESORIGINALDATA();
   setActive("resume_session", false);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
-  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, 4095);
+  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, ENERGYALLROWS);
 
   const int64_t count = objectCount();
   const int64_t selected = selectedObject();

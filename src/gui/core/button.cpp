@@ -146,7 +146,7 @@ void BUTTON_UPDATE(WIDGET_STRUCT_* w) {
   const bool inside = GUI_POINTWITHINWIDGET(w, x, y);
   if (!inside) {
     b->POINTERSTATE = 0;
-  } else if (buttons & 1) {
+  } else if (buttons & MOUSEBUTTON_PRIMARY) {
     b->POINTERSTATE = 2;
   } else if (b->POINTERSTATE == 2) {
     b->POINTERSTATE = 1;

@@ -44,7 +44,7 @@ bool setEditText(COMBOBOXDATA* d, std::string_view text) {
 // A press that began before now is remembered without a target, so that its
 // release chooses nothing.
 void forgetPress(COMBOBOXDATA* d) {
-  d->POINTERDOWN = (INPUT_UNMASKEDMOUSEBUTTONS() & 1) ? -1 : 0;
+  d->POINTERDOWN = (INPUT_UNMASKEDMOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) ? -1 : 0;
   d->PRESSTARGET = COMBOBOXTARGET_NONE;
 }
 

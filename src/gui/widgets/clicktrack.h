@@ -22,7 +22,7 @@
 // How many activations this frame's input asks of the widget (0, 1 or 2).
 inline int64_t clickTrackActivations(const WIDGET_STRUCT_* w, int64_t& buttonwasdown, int64_t& pressedinside) {
   const int64_t x = INPUT_MOUSEX(), y = INPUT_MOUSEY();
-  const int64_t down = INPUT_MOUSEBUTTONS() & 1;
+  const int64_t down = INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY;
   const GUIWIDE left = w->ABSX, top = w->ABSY;
   const bool inside = x >= left && x < left + w->WIDTH && y >= top && y < top + w->HEIGHT;
   int64_t activations = 0;

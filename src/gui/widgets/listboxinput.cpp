@@ -57,7 +57,7 @@ void pointerStep(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t x, int64_t y, int64_
   const int64_t header = LISTBOX_HEADERCOLUMNATPOINT(w, d, x, y);
   const int64_t cell = LISTBOX_TABLECOLUMNATX(w, d, x);
 
-  if (buttons & 2) {
+  if (buttons & MOUSEBUTTON_SECONDARY) {
     if (!d->CONTEXTLATCH && inRowZone(w, d, x, y)) {
       d->CONTEXTLATCH = -1;
       d->CONTEXTCLICKCOUNT += 1;
@@ -68,7 +68,7 @@ void pointerStep(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t x, int64_t y, int64_
     d->CONTEXTLATCH = 0;
   }
 
-  if (buttons & 1) {
+  if (buttons & MOUSEBUTTON_PRIMARY) {
     if (!d->PRESSING) {
       d->PRESSING = -1;
       d->PRESSITEM = item;
@@ -276,7 +276,7 @@ void LISTBOX_UPDATEDROPDOWN(WIDGET_STRUCT_* w) {
   const int64_t x = INPUT_MOUSEX(), y = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
   const GUIWIDE left = w->ABSX, top = w->ABSY;
   const bool inside = x >= left && x < left + w->WIDTH && y >= top && y < top + w->HEIGHT;
-  if (buttons & 1) {
+  if (buttons & MOUSEBUTTON_PRIMARY) {
     if (inside) d->PRESSING = -1;
   } else if (d->PRESSING) {
     d->PRESSING = 0;

@@ -205,7 +205,7 @@ void MENU_UPDATE(WIDGET_STRUCT_* w) {
   bool moved = x != d->LASTPOINTERX || y != d->LASTPOINTERY;
   d->LASTPOINTERX = x;
   d->LASTPOINTERY = y;
-  const bool left = (buttons & 1) != 0;
+  const bool left = (buttons & MOUSEBUTTON_PRIMARY) != 0;
 
   if (n) {
     const int64_t wheel = INPUT_MOUSEWHEEL();

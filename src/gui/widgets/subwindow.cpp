@@ -555,7 +555,7 @@ void SUBWINDOW_UPDATE(WIDGET_STRUCT_* w) {
     }
   }
   const int64_t px = INPUT_MOUSEX(), py = INPUT_MOUSEY();
-  const bool held = (INPUT_MOUSEBUTTONS() & 1) != 0;
+  const bool held = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0;
   const int64_t top = w->CLIENTINSETS[1];
   if (w->CONTENTHEIGHT > w->HEIGHT && held) {
     const GUIWIDE right = static_cast<GUIWIDE>(w->ABSX) + w->WIDTH;

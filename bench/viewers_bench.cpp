@@ -26,7 +26,9 @@
 //   beside BM_HtmlSynchronousLoad of the same pages in one call.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -360,9 +362,69 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 // reads the clock every 16th pass, so one pass that measures a table ahead
 // or lays out a long run can overrun it. Arg 0: the Debian pages; arg 1:
 // 1,000 nested layout tables, each start tag reading ahead to its end.
+// A viewer whose layout width is 640 (and 639 after a one-pixel drag).
+constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
+
+// The English pages of Debian's three manuals (tools/install-deps.sh
+// installs them), sorted; none when the packages are missing.
+std::vector<std::string> debianManualPages() {
+  std::vector<std::string> pages;
+  for (const char* folder :
+       {"/usr/share/debian-reference", "/usr/share/doc/debian-policy", "/usr/share/developers-reference"}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string path = entry.path().string();
+      if (entry.path().extension() != ".html" || !entry.is_regular_file()) continue;
+      if (path.find("debian-reference") != std::string::npos && path.find(".en.html") == std::string::npos) continue;
+      pages.push_back(path);
+    }
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+// Arg 2: every page of the manuals loaded by a viewer 640 pixels wide from
+// its file, with its linked stylesheets, in the viewer's own frame steps
+// (HTMLVIEW_UPDATELOAD with the 4-ms budget, the commit included).
+void htmlWorstViewerStep(benchmark::State& state) {
+  const std::vector<std::string> pages = debianManualPages();
+  if (pages.empty()) {
+    state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
+    return;
+  }
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view) std::abort();
+  double worst = 0;
+  int64_t steps = 0;
+  std::string worstpage;
+  for (auto _ : state) {
+    worst = 0;
+    steps = 0;
+    for (const std::string& page : pages) {
+      if (!HTMLVIEW_BEGINLOADFILE(view, page)) continue;
+      for (bool done = false; !done; ++steps) {
+        const double start = BACKEND_CLOCK();
+        done = HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) != HTMLVIEW_LOADING;
+        const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+        if (took > worst) {
+          worst = took;
+          worstpage = page;
+        }
+      }
+    }
+  }
+  state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["steps"] = static_cast<double>(steps);
+  state.SetLabel(worstpage);
+  STANDARDWIDGETS_DISPOSE(view);
+}
+
 void BM_HtmlWorstStep(benchmark::State& state) {
   if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
-  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  if (state.range(0) == 2) {
+    htmlWorstViewerStep(state);
+    return;
+  }
   std::string source;
   if (state.range(0) == 0) {
     source = benchPages(state, 1000000);
@@ -394,7 +456,7 @@ void BM_HtmlWorstStep(benchmark::State& state) {
   HTMLVIEW_DELETEITEMS(d);
   delete d;
 }
-BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -562,9 +624,6 @@ BENCHMARK(BM_HtmlViewerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HtmlViewerFrameVisibleOnly(benchmark::State& state) { runViewerFrame(state, true); }
 BENCHMARK(BM_HtmlViewerFrameVisibleOnly)->Unit(benchmark::kMicrosecond);
-
-// A viewer whose layout width is 640 (and 639 after a one-pixel drag).
-constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
 
 void BM_HtmlReflowOnResize(benchmark::State& state) {
   const std::string source = benchPages(state, 1000000);

@@ -216,8 +216,11 @@ void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
         line.push_back(c);
     }
     if (!line.empty() && !HTMLVIEW_ADDRAWFITTED(s, line)) return;
-    HTMLVIEW_NEXTLINE(s, 0);
+    // Only the source's own line ends end a line: a run of text between two
+    // tags (a highlighted token of a code sample) goes on where the last
+    // one stopped.
     if (feed == std::string::npos) return;
+    HTMLVIEW_NEXTLINE(s, 0);
     start = feed + 1;
   }
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* BUDGETEXCEEDED = "HTML layout exceeded the 3-second safety budget";
 constexpr const char* INTERACTIVEONLY = "Interactive page content requires a full browser.";
 constexpr const char* TABLELAYOUT = "table-layout";
-constexpr int64_t CLOCKEVERY = 16;
 constexpr int64_t MINIMUMLINE = 14;
 
 bool contentShown(const HTMLVIEWLAYOUTSTATE& s) {
@@ -33,6 +32,24 @@ void routeText(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
     else
       HTMLVIEW_LAYOUTNORMALTEXT(s, text, true);
   }
+}
+
+// The end of the next piece of the text run source[from, end): just after
+// the last white-space byte (the last line feed in preformatted text) within
+// the piece size, or the run's end when the run is short or has no such
+// byte. A cut there changes nothing the layout makes of the run: references
+// and UTF-8 sequences hold no white space, and white space only sets the
+// pending space of the word after it. A form feed is not a cut: the
+// display-safe conversion makes it a "?", which may join the one before it.
+size_t textPieceEnd(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t from, size_t end) {
+  const auto piece = static_cast<size_t>(c.PIECEBYTES);
+  if (piece == 0 || end - from <= piece) return end;
+  const bool pre = c.LAYOUT.STYLE.PREFORMATTED != 0;
+  for (size_t k = from + piece; k > from; --k) {
+    const char b = source[k - 1];
+    if (b == '\n' || (!pre && (b == ' ' || b == '\t' || b == '\r'))) return k;
+  }
+  return end;
 }
 
 bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
@@ -102,9 +119,19 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     return;
   }
   if (s.INHEAD) return;
+  // An id on any element is an anchor: the tag dispatcher records those of
+  // the tags it gets, and the tags routed here without it (tables, their
+  // rows and cells, an empty div) record theirs first.
+  const auto anchor = [&]() {
+    if (open) HTMLVIEW_RECORDANCHOR(s, name, attributes);
+  };
   if (name == "body" && open) s.BODYSEEN = -1;
-  if (name == "div" && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) return;
+  if (name == "div" && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) {
+    anchor();
+    return;
+  }
   if (name == "table") {
+    anchor();
     if (s.INTABLE) {
       if (s.NESTEDTABLEDEPTH > 0) {
         if (closing)
@@ -141,11 +168,14 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     return;
   }
   if (s.INTABLE && s.NESTEDTABLEDEPTH > 0) {
-    if (isTableSection(name) || isOneOf(name, {"tr", "th", "td"})) return;
-    if (s.CELLOPEN) HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
+    if (s.CELLOPEN && !isTableSection(name) && !isOneOf(name, {"tr", "th", "td"}))
+      HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
+    else
+      anchor();
     return;
   }
   if (s.INTABLE && name == "tr") {
+    anchor();
     if (closing)
       HTMLVIEW_ENDTABLEROW(s);
     else
@@ -153,6 +183,7 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     return;
   }
   if (s.INTABLE && (name == "td" || name == "th")) {
+    anchor();
     if (closing) {
       HTMLVIEW_ENDTABLECELL(s);
     } else {
@@ -161,17 +192,15 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     }
     return;
   }
-  if (s.INTABLE && (isTableSection(name) || !s.CELLOPEN)) return;
-  if (s.LAYOUTTABLEDEPTH > 0) {
-    if (isTableSection(name)) return;
-    if (name == "tr") {
-      HTMLVIEW_BEGINBLOCK(s, 1);
-      return;
-    }
-    if (name == "td" || name == "th") {
-      if (s.LINEHASCONTENT) s.PENDINGSPACE = -1;
-      return;
-    }
+  if (s.INTABLE && (isTableSection(name) || !s.CELLOPEN)) {
+    anchor();
+    return;
+  }
+  if (s.LAYOUTTABLEDEPTH > 0 && (isTableSection(name) || isOneOf(name, {"tr", "td", "th"}))) {
+    anchor();
+    if (name == "tr") HTMLVIEW_BEGINBLOCK(s, 1);
+    if ((name == "td" || name == "th") && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+    return;
   }
   HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
 }
@@ -215,6 +244,7 @@ void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, i
   c.STEPCOUNT = 0;
   c.ELAPSEDSECONDS = 0;
   c.DONE = 0;
+  c.PIECEBYTES = HTMLVIEW_TEXTPIECEBYTES;
 }
 
 bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
@@ -235,7 +265,11 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
   const double start = BACKEND_CLOCK();
   bool finished = false;
   while (pos <= length) {
-    if (++count % CLOCKEVERY == 0) {
+    // The clock is read every pass: one pass of a table's measurement or a
+    // long text piece costs far more than a reading, and sixteen of them
+    // overran a frame's budget many times over.
+    ++count;
+    {
       const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
       if (e + c.ELAPSEDSECONDS > HTMLVIEW_PARSEBUDGETSECONDS) {
         s.DOCUMENT->LAYOUTFAILED = -1;
@@ -245,14 +279,22 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
       }
       if (e >= stepbudget) break;
     }
-    const size_t lt = source.find('<', static_cast<size_t>(pos) - 1);
+    const size_t from = static_cast<size_t>(pos) - 1;
+    const size_t lt = source.find('<', from);
+    const size_t textend = lt == std::string_view::npos ? source.size() : lt;
+    const size_t pieceend = textPieceEnd(c, source, from, textend);
+    if (pieceend < textend) {
+      routeText(s, source.substr(from, pieceend - from));
+      pos = static_cast<int64_t>(pieceend) + 1;
+      continue;
+    }
     if (lt == std::string_view::npos) {
-      routeText(s, source.substr(static_cast<size_t>(pos) - 1));
+      routeText(s, source.substr(from));
       finished = true;
       break;
     }
     const auto ltpos = static_cast<int64_t>(lt) + 1;
-    if (ltpos > pos) routeText(s, source.substr(static_cast<size_t>(pos) - 1, static_cast<size_t>(ltpos - pos)));
+    if (ltpos > pos) routeText(s, source.substr(from, static_cast<size_t>(ltpos - pos)));
     if (source.substr(lt, 4) == "<!--") {
       const size_t close = source.find("-->", lt + 4);
       if (close == std::string_view::npos) {

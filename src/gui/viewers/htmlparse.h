@@ -23,7 +23,14 @@ struct HTMLVIEWPARSECONTEXT {
   int32_t STEPCOUNT;  // loop passes so far
   double ELAPSEDSECONDS;
   int64_t DONE;
+  // A run of text longer than this is laid out in pieces cut after white
+  // space (after a line feed in preformatted text), a piece a pass, so that
+  // a step can stop inside it; 0 lays every run out whole. The output is
+  // the same either way.
+  int64_t PIECEBYTES;
 };
+
+constexpr int64_t HTMLVIEW_TEXTPIECEBYTES = 2048;
 
 // The whole document in 100 ms steps.
 void HTMLVIEW_PARSEANDLAYOUT(HTMLVIEWDATA* d, int64_t width);

@@ -194,6 +194,61 @@ TEST_F(HtmlFlowTest, PreformattedText) {
   }
 }
 
+// The way a text was broken before the buffer kept its width: the buffer
+// and the next byte measured whole for every byte. The layout's faster
+// breaking must place exactly the same items.
+bool literalRawFitted(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  std::string buffer;
+  for (char c : text) {
+    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, std::string_view(&c, 1));
+    if (s.PENX > s.STYLE.LEFTEDGE && s.PENX + w > s.RIGHTEDGE) {
+      if (!buffer.empty()) {
+        if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+        buffer.clear();
+      }
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    if (!buffer.empty() && s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, buffer + c) > s.RIGHTEDGE) {
+      if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+      buffer.clear();
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    buffer.push_back(c);
+  }
+  return buffer.empty() || HTMLVIEW_ADDTEXTITEM(s, buffer);
+}
+
+TEST_F(HtmlFlowTest, BreakingAnywhereMatchesTheLiteralBreaking) {
+  std::string code;
+  for (int i = 0; i < 40; ++i) code += "if (x" + std::to_string(i) + " > 0) { y = x * 2; }  ";
+  const std::string texts[] = {code, "a", "W", std::string(300, 'm'), "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 \x97 \xF0\x9F\x98\x80 end",
+                               "\xC3" "ab\xA9\xE2\x80" "x\x80\x80 tail"};
+  for (int64_t right : {1, 7, 40, 133, 400}) {
+    for (int64_t font : {0, 1, 2}) {
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(std::to_string(right) + " " + std::to_string(font) + " " + text.substr(0, 20));
+        std::string dumps[2];
+        for (int k = 0; k < 2; ++k) {
+          HTMLVIEW_DELETEITEMS(doc.get());
+          doc->PLAINTEXT.clear();
+          HTMLVIEWLAYOUTSTATE& t = *s;
+          t.PENX = t.PENY = t.LINEHEIGHT = t.LINEHASCONTENT = 0;
+          t.LINEFIRSTITEM = nullptr;
+          t.STYLE.LEFTEDGE = 0;
+          t.STYLE.FONT = font;
+          t.RIGHTEDGE = right;
+          EXPECT_TRUE(k == 0 ? HTMLVIEW_ADDRAWFITTED(t, text) : literalRawFitted(t, text));
+          for (const HTMLVIEWITEM* i : items())
+            dumps[k] += std::to_string(i->X) + "," + std::to_string(i->Y) + " " + std::to_string(i->WIDTH) + " " +
+                        i->TEXT + "\n";
+          dumps[k] += std::to_string(t.PENX) + "," + std::to_string(t.PENY) + " " + doc->PLAINTEXT;
+        }
+        EXPECT_EQ(dumps[0], dumps[1]);
+      }
+    }
+  }
+}
+
 // A highlighted code line is a run of text between every two tags: the runs
 // go on along one line until the source's own line feed.
 TEST_F(HtmlFlowTest, PreformattedRunsShareTheirLine) {

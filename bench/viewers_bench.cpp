@@ -366,11 +366,13 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
 
 // The English pages of Debian's three manuals (tools/install-deps.sh
-// installs them), sorted; none when the packages are missing.
+// installs them), the Policy manual's chapters included, sorted; none when
+// the packages are missing.
 std::vector<std::string> debianManualPages() {
   std::vector<std::string> pages;
   for (const char* folder :
-       {"/usr/share/debian-reference", "/usr/share/doc/debian-policy", "/usr/share/developers-reference"}) {
+       {"/usr/share/debian-reference", "/usr/share/doc/debian-policy", "/usr/share/doc/debian-policy/policy.html",
+        "/usr/share/developers-reference"}) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
       const std::string path = entry.path().string();

@@ -358,10 +358,12 @@ void BM_HtmlPlainWrap(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-// The longest single 4-ms step over a document, in microseconds: a step
-// reads the clock every 16th pass, so one pass that measures a table ahead
-// or lays out a long run can overrun it. Arg 0: the Debian pages; arg 1:
-// 1,000 nested layout tables, each start tag reading ahead to its end.
+// The longest single 4-ms step over a document, in microseconds, beside
+// the 4,000 of the budget: a step reads the clock every pass, so one pass
+// that measures a table ahead or decodes an image can overrun it. Arg 0:
+// the Debian pages joined; arg 1: 1,000 nested layout tables, each start tag
+// reading ahead to its end; arg 2: every page of the manuals through the
+// viewer (the label names the page of the worst step).
 // A viewer whose layout width is 640 (and 639 after a one-pixel drag).
 constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
 
@@ -416,6 +418,7 @@ void htmlWorstViewerStep(benchmark::State& state) {
     }
   }
   state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
   state.SetLabel(worstpage);
   STANDARDWIDGETS_DISPOSE(view);
@@ -454,6 +457,7 @@ void BM_HtmlWorstStep(benchmark::State& state) {
     }
   }
   state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
   HTMLVIEW_DELETEITEMS(d);
   delete d;

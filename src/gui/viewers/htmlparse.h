@@ -6,7 +6,10 @@
 // source position and the layout state are the whole parse state.
 //
 // A step runs until its budget (1..100 ms) is spent, reading the clock every
-// 16th pass, so it may overrun by up to fifteen passes of work. A parse
+// pass, so it overruns by at most one pass of work; a long text run is laid
+// out in pieces of about 2 KiB, a pass each, so that no run holds a step (a
+// table's measurement ahead and an image's decoding are still one pass). A
+// parse
 // stops after 3 seconds in all with "HTML layout exceeded the 3-second
 // safety budget" (LAYOUTFAILED set); the finishing steps still run. The
 // limits of the layout are reported by the layout and never stop the parse.

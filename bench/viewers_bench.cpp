@@ -363,7 +363,9 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 // that measures a table ahead or decodes an image can overrun it. Arg 0:
 // the Debian pages joined; arg 1: 1,000 nested layout tables, each start tag
 // reading ahead to its end; arg 2: every page of the manuals through the
-// viewer (the label names the page of the worst step).
+// viewer (the label names the page of the worst step), and apart from it the
+// worst of the steps that placed no image (a decode is one pass; the last
+// step, which commits, always counts).
 // A viewer whose layout width is 640 (and 639 after a one-pixel drag).
 constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
 
@@ -398,15 +400,20 @@ void htmlWorstViewerStep(benchmark::State& state) {
   }
   WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
   if (!view) std::abort();
-  double worst = 0;
+  double worst = 0, worsttext = 0;
   int64_t steps = 0;
   std::string worstpage;
+  const auto imagePixels = [view]() {
+    const HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
+    return d->LOADCONTEXT ? d->LOADCONTEXT->PARSE.LAYOUT.IMAGEPIXELS : -1;
+  };
   for (auto _ : state) {
-    worst = 0;
+    worst = worsttext = 0;
     steps = 0;
     for (const std::string& page : pages) {
       if (!HTMLVIEW_BEGINLOADFILE(view, page)) continue;
       for (bool done = false; !done; ++steps) {
+        const int64_t pixels = imagePixels();
         const double start = BACKEND_CLOCK();
         done = HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) != HTMLVIEW_LOADING;
         const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
@@ -414,9 +421,12 @@ void htmlWorstViewerStep(benchmark::State& state) {
           worst = took;
           worstpage = page;
         }
+        // A step that placed an image decoded it in one pass of its own.
+        if ((done || imagePixels() == pixels) && took > worsttext) worsttext = took;
       }
     }
   }
+  state.counters["worst_step_without_images_us"] = worsttext * 1e6;
   state.counters["worst_step_us"] = worst * 1e6;
   state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);

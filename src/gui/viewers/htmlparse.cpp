@@ -41,10 +41,9 @@ void routeText(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
 // and UTF-8 sequences hold no white space, and white space only sets the
 // pending space of the word after it. A form feed is not a cut: the
 // display-safe conversion makes it a "?", which may join the one before it.
-size_t textPieceEnd(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t from, size_t end) {
+size_t textPieceEnd(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t from, size_t end, bool pre) {
   const auto piece = static_cast<size_t>(c.PIECEBYTES);
   if (piece == 0 || end - from <= piece) return end;
-  const bool pre = c.LAYOUT.STYLE.PREFORMATTED != 0;
   for (size_t k = from + piece; k > from; --k) {
     const char b = source[k - 1];
     if (b == '\n' || (!pre && (b == ' ' || b == '\t' || b == '\r'))) return k;
@@ -245,6 +244,7 @@ void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, i
   c.ELAPSEDSECONDS = 0;
   c.DONE = 0;
   c.PIECEBYTES = HTMLVIEW_TEXTPIECEBYTES;
+  c.RESTISTEXT = 0;
 }
 
 bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
@@ -282,7 +282,18 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     const size_t from = static_cast<size_t>(pos) - 1;
     const size_t lt = source.find('<', from);
     const size_t textend = lt == std::string_view::npos ? source.size() : lt;
-    const size_t pieceend = textPieceEnd(c, source, from, textend);
+    if (c.RESTISTEXT) {
+      // After an unterminated tag: flow text to the end, a piece a pass.
+      const size_t end = textPieceEnd(c, source, from, source.size(), false);
+      HTMLVIEW_LAYOUTNORMALTEXT(s, source.substr(from, end - from), true);
+      pos = static_cast<int64_t>(end) + 1;
+      if (end >= source.size()) {
+        finished = true;
+        break;
+      }
+      continue;
+    }
+    const size_t pieceend = textPieceEnd(c, source, from, textend, s.STYLE.PREFORMATTED != 0);
     if (pieceend < textend) {
       routeText(s, source.substr(from, pieceend - from));
       pos = static_cast<int64_t>(pieceend) + 1;
@@ -307,9 +318,13 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     const int64_t gt = HTMLVIEW_FINDTAGEND(source, ltpos);
     if (gt == 0) {
       // An unterminated tag is shown as text from its "<" on.
-      if (contentShown(s)) HTMLVIEW_LAYOUTNORMALTEXT(s, source.substr(lt), true);
-      finished = true;
-      break;
+      if (!contentShown(s)) {
+        finished = true;
+        break;
+      }
+      c.RESTISTEXT = -1;
+      pos = ltpos;
+      continue;
     }
     std::string text(source.substr(lt + 1, static_cast<size_t>(gt - ltpos - 1))), name, attributes;
     int64_t closing = 0, self = 0;

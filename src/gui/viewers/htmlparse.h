@@ -7,8 +7,9 @@
 //
 // A step runs until its budget (1..100 ms) is spent, reading the clock every
 // pass, so it overruns by at most one pass of work; a long text run is laid
-// out in pieces of about 2 KiB, a pass each, so that no run holds a step (a
-// table's measurement ahead and an image's decoding are still one pass). A
+// out in pieces of about 2 KiB, a pass each, so that no run holds a step (the
+// text after an unterminated tag too; a table's measurement ahead and an
+// image's decoding are still one pass). A
 // parse
 // stops after 3 seconds in all with "HTML layout exceeded the 3-second
 // safety budget" (LAYOUTFAILED set); the finishing steps still run. The
@@ -31,6 +32,9 @@ struct HTMLVIEWPARSECONTEXT {
   // a step can stop inside it; 0 lays every run out whole. The output is
   // the same either way.
   int64_t PIECEBYTES;
+  // Set by an unterminated tag: the rest of the source, from its "<" on, is
+  // flow text.
+  int64_t RESTISTEXT;
 };
 
 constexpr int64_t HTMLVIEW_TEXTPIECEBYTES = 2048;

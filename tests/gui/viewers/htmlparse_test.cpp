@@ -195,7 +195,9 @@ TEST_F(HtmlParseTest, TextPiecesLayOutAsTheWholeRun) {
   awkward += "</p><pre>";
   for (int i = 0; i < 200; ++i) awkward += "\tline " + std::to_string(i) + " &lt;x&gt;\r\n\n";
   awkward += "</pre>";
-  std::vector<std::string> sources = {awkward};
+  std::string unterminated = "<p>before <a href=\"x>";
+  for (int i = 0; i < 300; ++i) unterminated += "text &amp; more text after the stray tag " + std::to_string(i) + " ";
+  std::vector<std::string> sources = {awkward, unterminated};
   for (const std::string& page : debianPages()) {
     std::ifstream in(page, std::ios::binary);
     std::ostringstream text;
@@ -236,6 +238,15 @@ TEST_F(HtmlParseTest, AStepStopsInsideALongRun) {
   EXPECT_GT(c->POSITION, 4);
   EXPECT_LT(c->POSITION, static_cast<int64_t>(run.size()));
   EXPECT_EQ(d->SOURCE[static_cast<size_t>(c->POSITION) - 2], ' ');  // the piece ended after white space
+  // So does the text after an unterminated tag, shown to the end as text.
+  auto after = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* stray = newDocument("<p>x <a href=\"y>" + run);
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*after, stray, 400);
+  EXPECT_FALSE(HTMLVIEW_PARSECONTEXTSTEP(*after, 4));
+  EXPECT_LT(after->POSITION, static_cast<int64_t>(stray->SOURCE.size()));
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*after, 4)) {
+  }
+  EXPECT_EQ(stray->PLAINTEXT.substr(0, 20), "x <a href=\"y>words w");
 }
 
 TEST_F(HtmlParseTest, TheThreeSecondBudget) {

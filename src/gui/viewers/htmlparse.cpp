@@ -34,21 +34,19 @@ void routeText(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
   }
 }
 
-// The end of the next piece of the text run source[from, end): just after
-// the last white-space byte (the last line feed in preformatted text) within
-// the piece size, or the run's end when the run is short or has no such
-// byte. A cut there changes nothing the layout makes of the run: references
-// and UTF-8 sequences hold no white space, and white space only sets the
-// pending space of the word after it. A form feed is not a cut: the
-// display-safe conversion makes it a "?", which may join the one before it.
-size_t textPieceEnd(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t from, size_t end, bool pre) {
-  const auto piece = static_cast<size_t>(c.PIECEBYTES);
-  if (piece == 0 || end - from <= piece) return end;
-  for (size_t k = from + piece; k > from; --k) {
+// Where a piece of a long text run starting at from ends: just after the
+// last white-space byte (the last line feed in preformatted text) among the
+// piece's bytes, or npos when they hold none and the run goes whole. A cut
+// there changes nothing the layout makes of the run: references and UTF-8
+// sequences hold no white space, and white space only sets the pending
+// space of the word after it. A form feed is not a cut: the display-safe
+// conversion makes it a "?", which may join the one before it.
+size_t pieceCut(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t from, bool pre) {
+  for (size_t k = from + static_cast<size_t>(c.PIECEBYTES); k > from; --k) {
     const char b = source[k - 1];
     if (b == '\n' || (!pre && (b == ' ' || b == '\t' || b == '\r'))) return k;
   }
-  return end;
+  return std::string_view::npos;
 }
 
 bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
@@ -280,11 +278,12 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
       if (e >= stepbudget) break;
     }
     const size_t from = static_cast<size_t>(pos) - 1;
-    const size_t lt = source.find('<', from);
-    const size_t textend = lt == std::string_view::npos ? source.size() : lt;
+    const auto piece = static_cast<size_t>(c.PIECEBYTES);
+    const bool longrun = piece > 0 && source.size() - from > piece;
     if (c.RESTISTEXT) {
       // After an unterminated tag: flow text to the end, a piece a pass.
-      const size_t end = textPieceEnd(c, source, from, source.size(), false);
+      const size_t cut = longrun ? pieceCut(c, source, from, false) : std::string_view::npos;
+      const size_t end = cut == std::string_view::npos ? source.size() : cut;
       HTMLVIEW_LAYOUTNORMALTEXT(s, source.substr(from, end - from), true);
       pos = static_cast<int64_t>(end) + 1;
       if (end >= source.size()) {
@@ -293,12 +292,18 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
       }
       continue;
     }
-    const size_t pieceend = textPieceEnd(c, source, from, textend, s.STYLE.PREFORMATTED != 0);
-    if (pieceend < textend) {
-      routeText(s, source.substr(from, pieceend - from));
-      pos = static_cast<int64_t>(pieceend) + 1;
-      continue;
+    // A run longer than a piece is cut without looking for its end, so that
+    // its pieces do not each search the rest of it for the next "<".
+    const size_t near = longrun ? source.substr(from, piece + 1).find('<') : std::string_view::npos;
+    if (longrun && near == std::string_view::npos) {
+      const size_t cut = pieceCut(c, source, from, s.STYLE.PREFORMATTED != 0);
+      if (cut != std::string_view::npos) {
+        routeText(s, source.substr(from, cut - from));
+        pos = static_cast<int64_t>(cut) + 1;
+        continue;
+      }
     }
+    const size_t lt = near != std::string_view::npos ? from + near : source.find('<', from);
     if (lt == std::string_view::npos) {
       routeText(s, source.substr(from));
       finished = true;

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +367,15 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 // viewer (the label names the page of the worst step), and apart from it the
 // worst of the steps that placed no image (a decode is one pass; the last
 // step, which commits, always counts).
+// Seconds of this thread's processor time: beside the wall clock, what a
+// step cost with the time other programs took from it left out (on a loaded
+// machine a step's wall time also holds every preemption).
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A viewer whose layout width is 640 (and 639 after a one-pixel drag).
 constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
 
@@ -400,7 +410,7 @@ void htmlWorstViewerStep(benchmark::State& state) {
   }
   WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
   if (!view) std::abort();
-  double worst = 0, worsttext = 0;
+  double worst = 0, worsttext = 0, worstcpu = 0;
   int64_t steps = 0;
   std::string worstpage;
   const auto imagePixels = [view]() {
@@ -408,25 +418,29 @@ void htmlWorstViewerStep(benchmark::State& state) {
     return d->LOADCONTEXT ? d->LOADCONTEXT->PARSE.LAYOUT.IMAGEPIXELS : -1;
   };
   for (auto _ : state) {
-    worst = worsttext = 0;
+    worst = worsttext = worstcpu = 0;
     steps = 0;
     for (const std::string& page : pages) {
       if (!HTMLVIEW_BEGINLOADFILE(view, page)) continue;
       for (bool done = false; !done; ++steps) {
         const int64_t pixels = imagePixels();
+        const double cpu = threadSeconds();
         const double start = BACKEND_CLOCK();
         done = HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) != HTMLVIEW_LOADING;
         const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+        const double used = threadSeconds() - cpu;
         if (took > worst) {
           worst = took;
           worstpage = page;
         }
         // A step that placed an image decoded it in one pass of its own.
         if ((done || imagePixels() == pixels) && took > worsttext) worsttext = took;
+        if ((done || imagePixels() == pixels) && used > worstcpu) worstcpu = used;
       }
     }
   }
   state.counters["worst_step_without_images_us"] = worsttext * 1e6;
+  state.counters["worst_step_without_images_cpu_us"] = worstcpu * 1e6;
   state.counters["worst_step_us"] = worst * 1e6;
   state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
@@ -450,22 +464,25 @@ void BM_HtmlWorstStep(benchmark::State& state) {
   }
   HTMLVIEWDATA* d = new HTMLVIEWDATA();
   d->SOURCE = source;
-  double worst = 0;
+  double worst = 0, worstcpu = 0;
   int64_t steps = 0;
   for (auto _ : state) {
     auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
     HTMLVIEW_DELETEITEMS(d);
     d->PLAINTEXT.clear();
     HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 640);
-    worst = 0;
+    worst = worstcpu = 0;
     steps = 0;
     for (bool done = false; !done; ++steps) {
+      const double cpu = threadSeconds();
       const double start = BACKEND_CLOCK();
       done = HTMLVIEW_PARSECONTEXTSTEP(*c, 4);
       const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
       if (took > worst) worst = took;
+      if (threadSeconds() - cpu > worstcpu) worstcpu = threadSeconds() - cpu;
     }
   }
+  state.counters["worst_step_cpu_us"] = worstcpu * 1e6;
   state.counters["worst_step_us"] = worst * 1e6;
   state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);

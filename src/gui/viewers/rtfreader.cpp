@@ -520,11 +520,12 @@ bool openGroup(READER& r) {
   return true;
 }
 
-// Whether anything but line breaks follows: a group that ends the document
-// leaves its last paragraph as it was.
+// Whether anything but line breaks (or the zero bytes some writers pad a
+// file with) follows: a group that ends the document leaves its last
+// paragraph as it was.
 bool moreFollows(std::string_view rest) {
   for (char c : rest)
-    if (c != '\r' && c != '\n') return true;
+    if (c != '\r' && c != '\n' && c != '\0') return true;
   return false;
 }
 

@@ -170,6 +170,7 @@ TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
       {"so it does without a header", "{\\qc Title}\\par", 0, 0, 0, 0},
       {"and before more text without a header", "{\\qc\\li40 Title}x\\par", 0, 0, 0, 0},
       {"a group ending the text leaves its paragraph", "{\\rtf1 \\qc x\\par Title}\r\n", 1, 0, 0, 0},
+      {"zero bytes after it too", std::string("{\\rtf1 \\qc x\\par Title}\0\0", 25), 1, 0, 0, 0},
       {"right", "{\\rtf1 \\qr x\\par}", 2, 0, 0, 0},
       {"justified is shown left", "{\\rtf1 \\qc\\qj x\\par}", 0, 0, 0, 0},
       {"indents in twips", "{\\rtf1 \\li1440\\fi-720\\ri30 x\\par}", 0, 1440, -720, 30},

@@ -15,8 +15,9 @@
 
 namespace {
 
-// A clock reading of 0.1 ms: a 4 ms step then parses a few hundred passes.
-constexpr double SLOWCLOCK = 0.0001;
+// A clock reading of 0.01 ms: the driver reads the clock every pass, so a
+// 4 ms step then parses a few hundred passes.
+constexpr double SLOWCLOCK = 0.00001;
 
 constexpr const char* DOCUMENTLIMIT = "HTML document exceeds the 2 MiB safety limit";
 

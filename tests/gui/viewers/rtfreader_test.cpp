@@ -29,6 +29,8 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
       {"a lone low surrogate", "\\u56832?", {"\xEF\xBF\xBD"}},
       {"a high surrogate before a letter", "\\u55357?x", {"\xEF\xBF\xBD" "x"}},
       {"a high surrogate left at the outermost close", "{\\u55357?}", {"\xEF\xBF\xBD"}},
+      {"a high surrogate left at the end outside every group", "x\\u55357?", {"x\xEF\xBF\xBD"}},
+      {"a high surrogate left at the end of a skipped group's text", "{\\*\\x \\u55357?}y", {"y"}},
       {"Windows-1252 quotes", "\\'93quoted\\'94", {"\xE2\x80\x9C" "quoted" "\xE2\x80\x9D"}},
       {"an undefined Windows-1252 byte is kept", "\\'81", {"\xC2\x81"}},
       {"a raw Windows-1252 byte", "a\x96" "b", {"a\xE2\x80\x93" "b"}},
@@ -54,6 +56,12 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
       {"fonts and colours show nothing", "{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1;}x", {"x"}},
       {"a lone backslash at the end", "x\\", {"x"}},
       {"a stylesheet is skipped", "{\\stylesheet{\\s1 Heading;}}x", {"x"}},
+      {"cells end with a tab, a row ends its paragraph", "\\intbl a\\cell b\\cell\\row after",
+       {"a    b    ", "after"}},
+      {"an empty cell", "\\intbl a\\cell\\cell c\\cell\\row", {"a        c    ", ""}},
+      {"a nested table's cells and rows", "x\\nestcell y\\nestcell\\nestrow z", {"x    y    ", "z"}},
+      {"a table inside the document group", "{\\rtf1 \\trowd\\cellx100\\pard\\intbl a\\cell\\row\\pard b\\par}",
+       {"a    ", "b", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +167,10 @@ TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
   const Case cases[] = {
       {"\\qc Title\\par centres the title", "{\\rtf1 \\qc Title\\par}", 1, 0, 0, 0},
       {"a group's end restores left alignment first", "{\\rtf1 {\\qc Title}\\par}", 0, 0, 0, 0},
+      {"so it does without a header", "{\\qc Title}\\par", 0, 0, 0, 0},
+      {"and before more text without a header", "{\\qc\\li40 Title}x\\par", 0, 0, 0, 0},
+      {"a group ending the text leaves its paragraph", "{\\rtf1 \\qc x\\par Title}\r\n", 1, 0, 0, 0},
+      {"zero bytes after it too", std::string("{\\rtf1 \\qc x\\par Title}\0\0", 25), 1, 0, 0, 0},
       {"right", "{\\rtf1 \\qr x\\par}", 2, 0, 0, 0},
       {"justified is shown left", "{\\rtf1 \\qc\\qj x\\par}", 0, 0, 0, 0},
       {"indents in twips", "{\\rtf1 \\li1440\\fi-720\\ri30 x\\par}", 0, 1440, -720, 30},

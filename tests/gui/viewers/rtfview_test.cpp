@@ -379,3 +379,33 @@ TEST_F(RtfTest, WidthCacheMatchesDirectMeasurement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Characters the face cannot draw are painted and measured in their plain
+// forms; those it can draw, and the model's text, stay as written.
+TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
+  show();
+  struct Case { const char* what; std::string rtf, model, painted; };
+  const Case cases[] = {
+      {"a typographic apostrophe", "dpkg\\rquote s", "dpkg\xE2\x80\x99s", "dpkg's"},
+      {"double quotes", "\\ldblquote q\\rdblquote", "\xE2\x80\x9Cq\xE2\x80\x9D", "\"q\""},
+      {"dashes", "a\\emdash b\\endash c", "a\xE2\x80\x94" "b\xE2\x80\x93" "c", "a-b-c"},
+      {"a bullet", "\\bullet  item", "\xE2\x80\xA2 item", "* item"},
+      {"an arrow", "a\\u8594?b", "a\xE2\x86\x92" "b", "a->b"},
+      {"a zero-width space drops out", "a\\u8203?b", "a\xE2\x80\x8B" "b", "ab"},
+      {"a letter outside Latin-1", "\\u339?uvre", "\xC5\x93uvre", "oeuvre"},
+      {"Latin-1 letters are drawn as they are", "caf\\'e9", "caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), std::vector<std::string>{c.model});
+    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(framePainting(), c.painted);
+    ASSERT_EQ(prints.size(), 1u);
+    const RTFVIEWRUN& run = data()->RUNS[0];
+    EXPECT_EQ(data()->LINES[0].WIDTH, BACKEND_GETTEXTWIDTHFONTPERCENT(c.painted, run.FONT, run.FONTPERCENT));
+  }
+}
+
+}  // namespace

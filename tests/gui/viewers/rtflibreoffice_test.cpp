@@ -122,7 +122,7 @@ namespace {
 // typographic punctuation read as LibreOffice's text export has them, and
 // the whole text has the export's words in its order.
 TEST_F(RtfTest, LibreOfficeTableRowsAreParagraphs) {
-  ASSERT_TRUE(RTFVIEW_SETRTF(view, readFile("tables.rtf"))) << RTFVIEW_GETERROR(view);
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, readRtfFixture("tables.rtf"))) << RTFVIEW_GETERROR(view);
   const std::vector<std::string> ours = nonEmpty(paragraphs());
   const std::vector<std::string> expected = {
       "The table below lists the packages; see the manual for details.",

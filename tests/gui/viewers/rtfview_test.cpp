@@ -401,7 +401,7 @@ TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
     EXPECT_EQ(paragraphs(), std::vector<std::string>{c.model});
-    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(framePainting(), c.painted);
+    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(viewFramePainting(), c.painted);
     ASSERT_EQ(prints.size(), 1u);
     const RTFVIEWRUN& run = data()->RUNS[0];
     EXPECT_EQ(data()->LINES[0].WIDTH, BACKEND_GETTEXTWIDTHFONTPERCENT(c.painted, run.FONT, run.FONTPERCENT));

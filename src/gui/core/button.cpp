@@ -32,8 +32,7 @@ WIDGET_STRUCT_* BUTTON_CREATE(std::string_view name, std::string_view caption, i
   if (!w || !b || !captioned) {
     if (b) GUITEXT_RELEASE(b->CAPTION);
     GUI_RELEASE(b);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   w->VISIBLE = 1;

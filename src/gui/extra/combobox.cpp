@@ -75,8 +75,7 @@ WIDGET_STRUCT_* COMBOBOX_CREATE(std::string_view name, int64_t x, int64_t y, int
   auto* d = w ? static_cast<COMBOBOXDATA*>(GUI_ALLOCATE(sizeof(COMBOBOXDATA))) : nullptr;
   if (!d) {
     if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
+      GUI_FREEUNREGISTEREDWIDGET(w);
     }
     return nullptr;
   }

@@ -269,8 +269,7 @@ WIDGET_STRUCT_* RTFVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int6
                               : nullptr;
   if (!bar) {
     GUI_RELEASE(block);
-    GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   auto* d = new (block) RTFVIEWDATA();

@@ -79,8 +79,7 @@ WIDGET_STRUCT_* clickTrackCreate(std::string_view name, std::string_view caption
   auto* d = w ? static_cast<RECORD*>(GUI_ALLOCATE(sizeof(RECORD))) : nullptr;
   if (!w || !d || !GUITEXT_ASSIGN(d->CAPTION, GUI_TRANSFORMTEXT(caption))) {
     GUI_RELEASE(d);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   clickTrackFit(w, *d);

@@ -64,8 +64,7 @@ WIDGET_STRUCT_* LISTBOX_CREATE(std::string_view name, int64_t x, int64_t y, int6
   }
   if (!w || !d || !bar) {
     if (d) GUI_RELEASE(d);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->SELECTED = -1;

@@ -231,8 +231,7 @@ WIDGET_STRUCT_* SCROLLBAR_CREATE(std::string_view name, int64_t x, int64_t y, in
   auto* s = static_cast<SCROLLBARDATA*>(GUI_ALLOCATE(sizeof(SCROLLBARDATA)));
   if (!w || !s) {
     GUI_RELEASE(s);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   s->MAXIMUM = maximum < 0 ? 0 : maximum;

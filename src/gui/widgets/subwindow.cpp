@@ -247,8 +247,7 @@ WIDGET_STRUCT_* SUBWINDOW_CREATE(std::string_view name, std::string_view title, 
     d = nullptr;
   }
   if (!d) {
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->CLOSEBUTTON = truth(closable);

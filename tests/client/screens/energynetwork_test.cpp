@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/operations/capture.h"
+#include "client/operations/departures.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
@@ -178,19 +179,28 @@ TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   EXPECT_TRUE(GUI_ISMODALOPEN());
 }
 
-// The operations screen's dialog offers removing the player, whatever the
-// allocation's disconnect left of the button: one still up when the match
-// moved on to operations keeps it disabled until the next disconnect.
-TEST_F(EnergyNetwork, AnOperationsDisconnectOffersRemovalAgain) {
+// The dialog offers what the match accepts now, and follows it: a departure
+// during allocation offers no removal; once the host match is in operations
+// with the player's ship in play, the operations screen's dialog offers it.
+// A second departure meanwhile waits its turn.
+TEST_F(EnergyNetwork, TheDialogsOfferFollowsTheMatch) {
   startAs(true);
   addDisconnectDialog();
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
-  ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_FALSE(enabled("multiplayer_disconnect_remove"));
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Transfer to CPU or end the match.");
   arrive(QUEUECONTROLPEERDISCONNECTED, 2);
   EXPECT_EQ(CLIENTNETWORKSTEP(FAKES.NET, OPERATIONSNETWORKTEXTS), CLIENTNETWORKTAKEN);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
-  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 4 disconnected. Choose what to do with their slot.");
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 1) << "the first departure is still the one asked about";
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  MULTIPLAYERHOSTMATCH_.PEERBOUND[1] = -1;
+  MULTIPLAYERHOSTMATCH_.PEERSLOT[1] = 2;
+  MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 2;
+  CLIENTREFRESHDEPARTUREDIALOG();
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Choose what to do with their slot.");
   EXPECT_TRUE(enabled("multiplayer_disconnect_remove"));
   EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
 }
@@ -331,7 +341,7 @@ struct DecisionCase {
   const char* status;
   int64_t peerafter;
   int64_t screen;
-  bool removeoffered;  // afterwards: a dialog that closed offers "Remove Player" again
+  bool removeoffered;  // afterwards (allocation never offers it)
 };
 
 class EnergyDisconnectDecision : public EnergyNetwork, public ::testing::WithParamInterface<DecisionCase> {};
@@ -367,11 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, EnergyDisconnectDecision,
     ::testing::Values(
         DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
-                     SCREENENERGYALLOCATION, true},
+                     SCREENENERGYALLOCATION, false},
         DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
                      "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false},
         DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU,
-                     true},
+                     false},
         DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
                      SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });

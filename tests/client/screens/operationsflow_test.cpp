@@ -975,18 +975,61 @@ class OperationsNetwork : public OperationsFlow {
     MULTIPLAYERHOSTROLE = host ? -1 : 0;
     CLIENT.OPERATIONSSTATUSTEXT = "before";
   }
+  // The host match seats the peer in slot peer + 1 with the ship, which is
+  // in play on the screen's match.
+  static void seatPeer(int64_t peer, int64_t ship) {
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = -1;
+    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = peer + 1;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = peer + 1;
+  }
+  // The lobby's dialog, as far as this screen uses it.
+  static void addDisconnectDialog() {
+    GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+    int64_t x = 400;
+    for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
+      GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
+      x += 120;
+    }
+    CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  }
   ENERGYSCREENSERVICES fakes{};
 };
 
+// The dialog offers removing the player only when the match can carry it
+// out: in the operations phase, while the player still has a ship in play.
 TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
-  networkMatch(true);
-  // The disconnect dialog's detail comes with the lobby's widgets.
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 40, 40, 0xFFFFFFFF, 0));
-  receive(QUEUECONTROLPEERDISCONNECTED, 0);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
-  EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
-  EXPECT_EQ(status(), "A player disconnected. Host decision required.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  struct Case {
+    const char* what;
+    bool seated;
+    int64_t phase;
+    const char* detail;
+    bool remove;
+  };
+  const Case cases[] = {
+      {"operations, a ship in play", true, PHASE_OPERATIONS, "Player 2 disconnected. Choose what to do with their slot.",
+       true},
+      {"the match between turns, in allocation", true, PHASE_ALLOCATION,
+       "Player 2 disconnected. Transfer to CPU or end the match.", false},
+      {"no ship of the player's left in play", false, PHASE_OPERATIONS,
+       "Player 2 disconnected. Transfer to CPU or end the match.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    networkMatch(true);
+    addDisconnectDialog();
+    if (c.seated) seatPeer(0, 1);
+    MULTIPLAYERHOSTMATCH_.STATE.PHASE = c.phase;
+    receive(QUEUECONTROLPEERDISCONNECTED, 0);
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"), c.detail);
+    EXPECT_EQ(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0, c.remove);
+    EXPECT_EQ(status(), "A player disconnected. Host decision required.");
+    EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  }
 }
 
 TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
@@ -1136,15 +1179,9 @@ class OperationsDisconnect : public OperationsNetwork, public ::testing::WithPar
 TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   const DISCONNECTROW& r = GetParam();
   networkMatch(true);
-  // The lobby's dialog, as far as this screen uses it.
-  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
-  int64_t x = 400;
-  for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
-    GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
-    x += 120;
-  }
-  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  addDisconnectDialog();
+  seatPeer(1, 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
   receive(QUEUECONTROLPEERDISCONNECTED, 1);
   ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
@@ -1159,6 +1196,14 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
   EXPECT_TRUE(NETFAKES::CUES.empty()) << "no sound for a decision";
+  // A refusal is said where the host is looking; the end leaves a line on
+  // the main menu.
+  if (r.pending) {
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 3 disconnected. " + std::string(r.status));
+  }
+  if (r.screen == SCREENMAINMENU) {
+    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The match was ended.");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

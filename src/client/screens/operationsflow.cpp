@@ -448,10 +448,12 @@ void OPERATIONSLAYOUTBLOCK() {
                                           (impulseRange == 0 && moveRange == 0) || notice || turncomplete || over))
     CLIENTCLEARMOVEMENTTARGETING();
   const bool playing = !turncomplete && !over;
-  // "relinquish" and "return_simcon" share a rectangle: never both.
-  setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("return_simcon", playing && !acting);
+  // "relinquish" and "return_simcon" share a rectangle: never both. Another
+  // player's ship is handed on by that player.
+  const bool commanding = acting && CLIENTLOCALCOMMANDSSHIP(g, ship);
+  setActive("relinquish", playing && commanding && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("skip_remaining", playing && commanding && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("return_simcon", playing && !commanding);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);

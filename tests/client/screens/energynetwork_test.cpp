@@ -484,3 +484,69 @@ INSTANTIATE_TEST_SUITE_P(Matches, EnergySelfDestructBatches, ::testing::Values(t
                          [](const auto& c) { return std::string(c.param ? "Duel" : "Training"); });
 
 }  // namespace
+
+namespace {
+
+struct SUBMITTED {
+  static inline int64_t COUNT = 0;
+  static bool SUBMIT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t, int64_t, double, double, int64_t,
+                     int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
+    ++COUNT;
+    return true;
+  }
+};
+
+// The allocation's controls belong to the allocating ship's own player: for
+// another player's ship the screen says whose turn it is, DONE and the
+// steps are disabled, and a press sends nothing.
+TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
+  struct Case {
+    const char* what;
+    bool host;
+    int64_t allocating;  // of the duel's two ships
+    int64_t owner;       // the host match's owner slot of that ship
+    bool cpuslot;        // the owner's player was handed to the computer
+    const char* waiting; // nullptr: the controls are the local player's
+  };
+  const Case cases[] = {
+      {"the host's own ship", true, 0, 0, false, nullptr},
+      {"a joined player's ship on the host", true, 1, 1, false, "Waiting for Player 2 to allocate."},
+      {"a departed player's ship the host finishes", true, 1, 1, true, nullptr},
+      {"the host's ship on a joined player's screen", false, 0, 0, false, "Waiting for Player 1 to allocate."},
+      {"the joined player's own ship", false, 1, 1, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    route.CLIENTSUBMITCOMMAND = SUBMITTED::SUBMIT;
+    SUBMITTED::COUNT = 0;
+    startAs(c.host);
+    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = c.allocating;
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    for (int64_t ship = 0; ship < 2; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[c.allocating] = c.owner;
+    MULTIPLAYERHOSTMATCH_.SLOTCPU[1] = c.cpuslot ? VDTRUE : VDFALSE;
+    // A joined player's program knows the ships by the lobby it started with.
+    MULTIPLAYERCLIENTMATCH_.INITIALIZED = -1;
+    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    for (int64_t slot = 0; slot < 2; ++slot)
+      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+    frame();
+    ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, c.allocating);
+    const bool mine = c.waiting == nullptr;
+    EXPECT_EQ(enabled("energy_begin_ops"), mine);
+    EXPECT_EQ(enabled("energy_destruct"), mine);
+    if (!mine) {
+      EXPECT_EQ(text("energy_subtitle"), c.waiting);
+      EXPECT_FALSE(enabled("energy_impulse_plus"));
+    } else {
+      EXPECT_EQ(text("energy_subtitle").rfind("Waiting", 0), std::string::npos);
+    }
+    click("energy_begin_ops");
+    const int64_t sent = c.host ? static_cast<int64_t>(NETFAKES::HOSTCOMMANDS.size()) : SUBMITTED::COUNT;
+    EXPECT_EQ(sent, mine ? 1 : 0);
+  }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/departures.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/movementtargeting.h"
@@ -35,6 +36,7 @@
 #include "client/presentation/backdrops.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "multiplayer/disconnect.h"
 #include "ships/interfacetheme.h"
 #include "campaign/campaignstate.h"
 #include "campaign/campaignwatch.h"
@@ -1704,6 +1706,95 @@ TEST_F(OperationsFlow, TurnButtonsOnTheFullCanvas) {
   EXPECT_EQ(bounds("turn_exit"), (MENURECT{panel->X - 340 + 770, panel->Y + 96, 120, 38}));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
   EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+}
+
+}  // namespace
+
+namespace {
+
+// The command bar gives its orders only for a ship of the local player's
+// slot: for another player's ship every command is hidden and the movement
+// panel says whose turn it is.
+TEST_F(OperationsNetwork, OnlyTheActingShipsOwnPlayerGetsTheCommandBar) {
+  networkMatch(true);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(acting, 0) << "the fleet's operations have an acting ship";
+  for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship) g.SHIPS[ship].ROBOT = 0;
+  MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+  struct Case {
+    const char* what;
+    int64_t owner;
+    bool robot;
+    const char* panel;  // nullptr: the ship's own movement caption
+  };
+  const Case cases[] = {
+      {"a joined player's ship", 1, false, "WAITING FOR PLAYER 2"},
+      {"a ship the computer plays", 3, true, "WAITING FOR THE COMPUTER"},
+      {"the host's own ship", 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[acting] = c.owner;
+    g.SHIPS[acting].ROBOT = c.robot ? -1 : 0;
+    frame();
+    frame();
+    const bool mine = c.panel == nullptr;
+    EXPECT_EQ(visible("repair_deflectors") || visible("move_control") || visible("relinquish"), mine);
+    if (!mine) {
+      EXPECT_EQ(caption("ops_movement"), c.panel);
+    } else {
+      EXPECT_EQ(caption("ops_movement").rfind("WAITING", 0), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Several players leave at once: each departure waits in order, the host
+// answers one dialog after another, every decision reaches the match, and
+// the screen is free again after the last.
+TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
+  // Four ships: the host's and three players'.
+  start();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 11));
+  enter();
+  withKey(SCANCODE_C);
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  addDisconnectDialog();
+  for (int64_t peer = 0; peer < 3; ++peer) seatPeer(peer, peer + 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  NETFAKES::DECIDES = true;
+  for (const int64_t peer : {2, 0, 1, 0}) receive(QUEUECONTROLPEERDISCONNECTED, peer);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 2) << "a peer already waiting is held once";
+  const struct {
+    const char* button;
+    int64_t next;
+    const char* detail;  // of the next one asked about
+  } steps[] = {
+      {"multiplayer_disconnect_cpu", 0, "Player 2 disconnected. Choose what to do with their slot."},
+      {"multiplayer_disconnect_remove", 1, "Player 3 disconnected. Choose what to do with their slot."},
+      {"multiplayer_disconnect_cpu", -1, nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    press(step.button);
+    OPERATIONSINPUTSTAGE();
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, step.next);
+    EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), step.next >= 0);
+    EXPECT_EQ(GUI_ISMODALOPEN(), step.next >= 0);
+    if (step.detail) {
+      EXPECT_EQ(caption("multiplayer_disconnect_detail"), step.detail);
+    }
+  }
+  EXPECT_EQ(NETFAKES::DECISIONS, (std::vector<int64_t>{MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONREMOVE,
+                                                       MULTIPLAYERDECISIONCPU}));
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
-#include "client/screens/operationsflow.h"
 #include "common/netguard.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -68,6 +67,8 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "rules/matchrun.h"
+
+#include "followmatch.h"
 
 namespace {
 
@@ -165,18 +166,6 @@ int join() {
   return 0;
 }
 
-// The screen the player's match needs, when the screen shown lags behind
-// the host's state; the screens' own step does this where the match moves
-// them, and then this finds nothing to do.
-void followTheMatch() {
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
-  const bool allocation = g.PHASE == PHASE_ALLOCATION && !g.TURNCOMPLETE;
-  if ((CLIENT.CURRENTSCREEN == SCREENOPERATIONS && allocation) ||
-      (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && !allocation))
-    ENTERLOADEDSESSIONSCREEN(g, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
-                             CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
-}
-
 // What the player's own ship waits for now: the allocation's DONE or the
 // operations' Relinquish; the key names the moment so that one is given once.
 std::string ownMoment(const char*& button) {
@@ -212,7 +201,7 @@ int play() {
       say("lost " + CLIENT.MAINMENUSTATUSTEXT);
       return 0;
     }
-    followTheMatch();
+    followmatch::follow();
     if (shown("ops_confirmation_yes")) {
       press("ops_confirmation_yes");
       continue;

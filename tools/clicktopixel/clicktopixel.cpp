@@ -188,9 +188,14 @@ int host(int64_t orders, const char* self) {
         },
         std::chrono::seconds(30), hostStep);
     if (!acting) return quitWith("The host's ship never came to act.");
-    (void)clickTime("relinquish");
-    if (!until([] { return shown("ops_confirmation_yes"); }, std::chrono::seconds(5)))
-      return quitWith("Relinquish asked nothing.");
+    // A click that landed while the bar was being laid out again is given
+    // once more.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      (void)clickTime("relinquish");
+      asked = until([] { return shown("ops_confirmation_yes"); }, std::chrono::seconds(2));
+    }
+    if (!asked) return quitWith("Relinquish asked nothing.");
     const int64_t before = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
     const int64_t clicked = clickTime("ops_confirmation_yes");
     if (!until([before] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE != before; }, std::chrono::seconds(5)))

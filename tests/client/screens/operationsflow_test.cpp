@@ -1741,9 +1741,13 @@ TEST_F(OperationsNetwork, OnlyTheActingShipsOwnPlayerGetsTheCommandBar) {
     frame();
     const bool mine = c.panel == nullptr;
     EXPECT_EQ(visible("repair_deflectors") || visible("move_control") || visible("relinquish"), mine);
+    uint32_t colour = 0;
+    const std::string instruction = OPERATIONSMAPINSTRUCTIONTEXT(false, false, false, 0, 0, colour);
     if (!mine) {
       EXPECT_EQ(caption("ops_movement"), c.panel);
+      EXPECT_EQ(instruction, c.robot ? "Waiting for the computer." : "Waiting for Player 2 to give orders.");
     } else {
+      EXPECT_EQ(instruction.rfind("Waiting", 0), std::string::npos);
       EXPECT_EQ(caption("ops_movement").rfind("WAITING", 0), std::string::npos);
     }
   }

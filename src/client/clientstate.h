@@ -200,6 +200,14 @@ extern int64_t BRIDGEMAPONLY;
 extern int64_t OPERATIONSPHONEMINIMUMHEIGHT;
 extern int64_t OPERATIONSLANDSCAPEMINIMUMHEIGHT;
 extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
+// The departed peers waiting behind MULTIPLAYERDISCONNECTPEER for the host's
+// decision, in the order they left (client/operations/departures.h).
+constexpr int64_t MULTIPLAYERDEPARTURECAPACITY = 8;
+struct MULTIPLAYERDEPARTUREQUEUE {
+  int64_t COUNT = 0;
+  int64_t PEERS[MULTIPLAYERDEPARTURECAPACITY] = {};
+};
+extern MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
 
 // Whether the client paces a running campaign mission itself (see
 // client/campaign/campaignpacing.h): true exactly when CAMPAIGNACTIVE is set

@@ -13,7 +13,9 @@
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/criticalnotice.h"
+#include "client/operations/departures.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
 #include "client/operations/mapbar.h"
@@ -43,6 +45,7 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
+#include "multiplayer/disconnect.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -338,6 +341,18 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     SETLABELCAPTION("ops_turn_speed", "");
     return;
   }
+  SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
+  SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
+                                        "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
+  if (!CLIENTLOCALCOMMANDSSHIP(game, ship)) {
+    // Whose turn it is, in the panel's own capitals.
+    const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
+    const bool computer = owner < 0 || game.SHIPS[ship].ROBOT != 0;
+    SETLABELCAPTION("ops_movement", computer ? "WAITING FOR THE COMPUTER"
+                                             : "WAITING FOR PLAYER " + std::to_string(owner + 1));
+    SETLABELCOLOR("ops_movement", 0xFFEBB464);
+    return;
+  }
   int64_t impulse = 0;
   if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
   const bool warpmove = GAMECANACTIVESHIPMOVE(game);
@@ -366,9 +381,6 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   }
   SETLABELCAPTION("ops_movement", caption);
   SETLABELCOLOR("ops_movement", colour);
-  SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
-  SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
-                                        "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
 }
 
 void OPERATIONSSHOWWIDGETS(bool current) {
@@ -436,10 +448,12 @@ void OPERATIONSLAYOUTBLOCK() {
                                           (impulseRange == 0 && moveRange == 0) || notice || turncomplete || over))
     CLIENTCLEARMOVEMENTTARGETING();
   const bool playing = !turncomplete && !over;
-  // "relinquish" and "return_simcon" share a rectangle: never both.
-  setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("return_simcon", playing && !acting);
+  // "relinquish" and "return_simcon" share a rectangle: never both. Another
+  // player's ship is handed on by that player.
+  const bool commanding = acting && CLIENTLOCALCOMMANDSSHIP(g, ship);
+  setActive("relinquish", playing && commanding && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("skip_remaining", playing && commanding && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("return_simcon", playing && !commanding);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
@@ -753,11 +767,9 @@ const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES
 
 // Accepted batches feed the map's tactical effects.
 const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
-    "Choose what to do with their slot.",
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
     "Authoritative state synchronized.",
-    -1,
     -1,
 };
 
@@ -781,32 +793,38 @@ void hostCpuStep() {
 bool sceneRevealed() { return CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_) != 0; }
 
 // The host's answer to a disconnected player, one button a frame in this
-// order; each only while the decision is still pending. No sound here.
+// order; each only while the decision is still pending. No sound here. The
+// next departure, when one waits, is asked about in the same dialog.
 void disconnectDecisions() {
   if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE) return;
+  CLIENTREFRESHDEPARTUREDIALOG();
   static const struct {
     const char* button;
     int64_t decision;
     const char *done, *failed;
   } DECISIONS[] = {
-      {"multiplayer_disconnect_remove", 1, "Player removed. The slot is closed.",
+      {"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, "Player removed. The slot is closed.",
        "The player could not be removed safely."},
-      {"multiplayer_disconnect_cpu", 2, "Player transferred to CPU control.",
+      {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
        "The player could not be transferred safely."},
-      {"multiplayer_disconnect_end", 3, "Match ended by the host.", "The match could not be ended safely."},
+      {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.", "The match could not be ended safely."},
   };
   for (const auto& d : DECISIONS) {
     if (MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
     if (!net().DISCONNECTDECISION || !net().DISCONNECTDECISION(d.decision)) {
       CLIENT.OPERATIONSSTATUSTEXT = d.failed;
+      CLIENTDEPARTUREREFUSEDDECISION(d.failed);
       continue;
     }
-    MULTIPLAYERDISCONNECTPEER = -1;
     CLIENT.OPERATIONSSTATUSTEXT = d.done;
-    // The modal dialog closes with the decision, the end's too: left up it
-    // would confine every click of the main menu.
-    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
-    if (d.decision == 3) net().NET.ENTERMAINMENU();
+    if (d.decision == MULTIPLAYERDECISIONEND) {
+      // The modal dialog closes with the end, every departure with it: left
+      // up it would confine every click of the main menu.
+      CLIENTDEPARTUREENDSMATCH(net().NET.ENTERMAINMENU);
+      return;
+    }
+    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+    (void)CLIENTDEPARTUREDECIDED();
   }
 }
 

@@ -68,7 +68,7 @@ const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::POLL, DOUBLES::HOSTPROCES
                                               DOUBLES::CLIENTPROCESS, DOUBLES::STOP, DOUBLES::MENU,
                                               DOUBLES::CUE, DOUBLES::BATCH};
 
-const CLIENTNETWORKSTEPTEXTS TEXTS = {"Decide.", "Host must decide.", "Host took it.", "In step.", -1, -1};
+const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1};
 
 class NetworkStep : public ::testing::Test {
  protected:

@@ -376,6 +376,55 @@ TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
 }
 
+// An order the host would refuse is refused before it is sent, its reason on
+// the status line: another slot's ship (on either side), the wrong phase or a
+// ship that is not acting (on a joined player's program, whose match the
+// rules try on a copy). Slot s commands ship s here, as the lobby assigns;
+// the joined player has slot 1.
+TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
+  struct Case {
+    const char* what;
+    bool host;
+    int64_t acting, kind, ship;
+    const char* refusal;  // nullptr: sent
+  };
+  const Case cases[] = {
+      {"the joined player's own acting ship", false, 1, COMMAND_RELINQUISH, 1, nullptr},
+      {"the host's ship from a joined player", false, 0, COMMAND_RELINQUISH, 0, "That ship belongs to Player 1."},
+      {"an allocation during operations", false, 1, COMMAND_ALLOCATE, 1,
+       "Energy allocation requires the allocation phase."},
+      {"its own ship while another acts", false, 2, COMMAND_RELINQUISH, 1,
+       "The selected ship is not the active participant."},
+      {"a joined player's ship from the host", true, 1, COMMAND_RELINQUISH, 1, "That ship belongs to Player 2."},
+      {"the host's own ship", true, 0, COMMAND_RELINQUISH, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PATHFAKES::RESET();
+    MULTIPLAYERMATCHACTIVE = VDTRUE;
+    MULTIPLAYERHOSTROLE = c.host ? VDTRUE : VDFALSE;
+    auto game = FIXTUREEXECUTORMATCH();
+    game->OPERATIONS.ACTIVEPARTICIPANT = c.acting;
+    ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), c.acting);
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = VDTRUE;
+    for (int64_t ship = 0; ship < 3; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
+    MULTIPLAYERCLIENTMATCH_.INITIALIZED = VDTRUE;
+    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+    for (int64_t slot = 0; slot < 3; ++slot)
+      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(send(*game, c.kind, c.ship), c.refusal == nullptr);
+    EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
+    if (c.refusal) {
+      EXPECT_EQ(status, c.refusal);
+      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{SOUNDCUEREFUSED});
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    }
+  }
+  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+}
+
 TEST_F(OrderPath, TheClientRoute) {
   MULTIPLAYERMATCHACTIVE = VDTRUE;
   MULTIPLAYERHOSTROLE = 0;

@@ -10,6 +10,7 @@
 
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/departures.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/movementtargeting.h"
@@ -35,6 +36,7 @@
 #include "client/presentation/backdrops.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "multiplayer/disconnect.h"
 #include "ships/interfacetheme.h"
 #include "campaign/campaignstate.h"
 #include "campaign/campaignwatch.h"
@@ -975,18 +977,61 @@ class OperationsNetwork : public OperationsFlow {
     MULTIPLAYERHOSTROLE = host ? -1 : 0;
     CLIENT.OPERATIONSSTATUSTEXT = "before";
   }
+  // The host match seats the peer in slot peer + 1 with the ship, which is
+  // in play on the screen's match.
+  static void seatPeer(int64_t peer, int64_t ship) {
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = -1;
+    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = peer + 1;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = peer + 1;
+  }
+  // The lobby's dialog, as far as this screen uses it.
+  static void addDisconnectDialog() {
+    GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+    int64_t x = 400;
+    for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
+      GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
+      x += 120;
+    }
+    CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  }
   ENERGYSCREENSERVICES fakes{};
 };
 
+// The dialog offers removing the player only when the match can carry it
+// out: in the operations phase, while the player still has a ship in play.
 TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
-  networkMatch(true);
-  // The disconnect dialog's detail comes with the lobby's widgets.
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 40, 40, 0xFFFFFFFF, 0));
-  receive(QUEUECONTROLPEERDISCONNECTED, 0);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
-  EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
-  EXPECT_EQ(status(), "A player disconnected. Host decision required.");
-  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
+  struct Case {
+    const char* what;
+    bool seated;
+    int64_t phase;
+    const char* detail;
+    bool remove;
+  };
+  const Case cases[] = {
+      {"operations, a ship in play", true, PHASE_OPERATIONS, "Player 2 disconnected. Choose what to do with their slot.",
+       true},
+      {"the match between turns, in allocation", true, PHASE_ALLOCATION,
+       "Player 2 disconnected. Transfer to CPU or end the match.", false},
+      {"no ship of the player's left in play", false, PHASE_OPERATIONS,
+       "Player 2 disconnected. Transfer to CPU or end the match.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    networkMatch(true);
+    addDisconnectDialog();
+    if (c.seated) seatPeer(0, 1);
+    MULTIPLAYERHOSTMATCH_.STATE.PHASE = c.phase;
+    receive(QUEUECONTROLPEERDISCONNECTED, 0);
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"), c.detail);
+    EXPECT_EQ(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0, c.remove);
+    EXPECT_EQ(status(), "A player disconnected. Host decision required.");
+    EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
+  }
 }
 
 TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
@@ -1136,15 +1181,9 @@ class OperationsDisconnect : public OperationsNetwork, public ::testing::WithPar
 TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   const DISCONNECTROW& r = GetParam();
   networkMatch(true);
-  // The lobby's dialog, as far as this screen uses it.
-  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
-  int64_t x = 400;
-  for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
-    GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
-    x += 120;
-  }
-  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  addDisconnectDialog();
+  seatPeer(1, 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
   receive(QUEUECONTROLPEERDISCONNECTED, 1);
   ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
@@ -1159,6 +1198,14 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
   EXPECT_TRUE(OPSNETFAKES::CUES.empty()) << "no sound for a decision";
+  // A refusal is said where the host is looking; the end leaves a line on
+  // the main menu.
+  if (r.pending) {
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 3 disconnected. " + std::string(r.status));
+  }
+  if (r.screen == SCREENMAINMENU) {
+    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The match was ended.");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1659,6 +1706,99 @@ TEST_F(OperationsFlow, TurnButtonsOnTheFullCanvas) {
   EXPECT_EQ(bounds("turn_exit"), (MENURECT{panel->X - 340 + 770, panel->Y + 96, 120, 38}));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
   EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+}
+
+}  // namespace
+
+namespace {
+
+// The command bar gives its orders only for a ship of the local player's
+// slot: for another player's ship every command is hidden and the movement
+// panel says whose turn it is.
+TEST_F(OperationsNetwork, OnlyTheActingShipsOwnPlayerGetsTheCommandBar) {
+  networkMatch(true);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(acting, 0) << "the fleet's operations have an acting ship";
+  for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship) g.SHIPS[ship].ROBOT = 0;
+  MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+  struct Case {
+    const char* what;
+    int64_t owner;
+    bool robot;
+    const char* panel;  // nullptr: the ship's own movement caption
+  };
+  const Case cases[] = {
+      {"a joined player's ship", 1, false, "WAITING FOR PLAYER 2"},
+      {"a ship the computer plays", 3, true, "WAITING FOR THE COMPUTER"},
+      {"the host's own ship", 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[acting] = c.owner;
+    g.SHIPS[acting].ROBOT = c.robot ? -1 : 0;
+    frame();
+    frame();
+    const bool mine = c.panel == nullptr;
+    EXPECT_EQ(visible("repair_deflectors") || visible("move_control") || visible("relinquish"), mine);
+    uint32_t colour = 0;
+    const std::string instruction = OPERATIONSMAPINSTRUCTIONTEXT(false, false, false, 0, 0, colour);
+    if (!mine) {
+      EXPECT_EQ(caption("ops_movement"), c.panel);
+      EXPECT_EQ(instruction, c.robot ? "Waiting for the computer." : "Waiting for Player 2 to give orders.");
+    } else {
+      EXPECT_EQ(instruction.rfind("Waiting", 0), std::string::npos);
+      EXPECT_EQ(caption("ops_movement").rfind("WAITING", 0), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Several players leave at once: each departure waits in order, the host
+// answers one dialog after another, every decision reaches the match, and
+// the screen is free again after the last.
+TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
+  // Four ships: the host's and three players'.
+  start();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 11));
+  enter();
+  withKey(SCANCODE_C);
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  addDisconnectDialog();
+  for (int64_t peer = 0; peer < 3; ++peer) seatPeer(peer, peer + 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  OPSNETFAKES::DECIDES = true;
+  for (const int64_t peer : {2, 0, 1, 0}) receive(QUEUECONTROLPEERDISCONNECTED, peer);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 2) << "a peer already waiting is held once";
+  const struct {
+    const char* button;
+    int64_t next;
+    const char* detail;  // of the next one asked about
+  } steps[] = {
+      {"multiplayer_disconnect_cpu", 0, "Player 2 disconnected. Choose what to do with their slot."},
+      {"multiplayer_disconnect_remove", 1, "Player 3 disconnected. Choose what to do with their slot."},
+      {"multiplayer_disconnect_cpu", -1, nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    press(step.button);
+    OPERATIONSINPUTSTAGE();
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, step.next);
+    EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), step.next >= 0);
+    EXPECT_EQ(GUI_ISMODALOPEN(), step.next >= 0);
+    if (step.detail) {
+      EXPECT_EQ(caption("multiplayer_disconnect_detail"), step.detail);
+    }
+  }
+  EXPECT_EQ(OPSNETFAKES::DECISIONS, (std::vector<int64_t>{MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONREMOVE,
+                                                       MULTIPLAYERDECISIONCPU}));
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 }  // namespace

@@ -174,11 +174,45 @@ bool CHMARCHIVE_READENCINT(const std::vector<uint8_t>& b, int64_t& pos, int64_t 
   return false;
 }
 
+// A member name as it is listed and looked up: spaces trimmed at both ends,
+// "\" read as "/", leading "/" removed; its case is kept. False for an empty
+// or overlong result, a ".." component or a control byte.
+bool normaliseName(const std::string& name, std::string& normalised) {
+  normalised.clear();
+  size_t b = 0, e = name.size();
+  while (b < e && name[b] == ' ') ++b;
+  while (e > b && name[e - 1] == ' ') --e;
+  std::string s = name.substr(b, e - b);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  size_t lead = 0;
+  while (lead < s.size() && s[lead] == '/') ++lead;
+  s.erase(0, lead);
+  if (s.empty() || static_cast<int64_t>(s.size()) > kMaxName) return false;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t slash = s.find('/', start);
+    if (slash == std::string::npos) slash = s.size();
+    if (s.compare(start, slash - start, "..") == 0) return false;
+    start = slash + 1;
+  }
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 32) return false;
+  normalised = std::move(s);
+  return true;
+}
+
+// A-Z folded to a-z, whatever the locale.
+std::string foldedName(const std::string& name) {
+  std::string out(name);
+  for (char& c : out) c = VDASCIILOWER(c);
+  return out;
+}
+
 int64_t CHMARCHIVE_FINDRAWSYSTEMENTRY(const CHMARCHIVE& a, const char* name) {
-  std::string lowered(name);
-  for (char& c : lowered) c = VDASCIILOWER(c);
+  const std::string lowered = foldedName(name);
   for (int64_t i = 0; i < a.MEMBERCOUNT; ++i)
-    if (a.MEMBERS[i].SECTION == 0 && a.MEMBERS[i].NAME == lowered) return i;
+    if (a.MEMBERS[i].SECTION == 0 && a.MEMBERS[i].FOLDED == lowered) return i;
   return -1;
 }
 
@@ -342,8 +376,9 @@ bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& err
       if (offset == 0 && length == 0 && name.back() == '/') continue;
       if (a.MEMBERCOUNT >= CHMARCHIVEMAXMEMBERS) return fail(error, kTooMany);
       std::string normalised;
-      if (!CHMARCHIVE_NORMALIZEMEMBERNAME(name, normalised)) continue;
+      if (!normaliseName(name, normalised)) continue;
       CHMARCHIVEENTRY& e = a.MEMBERS[a.MEMBERCOUNT++];
+      e.FOLDED = foldedName(normalised);
       e.NAME = std::move(normalised);
       e.SECTION = section;
       e.OFFSET = offset;
@@ -410,38 +445,20 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
 void CHMARCHIVE_SETSEAM(const CHMARCHIVESEAM* seam) { gSeam = seam; }
 
 bool CHMARCHIVE_NORMALIZEMEMBERNAME(const std::string& name, std::string& normalised) {
-  normalised.clear();
-  size_t b = 0, e = name.size();
-  while (b < e && name[b] == ' ') ++b;
-  while (e > b && name[e - 1] == ' ') --e;
-  std::string s = name.substr(b, e - b);
-  for (char& c : s) {
-    c = VDASCIILOWER(c);
-    if (c == '\\') c = '/';
-  }
-  size_t lead = 0;
-  while (lead < s.size() && s[lead] == '/') ++lead;
-  s.erase(0, lead);
-  if (s.empty() || static_cast<int64_t>(s.size()) > kMaxName) return false;
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t slash = s.find('/', start);
-    if (slash == std::string::npos) slash = s.size();
-    if (s.compare(start, slash - start, "..") == 0) return false;
-    start = slash + 1;
-  }
-  for (char c : s)
-    if (static_cast<unsigned char>(c) < 32) return false;
-  normalised = std::move(s);
+  if (!normaliseName(name, normalised)) return false;
+  normalised = foldedName(normalised);
   return true;
 }
 
 int64_t CHMARCHIVE_FINDENTRY(const CHMARCHIVE* archive, const std::string& name) {
   if (archive == nullptr) return -1;
   std::string normalised;
-  if (!CHMARCHIVE_NORMALIZEMEMBERNAME(name, normalised)) return -1;
+  if (!normaliseName(name, normalised)) return -1;
   for (int64_t i = 0; i < archive->MEMBERCOUNT; ++i)
     if (archive->MEMBERS[i].NAME == normalised) return i;
+  const std::string folded = foldedName(normalised);
+  for (int64_t i = 0; i < archive->MEMBERCOUNT; ++i)
+    if (archive->MEMBERS[i].FOLDED == folded) return i;
   return -1;
 }
 

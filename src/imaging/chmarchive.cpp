@@ -209,11 +209,42 @@ std::string foldedName(const std::string& name) {
   return out;
 }
 
-int64_t CHMARCHIVE_FINDRAWSYSTEMENTRY(const CHMARCHIVE& a, const char* name) {
-  const std::string lowered = foldedName(name);
-  for (int64_t i = 0; i < a.MEMBERCOUNT; ++i)
-    if (a.MEMBERS[i].SECTION == 0 && a.MEMBERS[i].FOLDED == lowered) return i;
+// The first slot of a name's probe (64-bit FNV-1a).
+size_t indexSlot(const std::string& name) {
+  uint64_t hash = 14695981039346656037u;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211u;
+  return static_cast<size_t>(hash) & static_cast<size_t>(CHMARCHIVEINDEXSLOTS - 1);
+}
+
+// Enters every listed member in both indices, in directory order.
+void buildIndices(CHMARCHIVE& a) {
+  for (int64_t i = 0; i < a.MEMBERCOUNT; ++i) {
+    for (size_t k = indexSlot(a.MEMBERS[i].NAME); ; k = (k + 1) & (CHMARCHIVEINDEXSLOTS - 1))
+      if (a.NAMEINDEX[k] == 0) {
+        a.NAMEINDEX[k] = static_cast<int32_t>(i + 1);
+        break;
+      }
+    for (size_t k = indexSlot(a.MEMBERS[i].FOLDED); ; k = (k + 1) & (CHMARCHIVEINDEXSLOTS - 1))
+      if (a.FOLDEDINDEX[k] == 0) {
+        a.FOLDEDINDEX[k] = static_cast<int32_t>(i + 1);
+        break;
+      }
+  }
+}
+
+// The first member in directory order whose NAME (folded: FOLDED) is the
+// name and, with `storedOnly`, that lies in section 0; -1 for none.
+int64_t findIndexed(const CHMARCHIVE& a, const std::string& name, bool folded, bool storedOnly) {
+  const int32_t* index = folded ? a.FOLDEDINDEX : a.NAMEINDEX;
+  for (size_t k = indexSlot(name); index[k] != 0; k = (k + 1) & (CHMARCHIVEINDEXSLOTS - 1)) {
+    const CHMARCHIVEENTRY& e = a.MEMBERS[index[k] - 1];
+    if ((folded ? e.FOLDED : e.NAME) == name && (!storedOnly || e.SECTION == 0)) return index[k] - 1;
+  }
   return -1;
+}
+
+int64_t CHMARCHIVE_FINDRAWSYSTEMENTRY(const CHMARCHIVE& a, const char* name) {
+  return findIndexed(a, foldedName(name), true, true);
 }
 
 bool insideContent(const CHMARCHIVE& a, const CHMARCHIVEENTRY& e) {
@@ -386,6 +417,7 @@ bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& err
     }
   }
   if (a.MEMBERCOUNT == 0) return fail(error, kNoMembers);
+  buildIndices(a);
   for (int64_t i = 0; i < a.MEMBERCOUNT; ++i)
     if (a.MEMBERS[i].SECTION == 0 && !insideContent(a, a.MEMBERS[i])) return fail(error, kStoredOutside);
   if (!CHMARCHIVE_LOADRESETTABLE(a, reader, error)) return false;
@@ -440,6 +472,16 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
   return true;
 }
 
+// True when a compressed member lies wholly inside the cached interval, so
+// that reading it needs no byte of the file.
+bool servedByCache(const CHMARCHIVE& a, const CHMARCHIVEENTRY& e) {
+  if (e.SECTION != 1 || a.CACHEDFRAME < 0 || a.RESETINTERVAL < 1 || e.OFFSET < 0 || e.LENGTH < 1 ||
+      !insideSectionOne(a, e))
+    return false;
+  const int64_t start = e.OFFSET - e.OFFSET % a.RESETINTERVAL;
+  return (start / a.RESETINTERVAL) * a.FRAMESPERRESET == a.CACHEDFRAME && e.OFFSET + e.LENGTH <= start + a.RESETINTERVAL;
+}
+
 }  // namespace
 
 void CHMARCHIVE_SETSEAM(const CHMARCHIVESEAM* seam) { gSeam = seam; }
@@ -454,12 +496,8 @@ int64_t CHMARCHIVE_FINDENTRY(const CHMARCHIVE* archive, const std::string& name)
   if (archive == nullptr) return -1;
   std::string normalised;
   if (!normaliseName(name, normalised)) return -1;
-  for (int64_t i = 0; i < archive->MEMBERCOUNT; ++i)
-    if (archive->MEMBERS[i].NAME == normalised) return i;
-  const std::string folded = foldedName(normalised);
-  for (int64_t i = 0; i < archive->MEMBERCOUNT; ++i)
-    if (archive->MEMBERS[i].FOLDED == folded) return i;
-  return -1;
+  const int64_t exact = findIndexed(*archive, normalised, false, false);
+  return exact >= 0 ? exact : findIndexed(*archive, foldedName(normalised), true, false);
 }
 
 CHMARCHIVE* CHMARCHIVE_OPEN(const std::string& path, std::string& error) {
@@ -498,6 +536,14 @@ bool CHMARCHIVE_READFILE(CHMARCHIVE* archive, const std::string& name, std::vect
   }
   const CHMARCHIVEENTRY& e = archive->MEMBERS[index];
   if (e.LENGTH > limit) return fail(error, kOverLimit);
+  if (servedByCache(*archive, e)) {
+    // No byte of the file is needed: the compressed read copies from the
+    // cached interval and never reaches the closed reader.
+    ATOMICFILEREADER none;
+    const bool ok = CHMARCHIVE_READCOMPRESSEDMEMBER(*archive, none, e, bytes, error);
+    if (!ok) bytes.clear();
+    return ok;
+  }
   ATOMICFILEREADER reader;
   if (!openFile(archive->PATH, reader)) {
     error = std::string(kCannotReopen) + archive->PATH;

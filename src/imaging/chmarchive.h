@@ -7,7 +7,9 @@
 // before it returns. A member read opens the file again by its path, reads a
 // stored member directly and a compressed one reset interval by reset
 // interval through the LZX decoder, keeping the last decoded interval as a
-// one-interval cache. Only the intervals that hold the member are decoded.
+// one-interval cache. Only the intervals that hold the member are decoded,
+// and a member the cached interval holds whole is read without opening the
+// file. Names are found through two hash indices built at open.
 //
 // The reader is defensive throughout: every length, offset and count is
 // tested against the file and against fixed limits before it is used (files
@@ -36,6 +38,8 @@
 constexpr int64_t CHMARCHIVEMAXMEMBERS = 16384;
 constexpr int64_t CHMARCHIVEMAXRESETENTRIES = 65536;
 constexpr int64_t CHMARCHIVEMAXREAD = 67108864;
+// Slots of each name index: twice the member limit, a power of two.
+constexpr int64_t CHMARCHIVEINDEXSLOTS = 32768;
 
 // One listed member.
 struct CHMARCHIVEENTRY {
@@ -61,6 +65,11 @@ struct CHMARCHIVE {
   int64_t LASTLISTINGCHUNK = 0;
   int64_t MEMBERCOUNT = 0;
   CHMARCHIVEENTRY MEMBERS[CHMARCHIVEMAXMEMBERS];
+  // Open-addressed indices of NAME and FOLDED: member index + 1, 0 for a free
+  // slot; members are entered in directory order, so the first one met along
+  // a slot's probe is the first of its name in directory order.
+  int32_t NAMEINDEX[CHMARCHIVEINDEXSLOTS] = {};
+  int32_t FOLDEDINDEX[CHMARCHIVEINDEXSLOTS] = {};
   int64_t WINDOWBITS = 0;
   int64_t RESETINTERVAL = 0;
   int64_t FRAMESPERRESET = 0;

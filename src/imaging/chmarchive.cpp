@@ -435,7 +435,9 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
     return fail(error, kCompressedBounds);
   if (e.LENGTH == 0) return true;
   if (a.RESETCOUNT < 1) return fail(error, kNoResetTable);
-  bytes.assign(static_cast<size_t>(e.LENGTH), 0);
+  // The spans are copied in increasing order, each right after the one
+  // before, so the bytes grow by appending (no zero fill first).
+  bytes.reserve(static_cast<size_t>(e.LENGTH));
   const int64_t end = e.OFFSET + e.LENGTH;
   int64_t pos = e.OFFSET - e.OFFSET % a.RESETINTERVAL;
   std::vector<uint8_t> compressed, decoded;
@@ -465,8 +467,8 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
     const int64_t copyEnd = end < intervalEnd ? end : intervalEnd;
     if (copyEnd < copyStart || static_cast<int64_t>(a.CACHEDINTERVAL.size()) < copyEnd - pos)
       return bytes.clear(), fail(error, kNoMemberBytes);
-    std::memcpy(bytes.data() + (copyStart - e.OFFSET), a.CACHEDINTERVAL.data() + (copyStart - pos),
-                static_cast<size_t>(copyEnd - copyStart));
+    const uint8_t* span = a.CACHEDINTERVAL.data() + (copyStart - pos);
+    bytes.insert(bytes.end(), span, span + (copyEnd - copyStart));
     pos = intervalEnd;
   }
   return true;

@@ -48,10 +48,10 @@ TEST_F(FileDialogListing, AFolderThatCannotBeListedSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
     ASSERT_NO_FATAL_FAILURE(open(c.folder));
     EXPECT_EQ(status(), c.unreadable ? "Could not read this directory." : "1 items shown");
     EXPECT_EQ(rows().size(), c.unreadable ? 1u : 2u);
-    GUI_DELETEWIDGET(root);
   }
   ASSERT_EQ(chmod((base + "/locked").c_str(), 0700), 0);
 }

@@ -44,8 +44,10 @@ int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECT
   size_t length = path.size();
   if (length > 1 && path[length - 1] == '/') --length;
   const std::string directory(path, 0, length);
+  // A folder that cannot be opened (missing, not a folder, no permission)
+  // answers -1: an empty one still counts its "." and "..".
   DIR* d = opendir(directory.c_str());
-  if (d == nullptr) return 0;
+  if (d == nullptr) return -1;
   int64_t count = 0;
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;

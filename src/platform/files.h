@@ -35,9 +35,9 @@ typedef int64_t (*DIRECTORYENTRYHANDLER)(const std::string& name, int64_t attrib
 
 // Lists the directory: kinds bit 0 files, bit 1 directories. The count of
 // taken entries, "." and ".." included though the handler never gets them;
-// -1 for an empty path, a path holding a NUL or a missing handler; 0 for no
-// kinds or a directory that cannot be opened. Entries come in the host's
-// order, unsorted.
+// -1 for an empty path, a path holding a NUL, a missing handler or a
+// directory that cannot be opened; 0 for no kinds. Entries come in the
+// host's order, unsorted.
 int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECTORYENTRYHANDLER handler, int64_t user);
 // Skips empty names, "." and ".."; otherwise the handler's result.
 int64_t SYSTEM_EMITENTRY(const std::string& name, int64_t attributes, DIRECTORYENTRYHANDLER handler, int64_t user);

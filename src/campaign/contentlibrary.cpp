@@ -147,7 +147,8 @@ int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path) {
   return 0;
 }
 
-int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) {
+int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path, std::string* message) {
+  if (message != nullptr) message->clear();
   if (!CONTENTLIBRARYKINDISVALID(kind) || path.empty()) return 0;
   const std::string backup = std::string(path) + ".bak";
   const bool replacing = CONTENTLIBRARYFILEEXISTS(path);
@@ -158,7 +159,7 @@ int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) 
   options.KEEPBACKUP = true;
   options.CHECK = selectionReadsBack;
   options.CHECKCONTEXT = &expected;
-  if (!ATOMICFILEWRITEWITH(path, bytes, sizeof bytes, options)) return 0;
+  if (!ATOMICFILEWRITEWITH(path, bytes, sizeof bytes, options, message)) return 0;
   // The backup is the file this save replaced; with none replaced, a backup
   // of some earlier file would claim to be it. It goes only once the new file
   // is safely in place.

@@ -70,8 +70,10 @@ int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind);
 [[nodiscard]] int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path);
 
 // Saves the selection file; -1 when the new file is in place. The kind is left
-// unchanged.
-[[nodiscard]] int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path);
+// unchanged. A save the file system refused leaves its reason in `message`
+// (when given); an invalid kind or an empty path leaves it empty.
+[[nodiscard]] int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path,
+                                                  std::string* message = nullptr);
 
 // -1 when afterwards no file of that name exists.
 [[nodiscard]] int64_t CONTENTLIBRARYREMOVEOWNEDFILE(std::string_view path);

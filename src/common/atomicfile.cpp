@@ -51,11 +51,14 @@ static std::string directoryOf(const std::string& path) {
 // The file a save of `path` must replace: `path` itself, or, when it is a
 // symbolic link, the file the chain of links ends at (which need not exist
 // yet). Renaming over the link itself would cut it and leave its target old.
-static bool followLinks(const std::string& path, std::string& target) {
+// `linked` tells whether the failure came from a link rather than the path.
+static bool followLinks(const std::string& path, std::string& target, bool& linked) {
   std::string current = path;
+  linked = false;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0) {
+      target = current;
       if (errno != ENOENT) return false;
       target = current;
       return true;
@@ -64,6 +67,7 @@ static bool followLinks(const std::string& path, std::string& target) {
       target = current;
       return true;
     }
+    linked = true;
     char buffer[4096];
     const ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer);
     if (n < 0) return false;
@@ -76,6 +80,15 @@ static bool followLinks(const std::string& path, std::string& target) {
   }
   errno = ELOOP;
   return false;
+}
+
+// True when something stands at `path`; errno is kept for the caller's message.
+static bool present(const std::string& path) {
+  const int error = errno;
+  struct stat info {};
+  const bool there = ::lstat(path.c_str(), &info) == 0;
+  errno = error;
+  return there;
 }
 
 static bool writeAll(int fd, const uint8_t* bytes, size_t size) {
@@ -249,8 +262,16 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   }
   const std::string named(pathView);
   std::string path;
-  if (!followLinks(named, path)) {
-    setMessage(message, "Could not follow the link ", named, errno);
+  bool linked = false;
+  if (!followLinks(named, path, linked)) {
+    // A file where a folder of the path should be is the common case, and it
+    // is no link's fault.
+    if (errno == ENOTDIR)
+      setMessage(message, "A file stands where a folder should be, so nothing was saved to ", path, 0);
+    else if (linked)
+      setMessage(message, "Could not follow the link ", named, errno);
+    else
+      setMessage(message, "Could not look at ", path, errno);
     return false;
   }
   struct stat existing {};
@@ -271,12 +292,16 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   // removed first, so no more than one temporary file is ever left behind.
   // A saver with unique names removes it too, as an earlier version of the
   // program may have left it.
-  if (injectedFault(ATOMICFILESTEP::REMOVESTALE) || (::unlink(fixedTemporary.c_str()) != 0 && errno != ENOENT)) {
+  // A read-only file system refuses the removal of a file that is not there
+  // at all; then nothing stale is in the way, and the creation below says
+  // what really stops the save.
+  if ((injectedFault(ATOMICFILESTEP::REMOVESTALE) || ::unlink(fixedTemporary.c_str()) != 0) && errno != ENOENT &&
+      present(fixedTemporary)) {
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
   // What an interrupted save left of the backup it was putting in place.
-  if (::unlink((fixedTemporary + ".bak").c_str()) != 0 && errno != ENOENT) {
+  if (::unlink((fixedTemporary + ".bak").c_str()) != 0 && errno != ENOENT && present(fixedTemporary + ".bak")) {
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
@@ -293,6 +318,8 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     const int error = errno;
     if (error == EACCES || error == EPERM || error == EROFS)
       setMessage(message, "The folder cannot be written to, so nothing was saved to ", path, error);
+    else if (error == ENOENT)
+      setMessage(message, "The folder to hold this file is missing, so nothing was saved to ", path, 0);
     else
       setMessage(message, "Could not create a file beside ", path, error);
     return false;

@@ -607,8 +607,10 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   FAKES::COMPLETE = VDTRUE;
   FAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
+  FAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
-  EXPECT_EQ(status, "The completed mission report could not be saved.");
+  EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
+                    "No space left on device.");
   EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(FAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);

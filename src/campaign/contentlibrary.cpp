@@ -102,6 +102,30 @@ int64_t CONTENTLIBRARYRESOLVEORIGINALFILE(std::string_view name, std::string& re
   return -1;
 }
 
+// A folder holds content when either library's root is there: the own
+// content's catalog, or the earlier game's "Data" folder.
+static bool holdsContent(const std::string& folder) {
+  struct stat info {};
+  const std::string data = CONTENTLIBRARYJOINPATH(folder, CONTENTLIBRARYORIGINALROOT);
+  return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYJOINPATH(folder, CONTENTLIBRARYCAMPAIGNCATALOGPATH())) ||
+         (::stat(data.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+}
+
+std::string CONTENTLIBRARYFINDGAMEFOLDER(std::string_view working, std::string_view builtFor,
+                                         std::string_view program) {
+  if (working.empty()) return {};
+  if (holdsContent(std::string(working))) return std::string(working);
+  if (!builtFor.empty() && holdsContent(std::string(builtFor))) return std::string(builtFor);
+  // The program's folder, then each one above it up to the root.
+  std::string folder(program);
+  for (size_t slash = folder.find_last_of('/'); slash != std::string::npos && slash > 0;
+       slash = folder.find_last_of('/')) {
+    folder.resize(slash);
+    if (holdsContent(folder)) return folder;
+  }
+  return {};
+}
+
 int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind) {
   if (kind == 1)
     return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYCAMPAIGNCATALOGPATH()) &&

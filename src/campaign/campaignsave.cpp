@@ -229,11 +229,11 @@ int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path, std::string* me
   if (message != nullptr) {
     const bool inTheWay = ::lstat(parent.c_str(), &info) == 0;
     if (inTheWay || error == EEXIST || error == ENOTDIR)
-      *message = "A file stands where a folder should be, so nothing was saved to " + std::string(path) + ".";
+      *message = "Could not save " + std::string(path) + ": a file stands where a folder should be.";
     else if (error != 0)
       *message = "Could not make the folder " + parent + ": " + std::strerror(error) + ".";
     else
-      *message = "The folder to hold this file is missing, so nothing was saved to " + std::string(path) + ".";
+      *message = "Could not save " + std::string(path) + ": its folder is missing.";
   }
   return 0;
 }

@@ -28,15 +28,20 @@ static bool injectedFault(ATOMICFILESTEP step) {
   return true;
 }
 
-static void setMessage(std::string* message, std::string_view what, std::string_view path, int error) {
+// "<what><path>: <reason>." (no reason: "<what><path>.").
+static void setReason(std::string* message, std::string_view what, std::string_view path, std::string_view reason) {
   if (message == nullptr) return;
   *message = std::string(what);
   message->append(path);
-  if (error != 0) {
+  if (!reason.empty()) {
     message->append(": ");
-    message->append(std::strerror(error));
+    message->append(reason);
   }
   message->append(".");
+}
+
+static void setMessage(std::string* message, std::string_view what, std::string_view path, int error) {
+  setReason(message, what, path, error != 0 ? std::strerror(error) : "");
 }
 
 // The directory that holds `path`, where the temporary file must live so the
@@ -267,7 +272,7 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     // A file where a folder of the path should be is the common case, and it
     // is no link's fault.
     if (errno == ENOTDIR)
-      setMessage(message, "A file stands where a folder should be, so nothing was saved to ", path, 0);
+      setReason(message, "Could not save ", path, "a file stands where a folder should be");
     else if (linked)
       setMessage(message, "Could not follow the link ", named, errno);
     else
@@ -316,10 +321,12 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   }
   if (fd < 0) {
     const int error = errno;
+    // The reason is said first and short: a status line of a narrow window
+    // keeps the start of a sentence.
     if (error == EACCES || error == EPERM || error == EROFS)
-      setMessage(message, "The folder cannot be written to, so nothing was saved to ", path, error);
+      setMessage(message, "Could not save ", path, error);
     else if (error == ENOENT)
-      setMessage(message, "The folder to hold this file is missing, so nothing was saved to ", path, 0);
+      setReason(message, "Could not save ", path, "its folder is missing");
     else
       setMessage(message, "Could not create a file beside ", path, error);
     return false;

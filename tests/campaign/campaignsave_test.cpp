@@ -205,12 +205,12 @@ TEST_F(CampaignSaveTest, SaveRefusals) {
   CAMPAIGNMISSIONRUNTIME loadedRuntime;
   EXPECT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, ""), 0);
   EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, "elsewhere/save.vdc", &message), 0) << "only a missing build folder is made";
-  EXPECT_EQ(message, "The folder to hold this file is missing, so nothing was saved to elsewhere/save.vdc.");
+  EXPECT_EQ(message, "Could not save elsewhere/save.vdc: its folder is missing.");
   EXPECT_FALSE(std::filesystem::exists("elsewhere"));
   // A file where the build folder should be is named as what it is.
   { std::ofstream("build") << "not a folder"; }
   EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path, &message), 0);
-  EXPECT_EQ(message, "A file stands where a folder should be, so nothing was saved to " + path + ".");
+  EXPECT_EQ(message, "Could not save " + path + ": a file stands where a folder should be.");
   EXPECT_EQ(readFile("build"), "not a folder");
   std::filesystem::remove("build");
   EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path, &message), -1) << "a missing build folder is made";

@@ -194,7 +194,7 @@ TEST_F(PlayerEdition, FailuresOutsideTheDraftSayWhy) {
   std::filesystem::remove_all("build");
   writeFile("build", "not a folder");
   EXPECT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "second", &message), 0);
-  EXPECT_EQ(message, "A file stands where a folder should be, so nothing was saved to " + path + ".");
+  EXPECT_EQ(message, "Could not save " + path + ": a file stands where a folder should be.");
   EXPECT_EQ(readFile("build"), "not a folder");
   std::filesystem::remove("build");
   // No campaign content to check the draft against.

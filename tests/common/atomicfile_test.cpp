@@ -86,13 +86,13 @@ TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
       {"a stale temporary file that cannot go", {ATOMICFILESTEP::REMOVESTALE}, 1, EBUSY,
        "Could not remove the temporary file an earlier save left beside ", true},
       {"a read-only file system, no stale file there", {ATOMICFILESTEP::REMOVESTALE, ATOMICFILESTEP::CREATE}, 2, EROFS,
-       "The folder cannot be written to, so nothing was saved to "},
+       ": Read-only file system."},
       {"a read-only file system and a stale file", {ATOMICFILESTEP::REMOVESTALE, ATOMICFILESTEP::CREATE}, 2, EROFS,
        "Could not remove the temporary file an earlier save left beside ", true},
       {"create (full disk)", {ATOMICFILESTEP::CREATE}, 1, ENOSPC, "No space left on device"},
       {"create in a folder that cannot be written", {ATOMICFILESTEP::CREATE}, 1, EACCES,
-       "The folder cannot be written to, so nothing was saved to "},
-      {"create on a read-only disk", {ATOMICFILESTEP::CREATE}, 1, EROFS, "The folder cannot be written to"},
+       ": Permission denied."},
+      {"create on a read-only disk", {ATOMICFILESTEP::CREATE}, 1, EROFS, "Could not save "},
       {"write (full disk)", {ATOMICFILESTEP::WRITE}, 1, ENOSPC, "Could not write "},
       {"flush", {ATOMICFILESTEP::SYNC}, 1, EIO, "Could not flush "},
       {"close", {ATOMICFILESTEP::CLOSE}, 1, ENOSPC, "Could not close "},
@@ -204,14 +204,13 @@ TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(save("", "x", &message));
   EXPECT_EQ(message, "The file name is empty.");
   EXPECT_FALSE(save((dir / "missing" / "save.dat").string(), "x", &message));
-  EXPECT_EQ(message, "The folder to hold this file is missing, so nothing was saved to " +
-                         (dir / "missing" / "save.dat").string() + ".");
+  EXPECT_EQ(message, "Could not save " + (dir / "missing" / "save.dat").string() + ": its folder is missing.");
   // A file where a folder of the path should be is named as such, not as a
   // link that could not be followed, and the file stays as it was.
   ASSERT_TRUE(save((dir / "plain").string(), "a file"));
   EXPECT_FALSE(save((dir / "plain" / "save.dat").string(), "x", &message));
-  EXPECT_EQ(message, "A file stands where a folder should be, so nothing was saved to " +
-                         (dir / "plain" / "save.dat").string() + ".");
+  EXPECT_EQ(message,
+            "Could not save " + (dir / "plain" / "save.dat").string() + ": a file stands where a folder should be.");
   EXPECT_EQ(contents((dir / "plain").string()), "a file");
   fs::remove(dir / "plain");
   // A folder without write permission (root writes there all the same, so
@@ -222,8 +221,7 @@ TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
   const bool permissionHolds = ::access((dir / "locked").c_str(), W_OK) != 0;
   if (permissionHolds) {
     EXPECT_FALSE(save((dir / "locked" / "save.dat").string(), "new save", &message));
-    EXPECT_EQ(message, "The folder cannot be written to, so nothing was saved to " +
-                           (dir / "locked" / "save.dat").string() + ": Permission denied.");
+    EXPECT_EQ(message, "Could not save " + (dir / "locked" / "save.dat").string() + ": Permission denied.");
     EXPECT_EQ(contents((dir / "locked" / "save.dat").string()), "old save");
   }
   fs::permissions(dir / "locked", fs::perms::owner_all);

@@ -321,10 +321,9 @@ TEST_F(MapSave, RefusalsSayWhetherTheFileSystemRefused) {
   EXPECT_FALSE(VARDANEMAPSAVE(*broken, scratchPath("OTHER.VDM"), &message));
   EXPECT_EQ(message, "");
   EXPECT_FALSE(VARDANEMAPSAVE(*map, path + "/INNER.VDM", &message));
-  EXPECT_EQ(message, "A file stands where a folder should be, so nothing was saved to " + path + "/INNER.VDM.");
+  EXPECT_EQ(message, "Could not save " + path + "/INNER.VDM: a file stands where a folder should be.");
   EXPECT_FALSE(VARDANEMAPSAVE(*map, scratchPath("missing/RIDGE.VDM"), &message));
-  EXPECT_EQ(message, "The folder to hold this file is missing, so nothing was saved to " +
-                         scratchPath("missing/RIDGE.VDM") + ".");
+  EXPECT_EQ(message, "Could not save " + scratchPath("missing/RIDGE.VDM") + ": its folder is missing.");
   EXPECT_EQ(readBytes(path), before);
 }
 

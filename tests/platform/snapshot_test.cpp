@@ -161,7 +161,7 @@ TEST_F(Snapshots, AnOldSnapshotIsReplacedWholeOrKept) {
   EXPECT_EQ(message, "Could not write " + path + ": No space left on device.");
   // A file where the folder should be.
   EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION((path + "/shot.bmp").c_str(), 0, 0, 3, 2, &message));
-  EXPECT_EQ(message, "A file stands where a folder should be, so nothing was saved to " + path + "/shot.bmp.");
+  EXPECT_EQ(message, "Could not save " + path + "/shot.bmp: a file stands where a folder should be.");
   EXPECT_EQ(readBytes(path), old);
   // A refused rectangle is no file system's doing.
   EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), -1, 0, 3, 2, &message));

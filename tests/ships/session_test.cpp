@@ -418,10 +418,9 @@ TEST_F(SessionFile, RefusedSavesLeaveTheFileAlone) {
   EXPECT_EQ(read(path), before);
   EXPECT_EQ(entries(dir), 1u);
   EXPECT_FALSE(CLONESESSIONSAVE(*game, scratchPath("missing/match.mvs"), &message));
-  EXPECT_EQ(message, "The folder to hold this file is missing, so nothing was saved to " +
-                         scratchPath("missing/match.mvs") + ".");
+  EXPECT_EQ(message, "Could not save " + scratchPath("missing/match.mvs") + ": its folder is missing.");
   EXPECT_FALSE(CLONESESSIONSAVE(*game, path + "/match.mvs", &message));
-  EXPECT_EQ(message, "A file stands where a folder should be, so nothing was saved to " + path + "/match.mvs.");
+  EXPECT_EQ(message, "Could not save " + path + "/match.mvs: a file stands where a folder should be.");
   EXPECT_EQ(read(path), before);
 }
 

@@ -358,8 +358,8 @@ TEST_F(CampaignEditor, EveryStatusText) {
          std::ofstream("OpenData/maps") << "not a folder";
        },
        CAMPAIGNEDITORSTANDALONEBUTTON,
-       "Could not save the standalone scenario in OpenData/maps. A file stands where a folder should be, so nothing "
-       "was saved to OpenData/maps/CM0205.VDM."},
+       "Could not save the standalone scenario in OpenData/maps. Could not save OpenData/maps/CM0205.VDM: a file "
+       "stands where a folder should be."},
       {"a skirmish export onto a full disk",
        [] { ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; }); },
        CAMPAIGNEDITORSKIRMISHBUTTON,
@@ -377,7 +377,7 @@ TEST_F(CampaignEditor, EveryStatusText) {
          std::ofstream("build") << "not a folder";
        },
        CAMPAIGNEDITORSAVEBUTTON,
-       "Save failed. A file stands where a folder should be, so nothing was saved to build/campaign-player-1-4.vdc."},
+       "Save failed. Could not save build/campaign-player-1-4.vdc: a file stands where a folder should be."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -486,7 +486,7 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   std::ofstream("build") << "not a folder";
   press("editor_save");
   editorFrame();
-  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "A file stands where a folder should be, so nothing was saved to build/copy1.mvc.");
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save build/copy1.mvc: a file stands where a folder should be.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
   std::filesystem::remove("build");
 

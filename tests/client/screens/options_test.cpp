@@ -210,8 +210,8 @@ TEST_F(Options, ASelectionInAReadOnlyFolderIsRefused) {
   press("options_apply");
   OPTIONSINPUT();
   chmod(".", 0755);
-  EXPECT_EQ(caption("options_status"), "The selected library could not be saved. The folder cannot be written to, "
-                                       "so nothing was saved to vardane.cfg: Permission denied.");
+  EXPECT_EQ(caption("options_status"),
+            "The selected library could not be saved. Could not save vardane.cfg: Permission denied.");
   EXPECT_EQ(CONTENTSELECTION, 1);
 }
 

@@ -64,9 +64,7 @@ static bool followLinks(const std::string& path, std::string& target, bool& link
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0) {
       target = current;
-      if (errno != ENOENT) return false;
-      target = current;
-      return true;
+      return errno == ENOENT;
     }
     if (!S_ISLNK(info.st_mode)) {
       target = current;
@@ -321,8 +319,8 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   }
   if (fd < 0) {
     const int error = errno;
-    // The reason is said first and short: a status line of a narrow window
-    // keeps the start of a sentence.
+    // Short, the file and the reason only: a narrow window's status line
+    // keeps no more than the start of a long sentence.
     if (error == EACCES || error == EPERM || error == EROFS)
       setMessage(message, "Could not save ", path, error);
     else if (error == ENOENT)

@@ -102,6 +102,30 @@ int64_t CONTENTLIBRARYRESOLVEORIGINALFILE(std::string_view name, std::string& re
   return -1;
 }
 
+// A folder holds content when either library's root is there: the own
+// content's catalog, or the earlier game's "Data" folder.
+static bool holdsContent(const std::string& folder) {
+  struct stat info {};
+  const std::string data = CONTENTLIBRARYJOINPATH(folder, CONTENTLIBRARYORIGINALROOT);
+  return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYJOINPATH(folder, CONTENTLIBRARYCAMPAIGNCATALOGPATH())) ||
+         (::stat(data.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+}
+
+std::string CONTENTLIBRARYFINDGAMEFOLDER(std::string_view working, std::string_view builtFor,
+                                         std::string_view program) {
+  if (working.empty()) return {};
+  if (holdsContent(std::string(working))) return std::string(working);
+  if (!builtFor.empty() && holdsContent(std::string(builtFor))) return std::string(builtFor);
+  // The program's folder, then each one above it up to the root.
+  std::string folder(program);
+  for (size_t slash = folder.find_last_of('/'); slash != std::string::npos && slash > 0;
+       slash = folder.find_last_of('/')) {
+    folder.resize(slash);
+    if (holdsContent(folder)) return folder;
+  }
+  return {};
+}
+
 int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind) {
   if (kind == CONTENTLIBRARYOWN)
     return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYCAMPAIGNCATALOGPATH()) &&
@@ -147,7 +171,8 @@ int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path) {
   return 0;
 }
 
-int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) {
+int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path, std::string* message) {
+  if (message != nullptr) message->clear();
   if (!CONTENTLIBRARYKINDISVALID(kind) || path.empty()) return 0;
   const std::string backup = std::string(path) + ".bak";
   const bool replacing = CONTENTLIBRARYFILEEXISTS(path);
@@ -158,7 +183,7 @@ int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) 
   options.KEEPBACKUP = true;
   options.CHECK = selectionReadsBack;
   options.CHECKCONTEXT = &expected;
-  if (!ATOMICFILEWRITEWITH(path, bytes, sizeof bytes, options)) return 0;
+  if (!ATOMICFILEWRITEWITH(path, bytes, sizeof bytes, options, message)) return 0;
   // The backup is the file this save replaced; with none replaced, a backup
   // of some earlier file would claim to be it. It goes only once the new file
   // is safely in place.

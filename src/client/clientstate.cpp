@@ -120,3 +120,9 @@ void CLIENTRESETFRAMEVALUES(CLIENTSTATE& state) {
 bool CLIENTUSESCAMPAIGNPACING() {
   return CAMPAIGNACTIVE != 0 && STANDALONEACTIVE == 0 && MULTIPLAYERMATCHACTIVE == 0;
 }
+
+std::string CLIENTSAVEFAILURETEXT(std::string_view sentence, const std::string& reason) {
+  std::string text(sentence);
+  if (!reason.empty()) text += " " + reason;
+  return text;
+}

@@ -20,6 +20,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
@@ -215,6 +216,11 @@ extern MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
 // the flags it reads, so that the presentation and the operations ask it
 // without reaching up into the campaign screens' helpers.
 [[nodiscard]] bool CLIENTUSESCAMPAIGNPACING();
+
+// A screen's sentence for a failed save followed by the saver's reason, when
+// the file system gave one ("The retry checkpoint could not be saved. Could
+// not write build/…: No space left on device."); the sentence alone otherwise.
+[[nodiscard]] std::string CLIENTSAVEFAILURETEXT(std::string_view sentence, const std::string& reason);
 extern CAMPAIGNSTATE CAMPAIGNSTATE_;       // the player's campaign (CAMPAIGNSTATE names the type)
 extern CAMPAIGNMISSIONRUNTIME CAMPAIGNMISSIONRUNTIME_;
 extern MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;

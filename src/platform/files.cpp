@@ -103,6 +103,14 @@ std::string SYSTEM_GETCURRENTDIRECTORY() {
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
+bool SYSTEM_SETCURRENTDIRECTORY(const std::string& path) { return usable(path) && chdir(path.c_str()) == 0; }
+
+std::string SYSTEM_GETPROGRAMPATH() {
+  char buffer[4097];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
 std::string SYSTEM_GETHOMEFOLDER() {
   const char* home = std::getenv("HOME");
   if (!home || !*home) home = std::getenv("USERPROFILE");

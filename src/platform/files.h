@@ -59,6 +59,12 @@ std::string SYSTEM_GETPARENTPATH(std::string_view path);
 [[nodiscard]] bool SYSTEM_CREATEDIRECTORY(const std::string& path);
 // The process's current directory, or empty when it cannot be read.
 std::string SYSTEM_GETCURRENTDIRECTORY();
+// Makes `path` the process's current directory; false, unchanged, when it
+// cannot be entered.
+[[nodiscard]] bool SYSTEM_SETCURRENTDIRECTORY(const std::string& path);
+// The running program's own file as the system names it (links resolved), or
+// empty when the system does not say.
+std::string SYSTEM_GETPROGRAMPATH();
 // The user's home folder: the variable HOME, else USERPROFILE when HOME is
 // unset or empty; empty when neither is set.
 std::string SYSTEM_GETHOMEFOLDER();

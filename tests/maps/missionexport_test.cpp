@@ -376,9 +376,18 @@ TEST_F(MissionExport, FailedSecondSaveKeepsTheFirstFile) {
   for (ATOMICFILESTEP step : {ATOMICFILESTEP::CREATE, ATOMICFILESTEP::WRITE, ATOMICFILESTEP::RENAME}) {
     exportFailingStep = step;
     ATOMICFILESETFAULTHOOK(exportFailStep);
-    EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE), VDFALSE);
+    std::string message;
+    EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE, &message), VDFALSE);
     ATOMICFILESETFAULTHOOK(nullptr);
     EXPECT_EQ(readFile(path), first);
+    // The saver's reason comes through, naming the map file.
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+  }
+  {
+    // A match the export refuses is no file system's doing.
+    std::string message = "left over";
+    EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 9, "Second", "Second", fileName, VDFALSE, &message), VDFALSE);
+    EXPECT_EQ(message, "");
   }
   ASSERT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE), VDTRUE);
   auto loaded = std::make_unique<VARDANEMAPSTATE>();

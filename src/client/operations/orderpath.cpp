@@ -95,10 +95,11 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
   }
   if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
     mission.SUCCEEDED = VDTRUE;
-    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath) == 0) {
+    std::string reason;
+    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
       // The command and the mission stand; only the report waits for the
       // debrief's own save.
-      status = TEXTREPORTNOTSAVED;
+      status = CLIENTSAVEFAILURETEXT(TEXTREPORTNOTSAVED, reason);
       cue = SOUNDCUEREFUSED;
       return true;
     }

@@ -337,11 +337,14 @@ void ownInput() {
   for (const CYCLE& c : CYCLES)
     if (GUI_BUTTONPRESSED(c.ID) && c.STEP(editor)) status(std::string(c.DONE));
   if (GUI_BUTTONPRESSED("editor_save")) {
-    if (VARDANEMAPEDITORSAVE(editor)) {
+    // The rules' refusal asks the player to check the map; the file system's
+    // is said as it is (a full disk is no fault of the map).
+    std::string reason;
+    if (VARDANEMAPEDITORSAVE(editor, &reason)) {
       status("Saved and verified " + editor.PATH);
       selectSavedMap();
     } else {
-      status(std::string(SAVEREFUSED));
+      status(reason.empty() ? std::string(SAVEREFUSED) : reason);
     }
   }
   if (GUI_BUTTONPRESSED("editor_load")) {
@@ -420,12 +423,12 @@ void compatibilityInput() {
     if (!APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH,
                                             selected)) {
       status(std::string(CORRECTBEFORESAVE));
-    } else if (CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH)) {
+    } else if (std::string reason; CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH, &reason)) {
       status("Saved " + CLIENT.EDITORSCENARIOPATH);
       leaveForCustomGame();
       return;
     } else {
-      status("Could not save " + CLIENT.EDITORSCENARIOPATH);
+      status(reason.empty() ? "Could not save " + CLIENT.EDITORSCENARIOPATH : reason);
     }
   }
   if (GUI_BUTTONPRESSED("editor_load")) {

@@ -59,11 +59,17 @@ OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 namespace {
 
 // The session goes to the game's "build" folder, which the first save makes
-// (as the campaign's saves do), so a fresh install saves too.
-bool saveSession() {
-  // A folder that cannot be made fails the save, which reports it.
-  (void)CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
-  return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
+// (as the campaign's saves do), so a fresh install saves too. A save the file
+// system refused leaves its reason, a full sentence naming the file.
+bool saveSession(std::string& reason) {
+  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH, &reason) == 0) return false;
+  return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH, &reason);
+}
+
+// The status of a failed save: the file system's reason where it gave one,
+// which names the file, else the screen's own words and the path.
+std::string saveFailure(const char* words, const std::string& path, const std::string& reason) {
+  return reason.empty() ? words + path : reason;
 }
 
 
@@ -93,17 +99,18 @@ int64_t activeShip() {
 // The save of the turn completion dialog and of "ops_save": the campaign's
 // checkpoint in a campaign, else the session file.
 void saveMatch(const char* sessionword) {
+  std::string reason;
   if (CAMPAIGNACTIVE) {
     const bool saved = MAINMENUSERVICE.CAMPAIGNSAVERUNTIME &&
                        MAINMENUSERVICE.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE,
-                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
-    CLIENT.OPERATIONSSTATUSTEXT =
-        (saved ? "Saved campaign checkpoint: " : "Could not save campaign: ") + CAMPAIGNSAVEPATH;
+                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, &reason) != 0;
+    CLIENT.OPERATIONSSTATUSTEXT = saved ? "Saved campaign checkpoint: " + CAMPAIGNSAVEPATH
+                                        : saveFailure("Could not save campaign: ", CAMPAIGNSAVEPATH, reason);
     return;
   }
-  const bool saved = saveSession();
-  CLIENT.OPERATIONSSTATUSTEXT =
-      (saved ? std::string(sessionword) : std::string("Could not save session: ")) + CLIENT.SESSIONSAVEPATH;
+  const bool saved = saveSession(reason);
+  CLIENT.OPERATIONSSTATUSTEXT = saved ? sessionword + CLIENT.SESSIONSAVEPATH
+                                      : saveFailure("Could not save session: ", CLIENT.SESSIONSAVEPATH, reason);
 }
 
 void commandButtonsOff() {
@@ -606,13 +613,14 @@ void scenarioExitStep() {
       return;
     case 2:
       if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
-        if (saveSession()) {
+        std::string reason;
+        if (saveSession(reason)) {
           CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
           f.LEAVEREQUEST = -1;
         } else {
           // The match would be lost with the screen: stay on the question so
           // that the player can try again (Y) or leave without saving (N).
-          CLIENT.OPERATIONSSTATUSTEXT = "Could not save scenario: " + CLIENT.SESSIONSAVEPATH;
+          CLIENT.OPERATIONSSTATUSTEXT = saveFailure("Could not save scenario: ", CLIENT.SESSIONSAVEPATH, reason);
           SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
         }
       } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(SCANCODE_N)) {

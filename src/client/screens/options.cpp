@@ -189,8 +189,8 @@ static void applyLibrary() {
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
-  if (!CONTENTLIBRARYSAVESELECTION(kind, CLIENT.CONTENTSELECTIONPATH)) {
-    SETLABELCAPTION("options_status", "The selected library could not be saved.");
+  if (std::string reason; !CONTENTLIBRARYSAVESELECTION(kind, CLIENT.CONTENTSELECTIONPATH, &reason)) {
+    SETLABELCAPTION("options_status", CLIENTSAVEFAILURETEXT("The selected library could not be saved.", reason));
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }

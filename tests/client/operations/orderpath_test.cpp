@@ -656,8 +656,10 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   PATHFAKES::COMPLETE = VDTRUE;
   PATHFAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
+  PATHFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
-  EXPECT_EQ(status, "The completed mission report could not be saved.");
+  EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
+                    "No space left on device.");
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(PATHFAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);

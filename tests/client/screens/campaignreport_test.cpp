@@ -194,8 +194,10 @@ TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   briefingInput(true);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-  EXPECT_EQ(caption("campaign_briefing_status"), "The launch checkpoint could not be saved.");
-  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved.");
+  EXPECT_EQ(caption("campaign_briefing_status"), "The launch checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0) << "stays acknowledged";
   ATOMICFILESETFAULTHOOK(nullptr);
   briefingInput(true);
@@ -209,7 +211,8 @@ TEST_F(CampaignReport, SaveAndMainMenuFromTheBriefing) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_briefing_return");
   briefingInput();
-  EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved.");
+  EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_NE(CAMPAIGNACTIVE, 0);
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_briefing_return");
@@ -263,7 +266,8 @@ TEST_F(CampaignReport, AFailedContinueSaveLeavesEverythingAndAPressRepeatsIt) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_continue");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The next mission checkpoint could not be saved.");
+  EXPECT_EQ(caption("campaign_debrief_status"), "The next mission checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   expectUnchanged(before);
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_debrief_continue");
@@ -302,7 +306,8 @@ TEST_F(CampaignReport, RetryReplaysTheSameMission) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_retry");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The retry checkpoint could not be saved.");
+  EXPECT_EQ(caption("campaign_debrief_status"), "The retry checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   expectUnchanged(before);
 }
 
@@ -329,7 +334,8 @@ TEST_F(CampaignReport, ExitSavesTheReport) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_exit");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The mission report could not be saved.");
+  EXPECT_EQ(caption("campaign_debrief_status"), "The mission report could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_debrief_exit");
   debriefInput();

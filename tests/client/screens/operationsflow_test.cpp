@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "client/operations/availability.h"
@@ -23,6 +26,7 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "client/screens/energyscreen.h"
+#include "common/atomicfile.h"
 #include "rules/score.h"
 #include "weapons/firecontrol.h"
 #include "rules/status.h"
@@ -310,7 +314,7 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   withKey(21);
   EXPECT_FALSE(left());
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
-  EXPECT_EQ(status(), "Could not save scenario: build/morvek_session.mvs");
+  EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
   withKey(49);
   EXPECT_TRUE(left());
@@ -343,11 +347,23 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved End of Turn session: build/morvek_session.mvs");
   release();
-  // A folder in the save's place: the save fails and says so.
+  // A full disk, and a folder in the save's place: the save fails, says why
+  // and leaves the earlier save as it was.
+  const auto fileText = [] {
+    std::ifstream in("build/morvek_session.mvs", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = fileText();
+  ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
+  withKey(SCANCODE_S);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  EXPECT_EQ(status(), "Could not write build/morvek_session.mvs: No space left on device.");
+  EXPECT_EQ(fileText(), saved);
+  release();
   std::filesystem::remove("build/morvek_session.mvs");
   std::filesystem::create_directories("build/morvek_session.mvs/x");
   withKey(SCANCODE_S);
-  EXPECT_EQ(status(), "Could not save session: build/morvek_session.mvs");
+  EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   release();
   // E leaves for the custom game screen and ends a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;

@@ -190,7 +190,8 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
   CLIENT.SELECTEDSCENARIOTITLE = "Picked";
   press("options_apply");
   OPTIONSINPUT();
-  EXPECT_EQ(caption("options_status"), "The selected library could not be saved.");
+  EXPECT_EQ(caption("options_status"),
+            "The selected library could not be saved. Something other than a file is in the way of vardane.cfg.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
   EXPECT_EQ(CONTENTSELECTION, 1);
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Picked");
@@ -209,7 +210,8 @@ TEST_F(Options, ASelectionInAReadOnlyFolderIsRefused) {
   press("options_apply");
   OPTIONSINPUT();
   chmod(".", 0755);
-  EXPECT_EQ(caption("options_status"), "The selected library could not be saved.");
+  EXPECT_EQ(caption("options_status"),
+            "The selected library could not be saved. Could not save vardane.cfg: Permission denied.");
   EXPECT_EQ(CONTENTSELECTION, 1);
 }
 

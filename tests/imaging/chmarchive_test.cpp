@@ -99,9 +99,11 @@ TEST_F(ChmArchive, ReadsEveryMember) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
   b.stored.push_back({"/stored/a.bin", pattern(1000, 7)});
   b.stored.push_back({"/stored/empty", {}});
+  b.stored.push_back({"/stored/one", {0xA5}});
   for (int i = 0; i < 40; ++i) b.compressed.push_back({"/page" + std::to_string(i) + ".htm", pattern(3000 + 997 * i, 100 + i)});
   b.compressed.push_back({"/big.bin", pattern(200000, 9)});  // more than one interval
   b.compressed.push_back({"/empty.htm", {}});
+  b.compressed.push_back({"/one.htm", {0x5A}});
   std::string error;
   CHMARCHIVE* a = open(b.build().bytes, error);
   ASSERT_NE(a, nullptr) << error;
@@ -109,7 +111,7 @@ TEST_F(ChmArchive, ReadsEveryMember) {
   EXPECT_EQ(a->RESETINTERVAL, 65536);
   EXPECT_EQ(a->FRAMESPERRESET, 2);
   // Four system members, the files; the "/" directory is not listed.
-  EXPECT_EQ(CHMARCHIVE_MEMBERCOUNT(a), 4 + 2 + 42);
+  EXPECT_EQ(CHMARCHIVE_MEMBERCOUNT(a), 4 + 3 + 43);
   for (const auto* list : {&b.stored, &b.compressed}) {
     for (const auto& [name, data] : *list) {
       SCOPED_TRACE(name);
@@ -124,7 +126,7 @@ TEST_F(ChmArchive, ReadsEveryMember) {
   ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, 4, name, section));
   EXPECT_EQ(name, "stored/a.bin");
   EXPECT_EQ(section, 0);
-  ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, 6, name, section));
+  ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, 7, name, section));
   EXPECT_EQ(name, "page0.htm");
   EXPECT_EQ(section, 1);
   EXPECT_FALSE(CHMARCHIVE_GETMEMBERINFO(a, CHMARCHIVE_MEMBERCOUNT(a), name, section));
@@ -492,6 +494,9 @@ TEST_F(ChmArchive, OpenRefusals) {
        "File does not have an ITSF CHM signature"},
       {"version 2", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 4, 2); }),
        "Only version 3 CHM archives are supported"},
+      // Every 32-bit field is read whole: a top byte alone makes it another number.
+      {"version 3 with a top byte", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 4, 0x01000003); }),
+       "Only version 3 CHM archives are supported"},
       {"header length 95", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 8, 95); }),
        "CHM ITSF header fields are invalid"},
       {"a 64-bit field with high bits", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 60, 1); }),
@@ -637,6 +642,13 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM LZX ResetTable has an invalid size"},
       {"frame size", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 32, 16384); }),
        "CHM LZX ResetTable uses an unsupported frame size"},
+      {"frame size with a top byte",
+       onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 32, 0x01008000); }),
+       "CHM LZX ResetTable uses an unsupported frame size"},
+      {"a 4-byte entry with a top byte",
+       Patch{[](Builder& b) { b.resetWidth = 4; },
+             [](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 40, 0x01000000); }},
+       "CHM LZX ResetTable offsets are not increasing"},
       {"uncompressed length high bits", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 20, 1); }),
        "CHM LZX ResetTable contains an oversized length"},
       {"compressed length above 1 GiB",

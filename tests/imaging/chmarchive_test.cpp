@@ -754,6 +754,32 @@ TEST_F(ChmArchive, PipeIsRefusedWithoutWaiting) {
   CHMARCHIVE_CLOSE(a);
 }
 
+namespace {
+bool chmRefuseWindow(CHMLZXALLOCATION allocation) { return allocation == CHMLZXALLOCATION::WINDOW; }
+}  // namespace
+
+// A decoder refused its memory fails the read with the decoder's message and
+// caches nothing; the same read succeeds once memory is there.
+TEST_F(ChmArchive, ARefusedDecoderWindowFailsOnlyThatRead) {
+  std::string error;
+  CHMARCHIVE* a = open(smallBuilder().build().bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  std::vector<uint8_t> bytes = {1};
+  CHMLZX_SETFAULTHOOK(chmRefuseWindow);
+  EXPECT_FALSE(CHMARCHIVE_READFILE(a, "index.htm", bytes, error, 1 << 20));
+  EXPECT_EQ(error, "Could not decode CHM LZX reset interval: could not allocate the LZX history window");
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(a->CACHEDFRAME, -1);
+  ASSERT_TRUE(CHMARCHIVE_READFILE(a, "logo.bin", bytes, error, 1 << 20)) << "a stored member needs no decoder";
+  EXPECT_EQ(bytes, pattern(300, 1));
+  CHMLZX_SETFAULTHOOK(nullptr);
+  ASSERT_TRUE(CHMARCHIVE_READFILE(a, "index.htm", bytes, error, 1 << 20)) << error;
+  EXPECT_EQ(bytes, text("<html>index</html>"));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(counts.opens, counts.closes);
+  CHMARCHIVE_CLOSE(a);
+}
+
 // Failed reads leave the archive usable and the previous cache in place.
 TEST_F(ChmArchive, ReadsRecoverFromFailures) {
   Builder b;

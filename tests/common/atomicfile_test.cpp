@@ -123,11 +123,13 @@ TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
 // caller's file holds the old save at every step until the one rename.
 namespace {
 // Each write takes at most this many bytes; after `writesBeforeStall` writes
-// a write takes none.
+// a write takes none. A save that writes on past any sensible count stalls
+// too, so a writer that loops fails the test at once instead of hanging it.
 size_t writeStep = 7;
 int writesBeforeStall = -1;
+int writeCalls = 0;
 size_t cutWrite(size_t remaining) {
-  if (writesBeforeStall == 0) return 0;
+  if (writesBeforeStall == 0 || ++writeCalls > 100000) return 0;
   if (writesBeforeStall > 0) --writesBeforeStall;
   return std::min(remaining, writeStep);
 }
@@ -147,6 +149,7 @@ TEST_F(AtomicFile, ShortWritesGoOnAndAStalledWriteFails) {
   ATOMICFILESETFAULTHOOK(plannedFault);
   writeStep = 7;
   writesBeforeStall = -1;
+  writeCalls = 0;
   ATOMICFILESETWRITEHOOK(cutWrite);
   std::string message;
   const bool saved = save(path, fresh, &message);

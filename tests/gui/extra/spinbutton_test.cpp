@@ -47,6 +47,8 @@ TEST_F(SpinButtonTest, StepsWrapOrStop) {
       {"up stops at the high end", 1, 5, 5, 1, false, 1, 5},
       {"by 3 from 9 wraps to 0", 0, 10, 9, 3, true, 1, 0},
       {"by 3 from 9 stops at 10", 0, 10, 9, 3, false, 1, 10},
+      {"by 3 from 7 lands on 10 without wrapping", 0, 10, 7, 3, true, 1, 10},
+      {"by 3 from 3 lands on 0 without wrapping", 0, 10, 3, 3, true, -1, 0},
       {"down wraps to the high end", 0, 10, 1, 3, true, -1, 10},
       {"the whole range up", INT64_MIN, INT64_MAX, INT64_MIN, INT64_MAX, true, 1, -1},
       {"the whole range down past the end", INT64_MIN, INT64_MAX, INT64_MIN + 5, INT64_MAX, true, -1, INT64_MAX},
@@ -139,7 +141,9 @@ TEST_F(SpinButtonTest, HeldPartRepeatsOncePerInterval) {
   struct Frame { double at; int64_t value; };
   // Times in sixteenths of a second are exact in binary; 500 ms in one frame
   // is still one step.
-  const Frame frames[] = {{500.0625, 1}, {500.125, 2}, {500.1875, 2}, {500.25, 3}, {500.75, 4}, {500.875, 5}};
+  // A frame at the same time as the one before is no time at all.
+  const Frame frames[] = {{500.0625, 1}, {500.0625, 1}, {500.125, 2}, {500.1875, 2},
+                          {500.25, 3},   {500.75, 4},   {500.875, 5}};
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.at);
     FAKECLOCK::NOW = f.at;

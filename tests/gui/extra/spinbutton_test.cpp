@@ -4,6 +4,7 @@
 // drawing of the two parts.
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "gui/core/focus.h"
 #include "gui/extra/spinbutton.h"
@@ -174,6 +175,25 @@ TEST_F(SpinButtonTest, PartsAndArrows) {
   int64_t arrows = 0;
   for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_LINE")) arrows += static_cast<uint32_t>(e.ARGS[4]) == CURRENT_THEME.TEXT;
   EXPECT_EQ(arrows, 2) << "one-line arrows";
+  // An arrow grows a line for every four pixels of the part's smaller side,
+  // to five lines at most.
+  struct Size {
+    int64_t width, height, lines;
+  };
+  for (const Size& z : {Size{16, 32, 4}, Size{40, 40, 5}, Size{48, 48, 5}, Size{16, 8, 1}}) {
+    SCOPED_TRACE(std::to_string(z.width) + "x" + std::to_string(z.height));
+    GUI_RESETFORTEST();
+    WIDGET_STRUCT_* big = SPINBUTTON_CREATE("big", 10, 10, z.width, z.height, 0, 5, 0, 0, nullptr);
+    GUI_ADDWIDGET(big);
+    GUI_SYNCHRONIZELAYOUT();
+    DRAWRECORD_START();
+    SPINBUTTON_RENDER(big);
+    DRAWRECORD_STOP();
+    int64_t lines = 0;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE"))
+      lines += static_cast<uint32_t>(e.ARGS[4]) == CURRENT_THEME.TEXT;
+    EXPECT_EQ(lines, 2 * z.lines);
+  }
 }
 
 }  // namespace

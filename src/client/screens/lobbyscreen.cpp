@@ -49,6 +49,7 @@ constexpr std::string_view SHIPCOUNTFAILED = "The map ship count must match the 
 constexpr std::string_view LOCALFAILED = "The host command slot could not be assigned.";
 constexpr std::string_view CPUFAILED = "A CPU slot could not be assigned a ship.";
 constexpr std::string_view PEERFAILED = "A connected player could not be assigned a ship.";
+constexpr std::string_view NOTJOINED = "Every human slot needs a joined player before starting.";
 constexpr std::string_view MAPNOTSENT = "The authored map could not be sent. Try starting the match again.";
 constexpr std::string_view STARTUNQUEUED = "The start message could not be queued.";
 constexpr std::string_view HOSTSTARTED = "Match started. Host authority is active.";
@@ -329,6 +330,7 @@ void startButton() {
     return setStatus(SHIPCOUNTFAILED);
   std::string_view failure;
   if (!assignShips(failure)) return setStatus(failure);
+  if (!MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH_)) return setStatus(NOTJOINED);
   if (!training) {
     const bool sent = sendAuthoredMap();
     lobby.STARTED = sent ? -1 : 0;

@@ -146,6 +146,22 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(begun), 2);
 }
 
+// A human slot that nobody joined holds the start: the host match would
+// have a ship nobody plays.
+TEST_F(LobbyScreen, AnUnjoinedHumanSlotHoldsTheStart) {
+  host();
+  click(slot(1, "_human"));
+  click(slot(1, "_ready"));
+  ASSERT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  ASSERT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
+  click("multiplayer_start_button");
+  EXPECT_EQ(text("multiplayer_status"), "Every human slot needs a joined player before starting.");
+  EXPECT_EQ(ENTERED::SESSIONS, 0);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STARTED, VDFALSE);
+  EXPECT_EQ(MULTIPLAYERLOBBY.STARTED, 0);
+}
+
 // A peer's copy is trusted for its sender's ready flag alone.
 TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
   host();

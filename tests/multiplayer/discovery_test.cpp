@@ -201,6 +201,53 @@ TEST(DiscoveryCodec, DecoderRefusesHostileBytes) {
   }
 }
 
+// A host's refusal of a join: its form, what it can carry, and that neither
+// the scan's request nor an advertisement reads as one.
+TEST(DiscoveryCodec, JoinRefusal) {
+  struct Case {
+    const char* what;
+    std::string reason;
+    bool encodes;
+  };
+  const Case cases[] = {
+      {"the running match", "A match is already running on this host.", true},
+      {"one character", "x", true},
+      {"64 characters", std::string(64, '~'), true},
+      {"65 characters", std::string(65, '~'), false},
+      {"empty", "", false},
+      {"a line end", "a\nb", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> payload = {1};
+    EXPECT_EQ(MULTIPLAYERDISCOVERYENCODEREFUSAL(c.reason, payload), c.encodes);
+    if (!c.encodes) {
+      EXPECT_TRUE(payload.empty());
+      continue;
+    }
+    EXPECT_EQ(std::string(payload.begin(), payload.end()), "refused " + c.reason);
+    std::string back = "stale";
+    ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODEREFUSAL(payload, back));
+    EXPECT_EQ(back, c.reason);
+    EXPECT_FALSE(MULTIPLAYERDISCOVERYISREQUEST(payload));
+  }
+  std::vector<uint8_t> request;
+  MULTIPLAYERDISCOVERYENCODEREQUEST(request);
+  EXPECT_TRUE(MULTIPLAYERDISCOVERYISREQUEST(request));
+  std::vector<uint8_t> advertisement;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(advertisementOf(8, "BRIDGE", "TRAINING"), advertisement));
+  EXPECT_FALSE(MULTIPLAYERDISCOVERYISREQUEST(advertisement));
+  const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  const std::vector<uint8_t> notRefusals[] = {request, advertisement, bytes("refused "), bytes("refused"),
+                                              bytes("Refused x"), bytes("refused \x7f"),
+                                              bytes("refused " + std::string(65, 'a'))};
+  for (const auto& payload : notRefusals) {
+    std::string reason = "kept";
+    EXPECT_FALSE(MULTIPLAYERDISCOVERYDECODEREFUSAL(payload, reason));
+    EXPECT_EQ(reason, "kept");
+  }
+}
+
 TEST(DiscoveryNetwork, OnlyASlash24NetworkGivesAPrefix) {
   struct Case { const char* network; const char* prefix; };
   const Case cases[] = {

@@ -53,6 +53,7 @@ constexpr std::string_view NOTJOINED = "Every human slot needs a joined player b
 constexpr std::string_view MAPNOTSENT = "The authored map could not be sent. Try starting the match again.";
 constexpr std::string_view STARTUNQUEUED = "The start message could not be queued.";
 constexpr std::string_view HOSTSTARTED = "Match started. Host authority is active.";
+constexpr std::string_view MATCHRUNNING = "A match is already running on this host.";
 constexpr std::string_view NOLOBBYDATA = "No lobby data available yet.";
 constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
 constexpr std::string_view SLOTAWAITSDECISION = "That player's slot awaits the host's decision. The new peer was refused.";
@@ -108,12 +109,6 @@ bool joinedPlayer(int64_t peer) {
   const int64_t slot = peer + 1;
   return slot < MULTIPLAYERLOBBY.SLOTCOUNT && MULTIPLAYERLOBBY.SLOTACTIVE[slot] &&
          MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN && MULTIPLAYERLOBBY.SLOTCONNECTED[slot];
-}
-
-bool isScanRequest(const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> request;
-  MULTIPLAYERDISCOVERYENCODEREQUEST(request);
-  return payload == request;
 }
 
 void stopNetwork() {
@@ -341,6 +336,8 @@ void startButton() {
   std::vector<uint8_t> payload;
   if (!MULTIPLAYERLOBBYENCODE(lobby, payload)) return setStatus(STARTUNQUEUED);
   MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
+  // From here on a program that joins is told the match is running.
+  (void)MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERWORKER, MATCHRUNNING);
   MULTIPLAYERMATCHACTIVE = -1;
   CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
   if (!training) CLIENT.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
@@ -372,7 +369,7 @@ void hostPeerDisconnected(int64_t peer) {
 void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
   // The scan's request is answered by the worker with the advertisement; it
   // takes no seat.
-  if (isScanRequest(message.payload)) return;
+  if (MULTIPLAYERDISCOVERYISREQUEST(message.payload)) return;
   const int64_t peer = message.peer;
   if (slottedPeer(peer)) {
     if (peer == MULTIPLAYERDISCONNECTPEER) {
@@ -434,16 +431,33 @@ void clientStart() {
 }
 
 void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (!MULTIPLAYERLOBBYDECODE(message.payload, MULTIPLAYERLOBBY)) {
+  // Decoded beside the lobby shown: a refused payload leaves it as it was.
+  auto received = std::make_unique<MULTIPLAYERLOBBYSTATE>();
+  if (!MULTIPLAYERLOBBYDECODE(message.payload, *received)) {
     CLIENT.LOBBYSTATUSTEXT = LOBBYINVALID;
     return;
   }
+  MULTIPLAYERLOBBY = *received;
   MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
   if (!MULTIPLAYERLOBBY.STARTED) {
     CLIENT.LOBBYSTATUSTEXT = "Lobby received: " + std::to_string(MULTIPLAYERLOBBY.SLOTCOUNT) + " slots.";
     return;
   }
   clientStart();
+}
+
+// The host refused the join: back to the lobby's start, offline, with the
+// host's reason on the status line. Any other kind 1 message is the host's
+// advertisement and changes nothing.
+void clientJoinRefused(const MULTIPLAYERQUEUEMESSAGE& message) {
+  std::string reason;
+  if (!MULTIPLAYERDISCOVERYDECODEREFUSAL(message.payload, reason)) return;
+  stopNetwork();
+  CLIENT.NETWORKMAPBYTES.clear();
+  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
+  CLIENT.LOBBYSTATUSTEXT = reason;
 }
 
 void clientMapBytes(const MULTIPLAYERQUEUEMESSAGE& message) {
@@ -478,7 +492,10 @@ void poll(bool pollPressed) {
         CLIENT.LOBBYSTATUSTEXT = HOSTREPORTEDDISCONNECT;
       return;
     case NETWIREKINDDISCOVERY:
-      if (host) hostJoin(message);
+      if (host)
+        hostJoin(message);
+      else
+        clientJoinRefused(message);
       return;
     case NETWIREKINDLOBBY:
       if (host)

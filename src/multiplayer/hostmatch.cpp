@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "multiplayer/checksum.h"
+#include "multiplayer/disconnect.h"
 #include "multiplayer/eventpayload.h"
 #include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
@@ -103,8 +104,8 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match) {
 bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state) {
   for (int step = 0; step < 31; ++step) {
     const int64_t answer = GAMEADVANCEENERGYALLOCATION(state);
-    if (answer == 2) return true;
-    if (answer == 0) return false;
+    if (answer == ALLOCATION_OPERATIONS) return true;
+    if (answer == ALLOCATION_REFUSED) return false;
   }
   return false;
 }
@@ -194,13 +195,15 @@ bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64
   constexpr int64_t LASTSLOTTEDPEER = 6;
   if (match.INITIALIZED == 0 || peer < 0 || peer > LASTSLOTTEDPEER || match.PEERBOUND[peer] == 0) return false;
   const int64_t slot = match.PEERSLOT[peer];
-  if (!validSlot(slot) || decision < 1 || decision > 3) return false;
-  if (decision == 3) {
+  if (!validSlot(slot) ||
+      (decision != MULTIPLAYERDECISIONREMOVE && decision != MULTIPLAYERDECISIONCPU && decision != MULTIPLAYERDECISIONEND))
+    return false;
+  if (decision == MULTIPLAYERDECISIONEND) {
     match.INITIALIZED = VDFALSE;
     match.STARTED = VDFALSE;
   } else if (match.AUTHORITY.SHAREDBRIDGE != 0) {
     match.AUTHORITY.SLOTASSIGNED[slot] = VDFALSE;
-  } else if (decision == 2) {
+  } else if (decision == MULTIPLAYERDECISIONCPU) {
     GAMESTATE& state = match.STATE;
     for (int64_t ship = 0; ship < state.SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship) {
       if (match.AUTHORITY.SHIPOWNER[ship] != slot) continue;

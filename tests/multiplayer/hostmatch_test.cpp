@@ -465,6 +465,41 @@ TEST_F(HostMatch, SendRetriesLetTheWorkerDrain) {
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(worker.outbound), MULTIPLAYERQUEUECAPACITY);
 }
 
+// The host match opens in operations or not at all: a state whose
+// allocation cannot end there is refused, and so is a match built on one.
+TEST(HostMatchAdvance, OnlyAnAllocationThatReachesOperationsAdvances) {
+  auto fleet = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*fleet, 3));
+  ASSERT_EQ(fleet->PHASE, PHASE_ALLOCATION);
+  auto advanced = std::make_unique<GAMESTATE>(*fleet);
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(*advanced));
+  EXPECT_EQ(advanced->PHASE, PHASE_OPERATIONS);
+  struct Case {
+    const char* what;
+    void (*spoil)(GAMESTATE&);
+  };
+  const Case cases[] = {
+      {"an empty state", [](GAMESTATE& state) { state = GAMESTATE{}; }},
+      {"a state already in operations", [](GAMESTATE& state) { (void)MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(state); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = std::make_unique<GAMESTATE>(*fleet);
+    c.spoil(*state);
+    const auto before = std::make_unique<GAMESTATE>(*state);
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(*state));
+    EXPECT_TRUE(GAMESTATEEQUAL(*state, *before));
+  }
+  // A scenario with no ship has no allocation to end: no match, no start.
+  auto match = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  auto world = std::make_unique<SCENARIOWORLDSTATE>();
+  SCENARIOWORLDINITIALIZE(*world);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(*match, *world));
+  EXPECT_EQ(match->INITIALIZED, VDFALSE);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHSTART(*match));
+  EXPECT_EQ(match->STARTED, VDFALSE);
+}
+
 // Peers never choose their own dice: two peers sending the same commit with
 // different resolver words get the same outcome; the host player's own
 // seeded commit draws from its words.

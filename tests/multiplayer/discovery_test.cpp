@@ -43,7 +43,8 @@ struct Responder {
     std::vector<uint8_t> payload;
     if (!MULTIPLAYERDISCOVERYENCODE(advertisementOf(slots, "host-" + address, map), payload)) return false;
     if (!MULTIPLAYERNETWORKWORKERSTARTHOST(worker, address, port)) return false;
-    if (!nettest::waitFor([&] { return worker.listening != 0 || worker.running == 0; }) || worker.listening == 0)
+    if (!nettest::waitFor("a responder's listener", [&] { return worker.listening != 0 || worker.running == 0; }) ||
+        worker.listening == 0)
       return false;
     return MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(worker, payload);
   }
@@ -112,7 +113,16 @@ class Scan : public ::testing::Test {
   }
   bool runToCompletion(const std::string& network, int64_t port) {
     if (!MULTIPLAYERDISCOVERYSCANSTART(scan, network, port)) return false;
-    return nettest::waitFor([&] { return MULTIPLAYERDISCOVERYSCANCOMPLETE(scan); }, std::chrono::milliseconds(5));
+    // The scan's own worst case: every thread's share of the 254 probes
+    // each waiting out its reach, connect and reply, with the safety time
+    // on top.
+    const auto probe = std::chrono::milliseconds(MULTIPLAYERDISCOVERYREACHMS + MULTIPLAYERDISCOVERYCONNECTMS +
+                                                 static_cast<int64_t>(MULTIPLAYERDISCOVERYREPLYSECONDS * 1000));
+    const auto limit = probe * (254 / MULTIPLAYERDISCOVERYTHREADS + 1) + nettest::SAFETY;
+    if (nettest::waitWithin(limit, [&] { return MULTIPLAYERDISCOVERYSCANCOMPLETE(scan); }, std::chrono::milliseconds(5)))
+      return true;
+    ADD_FAILURE() << "gave up waiting for the scan of " << network << " to complete";
+    return false;
   }
   std::vector<std::string> resultAddresses() {
     std::vector<std::string> addresses;

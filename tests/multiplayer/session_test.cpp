@@ -33,7 +33,7 @@ class Session : public ::testing::Test {
   // Polls until something other than "no complete line yet" comes back.
   int64_t pollUntilResult(NETWIREPACKET& packet) {
     int64_t code = MULTIPLAYERPOLLNOTHING;
-    nettest::waitFor([&] { return (code = MULTIPLAYERSESSIONPOLL(host, packet)) != MULTIPLAYERPOLLNOTHING; });
+    nettest::waitFor("a poll's result", [&] { return (code = MULTIPLAYERSESSIONPOLL(host, packet)) != MULTIPLAYERPOLLNOTHING; });
     return code;
   }
   // Polls until the line buffer holds `size` characters; every poll meanwhile answers 0.
@@ -228,7 +228,7 @@ TEST_F(Session, WriteToAVanishedPeerFails) {
   ::close(raw);
   raw = -1;
   bool failed = false;
-  nettest::waitFor([&] {
+  nettest::waitFor("a send to the vanished peer to fail", [&] {
     failed = !MULTIPLAYERSESSIONSEND(host, 2, std::vector<uint8_t>(1000, 1));
     return failed;
   });
@@ -305,8 +305,9 @@ TEST(SessionConnect, ClientAndHostTalkBothWays) {
     NETWIREPACKET packet;
     int64_t code = MULTIPLAYERPOLLNOTHING;
     std::thread reader([&] {
-      nettest::waitFor([&] { return (code = MULTIPLAYERSESSIONPOLL(to, packet)) != MULTIPLAYERPOLLNOTHING; },
-                       std::chrono::milliseconds(1));
+      nettest::waitFor(
+          "the largest packet", [&] { return (code = MULTIPLAYERSESSIONPOLL(to, packet)) != MULTIPLAYERPOLLNOTHING; },
+          std::chrono::milliseconds(1));
     });
     EXPECT_TRUE(MULTIPLAYERSESSIONSEND(from, NETWIREKINDSNAPSHOT, big));
     reader.join();

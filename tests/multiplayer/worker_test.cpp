@@ -23,11 +23,15 @@ std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& 
 bool readPacket(int raw, NETWIREPACKET& packet) {
   std::string line;
   std::vector<uint8_t> bytes;
-  return nettest::rawReadLine(raw, line) && MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet);
+  if (!nettest::rawReadLine(raw, line)) {
+    ADD_FAILURE() << "no line reached the plain peer within " << nettest::SAFETY.count() << " s, or its connection ended";
+    return false;
+  }
+  return MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet);
 }
 
 bool nextMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message) {
-  return nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message); });
+  return nettest::waitFor("an inbound message", [&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message); });
 }
 
 void expectMessage(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer) {

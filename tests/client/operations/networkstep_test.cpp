@@ -254,7 +254,7 @@ struct Net {
   // The next connection reported by a host worker polled by hand.
   static int64_t nextConnection(MULTIPLAYERNETWORKWORKER& worker) {
     int64_t index = -1;
-    nettest::waitFor([&] {
+    nettest::waitFor("the host's next connection", [&] {
       MULTIPLAYERQUEUEMESSAGE message;
       while (index < 0 && MULTIPLAYERNETWORKWORKERPOLL(worker, message))
         if (message.kind == QUEUECONTROLPEERCONNECTED) index = message.peer;

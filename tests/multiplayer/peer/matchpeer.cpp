@@ -123,8 +123,9 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
       }
       if (message.kind > 0) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message);
     }
-    if (match->AUTHORITY.NEXTSEQUENCE / 25 != reported) {
-      reported = match->AUTHORITY.NEXTSEQUENCE / 25;
+    // Every command is told: the test reads a silence as a hang.
+    if (match->AUTHORITY.NEXTSEQUENCE != reported) {
+      reported = match->AUTHORITY.NEXTSEQUENCE;
       std::printf("SEQUENCE %lld\n", static_cast<long long>(match->AUTHORITY.NEXTSEQUENCE));
       std::fflush(stdout);
     }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -17,7 +19,29 @@ double localSecondsNow() {
 
 double noonClock() { return 43200.5; }
 
-TEST(NetClock, TheSystemSourceIsLocalSecondsSinceMidnight) {
+// A zone five and a half hours off UTC for one test, so that local time and
+// UTC differ in hours and minutes alike; the zone before is put back.
+class NetClockZone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* zone = std::getenv("TZ");
+    hadZone = zone != nullptr;
+    if (hadZone) zoneBefore = zone;
+    ::setenv("TZ", "VDN-5:30", 1);
+    ::tzset();
+  }
+  void TearDown() override {
+    if (hadZone)
+      ::setenv("TZ", zoneBefore.c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+  bool hadZone = false;
+  std::string zoneBefore;
+};
+
+TEST_F(NetClockZone, TheSystemSourceIsLocalSecondsSinceMidnight) {
   MULTIPLAYERSETCLOCKSOURCE(nullptr);
   for (int attempt = 0; attempt < 3; ++attempt) {
     const double before = localSecondsNow();

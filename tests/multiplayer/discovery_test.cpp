@@ -443,6 +443,12 @@ TEST_F(Scan, RefusedStartsKeepEarlierResults) {
     ASSERT_TRUE(MULTIPLAYERDISCOVERYSCANGETRESULT(scan, 0, result));
     EXPECT_EQ(result.address, "127.0.0.1");
   }
+  // The ports at both ends of the range do start a scan (nobody answers there).
+  for (const int64_t edge : {int64_t{1}, int64_t{65535}}) {
+    SCOPED_TRACE(edge);
+    EXPECT_TRUE(runToCompletion("127.0.0.0/24", edge));
+    EXPECT_EQ(scan.port, edge);
+  }
 }
 
 // The reply wait is measured in seconds since midnight: a probe that

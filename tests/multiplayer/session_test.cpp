@@ -470,4 +470,33 @@ TEST(SessionDevice, NumbersThatNameNoFileAreRefused) {
   EXPECT_EQ(nettest::openDescriptors(), descriptors);
 }
 
+// A read takes at most what it was asked for, even when a line end follows
+// right behind; one byte at a time gives the line byte by byte.
+TEST(SessionDevice, AReadStopsAtItsLimitAndAtALineEnd) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const int64_t file = TCPDEVICEADOPT(ends[0]);
+  ASSERT_NE(file, 0);
+  const std::string sent = "ab\ncd\n";
+  ASSERT_EQ(::write(ends[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  struct Step {
+    int64_t max;
+    std::string got;
+  };
+  const Step steps[] = {{2, "ab"}, {1, "\n"}, {1, "c"}, {8, "d\n"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.got);
+    uint8_t out[9] = {};
+    const int64_t got = TCPDEVICEREADTOLINEEND(file, out, step.max);
+    ASSERT_EQ(got, static_cast<int64_t>(step.got.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(got)), step.got);
+    EXPECT_EQ(out[step.max], 0) << "nothing written past the limit";
+  }
+  uint8_t none = 0;
+  EXPECT_EQ(TCPDEVICEREADTOLINEEND(file, &none, 1), 0);  // nothing waiting
+  EXPECT_EQ(TCPDEVICEERRORNUMBER(), 0);
+  TCPDEVICECLOSE(file);
+  ::close(ends[1]);
+}
+
 }  // namespace

@@ -111,14 +111,16 @@ TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
 
 TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
   for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
+  // The first and the last peer addressed alone.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 0, {0}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 3, {3}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, -1, {99}));
   for (int64_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     NETWIREPACKET packet;
-    if (i == 3) {
+    if (i == 0 || i == 3) {
       ASSERT_TRUE(readPacket(peers[i], packet));
-      EXPECT_EQ(packet.payload, std::vector<uint8_t>{3});
+      EXPECT_EQ(packet.payload, std::vector<uint8_t>{static_cast<uint8_t>(i)});
     }
     ASSERT_TRUE(readPacket(peers[i], packet));
     EXPECT_EQ(packet.payload, std::vector<uint8_t>{99});
@@ -131,7 +133,7 @@ TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
     ASSERT_TRUE(readPacket(peers[i], packet));
     EXPECT_EQ(packet.payload, std::vector<uint8_t>{100});
   }
-  EXPECT_TRUE(nettest::waitFor([&] { return host.sent == 1; }));  // only the single write to peer 3
+  EXPECT_TRUE(nettest::waitFor([&] { return host.sent == 2; }));  // only the single writes to peers 0 and 3
 }
 
 TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {

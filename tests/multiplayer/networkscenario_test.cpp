@@ -130,6 +130,20 @@ TEST_F(NetworkScenario, StandaloneMissionMapRefusesACpuSlot) {
   EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
 }
 
+// The host loads its map by name: bytes left from an earlier join are not
+// what it plays.
+TEST_F(NetworkScenario, TheHostLoadsByNameWhateverBytesItHolds) {
+  writeMap("TRIO.VDM", *threeShips());
+  auto other = threeShips();
+  other->NAME = "OTHER";
+  const std::vector<uint8_t> stale = MAPFIXTUREBYTES(*other);
+  ASSERT_FALSE(stale.empty());
+  MULTIPLAYERLOBBYSTATE lobby = lobbyOf(0);
+  ASSERT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, false, stale));
+  EXPECT_EQ(map->NAME, "TRIO");
+  EXPECT_NE(lobby.MAPHASH, VARDANEMAPHASH(stale));
+}
+
 // The slots at or past the lobby's count take no part, whatever they hold:
 // a CPU slot just past the count neither takes a ship nor refuses a mission.
 TEST_F(NetworkScenario, ACpuSlotPastTheCountTakesNoPart) {

@@ -50,7 +50,9 @@ class LobbyProcesses : public ScratchTest {
   // Reads and reaps until `done` holds; a step that takes longer than the
   // limit fails, naming `what`.
   ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
-    return childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, LIMIT, LIMIT);
+    const std::string failure = childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, LIMIT, LIMIT);
+    if (failure.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failure;
   }
   bool run(Peer& peer, const std::vector<std::string>& arguments) {
     return childprocess::start(peer, VARDANE_LOBBYPEER, arguments);

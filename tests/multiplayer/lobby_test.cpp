@@ -292,7 +292,7 @@ TEST(Lobby, RefusedDecodeLeavesAnotherLobbyAlone) {
   MULTIPLAYERLOBBYSTATE scratch;
   EXPECT_FALSE(MULTIPLAYERLOBBYDECODE(bytes, scratch));
   EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(scratch), 0);
-  EXPECT_TRUE(sameLobby(shown, sampleLobby()));
+  EXPECT_TRUE(sameLobbyState(shown, sampleLobby()));
 }
 
 TEST(Lobby, ByteHelpers) {

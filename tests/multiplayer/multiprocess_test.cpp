@@ -67,7 +67,9 @@ class MultiProcess : public ::testing::Test {
   // Reads and reaps until `done` holds; a silent or endless wait fails,
   // naming `what`.
   ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
-    return childprocess::awaitLines(all(), what, done, QUIET, CAP);
+    const std::string failure = childprocess::awaitLines(all(), what, done, QUIET, CAP);
+    if (failure.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failure;
   }
   void startMatch(int64_t clientCount, int64_t ships, int64_t turns, const std::vector<std::string>& extra,
                   int64_t corruptSlot = -1) {

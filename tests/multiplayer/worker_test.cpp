@@ -178,7 +178,7 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   EXPECT_TRUE(host.joinRefusal.empty());
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, reason));
   ASSERT_EQ(connectPeer(), 1);
-  ASSERT_TRUE(nettest::rawSendAll(peers[1], lineOf(NETWIREKINDDISCOVERY, 0, join)));
+  ASSERT_TRUE(nettest::rawSendAll(peers[1], workerLineOf(NETWIREKINDDISCOVERY, 0, join)));
   NETWIREPACKET packet;
   ASSERT_TRUE(readPacket(peers[1], packet)) << "waiting for the refusal";
   EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
@@ -190,16 +190,16 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   // The frame loop hears the connection end, never the join.
   expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 1);
   // A seated peer's messages and the scan are untouched.
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDCOMMAND, 0, {7})));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {7})));
   expectMessage(host, NETWIREKINDCOMMAND, 0);
   ASSERT_EQ(connectPeer(), 1);
-  ASSERT_TRUE(nettest::rawSendAll(peers[2], lineOf(NETWIREKINDDISCOVERY, 0, scan)));
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, scan)));
   ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";
   EXPECT_EQ(packet.payload, advertisement);
   expectMessage(host, NETWIREKINDDISCOVERY, 1);
   // Open again: a join reaches the frame loop and gets the advertisement.
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, ""));
-  ASSERT_TRUE(nettest::rawSendAll(peers[2], lineOf(NETWIREKINDDISCOVERY, 1, join)));
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 1, join)));
   ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";
   EXPECT_EQ(packet.payload, advertisement);
   MULTIPLAYERQUEUEMESSAGE message;

@@ -4,7 +4,6 @@
 // fails with what it waited for.
 #pragma once
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,8 +83,10 @@ inline void waitForOutput(const std::vector<Peer*>& peers) {
 // Reads and reaps until `done` holds. A peer that hangs makes the others
 // wait on it in silence: the wait fails once no peer has printed a new line
 // (or exited) for `quiet`, or once `cap` has passed altogether, and says what
-// it waited for and what each peer printed last.
-inline ::testing::AssertionResult awaitLines(const std::vector<Peer*>& peers, const std::string& what,
+// it waited for and what each peer printed last. Empty when `done` came to
+// hold, else that message (the header stays free of the test framework, which
+// the window runs cannot include after X11's macros).
+inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string& what,
                                              const std::function<bool()>& done, std::chrono::milliseconds quiet,
                                              std::chrono::milliseconds cap) {
   const auto start = std::chrono::steady_clock::now();
@@ -97,7 +98,7 @@ inline ::testing::AssertionResult awaitLines(const std::vector<Peer*>& peers, co
       collect(*peer);
       now += peer->lines.size() + (peer->exited ? 1 : 0);
     }
-    if (done()) return ::testing::AssertionSuccess();
+    if (done()) return {};
     const auto clock = std::chrono::steady_clock::now();
     if (now != seen) {
       seen = now;
@@ -105,13 +106,13 @@ inline ::testing::AssertionResult awaitLines(const std::vector<Peer*>& peers, co
     }
     const bool silent = clock - heard > quiet;
     if (silent || clock - start > cap) {
-      ::testing::AssertionResult failure = ::testing::AssertionFailure();
-      failure << "gave up waiting for " << what << ": "
-              << (silent ? "no program printed anything for " : "still not there after ")
-              << std::chrono::duration_cast<std::chrono::seconds>(silent ? quiet : cap).count() << " s;";
+      std::string failure = "gave up waiting for " + what + ": " +
+                            (silent ? "no program printed anything for " : "still not there after ") +
+                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(silent ? quiet : cap).count()) +
+                            " s;";
       for (size_t i = 0; i < peers.size(); ++i)
-        failure << " program " << i << (peers[i]->exited ? " (ended)" : "") << " last printed \""
-                << (peers[i]->lines.empty() ? std::string() : peers[i]->lines.back()) << "\";";
+        failure += " program " + std::to_string(i) + (peers[i]->exited ? " (ended)" : "") + " last printed \"" +
+                   (peers[i]->lines.empty() ? std::string() : peers[i]->lines.back()) + "\";";
       return failure;
     }
     waitForOutput(peers);

@@ -51,6 +51,7 @@
 
 int64_t OPERATIONSCOMMANDCOUNT = 0;
 int64_t OPERATIONSCAPTIONWIDTH = 0;
+std::string OPERATIONSSAVENOTICE;
 OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 
 namespace {
@@ -89,6 +90,9 @@ int64_t activeShip() {
 
 // The save of the turn completion dialog and of "ops_save": the campaign's
 // checkpoint in a campaign, else the session file.
+// The line the save leaves in the status is also its notice: the halt box
+// and the turn completion dialog, which hide the status lines, show it in
+// place of their own detail until they close.
 void saveMatch(const char* sessionword) {
   if (CAMPAIGNACTIVE) {
     const bool saved = MAINMENUSERVICE.CAMPAIGNSAVERUNTIME &&
@@ -96,11 +100,13 @@ void saveMatch(const char* sessionword) {
                                                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
     CLIENT.OPERATIONSSTATUSTEXT =
         (saved ? "Saved campaign checkpoint: " : "Could not save campaign: ") + CAMPAIGNSAVEPATH;
-    return;
+  } else {
+    const bool saved = saveSession();
+    CLIENT.OPERATIONSSTATUSTEXT =
+        (saved ? std::string(sessionword) : std::string("Could not save session: ")) + CLIENT.SESSIONSAVEPATH;
   }
-  const bool saved = saveSession();
-  CLIENT.OPERATIONSSTATUSTEXT =
-      (saved ? std::string(sessionword) : std::string("Could not save session: ")) + CLIENT.SESSIONSAVEPATH;
+  OPERATIONSSAVENOTICE = CLIENT.OPERATIONSSTATUSTEXT;
+  if (CLIENT.OPERATIONSHALTED) SETLABELCAPTION("ops_halt_detail", OPERATIONSSAVENOTICE);
 }
 
 void commandButtonsOff() {
@@ -242,6 +248,10 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   OPERATIONSTRANSPORTERTEAMMODE = 0;
   CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   halted = 0;
+  // Nothing of the screen left behind plays on in the session entered.
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  OPERATIONSSAVENOTICE.clear();
   robotships = 0;
   // Stray dialogs and prompts.
   SETBUTTONCAPTION("ops_halt", "Halt (F1)");
@@ -443,6 +453,9 @@ void OPERATIONSLAYOUTBLOCK() {
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
+  // A save's notice lasts as long as the halt or the turn completion it was
+  // made in.
+  if (!turncomplete && !CLIENT.OPERATIONSHALTED) OPERATIONSSAVENOTICE.clear();
   const bool hold = turncomplete || over || CLIENT.OPERATIONSHALTED || notice || CLIENT.WEAPONCONTROLMODE ||
                     CLIENT.SCANTARGETING || OPERATIONSDEPLOYMENTMODE || OPERATIONSTRANSPORTERTEAMMODE ||
                     OPERATIONSTRACTORMODE || OPERATIONSMOVEMENTTARGETINGMODE || CAMPAIGNACTIONMODE || dialogOpen() ||
@@ -654,7 +667,9 @@ void normalStage() {
       if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
         CLIENT.OPERATIONSHALTED = 0;
         SETBUTTONCAPTION("ops_halt", "Halt (F1)");
-        CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
+        // A save made in the halt keeps its line in the status.
+        if (OPERATIONSSAVENOTICE.empty()) CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
+        OPERATIONSSAVENOTICE.clear();
         SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
       } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
         f.HALTSAVEREQUEST = -1;
@@ -667,6 +682,7 @@ void normalStage() {
     } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
                (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
       CLIENT.OPERATIONSHALTED = -1;
+      OPERATIONSSAVENOTICE.clear();
       CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
       SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
       CLIENT.OPERATIONSSTATUSTEXT =

@@ -348,9 +348,10 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     SETLABELCAPTION("ops_turn_speed", "");
     return;
   }
-  int64_t impulse = 0;
-  if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
-  const bool warpmove = GAMECANACTIVESHIPMOVE(game);
+  // Ready only as far as the rules let the ship move this sub-turn, as Move
+  // (M) finds it: a powered drive whose move is spent is not ready.
+  int64_t impulse = 0, warp = 0;
+  CLIENTGETMOVEMENTRANGES(game, impulse, warp);
   if (OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
   else if (CLIENTUSESCAMPAIGNPACING() && !CAMPAIGNDRIVEREADY(game)) SETBUTTONCAPTION("move_control", "Next Move (M)");
   else SETBUTTONCAPTION("move_control", "Move (M)");
@@ -369,7 +370,7 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
   } else if (OPERATIONSMOVEMENTTARGETINGMODE) {
     caption = "SELECT DESTINATION", colour = CLIENTTHEMEACCENT(CLIENT.SHIPTHEMEPROFILE);
-  } else if (impulse > 0 || warpmove) {
+  } else if (impulse > 0 || warp > 0) {
     caption = "MOVEMENT READY", colour = 0xFF64FF8C;
   } else {
     caption = CLIENTPRESENTATIONTERM("MOVE UNAVAILABLE THIS SUBTURN", "NO MOVEMENT");

@@ -39,6 +39,9 @@ void SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(bool active) {
   if (active) {
     GUI_BRINGTOFRONT(backdrop);
     (void)GUI_SETMODALROOT(backdrop);
+    // Laid out for the canvas before the frame that shows it is drawn.
+    laidWidth = laidHeight = 0;
+    CLIENTLAYOUTMULTIPLAYERDISCONNECT();
   } else {
     SETWIDGETENABLED(BUTTONS[0], -1);
   }

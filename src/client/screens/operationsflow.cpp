@@ -109,6 +109,13 @@ void saveMatch(const char* sessionword) {
   if (CLIENT.OPERATIONSHALTED) SETLABELCAPTION("ops_halt_detail", OPERATIONSSAVENOTICE);
 }
 
+// The tag button's caption as the command bar words it for the layout.
+void tagCaption() {
+  SETBUTTONCAPTION("ops_tag", CLIENTOPERATIONSTAGBUTTONCAPTION(OPERATIONSDISPLAY.TAGMODE,
+                                                               CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0,
+                                                               CAMPAIGNACTIVE != 0));
+}
+
 void commandButtonsOff() {
   SETOPERATIONSACTIONWIDGETSENABLED(false);
   campaignActionsEnabled(false);
@@ -699,12 +706,12 @@ void normalStage() {
   if (!CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED && !dialogOpen() && !feedback &&
       !noticeQueued()) {
     if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
-      SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+      tagCaption();
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
     }
     if (GUI_BUTTONPRESSED("ops_tag")) {
       OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAY);
-      SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+      tagCaption();
     }
     if (GUI_BUTTONPRESSED("ops_grid")) {
       OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);

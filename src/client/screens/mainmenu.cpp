@@ -249,6 +249,9 @@ void UPDATEMAINCAMPAIGNSELECTION(int64_t& faction, std::string& savepath, bool f
   if (s == CAMPAIGNMENUPREVIOUSSELECTION && !force && !CAMPAIGNMENUNEEDSREFRESH) return;
   CAMPAIGNFACTIONPROFILE profile;
   if (!MAINMENUSERVICE.CAMPAIGNGETFACTIONPROFILE || !MAINMENUSERVICE.CAMPAIGNGETFACTIONPROFILE(s, profile)) return;
+  // The menu's line spoke of the campaign picked before ("Campaign saved
+  // before mission launch."): another campaign's pick clears it.
+  if (CAMPAIGNMENUPREVIOUSSELECTION >= 0 && s != CAMPAIGNMENUPREVIOUSSELECTION) CLIENT.MAINMENUSTATUSTEXT.clear();
   CAMPAIGNMENUPREVIOUSSELECTION = s;
   faction = s;
   savepath = MAINMENUSERVICE.CAMPAIGNGETSAVEPATH ? MAINMENUSERVICE.CAMPAIGNGETSAVEPATH(s) : std::string();

@@ -211,6 +211,10 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
         const int64_t X = panel->X, Y = panel->Y;
         SETWIDGETBOUNDS("turn_continue", X - 340 + (standalone ? 508 : 390), Y + 96, 120, 38);
         SETWIDGETBOUNDS("turn_exit", X - 340 + (standalone ? 652 : 770), Y + 96, 120, 38);
+        // The title stands centred over the buttons, on its authored row.
+        int64_t tw = 0, th = 0;
+        if (const WIDGET_STRUCT_* title = GUI_FINDWIDGET("turn_title"); title && LABEL_GETTEXTSIZE(title, &tw, &th))
+          SETWIDGETBOUNDS("turn_title", X + (panel->WIDTH - tw) / 2, Y + 34, 0, 0);
       }
     }
     showSaveNotice(OPERATIONSSAVENOTICE);

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The rows the full canvas's catalog shows at most.
+constexpr int64_t CUSTOMGAMEDESKTOPROWS = 6;
+
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5;
 
 // Q leaves for the main menu only after a frame on this screen in which it
@@ -282,6 +285,10 @@ void CUSTOMGAMEPRESENT() {
     int64_t width = 0, height = 0;
     BACKEND_GETSIZE(&width, &height);
     f.CUSTOMGAMEROWSPERPAGE = CLIENTSCENARIOCOMPACTPAGESIZE(height, f.CUSTOMGAMELAYOUTMODE);
+  } else if (count > CUSTOMGAMEDESKTOPROWS) {
+    // The full canvas's catalog holds six rows, or five and the paging
+    // buttons below them inside the frame.
+    f.CUSTOMGAMEROWSPERPAGE = CUSTOMGAMEDESKTOPROWS - 1;
   }
   const int64_t rowsPerPage = f.CUSTOMGAMEROWSPERPAGE;
   f.CUSTOMGAMEPAGESTART = CLIENTCUSTOMGAMEPAGESTART(CLIENT.SELECTEDSCENARIOINDEX, rowsPerPage);

@@ -134,16 +134,18 @@ TEST_F(CustomGame, ThePageFollowsTheSelection) {
   enter(10);
   ASSERT_TRUE(select(8));
   frame();
-  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEPAGESTART, 6);
+  // Paged, the full canvas shows five rows a page.
+  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEROWSPERPAGE, 5);
+  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEPAGESTART, 5);
   for (int64_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const std::string row = "scenario_" + std::to_string(i);
-    const bool live = 6 + i < 10;
+    const bool live = i < 5 && 5 + i < 10;
     EXPECT_EQ(shown(row), live);
     EXPECT_EQ(shown("simcon_description_" + std::to_string(i)), live);
     if (live) {
-      EXPECT_EQ(text(row), "Map " + std::to_string(6 + i));
-      EXPECT_EQ(selected(row), i == 2);
+      EXPECT_EQ(text(row), "Map " + std::to_string(5 + i));
+      EXPECT_EQ(selected(row), i == 3);
       EXPECT_EQ(text("simcon_object_count_" + std::to_string(i)), "2 / 4");
     }
   }
@@ -316,27 +318,28 @@ TEST_F(CustomGameInput, ListKeysStepOncePerPress) {
 }
 
 TEST_F(CustomGameInput, PageButtonsStopAtBothEndsAndRowsBeyondTheCountAreNotTested) {
+  // Paged, the full canvas shows five rows a page.
   enter(8);
   frame();
   press("simcon_next_maps");
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
-  press("simcon_next_maps");  // 12 is past the end: refused
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 5);
+  press("simcon_next_maps");  // 10 is past the end: refused
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
-  // Rows 2..5 of this page lie beyond the count: a press there is never read.
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 5);
+  // Rows 3..5 of this page lie beyond the count: a press there is never read.
   press("scenario_3");
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 5);
   EXPECT_NE(static_cast<BUTTONDATA*>(GUI_FINDWIDGET("scenario_3")->DATA)->CLICKED, 0);
   static_cast<BUTTONDATA*>(GUI_FINDWIDGET("scenario_3")->DATA)->CLICKED = 0;
   press("scenario_1");
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 7);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
   press("simcon_prev_maps");
   frame();
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
-  press("simcon_prev_maps");  // -6: refused
+  press("simcon_prev_maps");  // -5: refused
   frame();
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
 }

@@ -9,6 +9,8 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
+#include "gui/core/focus.h"
+#include "gui/core/update.h"
 #include "gui/widgets/themeframe.h"
 #include "rules/gamestate.h"
 #include "support/scratch.h"
@@ -126,6 +128,42 @@ TEST_F(CustomGame, PageButtonsFollowTheLibraryAndThePage) {
     if (c.pager) {
       EXPECT_EQ(enabled("simcon_prev_maps"), c.prevEnabled);
       EXPECT_EQ(enabled("simcon_next_maps"), c.nextEnabled);
+    }
+  }
+}
+
+// Tab goes as the screen reads, on the full canvas and on a phone: the
+// map rows, then the shown actions from the top down, then Main Menu.
+TEST_F(CustomGame, TabFollowsTheScreensOrder) {
+  for (const int64_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    enter(3);
+    ASSERT_TRUE(select(0));
+    if (mode == 1) OPENVIEW(390, 844, 390, 844);
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    CLIENT.FRAME.CUSTOMGAMELAYOUTMODE = mode;
+    CUSTOMGAMESHOWWIDGETS(true);
+    CUSTOMGAMEPRESENT();
+    GUI_SYNCHRONIZELAYOUT();  // the shown and enabled state the focus walk reads
+    std::vector<const WIDGET_STRUCT_*> reached;
+    GUI_SETFOCUS(nullptr);
+    for (int i = 0; i < 20; ++i) {
+      GUI_MOVEFOCUS(false);
+      const WIDGET_STRUCT_* w = GUI_GETFOCUS();
+      if (!w || (!reached.empty() && w == reached.front())) break;
+      reached.push_back(w);
+    }
+    ASSERT_GE(reached.size(), 5u);
+    EXPECT_EQ(GUITEXT_VIEW(reached.front()->NAME), "scenario_0");
+    EXPECT_EQ(GUITEXT_VIEW(reached.back()->NAME), "exit");
+    size_t rows = 0;
+    while (rows < reached.size() && GUITEXT_VIEW(reached[rows]->NAME).rfind("scenario_", 0) == 0) ++rows;
+    EXPECT_EQ(rows, 3u) << "the three map rows first";
+    for (size_t k = rows + 1; k + 1 < reached.size(); ++k) {
+      const WIDGET_STRUCT_* a = reached[k - 1];
+      const WIDGET_STRUCT_* b = reached[k];
+      EXPECT_TRUE(a->ABSY < b->ABSY || (a->ABSY == b->ABSY && a->ABSX < b->ABSX))
+          << GUITEXT_VIEW(a->NAME) << " before " << GUITEXT_VIEW(b->NAME);
     }
   }
 }

@@ -387,6 +387,14 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
   SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
                                         "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
+  // On one row with it, the ship's line keeps clear of a long movement line
+  // ("MOVE UNAVAILABLE THIS SUBTURN"), which keeps its own place.
+  const WIDGET_STRUCT_* movement = GUI_FINDWIDGET("ops_movement");
+  WIDGET_STRUCT_* name = GUI_FINDWIDGET("ops_active_name");
+  int64_t tw = 0, th = 0;
+  if (movement && name && movement->Y == name->Y && name->X > movement->X && LABEL_GETTEXTSIZE(movement, &tw, &th) &&
+      movement->X + tw + 12 > name->X)
+    name->X = movement->X + tw + 12;
 }
 
 void OPERATIONSSHOWWIDGETS(bool current) {

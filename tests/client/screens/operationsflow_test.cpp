@@ -697,6 +697,17 @@ TEST_F(OperationsFlow, MovementReadyOnlyWhenTheRulesAllowAMove) {
     CLIENTCLEARMOVEMENTTARGETING();
     EXPECT_EQ(caption("ops_movement"), moves ? "MOVEMENT READY" : "MOVE UNAVAILABLE THIS SUBTURN") << row.what;
     if (row.impulseSpent && row.warpSpent) {
+      // On the full canvas's bar the two lines share a row (574 and 800): the
+      // ship's line stands clear of the long caption.
+      SETWIDGETBOUNDS("ops_movement", 574, 612, 0, 0);
+      SETWIDGETBOUNDS("ops_active_name", 800, 612, 0, 0);
+      UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+      const WIDGET_STRUCT_* line = GUI_FINDWIDGET("ops_movement");
+      int64_t tw = 0, th = 0;
+      ASSERT_TRUE(LABEL_GETTEXTSIZE(line, &tw, &th));
+      EXPECT_GT(574 + tw, 800 - 12) << "the caption reaches the ship's line";
+      EXPECT_GE(GUI_FINDWIDGET("ops_active_name")->X, 574 + tw + 12);
+      EXPECT_EQ(line->X, 574) << "the movement line keeps its place";
       // The fault this guards: the drive still has range, yet no move is allowed.
       int64_t reach = 0;
       EXPECT_TRUE(GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(g, reach) && reach > 0);

@@ -8,11 +8,13 @@
 // map is the selection (a move made after the save is asked about on the way
 // out, kept once and then discarded), its full map is inspected and left with a key,
 // "Edit Selected Map" opens it again, and "Play Selected Map" starts it on
-// the energy allocation screen. Each screen is saved as a screenshot under
+// the energy allocation screen, where a termination signal ends the game
+// without asking. Each screen is saved as a screenshot under
 // out/screenshots and compared with the page the client presented.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -137,6 +139,12 @@ bool run(int64_t width, int64_t height) {
   check(CLIENT.MATCHTITLE == "Window Ridge", "The match is titled \"" + CLIENT.MATCHTITLE + "\".");
   frames(3);
 
+  // A termination signal in a running match ends the game without asking
+  // (a close request would ask "Quit game?" here).
+  check(std::raise(SIGTERM) == 0, "SIGTERM could not be raised.");
+  frames(3);
+  check(CLIENT.CLIENTRUNNING == 0 && CLIENT.QUITDIALOG == nullptr,
+        "SIGTERM did not end the game without asking.");
   check(CLIENTSHUTDOWN() == 0, "Shutdown did not answer 0.");
   std::filesystem::current_path(home, error);
   if (failure.empty()) std::filesystem::remove_all(folder, error);

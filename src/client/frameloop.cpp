@@ -159,6 +159,28 @@ static bool saveCampaign() {
   return CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
 }
 
+// A plain campaign's mission on the screen: the quit saves it first.
+static bool campaignMissionShown() {
+  switch (CLIENT.CURRENTSCREEN) {
+    case SCREENCAMPAIGNBRIEFING:
+    case SCREENCAMPAIGNDEBRIEF:
+    case SCREENCAMPAIGNCHART:
+    case SCREENOPERATIONS:
+    case SCREENENERGYALLOCATION:
+      return CAMPAIGNACTIVE && !STANDALONEACTIVE && !MULTIPLAYERMATCHACTIVE;
+    default:
+      return false;
+  }
+}
+
+// A termination signal ends the program as the quit does, without asking:
+// a campaign mission is saved first (a save that fails cannot be helped).
+static void endOnTermination() {
+  observe("termination");
+  if (campaignMissionShown()) (void)saveCampaign();
+  CLIENT.CLIENTRUNNING = 0;
+}
+
 // A close request: the question that work could be lost, or the end.
 static void startQuitConfirmation() {
   observe("quit question");
@@ -171,7 +193,7 @@ static void startQuitConfirmation() {
     case SCREENCAMPAIGNCHART:
     case SCREENOPERATIONS:
     case SCREENENERGYALLOCATION:
-      if (CAMPAIGNACTIVE && !STANDALONEACTIVE && !MULTIPLAYERMATCHACTIVE) {
+      if (campaignMissionShown()) {
         // A plain campaign is saved first; only a failed save asks.
         if (!saveCampaign()) {
           text = QUITUNSAVEDWATCH;
@@ -426,12 +448,15 @@ void CLIENTRUNFRAME() {
   if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION)
     CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
 
-  // Exactly one of: the open quit question is polled, a close request opens
-  // it (or ends the loop), or the screen's input runs. A close request while
-  // the question is open is dropped.
+  // Exactly one of: a termination signal ends the loop, the open quit
+  // question is polled, a close request opens it (or ends the loop), or the
+  // screen's input runs. A close request while the question is open is
+  // dropped.
   observe("BACKEND_WINDOWCLOSEREQUESTED");
   const bool closeRequested = BACKEND_WINDOWCLOSEREQUESTED();
-  if (CLIENT.QUITDIALOG)
+  if (BACKEND_TAKETERMINATIONREQUEST())
+    endOnTermination();
+  else if (CLIENT.QUITDIALOG)
     pollQuitDialog();
   else if (closeRequested)
     startQuitConfirmation();

@@ -38,7 +38,13 @@ constexpr uint8_t EXPORTRIVALTEAM = 1;
 
 CAMPAIGNMISSIONEXPORTSETUPHOOK setupHook = nullptr;
 
-std::string firstBytes(std::string_view text, size_t count) { return std::string(text.substr(0, count)); }
+// At most `count` bytes of the text, cut before a character rather than
+// inside one: a UTF-8 sequence that would not fit whole is left out.
+std::string firstBytes(std::string_view text, size_t count) {
+  if (text.size() <= count) return std::string(text);
+  while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
+  return std::string(text.substr(0, count));
+}
 
 // Halves go to the even neighbour, so 100.5 and 101.5 land on 100 and 102.
 int64_t roundHalfEven(double value) {

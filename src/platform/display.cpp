@@ -8,6 +8,7 @@
 // between two frames, so a resize never tears a frame being drawn.
 #include "platform/display.h"
 
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -331,6 +332,7 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
 }
 
 bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth) {
+  BACKEND_WATCHTERMINATIONSIGNALS();
   BACKEND_RESETPAINTBATCH();
   if (BACKEND_GFX3PRESENTATIONPENDING) waitRetrace();
   BACKEND_GFX3PRESENTATIONPENDING = 0;
@@ -600,6 +602,25 @@ void BACKEND_SETFRAMELIMIT(int64_t fps) {
 }
 
 bool BACKEND_WINDOWCLOSEREQUESTED() { return INPUT_TAKEWINDOWCLOSEREQUESTED() != 0; }
+
+// A termination signal only raises this flag; the frame loop takes it.
+static volatile std::sig_atomic_t BACKEND_TERMINATIONSIGNAL = 0;
+
+extern "C" void backendNoteTermination(int) { BACKEND_TERMINATIONSIGNAL = 1; }
+
+void BACKEND_WATCHTERMINATIONSIGNALS() {
+  struct sigaction action {};
+  action.sa_handler = backendNoteTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) (void)sigaction(signal, &action, nullptr);  // a refusal keeps the default end
+}
+
+bool BACKEND_TAKETERMINATIONREQUEST() {
+  if (BACKEND_TERMINATIONSIGNAL == 0) return false;
+  BACKEND_TERMINATIONSIGNAL = 0;
+  return true;
+}
 
 void BACKEND_BEGINFRAME() {
   if (BACKEND_FRAMEVIEWPORTACTIVE) return;

@@ -105,6 +105,12 @@ void BACKEND_WAITFORPRESENTATIONCADENCE();
 double BACKEND_PRESENTATIONELAPSEDSECONDS(double earlier, double later);
 void BACKEND_SETFRAMELIMIT(int64_t fps);
 [[nodiscard]] bool BACKEND_WINDOWCLOSEREQUESTED();
+// A termination signal (SIGTERM, SIGINT, SIGHUP: a logout, a shutdown, a
+// kill) is noted and nothing more; the program ends in order when its frame
+// loop takes the note. BACKEND_INIT watches for them.
+void BACKEND_WATCHTERMINATIONSIGNALS();
+// True once for each noted termination signal, which it clears.
+[[nodiscard]] bool BACKEND_TAKETERMINATIONREQUEST();
 // The window's title: kept here and handed to the window, now and whenever
 // the window is opened again.
 void BACKEND_SETWINDOWTITLE(std::string_view title);

@@ -30,6 +30,9 @@ const char* HOST_RENDERDRIVER() { return SDLHOST_DRIVERWISH.c_str(); }
 const char* HOST_SDLRENDERERNAME() { return SDLHOST_RENDERERNAME.c_str(); }
 
 static bool sdlHostVideo() {
+  // The program watches the termination signals itself (BACKEND_INIT): SDL
+  // would turn them into a close request, which asks before quitting.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!SDLHOST_VIDEO) SDLHOST_VIDEO = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return SDLHOST_VIDEO;
 }

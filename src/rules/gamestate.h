@@ -8,7 +8,11 @@
 #include "rules/records.h"
 
 // A separately allocated copy of game, or nullptr when the allocation fails
-// (the caller then refuses before changing anything).
+// (the caller then refuses before changing anything). Inside a command that
+// keeps one copy for all its steps, the answer is that command's copy, which
+// holds only what the command's steps may change: it is for handing back to
+// GAMERESTORESNAPSHOT or GAMESNAPSHOTRELEASE only, never for reading, and no
+// caller reads through a snapshot.
 GAMESTATE* GAMESNAPSHOTTAKE(const GAMESTATE& game);
 
 // Gives back a snapshot that is no longer needed and empties the reference.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
@@ -627,6 +628,62 @@ TEST_F(QuitConfirmation, TheLoopEndsAndShutsDown) {
   }
   EXPECT_EQ(frames, 1) << "a close request on the main menu ends the program at once";
   EXPECT_EQ(shutDown(), 0);
+}
+
+// A termination signal ends the loop in the frame that takes it, asking
+// nothing: a plain campaign's mission is saved first, as the quit does, and
+// an open quit question goes with the program.
+TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
+  struct Case {
+    const char* what;
+    int64_t screen, campaign, standalone;
+    bool modified, questionOpen;
+    int64_t saves;
+  };
+  const Case cases[] = {
+      {"main menu", SCREENMAINMENU, 0, 0, false, false, 0},
+      {"operations, a plain campaign", SCREENOPERATIONS, -1, 0, false, false, 1},
+      {"briefing, a plain campaign", SCREENCAMPAIGNBRIEFING, -1, 0, false, false, 1},
+      {"energy, a standalone mission", SCREENENERGYALLOCATION, -1, -1, false, false, 0},
+      {"operations outside a campaign", SCREENOPERATIONS, 0, 0, false, false, 0},
+      {"map editor with unsaved edits", SCREENEDITOR, 0, 0, true, false, 0},
+      {"the quit question open over operations", SCREENOPERATIONS, 0, 0, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
+    install();
+    startClient();
+    CLIENT.CURRENTSCREEN = c.screen;
+    frame();
+    MODIFIED = c.modified;
+    SAVEWORKS = true;
+    if (c.questionOpen) {
+      requestClose();
+      frame();
+      ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
+    }
+    CAMPAIGNACTIVE = c.campaign;
+    STANDALONEACTIVE = c.standalone;
+    SAVES = 0;
+    INPUTS = 0;
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_EQ(CLIENT.CLIENTRUNNING, -1) << "the signal itself only takes a note";
+    const std::vector<std::string> steps = frame();
+    EXPECT_EQ(count(steps, "termination"), 1);
+    EXPECT_EQ(count(steps, "quit question"), 0);
+    EXPECT_EQ(INPUTS, 0);
+    EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
+    EXPECT_EQ(SAVES, c.saves);
+    if (!c.questionOpen) {
+      EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+    }
+    CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
+    MODIFIED = false;
+    EXPECT_EQ(shutDown(), 0);
+    EXPECT_EQ(GUI_FINDWIDGET("client_quit"), nullptr);
+  }
 }
 
 TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {

@@ -376,9 +376,9 @@ TEST_F(ContentTest, CatalogRulesFindBrokenContent) {
        "repeats the doctrine"},
       {"a design with a solo ship", "|0~1~2~0~A hidden vault", "|2~1~2~0~A hidden vault", "solo ship"},
       {"a briefing that never names its contact",
-       "out to the First Launch Docking Frame and show the academy you can fly her. Orders: fly the set moves, hand "
+       "out to the First Launch Docking Frame and show Warden Ilse you can fly her. Orders: fly the set moves, hand "
        "over the watch, then dock at the First Launch Docking Frame.",
-       "out and show the academy you can fly her.", "never names"},
+       "out and show Warden Ilse you can fly her.", "never names"},
   };
   expectEachFound(cases, catalogText, [](const std::string& broken) {
     installCatalog(broken);

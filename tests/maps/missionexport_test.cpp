@@ -293,6 +293,20 @@ TEST_F(MissionExport, NamesAreCutToTheirFirst32Bytes) {
   EXPECT_EQ(map->DESCRIPTION, std::string(32, 'D'));
   ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, longName, "ignored", fileName, *map, VDTRUE), VDTRUE);
   EXPECT_EQ(map->NAME, std::string(32, 'N'));
+  // A character that would not fit whole is left out, never cut in two: the
+  // two-byte "\xC3\xA9" at bytes 31-32, the three-byte "\xE2\x80\xA6" at 30-32.
+  const struct {
+    std::string name, kept;
+  } cuts[] = {
+      {std::string(31, 'N') + "\xC3\xA9" + "tail", std::string(31, 'N')},
+      {std::string(30, 'N') + "\xC3\xA9" + "tail", std::string(30, 'N') + "\xC3\xA9"},
+      {std::string(30, 'N') + "\xE2\x80\xA6" + "tail", std::string(30, 'N')},
+  };
+  for (const auto& c : cuts) {
+    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, c.name, c.name, fileName, *map, VDFALSE), VDTRUE);
+    EXPECT_EQ(map->NAME, c.kept);
+    EXPECT_EQ(map->DESCRIPTION, c.kept);
+  }
 }
 
 TEST_F(MissionExport, CapacitiesOfTheSkirmishAndTheSaver) {

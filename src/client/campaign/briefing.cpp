@@ -10,6 +10,8 @@
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/reportrows.h"
 #include "client/clientstate.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "rules/rules.h"
 
@@ -84,6 +86,72 @@ int64_t objectivesInUse(const CAMPAIGNMISSIONRUNTIME& runtime) {
   return std::clamp<int64_t>(runtime.OBJECTIVECOUNT, 0, CAMPAIGNMISSIONMAXOBJECTIVES);
 }
 
+// The full canvas's main column, left of the detail panel: SITUATION and
+// MISSION ORDERS are shown whole there, each wrapped to the column, and the
+// rows below them move down as far as the text needs. The other layouts
+// keep two rows of each (the reading layout shows the whole text in its box).
+constexpr int64_t COLUMNX = 124, COLUMNWRAP = 640;
+constexpr int64_t CONTEXTY = 190, ORDERSHEADINGY = 258, OBJECTIVESHEADINGY = 358;
+constexpr int64_t HEADINGGAP = 28, ROWGAP = 28, BUTTONSABOVE = 138;
+
+bool wholeTextColumn(int64_t& W, int64_t& H) {
+  BACKEND_GETSIZE(&W, &H);
+  return !CLIENTCAMPAIGNREADINGREPORT(W, H) && W >= 1280 && H >= 720;
+}
+
+int64_t wrappedHeight(const char* id, int64_t lines) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return 0;
+  LABEL_SETWORDWRAP(w, COLUMNWRAP, lines);
+  int64_t width = 0, height = 0;
+  (void)LABEL_GETTEXTSIZE(w, &width, &height);  // an empty text measures one row
+  return height;
+}
+
+int64_t wrappedLines(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w ? std::max<int64_t>(LABEL_GETRENDEREDLINECOUNT(w), 1) : 1;
+}
+
+void wholeStoryAndOrders(int64_t W, int64_t H, const std::string& story, const std::string& orders) {
+  setCaption("campaign_briefing_context_1", story);
+  setCaption("campaign_briefing_context_2", "");
+  setCaption("campaign_briefing_orders_1", orders);
+  setCaption("campaign_briefing_orders_2", "");
+  const int64_t x = (W - 1280) / 2 + COLUMNX;
+  // Both texts whole when the column holds them; else the longer one gives
+  // up a row at a time (its last row then ends in "...").
+  int64_t storyLines = LABEL_MAXLINES, orderLines = LABEL_MAXLINES;
+  (void)wrappedHeight("campaign_briefing_context_1", storyLines);
+  (void)wrappedHeight("campaign_briefing_orders_1", orderLines);
+  storyLines = wrappedLines("campaign_briefing_context_1");
+  orderLines = wrappedLines("campaign_briefing_orders_1");
+  int64_t ordersHeading = 0, objectivesHeading = 0;
+  for (;;) {
+    ordersHeading = std::max(ORDERSHEADINGY, CONTEXTY + wrappedHeight("campaign_briefing_context_1", storyLines) + HEADINGGAP);
+    const int64_t ordersY = ordersHeading + HEADINGGAP;
+    objectivesHeading =
+        std::max(OBJECTIVESHEADINGY, ordersY + wrappedHeight("campaign_briefing_orders_1", orderLines) + HEADINGGAP);
+    const int64_t bottom = objectivesHeading + HEADINGGAP + 4 * ROWGAP;
+    if (bottom <= H - BUTTONSABOVE || (storyLines <= 2 && orderLines <= 2)) break;
+    if (orderLines >= storyLines && orderLines > 2)
+      --orderLines;
+    else
+      --storyLines;
+  }
+  CLIENTPLACEWRAPPEDLABEL("campaign_briefing_context_1", x, CONTEXTY, COLUMNWRAP, storyLines);
+  SETWIDGETBOUNDS("campaign_briefing_orders_heading", x, ordersHeading, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("campaign_briefing_orders_1", x, ordersHeading + HEADINGGAP, COLUMNWRAP, orderLines);
+  SETWIDGETBOUNDS("campaign_briefing_objectives_heading", x, objectivesHeading, 0, 0);
+  for (int64_t n = 0; n < 4; ++n)
+    SETWIDGETBOUNDS(OBJECTIVEROWS[n], x, objectivesHeading + HEADINGGAP + n * ROWGAP, 0, 0);
+}
+
+void twoRowsOf(const char* first, const char* second, const std::string& text) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(first)) LABEL_SETWORDWRAP(w, 0, 0);
+  setTwoRows(first, second, text, 72);
+}
+
 }  // namespace
 
 void SETCAMPAIGNBRIEFINGWIDGETSACTIVE(bool active, bool details) {
@@ -118,8 +186,13 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
   setCaption("campaign_briefing_progress", STANDALONEACTIVE ? std::string("STANDALONE MISSION")
                                                             : "MISSION " + std::to_string(runtime.MISSION + 1) +
                                                                   " OF " + std::to_string(CAMPAIGNMISSIONCOUNT));
-  setTwoRows("campaign_briefing_context_1", "campaign_briefing_context_2", definition.STORYCONTEXT, 72);
-  setTwoRows("campaign_briefing_orders_1", "campaign_briefing_orders_2", definition.BRIEFING, 72);
+  int64_t W = 0, H = 0;
+  if (wholeTextColumn(W, H)) {
+    wholeStoryAndOrders(W, H, definition.STORYCONTEXT, definition.BRIEFING);
+  } else {
+    twoRowsOf("campaign_briefing_context_1", "campaign_briefing_context_2", definition.STORYCONTEXT);
+    twoRowsOf("campaign_briefing_orders_1", "campaign_briefing_orders_2", definition.BRIEFING);
+  }
   const bool training = definition.TRAINING != 0;
   const char* objectivesheading = training ? "OBJECTIVES" : "STANDING ORDERS";
   setCaption("campaign_briefing_objectives_heading", objectivesheading);

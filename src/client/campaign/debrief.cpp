@@ -17,6 +17,12 @@ using campaignrows::setTwoRows;
 
 namespace {
 
+constexpr uint32_t RATEDCOLOUR = 0xFF78F5A0, UNRATEDCOLOUR = 0xFFB4C3D7;
+
+}  // namespace
+
+namespace {
+
 enum DEBRIEFGROUP { SCREENGROUP, CAMPAIGNGROUP, DETAILGROUP };
 
 struct DEBRIEFWIDGET {
@@ -124,6 +130,8 @@ void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const C
   setCaption("campaign_debrief_title", failed ? "MISSION REVIEW" : "MISSION DEBRIEF");
   setCaption("campaign_debrief_mission", definition.TITLE);
   setCaption("campaign_debrief_rating", CAMPAIGNMISSIONGETPERFORMANCERATING(runtime));
+  // A rating is a success's green; a mission without one is not.
+  SETLABELCOLOR("campaign_debrief_rating", CAMPAIGNMISSIONGETPERFORMANCESCORE(runtime) >= 1 ? RATEDCOLOUR : UNRATEDCOLOUR);
   setCaption("campaign_debrief_score",
              "PERFORMANCE SCORE " + num(CAMPAIGNMISSIONGETPERFORMANCESCORE(runtime)) + " / 100");
   setCaption("campaign_debrief_objectives", "Objectives completed: " + num(done) + " / " + num(runtime.OBJECTIVECOUNT));

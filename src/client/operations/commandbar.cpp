@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "client/clientstate.h"
 #include "client/operations/display.h"
@@ -52,6 +54,12 @@ std::string shortCaption(const std::string& caption) {
 }
 
 }  // namespace
+
+std::string CLIENTOPERATIONSTAGBUTTONCAPTION(int64_t tagmode, bool phone, bool campaign) {
+  const std::string tag = OPERATIONSDISPLAYTAGCAPTION(tagmode);
+  if (!phone) return tag;
+  return campaign && tagmode == 0 ? "ID: Num" : "ID: " + tag.substr(8);
+}
 
 std::string CLIENTOPERATIONSCOMMANDNAME(int64_t slot) {
   return slot >= 0 && slot < 16 ? COMMANDSLOTS[slot] : "";
@@ -201,9 +209,7 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     displayrows = 1;
     displaywidth = (W - displaycolumns * 6 - 10) / displaycolumns;
   }
-  std::string tag = OPERATIONSDISPLAYTAGCAPTION(tagmode);
-  if (phone) tag = campaign && tagmode == 0 ? "ID: Num" : "ID: " + tag.substr(8);
-  SETBUTTONCAPTION("ops_tag", tag);
+  SETBUTTONCAPTION("ops_tag", CLIENTOPERATIONSTAGBUTTONCAPTION(tagmode, phone, campaign));
   SETBUTTONCAPTION("ops_save", phone ? "Save" : "Save Session");
   // The status lines stand above the commands.
   int64_t commandsstart = 40;
@@ -276,7 +282,12 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     CLIENTPLACEPHONEMOVEMENTPROMPT(x, commandsstart, W - x - 8, rowheight);
   }
   CLIENTPLACEFRAME("ops_control_panel", 0, paneltop, W, panelheight);
-  if (compactdisplay) {
+  if (phone) {
+    std::vector<const char*> row(DISPLAYBUTTONS, DISPLAYBUTTONS + 5);
+    if (campaign) row.push_back("campaign_actions_toggle");
+    if (chartinrow) row.push_back("ops_campaign_chart");
+    CLIENTPLACECAPTIONEDROW(row.data(), static_cast<int64_t>(row.size()), 8, paneltop + 7, W - 16, displayheight, 6);
+  } else if (compactdisplay) {
     for (int64_t i = 0; i < 5; ++i)
       SETWIDGETBOUNDS(DISPLAYBUTTONS[i], (i % displaycolumns) * (displaywidth + 6) + 8,
                       paneltop + (i / displaycolumns) * displaypitch + 7, displaywidth, displayheight);

@@ -41,6 +41,9 @@ struct OPERATIONSMOVEMENTCLOSEUPRECORD {
 };
 extern OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP;
 
+// The tag button's caption: "ID Tag: Number" and the like, on a phone
+// "ID: Number" ("ID: Num" in a campaign, whose row is fuller).
+std::string CLIENTOPERATIONSTAGBUTTONCAPTION(int64_t tagmode, bool phone, bool campaign);
 // The widget id of command slot 0..15 in the order visible commands fill the
 // grid; "" for any other slot.
 std::string CLIENTOPERATIONSCOMMANDNAME(int64_t slot);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/widgetaccess.h"
@@ -33,6 +34,8 @@ void askAboutDeparture() {
                   "Player " + std::to_string(MULTIPLAYERDISCONNECTPEER + 2) + " disconnected. " + said);
   SETWIDGETENABLED(DEPARTUREREMOVE, remove ? -1 : 0);
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
+  // Placed for the canvas before the frame that shows it is drawn.
+  if (CLIENTHOOK.LAYOUTDISCONNECT) CLIENTHOOK.LAYOUTDISCONNECT();
 }
 
 }  // namespace

@@ -125,6 +125,9 @@ void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t mapto
   BACKEND_GETSIZE(&W, &H);
   if (W >= 1280 && H >= 720) {
     wrapOff("ops_halt_detail");
+    // Beside a campaign's side panel the box keeps to the map, so that it
+    // neither covers the panel nor stands under the panel's buttons.
+    CLIENTPLACEFRAME("ops_halt_panel", 20, 125, mapwidth > 480 && mapwidth < W ? mapwidth - 40 : 1240, 150);
     return;
   }
   int64_t x = 0, y = 0, w = 0;

@@ -93,6 +93,9 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
   previewlines = 9;
   bool stacked = false;
   if (!compact) {
+    // Paged, the catalog shows five rows (the custom game's page) and the
+    // paging buttons below them, inside the frame.
+    if (pager) pagerTop = 298;
     detail = {24, 352, 760, 330};
     preview = {36, 444, 350, 204};
     action = {812, 82, 440, 600};

@@ -1,6 +1,7 @@
 #include "client/presentation/widgetaccess.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gui/core/anchors.h"
 #include "gui/core/button.h"
@@ -118,4 +119,37 @@ int64_t CLIENTCUTLENGTH(std::string_view text, int64_t maxbytes) {
 
 std::string CLIENTCUTTEXT(std::string_view text, int64_t maxbytes) {
   return std::string(text.substr(0, static_cast<size_t>(CLIENTCUTLENGTH(text, maxbytes))));
+}
+
+namespace {
+
+// The room a row's button needs: its caption inside the border, with
+// `margin` to spare.
+int64_t captionNeed(std::string_view id, int64_t margin) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return (w && BUTTON_ISBUTTON(w) ? BACKEND_GETTEXTWIDTH(BUTTON_GETTEXT(w)) : 0) + 4 + margin;
+}
+
+}  // namespace
+
+void CLIENTPLACECAPTIONEDROW(const char* const* ids, int64_t count, int64_t x, int64_t y, int64_t width, int64_t height,
+                             int64_t gap) {
+  if (count < 1) return;
+  const int64_t room = width - gap * (count - 1);
+  std::vector<int64_t> widths(static_cast<size_t>(count), 0);
+  int64_t needed = room + 1;
+  for (int64_t margin = 4; margin >= 0 && needed > room; margin -= 2) {
+    needed = 0;
+    for (int64_t i = 0; i < count; ++i) needed += widths[static_cast<size_t>(i)] = captionNeed(ids[i], margin);
+  }
+  if (needed > room) {
+    std::fill(widths.begin(), widths.end(), std::max<int64_t>(room / count, 1));
+  } else {
+    const int64_t spare = room - needed;
+    for (int64_t i = 0; i < count; ++i) widths[static_cast<size_t>(i)] += spare / count + (i < spare % count ? 1 : 0);
+  }
+  for (int64_t i = 0; i < count; ++i) {
+    SETWIDGETBOUNDS(ids[i], x, y, widths[static_cast<size_t>(i)], height);
+    x += widths[static_cast<size_t>(i)] + gap;
+  }
 }

@@ -38,6 +38,12 @@ void SETWIDGETBOUNDS(std::string_view id, int64_t x, int64_t y, int64_t width, i
 // at most maximumlines lines (256 when outside 1..256); 0 or less stops
 // wrapping and empties the width. The height is not changed.
 void CLIENTPLACEWRAPPEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t wrapwidth, int64_t maximumlines);
+// Places the buttons left to right in the row from (x, y), `gap` apart and
+// `width` in all: each as wide as its caption needs (a little more where the
+// row has room) and the rest shared out evenly; equal widths when the
+// captions cannot all fit.
+void CLIENTPLACECAPTIONEDROW(const char* const* ids, int64_t count, int64_t x, int64_t y, int64_t width, int64_t height,
+                             int64_t gap);
 // Places the framed panel prefix + "_fill" and prefix + "_border" on the same
 // rectangle, each on its own: a missing one is skipped.
 void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height);

@@ -344,5 +344,9 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
                                CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
                                CLIENT.MAINMENUSTATUSTEXT);
   };
+  // Read alone, a report has nothing that moves by itself; a shared bridge
+  // keeps drawing the others' orders.
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
   CLIENTHOOK.CAMPAIGNWATCH = campaignWatch;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -16,6 +17,7 @@
 #include "client/screens/editor.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
@@ -29,6 +31,9 @@
 #include "ships/setup.h"
 
 namespace {
+
+// The rows the full canvas's catalog shows at most.
+constexpr int64_t CUSTOMGAMEDESKTOPROWS = 6;
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5;
 
@@ -217,6 +222,27 @@ void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool e
   BACKEND_RESETCLIP();
 }
 
+// Tab goes as the screen reads on every layout: the list and its pages,
+// the actions from the top down (left to right in a row), then the way back
+// to the main menu.
+void followReadingOrder() {
+  std::vector<WIDGET_STRUCT_*> actions;
+  for (const std::string_view id : CLIENTSCENARIOACTIONIDS)
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) actions.push_back(w);
+  std::stable_sort(actions.begin(), actions.end(), [](const WIDGET_STRUCT_* a, const WIDGET_STRUCT_* b) {
+    return a->Y != b->Y ? a->Y < b->Y : a->X < b->X;
+  });
+  int64_t order = 0;
+  const auto tab = [&order](WIDGET_STRUCT_* w) {
+    if (w) (void)GUI_SETTABORDER(w, ++order);  // a widget of this screen
+  };
+  for (int64_t i = 0; i < 6; ++i) tab(GUI_FINDWIDGET(numbered("scenario_", i)));
+  tab(GUI_FINDWIDGET("simcon_prev_maps"));
+  tab(GUI_FINDWIDGET("simcon_next_maps"));
+  for (WIDGET_STRUCT_* w : actions) tab(w);
+  tab(GUI_FINDWIDGET("exit"));
+}
+
 }  // namespace
 
 void CUSTOMGAMECREATEWIDGETS() {
@@ -281,6 +307,10 @@ void CUSTOMGAMEPRESENT() {
     int64_t width = 0, height = 0;
     BACKEND_GETSIZE(&width, &height);
     f.CUSTOMGAMEROWSPERPAGE = CLIENTSCENARIOCOMPACTPAGESIZE(height, f.CUSTOMGAMELAYOUTMODE);
+  } else if (count > CUSTOMGAMEDESKTOPROWS) {
+    // The full canvas's catalog holds six rows, or five and the paging
+    // buttons below them inside the frame.
+    f.CUSTOMGAMEROWSPERPAGE = CUSTOMGAMEDESKTOPROWS - 1;
   }
   const int64_t rowsPerPage = f.CUSTOMGAMEROWSPERPAGE;
   f.CUSTOMGAMEPAGESTART = CLIENTCUSTOMGAMEPAGESTART(CLIENT.SELECTEDSCENARIOINDEX, rowsPerPage);
@@ -344,6 +374,7 @@ void CUSTOMGAMEPRESENT() {
   // 13-14. Layout and the detail panel's background.
   CLIENTLAYOUTSCENARIOLIBRARY(count, pageStart, detail, preview, previewRows, f.CUSTOMGAMECOMPACTLAYOUT != 0,
                               f.CUSTOMGAMELAYOUTMODE, rowsPerPage);
+  followReadingOrder();
   BACKEND_RECT(detail.X, detail.Y, detail.WIDTH, detail.HEIGHT, shell.THEME.PANEL, true);
 
   // 15-16. The preview.
@@ -469,4 +500,5 @@ void CUSTOMGAMEINSTALL() {
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;
   screen.LAYOUT = CUSTOMGAMEPRESENT;
   screen.INPUT = CUSTOMGAMEINPUT;
+  screen.RESTS = [] { return true; };
 }

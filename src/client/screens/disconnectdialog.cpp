@@ -39,6 +39,9 @@ void SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(bool active) {
   if (active) {
     GUI_BRINGTOFRONT(backdrop);
     (void)GUI_SETMODALROOT(backdrop);
+    // Laid out for the canvas before the frame that shows it is drawn.
+    laidWidth = laidHeight = 0;
+    CLIENTLAYOUTMULTIPLAYERDISCONNECT();
   } else {
     SETWIDGETENABLED(BUTTONS[0], -1);
   }
@@ -50,7 +53,12 @@ int64_t CLIENTMULTIPLAYERDISCONNECTHEIGHT(int64_t width) {
 
 void CLIENTLAYOUTMULTIPLAYERDISCONNECT() {
   WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(BACKDROP);
-  if (!backdrop || !backdrop->VISIBLE) return;
+  // Hidden, the dialog forgets its layout: however it is shown next, it is
+  // laid out for the canvas again.
+  if (!backdrop || !backdrop->VISIBLE) {
+    laidWidth = laidHeight = 0;
+    return;
+  }
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   if (W == laidWidth && H == laidHeight) return;

@@ -10,6 +10,7 @@
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/editorscreen.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -18,6 +19,7 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/themeframe.h"
@@ -37,6 +39,15 @@
 namespace {
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0xFF96BEFF;
+
+// The question before unsaved map edits are left behind for the custom game.
+constexpr std::string_view LEAVEDIALOGID = "editor_leave";
+constexpr std::string_view LEAVETITLE = "Leave the editor?";
+constexpr std::string_view LEAVEMESSAGE = "Any unsaved map edits will be lost.";
+constexpr std::string_view LEAVEKEEP = "Keep editing";
+constexpr std::string_view LEAVEDISCARD = "Discard edits";
+constexpr std::string_view LEAVEUNASKED = "Could not ask before leaving: save the map or try again.";
+WIDGET_STRUCT_* LEAVEDIALOG = nullptr;
 
 // The status texts of the map editor.
 constexpr std::string_view NOOBJECTNEAR = "No object near map click";
@@ -470,6 +481,7 @@ void enterScreen() {
 }  // namespace
 
 void EDITORCREATEWIDGETS() {
+  LEAVEDIALOG = nullptr;  // a dialog of an earlier start went with its widgets
   label("editor_title", 36, 32, "", HEADING);
   label("editor_instructions", 36, 56, "", 0xFFB4B4B4);
   label("editor_status_summary", 36, 82, "", 0xFFE6E6B4);
@@ -547,7 +559,25 @@ void EDITORPRESENT() {
   if (f.EDITORMAPAREA.WIDTH > 0) drawMap(f.EDITORMAPAREA, f.EDITORMAPTRANSFORM, selected);
 }
 
+namespace {
+
+// The open leave question takes the editor's input until it is answered:
+// true while it stays open or once it has left the editor.
+bool leaveQuestion() {
+  if (!LEAVEDIALOG) return false;
+  const int64_t answer = CONFIRMDIALOG_GETRESULTSTATE(LEAVEDIALOG);
+  if (answer == 0) return true;
+  (void)GUI_REMOVEWIDGETPTR(LEAVEDIALOG);  // a dialog closed already has nothing to remove
+  LEAVEDIALOG = nullptr;
+  if (answer != 1) return true;
+  leaveForCustomGame();
+  return true;
+}
+
+}  // namespace
+
 void EDITORINPUT() {
+  if (leaveQuestion()) return;
   if (GUI_BUTTONPRESSED("editor_phone_map")) CLIENT.EDITORSHOWSPROPERTIES = 0;
   if (GUI_BUTTONPRESSED("editor_phone_properties")) CLIENT.EDITORSHOWSPROPERTIES = -1;
   const int64_t palette = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_palette_list"));
@@ -558,7 +588,14 @@ void EDITORINPUT() {
     compatibilityInput();
   if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
   if (GUI_BUTTONPRESSED("editor_return")) {
-    leaveForCustomGame();
+    // Unsaved edits of an own map are asked about first; the copy editor's
+    // button says itself that it leaves without saving.
+    if (CLIENTUSESORIGINALDATA() || CLIENT.MAPEDITOR.MODIFIED == 0) {
+      leaveForCustomGame();
+      return;
+    }
+    LEAVEDIALOG = CLIENTCONFIRMLEAVE(LEAVEDIALOGID, LEAVETITLE, LEAVEMESSAGE, LEAVEKEEP, LEAVEDISCARD);
+    if (!LEAVEDIALOG) status(std::string(LEAVEUNASKED));
     return;
   }
   if (GUI_BUTTONPRESSED("editor_play")) playTest();
@@ -605,6 +642,7 @@ bool EDITORENTERSELECTED() {
 
 void EDITORINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEEDITOR] = EDITORCREATEWIDGETS;
-  CLIENTHOOK.SCREENS[SCREENEDITOR] = {EDITORSHOWWIDGETS, EDITORPRESENT, EDITORINPUT, nullptr};
+  // The map changes only by the player's input: an untouched frame rests.
+  CLIENTHOOK.SCREENS[SCREENEDITOR] = {EDITORSHOWWIDGETS, EDITORPRESENT, EDITORINPUT, [] { return true; }};
   CLIENTHOOK.MAPEDITORMODIFIED = [] { return CLIENT.MAPEDITOR.MODIFIED != 0; };
 }

@@ -211,11 +211,10 @@ void CLIENTLAYOUTENERGYALLOCATION(int64_t mask, bool campaign, bool stacked, con
     SETWIDGETBOUNDS("energy_begin_ops", firstx, buttony, buttonw, buttonh);
     SETWIDGETBOUNDS("energy_destruct", secondx, buttony, buttonw, buttonh);
   } else {
-    const int64_t half = (buttonw - 6) / 2;
-    SETWIDGETBOUNDS("energy_begin_ops", firstx, buttony, half, buttonh);
-    SETWIDGETBOUNDS("energy_mission_power", firstx + half + 6, buttony, half, buttonh);
-    SETWIDGETBOUNDS("energy_campaign_chart", secondx, buttony, half, buttonh);
-    SETWIDGETBOUNDS("energy_destruct", secondx + half + 6, buttony, half, buttonh);
+    // The four share the two buttons' room by what their captions need.
+    static const char* const ROW[4] = {"energy_begin_ops", "energy_mission_power", "energy_campaign_chart",
+                                       "energy_destruct"};
+    CLIENTPLACECAPTIONEDROW(ROW, 4, firstx, buttony, secondx + buttonw - firstx, buttonh, 6);
   }
 }
 

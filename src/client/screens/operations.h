@@ -33,7 +33,8 @@ void SETOPERATIONSFEEDBACKWIDGETSACTIVE(bool flag);
 void SETCRITICALNOTICEWIDGETSACTIVE(bool flag);
 // The turn completion dialog, a backdrop dialog: hidden through its
 // backdrop, never by deactivating it alone. During a standalone campaign
-// mission it offers no save and leads to the main menu.
+// mission it offers no save and leads to the main menu. The line of a save
+// made at it (OPERATIONSSAVENOTICE) stands in place of its detail.
 void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag);
 
 // Installs the screen's hooks (CLIENTINSTALLSCREENS).

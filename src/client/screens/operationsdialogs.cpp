@@ -43,7 +43,9 @@ void createCampaignPanel() {
   label("campaign_rank", 844, 136, "", 0xFFDCDCDC);
   for (int64_t i = 0; i < 4; ++i) {
     label(row("campaign_objective_", i), 844, 172 + 34 * i, "", 0xFFD2DCCD);
-    label(row("campaign_objective_detail_", i), 844, 186 + 34 * i, "", 0xFFB4C3B4);
+    // The detail row carries the objective's wrapped end: it reads in the
+    // objective's own colour.
+    label(row("campaign_objective_detail_", i), 844, 186 + 34 * i, "", 0xFFD2DCCD);
   }
   label("campaign_actions_heading", 844, 306, "MISSION ACTIONS", HEADING);
   frame("campaign_phone_actions", 0, 0, 0, 0, PANELFILL, PANELOUTLINE);

@@ -54,6 +54,7 @@
 
 int64_t OPERATIONSCOMMANDCOUNT = 0;
 int64_t OPERATIONSCAPTIONWIDTH = 0;
+std::string OPERATIONSSAVENOTICE;
 OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 
 namespace {
@@ -98,6 +99,9 @@ int64_t activeShip() {
 
 // The save of the turn completion dialog and of "ops_save": the campaign's
 // checkpoint in a campaign, else the session file.
+// The line the save leaves in the status is also its notice: the halt box
+// and the turn completion dialog, which hide the status lines, show it in
+// place of their own detail until they close.
 void saveMatch(const char* sessionword) {
   std::string reason;
   if (CAMPAIGNACTIVE) {
@@ -106,11 +110,20 @@ void saveMatch(const char* sessionword) {
                                                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, &reason) != 0;
     CLIENT.OPERATIONSSTATUSTEXT = saved ? "Saved campaign checkpoint: " + CAMPAIGNSAVEPATH
                                         : saveFailure("Could not save campaign: ", CAMPAIGNSAVEPATH, reason);
-    return;
+  } else {
+    const bool saved = saveSession(reason);
+    CLIENT.OPERATIONSSTATUSTEXT = saved ? sessionword + CLIENT.SESSIONSAVEPATH
+                                        : saveFailure("Could not save session: ", CLIENT.SESSIONSAVEPATH, reason);
   }
-  const bool saved = saveSession(reason);
-  CLIENT.OPERATIONSSTATUSTEXT = saved ? sessionword + CLIENT.SESSIONSAVEPATH
-                                      : saveFailure("Could not save session: ", CLIENT.SESSIONSAVEPATH, reason);
+  OPERATIONSSAVENOTICE = CLIENT.OPERATIONSSTATUSTEXT;
+  if (CLIENT.OPERATIONSHALTED) SETLABELCAPTION("ops_halt_detail", OPERATIONSSAVENOTICE);
+}
+
+// The tag button's caption as the command bar words it for the layout.
+void tagCaption() {
+  SETBUTTONCAPTION("ops_tag", CLIENTOPERATIONSTAGBUTTONCAPTION(OPERATIONSDISPLAY.TAGMODE,
+                                                               CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0,
+                                                               CAMPAIGNACTIVE != 0));
 }
 
 void commandButtonsOff() {
@@ -252,6 +265,10 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   OPERATIONSTRANSPORTERTEAMMODE = 0;
   CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   halted = 0;
+  // Nothing of the screen left behind plays on in the session entered.
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  OPERATIONSSAVENOTICE.clear();
   robotships = 0;
   // Stray dialogs and prompts.
   SETBUTTONCAPTION("ops_halt", "Halt (F1)");
@@ -339,6 +356,18 @@ bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t ma
   return true;
 }
 
+// On one row with it, the ship's line keeps clear of a long movement line
+// ("MOVE UNAVAILABLE THIS SUBTURN", "WAITING FOR PLAYER 2"), which keeps its
+// own place.
+static void keepShipLineClear() {
+  const WIDGET_STRUCT_* movement = GUI_FINDWIDGET("ops_movement");
+  WIDGET_STRUCT_* name = GUI_FINDWIDGET("ops_active_name");
+  int64_t tw = 0, th = 0;
+  if (movement && name && movement->Y == name->Y && name->X > movement->X && LABEL_GETTEXTSIZE(movement, &tw, &th) &&
+      movement->X + tw + 12 > name->X)
+    name->X = movement->X + tw + 12;
+}
+
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
   if (!turnopen || ship < 0 || ship >= game.SHIPCOUNT) {
@@ -358,11 +387,13 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     SETLABELCAPTION("ops_movement", computer ? "WAITING FOR THE COMPUTER"
                                              : "WAITING FOR PLAYER " + std::to_string(owner + 1));
     SETLABELCOLOR("ops_movement", 0xFFEBB464);
+    keepShipLineClear();
     return;
   }
-  int64_t impulse = 0;
-  if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
-  const bool warpmove = GAMECANACTIVESHIPMOVE(game);
+  // Ready only as far as the rules let the ship move this sub-turn, as Move
+  // (M) finds it: a powered drive whose move is spent is not ready.
+  int64_t impulse = 0, warp = 0;
+  CLIENTGETMOVEMENTRANGES(game, impulse, warp);
   if (OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
   else if (CLIENTUSESCAMPAIGNPACING() && !CAMPAIGNDRIVEREADY(game)) SETBUTTONCAPTION("move_control", "Next Move (M)");
   else SETBUTTONCAPTION("move_control", "Move (M)");
@@ -381,13 +412,14 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
   } else if (OPERATIONSMOVEMENTTARGETINGMODE) {
     caption = "SELECT DESTINATION", colour = CLIENTTHEMEACCENT(CLIENT.SHIPTHEMEPROFILE);
-  } else if (impulse > 0 || warpmove) {
+  } else if (impulse > 0 || warp > 0) {
     caption = "MOVEMENT READY", colour = 0xFF64FF8C;
   } else {
     caption = CLIENTPRESENTATIONTERM("MOVE UNAVAILABLE THIS SUBTURN", "NO MOVEMENT");
   }
   SETLABELCAPTION("ops_movement", caption);
   SETLABELCOLOR("ops_movement", colour);
+  keepShipLineClear();
 }
 
 void OPERATIONSSHOWWIDGETS(bool current) {
@@ -464,6 +496,9 @@ void OPERATIONSLAYOUTBLOCK() {
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
+  // A save's notice lasts as long as the halt or the turn completion it was
+  // made in.
+  if (!turncomplete && !CLIENT.OPERATIONSHALTED) OPERATIONSSAVENOTICE.clear();
   const bool hold = turncomplete || over || CLIENT.OPERATIONSHALTED || notice || CLIENT.WEAPONCONTROLMODE ||
                     CLIENT.SCANTARGETING || OPERATIONSDEPLOYMENTMODE || OPERATIONSTRANSPORTERTEAMMODE ||
                     OPERATIONSTRACTORMODE || OPERATIONSMOVEMENTTARGETINGMODE || CAMPAIGNACTIONMODE || dialogOpen() ||
@@ -676,7 +711,9 @@ void normalStage() {
       if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
         CLIENT.OPERATIONSHALTED = 0;
         SETBUTTONCAPTION("ops_halt", "Halt (F1)");
-        CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
+        // A save made in the halt keeps its line in the status.
+        if (OPERATIONSSAVENOTICE.empty()) CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
+        OPERATIONSSAVENOTICE.clear();
         SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
       } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
         f.HALTSAVEREQUEST = -1;
@@ -689,6 +726,7 @@ void normalStage() {
     } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
                (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
       CLIENT.OPERATIONSHALTED = -1;
+      OPERATIONSSAVENOTICE.clear();
       CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
       SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
       CLIENT.OPERATIONSSTATUSTEXT =
@@ -704,12 +742,12 @@ void normalStage() {
   if (!CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED && !dialogOpen() && !feedback &&
       !noticeQueued()) {
     if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
-      SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+      tagCaption();
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
     }
     if (GUI_BUTTONPRESSED("ops_tag")) {
       OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAY);
-      SETBUTTONCAPTION("ops_tag", OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
+      tagCaption();
     }
     if (GUI_BUTTONPRESSED("ops_grid")) {
       OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);

@@ -22,6 +22,9 @@ struct MULTIPLAYERNETWORKWORKER;
 // The remembered command bar values (reset whenever another screen is current).
 extern int64_t OPERATIONSCOMMANDCOUNT;
 extern int64_t OPERATIONSCAPTIONWIDTH;
+// The line of the last save made while the halt or the turn completion
+// dialog is open, which the dialog shows until it closes; empty otherwise.
+extern std::string OPERATIONSSAVENOTICE;
 
 // What the frame calls of parts built elsewhere; an empty slot does nothing
 // (or answers false / nothing played), but for the host's CPU step, whose

@@ -23,6 +23,7 @@
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -68,6 +69,21 @@ constexpr const char* TURNDETAIL = "Continue to allocation, save the session, or
 template <size_t N>
 void setAll(const char* const (&ids)[N], bool flag) {
   for (const char* id : ids) setActive(id, flag);
+}
+
+// A save's line in place of the turn completion's detail.
+void showSaveNotice(const std::string& notice) {
+  if (notice.empty()) return;
+  SETLABELCAPTION("turn_detail", notice);
+  // The full canvas keeps the detail's authored place; a line longer than the
+  // panel takes a second row above the buttons (the smaller canvases wrap it
+  // already).
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill");
+  const WIDGET_STRUCT_* detail = GUI_FINDWIDGET("turn_detail");
+  if (W >= 1280 && H >= 720 && panel && detail)
+    CLIENTPLACEWRAPPEDLABEL("turn_detail", detail->X, detail->Y, panel->X + panel->WIDTH - 16 - detail->X, 2);
 }
 
 }  // namespace
@@ -189,13 +205,19 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);
-    if (CLIENTLAYOUTTURNEND(!standalone)) return;
-    // The full canvas: the buttons on the authored panel, two of them centred.
-    if (const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill")) {
-      const int64_t X = panel->X, Y = panel->Y;
-      SETWIDGETBOUNDS("turn_continue", X - 340 + (standalone ? 508 : 390), Y + 96, 120, 38);
-      SETWIDGETBOUNDS("turn_exit", X - 340 + (standalone ? 652 : 770), Y + 96, 120, 38);
+    if (!CLIENTLAYOUTTURNEND(!standalone)) {
+      // The full canvas: the buttons on the authored panel, two of them centred.
+      if (const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill")) {
+        const int64_t X = panel->X, Y = panel->Y;
+        SETWIDGETBOUNDS("turn_continue", X - 340 + (standalone ? 508 : 390), Y + 96, 120, 38);
+        SETWIDGETBOUNDS("turn_exit", X - 340 + (standalone ? 652 : 770), Y + 96, 120, 38);
+        // The title stands centred over the buttons, on its authored row.
+        int64_t tw = 0, th = 0;
+        if (const WIDGET_STRUCT_* title = GUI_FINDWIDGET("turn_title"); title && LABEL_GETTEXTSIZE(title, &tw, &th))
+          SETWIDGETBOUNDS("turn_title", X + (panel->WIDTH - tw) / 2, Y + 34, 0, 0);
+      }
     }
+    showSaveNotice(OPERATIONSSAVENOTICE);
     return;
   }
   setAll(TURNIDS, false);

@@ -185,6 +185,8 @@ static void backToMainMenu() {
 static void applyLibrary() {
   const int64_t kind = PENDINGCONTENTLIBRARY;
   if (!CONTENTLIBRARYISAVAILABLE(kind)) {
+    // The highlight goes back to the library in use: the refused one is not chosen.
+    CLIENTSELECTOPTIONSLIBRARY(CONTENTSELECTION);
     SETLABELCAPTION("options_status", "That content library is not installed.");
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;

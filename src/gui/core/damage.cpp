@@ -38,8 +38,11 @@ void GUI_RESETDAMAGE() {
 }
 
 void GUI_INVALIDATERECT(int64_t x, int64_t y, int64_t width, int64_t height) {
+  // The live size, not the frame's remembered one: a rectangle damaged in
+  // the middle of a frame must not fix that frame's size before its layout
+  // reads it.
   int64_t aw = 0, ah = 0;
-  BACKEND_GETSIZE(&aw, &ah);
+  BACKEND_READVIEWPORTSIZE(&aw, &ah);
   GUIWIDE l = x, t = y, r = static_cast<GUIWIDE>(x) + width, b = static_cast<GUIWIDE>(y) + height;
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);

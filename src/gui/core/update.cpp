@@ -424,6 +424,9 @@ void GUI_UPDATEALLWITHKEYBOARDLAYOUTSKIP(int64_t, int64_t, int64_t useprepared, 
   if (dialog.DEFAULTCANDIDATE || dialog.CANCELCANDIDATE || mnemonic.SOURCE) GUI_RESOLVELAYOUT();
   GUI_DISPATCHDIALOGACTION(dialog);
   guiDispatchMnemonic(mnemonic);
+  // A popup shown and focused by a callback still counts as hidden until the
+  // layout is resolved: it keeps the focus it has just taken.
+  if (WIDGET_FOCUS && !GUI_CANFOCUS(WIDGET_FOCUS)) GUI_REFRESHLAYOUT();
   if (WIDGET_FOCUS && !GUI_CANFOCUS(WIDGET_FOCUS)) GUI_SETFOCUS(nullptr);
   GUI_NAVIGATIONDISPATCH();
   GUI_PREVIOUSMOUSEBUTTONS = buttons;

@@ -190,12 +190,19 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
   }
 
   SUBWINDOW_SETCLOSEHANDLER(d->WINDOW, CONFIRMDIALOG_ONCANCEL);
-  const int64_t row = count * 96 - 8;
-  const int64_t BX = confirmform ? W - row - 16 : (W - row) / 2;
+  // Buttons are 88 wide, or as wide as a longer caption needs ("Quit
+  // without saving"), 8 apart.
+  int64_t widths[3] = {88, 88, 88};
+  int64_t row = -8;
   for (int64_t i = 0; i < count; ++i) {
+    widths[i] = std::max<int64_t>(88, BACKEND_GETTEXTWIDTH(choices[i].CAPTION) + 16);
+    row += widths[i] + 8;
+  }
+  const int64_t BX = confirmform ? W - row - 16 : (W - row) / 2;
+  for (int64_t i = 0, bx = BX; i < count; bx += widths[i] + 8, ++i) {
     const std::string bname =
         confirmform ? base + (i == 0 ? "_confirm" : "_cancel") : base + "_choice_" + std::to_string(i);
-    d->BUTTONS[i] = BUTTON_CREATE(bname, choices[i].CAPTION, BX + 96 * i, H - 46, 88, 28, CONFIRMDIALOG_ONCHOICE);
+    d->BUTTONS[i] = BUTTON_CREATE(bname, choices[i].CAPTION, bx, H - 46, widths[i], 28, CONFIRMDIALOG_ONCHOICE);
     if (!d->BUTTONS[i]) return refuse();
     d->CODES[i] = choices[i].CODE;
   }

@@ -6,6 +6,7 @@
 
 #include "gui/core/wide.h"
 #include "gui/widgets/checkbox.h"
+#include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/scrollbar.h"
 #include "platform/draw.h"
@@ -96,7 +97,14 @@ void paintPlainRow(const WIDGET_STRUCT_* w, const LISTBOXDATA* d, int64_t idx, i
     LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, text.substr(0, tab));
     LISTBOX_PRINTTEXT(d, at(w->ABSX, d->RIGHTCOLUMN), ty, colour, text.substr(tab + 1));
   } else {
-    LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, text);
+    // A row too long for the list ends in "..." rather than being cut off
+    // mid-letter at the list's edge.
+    const int64_t room = w->WIDTH - SB - 1 - d->TEXTINSET;
+    const bool plainScale = d->TEXTSCALE != 1 && d->TEXTSCALE != 2;
+    if (plainScale && room > 0 && BACKEND_GETTEXTWIDTH(text) > room)
+      LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, LABEL_ELLIPSIZETEXT(text, room, 0, 100));
+    else
+      LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, text);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "client/clientstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
+#include "gui/widgets/label.h"
 #include "reportfixture.h"
 
 namespace {
@@ -88,8 +89,15 @@ TEST_F(Debrief, EachCaseSaysWhatComesNext) {
     EXPECT_EQ(shown("campaign_debrief_exit"), c.retryshown);
     EXPECT_EQ(row("exit"), "Save and Main Menu");
     EXPECT_EQ(row("objectives"), "Objectives completed: 2 / 3");
+    // A rated mission's line is green; "Not Rated" is not.
+    uint32_t colour = 0;
+    ASSERT_TRUE(LABEL_GETTEXTCOLOR(GUI_FINDWIDGET("campaign_debrief_rating"), &colour));
     if (c.failed) {
       EXPECT_EQ(row("score"), "PERFORMANCE SCORE 0 / 100");
+      EXPECT_EQ(row("rating"), "Not Rated");
+      EXPECT_EQ(colour, 0xFFB4C3D7u);
+    } else {
+      EXPECT_EQ(colour, 0xFF78F5A0u);
     }
   }
 }

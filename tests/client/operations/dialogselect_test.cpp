@@ -140,6 +140,15 @@ TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
   const int64_t BW = (268 - 36 - 24) / 3;
   EXPECT_EQ(bounds("ops_halt_continue"), (MENURECT{34, 186 + 92, BW, 46}));
   EXPECT_EQ(bounds("ops_halt_exit"), (MENURECT{34 + 2 * (BW + 12), 186 + 92, BW, 46}));
+  // The full canvas: the authored box, kept to the map beside a campaign's
+  // side panel.
+  canvas(1280, 720);
+  CLIENTLAYOUTTACTICALPAUSE(true, 1280, 56, 544);
+  EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 1240, 150}));
+  CLIENTLAYOUTTACTICALPAUSE(false, 860, 56, 544);
+  EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 820, 150}));
+  EXPECT_EQ(bounds("ops_halt_panel_border"), (MENURECT{20, 125, 820, 150}));
+  EXPECT_LE(bounds("ops_halt_exit").X + bounds("ops_halt_exit").WIDTH, 20 + 820) << "its buttons inside it";
 }
 
 }  // namespace

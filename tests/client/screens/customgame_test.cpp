@@ -9,6 +9,8 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
+#include "gui/core/focus.h"
+#include "gui/core/update.h"
 #include "gui/widgets/themeframe.h"
 #include "rules/gamestate.h"
 #include "support/scratch.h"
@@ -130,20 +132,58 @@ TEST_F(CustomGame, PageButtonsFollowTheLibraryAndThePage) {
   }
 }
 
+// Tab goes as the screen reads, on the full canvas and on a phone: the
+// map rows, then the shown actions from the top down, then Main Menu.
+TEST_F(CustomGame, TabFollowsTheScreensOrder) {
+  for (const int64_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    enter(3);
+    ASSERT_TRUE(select(0));
+    if (mode == 1) OPENVIEW(390, 844, 390, 844);
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    CLIENT.FRAME.CUSTOMGAMELAYOUTMODE = mode;
+    CUSTOMGAMESHOWWIDGETS(true);
+    CUSTOMGAMEPRESENT();
+    GUI_SYNCHRONIZELAYOUT();  // the shown and enabled state the focus walk reads
+    std::vector<const WIDGET_STRUCT_*> reached;
+    GUI_SETFOCUS(nullptr);
+    for (int i = 0; i < 20; ++i) {
+      GUI_MOVEFOCUS(false);
+      const WIDGET_STRUCT_* w = GUI_GETFOCUS();
+      if (!w || (!reached.empty() && w == reached.front())) break;
+      reached.push_back(w);
+    }
+    ASSERT_GE(reached.size(), 5u);
+    EXPECT_EQ(GUITEXT_VIEW(reached.front()->NAME), "scenario_0");
+    EXPECT_EQ(GUITEXT_VIEW(reached.back()->NAME), "exit");
+    size_t rows = 0;
+    while (rows < reached.size() && GUITEXT_VIEW(reached[rows]->NAME).rfind("scenario_", 0) == 0) ++rows;
+    EXPECT_EQ(rows, 3u) << "the three map rows first";
+    for (size_t k = rows + 1; k + 1 < reached.size(); ++k) {
+      const WIDGET_STRUCT_* a = reached[k - 1];
+      const WIDGET_STRUCT_* b = reached[k];
+      EXPECT_TRUE(a->ABSY < b->ABSY || (a->ABSY == b->ABSY && a->ABSX < b->ABSX))
+          << GUITEXT_VIEW(a->NAME) << " before " << GUITEXT_VIEW(b->NAME);
+    }
+  }
+}
+
 TEST_F(CustomGame, ThePageFollowsTheSelection) {
   enter(10);
   ASSERT_TRUE(select(8));
   frame();
-  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEPAGESTART, 6);
+  // Paged, the full canvas shows five rows a page.
+  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEROWSPERPAGE, 5);
+  EXPECT_EQ(CLIENT.FRAME.CUSTOMGAMEPAGESTART, 5);
   for (int64_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const std::string row = "scenario_" + std::to_string(i);
-    const bool live = 6 + i < 10;
+    const bool live = i < 5 && 5 + i < 10;
     EXPECT_EQ(shown(row), live);
     EXPECT_EQ(shown("simcon_description_" + std::to_string(i)), live);
     if (live) {
-      EXPECT_EQ(text(row), "Map " + std::to_string(6 + i));
-      EXPECT_EQ(selected(row), i == 2);
+      EXPECT_EQ(text(row), "Map " + std::to_string(5 + i));
+      EXPECT_EQ(selected(row), i == 3);
       EXPECT_EQ(text("simcon_object_count_" + std::to_string(i)), "2 / 4");
     }
   }
@@ -316,27 +356,28 @@ TEST_F(CustomGameInput, ListKeysStepOncePerPress) {
 }
 
 TEST_F(CustomGameInput, PageButtonsStopAtBothEndsAndRowsBeyondTheCountAreNotTested) {
+  // Paged, the full canvas shows five rows a page.
   enter(8);
   frame();
   press("simcon_next_maps");
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
-  press("simcon_next_maps");  // 12 is past the end: refused
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 5);
+  press("simcon_next_maps");  // 10 is past the end: refused
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
-  // Rows 2..5 of this page lie beyond the count: a press there is never read.
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 5);
+  // Rows 3..5 of this page lie beyond the count: a press there is never read.
   press("scenario_3");
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 5);
   EXPECT_NE(static_cast<BUTTONDATA*>(GUI_FINDWIDGET("scenario_3")->DATA)->CLICKED, 0);
   static_cast<BUTTONDATA*>(GUI_FINDWIDGET("scenario_3")->DATA)->CLICKED = 0;
   press("scenario_1");
   frame();
-  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 7);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 6);
   press("simcon_prev_maps");
   frame();
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
-  press("simcon_prev_maps");  // -6: refused
+  press("simcon_prev_maps");  // -5: refused
   frame();
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
 }

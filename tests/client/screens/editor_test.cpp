@@ -16,6 +16,7 @@
 #include "client/screens/customgamefixture.h"
 #include "client/screens/editor.h"
 #include "common/atomicfile.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/core/guialloc.h"
 #include "gui/widgets/listbox.h"
 #include "maps/mapeditor.h"
@@ -751,9 +752,21 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, -1);
   ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge.7", "x"));
 
-  // Return: the custom game screen, the edits kept in the model.
-  press("editor_return");
-  editorFrame();
+  // Return with the edit unsaved asks first: keeping stays in the editor,
+  // leaving goes to the custom game screen, the edits kept in the model.
+  for (const int64_t choice : {0, 1}) {
+    press("editor_return");
+    editorFrame();
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+    WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
+    ASSERT_NE(question, nullptr);
+    CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, choice));
+    editorFrame();
+    EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr) << "answered, the question goes";
+    if (choice == 0) {
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "Keep editing";
+    }
+  }
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, "ridge.7");
   EXPECT_FALSE(shown("editor_title"));

@@ -280,6 +280,21 @@ TEST_F(CampaignSelection, TheSameFactionRefillsOnlyOnEntryOrWhenForced) {
   EXPECT_EQ(profileReads(), 1) << "a forced update refills once";
 }
 
+// The menu's line about one campaign goes when another is picked, and
+// stays while the same campaign is shown again.
+TEST_F(CampaignSelection, AnotherCampaignClearsTheLineAboutTheLast) {
+  selectFaction(1);
+  update();
+  CLIENT.MAINMENUSTATUSTEXT = "Campaign saved before mission launch.";
+  update(true);
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.") << "the same campaign, forced";
+  selectFaction(2);
+  update();
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "");
+  frame();
+  EXPECT_EQ(caption("main_campaign_status"), "");
+}
+
 TEST_F(CampaignSelection, ASaveDecidesTheCaptionsAndTheContinueButton) {
   selectFaction(2);
   update();

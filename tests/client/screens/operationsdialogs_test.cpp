@@ -41,7 +41,7 @@ std::vector<DIALOGGOLDEN> golden(bool earlier) {
   };
   for (int64_t i = 0; i < 4; ++i) {
     g.push_back({n("campaign_objective_", i), 'L', 844, 172 + 34 * i, 0, 0, "", 0xFFD2DCCD, 0});
-    g.push_back({n("campaign_objective_detail_", i), 'L', 844, 186 + 34 * i, 0, 0, "", 0xFFB4C3B4, 0});
+    g.push_back({n("campaign_objective_detail_", i), 'L', 844, 186 + 34 * i, 0, 0, "", 0xFFD2DCCD, 0});
   }
   std::vector<DIALOGGOLDEN> more = {
       {"campaign_actions_heading", 'L', 844, 306, 0, 0, "MISSION ACTIONS", HD, 0},

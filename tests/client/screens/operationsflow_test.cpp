@@ -199,10 +199,11 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
   EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
-  // C continues.
+  EXPECT_EQ(caption("ops_halt_detail"), "Saved session: build/morvek_session.mvs") << "the box shows the save";
+  // C continues; the save's line stays in the status.
   withKey(SCANCODE_C);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-  EXPECT_EQ(status(), "OPS resumed.");
+  EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   // E exits from the halt in the same frame.
   release();
   for (int64_t i = 0; i < 50 && !CLIENT.OPERATIONSHALTED; ++i) {
@@ -677,6 +678,62 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
     UPDATEOPERATIONSMOVEMENTPANEL(g, true);
     EXPECT_EQ(caption("move_control"), "Next Move (M)");
   }
+}
+
+// "MOVEMENT READY" says what Move (M) finds: a powered impulse drive whose
+// move this sub-turn is spent, with no warp action left, is not ready.
+TEST_F(OperationsFlow, MovementReadyOnlyWhenTheRulesAllowAMove) {
+  start();
+  robotMatch();
+  withKey(SCANCODE_C);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  // Power in the impulse bank, so that the drive has range in every row.
+  CLONESHIP& s = g.SHIPS[ship];
+  ASSERT_GE(s.IMPULSEBANK, 0);
+  ASSERT_LT(s.IMPULSEBANK, s.ENERGY.BANKCOUNT);
+  s.ENERGY.BANKS[s.IMPULSEBANK].ALLOCATED = 4 * std::max<int64_t>(s.IMPULSECOST, 1);
+  const MOVEMENT before = s.MOVEMENT;
+  struct Row {
+    const char* what;
+    bool impulseSpent, warpSpent;
+  };
+  const Row rows[] = {
+      {"as the match left it", false, false},
+      {"the impulse move spent this sub-turn", true, false},
+      {"the warp actions spent", false, true},
+      {"both spent", true, true},
+  };
+  for (const Row& row : rows) {
+    g.SHIPS[ship].MOVEMENT = before;
+    if (row.impulseSpent) g.SHIPS[ship].MOVEMENT.LASTIMPULSESUBTURN = static_cast<int32_t>(g.SUBTURN);
+    if (row.warpSpent) g.SHIPS[ship].MOVEMENT.ACTIONSLEFT = 0;
+    UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+    std::string status;
+    const bool moves = CLIENTBEGINMOVEMENTTARGETING(g, status);
+    CLIENTCLEARMOVEMENTTARGETING();
+    EXPECT_EQ(caption("ops_movement"), moves ? "MOVEMENT READY" : "MOVE UNAVAILABLE THIS SUBTURN") << row.what;
+    if (row.impulseSpent && row.warpSpent) {
+      // On the full canvas's bar the two lines share a row (574 and 800): the
+      // ship's line stands clear of the long caption.
+      SETWIDGETBOUNDS("ops_movement", 574, 612, 0, 0);
+      SETWIDGETBOUNDS("ops_active_name", 800, 612, 0, 0);
+      UPDATEOPERATIONSMOVEMENTPANEL(g, true);
+      const WIDGET_STRUCT_* line = GUI_FINDWIDGET("ops_movement");
+      int64_t tw = 0, th = 0;
+      ASSERT_TRUE(LABEL_GETTEXTSIZE(line, &tw, &th));
+      EXPECT_GT(574 + tw, 800 - 12) << "the caption reaches the ship's line";
+      EXPECT_GE(GUI_FINDWIDGET("ops_active_name")->X, 574 + tw + 12);
+      EXPECT_EQ(line->X, 574) << "the movement line keeps its place";
+      // The fault this guards: the drive still has range, yet no move is allowed.
+      int64_t reach = 0;
+      EXPECT_TRUE(GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(g, reach) && reach > 0);
+      EXPECT_FALSE(moves) << status;
+      EXPECT_EQ(status, "No movement is available this subturn.");
+    }
+  }
+  g.SHIPS[ship].MOVEMENT = before;
 }
 
 // The move button's caption under campaign pacing follows the campaign's

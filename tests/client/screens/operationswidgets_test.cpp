@@ -2,6 +2,7 @@
 // vocabularies, and the groups that show, hide and enable them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "client/operations/maptargeting.h"
 #include "client/presentation/vocabulary.h"
 #include "client/screens/operations.h"
+#include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "platform/display.h"
 #include "rules/rules.h"
 #include "ships/setup.h"
 #include "menufixture.h"
@@ -244,6 +247,18 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   EXPECT_TRUE(visible("turn_save"));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
   EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+  // On the full canvas "Turn complete" stands centred in its panel, on its row.
+  int64_t cw = 0, ch = 0;
+  BACKEND_GETSIZE(&cw, &ch);
+  ASSERT_TRUE(cw >= 1280 && ch >= 720) << "the full canvas";
+  {
+    const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill");
+    const WIDGET_STRUCT_* title = GUI_FINDWIDGET("turn_title");
+    int64_t tw = 0, th = 0;
+    ASSERT_TRUE(panel && title && LABEL_GETTEXTSIZE(title, &tw, &th));
+    EXPECT_LE(std::abs((title->X + tw / 2) - (panel->X + panel->WIDTH / 2)), 1);
+    EXPECT_EQ(title->Y, panel->Y + 34);
+  }
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
 }
 

@@ -175,6 +175,10 @@ TEST_F(Options, ALibraryThatIsNotInstalledIsRefused) {
   EXPECT_EQ(CONTENTSELECTION, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
   EXPECT_FALSE(std::filesystem::exists("vardane.cfg"));
+  // The highlight is back on the library in use, and Apply keeps it.
+  EXPECT_EQ(PENDINGCONTENTLIBRARY, 0);
+  EXPECT_NE(static_cast<const BUTTONDATA*>(GUI_FINDWIDGET("options_original")->DATA)->SELECTED, 0);
+  EXPECT_EQ(static_cast<const BUTTONDATA*>(GUI_FINDWIDGET("options_open")->DATA)->SELECTED, 0);
 }
 
 TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {

@@ -49,8 +49,9 @@ TEST_F(ScenarioLayout, TheRegularDesktop) {
     expectRect(bounds("scenario_" + std::to_string(i)), 36, 118 + 34 * i, 170, 28);
     EXPECT_EQ(bounds("simcon_description_" + std::to_string(i)).Y, 124 + 34 * i);
   }
-  expectRect(bounds("simcon_prev_maps"), 491, 310, 135, 28);
-  expectRect(bounds("simcon_next_maps"), 633, 310, 135, 28);
+  // Below the fifth row and inside the catalog's frame (82 to 340).
+  expectRect(bounds("simcon_prev_maps"), 491, 298, 135, 28);
+  expectRect(bounds("simcon_next_maps"), 633, 298, 135, 28);
   const int64_t tops[7] = {148, 252, 202, 300, 350, 432, 486};
   for (int64_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(CLIENTSCENARIOACTIONIDS[i]);

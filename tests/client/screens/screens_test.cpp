@@ -300,20 +300,11 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct WAITING { const char* slot; const char* screen; };
   const WAITING waiting[] = {
       {"CLIENTHOOK.SCREENS[MAINMENU].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
-      {"CLIENTHOOK.SCREENS[CUSTOMGAME].RESTS", "none yet: the screen is drawn every frame"},
-      {"CLIENTHOOK.SCREENS[EDITOR].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "none: the frame shows no group of the lobby; entering it does"},
-      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].RESTS", "none: the scan and the peers change it in its layout"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].SHOWWIDGETS", "none: the debrief's slot shows both report screens"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].RESTS", "none yet: the screen is drawn every frame"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNDEBRIEF].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
-      {"CLIENTHOOK.SCREENS[OPTIONS].RESTS", "none yet: the screen is drawn every frame"},
-      {"CLIENTHOOK.SCREENS[MAPINSPECTION].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS",
        "none: the editor's layout shows its widgets each frame and leaving it hides them"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].RESTS", "none yet: the screen is drawn every frame"},
-      {"CLIENTHOOK.SCREENS[CAMPAIGNCHART].RESTS", "none yet: the screen is drawn every frame"},
       {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
   };
   std::vector<std::string> expected;

@@ -8,7 +8,8 @@
 // briefing again; a completed mission's Continue the next briefing, which
 // is launched with Set power and Mission Power allocates the turn; the game
 // is quit in mid-mission and Continue Campaign resumes the match where it
-// was, with the side panel filled. The briefing, chart, energy screen,
+// was, with the side panel filled; New Campaign then asks before starting
+// over, and keeping the campaign stays on the menu. The briefing, chart, energy screen,
 // debriefs and the resumed match of every shape are saved as screenshots
 // (binary PPM images) under out/screenshots, each compared with the page the
 // client presented. Exit code 0 when every step holds, 1 with a message.
@@ -100,6 +101,22 @@ bool run(int64_t width, int64_t height) {
   check(shown("campaign_panel_fill") && caption("campaign_mission_title") == "Mission 2: Mission 0-1",
         "The resumed match's side panel reads \"" + caption("campaign_mission_title") + "\".");
   screenshot("campaign_" + shape + "_resumed", true);
+  if (!quit()) return false;
+
+  // With the campaign saved, New Campaign asks before starting over; keeping
+  // it stays on the menu with the save in place.
+  if (!open(width, height)) return false;
+  frames(5);
+  if (!clickButton("main_new_campaign")) return false;
+  frames(2);
+  if (!check(shown("career_restart_choice_0") && shown("career_restart_choice_1"),
+             "New Campaign over a saved campaign did not ask first."))
+    return false;
+  screenshot("campaign_" + shape + "_restart_question", true);
+  if (!clickButton("career_restart_choice_0")) return false;
+  check(CLIENT.CURRENTSCREEN == SCREENMAINMENU && !shown("career_restart_choice_0") &&
+            std::filesystem::exists(CAMPAIGNSAVEPATH),
+        "Keeping the campaign did not stay on the menu with its save.");
   return quit();
 }
 

@@ -7,7 +7,8 @@
 // each of the next two are flown from New Campaign through the briefing, the
 // chart and the match to the debrief (the missions before a field mission
 // are passed through their debriefs' Continue). In the label layouts every
-// row shows the start of its text up to a word's end; in the reading layout
+// row shows the start of its text up to a word's end, and on the full canvas
+// SITUATION and MISSION ORDERS show whole; in the reading layout
 // the text box carries the texts whole. The menus, briefings, charts,
 // matches and debriefs are saved as screenshots (binary PPM images) under
 // out/screenshots, each compared with the page the client presented. Exit
@@ -88,6 +89,28 @@ void checkReport(const std::string& where, const std::string& prefix,
   }
 }
 
+// On the full canvas SITUATION and MISSION ORDERS show whole: the row holds
+// the whole text, every wrapped row of it is drawn (none cut to "..."), and
+// it ends above the heading below it.
+void checkWholeInColumn(const std::string& where, const char* row, const std::string& text, const char* below) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(std::string("campaign_briefing_") + row);
+  const WIDGET_STRUCT_* next = GUI_FINDWIDGET(std::string("campaign_briefing_") + below);
+  if (!check(w && next && w->DATA && LABEL_ISLABEL(w), where + ": no row " + row + ".")) return;
+  check(caption(std::string("campaign_briefing_") + row) == text,
+        where + ": the row " + row + " reads \"" + caption(std::string("campaign_briefing_") + row) + "\".");
+  LABELDATA& d = *static_cast<LABELDATA*>(w->DATA);
+  const int64_t shown = LABEL_GETRENDEREDLINECOUNT(w);
+  const int64_t cap = d.MAXLINES;
+  d.MAXLINES = LABEL_MAXLINES;
+  const int64_t needed = LABEL_GETRENDEREDLINECOUNT(w);
+  d.MAXLINES = cap;
+  check(shown == needed, where + ": the row " + row + " shows " + std::to_string(shown) + " of its " +
+                             std::to_string(needed) + " lines.");
+  int64_t tw = 0, th = 0;
+  check(LABEL_GETTEXTSIZE(w, &tw, &th) && w->ABSY + th <= next->ABSY,
+        where + ": the row " + row + " runs into the heading below it.");
+}
+
 // Selects a faction by a click on its row of the campaign list and checks
 // the story panel tells that faction's story.
 bool selectFaction(int64_t faction, const std::string& shape) {
@@ -126,6 +149,10 @@ bool flyMission(int64_t faction, int64_t mission, const std::string& shape, bool
     checkReport(name + " briefing", "campaign_briefing_",
                 {{"context_1", d.STORYCONTEXT}, {"orders_1", d.BRIEFING},
                  {"note_1", CAMPAIGNMISSIONRUNTIME_.SCRIPTSTATE.DIALOGUE}});
+    if (shape == "1280x720") {
+      checkWholeInColumn(name + " briefing", "context_1", d.STORYCONTEXT, "orders_heading");
+      checkWholeInColumn(name + " briefing", "orders_1", d.BRIEFING, "objectives_heading");
+    }
     screenshot(name + "_briefing", true);
   }
   if (!clickButton("campaign_briefing_begin")) return false;

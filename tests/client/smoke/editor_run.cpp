@@ -5,13 +5,16 @@
 // world are added, Command Ship 2 is picked on the map and moved, its
 // template, team and controller cycled (on the phone from its properties
 // page), the map named and saved; back on the custom game screen the saved
-// map is the selection, its full map is inspected and left with a key,
+// map is the selection (a move made after the save is asked about on the way
+// out, kept once and then discarded), its full map is inspected and left with a key,
 // "Edit Selected Map" opens it again, and "Play Selected Map" starts it on
-// the energy allocation screen. Each screen is saved as a screenshot under
+// the energy allocation screen, where a termination signal ends the game
+// without asking. Each screen is saved as a screenshot under
 // out/screenshots and compared with the page the client presented.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -83,10 +86,30 @@ bool run(int64_t width, int64_t height) {
   check(caption("editor_title") == "Vardane Command - Map Editor", "The editor's title is " + caption("editor_title"));
   if (!editMap(shape)) return false;
 
-  // The custom game lists the saved map as its selection.
-  editorPage(false);
-  if (!click("editor_return", true) || !check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Return did not lead back."))
+  // A move after the save is an unsaved edit: leaving asks first, "Keep
+  // editing" stays with the edit, "Discard edits" leaves it behind.
+  const int64_t savedX = CLIENT.MAPEDITOR.MAP.OBJECTS[1].X;
+  if (!editorPress("editor_move_east", false, "Moved selected object east")) return false;
+  frames(2);
+  check(caption("editor_status_summary").find("Unsaved changes") != std::string::npos,
+        "The header reads \"" + caption("editor_status_summary") + "\" after a move.");
+  if (!click("editor_return", true)) return false;
+  if (!check(CLIENT.CURRENTSCREEN == SCREENEDITOR && shown("editor_leave_choice_0") && shown("editor_leave_choice_1"),
+             "Custom Game left unsaved edits without asking."))
     return false;
+  check(caption("editor_leave_message") == "Any unsaved map edits will be lost.",
+        "The question reads \"" + caption("editor_leave_message") + "\".");
+  screenshot("editor_" + shape + "_leave_question", true);
+  click("editor_leave_choice_0", true);
+  frames(3);
+  check(CLIENT.CURRENTSCREEN == SCREENEDITOR && !shown("editor_leave_choice_0") && CLIENT.MAPEDITOR.MODIFIED != 0 &&
+            CLIENT.MAPEDITOR.MAP.OBJECTS[1].X == savedX + 20,
+        "\"Keep editing\" did not stay with the edit.");
+  editorPage(false);
+  if (!click("editor_return", true) || !click("editor_leave_choice_1", true)) return false;
+
+  // The custom game lists the saved map as its selection, as saved.
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Return did not lead back.")) return false;
   frames(3);
   check(CLIENT.SELECTEDSCENARIOTITLE == "Window Ridge", "The selection is \"" + CLIENT.SELECTEDSCENARIOTITLE + "\".");
   check(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT == 4, "The custom game's world is not the saved map's.");
@@ -105,6 +128,7 @@ bool run(int64_t width, int64_t height) {
   if (!click("edit_selected_copy", true) || !check(CLIENT.CURRENTSCREEN == SCREENEDITOR, "The map did not reopen."))
     return false;
   check(CLIENT.MAPEDITOR.MAP.NAME == "Window Ridge" && CLIENT.MAPEDITOR.MODIFIED == 0, "The reopened map differs.");
+  check(CLIENT.MAPEDITOR.MAP.OBJECTS[1].X == savedX, "The discarded move was saved with the map.");
   frames(2);
   editorPage(false);
   if (!click("editor_return", true)) return false;
@@ -115,6 +139,12 @@ bool run(int64_t width, int64_t height) {
   check(CLIENT.MATCHTITLE == "Window Ridge", "The match is titled \"" + CLIENT.MATCHTITLE + "\".");
   frames(3);
 
+  // A termination signal in a running match ends the game without asking
+  // (a close request would ask "Quit game?" here).
+  check(std::raise(SIGTERM) == 0, "SIGTERM could not be raised.");
+  frames(3);
+  check(CLIENT.CLIENTRUNNING == 0 && CLIENT.QUITDIALOG == nullptr,
+        "SIGTERM did not end the game without asking.");
   check(CLIENTSHUTDOWN() == 0, "Shutdown did not answer 0.");
   std::filesystem::current_path(home, error);
   if (failure.empty()) std::filesystem::remove_all(folder, error);

@@ -2,9 +2,11 @@
 // real window with synthetic key and pointer events, in three window shapes
 // (1280 x 720, 390 x 844 and 844 x 390): a training match started from the
 // main menu through the custom game screen, the command bar showing what the
-// acting ship can use, F1 halting and F1 continuing, Q leaving for the custom
+// acting ship can use, F1 halting, the session saved from the halt box (which
+// says where it went) and F1 continuing, Q leaving for the custom
 // game screen and one more Q for the main menu; then a robot-only match at
-// its turn completion dialog, and a training match decided by the human
+// its turn completion dialog (S saves and says where, a failing save says so),
+// and a training match decided by the human
 // ship's self-destruct on the energy screen, whose match result dialog leads
 // back to the custom game screen. Screenshots (binary PPM) of the acting
 // human ship, the halt, the turn completion and the match result are saved
@@ -86,9 +88,29 @@ bool run(int64_t width, int64_t height) {
   frames(2);
   check(shown("ops_halt_continue"), "The halt dialog is not shown.");
   screenshot("operations_" + shape + "_halted");
+  // Save Session in the halt: the box says where the session went, and
+  // continuing keeps that line in the status instead of "OPS resumed.".
+  std::error_code error;
+  std::filesystem::remove(CLIENT.SESSIONSAVEPATH, error);
+  const std::string savedLine = "Saved session: " + CLIENT.SESSIONSAVEPATH;
+  click("ops_halt_save", true);
+  frames(2);
+  check(std::filesystem::is_regular_file(CLIENT.SESSIONSAVEPATH), "Save Session wrote no session file.");
+  check(shown("ops_halt_detail") && caption("ops_halt_detail") == savedLine,
+        "After Save Session the halt box reads \"" + caption("ops_halt_detail") + "\".");
+  screenshot("operations_" + shape + "_halt_saved");
   key(XK_F1);
   check(CLIENT.OPERATIONSHALTED == 0, "F1 did not continue.");
   check(!shown("ops_halt_continue"), "The halt dialog stayed after F1 continued.");
+  check(CLIENT.OPERATIONSSTATUSTEXT == savedLine, "Continuing replaced the save's line with \"" +
+                                                      CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  // Halted again without a save, the box has its own detail back.
+  key(XK_F1);
+  check(caption("ops_halt_detail") == "Command input is paused. Choose how to proceed.",
+        "A new halt still reads \"" + caption("ops_halt_detail") + "\".");
+  key(XK_F1);
+  check(CLIENT.OPERATIONSSTATUSTEXT == "OPS resumed.", "A halt without a save resumed with \"" +
+                                                           CLIENT.OPERATIONSSTATUSTEXT + "\".");
   key(XK_q);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not return to the custom game screen.")) return false;
   key(XK_q);
@@ -101,6 +123,21 @@ bool run(int64_t width, int64_t height) {
   frames(4);
   check(shown("turn_continue"), "The turn completion dialog is not shown.");
   screenshot("operations_" + shape + "_turn_complete");
+  // S at the turn completion: the dialog says where the session went, and
+  // a save that fails says so in the same place.
+  key(XK_s);
+  check(caption("turn_detail") == "Saved End of Turn session: " + CLIENT.SESSIONSAVEPATH,
+        "After S the turn completion reads \"" + caption("turn_detail") + "\".");
+  const std::string sessionPath = CLIENT.SESSIONSAVEPATH;
+  std::filesystem::create_directories("operations_run_blocked", error);
+  CLIENT.SESSIONSAVEPATH = "operations_run_blocked";  // a folder where the file should go
+  click("turn_save", true);
+  // The failure says the file system's own reason and names the path.
+  check(shown("turn_detail") && caption("turn_detail").rfind("Saved", 0) != 0 &&
+            caption("turn_detail").find("operations_run_blocked") != std::string::npos,
+        "A failed save at the turn completion reads \"" + caption("turn_detail") + "\".");
+  screenshot("operations_" + shape + "_turn_save_failed");
+  CLIENT.SESSIONSAVEPATH = sessionPath;
   key(XK_c);
   check(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"), "C did not continue the match.");
 

@@ -16,6 +16,7 @@
 // the platform's window smoke test does: only the X server knows what the
 // window really shows, the host's own read-back draws the page once more.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,7 +26,12 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/screens/mainmenu.h"
+#include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+#include "platform/display.h"
+#include "platform/text.h"
 #include "platform/displaypage.h"
 #include "support/xwindow.h"
 
@@ -198,6 +204,157 @@ inline std::string strayWidgets() {
   if (count > 12) strays += "\n  and " + std::to_string(count - 12) + " more";
   return "On the " + screenName(screen) + " screen " + std::to_string(count) +
          " widgets of no part of it show:" + strays;
+}
+
+// ---- Captions ----
+//
+// What a player reads must fit where it is drawn: every shown button's
+// caption, measured in the face buttons draw in, fits inside the button's
+// border; every shown label's text, measured in its own face, fits the
+// label's width when it has one (a wrapped or sized label) and the canvas
+// otherwise; and no two shown labels' texts cover each other. A text cut to
+// fit ends in the program's ellipsis, which the label's own cut adds.
+
+// A label's text as it is drawn: its rectangle on the canvas.
+struct TEXTRECT {
+  int64_t X = 0, Y = 0, WIDTH = 0, HEIGHT = 0;
+};
+
+inline bool labelTextRect(const WIDGET_STRUCT_* w, TEXTRECT& r) {
+  if (!LABEL_ISLABEL(w) || !w->DATA) return false;
+  const LABELDATA& d = *static_cast<const LABELDATA*>(w->DATA);
+  if (d.TEXT.LENGTH == 0) return false;
+  int64_t tw = 0, th = 0;
+  if (!LABEL_GETTEXTSIZE(w, &tw, &th) || tw <= 0 || th <= 0) return false;
+  r = TEXTRECT{w->ABSX, w->ABSY, tw, th};
+  if (d.ALIGNED && w->WIDTH > 0) {
+    if (d.HALIGN == 1) r.X += (w->WIDTH - tw) / 2;
+    if (d.HALIGN == 2) r.X += w->WIDTH - tw;
+  }
+  if (d.ALIGNED && w->HEIGHT > 0) {
+    if (d.VALIGN == 1) r.Y += (w->HEIGHT - th) / 2;
+    if (d.VALIGN == 2) r.Y += w->HEIGHT - th;
+  }
+  return true;
+}
+
+inline std::string quoted(const WIDGET_STRUCT_* w, std::string_view text) {
+  return "\"" + std::string(GUITEXT_VIEW(w->NAME)) + "\" (\"" + std::string(text) + "\")";
+}
+
+inline bool meets(const TEXTRECT& a, int64_t x, int64_t y, int64_t w, int64_t h) {
+  return a.X < x + w && x < a.X + a.WIDTH && a.Y < y + h && y < a.Y + a.HEIGHT;
+}
+
+// The shown widgets in the order they are painted: those outside every
+// window first, then those in a window, each part in list order.
+inline std::vector<const WIDGET_STRUCT_*> paintOrder() {
+  std::vector<const WIDGET_STRUCT_*> order;
+  for (const bool windowed : {false, true})
+    for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
+      if (w->EFFECTIVEVISIBLE && (GUI_FINDOWNINGWINDOW(w) != nullptr) == windowed) order.push_back(w);
+  return order;
+}
+
+// An opaque box (a filled rectangle or themed frame, or a window) painted
+// over the rectangle after the widget at `index` hides what lies beneath:
+// the dialogs over a screen, not the transparent layers that hold them.
+inline bool paintsOpaque(const WIDGET_STRUCT_* q) {
+  if (q->ISWINDOW) return true;
+  if (q->RENDER == RECTWIDGET_RENDER && q->DATA) {
+    const RECTWIDGETDATA& d = *static_cast<const RECTWIDGETDATA*>(q->DATA);
+    return d.FILLED != 0 && (d.COLOR >> 24) == 0xFF;
+  }
+  if (q->RENDER == THEMEFRAME_RENDER && q->DATA) {
+    const THEMEFRAMEDATA& d = *static_cast<const THEMEFRAMEDATA*>(q->DATA);
+    return d.FILLED != 0 && (d.COLOR >> 24) == 0xFF;
+  }
+  return false;
+}
+
+inline bool coveredAfter(const std::vector<const WIDGET_STRUCT_*>& order, size_t index, const TEXTRECT& r) {
+  for (size_t k = index + 1; k < order.size(); ++k) {
+    const WIDGET_STRUCT_* q = order[k];
+    if (paintsOpaque(q) && meets(r, q->ABSX, q->ABSY, q->WIDTH, q->HEIGHT)) return true;
+  }
+  return false;
+}
+
+// The places where a fixed layout keeps two texts closer than their line
+// boxes, each with its reason; their letters do not touch.
+struct CAPTIONEXCEPTION {
+  const char* FIRST;
+  const char* SECOND;
+  const char* REASON;
+};
+inline const CAPTIONEXCEPTION CAPTIONEXCEPTIONS[] = {
+    {"vdc_title", "vdc_subtitle",
+     "The main menu's title and subtitle stand at fixed places (14 and 32 on a phone, 18 and 41 on a tall canvas, "
+     "24 and 48 on a landscape one) with the title at 135 %: the title's line box, which holds room for "
+     "descenders, reaches past the subtitle's top, while \"Vardane Command\" and \"Morvek\" have none."},
+};
+
+inline bool excepted(const WIDGET_STRUCT_* a, const WIDGET_STRUCT_* b) {
+  const std::string_view x = GUITEXT_VIEW(a->NAME), y = GUITEXT_VIEW(b->NAME);
+  for (const CAPTIONEXCEPTION& e : CAPTIONEXCEPTIONS)
+    if ((x == e.FIRST && y == e.SECOND) || (x == e.SECOND && y == e.FIRST)) return true;
+  return false;
+}
+
+// "" when every shown caption fits; otherwise the faults, one a line. What a
+// dialog's panel covers is not read, and so not checked.
+inline std::string captionFaults() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  std::string faults;
+  int64_t count = 0;
+  const auto fault = [&](const std::string& what) {
+    if (++count <= 8) faults += "\n  " + what;
+  };
+  std::vector<std::pair<const WIDGET_STRUCT_*, TEXTRECT>> texts;
+  const std::vector<const WIDGET_STRUCT_*> order = paintOrder();
+  for (size_t index = 0; index < order.size(); ++index) {
+    const WIDGET_STRUCT_* w = order[index];
+    const TEXTRECT own{w->ABSX, w->ABSY, std::max<int64_t>(w->WIDTH, 1), std::max<int64_t>(w->HEIGHT, 1)};
+    if (BUTTON_ISBUTTON(w)) {
+      if (coveredAfter(order, index, own)) continue;
+      const std::string_view text = BUTTON_GETTEXT(w);
+      const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, 0);
+      if (!text.empty() && tw > w->WIDTH - 4)
+        fault("the button " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " wide, its caption " +
+              std::to_string(tw));
+      continue;
+    }
+    TEXTRECT r;
+    if (!labelTextRect(w, r) || coveredAfter(order, index, r)) continue;
+    const std::string text = LABEL_GETTEXT(w);
+    // A label's width bounds its text only where the label uses it: wrapped,
+    // aligned, clipped or framed; a plain label is drawn by its text alone.
+    const LABELDATA& d = *static_cast<const LABELDATA*>(w->DATA);
+    const bool boxed = d.WORDWRAP != 0 || d.ALIGNED != 0 || d.CLIPTOBOUNDS != 0 || d.BORDERSTYLE != 0;
+    if (boxed && r.WIDTH > w->WIDTH)
+      fault("the label " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " wide, its text " +
+            std::to_string(r.WIDTH));
+    else if (!meets(r, 0, 0, W, H))
+      continue;  // wholly off the canvas: nothing of it is seen
+    else if (r.X < 0 || r.Y < 0 || r.X + r.WIDTH > W || r.Y + r.HEIGHT > H)
+      fault("the label " + quoted(w, text) + " at " + std::to_string(r.X) + "," + std::to_string(r.Y) + " (" +
+            std::to_string(r.WIDTH) + " x " + std::to_string(r.HEIGHT) + ") leaves the " + std::to_string(W) + " x " +
+            std::to_string(H) + " canvas");
+    texts.emplace_back(w, r);
+  }
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const TEXTRECT& a = texts[i].second;
+      const TEXTRECT& b = texts[j].second;
+      if (meets(a, b.X, b.Y, b.WIDTH, b.HEIGHT) && !excepted(texts[i].first, texts[j].first))
+        fault("the labels " + quoted(texts[i].first, LABEL_GETTEXT(texts[i].first)) + " and " +
+              quoted(texts[j].first, LABEL_GETTEXT(texts[j].first)) + " overlap");
+    }
+  if (count == 0) return "";
+  if (count > 8) faults += "\n  and " + std::to_string(count - 8) + " more";
+  return "On the " + screenName(CLIENT.CURRENTSCREEN) + " screen at " + std::to_string(W) + " x " +
+         std::to_string(H) + " " + std::to_string(count) + " captions do not fit:" + faults;
 }
 
 // The window on the screen compared with the page the client presented last

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,36 @@ inline bool check(bool condition, const std::string& message) {
 inline int64_t lookedAt = -1;
 
 // Every frame that began and ended on one screen is looked at: no widget of
-// another screen may show; on the first such frame of a screen the window's
-// pixels must also be the presented page.
+// another screen may show, and every frame it presented shows each caption
+// inside its box (screenlook::captionFaults); on the first such frame of a
+// screen the window's pixels must also be the presented page.
 inline void frames(int count) {
   for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) {
+    const int64_t shownBefore = CLIENT.FRAMESSHOWN;
     CLIENTRUNFRAME();
     const int64_t screen = CLIENT.CURRENTSCREEN;
     if (!CLIENT.CLIENTRUNNING || CLIENT.FRAME.FRAMESTARTSCREEN != screen) continue;
     const std::string strays = screenlook::strayWidgets();
     check(strays.empty(), "After a frame: " + strays);
+    if (CLIENT.FRAMESSHOWN != shownBefore) {
+      // Each new fault is also told on standard error, so that one run lists
+      // them all.
+      static std::set<std::string> told;
+      const std::string cramped = screenlook::captionFaults();
+      check(cramped.empty(), "After a frame: " + cramped);
+      if (!cramped.empty() && told.insert(cramped).second) {
+        std::fprintf(stderr, "%s\n", cramped.c_str());
+        // The frame is kept for a look: out/screenshots/caption_fault_<n>.ppm.
+        std::vector<uint32_t> pixels;
+        int64_t w = 0, h = 0;
+        std::error_code error;
+        std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
+        const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/caption_fault_" + std::to_string(::getpid()) +
+                                 "_" + std::to_string(told.size()) + ".ppm";
+        if (screenlook::windowMatchesPage(pixels, w, h).empty() && xwindow::savePpm(path, pixels, w, h))
+          std::fprintf(stderr, "  (the frame: %s)\n", path.c_str());
+      }
+    }
     if (screen == lookedAt) continue;
     lookedAt = screen;
     std::vector<uint32_t> pixels;

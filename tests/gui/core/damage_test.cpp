@@ -5,6 +5,7 @@
 
 #include "gui/core/cursor.h"
 #include "gui/core/damage.h"
+#include "platform/display.h"
 #include "support/guitest.h"
 
 namespace {
@@ -224,6 +225,26 @@ TEST_F(Damage, PendingDamageAndItsDiscard) {
     EXPECT_EQ(GUI_DAMAGECOUNT, 0);
     EXPECT_EQ(GUI_RETAINEDWIDTH, width) << "the retained frame stays";
   }
+}
+
+// A rectangle damaged inside a frame clips to the live size and leaves the
+// frame's size to be read by the layout: a resize between the two is seen.
+TEST_F(Damage, DamageInAFrameDoesNotFixTheFramesSize) {
+  const int64_t W = ZIBGUI_NAV_LOGICAL_W, H = ZIBGUI_NAV_LOGICAL_H;
+  ASSERT_GT(W, 100);
+  // A frame whose size is not read yet (as after the screen was set again).
+  BACKEND_BEGINFRAME();
+  BACKEND_FRAMEVIEWPORTVALID = 0;
+  GUI_INVALIDATERECT(W - 20, 4, 100, 10);
+  const RECTS clipped = readAll();
+  ZIBGUI_NAV_LOGICAL_W = W - 40;  // the window narrows before the layout reads its size
+  int64_t w = 0, h = 0;
+  BACKEND_GETSIZE(&w, &h);
+  BACKEND_ENDFRAME();
+  ZIBGUI_NAV_LOGICAL_W = W;
+  EXPECT_EQ(clipped, (RECTS{{W - 20, 4, 20, 10}}));
+  EXPECT_EQ(w, W - 40);
+  EXPECT_EQ(h, H);
 }
 
 }  // namespace

@@ -360,4 +360,28 @@ TEST_F(UpdatePass, APointerOnlyFrameKeepsTheDetailsSnapshot) {
   EXPECT_EQ(style, 0);
 }
 
+// A widget's update that shows a hidden popup and hands it the focus: the
+// popup keeps the focus when the pass ends, whether or not a menu bar did it.
+WIDGET_STRUCT_* FOCUSPOPUP = nullptr;
+void showPopupOnce(WIDGET_STRUCT_* w) {
+  GUIFIXTUREUPDATE(w);
+  if (!FOCUSPOPUP || FOCUSPOPUP->VISIBLE) return;
+  (void)GUI_SETVISIBLE(FOCUSPOPUP, -1);
+  GUI_SETFOCUS(FOCUSPOPUP);
+}
+
+TEST_F(UpdatePass, APopupShownAndFocusedByAnUpdateKeepsTheFocus) {
+  WIDGET_STRUCT_* opener = GUIFIXTUREMAKE("opener", 10, 10, 40, 20, nullptr, GUIFIXTURE_BUTTON);
+  FOCUSPOPUP = GUIFIXTUREMAKE("popup", 10, 40, 80, 60, nullptr, GUIFIXTURE_BUTTON);
+  ASSERT_TRUE(opener && FOCUSPOPUP);
+  opener->UPDATE = showPopupOnce;
+  (void)GUI_SETVISIBLE(FOCUSPOPUP, 0);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(WIDGET_FOCUS, FOCUSPOPUP);
+  EXPECT_NE(FOCUSPOPUP->EFFECTIVEVISIBLE, 0);
+  GUIFIXTUREFRAME();
+  EXPECT_EQ(WIDGET_FOCUS, FOCUSPOPUP) << "and keeps it on the next frame";
+  FOCUSPOPUP = nullptr;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/core/focus.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
+#include "platform/text.h"
 #include "support/guitest.h"
 
 namespace {
@@ -123,6 +124,22 @@ TEST_F(ConfirmDialogTest, ButtonRows) {
   EXPECT_EQ(CAPTION(CONFIRMDIALOG_GETACTIONBUTTON(d, 0)), "Discard");
   EXPECT_EQ(GUITEXT_VIEW(CONFIRMDIALOG_GETACTIONBUTTON(d, 0)->NAME), "d_confirm");
   EXPECT_EQ(GUITEXT_VIEW(CONFIRMDIALOG_GETACTIONBUTTON(d, 1)->NAME), "d_cancel");
+}
+
+// A caption longer than the 88-wide button widens its button to hold it,
+// the row still centred and 8 apart; short captions keep 88.
+TEST_F(ConfirmDialogTest, ALongCaptionWidensItsButton) {
+  const std::string longer = "Quit without saving";
+  WIDGET_STRUCT_* d = CONFIRMDIALOG_CREATECHOICES("d", "T", "m", 0, 0, "Keep playing", -1, longer, 1, "", 0, 0);
+  ASSERT_NE(d, nullptr);
+  const WIDGET_STRUCT_* keep = CONFIRMDIALOG_GETACTIONBUTTON(d, 0);
+  const WIDGET_STRUCT_* quit = CONFIRMDIALOG_GETACTIONBUTTON(d, 1);
+  const int64_t need = BACKEND_GETTEXTWIDTH(longer) + 16;
+  ASSERT_GT(need, 88) << "the caption must be one the old width cut";
+  EXPECT_EQ(keep->WIDTH, std::max<int64_t>(88, BACKEND_GETTEXTWIDTH("Keep playing") + 16));
+  EXPECT_EQ(quit->WIDTH, need);
+  EXPECT_EQ(quit->X, keep->X + keep->WIDTH + 8);
+  EXPECT_EQ(keep->X, (400 - (keep->WIDTH + 8 + quit->WIDTH)) / 2);
 }
 
 TEST_F(ConfirmDialogTest, HeightsFollowTheMessage) {

@@ -7,6 +7,7 @@
 #include "gui/core/update.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/standardkinds.h"
+#include "platform/text.h"
 #include "support/drawlog.h"
 #include "support/guitest.h"
 
@@ -68,6 +69,23 @@ TEST_F(ListBoxRenderTest, RowsPlusOneArePaintedAndTheLastIsCut) {
   for (int64_t i = 10; i < 4000; ++i) EXPECT_TRUE(LISTBOX_ADDITEM(w, "x"));
   EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 2000));
   EXPECT_EQ(PRINTS(PAINT(w)).size(), 4u);
+}
+
+// A row longer than the list's text area ends in "..." inside it; a row
+// that fits is drawn as it is.
+TEST_F(ListBoxRenderTest, ALongRowEndsInAnEllipsis) {
+  WIDGET_STRUCT_* w = LIST(0, 120);
+  const std::string longer = "The Service Watch of the Inner Lanes";
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, "Short"));
+  EXPECT_TRUE(LISTBOX_ADDITEM(w, longer));
+  const auto prints = PRINTS(PAINT(w));
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_EQ(prints[0].TEXT, "Short");
+  const std::string& cut = prints[1].TEXT;
+  ASSERT_GE(cut.size(), 4u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  EXPECT_EQ(longer.rfind(cut.substr(0, cut.size() - 3), 0), 0u) << cut;
+  EXPECT_LE(BACKEND_GETTEXTWIDTH(cut), 120 - LISTBOX_SCROLLBARSIZE - 1 - 4);
 }
 
 TEST_F(ListBoxRenderTest, RightColumnAndTextInset) {

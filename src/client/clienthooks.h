@@ -99,7 +99,7 @@ struct CLIENTHOOKS {
   bool (*PROMPTACTIVE)();           // an operations confirmation or feedback prompt
   bool (*CRITICALNOTICEWAITING)();
   bool (*TACTICALEFFECTWAITING)();
-  void (*CAMPAIGNWATCH)();
+  void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
   void (*CLOSETACTICALDIALOGS)();   // off the operations screen
   void (*REFRESHINTERFACETHEMES)();
   void (*MATCHRESULT)();

@@ -228,10 +228,12 @@ static bool frameHeldStill() {
   }
 }
 
-static void campaignWatch() {
-  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
-    observe("campaign watch");
-    CLIENTHOOK.CAMPAIGNWATCH();
+// Every match is followed, local, network or campaign: a state that moved
+// on under the screen shown takes the client to the screen it needs.
+static void matchWatch() {
+  if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.MATCHWATCH) {
+    observe("match watch");
+    CLIENTHOOK.MATCHWATCH();
   }
 }
 
@@ -366,7 +368,7 @@ void CLIENTFRAMEPRELUDE() {
     }
   }
 
-  campaignWatch();
+  matchWatch();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS && CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
 
   observe("CLIENTREFRESHINTERFACETHEMES");
@@ -409,7 +411,7 @@ void CLIENTRUNFRAME() {
     // The mission is followed whether or not its screen is drawn; a screen
     // it leaves takes no input against the old screen's layout.
     const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
-    campaignWatch();
+    matchWatch();
     layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
   } else {
     layOutFrame(layoutChangedScreen);

@@ -22,6 +22,7 @@
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
@@ -141,21 +142,18 @@ void debriefRetry(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME
   briefCheckpoint(c, match, state, runtime, startevents, scenarios, currentscreen, allocatingship);
 }
 
-// The frame's campaign watch: a failed or finished mission opens the
-// debrief; a standalone or network match that moved on in the background is
-// followed to the screen it needs.
-void campaignWatch() {
-  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
-  if (CAMPAIGNMISSIONRUNTIME_.FAILED) {
+// The frame's match watch: a failed or finished campaign mission opens the
+// debrief; any other match that moved on under the screen shown (a network
+// match's host or a peer, a standalone mission's shared bridge) is followed
+// to the screen it needs.
+void matchWatch() {
+  if (CAMPAIGNACTIVE && CAMPAIGNMISSIONRUNTIME_.FAILED) {
     ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
-  } else if (CAMPAIGNMISSIONISCOMPLETE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_)) {
+  } else if (CAMPAIGNACTIVE && CAMPAIGNMISSIONISCOMPLETE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_)) {
     CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
     ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
-  } else if ((STANDALONEACTIVE && MULTIPLAYERMATCHACTIVE && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION &&
-              match.PHASE == PHASE_OPERATIONS) ||
-             (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && match.TURNCOMPLETE == 0 && match.PHASE == PHASE_ALLOCATION)) {
-    ENTERLOADEDSESSIONSCREEN(match, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
-                             CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  } else {
+    (void)CLIENTFOLLOWMATCH();  // false: the screen shown is the one the match needs
   }
 }
 
@@ -171,28 +169,9 @@ void debriefFrame() {
 
 }  // namespace
 
-void ENTERCAMPAIGNTRAININGSESSION(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
-                                  int64_t& robotships, int64_t& allocatingship,
-                                  const CAMPAIGNMISSIONDEFINITION& definition) {
-  currentscreen = SCREENENERGYALLOCATION;
+void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition) {
   CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
-  SETCAMPAIGNWIDGETSACTIVE(true);
-  SETCAMPAIGNACTIONWIDGETSACTIVE(false);
-  matchtitle = definition.TITLE;
-  robotships = 0;
-  allocatingship = 0;
-  SETMAINMENUWIDGETSACTIVE(false);
-  SETSCENARIOLISTACTIVE(scenarios, false);
-  for (const char* id : {"simcon_title", "simcon_instructions", "exit", "open_editor", "edit_selected_copy",
-                         "start_selected_scenario", "start_duel", "start_training", "resume_session"})
-    SETWIDGETACTIVE(id, 0);
-  for (const char* id : {"damage_active", "move_control", "relinquish", "skip_remaining", "return_simcon",
-                         "energy_deflector_plus", "energy_deflector_minus", "energy_photon_plus",
-                         "energy_photon_minus", "energy_damcon_plus", "energy_damcon_minus", "energy_begin_ops",
-                         "energy_destruct"})
-    SETWIDGETACTIVE(id, -1);
-  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  CLIENTSTARTMATCH(definition.TITLE, CLIENTMATCHMISSION);
 }
 
 void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, int64_t kind) {
@@ -229,10 +208,8 @@ void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& curren
 }
 
 void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 const std::string& savepath, const SCENARIOCATALOG& scenarios,
-                                 int64_t& currentscreen, std::string& matchtitle, int64_t& robotships,
-                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus,
-                                 bool forced) {
+                                 const std::string& savepath, int64_t& currentscreen, int64_t& campaignactive,
+                                 std::string& menustatus, bool forced) {
   const bool begin = forced || GUI_BUTTONPRESSED("campaign_briefing_begin");
   if (begin && !forced && CLIENTUSESCAMPAIGNPACING()) {
     // The chart launches through a forced begin; the briefing stays
@@ -255,7 +232,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
       CLIENT.CAMPAIGNCHARTSTATUS = failure;
       SETLABELCAPTION("campaign_briefing_status", failure);
     } else {
-      ENTERCAMPAIGNTRAININGSESSION(scenarios, currentscreen, matchtitle, robotships, allocatingship, definition);
+      ENTERCAMPAIGNTRAININGSESSION(definition);
     }
   }
   if (!GUI_BUTTONPRESSED("campaign_briefing_return")) return;
@@ -327,9 +304,8 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
     CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, true);
     HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                                CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
-                                CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
-                                CLIENT.MAINMENUSTATUSTEXT, false);
+                                CLIENT.CURRENTSCREEN, CAMPAIGNACTIVE, CLIENT.MAINMENUSTATUSTEXT,
+                                false);
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
     CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, false);
@@ -338,5 +314,5 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
                                CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
                                CLIENT.MAINMENUSTATUSTEXT);
   };
-  CLIENTHOOK.CAMPAIGNWATCH = campaignWatch;
+  CLIENTHOOK.MATCHWATCH = matchWatch;
 }

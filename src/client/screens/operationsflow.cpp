@@ -37,6 +37,7 @@
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsactions.h"
 #include "client/screens/operationsdialoginput.h"
@@ -535,6 +536,11 @@ void turnCompleteStage() {
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
   if (GUI_BUTTONPRESSED("turn_continue") || key(SCANCODE_C)) {
     if (applyCommand(COMMAND_CONTINUE, -1)) {
+      // A network client's continue is only sent: the dialog stays up with
+      // the command's line until the host's next state, which the match
+      // step follows to its screen (so does every program when another
+      // player's continue came first).
+      if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) return;
       OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
       OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
       CLIENT.OPERATIONSSTATUSTEXT = "Continuing to Energy Allocation.";
@@ -862,6 +868,9 @@ void OPERATIONSINPUTSTAGE() {
   hostCpuStep();
   networkStep();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host was lost
+  // A state that left the operations screen behind (the next turn's
+  // allocation after anyone's continue) takes the client there now.
+  if (CLIENTFOLLOWMATCH()) return;
   // A standalone mission's hidden scene, revealed by this frame's state.
   if (STANDALONEACTIVE && !sceneBefore && sceneRevealed())
     CLIENT.OPERATIONSSTATUSTEXT = CAMPAIGNMISSIONRUNTIME_.SCENETEXT;

@@ -103,7 +103,7 @@ struct CLIENTHOOKS {
   void (*CLOSETACTICALDIALOGS)();   // off the operations screen
   void (*REFRESHINTERFACETHEMES)();
   void (*MATCHRESULT)();
-  void (*LAYOUTDISCONNECT)();       // screens 5, 2 and 4
+  void (*LAYOUTDISCONNECT)();       // screens 5, 2, 4, 6 and 7
   void (*READMAPTOUCHES)();
   void (*ADVANCETACTICALEFFECT)();
   void (*ADVANCECRITICALNOTICE)();

@@ -390,8 +390,9 @@ static void layOutFrame(bool& layoutChangedScreen) {
   // A layout that changed the screen ends this frame's screen handling: the
   // new screen's input must not run against the old screen's layout.
   layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
-  if ((CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY || CLIENT.CURRENTSCREEN == SCREENOPERATIONS ||
-       CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) &&
+  const int64_t shown = CLIENT.CURRENTSCREEN;
+  if ((shown == SCREENMULTIPLAYERLOBBY || shown == SCREENOPERATIONS || shown == SCREENENERGYALLOCATION ||
+       shown == SCREENCAMPAIGNBRIEFING || shown == SCREENCAMPAIGNDEBRIEF) &&
       CLIENTHOOK.LAYOUTDISCONNECT)
     CLIENTHOOK.LAYOUTDISCONNECT();
   // The prelude and the layout damage what they set again every frame; this

@@ -262,7 +262,8 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     if (screen != SCREENCAMPAIGNDEBRIEF) expected.push_back("watch");
     if (screen != SCREENOPERATIONS) expected.push_back("close dialogs");
     if (screen == SCREENOPERATIONS) expected.push_back("match result");
-    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION)
+    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION ||
+        screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF)
       expected.push_back("disconnect");
     expected.push_back("touches");
     if (screen == SCREENMAINMENU) expected.push_back("campaign selection");

@@ -19,7 +19,9 @@
 #include "client/operations/mapcamera.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
@@ -157,6 +159,22 @@ void matchWatch() {
   }
 }
 
+}  // namespace
+
+// The crew reading a report is asked the same about a departed player as on
+// allocation.
+const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS = {
+    "Transfer to CPU or end the match.",
+    "A player disconnected. Host decision required.",
+    "Host accepted a network command.",
+    "Authoritative state synchronized.",
+    0,
+    0,
+    -1,
+};
+
+namespace {
+
 void briefingFrame() {
   CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
   UPDATECAMPAIGNBRIEFINGWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
@@ -270,6 +288,13 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
   }
 }
 
+void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
+  CLIENTNETWORKSTEPTEXTS texts = CAMPAIGNREPORTNETWORKTEXTS;
+  texts.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
+  if (CLIENTNETWORKSTEP(ENERGYSCREENREALSERVICES().NET, texts) == CLIENTNETWORKHOSTLOST) return;
+  OPERATIONSDISCONNECTDECISIONS();
+}
+
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
   CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT = CLIENTCAMPAIGNREADINGREPORT;
@@ -300,15 +325,19 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].LAYOUT = briefingFrame;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = debriefFrame;
   // A shared bridge goes on while its crew reads: the briefing still takes
-  // the others' orders, the debrief only keeps them in step.
+  // the others' orders, the debrief only keeps them in step; a lost host
+  // ends the match for a client here too, and the host decides on a
+  // departed player here as on the match screens.
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
-    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, true);
+    CLIENTREPORTNETWORKSTEP(true);
+    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNBRIEFING) return;
     HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
                                 CLIENT.CURRENTSCREEN, CAMPAIGNACTIVE, CLIENT.MAINMENUSTATUSTEXT,
                                 false);
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
-    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, false);
+    CLIENTREPORTNETWORKSTEP(false);
+    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF) return;
     HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
                                CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
                                CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,

@@ -13,6 +13,7 @@
 #include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
 #include "campaign/missionruntime.h"
+#include "client/operations/networkstep.h"
 #include "client/presentation/scenariolibrary.h"
 #include "rules/rules.h"
 
@@ -42,3 +43,13 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
 // layout and contents, input, the frame's campaign watch, and the main menu's
 // and the custom game's ways into them.
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS();
+
+// One network message on the briefing (peers' commands answered) or the
+// debrief (only checksum requests) of a shared bridge, as the match screens
+// take them: a client whose host is gone returns to the main menu with
+// "Connection to the host was lost."; the host is asked about a departed
+// player and its decision taken. After a message its side accepted, the
+// client's match is that side's. Nothing outside a network match.
+void CLIENTREPORTNETWORKSTEP(bool acceptCommands);
+// What that step says (the briefing's words; the debrief answers no command).
+extern const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS;

@@ -71,6 +71,7 @@ const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS = {
     "Authoritative allocation state synchronized.",
     0,
     0,
+    -1,
 };
 
 namespace {

@@ -765,6 +765,7 @@ const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
     "Authoritative state synchronized.",
     -1,
     -1,
+    -1,
 };
 
 namespace {
@@ -819,6 +820,8 @@ void disconnectDecisions() {
 }  // namespace
 
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
+
+void OPERATIONSDISCONNECTDECISIONS() { disconnectDecisions(); }
 
 namespace {
 

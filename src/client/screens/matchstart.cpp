@@ -10,6 +10,7 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "multiplayer/worker.h"
 
@@ -32,9 +33,11 @@ bool CLIENTFOLLOWMATCH() {
   if (CLIENTMATCHSCREEN(CLIENT.CLIENTGAMESTATE) == shown) return false;
   if (shown == SCREENOPERATIONS) {
     // The turn they belonged to is over: left queued they would play over
-    // the allocation and hold the next turn's first frames.
+    // the allocation and hold the next turn's first frames; a notice shown
+    // goes with its queue.
     OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
     OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    SETCRITICALNOTICEWIDGETSACTIVE(false);
   } else {
     // The question was about a ship the match no longer waits for.
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;

@@ -11,6 +11,7 @@
 
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/screens/operations.h"
 #include "client/screens/operationsfixture.h"
 #include "client/screens/operationsflow.h"
 #include "maps/mapfixture.h"
@@ -132,13 +133,20 @@ TEST_F(MatchFollow, AContinueWaitsForTheHostAndItsStateMovesTheScreen) {
   ORDERPATHSETCOMMANDRECORDER(nullptr);
 }
 
-// A tactical effect of the turn that ended does not play over allocation.
-TEST_F(MatchFollow, LeavingOperationsDropsTheEndedTurnsEffects) {
+// A tactical effect or a critical notice of the turn that ended (a CPU
+// ship's last shot, while the host's continue arrives) does not stay over
+// allocation.
+TEST_F(MatchFollow, LeavingOperationsDropsTheEndedTurnsEffectsAndNotices) {
   matchIn(ALLOCATION);
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   OPERATIONSTACTICALEFFECTS.COUNT = 1;
+  OPERATIONSCRITICALNOTICES.COUNT = 1;
+  SETCRITICALNOTICEWIDGETSACTIVE(true);
+  ASSERT_TRUE(shown("ops_critical_panel_fill"));
   EXPECT_TRUE(CLIENTFOLLOWMATCH());
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+  EXPECT_FALSE(shown("ops_critical_panel_fill"));
 }
 
 }  // namespace

@@ -171,13 +171,22 @@ std::string owners() {
   return o.str();
 }
 
-// A button of this player's order clicked, and the host's answer awaited:
-// the match's sequence moves on (on a client, once the host's batch came).
+// A button of this player's order clicked, and the host's answer awaited
+// as a player sees it: the match on the screen changed. A client's copy
+// changes only with the host's snapshot, which comes after the batch that
+// moves the sequence on; an order given between the two would be refused
+// (the copy waits for its snapshot).
 bool answered(const char* id, const std::string& what) {
   const int64_t before = sequence();
+  const uint32_t shownBefore = MULTIPLAYERGAMECHECKSUM(game());
   if (!check(click(id, true), what + " could not be clicked.")) return false;
-  return frameUntil([before] { return sequence() > before; }, 5, "the host's answer to " + what + ": \"" +
-                                                                    CLIENT.OPERATIONSSTATUSTEXT + "\"");
+  const std::string sent = CLIENT.OPERATIONSSTATUSTEXT;
+  return frameUntil(
+      [before, shownBefore] {
+        return sequence() > before && (MULTIPLAYERHOSTROLE || MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING == 0) &&
+               MULTIPLAYERGAMECHECKSUM(game()) != shownBefore;
+      },
+      5, "the host's answer to " + what + " (sequence " + std::to_string(before) + ", the click's line \"" + sent + "\")");
 }
 
 // This player's ship allocating: one plus step, then DONE.
@@ -191,11 +200,7 @@ bool allocate(int64_t ship) {
   // The step shows once the host took it; DONE follows on the new state.
   for (const char* plus : {"energy_deflector_plus", "energy_sensor_plus", "energy_damcon_plus", "energy_photon_plus"})
     if (usable(plus)) {
-      const int64_t before = sequence();
-      click(plus, true);
-      if (!frameUntil([before] { return sequence() > before && usable("energy_begin_ops"); }, 5,
-                      std::string("the host's answer to ") + plus))
-        return false;
+      if (!answered(plus, plus)) return false;
       break;
     }
   return answered("energy_begin_ops", "DONE");
@@ -280,6 +285,7 @@ std::string perform(const std::string& line) {
   bool done = false;
   if (word == "state") return stateLine();
   if (word == "pid") return "ok " + std::to_string(::getpid());
+  if (word == "status") return "ok " + CLIENT.OPERATIONSSTATUSTEXT;
   if (word == "owners") return owners();
   if (word == "host" && in >> a >> s) done = host(a, s);
   else if (word == "join" && in >> a) done = join(a);
@@ -374,6 +380,9 @@ bool readLine(ROLE& r, std::string& line, double seconds, const std::string& wha
   }
 }
 
+// The host's status line, for a failure's message (set once the host runs).
+std::function<std::string()> HOSTSTATUS = [] { return std::string(); };
+
 // A command and its answer; the answer's words after "ok".
 bool ask(ROLE& r, const std::string& command, std::vector<std::string>& words, double seconds = 30) {
   words.clear();
@@ -386,7 +395,8 @@ bool ask(ROLE& r, const std::string& command, std::vector<std::string>& words, d
   std::istringstream in(reply);
   std::string word;
   in >> word;
-  if (word != "ok") return fail(r.NAME + ": \"" + command + "\" failed: " + reply.substr(reply.find(' ') + 1));
+  if (word != "ok")
+    return fail(r.NAME + ": \"" + command + "\" failed: " + reply.substr(reply.find(' ') + 1) + HOSTSTATUS());
   while (in >> word) words.push_back(word);
   return true;
 }
@@ -626,6 +636,15 @@ bool match(const char* self, const std::filesystem::path& root, const std::strin
   for (ROLE& r : roles) ok = ok && launch(r, root / (map + "_" + r.NAME), self);
   const int64_t port = nettest::freePort();
   MATCH m{&roles, {}, 0};
+  HOSTSTATUS = [&roles] {
+    if (!roles[0].ALIVE || roles[0].COMMANDS < 0) return std::string();
+    const std::string line = "status\n";
+    std::string reply;
+    if (::write(roles[0].COMMANDS, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+        !readLine(roles[0], reply, 5, "\"status\""))
+      return std::string();
+    return " (the host's line: \"" + reply.substr(std::min(reply.size(), size_t{3})) + "\")";
+  };
   int64_t continued = 0;
   ok = ok && ask(roles[0], "host " + std::to_string(port) + " " + map) && ask(roles[1], "join " + std::to_string(port)) &&
        ask(roles[2], "join " + std::to_string(port)) && ask(roles[0], "start 3") && ask(roles[1], "await") &&
@@ -649,6 +668,7 @@ bool match(const char* self, const std::filesystem::path& root, const std::strin
   }
   std::printf("%s: %lld commands of the host's over %lld turns, %s\n", map.c_str(), static_cast<long long>(m.COMMANDS),
               static_cast<long long>(continued), ok ? "every program in step" : conductorFailure.c_str());
+  HOSTSTATUS = [] { return std::string(); };
   for (ROLE& r : roles) {
     if (r.ALIVE && ok) ok = ask(r, "quit", 20);
     if (r.ALIVE && !ok) killGame(r);

@@ -479,6 +479,10 @@ void killGame(ROLE& r) {
   r.ALIVE = false;
 }
 
+// How long the programs may take to meet after a command (a client behind
+// a run of CPU commands included).
+constexpr int64_t STEPLIMIT = 20;
+
 struct MATCH {
   std::vector<ROLE>* ROLES;
   std::vector<int64_t> OWNER;  // ship -> slot (role index); other slots are CPU
@@ -490,7 +494,7 @@ struct MATCH {
 // sequence everywhere, no snapshot pending, the host's digest.
 bool inStep(MATCH& m, const std::string& after, STATE& host, int64_t before = -1) {
   std::vector<ROLE>& roles = *m.ROLES;
-  const auto limit = Clock::now() + std::chrono::seconds(10);
+  const auto limit = Clock::now() + std::chrono::seconds(STEPLIMIT);
   std::string last;
   while (Clock::now() < limit) {
     if (!state(roles[0], host)) return false;
@@ -509,7 +513,8 @@ bool inStep(MATCH& m, const std::string& after, STATE& host, int64_t before = -1
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
-  return fail("After " + after + " the programs' digests did not meet within 10 s (sequence/digest: " + last + ").");
+  return fail("After " + after + " the programs' digests did not meet within " + std::to_string(STEPLIMIT) +
+              " s (sequence/digest: " + last + ").");
 }
 
 // Every living program on the screen the host's match needs.
@@ -610,11 +615,16 @@ bool playTurns(MATCH& m, int64_t turns, int64_t kill, int64_t& continued) {
     }
     const int64_t who = ownerRole(m, host.ACTING);
     if (who < 0) {
-      // A CPU ship: the host plays it, one step a frame.
+      // A CPU ship: the host plays it, one step a frame, faster than a
+      // client takes the three messages of each (the batch, the checksum
+      // report, the snapshot); the programs meet once the host waits on a
+      // player again, before that player's order.
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (!inStep(m, "a CPU ship's command in " + where, host, before)) return false;
       continue;
     }
+    if (!inStep(m, "the CPU ships' commands before " + where + "'s next order", host)) return false;
+    if (host.PHASE != PHASE_OPERATIONS || host.TURNCOMPLETE || host.ACTING < 0 || ownerRole(m, host.ACTING) != who)
+      continue;
     const int64_t ship = host.ACTING;
     if (!ask(roles[who], "order " + std::to_string(ship))) return false;
     ++ordersThisTurn[who];

@@ -25,7 +25,11 @@ build: deps
 	cmake --preset release >/dev/null
 	$(STEP) "release build" cmake --build --preset release -j $(JOBS)
 
-run: build
+# The game alone: its program and the libraries it links, none of the test
+# programs, benchmarks or tools that `build` adds.
+run: deps
+	cmake --preset release >/dev/null
+	$(STEP) "game build" cmake --build --preset release -j $(JOBS) --target vardane
 	./out/release/vardane
 
 test: steps-begin test-release test-asan test-tsan fuzz bench

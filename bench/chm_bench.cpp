@@ -6,7 +6,7 @@
 // - BM_ChmReadAll: opening the 3,000-member chmcmd archive and reading every
 //   member, beside chmlib (chm_open, chm_enumerate, chm_retrieve_object);
 //   BM_ChmReadAllWriter: the same on an archive of the test-side writer.
-// - BM_ChmFind: a member lookup among 16,384 (a scan in directory order).
+// - BM_ChmFind: a member lookup among 16,384.
 #include <benchmark/benchmark.h>
 #include <chm_lib.h>
 #include <unistd.h>

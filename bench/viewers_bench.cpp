@@ -26,9 +26,12 @@
 //   beside BM_HtmlSynchronousLoad of the same pages in one call.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,13 +359,101 @@ void BM_HtmlPlainWrap(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-// The longest single 4-ms step over a document, in microseconds: a step
-// reads the clock every 16th pass, so one pass that measures a table ahead
-// or lays out a long run can overrun it. Arg 0: the Debian pages; arg 1:
-// 1,000 nested layout tables, each start tag reading ahead to its end.
+// The longest single 4-ms step over a document, in microseconds, beside
+// the 4,000 of the budget: a step reads the clock every pass, so one pass
+// that measures a table ahead or decodes an image can overrun it. Arg 0:
+// the Debian pages joined; arg 1: 1,000 nested layout tables, each start tag
+// reading ahead to its end; arg 2: every page of the manuals through the
+// viewer (the label names the page of the worst step), and apart from it the
+// worst of the steps that placed no image (a decode is one pass; the last
+// step, which commits, always counts).
+// Seconds of this thread's processor time: beside the wall clock, what a
+// step cost with the time other programs took from it left out (on a loaded
+// machine a step's wall time also holds every preemption).
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A viewer whose layout width is 640 (and 639 after a one-pixel drag).
+constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
+
+// The English pages of Debian's three manuals (tools/install-deps.sh
+// installs them), the Policy manual's chapters included, sorted; none when
+// the packages are missing.
+std::vector<std::string> debianManualPages() {
+  std::vector<std::string> pages;
+  for (const char* folder :
+       {"/usr/share/debian-reference", "/usr/share/doc/debian-policy", "/usr/share/doc/debian-policy/policy.html",
+        "/usr/share/developers-reference"}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string path = entry.path().string();
+      if (entry.path().extension() != ".html" || !entry.is_regular_file()) continue;
+      if (path.find("debian-reference") != std::string::npos && path.find(".en.html") == std::string::npos) continue;
+      pages.push_back(path);
+    }
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+// Arg 2: every page of the manuals loaded by a viewer 640 pixels wide from
+// its file, with its linked stylesheets, in the viewer's own frame steps
+// (HTMLVIEW_UPDATELOAD with the 4-ms budget, the commit included).
+void htmlWorstViewerStep(benchmark::State& state) {
+  const std::vector<std::string> pages = debianManualPages();
+  if (pages.empty()) {
+    state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
+    return;
+  }
+  WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
+  if (!view) std::abort();
+  double worst = 0, worsttext = 0, worstcpu = 0;
+  int64_t steps = 0;
+  std::string worstpage;
+  const auto imagePixels = [view]() {
+    const HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
+    return d->LOADCONTEXT ? d->LOADCONTEXT->PARSE.LAYOUT.IMAGEPIXELS : -1;
+  };
+  for (auto _ : state) {
+    worst = worsttext = worstcpu = 0;
+    steps = 0;
+    for (const std::string& page : pages) {
+      if (!HTMLVIEW_BEGINLOADFILE(view, page)) continue;
+      for (bool done = false; !done; ++steps) {
+        const int64_t pixels = imagePixels();
+        const double cpu = threadSeconds();
+        const double start = BACKEND_CLOCK();
+        done = HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) != HTMLVIEW_LOADING;
+        const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+        const double used = threadSeconds() - cpu;
+        if (took > worst) {
+          worst = took;
+          worstpage = page;
+        }
+        // A step that placed an image decoded it in one pass of its own.
+        if ((done || imagePixels() == pixels) && took > worsttext) worsttext = took;
+        if ((done || imagePixels() == pixels) && used > worstcpu) worstcpu = used;
+      }
+    }
+  }
+  state.counters["worst_step_without_images_us"] = worsttext * 1e6;
+  state.counters["worst_step_without_images_cpu_us"] = worstcpu * 1e6;
+  state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
+  state.counters["steps"] = static_cast<double>(steps);
+  state.SetLabel(worstpage);
+  STANDARDWIDGETS_DISPOSE(view);
+}
+
 void BM_HtmlWorstStep(benchmark::State& state) {
   if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
-  if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
+  if (state.range(0) == 2) {
+    htmlWorstViewerStep(state);
+    return;
+  }
   std::string source;
   if (state.range(0) == 0) {
     source = benchPages(state, 1000000);
@@ -373,28 +464,32 @@ void BM_HtmlWorstStep(benchmark::State& state) {
   }
   HTMLVIEWDATA* d = new HTMLVIEWDATA();
   d->SOURCE = source;
-  double worst = 0;
+  double worst = 0, worstcpu = 0;
   int64_t steps = 0;
   for (auto _ : state) {
     auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
     HTMLVIEW_DELETEITEMS(d);
     d->PLAINTEXT.clear();
     HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 640);
-    worst = 0;
+    worst = worstcpu = 0;
     steps = 0;
     for (bool done = false; !done; ++steps) {
+      const double cpu = threadSeconds();
       const double start = BACKEND_CLOCK();
       done = HTMLVIEW_PARSECONTEXTSTEP(*c, 4);
       const double took = HTMLVIEW_PARSEELAPSEDSECONDS(start);
       if (took > worst) worst = took;
+      if (threadSeconds() - cpu > worstcpu) worstcpu = threadSeconds() - cpu;
     }
   }
+  state.counters["worst_step_cpu_us"] = worstcpu * 1e6;
   state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
   HTMLVIEW_DELETEITEMS(d);
   delete d;
 }
-BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -562,9 +657,6 @@ BENCHMARK(BM_HtmlViewerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HtmlViewerFrameVisibleOnly(benchmark::State& state) { runViewerFrame(state, true); }
 BENCHMARK(BM_HtmlViewerFrameVisibleOnly)->Unit(benchmark::kMicrosecond);
-
-// A viewer whose layout width is 640 (and 639 after a one-pixel drag).
-constexpr int64_t PAGEVIEWERWIDTH = 640 + 2 * 8 + 17;
 
 void BM_HtmlReflowOnResize(benchmark::State& state) {
   const std::string source = benchPages(state, 1000000);

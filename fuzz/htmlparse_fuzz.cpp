@@ -2,8 +2,9 @@
 // so that no budget cuts a run short: at most 65,536 items and ITEMCOUNT
 // equal to the list's length; every text item display-safe; a content
 // height of at least 1; style, list and definition depths within 64, 16 and
-// 16; and a failed layout carrying one of the engine's messages. Images are
-// never read from files: the image handler declines every one.
+// 16; a failed layout carrying one of the engine's messages; and the same
+// layout whether long text runs are laid out whole or in pieces of any size.
+// Images are never read from files: the image handler declines every one.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,32 @@ bool knownFailure(const std::string& message) {
          message.compare(message.size() - 8, 8, " element") == 0;
 }
 
+// Everything a parse makes that a reader sees: the items, the plain text,
+// the title, the anchors and the content height.
+std::string layoutOf(const HTMLVIEWDATA& d) {
+  std::string out = d.TITLE + '\n' + d.PLAINTEXT + '\n' + std::to_string(d.CONTENTHEIGHT) + '\n';
+  for (const HTMLVIEWITEM* i = d.FIRSTITEM; i; i = i->NEXT)
+    out += std::to_string(i->KIND) + ' ' + std::to_string(i->X) + ' ' + std::to_string(i->Y) + ' ' +
+           std::to_string(i->WIDTH) + ' ' + std::to_string(i->HEIGHT) + ' ' + i->TEXT + '|' + i->LINK + '\n';
+  for (int64_t a = 0; a < d.ANCHORCOUNT; ++a) out += d.ANCHORS[a].NAME + ' ' + std::to_string(d.ANCHORS[a].Y) + '\n';
+  return out;
+}
+
+// The source parsed with long text runs laid out in pieces of the given
+// size (0: whole), in one step of a still clock.
+std::string layoutInPieces(const uint8_t* data, size_t size, int64_t piece) {
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  d->SOURCE.assign(reinterpret_cast<const char*>(data), size);
+  d->IMAGEHANDLER = noImages;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d.get(), size > 0 ? 24 + data[0] * 4 : 400);
+  c->PIECEBYTES = piece;
+  (void)HTMLVIEW_PARSECONTEXTSTEP(*c, 4);  // a still clock: one step reads it all
+  std::string out = layoutOf(*d);
+  HTMLVIEW_DELETEITEMS(d.get());
+  return out;
+}
+
 std::string property(const uint8_t* data, size_t size) {
   BACKEND_SETCLOCKSOURCE(stillClock, noSleep);
   auto d = std::make_unique<HTMLVIEWDATA>();
@@ -58,6 +85,12 @@ std::string property(const uint8_t* data, size_t size) {
       s.LISTDEPTH > HTMLVIEW_MAXLISTDEPTH || s.DEFINITIONDEPTH < 0 || s.DEFINITIONDEPTH > HTMLVIEW_MAXDEFINITIONDEPTH)
     fault = "a depth out of range";
   if (d->LAYOUTFAILED && !knownFailure(d->LASTERROR)) fault = "an unknown failure: " + d->LASTERROR;
+  // Long text runs laid out in pieces, a pass each, make what the whole runs
+  // make: the default pieces and pieces of one to 64 bytes against none.
+  const std::string whole = layoutInPieces(data, size, 0);
+  if (layoutOf(*d) != whole) fault = "the default text pieces lay the source out differently";
+  if (whole != layoutInPieces(data, size, 1 + (size > 1 ? data[1] % 64 : 0)))
+    fault = "small text pieces lay the source out differently";
   HTMLVIEW_DELETEITEMS(d.get());
   return fault;
 }

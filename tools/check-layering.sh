@@ -19,6 +19,10 @@
 # only through the command executor. The rules' internal headers (named
 # *internal.h) are included by nothing outside the rules.
 #
+# It also refuses a code written as a bare number where a floor names it
+# (scan codes, sound cues, event kinds, phases, content kinds, objective
+# states): see the last section.
+#
 # The campaign and the text box have doors and floors of their own, checked
 # in the block marked below: a campaign records header (*records.h) holds
 # plain records and includes no campaign header but another records header;
@@ -202,7 +206,22 @@ while IFS= read -r -d '' file; do
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 
+# ---- Codes by their names ----------------------------------------------------
+# A code that a lower floor names is written by its name: a scan code handed
+# to the input snapshot, a mouse button, a touch phase, a sound cue, an event
+# kind, a phase, a content library kind or an objective state compared with
+# a bare number reads as nothing and survives a renumbering unseen. The generated faces hold only
+# glyph data and are not read.
+bare='INPUT_[A-Z]+\([[:space:]]*[0-9]+[[:space:]]*[,)]|PLAYCUE\([[:space:]]*[0-9]|sendCommand\([[:space:]]*[0-9]'
+bare+='|\b(EVENTKIND|PHASE|CONTENTSELECTION|SCANCODE)[[:space:]]*(==|!=)[[:space:]]*[0-9]'
+bare+='|MOUSEBUTTONS\(\)[[:space:]]*&[[:space:]]*[0-9]|TOUCHPHASE\([^)]*\)[[:space:]]*(==|!=)[[:space:]]*[0-9]'
+bare+='|\b(event|e|ev)\.KIND[[:space:]]*(==|!=)[[:space:]]*[0-9]|OBJECTIVES\[[^]]*\][[:space:]]*(==|!=)[[:space:]]*[0-9]'
+while IFS=: read -r file line _; do
+  report "${file#"$src"/}:$line: writes a code as a bare number; use the name its floor gives it"
+done < <(grep -rnE --include='*.h' --include='*.cpp' --exclude-dir=facedata "$bare" "$src" | sort -t: -k1,1 -k2,2n)
+# ---- end of codes by their names ----------------------------------------------
+
 if [ "$faults" -gt 0 ]; then
-  echo "check-layering: $faults include(s) break the order of the libraries" >&2
+  echo "check-layering: $faults fault(s) break the order of the libraries or write a named code as a number" >&2
   exit 1
 fi

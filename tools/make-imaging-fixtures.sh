@@ -2,8 +2,8 @@
 # Draws test pictures (gradients, noise, hard edges; 1 x 1, 17 x 9, 64 x 48,
 # 640 x 480) and writes them as GIF, ICO, BMP and PNG with ImageMagick and
 # as JPEG with cjpeg, each beside a reference decode in raw RGBA (ImageMagick
-# for GIF, ICO, BMP and PNG; djpeg -nosmooth for JPEG). The imaging tests
-# read manifest.txt, one fixture a line:
+# for GIF, ICO, BMP and PNG, its stream tool for 16-bit PNG; djpeg -nosmooth
+# for JPEG). The imaging tests read manifest.txt, one fixture a line:
 #   file kind expectation
 # kind: gif, ico, bmp, png, jpeg; expectation: "ok" (compare with
 # file.rgba) or "baseline" (the decoder must refuse a file that is not
@@ -18,7 +18,7 @@
 #   tools/make-imaging-fixtures.sh OUTDIR
 set -euo pipefail
 out=${1:?usage: make-imaging-fixtures.sh OUTDIR}
-for tool in convert identify cjpeg djpeg; do
+for tool in convert identify stream cjpeg djpeg; do
   command -v "$tool" >/dev/null || { echo "make-imaging-fixtures: $tool is missing (run tools/install-deps.sh)" >&2; exit 1; }
 done
 rm -rf "$out.tmp"
@@ -89,6 +89,31 @@ for s in gradient noise edges one; do
   for f in "png-grey-$s" "png-rgb-$s" "png-rgba-$s" "png-palette-$s"; do
     reference "$f.png" "$f.png.rgba"
     entry "$f.png" png ok
+  done
+done
+
+# 16-bit PNG: RGB, RGBA and grey, plain and interlaced (Adam7), each once
+# with ImageMagick's gamma and chromaticity chunks and once with no colour
+# chunk at all. The picture is drawn at 16 bits with noise, so that the low
+# byte of each sample matters. Its reference is ImageMagick's stream, which
+# rounds each sample to the nearest 8-bit level (convert's -depth 8 cuts).
+convert -size 64x48 -depth 16 gradient:'#ff2010-#1040f0' -seed 46 -attenuate 0.4 +noise Gaussian src-deep.png
+for layout in plain interlaced; do
+  order=(-interlace none)
+  [ "$layout" = interlaced ] && order=(-interlace PNG)
+  for chunks in chunks bare; do
+    strip=()
+    [ "$chunks" = bare ] && strip=(-define png:exclude-chunks=gAMA,cHRM,sRGB,iCCP,bKGD)
+    f="png16-$layout-$chunks"
+    convert src-deep.png "${order[@]}" "${strip[@]}" -depth 16 PNG48:"$f-rgb.png"
+    convert src-deep.png -alpha on -channel A -fx 'i/w' +channel "${order[@]}" "${strip[@]}" -depth 16 \
+      PNG64:"$f-rgba.png"
+    convert src-deep.png -colorspace Gray -define png:color-type=0 -define png:bit-depth=16 "${order[@]}" \
+      "${strip[@]}" "$f-grey.png"
+    for kind in rgb rgba grey; do
+      stream -map rgba -storage-type char "$f-$kind.png" "$f-$kind.png.rgba"
+      entry "$f-$kind.png" png ok
+    done
   done
 done
 

@@ -4,8 +4,9 @@
 # monospace one, indents and alignments, non-Latin text, an emoji, and a
 # long document of about 1 MiB of RTF), converted by LibreOffice Writer
 # (headless) to RTF and, from that RTF, to UTF-8 plain text. The RTF and
-# the text are committed beside the tests, which read both; tables, lists
-# and fields lie outside the reader's subset and are left out.
+# the text are committed beside the tests, which read both; the tables
+# document holds a table, a list and typographic punctuation; fields lie
+# outside the reader's subset and are left out.
 # LibreOffice is too heavy for every CI run, so the fixtures are made once:
 #   apt-get install libreoffice-writer-nogui
 #   tools/make-rtf-fixtures.sh tests/gui/viewers/data
@@ -42,6 +43,18 @@ cat >"$work/languages.html" <<'HTML'
 </body></html>
 HTML
 
+cat >"$work/tables.html" <<'HTML'
+<html><head><meta charset="utf-8"><title>Tables</title></head><body>
+<p>The table below lists the packages; see the manual for details.</p>
+<table border="1"><tr><td>Package</td><td>Version</td><td>Notes</td></tr>
+<tr><td>dpkg’s tools</td><td>1.21</td><td>It didn’t change</td></tr>
+<tr><td>apt</td><td></td><td>“quoted” — dashed</td></tr></table>
+<h2>8.1. The locale</h2>
+<ul><li>First point</li><li>Second point</li></ul>
+<p>Syntax of control files¶ and § 5.6 • bullets</p>
+</body></html>
+HTML
+
 {
   echo '<html><head><meta charset="utf-8"><title>Long</title></head><body>'
   for p in $(seq 1 600); do
@@ -54,7 +67,7 @@ HTML
 } >"$work/long.html"
 
 cd "$work"
-for name in styles languages long; do
+for name in styles languages tables long; do
   soffice --headless --infilter="HTML (StarWriter)" --convert-to rtf --outdir "$work/rtf" "$name.html" >/dev/null
   soffice --headless --convert-to "txt:Text (encoded):UTF8" --outdir "$work/txt" "rtf/$name.rtf" >/dev/null
   cp "rtf/$name.rtf" "$out/$name.rtf"

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -142,16 +144,18 @@ bool readsBack(const std::string& temporaryPath, void*) {
 // The whole crash-safe save: encoded, written to a temporary file that must
 // read back, then moved into place with the old file kept as ".bak".
 int64_t CAMPAIGNSAVEWRITESTATE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
-                               const CAMPAIGNMISSIONPERSISTEDSTATE& state, std::string_view path) {
+                               const CAMPAIGNMISSIONPERSISTEDSTATE& state, std::string_view path,
+                               std::string* message) {
+  if (message != nullptr) message->clear();
   if (path.empty() || CAMPAIGNSAVESTATEISVALID(campaign) == 0) return 0;
-  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(path) == 0) return 0;
+  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(path, message) == 0) return 0;
   std::vector<uint8_t> bytes;
   if (CAMPAIGNSAVEENCODE(campaign, game, state, bytes) == 0) return 0;
   ATOMICFILEOPTIONS options;
   options.KEEPBACKUP = true;
   options.UNIQUETEMPORARY = true;
   options.CHECK = readsBack;
-  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options) ? -1 : 0;
+  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options, message) ? -1 : 0;
 }
 
 // Reads one file into fresh records.
@@ -211,7 +215,7 @@ int64_t CAMPAIGNSAVESTATEISVALID(const CAMPAIGNSTATE& campaign) {
   return -1;
 }
 
-int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path) {
+int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path, std::string* message) {
   const size_t slash = path.find_last_of("/\\");
   if (slash == std::string_view::npos) return -1;
   const std::string parent(path.substr(0, slash));
@@ -219,8 +223,19 @@ int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path) {
   if (::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return -1;
   std::string lower = parent;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "build") ::mkdir(parent.c_str(), 0777);
-  return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? -1 : 0;
+  int error = 0;
+  if (lower == "build" && ::mkdir(parent.c_str(), 0777) != 0) error = errno;
+  if (::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return -1;
+  if (message != nullptr) {
+    const bool inTheWay = ::lstat(parent.c_str(), &info) == 0;
+    if (inTheWay || error == EEXIST || error == ENOTDIR)
+      *message = "Could not save " + std::string(path) + ": a file stands where a folder should be.";
+    else if (error != 0)
+      *message = "Could not make the folder " + parent + ": " + std::strerror(error) + ".";
+    else
+      *message = "Could not save " + std::string(path) + ": its folder is missing.";
+  }
+  return 0;
 }
 
 int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
@@ -316,16 +331,18 @@ int64_t CAMPAIGNSAVEPREPAREMISSIONRUNTIME(CAMPAIGNMISSIONRUNTIME& runtime, CAMPA
 }
 
 int64_t CAMPAIGNSAVERUNTIME(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
-                            const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path) {
+                            const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message) {
+  if (message != nullptr) message->clear();
   CAMPAIGNMISSIONPERSISTEDSTATE state;
   if (CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, state) == 0) return 0;
-  return CAMPAIGNSAVEWRITESTATE(campaign, game, state, path);
+  return CAMPAIGNSAVEWRITESTATE(campaign, game, state, path, message);
 }
 
-int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path) {
+int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path,
+                     std::string* message) {
   CAMPAIGNMISSIONPERSISTEDSTATE state;
   CAMPAIGNSAVEINITIALIZEMISSIONSTATE(state);
-  return CAMPAIGNSAVEWRITESTATE(campaign, game, state, path);
+  return CAMPAIGNSAVEWRITESTATE(campaign, game, state, path, message);
 }
 
 int64_t CAMPAIGNLOADRUNTIME(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,

@@ -5,9 +5,12 @@
 // unique temporary file beside the path, read back with this reader before
 // it replaces anything, the old save kept as ".bak"); a load falls back to
 // ".bak" whenever the save itself cannot be used. Nothing reaches the
-// caller's records unless everything succeeded; no message is produced here.
+// caller's records unless everything succeeded. A save that the file system
+// refuses says why in `message` (when given), as a full sentence naming the
+// path; a refused campaign state leaves it empty, for the caller to word.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +25,10 @@ constexpr int64_t CAMPAIGNSAVESESSIONLIMIT = 8388608;
 constexpr int64_t CAMPAIGNSAVEFIXEDSIZE = 1027 + 24 + 192;
 
 [[nodiscard]] int64_t CAMPAIGNSAVERUNTIME(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
-                            const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path);
-[[nodiscard]] int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path);
+                            const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path,
+                            std::string* message = nullptr);
+[[nodiscard]] int64_t CAMPAIGNSAVE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game, std::string_view path,
+                                   std::string* message = nullptr);
 [[nodiscard]] int64_t CAMPAIGNLOADRUNTIME(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
                             std::string_view path);
 [[nodiscard]] int64_t CAMPAIGNLOAD(CAMPAIGNSTATE& campaign, GAMESTATE& game, std::string_view path);
@@ -32,7 +37,10 @@ constexpr int64_t CAMPAIGNSAVEFIXEDSIZE = 1027 + 24 + 192;
 void CAMPAIGNSAVEINITIALIZEMISSIONSTATE(CAMPAIGNMISSIONPERSISTEDSTATE& state);
 uint32_t CAMPAIGNSAVECHECKSUM(const uint8_t* bytes, size_t size);
 [[nodiscard]] int64_t CAMPAIGNSAVESTATEISVALID(const CAMPAIGNSTATE& campaign);
-[[nodiscard]] int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path);
+// Makes the "build" folder a save goes to when it is missing; true when the
+// path's folder is there. False, with the reason in `message` when given,
+// when the folder is missing, a file stands in its place or it cannot be made.
+[[nodiscard]] int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path, std::string* message = nullptr);
 // The bytes of a version-7 save; false for an invalid campaign state, a
 // callsign or dialogue too long, or a match the session file refuses.
 [[nodiscard]] int64_t CAMPAIGNSAVEENCODE(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,

@@ -35,17 +35,17 @@ bool selectionReadsBack(const std::string& temporaryPath, void* context) {
 
 void CONTENTLIBRARYINITIALIZE(int64_t& kind) { kind = CONTENTLIBRARYDEFAULTKIND; }
 
-int64_t CONTENTLIBRARYKINDISVALID(int64_t kind) { return static_cast<uint64_t>(kind) <= 1 ? -1 : 0; }
+int64_t CONTENTLIBRARYKINDISVALID(int64_t kind) { return kind == CONTENTLIBRARYEARLIER || kind == CONTENTLIBRARYOWN ? -1 : 0; }
 
 std::string CONTENTLIBRARYDISPLAYNAME(int64_t kind) {
-  if (kind == 0) return "Original Morvek Data";
-  if (kind == 1) return "OpenData Release";
+  if (kind == CONTENTLIBRARYEARLIER) return "Original Morvek Data";
+  if (kind == CONTENTLIBRARYOWN) return "OpenData Release";
   return "Unavailable content";
 }
 
 std::string CONTENTLIBRARYROOT(int64_t kind) {
-  if (kind == 0) return CONTENTLIBRARYORIGINALROOT;
-  if (kind == 1) return CONTENTLIBRARYOPENROOT;
+  if (kind == CONTENTLIBRARYEARLIER) return CONTENTLIBRARYORIGINALROOT;
+  if (kind == CONTENTLIBRARYOWN) return CONTENTLIBRARYOPENROOT;
   return {};
 }
 
@@ -102,13 +102,37 @@ int64_t CONTENTLIBRARYRESOLVEORIGINALFILE(std::string_view name, std::string& re
   return -1;
 }
 
+// A folder holds content when either library's root is there: the own
+// content's catalog, or the earlier game's "Data" folder.
+static bool holdsContent(const std::string& folder) {
+  struct stat info {};
+  const std::string data = CONTENTLIBRARYJOINPATH(folder, CONTENTLIBRARYORIGINALROOT);
+  return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYJOINPATH(folder, CONTENTLIBRARYCAMPAIGNCATALOGPATH())) ||
+         (::stat(data.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+}
+
+std::string CONTENTLIBRARYFINDGAMEFOLDER(std::string_view working, std::string_view builtFor,
+                                         std::string_view program) {
+  if (working.empty()) return {};
+  if (holdsContent(std::string(working))) return std::string(working);
+  if (!builtFor.empty() && holdsContent(std::string(builtFor))) return std::string(builtFor);
+  // The program's folder, then each one above it up to the root.
+  std::string folder(program);
+  for (size_t slash = folder.find_last_of('/'); slash != std::string::npos && slash > 0;
+       slash = folder.find_last_of('/')) {
+    folder.resize(slash);
+    if (holdsContent(folder)) return folder;
+  }
+  return {};
+}
+
 int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind) {
-  if (kind == 1)
+  if (kind == CONTENTLIBRARYOWN)
     return CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYCAMPAIGNCATALOGPATH()) &&
                    CONTENTLIBRARYFILEEXISTS(CONTENTLIBRARYCAMPAIGNSCRIPTPATH())
                ? -1
                : 0;
-  if (kind != 0) return 0;
+  if (kind != CONTENTLIBRARYEARLIER) return 0;
   DIR* directory = ::opendir(CONTENTLIBRARYORIGINALROOT);
   if (directory == nullptr) return 0;
   int64_t found = 0;
@@ -147,7 +171,8 @@ int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path) {
   return 0;
 }
 
-int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) {
+int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path, std::string* message) {
+  if (message != nullptr) message->clear();
   if (!CONTENTLIBRARYKINDISVALID(kind) || path.empty()) return 0;
   const std::string backup = std::string(path) + ".bak";
   const bool replacing = CONTENTLIBRARYFILEEXISTS(path);
@@ -158,7 +183,7 @@ int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path) 
   options.KEEPBACKUP = true;
   options.CHECK = selectionReadsBack;
   options.CHECKCONTEXT = &expected;
-  if (!ATOMICFILEWRITEWITH(path, bytes, sizeof bytes, options)) return 0;
+  if (!ATOMICFILEWRITEWITH(path, bytes, sizeof bytes, options, message)) return 0;
   // The backup is the file this save replaced; with none replaced, a backup
   // of some earlier file would claim to be it. It goes only once the new file
   // is safely in place.

@@ -19,7 +19,9 @@
 #include <string>
 #include <string_view>
 
-constexpr int64_t CONTENTLIBRARYDEFAULTKIND = 1;
+// The two kinds of content library.
+constexpr int64_t CONTENTLIBRARYEARLIER = 0, CONTENTLIBRARYOWN = 1;
+constexpr int64_t CONTENTLIBRARYDEFAULTKIND = CONTENTLIBRARYOWN;
 
 // Sets the kind to the default, 1.
 void CONTENTLIBRARYINITIALIZE(int64_t& kind);
@@ -47,6 +49,15 @@ std::string CONTENTLIBRARYOPENMAPPATH(std::string_view name);
 // trimmed, so a directory ending in "/" gives a doubled one.
 std::string CONTENTLIBRARYJOINPATH(std::string_view directory, std::string_view name);
 
+// The folder the game plays from, so that its content, its selection file
+// and its saves are found whatever folder it was started from: `working`
+// when that holds content (the own content's catalog or a "Data" folder),
+// else the first of these that does: the folder the program was built for,
+// then the folder of the program file and each folder above it. Empty when
+// none holds content (or `working` is empty); empty inputs are passed over.
+std::string CONTENTLIBRARYFINDGAMEFOLDER(std::string_view working, std::string_view builtFor,
+                                         std::string_view program);
+
 // -1 when the name holds "/", "\" or ":".
 int64_t CONTENTLIBRARYHASDIRECTORYCHARACTER(std::string_view name);
 
@@ -70,8 +81,10 @@ int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind);
 [[nodiscard]] int64_t CONTENTLIBRARYLOADSELECTION(int64_t& kind, std::string_view path);
 
 // Saves the selection file; -1 when the new file is in place. The kind is left
-// unchanged.
-[[nodiscard]] int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path);
+// unchanged. A save the file system refused leaves its reason in `message`
+// (when given); an invalid kind or an empty path leaves it empty.
+[[nodiscard]] int64_t CONTENTLIBRARYSAVESELECTION(const int64_t& kind, std::string_view path,
+                                                  std::string* message = nullptr);
 
 // -1 when afterwards no file of that name exists.
 [[nodiscard]] int64_t CONTENTLIBRARYREMOVEOWNEDFILE(std::string_view path);

@@ -27,7 +27,11 @@ bool hasRequests(const MISSIONSCRIPTRUNTIME& run) {
 
 }  // namespace
 
-int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t kind) { return kind == 1 || kind == 3 || kind == 4 || kind == 5 ? -1 : 0; }
+int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t kind) {
+  const bool placeable = kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_STARBASE ||
+                         kind == WORLDKIND_NEUTRONSTAR;
+  return placeable ? -1 : 0;
+}
 
 int64_t CAMPAIGNSCRIPTAPPENDEVENT(GAMEEVENTBATCH& batch, int64_t kind, int64_t ship, int64_t value1) {
   if (batch.COUNT < 0) return 0;
@@ -144,7 +148,7 @@ int64_t CAMPAIGNPREPAREMISSIONREPAIRS(GAMESTATE& match, const CAMPAIGNMISSIONRUN
                                       const CAMPAIGNSTATE& state) {
   int64_t work = 0;
   for (int64_t i = 0; i < objectivesInUse(runtime); ++i)
-    if (state.OBJECTIVES[i] != 2 && runtime.OBJECTIVES[i].EVENTKIND == 18)
+    if (state.OBJECTIVES[i] != CAMPAIGNOBJECTIVEDONE && runtime.OBJECTIVES[i].EVENTKIND == GAMEEVENT_REPAIRED)
       work += runtime.OBJECTIVES[i].REQUIRED - runtime.PROGRESS[i];
   if (work < 1 || runtime.FAILED != 0) return -1;
   const int64_t ships = std::clamp<int64_t>(match.SHIPCOUNT, 0, GAMEMAXSHIPS);
@@ -206,7 +210,7 @@ int64_t CAMPAIGNMISSIONHASROUTINEHANDOFF(const CAMPAIGNMISSIONRUNTIME& runtime, 
     if (kind != GAMEEVENT_COMMAND && kind != GAMEEVENT_RELINQUISHED) return 0;
   }
   for (int64_t i = 0; i < runtime.OBJECTIVECOUNT; ++i) {
-    if (state.OBJECTIVES[i] != 1) continue;
+    if (state.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN) continue;
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
     if (o.EVENTKIND == GAMEEVENT_COMMAND || o.EVENTKIND == GAMEEVENT_RELINQUISHED) return 0;
     if (runtime.PROGRESS[i] >= o.REQUIRED) return 0;

@@ -88,17 +88,17 @@ int64_t CAMPAIGNSITESTILLNEEDED(const CAMPAIGNMISSIONRUNTIME& runtime, const CAM
   if (site < 0 || site > 62) return 0;
   if ((runtime.VARIANT & (int64_t{1} << site)) != 0) return -1;
   for (int64_t i = 0; i < objectivesInUse(runtime); ++i) {
-    if (state.OBJECTIVES[i] == 2) continue;
+    if (state.OBJECTIVES[i] == CAMPAIGNOBJECTIVEDONE) continue;
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
-    if (o.TARGET == runtime.FLEETCOUNT + site && o.EVENTKIND != 30) return -1;
-    if (site == 0 && o.TARGET < 0 && o.EVENTKIND == 12) return -1;
+    if (o.TARGET == runtime.FLEETCOUNT + site && o.EVENTKIND != GAMEEVENT_CAMPAIGNHITS) return -1;
+    if (site == 0 && o.TARGET < 0 && o.EVENTKIND == GAMEEVENT_TRAININGHAZARD) return -1;
   }
   return 0;
 }
 
 int64_t CAMPAIGNSHIPSTILLNEEDED(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, int64_t ship) {
   for (int64_t i = 0; i < objectivesInUse(runtime); ++i) {
-    if (state.OBJECTIVES[i] == 2) continue;
+    if (state.OBJECTIVES[i] == CAMPAIGNOBJECTIVEDONE) continue;
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
     if (o.ACTINGSHIP == ship || o.KEPTSHIP == ship) return -1;
     const bool counted = ship >= 0 && ship < 63 && (runtime.EVIDENCE[i] & (int64_t{1} << ship)) != 0;
@@ -227,7 +227,7 @@ void CAMPAIGNCHECKREQUIREDASSETS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME&
     return;
   }
   for (int64_t i = 0; i < objectivesInUse(runtime); ++i) {
-    if (state.OBJECTIVES[i] == 2) continue;
+    if (state.OBJECTIVES[i] == CAMPAIGNOBJECTIVEDONE) continue;
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
     const struct {
       int64_t ship;

@@ -105,10 +105,10 @@ int64_t CAMPAIGNMISSIONEVENTFITSORDER(const CAMPAIGNMISSIONRUNTIME& runtime,
   }
   if (objective.TARGET < 0) return -1;
   if (objective.RADIUS < 1) return event.TARGET == objective.TARGET ? -1 : 0;
-  if (objective.EVENTKIND == 2) {
+  if (objective.EVENTKIND == GAMEEVENT_MOVED) {
     return match == nullptr ? 0 : CAMPAIGNMISSIONSHIPATSITE(*match, event.SHIP, objective.TARGET, radius);
   }
-  if (objective.EVENTKIND != 21) return event.TARGET == objective.TARGET ? -1 : 0;
+  if (objective.EVENTKIND != GAMEEVENT_DEPLOYED) return event.TARGET == objective.TARGET ? -1 : 0;
   if (match == nullptr || event.VALUE1 != 2) return 0;
   if (!objectInWorld(*match, event.TARGET) || !objectInWorld(*match, objective.TARGET)) return 0;
   return WORLDDISTANCE(match->WORLD.OBJECTS[event.TARGET], match->WORLD.OBJECTS[objective.TARGET]) <= radius ? -1
@@ -157,7 +157,7 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
   if (match != nullptr) {
     for (int64_t i = 0; i < objectives; ++i) {
       const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
-      if (state.OBJECTIVES[i] != 1 || runtime.PROGRESS[i] <= 0) continue;
+      if (state.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN || runtime.PROGRESS[i] <= 0) continue;
       if (o.ORDERKIND != CAMPAIGNORDERRECOVER && o.ORDERKIND != CAMPAIGNORDERBASELINE) continue;
       if (CAMPAIGNMISSIONONSTATION(runtime, o, *match) == 0) runtime.PROGRESS[i] = 0;
     }
@@ -169,14 +169,14 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
   for (int64_t e = 0; e < count; ++e) {
     const GAMEEVENT& event = events[e];
     int64_t kind = event.KIND;
-    if (kind == 24 && event.VALUE1 > 0) kind = 12;
-    else if (kind == 12) kind = 0;
-    int64_t repair = kind == 18 ? event.VALUE1 : 0;
+    if (kind == GAMEEVENT_LOCALHAZARDHIT && event.VALUE1 > 0) kind = GAMEEVENT_TRAININGHAZARD;
+    else if (kind == GAMEEVENT_TRAININGHAZARD) kind = 0;  // advances nothing
+    int64_t repair = kind == GAMEEVENT_REPAIRED ? event.VALUE1 : 0;
     for (int64_t i = 0; i < objectives; ++i) {
       CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
       const int64_t s = state.OBJECTIVES[i];
       int64_t& p = runtime.PROGRESS[i];
-      if (o.EVENTKIND == 18) {
+      if (o.EVENTKIND == GAMEEVENT_REPAIRED) {
         if (repair >= 1 && s != 2) {
           const int64_t share = std::min(o.REQUIRED - p, repair);
           if (share > 0) {
@@ -184,13 +184,13 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
             repair -= share;
           }
         }
-      } else if (o.EVENTKIND == 30) {
-        if (kind == 30 && event.TARGET == o.TARGET && event.SHIP >= 0 && event.SHIP < runtime.FLEETCOUNT &&
+      } else if (o.EVENTKIND == GAMEEVENT_CAMPAIGNHITS) {
+        if (kind == GAMEEVENT_CAMPAIGNHITS && event.TARGET == o.TARGET && event.SHIP >= 0 && event.SHIP < runtime.FLEETCOUNT &&
             event.VALUE1 > 0) {
           p = event.VALUE2 > 0 ? o.REQUIRED : p + std::min(event.VALUE1, o.REQUIRED - p);
         }
       } else if (s == 1 && kind == o.EVENTKIND && CAMPAIGNMISSIONEVENTFITSORDER(runtime, o, event, match) != 0) {
-        if (kind == 2 && event.VALUE2 <= 3) continue;  // too short a move: no count, no completion check
+        if (kind == GAMEEVENT_MOVED && event.VALUE2 <= 3) continue;  // too short a move: no count, no completion check
         if (o.DISTINCTSHIPS > 0) {
           if (event.SHIP < 0 || event.SHIP > 4) continue;
           const int64_t bit = int64_t{1} << event.SHIP;
@@ -203,7 +203,7 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
         if (o.ORDERKIND == CAMPAIGNORDERFIRSTBERTH) CAMPAIGNMISSIONRECORDBERTH(runtime, i, event.TARGET);
         p += 1;
       }
-      if (state.OBJECTIVES[i] == 1 && p >= o.REQUIRED) {
+      if (state.OBJECTIVES[i] == CAMPAIGNOBJECTIVEOPEN && p >= o.REQUIRED) {
         if (CAMPAIGNMISSIONMARKORDERCOMPLETE(runtime, state, batch, i) == 0) return 0;
       }
     }
@@ -221,7 +221,7 @@ int64_t CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(CAMPAIGNMISSIONRUNTIME& runtime, CA
   for (int64_t i = 0; i < objectives; ++i) {
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
     if (reported[i] < 0 || reported[i] > o.REQUIRED) return 0;
-    const bool mayDrop = state.OBJECTIVES[i] == 1 &&
+    const bool mayDrop = state.OBJECTIVES[i] == CAMPAIGNOBJECTIVEOPEN &&
                          (o.ORDERKIND == CAMPAIGNORDERRECOVER || o.ORDERKIND == CAMPAIGNORDERBASELINE);
     if (reported[i] < runtime.PROGRESS[i] && !mayDrop) return 0;
   }
@@ -232,12 +232,12 @@ int64_t CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(CAMPAIGNMISSIONRUNTIME& runtime, CA
     if (o.ORDERKIND == CAMPAIGNORDERFIRSTBERTH && reported[i] > runtime.PROGRESS[i]) {
       for (int64_t e = 0; e < batch.COUNT; ++e) {
         const GAMEEVENT& event = batch.EVENTS[e];
-        if (event.KIND == 19 && event.SHIP == o.ACTINGSHIP) CAMPAIGNMISSIONRECORDBERTH(runtime, i, event.TARGET);
+        if (event.KIND == GAMEEVENT_DOCKED && event.SHIP == o.ACTINGSHIP) CAMPAIGNMISSIONRECORDBERTH(runtime, i, event.TARGET);
       }
       if (runtime.EVIDENCE[i] == 0) return 0;
     }
     runtime.PROGRESS[i] = reported[i];
-    if (state.OBJECTIVES[i] == 1 && runtime.PROGRESS[i] == o.REQUIRED) {
+    if (state.OBJECTIVES[i] == CAMPAIGNOBJECTIVEOPEN && runtime.PROGRESS[i] == o.REQUIRED) {
       if (CAMPAIGNMISSIONMARKORDERCOMPLETE(runtime, state, batch, i) == 0) return 0;
     }
   }

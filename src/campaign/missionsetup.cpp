@@ -113,53 +113,53 @@ constexpr REPLACEMENT END = {-1, 0, 0, 0, 0};
 // ACADEMY[doctrine - 1][mission - 1]: the replacements of missions 1..5.
 constexpr REPLACEMENT ACADEMY[8][5][4] = {
     // 1 anchor
-    {{{0, 17, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
-     {{0, 12, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
+    {{{0, GAMEEVENT_ENERGYALLOCATED, 2, ANY, 0}, {1, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
+     {{0, GAMEEVENT_TRAININGHAZARD, 2, ANY, 0}, {1, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
      {END},
-     {{0, 12, 1, ANY, 0}, {2, 18, 2, ANY, 0}, END},
-     {{0, 12, 2, ANY, 0}, {1, 18, 2, ANY, 0}, {2, 11, 1, SITE1, 0}, END}},
+     {{0, GAMEEVENT_TRAININGHAZARD, 1, ANY, 0}, {2, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
+     {{0, GAMEEVENT_TRAININGHAZARD, 2, ANY, 0}, {1, GAMEEVENT_REPAIRED, 2, ANY, 0}, {2, GAMEEVENT_TRANSFERLOCK, 1, SITE1, 0}, END}},
     // 2 evidence
     {{END},
      {END},
-     {{0, 6, 2, SITE1, 0}, {1, 7, 1, SITE1, 0}, END},
-     {{0, 6, 2, SITE1, 0}, END},
-     {{0, 6, 3, SITE1, 0}, {1, 7, 1, SITE1, 0}, {2, 9, 1, SITE1, 0}, END}},
+     {{0, GAMEEVENT_SCANSTAGE, 2, SITE1, 0}, {1, GAMEEVENT_SCANCOMPLETE, 1, SITE1, 0}, END},
+     {{0, GAMEEVENT_SCANSTAGE, 2, SITE1, 0}, END},
+     {{0, GAMEEVENT_SCANSTAGE, 3, SITE1, 0}, {1, GAMEEVENT_SCANCOMPLETE, 1, SITE1, 0}, {2, GAMEEVENT_CHOICE, 1, SITE1, 0}, END}},
     // 3 freewing
-    {{{2, 2, FLEET, ANY, FLEET}, END},
-     {{0, 2, FLEET, ANY, FLEET}, END},
-     {{2, 2, FLEET, ANY, FLEET}, END},
-     {{0, 2, FLEET, ANY, FLEET}, END},
-     {{0, 2, FLEET, ANY, FLEET}, END}},
+    {{{2, GAMEEVENT_MOVED, FLEET, ANY, FLEET}, END},
+     {{0, GAMEEVENT_MOVED, FLEET, ANY, FLEET}, END},
+     {{2, GAMEEVENT_MOVED, FLEET, ANY, FLEET}, END},
+     {{0, GAMEEVENT_MOVED, FLEET, ANY, FLEET}, END},
+     {{0, GAMEEVENT_MOVED, FLEET, ANY, FLEET}, END}},
     // 4 convoy
     {{END},
      {END},
      {END},
-     {{1, 12, 2, ANY, 0}, {2, 18, 1, ANY, 0}, END},
-     {{0, 8, 1, SITE1, 0}, {1, 12, 2, ANY, 0}, {2, 18, 2, ANY, 0}, END}},
+     {{1, GAMEEVENT_TRAININGHAZARD, 2, ANY, 0}, {2, GAMEEVENT_REPAIRED, 1, ANY, 0}, END},
+     {{0, GAMEEVENT_HAIL, 1, SITE1, 0}, {1, GAMEEVENT_TRAININGHAZARD, 2, ANY, 0}, {2, GAMEEVENT_REPAIRED, 2, ANY, 0}, END}},
     // 5 consensus
     {{END},
      {END},
-     {{1, 9, 1, SITE1, 0}, END},
-     {{0, 8, 1, SITE1, 0}, {1, 9, 1, SITE1, 0}, END},
-     {{0, 8, 1, SITE1, 0}, {1, 9, 1, SITE1, 0}, END}},
+     {{1, GAMEEVENT_CHOICE, 1, SITE1, 0}, END},
+     {{0, GAMEEVENT_HAIL, 1, SITE1, 0}, {1, GAMEEVENT_CHOICE, 1, SITE1, 0}, END},
+     {{0, GAMEEVENT_HAIL, 1, SITE1, 0}, {1, GAMEEVENT_CHOICE, 1, SITE1, 0}, END}},
     // 6 endurance
-    {{{0, 17, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
-     {{0, 12, 2, ANY, 0}, {1, 18, 2, ANY, 0}, END},
-     {{1, 11, 1, SITE1, 0}, {2, 18, 2, ANY, 0}, END},
-     {{0, 12, 2, ANY, 0}, {2, 18, 2, ANY, 0}, END},
-     {{0, 12, 3, ANY, 0}, {1, 18, 3, ANY, 0}, END}},
+    {{{0, GAMEEVENT_ENERGYALLOCATED, 2, ANY, 0}, {1, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
+     {{0, GAMEEVENT_TRAININGHAZARD, 2, ANY, 0}, {1, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
+     {{1, GAMEEVENT_TRANSFERLOCK, 1, SITE1, 0}, {2, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
+     {{0, GAMEEVENT_TRAININGHAZARD, 2, ANY, 0}, {2, GAMEEVENT_REPAIRED, 2, ANY, 0}, END},
+     {{0, GAMEEVENT_TRAININGHAZARD, 3, ANY, 0}, {1, GAMEEVENT_REPAIRED, 3, ANY, 0}, END}},
     // 7 adaptive
-    {{{0, 17, 2, ANY, 0}, {1, 21, 1, ANY, 0}, END},
-     {{1, 21, 1, ANY, 0}, END},
-     {{0, 6, 2, SITE1, 0}, {2, 21, 1, ANY, 0}, END},
-     {{1, 21, 2, ANY, 0}, {2, 10, 1, SITE1, 0}, END},
-     {{1, 21, 2, ANY, 0}, END}},
+    {{{0, GAMEEVENT_ENERGYALLOCATED, 2, ANY, 0}, {1, GAMEEVENT_DEPLOYED, 1, ANY, 0}, END},
+     {{1, GAMEEVENT_DEPLOYED, 1, ANY, 0}, END},
+     {{0, GAMEEVENT_SCANSTAGE, 2, SITE1, 0}, {2, GAMEEVENT_DEPLOYED, 1, ANY, 0}, END},
+     {{1, GAMEEVENT_DEPLOYED, 2, ANY, 0}, {2, GAMEEVENT_TOWLOCK, 1, SITE1, 0}, END},
+     {{1, GAMEEVENT_DEPLOYED, 2, ANY, 0}, END}},
     // 8 combined
-    {{{0, 17, 2, ANY, 0}, {1, 18, 2, ANY, 0}, {2, 2, 2, ANY, 0}, END},
+    {{{0, GAMEEVENT_ENERGYALLOCATED, 2, ANY, 0}, {1, GAMEEVENT_REPAIRED, 2, ANY, 0}, {2, GAMEEVENT_MOVED, 2, ANY, 0}, END},
      {END},
-     {{1, 9, 1, SITE1, 0}, END},
+     {{1, GAMEEVENT_CHOICE, 1, SITE1, 0}, END},
      {END},
-     {{1, 9, 1, SITE1, 0}, {2, 21, 2, ANY, 0}, END}},
+     {{1, GAMEEVENT_CHOICE, 1, SITE1, 0}, {2, GAMEEVENT_DEPLOYED, 2, ANY, 0}, END}},
 };
 
 int64_t resolveTarget(const CAMPAIGNMISSIONRUNTIME& runtime, int64_t code) {
@@ -273,16 +273,16 @@ int64_t CAMPAIGNMISSIONAPPLYFIELDDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
   const int64_t m = runtime.MISSION;
   const int64_t f = runtime.FLEETCOUNT;
   if (doctrine == 6 && m == 12) {
-    if (applyReplacement(runtime, {1, 10, 1, SITE2, 0}) == 0) return 0;
-    if (applyReplacement(runtime, {2, 18, 1, ANY, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {1, GAMEEVENT_TOWLOCK, 1, SITE2, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {2, GAMEEVENT_REPAIRED, 1, ANY, 0}) == 0) return 0;
   }
   if (doctrine == 7 && m == 14) {
-    if (applyReplacement(runtime, {0, 6, 3, SITE1, 3}) == 0) return 0;
-    if (applyReplacement(runtime, {1, 8, 1, SITE1, 0}) == 0) return 0;
-    if (applyReplacement(runtime, {2, 9, 1, SITE1, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {0, GAMEEVENT_SCANSTAGE, 3, SITE1, 3}) == 0) return 0;
+    if (applyReplacement(runtime, {1, GAMEEVENT_HAIL, 1, SITE1, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {2, GAMEEVENT_CHOICE, 1, SITE1, 0}) == 0) return 0;
   }
   if (doctrine == 7 && (m == 22 || m == 23)) {
-    if (applyReplacement(runtime, {2, 9, 1, SITE1, 0}) == 0) return 0;
+    if (applyReplacement(runtime, {2, GAMEEVENT_CHOICE, 1, SITE1, 0}) == 0) return 0;
   }
   const int64_t count = runtime.OBJECTIVECOUNT;
   for (int64_t i = 0; i < count && i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) {
@@ -291,36 +291,36 @@ int64_t CAMPAIGNMISSIONAPPLYFIELDDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
     int64_t ok = -1;
     switch (doctrine) {
       case 1:
-        if (kind == 18) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 4);
-        if (kind == 12) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 1);
+        if (kind == GAMEEVENT_REPAIRED) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 4);
+        if (kind == GAMEEVENT_TRAININGHAZARD) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 1);
         break;
       case 2:
-        if (kind == 6) {
+        if (kind == GAMEEVENT_SCANSTAGE) {
           const int64_t distinct = f < 3 ? f : 3;
-          ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, 6, 3, objective.TARGET, distinct);
+          ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, GAMEEVENT_SCANSTAGE, 3, objective.TARGET, distinct);
         }
         break;
       case 3:
-        if (kind == 2) {
+        if (kind == GAMEEVENT_MOVED) {
           const int64_t required = (i == count - 1 && m > 11) ? f + 1 : f;
-          ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, 2, required, objective.TARGET, f);
+          ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, GAMEEVENT_MOVED, required, objective.TARGET, f);
         }
         break;
       case 4:
-        if (kind == 12) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
+        if (kind == GAMEEVENT_TRAININGHAZARD) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
         break;
       case 5:
-        if (kind == 12) ok = applyReplacement(runtime, {i, 9, 1, SITE1, 0});
+        if (kind == GAMEEVENT_TRAININGHAZARD) ok = applyReplacement(runtime, {i, GAMEEVENT_CHOICE, 1, SITE1, 0});
         break;
       case 6:
-        if (kind == 18) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 3);
-        if (kind == 12) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
+        if (kind == GAMEEVENT_REPAIRED) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 3);
+        if (kind == GAMEEVENT_TRAININGHAZARD) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
         break;
       case 7:
-        if ((kind == 10 && m % 2 == 0) || (kind == 11 && m % 2 == 1)) ok = applyReplacement(runtime, {i, 21, 2, ANY, 0});
+        if ((kind == GAMEEVENT_TOWLOCK && m % 2 == 0) || (kind == GAMEEVENT_TRANSFERLOCK && m % 2 == 1)) ok = applyReplacement(runtime, {i, GAMEEVENT_DEPLOYED, 2, ANY, 0});
         break;
       case 8:
-        if (kind == 3) ok = applyReplacement(runtime, {i, 21, 2, ANY, 0});
+        if (kind == GAMEEVENT_RELINQUISHED) ok = applyReplacement(runtime, {i, GAMEEVENT_DEPLOYED, 2, ANY, 0});
         break;
       default: break;
     }
@@ -359,7 +359,7 @@ int64_t CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(CAMPAIGNMISSIONRUNTIME& runtime) {
       default: break;
     }
     if (CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, d) == 0) return 0;
-    if (limit >= 1 && objective.EVENTKIND == 12 && objective.REQUIRED > limit) objective.REQUIRED = limit;
+    if (limit >= 1 && objective.EVENTKIND == GAMEEVENT_TRAININGHAZARD && objective.REQUIRED > limit) objective.REQUIRED = limit;
   }
   return -1;
 }
@@ -370,11 +370,11 @@ int64_t CAMPAIGNMISSIONFINDDOCTRINEANCHOR(const CAMPAIGNMISSIONRUNTIME& runtime)
                                                                              : CAMPAIGNMISSIONMAXOBJECTIVES;
   if (doctrine == 1 || doctrine == 6) {
     for (int64_t i = 0; i < count; ++i)
-      if (runtime.OBJECTIVES[i].EVENTKIND == 18) return i;
+      if (runtime.OBJECTIVES[i].EVENTKIND == GAMEEVENT_REPAIRED) return i;
     return -1;
   }
   for (int64_t i = count - 1; i >= 0; --i)
-    if (runtime.OBJECTIVES[i].EVENTKIND == 2) return i;
+    if (runtime.OBJECTIVES[i].EVENTKIND == GAMEEVENT_MOVED) return i;
   return -1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -160,12 +161,24 @@ int64_t CAMPAIGNCATALOGEDITREAD(int64_t faction, int64_t mission, int64_t useEdi
   return -1;
 }
 
-int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script) {
-  if (!CAMPAIGNEDITSLOTISVALID(faction, mission) || !CAMPAIGNCATALOGENSUREPRODUCTION()) return 0;
+int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script,
+                                std::string* message) {
+  if (message != nullptr) message->clear();
+  // Without the campaign content no slot is valid, and the draft is no more
+  // at fault than its fields.
+  if (!CAMPAIGNCATALOGENSUREPRODUCTION()) {
+    if (message != nullptr) *message = "The campaign content could not be loaded, so nothing was saved.";
+    return 0;
+  }
+  if (!CAMPAIGNEDITSLOTISVALID(faction, mission)) return 0;
   if (script.size() > CAMPAIGNEDITSCRIPTLIMIT || (mission < 0 && !script.empty())) return 0;
   const std::unique_ptr<CAMPAIGNCONTENTCATALOG> scratch = freshCatalog();
   if (!CAMPAIGNEDITPARSE(*scratch, faction, mission, line)) return 0;
-  if (::mkdir(CAMPAIGNEDITDIRECTORY, 0777) != 0 && errno != EEXIST) return 0;
+  if (::mkdir(CAMPAIGNEDITDIRECTORY, 0777) != 0 && errno != EEXIST) {
+    if (message != nullptr)
+      *message = std::string("Could not make the folder ") + CAMPAIGNEDITDIRECTORY + ": " + std::strerror(errno) + ".";
+    return 0;
+  }
 
   std::string content(line);
   content += '\n';
@@ -186,7 +199,8 @@ int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_vi
   options.UNIQUETEMPORARY = true;
   options.CHECK = recordReadsBack;
   options.CHECKCONTEXT = &expected;
-  if (!ATOMICFILEWRITEWITH(target, reinterpret_cast<const uint8_t*>(content.data()), content.size(), options))
+  if (!ATOMICFILEWRITEWITH(target, reinterpret_cast<const uint8_t*>(content.data()), content.size(), options,
+                           message))
     return 0;
   CAMPAIGNCATALOGUSEPLAYEREDITION(PLAYEREDITION);
   return -1;

@@ -76,8 +76,12 @@ void CAMPAIGNEDITCACHEMISSION(int64_t faction, int64_t mission);
 [[nodiscard]] int64_t CAMPAIGNCATALOGEDITREAD(int64_t faction, int64_t mission, int64_t useEdited, std::string& line,
                                 std::string& script);
 
-// Checks and writes the slot's player record file.
-[[nodiscard]] int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script);
+// Checks and writes the slot's player record file. A refusal that is not the
+// draft's fault (the campaign content did not load, the folder could not be
+// made, the file system refused the file) leaves its reason in `message`
+// (when given); a draft that breaks a rule leaves it empty.
+[[nodiscard]] int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script,
+                                              std::string* message = nullptr);
 
 // "_" and eight upper-case hex digits naming the faction's edited scripts;
 // empty when it has none or the player edition is off.

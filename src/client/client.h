@@ -7,8 +7,11 @@
 //   CLIENTRUNFRAME()   one frame (CLIENT.CLIENTRUNNING false: the loop ends)
 //   CLIENTSHUTDOWN()   removes every widget, stops the network, closes the
 //                      display and releases the state; answers the exit code 0
-//   CLIENTMAIN()       the three in order; the sound device is opened after
-//                      the first frame is on screen and closed at the end
+//   CLIENTMAIN()       the three in order, in the folder that holds the
+//                      game's content (the working folder, else the one the
+//                      game was built for or one above the program); the
+//                      sound device is opened after the first frame is on
+//                      screen and closed at the end
 //
 // A start-up that cannot go on (no window, a refused score column, the
 // tactical prompts not made) prints one line on standard error and ends the
@@ -23,6 +26,9 @@ void CLIENTRUNFRAME();
 // there). Apart for the benchmark of the per-frame prelude.
 void CLIENTFRAMEPRELUDE();
 int CLIENTSHUTDOWN();
+// Makes the folder that holds the game's content the working folder when the
+// working folder holds none (CLIENTMAIN's first step).
+void CLIENTENTERGAMEFOLDER();
 int CLIENTMAIN();
 
 // Prints the message as one line and ends the process with exit code 1.
@@ -32,3 +38,8 @@ int CLIENTMAIN();
 constexpr std::string_view CLIENTNOWINDOWMESSAGE = "Could not open the game window.";
 constexpr std::string_view CLIENTSCORECOLUMNMESSAGE = "Unable to configure the Operations Status score column.";
 constexpr std::string_view CLIENTTACTICALPROMPTMESSAGE = "Could not create tactical prompt widgets.";
+
+// The main menu's line when the chosen library is missing from the working
+// folder, the folder the game was built for and the program's own folders.
+constexpr std::string_view CLIENTNOCONTENTMESSAGE = "No game content found. Start Vardane where OpenData is.";
+constexpr std::string_view CLIENTNOORIGINALDATAMESSAGE = "No Morvek data found. Start the game where Data is.";

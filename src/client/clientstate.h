@@ -20,6 +20,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
@@ -200,6 +201,14 @@ extern int64_t BRIDGEMAPONLY;
 extern int64_t OPERATIONSPHONEMINIMUMHEIGHT;
 extern int64_t OPERATIONSLANDSCAPEMINIMUMHEIGHT;
 extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
+// The departed peers waiting behind MULTIPLAYERDISCONNECTPEER for the host's
+// decision, in the order they left (client/operations/departures.h).
+constexpr int64_t MULTIPLAYERDEPARTURECAPACITY = 8;
+struct MULTIPLAYERDEPARTUREQUEUE {
+  int64_t COUNT = 0;
+  int64_t PEERS[MULTIPLAYERDEPARTURECAPACITY] = {};
+};
+extern MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
 
 // Whether the client paces a running campaign mission itself (see
 // client/campaign/campaignpacing.h): true exactly when CAMPAIGNACTIVE is set
@@ -207,6 +216,11 @@ extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
 // the flags it reads, so that the presentation and the operations ask it
 // without reaching up into the campaign screens' helpers.
 [[nodiscard]] bool CLIENTUSESCAMPAIGNPACING();
+
+// A screen's sentence for a failed save followed by the saver's reason, when
+// the file system gave one ("The retry checkpoint could not be saved. Could
+// not write build/…: No space left on device."); the sentence alone otherwise.
+[[nodiscard]] std::string CLIENTSAVEFAILURETEXT(std::string_view sentence, const std::string& reason);
 extern CAMPAIGNSTATE CAMPAIGNSTATE_;       // the player's campaign (CAMPAIGNSTATE names the type)
 extern CAMPAIGNMISSIONRUNTIME CAMPAIGNMISSIONRUNTIME_;
 extern MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;

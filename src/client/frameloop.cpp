@@ -449,8 +449,8 @@ void CLIENTRUNFRAME() {
   }
 
   const int64_t buttons = INPUT_MOUSEBUTTONS();
-  CLIENT.MOUSELEFTWASDOWN = (buttons & 1) ? -1 : 0;
-  CLIENT.MOUSERIGHTWASDOWN = (buttons & 2) ? -1 : 0;
+  CLIENT.MOUSELEFTWASDOWN = (buttons & MOUSEBUTTON_PRIMARY) ? -1 : 0;
+  CLIENT.MOUSERIGHTWASDOWN = (buttons & MOUSEBUTTON_SECONDARY) ? -1 : 0;
 
   // A frame that changed what is shown is not presented: the next frame,
   // laid out for the new state, is the first to be seen.

@@ -25,6 +25,7 @@
 #include "multiplayer/discovery.h"
 #include "multiplayer/worker.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/synth.h"
 
 CLIENTHOOKS CLIENTHOOK;
@@ -95,7 +96,7 @@ void CLIENTSTARTUP() {
 
   observe("SCENARIOCATALOGINITIALIZE");
   SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
-  if (CONTENTSELECTION == 0) {
+  if (CLIENTUSESORIGINALDATA()) {
     observe("SCENARIOCATALOGLOAD");
     // A failed load leaves the catalog empty.
     if (CLIENTHOOK.LOADSCENARIOCATALOG) CLIENTHOOK.LOADSCENARIOCATALOG(CLIENT.ORIGINALSCENARIOPATTERN);
@@ -166,6 +167,9 @@ void CLIENTSTARTUP() {
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   observe("UPDATEMAINCAMPAIGNSELECTION");
   if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+  // Without its content the menu would only grey its buttons.
+  if (!CONTENTLIBRARYISAVAILABLE(CONTENTSELECTION))
+    CLIENT.MAINMENUSTATUSTEXT = CLIENTUSESORIGINALDATA() ? CLIENTNOORIGINALDATAMESSAGE : CLIENTNOCONTENTMESSAGE;
 
   observe("frame loop values");
   CLIENT.ENERGYPHONEPAGE = 0;
@@ -216,8 +220,24 @@ int CLIENTSHUTDOWN() {
   return 0;
 }
 
+// Started from a folder without content, the game plays from the folder that
+// has it (see CONTENTLIBRARYFINDGAMEFOLDER), and so reads its selection file
+// and keeps its saves there too: one game, one set of saves, wherever it was
+// started from. Where no folder has content it stays, and the main menu says so.
+void CLIENTENTERGAMEFOLDER() {
+#ifdef VARDANE_GAME_FOLDER
+  const char* const builtFor = VARDANE_GAME_FOLDER;
+#else
+  const char* const builtFor = "";
+#endif
+  const std::string working = SYSTEM_GETCURRENTDIRECTORY();
+  const std::string folder = CONTENTLIBRARYFINDGAMEFOLDER(working, builtFor, SYSTEM_GETPROGRAMPATH());
+  if (!folder.empty() && folder != working) (void)SYSTEM_SETCURRENTDIRECTORY(folder);  // refused: stays, and says so
+}
+
 int CLIENTMAIN() {
   CLIENTINSTALLSCREENS();
+  CLIENTENTERGAMEFOLDER();
   CLIENTSTARTUP();
   // The sound device waits for the first frame on screen: its probe can take
   // a tenth of a second, and the menu should not. Cues of the frames before

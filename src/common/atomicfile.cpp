@@ -28,15 +28,20 @@ static bool injectedFault(ATOMICFILESTEP step) {
   return true;
 }
 
-static void setMessage(std::string* message, std::string_view what, std::string_view path, int error) {
+// "<what><path>: <reason>." (no reason: "<what><path>.").
+static void setReason(std::string* message, std::string_view what, std::string_view path, std::string_view reason) {
   if (message == nullptr) return;
   *message = std::string(what);
   message->append(path);
-  if (error != 0) {
+  if (!reason.empty()) {
     message->append(": ");
-    message->append(std::strerror(error));
+    message->append(reason);
   }
   message->append(".");
+}
+
+static void setMessage(std::string* message, std::string_view what, std::string_view path, int error) {
+  setReason(message, what, path, error != 0 ? std::strerror(error) : "");
 }
 
 // The directory that holds `path`, where the temporary file must live so the
@@ -51,19 +56,21 @@ static std::string directoryOf(const std::string& path) {
 // The file a save of `path` must replace: `path` itself, or, when it is a
 // symbolic link, the file the chain of links ends at (which need not exist
 // yet). Renaming over the link itself would cut it and leave its target old.
-static bool followLinks(const std::string& path, std::string& target) {
+// `linked` tells whether the failure came from a link rather than the path.
+static bool followLinks(const std::string& path, std::string& target, bool& linked) {
   std::string current = path;
+  linked = false;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0) {
-      if (errno != ENOENT) return false;
       target = current;
-      return true;
+      return errno == ENOENT;
     }
     if (!S_ISLNK(info.st_mode)) {
       target = current;
       return true;
     }
+    linked = true;
     char buffer[4096];
     const ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer);
     if (n < 0) return false;
@@ -76,6 +83,15 @@ static bool followLinks(const std::string& path, std::string& target) {
   }
   errno = ELOOP;
   return false;
+}
+
+// True when something stands at `path`; errno is kept for the caller's message.
+static bool present(const std::string& path) {
+  const int error = errno;
+  struct stat info {};
+  const bool there = ::lstat(path.c_str(), &info) == 0;
+  errno = error;
+  return there;
 }
 
 static bool writeAll(int fd, const uint8_t* bytes, size_t size) {
@@ -249,8 +265,16 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   }
   const std::string named(pathView);
   std::string path;
-  if (!followLinks(named, path)) {
-    setMessage(message, "Could not follow the link ", named, errno);
+  bool linked = false;
+  if (!followLinks(named, path, linked)) {
+    // A file where a folder of the path should be is the common case, and it
+    // is no link's fault.
+    if (errno == ENOTDIR)
+      setReason(message, "Could not save ", path, "a file stands where a folder should be");
+    else if (linked)
+      setMessage(message, "Could not follow the link ", named, errno);
+    else
+      setMessage(message, "Could not look at ", path, errno);
     return false;
   }
   struct stat existing {};
@@ -271,12 +295,16 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   // removed first, so no more than one temporary file is ever left behind.
   // A saver with unique names removes it too, as an earlier version of the
   // program may have left it.
-  if (injectedFault(ATOMICFILESTEP::REMOVESTALE) || (::unlink(fixedTemporary.c_str()) != 0 && errno != ENOENT)) {
+  // A read-only file system refuses the removal of a file that is not there
+  // at all; then nothing stale is in the way, and the creation below says
+  // what really stops the save.
+  if ((injectedFault(ATOMICFILESTEP::REMOVESTALE) || ::unlink(fixedTemporary.c_str()) != 0) && errno != ENOENT &&
+      present(fixedTemporary)) {
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
   // What an interrupted save left of the backup it was putting in place.
-  if (::unlink((fixedTemporary + ".bak").c_str()) != 0 && errno != ENOENT) {
+  if (::unlink((fixedTemporary + ".bak").c_str()) != 0 && errno != ENOENT && present(fixedTemporary + ".bak")) {
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
@@ -291,8 +319,12 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   }
   if (fd < 0) {
     const int error = errno;
+    // Short, the file and the reason only: a narrow window's status line
+    // keeps no more than the start of a long sentence.
     if (error == EACCES || error == EPERM || error == EROFS)
-      setMessage(message, "The folder cannot be written to, so nothing was saved to ", path, error);
+      setMessage(message, "Could not save ", path, error);
+    else if (error == ENOENT)
+      setReason(message, "Could not save ", path, "its folder is missing");
     else
       setMessage(message, "Could not create a file beside ", path, error);
     return false;

@@ -174,12 +174,77 @@ bool CHMARCHIVE_READENCINT(const std::vector<uint8_t>& b, int64_t& pos, int64_t 
   return false;
 }
 
-int64_t CHMARCHIVE_FINDRAWSYSTEMENTRY(const CHMARCHIVE& a, const char* name) {
-  std::string lowered(name);
-  for (char& c : lowered) c = VDASCIILOWER(c);
-  for (int64_t i = 0; i < a.MEMBERCOUNT; ++i)
-    if (a.MEMBERS[i].SECTION == 0 && a.MEMBERS[i].NAME == lowered) return i;
+// A member name as it is listed and looked up: spaces trimmed at both ends,
+// "\" read as "/", leading "/" removed; its case is kept. False for an empty
+// or overlong result, a ".." component or a control byte.
+bool normaliseName(const std::string& name, std::string& normalised) {
+  normalised.clear();
+  size_t b = 0, e = name.size();
+  while (b < e && name[b] == ' ') ++b;
+  while (e > b && name[e - 1] == ' ') --e;
+  std::string s = name.substr(b, e - b);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  size_t lead = 0;
+  while (lead < s.size() && s[lead] == '/') ++lead;
+  s.erase(0, lead);
+  if (s.empty() || static_cast<int64_t>(s.size()) > kMaxName) return false;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t slash = s.find('/', start);
+    if (slash == std::string::npos) slash = s.size();
+    if (s.compare(start, slash - start, "..") == 0) return false;
+    start = slash + 1;
+  }
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 32) return false;
+  normalised = std::move(s);
+  return true;
+}
+
+// A-Z folded to a-z, whatever the locale.
+std::string foldedName(const std::string& name) {
+  std::string out(name);
+  for (char& c : out) c = VDASCIILOWER(c);
+  return out;
+}
+
+// The first slot of a name's probe (64-bit FNV-1a).
+size_t indexSlot(const std::string& name) {
+  uint64_t hash = 14695981039346656037u;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211u;
+  return static_cast<size_t>(hash) & static_cast<size_t>(CHMARCHIVEINDEXSLOTS - 1);
+}
+
+// Enters every listed member in both indices, in directory order.
+void buildIndices(CHMARCHIVE& a) {
+  for (int64_t i = 0; i < a.MEMBERCOUNT; ++i) {
+    for (size_t k = indexSlot(a.MEMBERS[i].NAME); ; k = (k + 1) & (CHMARCHIVEINDEXSLOTS - 1))
+      if (a.NAMEINDEX[k] == 0) {
+        a.NAMEINDEX[k] = static_cast<int32_t>(i + 1);
+        break;
+      }
+    for (size_t k = indexSlot(a.MEMBERS[i].FOLDED); ; k = (k + 1) & (CHMARCHIVEINDEXSLOTS - 1))
+      if (a.FOLDEDINDEX[k] == 0) {
+        a.FOLDEDINDEX[k] = static_cast<int32_t>(i + 1);
+        break;
+      }
+  }
+}
+
+// The first member in directory order whose NAME (folded: FOLDED) is the
+// name and, with `storedOnly`, that lies in section 0; -1 for none.
+int64_t findIndexed(const CHMARCHIVE& a, const std::string& name, bool folded, bool storedOnly) {
+  const int32_t* index = folded ? a.FOLDEDINDEX : a.NAMEINDEX;
+  for (size_t k = indexSlot(name); index[k] != 0; k = (k + 1) & (CHMARCHIVEINDEXSLOTS - 1)) {
+    const CHMARCHIVEENTRY& e = a.MEMBERS[index[k] - 1];
+    if ((folded ? e.FOLDED : e.NAME) == name && (!storedOnly || e.SECTION == 0)) return index[k] - 1;
+  }
   return -1;
+}
+
+int64_t CHMARCHIVE_FINDRAWSYSTEMENTRY(const CHMARCHIVE& a, const char* name) {
+  return findIndexed(a, foldedName(name), true, true);
 }
 
 bool insideContent(const CHMARCHIVE& a, const CHMARCHIVEENTRY& e) {
@@ -342,8 +407,9 @@ bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& err
       if (offset == 0 && length == 0 && name.back() == '/') continue;
       if (a.MEMBERCOUNT >= CHMARCHIVEMAXMEMBERS) return fail(error, kTooMany);
       std::string normalised;
-      if (!CHMARCHIVE_NORMALIZEMEMBERNAME(name, normalised)) continue;
+      if (!normaliseName(name, normalised)) continue;
       CHMARCHIVEENTRY& e = a.MEMBERS[a.MEMBERCOUNT++];
+      e.FOLDED = foldedName(normalised);
       e.NAME = std::move(normalised);
       e.SECTION = section;
       e.OFFSET = offset;
@@ -351,6 +417,7 @@ bool readArchive(CHMARCHIVE& a, const ATOMICFILEREADER& reader, std::string& err
     }
   }
   if (a.MEMBERCOUNT == 0) return fail(error, kNoMembers);
+  buildIndices(a);
   for (int64_t i = 0; i < a.MEMBERCOUNT; ++i)
     if (a.MEMBERS[i].SECTION == 0 && !insideContent(a, a.MEMBERS[i])) return fail(error, kStoredOutside);
   if (!CHMARCHIVE_LOADRESETTABLE(a, reader, error)) return false;
@@ -368,7 +435,9 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
     return fail(error, kCompressedBounds);
   if (e.LENGTH == 0) return true;
   if (a.RESETCOUNT < 1) return fail(error, kNoResetTable);
-  bytes.assign(static_cast<size_t>(e.LENGTH), 0);
+  // The spans are copied in increasing order, each right after the one
+  // before, so the bytes grow by appending (no zero fill first).
+  bytes.reserve(static_cast<size_t>(e.LENGTH));
   const int64_t end = e.OFFSET + e.LENGTH;
   int64_t pos = e.OFFSET - e.OFFSET % a.RESETINTERVAL;
   std::vector<uint8_t> compressed, decoded;
@@ -398,11 +467,21 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
     const int64_t copyEnd = end < intervalEnd ? end : intervalEnd;
     if (copyEnd < copyStart || static_cast<int64_t>(a.CACHEDINTERVAL.size()) < copyEnd - pos)
       return bytes.clear(), fail(error, kNoMemberBytes);
-    std::memcpy(bytes.data() + (copyStart - e.OFFSET), a.CACHEDINTERVAL.data() + (copyStart - pos),
-                static_cast<size_t>(copyEnd - copyStart));
+    const uint8_t* span = a.CACHEDINTERVAL.data() + (copyStart - pos);
+    bytes.insert(bytes.end(), span, span + (copyEnd - copyStart));
     pos = intervalEnd;
   }
   return true;
+}
+
+// True when a compressed member lies wholly inside the cached interval, so
+// that reading it needs no byte of the file.
+bool servedByCache(const CHMARCHIVE& a, const CHMARCHIVEENTRY& e) {
+  if (e.SECTION != 1 || a.CACHEDFRAME < 0 || a.RESETINTERVAL < 1 || e.OFFSET < 0 || e.LENGTH < 1 ||
+      !insideSectionOne(a, e))
+    return false;
+  const int64_t start = e.OFFSET - e.OFFSET % a.RESETINTERVAL;
+  return (start / a.RESETINTERVAL) * a.FRAMESPERRESET == a.CACHEDFRAME && e.OFFSET + e.LENGTH <= start + a.RESETINTERVAL;
 }
 
 }  // namespace
@@ -410,39 +489,17 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
 void CHMARCHIVE_SETSEAM(const CHMARCHIVESEAM* seam) { gSeam = seam; }
 
 bool CHMARCHIVE_NORMALIZEMEMBERNAME(const std::string& name, std::string& normalised) {
-  normalised.clear();
-  size_t b = 0, e = name.size();
-  while (b < e && name[b] == ' ') ++b;
-  while (e > b && name[e - 1] == ' ') --e;
-  std::string s = name.substr(b, e - b);
-  for (char& c : s) {
-    c = VDASCIILOWER(c);
-    if (c == '\\') c = '/';
-  }
-  size_t lead = 0;
-  while (lead < s.size() && s[lead] == '/') ++lead;
-  s.erase(0, lead);
-  if (s.empty() || static_cast<int64_t>(s.size()) > kMaxName) return false;
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t slash = s.find('/', start);
-    if (slash == std::string::npos) slash = s.size();
-    if (s.compare(start, slash - start, "..") == 0) return false;
-    start = slash + 1;
-  }
-  for (char c : s)
-    if (static_cast<unsigned char>(c) < 32) return false;
-  normalised = std::move(s);
+  if (!normaliseName(name, normalised)) return false;
+  normalised = foldedName(normalised);
   return true;
 }
 
 int64_t CHMARCHIVE_FINDENTRY(const CHMARCHIVE* archive, const std::string& name) {
   if (archive == nullptr) return -1;
   std::string normalised;
-  if (!CHMARCHIVE_NORMALIZEMEMBERNAME(name, normalised)) return -1;
-  for (int64_t i = 0; i < archive->MEMBERCOUNT; ++i)
-    if (archive->MEMBERS[i].NAME == normalised) return i;
-  return -1;
+  if (!normaliseName(name, normalised)) return -1;
+  const int64_t exact = findIndexed(*archive, normalised, false, false);
+  return exact >= 0 ? exact : findIndexed(*archive, foldedName(normalised), true, false);
 }
 
 CHMARCHIVE* CHMARCHIVE_OPEN(const std::string& path, std::string& error) {
@@ -481,6 +538,14 @@ bool CHMARCHIVE_READFILE(CHMARCHIVE* archive, const std::string& name, std::vect
   }
   const CHMARCHIVEENTRY& e = archive->MEMBERS[index];
   if (e.LENGTH > limit) return fail(error, kOverLimit);
+  if (servedByCache(*archive, e)) {
+    // No byte of the file is needed: the compressed read copies from the
+    // cached interval and never reaches the closed reader.
+    ATOMICFILEREADER none;
+    const bool ok = CHMARCHIVE_READCOMPRESSEDMEMBER(*archive, none, e, bytes, error);
+    if (!ok) bytes.clear();
+    return ok;
+  }
   ATOMICFILEREADER reader;
   if (!openFile(archive->PATH, reader)) {
     error = std::string(kCannotReopen) + archive->PATH;

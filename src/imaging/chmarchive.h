@@ -7,7 +7,9 @@
 // before it returns. A member read opens the file again by its path, reads a
 // stored member directly and a compressed one reset interval by reset
 // interval through the LZX decoder, keeping the last decoded interval as a
-// one-interval cache. Only the intervals that hold the member are decoded.
+// one-interval cache. Only the intervals that hold the member are decoded,
+// and a member the cached interval holds whole is read without opening the
+// file. Names are found through two hash indices built at open.
 //
 // The reader is defensive throughout: every length, offset and count is
 // tested against the file and against fixed limits before it is used (files
@@ -17,8 +19,11 @@
 // returns a partly built archive and a failed read leaves the archive usable.
 // Files are opened through the bounded reader of common/atomicfile.h: a named
 // pipe or a device is refused, never waited on. Member names are matched
-// after normalisation (spaces trimmed, A-Z folded to a-z alike under every
-// locale, "\" read as "/", leading "/" removed, ".." refused).
+// after normalisation (spaces trimmed, "\" read as "/", leading "/" removed,
+// ".." refused): a member whose name is the request exactly wins, and only
+// when none is does the first member whose name matches with A-Z folded to
+// a-z (alike under every locale). Members are listed under their own names,
+// so two that differ only by case are both listed and both read.
 //
 // One archive is used by one thread at a time; distinct archives share
 // nothing.
@@ -33,10 +38,13 @@
 constexpr int64_t CHMARCHIVEMAXMEMBERS = 16384;
 constexpr int64_t CHMARCHIVEMAXRESETENTRIES = 65536;
 constexpr int64_t CHMARCHIVEMAXREAD = 67108864;
+// Slots of each name index: twice the member limit, a power of two.
+constexpr int64_t CHMARCHIVEINDEXSLOTS = 32768;
 
 // One listed member.
 struct CHMARCHIVEENTRY {
-  std::string NAME;
+  std::string NAME;    // normalised, its case kept
+  std::string FOLDED;  // NAME with A-Z folded to a-z
   int64_t SECTION = 0;
   int64_t OFFSET = 0;
   int64_t LENGTH = 0;
@@ -57,6 +65,11 @@ struct CHMARCHIVE {
   int64_t LASTLISTINGCHUNK = 0;
   int64_t MEMBERCOUNT = 0;
   CHMARCHIVEENTRY MEMBERS[CHMARCHIVEMAXMEMBERS];
+  // Open-addressed indices of NAME and FOLDED: member index + 1, 0 for a free
+  // slot; members are entered in directory order, so the first one met along
+  // a slot's probe is the first of its name in directory order.
+  int32_t NAMEINDEX[CHMARCHIVEINDEXSLOTS] = {};
+  int32_t FOLDEDINDEX[CHMARCHIVEINDEXSLOTS] = {};
   int64_t WINDOWBITS = 0;
   int64_t RESETINTERVAL = 0;
   int64_t FRAMESPERRESET = 0;
@@ -75,12 +88,12 @@ CHMARCHIVE* CHMARCHIVE_OPEN(const std::string& path, std::string& error);
 // alone.
 void CHMARCHIVE_CLOSE(CHMARCHIVE*& archive);
 
-// Reads the member `name` (normalised before the lookup) whole, refusing one
+// Reads the member `name` (looked up as CHMARCHIVE_FINDENTRY does) whole, refusing one
 // longer than `limit` bytes (0..64 MiB). False leaves `bytes` empty.
 [[nodiscard]] bool CHMARCHIVE_READFILE(CHMARCHIVE* archive, const std::string& name, std::vector<uint8_t>& bytes,
                          std::string& error, int64_t limit);
 
-// True when a member of that normalised name is listed.
+// True when CHMARCHIVE_FINDENTRY finds a member for the name.
 [[nodiscard]] bool CHMARCHIVE_CONTAINS(const CHMARCHIVE* archive, const std::string& name);
 
 // Members listed, 0 for a null archive.
@@ -90,11 +103,14 @@ int64_t CHMARCHIVE_MEMBERCOUNT(const CHMARCHIVE* archive);
 // with false for an index outside the list or a null archive.
 [[nodiscard]] bool CHMARCHIVE_GETMEMBERINFO(const CHMARCHIVE* archive, int64_t index, std::string& name, int64_t& section);
 
-// The normalised form of a member name; false when the name is refused.
+// The normalised form of a member name, A-Z folded to a-z; false when the
+// name is refused.
 [[nodiscard]] bool CHMARCHIVE_NORMALIZEMEMBERNAME(const std::string& name, std::string& normalised);
 
-// Index of the first member, in directory order, of that normalised name, or
-// -1 (also for a null archive or a refused name).
+// Index of the first member, in directory order, whose name is the
+// normalised request exactly; when there is none, of the first whose folded
+// name is the folded request; -1 when neither is listed (also for a null
+// archive or a refused name).
 int64_t CHMARCHIVE_FINDENTRY(const CHMARCHIVE* archive, const std::string& name);
 
 // How the reader reaches files and the decoder. Tests and the fuzz target

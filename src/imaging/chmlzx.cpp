@@ -46,6 +46,22 @@ const char* const kFrameRun = "invalid LZX frame run";
 const char* const kRunShort = "LZX code did not fill its frame run";
 
 constexpr int64_t kMaxWindowDistance = 4194304;
+
+constexpr int64_t extraBits(int64_t slot) {
+  if (slot <= 3) return 0;
+  if (slot <= 35) return slot / 2 - 1;
+  return 17;
+}
+
+// The sums for the 50 slots of the largest window, made at compile time; a
+// match asks for one on every explicit distance.
+struct PositionBases {
+  int64_t value[51] = {};
+  constexpr PositionBases() {
+    for (int64_t slot = 1; slot <= 50; ++slot) value[slot] = value[slot - 1] + (int64_t{1} << extraBits(slot - 1));
+  }
+};
+constexpr PositionBases kPositionBases;
 constexpr int kFastBits = 10;
 
 // A lookup from the next kFastBits bits to a code of at most that many bits:
@@ -107,7 +123,18 @@ bool CHMLZX_READBITS(DecoderCall& call, int64_t n, uint32_t& value) {
   value = 0;
   if (n < 0 || n > 17) return CHMLZX_SETERROR(&call, kBitCount);
   if (n == 0) return true;
-  if (!refill(call, n, kBitsEnded)) return false;
+  if (s.BITCOUNT < n) {
+    // One word settles it unless the input is at its end: the fast path
+    // takes it here as refill would.
+    if (call.fast && s.BITCOUNT + 16 >= n && s.INPUTPOS + 1 < static_cast<int64_t>(s.INPUT.size())) {
+      const uint8_t* next = s.INPUT.data() + s.INPUTPOS;
+      s.BITBUFFER |= (static_cast<uint32_t>(next[0]) | (static_cast<uint32_t>(next[1]) << 8)) << (16 - s.BITCOUNT);
+      s.INPUTPOS += 2;
+      s.BITCOUNT += 16;
+    } else if (!refill(call, n, kBitsEnded)) {
+      return false;
+    }
+  }
   value = s.BITBUFFER >> (32 - n);
   s.BITBUFFER = static_cast<uint32_t>(static_cast<uint64_t>(s.BITBUFFER) << n);
   s.BITCOUNT -= n;
@@ -182,8 +209,20 @@ bool CHMLZX_BUILDHUFFMAN(DecoderCall& call, CHMLZXHUFFMANTABLE& t, int64_t symbo
     if (t.LENGTHCOUNTS[L] + code > (int64_t{1} << L)) return CHMLZX_SETERROR(&call, kOversubscribed);
     t.FIRSTCODE[L] = static_cast<int32_t>(code);
     t.FIRSTINDEX[L] = k;
+    if (call.fast) {
+      k += t.LENGTHCOUNTS[L];
+      continue;
+    }
     for (int64_t i = 0; i < symbolCount; ++i)
       if (t.LENGTHS[i] == L) t.SORTEDSYMBOLS[k++] = i;
+  }
+  if (call.fast) {
+    // The same order in one pass: each symbol goes to the next place of its
+    // length, so within a length the symbols stay in increasing order.
+    int64_t place[17] = {};
+    for (int64_t L = 1; L <= t.MAXLENGTH; ++L) place[L] = t.FIRSTINDEX[L];
+    for (int64_t i = 0; i < symbolCount; ++i)
+      if (t.LENGTHS[i] != 0) t.SORTEDSYMBOLS[place[t.LENGTHS[i]]++] = i;
   }
   if (call.fast) buildLookup(call, t);
   return true;
@@ -202,6 +241,32 @@ bool walkSymbol(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t& symbol)
     }
   }
   return CHMLZX_SETERROR(&call, kBadCode);
+}
+
+// The symbol whose code the lookup settles from the next bits, consumed
+// exactly as CHMLZX_DECODESYMBOL consumes it; false, with nothing changed,
+// where the lookup does not settle it or the input is too near its end for
+// the next word to be looked at (CHMLZX_DECODESYMBOL then decides). The
+// table must not be empty.
+inline bool lookupSymbol(CHMLZXDECODER& s, const FastTable& lookup, int64_t& symbol) {
+  uint32_t bits = s.BITBUFFER;
+  if (s.BITCOUNT < 16) {
+    if (s.INPUTPOS + 1 >= static_cast<int64_t>(s.INPUT.size())) return false;
+    const uint8_t* next = s.INPUT.data() + s.INPUTPOS;
+    bits |= (static_cast<uint32_t>(next[0]) | (static_cast<uint32_t>(next[1]) << 8)) << (16 - s.BITCOUNT);
+  }
+  const uint16_t e = lookup.entry[bits >> (32 - kFastBits)];
+  if (e == 0) return false;
+  const int64_t length = e >> 10;
+  if (length > s.BITCOUNT) {
+    s.INPUTPOS += 2;
+    s.BITCOUNT += 16;
+    s.BITBUFFER = bits;
+  }
+  s.BITBUFFER <<= length;
+  s.BITCOUNT -= length;
+  symbol = e & 1023;
+  return true;
 }
 
 bool CHMLZX_DECODESYMBOL(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t& symbol) {
@@ -366,7 +431,9 @@ bool CHMLZX_READMATCHLENGTH(DecoderCall& call, int64_t header, int64_t& length) 
   }
   if (call.state.LENGTHTREE.EMPTY != 0) return CHMLZX_SETERROR(&call, kNoLengthTree);
   int64_t symbol = 0;
-  if (!CHMLZX_DECODESYMBOL(call, call.state.LENGTHTREE, symbol)) return false;
+  if (!(call.fast && lookupSymbol(call.state, call.lookup[2], symbol)) &&
+      !CHMLZX_DECODESYMBOL(call, call.state.LENGTHTREE, symbol))
+    return false;
   length = 7 + symbol + 2;
   return true;
 }
@@ -389,8 +456,8 @@ bool CHMLZX_READMATCHOFFSET(DecoderCall& call, int64_t slot, int64_t& distance) 
     return true;
   }
   if (slot >= s.MATCHSYMBOLS / 8) return CHMLZX_SETERROR(&call, kSlotRange);
-  const int64_t extra = CHMLZX_POSITIONEXTRABITS(slot);
-  int64_t d = CHMLZX_POSITIONBASE(slot) - 2;
+  const int64_t extra = extraBits(slot);
+  int64_t d = (slot <= 50 ? kPositionBases.value[slot] : CHMLZX_POSITIONBASE(slot)) - 2;
   uint32_t v = 0;
   if (s.BLOCKTYPE == 2 && extra >= 3) {
     if (extra > 3) {
@@ -398,7 +465,9 @@ bool CHMLZX_READMATCHOFFSET(DecoderCall& call, int64_t slot, int64_t& distance) 
       d += static_cast<int64_t>(v) * 8;
     }
     int64_t aligned = 0;
-    if (!CHMLZX_DECODESYMBOL(call, s.ALIGNEDTREE, aligned)) return false;
+    if (!(call.fast && s.ALIGNEDTREE.EMPTY == 0 && lookupSymbol(s, call.lookup[3], aligned)) &&
+        !CHMLZX_DECODESYMBOL(call, s.ALIGNEDTREE, aligned))
+      return false;
     d += aligned;
   } else if (extra > 0) {
     if (!CHMLZX_READBITS(call, extra, v)) return false;
@@ -411,6 +480,30 @@ bool CHMLZX_READMATCHOFFSET(DecoderCall& call, int64_t slot, int64_t& distance) 
   return true;
 }
 
+// Copies sizeof(Word) to 2 x sizeof(Word) bytes as two pieces of a word
+// each, the first at the start and the second at the end (they may
+// overlap); both are read before either is written, as in a block move.
+template <typename Word>
+inline void copyPieces(uint8_t* to, const uint8_t* from, int64_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - static_cast<int64_t>(sizeof tail), sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - static_cast<int64_t>(sizeof tail), &tail, sizeof tail);
+}
+
+// Copies 1 to 16 bytes as a block move would.
+inline void copyShort(uint8_t* to, const uint8_t* from, int64_t n) {
+  if (n == 1)
+    to[0] = from[0];
+  else if (n >= 8)
+    copyPieces<uint64_t>(to, from, n);
+  else if (n >= 4)
+    copyPieces<uint32_t>(to, from, n);
+  else
+    copyPieces<uint16_t>(to, from, n);
+}
+
 // A match may run up to `spill` bytes past the end of the run (into the
 // next frame, when the run ends its frame); never past the end of its block.
 // Only its bytes up to the run's end are written here; the rest is left
@@ -420,9 +513,54 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
   produced = 0;
   uint8_t* const window = s.WINDOW;
   const int64_t size = s.WINDOWSIZE;
+  // The main tree is looked up here without a call a symbol; what the
+  // lookup leaves open goes to CHMLZX_DECODESYMBOL.
+  const FastTable* mainLookup = call.fast && s.MAINTREE.EMPTY == 0 ? &call.lookup[1] : nullptr;
   while (run > 0) {
+    if (mainLookup != nullptr) {
+      // A stretch of literals with the bit state held in locals (the window's
+      // stores cannot touch them), each consumed exactly as lookupSymbol
+      // consumes it; it stops, with that symbol left unread, at anything
+      // but a literal the lookup settles, or where the input is too near
+      // its end for the next word to be looked at.
+      const uint16_t* const entries = mainLookup->entry;
+      const uint8_t* const input = s.INPUT.data();
+      const int64_t inputSize = static_cast<int64_t>(s.INPUT.size());
+      uint32_t buffer = s.BITBUFFER;
+      int64_t count = s.BITCOUNT, at = s.INPUTPOS, position = s.WINDOWPOS, taken = 0;
+      while (taken < run) {
+        uint32_t bits = buffer;
+        if (count < 16) {
+          if (at + 1 >= inputSize) break;
+          bits |= (static_cast<uint32_t>(input[at]) | (static_cast<uint32_t>(input[at + 1]) << 8)) << (16 - count);
+        }
+        const uint16_t e = entries[bits >> (32 - kFastBits)];
+        if (e == 0 || (e & 1023) >= 256) break;
+        const int64_t length = e >> 10;
+        if (length > count) {
+          at += 2;
+          count += 16;
+          buffer = bits;
+        }
+        buffer <<= length;
+        count -= length;
+        window[position] = static_cast<uint8_t>(e);
+        if (++position == size) position = 0;
+        ++taken;
+      }
+      s.BITBUFFER = buffer;
+      s.BITCOUNT = count;
+      s.INPUTPOS = at;
+      s.WINDOWPOS = position;
+      produced += taken;
+      run -= taken;
+      s.BLOCKREMAINING -= taken;
+      if (run == 0) break;
+    }
     int64_t symbol = 0;
-    if (!CHMLZX_DECODESYMBOL(call, s.MAINTREE, symbol)) return false;
+    if ((mainLookup == nullptr || !lookupSymbol(s, *mainLookup, symbol)) &&
+        !CHMLZX_DECODESYMBOL(call, s.MAINTREE, symbol))
+      return false;
     if (symbol < 256) {
       window[s.WINDOWPOS] = static_cast<uint8_t>(symbol);
       if (++s.WINDOWPOS == size) s.WINDOWPOS = 0;
@@ -445,7 +583,13 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
       length = run;
     }
     if (s.WINDOWPOS + length > size) return CHMLZX_SETERROR(&call, kMatchWindow);
-    if (source + length <= size && (distance >= length || source >= s.WINDOWPOS)) {
+    if (call.fast && length <= 16 && source + length <= size && distance >= length) {
+      // A short match (or the part of one this run keeps, as little as one
+      // byte) that does not overlap itself: two pieces of a fixed size that
+      // together cover it (they may overlap each other), without the cost
+      // of a call.
+      copyShort(window + s.WINDOWPOS, window + source, length);
+    } else if (source + length <= size && (distance >= length || source >= s.WINDOWPOS)) {
       // No byte is read after it is written (or the source runs ahead of
       // the destination), so a block move gives the same bytes.
       std::memmove(window + s.WINDOWPOS, window + source, static_cast<size_t>(length));
@@ -586,23 +730,10 @@ bool decompress(bool fast, const uint8_t* bytes, size_t size, int64_t outputLeng
 
 }  // namespace
 
-int64_t CHMLZX_POSITIONEXTRABITS(int64_t slot) {
-  if (slot <= 3) return 0;
-  if (slot <= 35) return slot / 2 - 1;
-  return 17;
-}
+int64_t CHMLZX_POSITIONEXTRABITS(int64_t slot) { return extraBits(slot); }
 
 int64_t CHMLZX_POSITIONBASE(int64_t slot) {
-  // The sums for the 50 slots of the largest window, made once; a match
-  // asks for one on every explicit distance.
-  struct Bases {
-    int64_t value[51] = {};
-    Bases() {
-      for (int64_t s = 1; s <= 50; ++s) value[s] = value[s - 1] + (int64_t{1} << CHMLZX_POSITIONEXTRABITS(s - 1));
-    }
-  };
-  static const Bases bases;
-  if (slot >= 0 && slot <= 50) return bases.value[slot];
+  if (slot >= 0 && slot <= 50) return kPositionBases.value[slot];
   int64_t base = 0;
   for (int64_t j = 0; j < slot; ++j) base += int64_t{1} << CHMLZX_POSITIONEXTRABITS(j);
   return base;

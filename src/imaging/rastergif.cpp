@@ -327,7 +327,11 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
 
   const bool transparentApplies = transparent != NOTRANSPARENCY;
   const uint32_t fill = !transparentApplies && background < globalEntries ? global[background] : 0;
-  BACKENDIMAGE* canvas = rasterCreateImage(screenWidth, screenHeight, fill);
+  // A frame that covers the whole screen writes every pixel (or the canvas
+  // is given up), so its canvas need not be filled first.
+  const bool covers = left == 0 && top == 0 && width == screenWidth && height == screenHeight;
+  BACKENDIMAGE* canvas = covers ? rasterCreateUnfilledImage(screenWidth, screenHeight, fill)
+                                : rasterCreateImage(screenWidth, screenHeight, fill);
   if (!canvas) return fail(error, MESSAGE_NOCANVAS);
   BACKENDIMAGEINFO info{};
   if (!rasterQueryTarget(canvas, screenWidth, screenHeight, &info)) {
@@ -342,20 +346,29 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
     known[i] = i == transparent || i < activeEntries;
     colourOf[i] = i == transparent ? 0 : i < activeEntries ? active[i] : 0;
   }
+  // An index past the palette anywhere gives the frame up whole, so it is
+  // looked for before any pixel is written (not at all when every index has
+  // a colour), and the rows are then painted without a test per pixel.
+  bool allKnown = true;
+  for (int64_t i = 0; i < 256; ++i) allKnown = allKnown && known[i];
+  if (!allKnown) {
+    const uint8_t* const at = indices.data();
+    const int64_t total = width * height;
+    bool missing = false;
+    for (int64_t i = 0; i < total; ++i) missing |= !known[at[i]];
+    if (missing) {
+      BACKEND_DESTROYIMAGE(canvas);
+      return fail(error, MESSAGE_MISSINGENTRY);
+    }
+  }
   static const int64_t passStart[4] = {0, 4, 2, 1}, passStep[4] = {8, 8, 4, 2};
-  int64_t next = 0;
+  const uint8_t* from = indices.data();
   for (int64_t pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
     const int64_t start = interlaced ? passStart[pass] : 0, step = interlaced ? passStep[pass] : 1;
     for (int64_t y = start; y < height; y += step) {
       uint32_t* row = reinterpret_cast<uint32_t*>(info.PIXELS + (top + y) * info.PITCH) + left;
-      for (int64_t x = 0; x < width; ++x) {
-        const uint8_t index = indices[size_t(next++)];
-        if (!known[index]) {
-          BACKEND_DESTROYIMAGE(canvas);
-          return fail(error, MESSAGE_MISSINGENTRY);
-        }
-        row[x] = colourOf[index];
-      }
+      for (int64_t x = 0; x < width; ++x) row[x] = colourOf[from[x]];
+      from += width;
     }
   }
   return RASTERIMAGE_NEWRECORD(canvas, int32_t(screenWidth), int32_t(screenHeight), RASTERFORMAT_GIF,

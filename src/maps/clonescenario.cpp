@@ -219,10 +219,11 @@ bool CLONESCENARIOFILESCENARIOISWRITABLE(const CLONESCENARIO& scenario) {
   return true;
 }
 
-bool CLONESCENARIOSAVE(const CLONESCENARIO& scenario, const std::string& path) {
+bool CLONESCENARIOSAVE(const CLONESCENARIO& scenario, const std::string& path, std::string* message) {
+  if (message != nullptr) message->clear();
   if (path.empty() || !CLONESCENARIOFILESCENARIOISWRITABLE(scenario)) return false;
   // The editor saves under "build", which a fresh installation lacks.
-  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(path) == 0) return false;
+  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(path, message) == 0) return false;
   const std::vector<uint8_t> bytes = fileBytes(scenario);
   EXPECTEDFILE expected{&bytes};
   ATOMICFILEOPTIONS options;
@@ -230,7 +231,7 @@ bool CLONESCENARIOSAVE(const CLONESCENARIO& scenario, const std::string& path) {
   options.UNIQUETEMPORARY = true;
   options.CHECK = fileReadsBack;
   options.CHECKCONTEXT = &expected;
-  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options);
+  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options, message);
 }
 
 bool CLONESCENARIOLOAD(CLONESCENARIO& scenario, const std::string& path) {

@@ -72,8 +72,11 @@ int64_t CLONESCENARIOFINDNEARESTOBJECT(const CLONESCENARIO& scenario, int64_t x,
 [[nodiscard]] bool CLONESCENARIORUNTIMEOBJECTISVALID(const CLONESCENARIOOBJECT& object);
 [[nodiscard]] bool CLONESCENARIOFILESCENARIOISWRITABLE(const CLONESCENARIO& scenario);
 
-// The file.
-[[nodiscard]] bool CLONESCENARIOSAVE(const CLONESCENARIO& scenario, const std::string& path);
+// The file. A save the file system refused leaves its reason, a full sentence
+// naming the path, in `message` (when given); an unwritable scenario or an
+// empty path leaves it empty.
+[[nodiscard]] bool CLONESCENARIOSAVE(const CLONESCENARIO& scenario, const std::string& path,
+                                     std::string* message = nullptr);
 [[nodiscard]] bool CLONESCENARIOLOAD(CLONESCENARIO& scenario, const std::string& path);
 // The bytes `position` (1-based) to position + length - 1 lie in a file of
 // `size` bytes.

@@ -189,9 +189,10 @@ bool VARDANEMAPEDITORRESOLVESAVEPATH(const VARDANEMAPEDITORSTATE& editor, std::s
   return true;
 }
 
-bool VARDANEMAPEDITORSAVE(VARDANEMAPEDITORSTATE& editor) {
+bool VARDANEMAPEDITORSAVE(VARDANEMAPEDITORSTATE& editor, std::string* message) {
+  if (message != nullptr) message->clear();
   std::string path;
-  if (!VARDANEMAPEDITORRESOLVESAVEPATH(editor, path) || !VARDANEMAPSAVE(editor.MAP, path)) return false;
+  if (!VARDANEMAPEDITORRESOLVESAVEPATH(editor, path) || !VARDANEMAPSAVE(editor.MAP, path, message)) return false;
   editor.PATH = path;
   editor.MODIFIED = 0;
   return true;

@@ -46,8 +46,10 @@ void VARDANEMAPEDITORINITIALIZE(VARDANEMAPEDITORSTATE& editor);
 [[nodiscard]] bool VARDANEMAPEDITORRESOLVESAVEPATH(const VARDANEMAPEDITORSTATE& editor, std::string& path);
 
 // Saves to the name's path (never to PATH); on success PATH becomes that
-// path and the map is no longer modified.
-[[nodiscard]] bool VARDANEMAPEDITORSAVE(VARDANEMAPEDITORSTATE& editor);
+// path and the map is no longer modified. A save the file system refused
+// leaves its reason in `message` (when given); a map or name that breaks a
+// save rule leaves it empty.
+[[nodiscard]] bool VARDANEMAPEDITORSAVE(VARDANEMAPEDITORSTATE& editor, std::string* message = nullptr);
 
 // Sets the map's name and description, each trimmed and 1 to 32 printable
 // characters, letter case as typed.

@@ -181,7 +181,8 @@ static bool mapReadsBack(const std::string& temporaryPath, void* context) {
          loaded->SLOTCOUNT == expected.SLOTCOUNT && loaded->NAME == expected.NAME;
 }
 
-bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path) {
+bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path, std::string* message) {
+  if (message != nullptr) message->clear();
   if (path.empty() || path.size() > VARDANEMAPMAXPATH) return false;
   if (!VARDANEMAPVALIDATEFORSAVE(map)) return false;
   std::vector<uint8_t> bytes;
@@ -191,5 +192,5 @@ bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path) {
   options.UNIQUETEMPORARY = true;
   options.CHECK = mapReadsBack;
   options.CHECKCONTEXT = &map;
-  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options);
+  return ATOMICFILEWRITEWITH(path, bytes.data(), bytes.size(), options, message);
 }

@@ -11,7 +11,9 @@
 // the path holds the old map or the new one, and a failed save leaves the old
 // one as it was and no temporary file behind.
 //
-// No procedure shows a message: the editor screens word what the user sees.
+// No procedure shows a message: the editor screens word what the user sees,
+// and a save the file system refused hands them its reason, a full sentence
+// naming the path.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,8 +32,10 @@ constexpr int64_t VARDANEMAPSAVEMAXOBJECTS = 24;  // six world slots stay free f
 [[nodiscard]] bool VARDANEMAPWRITERSERIALIZE(VARDANEMAPSTATE& map, std::vector<uint8_t>& bytes);
 
 // The whole save; true when the new file is in place. map.HASH is updated as
-// soon as serialisation succeeds, also when a later step fails.
-[[nodiscard]] bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path);
+// soon as serialisation succeeds, also when a later step fails. When the file
+// system refused the save, `message` (when given) holds the reason; it is left
+// empty when the map or the path broke a save rule.
+[[nodiscard]] bool VARDANEMAPSAVE(VARDANEMAPSTATE& map, std::string_view path, std::string* message = nullptr);
 
 // False for an empty path; true when afterwards no file is at the path.
 [[nodiscard]] bool VARDANEMAPWRITERREMOVEOWNEDFILE(std::string_view path);

@@ -208,9 +208,11 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
 }
 
 int64_t CAMPAIGNMISSIONEXPORTMAP(int64_t faction, int64_t mission, int64_t fleetCount, std::string_view mapName,
-                                 std::string_view mapDescription, std::string& fileName, int64_t standalone) {
+                                 std::string_view mapDescription, std::string& fileName, int64_t standalone,
+                                 std::string* message) {
+  if (message != nullptr) message->clear();
   auto map = std::make_unique<VARDANEMAPSTATE>();
   if (!CAMPAIGNMISSIONBUILDEXPORT(faction, mission, fleetCount, mapName, mapDescription, fileName, *map, standalone))
     return VDFALSE;
-  return VARDANEMAPSAVE(*map, CONTENTLIBRARYOPENMAPPATH(fileName)) ? VDTRUE : VDFALSE;
+  return VARDANEMAPSAVE(*map, CONTENTLIBRARYOPENMAPPATH(fileName), message) ? VDTRUE : VDFALSE;
 }

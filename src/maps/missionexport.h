@@ -36,10 +36,12 @@
 
 // Builds the map and saves it at CONTENTLIBRARYOPENMAPPATH of the file name;
 // the saver's result, 0 when the build fails. The file name is written also
-// when the save fails.
+// when the save fails, and a save the file system refused leaves its reason
+// in `message` (when given; empty for any other failure).
 [[nodiscard]] int64_t CAMPAIGNMISSIONEXPORTMAP(int64_t faction, int64_t mission, int64_t fleetCount,
                                                std::string_view mapName, std::string_view mapDescription,
-                                               std::string& fileName, int64_t standalone);
+                                               std::string& fileName, int64_t standalone,
+                                               std::string* message = nullptr);
 
 // While a hook is set, an export hands it the scratch match right after a
 // successful set-up, before the map is written from it: tests shape matches

@@ -44,8 +44,10 @@ int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECT
   size_t length = path.size();
   if (length > 1 && path[length - 1] == '/') --length;
   const std::string directory(path, 0, length);
+  // A folder that cannot be opened (missing, not a folder, no permission)
+  // answers -1: an empty one still counts its "." and "..".
   DIR* d = opendir(directory.c_str());
-  if (d == nullptr) return 0;
+  if (d == nullptr) return -1;
   int64_t count = 0;
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
@@ -99,6 +101,14 @@ bool SYSTEM_CREATEDIRECTORY(const std::string& path) { return usable(path) && mk
 std::string SYSTEM_GETCURRENTDIRECTORY() {
   char buffer[4097];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool SYSTEM_SETCURRENTDIRECTORY(const std::string& path) { return usable(path) && chdir(path.c_str()) == 0; }
+
+std::string SYSTEM_GETPROGRAMPATH() {
+  char buffer[4097];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
 std::string SYSTEM_GETHOMEFOLDER() {

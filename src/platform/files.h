@@ -35,9 +35,9 @@ typedef int64_t (*DIRECTORYENTRYHANDLER)(const std::string& name, int64_t attrib
 
 // Lists the directory: kinds bit 0 files, bit 1 directories. The count of
 // taken entries, "." and ".." included though the handler never gets them;
-// -1 for an empty path, a path holding a NUL or a missing handler; 0 for no
-// kinds or a directory that cannot be opened. Entries come in the host's
-// order, unsorted.
+// -1 for an empty path, a path holding a NUL, a missing handler or a
+// directory that cannot be opened; 0 for no kinds. Entries come in the
+// host's order, unsorted.
 int64_t SYSTEM_ENUMERATEDIRECTORY(const std::string& path, int64_t kinds, DIRECTORYENTRYHANDLER handler, int64_t user);
 // Skips empty names, "." and ".."; otherwise the handler's result.
 int64_t SYSTEM_EMITENTRY(const std::string& name, int64_t attributes, DIRECTORYENTRYHANDLER handler, int64_t user);
@@ -59,6 +59,12 @@ std::string SYSTEM_GETPARENTPATH(std::string_view path);
 [[nodiscard]] bool SYSTEM_CREATEDIRECTORY(const std::string& path);
 // The process's current directory, or empty when it cannot be read.
 std::string SYSTEM_GETCURRENTDIRECTORY();
+// Makes `path` the process's current directory; false, unchanged, when it
+// cannot be entered.
+[[nodiscard]] bool SYSTEM_SETCURRENTDIRECTORY(const std::string& path);
+// The running program's own file as the system names it (links resolved), or
+// empty when the system does not say.
+std::string SYSTEM_GETPROGRAMPATH();
 // The user's home folder: the variable HOME, else USERPROFILE when HOME is
 // unset or empty; empty when neither is set.
 std::string SYSTEM_GETHOMEFOLDER();

@@ -7,6 +7,8 @@
 // of the text drawn before it.
 #include "platform/image.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -48,6 +50,7 @@ struct BACKENDIMAGE {
 };
 
 static constexpr int64_t IMAGE_MAXSIDE = 32767, IMAGE_MAXPIXELS = 67108864;
+static constexpr uintptr_t HUGEPAGEBYTES = uintptr_t{1} << 21;
 static constexpr int64_t IMAGE_MAXSCALEDPIXELS = 8388608;
 // Logical positions beyond this are off every canvas; it keeps the scaling
 // arithmetic below far from overflow.
@@ -125,14 +128,21 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint
   image->PITCH = (width * image->BYTESPERPIXEL + 3) / 4 * 4;
   const size_t words = static_cast<size_t>(image->PITCH / 4 * height);
   try {
-    if (filled)
-      image->WORDS.assign(words, word);
-    else
-      image->WORDS.resize(words);
+    image->WORDS.resize(words);
   } catch (const std::bad_alloc&) {
     delete image;
     return nullptr;
   }
+  // A large picture's memory is asked for in huge pages before its first
+  // word is written: one fault takes 2 MiB instead of 4 KiB, which for a
+  // decoded photo is most of the time its memory costs.
+  const size_t bytes = words * sizeof(uint32_t);
+  if (bytes >= HUGEPAGEBYTES) {
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(image->WORDS.data()) + HUGEPAGEBYTES - 1) & ~(HUGEPAGEBYTES - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(image->WORDS.data()) + bytes) & ~(HUGEPAGEBYTES - 1);
+    if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
+  if (filled) std::fill(image->WORDS.begin(), image->WORDS.end(), word);
   return image;
 }
 

@@ -1,8 +1,8 @@
 // BMP and PNG files into 32-bit ARGB pixels (see imagefile.h). Neither
 // decoder is our own: SDL reads BMP files (every header form and compression
-// it knows), libpng reads PNG files through its simplified interface, which
-// also turns palettes, grey levels and 16-bit samples into 8-bit colour with
-// straight (not premultiplied) alpha.
+// it knows), libpng reads PNG files, turning palettes, grey levels and 16-bit
+// samples into 8-bit colour with straight (not premultiplied) alpha. The
+// samples stand as the file stores them: no gamma step is taken.
 #include "platform/imagefile.h"
 
 #include <SDL.h>
@@ -28,30 +28,95 @@ static bool sideTooLarge(int64_t width, int64_t height) {
   return width > IMAGELOAD_MAXSIDE || height > IMAGELOAD_MAXSIDE;
 }
 
+// The file's bytes as libpng reads them; reading past the end is an error.
+struct PNGSOURCE {
+  const uint8_t* BYTES;
+  size_t SIZE;
+  size_t AT;
+};
+
+static void pngReadBytes(png_structp png, png_bytep out, size_t count) {
+  auto* source = static_cast<PNGSOURCE*>(png_get_io_ptr(png));
+  if (count > source->SIZE - source->AT) png_error(png, "file cut short");
+  std::memcpy(out, source->BYTES + source->AT, count);
+  source->AT += count;
+}
+
+// libpng's errors come back through the jump buffer without a word on the
+// console; its warnings (a damaged ancillary chunk) change nothing read.
+static void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+static void pngWarn(png_structp, png_const_charp) {}
+
+// The two steps below set a jump point for libpng's errors, so they hold no
+// object with a destructor: the pixel buffer lives in their caller.
+//
+// Reads the header and asks for 8-bit blue, green, red, alpha in memory (the
+// word 0xAARRGGBB on a little-endian machine; alpha, red, green, blue serves
+// a big-endian one): palettes and grey levels expand to colour, a
+// transparency chunk becomes alpha, 16-bit samples round to the nearest
+// 8-bit level, and no gamma step touches a sample, whatever chunk the file
+// holds. False for a file libpng refuses.
+static bool pngReadHeader(png_structp png, png_infop info, int64_t* width, int64_t* height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  *width = png_get_image_width(png, info);
+  *height = png_get_image_height(png, info);
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if ((type & PNG_COLOR_MASK_COLOR) == 0 && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (transparency) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_scale_16(png);
+  if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  constexpr bool little = std::endian::native == std::endian::little;
+  if ((type & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+    png_set_filler(png, 0xFF, little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+  if (little)
+    png_set_bgr(png);
+  else
+    png_set_swap_alpha(png);
+  (void)png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return png_get_rowbytes(png, info) == static_cast<size_t>(*width) * 4;
+}
+
+// Decodes every row (all passes of an interlaced file) and the chunks after
+// the picture; false for a damaged or cut file.
+static bool pngReadRows(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, info);
+  return true;
+}
+
 static int64_t decodePng(const std::vector<uint8_t>& bytes, int64_t* width, int64_t* height,
                          std::vector<uint32_t>& pixels) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return IMAGELOAD_DAMAGED;
-  const int64_t w = image.width, h = image.height;
-  if (w < 1 || h < 1) {
-    png_image_free(&image);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
+  if (!png) return IMAGELOAD_DAMAGED;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
     return IMAGELOAD_DAMAGED;
   }
-  if (sideTooLarge(w, h)) {
-    png_image_free(&image);
-    return IMAGELOAD_TOOLARGE;
+  PNGSOURCE source{bytes.data(), bytes.size(), 0};
+  png_set_read_fn(png, &source, pngReadBytes);
+  int64_t w = 0, h = 0;
+  int64_t result = IMAGELOAD_OK;
+  if (!pngReadHeader(png, info, &w, &h) || w < 1 || h < 1)
+    result = IMAGELOAD_DAMAGED;
+  else if (sideTooLarge(w, h))
+    result = IMAGELOAD_TOOLARGE;
+  std::vector<uint32_t> decoded;
+  std::vector<png_bytep> rows;
+  if (result == IMAGELOAD_OK) {
+    decoded.resize(static_cast<size_t>(w * h));
+    rows.resize(static_cast<size_t>(h));
+    for (int64_t y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(decoded.data() + y * w);
+    if (!pngReadRows(png, info, rows.data())) result = IMAGELOAD_DAMAGED;
   }
-  // Blue, green, red, alpha in memory is the word 0xAARRGGBB on a
-  // little-endian machine; the other order serves a big-endian one.
-  image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  std::vector<uint32_t> decoded(static_cast<size_t>(w * h));
-  if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return IMAGELOAD_DAMAGED;
-  }
-  png_image_free(&image);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (result != IMAGELOAD_OK) return result;
   *width = w;
   *height = h;
   pixels.swap(decoded);

@@ -392,8 +392,8 @@ void applyKeyDouble() {
   if (s.MOCKKEYS[42] || s.MOCKKEYS[54]) set |= 4;
   s.INPUTNATIVEMODIFIERS = set;
   for (int64_t j = 0; j < INPUTKEYCOUNT; ++j) {
-    if (s.MOCKKEYS[j] && !s.MOCKPREVIOUSKEYS[j]) INPUT_RECORDKEYEVENT(1, j, 0, set);
-    else if (!s.MOCKKEYS[j] && s.MOCKPREVIOUSKEYS[j]) INPUT_RECORDKEYEVENT(2, j, 0, set);
+    if (s.MOCKKEYS[j] && !s.MOCKPREVIOUSKEYS[j]) INPUT_RECORDKEYEVENT(KEYEVENT_PRESS, j, 0, set);
+    else if (!s.MOCKKEYS[j] && s.MOCKPREVIOUSKEYS[j]) INPUT_RECORDKEYEVENT(KEYEVENT_RELEASE, j, 0, set);
     s.MOCKPREVIOUSKEYS[j] = s.MOCKKEYS[j];
   }
 }
@@ -548,7 +548,7 @@ int64_t INPUT_TOUCHPHASE(int64_t index) {
 
 int64_t INPUT_PRIMARYTOUCHINDEX() {
   for (int64_t i = 0; i < INPUTSTATE.NAVTOUCHCOUNT; ++i) {
-    if (INPUTSTATE.NAVTOUCHPHASE[i] != 4) return i;
+    if (INPUTSTATE.NAVTOUCHPHASE[i] != TOUCHPHASE_ENDED) return i;
   }
   return -1;
 }

@@ -21,9 +21,19 @@
 
 #include "platform/scancodes.h"
 
+// The mouse buttons of a button set, and the phases of a touch contact.
+constexpr int64_t MOUSEBUTTON_PRIMARY = 1, MOUSEBUTTON_SECONDARY = 2, MOUSEBUTTON_MIDDLE = 4;
+constexpr int64_t TOUCHPHASE_BEGAN = 1, TOUCHPHASE_MOVED = 2, TOUCHPHASE_STATIONARY = 3, TOUCHPHASE_ENDED = 4;
+// A host that can take a contact away (the system claims the gesture) reports
+// it cancelled; none of the hosts here does.
+constexpr int64_t TOUCHPHASE_CANCELLED = 5;
+
+// The kinds of a key event.
+constexpr int32_t KEYEVENT_PRESS = 1, KEYEVENT_RELEASE = 2, KEYEVENT_REPEAT = 3;
+
 // One key event of the frame's queue.
 struct KEYEVENTRECORD {
-  int32_t KIND;       // 1 press, 2 release, 3 repeat
+  int32_t KIND;       // KEYEVENT_PRESS, KEYEVENT_RELEASE or KEYEVENT_REPEAT
   int32_t SCANCODE;   // raw set-1 code, before any remapping
   int32_t CHARACTER;  // the host's character for the key, 0..255; 0 for a release
   int32_t MODIFIERS;  // modifier set at the time of the event, 0..7

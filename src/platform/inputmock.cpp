@@ -43,7 +43,7 @@ void INPUT_MOCKKEY(int64_t scancode, int64_t held) {
 }
 
 int64_t INPUT_MOCKKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
-  if (kind < 1 || kind > 3 || scancode < 0 || scancode > 255 || character < 0 || character > 255 || modifiers < 0 ||
+  if (kind < KEYEVENT_PRESS || kind > KEYEVENT_REPEAT || scancode < 0 || scancode > 255 || character < 0 || character > 255 || modifiers < 0 ||
       modifiers > 7)
     return 0;
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
@@ -54,13 +54,13 @@ int64_t INPUT_MOCKKEYEVENT(int64_t kind, int64_t scancode, int64_t character, in
   }
   s.MOCKKEYEVENTS[s.MOCKKEYEVENTLENGTH++] =
       KEYEVENTRECORD{static_cast<int32_t>(kind), static_cast<int32_t>(scancode),
-                     kind == 2 ? 0 : static_cast<int32_t>(character), static_cast<int32_t>(modifiers)};
+                     kind == KEYEVENT_RELEASE ? 0 : static_cast<int32_t>(character), static_cast<int32_t>(modifiers)};
   return -1;
 }
 
 void INPUT_MOCKKEYPRESS(int64_t scancode, int64_t modifiers) {
   if (scancode < 0 || scancode > 255 || modifiers < 0 || modifiers > 7) return;
-  INPUT_MOCKKEYEVENT(1, scancode, 0, modifiers);
+  INPUT_MOCKKEYEVENT(KEYEVENT_PRESS, scancode, 0, modifiers);
 }
 
 void INPUT_MOCKCONTROLSHORTCUT(int64_t scancode) { INPUT_MOCKKEYPRESS(scancode, 1); }

@@ -83,7 +83,7 @@ void INPUT_REBUILDKEYVIEW() {
 void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   if (!inRange(scancode) || s.INPUTSUPPRESSEDKEYS[scancode]) return;
-  if (kind == 1) {
+  if (kind == KEYEVENT_PRESS) {
     s.INPUTKEYPRESSEVENTS[scancode] = -1;
     s.INPUTKEYTAPPED[scancode] = -1;
     s.INPUTKEYPRESSCHORDS[scancode] = static_cast<uint8_t>(s.INPUTKEYPRESSCHORDS[scancode] | (1u << (modifiers & 7)));
@@ -98,17 +98,17 @@ void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int
   KEYEVENTRECORD& r = s.INPUTKEYEVENTS[s.INPUTKEYEVENTLENGTH++];
   r.KIND = static_cast<int32_t>(kind);
   r.SCANCODE = static_cast<int32_t>(scancode);
-  r.CHARACTER = (kind == 2 || character < 0 || character > 255) ? 0 : static_cast<int32_t>(character);
+  r.CHARACTER = (kind == KEYEVENT_RELEASE || character < 0 || character > 255) ? 0 : static_cast<int32_t>(character);
   r.MODIFIERS = static_cast<int32_t>(modifiers & 7);
 }
 
 // One key event of the host.
 void INPUT_COLLECTNATIVEKEY(int64_t kind, int64_t scancode, int64_t character) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
-  if (!inRange(scancode) || kind < 1 || kind > 3) return;
+  if (!inRange(scancode) || kind < KEYEVENT_PRESS || kind > KEYEVENT_REPEAT) return;
   int64_t recorded = kind;
-  if (kind == 1 && s.INPUTNATIVEKEYS[scancode] && repeatsKey(scancode)) recorded = 3;
-  const int64_t down = kind == 2 ? 0 : -1;
+  if (kind == KEYEVENT_PRESS && s.INPUTNATIVEKEYS[scancode] && repeatsKey(scancode)) recorded = KEYEVENT_REPEAT;
+  const int64_t down = kind == KEYEVENT_RELEASE ? 0 : -1;
   s.INPUTNATIVEKEYS[scancode] = down;
   if (INPUT_MODIFIERFORSCANCODE(scancode) != 0) {
     s.INPUTNATIVEMODIFIERKEYS[scancode] = down;
@@ -210,7 +210,7 @@ int64_t INPUT_KEYREPEATEVENT(int64_t scancode) {
   if (keyboardMasked() || scancode < 1 || scancode >= INPUTKEYCOUNT) return 0;
   const INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   for (int32_t i = 0; i < s.INPUTKEYEVENTLENGTH; ++i) {
-    if (s.INPUTKEYEVENTS[i].KIND == 3 && INPUT_MAPPEDSCANCODE(s.INPUTKEYEVENTS[i].SCANCODE) == scancode) return -1;
+    if (s.INPUTKEYEVENTS[i].KIND == KEYEVENT_REPEAT && INPUT_MAPPEDSCANCODE(s.INPUTKEYEVENTS[i].SCANCODE) == scancode) return -1;
   }
   return 0;
 }
@@ -256,7 +256,7 @@ int64_t INPUT_KEYEVENT(int64_t index, int64_t* scancode, int64_t* modifiers) {
   *scancode = 0;
   *modifiers = 0;
   KEYEVENTRECORD r;
-  if (!INPUT_READKEYEVENT(index, &r) || r.KIND == 2) return 0;
+  if (!INPUT_READKEYEVENT(index, &r) || r.KIND == KEYEVENT_RELEASE) return 0;
   *scancode = INPUT_MAPPEDSCANCODE(r.SCANCODE);
   if (*scancode == 0) return 0;
   *modifiers = r.MODIFIERS;

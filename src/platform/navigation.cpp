@@ -111,10 +111,10 @@ void buildTouchList(bool mapthroughbackend) {
     s.NAVTOUCHID[i] = id;
     s.NAVTOUCHX[i] = x;
     s.NAVTOUCHY[i] = y;
-    s.NAVTOUCHPHASE[i] = 1;
+    s.NAVTOUCHPHASE[i] = TOUCHPHASE_BEGAN;
     for (int64_t p = 0; p < s.NAVTOUCHPREVIOUSCOUNT; ++p) {
       if (s.NAVTOUCHPREVIOUSID[p] == id) {
-        s.NAVTOUCHPHASE[i] = (s.NAVTOUCHPREVIOUSX[p] != x || s.NAVTOUCHPREVIOUSY[p] != y) ? 2 : 3;
+        s.NAVTOUCHPHASE[i] = (s.NAVTOUCHPREVIOUSX[p] != x || s.NAVTOUCHPREVIOUSY[p] != y) ? TOUCHPHASE_MOVED : TOUCHPHASE_STATIONARY;
         break;
       }
     }
@@ -129,7 +129,7 @@ void buildTouchList(bool mapthroughbackend) {
     s.NAVTOUCHID[n] = s.NAVTOUCHPREVIOUSID[p];
     s.NAVTOUCHX[n] = s.NAVTOUCHPREVIOUSX[p];
     s.NAVTOUCHY[n] = s.NAVTOUCHPREVIOUSY[p];
-    s.NAVTOUCHPHASE[n] = 4;
+    s.NAVTOUCHPHASE[n] = TOUCHPHASE_ENDED;
   }
   // Ended entries sit after the live ones, so the live ones are the first
   // INPUTTOUCHCONTACTCOUNT entries and carry on as they are.
@@ -156,7 +156,7 @@ void INPUT_NAVIGATIONUPDATE() {
   std::memset(s.NAVKEYCONSUMED, 0, sizeof s.NAVKEYCONSUMED);
 
   const bool pointerchanged = s.MX != s.NAVPREVIOUSMOUSEX || s.MY != s.NAVPREVIOUSMOUSEY || s.MBUTTONS != s.NAVPREVIOUSMOUSEB;
-  const bool primary = (s.MBUTTONS & 1) != 0, wasprimary = (s.NAVPREVIOUSMOUSEB & 1) != 0;
+  const bool primary = (s.MBUTTONS & MOUSEBUTTON_PRIMARY) != 0, wasprimary = (s.NAVPREVIOUSMOUSEB & MOUSEBUTTON_PRIMARY) != 0;
   s.NAVPOINTERPRESSED = (primary && !wasprimary) ? -1 : 0;
   s.NAVPOINTERRELEASED = (!primary && wasprimary) ? -1 : 0;
   if (s.NAVPOINTERPRESSED) {

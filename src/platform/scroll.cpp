@@ -55,7 +55,7 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
       }
       current = INPUT_TOUCHY(found);
     } else if (g->DEVICE == 1) {
-      if ((INPUT_MOUSEBUTTONS() & 1) == 0) return endGesture(g);
+      if ((INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) == 0) return endGesture(g);
       current = INPUT_MOUSEY();
     } else {
       INPUT_RESETVERTICALSCROLLGESTURE(g);
@@ -86,7 +86,7 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
     *g = VERTICALSCROLLGESTURE{-1, 0, ty, *scrolloffset, 2, id, 0};
     return 0;
   }
-  if ((INPUT_MOUSEBUTTONS() & 1) != 0 && inside(INPUT_MOUSEX(), INPUT_MOUSEY(), x, y, width, height)) {
+  if ((INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0 && inside(INPUT_MOUSEX(), INPUT_MOUSEY(), x, y, width, height)) {
     *scrolloffset = limit(*scrolloffset, maximum);
     *g = VERTICALSCROLLGESTURE{-1, 0, INPUT_MOUSEY(), *scrolloffset, 1, -1, 0};
   }

@@ -50,7 +50,9 @@ static void writeHeader(std::vector<uint8_t>& file, int64_t width, int64_t heigh
   BACKEND_WRITEBMPU32(file, 0);
 }
 
-bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t width, int64_t height) {
+bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t width, int64_t height,
+                                std::string* message) {
+  if (message != nullptr) message->clear();
   if (!path || path[0] == '\0') return false;
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   int64_t sw = 0, sh = 0, depth = 0;
@@ -89,7 +91,7 @@ bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t 
   }
   ATOMICFILEOPTIONS options;
   options.KEEPBACKUP = false;  // nobody goes back to an older snapshot
-  return ATOMICFILEWRITEWITH(path, file.data(), file.size(), options);
+  return ATOMICFILEWRITEWITH(path, file.data(), file.size(), options, message);
 }
 
 void BACKEND_SAVESNAPSHOT(const char* path) { (void)BACKEND_SAVESNAPSHOTREGION(path, 0, 0, 0, 0); }  // dropped by design

@@ -9,13 +9,17 @@
 // fails (a full disk among it), stays as it was, and the answer is false.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Saves the whole screen (the result is dropped).
 void BACKEND_SAVESNAPSHOT(const char* path);
 // Saves the physical rectangle (x, y, width, height); 0, 0, 0, 0 is the
-// whole screen. True when the file was written.
-[[nodiscard]] bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t width, int64_t height);
+// whole screen. True when the file was written. When the file system refused
+// it, `message` (when given) holds the reason, a full sentence naming the
+// path; a refused rectangle, screen or path leaves it empty.
+[[nodiscard]] bool BACKEND_SAVESNAPSHOTREGION(const char* path, int64_t x, int64_t y, int64_t width, int64_t height,
+                                              std::string* message = nullptr);
 
 // Append to the file being built: one byte (the value's low 8 bits), or a
 // 16- or 32-bit value least significant byte first.

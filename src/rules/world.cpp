@@ -28,7 +28,7 @@ static constexpr WORLDHAZARDKIND WORLDKINDS[12] = {
 // The pull never moves an object more than this in one pass.
 static constexpr double WORLDPULLCAP = 24;
 
-static bool kindIsKnown(int64_t kind) { return kind >= 0 && kind < 12; }
+static bool kindIsKnown(int64_t kind) { return kind >= WORLDKIND_SHIP && kind <= WORLDKIND_CAUSTICNEBULA; }
 
 // The slots the rules look at: 0..COUNT-1, and none when COUNT is damaged.
 static int64_t slotsInUse(const WORLD& world) {

@@ -318,12 +318,13 @@ bool SESSIONDECODE(GAMESTATE& state, const uint8_t* bytes, size_t size) {
   return ok;
 }
 
-bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path) {
+bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path, std::string* message) {
+  if (message != nullptr) message->clear();
   if (path.empty()) return false;
   std::vector<uint8_t> bytes;
   bytes.reserve(SESSIONMAXBYTES);
   if (!SESSIONENCODE(state, bytes)) return false;
-  return ATOMICFILEWRITE(path, bytes.data(), bytes.size());
+  return ATOMICFILEWRITE(path, bytes.data(), bytes.size(), message);
 }
 
 bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path) {

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +46,10 @@ constexpr std::string_view SESSIONDEFAULTPATH = "build/morvek_session.mvs";
 // Saves `state` under `path` through the shared temporary-file-and-rename
 // helper: true only when the new file is in place. An empty path or an invalid
 // state is refused before the file system is touched; a failed write leaves
-// the earlier file as it was.
-[[nodiscard]] bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path);
+// the earlier file as it was. When the file system refused the save,
+// `message` (when given) holds the reason as a full sentence naming the path;
+// it is left empty for a refused path or state.
+[[nodiscard]] bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path, std::string* message = nullptr);
 
 // Loads the session file at `path` into `state`; true when the file was
 // accepted and `state` replaced, false with `state` untouched otherwise.

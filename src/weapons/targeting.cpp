@@ -97,6 +97,6 @@ std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) 
     case 5: return "Neutron Star";
     default: break;
   }
-  if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
+  if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));
   return "Ship";
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <memory>
 #include <string>
@@ -193,7 +194,9 @@ TEST_F(CampaignSaveTest, SavesAndLoadsTheRunningMission) {
 TEST_F(CampaignSaveTest, SaveRefusals) {
   play(0, 3);
   campaign.CALLSIGN = std::string(25, 'c');
-  EXPECT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), 0);
+  std::string message = "left over";
+  EXPECT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path, &message), 0);
+  EXPECT_EQ(message, "") << "the campaign's own fault is for the caller to word";
   EXPECT_FALSE(std::filesystem::exists("build")) << "refused before any file exists";
   campaign.CALLSIGN = "Tester";
   EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, ""), 0);
@@ -201,9 +204,16 @@ TEST_F(CampaignSaveTest, SaveRefusals) {
   auto loadedGame = std::make_unique<GAMESTATE>();
   CAMPAIGNMISSIONRUNTIME loadedRuntime;
   EXPECT_EQ(CAMPAIGNLOADRUNTIME(loaded, *loadedGame, loadedRuntime, ""), 0);
-  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, "elsewhere/save.vdc"), 0) << "only a missing build folder is made";
+  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, "elsewhere/save.vdc", &message), 0) << "only a missing build folder is made";
+  EXPECT_EQ(message, "Could not save elsewhere/save.vdc: its folder is missing.");
   EXPECT_FALSE(std::filesystem::exists("elsewhere"));
-  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path), -1) << "a missing build folder is made";
+  // A file where the build folder should be is named as what it is.
+  { std::ofstream("build") << "not a folder"; }
+  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path, &message), 0);
+  EXPECT_EQ(message, "Could not save " + path + ": a file stands where a folder should be.");
+  EXPECT_EQ(readFile("build"), "not a folder");
+  std::filesystem::remove("build");
+  EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path, &message), -1) << "a missing build folder is made";
   EXPECT_TRUE(std::filesystem::is_directory("build"));
 }
 
@@ -420,10 +430,16 @@ TEST_F(CampaignSaveTest, InjectedFailuresKeepTheOldSave) {
     failingStep = step;
     ATOMICFILESETFAULTHOOK(failAt);
     std::string message;
-    const int64_t saved = CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path);
+    const int64_t saved = CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path, &message);
     ATOMICFILESETFAULTHOOK(nullptr);
     // A refused hard link is made up for by a copy of the old save.
     EXPECT_EQ(saved, step == ATOMICFILESTEP::LINK ? -1 : 0);
+    // A failure says why, in full, naming the file.
+    EXPECT_EQ(message.empty(), saved != 0) << message;
+    if (saved == 0) {
+      EXPECT_NE(message.find(path), std::string::npos) << message;
+      EXPECT_NE(message.find("No space left on device."), std::string::npos) << message;
+    }
     if (saved != 0) {
       CAMPAIGNSTATE loaded;
       auto loadedGame = std::make_unique<GAMESTATE>();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "support/scratch.h"
 
@@ -253,4 +255,40 @@ TEST_F(ContentLibrary, ResolveOriginalFile) {
     EXPECT_EQ(CONTENTLIBRARYRESOLVEORIGINALFILE(c.name, resolved), c.result);
     EXPECT_EQ(resolved, c.resolved);
   }
+}
+
+// The folder the game plays from: the working folder while it has content,
+// else the folder it was built for, else the program's folder or one above.
+TEST_F(ContentLibrary, TheGameFolderIsWhereTheContentIs) {
+  // Outside the checkout, so that the walk up from the program meets no
+  // content but the tree's own.
+  char made[] = "/tmp/vardane-gamefolder-XXXXXX";
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string root = made;
+  writeFile(root + "/checkout/OpenData/campaign_catalog.vdc", "catalog");
+  writeFile(root + "/install/bin/vardane", "program");
+  writeFile(root + "/install/OpenData/campaign_catalog.vdc", "catalog");
+  writeFile(root + "/elsewhere/notes.txt", "no content");
+  std::filesystem::create_directories(root + "/morvek/Data");
+  // A folder named OpenData without the catalog is no content.
+  std::filesystem::create_directories(root + "/empty/OpenData");
+  const std::string checkout = root + "/checkout", elsewhere = root + "/elsewhere";
+  const std::string program = root + "/install/bin/vardane";
+  struct Case { const char* what; std::string working, builtFor, program, folder; };
+  const Case cases[] = {
+      {"the working folder has the own content", checkout, root + "/install", program, checkout},
+      {"the working folder has the earlier game's Data", root + "/morvek", checkout, program, root + "/morvek"},
+      {"started elsewhere: the folder it was built for", elsewhere, checkout, program, checkout},
+      {"the built-for folder is gone: above the program", elsewhere, root + "/gone", program, root + "/install"},
+      {"an OpenData folder without its catalog is passed over", root + "/empty", "", program, root + "/install"},
+      {"nowhere", elsewhere, root + "/gone", root + "/elsewhere/vardane", ""},
+      {"no program path", elsewhere, "", "", ""},
+      {"no working folder", "", checkout, program, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CONTENTLIBRARYFINDGAMEFOLDER(c.working, c.builtFor, c.program), c.folder);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(root, error);
 }

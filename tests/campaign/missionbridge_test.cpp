@@ -53,7 +53,7 @@ bool sameRuntime(const CAMPAIGNMISSIONRUNTIME& a, const CAMPAIGNMISSIONRUNTIME& 
          a.MISCONDUCTKIND == b.MISCONDUCTKIND;
 }
 
-bool sameState(const CAMPAIGNSTATE& a, const CAMPAIGNSTATE& b) {
+bool sameBridgeState(const CAMPAIGNSTATE& a, const CAMPAIGNSTATE& b) {
   for (int i = 0; i < CAMPAIGNOBJECTIVESTATECOUNT; ++i)
     if (a.OBJECTIVES[i] != b.OBJECTIVES[i]) return false;
   for (int i = 0; i < CAMPAIGNFLAGCOUNT; ++i)
@@ -104,7 +104,7 @@ struct Bridge {
     const int64_t result = CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch);
     if (result == 0) {
       EXPECT_TRUE(sameRuntime(runtime, runtimeBefore));
-      EXPECT_TRUE(sameState(state, stateBefore));
+      EXPECT_TRUE(sameBridgeState(state, stateBefore));
       EXPECT_TRUE(GAMESTATEEQUAL(*match, *matchBefore));
       EXPECT_TRUE(sameBatch(batch, batchBefore));
     }
@@ -479,7 +479,7 @@ TEST_F(MissionOpposition, TransactionProperty) {
       if (CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch) == 0) {
         ++refused;
         EXPECT_TRUE(sameRuntime(runtime, runtimeBefore));
-        EXPECT_TRUE(sameState(state, stateBefore));
+        EXPECT_TRUE(sameBridgeState(state, stateBefore));
         EXPECT_EQ(sessionBytes(*match), matchBefore);
         EXPECT_TRUE(GAMESTATEEQUAL(*match, *copyBefore));
         EXPECT_TRUE(sameBatch(batch, batchBefore));

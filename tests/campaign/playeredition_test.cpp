@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "campaign/catalog.h"
 #include "campaign/standalone.h"
+#include "common/atomicfile.h"
 #include "campaignfixture.h"
 
 namespace {
@@ -171,6 +173,35 @@ TEST_F(PlayerEdition, SaveRefusals) {
     EXPECT_FALSE(std::filesystem::exists(CAMPAIGNEDITPATH(c.faction, c.mission)));
   }
   EXPECT_TRUE(!std::filesystem::exists("build") || std::filesystem::is_empty("build"));
+}
+
+// A save that fails for a reason outside the draft says that reason, and the
+// earlier record stays; the draft's own faults say nothing here (the editor
+// points the player at the fields).
+TEST_F(PlayerEdition, FailuresOutsideTheDraftSayWhy) {
+  const std::string path = CAMPAIGNEDITPATH(0, 9);
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "first"), -1);
+  const std::string first = readFile(path);
+  std::string message = "left over";
+  EXPECT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9) + "|extra", "", &message), 0);
+  EXPECT_EQ(message, "");
+  ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
+  EXPECT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "second", &message), 0);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  EXPECT_EQ(message, "Could not write " + path + ": No space left on device.");
+  EXPECT_EQ(readFile(path), first);
+  // A file where the player folder should be.
+  std::filesystem::remove_all("build");
+  writeFile("build", "not a folder");
+  EXPECT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "second", &message), 0);
+  EXPECT_EQ(message, "Could not save " + path + ": a file stands where a folder should be.");
+  EXPECT_EQ(readFile("build"), "not a folder");
+  std::filesystem::remove("build");
+  // No campaign content to check the draft against.
+  std::filesystem::remove(CONTENTLIBRARYCAMPAIGNCATALOGPATH());
+  CAMPAIGNCATALOGRESETFORTESTS();
+  EXPECT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "second", &message), 0);
+  EXPECT_EQ(message, "The campaign content could not be loaded, so nothing was saved.");
 }
 
 TEST_F(PlayerEdition, BackupRules) {

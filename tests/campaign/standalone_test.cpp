@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string swapped(std::string s, const std::string& from, const std::string& to) {
+std::string swappedStandalone(std::string s, const std::string& from, const std::string& to) {
   return s.replace(s.find(from), from.size(), to);
 }
 
@@ -27,8 +27,8 @@ std::string record(int f, int m, const std::string& profile, const std::string& 
 // mission so that a test sees where an answer came from.
 std::string exported(int f, int m, const std::string& rest) {
   const std::string id = std::to_string(f) + "-" + std::to_string(m);
-  return record(f, m, swapped(TESTCATALOGPROFILELINE(f), "Campaign " + std::to_string(f), "Carried campaign"),
-                swapped(TESTCATALOGMISSIONLINE(f, m), "Mission " + id, "Carried mission"), rest);
+  return record(f, m, swappedStandalone(TESTCATALOGPROFILELINE(f), "Campaign " + std::to_string(f), "Carried campaign"),
+                swappedStandalone(TESTCATALOGMISSIONLINE(f, m), "Mission " + id, "Carried mission"), rest);
 }
 
 }  // namespace
@@ -123,15 +123,15 @@ TEST_F(Standalone, RecordShapes) {
       {"one line feed only", std::string("\x02\x05", 2) + p + "\n" + m, 0, ""},
       {"two bytes", std::string("\x02\x05", 2), 0, ""},
       {"nothing", "", 0, ""},
-      {"a profile with another key", record(2, 5, swapped(p, "faction-2", "faction-X"), m, "x"), 0, ""},
-      {"a mission with another key", record(2, 5, p, swapped(m, "f2-m5", "f2-mX"), "x"), 0, ""},
+      {"a profile with another key", record(2, 5, swappedStandalone(p, "faction-2", "faction-X"), m, "x"), 0, ""},
+      {"a mission with another key", record(2, 5, p, swappedStandalone(m, "f2-m5", "f2-mX"), "x"), 0, ""},
       {"lines of another slot", record(2, 5, TESTCATALOGPROFILELINE(3), TESTCATALOGMISSIONLINE(3, 5), "x"), 0,
        ""},
       {"faction byte 9", record(9, 5, p, m, "x"), 0, ""},
       {"mission byte 24", record(2, 24, p, m, "x"), 0, ""},
       {"mission byte 255", record(2, 255, p, m, "x"), 0, ""},
       {"a mission line with empty tails",
-       record(2, 5, p, swapped(swapped(m, "Debrief 2-5", ""), "Radio 2-5", ""), "x"), -1, "x"},
+       record(2, 5, p, swappedStandalone(swappedStandalone(m, "Debrief 2-5", ""), "Radio 2-5", ""), "x"), -1, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +176,7 @@ TEST_F(Standalone, NoCatalogNoRecord) {
 
 TEST_F(Standalone, TheRecordWinsOverThePlayerEdition) {
   CAMPAIGNCATALOGUSEPLAYEREDITION(-1);
-  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, 5, swapped(TESTCATALOGMISSIONLINE(2, 5), "Mission 2-5", "Edited"), "edited"),
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, 5, swappedStandalone(TESTCATALOGMISSIONLINE(2, 5), "Mission 2-5", "Edited"), "edited"),
             -1);
   std::string script;
   ASSERT_EQ(CAMPAIGNCATALOGPLAYERSCRIPT(2, 5, script), -1);

@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "campaign/contentlibrary.h"
 #include "campaign/factions.h"
+#include "client/client.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
 #include "platform/host.h"
@@ -152,6 +154,42 @@ TEST_F(Startup, ContentSelection) {
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
     EXPECT_EQ(shutDown(), 0);
   }
+}
+
+// A start without the chosen library's content says so on the main menu,
+// in place of greyed buttons and empty lists; with it the menu says nothing.
+TEST_F(Startup, MissingContentIsSaidOnTheMainMenu) {
+  struct Case { const char* what; int64_t kind; bool content; std::string_view status; };
+  const Case cases[] = {
+      {"own content missing", 1, false, CLIENTNOCONTENTMESSAGE},
+      {"own content there", 1, true, ""},
+      {"the earlier game's data missing", 0, false, CLIENTNOORIGINALDATAMESSAGE},
+      {"the earlier game's data there", 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("OpenData");
+    std::filesystem::remove_all("Data");
+    std::remove("vardane.cfg");
+    std::filesystem::create_directories("OpenData");
+    std::filesystem::create_directories("Data");
+    if (c.content && c.kind == 1) {
+      writeBytes("OpenData/campaign_catalog.vdc", {'V', 'D', 'C', 'C'});
+      writeBytes("OpenData/campaign_scripts.vds", {'#'});
+    }
+    if (c.content && c.kind == 0) writeBytes("Data/ONE.MV", {0});
+    if (c.kind == 0) {
+      ASSERT_EQ(CONTENTLIBRARYSAVESELECTION(0, "vardane.cfg"), -1);
+    }
+    CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string&) { return false; };
+    CLIENTSTARTUP();
+    started = true;
+    EXPECT_EQ(CONTENTSELECTION, c.kind);
+    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.status);
+    EXPECT_EQ(shutDown(), 0);
+  }
+  std::filesystem::remove_all("OpenData");
+  std::filesystem::remove_all("Data");
 }
 
 // The fatal start-up checks run in a child process: each ends it at once

@@ -81,13 +81,18 @@ TEST_F(AtomicFile, WritesAndKeepsTheEarlierFileAsBackup) {
 }
 
 TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
-  struct Case { const char* what; ATOMICFILESTEP steps[2]; int count, error; const char* words; };
+  struct Case { const char* what; ATOMICFILESTEP steps[2]; int count, error; const char* words; bool stale = false; };
   const Case cases[] = {
-      {"a stale temporary file that cannot go", {ATOMICFILESTEP::REMOVESTALE}, 1, EBUSY, "Device or resource busy"},
+      {"a stale temporary file that cannot go", {ATOMICFILESTEP::REMOVESTALE}, 1, EBUSY,
+       "Could not remove the temporary file an earlier save left beside ", true},
+      {"a read-only file system, no stale file there", {ATOMICFILESTEP::REMOVESTALE, ATOMICFILESTEP::CREATE}, 2, EROFS,
+       ": Read-only file system."},
+      {"a read-only file system and a stale file", {ATOMICFILESTEP::REMOVESTALE, ATOMICFILESTEP::CREATE}, 2, EROFS,
+       "Could not remove the temporary file an earlier save left beside ", true},
       {"create (full disk)", {ATOMICFILESTEP::CREATE}, 1, ENOSPC, "No space left on device"},
       {"create in a folder that cannot be written", {ATOMICFILESTEP::CREATE}, 1, EACCES,
-       "The folder cannot be written to, so nothing was saved to "},
-      {"create on a read-only disk", {ATOMICFILESTEP::CREATE}, 1, EROFS, "The folder cannot be written to"},
+       ": Permission denied."},
+      {"create on a read-only disk", {ATOMICFILESTEP::CREATE}, 1, EROFS, "Could not save "},
       {"write (full disk)", {ATOMICFILESTEP::WRITE}, 1, ENOSPC, "Could not write "},
       {"flush", {ATOMICFILESTEP::SYNC}, 1, EIO, "Could not flush "},
       {"close", {ATOMICFILESTEP::CLOSE}, 1, ENOSPC, "Could not close "},
@@ -101,6 +106,7 @@ TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
     fs::remove(path + ".bak");
     ASSERT_TRUE(save(path, "old save"));
     fs::remove(path + ".bak");
+    if (c.stale) std::ofstream(path + ".tmp") << "half a save";
     plan = HOOKPLAN{{c.steps[0], c.steps[1]}, c.count, c.error, {}, {}};
     ATOMICFILESETFAULTHOOK(plannedFault);
     std::string message;
@@ -108,6 +114,11 @@ TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
     EXPECT_EQ(contents(path), "old save");
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find(c.words), std::string::npos) << message;
+    // Only a stale file that is really there is blamed.
+    if (!c.stale) {
+      EXPECT_EQ(message.find("temporary"), std::string::npos) << message;
+    }
+    fs::remove(path + ".tmp");
     // No temporary file is left behind, and a backup, if any, is whole.
     for (const std::string& name : names()) {
       EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
@@ -193,7 +204,28 @@ TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(save("", "x", &message));
   EXPECT_EQ(message, "The file name is empty.");
   EXPECT_FALSE(save((dir / "missing" / "save.dat").string(), "x", &message));
-  EXPECT_NE(message.find("missing"), std::string::npos);
+  EXPECT_EQ(message, "Could not save " + (dir / "missing" / "save.dat").string() + ": its folder is missing.");
+  // A file where a folder of the path should be is named as such, not as a
+  // link that could not be followed, and the file stays as it was.
+  ASSERT_TRUE(save((dir / "plain").string(), "a file"));
+  EXPECT_FALSE(save((dir / "plain" / "save.dat").string(), "x", &message));
+  EXPECT_EQ(message,
+            "Could not save " + (dir / "plain" / "save.dat").string() + ": a file stands where a folder should be.");
+  EXPECT_EQ(contents((dir / "plain").string()), "a file");
+  fs::remove(dir / "plain");
+  // A folder without write permission (root writes there all the same, so
+  // the case is only tried where the permission holds).
+  fs::create_directories(dir / "locked");
+  ASSERT_TRUE(save((dir / "locked" / "save.dat").string(), "old save"));
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool permissionHolds = ::access((dir / "locked").c_str(), W_OK) != 0;
+  if (permissionHolds) {
+    EXPECT_FALSE(save((dir / "locked" / "save.dat").string(), "new save", &message));
+    EXPECT_EQ(message, "Could not save " + (dir / "locked" / "save.dat").string() + ": Permission denied.");
+    EXPECT_EQ(contents((dir / "locked" / "save.dat").string()), "old save");
+  }
+  fs::permissions(dir / "locked", fs::perms::owner_all);
+  fs::remove_all(dir / "locked");
   // A directory in the way is not replaced.
   fs::create_directories(dir / "taken");
   EXPECT_FALSE(save((dir / "taken").string(), "x", &message));

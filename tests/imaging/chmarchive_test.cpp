@@ -38,10 +38,11 @@ struct Counts {
   std::vector<std::pair<uint64_t, size_t>> reads;
 };
 Counts counts;
+bool failOpens = false;  // every open fails, as when the file went away
 
 bool countedOpen(const std::string& path, ATOMICFILEREADER& reader) {
   ++counts.opens;
-  return ATOMICFILEOPENREAD(path, reader, nullptr, nullptr);
+  return !failOpens && ATOMICFILEOPENREAD(path, reader, nullptr, nullptr);
 }
 bool countedRead(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out) {
   counts.reads.emplace_back(offset, size);
@@ -63,6 +64,7 @@ class ChmArchive : public ScratchTest {
   void SetUp() override {
     ScratchTest::SetUp();
     counts = Counts{};
+    failOpens = false;
     CHMARCHIVE_SETSEAM(&countingSeam);
   }
   void TearDown() override {
@@ -221,6 +223,44 @@ TEST_F(ChmArchive, LookupAndNotFound) {
   EXPECT_TRUE(CHMARCHIVE_CONTAINS(a, "::DataSpace/Storage/MSCompressed/ControlData"));
   ASSERT_TRUE(CHMARCHIVE_READFILE(a, "::DataSpace/Storage/MSCompressed/ControlData", bytes, error, 100));
   EXPECT_EQ(bytes.size(), 28u);
+  CHMARCHIVE_CLOSE(a);
+}
+
+// Names listed twice and names that differ only by case: a request takes
+// the first member in directory order whose name it is exactly, else the
+// first whose name matches without case, as a scan of the list finds them.
+TEST_F(ChmArchive, LookupTakesTheExactNameFirstThenTheFoldedOne) {
+  Builder b = smallBuilder();
+  for (const auto& [name, length] : std::vector<std::pair<std::string, int64_t>>{
+           {"/dup.bin", 10}, {"/dup.bin", 20}, {"/DUP.bin", 30}, {"/Mixed.BIN", 40}, {"/pages/ONE.htm", 50}})
+    b.extra.push_back({name, 0, 0, length});
+  std::string error;
+  CHMARCHIVE* a = open(b.build().bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  auto scan = [a](const std::string& request) {
+    std::string exact, folded;
+    if (!CHMARCHIVE_NORMALIZEMEMBERNAME(request, folded)) return int64_t{-1};
+    exact = request.substr(request.find_first_not_of('/'));
+    for (int64_t i = 0; i < a->MEMBERCOUNT; ++i)
+      if (a->MEMBERS[i].NAME == exact) return i;
+    for (int64_t i = 0; i < a->MEMBERCOUNT; ++i)
+      if (a->MEMBERS[i].FOLDED == folded) return i;
+    return int64_t{-1};
+  };
+  struct Case { const char* request; int64_t length; };
+  const Case cases[] = {
+      {"/dup.bin", 10}, {"/DUP.bin", 30}, {"/Dup.bin", 10}, {"/mixed.bin", 40}, {"/Mixed.BIN", 40},
+      {"/pages/ONE.htm", 50}, {"/pages/one.htm", 5000}, {"/PAGES/one.htm", 5000}, {"/index.htm", 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const int64_t found = CHMARCHIVE_FINDENTRY(a, c.request);
+    EXPECT_EQ(found, scan(c.request));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(CHMARCHIVE_READFILE(a, c.request, bytes, error, 1 << 20)) << error;
+    EXPECT_EQ(static_cast<int64_t>(bytes.size()), c.length);
+  }
+  EXPECT_EQ(CHMARCHIVE_FINDENTRY(a, "/dup.bi"), -1);
   CHMARCHIVE_CLOSE(a);
 }
 
@@ -403,8 +443,9 @@ TEST_F(ChmArchive, ReadLimit) {
 }
 
 // A member that starts in one interval and ends in the next decodes both and
-// leaves the second cached; a later read inside it decodes nothing, and
-// every read opens and closes the file once.
+// leaves the second cached; a later read inside it decodes nothing and,
+// needing no byte of the file, does not open it; every other read opens and
+// closes the file once.
 TEST_F(ChmArchive, IntervalCache) {
   Builder b;
   b.resetInterval = 32768;
@@ -430,11 +471,23 @@ TEST_F(ChmArchive, IntervalCache) {
   ASSERT_TRUE(CHMARCHIVE_READFILE(a, "inside.htm", bytes, error, 1 << 20)) << error;
   EXPECT_EQ(bytes, inside);
   EXPECT_EQ(counts.decodes, 2);
-  EXPECT_EQ(counts.opens, 3);
-  EXPECT_EQ(counts.closes, 3);
+  EXPECT_EQ(counts.opens, 2);
+  EXPECT_EQ(counts.closes, 2);
+  // The cache answers even while the file cannot be opened.
+  const int before = counts.opens;
+  failOpens = true;
+  ASSERT_TRUE(CHMARCHIVE_READFILE(a, "inside.htm", bytes, error, 1 << 20)) << error;
+  EXPECT_EQ(bytes, inside);
+  EXPECT_FALSE(CHMARCHIVE_READFILE(a, "first.htm", bytes, error, 1 << 20));
+  EXPECT_EQ(error, "Could not reopen CHM archive: " + a->PATH);
+  EXPECT_TRUE(bytes.empty());
+  failOpens = false;
+  EXPECT_EQ(counts.opens, before + 1) << "only the read the cache cannot serve tried to open the file";
   ASSERT_TRUE(CHMARCHIVE_READFILE(a, "first.htm", bytes, error, 1 << 20)) << error;
   EXPECT_EQ(bytes, first);
   EXPECT_EQ(counts.decodes, 3);
+  EXPECT_EQ(counts.opens, before + 2);
+  EXPECT_EQ(counts.closes, before + 1);
   EXPECT_EQ(a->CACHEDFRAME, 0);
   CHMARCHIVE_CLOSE(a);
 }

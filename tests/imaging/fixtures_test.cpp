@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,44 @@ TEST_F(Fixtures, OutsideFilesDecodeLikeOutsideDecoders) {
   }
   std::printf("fixtures: %d decoded, %d refused; JPEG worst channel difference grey %d, colour %d\n", decoded, refused,
               greyWorst, colourWorst);
+}
+
+// 16-bit PNGs give their samples rounded to the nearest 8-bit level: no
+// gamma step brightens a file without colour chunks, and every row of an
+// interlaced file is right. The fixtures are checked to be what their names
+// say, so that a change in the encoder cannot empty the test.
+TEST_F(Fixtures, SixteenBitPngsGiveTheirSamplesRounded) {
+  const std::string gamma = "gAMA";
+  int seen = 0;
+  for (const Fixture& f : manifest()) {
+    if (f.file.rfind("png16-", 0) != 0) continue;
+    SCOPED_TRACE(f.file);
+    const std::string path = DIR + "/" + f.file;
+    const Bytes bytes = readAll(path);
+    ASSERT_GT(bytes.size(), 33u);
+    const bool interlaced = f.file.find("-interlaced-") != std::string::npos;
+    const bool bare = f.file.find("-bare-") != std::string::npos;
+    const int type = f.file.find("-rgba.") != std::string::npos ? 6 : f.file.find("-rgb.") != std::string::npos ? 2 : 0;
+    EXPECT_EQ(bytes[24], 16) << "bit depth";
+    EXPECT_EQ(bytes[25], type) << "colour type";
+    EXPECT_EQ(bytes[28], interlaced ? 1 : 0) << "interlace method";
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), gamma.begin(), gamma.end()) != bytes.end(), !bare);
+    RASTERIMAGE* image = nullptr;
+    std::string error;
+    ASSERT_TRUE(RASTERIMAGE_LOADFILE(path, &image, &error)) << error;
+    const std::vector<uint32_t> pixels = pixelsOf(image);
+    RASTERIMAGE_DESTROY(image);
+    const std::vector<uint32_t> expected = referenceWords(readAll(path + ".rgba"));
+    ASSERT_EQ(pixels.size(), expected.size());
+    int worst = 0, wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      worst = std::max(worst, channelDifference(pixels[i], expected[i]));
+      wrong += pixels[i] != expected[i];
+    }
+    EXPECT_EQ(wrong, 0) << "worst channel difference " << worst;
+    ++seen;
+  }
+  EXPECT_EQ(seen, 12) << "plain and interlaced, with and without chunks, RGB, RGBA and grey";
 }
 
 // Photo-like pictures, full of long codes and many coefficients a block,

@@ -32,7 +32,7 @@ IconImage smallIcon(int bits) {
   return icon;
 }
 
-bool decode(const Bytes& b, RASTERIMAGE** image, std::string* error) {
+bool decodeIco(const Bytes& b, RASTERIMAGE** image, std::string* error) {
   return RASTERICO_DECODE(b.data(), int64_t(b.size()), image, error);
 }
 
@@ -53,7 +53,7 @@ TEST(RasterIco, DepthsDecodeTopToBottom) {
     SCOPED_TRACE(c.bits);
     RASTERIMAGE* image = nullptr;
     std::string error = "stale";
-    ASSERT_TRUE(decode(icoFile({smallIcon(c.bits)}), &image, &error)) << error;
+    ASSERT_TRUE(decodeIco(icoFile({smallIcon(c.bits)}), &image, &error)) << error;
     EXPECT_EQ(error, "");
     EXPECT_EQ(image->WIDTH, 3);
     EXPECT_EQ(image->HEIGHT, 2);
@@ -62,7 +62,7 @@ TEST(RasterIco, DepthsDecodeTopToBottom) {
     EXPECT_EQ(pixelsOf(image), c.pixels);
     RASTERIMAGE_DESTROY(image);
     RASTERIMAGE_SETPLATFORM(paddedPlatform());
-    ASSERT_TRUE(decode(icoFile({smallIcon(c.bits)}), &image, &error)) << error;
+    ASSERT_TRUE(decodeIco(icoFile({smallIcon(c.bits)}), &image, &error)) << error;
     RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
     EXPECT_EQ(pixelsOf(image, PADDEDEXTRA), c.pixels) << "into padded rows";
     RASTERIMAGE_DESTROY(image);
@@ -82,7 +82,7 @@ TEST(RasterIco, Icon256FromZeroDirectoryBytes) {
   const Bytes b = icoFile({icon});
   ASSERT_EQ(b[6], 0);
   ASSERT_EQ(b[7], 0);
-  ASSERT_TRUE(decode(b, &image, &error)) << error;
+  ASSERT_TRUE(decodeIco(b, &image, &error)) << error;
   EXPECT_EQ(image->WIDTH, 256);
   EXPECT_EQ(image->HEIGHT, 256);
   const auto p = pixelsOf(image);
@@ -101,7 +101,7 @@ TEST(RasterIco, PaletteOfColoursUsed) {
   full.pixels = {255, 16};
   RASTERIMAGE* image = nullptr;
   std::string error;
-  ASSERT_TRUE(decode(icoFile({full}), &image, &error)) << error;
+  ASSERT_TRUE(decodeIco(icoFile({full}), &image, &error)) << error;
   EXPECT_EQ(pixelsOf(image), (std::vector<uint32_t>{0xFFFF00FF, 0xFF100010}));
   RASTERIMAGE_DESTROY(image);
 
@@ -110,7 +110,7 @@ TEST(RasterIco, PaletteOfColoursUsed) {
   sixteen.coloursUsed = 16;
   sixteen.pixels = {15, 16};
   image = reinterpret_cast<RASTERIMAGE*>(1);
-  EXPECT_FALSE(decode(icoFile({sixteen}), &image, &error));
+  EXPECT_FALSE(decodeIco(icoFile({sixteen}), &image, &error));
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(error, "ICO pixel refers outside its palette");
 }
@@ -185,7 +185,7 @@ TEST(RasterIco, Failures) {
     SCOPED_TRACE(c.what);
     RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
     std::string error;
-    EXPECT_FALSE(decode(c.bytes, &image, &error));
+    EXPECT_FALSE(decodeIco(c.bytes, &image, &error));
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(error, c.message);
   }
@@ -193,7 +193,7 @@ TEST(RasterIco, Failures) {
   Bytes mixed = icoFile({}, {png, iconBitmap(smallIcon(8))});
   RASTERIMAGE* image = nullptr;
   std::string error;
-  EXPECT_FALSE(decode(mixed, &image, &error));
+  EXPECT_FALSE(decodeIco(mixed, &image, &error));
   EXPECT_EQ(error, "ICO requires a 40-byte uncompressed bitmap header");
 }
 
@@ -221,7 +221,7 @@ TEST(RasterIco, BufferFailures) {
     RASTERIMAGE_SETPLATFORM(c.platform);
     RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
     std::string error;
-    EXPECT_FALSE(decode(good, &image, &error));
+    EXPECT_FALSE(decodeIco(good, &image, &error));
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(error, "unable to allocate ICO pixels");
   }

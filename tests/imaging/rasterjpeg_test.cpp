@@ -47,7 +47,7 @@ void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
     }
 }
 
-bool decode(const Bytes& b, RASTERIMAGE** image, std::string* error) {
+bool decodeJpeg(const Bytes& b, RASTERIMAGE** image, std::string* error) {
   return RASTERJPEG_DECODE(b.data(), int64_t(b.size()), image, error);
 }
 
@@ -457,7 +457,7 @@ TEST(RasterJpegBlock, DcPredictorCannotOverflow) {
   const Bytes b = jpegFile(j, blocks, 1);
   RASTERIMAGE* image = nullptr;
   std::string error;
-  ASSERT_TRUE(decode(b, &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(b, &image, &error)) << error;
   for (uint32_t p : pixelsOf(image)) ASSERT_EQ(p, 0xFFFFFFFFu);
   RASTERIMAGE_DESTROY(image);
 }
@@ -470,7 +470,7 @@ TEST(RasterJpeg, GreyBlocksInRasterOrder) {
   for (int i = 0; i < 6; ++i) blocks.push_back(dcBlock(8 * (i * 10 - 20)));  // samples 108, 118, ...
   RASTERIMAGE* image = nullptr;
   std::string error;
-  ASSERT_TRUE(decode(jpegFile(j, blocks, 1), &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(jpegFile(j, blocks, 1), &image, &error)) << error;
   EXPECT_EQ(image->WIDTH, 17);
   EXPECT_EQ(image->HEIGHT, 9);
   EXPECT_EQ(image->FORMAT, RASTERFORMAT_JPEG);
@@ -486,7 +486,7 @@ TEST(RasterJpeg, GreyBlocksInRasterOrder) {
 
   // The same file declaring 2 x 2 sampling decodes alike.
   j.components[0].h = j.components[0].v = 2;
-  ASSERT_TRUE(decode(jpegFile(j, blocks, 1), &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(jpegFile(j, blocks, 1), &image, &error)) << error;
   EXPECT_EQ(pixelsOf(image), p);
   RASTERIMAGE_DESTROY(image);
 }
@@ -509,7 +509,7 @@ TEST(RasterJpeg, ChromaSubsampling) {
   }
   RASTERIMAGE* image = nullptr;
   std::string error;
-  ASSERT_TRUE(decode(jpegFile(j, blocks, 6), &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(jpegFile(j, blocks, 6), &image, &error)) << error;
   // Cb plane column 2 of the first chroma block.
   int32_t F[64] = {};
   F[0] = 80;
@@ -526,7 +526,7 @@ TEST(RasterJpeg, ChromaSubsampling) {
   RASTERIMAGE_DESTROY(image);
   // The same pixels into a buffer whose rows are padded.
   RASTERIMAGE_SETPLATFORM(paddedPlatform());
-  ASSERT_TRUE(decode(jpegFile(j, blocks, 6), &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(jpegFile(j, blocks, 6), &image, &error)) << error;
   RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
   EXPECT_EQ(pixelsOf(image, PADDEDEXTRA), p);
   RASTERIMAGE_DESTROY(image);
@@ -542,7 +542,7 @@ TEST(RasterJpeg, RestartMarkers) {
   Bytes good = jpegFile(j, blocks, 1);
   RASTERIMAGE* image = nullptr;
   std::string error;
-  ASSERT_TRUE(decode(good, &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(good, &image, &error)) << error;
   const auto p = pixelsOf(image);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(p[size_t(i) * 8] & 0xFF, uint32_t(128 + i)) << i;
   RASTERIMAGE_DESTROY(image);
@@ -556,7 +556,7 @@ TEST(RasterJpeg, RestartMarkers) {
   EXPECT_EQ(good[markers[1]], 0xD1);
   Bytes swapped = good;
   swapped[markers[0]] = 0xD1;
-  EXPECT_FALSE(decode(swapped, &image, &error));
+  EXPECT_FALSE(decodeJpeg(swapped, &image, &error));
   EXPECT_EQ(error, "JPEG restart marker is missing or out of order");
 }
 
@@ -570,7 +570,7 @@ TEST(RasterJpeg, MarkerWalk) {
   noisy.insert(noisy.end(), good.begin() + 2, good.end());
   RASTERIMAGE* image = nullptr;
   std::string error;
-  ASSERT_TRUE(decode(noisy, &image, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(noisy, &image, &error)) << error;
   EXPECT_EQ(pixelsOf(image)[0], 0xFF828282u);
   RASTERIMAGE_DESTROY(image);
 }
@@ -707,7 +707,7 @@ TEST(RasterJpeg, Failures) {
     SCOPED_TRACE(c.what);
     RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
     std::string error;
-    EXPECT_FALSE(decode(c.bytes, &image, &error));
+    EXPECT_FALSE(decodeJpeg(c.bytes, &image, &error));
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(error, c.message);
   }
@@ -747,7 +747,7 @@ TEST(RasterJpeg, OutputBufferFailures) {
       RASTERIMAGE_SETPLATFORM(c.platform);
       RASTERIMAGE* image = reinterpret_cast<RASTERIMAGE*>(1);
       std::string error;
-      EXPECT_FALSE(decode(*c.file, &image, &error));
+      EXPECT_FALSE(decodeJpeg(*c.file, &image, &error));
       EXPECT_EQ(image, nullptr);
       EXPECT_EQ(error, c.message);
     }
@@ -787,7 +787,7 @@ TEST(RasterJpeg, ComponentLeftOutOfTheScanIsZero) {
       rasterJpegUseReference(reference);
       RASTERIMAGE* image = nullptr;
       std::string error;
-      ASSERT_TRUE(decode(file, &image, &error)) << error;
+      ASSERT_TRUE(decodeJpeg(file, &image, &error)) << error;
       rasterJpegUseReference(false);
       for (uint32_t pixel : pixelsOf(image)) ASSERT_EQ(pixel, 0xFF000000u);
       RASTERIMAGE_DESTROY(image);
@@ -1052,9 +1052,9 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
           std::memset(dirty.back().get(), 0x5A, size);
         }
       }
-      ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
+      ASSERT_TRUE(decodeJpeg(file, &fast, &fastError)) << fastError;
       rasterJpegUseReference(true);
-      ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;
+      ASSERT_TRUE(decodeJpeg(file, &literal, &literalError)) << literalError;
       rasterJpegUseReference(false);
       EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
       RASTERIMAGE_DESTROY(fast);
@@ -1097,14 +1097,14 @@ TEST(RasterJpeg, ZeroStepsLeaveTheBlocksTheReferenceModeSees) {
     RASTERIMAGE* literal = nullptr;
     std::string literalError;
     rasterJpegUseReference(true);
-    ASSERT_TRUE(decode(file, &literal, &literalError)) << literalError;
+    ASSERT_TRUE(decodeJpeg(file, &literal, &literalError)) << literalError;
     rasterJpegUseReference(false);
     for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
       SCOPED_TRACE(level);
       ASSERT_TRUE(rasterJpegUseLanes(level));
       RASTERIMAGE* fast = nullptr;
       std::string fastError;
-      ASSERT_TRUE(decode(file, &fast, &fastError)) << fastError;
+      ASSERT_TRUE(decodeJpeg(file, &fast, &fastError)) << fastError;
       EXPECT_EQ(pixelsOf(fast), pixelsOf(literal));
       RASTERIMAGE_DESTROY(fast);
     }
@@ -1131,9 +1131,9 @@ TEST(RasterJpeg, ReaderThatRefillsAheadMatchesTheReferenceMode) {
         RASTERIMAGE* fast = nullptr;
         RASTERIMAGE* literal = nullptr;
         std::string fastError, literalError;
-        const bool a = decode(b, &fast, &fastError);
+        const bool a = decodeJpeg(b, &fast, &fastError);
         rasterJpegUseReference(true);
-        const bool c = decode(b, &literal, &literalError);
+        const bool c = decodeJpeg(b, &literal, &literalError);
         rasterJpegUseReference(false);
         ASSERT_EQ(a, c);
         EXPECT_EQ(fastError, literalError);

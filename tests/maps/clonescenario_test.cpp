@@ -2,6 +2,8 @@
 #include "maps/clonescenario.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -234,8 +236,11 @@ TEST_F(CloneScenarioSave, AFailedSaveKeepsThePreviousFile) {
     failing = c.step;
     failingError = c.error;
     ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == failing ? failingError : 0; });
-    EXPECT_FALSE(CLONESCENARIOSAVE(*bigger, "build/keep.mvc"));
+    std::string message;
+    EXPECT_FALSE(CLONESCENARIOSAVE(*bigger, "build/keep.mvc", &message));
     ATOMICFILESETFAULTHOOK(nullptr);
+    EXPECT_NE(message.find("build/keep.mvc: "), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
     Scenario loaded = emptyScenario();
     ASSERT_TRUE(CLONESCENARIOLOAD(*loaded, "build/keep.mvc"));
     EXPECT_TRUE(same(*loaded, *old));

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "common/atomicfile.h"
 #include "maps/mapfixture.h"
 #include "maps/maploader.h"
 #include "maps/mapwriter.h"
@@ -510,17 +512,29 @@ TEST_F(MapEditorFiles, SaveGoesToTheNamesPathAndLoadsBack) {
   EXPECT_EQ(loaded->MODIFIED, 0);
   EXPECT_EQ(loaded->PATH, "OpenData/maps/NEW_VARDANE.VDM");
 
-  // A name without a path, or a map the save rules refuse, saves nothing.
+  // A name without a path, or a map the save rules refuse, saves nothing and
+  // gives no file system reason.
+  static std::string reason;
+  const auto save = [](VARDANEMAPEDITORSTATE& e) { return VARDANEMAPEDITORSAVE(e, &reason); };
   auto unnamed = newEditor();
   unnamed->MAP.NAME = "Ridge.7";
-  expectRefused(*unnamed, VARDANEMAPEDITORSAVE);
+  reason = "left over";
+  expectRefused(*unnamed, save);
+  EXPECT_EQ(reason, "");
   auto shipless = newEditor();
   ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(*shipless));
   ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(*shipless));
   ASSERT_EQ(VARDANEMAPEDITORADDTERRAIN(*shipless, WORLDKIND_PLANET), 0);
   ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(*shipless, "Shipless", "No slot"));
-  expectRefused(*shipless, VARDANEMAPEDITORSAVE);
+  reason = "left over";
+  expectRefused(*shipless, save);
+  EXPECT_EQ(reason, "");
   EXPECT_FALSE(std::filesystem::exists("OpenData/maps/SHIPLESS.VDM"));
+  // A full disk is said as it is, and the editor stays as it was.
+  ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
+  expectRefused(*editor, save);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  EXPECT_EQ(reason, "Could not write OpenData/maps/NEW_VARDANE.VDM: No space left on device.");
 }
 
 TEST_F(MapEditorFiles, LoadRefusesWhatItCannotEdit) {

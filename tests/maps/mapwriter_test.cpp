@@ -286,11 +286,19 @@ TEST_F(MapSave, AFailureAtAnyStepLeavesThePreviousMap) {
     auto map = MAPFIXTURE();
     map->NAME = "NEWER";
     failingStep = c.step;
+    // The stale temporary that cannot go must be there to be blamed.
+    const bool stale = c.step == ATOMICFILESTEP::REMOVESTALE;
+    if (stale) writeBytes(path + ".tmp", Bytes{1, 2, 3});
     ATOMICFILESETFAULTHOOK(failStep);
-    const bool saved = VARDANEMAPSAVE(*map, path);
+    std::string message;
+    const bool saved = VARDANEMAPSAVE(*map, path, &message);
     ATOMICFILESETFAULTHOOK(nullptr);
     EXPECT_FALSE(saved);
+    // The file system's refusal comes back as a sentence naming the map.
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(message.back(), '.') << message;
     EXPECT_EQ(readBytes(path), before);
+    if (stale) std::filesystem::remove(path + ".tmp");
     EXPECT_TRUE(temporaries().empty());
     // The hash is set as soon as the map is serialised.
     EXPECT_EQ(map->HASH, VARDANEMAPHASH(MAPFIXTUREBYTES(*map)));
@@ -298,6 +306,25 @@ TEST_F(MapSave, AFailureAtAnyStepLeavesThePreviousMap) {
   auto map = MAPFIXTURE();
   map->NAME = "NEWER";
   EXPECT_TRUE(VARDANEMAPSAVE(*map, path));
+}
+
+// A map that breaks a rule is the editor's to word; a path the file system
+// refuses comes back as its reason.
+TEST_F(MapSave, RefusalsSayWhetherTheFileSystemRefused) {
+  const std::string path = scratchPath("RIDGE.VDM");
+  auto map = MAPFIXTURE();
+  ASSERT_TRUE(VARDANEMAPSAVE(*map, path));
+  const Bytes before = readBytes(path);
+  std::string message = "left over";
+  auto broken = MAPFIXTURE();
+  broken->NAME.clear();
+  EXPECT_FALSE(VARDANEMAPSAVE(*broken, scratchPath("OTHER.VDM"), &message));
+  EXPECT_EQ(message, "");
+  EXPECT_FALSE(VARDANEMAPSAVE(*map, path + "/INNER.VDM", &message));
+  EXPECT_EQ(message, "Could not save " + path + "/INNER.VDM: a file stands where a folder should be.");
+  EXPECT_FALSE(VARDANEMAPSAVE(*map, scratchPath("missing/RIDGE.VDM"), &message));
+  EXPECT_EQ(message, "Could not save " + scratchPath("missing/RIDGE.VDM") + ": its folder is missing.");
+  EXPECT_EQ(readBytes(path), before);
 }
 
 // Saves killed at random moments: the path always holds the old map or the

@@ -61,8 +61,8 @@ void shapeMatch(GAMESTATE& match) {
   }
 }
 
-ATOMICFILESTEP failingStep = ATOMICFILESTEP::RENAME;
-int failStep(ATOMICFILESTEP step) { return step == failingStep ? ENOSPC : 0; }
+ATOMICFILESTEP exportFailingStep = ATOMICFILESTEP::RENAME;
+int exportFailStep(ATOMICFILESTEP step) { return step == exportFailingStep ? ENOSPC : 0; }
 
 std::string recordStart(int64_t f, int64_t m) {
   std::string s;
@@ -374,11 +374,20 @@ TEST_F(MissionExport, FailedSecondSaveKeepsTheFirstFile) {
   const std::string first = readFile(path);
   ASSERT_FALSE(first.empty());
   for (ATOMICFILESTEP step : {ATOMICFILESTEP::CREATE, ATOMICFILESTEP::WRITE, ATOMICFILESTEP::RENAME}) {
-    failingStep = step;
-    ATOMICFILESETFAULTHOOK(failStep);
-    EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE), VDFALSE);
+    exportFailingStep = step;
+    ATOMICFILESETFAULTHOOK(exportFailStep);
+    std::string message;
+    EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE, &message), VDFALSE);
     ATOMICFILESETFAULTHOOK(nullptr);
     EXPECT_EQ(readFile(path), first);
+    // The saver's reason comes through, naming the map file.
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+  }
+  {
+    // A match the export refuses is no file system's doing.
+    std::string message = "left over";
+    EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 9, "Second", "Second", fileName, VDFALSE, &message), VDFALSE);
+    EXPECT_EQ(message, "");
   }
   ASSERT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE), VDTRUE);
   auto loaded = std::make_unique<VARDANEMAPSTATE>();

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool sameLobby(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
+bool sameLobbyState(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
   if (a.VERSION != b.VERSION || a.SLOTCOUNT != b.SLOTCOUNT || a.MAPHASH != b.MAPHASH || a.MAPTAG != b.MAPTAG ||
       a.STARTED != b.STARTED || a.ASSIGNEDSLOT != b.ASSIGNEDSLOT || a.HOSTNAME != b.HOSTNAME || a.MAPNAME != b.MAPNAME)
     return false;
@@ -83,7 +83,7 @@ TEST(Lobby, PayloadLayoutOfTheSample) {
   EXPECT_EQ(bytes[142], ' ');
   MULTIPLAYERLOBBYSTATE back;
   ASSERT_TRUE(MULTIPLAYERLOBBYDECODE(bytes, back));
-  EXPECT_TRUE(sameLobby(back, sampleLobby()));
+  EXPECT_TRUE(sameLobbyState(back, sampleLobby()));
 }
 
 TEST(Lobby, HostNameOfThirtyTwoCharactersFillsItsField) {
@@ -96,7 +96,7 @@ TEST(Lobby, HostNameOfThirtyTwoCharactersFillsItsField) {
   const MULTIPLAYERLOBBYSTATE before = lobby;
   EXPECT_FALSE(MULTIPLAYERLOBBYSETHOSTNAME(lobby, std::string(33, 'H')));
   EXPECT_FALSE(MULTIPLAYERLOBBYSETHOSTNAME(lobby, ""));
-  EXPECT_TRUE(sameLobby(lobby, before));
+  EXPECT_TRUE(sameLobbyState(lobby, before));
   lobby.HOSTNAME = std::string(33, 'H');
   EXPECT_FALSE(MULTIPLAYERLOBBYSTATEVALID(lobby));
 }
@@ -143,7 +143,7 @@ TEST(Lobby, SlotSetter) {
     const MULTIPLAYERLOBBYSTATE before = lobby;
     EXPECT_EQ(MULTIPLAYERLOBBYSETSLOT(lobby, c.slot, c.controller, c.team, c.ready, c.connected, c.value), c.ok);
     if (!c.ok) {
-      EXPECT_TRUE(sameLobby(lobby, before));
+      EXPECT_TRUE(sameLobbyState(lobby, before));
     }
   }
   MULTIPLAYERLOBBYSTATE lobby = defaultLobby();

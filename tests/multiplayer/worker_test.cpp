@@ -14,7 +14,7 @@
 namespace {
 
 // A packet's line with its CR LF, as a peer writes it.
-std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+std::string workerLineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
   return nettest::packetLine(kind, sequence, payload) + "\r\n";
 }
 
@@ -92,7 +92,7 @@ TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
   expectMessage(host, QUEUECONTROLPEERCONNECTED, 3);  // the ninth, in the freed slot
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 8));
   // Its sequences start again at 0 both ways.
-  ASSERT_TRUE(nettest::rawSendAll(ninth, lineOf(NETWIREKINDCOMMAND, 0, {7})));
+  ASSERT_TRUE(nettest::rawSendAll(ninth, workerLineOf(NETWIREKINDCOMMAND, 0, {7})));
   ASSERT_TRUE(nextMessage(host, message));
   EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
   EXPECT_EQ(message.peer, 3);
@@ -133,7 +133,7 @@ TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
   const std::vector<uint8_t> request = {6, 0, 0, 0, 0};
   // Without an advertisement nobody answers; the request still arrives.
   ASSERT_EQ(connectPeer(), 0);
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDDISCOVERY, 0, request)));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, request)));
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(nextMessage(host, message));
   EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
@@ -145,7 +145,7 @@ TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
 
   const std::vector<uint8_t> advertisement = {6, 0, 3, 2, 0, 'H', 'Q'};
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDDISCOVERY, 1, request)));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 1, request)));
   ASSERT_TRUE(readPacket(peers[0], packet));
   EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
   EXPECT_EQ(packet.sequence, 1u);
@@ -160,7 +160,7 @@ TEST_F(HostWorker, AFullInboundQueueHoldsThePeersPacketsBack) {
   // The frame loop falls behind: the inbound queue is full before the peer sends.
   for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i)
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)}));
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], lineOf(NETWIREKINDCOMMAND, 0, {1}) + lineOf(NETWIREKINDCOMMAND, 1, {2})));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {1}) + workerLineOf(NETWIREKINDCOMMAND, 1, {2})));
   ::usleep(200000);  // several worker cycles while the queue stays full
   MULTIPLAYERQUEUEMESSAGE message;
   for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i) {

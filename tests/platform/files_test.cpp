@@ -66,7 +66,7 @@ TEST_F(Files, ListingsByKindWithAndWithoutATrailingSeparator) {
   const Case cases[] = {
       {"files", "", 1, 2, {"a.txt", "b.bin"}},
       {"files, trailing slash", "/", 1, 2, {"a.txt", "b.bin"}},
-      {"a trailing backslash names another folder", "\\", 1, 0, {}},
+      {"a trailing backslash names another folder", "\\", 1, -1, {}},
       {"directories count . and ..", "", 2, 3, {"sub"}},
       {"both", "/", 3, 5, {"a.txt", "b.bin", "sub"}},
       {"no kinds", "", 0, 0, {}},
@@ -201,9 +201,34 @@ TEST_F(Files, RefusedListings) {
   EXPECT_EQ(list("", 3, &l), -1);
   EXPECT_EQ(list(withnul(root, "/sub"), 3, &l), -1);
   EXPECT_EQ(SYSTEM_ENUMERATEDIRECTORY(root, 3, nullptr, 0), -1);
-  EXPECT_EQ(list(root + "/missing", 3, &l), 0);
-  EXPECT_EQ(list(root + "/a.txt", 3, &l), 0);
   EXPECT_TRUE(l.names.empty());
+}
+
+// A folder that cannot be opened is told from an empty one, which still
+// counts its "." and "..". Mode bits stop nothing for root, where CI runs,
+// so a file and a missing name stand for the folder that cannot be read;
+// a folder without permissions is tried where the mode bits hold.
+TEST_F(Files, AFolderThatCannotBeOpenedIsToldFromAnEmptyOne) {
+  ASSERT_EQ(mkdir((root + "/empty").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((root + "/locked").c_str(), 0700), 0);
+  std::ofstream(root + "/locked/inside.txt") << "x";
+  ASSERT_EQ(chmod((root + "/locked").c_str(), 0), 0);
+  const bool modesHold = access((root + "/locked").c_str(), R_OK) != 0;
+  struct Case { const char* what; std::string path; int64_t count; };
+  const Case cases[] = {
+      {"an empty folder", root + "/empty", 2},
+      {"a missing folder", root + "/missing", -1},
+      {"a file", root + "/a.txt", -1},
+      {"a file with an ending slash", root + "/a.txt/", -1},
+      {"a folder without permissions", root + "/locked", modesHold ? -1 : 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LISTING l;
+    EXPECT_EQ(list(c.path, 3, &l), c.count);
+    EXPECT_EQ(l.names.size(), c.count == 3 ? 1u : 0u);
+  }
+  ASSERT_EQ(chmod((root + "/locked").c_str(), 0700), 0);
 }
 
 TEST_F(Files, AHandlerThatStopsEndsTheListing) {

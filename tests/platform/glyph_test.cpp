@@ -50,7 +50,7 @@ TEST_F(Faces, MetricsOfTheFiveFaces) {
     int minw, maxw, space, digits, ascent, textheight, pointsize, capbottom, capheight;
   };
   const Case cases[] = {
-      {0, 12, 13, "()[]gjy{|}", 2, 12, 3, 7, 10, 12, 10, 10, 9},
+      {0, 12, 13, "()[]_gjpqy{|}", 2, 12, 3, 7, 10, 12, 10, 10, 9},
       {1, 12, 12, "", 2, 10, 3, 6, 10, 12, 10, 10, 7},
       {2, 14, 14, "", 3, 12, 3, 7, 12, 14, 12, 11, 9},
       {3, 21, 21, "", 4, 18, 5, 10, 21, 21, 10, 17, 12},
@@ -90,6 +90,34 @@ TEST_F(Faces, MetricsOfTheFiveFaces) {
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 255);
     EXPECT_GT(values.size(), 200u);
+  }
+}
+
+// Every printable character but the space is drawn, and drawn whole: a glyph
+// whose cell is too short for it loses its lowest rows (an underscore below the
+// cell vanishes, a p keeps two rows of a three-row descender), so the
+// descenders of one face all end on one row and the underscore lies below the
+// capitals' foot.
+TEST_F(Faces, EveryPrintableCharacterIsInkedInsideItsCell) {
+  const int capbottom[5] = {10, 10, 11, 17, 17};
+  for (int font = 0; font < 5; ++font) {
+    SCOPED_TRACE("font " + std::to_string(font));
+    for (int cp = 33; cp <= 126; ++cp) {
+      const FONTCHARDATA* g = TABLE(font)[cp - 32];
+      int darkest = 0;
+      for (int i = 0; i < g->WIDTH * g->HEIGHT; ++i) darkest = std::max(darkest, static_cast<int>(g->COVERAGE[i]));
+      EXPECT_GE(darkest, 64) << "no visible ink in " << static_cast<char>(cp);
+    }
+    const int foot = INKBOTTOM(TABLE(font)['g' - 32]);
+    for (char c : std::string("jpqy")) EXPECT_EQ(INKBOTTOM(TABLE(font)[c - 32]), foot) << "descender of " << c;
+    EXPECT_GE(INKTOP(TABLE(font)['_' - 32]), capbottom[font]);
+  }
+  for (int cp = 0xA1; cp <= 0xFF; ++cp) {
+    if (cp == 0xAD) continue;
+    const FONTCHARDATA* g = FONT_LATIN1_GLYPH(cp);
+    int darkest = 0;
+    for (int i = 0; i < g->WIDTH * g->HEIGHT; ++i) darkest = std::max(darkest, static_cast<int>(g->COVERAGE[i]));
+    EXPECT_GE(darkest, 64) << "no visible ink in U+" << cp;
   }
 }
 

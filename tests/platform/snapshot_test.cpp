@@ -151,11 +151,21 @@ TEST_F(Snapshots, AnOldSnapshotIsReplacedWholeOrKept) {
   const std::vector<uint8_t> old(5000, 0xAB);
   writeBytes(path, old);
 
-  // A full disk: the old file stays, the answer is false, nothing is left over.
+  // A full disk: the old file stays, the answer is false and says why,
+  // nothing is left over.
   ATOMICFILESETFAULTHOOK(failWrites);
-  EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2));
+  std::string message;
+  EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2, &message));
   ATOMICFILESETFAULTHOOK(nullptr);
   EXPECT_EQ(readBytes(path), old);
+  EXPECT_EQ(message, "Could not write " + path + ": No space left on device.");
+  // A file where the folder should be.
+  EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION((path + "/shot.bmp").c_str(), 0, 0, 3, 2, &message));
+  EXPECT_EQ(message, "Could not save " + path + "/shot.bmp: a file stands where a folder should be.");
+  EXPECT_EQ(readBytes(path), old);
+  // A refused rectangle is no file system's doing.
+  EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), -1, 0, 3, 2, &message));
+  EXPECT_EQ(message, "");
 
   ASSERT_TRUE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2));
   EXPECT_EQ(readBytes(path).size(), 78u);

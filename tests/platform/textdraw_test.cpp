@@ -104,7 +104,7 @@ TEST_F(TextDraw, GoldenPixelsPerFace) {
   // Recorded from the committed face data (tools/fontgen); white "Hg" on
   // black at (10, 20). A change of the data or of the printer shows here.
   struct Case { int64_t font; uint32_t hash; };
-  const Case cases[] = {{0, 2183782766u}, {1, 3475288258u}, {2, 554564063u}, {3, 3569110650u}, {4, 4181895422u}};
+  const Case cases[] = {{0, 2183782766u}, {1, 3982002235u}, {2, 554564063u}, {3, 3569110650u}, {4, 4181895422u}};
   for (const Case& c : cases) {
     SCOPED_TRACE("font " + std::to_string(c.font));
     BACKEND_CLEAR(BLACK);

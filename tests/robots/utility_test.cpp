@@ -8,7 +8,7 @@
 #include "robots/utility.h"
 #include "support/wordsearch.h"
 
-static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+static constexpr double NOTADISTANCE = std::numeric_limits<double>::quiet_NaN();
 
 // The robot's sensors (radius 750), transporter (one action of 2) and tractor
 // (a limited bank of 40 units, one move of 2 in it) are powered; its hold
@@ -302,7 +302,7 @@ TEST(RobotUtility, TractorPositions) {
   const Bad bad[] = {
       {"the same slot", 0, 0, 30, false}, {"outside the world", 0, 2, 30, false},
       {"one on top of the other", 0, 1, 0, false}, {"a coordinate beyond 1e12", 0, 1, 2e12, false},
-      {"a coordinate that is no number", 0, 1, NaN, false}, {"an inactive target", 0, 1, 30, true},
+      {"a coordinate that is no number", 0, 1, NOTADISTANCE, false}, {"an inactive target", 0, 1, 30, true},
   };
   for (const Bad& c : bad) {
     SCOPED_TRACE(c.what);
@@ -490,7 +490,7 @@ TEST(RobotUtility, SameClassGuidedRecordTest) {
   const Case cases[] = {
       {"a drone nearer than 31", 3, 31, true},        {"not nearer than 30", 3, 30, false},
       {"no plasma torpedo", 4, 100, false},           {"an unknown kind answers yes", 5, 100, true},
-      {"a distance that is no number", 3, NaN, true}, {"a distance of 0", 3, 0, true},
+      {"a distance that is no number", 3, NOTADISTANCE, true}, {"a distance of 0", 3, 0, true},
       {"a distance beyond 1e12", 3, 2e12, true},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,7 @@ std::unique_ptr<GAMESTATE> duel(int64_t team, double distance, FIXTURESHIP vangu
 int64_t& allocated(CLONESHIP& ship, int64_t bank) { return ship.ENERGY.BANKS[bank].ALLOCATED; }
 
 // A copy of the match to compare a refused operation against.
-std::unique_ptr<GAMESTATE> copyOf(const GAMESTATE& game) { return std::make_unique<GAMESTATE>(game); }
+std::unique_ptr<GAMESTATE> copyOfMatch(const GAMESTATE& game) { return std::make_unique<GAMESTATE>(game); }
 }  // namespace
 
 TEST(Transporter, Range) {
@@ -268,13 +268,13 @@ TEST(Transporter, TransferRefusalsChangeNothing) {
     giver.DAMCONCAPACITY = 6;
     giver.CONDITION[TRANSPORTERS].DAMAGE = c.transporterDamage;
     game->SHIPS[1].REPAIR.BUDGET = c.receiverBudget;
-    const auto before = copyOf(*game);
+    const auto before = copyOfMatch(*game);
     EXPECT_EQ(GAMETRANSFERACTIVEDAMCON(*game, c.slot, c.amount), 0);
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
   auto game = duel(0, 50);
   allocated(game->SHIPS[0], game->SHIPS[0].DAMCONBANK) = 6;
-  const auto before = copyOf(*game);
+  const auto before = copyOfMatch(*game);
   {
     SNAPSHOTFAILGUARD guard(0);
     EXPECT_EQ(GAMETRANSFERACTIVEDAMCON(*game, 1, 5), 0) << "no snapshot, no transfer";
@@ -306,11 +306,11 @@ TEST(Transporter, SabotageRollBands) {
     for (int64_t bank : {t.WARPBANK, t.SENSORBANK, t.PULSERBANK, t.PHOTONBANK, t.DISRUPTORBANK, t.PLASMABANK})
       allocated(t, bank) = 2;
     t.MOVEMENT.SPEED = 4;
-    const auto before = copyOf(*game);
+    const auto before = copyOfMatch(*game);
     int64_t outcome = -7;
     EXPECT_TRUE(GAMEAPPLYTRANSPORTERSABOTAGEROLL(*game, 0, 1, c.roll, outcome));
     EXPECT_EQ(outcome, c.outcome);
-    auto expected = copyOf(*before);
+    auto expected = copyOfMatch(*before);
     CLONESHIP& e = expected->SHIPS[1];
     if (c.kind >= 0) {
       e.CONDITION[c.kind].DAMAGE = 100;
@@ -324,7 +324,7 @@ TEST(Transporter, SabotageRollBands) {
   }
   for (int64_t roll : {-1, 99}) {
     auto game = duel(1, 50);
-    const auto before = copyOf(*game);
+    const auto before = copyOfMatch(*game);
     int64_t outcome = -7;
     EXPECT_FALSE(GAMEAPPLYTRANSPORTERSABOTAGEROLL(*game, 0, 1, roll, outcome)) << roll;
     EXPECT_EQ(outcome, SABOTAGE_NONE);
@@ -342,7 +342,7 @@ TEST(Transporter, SabotagedDeviceLosesItsEnergy) {
   EXPECT_EQ(t.ENERGY.AVAILABLE, available) << "sabotaged energy is lost, not pooled";
   // A device already wrecked is left as it is.
   allocated(t, t.DISRUPTORBANK) = 2;
-  const auto wrecked = copyOf(*game);
+  const auto wrecked = copyOfMatch(*game);
   EXPECT_TRUE(GAMETRANSPORTERSABOTAGEDEVICE(t, DISRUPTORS));
   EXPECT_EQ(allocated(t, t.DISRUPTORBANK), 2);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *wrecked));
@@ -385,7 +385,7 @@ TEST(Transporter, SabotageOfAbsentPhotonTubesIsReportedSabotaged) {
   t.PHOTONBANK = -1;
   t.CONDITION[PHOTONTORPEDOES].INSTALLED = 0;
   game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, 58);
-  auto expected = copyOf(*game);
+  auto expected = copyOfMatch(*game);
   ORIGINALRANDOMNEXT(expected->RANDOMWORDS);
   allocated(expected->SHIPS[0], expected->SHIPS[0].TRANSPORTERBANK) -= 2;
   int64_t outcome = -7;
@@ -399,7 +399,7 @@ TEST(Transporter, FailedBoardingStillSpendsTheCost) {
     SCOPED_TRACE(roll);
     auto game = duel(1, 50);
     game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, roll);
-    auto expected = copyOf(*game);
+    auto expected = copyOfMatch(*game);
     ORIGINALRANDOMNEXT(expected->RANDOMWORDS);
     allocated(expected->SHIPS[0], expected->SHIPS[0].TRANSPORTERBANK) -= 2;
     int64_t outcome = -7;
@@ -415,7 +415,7 @@ TEST(Transporter, SabotageOfOverdamagedSensorsIsRefused) {
   auto game = duel(1, 50);
   game->SHIPS[1].CONDITION[SENSORS].DAMAGE = 104;
   game->RANDOMWORDS = FIXTUREWORDSDRAWING(99, 78);
-  const auto before = copyOf(*game);
+  const auto before = copyOfMatch(*game);
   int64_t outcome = -7;
   EXPECT_FALSE(GAMESABOTAGEACTIVESHIP(*game, 1, outcome));
   EXPECT_EQ(outcome, 0);
@@ -434,7 +434,7 @@ TEST(Transporter, SabotageRefusals) {
     auto game = duel(c.team, 50);
     allocated(game->SHIPS[1], game->SHIPS[1].DEFLECTORBANK) = 5;
     game->SHIPS[1].DEFLECTORRESERVE = c.reserve;
-    const auto before = copyOf(*game);
+    const auto before = copyOfMatch(*game);
     int64_t outcome = -7;
     {
       SNAPSHOTFAILGUARD guard(c.noSnapshot ? 0 : 1000);
@@ -508,12 +508,12 @@ TEST(Transporter, CaptureCarriesTheShipsHazards) {
 
 TEST(Transporter, CaptureRefusals) {
   auto game = duel(1, 50);
-  const auto before = copyOf(*game);
+  const auto before = copyOfMatch(*game);
   EXPECT_FALSE(GAMECAPTURESHIPFROMTRANSPORTER(*game, 0, 0)) << "itself";
   EXPECT_FALSE(GAMECAPTURESHIPFROMTRANSPORTER(*game, 0, 2)) << "no such ship";
   EXPECT_FALSE(GAMECAPTURESHIPFROMTRANSPORTER(*game, -1, 1)) << "no captor";
   game->WORLD.OBJECTS[1].ACTIVE = 0;
-  auto inactive = copyOf(*game);
+  auto inactive = copyOfMatch(*game);
   EXPECT_FALSE(GAMECAPTURESHIPFROMTRANSPORTER(*game, 0, 1)) << "a target out of play";
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *inactive));
   game->WORLD.OBJECTS[1].ACTIVE = VDTRUE;
@@ -528,7 +528,7 @@ TEST(Transporter, SabotageWithABrokenRosterChangesNothing) {
   allocated(t, t.WARPBANK) = 4;
   t.MOVEMENT.SPEED = 3;
   t.CONDITION[WARPDRIVE].ROSTERSLOT = GAMEMAXROSTER;
-  const auto before = copyOf(*game);
+  const auto before = copyOfMatch(*game);
   EXPECT_FALSE(GAMETRANSPORTERSABOTAGEDEVICE(t, WARPDRIVE));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }

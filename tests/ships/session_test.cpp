@@ -402,18 +402,26 @@ TEST_F(SessionFile, RefusedSavesLeaveTheFileAlone) {
   const std::string before = read(path);
   auto invalid = SESSIONFIXTURESMALL();
   invalid->TURNCOMPLETE = VDTRUE;  // with ship 0 still allocating
-  EXPECT_FALSE(CLONESESSIONSAVE(*invalid, path));
+  std::string message = "left over";
+  EXPECT_FALSE(CLONESESSIONSAVE(*invalid, path, &message));
+  EXPECT_EQ(message, "");  // the state was refused, not the disk
   EXPECT_EQ(read(path), before);
   EXPECT_EQ(entries(dir), 1u);
   EXPECT_FALSE(CLONESESSIONSAVE(*game, ""));
   EXPECT_EQ(entries(dir), 1u);
-  // A failing disk: the earlier save stays whole.
+  // The file system's refusals come back as the reason, and the earlier save
+  // stays whole.
   ATOMICFILESETFAULTHOOK(failingWrite);
-  EXPECT_FALSE(CLONESESSIONSAVE(*SESSIONFIXTURERICH(), path));
+  EXPECT_FALSE(CLONESESSIONSAVE(*SESSIONFIXTURERICH(), path, &message));
   ATOMICFILESETFAULTHOOK(nullptr);
+  EXPECT_EQ(message, "Could not write " + path + ": No space left on device.");
   EXPECT_EQ(read(path), before);
   EXPECT_EQ(entries(dir), 1u);
-  EXPECT_FALSE(CLONESESSIONSAVE(*game, scratchPath("missing/match.mvs")));
+  EXPECT_FALSE(CLONESESSIONSAVE(*game, scratchPath("missing/match.mvs"), &message));
+  EXPECT_EQ(message, "Could not save " + scratchPath("missing/match.mvs") + ": its folder is missing.");
+  EXPECT_FALSE(CLONESESSIONSAVE(*game, path + "/match.mvs", &message));
+  EXPECT_EQ(message, "Could not save " + path + "/match.mvs: a file stands where a folder should be.");
+  EXPECT_EQ(read(path), before);
 }
 
 TEST_F(SessionFile, RefusedLoadsLeaveTheStateAlone) {

@@ -17,7 +17,7 @@
 #include "ships/session_fixture.h"
 
 namespace {
-std::string fakeContactName(int64_t, int64_t, int64_t) { return "Academy Beacon"; }
+std::string sessionFakeContactName(int64_t, int64_t, int64_t) { return "Academy Beacon"; }
 
 // A fresh scenario: a human ship of built-in class `code` (0..27) beside a
 // robot of the default profile and a planet; 28 and 29 are all-robot and
@@ -61,7 +61,7 @@ std::vector<MATCHSETUP> everySetup() {
   std::vector<MATCHSETUP> setups = {
       {"training", [](GAMESTATE& g, int64_t) { return GAMEINITIALIZETRAINING(g); }, 0},
       {"local duel", [](GAMESTATE& g, int64_t) { return GAMEINITIALIZELOCALDUEL(g); }, 0},
-      {"academy shuttle", [](GAMESTATE& g, int64_t) { return GAMEINITIALIZEACADEMYSHUTTLE(g, fakeContactName); }, 0},
+      {"academy shuttle", [](GAMESTATE& g, int64_t) { return GAMEINITIALIZEACADEMYSHUTTLE(g, sessionFakeContactName); }, 0},
   };
   for (int64_t ships = 1; ships <= 30; ++ships)
     setups.push_back({"multiplayer fleet of " + std::to_string(ships),

@@ -9,7 +9,7 @@
 namespace {
 
 bool SamePool(const ENERGYPOOL& a, const ENERGYPOOL& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameShip(const CLONESHIP& a, const CLONESHIP& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameSetupShip(const CLONESHIP& a, const CLONESHIP& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A pool of 100 with one plain bank of each given requirement.
 ENERGYPOOL PoolWithBanks(std::initializer_list<int64_t> requirements) {
@@ -178,7 +178,7 @@ TEST(SetupConditions, RefusedDamageLeavesTheShipAsItWas) {
     ship.CONDITION[7] = DEVICECONDITION{-1, 40, 12, 3};
     const CLONESHIP before = ship;
     EXPECT_FALSE(GAMEINITIALIZESCENARIODEVICECONDITIONS(ship, true, d, c.damage));
-    EXPECT_TRUE(SameShip(ship, before));
+    EXPECT_TRUE(sameSetupShip(ship, before));
   }
 }
 
@@ -190,7 +190,7 @@ TEST(SetupConditions, SingleKind) {
   const CLONESHIP before = ship;
   // Not installed: the entry is left alone and the step succeeds.
   EXPECT_TRUE(GAMECONFIGURECONDITION(ship, kbb, 6, 0, 50));
-  EXPECT_TRUE(SameShip(ship, before));
+  EXPECT_TRUE(sameSetupShip(ship, before));
   EXPECT_TRUE(GAMECONFIGURECONDITION(ship, kbb, 6, -1, 50));
   EXPECT_EQ(ship.CONDITION[6].INSTALLED, -1);
   EXPECT_EQ(ship.CONDITION[6].RELIABILITY, 80);
@@ -199,7 +199,7 @@ TEST(SetupConditions, SingleKind) {
   const CLONESHIP after = ship;
   EXPECT_FALSE(GAMECONFIGURECONDITION(ship, kbb, 17, -1, 0));
   EXPECT_FALSE(GAMECONFIGURECONDITION(ship, kbb, -1, -1, 0));
-  EXPECT_TRUE(SameShip(ship, after));
+  EXPECT_TRUE(sameSetupShip(ship, after));
 }
 
 TEST(SetupEnergy, TrainingEnergyBanksInOrder) {
@@ -254,7 +254,7 @@ TEST(SetupEnergy, TrainingEnergyPowerDamageAndRefusals) {
       EXPECT_EQ(ship.ENERGY.TOTAL, c.total);
       EXPECT_EQ(ship.ENERGY.AVAILABLE, c.total - c.s - 2 * c.u - c.f);
     } else {
-      EXPECT_TRUE(SameShip(ship, before));
+      EXPECT_TRUE(sameSetupShip(ship, before));
       EXPECT_EQ(deflector, -7);
     }
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layering check tried on two small trees: one that keeps the order of
 # the libraries (it must pass, quietly) and one with one fault of each sort
-# (it must fail, naming exactly those faults and nothing else).
+# (it must fail, naming exactly those faults and nothing else), a code written
+# as a bare number among them.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -32,7 +33,11 @@ shiny/thing.cpp: no layer for its folder; give the library its place in tools/ch
 ships/look.cpp:2: ships may not include platform/draw.h (platform lies above it or beside it)
 ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
-weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng"
+weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
+campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
+gui/widgets/keys.cpp:2: writes a code as a bare number; use the name its floor gives it
+gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it
+gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
 rc=$?
 [ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"

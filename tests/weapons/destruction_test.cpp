@@ -61,7 +61,7 @@ static RANDOMWORDS stepped(RANDOMWORDS words, int64_t steps) {
   return words;
 }
 
-static bool sameWords(const RANDOMWORDS& a, const RANDOMWORDS& b) { return a.LOW == b.LOW && a.HIGH == b.HIGH; }
+static bool sameDestructionWords(const RANDOMWORDS& a, const RANDOMWORDS& b) { return a.LOW == b.LOW && a.HIGH == b.HIGH; }
 
 struct EFFECTSEEN { int64_t kind, source, target, value, x, y; };
 
@@ -128,7 +128,7 @@ TEST(Blast, GeometryAndWhatTakesDamage) {
   EXPECT_NE(m.game->WORLD.OBJECTS[nebula].ACTIVE, 0);
   EXPECT_EQ(m.game->WORLD.OBJECTS[drone].ACTIVE, 0);  // 18 against strength 10
   EXPECT_FALSE(GAMEISSHIPACTIVE(*m.game, m.bomber));
-  EXPECT_TRUE(sameWords(m.game->RANDOMWORDS, words));  // own rules, nothing drawn
+  EXPECT_TRUE(sameDestructionWords(m.game->RANDOMWORDS, words));  // own rules, nothing drawn
   const int64_t b = m.slotOf(m.bomber);
   expectEffects(*m.game, {{GAMEEFFECT_EXPLOSION, b, b, 40, 0, 0},
                           {GAMEEFFECT_BLASTHIT, b, m.slotOf(guard), 4, 20, 0},
@@ -178,7 +178,7 @@ TEST(Blast, PresentationDrawsByRulesMode) {
     const RANDOMWORDS expected = stepped(m.game->RANDOMWORDS, c.steps);
     GAMEDAMAGEREPORT report;
     ASSERT_TRUE(GAMERESOLVESELFDESTRUCTBLAST(*m.game, m.bomber, report));
-    EXPECT_TRUE(sameWords(m.game->RANDOMWORDS, expected));
+    EXPECT_TRUE(sameDestructionWords(m.game->RANDOMWORDS, expected));
     ASSERT_GE(m.game->TACTICALEFFECTS.COUNT, 1);
     EXPECT_EQ(m.game->TACTICALEFFECTS.EFFECTS[0].KIND, c.explosionKind);
     EXPECT_EQ(report.OBJECTSHIT, 3);

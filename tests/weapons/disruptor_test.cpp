@@ -252,7 +252,7 @@ static void sureShot(GAMESTATE& game) {
 }
 
 // A drone with the given strength on a new slot at (x, y); no owner ship.
-static int64_t addDrone(GAMESTATE& game, double x, double y, int64_t strength) {
+static int64_t disruptorAddDrone(GAMESTATE& game, double x, double y, int64_t strength) {
   const int64_t slot = FIXTUREADDOBJECT(game, WORLDKIND_PROJECTILE, x, y, "Drone");
   game.CLASSCHAR[slot] = 'V';
   EXPECT_TRUE(DRONEPROJECTILERESTORE(game.DRONES[slot], -1, 0, slot, 1, strength, 1, 0, 10));
@@ -264,11 +264,11 @@ TEST(DisruptorCommit, SplashAroundTheImpactPoint) {
   auto game = disruptorMatch(4);
   sureShot(*game);
   const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 5, 0, "Tarsis");
-  const int64_t near = addDrone(*game, 11, 7.9, 50);       // 9.92 away
-  const int64_t corner = addDrone(*game, 11, 8, 50);       // exactly 10 away
-  const int64_t edge = addDrone(*game, 15, 0, 50);         // 10 in x
+  const int64_t near = disruptorAddDrone(*game, 11, 7.9, 50);       // 9.92 away
+  const int64_t corner = disruptorAddDrone(*game, 11, 8, 50);       // exactly 10 away
+  const int64_t edge = disruptorAddDrone(*game, 15, 0, 50);         // 10 in x
   const int64_t nebula = FIXTUREADDOBJECT(*game, WORLDKIND_IONNEBULA, 5, 2, "Ion Nebula");
-  const int64_t inNebula = addDrone(*game, 5, -3, 50);
+  const int64_t inNebula = disruptorAddDrone(*game, 5, -3, 50);
   ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_DISRUPTOR, {{target, 1, 2}}));
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_EQ(GAMECOMMITACTIVEDISRUPTORFIRECONTROL(*game, nullptr), 1);
@@ -311,7 +311,7 @@ TEST(DisruptorCommit, SplashAbove100IsDealtButNotShown) {
   sureShot(*game);
   game->SHIPS[0].DISRUPTORDAMAGE = 404;
   const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
-  const int64_t drone = addDrone(*game, 3, -100, 101);
+  const int64_t drone = disruptorAddDrone(*game, 3, -100, 101);
   ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_DISRUPTOR, {{target, 1, 2}}));
   ASSERT_EQ(GAMECOMMITACTIVEDISRUPTORFIRECONTROL(*game, nullptr), 1);
   EXPECT_EQ(findEffect(*game, GAMEEFFECT_BLASTHIT, drone), nullptr);
@@ -324,7 +324,7 @@ TEST(DisruptorCommit, MissSplashesWhereItLands) {
   auto game = disruptorMatch(4);
   game->SHIPS[0].DISRUPTORACCURACY = 0;  // threshold 120: never hits
   const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -100, "Tarsis");
-  const int64_t drone = addDrone(*game, 17, -100, 50);  // 17 from the target, 8 from where the round lands
+  const int64_t drone = disruptorAddDrone(*game, 17, -100, 50);  // 17 from the target, 8 from where the round lands
   // Any roll, then scatter draws 19 (+9) and 10 (0).
   game->RANDOMWORDS = FIXTUREFINDWORDS([](RANDOMWORDS& w) {
     int64_t roll = 0, dx = 0, dy = 0;
@@ -349,7 +349,7 @@ TEST(DisruptorCommit, NoDamageAtLongRangeNoSplash) {
   sureShot(*game);
   game->SHIPS[0].DISRUPTORDAMAGE = 1;
   const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -240, "Tarsis");  // 1 - 240 / 120
-  const int64_t drone = addDrone(*game, 2, -240, 1);
+  const int64_t drone = disruptorAddDrone(*game, 2, -240, 1);
   game->RANDOMWORDS = FIXTUREWORDSDRAWING(100, 99);
   ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_DISRUPTOR, {{target, 1, 2}}));
   ASSERT_EQ(GAMECOMMITACTIVEDISRUPTORFIRECONTROL(*game, nullptr), 1);
@@ -365,7 +365,7 @@ TEST(DisruptorCommit, NoDamageAtLongRangeNoSplash) {
 TEST(DisruptorCommit, DestroyedTargetTakesNoMoreRounds) {
   auto game = disruptorMatch(6);
   sureShot(*game);
-  const int64_t drone = addDrone(*game, 0, -50, 1);
+  const int64_t drone = disruptorAddDrone(*game, 0, -50, 1);
   const int64_t planet = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, 100, "Tarsis");
   ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_DISRUPTOR, {{drone, 2, 2}, {planet, 1, 2}}));
   EXPECT_EQ(GAMECOMMITACTIVEDISRUPTORFIRECONTROL(*game, nullptr), 2);
@@ -405,7 +405,7 @@ TEST(DisruptorCommit, ScatterAtTheEdgeOfTheMap) {
 TEST(DisruptorCommit, SeedWordsGiveTheSameOutcome) {
   auto game = disruptorMatch(6);
   const int64_t target = FIXTUREADDOBJECT(*game, WORLDKIND_PLANET, 0, -60, "Tarsis");
-  addDrone(*game, 4, -60, 3);
+  disruptorAddDrone(*game, 4, -60, 3);
   ASSERT_TRUE(FIXTUREOPENWEAPONPLAN(*game, WEAPON_DISRUPTOR, {{target, 3, 2}}));
   auto again = std::make_unique<GAMESTATE>(*game);
   auto unseeded = std::make_unique<GAMESTATE>(*game);

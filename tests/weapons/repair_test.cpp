@@ -5,7 +5,7 @@
 #include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
-static bool sameShip(const CLONESHIP& a, const CLONESHIP& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+static bool sameRepairShip(const CLONESHIP& a, const CLONESHIP& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A fixture cruiser (every device fitted, roster in repair order).
 static CLONESHIP cruiser(bool robot = false) {
@@ -114,7 +114,7 @@ TEST(Repair, RosterBuild) {
   full.REPAIR.ROSTERCOUNT = 50;
   const CLONESHIP before = full;
   EXPECT_FALSE(DEVICECONDITIONBUILDREPAIRROSTER(full.CONDITION, full.REPAIR));
-  EXPECT_TRUE(sameShip(full, before));
+  EXPECT_TRUE(sameRepairShip(full, before));
   full.REPAIR.ROSTERCOUNT = 48;
   EXPECT_TRUE(DEVICECONDITIONBUILDREPAIRROSTER(full.CONDITION, full.REPAIR));
   EXPECT_EQ(full.REPAIR.ROSTERCOUNT, 64);
@@ -181,7 +181,7 @@ TEST(Repair, OneDeviceCondition) {
     if (which == 1) ship.CONDITION[TRACTORBEAM].ROSTERSLOT = 16;
     const CLONESHIP before = ship;
     EXPECT_EQ(GAMEREPAIRSHIPCONDITION(ship, TRACTORBEAM, 10), 0);
-    EXPECT_TRUE(sameShip(ship, before));
+    EXPECT_TRUE(sameRepairShip(ship, before));
   }
 }
 
@@ -212,7 +212,7 @@ TEST(Repair, DeflectorReliabilityOnRepair) {
   ship.REPAIR.BUDGET = 0;
   const CLONESHIP before = ship;
   EXPECT_EQ(GAMEREPAIRSHIPCONDITION(ship, DEFLECTORS, 15), 0);
-  EXPECT_TRUE(sameShip(ship, before));
+  EXPECT_TRUE(sameRepairShip(ship, before));
 }
 
 TEST(Repair, DamageControlEnergy) {
@@ -230,7 +230,7 @@ TEST(Repair, DamageControlEnergy) {
 
   const CLONESHIP before = ship;
   EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(ship, 0), -1);
-  EXPECT_TRUE(sameShip(ship, before));
+  EXPECT_TRUE(sameRepairShip(ship, before));
 
   struct Case { const char* what; void (*change)(CLONESHIP&); };
   const Case cases[] = {

@@ -10,7 +10,7 @@ namespace {
 using CONDITIONS = DEVICECONDITION[GAMEDEVICEKINDS];
 
 // Two cruisers in operations; Vega (ship 0) takes the hits.
-std::unique_ptr<GAMESTATE> twoShipsInOperations() {
+std::unique_ptr<GAMESTATE> residualTwoShips() {
   auto game = FIXTUREMATCH();
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 300, 0, "Altair");
@@ -29,7 +29,7 @@ void setDamage(CLONESHIP& ship, int64_t kind, int64_t damage) {
 }
 
 // Core damage summing to 570 (above the 500 that dooms a ship at its first critical).
-void doom(CLONESHIP& ship) {
+void doomResidual(CLONESHIP& ship) {
   for (auto [kind, damage] : {std::pair{HULLSTRUCTURE, 90}, {SENSORS, 100}, {AUXILIARYPOWER, 80},
                               {MAINPOWER, 100}, {PULSERS, 100}, {IMPULSEENGINES, 100}})
     setDamage(ship, kind, damage);
@@ -52,7 +52,7 @@ int64_t drawsBetween(RANDOMWORDS from, const RANDOMWORDS& to, int64_t limit = 10
   return -1;
 }
 
-int64_t draw(RANDOMWORDS& words, int64_t bound) {
+int64_t residualDraw(RANDOMWORDS& words, int64_t bound) {
   int64_t v = -1;
   EXPECT_TRUE(ORIGINALRANDOMNEXTBOUNDED(words, bound, v));
   return v;
@@ -71,8 +71,8 @@ RANDOMWORDS seedWhere(const std::function<bool(RANDOMWORDS)>& premise) {
 }
 
 bool primaryRollIn(RANDOMWORDS& words, int64_t low, int64_t high) {
-  const int64_t roll = draw(words, 99);
-  draw(words, 10);
+  const int64_t roll = residualDraw(words, 99);
+  residualDraw(words, 10);
   return roll >= low && roll <= high;
 }
 }  // namespace
@@ -192,7 +192,7 @@ TEST(ResidualDamage, PrimaryStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CLONESHIP ship = twoShipsInOperations()->SHIPS[0];
+    CLONESHIP ship = residualTwoShips()->SHIPS[0];
     unfit(ship, {PULSERS});
     RESIDUALRESOLUTION r = started(2);
     EXPECT_EQ(RESIDUALDAMAGERESOLUTIONADVANCEPRIMARY(r, ship.CONDITION, c.primary, c.delta), c.result);
@@ -206,7 +206,7 @@ TEST(ResidualDamage, PrimaryStep) {
     EXPECT_EQ(ship.CONDITION[c.kind].DAMAGE, c.damageAfter);
     EXPECT_TRUE(RESIDUALDAMAGERESOLUTIONSTATEISVALID(r));
   }
-  CLONESHIP ship = twoShipsInOperations()->SHIPS[0];
+  CLONESHIP ship = residualTwoShips()->SHIPS[0];
   RESIDUALRESOLUTION secondary = started(1);
   secondary.STAGE = RESIDUALSTAGE_SECONDARY;
   EXPECT_EQ(RESIDUALDAMAGERESOLUTIONADVANCEPRIMARY(secondary, ship.CONDITION, 45, 5), 0) << "not in stage 1";
@@ -235,7 +235,7 @@ TEST(ResidualDamage, FiftiethFailedAttemptWastesThePoint) {
 }
 
 TEST(ResidualDamage, SecondaryStepKeepsItsDeltaAndCountsUnfittedRolls) {
-  CLONESHIP ship = twoShipsInOperations()->SHIPS[0];
+  CLONESHIP ship = residualTwoShips()->SHIPS[0];
   unfit(ship, {PHOTONTORPEDOES});
   RESIDUALRESOLUTION r = started(2);
   ASSERT_EQ(RESIDUALDAMAGERESOLUTIONADVANCEPRIMARY(r, ship.CONDITION, 25, 8), RESIDUALSTEP_SECONDARY);
@@ -308,7 +308,7 @@ TEST(ResidualDamage, RandomStepDrawsWhatItsStageNeeds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CLONESHIP ship = twoShipsInOperations()->SHIPS[0];
+    CLONESHIP ship = residualTwoShips()->SHIPS[0];
     RESIDUALRESOLUTION r = started(1);
     if (c.stage == 4 || c.stage == 5) r = RESIDUALRESOLUTION{c.stage, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     if (c.stage == 2 || c.stage == 3) r.STAGE = c.stage;
@@ -322,7 +322,7 @@ TEST(ResidualDamage, RandomStepDrawsWhatItsStageNeeds) {
     EXPECT_NE(result, 0);
     EXPECT_EQ(drawsBetween(start, words), c.draws);
   }
-  CLONESHIP ship = twoShipsInOperations()->SHIPS[0];
+  CLONESHIP ship = residualTwoShips()->SHIPS[0];
   RESIDUALRESOLUTION invalid = started(1);
   invalid.RETRIES = 60;
   RANDOMWORDS words;
@@ -343,7 +343,7 @@ TEST(ResidualDamage, DeflectorRecordFollowsOnlyDeflectorHits) {
     SCOPED_TRACE(c.what);
     for (int form = 0; form < 2; ++form) {
       SCOPED_TRACE(form == 0 ? "resolution step" : "single target");
-      auto game = twoShipsInOperations();
+      auto game = residualTwoShips();
       CLONESHIP& ship = game->SHIPS[0];
       ship.DEFLECTOR.OPERATIONAL = 77;
       RESIDUALRESOLUTION r = started(3);
@@ -361,7 +361,7 @@ TEST(ResidualDamage, DeflectorRecordFollowsOnlyDeflectorHits) {
 }
 
 TEST(ResidualDamage, SingleTargetForms) {
-  auto game = twoShipsInOperations();
+  auto game = residualTwoShips();
   unfit(game->SHIPS[0], {TRACTORBEAM});
   int64_t kind = 9;
   EXPECT_EQ(GAMEAPPLYSECONDARYRESIDUALDAMAGE(*game, 0, 16, -2, kind), DEVICEHIT_DAMAGED);
@@ -380,7 +380,7 @@ TEST(ResidualDamage, SingleTargetForms) {
 }
 
 TEST(ResidualDamage, SynchronisationAfterADamagingStepOnly) {
-  CLONESHIP ship = twoShipsInOperations()->SHIPS[0];
+  CLONESHIP ship = residualTwoShips()->SHIPS[0];
   ship.CONDITION[WARPDRIVE].ROSTERSLOT = -1;  // the roster cannot follow
   RESIDUALRESOLUTION r = started(1);
   EXPECT_TRUE(GAMESYNCHRONIZERESIDUALRESOLUTION(ship, r)) << "nothing damaged, nothing to follow";
@@ -402,7 +402,7 @@ TEST(ResidualDamage, ShipStepRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto game = twoShipsInOperations();
+    auto game = residualTwoShips();
     RESIDUALRESOLUTION r = started(2);
     c.spoil(*game, r);
     const GAMESTATE before = *game;
@@ -432,11 +432,11 @@ TEST(ResidualDamage, CriticalStep) {
            setDamage(s, k, d);
        },
        2, 13, 6, 4, false, {1, 4}},
-      {"a doomed ship dies of a cosmetic hit", doom, 2, 12, 6, 4, false, {1, 3}},
+      {"a doomed ship dies of a cosmetic hit", doomResidual, 2, 12, 6, 4, false, {1, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto game = twoShipsInOperations();
+    auto game = residualTwoShips();
     CLONESHIP& ship = game->SHIPS[0];
     c.prepare(ship);
     RESIDUALRESOLUTION r = started(c.total);
@@ -465,7 +465,7 @@ TEST(ResidualDamage, CriticalStep) {
 }
 
 TEST(ResidualDamage, CriticalOfNothingStaysPendingAndPreparesOnce) {
-  auto game = twoShipsInOperations();
+  auto game = residualTwoShips();
   CLONESHIP& ship = game->SHIPS[0];
   ship.CRITICALHISTORY[4] = VDTRUE;  // the warp drive has had its critical
   RESIDUALRESOLUTION r = started(1);
@@ -495,7 +495,7 @@ TEST(ResidualDamage, RejectedCriticalPutsMatchAndRecordBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto game = twoShipsInOperations();
+    auto game = residualTwoShips();
     RESIDUALRESOLUTION r = started(1);
     ASSERT_EQ(GAMEADVANCERESIDUALDAMAGEPRIMARY(*game, 0, r, 0, 5), RESIDUALSTEP_CRITICAL);
     c.spoil(*game);
@@ -517,18 +517,18 @@ TEST(ResidualDamage, CriticalRandomDraws) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto game = twoShipsInOperations();
+    auto game = residualTwoShips();
     game->RULESMODE = c.rulesMode;
     RESIDUALRESOLUTION r = started(2);
     ASSERT_EQ(GAMEADVANCERESIDUALDAMAGEPRIMARY(*game, 0, r, 0, 5), RESIDUALSTEP_CRITICAL);
-    const RANDOMWORDS start = seedWhere([&](RANDOMWORDS w) { return (draw(w, 14) == 0) == c.photonRoll; });
+    const RANDOMWORDS start = seedWhere([&](RANDOMWORDS w) { return (residualDraw(w, 14) == 0) == c.photonRoll; });
     RANDOMWORDS words = start;
     EXPECT_NE(GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(*game, 0, r, words), 0);
     EXPECT_EQ(drawsBetween(start, words), c.draws);
     EXPECT_EQ(game->SHIPS[0].CRITICALHISTORY[0], c.photonRoll ? VDTRUE : 0);
   }
   // A rejected step puts the words back.
-  auto game = twoShipsInOperations();
+  auto game = residualTwoShips();
   RESIDUALRESOLUTION primary = started(1);
   RANDOMWORDS words{3, 4};
   EXPECT_EQ(GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(*game, 0, primary, words), 0);
@@ -536,7 +536,7 @@ TEST(ResidualDamage, CriticalRandomDraws) {
 }
 
 TEST(ResidualDamage, ZeroPointsDrawNothing) {
-  auto game = twoShipsInOperations();
+  auto game = residualTwoShips();
   const GAMESTATE before = *game;
   RANDOMWORDS words{100, 200};
   int64_t destroyed = 5, last = 5;
@@ -555,8 +555,8 @@ TEST(ResidualDamage, WastedPointsCostTheirDrawsAndTheHitSucceeds) {
   // Primary rolls that name neither the critical nor the secondary band.
   auto fiftyPlainRolls = [](RANDOMWORDS w) {
     for (int i = 0; i < 50; ++i) {
-      const int64_t roll = draw(w, 99);
-      draw(w, 10);
+      const int64_t roll = residualDraw(w, 99);
+      residualDraw(w, 10);
       if (roll <= 1 || (roll >= 21 && roll <= 27)) return false;
     }
     return true;
@@ -572,7 +572,7 @@ TEST(ResidualDamage, WastedPointsCostTheirDrawsAndTheHitSucceeds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto game = twoShipsInOperations();
+    auto game = residualTwoShips();
     CLONESHIP& ship = game->SHIPS[0];
     if (c.allUnfitted) {
       for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) unfit(ship, {k});
@@ -606,15 +606,15 @@ TEST(ResidualDamage, CriticalDrawOrderWithAndWithoutSound) {
       int64_t attempts = 0;
       for (;;) {
         if (sound)
-          for (int i = 0; i < 25; ++i) draw(w, 200);
+          for (int i = 0; i < 25; ++i) residualDraw(w, 200);
         ++attempts;
-        if (draw(w, 14) >= 12) return attempts;
+        if (residualDraw(w, 14) >= 12) return attempts;
       }
     };
     const RANDOMWORDS start = seedWhere([&](RANDOMWORDS w) { return replay(w) >= 3; });
     RANDOMWORDS expected = start;
     const int64_t attempts = replay(expected);
-    auto game = twoShipsInOperations();
+    auto game = residualTwoShips();
     game->RULESMODE = rulesMode;
     for (int64_t& flag : game->SHIPS[0].CRITICALHISTORY) flag = VDTRUE;
     RANDOMWORDS words = start;
@@ -634,10 +634,10 @@ TEST(ResidualDamage, CriticalDrawOrderWithAndWithoutSound) {
 }
 
 TEST(ResidualDamage, DoomedShipIsDestroyedAndRemoved) {
-  auto game = twoShipsInOperations();
-  doom(game->SHIPS[0]);
+  auto game = residualTwoShips();
+  doomResidual(game->SHIPS[0]);
   // The critical band first, then any critical that completes.
-  const RANDOMWORDS start = seedWhere([](RANDOMWORDS w) { return primaryRollIn(w, 0, 1) && draw(w, 14) >= 12; });
+  const RANDOMWORDS start = seedWhere([](RANDOMWORDS w) { return primaryRollIn(w, 0, 1) && residualDraw(w, 14) >= 12; });
   RANDOMWORDS words = start;
   int64_t destroyed = 5, last = 5;
   EXPECT_TRUE(GAMERESOLVERANDOMRESIDUALPOINTS(*game, 0, 4, words, destroyed, last));
@@ -658,7 +658,7 @@ TEST(ResidualDamage, SensorDamageOutsideItsRangeNeverFailsAHit) {
     int64_t sensorHits = 0, criticals = 0;
     for (int64_t seed = 0; seed < 40; ++seed) {
       SCOPED_TRACE(seed);
-      auto game = twoShipsInOperations();
+      auto game = residualTwoShips();
       setDamage(game->SHIPS[0], SENSORS, stored);
       RANDOMWORDS words;
       ORIGINALRANDOMSEEDWORDS(words, seed * 977, 31);
@@ -677,7 +677,7 @@ TEST(ResidualDamage, SensorDamageOutsideItsRangeNeverFailsAHit) {
     EXPECT_GT(criticals, 0) << "premise: some hit rolled a critical";
   }
   // The direct forms agree: -126 counts from 0.
-  auto game = twoShipsInOperations();
+  auto game = residualTwoShips();
   setDamage(game->SHIPS[0], SENSORS, -126);
   RESIDUALRESOLUTION r = started(1);
   EXPECT_EQ(GAMEADVANCERESIDUALDAMAGEPRIMARY(*game, 0, r, 8, 7), RESIDUALSTEP_COMPLETE);

@@ -21,6 +21,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_BBOX_H
 
 #include <cmath>
 #include <initializer_list>
@@ -116,6 +117,57 @@ static void fitvertical(FT_Face face, double ppem, int capheight) {
   die("no size gives the capital height");
 }
 
+// Rasterises the outline into a w x h bitmap, moved `offset` pixels right and
+// up for the duration (the outline is left where it was).
+static std::vector<unsigned char> rasterise(FT_Outline* outline, int w, int h, int offset) {
+  std::vector<unsigned char> buffer(static_cast<size_t>(w * h), 0);
+  FT_Bitmap bitmap;
+  std::memset(&bitmap, 0, sizeof bitmap);
+  bitmap.rows = static_cast<unsigned>(h);
+  bitmap.width = static_cast<unsigned>(w);
+  bitmap.pitch = w;
+  bitmap.buffer = buffer.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  FT_Outline_Translate(outline, offset * 64, offset * 64);
+  const FT_Error failed = FT_Outline_Get_Bitmap(library, outline, &bitmap);
+  FT_Outline_Translate(outline, -offset * 64, -offset * 64);
+  if (failed) die("render failed");
+  return buffer;
+}
+
+// Moves the outline's ink inside the w x h cell whose baseline lies `baseline`
+// rows below the top (outline units: 1/64 pixel, y up from the cell's foot).
+// A glyph whose ink is wider than its advance (the underscore, a hooked j) is
+// narrowed to the cell, one that leans out is slid back in; a descender or an
+// ascender that runs past the cell is squeezed towards the baseline, so the
+// strokes above the baseline stay where the hinter put them, and a glyph that
+// lies wholly below the baseline (the underscore) is lifted just clear of the
+// cell's foot instead.
+static void fitink(FT_Outline* outline, int w, int h, int baseline) {
+  FT_BBox box;
+  FT_Outline_Get_BBox(outline, &box);
+  const FT_Pos right = w * 64, top = h * 64, foot = (h - baseline) * 64;
+  if (box.xMax - box.xMin > right) {
+    for (int i = 0; i < outline->n_points; ++i)
+      outline->points[i].x = (outline->points[i].x - box.xMin) * right / (box.xMax - box.xMin);
+  } else if (box.xMin < 0) {
+    FT_Outline_Translate(outline, -box.xMin, 0);
+  } else if (box.xMax > right) {
+    FT_Outline_Translate(outline, right - box.xMax, 0);
+  }
+  if (box.yMin < 0 && box.yMax - box.yMin <= foot) {
+    FT_Outline_Translate(outline, 0, -box.yMin);
+    box.yMax -= box.yMin;
+    box.yMin = 0;
+  }
+  for (int i = 0; i < outline->n_points; ++i) {
+    FT_Pos& y = outline->points[i].y;
+    if (box.yMin < 0 && y < foot) y = foot - (foot - y) * foot / (foot - box.yMin);
+    if (box.yMax > top && y > foot) y = foot + (y - foot) * (top - foot) / (box.yMax - foot);
+  }
+}
+
 // Renders code point cp into a cell w x h with the baseline `baseline` rows
 // below the top; the outline is scaled horizontally to make its advance w.
 static Glyph render(FT_Face face, int cp, int w, int h, int baseline) {
@@ -135,17 +187,18 @@ static Glyph render(FT_Face face, int cp, int w, int h, int baseline) {
   }
   if (w == 0 || outline->n_points == 0) return g;
   FT_Outline_Translate(outline, 0, (h - baseline) * 64);
-  std::vector<unsigned char> buffer(static_cast<size_t>(w * h), 0);
-  FT_Bitmap bitmap;
-  std::memset(&bitmap, 0, sizeof bitmap);
-  bitmap.rows = static_cast<unsigned>(h);
-  bitmap.width = static_cast<unsigned>(w);
-  bitmap.pitch = w;
-  bitmap.buffer = buffer.data();
-  bitmap.num_grays = 256;
-  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-  if (FT_Outline_Get_Bitmap(library, outline, &bitmap)) die("render failed");
-  g.cov = buffer;
+  fitink(outline, w, h, baseline);
+  g.cov = rasterise(outline, w, h, 0);
+  // Rendered again with a margin round the cell: any coverage in the margin is
+  // ink the cell would cut off.
+  const int margin = 4;
+  const std::vector<unsigned char> padded = rasterise(outline, w + 2 * margin, h + 2 * margin, margin);
+  for (int r = 0; r < h + 2 * margin; ++r)
+    for (int c = 0; c < w + 2 * margin; ++c)
+      if ((r < margin || r >= h + margin || c < margin || c >= w + margin) &&
+          padded[static_cast<size_t>(r * (w + 2 * margin) + c)] > 0)
+        die("code point " + std::to_string(cp) + " has ink outside its " + std::to_string(w) + "x" +
+            std::to_string(h) + " cell");
   return g;
 }
 
@@ -285,7 +338,7 @@ int main(int argc, char** argv) {
   const std::string fontdir = argv[1], bytefont = argv[2], outdir = argv[3];
   const FaceSpec faces[] = {
       {"FONT_", "FONT_CHARS", "facedata_default", "LiberationSans-Regular.ttf", 12, 12, 10, 9,
-       "()[]gjy{|}", 13, kFace0Widths, 2, 12, 3, 7},
+       "()[]_gjpqy{|}", 13, kFace0Widths, 2, 12, 3, 7},
       {"FONT_ARIAL_10_REGULAR_", "FONT_ARIAL_10_REGULAR_CHARS", "facedata_arial10", "LiberationSans-Regular.ttf",
        10, 12, 10, 7, "", 12, nullptr, 2, 10, 3, 6},
       {"FONT_ARIAL_12_BOLD_", "FONT_ARIAL_12_BOLD_CHARS", "facedata_arial12bold", "LiberationSans-Bold.ttf", 12,

@@ -11,6 +11,7 @@
 #include "campaign/missiondesign.h"
 #include "campaign/missionscript.h"
 #include "campaign/playeredition.h"
+#include "client/clientstate.h"
 #include "gui/core/button.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
@@ -183,8 +184,12 @@ void save() {
       return;
     }
   }
-  if (!CAMPAIGNCATALOGEDITSAVE(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION, line, script)) {
-    setStatus(CAMPAIGNEDITORSAVEFAILED);
+  // The draft's own faults send the player to its fields; any other cause is
+  // said as it is.
+  std::string reason;
+  if (!CAMPAIGNCATALOGEDITSAVE(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION, line, script, &reason)) {
+    setStatus(reason.empty() ? std::string(CAMPAIGNEDITORSAVEFAILED)
+                             : CLIENTSAVEFAILURETEXT(CAMPAIGNEDITORSAVEREFUSED, reason));
     return;
   }
   CAMPAIGNEDITORINITIALRECORD = line;
@@ -222,11 +227,13 @@ void exportMap(bool standalone) {
     return;
   }
   std::string fileName;
+  std::string reason;
   if (!CAMPAIGNMISSIONEXPORTMAP(CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNEDITORDRAFTMISSION,
                                 fleetCount(CAMPAIGNEDITORRECORDFIELD[FLEETFIELD]),
                                 CAMPAIGNEDITORRECORDFIELD[MISSIONTITLEFIELD], CAMPAIGNEDITORRECORDFIELD[BRIEFINGFIELD],
-                                fileName, standalone ? VDTRUE : VDFALSE)) {
-    setStatus(CAMPAIGNEDITOREXPORTFAILED);
+                                fileName, standalone ? VDTRUE : VDFALSE, &reason)) {
+    setStatus(CLIENTSAVEFAILURETEXT(standalone ? CAMPAIGNEDITOREXPORTFAILED : CAMPAIGNEDITORSKIRMISHEXPORTFAILED,
+                                    reason));
     return;
   }
   CAMPAIGNEDITOREXPORTEDMAP = fileName;

@@ -69,6 +69,8 @@ constexpr std::string_view CAMPAIGNEDITORBUNDLEDLOADED =
 constexpr std::string_view CAMPAIGNEDITORSAVEBEFOREEXPORT =
     "Save the player edit first so the file includes your changes.";
 constexpr std::string_view CAMPAIGNEDITOREXPORTFAILED = "Could not save the standalone scenario in OpenData/maps.";
+constexpr std::string_view CAMPAIGNEDITORSKIRMISHEXPORTFAILED = "Could not save the skirmish map in OpenData/maps.";
+constexpr std::string_view CAMPAIGNEDITORSAVEREFUSED = "Save failed.";
 
 // Makes and registers every widget, then hides them all.
 void CAMPAIGNEDITORCREATE();

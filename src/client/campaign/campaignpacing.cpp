@@ -79,7 +79,7 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   bool settled = false;
   for (int64_t i = 0; i < count && !settled; ++i) {
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = mission.OBJECTIVES[i];
-    if (CAMPAIGNSTATE_.OBJECTIVES[i] != 1 || o.EVENTKIND != GAMEEVENT_CHOICE) continue;
+    if (CAMPAIGNSTATE_.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN || o.EVENTKIND != GAMEEVENT_CHOICE) continue;
     if (o.TARGET < 0 || o.TARGET == channel) settled = true;
     else if (expected < 0) expected = o.TARGET;
   }

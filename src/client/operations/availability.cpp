@@ -5,6 +5,7 @@
 
 #include "client/clientstate.h"
 #include "client/operations/captions.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -116,7 +117,8 @@ void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponm
                                          int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
                                          int64_t movementtargeting) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
-  if (ship < 0 || ship >= match.SHIPCOUNT) {
+  // Another player's ship gets no command of this program's.
+  if (ship < 0 || ship >= match.SHIPCOUNT || !CLIENTLOCALCOMMANDSSHIP(match, ship)) {
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     return;
   }

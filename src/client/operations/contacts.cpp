@@ -29,8 +29,8 @@ int transientKind(const GAMESTATE& game, int64_t object) {
   if (!isObject(game, object)) return 0;
   if (game.DRONES[object].ACTIVE != 0) return 1;
   if (game.PLASMAS[object].ACTIVE != 0) return 2;
-  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == 1) return 3;
-  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == 2) return 4;
+  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDMINE) return 3;
+  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDPOD) return 4;
   return 0;
 }
 
@@ -66,7 +66,7 @@ std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind) {
     case 4: return "Station";
     case 5: return "Stellar Hazard";
     default:
-      if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
+      if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));
       return "Contact";
   }
 }
@@ -96,21 +96,21 @@ void CLIENTDRAWPASSIVECONTACT(const GAMESTATE& game, int64_t object, int64_t x, 
   const int64_t kind = game.WORLD.OBJECTS[object].KIND;
   const int64_t classChar = game.CLASSCHAR[object];
   switch (kind) {
-    case 0:
-    case 4:
-      SHIPVISUALDRAW(x, y, 12, "", classChar, object, kind == 4, 0, false, false);
+    case WORLDKIND_SHIP:
+    case WORLDKIND_STARBASE:
+      SHIPVISUALDRAW(x, y, 12, "", classChar, object, kind == WORLDKIND_STARBASE, 0, false, false);
       return;
-    case 1:
-    case 3:
+    case WORLDKIND_ASTEROIDS:
+    case WORLDKIND_PLANET:
       CLIENTDRAWTERRAINCELLIMAGE(game.TERRAIN[object].CELLS, x, y, 1, CLIENTTERRAINCELLCOLOR(classChar, kind));
       return;
-    case 5:
+    case WORLDKIND_NEUTRONSTAR:
       BACKEND_CIRCLE(x, y, 7, 0xFFFF9650, false);
       BACKEND_LINE(x - 10, y, x + 10, y, 0xFFFFBE5F);
       BACKEND_LINE(x, y - 10, x, y + 10, 0xFFFFBE5F);
       return;
     default:
-      if (kind >= 6 && kind <= 11) {
+      if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) {
         CLIENTDRAWSTATICHAZARDMARKER(kind, x, y, 7);
         return;
       }

@@ -137,13 +137,13 @@ int64_t CLIENTREADMAPTOUCHES(CLIENTMAPCAMERA* camera, const CLIENTMAPRECTANGLE& 
   int64_t k = 0;
   for (int64_t i = 0; i < n; ++i) {
     const int64_t phase = INPUT_TOUCHPHASE(i);
-    if (phase == 5) g.CANCELLED = -1;
-    if (phase == 4) continue;
+    if (phase == TOUCHPHASE_CANCELLED) g.CANCELLED = -1;
+    if (phase == TOUCHPHASE_ENDED) continue;
     int64_t x = 0, y = 0, id = 0;
     if (!INPUT_TOUCH(i, &x, &y, &id)) continue;
-    if (phase == 1 && (CLIENTMAPBUTTONCONTAINS("map_fit", x, y) || CLIENTMAPBUTTONCONTAINS("ops_map_view", x, y)))
+    if (phase == TOUCHPHASE_BEGAN && (CLIENTMAPBUTTONCONTAINS("map_fit", x, y) || CLIENTMAPBUTTONCONTAINS("ops_map_view", x, y)))
       g.CANCELLED = -1;
-    if (k < 2) samples[k] = CLIENTMAPTOUCHSAMPLE{id, x, y, phase == 1 ? -1 : 0};
+    if (k < 2) samples[k] = CLIENTMAPTOUCHSAMPLE{id, x, y, phase == TOUCHPHASE_BEGAN ? -1 : 0};
     ++k;
   }
   const int64_t result = (n > 0 || k > 0 || g.TOUCHCOUNT != 0 || g.CANCELLED) ? -1 : 0;

@@ -6,10 +6,8 @@
 
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
-#include "client/presentation/backdrops.h"
+#include "client/operations/departures.h"
 #include "client/presentation/soundeffects.h"
-#include "client/presentation/widgetaccess.h"
-#include "gui/core/widget.h"
 #include "multiplayer/wire.h"
 
 namespace {
@@ -19,17 +17,12 @@ constexpr int64_t DISCONNECTPEERLAST = 6;
 
 // A closed connection asks the host only for peers bound to an active slot:
 // a LAN probe's short connection closing, or a peer the host never seated,
-// changes nothing.
+// changes nothing. A departure while another waits for its decision waits
+// its turn behind it.
 void hostPeerGone(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
   if (peer < 0 || peer > DISCONNECTPEERLAST) return;
   if (!net.HOSTPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, peer)) return;
-  MULTIPLAYERDISCONNECTPEER = peer;
-  SETLABELCAPTION("multiplayer_disconnect_detail",
-                  "Player " + std::to_string(peer + 2) + " disconnected. " + texts.DISCONNECTDETAIL);
-  CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", true, true);
-  // Set either way: a dialog the allocation screen opened and the match
-  // carried into operations would otherwise keep "Remove Player" disabled.
-  SETWIDGETENABLED("multiplayer_disconnect_remove", texts.OFFERREMOVE ? -1 : 0);
+  if (CLIENTNOTEDEPARTURE(peer) == CLIENTDEPARTUREREFUSED) return;
   CLIENT.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
   net.PLAYCUE(SOUNDCUEDISCONNECT);
 }

@@ -34,11 +34,9 @@ struct CLIENTNETWORKSERVICES {
 
 // What one screen's step says and does beyond the shared road.
 struct CLIENTNETWORKSTEPTEXTS {
-  const char* DISCONNECTDETAIL;  // follows "Player N disconnected. " in the dialog
   const char* DISCONNECTSTATUS;  // the status line when the host must decide
   const char* HOSTACCEPTED;      // the host took a peer's message
   const char* SYNCHRONIZED;      // the client took the host's message
-  int64_t OFFERREMOVE;           // -1: the disconnect dialog offers removing the player
   int64_t CAPTUREEVENTS;         // -1: accepted batches feed the tactical effects
   int64_t ANSWERSCOMMANDS;       // -1: the host answers a peer's command (0: only its checksum requests)
 };

@@ -10,6 +10,7 @@
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
 #include "client/operations/captions.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/soundeffects.h"
@@ -94,10 +95,11 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
   }
   if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
     mission.SUCCEEDED = VDTRUE;
-    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath) == 0) {
+    std::string reason;
+    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
       // The command and the mission stand; only the report waits for the
       // debrief's own save.
-      status = TEXTREPORTNOTSAVED;
+      status = CLIENTSAVEFAILURETEXT(TEXTREPORTNOTSAVED, reason);
       cue = SOUNDCUEREFUSED;
       return true;
     }
@@ -261,6 +263,16 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
     haveWords = true;
   }
   if (plan != nullptr) command.REPAIRPLAN = *plan;
+  // An order the host would refuse goes nowhere: the player hears and reads
+  // why now, not never.
+  if (MULTIPLAYERMATCHACTIVE != 0) {
+    const std::string refusal = CLIENTNETWORKORDERREFUSAL(match, command);
+    if (!refusal.empty()) {
+      status = refusal;
+      services->PLAYCUE(SOUNDCUEREFUSED);
+      return false;
+    }
+  }
   const int64_t sceneBefore = services->MISSIONSCENEREVEALED(mission, campaign);
   if (MULTIPLAYERMATCHACTIVE != 0 && MULTIPLAYERHOSTROLE != 0)
     return applyAsHost(match, command, status, sequence, campaign, mission, sceneBefore);

@@ -43,7 +43,7 @@ struct ORDERPATHSERVICES {
   int64_t (*MISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
   int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
   int64_t (*SAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& mission,
-                         std::string_view path);
+                         std::string_view path, std::string* message);
   // The time of day as "hh:mm:ss" for a reading of the clock in seconds
   // since midnight (the platform has the clock but no such text).
   std::string (*TIMEOFDAYTEXT)(double clock);

@@ -104,7 +104,7 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
     switch (o.KIND) {
       case 0:
       case 4:
-        SHIPVISUALDRAW(x, y, S, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, o.KIND == 4, 0, false, i == selected);
+        SHIPVISUALDRAW(x, y, S, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, o.KIND == WORLDKIND_STARBASE, 0, false, i == selected);
         break;
       case 1:
       case 3:
@@ -116,7 +116,7 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
         BACKEND_LINE(x, y - S, x, y + S, 0xFFFF9B5F);
         break;
       default:
-        if (o.KIND >= 6 && o.KIND <= 11)
+        if (o.KIND >= WORLDKIND_CORROSIVENEBULA && o.KIND <= WORLDKIND_CAUSTICNEBULA)
           CLIENTDRAWSTATICHAZARDMARKER(o.KIND, x, y, S);
         else
           BACKEND_CIRCLE(x, y, S / 2, profile.THEME.EMPHASIS, true);

@@ -7,6 +7,7 @@
 #include "client/operations/terrain.h"
 #include "platform/draw.h"
 #include "rules/rules.h"
+#include "client/presentation/vocabulary.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ RANDOMWORDS replayOf(const OPERATIONSTACTICALEFFECT& effect) {
   return state;
 }
 
-bool ownContent() { return CONTENTSELECTION == 1; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ bool CLIENTORIGINALBURSTRANDOM(RANDOMWORDS& state, int64_t n, int64_t& value) {
 
 uint32_t CLIENTTACTICALEFFECTCOLOR(const GAMESTATE& game, const OPERATIONSTACTICALEFFECT& effect,
                                    const INTERFACETHEMEPROFILE& profile) {
-  if (ownContent()) return sourceProfile(game, effect, profile).THEME.EMPHASIS;
+  if (!CLIENTUSESORIGINALDATA()) return sourceProfile(game, effect, profile).THEME.EMPHASIS;
   switch (effect.KIND) {
     case TACTICALEFFECT_PHOTON:
       return 0xFFFF5555;
@@ -66,7 +66,7 @@ uint32_t CLIENTTACTICALEFFECTCOLOR(const GAMESTATE& game, const OPERATIONSTACTIC
 
 uint32_t CLIENTPULSERIMPACTCOLOR(const GAMESTATE& game, const OPERATIONSTACTICALEFFECT& effect,
                                  const INTERFACETHEMEPROFILE& profile) {
-  return ownContent() ? sourceProfile(game, effect, profile).THEME.HIGHLIGHT : CLIENTVGAPALETTECOLOR(4);
+  return !CLIENTUSESORIGINALDATA() ? sourceProfile(game, effect, profile).THEME.HIGHLIGHT : CLIENTVGAPALETTECOLOR(4);
 }
 
 uint32_t CLIENTCLASSBPULSERCOLOR(const GAMESTATE& game, const OPERATIONSTACTICALEFFECT& effect,
@@ -80,7 +80,7 @@ uint32_t CLIENTCLASSBPULSERCOLOR(const GAMESTATE& game, const OPERATIONSTACTICAL
     if (!CLIENTORIGINALBURSTRANDOM(state, 15, c)) return profile.THEME.EMPHASIS;
     if (game.RULESMODE == 2 && !CLIENTORIGINALBURSTRANDOM(state, 1000, sound)) return profile.THEME.EMPHASIS;
   }
-  if (!ownContent()) return CLIENTVGAPALETTECOLOR(c);
+  if (CLIENTUSESORIGINALDATA()) return CLIENTVGAPALETTECOLOR(c);
   const INTERFACETHEMEPROFILE source = sourceProfile(game, effect, profile);
   if (c <= 4) return source.THEME.HIGHLIGHT;
   if (c <= 9) return source.THEME.EMPHASIS;
@@ -90,7 +90,7 @@ uint32_t CLIENTCLASSBPULSERCOLOR(const GAMESTATE& game, const OPERATIONSTACTICAL
 void CLIENTORIGINALBURSTCOLORS(const GAMESTATE& game, const OPERATIONSTACTICALEFFECT& effect,
                                const INTERFACETHEMEPROFILE& profile, uint32_t& core, uint32_t& ring,
                                uint32_t& spark) {
-  if (!ownContent()) {
+  if (CLIENTUSESORIGINALDATA()) {
     core = CLIENTVGAPALETTECOLOR(11);
     ring = CLIENTVGAPALETTECOLOR(14);
     spark = CLIENTVGAPALETTECOLOR(12);

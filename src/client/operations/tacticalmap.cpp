@@ -5,6 +5,7 @@
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/mapcamera.h"
@@ -172,6 +173,12 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
     colour = 0xFFB4DCB4;
     return CLIENT.OPERATIONSSTATUSTEXT;
   }
+  // Another player's ship is on turn: whose turn it is, not orders this
+  // player cannot give.
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  if (acting >= 0 && acting < g.SHIPCOUNT && !CLIENTLOCALCOMMANDSSHIP(g, acting))
+    return CLIENTNETWORKWAITINGTEXT(g, acting);
   if (impulseRange > 0 || moveRange > 0) return "Use Move to select a destination. Relinquish when finished.";
   if (CLIENT.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
   return "";
@@ -266,7 +273,7 @@ void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShi
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
-    if (o.ACTIVE == 0 || o.KIND == 0 || o.KIND == 4) continue;
+    if (o.ACTIVE == 0 || o.KIND == WORLDKIND_SHIP || o.KIND == WORLDKIND_STARBASE) continue;
     const int64_t rounds = allocated(game, activeShip, i);
     if (rounds > 0) printCount(rounds, mapX(o.X), mapY(o.Y));
   }

@@ -29,12 +29,12 @@ int64_t CLIENTFINDSHIPFORWORLDOBJECT(const GAMESTATE& game, int64_t object) {
 }
 
 uint32_t CLIENTTERRAINCELLCOLOR(int64_t classChar, int64_t kind) {
-  if (CONTENTSELECTION != 0) {
+  if (!CLIENTUSESORIGINALDATA()) {
     SHIPVISUALPROFILE profile;
     (void)SHIPVISUALBUILDPROFILE("", classChar, 0, false, profile);  // only its colours are read, not its outline
-    return kind == 3 ? SHIPVISUALSECONDARYCOLOR(profile) : SHIPVISUALPRIMARYCOLOR(profile);
+    return kind == WORLDKIND_PLANET ? SHIPVISUALSECONDARYCOLOR(profile) : SHIPVISUALPRIMARYCOLOR(profile);
   }
-  if (kind == 3) return 0xFFFF5A5A;
+  if (kind == WORLDKIND_PLANET) return 0xFFFF5A5A;
   switch (classChar) {
     case 'B': return 0xFFC3C3C3;
     case 'C': return 0xFF5A78FF;
@@ -62,22 +62,22 @@ void CLIENTDRAWTERRAINCELLIMAGE(const uint8_t* image, int64_t x, int64_t y, int6
 
 uint32_t CLIENTSTATICHAZARDCOLOR(int64_t kind) {
   switch (kind) {
-    case 6: return 0xFFDD8F50;
-    case 7: return 0xFF63ACE7;
-    case 8: return 0xFFC67CEB;
-    case 9: return 0xFFECCD8A;
-    case 10: return 0xFF73E2C6;
-    case 11: return 0xFFB6D95B;
+    case WORLDKIND_CORROSIVENEBULA: return 0xFFDD8F50;
+    case WORLDKIND_DAMPENINGNEBULA: return 0xFF63ACE7;
+    case WORLDKIND_IONNEBULA: return 0xFFC67CEB;
+    case WORLDKIND_BLACKHOLE: return 0xFFECCD8A;
+    case WORLDKIND_QUANTUMSINGULARITY: return 0xFF73E2C6;
+    case WORLDKIND_CAUSTICNEBULA: return 0xFFB6D95B;
     default: return 0xFFAABED7;
   }
 }
 
 uint32_t CLIENTNEBULASHADOWCOLOR(int64_t kind) {
   switch (kind) {
-    case 6: return 0xFF9D312F;
-    case 7: return 0xFF5C44C1;
-    case 8: return 0xFF6133AE;
-    case 11: return 0xFF29885B;
+    case WORLDKIND_CORROSIVENEBULA: return 0xFF9D312F;
+    case WORLDKIND_DAMPENINGNEBULA: return 0xFF5C44C1;
+    case WORLDKIND_IONNEBULA: return 0xFF6133AE;
+    case WORLDKIND_CAUSTICNEBULA: return 0xFF29885B;
     default: return CLIENTSTATICHAZARDCOLOR(kind);
   }
 }
@@ -85,14 +85,14 @@ uint32_t CLIENTNEBULASHADOWCOLOR(int64_t kind) {
 void CLIENTDRAWSTATICHAZARDMARKER(int64_t kind, int64_t x, int64_t y, int64_t size) {
   const uint32_t c = CLIENTSTATICHAZARDCOLOR(kind);
   const int64_t h = size / 2;
-  if (kind == 6 || kind == 7 || kind == 8 || kind == 11) {
+  if (kind == WORLDKIND_CORROSIVENEBULA || kind == WORLDKIND_DAMPENINGNEBULA || kind == WORLDKIND_IONNEBULA || kind == WORLDKIND_CAUSTICNEBULA) {
     BACKEND_CIRCLE(x - h, y, h, c, false);
     BACKEND_CIRCLE(x + h, y, h, c, false);
     BACKEND_CIRCLE(x, y - h, h, c, false);
-  } else if (kind == 9 || kind == 10) {
+  } else if (kind == WORLDKIND_BLACKHOLE || kind == WORLDKIND_QUANTUMSINGULARITY) {
     BACKEND_CIRCLE(x, y, size, c, false);
     BACKEND_CIRCLE(x, y, h, c, false);
-    if (kind == 10) BACKEND_CIRCLE(x, y, 2, c, true);
+    if (kind == WORLDKIND_QUANTUMSINGULARITY) BACKEND_CIRCLE(x, y, 2, c, true);
   }
 }
 
@@ -163,13 +163,13 @@ void CLIENTDRAWENVIRONMENTALHAZARDMARKER(const GAMESTATE& game, int64_t object, 
   }
   uint32_t outline = 0, fill = 0;
   CLIENTHAZARDOPENDATACOLORS(game, object, profile, outline, fill);
-  if (hazard.KIND == 1) {
+  if (hazard.KIND == HAZARDKINDMINE) {
     BACKEND_LINE(x - 5, y, x, y - 5, outline);
     BACKEND_LINE(x, y - 5, x + 5, y, outline);
     BACKEND_LINE(x + 5, y, x, y + 5, outline);
     BACKEND_LINE(x, y + 5, x - 5, y, outline);
     BACKEND_PSET(x, y, fill);
-  } else if (hazard.KIND == 2) {
+  } else if (hazard.KIND == HAZARDKINDPOD) {
     BACKEND_CIRCLE(x, y, 6, outline, false);
     BACKEND_CIRCLE(x, y, 2, fill, true);
     BACKEND_LINE(x - 9, y, x - 6, y, fill);

@@ -12,6 +12,7 @@
 #include "gui/core/widget.h"
 #include "gui/widgets/listbox.h"
 #include "rules/rules.h"
+#include "client/presentation/vocabulary.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::string_view slotController(const VARDANEMAPEDITORSTATE& editor) {
 }  // namespace
 
 void SETEDITORPRESENTATIONWIDGETSACTIVE(bool active) {
-  const bool own = active && CONTENTSELECTION == 1;
+  const bool own = active && !CLIENTUSESORIGINALDATA();
   for (std::string_view id : SCREENWIDGETS) SETWIDGETACTIVE(id, flag(ownOnly(id) ? own : active));
   if (!active) {
     SETWIDGETACTIVE("editor_phone_map", 0);
@@ -104,7 +105,7 @@ std::string OPENEDITORKINDCAPTION(int64_t kind) {
     case 5: return "Stellar hazard";
     default: break;
   }
-  if (kind >= 6 && kind <= 11) return std::string(WORLDSTATICHAZARDCAPTION(kind));
+  if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));
   return "Unknown";
 }
 
@@ -194,7 +195,7 @@ void UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(const CLONESCENARIO& scenario, int
            std::to_string(o.Y);
     controller = std::string("Controller: ") +
                  (CLONESCENARIOOBJECTISROBOTCONTROLLED(scenario, selected) ? "Robot" : "Human");
-    controllable = o.KIND == 0 || o.KIND == 4;
+    controllable = o.KIND == WORLDKIND_SHIP || o.KIND == WORLDKIND_STARBASE;
   }
   SETLABELCAPTION("editor_selected_properties", line);
   SETBUTTONCAPTION("editor_cycle_controller", controller);

@@ -38,7 +38,7 @@ int64_t worldMajority(const SCENARIOWORLDSTATE& world) {
   INTERFACETHEMECLEARCOUNTS(counters);
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& object = world.WORLD.OBJECTS[i];
-    if (object.ACTIVE && (object.KIND == 0 || object.KIND == 4))
+    if (object.ACTIVE && (object.KIND == WORLDKIND_SHIP || object.KIND == WORLDKIND_STARBASE))
       INTERFACETHEMECOUNTCLASS(counters, world.CLASSCHARS[i]);
   }
   return INTERFACETHEMESELECTMAJORITY(counters);

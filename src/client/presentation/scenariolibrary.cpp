@@ -10,6 +10,7 @@
 #include "maps/maploader.h"
 #include "platform/display.h"
 #include "platform/text.h"
+#include "client/presentation/vocabulary.h"
 
 SCENARIOCATALOG CLIENTSCENARIOCATALOG;
 
@@ -45,7 +46,6 @@ const CUSTOMGAMESERVICES DEFAULTSERVICES = {
     SOUNDEFFECTSPLAYCUE,
 };
 
-bool earlierData() { return CONTENTSELECTION == 0; }
 
 // The selection's three actions; the editors' button waits for the editors.
 void showSelectionActions(bool shown) {
@@ -72,7 +72,7 @@ void CUSTOMGAMESETSERVICES(const CUSTOMGAMESERVICES* services) {
 
 void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
                          SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection) {
-  const bool earlier = earlierData();
+  const bool earlier = CLIENTUSESORIGINALDATA();
   bool noMap = false;
   int64_t listed = -1;
   if (earlier) {
@@ -136,7 +136,7 @@ bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARD
   auto scratchWorld = std::make_unique<SCENARIOWORLDSTATE>();
   SCENARIOWORLDINITIALIZE(*scratchWorld);
   std::string newName;
-  if (!earlierData()) {
+  if (!CLIENTUSESORIGINALDATA()) {
     if (index < 0 || index >= maps.COUNT) return false;
     auto scratchMap = std::make_unique<VARDANEMAPSTATE>();
     VARDANEMAPINITIALIZE(*scratchMap);
@@ -161,7 +161,7 @@ void SETOPENMAPLISTACTIVE(const VARDANEMAPCATALOG& maps, bool active) { setRows(
 
 void SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps,
                                             bool active) {
-  const bool earlier = active && earlierData();
+  const bool earlier = active && CLIENTUSESORIGINALDATA();
   for (std::string_view id :
        {"simcon_catalog_panel_fill", "simcon_catalog_panel_border", "simcon_detail_panel_border",
         "simcon_action_panel_fill", "simcon_action_panel_border", "simcon_action_heading", "simcon_action_detail",
@@ -181,7 +181,7 @@ void SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(const SCENARIOCATALOG& scenarios, co
 
 void SETCUSTOMGAMECONTROLWIDGETSACTIVE(const SCENARIOCATALOG& scenarios, const VARDANEMAPCATALOG& maps, bool active,
                                        int64_t selection) {
-  const bool earlier = active && earlierData();
+  const bool earlier = active && CLIENTUSESORIGINALDATA();
   if (earlier)
     SETSCENARIOLISTACTIVE(scenarios, active);
   else

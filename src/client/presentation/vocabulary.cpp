@@ -3,8 +3,9 @@
 #include "client/clientstate.h"
 #include "client/presentation/soundeffects.h"
 #include "rules/rules.h"
+#include "campaign/contentlibrary.h"
 
-bool CLIENTUSESORIGINALDATA() { return CONTENTSELECTION == 0; }
+bool CLIENTUSESORIGINALDATA() { return CONTENTSELECTION == CONTENTLIBRARYEARLIER; }
 
 std::string CLIENTPRESENTATIONTERM(std::string_view own, std::string_view earlier) {
   return std::string(CLIENTUSESORIGINALDATA() ? earlier : own);

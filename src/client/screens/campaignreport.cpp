@@ -46,10 +46,16 @@ constexpr const char* RETRYNOTPREPARED = "The mission retry could not be initial
 constexpr const char* RETRYNOTSAVED = "The retry checkpoint could not be saved.";
 constexpr const char* REPORTNOTSAVED = "The mission report could not be saved.";
 
+// Why the last save failed, where the file system said; the failure texts
+// below carry it after their own sentence.
+std::string saveReason;
+
 bool saved(const CAMPAIGNSTATE& state, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
            const std::string& path) {
-  return CAMPAIGNSAVERUNTIME(state, match, runtime, path) != 0;
+  return CAMPAIGNSAVERUNTIME(state, match, runtime, path, &saveReason) != 0;
 }
+
+std::string notSaved(const char* sentence) { return CLIENTSAVEFAILURETEXT(sentence, saveReason); }
 
 // Leaving the campaign for the main menu after a save: the save can be
 // resumed, so Continue Campaign is offered again once the menu is entered.
@@ -85,7 +91,7 @@ bool prepareCheckpoint(CAMPAIGNCOPIES& c, const std::string& savepath, const cha
     return false;
   }
   if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
-    SETLABELCAPTION("campaign_debrief_status", notsaved);
+    SETLABELCAPTION("campaign_debrief_status", notSaved(notsaved));
     return false;
   }
   return true;
@@ -116,7 +122,7 @@ void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNT
   }
   if (CAMPAIGNISCOMPLETE(c.STATE)) {
     if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
-      SETLABELCAPTION("campaign_debrief_status", COMPLETENOTSAVED);
+      SETLABELCAPTION("campaign_debrief_status", notSaved(COMPLETENOTSAVED));
       return;
     }
     takeOver(c, match, state, runtime);
@@ -164,11 +170,9 @@ void matchWatch() {
 // The crew reading a report is asked the same about a departed player as on
 // allocation.
 const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS = {
-    "Transfer to CPU or end the match.",
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
     "Authoritative state synchronized.",
-    0,
     0,
     -1,
 };
@@ -238,15 +242,15 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
     return;
   }
   if (begin) {
-    const char* failure = nullptr;
+    std::string failure;
     CAMPAIGNMISSIONDEFINITION definition;
     if (!CAMPAIGNMISSIONACKNOWLEDGEBRIEFING(runtime, state))
       failure = NOTACKNOWLEDGED;
     else if (!STANDALONEACTIVE && !saved(state, match, runtime, savepath))
-      failure = CHECKPOINTNOTSAVED;
+      failure = notSaved(CHECKPOINTNOTSAVED);
     else if (!CAMPAIGNGETMISSIONFORFACTION(state.FACTION, state.CURRENTMISSION, definition))
       failure = ASSIGNMENTGONE;
-    if (failure) {
+    if (!failure.empty()) {
       CLIENT.CAMPAIGNCHARTSTATUS = failure;
       SETLABELCAPTION("campaign_briefing_status", failure);
     } else {
@@ -259,7 +263,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
   } else if (saved(state, match, runtime, savepath)) {
     leaveForMainMenu(currentscreen, campaignactive, menustatus, "Campaign saved before mission launch.");
   } else {
-    SETLABELCAPTION("campaign_briefing_status", CAMPAIGNNOTSAVED);
+    SETLABELCAPTION("campaign_briefing_status", notSaved(CAMPAIGNNOTSAVED));
   }
 }
 
@@ -284,7 +288,7 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                        runtime.FAILED ? "Failed assignment saved for review."
                                       : "Completed mission report saved for review.");
     else
-      SETLABELCAPTION("campaign_debrief_status", REPORTNOTSAVED);
+      SETLABELCAPTION("campaign_debrief_status", notSaved(REPORTNOTSAVED));
   }
 }
 

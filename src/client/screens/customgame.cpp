@@ -40,8 +40,7 @@ bool quitArmed = false;
 
 std::string numbered(std::string_view prefix, int64_t i) { return std::string(prefix) + std::to_string(i); }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
-bool earlierData() { return CONTENTSELECTION == 0; }
-int64_t entryCount() { return earlierData() ? CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT; }
+int64_t entryCount() { return CLIENTUSESORIGINALDATA() ? CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT; }
 
 void add(WIDGET_STRUCT_* w) {
   if (w) GUI_ADDWIDGET(w);
@@ -102,7 +101,7 @@ void resumeSession() {
 
 void startSelected() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
-  if (selection >= 0 && CONTENTSELECTION == 1 && CLIENT.SELECTEDMAP.VERSION == 2) {
+  if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == 2) {
     if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, CLIENT.CLIENTGAMESTATE))
       CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     else
@@ -168,7 +167,7 @@ void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool e
     switch (object.KIND) {
       case 0:
       case 4:
-        CUSTOMGAMESERVICE.DRAWPREVIEWSHIP(world, i, x, y, object.KIND == 4);
+        CUSTOMGAMESERVICE.DRAWPREVIEWSHIP(world, i, x, y, object.KIND == WORLDKIND_STARBASE);
         break;
       case 1:
       case 3:
@@ -245,7 +244,7 @@ void CUSTOMGAMEPRESENT() {
 
   // The frame's facts.
   CLIENTRECT detail, preview;
-  const bool earlier = earlierData();
+  const bool earlier = CLIENTUSESORIGINALDATA();
   const int64_t count = entryCount();
   int64_t previewRows = 0;
   const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == 2;
@@ -367,7 +366,7 @@ void CUSTOMGAMEINPUT() {
   // The full map.
   if (GUI_BUTTONPRESSED("inspect_selected_map") || INPUT_KEYPRESSED(SCANCODE_M)) {
     if (CUSTOMGAMESERVICE.OPENINSPECTION(CLIENT.SELECTEDSCENARIOINDEX, count, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT,
-                                         earlierData())) {
+                                         CLIENTUSESORIGINALDATA())) {
       CLIENTFITMAP(INSPECTIONCAMERA);
       CLIENT.CURRENTSCREEN = SCREENMAPINSPECTION;
       CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;
@@ -438,7 +437,7 @@ void CUSTOMGAMEINSTALL() {
   };
   MAINMENUSERVICE.SETSCENARIOLISTACTIVE = [](bool flag) { SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, flag); };
   MAINMENUSERVICE.SETSCENARIOMAPINSPECTIONWIDGETSACTIVE = [](bool flag) {
-    SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(flag, CONTENTSELECTION == 0);
+    SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(flag, CLIENTUSESORIGINALDATA());
   };
   CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;

@@ -14,6 +14,7 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/energymodel.h"
 #include "client/screens/matchstart.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -83,16 +84,15 @@ void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
 }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 
-bool ownMode() { return CONTENTSELECTION == 1; }
 
-int64_t objectCount() { return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTCOUNT : CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
-int64_t selectedObject() { return ownMode() ? CLIENT.MAPEDITOR.SELECTED : CLIENT.EDITORSELECTEDOBJECT; }
+int64_t objectCount() { return !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.OBJECTCOUNT : CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
+int64_t selectedObject() { return !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.SELECTED : CLIENT.EDITORSELECTEDOBJECT; }
 
 const std::string& selectedName() {
   static const std::string none;
   const int64_t i = selectedObject();
   if (i < 0 || i >= objectCount()) return none;
-  return ownMode() ? CLIENT.MAPEDITOR.MAP.OBJECTS[i].NAME : CLIENT.EDITORSCENARIO.OBJECTS[i].NAME;
+  return !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.OBJECTS[i].NAME : CLIENT.EDITORSCENARIO.OBJECTS[i].NAME;
 }
 
 void status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
@@ -108,7 +108,7 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
   BACKEND_RECT(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT, 0xFF6E8CB4, false);
   BACKEND_SETCLIP(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT);
 
-  if (ownMode()) {
+  if (!CLIENTUSESORIGINALDATA()) {
     auto nebulae = std::make_unique<WORLD>();
     WORLDINITIALIZE(*nebulae);
     for (int64_t i = 0; i < count; ++i) {
@@ -126,7 +126,7 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
 
   OPERATIONSRESERVEDRECTANGLETABLE reserved;
   int64_t px[VARDANEMAPMAXOBJECTS] = {}, py[VARDANEMAPMAXOBJECTS] = {};
-  const bool own = ownMode();
+  const bool own = !CLIENTUSESORIGINALDATA();
   const CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
   for (int64_t i = 0; i < count; ++i) {
     // The object's facts in either model; the earlier game's objects take
@@ -139,19 +139,19 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
     const int64_t y = OPENEDITORSCREENY(t, own ? map.OBJECTS[i].Y : scenario.OBJECTS[i].Y);
     px[i] = x;
     py[i] = y;
-    if (kind == 0 || kind == 4) {
-      SHIPVISUALDRAW(x, y, 7, code, classChar, i, kind == 4, 0, false, i == selected);
-    } else if (kind == 1 || kind == 3) {
+    if (kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE) {
+      SHIPVISUALDRAW(x, y, 7, code, classChar, i, kind == WORLDKIND_STARBASE, 0, false, i == selected);
+    } else if (kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET) {
       uint8_t cells[TERRAINCELLCOUNT] = {};
       TERRAINCELLIMAGEBUILDOPENDATA(cells, kind, seed);
       CLIENTDRAWTERRAINCELLIMAGE(cells, x, y, 1, CLIENTTERRAINCELLCOLOR(classChar, kind));
     } else if (WORLDSTATICHAZARDRADIUS(kind) > 0) {
       CLIENTDRAWSTATICHAZARDMARKER(kind, x, y, 5);
     } else {
-      BACKEND_CIRCLE(x, y, 5, kind == 5 ? 0xFFFF7850 : 0xFF00DCDC, true);
+      BACKEND_CIRCLE(x, y, 5, kind == WORLDKIND_NEUTRONSTAR ? 0xFFFF7850 : 0xFF00DCDC, true);
     }
     // A ship shows its selection in its own symbol's brackets.
-    if (i == selected && kind != 0 && kind != 4) BACKEND_CIRCLE(x, y, 8, 0xFFFFEB00, false);
+    if (i == selected && kind != WORLDKIND_SHIP && kind != WORLDKIND_STARBASE) BACKEND_CIRCLE(x, y, 8, 0xFFFFEB00, false);
     OPERATIONSRESERVELAYOUTRECTANGLE(reserved, x - 13, y - 13, x + 13, y + 13);
   }
 
@@ -181,7 +181,7 @@ bool insideMap(int64_t x, int64_t y) {
 }
 
 void syncFields() {
-  if (ownMode())
+  if (!CLIENTUSESORIGINALDATA())
     SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
   else
     SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
@@ -216,7 +216,7 @@ void selectSavedMap() {
 
 void playTest() {
   SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
-  const bool built = ownMode() ? VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world)
+  const bool built = !CLIENTUSESORIGINALDATA() ? VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world)
                                : CLONESCENARIOBUILDWORLD(CLIENT.EDITORSCENARIO, world);
   if (!built || !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
     status(std::string(NEEDSHIP));
@@ -224,7 +224,7 @@ void playTest() {
   }
   CLIENTAPPLYORIGINALSOUNDPREFERENCE(CLIENT.CLIENTGAMESTATE);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
-  CLIENTSTARTMATCH(ownMode() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario", CLIENTMATCHOWN);
+  CLIENTSTARTMATCH(!CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario", CLIENTMATCHOWN);
 }
 
 // Text is applied to a copy, and kept only when every field is accepted.
@@ -267,8 +267,8 @@ MAPPOINTER mapPointer() {
   const int64_t mx = INPUT_MOUSEX(), my = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
   const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
   p.INSIDE = insideMap(mx, my);
-  p.LEFT = (buttons & 1) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
-  p.RIGHT = (buttons & 2) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
+  p.LEFT = (buttons & MOUSEBUTTON_PRIMARY) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
+  p.RIGHT = (buttons & MOUSEBUTTON_SECONDARY) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
   p.X = OPENEDITORMAPX(t, mx);
   p.Y = OPENEDITORMAPY(t, my);
   return p;
@@ -307,7 +307,7 @@ void ownInput() {
     }
   }
   if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
-    if (VARDANEMAPEDITORADDTERRAIN(editor, 3) < 0) {
+    if (VARDANEMAPEDITORADDTERRAIN(editor, WORLDKIND_PLANET) < 0) {
       status(std::string(TRANSIENTSLOTS));
     } else {
       status(std::string(ADDEDSURVEY));
@@ -326,11 +326,14 @@ void ownInput() {
   for (const CYCLE& c : CYCLES)
     if (GUI_BUTTONPRESSED(c.ID) && c.STEP(editor)) status(std::string(c.DONE));
   if (GUI_BUTTONPRESSED("editor_save")) {
-    if (VARDANEMAPEDITORSAVE(editor)) {
+    // The rules' refusal asks the player to check the map; the file system's
+    // is said as it is (a full disk is no fault of the map).
+    std::string reason;
+    if (VARDANEMAPEDITORSAVE(editor, &reason)) {
       status("Saved and verified " + editor.PATH);
       selectSavedMap();
     } else {
-      status(std::string(SAVEREFUSED));
+      status(reason.empty() ? std::string(SAVEREFUSED) : reason);
     }
   }
   if (GUI_BUTTONPRESSED("editor_load")) {
@@ -409,12 +412,12 @@ void compatibilityInput() {
     if (!APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH,
                                             selected)) {
       status(std::string(CORRECTBEFORESAVE));
-    } else if (CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH)) {
+    } else if (std::string reason; CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH, &reason)) {
       status("Saved " + CLIENT.EDITORSCENARIOPATH);
       leaveForCustomGame();
       return;
     } else {
-      status("Could not save " + CLIENT.EDITORSCENARIOPATH);
+      status(reason.empty() ? "Could not save " + CLIENT.EDITORSCENARIOPATH : reason);
     }
   }
   if (GUI_BUTTONPRESSED("editor_load")) {
@@ -438,7 +441,7 @@ void nameCopy(std::string_view name) {
 // Both editors' way in: captions, fields and lists for the mode, then the
 // screen.
 void enterScreen() {
-  const bool own = ownMode();
+  const bool own = !CLIENTUSESORIGINALDATA();
   CLIENT.EDITORPALETTEINDEX = 0;
   CONFIGUREEDITORWIDGETCAPTIONS(own);
   syncFields();
@@ -496,10 +499,10 @@ void EDITORSHOWWIDGETS(bool current) { SETEDITORPRESENTATIONWIDGETSACTIVE(curren
 
 void EDITORPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  const bool own = ownMode();
+  const bool own = !CLIENTUSESORIGINALDATA();
   setActive("resume_session", false);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
-  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, 4095);
+  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, ENERGYALLROWS);
 
   const int64_t count = objectCount();
   const int64_t selected = selectedObject();
@@ -538,7 +541,7 @@ void EDITORINPUT() {
   if (GUI_BUTTONPRESSED("editor_phone_properties")) CLIENT.EDITORSHOWSPROPERTIES = -1;
   const int64_t palette = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_palette_list"));
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
-  if (ownMode())
+  if (!CLIENTUSESORIGINALDATA())
     ownInput();
   else
     compatibilityInput();
@@ -551,7 +554,7 @@ void EDITORINPUT() {
 }
 
 bool EDITORENTERNEW() {
-  if (ownMode()) {
+  if (!CLIENTUSESORIGINALDATA()) {
     VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
     status(std::string(NEWMAP));
   } else {
@@ -569,7 +572,7 @@ bool EDITORENTERNEW() {
 bool EDITORENTERSELECTED() {
   const int64_t entry = CLIENT.SELECTEDSCENARIOINDEX;
   if (entry < 0) return false;
-  if (!ownMode()) {
+  if (CLIENTUSESORIGINALDATA()) {
     const std::string description =
         entry < CLIENTSCENARIOCATALOG.COUNT ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry] : std::string();
     if (!CLONESCENARIOIMPORTWORLD(CLIENT.EDITORSCENARIO, CLIENT.CUSTOMGAMEWORLD, description)) return false;

@@ -8,6 +8,8 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
+#include "client/operations/commandslots.h"
+#include "client/operations/departures.h"
 #include "client/operations/networkstep.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
@@ -23,6 +25,7 @@
 #include "client/screens/matchstart.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "multiplayer/disconnect.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "client/screens/operationsflow.h"
@@ -63,13 +66,10 @@ const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
 
 }  // namespace
 
-// A disconnect during allocation offers only the computer or the match's end.
 const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS = {
-    "Transfer to CPU or end the match.",
     "A player disconnected during allocation. Host decision required.",
     "Host accepted a network allocation command.",
     "Authoritative allocation state synchronized.",
-    0,
     0,
     -1,
 };
@@ -109,6 +109,23 @@ void fillRows(const CLONESHIP& ship) {
   }
 }
 
+// The allocation's controls only for a ship of the local player's slot;
+// for another player's ship the subtitle says whose turn it is, and the
+// table shows that ship's allocation as the host confirms it.
+void localControls() {
+  const int64_t ship = CLIENT.ENERGYSHIPINDEX;
+  const bool mine = ship < 0 || CLIENTLOCALCOMMANDSSHIP(CLIENT.CLIENTGAMESTATE, ship);
+  for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"})
+    SETWIDGETENABLED(id, mine ? -1 : 0);
+  if (mine) return;
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+    SETWIDGETENABLED(stem + "_plus", 0);
+    SETWIDGETENABLED(stem + "_minus", 0);
+  }
+  SETLABELCAPTION("energy_subtitle", CLIENTNETWORKWAITINGTEXT(CLIENT.CLIENTGAMESTATE, ship));
+}
+
 void resetValues() {
   SETLABELCAPTION("energy_ship", "No ship is awaiting allocation.");
   for (const char* id : {"energy_unallocated_value", "energy_main_value", "energy_aux_value", "energy_total_value",
@@ -143,30 +160,30 @@ bool sendCommand(int64_t kind, int64_t ship) {
                             CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
 }
 
-// A decision closes the dialog through its own procedure, which enables
-// "Remove Player" again: this screen's disconnect disabled it, and left so
-// the operations screen and the lobby would offer no removal either.
+// The host's answer to a departed player during allocation; "Remove Player"
+// waits for the operations phase (the dialog offers it only then). The
+// next departure, when one waits, is asked about in the same dialog.
 void disconnectDecision() {
   if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
+  CLIENTREFRESHDEPARTUREDIALOG();
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_cpu")) {
-    if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(2)) {
+    if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(MULTIPLAYERDECISIONCPU)) {
       CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-      SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
       CLIENT.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
-      MULTIPLAYERDISCONNECTPEER = -1;
+      (void)CLIENTDEPARTUREDECIDED();
     } else {
       CLIENT.OPERATIONSSTATUSTEXT = "The player could not be transferred safely.";
+      CLIENTDEPARTUREREFUSEDDECISION(CLIENT.OPERATIONSSTATUSTEXT);
     }
   }
   if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
-    if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(3)) {
-      MULTIPLAYERDISCONNECTPEER = -1;
-      SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
+    if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(MULTIPLAYERDECISIONEND)) {
       CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";
-      SERVICES->NET.ENTERMAINMENU();
+      CLIENTDEPARTUREENDSMATCH(SERVICES->NET.ENTERMAINMENU);
     } else {
       CLIENT.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
+      CLIENTDEPARTUREREFUSEDDECISION(CLIENT.OPERATIONSSTATUSTEXT);
     }
   }
 }
@@ -297,6 +314,7 @@ void CLIENTENERGYSCREENPRESENT() {
     SETLABELCAPTION("energy_available_value", std::to_string(ship->ENERGY.AVAILABLE));
   }
   if (paged) CLIENTAPPLYPHONEENERGYROWS(mask);
+  localControls();
 
   if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
     SETENERGYCONFIRMATIONWIDGETSACTIVE(false);

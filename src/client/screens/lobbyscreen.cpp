@@ -10,6 +10,8 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
+#include "client/operations/commandslots.h"
+#include "client/operations/departures.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/disconnectdialog.h"
 #include "client/screens/lobby.h"
@@ -53,6 +55,7 @@ constexpr std::string_view MAPNOTSENT = "The authored map could not be sent. Try
 constexpr std::string_view STARTUNQUEUED = "The start message could not be queued.";
 constexpr std::string_view HOSTSTARTED = "Match started. Host authority is active.";
 constexpr std::string_view NOLOBBYDATA = "No lobby data available yet.";
+constexpr std::string_view LOBBYRESENT = "Lobby sent to the connected players.";
 constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
 constexpr std::string_view SLOTAWAITSDECISION = "That player's slot awaits the host's decision. The new peer was refused.";
 constexpr std::string_view HOSTDECISION = "A player disconnected. Host decision required.";
@@ -120,6 +123,8 @@ void stopNetwork() {
   MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
   MULTIPLAYERMATCHACTIVE = 0;
   MULTIPLAYERHOSTROLE = 0;
+  // Departures of the network that stopped have no one left to decide on.
+  CLIENTDEPARTURESCLEAR();
 }
 
 void enterMatchScreen() {
@@ -176,22 +181,27 @@ void decisionButtons() {
       {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.",
        "The match could not be ended safely."},
   };
+  CLIENTREFRESHDEPARTUREDIALOG();
   for (const auto& d : DECISIONS) {
     if (!GUI_BUTTONPRESSED(d.button) || MULTIPLAYERDISCONNECTPEER < 0) continue;
     if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
       CLIENT.LOBBYSTATUSTEXT = d.failed;
+      CLIENTDEPARTUREREFUSEDDECISION(d.failed);
       continue;
     }
-    MULTIPLAYERDISCONNECTPEER = -1;
     if (d.decision == MULTIPLAYERDECISIONEND) {
       CLIENT.LOBBYSTATUSTEXT = d.done;
-      LOBBYSCREENSERVICE.ENTERMAINMENU();
+      CLIENTDEPARTUREENDSMATCH(LOBBYSCREENSERVICE.ENTERMAINMENU);
       return;
     }
     MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+    MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+    CLIENT.LOBBYSTATUSTEXT = d.done;
+    // The next departure is asked about in the same dialog; the lobby's
+    // controls come back after the last.
+    if (CLIENTDEPARTUREDECIDED()) continue;
     SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
     SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
-    CLIENT.LOBBYSTATUSTEXT = d.done;
   }
 }
 
@@ -272,30 +282,27 @@ void readyButton() {
 }
 
 // The match's ships to the lobby's slots: the host's first, then CPU and
-// connected slots in slot order.
+// connected slots in slot order (the rule a joined player's program reads
+// its own ship by).
 bool assignShips(std::string_view& failure) {
   const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
-  if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, lobby.SLOTTEAM[0], 0)) {
+  if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, lobby.SLOTTEAM[0], CLIENTLOBBYSLOTSHIP(lobby, 0))) {
     failure = LOCALFAILED;
     return false;
   }
-  int64_t next = 1;
   CLIENT.MATCHHASROBOTSHIPS = 0;
   for (int64_t i = 1; i < lobby.SLOTCOUNT; ++i) {
-    if (!lobby.SLOTACTIVE[i]) continue;
+    const int64_t ship = CLIENTLOBBYSLOTSHIP(lobby, i);
+    if (ship < 0) continue;
     if (lobby.SLOTCONTROLLER[i] == MULTIPLAYERLOBBYCPU) {
-      if (!MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH_, i, lobby.SLOTTEAM[i], next)) {
+      if (!MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH_, i, lobby.SLOTTEAM[i], ship)) {
         failure = CPUFAILED;
         return false;
       }
       CLIENT.MATCHHASROBOTSHIPS = -1;
-      ++next;
-    } else if (lobby.SLOTCONNECTED[i]) {
-      if (!MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, i - 1, i, lobby.SLOTTEAM[i], next)) {
-        failure = PEERFAILED;
-        return false;
-      }
-      ++next;
+    } else if (!MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, i - 1, i, lobby.SLOTTEAM[i], ship)) {
+      failure = PEERFAILED;
+      return false;
     }
   }
   return true;
@@ -358,12 +365,10 @@ void hostPeerConnected(int64_t peer) {
 void hostPeerDisconnected(int64_t peer) {
   // A scan's probe, a refused peer or a connection that never joined held
   // no slot: its end asks the host nothing.
-  if (!joinedPlayer(peer) || MULTIPLAYERDISCONNECTPEER >= 0) return;
-  MULTIPLAYERDISCONNECTPEER = peer;
+  if (!joinedPlayer(peer)) return;
+  const int64_t noted = CLIENTNOTEDEPARTURE(peer);
+  if (noted != CLIENTDEPARTUREASKED && noted != CLIENTDEPARTUREQUEUED) return;
   SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
-  SETLABELCAPTION("multiplayer_disconnect_detail",
-                  "Player " + std::to_string(peer + 2) + " disconnected. Choose what to do with their slot.");
-  SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
   CLIENT.LOBBYSTATUSTEXT = HOSTDECISION;
 }
 
@@ -373,7 +378,7 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
   if (isScanRequest(message.payload)) return;
   const int64_t peer = message.peer;
   if (slottedPeer(peer)) {
-    if (peer == MULTIPLAYERDISCONNECTPEER) {
+    if (CLIENTDEPARTUREWAITS(peer)) {
       // A new connection on the departed player's index would take over that
       // player's slot before the host has decided on it.
       (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERWORKER, peer);
@@ -431,6 +436,8 @@ void clientStart() {
   CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTED;
 }
 
+std::string lobbyReceived() { return "Lobby received: " + std::to_string(MULTIPLAYERLOBBY.SLOTCOUNT) + " slots."; }
+
 void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
   if (!MULTIPLAYERLOBBYDECODE(message.payload, MULTIPLAYERLOBBY)) {
     CLIENT.LOBBYSTATUSTEXT = LOBBYINVALID;
@@ -438,7 +445,7 @@ void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
   }
   MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
   if (!MULTIPLAYERLOBBY.STARTED) {
-    CLIENT.LOBBYSTATUSTEXT = "Lobby received: " + std::to_string(MULTIPLAYERLOBBY.SLOTCOUNT) + " slots.";
+    CLIENT.LOBBYSTATUSTEXT = lobbyReceived();
     return;
   }
   clientStart();
@@ -454,11 +461,35 @@ void clientMapBytes(const MULTIPLAYERQUEUEMESSAGE& message) {
   }
 }
 
+// The host's own edits of the slots and the map reach the joined players in
+// the frame they are made, not with the next lobby a peer's Ready causes.
+// While a departure waits the controls are disabled and nothing changes.
+void hostEdits() {
+  if (!isHost() || MULTIPLAYERLOBBY.STARTED || MULTIPLAYERDISCONNECTPEER >= 0) return;
+  MULTIPLAYERLOBBYSTATE edited = MULTIPLAYERLOBBY;
+  MULTIPLAYERREADLOBBYWIDGETS(edited);
+  std::vector<uint8_t> before, after;
+  if (!MULTIPLAYERLOBBYENCODE(edited, after)) return;
+  if (MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, before) && before == after) return;
+  MULTIPLAYERLOBBY = edited;
+  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+}
+
+// What Poll says when no message waits: the host sends its lobby again; a
+// joined player who holds one says so.
+std::string pollWithoutMessage() {
+  if (isHost()) {
+    MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+    return std::string(LOBBYRESENT);
+  }
+  if (MULTIPLAYERLOBBY.SLOTCOUNT > 0) return lobbyReceived();
+  return std::string(NOLOBBYDATA);
+}
+
 void poll(bool pollPressed) {
-  if (pollPressed && isHost()) MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBY);
   MULTIPLAYERQUEUEMESSAGE message;
   if (!MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, message)) {
-    if (pollPressed) CLIENT.LOBBYSTATUSTEXT = NOLOBBYDATA;
+    if (pollPressed) CLIENT.LOBBYSTATUSTEXT = pollWithoutMessage();
     return;
   }
   const bool host = isHost();
@@ -546,6 +577,7 @@ void CLIENTLOBBYINPUT() {
   readyButton();
   startButton();
   if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || !workerRunning()) return;
+  hostEdits();
   poll(pollPressed);
   SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
 }

@@ -388,10 +388,11 @@ static void startCampaign() {
     return;
   }
   if (MAINMENUSERVICE.SEEDGAMERANDOMFROMHOSTCLOCK) MAINMENUSERVICE.SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);
+  std::string reason;
   if (!MAINMENUSERVICE.CAMPAIGNSAVERUNTIME ||
       !MAINMENUSERVICE.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_,
-                                           CAMPAIGNSAVEPATH)) {
-    status = "The campaign checkpoint could not be written.";
+                                           CAMPAIGNSAVEPATH, &reason)) {
+    status = CLIENTSAVEFAILURETEXT("The campaign checkpoint could not be written.", reason);
     return;
   }
   status = "Starting " + factionName(CAMPAIGNSTATE_.FACTION) + " mission 1: " + mission.TITLE;

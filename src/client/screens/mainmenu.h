@@ -41,7 +41,7 @@ struct MAINMENUSERVICES {
                                           GAMEEVENTBATCH& events);
   void (*SEEDGAMERANDOMFROMHOSTCLOCK)(GAMESTATE& game);
   int64_t (*CAMPAIGNSAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
-                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path);
+                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message);
   int64_t (*CAMPAIGNLOADRUNTIME)(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
                                  std::string_view path);
   int64_t (*CAMPAIGNISCOMPLETE)(const CAMPAIGNSTATE& state);

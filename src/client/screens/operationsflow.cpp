@@ -13,7 +13,9 @@
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/criticalnotice.h"
+#include "client/operations/departures.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
 #include "client/operations/mapbar.h"
@@ -44,6 +46,7 @@
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
+#include "multiplayer/disconnect.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -57,11 +60,17 @@ OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 namespace {
 
 // The session goes to the game's "build" folder, which the first save makes
-// (as the campaign's saves do), so a fresh install saves too.
-bool saveSession() {
-  // A folder that cannot be made fails the save, which reports it.
-  (void)CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH);
-  return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH);
+// (as the campaign's saves do), so a fresh install saves too. A save the file
+// system refused leaves its reason, a full sentence naming the file.
+bool saveSession(std::string& reason) {
+  if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH, &reason) == 0) return false;
+  return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH, &reason);
+}
+
+// The status of a failed save: the file system's reason where it gave one,
+// which names the file, else the screen's own words and the path.
+std::string saveFailure(const char* words, const std::string& path, const std::string& reason) {
+  return reason.empty() ? words + path : reason;
 }
 
 
@@ -91,17 +100,18 @@ int64_t activeShip() {
 // The save of the turn completion dialog and of "ops_save": the campaign's
 // checkpoint in a campaign, else the session file.
 void saveMatch(const char* sessionword) {
+  std::string reason;
   if (CAMPAIGNACTIVE) {
     const bool saved = MAINMENUSERVICE.CAMPAIGNSAVERUNTIME &&
                        MAINMENUSERVICE.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE,
-                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
-    CLIENT.OPERATIONSSTATUSTEXT =
-        (saved ? "Saved campaign checkpoint: " : "Could not save campaign: ") + CAMPAIGNSAVEPATH;
+                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, &reason) != 0;
+    CLIENT.OPERATIONSSTATUSTEXT = saved ? "Saved campaign checkpoint: " + CAMPAIGNSAVEPATH
+                                        : saveFailure("Could not save campaign: ", CAMPAIGNSAVEPATH, reason);
     return;
   }
-  const bool saved = saveSession();
-  CLIENT.OPERATIONSSTATUSTEXT =
-      (saved ? std::string(sessionword) : std::string("Could not save session: ")) + CLIENT.SESSIONSAVEPATH;
+  const bool saved = saveSession(reason);
+  CLIENT.OPERATIONSSTATUSTEXT = saved ? sessionword + CLIENT.SESSIONSAVEPATH
+                                      : saveFailure("Could not save session: ", CLIENT.SESSIONSAVEPATH, reason);
 }
 
 void commandButtonsOff() {
@@ -116,7 +126,7 @@ const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_
 
 }  // namespace
 
-bool OPERATIONSROBOTHALTSTYLE() { return CONTENTSELECTION == 0 && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE; }
+bool OPERATIONSROBOTHALTSTYLE() { return CLIENTUSESORIGINALDATA() && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE; }
 
 void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign) {
   if (robotsequence) {
@@ -339,6 +349,18 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     SETLABELCAPTION("ops_turn_speed", "");
     return;
   }
+  SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
+  SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
+                                        "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
+  if (!CLIENTLOCALCOMMANDSSHIP(game, ship)) {
+    // Whose turn it is, in the panel's own capitals.
+    const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
+    const bool computer = owner < 0 || game.SHIPS[ship].ROBOT != 0;
+    SETLABELCAPTION("ops_movement", computer ? "WAITING FOR THE COMPUTER"
+                                             : "WAITING FOR PLAYER " + std::to_string(owner + 1));
+    SETLABELCOLOR("ops_movement", 0xFFEBB464);
+    return;
+  }
   int64_t impulse = 0;
   if (!GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(game, impulse)) impulse = 0;
   const bool warpmove = GAMECANACTIVESHIPMOVE(game);
@@ -367,9 +389,6 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   }
   SETLABELCAPTION("ops_movement", caption);
   SETLABELCOLOR("ops_movement", colour);
-  SETLABELCAPTION("ops_active_name", "SHIP: " + game.SHIPS[ship].NAME.STR());
-  SETLABELCAPTION("ops_turn_speed", "TURN: " + std::to_string(SIMULATIONGETORIGINALSUBTURNNUMBER(game)) +
-                                        "  SPEED: " + std::to_string(game.SHIPS[ship].MOVEMENT.SPEED));
 }
 
 void OPERATIONSSHOWWIDGETS(bool current) {
@@ -404,7 +423,7 @@ void OPERATIONSLAYOUTBLOCK() {
   if (notice) {
     // Only the notice is refreshed; every command waits.
     commandButtonsOff();
-    UPDATECRITICALNOTICEWIDGETS(g, CONTENTSELECTION == 0, CLIENT.SHIPTHEMEPROFILE);
+    UPDATECRITICALNOTICEWIDGETS(g, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
   } else if (turncomplete) {
     if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
     OPERATIONSTRANSPORTERTEAMMODE = 0;
@@ -437,10 +456,12 @@ void OPERATIONSLAYOUTBLOCK() {
                                           (impulseRange == 0 && moveRange == 0) || notice || turncomplete || over))
     CLIENTCLEARMOVEMENTTARGETING();
   const bool playing = !turncomplete && !over;
-  // "relinquish" and "return_simcon" share a rectangle: never both.
-  setActive("relinquish", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("skip_remaining", playing && acting && !OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("return_simcon", playing && !acting);
+  // "relinquish" and "return_simcon" share a rectangle: never both. Another
+  // player's ship is handed on by that player.
+  const bool commanding = acting && CLIENTLOCALCOMMANDSSHIP(g, ship);
+  setActive("relinquish", playing && commanding && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("skip_remaining", playing && commanding && !OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("return_simcon", playing && !commanding);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
@@ -598,13 +619,14 @@ void scenarioExitStep() {
       return;
     case 2:
       if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
-        if (saveSession()) {
+        std::string reason;
+        if (saveSession(reason)) {
           CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
           f.LEAVEREQUEST = -1;
         } else {
           // The match would be lost with the screen: stay on the question so
           // that the player can try again (Y) or leave without saving (N).
-          CLIENT.OPERATIONSSTATUSTEXT = "Could not save scenario: " + CLIENT.SESSIONSAVEPATH;
+          CLIENT.OPERATIONSSTATUSTEXT = saveFailure("Could not save scenario: ", CLIENT.SESSIONSAVEPATH, reason);
           SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
         }
       } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(SCANCODE_N)) {
@@ -759,11 +781,9 @@ const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES
 
 // Accepted batches feed the map's tactical effects.
 const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
-    "Choose what to do with their slot.",
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
     "Authoritative state synchronized.",
-    -1,
     -1,
     -1,
 };
@@ -788,32 +808,38 @@ void hostCpuStep() {
 bool sceneRevealed() { return CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_) != 0; }
 
 // The host's answer to a disconnected player, one button a frame in this
-// order; each only while the decision is still pending. No sound here.
+// order; each only while the decision is still pending. No sound here. The
+// next departure, when one waits, is asked about in the same dialog.
 void disconnectDecisions() {
   if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE) return;
+  CLIENTREFRESHDEPARTUREDIALOG();
   static const struct {
     const char* button;
     int64_t decision;
     const char *done, *failed;
   } DECISIONS[] = {
-      {"multiplayer_disconnect_remove", 1, "Player removed. The slot is closed.",
+      {"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, "Player removed. The slot is closed.",
        "The player could not be removed safely."},
-      {"multiplayer_disconnect_cpu", 2, "Player transferred to CPU control.",
+      {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
        "The player could not be transferred safely."},
-      {"multiplayer_disconnect_end", 3, "Match ended by the host.", "The match could not be ended safely."},
+      {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.", "The match could not be ended safely."},
   };
   for (const auto& d : DECISIONS) {
     if (MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
     if (!net().DISCONNECTDECISION || !net().DISCONNECTDECISION(d.decision)) {
       CLIENT.OPERATIONSSTATUSTEXT = d.failed;
+      CLIENTDEPARTUREREFUSEDDECISION(d.failed);
       continue;
     }
-    MULTIPLAYERDISCONNECTPEER = -1;
     CLIENT.OPERATIONSSTATUSTEXT = d.done;
-    // The modal dialog closes with the decision, the end's too: left up it
-    // would confine every click of the main menu.
-    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
-    if (d.decision == 3) net().NET.ENTERMAINMENU();
+    if (d.decision == MULTIPLAYERDECISIONEND) {
+      // The modal dialog closes with the end, every departure with it: left
+      // up it would confine every click of the main menu.
+      CLIENTDEPARTUREENDSMATCH(net().NET.ENTERMAINMENU);
+      return;
+    }
+    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+    (void)CLIENTDEPARTUREDECIDED();
   }
 }
 
@@ -883,7 +909,7 @@ void OPERATIONSINPUTSTAGE() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   f.MAPPOINTERX = INPUT_MOUSEX();
   f.MAPPOINTERY = INPUT_MOUSEY();
-  f.MAPCLICK = (INPUT_MOUSEBUTTONS() & 1) && !CLIENT.MOUSELEFTWASDOWN ? -1 : 0;
+  f.MAPCLICK = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) && !CLIENT.MOUSELEFTWASDOWN ? -1 : 0;
   // While touch drives the map its tap is the click, where the finger went down.
   if (CLIENT.FRAME.MAPTOUCHRESULT) {
     f.MAPCLICK = CLIENT.FRAME.MAPTOUCHTAP ? -1 : 0;

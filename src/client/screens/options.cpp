@@ -70,8 +70,8 @@ void SETOPTIONSWIDGETSACTIVE(bool flag) {
 
 void CLIENTSELECTOPTIONSLIBRARY(int64_t kind) {
   PENDINGCONTENTLIBRARY = kind;
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_original")) BUTTON_SETSELECTED(w, kind == 0 ? -1 : 0);
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_open")) BUTTON_SETSELECTED(w, kind == 1 ? -1 : 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_original")) BUTTON_SETSELECTED(w, kind == CONTENTLIBRARYEARLIER ? -1 : 0);
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_open")) BUTTON_SETSELECTED(w, kind == CONTENTLIBRARYOWN ? -1 : 0);
   const std::string name = CONTENTLIBRARYDISPLAYNAME(kind);
   SETLABELCAPTION("options_status", kind == CONTENTSELECTION ? "Current library: " + name : "Apply to switch to " + name);
 }
@@ -189,8 +189,8 @@ static void applyLibrary() {
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
-  if (!CONTENTLIBRARYSAVESELECTION(kind, CLIENT.CONTENTSELECTIONPATH)) {
-    SETLABELCAPTION("options_status", "The selected library could not be saved.");
+  if (std::string reason; !CONTENTLIBRARYSAVESELECTION(kind, CLIENT.CONTENTSELECTIONPATH, &reason)) {
+    SETLABELCAPTION("options_status", CLIENTSAVEFAILURETEXT("The selected library could not be saved.", reason));
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
@@ -199,9 +199,9 @@ static void applyLibrary() {
   SCENARIOWORLDINITIALIZE(CLIENT.CUSTOMGAMEWORLD);
   CLIENT.SELECTEDSCENARIOTITLE = "No scenario selected";
   CLIENT.SELECTEDSCENARIOINDEX = -1;
-  if (kind == 1) {
+  if (kind == CONTENTLIBRARYOWN) {
     if (MAINMENUSERVICE.SCENARIOCATALOGINITIALIZE) MAINMENUSERVICE.SCENARIOCATALOGINITIALIZE();
-  } else if (kind == 0) {
+  } else if (kind == CONTENTLIBRARYEARLIER) {
     VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
     VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);
   }

@@ -32,8 +32,7 @@ WIDGET_STRUCT_* BUTTON_CREATE(std::string_view name, std::string_view caption, i
   if (!w || !b || !captioned) {
     if (b) GUITEXT_RELEASE(b->CAPTION);
     GUI_RELEASE(b);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   w->VISIBLE = 1;
@@ -146,7 +145,7 @@ void BUTTON_UPDATE(WIDGET_STRUCT_* w) {
   const bool inside = GUI_POINTWITHINWIDGET(w, x, y);
   if (!inside) {
     b->POINTERSTATE = 0;
-  } else if (buttons & 1) {
+  } else if (buttons & MOUSEBUTTON_PRIMARY) {
     b->POINTERSTATE = 2;
   } else if (b->POINTERSTATE == 2) {
     b->POINTERSTATE = 1;
@@ -161,7 +160,7 @@ void BUTTON_UPDATE(WIDGET_STRUCT_* w) {
   if (!BUTTON_KEYNOTIFICATIONS(w, b, false)) return;
   if (b->KEYPRESSHANDLER) {
     if (!BUTTON_KEYPRESSINPUT(w, b)) return;
-  } else if (INPUT_KEYPRESSEVENT(28) || INPUT_KEYPRESSEVENT(57)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) || INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) {
     BUTTON_ACTIVATE(w);
     if (!BUTTON_KEYTARGETISCURRENT(w, b, id, serial)) return;
   }

@@ -23,8 +23,8 @@ bool CONTROL_KEYNOTIFICATIONS(WIDGET_STRUCT_* w, const void* record, CONTROLKEYH
   for (int64_t i = 0; i < count; ++i) {
     KEYEVENTRECORD event{};
     if (!INPUT_READKEYEVENT(i, &event)) continue;
-    const bool press = event.KIND == 1 || event.KIND == 3;
-    if (keyup ? event.KIND != 2 : !press) continue;
+    const bool press = event.KIND == KEYEVENT_PRESS || event.KIND == KEYEVENT_REPEAT;
+    if (keyup ? event.KIND != KEYEVENT_RELEASE : !press) continue;
     CONTROLKEYHANDLER call = handler;
     if (!call) return true;
     int64_t scancode = event.SCANCODE, modifiers = event.MODIFIERS;

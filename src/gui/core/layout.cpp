@@ -108,8 +108,7 @@ WIDGET_STRUCT_* LAYOUT_CREATE(std::string_view name, int64_t x, int64_t y, int64
   if (!w) return nullptr;
   auto* d = static_cast<LAYOUTDATA*>(GUI_ALLOCATE(sizeof(LAYOUTDATA)));
   if (!d) {
-    GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->KIND = (kind == LAYOUT_ROW || kind == LAYOUT_GRID) ? kind : LAYOUT_COLUMN;

@@ -178,8 +178,7 @@ WIDGET_STRUCT_* GUI_BEGININPUTSCOPE(std::string_view name, int64_t x, int64_t y,
   if (!w) return nullptr;
   GUI_ADDWIDGET(w);
   if (!GUI_ISWIDGETREGISTERED(w)) {
-    GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   GUI_SETACTIVESCOPE(w);

@@ -150,6 +150,10 @@ WIDGET_STRUCT_* GUI_CREATEWIDGETBASE();
 // A record with the name and rectangle, not registered; none when either
 // allocation fails (nothing is left allocated then).
 WIDGET_STRUCT_* GUI_CREATENAMEDWIDGET(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height);
+// Frees a record that was made here and never registered: its three texts and
+// the record itself, not its DATA (the maker releases that, or calls DESTROY
+// first). nullptr is ignored.
+void GUI_FREEUNREGISTEREDWIDGET(WIDGET_STRUCT_* w);
 [[nodiscard]] bool GUI_COPYWIDGET(const WIDGET_STRUCT_& from, WIDGET_STRUCT_& to);
 void GUI_RELEASEWIDGETCOPY(WIDGET_STRUCT_& copy);
 // Sets the widget's name before it is registered; false when the text cannot

@@ -10,6 +10,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
 #include "gui/widgets/themeframe.h"
+#include "gui/widgets/standardkinds.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ WIDGET_STRUCT_* COLORDIALOG_CREATE(std::string_view name, std::string_view title
   WIDGET_STRUCT_* root = GUI_CREATENAMEDWIDGET(name, x, y, 0, 0);
   auto* d = root ? static_cast<COLORDIALOGDATA*>(GUI_ALLOCATE(sizeof(COLORDIALOGDATA))) : nullptr;
   if (!d) {
-    dialogFreeUnregistered(root);
+    STANDARDWIDGETS_DISPOSE(root);
     return nullptr;
   }
   root->VISIBLE = root->ENABLED = -1;
@@ -69,11 +70,11 @@ WIDGET_STRUCT_* COLORDIALOG_CREATE(std::string_view name, std::string_view title
   }
   if (!made) {
     for (int64_t i = 0; i < 16; ++i) {
-      dialogFreeUnregistered(swatches[i]);
-      dialogFreeUnregistered(d->COLORBUTTONS[i]);
+      STANDARDWIDGETS_DISPOSE(swatches[i]);
+      STANDARDWIDGETS_DISPOSE(d->COLORBUTTONS[i]);
     }
-    for (WIDGET_STRUCT_* w : {d->SELECTIONLABEL, d->ACCEPTBUTTON, d->CANCELBUTTON, d->WINDOW}) dialogFreeUnregistered(w);
-    dialogFreeUnregistered(root);
+    for (WIDGET_STRUCT_* w : {d->SELECTIONLABEL, d->ACCEPTBUTTON, d->CANCELBUTTON, d->WINDOW}) STANDARDWIDGETS_DISPOSE(w);
+    STANDARDWIDGETS_DISPOSE(root);
     return nullptr;
   }
   SUBWINDOW_SETCLOSEHANDLER(d->WINDOW, COLORDIALOG_ONCANCEL);

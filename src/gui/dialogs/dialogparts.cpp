@@ -3,13 +3,6 @@
 
 #include "gui/core/guialloc.h"
 
-void dialogFreeUnregistered(WIDGET_STRUCT_* w) {
-  if (!w) return;
-  if (w->DESTROY) w->DESTROY(w);
-  GUITEXT_RELEASE(w->NAME);
-  GUI_RELEASE(w);
-}
-
 void dialogOwn(WIDGET_STRUCT_* child, WIDGET_STRUCT_* parent) {
   if (!child) return;
   GUI_ADDGENERATEDWIDGET(child);

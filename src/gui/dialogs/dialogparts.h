@@ -1,15 +1,11 @@
-// Steps the dialogs of this folder share: freeing a widget made but never
-// registered, registering a child without renaming under its parent,
-// finding a dialog's root as the topmost ancestor, and trimming the spaces
-// of a caption or a typed text.
+// Steps the dialogs of this folder share: registering a child without
+// renaming under its parent, finding a dialog's root as the topmost ancestor,
+// and trimming the spaces of a caption or a typed text.
 #pragma once
 #include <string_view>
 
 #include "gui/core/widget.h"
 
-// Runs the widget's destroy slot and frees its name and record; none is
-// nothing.
-void dialogFreeUnregistered(WIDGET_STRUCT_* w);
 // Registers the child under its own name and makes the parent its parent.
 void dialogOwn(WIDGET_STRUCT_* child, WIDGET_STRUCT_* parent);
 // The topmost ancestor of the widget (itself without a parent); none for

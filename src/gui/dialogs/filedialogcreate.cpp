@@ -14,6 +14,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/subwindow.h"
+#include "gui/widgets/standardkinds.h"
 #include "platform/display.h"
 #include "platform/files.h"
 
@@ -123,7 +124,7 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, in
   WIDGET_STRUCT_* dialog = GUI_CREATENAMEDWIDGET(name, x, y, 0, 0);
   FILEDIALOGDATA* d = dialog ? FILEDIALOG_NEWRECORD() : nullptr;
   if (!d) {
-    dialogFreeUnregistered(dialog);
+    STANDARDWIDGETS_DISPOSE(dialog);
     return nullptr;
   }
   dialog->VISIBLE = dialog->ENABLED = -1;
@@ -161,9 +162,9 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, in
     made = d->*c.FIELD != nullptr;
   }
   if (!made) {
-    for (const CONTROL& c : CONTROLS) dialogFreeUnregistered(d->*c.FIELD);
-    dialogFreeUnregistered(d->WINDOW);
-    dialogFreeUnregistered(dialog);
+    for (const CONTROL& c : CONTROLS) STANDARDWIDGETS_DISPOSE(d->*c.FIELD);
+    STANDARDWIDGETS_DISPOSE(d->WINDOW);
+    STANDARDWIDGETS_DISPOSE(dialog);
     return nullptr;
   }
 

@@ -17,6 +17,8 @@ void fileDialogEmptyTable(FILEDIALOGDATA* d);
 void fileDialogLeaveSearch(FILEDIALOGDATA* d);
 // The text with A-Z folded, as names and the search text are compared.
 std::string fileDialogLowerCase(std::string_view text);
+// True when a byte of the text is below 32 (no one can type such a name).
+bool fileDialogHasControlByte(std::string_view text);
 // The OK button's caption in a mode.
 inline std::string_view fileDialogOkCaption(int64_t mode) {
   return mode == FILEDIALOGMODESAVE ? "Save" : (mode == FILEDIALOGMODESELECTFOLDER ? "Select" : "Open");

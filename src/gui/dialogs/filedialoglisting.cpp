@@ -89,6 +89,34 @@ bool passesView(const FILEDIALOGDATA* d, const FILEDIALOGENTRY& e) {
   return isFolder(e) || FILEDIALOG_FILTERMATCHES(e.NAME, d->FILTER);
 }
 
+void fillEntry(FILEDIALOGENTRY& e, const std::string& name, std::string fullpath, int64_t attributes, bool folder) {
+  e = FILEDIALOGENTRY();
+  e.NAME = name;
+  e.FULLPATH = std::move(fullpath);
+  e.LOWERNAME = fileDialogLowerCase(name);
+  e.ATTRIBUTES = attributes;
+  e.SIZE = -1;
+  e.SIZETEXT = "-";
+  e.TYPETEXT = typeText(name, folder);
+}
+
+// A folder's listing whose table is full still takes every sub-folder, each
+// in the place of the file taken last, so that every sub-folder can be
+// entered; the files kept are the first ones met. False when the listing
+// may stop: no file is left to give way.
+bool takeFolderInPlaceOfFile(FILEDIALOGDATA* d, const std::string& name, int64_t attributes, bool folder) {
+  int64_t last = d->ENTRYCOUNT - 1;
+  if (!folder) return true;
+  while (last >= 0 && isFolder(d->ENTRIES[last])) --last;
+  if (last < 0) return false;
+  const int64_t freed = static_cast<int64_t>(d->ENTRIES[last].NAME.size());
+  const int64_t bytes = static_cast<int64_t>(name.size());
+  if (d->NAMEBYTES - freed + bytes > FILEDIALOGMAXNAMEBYTES) return true;
+  fillEntry(d->ENTRIES[last], name, std::string(), attributes, folder);
+  d->NAMEBYTES += bytes - freed;
+  return true;
+}
+
 }  // namespace
 
 void FILEDIALOG_SETDETAILSSOURCE(FILEDIALOGDETAILSSOURCE source) { detailsSource = source; }
@@ -158,16 +186,10 @@ int64_t FILEDIALOG_ADDENTRY(const std::string& name, int64_t attributes, int64_t
   const int64_t bytes = static_cast<int64_t>(name.size() + fullpath.size());
   if (d->ENTRYCOUNT >= FILEDIALOGMAXENTRIES || d->NAMEBYTES + bytes > FILEDIALOGMAXNAMEBYTES) {
     d->LISTINGTRUNCATED = -1;
-    return 1;
+    if (d->SEARCHRESULTS) return 1;
+    return takeFolderInPlaceOfFile(d, name, attributes, folder) ? 0 : 1;
   }
-  FILEDIALOGENTRY& e = d->ENTRIES[d->ENTRYCOUNT];
-  e.NAME = name;
-  e.FULLPATH = std::move(fullpath);
-  e.LOWERNAME = fileDialogLowerCase(name);
-  e.ATTRIBUTES = attributes;
-  e.SIZE = -1;
-  e.SIZETEXT = "-";
-  e.TYPETEXT = typeText(name, folder);
+  fillEntry(d->ENTRIES[d->ENTRYCOUNT], name, std::move(fullpath), attributes, folder);
   d->NAMEBYTES += bytes;
   ++d->ENTRYCOUNT;
   return 0;

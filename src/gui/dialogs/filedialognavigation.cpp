@@ -304,9 +304,15 @@ void FILEDIALOG_ONOK(WIDGET_STRUCT_* w) {
     FILEDIALOG_ONOPENFOLDER(g.ROOT);
     return;
   }
-  if (s >= 0 && (GUI_GETFOCUS() == d->LIST || text.empty()))
-    text = d->ENTRIES[s].FULLPATH.empty() ? d->ENTRIES[s].NAME : d->ENTRIES[s].FULLPATH;
-  std::string path = FILEDIALOG_RESOLVEPATH(text, d->FOLDER);
+  // The selected file is the choice when the list has the focus, the name
+  // box is empty, or the box still holds what the selection put there.
+  const bool chosen = s >= 0 && (GUI_GETFOCUS() == d->LIST || text.empty() ||
+                                 (s == d->SELECTEDENTRYSEEN && serial == d->NAMESERIAL));
+  if (chosen) text = d->ENTRIES[s].FULLPATH.empty() ? d->ENTRIES[s].NAME : d->ENTRIES[s].FULLPATH;
+  // A listed name may hold bytes no one can type (a line feed): the file
+  // chosen from the list is then taken by its path as listed.
+  const bool listedOnly = chosen && fileDialogHasControlByte(text);
+  std::string path = listedOnly ? FILEDIALOG_ENTRYPATH(d, s) : FILEDIALOG_RESOLVEPATH(text, d->FOLDER);
   if (path.empty()) {
     FILEDIALOG_STATUS(d, ENTERNAME);
     return;
@@ -317,7 +323,7 @@ void FILEDIALOG_ONOK(WIDGET_STRUCT_* w) {
   }
   const size_t slash = path.rfind('/');
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (!FILEDIALOG_ISSAFEFILENAME(last) || !SYSTEM_ISDIRECTORY(FILEDIALOG_GETPARENTPATH(path))) {
+  if ((!listedOnly && !FILEDIALOG_ISSAFEFILENAME(last)) || !SYSTEM_ISDIRECTORY(FILEDIALOG_GETPARENTPATH(path))) {
     FILEDIALOG_STATUS(d, INVALIDNAME);
     return;
   }

@@ -15,11 +15,6 @@ namespace {
 // The widgets FILEDIALOG_GETROOT looks at: the given one and 255 ancestors.
 constexpr int64_t ROOTWALKLIMIT = 256;
 
-bool hasControlByte(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) < 32) return true;
-  return false;
-}
 
 // The reserved device names of the portable rules: the name upper-cased, cut
 // at its first dot, trailing spaces removed.
@@ -36,6 +31,12 @@ bool isDeviceName(std::string_view name) {
 }
 
 }  // namespace
+
+bool fileDialogHasControlByte(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 32) return true;
+  return false;
+}
 
 FILEDIALOGDATA* FILEDIALOG_NEWRECORD() {
   void* block = GUI_ALLOCATE(sizeof(FILEDIALOGDATA));
@@ -71,7 +72,7 @@ std::string FILEDIALOG_JOINPATH(std::string_view folder, std::string_view name) 
 }
 
 std::string FILEDIALOG_RESOLVEPATH(std::string_view text, std::string_view base) {
-  if (text.empty() || static_cast<int64_t>(text.size()) > FILEDIALOGMAXPATHBYTES || hasControlByte(text)) return {};
+  if (text.empty() || static_cast<int64_t>(text.size()) > FILEDIALOGMAXPATHBYTES || fileDialogHasControlByte(text)) return {};
   std::string path = FILEDIALOG_ROOTLENGTH(text) == 0 ? FILEDIALOG_JOINPATH(base, text) : std::string(text);
   if (static_cast<int64_t>(path.size()) > FILEDIALOGMAXPATHBYTES) return {};
   const size_t root = static_cast<size_t>(FILEDIALOG_ROOTLENGTH(path));
@@ -93,7 +94,7 @@ std::string FILEDIALOG_RESOLVEPATH(std::string_view text, std::string_view base)
 
 bool FILEDIALOG_ISSAFEFILENAME(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  if (static_cast<int64_t>(name.size()) > FILEDIALOGMAXPATHBYTES || hasControlByte(name)) return false;
+  if (static_cast<int64_t>(name.size()) > FILEDIALOGMAXPATHBYTES || fileDialogHasControlByte(name)) return false;
   if (name.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return false;
   if (name.back() == '.' || name.back() == ' ') return false;
   return !isDeviceName(name);
@@ -108,7 +109,7 @@ std::string FILEDIALOG_DISPLAYNAME(std::string_view text) {
 
 bool FILEDIALOG_ISSAFEFILTER(std::string_view filter) {
   if (filter.empty() || static_cast<int64_t>(filter.size()) > FILEDIALOGMAXFILTERBYTES) return false;
-  if (hasControlByte(filter) || filter.find_first_of("/\\:") != std::string_view::npos) return false;
+  if (fileDialogHasControlByte(filter) || filter.find_first_of("/\\:") != std::string_view::npos) return false;
   if (filter.front() == ';' || filter.back() == ';' || filter.find(";;") != std::string_view::npos) return false;
   int64_t patterns = 1;
   for (const char c : filter) patterns += c == ';';

@@ -10,6 +10,7 @@
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
+#include "gui/widgets/standardkinds.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
   WIDGET_STRUCT_* root = GUI_CREATENAMEDWIDGET(name, x, y, 0, 0);
   auto* d = root ? static_cast<INPUTDIALOGDATA*>(GUI_ALLOCATE(sizeof(INPUTDIALOGDATA))) : nullptr;
   if (!d) {
-    dialogFreeUnregistered(root);
+    STANDARDWIDGETS_DISPOSE(root);
     return nullptr;
   }
   root->VISIBLE = root->ENABLED = -1;
@@ -82,9 +83,9 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
                                       d->OPTIONS[0],      d->OPTIONS[1],  d->OPTIONS[2],      d->ACCEPTBUTTON,
                                       d->CANCELBUTTON,    d->ALTERNATEBUTTON};
   if (!made) {
-    for (WIDGET_STRUCT_* w : children) dialogFreeUnregistered(w);
-    dialogFreeUnregistered(d->WINDOW);
-    dialogFreeUnregistered(root);
+    for (WIDGET_STRUCT_* w : children) STANDARDWIDGETS_DISPOSE(w);
+    STANDARDWIDGETS_DISPOSE(d->WINDOW);
+    STANDARDWIDGETS_DISPOSE(root);
     return nullptr;
   }
   SUBWINDOW_SETCLOSEHANDLER(d->WINDOW, INPUTDIALOG_ONCANCEL);

@@ -61,9 +61,9 @@ void CANVAS_UPDATE(WIDGET_STRUCT_* w) {
   }
   if (d->CLICKABLE) {
     const bool inside = d->POINTERX >= 0 && d->POINTERY >= 0;
-    if ((buttons & 1) && !(d->LASTBUTTONS & 1)) {
+    if ((buttons & MOUSEBUTTON_PRIMARY) && !(d->LASTBUTTONS & MOUSEBUTTON_PRIMARY)) {
       d->ARMED = inside ? -1 : 0;
-    } else if (!(buttons & 1) && (d->LASTBUTTONS & 1)) {
+    } else if (!(buttons & MOUSEBUTTON_PRIMARY) && (d->LASTBUTTONS & MOUSEBUTTON_PRIMARY)) {
       if (d->ARMED && inside) d->ACTIVATIONCOUNT += 1;
       d->ARMED = 0;
     }

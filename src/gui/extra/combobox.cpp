@@ -44,7 +44,7 @@ bool setEditText(COMBOBOXDATA* d, std::string_view text) {
 // A press that began before now is remembered without a target, so that its
 // release chooses nothing.
 void forgetPress(COMBOBOXDATA* d) {
-  d->POINTERDOWN = (INPUT_UNMASKEDMOUSEBUTTONS() & 1) ? -1 : 0;
+  d->POINTERDOWN = (INPUT_UNMASKEDMOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) ? -1 : 0;
   d->PRESSTARGET = COMBOBOXTARGET_NONE;
 }
 
@@ -75,8 +75,7 @@ WIDGET_STRUCT_* COMBOBOX_CREATE(std::string_view name, int64_t x, int64_t y, int
   auto* d = w ? static_cast<COMBOBOXDATA*>(GUI_ALLOCATE(sizeof(COMBOBOXDATA))) : nullptr;
   if (!d) {
     if (w) {
-      GUITEXT_RELEASE(w->NAME);
-      GUI_RELEASE(w);
+      GUI_FREEUNREGISTEREDWIDGET(w);
     }
     return nullptr;
   }

@@ -233,10 +233,10 @@ void COMBOBOX_UPDATEBODY(WIDGET_STRUCT_* w) {
     d->TOPINDEX -= wheel;
     COMBOBOX_CLAMPSCROLL(w, d);
   }
-  if ((buttons & 1) && !d->POINTERDOWN) {
+  if ((buttons & MOUSEBUTTON_PRIMARY) && !d->POINTERDOWN) {
     d->POINTERDOWN = -1;
     d->PRESSTARGET = target;
-  } else if (!(buttons & 1) && d->POINTERDOWN) {
+  } else if (!(buttons & MOUSEBUTTON_PRIMARY) && d->POINTERDOWN) {
     const int64_t p = d->PRESSTARGET;
     d->POINTERDOWN = 0;
     d->PRESSTARGET = COMBOBOXTARGET_NONE;

@@ -18,6 +18,5 @@ WIDGET_STRUCT_* extraCreateWidget(std::string_view name, int64_t x, int64_t y, i
 void extraDiscardWidget(WIDGET_STRUCT_* w) {
   if (!w) return;
   GUI_RELEASE(w->DATA);
-  GUITEXT_RELEASE(w->NAME);
-  GUI_RELEASE(w);
+  GUI_FREEUNREGISTEREDWIDGET(w);
 }

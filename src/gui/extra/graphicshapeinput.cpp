@@ -239,7 +239,7 @@ void GRAPHICSHAPE_UPDATE(WIDGET_STRUCT_* w) {
     if (m->VISIBLE && focus != w && focus != m) GRAPHICSHAPE_CLOSEDROPDOWN(w, d);
   }
   const int64_t px = INPUT_MOUSEX(), py = INPUT_MOUSEY();
-  const bool primary = (INPUT_MOUSEBUTTONS() & 1) != 0;
+  const bool primary = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0;
   const bool inside = GRAPHICSHAPE_POINTINSIDE(w, px, py);
   if (d->KIND == GRAPHICSHAPEKIND_BUTTON) {
     if (primary) {

@@ -149,8 +149,7 @@ WIDGET_STRUCT_* MENUBAR_CREATE(std::string_view name, int64_t x, int64_t y, int6
   if (!w) return nullptr;
   auto* d = static_cast<MENUBARDATA*>(GUI_ALLOCATE(sizeof(MENUBARDATA)));
   if (!d) {
-    GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->OPENHEADING = -1;

@@ -209,7 +209,7 @@ void SPINBUTTON_UPDATE(WIDGET_STRUCT_* w) {
   if (!d) return;
   const int64_t part = SPINBUTTON_POINTERPART(w, d, INPUT_MOUSEX(), INPUT_MOUSEY());
   int64_t held = 0, now = 0;
-  if (INPUT_MOUSEBUTTONS() & 1) {
+  if (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) {
     if (!d->POINTERDOWN) {
       d->POINTERDOWN = -1;
       d->PRESSEDPART = part;

@@ -18,7 +18,7 @@ bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 
 int64_t& positionField(WIDGET_STRUCT_* w, const SPLITTERDATA* d) { return d->ORIENTATION == 1 ? w->X : w->Y; }
 
-bool primaryDown(int64_t buttons) { return (buttons & 1) != 0; }
+bool primaryDown(int64_t buttons) { return (buttons & MOUSEBUTTON_PRIMARY) != 0; }
 
 }  // namespace
 

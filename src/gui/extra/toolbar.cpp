@@ -165,7 +165,7 @@ void TOOLBAR_UPDATE(WIDGET_STRUCT_* w) {
   if (!d) return;
   const int64_t item = TOOLBAR_POINTERITEM(w, d, INPUT_MOUSEX(), INPUT_MOUSEY());
   d->HOTITEM = item >= 0 && d->ITEMENABLED[item] ? item : -1;
-  const bool down = (INPUT_MOUSEBUTTONS() & 1) != 0;
+  const bool down = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0;
   if (down && !d->POINTERDOWN) {
     d->POINTERDOWN = -1;
     d->PRESSEDITEM = d->HOTITEM;

@@ -43,19 +43,19 @@ struct SHORTCUT {
   int64_t BIT;
 };
 
-constexpr SHORTCUT SHORTCUTS[] = {{44, 0x200}, {21, 0x400}, {30, 0x800}, {46, 0x1000}, {45, 0x2000}, {47, 0x4000}};
+constexpr SHORTCUT SHORTCUTS[] = {{SCANCODE_Z, 0x200}, {SCANCODE_Y, 0x400}, {SCANCODE_A, 0x800}, {SCANCODE_C, 0x1000}, {SCANCODE_X, 0x2000}, {SCANCODE_V, 0x4000}};
 
 }  // namespace
 
 int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d) return 0;
   if (d->BLOCKINDENT) {
-    const bool alt = INPUT_KEYPRESSED(56) != 0;
-    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(27, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, 27, 0x8000)) {
+    const bool alt = INPUT_KEYPRESSED(SCANCODE_ALT) != 0;
+    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_RIGHTBRACKET, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_RIGHTBRACKET, 0x8000)) {
       (void)TEXTBOX_INDENTSELECTION(w);  // an empty or read-only selection stays as it is
       return 1;
     }
-    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(26, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, 26, 0x10000)) {
+    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_LEFTBRACKET, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_LEFTBRACKET, 0x10000)) {
       (void)TEXTBOX_UNINDENTSELECTION(w);  // an empty or read-only selection stays as it is
       return 1;
     }
@@ -65,14 +65,14 @@ int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     if (TEXTBOX_CONTROLOVERRIDE(w, d, s.SCANCODE) != 0) return 1;
     TEXTBOX_ENDEDITGROUP(w);
     switch (s.SCANCODE) {
-      case 44: TEXTBOX_UNDO(w); break;
-      case 21: TEXTBOX_REDO(w); break;
-      case 30:
+      case SCANCODE_Z: TEXTBOX_UNDO(w); break;
+      case SCANCODE_Y: TEXTBOX_REDO(w); break;
+      case SCANCODE_A:
         TEXTBOX_COLLAPSESELECTION(d, 0);
         TEXTBOX_EXTENDSELECTION(d, d->TEXT.LENGTH);
         break;
-      case 46: (void)TEXTBOX_COPY(w); break;  // a refused clipboard step leaves the box as it was
-      case 45: (void)TEXTBOX_CUT(w); break;
+      case SCANCODE_C: (void)TEXTBOX_COPY(w); break;  // a refused clipboard step leaves the box as it was
+      case SCANCODE_X: (void)TEXTBOX_CUT(w); break;
       default: (void)TEXTBOX_PASTE(w); break;
     }
     TEXTBOX_ENSURECURSORVISIBLE(w, d);
@@ -83,9 +83,9 @@ int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
 
 int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d || !d->ACCEPTSTAB || !d->MULTILINE || d->READONLY) return 0;
-  if (!INPUT_KEYPRESSEVENT(15)) return 0;
-  if (INPUT_MODIFIEDKEYPRESSEVENT(15, CTRL) || INPUT_MODIFIEDKEYPRESSEVENT(15, ALT) ||
-      INPUT_MODIFIEDKEYPRESSEVENT(15, SHIFT))
+  if (!INPUT_KEYPRESSEVENT(SCANCODE_TAB)) return 0;
+  if (INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, CTRL) || INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, ALT) ||
+      INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, SHIFT))
     return 0;
   if (d->BLOCKINDENT && TEXTBOX_HASSELECTION(w)) {
     (void)TEXTBOX_INDENTSELECTION(w);  // an empty or read-only selection stays as it is
@@ -142,7 +142,7 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d) return;
   const bool shift = TEXTBOX_SHIFTPRESSED() != 0;
   if (TEXTBOX_KEYJUSTPRESSED(d, 28, 0x4)) {
-    if (TEXTBOX_NAVIGATIONOVERRIDE(w, d, 28) != 0) return;
+    if (TEXTBOX_NAVIGATIONOVERRIDE(w, d, SCANCODE_ENTER) != 0) return;
     if (!d->MULTILINE) {
       d->ACTIVE = 0;
       if (w->HASFOCUS) BACKEND_SETSOFTKEYBOARD(false);
@@ -161,15 +161,16 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     int64_t SCANCODE;
     int64_t BIT;
   };
-  static constexpr MOVE MOVES[] = {{75, 0x8}, {77, 0x10}, {71, 0x20}, {79, 0x40}, {72, 0x80}, {80, 0x100}};
+  static constexpr MOVE MOVES[] = {{SCANCODE_LEFT, 0x8},  {SCANCODE_RIGHT, 0x10}, {SCANCODE_HOME, 0x20},
+                                   {SCANCODE_END, 0x40}, {SCANCODE_UP, 0x80},     {SCANCODE_DOWN, 0x100}};
   for (const MOVE& m : MOVES) {
-    if ((m.SCANCODE == 72 || m.SCANCODE == 80) && !d->MULTILINE) continue;
+    if ((m.SCANCODE == SCANCODE_UP || m.SCANCODE == SCANCODE_DOWN) && !d->MULTILINE) continue;
     if (!TEXTBOX_KEYJUSTPRESSED(d, m.SCANCODE, m.BIT)) continue;
     if (TEXTBOX_NAVIGATIONOVERRIDE(w, d, m.SCANCODE) != 0) return;
     TEXTBOX_ENDEDITGROUP(w);
     const int64_t caret = d->CARET;
     switch (m.SCANCODE) {
-      case 75:
+      case SCANCODE_LEFT:
         if (!shift && TEXTBOX_HASSELECTIONDATA(d)) {
           const bool startFirst = TEXTBOX_COMPAREPOSITIONS(d->SELSTART, d->SELSTARTVIRTUAL, d->SELEND,
                                                            d->SELENDVIRTUAL) <= 0;
@@ -186,7 +187,7 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
           TEXTBOX_COLLAPSESELECTION(d, TEXTBOX_PREVIOUSCHARACTERPOSITION(d, caret));
         }
         break;
-      case 77: {
+      case SCANCODE_RIGHT: {
         const bool virtualStep = d->VIRTUALSPACE && !d->WORDWRAP && TEXTBOX_LINEEND(d, caret) == caret;
         if (!shift && TEXTBOX_HASSELECTIONDATA(d)) {
           const bool endLast = TEXTBOX_COMPAREPOSITIONS(d->SELSTART, d->SELSTARTVIRTUAL, d->SELEND,
@@ -205,9 +206,9 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
         }
         break;
       }
-      case 71:
-      case 79: {
-        const int64_t target = m.SCANCODE == 71 ? TEXTBOX_LINESTART(d, caret) : TEXTBOX_LINEEND(d, caret);
+      case SCANCODE_HOME:
+      case SCANCODE_END: {
+        const int64_t target = m.SCANCODE == SCANCODE_HOME ? TEXTBOX_LINESTART(d, caret) : TEXTBOX_LINEEND(d, caret);
         if (shift)
           TEXTBOX_EXTENDSELECTION(d, target);
         else
@@ -215,7 +216,7 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
         break;
       }
       default:
-        TEXTBOX_MOVECURSORVERTICAL(w, d, m.SCANCODE == 72 ? -1 : 1, shift);
+        TEXTBOX_MOVECURSORVERTICAL(w, d, m.SCANCODE == SCANCODE_UP ? -1 : 1, shift);
         break;
     }
     return;

@@ -56,7 +56,7 @@ void TEXTBOX_REFRESHKEYLATCH(TEXTBOXDATA* d) {
 int64_t TEXTBOX_KEYJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit) {
   if (!d) return 0;
   bool candidate = INPUT_KEYPRESSEVENT(scancode) || INPUT_KEYPRESSED(scancode) ||
-                   (scancode != 28 && INPUT_KEYREPEATEVENT(scancode));
+                   (scancode != SCANCODE_ENTER && INPUT_KEYREPEATEVENT(scancode));
   if (!candidate || (d->KEYLATCH & bit)) return 0;
   d->KEYLATCH |= bit;
   return 1;
@@ -64,12 +64,12 @@ int64_t TEXTBOX_KEYJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit) {
 
 int64_t TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit) {
   if (!d || (d->KEYLATCH & bit)) return 0;
-  if (!INPUT_CONTROLSHORTCUTPRESSED(scancode) && !(INPUT_KEYPRESSED(29) && INPUT_KEYPRESSED(scancode))) return 0;
+  if (!INPUT_CONTROLSHORTCUTPRESSED(scancode) && !(INPUT_KEYPRESSED(SCANCODE_CTRL) && INPUT_KEYPRESSED(scancode))) return 0;
   d->KEYLATCH |= bit;
   return 1;
 }
 
-int64_t TEXTBOX_SHIFTPRESSED() { return INPUT_KEYPRESSED(42) || INPUT_KEYPRESSED(54) ? 1 : 0; }
+int64_t TEXTBOX_SHIFTPRESSED() { return INPUT_KEYPRESSED(SCANCODE_LEFTSHIFT) || INPUT_KEYPRESSED(SCANCODE_RIGHTSHIFT) ? 1 : 0; }
 
 int64_t TEXTBOX_CALLBACKTARGETGONE(const WIDGET_STRUCT_* w, int64_t savedid) {
   if (!w) return -1;

@@ -7,6 +7,7 @@
 #include "gui/core/update.h"
 #include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/menu.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void CTX_PASTE(int64_t) {
 void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int64_t y, int64_t buttons) {
   if (!w || !d) return;
   const bool inside = x >= w->ABSX && x < w->ABSX + w->WIDTH && y >= w->ABSY && y < w->ABSY + w->HEIGHT;
-  if (buttons & 1) {
+  if (buttons & MOUSEBUTTON_PRIMARY) {
     if (!d->MOUSEDOWN) {
       d->MOUSEDOWN = -1;
       TEXTBOX_ENDEDITGROUP(w);
@@ -128,7 +129,7 @@ void TEXTBOX_HANDLEMOUSEINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, int6
     d->MOUSEDOWN = 0;
     d->DRAGSELECTING = 0;
   }
-  if (buttons & 2) {
+  if (buttons & MOUSEBUTTON_SECONDARY) {
     if (!inside || d->RIGHTBUTTONDOWN) return;
     d->RIGHTBUTTONDOWN = -1;
     if (TEXTBOX_ISMASKED(d)) return;

@@ -328,7 +328,7 @@ int64_t TEXTBOX_HANDLESCROLLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t x, 
     d->SCROLLY -= 3 * std::clamp<int64_t>(wheel, -(int64_t{1} << 40), int64_t{1} << 40);
     TEXTBOX_UPDATESCROLLMETRICS(w, d);
   }
-  if (!(buttons & 1)) {
+  if (!(buttons & MOUSEBUTTON_PRIMARY)) {
     d->VSCROLLDRAG = d->HSCROLLDRAG = 0;
     return 0;
   }

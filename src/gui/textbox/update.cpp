@@ -38,7 +38,7 @@ int64_t TEXTBOX_DISPATCHKEYDOWN(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t saved
   const int64_t count = INPUT_KEYEVENTCOUNT();
   for (int64_t i = 0; i < count; ++i) {
     KEYEVENTRECORD e{};
-    if (!INPUT_READKEYEVENT(i, &e) || (e.KIND != 1 && e.KIND != 3)) continue;
+    if (!INPUT_READKEYEVENT(i, &e) || (e.KIND != KEYEVENT_PRESS && e.KIND != KEYEVENT_REPEAT)) continue;
     int64_t scancode = e.SCANCODE;
     int64_t modifiers = e.MODIFIERS;
     TEXTBOX_KEY_DOWN_DISPATCH_DEPTH += 1;
@@ -56,7 +56,7 @@ int64_t TEXTBOX_HANDLEKEYEVENTINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   const int64_t count = INPUT_KEYEVENTCOUNT();
   for (int64_t i = 0; i < count; ++i) {
     KEYEVENTRECORD e{};
-    if (!INPUT_READKEYEVENT(i, &e) || e.KIND == 2) continue;
+    if (!INPUT_READKEYEVENT(i, &e) || e.KIND == KEYEVENT_RELEASE) continue;
     int64_t scancode = 0, modifiers = 0;
     if (!INPUT_KEYEVENT(i, &scancode, &modifiers) || scancode == 0) continue;
     const int64_t answer = reinterpret_cast<TEXTBOXKEYEVENTHOOK>(d->KEYEVENTHANDLER)(w, scancode, modifiers);
@@ -101,8 +101,8 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
     std::string mapped;
     for (char c : text)
       if (!pressHook(w, d, saved, static_cast<unsigned char>(c), 0, mapped)) return;
-    if (INPUT_KEYPRESSEVENT(28) && !pressHook(w, d, saved, 13, 0x4, mapped)) return;
-    if ((INPUT_KEYPRESSEVENT(14) || INPUT_KEYREPEATEVENT(14)) && !pressHook(w, d, saved, 8, 0x1, mapped)) return;
+    if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) && !pressHook(w, d, saved, 13, 0x4, mapped)) return;
+    if ((INPUT_KEYPRESSEVENT(SCANCODE_BACKSPACE) || INPUT_KEYREPEATEVENT(SCANCODE_BACKSPACE)) && !pressHook(w, d, saved, 8, 0x1, mapped)) return;
     text = mapped;
   }
   if (!text.empty() && !d->READONLY && TEXTBOX_CONSTRAININPUT(d, text)) {
@@ -131,7 +131,7 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
     const int64_t count = INPUT_KEYEVENTCOUNT();
     for (int64_t i = 0; i < count; ++i) {
       KEYEVENTRECORD e{};
-      if (!INPUT_READKEYEVENT(i, &e) || e.KIND != 2) continue;
+      if (!INPUT_READKEYEVENT(i, &e) || e.KIND != KEYEVENT_RELEASE) continue;
       int64_t scancode = e.SCANCODE, modifiers = e.MODIFIERS;
       reinterpret_cast<TEXTBOXKEYDOWNHOOK>(d->KEYUPHANDLER)(w, scancode, modifiers);
       if (INPUT_FRAMESERIAL() != serial || TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;

@@ -22,8 +22,29 @@ constexpr NAMEDCOLOR NAMEDCOLORS[] = {
 
 constexpr double PIXELSPERPOINT = 1.3333333333333333;
 
-// A compound ends at white space or one of the three combinators.
+// White space or one of the three combinators joins two compounds.
 bool isCombinator(char c) { return HTMLVIEW_ISWHITESPACE(c) || c == '>' || c == '+' || c == '~'; }
+
+// The selector list before a "{" without the comments in it and without
+// what ends before it: an at-rule statement ("@import url(a.css);") or the
+// brace closing an at-rule's block. Selectors with white space inside are
+// left out, so these would otherwise take the rule after them along.
+std::string selectorText(std::string_view text) {
+  const size_t statement = text.find_last_of(";}");
+  if (statement != std::string_view::npos) text.remove_prefix(statement + 1);
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 2, "/*") == 0) {
+      const size_t end = text.find("*/", i + 2);
+      if (end == std::string_view::npos) break;
+      i = end + 2;
+      out.push_back(' ');
+      continue;
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -50,8 +71,10 @@ bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, 
         value = t.substr(i, end - i);
         i = close == std::string_view::npos ? t.size() : close + 1;
       } else {
+        // A "/" belongs to an unquoted value (a path, an address); the tag
+        // scanner has already taken a self-closing one off the tag's end.
         const size_t start = i;
-        while (i < t.size() && !HTMLVIEW_ISWHITESPACE(t[i]) && t[i] != '/') ++i;
+        while (i < t.size() && !HTMLVIEW_ISWHITESPACE(t[i])) ++i;
         value = t.substr(start, i - start);
       }
     }
@@ -105,7 +128,8 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet) {
     if (open == std::string_view::npos) break;
     const size_t close = t.find('}', open + 1);
     if (close == std::string_view::npos) break;
-    const std::string_view selectors = htmlTrimmed(t.substr(pos, open - pos));
+    const std::string cleaned = selectorText(t.substr(pos, open - pos));
+    const std::string_view selectors = htmlTrimmed(cleaned);
     const std::string_view declarations = htmlTrimmed(t.substr(open + 1, close - open - 1));
     size_t start = 0;
     while (true) {
@@ -124,10 +148,13 @@ void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string
   if (!d || d->CSSRULECOUNT >= HTMLVIEW_MAXCSSRULES) return;
   std::string s = htmlLowered(htmlTrimmed(selector));
   if (s.empty()) return;
-  size_t last = s.size();
-  while (last > 0 && !isCombinator(s[last - 1])) --last;
-  if (last > 0) s = std::string(htmlTrimmed(std::string_view(s).substr(last)));
-  if (s.empty() || s == "*" || s.find(':') != std::string::npos) return;
+  // Elements are matched on their own, without their ancestors or
+  // siblings: a selector with a combinator is left out rather than applied
+  // to every element of its last compound (".authorgroup div" would centre
+  // every div of a page).
+  for (char c : s)
+    if (isCombinator(c)) return;
+  if (s == "*" || s.find(':') != std::string::npos) return;
   HTMLVIEWCSSRULE& rule = d->CSSRULES[d->CSSRULECOUNT++];
   rule.SELECTOR = s;
   rule.DECLARATIONS.assign(declarations);

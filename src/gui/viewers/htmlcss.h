@@ -1,9 +1,10 @@
 // The HTML viewer's reading of attributes and of its CSS subset: the one
 // attribute scanner every tag handler uses, the colour syntax of attributes
 // and CSS, the stylesheet parser with its store of at most 128 simple
-// selectors (rules beyond it, refused selectors and stylesheets over 65,536
-// bytes are dropped silently), the selector test, the lookup of one
-// property, lengths in pixels (0..1,024), the left padding and alignment.
+// selectors (rules beyond it, refused selectors among them every selector
+// with a combinator, and stylesheets over 65,536 bytes are dropped
+// silently), the selector test, the lookup of one property, lengths in
+// pixels (0..1,024), the left padding and alignment.
 //
 // Trimming removes the HTML white-space set (space, tab, line feed, form
 // feed, carriage return), so that the line breaks of joined stylesheets
@@ -28,7 +29,8 @@ std::string HTMLVIEW_GETATTRIBUTE(std::string_view attributes, std::string_view 
 [[nodiscard]] bool HTMLVIEW_PARSECOLOR(std::string_view text, uint32_t* out);
 // Replaces the document's stylesheet text and rules.
 void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet);
-// Stores one rule under its last compound selector, unless refused.
+// Stores one rule of a single compound selector, unless refused (a selector
+// with a combinator, a pseudo-class or "*" alone).
 void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations);
 [[nodiscard]] bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
 // The trimmed value of the property's first declaration, or empty.

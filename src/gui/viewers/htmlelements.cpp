@@ -217,9 +217,16 @@ void HTMLVIEW_RECORDANCHOR(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::st
   std::string name = HTMLVIEW_GETATTRIBUTE(attributes, "id");
   if (name.empty() && tag == "a") name = HTMLVIEW_GETATTRIBUTE(attributes, "name");
   if (name.empty()) return;
-  const std::string key = lowered(name);
+  // Compared in place: a page of thousands of ids (an index, its table
+  // cells) would otherwise lower-case every recorded name for every new one.
+  const auto sameName = [&name](const std::string& recorded) {
+    if (recorded.size() != name.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (VDASCIILOWER(recorded[k]) != VDASCIILOWER(name[k])) return false;
+    return true;
+  };
   for (int64_t i = 0; i < d->ANCHORCOUNT; ++i)
-    if (lowered(d->ANCHORS[i].NAME) == key) return;
+    if (sameName(d->ANCHORS[i].NAME)) return;
   if (d->ANCHORCOUNT >= HTMLVIEW_MAXANCHORS) return;
   d->ANCHORS[d->ANCHORCOUNT].NAME = name;
   d->ANCHORS[d->ANCHORCOUNT].Y = s.PENY;

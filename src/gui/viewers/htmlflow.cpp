@@ -166,22 +166,38 @@ bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
 }
 
 bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  // The width of ASCII text is the sum of its characters' widths, so the
+  // buffer's width grows by each byte's instead of being measured whole
+  // for every byte (which made a long preformatted line cost the square of
+  // its length). A byte outside ASCII may join the ones around it into one
+  // character: from there on the buffer is measured whole, as it always was.
   std::string buffer;
+  int64_t bufferwidth = 0;
+  bool ascii = true;
   for (char c : text) {
     const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, std::string_view(&c, 1));
     if (s.PENX > s.STYLE.LEFTEDGE && s.PENX + w > s.RIGHTEDGE) {
       if (!buffer.empty()) {
         if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
         buffer.clear();
+        bufferwidth = 0;
+        ascii = true;
       }
       HTMLVIEW_NEXTLINE(s, 0);
     }
-    if (!buffer.empty() && s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, buffer + c) > s.RIGHTEDGE) {
-      if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
-      buffer.clear();
-      HTMLVIEW_NEXTLINE(s, 0);
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!buffer.empty()) {
+      const int64_t joined = ascii ? bufferwidth + w : HTMLVIEW_TEXTWIDTH(s.STYLE, buffer + c);
+      if (s.PENX + joined > s.RIGHTEDGE) {
+        if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+        buffer.clear();
+        bufferwidth = 0;
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        HTMLVIEW_NEXTLINE(s, 0);
+      }
     }
     buffer.push_back(c);
+    bufferwidth += w;
   }
   return buffer.empty() || HTMLVIEW_ADDTEXTITEM(s, buffer);
 }
@@ -216,8 +232,11 @@ void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
         line.push_back(c);
     }
     if (!line.empty() && !HTMLVIEW_ADDRAWFITTED(s, line)) return;
-    HTMLVIEW_NEXTLINE(s, 0);
+    // Only the source's own line ends end a line: a run of text between two
+    // tags (a highlighted token of a code sample) goes on where the last
+    // one stopped.
     if (feed == std::string::npos) return;
+    HTMLVIEW_NEXTLINE(s, 0);
     start = feed + 1;
   }
 }

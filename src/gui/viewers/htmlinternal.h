@@ -17,6 +17,10 @@ inline std::string_view htmlTrimmed(std::string_view s) {
   return s.substr(first, end - first);
 }
 
+// The UTF-8 of a standard named character reference (the name without "&"
+// and ";", case as written), or null for a name the standard does not list.
+const char* htmlStandardReference(std::string_view name);
+
 // A viewer record made through the GUI allocator (so a test can fail it),
 // constructed empty; null when the allocation fails. The free deletes the
 // record's items but leaves its scroll bar and load context to the caller.

@@ -81,6 +81,8 @@ int64_t HTMLVIEW_TEXTHEIGHT(const HTMLVIEWLAYOUTSTYLE& style);
 // Text broken between any two bytes at the right edge.
 [[nodiscard]] bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode);
+// Preformatted text from the pen on: each line feed ends the line, tabs are
+// four spaces, long lines break at the right edge.
 void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra);
 void HTMLVIEW_ALIGNCURRENTLINE(HTMLVIEWLAYOUTSTATE& s);

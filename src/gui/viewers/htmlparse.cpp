@@ -17,7 +17,6 @@ namespace {
 constexpr const char* BUDGETEXCEEDED = "HTML layout exceeded the 3-second safety budget";
 constexpr const char* INTERACTIVEONLY = "Interactive page content requires a full browser.";
 constexpr const char* TABLELAYOUT = "table-layout";
-constexpr int64_t CLOCKEVERY = 16;
 constexpr int64_t MINIMUMLINE = 14;
 
 bool contentShown(const HTMLVIEWLAYOUTSTATE& s) {
@@ -33,6 +32,21 @@ void routeText(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
     else
       HTMLVIEW_LAYOUTNORMALTEXT(s, text, true);
   }
+}
+
+// Where a piece of a long text run starting at from ends: just after the
+// last white-space byte (the last line feed in preformatted text) among the
+// piece's bytes, or npos when they hold none and the run goes whole. A cut
+// there changes nothing the layout makes of the run: references and UTF-8
+// sequences hold no white space, and white space only sets the pending
+// space of the word after it. A form feed is not a cut: the display-safe
+// conversion makes it a "?", which may join the one before it.
+size_t pieceCut(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t from, bool pre) {
+  for (size_t k = from + static_cast<size_t>(c.PIECEBYTES); k > from; --k) {
+    const char b = source[k - 1];
+    if (b == '\n' || (!pre && (b == ' ' || b == '\t' || b == '\r'))) return k;
+  }
+  return std::string_view::npos;
 }
 
 bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
@@ -102,9 +116,19 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     return;
   }
   if (s.INHEAD) return;
+  // An id on any element is an anchor: the tag dispatcher records those of
+  // the tags it gets, and the tags routed here without it (tables, their
+  // rows and cells, an empty div) record theirs first.
+  const auto anchor = [&]() {
+    if (open) HTMLVIEW_RECORDANCHOR(s, name, attributes);
+  };
   if (name == "body" && open) s.BODYSEEN = -1;
-  if (name == "div" && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) return;
+  if (name == "div" && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) {
+    anchor();
+    return;
+  }
   if (name == "table") {
+    anchor();
     if (s.INTABLE) {
       if (s.NESTEDTABLEDEPTH > 0) {
         if (closing)
@@ -141,11 +165,14 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     return;
   }
   if (s.INTABLE && s.NESTEDTABLEDEPTH > 0) {
-    if (isTableSection(name) || isOneOf(name, {"tr", "th", "td"})) return;
-    if (s.CELLOPEN) HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
+    if (s.CELLOPEN && !isTableSection(name) && !isOneOf(name, {"tr", "th", "td"}))
+      HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
+    else
+      anchor();
     return;
   }
   if (s.INTABLE && name == "tr") {
+    anchor();
     if (closing)
       HTMLVIEW_ENDTABLEROW(s);
     else
@@ -153,6 +180,7 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     return;
   }
   if (s.INTABLE && (name == "td" || name == "th")) {
+    anchor();
     if (closing) {
       HTMLVIEW_ENDTABLECELL(s);
     } else {
@@ -161,17 +189,15 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     }
     return;
   }
-  if (s.INTABLE && (isTableSection(name) || !s.CELLOPEN)) return;
-  if (s.LAYOUTTABLEDEPTH > 0) {
-    if (isTableSection(name)) return;
-    if (name == "tr") {
-      HTMLVIEW_BEGINBLOCK(s, 1);
-      return;
-    }
-    if (name == "td" || name == "th") {
-      if (s.LINEHASCONTENT) s.PENDINGSPACE = -1;
-      return;
-    }
+  if (s.INTABLE && (isTableSection(name) || !s.CELLOPEN)) {
+    anchor();
+    return;
+  }
+  if (s.LAYOUTTABLEDEPTH > 0 && (isTableSection(name) || isOneOf(name, {"tr", "td", "th"}))) {
+    anchor();
+    if (name == "tr") HTMLVIEW_BEGINBLOCK(s, 1);
+    if ((name == "td" || name == "th") && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+    return;
   }
   HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
 }
@@ -215,6 +241,8 @@ void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, i
   c.STEPCOUNT = 0;
   c.ELAPSEDSECONDS = 0;
   c.DONE = 0;
+  c.PIECEBYTES = HTMLVIEW_TEXTPIECEBYTES;
+  c.RESTISTEXT = 0;
 }
 
 bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
@@ -235,7 +263,11 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
   const double start = BACKEND_CLOCK();
   bool finished = false;
   while (pos <= length) {
-    if (++count % CLOCKEVERY == 0) {
+    // The clock is read every pass: one pass of a table's measurement or a
+    // long text piece costs far more than a reading, and sixteen of them
+    // overran a frame's budget many times over.
+    ++count;
+    {
       const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
       if (e + c.ELAPSEDSECONDS > HTMLVIEW_PARSEBUDGETSECONDS) {
         s.DOCUMENT->LAYOUTFAILED = -1;
@@ -245,14 +277,40 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
       }
       if (e >= stepbudget) break;
     }
-    const size_t lt = source.find('<', static_cast<size_t>(pos) - 1);
+    const size_t from = static_cast<size_t>(pos) - 1;
+    const auto piece = static_cast<size_t>(c.PIECEBYTES);
+    const bool longrun = piece > 0 && source.size() - from > piece;
+    if (c.RESTISTEXT) {
+      // After an unterminated tag: flow text to the end, a piece a pass.
+      const size_t cut = longrun ? pieceCut(c, source, from, false) : std::string_view::npos;
+      const size_t end = cut == std::string_view::npos ? source.size() : cut;
+      HTMLVIEW_LAYOUTNORMALTEXT(s, source.substr(from, end - from), true);
+      pos = static_cast<int64_t>(end) + 1;
+      if (end >= source.size()) {
+        finished = true;
+        break;
+      }
+      continue;
+    }
+    // A run longer than a piece is cut without looking for its end, so that
+    // its pieces do not each search the rest of it for the next "<".
+    const size_t near = longrun ? source.substr(from, piece + 1).find('<') : std::string_view::npos;
+    if (longrun && near == std::string_view::npos) {
+      const size_t cut = pieceCut(c, source, from, s.STYLE.PREFORMATTED != 0);
+      if (cut != std::string_view::npos) {
+        routeText(s, source.substr(from, cut - from));
+        pos = static_cast<int64_t>(cut) + 1;
+        continue;
+      }
+    }
+    const size_t lt = near != std::string_view::npos ? from + near : source.find('<', from);
     if (lt == std::string_view::npos) {
-      routeText(s, source.substr(static_cast<size_t>(pos) - 1));
+      routeText(s, source.substr(from));
       finished = true;
       break;
     }
     const auto ltpos = static_cast<int64_t>(lt) + 1;
-    if (ltpos > pos) routeText(s, source.substr(static_cast<size_t>(pos) - 1, static_cast<size_t>(ltpos - pos)));
+    if (ltpos > pos) routeText(s, source.substr(from, static_cast<size_t>(ltpos - pos)));
     if (source.substr(lt, 4) == "<!--") {
       const size_t close = source.find("-->", lt + 4);
       if (close == std::string_view::npos) {
@@ -265,9 +323,13 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     const int64_t gt = HTMLVIEW_FINDTAGEND(source, ltpos);
     if (gt == 0) {
       // An unterminated tag is shown as text from its "<" on.
-      if (contentShown(s)) HTMLVIEW_LAYOUTNORMALTEXT(s, source.substr(lt), true);
-      finished = true;
-      break;
+      if (!contentShown(s)) {
+        finished = true;
+        break;
+      }
+      c.RESTISTEXT = -1;
+      pos = ltpos;
+      continue;
     }
     std::string text(source.substr(lt + 1, static_cast<size_t>(gt - ltpos - 1))), name, attributes;
     int64_t closing = 0, self = 0;

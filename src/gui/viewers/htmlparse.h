@@ -6,7 +6,11 @@
 // source position and the layout state are the whole parse state.
 //
 // A step runs until its budget (1..100 ms) is spent, reading the clock every
-// 16th pass, so it may overrun by up to fifteen passes of work. A parse
+// pass, so it overruns by at most one pass of work; a long text run is laid
+// out in pieces of about 2 KiB, a pass each, so that no run holds a step (the
+// text after an unterminated tag too; a table's measurement ahead and an
+// image's decoding are still one pass). A
+// parse
 // stops after 3 seconds in all with "HTML layout exceeded the 3-second
 // safety budget" (LAYOUTFAILED set); the finishing steps still run. The
 // limits of the layout are reported by the layout and never stop the parse.
@@ -23,7 +27,17 @@ struct HTMLVIEWPARSECONTEXT {
   int32_t STEPCOUNT;  // loop passes so far
   double ELAPSEDSECONDS;
   int64_t DONE;
+  // A run of text longer than this is laid out in pieces cut after white
+  // space (after a line feed in preformatted text), a piece a pass, so that
+  // a step can stop inside it; 0 lays every run out whole. The output is
+  // the same either way.
+  int64_t PIECEBYTES;
+  // Set by an unterminated tag: the rest of the source, from its "<" on, is
+  // flow text.
+  int64_t RESTISTEXT;
 };
+
+constexpr int64_t HTMLVIEW_TEXTPIECEBYTES = 2048;
 
 // The whole document in 100 ms steps.
 void HTMLVIEW_PARSEANDLAYOUT(HTMLVIEWDATA* d, int64_t width);

@@ -3,6 +3,8 @@
 #include "gui/viewers/htmltext.h"
 
 #include "common/ascii.h"
+#include "common/plainforms.h"
+#include "gui/viewers/htmlinternal.h"
 #include "imaging/rasterimage.h"
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 constexpr int64_t MAXCODEPOINT = 0x10FFFF;
 // The ";" of a reference may stand at most this many bytes after its "&".
 constexpr size_t MAXREFERENCESPAN = 16;
+// ... and of a named one at most this many: the longest standard name has 32
+// letters.
+constexpr size_t MAXNAMEDSPAN = 33;
 
 struct NAMEDREFERENCE {
   const char* NAME;
@@ -33,30 +38,6 @@ constexpr NAMEDREFERENCE NAMEDREFERENCES[] = {
     {"euro", "EUR"},        {"deg", " deg"},
     {"plusmn", "+/-"},      {"times", "x"},
     {"divide", "/"},
-};
-
-// The transliteration of every code point the table names, by ascending,
-// non-overlapping ranges; every other code point is "?".
-struct TRANSLITERATION {
-  int64_t FIRST, LAST;
-  const char* TEXT;
-};
-constexpr TRANSLITERATION TRANSLITERATIONS[] = {
-    {133, 133, "..."},       {145, 146, "'"},         {147, 148, "\""},        {150, 151, "-"},
-    {160, 160, " "},         {169, 169, "(c)"},       {174, 174, "(R)"},       {192, 197, "A"},
-    {198, 198, "AE"},        {199, 199, "C"},         {200, 203, "E"},         {204, 207, "I"},
-    {208, 208, "D"},         {209, 209, "N"},         {210, 214, "O"},         {216, 216, "O"},
-    {217, 220, "U"},         {221, 221, "Y"},         {222, 222, "TH"},        {223, 223, "ss"},
-    {224, 229, "a"},         {230, 230, "ae"},        {231, 231, "c"},         {232, 235, "e"},
-    {236, 239, "i"},         {240, 240, "d"},         {241, 241, "n"},         {242, 246, "o"},
-    {248, 248, "o"},         {249, 252, "u"},         {253, 253, "y"},         {254, 254, "th"},
-    {255, 255, "y"},         {0x2000, 0x200A, " "},   {0x200B, 0x200D, ""},    {0x2010, 0x2014, "-"},
-    {0x2018, 0x2019, "'"},   {0x201C, 0x201D, "\""},  {0x2022, 0x2022, "*"},   {0x2026, 0x2026, "..."},
-    {0x202F, 0x202F, " "},   {0x2032, 0x2032, "'"},   {0x2033, 0x2033, "\""},  {0x2039, 0x2039, "<"},
-    {0x203A, 0x203A, ">"},   {0x2044, 0x2044, "/"},   {0x205F, 0x205F, " "},   {0x2060, 0x2060, ""},
-    {0x2066, 0x2069, ""},    {0x2190, 0x2190, "<-"},  {0x2191, 0x2191, "^"},   {0x2192, 0x2192, "->"},
-    {0x2193, 0x2193, "v"},   {0x2197, 0x2197, "->"},  {0x2212, 0x2212, "-"},   {0x25CF, 0x25CF, "*"},
-    {0x3000, 0x3000, " "},   {0xFEFF, 0xFEFF, ""},
 };
 
 // The printable ASCII bytes as one text, so that a byte's replacement is a
@@ -196,21 +177,34 @@ std::string HTMLVIEW_DECODEENTITIES(std::string_view text) {
       break;
     }
     out.append(text.substr(i, amp - i));
-    const size_t semicolon = text.find(';', amp + 1);
-    if (semicolon == std::string_view::npos || semicolon - amp > MAXREFERENCESPAN) {
+    // A named reference may be as long as the longest standard name; a
+    // numeric one keeps the shorter span.
+    // Only the span is searched: a text of many "&" and no ";" stays linear.
+    const size_t found = text.substr(amp + 1, MAXNAMEDSPAN).find(';');
+    const size_t semicolon = found == std::string_view::npos ? found : amp + 1 + found;
+    const size_t span = semicolon == std::string_view::npos ? 0 : semicolon - amp;
+    if (semicolon == std::string_view::npos ||
+        (span > MAXREFERENCESPAN && text[amp + 1] == '#')) {
       out.push_back('&');
       i = amp + 1;
       continue;
     }
-    std::string name(text.substr(amp + 1, semicolon - amp - 1));
+    const std::string_view written = text.substr(amp + 1, semicolon - amp - 1);
+    std::string name(written);
     for (char& c : name) c = VDASCIILOWER(c);
-    bool decoded = false;
+    // The viewer's own readings first (by the lower-cased name, as they
+    // always were read), then the standard table as written, then the
+    // standard table in lower case.
+    const char* replacement = nullptr;
     for (const NAMEDREFERENCE& r : NAMEDREFERENCES)
       if (name == r.NAME) {
-        out.append(r.TEXT);
-        decoded = true;
+        replacement = r.TEXT;
         break;
       }
+    if (!replacement && !written.empty() && written[0] != '#') replacement = htmlStandardReference(written);
+    if (!replacement && !name.empty() && name[0] != '#') replacement = htmlStandardReference(name);
+    bool decoded = replacement != nullptr;
+    if (decoded) out.append(replacement);
     if (!decoded && name.size() >= 1 && name[0] == '#') {
       const bool hex = name.size() >= 2 && name[1] == 'x';
       int64_t value = 0;
@@ -234,17 +228,10 @@ std::string_view HTMLVIEW_DISPLAYCODEPOINT(int64_t cp) {
   if (cp == 10) return "\n";
   if (cp == 13) return "\r";
   if (cp >= 32 && cp <= 126) return std::string_view(PRINTABLE + (cp - 32), 1);
-  // Binary search over the ranges, which ascend.
-  size_t low = 0, high = sizeof(TRANSLITERATIONS) / sizeof(TRANSLITERATIONS[0]);
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    if (cp < TRANSLITERATIONS[mid].FIRST)
-      high = mid;
-    else if (cp > TRANSLITERATIONS[mid].LAST)
-      low = mid + 1;
-    else
-      return TRANSLITERATIONS[mid].TEXT;
-  }
+  // Everything else through the plain forms both viewers share: display-safe
+  // text is printable ASCII.
+  std::string_view plain;
+  if (PLAINFORM_LOOKUP(cp, &plain)) return plain;
   return "?";
 }
 

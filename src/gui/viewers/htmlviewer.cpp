@@ -74,8 +74,7 @@ WIDGET_STRUCT_* HTMLVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int
         : nullptr;
   if (!bar) {
     htmlFreeRecord(d);
-    GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   w->VISIBLE = -1;

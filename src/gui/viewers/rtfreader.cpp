@@ -378,6 +378,10 @@ bool RTFVIEW_APPLYTEXTCONTROLWORD(READER& r, std::string_view word, int64_t para
     return ok;
   }
   if (word == "par" || word == "line") return RTFVIEW_STARTPARAGRAPH(r);
+  // A table shows as its rows, one paragraph each, the cells apart by a tab:
+  // without these a table ran into the paragraph after it.
+  if (word == "cell" || word == "nestcell") return RTFVIEW_APPENDTAB(r);
+  if (word == "row" || word == "nestrow") return RTFVIEW_STARTPARAGRAPH(r);
   if (word == "tab") return consumeFallback(s) || RTFVIEW_APPENDTAB(r);
   for (const NAMEDCHARACTER& named : NAMEDCHARACTERS)
     if (word == named.WORD) return consumeFallback(s) || RTFVIEW_APPENDCODEPOINT(r, named.CODEPOINT);
@@ -516,7 +520,16 @@ bool openGroup(READER& r) {
   return true;
 }
 
-bool closeGroup(READER& r) {
+// Whether anything but line breaks (or the zero bytes some writers pad a
+// file with) follows: a group that ends the document leaves its last
+// paragraph as it was.
+bool moreFollows(std::string_view rest) {
+  for (char c : rest)
+    if (c != '\r' && c != '\n' && c != '\0') return true;
+  return false;
+}
+
+bool closeGroup(READER& r, std::string_view rest) {
   RTFVIEWDATA* d = r.D;
   if (r.SAVEDCOUNT < 1) return RTFVIEW_SETERROR(d, UNMATCHEDCLOSING);
   if (r.SAVEDCOUNT == 1 && d->PENDINGHIGHSURROGATE && !r.STATE.SKIPGROUP) {
@@ -528,7 +541,10 @@ bool closeGroup(READER& r) {
   // The font table is now known: fonts resolved before it must be worked
   // out again.
   if (wasintable && r.STATE.TABLEKIND == 0) r.STATE.RESOLVEDFONT = -1;
-  if (r.SAVEDCOUNT > 0) RTFVIEW_SYNCPARAGRAPH(r);
+  // The paragraph goes on in the restored state ("{\qc Title}\par" is not
+  // centred), in a text without a header too, where the group's end leaves
+  // no group open; only a group that ends the whole text leaves it be.
+  if (r.SAVEDCOUNT > 0 || moreFollows(rest)) RTFVIEW_SYNCPARAGRAPH(r);
   return true;
 }
 
@@ -585,8 +601,8 @@ bool RTFVIEW_PARSERTF(RTFVIEWDATA* d, std::string_view source) {
       ok = openGroup(r);
       ++pos;
     } else if (c == '}') {
-      ok = closeGroup(r);
       ++pos;
+      ok = closeGroup(r, source.substr(static_cast<size_t>(pos)));
     } else if (c == '\\') {
       ++pos;
       if (pos >= length) break;  // a lone backslash at the end
@@ -602,6 +618,12 @@ bool RTFVIEW_PARSERTF(RTFVIEWDATA* d, std::string_view source) {
     if (!ok || !d->ERRORTEXT.empty()) return false;
   }
   if (r.SAVEDCOUNT > 0) return RTFVIEW_SETERROR(d, UNMATCHEDOPENING);
+  // A high surrogate left at the end outside every group shows as U+FFFD,
+  // as it does at the end of the outermost group.
+  if (d->PENDINGHIGHSURROGATE && !r.STATE.SKIPGROUP) {
+    d->PENDINGHIGHSURROGATE = 0;
+    if (!RTFVIEW_APPENDCODEPOINT(r, REPLACEMENT)) return false;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "common/plainforms.h"
 #include "gui/core/guialloc.h"
 #include "gui/widgets/scrollbar.h"
 #include "gui/widgets/standardkinds.h"
@@ -57,6 +58,40 @@ void RTFVIEW_LINEMETRICS(RTFVIEWLINE& line, int64_t font, int64_t percent) {
   if (line.HEIGHT < 1) line.HEIGHT = 1;
 }
 
+// The plain form (true) of a character the face cannot draw, when it has one.
+bool lackedPlainForm(int64_t font, int64_t cp, std::string_view* plain) {
+  return cp >= 128 && !BACKEND_HASFONTGLYPH(font, cp) && PLAINFORM_LOOKUP(cp, plain);
+}
+
+// A fragment's text as its face shows it: the characters the face lacks in
+// their plain forms (a typographic quote as "'", a pilcrow left out), the
+// rest as written; a text of ASCII alone is the text itself, else it is
+// written into the buffer. The model keeps the characters themselves.
+std::string_view shownText(std::string_view text, int64_t font, std::string& out) {
+  size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  if (ascii == text.size()) return text;
+  out.clear();
+  out.reserve(text.size());
+  int64_t pos = 0;
+  const auto length = static_cast<int64_t>(text.size());
+  while (pos < length) {
+    const int64_t before = pos;
+    if (static_cast<unsigned char>(text[static_cast<size_t>(pos)]) < 0x80) {
+      out.push_back(text[static_cast<size_t>(pos++)]);
+      continue;
+    }
+    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
+    if (pos <= before) pos = before + 1;
+    std::string_view plain;
+    if (lackedPlainForm(font, cp, &plain))
+      out.append(plain);
+    else
+      out.append(text.substr(static_cast<size_t>(before), static_cast<size_t>(pos - before)));
+  }
+  return out;
+}
+
 // The code point at the offset with its width and byte length; a byte that
 // does not decode stands for "?".
 int64_t RTFVIEW_MEASURECHARACTER(const RTFVIEWDATA* d, WIDTHCACHE& cache, const RTFVIEWRUN& run, int64_t offset,
@@ -99,6 +134,8 @@ int64_t RTFVIEW_MEASURECHARACTER(const RTFVIEWDATA* d, WIDTHCACHE& cache, const 
     const char one = static_cast<char>(cp);
     return BACKEND_GETTEXTWIDTHFONTPERCENT(std::string_view(&one, 1), run.FONT, run.FONTPERCENT);
   }
+  std::string_view plain;
+  if (lackedPlainForm(run.FONT, cp, &plain)) return BACKEND_GETTEXTWIDTHFONTPERCENT(plain, run.FONT, run.FONTPERCENT);
   return BACKEND_GETTEXTWIDTHFONTPERCENT(text.substr(static_cast<size_t>(offset), static_cast<size_t>(*bytes)),
                                          run.FONT, run.FONTPERCENT);
 }
@@ -232,8 +269,7 @@ WIDGET_STRUCT_* RTFVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int6
                               : nullptr;
   if (!bar) {
     GUI_RELEASE(block);
-    GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   auto* d = new (block) RTFVIEWDATA();
@@ -381,6 +417,7 @@ void RTFVIEW_RENDER(WIDGET_STRUCT_* w) {
   const int64_t a = availableWidth(w, d);
   const int64_t bottom = w->ABSY + w->HEIGHT - d->MARGINBOTTOM;
   const uint32_t automatic = THEME_GETCOLOR(ROLETEXT);
+  std::string shown;
   for (int64_t i = d->TOPLINE; i < d->LINECOUNT; ++i) {
     const RTFVIEWLINE& line = d->LINES[i];
     const int64_t ly = w->ABSY + d->MARGINTOP + line.Y - d->SCROLLY;
@@ -393,7 +430,8 @@ void RTFVIEW_RENDER(WIDGET_STRUCT_* w) {
     for (int64_t f = line.FIRSTFRAGMENT; f < line.FIRSTFRAGMENT + line.FRAGMENTCOUNT; ++f) {
       const RTFVIEWFRAGMENT& frag = d->FRAGMENTS[f];
       const RTFVIEWRUN& run = d->RUNS[frag.RUN];
-      const std::string_view text(d->DISPLAYTEXT + frag.START, static_cast<size_t>(frag.LENGTH));
+      const std::string_view text =
+          shownText(std::string_view(d->DISPLAYTEXT + frag.START, static_cast<size_t>(frag.LENGTH)), run.FONT, shown);
       const uint32_t colour = run.AUTOCOLOR ? automatic : run.COLOR;
       const int64_t y = ly + line.ASCENT - scaledAscent(run.FONT, run.FONTPERCENT);
       const auto print = [&](int64_t px) {

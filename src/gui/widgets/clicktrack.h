@@ -22,7 +22,7 @@
 // How many activations this frame's input asks of the widget (0, 1 or 2).
 inline int64_t clickTrackActivations(const WIDGET_STRUCT_* w, int64_t& buttonwasdown, int64_t& pressedinside) {
   const int64_t x = INPUT_MOUSEX(), y = INPUT_MOUSEY();
-  const int64_t down = INPUT_MOUSEBUTTONS() & 1;
+  const int64_t down = INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY;
   const GUIWIDE left = w->ABSX, top = w->ABSY;
   const bool inside = x >= left && x < left + w->WIDTH && y >= top && y < top + w->HEIGHT;
   int64_t activations = 0;
@@ -33,7 +33,7 @@ inline int64_t clickTrackActivations(const WIDGET_STRUCT_* w, int64_t& buttonwas
     pressedinside = 0;
   }
   buttonwasdown = down ? 1 : 0;
-  if (w->HASFOCUS && INPUT_KEYPRESSEVENT(57)) activations += 1;
+  if (w->HASFOCUS && INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) activations += 1;
   return activations;
 }
 
@@ -79,8 +79,7 @@ WIDGET_STRUCT_* clickTrackCreate(std::string_view name, std::string_view caption
   auto* d = w ? static_cast<RECORD*>(GUI_ALLOCATE(sizeof(RECORD))) : nullptr;
   if (!w || !d || !GUITEXT_ASSIGN(d->CAPTION, GUI_TRANSFORMTEXT(caption))) {
     GUI_RELEASE(d);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   clickTrackFit(w, *d);

@@ -8,6 +8,7 @@
 #include "gui/core/focus.h"
 #include "gui/core/guialloc.h"
 #include "gui/widgets/label.h"
+#include "gui/widgets/standardkinds.h"
 #include "gui/widgets/subwindow.h"
 #include "platform/draw.h"
 #include "platform/text.h"
@@ -27,12 +28,7 @@ std::string_view trimSpaces(std::string_view s) {
   return s;
 }
 
-void CONFIRMDIALOG_FREECHILD(WIDGET_STRUCT_* w) {
-  if (!w) return;
-  if (w->DESTROY) w->DESTROY(w);
-  GUITEXT_RELEASE(w->NAME);
-  GUI_RELEASE(w);
-}
+void CONFIRMDIALOG_FREECHILD(WIDGET_STRUCT_* w) { STANDARDWIDGETS_DISPOSE(w); }
 
 void CONFIRMDIALOG_FREEUNREGISTERED(WIDGET_STRUCT_* dialog, CONFIRMDIALOGDATA* d) {
   if (d) {

@@ -25,8 +25,7 @@ WIDGET_STRUCT_* LABEL_CREATE(std::string_view name, std::string_view text, int64
   if (!w || !d || !stored) {
     if (d) GUITEXT_RELEASE(d->TEXT);
     GUI_RELEASE(d);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->TEXTCOLOR = colour;

@@ -21,8 +21,8 @@ constexpr double DOUBLECLICKSECONDS = 0.5;
 int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 bool isItem(const LISTBOXDATA* d, int64_t index) { return index >= 0 && index < d->COUNT; }
 bool multiColumn(const LISTBOXDATA* d) { return d->COLUMNCOUNT >= 1; }
-bool shiftHeld() { return INPUT_KEYPRESSED(42) || INPUT_KEYPRESSED(54); }
-bool ctrlHeld() { return INPUT_KEYPRESSED(29) != 0; }
+bool shiftHeld() { return INPUT_KEYPRESSED(SCANCODE_LEFTSHIFT) || INPUT_KEYPRESSED(SCANCODE_RIGHTSHIFT); }
+bool ctrlHeld() { return INPUT_KEYPRESSED(SCANCODE_CTRL) != 0; }
 
 // The zone of the wheel and the context click: the rows, without the bar
 // of a single-column list and below a table's header.
@@ -57,7 +57,7 @@ void pointerStep(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t x, int64_t y, int64_
   const int64_t header = LISTBOX_HEADERCOLUMNATPOINT(w, d, x, y);
   const int64_t cell = LISTBOX_TABLECOLUMNATX(w, d, x);
 
-  if (buttons & 2) {
+  if (buttons & MOUSEBUTTON_SECONDARY) {
     if (!d->CONTEXTLATCH && inRowZone(w, d, x, y)) {
       d->CONTEXTLATCH = -1;
       d->CONTEXTCLICKCOUNT += 1;
@@ -68,7 +68,7 @@ void pointerStep(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t x, int64_t y, int64_
     d->CONTEXTLATCH = 0;
   }
 
-  if (buttons & 1) {
+  if (buttons & MOUSEBUTTON_PRIMARY) {
     if (!d->PRESSING) {
       d->PRESSING = -1;
       d->PRESSITEM = item;
@@ -276,7 +276,7 @@ void LISTBOX_UPDATEDROPDOWN(WIDGET_STRUCT_* w) {
   const int64_t x = INPUT_MOUSEX(), y = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
   const GUIWIDE left = w->ABSX, top = w->ABSY;
   const bool inside = x >= left && x < left + w->WIDTH && y >= top && y < top + w->HEIGHT;
-  if (buttons & 1) {
+  if (buttons & MOUSEBUTTON_PRIMARY) {
     if (inside) d->PRESSING = -1;
   } else if (d->PRESSING) {
     d->PRESSING = 0;
@@ -287,13 +287,13 @@ void LISTBOX_UPDATEDROPDOWN(WIDGET_STRUCT_* w) {
   }
   if (!w->HASFOCUS) return;
   const int64_t n = d->COUNT;
-  if (INPUT_MODIFIEDKEYPRESSEVENT(72, 0) && d->SELECTED > 0) {
+  if (INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_UP, 0) && d->SELECTED > 0) {
     (void)LISTBOX_SETSELECTEDINDEX(w, d->SELECTED - 1);  // an index past either end is refused and the selection stays
-  } else if (INPUT_MODIFIEDKEYPRESSEVENT(80, 0) && d->SELECTED < n - 1) {
+  } else if (INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_DOWN, 0) && d->SELECTED < n - 1) {
     // An index past either end is refused and the selection stays.
     (void)LISTBOX_SETSELECTEDINDEX(w, d->SELECTED < 0 ? 0 : d->SELECTED + 1);
   }
-  if (INPUT_MODIFIEDKEYPRESSEVENT(80, 2) || INPUT_KEYPRESSEVENT(57)) LISTBOX_OPENDROPDOWN(w);
+  if (INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_DOWN, 2) || INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) LISTBOX_OPENDROPDOWN(w);
 }
 
 void LISTBOX_OPENDROPDOWN(WIDGET_STRUCT_* w) {

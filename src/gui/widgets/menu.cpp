@@ -116,8 +116,7 @@ WIDGET_STRUCT_* MENU_CREATE(std::string_view name, int64_t x, int64_t y) {
   auto* d = static_cast<MENUDATA*>(GUI_ALLOCATE(sizeof(MENUDATA)));
   if (!w || !d) {
     GUI_RELEASE(d);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->HOVERINDEX = -1;

@@ -186,7 +186,7 @@ void MENU_UPDATE(WIDGET_STRUCT_* w) {
     const int64_t count = INPUT_KEYEVENTCOUNT();
     for (int64_t e = 0; e < count; ++e) {
       KEYEVENTRECORD ev{};
-      if (!INPUT_READKEYEVENT(e, &ev) || ev.KIND == 2 || ev.MODIFIERS != 0) continue;
+      if (!INPUT_READKEYEVENT(e, &ev) || ev.KIND == KEYEVENT_RELEASE || ev.MODIFIERS != 0) continue;
       const int64_t key = ev.SCANCODE;
       if (!navigationKey(key) && MENU_FINDMNEMONIC(MENU_GETOPENLEAF(w), key) < 0) continue;
       tookkey = true;
@@ -205,7 +205,7 @@ void MENU_UPDATE(WIDGET_STRUCT_* w) {
   bool moved = x != d->LASTPOINTERX || y != d->LASTPOINTERY;
   d->LASTPOINTERX = x;
   d->LASTPOINTERY = y;
-  const bool left = (buttons & 1) != 0;
+  const bool left = (buttons & MOUSEBUTTON_PRIMARY) != 0;
 
   if (n) {
     const int64_t wheel = INPUT_MOUSEWHEEL();

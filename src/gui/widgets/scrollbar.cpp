@@ -118,7 +118,7 @@ void updateBody(WIDGET_STRUCT_* w) {
       const int64_t step = s->SMALLCHANGE < 1 ? 1 : s->SMALLCHANGE;
       applyDelta(s, -notches * step);
     }
-    if ((buttons & 1) && !(s->LASTBUTTONS & 1)) {
+    if ((buttons & MOUSEBUTTON_PRIMARY) && !(s->LASTBUTTONS & MOUSEBUTTON_PRIMARY)) {
       (void)SCROLLBAR_GETGEOMETRY(w, s, &g);  // the bar was found a scroll bar above
       const int64_t p = alongAxis(w, s, mx, my);
       s->PRESSEDPART = SCROLLBAR_POINTERPART(w, s, &g);
@@ -136,9 +136,9 @@ void updateBody(WIDGET_STRUCT_* w) {
       }
     }
   }
-  if (!(buttons & 1)) {
+  if (!(buttons & MOUSEBUTTON_PRIMARY)) {
     SCROLLBAR_CANCELPOINTER(w);
-  } else if (s->LASTBUTTONS & 1) {
+  } else if (s->LASTBUTTONS & MOUSEBUTTON_PRIMARY) {
     updateRepeat(w, s);
   }
   if (s->DRAGGING && g.FREE > 0) {
@@ -231,8 +231,7 @@ WIDGET_STRUCT_* SCROLLBAR_CREATE(std::string_view name, int64_t x, int64_t y, in
   auto* s = static_cast<SCROLLBARDATA*>(GUI_ALLOCATE(sizeof(SCROLLBARDATA)));
   if (!w || !s) {
     GUI_RELEASE(s);
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   s->MAXIMUM = maximum < 0 ? 0 : maximum;
@@ -329,7 +328,7 @@ bool SCROLLBAR_ADVANCEREPEAT(WIDGET_STRUCT_* w, double elapsed) {
     SCROLLBAR_CANCELPOINTER(w);
     return false;
   }
-  if (!(INPUT_MOUSEBUTTONS() & 1)) {
+  if (!(INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY)) {
     stopPointer(s);
     s->LASTBUTTONS = 0;
     return false;

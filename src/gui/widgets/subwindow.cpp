@@ -247,8 +247,7 @@ WIDGET_STRUCT_* SUBWINDOW_CREATE(std::string_view name, std::string_view title, 
     d = nullptr;
   }
   if (!d) {
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   d->CLOSEBUTTON = truth(closable);
@@ -555,7 +554,7 @@ void SUBWINDOW_UPDATE(WIDGET_STRUCT_* w) {
     }
   }
   const int64_t px = INPUT_MOUSEX(), py = INPUT_MOUSEY();
-  const bool held = (INPUT_MOUSEBUTTONS() & 1) != 0;
+  const bool held = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0;
   const int64_t top = w->CLIENTINSETS[1];
   if (w->CONTENTHEIGHT > w->HEIGHT && held) {
     const GUIWIDE right = static_cast<GUIWIDE>(w->ABSX) + w->WIDTH;

@@ -14,8 +14,7 @@ WIDGET_STRUCT_* makeDecoration(std::string_view name, int64_t x, int64_t y, int6
   WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
   void* d = w ? GUI_ALLOCATE(recordsize) : nullptr;
   if (!d) {
-    if (w) GUITEXT_RELEASE(w->NAME);
-    GUI_RELEASE(w);
+    GUI_FREEUNREGISTEREDWIDGET(w);
     return nullptr;
   }
   w->VISIBLE = -1;

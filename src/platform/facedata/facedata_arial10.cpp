@@ -125,9 +125,9 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_40_COVERAGE[36] = {
      97, 104,   0,
     107,  92,   0,
      89, 110,   0,
-     40, 160,   0,
-      0, 187,  11,
-      0,  63, 133,};
+     38, 161,   0,
+      0, 184,  15,
+      0,  51, 144,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_40_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_40_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_41_COVERAGE[36] = {
       0,   0,   0,
@@ -139,9 +139,9 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_41_COVERAGE[36] = {
       0, 108,  95,
       0,  97, 106,
       0, 114,  88,
-      0, 164,  36,
-     12, 185,   0,
-    134,  61,   0,};
+      0, 165,  35,
+     16, 182,   0,
+    145,  49,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_41_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_41_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_42_COVERAGE[48] = {
       0,   0,   0,   0,
@@ -841,7 +841,7 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_91_COVERAGE[36] = {
      56, 176,   0,
      56, 176,   0,
      56, 176,   0,
-     56, 218, 125,};
+     56, 224, 143,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_91_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_91_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_92_COVERAGE[36] = {
       0,   0,   0,
@@ -869,7 +869,7 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_93_COVERAGE[36] = {
       0, 176,  60,
       0, 176,  60,
       0, 176,  60,
-    125, 218,  60,};
+    143, 224,  60,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_93_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_93_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_94_COVERAGE[60] = {
       0,   0,   0,   0,   0,
@@ -897,7 +897,7 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_95_COVERAGE[72] = {
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,
-    160, 160, 160, 160, 160, 160,};
+    164, 164, 164, 164, 164, 164,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_95_DATA = {6, 12, FONT_ARIAL_10_REGULAR_CHAR_95_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_96_COVERAGE[36] = {
       0,   0,   0,
@@ -986,14 +986,14 @@ static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_101_DATA = {6, 12, FONT_ARI
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_102_COVERAGE[36] = {
       0,   0,   0,
       0,   0,   0,
-      0,  37,  84,
-      0, 232, 105,
-     86, 241,  96,
-     66, 238,  72,
-      8, 232,   0,
-      8, 232,   0,
-      8, 232,   0,
-      8, 232,   0,
+      0,  38,  84,
+      2, 233, 104,
+     90, 238,  96,
+     70, 235,  72,
+     12, 228,   0,
+     12, 228,   0,
+     12, 228,   0,
+     12, 228,   0,
       0,   0,   0,
       0,   0,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_102_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_102_COVERAGE};
@@ -1007,9 +1007,9 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_103_COVERAGE[72] = {
     117, 134,   0,   0, 212,  72,
     132, 117,   0,   0, 185,  72,
     101, 157,   0,  16, 235,  72,
-     15, 195, 178, 157, 185,  71,
-     16,  61,   4,   0, 203,  44,
-     12, 194, 170, 179, 151,   0,};
+     15, 193, 173, 151, 185,  71,
+     18,  72,   1,   0, 206,  41,
+      9, 172, 178, 179, 130,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_103_DATA = {6, 12, FONT_ARIAL_10_REGULAR_CHAR_103_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_104_COVERAGE[72] = {
       0,   0,   0,   0,   0,   0,
@@ -1042,28 +1042,28 @@ static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_105_DATA = {2, 12, FONT_ARI
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_106_COVERAGE[24] = {
       0,   0,
       0,   0,
-     37,  37,
-     48,  48,
-     37,  37,
-    100, 100,
-    100, 100,
-    100, 100,
-    100, 100,
-    100, 100,
-    102,  98,
-    209,  55,};
+     16,  58,
+     21,  75,
+     16,  58,
+     44, 156,
+     44, 156,
+     44, 156,
+     44, 156,
+     44, 156,
+     46, 153,
+    198,  94,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_106_DATA = {2, 12, FONT_ARIAL_10_REGULAR_CHAR_106_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_107_COVERAGE[60] = {
       0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,
-     31,  52,   0,   0,   0,
-     84, 140,   0,   0,   0,
-     84, 140,   0,  28,  70,
-     84, 140,  17, 195,  43,
-     84, 148, 185,  55,   0,
-     84, 237, 211,  51,   0,
-     84, 141,  38, 207,  13,
-     84, 140,   0,  97, 165,
+     33,  51,   0,   0,   0,
+     88, 136,   0,   0,   0,
+     88, 136,   0,  29,  68,
+     88, 136,  19, 196,  40,
+     88, 145, 186,  52,   0,
+     88, 236, 211,  48,   0,
+     88, 137,  41, 206,  12,
+     88, 136,   0, 101, 161,
       0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_107_DATA = {5, 12, FONT_ARIAL_10_REGULAR_CHAR_107_COVERAGE};
@@ -1133,8 +1133,8 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_112_COVERAGE[72] = {
      72, 195,   0,   0, 138, 118,
      72, 177,   0,   0, 122, 131,
      72, 219,   1,   0, 160,  95,
-     72, 198, 154, 164, 194,  10,
-     72, 171,   0,  11,   0,   0,
+     72, 198, 151, 163, 191,  10,
+     72, 172,   0,   7,   0,   0,
      72, 172,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_112_DATA = {6, 12, FONT_ARIAL_10_REGULAR_CHAR_112_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_113_COVERAGE[72] = {
@@ -1147,8 +1147,8 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_113_COVERAGE[72] = {
     116, 137,   0,   0, 197,  72,
     132, 121,   0,   0, 180,  72,
     100, 160,   0,   4, 226,  72,
-     14, 200, 172, 173, 199,  72,
-      0,   0,  14,   2, 172,  72,
+     14, 197, 171, 170, 199,  72,
+      0,   0,  11,   1, 172,  72,
       0,   0,   0,   0, 172,  72,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_113_DATA = {6, 12, FONT_ARIAL_10_REGULAR_CHAR_113_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_114_COVERAGE[36] = {
@@ -1226,12 +1226,12 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_119_COVERAGE[84] = {
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,
-     80,   0,   1,  94,   1,   0,  80,
-    196,  13,  44, 232,  46,  11, 197,
-    132,  70, 108, 125, 107,  70, 132,
-     63, 131, 165,  18, 162, 133,  62,
-      6, 180, 175,   0, 173, 182,   5,
-      0, 178, 135,   0, 138, 174,   0,
+     78,   0,   1,  94,   0,   0,  80,
+    193,  13,  47, 232,  40,  17, 191,
+    129,  70, 110, 125, 101,  78, 124,
+     62, 131, 165,  18, 157, 141,  54,
+      5, 179, 172,   0, 169, 184,   2,
+      0, 178, 131,   0, 142, 166,   0,
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_119_DATA = {7, 12, FONT_ARIAL_10_REGULAR_CHAR_119_COVERAGE};
@@ -1260,8 +1260,8 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_121_COVERAGE[60] = {
       0, 208,  20, 204,   2,
       0, 116, 166, 132,   0,
       0,  21, 249,  36,   0,
-      0,  36, 184,   0,   0,
-    102, 201,  45,   0,   0,};
+      0,  41, 181,   0,   0,
+    112, 190,  37,   0,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_121_DATA = {5, 12, FONT_ARIAL_10_REGULAR_CHAR_121_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_122_COVERAGE[60] = {
       0,   0,   0,   0,   0,
@@ -1288,8 +1288,8 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_123_COVERAGE[36] = {
     178,  83,   0,
       5, 185,   0,
       0, 188,   0,
-      0, 194,   0,
-      0, 172, 126,};
+      0, 195,   0,
+      0, 154, 141,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_123_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_123_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_124_COVERAGE[36] = {
       0,   0,   0,
@@ -1316,8 +1316,8 @@ static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_125_COVERAGE[36] = {
       0,  88, 173,
       0, 180,   3,
       0, 180,   0,
-      0, 188,   0,
-    128, 165,   0,};
+      0, 190,   0,
+    143, 148,   0,};
 static const FONTCHARDATA FONT_ARIAL_10_REGULAR_CHAR_125_DATA = {3, 12, FONT_ARIAL_10_REGULAR_CHAR_125_COVERAGE};
 static const uint8_t FONT_ARIAL_10_REGULAR_CHAR_126_COVERAGE[72] = {
       0,   0,   0,   0,   0,   0,

@@ -702,8 +702,8 @@ static const uint8_t FONT_CHAR_81_COVERAGE[108] = {
      34, 248,  27,   0,   0,   0,  25, 241,  27,
       0, 164, 197,  36,   0,  34, 193, 144,   0,
       0,   7, 143, 233, 247, 225, 124,   1,   0,
-      0,   0,   0,   0, 184,  99,   0,   0,   0,
-      0,   0,   0,   0,  99, 204,  10,   0,   0,};
+      0,   0,   0,   0, 165, 124,   0,   0,   0,
+      0,   0,   0,   0,  26, 193, 166,  67,   0,};
 static const FONTCHARDATA FONT_CHAR_81_DATA = {9, 12, FONT_CHAR_81_COVERAGE};
 static const uint8_t FONT_CHAR_82_COVERAGE[108] = {
       0,   0,   0,   0,   0,   0,   0,   0,   0,
@@ -889,7 +889,7 @@ static const uint8_t FONT_CHAR_94_COVERAGE[72] = {
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_CHAR_94_DATA = {6, 12, FONT_CHAR_94_COVERAGE};
-static const uint8_t FONT_CHAR_95_COVERAGE[72] = {
+static const uint8_t FONT_CHAR_95_COVERAGE[78] = {
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,
@@ -901,8 +901,9 @@ static const uint8_t FONT_CHAR_95_COVERAGE[72] = {
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,
-      0,   0,   0,   0,   0,   0,};
-static const FONTCHARDATA FONT_CHAR_95_DATA = {6, 12, FONT_CHAR_95_COVERAGE};
+      0,   0,   0,   0,   0,   0,
+    212, 212, 212, 212, 212, 212,};
+static const FONTCHARDATA FONT_CHAR_95_DATA = {6, 13, FONT_CHAR_95_COVERAGE};
 static const uint8_t FONT_CHAR_96_COVERAGE[48] = {
      34, 221,  48,   0,
       0,  30, 173,   5,
@@ -989,15 +990,15 @@ static const uint8_t FONT_CHAR_101_COVERAGE[84] = {
 static const FONTCHARDATA FONT_CHAR_101_DATA = {7, 12, FONT_CHAR_101_COVERAGE};
 static const uint8_t FONT_CHAR_102_COVERAGE[48] = {
       0,   0,   0,   0,
-      0,  90, 235, 231,
-      0, 180, 156,   0,
-    168, 243, 235, 212,
-      0, 184, 136,   0,
-      0, 184, 136,   0,
-      0, 184, 136,   0,
-      0, 184, 136,   0,
-      0, 184, 136,   0,
-      0, 184, 136,   0,
+      0,  97, 237, 230,
+      0, 188, 148,   0,
+    175, 245, 234, 212,
+      0, 192, 128,   0,
+      0, 192, 128,   0,
+      0, 192, 128,   0,
+      0, 192, 128,   0,
+      0, 192, 128,   0,
+      0, 192, 128,   0,
       0,   0,   0,   0,
       0,   0,   0,   0,};
 static const FONTCHARDATA FONT_CHAR_102_DATA = {4, 12, FONT_CHAR_102_COVERAGE};
@@ -1046,30 +1047,30 @@ static const uint8_t FONT_CHAR_105_COVERAGE[36] = {
 static const FONTCHARDATA FONT_CHAR_105_DATA = {3, 12, FONT_CHAR_105_COVERAGE};
 static const uint8_t FONT_CHAR_106_COVERAGE[39] = {
       0,   0,   0,
-     28, 255,  24,
-      2,  24,   2,
-     28, 255,  24,
-     28, 255,  24,
-     28, 255,  24,
-     28, 255,  24,
-     28, 255,  24,
-     28, 255,  24,
-     28, 255,  24,
-     28, 255,  24,
-     52, 255,  11,
-    240, 155,   0,};
+      0, 200, 108,
+      0,  18,  10,
+      0, 200, 108,
+      0, 200, 108,
+      0, 200, 108,
+      0, 200, 108,
+      0, 200, 108,
+      0, 200, 108,
+      0, 200, 108,
+      0, 200, 108,
+      2, 221,  95,
+    234, 213,  21,};
 static const FONTCHARDATA FONT_CHAR_106_DATA = {3, 13, FONT_CHAR_106_COVERAGE};
 static const uint8_t FONT_CHAR_107_COVERAGE[84] = {
       0,   0,   0,   0,   0,   0,   0,
-     12, 255,  44,   0,   0,   0,   0,
-     12, 255,  44,   0,   0,   0,   0,
-     12, 255,  44,   0,  38, 230,  97,
-     12, 255,  44,  32, 225,  97,   0,
-     12, 255,  71, 219,  97,   0,   0,
-     12, 255, 234, 244,  65,   0,   0,
-     12, 255,  86,  96, 234,  29,   0,
-     12, 255,  44,   0, 152, 203,   8,
-     12, 255,  44,   0,   6, 201, 158,
+     16, 255,  40,   0,   0,   0,   0,
+     16, 255,  40,   0,   0,   0,   0,
+     16, 255,  40,   0,  40, 231,  94,
+     16, 255,  40,  34, 226,  94,   0,
+     16, 255,  69, 221,  94,   0,   0,
+     16, 255, 233, 244,  62,   0,   0,
+     16, 255,  82, 100, 232,  27,   0,
+     16, 255,  40,   0, 156, 200,   6,
+     16, 255,  40,   0,   7, 204, 154,
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_CHAR_107_DATA = {7, 12, FONT_CHAR_107_COVERAGE};
@@ -1129,7 +1130,7 @@ static const uint8_t FONT_CHAR_111_COVERAGE[84] = {
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_CHAR_111_DATA = {7, 12, FONT_CHAR_111_COVERAGE};
-static const uint8_t FONT_CHAR_112_COVERAGE[84] = {
+static const uint8_t FONT_CHAR_112_COVERAGE[91] = {
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,
@@ -1141,9 +1142,10 @@ static const uint8_t FONT_CHAR_112_COVERAGE[84] = {
      36, 253, 112,   0,  38, 248,  32,
      36, 242, 118, 213, 225, 108,   0,
      36, 243,   0,   0,   0,   0,   0,
+     36, 244,   0,   0,   0,   0,   0,
      36, 244,   0,   0,   0,   0,   0,};
-static const FONTCHARDATA FONT_CHAR_112_DATA = {7, 12, FONT_CHAR_112_COVERAGE};
-static const uint8_t FONT_CHAR_113_COVERAGE[84] = {
+static const FONTCHARDATA FONT_CHAR_112_DATA = {7, 13, FONT_CHAR_112_COVERAGE};
+static const uint8_t FONT_CHAR_113_COVERAGE[91] = {
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,
@@ -1155,8 +1157,9 @@ static const uint8_t FONT_CHAR_113_COVERAGE[84] = {
      38, 250,  41,   0, 126, 253,  36,
       0, 117, 229, 222, 115, 242,  36,
       0,   0,   0,   0,   0, 244,  36,
+      0,   0,   0,   0,   0, 244,  36,
       0,   0,   0,   0,   0, 244,  36,};
-static const FONTCHARDATA FONT_CHAR_113_DATA = {7, 12, FONT_CHAR_113_COVERAGE};
+static const FONTCHARDATA FONT_CHAR_113_DATA = {7, 13, FONT_CHAR_113_COVERAGE};
 static const uint8_t FONT_CHAR_114_COVERAGE[48] = {
       0,   0,   0,   0,
       0,   0,   0,   0,
@@ -1231,13 +1234,13 @@ static const uint8_t FONT_CHAR_119_COVERAGE[108] = {
       0,   0,   0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,   0,   0,
-    226,  48,   0,  52, 255,  54,   0,  40, 228,
-    159, 107,   0, 115, 199, 116,   0, 102, 159,
-     92, 166,   0, 179,  87, 177,   0, 164,  90,
-     24, 224,   2, 221,   3, 221,   1, 224,  22,
-      0, 212,  78, 177,   0, 182,  77, 208,   0,
-      0, 145, 197, 115,   0, 122, 195, 139,   0,
-      0,  78, 255,  54,   0,  62, 255,  70,   0,
+    223,  48,   0,  56, 255,  49,   0,  48, 220,
+    156, 107,   0, 118, 199, 110,   0, 110, 151,
+     89, 166,   0, 181,  87, 171,   0, 172,  82,
+     23, 224,   2, 219,   3, 218,   0, 230,  16,
+      0, 211,  78, 173,   0, 186,  77, 200,   0,
+      0, 144, 197, 111,   0, 126, 195, 131,   0,
+      0,  77, 255,  50,   0,  66, 255,  62,   0,
       0,   0,   0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,   0,   0,};
 static const FONTCHARDATA FONT_CHAR_119_DATA = {9, 12, FONT_CHAR_119_COVERAGE};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
 #include "client/clienthooks.h"
+#include "common/atomicfile.h"
 #include "client/screens/mainmenu.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
@@ -355,7 +357,27 @@ TEST_F(CampaignEditor, EveryStatusText) {
          std::filesystem::remove_all("OpenData/maps");
          std::ofstream("OpenData/maps") << "not a folder";
        },
-       CAMPAIGNEDITORSTANDALONEBUTTON, "Could not save the standalone scenario in OpenData/maps."},
+       CAMPAIGNEDITORSTANDALONEBUTTON,
+       "Could not save the standalone scenario in OpenData/maps. Could not save OpenData/maps/CM0205.VDM: a file "
+       "stands where a folder should be."},
+      {"a skirmish export onto a full disk",
+       [] { ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; }); },
+       CAMPAIGNEDITORSKIRMISHBUTTON,
+       "Could not save the skirmish map in OpenData/maps. Could not write OpenData/maps/MS0205.VDM: No space left on "
+       "device."},
+      {"a save onto a full disk",
+       [] {
+         type(fieldId(0), "Changed");
+         ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
+       },
+       CAMPAIGNEDITORSAVEBUTTON, "Save failed. Could not write build/campaign-player-1-4.vdc: No space left on device."},
+      {"a save with a file where the player folder should be",
+       [] {
+         type(fieldId(0), "Changed");
+         std::ofstream("build") << "not a folder";
+       },
+       CAMPAIGNEDITORSAVEBUTTON,
+       "Save failed. Could not save build/campaign-player-1-4.vdc: a file stands where a folder should be."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -366,8 +388,10 @@ TEST_F(CampaignEditor, EveryStatusText) {
     openMission(1, 4);
     c.prepare();
     press(c.button);
+    ATOMICFILESETFAULTHOOK(nullptr);
     EXPECT_EQ(status(), c.status);
   }
+  std::filesystem::remove_all("build");
 }
 
 TEST_F(CampaignEditor, SavingStoresTheDraftAndNamesItInTheLists) {

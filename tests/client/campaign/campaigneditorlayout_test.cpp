@@ -13,9 +13,9 @@
 
 namespace {
 
-std::string buttonId(int64_t n) { return "campaign_edit_button_" + std::to_string(n); }
-std::string fieldId(int64_t i) { return "campaign_edit_field_" + std::to_string(i); }
-std::string labelId(int64_t i) { return "campaign_edit_label_" + std::to_string(i); }
+std::string layoutButtonId(int64_t n) { return "campaign_edit_button_" + std::to_string(n); }
+std::string layoutFieldId(int64_t i) { return "campaign_edit_field_" + std::to_string(i); }
+std::string layoutLabelId(int64_t i) { return "campaign_edit_label_" + std::to_string(i); }
 
 class CampaignEditorLayout : public ReportTest {
  protected:
@@ -36,7 +36,7 @@ class CampaignEditorLayout : public ReportTest {
   // pressed (a button presses only while it shows).
   static bool press(int64_t n, bool phone = false) {
     CAMPAIGNEDITORLAYOUT(phone);
-    WIDGET_STRUCT_* w = GUI_FINDWIDGET(buttonId(n));
+    WIDGET_STRUCT_* w = GUI_FINDWIDGET(layoutButtonId(n));
     if (w) static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
     return CAMPAIGNEDITORUPDATE();
   }
@@ -58,8 +58,8 @@ class CampaignEditorLayout : public ReportTest {
   static std::vector<std::string> slots(int64_t count) {
     std::vector<std::string> ids;
     for (int64_t i = 0; i < count; ++i) {
-      ids.push_back(labelId(i));
-      ids.push_back(fieldId(i));
+      ids.push_back(layoutLabelId(i));
+      ids.push_back(layoutFieldId(i));
     }
     return ids;
   }
@@ -92,20 +92,20 @@ TEST_F(CampaignEditorLayout, WhatEachDraftShows) {
   const Case cases[] = {
       {"a profile draft: seven fields, no mission buttons", -1, false, 1280, 720, false, false,
        join(join(join(head, LISTS), slots(7)),
-            {buttonId(0), buttonId(1), buttonId(4), buttonId(5), buttonId(6)})},
+            {layoutButtonId(0), layoutButtonId(1), layoutButtonId(4), layoutButtonId(5), layoutButtonId(6)})},
       {"a mission draft: six fields and the mission buttons", 3, false, 1280, 720, false, false,
        join(join(join(head, LISTS), slots(6)),
-            {buttonId(0), buttonId(1), buttonId(2), buttonId(4), buttonId(5), buttonId(6), buttonId(7), buttonId(8)})},
+            {layoutButtonId(0), layoutButtonId(1), layoutButtonId(2), layoutButtonId(4), layoutButtonId(5), layoutButtonId(6), layoutButtonId(7), layoutButtonId(8)})},
       {"the script view: rules, help and the template button", 3, true, 1280, 720, false, false,
        join(join(join({"campaign_edit_title", "campaign_edit_status", "campaign_edit_rule_help"}, LISTS),
                  {"campaign_edit_rules"}),
-            {buttonId(0), buttonId(1), buttonId(2), buttonId(3), buttonId(4), buttonId(5), buttonId(6), buttonId(7),
-             buttonId(8)})},
+            {layoutButtonId(0), layoutButtonId(1), layoutButtonId(2), layoutButtonId(3), layoutButtonId(4), layoutButtonId(5), layoutButtonId(6), layoutButtonId(7),
+             layoutButtonId(8)})},
       {"a phone: the draft without the lists", 3, false, 380, 500, true, false,
        join(join(head, slots(6)),
-            {buttonId(1), buttonId(2), buttonId(4), buttonId(5), buttonId(6), buttonId(7), buttonId(8), buttonId(9)})},
+            {layoutButtonId(1), layoutButtonId(2), layoutButtonId(4), layoutButtonId(5), layoutButtonId(6), layoutButtonId(7), layoutButtonId(8), layoutButtonId(9)})},
       {"a portrait window browsing: the lists, Open and Back", 3, false, 560, 650, false, true,
-       join(join(head, LISTS), {buttonId(0), buttonId(6), buttonId(9)})},
+       join(join(head, LISTS), {layoutButtonId(0), layoutButtonId(6), layoutButtonId(9)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,7 +122,7 @@ TEST_F(CampaignEditorLayout, WhatEachDraftShows) {
   // Hidden again, every widget is hidden and disabled.
   CAMPAIGNEDITORSHOW(false, false, false);
   EXPECT_EQ(showing(), std::vector<std::string>{});
-  for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n) EXPECT_FALSE(shown(buttonId(n)) || enabled(buttonId(n)));
+  for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n) EXPECT_FALSE(shown(layoutButtonId(n)) || enabled(layoutButtonId(n)));
 }
 
 TEST_F(CampaignEditorLayout, AShortLandscapeMissionDraft) {
@@ -135,22 +135,22 @@ TEST_F(CampaignEditorLayout, AShortLandscapeMissionDraft) {
   expectPlaces({
       {"campaign_edit_factions", {12, 85, 168, 73}},
       {"campaign_edit_missions", {12, 185, 168, 173}},
-      {buttonId(0), {12, 366, 168, 42}},
-      {fieldId(0), {192, 84, 293, 34}},
-      {fieldId(3), {495, 84, 293, 34}},
-      {fieldId(1), {192, 144, 293, 66}},
-      {fieldId(2), {495, 144, 293, 66}},
-      {fieldId(4), {192, 238, 293, 66}},
-      {fieldId(5), {495, 238, 293, 66}},
-      {buttonId(1), {192, 316, 143, 42}},
-      {buttonId(8), {343, 316, 143, 42}},
-      {buttonId(7), {494, 316, 143, 42}},
-      {buttonId(2), {645, 316, 143, 42}},
-      {buttonId(4), {192, 366, 143, 42}},
-      {buttonId(5), {343, 366, 143, 42}},
-      {buttonId(6), {494, 366, 143, 42}},
+      {layoutButtonId(0), {12, 366, 168, 42}},
+      {layoutFieldId(0), {192, 84, 293, 34}},
+      {layoutFieldId(3), {495, 84, 293, 34}},
+      {layoutFieldId(1), {192, 144, 293, 66}},
+      {layoutFieldId(2), {495, 144, 293, 66}},
+      {layoutFieldId(4), {192, 238, 293, 66}},
+      {layoutFieldId(5), {495, 238, 293, 66}},
+      {layoutButtonId(1), {192, 316, 143, 42}},
+      {layoutButtonId(8), {343, 316, 143, 42}},
+      {layoutButtonId(7), {494, 316, 143, 42}},
+      {layoutButtonId(2), {645, 316, 143, 42}},
+      {layoutButtonId(4), {192, 366, 143, 42}},
+      {layoutButtonId(5), {343, 366, 143, 42}},
+      {layoutButtonId(6), {494, 366, 143, 42}},
   });
-  const WIDGET_STRUCT_* label = GUI_FINDWIDGET(labelId(4));
+  const WIDGET_STRUCT_* label = GUI_FINDWIDGET(layoutLabelId(4));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->X, 192);
   EXPECT_EQ(label->Y, 220);
@@ -160,16 +160,16 @@ TEST_F(CampaignEditorLayout, AShortLandscapeMissionDraft) {
   // The script view: help and rules above the same two rows, the template
   // button now among them.
   press(CAMPAIGNEDITORVIEWBUTTON);
-  EXPECT_EQ(caption(buttonId(2)), "Mission details");
+  EXPECT_EQ(caption(layoutButtonId(2)), "Mission details");
   CAMPAIGNEDITORLAYOUT(false);
   expectPlaces({
       {"campaign_edit_rules", {192, 102, 596, 202}},
-      {buttonId(2), {645, 316, 143, 42}},
-      {buttonId(3), {192, 366, 143, 42}},
-      {buttonId(6), {645, 366, 143, 42}},
+      {layoutButtonId(2), {645, 316, 143, 42}},
+      {layoutButtonId(3), {192, 366, 143, 42}},
+      {layoutButtonId(6), {645, 366, 143, 42}},
   });
   press(CAMPAIGNEDITORVIEWBUTTON);
-  EXPECT_EQ(caption(buttonId(2)), "Mission rules");
+  EXPECT_EQ(caption(layoutButtonId(2)), "Mission rules");
 }
 
 TEST_F(CampaignEditorLayout, ADesktopProfileDraftPullsTheButtonsUp) {
@@ -180,18 +180,18 @@ TEST_F(CampaignEditorLayout, ADesktopProfileDraftPullsTheButtonsUp) {
   expectPlaces({
       {"campaign_edit_factions", {12, 85, 240, 173}},
       {"campaign_edit_missions", {12, 285, 240, 373}},
-      {buttonId(0), {12, 666, 240, 42}},
-      {fieldId(0), {264, 84, 328, 34}},
-      {fieldId(1), {602, 84, 328, 34}},
-      {fieldId(2), {940, 84, 328, 34}},
-      {fieldId(3), {264, 144, 497, 34}},
-      {fieldId(4), {771, 144, 497, 34}},
-      {fieldId(5), {264, 204, 1004, 46}},
-      {fieldId(6), {264, 278, 1004, 152}},
-      {buttonId(1), {264, 442, 245, 42}},
-      {buttonId(4), {517, 442, 245, 42}},
-      {buttonId(5), {770, 442, 245, 42}},
-      {buttonId(6), {1023, 442, 245, 42}},
+      {layoutButtonId(0), {12, 666, 240, 42}},
+      {layoutFieldId(0), {264, 84, 328, 34}},
+      {layoutFieldId(1), {602, 84, 328, 34}},
+      {layoutFieldId(2), {940, 84, 328, 34}},
+      {layoutFieldId(3), {264, 144, 497, 34}},
+      {layoutFieldId(4), {771, 144, 497, 34}},
+      {layoutFieldId(5), {264, 204, 1004, 46}},
+      {layoutFieldId(6), {264, 278, 1004, 152}},
+      {layoutButtonId(1), {264, 442, 245, 42}},
+      {layoutButtonId(4), {517, 442, 245, 42}},
+      {layoutButtonId(5), {770, 442, 245, 42}},
+      {layoutButtonId(6), {1023, 442, 245, 42}},
   });
 }
 
@@ -199,35 +199,35 @@ TEST_F(CampaignEditorLayout, APhoneBrowsesTheListsAndOpeningReturnsToTheDraft) {
   openMission(4, 0);
   canvas(380, 500);
   CAMPAIGNEDITORLAYOUT(true);
-  EXPECT_EQ(caption(buttonId(9)), "Browse campaigns");
+  EXPECT_EQ(caption(layoutButtonId(9)), "Browse campaigns");
   expectPlaces({
-      {buttonId(9), {218, 10, 150, 42}},
-      {buttonId(1), {12, 295, 174, 42}},
-      {buttonId(8), {194, 295, 174, 42}},
-      {buttonId(6), {12, 445, 174, 42}},
+      {layoutButtonId(9), {218, 10, 150, 42}},
+      {layoutButtonId(1), {12, 295, 174, 42}},
+      {layoutButtonId(8), {194, 295, 174, 42}},
+      {layoutButtonId(6), {12, 445, 174, 42}},
   });
   const WIDGET_STRUCT_* status = GUI_FINDWIDGET("campaign_edit_status");
   EXPECT_EQ(status->Y, 52);
 
   EXPECT_FALSE(press(CAMPAIGNEDITORBROWSEBUTTON, true));
   CAMPAIGNEDITORLAYOUT(true);
-  EXPECT_EQ(caption(buttonId(9)), "Return to draft");
+  EXPECT_EQ(caption(layoutButtonId(9)), "Return to draft");
   expectPlaces({
       {"campaign_edit_factions", {12, 105, 174, 333}},
       {"campaign_edit_missions", {194, 105, 174, 333}},
-      {buttonId(0), {12, 446, 174, 42}},
-      {buttonId(6), {194, 446, 174, 42}},
+      {layoutButtonId(0), {12, 446, 174, 42}},
+      {layoutButtonId(6), {194, 446, 174, 42}},
   });
   EXPECT_TRUE(shown("campaign_edit_title"));
-  EXPECT_FALSE(shown(fieldId(0)));
+  EXPECT_FALSE(shown(layoutFieldId(0)));
 
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), 3));
   press(CAMPAIGNEDITOROPENBUTTON, true);
   EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, 2);
   EXPECT_EQ(CAMPAIGNEDITORBROWSEONLY, 0);
   CAMPAIGNEDITORLAYOUT(true);
-  EXPECT_EQ(caption(buttonId(9)), "Browse campaigns");
-  EXPECT_TRUE(shown(fieldId(0)));
+  EXPECT_EQ(caption(layoutButtonId(9)), "Browse campaigns");
+  EXPECT_TRUE(shown(layoutFieldId(0)));
   EXPECT_FALSE(shown("campaign_edit_factions"));
 }
 
@@ -238,16 +238,16 @@ TEST_F(CampaignEditorLayout, APortraitWindowStacksTheButtonsInThrees) {
   // Narrow without the phone design: the draft from 95 across the width,
   // the fields' rows capped at 136 and the buttons following them at 485.
   expectPlaces({
-      {buttonId(9), {398, 10, 150, 42}},
-      {fieldId(0), {12, 113, 263, 34}},
-      {fieldId(3), {285, 113, 263, 34}},
-      {fieldId(1), {12, 173, 263, 136}},
-      {fieldId(4), {12, 337, 263, 136}},
-      {buttonId(1), {12, 485, 173, 42}},
-      {buttonId(8), {193, 485, 173, 42}},
-      {buttonId(7), {374, 485, 173, 42}},
-      {buttonId(2), {12, 535, 173, 42}},
-      {buttonId(6), {12, 585, 173, 42}},
+      {layoutButtonId(9), {398, 10, 150, 42}},
+      {layoutFieldId(0), {12, 113, 263, 34}},
+      {layoutFieldId(3), {285, 113, 263, 34}},
+      {layoutFieldId(1), {12, 173, 263, 136}},
+      {layoutFieldId(4), {12, 337, 263, 136}},
+      {layoutButtonId(1), {12, 485, 173, 42}},
+      {layoutButtonId(8), {193, 485, 173, 42}},
+      {layoutButtonId(7), {374, 485, 173, 42}},
+      {layoutButtonId(2), {12, 535, 173, 42}},
+      {layoutButtonId(6), {12, 585, 173, 42}},
   });
   const WIDGET_STRUCT_* title = GUI_FINDWIDGET("campaign_edit_title");
   const WIDGET_STRUCT_* status = GUI_FINDWIDGET("campaign_edit_status");

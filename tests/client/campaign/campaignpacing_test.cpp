@@ -19,19 +19,19 @@
 
 namespace {
 
-std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+std::vector<ORDERPATHRECORDEDCOMMAND> PACEDSENT;
 GAMESTATE* WATCHED = nullptr;
 // What the recorder does on the n-th command (1 on), and whether it accepts.
 void (*STEP)(GAMESTATE& match, int64_t n, std::string& status) = nullptr;
 bool ACCEPTS = true;
 
-bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
-  SENT.push_back(c);
+bool recordPaced(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+  PACEDSENT.push_back(c);
   if (!ACCEPTS) {
     status = "It is not this ship's sub-turn.";
     return false;
   }
-  if (STEP) STEP(*WATCHED, static_cast<int64_t>(SENT.size()), status);
+  if (STEP) STEP(*WATCHED, static_cast<int64_t>(PACEDSENT.size()), status);
   return true;
 }
 
@@ -39,12 +39,12 @@ class CampaignPacing : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    SENT.clear();
+    PACEDSENT.clear();
     STEP = nullptr;
     ACCEPTS = true;
     match = FIXTUREEXECUTORMATCH();
     WATCHED = match.get();
-    ORDERPATHSETCOMMANDRECORDER(record);
+    ORDERPATHSETCOMMANDRECORDER(recordPaced);
     CAMPAIGNACTIVE = -1;
     CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
     CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
@@ -92,7 +92,7 @@ TEST_F(CampaignPacing, NoWatchWithoutPacingOrWithTheDriveReady) {
     MULTIPLAYERMATCHACTIVE = c.network;
     ASSERT_TRUE(CAMPAIGNDRIVEREADY(*match));
     EXPECT_TRUE(watch(c.waitfordrive));
-    EXPECT_TRUE(SENT.empty());
+    EXPECT_TRUE(PACEDSENT.empty());
     EXPECT_EQ(status, "before");
   }
   match->PHASE = PHASE_ALLOCATION;
@@ -145,13 +145,13 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
     *match = *fresh;
     driveNotReady();
     CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-    SENT.clear();
+    PACEDSENT.clear();
     STEP = c.step;
     status = "before";
     EXPECT_EQ(watch(c.waitfordrive), c.result);
-    EXPECT_EQ(static_cast<int64_t>(SENT.size()), c.commands);
+    EXPECT_EQ(static_cast<int64_t>(PACEDSENT.size()), c.commands);
     EXPECT_EQ(status, c.status);
-    for (const ORDERPATHRECORDEDCOMMAND& sent : SENT) {
+    for (const ORDERPATHRECORDEDCOMMAND& sent : PACEDSENT) {
       EXPECT_EQ(sent.KIND, COMMAND_RELINQUISH);
       EXPECT_EQ(sent.SHIP, 0);
       EXPECT_EQ(sent.TARGET, -1);
@@ -159,12 +159,12 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
   }
   // A robot participant plays its own sub-turn; a refusal stops with its text.
   match->SHIPS[0].ROBOT = -1;
-  SENT.clear();
+  PACEDSENT.clear();
   STEP = nullptr;
   ACCEPTS = false;
   EXPECT_FALSE(watch(false));
-  ASSERT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(SENT[0].KIND, COMMAND_ROBOT);
+  ASSERT_EQ(PACEDSENT.size(), 1u);
+  EXPECT_EQ(PACEDSENT[0].KIND, COMMAND_ROBOT);
   EXPECT_EQ(status, "It is not this ship's sub-turn.");
 }
 
@@ -177,12 +177,12 @@ TEST_F(CampaignPacing, TheWatchLimitFollowsTheShipCount) {
   setDrive(*single, 0);
   WATCHED = single.get();
   EXPECT_FALSE(CLIENTADVANCECAMPAIGNWATCH(*single, status, sequence, true));
-  EXPECT_EQ(SENT.size(), 10u);
-  SENT.clear();
+  EXPECT_EQ(PACEDSENT.size(), 10u);
+  PACEDSENT.clear();
   single->SHIPCOUNT = 0;
   status = "before";
   EXPECT_FALSE(CLIENTADVANCECAMPAIGNWATCH(*single, status, sequence, true));
-  EXPECT_TRUE(SENT.empty());
+  EXPECT_TRUE(PACEDSENT.empty());
   EXPECT_EQ(status, "before");
 }
 
@@ -227,19 +227,19 @@ TEST_F(CampaignPacing, TheReplyOnTheOpenChannel) {
       CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[i].EVENTKIND = c.objectives[i].eventkind;
       CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[i].TARGET = c.objectives[i].target;
     }
-    SENT.clear();
+    PACEDSENT.clear();
     CUERECORDER::PLAYED.clear();
     EXPECT_EQ(CLIENTREPLYONCAMPAIGNCHANNEL(*match, status, sequence), c.sent);
     EXPECT_EQ(status, c.status);
     if (c.sent) {
-      ASSERT_EQ(SENT.size(), 1u);
-      EXPECT_EQ(SENT[0].KIND, COMMAND_HAIL);
-      EXPECT_EQ(SENT[0].TARGET, 1);
-      EXPECT_EQ(SENT[0].VALUE1, 1);
-      EXPECT_EQ(SENT[0].VALUE2, 0);
+      ASSERT_EQ(PACEDSENT.size(), 1u);
+      EXPECT_EQ(PACEDSENT[0].KIND, COMMAND_HAIL);
+      EXPECT_EQ(PACEDSENT[0].TARGET, 1);
+      EXPECT_EQ(PACEDSENT[0].VALUE1, 1);
+      EXPECT_EQ(PACEDSENT[0].VALUE2, 0);
       EXPECT_TRUE(CUERECORDER::PLAYED.empty()) << "the command path plays the hail's cue";
     } else {
-      EXPECT_TRUE(SENT.empty());
+      EXPECT_TRUE(PACEDSENT.empty());
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
     }
   }
@@ -289,7 +289,7 @@ TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SENT.clear();
+    PACEDSENT.clear();
     CUERECORDER::PLAYED.clear();
     CAMPAIGNMISSIONRUNTIME_.FAILED = CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = 0;
     status = "before";
@@ -297,15 +297,15 @@ TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
     ACCEPTS = c.accepts;
     EXPECT_EQ(CLIENTAPPLYMISSIONPOWER(*match, 0, status, sequence), c.result);
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(SENT.size(), c.commands);
+    EXPECT_EQ(PACEDSENT.size(), c.commands);
     const CLONESHIP& v = match->SHIPS[0];
     const int64_t order[] = {v.WARPBANK, v.IMPULSEBANK, v.SENSORBANK, v.TRANSPORTERBANK, v.TRACTORBANK, v.DAMCONBANK};
-    for (size_t i = 0; i < SENT.size() && i < 6; ++i) {
-      EXPECT_EQ(SENT[i].KIND, COMMAND_ALLOCATE);
-      EXPECT_EQ(SENT[i].SHIP, 0);
-      EXPECT_EQ(SENT[i].TARGET, -1);
-      EXPECT_EQ(SENT[i].VALUE1, order[i]);
-      EXPECT_EQ(SENT[i].VALUE2, 1);
+    for (size_t i = 0; i < PACEDSENT.size() && i < 6; ++i) {
+      EXPECT_EQ(PACEDSENT[i].KIND, COMMAND_ALLOCATE);
+      EXPECT_EQ(PACEDSENT[i].SHIP, 0);
+      EXPECT_EQ(PACEDSENT[i].TARGET, -1);
+      EXPECT_EQ(PACEDSENT[i].VALUE1, order[i]);
+      EXPECT_EQ(PACEDSENT[i].VALUE2, 1);
     }
     EXPECT_EQ(CUERECORDER::PLAYED, c.readycue ? CUERECORDER::CUES({1}) : CUERECORDER::CUES({}));
   }
@@ -314,7 +314,7 @@ TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
 TEST_F(MissionPower, AnEmptyPlanIsReadyAtOnce) {
   match->ALLOCATINGSHIP = -1;
   EXPECT_TRUE(CLIENTAPPLYMISSIONPOWER(*match, 0, status, sequence));
-  EXPECT_TRUE(SENT.empty());
+  EXPECT_TRUE(PACEDSENT.empty());
   EXPECT_EQ(status, "Mission power is ready.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
 }

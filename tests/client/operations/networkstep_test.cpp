@@ -69,7 +69,7 @@ const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::POLL, DOUBLES::HOSTPROCES
                                               DOUBLES::CLIENTPROCESS, DOUBLES::STOP, DOUBLES::MENU,
                                               DOUBLES::CUE, DOUBLES::BATCH};
 
-const CLIENTNETWORKSTEPTEXTS TEXTS = {"Decide.", "Host must decide.", "Host took it.", "In step.", -1, -1, -1};
+const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
 
 class NetworkStep : public ::testing::Test {
  protected:
@@ -240,7 +240,7 @@ CLIENTNETWORKSERVICES realNetwork() {
   return s;
 }
 
-struct Peer {
+struct StepPeer {
   MULTIPLAYERNETWORKWORKER worker;
   std::unique_ptr<MULTIPLAYERCLIENTMATCH> match = std::make_unique<MULTIPLAYERCLIENTMATCH>();
   int64_t index = -1;
@@ -257,7 +257,7 @@ struct Net {
   MULTIPLAYERNETWORKWORKER host;
   std::unique_ptr<MULTIPLAYERHOSTMATCH> hostMatch = std::make_unique<MULTIPLAYERHOSTMATCH>();
   // The step's side as host.
-  std::vector<std::unique_ptr<Peer>> clients;
+  std::vector<std::unique_ptr<StepPeer>> clients;
   int64_t last = CLIENTNETWORKIDLE;
 
   ~Net() {
@@ -309,7 +309,7 @@ struct Net {
         !MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 0, 0))
       return false;
     for (int64_t k = 1; k <= clientCount; ++k) {
-      auto client = std::make_unique<Peer>();
+      auto client = std::make_unique<StepPeer>();
       MULTIPLAYERNETWORKWORKERINITIALIZE(client->worker);
       if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(client->worker, "127.0.0.1", port)) return false;
       client->index = nextConnection(MULTIPLAYERWORKER);
@@ -455,7 +455,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
         ASSERT_TRUE(net.stepUntil(bothInStep));
         CLIENT.OPERATIONSSTATUSTEXT = "before";
         ASSERT_EQ(matchtest::activeShip(MULTIPLAYERHOSTMATCH_.STATE), 1);
-        Peer& orders = *net.clients[0];
+        StepPeer& orders = *net.clients[0];
         ASSERT_TRUE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*orders.match, orders.worker, COMMAND_RELINQUISH, 1, 0, 0, -1,
                                                         0, 0, nullptr, nullptr));
         ASSERT_TRUE(net.stepUntil([&] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE == 2; }));

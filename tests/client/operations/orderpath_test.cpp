@@ -18,7 +18,7 @@
 
 namespace {
 
-using FAKES = ORDERPATHFAKES;
+using PATHFAKES = ORDERPATHFAKES;
 
 bool sameQueues(const OPERATIONSTACTICALEFFECTQUEUE& effects, const OPERATIONSCRITICALNOTICEQUEUE& notices) {
   return std::memcmp(&effects, &OPERATIONSTACTICALEFFECTS, sizeof effects) == 0 &&
@@ -74,7 +74,7 @@ TEST_F(OrderPath, TheShipOfAnOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(send(*game, c.kind, c.ship, 3, 4, -1, nullptr, 0, 12.5, -8));
-    const GAMECOMMAND& sent = FAKES::HOSTCOMMAND;
+    const GAMECOMMAND& sent = PATHFAKES::HOSTCOMMAND;
     EXPECT_EQ(sent.KIND, c.kind);
     EXPECT_EQ(sent.SHIP, c.ship < 0 && c.kind != COMMAND_CONTINUE ? acting : c.sent);
     EXPECT_EQ(sent.PHASE, game->PHASE);
@@ -98,8 +98,8 @@ TEST_F(OrderPath, TheSequenceAndTheRepairPlanAreCarried) {
   sequence = 19;
   ASSERT_TRUE(APPLYCLIENTCOMMAND(*game, COMMAND_REPAIR, 0, 0, 0, status, sequence, *campaign, *mission, savepath, 0,
                                  -1, 7, -1, &plan, nullptr));
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEQUENCE, 19);
-  EXPECT_EQ(std::memcmp(&FAKES::HOSTCOMMAND.REPAIRPLAN, &plan, sizeof plan), 0);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEQUENCE, 19);
+  EXPECT_EQ(std::memcmp(&PATHFAKES::HOSTCOMMAND.REPAIRPLAN, &plan, sizeof plan), 0);
 }
 
 TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
@@ -129,23 +129,23 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   // Through the host route the words and the marker show on the command.
   MULTIPLAYERMATCHACTIVE = VDTRUE;
   MULTIPLAYERHOSTROLE = VDTRUE;
-  FAKES::NOW = 13 * 3600 + 7 * 60 + 30.25;  // 13:07:30.25
+  PATHFAKES::NOW = 13 * 3600 + 7 * 60 + 30.25;  // 13:07:30.25
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   ASSERT_TRUE(send(*game, COMMAND_ROBOT, 0));
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDMARKER, -1);
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.LOW, 13 * 256 + 7);
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 30 * 256 + 25);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, -1);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.LOW, 13 * 256 + 7);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 30 * 256 + 25);
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBBX"));
   ASSERT_TRUE(send(*game, COMMAND_ROBOT, 0));
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDMARKER, 0);
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.LOW, 0);
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 0);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.LOW, 0);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 0);
   // A clock that gives no words leaves the command without them.
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
-  FAKES::FAKETIMETEXT = true;
-  FAKES::TIMETEXT = "13:07";
+  PATHFAKES::FAKETIMETEXT = true;
+  PATHFAKES::TIMETEXT = "13:07";
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT));
-  EXPECT_EQ(FAKES::HOSTCOMMAND.SEEDMARKER, 0);
+  EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
 }
 
 // ---- host clock ----------------------------------------------------------
@@ -167,17 +167,17 @@ TEST_F(OrderPath, HostClockWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FAKES::NOW = c.clock;
-    FAKES::FAKETIMETEXT = c.text != nullptr;
-    FAKES::TIMETEXT = c.text != nullptr ? c.text : "";
-    FAKES::CLOCKREADS = 0;
+    PATHFAKES::NOW = c.clock;
+    PATHFAKES::FAKETIMETEXT = c.text != nullptr;
+    PATHFAKES::TIMETEXT = c.text != nullptr ? c.text : "";
+    PATHFAKES::CLOCKREADS = 0;
     RANDOMWORDS words;
     words.LOW = 0x1111;
     words.HIGH = 0x2222;
     EXPECT_EQ(CAPTUREHOSTCLOCKRANDOMSTATE(words), c.ok);
     EXPECT_EQ(words.LOW, c.low);
     EXPECT_EQ(words.HIGH, c.high);
-    EXPECT_EQ(FAKES::CLOCKREADS, 1);  // both words from one reading
+    EXPECT_EQ(PATHFAKES::CLOCKREADS, 1);  // both words from one reading
   }
 }
 
@@ -193,13 +193,13 @@ TEST_F(OrderPath, TheRealTimeText) {
 TEST_F(OrderPath, SeedingANewMatch) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
-  FAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
-  FAKES::FAKETIMETEXT = true;
-  FAKES::TIMETEXT = "";
+  PATHFAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
+  PATHFAKES::FAKETIMETEXT = true;
+  PATHFAKES::TIMETEXT = "";
   const auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*game));  // no clock text: no words
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  FAKES::FAKETIMETEXT = false;
+  PATHFAKES::FAKETIMETEXT = false;
   auto expected = std::make_unique<GAMESTATE>(*game);
   const bool rules = GAMESEEDRANDOMDOSCLOCK(*expected, 10, 20, 30, 40);
   EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*game), rules);
@@ -242,8 +242,8 @@ TEST_F(OrderPath, ALocalRefusalChangesNothing) {
   ASSERT_FALSE(GAMEAPPLYCOMMAND(*expected, order, result, events, 0));
   ASSERT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
   EXPECT_EQ(status, result.MESSAGE.STR());
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -254,9 +254,9 @@ TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "before");  // outside a campaign the caller writes its own text
   EXPECT_EQ(sequence, 8);
-  EXPECT_TRUE(FAKES::CUES.empty());
-  ASSERT_EQ(FAKES::RESULTSPLAYED, 1);
-  const GAMEEVENTBATCH& batch = FAKES::RESULTBATCH;
+  EXPECT_TRUE(PATHFAKES::CUES.empty());
+  ASSERT_EQ(PATHFAKES::RESULTSPLAYED, 1);
+  const GAMEEVENTBATCH& batch = PATHFAKES::RESULTBATCH;
   ASSERT_GE(batch.COUNT, 2);
   EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, GAMEEVENT_COMMAND);
   int64_t effects = 0;
@@ -274,14 +274,14 @@ TEST_F(OrderPath, TheAttentionFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FAKES::RESET();
+    PATHFAKES::RESET();
     auto game = FIXTUREEXECUTORMATCH();
     int64_t attention = 5;
     ASSERT_TRUE(send(*game, c.kind, -1, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0}, &attention))
         << status;
     EXPECT_EQ(attention, c.attention);
-    EXPECT_TRUE(FAKES::CUES.empty());  // an ordinary command is silent for the watch
-    EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+    EXPECT_TRUE(PATHFAKES::CUES.empty());  // an ordinary command is silent for the watch
+    EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
     EXPECT_EQ(sequence, 8);
     sequence = 7;
   }
@@ -298,9 +298,9 @@ TEST_F(OrderPath, TheHostRoute) {
   MULTIPLAYERMATCHACTIVE = VDTRUE;
   MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
-  addEvent(FAKES::HOSTEVENTS, GAMEEVENT_TACTICALEFFECT, 0, 1, 3, 20, 60, 0);
-  addEvent(FAKES::HOSTEVENTS, GAMEEVENT_CRITICALNOTICE, 1, -1, 1, -1, 0, 0);
-  addEvent(FAKES::HOSTEVENTS, GAMEEVENT_COMMAND, 0, -1, 0, 0, 0, 0);
+  addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_TACTICALEFFECT, 0, 1, 3, 20, 60, 0);
+  addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_CRITICALNOTICE, 1, -1, 1, -1, 0, 0);
+  addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_COMMAND, 0, -1, 0, 0, 0, 0);
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "Command accepted by the host authority.");
   EXPECT_EQ(sequence, 41);
@@ -308,10 +308,10 @@ TEST_F(OrderPath, TheHostRoute) {
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 1);
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
   EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 1);
-  EXPECT_EQ(FAKES::RESULTSPLAYED, 1);
-  EXPECT_EQ(FAKES::RESULTBATCH.COUNT, 3);
-  EXPECT_TRUE(FAKES::CUES.empty());
-  EXPECT_EQ(FAKES::MISSIONCALLS, 0);  // no campaign books on this route
+  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
+  EXPECT_EQ(PATHFAKES::RESULTBATCH.COUNT, 3);
+  EXPECT_TRUE(PATHFAKES::CUES.empty());
+  EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);  // no campaign books on this route
 }
 
 TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
@@ -321,20 +321,20 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
   mission->SCENETEXT = "The derelict answers.";
   // Revealed by this command: 0 before the route, -1 after (the host fake
   // cannot reveal it, so the revelation is staged through the fake flag).
-  static int64_t* revealed = &FAKES::SCENEREVEALED;
+  static int64_t* revealed = &PATHFAKES::SCENEREVEALED;
   struct Stage {
     static bool HOST(MULTIPLAYERHOSTMATCH& m, MULTIPLAYERNETWORKWORKER& w, GAMECOMMAND c) {
       *revealed = -1;
-      return FAKES::HOST(m, w, c);
+      return PATHFAKES::HOST(m, w, c);
     }
   };
-  ORDERPATHSERVICES services = FAKES::SERVICES();
+  ORDERPATHSERVICES services = PATHFAKES::SERVICES();
   services.HOSTPROCESSLOCALCOMMAND = Stage::HOST;
   ORDERPATHSETSERVICES(&services);
   STANDALONEACTIVE = 0;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "Command accepted by the host authority.");
-  FAKES::SCENEREVEALED = 0;
+  PATHFAKES::SCENEREVEALED = 0;
   STANDALONEACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The derelict answers.");
@@ -346,12 +346,12 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
 TEST_F(OrderPath, TheHostRefuses) {
   MULTIPLAYERMATCHACTIVE = VDTRUE;
   MULTIPLAYERHOSTROLE = VDTRUE;
-  FAKES::HOSTACCEPTS = false;
+  PATHFAKES::HOSTACCEPTS = false;
   auto game = FIXTUREEXECUTORMATCH();
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The ship does not belong to this player.");
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -362,7 +362,7 @@ TEST_F(OrderPath, TheHostRefuses) {
 TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   MULTIPLAYERMATCHACTIVE = VDTRUE;
   MULTIPLAYERHOSTROLE = VDTRUE;
-  ORDERPATHSERVICES services = FAKES::SERVICES();
+  ORDERPATHSERVICES services = PATHFAKES::SERVICES();
   services.HOSTPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
   ORDERPATHSETSERVICES(&services);
   MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
@@ -370,9 +370,58 @@ TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host match is not set up.");
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+}
+
+// An order the host would refuse is refused before it is sent, its reason on
+// the status line: another slot's ship (on either side), the wrong phase or a
+// ship that is not acting (on a joined player's program, whose match the
+// rules try on a copy). Slot s commands ship s here, as the lobby assigns;
+// the joined player has slot 1.
+TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
+  struct Case {
+    const char* what;
+    bool host;
+    int64_t acting, kind, ship;
+    const char* refusal;  // nullptr: sent
+  };
+  const Case cases[] = {
+      {"the joined player's own acting ship", false, 1, COMMAND_RELINQUISH, 1, nullptr},
+      {"the host's ship from a joined player", false, 0, COMMAND_RELINQUISH, 0, "That ship belongs to Player 1."},
+      {"an allocation during operations", false, 1, COMMAND_ALLOCATE, 1,
+       "Energy allocation requires the allocation phase."},
+      {"its own ship while another acts", false, 2, COMMAND_RELINQUISH, 1,
+       "The selected ship is not the active participant."},
+      {"a joined player's ship from the host", true, 1, COMMAND_RELINQUISH, 1, "That ship belongs to Player 2."},
+      {"the host's own ship", true, 0, COMMAND_RELINQUISH, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PATHFAKES::RESET();
+    MULTIPLAYERMATCHACTIVE = VDTRUE;
+    MULTIPLAYERHOSTROLE = c.host ? VDTRUE : VDFALSE;
+    auto game = FIXTUREEXECUTORMATCH();
+    game->OPERATIONS.ACTIVEPARTICIPANT = c.acting;
+    ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), c.acting);
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = VDTRUE;
+    for (int64_t ship = 0; ship < 3; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
+    MULTIPLAYERCLIENTMATCH_.INITIALIZED = VDTRUE;
+    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+    for (int64_t slot = 0; slot < 3; ++slot)
+      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(send(*game, c.kind, c.ship), c.refusal == nullptr);
+    EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
+    if (c.refusal) {
+      EXPECT_EQ(status, c.refusal);
+      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{SOUNDCUEREFUSED});
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+    }
+  }
   MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
 }
 
@@ -381,28 +430,28 @@ TEST_F(OrderPath, TheClientRoute) {
   MULTIPLAYERHOSTROLE = 0;
   auto game = FIXTUREEXECUTORMATCH();
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
-  FAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
+  PATHFAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
   const auto before = std::make_unique<GAMESTATE>(*game);
   int64_t attention = 3;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT, &attention));
   EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{1});
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
-  EXPECT_EQ(FAKES::CLIENTKIND, COMMAND_WEAPON);
-  EXPECT_EQ(FAKES::CLIENTSHIP, 0);
-  ASSERT_TRUE(FAKES::CLIENTHADWORDS);
-  EXPECT_EQ(FAKES::CLIENTWORDS.LOW, 1 * 256 + 2);
-  EXPECT_EQ(FAKES::CLIENTWORDS.HIGH, 3 * 256 + 50);
+  EXPECT_EQ(PATHFAKES::CLIENTKIND, COMMAND_WEAPON);
+  EXPECT_EQ(PATHFAKES::CLIENTSHIP, 0);
+  ASSERT_TRUE(PATHFAKES::CLIENTHADWORDS);
+  EXPECT_EQ(PATHFAKES::CLIENTWORDS.LOW, 1 * 256 + 2);
+  EXPECT_EQ(PATHFAKES::CLIENTWORDS.HIGH, 3 * 256 + 50);
   EXPECT_EQ(attention, 0);  // written only on the local route (after its reset)
 
-  FAKES::CUES.clear();
-  FAKES::CLIENTQUEUES = false;
+  PATHFAKES::CUES.clear();
+  PATHFAKES::CLIENTQUEUES = false;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The command could not be queued for the host.");
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_FALSE(FAKES::CLIENTHADWORDS);
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_FALSE(PATHFAKES::CLIENTHADWORDS);
   EXPECT_EQ(sequence, 7);
 }
 
@@ -446,7 +495,7 @@ int64_t missionFails(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAME
   return -1;
 }
 int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-  FAKES::SCENEREVEALED = -1;
+  PATHFAKES::SCENEREVEALED = -1;
   return -1;
 }
 int64_t releasesTheTow(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE& g, GAMEEVENTBATCH&) {
@@ -472,8 +521,8 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FAKES::RESET();
-    FAKES::MISSIONSTEP = c.step;
+    PATHFAKES::RESET();
+    PATHFAKES::MISSIONSTEP = c.step;
     STANDALONEACTIVE = c.standalone;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
@@ -482,14 +531,14 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     sequence = 7;
     game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL)) << status;
-    EXPECT_EQ(FAKES::MISSIONCALLS, 1);
+    EXPECT_EQ(PATHFAKES::MISSIONCALLS, 1);
     EXPECT_EQ(status, c.text);
     if (c.cue != 0) {
-      EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{c.cue});
-      EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{c.cue});
+      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
     } else {
-      EXPECT_TRUE(FAKES::CUES.empty());
-      EXPECT_EQ(FAKES::RESULTSPLAYED, 1);
+      EXPECT_TRUE(PATHFAKES::CUES.empty());
+      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
     }
     EXPECT_EQ(sequence, 8);
   }
@@ -518,9 +567,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FAKES::RESET();
-    FAKES::MISSIONSTEP = c.step;
-    FAKES::COMPLETE = c.complete;
+    PATHFAKES::RESET();
+    PATHFAKES::MISSIONSTEP = c.step;
+    PATHFAKES::COMPLETE = c.complete;
     STANDALONEACTIVE = c.standalone;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
@@ -532,11 +581,11 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     ASSERT_TRUE(order(c.kind, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0})) << status;
     EXPECT_EQ(status, c.text);
     if (c.cue != 0) {
-      EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{c.cue});
+      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{c.cue});
     } else {
-      EXPECT_EQ(FAKES::RESULTSPLAYED, 1);
+      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
     }
-    EXPECT_EQ(FAKES::SAVES, c.saves);
+    EXPECT_EQ(PATHFAKES::SAVES, c.saves);
     EXPECT_EQ(mission->SUCCEEDED, c.complete != 0 ? VDTRUE : 0);
     EXPECT_EQ(sequence, 8);
   }
@@ -548,20 +597,20 @@ TEST_F(CampaignBooks, AVolleyPresetsItsText) {
   EXPECT_EQ(status, "Weapon volley fired. Check the tactical report.");
   // A later step replaces it.
   game = pulserCommitMatch();
-  FAKES::MISSIONSTEP = objectiveTwoAdvances;
+  PATHFAKES::MISSIONSTEP = objectiveTwoAdvances;
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
   EXPECT_EQ(status, "Order 2 progress 2/3.");
 }
 
 TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
   mission->ACTIVE = 0;
-  FAKES::MISSIONSTEP = objectiveTwoAdvances;
+  PATHFAKES::MISSIONSTEP = objectiveTwoAdvances;
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
-  EXPECT_EQ(FAKES::MISSIONCALLS, 0);
+  EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
   EXPECT_EQ(status, "before");
   mission->ACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, 0, WEAPONACTION_CANCEL));  // the campaign flag not passed
-  EXPECT_EQ(FAKES::MISSIONCALLS, 0);
+  EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
 }
 
 // The mission and the match are one transaction: a mission that cannot take
@@ -580,22 +629,22 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
       return 0;
     }
   };
-  FAKES::MISSIONSTEP = Step::REFUSE;
+  PATHFAKES::MISSIONSTEP = Step::REFUSE;
   ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_GT(effectsSeen, 0);
   EXPECT_EQ(status, "The campaign mission could not consume the command event.");
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(sameQueues(effects, notices));
   // Without memory for the copy the command is refused before it runs.
   {
     SNAPSHOTFAILGUARD guard(0);
-    FAKES::RESET();
+    PATHFAKES::RESET();
     ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
-    EXPECT_EQ(FAKES::MISSIONCALLS, 0);
-    EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
+    EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
+    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   }
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
@@ -604,13 +653,15 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
 // match changed, the mission is won and the debrief saves again.
 TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   game = pulserCommitMatch();
-  FAKES::COMPLETE = VDTRUE;
-  FAKES::SAVEWORKS = 0;
+  PATHFAKES::COMPLETE = VDTRUE;
+  PATHFAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
+  PATHFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
-  EXPECT_EQ(status, "The completed mission report could not be saved.");
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(FAKES::SAVES, 1);
+  EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
+                    "No space left on device.");
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(PATHFAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
   EXPECT_FALSE(GAMESTATEEQUAL(*game, *before));
@@ -618,12 +669,12 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
 }
 
 TEST_F(CampaignBooks, AttentionWithMissionCues) {
-  FAKES::MISSIONSTEP = objectiveTwoCompletes;
+  PATHFAKES::MISSIONSTEP = objectiveTwoCompletes;
   int64_t attention = 0;
   ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, CAMPAIGNACTIVE));
   EXPECT_EQ(attention, VDTRUE);
-  EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{5});  // the mission's cue only
-  EXPECT_EQ(FAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{5});  // the mission's cue only
+  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
 }
 
 // ---- weapon control and targeting ---------------------------------------
@@ -631,7 +682,7 @@ TEST_F(CampaignBooks, AttentionWithMissionCues) {
 TEST_F(OrderPath, DirectWeaponControlOutsideCampaignsAndNetworks) {
   for (int64_t weapon = -1; weapon <= 5; ++weapon) {
     SCOPED_TRACE(weapon);
-    FAKES::RESET();
+    PATHFAKES::RESET();
     auto game = FIXTUREEXECUTORMATCH();
     auto expected = std::make_unique<GAMESTATE>(*game);
     bool rules = false;
@@ -644,14 +695,14 @@ TEST_F(OrderPath, DirectWeaponControlOutsideCampaignsAndNetworks) {
       default: break;
     }
     EXPECT_EQ(BEGINSELECTEDWEAPONCONTROL(*game, weapon, status, sequence), rules);
-    EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{rules ? 15 : 2});
+    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{rules ? 15 : 2});
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
     if (weapon == 0) {
       EXPECT_TRUE(rules);  // Vega's pulsers are powered
     }
-    FAKES::CUES.clear();
+    PATHFAKES::CUES.clear();
     EXPECT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence));
-    EXPECT_EQ(FAKES::CUES, std::vector<int64_t>{3});
+    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{3});
     if (weapon == 0) {
       EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
     }
@@ -670,14 +721,14 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
     CAMPAIGNACTIVE = c.campaign;
     auto game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_DISRUPTOR, status, sequence));
-    EXPECT_EQ(FAKES::HOSTCOMMAND.KIND, COMMAND_WEAPON);
-    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE1, WEAPON_DISRUPTOR);
-    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_BEGIN);
-    EXPECT_EQ(FAKES::HOSTCOMMAND.TARGET, -1);
-    EXPECT_EQ(FAKES::HOSTCOMMAND.SHIP, 0);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.KIND, COMMAND_WEAPON);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE1, WEAPON_DISRUPTOR);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_BEGIN);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.TARGET, -1);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SHIP, 0);
     ASSERT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, WEAPON_PLASMA, status, sequence));
-    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE1, WEAPON_PLASMA);
-    EXPECT_EQ(FAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_CANCEL);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE1, WEAPON_PLASMA);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_CANCEL);
     EXPECT_EQ(status, "Command accepted by the host authority.");
     EXPECT_EQ(sequence, 41);
   }
@@ -717,13 +768,13 @@ TEST_F(OrderPath, CancelTargetingOrScan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FAKES::RESET();
+    PATHFAKES::RESET();
     auto game = FIXTUREEXECUTORMATCH();
     status = "before";
     int64_t mode = c.mode, scan = c.scan;
     CLIENTCANCELTARGETINGORSCAN(*game, mode, scan, status, sequence);
     EXPECT_EQ(status, c.text);
-    EXPECT_EQ(FAKES::CUES, c.cues);
+    EXPECT_EQ(PATHFAKES::CUES, c.cues);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(scan, c.scanAfter);
     EXPECT_EQ(sequence, 7);
@@ -786,7 +837,7 @@ TEST_F(OrderPath, TheWrappers) {
   MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORALLOCATION();
   ASSERT_TRUE(APPLYENERGYALLOCATIONCOMMAND(*game, 2, 4, -1, status, sequence));
-  const GAMECOMMAND& c = FAKES::HOSTCOMMAND;
+  const GAMECOMMAND& c = PATHFAKES::HOSTCOMMAND;
   EXPECT_EQ(c.KIND, COMMAND_ALLOCATE);
   EXPECT_EQ(c.SHIP, 2);
   EXPECT_EQ(c.TARGET, -1);

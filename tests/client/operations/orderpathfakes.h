@@ -38,6 +38,7 @@ struct ORDERPATHFAKES {
   static inline int64_t SCENEREVEALED = 0;
   static inline int64_t SAVES = 0;
   static inline int64_t SAVEWORKS = -1;
+  static inline std::string SAVEREASON;  // what a failing save says
   // The clock text; empty uses the real one.
   static inline std::string TIMETEXT;
   static inline bool FAKETIMETEXT = false;
@@ -64,6 +65,7 @@ struct ORDERPATHFAKES {
     SCENEREVEALED = 0;
     SAVES = 0;
     SAVEWORKS = -1;
+    SAVEREASON.clear();
     TIMETEXT.clear();
     FAKETIMETEXT = false;
     NOW = 3600.5;
@@ -99,8 +101,10 @@ struct ORDERPATHFAKES {
   }
   static int64_t ISCOMPLETE(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return COMPLETE; }
   static int64_t REVEALED(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return SCENEREVEALED; }
-  static int64_t SAVE(const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, std::string_view) {
+  static int64_t SAVE(const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, std::string_view,
+                      std::string* message) {
     ++SAVES;
+    if (message != nullptr) *message = SAVEWORKS ? "" : SAVEREASON;
     return SAVEWORKS;
   }
   static std::string TIME(double clock) {

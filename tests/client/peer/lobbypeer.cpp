@@ -11,6 +11,12 @@
 //                              departed player, and exits 0
 //   lobbypeer join PORT        joins 127.0.0.1, readies, prints "screen N"
 //                              on reaching the match and goes on running
+//   lobbypeer play PORT        joins, readies and plays its own ship through
+//                              the screens: DONE on the allocation of its
+//                              ship, Relinquish (confirmed) when its ship
+//                              acts; prints "screen N" on reaching the
+//                              match, "allocated" and "ordered" after each,
+//                              "lost TEXT" back on the main menu (exits 0)
 //   lobbypeer scan PORT        scans 127.0.0.0/24, prints "found ADDRESS"
 //                              for the host it selects, and exits 0
 //   lobbypeer bridge-host PORT MAP
@@ -31,7 +37,7 @@
 //                              command N, "ended ..." on the debrief, and
 //                              exits 0 once "bridge-done" appears
 // Every role exits 1 with a line on standard error after 60 s without
-// progress.
+// progress (a player that plays: after 60 s without an order of its own).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +53,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/campaign/bridgematch.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/campaignreport.h"
@@ -61,6 +68,8 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "rules/matchrun.h"
+
+#include "followmatch.h"
 
 namespace {
 
@@ -156,6 +165,57 @@ int join() {
   say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
   runUntil([] { return false; });  // the test ends it
   return 0;
+}
+
+// What the player's own ship waits for now: the allocation's DONE or the
+// operations' Relinquish; the key names the moment so that one is given once.
+std::string ownMoment(const char*& button) {
+  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  button = nullptr;
+  if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
+    const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(g);
+    if (ship < 0 || !CLIENTLOCALCOMMANDSSHIP(g, ship) || !shown("energy_begin_ops")) return {};
+    button = "energy_begin_ops";
+    return "allocated " + std::to_string(ship);
+  }
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || g.TURNCOMPLETE) return {};
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  if (ship < 0 || !CLIENTLOCALCOMMANDSSHIP(g, ship) || !shown("relinquish")) return {};
+  button = "relinquish";
+  return "ordered " + std::to_string(ship) + " subturn " + std::to_string(g.SUBTURN);
+}
+
+int play() {
+  press("multiplayer_join_button");
+  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("play");
+  if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("play");
+  press("multiplayer_ready_button");
+  if (!runUntil(inMatch)) return fail("play");
+  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  std::string given;  // the moment of the last order given
+  auto progress = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < progress + LIMIT) {
+    // At about the game's own pace, so that seven players share two cores.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    CLIENTRUNFRAME();
+    if (CLIENT.CURRENTSCREEN == SCREENMAINMENU) {
+      say("lost " + CLIENT.MAINMENUSTATUSTEXT);
+      return 0;
+    }
+    followmatch::follow();
+    if (shown("ops_confirmation_yes")) {
+      press("ops_confirmation_yes");
+      continue;
+    }
+    const char* button = nullptr;
+    const std::string moment = ownMoment(button);
+    if (!button || moment == given) continue;
+    press(button);
+    given = moment;
+    progress = std::chrono::steady_clock::now();
+    say(moment.substr(0, moment.find(' ')));
+  }
+  return fail("play");
 }
 
 int scan() {
@@ -310,7 +370,7 @@ int main(int argc, char** argv) {
   NETGUARDSETLOOPBACKONLY(true);
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: lobbypeer host PORT [MAP] | join PORT | scan PORT"
+                 "usage: lobbypeer host PORT [MAP] | join PORT | play PORT | scan PORT"
                  " | bridge-host PORT MAP | bridge-join PORT\n");
     return 1;
   }
@@ -329,6 +389,7 @@ int main(int argc, char** argv) {
   if (role == "host") status = host(argc > 3 ? argv[3] : "");
   if (role == "join") status = join();
   if (role == "scan") status = scan();
+  if (role == "play") status = play();
   if (role == "bridge-host" && argc > 3) status = bridgeHost(argv[3]);
   if (role == "bridge-join") status = bridgeJoin();
   CLIENTSHUTDOWN();

@@ -193,8 +193,10 @@ TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   briefingInput(true);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-  EXPECT_EQ(caption("campaign_briefing_status"), "The launch checkpoint could not be saved.");
-  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved.");
+  EXPECT_EQ(caption("campaign_briefing_status"), "The launch checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
+  EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0) << "stays acknowledged";
   ATOMICFILESETFAULTHOOK(nullptr);
   briefingInput(true);
@@ -208,7 +210,8 @@ TEST_F(CampaignReport, SaveAndMainMenuFromTheBriefing) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_briefing_return");
   briefingInput();
-  EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved.");
+  EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_NE(CAMPAIGNACTIVE, 0);
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_briefing_return");
@@ -262,7 +265,8 @@ TEST_F(CampaignReport, AFailedContinueSaveLeavesEverythingAndAPressRepeatsIt) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_continue");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The next mission checkpoint could not be saved.");
+  EXPECT_EQ(caption("campaign_debrief_status"), "The next mission checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   expectUnchanged(before);
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_debrief_continue");
@@ -301,7 +305,8 @@ TEST_F(CampaignReport, RetryReplaysTheSameMission) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_retry");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The retry checkpoint could not be saved.");
+  EXPECT_EQ(caption("campaign_debrief_status"), "The retry checkpoint could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   expectUnchanged(before);
 }
 
@@ -328,7 +333,8 @@ TEST_F(CampaignReport, ExitSavesTheReport) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_exit");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The mission report could not be saved.");
+  EXPECT_EQ(caption("campaign_debrief_status"), "The mission report could not be saved."
+            " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_debrief_exit");
   debriefInput();

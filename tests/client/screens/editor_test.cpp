@@ -4,7 +4,9 @@
 // input step's edits, each refusal leaving the model as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
 #include "client/screens/editor.h"
+#include "common/atomicfile.h"
 #include "gui/core/guialloc.h"
 #include "gui/widgets/listbox.h"
 #include "maps/mapeditor.h"
@@ -476,8 +479,17 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
   EXPECT_FALSE(std::filesystem::exists("build/custom.mvc"));
 
+  // A file where the build folder should be: the reason, and no copy.
   type("editor_map_name", "copy1");
   type("editor_description", "Three contacts");
+  std::filesystem::remove_all("build");
+  std::ofstream("build") << "not a folder";
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save build/copy1.mvc: a file stands where a folder should be.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+  std::filesystem::remove("build");
+
   press("editor_save");
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved build/copy1.mvc");
@@ -726,6 +738,18 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   press("editor_save");
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save. Check text, slots, teams, and objects.");
+
+  // A full disk is no fault of the map: the reason is said, the file stays.
+  ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "Ridge 7", "x"));
+  const auto before = std::filesystem::file_size("OpenData/maps/RIDGE_7.VDM");
+  ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
+  press("editor_save");
+  editorFrame();
+  ATOMICFILESETFAULTHOOK(nullptr);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not write OpenData/maps/RIDGE_7.VDM: No space left on device.");
+  EXPECT_EQ(std::filesystem::file_size("OpenData/maps/RIDGE_7.VDM"), before);
+  EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, -1);
+  ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge.7", "x"));
 
   // Return: the custom game screen, the edits kept in the model.
   press("editor_return");

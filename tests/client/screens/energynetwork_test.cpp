@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/operations/capture.h"
+#include "client/operations/departures.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
@@ -178,19 +179,28 @@ TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   EXPECT_TRUE(GUI_ISMODALOPEN());
 }
 
-// The operations screen's dialog offers removing the player, whatever the
-// allocation's disconnect left of the button: one still up when the match
-// moved on to operations keeps it disabled until the next disconnect.
-TEST_F(EnergyNetwork, AnOperationsDisconnectOffersRemovalAgain) {
+// The dialog offers what the match accepts now, and follows it: a departure
+// during allocation offers no removal; once the host match is in operations
+// with the player's ship in play, the operations screen's dialog offers it.
+// A second departure meanwhile waits its turn.
+TEST_F(EnergyNetwork, TheDialogsOfferFollowsTheMatch) {
   startAs(true);
   addDisconnectDialog();
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
-  ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_FALSE(enabled("multiplayer_disconnect_remove"));
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Transfer to CPU or end the match.");
   arrive(QUEUECONTROLPEERDISCONNECTED, 2);
   EXPECT_EQ(CLIENTNETWORKSTEP(FAKES.NET, OPERATIONSNETWORKTEXTS), CLIENTNETWORKTAKEN);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
-  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 4 disconnected. Choose what to do with their slot.");
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 1) << "the first departure is still the one asked about";
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  MULTIPLAYERHOSTMATCH_.PEERBOUND[1] = -1;
+  MULTIPLAYERHOSTMATCH_.PEERSLOT[1] = 2;
+  MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 2;
+  CLIENTREFRESHDEPARTUREDIALOG();
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Choose what to do with their slot.");
   EXPECT_TRUE(enabled("multiplayer_disconnect_remove"));
   EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
 }
@@ -331,7 +341,7 @@ struct DecisionCase {
   const char* status;
   int64_t peerafter;
   int64_t screen;
-  bool removeoffered;  // afterwards: a dialog that closed offers "Remove Player" again
+  bool removeoffered;  // afterwards (allocation never offers it)
 };
 
 class EnergyDisconnectDecision : public EnergyNetwork, public ::testing::WithParamInterface<DecisionCase> {};
@@ -367,11 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, EnergyDisconnectDecision,
     ::testing::Values(
         DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
-                     SCREENENERGYALLOCATION, true},
+                     SCREENENERGYALLOCATION, false},
         DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
                      "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false},
         DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU,
-                     true},
+                     false},
         DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
                      SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });
@@ -472,5 +482,71 @@ TEST_F(EnergyNetwork, ANoticeInTheBatchPlaysCue22) {
 // begins operations (result 2), where the blast comes.
 INSTANTIATE_TEST_SUITE_P(Matches, EnergySelfDestructBatches, ::testing::Values(true, false),
                          [](const auto& c) { return std::string(c.param ? "Duel" : "Training"); });
+
+}  // namespace
+
+namespace {
+
+struct SUBMITTED {
+  static inline int64_t COUNT = 0;
+  static bool SUBMIT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t, int64_t, double, double, int64_t,
+                     int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
+    ++COUNT;
+    return true;
+  }
+};
+
+// The allocation's controls belong to the allocating ship's own player: for
+// another player's ship the screen says whose turn it is, DONE and the
+// steps are disabled, and a press sends nothing.
+TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
+  struct Case {
+    const char* what;
+    bool host;
+    int64_t allocating;  // of the duel's two ships
+    int64_t owner;       // the host match's owner slot of that ship
+    bool cpuslot;        // the owner's player was handed to the computer
+    const char* waiting; // nullptr: the controls are the local player's
+  };
+  const Case cases[] = {
+      {"the host's own ship", true, 0, 0, false, nullptr},
+      {"a joined player's ship on the host", true, 1, 1, false, "Waiting for Player 2 to allocate."},
+      {"a departed player's ship the host finishes", true, 1, 1, true, nullptr},
+      {"the host's ship on a joined player's screen", false, 0, 0, false, "Waiting for Player 1 to allocate."},
+      {"the joined player's own ship", false, 1, 1, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    route.CLIENTSUBMITCOMMAND = SUBMITTED::SUBMIT;
+    SUBMITTED::COUNT = 0;
+    startAs(c.host);
+    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = c.allocating;
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    for (int64_t ship = 0; ship < 2; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[c.allocating] = c.owner;
+    MULTIPLAYERHOSTMATCH_.SLOTCPU[1] = c.cpuslot ? VDTRUE : VDFALSE;
+    // A joined player's program knows the ships by the lobby it started with.
+    MULTIPLAYERCLIENTMATCH_.INITIALIZED = -1;
+    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    for (int64_t slot = 0; slot < 2; ++slot)
+      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+    frame();
+    ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, c.allocating);
+    const bool mine = c.waiting == nullptr;
+    EXPECT_EQ(enabled("energy_begin_ops"), mine);
+    EXPECT_EQ(enabled("energy_destruct"), mine);
+    if (!mine) {
+      EXPECT_EQ(text("energy_subtitle"), c.waiting);
+      EXPECT_FALSE(enabled("energy_impulse_plus"));
+    } else {
+      EXPECT_EQ(text("energy_subtitle").rfind("Waiting", 0), std::string::npos);
+    }
+    click("energy_begin_ops");
+    const int64_t sent = c.host ? static_cast<int64_t>(NETFAKES::HOSTCOMMANDS.size()) : SUBMITTED::COUNT;
+    EXPECT_EQ(sent, mine ? 1 : 0);
+  }
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "lobbyfixture.h"
 #include "../campaign/reportfixture.h"
@@ -354,6 +355,72 @@ TEST_F(LobbyScreen, AStandaloneMissionMapStartsASharedBridge) {
     TearDown();
     SetUp();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two players leave one after the other: the first is asked about, the
+// second waits its turn and is asked about in the same dialog once the
+// first is decided; the lobby's controls come back after the last.
+TEST_F(LobbyScreen, TwoDeparturesAreAskedAboutOneAfterTheOther) {
+  host();
+  auto first = std::make_unique<LOBBYPEER>();
+  auto second = std::make_unique<LOBBYPEER>();
+  joinPeer(*first, 1);
+  joinPeer(*second, 2);
+  first->stop();
+  ASSERT_TRUE(pump([] { return MULTIPLAYERDISCONNECTPEER == 0; })) << "the first departure was never asked about";
+  second->stop();
+  ASSERT_TRUE(pump([] { return MULTIPLAYERDEPARTURES.COUNT == 1; })) << "the second departure was never noted";
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
+  click("multiplayer_disconnect_remove");
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTACTIVE[1], 0);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Choose what to do with their slot.");
+  EXPECT_FALSE(enabled(slot(3, "_human"))) << "the lobby waits for the last decision";
+  click("multiplayer_disconnect_cpu");
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_TRUE(enabled(slot(3, "_human")));
+  EXPECT_EQ(text("multiplayer_status"), "Player transferred to CPU control.");
+}
+
+// The host's own edits reach a joined player in the frame they are made,
+// and Poll sends the lobby again instead of saying there is none.
+TEST_F(LobbyScreen, TheHostsEditsReachThePlayersAtOnce) {
+  host();
+  LOBBYPEER peer;
+  joinPeer(peer, 1);
+  const auto lobbyHeard = [&](const std::function<bool(const MULTIPLAYERLOBBYSTATE&)>& holds) {
+    return nettest::waitFor([&] {
+      frame();
+      MULTIPLAYERQUEUEMESSAGE message;
+      MULTIPLAYERLOBBYSTATE heard;
+      return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == NETWIREKINDLOBBY &&
+             MULTIPLAYERLOBBYDECODE(message.payload, heard) && holds(heard);
+    });
+  };
+  click(slot(3, "_cpu"));
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[3], MULTIPLAYERLOBBYCPU);
+  EXPECT_TRUE(lobbyHeard([](const MULTIPLAYERLOBBYSTATE& l) {
+    return l.SLOTCONTROLLER[3] == MULTIPLAYERLOBBYCPU && l.ASSIGNEDSLOT == 1;
+  })) << "the player never heard of the CPU slot";
+  click("multiplayer_poll_button");
+  EXPECT_EQ(text("multiplayer_status"), "Lobby sent to the connected players.");
+  EXPECT_TRUE(lobbyHeard([](const MULTIPLAYERLOBBYSTATE& l) { return l.SLOTCONTROLLER[3] == MULTIPLAYERLOBBYCPU; }))
+      << "Poll sent the player nothing";
+  // An untouched lobby sends nothing of its own accord.
+  for (int i = 0; i < 5; ++i) frame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 5; ++i) frame();
+  MULTIPLAYERQUEUEMESSAGE message;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message)) << "a lobby went out with no edit";
 }
 
 }  // namespace

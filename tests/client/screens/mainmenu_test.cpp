@@ -551,6 +551,16 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
     EXPECT_EQ(CAMPAIGNACTIVE, 0);
     EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   }
+  // A checkpoint the file system refused says why after the menu's sentence.
+  MENUFAKES::RESET();
+  MENUFAKES::SAVE = false;
+  MENUFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
+  press("main_new_campaign");
+  MAINMENUINPUT();
+  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The campaign checkpoint could not be written. Could not write "
+                                       "build/vardane_campaign.vdc: No space left on device.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  MENUFAKES::RESET();
   // The question that cannot be made.
   saveExists();
   press("main_new_campaign");

@@ -37,6 +37,8 @@ struct MENUFAKES {
   static inline bool INITIALIZE = true, MISSION = true, PREPARE = true, SAVE = true, LOAD = true;
   static inline bool COMPLETE = false, REPAIRS = true, MISSIONCOMPLETE = false;
   static inline std::string SEENCALLSIGN;
+  // The reason a refused save gives (empty: a refused state, no file reason).
+  static inline std::string SAVEREASON;
 
   static void RESET() {
     CALLS.clear();
@@ -47,6 +49,7 @@ struct MENUFAKES {
     INITIALIZE = MISSION = PREPARE = SAVE = LOAD = REPAIRS = true;
     COMPLETE = MISSIONCOMPLETE = false;
     SEENCALLSIGN.clear();
+    SAVEREASON.clear();
   }
   static std::string NAME(int64_t faction) { return "Faction" + std::to_string(faction); }
   static void INSTALL() {
@@ -86,7 +89,10 @@ struct MENUFAKES {
                                         GAMEEVENTBATCH&) -> int64_t { return PREPARE ? -1 : 0; };
     s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) { CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK"); };
     s.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
-                               std::string_view) -> int64_t { return SAVE ? -1 : 0; };
+                               std::string_view, std::string* message) -> int64_t {
+      if (message != nullptr) *message = SAVE ? "" : SAVEREASON;
+      return SAVE ? -1 : 0;
+    };
     s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE&, GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, std::string_view) -> int64_t {
       return LOAD ? -1 : 0;
     };

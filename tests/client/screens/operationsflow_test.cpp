@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/departures.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/movementtargeting.h"
@@ -22,6 +26,7 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "client/screens/energyscreen.h"
+#include "common/atomicfile.h"
 #include "rules/score.h"
 #include "weapons/firecontrol.h"
 #include "rules/status.h"
@@ -35,6 +40,7 @@
 #include "client/presentation/backdrops.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "multiplayer/disconnect.h"
 #include "ships/interfacetheme.h"
 #include "campaign/campaignstate.h"
 #include "campaign/campaignwatch.h"
@@ -315,10 +321,11 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
   CUERECORDER::PLAYED.clear();
   SOUNDEFFECTSSETENABLED(true);
+  actingAgain();
   withKey(21);
   EXPECT_FALSE(left());
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
-  EXPECT_EQ(status(), "Could not save scenario: build/morvek_session.mvs");
+  EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
   withKey(49);
   EXPECT_TRUE(left());
@@ -351,11 +358,23 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved End of Turn session: build/morvek_session.mvs");
   release();
-  // A folder in the save's place: the save fails and says so.
+  // A full disk, and a folder in the save's place: the save fails, says why
+  // and leaves the earlier save as it was.
+  const auto fileText = [] {
+    std::ifstream in("build/morvek_session.mvs", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = fileText();
+  ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
+  withKey(SCANCODE_S);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  EXPECT_EQ(status(), "Could not write build/morvek_session.mvs: No space left on device.");
+  EXPECT_EQ(fileText(), saved);
+  release();
   std::filesystem::remove("build/morvek_session.mvs");
   std::filesystem::create_directories("build/morvek_session.mvs/x");
   withKey(SCANCODE_S);
-  EXPECT_EQ(status(), "Could not save session: build/morvek_session.mvs");
+  EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   release();
   // E leaves for the custom game screen and ends a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;
@@ -917,7 +936,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
 namespace {
 
 // The network step with fakes behind the energy screen's service record.
-struct NETFAKES {
+struct OPSNETFAKES {
   static inline MULTIPLAYERQUEUEMESSAGE NEXT;
   static inline bool HAVE = false, BOUND = true;
   static inline std::vector<int64_t> CUES;
@@ -957,13 +976,13 @@ class OperationsNetwork : public OperationsFlow {
  protected:
   void SetUp() override {
     OperationsFlow::SetUp();
-    NETFAKES::HAVE = false;
-    NETFAKES::BOUND = true;
-    NETFAKES::CUES.clear();
-    NETFAKES::STOPS = NETFAKES::PROCESSED = NETFAKES::BATCHES = 0;
-    NETFAKES::ACCEPT = NETFAKES::DECIDES = false;
-    NETFAKES::DECISIONS.clear();
-    fakes = NETFAKES::MAKE();
+    OPSNETFAKES::HAVE = false;
+    OPSNETFAKES::BOUND = true;
+    OPSNETFAKES::CUES.clear();
+    OPSNETFAKES::STOPS = OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
+    OPSNETFAKES::ACCEPT = OPSNETFAKES::DECIDES = false;
+    OPSNETFAKES::DECISIONS.clear();
+    fakes = OPSNETFAKES::MAKE();
     OPERATIONSSETNETWORKSERVICES(&fakes);
   }
   void TearDown() override {
@@ -972,10 +991,10 @@ class OperationsNetwork : public OperationsFlow {
     OperationsFlow::TearDown();
   }
   void receive(int64_t kind, int64_t peer) {
-    NETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
-    NETFAKES::NEXT.kind = kind;
-    NETFAKES::NEXT.peer = peer;
-    NETFAKES::HAVE = true;
+    OPSNETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
+    OPSNETFAKES::NEXT.kind = kind;
+    OPSNETFAKES::NEXT.peer = peer;
+    OPSNETFAKES::HAVE = true;
     frame();
   }
   void networkMatch(bool host) {
@@ -986,29 +1005,72 @@ class OperationsNetwork : public OperationsFlow {
     MULTIPLAYERHOSTROLE = host ? -1 : 0;
     CLIENT.OPERATIONSSTATUSTEXT = "before";
   }
+  // The host match seats the peer in slot peer + 1 with the ship, which is
+  // in play on the screen's match.
+  static void seatPeer(int64_t peer, int64_t ship) {
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = -1;
+    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = peer + 1;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = peer + 1;
+  }
+  // The lobby's dialog, as far as this screen uses it.
+  static void addDisconnectDialog() {
+    GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
+    int64_t x = 400;
+    for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
+      GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
+      x += 120;
+    }
+    CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  }
   ENERGYSCREENSERVICES fakes{};
 };
 
+// The dialog offers removing the player only when the match can carry it
+// out: in the operations phase, while the player still has a ship in play.
 TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
-  networkMatch(true);
-  // The disconnect dialog's detail comes with the lobby's widgets.
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 40, 40, 0xFFFFFFFF, 0));
-  receive(QUEUECONTROLPEERDISCONNECTED, 0);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
-  EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
-  EXPECT_EQ(status(), "A player disconnected. Host decision required.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  struct Case {
+    const char* what;
+    bool seated;
+    int64_t phase;
+    const char* detail;
+    bool remove;
+  };
+  const Case cases[] = {
+      {"operations, a ship in play", true, PHASE_OPERATIONS, "Player 2 disconnected. Choose what to do with their slot.",
+       true},
+      {"the match between turns, in allocation", true, PHASE_ALLOCATION,
+       "Player 2 disconnected. Transfer to CPU or end the match.", false},
+      {"no ship of the player's left in play", false, PHASE_OPERATIONS,
+       "Player 2 disconnected. Transfer to CPU or end the match.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    networkMatch(true);
+    addDisconnectDialog();
+    if (c.seated) seatPeer(0, 1);
+    MULTIPLAYERHOSTMATCH_.STATE.PHASE = c.phase;
+    receive(QUEUECONTROLPEERDISCONNECTED, 0);
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"), c.detail);
+    EXPECT_EQ(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0, c.remove);
+    EXPECT_EQ(status(), "A player disconnected. Host decision required.");
+    EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
+  }
 }
 
 TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
   networkMatch(true);
-  NETFAKES::BOUND = false;
+  OPSNETFAKES::BOUND = false;
   receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection
-  NETFAKES::BOUND = true;
+  OPSNETFAKES::BOUND = true;
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   EXPECT_NE(status(), "A player disconnected. Host decision required.");
 }
 
@@ -1016,9 +1078,9 @@ TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
   networkMatch(false);
   const GAMESTATE before = CLIENT.CLIENTGAMESTATE;
   receive(4, 0);
-  EXPECT_EQ(NETFAKES::PROCESSED, 1);
+  EXPECT_EQ(OPSNETFAKES::PROCESSED, 1);
   EXPECT_EQ(status(), "before");
-  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, before.PHASE);
 }
@@ -1028,10 +1090,10 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  EXPECT_EQ(NETFAKES::STOPS, 1);
+  EXPECT_EQ(OPSNETFAKES::STOPS, 1);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
 }
 
 }  // namespace
@@ -1079,27 +1141,27 @@ namespace {
 // captured and played.
 TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   networkMatch(true);
-  NETFAKES::ACCEPT = true;
+  OPSNETFAKES::ACCEPT = true;
   for (const int64_t kind : {3, 7}) {
     SCOPED_TRACE(kind);
-    NETFAKES::BATCHES = 0;
+    OPSNETFAKES::BATCHES = 0;
     MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
     MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
     CLIENT.OPERATIONSSTATUSTEXT = "before";
     receive(kind, 0);
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
     EXPECT_EQ(status(), "Host accepted a network command.");
-    EXPECT_EQ(NETFAKES::BATCHES, kind == 3 ? 1 : 0);
-    EXPECT_TRUE(NETFAKES::CUES.empty());
+    EXPECT_EQ(OPSNETFAKES::BATCHES, kind == 3 ? 1 : 0);
+    EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   }
   // A refusal keeps the client's match and names the host's reason, cue 2.
-  NETFAKES::ACCEPT = false;
+  OPSNETFAKES::ACCEPT = false;
   MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 99;
   EXPECT_TRUE(MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn."));
   receive(3, 0);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Command refused: out of turn.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{2});
 }
 
 // A played CPU step brings the host match's state and its events over.
@@ -1113,7 +1175,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   frame();
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
-  EXPECT_EQ(NETFAKES::BATCHES, 1);
+  EXPECT_EQ(OPSNETFAKES::BATCHES, 1);
   // A step that plays nothing changes nothing; a client plays no CPU step.
   OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE.COMBATSCORE[1] = 5;
@@ -1147,29 +1209,31 @@ class OperationsDisconnect : public OperationsNetwork, public ::testing::WithPar
 TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   const DISCONNECTROW& r = GetParam();
   networkMatch(true);
-  // The lobby's dialog, as far as this screen uses it.
-  GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
-  GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 400, 300, 0xFFFFFFFF, 0));
-  int64_t x = 400;
-  for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", "multiplayer_disconnect_end"}) {
-    GUI_ADDWIDGET(BUTTON_CREATE(id, "b", x, 340, 100, 30, nullptr));
-    x += 120;
-  }
-  CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+  addDisconnectDialog();
+  seatPeer(1, 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
   receive(QUEUECONTROLPEERDISCONNECTED, 1);
   ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
-  NETFAKES::CUES.clear();
-  NETFAKES::DECIDES = r.decides;
+  OPSNETFAKES::CUES.clear();
+  OPSNETFAKES::DECIDES = r.decides;
   press(r.button);
   OPERATIONSINPUTSTAGE();
-  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
+  EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
   EXPECT_EQ(status(), r.status);
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? 1 : -1);
   EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
-  EXPECT_TRUE(NETFAKES::CUES.empty()) << "no sound for a decision";
+  EXPECT_TRUE(OPSNETFAKES::CUES.empty()) << "no sound for a decision";
+  // A refusal is said where the host is looking; the end leaves a line on
+  // the main menu.
+  if (r.pending) {
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 3 disconnected. " + std::string(r.status));
+  }
+  if (r.screen == SCREENMAINMENU) {
+    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The match was ended.");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1200,7 +1264,7 @@ TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
   MULTIPLAYERDISCONNECTPEER = 2;
   press("multiplayer_disconnect_cpu");
   OPERATIONSINPUTSTAGE();
-  EXPECT_TRUE(NETFAKES::DECISIONS.empty());
+  EXPECT_TRUE(OPSNETFAKES::DECISIONS.empty());
 }
 
 // A standalone mission's hidden scene: the frame whose state reveals it
@@ -1670,6 +1734,99 @@ TEST_F(OperationsFlow, TurnButtonsOnTheFullCanvas) {
   EXPECT_EQ(bounds("turn_exit"), (MENURECT{panel->X - 340 + 770, panel->Y + 96, 120, 38}));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
   EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+}
+
+}  // namespace
+
+namespace {
+
+// The command bar gives its orders only for a ship of the local player's
+// slot: for another player's ship every command is hidden and the movement
+// panel says whose turn it is.
+TEST_F(OperationsNetwork, OnlyTheActingShipsOwnPlayerGetsTheCommandBar) {
+  networkMatch(true);
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(acting, 0) << "the fleet's operations have an acting ship";
+  for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship) g.SHIPS[ship].ROBOT = 0;
+  MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+  struct Case {
+    const char* what;
+    int64_t owner;
+    bool robot;
+    const char* panel;  // nullptr: the ship's own movement caption
+  };
+  const Case cases[] = {
+      {"a joined player's ship", 1, false, "WAITING FOR PLAYER 2"},
+      {"a ship the computer plays", 3, true, "WAITING FOR THE COMPUTER"},
+      {"the host's own ship", 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[acting] = c.owner;
+    g.SHIPS[acting].ROBOT = c.robot ? -1 : 0;
+    frame();
+    frame();
+    const bool mine = c.panel == nullptr;
+    EXPECT_EQ(visible("repair_deflectors") || visible("move_control") || visible("relinquish"), mine);
+    uint32_t colour = 0;
+    const std::string instruction = OPERATIONSMAPINSTRUCTIONTEXT(false, false, false, 0, 0, colour);
+    if (!mine) {
+      EXPECT_EQ(caption("ops_movement"), c.panel);
+      EXPECT_EQ(instruction, c.robot ? "Waiting for the computer." : "Waiting for Player 2 to give orders.");
+    } else {
+      EXPECT_EQ(instruction.rfind("Waiting", 0), std::string::npos);
+      EXPECT_EQ(caption("ops_movement").rfind("WAITING", 0), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Several players leave at once: each departure waits in order, the host
+// answers one dialog after another, every decision reaches the match, and
+// the screen is free again after the last.
+TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
+  // Four ships: the host's and three players'.
+  start();
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 11));
+  enter();
+  withKey(SCANCODE_C);
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  addDisconnectDialog();
+  for (int64_t peer = 0; peer < 3; ++peer) seatPeer(peer, peer + 1);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  OPSNETFAKES::DECIDES = true;
+  for (const int64_t peer : {2, 0, 1, 0}) receive(QUEUECONTROLPEERDISCONNECTED, peer);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 2) << "a peer already waiting is held once";
+  const struct {
+    const char* button;
+    int64_t next;
+    const char* detail;  // of the next one asked about
+  } steps[] = {
+      {"multiplayer_disconnect_cpu", 0, "Player 2 disconnected. Choose what to do with their slot."},
+      {"multiplayer_disconnect_remove", 1, "Player 3 disconnected. Choose what to do with their slot."},
+      {"multiplayer_disconnect_cpu", -1, nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    press(step.button);
+    OPERATIONSINPUTSTAGE();
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, step.next);
+    EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), step.next >= 0);
+    EXPECT_EQ(GUI_ISMODALOPEN(), step.next >= 0);
+    if (step.detail) {
+      EXPECT_EQ(caption("multiplayer_disconnect_detail"), step.detail);
+    }
+  }
+  EXPECT_EQ(OPSNETFAKES::DECISIONS, (std::vector<int64_t>{MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONREMOVE,
+                                                       MULTIPLAYERDECISIONCPU}));
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 }  // namespace

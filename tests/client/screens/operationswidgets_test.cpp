@@ -19,15 +19,15 @@ namespace {
 
 using OPSGOLDEN = GOLDENWIDGET;
 
-constexpr uint32_t PF = 0xFF141C2C, PO = 0xFF5F7DA5, DF = 0xFF121826, DO = 0xFF7D9BC3, TH = 0xFFFFFFFF;
+constexpr uint32_t WIDGETPF = 0xFF141C2C, WIDGETPO = 0xFF5F7DA5, WIDGETDF = 0xFF121826, WIDGETDO = 0xFF7D9BC3, TH = 0xFFFFFFFF;
 
-std::vector<OPSGOLDEN> golden(bool earlier) {
+std::vector<OPSGOLDEN> goldenWidgets(bool earlier) {
   auto term = [earlier](const char* own, const char* old) { return std::string(earlier ? old : own); };
   std::vector<OPSGOLDEN> g = {
-      {"ops_control_panel_fill", 'F', 0, 600, 1280, 120, "", PF, -1},
-      {"ops_control_panel_border", 'F', 0, 600, 1280, 120, "", PO, 0},
-      {"ops_roster_panel_fill", 'F', 820, 88, 420, 542, "", PF, -1},
-      {"ops_roster_panel_border", 'F', 820, 88, 420, 542, "", PO, 0},
+      {"ops_control_panel_fill", 'F', 0, 600, 1280, 120, "", WIDGETPF, -1},
+      {"ops_control_panel_border", 'F', 0, 600, 1280, 120, "", WIDGETPO, 0},
+      {"ops_roster_panel_fill", 'F', 820, 88, 420, 542, "", WIDGETPF, -1},
+      {"ops_roster_panel_border", 'F', 820, 88, 420, 542, "", WIDGETPO, 0},
       {"ops_roster_heading", 'L', 844, 112, 0, 0, "TACTICAL ROSTER", 0xFF96BEFF, 0},
       {"ops_roster_summary", 'L', 844, 138, 0, 0, "", 0xFFDCDCDC, 0},
   };
@@ -43,27 +43,27 @@ std::vector<OPSGOLDEN> golden(bool earlier) {
       {"ops_movement", 'L', 520, 256, 0, 0, "", 0xFFEBB464, 0},
       {"ops_active_name", 'L', 520, 278, 0, 0, "", 0xFFEBEBEB, 0},
       {"ops_turn_speed", 'L', 520, 300, 0, 0, "", 0xFFEBEBEB, 0},
-      {"ops_halt_panel_fill", 'F', 20, 125, 1240, 150, "", DF, -1},
-      {"ops_halt_panel_border", 'F', 20, 125, 1240, 150, "", DO, 0},
+      {"ops_halt_panel_fill", 'F', 20, 125, 1240, 150, "", WIDGETDF, -1},
+      {"ops_halt_panel_border", 'F', 20, 125, 1240, 150, "", WIDGETDO, 0},
       {"ops_halt_title", 'L', 40, 143, 0, 0, "TACTICAL PAUSE", 0xFFFFEB50, 0},
       {"ops_halt_detail", 'L', 40, 173, 0, 0, "Command input is paused. Choose how to proceed.", 0xFFEBEBEB, 0},
       {"ops_halt_continue", 'B', 40, 217, 118, 36, "Continue", 0, 0},
       {"ops_halt_save", 'B', 176, 217, 118, 36, "Save Session", 0, 0},
       {"ops_halt_exit", 'B', 312, 217, 118, 36, "Exit Match", 0, 0},
-      {"movement_target_panel_fill", 'F', 54, 530, 1172, 56, "", DF, -1},
-      {"movement_target_panel_border", 'F', 54, 530, 1172, 56, "", DO, 0},
+      {"movement_target_panel_fill", 'F', 54, 530, 1172, 56, "", WIDGETDF, -1},
+      {"movement_target_panel_border", 'F', 54, 530, 1172, 56, "", WIDGETDO, 0},
       {"movement_target_prompt", 'L', 70, 541, 0, 0, "", TH, 0},
       {"movement_target_detail", 'L', 70, 563, 0, 0, "", 0xFFDCE1EB, 0},
-      {"ops_confirmation_panel_fill", 'F', 30, 514, 1220, 72, "", DF, -1},
-      {"ops_confirmation_panel_border", 'F', 30, 514, 1220, 72, "", DO, 0},
+      {"ops_confirmation_panel_fill", 'F', 30, 514, 1220, 72, "", WIDGETDF, -1},
+      {"ops_confirmation_panel_border", 'F', 30, 514, 1220, 72, "", WIDGETDO, 0},
       {"ops_confirmation_prompt", 'L', 46, 526, 0, 0, "", TH, 0},
       {"ops_confirmation_yes", 'B', 46, 550, 106, 28, "CONFIRM (Y)", 0, 0},
       {"ops_confirmation_no", 'B', 1128, 550, 106, 28, "CANCEL (N)", 0, 0},
-      {"ops_feedback_panel_fill", 'F', 10, 536, 1260, 54, "", DF, -1},
-      {"ops_feedback_panel_border", 'F', 10, 536, 1260, 54, "", DO, 0},
+      {"ops_feedback_panel_fill", 'F', 10, 536, 1260, 54, "", WIDGETDF, -1},
+      {"ops_feedback_panel_border", 'F', 10, 536, 1260, 54, "", WIDGETDO, 0},
       {"ops_feedback_message", 'L', 24, 545, 0, 0, "", TH, 0},
       {"ops_feedback_footer", 'L', 24, 567, 0, 0, "", 0xFFB4BECD, 0},
-      {"ops_critical_panel_fill", 'F', 20, 246, 1240, 138, "", DF, -1},
+      {"ops_critical_panel_fill", 'F', 20, 246, 1240, 138, "", WIDGETDF, -1},
       {"ops_critical_panel_border", 'F', 20, 246, 1240, 138, "", 0xFFC85A46, 0},
       {"ops_critical_title", 'L', 38, 260, 0, 0, "CRITICAL DAMAGE", 0xFFFFAA64, 0},
       {"ops_critical_ship", 'L', 38, 284, 0, 0, "", 0xFFEBEBEB, 0},
@@ -84,8 +84,8 @@ std::vector<OPSGOLDEN> golden(bool earlier) {
       {"ops_halt", 'B', 660, 158, 130, 36, "Halt (F1)", 0, 0},
       {"ops_save", 'B', 520, 198, 1260, 36, "Save Session", 0, 0},
       {"turn_backdrop_fill", 'R', 0, 0, 1280, 720, "", 0xFF080E18, -1},
-      {"turn_panel_fill", 'F', 340, 250, 600, 170, "", DF, -1},
-      {"turn_panel_border", 'F', 340, 250, 600, 170, "", DO, 0},
+      {"turn_panel_fill", 'F', 340, 250, 600, 170, "", WIDGETDF, -1},
+      {"turn_panel_border", 'F', 340, 250, 600, 170, "", WIDGETDO, 0},
       {"turn_title", 'L', 484, 284, 0, 0, "Turn complete", 0xFFFFEB50, 0},
       {"turn_detail", 'L', 424, 312, 0, 0, "Continue to allocation, save the session, or exit the match.", 0xFFDCE1EB,
        0},
@@ -122,7 +122,7 @@ class OperationsWidgets : public MenuTest {
     MenuTest::TearDown();
   }
   void checkGolden(bool earlier) {
-    checkGoldenWidgets(golden(earlier), {.THEMED = true, .THEMECOLOUR = TH});
+    checkGoldenWidgets(goldenWidgets(earlier), {.THEMED = true, .THEMECOLOUR = TH});
     EXPECT_EQ(W("ops_roster_name_11"), nullptr);
     EXPECT_EQ(W("ops_roster_detail_11"), nullptr);
   }
@@ -154,7 +154,7 @@ TEST_F(OperationsWidgets, PresentationGroupNeverShowsTheRoster) {
                          "ops_ship_heading", "ops_action_heading", "ops_movement", "ops_active_name",
                          "ops_turn_speed", "ops_tag", "ops_grid", "ops_status", "ops_halt", "ops_save"})
     EXPECT_TRUE(visible(id)) << id;
-  for (const OPSGOLDEN& g : golden(false))
+  for (const OPSGOLDEN& g : goldenWidgets(false))
     if (g.ID.rfind("ops_roster_", 0) == 0) {
       EXPECT_FALSE(shown(g.ID)) << g.ID;
     }

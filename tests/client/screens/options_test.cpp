@@ -21,14 +21,14 @@
 
 namespace {
 
-void touch(const std::string& path) {
+void touchOptionsFile(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path) << "x";
 }
 void installBothLibraries() {
-  touch("Data/SCEN1.MV");
-  touch("OpenData/campaign_catalog.vdc");
-  touch("OpenData/campaign_scripts.vds");
+  touchOptionsFile("Data/SCEN1.MV");
+  touchOptionsFile("OpenData/campaign_catalog.vdc");
+  touchOptionsFile("OpenData/campaign_scripts.vds");
 }
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -162,7 +162,7 @@ TEST_F(Options, TheSoundSwitchActsAtOnce) {
 }
 
 TEST_F(Options, ALibraryThatIsNotInstalledIsRefused) {
-  touch("OpenData/campaign_catalog.vdc");  // the script bundle is missing
+  touchOptionsFile("OpenData/campaign_catalog.vdc");  // the script bundle is missing
   startClient();
   CONTENTSELECTION = 0;
   enter();
@@ -190,7 +190,8 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
   CLIENT.SELECTEDSCENARIOTITLE = "Picked";
   press("options_apply");
   OPTIONSINPUT();
-  EXPECT_EQ(caption("options_status"), "The selected library could not be saved.");
+  EXPECT_EQ(caption("options_status"),
+            "The selected library could not be saved. Something other than a file is in the way of vardane.cfg.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
   EXPECT_EQ(CONTENTSELECTION, 1);
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Picked");
@@ -209,7 +210,8 @@ TEST_F(Options, ASelectionInAReadOnlyFolderIsRefused) {
   press("options_apply");
   OPTIONSINPUT();
   chmod(".", 0755);
-  EXPECT_EQ(caption("options_status"), "The selected library could not be saved.");
+  EXPECT_EQ(caption("options_status"),
+            "The selected library could not be saved. Could not save vardane.cfg: Permission denied.");
   EXPECT_EQ(CONTENTSELECTION, 1);
 }
 

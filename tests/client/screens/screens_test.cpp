@@ -274,6 +274,8 @@ std::vector<SLOT> smallRecordSlots() {
   EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNWIDGETLAYOUT);
   return slots;
 }
+#undef EMPTY
+#undef DEFAULTED
 
 }  // namespace
 

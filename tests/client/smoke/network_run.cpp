@@ -557,7 +557,7 @@ bool playTurns(MATCH& m, int64_t turns, int64_t kill, int64_t& continued) {
   std::vector<ROLE>& roles = *m.ROLES;
   int64_t turn = 0;
   int64_t nextContinuer = 0;
-  bool killed = kill < 0;
+  bool killed = kill < 0, decided = false;
   std::vector<int64_t> ordersThisTurn(roles.size(), 0), allocationsThisTurn(roles.size(), 0);
   STATE host;
   if (!inStep(m, "the start", host)) return false;
@@ -571,7 +571,10 @@ bool playTurns(MATCH& m, int64_t turns, int64_t kill, int64_t& continued) {
       for (int64_t& slot : m.OWNER)
         if (slot == kill) slot = -1;
       killed = true;
-      if (!inStep(m, "the hand to the computer", host)) return false;
+      // The decision itself sends nothing: the players' copies learn of the
+      // computer's new ships with the next command's snapshot, after which
+      // every program must be in step again.
+      decided = true;
       continue;
     }
     const std::string where = "turn " + std::to_string(turn + 1);
@@ -622,7 +625,8 @@ bool playTurns(MATCH& m, int64_t turns, int64_t kill, int64_t& continued) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       continue;
     }
-    if (!inStep(m, "the CPU ships' commands before " + where + "'s next order", host)) return false;
+    if (!decided && !inStep(m, "the CPU ships' commands before " + where + "'s next order", host)) return false;
+    decided = false;
     if (host.PHASE != PHASE_OPERATIONS || host.TURNCOMPLETE || host.ACTING < 0 || ownerRole(m, host.ACTING) != who)
       continue;
     const int64_t ship = host.ACTING;

@@ -75,7 +75,7 @@ class Navigation : public GuiTest {
 
 void TEXTBOXUPDATE(WIDGET_STRUCT_*) {}
 
-constexpr int64_t PADACCEPT = 1, PADBACK = 2, PADPAGEUP = 16, PADPAGEDOWN = 32, DPADUP = 1, DPADDOWN = 4;
+constexpr int64_t NAVPADACCEPT = 1, NAVPADBACK = 2, NAVPADPAGEUP = 16, NAVPADPAGEDOWN = 32, NAVDPADUP = 1, NAVDPADDOWN = 4;
 
 TEST_F(Navigation, AFocusedListStepsAndPages) {
   WIDGET_STRUCT_* list = makeList(10, 200);
@@ -85,9 +85,9 @@ TEST_F(Navigation, AFocusedListStepsAndPages) {
   struct Step {
     int64_t from, buttons, dpad, expected;
   };
-  const Step steps[] = {{3, PADPAGEDOWN, 0, 8}, {8, PADPAGEDOWN, 0, 9}, {9, PADPAGEUP, 0, 4},
-                        {9, 0, DPADDOWN, 0},    {-1, 0, DPADUP, 9},      {0, 0, DPADUP, 9},
-                        {-1, PADPAGEUP, 0, 0},  {-1, PADPAGEDOWN, 0, 4}};
+  const Step steps[] = {{3, NAVPADPAGEDOWN, 0, 8}, {8, NAVPADPAGEDOWN, 0, 9}, {9, NAVPADPAGEUP, 0, 4},
+                        {9, 0, NAVDPADDOWN, 0},    {-1, 0, NAVDPADUP, 9},      {0, 0, NAVDPADUP, 9},
+                        {-1, NAVPADPAGEUP, 0, 0},  {-1, NAVPADPAGEDOWN, 0, 4}};
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.from << " -> " << s.expected);
     rec(list)->SELECTED = s.from;
@@ -98,7 +98,7 @@ TEST_F(Navigation, AFocusedListStepsAndPages) {
   // Rows per page never fall below 1.
   rec(list)->ROWHEIGHT = 500;
   rec(list)->SELECTED = 2;
-  padPress(PADPAGEDOWN, 0);
+  padPress(NAVPADPAGEDOWN, 0);
   EXPECT_EQ(rec(list)->SELECTED, 3);
 }
 
@@ -135,10 +135,10 @@ TEST_F(Navigation, ControllerAcceptAndBack) {
     bool consumed;
   };
   const Case cases[] = {
-      {"accept on the focused button", true, PADACCEPT, true, {"focused"}, true},
-      {"accept without an activatable focus: the default", false, PADACCEPT, true, {"ok"}, true},
-      {"back: the first cancel widget", false, PADBACK, true, {"cancel"}, true},
-      {"back without a cancel widget is consumed", false, PADBACK, false, {}, true},
+      {"accept on the focused button", true, NAVPADACCEPT, true, {"focused"}, true},
+      {"accept without an activatable focus: the default", false, NAVPADACCEPT, true, {"ok"}, true},
+      {"back: the first cancel widget", false, NAVPADBACK, true, {"cancel"}, true},
+      {"back without a cancel widget is consumed", false, NAVPADBACK, false, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,7 +155,7 @@ TEST_F(Navigation, ControllerAcceptAndBack) {
     GUI_PREPAREUPDATEFRAME();
     GUI_UPDATEALL(-1, 0, -1, 0);
     EXPECT_EQ(GUIFIXTURELOG::ACTIVATIONS, c.activated);
-    EXPECT_EQ(INPUT_ACTIONPRESSED(c.pad == PADACCEPT ? 4 : 5) == 0, c.consumed);
+    EXPECT_EQ(INPUT_ACTIONPRESSED(c.pad == NAVPADACCEPT ? 4 : 5) == 0, c.consumed);
     INPUT_MOCKGAMEPAD(0, 0, 0, 0);
     GUIFIXTUREFRAME();
   }
@@ -166,7 +166,7 @@ TEST_F(Navigation, ControllerAcceptActivatesARealButtonAfterItsUpdate) {
   GUI_ADDWIDGET(b);
   GUIFIXTUREFRAME();
   GUI_SETFOCUS(b);
-  padPress(PADACCEPT, 0);
+  padPress(NAVPADACCEPT, 0);
   // The update cleared the latch first; the dispatch set it afterwards.
   EXPECT_TRUE(GUI_BUTTONPRESSED("go"));
 }
@@ -201,7 +201,7 @@ TEST_F(Navigation, AStaleOrUnfitTargetIsNotActivated) {
   EXPECT_TRUE(GUI_SETDEFAULTBUTTON(ok));
   GUIFIXTUREFRAME();
   GUIFIXTUREDATAOF(remover)->ONUPDATE = REMOVER::STEP;
-  padPress(PADACCEPT, 0);
+  padPress(NAVPADACCEPT, 0);
   EXPECT_TRUE(GUIFIXTURELOG::ACTIVATIONS.empty());
   padRelease();
 
@@ -310,15 +310,15 @@ TEST_F(Navigation, DirectionalFocusFollowsNeighboursThenTabOrder) {
   EXPECT_EQ(a->FOCUSNEIGHBORS[1], c);
   GUIFIXTUREFRAME();
   GUI_SETFOCUS(a);
-  padPress(0, DPADDOWN);  // off: nothing moves
+  padPress(0, NAVDPADDOWN);  // off: nothing moves
   EXPECT_EQ(WIDGET_FOCUS, a);
   padRelease();
   GUI_SETDIRECTIONALFOCUS(true);
-  padPress(0, DPADDOWN);
+  padPress(0, NAVDPADDOWN);
   EXPECT_EQ(WIDGET_FOCUS, c);
   EXPECT_TRUE(GUI_SHOULDSHOWFOCUS(c));
   padRelease();
-  padPress(0, DPADUP);  // no neighbour: back in Tab order
+  padPress(0, NAVDPADUP);  // no neighbour: back in Tab order
   EXPECT_EQ(WIDGET_FOCUS, b);
   padRelease();
   EXPECT_TRUE(GUI_FOCUSFIRST());
@@ -334,7 +334,7 @@ TEST_F(Navigation, DirectionalFocusFollowsNeighboursThenTabOrder) {
       GUI_REGISTERTEXTBOXKIND(TEXTBOXUPDATE);
     }
     GUI_SETFOCUS(own);
-    padPress(0, DPADDOWN);
+    padPress(0, NAVDPADDOWN);
     EXPECT_EQ(WIDGET_FOCUS, own);
     padRelease();
     EXPECT_TRUE(GUI_REMOVEWIDGETPTR(own));

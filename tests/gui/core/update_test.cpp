@@ -12,7 +12,7 @@ class UpdatePass : public GuiTest {};
 
 using NAMES = std::vector<std::string>;
 
-NAMES listNames() {
+NAMES updateListNames() {
   NAMES names;
   for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) names.push_back(GUIFIXTURENAME(w));
   return names;
@@ -76,7 +76,7 @@ TEST_F(UpdatePass, AClickBringsTheWindowBehindToTheFrontBeforeFocusMoves) {
   // Clicking the back window where it shows brings its whole subtree to the
   // end of the list, and the focus goes to its button.
   GUIFIXTUREPOINTERFRAME(160, 160, 1);
-  EXPECT_EQ(listNames(), (NAMES{"front", "frontButton", "back", "backButton"}));
+  EXPECT_EQ(updateListNames(), (NAMES{"front", "frontButton", "back", "backButton"}));
   EXPECT_EQ(WIDGET_LAST_POINTER_TARGET, backButton);
   EXPECT_EQ(WIDGET_FOCUS, backButton);
   EXPECT_EQ(GUIFIXTUREDATAOF(backButton)->LASTBUTTONS, 1);
@@ -231,7 +231,7 @@ void bringBothToFront(WIDGET_STRUCT_*) {
 struct DuringPass {
   static inline NAMES order;
 };
-void recordOrder(WIDGET_STRUCT_*) { DuringPass::order = listNames(); }
+void recordOrder(WIDGET_STRUCT_*) { DuringPass::order = updateListNames(); }
 
 TEST_F(UpdatePass, BringToFrontInACallbackWaitsForTheEndOfThePass) {
   WIDGET_STRUCT_* caller = GUIFIXTUREMAKE("caller", 0, 0, 10, 10);
@@ -243,7 +243,7 @@ TEST_F(UpdatePass, BringToFrontInACallbackWaitsForTheEndOfThePass) {
   GUIFIXTUREDATAOF(last)->ONUPDATE = recordOrder;
   GUIFIXTUREFRAME();
   EXPECT_EQ(DuringPass::order, (NAMES{"caller", "first", "second", "secondChild", "last"}));
-  EXPECT_EQ(listNames(), (NAMES{"caller", "first", "last", "second", "secondChild"}));
+  EXPECT_EQ(updateListNames(), (NAMES{"caller", "first", "last", "second", "secondChild"}));
   EXPECT_EQ(WIDGET_PENDING_FRONT, nullptr);
   (void)first;
 }

@@ -318,16 +318,16 @@ TEST_F(FileDialogCreation, APreviewWidgetIsAttachedOnce) {
 // Creation with each of its allocations refused in turn: every refusal
 // leaves nothing registered and nothing allocated, and the removal of the
 // dialog made at last gives every block back.
-int64_t allowed = 0;
-bool allowSome() { return allowed-- > 0; }
+int64_t createAllowed = 0;
+bool createAllowSome() { return createAllowed-- > 0; }
 
 TEST_F(FileDialogCreation, AllOrNothing) {
   const int64_t blocks = GUI_LIVEBLOCKS();
   WIDGET_STRUCT_* made = nullptr;
   int64_t attempts = 0;
   for (int64_t n = 0; !made && n < 2000; ++n, ++attempts) {
-    allowed = n;
-    GUI_SETALLOCATIONHOOK(allowSome);
+    createAllowed = n;
+    GUI_SETALLOCATIONHOOK(createAllowSome);
     made = FILEDIALOG_CREATEMODEATPATH("dlg", 0, 0, base, "", FILEDIALOGMODEOPEN);
     GUI_SETALLOCATIONHOOK(nullptr);
     if (!made) {

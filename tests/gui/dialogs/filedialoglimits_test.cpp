@@ -13,8 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@
 namespace {
 
 // Bump the version when the trees change.
-std::string treesRoot() { return std::string(VARDANE_SCRATCH_ROOT) + "/filedialogtrees.v1"; }
+std::string treesRoot() { return std::string(VARDANE_SCRATCH_ROOT) + "/filedialogtrees.v2"; }
 
 bool touch(const std::string& path) {
   const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -75,7 +77,9 @@ class FileDialogLimits : public FileDialogTest {
     std::string ignored;
     bool made = mkdir(t.c_str(), 0700) == 0 && fillFolder(t + "/five", 5000, "f") && fillFolder(t + "/names", FILEDIALOGMAXSEARCHNAMES + 1, "n") &&
            mkdir((t + "/wide").c_str(), 0700) == 0 && mkdir((t + "/deep").c_str(), 0700) == 0 &&
-           mkdir((t + "/long").c_str(), 0700) == 0 && deepPathTree(t + "/path", &ignored);
+           mkdir((t + "/long").c_str(), 0700) == 0 && deepPathTree(t + "/path", &ignored) &&
+           fillFolder(t + "/mixed", 20000, "m");
+    for (int i = 0; made && i < 50; ++i) made = mkdir((t + "/mixed/sub" + std::to_string(i)).c_str(), 0700) == 0;
     for (int i = 0; made && i < FILEDIALOGMAXQUEUE + 50; ++i)
       made = mkdir((t + "/wide/w" + std::to_string(i)).c_str(), 0700) == 0;
     std::string at = t + "/deep";
@@ -128,6 +132,53 @@ TEST_F(FileDialogLimits, AListingStopsAt4095EntriesInEnumerationOrder) {
   for (int64_t i = 0; i < d->ENTRYCOUNT; ++i) ASSERT_EQ(d->ENTRIES[i].NAME, order[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(d->LIST), 4096) << "the parent row and every entry";
   EXPECT_EQ(status(), "4095 items shown (listing limit reached; use a narrower folder)");
+}
+
+// A folder of 20,000 files and 50 sub-folders: the full table takes every
+// sub-folder, wherever the file system lists it, in place of files, and the
+// files it keeps are the first ones met; the status still says that the
+// limit was reached.
+TEST_F(FileDialogLimits, AFullTableStillTakesEverySubfolder) {
+  const std::string folder = treesRoot() + "/mixed";
+  std::vector<std::string> order;
+  SYSTEM_ENUMERATEDIRECTORY(folder, 3, collectName, reinterpret_cast<int64_t>(&order));
+  ASSERT_EQ(order.size(), 20050u);
+  std::vector<std::string> files, lateFolders;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].rfind("sub", 0) != 0)
+      files.push_back(order[i]);
+    else if (i >= static_cast<size_t>(FILEDIALOGMAXENTRIES))
+      lateFolders.push_back(order[i]);
+  }
+  ASSERT_FALSE(lateFolders.empty()) << "every sub-folder is listed early; the tree no longer shows the limit";
+  ASSERT_NO_FATAL_FAILURE(open(folder, FILEDIALOGMODEOPEN, 539));
+  ASSERT_EQ(d->ENTRYCOUNT, FILEDIALOGMAXENTRIES);
+  std::set<std::string> folders, kept;
+  int64_t bytes = 0;
+  for (int64_t i = 0; i < d->ENTRYCOUNT; ++i) {
+    const FILEDIALOGENTRY& e = d->ENTRIES[i];
+    bytes += static_cast<int64_t>(e.NAME.size());
+    if ((e.ATTRIBUTES & FILEDIALOGATTRIBUTEFOLDER) != 0) {
+      EXPECT_EQ(e.TYPETEXT, "Folder");
+      folders.insert(e.NAME);
+    } else {
+      EXPECT_EQ(e.TYPETEXT, "File");
+      kept.insert(e.NAME);
+    }
+  }
+  EXPECT_EQ(folders.size(), 50u);
+  EXPECT_EQ(bytes, d->NAMEBYTES);
+  EXPECT_EQ(kept, std::set<std::string>(files.begin(), files.begin() + (FILEDIALOGMAXENTRIES - 50)));
+  const std::vector<std::string> shown = rows();
+  ASSERT_EQ(shown.size(), 4096u);
+  for (const std::string& late : lateFolders)
+    EXPECT_NE(std::find(shown.begin(), shown.begin() + 51, "[" + late + "]"), shown.begin() + 51) << late;
+  EXPECT_EQ(status(), "4095 items shown (listing limit reached; use a narrower folder)");
+  // A late sub-folder can be entered.
+  ASSERT_TRUE(selectRow("[" + lateFolders.front() + "]"));
+  FILEDIALOG_ONOPENFOLDER(root);
+  EXPECT_EQ(d->FOLDER, folder + "/" + lateFolders.front());
+  EXPECT_EQ(status(), "0 items shown - no matching items");
 }
 
 TEST_F(FileDialogLimits, ASearchStopsAtOneMebibyteOfNamesAndPaths) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -29,9 +30,30 @@ TEST_F(FileDialogListing, AnEmptyFolderShowsOnlyTheParentRow) {
   EXPECT_EQ(d->LISTINGSERIAL, 1);
 }
 
+// A folder that cannot be read is not shown as an empty one. Mode bits stop
+// nothing for root, where CI runs, so a file and a missing name stand for
+// it beside a folder without permissions.
 TEST_F(FileDialogListing, AFolderThatCannotBeListedSaysSo) {
-  ASSERT_NO_FATAL_FAILURE(open(""));
-  EXPECT_EQ(status(), "Could not read this directory.");
+  makeFile("plain.txt");
+  makeFolder("locked");
+  makeFile("locked/inside.txt");
+  ASSERT_EQ(chmod((base + "/locked").c_str(), 0), 0);
+  const bool modesHold = access((base + "/locked").c_str(), R_OK) != 0;
+  struct Case { const char* what; std::string folder; bool unreadable; };
+  const Case cases[] = {
+      {"no folder", "", true},
+      {"a file", base + "/plain.txt", true},
+      {"a missing folder", base + "/missing", true},
+      {"a folder without permissions", base + "/locked", modesHold},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    ASSERT_NO_FATAL_FAILURE(open(c.folder));
+    EXPECT_EQ(status(), c.unreadable ? "Could not read this directory." : "1 items shown");
+    EXPECT_EQ(rows().size(), c.unreadable ? 1u : 2u);
+  }
+  ASSERT_EQ(chmod((base + "/locked").c_str(), 0700), 0);
 }
 
 TEST_F(FileDialogListing, RowsCarryTheirEntryAndFoldersComeFirst) {

@@ -444,6 +444,32 @@ TEST_F(FileDialogCommands, ATypedNameWinsOverASelectedRow) {
   EXPECT_EQ(d->SELECTEDPATH, base + "/a.txt");
 }
 
+// A name that holds a line feed cannot be typed, but a file so named can be
+// chosen from the list and opens, whether the list or the OK button has the
+// focus; its row shows the line feed as "?".
+TEST_F(FileDialogCommands, AFileWhoseNameHoldsALineFeedOpensFromTheList) {
+  const std::string name = "line\nfeed.txt";
+  makeFile(name);
+  makeFile("plain.txt");
+  for (const bool listFocused : {true, false}) {
+    SCOPED_TRACE(listFocused ? "the list focused" : "OK pressed");
+    GUI_RESETFORTEST();
+    ASSERT_NO_FATAL_FAILURE(open(base, FILEDIALOGMODEOPEN, 539));
+    ASSERT_TRUE(selectRow("line?feed.txt"));
+    FILEDIALOG_UPDATE(root);  // the selection fills the name box
+    if (listFocused) GUI_SETFOCUS(d->LIST);
+    FILEDIALOG_ONOK(d->OKBUTTON);
+    EXPECT_EQ(d->RESULTSTATE, 1) << status();
+    EXPECT_EQ(d->SELECTEDPATH, base + "/" + name);
+  }
+  // Typed, the same bytes are still refused.
+  GUI_RESETFORTEST();
+  ASSERT_NO_FATAL_FAILURE(open(base, FILEDIALOGMODEOPEN, 539));
+  type(d->NAMEBOX, name);
+  FILEDIALOG_ONOK(d->OKBUTTON);
+  EXPECT_EQ(d->RESULTSTATE, 0);
+}
+
 TEST_F(FileDialogCommands, OptionsAreRequestedOnlyWhileOffered) {
   struct Case { int64_t mode, offered, result; bool requested; };
   const Case cases[] = {{FILEDIALOGMODEOPEN, -1, 0, true},

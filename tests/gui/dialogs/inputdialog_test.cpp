@@ -136,15 +136,15 @@ TEST_F(InputDialog, OtherWidgetsAreRefused) {
   EXPECT_EQ(std::memcmp(before.data(), box->DATA, before.size()), 0);
 }
 
-int64_t allowed = 0;
-bool allowSome() { return allowed-- > 0; }
+int64_t inputAllowed = 0;
+bool inputAllowSome() { return inputAllowed-- > 0; }
 
 TEST_F(InputDialog, AllOrNothingAndAFullModalStack) {
   const int64_t blocks = GUI_LIVEBLOCKS();
   WIDGET_STRUCT_* made = nullptr;
   for (int64_t n = 0; !made && n < 500; ++n) {
-    allowed = n;
-    GUI_SETALLOCATIONHOOK(allowSome);
+    inputAllowed = n;
+    GUI_SETALLOCATIONHOOK(inputAllowSome);
     made = make("Second", "", "Alt");
     GUI_SETALLOCATIONHOOK(nullptr);
     if (!made) {

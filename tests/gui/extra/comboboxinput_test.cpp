@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int64_t ESCAPE = 1, BACKSPACE = 14, ENTER = 28, HOME = 71, DELETEKEY = 83, LEFT = 75;
-constexpr int64_t BX = COMBOFIXTURE_X, BY = COMBOFIXTURE_Y, BW = COMBOFIXTURE_WIDTH, BH = COMBOFIXTURE_HEIGHT;
+constexpr int64_t INPUTBX = COMBOFIXTURE_X, INPUTBY = COMBOFIXTURE_Y, INPUTBW = COMBOFIXTURE_WIDTH, INPUTBH = COMBOFIXTURE_HEIGHT;
 
 class ComboBoxInputTest : public ComboBoxFixture {
  protected:
@@ -21,8 +21,8 @@ class ComboBoxInputTest : public ComboBoxFixture {
     REMOVEONCHANGE = false;
   }
   // A registered, focused box.
-  static WIDGET_STRUCT_* BOX(int64_t style, std::initializer_list<const char*> items, int64_t y = BY) {
-    WIDGET_STRUCT_* w = MAKEBOX(style, items, y, BH, ONCHANGE);
+  static WIDGET_STRUCT_* BOX(int64_t style, std::initializer_list<const char*> items, int64_t y = INPUTBY) {
+    WIDGET_STRUCT_* w = MAKEBOX(style, items, y, INPUTBH, ONCHANGE);
     GUI_SETFOCUS(w);
     return w;
   }
@@ -43,7 +43,7 @@ class ComboBoxInputTest : public ComboBoxFixture {
     FRAME(-1, -1, 0);
   }
   // The middle of list row i below a box at BY.
-  static int64_t ROWY(int64_t i) { return BY + BH + 1 + 18 * i + 9; }
+  static int64_t ROWY(int64_t i) { return INPUTBY + INPUTBH + 1 + 18 * i + 9; }
   static inline int64_t CHANGES = 0;
   static inline bool REMOVEONCHANGE = false;
   static void ONCHANGE(WIDGET_STRUCT_* w) {
@@ -54,7 +54,7 @@ class ComboBoxInputTest : public ComboBoxFixture {
 
 TEST_F(ComboBoxInputTest, PressAndReleaseDecisions) {
   struct Case { const char* what; int64_t style; bool open; int64_t px, py, rx, ry; bool openafter; int64_t chosen, dropdowns; };
-  const int64_t field = BY + 10, outside = 400, button = BX + BW - 5, edit = BX + 20;
+  const int64_t field = INPUTBY + 10, outside = 400, button = INPUTBX + INPUTBW - 5, edit = INPUTBX + 20;
   const Case cases[] = {
       {"closed style 2 field opens",           2, false, edit,   field,   edit,   field,   true,  -1, 1},
       {"closed style 2 released outside",      2, false, edit,   field,   outside, outside, false, -1, 0},
@@ -87,9 +87,9 @@ TEST_F(ComboBoxInputTest, PressOnOneRowReleasedOnAnother) {
   WIDGET_STRUCT_* w = BOX(2, {"a", "b", "c", "d", "e", "f"});
   ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
   D(w)->TOPINDEX = 2;
-  EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), BX + 20, ROWY(1)), 3);
-  EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), BX + 20, ROWY(3)), 5);
-  CLICK(BX + 20, ROWY(1), BX + 20, ROWY(3));
+  EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), INPUTBX + 20, ROWY(1)), 3);
+  EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), INPUTBX + 20, ROWY(3)), 5);
+  CLICK(INPUTBX + 20, ROWY(1), INPUTBX + 20, ROWY(3));
   EXPECT_TRUE(COMBOBOX_ISOPEN(w));
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), -1);
   EXPECT_EQ(COMBOBOX_GETACTIVATIONCOUNT(w), 0);
@@ -191,9 +191,9 @@ TEST_F(ComboBoxInputTest, WheelKeepsTheTopIndexInRange) {
   // Ten items: 4 rows of the open list (top 0..6), 3 rows of the 74-pixel
   // simple box (top 0..7).
   const Case cases[] = {
-      {"open list, down three rows",  2, BH, -3,    3},
-      {"open list, far down clamps",  2, BH, -1000, 6},
-      {"open list, up clamps at 0",   2, BH, +500,  0},
+      {"open list, down three rows",  2, INPUTBH, -3,    3},
+      {"open list, far down clamps",  2, INPUTBH, -1000, 6},
+      {"open list, up clamps at 0",   2, INPUTBH, +500,  0},
       {"style 1, down two rows",      1, 74, -2,    2},
       {"style 1, far down clamps",    1, 74, -256,  7},
   };
@@ -206,14 +206,14 @@ TEST_F(ComboBoxInputTest, WheelKeepsTheTopIndexInRange) {
     if (c.style == 2) {
       ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
     }
-    FRAME(BX + 10, c.style == 2 ? ROWY(1) : BY + 30, 0, c.wheel);
+    FRAME(INPUTBX + 10, c.style == 2 ? ROWY(1) : INPUTBY + 30, 0, c.wheel);
     EXPECT_EQ(D(w)->TOPINDEX, c.top);
     EXPECT_GE(D(w)->TOPINDEX, 0);
     EXPECT_LE(D(w)->TOPINDEX, COMBOBOX_GETITEMCOUNT(w) - COMBOBOX_VISIBLEROWS(D(w), w));
   }
   GUI_RESETFORTEST();
   WIDGET_STRUCT_* closed = BOX(2, {"0", "1", "2", "3", "4", "5"});
-  FRAME(BX + 10, BY + 5, 0, -3);
+  FRAME(INPUTBX + 10, INPUTBY + 5, 0, -3);
   EXPECT_EQ(D(closed)->TOPINDEX, 0) << "a closed drop-down ignores the wheel";
 }
 
@@ -271,13 +271,13 @@ TEST_F(ComboBoxInputTest, ActivateOpensAndCloses) {
 TEST_F(ComboBoxInputTest, CancelInputForgetsThePress) {
   WIDGET_STRUCT_* w = BOX(2, {"a", "b"});
   ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
-  FRAME(BX + 10, ROWY(1), 1);
+  FRAME(INPUTBX + 10, ROWY(1), 1);
   ASSERT_EQ(D(w)->PRESSTARGET, 1);
   COMBOBOX_CANCELINPUT(w);
   EXPECT_FALSE(COMBOBOX_ISOPEN(w));
   EXPECT_EQ(D(w)->PRESSTARGET, COMBOBOXTARGET_NONE);
   EXPECT_NE(D(w)->POINTERDOWN, 0) << "the held button is still remembered";
-  FRAME(BX + 10, ROWY(1), 0);
+  FRAME(INPUTBX + 10, ROWY(1), 0);
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), -1) << "its release chooses nothing";
 }
 
@@ -319,7 +319,7 @@ TEST_F(ComboBoxInputTest, ChangeProcedureThatRemovesTheBox) {
   ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
   REMOVEONCHANGE = true;
   CHANGES = 0;
-  CLICK(BX + 10, ROWY(1), BX + 10, ROWY(1));
+  CLICK(INPUTBX + 10, ROWY(1), INPUTBX + 10, ROWY(1));
   EXPECT_EQ(CHANGES, 1);
   EXPECT_EQ(GUI_FINDWIDGET("combo"), nullptr);
 }
@@ -360,18 +360,18 @@ TEST_F(ComboBoxInputTest, PointerTargetsOfTheSimpleStyle) {
   GUI_SYNCHRONIZELAYOUT();
   struct Case { const char* what; int64_t y, target; };
   const Case cases[] = {
-      {"the edit line",     BY + 5,        COMBOBOXTARGET_EDIT},
-      {"the separator",     BY + 18,       COMBOBOXTARGET_NONE},
-      {"the first row",     BY + 19,       0},
-      {"the third row",     BY + 19 + 36,  2},
-      {"below the rows",    BY + 19 + 54,  COMBOBOXTARGET_NONE},
-      {"outside",           BY - 1,        COMBOBOXTARGET_NONE},
+      {"the edit line",     INPUTBY + 5,        COMBOBOXTARGET_EDIT},
+      {"the separator",     INPUTBY + 18,       COMBOBOXTARGET_NONE},
+      {"the first row",     INPUTBY + 19,       0},
+      {"the third row",     INPUTBY + 19 + 36,  2},
+      {"below the rows",    INPUTBY + 19 + 54,  COMBOBOXTARGET_NONE},
+      {"outside",           INPUTBY - 1,        COMBOBOXTARGET_NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), BX + 10, c.y), c.target);
+    EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), INPUTBX + 10, c.y), c.target);
   }
-  CLICK(BX + 10, BY + 19 + 18, BX + 10, BY + 19 + 18);
+  CLICK(INPUTBX + 10, INPUTBY + 19 + 18, INPUTBX + 10, INPUTBY + 19 + 18);
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 1);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "b");
 }

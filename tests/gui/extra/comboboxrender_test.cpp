@@ -35,12 +35,12 @@
 
 namespace {
 
-constexpr int64_t BX = COMBOFIXTURE_X, BY = COMBOFIXTURE_Y, BW = COMBOFIXTURE_WIDTH, BH = COMBOFIXTURE_HEIGHT;
+constexpr int64_t COMBOBX = COMBOFIXTURE_X, COMBOBY = COMBOFIXTURE_Y, COMBOBW = COMBOFIXTURE_WIDTH, COMBOBH = COMBOFIXTURE_HEIGHT;
 
 class ComboBoxRenderTest : public ComboBoxFixture {
  protected:
-  static WIDGET_STRUCT_* BOX(int64_t style, std::initializer_list<const char*> items, int64_t y = BY,
-                             int64_t height = BH) {
+  static WIDGET_STRUCT_* BOX(int64_t style, std::initializer_list<const char*> items, int64_t y = COMBOBY,
+                             int64_t height = COMBOBH) {
     return MAKEBOX(style, items, y, height, nullptr);
   }
   static const std::vector<DRAWRECORDENTRY>& RENDER(WIDGET_STRUCT_* w) {
@@ -69,26 +69,26 @@ TEST_F(ComboBoxRenderTest, ClosedDropDownFieldButtonAndArrow) {
   ASSERT_TRUE(COMBOBOX_SETSELECTEDINDEX(w, 1));
   const THEMECOLORS& t = CURRENT_THEME;
   const auto& log = RENDER(w);
-  const int64_t bx = BX + BW - 18;
-  EXPECT_TRUE(HASRECT(log, BX, BY, BW, BH, t.WINDOW, true));
-  EXPECT_TRUE(HASRECT(log, BX, BY, BW, BH, t.BORDER, false));
-  EXPECT_TRUE(HASRECT(log, bx, BY, 18, BH, t.FACE, true));
-  EXPECT_TRUE(HASRECT(log, bx, BY, 18, BH, t.BORDER, false));
-  const int64_t cx = bx + 9, cy = BY + BH / 2;
+  const int64_t bx = COMBOBX + COMBOBW - 18;
+  EXPECT_TRUE(HASRECT(log, COMBOBX, COMBOBY, COMBOBW, COMBOBH, t.WINDOW, true));
+  EXPECT_TRUE(HASRECT(log, COMBOBX, COMBOBY, COMBOBW, COMBOBH, t.BORDER, false));
+  EXPECT_TRUE(HASRECT(log, bx, COMBOBY, 18, COMBOBH, t.FACE, true));
+  EXPECT_TRUE(HASRECT(log, bx, COMBOBY, 18, COMBOBH, t.BORDER, false));
+  const int64_t cx = bx + 9, cy = COMBOBY + COMBOBH / 2;
   for (int64_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     EXPECT_TRUE(HASLINE(log, cx - 4 + k, cy - 2 + k, cx + 4 - k, cy - 2 + k));
   }
   const auto prints = DRAWLOGPRINTS(log, "Banana");
   ASSERT_EQ(prints.size(), 1u) << "style 2 shows the chosen item";
-  EXPECT_EQ(prints[0].ARGS[0], BX + 4);
-  EXPECT_EQ(prints[0].ARGS[2], BW - 26);
+  EXPECT_EQ(prints[0].ARGS[0], COMBOBX + 4);
+  EXPECT_EQ(prints[0].ARGS[2], COMBOBW - 26);
   EXPECT_TRUE(DRAWLOGPRINTS(log, "Apple").empty()) << "a closed list paints no rows";
 }
 
 TEST_F(ComboBoxRenderTest, OpenListBelowAndAbove) {
   struct Case { const char* what; int64_t y, top; };
-  const Case cases[] = {{"below", BY, BY + BH}, {"above", 680, 680 - 56}};
+  const Case cases[] = {{"below", COMBOBY, COMBOBY + COMBOBH}, {"above", 680, 680 - 56}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GUI_RESETFORTEST();
@@ -97,9 +97,9 @@ TEST_F(ComboBoxRenderTest, OpenListBelowAndAbove) {
     D(w)->PENDINGINDEX = 1;
     const THEMECOLORS& t = CURRENT_THEME;
     const auto& log = RENDER(w);
-    EXPECT_TRUE(HASRECT(log, BX, c.top, BW, 3 * 18 + 2, t.WINDOW, true));
-    EXPECT_TRUE(HASRECT(log, BX, c.top, BW, 3 * 18 + 2, t.BORDER, false));
-    EXPECT_TRUE(HASRECT(log, BX + 1, c.top + 1 + 18, BW - 2, 18, t.HIGHLIGHT, true)) << "the pending row";
+    EXPECT_TRUE(HASRECT(log, COMBOBX, c.top, COMBOBW, 3 * 18 + 2, t.WINDOW, true));
+    EXPECT_TRUE(HASRECT(log, COMBOBX, c.top, COMBOBW, 3 * 18 + 2, t.BORDER, false));
+    EXPECT_TRUE(HASRECT(log, COMBOBX + 1, c.top + 1 + 18, COMBOBW - 2, 18, t.HIGHLIGHT, true)) << "the pending row";
     const char* rows[] = {"a", "b", "c"};
     for (int64_t i = 0; i < 3; ++i) {
       const auto p = DRAWLOGPRINTS(log, rows[i]);
@@ -139,8 +139,8 @@ TEST_F(ComboBoxRenderTest, CaretInStyleZeroOnlyWhileFocusedClosedAndInPhase) {
     }
     FAKECLOCK::NOW = c.now;
     const auto& log = RENDER(w);
-    const int64_t x = BX + 4 + 20;  // two bytes of the 10-pixel font
-    EXPECT_EQ(HASLINE(log, x, BY + 4, x, BY + BH - 5), c.caret);
+    const int64_t x = COMBOBX + 4 + 20;  // two bytes of the 10-pixel font
+    EXPECT_EQ(HASLINE(log, x, COMBOBY + 4, x, COMBOBY + COMBOBH - 5), c.caret);
   }
   // A caret past the button stops 2 pixels before it.
   GUI_RESETFORTEST();
@@ -148,22 +148,22 @@ TEST_F(ComboBoxRenderTest, CaretInStyleZeroOnlyWhileFocusedClosedAndInPhase) {
   ASSERT_TRUE(COMBOBOX_SETTEXT(w, std::string(30, 'x')));
   GUI_SETFOCUS(w);
   FAKECLOCK::NOW = 10.1;
-  const int64_t limit = BX + BW - 18 - 2;
-  EXPECT_TRUE(HASLINE(RENDER(w), limit, BY + 4, limit, BY + BH - 5));
+  const int64_t limit = COMBOBX + COMBOBW - 18 - 2;
+  EXPECT_TRUE(HASLINE(RENDER(w), limit, COMBOBY + 4, limit, COMBOBY + COMBOBH - 5));
 }
 
 TEST_F(ComboBoxRenderTest, SimpleStyleRowsAndSeparator) {
-  WIDGET_STRUCT_* w = BOX(1, {"one", "two", "three"}, BY, 20 + 18 * 2);
+  WIDGET_STRUCT_* w = BOX(1, {"one", "two", "three"}, COMBOBY, 20 + 18 * 2);
   ASSERT_TRUE(COMBOBOX_SETSELECTEDINDEX(w, 1));
   ASSERT_TRUE(COMBOBOX_SETTEXT(w, "typed"));
   D(w)->SELECTEDINDEX = 1;
   const THEMECOLORS& t = CURRENT_THEME;
   const auto& log = RENDER(w);
   const int64_t h = 20 + 18 * 2;
-  EXPECT_TRUE(HASRECT(log, BX, BY, BW, h, t.WINDOW, true));
-  EXPECT_TRUE(HASLINE(log, BX + 1, BY + 18, BX + BW - 2, BY + 18)) << "the separator under the field";
+  EXPECT_TRUE(HASRECT(log, COMBOBX, COMBOBY, COMBOBW, h, t.WINDOW, true));
+  EXPECT_TRUE(HASLINE(log, COMBOBX + 1, COMBOBY + 18, COMBOBX + COMBOBW - 2, COMBOBY + 18)) << "the separator under the field";
   EXPECT_EQ(DRAWLOGPRINTS(log, "typed").size(), 1u);
-  EXPECT_TRUE(HASRECT(log, BX + 1, BY + 18 + 1 + 18, BW - 2, 18, t.HIGHLIGHT, true)) << "the chosen row";
+  EXPECT_TRUE(HASRECT(log, COMBOBX + 1, COMBOBY + 18 + 1 + 18, COMBOBW - 2, 18, t.HIGHLIGHT, true)) << "the chosen row";
   EXPECT_EQ(DRAWLOGPRINTS(log, "one").size(), 1u);
   EXPECT_TRUE(DRAWLOGPRINTS(log, "three").empty()) << "two rows fit";
   EXPECT_TRUE(DRAWLOGCALLS(log, "BACKEND_LINE").size() == 1) << "no arrow in style 1";
@@ -175,7 +175,7 @@ TEST_F(ComboBoxRenderTest, OwnColoursReplaceTheTheme) {
   ASSERT_TRUE(COMBOBOX_SETBACKGROUNDCOLOR(w, 0xFF123456u));
   ASSERT_TRUE(COMBOBOX_SETFOREGROUNDCOLOR(w, 0xFF654321u));
   const auto& log = RENDER(w);
-  EXPECT_TRUE(HASRECT(log, BX, BY, BW, BH, 0xFF123456u, true));
+  EXPECT_TRUE(HASRECT(log, COMBOBX, COMBOBY, COMBOBW, COMBOBH, 0xFF123456u, true));
   const auto p = DRAWLOGPRINTS(log, "a");
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(static_cast<uint32_t>(p[0].ARGS[4]), 0xFF654321u);

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr int64_t ESCAPE = 1, ENTER = 28, UP = 72, DOWN = 80, LEFT = 75, RIGHT = 77, KEYE = 18, KEYS = 31;
+constexpr int64_t KEYESCAPE = 1, KEYENTER = 28, KEYUP = 72, KEYDOWN = 80, KEYLEFT = 75, KEYRIGHT = 77, KEYE = 18, KEYS = 31;
 constexpr int64_t CTRL = 1, ALT = 2;
 
 // File 0..55, Edit 56..111, Go 112..147 (a command), with the bar at (0, 0).
-struct Frame { int64_t x, y, buttons; };
+struct BarFrame { int64_t x, y, buttons; };
 constexpr int64_t FILEX = 20, EDITX = 70, GOX = 120, HEADY = 10;
 int64_t rowY(int64_t row) { return 23 + 20 * row + 10; }
 
@@ -26,14 +26,14 @@ class MenuBarInputTest : public MenuBarTest {
     EXPECT_TRUE(MENUBAR_SETITEMENABLED(bar, 0, 2, 0));
     return bar;
   }
-  static void RUN(const std::vector<Frame>& frames) {
-    for (const Frame& f : frames) GUIFIXTUREPOINTERFRAME(f.x, f.y, f.buttons);
+  static void RUN(const std::vector<BarFrame>& frames) {
+    for (const BarFrame& f : frames) GUIFIXTUREPOINTERFRAME(f.x, f.y, f.buttons);
   }
 };
 
 TEST_F(MenuBarInputTest, PointerScripts) {
   using HEARDLIST = std::vector<std::pair<int64_t, int64_t>>;
-  struct Case { const char* what; std::vector<Frame> frames; int64_t open, selected; HEARDLIST heard; };
+  struct Case { const char* what; std::vector<BarFrame> frames; int64_t open, selected; HEARDLIST heard; };
   const Case cases[] = {
       {"a press alone opens nothing", {{FILEX, HEADY, 1}}, -1, -1, {}},
       {"open on release", {{FILEX, HEADY, 1}, {FILEX, HEADY, 0}}, 0, 0, {}},
@@ -92,7 +92,7 @@ TEST_F(MenuBarInputTest, AHandlerMayRemoveTheBarInsideItsFrame) {
        {0, 3}},
       {"Enter on the open list", [] {
          RUN({{FILEX, HEADY, 1}, {FILEX, HEADY, 0}});
-         GUIFIXTUREKEYFRAME(ENTER);
+         GUIFIXTUREKEYFRAME(KEYENTER);
        }, {0, 0}},
       {"an item shortcut", [] { GUIFIXTUREKEYFRAME(KEYS, CTRL); }, {1, 1}},
       {"a click on the command heading", [] { RUN({{GOX, HEADY, 1}, {GOX, HEADY, 0}}); }, {2, -1}},
@@ -111,7 +111,7 @@ TEST_F(MenuBarInputTest, AHandlerMayRemoveTheBarInsideItsFrame) {
     AFTER = nullptr;
     EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{c.heard}));
     EXPECT_FALSE(GUI_ISWIDGETREGISTERED(bar));
-    GUIFIXTUREKEYFRAME(ENTER);
+    GUIFIXTUREKEYFRAME(KEYENTER);
   }
 }
 
@@ -121,18 +121,18 @@ TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
   GUI_SETFOCUS(bar);
   struct Case { const char* what; int64_t key, open, hot, selected; };
   const Case cases[] = {
-      {"Left from no hot heading: the last available", LEFT, -1, 2, -1},
-      {"Right from the last wraps to the first", RIGHT, -1, 0, -1},
-      {"Down opens the hot heading", DOWN, 0, 0, 3},
-      {"Up with one selectable item stays on it", UP, 0, 0, 3},
-      {"Right opens the next heading", RIGHT, 1, 1, 0},
-      {"Up from the first wraps to the last", UP, 1, 1, 1},
-      {"Down wraps to the first", DOWN, 1, 1, 0},
-      {"Right onto a command heading closes, the heading hot", RIGHT, -1, 2, -1},
-      {"Escape with nothing open changes nothing", ESCAPE, -1, 2, -1},
-      {"Left from Go", LEFT, -1, 1, -1},
-      {"Enter opens Edit", ENTER, 1, 1, 0},
-      {"Escape closes", ESCAPE, -1, 1, -1},
+      {"Left from no hot heading: the last available", KEYLEFT, -1, 2, -1},
+      {"Right from the last wraps to the first", KEYRIGHT, -1, 0, -1},
+      {"Down opens the hot heading", KEYDOWN, 0, 0, 3},
+      {"Up with one selectable item stays on it", KEYUP, 0, 0, 3},
+      {"Right opens the next heading", KEYRIGHT, 1, 1, 0},
+      {"Up from the first wraps to the last", KEYUP, 1, 1, 1},
+      {"Down wraps to the first", KEYDOWN, 1, 1, 0},
+      {"Right onto a command heading closes, the heading hot", KEYRIGHT, -1, 2, -1},
+      {"Escape with nothing open changes nothing", KEYESCAPE, -1, 2, -1},
+      {"Left from Go", KEYLEFT, -1, 1, -1},
+      {"Enter opens Edit", KEYENTER, 1, 1, 0},
+      {"Escape closes", KEYESCAPE, -1, 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,9 +143,9 @@ TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
     EXPECT_EQ(GUI_GETFOCUS(), bar);
   }
   EXPECT_TRUE(HEARD.empty());
-  GUIFIXTUREKEYFRAME(ENTER);
-  GUIFIXTUREKEYFRAME(DOWN);
-  GUIFIXTUREKEYFRAME(ENTER);
+  GUIFIXTUREKEYFRAME(KEYENTER);
+  GUIFIXTUREKEYFRAME(KEYDOWN);
+  GUIFIXTUREKEYFRAME(KEYENTER);
   EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{{1, 1}}));
 }
 
@@ -185,12 +185,12 @@ TEST_F(MenuBarInputTest, PopupHandOverThroughFrames) {
   using CLOSE = void (*)();
   struct Case { const char* what; CLOSE close; int64_t heard; };
   const Case cases[] = {
-      {"Escape", [] { GUIFIXTUREKEYFRAME(ESCAPE); }, -1},
+      {"Escape", [] { GUIFIXTUREKEYFRAME(KEYESCAPE); }, -1},
       {"an outside click", [] {
          GUIFIXTUREPOINTERFRAME(700, 500, 1);
          GUIFIXTUREPOINTERFRAME(700, 500, 0);
        }, -1},
-      {"a choice by Enter", [] { GUIFIXTUREKEYFRAME(ENTER); }, 0},
+      {"a choice by Enter", [] { GUIFIXTUREKEYFRAME(KEYENTER); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,10 +229,10 @@ TEST_F(MenuBarInputTest, PopupLeftAndRightThroughFrames) {
   ASSERT_EQ(MENUBAR_GETOPENMENU(bar), 0);
   struct Case { const char* what; int64_t key, open; WIDGET_STRUCT_* focus; };
   const Case cases[] = {
-      {"Right at the popup's root: Edit's own list", RIGHT, 1, bar},
-      {"Right from the own list: View's popup", RIGHT, 2, view},
-      {"Right at View wraps to File", RIGHT, 0, file},
-      {"Left at File wraps to View", LEFT, 2, view},
+      {"Right at the popup's root: Edit's own list", KEYRIGHT, 1, bar},
+      {"Right from the own list: View's popup", KEYRIGHT, 2, view},
+      {"Right at View wraps to File", KEYRIGHT, 0, file},
+      {"Left at File wraps to View", KEYLEFT, 2, view},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

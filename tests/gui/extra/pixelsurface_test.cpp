@@ -15,7 +15,7 @@
 namespace {
 
 using PixelSurfaceTest = GuiTest;
-constexpr uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu;
+constexpr uint32_t SURFACERED = 0xFFFF0000u, SURFACEBLUE = 0xFF0000FFu;
 
 struct Surface {
   PIXELSURFACE S{};
@@ -56,7 +56,7 @@ TEST_F(PixelSurfaceTest, SizesAndRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Surface s(10, 6);
-    ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 3, 2, RED));
+    ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 3, 2, SURFACERED));
     const PIXELSURFACE before = s.S;
     EXPECT_EQ(PIXELSURFACE_RESIZE(s.S, c.w, c.h), c.ok);
     EXPECT_EQ(s.S.WIDTH, c.wantw);
@@ -76,11 +76,11 @@ TEST_F(PixelSurfaceTest, SizesAndRefusals) {
 
 TEST_F(PixelSurfaceTest, GrowingAndShrinkingKeepTheTopLeft) {
   Surface s(4, 3);
-  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 0, 0, RED));
-  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 3, 2, BLUE));
+  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 0, 0, SURFACERED));
+  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 3, 2, SURFACEBLUE));
   ASSERT_TRUE(PIXELSURFACE_RESIZE(s.S, 8, 5));
-  EXPECT_EQ(s.COLOUR(0, 0), RED);
-  EXPECT_EQ(s.COLOUR(3, 2), BLUE);
+  EXPECT_EQ(s.COLOUR(0, 0), SURFACERED);
+  EXPECT_EQ(s.COLOUR(3, 2), SURFACEBLUE);
   EXPECT_TRUE(s.PAINTED(3, 2));
   EXPECT_FALSE(s.PAINTED(7, 4));
   EXPECT_EQ(s.COLOUR(7, 4), 0u);
@@ -91,7 +91,7 @@ TEST_F(PixelSurfaceTest, GrowingAndShrinkingKeepTheTopLeft) {
 
 TEST_F(PixelSurfaceTest, ResizeOutOfMemoryKeepsTheSurface) {
   Surface s(4, 3);
-  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 1, 1, RED));
+  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 1, 1, SURFACERED));
   const PIXELSURFACE before = s.S;
   for (int64_t allowed = 0; allowed < 2; ++allowed) {
     SCOPED_TRACE(allowed);
@@ -109,18 +109,18 @@ TEST_F(PixelSurfaceTest, ResizeOutOfMemoryKeepsTheSurface) {
 TEST_F(PixelSurfaceTest, PixelsOutsideAndEmptySurfaces) {
   Surface s(5, 4);
   const auto painted = s.PAINTEDSET();
-  EXPECT_TRUE(PIXELSURFACE_SETPIXEL(s.S, -1, 0, RED));
-  EXPECT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 5, 0, RED));
+  EXPECT_TRUE(PIXELSURFACE_SETPIXEL(s.S, -1, 0, SURFACERED));
+  EXPECT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 5, 0, SURFACERED));
   EXPECT_EQ(s.PAINTEDSET(), painted);
   Surface empty;
-  EXPECT_TRUE(PIXELSURFACE_SETPIXEL(empty.S, 0, 0, RED));
+  EXPECT_TRUE(PIXELSURFACE_SETPIXEL(empty.S, 0, 0, SURFACERED));
   EXPECT_EQ(empty.S.PIXELS, nullptr);
-  EXPECT_FALSE(PIXELSURFACE_DRAWLINE(empty.S, 0, 0, 1, 1, RED));
-  EXPECT_FALSE(PIXELSURFACE_DRAWSTYLEDLINE(empty.S, 0, 0, 1, 1, RED, 65535));
-  EXPECT_FALSE(PIXELSURFACE_DRAWRECTANGLE(empty.S, 0, 0, 1, 1, RED, true));
-  EXPECT_FALSE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(empty.S, 0, 0, 1, 1, RED, false, 65535));
-  EXPECT_FALSE(PIXELSURFACE_DRAWCIRCLE(empty.S, 0, 0, 1, RED));
-  EXPECT_FALSE(PIXELSURFACE_DRAWELLIPSE(empty.S, 0, 0, 1, 1, 0, 1, false, RED));
+  EXPECT_FALSE(PIXELSURFACE_DRAWLINE(empty.S, 0, 0, 1, 1, SURFACERED));
+  EXPECT_FALSE(PIXELSURFACE_DRAWSTYLEDLINE(empty.S, 0, 0, 1, 1, SURFACERED, 65535));
+  EXPECT_FALSE(PIXELSURFACE_DRAWRECTANGLE(empty.S, 0, 0, 1, 1, SURFACERED, true));
+  EXPECT_FALSE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(empty.S, 0, 0, 1, 1, SURFACERED, false, 65535));
+  EXPECT_FALSE(PIXELSURFACE_DRAWCIRCLE(empty.S, 0, 0, 1, SURFACERED));
+  EXPECT_FALSE(PIXELSURFACE_DRAWELLIPSE(empty.S, 0, 0, 1, 1, 0, 1, false, SURFACERED));
   uint32_t c = 7;
   bool p = true;
   EXPECT_FALSE(PIXELSURFACE_READPIXEL(empty.S, 0, 0, &c, &p));
@@ -130,12 +130,12 @@ TEST_F(PixelSurfaceTest, PixelsOutsideAndEmptySurfaces) {
 
 TEST_F(PixelSurfaceTest, ClearKeepsColoursButShowsNothing) {
   Surface s(6, 6);
-  ASSERT_TRUE(PIXELSURFACE_DRAWLINE(s.S, 0, 0, 5, 0, RED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWLINE(s.S, 0, 0, 5, 0, SURFACERED));
   PIXELSURFACE_CLEAR(s.S);
   uint32_t c = 0;
   bool p = true;
   ASSERT_TRUE(PIXELSURFACE_READPIXEL(s.S, 2, 0, &c, &p));
-  EXPECT_EQ(c, RED);
+  EXPECT_EQ(c, SURFACERED);
   EXPECT_FALSE(p);
   DRAWRECORD_START();
   PIXELSURFACE_RENDER(s.S, 10, 10);
@@ -145,17 +145,17 @@ TEST_F(PixelSurfaceTest, ClearKeepsColoursButShowsNothing) {
 
 TEST_F(PixelSurfaceTest, LinesAreClippedBeforeTheWalk) {
   Surface s(10, 5);
-  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(s.S, -10, 5, -2, 9, RED));
+  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(s.S, -10, 5, -2, 9, SURFACERED));
   EXPECT_TRUE(s.PAINTEDSET().empty());
-  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(s.S, -5, 2, 14, 2, RED));
+  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(s.S, -5, 2, 14, 2, SURFACERED));
   std::set<std::pair<int64_t, int64_t>> row;
   for (int64_t x = 0; x < 10; ++x) row.insert({x, 2});
   EXPECT_EQ(s.PAINTEDSET(), row);
   Surface d(10, 10);
-  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(d.S, 9, 0, 0, 9, BLUE));
+  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(d.S, 9, 0, 0, 9, SURFACEBLUE));
   EXPECT_EQ(d.PAINTEDSET().size(), 10u);
   EXPECT_TRUE(d.PAINTED(0, 9) && d.PAINTED(9, 0) && d.PAINTED(4, 5));
-  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(d.S, INT64_MIN, 3, INT64_MAX, 3, RED)) << "far ends cost nothing";
+  EXPECT_TRUE(PIXELSURFACE_DRAWLINE(d.S, INT64_MIN, 3, INT64_MAX, 3, SURFACERED)) << "far ends cost nothing";
   EXPECT_TRUE(d.PAINTED(0, 3) && d.PAINTED(9, 3));
 }
 
@@ -205,16 +205,16 @@ TEST_F(PixelSurfaceTest, ClipperProperty) {
 
 TEST_F(PixelSurfaceTest, StyledLinesKeepTheirPhase) {
   Surface s(64, 4);
-  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(s.S, 0, 1, 63, 1, RED, 32768));
+  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(s.S, 0, 1, 63, 1, SURFACERED, 32768));
   EXPECT_EQ(s.PAINTEDSET(), (std::set<std::pair<int64_t, int64_t>>{{0, 1}, {16, 1}, {32, 1}, {48, 1}}));
   Surface clipped(30, 4);
-  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(clipped.S, -20, 1, 40, 1, RED, 32768));
+  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(clipped.S, -20, 1, 40, 1, SURFACERED, 32768));
   EXPECT_EQ(clipped.PAINTEDSET(), (std::set<std::pair<int64_t, int64_t>>{{12, 1}, {28, 1}}))
       << "the same positions as the unclipped line from -20";
   Surface none(10, 2);
-  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(none.S, 0, 0, 9, 0, RED, 0));
+  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(none.S, 0, 0, 9, 0, SURFACERED, 0));
   EXPECT_TRUE(none.PAINTEDSET().empty());
-  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(none.S, 0, 0, 9, 0, RED, 65535));
+  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDLINE(none.S, 0, 0, 9, 0, SURFACERED, 65535));
   EXPECT_EQ(none.PAINTEDSET().size(), 10u);
 }
 
@@ -229,45 +229,45 @@ TEST_F(PixelSurfaceTest, StyledRectanglesShowTheUnclippedPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PIXELSURFACE_CLEAR(whole.S);
-    ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(whole.S, 70, 60, 5, 5, RED, false, c.style));
+    ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(whole.S, 70, 60, 5, 5, SURFACERED, false, c.style));
     Surface part(40, 35);
-    ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(part.S, 5 - c.ox, 5 - c.oy, 70 - c.ox, 60 - c.oy, RED, false, c.style));
+    ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(part.S, 5 - c.ox, 5 - c.oy, 70 - c.ox, 60 - c.oy, SURFACERED, false, c.style));
     for (int64_t y = 0; y < 35; ++y)
       for (int64_t x = 0; x < 40; ++x) ASSERT_EQ(part.PAINTED(x, y), whole.PAINTED(x + c.ox, y + c.oy)) << x << "," << y;
   }
   Surface s(10, 10);
-  EXPECT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(s.S, 20, 20, 30, 30, RED, false, 65535));
+  EXPECT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(s.S, 20, 20, 30, 30, SURFACERED, false, 65535));
   EXPECT_TRUE(s.PAINTEDSET().empty());
-  EXPECT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(s.S, 2, 2, 4, 4, RED, true, 0)) << "a filled box ignores the style";
+  EXPECT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(s.S, 2, 2, 4, 4, SURFACERED, true, 0)) << "a filled box ignores the style";
   EXPECT_EQ(s.PAINTEDSET().size(), 9u);
 }
 
 TEST_F(PixelSurfaceTest, CirclesAndEllipses) {
   Surface s(40, 40);
-  EXPECT_TRUE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 0, RED));
+  EXPECT_TRUE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 0, SURFACERED));
   EXPECT_EQ(s.PAINTEDSET(), (std::set<std::pair<int64_t, int64_t>>{{20, 20}}));
-  EXPECT_FALSE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, -1, RED));
-  EXPECT_FALSE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 65537, RED));
+  EXPECT_FALSE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, -1, SURFACERED));
+  EXPECT_FALSE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 65537, SURFACERED));
   PIXELSURFACE_CLEAR(s.S);
-  ASSERT_TRUE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 10, RED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 10, SURFACERED));
   EXPECT_TRUE(s.PAINTED(30, 20) && s.PAINTED(20, 10) && s.PAINTED(10, 20) && s.PAINTED(20, 30));
   EXPECT_FALSE(s.PAINTED(20, 20));
 
   // The whole ellipse needs exactly 2 pi; a near value is a sampled arc,
   // where the fill flag does nothing.
   Surface filled(40, 40), arc(40, 40), arcfilled(40, 40);
-  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(filled.S, 20, 20, 10, 0.5, 0, 6.283185307179586, true, RED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(filled.S, 20, 20, 10, 0.5, 0, 6.283185307179586, true, SURFACERED));
   EXPECT_TRUE(filled.PAINTED(20, 20));
   EXPECT_TRUE(filled.PAINTED(29, 20));
   EXPECT_FALSE(filled.PAINTED(20, 14)) << "aspect 0.5 halves the height";
-  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(arc.S, 20, 20, 10, 0.5, 0, 6.2832, false, RED));
-  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(arcfilled.S, 20, 20, 10, 0.5, 0, 6.2832, true, RED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(arc.S, 20, 20, 10, 0.5, 0, 6.2832, false, SURFACERED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(arcfilled.S, 20, 20, 10, 0.5, 0, 6.2832, true, SURFACERED));
   EXPECT_EQ(arc.PAINTEDSET(), arcfilled.PAINTEDSET());
   EXPECT_FALSE(arc.PAINTED(20, 20));
 
   // Negative angles add the radius lines.
   Surface pie(40, 40), parts(40, 40);
-  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(pie.S, 20, 20, 12, 1, -1, -2, false, RED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(pie.S, 20, 20, 12, 1, -1, -2, false, SURFACERED));
   const auto at = [](double t, int64_t* x, int64_t* y) {
     // Half away from zero, as the ellipse code rounds.
     *x = 20 + static_cast<int64_t>(std::round(std::cos(t) * 12));
@@ -276,9 +276,9 @@ TEST_F(PixelSurfaceTest, CirclesAndEllipses) {
   int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   at(1, &x1, &y1);
   at(2, &x2, &y2);
-  ASSERT_TRUE(PIXELSURFACE_DRAWLINE(parts.S, 20, 20, x1, y1, RED));
-  ASSERT_TRUE(PIXELSURFACE_DRAWLINE(parts.S, 20, 20, x2, y2, RED));
-  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(parts.S, 20, 20, 12, 1, 1, 2, false, RED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWLINE(parts.S, 20, 20, x1, y1, SURFACERED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWLINE(parts.S, 20, 20, x2, y2, SURFACERED));
+  ASSERT_TRUE(PIXELSURFACE_DRAWELLIPSE(parts.S, 20, 20, 12, 1, 1, 2, false, SURFACERED));
   EXPECT_EQ(pie.PAINTEDSET(), parts.PAINTEDSET());
   EXPECT_TRUE(pie.PAINTED(20, 20));
 }
@@ -293,31 +293,31 @@ TEST_F(PixelSurfaceTest, EllipseRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Surface s(10, 10);
-    EXPECT_FALSE(PIXELSURFACE_DRAWELLIPSE(s.S, c.cx, 5, c.radius, c.aspect, c.start, c.end, false, RED));
+    EXPECT_FALSE(PIXELSURFACE_DRAWELLIPSE(s.S, c.cx, 5, c.radius, c.aspect, c.start, c.end, false, SURFACERED));
     EXPECT_TRUE(s.PAINTEDSET().empty());
   }
 }
 
 TEST_F(PixelSurfaceTest, RenderingDrawsRunsInsideTheClip) {
   Surface s(6, 3);
-  for (int64_t x = 0; x < 3; ++x) ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, x, 0, RED));
-  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 3, 0, BLUE));
+  for (int64_t x = 0; x < 3; ++x) ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, x, 0, SURFACERED));
+  ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, 3, 0, SURFACEBLUE));
   DRAWRECORD_START();
   PIXELSURFACE_RENDER(s.S, 100, 50);
   DRAWRECORD_STOP();
   const auto log = DRAWRECORD_LOG();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].CALL, "BACKEND_LINE");
-  EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{100, 50, 102, 50, RED}));
+  EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{100, 50, 102, 50, SURFACERED}));
   EXPECT_EQ(log[1].CALL, "BACKEND_PSET");
-  EXPECT_EQ(log[1].ARGS, (std::vector<int64_t>{103, 50, BLUE}));
+  EXPECT_EQ(log[1].ARGS, (std::vector<int64_t>{103, 50, SURFACEBLUE}));
   BACKEND_SETCLIP(101, 50, 2, 1);
   DRAWRECORD_START();
   PIXELSURFACE_RENDER(s.S, 100, 50);
   DRAWRECORD_STOP();
   BACKEND_RESETCLIP();
   ASSERT_EQ(DRAWRECORD_LOG().size(), 1u);
-  EXPECT_EQ(DRAWRECORD_LOG()[0].ARGS, (std::vector<int64_t>{101, 50, 102, 50, RED}));
+  EXPECT_EQ(DRAWRECORD_LOG()[0].ARGS, (std::vector<int64_t>{101, 50, 102, 50, SURFACERED}));
   DRAWRECORD_START();
   PIXELSURFACE_RENDER(s.S, 1000001, 0);
   DRAWRECORD_STOP();
@@ -325,8 +325,8 @@ TEST_F(PixelSurfaceTest, RenderingDrawsRunsInsideTheClip) {
   // On the page: painted pixels only.
   BACKEND_CLEAR(0xFFFFFFFFu);
   PIXELSURFACE_RENDER(s.S, 100, 50);
-  EXPECT_EQ(PIXEL(101, 50), RED);
-  EXPECT_EQ(PIXEL(103, 50), BLUE);
+  EXPECT_EQ(PIXEL(101, 50), SURFACERED);
+  EXPECT_EQ(PIXEL(103, 50), SURFACEBLUE);
   EXPECT_EQ(PIXEL(104, 50), 0xFFFFFFFFu);
 }
 

@@ -16,16 +16,16 @@ using TextBoxHandlersTest = TextBoxFrameFixture;
 
 // Hooks that only count their calls.
 int64_t CALLS = 0;
-void keyHook(WIDGET_STRUCT_*, int64_t&, int64_t&) { ++CALLS; }
-void pressHook(WIDGET_STRUCT_*, int64_t&) { ++CALLS; }
+void handlersKeyHook(WIDGET_STRUCT_*, int64_t&, int64_t&) { ++CALLS; }
+void handlersPressHook(WIDGET_STRUCT_*, int64_t&) { ++CALLS; }
 int64_t eventHook(WIDGET_STRUCT_*, int64_t, int64_t) { return 0; }
 void typedHook(WIDGET_STRUCT_*, std::string_view) {}
 int64_t keyOverride(WIDGET_STRUCT_*, int64_t) { return 0; }
 void pointerHook(WIDGET_STRUCT_*, int64_t, int64_t) {}
-void lineHook(WIDGET_STRUCT_*, int64_t, int64_t) {}
+void handlersLineHook(WIDGET_STRUCT_*, int64_t, int64_t) {}
 int64_t displayHook(std::string_view, int64_t, int64_t&) { return -1; }
 uint32_t colourHook(std::string_view, int64_t, int64_t&) { return 0; }
-int64_t styleHook(std::string_view, int64_t, int64_t&, TEXTBOXTEXTSTYLE&) { return 0; }
+int64_t handlersStyleHook(std::string_view, int64_t, int64_t&, TEXTBOXTEXTSTYLE&) { return 0; }
 int64_t indicatorHook(WIDGET_STRUCT_*, int64_t, uint32_t&, int64_t&, int64_t&) { return 0; }
 uint32_t markerHook(WIDGET_STRUCT_*, int64_t, int64_t) { return 0; }
 int64_t markerStyleHook(WIDGET_STRUCT_*, int64_t, int64_t, uint32_t&, uint32_t&) { return 0; }
@@ -39,11 +39,11 @@ TEST_F(TextBoxHandlersTest, EachSetterFillsItsOwnSlot) {
   using SLOT = TEXTBOXHANDLER TEXTBOXDATA::*;
   struct Case { const char* what; void (*install)(WIDGET_STRUCT_*, bool); SLOT slot; };
   const Case cases[] = {
-      {"key down", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(w, on ? keyHook : nullptr)); },
+      {"key down", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(w, on ? handlersKeyHook : nullptr)); },
        &TEXTBOXDATA::KEYDOWNHANDLER},
-      {"key press", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(w, on ? pressHook : nullptr)); },
+      {"key press", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(w, on ? handlersPressHook : nullptr)); },
        &TEXTBOXDATA::KEYPRESSHANDLER},
-      {"key up", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYUPHANDLER(w, on ? keyHook : nullptr)); },
+      {"key up", [](WIDGET_STRUCT_* w, bool on) { EXPECT_TRUE(TEXTBOX_SETKEYUPHANDLER(w, on ? handlersKeyHook : nullptr)); },
        &TEXTBOXDATA::KEYUPHANDLER},
       {"key event", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETKEYEVENTHANDLER(w, on ? eventHook : nullptr); },
        &TEXTBOXDATA::KEYEVENTHANDLER},
@@ -59,12 +59,12 @@ TEST_F(TextBoxHandlersTest, EachSetterFillsItsOwnSlot) {
        [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETCONTEXTMENUHANDLER(w, on ? pointerHook : nullptr); },
        &TEXTBOXDATA::CONTEXTMENUHANDLER},
       {"gutter click",
-       [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETGUTTERCLICKHANDLER(w, on ? lineHook : nullptr); },
+       [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETGUTTERCLICKHANDLER(w, on ? handlersLineHook : nullptr); },
        &TEXTBOXDATA::GUTTERCLICKHANDLER},
       {"text colour",
        [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETTEXTCOLORHANDLER(w, on ? colourHook : nullptr); },
        &TEXTBOXDATA::TEXTCOLORHANDLER},
-      {"text style", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETTEXTSTYLEHANDLER(w, on ? styleHook : nullptr); },
+      {"text style", [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETTEXTSTYLEHANDLER(w, on ? handlersStyleHook : nullptr); },
        &TEXTBOXDATA::TEXTSTYLEHANDLER},
       {"text indicator",
        [](WIDGET_STRUCT_* w, bool on) { TEXTBOX_SETTEXTINDICATORHANDLER(w, on ? indicatorHook : nullptr); },
@@ -97,7 +97,7 @@ TEST_F(TextBoxHandlersTest, EachSetterFillsItsOwnSlot) {
     for (SLOT s : all) EXPECT_EQ(D->*s, nullptr);
   }
   MAKE("abc");
-  TEXTBOX_SETFOLDGUTTER(W, 20, foldHook, lineHook);
+  TEXTBOX_SETFOLDGUTTER(W, 20, foldHook, handlersLineHook);
   EXPECT_NE(D->FOLDHANDLER, nullptr);
   EXPECT_NE(D->FOLDCLICKHANDLER, nullptr);
   TEXTBOX_SETFOLDCOLORS(W, 1, 2, 3);
@@ -127,17 +127,17 @@ TEST_F(TextBoxHandlersTest, KeyDownHookOnAWidgetThatIsNoTextBox) {
   MAKE("a");
   void* record = W->DATA;
   W->DATA = nullptr;
-  EXPECT_FALSE(TEXTBOX_SETKEYDOWNHANDLER(W, keyHook)) << "no record";
-  EXPECT_FALSE(TEXTBOX_SETKEYPRESSHANDLER(W, pressHook));
-  EXPECT_FALSE(TEXTBOX_SETKEYUPHANDLER(W, keyHook));
+  EXPECT_FALSE(TEXTBOX_SETKEYDOWNHANDLER(W, handlersKeyHook)) << "no record";
+  EXPECT_FALSE(TEXTBOX_SETKEYPRESSHANDLER(W, handlersPressHook));
+  EXPECT_FALSE(TEXTBOX_SETKEYUPHANDLER(W, handlersKeyHook));
   W->DATA = record;
-  EXPECT_FALSE(TEXTBOX_SETKEYDOWNHANDLER(nullptr, keyHook));
+  EXPECT_FALSE(TEXTBOX_SETKEYDOWNHANDLER(nullptr, handlersKeyHook));
   WIDGET_STRUCT_* label = LABEL_CREATE("label", "caption", 0, 0, 0xFF000000u, 0);
   ASSERT_NE(label, nullptr);
   std::vector<unsigned char> before(sizeof(LABELDATA));
   std::memcpy(before.data(), label->DATA, sizeof(LABELDATA));
-  EXPECT_FALSE(TEXTBOX_SETKEYDOWNHANDLER(label, keyHook));
-  EXPECT_FALSE(TEXTBOX_SETKEYUPHANDLER(label, keyHook));
+  EXPECT_FALSE(TEXTBOX_SETKEYDOWNHANDLER(label, handlersKeyHook));
+  EXPECT_FALSE(TEXTBOX_SETKEYUPHANDLER(label, handlersKeyHook));
   TEXTBOX_SETTEXTDISPLAYHANDLER(label, displayHook);
   TEXTBOX_SETFOLDGUTTER(label, 50, foldHook, nullptr);
   TEXTBOX_SETMETRICSSTATEHANDLER(label, stateHook);

@@ -95,11 +95,11 @@ TEST_F(TextMetricsTest, BoldCopyAndRules) {
   EXPECT_TRUE(DRAWRECORD_LOG().empty());
 }
 
-struct Seen {
+struct MetricsSeen {
   std::string LINE;
   int64_t INDEX, STATE;
 };
-std::vector<Seen> SEEN;
+std::vector<MetricsSeen> SEEN;
 int64_t ANSWER = -1;
 int64_t recordingHandler(std::string_view line, int64_t index, int64_t& state) {
   SEEN.push_back({std::string(line), index, state});
@@ -140,7 +140,7 @@ TEST_F(TextMetricsTest, VisualTextWithAndWithoutTheHandler) {
   TEXTBOX_SETTEXTDISPLAYHANDLER(W, recordingHandler);
   TEXTBOX_VISUALTEXT(D);
   std::vector<int64_t> startStates;
-  for (const Seen& s : SEEN)
+  for (const MetricsSeen& s : SEEN)
     if (s.INDEX == 0) startStates.push_back(s.STATE);
   EXPECT_EQ(startStates, (std::vector<int64_t>{0, 0, 0, 4}));
 

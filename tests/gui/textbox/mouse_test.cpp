@@ -79,12 +79,12 @@ namespace {
 // the caret stays; below the last line, or without a hook, it places the
 // caret as in the text area.
 int64_t GUTTERCALLS = 0, FOLDCALLS = 0, HOOKLINE = -1, HOOKSTART = -1;
-void gutterHook(WIDGET_STRUCT_*, int64_t line, int64_t start) {
+void mouseGutterHook(WIDGET_STRUCT_*, int64_t line, int64_t start) {
   ++GUTTERCALLS;
   HOOKLINE = line;
   HOOKSTART = start;
 }
-void foldHook(WIDGET_STRUCT_*, int64_t line, int64_t start) {
+void mouseFoldHook(WIDGET_STRUCT_*, int64_t line, int64_t start) {
   ++FOLDCALLS;
   HOOKLINE = line;
   HOOKSTART = start;
@@ -114,8 +114,8 @@ TEST_F(TextBoxMouseTest, GutterPressesGoToTheirHooks) {
     D->FOLDGUTTERWIDTH = 12;
     TEXTBOX_UPDATESCROLLMETRICS(W, D);
     ASSERT_GE(D->LINENUMBERGUTTERWIDTH, 1);
-    D->GUTTERCLICKHANDLER = c.GUTTERHOOK ? reinterpret_cast<TEXTBOXHANDLER>(gutterHook) : nullptr;
-    D->FOLDCLICKHANDLER = c.FOLDHOOK ? reinterpret_cast<TEXTBOXHANDLER>(foldHook) : nullptr;
+    D->GUTTERCLICKHANDLER = c.GUTTERHOOK ? reinterpret_cast<TEXTBOXHANDLER>(mouseGutterHook) : nullptr;
+    D->FOLDCLICKHANDLER = c.FOLDHOOK ? reinterpret_cast<TEXTBOXHANDLER>(mouseFoldHook) : nullptr;
     TEXTBOX_COLLAPSESELECTION(D, 0);
     D->SCROLLY = c.SCROLLY;
     GUTTERCALLS = FOLDCALLS = 0;

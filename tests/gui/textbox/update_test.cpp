@@ -35,14 +35,14 @@ TEST_F(TextBoxUpdateTest, MultiLineEnterInsertsALineFeed) {
 }
 
 int64_t PRESSMODE = 0;
-void pressHook(WIDGET_STRUCT_*, int64_t& code) {
+void updatePressHook(WIDGET_STRUCT_*, int64_t& code) {
   if (PRESSMODE == 0) code = 0;
   if (PRESSMODE == 1 && code == 13) code = 10;
 }
 
 TEST_F(TextBoxUpdateTest, KeyPressHookBlocksOrMaps) {
   PLACE(-1);
-  ASSERT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(W, pressHook));
+  ASSERT_TRUE(TEXTBOX_SETKEYPRESSHANDLER(W, updatePressHook));
   PRESSMODE = 0;
   TYPE("abc");
   EXPECT_EQ(TEXT(), "");
@@ -52,12 +52,12 @@ TEST_F(TextBoxUpdateTest, KeyPressHookBlocksOrMaps) {
   EXPECT_EQ(TEXT(), "x\n") << "one line feed: Enter's own action is skipped";
 }
 
-int64_t eventHook(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
+int64_t updateEventHook(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
 
 TEST_F(TextBoxUpdateTest, KeyEventHookStopsTheKeyboardStep) {
   PLACE(-1);
   TYPE("ab");
-  TEXTBOX_SETKEYEVENTHANDLER(W, eventHook);
+  TEXTBOX_SETKEYEVENTHANDLER(W, updateEventHook);
   const int64_t last = D->LASTCARET;
   INPUT_MOCKKEY(14, 1);
   INPUT_MOCKKEYPRESS(14, 0);
@@ -109,9 +109,9 @@ namespace {
 
 // Typing, Tab and Enter over a selection pass the insertion's answer on:
 // when an allocation fails nothing is inserted and the selection stays.
-int64_t FAILFROM = -1;
-int64_t ALLOCS = 0;
-bool failingHook() { return FAILFROM < 0 || ++ALLOCS < FAILFROM; }
+int64_t UPDATEFAILFROM = -1;
+int64_t UPDATEALLOCS = 0;
+bool updateFailingHook() { return UPDATEFAILFROM < 0 || ++UPDATEALLOCS < UPDATEFAILFROM; }
 
 TEST_F(TextBoxUpdateTest, AFailedInsertionKeepsTheSelection) {
   struct CASE {
@@ -129,13 +129,13 @@ TEST_F(TextBoxUpdateTest, AFailedInsertionKeepsTheSelection) {
     ASSERT_EQ(TEXTBOX_SETTEXT(W, "hello", true), 1);
     GUIFIXTUREFRAME();
     int64_t failures = 0, successes = 0;
-    for (FAILFROM = 1; FAILFROM < 40; ++FAILFROM) {
+    for (UPDATEFAILFROM = 1; UPDATEFAILFROM < 40; ++UPDATEFAILFROM) {
       EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 1, 2));  // "el"
       if (c.KEY) INPUT_MOCKKEY(c.KEY, 1);
       else INPUT_MOCKTEXT("X");
       INPUT_UPDATE();
-      ALLOCS = 0;
-      GUI_SETALLOCATIONHOOK(failingHook);
+      UPDATEALLOCS = 0;
+      GUI_SETALLOCATIONHOOK(updateFailingHook);
       TEXTBOX_UPDATE(W);
       GUI_SETALLOCATIONHOOK(nullptr);
       if (c.KEY) INPUT_MOCKKEY(c.KEY, 0);
@@ -143,16 +143,16 @@ TEST_F(TextBoxUpdateTest, AFailedInsertionKeepsTheSelection) {
       TEXTBOX_UPDATE(W);
       if (TEXT() == "hello") {
         ++failures;
-        EXPECT_EQ(D->SELSTART, 1) << FAILFROM;
-        EXPECT_EQ(D->SELEND, 3) << FAILFROM;
+        EXPECT_EQ(D->SELSTART, 1) << UPDATEFAILFROM;
+        EXPECT_EQ(D->SELEND, 3) << UPDATEFAILFROM;
         continue;
       }
-      EXPECT_EQ(TEXT(), c.AFTER) << FAILFROM;
+      EXPECT_EQ(TEXT(), c.AFTER) << UPDATEFAILFROM;
       ++successes;
       TEXTBOX_ENDEDITGROUP(W);
       ASSERT_NE(TEXTBOX_UNDO(W), 0);
       ASSERT_EQ(TEXT(), "hello");
-      if (ALLOCS < FAILFROM) break;  // no allocation left to fail
+      if (UPDATEALLOCS < UPDATEFAILFROM) break;  // no allocation left to fail
     }
     EXPECT_GT(failures, 0);
     EXPECT_GT(successes, 0);

@@ -41,9 +41,10 @@ TEST_F(HtmlFlowTest, EmptyTextAndWhiteSpace) {
   EXPECT_EQ(doc->ITEMCOUNT, 0);
   EXPECT_EQ(s->PENDINGSPACE, -1);
   EXPECT_EQ(s->PENY, 0);
+  // An empty preformatted text adds nothing and leaves the line as it is.
   HTMLVIEW_LAYOUTPRETEXT(*s, "");
   EXPECT_EQ(doc->ITEMCOUNT, 0);
-  EXPECT_EQ(s->PENY, 14);
+  EXPECT_EQ(s->PENY, 0);
 }
 
 TEST_F(HtmlFlowTest, WordsCarryTheirSpace) {
@@ -60,7 +61,7 @@ TEST_F(HtmlFlowTest, WordsCarryTheirSpace) {
   EXPECT_EQ(doc->PLAINTEXT, "a b");
   // References are decoded and the text made display-safe on the way.
   HTMLVIEW_LAYOUTNORMALTEXT(*s, " caf&eacute;&amp;\xC3\xA9", true);
-  EXPECT_EQ(texts().back(), " caf&eacute;&e");
+  EXPECT_EQ(texts().back(), " cafe&e");
 }
 
 TEST_F(HtmlFlowTest, AWordThatDoesNotFitAfterTheSpaceStartsTheNextLine) {
@@ -171,22 +172,96 @@ TEST_F(HtmlFlowTest, LineEndsAndBlocks) {
 }
 
 TEST_F(HtmlFlowTest, PreformattedText) {
+  // Only line feeds end lines: the last line stays open for what follows.
   struct Case { const char* what; std::string text; std::vector<std::string> lines; int64_t advances; };
   const Case cases[] = {
-      {"a tab is four spaces", "a\tb", {"a    b"}, 1},
-      {"CR LF ends one line", "x\r\ny", {"x", "y"}, 2},
-      {"a final line feed gives an empty line", "x\n", {"x"}, 2},
-      {"spaces are kept", "  a  b", {"  a  b"}, 1},
+      {"a tab is four spaces", "a\tb", {"a    b"}, 0},
+      {"CR LF ends one line", "x\r\ny", {"x", "y"}, 1},
+      {"a final line feed ends the line", "x\n", {"x"}, 1},
+      {"an empty line between two", "a\n\nb", {"a", "b"}, 2},
+      {"spaces are kept", "  a  b", {"  a  b"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HTMLVIEW_DELETEITEMS(doc.get());
     doc->PLAINTEXT.clear();
-    s->PENY = 0;
+    s->PENX = s->PENY = s->LINEHEIGHT = 0;
+    s->LINEHASCONTENT = 0;
+    s->LINEFIRSTITEM = nullptr;
     HTMLVIEW_LAYOUTPRETEXT(*s, c.text);
     EXPECT_EQ(texts(), c.lines);
     EXPECT_EQ(s->PENY, 14 * c.advances);  // the regular face is less than 14 high
   }
+}
+
+// The way a text was broken before the buffer kept its width: the buffer
+// and the next byte measured whole for every byte. The layout's faster
+// breaking must place exactly the same items.
+bool literalRawFitted(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
+  std::string buffer;
+  for (char c : text) {
+    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, std::string_view(&c, 1));
+    if (s.PENX > s.STYLE.LEFTEDGE && s.PENX + w > s.RIGHTEDGE) {
+      if (!buffer.empty()) {
+        if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+        buffer.clear();
+      }
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    if (!buffer.empty() && s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, buffer + c) > s.RIGHTEDGE) {
+      if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+      buffer.clear();
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    buffer.push_back(c);
+  }
+  return buffer.empty() || HTMLVIEW_ADDTEXTITEM(s, buffer);
+}
+
+TEST_F(HtmlFlowTest, BreakingAnywhereMatchesTheLiteralBreaking) {
+  std::string code;
+  for (int i = 0; i < 40; ++i) code += "if (x" + std::to_string(i) + " > 0) { y = x * 2; }  ";
+  const std::string texts[] = {code, "a", "W", std::string(300, 'm'), "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 \x97 \xF0\x9F\x98\x80 end",
+                               "\xC3" "ab\xA9\xE2\x80" "x\x80\x80 tail"};
+  for (int64_t right : {1, 7, 40, 133, 400}) {
+    for (int64_t font : {0, 1, 2}) {
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(std::to_string(right) + " " + std::to_string(font) + " " + text.substr(0, 20));
+        std::string dumps[2];
+        for (int k = 0; k < 2; ++k) {
+          HTMLVIEW_DELETEITEMS(doc.get());
+          doc->PLAINTEXT.clear();
+          HTMLVIEWLAYOUTSTATE& t = *s;
+          t.PENX = t.PENY = t.LINEHEIGHT = t.LINEHASCONTENT = 0;
+          t.LINEFIRSTITEM = nullptr;
+          t.STYLE.LEFTEDGE = 0;
+          t.STYLE.FONT = font;
+          t.RIGHTEDGE = right;
+          EXPECT_TRUE(k == 0 ? HTMLVIEW_ADDRAWFITTED(t, text) : literalRawFitted(t, text));
+          for (const HTMLVIEWITEM* i : items())
+            dumps[k] += std::to_string(i->X) + "," + std::to_string(i->Y) + " " + std::to_string(i->WIDTH) + " " +
+                        i->TEXT + "\n";
+          dumps[k] += std::to_string(t.PENX) + "," + std::to_string(t.PENY) + " " + doc->PLAINTEXT;
+        }
+        EXPECT_EQ(dumps[0], dumps[1]);
+      }
+    }
+  }
+}
+
+// A highlighted code line is a run of text between every two tags: the runs
+// go on along one line until the source's own line feed.
+TEST_F(HtmlFlowTest, PreformattedRunsShareTheirLine) {
+  for (const char* run : {"Package", ":", " ", "libc6\n", "Depends", ":", " x"}) HTMLVIEW_LAYOUTPRETEXT(*s, run);
+  const std::vector<const HTMLVIEWITEM*> all = items();
+  ASSERT_EQ(all.size(), 7u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(all[i]->Y, 0) << i;
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(all[i]->X, all[i - 1]->X + all[i - 1]->WIDTH) << i;
+  EXPECT_EQ(all[4]->Y, 14);
+  EXPECT_EQ(all[4]->X, 0);
+  EXPECT_EQ(all[6]->TEXT, " x");
+  EXPECT_EQ(all[6]->X, all[5]->X + all[5]->WIDTH);
+  EXPECT_EQ(doc->PLAINTEXT, "Package: libc6\nDepends: x");
 }
 
 TEST_F(HtmlFlowTest, ALineEndInADataCellIsASpace) {

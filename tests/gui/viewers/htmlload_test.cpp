@@ -15,12 +15,13 @@
 
 namespace {
 
-// A clock reading of 0.1 ms: a 4 ms step then parses a few hundred passes.
-constexpr double SLOWCLOCK = 0.0001;
+// A clock reading of 0.01 ms: the driver reads the clock every pass, so a
+// 4 ms step then parses a few hundred passes.
+constexpr double SLOWCLOCK = 0.00001;
 
 constexpr const char* DOCUMENTLIMIT = "HTML document exceeds the 2 MiB safety limit";
 
-std::string repeat(const std::string& unit, int64_t n) {
+std::string repeatHtml(const std::string& unit, int64_t n) {
   std::string s;
   for (int64_t i = 0; i < n; ++i) s += unit;
   return s;
@@ -123,7 +124,7 @@ TEST_F(HtmlLoad, EveryStateAndEveryMessage) {
        -1, 0, "HTML layout exceeded the 3-second safety budget"},
       {"a layout limit in an incremental load",
        [this] {
-         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, repeat("<b>", 70) + "x"));
+         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, repeatHtml("<b>", 70) + "x"));
          EXPECT_EQ(finishLoad(), 1);
        },
        -1, 99, "HTML nesting reached the 64-level style safety limit"},
@@ -401,7 +402,7 @@ TEST_F(HtmlLoad, AFileLoadSetsTheBaseAndKeepsItsRulesForLaterStrings) {
 }
 
 TEST_F(HtmlLoad, ASynchronousFailureKeepsWhatItLaidOut) {
-  EXPECT_FALSE(HTMLVIEW_SETHTML(view, "<p>kept" + repeat("<b>", 70) + "x"));
+  EXPECT_FALSE(HTMLVIEW_SETHTML(view, "<p>kept" + repeatHtml("<b>", 70) + "x"));
   EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), -1);
   ASSERT_FALSE(texts().empty());
   EXPECT_EQ(texts().front(), "kept");

@@ -1,12 +1,15 @@
 // The HTML parse driver: comments and unterminated tags, the title, skipped
-// elements, empty divs, interactive pages, table routing, budgets, and a
-// parse cut into 1 ms steps giving exactly what one parse gives. Every test
-// runs on the fixture's fake clock.
+// elements, empty divs, interactive pages, table routing, budgets, a parse
+// cut into 1 ms steps giving exactly what one parse gives, and long text
+// runs laid out in pieces giving what the whole runs give. Every test runs
+// on the fixture's fake clock.
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "gui/viewers/htmldebianpages.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
 #include "support/guitest.h"
@@ -179,6 +182,71 @@ TEST_F(HtmlParseTest, TimeSlicingChangesNothing) {
   EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
   EXPECT_EQ(sliced->CONTENTHEIGHT, whole->CONTENTHEIGHT);
   EXPECT_EQ(sliced->ANCHORCOUNT, 1);
+}
+
+// A long text run is laid out in pieces, a pass each, so that a step can
+// stop inside it: pieces of any size make what the whole run makes, on the
+// Debian pages and on runs made to cut awkwardly (references, UTF-8, runs
+// of "?", form feeds, preformatted lines and tabs).
+TEST_F(HtmlParseTest, TextPiecesLayOutAsTheWholeRun) {
+  std::string awkward = "<title>A &amp; B\xE2\x80\x94 title</title><p>";
+  for (int i = 0; i < 400; ++i)
+    awkward += "caf&eacute; \xE2\x80\x9Cq\xE2\x80\x9D ?? \f? \x97x\t&#x41; &nbsp; word" + std::to_string(i) + " \r\n";
+  awkward += "</p><pre>";
+  for (int i = 0; i < 200; ++i) awkward += "\tline " + std::to_string(i) + " &lt;x&gt;\r\n\n";
+  awkward += "</pre>";
+  std::string unterminated = "<p>before <a href=\"x>";
+  for (int i = 0; i < 300; ++i) unterminated += "text &amp; more text after the stray tag " + std::to_string(i) + " ";
+  std::vector<std::string> sources = {awkward, unterminated};
+  for (const std::string& page : debianPages()) {
+    std::ifstream in(page, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().size() <= static_cast<size_t>(HTMLVIEW_MAXSOURCE)) sources.push_back(text.str());
+  }
+  FAKECLOCK::STEP = 0;
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source.substr(0, 80));
+    std::string layouts[3];
+    const int64_t pieces[3] = {0, 1, HTMLVIEW_TEXTPIECEBYTES};
+    for (int k = 0; k < 3; ++k) {
+      auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+      HTMLVIEWDATA* d = newDocument(source);
+      HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 400);
+      c->PIECEBYTES = pieces[k];
+      while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 100)) {
+      }
+      layouts[k] = d->TITLE + "\n" + d->PLAINTEXT + "\n" + std::to_string(d->CONTENTHEIGHT) + "\n" + itemDump(d);
+      for (int64_t a = 0; a < d->ANCHORCOUNT; ++a) layouts[k] += d->ANCHORS[a].NAME + std::to_string(d->ANCHORS[a].Y);
+    }
+    EXPECT_EQ(layouts[1], layouts[0]);
+    EXPECT_EQ(layouts[2], layouts[0]);
+  }
+}
+
+// One pass of a long run no longer holds a step: a 4 ms step stops inside a
+// single run of 100,000 bytes of text, on a clock that moves 0.1 ms a
+// reading.
+TEST_F(HtmlParseTest, AStepStopsInsideALongRun) {
+  std::string run;
+  while (run.size() < 100000) run += "words without a tag ";
+  FAKECLOCK::STEP = 0.0001;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* d = newDocument("<p>" + run + "</p>");
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d, 400);
+  EXPECT_FALSE(HTMLVIEW_PARSECONTEXTSTEP(*c, 4));
+  EXPECT_GT(c->POSITION, 4);
+  EXPECT_LT(c->POSITION, static_cast<int64_t>(run.size()));
+  EXPECT_EQ(d->SOURCE[static_cast<size_t>(c->POSITION) - 2], ' ');  // the piece ended after white space
+  // So does the text after an unterminated tag, shown to the end as text.
+  auto after = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* stray = newDocument("<p>x <a href=\"y>" + run);
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*after, stray, 400);
+  EXPECT_FALSE(HTMLVIEW_PARSECONTEXTSTEP(*after, 4));
+  EXPECT_LT(after->POSITION, static_cast<int64_t>(stray->SOURCE.size()));
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*after, 4)) {
+  }
+  EXPECT_EQ(stray->PLAINTEXT.substr(0, 20), "x <a href=\"y>words w");
 }
 
 TEST_F(HtmlParseTest, TheThreeSecondBudget) {

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint32_t TEXTCOLOUR = 0xFF101010u, LINKCOLOUR = 0xFF2020F0u, CODECOLOUR = 0xFFE0E0E0u;
-constexpr uint32_t RED = 0xFFC00000u, BLUE = 0xFF0000C0u;
+constexpr uint32_t STYLERED = 0xFFC00000u, STYLEBLUE = 0xFF0000C0u;
 
 class HtmlStyleTest : public ::testing::Test {
  protected:
@@ -85,7 +85,7 @@ TEST_F(HtmlStyleTest, OwnEffectsOfInlineTags) {
       {"kbd", "", 0, 1, 0, -1, TEXTCOLOUR, CODECOLOUR, ""},
       {"a", " href=x.html", 1, 1, -1, 0, LINKCOLOUR, CODECOLOUR, "x.html"},
       {"a", " name=top", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
-      {"font", " color=red size=+1", 1, 2, 0, 0, RED, CODECOLOUR, ""},
+      {"font", " color=red size=+1", 1, 2, 0, 0, STYLERED, CODECOLOUR, ""},
       {"font", " size=5", 1, 2, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
       {"font", " size=4", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
       {"font", " size=-1", 1, 1, 0, 0, TEXTCOLOUR, CODECOLOUR, ""},
@@ -115,13 +115,13 @@ TEST_F(HtmlStyleTest, OwnEffectsOfInlineTags) {
 TEST_F(HtmlStyleTest, RulesThenInlineStyle) {
   HTMLVIEW_PARSESTYLESHEET(doc.get(), "a { color: red; text-decoration: none } .x { color: red } p { color: blue }");
   HTMLVIEW_OPENSTYLEDTAG(*s, "a", " href=x");
-  EXPECT_EQ(s->STYLE.COLOR, RED);
+  EXPECT_EQ(s->STYLE.COLOR, STYLERED);
   EXPECT_EQ(s->STYLE.UNDERLINE, 0);
   EXPECT_EQ(s->STYLE.LINK, "x");
   HTMLVIEW_POPSTYLE(*s, "a");
   // A later tag rule wins over an earlier class rule.
   HTMLVIEW_OPENSTYLEDTAG(*s, "p", " class=x");
-  EXPECT_EQ(s->STYLE.COLOR, BLUE);
+  EXPECT_EQ(s->STYLE.COLOR, STYLEBLUE);
   HTMLVIEW_POPSTYLE(*s, "p");
   // The inline style wins over every rule.
   HTMLVIEW_OPENSTYLEDTAG(*s, "p", " class=x style='color: #123456'");
@@ -141,8 +141,8 @@ TEST_F(HtmlStyleTest, BackgroundsOfBodyAndBlocks) {
   // The body's attributes win over its rules; an inline body style is not read.
   HTMLVIEW_HANDLEBODY(*s, " bgcolor=#abcdef text=red link=teal style='background: #000'");
   EXPECT_EQ(doc->DOCUMENTBACKGROUNDCOLOR, 0xFFABCDEFu);
-  EXPECT_EQ(doc->DOCUMENTTEXTCOLOR, RED);
-  EXPECT_EQ(s->STYLE.COLOR, RED);
+  EXPECT_EQ(doc->DOCUMENTTEXTCOLOR, STYLERED);
+  EXPECT_EQ(s->STYLE.COLOR, STYLERED);
   EXPECT_EQ(doc->DOCUMENTLINKCOLOR, 0xFF008080u);
   HTMLVIEW_OPENSTYLEDTAG(*s, "a", " href=y");
   EXPECT_EQ(s->STYLE.COLOR, 0xFF008080u);

@@ -40,6 +40,14 @@ TEST(HtmlText, CharacterReferences) {
        "(TM)centGBPYENEUR+/-x/<<>>"},
       {"a stray & before a reference", "&&lt;", "&<"},
       {"quotes", "&quot;&apos;", "\"'"},
+      {"the standard names", "&para;&eacute;&iuml;&rarr;&sect;", "\xC2\xB6\xC3\xA9\xC3\xAF\xE2\x86\x92\xC2\xA7"},
+      {"a standard name as written first", "&Eacute;&eacute;", "\xC3\x89\xC3\xA9"},
+      {"a standard name in capitals", "&EACUTE;", "\xC3\xA9"},
+      {"two characters for one name", "&NotEqualTilde;", "\xE2\x89\x82\xCC\xB8"},
+      {"the longest standard name", "&CounterClockwiseContourIntegral;", "\xE2\x88\xB3"},
+      {"a name longer than any stays", "&CounterClockwiseContourIntegralx;", "&CounterClockwiseContourIntegralx;"},
+      {"the viewer's own readings stay", "&middot;&trade;&nbsp;", "*(TM) "},
+      {"an unknown name of 20 letters stays", "&abcdefghijklmnopqrst;", "&abcdefghijklmnopqrst;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,6 +81,13 @@ TEST(HtmlText, DisplaySafeConversion) {
       {"ligature letters", "\xC3\x86\xC3\x9F\xC3\xBE", "AEssth"},
       {"multiplication sign", "2\xC3\x97" "3", "2?3"},
       {"a mapped character after ? keeps both", "?\xC3\xA9", "?e"},
+      {"a Sphinx permalink pilcrow drops out", "Heading\xC2\xB6", "Heading"},
+      {"a soft hyphen drops out", "hy\xC2\xAD" "phen", "hyphen"},
+      {"the Windows-1252 bullet byte", "\x95 item", "* item"},
+      {"low quotes and guillemets", "\xE2\x80\x9E" "a\xE2\x80\x9C \xC2\xAB" "b\xC2\xBB", "\"a\" <<b>>"},
+      {"a ligature", "\xC5\x93uvre", "oeuvre"},
+      {"the euro sign", "5 \xE2\x82\xAC", "5 EUR"},
+      {"a letter without a plain form", "\xCE\xB1", "?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +176,7 @@ TEST(HtmlText, FirstErrorIsKept) {
 }
 
 // The smallest GIF: one white pixel.
-const uint8_t ONEPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+const uint8_t TEXTPIXELGIF[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
                                '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
 
 using HtmlItems = GuiTest;
@@ -175,7 +190,7 @@ TEST_F(HtmlItems, DeleteItemsFreesItemsAndImages) {
     item->TEXT = std::string(100, 'x');
     if (i == 1) {
       std::string error;
-      ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(ONEPIXELGIF, sizeof(ONEPIXELGIF), &item->IMAGE, &error)) << error;
+      ASSERT_TRUE(RASTERIMAGE_LOADMEMORY(TEXTPIXELGIF, sizeof(TEXTPIXELGIF), &item->IMAGE, &error)) << error;
     }
     if (d->LASTITEM)
       d->LASTITEM->NEXT = item;

@@ -1,7 +1,10 @@
 // The RTF reader on documents that LibreOffice Writer wrote (regenerate with
-// tools/make-rtf-fixtures.sh tests/gui/viewers/data): every paragraph's
+// tools/make-rtf-fixtures.sh tests/gui/viewers/data, which holds the HTML
+// each was made from; LibreOffice 7.4 converted it with soffice --headless
+// --convert-to rtf, then the RTF with --convert-to txt): every paragraph's
 // words equal those of LibreOffice's own plain-text export of the same RTF,
-// and the styles document keeps its formats.
+// the styles document keeps its formats, and the tables document's rows are
+// paragraphs.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +14,7 @@
 
 namespace {
 
-std::string readFile(const std::string& name) {
+std::string readRtfFixture(const std::string& name) {
   std::ifstream in(std::string(VARDANE_VIEWERS_DATA_DIR) + "/" + name, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -34,7 +37,7 @@ std::vector<std::string> nonEmpty(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> exportedParagraphs(const std::string& name) {
-  std::string text = readFile(name);
+  std::string text = readRtfFixture(name);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the export's byte-order mark
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -45,7 +48,7 @@ std::vector<std::string> exportedParagraphs(const std::string& name) {
 TEST_F(RtfTest, ParagraphsMatchLibreOfficeText) {
   for (const char* name : {"styles", "languages", "long"}) {
     SCOPED_TRACE(name);
-    const std::string rtf = readFile(std::string(name) + ".rtf");
+    const std::string rtf = readRtfFixture(std::string(name) + ".rtf");
     ASSERT_FALSE(rtf.empty());
     ASSERT_LE(static_cast<int64_t>(rtf.size()), RTFVIEW_MAXINPUT);
     ASSERT_TRUE(RTFVIEW_SETRTF(view, rtf)) << RTFVIEW_GETERROR(view);
@@ -62,7 +65,7 @@ TEST_F(RtfTest, ParagraphsMatchLibreOfficeText) {
 }
 
 TEST_F(RtfTest, LibreOfficeFormatsAreKept) {
-  ASSERT_TRUE(RTFVIEW_SETRTF(view, readFile("styles.rtf"))) << RTFVIEW_GETERROR(view);
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, readRtfFixture("styles.rtf"))) << RTFVIEW_GETERROR(view);
   const RTFVIEWDATA* d = data();
   const auto runWith = [&](const std::string& text) -> const RTFVIEWRUN* {
     for (int64_t r = 0; r < d->RUNCOUNT; ++r)
@@ -108,6 +111,33 @@ TEST_F(RtfTest, LibreOfficeFormatsAreKept) {
   EXPECT_EQ(indented->LEFTINDENT, 1440);
   EXPECT_EQ(hanging->LEFTINDENT, 720);
   EXPECT_EQ(hanging->FIRSTINDENT, -360);
+}
+
+}  // namespace
+
+namespace {
+
+// A table LibreOffice wrote: each row is one paragraph of its cells, none
+// runs into the heading after the table, the list's bullets and the
+// typographic punctuation read as LibreOffice's text export has them, and
+// the whole text has the export's words in its order.
+TEST_F(RtfTest, LibreOfficeTableRowsAreParagraphs) {
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, readRtfFixture("tables.rtf"))) << RTFVIEW_GETERROR(view);
+  const std::vector<std::string> ours = nonEmpty(paragraphs());
+  const std::vector<std::string> expected = {
+      "The table below lists the packages; see the manual for details.",
+      "Package Version Notes",
+      "dpkg\xE2\x80\x99s tools 1.21 It didn\xE2\x80\x99t change",
+      "apt \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 dashed",
+      "8.1. The locale",
+      "\xE2\x80\xA2 First point",
+      "\xE2\x80\xA2 Second point",
+      "Syntax of control files\xC2\xB6 and \xC2\xA7 5.6 \xE2\x80\xA2 bullets"};
+  EXPECT_EQ(ours, expected);
+  std::string all, theirs;
+  for (const std::string& p : ours) all += p + " ";
+  for (const std::string& p : exportedParagraphs("tables.txt")) theirs += p + " ";
+  EXPECT_EQ(normalised(all), normalised(theirs));
 }
 
 }  // namespace

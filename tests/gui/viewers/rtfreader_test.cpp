@@ -11,7 +11,7 @@ namespace {
 
 using Paragraphs = std::vector<std::string>;
 
-std::string repeat(const std::string& unit, int64_t n) {
+std::string repeatReaderText(const std::string& unit, int64_t n) {
   std::string s;
   s.reserve(static_cast<size_t>(n) * unit.size());
   for (int64_t i = 0; i < n; ++i) s += unit;
@@ -29,6 +29,8 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
       {"a lone low surrogate", "\\u56832?", {"\xEF\xBF\xBD"}},
       {"a high surrogate before a letter", "\\u55357?x", {"\xEF\xBF\xBD" "x"}},
       {"a high surrogate left at the outermost close", "{\\u55357?}", {"\xEF\xBF\xBD"}},
+      {"a high surrogate left at the end outside every group", "x\\u55357?", {"x\xEF\xBF\xBD"}},
+      {"a high surrogate left at the end of a skipped group's text", "{\\*\\x \\u55357?}y", {"y"}},
       {"Windows-1252 quotes", "\\'93quoted\\'94", {"\xE2\x80\x9C" "quoted" "\xE2\x80\x9D"}},
       {"an undefined Windows-1252 byte is kept", "\\'81", {"\xC2\x81"}},
       {"a raw Windows-1252 byte", "a\x96" "b", {"a\xE2\x80\x93" "b"}},
@@ -54,6 +56,12 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
       {"fonts and colours show nothing", "{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1;}x", {"x"}},
       {"a lone backslash at the end", "x\\", {"x"}},
       {"a stylesheet is skipped", "{\\stylesheet{\\s1 Heading;}}x", {"x"}},
+      {"cells end with a tab, a row ends its paragraph", "\\intbl a\\cell b\\cell\\row after",
+       {"a    b    ", "after"}},
+      {"an empty cell", "\\intbl a\\cell\\cell c\\cell\\row", {"a        c    ", ""}},
+      {"a nested table's cells and rows", "x\\nestcell y\\nestcell\\nestrow z", {"x    y    ", "z"}},
+      {"a table inside the document group", "{\\rtf1 \\trowd\\cellx100\\pard\\intbl a\\cell\\row\\pard b\\par}",
+       {"a    ", "b", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +167,10 @@ TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
   const Case cases[] = {
       {"\\qc Title\\par centres the title", "{\\rtf1 \\qc Title\\par}", 1, 0, 0, 0},
       {"a group's end restores left alignment first", "{\\rtf1 {\\qc Title}\\par}", 0, 0, 0, 0},
+      {"so it does without a header", "{\\qc Title}\\par", 0, 0, 0, 0},
+      {"and before more text without a header", "{\\qc\\li40 Title}x\\par", 0, 0, 0, 0},
+      {"a group ending the text leaves its paragraph", "{\\rtf1 \\qc x\\par Title}\r\n", 1, 0, 0, 0},
+      {"zero bytes after it too", std::string("{\\rtf1 \\qc x\\par Title}\0\0", 25), 1, 0, 0, 0},
       {"right", "{\\rtf1 \\qr x\\par}", 2, 0, 0, 0},
       {"justified is shown left", "{\\rtf1 \\qc\\qj x\\par}", 0, 0, 0, 0},
       {"indents in twips", "{\\rtf1 \\li1440\\fi-720\\ri30 x\\par}", 0, 1440, -720, 30},
@@ -181,9 +193,9 @@ TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
 }
 
 TEST_F(RtfTest, NestingDepth) {
-  EXPECT_TRUE(RTFVIEW_SETRTF(view, repeat("{", 64) + "x" + repeat("}", 64))) << RTFVIEW_GETERROR(view);
+  EXPECT_TRUE(RTFVIEW_SETRTF(view, repeatReaderText("{", 64) + "x" + repeatReaderText("}", 64))) << RTFVIEW_GETERROR(view);
   EXPECT_EQ(paragraphs(), Paragraphs{"x"});
-  EXPECT_FALSE(RTFVIEW_SETRTF(view, repeat("{", 65) + "x" + repeat("}", 65)));
+  EXPECT_FALSE(RTFVIEW_SETRTF(view, repeatReaderText("{", 65) + "x" + repeatReaderText("}", 65)));
   EXPECT_EQ(RTFVIEW_GETERROR(view), "The RTF document exceeds the group nesting limit");
 }
 
@@ -197,7 +209,7 @@ TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
   for (int i = 0; i < 4097; ++i) runs4097 += i % 2 ? "\\b0 a" : "\\b a";
   struct Case { const char* what; std::string rtf; const char* message; std::string firstparagraph; };
   const Case cases[] = {
-      {"nesting", "a" + repeat("{", 65), "The RTF document exceeds the group nesting limit", "a"},
+      {"nesting", "a" + repeatReaderText("{", 65), "The RTF document exceeds the group nesting limit", "a"},
       {"closing brace", "a}", "The RTF document has an unmatched closing brace", "a"},
       {"opening brace", "{a", "The RTF document has an unmatched opening brace", "a"},
       {"binary count beyond the end", "a\\bin9 abc", "The RTF document has an invalid binary byte count", "a"},
@@ -205,9 +217,9 @@ TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
       {"hex at the end", "a\\'9", "The RTF document ends inside a hex escape", "a"},
       {"invalid hex", "a\\'zz", "The RTF document contains an invalid hex escape", "a"},
       {"font table", "a" + fonts + "}", "The RTF document exceeds the font table limit", "a"},
-      {"font name", "a{\\fonttbl{\\f0 " + repeat("n", 129) + ";}}", "The RTF document contains an overlong font name",
+      {"font name", "a{\\fonttbl{\\f0 " + repeatReaderText("n", 129) + ";}}", "The RTF document contains an overlong font name",
        "a"},
-      {"colour table", "a{\\colortbl" + repeat(";", 65) + "}", "The RTF document exceeds the color table limit", "a"},
+      {"colour table", "a{\\colortbl" + repeatReaderText(";", 65) + "}", "The RTF document exceeds the color table limit", "a"},
       {"paragraphs", paragraphs2049, "The RTF document exceeds the paragraph limit", "a"},
       {"runs", runs4097, "The RTF document exceeds the character-format run limit", "a"},
   };
@@ -219,7 +231,7 @@ TEST_F(RtfTest, EveryMessageKeepsWhatWasRead) {
     EXPECT_EQ(this->paragraphs()[0].substr(0, c.firstparagraph.size()), c.firstparagraph);
   }
   // 128 bytes of name are still a name.
-  EXPECT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f0 " + repeat("n", 128) + ";}}"));
+  EXPECT_TRUE(RTFVIEW_SETRTF(view, "{\\fonttbl{\\f0 " + repeatReaderText("n", 128) + ";}}"));
 }
 
 TEST_F(RtfTest, VisibleTextLimit) {

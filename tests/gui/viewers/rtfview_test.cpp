@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string repeat(const std::string& unit, int64_t n) {
+std::string repeatViewText(const std::string& unit, int64_t n) {
   std::string s;
   for (int64_t i = 0; i < n; ++i) s += unit;
   return s;
@@ -28,7 +28,7 @@ std::string lineText(const RTFVIEWDATA* d, int64_t line) {
   return s;
 }
 
-std::vector<DRAWRECORDENTRY> framePainting() {
+std::vector<DRAWRECORDENTRY> viewFramePainting() {
   DRAWRECORD_START();
   GUIFIXTUREFRAME();
   DRAWRECORD_STOP();
@@ -78,7 +78,7 @@ TEST_F(RtfTest, CreationAndEveryFailedAllocation) {
 
 TEST_F(RtfTest, NewViewerShowsAnEmptyFramedBox) {
   show();
-  const std::vector<DRAWRECORDENTRY> log = framePainting();
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
   const RTFVIEWDATA* d = data();
   EXPECT_EQ(d->LINECOUNT, 1);
   EXPECT_EQ(d->FRAGMENTCOUNT, 0);
@@ -91,7 +91,7 @@ TEST_F(RtfTest, NewViewerShowsAnEmptyFramedBox) {
 
   // One short line of plain text: one paragraph, one line, still no bar.
   ASSERT_TRUE(RTFVIEW_SETPLAINTEXT(view, "hello"));
-  const std::vector<DRAWRECORDENTRY> shown = framePainting();
+  const std::vector<DRAWRECORDENTRY> shown = viewFramePainting();
   EXPECT_EQ(d->PARAGRAPHCOUNT, 1);
   EXPECT_EQ(d->LINECOUNT, 1);
   EXPECT_EQ(d->SCROLLBAR->VISIBLE, 0);
@@ -108,11 +108,11 @@ TEST_F(RtfTest, WrappingBreaksWordsAndKeepsSpaces) {
   view->WIDTH = 123;
   struct Case { const char* what; std::string text; std::vector<std::string> lines; };
   const Case cases[] = {
-      {"a word wider than the room", repeat("x", 25), {repeat("x", 10), repeat("x", 10), repeat("x", 5)}},
+      {"a word wider than the room", repeatViewText("x", 25), {repeatViewText("x", 10), repeatViewText("x", 10), repeatViewText("x", 5)}},
       {"a space ending a line stays on it", "aaaaa bbbbb", {"aaaaa ", "bbbbb"}},
       {"a word that fits follows", "aaa bbb", {"aaa bbb"}},
       {"spaces beyond the room go to the next line", "aaaaaaaaa   b", {"aaaaaaaaa ", "  b"}},
-      {"a long word after a short one starts a line", "ab " + repeat("c", 12), {"ab ", repeat("c", 10), "cc"}},
+      {"a long word after a short one starts a line", "ab " + repeatViewText("c", 12), {"ab ", repeatViewText("c", 10), "cc"}},
       {"an empty paragraph is one empty line", "a\n\nb", {"a", "", "b"}},
   };
   for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(RtfTest, WrappingBreaksWordsAndKeepsSpaces) {
   // Right-aligned, the line with its trailing space ends one space short.
   show();
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "\\qr\\fs22 aaaaa bbbbb"));
-  const std::vector<DRAWRECORDENTRY> log = framePainting();
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
   const std::vector<DRAWRECORDENTRY> first = DRAWLOGPRINTS(log, "aaaaa ");
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].ARGS[0] + 60, 10 + 4 + 100);
@@ -153,7 +153,7 @@ TEST_F(RtfTest, IndentsInPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf + repeat("w ", 60)));
+    ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf + repeatViewText("w ", 60)));
     ASSERT_TRUE(RTFVIEW_BUILDLAYOUT(view, data()));
     ASSERT_GE(data()->LINECOUNT, 2);
     EXPECT_EQ(data()->LINES[0].LEFTINDENT, c.first);
@@ -162,7 +162,7 @@ TEST_F(RtfTest, IndentsInPixels) {
   }
   show();
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "\\li1440 x"));
-  const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(framePainting(), "x");
+  const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(viewFramePainting(), "x");
   ASSERT_EQ(prints.size(), 1u);
   EXPECT_EQ(prints[0].ARGS[0], 10 + 4 + 96);
 }
@@ -174,7 +174,7 @@ TEST_F(RtfTest, CentredLineStartsHalfTheFreeRoomIn) {
   view->WIDTH = 217;  // a = 217 - 4 - 4 - 15 = 194
   show();
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "\\qc\\fs22 ab"));
-  const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(framePainting(), "ab");
+  const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(viewFramePainting(), "ab");
   ASSERT_EQ(data()->LINES[0].WIDTH, 94);
   ASSERT_EQ(prints.size(), 1u);
   EXPECT_EQ(prints[0].ARGS[0], 10 + 4 + 50);
@@ -238,7 +238,7 @@ TEST_F(RtfTest, MarginsOutsideTheirRangeChangeNothing) {
 TEST_F(RtfTest, LayoutLimitsShowTheirMessage) {
   // 2,000 paragraphs of five 27-character lines each: a = 300 - 23 = 277.
   std::string text;
-  for (int i = 0; i < 2000; ++i) text += repeat("x", 135) + "\n";
+  for (int i = 0; i < 2000; ++i) text += repeatViewText("x", 135) + "\n";
   ASSERT_TRUE(RTFVIEW_SETPLAINTEXT(view, text));
   EXPECT_FALSE(RTFVIEW_BUILDLAYOUT(view, data()));
   EXPECT_EQ(RTFVIEW_GETERROR(view), "The RTF document exceeds the visual line limit");
@@ -246,7 +246,7 @@ TEST_F(RtfTest, LayoutLimitsShowTheirMessage) {
   // Every later build fails until a new document loads.
   EXPECT_FALSE(RTFVIEW_BUILDLAYOUT(view, data()));
   show();
-  const std::vector<DRAWRECORDENTRY> log = framePainting();
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
   const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(log);
   ASSERT_EQ(prints.size(), 1u);
   EXPECT_EQ(prints[0].TEXT, "The RTF document exceeds the visual line limit");
@@ -294,7 +294,7 @@ TEST_F(RtfTest, BoldIsStruckTwiceOutsideTheBoldFace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf));
-    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(framePainting(), "x");
+    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(viewFramePainting(), "x");
     ASSERT_EQ(prints.size(), c.prints);
     EXPECT_EQ(prints[0].ARGS[3], c.font);
     if (c.prints == 2) {
@@ -306,7 +306,7 @@ TEST_F(RtfTest, BoldIsStruckTwiceOutsideTheBoldFace) {
 TEST_F(RtfTest, RunsShareTheBaselineItalicAndUnderline) {
   show();
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\fs44 big}{\\i it}{\\ul un}"));
-  const std::vector<DRAWRECORDENTRY> log = framePainting();
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
   const RTFVIEWDATA* d = data();
   const RTFVIEWLINE& line = d->LINES[0];
   const int64_t ly = 20 + 1;
@@ -336,7 +336,7 @@ TEST_F(RtfTest, OwnColoursFollowSetColors) {
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\colortbl;\\red255\\green0\\blue0;}auto\\cf1 red"));
   RTFVIEW_SETCOLORS(view, 0xFF102030u, 0xFFA0B0C0u);
   EXPECT_EQ(view->THEME, &data()->THEME);
-  const std::vector<DRAWRECORDENTRY> log = framePainting();
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
   EXPECT_EQ(DRAWLOGFILLS(log, 0xFF102030u).size(), 1u);
   const std::vector<DRAWRECORDENTRY> automatic = DRAWLOGPRINTS(log, "auto");
   const std::vector<DRAWRECORDENTRY> red = DRAWLOGPRINTS(log, "red");
@@ -375,6 +375,36 @@ TEST_F(RtfTest, WidthCacheMatchesDirectMeasurement) {
       }
     }
     EXPECT_EQ(line.WIDTH, sum) << "line " << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Characters the face cannot draw are painted and measured in their plain
+// forms; those it can draw, and the model's text, stay as written.
+TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
+  show();
+  struct Case { const char* what; std::string rtf, model, painted; };
+  const Case cases[] = {
+      {"a typographic apostrophe", "dpkg\\rquote s", "dpkg\xE2\x80\x99s", "dpkg's"},
+      {"double quotes", "\\ldblquote q\\rdblquote", "\xE2\x80\x9Cq\xE2\x80\x9D", "\"q\""},
+      {"dashes", "a\\emdash b\\endash c", "a\xE2\x80\x94" "b\xE2\x80\x93" "c", "a-b-c"},
+      {"a bullet", "\\bullet  item", "\xE2\x80\xA2 item", "* item"},
+      {"an arrow", "a\\u8594?b", "a\xE2\x86\x92" "b", "a->b"},
+      {"a zero-width space drops out", "a\\u8203?b", "a\xE2\x80\x8B" "b", "ab"},
+      {"a letter outside Latin-1", "\\u339?uvre", "\xC5\x93uvre", "oeuvre"},
+      {"Latin-1 letters are drawn as they are", "caf\\'e9", "caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), std::vector<std::string>{c.model});
+    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(viewFramePainting(), c.painted);
+    ASSERT_EQ(prints.size(), 1u);
+    const RTFVIEWRUN& run = data()->RUNS[0];
+    EXPECT_EQ(data()->LINES[0].WIDTH, BACKEND_GETTEXTWIDTHFONTPERCENT(c.painted, run.FONT, run.FONTPERCENT));
   }
 }
 

@@ -19,7 +19,7 @@ using SETPROC = bool (*)(WIDGET_STRUCT_*, uint32_t);
 using CLEARPROC = bool (*)(WIDGET_STRUCT_*);
 using GETPROC = bool (*)(const WIDGET_STRUCT_*, uint32_t*);
 
-struct CASE {
+struct OWNCOLOURCASE {
   const char* what;
   WIDGET_STRUCT_* (*make)();
   SETPROC set;
@@ -42,7 +42,7 @@ WIDGET_STRUCT_* listbox() { return LISTBOX_CREATE("lb", 0, 0, 100, 80); }
 WIDGET_STRUCT_* subwindow() { return SUBWINDOW_CREATE("s", "Title", 0, 0, 200, 150, 0); }
 WIDGET_STRUCT_* textbox() { return TEXTBOX_CREATE("t", "", 0, 0, 120, 24, 0, 0, 0); }
 
-const CASE cases[] = {
+const OWNCOLOURCASE OWNCOLOURCASES[] = {
     {"button background", button, BUTTON_SETBACKGROUNDCOLOR, BUTTON_CLEARBACKGROUNDCOLOR, BUTTON_GETBACKGROUNDCOLOR,
      field<BUTTONDATA, &BUTTONDATA::BACKGROUND>, true},
     {"label background", label, LABEL_SETBACKGROUNDCOLOR, LABEL_CLEARBACKGROUNDCOLOR, LABEL_GETBACKGROUNDCOLOR,
@@ -70,7 +70,7 @@ const CASE cases[] = {
 class OwnColourTest : public GuiTest {};
 
 TEST_F(OwnColourTest, SetReadClearAndRefuse) {
-  for (const CASE& c : cases) {
+  for (const OWNCOLOURCASE& c : OWNCOLOURCASES) {
     SCOPED_TRACE(c.what);
     WIDGET_STRUCT_* w = c.make();
     ASSERT_NE(w, nullptr);

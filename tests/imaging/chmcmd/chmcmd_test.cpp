@@ -32,11 +32,11 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A reference's name as the reader lists it (case folded, no leading "/").
+// A reference's name as the reader lists it (its case kept, no leading "/").
 std::string normalised(const std::string& name) {
-  std::string n;
-  EXPECT_TRUE(CHMARCHIVE_NORMALIZEMEMBERNAME(name, n)) << name;
-  return n;
+  const size_t lead = name.find_first_not_of('/');
+  EXPECT_NE(lead, std::string::npos) << name;
+  return lead == std::string::npos ? std::string() : name.substr(lead);
 }
 
 // The names only one of two lists holds, for a failure message.
@@ -291,6 +291,63 @@ TEST_F(ChmcmdManyPages, EveryPageIsListedAndRead) {
     ASSERT_TRUE(CHMARCHIVE_READFILE(a, m.name, bytes, error, CHMARCHIVEMAXREAD)) << error;
     EXPECT_EQ(bytes, m.bytes);
   }
+  CHMARCHIVE_CLOSE(a);
+}
+
+// Pages whose names differ only by case, as two real packages' manuals hold
+// them, compiled in the test's own folder: each is listed under its own name
+// and reads its own bytes; a request that matches no name exactly takes the
+// first member, in directory order, whose name matches without case.
+class ChmcmdCaseNames : public ScratchTest {};
+
+TEST_F(ChmcmdCaseNames, NamesThatDifferOnlyByCaseAreBothListedAndRead) {
+  const std::vector<chmreal::Member> members = {
+      {"/FAQ.html", chmreal::helpPage(700, 31, true)},     {"/faq.html", chmreal::helpPage(900, 32, true)},
+      {"/Index.html", chmreal::helpPage(1200, 33, true)},  {"/index.html", chmreal::helpPage(800, 34, true)},
+      {"/Notes/ReadMe.txt", chmreal::helpPage(300, 35, false)},
+  };
+  std::string error;
+  ASSERT_TRUE(chmreal::makeFixture(scratchDir / "archive", error, members)) << error;
+  CHMARCHIVE* a = CHMARCHIVE_OPEN((scratchDir / "archive" / "help.chm").string(), error);
+  ASSERT_NE(a, nullptr) << error;
+  std::multiset<std::string> listed;
+  for (int64_t i = 0; i < CHMARCHIVE_MEMBERCOUNT(a); ++i) {
+    std::string name;
+    int64_t section = 0;
+    ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, i, name, section));
+    listed.insert(name);
+  }
+  std::vector<uint8_t> bytes;
+  for (const chmreal::Member& m : members) {
+    SCOPED_TRACE(m.name);
+    EXPECT_EQ(listed.count(m.name.substr(1)), 1u);
+    ASSERT_TRUE(CHMARCHIVE_READFILE(a, m.name, bytes, error, CHMARCHIVEMAXREAD)) << error;
+    EXPECT_EQ(bytes, m.bytes);
+  }
+  // Requests without an exact match: the first of the folded matches.
+  struct Case { const char* request; const char* first; const char* second; };
+  const Case cases[] = {
+      {"faq.HTML", "/FAQ.html", "/faq.html"},
+      {"INDEX.HTML", "/Index.html", "/index.html"},
+      {"\\notes\\readme.TXT", "/Notes/ReadMe.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const int64_t found = CHMARCHIVE_FINDENTRY(a, c.request);
+    const int64_t first = CHMARCHIVE_FINDENTRY(a, c.first);
+    const int64_t second = c.second ? CHMARCHIVE_FINDENTRY(a, c.second) : first;
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(found, std::min(first, second));
+    ASSERT_GE(found, 0);
+    const auto member = std::find_if(members.begin(), members.end(), [&](const chmreal::Member& m) {
+      return m.name.substr(1) == a->MEMBERS[found].NAME;
+    });
+    ASSERT_NE(member, members.end());
+    ASSERT_TRUE(CHMARCHIVE_READFILE(a, c.request, bytes, error, CHMARCHIVEMAXREAD)) << error;
+    EXPECT_EQ(bytes, member->bytes);
+  }
+  EXPECT_FALSE(CHMARCHIVE_CONTAINS(a, "faq.htm"));
   CHMARCHIVE_CLOSE(a);
 }
 

@@ -1,0 +1,117 @@
+// The departures the host decides on; see departures.h.
+#include "client/operations/departures.h"
+
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/presentation/backdrops.h"
+#include "client/presentation/widgetaccess.h"
+#include "gui/core/widget.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr const char* DEPARTUREBACKDROP = "multiplayer_disconnect_backdrop_fill";
+constexpr const char* DEPARTUREDETAIL = "multiplayer_disconnect_detail";
+constexpr const char* DEPARTUREREMOVE = "multiplayer_disconnect_remove";
+constexpr int64_t DEPARTURELASTPEER = 6;  // player 8
+
+constexpr const char* OFFERSEVERYTHING = "Choose what to do with their slot.";
+constexpr const char* OFFERSNOREMOVAL = "Transfer to CPU or end the match.";
+
+// The reason the last decision on the peer asked about was refused; empty
+// when none was.
+std::string departureRefusal;
+
+bool hostedMatch() { return MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE; }
+
+// The detail and the offer for the peer asked about, and the dialog shown.
+void askAboutDeparture() {
+  const bool remove = CLIENTDEPARTUREREMOVEOFFERED();
+  const std::string said = departureRefusal.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : departureRefusal;
+  SETLABELCAPTION(DEPARTUREDETAIL,
+                  "Player " + std::to_string(MULTIPLAYERDISCONNECTPEER + 2) + " disconnected. " + said);
+  SETWIDGETENABLED(DEPARTUREREMOVE, remove ? -1 : 0);
+  CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
+}
+
+}  // namespace
+
+bool CLIENTDEPARTUREWAITS(int64_t peer) {
+  if (peer < 0) return false;
+  if (peer == MULTIPLAYERDISCONNECTPEER) return true;
+  for (int64_t i = 0; i < MULTIPLAYERDEPARTURES.COUNT; ++i)
+    if (MULTIPLAYERDEPARTURES.PEERS[i] == peer) return true;
+  return false;
+}
+
+int64_t CLIENTNOTEDEPARTURE(int64_t peer) {
+  if (peer < 0 || peer > DEPARTURELASTPEER) return CLIENTDEPARTUREREFUSED;
+  if (CLIENTDEPARTUREWAITS(peer)) return CLIENTDEPARTUREKNOWN;
+  if (MULTIPLAYERDISCONNECTPEER < 0) {
+    MULTIPLAYERDISCONNECTPEER = peer;
+    departureRefusal.clear();
+    askAboutDeparture();
+    return CLIENTDEPARTUREASKED;
+  }
+  MULTIPLAYERDEPARTUREQUEUE& queue = MULTIPLAYERDEPARTURES;
+  if (queue.COUNT >= MULTIPLAYERDEPARTURECAPACITY) return CLIENTDEPARTUREREFUSED;
+  queue.PEERS[queue.COUNT++] = peer;
+  return CLIENTDEPARTUREQUEUED;
+}
+
+bool CLIENTDEPARTUREDECIDED() {
+  MULTIPLAYERDEPARTUREQUEUE& queue = MULTIPLAYERDEPARTURES;
+  departureRefusal.clear();
+  if (queue.COUNT <= 0) {
+    queue.COUNT = 0;
+    MULTIPLAYERDISCONNECTPEER = -1;
+    CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
+    return false;
+  }
+  MULTIPLAYERDISCONNECTPEER = queue.PEERS[0];
+  for (int64_t i = 1; i < queue.COUNT; ++i) queue.PEERS[i - 1] = queue.PEERS[i];
+  --queue.COUNT;
+  askAboutDeparture();
+  return true;
+}
+
+void CLIENTDEPARTURESCLEAR() {
+  MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
+  MULTIPLAYERDISCONNECTPEER = -1;
+  departureRefusal.clear();
+  CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
+}
+
+void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)()) {
+  CLIENTDEPARTURESCLEAR();
+  if (entermainmenu) entermainmenu();
+  CLIENT.MAINMENUSTATUSTEXT = "The match was ended.";
+}
+
+void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason) {
+  if (MULTIPLAYERDISCONNECTPEER < 0) return;
+  departureRefusal = reason;
+  askAboutDeparture();
+}
+
+bool CLIENTDEPARTUREREMOVEOFFERED() {
+  const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+  if (peer < 0 || peer > DEPARTURELASTPEER) return false;
+  // The lobby closes the slot; a shared bridge takes the crew member off it.
+  if (!hostedMatch()) return true;
+  const MULTIPLAYERHOSTMATCH& match = MULTIPLAYERHOSTMATCH_;
+  if (match.AUTHORITY.SHAREDBRIDGE != 0) return true;
+  // The host match takes a player's ships out of play only between the
+  // allocations, and only while one of them is still in play.
+  if (match.STATE.PHASE != PHASE_OPERATIONS || match.PEERBOUND[peer] == 0) return false;
+  const int64_t slot = match.PEERSLOT[peer];
+  for (int64_t ship = 0; ship < match.STATE.SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship)
+    if (match.AUTHORITY.SHIPOWNER[ship] == slot && GAMEISSHIPACTIVE(match.STATE, ship)) return true;
+  return false;
+}
+
+void CLIENTREFRESHDEPARTUREDIALOG() {
+  if (MULTIPLAYERDISCONNECTPEER < 0) return;
+  askAboutDeparture();
+}

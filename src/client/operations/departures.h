@@ -1,0 +1,52 @@
+// The departures the host decides on: when several players leave, the first
+// is asked about in the disconnect dialog (MULTIPLAYERDISCONNECTPEER) and the
+// others wait in MULTIPLAYERDEPARTURES, in the order they left, each asked
+// about in turn as soon as the decision before it was applied. The dialog
+// stays up until the last one is decided, so no departed player's ship is
+// played or waited on without a decision.
+//
+// The dialog offers only what the match accepts now: "Remove Player" while
+// the lobby runs, on a shared bridge, and during the operations phase of a
+// hosted match while the player still has a ship in play; otherwise it is
+// disabled and the detail says what is left. A decision refused anyway is
+// said inside the dialog, where the host is looking.
+//
+// The queue holds eight peers (more than the seven a host seats); a peer is
+// held once, and a departure beyond the eighth is refused. Main thread only;
+// without the dialog's widgets the queue still works and nothing is shown.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Results of CLIENTNOTEDEPARTURE.
+enum : int64_t {
+  CLIENTDEPARTUREREFUSED = 0,  // the queue is full: nothing changed
+  CLIENTDEPARTUREASKED = 1,    // no decision was pending: this peer is asked about now
+  CLIENTDEPARTUREQUEUED = 2,   // it waits behind the departures before it
+  CLIENTDEPARTUREKNOWN = 3,    // it was already waiting: nothing changed
+};
+
+// Notes a departed peer (0..6) for a decision; the dialog is shown for it
+// when it is the one asked about.
+int64_t CLIENTNOTEDEPARTURE(int64_t peer);
+// True when the peer is asked about or waits for its turn.
+[[nodiscard]] bool CLIENTDEPARTUREWAITS(int64_t peer);
+// The decision on MULTIPLAYERDISCONNECTPEER was applied: the next departure
+// is asked about in the same dialog, or, with none left, the dialog closes
+// and MULTIPLAYERDISCONNECTPEER is -1. True when another is asked about.
+bool CLIENTDEPARTUREDECIDED();
+// Forgets every departure and hides the dialog (the match or the network
+// ended).
+void CLIENTDEPARTURESCLEAR();
+// The host ended the match on a departure: every departure forgotten, the
+// dialog hidden, the main menu entered through `entermainmenu` and its line
+// saying why the match is gone.
+void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)());
+// A refused decision: its reason in the dialog's detail until the next
+// decision or the next departure asked about.
+void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason);
+// Whether "Remove Player" can be carried out on the peer asked about now.
+[[nodiscard]] bool CLIENTDEPARTUREREMOVEOFFERED();
+// Brings the shown dialog's offer and detail up to date with the match;
+// the screens call it each frame before reading the dialog's buttons.
+void CLIENTREFRESHDEPARTUREDIALOG();

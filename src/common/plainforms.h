@@ -1,0 +1,16 @@
+// Plain forms of characters: the ASCII text a reader expects in place of a
+// character that a face cannot draw (typographic quotes, dashes, bullets,
+// spaces, arrows, ellipses, accented letters), or nothing for a mark that has
+// no plain form and is better left out than shown as "?" (the pilcrow of a
+// heading's permalink, the soft hyphen, zero-width and direction marks).
+// Both document viewers read the same table: the HTML viewer for every
+// character outside printable ASCII, the RTF viewer for the characters its
+// run's face lacks. One table of ascending, non-overlapping ranges; no state.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// True with the plain form (empty for a mark that drops out) in *out; false
+// with *out untouched for a code point the table does not name, ASCII
+// included.
+[[nodiscard]] bool PLAINFORM_LOOKUP(int64_t cp, std::string_view* out);

@@ -1,0 +1,125 @@
+// The HTML viewer on what real pages hold and once read wrong: a
+// highlighted code sample of the Debian Policy manual (one line per source
+// line), the Debian Reference with its own stylesheet (a rule with a
+// combinator centres nothing), the pilcrow of a Sphinx heading's permalink,
+// and small documents for the rest: unquoted paths, named references,
+// anchors on table cells and empty elements. The Debian pages come from the
+// packages tools/install-deps.sh installs; a test whose page is missing
+// says so and is skipped.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlparse.h"
+#include "gui/viewers/htmlviewfixture.h"
+
+namespace {
+
+constexpr const char* POLICYCONTROLFIELDS = "/usr/share/doc/debian-policy/policy.html/ch-controlfields.html";
+constexpr const char* REFERENCECHAPTER = "/usr/share/debian-reference/ch01.en.html";
+
+// The text of every line of the document: items joined by their Y, in order.
+std::map<int64_t, std::string> realFaultLines(const HTMLVIEWDATA* d) {
+  std::map<int64_t, std::string> lines;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT)
+    if (i->KIND == HTMLVIEW_ITEMTEXT) lines[i->Y] += i->TEXT;
+  return lines;
+}
+
+const HTMLVIEWITEM* realFaultItem(const HTMLVIEWDATA* d, const std::string& text) {
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT)
+    if (i->TEXT == text) return i;
+  return nullptr;
+}
+
+using HtmlRealFaults = HtmlViewTest;
+
+// Every token of a highlighted sample is a run of text between two tags;
+// the sample's lines are the source's lines.
+TEST_F(HtmlRealFaults, HighlightedCodeKeepsItsLines) {
+  if (!std::filesystem::exists(POLICYCONTROLFIELDS)) GTEST_SKIP() << POLICYCONTROLFIELDS << " is missing (tools/install-deps.sh)";
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, POLICYCONTROLFIELDS)) << HTMLVIEW_GETLOADERROR(view);
+  const std::string& plain = data()->PLAINTEXT;
+  EXPECT_NE(plain.find("\nPackage: libc6\n"), std::string::npos);
+  EXPECT_EQ(plain.find("\nPackage\n:\n"), std::string::npos);
+  const std::map<int64_t, std::string> lines = realFaultLines(data());
+  const auto sample = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.second == "Package: libc6"; });
+  EXPECT_NE(sample, lines.end());
+}
+
+// The Sphinx permalink after every heading is a pilcrow, which has no plain
+// form: the heading reads without it, and without a "?".
+TEST_F(HtmlRealFaults, HeadingsLoseTheirPermalinkPilcrow) {
+  if (!std::filesystem::exists(POLICYCONTROLFIELDS)) GTEST_SKIP() << POLICYCONTROLFIELDS << " is missing (tools/install-deps.sh)";
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, POLICYCONTROLFIELDS)) << HTMLVIEW_GETLOADERROR(view);
+  const std::string& plain = data()->PLAINTEXT;
+  EXPECT_NE(plain.find("Syntax of control files\n"), std::string::npos);
+  EXPECT_EQ(plain.find("control files?"), std::string::npos);
+}
+
+// debian-reference.css centres ".authorgroup div": neither that rule nor any
+// other with a combinator is kept, and the chapter's text starts at the
+// left edge.
+TEST_F(HtmlRealFaults, ACombinatorRuleCentresNothing) {
+  if (!std::filesystem::exists(REFERENCECHAPTER)) GTEST_SKIP() << REFERENCECHAPTER << " is missing (tools/install-deps.sh)";
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, REFERENCECHAPTER)) << HTMLVIEW_GETLOADERROR(view);
+  ASSERT_GT(data()->CSSRULECOUNT, 0);
+  for (int64_t r = 0; r < data()->CSSRULECOUNT; ++r) {
+    const std::string& selector = data()->CSSRULES[r].SELECTOR;
+    EXPECT_EQ(selector.find_first_of(" \t>+~"), std::string::npos) << selector;
+    EXPECT_NE(selector, "div");
+  }
+  const HTMLVIEWITEM* contents = realFaultItem(data(), "Table");
+  ASSERT_NE(contents, nullptr);
+  EXPECT_LE(contents->X, 20);  // the contents list's own padding at most
+  // No line of the chapter is moved off its left edge by centring: the
+  // lines that begin at 0 are nearly all of them.
+  std::map<int64_t, int64_t> firstx;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT)
+    if (i->KIND == HTMLVIEW_ITEMTEXT && !firstx.count(i->Y)) firstx[i->Y] = i->X;
+  const auto all = static_cast<int64_t>(firstx.size());
+  const auto atleft = std::count_if(firstx.begin(), firstx.end(), [](const auto& line) { return line.second <= 100; });
+  EXPECT_GT(all, 100);
+  EXPECT_GT(atleft * 10, all * 9);
+}
+
+TEST_F(HtmlRealFaults, UnquotedPathsKeepTheirSlashes) {
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<a href=docs/x.html>x</a> <a href=../up/index.html>up</a> <a href=/>root</a>"));
+  std::vector<std::string> links;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT) links.push_back(i->LINK);
+  // A "/" that ends the tag is its self-closing mark, never the value's: that
+  // link ends at once and its text is no link.
+  EXPECT_EQ(links, (std::vector<std::string>{"docs/x.html", "../up/index.html", ""}));
+}
+
+TEST_F(HtmlRealFaults, NamedReferencesOfTheStandardDecode) {
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>Caf&eacute; na&iuml;ve &rarr; Heading&para; &Eacute;t&eacute; &hellip;</p>"));
+  EXPECT_EQ(data()->PLAINTEXT, "Cafe naive -> Heading Ete ...");
+}
+
+// An id on any element is an anchor, at the top of the line where its start
+// tag stands: a data table's header cell (the index letters of a real
+// manual), a row, a layout table's cell, an empty div.
+TEST_F(HtmlRealFaults, AnIdOnAnyElementIsAnAnchor) {
+  const std::string html =
+      "<p>first</p><div id=empty></div>"
+      "<table border=1 id=index><tr id=row-a><th id=Index_cp_letter-A>A</th><td>apt</td></tr>"
+      "<tr><th id=Index_cp_letter-B>B</th><td>base</td></tr></table>"
+      "<table><tr><td id=layoutcell>laid out</td></tr></table><p>last</p>";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, html));
+  std::map<std::string, int64_t> anchors;
+  for (int64_t i = 0; i < data()->ANCHORCOUNT; ++i) anchors[data()->ANCHORS[i].NAME] = data()->ANCHORS[i].Y;
+  for (const char* name : {"empty", "index", "row-a", "Index_cp_letter-A", "Index_cp_letter-B", "layoutcell"})
+    EXPECT_EQ(anchors.count(name), 1u) << name;
+  EXPECT_GT(anchors["Index_cp_letter-B"], anchors["Index_cp_letter-A"]);
+  EXPECT_GT(anchors["layoutcell"], anchors["Index_cp_letter-B"]);
+  const HTMLVIEWITEM* apt = realFaultItem(data(), "apt");
+  ASSERT_NE(apt, nullptr);
+  EXPECT_LE(anchors["Index_cp_letter-A"], apt->Y);
+  EXPECT_TRUE(HTMLVIEW_GOTOANCHOR(view, "Index_cp_letter-B"));
+}
+
+}  // namespace

@@ -200,6 +200,21 @@ int64_t CONTENTLIBRARYREMOVEOWNEDFILE(std::string_view path) {
   return CONTENTLIBRARYFILEEXISTS(name) ? 0 : -1;
 }
 
+namespace {
+
+CONTENTLIBRARYMOVEHOOK moveHook = nullptr;
+
+// True when the hook refuses the step; errno then holds its answer.
+bool moveRefused(CONTENTLIBRARYMOVESTEP step) {
+  const int error = moveHook != nullptr ? moveHook(step) : 0;
+  if (error != 0) errno = error;
+  return error != 0;
+}
+
+}  // namespace
+
+void CONTENTLIBRARYSETMOVEHOOK(CONTENTLIBRARYMOVEHOOK hook) { moveHook = hook; }
+
 int64_t CONTENTLIBRARYMOVEOWNEDFILE(std::string_view source, std::string_view destination) {
   if (source.empty() || destination.empty()) return 0;
   if (!CONTENTLIBRARYFILEEXISTS(source) || CONTENTLIBRARYFILEEXISTS(destination)) return 0;
@@ -207,12 +222,13 @@ int64_t CONTENTLIBRARYMOVEOWNEDFILE(std::string_view source, std::string_view de
   const std::string to(destination);
   // rename() would replace a file that appeared at the destination since the
   // look above; these refuse to.
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+  if (moveRefused(CONTENTLIBRARYMOVESTEP::EXCLUSIVERENAME) ||
+      ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno != EINVAL && errno != ENOSYS) return 0;
     // A file system without that rename: a hard link is refused just the same
     // when the destination exists.
-    if (::link(from.c_str(), to.c_str()) != 0) return 0;
-    if (::unlink(from.c_str()) != 0) {
+    if (moveRefused(CONTENTLIBRARYMOVESTEP::LINK) || ::link(from.c_str(), to.c_str()) != 0) return 0;
+    if (moveRefused(CONTENTLIBRARYMOVESTEP::UNLINK) || ::unlink(from.c_str()) != 0) {
       ::unlink(to.c_str());
       return 0;
     }

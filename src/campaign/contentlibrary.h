@@ -92,3 +92,13 @@ int64_t CONTENTLIBRARYISAVAILABLE(int64_t kind);
 // Moves a file to a free name; an existing destination makes it fail with both
 // files untouched.
 int64_t CONTENTLIBRARYMOVEOWNEDFILE(std::string_view source, std::string_view destination);
+
+// The steps of that move: the rename that refuses an existing destination,
+// and, on a file system without it, the hard link and the removal of the
+// source that stand in for it. While a hook is set each step asks it first;
+// an answer other than 0 is taken as the errno the system refused the step
+// with (EINVAL for a file system without the rename). Tests show through it
+// what each refusal leaves behind. nullptr removes the hook.
+enum class CONTENTLIBRARYMOVESTEP { EXCLUSIVERENAME, LINK, UNLINK };
+using CONTENTLIBRARYMOVEHOOK = int (*)(CONTENTLIBRARYMOVESTEP step);
+void CONTENTLIBRARYSETMOVEHOOK(CONTENTLIBRARYMOVEHOOK hook);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,10 @@
 static ATOMICFILEFAULTHOOK faultHook = nullptr;
 
 void ATOMICFILESETFAULTHOOK(ATOMICFILEFAULTHOOK hook) { faultHook = hook; }
+
+static ATOMICFILEWRITEHOOK writeHook = nullptr;
+
+void ATOMICFILESETWRITEHOOK(ATOMICFILEWRITEHOOK hook) { writeHook = hook; }
 
 // True when the test hook asks this step to fail; errno then holds the answer,
 // so the message a user would see is the real one for that refusal.
@@ -97,7 +102,9 @@ static bool present(const std::string& path) {
 static bool writeAll(int fd, const uint8_t* bytes, size_t size) {
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::write(fd, bytes + done, size - done);
+    size_t asked = size - done;
+    if (writeHook != nullptr) asked = std::min(asked, writeHook(asked));
+    const ssize_t n = asked == 0 ? 0 : ::write(fd, bytes + done, asked);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;

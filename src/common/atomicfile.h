@@ -115,3 +115,11 @@ enum class ATOMICFILESTEP { REMOVESTALE, CREATE, WRITE, SYNC, CLOSE, LINK, COPY,
 // EPERM for a refused hard link). nullptr removes the hook.
 using ATOMICFILEFAULTHOOK = int (*)(ATOMICFILESTEP step);
 void ATOMICFILESETFAULTHOOK(ATOMICFILEFAULTHOOK hook);
+
+// While a write hook is set, every write of a save (the new file's and a
+// backup copy's) asks it how many of the bytes still to go it may take: fewer
+// is a short write, as a signal or a nearly full disk gives, and the rest
+// follows in further writes; 0 is a write that takes nothing and reports no
+// error, which fails the save. nullptr removes the hook.
+using ATOMICFILEWRITEHOOK = size_t (*)(size_t remaining);
+void ATOMICFILESETWRITEHOOK(ATOMICFILEWRITEHOOK hook);

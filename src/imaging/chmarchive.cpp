@@ -1,6 +1,9 @@
 // Compiled help archive reader (see chmarchive.h).
 #include "imaging/chmarchive.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -502,6 +505,40 @@ int64_t CHMARCHIVE_FINDENTRY(const CHMARCHIVE* archive, const std::string& name)
   return exact >= 0 ? exact : findIndexed(*archive, foldedName(normalised), true, false);
 }
 
+namespace {
+
+// The record of the archive closed last waits for the next open: a record is
+// over a megabyte of fixed tables, and under the address sanitizer every
+// allocation that large is mapped afresh and unmapped again (the help archive
+// fuzz target spent half its time faulting in new pages). While it waits the
+// storage is poisoned, so a use after close is still reported there.
+std::atomic<void*> gSpareRecord{nullptr};
+
+void releaseRecord(CHMARCHIVE* record) {
+  if (record == nullptr) return;
+  record->~CHMARCHIVE();
+  void* none = nullptr;
+  if (gSpareRecord.compare_exchange_strong(none, record)) {
+    ASAN_POISON_MEMORY_REGION(record, sizeof(CHMARCHIVE));
+    return;
+  }
+  ::operator delete(record);
+}
+
+struct RecordReleaser {
+  void operator()(CHMARCHIVE* record) const { releaseRecord(record); }
+};
+
+CHMARCHIVE* newRecord() {
+  if (void* storage = gSpareRecord.exchange(nullptr)) {
+    ASAN_UNPOISON_MEMORY_REGION(storage, sizeof(CHMARCHIVE));
+    return new (storage) CHMARCHIVE();
+  }
+  return new (std::nothrow) CHMARCHIVE();
+}
+
+}  // namespace
+
 CHMARCHIVE* CHMARCHIVE_OPEN(const std::string& path, std::string& error) {
   error.clear();
   if (path.empty()) return fail(error, kEmptyPath), nullptr;
@@ -511,7 +548,7 @@ CHMARCHIVE* CHMARCHIVE_OPEN(const std::string& path, std::string& error) {
     return nullptr;
   }
   FileCloser closer{reader};
-  std::unique_ptr<CHMARCHIVE> archive(new (std::nothrow) CHMARCHIVE());
+  std::unique_ptr<CHMARCHIVE, RecordReleaser> archive(newRecord());
   if (!archive) return fail(error, kNoState), nullptr;
   archive->PATH = path;
   archive->FILESIZE = reader.SIZE > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(reader.SIZE);
@@ -521,7 +558,7 @@ CHMARCHIVE* CHMARCHIVE_OPEN(const std::string& path, std::string& error) {
 }
 
 void CHMARCHIVE_CLOSE(CHMARCHIVE*& archive) {
-  delete archive;
+  releaseRecord(archive);
   archive = nullptr;
 }
 

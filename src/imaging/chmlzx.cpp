@@ -10,6 +10,10 @@
 
 namespace {
 
+CHMLZXFAULTHOOK faultHook = nullptr;
+
+bool allocationRefused(CHMLZXALLOCATION allocation) { return faultHook != nullptr && faultHook(allocation); }
+
 // The fixed messages, one per way a call can fail.
 const char* const kNoData = "LZX reset interval has no compressed data";
 const char* const kOutputLimit = "LZX reset interval exceeds the 4 MiB safety limit";
@@ -694,7 +698,8 @@ bool decompress(bool fast, const uint8_t* bytes, size_t size, int64_t outputLeng
   if (outputLength < 1 || outputLength > CHMLZXMAXOUTPUT) return error = kOutputLimit, false;
   if (windowBits < 15 || windowBits > 21) return error = kWindowRange, false;
   if (framesPerReset < 1 || framesPerReset > 128) return error = kResetInterval, false;
-  std::unique_ptr<DecoderCall> call(new (std::nothrow) DecoderCall());
+  std::unique_ptr<DecoderCall> call(allocationRefused(CHMLZXALLOCATION::STATE) ? nullptr
+                                                                              : new (std::nothrow) DecoderCall());
   if (!call) return error = kNoState, false;
   CHMLZXDECODER& s = call->state;
   call->fast = fast;
@@ -704,7 +709,9 @@ bool decompress(bool fast, const uint8_t* bytes, size_t size, int64_t outputLeng
   s.FRAMESPERRESET = framesPerReset;
   s.INPUT.assign(bytes, bytes + size);
   s.MAINTREE.SYMBOLCOUNT = 256 + s.MATCHSYMBOLS;
-  std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[static_cast<size_t>(s.WINDOWSIZE)]());
+  std::unique_ptr<uint8_t[]> window(allocationRefused(CHMLZXALLOCATION::WINDOW)
+                                        ? nullptr
+                                        : new (std::nothrow) uint8_t[static_cast<size_t>(s.WINDOWSIZE)]());
   if (!window) return error = kNoWindow, false;
   s.WINDOW = window.get();
   out.assign(static_cast<size_t>(outputLength), 0);
@@ -771,6 +778,8 @@ void CHMLZX_APPLYE8(uint8_t* output, int64_t offset, int64_t frameLength, int64_
     position += 5;
   }
 }
+
+void CHMLZX_SETFAULTHOOK(CHMLZXFAULTHOOK hook) { faultHook = hook; }
 
 bool CHMLZX_DECOMPRESSRESET(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
                             int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error) {

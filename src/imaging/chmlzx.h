@@ -83,3 +83,11 @@ int64_t CHMLZX_POSITIONSLOTS(int64_t windowBits);
 // and an `e8Size` of 0 are left as they are; the last 10 bytes of a frame are
 // never scanned.
 void CHMLZX_APPLYE8(uint8_t* output, int64_t offset, int64_t frameLength, int64_t frameIndex, int32_t e8Size);
+
+// The two allocations a call makes, its state and its history window. While a
+// hook is set each asks it first, and an answer of true refuses it as a full
+// memory would; tests show through it that a refused allocation fails the call
+// with its message and leaves nothing behind. nullptr removes the hook.
+enum class CHMLZXALLOCATION { STATE, WINDOW };
+using CHMLZXFAULTHOOK = bool (*)(CHMLZXALLOCATION allocation);
+void CHMLZX_SETFAULTHOOK(CHMLZXFAULTHOOK hook);

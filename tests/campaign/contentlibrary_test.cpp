@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/scratch.h"
 
@@ -197,6 +199,72 @@ TEST_F(ContentLibrary, MoveNeverReplacesAnExistingFile) {
   std::filesystem::create_directories("dir");
   EXPECT_EQ(CONTENTLIBRARYMOVEOWNEDFILE("free", "dir"), 0);
   EXPECT_EQ(readFile("free"), "source");
+}
+
+namespace {
+
+// The steps the move hook refuses, and with what; a destination it makes
+// appear between the look and the rename, as another program might.
+struct MoveRefusal {
+  CONTENTLIBRARYMOVESTEP step;
+  int error;
+};
+std::vector<MoveRefusal> moveRefusals;
+bool moveRaceMakesDestination = false;
+
+int refuseMoveStep(CONTENTLIBRARYMOVESTEP step) {
+  if (step == CONTENTLIBRARYMOVESTEP::EXCLUSIVERENAME && moveRaceMakesDestination) {
+    std::ofstream("to") << "raced";
+  }
+  for (const MoveRefusal& r : moveRefusals)
+    if (r.step == step) return r.error;
+  return 0;
+}
+
+}  // namespace
+
+// Where the file system has no rename that refuses an existing destination,
+// a hard link and the removal of the source move the file instead; a link
+// refused, or a source that cannot be removed, leaves the source as it was
+// and no second copy; a destination that appeared on the way is never
+// replaced; any other refusal of the rename moves nothing.
+TEST_F(ContentLibrary, MoveByLinkWhereTheExclusiveRenameIsRefused) {
+  using Step = CONTENTLIBRARYMOVESTEP;
+  struct Case {
+    const char* what;
+    std::vector<MoveRefusal> refusals;
+    bool race;
+    int64_t result;
+    const char* from;  // what is left at each name; nullptr for nothing
+    const char* to;
+  };
+  const Case cases[] = {
+      {"no such rename", {{Step::EXCLUSIVERENAME, EINVAL}}, false, -1, nullptr, "source"},
+      {"no such system call", {{Step::EXCLUSIVERENAME, ENOSYS}}, false, -1, nullptr, "source"},
+      {"the rename refused outright", {{Step::EXCLUSIVERENAME, EACCES}}, false, 0, "source", nullptr},
+      {"the link refused", {{Step::EXCLUSIVERENAME, EINVAL}, {Step::LINK, EPERM}}, false, 0, "source", nullptr},
+      {"the source kept", {{Step::EXCLUSIVERENAME, EINVAL}, {Step::UNLINK, EACCES}}, false, 0, "source", nullptr},
+      {"a destination raced in", {{Step::EXCLUSIVERENAME, EINVAL}}, true, 0, "source", "raced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("to");
+    writeFile("from", "source");
+    moveRefusals = c.refusals;
+    moveRaceMakesDestination = c.race;
+    CONTENTLIBRARYSETMOVEHOOK(refuseMoveStep);
+    const int64_t result = CONTENTLIBRARYMOVEOWNEDFILE("from", "to");
+    CONTENTLIBRARYSETMOVEHOOK(nullptr);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(std::filesystem::exists("from"), c.from != nullptr);
+    if (c.from) {
+      EXPECT_EQ(readFile("from"), c.from);
+    }
+    EXPECT_EQ(std::filesystem::exists("to"), c.to != nullptr);
+    if (c.to) {
+      EXPECT_EQ(readFile("to"), c.to);
+    }
+  }
 }
 
 TEST_F(ContentLibrary, RemoveOwnedFile) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "campaign/factions.h"
 
@@ -92,30 +93,40 @@ TEST(Factions, DelimitedValue) {
   }
 }
 
+// The whole table, typed once by its mission columns 0, 1-5, 6-11, 12-14,
+// 15, 16-17, 18-20 and 21-23, against every doctrine and every mission.
 TEST(Factions, DoctrineFleetCount) {
-  struct Case { const char* what; int64_t faction, mission, count; };
-  const Case cases[] = {
-      {"doctrine 3 mission 0 flies one ship", 3, 0, 1},
-      {"doctrine 3 missions 1-5 fly two", 3, 1, 2},
-      {"doctrine 3 mission 5", 3, 5, 2},
-      {"doctrine 3 mission 6 flies three", 3, 6, 3},
-      {"doctrine 8 mission 15 flies four", 8, 15, 4},
-      {"doctrine 8 mission 16 flies four", 8, 16, 4},
-      {"doctrine 8 mission 23", 8, 23, 5},
-      {"doctrine 1 tops out at two", 1, 23, 2},
-      {"doctrine 0 mission 14", 0, 14, 2},
-      {"doctrine 0 mission 15", 0, 15, 3},
-      {"doctrine 6 mission 18", 6, 18, 3},
-      {"doctrine 7 mission 21", 7, 21, 5},
-      {"mission 24 is outside the campaign", 0, 24, 0},
-      {"negative mission", 2, -1, 0},
-      {"invalid faction", 9, 3, 0},
+  const int64_t firsts[8] = {0, 1, 6, 12, 15, 16, 18, 21};
+  const int64_t table[9][8] = {
+      {1, 1, 1, 2, 3, 3, 4, 5}, {1, 1, 1, 2, 2, 2, 2, 2}, {1, 1, 2, 3, 3, 3, 4, 5},
+      {1, 2, 3, 4, 4, 4, 5, 5}, {1, 1, 2, 3, 3, 3, 4, 5}, {1, 1, 1, 2, 2, 2, 3, 4},
+      {1, 1, 1, 2, 2, 2, 3, 4}, {1, 1, 2, 3, 3, 3, 4, 5}, {1, 1, 2, 3, 4, 4, 5, 5},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(CAMPAIGNGETDOCTRINEFLEETCOUNT(c.faction, c.mission), c.count);
+  int64_t expected[9][24] = {}, got[9][24] = {};
+  for (int64_t f = 0; f < 9; ++f)
+    for (int64_t m = 0; m < 24; ++m) {
+      int64_t column = 0;
+      while (column < 7 && m >= firsts[column + 1]) ++column;
+      expected[f][m] = table[f][column];
+      got[f][m] = CAMPAIGNGETDOCTRINEFLEETCOUNT(f, m);
+    }
+  for (int64_t f = 0; f < 9; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(std::vector<int64_t>(got[f], got[f] + 24), std::vector<int64_t>(expected[f], expected[f] + 24));
   }
-  const int64_t base[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5};
-  for (int64_t m = 0; m < 24; ++m) EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(m), base[m]) << m;
+  // Doctrine 0's row is the base fleet size.
+  for (int64_t m = 0; m < 24; ++m) EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(m), expected[0][m]) << m;
+  struct Case { const char* what; int64_t faction, mission; };
+  const Case outside[] = {
+      {"mission 24 is outside the campaign", 0, 24},
+      {"negative mission", 2, -1},
+      {"invalid faction", 9, 3},
+      {"negative faction", -1, 3},
+  };
+  for (const Case& c : outside) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CAMPAIGNGETDOCTRINEFLEETCOUNT(c.faction, c.mission), 0);
+  }
   EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(24), 0);
+  EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(-1), 0);
 }

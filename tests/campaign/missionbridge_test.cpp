@@ -313,9 +313,17 @@ TEST(MissionBridge, LocalHazardReach) {
     CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "h", "Hold.", 12, 2, -1, 0);
     CAMPAIGNSTATE state;
     state.OBJECTIVES[0] = 1;
+    const int64_t before[2] = {match->SHIPS[0].DEFLECTOR.OPERATIONAL, match->SHIPS[1].DEFLECTOR.OPERATIONAL};
+    // A turn change just past the batch's count is no turn change.
+    GAMEEVENTBATCH past = TESTBATCH({TESTEVENT(1)});
+    past.EVENTS[1] = TESTEVENT(5, -1);
+    EXPECT_EQ(CAMPAIGNMISSIONNEEDSHAZARDSNAPSHOT(runtime, state, past), 0);
+    EXPECT_EQ(CAMPAIGNSCRIPTRESOLVELOCALHAZARD(*match, runtime, state, past), -1);
+    EXPECT_EQ(past.COUNT, 1);
+    EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, before[0]);
+    EXPECT_EQ(match->SHIPS[1].DEFLECTOR.OPERATIONAL, before[1]);
     GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1), TESTEVENT(5, -1)});
     ASSERT_EQ(CAMPAIGNMISSIONNEEDSHAZARDSNAPSHOT(runtime, state, batch), -1);
-    const int64_t before[2] = {match->SHIPS[0].DEFLECTOR.OPERATIONAL, match->SHIPS[1].DEFLECTOR.OPERATIONAL};
     ASSERT_EQ(CAMPAIGNSCRIPTRESOLVELOCALHAZARD(*match, runtime, state, batch), -1);
     if (c.hit < 0) {
       EXPECT_EQ(batch.COUNT, 2);

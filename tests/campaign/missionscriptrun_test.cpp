@@ -146,6 +146,16 @@ TEST(MissionScriptRun, QueuesAndMarkersHaveLimits) {
   EXPECT_EQ(spawn.run.RELATIONSHIPREQUESTS[0].TEAM, -1);
   EXPECT_EQ(spawn.runFor(5), -1);
 
+  // The relationship queue alone, filled to its eight: the ninth fails the run.
+  ScriptRun relation("r|hail|repeat|change_relationship|5|1||none|0|0");
+  relation.event(8);
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(relation.runFor(5), -1) << i;
+  EXPECT_EQ(relation.run.RELATIONSHIPREQUESTCOUNT, 8);
+  EXPECT_EQ(relation.run.RELATIONSHIPREQUESTS[7].OBJECT, 5);
+  EXPECT_EQ(relation.run.RELATIONSHIPREQUESTS[7].TEAM, 1);
+  EXPECT_EQ(relation.runFor(5), 0) << "a ninth relationship request";
+  EXPECT_EQ(relation.run.RELATIONSHIPREQUESTCOUNT, 8);
+
   ScriptRun marker("m|hail|repeat|add_marker|0|0|x");
   marker.event(8);
   for (int i = 0; i < 32; ++i) ASSERT_EQ(marker.runFor(5), -1) << i;

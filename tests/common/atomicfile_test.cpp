@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,6 +132,55 @@ TEST_F(AtomicFile, EveryFailedStepLeavesTheOldFileWhole) {
 
 // Where the file system refuses hard links the backup is a copy, and the
 // caller's file holds the old save at every step until the one rename.
+namespace {
+// Each write takes at most this many bytes; after `writesBeforeStall` writes
+// a write takes none. A save that writes on past any sensible count stalls
+// too, so a writer that loops fails the test at once instead of hanging it.
+size_t writeStep = 7;
+int writesBeforeStall = -1;
+int writeCalls = 0;
+size_t cutWrite(size_t remaining) {
+  if (writesBeforeStall == 0 || ++writeCalls > 100000) return 0;
+  if (writesBeforeStall > 0) --writesBeforeStall;
+  return std::min(remaining, writeStep);
+}
+}  // namespace
+
+// Writes cut short, of the new file and of a backup copied where links are
+// refused, go on until every byte is written; a write that takes nothing
+// fails the save and leaves the old file and no temporary file.
+TEST_F(AtomicFile, ShortWritesGoOnAndAStalledWriteFails) {
+  std::string old(20000, 'o'), fresh(10000, 'n');
+  for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = static_cast<char>('a' + i % 26);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>('A' + i % 26);
+  ASSERT_TRUE(save(path, old));
+  plan.failing[0] = ATOMICFILESTEP::LINK;
+  plan.count = 1;
+  plan.error = EPERM;
+  ATOMICFILESETFAULTHOOK(plannedFault);
+  writeStep = 7;
+  writesBeforeStall = -1;
+  writeCalls = 0;
+  ATOMICFILESETWRITEHOOK(cutWrite);
+  std::string message;
+  const bool saved = save(path, fresh, &message);
+  ATOMICFILESETWRITEHOOK(nullptr);
+  ATOMICFILESETFAULTHOOK(nullptr);
+  ASSERT_TRUE(saved) << message;
+  EXPECT_EQ(contents(path), fresh);
+  EXPECT_EQ(contents(path + ".bak"), old) << "the backup copy is whole";
+
+  writeStep = 4096;
+  writesBeforeStall = 1;
+  ATOMICFILESETWRITEHOOK(cutWrite);
+  const bool stalled = save(path, old, &message);
+  ATOMICFILESETWRITEHOOK(nullptr);
+  EXPECT_FALSE(stalled);
+  EXPECT_EQ(message, "Could not write " + path + ": " + std::strerror(EIO) + ".");
+  EXPECT_EQ(contents(path), fresh);
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+}
+
 TEST_F(AtomicFile, TheFileStandsAtEveryStep) {
   struct Case { const char* what; int count; };
   const Case cases[] = {{"hard links allowed", 0}, {"hard links refused", 1}};

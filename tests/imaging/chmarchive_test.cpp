@@ -101,9 +101,11 @@ TEST_F(ChmArchive, ReadsEveryMember) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
   b.stored.push_back({"/stored/a.bin", pattern(1000, 7)});
   b.stored.push_back({"/stored/empty", {}});
+  b.stored.push_back({"/stored/one", {0xA5}});
   for (int i = 0; i < 40; ++i) b.compressed.push_back({"/page" + std::to_string(i) + ".htm", pattern(3000 + 997 * i, 100 + i)});
   b.compressed.push_back({"/big.bin", pattern(200000, 9)});  // more than one interval
   b.compressed.push_back({"/empty.htm", {}});
+  b.compressed.push_back({"/one.htm", {0x5A}});
   std::string error;
   CHMARCHIVE* a = open(b.build().bytes, error);
   ASSERT_NE(a, nullptr) << error;
@@ -111,7 +113,7 @@ TEST_F(ChmArchive, ReadsEveryMember) {
   EXPECT_EQ(a->RESETINTERVAL, 65536);
   EXPECT_EQ(a->FRAMESPERRESET, 2);
   // Four system members, the files; the "/" directory is not listed.
-  EXPECT_EQ(CHMARCHIVE_MEMBERCOUNT(a), 4 + 2 + 42);
+  EXPECT_EQ(CHMARCHIVE_MEMBERCOUNT(a), 4 + 3 + 43);
   for (const auto* list : {&b.stored, &b.compressed}) {
     for (const auto& [name, data] : *list) {
       SCOPED_TRACE(name);
@@ -126,7 +128,7 @@ TEST_F(ChmArchive, ReadsEveryMember) {
   ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, 4, name, section));
   EXPECT_EQ(name, "stored/a.bin");
   EXPECT_EQ(section, 0);
-  ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, 6, name, section));
+  ASSERT_TRUE(CHMARCHIVE_GETMEMBERINFO(a, 7, name, section));
   EXPECT_EQ(name, "page0.htm");
   EXPECT_EQ(section, 1);
   EXPECT_FALSE(CHMARCHIVE_GETMEMBERINFO(a, CHMARCHIVE_MEMBERCOUNT(a), name, section));
@@ -545,6 +547,9 @@ TEST_F(ChmArchive, OpenRefusals) {
        "File does not have an ITSF CHM signature"},
       {"version 2", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 4, 2); }),
        "Only version 3 CHM archives are supported"},
+      // Every 32-bit field is read whole: a top byte alone makes it another number.
+      {"version 3 with a top byte", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 4, 0x01000003); }),
+       "Only version 3 CHM archives are supported"},
       {"header length 95", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 8, 95); }),
        "CHM ITSF header fields are invalid"},
       {"a 64-bit field with high bits", onBytes([](chmtest::Archive& a) { putU32(a.bytes, 60, 1); }),
@@ -690,6 +695,13 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM LZX ResetTable has an invalid size"},
       {"frame size", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 32, 16384); }),
        "CHM LZX ResetTable uses an unsupported frame size"},
+      {"frame size with a top byte",
+       onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 32, 0x01008000); }),
+       "CHM LZX ResetTable uses an unsupported frame size"},
+      {"a 4-byte entry with a top byte",
+       Patch{[](Builder& b) { b.resetWidth = 4; },
+             [](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 40, 0x01000000); }},
+       "CHM LZX ResetTable offsets are not increasing"},
       {"uncompressed length high bits", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 20, 1); }),
        "CHM LZX ResetTable contains an oversized length"},
       {"compressed length above 1 GiB",
@@ -792,6 +804,32 @@ TEST_F(ChmArchive, PipeIsRefusedWithoutWaiting) {
   EXPECT_FALSE(CHMARCHIVE_READFILE(a, "index.htm", bytes, error, 100));
   EXPECT_EQ(error, "Could not reopen CHM archive: " + path);
   EXPECT_TRUE(bytes.empty());
+  CHMARCHIVE_CLOSE(a);
+}
+
+namespace {
+bool chmRefuseWindow(CHMLZXALLOCATION allocation) { return allocation == CHMLZXALLOCATION::WINDOW; }
+}  // namespace
+
+// A decoder refused its memory fails the read with the decoder's message and
+// caches nothing; the same read succeeds once memory is there.
+TEST_F(ChmArchive, ARefusedDecoderWindowFailsOnlyThatRead) {
+  std::string error;
+  CHMARCHIVE* a = open(smallBuilder().build().bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  std::vector<uint8_t> bytes = {1};
+  CHMLZX_SETFAULTHOOK(chmRefuseWindow);
+  EXPECT_FALSE(CHMARCHIVE_READFILE(a, "index.htm", bytes, error, 1 << 20));
+  EXPECT_EQ(error, "Could not decode CHM LZX reset interval: could not allocate the LZX history window");
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(a->CACHEDFRAME, -1);
+  ASSERT_TRUE(CHMARCHIVE_READFILE(a, "logo.bin", bytes, error, 1 << 20)) << "a stored member needs no decoder";
+  EXPECT_EQ(bytes, pattern(300, 1));
+  CHMLZX_SETFAULTHOOK(nullptr);
+  ASSERT_TRUE(CHMARCHIVE_READFILE(a, "index.htm", bytes, error, 1 << 20)) << error;
+  EXPECT_EQ(bytes, text("<html>index</html>"));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(counts.opens, counts.closes);
   CHMARCHIVE_CLOSE(a);
 }
 

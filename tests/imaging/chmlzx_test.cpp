@@ -146,6 +146,35 @@ TEST(ChmLzx, ArgumentBounds) {
   }
 }
 
+namespace {
+CHMLZXALLOCATION lzxRefusedAllocation = CHMLZXALLOCATION::STATE;
+bool lzxRefuseOne(CHMLZXALLOCATION allocation) { return allocation == lzxRefusedAllocation; }
+}  // namespace
+
+// Memory refused for either allocation fails the call with its own message
+// and no bytes; the next call, with memory again, decodes as before.
+TEST(ChmLzx, RefusedAllocationsFailTheCall) {
+  const std::vector<uint8_t> stream = zerosStream(100);
+  struct Case {
+    CHMLZXALLOCATION allocation;
+    const char* error;
+  };
+  const Case cases[] = {{CHMLZXALLOCATION::STATE, "could not allocate LZX decoder state"},
+                        {CHMLZXALLOCATION::WINDOW, "could not allocate the LZX history window"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    lzxRefusedAllocation = c.allocation;
+    CHMLZX_SETFAULTHOOK(lzxRefuseOne);
+    const Decoded refused = decode(stream, 100, 15, 1);
+    CHMLZX_SETFAULTHOOK(nullptr);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, c.error);
+    const Decoded again = decode(stream, 100, 15, 1);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.out, std::vector<uint8_t>(100, 0));
+  }
+}
+
 TEST(ChmLzx, FourMebibytesAccepted) {
   const Decoded d = decode(zerosStream(4194304), 4194304, 15, 128);
   ASSERT_TRUE(d.ok) << d.error;

@@ -342,6 +342,7 @@ TEST(RasterGif, Failures) {
       {"F9 last", with(head, {0x21, 0xF9}), "GIF graphics-control extension is truncated"},
       {"control block size 5", with(head, {0x21, 0xF9, 5, 0, 0, 0, 0, 0}), "GIF graphics-control extension is malformed"},
       {"control bytes cut", with(head, {0x21, 0xF9, 4, 1, 0}), "GIF graphics-control extension is malformed"},
+      {"control bytes one short", with(head, {0x21, 0xF9, 4, 1, 0, 0}), "GIF graphics-control extension is malformed"},
       {"control terminator missing", with(head, {0x21, 0xF9, 4, 1, 0, 0, 3, 9}), "GIF graphics-control terminator is missing"},
       {"control terminator past the end", with(head, {0x21, 0xF9, 4, 1, 0, 0, 3}), "GIF graphics-control terminator is missing"},
       {"extension length missing", with(head, {0x21, 0xFE, 2, 'a', 'b'}), "GIF extension sub-block list is truncated"},

@@ -575,6 +575,35 @@ TEST(RasterJpeg, MarkerWalk) {
   RASTERIMAGE_DESTROY(image);
 }
 
+// Quantisation and Huffman tables numbered 3, the last a file may name,
+// decode as the same tables numbered 0 do.
+TEST(RasterJpeg, TablesNumberedThree) {
+  JpegHeader zero = defaultJpeg();
+  const std::vector<std::vector<int32_t>> blocks{dcBlock(40)};
+  const Bytes plain = jpegFile(zero, blocks, 1);
+  JpegHeader three = zero;
+  three.components[0].quant = three.components[0].dcTable = three.components[0].acTable = 3;
+  Bytes numbered = jpegFile(three, blocks, 1);
+  // The writer numbers its tables 0; the file's copies are renumbered 3.
+  const size_t tables = jpegTables(three).size();
+  Bytes renumbered{0xFF, 0xD8};
+  Bytes q{0x03};
+  for (uint16_t v : three.quant) q.push_back(uint8_t(v));
+  segment(renumbered, 0xDB, q);
+  segment(renumbered, 0xC4, huffmanPayload(0, 3, three.dc));
+  segment(renumbered, 0xC4, huffmanPayload(1, 3, three.ac));
+  ASSERT_EQ(renumbered.size(), tables + 2);
+  std::copy(renumbered.begin(), renumbered.end(), numbered.begin());
+  RASTERIMAGE* a = nullptr;
+  RASTERIMAGE* b = nullptr;
+  std::string error;
+  ASSERT_TRUE(decodeJpeg(plain, &a, &error)) << error;
+  ASSERT_TRUE(decodeJpeg(numbered, &b, &error)) << error;
+  EXPECT_EQ(pixelsOf(b), pixelsOf(a));
+  RASTERIMAGE_DESTROY(a);
+  RASTERIMAGE_DESTROY(b);
+}
+
 TEST(RasterJpeg, Failures) {
   JpegHeader base = defaultJpeg();
   const std::vector<std::vector<int32_t>> one{dcBlock(0)};

@@ -204,6 +204,7 @@ TEST_F(CloneScenarioSave, UnwritableScenariosWriteNothing) {
       {"46-character description", [](CLONESCENARIO& s) { s.DESCRIPTION = std::string(46, 'd'); }},
       {"31 objects", [](CLONESCENARIO& s) { s.OBJECTCOUNT = 31; }},
       {"an empty name", [](CLONESCENARIO& s) { s.OBJECTS[2].NAME.clear(); }},
+      {"the first object alone spoilt", [](CLONESCENARIO& s) { s.OBJECTS[0].NAME.clear(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "maps/earlierdata.h"
 #include "rules/rules.h"
@@ -220,17 +221,19 @@ TEST_F(EarlierScenario, LinkRepair) {
   }
 }
 
+// The damaged link may be the last record's or the first's alone.
 TEST_F(EarlierScenario, LinkOutsideTheSlotsOrToNothing) {
-  struct Case { int16_t link; bool ok; };
-  const Case cases[] = {{0, false}, {31, false}, {-1, false}, {30, false}, {1, true}};
+  struct Case { int64_t record; int16_t link; bool ok; };
+  const Case cases[] = {{1, 0, false}, {1, 31, false}, {1, -1, false}, {1, 30, false}, {1, 1, true},
+                        {0, 31, false}, {0, -1, false}, {0, 1, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.link);
+    SCOPED_TRACE(std::to_string(c.record) + " links " + std::to_string(c.link));
     EARLIERGAMESCENARIO s;
     s.COUNT = 2;
-    s.SLOTS[0] = EARLIERGAMERECORDMAKE("Valiant", 'F', "BB", 10, 10);
-    s.SLOTS[1] = EARLIERGAMERECORDMAKE("Dart", 'K', "pl", 20, 20);
-    s.SLOTS[1].TRANSIENT = -1;
-    s.SLOTS[1].LINK = c.link;
+    s.SLOTS[1 - c.record] = EARLIERGAMERECORDMAKE("Valiant", 'F', "BB", 10, 10);
+    s.SLOTS[c.record] = EARLIERGAMERECORDMAKE("Dart", 'K', "pl", 20, 20);
+    s.SLOTS[c.record].TRANSIENT = -1;
+    s.SLOTS[c.record].LINK = c.link;
     writeScenario("LINK.MV", s);
     auto world = std::make_unique<SCENARIOWORLDSTATE>();
     EXPECT_EQ(SCENARIOWORLDLOAD(*world, "LINK.MV"), c.ok);

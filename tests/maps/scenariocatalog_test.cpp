@@ -89,6 +89,24 @@ TEST_F(ScenarioCatalog, OneBadFileEmptiesTheCatalog) {
   }
 }
 
+// Every record is read, the first as much as the last: a scenario whose
+// first record alone is damaged empties the catalog too.
+TEST_F(ScenarioCatalog, AScenarioWhoseFirstRecordAloneIsDamaged) {
+  writeData(EARLIERGAMESCENARIOMANY(3));
+  EARLIERGAMESCENARIO s;
+  s.COUNT = 2;
+  s.SLOTS[0] = EARLIERGAMERECORDMAKE("Odd", 'F', "BB", 100, 100);
+  s.SLOTS[0].CODELENGTH = 3;
+  s.SLOTS[1] = EARLIERGAMERECORDMAKE("Even", 'K', "BB", 200, 200);
+  writeScenario("FIRSTBAD.MV", s);
+  EXPECT_EQ(load(), 0);
+  expectEmpty();
+  s.SLOTS[0].CODELENGTH = 2;
+  writeScenario("FIRSTBAD.MV", s);
+  EXPECT_EQ(load(), -1);
+  EXPECT_EQ(catalog->COUNT, 4);
+}
+
 TEST_F(ScenarioCatalog, AZeroObjectScenarioIsListed) {
   std::vector<EARLIERGAMEFIXTURE> files;
   for (const EARLIERGAMEFIXTURE& f : EARLIERGAMESCENARIOEDGES())

@@ -36,6 +36,13 @@ uint32_t numbered(int64_t x, int64_t y) { return static_cast<uint32_t>(x) << 12 
 
 int failWrites(ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; }
 
+// Writes of 5 bytes at most; a budget of them, then writes that take nothing.
+int64_t snapshotWritesLeft = 0;
+size_t shortWrites(size_t remaining) {
+  if (snapshotWritesLeft-- <= 0) return 0;
+  return remaining < 5 ? remaining : 5;
+}
+
 }  // namespace
 
 TEST(SnapshotBytes, FieldsAreLittleEndian) {
@@ -168,7 +175,21 @@ TEST_F(Snapshots, AnOldSnapshotIsReplacedWholeOrKept) {
   EXPECT_EQ(message, "");
 
   ASSERT_TRUE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2));
-  EXPECT_EQ(readBytes(path).size(), 78u);
+  const std::vector<uint8_t> whole = readBytes(path);
+  EXPECT_EQ(whole.size(), 78u);
+  // Written five bytes at a time the snapshot is the same file; a write that
+  // stops taking bytes half way fails the save and keeps the file.
+  writeBytes(path, old);
+  snapshotWritesLeft = 1000;
+  ATOMICFILESETWRITEHOOK(shortWrites);
+  EXPECT_TRUE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2));
+  EXPECT_EQ(readBytes(path), whole);
+  writeBytes(path, old);
+  snapshotWritesLeft = 8;
+  EXPECT_FALSE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2));
+  ATOMICFILESETWRITEHOOK(nullptr);
+  EXPECT_EQ(readBytes(path), old);
+  ASSERT_TRUE(BACKEND_SAVESNAPSHOTREGION(path.c_str(), 0, 0, 3, 2));
   // A snapshot keeps no backup: the folder holds the one file.
   int64_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(scratchDir)) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,18 @@ inline uint8_t GUIPROPERTYBYTE() {
 }
 
 // The registered widgets in list order, at most a bounded number of steps.
-inline std::vector<WIDGET_STRUCT_*> GUIPROPERTYLIST() {
-  std::vector<WIDGET_STRUCT_*> list;
+// One list is kept and refilled, so the many walks of a run allocate nothing
+// once it has grown; a caller reads it before the next walk.
+inline const std::vector<WIDGET_STRUCT_*>& GUIPROPERTYLIST() {
+  static std::vector<WIDGET_STRUCT_*> list;
+  list.clear();
   for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w && list.size() < 100000; w = w->NEXT) list.push_back(w);
   return list;
 }
 
 // A registered widget picked by the next byte, or none.
 inline WIDGET_STRUCT_* GUIPROPERTYPICK() {
-  const std::vector<WIDGET_STRUCT_*> list = GUIPROPERTYLIST();
+  const std::vector<WIDGET_STRUCT_*>& list = GUIPROPERTYLIST();
   const uint8_t b = GUIPROPERTYBYTE();
   if (list.empty() || b == 255) return nullptr;
   return list[b % list.size()];
@@ -66,14 +70,17 @@ inline void GUIPROPERTYUPDATE(WIDGET_STRUCT_* w) {
 // The invariants that must hold between steps; the first broken one, or "".
 inline std::string GUIPROPERTYCHECK() {
   if (!GUIPROPERTYSTATE::FAULT.empty()) return GUIPROPERTYSTATE::FAULT;
-  const std::vector<WIDGET_STRUCT_*> list = GUIPROPERTYLIST();
+  const std::vector<WIDGET_STRUCT_*>& list = GUIPROPERTYLIST();
   if (list.size() >= 100000) return "the list does not end";
-  for (size_t i = 0; i < list.size(); ++i)
-    for (size_t j = i + 1; j < list.size(); ++j)
-      if (list[i] == list[j]) return "a widget is listed twice";
+  // The widgets in address order: a widget listed twice stands beside itself,
+  // and whether a widget is registered is a binary search.
+  static std::vector<WIDGET_STRUCT_*> sorted;
+  sorted.assign(list.begin(), list.end());
+  std::sort(sorted.begin(), sorted.end(), std::less<>());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return "a widget is listed twice";
   if (WIDGET_LIST_TAIL != (list.empty() ? nullptr : list.back())) return "the tail is not the last widget";
   const auto listed = [&](const WIDGET_STRUCT_* w) {
-    return !w || std::find(list.begin(), list.end(), w) != list.end();
+    return !w || std::binary_search(sorted.begin(), sorted.end(), w, std::less<>());
   };
   if (!listed(WIDGET_FOCUS)) return "the focus is not registered";
   if (!listed(WIDGET_POINTER_CAPTURE)) return "the capture is not registered";
@@ -87,7 +94,7 @@ inline std::string GUIPROPERTYCHECK() {
       WIDGET_MODAL_ROOT_STACK_COUNT ? WIDGET_MODAL_ROOT_STACK[WIDGET_MODAL_ROOT_STACK_COUNT - 1] : nullptr;
   if (WIDGET_MODAL_ROOT != newest) return "the modal root is not the newest entry";
   if (WIDGET_FOCUS && !WIDGET_FOCUS->HASFOCUS) return "the focus does not know it";
-  for (const WIDGET_STRUCT_* w : list)
+  for (const WIDGET_STRUCT_* w : sorted)
     if (w->HASFOCUS && w != WIDGET_FOCUS) return "a widget believes it has the focus";
   if (GUI_UPDATEINPROGRESS) return "the pass did not end";
   return "";

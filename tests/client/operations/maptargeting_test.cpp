@@ -338,6 +338,34 @@ TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
     EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mine deployment requires powered transporters and shared stock.");
   }
   EXPECT_TRUE(SENT.empty());
+  // Powered transporters in range: the shared stock alone decides. None left
+  // refuses either button; the last one arms it.
+  CLONESHIP& s = g.SHIPS[ship];
+  ASSERT_GE(s.TRANSPORTERBANK, 0);
+  s.TRANSPORTERCOST = 1;
+  s.ENERGY.BANKS[s.TRANSPORTERBANK].ALLOCATED = s.ENERGY.BANKS[s.TRANSPORTERBANK].REQUIRED + 1;
+  s.SENSORACCURACY = 80;
+  s.CONDITION[TRANSPORTERS].DAMAGE = 0;
+  ASSERT_TRUE(GAMEGETACTIVETRANSPORTERRANGE(g, range));
+  struct Stock {
+    int64_t stock;
+    int64_t x, y, mode;
+    const char* status;
+  };
+  const Stock stocks[] = {
+      {0, 20, 20, 0, "Mine deployment requires powered transporters and shared stock."},
+      {0, 20, 60, 0, "Countermeasure deployment requires powered transporters and shared stock."},
+      {1, 20, 20, 1, "Deploy Mine ready. Range 80, shared stock 1."},
+  };
+  for (const Stock& c : stocks) {
+    SCOPED_TRACE(c.status);
+    OPERATIONSDEPLOYMENTMODE = 0;
+    s.DEPLOYSTOCK = c.stock;
+    press(c.x, c.y);
+    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, c.mode);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+  }
+  EXPECT_TRUE(SENT.empty());
 }
 
 TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {

@@ -118,20 +118,28 @@ TEST_F(ScenarioMap, SymbolSizesFollowTheScale) {
     EXPECT_EQ(circles[0].ARGS[2], row.size) << row.scale;
     EXPECT_EQ(circles[0].ARGS[3], 0xFFFF9B5F);
   }
-  // Terrain is drawn at most three times its size.
+  // A terrain cell is drawn at the scale rounded, at least one pixel (a
+  // point) and at most three.
   put(1, 1, 30, 30, "Rock", "");
   world->HASTERRAINCELLS[1] = -1;
   world->TERRAINCELLS[1][7 * 15 + 7] = 1;
-  fakeScale = 5;
   CLIENTRECT big{0, 0, 640, 400};
-  const auto fills = DRAWLOGCALLS(draw(&big), "BACKEND_RECT");
-  bool cell = false;
-  for (const auto& e : fills)
-    if (e.ARGS[0] == 40 + 150 && e.ARGS[1] == 40 + 150) {
-      cell = true;
-      EXPECT_EQ(e.ARGS[2], 3);
-    }
-  EXPECT_TRUE(cell);
+  struct Cell {
+    double scale;
+    int64_t side;  // 1 is a point
+  };
+  for (const Cell& c : {Cell{0.2, 1}, Cell{1.4, 1}, Cell{1.6, 2}, Cell{3.4, 3}, Cell{5, 3}}) {
+    SCOPED_TRACE(c.scale);
+    fakeScale = c.scale;
+    const int64_t at = 40 + static_cast<int64_t>(std::nearbyint(30 * c.scale));
+    const auto log = draw(&big);
+    int64_t found = 0;
+    for (const auto& e : DRAWLOGCALLS(log, "BACKEND_PSET"))
+      if (e.ARGS[0] == at && e.ARGS[1] == at) found = 1;
+    for (const auto& e : DRAWLOGCALLS(log, "BACKEND_RECT"))
+      if (e.ARGS[0] == at && e.ARGS[1] == at && e.ARGS[2] == e.ARGS[3]) found = e.ARGS[2];
+    EXPECT_EQ(found, c.side);
+  }
 }
 
 TEST_F(ScenarioMap, OutsideTheRectangleMeansNothingAtAll) {

@@ -107,6 +107,76 @@ TEST_F(LobbyLayout, ShortLandscapeLastPage) {
   EXPECT_EQ(bounds(slot(0, "_team")).Y, 99);
 }
 
+// Every widget of the short landscape lobby at 844 x 390, four slots a page:
+// the fields and the two-by-two action buttons left, the pager and the slot
+// table right, the footer across. At 548 high all eight slots fit and the
+// table moves up; at 547 the pager comes back.
+TEST_F(LobbyLayout, ShortLandscapeEveryWidget) {
+  setCanvas(844, 390);
+  int64_t first = 0, size = 0;
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTSHORT, first, size));
+  ASSERT_EQ(size, 4);
+  struct Case {
+    std::string id;
+    LOBBYRECT at;
+  };
+  std::vector<Case> cases = {
+      {"multiplayer_panel_fill", {12, 43, 820, 342}},
+      {"multiplayer_panel_border", {12, 43, 820, 342}},
+      {"multiplayer_title", {20, 10, 0, 0}},
+      {"multiplayer_role", {353, 10, 0, 0}},
+      {"multiplayer_connection", {444, 10, 0, 0}},
+      {"multiplayer_map_label", {20, 48, 0, 0}},
+      {"multiplayer_port_label", {273, 48, 0, 0}},
+      {"multiplayer_map", {20, 64, 245, 38}},
+      {"multiplayer_port", {273, 64, 68, 38}},
+      {"multiplayer_host_label", {20, 120, 0, 0}},
+      {"multiplayer_host", {72, 107, 269, 38}},
+      {"multiplayer_host_button", {20, 150, 156, 46}},
+      {"multiplayer_join_button", {184, 150, 156, 46}},
+      {"multiplayer_scan_button", {20, 201, 156, 46}},
+      {"multiplayer_poll_button", {184, 201, 156, 46}},
+      {"multiplayer_slot_summary", {353, 66, 0, 0}},
+      {"multiplayer_slots_previous", {648, 51, 84, 46}},
+      {"multiplayer_slots_next", {740, 51, 84, 46}},
+      {"multiplayer_start_button", {20, 306, 262, 46}},
+      {"multiplayer_ready_button", {290, 306, 262, 46}},
+      {"multiplayer_back_button", {560, 306, 262, 46}},
+  };
+  const char* const columns[] = {"", "_closed", "_human", "_cpu", "_team", "_ready"};
+  for (int64_t c = 0; c < 6; ++c)
+    cases.push_back({std::string("multiplayer_slot_header") + columns[c], {353 + c * 78, 101, 0, 0}});
+  for (int64_t j = 0; j < 4; ++j) {
+    const int64_t rowy = 120 + j * 42;
+    cases.push_back({slot(j, "_label"), {353, rowy + 6, 0, 0}});
+    for (int64_t c = 1; c < 6; ++c) cases.push_back({slot(j, columns[c]), {353 + c * 78, c == 4 ? rowy : rowy + 6, 70, 39}});
+  }
+  for (const Case& c : cases) EXPECT_EQ(bounds(c.id), c.at) << c.id;
+  EXPECT_EQ(widget("multiplayer_status")->X, 20);
+  EXPECT_EQ(widget("multiplayer_status")->Y, 360);
+  EXPECT_EQ(widget("multiplayer_instructions")->X, 20);
+  EXPECT_EQ(widget("multiplayer_instructions")->Y, 27);
+  for (int64_t j = 0; j < 8; ++j) EXPECT_EQ(visibleFlag(slot(j, "_ready")), j < 4) << j;
+  EXPECT_TRUE(visibleFlag("multiplayer_slots_next"));
+  // The page size's edge: the table's first row and the pager.
+  struct Edge {
+    int64_t height, size, firstrow;
+    bool pager;
+  };
+  for (const Edge& e : {Edge{547, 7, 120, true}, Edge{548, 8, 99, false}}) {
+    SCOPED_TRACE(e.height);
+    setCanvas(844, e.height);
+    first = -1;
+    ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTSHORT, first, size));
+    EXPECT_EQ(size, e.size);
+    EXPECT_EQ(bounds(slot(0, "_team")).Y, e.firstrow);
+    EXPECT_EQ(bounds("multiplayer_slot_header_team").Y, e.firstrow - 19);
+    EXPECT_EQ(visibleFlag("multiplayer_slots_next"), e.pager);
+    EXPECT_EQ(bounds("multiplayer_poll_button"), (LOBBYRECT{184, 201, 156, 46})) << "two columns whatever the height";
+    EXPECT_EQ(bounds("multiplayer_back_button"), (LOBBYRECT{560, e.height - 84, 262, 46}));
+  }
+}
+
 TEST_F(LobbyLayout, OnlyAChangeOrAForcedCallPlaces) {
   setCanvas(750, 422);
   int64_t first = -1, size = 0;

@@ -149,7 +149,7 @@ TEST_F(LobbyWidgets, TheAdvertisement) {
     const char* field;
     const char* map;
   };
-  const Case cases[] = {{"", "TRAINING"}, {"alpha", "ALPHA"}, {" ridge", " RIDGE"}};
+  const Case cases[] = {{"", "TRAINING"}, {"alpha", "ALPHA"}, {" ridge", " RIDGE"}, {"az`{Zz9", "AZ`{ZZ9"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     SETTEXTBOXTEXT("multiplayer_map", c.field);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filedialogfixture.h"
@@ -160,6 +161,62 @@ TEST_F(FileDialogLayout, TouchLayoutInTwoViewports) {
     EXPECT_EQ(columns().size(), 0u);
   }
   EXPECT_EQ(BUTTON_GETTEXT(d->OKBUTTON), "Open");
+}
+
+// Every control of the touch layout, on both sides of the two sizes where it
+// changes: the window's width stops at 640 (a viewport 656 wide) and under 480
+// high (a viewport under 496) the window is short, its top row and name label
+// gone and the path box in their place.
+TEST_F(FileDialogLayout, TouchLayoutEveryControlAtItsEdges) {
+  struct Rect {
+    int64_t x, y, w, h;  // a y below 0 counts from the client's top inset T
+    bool operator==(const Rect&) const = default;
+  };
+  struct Case {
+    int64_t vw, vh;
+    Rect back, up, newfolder, path, go, list, namelabel, name, status, openfolder, ok, cancel;
+  };
+  const Rect none{0, 0, 0, 0};
+  const Case cases[] = {
+      {656, 496, {10, -0, 72, 44}, {90, -0, 56, 44}, {154, -0, 476, 44}, {10, -56, 556, 44}, {574, -56, 56, 44},
+       {10, -112, 620, 196}, {10, 316, 620, 20}, {10, 336, 620, 44}, {10, 388, 620, 20}, {10, 424, 201, 44},
+       {219, 424, 201, 44}, {428, 424, 201, 44}},
+      {655, 495, none, none, none, {10, -0, 555, 44}, {573, -0, 56, 44}, {10, -56, 619, 283}, none,
+       {10, 371, 619, 44}, {10, 343, 619, 20}, {10, 423, 201, 44}, {219, 423, 201, 44}, {428, 423, 201, 44}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.vw) + "x" + std::to_string(c.vh));
+    ASSERT_NO_FATAL_FAILURE(display(c.vw, c.vh));
+    ASSERT_NO_FATAL_FAILURE(create(base));
+    FILEDIALOG_SETTOUCHLAYOUT(root, true);
+    const int64_t T = SUBWINDOW_GETCLIENTTOPINSET(d->WINDOW) + 8;
+    const std::pair<WIDGET_STRUCT_*, Rect> placed[] = {
+        {d->BACKBUTTON, c.back},    {d->UPBUTTON, c.up},
+        {d->NEWFOLDERBUTTON, c.newfolder}, {d->PATHBOX, c.path},
+        {d->GOBUTTON, c.go},        {d->LIST, c.list},
+        {d->NAMELABEL, c.namelabel}, {d->NAMEBOX, c.name},
+        {d->STATUSLABEL, c.status}, {d->OPENFOLDERBUTTON, c.openfolder},
+        {d->OKBUTTON, c.ok},        {d->CANCELBUTTON, c.cancel},
+    };
+    for (const auto& [w, want] : placed) {
+      SCOPED_TRACE(std::string(GUITEXT_VIEW(w->NAME)));
+      // Open Folder is placed in every mode and shown only when choosing a folder.
+      if (w != d->OPENFOLDERBUTTON) {
+        ASSERT_EQ(GUI_GETVISIBLE(w), !(want == none));
+      }
+      if (want == none) continue;
+      // The list's height takes the top inset too: it ends where the window's
+      // fixed rows begin.
+      const int64_t y = want.y <= 0 ? T - want.y : want.y;
+      const int64_t h = w == d->LIST ? want.h - T : want.h;
+      EXPECT_EQ((Rect{w->X, w->Y, w->WIDTH, w->HEIGHT}), (Rect{want.x, y, want.w, h}));
+      EXPECT_LE(w->X + w->WIDTH, d->WINDOW->WIDTH - 10) << "inside the window's margin";
+      EXPECT_LE(w->Y + w->HEIGHT, d->WINDOW->HEIGHT - 12);
+    }
+    for (WIDGET_STRUCT_* w : {d->FORWARDBUTTON, d->REFRESHBUTTON, d->PLACESLIST, d->PLACESLABEL, d->SEARCHBOX,
+                              d->SEARCHLABEL, d->FILTERBOX, d->FILTERLABEL, d->HIDDENCHECK})
+      EXPECT_FALSE(GUI_GETVISIBLE(w)) << GUITEXT_VIEW(w->NAME);
+  }
 }
 
 TEST_F(FileDialogLayout, TouchOnAndOffRestoresTheDesktop) {

@@ -479,6 +479,13 @@ TEST_F(MenuBarTest, ActivateOpensTheFirstAvailableOrCloses) {
   EXPECT_EQ(MENUBAR_GETOPENMENU(bar), 1);
   MENUBAR_ACTIVATE(bar);
   EXPECT_EQ(MENUBAR_GETOPENMENU(bar), -1);
+  // With the first heading open, activation closes it as it does any other.
+  ASSERT_TRUE(MENUBAR_SETMENUENABLED(bar, 0, -1));
+  MENUBAR_ACTIVATE(bar);
+  ASSERT_EQ(MENUBAR_GETOPENMENU(bar), 0);
+  MENUBAR_ACTIVATE(bar);
+  EXPECT_EQ(MENUBAR_GETOPENMENU(bar), -1);
+  ASSERT_TRUE(MENUBAR_SETMENUENABLED(bar, 0, 0));
   EXPECT_FALSE(MENUBAR_ACTIVATEITEM(bar, 0, 0)) << "a disabled heading's item is not selectable";
   EXPECT_TRUE(HEARD.empty());
   // Procedures refuse other kinds.

@@ -4,6 +4,7 @@
 // drawing of the two parts.
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "gui/core/focus.h"
 #include "gui/extra/spinbutton.h"
@@ -47,6 +48,8 @@ TEST_F(SpinButtonTest, StepsWrapOrStop) {
       {"up stops at the high end", 1, 5, 5, 1, false, 1, 5},
       {"by 3 from 9 wraps to 0", 0, 10, 9, 3, true, 1, 0},
       {"by 3 from 9 stops at 10", 0, 10, 9, 3, false, 1, 10},
+      {"by 3 from 7 lands on 10 without wrapping", 0, 10, 7, 3, true, 1, 10},
+      {"by 3 from 3 lands on 0 without wrapping", 0, 10, 3, 3, true, -1, 0},
       {"down wraps to the high end", 0, 10, 1, 3, true, -1, 10},
       {"the whole range up", INT64_MIN, INT64_MAX, INT64_MIN, INT64_MAX, true, 1, -1},
       {"the whole range down past the end", INT64_MIN, INT64_MAX, INT64_MIN + 5, INT64_MAX, true, -1, INT64_MAX},
@@ -139,7 +142,9 @@ TEST_F(SpinButtonTest, HeldPartRepeatsOncePerInterval) {
   struct Frame { double at; int64_t value; };
   // Times in sixteenths of a second are exact in binary; 500 ms in one frame
   // is still one step.
-  const Frame frames[] = {{500.0625, 1}, {500.125, 2}, {500.1875, 2}, {500.25, 3}, {500.75, 4}, {500.875, 5}};
+  // A frame at the same time as the one before is no time at all.
+  const Frame frames[] = {{500.0625, 1}, {500.0625, 1}, {500.125, 2}, {500.1875, 2},
+                          {500.25, 3},   {500.75, 4},   {500.875, 5}};
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.at);
     FAKECLOCK::NOW = f.at;
@@ -170,6 +175,25 @@ TEST_F(SpinButtonTest, PartsAndArrows) {
   int64_t arrows = 0;
   for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_LINE")) arrows += static_cast<uint32_t>(e.ARGS[4]) == CURRENT_THEME.TEXT;
   EXPECT_EQ(arrows, 2) << "one-line arrows";
+  // An arrow grows a line for every four pixels of the part's smaller side,
+  // to five lines at most.
+  struct Size {
+    int64_t width, height, lines;
+  };
+  for (const Size& z : {Size{16, 32, 4}, Size{40, 40, 5}, Size{48, 48, 5}, Size{16, 8, 1}}) {
+    SCOPED_TRACE(std::to_string(z.width) + "x" + std::to_string(z.height));
+    GUI_RESETFORTEST();
+    WIDGET_STRUCT_* big = SPINBUTTON_CREATE("big", 10, 10, z.width, z.height, 0, 5, 0, 0, nullptr);
+    GUI_ADDWIDGET(big);
+    GUI_SYNCHRONIZELAYOUT();
+    DRAWRECORD_START();
+    SPINBUTTON_RENDER(big);
+    DRAWRECORD_STOP();
+    int64_t lines = 0;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE"))
+      lines += static_cast<uint32_t>(e.ARGS[4]) == CURRENT_THEME.TEXT;
+    EXPECT_EQ(lines, 2 * z.lines);
+  }
 }
 
 }  // namespace

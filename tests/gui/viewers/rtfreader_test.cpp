@@ -62,6 +62,11 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
       {"a nested table's cells and rows", "x\\nestcell y\\nestcell\\nestrow z", {"x    y    ", "z"}},
       {"a table inside the document group", "{\\rtf1 \\trowd\\cellx100\\pard\\intbl a\\cell\\row\\pard b\\par}",
        {"a    ", "b", ""}},
+      // The edges of the letters, the characters shown and the encoding.
+      {"a word of every letter from a to z", "\\azbyZA x", {"x"}},
+      {"U+0020 is shown, U+001F is not", "\\u32?\\u31?x", {" x"}},
+      {"U+07FF in two bytes, U+0800 in three", "\\u2047?\\u2048?", {"\xDF\xBF" "\xE0\xA0\x80"}},
+      {"U+DFFF alone is replaced", "\\u-8193?", {"\xEF\xBF\xBD"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -99,11 +99,11 @@ struct CLIENTHOOKS {
   bool (*PROMPTACTIVE)();           // an operations confirmation or feedback prompt
   bool (*CRITICALNOTICEWAITING)();
   bool (*TACTICALEFFECTWAITING)();
-  void (*CAMPAIGNWATCH)();
+  void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
   void (*CLOSETACTICALDIALOGS)();   // off the operations screen
   void (*REFRESHINTERFACETHEMES)();
   void (*MATCHRESULT)();
-  void (*LAYOUTDISCONNECT)();       // screens 5, 2 and 4
+  void (*LAYOUTDISCONNECT)();       // screens 5, 2, 4, 6 and 7
   void (*READMAPTOUCHES)();
   void (*ADVANCETACTICALEFFECT)();
   void (*ADVANCECRITICALNOTICE)();

@@ -250,10 +250,12 @@ static bool frameHeldStill() {
   }
 }
 
-static void campaignWatch() {
-  if (CAMPAIGNACTIVE && CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.CAMPAIGNWATCH) {
-    observe("campaign watch");
-    CLIENTHOOK.CAMPAIGNWATCH();
+// Every match is followed, local, network or campaign: a state that moved
+// on under the screen shown takes the client to the screen it needs.
+static void matchWatch() {
+  if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.MATCHWATCH) {
+    observe("match watch");
+    CLIENTHOOK.MATCHWATCH();
   }
 }
 
@@ -388,7 +390,7 @@ void CLIENTFRAMEPRELUDE() {
     }
   }
 
-  campaignWatch();
+  matchWatch();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS && CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
 
   observe("CLIENTREFRESHINTERFACETHEMES");
@@ -410,8 +412,9 @@ static void layOutFrame(bool& layoutChangedScreen) {
   // A layout that changed the screen ends this frame's screen handling: the
   // new screen's input must not run against the old screen's layout.
   layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
-  if ((CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY || CLIENT.CURRENTSCREEN == SCREENOPERATIONS ||
-       CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) &&
+  const int64_t shown = CLIENT.CURRENTSCREEN;
+  if ((shown == SCREENMULTIPLAYERLOBBY || shown == SCREENOPERATIONS || shown == SCREENENERGYALLOCATION ||
+       shown == SCREENCAMPAIGNBRIEFING || shown == SCREENCAMPAIGNDEBRIEF) &&
       CLIENTHOOK.LAYOUTDISCONNECT)
     CLIENTHOOK.LAYOUTDISCONNECT();
   // The prelude and the layout damage what they set again every frame; this
@@ -431,7 +434,7 @@ void CLIENTRUNFRAME() {
     // The mission is followed whether or not its screen is drawn; a screen
     // it leaves takes no input against the old screen's layout.
     const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
-    campaignWatch();
+    matchWatch();
     layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
   } else {
     layOutFrame(layoutChangedScreen);

@@ -245,7 +245,7 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
 // Which per-screen steps of the frame run on which screen.
 TEST_F(FrameLoop, ScreenGatedSteps) {
   static std::vector<std::string> ran;
-  CLIENTHOOK.CAMPAIGNWATCH = [] { ran.push_back("watch"); };
+  CLIENTHOOK.MATCHWATCH = [] { ran.push_back("watch"); };
   CLIENTHOOK.CLOSETACTICALDIALOGS = [] { ran.push_back("close dialogs"); };
   CLIENTHOOK.MATCHRESULT = [] { ran.push_back("match result"); };
   CLIENTHOOK.LAYOUTDISCONNECT = [] { ran.push_back("disconnect"); };
@@ -263,19 +263,20 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     if (screen != SCREENCAMPAIGNDEBRIEF) expected.push_back("watch");
     if (screen != SCREENOPERATIONS) expected.push_back("close dialogs");
     if (screen == SCREENOPERATIONS) expected.push_back("match result");
-    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION)
+    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION ||
+        screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF)
       expected.push_back("disconnect");
     expected.push_back("touches");
     if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
     EXPECT_EQ(ran, expected);
     EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, screen == SCREENOPERATIONS ? 1 : 0) << "off the operations screen it is 0";
   }
-  // Outside a campaign nothing is watched.
+  // Outside a campaign every match is watched too.
   CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   ran.clear();
   frame();
-  EXPECT_EQ(std::count(ran.begin(), ran.end(), "watch"), 0);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "watch"), 1);
 }
 
 TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {

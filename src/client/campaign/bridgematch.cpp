@@ -1,11 +1,10 @@
-// Network matches on authored maps and the report screens' network poll.
+// Network matches on authored maps.
 #include "client/campaign/bridgematch.h"
 
 #include "campaign/standalone.h"
 #include "client/campaign/sharedbridge.h"
 #include "client/campaign/standaloneplay.h"
 #include "client/clientstate.h"
-#include "multiplayer/wire.h"
 
 namespace {
 
@@ -51,29 +50,4 @@ bool prepareClient(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, 
 bool CLIENTPREPAREAUTHOREDMATCH(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
                                 int64_t slot) {
   return host ? prepareHost(map, world) : prepareClient(map, world, slot);
-}
-
-void CLIENTPOLLSTANDALONEREPORT(GAMESTATE& match, bool acceptCommands) {
-  if (!STANDALONEACTIVE || !MULTIPLAYERMATCHACTIVE) return;
-  MULTIPLAYERQUEUEMESSAGE message;
-  if (!MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, message)) return;
-  if (MULTIPLAYERHOSTROLE) {
-    // A player whose connection closed is noted as departed even here: were
-    // the notice dropped, the next connection on its index would be taken
-    // for that player. The host's decision on the slot waits for the match
-    // screens.
-    if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
-      (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message);  // false: no player
-      return;
-    }
-    // On the debrief the mission is over: a late order must not change it,
-    // but a client that fell behind still gets the match it ends on.
-    const bool answered = message.kind == NETWIREKINDCHECKSUMREQUEST ||
-                          (acceptCommands && message.kind == NETWIREKINDCOMMAND);
-    if (answered && MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message))
-      match = MULTIPLAYERHOSTMATCH_.STATE;
-    return;
-  }
-  if (MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message))
-    match = MULTIPLAYERCLIENTMATCH_.STATE;
 }

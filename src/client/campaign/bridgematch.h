@@ -1,10 +1,11 @@
-// Network matches on authored maps, and the network on the report screens of
-// a shared bridge. A network match on a standalone mission map (version 2) is
-// a shared bridge: host and clients all start the map's mission on their copy
-// of the match, the host's match takes every slot's orders for every ship and
-// reports the mission in each batch (sharedbridge.h), and both sides name the
-// world objects of the mission's own match, which holds the design's
-// opponents the map does not carry. A version-1 map is a plain network match.
+// Network matches on authored maps (the report screens of a shared bridge
+// take their messages as the match screens do, campaignreport.h). A network
+// match on a standalone mission map (version 2) is a shared bridge: host and
+// clients all start the map's mission on their copy of the match, the host's
+// match takes every slot's orders for every ship and reports the mission in
+// each batch (sharedbridge.h), and both sides name the world objects of the
+// mission's own match, which holds the design's opponents the map does not
+// carry. A version-1 map is a plain network match.
 //
 // Main thread only; no message of its own (the lobby words a failure).
 #pragma once
@@ -22,11 +23,3 @@
 // again.
 [[nodiscard]] bool CLIENTPREPAREAUTHOREDMATCH(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world,
                                               bool host, int64_t slot);
-
-// One inbound network message on the briefing (commands accepted) or the
-// debrief (not accepted) of a standalone network match. The host answers
-// checksum requests, and commands only while they are accepted; a player's
-// closed connection is noted as departed; it drops anything else. A client hands every message to its match. After a message
-// its side accepted, `match` becomes that side's match. Does nothing outside
-// a standalone network match or without a message.
-void CLIENTPOLLSTANDALONEREPORT(GAMESTATE& match, bool acceptCommands);

@@ -33,9 +33,11 @@ void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS&
     hostPeerGone(net, texts, message.peer);
     return;
   }
-  // The host answers a peer's command and a checksum request; nothing else
-  // a peer sends is the host's to act on.
-  if (message.kind != NETWIREKINDCOMMAND && message.kind != NETWIREKINDCHECKSUMREQUEST) return;
+  // The host answers a peer's command (where the screen takes them) and a
+  // checksum request; nothing else a peer sends is the host's to act on.
+  const bool answered = message.kind == NETWIREKINDCHECKSUMREQUEST ||
+                        (texts.ANSWERSCOMMANDS && message.kind == NETWIREKINDCOMMAND);
+  if (!answered) return;
   if (!net.HOSTPROCESS(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message)) {
     CLIENT.OPERATIONSSTATUSTEXT = MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
     net.PLAYCUE(SOUNDCUEREFUSED);

@@ -38,6 +38,7 @@ struct CLIENTNETWORKSTEPTEXTS {
   const char* HOSTACCEPTED;      // the host took a peer's message
   const char* SYNCHRONIZED;      // the client took the host's message
   int64_t CAPTUREEVENTS;         // -1: accepted batches feed the tactical effects
+  int64_t ANSWERSCOMMANDS;       // -1: the host answers a peer's command (0: only its checksum requests)
 };
 
 // Results of CLIENTNETWORKSTEP.

@@ -42,7 +42,7 @@ void noOperationsWidgets() {}
 const CUSTOMGAMESERVICES DEFAULTSERVICES = {
     realScenarioCatalog, realScenarioWorld,     realMapCatalog, realMapLoad,         realMapBuild,     noTransform,
     noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
-    noReportScreen,    noLoadedSessionScreen, noWidgets,      noOperationsWidgets, noWidgets,        noWidgets,
+    noReportScreen,    noLoadedSessionScreen, noOperationsWidgets, noWidgets,       noWidgets,
     SOUNDEFFECTSPLAYCUE,
 };
 

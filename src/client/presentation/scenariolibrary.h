@@ -47,7 +47,6 @@ struct CUSTOMGAMESERVICES {
   bool (*STARTSTANDALONE)(VARDANEMAPSTATE& map, GAMESTATE& state);
   void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t& screen, int64_t report);
   void (*ENTERLOADEDSESSIONSCREEN)(GAMESTATE& state, int64_t& screen);
-  void (*SETENERGYALLOCATIONWIDGETSACTIVE)(bool active);
   void (*HIDEOPERATIONSWIDGETS)();  // action buttons, presentation widgets, turn completion dialog
   void (*SETCAMPAIGNWIDGETSACTIVE)(bool active);
   void (*SETMAINMENUWIDGETSACTIVE)(bool active);

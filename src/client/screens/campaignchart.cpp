@@ -75,9 +75,8 @@ void chartInput() {
   const bool launch = GUI_BUTTONPRESSED("campaign_chart_launch");
   if (!launch && !GUI_BUTTONPRESSED("campaign_chart_power")) return;
   HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                              CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
-                              CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
-                              CLIENT.MAINMENUSTATUSTEXT, true);
+                              CLIENT.CURRENTSCREEN, CAMPAIGNACTIVE, CLIENT.MAINMENUSTATUSTEXT,
+                              true);
   // Launch lets the energy screen power and begin every ship by itself.
   CLIENT.ENERGYFROMBRIEFING = launch && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION ? -1 : 0;
 }

@@ -19,9 +19,12 @@
 #include "client/operations/mapcamera.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
@@ -147,23 +150,34 @@ void debriefRetry(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME
   briefCheckpoint(c, match, state, runtime, startevents, scenarios, currentscreen, allocatingship);
 }
 
-// The frame's campaign watch: a failed or finished mission opens the
-// debrief; a standalone or network match that moved on in the background is
-// followed to the screen it needs.
-void campaignWatch() {
-  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
-  if (CAMPAIGNMISSIONRUNTIME_.FAILED) {
+// The frame's match watch: a failed or finished campaign mission opens the
+// debrief; any other match that moved on under the screen shown (a network
+// match's host or a peer, a standalone mission's shared bridge) is followed
+// to the screen it needs.
+void matchWatch() {
+  if (CAMPAIGNACTIVE && CAMPAIGNMISSIONRUNTIME_.FAILED) {
     ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
-  } else if (CAMPAIGNMISSIONISCOMPLETE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_)) {
+  } else if (CAMPAIGNACTIVE && CAMPAIGNMISSIONISCOMPLETE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_)) {
     CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
     ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
-  } else if ((STANDALONEACTIVE && MULTIPLAYERMATCHACTIVE && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION &&
-              match.PHASE == PHASE_OPERATIONS) ||
-             (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && match.TURNCOMPLETE == 0 && match.PHASE == PHASE_ALLOCATION)) {
-    ENTERLOADEDSESSIONSCREEN(match, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
-                             CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  } else {
+    (void)CLIENTFOLLOWMATCH();  // false: the screen shown is the one the match needs
   }
 }
+
+}  // namespace
+
+// The crew reading a report is asked the same about a departed player as on
+// allocation.
+const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS = {
+    "A player disconnected. Host decision required.",
+    "Host accepted a network command.",
+    "Authoritative state synchronized.",
+    0,
+    -1,
+};
+
+namespace {
 
 void briefingFrame() {
   CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
@@ -177,28 +191,9 @@ void debriefFrame() {
 
 }  // namespace
 
-void ENTERCAMPAIGNTRAININGSESSION(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
-                                  int64_t& robotships, int64_t& allocatingship,
-                                  const CAMPAIGNMISSIONDEFINITION& definition) {
-  currentscreen = SCREENENERGYALLOCATION;
+void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition) {
   CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
-  SETCAMPAIGNWIDGETSACTIVE(true);
-  SETCAMPAIGNACTIONWIDGETSACTIVE(false);
-  matchtitle = definition.TITLE;
-  robotships = 0;
-  allocatingship = 0;
-  SETMAINMENUWIDGETSACTIVE(false);
-  SETSCENARIOLISTACTIVE(scenarios, false);
-  for (const char* id : {"simcon_title", "simcon_instructions", "exit", "open_editor", "edit_selected_copy",
-                         "start_selected_scenario", "start_duel", "start_training", "resume_session"})
-    SETWIDGETACTIVE(id, 0);
-  for (const char* id : {"damage_active", "move_control", "relinquish", "skip_remaining", "return_simcon",
-                         "energy_deflector_plus", "energy_deflector_minus", "energy_photon_plus",
-                         "energy_photon_minus", "energy_damcon_plus", "energy_damcon_minus", "energy_begin_ops",
-                         "energy_destruct"})
-    SETWIDGETACTIVE(id, -1);
-  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  CLIENTSTARTMATCH(definition.TITLE, CLIENTMATCHMISSION);
 }
 
 void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, int64_t kind) {
@@ -235,10 +230,8 @@ void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& curren
 }
 
 void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 const std::string& savepath, const SCENARIOCATALOG& scenarios,
-                                 int64_t& currentscreen, std::string& matchtitle, int64_t& robotships,
-                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus,
-                                 bool forced) {
+                                 const std::string& savepath, int64_t& currentscreen, int64_t& campaignactive,
+                                 std::string& menustatus, bool forced) {
   const bool begin = forced || GUI_BUTTONPRESSED("campaign_briefing_begin");
   if (begin && !forced && CLIENTUSESCAMPAIGNPACING()) {
     // The chart launches through a forced begin; the briefing stays
@@ -261,7 +254,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
       CLIENT.CAMPAIGNCHARTSTATUS = failure;
       SETLABELCAPTION("campaign_briefing_status", failure);
     } else {
-      ENTERCAMPAIGNTRAININGSESSION(scenarios, currentscreen, matchtitle, robotships, allocatingship, definition);
+      ENTERCAMPAIGNTRAININGSESSION(definition);
     }
   }
   if (!GUI_BUTTONPRESSED("campaign_briefing_return")) return;
@@ -299,6 +292,13 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
   }
 }
 
+void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
+  CLIENTNETWORKSTEPTEXTS texts = CAMPAIGNREPORTNETWORKTEXTS;
+  texts.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
+  if (CLIENTNETWORKSTEP(ENERGYSCREENREALSERVICES().NET, texts) == CLIENTNETWORKHOSTLOST) return;
+  OPERATIONSDISCONNECTDECISIONS();
+}
+
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
   CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT = CLIENTCAMPAIGNREADINGREPORT;
@@ -329,16 +329,19 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].LAYOUT = briefingFrame;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = debriefFrame;
   // A shared bridge goes on while its crew reads: the briefing still takes
-  // the others' orders, the debrief only keeps them in step.
+  // the others' orders, the debrief only keeps them in step; a lost host
+  // ends the match for a client here too, and the host decides on a
+  // departed player here as on the match screens.
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
-    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, true);
+    CLIENTREPORTNETWORKSTEP(true);
+    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNBRIEFING) return;
     HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                                CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE,
-                                CLIENT.MATCHHASROBOTSHIPS, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
-                                CLIENT.MAINMENUSTATUSTEXT, false);
+                                CLIENT.CURRENTSCREEN, CAMPAIGNACTIVE, CLIENT.MAINMENUSTATUSTEXT,
+                                false);
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
-    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, false);
+    CLIENTREPORTNETWORKSTEP(false);
+    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF) return;
     HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
                                CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
                                CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
@@ -348,5 +351,5 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   // keeps drawing the others' orders.
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
-  CLIENTHOOK.CAMPAIGNWATCH = campaignWatch;
+  CLIENTHOOK.MATCHWATCH = matchWatch;
 }

@@ -13,15 +13,15 @@
 #include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
 #include "campaign/missionruntime.h"
+#include "client/operations/networkstep.h"
 #include "client/presentation/scenariolibrary.h"
 #include "rules/rules.h"
 
-// Launches the prepared mission: the energy allocation screen with the side
-// panel's objectives, no campaign action armed, the mission's title, no
-// robot participant and ship 0 allocating.
-void ENTERCAMPAIGNTRAININGSESSION(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
-                                  int64_t& robotships, int64_t& allocatingship,
-                                  const CAMPAIGNMISSIONDEFINITION& definition);
+// Launches the prepared mission as a match of the campaign (a shared
+// bridge's network match goes on): the screen the match needs, the side
+// panel's objectives, no campaign action armed, the mission's title and
+// ship 0 allocating.
+void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition);
 
 // Shows the briefing (6) or the debrief (7) alone, its report text emptied
 // and its status line cleared; the briefing's buttons captioned for pacing
@@ -30,10 +30,8 @@ void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& curren
 
 // The briefing's buttons, once a frame; forced is the mission chart's launch.
 void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 const std::string& savepath, const SCENARIOCATALOG& scenarios,
-                                 int64_t& currentscreen, std::string& matchtitle, int64_t& robotships,
-                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus,
-                                 bool forced);
+                                 const std::string& savepath, int64_t& currentscreen, int64_t& campaignactive,
+                                 std::string& menustatus, bool forced);
 
 // The debrief's buttons, once a frame.
 void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
@@ -45,3 +43,13 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
 // layout and contents, input, the frame's campaign watch, and the main menu's
 // and the custom game's ways into them.
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS();
+
+// One network message on the briefing (peers' commands answered) or the
+// debrief (only checksum requests) of a shared bridge, as the match screens
+// take them: a client whose host is gone returns to the main menu with
+// "Connection to the host was lost."; the host is asked about a departed
+// player and its decision taken. After a message its side accepted, the
+// client's match is that side's. Nothing outside a network match.
+void CLIENTREPORTNETWORKSTEP(bool acceptCommands);
+// What that step says (the briefing's words; the debrief answers no command).
+extern const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS;

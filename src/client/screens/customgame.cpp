@@ -16,6 +16,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/editor.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/widget.h"
@@ -84,37 +85,10 @@ void startMatch(MATCHKIND kind) {
   GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
   if (kind == MATCHSCENARIO) CLIENTAPPLYORIGINALSOUNDPREFERENCE(match);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);  // without words from the clock the match keeps its own seed
-  if (kind == MATCHSCENARIO) {
-    CLIENT.MATCHTITLE = CLIENT.SELECTEDSCENARIOTITLE;
-    bool robots = false;
-    const SCENARIOWORLDSTATE& world = CLIENT.CUSTOMGAMEWORLD;
-    const int64_t count = std::clamp<int64_t>(world.OBJECTCOUNT, 0, SCENARIOMAXOBJECTS);
-    for (int64_t i = 0; i < count; ++i) robots = robots || world.ROBOTCONTROLLED[i] != 0;
-    CLIENT.MATCHHASROBOTSHIPS = robots ? -1 : 0;
-  } else {
-    CLIENT.MATCHTITLE = kind == MATCHTRAINING ? "Training" : "Local Duel";
-    CLIENT.MATCHHASROBOTSHIPS = kind == MATCHTRAINING ? -1 : 0;
-  }
-  CAMPAIGNACTIVE = 0;
-  leaveNetworkMatch();
-  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
-  SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, false);
-  if (kind == MATCHSCENARIO) SETOPENMAPLISTACTIVE(CLIENT.MAPCATALOG, false);
-
-  for (std::string_view id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
-                              "start_selected_scenario", "start_duel", "start_training"})
-    setActive(id, false);
-  for (std::string_view id : {"damage_active", "move_control", "relinquish", "skip_remaining", "return_simcon",
-                              "energy_deflector_plus", "energy_deflector_minus", "energy_begin_ops", "energy_destruct"})
-    setActive(id, true);
-  if (kind == MATCHSCENARIO) {
-    setActive("pulser_control", true);
-  } else {
-    for (std::string_view id :
-         {"energy_photon_plus", "energy_photon_minus", "energy_damcon_plus", "energy_damcon_minus"})
-      setActive(id, true);
-  }
-  CUSTOMGAMESERVICE.SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  CLIENTSTARTMATCH(kind == MATCHSCENARIO   ? CLIENT.SELECTEDSCENARIOTITLE
+                   : kind == MATCHTRAINING ? std::string("Training")
+                                           : std::string("Local Duel"),
+                   CLIENTMATCHOWN);
 }
 
 void resumeSession() {

@@ -16,6 +16,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/matchstart.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -234,19 +235,7 @@ void playTest() {
   }
   CLIENTAPPLYORIGINALSOUNDPREFERENCE(CLIENT.CLIENTGAMESTATE);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
-  CLIENT.MATCHTITLE = !CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario";
-  bool robots = false;
-  for (int64_t i = 0; i < world.OBJECTCOUNT && i < SCENARIOMAXOBJECTS; ++i)
-    robots = robots || world.ROBOTCONTROLLED[i] != 0;
-  CLIENT.MATCHHASROBOTSHIPS = robots ? -1 : 0;
-  CAMPAIGNACTIVE = 0;
-  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
-  SETEDITORPRESENTATIONWIDGETSACTIVE(false);
-  for (std::string_view id : {"energy_deflector_plus", "energy_deflector_minus", "energy_photon_plus",
-                              "energy_photon_minus", "energy_damcon_plus", "energy_damcon_minus", "energy_begin_ops",
-                              "energy_destruct"})
-    setActive(id, true);
-  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  CLIENTSTARTMATCH(!CLIENTUSESORIGINALDATA() ? CLIENT.MAPEDITOR.MAP.NAME : "Editor Scenario", CLIENTMATCHOWN);
 }
 
 // Text is applied to a copy, and kept only when every field is accepted.

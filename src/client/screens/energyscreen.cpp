@@ -22,6 +22,7 @@
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/lobby.h"
+#include "client/screens/matchstart.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "multiplayer/disconnect.h"
@@ -70,15 +71,20 @@ const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS = {
     "Host accepted a network allocation command.",
     "Authoritative allocation state synchronized.",
     0,
+    -1,
 };
 
 namespace {
 
-// A message that brings the match to its operations phase takes the client
-// to the operations screen; the rest of this frame still runs.
+// A message after which the match needs the operations screen (its
+// operations phase, or the turn's end) takes the client there; the rest of
+// this frame still runs.
 void networkStep() {
   if (CLIENTNETWORKSTEP(SERVICES->NET, ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
-  if (CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS) SERVICES->ENTERLOADEDSESSION();
+  if (CLIENTMATCHSCREEN(CLIENT.CLIENTGAMESTATE) != SCREENENERGYALLOCATION) {
+    CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+    SERVICES->ENTERLOADEDSESSION();
+  }
 }
 
 void fillRows(const CLONESHIP& ship) {

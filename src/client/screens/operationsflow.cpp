@@ -39,6 +39,7 @@
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsactions.h"
 #include "client/screens/operationsdialoginput.h"
@@ -591,6 +592,11 @@ void turnCompleteStage() {
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
   if (GUI_BUTTONPRESSED("turn_continue") || key(SCANCODE_C)) {
     if (applyCommand(COMMAND_CONTINUE, -1)) {
+      // A network client's continue is only sent: the dialog stays up with
+      // the command's line until the host's next state, which the match
+      // step follows to its screen (so does every program when another
+      // player's continue came first).
+      if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) return;
       OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
       OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
       CLIENT.OPERATIONSSTATUSTEXT = "Continuing to Energy Allocation.";
@@ -817,6 +823,7 @@ const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
     "Host accepted a network command.",
     "Authoritative state synchronized.",
     -1,
+    -1,
 };
 
 namespace {
@@ -878,6 +885,8 @@ void disconnectDecisions() {
 
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
 
+void OPERATIONSDISCONNECTDECISIONS() { disconnectDecisions(); }
+
 namespace {
 
 // What the screen draws by besides the match and the frame loop's values.
@@ -926,6 +935,9 @@ void OPERATIONSINPUTSTAGE() {
   hostCpuStep();
   networkStep();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host was lost
+  // A state that left the operations screen behind (the next turn's
+  // allocation after anyone's continue) takes the client there now.
+  if (CLIENTFOLLOWMATCH()) return;
   // A standalone mission's hidden scene, revealed by this frame's state.
   if (STANDALONEACTIVE && !sceneBefore && sceneRevealed())
     CLIENT.OPERATIONSSTATUSTEXT = CAMPAIGNMISSIONRUNTIME_.SCENETEXT;

@@ -51,6 +51,9 @@ struct ENERGYSCREENSERVICES;
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services);
 // What the stage's network step says and does beyond the shared road.
 extern const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS;
+// The host's answer to a departed player's disconnect dialog, one button a
+// frame; the report screens take it the same way.
+void OPERATIONSDISCONNECTDECISIONS();
 
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.

@@ -88,11 +88,9 @@ void CLIENTINSTALLSCREENS() {
   };
   CLIENTINSTALLENERGYSCREEN();
   CLIENTINSTALLCAMPAIGNCHART();
-  // A match started on the custom game screen shows the energy screen's
-  // allocation widgets; a resumed session goes to the screen its match
-  // needs; nothing of the operations screen shows behind the library.
+  // A resumed session goes to the screen its match needs; nothing of the
+  // operations screen shows behind the library.
   CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
-  services.SETENERGYALLOCATIONWIDGETSACTIVE = SETENERGYALLOCATIONWIDGETSACTIVE;
   services.ENTERLOADEDSESSIONSCREEN = [](GAMESTATE& match, int64_t& screen) {
     ENTERLOADEDSESSIONSCREEN(match, screen, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING,
                              CLIENT.OPERATIONSHALTED);

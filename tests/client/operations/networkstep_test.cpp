@@ -14,6 +14,7 @@
 #include "client/clientstate.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/soundeffects.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/operationsflow.h"
 #include "multiplayer/checksum.h"
@@ -68,7 +69,7 @@ const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::POLL, DOUBLES::HOSTPROCES
                                               DOUBLES::CLIENTPROCESS, DOUBLES::STOP, DOUBLES::MENU,
                                               DOUBLES::CUE, DOUBLES::BATCH};
 
-const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1};
+const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
 
 class NetworkStep : public ::testing::Test {
  protected:
@@ -193,6 +194,24 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
     EXPECT_EQ(DOUBLES::BATCHES, 1);
     EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
   }
+}
+
+// The debrief's host keeps its peers in step but takes no more orders: a
+// command is dropped unanswered, a checksum request still answered.
+TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
+  CLIENTNETWORKSTEPTEXTS reading = TEXTS;
+  reading.ANSWERSCOMMANDS = 0;
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = -1;
+  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
+  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(DOUBLES::HOSTCALLS, 0);
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 7);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
+  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(DOUBLES::HOSTCALLS, 1);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Host took it.");
 }
 
 }  // namespace
@@ -357,6 +376,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
   };
   const CLIENTNETWORKSTEPTEXTS* energy = &ENERGYSCREENNETWORKTEXTS;
   const CLIENTNETWORKSTEPTEXTS* operations = &OPERATIONSNETWORKTEXTS;
+  const CLIENTNETWORKSTEPTEXTS* report = &CAMPAIGNREPORTNETWORKTEXTS;
   const Case cases[] = {
       {"allocation: the host's order reaches the client", energy, HOSTCOMMANDREACHESCLIENT,
        "Authoritative allocation state synchronized.", 1, {}},
@@ -368,6 +388,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
        0, {}},
       {"allocation: the host is lost", energy, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
       {"operations: the host is lost", operations, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
+      {"a report screen: the host is lost", report, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
       {"allocation: the host applies a client's order", energy, CLIENTCOMMANDAPPLIED,
        "Host accepted a network allocation command.", 1, {}},
       {"operations: the host applies a client's order", operations, CLIENTCOMMANDAPPLIED,
@@ -375,6 +396,8 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
       {"allocation: a seated client leaves", energy, SEATEDCLIENTLEAVES,
        "A player disconnected during allocation. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
       {"operations: a seated client leaves", operations, SEATEDCLIENTLEAVES,
+       "A player disconnected. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
+      {"a report screen: a seated client leaves", report, SEATEDCLIENTLEAVES,
        "A player disconnected. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
   };
   for (const Case& c : cases) {

@@ -56,6 +56,7 @@
 #include "client/operations/commandslots.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
 #include "common/netguard.h"
@@ -271,7 +272,7 @@ bool waitForFile(const std::string& name) {
   const auto until = std::chrono::steady_clock::now() + LIMIT;
   while (std::chrono::steady_clock::now() < until) {
     if (fileExists(name)) return true;
-    CLIENTPOLLSTANDALONEREPORT(CLIENT.CLIENTGAMESTATE, false);
+    CLIENTREPORTNETWORKSTEP(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;

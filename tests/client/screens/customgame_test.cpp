@@ -393,34 +393,34 @@ TEST_F(CustomGameInput, TheInspectionIsRefusedUntilTheMapsWaveBuildsIt) {
 TEST_F(CustomGameInput, TheThreeMatchStarts) {
   struct Case {
     const char* button;
-    bool noRobots;
+    bool noRobots, allRobots;
     std::string title;
-    int64_t robots;
-    bool pulser, photon;
+    int64_t robots, screen;
   };
   const Case cases[] = {
-      {"start_selected_scenario", false, "Map 0", -1, true, false},
-      {"start_selected_scenario", true, "Map 0", 0, true, false},
-      {"start_training", false, "Training", -1, false, true},
-      {"start_duel", false, "Local Duel", 0, false, true},
+      {"start_selected_scenario", false, false, "Map 0", -1, SCREENENERGYALLOCATION},
+      {"start_selected_scenario", true, false, "Map 0", 0, SCREENENERGYALLOCATION},
+      // Every ship a robot: the setup allocated them and began operations.
+      {"start_selected_scenario", false, true, "Map 0", -1, SCREENOPERATIONS},
+      {"start_training", false, false, "Training", -1, SCREENENERGYALLOCATION},
+      {"start_duel", false, false, "Local Duel", 0, SCREENENERGYALLOCATION},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.button << (c.noRobots ? " without robot flags" : ""));
+    SCOPED_TRACE(testing::Message() << c.button << (c.noRobots ? " without robot flags" : "")
+                                    << (c.allRobots ? " with every ship a robot" : ""));
     CLIENTSTATESETSTARTVALUES();
     FAKELIBRARY::RESET();
     FAKELIBRARY::NOROBOTS = c.noRobots ? 1 : 0;
+    FAKELIBRARY::ALLROBOTS = c.allRobots ? 1 : 0;
     CONTENTSELECTION = 1;
     enter(2);
     CAMPAIGNACTIVE = -1;
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = -1;
     const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
-    // The match's own widgets the start switches on (their screens make them).
-    const char* matchWidgets[] = {"damage_active",         "move_control",         "relinquish",
-                                  "skip_remaining",        "return_simcon",        "energy_deflector_plus",
-                                  "energy_deflector_minus", "energy_begin_ops",    "energy_destruct",
-                                  "pulser_control",        "energy_photon_plus",   "energy_photon_minus",
-                                  "energy_damcon_plus",    "energy_damcon_minus"};
+    // The match screens' own widgets (their screens make them).
+    const char* matchWidgets[] = {"move_control", "relinquish", "skip_remaining", "return_simcon",
+                                  "energy_begin_ops", "energy_destruct"};
     for (const char* id : matchWidgets) {
       if (!GUI_FINDWIDGET(id)) GUI_ADDWIDGET(BUTTON_CREATE(id, id, 0, 0, 10, 10, nullptr));
       SETWIDGETACTIVE(id, 0);
@@ -428,8 +428,9 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
     frame();
     press(c.button);
     frame();
-    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-    // The same setup, seeded from the same host clock reading, is the match.
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    // The same setup, seeded from the same host clock reading, is the match
+    // (a match whose robots already began operations keeps its own seed).
     auto expected = std::make_unique<GAMESTATE>();
     const bool scenario = std::string(c.button) == "start_selected_scenario";
     if (scenario)
@@ -440,17 +441,18 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
       ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*expected));
     const auto unseeded = std::make_unique<GAMESTATE>(*expected);
     if (scenario) CLIENTAPPLYORIGINALSOUNDPREFERENCE(*expected);
-    ASSERT_TRUE(SEEDGAMERANDOMFROMHOSTCLOCK(*expected));
+    const bool operations = c.screen == SCREENOPERATIONS;
+    EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*expected), !operations);
+    EXPECT_EQ(expected->PHASE, operations ? PHASE_OPERATIONS : PHASE_ALLOCATION);
     EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *expected));
-    EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *unseeded)) << "seeded from the host clock";
-    for (const char* id : matchWidgets) {
-      const std::string name = id;
-      const bool expectedShown = name == "pulser_control"                 ? scenario
-                                 : name.rfind("energy_photon", 0) == 0 ||
-                                         name.rfind("energy_damcon", 0) == 0 ? !scenario
-                                                                             : true;
-      EXPECT_EQ(shown(id), expectedShown) << id;
+    if (!operations) {
+      EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *unseeded)) << "seeded from the host clock";
     }
+    // Allocation offers DONE and the self-destruct; operations the acting
+    // robot ship's orders, and no way back to allocation.
+    for (const char* id : {"energy_begin_ops", "energy_destruct"}) EXPECT_EQ(shown(id), !operations) << id;
+    for (const char* id : {"move_control", "relinquish", "skip_remaining"}) EXPECT_EQ(shown(id), operations) << id;
+    EXPECT_FALSE(shown("return_simcon")) << "a ship acts";
     EXPECT_EQ(CLIENT.MATCHTITLE, c.title);
     EXPECT_EQ(CLIENT.MATCHHASROBOTSHIPS, c.robots);
     EXPECT_EQ(CAMPAIGNACTIVE, 0);
@@ -461,7 +463,6 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
     for (const char* id : {"simcon_title", "simcon_instructions", "start_selected_scenario", "start_duel",
                            "start_training", "scenario_0"})
       EXPECT_FALSE(shown(id)) << id;
-    EXPECT_EQ(FAKELIBRARY::ENERGYSHOWN, 1);
   }
 }
 

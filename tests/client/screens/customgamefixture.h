@@ -30,7 +30,8 @@
 struct FAKELIBRARY {
   static inline int64_t LIBRARYSIZE = 0;
   static inline int64_t MISSIONENTRY = -1;
-  static inline int64_t NOROBOTS = 0;  // the built worlds carry no robot flag
+  static inline int64_t NOROBOTS = 0;   // the built worlds carry no robot flag
+  static inline int64_t ALLROBOTS = 0;  // every ship of the built worlds is a robot
   static inline std::set<std::string> UNREADABLE;
   static inline std::vector<std::string> LOADED;
   static inline int64_t CATALOGLOADS = 0;
@@ -38,7 +39,6 @@ struct FAKELIBRARY {
   static inline int64_t SHIPSDRAWN = 0;
   static inline int64_t ENTEREDSESSIONS = 0;
   static inline int64_t STANDALONESTARTS = 0;
-  static inline int64_t ENERGYSHOWN = 0;
   static inline std::vector<int64_t> CUES;
   static inline std::unique_ptr<GAMESTATE> SESSIONSTATE;  // the state ENTERLOADEDSESSIONSCREEN was given
 
@@ -46,6 +46,7 @@ struct FAKELIBRARY {
     LIBRARYSIZE = 0;
     MISSIONENTRY = -1;
     NOROBOTS = 0;
+    ALLROBOTS = 0;
     UNREADABLE.clear();
     LOADED.clear();
     CATALOGLOADS = 0;
@@ -53,7 +54,6 @@ struct FAKELIBRARY {
     SHIPSDRAWN = 0;
     ENTEREDSESSIONS = 0;
     STANDALONESTARTS = 0;
-    ENERGYSHOWN = 0;
     SESSIONSTATE.reset();
     CUES.clear();
   }
@@ -88,6 +88,9 @@ struct FAKELIBRARY {
     if (!VARDANEMAPBUILDSCENARIO(map, world)) return false;
     if (NOROBOTS)
       for (int64_t& robot : world.ROBOTCONTROLLED) robot = 0;
+    if (ALLROBOTS)
+      for (int64_t i = 0; i < world.OBJECTCOUNT; ++i)
+        if (world.WORLD.OBJECTS[i].KIND == 0 || world.WORLD.OBJECTS[i].KIND == 4) world.ROBOTCONTROLLED[i] = -1;
     return true;
   }
   static bool TRANSFORM(const SCENARIOWORLDSTATE& world, bool, int64_t left, int64_t top, int64_t width,
@@ -114,7 +117,6 @@ struct FAKELIBRARY {
     ++STANDALONESTARTS;
     return false;
   }
-  static void ENERGY(bool active) { ENERGYSHOWN += active ? 1 : 0; }
 
   static void INSTALL() {
     CUSTOMGAMESETSERVICES(nullptr);
@@ -127,7 +129,6 @@ struct FAKELIBRARY {
     s.DRAWPREVIEWSHIP = SHIP;
     s.ENTERLOADEDSESSIONSCREEN = LOADEDSESSION;
     s.STARTSTANDALONE = STANDALONE;
-    s.SETENERGYALLOCATIONWIDGETSACTIVE = ENERGY;
     s.PLAYCUE = CUE;
     CUSTOMGAMESETSERVICES(&s);
   }

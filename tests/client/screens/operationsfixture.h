@@ -26,6 +26,22 @@
 #include "platform/input.h"
 #include "rules/rules.h"
 
+// Every ship's allocation finished through the rules, the match in its
+// operations phase: a match the rules could hold, with its acting ship.
+inline ::testing::AssertionResult OPERATIONSFIXTUREBEGINOPERATIONS(GAMESTATE& g) {
+  for (int64_t i = 0; i < g.SHIPCOUNT && g.PHASE == PHASE_ALLOCATION; ++i) {
+    GAMECOMMAND finish;
+    GAMECOMMANDINITIALIZE(finish, COMMAND_FINISHALLOCATION);
+    finish.SHIP = g.ALLOCATINGSHIP;
+    finish.PHASE = PHASE_ALLOCATION;
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    if (!GAMEAPPLYCOMMAND(g, finish, result, events, 0)) return ::testing::AssertionFailure() << result.MESSAGE.STR();
+  }
+  if (g.PHASE != PHASE_OPERATIONS) return ::testing::AssertionFailure() << "the allocation did not end";
+  return ::testing::AssertionSuccess();
+}
+
 class OperationsTest : public MenuTest {
  protected:
   void SetUp() override {

@@ -223,18 +223,27 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
 }
 
-// A training match on the operations screen with no ship acting (still
-// allocating), so that "return_simcon" is offered.
+// A training match on the operations screen with no ship acting (its
+// operations phase with the schedule's acting slot empty), so that
+// "return_simcon" is offered.
 class ScenarioExit : public OperationsFlow {
  protected:
   void human(int64_t content) {
     start(content);
     ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    ASSERT_TRUE(OPERATIONSFIXTUREBEGINOPERATIONS(g));
+    ACTING = g.OPERATIONS.ACTIVEPARTICIPANT;
+    g.OPERATIONS.ACTIVEPARTICIPANT = -1;
     CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
     frame();
     ASSERT_TRUE(visible("return_simcon"));
     MENUFAKES::CALLS.clear();
   }
+  // The session file holds only a match the rules could hold, which always
+  // has its acting ship in operations: the save is made with it acting again.
+  static inline int64_t ACTING = -1;
+  static void actingAgain() { CLIENT.CLIENTGAMESTATE.OPERATIONS.ACTIVEPARTICIPANT = ACTING; }
   bool left() {
     return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
   }
@@ -256,7 +265,7 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
     human(c == 0 ? 1 : 0);
     // The campaign watch would move a campaign match that is still
     // allocating to the energy screen; the exit is what is tried here.
-    if (c == 1) CAMPAIGNACTIVE = -1, CLIENTHOOK.CAMPAIGNWATCH = nullptr;
+    if (c == 1) CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
     if (c == 2) MULTIPLAYERMATCHACTIVE = -1;
     pressReturn();
     EXPECT_TRUE(left());
@@ -282,6 +291,7 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   frame();
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
   EXPECT_EQ(caption("scenario_exit_title"), "Save current scenario");
+  actingAgain();
   frame();
   INPUT_MOCKKEY(21, 0);
   EXPECT_TRUE(left());
@@ -312,6 +322,7 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
   CUERECORDER::PLAYED.clear();
   SOUNDEFFECTSSETENABLED(true);
+  actingAgain();
   withKey(21);
   EXPECT_FALSE(left());
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
@@ -910,6 +921,7 @@ TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
   SOUNDEFFECTSSETENABLED(true);
   CUERECORDER::PLAYED.clear();
   const WIDGET_STRUCT_* w = W("ops_save");
+  actingAgain();
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
   frame();
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);

@@ -108,7 +108,7 @@ std::vector<SLOT> hookSlots() {
   EMPTY(slots, "CLIENTHOOK", h, PROMPTACTIVE);
   EMPTY(slots, "CLIENTHOOK", h, CRITICALNOTICEWAITING);
   EMPTY(slots, "CLIENTHOOK", h, TACTICALEFFECTWAITING);
-  EMPTY(slots, "CLIENTHOOK", h, CAMPAIGNWATCH);
+  EMPTY(slots, "CLIENTHOOK", h, MATCHWATCH);
   EMPTY(slots, "CLIENTHOOK", h, CLOSETACTICALDIALOGS);
   EMPTY(slots, "CLIENTHOOK", h, REFRESHINTERFACETHEMES);
   EMPTY(slots, "CLIENTHOOK", h, MATCHRESULT);
@@ -177,7 +177,7 @@ std::vector<SLOT> mainMenuSlots() {
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 19 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 18 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
   const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(nullptr);
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
@@ -197,7 +197,6 @@ std::vector<SLOT> customGameSlots() {
   DEFAULTED(slots, STARTSTANDALONE, false);
   DEFAULTED(slots, ENTERCAMPAIGNREPORTSCREEN, false);
   DEFAULTED(slots, ENTERLOADEDSESSIONSCREEN, false);
-  DEFAULTED(slots, SETENERGYALLOCATIONWIDGETSACTIVE, false);
   DEFAULTED(slots, HIDEOPERATIONSWIDGETS, false);
   DEFAULTED(slots, SETCAMPAIGNWIDGETSACTIVE, false);
   DEFAULTED(slots, SETMAINMENUWIDGETSACTIVE, false);
@@ -285,7 +284,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 36},
-      {customGameSlots(), 19},
+      {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
       {smallRecordSlots(), 16},

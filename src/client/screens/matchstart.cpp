@@ -1,0 +1,75 @@
+// The match screens following the match (see matchstart.h).
+#include "client/screens/matchstart.h"
+
+#include "client/campaign/briefing.h"
+#include "client/campaign/sidepanel.h"
+#include "client/clientstate.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/editorscreen.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/screens/energywidgets.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
+#include "multiplayer/worker.h"
+
+namespace {
+
+void enterNeededScreen() {
+  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+}
+
+}  // namespace
+
+int64_t CLIENTMATCHSCREEN(const GAMESTATE& match) {
+  return match.TURNCOMPLETE != 0 || match.PHASE == PHASE_OPERATIONS ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
+}
+
+bool CLIENTFOLLOWMATCH() {
+  const int64_t shown = CLIENT.CURRENTSCREEN;
+  if (shown != SCREENENERGYALLOCATION && shown != SCREENOPERATIONS) return false;
+  if (CLIENTMATCHSCREEN(CLIENT.CLIENTGAMESTATE) == shown) return false;
+  if (shown == SCREENOPERATIONS) {
+    // The turn they belonged to is over: left queued they would play over
+    // the allocation and hold the next turn's first frames; a notice shown
+    // goes with its queue.
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    SETCRITICALNOTICEWIDGETSACTIVE(false);
+  } else {
+    // The question was about a ship the match no longer waits for.
+    CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  }
+  enterNeededScreen();
+  if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) CLIENT.OPERATIONSSTATUSTEXT = "Continuing to Energy Allocation.";
+  return CLIENT.CURRENTSCREEN != shown;
+}
+
+void CLIENTSTARTMATCH(const std::string& title, int64_t kind) {
+  if (kind == CLIENTMATCHOWN) {
+    // A local match started afterwards must not route its commands to a
+    // network match left behind, nor report to a campaign.
+    CAMPAIGNACTIVE = 0;
+    MULTIPLAYERMATCHACTIVE = 0;
+    MULTIPLAYERHOSTROLE = 0;
+    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  }
+  CLIENT.MATCHTITLE = title;
+  CLIENT.ENERGYSHIPINDEX = 0;
+  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  CLIENT.MATCHRESULTSHOWN = 0;
+  CLIENT.OPERATIONSSTATUSTEXT.clear();
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  // Nothing of the screen the match was started from stays.
+  SETMAINMENUWIDGETSACTIVE(false);
+  SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, false);
+  SETOPENMAPLISTACTIVE(CLIENT.MAPCATALOG, false);
+  SETEDITORPRESENTATIONWIDGETSACTIVE(false);
+  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETCAMPAIGNWIDGETSACTIVE(CAMPAIGNACTIVE != 0);
+  SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+  enterNeededScreen();
+}

@@ -1,0 +1,711 @@
+// A network match played on screen by three copies of the game side by side
+// on 127.0.0.1, each in its own window under its own virtual X server and in
+// its own working folder. This one program is both: run without arguments it
+// is the conductor, which starts itself three times as a player ("role"),
+// each under tools/with-xvfb.sh, and tells them through two named pipes in
+// their folders what to do next; a player runs the real client frame after
+// frame in its window (every settled frame looked at: the window's pixels
+// are the presented page once a screen, no widget of another screen shows)
+// and carries each order out through the screens, by clicks and keys sent
+// to its window.
+//
+// The run: one player hosts, two join and ready, the host starts the match.
+// On the training fleet, three whole turns: each human player allocates its
+// own ship (a plus button, then DONE) and gives an order (Skip Remaining,
+// confirmed) whenever its ship acts; the turn's Continue is pressed by a
+// different player each turn, and every program must follow to the next
+// screen. After every command each program's match digest must equal the
+// host's. Then the same on an authored map with a CPU slot, and there, mid-
+// turn, one joined player is killed (SIGKILL): the host's dialog is answered
+// "hand to the computer" and the match goes on into its next turn; last the
+// host is killed, and the remaining player must come back to the main menu
+// with "Connection to the host was lost.".
+//
+// Every wait is bounded by a short limit of its own and fails with a message
+// naming what was awaited. Loopback only. Exit code 0 when every step holds.
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/lobby.h"
+#include "client/smoke/windowrun.h"
+#include "common/netguard.h"
+#include "multiplayer/adapters.h"
+#include "multiplayer/checksum.h"
+#include "multiplayer/clientmatch.h"
+#include "multiplayer/hostmatch.h"
+#include "multiplayer/nettest.h"
+
+namespace {
+
+using namespace windowrun;
+using Clock = std::chrono::steady_clock;
+
+// ---- The player ----
+
+GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+
+bool loopbackOnly(std::vector<std::string>& addresses) {
+  addresses = {"127.0.0.1"};
+  return true;
+}
+
+// Frames until the condition holds; false after `seconds`, with the failure
+// naming what was awaited.
+bool frameUntil(const std::function<bool()>& done, double seconds, const std::string& what) {
+  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < limit && CLIENT.CLIENTRUNNING) {
+    frames(1);
+    if (done()) return true;
+    // The runs' clock does not sleep: a program waiting on the others
+    // leaves them the machine's cores.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return check(false, "Timed out waiting for " + what + ".");
+}
+
+bool usable(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && w->EFFECTIVEVISIBLE && w->ENABLED;
+}
+
+bool settled() { return OPERATIONSTACTICALEFFECTS.COUNT == 0 && OPERATIONSCRITICALNOTICES.COUNT == 0; }
+
+int64_t sequence() {
+  return MULTIPLAYERHOSTROLE ? MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE : MULTIPLAYERCLIENTMATCH_.NEXTSEQUENCE;
+}
+
+// What the conductor compares: the match's sequence and digest, and where
+// the program is.
+std::string stateLine() {
+  const GAMESTATE& g = game();
+  std::ostringstream o;
+  o << "ok " << sequence() << ' ' << (MULTIPLAYERHOSTROLE ? 0 : MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING) << ' '
+    << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENT.CURRENTSCREEN << ' ' << g.PHASE << ' ' << (g.TURNCOMPLETE ? 1 : 0)
+    << ' ' << GAMEGETENERGYALLOCATIONSHIPINDEX(g) << ' ' << OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g) << ' '
+    << MULTIPLAYERDISCONNECTPEER << ' ' << (MULTIPLAYERMATCHACTIVE ? 1 : 0);
+  return o.str();
+}
+
+bool openLobby(int64_t port) {
+  if (!check(click("main_multiplayer", true) && CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY,
+             "Multiplayer did not open the lobby."))
+    return false;
+  frames(3);
+  SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
+  SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
+  return true;
+}
+
+bool host(int64_t port, const std::string& map) {
+  if (!openLobby(port)) return false;
+  if (map != "training") SETTEXTBOXTEXT("multiplayer_map", map);
+  if (!check(click("multiplayer_host_button", true) && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST,
+             "Host did not start the host."))
+    return false;
+  return frameUntil([] { return MULTIPLAYERWORKER.listening != 0; }, 5, "the host to listen");
+}
+
+bool join(int64_t port) {
+  if (!openLobby(port)) return false;
+  if (!check(click("multiplayer_join_button", true) && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
+             "Join did not start the client."))
+    return false;
+  if (!frameUntil([] { return usable("multiplayer_ready_button"); }, 10, "the joined player's Ready"))
+    return false;
+  return check(click("multiplayer_ready_button", true), "Ready could not be clicked.");
+}
+
+bool start(int64_t players) {
+  const auto readyAll = [players] {
+    for (int64_t slot = 1; slot < players; ++slot)
+      if (!MULTIPLAYERLOBBY.SLOTCONNECTED[slot] || !MULTIPLAYERLOBBY.SLOTREADY[slot]) return false;
+    return true;
+  };
+  if (!frameUntil(readyAll, 10, "every joined player to be ready in the host's lobby")) return false;
+  frames(3);
+  if (!check(click("multiplayer_start_button", true) && MULTIPLAYERMATCHACTIVE != 0,
+             "Start Match did not start: \"" + CLIENT.LOBBYSTATUSTEXT + "\"."))
+    return false;
+  return frameUntil(
+      [] { return CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS; }, 5,
+      "the host's match screen");
+}
+
+bool awaitMatch() {
+  return frameUntil(
+      [] {
+        if (CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY && usable("multiplayer_poll_button") &&
+            CLIENT.FRAMESSHOWN % 30 == 0)
+          click("multiplayer_poll_button");
+        return MULTIPLAYERMATCHACTIVE != 0 &&
+               (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS);
+      },
+      15, "the joined player's match screen");
+}
+
+std::string owners() {
+  std::ostringstream o;
+  o << "ok";
+  for (int64_t i = 0; i < MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT; ++i)
+    o << ' ' << MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[i];
+  return o.str();
+}
+
+// A button of this player's order clicked, and the host's answer awaited
+// as a player sees it: the match on the screen changed. A client's copy
+// changes only with the host's snapshot, which comes after the batch that
+// moves the sequence on; an order given between the two would be refused
+// (the copy waits for its snapshot).
+bool answered(const char* id, const std::string& what) {
+  const int64_t before = sequence();
+  const uint32_t shownBefore = MULTIPLAYERGAMECHECKSUM(game());
+  if (!check(click(id, true), what + " could not be clicked.")) return false;
+  const std::string sent = CLIENT.OPERATIONSSTATUSTEXT;
+  return frameUntil(
+      [before, shownBefore] {
+        return sequence() > before && (MULTIPLAYERHOSTROLE || MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING == 0) &&
+               MULTIPLAYERGAMECHECKSUM(game()) != shownBefore;
+      },
+      5, "the host's answer to " + what + " (sequence " + std::to_string(before) + ", the click's line \"" + sent + "\")");
+}
+
+// This player's ship allocating: one plus step, then DONE.
+bool allocate(int64_t ship) {
+  if (!frameUntil([ship] {
+        return CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && GAMEGETENERGYALLOCATIONSHIPINDEX(game()) == ship &&
+               usable("energy_begin_ops");
+      },
+                  5, "the energy screen to offer ship " + std::to_string(ship) + "'s DONE"))
+    return false;
+  // The step shows once the host took it; DONE follows on the new state.
+  for (const char* plus : {"energy_deflector_plus", "energy_sensor_plus", "energy_damcon_plus", "energy_photon_plus"})
+    if (usable(plus)) {
+      if (!answered(plus, plus)) return false;
+      break;
+    }
+  return answered("energy_begin_ops", "DONE");
+}
+
+// This player's ship acting: Skip Remaining, confirmed.
+bool order(int64_t ship) {
+  if (!frameUntil([ship] {
+        return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && settled() && !game().TURNCOMPLETE &&
+               OPERATIONSGETACTIVEPARTICIPANT(game().OPERATIONS, game()) == ship && usable("skip_remaining");
+      },
+                  8, "the command bar to offer ship " + std::to_string(ship) + "'s Skip Remaining"))
+    return false;
+  click("skip_remaining", true);
+  if (!frameUntil([] { return usable("ops_confirmation_yes"); }, 3, "the skip's confirmation")) return false;
+  return answered("ops_confirmation_yes", "the skip's confirmation");
+}
+
+bool continueTurn() {
+  if (!frameUntil([] { return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && usable("turn_continue"); }, 5,
+                  "the turn's Continue"))
+    return false;
+  return answered("turn_continue", "Continue");
+}
+
+bool handToComputer() {
+  if (!frameUntil([] { return MULTIPLAYERDISCONNECTPEER >= 0 && usable("multiplayer_disconnect_cpu"); }, 10,
+                  "the host's disconnect dialog"))
+    return false;
+  screenshot("network_disconnect_dialog");
+  click("multiplayer_disconnect_cpu", true);
+  return check(MULTIPLAYERDISCONNECTPEER < 0 && !shown("multiplayer_disconnect_cpu"),
+               "\"hand to the computer\" did not close the dialog: \"" + CLIENT.OPERATIONSSTATUSTEXT + "\".");
+}
+
+bool hostLost() {
+  if (!frameUntil(
+          [] {
+            return CLIENT.CURRENTSCREEN == SCREENMAINMENU &&
+                   CLIENT.MAINMENUSTATUSTEXT == "Connection to the host was lost.";
+          },
+          10, "the main menu's \"Connection to the host was lost.\""))
+    return false;
+  frames(3);
+  screenshot("network_host_lost");
+  return true;
+}
+
+// The window's close request; a match asks first ("Quit game?"), and the
+// question's Quit is clicked.
+bool leaveGame() {
+  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
+  for (int i = 0; i < 200 && CLIENT.CLIENTRUNNING; ++i) {
+    frames(1);
+    if (!CLIENT.QUITDIALOG) continue;
+    for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+      if (!w->EFFECTIVEVISIBLE || !screenlook::withinTree(w, CLIENT.QUITDIALOG) || !BUTTON_ISBUTTON(w) ||
+          std::string(BUTTON_GETTEXT(w)) != "Quit")
+        continue;
+      double sx = 1, sy = 1;
+      scale(sx, sy);
+      const int64_t x = static_cast<int64_t>((w->ABSX + w->WIDTH / 2) * sx);
+      const int64_t y = static_cast<int64_t>((w->ABSY + w->HEIGHT / 2) * sy);
+      xwindow::sendButton(x, y, true);
+      frames(3);
+      xwindow::sendButton(x, y, false);
+      break;
+    }
+  }
+  check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
+  CLIENTSHUTDOWN();
+  return failure.empty();
+}
+
+// A player's line: a command in, one reply out.
+std::string perform(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  int64_t a = 0;
+  std::string s;
+  bool done = false;
+  if (word == "state") return stateLine();
+  if (word == "pid") return "ok " + std::to_string(::getpid());
+  if (word == "status") return "ok " + CLIENT.OPERATIONSSTATUSTEXT;
+  if (word == "owners") return owners();
+  if (word == "host" && in >> a >> s) done = host(a, s);
+  else if (word == "join" && in >> a) done = join(a);
+  else if (word == "start" && in >> a) done = start(a);
+  else if (word == "await") done = awaitMatch();
+  else if (word == "allocate" && in >> a) done = allocate(a);
+  else if (word == "order" && in >> a) done = order(a);
+  else if (word == "continue") done = continueTurn();
+  else if (word == "cpu") done = handToComputer();
+  else if (word == "lost") done = hostLost();
+  else if (word == "shot" && in >> s) done = screenshot(s);
+  else if (word == "quit") done = leaveGame();
+  else return "fail unknown command: " + line;
+  if (done && failure.empty()) return "ok";
+  const std::string why = failure.empty() ? "the step did not hold" : failure;
+  failure.clear();
+  return "fail " + why;
+}
+
+int player(const std::string& name) {
+  NETGUARDSETLOOPBACKONLY(true);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  MULTIPLAYERADAPTERSETSOURCE(loopbackOnly);
+  const int commands = ::open("commands", O_RDONLY | O_NONBLOCK);
+  const int replies = ::open("replies", O_WRONLY | O_NONBLOCK);
+  if (commands < 0 || replies < 0) {
+    std::fprintf(stderr, "%s: the pipes to the conductor could not be opened\n", name.c_str());
+    return 1;
+  }
+  (void)::fcntl(replies, F_SETFL, 0);
+  if (!open(1280, 720)) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.c_str());
+    return 1;
+  }
+  std::string buffer;
+  while (CLIENT.CLIENTRUNNING) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    char chunk[512];
+    const ssize_t n = ::read(commands, chunk, sizeof chunk);
+    if (n > 0) buffer.append(chunk, static_cast<size_t>(n));
+    for (size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
+      const std::string line = buffer.substr(0, end);
+      buffer.erase(0, end + 1);
+      std::string reply = perform(line);
+      std::replace(reply.begin(), reply.end(), '\n', '|');
+      reply += "\n";
+      if (::write(replies, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) return 1;
+      if (line == "quit") return 0;
+    }
+  }
+  return 0;
+}
+
+// ---- The conductor ----
+
+struct ROLE {
+  std::string NAME;
+  pid_t WRAPPER = -1;  // with-xvfb.sh
+  pid_t GAME = -1;     // the game process inside it
+  int COMMANDS = -1, REPLIES = -1;
+  std::string PENDING;
+  bool ALIVE = true;
+};
+
+std::string conductorFailure;
+
+bool fail(const std::string& message) {
+  if (conductorFailure.empty()) conductorFailure = message;
+  return false;
+}
+
+// One line from the player, within `seconds`.
+bool readLine(ROLE& r, std::string& line, double seconds, const std::string& what) {
+  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
+  while (true) {
+    const size_t end = r.PENDING.find('\n');
+    if (end != std::string::npos) {
+      line = r.PENDING.substr(0, end);
+      r.PENDING.erase(0, end + 1);
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
+    if (left <= 0) return fail(r.NAME + ": no answer within " + std::to_string(seconds) + " s to " + what + ".");
+    pollfd p{r.REPLIES, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char chunk[512];
+    const ssize_t n = ::read(r.REPLIES, chunk, sizeof chunk);
+    if (n == 0) return fail(r.NAME + ": the player ended while asked " + what + ".");
+    if (n > 0) r.PENDING.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+// The host's status line, for a failure's message (set once the host runs).
+std::function<std::string()> HOSTSTATUS = [] { return std::string(); };
+
+// A command and its answer; the answer's words after "ok".
+bool ask(ROLE& r, const std::string& command, std::vector<std::string>& words, double seconds = 30) {
+  words.clear();
+  if (std::getenv("VARDANE_NETWORK_RUN_TRACE") && command != "state") std::fprintf(stderr, "%s <- %s\n", r.NAME.c_str(), command.c_str());
+  const std::string line = command + "\n";
+  if (::write(r.COMMANDS, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return fail(r.NAME + ": \"" + command + "\" could not be sent.");
+  std::string reply;
+  if (!readLine(r, reply, seconds, "\"" + command + "\"")) return false;
+  std::istringstream in(reply);
+  std::string word;
+  in >> word;
+  if (word != "ok")
+    return fail(r.NAME + ": \"" + command + "\" failed: " + reply.substr(reply.find(' ') + 1) + HOSTSTATUS());
+  while (in >> word) words.push_back(word);
+  return true;
+}
+
+bool ask(ROLE& r, const std::string& command, double seconds = 30) {
+  std::vector<std::string> words;
+  return ask(r, command, words, seconds);
+}
+
+struct STATE {
+  int64_t SEQUENCE = -1, PENDING = 0, SCREEN = -1, PHASE = -1, TURNCOMPLETE = 0, ALLOCATING = -1, ACTING = -1,
+          DISCONNECT = -1, ACTIVE = 0;
+  std::string DIGEST;
+};
+
+bool state(ROLE& r, STATE& s) {
+  std::vector<std::string> w;
+  if (!ask(r, "state", w, 10)) return false;
+  if (w.size() != 10) return fail(r.NAME + ": a malformed state line.");
+  s.SEQUENCE = std::stoll(w[0]), s.PENDING = std::stoll(w[1]), s.DIGEST = w[2], s.SCREEN = std::stoll(w[3]);
+  s.PHASE = std::stoll(w[4]), s.TURNCOMPLETE = std::stoll(w[5]), s.ALLOCATING = std::stoll(w[6]);
+  s.ACTING = std::stoll(w[7]), s.DISCONNECT = std::stoll(w[8]), s.ACTIVE = std::stoll(w[9]);
+  return true;
+}
+
+// Starts one player in its folder under its own virtual X server.
+bool launch(ROLE& r, const std::filesystem::path& folder, const char* self) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  const std::string commands = (folder / "commands").string(), replies = (folder / "replies").string();
+  if (error || ::mkfifo(commands.c_str(), 0600) != 0 || ::mkfifo(replies.c_str(), 0600) != 0)
+    return fail(r.NAME + ": its folder and pipes could not be made.");
+  // The game's own maps where each program looks for them.
+  std::filesystem::create_directories(folder / "OpenData" / "maps", error);
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VARDANE_OPENDATA) + "/maps", error))
+    std::filesystem::copy_file(entry.path(), folder / "OpenData" / "maps" / entry.path().filename(), error);
+  if (error) return fail(r.NAME + ": the game's maps could not be copied into its folder.");
+  r.REPLIES = ::open(replies.c_str(), O_RDONLY | O_NONBLOCK);
+  r.WRAPPER = ::fork();
+  if (r.WRAPPER == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(2);
+    ::execl(VARDANE_WITH_XVFB_SCRIPT, VARDANE_WITH_XVFB_SCRIPT, "1920x1080x24", self, "player", r.NAME.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(2);
+  }
+  // The command pipe opens once the player has opened its end.
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while ((r.COMMANDS = ::open(commands.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (r.COMMANDS < 0) return fail(r.NAME + ": the player did not start within 30 s.");
+  (void)::fcntl(r.COMMANDS, F_SETFL, 0);
+  std::vector<std::string> w;
+  if (!ask(r, "pid", w, 30) || w.empty()) return false;
+  r.GAME = static_cast<pid_t>(std::stoll(w[0]));
+  return true;
+}
+
+void reap(ROLE& r) {
+  if (r.WRAPPER <= 0) return;
+  int status = 0;
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  while (::waitpid(r.WRAPPER, &status, WNOHANG) == 0) {
+    if (Clock::now() >= limit) {
+      ::kill(r.WRAPPER, SIGKILL);
+      if (r.GAME > 0) ::kill(r.GAME, SIGKILL);
+      (void)::waitpid(r.WRAPPER, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  r.WRAPPER = -1;
+  if (r.COMMANDS >= 0) ::close(r.COMMANDS);
+  if (r.REPLIES >= 0) ::close(r.REPLIES);
+  r.COMMANDS = r.REPLIES = -1;
+}
+
+void killGame(ROLE& r) {
+  if (r.GAME > 0) ::kill(r.GAME, SIGKILL);
+  r.ALIVE = false;
+}
+
+// How long the programs may take to meet after a command (a client behind
+// a run of CPU commands included).
+constexpr int64_t STEPLIMIT = 20;
+
+struct MATCH {
+  std::vector<ROLE>* ROLES;
+  std::vector<int64_t> OWNER;  // ship -> slot (role index); other slots are CPU
+  int64_t COMMANDS = 0;
+};
+
+// Every living program in step with the host after the command just given:
+// the host's sequence past `before` (the command reached it), the same
+// sequence everywhere, no snapshot pending, the host's digest.
+bool inStep(MATCH& m, const std::string& after, STATE& host, int64_t before = -1) {
+  std::vector<ROLE>& roles = *m.ROLES;
+  const auto limit = Clock::now() + std::chrono::seconds(STEPLIMIT);
+  std::string last;
+  while (Clock::now() < limit) {
+    if (!state(roles[0], host)) return false;
+    bool same = host.SEQUENCE > before;
+    last = "host " + std::to_string(host.SEQUENCE) + "/" + host.DIGEST;
+    for (size_t i = 1; i < roles.size(); ++i) {
+      if (!roles[i].ALIVE) continue;
+      STATE s;
+      if (!state(roles[i], s)) return false;
+      last += ", " + roles[i].NAME + " " + std::to_string(s.SEQUENCE) + "/" + s.DIGEST;
+      same = same && s.SEQUENCE == host.SEQUENCE && s.PENDING == 0 && s.DIGEST == host.DIGEST;
+    }
+    if (same) {
+      m.COMMANDS = host.SEQUENCE;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return fail("After " + after + " the programs' digests did not meet within " + std::to_string(STEPLIMIT) +
+              " s (sequence/digest: " + last + ").");
+}
+
+// Every living program on the screen the host's match needs.
+bool onScreen(MATCH& m, int64_t screen, const std::string& what) {
+  std::vector<ROLE>& roles = *m.ROLES;
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  std::string last;
+  while (Clock::now() < limit) {
+    bool all = true;
+    last.clear();
+    for (ROLE& r : roles) {
+      if (!r.ALIVE) continue;
+      STATE s;
+      if (!state(r, s)) return false;
+      last += " " + r.NAME + "=" + std::to_string(s.SCREEN);
+      all = all && s.SCREEN == screen;
+    }
+    if (all) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return fail("Timed out waiting for every program on screen " + std::to_string(screen) + " " + what + " (" + last +
+              ").");
+}
+
+// The role that owns a ship, or -1 for a CPU slot's (or a departed
+// player's handed to the computer).
+int64_t ownerRole(const MATCH& m, int64_t ship) {
+  if (ship < 0 || ship >= static_cast<int64_t>(m.OWNER.size())) return -1;
+  const int64_t slot = m.OWNER[ship];
+  if (slot < 0 || slot >= static_cast<int64_t>(m.ROLES->size()) || !(*m.ROLES)[slot].ALIVE) return -1;
+  return slot;
+}
+
+// Plays until `turns` turns were continued: each human's allocation and
+// orders through its own screens, a different program's Continue each turn,
+// every program in step after every command. `kill` (a role index, or -1)
+// is killed once the turn after the first is under way, and its ships are
+// handed to the computer by the host.
+bool playTurns(MATCH& m, int64_t turns, int64_t kill, int64_t& continued) {
+  std::vector<ROLE>& roles = *m.ROLES;
+  int64_t turn = 0;
+  int64_t nextContinuer = 0;
+  bool killed = kill < 0, decided = false;
+  std::vector<int64_t> ordersThisTurn(roles.size(), 0), allocationsThisTurn(roles.size(), 0);
+  STATE host;
+  if (!inStep(m, "the start", host)) return false;
+  for (int step = 0; step < 2000 && turn < turns; ++step) {
+    if (!state(roles[0], host)) return false;
+    const int64_t before = host.SEQUENCE;
+    if (!killed && turn >= 1 && host.PHASE == PHASE_OPERATIONS && !host.TURNCOMPLETE) {
+      // Mid-turn: the player is gone without a word; the host decides.
+      killGame(roles[kill]);
+      if (!ask(roles[0], "cpu", 20)) return false;
+      for (int64_t& slot : m.OWNER)
+        if (slot == kill) slot = -1;
+      killed = true;
+      // The decision itself sends nothing: the players' copies learn of the
+      // computer's new ships with the next command's snapshot, after which
+      // every program must be in step again.
+      decided = true;
+      continue;
+    }
+    const std::string where = "turn " + std::to_string(turn + 1);
+    if (host.TURNCOMPLETE) {
+      if (!onScreen(m, SCREENOPERATIONS, "at the end of " + where)) return false;
+      // A network match begins in operations: its first turn has no
+      // allocation; every later one has.
+      const bool allocated = std::any_of(allocationsThisTurn.begin(), allocationsThisTurn.end(),
+                                         [](int64_t n) { return n > 0; });
+      for (size_t r = 0; r < roles.size(); ++r)
+        if (roles[r].ALIVE && (ordersThisTurn[r] == 0 || (allocated && allocationsThisTurn[r] == 0)) &&
+            std::find(m.OWNER.begin(), m.OWNER.end(), static_cast<int64_t>(r)) != m.OWNER.end())
+          return fail(roles[r].NAME + " did not both allocate and order in " + where + ".");
+      if (turn > 0 && !allocated) return fail("No player allocated in " + where + ".");
+      while (!roles[nextContinuer % roles.size()].ALIVE) ++nextContinuer;
+      ROLE& who = roles[nextContinuer % roles.size()];
+      ++nextContinuer;
+      if (!ask(who, "continue")) return false;
+      ++turn;
+      ++continued;
+      if (!inStep(m, who.NAME + "'s Continue of " + where, host, before)) return false;
+      // Whoever pressed it, every program follows to the next turn's screen.
+      if (!onScreen(m, host.TURNCOMPLETE || host.PHASE == PHASE_OPERATIONS ? SCREENOPERATIONS : SCREENENERGYALLOCATION,
+                    "after " + who.NAME + "'s Continue of " + where))
+        return false;
+      std::fill(ordersThisTurn.begin(), ordersThisTurn.end(), 0);
+      std::fill(allocationsThisTurn.begin(), allocationsThisTurn.end(), 0);
+      continue;
+    }
+    if (host.PHASE == PHASE_ALLOCATION) {
+      const int64_t who = ownerRole(m, host.ALLOCATING);
+      if (who < 0) return fail("The host's match waits for ship " + std::to_string(host.ALLOCATING) +
+                               "'s allocation, which no player owns, in " + where + ".");
+      const int64_t ship = host.ALLOCATING;
+      if (!ask(roles[who], "allocate " + std::to_string(ship))) return false;
+      ++allocationsThisTurn[who];
+      if (!inStep(m, roles[who].NAME + "'s allocation in " + where, host, before)) return false;
+      if (host.PHASE == PHASE_ALLOCATION && host.ALLOCATING == ship)
+        return fail(roles[who].NAME + "'s DONE for ship " + std::to_string(ship) + " was not taken in " + where + ".");
+      continue;
+    }
+    const int64_t who = ownerRole(m, host.ACTING);
+    if (who < 0) {
+      // A CPU ship: the host plays it, one step a frame, faster than a
+      // client takes the three messages of each (the batch, the checksum
+      // report, the snapshot); the programs meet once the host waits on a
+      // player again, before that player's order.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    if (!decided && !inStep(m, "the CPU ships' commands before " + where + "'s next order", host)) return false;
+    decided = false;
+    if (host.PHASE != PHASE_OPERATIONS || host.TURNCOMPLETE || host.ACTING < 0 || ownerRole(m, host.ACTING) != who)
+      continue;
+    const int64_t ship = host.ACTING;
+    if (!ask(roles[who], "order " + std::to_string(ship))) return false;
+    ++ordersThisTurn[who];
+    if (!inStep(m, roles[who].NAME + "'s order in " + where, host, before)) return false;
+    if (host.PHASE == PHASE_OPERATIONS && !host.TURNCOMPLETE && host.ACTING == ship)
+      return fail(roles[who].NAME + "'s Skip Remaining for ship " + std::to_string(ship) + " was not taken in " + where +
+                  ".");
+  }
+  return turn >= turns || fail("The match did not finish " + std::to_string(turns) + " turns.");
+}
+
+// One match: three players start, host and join, play, and end as asked.
+bool match(const char* self, const std::filesystem::path& root, const std::string& map, int64_t turns, bool departures) {
+  std::vector<ROLE> roles(3);
+  roles[0].NAME = "host";
+  roles[1].NAME = "player2";
+  roles[2].NAME = "player3";
+  bool ok = true;
+  for (ROLE& r : roles) ok = ok && launch(r, root / (map + "_" + r.NAME), self);
+  const int64_t port = nettest::freePort();
+  MATCH m{&roles, {}, 0};
+  HOSTSTATUS = [&roles] {
+    if (!roles[0].ALIVE || roles[0].COMMANDS < 0) return std::string();
+    const std::string line = "status\n";
+    std::string reply;
+    if (::write(roles[0].COMMANDS, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+        !readLine(roles[0], reply, 5, "\"status\""))
+      return std::string();
+    return " (the host's line: \"" + reply.substr(std::min(reply.size(), size_t{3})) + "\")";
+  };
+  int64_t continued = 0;
+  ok = ok && ask(roles[0], "host " + std::to_string(port) + " " + map) && ask(roles[1], "join " + std::to_string(port)) &&
+       ask(roles[2], "join " + std::to_string(port)) && ask(roles[0], "start 3") && ask(roles[1], "await") &&
+       ask(roles[2], "await");
+  std::vector<std::string> owners;
+  ok = ok && ask(roles[0], "owners", owners);
+  for (const std::string& o : owners) m.OWNER.push_back(std::stoll(o));
+  if (ok) {
+    for (ROLE& r : roles) ok = ok && ask(r, "shot network_" + map + "_start_" + r.NAME);
+  }
+  ok = ok && playTurns(m, turns, departures ? 2 : -1, continued);
+  if (ok) {
+    for (ROLE& r : roles)
+      if (r.ALIVE) ok = ok && ask(r, "shot network_" + map + "_turn" + std::to_string(continued) + "_" + r.NAME);
+  }
+  if (ok && departures) {
+    // One more turn under way for the computer's ships, then the host goes.
+    ok = playTurns(m, 1, -1, continued);
+    killGame(roles[0]);
+    ok = ok && ask(roles[1], "lost", 20);
+  }
+  std::printf("%s: %lld commands of the host's over %lld turns, %s\n", map.c_str(), static_cast<long long>(m.COMMANDS),
+              static_cast<long long>(continued), ok ? "every program in step" : conductorFailure.c_str());
+  HOSTSTATUS = [] { return std::string(); };
+  for (ROLE& r : roles) {
+    if (r.ALIVE && ok) ok = ask(r, "quit", 20);
+    if (r.ALIVE && !ok) killGame(r);
+    reap(r);
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "player") return player(argv[2]);
+  NETGUARDSETLOOPBACKONLY(true);
+  ::signal(SIGPIPE, SIG_IGN);
+  const std::filesystem::path root = std::filesystem::current_path() / ("network_run." + std::to_string(::getpid()));
+  const char* self = argv[0];
+  const std::string selfPath = std::filesystem::absolute(self).string();
+  const bool held = match(selfPath.c_str(), root, "training", 3, false) &&
+                    match(selfPath.c_str(), root, "TWIN_FLEETS", 3, true);
+  if (!held) {
+    std::fprintf(stderr, "%s\n", conductorFailure.c_str());
+    return 1;
+  }
+  std::printf("three programs played the training fleet and an authored map in step\n");
+  return 0;
+}

@@ -410,6 +410,7 @@ void BM_MatchCommand7(benchmark::State& state) {
     set = set && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*clients.back(), k + 1, 8);
   }
   for (int64_t ship = 0; ship < 8 && set; ++ship) set = MULTIPLAYERHOSTMATCHASSIGNLOCAL(*host, 0, 0, ship);
+  set = set && MULTIPLAYERHOSTMATCHSTART(*host);
   if (!set) {
     state.SkipWithError("the match could not be set up");
     return;

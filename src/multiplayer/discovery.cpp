@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int64_t LASTHOST = 254;
+constexpr std::string_view REFUSALMARK = "refused ";
 constexpr double SECONDSPERDAY = 86400.0;
 
 std::atomic<MULTIPLAYERDISCOVERYPROBEOBSERVER> probeObserver{nullptr};
@@ -93,6 +95,30 @@ void MULTIPLAYERDISCOVERYENCODEREQUEST(std::vector<uint8_t>& payload) {
   MULTIPLAYERDISCOVERYADVERTISEMENT request;
   request.version = MULTIPLAYERDISCOVERYVERSION;
   (void)MULTIPLAYERDISCOVERYENCODE(request, payload);  // a request carries no text that could be refused
+}
+
+bool MULTIPLAYERDISCOVERYISREQUEST(const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> request;
+  MULTIPLAYERDISCOVERYENCODEREQUEST(request);
+  return payload == request;
+}
+
+bool MULTIPLAYERDISCOVERYENCODEREFUSAL(std::string_view reason, std::vector<uint8_t>& payload) {
+  payload.clear();
+  if (reason.empty() || !MULTIPLAYERDISCOVERYVALIDTEXT(reason)) return false;
+  payload.assign(REFUSALMARK.begin(), REFUSALMARK.end());
+  payload.insert(payload.end(), reason.begin(), reason.end());
+  return true;
+}
+
+bool MULTIPLAYERDISCOVERYDECODEREFUSAL(const std::vector<uint8_t>& payload, std::string& reason) {
+  if (payload.size() <= REFUSALMARK.size() ||
+      !std::equal(REFUSALMARK.begin(), REFUSALMARK.end(), payload.begin()))
+    return false;
+  std::string text(payload.begin() + static_cast<ptrdiff_t>(REFUSALMARK.size()), payload.end());
+  if (!MULTIPLAYERDISCOVERYVALIDTEXT(text)) return false;
+  reason = std::move(text);
+  return true;
 }
 
 MULTIPLAYERDISCOVERYSCAN::~MULTIPLAYERDISCOVERYSCAN() { MULTIPLAYERDISCOVERYSCANSTOP(*this); }

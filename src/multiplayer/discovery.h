@@ -60,6 +60,15 @@ struct MULTIPLAYERDISCOVERYSCAN {
 [[nodiscard]] bool MULTIPLAYERDISCOVERYENCODE(const MULTIPLAYERDISCOVERYADVERTISEMENT& advertisement, std::vector<uint8_t>& payload);
 [[nodiscard]] bool MULTIPLAYERDISCOVERYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERDISCOVERYADVERTISEMENT& out);
 void MULTIPLAYERDISCOVERYENCODEREQUEST(std::vector<uint8_t>& payload);
+// True for the scan's five-byte request (a join request is any other kind 1
+// payload a peer sends).
+[[nodiscard]] bool MULTIPLAYERDISCOVERYISREQUEST(const std::vector<uint8_t>& payload);
+// A host's refusal of a join, sent as a kind 1 payload in place of the
+// advertisement: "refused " and the reason, 1 to 64 printable characters.
+// The encoder leaves an empty payload for a reason it cannot carry; the
+// decoder fills `reason` only for a well-formed refusal.
+[[nodiscard]] bool MULTIPLAYERDISCOVERYENCODEREFUSAL(std::string_view reason, std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERDISCOVERYDECODEREFUSAL(const std::vector<uint8_t>& payload, std::string& reason);
 [[nodiscard]] bool MULTIPLAYERDISCOVERYVALIDTEXT(std::string_view text);
 void MULTIPLAYERDISCOVERYAPPENDU16(std::vector<uint8_t>& bytes, uint64_t value);
 // The 16-bit value at the 1-based position; 0 when the bytes end before it.

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "multiplayer/checksum.h"
+#include "multiplayer/disconnect.h"
 #include "multiplayer/eventpayload.h"
 #include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
@@ -62,10 +64,33 @@ bool finishInitializing(MULTIPLAYERHOSTMATCH& match) {
 }
 
 bool validSlot(int64_t slot) { return slot >= 0 && slot < MULTIPLAYERMAXSLOTS; }
+
+constexpr std::string_view NOTSTARTED = "The match has not started: not every player has joined yet.";
+
+// A match set up with the host player's ship; otherwise false with the
+// reason in RESULT.
+bool hostSeated(MULTIPLAYERHOSTMATCH& match) {
+  if (match.INITIALIZED == 0) {
+    match.RESULT.CODE = GAMERESULT_NOTNOW;
+    return fail(match, "The host match is not set up.");
+  }
+  if (match.LOCALSLOTASSIGNED == 0) {
+    match.RESULT.CODE = GAMERESULT_WRONGSHIP;
+    return fail(match, "The host player has no command slot.");
+  }
+  return true;
+}
+
+// An order before the start: refused with its reason, nothing applied.
+bool refuseBeforeStart(MULTIPLAYERHOSTMATCH& match) {
+  match.RESULT.CODE = GAMERESULT_NOTNOW;
+  return fail(match, std::string(NOTSTARTED));
+}
 }  // namespace
 
 void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match) {
   match.INITIALIZED = VDFALSE;
+  match.STARTED = VDFALSE;
   match.LOCALSLOTASSIGNED = VDFALSE;
   match.BATCHHOOK = nullptr;
   MULTIPLAYERAUTHORITYINITIALIZE(match.AUTHORITY, 0);
@@ -79,8 +104,8 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match) {
 bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state) {
   for (int step = 0; step < 31; ++step) {
     const int64_t answer = GAMEADVANCEENERGYALLOCATION(state);
-    if (answer == 2) return true;
-    if (answer == 0) return false;
+    if (answer == ALLOCATION_OPERATIONS) return true;
+    if (answer == ALLOCATION_REFUSED) return false;
   }
   return false;
 }
@@ -131,6 +156,21 @@ bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, i
   return true;
 }
 
+bool MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH& match) {
+  GAMECOMMANDRESULTINITIALIZE(match.RESULT);
+  if (!hostSeated(match)) return false;
+  // On a shared bridge the players share the crew's ship and the mission's
+  // opponents belong to no slot.
+  if (match.AUTHORITY.SHAREDBRIDGE == 0)
+    for (int64_t ship = 0; ship < match.STATE.SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship)
+      if (!validSlot(match.AUTHORITY.SHIPOWNER[ship])) {
+        match.RESULT.CODE = GAMERESULT_WRONGSHIP;
+        return fail(match, "The match cannot start: a ship has no player.");
+      }
+  match.STARTED = VDTRUE;
+  return true;
+}
+
 bool MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(const MULTIPLAYERHOSTMATCH& match, int64_t identity, int64_t& index) {
   index = GAMEOBJECTIDENTITYFINDINDEX(match.IDENTITIES, identity);
   if (index >= 0 && index < match.STATE.WORLD.COUNT) return true;
@@ -155,12 +195,15 @@ bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64
   constexpr int64_t LASTSLOTTEDPEER = 6;
   if (match.INITIALIZED == 0 || peer < 0 || peer > LASTSLOTTEDPEER || match.PEERBOUND[peer] == 0) return false;
   const int64_t slot = match.PEERSLOT[peer];
-  if (!validSlot(slot) || decision < 1 || decision > 3) return false;
-  if (decision == 3) {
+  if (!validSlot(slot) ||
+      (decision != MULTIPLAYERDECISIONREMOVE && decision != MULTIPLAYERDECISIONCPU && decision != MULTIPLAYERDECISIONEND))
+    return false;
+  if (decision == MULTIPLAYERDECISIONEND) {
     match.INITIALIZED = VDFALSE;
+    match.STARTED = VDFALSE;
   } else if (match.AUTHORITY.SHAREDBRIDGE != 0) {
     match.AUTHORITY.SLOTASSIGNED[slot] = VDFALSE;
-  } else if (decision == 2) {
+  } else if (decision == MULTIPLAYERDECISIONCPU) {
     GAMESTATE& state = match.STATE;
     for (int64_t ship = 0; ship < state.SHIPCOUNT && ship < GAMEMAXSHIPS; ++ship) {
       if (match.AUTHORITY.SHIPOWNER[ship] != slot) continue;
@@ -252,9 +295,9 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
       return fail(match, "The snapshot checksum could not enter the network queue.");
     return true;
   }
-  if (message.kind == NETWIREKINDCOMMAND)
-    return MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(match, worker, message.payload, match.PEERSLOT[message.peer], VDFALSE);
-  return false;
+  if (message.kind != NETWIREKINDCOMMAND) return false;
+  if (match.STARTED == 0) return refuseBeforeStart(match);
+  return MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(match, worker, message.payload, match.PEERSLOT[message.peer], VDFALSE);
 }
 
 bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
@@ -263,14 +306,8 @@ bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIP
   // standing, or the screen would show an old answer for this order.
   GAMECOMMANDRESULTINITIALIZE(match.RESULT);
   GAMEEVENTBATCHINITIALIZE(match.EVENTS);
-  if (match.INITIALIZED == 0) {
-    match.RESULT.CODE = GAMERESULT_NOTNOW;
-    return fail(match, "The host match is not set up.");
-  }
-  if (match.LOCALSLOTASSIGNED == 0) {
-    match.RESULT.CODE = GAMERESULT_WRONGSHIP;
-    return fail(match, "The host player has no command slot.");
-  }
+  if (!hostSeated(match)) return false;
+  if (match.STARTED == 0) return refuseBeforeStart(match);
   MULTIPLAYERRUNTIMEIOHOLD hold;
   int64_t slot = 0;
   if (match.STATE.PHASE == PHASE_ALLOCATION && command.SHIP >= 0 && command.SHIP < GAMEMAXSHIPS) {
@@ -291,7 +328,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIP
 }
 
 bool MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker) {
-  if (match.INITIALIZED == 0 || match.STATE.PHASE != PHASE_OPERATIONS) return false;
+  if (match.INITIALIZED == 0 || match.STARTED == 0 || match.STATE.PHASE != PHASE_OPERATIONS) return false;
   MULTIPLAYERRUNTIMEIOHOLD hold;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.STATE.OPERATIONS, match.STATE);
   if (ship < 0 || ship >= match.STATE.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;

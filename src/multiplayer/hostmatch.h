@@ -44,6 +44,10 @@ struct MULTIPLAYERHOSTMATCH {
   // Set when a bound peer's connection dropped: the binding waits for the
   // host's decision and no longer answers for the index.
   int64_t PEERDEPARTED[MULTIPLAYERMAXPEERS] = {};
+  // Set once every slot has its ships (MULTIPLAYERHOSTMATCHSTART): until
+  // then no order is taken, or the players seated first would play a match
+  // the others never see begin.
+  int64_t STARTED = 0;
 };
 
 void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
@@ -54,6 +58,12 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH& match, int64_t slot, int64_t team, int64_t ship);
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t slot, int64_t team,
                                     int64_t ship);
+// The match begins once the lobby has seated everyone: true, and orders are
+// taken from now on, when the match is initialised, the host's slot has its
+// ship and, off a shared bridge, every ship of the match has an owner slot;
+// false and nothing changed otherwise ("The match cannot start: a ship has no
+// player." in RESULT for the last).
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH& match);
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHRESOLVEOBJECTID(const MULTIPLAYERHOSTMATCH& match, int64_t identity, int64_t& index);
 
 // A bound peer that has not departed: its messages reach the authority.

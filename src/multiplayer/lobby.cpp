@@ -1,6 +1,8 @@
 // The lobby record and its 143-byte payload; see lobby.h.
 #include "multiplayer/lobby.h"
 
+#include "common/bytecodec.h"
+
 namespace {
 
 constexpr int64_t TRUTH = -1;
@@ -37,33 +39,34 @@ std::string readText(const std::vector<uint8_t>& payload, int64_t position) {
   return text;
 }
 
+// The byte at a 1-based position; false when the payload ends before it.
+bool readByte(const std::vector<uint8_t>& payload, int64_t position, uint8_t& byte) {
+  uint64_t value = 0;
+  if (position < 1 || !BYTECODECPEEKLE(payload.data(), payload.size(), static_cast<size_t>(position - 1), 1, value))
+    return false;
+  byte = static_cast<uint8_t>(value);
+  return true;
+}
+
 // A byte that must be 0 or 1, as a truth value.
 bool readFlag(const std::vector<uint8_t>& payload, int64_t position, int64_t& flag) {
-  const uint8_t byte = payload[static_cast<size_t>(position - 1)];
-  if (byte > 1) return false;
+  uint8_t byte = 0;
+  if (!readByte(payload, position, byte) || byte > 1) return false;
   flag = byte ? TRUTH : 0;
   return true;
 }
 
-uint8_t byteAt(const std::vector<uint8_t>& payload, int64_t position) {
-  return payload[static_cast<size_t>(position - 1)];
+// A field that does not fit is left out: the payload stays as it was.
+void writeLittleEndian(std::vector<uint8_t>& payload, int64_t position, uint64_t value, int width) {
+  if (position < 1) return;
+  (void)BYTECODECSTORELE(payload.data(), payload.size(), static_cast<size_t>(position - 1), value, width);
 }
 
-bool fieldFits(const std::vector<uint8_t>& payload, int64_t position, int64_t width) {
-  return position >= 1 && position - 1 + width <= static_cast<int64_t>(payload.size());
-}
-
-void writeLittleEndian(std::vector<uint8_t>& payload, int64_t position, uint64_t value, int64_t width) {
-  if (!fieldFits(payload, position, width)) return;
-  for (int64_t i = 0; i < width; ++i)
-    payload[static_cast<size_t>(position - 1 + i)] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-bool readLittleEndian(const std::vector<uint8_t>& payload, int64_t position, int64_t width, uint32_t& value) {
-  if (!fieldFits(payload, position, width)) return false;
-  uint32_t v = 0;
-  for (int64_t i = 0; i < width; ++i) v |= static_cast<uint32_t>(payload[static_cast<size_t>(position - 1 + i)]) << (8 * i);
-  value = v;
+bool readLittleEndian(const std::vector<uint8_t>& payload, int64_t position, int width, uint32_t& value) {
+  uint64_t word = 0;
+  if (position < 1 || !BYTECODECPEEKLE(payload.data(), payload.size(), static_cast<size_t>(position - 1), width, word))
+    return false;
+  value = static_cast<uint32_t>(word);
   return true;
 }
 
@@ -99,10 +102,13 @@ bool MULTIPLAYERLOBBYSETMAPNAME(MULTIPLAYERLOBBYSTATE& lobby, std::string_view n
   const size_t first = name.find_first_not_of(' ');
   const size_t last = name.find_last_not_of(' ');
   std::string stored = first == std::string_view::npos ? std::string() : std::string(name.substr(first, last - first + 1));
+  // A text of spaces alone is refused like any other: the name it would
+  // replace stays.
+  if (stored.empty()) return false;
   for (char& c : stored)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   lobby.MAPNAME = stored;
-  return !lobby.MAPNAME.empty();
+  return true;
 }
 
 bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, int64_t controller, int64_t team,
@@ -140,6 +146,9 @@ bool MULTIPLAYERLOBBYSTATEVALID(const MULTIPLAYERLOBBYSTATE& lobby) {
         !teamFits(lobby.SLOTTEAM[i]) || !isTruth(lobby.SLOTREADY[i]) || !isTruth(lobby.SLOTCONNECTED[i]) ||
         !valueFits(lobby.SLOTVALUE[i]))
       return false;
+    // Active means a controller: an open slot counted as active, or a
+    // player's slot left out of the count, would seat the wrong players.
+    if ((lobby.SLOTACTIVE[i] != 0) != (lobby.SLOTCONTROLLER[i] != MULTIPLAYERLOBBYOPEN)) return false;
     if (i >= lobby.SLOTCOUNT && lobby.SLOTACTIVE[i]) return false;
   }
   return true;
@@ -170,15 +179,15 @@ bool MULTIPLAYERLOBBYENCODE(const MULTIPLAYERLOBBYSTATE& lobby, std::vector<uint
   MULTIPLAYERLOBBYWRITEU32(payload, AT_MAPTAG, lobby.MAPTAG);
   writeText(payload, AT_HOSTNAME, lobby.HOSTNAME);
   writeText(payload, AT_MAPNAME, lobby.MAPNAME);
-  payload[AT_STARTED - 1] = flagByte(lobby.STARTED);
-  payload[AT_ASSIGNED - 1] = lobby.ASSIGNEDSLOT < 0 ? NOSLOTBYTE : static_cast<uint8_t>(lobby.ASSIGNEDSLOT);
+  writeLittleEndian(payload, AT_STARTED, flagByte(lobby.STARTED), 1);
+  writeLittleEndian(payload, AT_ASSIGNED, lobby.ASSIGNEDSLOT < 0 ? NOSLOTBYTE : static_cast<uint64_t>(lobby.ASSIGNEDSLOT), 1);
   for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) {
     const int64_t at = AT_SLOTS + SLOTSTRIDE * i;
-    payload[static_cast<size_t>(at - 1 + SLOT_ACTIVE)] = flagByte(lobby.SLOTACTIVE[i]);
-    payload[static_cast<size_t>(at - 1 + SLOT_CONTROLLER)] = static_cast<uint8_t>(lobby.SLOTCONTROLLER[i]);
+    writeLittleEndian(payload, at + SLOT_ACTIVE, flagByte(lobby.SLOTACTIVE[i]), 1);
+    writeLittleEndian(payload, at + SLOT_CONTROLLER, static_cast<uint64_t>(lobby.SLOTCONTROLLER[i]), 1);
     MULTIPLAYERLOBBYWRITEU16(payload, at + SLOT_TEAM, static_cast<uint64_t>(lobby.SLOTTEAM[i]));
-    payload[static_cast<size_t>(at - 1 + SLOT_READY)] = flagByte(lobby.SLOTREADY[i]);
-    payload[static_cast<size_t>(at - 1 + SLOT_CONNECTED)] = flagByte(lobby.SLOTCONNECTED[i]);
+    writeLittleEndian(payload, at + SLOT_READY, flagByte(lobby.SLOTREADY[i]), 1);
+    writeLittleEndian(payload, at + SLOT_CONNECTED, flagByte(lobby.SLOTCONNECTED[i]), 1);
     MULTIPLAYERLOBBYWRITEU16(payload, at + SLOT_VALUE, static_cast<uint64_t>(lobby.SLOTVALUE[i]));
   }
   return true;
@@ -197,7 +206,8 @@ bool MULTIPLAYERLOBBYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERLOBB
   if (!MULTIPLAYERLOBBYSETHOSTNAME(lobby, readText(payload, AT_HOSTNAME))) return false;
   if (!MULTIPLAYERLOBBYSETMAPNAME(lobby, readText(payload, AT_MAPNAME))) return false;
   if (!readFlag(payload, AT_STARTED, lobby.STARTED)) return false;
-  const uint8_t assigned = byteAt(payload, AT_ASSIGNED);
+  uint8_t assigned = 0;
+  if (!readByte(payload, AT_ASSIGNED, assigned)) return false;
   if (assigned == NOSLOTBYTE)
     lobby.ASSIGNEDSLOT = -1;
   else if (assigned < MULTIPLAYERLOBBYSLOTS)
@@ -207,8 +217,8 @@ bool MULTIPLAYERLOBBYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERLOBB
   for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) {
     const int64_t at = AT_SLOTS + SLOTSTRIDE * i;
     if (!readFlag(payload, at + SLOT_ACTIVE, lobby.SLOTACTIVE[i])) return false;
-    const uint8_t controller = byteAt(payload, at + SLOT_CONTROLLER);
-    if (!MULTIPLAYERLOBBYCONTROLLERVALID(controller)) return false;
+    uint8_t controller = 0;
+    if (!readByte(payload, at + SLOT_CONTROLLER, controller) || !MULTIPLAYERLOBBYCONTROLLERVALID(controller)) return false;
     lobby.SLOTCONTROLLER[i] = controller;
     if (!MULTIPLAYERLOBBYREADU16(payload, at + SLOT_TEAM, word)) return false;
     lobby.SLOTTEAM[i] = word > 32767 ? static_cast<int64_t>(word) - 65536 : word;

@@ -62,7 +62,7 @@ void MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBYSTATE& lobby);
 // 1..32 characters, stored as given.
 [[nodiscard]] bool MULTIPLAYERLOBBYSETHOSTNAME(MULTIPLAYERLOBBYSTATE& lobby, std::string_view name);
 // 1..32 characters, stored trimmed of spaces and upper-cased; a text of
-// spaces alone leaves the name empty and answers false.
+// spaces alone is refused like any other and leaves the name as it was.
 [[nodiscard]] bool MULTIPLAYERLOBBYSETMAPNAME(MULTIPLAYERLOBBYSTATE& lobby, std::string_view name);
 // Slot 0..7, controller 0..2, team -1..8, ready and connected -1 or 0, value
 // 0..30; the slot is active when its controller is not 0, and the slot count
@@ -70,6 +70,8 @@ void MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBYSTATE& lobby);
 [[nodiscard]] bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, int64_t controller,
                                            int64_t team, int64_t ready, int64_t connected, int64_t value);
 [[nodiscard]] bool MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot);
+// Every field in its range, a slot active exactly when its controller is not
+// open, and no active slot at or beyond the count.
 bool MULTIPLAYERLOBBYSTATEVALID(const MULTIPLAYERLOBBYSTATE& lobby);
 [[nodiscard]] bool MULTIPLAYERLOBBYCONTROLLERVALID(int64_t controller);
 // Valid, both map words equal, and every active human slot below the count

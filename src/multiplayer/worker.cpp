@@ -8,6 +8,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "multiplayer/discovery.h"
 #include "multiplayer/tcpdevice.h"
 
 namespace {
@@ -139,6 +140,20 @@ void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
     if (failed[i]) reportGone(worker, i);
 }
 
+// A join while joins are closed: refused in the peer's own hearing and its
+// connection closed, so that the joining program is told why instead of
+// waiting for a lobby that never comes. True when the message was refused.
+bool refuseJoin(MULTIPLAYERNETWORKWORKER& worker, int64_t index, const std::vector<uint8_t>& payload) {
+  if (MULTIPLAYERDISCOVERYISREQUEST(payload)) return false;
+  MULTIPLAYERRUNTIMEIOENTER();
+  const std::vector<uint8_t> refusal = worker.joinRefusal;
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  if (refusal.empty()) return false;
+  (void)MULTIPLAYERSESSIONSEND(worker.host.peers[index], NETWIREKINDDISCOVERY, refusal);  // closed either way
+  reportGone(worker, index);
+  return true;
+}
+
 void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) > MULTIPLAYERQUEUECAPACITY - 1) return;
@@ -146,6 +161,7 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
     NETWIREPACKET packet;
     switch (MULTIPLAYERHOSTSTATEPOLL(worker.host, i, packet)) {
       case MULTIPLAYERPOLLPACKET: {
+        if (packet.kind == NETWIREKINDDISCOVERY && refuseJoin(worker, i, packet.payload)) break;
         if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
           worker.errors = worker.errors + 1;
         if (packet.kind != NETWIREKINDDISCOVERY) break;
@@ -457,6 +473,7 @@ void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker) {
   worker.acceptRunning = 0;
   MULTIPLAYERRUNTIMEIOENTER();
   worker.discoveryPayload.clear();
+  worker.joinRefusal.clear();
   MULTIPLAYERRUNTIMEIOLEAVE();
   MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.outbound);
   MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.inbound);
@@ -486,6 +503,9 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   worker.mode = mode;
   worker.address = address;
   worker.port = port;
+  MULTIPLAYERRUNTIMEIOENTER();
+  worker.joinRefusal.clear();
+  MULTIPLAYERRUNTIMEIOLEAVE();
   worker.stop = 0;
   worker.running = -1;
   // Without an eventfd the worker still runs, on its plain cycle.
@@ -528,6 +548,16 @@ bool MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(MULTIPLAYERNETWORKWORKER& worke
     return false;
   MULTIPLAYERRUNTIMEIOENTER();
   worker.discoveryPayload = payload;
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  return true;
+}
+
+bool MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERNETWORKWORKER& worker, std::string_view reason) {
+  if (worker.mode != MULTIPLAYERWORKERHOST) return false;
+  std::vector<uint8_t> refusal;
+  if (!reason.empty() && !MULTIPLAYERDISCOVERYENCODEREFUSAL(reason, refusal)) return false;
+  MULTIPLAYERRUNTIMEIOENTER();
+  worker.joinRefusal = refusal;
   MULTIPLAYERRUNTIMEIOLEAVE();
   return true;
 }

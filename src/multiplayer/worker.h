@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct MULTIPLAYERNETWORKWORKER {
   MULTIPLAYERSHAREDWORD acceptRunning;
   int wakeDescriptor = -1;  // an eventfd that a send or a stop signals; set while the thread runs
   std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
+  std::vector<uint8_t> joinRefusal;       // the same; empty while joins are open
   std::thread workerThread;
   std::thread acceptThread;
   MULTIPLAYERMESSAGEQUEUE outbound;
@@ -96,6 +98,14 @@ void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker);
 int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(MULTIPLAYERNETWORKWORKER& worker, const std::vector<uint8_t>& payload);
+// While a match runs the host seats nobody new: a join request (a kind 1
+// message other than the LAN scan's request) is answered with the refusal
+// (see discovery.h) carrying `reason`, is not passed on, and its connection
+// is closed and reported gone; the scan is still answered. An empty reason
+// opens joins again; a started worker begins with them open. False, and
+// nothing changed, for a worker that is not a host or a reason the refusal
+// cannot carry.
+[[nodiscard]] bool MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERNETWORKWORKER& worker, std::string_view reason);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
 void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker);
 void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker);

@@ -27,7 +27,9 @@ using childprocess::hasLine;
 using childprocess::lineStarting;
 using childprocess::Peer;
 
-constexpr std::chrono::seconds LIMIT{120};
+// Each step of the lobby takes the programs well under a second on
+// loopback; a step that takes this long has hung.
+constexpr std::chrono::seconds LIMIT{10};
 
 class LobbyProcesses : public ScratchTest {
  protected:
@@ -45,14 +47,12 @@ class LobbyProcesses : public ScratchTest {
     }
     ScratchTest::TearDown();
   }
-  bool runUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + LIMIT;
-    while (std::chrono::steady_clock::now() < until) {
-      for (Peer* peer : {&host, &player, &scanner, &second}) childprocess::collect(*peer);
-      if (done()) return true;
-      childprocess::waitForOutput({&host, &player, &scanner, &second});
-    }
-    return false;
+  // Reads and reaps until `done` holds; a step that takes longer than the
+  // limit fails, naming `what`.
+  ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
+    const std::string failure = childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, LIMIT, LIMIT);
+    if (failure.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failure;
   }
   bool run(Peer& peer, const std::vector<std::string>& arguments) {
     return childprocess::start(peer, VARDANE_LOBBYPEER, arguments);
@@ -61,24 +61,24 @@ class LobbyProcesses : public ScratchTest {
   void scanFindsTheHost() {
     scanner = Peer{};
     ASSERT_TRUE(run(scanner, {"scan", std::to_string(port)}));
-    ASSERT_TRUE(runUntil([&] { return scanner.exited; }));
+    ASSERT_TRUE(runUntil("the scan to end", [&] { return scanner.exited; }));
     EXPECT_TRUE(WIFEXITED(scanner.status) && WEXITSTATUS(scanner.status) == 0);
     EXPECT_TRUE(hasLine(scanner, "found 127.0.0.1"));
     EXPECT_FALSE(hasLine(host, "dialog"));
   }
   void playUntilTheHostIsAsked(const std::vector<std::string>& hostArguments) {
     ASSERT_TRUE(run(host, hostArguments));
-    ASSERT_TRUE(runUntil([&] { return hasLine(host, "hosting") || host.exited; }));
+    ASSERT_TRUE(runUntil("the host to host", [&] { return hasLine(host, "hosting") || host.exited; }));
     ASSERT_TRUE(hasLine(host, "hosting"));
     scanFindsTheHost();
     ASSERT_TRUE(run(player, {"join", std::to_string(port)}));
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(runUntil("both programs to enter the match", [&] {
       return (hasLine(host, "screen ") && hasLine(player, "screen ")) || host.exited || player.exited;
     }));
     EXPECT_EQ(lineStarting(host, "screen "), lineStarting(player, "screen "));
     scanFindsTheHost();
     ::kill(player.pid, SIGKILL);
-    ASSERT_TRUE(runUntil([&] { return host.exited; }));
+    ASSERT_TRUE(runUntil("the host to be asked about the slot", [&] { return host.exited; }));
     EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0) << host.status;
     EXPECT_EQ(lineStarting(host, "dialog "), "dialog Player 2 disconnected. Choose what to do with their slot.");
   }
@@ -117,7 +117,7 @@ TEST_F(LobbyProcesses, AStandaloneMissionOnASharedBridge) {
   ASSERT_TRUE(VARDANEMAPSAVE(*map, "OpenData/maps/" + fileName));
   const std::string name = fileName.substr(0, fileName.find('.'));
   ASSERT_TRUE(run(host, {"bridge-host", std::to_string(port), name}));
-  ASSERT_TRUE(runUntil([&] { return hasLine(host, "hosting") || host.exited; }));
+  ASSERT_TRUE(runUntil("the host to host", [&] { return hasLine(host, "hosting") || host.exited; }));
   ASSERT_TRUE(hasLine(host, "hosting"));
   ASSERT_TRUE(run(player, {"bridge-join", std::to_string(port)}));
   ASSERT_TRUE(run(second, {"bridge-join", std::to_string(port)}));
@@ -125,7 +125,7 @@ TEST_F(LobbyProcesses, AStandaloneMissionOnASharedBridge) {
     return hasLine(host, start) && hasLine(player, start) && hasLine(second, start);
   };
   const auto anyExited = [&] { return host.exited || player.exited || second.exited; };
-  ASSERT_TRUE(runUntil([&] { return everyone("briefing ") || anyExited(); }));
+  ASSERT_TRUE(runUntil("the briefing on all three", [&] { return everyone("briefing ") || anyExited(); }));
   ASSERT_TRUE(everyone("briefing "));
   EXPECT_EQ(lineStarting(player, "briefing "), lineStarting(host, "briefing "));
   EXPECT_EQ(lineStarting(second, "briefing "), lineStarting(host, "briefing "));
@@ -135,9 +135,9 @@ TEST_F(LobbyProcesses, AStandaloneMissionOnASharedBridge) {
   int64_t commands = 0;
   for (int64_t n = 1;; ++n) {
     const std::string command = "command " + std::to_string(n) + " ";
-    ASSERT_TRUE(runUntil([&] { return hasLine(host, command) || hasLine(host, "ended ") || anyExited(); }));
+    ASSERT_TRUE(runUntil("the host's " + command, [&] { return hasLine(host, command) || hasLine(host, "ended ") || anyExited(); }));
     if (!hasLine(host, command)) break;
-    ASSERT_TRUE(runUntil([&] { return (hasLine(player, command) && hasLine(second, command)) || anyExited(); }))
+    ASSERT_TRUE(runUntil("both players' " + command, [&] { return (hasLine(player, command) && hasLine(second, command)) || anyExited(); }))
         << command;
     EXPECT_EQ(lineStarting(player, command), lineStarting(host, command));
     EXPECT_EQ(lineStarting(second, command), lineStarting(host, command));
@@ -145,14 +145,14 @@ TEST_F(LobbyProcesses, AStandaloneMissionOnASharedBridge) {
     commands = n;
   }
   EXPECT_GE(commands, 3);  // the allocation, the sub-turns and the turn change
-  ASSERT_TRUE(runUntil([&] { return everyone("ended ") || anyExited(); }));
+  ASSERT_TRUE(runUntil("the end on all three", [&] { return everyone("ended ") || anyExited(); }));
   const std::string ended = lineStarting(host, "ended ");
   EXPECT_EQ(ended.rfind("ended failed -1 succeeded 0", 0), 0u) << ended;
   EXPECT_NE(ended.find(" screen 7"), std::string::npos) << ended;
   EXPECT_EQ(lineStarting(player, "ended "), ended);
   EXPECT_EQ(lineStarting(second, "ended "), ended);
   std::ofstream("bridge-done") << "\n";
-  ASSERT_TRUE(runUntil([&] { return host.exited && player.exited && second.exited; }));
+  ASSERT_TRUE(runUntil("all three to exit", [&] { return host.exited && player.exited && second.exited; }));
   for (const Peer* peer : {&host, &player, &second})
     EXPECT_TRUE(WIFEXITED(peer->status) && WEXITSTATUS(peer->status) == 0) << peer->status;
 }

@@ -81,6 +81,30 @@ TEST_F(Checksum, AnEightyOneByteNameContributesEighty) {
   EXPECT_NE(sum(), atEighty);
 }
 
+// An object number outside the world's table mixes nothing; the last one
+// inside it mixes its record.
+TEST_F(Checksum, OnlyObjectsInsideTheTableAreMixed) {
+  for (const int64_t outside : {int64_t{-1}, int64_t{GAMEMAXOBJECTS}}) {
+    SCOPED_TRACE(outside);
+    EXPECT_EQ(MULTIPLAYERCHECKSUMMIXWORLDOBJECT(77, *state, outside), 77u);
+  }
+  EXPECT_NE(MULTIPLAYERCHECKSUMMIXWORLDOBJECT(77, *state, GAMEMAXOBJECTS - 1), 77u);
+}
+
+// A bank count past the table is mixed as a count, and no bank is read for
+// it: what the banks hold then changes nothing.
+TEST_F(Checksum, ABankCountPastTheTableReadsNoBank) {
+  ENERGYPOOL& energy = state->SHIPS[1].ENERGY;
+  ASSERT_GE(energy.BANKCOUNT, 1);
+  const uint32_t inside = sum();
+  energy.BANKS[0].REQUIRED += 7;
+  EXPECT_NE(sum(), inside) << "a bank below the count is mixed";
+  energy.BANKCOUNT = GAMEMAXBANKS + 1;
+  const uint32_t past = sum();
+  energy.BANKS[0].REQUIRED += 7;
+  EXPECT_EQ(sum(), past);
+}
+
 TEST_F(Checksum, MovesBelowHalfAThousandthAreNotSeen) {
   WORLDOBJECT& object = state->WORLD.OBJECTS[0];
   object.X = 100.0;

@@ -149,8 +149,10 @@ TEST_F(HostMatchDecision, RefusalsLeaveTheMatchAsItWas) {
 }
 
 TEST_F(HostMatchDecision, CpuDuringAllocationSparesTheAllocatingShip) {
-  // Slot 1 owns ships 1 and 2 here; ship 1 is the one allocating now.
+  // Slot 1 owns ships 1 and 2 here; ship 1 is the one allocating now. A
+  // number just past the match's ships that names the slot is no ship.
   match->AUTHORITY.SHIPOWNER[2] = 1;
+  match->AUTHORITY.SHIPOWNER[3] = 1;
   match->STATE.PHASE = PHASE_ALLOCATION;
   match->STATE.ALLOCATINGSHIP = 1;
   match->STATE.SHIPS[1].ROBOT = VDTRUE;
@@ -158,6 +160,7 @@ TEST_F(HostMatchDecision, CpuDuringAllocationSparesTheAllocatingShip) {
   EXPECT_EQ(match->STATE.SHIPS[1].ROBOT, VDFALSE);
   EXPECT_EQ(match->STATE.SHIPS[2].ROBOT, VDTRUE);
   EXPECT_EQ(match->STATE.SHIPS[0].ROBOT, VDFALSE);
+  EXPECT_EQ(match->STATE.SHIPS[3].ROBOT, VDFALSE);
   EXPECT_EQ(match->SLOTCPU[1], VDTRUE);
 }
 

@@ -43,7 +43,8 @@ struct Responder {
     std::vector<uint8_t> payload;
     if (!MULTIPLAYERDISCOVERYENCODE(advertisementOf(slots, "host-" + address, map), payload)) return false;
     if (!MULTIPLAYERNETWORKWORKERSTARTHOST(worker, address, port)) return false;
-    if (!nettest::waitFor([&] { return worker.listening != 0 || worker.running == 0; }) || worker.listening == 0)
+    if (!nettest::waitFor("a responder's listener", [&] { return worker.listening != 0 || worker.running == 0; }) ||
+        worker.listening == 0)
       return false;
     return MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(worker, payload);
   }
@@ -112,7 +113,16 @@ class Scan : public ::testing::Test {
   }
   bool runToCompletion(const std::string& network, int64_t port) {
     if (!MULTIPLAYERDISCOVERYSCANSTART(scan, network, port)) return false;
-    return nettest::waitFor([&] { return MULTIPLAYERDISCOVERYSCANCOMPLETE(scan); }, std::chrono::milliseconds(5));
+    // The scan's own worst case: every thread's share of the 254 probes
+    // each waiting out its reach, connect and reply, with the safety time
+    // on top.
+    const auto probe = std::chrono::milliseconds(MULTIPLAYERDISCOVERYREACHMS + MULTIPLAYERDISCOVERYCONNECTMS +
+                                                 static_cast<int64_t>(MULTIPLAYERDISCOVERYREPLYSECONDS * 1000));
+    const auto limit = probe * (254 / MULTIPLAYERDISCOVERYTHREADS + 1) + nettest::SAFETY;
+    if (nettest::waitWithin(limit, [&] { return MULTIPLAYERDISCOVERYSCANCOMPLETE(scan); }, std::chrono::milliseconds(5)))
+      return true;
+    ADD_FAILURE() << "gave up waiting for the scan of " << network << " to complete";
+    return false;
   }
   std::vector<std::string> resultAddresses() {
     std::vector<std::string> addresses;
@@ -198,6 +208,53 @@ TEST(DiscoveryCodec, DecoderRefusesHostileBytes) {
     EXPECT_EQ(out.count, 0);
     EXPECT_TRUE(out.hostName.empty());
     EXPECT_TRUE(out.mapName.empty());
+  }
+}
+
+// A host's refusal of a join: its form, what it can carry, and that neither
+// the scan's request nor an advertisement reads as one.
+TEST(DiscoveryCodec, JoinRefusal) {
+  struct Case {
+    const char* what;
+    std::string reason;
+    bool encodes;
+  };
+  const Case cases[] = {
+      {"the running match", "A match is already running on this host.", true},
+      {"one character", "x", true},
+      {"64 characters", std::string(64, '~'), true},
+      {"65 characters", std::string(65, '~'), false},
+      {"empty", "", false},
+      {"a line end", "a\nb", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> payload = {1};
+    EXPECT_EQ(MULTIPLAYERDISCOVERYENCODEREFUSAL(c.reason, payload), c.encodes);
+    if (!c.encodes) {
+      EXPECT_TRUE(payload.empty());
+      continue;
+    }
+    EXPECT_EQ(std::string(payload.begin(), payload.end()), "refused " + c.reason);
+    std::string back = "stale";
+    ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODEREFUSAL(payload, back));
+    EXPECT_EQ(back, c.reason);
+    EXPECT_FALSE(MULTIPLAYERDISCOVERYISREQUEST(payload));
+  }
+  std::vector<uint8_t> request;
+  MULTIPLAYERDISCOVERYENCODEREQUEST(request);
+  EXPECT_TRUE(MULTIPLAYERDISCOVERYISREQUEST(request));
+  std::vector<uint8_t> advertisement;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(advertisementOf(8, "BRIDGE", "TRAINING"), advertisement));
+  EXPECT_FALSE(MULTIPLAYERDISCOVERYISREQUEST(advertisement));
+  const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  const std::vector<uint8_t> notRefusals[] = {request, advertisement, bytes("refused "), bytes("refused"),
+                                              bytes("Refused x"), bytes("refused \x7f"),
+                                              bytes("refused " + std::string(65, 'a'))};
+  for (const auto& payload : notRefusals) {
+    std::string reason = "kept";
+    EXPECT_FALSE(MULTIPLAYERDISCOVERYDECODEREFUSAL(payload, reason));
+    EXPECT_EQ(reason, "kept");
   }
 }
 
@@ -385,6 +442,12 @@ TEST_F(Scan, RefusedStartsKeepEarlierResults) {
     MULTIPLAYERDISCOVERYRESULT result;
     ASSERT_TRUE(MULTIPLAYERDISCOVERYSCANGETRESULT(scan, 0, result));
     EXPECT_EQ(result.address, "127.0.0.1");
+  }
+  // The ports at both ends of the range do start a scan (nobody answers there).
+  for (const int64_t edge : {int64_t{1}, int64_t{65535}}) {
+    SCOPED_TRACE(edge);
+    EXPECT_TRUE(runToCompletion("127.0.0.0/24", edge));
+    EXPECT_EQ(scan.port, edge);
   }
 }
 

@@ -30,6 +30,7 @@ struct HostMatch : ::testing::Test {
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 0, 1, 0, 1));
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNCPU(*match, 2, 0, 2));
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 2, 3, 0, 3));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match)) << match->RESULT.MESSAGE.STR();
   }
 
   std::vector<MULTIPLAYERQUEUEMESSAGE> sent() {
@@ -75,6 +76,75 @@ TEST_F(HostMatch, SetUpStartsInOperationsWithTurnOne) {
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*fresh, 0, 0, 0));
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*fresh, 31));
   EXPECT_EQ(fresh->INITIALIZED, 0);
+}
+
+// The match starts only once every ship has a player; the refusals change
+// nothing.
+TEST_F(HostMatch, StartsOnlyWithEveryShipSeated) {
+  struct Case {
+    const char* what;
+    int64_t ships;           // of the training fleet
+    int64_t localShip;       // the host's ship, -1 for none
+    int64_t peerShips;       // ships 1.. given to peers 0.., one each
+    int64_t shared;
+    bool initialized;
+    bool started;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"every ship seated", 3, 0, 2, VDFALSE, true, true, ""},
+      {"the last ship has no player", 3, 0, 1, VDFALSE, true, false, "The match cannot start: a ship has no player."},
+      {"the host's slot has no ship", 2, -1, 1, VDFALSE, true, false, "The host player has no command slot."},
+      {"on a shared bridge the opponents belong to nobody", 3, 0, 0, VDTRUE, true, true, ""},
+      {"no match set up", 2, 0, 1, VDFALSE, false, false, "The host match is not set up."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fresh = std::make_unique<MULTIPLAYERHOSTMATCH>();
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*fresh, c.ships));
+    EXPECT_EQ(fresh->STARTED, VDFALSE);
+    if (c.localShip >= 0) {
+      ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*fresh, 0, 0, c.localShip));
+    }
+    fresh->AUTHORITY.SHAREDBRIDGE = c.shared;
+    for (int64_t k = 0; k < c.peerShips; ++k) ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*fresh, k, k + 1, 0, k + 1));
+    if (!c.initialized) fresh->INITIALIZED = VDFALSE;
+    const std::vector<uint8_t> before = matchtest::sessionBytes(fresh->STATE);
+    EXPECT_EQ(MULTIPLAYERHOSTMATCHSTART(*fresh), c.started);
+    EXPECT_EQ(fresh->STARTED, c.started ? VDTRUE : VDFALSE);
+    EXPECT_EQ(fresh->RESULT.MESSAGE.STR(), c.message);
+    EXPECT_EQ(matchtest::sessionBytes(fresh->STATE), before);
+  }
+}
+
+// Before the start no order is taken, the host's, a peer's or a CPU slot's,
+// each refused with its reason; a checksum request is still answered.
+TEST_F(HostMatch, NoOrderBeforeTheStart) {
+  match->STARTED = VDFALSE;
+  const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
+  const char* reason = "The match has not started: not every player has joined yet.";
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)));
+  EXPECT_EQ(match->RESULT.CODE, GAMERESULT_NOTNOW);
+  EXPECT_EQ(match->RESULT.MESSAGE.STR(), reason);
+  GAMECOMMAND peerOrder = matchtest::relinquish(match->STATE, 1, 0);
+  peerOrder.SHIP = 1;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCOMMAND, matchtest::payloadOf(peerOrder))));
+  EXPECT_EQ(match->RESULT.CODE, GAMERESULT_NOTNOW);
+  EXPECT_EQ(match->RESULT.MESSAGE.STR(), reason);
+  // The acting ship made a CPU slot's: still nothing.
+  ASSERT_EQ(active(), 0);
+  match->SLOTCPU[0] = VDTRUE;
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker));
+  EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 0);
+  EXPECT_TRUE(sent().empty());
+  const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(match->STATE);
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, NETWIREKINDCHECKSUMREQUEST, report(1, checksum))));
+  EXPECT_EQ(sent().size(), 1u);
+  // Started, the CPU plays.
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match));
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker))
+      << match->RESULT.MESSAGE.STR();
 }
 
 TEST_F(HostMatch, EqualChecksumRequestGetsOneReportDifferentGetsSnapshotThenReport) {
@@ -178,6 +248,12 @@ TEST_F(HostMatch, OnASharedBridgeTheHostPlaysTheRobotShipsNoSlotOwns) {
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 2));
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
     match->AUTHORITY.SHAREDBRIDGE = shared;
+    // Off the bridge a player's slot owns the opponent, or the match could
+    // not start.
+    if (shared == VDFALSE) {
+      ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 1, 1, 0, 1));
+    }
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match)) << match->RESULT.MESSAGE.STR();
     match->STATE.SHIPS[1].ROBOT = VDTRUE;
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)))
         << match->RESULT.MESSAGE.STR();
@@ -237,6 +313,8 @@ TEST_F(HostMatch, HostOrderForAnotherSlotsShip) {
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 3));
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 1, 2, 0, 1));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 2));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match)) << match->RESULT.MESSAGE.STR();
   GAMECOMMAND order = matchtest::relinquish(match->STATE, 0, 0);
   order.SHIP = 1;
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order));
@@ -275,6 +353,8 @@ TEST_F(HostMatch, LocalOrderRefusalsCarryTheirReason) {
        "The host match is not set up."},
       {"no local slot", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.LOCALSLOTASSIGNED = VDFALSE; }, 3,
        "The host player has no command slot."},
+      {"match not started", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.STARTED = VDFALSE; }, 2,
+       "The match has not started: not every player has joined yet."},
       {"order outside the payload", [](MULTIPLAYERHOSTMATCH&, GAMECOMMAND& c) { c.X = 3.0e6; }, 4,
        "The order does not fit the command payload."},
       {"authority inactive", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.AUTHORITY.ACTIVE = 0; }, 2,
@@ -290,6 +370,8 @@ TEST_F(HostMatch, LocalOrderRefusalsCarryTheirReason) {
     SCOPED_TRACE(row.what);
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 2));
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 0, 1, 0, 1));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match)) << match->RESULT.MESSAGE.STR();
     // A refused order first leaves a message of its own behind.
     GAMECOMMAND stale = matchtest::relinquish(match->STATE, 0, 0);
     stale.SHIP = 1;
@@ -383,6 +465,41 @@ TEST_F(HostMatch, SendRetriesLetTheWorkerDrain) {
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(worker.outbound), MULTIPLAYERQUEUECAPACITY);
 }
 
+// The host match opens in operations or not at all: a state whose
+// allocation cannot end there is refused, and so is a match built on one.
+TEST(HostMatchAdvance, OnlyAnAllocationThatReachesOperationsAdvances) {
+  auto fleet = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*fleet, 3));
+  ASSERT_EQ(fleet->PHASE, PHASE_ALLOCATION);
+  auto advanced = std::make_unique<GAMESTATE>(*fleet);
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(*advanced));
+  EXPECT_EQ(advanced->PHASE, PHASE_OPERATIONS);
+  struct Case {
+    const char* what;
+    void (*spoil)(GAMESTATE&);
+  };
+  const Case cases[] = {
+      {"an empty state", [](GAMESTATE& state) { state = GAMESTATE{}; }},
+      {"a state already in operations", [](GAMESTATE& state) { (void)MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(state); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = std::make_unique<GAMESTATE>(*fleet);
+    c.spoil(*state);
+    const auto before = std::make_unique<GAMESTATE>(*state);
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(*state));
+    EXPECT_TRUE(GAMESTATEEQUAL(*state, *before));
+  }
+  // A scenario with no ship has no allocation to end: no match, no start.
+  auto match = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  auto world = std::make_unique<SCENARIOWORLDSTATE>();
+  SCENARIOWORLDINITIALIZE(*world);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(*match, *world));
+  EXPECT_EQ(match->INITIALIZED, VDFALSE);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHSTART(*match));
+  EXPECT_EQ(match->STARTED, VDFALSE);
+}
+
 // Peers never choose their own dice: two peers sending the same commit with
 // different resolver words get the same outcome; the host player's own
 // seeded commit draws from its words.
@@ -405,6 +522,7 @@ TEST(HostMatchSeeds, OnlyTheHostsOwnCommandsDrawFromTheirWords) {
     EXPECT_TRUE(GAMEOBJECTIDENTITYBUILDSEQUENTIAL(match.IDENTITIES, match.STATE.WORLD));
     MULTIPLAYERAUTHORITYINITIALIZE(match.AUTHORITY, 1);
     match.INITIALIZED = VDTRUE;
+    match.STARTED = VDTRUE;  // the fixture's other ships belong to nobody: the record is made by hand
     EXPECT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(match, 0, 0, 0));
   };
   GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);

@@ -114,7 +114,9 @@ TEST(Lobby, MapNameSetter) {
       {"32 characters fit", std::string(32, 'm'), true, std::string(32, 'M')},
       {"33 characters are refused", std::string(33, 'm'), false, "TRAINING"},
       {"an empty text is refused", "", false, "TRAINING"},
-      {"spaces alone leave an empty name", "   ", false, ""},
+      {"spaces alone are refused and change nothing", "   ", false, "TRAINING"},
+      {"every letter a to z is upper-cased", "abcdefghijklmnopqrstuvwxyz", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"the characters beside a and z stay", "`@[{", true, "`@[{"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,7 +200,15 @@ TEST(Lobby, Validity) {
       {"a team of 9", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTTEAM[2] = 9; }},
       {"a value of 31", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTVALUE[0] = 31; }},
       {"an active slot beyond the count", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[6] = -1; }},
+      {"an active slot beyond the count, controller and all",
+       [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[4] = -1, l.SLOTCONTROLLER[4] = MULTIPLAYERLOBBYCPU; }},
+      {"an active slot with an open controller", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[2] = -1; }},
+      {"an inactive slot with a human", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[1] = 0; }},
+      {"an inactive slot with a CPU", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[3] = 0; }},
+      {"a human beyond the count, inactive", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTCONTROLLER[7] = 1; }},
   };
+  // The sample itself is valid: each row spoils one thing.
+  ASSERT_TRUE(MULTIPLAYERLOBBYSTATEVALID(sampleLobby()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MULTIPLAYERLOBBYSTATE lobby = sampleLobby();
@@ -247,6 +257,20 @@ TEST(Lobby, DecodeOfEditedPayloads) {
       {"value 31 fails", [](std::vector<uint8_t>& b) { b[84] = 31; }, false, nullptr},
       {"version 2 fails", [](std::vector<uint8_t>& b) { b[0] = 2; }, false, nullptr},
       {"an active slot beyond the count fails", [](std::vector<uint8_t>& b) { b[78 + 8 * 6] = 1; }, false, nullptr},
+      {"an open slot marked active fails", [](std::vector<uint8_t>& b) { b[78 + 8 * 2] = 1; }, false, nullptr},
+      {"a human slot marked inactive fails", [](std::vector<uint8_t>& b) { b[78 + 8 * 1] = 0; }, false, nullptr},
+      {"a CPU slot marked inactive fails", [](std::vector<uint8_t>& b) { b[78 + 8 * 3] = 0; }, false, nullptr},
+      {"slot count 8 with every slot active",
+       [](std::vector<uint8_t>& b) {
+         b[2] = 8;
+         for (int i = 0; i < 8; ++i) b[78 + 8 * i] = 1, b[79 + 8 * i] = 2;
+       },
+       true,
+       [](const MULTIPLAYERLOBBYSTATE& l) {
+         EXPECT_EQ(l.SLOTCOUNT, 8);
+         EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(l), 8);
+       }},
+      {"slot count 9 fails", [](std::vector<uint8_t>& b) { b[2] = 9; }, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,12 +283,34 @@ TEST(Lobby, DecodeOfEditedPayloads) {
   }
 }
 
+// A refused payload leaves a scratch lobby as the caller must expect, and the
+// lobby it was decoded beside untouched.
+TEST(Lobby, RefusedDecodeLeavesAnotherLobbyAlone) {
+  const MULTIPLAYERLOBBYSTATE shown = sampleLobby();
+  std::vector<uint8_t> bytes = encoded(shown);
+  bytes[78 + 8 * 2] = 1;  // an open slot claims to be active
+  MULTIPLAYERLOBBYSTATE scratch;
+  EXPECT_FALSE(MULTIPLAYERLOBBYDECODE(bytes, scratch));
+  EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(scratch), 0);
+  EXPECT_TRUE(sameLobbyState(shown, sampleLobby()));
+}
+
 TEST(Lobby, ByteHelpers) {
   std::vector<uint8_t> bytes(6, 0);
   MULTIPLAYERLOBBYWRITEU32(bytes, 2, 0x1122334455ull);  // the low 32 bits
   EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0x55, 0x44, 0x33, 0x22, 0}));
   MULTIPLAYERLOBBYWRITEU16(bytes, 6, 0xFFFF);  // does not fit: nothing written
   EXPECT_EQ(bytes[5], 0);
+  MULTIPLAYERLOBBYWRITEU16(bytes, 0, 0xFFFF);  // before the first byte: nothing written
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0x55, 0x44, 0x33, 0x22, 0}));
+  MULTIPLAYERLOBBYWRITEU16(bytes, 5, 0xBEEF);  // the last two bytes fit exactly
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0x55, 0x44, 0x33, 0xEF, 0xBE}));
+  uint32_t last = 0;
+  EXPECT_TRUE(MULTIPLAYERLOBBYREADU16(bytes, 5, last));
+  EXPECT_EQ(last, 0xBEEFu);
+  EXPECT_TRUE(MULTIPLAYERLOBBYREADU32(bytes, 3, last));
+  EXPECT_EQ(last, 0xBEEF3344u);
+  MULTIPLAYERLOBBYWRITEU16(bytes, 5, 0x0022);  // back as it was
   uint32_t value = 99;
   EXPECT_TRUE(MULTIPLAYERLOBBYREADU16(bytes, 2, value));
   EXPECT_EQ(value, 0x4455u);

@@ -121,6 +121,10 @@ class MatchNet : public ::testing::Test {
       ASSERT_TRUE(MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*client->match, client->slot, ships));
       clients.push_back(std::move(client));
     }
+    // The ships no client plays are the host player's until a test seats
+    // a raw peer on one.
+    for (int64_t ship = clientCount + 1; ship < ships; ++ship) ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, ship));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match)) << match->RESULT.MESSAGE.STR();
   }
   // Every client has its snapshot, the host's sequence and, but for the
   // excused one (a client changed on purpose, which only the next report can

@@ -18,14 +18,17 @@
 
 namespace {
 
-// Generous: the 100-turn match takes about a minute on a loaded machine and
-// more under a sanitizer; only a hang should reach it.
-constexpr std::chrono::seconds LIMIT{900};
+// The host prints each command's sequence number and every program its end,
+// so a match that goes on is never silent for long: a wait fails once no
+// program has printed for QUIET. The 100-turn match takes about a minute on
+// a loaded machine and more under a sanitizer; CAP only ends a match that
+// chatters for ever.
+constexpr std::chrono::seconds QUIET{10};
+constexpr std::chrono::seconds CAP{900};
 constexpr int64_t FRAMEBOUND = 20000;
 
 using childprocess::hasLine;
 using childprocess::Peer;
-using childprocess::waitForOutput;
 
 bool start(Peer& peer, const std::vector<std::string>& arguments) {
   return childprocess::start(peer, VARDANE_MATCHPEER, arguments);
@@ -61,15 +64,12 @@ class MultiProcess : public ::testing::Test {
     for (Peer& client : clients) out.push_back(&client);
     return out;
   }
-  // Reads and reaps until `done` holds or the limit passes.
-  bool runUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + LIMIT;
-    while (std::chrono::steady_clock::now() < until) {
-      for (Peer* peer : all()) childprocess::collect(*peer);
-      if (done()) return true;
-      waitForOutput(all());
-    }
-    return false;
+  // Reads and reaps until `done` holds; a silent or endless wait fails,
+  // naming `what`.
+  ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
+    const std::string failure = childprocess::awaitLines(all(), what, done, QUIET, CAP);
+    if (failure.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failure;
   }
   void startMatch(int64_t clientCount, int64_t ships, int64_t turns, const std::vector<std::string>& extra,
                   int64_t corruptSlot = -1) {
@@ -77,7 +77,7 @@ class MultiProcess : public ::testing::Test {
                                            std::to_string(ships), std::to_string(turns)};
     hostArguments.insert(hostArguments.end(), extra.begin(), extra.end());
     ASSERT_TRUE(start(host, hostArguments));
-    ASSERT_TRUE(runUntil([&] { return hasLine(host, "LISTENING"); }));
+    ASSERT_TRUE(runUntil("the host to listen", [&] { return hasLine(host, "LISTENING"); }));
     clients.resize(static_cast<size_t>(clientCount));
     for (int64_t k = 0; k < clientCount; ++k) {
       std::vector<std::string> arguments{"client", std::to_string(port), std::to_string(k + 1), std::to_string(ships)};
@@ -114,7 +114,7 @@ class MultiProcess : public ::testing::Test {
 
 TEST_F(MultiProcess, SevenClientsOnATrainingFleetEndInStep) {
   startMatch(7, 8, 2, {}, 4);
-  ASSERT_TRUE(runUntil([&] { return allExited(); }));
+  ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
   // The client put out of step on purpose was brought back by snapshots.
   EXPECT_GE(std::stoll(words(doneLine(clients[3]))[3]), 1);
@@ -122,21 +122,21 @@ TEST_F(MultiProcess, SevenClientsOnATrainingFleetEndInStep) {
 
 TEST_F(MultiProcess, SevenClientsOnAScenarioWorldEndInStep) {
   startMatch(7, 8, 2, {"scenario"});
-  ASSERT_TRUE(runUntil([&] { return allExited(); }));
+  ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
 }
 
 TEST_F(MultiProcess, AKilledClientStallsNobody) {
   startMatch(3, 6, 6, {});
-  ASSERT_TRUE(runUntil([&] { return hasLine(host, "SEQUENCE 25"); }));
+  ASSERT_TRUE(runUntil("the 25th command", [&] { return hasLine(host, "SEQUENCE 25"); }));
   ::kill(clients[1].pid, SIGKILL);
-  ASSERT_TRUE(runUntil([&] { return allExited(); }));
+  ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd({1});
 }
 
 TEST_F(MultiProcess, AHundredTurnsWithCpuSlotsEndInStep) {
   startMatch(1, 4, 100, {});
-  ASSERT_TRUE(runUntil([&] { return allExited(); }));
+  ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
   const std::vector<std::string> end = words(doneLine(host));
   EXPECT_GT(std::stoll(end[2]), 100 * 3);  // every turn: the continue and at least three orders

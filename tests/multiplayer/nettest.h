@@ -1,6 +1,6 @@
 // What the network tests share: a free port of their own on loopback, the
-// process's count of open descriptors, and a bounded wait that only guards
-// against a hang (no test judges speed by it).
+// process's count of open descriptors, and a bounded wait that turns a hang
+// into a failure naming what was awaited (no test judges speed by it).
 #pragma once
 #include <dirent.h>
 #include <netinet/in.h>
@@ -16,6 +16,8 @@
 
 #include <arpa/inet.h>
 
+#include <cstdio>
+
 #include "multiplayer/wire.h"
 
 namespace nettest {
@@ -29,8 +31,9 @@ inline std::string packetLine(int64_t kind, uint32_t sequence, const std::vector
   return MULTIPLAYERHEXENCODE(bytes);
 }
 
-// Generous: only a hang should ever reach it.
-constexpr std::chrono::seconds SAFETY{20};
+// Everything on loopback answers within milliseconds; a wait that reaches
+// this has hung, and says so long before the test program's own time-out.
+constexpr std::chrono::seconds SAFETY{5};
 
 // A port nobody listens on at the moment, found by binding port 0 on the
 // given loopback address and closing.
@@ -59,17 +62,33 @@ inline int64_t openDescriptors() {
   return count - 1;  // the folder's own descriptor
 }
 
-// Calls `done` until it answers true or the safety time has passed, resting
-// `step` between calls; a step below one millisecond is taken as one, so that
-// the wait never spins a core away from the threads it waits on.
-inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+// Calls `done` until it answers true or `limit` has passed, resting `step`
+// between calls; a step below one millisecond is taken as one, so that the
+// wait never spins a core away from the threads it waits on.
+inline bool waitWithin(std::chrono::milliseconds limit, const std::function<bool()>& done,
+                       std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
   if (step < std::chrono::milliseconds(1)) step = std::chrono::milliseconds(1);
-  const auto until = std::chrono::steady_clock::now() + SAFETY;
+  const auto until = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(step);
   }
   return true;
+}
+
+// The same within the safety time; the caller checks the answer.
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+  return waitWithin(SAFETY, done, step);
+}
+
+// The same, and a wait that runs out says what it waited for beside the
+// check of the caller that then fails. (This header is shared with the
+// window runs, whose X11 headers cannot sit beside the test framework's.)
+inline bool waitFor(const char* what, const std::function<bool()>& done,
+                    std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+  if (waitWithin(SAFETY, done, step)) return true;
+  std::fprintf(stderr, "gave up after %lld s waiting for %s\n", static_cast<long long>(SAFETY.count()), what);
+  return false;
 }
 
 // A plain blocking socket: the other end of a session under test.
@@ -122,7 +141,8 @@ inline bool rawSendAll(int descriptor, const std::string& bytes) {
   return true;
 }
 
-// Reads up to the next LF (bounded by the safety time); the line without CR LF.
+// Reads up to the next LF (bounded by the safety time); the line without CR
+// LF. False when the time ran out or the peer closed first.
 inline bool rawReadLine(int descriptor, std::string& line) {
   line.clear();
   timeval limit{static_cast<time_t>(SAFETY.count()), 0};

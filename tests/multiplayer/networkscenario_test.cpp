@@ -130,6 +130,38 @@ TEST_F(NetworkScenario, StandaloneMissionMapRefusesACpuSlot) {
   EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
 }
 
+// The host loads its map by name: bytes left from an earlier join are not
+// what it plays.
+TEST_F(NetworkScenario, TheHostLoadsByNameWhateverBytesItHolds) {
+  writeMap("TRIO.VDM", *threeShips());
+  auto other = threeShips();
+  other->NAME = "OTHER";
+  const std::vector<uint8_t> stale = MAPFIXTUREBYTES(*other);
+  ASSERT_FALSE(stale.empty());
+  MULTIPLAYERLOBBYSTATE lobby = lobbyOf(0);
+  ASSERT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, false, stale));
+  EXPECT_EQ(map->NAME, "TRIO");
+  EXPECT_NE(lobby.MAPHASH, VARDANEMAPHASH(stale));
+}
+
+// The slots at or past the lobby's count take no part, whatever they hold:
+// a CPU slot just past the count neither takes a ship nor refuses a mission.
+TEST_F(NetworkScenario, ACpuSlotPastTheCountTakesNoPart) {
+  writeMap("TRIO.VDM", *threeShips());
+  MULTIPLAYERLOBBYSTATE lobby = lobbyOf(0);
+  lobby.SLOTACTIVE[3] = -1;
+  lobby.SLOTCONTROLLER[3] = MULTIPLAYERLOBBYCPU;
+  lobby.SLOTTEAM[3] = 4;
+  ASSERT_EQ(lobby.SLOTCOUNT, 3);
+  EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, false, {}));
+  EXPECT_EQ(world->TEAMS[2], 3);
+  const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*threeShips(2));
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, -1, -1, 0));  // no CPU slot below the count
+  lobby.MAPHASH = VARDANEMAPHASH(bytes);
+  EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
+}
+
 }  // namespace
 
 // Every committed map prepares against a lobby whose active slots are the

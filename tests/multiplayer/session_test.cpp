@@ -33,7 +33,7 @@ class Session : public ::testing::Test {
   // Polls until something other than "no complete line yet" comes back.
   int64_t pollUntilResult(NETWIREPACKET& packet) {
     int64_t code = MULTIPLAYERPOLLNOTHING;
-    nettest::waitFor([&] { return (code = MULTIPLAYERSESSIONPOLL(host, packet)) != MULTIPLAYERPOLLNOTHING; });
+    nettest::waitFor("a poll's result", [&] { return (code = MULTIPLAYERSESSIONPOLL(host, packet)) != MULTIPLAYERPOLLNOTHING; });
     return code;
   }
   // Polls until the line buffer holds `size` characters; every poll meanwhile answers 0.
@@ -228,7 +228,7 @@ TEST_F(Session, WriteToAVanishedPeerFails) {
   ::close(raw);
   raw = -1;
   bool failed = false;
-  nettest::waitFor([&] {
+  nettest::waitFor("a send to the vanished peer to fail", [&] {
     failed = !MULTIPLAYERSESSIONSEND(host, 2, std::vector<uint8_t>(1000, 1));
     return failed;
   });
@@ -305,8 +305,9 @@ TEST(SessionConnect, ClientAndHostTalkBothWays) {
     NETWIREPACKET packet;
     int64_t code = MULTIPLAYERPOLLNOTHING;
     std::thread reader([&] {
-      nettest::waitFor([&] { return (code = MULTIPLAYERSESSIONPOLL(to, packet)) != MULTIPLAYERPOLLNOTHING; },
-                       std::chrono::milliseconds(1));
+      nettest::waitFor(
+          "the largest packet", [&] { return (code = MULTIPLAYERSESSIONPOLL(to, packet)) != MULTIPLAYERPOLLNOTHING; },
+          std::chrono::milliseconds(1));
     });
     EXPECT_TRUE(MULTIPLAYERSESSIONSEND(from, NETWIREKINDSNAPSHOT, big));
     reader.join();
@@ -386,3 +387,116 @@ TEST(SessionDevice, WaitRefusesMoreFilesThanItHolds) {
   EXPECT_EQ(TCPDEVICEWAITREADABLE(nullptr, 1, -1, 0), -1);
   EXPECT_EQ(TCPDEVICEWAITREADABLE(nullptr, 0, -1, 0), 0);
 }
+
+namespace {
+
+// The connect's time-out at both ends of what it accepts, against a host
+// that listens: each end connects.
+TEST(SessionConnect, TheShortestAndLongestTimeOutsConnect) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERSESSION listener;
+  ASSERT_TRUE(MULTIPLAYERHOSTOPEN(listener, "127.0.0.1", port));
+  for (const int64_t timeout : {int64_t{1}, MULTIPLAYERMAXCONNECTTIMEOUTMS}) {
+    SCOPED_TRACE(timeout);
+    MULTIPLAYERSESSION client, peer;
+    ASSERT_TRUE(MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(client, "127.0.0.1", port, timeout));
+    EXPECT_NE(client.connected, 0);
+    EXPECT_NE(client.streamFile, 0);
+    EXPECT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTACCEPTPEER(listener, peer); })) << "waiting for the accept";
+    MULTIPLAYERSESSIONCLOSE(peer);
+    MULTIPLAYERSESSIONCLOSE(client);
+  }
+  MULTIPLAYERSESSIONCLOSE(listener);
+}
+
+// A listener's number is the lowest free one when it opens; its close gives
+// that number and the port back, and leaves no descriptor behind.
+TEST(SessionConnect, AClosedListenerGivesBackItsNumberAndPort) {
+  const int64_t port = nettest::freePort();
+  const int64_t descriptors = nettest::openDescriptors();
+  const int64_t lowest = TCPDEVICELOWESTFREE();
+  ASSERT_NE(lowest, 0);
+  MULTIPLAYERSESSION listener;
+  ASSERT_TRUE(MULTIPLAYERHOSTOPEN(listener, "127.0.0.1", port));
+  EXPECT_EQ(listener.listenerFile, lowest);
+  EXPECT_TRUE(TCPDEVICEISOPEN(lowest));
+  EXPECT_NE(TCPDEVICELOWESTFREE(), lowest);
+  MULTIPLAYERSESSIONCLOSE(listener);
+  EXPECT_FALSE(TCPDEVICEISOPEN(lowest));
+  EXPECT_EQ(listener.listenerFile, 0);
+  EXPECT_EQ(TCPDEVICELOWESTFREE(), lowest);
+  EXPECT_EQ(nettest::openDescriptors(), descriptors);
+  const int again = nettest::rawListen("127.0.0.1", port);
+  EXPECT_GE(again, 0) << "the port is free again";
+  if (again >= 0) ::close(again);
+}
+
+// Numbers that name no open file: every call refuses them and changes
+// nothing; the highest number the device has can be opened by name, one past
+// it cannot.
+TEST(SessionDevice, NumbersThatNameNoFileAreRefused) {
+  const int64_t unopened = TCPDEVICELOWESTFREE();
+  ASSERT_NE(unopened, 0);
+  for (const int64_t file : {int64_t{0}, int64_t{-1}, unopened, TCPDEVICEMAXFILES, TCPDEVICEMAXFILES + 1}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(TCPDEVICEISOPEN(file));
+    TCPDEVICEWRITELINE(file, "00");
+    EXPECT_EQ(TCPDEVICEERRORNUMBER(), EBADF);
+    uint8_t byte = 7;
+    EXPECT_EQ(TCPDEVICEREADTOLINEEND(file, &byte, 1), 0);
+    EXPECT_EQ(TCPDEVICEERRORNUMBER(), EBADF);
+    EXPECT_EQ(byte, 7);
+    EXPECT_TRUE(TCPDEVICEENDED(file));
+    EXPECT_TRUE(TCPDEVICENOBYTEWAITING(file));
+    EXPECT_EQ(TCPDEVICEACCEPT(file), 0);
+    EXPECT_EQ(TCPDEVICEERRORNUMBER(), EBADF);
+    TCPDEVICECLOSE(file);  // harmless
+    EXPECT_EQ(TCPDEVICELOWESTFREE(), unopened);
+  }
+  const int64_t port = nettest::freePort();
+  const int64_t descriptors = nettest::openDescriptors();
+  int64_t file = TCPDEVICEMAXFILES;
+  EXPECT_NE(TCPDEVICEOPENLISTENER(file, TCPDEVICELISTENEROPTIONS("127.0.0.1", port)), 0);
+  EXPECT_EQ(nettest::openDescriptors(), descriptors);
+  file = TCPDEVICEMAXFILES - 1;
+  ASSERT_EQ(TCPDEVICEOPENLISTENER(file, TCPDEVICELISTENEROPTIONS("127.0.0.1", port)), 0);
+  EXPECT_EQ(file, TCPDEVICEMAXFILES - 1);
+  EXPECT_TRUE(TCPDEVICEISOPEN(file));
+  // A number in use is not opened twice.
+  int64_t same = file;
+  EXPECT_NE(TCPDEVICEOPENCLIENT(same, TCPDEVICECLIENTOPTIONS("127.0.0.1", port, 100)), 0);
+  TCPDEVICECLOSE(file);
+  EXPECT_FALSE(TCPDEVICEISOPEN(file));
+  EXPECT_EQ(nettest::openDescriptors(), descriptors);
+}
+
+// A read takes at most what it was asked for, even when a line end follows
+// right behind; one byte at a time gives the line byte by byte.
+TEST(SessionDevice, AReadStopsAtItsLimitAndAtALineEnd) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const int64_t file = TCPDEVICEADOPT(ends[0]);
+  ASSERT_NE(file, 0);
+  const std::string sent = "ab\ncd\n";
+  ASSERT_EQ(::write(ends[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  struct Step {
+    int64_t max;
+    std::string got;
+  };
+  const Step steps[] = {{2, "ab"}, {1, "\n"}, {1, "c"}, {8, "d\n"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.got);
+    uint8_t out[9] = {};
+    const int64_t got = TCPDEVICEREADTOLINEEND(file, out, step.max);
+    ASSERT_EQ(got, static_cast<int64_t>(step.got.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(got)), step.got);
+    EXPECT_EQ(out[step.max], 0) << "nothing written past the limit";
+  }
+  uint8_t none = 0;
+  EXPECT_EQ(TCPDEVICEREADTOLINEEND(file, &none, 1), 0);  // nothing waiting
+  EXPECT_EQ(TCPDEVICEERRORNUMBER(), 0);
+  TCPDEVICECLOSE(file);
+  ::close(ends[1]);
+}
+
+}  // namespace

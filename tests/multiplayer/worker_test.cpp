@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "multiplayer/discovery.h"
 #include "multiplayer/tcpdevice.h"
 #include "multiplayer/wire.h"
 #include "nettest.h"
@@ -22,11 +23,15 @@ std::string workerLineOf(int64_t kind, uint32_t sequence, const std::vector<uint
 bool readPacket(int raw, NETWIREPACKET& packet) {
   std::string line;
   std::vector<uint8_t> bytes;
-  return nettest::rawReadLine(raw, line) && MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet);
+  if (!nettest::rawReadLine(raw, line)) {
+    ADD_FAILURE() << "no line reached the plain peer within " << nettest::SAFETY.count() << " s, or its connection ended";
+    return false;
+  }
+  return MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet);
 }
 
 bool nextMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message) {
-  return nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message); });
+  return nettest::waitFor("an inbound message", [&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message); });
 }
 
 void expectMessage(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer) {
@@ -106,14 +111,16 @@ TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
 
 TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
   for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
+  // The first and the last peer addressed alone.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 0, {0}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 3, {3}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, -1, {99}));
   for (int64_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     NETWIREPACKET packet;
-    if (i == 3) {
+    if (i == 0 || i == 3) {
       ASSERT_TRUE(readPacket(peers[i], packet));
-      EXPECT_EQ(packet.payload, std::vector<uint8_t>{3});
+      EXPECT_EQ(packet.payload, std::vector<uint8_t>{static_cast<uint8_t>(i)});
     }
     ASSERT_TRUE(readPacket(peers[i], packet));
     EXPECT_EQ(packet.payload, std::vector<uint8_t>{99});
@@ -126,7 +133,7 @@ TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
     ASSERT_TRUE(readPacket(peers[i], packet));
     EXPECT_EQ(packet.payload, std::vector<uint8_t>{100});
   }
-  EXPECT_TRUE(nettest::waitFor([&] { return host.sent == 1; }));  // only the single write to peer 3
+  EXPECT_TRUE(nettest::waitFor([&] { return host.sent == 2; }));  // only the single writes to peers 0 and 3
 }
 
 TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
@@ -153,6 +160,61 @@ TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
   ASSERT_TRUE(nextMessage(host, message));
   EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
   EXPECT_EQ(message.peer, 0);
+}
+
+// With joins closed a join is answered with the refusal and its connection
+// closed; a seated peer, the LAN scan and, once joins open again, a join go
+// on as before.
+TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
+  const std::vector<uint8_t> scan = {6, 0, 0, 0, 0};
+  const std::vector<uint8_t> join = {'j', 'o', 'i', 'n'};
+  const std::vector<uint8_t> advertisement = {6, 0, 3, 2, 0, 'H', 'Q'};
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
+  ASSERT_EQ(connectPeer(), 0);  // seated before the match
+  const std::string reason = "A match is already running on this host.";
+  // What the refusal cannot carry changes nothing.
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, std::string(65, 'x')));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, "line\nend"));
+  EXPECT_TRUE(host.joinRefusal.empty());
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, reason));
+  ASSERT_EQ(connectPeer(), 1);
+  ASSERT_TRUE(nettest::rawSendAll(peers[1], workerLineOf(NETWIREKINDDISCOVERY, 0, join)));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[1], packet)) << "waiting for the refusal";
+  EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
+  std::string heard;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODEREFUSAL(packet.payload, heard));
+  EXPECT_EQ(heard, reason);
+  char rest = 0;
+  EXPECT_EQ(::recv(peers[1], &rest, 1, 0), 0) << "the host closes the refused connection";
+  // The frame loop hears the connection end, never the join.
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 1);
+  // A seated peer's messages and the scan are untouched.
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {7})));
+  expectMessage(host, NETWIREKINDCOMMAND, 0);
+  ASSERT_EQ(connectPeer(), 1);
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, scan)));
+  ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";
+  EXPECT_EQ(packet.payload, advertisement);
+  expectMessage(host, NETWIREKINDDISCOVERY, 1);
+  // Open again: a join reaches the frame loop and gets the advertisement.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, ""));
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 1, join)));
+  ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";
+  EXPECT_EQ(packet.payload, advertisement);
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextMessage(host, message)) << "waiting for the join";
+  EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(message.payload, join);
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 1));
+  // A client worker has no joins to refuse; a new start opens them.
+  MULTIPLAYERNETWORKWORKER client;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(client, reason));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, reason));
+  MULTIPLAYERNETWORKWORKERSTOP(host);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", nettest::freePort()));
+  EXPECT_TRUE(host.joinRefusal.empty());
 }
 
 TEST_F(HostWorker, AFullInboundQueueHoldsThePeersPacketsBack) {

@@ -1,6 +1,7 @@
 // Test programs run as children: started with arguments, their standard
-// output read line by line without blocking, their exit reaped, and a short
-// wait on whatever they print next.
+// output read line by line without blocking, their exit reaped, a short
+// wait on whatever they print next, and a bounded wait for a condition that
+// fails with what it waited for.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,45 @@ inline void waitForOutput(const std::vector<Peer*>& peers) {
   for (const Peer* peer : peers)
     if (peer->output >= 0 && !peer->closed) waiting.push_back(pollfd{peer->output, POLLIN, 0});
   ::poll(waiting.data(), waiting.size(), 5);
+}
+
+// Reads and reaps until `done` holds. A peer that hangs makes the others
+// wait on it in silence: the wait fails once no peer has printed a new line
+// (or exited) for `quiet`, or once `cap` has passed altogether, and says what
+// it waited for and what each peer printed last. Empty when `done` came to
+// hold, else that message (the header stays free of the test framework, which
+// the window runs cannot include after X11's macros).
+inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string& what,
+                                             const std::function<bool()>& done, std::chrono::milliseconds quiet,
+                                             std::chrono::milliseconds cap) {
+  const auto start = std::chrono::steady_clock::now();
+  auto heard = start;
+  size_t seen = 0;
+  for (;;) {
+    size_t now = 0;
+    for (Peer* peer : peers) {
+      collect(*peer);
+      now += peer->lines.size() + (peer->exited ? 1 : 0);
+    }
+    if (done()) return {};
+    const auto clock = std::chrono::steady_clock::now();
+    if (now != seen) {
+      seen = now;
+      heard = clock;
+    }
+    const bool silent = clock - heard > quiet;
+    if (silent || clock - start > cap) {
+      std::string failure = "gave up waiting for " + what + ": " +
+                            (silent ? "no program printed anything for " : "still not there after ") +
+                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(silent ? quiet : cap).count()) +
+                            " s;";
+      for (size_t i = 0; i < peers.size(); ++i)
+        failure += " program " + std::to_string(i) + (peers[i]->exited ? " (ended)" : "") + " last printed \"" +
+                   (peers[i]->lines.empty() ? std::string() : peers[i]->lines.back()) + "\";";
+      return failure;
+    }
+    waitForOutput(peers);
+  }
 }
 
 inline bool hasLine(const Peer& peer, const std::string& start) {

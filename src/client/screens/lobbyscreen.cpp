@@ -51,9 +51,11 @@ constexpr std::string_view SHIPCOUNTFAILED = "The map ship count must match the 
 constexpr std::string_view LOCALFAILED = "The host command slot could not be assigned.";
 constexpr std::string_view CPUFAILED = "A CPU slot could not be assigned a ship.";
 constexpr std::string_view PEERFAILED = "A connected player could not be assigned a ship.";
+constexpr std::string_view NOTJOINED = "Every human slot needs a joined player before starting.";
 constexpr std::string_view MAPNOTSENT = "The authored map could not be sent. Try starting the match again.";
 constexpr std::string_view STARTUNQUEUED = "The start message could not be queued.";
 constexpr std::string_view HOSTSTARTED = "Match started. Host authority is active.";
+constexpr std::string_view MATCHRUNNING = "A match is already running on this host.";
 constexpr std::string_view NOLOBBYDATA = "No lobby data available yet.";
 constexpr std::string_view LOBBYRESENT = "Lobby sent to the connected players.";
 constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
@@ -110,12 +112,6 @@ bool joinedPlayer(int64_t peer) {
   const int64_t slot = peer + 1;
   return slot < MULTIPLAYERLOBBY.SLOTCOUNT && MULTIPLAYERLOBBY.SLOTACTIVE[slot] &&
          MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN && MULTIPLAYERLOBBY.SLOTCONNECTED[slot];
-}
-
-bool isScanRequest(const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> request;
-  MULTIPLAYERDISCOVERYENCODEREQUEST(request);
-  return payload == request;
 }
 
 void stopNetwork() {
@@ -336,6 +332,7 @@ void startButton() {
     return setStatus(SHIPCOUNTFAILED);
   std::string_view failure;
   if (!assignShips(failure)) return setStatus(failure);
+  if (!MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH_)) return setStatus(NOTJOINED);
   if (!training) {
     const bool sent = sendAuthoredMap();
     lobby.STARTED = sent ? -1 : 0;
@@ -346,6 +343,8 @@ void startButton() {
   std::vector<uint8_t> payload;
   if (!MULTIPLAYERLOBBYENCODE(lobby, payload)) return setStatus(STARTUNQUEUED);
   MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
+  // From here on a program that joins is told the match is running.
+  (void)MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERWORKER, MATCHRUNNING);
   MULTIPLAYERMATCHACTIVE = -1;
   CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
   if (!training) CLIENT.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
@@ -375,7 +374,7 @@ void hostPeerDisconnected(int64_t peer) {
 void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
   // The scan's request is answered by the worker with the advertisement; it
   // takes no seat.
-  if (isScanRequest(message.payload)) return;
+  if (MULTIPLAYERDISCOVERYISREQUEST(message.payload)) return;
   const int64_t peer = message.peer;
   if (slottedPeer(peer)) {
     if (CLIENTDEPARTUREWAITS(peer)) {
@@ -439,16 +438,33 @@ void clientStart() {
 std::string lobbyReceived() { return "Lobby received: " + std::to_string(MULTIPLAYERLOBBY.SLOTCOUNT) + " slots."; }
 
 void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (!MULTIPLAYERLOBBYDECODE(message.payload, MULTIPLAYERLOBBY)) {
+  // Decoded beside the lobby shown: a refused payload leaves it as it was.
+  auto received = std::make_unique<MULTIPLAYERLOBBYSTATE>();
+  if (!MULTIPLAYERLOBBYDECODE(message.payload, *received)) {
     CLIENT.LOBBYSTATUSTEXT = LOBBYINVALID;
     return;
   }
+  MULTIPLAYERLOBBY = *received;
   MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
   if (!MULTIPLAYERLOBBY.STARTED) {
     CLIENT.LOBBYSTATUSTEXT = lobbyReceived();
     return;
   }
   clientStart();
+}
+
+// The host refused the join: back to the lobby's start, offline, with the
+// host's reason on the status line. Any other kind 1 message is the host's
+// advertisement and changes nothing.
+void clientJoinRefused(const MULTIPLAYERQUEUEMESSAGE& message) {
+  std::string reason;
+  if (!MULTIPLAYERDISCOVERYDECODEREFUSAL(message.payload, reason)) return;
+  stopNetwork();
+  CLIENT.NETWORKMAPBYTES.clear();
+  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
+  CLIENT.LOBBYSTATUSTEXT = reason;
 }
 
 void clientMapBytes(const MULTIPLAYERQUEUEMESSAGE& message) {
@@ -507,7 +523,10 @@ void poll(bool pollPressed) {
         CLIENT.LOBBYSTATUSTEXT = HOSTREPORTEDDISCONNECT;
       return;
     case NETWIREKINDDISCOVERY:
-      if (host) hostJoin(message);
+      if (host)
+        hostJoin(message);
+      else
+        clientJoinRefused(message);
       return;
     case NETWIREKINDLOBBY:
       if (host)

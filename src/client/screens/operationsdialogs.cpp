@@ -2,6 +2,7 @@
 // (status, sensor report, transporter team, damage control) as start-up
 // creates them. Each dialog hangs under its full-canvas backdrop, which the
 // backdrop attachment makes the parent of every id with the dialog's prefix.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,13 @@ void createCampaignPanel() {
   button("campaign_reply", 1020, 418, 160, 34, "Reply to Target");
 }
 
+// A report's sixteen rows of a name, a condition and a value, 25 px apart.
+void reportRows(const std::array<const char*, 3>& prefixes, const std::array<int64_t, 3>& columns) {
+  for (int64_t i = 0; i < 16; ++i)
+    for (size_t c = 0; c < 3; ++c)
+      label(row(prefixes[c], i), columns[c], 182 + 25 * i, "", c == 2 ? VALUE : ROWTEXT);
+}
+
 void createStatusDialog() {
   dialogPanel("operations_status_", 92, 44, 1096, 632);
   label("operations_status_title", 128, 72, "MORVEK OPERATIONS STATUS", HEADING);
@@ -74,11 +82,7 @@ void createStatusDialog() {
   // A list that refuses its score column ends start-up before any further
   // widget exists.
   if (CLIENTHOOK.CONFIGURESCORECOLUMN && !CLIENTHOOK.CONFIGURESCORECOLUMN()) CLIENTFATALEXIT(CLIENTSCORECOLUMNMESSAGE);
-  for (int64_t i = 0; i < 16; ++i) {
-    label(row("operations_status_name_", i), 128, 182 + 25 * i, "", ROWTEXT);
-    label(row("operations_status_condition_", i), 470, 182 + 25 * i, "", ROWTEXT);
-    label(row("operations_status_current_", i), 600, 182 + 25 * i, "", VALUE);
-  }
+  reportRows({"operations_status_name_", "operations_status_condition_", "operations_status_current_"}, {128, 470, 600});
   label("operations_status_footer", 128, 590, "", FOOTER);
   button("operations_status_close", 986, 616, 158, 38, "Close");
 }
@@ -91,11 +95,7 @@ void createSensorReport() {
   label("sensor_report_system_heading", 266, 154, "SYSTEM", HEADING);
   label("sensor_report_condition_heading", 610, 154, "OPERATIONAL", HEADING);
   label("sensor_report_power_heading", 790, 154, "POWER", HEADING);
-  for (int64_t i = 0; i < 16; ++i) {
-    label(row("sensor_report_name_", i), 266, 182 + 25 * i, "", ROWTEXT);
-    label(row("sensor_report_condition_", i), 610, 182 + 25 * i, "", ROWTEXT);
-    label(row("sensor_report_power_", i), 790, 182 + 25 * i, "", VALUE);
-  }
+  reportRows({"sensor_report_name_", "sensor_report_condition_", "sensor_report_power_"}, {266, 610, 790});
   label("sensor_report_footer", 266, 590, "", FOOTER);
   button("sensor_report_close", 860, 616, 158, 38, "Close");
 }

@@ -254,7 +254,7 @@ struct Net {
   // The next connection reported by a host worker polled by hand.
   static int64_t nextConnection(MULTIPLAYERNETWORKWORKER& worker) {
     int64_t index = -1;
-    nettest::waitFor([&] {
+    nettest::waitFor("the host's next connection", [&] {
       MULTIPLAYERQUEUEMESSAGE message;
       while (index < 0 && MULTIPLAYERNETWORKWORKERPOLL(worker, message))
         if (message.kind == QUEUECONTROLPEERCONNECTED) index = message.peer;
@@ -274,6 +274,7 @@ struct Net {
     if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERWORKER, "127.0.0.1", port)) return false;
     const int64_t index = nextConnection(host);
     if (index < 0 || !MULTIPLAYERHOSTMATCHASSIGNPEER(*hostMatch, index, 1, 0, 1) ||
+        !MULTIPLAYERHOSTMATCHASSIGNLOCAL(*hostMatch, 0, 0, 2) || !MULTIPLAYERHOSTMATCHSTART(*hostMatch) ||
         !MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, 1, 3))
       return false;
     CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
@@ -299,6 +300,10 @@ struct Net {
         return false;
       clients.push_back(std::move(client));
     }
+    // The ships no client plays are the host player's.
+    for (int64_t ship = clientCount + 1; ship < 3; ++ship)
+      if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 0, ship)) return false;
+    if (!MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH_)) return false;
     CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = -1;

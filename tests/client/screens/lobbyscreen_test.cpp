@@ -147,6 +147,22 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(begun), 2);
 }
 
+// A human slot that nobody joined holds the start: the host match would
+// have a ship nobody plays.
+TEST_F(LobbyScreen, AnUnjoinedHumanSlotHoldsTheStart) {
+  host();
+  click(slot(1, "_human"));
+  click(slot(1, "_ready"));
+  ASSERT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  ASSERT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
+  click("multiplayer_start_button");
+  EXPECT_EQ(text("multiplayer_status"), "Every human slot needs a joined player before starting.");
+  EXPECT_EQ(ENTERED::SESSIONS, 0);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STARTED, VDFALSE);
+  EXPECT_EQ(MULTIPLAYERLOBBY.STARTED, 0);
+}
+
 // A peer's copy is trusted for its sender's ready flag alone.
 TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
   host();
@@ -290,6 +306,98 @@ TEST_F(LobbyScreen, ARefusedDecisionLeavesEverythingForAnother) {
 }  // namespace
 
 namespace {
+
+// This program joins a host played by a host worker of the test's own.
+class LobbyAsClient : public LobbyScreen {
+ protected:
+  MULTIPLAYERNETWORKWORKER hostWorker;
+  int64_t peer = -1;
+
+  void TearDown() override {
+    MULTIPLAYERNETWORKWORKERSTOP(hostWorker);
+    LobbyScreen::TearDown();
+  }
+  // Starts the host, clicks Join and waits for the join request to arrive.
+  void joinHost() {
+    port = nettest::freePort();
+    MULTIPLAYERNETWORKWORKERINITIALIZE(hostWorker);
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(hostWorker, "127.0.0.1", port));
+    ASSERT_TRUE(nettest::waitFor([&] { return hostWorker.listening != 0; })) << "waiting for the host to listen";
+    SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
+    SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
+    click("multiplayer_join_button");
+    ASSERT_EQ(text("multiplayer_status"), "Client worker started. Waiting for the host lobby response.");
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nettest::waitFor([&] {
+      return MULTIPLAYERNETWORKWORKERPOLL(hostWorker, message) && message.kind == NETWIREKINDDISCOVERY;
+    })) << "waiting for the join request";
+  }
+  void sendLobby(const std::vector<uint8_t>& payload) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(hostWorker, NETWIREKINDLOBBY, -1, payload));
+  }
+};
+
+// A join while the host plays a match: this program is told why and is back
+// where the lobby starts, offline.
+TEST_F(LobbyAsClient, AJoinDuringAMatchIsRefusedAndTheLobbyStartsAgain) {
+  const std::string reason = "A match is already running on this host.";
+  port = nettest::freePort();
+  MULTIPLAYERNETWORKWORKERINITIALIZE(hostWorker);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(hostWorker, "127.0.0.1", port));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(hostWorker, reason));
+  ASSERT_TRUE(nettest::waitFor([&] { return hostWorker.listening != 0; })) << "waiting for the host to listen";
+  SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
+  SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
+  click("multiplayer_join_button");
+  ASSERT_TRUE(pump([] { return MULTIPLAYERWORKER.threadStarted == 0; })) << "waiting for the refusal";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+  EXPECT_EQ(text("multiplayer_status"), reason);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  MULTIPLAYERLOBBYSTATE start;
+  MULTIPLAYERLOBBYINITIALIZE(start);
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, start));
+  frame();
+  EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+  EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");
+  EXPECT_TRUE(enabled("multiplayer_join_button"));
+  EXPECT_TRUE(enabled(slot(1, "_human")));
+  EXPECT_EQ(text("multiplayer_status"), reason);
+}
+
+// A lobby the host sends that does not decode leaves the lobby shown as it
+// was; the advertisement the host answers a join with changes nothing.
+TEST_F(LobbyAsClient, ARefusedLobbyLeavesTheShownLobbyAlone) {
+  joinHost();
+  MULTIPLAYERLOBBYSTATE sent;
+  MULTIPLAYERLOBBYINITIALIZE(sent);
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYHUMAN, 2, 0, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(sent, 1));
+  std::vector<uint8_t> payload;
+  ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  sendLobby(payload);
+  ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "Lobby received: 2 slots."; })) << "waiting for the lobby";
+  ASSERT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+  payload[78 + 8 * 2] = 1;  // an open slot claims to be active
+  sendLobby(payload);
+  ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "The received lobby state was invalid."; }))
+      << "waiting for the refused lobby";
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+  EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+  std::vector<uint8_t> advertisement;
+  MULTIPLAYERDISCOVERYADVERTISEMENT offer;
+  offer.version = MULTIPLAYERDISCOVERYVERSION;
+  offer.count = 8;
+  offer.hostName = "Vardane Command";
+  offer.mapName = "TRAINING";
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(offer, advertisement));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(hostWorker, NETWIREKINDDISCOVERY, -1, advertisement));
+  ASSERT_TRUE(pump([] { return MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.inbound) == 0; }));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+}
 
 // Back stops the worker: the lobby entered again is offline, whatever mode
 // the stopped worker last had.

@@ -93,6 +93,8 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   std::vector<MULTIPLAYERQUEUEMESSAGE> early;
   for (int64_t frame = 0; frame < SAFETYFRAMES; ++frame) {
     MULTIPLAYERQUEUEMESSAGE message;
+    // The last join starts the match: the host match takes no order before.
+    if (joined >= clients && match->STARTED == 0 && !MULTIPLAYERHOSTMATCHSTART(*match)) return 2;
     if (joined >= clients && !early.empty()) {
       for (MULTIPLAYERQUEUEMESSAGE& held : early) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, held);
       early.clear();
@@ -121,8 +123,9 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
       }
       if (message.kind > 0) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message);
     }
-    if (match->AUTHORITY.NEXTSEQUENCE / 25 != reported) {
-      reported = match->AUTHORITY.NEXTSEQUENCE / 25;
+    // Every command is told: the test reads a silence as a hang.
+    if (match->AUTHORITY.NEXTSEQUENCE != reported) {
+      reported = match->AUTHORITY.NEXTSEQUENCE;
       std::printf("SEQUENCE %lld\n", static_cast<long long>(match->AUTHORITY.NEXTSEQUENCE));
       std::fflush(stdout);
     }

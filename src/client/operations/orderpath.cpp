@@ -21,6 +21,9 @@ namespace {
 constexpr const char* TEXTHOSTACCEPTED = "Command accepted by the host authority.";
 constexpr const char* TEXTSENT = "Command sent. Waiting for the host authority.";
 constexpr const char* TEXTNOTQUEUED = "The command could not be queued for the host.";
+// Between a batch and the whole state that follows it the client holds no
+// state to order from: the order is not sent, and the player is told why.
+constexpr const char* TEXTSTATEPENDING = "The host's state is still arriving: give the order again.";
 constexpr const char* TEXTVOLLEY = "Weapon volley fired. Check the tactical report.";
 constexpr const char* TEXTMISSIONREFUSED = "The campaign mission could not consume the command event.";
 constexpr const char* TEXTMISSIONFAILED = "Mission failed. Retry is available.";
@@ -213,7 +216,7 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
   MULTIPLAYERCLIENTMATCH_.STATE = match;
   if (!services->CLIENTSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND, command.SHIP, command.X,
                                      command.Y, command.TARGET, command.VALUE1, command.VALUE2, plan, words)) {
-    status = TEXTNOTQUEUED;
+    status = MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING != 0 ? TEXTSTATEPENDING : TEXTNOTQUEUED;
     services->PLAYCUE(SOUNDCUEREFUSED);
     return false;
   }

@@ -453,6 +453,15 @@ TEST_F(OrderPath, TheClientRoute) {
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_FALSE(PATHFAKES::CLIENTHADWORDS);
   EXPECT_EQ(sequence, 7);
+
+  // Waiting for the host's whole state, the refusal says so.
+  PATHFAKES::CUES.clear();
+  MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = -1;
+  ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
+  EXPECT_EQ(status, "The host's state is still arriving: give the order again.");
+  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(sequence, 7);
+  MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = 0;
 }
 
 // ---- the campaign's books ------------------------------------------------

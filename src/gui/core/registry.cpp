@@ -217,10 +217,10 @@ WIDGET_STRUCT_* GUI_FINDWIDGET(std::string_view name) {
 }
 
 WIDGET_STRUCT_* GUI_FINDWIDGETUNCACHED(std::string_view name) {
-  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
-    const std::string_view own = GUITEXT_VIEW(w->NAME);
-    if (own == name || namesEqualFolded(own, name)) return w;
-  }
+  // A name equal byte for byte is equal with letters folded too, so the one
+  // folded comparison answers both ways of matching.
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
+    if (namesEqualFolded(GUITEXT_VIEW(w->NAME), name)) return w;
   return nullptr;
 }
 

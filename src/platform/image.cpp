@@ -261,16 +261,18 @@ uint32_t BACKEND_BLENDIMAGEPIXEL(uint32_t source, uint32_t destination, void*) {
 
 // The per-pixel alpha blit's blend: the colour by the source's alpha, and the
 // result as opaque as the two layers together.
-static uint32_t overPixel(uint32_t source, uint32_t destination) {
+static inline __attribute__((always_inline)) uint32_t overPixel(uint32_t source, uint32_t destination) {
   const uint32_t a = source >> 24;
   if (a == 0) return destination;
   if (a == 255) return source;
   const uint32_t inv = 255 - a;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
+  // The three colour bytes written out one by one: a loop over them kept the
+  // shift in a register and cost the blit most of its time.
+  const auto channel = [&](int shift) {
     const uint32_t s = (source >> shift) & 255u, d = (destination >> shift) & 255u;
-    out |= ((s * a + d * inv + 127) / 255) << shift;
-  }
+    return ((s * a + d * inv + 127) / 255) << shift;
+  };
+  const uint32_t out = channel(0) | channel(8) | channel(16);
   const uint32_t da = destination >> 24;
   return out | (a + (da * inv + 127) / 255) << 24;
 }
@@ -300,6 +302,12 @@ static void blitImage(BACKENDIMAGE* image, int64_t px, int64_t py, BLIT mode) {
     const int64_t n = x2 - x1 + 1;
     if (mode == BLIT::OPAQUE && bytes == 4 && !indexed) {
       std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+      continue;
+    }
+    // The common alpha blit of a 32-bit image onto a 32-bit page, its mode
+    // and format settled once for the row rather than for every pixel.
+    if (mode == BLIT::ALPHA && bytes == 4 && !indexed) {
+      for (int64_t i = 0; i < n; ++i, src += 4) dst[i] = overPixel(readPixel(src, 4), dst[i]);
       continue;
     }
     for (int64_t i = 0; i < n; ++i, src += bytes) {

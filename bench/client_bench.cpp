@@ -531,8 +531,13 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
     OPERATIONSDISPLAY.GRID = 255;
     layCrowdedEffects();
   };
-  layEffects();
-  CLIENTRUNFRAME();
+  // The first frames settle the map's view (its fit to the screen) and build
+  // the nebulae's texture for it, which the frames after keep while the view
+  // stays: they are not measured.
+  for (int i = 0; i < 3; ++i) {
+    layEffects();
+    CLIENTRUNFRAME();
+  }
   for (auto _ : state) {
     layEffects();
     CLIENTRUNFRAME();

@@ -11,6 +11,9 @@
 #include <memory>
 #include <new>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/numeric.h"
 
@@ -121,6 +124,21 @@ static bool inClip(int64_t x, int64_t y) {
   return x >= PAGE_CLIPX1 && x <= PAGE_CLIPX2 && y >= PAGE_CLIPY1 && y <= PAGE_CLIPY2;
 }
 
+// n words of the page set to word, eight a time in two vector stores where
+// the processor has them (the word-at-a-time loop of std::fill is what the
+// compiler makes of it otherwise), the rest one by one.
+static void fillWords(uint32_t* p, size_t n, uint32_t word) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+  for (; i + 8 <= n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
+  }
+#endif
+  for (; i < n; ++i) p[i] = word;
+}
+
 void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word) {
   if (!PAGE_ISOPEN()) return;
   x1 = std::max(x1, PAGE_CLIPX1);
@@ -129,7 +147,13 @@ void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word)
   y2 = std::min(y2, PAGE_CLIPY2);
   if (x2 < x1 || y2 < y1) return;
   uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
-  for (int64_t y = y1; y <= y2; ++y) std::fill(base + y * PAGE_WIDTH + x1, base + y * PAGE_WIDTH + x2 + 1, word);
+  const size_t n = static_cast<size_t>(x2 - x1 + 1);
+  // Rows as wide as the page lie end to end: one fill for them all.
+  if (n == static_cast<size_t>(PAGE_WIDTH)) {
+    fillWords(base + y1 * PAGE_WIDTH, n * static_cast<size_t>(y2 - y1 + 1), word);
+    return;
+  }
+  for (int64_t y = y1; y <= y2; ++y) fillWords(base + y * PAGE_WIDTH + x1, n, word);
 }
 
 void PAGE_SETPIXEL(int64_t x, int64_t y, uint32_t word) {

@@ -16,6 +16,9 @@
 #include <new>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/display.h"
 #include "platform/displaypage.h"
@@ -271,19 +274,48 @@ uint32_t BACKEND_BLENDIMAGEPIXEL(uint32_t source, uint32_t destination, void*) {
 
 // The per-pixel alpha blit's blend: the colour by the source's alpha, and the
 // result as opaque as the two layers together.
-static uint32_t overPixel(uint32_t source, uint32_t destination) {
+static inline __attribute__((always_inline)) uint32_t overPixel(uint32_t source, uint32_t destination) {
   const uint32_t a = source >> 24;
   if (a == 0) return destination;
   if (a == 255) return source;
   const uint32_t inv = 255 - a;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
+  // The three colour bytes written out one by one: a loop over them kept the
+  // shift in a register and cost the blit most of its time.
+  const auto channel = [&](int shift) {
     const uint32_t s = (source >> shift) & 255u, d = (destination >> shift) & 255u;
-    out |= ((s * a + d * inv + 127) / 255) << shift;
-  }
+    return ((s * a + d * inv + 127) / 255) << shift;
+  };
+  const uint32_t out = channel(0) | channel(8) | channel(16);
   const uint32_t da = destination >> 24;
   return out | (a + (da * inv + 127) / 255) << 24;
 }
+
+#if defined(__SSE2__)
+// overPixel for four pixels at once, each byte in a 16-bit lane. The alpha
+// byte follows the colour bytes' rule once the source's alpha byte reads
+// 255: (255 x a + da x (255 - a) + 127) div 255 is a + (da x (255 - a) + 127)
+// div 255. Alpha 0 and 255 need no case of their own, as the rule gives the
+// destination and the source exactly; and a sum, at most 255 x 255 + 127,
+// divides by 255 exactly as (sum x 0x8081) >> 23.
+static inline __attribute__((always_inline)) void overFour(uint32_t* dst, const uint8_t* src) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i a = _mm_srli_epi32(source, 24);
+  const __m128i both = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // each pixel's alpha in its two 16-bit halves
+  const __m128i alo = _mm_unpacklo_epi32(both, both), ahi = _mm_unpackhi_epi32(both, both);
+  const __m128i opaque = _mm_or_si128(source, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127);
+  const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+  const auto half = [&](__m128i s, __m128i d, __m128i w) {
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, _mm_sub_epi16(k255, w))), k127);
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, magic), 7);
+  };
+  const __m128i lo = half(_mm_unpacklo_epi8(opaque, zero), _mm_unpacklo_epi8(destination, zero), alo);
+  const __m128i hi = half(_mm_unpackhi_epi8(opaque, zero), _mm_unpackhi_epi8(destination, zero), ahi);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+}
+#endif
 
 enum class BLIT { OPAQUE, ALPHA, CUSTOM };
 
@@ -310,6 +342,16 @@ static void blitImage(BACKENDIMAGE* image, int64_t px, int64_t py, BLIT mode) {
     const int64_t n = x2 - x1 + 1;
     if (mode == BLIT::OPAQUE && bytes == 4 && !indexed) {
       std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+      continue;
+    }
+    // The common alpha blit of a 32-bit image onto a 32-bit page, its mode
+    // and format settled once for the row rather than for every pixel.
+    if (mode == BLIT::ALPHA && bytes == 4 && !indexed) {
+      int64_t i = 0;
+#if defined(__SSE2__)
+      for (; i + 4 <= n; i += 4, src += 16) overFour(dst + i, src);
+#endif
+      for (; i < n; ++i, src += 4) dst[i] = overPixel(readPixel(src, 4), dst[i]);
       continue;
     }
     for (int64_t i = 0; i < n; ++i, src += bytes) {

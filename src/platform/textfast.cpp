@@ -43,6 +43,7 @@ struct INKENTRY {
   uint32_t SPANS;   // index of the first row's pair in inkSpans
   uint32_t PIXELS;  // index of the first covered pixel in inkPixels
   uint32_t COUNT;   // covered pixels
+  uint32_t ROWS;    // index of the first padded coverage row in inkRows
   uint8_t TOP, BOTTOM, LEFT, RIGHT;
   bool BLANK;
 };
@@ -55,6 +56,10 @@ constexpr size_t INKPOOLLIMIT = size_t{1} << 22;  // listed pixels before it sta
 INKENTRY inkTable[INKSLOTS];
 std::vector<uint8_t> inkSpans;
 std::vector<uint32_t> inkPixels;
+// The coverage again, each row followed by three zero weights (stride width
+// + 3), so that a row's ink is blended in whole quads: a zero weight leaves
+// its pixel as it is.
+std::vector<uint8_t> inkRows;
 uint64_t inkCount = 0;
 int64_t inkGeneration = -1;
 
@@ -85,6 +90,7 @@ void clearInk() {
   std::memset(inkTable, 0, sizeof inkTable);
   inkSpans.clear();
   inkPixels.clear();
+  inkRows.clear();
   inkCount = 0;
 }
 
@@ -104,7 +110,8 @@ const INKENTRY& inkOf(const FONTCHARDATA* g) {
     if (inkTable[s].GLYPH == g) return inkTable[s];
     s = (s + 1) & (INKSLOTS - 1);
   }
-  if (inkCount >= INKLIMIT || inkPixels.size() + static_cast<size_t>(g->WIDTH) * g->HEIGHT > INKPOOLLIMIT) {
+  if (inkCount >= INKLIMIT || inkPixels.size() + static_cast<size_t>(g->WIDTH) * g->HEIGHT > INKPOOLLIMIT ||
+      inkRows.size() + static_cast<size_t>(g->WIDTH + 3) * g->HEIGHT > INKPOOLLIMIT) {
     clearInk();
     s = slotOf(g, 0, INKBITS);
   }
@@ -136,6 +143,11 @@ const INKENTRY& inkOf(const FONTCHARDATA* g) {
       if (const uint32_t v = g->COVERAGE[r * w + c])
         inkPixels.push_back(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(c) << 8 | v);
   e.COUNT = static_cast<uint32_t>(inkPixels.size() - e.PIXELS);
+  e.ROWS = static_cast<uint32_t>(inkRows.size());
+  for (int64_t r = 0; r < h; ++r) {
+    inkRows.insert(inkRows.end(), g->COVERAGE + r * w, g->COVERAGE + r * w + w);
+    inkRows.insert(inkRows.end(), 3, uint8_t{0});
+  }
   e.LEFT = 255;
   e.RIGHT = 0;
   for (int64_t r = e.TOP; !e.BLANK && r <= e.BOTTOM; ++r) {
@@ -197,7 +209,7 @@ inline __attribute__((always_inline)) void blendWeights(const TARGET& t, uint32_
     TEXT_BLENDROW(dst, weights, n, colour);
     return;
   }
-  uint8_t scaled[256];
+  uint8_t scaled[260];  // a glyph row of 255 and its pad
   for (int64_t i = 0; i < n; ++i) scaled[i] = t.OPACITY[weights[i]];
   TEXT_BLENDROW(dst, scaled, n, colour);
 }
@@ -241,12 +253,19 @@ void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, in
   const int64_t c1 = gx + sx * (w - 1) > t.CX2 ? (t.CX2 - gx) / sx : w - 1;
   const uint8_t* cov = g->COVERAGE;
   if (sx == 1 && sy == 1) {
+    const uint8_t* padded = inkRows.data() + ink.ROWS;
     for (int64_t r = r0; r <= r1; ++r) {
       const int64_t a = spans[2 * r] > c0 ? spans[2 * r] : c0;
       const int64_t b = spans[2 * r + 1] < c1 ? spans[2 * r + 1] : c1;
       if (a > b) continue;
-      const uint8_t* src = cov + r * w;
-      blendWeights(t, t.PIXELS + ((gy + r) * t.W + gx + a), src + a, b - a + 1, colour);
+      // A row whose ink ends inside the clip is blended in whole quads, its
+      // pad of zero weights reaching at most three pixels on where the page
+      // row has them.
+      const int64_t n = b - a + 1, whole = (n + 3) & ~int64_t{3};
+      if (b == spans[2 * r + 1] && gx + a + whole <= t.W)
+        blendWeights(t, t.PIXELS + ((gy + r) * t.W + gx + a), padded + r * (w + 3) + a, whole, colour);
+      else
+        blendWeights(t, t.PIXELS + ((gy + r) * t.W + gx + a), cov + r * w + a, n, colour);
     }
     return;
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -522,4 +523,43 @@ TEST_F(Display, ThePresentationIsCurrentUntilTheWindowLosesIt) {
     EXPECT_EQ(BACKEND_PRESENTATIONCURRENT(), c.current);
     BACKEND_EXIT();
   }
+}
+
+// The box fill against a word-by-word one: widths on both sides of the
+// vector stores' eight, rows as wide as the page (filled end to end), boxes
+// cut by the clip and reaching past the page, and empty boxes; the whole
+// page is compared, so a word written outside a box shows too.
+TEST_F(Display, BoxFillMatchesAWordByWordFill) {
+  constexpr int64_t W = 37, H = 11;
+  ASSERT_TRUE(PAGE_OPEN(W, H, 32, 1));
+  struct BOX {
+    int64_t X1, Y1, X2, Y2, CX1, CY1, CX2, CY2;
+  };
+  const BOX boxes[] = {
+      {0, 0, W - 1, H - 1, 0, 0, W - 1, H - 1},  // the whole page
+      {0, 2, W - 1, 5, 0, 0, W - 1, H - 1},      // whole rows
+      {-9, 3, W + 4, 4, 0, 0, W - 1, H - 1},     // past both sides: whole rows again
+      {3, 1, 3, 9, 0, 0, W - 1, H - 1},          // one column
+      {1, 1, 7, 2, 0, 0, W - 1, H - 1},          // seven
+      {1, 3, 8, 4, 0, 0, W - 1, H - 1},          // eight
+      {2, 5, 10, 6, 0, 0, W - 1, H - 1},         // nine
+      {5, 7, 21, 8, 0, 0, W - 1, H - 1},         // seventeen
+      {0, 0, W - 1, H - 1, 4, 2, 30, 8},         // cut by the clip to 27 a row
+      {10, -5, 40, 20, 12, 1, W - 1, 9},         // past the page, cut by the clip
+      {9, 4, 8, 6, 0, 0, W - 1, H - 1},          // empty: right of left
+      {2, 6, 9, 5, 0, 0, W - 1, H - 1},          // empty: bottom above top
+  };
+  std::vector<uint32_t> expected(static_cast<size_t>(W * H), 0);
+  uint32_t word = 0xFF102030u;
+  for (const BOX& b : boxes) {
+    word += 0x00010307u;
+    PAGE_SETCLIP(b.CX1, b.CY1, b.CX2, b.CY2);
+    PAGE_FILLBOX(b.X1, b.Y1, b.X2, b.Y2, word);
+    for (int64_t y = std::max(b.Y1, b.CY1); y <= std::min(b.Y2, b.CY2); ++y)
+      for (int64_t x = std::max(b.X1, b.CX1); x <= std::min(b.X2, b.CX2); ++x) expected[y * W + x] = word;
+    const uint32_t* page = PAGE_WORKPIXELS();
+    for (int64_t i = 0; i < W * H; ++i)
+      ASSERT_EQ(page[i], expected[i]) << "box " << (&b - boxes) << ", word " << i % W << "," << i / W;
+  }
+  PAGE_CLOSE();
 }

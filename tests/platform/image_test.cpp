@@ -275,6 +275,74 @@ TEST_F(Images, BlitModes) {
   }
 }
 
+// The per-pixel alpha blit against its rule byte by byte, for every alpha
+// over destinations with extreme and uneven bytes: each colour byte
+// (s x a + d x (255 - a) + 127) div 255, the alpha a + (da x (255 - a) + 127)
+// div 255; alpha 0 leaves the page, 255 takes the source.
+TEST_F(Images, AlphaBlitFollowsTheByteRuleForEveryAlpha) {
+  const uint32_t colours[] = {0x00FFFFFFu, 0x00000000u, 0x00FF00FFu, 0x0000FF00u, 0x00123456u, 0x00FEDCBAu};
+  const uint32_t destinations[] = {0xFFFFFFFFu, 0xFF000000u, 0xFF00FF00u, 0xFFFF00FFu, 0xFFC0E0F0u, 0xFF0A0B0Cu};
+  OPENVIEW(1280, 720, 1280, 720);
+  for (uint32_t colour : colours)
+    for (uint32_t d : destinations) {
+      std::vector<uint32_t> pixels(256);
+      for (uint32_t a = 0; a < 256; ++a) pixels[a] = a << 24 | colour;
+      BACKENDIMAGE* image = imageOf(256, 1, pixels);
+      ASSERT_NE(image, nullptr);
+      BACKEND_CLEAR(d);
+      BACKEND_DRAWIMAGE(7, 3, image, true, false);
+      for (uint32_t a = 0; a < 256; ++a) {
+        const uint32_t src = pixels[a], inv = 255 - a;
+        uint32_t want = a == 0 ? d : src;
+        if (a != 0 && a != 255) {
+          want = (a + ((d >> 24) * inv + 127) / 255) << 24;
+          for (int shift = 0; shift < 24; shift += 8)
+            want |= ((((src >> shift) & 255u) * a + ((d >> shift) & 255u) * inv + 127) / 255) << shift;
+        }
+        ASSERT_EQ(PIXEL(7 + a, 3), want) << std::hex << src << " over " << d;
+      }
+      EXPECT_EQ(PIXEL(6, 3), d);
+      EXPECT_EQ(PIXEL(7 + 256, 3), d);
+      BACKEND_DESTROYIMAGE(image);
+    }
+  BACKEND_EXIT();
+}
+
+// The same rule for every source byte, destination byte and alpha (the red
+// byte runs through all of them, green and blue through their complements
+// and a pattern), in rows long enough for the blit's four-pixel steps and
+// its single pixels both.
+TEST_F(Images, AlphaBlitFollowsTheByteRuleForEveryByteAndAlpha) {
+  OPENVIEW(1280, 720, 1280, 720);
+  BACKEND_CLEAR(0xFF000000u);
+  std::vector<uint32_t> pixels(257);
+  BACKENDIMAGE* image = imageOf(257, 1, pixels);
+  ASSERT_NE(image, nullptr);
+  BACKENDIMAGEINFO info{};
+  ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
+  uint32_t* page = PAGE_WORKPIXELS();
+  const auto rule = [](uint32_t s, uint32_t d, uint32_t a, int shift) {
+    return (((s >> shift) & 255u) * a + ((d >> shift) & 255u) * (255 - a) + 127) / 255;
+  };
+  for (uint32_t c = 0; c < 256; ++c) {
+    for (uint32_t a = 0; a < 257; ++a) pixels[a] = (a & 255u) << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5A);
+    std::memcpy(info.PIXELS, pixels.data(), pixels.size() * 4);
+    for (uint32_t o = 0; o < 256; ++o) {
+      const uint32_t d = (o ^ 0x3C) << 24 | o << 16 | (255 - o) << 8 | (o * 7 & 255u);
+      for (int64_t x = 0; x < 257; ++x) page[3 * 1280 + 5 + x] = d;
+      BACKEND_DRAWIMAGE(5, 3, image, true, false);
+      for (uint32_t k = 0; k < 257; ++k) {
+        const uint32_t a = k & 255u, s = pixels[k];
+        const uint32_t want = a == 0 ? d : a == 255 ? s
+            : (a + ((d >> 24) * (255 - a) + 127) / 255) << 24 | rule(s, d, a, 16) << 16 | rule(s, d, a, 8) << 8 | rule(s, d, a, 0);
+        ASSERT_EQ(page[3 * 1280 + 5 + k], want) << std::hex << s << " over " << d;
+      }
+    }
+  }
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_EXIT();
+}
+
 TEST_F(Images, OnAnIndexedScreenColoursBecomePaletteIndices) {
   OPENVIEW(1280, 720, 1280, 720, 8);
   BACKEND_CLEAR(0xFF000000u);

@@ -30,9 +30,32 @@ void addRows(std::initializer_list<std::string_view> prefixes, int last, IDLIST&
     for (std::string_view prefix : prefixes) out.push_back(std::string(prefix) + std::to_string(n));
 }
 
-void themeList(const IDLIST& ids, const INTERFACETHEMEPROFILE& profile) {
-  for (const std::string& id : ids) CLIENTSETWIDGETTHEME(id, profile);
+// The widgets a list's ids name, as the registry found them at SERIAL: the
+// lists are applied every frame, and while nothing has joined or left the
+// registry each id names the widget it named the frame before. Looked up
+// afresh after any registration or removal, and for the rest of a pass in
+// which one happens.
+struct FOUNDWIDGETS {
+  uint64_t SERIAL = 0;  // the registry serial is never 0
+  std::vector<WIDGET_STRUCT_*> WIDGETS;
+};
+
+void themeList(const IDLIST& ids, FOUNDWIDGETS& found, const INTERFACETHEMEPROFILE& profile) {
+  if (found.SERIAL != GUI_REGISTRYMUTATIONSERIAL || found.WIDGETS.size() != ids.size()) {
+    found.WIDGETS.clear();
+    for (const std::string& id : ids) found.WIDGETS.push_back(GUI_FINDWIDGET(id));
+    found.SERIAL = GUI_REGISTRYMUTATIONSERIAL;
+  }
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (found.SERIAL != GUI_REGISTRYMUTATIONSERIAL) {
+      CLIENTSETWIDGETTHEME(ids[i], profile);
+      continue;
+    }
+    if (WIDGET_STRUCT_* w = found.WIDGETS[i]) GUI_SETWIDGETTHEME(w, profile.THEME);
+  }
 }
+
+FOUNDWIDGETS energyWidgets, operationsWidgets;
 
 }  // namespace
 
@@ -72,7 +95,7 @@ const std::vector<std::string>& CLIENTENERGYSHIPTHEMEIDS() {
 }
 
 void CLIENTAPPLYENERGYSHIPTHEME(const INTERFACETHEMEPROFILE& profile) {
-  themeList(CLIENTENERGYSHIPTHEMEIDS(), profile);
+  themeList(CLIENTENERGYSHIPTHEMEIDS(), energyWidgets, profile);
   SETLABELCOLOR("energy_title", profile.HEADINGTEXT);
   SETLABELCOLOR("energy_subtitle", profile.SECONDARYTEXT);
   SETLABELCOLOR("energy_ship", CLIENTTHEMEACCENT(profile));
@@ -128,7 +151,7 @@ const std::vector<std::string>& CLIENTOPERATIONSSHIPTHEMEIDS() {
 }
 
 void CLIENTAPPLYOPERATIONSSHIPTHEME(const INTERFACETHEMEPROFILE& profile) {
-  themeList(CLIENTOPERATIONSSHIPTHEMEIDS(), profile);
+  themeList(CLIENTOPERATIONSSHIPTHEMEIDS(), operationsWidgets, profile);
   const uint32_t heading = profile.HEADINGTEXT, text = profile.BODYTEXT, muted = profile.SECONDARYTEXT;
   const uint32_t accent = CLIENTTHEMEACCENT(profile);
   colourAll({"ops_view_heading", "ops_ship_heading", "ops_action_heading"}, heading);

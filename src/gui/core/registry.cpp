@@ -44,9 +44,71 @@ static bool namesEqualFolded(std::string_view a, std::string_view b) {
 
 static int64_t truth(int64_t v) { return v ? -1 : 0; }
 
+// The list search through a table of the registered widgets keyed by their
+// names with letters folded, holding the first widget of each folded name in
+// list order: what the walk from the head finds. A frame looks up hundreds of
+// names, and those the name cache has lost to a namesake of their slot would
+// each walk the whole list. The table is built once the list has stayed the
+// same for a few searches (a screen being built changes it between most of
+// them), and is dropped by any registration, removal, renaming or reordering;
+// a list longer than it has room for is walked.
+namespace {
+constexpr uint64_t NAMEINDEXSLOTS = 8192;  // a power of two
+constexpr uint64_t NAMEINDEXLIMIT = NAMEINDEXSLOTS / 2;
+constexpr int64_t NAMEINDEXAFTER = 8;  // searches at one serial before the table is built
+WIDGET_STRUCT_* nameIndex[NAMEINDEXSLOTS];
+uint64_t nameIndexSerial = 0;  // the serial the table was built at; 0: no table
+uint64_t nameSearchSerial = 0;  // the serial the searches below were counted at
+int64_t nameSearches = 0;
+
+uint64_t foldedHash(std::string_view name) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : name) h = (h ^ foldByte(static_cast<unsigned char>(c))) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+// False, with no table, when the list is longer than the table takes.
+bool buildNameIndex() {
+  std::memset(nameIndex, 0, sizeof nameIndex);
+  uint64_t count = 0;
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    if (++count > NAMEINDEXLIMIT) return false;
+    const std::string_view name = GUITEXT_VIEW(w->NAME);
+    uint64_t s = foldedHash(name) & (NAMEINDEXSLOTS - 1);
+    bool taken = false;
+    while (nameIndex[s] && !taken) {
+      taken = namesEqualFolded(GUITEXT_VIEW(nameIndex[s]->NAME), name);
+      s = (s + 1) & (NAMEINDEXSLOTS - 1);
+    }
+    if (!taken) nameIndex[s] = w;
+  }
+  nameIndexSerial = GUI_REGISTRYMUTATIONSERIAL;
+  return true;
+}
+
+// Whether the table answers this search (built now if it is time to).
+bool nameIndexReady() {
+  if (nameIndexSerial != 0 && nameIndexSerial == GUI_REGISTRYMUTATIONSERIAL) return true;
+  nameIndexSerial = 0;
+  if (nameSearchSerial != GUI_REGISTRYMUTATIONSERIAL) {
+    nameSearchSerial = GUI_REGISTRYMUTATIONSERIAL;
+    nameSearches = 0;
+  }
+  if (++nameSearches != NAMEINDEXAFTER) return false;
+  return buildNameIndex();
+}
+}  // namespace
+
+void GUI_FORGETNAMEINDEX() {
+  nameIndexSerial = 0;
+  nameSearchSerial = 0;
+  nameSearches = 0;
+}
+
 // The registry-wide state of an empty, running library; the serial, the id
 // counter, the layout generation and the viewport are left to the caller.
 static void forgetRegistryState() {
+  GUI_FORGETNAMEINDEX();
   WIDGET_LIST_HEAD = nullptr;
   WIDGET_LIST_TAIL = nullptr;
   GUI_RESETMODALROOTSTACK();
@@ -150,7 +212,11 @@ void GUI_RELEASEWIDGETCOPY(WIDGET_STRUCT_& copy) {
   GUITEXT_RELEASE(copy.RETAINEDOBSERVATION);
 }
 
-bool GUI_SETWIDGETNAME(WIDGET_STRUCT_* w, std::string_view name) { return w && GUITEXT_ASSIGN(w->NAME, name); }
+bool GUI_SETWIDGETNAME(WIDGET_STRUCT_* w, std::string_view name) {
+  if (!w) return false;
+  GUI_FORGETNAMEINDEX();
+  return GUITEXT_ASSIGN(w->NAME, name);
+}
 
 void GUI_ADVANCEREGISTRYSERIAL() {
   GUI_INVALIDATEPOINTERDETAILSSNAPSHOT();
@@ -225,10 +291,15 @@ WIDGET_STRUCT_* GUI_FINDWIDGET(std::string_view name) {
 }
 
 WIDGET_STRUCT_* GUI_FINDWIDGETUNCACHED(std::string_view name) {
-  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
-    const std::string_view own = GUITEXT_VIEW(w->NAME);
-    if (own == name || namesEqualFolded(own, name)) return w;
+  if (nameIndexReady()) {
+    for (uint64_t s = foldedHash(name) & (NAMEINDEXSLOTS - 1); nameIndex[s]; s = (s + 1) & (NAMEINDEXSLOTS - 1))
+      if (namesEqualFolded(GUITEXT_VIEW(nameIndex[s]->NAME), name)) return nameIndex[s];
+    return nullptr;
   }
+  // A name equal byte for byte is equal with letters folded too, so the one
+  // folded comparison answers both ways of matching.
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
+    if (namesEqualFolded(GUITEXT_VIEW(w->NAME), name)) return w;
   return nullptr;
 }
 

@@ -261,6 +261,7 @@ void GUI_BRINGTOFRONT(WIDGET_STRUCT_* w) {
   outsideTail->NEXT = memberHead;
   WIDGET_LIST_HEAD = outsideHead;
   WIDGET_LIST_TAIL = memberTail;
+  GUI_FORGETNAMEINDEX();
 }
 
 // Pointer routing of one pass: the widget that sees the pointer this frame.

@@ -169,6 +169,9 @@ uint64_t GUI_NAMECACHESLOT(std::string_view name);
 WIDGET_STRUCT_* GUI_FINDWIDGET(std::string_view name);
 WIDGET_STRUCT_* GUI_FINDWIDGETUNCACHED(std::string_view name);
 void GUI_ADVANCEREGISTRYSERIAL();
+// Drops the search table of the registry's names: for a change to the list's
+// order or to a registered widget's name, which leaves the serial as it is.
+void GUI_FORGETNAMEINDEX();
 
 // Removal.
 void GUI_REMOVEWIDGET(std::string_view name);

@@ -107,6 +107,35 @@ TEST_F(ShipTheme, EveryPresentWidgetTakesTheThemeAndMissingOnesAreSkipped) {
   EXPECT_EQ(colour("simcon_title"), 0xFF000001u);
 }
 
+// The lists' widgets are remembered from one application to the next; a
+// widget that joins, leaves or is replaced in between is found again.
+TEST_F(ShipTheme, LaterApplicationsFollowTheRegistry) {
+  const INTERFACETHEMEPROFILE p = faction(5), q = faction(7);
+  WIDGET_STRUCT_* fill = label("ops_control_panel_fill");
+  CLIENTAPPLYOPERATIONSSHIPTHEME(p);
+  ASSERT_TRUE(wears(fill, p));
+  // Nothing changed: the same widget takes the next profile.
+  CLIENTAPPLYOPERATIONSSHIPTHEME(q);
+  EXPECT_TRUE(wears(fill, q));
+  // A widget that joins is found.
+  WIDGET_STRUCT_* border = label("campaign_phone_actions_border");
+  CLIENTAPPLYOPERATIONSSHIPTHEME(p);
+  EXPECT_TRUE(wears(border, p));
+  EXPECT_TRUE(wears(fill, p));
+  // One removed and another under its id: the new one takes the theme, and
+  // the old record, freed, is never touched.
+  GUI_REMOVEWIDGET("ops_control_panel_fill");
+  WIDGET_STRUCT_* again = label("ops_control_panel_fill");
+  CLIENTAPPLYOPERATIONSSHIPTHEME(q);
+  EXPECT_TRUE(wears(again, q));
+  EXPECT_TRUE(wears(border, q));
+  // Removed for good: the rest of the list is still themed.
+  GUI_REMOVEWIDGET("ops_control_panel_fill");
+  CLIENTAPPLYOPERATIONSSHIPTHEME(p);
+  EXPECT_TRUE(wears(border, p));
+  EXPECT_EQ(GUI_FINDWIDGET("ops_control_panel_fill"), nullptr);
+}
+
 TEST_F(ShipTheme, LabelColoursComeFromTheProfile) {
   const INTERFACETHEMEPROFILE p = faction(7);
   struct Case {

@@ -389,3 +389,67 @@ TEST_F(Registry, ResetForTestKeepsCountersAndRemovesEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list walk of a search, written out: the first widget whose name equals
+// the given one with the letters A to Z folded.
+WIDGET_STRUCT_* registryWalkFor(std::string_view name) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    const std::string_view own = GUITEXT_VIEW(w->NAME);
+    if (own.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < own.size() && same; ++i) same = fold(own[i]) == fold(name[i]);
+    if (same) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Searching the same list many times (which builds the search table) finds
+// what the walk finds, after every kind of change to the list: registration,
+// removal, namesakes added without the unique rename (the first in list
+// order wins), a window brought to the front, and a registered widget
+// renamed.
+TEST_F(Registry, RepeatedSearchesFindWhatTheWalkFinds) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("Row_" + std::to_string(i) + (i % 3 ? "_Label" : "_fill"));
+  for (const std::string& n : names) ASSERT_NE(GUIFIXTUREMAKE(n, 0, 0, 10, 10), nullptr);
+  std::vector<std::string> asked = names;
+  for (const std::string& n : names) {
+    std::string upper = n;
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    asked.push_back(upper);
+  }
+  for (const char* n : {"", "row_", "Row_1_Label_", "nothing", "row_299_label", "ROW_0_FILL"}) asked.emplace_back(n);
+  const auto expectAll = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int round = 0; round < 3; ++round)
+      for (const std::string& n : asked) ASSERT_EQ(GUI_FINDWIDGETUNCACHED(n), registryWalkFor(n)) << n;
+  };
+  expectAll("registered");
+  // A namesake placed behind the first, then one removed from the front.
+  WIDGET_STRUCT_* namesake = GUI_CREATEWIDGETBASE();
+  ASSERT_TRUE(GUI_SETWIDGETNAME(namesake, "ROW_5_LABEL"));
+  GUI_ADDGENERATEDWIDGET(namesake);
+  expectAll("namesake behind");
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(registryWalkFor("row_5_label")));
+  EXPECT_EQ(registryWalkFor("row_5_label"), namesake);
+  expectAll("first removed");
+  // A widget brought to the front moves to the list's end, behind a
+  // namesake that was behind it.
+  WIDGET_STRUCT_* first = registryWalkFor("row_7_label");
+  WIDGET_STRUCT_* window = GUI_CREATEWIDGETBASE();
+  ASSERT_TRUE(GUI_SETWIDGETNAME(window, "row_7_label"));
+  GUI_ADDGENERATEDWIDGET(window);
+  expectAll("second namesake at the back");
+  GUI_BRINGTOFRONT(first);
+  ASSERT_EQ(registryWalkFor("ROW_7_LABEL"), window);
+  expectAll("brought to the front");
+  // A registered widget renamed in place.
+  ASSERT_TRUE(GUI_SETWIDGETNAME(registryWalkFor("row_9_fill"), "renamed"));
+  asked.emplace_back("renamed");
+  expectAll("renamed");
+}

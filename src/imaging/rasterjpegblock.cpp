@@ -145,7 +145,8 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
     const int64_t symbol = lookup->SYMBOL[bits];
     int64_t valueBits = -1;
     if (tableClass == 0 && symbol <= 16) valueBits = symbol;
-    if (tableClass == 1 && symbol != 0 && symbol != 0xF0 && symbol % 16 != 0) valueBits = symbol % 16;
+    if (tableClass == 1 && symbol % 16 != 0) valueBits = symbol % 16;
+    if (tableClass == 1 && (symbol == 0 || symbol == 0xF0)) valueBits = 0;  // the end of the block, sixteen zeros
     if (valueBits < 0 || length + valueBits > HUFFMANLOOKUPBITS) continue;
     // RASTERJPEG_RECEIVEEXTENDED on the bits after the code.
     const int64_t v =
@@ -385,6 +386,14 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
     const HuffmanValue acWhole = acTable[bits.peek()];
     if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count) {
       const int64_t valueBits = acWhole.SYMBOL % 16;
+      if (valueBits == 0) {
+        // The end of the block, or sixteen zeros (a run past the block ends it
+        // as the loop's test does the walk's).
+        bits.count -= acWhole.TOTAL;
+        if (acWhole.SYMBOL == 0) break;
+        k += 16;
+        continue;
+      }
       k += acWhole.SYMBOL / 16;
       if (k > 63) {
         bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
@@ -797,8 +806,16 @@ namespace {
 
 // The block's coefficients back to 0 for the next: a few wide stores cost
 // less than a store for each nonzero one and a loop whose end is not known.
+// The stores are written out: left to the compiler, the clearing of 256 bytes
+// becomes a string instruction that costs more to start than the stores.
 inline __attribute__((always_inline)) void clearCoefficients(int32_t coefficients[64]) {
+#if defined(__x86_64__)
+  const __m128i zero = _mm_setzero_si128();
+#pragma GCC unroll 16
+  for (int i = 0; i < 64; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(coefficients + i), zero);
+#else
   std::memset(coefficients, 0, 64 * sizeof(int32_t));
+#endif
 }
 
 // The restart step between MCUs of the fast path.

@@ -384,7 +384,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   for (int64_t k = 1; k <= 63;) {
     if (bits.count < 16) bits.refill();
     const HuffmanValue acWhole = acTable[bits.peek()];
-    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count) {
+    if (__builtin_expect(acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count, 1)) {
       const int64_t valueBits = acWhole.SYMBOL % 16;
       if (valueBits == 0) {
         // The end of the block, or sixteen zeros (a run past the block ends it
@@ -395,7 +395,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
         continue;
       }
       k += acWhole.SYMBOL / 16;
-      if (k > 63) {
+      if (__builtin_expect(k > 63, 0)) {
         bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
         bits.storeFailed();
         return fail(error, MESSAGE_ACRUN);

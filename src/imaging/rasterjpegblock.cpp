@@ -700,6 +700,23 @@ inline __attribute__((always_inline)) void transformFour(const int32_t coefficie
                                                          uint8_t* samples, int64_t stride) {
   Lanes rounded[8][2];
   const int rows = transformBySpan<FourLanes, Lanes, 2>(coefficients, nonzero, rounded);
+#if defined(__x86_64__)
+  if (rows == 8) {
+    // Two rows at a time: each row's halves packed into one row of 16-bit
+    // values, and two such rows into the bytes of both (saturating packs,
+    // which leave values within 0..255 as they are).
+    for (int y = 0; y < 8; y += 2) {
+      const __m128i upper = _mm_packs_epi32(__m128i(__builtin_convertvector(rounded[y][0], FourInts)),
+                                            __m128i(__builtin_convertvector(rounded[y][1], FourInts)));
+      const __m128i lower = _mm_packs_epi32(__m128i(__builtin_convertvector(rounded[y + 1][0], FourInts)),
+                                            __m128i(__builtin_convertvector(rounded[y + 1][1], FourInts)));
+      const __m128i bytes = _mm_packus_epi16(upper, lower);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 1) * stride), _mm_unpackhi_epi64(bytes, bytes));
+    }
+    return;
+  }
+#endif
   for (int y = 0; y < rows; ++y) {
     storeFour(rounded[y][0], samples + y * stride);
     storeFour(rounded[y][1], samples + y * stride + 4);
@@ -833,6 +850,19 @@ inline McuRowResult afterMcu(RASTERJPEGENTROPYREADER* reader, CarriedBits* carri
 
 }  // namespace
 
+namespace {
+
+// One block of decodeMcuRowCarried's, apart from the MCU loop: the entropy
+// loop then has every register to itself, and keeps its state in them.
+__attribute__((noinline)) bool decodeMcuBlock(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried,
+                                              const McuBlock& block, int32_t coefficients[64], uint64_t* nonzero,
+                                              std::string* error) {
+  return decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                           block.EVERYSTEPNONZERO != 0, block.PREDICTOR, coefficients, nonzero, error);
+}
+
+}  // namespace
+
 McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                  int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
                                  std::string* error) {
@@ -840,9 +870,7 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
   for (int64_t mx = 0; mx < across; ++mx) {
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
-      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
-                             block.EVERYSTEPNONZERO != 0,
-                             block.PREDICTOR, coefficients, &nonzero, error))
+      if (!decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
       clearCoefficients(coefficients);

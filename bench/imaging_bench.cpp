@@ -164,10 +164,13 @@ void BM_JpegDecodeLiteral(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegDecodeLiteral)->Apply(jpegArgs);
 
+// Each decode into a picture of its own, as BM_JpegDecode and stb_image
+// return one: the very buffer our decoder writes (an unfilled picture of the
+// graphics layer, its memory asked for in huge pages) is taken fresh each
+// time, so both sides pay alike for first touching its memory.
 void BM_JpegDecodeLibjpegTurbo(benchmark::State& state) {
   const Bytes& bytes = jpegFor(state);
   if (bytes.empty()) return;
-  std::vector<uint8_t> rgba;
   for (auto _ : state) {
     jpeg_decompress_struct d{};
     jpeg_error_mgr e{};
@@ -177,14 +180,17 @@ void BM_JpegDecodeLibjpegTurbo(benchmark::State& state) {
     jpeg_read_header(&d, TRUE);
     d.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&d);
-    rgba.resize(size_t(d.output_width) * d.output_height * 4);
+    BACKENDIMAGE* picture = BACKEND_CREATEUNFILLEDIMAGE(d.output_width, d.output_height);
+    BACKENDIMAGEINFO info{};
+    if (!picture || IMAGE_QUERY(picture, &info) != 0) std::abort();
     while (d.output_scanline < d.output_height) {
-      JSAMPROW row = &rgba[size_t(d.output_scanline) * d.output_width * 4];
+      JSAMPROW row = info.PIXELS + int64_t(d.output_scanline) * info.PITCH;
       jpeg_read_scanlines(&d, &row, 1);
     }
     jpeg_finish_decompress(&d);
     jpeg_destroy_decompress(&d);
-    benchmark::DoNotOptimize(rgba.data());
+    benchmark::DoNotOptimize(info.PIXELS);
+    BACKEND_DESTROYIMAGE(picture);
   }
 }
 BENCHMARK(BM_JpegDecodeLibjpegTurbo)->Apply(jpegArgs);

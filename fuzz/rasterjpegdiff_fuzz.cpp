@@ -1,8 +1,12 @@
 // The JPEG decoder's fast paths (one-step Huffman lookup, tabled cosines,
-// zero rows skipped, the transform's lanes) against its literal methods on
-// every input: the same pixels, or the same message, from both. The input's
-// length modulo 3 picks the lanes: the portable forms, AVX2 or AVX-512 (the
-// widest the processor has where it lacks the one picked).
+// zero rows skipped, the transform's lanes, the colour conversion in whole
+// numbers) against its literal methods on every input: the same pixels, or
+// the same message, from both. The input's length modulo 3 picks the lanes:
+// the portable forms, AVX2 or AVX-512 (the widest the processor has where it
+// lacks the one picked). The input's bytes are also taken as rows of samples
+// (luma, a second luma row, Cb, Cr, a quarter each), whose pixels, one row
+// and two rows over the same chroma, must be the formula's, so that groups of
+// pixels mixing every sort of chroma sample are met.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,5 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool literalOk = RASTERJPEG_DECODE(data, int64_t(size), &literal, &literalError);
   rasterJpegUseReference(false);
   rasterFuzzSame(fastOk, fast, fastError, literalOk, literal, literalError, RASTERFORMAT_JPEG);
+  const size_t count = size / 4 < 256 ? size / 4 : 256;
+  const uint8_t *luma = data, *second = data + count, *cb = data + 2 * count, *cr = data + 3 * count;
+  uint32_t one[256], pair[2][256];
+  convertColourRow(luma, cb, cr, one, int64_t(count));
+  convertColourRows(luma, second, cb, cr, pair[0], pair[1], int64_t(count));
+  for (size_t x = 0; x < count; ++x)
+    if (one[x] != colourLiteral(luma[x], cb[x], cr[x]) || pair[0][x] != one[x] ||
+        pair[1][x] != colourLiteral(second[x], cb[x], cr[x]))
+      std::abort();
   return 0;
 }

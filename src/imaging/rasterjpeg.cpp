@@ -182,9 +182,9 @@ inline int32_t fourBytes(const uint8_t* p) {
 // all of them (rasterjpegcolour.h); the pixels past the last whole group go
 // through the tables.
 template <int Rows>
-__attribute__((target("avx2"))) inline void convertRowsAvx2(const uint8_t* const luma[Rows], const uint8_t* cb,
-                                                            const uint8_t* cr, uint32_t* const out[Rows],
-                                                            int64_t count) {
+__attribute__((target("avx2"))) inline void convertRowsDoubleAvx2(const uint8_t* const luma[Rows], const uint8_t* cb,
+                                                                  const uint8_t* cr, uint32_t* const out[Rows],
+                                                                  int64_t count) {
 #define SAMPLES(p) _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(fourBytes(p))))
   int64_t x = 0;
   for (; x + 4 <= count; x += 4) {
@@ -194,6 +194,143 @@ __attribute__((target("avx2"))) inline void convertRowsAvx2(const uint8_t* const
   }
 #undef SAMPLES
   for (int i = 0; i < Rows; ++i) convertRowPortable(luma[i] + x, cb + x, cr + x, out[i] + x, count - x);
+}
+
+// The formula in whole numbers. A channel's sum is Y plus a chroma term; Y is
+// whole, so where the term (the sum of the two green terms for green) lies
+// well away from a half, each rounded sum is Y plus the term rounded, and
+// that is a fixed-point product of the chroma, taken in 22 fractional bits,
+// wherever the two agree. Both are checked once, for every chroma sample and
+// every pair of them: the red and blue sums against the tables' channels for
+// every Y, the green sum's distance from a half against the error the
+// formula's two roundings can make (under 2^-44 for sums below 512). The few
+// samples and pairs where either fails (sums at a tie, whose rounding then
+// depends on Y's parity) are listed, and a group of pixels that meets one is
+// made by the formula itself; with more of them than the lists hold, every
+// pixel is.
+constexpr int COLOURFRACTION = 22;
+constexpr int COLOUREXCEPTIONS = 4;
+struct WholeColour {
+  bool USABLE;
+  int32_t RED, BLUE, GREENCB, GREENCR;  // the coefficients in fixed point
+  int64_t BADCRCOUNT, BADCBCOUNT, BADPAIRCOUNT;
+  int32_t BADCR[COLOUREXCEPTIONS], BADCB[COLOUREXCEPTIONS];  // less 128
+  int32_t BADPAIRCB[COLOUREXCEPTIONS], BADPAIRCR[COLOUREXCEPTIONS];
+};
+
+int32_t wholeTerm(int32_t coefficient, int32_t chroma) {
+  return (chroma * coefficient + (int32_t(1) << (COLOURFRACTION - 1))) >> COLOURFRACTION;
+}
+
+uint32_t clampWhole(int32_t value) { return value <= 0 ? 0 : value >= 255 ? 255 : uint32_t(value); }
+
+const WholeColour& wholeColour() {
+  static const WholeColour whole = [] {
+    const ColourTables& tables = colourTables();
+    WholeColour w{};
+    const double scale = double(int64_t(1) << COLOURFRACTION);
+    w.RED = int32_t(std::nearbyint(1.402 * scale));
+    w.BLUE = int32_t(std::nearbyint(1.772 * scale));
+    w.GREENCB = int32_t(std::nearbyint(0.344136 * scale));
+    w.GREENCR = int32_t(std::nearbyint(0.714136 * scale));
+    bool fits = true;
+    for (int32_t c = 0; c < 256; ++c) {
+      bool redExact = true, blueExact = true;
+      for (int32_t y = 0; y < 256; ++y) {
+        redExact = redExact && tables.RED[y][c] == clampWhole(y + wholeTerm(w.RED, c - 128));
+        blueExact = blueExact && tables.BLUE[y][c] == clampWhole(y + wholeTerm(w.BLUE, c - 128));
+      }
+      if (!redExact) {
+        if (w.BADCRCOUNT == COLOUREXCEPTIONS) fits = false;
+        else w.BADCR[w.BADCRCOUNT++] = c - 128;
+      }
+      if (!blueExact) {
+        if (w.BADCBCOUNT == COLOUREXCEPTIONS) fits = false;
+        else w.BADCB[w.BADCBCOUNT++] = c - 128;
+      }
+    }
+    for (int32_t b = 0; b < 256; ++b)
+      for (int32_t r = 0; r < 256; ++r) {
+        const double sum = tables.GREENCB[b] + tables.GREENCR[r];
+        // Exact: the sum is within a unit of a half and of its magnitude.
+        const double fromHalf = sum - (std::floor(sum) + 0.5);
+        const int32_t term =
+            ((b - 128) * w.GREENCB + (r - 128) * w.GREENCR + (int32_t(1) << (COLOURFRACTION - 1))) >> COLOURFRACTION;
+        if (std::fabs(fromHalf) > 0x1p-40 && term == int32_t(std::nearbyint(sum))) continue;
+        if (w.BADPAIRCOUNT == COLOUREXCEPTIONS) {
+          fits = false;
+          continue;
+        }
+        w.BADPAIRCB[w.BADPAIRCOUNT] = b - 128;
+        w.BADPAIRCR[w.BADPAIRCOUNT++] = r - 128;
+      }
+    w.USABLE = fits;
+    return w;
+  }();
+  return whole;
+}
+
+// Eight pixels of each row in whole numbers; false (nothing written) where
+// one of them has a listed sample or pair.
+template <int Rows>
+__attribute__((target("avx2"))) inline bool wholeColourAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
+                                                            const uint8_t* cb, const uint8_t* cr,
+                                                            uint32_t* const out[Rows], int64_t x) {
+#define SAMPLES(p) _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))
+  const __m256i centre = _mm256_set1_epi32(128), half = _mm256_set1_epi32(int32_t(1) << (COLOURFRACTION - 1));
+  const __m256i b = _mm256_sub_epi32(SAMPLES(cb + x), centre), r = _mm256_sub_epi32(SAMPLES(cr + x), centre);
+  __m256i listed = _mm256_setzero_si256();
+  for (int64_t i = 0; i < w.BADCRCOUNT; ++i)
+    listed = _mm256_or_si256(listed, _mm256_cmpeq_epi32(r, _mm256_set1_epi32(w.BADCR[i])));
+  for (int64_t i = 0; i < w.BADCBCOUNT; ++i)
+    listed = _mm256_or_si256(listed, _mm256_cmpeq_epi32(b, _mm256_set1_epi32(w.BADCB[i])));
+  for (int64_t i = 0; i < w.BADPAIRCOUNT; ++i)
+    listed = _mm256_or_si256(listed, _mm256_and_si256(_mm256_cmpeq_epi32(b, _mm256_set1_epi32(w.BADPAIRCB[i])),
+                                                      _mm256_cmpeq_epi32(r, _mm256_set1_epi32(w.BADPAIRCR[i]))));
+  if (!_mm256_testz_si256(listed, listed)) return false;
+  const __m256i red = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(w.RED)), half),
+                                        COLOURFRACTION);
+  const __m256i blue = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(w.BLUE)), half),
+                                         COLOURFRACTION);
+  const __m256i green = _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(w.GREENCB)),
+                                        _mm256_mullo_epi32(r, _mm256_set1_epi32(w.GREENCR))),
+                       half),
+      COLOURFRACTION);
+  for (int i = 0; i < Rows; ++i) {
+    const __m256i y = SAMPLES(luma[i] + x);
+    const __m256i rs = _mm256_add_epi32(y, red), gs = _mm256_sub_epi32(y, green), bs = _mm256_add_epi32(y, blue);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i] + x),
+                     channelWordsAvx2(_mm256_castsi256_si128(rs), _mm256_castsi256_si128(gs),
+                                      _mm256_castsi256_si128(bs)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i] + x + 4),
+                     channelWordsAvx2(_mm256_extracti128_si256(rs, 1), _mm256_extracti128_si256(gs, 1),
+                                      _mm256_extracti128_si256(bs, 1)));
+  }
+#undef SAMPLES
+  return true;
+}
+
+template <int Rows>
+__attribute__((target("avx2"))) inline void convertRowsAvx2(const uint8_t* const luma[Rows], const uint8_t* cb,
+                                                            const uint8_t* cr, uint32_t* const out[Rows],
+                                                            int64_t count) {
+  const WholeColour& w = wholeColour();
+  if (!w.USABLE) return convertRowsDoubleAvx2<Rows>(luma, cb, cr, out, count);
+  // The formula itself for `n` pixels from column x.
+  const auto byFormula = [&](int64_t x, int64_t n) __attribute__((target("avx2"))) {
+    const uint8_t* here[Rows];
+    uint32_t* into[Rows];
+    for (int i = 0; i < Rows; ++i) {
+      here[i] = luma[i] + x;
+      into[i] = out[i] + x;
+    }
+    convertRowsDoubleAvx2<Rows>(here, cb + x, cr + x, into, n);
+  };
+  int64_t x = 0;
+  for (; x + 8 <= count; x += 8)
+    if (!wholeColourAvx2<Rows>(w, luma, cb, cr, out, x)) byFormula(x, 8);
+  byFormula(x, count - x);
 }
 
 template <int Rows>

@@ -145,7 +145,8 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
     const int64_t symbol = lookup->SYMBOL[bits];
     int64_t valueBits = -1;
     if (tableClass == 0 && symbol <= 16) valueBits = symbol;
-    if (tableClass == 1 && symbol != 0 && symbol != 0xF0 && symbol % 16 != 0) valueBits = symbol % 16;
+    if (tableClass == 1 && symbol % 16 != 0) valueBits = symbol % 16;
+    if (tableClass == 1 && (symbol == 0 || symbol == 0xF0)) valueBits = 0;  // the end of the block, sixteen zeros
     if (valueBits < 0 || length + valueBits > HUFFMANLOOKUPBITS) continue;
     // RASTERJPEG_RECEIVEEXTENDED on the bits after the code.
     const int64_t v =
@@ -383,10 +384,18 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   for (int64_t k = 1; k <= 63;) {
     if (bits.count < 16) bits.refill();
     const HuffmanValue acWhole = acTable[bits.peek()];
-    if (acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count) {
+    if (__builtin_expect(acWhole.TOTAL != 0 && acWhole.TOTAL <= bits.count, 1)) {
       const int64_t valueBits = acWhole.SYMBOL % 16;
+      if (valueBits == 0) {
+        // The end of the block, or sixteen zeros (a run past the block ends it
+        // as the loop's test does the walk's).
+        bits.count -= acWhole.TOTAL;
+        if (acWhole.SYMBOL == 0) break;
+        k += 16;
+        continue;
+      }
       k += acWhole.SYMBOL / 16;
-      if (k > 63) {
+      if (__builtin_expect(k > 63, 0)) {
         bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
         bits.storeFailed();
         return fail(error, MESSAGE_ACRUN);
@@ -691,6 +700,23 @@ inline __attribute__((always_inline)) void transformFour(const int32_t coefficie
                                                          uint8_t* samples, int64_t stride) {
   Lanes rounded[8][2];
   const int rows = transformBySpan<FourLanes, Lanes, 2>(coefficients, nonzero, rounded);
+#if defined(__x86_64__)
+  if (rows == 8) {
+    // Two rows at a time: each row's halves packed into one row of 16-bit
+    // values, and two such rows into the bytes of both (saturating packs,
+    // which leave values within 0..255 as they are).
+    for (int y = 0; y < 8; y += 2) {
+      const __m128i upper = _mm_packs_epi32(__m128i(__builtin_convertvector(rounded[y][0], FourInts)),
+                                            __m128i(__builtin_convertvector(rounded[y][1], FourInts)));
+      const __m128i lower = _mm_packs_epi32(__m128i(__builtin_convertvector(rounded[y + 1][0], FourInts)),
+                                            __m128i(__builtin_convertvector(rounded[y + 1][1], FourInts)));
+      const __m128i bytes = _mm_packus_epi16(upper, lower);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 1) * stride), _mm_unpackhi_epi64(bytes, bytes));
+    }
+    return;
+  }
+#endif
   for (int y = 0; y < rows; ++y) {
     storeFour(rounded[y][0], samples + y * stride);
     storeFour(rounded[y][1], samples + y * stride + 4);
@@ -797,8 +823,16 @@ namespace {
 
 // The block's coefficients back to 0 for the next: a few wide stores cost
 // less than a store for each nonzero one and a loop whose end is not known.
+// The stores are written out: left to the compiler, the clearing of 256 bytes
+// becomes a string instruction that costs more to start than the stores.
 inline __attribute__((always_inline)) void clearCoefficients(int32_t coefficients[64]) {
+#if defined(__x86_64__)
+  const __m128i zero = _mm_setzero_si128();
+#pragma GCC unroll 16
+  for (int i = 0; i < 64; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(coefficients + i), zero);
+#else
   std::memset(coefficients, 0, 64 * sizeof(int32_t));
+#endif
 }
 
 // The restart step between MCUs of the fast path.
@@ -816,6 +850,19 @@ inline McuRowResult afterMcu(RASTERJPEGENTROPYREADER* reader, CarriedBits* carri
 
 }  // namespace
 
+namespace {
+
+// One block of decodeMcuRowCarried's, apart from the MCU loop: the entropy
+// loop then has every register to itself, and keeps its state in them.
+__attribute__((noinline)) bool decodeMcuBlock(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried,
+                                              const McuBlock& block, int32_t coefficients[64], uint64_t* nonzero,
+                                              std::string* error) {
+  return decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                           block.EVERYSTEPNONZERO != 0, block.PREDICTOR, coefficients, nonzero, error);
+}
+
+}  // namespace
+
 McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                                  int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
                                  std::string* error) {
@@ -823,9 +870,7 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
   for (int64_t mx = 0; mx < across; ++mx) {
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
-      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
-                             block.EVERYSTEPNONZERO != 0,
-                             block.PREDICTOR, coefficients, &nonzero, error))
+      if (!decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
       clearCoefficients(coefficients);

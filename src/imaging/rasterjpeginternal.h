@@ -33,7 +33,9 @@ struct HuffmanLookup {
   bool FAILS[HUFFMANLOOKUPSIZE];      // the walk matches a code whose symbol is not there
   // For a DC table a symbol is its difference's bit count (0 to 16); for an
   // AC table the low four bits of a symbol that is not 0 or F0 (a run and a
-  // coefficient) are its coefficient's bit count; other symbols have none.
+  // coefficient) are its coefficient's bit count, and 0 (the end of the
+  // block) and F0 (sixteen zeros) are settled with no value bits (VALUE 0);
+  // other symbols (a run without a coefficient) are never settled.
   HuffmanValue WITHVALUE[HUFFMANLOOKUPSIZE];
 };
 

@@ -954,6 +954,7 @@ TEST(RasterJpegBlock, CodeAndValueBitsSettledTogether) {
         bool ok = RASTERJPEG_DECODEHUFFMAN(&r, &table, &symbol);
         if (ok && tableClass == 0 && symbol <= 16) valueBits = symbol;
         if (ok && tableClass == 1 && symbol % 16 != 0) valueBits = symbol % 16;
+        if (ok && tableClass == 1 && (symbol == 0x00 || symbol == 0xF0)) valueBits = 0;
         ok = ok && valueBits >= 0 && RASTERJPEG_RECEIVEEXTENDED(&r, valueBits, &value);
         const int64_t fetched = r.POSITION - (data[0] == 0xFF && r.POSITION >= 2 ? 1 : 0);
         const int64_t taken = fetched * 8 - r.BITCOUNT;

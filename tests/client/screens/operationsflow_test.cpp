@@ -22,6 +22,7 @@
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsfixture.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"

@@ -64,28 +64,28 @@ class Availability : public OperationsWidgetTest {
 
 TEST_F(Availability, SubModesAgainstTheVisibleSet) {
   ASSERT_GE(begin(), 0);
-  using S = std::set<std::string>;
+  using NAMES = std::set<std::string>;
   const struct {
     const char* what;
     int64_t weapon;
     bool scan;
     int64_t deployment, team, tractor, movement;
-    S shown;
+    NAMES shown;
     const char* changedid;
     const char* caption;
   } rows[] = {
-      {"tractor", 0, false, 0, 0, 1, 0, S{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
-      {"mine", 0, false, 1, 0, 0, 0, S{"deploy_mine"}, "deploy_mine", nullptr},
-      {"pod", 0, false, 2, 0, 0, 0, S{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
-      {"team", 0, false, 0, 2, 0, 0, S{"photon_commit"}, "photon_commit", "Cancel Team"},
-      {"scan keeps damage control", 0, true, 0, 0, 0, 0, S{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
-      {"photon torpedoes", 1, false, 0, 0, 0, 0, S{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
-      {"pulsers", 2, false, 0, 0, 0, 0, S{"photon_commit", "pulser_control"}, nullptr, nullptr},
-      {"plasma", 3, false, 0, 0, 0, 0, S{"photon_commit", "plasma_control"}, nullptr, nullptr},
-      {"disruptors", 4, false, 0, 0, 0, 0, S{"photon_commit", "disruptor_control"}, nullptr, nullptr},
-      {"drones", 5, false, 0, 0, 0, 0, S{"photon_commit", "drone_control"}, nullptr, nullptr},
-      {"movement targeting", 0, false, 0, 0, 0, 1, S{"move_control"}, nullptr, nullptr},
-      {"movement beats a weapon", 2, false, 0, 0, 0, 1, S{"move_control"}, nullptr, nullptr},
+      {"tractor", 0, false, 0, 0, 1, 0, NAMES{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
+      {"mine", 0, false, 1, 0, 0, 0, NAMES{"deploy_mine"}, "deploy_mine", nullptr},
+      {"pod", 0, false, 2, 0, 0, 0, NAMES{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
+      {"team", 0, false, 0, 2, 0, 0, NAMES{"photon_commit"}, "photon_commit", "Cancel Team"},
+      {"scan keeps damage control", 0, true, 0, 0, 0, 0, NAMES{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
+      {"photon torpedoes", 1, false, 0, 0, 0, 0, NAMES{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
+      {"pulsers", 2, false, 0, 0, 0, 0, NAMES{"photon_commit", "pulser_control"}, nullptr, nullptr},
+      {"plasma", 3, false, 0, 0, 0, 0, NAMES{"photon_commit", "plasma_control"}, nullptr, nullptr},
+      {"disruptors", 4, false, 0, 0, 0, 0, NAMES{"photon_commit", "disruptor_control"}, nullptr, nullptr},
+      {"drones", 5, false, 0, 0, 0, 0, NAMES{"photon_commit", "drone_control"}, nullptr, nullptr},
+      {"movement targeting", 0, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
+      {"movement beats a weapon", 2, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

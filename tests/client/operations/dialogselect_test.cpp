@@ -70,26 +70,26 @@ TEST_F(DialogSelect, PriorityTable) {
 }
 
 TEST_F(DialogSelect, MinimumSizes) {
-  using P = std::pair<int64_t, int64_t>;
-  EXPECT_EQ(size(6, 1280, 720), (P{1128, 664}));
-  EXPECT_EQ(size(6, 1279, 720), (P{880, 560}));
-  EXPECT_EQ(size(6, 700, 900), (P{560, 680}));
+  using SIZE = std::pair<int64_t, int64_t>;
+  EXPECT_EQ(size(6, 1280, 720), (SIZE{1128, 664}));
+  EXPECT_EQ(size(6, 1279, 720), (SIZE{880, 560}));
+  EXPECT_EQ(size(6, 700, 900), (SIZE{560, 680}));
   FLAGS::SYSTEMROWS = 16;
-  EXPECT_EQ(size(6, 500, 900), (P{380, 576}));
-  EXPECT_EQ(size(4, 1280, 720), (P{380, 216}));
-  EXPECT_EQ(size(5, 1280, 720), (P{380, 202}));
-  EXPECT_EQ(size(9, 1280, 720), (P{380, 276}));
-  EXPECT_EQ(size(1, 599, 800), (P{380, 272}));
-  EXPECT_EQ(size(1, 600, 800), (P{380, 176}));
-  EXPECT_EQ(size(7, 1280, 720), (P{380, 192}));
-  EXPECT_EQ(size(7, 499, 720), (P{380, 206}));
+  EXPECT_EQ(size(6, 500, 900), (SIZE{380, 576}));
+  EXPECT_EQ(size(4, 1280, 720), (SIZE{380, 216}));
+  EXPECT_EQ(size(5, 1280, 720), (SIZE{380, 202}));
+  EXPECT_EQ(size(9, 1280, 720), (SIZE{380, 276}));
+  EXPECT_EQ(size(1, 599, 800), (SIZE{380, 272}));
+  EXPECT_EQ(size(1, 600, 800), (SIZE{380, 176}));
+  EXPECT_EQ(size(7, 1280, 720), (SIZE{380, 192}));
+  EXPECT_EQ(size(7, 499, 720), (SIZE{380, 206}));
   FLAGS::ROSTER = 16;
-  EXPECT_EQ(size(8, 1280, 600), (P{790, 448}));
+  EXPECT_EQ(size(8, 1280, 600), (SIZE{790, 448}));
   FLAGS::ROSTER = 1;
-  EXPECT_EQ(size(8, 1280, 100), (P{380, 224}));
+  EXPECT_EQ(size(8, 1280, 100), (SIZE{380, 224}));
   FLAGS::ROSTER = 0;
-  EXPECT_EQ(size(8, 1280, 720), (P{380, 192}));
-  for (const int64_t none : {0, 2, 3, 10, -1}) EXPECT_EQ(size(none, 1280, 720), (P{-7, -7})) << none;
+  EXPECT_EQ(size(8, 1280, 720), (SIZE{380, 192}));
+  for (const int64_t none : {0, 2, 3, 10, -1}) EXPECT_EQ(size(none, 1280, 720), (SIZE{-7, -7})) << none;
 }
 
 TEST_F(DialogSelect, PromptPlacement) {

@@ -111,14 +111,14 @@ TEST_F(ColorDialog, OtherWidgetsAreRefused) {
   EXPECT_EQ(COLORDIALOG_GETSELECTEDINDEX(nullptr), -1);
 }
 
-int64_t allowed = 0;
-bool allowSome() { return allowed-- > 0; }
+int64_t colourAllowed = 0;
+bool allowSome() { return colourAllowed-- > 0; }
 
 TEST_F(ColorDialog, AllOrNothing) {
   const int64_t blocks = GUI_LIVEBLOCKS();
   WIDGET_STRUCT_* made = nullptr;
   for (int64_t n = 0; !made && n < 500; ++n) {
-    allowed = n;
+    colourAllowed = n;
     GUI_SETALLOCATIONHOOK(allowSome);
     made = COLORDIALOG_CREATE("pal", "t", 0, 0, 0);
     GUI_SETALLOCATIONHOOK(nullptr);

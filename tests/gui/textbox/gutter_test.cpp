@@ -49,14 +49,14 @@ class TextBoxGutterTest : public TextBoxFixture {
   }
 };
 
-int64_t HIDE = -1;
-int64_t hideOne(WIDGET_STRUCT_*, int64_t line, int64_t) { return line == HIDE ? 0 : 1; }
+int64_t GUTTERHIDE = -1;
+int64_t hideOne(WIDGET_STRUCT_*, int64_t line, int64_t) { return line == GUTTERHIDE ? 0 : 1; }
 
 TEST_F(TextBoxGutterTest, NumbersOnFirstRowsAndLogicalLines) {
   // Line 1 wraps into three rows of twelve letters; line 2 is hidden.
   PLACE("aaaaaaaaaaaa bbbbbbbbbbbb cccccccccccc\nhidden\nthird", -1);
   ASSERT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
-  HIDE = 1;
+  GUTTERHIDE = 1;
   TEXTBOX_SETLINEVISIBILITYHANDLER(W, hideOne);
   const auto log = PAINT();
   ASSERT_EQ(D->LINENUMBERGUTTERWIDTH, 19) << "one digit and 9 pixels";
@@ -72,7 +72,7 @@ TEST_F(TextBoxGutterTest, NumbersOnFirstRowsAndLogicalLines) {
   ASSERT_FALSE(separator.empty());
   EXPECT_EQ(separator[0].ARGS, (std::vector<int64_t>{W->ABSX + 20, W->ABSY + 2, W->ABSX + 20, W->ABSY + 97,
                                                       textBoxThemeWord(2)}));
-  HIDE = -1;
+  GUTTERHIDE = -1;
 }
 
 TEST_F(TextBoxGutterTest, WideNumberIsCutByTheInnerClip) {

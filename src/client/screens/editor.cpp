@@ -74,7 +74,6 @@ void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
 }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 
-
 // The map view: the area black and outlined, the editor's underlay (the
 // nebulae) under the objects, every object's symbol with its box reserved,
 // then the numbered tags, their leader lines under their boxes.

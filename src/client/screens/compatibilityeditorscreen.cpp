@@ -1,0 +1,180 @@
+// The editor screen with the earlier game's data: the compatibility editor
+// on CLIENT.EDITORSCENARIO, which saves ".mvc" copies under "build/" and
+// never writes the earlier game's own files.
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/presentation/editorscreen.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/editorshared.h"
+#include "gui/core/button.h"
+#include "maps/clonepalette.h"
+#include "maps/clonescenario.h"
+#include "ships/shipvisual.h"
+
+using namespace editorshared;
+
+namespace {
+
+// The status texts of the compatibility editor.
+constexpr std::string_view NAMEANDCHOOSE = "Choose an object and enter a name of 20 characters or fewer.";
+constexpr std::string_view NOOTHEROBJECT = "Could not add another object";
+constexpr std::string_view REMOVEDOBJECT = "Removed selected object";
+constexpr std::string_view APPLIEDCOPY = "Applied filename, description, and object name";
+constexpr std::string_view COPYTEXTREFUSED = "Use a DOS filename of 1-8 letters, digits, _ or -; description 45; object name 20.";
+constexpr std::string_view CORRECTBEFORESAVE = "Correct the filename, description, or selected object name.";
+constexpr std::string_view CHANGEDCONTROLLER = "Changed compatibility controller";
+constexpr std::string_view PREFIXTOOLONG = "The selected name is too long to add the Robot prefix.";
+constexpr std::string_view NEWCOPY = "New empty MVC1 scenario. Choose an available object.";
+constexpr std::string_view NOPALETTE = "No validated compatibility objects are available.";
+
+int64_t objectCount() { return CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
+int64_t selectedObject() { return CLIENT.EDITORSELECTEDOBJECT; }
+
+// The earlier game's objects take their class from the code and their
+// terrain seed from their place.
+EDITOROBJECT object(int64_t i) {
+  const CLONESCENARIOOBJECT& o = CLIENT.EDITORSCENARIO.OBJECTS[i];
+  return {&o.NAME, &o.CODE, o.KIND, SHIPVISUALCLASSCODEFORTEMPLATE(o.CODE), i + 1, o.X, o.Y};
+}
+
+void syncFields() {
+  SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
+}
+void updateProperties() {
+  UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSELECTEDOBJECT);
+}
+
+bool buildWorld(SCENARIOWORLDSTATE& world) { return CLONESCENARIOBUILDWORLD(CLIENT.EDITORSCENARIO, world); }
+std::string matchTitle() { return "Editor Scenario"; }
+
+// The compatibility editor's input; every item is tested in every frame.
+void compatibilityInput() {
+  CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
+  int64_t& selected = CLIENT.EDITORSELECTEDOBJECT;
+  rosterSelects(selected, scenario.OBJECTCOUNT);
+  const MAPPOINTER p = mapPointer();
+  if (p.INSIDE && p.LEFT && !p.RIGHT) {
+    selected = CLONESCENARIOFINDNEARESTOBJECT(scenario, p.X, p.Y, 20);
+    status(selected < 0 ? std::string(NOOBJECTNEAR) : "Selected " + selectedName());
+    syncFields();
+  }
+  if (p.INSIDE && p.RIGHT && selected >= 0 && CLONESCENARIOMOVEOBJECT(scenario, selected, p.X, p.Y))
+    status("Moved " + selectedName());
+
+  if (GUI_BUTTONPRESSED("editor_add_ship")) {
+    CLIENT.EDITOROBJECTNAME = GETTEXTBOXTEXT("editor_object_name");
+    selected = CLONESCENARIOPALETTEADDOBJECT(CLIENT.EDITORPALETTE, CLIENT.EDITORPALETTEINDEX, scenario,
+                                             CLIENT.EDITOROBJECTNAME, 50, 50);
+    if (selected < 0) {
+      status(std::string(NAMEANDCHOOSE));
+    } else {
+      status("Added " + selectedName());
+      syncFields();
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
+    CLIENT.EDITOROBJECTNAME = "Asteroid Field";
+    CLIENT.EDITOROBJECTCODE = "XA";
+    selected = CLONESCENARIOADDOBJECT(scenario, CLIENT.EDITOROBJECTNAME, CLIENT.EDITOROBJECTCODE, 1, 50, 50);
+    if (selected < 0) {
+      status(std::string(NOOTHEROBJECT));
+    } else {
+      status("Added " + CLIENT.EDITOROBJECTNAME);
+      syncFields();
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_move_east") && selected >= 0 && selected < scenario.OBJECTCOUNT &&
+      CLONESCENARIOMOVEOBJECT(scenario, selected, scenario.OBJECTS[selected].X + 20, scenario.OBJECTS[selected].Y))
+    status(std::string(MOVEDEAST));
+  if (GUI_BUTTONPRESSED("editor_remove") && selected >= 0 && CLONESCENARIOREMOVEOBJECT(scenario, selected)) {
+    selected = scenario.OBJECTCOUNT - 1;
+    status(std::string(REMOVEDOBJECT));
+    syncFields();
+  }
+  if (GUI_BUTTONPRESSED("editor_apply_text")) {
+    if (APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH, selected)) {
+      status(std::string(APPLIEDCOPY));
+      syncFields();
+    } else {
+      status(std::string(COPYTEXTREFUSED));
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_cycle_controller") && selected >= 0 && selected < scenario.OBJECTCOUNT) {
+    if (CLONESCENARIOSETOBJECTROBOTCONTROLLED(scenario, selected,
+                                              !CLONESCENARIOOBJECTISROBOTCONTROLLED(scenario, selected))) {
+      status(std::string(CHANGEDCONTROLLER));
+      syncFields();
+    } else {
+      status(std::string(PREFIXTOOLONG));
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_save")) {
+    if (!APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH,
+                                            selected)) {
+      status(std::string(CORRECTBEFORESAVE));
+    } else if (std::string reason; CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH, &reason)) {
+      status("Saved " + CLIENT.EDITORSCENARIOPATH);
+      leaveForCustomGame();
+      return;
+    } else {
+      status(reason.empty() ? "Could not save " + CLIENT.EDITORSCENARIOPATH : reason);
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_load")) {
+    // A refused file leaves the scenario empty, as the load does.
+    if (CLONESCENARIOLOAD(scenario, CLIENT.EDITORSCENARIOPATH)) {
+      selected = scenario.OBJECTCOUNT - 1;
+      status("Loaded " + CLIENT.EDITORSCENARIOPATH);
+      syncFields();
+    } else {
+      selected = -1;
+      status("Could not load " + CLIENT.EDITORSCENARIOPATH);
+    }
+  }
+}
+
+// The compatibility editor's copy: the file name through the file-name rule.
+void nameCopy(std::string_view name) {
+  (void)EDITORCOMPATIBILITYRESOLVEFILEPATH(name, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH);  // a fixed, valid name
+}
+
+void prepareNew() {
+  CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
+  // An empty palette is said in the status line; the editor opens all the same.
+  const bool palette = CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);
+  CLIENT.EDITORSELECTEDOBJECT = -1;
+  nameCopy("CUSTOM");
+  status(std::string(palette && CLIENT.EDITORPALETTE.COUNT > 0 ? NEWCOPY : NOPALETTE));
+}
+
+bool prepareSelected(int64_t entry) {
+  const std::string description =
+      entry < CLIENTSCENARIOCATALOG.COUNT ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry] : std::string();
+  if (!CLONESCENARIOIMPORTWORLD(CLIENT.EDITORSCENARIO, CLIENT.CUSTOMGAMEWORLD, description)) return false;
+  CLIENT.EDITORSELECTEDOBJECT = -1;
+  (void)CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);  // an empty palette still edits the copy
+  nameCopy("COPY");
+  status("Imported " + CLIENT.SELECTEDSCENARIOTITLE + " into a MVC1 editor copy");
+  return true;
+}
+
+}  // namespace
+
+const EDITORSLOTS editorshared::COMPATIBILITYEDITORSLOTS = {
+    .OWN = false,
+    .OBJECTCOUNT = objectCount,
+    .SELECTEDOBJECT = selectedObject,
+    .OBJECT = object,
+    .UNDERLAY = nullptr,
+    .SYNCFIELDS = syncFields,
+    .UPDATEPROPERTIES = updateProperties,
+    .INPUT = compatibilityInput,
+    .SELECTIONSHAPESCLOUD = [] { return false; },
+    .UNSAVED = [] { return false; },
+    .BUILDWORLD = buildWorld,
+    .MATCHTITLE = matchTitle,
+    .PREPARENEW = prepareNew,
+    .PREPARESELECTED = prepareSelected,
+};

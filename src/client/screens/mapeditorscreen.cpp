@@ -1,0 +1,220 @@
+// The editor screen with own content: the map editor on CLIENT.MAPEDITOR,
+// which saves and reloads maps through the map writer and loader and hands a
+// saved map to the custom game as its selection.
+#include <memory>
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/terrain.h"
+#include "client/presentation/editorscreen.h"
+#include "client/presentation/scenariolibrary.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/editorshared.h"
+#include "gui/core/button.h"
+#include "maps/mapcatalog.h"
+#include "maps/mapeditor.h"
+#include "maps/maploader.h"
+#include "rules/rules.h"
+
+using namespace editorshared;
+
+namespace {
+
+// The status texts of the map editor.
+constexpr std::string_view SLOTLIMIT = "The selected object exceeds a map or slot limit.";
+constexpr std::string_view ADDEDAUTHORED = "Added the selected authored object";
+constexpr std::string_view TRANSIENTSLOTS = "The map must preserve six transient object slots.";
+constexpr std::string_view ADDEDSURVEY = "Added survey world";
+constexpr std::string_view REMOVED = "Removed selected object and any owned slot";
+constexpr std::string_view APPLIED = "Applied bounded map and object text";
+constexpr std::string_view TEXTREFUSED = "Text must be printable and fit the displayed field limits.";
+constexpr std::string_view SAVEREFUSED = "Could not save. Check text, slots, teams, and objects.";
+constexpr std::string_view RELOADFIRST = "Save the new map before reloading it.";
+constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and survey objects.";
+constexpr std::string_view UNLOADABLE = "The selected authored map could not be loaded.";
+
+int64_t objectCount() { return CLIENT.MAPEDITOR.MAP.OBJECTCOUNT; }
+int64_t selectedObject() { return CLIENT.MAPEDITOR.SELECTED; }
+
+EDITOROBJECT object(int64_t i) {
+  const VARDANEMAPOBJECT& o = CLIENT.MAPEDITOR.MAP.OBJECTS[i];
+  return {&o.NAME, &o.TEMPLATECODE, o.KIND, o.CLASSCODE, o.STABLEID, o.X, o.Y};
+}
+
+// The nebulae under the objects.
+void drawNebulae(const EDITORMAPTRANSFORM& t) {
+  const VARDANEMAPSTATE& map = CLIENT.MAPEDITOR.MAP;
+  auto nebulae = std::make_unique<WORLD>();
+  WORLDINITIALIZE(*nebulae);
+  for (int64_t i = 0; i < map.OBJECTCOUNT; ++i) {
+    const VARDANEMAPOBJECT& o = map.OBJECTS[i];
+    if (WORLDNEBULARADIUS(o.KIND) == 0) continue;
+    WORLDOBJECT nebula;
+    nebula.ACTIVE = -1;
+    nebula.KIND = o.KIND;
+    nebula.X = static_cast<double>(o.X);
+    nebula.Y = static_cast<double>(o.Y);
+    (void)WORLDADDOBJECT(*nebulae, nebula);  // at most 24 objects: the world has room for them all
+  }
+  CLIENTDRAWNEBULAFIELDS(*nebulae, CLIENTMAPVIEW{t.ORIGINX, t.ORIGINY, t.SCALEX, t.SCALEY});
+}
+
+void syncFields() { SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR); }
+void updateProperties() { UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR); }
+
+bool selectionShapesCloud() {
+  const VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
+  return editor.SELECTED >= 0 && editor.SELECTED < editor.MAP.OBJECTCOUNT &&
+         WORLDNEBULARADIUS(editor.MAP.OBJECTS[editor.SELECTED].KIND) != 0;
+}
+
+bool unsaved() { return CLIENT.MAPEDITOR.MODIFIED != 0; }
+bool buildWorld(SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world); }
+std::string matchTitle() { return CLIENT.MAPEDITOR.MAP.NAME; }
+
+// A saved map becomes the custom game's selection. Its world is loaded with
+// it, so that the title, the preview and the start all name the saved map;
+// when that load fails, the index and title point at the entry as before.
+void selectSavedMap() {
+  VARDANEMAPCATALOG& catalog = CLIENT.MAPCATALOG;
+  (void)VARDANEMAPCATALOGLOAD(catalog);  // an unreadable folder leaves an empty catalog, and no selection
+  CLIENT.SELECTEDSCENARIOINDEX = -1;
+  for (int64_t i = 0; i < catalog.COUNT; ++i) {
+    if (catalog.PATH[i] != CLIENT.MAPEDITOR.PATH) continue;
+    if (!CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, catalog, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+                                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.SELECTEDSCENARIOINDEX, i)) {
+      CLIENT.SELECTEDSCENARIOINDEX = i;
+      CLIENT.SELECTEDSCENARIOTITLE = catalog.MAPNAME[i];
+    }
+    // The selection shows the custom game's actions; they stay hidden while
+    // the editor is on screen, also in the frame of the save.
+    SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, catalog, false, CLIENT.SELECTEDSCENARIOINDEX);
+    return;
+  }
+}
+
+// Text is applied to a copy, and kept only when every field is accepted.
+void applyText() {
+  auto scratch = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
+  const std::string name = GETTEXTBOXTEXT("editor_map_name");
+  const std::string description = GETTEXTBOXTEXT("editor_description");
+  const std::string objectName = GETTEXTBOXTEXT("editor_object_name");
+  bool ok = VARDANEMAPEDITORSETMETADATA(*scratch, name, description);
+  if (ok && scratch->SELECTED >= 0) ok = VARDANEMAPEDITORSETSELECTEDNAME(*scratch, objectName);
+  if (!ok) {
+    status(std::string(TEXTREFUSED));
+    return;
+  }
+  CLIENT.MAPEDITOR = *scratch;
+  status(std::string(APPLIED));
+}
+
+struct CYCLE {
+  std::string_view ID;
+  bool (*STEP)(VARDANEMAPEDITORSTATE&);
+  std::string_view DONE;
+};
+const CYCLE CYCLES[] = {
+    {"editor_cycle_template", VARDANEMAPEDITORCYCLESELECTEDTEMPLATE, "Changed the selected ship template"},
+    {"editor_cycle_controller", VARDANEMAPEDITORCYCLESELECTEDCONTROLLER, "Changed slot controller"},
+    {"editor_cycle_team", VARDANEMAPEDITORCYCLESELECTEDTEAM, "Changed object and slot team"},
+    {"editor_cycle_tags", VARDANEMAPEDITORCYCLESELECTEDTAGS, "Changed deterministic object tags"},
+    {"editor_cycle_scan", VARDANEMAPEDITORCYCLESELECTEDSCANPROFILE, "Changed survey-stage profile"},
+};
+
+// The map editor's input; every item is tested in every frame.
+void ownInput() {
+  VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
+  rosterSelects(editor.SELECTED, editor.MAP.OBJECTCOUNT);
+  const MAPPOINTER p = mapPointer();
+  const double scale = CLIENT.FRAME.EDITORMAPTRANSFORM.SCALEX;
+  if (p.INSIDE && p.LEFT && !p.RIGHT && scale > 0) {
+    // 20 pixels, in map units.
+    (void)VARDANEMAPEDITORSELECTNEAREST(editor, p.X, p.Y, 20 / scale);
+    status(editor.SELECTED < 0 ? std::string(NOOBJECTNEAR) : "Selected " + selectedName());
+    syncFields();
+  }
+  if (p.INSIDE && p.RIGHT && VARDANEMAPEDITORMOVESELECTED(editor, p.X, p.Y))
+    status("Moved " + selectedName());
+
+  if (GUI_BUTTONPRESSED("editor_add_ship")) {
+    if (VARDANEMAPEDITORADDPALETTEOBJECT(editor, CLIENT.EDITORPALETTEINDEX) < 0) {
+      status(std::string(SLOTLIMIT));
+    } else {
+      status(std::string(ADDEDAUTHORED));
+      syncFields();
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
+    if (VARDANEMAPEDITORADDTERRAIN(editor, WORLDKIND_PLANET) < 0) {
+      status(std::string(TRANSIENTSLOTS));
+    } else {
+      status(std::string(ADDEDSURVEY));
+      syncFields();
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_move_east") && editor.SELECTED >= 0 && editor.SELECTED < editor.MAP.OBJECTCOUNT) {
+    const VARDANEMAPOBJECT& o = editor.MAP.OBJECTS[editor.SELECTED];
+    if (VARDANEMAPEDITORMOVESELECTED(editor, o.X + 20, o.Y)) status(std::string(MOVEDEAST));
+  }
+  if (GUI_BUTTONPRESSED("editor_remove") && VARDANEMAPEDITORREMOVESELECTED(editor)) {
+    status(std::string(REMOVED));
+    syncFields();
+  }
+  if (GUI_BUTTONPRESSED("editor_apply_text")) applyText();
+  for (const CYCLE& c : CYCLES)
+    if (GUI_BUTTONPRESSED(c.ID) && c.STEP(editor)) status(std::string(c.DONE));
+  if (GUI_BUTTONPRESSED("editor_save")) {
+    // The rules' refusal asks the player to check the map; the file system's
+    // is said as it is (a full disk is no fault of the map).
+    std::string reason;
+    if (VARDANEMAPEDITORSAVE(editor, &reason)) {
+      status("Saved and verified " + editor.PATH);
+      selectSavedMap();
+    } else {
+      status(reason.empty() ? std::string(SAVEREFUSED) : reason);
+    }
+  }
+  if (GUI_BUTTONPRESSED("editor_load")) {
+    const std::string path = editor.PATH;
+    if (!path.empty() && VARDANEMAPEDITORLOAD(editor, path)) {
+      status("Reloaded " + path);
+      syncFields();
+    } else {
+      status(std::string(RELOADFIRST));
+    }
+  }
+}
+
+void prepareNew() {
+  VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
+  status(std::string(NEWMAP));
+}
+
+bool prepareSelected(int64_t entry) {
+  if (entry >= CLIENT.MAPCATALOG.COUNT || !VARDANEMAPEDITORLOAD(CLIENT.MAPEDITOR, CLIENT.MAPCATALOG.PATH[entry])) {
+    status(std::string(UNLOADABLE));
+    return false;
+  }
+  status("Editing " + CLIENT.SELECTEDSCENARIOTITLE + " through the production .VDM writer");
+  return true;
+}
+
+}  // namespace
+
+const EDITORSLOTS editorshared::MAPEDITORSLOTS = {
+    .OWN = true,
+    .OBJECTCOUNT = objectCount,
+    .SELECTEDOBJECT = selectedObject,
+    .OBJECT = object,
+    .UNDERLAY = drawNebulae,
+    .SYNCFIELDS = syncFields,
+    .UPDATEPROPERTIES = updateProperties,
+    .INPUT = ownInput,
+    .SELECTIONSHAPESCLOUD = selectionShapesCloud,
+    .UNSAVED = unsaved,
+    .BUILDWORLD = buildWorld,
+    .MATCHTITLE = matchTitle,
+    .PREPARENEW = prepareNew,
+    .PREPARESELECTED = prepareSelected,
+};

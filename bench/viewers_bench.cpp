@@ -243,7 +243,8 @@ void BM_CssMatch(benchmark::State& state) {
     switch (i % 3) {
       case 0: css += ".c" + std::to_string(i); break;
       case 1: css += "#id" + std::to_string(i); break;
-      default: css += "div p" + std::to_string(i % 6); break;
+      // a compound selector: a rule with a combinator is left out
+      default: css += "p.big" + std::to_string(i % 6); break;
     }
     css += " { color: red; padding-left: 4px }\n";
   }

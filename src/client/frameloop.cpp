@@ -159,18 +159,23 @@ static bool saveCampaign() {
   return CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
 }
 
-// A plain campaign's mission on the screen: the quit saves it first.
-static bool campaignMissionShown() {
+// The screens a match or a campaign mission is played on.
+static bool matchScreenShown() {
   switch (CLIENT.CURRENTSCREEN) {
     case SCREENCAMPAIGNBRIEFING:
     case SCREENCAMPAIGNDEBRIEF:
     case SCREENCAMPAIGNCHART:
     case SCREENOPERATIONS:
     case SCREENENERGYALLOCATION:
-      return CAMPAIGNACTIVE && !STANDALONEACTIVE && !MULTIPLAYERMATCHACTIVE;
+      return true;
     default:
       return false;
   }
+}
+
+// A plain campaign's mission on the screen: the quit saves it first.
+static bool campaignMissionShown() {
+  return matchScreenShown() && CAMPAIGNACTIVE && !STANDALONEACTIVE && !MULTIPLAYERMATCHACTIVE;
 }
 
 // A termination signal ends the program as the quit does, without asking:
@@ -187,36 +192,22 @@ static void startQuitConfirmation() {
   std::string_view text;
   std::string_view keep = QUITKEEP;
   std::string_view leave = QUITLEAVE;
-  switch (CLIENT.CURRENTSCREEN) {
-    case SCREENCAMPAIGNBRIEFING:
-    case SCREENCAMPAIGNDEBRIEF:
-    case SCREENCAMPAIGNCHART:
-    case SCREENOPERATIONS:
-    case SCREENENERGYALLOCATION:
-      if (campaignMissionShown()) {
-        // A plain campaign is saved first; only a failed save asks.
-        if (!saveCampaign()) {
-          text = QUITUNSAVEDWATCH;
-          leave = QUITWITHOUTSAVING;
-        }
-      } else {
-        text = QUITENDSSESSION;
-      }
-      break;
-    case SCREENEDITOR:
-      if (CLIENTUSESORIGINALDATA() || hookSays(CLIENTHOOK.MAPEDITORMODIFIED)) {
-        text = QUITMAPEDITS;
-        keep = QUITKEEPEDITING;
-      }
-      break;
-    case SCREENCAMPAIGNEDITOR:
-      if (hookSays(CLIENTHOOK.CAMPAIGNEDITORDIRTY)) {
-        text = QUITASSIGNMENT;
-        keep = QUITKEEPEDITING;
-      }
-      break;
-    default:
-      break;
+  if (campaignMissionShown()) {
+    // A plain campaign is saved first; only a failed save asks.
+    if (!saveCampaign()) {
+      text = QUITUNSAVEDWATCH;
+      leave = QUITWITHOUTSAVING;
+    }
+  } else if (matchScreenShown()) {
+    text = QUITENDSSESSION;
+  } else if (CLIENT.CURRENTSCREEN == SCREENEDITOR) {
+    if (CLIENTUSESORIGINALDATA() || hookSays(CLIENTHOOK.MAPEDITORMODIFIED)) {
+      text = QUITMAPEDITS;
+      keep = QUITKEEPEDITING;
+    }
+  } else if (CLIENT.CURRENTSCREEN == SCREENCAMPAIGNEDITOR && hookSays(CLIENTHOOK.CAMPAIGNEDITORDIRTY)) {
+    text = QUITASSIGNMENT;
+    keep = QUITKEEPEDITING;
   }
   if (text.empty()) {
     CLIENT.CLIENTRUNNING = 0;

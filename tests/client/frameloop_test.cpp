@@ -492,6 +492,15 @@ class QuitConfirmation : public FrameLoop {
     CLIENTHOOK.CAMPAIGNEDITORDIRTY = [] { return DIRTY; };
     for (CLIENTSCREENHOOKS& s : CLIENTHOOK.SCREENS) s.INPUT = [] { ++INPUTS; };
   }
+  // A fresh client with the fixture's hooks, one frame into `screen`.
+  void startOn(int64_t screen) {
+    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
+    install();
+    startClient();
+    CLIENT.CURRENTSCREEN = screen;
+    frame();
+  }
   static std::string messageOf(const WIDGET_STRUCT_* dialog) {
     const WIDGET_STRUCT_* label = CONFIRMDIALOG_GETMESSAGELABEL(dialog);
     return label ? GUITEXT_VIEW(*static_cast<const GUITEXT*>(label->DATA)).data() : "";
@@ -535,12 +544,7 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
   };
   for (const QuitCase& c : cases) {
     SCOPED_TRACE(c.what);
-    CLIENTHOOK = CLIENTHOOKS{};
-    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
-    install();
-    startClient();
-    CLIENT.CURRENTSCREEN = c.screen;
-    frame();
+    startOn(c.screen);
     CAMPAIGNACTIVE = c.campaign;
     STANDALONEACTIVE = c.standalone;
     MULTIPLAYERMATCHACTIVE = c.network;
@@ -652,12 +656,7 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CLIENTHOOK = CLIENTHOOKS{};
-    CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
-    install();
-    startClient();
-    CLIENT.CURRENTSCREEN = c.screen;
-    frame();
+    startOn(c.screen);
     MODIFIED = c.modified;
     SAVEWORKS = true;
     if (c.questionOpen) {

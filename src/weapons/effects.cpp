@@ -33,25 +33,34 @@ static void addDropped(int64_t& dropped, int64_t more) {
   dropped = VDADDCHECKED(dropped, more, &sum) ? sum : INT64_MAX;
 }
 
+// The slot a valid entry goes into, or nullptr when the entry is invalid or
+// the batch is full (or holds a wild count), in which case it counts as
+// dropped.
+template <typename BATCH, typename ENTRY, int CAPACITY>
+static ENTRY* nextEntry(BATCH& batch, ENTRY (BATCH::*entries)[CAPACITY], bool valid) {
+  if (!valid || batch.COUNT < 0 || batch.COUNT >= CAPACITY) {
+    addDropped(batch.DROPPED, 1);
+    return nullptr;
+  }
+  ENTRY* entry = &(batch.*entries)[batch.COUNT];
+  batch.COUNT += 1;
+  return entry;
+}
+
 void GAMERECORDTACTICALEFFECT(GAMESTATE& state, int64_t kind, int64_t source, int64_t target, int64_t value,
                               int64_t x, int64_t y, int32_t extra) {
-  GAMETACTICALEFFECTBATCH& batch = state.TACTICALEFFECTS;
   const bool valid = kind >= GAMEEFFECT_EXPLOSION && kind <= GAMEEFFECT_ORIGINALEXPLOSION &&
                      isWorldObject(state, source) && isWorldObject(state, target) && value >= 0 &&
                      value <= EFFECTMAXVALUE;
-  if (!valid || batch.COUNT < 0 || batch.COUNT >= GAMEMAXEFFECTS) {
-    addDropped(batch.DROPPED, 1);
-    return;
-  }
-  GAMETACTICALEFFECT& f = batch.EFFECTS[batch.COUNT];
-  f.KIND = kind;
-  f.SOURCE = source;
-  f.TARGET = target;
-  f.VALUE = value;
-  f.X = x;
-  f.Y = y;
-  f.EXTRA = extra;
-  batch.COUNT += 1;
+  GAMETACTICALEFFECT* f = nextEntry(state.TACTICALEFFECTS, &GAMETACTICALEFFECTBATCH::EFFECTS, valid);
+  if (f == nullptr) return;
+  f->KIND = kind;
+  f->SOURCE = source;
+  f->TARGET = target;
+  f->VALUE = value;
+  f->X = x;
+  f->Y = y;
+  f->EXTRA = extra;
 }
 
 static bool noticeIsValid(int64_t type, int64_t device, int64_t value, int64_t extra) {
@@ -72,19 +81,14 @@ static bool noticeIsValid(int64_t type, int64_t device, int64_t value, int64_t e
 
 void GAMERECORDCRITICALNOTICE(GAMESTATE& state, int64_t type, int64_t object, int64_t device, int64_t value,
                               int64_t extra) {
-  GAMECRITICALNOTICEBATCH& batch = state.CRITICALNOTICES;
   const bool valid = isWorldObject(state, object) && noticeIsValid(type, device, value, extra);
-  if (!valid || batch.COUNT < 0 || batch.COUNT >= GAMEMAXNOTICES) {
-    addDropped(batch.DROPPED, 1);
-    return;
-  }
-  GAMECRITICALNOTICE& n = batch.NOTICES[batch.COUNT];
-  n.TYPE = type;
-  n.OBJECT = object;
-  n.DEVICE = device;
-  n.VALUE = value;
-  n.EXTRA = extra;
-  batch.COUNT += 1;
+  GAMECRITICALNOTICE* n = nextEntry(state.CRITICALNOTICES, &GAMECRITICALNOTICEBATCH::NOTICES, valid);
+  if (n == nullptr) return;
+  n->TYPE = type;
+  n->OBJECT = object;
+  n->DEVICE = device;
+  n->VALUE = value;
+  n->EXTRA = extra;
 }
 
 // Both batch forms append alike; a count outside 0..capacity in either batch

@@ -32,7 +32,8 @@
 # layer stay in gui/textbox/textboxinternal.h).
 # Inside the client there are floors too (see the client's floors below):
 # the presentation lies lowest, then the operations, then the campaign
-# helpers, and the screens sit on top of them all.
+# helpers, and the screens sit on top of them all; the client main program's
+# state (client/clientstate.h) is the screens' alone.
 set -euo pipefail
 
 src=${1:?usage: check-layering.sh SRCDIR}
@@ -89,8 +90,13 @@ layerOf() {
 
 # ---- The client's floors --------------------------------------------------
 # A file in one of these client folders may include, of the client's own
-# folders, only those listed for it; the client's shared state at its root
-# (client/*.h) is open to all of them, and the screens may include any.
+# folders, only those listed for it, and the screens may include any. Of the
+# headers at the client's root (client/*.h), the shared ones are open to all
+# of them; the client main program's state, listed in clientScreensOnly, is
+# open only to the screens and the client's root (the frame loop and
+# start-up): a floor below the screens gets the fields it needs handed in, or
+# from its own state header.
+clientScreensOnly=" client/clientstate.h "
 declare -A clientMay=(
   [client/presentation]="client/presentation"
   [client/operations]="client/presentation client/operations"
@@ -113,6 +119,10 @@ clientFloorBroken() {
   clientFolderOf "$rel"
   from=$found
   [ -n "$from" ] && [ -n "${clientMay[$from]+x}" ] || return 1
+  if [[ $clientScreensOnly == *" $header "* ]]; then
+    report "$rel:$line: $from may not include $header (the client main program's state is the screens' alone)"
+    return 0
+  fi
   clientFolderOf "$header"
   [ -n "$found" ] && [ "$found" != "$from" ] || return 1
   [[ " ${clientMay[$from]} " == *" $found "* ]] && return 1

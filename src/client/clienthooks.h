@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 struct CLIENTSCREENHOOKS {
   void (*SHOWWIDGETS)(bool current);

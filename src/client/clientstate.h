@@ -1,5 +1,5 @@
-// The client's state: everything the client main program keeps for the whole
-// run. It comes in two groups.
+// The client main program's state: everything the screens, the frame loop
+// and start-up keep for the whole run.
 //
 // CLIENT (one CLIENTSTATE record) holds what only the client main program
 // reaches: the current screen, the records the screens work on, the
@@ -7,13 +7,21 @@
 // values the frame prelude sets at the start of every frame (CLIENT.FRAME).
 // A constructed CLIENTSTATE holds every start value, so start-up gives the
 // state its start values by assigning a fresh record; screens of other parts
-// get the fields they need as arguments, most of them by reference.
+// get the fields they need as arguments, most of them by reference. The
+// floors below the screens (presentation, operations, campaign helpers) do
+// not include this header (tools/check-layering.sh refuses it): the few
+// fields the operations work on are named by OPERATIONSCLIENT
+// (client/operations/operationsstate.h).
 //
-// The program-wide variables below it are the ones the presentation,
-// operations, campaign and network parts read and change themselves (the
-// client mode flags, the content kinds, the three map cameras, the network
-// and campaign records); they hold their load values until start-up or a
-// screen changes them.
+// The program-wide variables are declared by the floor that owns them and
+// gathered here, so that this header still shows the whole: those every floor
+// reads in client/clientshared.h (the screen ids, the rectangle, the campaign
+// and network records), the presentation's in
+// client/presentation/presentationstate.h (the content kinds, the map-only
+// view, the operations layouts' smallest heights), the operations' in
+// client/operations/operationsstate.h (departures, campaign action, map
+// cameras); they hold their load values until start-up or a screen changes
+// them.
 //
 // Scalars are 64-bit; truth values are -1 and 0; "none" is -1 for an index
 // and null for a dialog handle. Main thread only.
@@ -22,9 +30,9 @@
 #include <string>
 #include <string_view>
 
-#include "campaign/campaignstate.h"
-#include "campaign/missionruntime.h"
-#include "client/operations/mapcamera.h"
+#include "client/clientshared.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "maps/clonepalette.h"
 #include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
@@ -32,38 +40,10 @@
 #include "maps/mapfile.h"
 #include "maps/mapinspection.h"
 #include "maps/scenarioworld.h"
-#include "multiplayer/adapters.h"
-#include "multiplayer/clientmatch.h"
-#include "multiplayer/discovery.h"
-#include "multiplayer/hostmatch.h"
-#include "multiplayer/lobby.h"
-#include "multiplayer/worker.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
 struct WIDGET_STRUCT_;
-
-// The screens, the values of CLIENT.CURRENTSCREEN.
-enum : int64_t {
-  SCREENMAINMENU = 0,
-  SCREENCUSTOMGAME = 1,
-  SCREENOPERATIONS = 2,
-  SCREENEDITOR = 3,
-  SCREENENERGYALLOCATION = 4,
-  SCREENMULTIPLAYERLOBBY = 5,
-  SCREENCAMPAIGNBRIEFING = 6,
-  SCREENCAMPAIGNDEBRIEF = 7,
-  SCREENOPTIONS = 8,
-  SCREENMAPINSPECTION = 9,
-  SCREENCAMPAIGNEDITOR = 10,
-  SCREENCAMPAIGNCHART = 11,
-};
-constexpr int64_t CLIENTSCREENCOUNT = 12;
-
-// A rectangle in logical pixels: x, y, width, height.
-struct CLIENTRECT {
-  int64_t X = 0, Y = 0, WIDTH = 0, HEIGHT = 0;
-};
 
 // One page of the energy screen's phone table: the rows on it (a row mask),
 // the position of its first row among the fitted rows (a multiple of the rows
@@ -188,63 +168,8 @@ struct CLIENTSTATE {
 // The client main program's state. Constructed with its start values.
 extern CLIENTSTATE CLIENT;
 
-// Program-wide variables kept by the client for the other parts.
-extern int64_t CONTENTSELECTION;       // 0 earlier-game data, 1 own content
-extern int64_t PENDINGCONTENTLIBRARY;  // the kind the options screen shows as chosen
-extern std::string CAMPAIGNSAVEPATH;
-extern int64_t CAMPAIGNACTIVE;
-extern int64_t STANDALONEACTIVE;
-extern int64_t MULTIPLAYERMATCHACTIVE;
-extern int64_t MULTIPLAYERHOSTROLE;
+// Program-wide: the screen the campaign chart returns to.
 extern int64_t CAMPAIGNCHARTRETURNSCREEN;
-extern int64_t BRIDGEMAPONLY;
-extern int64_t OPERATIONSPHONEMINIMUMHEIGHT;
-extern int64_t OPERATIONSLANDSCAPEMINIMUMHEIGHT;
-extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
-// The departed peers waiting behind MULTIPLAYERDISCONNECTPEER for the host's
-// decision, in the order they left (client/operations/departures.h).
-constexpr int64_t MULTIPLAYERDEPARTURECAPACITY = 8;
-struct MULTIPLAYERDEPARTUREQUEUE {
-  int64_t COUNT = 0;
-  int64_t PEERS[MULTIPLAYERDEPARTURECAPACITY] = {};
-};
-extern MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
-
-// Whether the client paces a running campaign mission itself (see
-// client/campaign/campaignpacing.h): true exactly when CAMPAIGNACTIVE is set
-// and neither STANDALONEACTIVE nor MULTIPLAYERMATCHACTIVE is. It lives with
-// the flags it reads, so that the presentation and the operations ask it
-// without reaching up into the campaign screens' helpers.
-[[nodiscard]] bool CLIENTUSESCAMPAIGNPACING();
-
-// A screen's sentence for a failed save followed by the saver's reason, when
-// the file system gave one ("The retry checkpoint could not be saved. Could
-// not write build/…: No space left on device."); the sentence alone otherwise.
-[[nodiscard]] std::string CLIENTSAVEFAILURETEXT(std::string_view sentence, const std::string& reason);
-extern CAMPAIGNSTATE CAMPAIGNSTATE_;       // the player's campaign (CAMPAIGNSTATE names the type)
-extern CAMPAIGNMISSIONRUNTIME CAMPAIGNMISSIONRUNTIME_;
-extern MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
-extern MULTIPLAYERDISCOVERYSCAN MULTIPLAYERDISCOVERY;
-extern MULTIPLAYERADAPTERCATALOG MULTIPLAYERADAPTERS;
-extern MULTIPLAYERHOSTMATCH MULTIPLAYERHOSTMATCH_;
-extern MULTIPLAYERCLIENTMATCH MULTIPLAYERCLIENTMATCH_;
-extern MULTIPLAYERLOBBYSTATE MULTIPLAYERLOBBY;
-extern CLIENTMAPCAMERA BRIDGECAMERA;     // the operations map
-extern CLIENTMAPCAMERA CHARTCAMERA;      // the campaign mission chart
-extern CLIENTMAPCAMERA INSPECTIONCAMERA; // the map inspection
-
-// The campaign action that awaits a map target (the main menu clears it on
-// entry).
-enum CAMPAIGNACTION : int64_t {
-  CAMPAIGNACTIONNONE = 0,
-  CAMPAIGNACTIONSCAN = 1,
-  CAMPAIGNACTIONHAIL = 2,
-  CAMPAIGNACTIONTOW = 3,
-  CAMPAIGNACTIONTRANSFER = 4,
-  CAMPAIGNACTIONDOCK = 5,
-  CAMPAIGNACTIONREPLY = 6,  // a reply on the open channel
-};
-extern int64_t CAMPAIGNACTIONMODE;
 
 // Gives the client state and the program-wide variables their start values
 // (the program-wide ones their load values), as start-up does before it reads

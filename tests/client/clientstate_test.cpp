@@ -221,4 +221,43 @@ TEST_F(ClientState, PerFrameResetsByScreen) {
   }
 }
 
+// The operations' names for client fields are the fields themselves, also
+// after start-up rebuilt the state: a value set through one shows through the
+// other, field by field.
+TEST_F(ClientState, OperationsFieldsAreTheClientsOwn) {
+  const CLIENTOPERATIONSFIELDS& o = OPERATIONSCLIENT;
+  struct Case {
+    const char* what;
+    const void* operations;
+    const void* client;
+  };
+  for (int round = 0; round < 2; ++round) {
+    const Case cases[] = {
+        {"CLIENTGAMESTATE", &o.CLIENTGAMESTATE, &CLIENT.CLIENTGAMESTATE},
+        {"OPERATIONSSTATUSTEXT", &o.OPERATIONSSTATUSTEXT, &CLIENT.OPERATIONSSTATUSTEXT},
+        {"MAINMENUSTATUSTEXT", &o.MAINMENUSTATUSTEXT, &CLIENT.MAINMENUSTATUSTEXT},
+        {"MATCHTITLE", &o.MATCHTITLE, &CLIENT.MATCHTITLE},
+        {"COMMANDSEQUENCE", &o.COMMANDSEQUENCE, &CLIENT.COMMANDSEQUENCE},
+        {"SCANTARGETING", &o.SCANTARGETING, &CLIENT.SCANTARGETING},
+        {"WEAPONCONTROLMODE", &o.WEAPONCONTROLMODE, &CLIENT.WEAPONCONTROLMODE},
+        {"OPERATIONSHALTED", &o.OPERATIONSHALTED, &CLIENT.OPERATIONSHALTED},
+        {"MATCHRESULTSHOWN", &o.MATCHRESULTSHOWN, &CLIENT.MATCHRESULTSHOWN},
+        {"MOUSERIGHTWASDOWN", &o.MOUSERIGHTWASDOWN, &CLIENT.MOUSERIGHTWASDOWN},
+        {"FRAME.FRAMESTARTCAMPAIGNACTIONS", &o.FRAME.FRAMESTARTCAMPAIGNACTIONS,
+         &CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS},
+        {"FRAME.MAPVIEWTOGGLEAVAILABLE", &o.FRAME.MAPVIEWTOGGLEAVAILABLE, &CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE},
+        {"FRAME.MAPONLYVIEW", &o.FRAME.MAPONLYVIEW, &CLIENT.FRAME.MAPONLYVIEW},
+        {"FRAME.OPERATIONSPHONELAYOUT", &o.FRAME.OPERATIONSPHONELAYOUT, &CLIENT.FRAME.OPERATIONSPHONELAYOUT},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.operations, c.client) << c.what << " (round " << round << ")";
+    CLIENTSTATESETSTARTVALUES();
+  }
+  CLIENT.MATCHTITLE = "Local Duel";
+  CLIENT.WEAPONCONTROLMODE = 3;
+  o.OPERATIONSSTATUSTEXT = "Allocated weapon round to Kestrel";
+  EXPECT_EQ(o.MATCHTITLE, "Local Duel");
+  EXPECT_EQ(o.WEAPONCONTROLMODE, 3);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Allocated weapon round to Kestrel");
+}
+
 }  // namespace

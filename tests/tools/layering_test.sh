@@ -21,7 +21,9 @@ rc=$?
 [ -z "$out" ] || fail "the ordered tree printed: $out"
 
 expected="campaign/designrecords.h:3: a campaign records header includes campaign/factions.h; it may include only other records headers
+client/campaign/report.cpp:2: client/campaign may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/operations/targeting.cpp:2: client/operations may not include client/screens/panel.h (client/screens lies above it or beside it in the client)
+client/presentation/look.cpp:1: client/presentation may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/presentation/look.cpp:2: client/presentation may not include client/campaign/pacing.h (client/campaign lies above it or beside it in the client)
 client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
 gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)

@@ -4,7 +4,7 @@
 #include "campaign/standalone.h"
 #include "client/campaign/sharedbridge.h"
 #include "client/campaign/standaloneplay.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 namespace {
 

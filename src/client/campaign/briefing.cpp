@@ -9,7 +9,7 @@
 #include "client/campaign/mechanicsummary.h"
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/reportrows.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"

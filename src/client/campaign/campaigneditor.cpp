@@ -11,7 +11,7 @@
 #include "campaign/missiondesign.h"
 #include "campaign/missionscript.h"
 #include "campaign/playeredition.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "gui/core/button.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"

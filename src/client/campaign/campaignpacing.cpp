@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "campaign/campaignwatch.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/soundeffects.h"
 #include "rules/rules.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 struct GAMESTATE;
 

@@ -9,7 +9,7 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "maps/scenarioworld.h"
 #include "rules/rules.h"
 

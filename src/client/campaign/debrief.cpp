@@ -9,7 +9,7 @@
 #include "client/campaign/reportbutton.h"
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/reportrows.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 using campaignrows::setCaption;
 using campaignrows::setThreeRows;

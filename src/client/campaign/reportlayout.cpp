@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"

@@ -8,7 +8,7 @@
 #include "campaign/missionconduct.h"
 #include "campaign/missionevents.h"
 #include "campaign/missionruntime.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "campaign/factions.h"
 #include "client/campaign/reportrows.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/energymetrics.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"

@@ -8,7 +8,7 @@
 #include "campaign/missionscript.h"
 #include "campaign/standalone.h"
 #include "client/campaign/missionprep.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/captions.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/orderpath.h"

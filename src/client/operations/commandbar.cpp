@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/display.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/vocabulary.h"

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "client/clienthooks.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
@@ -89,7 +90,7 @@ void CLIENTDEPARTURESCLEAR() {
 void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)()) {
   CLIENTDEPARTURESCLEAR();
   if (entermainmenu) entermainmenu();
-  CLIENT.MAINMENUSTATUSTEXT = "The match was ended.";
+  OPERATIONSCLIENT.MAINMENUSTATUSTEXT = "The match was ended.";
 }
 
 void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "client/clientstate.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "client/clientstate.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 

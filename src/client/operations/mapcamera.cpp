@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "platform/input.h"

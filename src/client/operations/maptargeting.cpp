@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "client/clientstate.h"
 #include "client/operations/availability.h"
+#include "client/clientshared.h"
 #include "client/operations/captions.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapbar.h"
@@ -11,6 +11,7 @@
 #include "client/operations/mapcamera.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -34,14 +35,14 @@ struct CLICK {
 };
 
 bool send(int64_t kind, int64_t ship, double x, double y, int64_t target, int64_t value1) {
-  CLIENTSTATE& c = CLIENT;
+  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
   return APPLYCLIENTCOMMAND(c.CLIENTGAMESTATE, kind, ship, x, y, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE,
                             CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, target, value1,
                             0, nullptr, nullptr);
 }
 
 void say(const std::string& text, int64_t cue) {
-  CLIENT.OPERATIONSSTATUSTEXT = text;
+  OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = text;
   if (cue > 0) SOUNDEFFECTSPLAYCUE(cue);
 }
 
@@ -52,7 +53,7 @@ int64_t activeStock(const GAMESTATE& g) {
 
 int64_t campaignSearch(const CLICK& k) {
   const auto find = CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP;
-  return find ? find(CLIENT.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS) : -1;
+  return find ? find(OPERATIONSCLIENT.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS) : -1;
 }
 
 void cancelMovement() {
@@ -61,7 +62,7 @@ void cancelMovement() {
 }
 
 void deploymentButton(int64_t mode, const char* cancel, const std::string& caption, const char* refusal) {
-  CLIENTSTATE& c = CLIENT;
+  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
   CLIENTCLEARMOVEMENTTARGETING();
   if (OPERATIONSDEPLOYMENTMODE == mode) {
     OPERATIONSDEPLOYMENTMODE = 0;
@@ -85,7 +86,7 @@ void deploymentButton(int64_t mode, const char* cancel, const std::string& capti
 }
 
 void tractorInput(const CLICK& k) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
   if (k.rightpress && k.allowed) {
     OPERATIONSTRACTORMODE = 0;
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
@@ -114,11 +115,11 @@ void tractorInput(const CLICK& k) {
 }
 
 void campaignActionInput(const CLICK& k) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
   const int64_t t = campaignSearch(k);
   if (!k.click || t < 0) return;
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
-  std::string& status = CLIENT.OPERATIONSSTATUSTEXT;
+  std::string& status = OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
   int64_t kind = 0, value = 0;
   switch (CAMPAIGNACTIONMODE) {
     case CAMPAIGNACTIONSCAN:
@@ -188,8 +189,8 @@ void deploymentInput(const CLICK& k) {
     const int64_t mode = OPERATIONSDEPLOYMENTMODE;
     if (send(COMMAND_DEPLOY, -1, k.wx, k.wy, -1, mode == 1 ? 1 : 2)) {
       if (!MULTIPLAYERMATCHACTIVE)
-        CLIENT.OPERATIONSSTATUSTEXT = std::string(mode == 1 ? "Mine deployed. " : "Countermeasure pod deployed. ") +
-                                      "Shared stock " + std::to_string(activeStock(CLIENT.CLIENTGAMESTATE)) + ".";
+        OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = std::string(mode == 1 ? "Mine deployed. " : "Countermeasure pod deployed. ") +
+                                      "Shared stock " + std::to_string(activeStock(OPERATIONSCLIENT.CLIENTGAMESTATE)) + ".";
       OPERATIONSDEPLOYMENTMODE = 0;
     }
   } else if (k.rightpress && k.allowed) {
@@ -199,7 +200,7 @@ void deploymentInput(const CLICK& k) {
 }
 
 void scanInput(const CLICK& k) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, k.wx, k.wy, TARGETRADIUS);
   if (!k.click || t < 0) return;
   const auto open = CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN;
@@ -212,11 +213,11 @@ void scanInput(const CLICK& k) {
                                "Unable to resolve a sensor report for that contact."),
         SOUNDCUEREFUSED);
   }
-  CLIENT.SCANTARGETING = 0;
+  OPERATIONSCLIENT.SCANTARGETING = 0;
 }
 
 void weaponInput(const CLICK& k) {
-  CLIENTSTATE& c = CLIENT;
+  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
   GAMESTATE& g = c.CLIENTGAMESTATE;
   static const int64_t KINDS[6] = {-1, WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR, WEAPON_DRONE};
   const int64_t mode = c.WEAPONCONTROLMODE;
@@ -249,7 +250,7 @@ void movementInput(const CLICK& k) {
     return;
   }
   if (!k.click) return;
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   const int64_t object = ship >= 0 && ship < g.SHIPCOUNT && ship < GAMEMAXSHIPS ? g.SHIPS[ship].WORLDOBJECT : -1;
   if (object < 0 || object >= g.WORLD.COUNT || object >= GAMEMAXOBJECTS) {
@@ -278,7 +279,7 @@ void movementInput(const CLICK& k) {
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
-  CLIENT.OPERATIONSSTATUSTEXT = kind == COMMAND_IMPULSE
+  OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = kind == COMMAND_IMPULSE
                                     ? CLIENTPRESENTATIONTERM("Maneuver drive used.", "Impulse engines used.")
                                     : CLIENTPRESENTATIONTERM("Transit drive used.", "Warp drive used.");
   send(kind, ship, dx, dy, -1, 0);
@@ -287,7 +288,7 @@ void movementInput(const CLICK& k) {
 }  // namespace
 
 bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y) {
-  if (!CLIENTONBRIDGEPLOT(x, y) || CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  if (!CLIENTONBRIDGEPLOT(x, y) || OPERATIONSCLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
   if (CLIENTMAPBUTTONCONTAINS("map_fit", x, y) || CLIENTMAPBUTTONCONTAINS("ops_map_view", x, y)) return false;
   if (!OPERATIONSMOVEMENTTARGETINGMODE) return true;
   const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSMOVEMENTCLOSEUP;
@@ -297,7 +298,7 @@ bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y) {
 }
 
 void CLIENTOPERATIONSMAPTARGETING() {
-  CLIENTSTATE& c = CLIENT;
+  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
   const OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   // Nothing in a frame a robot acted, the halt was open or a critical
   // notice waits.

@@ -7,7 +7,7 @@
 #include "campaign/campaignsave.h"
 #include "campaign/campaignwatch.h"
 #include "campaign/missionbridge.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/capture.h"
 #include "client/operations/captions.h"
 #include "client/operations/commandslots.h"

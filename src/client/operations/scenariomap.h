@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/mapcamera.h"
 #include "maps/mapinspection.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusreport.h"

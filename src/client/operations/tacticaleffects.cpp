@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/clientstate.h"
 #include "client/operations/commandbar.h"
+#include "client/clientshared.h"
 #include "client/operations/terrain.h"
 #include "platform/draw.h"
 #include "rules/rules.h"

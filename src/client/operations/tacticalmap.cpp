@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "client/clientstate.h"
 #include "client/operations/availability.h"
+#include "client/clientshared.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/tacticaleffects.h"
 #include "client/operations/terrain.h"
@@ -131,12 +132,12 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
                                          int64_t impulseRange, int64_t moveRange, uint32_t& colour) {
   if (OPERATIONSTACTICALEFFECTS.COUNT > 0) return "Tactical effect resolving.";
   if (OPERATIONSCRITICALNOTICES.COUNT > 0) return "Critical damage alert resolving.";
-  if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
-  if (CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) return CLIENT.OPERATIONSSTATUSTEXT;
+  if (OPERATIONSCLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
+  if (CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
   if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
-    if (closeUpPlaced && CLIENT.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
+    if (closeUpPlaced && OPERATIONSCLIENT.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
       return "Choose a point on the map or use the close-up for finer aim.";
-    return CLIENT.OPERATIONSSTATUSTEXT;
+    return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
   }
   if (OPERATIONSTRACTORMODE == 1)
     return CLIENTPRESENTATIONTERM("Tow field: select a movable contact inside the displayed range.",
@@ -144,9 +145,9 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   if (OPERATIONSTRACTORMODE == 2) return "Tractor destination: select a point inside the target-centred ring.";
   if (OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
   if (OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
-  if (CLIENT.SCANTARGETING != 0)
+  if (OPERATIONSCLIENT.SCANTARGETING != 0)
     return CLIENTPRESENTATIONTERM("Select a target within survey array range.", "Select a target within sensor range.");
-  switch (CLIENT.WEAPONCONTROLMODE) {
+  switch (OPERATIONSCLIENT.WEAPONCONTROLMODE) {
     case 1:
       return CLIENTPRESENTATIONTERM(
           "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
@@ -171,16 +172,16 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   }
   if (statusCompact && statusPending) {
     colour = 0xFFB4DCB4;
-    return CLIENT.OPERATIONSSTATUSTEXT;
+    return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
   }
   // Another player's ship is on turn: whose turn it is, not orders this
   // player cannot give.
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   if (acting >= 0 && acting < g.SHIPCOUNT && !CLIENTLOCALCOMMANDSSHIP(g, acting))
     return CLIENTNETWORKWAITINGTEXT(g, acting);
   if (impulseRange > 0 || moveRange > 0) return "Use Move to select a destination. Relinquish when finished.";
-  if (CLIENT.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
+  if (OPERATIONSCLIENT.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
   return "";
 }
 
@@ -218,13 +219,13 @@ bool validShip(const GAMESTATE& game, int64_t ship) {
 int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
   static constexpr int plans[6] = {-1, FIRECONTROLPLAN_PHOTON, FIRECONTROLPLAN_PULSER, FIRECONTROLPLAN_PLASMA,
                                    FIRECONTROLPLAN_DISRUPTOR, FIRECONTROLPLAN_DRONE};
-  const int64_t mode = CLIENT.WEAPONCONTROLMODE;
+  const int64_t mode = OPERATIONSCLIENT.WEAPONCONTROLMODE;
   if (!validShip(game, activeShip) || mode < 1 || mode > 5 || object < 0 || object >= GAMEMAXOBJECTS) return 0;
   return game.SHIPS[activeShip].FIRECONTROL[plans[mode]].ROUNDS[object];
 }
 
 void printCount(int64_t count, int64_t x, int64_t y) {
-  BACKEND_PRINT(x - 12, y - 22, OPERATIONSMAPALLOCATIONCOLOR(CLIENT.WEAPONCONTROLMODE), std::to_string(count));
+  BACKEND_PRINT(x - 12, y - 22, OPERATIONSMAPALLOCATIONCOLOR(OPERATIONSCLIENT.WEAPONCONTROLMODE), std::to_string(count));
 }
 
 }  // namespace
@@ -263,13 +264,13 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
     plot.X = x;
     plot.Y = y;
     OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
-    if (CLIENT.WEAPONCONTROLMODE != 0)
+    if (OPERATIONSCLIENT.WEAPONCONTROLMODE != 0)
       OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
   }
 }
 
 void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip) {
-  if (!validShip(game, activeShip) || CLIENT.WEAPONCONTROLMODE == 0) return;
+  if (!validShip(game, activeShip) || OPERATIONSCLIENT.WEAPONCONTROLMODE == 0) return;
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
@@ -402,7 +403,7 @@ namespace {
 // campaign action panel covers the map) when the camera is away from its
 // fit, and a fit still pending takes the camera away from it then.
 bool fitButtonShows() {
-  if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  if (OPERATIONSCLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
   return !CLIENTMAPATFIT(BRIDGECAMERA) || BRIDGECAMERA.FITPENDING != 0;
 }
 
@@ -410,7 +411,7 @@ bool fitButtonShows() {
 
 bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange) {
   OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
-  if (OPERATIONSMOVEMENTTARGETINGMODE == 0 || !validShip(game, activeShip) || CLIENT.OPERATIONSHALTED != 0 ||
+  if (OPERATIONSMOVEMENTTARGETINGMODE == 0 || !validShip(game, activeShip) || OPERATIONSCLIENT.OPERATIONSHALTED != 0 ||
       OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION) ||
       OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK))
     return false;
@@ -437,7 +438,7 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   OPERATIONSMAPDRAWPASSIVECONTACTS(game);
   OPERATIONSMAPDRAWSHIPS(game, active);
   CLIENTDRAWTACTICALEFFECTS(game, OPERATIONSTACTICALEFFECTS, shell);
-  if (CLIENT.MATCHRESULTSHOWN == 0 && game.TURNCOMPLETE == 0) {
+  if (OPERATIONSCLIENT.MATCHRESULTSHOWN == 0 && game.TURNCOMPLETE == 0) {
     OPERATIONSMAPPLACETAGS(game);
     OPERATIONSMAPDRAWTAGS(shell);
   }
@@ -449,14 +450,14 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
 void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTERFACETHEMEPROFILE& shell) {
   int64_t width = 0, height = 0;
   BACKEND_GETSIZE(&width, &height);
-  if (CLIENT.FRAME.MAPONLYVIEW != 0) {
+  if (OPERATIONSCLIENT.FRAME.MAPONLYVIEW != 0) {
     if (text == "Mission power is ready.") text = "Drag to pan. Pinch to zoom.";
     BACKEND_SETCLIP(4, 0, width - 8, 28);
     BACKEND_PRINT(6, 5, colour, text);
     BACKEND_RESETCLIP();
     return;
   }
-  const int64_t headingWidth = CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
-  CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(CLIENT.MATCHTITLE), text, headingWidth,
-                              CLIENT.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
+  const int64_t headingWidth = OPERATIONSCLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
+  CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSCLIENT.MATCHTITLE), text, headingWidth,
+                              OPERATIONSCLIENT.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/operations/shipsymbol.h"
 #include "client/presentation/vocabulary.h"
 #include "maps/scenarioworld.h"

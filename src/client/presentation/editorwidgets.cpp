@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "client/presentation/editorscreen.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/presentation/widgetaccess.h"
 #include "common/ascii.h"
 #include "gui/core/widget.h"

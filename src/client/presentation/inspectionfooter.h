@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 
 // Shows or hides the footer's widgets for the variant.
 void SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(bool active, bool earlier);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "campaign/factions.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "campaign/missionruntime.h"
-#include "client/clientstate.h"
+#include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "platform/display.h"
@@ -179,12 +180,4 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
   if (static_cast<double>(f.dh) > static_cast<double>(H) / s) s = static_cast<double>(H) / static_cast<double>(f.dh);
   BACKEND_SETRESPONSIVEMINIMUMSIZE(static_cast<int64_t>(std::nearbyint(static_cast<double>(W) / s)),
                                    static_cast<int64_t>(std::nearbyint(static_cast<double>(H) / s)));
-}
-
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize) {
-  CLIENTFRAMEVALUES& v = CLIENT.FRAME;
-  const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
-                                       &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
-                                       &v.LOBBYLAYOUTMODE,      &v.EDITORCOMPACTLAYOUT,     &v.CAMPAIGNEDITORLAYOUTMODE};
-  CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestructprompt != 0, librarysize, CLIENT.CLIENTGAMESTATE, outputs);
 }

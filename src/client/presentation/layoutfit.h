@@ -48,6 +48,3 @@ extern CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
 
 void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
                              const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& outputs);
-
-// The frame loop's hook: the client's own state and per-frame outputs.
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/presentation/soundeffects.h"
+#include "campaign/contentlibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "maps/earlierscenario.h"
@@ -76,7 +77,7 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   bool noMap = false;
   int64_t listed = -1;
   if (earlier) {
-    if (scenarios.COUNT <= 0) listed = CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(scenarios, CLIENT.ORIGINALSCENARIOPATTERN);
+    if (scenarios.COUNT <= 0) listed = CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(scenarios, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
     for (int64_t i = 0; i < 6; ++i)
       SETBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAMES[i]) : "");
     if ((selection < 0 || selection >= scenarios.COUNT) && scenarios.COUNT > 0 &&

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/mapinspection.h"

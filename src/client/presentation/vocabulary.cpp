@@ -1,7 +1,7 @@
 #include "client/presentation/vocabulary.h"
 
-#include "client/clientstate.h"
 #include "client/presentation/soundeffects.h"
+#include "client/presentation/presentationstate.h"
 #include "rules/rules.h"
 #include "campaign/contentlibrary.h"
 

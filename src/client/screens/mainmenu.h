@@ -90,6 +90,11 @@ void MAINMENURESET();
 // layout and input into the client's hooks, and the layout fitting.
 void MAINMENUINSTALL();
 
+// The frame loop's layout fit hook (MAINMENUINSTALL installs it): the layout
+// fit of client/presentation/layoutfit.h on the client's match state, its
+// outputs the per-frame values of CLIENT.FRAME.
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
+
 // Widget creation (start-up groups 1 and 2) and removal.
 void MAINMENUCREATEWIDGETS();
 void OPTIONSCREATEWIDGETS();

@@ -3,6 +3,7 @@
 // and its input into the client's hooks here, once, before start-up.
 #include "client/campaign/chart.h"
 #include "client/clienthooks.h"
+#include "client/clientstate.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/damagecontrol.h"

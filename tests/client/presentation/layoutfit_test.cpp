@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/clientstate.h"
+#include "client/screens/mainmenu.h"
 #include "platform/display.h"
 #include "platform/responsive.h"
 #include "support/headlessdisplay.h"

@@ -1,2 +1,2 @@
-#include "client/clientstate.h"
+#include "client/clientshared.h"
 #include "gui/core/widget.h"

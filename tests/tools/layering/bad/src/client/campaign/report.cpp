@@ -1,0 +1,2 @@
+#include "client/clientshared.h"
+#include "client/clientstate.h"

@@ -1,6 +1,8 @@
 // The GIF decoder's direct decompressor (each string written straight into
-// its place) against the plain stack walk on every input: the same
-// pixels, or the same message, from both.
+// its place: as pixels into the canvas for a frame of whole rows that are
+// not interlaced, as indices painted row by row for any other) against the
+// plain stack walk on every input: the same pixels, or the same message,
+// from both.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

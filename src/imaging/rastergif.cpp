@@ -155,20 +155,28 @@ bool decodeLzwLiteral(const uint8_t* data, int64_t length, int64_t minimumCodeSi
 // The same decompressor copying each string from the output itself: an
 // entry's string is its prefix's string followed by the first byte of the
 // string decoded after it, and those lie side by side in the output, so an
-// entry is kept as the place and length of its string there. Bytes past the
-// pixel count are dropped just as the stack's tail is; the loop ends as soon
+// entry is kept as the place and length of its string there. Output past the
+// pixel count is dropped just as the stack's tail is; the loop ends as soon
 // as the count is reached, so no entry whose string was cut is ever used.
-bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
-                     std::vector<uint8_t>* indices, std::string* error) {
-  // Eight spare bytes let strings be copied eight at a time; the spare tail
-  // (and anything a copy writes past its string) is overwritten by the strings
-  // that follow or cut off before the indices are handed back.
+//
+// The output is `Element` a pixel: the colour indices themselves, or the
+// pixels they stand for (every string's copy is then a copy of pixels). A
+// colour index is written as `root[index]`, and `unknown[index]` is gathered
+// into *anyUnknown for every one written; every other element is a copy of
+// one of those. `capacity` (at least pixelCount) is how many elements `o`
+// holds: strings are copied eight elements at a time where the eight fit
+// and lie apart from their source, and anything a copy writes past its
+// string is overwritten by the strings that follow.
+template <typename Element>
+bool decodeLzwInto(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                   const Element* root, const uint8_t* unknown, Element* o, int64_t capacity, uint8_t* anyUnknown,
+                   std::string* error) {
+  constexpr int64_t CHUNK = 8;
   std::vector<uint32_t> starts(TABLESIZE, 0), lengths(TABLESIZE, 0);
-  std::vector<uint8_t> out(static_cast<size_t>(pixelCount) + 8);
-  uint8_t* const o = out.data();
   const int64_t clear = int64_t(1) << minimumCodeSize, end = clear + 1;
   int64_t width = minimumCodeSize + 1, limit = int64_t(1) << width, next = clear + 2, previous = -1;
   int64_t bit = 0, produced = 0, previousStart = 0, previousLength = 0;
+  uint8_t seen = 0;
   const int64_t bits = length * 8;
   while (produced < pixelCount) {
     // RASTERGIF_READCODE, inline: up to 3 bytes from bit / 8, bytes past the
@@ -190,7 +198,8 @@ bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSiz
     if (code == end) return fail(error, MESSAGE_PIXELCOUNT);
     if (previous < 0) {
       if (code >= clear) return fail(error, MESSAGE_FIRSTCODE);
-      o[produced] = uint8_t(code);
+      o[produced] = root[code];
+      seen |= unknown[code];
       previousStart = produced++;
       previousLength = 1;
       previous = code;
@@ -200,18 +209,19 @@ bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSiz
     const int64_t start = produced;
     int64_t stringLength;
     if (code < clear) {
-      o[produced] = uint8_t(code);
+      o[produced] = root[code];
+      seen |= unknown[code];
       stringLength = 1;
     } else {
       // An entry, or the code about to be defined: the previous string and
-      // its own first byte, which is where the copy begins.
+      // its own first element, which is where the copy begins.
       const int64_t source = code == next ? previousStart : int64_t(starts[size_t(code)]);
       stringLength = code == next ? previousLength + 1 : int64_t(lengths[size_t(code)]);
       const int64_t keep = stringLength < pixelCount - produced ? stringLength : pixelCount - produced;
-      uint8_t* to = o + produced;
-      const uint8_t* from = o + source;
-      if (to - from >= 8) {
-        for (int64_t i = 0; i < keep; i += 8) std::memcpy(to + i, from + i, 8);
+      Element* to = o + produced;
+      const Element* from = o + source;
+      if (to - from >= CHUNK && produced + (keep + CHUNK - 1) / CHUNK * CHUNK <= capacity) {
+        for (int64_t i = 0; i < keep; i += CHUNK) std::memcpy(to + i, from + i, CHUNK * sizeof(Element));
       } else {
         for (int64_t i = 0; i < keep; ++i) to[i] = from[i];
       }
@@ -231,6 +241,19 @@ bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSiz
     previousLength = stringLength;
     previous = code;
   }
+  *anyUnknown = seen;
+  return true;
+}
+
+// The direct decompressor into colour indices, with eight spare bytes.
+bool decodeLzwDirect(const uint8_t* data, int64_t length, int64_t minimumCodeSize, int64_t pixelCount,
+                     std::vector<uint8_t>* indices, std::string* error) {
+  uint8_t identity[256], none[256] = {}, anyUnknown = 0;
+  for (int64_t i = 0; i < 256; ++i) identity[i] = uint8_t(i);
+  std::vector<uint8_t> out(static_cast<size_t>(pixelCount) + 8);
+  if (!decodeLzwInto<uint8_t>(data, length, minimumCodeSize, pixelCount, identity, none, out.data(),
+                              int64_t(out.size()), &anyUnknown, error))
+    return false;
   out.resize(static_cast<size_t>(pixelCount));
   indices->swap(out);
   return true;
@@ -246,6 +269,48 @@ bool RASTERGIF_DECODELZW(const uint8_t* data, int64_t length, int64_t minimumCod
   return referenceMode ? decodeLzwLiteral(data, length, minimumCodeSize, pixelCount, indices, error)
                        : decodeLzwDirect(data, length, minimumCodeSize, pixelCount, indices, error);
 }
+
+namespace {
+
+// A frame of whole rows that are not interlaced, its strings decompressed
+// straight into the canvas as pixels, with no indices in between: its rows
+// follow one another in the canvas as its indices do in the stream. Gives
+// the same canvas or the same message as the indices painted row by row:
+// the decompressor's own failures come first, then an index past the
+// palette anywhere in the frame. *canvas is left null, and nothing said,
+// where the canvas cannot be made, read or has padded rows: the indices
+// path then takes the frame and meets those failures in its own order.
+bool decodeIntoCanvas(const std::vector<uint8_t>& data, int64_t minimumCodeSize, int64_t top, int64_t height,
+                      int64_t screenWidth, int64_t screenHeight, bool covers, uint32_t fill, const uint32_t colourOf[256],
+                      const bool known[256], BACKENDIMAGE** canvas, std::string* error) {
+  *canvas = nullptr;
+  if (minimumCodeSize < 2 || minimumCodeSize > 8) return fail(error, MESSAGE_CODESIZE);
+  BACKENDIMAGE* made = covers ? rasterCreateUnfilledImage(screenWidth, screenHeight, fill)
+                              : rasterCreateImage(screenWidth, screenHeight, fill);
+  if (!made) return true;
+  BACKENDIMAGEINFO info{};
+  if (!rasterQueryTarget(made, screenWidth, screenHeight, &info) || info.PITCH != 4 * screenWidth) {
+    BACKEND_DESTROYIMAGE(made);
+    return true;
+  }
+  uint8_t unknown[256], anyUnknown = 0;
+  for (int64_t i = 0; i < 256; ++i) unknown[i] = known[i] ? 0 : 1;
+  const int64_t pixelCount = screenWidth * height;
+  uint32_t* const pixels = reinterpret_cast<uint32_t*>(info.PIXELS + top * info.PITCH);
+  if (!decodeLzwInto<uint32_t>(data.data(), int64_t(data.size()), minimumCodeSize, pixelCount, colourOf, unknown,
+                               pixels, pixelCount, &anyUnknown, error)) {
+    BACKEND_DESTROYIMAGE(made);
+    return false;
+  }
+  if (anyUnknown) {
+    BACKEND_DESTROYIMAGE(made);
+    return fail(error, MESSAGE_MISSINGENTRY);
+  }
+  *canvas = made;
+  return true;
+}
+
+}  // namespace
 
 bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
   *image = nullptr;
@@ -266,8 +331,8 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
 
   int64_t transparent = NOTRANSPARENCY;
   bool decoded = false, interlaced = false;
-  int64_t left = 0, top = 0, width = 0, height = 0;
-  std::vector<uint8_t> indices;
+  int64_t left = 0, top = 0, width = 0, height = 0, minimumCodeSize = 0;
+  std::vector<uint8_t> indices, data;
   while (position < count && !decoded) {
     const uint8_t block = bytes[position++];
     if (block == 0x3B) break;
@@ -315,11 +380,8 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
     }
     if (activeEntries == 0) return fail(error, MESSAGE_NOTABLE);
     if (position >= count) return fail(error, MESSAGE_CODESIZEMISSING);
-    const int64_t minimumCodeSize = bytes[position++];
-    std::vector<uint8_t> data;
+    minimumCodeSize = bytes[position++];
     if (!RASTERGIF_COLLECTSUBBLOCKS(bytes, count, &position, &data, error)) return false;
-    if (!RASTERGIF_DECODELZW(data.data(), int64_t(data.size()), minimumCodeSize, width * height, &indices, error))
-      return false;
     interlaced = (flags & 0x40) != 0;
     decoded = true;
   }
@@ -330,14 +392,6 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
   // A frame that covers the whole screen writes every pixel (or the canvas
   // is given up), so its canvas need not be filled first.
   const bool covers = left == 0 && top == 0 && width == screenWidth && height == screenHeight;
-  BACKENDIMAGE* canvas = covers ? rasterCreateUnfilledImage(screenWidth, screenHeight, fill)
-                                : rasterCreateImage(screenWidth, screenHeight, fill);
-  if (!canvas) return fail(error, MESSAGE_NOCANVAS);
-  BACKENDIMAGEINFO info{};
-  if (!rasterQueryTarget(canvas, screenWidth, screenHeight, &info)) {
-    BACKEND_DESTROYIMAGE(canvas);
-    return fail(error, MESSAGE_BADCANVAS);
-  }
   // Each index's pixel: 0 for the transparent one, a palette colour, or
   // none (an index past the palette).
   uint32_t colourOf[256];
@@ -345,6 +399,26 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
   for (int64_t i = 0; i < 256; ++i) {
     known[i] = i == transparent || i < activeEntries;
     colourOf[i] = i == transparent ? 0 : i < activeEntries ? active[i] : 0;
+  }
+  const int64_t transparency = transparentApplies ? -1 : 0;
+  if (!referenceMode && !interlaced && left == 0 && width == screenWidth) {
+    BACKENDIMAGE* painted = nullptr;
+    if (!decodeIntoCanvas(data, minimumCodeSize, top, height, screenWidth, screenHeight, covers, fill, colourOf, known,
+                          &painted, error))
+      return false;
+    if (painted)
+      return RASTERIMAGE_NEWRECORD(painted, int32_t(screenWidth), int32_t(screenHeight), RASTERFORMAT_GIF,
+                                   transparency, image, error);
+  }
+  if (!RASTERGIF_DECODELZW(data.data(), int64_t(data.size()), minimumCodeSize, width * height, &indices, error))
+    return false;
+  BACKENDIMAGE* canvas = covers ? rasterCreateUnfilledImage(screenWidth, screenHeight, fill)
+                                : rasterCreateImage(screenWidth, screenHeight, fill);
+  if (!canvas) return fail(error, MESSAGE_NOCANVAS);
+  BACKENDIMAGEINFO info{};
+  if (!rasterQueryTarget(canvas, screenWidth, screenHeight, &info)) {
+    BACKEND_DESTROYIMAGE(canvas);
+    return fail(error, MESSAGE_BADCANVAS);
   }
   // An index past the palette anywhere gives the frame up whole, so it is
   // looked for before any pixel is written (not at all when every index has
@@ -371,6 +445,6 @@ bool RASTERGIF_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, 
       from += width;
     }
   }
-  return RASTERIMAGE_NEWRECORD(canvas, int32_t(screenWidth), int32_t(screenHeight), RASTERFORMAT_GIF,
-                               transparentApplies ? -1 : 0, image, error);
+  return RASTERIMAGE_NEWRECORD(canvas, int32_t(screenWidth), int32_t(screenHeight), RASTERFORMAT_GIF, transparency,
+                               image, error);
 }

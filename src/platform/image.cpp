@@ -53,7 +53,7 @@ struct BACKENDIMAGE {
 };
 
 static constexpr int64_t IMAGE_MAXSIDE = 32767, IMAGE_MAXPIXELS = 67108864;
-static constexpr uintptr_t HUGEPAGEBYTES = uintptr_t{1} << 21;
+static constexpr uintptr_t HUGEPAGEBYTES = uintptr_t{1} << 21, SMALLPAGEBYTES = uintptr_t{1} << 12;
 static constexpr int64_t IMAGE_MAXSCALEDPIXELS = 8388608;
 // Logical positions beyond this are off every canvas; it keeps the scaling
 // arithmetic below far from overflow.
@@ -138,12 +138,21 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint
   }
   // A large picture's memory is asked for in huge pages before its first
   // word is written: one fault takes 2 MiB instead of 4 KiB, which for a
-  // decoded photo is most of the time its memory costs.
+  // decoded photo is most of the time its memory costs. Every page of it is
+  // then made present in one call rather than fault by fault as the first
+  // writes reach it (the fill, or the decoder that writes every pixel):
+  // the pages hold zeros either way, and where the call is refused they
+  // fault in as before.
   const size_t bytes = words * sizeof(uint32_t);
   if (bytes >= HUGEPAGEBYTES) {
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(image->WORDS.data()) + HUGEPAGEBYTES - 1) & ~(HUGEPAGEBYTES - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(image->WORDS.data()) + bytes) & ~(HUGEPAGEBYTES - 1);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(image->WORDS.data());
+    const uintptr_t start = (first + HUGEPAGEBYTES - 1) & ~(HUGEPAGEBYTES - 1);
+    const uintptr_t end = (first + bytes) & ~(HUGEPAGEBYTES - 1);
     if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = first & ~(SMALLPAGEBYTES - 1);
+    (void)madvise(reinterpret_cast<void*>(page), first + bytes - page, MADV_POPULATE_WRITE);
+#endif
   }
   if (filled) std::fill(image->WORDS.begin(), image->WORDS.end(), word);
   return image;

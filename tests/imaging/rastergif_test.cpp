@@ -200,57 +200,73 @@ TEST_P(RasterGifLzwModes, CodeWidths) {
   EXPECT_EQ(indices[size_t(count) - 2], 2);
 }
 
-// Code streams that follow the decoder's own table (long strings, the code
+namespace {
+
+// A code stream that follows the decoder's own table (long strings, the code
 // about to be defined, clears, the 12-bit ceiling, now and then an undefined
-// code or an early end), cut at and around their pixel count: the direct
+// code or an early end), and the pixels it stands for until it stops.
+struct CodeStream {
+  Bytes data;
+  int64_t total = 0;
+};
+
+CodeStream randomCodeStream(std::mt19937& random, int m) {
+  const int64_t clear = int64_t(1) << m;
+  CodeWriter w;
+  int width = m + 1;
+  int64_t next = clear + 2, previous = -1, total = 0;
+  std::vector<int64_t> lengths(4096, 1);
+  w.put(uint32_t(clear), width);
+  const int codes = 1 + int(random() % 6000);
+  for (int i = 0; i < codes; ++i) {
+    const uint32_t pick = random() % 1000;
+    int64_t code;
+    if (pick < 3) {
+      code = clear;
+    } else if (pick < 5) {
+      code = clear + 1;
+    } else if (pick < 7) {
+      code = next + 1 + random() % 3;
+    } else if (previous < 0 || pick < 300) {
+      code = random() % clear;
+    } else {
+      code = next - int64_t(random() % std::min<int64_t>(next - clear - 1, 40));
+      if (code == clear || code == clear + 1) code = next;
+    }
+    if (code >= (int64_t(1) << width)) code = random() % clear;
+    w.put(uint32_t(code), width);
+    if (code == clear) {
+      width = m + 1;
+      next = clear + 2;
+      previous = -1;
+      continue;
+    }
+    if (code == clear + 1 || code > next) break;
+    const int64_t length = code < clear ? 1 : code == next ? lengths[size_t(previous)] + 1 : lengths[size_t(code)];
+    total += length;
+    if (previous >= 0 && next <= 4095) {
+      lengths[size_t(next)] = lengths[size_t(previous)] + 1;
+      ++next;
+      if (next == (int64_t(1) << width) && width < 12) ++width;
+    }
+    previous = code;
+    if (total > 200000) break;
+  }
+  return CodeStream{w.finish(), total};
+}
+
+}  // namespace
+
+// Random code streams cut at and around their pixel count: the direct
 // decompressor gives the plain stack walk's indices or its message.
 TEST(RasterGifLzw, DirectMatchesTheStackWalkOnStreams) {
   std::mt19937 random(45);
   int64_t compared = 0, succeeded = 0;
   for (int stream = 0; stream < 400; ++stream) {
     const int m = 2 + int(random() % 7);
-    const int64_t clear = int64_t(1) << m;
-    CodeWriter w;
-    int width = m + 1;
-    int64_t next = clear + 2, previous = -1, total = 0;
-    std::vector<int64_t> lengths(4096, 1);
-    w.put(uint32_t(clear), width);
-    const int codes = 1 + int(random() % 6000);
-    for (int i = 0; i < codes; ++i) {
-      const uint32_t pick = random() % 1000;
-      int64_t code;
-      if (pick < 3) {
-        code = clear;
-      } else if (pick < 5) {
-        code = clear + 1;
-      } else if (pick < 7) {
-        code = next + 1 + random() % 3;
-      } else if (previous < 0 || pick < 300) {
-        code = random() % clear;
-      } else {
-        code = next - int64_t(random() % std::min<int64_t>(next - clear - 1, 40));
-        if (code == clear || code == clear + 1) code = next;
-      }
-      if (code >= (int64_t(1) << width)) code = random() % clear;
-      w.put(uint32_t(code), width);
-      if (code == clear) {
-        width = m + 1;
-        next = clear + 2;
-        previous = -1;
-        continue;
-      }
-      if (code == clear + 1 || code > next) break;
-      const int64_t length = code < clear ? 1 : code == next ? lengths[size_t(previous)] + 1 : lengths[size_t(code)];
-      total += length;
-      if (previous >= 0 && next <= 4095) {
-        lengths[size_t(next)] = lengths[size_t(previous)] + 1;
-        ++next;
-        if (next == (int64_t(1) << width) && width < 12) ++width;
-      }
-      previous = code;
-      if (total > 200000) break;
-    }
-    const Bytes data = w.finish();
+    const CodeStream codes = randomCodeStream(random, m);
+    const Bytes& data = codes.data;
+    const int64_t total = codes.total;
     for (const int64_t count : {total, total - 1, total + 1, total / 2 + 1, int64_t(1)}) {
       if (count < 1) continue;
       std::vector<uint8_t> direct, walked;
@@ -274,6 +290,66 @@ TEST(RasterGifLzw, DirectMatchesTheStackWalkOnStreams) {
   // Both outcomes were exercised, not only failures.
   EXPECT_GT(succeeded, 400);
   EXPECT_GT(compared - succeeded, 100);
+}
+
+// Whole files of those streams, as frames of whole rows (the strings
+// decompressed straight into the canvas as pixels) covering the screen or
+// between bands of background, with a transparent index or none and palettes
+// that lack some of the stream's indices; and as a frame narrower than its
+// screen, or interlaced, which take the indices: every decode gives the
+// canvas, or the message, of the plain stack walk painted row by row.
+TEST(RasterGif, CanvasFramesMatchTheStackWalkPaintedRowByRow) {
+  std::mt19937 random(82);
+  int64_t compared = 0, succeeded = 0, missing = 0;
+  const std::string missingMessage = "GIF pixel references a missing palette entry";
+  for (int stream = 0; stream < 1000; ++stream) {
+    const int m = 2 + int(random() % 7);
+    const CodeStream codes = randomCodeStream(random, m);
+    // Rows that take all of the stream's pixels, most of them, or one more.
+    const int64_t wanted = std::max<int64_t>(1, codes.total + (random() % 8 == 0 ? 1 : -int64_t(random() % 3)));
+    const int width = 1 + int(random() % 40);
+    const int height = int(std::clamp<int64_t>(wanted / width + (wanted % width != 0 && random() % 8 == 0), 1, 4096));
+    const int shape = int(random() % 4);  // covering, under a band, narrower, interlaced
+    const int band = shape == 1 ? int(random() % 3) : 0, below = shape == 1 ? 1 + int(random() % 2) : 0;
+    const int margin = shape == 2 ? 1 + int(random() % 3) : 0;
+    // A palette of all of the stream's indices, or of half of them.
+    const size_t entries = size_t(1) << (random() % 3 == 0 ? std::max(1, m - 1) : m);
+    std::vector<uint32_t> palette(entries);
+    for (uint32_t& c : palette) c = random() & 0xFFFFFF;
+    Bytes b = gifHeader(width + margin, band + height + below, palette, int(random() % 4));
+    if (random() % 3 == 0) graphicsControl(b, int(random() % (size_t(1) << m)));
+    b.push_back(0x2C);
+    put16le(b, uint32_t(margin));
+    put16le(b, uint32_t(band));
+    put16le(b, uint32_t(width));
+    put16le(b, uint32_t(height));
+    b.push_back(shape == 3 ? 0x40 : 0);
+    b.push_back(uint8_t(m));
+    subBlocks(b, codes.data);
+    b.push_back(0x3B);
+    RASTERIMAGE *fast = nullptr, *literal = nullptr;
+    std::string fastError, literalError;
+    rasterGifUseReference(false);
+    const bool fastOk = decode(b, &fast, &fastError);
+    rasterGifUseReference(true);
+    const bool literalOk = decode(b, &literal, &literalError);
+    rasterGifUseReference(false);
+    ASSERT_EQ(fastOk, literalOk) << "stream " << stream << ": " << literalError;
+    ASSERT_EQ(fastError, literalError) << "stream " << stream;
+    if (fastOk) {
+      ASSERT_EQ(fast->TRANSPARENCY, literal->TRANSPARENCY);
+      ASSERT_TRUE(pixelsOf(fast) == pixelsOf(literal)) << "stream " << stream;
+      ++succeeded;
+    }
+    missing += literalError == missingMessage;
+    RASTERIMAGE_DESTROY(fast);
+    RASTERIMAGE_DESTROY(literal);
+    ++compared;
+  }
+  // Pictures, missing entries and the decompressor's own failures were all met.
+  EXPECT_GT(succeeded, 100) << compared << " compared, " << missing << " missing";
+  EXPECT_GT(missing, 10);
+  EXPECT_GT(compared - succeeded - missing, 30);
 }
 
 TEST(RasterGifLzw, ReadCodeBounds) {

@@ -102,6 +102,30 @@ TEST_F(Images, FillColourInEveryFormat) {
   }
 }
 
+
+// A picture of several MiB, whose pages are made present as it is made (its
+// size no whole number of huge pages, so the last ones are partly its own),
+// holds its colour in every word; an unfilled one takes a pixel in every row.
+TEST_F(Images, LargePicturesAreWholeFromTheFirstWordToTheLast) {
+  const int64_t w = 1531, h = 1103;
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(w, h, 0x80102030u, 32);
+  ASSERT_NE(image, nullptr);
+  BACKENDIMAGEINFO info{};
+  ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
+  ASSERT_EQ(info.SIZE, w * h * 4);
+  int64_t wrong = 0;
+  for (int64_t i = 0; i < w * h; ++i) wrong += reinterpret_cast<const uint32_t*>(info.PIXELS)[i] != 0x80102030u;
+  EXPECT_EQ(wrong, 0);
+  BACKEND_DESTROYIMAGE(image);
+
+  BACKENDIMAGE* unfilled = BACKEND_CREATEUNFILLEDIMAGE(w, h);
+  ASSERT_NE(unfilled, nullptr);
+  ASSERT_EQ(IMAGE_QUERY(unfilled, &info), 0);
+  for (int64_t y = 0; y < h; ++y) reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH)[w - 1] = uint32_t(y);
+  for (int64_t y = 0; y < h; ++y) wrong += reinterpret_cast<const uint32_t*>(info.PIXELS + y * info.PITCH)[w - 1] != uint32_t(y);
+  EXPECT_EQ(wrong, 0);
+  BACKEND_DESTROYIMAGE(unfilled);
+}
 TEST_F(Images, TemporaryScreenInDisplayModeMinusOne) {
   ASSERT_TRUE(BACKEND_INIT(640, 480, -1, 0, 32));
   ASSERT_FALSE(PAGE_ISOPEN());

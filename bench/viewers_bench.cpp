@@ -402,7 +402,9 @@ std::vector<std::string> debianManualPages() {
 
 // Arg 2: every page of the manuals loaded by a viewer 640 pixels wide from
 // its file, with its linked stylesheets, in the viewer's own frame steps
-// (HTMLVIEW_UPDATELOAD with the 4-ms budget, the commit included).
+// (HTMLVIEW_UPDATELOAD with the 4-ms budget, the commit included). The steps
+// that decode rows of an image's file or place an image are reported apart
+// from the others, wall clock and CPU.
 void htmlWorstViewerStep(benchmark::State& state) {
   const std::vector<std::string> pages = debianManualPages();
   if (pages.empty()) {
@@ -411,20 +413,25 @@ void htmlWorstViewerStep(benchmark::State& state) {
   }
   WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
   if (!view) std::abort();
-  double worst = 0, worsttext = 0, worstcpu = 0;
-  int64_t steps = 0;
+  double worst = 0, worsttext = 0, worstcpu = 0, worstimage = 0, worstimagecpu = 0, worstallcpu = 0;
+  int64_t steps = 0, imagesteps = 0;
   std::string worstpage;
   const auto imagePixels = [view]() {
     const HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
     return d->LOADCONTEXT ? d->LOADCONTEXT->PARSE.LAYOUT.IMAGEPIXELS : -1;
   };
+  const auto decoding = [view]() {
+    const HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
+    return d->LOADCONTEXT && d->LOADCONTEXT->PARSE.IMAGEDECODE.JOB;
+  };
   for (auto _ : state) {
-    worst = worsttext = worstcpu = 0;
-    steps = 0;
+    worst = worsttext = worstcpu = worstimage = worstimagecpu = worstallcpu = 0;
+    steps = imagesteps = 0;
     for (const std::string& page : pages) {
       if (!HTMLVIEW_BEGINLOADFILE(view, page)) continue;
       for (bool done = false; !done; ++steps) {
         const int64_t pixels = imagePixels();
+        const bool before = decoding();
         const double cpu = threadSeconds();
         const double start = BACKEND_CLOCK();
         done = HTMLVIEW_UPDATELOAD(view, HTMLVIEW_FRAMEBUDGETMS) != HTMLVIEW_LOADING;
@@ -434,15 +441,27 @@ void htmlWorstViewerStep(benchmark::State& state) {
           worst = took;
           worstpage = page;
         }
-        // A step that placed an image decoded it in one pass of its own.
-        if ((done || imagePixels() == pixels) && took > worsttext) worsttext = took;
-        if ((done || imagePixels() == pixels) && used > worstcpu) worstcpu = used;
+        worstallcpu = std::max(worstallcpu, used);
+        // A step that decoded rows of an image's file or placed an image.
+        const bool image = before || (!done && (decoding() || imagePixels() != pixels));
+        if (image) {
+          ++imagesteps;
+          worstimage = std::max(worstimage, took);
+          worstimagecpu = std::max(worstimagecpu, used);
+        } else {
+          worsttext = std::max(worsttext, took);
+          worstcpu = std::max(worstcpu, used);
+        }
       }
     }
   }
   state.counters["worst_step_without_images_us"] = worsttext * 1e6;
   state.counters["worst_step_without_images_cpu_us"] = worstcpu * 1e6;
+  state.counters["worst_image_step_us"] = worstimage * 1e6;
+  state.counters["worst_image_step_cpu_us"] = worstimagecpu * 1e6;
+  state.counters["image_steps"] = static_cast<double>(imagesteps);
   state.counters["worst_step_us"] = worst * 1e6;
+  state.counters["worst_step_cpu_us"] = worstallcpu * 1e6;
   state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
   state.SetLabel(worstpage);

@@ -92,6 +92,18 @@ for s in gradient noise edges one; do
   done
 done
 
+# 8-bit PNG interlaced (Adam7): RGB, RGBA and palette over the picture that
+# has the most rows and the one of a single pixel, whose later passes are empty.
+for s in gradient one; do
+  convert "src-$s.png" -interlace PNG PNG24:"png-interlaced-rgb-$s.png"
+  convert "src-$s.png" -alpha on -channel A -fx 'i/w' +channel -interlace PNG PNG32:"png-interlaced-rgba-$s.png"
+  convert "src-$s.png" -interlace PNG PNG8:"png-interlaced-palette-$s.png"
+  for f in "png-interlaced-rgb-$s" "png-interlaced-rgba-$s" "png-interlaced-palette-$s"; do
+    reference "$f.png" "$f.png.rgba"
+    entry "$f.png" png ok
+  done
+done
+
 # 16-bit PNG: RGB, RGBA and grey, plain and interlaced (Adam7), each once
 # with ImageMagick's gamma and chromaticity chunks and once with no colour
 # chunk at all. The picture is drawn at 16 bits with noise, so that the low

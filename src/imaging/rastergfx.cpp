@@ -2,7 +2,8 @@
 // from the file's header, and bytes in memory are staged in a transient file
 // inside a scratch directory made for the call alone (mode 0700, created
 // exclusively, the file inside it created exclusively and never through a
-// link), both removed again on every path.
+// link), both removed again on every path. The load job decodes a PNG file
+// into its buffer a few rows a call.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <new>
 #include <vector>
 
 #include "imaging/rasterimage.h"
@@ -79,10 +81,12 @@ bool removeDirectory(const std::string& path) {
 
 }  // namespace
 
-bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int64_t count, int64_t format,
-                             RASTERIMAGE** image, std::string* error) {
-  *image = nullptr;
-  int64_t width = 0, height = 0;
+namespace {
+
+// The picture's size from its header (steps shared by the whole load and the
+// load job); false with the loader's message.
+bool gfxHeaderSize(const uint8_t* bytes, int64_t count, int64_t format, int64_t* width, int64_t* height,
+                   std::string* error) {
   uint32_t w = 0, h = 0;
   if (format == RASTERFORMAT_BMP) {
     // The information header's size comes first: a smaller header (the OS/2
@@ -102,28 +106,23 @@ bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int6
       setError(error, MESSAGE_BMPHEIGHT);
       return false;
     }
-    width = static_cast<int32_t>(w);
-    height = signedHeight < 0 ? -int64_t(signedHeight) : signedHeight;
+    *width = static_cast<int32_t>(w);
+    *height = signedHeight < 0 ? -int64_t(signedHeight) : signedHeight;
   } else {
     if (count < 24 || !RASTERIMAGE_READU32BE(bytes, count, 16, &w) || !RASTERIMAGE_READU32BE(bytes, count, 20, &h) ||
         (w & 0x80000000u) || (h & 0x80000000u)) {
       setError(error, MESSAGE_PNGDIMENSIONS);
       return false;
     }
-    width = w;
-    height = h;
+    *width = w;
+    *height = h;
   }
-  if (!RASTERIMAGE_VALIDATEDIMENSIONS(width, height, error)) return false;
-  BACKENDIMAGE* buffer = rasterCreateImage(width, height, 0);
-  if (!buffer) {
-    setError(error, MESSAGE_NOBUFFER);
-    return false;
-  }
-  if (rasterLoadImageFile(path.c_str(), buffer) != 0) {
-    BACKEND_DESTROYIMAGE(buffer);
-    setError(error, MESSAGE_NOTDECODED);
-    return false;
-  }
+  return RASTERIMAGE_VALIDATEDIMENSIONS(*width, *height, error);
+}
+
+// A loaded buffer in its record.
+bool gfxRecord(BACKENDIMAGE* buffer, int64_t width, int64_t height, int64_t format, RASTERIMAGE** image,
+               std::string* error) {
   // Every record holds a fully transparent pixel as 0; the graphics layer
   // keeps the colour a PNG stored under alpha 0.
   BACKENDIMAGEINFO info{};
@@ -136,6 +135,136 @@ bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int6
   }
   return RASTERIMAGE_NEWRECORD(buffer, static_cast<int32_t>(width), static_cast<int32_t>(height), format,
                                format == RASTERFORMAT_PNG ? -1 : 0, image, error);
+}
+
+}  // namespace
+
+bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int64_t count, int64_t format,
+                             RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  int64_t width = 0, height = 0;
+  if (!gfxHeaderSize(bytes, count, format, &width, &height, error)) return false;
+  BACKENDIMAGE* buffer = rasterCreateImage(width, height, 0);
+  if (!buffer) {
+    setError(error, MESSAGE_NOBUFFER);
+    return false;
+  }
+  if (rasterLoadImageFile(path.c_str(), buffer) != 0) {
+    BACKEND_DESTROYIMAGE(buffer);
+    setError(error, MESSAGE_NOTDECODED);
+    return false;
+  }
+  return gfxRecord(buffer, width, height, format, image, error);
+}
+
+struct RASTERLOADJOB {
+  std::string PATH;
+  std::vector<uint8_t> BYTES;  // the PNG file, read by the first call
+  BACKENDPNGREAD* READER;      // set while rows remain
+  BACKENDIMAGE* BUFFER;        // the picture as far as it is decoded
+  int64_t WIDTH, HEIGHT;
+  int64_t FINISHED, TAKEN, LOADED;
+  RASTERIMAGE* IMAGE;  // the outcome until it is taken
+  std::string ERROR;
+};
+
+namespace {
+
+void endRows(RASTERLOADJOB* job) {
+  BACKEND_ENDPNGREAD(job->READER);
+  job->READER = nullptr;
+  BACKEND_DESTROYIMAGE(job->BUFFER);
+  job->BUFFER = nullptr;
+}
+
+void finishJob(RASTERLOADJOB* job, bool loaded) {
+  job->LOADED = loaded ? -1 : 0;
+  job->FINISHED = -1;
+  job->BYTES = std::vector<uint8_t>();
+}
+
+// The first call: the file read once, its header checked as the whole load
+// checks it, and an unfilled buffer the rows are decoded into (every pixel
+// is written by the time the last row is in). False when the outcome is
+// already known.
+bool beginRows(RASTERLOADJOB* job) {
+  std::string* error = &job->ERROR;
+  if (!RASTERIMAGE_READFILEBYTES(job->PATH, job->BYTES, error)) {
+    finishJob(job, false);
+    return false;
+  }
+  const int64_t count = static_cast<int64_t>(job->BYTES.size());
+  if (!rasterRealServices() || RASTERIMAGE_DETECTFORMAT(job->BYTES.data(), count) != RASTERFORMAT_PNG) {
+    finishJob(job, RASTERIMAGE_LOADFILEBYTES(job->PATH, job->BYTES, &job->IMAGE, error));
+    return false;
+  }
+  if (!gfxHeaderSize(job->BYTES.data(), count, RASTERFORMAT_PNG, &job->WIDTH, &job->HEIGHT, error)) {
+    finishJob(job, false);
+    return false;
+  }
+  job->BUFFER = rasterCreateUnfilledImage(job->WIDTH, job->HEIGHT, 0);
+  if (!job->BUFFER) {
+    setError(error, MESSAGE_NOBUFFER);
+    finishJob(job, false);
+    return false;
+  }
+  int64_t w = 0, h = 0;
+  if (BACKEND_BEGINPNGREAD(job->BYTES.data(), count, &job->READER, &w, &h) != IMAGELOAD_OK || w != job->WIDTH ||
+      h != job->HEIGHT) {
+    endRows(job);
+    setError(error, MESSAGE_NOTDECODED);
+    finishJob(job, false);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+RASTERLOADJOB* RASTERIMAGE_BEGINLOADJOB(const std::string& path) {
+  RASTERLOADJOB* job = new (std::nothrow) RASTERLOADJOB{};
+  if (job) job->PATH = path;
+  return job;
+}
+
+bool RASTERIMAGE_CONTINUELOADJOB(RASTERLOADJOB* job, double start, double seconds) {
+  if (!job) return true;
+  if (job->FINISHED) return true;
+  if (!job->READER && !beginRows(job)) return true;
+  int64_t finished = 0;
+  if (BACKEND_CONTINUEPNGREAD(job->READER, job->BUFFER, start, seconds, &finished) != IMAGELOAD_OK) {
+    endRows(job);
+    setError(&job->ERROR, MESSAGE_NOTDECODED);
+    finishJob(job, false);
+    return true;
+  }
+  if (!finished) return false;
+  BACKEND_ENDPNGREAD(job->READER);
+  job->READER = nullptr;
+  BACKENDIMAGE* buffer = job->BUFFER;
+  job->BUFFER = nullptr;
+  finishJob(job, gfxRecord(buffer, job->WIDTH, job->HEIGHT, RASTERFORMAT_PNG, &job->IMAGE, &job->ERROR));
+  return true;
+}
+
+bool RASTERIMAGE_LOADJOBREADY(const RASTERLOADJOB* job) { return job && job->FINISHED && !job->TAKEN; }
+
+bool RASTERIMAGE_TAKELOADJOB(RASTERLOADJOB* job, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  if (error) error->clear();
+  if (!RASTERIMAGE_LOADJOBREADY(job)) return false;
+  job->TAKEN = -1;
+  if (error) *error = job->ERROR;
+  *image = job->IMAGE;
+  job->IMAGE = nullptr;
+  return job->LOADED != 0;
+}
+
+void RASTERIMAGE_DESTROYLOADJOB(RASTERLOADJOB* job) {
+  if (!job) return;
+  endRows(job);
+  RASTERIMAGE_DESTROY(job->IMAGE);
+  delete job;
 }
 
 std::string RASTERIMAGE_JOINPATH(const std::string& directory, const std::string& name) {

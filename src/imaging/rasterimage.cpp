@@ -58,6 +58,10 @@ int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image) {
   return platformSlots.LOADIMAGEFILE ? platformSlots.LOADIMAGEFILE(path, image) : BACKEND_LOADIMAGEFILE(path, image);
 }
 
+bool rasterRealServices() {
+  return !platformSlots.CREATEIMAGE && !platformSlots.QUERYIMAGE && !platformSlots.LOADIMAGEFILE;
+}
+
 int rasterStageFault(RASTERSTAGESTEP step) { return platformSlots.FAULT ? platformSlots.FAULT(step) : 0; }
 
 bool rasterLoadGfxMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
@@ -172,16 +176,13 @@ bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** i
   }
 }
 
-bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error) {
-  *image = nullptr;
-  if (error) error->clear();
+bool RASTERIMAGE_READFILEBYTES(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
   if (path.find_first_not_of(' ') == std::string::npos) {
     setError(error, MESSAGE_EMPTYPATH);
     return false;
   }
   // The one bounded reader: a pipe or a device is refused without waiting,
   // and a size above the limit before anything is allocated.
-  std::vector<uint8_t> bytes;
   ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
   if (!ATOMICFILEREAD(path, static_cast<size_t>(RASTERIMAGE_MAXBYTES), bytes, nullptr, &failure)) {
     switch (failure) {
@@ -195,9 +196,22 @@ bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::str
     setError(error, MESSAGE_FILESIZE);
     return false;
   }
+  return true;
+}
+
+bool RASTERIMAGE_LOADFILEBYTES(const std::string& path, const std::vector<uint8_t>& bytes, RASTERIMAGE** image,
+                               std::string* error) {
   const int64_t count = static_cast<int64_t>(bytes.size());
   const int64_t format = RASTERIMAGE_DETECTFORMAT(bytes.data(), count);
   if (format == RASTERFORMAT_BMP || format == RASTERFORMAT_PNG)
     return RASTERIMAGE_LOADGFXFILE(path, bytes.data(), count, format, image, error);
   return RASTERIMAGE_LOADMEMORY(bytes.data(), count, image, error);
+}
+
+bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  if (error) error->clear();
+  std::vector<uint8_t> bytes;
+  if (!RASTERIMAGE_READFILEBYTES(path, bytes, error)) return false;
+  return RASTERIMAGE_LOADFILEBYTES(path, bytes, image, error);
 }

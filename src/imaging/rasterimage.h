@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct BACKENDIMAGE;
 
@@ -47,6 +48,30 @@ void RASTERIMAGE_DESTROY(RASTERIMAGE* image);
 
 // Reads and decodes the file at `path` (used as given; at most 32 MiB).
 [[nodiscard]] bool RASTERIMAGE_LOADFILE(const std::string& path, RASTERIMAGE** image, std::string* error);
+// The two halves of RASTERIMAGE_LOADFILE: the bounded read of the file (an
+// empty path, a file that cannot be read, an empty one or one above 32 MiB
+// is refused with the loader's message), then the decoding of its bytes.
+[[nodiscard]] bool RASTERIMAGE_READFILEBYTES(const std::string& path, std::vector<uint8_t>& bytes, std::string* error);
+[[nodiscard]] bool RASTERIMAGE_LOADFILEBYTES(const std::string& path, const std::vector<uint8_t>& bytes,
+                                             RASTERIMAGE** image, std::string* error);
+
+// A file's decoding spread over calls, for a caller that has a frame's
+// budget: each continue works for about `seconds` from the clock reading
+// `start` and answers true once the outcome is known. A PNG file is decoded
+// a few rows a call; every other file, and every file while a test has
+// replaced the graphics layer's services, is decoded whole by the first
+// call. The outcome, the image's pixels included, is what RASTERIMAGE_LOADFILE
+// gives for the same file. The take hands the outcome over once (the image
+// to the caller); a job not finished, or taken already, takes false with no
+// error text. Null when no memory is left for the job.
+struct RASTERLOADJOB;
+RASTERLOADJOB* RASTERIMAGE_BEGINLOADJOB(const std::string& path);
+bool RASTERIMAGE_CONTINUELOADJOB(RASTERLOADJOB* job, double start, double seconds);
+[[nodiscard]] bool RASTERIMAGE_TAKELOADJOB(RASTERLOADJOB* job, RASTERIMAGE** image, std::string* error);
+// True once the job is finished and its outcome not yet taken.
+bool RASTERIMAGE_LOADJOBREADY(const RASTERLOADJOB* job);
+void RASTERIMAGE_DESTROYLOADJOB(RASTERLOADJOB* job);
+
 // Decodes `count` image bytes.
 [[nodiscard]] bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
 

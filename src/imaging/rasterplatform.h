@@ -37,6 +37,9 @@ BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t 
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image);
 int rasterStageFault(RASTERSTAGESTEP step);
+// True while no test has replaced the buffer maker, the image query or the
+// file loader.
+bool rasterRealServices();
 [[nodiscard]] bool rasterLoadGfxMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIMAGE** image,
                          std::string* error);
 // The image query the decoders make of a buffer they just created: status 0,

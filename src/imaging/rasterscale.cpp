@@ -3,6 +3,7 @@
 // the new buffer is complete.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
@@ -78,7 +79,8 @@ bool RASTERIMAGE_SCALETOFIT(RASTERIMAGE* image, int32_t maxWidth, int32_t maxHei
   const int sourceCheck = checkBuffer(image->IMAGE, w, h, &source);
   if (sourceCheck == 1) return fail(error, MESSAGE_SOURCEINVALID);
   if (sourceCheck == 2) return fail(error, MESSAGE_SOURCEGEOMETRY);
-  BACKENDIMAGE* scaled = rasterCreateImage(newWidth, newHeight, 0);
+  // Every pixel of the target is written below.
+  BACKENDIMAGE* scaled = rasterCreateUnfilledImage(newWidth, newHeight, 0);
   if (!scaled) return fail(error, MESSAGE_NOTARGET);
   const int targetCheck = checkBuffer(scaled, newWidth, newHeight, &target);
   if (targetCheck != 0) {
@@ -86,11 +88,18 @@ bool RASTERIMAGE_SCALETOFIT(RASTERIMAGE* image, int32_t maxWidth, int32_t maxHei
     return fail(error, targetCheck == 1 ? MESSAGE_TARGETINVALID : MESSAGE_TARGETGEOMETRY);
   }
   const auto sourceRow = [&](int64_t y) { return reinterpret_cast<const uint32_t*>(source.PIXELS + y * source.PITCH); };
+  // The nearest source column of each target column, worked out once: a
+  // division a pixel cost more than the copying.
+  std::vector<int32_t> columns;
+  if (!smooth) {
+    columns.resize(static_cast<size_t>(newWidth));
+    for (int64_t x = 0; x < newWidth; ++x) columns[static_cast<size_t>(x)] = static_cast<int32_t>(x * w / newWidth);
+  }
   for (int64_t y = 0; y < newHeight; ++y) {
     uint32_t* out = reinterpret_cast<uint32_t*>(target.PIXELS + y * target.PITCH);
     if (!smooth) {
       const uint32_t* row = sourceRow(y * h / newHeight);
-      for (int64_t x = 0; x < newWidth; ++x) out[x] = row[x * w / newWidth];
+      for (int64_t x = 0; x < newWidth; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
       continue;
     }
     double sy = double(h) * (double(y) + 0.5) / double(newHeight) - 0.5;

@@ -240,6 +240,25 @@ int64_t BACKEND_LOADIMAGEFILE(const char* path, BACKENDIMAGE* image) {
   return error;
 }
 
+int64_t BACKEND_BEGINPNGREAD(const uint8_t* bytes, int64_t count, BACKENDPNGREAD** reader, int64_t* width,
+                             int64_t* height) {
+  if (!bytes || !reader || !width || !height || count < 1) return IMAGELOAD_REFUSED;
+  *reader = nullptr;
+  return IMAGEFILE_BEGINPNG(bytes, static_cast<size_t>(count), reader, width, height);
+}
+
+int64_t BACKEND_CONTINUEPNGREAD(BACKENDPNGREAD* reader, BACKENDIMAGE* image, double start, double seconds,
+                                int64_t* finished) {
+  if (!reader || !image || !finished) return IMAGELOAD_REFUSED;
+  *finished = 0;
+  if (image->BYTESPERPIXEL != 4) return IMAGELOAD_FORMAT;
+  int64_t w = 0, h = 0;
+  if (!IMAGEFILE_PNGSIZE(reader, &w, &h) || w != image->WIDTH || h != image->HEIGHT) return IMAGELOAD_SIZEMISMATCH;
+  return IMAGEFILE_CONTINUEPNG(reader, rowOf(image, 0), image->PITCH, start, seconds, finished);
+}
+
+void BACKEND_ENDPNGREAD(BACKENDPNGREAD* reader) { IMAGEFILE_ENDPNG(reader); }
+
 bool BACKEND_CAPTUREIMAGE(int64_t x, int64_t y, int64_t width, int64_t height, BACKENDIMAGE* image) {
   if (!image || width < 1 || height < 1) return false;
   int64_t areaw = 0, areah = 0;

@@ -69,6 +69,23 @@ void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image);
 // Loads a BMP or PNG file into the image, which must already have the
 // picture's size and 32-bit pixels; on any error the image is unchanged.
 [[nodiscard]] int64_t BACKEND_LOADIMAGEFILE(const char* path, BACKENDIMAGE* image);
+// A PNG file's bytes decoded into an image a few rows at a time, so that a
+// caller with a frame's budget can spread a large picture over frames. The
+// begin answers IMAGELOAD_OK with the reader and the picture's size, or the
+// error BACKEND_LOADIMAGEFILE gives for the same bytes at their header; the
+// bytes stay with the caller until the reader ends. Each continue decodes
+// at least one row into the image (32-bit, the picture's size), until
+// `seconds` have passed since the clock reading `start` or the picture is
+// done (`finished` -1); the rows come out as BACKEND_LOADIMAGEFILE gives
+// them, and every pixel is written by the time it is done. An error
+// (IMAGELOAD_DAMAGED, or IMAGELOAD_SIZEMISMATCH or IMAGELOAD_FORMAT for an
+// image that does not fit) leaves the reader only to end.
+struct BACKENDPNGREAD;
+[[nodiscard]] int64_t BACKEND_BEGINPNGREAD(const uint8_t* bytes, int64_t count, BACKENDPNGREAD** reader,
+                                           int64_t* width, int64_t* height);
+[[nodiscard]] int64_t BACKEND_CONTINUEPNGREAD(BACKENDPNGREAD* reader, BACKENDIMAGE* image, double start,
+                                              double seconds, int64_t* finished);
+void BACKEND_ENDPNGREAD(BACKENDPNGREAD* reader);
 // Copies the physical screen rectangle (x, y)-(x + width - 1, y + height - 1)
 // of the work page into the image's top-left corner. The rectangle is
 // checked against the logical drawing area (BACKEND_GETSIZE).

@@ -10,9 +10,11 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "common/atomicfile.h"
 #include "common/bytecodec.h"
+#include "platform/clock.h"
 #include "platform/image.h"
 
 static const uint8_t IMAGEFILE_PNGSIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -56,7 +58,7 @@ static void pngWarn(png_structp, png_const_charp) {}
 // transparency chunk becomes alpha, 16-bit samples round to the nearest
 // 8-bit level, and no gamma step touches a sample, whatever chunk the file
 // holds. False for a file libpng refuses.
-static bool pngReadHeader(png_structp png, png_infop info, int64_t* width, int64_t* height) {
+static bool pngReadHeader(png_structp png, png_infop info, int64_t* width, int64_t* height, int64_t* passes) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   *width = png_get_image_width(png, info);
@@ -76,7 +78,7 @@ static bool pngReadHeader(png_structp png, png_infop info, int64_t* width, int64
     png_set_bgr(png);
   else
     png_set_swap_alpha(png);
-  (void)png_set_interlace_handling(png);
+  *passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return png_get_rowbytes(png, info) == static_cast<size_t>(*width) * 4;
 }
@@ -101,9 +103,9 @@ static int64_t decodePng(const std::vector<uint8_t>& bytes, int64_t* width, int6
   }
   PNGSOURCE source{bytes.data(), bytes.size(), 0};
   png_set_read_fn(png, &source, pngReadBytes);
-  int64_t w = 0, h = 0;
+  int64_t w = 0, h = 0, passes = 0;
   int64_t result = IMAGELOAD_OK;
-  if (!pngReadHeader(png, info, &w, &h) || w < 1 || h < 1)
+  if (!pngReadHeader(png, info, &w, &h, &passes) || w < 1 || h < 1)
     result = IMAGELOAD_DAMAGED;
   else if (sideTooLarge(w, h))
     result = IMAGELOAD_TOOLARGE;
@@ -121,6 +123,98 @@ static int64_t decodePng(const std::vector<uint8_t>& bytes, int64_t* width, int6
   *height = h;
   pixels.swap(decoded);
   return IMAGELOAD_OK;
+}
+
+// A PNG read a few rows at a time: libpng's state, the file's bytes (the
+// caller's) and the next row of the pass to read.
+struct BACKENDPNGREAD {
+  png_structp PNG;
+  png_infop INFO;
+  PNGSOURCE SOURCE;
+  int64_t WIDTH, HEIGHT;
+  int64_t PASSES, PASS, ROW;
+};
+
+int64_t IMAGEFILE_BEGINPNG(const uint8_t* bytes, size_t count, BACKENDPNGREAD** reader, int64_t* width,
+                           int64_t* height) {
+  if (count > static_cast<size_t>(IMAGELOAD_MAXBYTES)) return IMAGELOAD_TOOLARGE;
+  if (count < sizeof IMAGEFILE_PNGSIGNATURE || std::memcmp(bytes, IMAGEFILE_PNGSIGNATURE, sizeof IMAGEFILE_PNGSIGNATURE) != 0)
+    return IMAGELOAD_UNKNOWN;
+  auto* r = new (std::nothrow) BACKENDPNGREAD{};
+  if (!r) return IMAGELOAD_DAMAGED;
+  r->PNG = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
+  if (r->PNG) r->INFO = png_create_info_struct(r->PNG);
+  if (!r->INFO) {
+    IMAGEFILE_ENDPNG(r);
+    return IMAGELOAD_DAMAGED;
+  }
+  r->SOURCE = PNGSOURCE{bytes, count, 0};
+  png_set_read_fn(r->PNG, &r->SOURCE, pngReadBytes);
+  int64_t result = IMAGELOAD_OK;
+  if (!pngReadHeader(r->PNG, r->INFO, &r->WIDTH, &r->HEIGHT, &r->PASSES) || r->WIDTH < 1 || r->HEIGHT < 1 ||
+      r->PASSES < 1)
+    result = IMAGELOAD_DAMAGED;
+  else if (sideTooLarge(r->WIDTH, r->HEIGHT))
+    result = IMAGELOAD_TOOLARGE;
+  if (result != IMAGELOAD_OK) {
+    IMAGEFILE_ENDPNG(r);
+    return result;
+  }
+  *width = r->WIDTH;
+  *height = r->HEIGHT;
+  *reader = r;
+  return IMAGELOAD_OK;
+}
+
+static double secondsSince(double start) {
+  const double now = BACKEND_CLOCK();
+  return now < start ? now + 86400.0 - start : now - start;
+}
+
+// The rows in the order png_read_image reads them (every row of a pass,
+// then the next pass), so the pixels come out as a whole read gives them;
+// after the last row the chunks after the picture. False for a damaged or
+// cut file.
+static bool pngReadSomeRows(BACKENDPNGREAD* r, uint8_t* pixels, int64_t pitch, double start, double seconds) {
+  if (setjmp(png_jmpbuf(r->PNG))) return false;
+  while (r->PASS < r->PASSES) {
+    png_read_row(r->PNG, pixels + r->ROW * pitch, nullptr);
+    if (++r->ROW == r->HEIGHT) {
+      r->ROW = 0;
+      ++r->PASS;
+    }
+    if (r->PASS == r->PASSES) {
+      png_read_end(r->PNG, r->INFO);
+      break;
+    }
+    if (secondsSince(start) >= seconds) break;
+  }
+  return true;
+}
+
+int64_t IMAGEFILE_CONTINUEPNG(BACKENDPNGREAD* reader, uint8_t* pixels, int64_t pitch, double start, double seconds,
+                              int64_t* finished) {
+  *finished = 0;
+  if (reader->PASS >= reader->PASSES) return IMAGELOAD_DAMAGED;
+  if (!pngReadSomeRows(reader, pixels, pitch, start, seconds)) {
+    reader->PASS = reader->PASSES;  // libpng's state is spent
+    return IMAGELOAD_DAMAGED;
+  }
+  if (reader->PASS == reader->PASSES) *finished = -1;
+  return IMAGELOAD_OK;
+}
+
+bool IMAGEFILE_PNGSIZE(const BACKENDPNGREAD* reader, int64_t* width, int64_t* height) {
+  if (!reader) return false;
+  *width = reader->WIDTH;
+  *height = reader->HEIGHT;
+  return true;
+}
+
+void IMAGEFILE_ENDPNG(BACKENDPNGREAD* reader) {
+  if (!reader) return;
+  if (reader->PNG) png_destroy_read_struct(&reader->PNG, reader->INFO ? &reader->INFO : nullptr, nullptr);
+  delete reader;
 }
 
 // The picture's size as the BMP header gives it (the 12-byte core header has

@@ -14,6 +14,7 @@
 #include "imaging/rastergifinternal.h"
 #include "imaging/rasterjpeginternal.h"
 #include "imagewriters.h"
+#include "platform/clock.h"
 #include "support/scratch.h"
 
 using namespace imagewriters;
@@ -243,6 +244,103 @@ TEST_F(Fixtures, SixteenBitPngsGiveTheirSamplesRounded) {
     ++seen;
   }
   EXPECT_EQ(seen, 12) << "plain and interlaced, with and without chunks, RGB, RGBA and grey";
+}
+
+// A file's decoding spread over calls gives what the whole load gives, pixel
+// for pixel: with no time allowed each call decodes one row of a PNG (every
+// pass of an interlaced one, 8 and 16 bits), and every other format comes in
+// the first call. The outcome is handed over once.
+TEST_F(Fixtures, ALoadJobGivesWhatTheWholeLoadGives) {
+  int pngs = 0, interlaced = 0, others = 0;
+  for (const Fixture& f : manifest()) {
+    SCOPED_TRACE(f.file);
+    const std::string path = DIR + "/" + f.file;
+    RASTERIMAGE* whole = nullptr;
+    std::string wholeError;
+    const bool loaded = RASTERIMAGE_LOADFILE(path, &whole, &wholeError);
+    RASTERLOADJOB* job = RASTERIMAGE_BEGINLOADJOB(path);
+    ASSERT_NE(job, nullptr);
+    int64_t calls = 1;
+    while (!RASTERIMAGE_CONTINUELOADJOB(job, BACKEND_CLOCK(), 0)) ++calls;
+    RASTERIMAGE* image = nullptr;
+    std::string error;
+    EXPECT_EQ(RASTERIMAGE_TAKELOADJOB(job, &image, &error), loaded);
+    EXPECT_EQ(error, wholeError);
+    ASSERT_EQ(image != nullptr, whole != nullptr);
+    if (image) {
+      EXPECT_EQ(image->WIDTH, whole->WIDTH);
+      EXPECT_EQ(image->HEIGHT, whole->HEIGHT);
+      EXPECT_EQ(image->FORMAT, whole->FORMAT);
+      EXPECT_EQ(image->TRANSPARENCY, whole->TRANSPARENCY);
+      EXPECT_TRUE(pixelsOf(image) == pixelsOf(whole));
+      if (f.kind == "png") {
+        const bool adam7 = f.file.find("interlaced") != std::string::npos;
+        EXPECT_EQ(calls, int64_t(whole->HEIGHT) * (adam7 ? 7 : 1)) << "one row a call";
+        ++pngs;
+        interlaced += adam7;
+      } else {
+        EXPECT_EQ(calls, 1);
+        ++others;
+      }
+    }
+    RASTERIMAGE* again = nullptr;
+    EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(job, &again, &error));
+    EXPECT_EQ(again, nullptr);
+    RASTERIMAGE_DESTROYLOADJOB(job);
+    RASTERIMAGE_DESTROY(image);
+    RASTERIMAGE_DESTROY(whole);
+  }
+  EXPECT_EQ(pngs, 34);
+  EXPECT_EQ(interlaced, 12);
+  EXPECT_GT(others, 50);
+}
+
+// A job over a file the whole load refuses fails as it does, with its
+// message: a PNG cut in its rows or in its header, damaged rows, a missing
+// file; a job given up half way frees what it held.
+TEST_F(Fixtures, ALoadJobRefusesWhatTheWholeLoadRefuses) {
+  const Bytes png = readAll(DIR + "/png-rgb-gradient.png");
+  ASSERT_GT(png.size(), 1000u);
+  Bytes damaged = png;
+  for (size_t i = png.size() / 2; i < png.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"rows-cut.png", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+      {"header-cut.png", Bytes(png.begin(), png.begin() + 30)},
+      {"damaged.png", damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratchPath(c.name);
+    writeBytes(path, c.bytes);
+    RASTERIMAGE* whole = nullptr;
+    std::string wholeError;
+    EXPECT_FALSE(RASTERIMAGE_LOADFILE(path, &whole, &wholeError));
+    RASTERLOADJOB* job = RASTERIMAGE_BEGINLOADJOB(path);
+    while (!RASTERIMAGE_CONTINUELOADJOB(job, BACKEND_CLOCK(), 0)) {
+    }
+    RASTERIMAGE* image = nullptr;
+    std::string error;
+    EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(job, &image, &error));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_FALSE(wholeError.empty());
+    EXPECT_EQ(error, wholeError);
+    RASTERIMAGE_DESTROYLOADJOB(job);
+  }
+  RASTERLOADJOB* missing = RASTERIMAGE_BEGINLOADJOB(scratchPath("nothing.png"));
+  EXPECT_TRUE(RASTERIMAGE_CONTINUELOADJOB(missing, BACKEND_CLOCK(), 1));
+  RASTERIMAGE* image = nullptr;
+  std::string error;
+  EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(missing, &image, &error));
+  EXPECT_EQ(error, "cannot open image file: " + scratchPath("nothing.png"));
+  RASTERIMAGE_DESTROYLOADJOB(missing);
+  RASTERLOADJOB* unfinished = RASTERIMAGE_BEGINLOADJOB(DIR + "/png-rgb-gradient.png");
+  EXPECT_FALSE(RASTERIMAGE_CONTINUELOADJOB(unfinished, BACKEND_CLOCK(), 0));
+  EXPECT_FALSE(RASTERIMAGE_LOADJOBREADY(unfinished));
+  EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(unfinished, &image, &error));
+  RASTERIMAGE_DESTROYLOADJOB(unfinished);
 }
 
 // Photo-like pictures, full of long codes and many coefficients a block,

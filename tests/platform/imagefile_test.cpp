@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/clock.h"
 #include "platform/displaypage.h"
 #include "platform/image.h"
 #include "support/scratch.h"
@@ -146,5 +147,65 @@ TEST_F(ImageFiles, RefusedFilesLeaveTheImageUnchanged) {
   }
   BACKEND_DESTROYIMAGE(image);
   BACKEND_DESTROYIMAGE(square);
+  BACKEND_DESTROYIMAGE(deep);
+}
+
+// A PNG read a few rows at a time: the rows come out as the whole load gives
+// them, and the reader refuses what the whole load refuses at the header, a
+// cut file at the row it reaches, and an image of another size or depth.
+TEST_F(ImageFiles, APngReadInRowsGivesTheWholeLoadsPixels) {
+  const std::vector<uint8_t> png = readBytes(fixture("rgba2x2.png"));
+  BACKENDPNGREAD* reader = nullptr;
+  int64_t w = 0, h = 0;
+  ASSERT_EQ(BACKEND_BEGINPNGREAD(png.data(), static_cast<int64_t>(png.size()), &reader, &w, &h), IMAGELOAD_OK);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 2);
+  BACKENDIMAGE* square = BACKEND_CREATEIMAGE(2, 2, 0, 32);
+  BACKENDIMAGE* wide = BACKEND_CREATEIMAGE(3, 2, 0, 32);
+  BACKENDIMAGE* deep = BACKEND_CREATEIMAGE(2, 2, 0, 24);
+  int64_t finished = 7;
+  EXPECT_EQ(BACKEND_CONTINUEPNGREAD(reader, wide, BACKEND_CLOCK(), 0, &finished), IMAGELOAD_SIZEMISMATCH);
+  EXPECT_EQ(BACKEND_CONTINUEPNGREAD(reader, deep, BACKEND_CLOCK(), 0, &finished), IMAGELOAD_FORMAT);
+  EXPECT_EQ(finished, 0);
+  // No time allowed: one row a call.
+  EXPECT_EQ(BACKEND_CONTINUEPNGREAD(reader, square, BACKEND_CLOCK(), 0, &finished), IMAGELOAD_OK);
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(BACKEND_CONTINUEPNGREAD(reader, square, BACKEND_CLOCK(), 0, &finished), IMAGELOAD_OK);
+  EXPECT_EQ(finished, -1);
+  EXPECT_EQ(pixelsOf(square), (std::vector<uint32_t>{0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0x40102030u}));
+  EXPECT_EQ(BACKEND_CONTINUEPNGREAD(reader, square, BACKEND_CLOCK(), 0, &finished), IMAGELOAD_DAMAGED)
+      << "nothing is left to read";
+  BACKEND_ENDPNGREAD(reader);
+
+  const std::vector<uint8_t> cut(png.begin(), png.begin() + 40);
+  const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'p', 'n', 'g'};
+  const std::vector<uint8_t> wider = readBytes(fixture("wide4097x1.png"));
+  struct Case { const char* what; const std::vector<uint8_t>* bytes; int64_t begun; };
+  const Case cases[] = {
+      {"neither BMP nor PNG", &text, IMAGELOAD_UNKNOWN},
+      {"PNG 4,097 wide", &wider, IMAGELOAD_TOOLARGE},
+      {"PNG cut in its first chunks", &cut, IMAGELOAD_DAMAGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reader = nullptr;
+    EXPECT_EQ(BACKEND_BEGINPNGREAD(c.bytes->data(), static_cast<int64_t>(c.bytes->size()), &reader, &w, &h), c.begun);
+    EXPECT_EQ(reader, nullptr);
+  }
+  const std::vector<uint8_t> rgb = readBytes(fixture("rgb3x2.png"));
+  const std::vector<uint8_t> rowsCut(rgb.begin(), rgb.end() - 20);
+  ASSERT_EQ(BACKEND_BEGINPNGREAD(rowsCut.data(), static_cast<int64_t>(rowsCut.size()), &reader, &w, &h), IMAGELOAD_OK);
+  int64_t answer = IMAGELOAD_OK;
+  finished = 0;
+  for (int i = 0; i < 4 && answer == IMAGELOAD_OK && !finished; ++i)
+    answer = BACKEND_CONTINUEPNGREAD(reader, wide, BACKEND_CLOCK(), 1, &finished);
+  EXPECT_EQ(answer, IMAGELOAD_DAMAGED) << "a file cut in its picture";
+  BACKEND_ENDPNGREAD(reader);
+  BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0, 32);
+  writeBytes(scratchPath("rowscut.png"), rowsCut);
+  EXPECT_EQ(BACKEND_LOADIMAGEFILE(scratchPath("rowscut.png").c_str(), image), IMAGELOAD_DAMAGED) << "as the whole load";
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_DESTROYIMAGE(square);
+  BACKEND_DESTROYIMAGE(wide);
   BACKEND_DESTROYIMAGE(deep);
 }

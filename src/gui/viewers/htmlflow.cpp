@@ -241,6 +241,15 @@ void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
   }
 }
 
+HTMLVIEWIMAGEDECODE::~HTMLVIEWIMAGEDECODE() { RASTERIMAGE_DESTROYLOADJOB(JOB); }
+
+void HTMLVIEW_RESETIMAGEDECODE(HTMLVIEWIMAGEDECODE& decode) {
+  RASTERIMAGE_DESTROYLOADJOB(decode.JOB);
+  decode.JOB = nullptr;
+  decode.AT = 0;
+  decode.PATH.clear();
+}
+
 void HTMLVIEW_ADDRULE(HTMLVIEWLAYOUTSTATE& s) {
   if (s.LINEHASCONTENT) HTMLVIEW_NEXTLINE(s, 0);
   HTMLVIEWITEM* rule = appendItem(s, HTMLVIEW_ITEMRULE, NORULEITEM);
@@ -270,7 +279,13 @@ bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std:
   }
   if (!image) {
     const std::string path = HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, source);
-    if (path.empty() || !RASTERIMAGE_LOADFILE(path, &image, &error) || !image) return false;
+    if (path.empty()) return false;
+    HTMLVIEWIMAGEDECODE* decoded = s.DECODEDIMAGE;
+    if (decoded && decoded->PATH == path && RASTERIMAGE_LOADJOBREADY(decoded->JOB)) {
+      if (!RASTERIMAGE_TAKELOADJOB(decoded->JOB, &image, &error) || !image) return false;
+    } else if (!RASTERIMAGE_LOADFILE(path, &image, &error) || !image) {
+      return false;
+    }
   }
   const int64_t room = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
   const auto maxwidth = static_cast<int32_t>(room > INT32_MAX ? INT32_MAX : room < INT32_MIN ? INT32_MIN : room);

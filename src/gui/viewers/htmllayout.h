@@ -25,8 +25,28 @@ constexpr int64_t HTMLVIEW_MAXFRAMES = 32;
 constexpr int64_t HTMLVIEW_MAXIMAGEPIXELS = 33554432;
 constexpr int64_t HTMLVIEW_CELLBOXHEIGHT = 22;
 
+struct RASTERLOADJOB;
+
+// An image file decoded by the parse steps ahead of the tag that places it,
+// a piece a step (the file's resolved path; AT is the 1-based position of
+// the tag's "<"). The holder ends the decoding with it.
+struct HTMLVIEWIMAGEDECODE {
+  RASTERLOADJOB* JOB = nullptr;
+  int64_t AT = 0;
+  std::string PATH;
+  HTMLVIEWIMAGEDECODE() = default;
+  HTMLVIEWIMAGEDECODE(const HTMLVIEWIMAGEDECODE&) = delete;
+  HTMLVIEWIMAGEDECODE& operator=(const HTMLVIEWIMAGEDECODE&) = delete;
+  ~HTMLVIEWIMAGEDECODE();
+};
+// Ends the decoding and empties the holder.
+void HTMLVIEW_RESETIMAGEDECODE(HTMLVIEWIMAGEDECODE& decode);
+
 struct HTMLVIEWLAYOUTSTATE {
   HTMLVIEWDATA* DOCUMENT;  // not owned
+  // While a tag is dispatched: its image file, decoded ahead (not owned;
+  // HTMLVIEW_ADDIMAGEITEM takes the picture when the path is the same).
+  HTMLVIEWIMAGEDECODE* DECODEDIMAGE;
   int64_t RIGHTEDGE;
   int64_t PENX, PENY;
   int64_t LINEHEIGHT;

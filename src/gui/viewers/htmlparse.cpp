@@ -4,12 +4,16 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlelements.h"
 #include "gui/viewers/htmlstyle.h"
 #include "gui/viewers/htmltables.h"
 #include "gui/viewers/htmltags.h"
+#include "gui/viewers/htmlpaths.h"
 #include "gui/viewers/htmltext.h"
+#include "imaging/rasterimage.h"
 #include "platform/clock.h"
 
 namespace {
@@ -218,6 +222,32 @@ void finish(HTMLVIEWPARSECONTEXT& c) {
   c.DONE = -1;
 }
 
+// Before an image tag is dispatched: its file decoded until the step's
+// budget is spent. True when the step stops at the tag: the picture is not
+// all in yet, or it came in during the second half of the step, which leaves
+// its scaling and placing to the next. Nothing is decoded where the tag can
+// place no file (a skipped element, the head, a document with an image
+// handler, no source).
+bool waitForImage(HTMLVIEWPARSECONTEXT& c, int64_t at, const std::string& attributes, double start,
+                  double stepbudget) {
+  HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (s.SKIPDEPTH > 0 || s.INHEAD || d->IMAGEHANDLER) return false;
+  HTMLVIEWIMAGEDECODE& decode = c.IMAGEDECODE;
+  if (decode.AT != at) {
+    HTMLVIEW_RESETIMAGEDECODE(decode);
+    std::string path = HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, HTMLVIEW_GETATTRIBUTE(attributes, "src"));
+    if (path.empty()) return false;
+    decode.JOB = RASTERIMAGE_BEGINLOADJOB(path);
+    if (!decode.JOB) return false;
+    decode.AT = at;
+    decode.PATH = std::move(path);
+  }
+  if (RASTERIMAGE_LOADJOBREADY(decode.JOB)) return false;
+  if (!RASTERIMAGE_CONTINUELOADJOB(decode.JOB, start, stepbudget)) return true;
+  return HTMLVIEW_PARSEELAPSEDSECONDS(start) >= stepbudget / 2;
+}
+
 }  // namespace
 
 double HTMLVIEW_PARSEELAPSEDSECONDS(double start) {
@@ -243,6 +273,7 @@ void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, i
   c.DONE = 0;
   c.PIECEBYTES = HTMLVIEW_TEXTPIECEBYTES;
   c.RESTISTEXT = 0;
+  HTMLVIEW_RESETIMAGEDECODE(c.IMAGEDECODE);
 }
 
 bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
@@ -334,8 +365,17 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     std::string text(source.substr(lt + 1, static_cast<size_t>(gt - ltpos - 1))), name, attributes;
     int64_t closing = 0, self = 0;
     HTMLVIEW_TAGINFO(text, name, attributes, closing, self);
+    if (name == "img" && !closing && waitForImage(c, ltpos, attributes, start, stepbudget)) {
+      pos = ltpos;  // the same tag again next step
+      break;
+    }
     pos = gt + 1;
+    if (c.IMAGEDECODE.AT == ltpos) s.DECODEDIMAGE = &c.IMAGEDECODE;
     dispatchTag(s, source, pos, name, attributes, closing, self);
+    if (s.DECODEDIMAGE) {
+      s.DECODEDIMAGE = nullptr;
+      HTMLVIEW_RESETIMAGEDECODE(c.IMAGEDECODE);
+    }
   }
   c.ELAPSEDSECONDS += HTMLVIEW_PARSEELAPSEDSECONDS(start);
   c.POSITION = static_cast<int32_t>(pos > length + 1 ? length + 1 : pos);

@@ -8,10 +8,11 @@
 // A step runs until its budget (1..100 ms) is spent, reading the clock every
 // pass, so it overruns by at most one pass of work; a long text run is laid
 // out in pieces of about 2 KiB, a pass each, so that no run holds a step (the
-// text after an unterminated tag too; a table's measurement ahead and an
-// image's decoding are still one pass). A
-// parse
-// stops after 3 seconds in all with "HTML layout exceeded the 3-second
+// text after an unterminated tag too; a table's measurement ahead is still
+// one pass). An image's file is decoded before its tag is dispatched, a few
+// rows until the step's budget is spent, the step ending at the tag until
+// the picture is in; a picture finished in the second half of a step is
+// placed (scaled) by the next one. A parse stops after 3 seconds in all with "HTML layout exceeded the 3-second
 // safety budget" (LAYOUTFAILED set); the finishing steps still run. The
 // limits of the layout are reported by the layout and never stop the parse.
 #pragma once
@@ -35,6 +36,10 @@ struct HTMLVIEWPARSECONTEXT {
   // Set by an unterminated tag: the rest of the source, from its "<" on, is
   // flow text.
   int64_t RESTISTEXT;
+  // The image file of the tag the step stopped at, decoded a piece a step
+  // before the tag is dispatched, so that a large picture does not hold a
+  // step; the same tag is read again when the next step begins.
+  HTMLVIEWIMAGEDECODE IMAGEDECODE;
 };
 
 constexpr int64_t HTMLVIEW_TEXTPIECEBYTES = 2048;

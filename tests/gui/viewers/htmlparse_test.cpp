@@ -1,7 +1,8 @@
 // The HTML parse driver: comments and unterminated tags, the title, skipped
 // elements, empty divs, interactive pages, table routing, budgets, a parse
 // cut into 1 ms steps giving exactly what one parse gives, and long text
-// runs laid out in pieces giving what the whole runs give. Every test runs
+// runs laid out in pieces giving what the whole runs give; images decoded
+// over steps placed as one parse places them. Every test runs
 // on the fixture's fake clock.
 #include <fstream>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "gui/viewers/htmldebianpages.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
+#include "imaging/rasterimage.h"
+#include "platform/image.h"
 #include "support/guitest.h"
 
 namespace {
@@ -182,6 +185,64 @@ TEST_F(HtmlParseTest, TimeSlicingChangesNothing) {
   EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
   EXPECT_EQ(sliced->CONTENTHEIGHT, whole->CONTENTHEIGHT);
   EXPECT_EQ(sliced->ANCHORCOUNT, 1);
+}
+
+// The pixels of every image item, in order.
+std::vector<std::vector<uint32_t>> imagePixels(const HTMLVIEWDATA* d) {
+  std::vector<std::vector<uint32_t>> out;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT) {
+    if (i->KIND != HTMLVIEW_ITEMIMAGE || !i->IMAGE) continue;
+    BACKENDIMAGEINFO info{};
+    if (IMAGE_QUERY(i->IMAGE->IMAGE, &info) != 0) continue;
+    std::vector<uint32_t> words;
+    for (int64_t y = 0; y < info.HEIGHT; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(info.PIXELS + y * info.PITCH);
+      words.insert(words.end(), row, row + info.WIDTH);
+    }
+    out.push_back(words);
+  }
+  return out;
+}
+
+// An image's file is decoded a few rows a step, the step ending at its tag
+// until the picture is in, and the page comes out as one parse makes it:
+// plain and interlaced PNGs of 8 and 16 bits, a GIF, a JPEG and a missing
+// file, scaled to the width or not, at a width the large ones are shrunk to.
+TEST_F(HtmlParseTest, ImagesDecodedOverStepsPlaceAsInOneParse) {
+  const std::string page =
+      "<title>Pictures</title><p>before</p><img src=png-rgb-gradient.png alt=Gradient><p>between</p>"
+      "<img src=png-interlaced-rgba-gradient.png><img src=png16-interlaced-bare-rgb.png alt=Deep>text "
+      "<img src=missing.png alt=Missing> <img src=interlaced.gif><img src=png-interlaced-palette-one.png>"
+      "<p>after <img src=photos/photo-1080-420.jpg alt=Photo></p>";
+  FAKECLOCK::STEP = 0;
+  HTMLVIEWDATA* whole = newDocument(page);
+  whole->BASEPATH = VARDANE_IMAGING_FIXTURES;
+  HTMLVIEW_PARSEANDLAYOUT(whole, 400);
+  FAKECLOCK::STEP = 0.0001;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* sliced = newDocument(page);
+  sliced->BASEPATH = VARDANE_IMAGING_FIXTURES;
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, sliced, 400);
+  int64_t steps = 1, waiting = 0;
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 1)) {
+    ++steps;
+    if (c->IMAGEDECODE.JOB) {
+      ++waiting;
+      EXPECT_EQ(sliced->SOURCE.substr(static_cast<size_t>(c->POSITION) - 1, 9), "<img src=");
+    }
+  }
+  EXPECT_EQ(c->IMAGEDECODE.JOB, nullptr) << "the decoding ends with its tag";
+  // 480 rows of the plain gradient and 7 passes of the interlaced one, about
+  // ten rows a step on this clock.
+  EXPECT_GT(waiting, 300);
+  EXPECT_EQ(sliced->LAYOUTFAILED, 0) << sliced->LASTERROR;
+  EXPECT_EQ(itemDump(sliced), itemDump(whole));
+  EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
+  EXPECT_EQ(sliced->CONTENTHEIGHT, whole->CONTENTHEIGHT);
+  const auto pictures = imagePixels(whole);
+  EXPECT_EQ(pictures.size(), 6u) << itemDump(whole);
+  EXPECT_TRUE(imagePixels(sliced) == pictures);
+  EXPECT_NE(whole->PLAINTEXT.find("[Missing]"), std::string::npos) << "a missing file is its label";
 }
 
 // A long text run is laid out in pieces, a pass each, so that a step can

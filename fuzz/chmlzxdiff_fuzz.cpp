@@ -1,6 +1,8 @@
 // The fast LZX decoder against the one-bit reference on every input (laid
 // out as for the decoder's own target): the same result, the same bytes and
-// the same message, or the lookup has changed what the decoder does.
+// the same message, or the lookup has changed what the decoder does. The
+// fast decoder also runs through one workspace kept from input to input, so
+// a state or window left by the input before would show as a difference.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,5 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool a = CHMLZX_DECOMPRESSRESET(data + 4, size - 4, length, windowBits, frames, fast, fastError);
   const bool b = CHMLZX_DECOMPRESSRESETREFERENCE(data + 4, size - 4, length, windowBits, frames, slow, slowError);
   if (a != b || fast != slow || fastError != slowError) std::abort();
+  static CHMLZXWORKSPACE* const workspace = CHMLZX_NEWWORKSPACE();
+  std::vector<uint8_t> kept;
+  std::string keptError;
+  const bool c = CHMLZX_DECOMPRESSRESETWITH(workspace, data + 4, size - 4, length, windowBits, frames, kept, keptError);
+  if (c != a || kept != fast || keptError != fastError) std::abort();
   return 0;
 }

@@ -110,11 +110,14 @@ void closeFile(ATOMICFILEREADER& reader) {
   ATOMICFILECLOSEREAD(reader);
 }
 
-bool decodeInterval(const std::vector<uint8_t>& in, int64_t out, int64_t windowBits, int64_t frames,
+// The real decoder works in the archive's workspace, made at the first
+// decode; where memory for it is refused it decodes without one.
+bool decodeInterval(CHMARCHIVE& a, const std::vector<uint8_t>& in, int64_t out, int64_t frames,
                     std::vector<uint8_t>& decoded, std::string& error) {
   if (gSeam != nullptr && gSeam->DECODE != nullptr)
-    return gSeam->DECODE(in.data(), in.size(), out, windowBits, frames, decoded, error);
-  return CHMLZX_DECOMPRESSRESET(in.data(), in.size(), out, windowBits, frames, decoded, error);
+    return gSeam->DECODE(in.data(), in.size(), out, a.WINDOWBITS, frames, decoded, error);
+  if (a.LZXWORKSPACE == nullptr) a.LZXWORKSPACE = CHMLZX_NEWWORKSPACE();
+  return CHMLZX_DECOMPRESSRESETWITH(a.LZXWORKSPACE, in.data(), in.size(), out, a.WINDOWBITS, frames, decoded, error);
 }
 
 // Closes the file however the open or the read ends.
@@ -443,7 +446,6 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
   bytes.reserve(static_cast<size_t>(e.LENGTH));
   const int64_t end = e.OFFSET + e.LENGTH;
   int64_t pos = e.OFFSET - e.OFFSET % a.RESETINTERVAL;
-  std::vector<uint8_t> compressed, decoded;
   while (pos < end) {
     const int64_t frame = (pos / a.RESETINTERVAL) * a.FRAMESPERRESET;
     if (frame >= a.RESETCOUNT) return bytes.clear(), fail(error, kNotCovered);
@@ -454,16 +456,17 @@ bool CHMARCHIVE_READCOMPRESSEDMEMBER(CHMARCHIVE& a, const ATOMICFILEREADER& read
       const int64_t stop =
           frame + a.FRAMESPERRESET < a.RESETCOUNT ? a.RESETTABLE[frame + a.FRAMESPERRESET] : a.COMPRESSEDLENGTH;
       if (stop <= start || stop - start > CHMARCHIVEMAXREAD) return bytes.clear(), fail(error, kBadInterval);
-      if (!CHMARCHIVE_READAT(reader, a.FILESIZE, a.STREAMOFFSET + start, stop - start, compressed, error))
+      if (!CHMARCHIVE_READAT(reader, a.FILESIZE, a.STREAMOFFSET + start, stop - start, a.INTERVALBYTES, error))
         return bytes.clear(), false;
       const int64_t out = intervalEnd - pos;
       std::string decodeError;
-      if (!decodeInterval(compressed, out, a.WINDOWBITS, (out + 32767) / 32768, decoded, decodeError)) {
+      if (!decodeInterval(a, a.INTERVALBYTES, out, (out + 32767) / 32768, a.DECODEDSPARE, decodeError)) {
         error = std::string(kDecodeFailed) + decodeError;
         bytes.clear();
         return false;
       }
-      a.CACHEDINTERVAL.swap(decoded);
+      // The interval cached until now keeps its storage for the next decode.
+      a.CACHEDINTERVAL.swap(a.DECODEDSPARE);
       a.CACHEDFRAME = frame;
     }
     const int64_t copyStart = e.OFFSET > pos ? e.OFFSET : pos;
@@ -516,6 +519,7 @@ std::atomic<void*> gSpareRecord{nullptr};
 
 void releaseRecord(CHMARCHIVE* record) {
   if (record == nullptr) return;
+  CHMLZX_RELEASEWORKSPACE(record->LZXWORKSPACE);
   record->~CHMARCHIVE();
   void* none = nullptr;
   if (gSpareRecord.compare_exchange_strong(none, record)) {

@@ -35,6 +35,8 @@
 
 #include "common/atomicfile.h"
 
+struct CHMLZXWORKSPACE;
+
 constexpr int64_t CHMARCHIVEMAXMEMBERS = 16384;
 constexpr int64_t CHMARCHIVEMAXRESETENTRIES = 65536;
 constexpr int64_t CHMARCHIVEMAXREAD = 67108864;
@@ -78,6 +80,13 @@ struct CHMARCHIVE {
   int64_t RESETTABLE[CHMARCHIVEMAXRESETENTRIES] = {};
   std::vector<uint8_t> CACHEDINTERVAL;
   int64_t CACHEDFRAME = -1;
+  // What compressed reads keep from one to the next, so that reading member
+  // after member allocates nothing once it is held: the compressed bytes of
+  // the interval read last, the storage the next decode fills before it
+  // becomes the cache, and the decoder's state and window.
+  std::vector<uint8_t> INTERVALBYTES;
+  std::vector<uint8_t> DECODEDSPARE;
+  CHMLZXWORKSPACE* LZXWORKSPACE = nullptr;
 };
 
 // Opens and validates the archive at `path` (opened as given, POSIX rules).

@@ -1,6 +1,7 @@
 // LZX decoder: one reset interval per call (see chmlzx.h).
 #include "imaging/chmlzx.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -104,12 +105,12 @@ bool CHMLZX_SETERROR(DecoderCall* call, const char* text) {
 // end of the input allows.
 bool refill(DecoderCall& call, int64_t wanted, const char* endedMessage) {
   CHMLZXDECODER& s = call.state;
-  const int64_t size = static_cast<int64_t>(s.INPUT.size());
+  const int64_t size = s.INPUTSIZE;
   while (s.BITCOUNT < wanted) {
     uint32_t word = 0;
     if (s.INPUTPOS + 1 < size) {
-      word = static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS)]) |
-             (static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS + 1)]) << 8);
+      word = static_cast<uint32_t>(s.INPUT[s.INPUTPOS]) |
+             (static_cast<uint32_t>(s.INPUT[s.INPUTPOS + 1]) << 8);
       s.INPUTPOS += 2;
     } else if (s.OVERRUN == 0) {
       s.OVERRUN = 2;
@@ -130,8 +131,8 @@ bool CHMLZX_READBITS(DecoderCall& call, int64_t n, uint32_t& value) {
   if (s.BITCOUNT < n) {
     // One word settles it unless the input is at its end: the fast path
     // takes it here as refill would.
-    if (call.fast && s.BITCOUNT + 16 >= n && s.INPUTPOS + 1 < static_cast<int64_t>(s.INPUT.size())) {
-      const uint8_t* next = s.INPUT.data() + s.INPUTPOS;
+    if (call.fast && s.BITCOUNT + 16 >= n && s.INPUTPOS + 1 < s.INPUTSIZE) {
+      const uint8_t* next = s.INPUT + s.INPUTPOS;
       s.BITBUFFER |= (static_cast<uint32_t>(next[0]) | (static_cast<uint32_t>(next[1]) << 8)) << (16 - s.BITCOUNT);
       s.INPUTPOS += 2;
       s.BITCOUNT += 16;
@@ -153,8 +154,8 @@ bool CHMLZX_ENSUREBITS(DecoderCall& call, int64_t n) {
 bool CHMLZX_READRAWBYTE(DecoderCall& call, uint8_t& value) {
   CHMLZXDECODER& s = call.state;
   value = 0;
-  if (s.INPUTPOS < 0 || s.INPUTPOS >= static_cast<int64_t>(s.INPUT.size())) return CHMLZX_SETERROR(&call, kRawEnded);
-  value = s.INPUT[static_cast<size_t>(s.INPUTPOS)];
+  if (s.INPUTPOS < 0 || s.INPUTPOS >= s.INPUTSIZE) return CHMLZX_SETERROR(&call, kRawEnded);
+  value = s.INPUT[s.INPUTPOS];
   ++s.INPUTPOS;
   return true;
 }
@@ -255,8 +256,8 @@ bool walkSymbol(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t& symbol)
 inline bool lookupSymbol(CHMLZXDECODER& s, const FastTable& lookup, int64_t& symbol) {
   uint32_t bits = s.BITBUFFER;
   if (s.BITCOUNT < 16) {
-    if (s.INPUTPOS + 1 >= static_cast<int64_t>(s.INPUT.size())) return false;
-    const uint8_t* next = s.INPUT.data() + s.INPUTPOS;
+    if (s.INPUTPOS + 1 >= s.INPUTSIZE) return false;
+    const uint8_t* next = s.INPUT + s.INPUTPOS;
     bits |= (static_cast<uint32_t>(next[0]) | (static_cast<uint32_t>(next[1]) << 8)) << (16 - s.BITCOUNT);
   }
   const uint16_t e = lookup.entry[bits >> (32 - kFastBits)];
@@ -287,10 +288,10 @@ bool CHMLZX_DECODESYMBOL(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t
     int64_t known = s.BITCOUNT;
     int word = 0;  // 0 none looked at, 1 the next input word, 2 the zero word
     if (s.BITCOUNT < 16) {
-      const int64_t size = static_cast<int64_t>(s.INPUT.size());
+      const int64_t size = s.INPUTSIZE;
       if (s.INPUTPOS + 1 < size) {
-        const uint32_t next = static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS)]) |
-                              (static_cast<uint32_t>(s.INPUT[static_cast<size_t>(s.INPUTPOS + 1)]) << 8);
+        const uint32_t next = static_cast<uint32_t>(s.INPUT[s.INPUTPOS]) |
+                              (static_cast<uint32_t>(s.INPUT[s.INPUTPOS + 1]) << 8);
         bits |= next << (16 - s.BITCOUNT);
         word = 1;
         known += 16;
@@ -528,8 +529,8 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
       // but a literal the lookup settles, or where the input is too near
       // its end for the next word to be looked at.
       const uint16_t* const entries = mainLookup->entry;
-      const uint8_t* const input = s.INPUT.data();
-      const int64_t inputSize = static_cast<int64_t>(s.INPUT.size());
+      const uint8_t* const input = s.INPUT;
+      const int64_t inputSize = s.INPUTSIZE;
       uint32_t buffer = s.BITBUFFER;
       int64_t count = s.BITCOUNT, at = s.INPUTPOS, position = s.WINDOWPOS, taken = 0;
       while (taken < run) {
@@ -690,30 +691,82 @@ bool CHMLZX_DECODEFRAME(DecoderCall& call, uint8_t* output, int64_t offset, int6
   return true;
 }
 
-bool decompress(bool fast, const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
-                int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error) {
+}  // namespace
+
+// What a caller keeps between calls (see chmlzx.h): the decoder state, built
+// afresh in place at every call, and the history window with the number of
+// its first bytes the call before may have written. A call writes its output
+// into the window from position 0 on, one byte per byte of output, so it
+// never writes more than min(output length, window size) bytes, and zeroing
+// those again gives the zero-filled window of a fresh call.
+struct CHMLZXWORKSPACE {
+  std::unique_ptr<DecoderCall> call;
+  std::unique_ptr<uint8_t[]> window;
+  int64_t windowSize = 0;
+  int64_t dirty = 0;
+};
+
+namespace {
+
+// The decoder state of a call: the workspace's, made afresh, or one of the
+// call's own (`own`); null when memory is refused.
+DecoderCall* callState(CHMLZXWORKSPACE* kept, std::unique_ptr<DecoderCall>& own) {
+  if (allocationRefused(CHMLZXALLOCATION::STATE)) return nullptr;
+  if (kept == nullptr) {
+    own.reset(new (std::nothrow) DecoderCall());
+    return own.get();
+  }
+  if (kept->call) {
+    kept->call->~DecoderCall();
+    new (kept->call.get()) DecoderCall();
+  } else {
+    kept->call.reset(new (std::nothrow) DecoderCall());
+  }
+  return kept->call.get();
+}
+
+// The zero-filled history window of a call of `outputLength` bytes: the
+// workspace's, zeroed where the call before wrote, or one of the call's own;
+// null when memory is refused.
+uint8_t* callWindow(CHMLZXWORKSPACE* kept, int64_t size, int64_t outputLength, std::unique_ptr<uint8_t[]>& own) {
+  if (allocationRefused(CHMLZXALLOCATION::WINDOW)) return nullptr;
+  if (kept == nullptr) {
+    own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]());
+    return own.get();
+  }
+  if (kept->window && kept->windowSize == size) {
+    std::memset(kept->window.get(), 0, static_cast<size_t>(kept->dirty));
+  } else {
+    kept->window.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]());
+    kept->windowSize = kept->window ? size : 0;
+  }
+  kept->dirty = kept->window ? std::min(outputLength, size) : 0;
+  return kept->window.get();
+}
+
+bool decompress(bool fast, CHMLZXWORKSPACE* kept, const uint8_t* bytes, size_t size, int64_t outputLength,
+                int64_t windowBits, int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error) {
   out.clear();
   error.clear();
   if (bytes == nullptr || size < 2) return error = kNoData, false;
   if (outputLength < 1 || outputLength > CHMLZXMAXOUTPUT) return error = kOutputLimit, false;
   if (windowBits < 15 || windowBits > 21) return error = kWindowRange, false;
   if (framesPerReset < 1 || framesPerReset > 128) return error = kResetInterval, false;
-  std::unique_ptr<DecoderCall> call(allocationRefused(CHMLZXALLOCATION::STATE) ? nullptr
-                                                                              : new (std::nothrow) DecoderCall());
-  if (!call) return error = kNoState, false;
+  std::unique_ptr<DecoderCall> ownCall;
+  DecoderCall* const call = callState(kept, ownCall);
+  if (call == nullptr) return error = kNoState, false;
   CHMLZXDECODER& s = call->state;
   call->fast = fast;
   s.WINDOWBITS = windowBits;
   s.WINDOWSIZE = int64_t{1} << windowBits;
   s.MATCHSYMBOLS = 8 * CHMLZX_POSITIONSLOTS(windowBits);
   s.FRAMESPERRESET = framesPerReset;
-  s.INPUT.assign(bytes, bytes + size);
+  s.INPUT = bytes;
+  s.INPUTSIZE = static_cast<int64_t>(size);
   s.MAINTREE.SYMBOLCOUNT = 256 + s.MATCHSYMBOLS;
-  std::unique_ptr<uint8_t[]> window(allocationRefused(CHMLZXALLOCATION::WINDOW)
-                                        ? nullptr
-                                        : new (std::nothrow) uint8_t[static_cast<size_t>(s.WINDOWSIZE)]());
-  if (!window) return error = kNoWindow, false;
-  s.WINDOW = window.get();
+  std::unique_ptr<uint8_t[]> ownWindow;
+  s.WINDOW = callWindow(kept, s.WINDOWSIZE, outputLength, ownWindow);
+  if (s.WINDOW == nullptr) return error = kNoWindow, false;
   out.assign(static_cast<size_t>(outputLength), 0);
   for (int64_t i = 0; i * CHMLZXFRAMESIZE < outputLength; ++i) {
     if (i % framesPerReset == 0) CHMLZX_RESETSTREAMSTATE(*call);
@@ -783,10 +836,23 @@ void CHMLZX_SETFAULTHOOK(CHMLZXFAULTHOOK hook) { faultHook = hook; }
 
 bool CHMLZX_DECOMPRESSRESET(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
                             int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error) {
-  return decompress(true, bytes, size, outputLength, windowBits, framesPerReset, out, error);
+  return decompress(true, nullptr, bytes, size, outputLength, windowBits, framesPerReset, out, error);
+}
+
+CHMLZXWORKSPACE* CHMLZX_NEWWORKSPACE() { return new (std::nothrow) CHMLZXWORKSPACE(); }
+
+void CHMLZX_RELEASEWORKSPACE(CHMLZXWORKSPACE*& workspace) {
+  delete workspace;
+  workspace = nullptr;
+}
+
+bool CHMLZX_DECOMPRESSRESETWITH(CHMLZXWORKSPACE* workspace, const uint8_t* bytes, size_t size, int64_t outputLength,
+                                int64_t windowBits, int64_t framesPerReset, std::vector<uint8_t>& out,
+                                std::string& error) {
+  return decompress(true, workspace, bytes, size, outputLength, windowBits, framesPerReset, out, error);
 }
 
 bool CHMLZX_DECOMPRESSRESETREFERENCE(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
                                      int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error) {
-  return decompress(false, bytes, size, outputLength, windowBits, framesPerReset, out, error);
+  return decompress(false, nullptr, bytes, size, outputLength, windowBits, framesPerReset, out, error);
 }

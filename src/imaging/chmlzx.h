@@ -6,7 +6,10 @@
 //
 // Nothing survives a call: each one builds a fresh decoder state and a
 // zero-filled history window of up to 2 MiB and releases both before it
-// returns. The decoder is strict: every bound of the bit stream, the code
+// returns; a caller that decodes interval after interval may keep the two in
+// a workspace instead (CHMLZX_DECOMPRESSRESETWITH), where every call builds
+// the state afresh and zero-fills the window again, so the bytes and the
+// messages are those of a call without one. The decoder is strict: every bound of the bit stream, the code
 // tables, the blocks, the matches and the frames is tested, and the first
 // violation ends the call. A match may run on from the end of its 32 KiB
 // frame into the next frame of the same reset interval, as compilers write
@@ -39,7 +42,8 @@ struct CHMLZXHUFFMANTABLE {
 
 // The state of one decoding call.
 struct CHMLZXDECODER {
-  std::vector<uint8_t> INPUT;
+  const uint8_t* INPUT = nullptr;  // the caller's bytes, read in place
+  int64_t INPUTSIZE = 0;
   int64_t INPUTPOS = 0;
   int64_t OVERRUN = 0;
   uint32_t BITBUFFER = 0;
@@ -67,8 +71,26 @@ constexpr int64_t CHMLZXMAXOUTPUT = 4194304;
 
 // Decodes one reset interval of `size` compressed bytes into exactly
 // `outputLength` bytes. False leaves `out` empty and one message in `error`.
+// The bytes are read where they lie and must not be those of `out`.
 [[nodiscard]] bool CHMLZX_DECOMPRESSRESET(const uint8_t* bytes, size_t size, int64_t outputLength, int64_t windowBits,
                             int64_t framesPerReset, std::vector<uint8_t>& out, std::string& error);
+
+// A decoder state and a history window kept from one call to the next, so
+// that decoding interval after interval allocates nothing once they are
+// held (the window is made again when the window size changes). Made empty
+// by CHMLZX_NEWWORKSPACE (null when memory is refused) and released, with what
+// it holds, by CHMLZX_RELEASEWORKSPACE, which sets the handle to null and
+// leaves a null one alone. One caller uses a workspace at a time.
+struct CHMLZXWORKSPACE;
+CHMLZXWORKSPACE* CHMLZX_NEWWORKSPACE();
+void CHMLZX_RELEASEWORKSPACE(CHMLZXWORKSPACE*& workspace);
+
+// CHMLZX_DECOMPRESSRESET with the state and the window of `workspace` (a null
+// workspace: exactly CHMLZX_DECOMPRESSRESET); the same result, bytes and
+// message for every input.
+[[nodiscard]] bool CHMLZX_DECOMPRESSRESETWITH(CHMLZXWORKSPACE* workspace, const uint8_t* bytes, size_t size,
+                                              int64_t outputLength, int64_t windowBits, int64_t framesPerReset,
+                                              std::vector<uint8_t>& out, std::string& error);
 
 // Extra bits and base distance of a position slot (pure functions of the
 // slot number).
@@ -84,10 +106,12 @@ int64_t CHMLZX_POSITIONSLOTS(int64_t windowBits);
 // never scanned.
 void CHMLZX_APPLYE8(uint8_t* output, int64_t offset, int64_t frameLength, int64_t frameIndex, int32_t e8Size);
 
-// The two allocations a call makes, its state and its history window. While a
-// hook is set each asks it first, and an answer of true refuses it as a full
-// memory would; tests show through it that a refused allocation fails the call
-// with its message and leaves nothing behind. nullptr removes the hook.
+// The two allocations a call makes, its state and its history window (a
+// call through a workspace asks for both just the same, whether or not the
+// workspace already holds them). While a hook is set each asks it first, and
+// an answer of true refuses it as a full memory would; tests show through it
+// that a refused allocation fails the call with its message and leaves
+// nothing behind. nullptr removes the hook.
 enum class CHMLZXALLOCATION { STATE, WINDOW };
 using CHMLZXFAULTHOOK = bool (*)(CHMLZXALLOCATION allocation);
 void CHMLZX_SETFAULTHOOK(CHMLZXFAULTHOOK hook);

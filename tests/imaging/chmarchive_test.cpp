@@ -11,6 +11,7 @@
 #include "common/atomicfile.h"
 #include "imaging/chmarchive.h"
 #include "imaging/chmlzx.h"
+#include "imaging/chmorders.h"
 #include "imaging/chmwriter.h"
 #include "support/scratch.h"
 
@@ -492,6 +493,28 @@ TEST_F(ChmArchive, IntervalCache) {
   EXPECT_EQ(counts.closes, before + 1);
   EXPECT_EQ(a->CACHEDFRAME, 0);
   CHMARCHIVE_CLOSE(a);
+}
+
+// Reading member after member through one archive, with the real decoder and
+// its kept storage, in whatever order, gives what a freshly opened archive
+// gives: members inside one interval, across two, over several, stored and
+// empty ones, at two window and interval sizes.
+TEST_F(ChmArchive, EveryOrderReadsWhatAFreshReaderReads) {
+  CHMARCHIVE_SETSEAM(nullptr);
+  const int64_t shapes[][2] = {{15, 32768}, {16, 65536}};
+  for (const auto& [bits, interval] : shapes) {
+    SCOPED_TRACE(bits);
+    Builder b;
+    b.windowBits = bits;
+    b.resetInterval = interval;
+    b.stored.push_back({"/stored.bin", pattern(700, 1)});
+    b.compressed.push_back({"/empty.htm", {}});
+    for (int i = 0; i < 60; ++i)
+      b.compressed.push_back({"/p" + std::to_string(i) + ".htm", pattern(200 + static_cast<size_t>(i * 1733 % 9000), 40u + i)});
+    b.compressed.push_back({"/big.bin", pattern(150000, 8)});
+    for (int i = 0; i < 10; ++i) b.compressed.push_back({"/q" + std::to_string(i) + ".htm", pattern(3000, 90u + i)});
+    chmorders::expectEveryOrderReadsAsFresh(write(b.build().bytes));
+  }
 }
 
 // Four frames an interval: section-1 offset 300,000 lies in interval 2,

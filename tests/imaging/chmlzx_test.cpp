@@ -19,17 +19,31 @@ struct Decoded {
   std::string error;
 };
 
-// Decodes with the fast decoder and with the one-bit reference; both must
-// give the same result, bytes and message.
+// One workspace for every decode of the program, so that each call through
+// it follows whatever the test before left in it: other window sizes,
+// longer outputs, failures half way.
+CHMLZXWORKSPACE* sharedWorkspace() {
+  static CHMLZXWORKSPACE* const workspace = CHMLZX_NEWWORKSPACE();
+  return workspace;
+}
+
+// Decodes with the fast decoder, with the same through the shared workspace
+// and with the one-bit reference; all three must give the same result,
+// bytes and message.
 Decoded decode(const std::vector<uint8_t>& in, int64_t outputLength, int64_t windowBits = 15,
                int64_t framesPerReset = 1) {
-  Decoded fast, slow;
+  Decoded fast, kept, slow;
   fast.ok = CHMLZX_DECOMPRESSRESET(in.data(), in.size(), outputLength, windowBits, framesPerReset, fast.out, fast.error);
+  kept.ok = CHMLZX_DECOMPRESSRESETWITH(sharedWorkspace(), in.data(), in.size(), outputLength, windowBits,
+                                       framesPerReset, kept.out, kept.error);
   slow.ok = CHMLZX_DECOMPRESSRESETREFERENCE(in.data(), in.size(), outputLength, windowBits, framesPerReset, slow.out,
                                             slow.error);
   EXPECT_EQ(fast.ok, slow.ok);
   EXPECT_EQ(fast.out, slow.out);
   EXPECT_EQ(fast.error, slow.error);
+  EXPECT_EQ(kept.ok, fast.ok);
+  EXPECT_EQ(kept.out, fast.out);
+  EXPECT_EQ(kept.error, fast.error);
   if (fast.ok) {
     EXPECT_EQ(fast.out.size(), static_cast<size_t>(outputLength));
     EXPECT_EQ(fast.error, "");
@@ -69,17 +83,20 @@ void runOf(Encoder& e, uint8_t b, int64_t n) {
   }
 }
 
-std::vector<uint8_t> zerosStream(int64_t n) {
-  Encoder e(15);
+// `n` copies of `b`, a verbatim block a frame.
+std::vector<uint8_t> repeatStream(int64_t n, uint8_t b, int64_t windowBits) {
+  Encoder e(windowBits);
   e.header(false);
   for (int64_t done = 0; done < n; done += 32768) {
     const int64_t frame = n - done < 32768 ? n - done : 32768;
     e.verbatim(static_cast<uint32_t>(frame));
-    runOf(e, 0, frame);
+    runOf(e, b, frame);
     e.frameEnd();
   }
   return e.finish();
 }
+
+std::vector<uint8_t> zerosStream(int64_t n) { return repeatStream(n, 0, 15); }
 
 }  // namespace
 
@@ -163,6 +180,7 @@ TEST(ChmLzx, RefusedAllocationsFailTheCall) {
                         {CHMLZXALLOCATION::WINDOW, "could not allocate the LZX history window"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
+    ASSERT_TRUE(decode(stream, 100, 15, 1).ok) << "the shared workspace holds a state and a window";
     lzxRefusedAllocation = c.allocation;
     CHMLZX_SETFAULTHOOK(lzxRefuseOne);
     const Decoded refused = decode(stream, 100, 15, 1);
@@ -173,6 +191,63 @@ TEST(ChmLzx, RefusedAllocationsFailTheCall) {
     ASSERT_TRUE(again.ok) << again.error;
     EXPECT_EQ(again.out, std::vector<uint8_t>(100, 0));
   }
+}
+
+// A call through a workspace starts from a zero-filled window whatever the
+// call before wrote there: a match at the very start reaches back into the
+// window, where a fresh call finds zeros. decode() compares the call through
+// the workspace with the fresh ones.
+TEST(ChmLzx, AWorkspaceWindowIsZeroAgainAtEveryCall) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> before;  // decoded first, through the workspace
+    int64_t beforeLength, beforeBits;
+    int64_t bits;
+    uint32_t distance;  // of the 200-byte match that opens the next call
+  };
+  const std::vector<uint8_t> partOfTheWindow = repeatStream(40000, 0x42, 16);
+  std::vector<uint8_t> cutShort = partOfTheWindow;
+  cutShort.resize(cutShort.size() / 2);
+  const Case cases[] = {
+      {"the call before filled the whole window", repeatStream(32768, 0x41, 15), 32768, 15, 15, 1},
+      {"the call before wrote the first 40,000 bytes of 65,536", partOfTheWindow, 40000, 16, 16, 65536 - 30000},
+      {"the call before had a window of another size", repeatStream(65536, 0x43, 16), 65536, 16, 15, 1},
+      {"the call before failed half way", cutShort, 40000, 16, 16, 65536 - 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Decoded before = decode(c.before, c.beforeLength, c.beforeBits, 2);
+    EXPECT_EQ(before.ok, c.before != cutShort);
+    Encoder e(c.bits);
+    e.header(false);
+    e.verbatim(200);
+    e.match(200, c.distance);
+    const std::vector<uint8_t> probe = e.finish();
+    const Decoded d = decode(probe, 200, c.bits, 1);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.out, std::vector<uint8_t>(200, 0));
+  }
+  // A refused window fails the call through a workspace that holds one, and
+  // the next call has its zero-filled window again.
+  ASSERT_TRUE(decode(repeatStream(32768, 0x44, 15), 32768, 15, 1).ok);
+  std::vector<uint8_t> out;
+  std::string error;
+  lzxRefusedAllocation = CHMLZXALLOCATION::WINDOW;
+  CHMLZX_SETFAULTHOOK(lzxRefuseOne);
+  const std::vector<uint8_t> probe = [] {
+    Encoder e(15);
+    e.header(false);
+    e.verbatim(200);
+    e.match(200, 1);
+    return e.finish();
+  }();
+  EXPECT_FALSE(CHMLZX_DECOMPRESSRESETWITH(sharedWorkspace(), probe.data(), probe.size(), 200, 15, 1, out, error));
+  CHMLZX_SETFAULTHOOK(nullptr);
+  EXPECT_EQ(error, "could not allocate the LZX history window");
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(CHMLZX_DECOMPRESSRESETWITH(sharedWorkspace(), probe.data(), probe.size(), 200, 15, 1, out, error))
+      << error;
+  EXPECT_EQ(out, std::vector<uint8_t>(200, 0));
 }
 
 TEST(ChmLzx, FourMebibytesAccepted) {

@@ -20,6 +20,7 @@
 #include "imaging/chmcmdproject.h"
 #include "imaging/chmlzx.h"
 #include "imaging/chmlzxreference.h"
+#include "imaging/chmorders.h"
 #include "imaging/mspackchm.h"
 #include "support/scratch.h"
 
@@ -244,6 +245,16 @@ TEST_F(ChmcmdArchive, FastAndReferenceDecodersAgreeOnEveryInterval) {
     total += static_cast<int64_t>(fast.size());
   }
   EXPECT_EQ(total, a->UNCOMPRESSEDLENGTH);
+}
+
+// Reading member after member through one archive, in whatever order, gives
+// the project's bytes, and what a freshly opened archive gives for the
+// compiler's own members: the 3,000 members cross intervals in every
+// direction, and the big page spans twenty of them.
+TEST_F(ChmcmdArchive, EveryOrderReadsWhatAFreshReaderReads) {
+  std::map<std::string, std::vector<uint8_t>> known;
+  for (const auto& [name, bytes] : fixture().project) known[normalised(name)] = bytes;
+  chmorders::expectEveryOrderReadsAsFresh((kFolder / "help.chm").string(), known);
 }
 
 // A help project of 418 pages with no fillers, compiled in the test's own

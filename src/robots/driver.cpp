@@ -7,6 +7,7 @@
 #include "robots/movement.h"
 #include "robots/plan.h"
 #include "robots/relationships.h"
+#include "robots/relationshipsinternal.h"
 #include "robots/robotslots.h"
 #include "robots/utility.h"
 #include "rules/executorinternal.h"
@@ -139,14 +140,18 @@ int64_t GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(const GAMESTATE& game, in
   const CLONESHIP& s = game.SHIPS[ship];
   const bool earlier = GAMEISEARLIERGAMESHIP(s);
   if (earlier && (s.CLASSCHAR < 0 || s.CLASSCHAR > 255)) return -1;
+  ROBOTVIEW view;
+  ROBOTVIEWREAD(view, game, ship);
+  int64_t ships[GAMEMAXOBJECTS];
+  ROBOTSHIPSBYSLOT(game, ships);
   int64_t found = fallback;
   for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
-    const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
+    const int64_t other = ships[slot];
     if (other < 0 || other == ship) continue;
     if (!earlier && !GAMEROBOTMAYATTACKSHIP(game, other)) continue;
     const DEVICECONDITION& deflectors = game.SHIPS[other].CONDITION[DEFLECTORS];
     if (deflectors.INSTALLED == 0 || deflectors.DAMAGE < DAMAGEDDEFLECTORS) continue;
-    if (GAMEROBOTRELATIONSHIPFOROBJECT(game, ship, slot) == ROBOTHOSTILE) found = slot;
+    if (ROBOTVIEWRELATIONSHIP(view, game, slot) == ROBOTHOSTILE) found = slot;
   }
   return found;
 }

@@ -401,15 +401,20 @@ int64_t GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(GAMESTATE& game, int64_t ship, R
   return result;
 }
 
-// A random step on a ship that the random step before it found active with
-// valid conditions: the literal step would find both still true, since a
-// random step moves one device's damage only, always to a value its kind
-// allows (the condition arithmetic stops at the kind's maximum, CIC wraps
-// within a signed byte), and leaves the fitted flags and roster slots, all
-// that the roster's synchronisation checks, as they were. So this step needs
-// neither the checks nor the copy that a refused synchronisation would put
-// back, and of the roster only the damaged device's entry changes.
-static int64_t checkedShipStep(CLONESHIP& s, RESIDUALRESOLUTION& record, RANDOMWORDS& words) {
+// The random ship-level step without the copy it keeps: a ship that is
+// active with valid conditions can never have its synchronisation refused,
+// since a random step moves one device's damage only, always to a value its
+// kind allows (the condition arithmetic stops at the kind's maximum, CIC
+// wraps within a signed byte), and leaves the fitted flags and roster slots,
+// all that the synchronisation checks, as they were. For the same reason the
+// ship stays active and valid, so after a successful step (`checked`) the
+// next one needs no checks either, and of a roster in step only the damaged
+// device's entry can change.
+static int64_t checkedShipStep(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record, RANDOMWORDS& words,
+                               bool checked) {
+  if (!checked && !GAMEISSHIPACTIVE(game, ship)) return RESIDUALSTEP_FAILED;
+  CLONESHIP& s = game.SHIPS[ship];
+  if (!checked && !DEVICECONDITIONSTATEISVALID(s.CONDITION, s.REPAIR)) return RESIDUALSTEP_FAILED;
   const int64_t result = RESIDUALDAMAGERESOLUTIONADVANCERANDOM(record, s.CONDITION, words);
   if (result == RESIDUALSTEP_FAILED || record.LASTDAMAGED == 0) return result;
   const int64_t kind = record.LASTKIND;
@@ -420,9 +425,10 @@ static int64_t checkedShipStep(CLONESHIP& s, RESIDUALRESOLUTION& record, RANDOMW
   return result;
 }
 
-// The points one ship-level step at a time; with `checkOnce`, a random step
-// that follows a successful random step is the checked step above.
-template <bool CHECKONCE>
+// The points one ship-level step at a time: the literal step, or with
+// `CHECKED` the step above, which checks the ship only where the step before
+// it may have changed it.
+template <bool CHECKED>
 static bool resolvePoints(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words, int64_t& destroyed,
                           int64_t& lastCode) {
   destroyed = VDFALSE;
@@ -433,8 +439,8 @@ static bool resolvePoints(GAMESTATE& game, int64_t ship, int64_t points, RANDOMW
   if (!RESIDUALDAMAGERESOLUTIONINITIALIZE(record, points)) return false;
   bool checked = false;
   for (int64_t step = 1; step <= RESIDUALMAXSTEPS; ++step) {
-    int64_t code = CHECKONCE && checked ? checkedShipStep(game.SHIPS[ship], record, words)
-                                        : GAMEADVANCERESIDUALDAMAGERANDOM(game, ship, record, words);
+    int64_t code = CHECKED ? checkedShipStep(game, ship, record, words, checked)
+                           : GAMEADVANCERESIDUALDAMAGERANDOM(game, ship, record, words);
     checked = code != RESIDUALSTEP_FAILED;
     lastCode = code;
     if (code == RESIDUALSTEP_CRITICAL) {

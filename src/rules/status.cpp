@@ -23,14 +23,6 @@ static bool worldSlotIsValid(const GAMESTATE& game, int64_t slot) {
   return slot >= 0 && slot < game.WORLD.COUNT && slot < GAMEMAXOBJECTS;
 }
 
-bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship) {
-  if (ship < 0 || ship >= shipsInUse(game)) return false;
-  if (game.OPERATIONS.PARTICIPANTCOUNT != game.SHIPCOUNT) return false;
-  if (!OPERATIONSPARTICIPANTISAVAILABLE(game.OPERATIONS, ship)) return false;
-  const int64_t slot = game.SHIPS[ship].WORLDOBJECT;
-  return worldSlotIsValid(game, slot) && game.WORLD.OBJECTS[slot].ACTIVE != 0;
-}
-
 static bool isActiveHuman(const GAMESTATE& game, int64_t ship) {
   return GAMEISSHIPACTIVE(game, ship) && game.SHIPS[ship].ROBOT == 0;
 }

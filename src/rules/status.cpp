@@ -70,9 +70,10 @@ bool GAMEUSESAUTHOREDMATCHTEAMS(const GAMESTATE& game) {
 }
 
 bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship) {
-  // Byte-safe: a class code may hold any byte, and upper-casing must not
-  // change its length or read a negative char as a locale character.
-  return VDUPPER(VDTRIM(ship.CLASSCODE.VIEW())).size() == 3;
+  // Upper-casing, byte for byte, never changes the length, so only the
+  // trimmed length decides and no upper-cased copy is made: the robots ask
+  // this for every weapon and target.
+  return VDTRIM(ship.CLASSCODE.VIEW()).size() == 3;
 }
 
 int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game) {

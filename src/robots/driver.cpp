@@ -7,6 +7,7 @@
 #include "robots/movement.h"
 #include "robots/plan.h"
 #include "robots/relationships.h"
+#include "robots/relationshipsinternal.h"
 #include "robots/robotslots.h"
 #include "robots/utility.h"
 #include "rules/executorinternal.h"
@@ -89,16 +90,30 @@ static constexpr int64_t CLASSSEENNOW = -1;
 static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, int64_t kind, int64_t contactClass,
                       const RANDOMWORDS* seedWords) {
   if (!GAMECOMMANDBEGINWEAPON(game, kind)) return 0;
+  // An allocation writes only the plan, so the acting ship sees the object
+  // the same way at every round: its class is worked out once.
+  if (contactClass == CLASSSEENNOW)
+    contactClass = GAMEEVALUATETACTICALCONTACT(game, OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game), object);
   for (int64_t i = 0; i < rounds; ++i) {
-    const bool allocated = contactClass == CLASSSEENNOW
-                               ? GAMEALLOCATEACTIVEWEAPONROUND(game, object, kind)
-                               : GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass);
-    if (!allocated) {
+    if (!GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass)) {
       GAMECOMMANDCANCELWEAPON(game, kind);
       return 0;
     }
   }
   return commitOrCancel(game, kind, seedWords);
+}
+
+// `rounds` rounds of the acting ship's open plan of `kind` at the object, as
+// GAMEALLOCATEROBOTWEAPONROUND allocates one; an allocation writes only the
+// plan, so the class the ship sees the object with is worked out once.
+static bool allocateRobotRounds(GAMESTATE& game, int64_t ship, int64_t object, int64_t rounds, int64_t contactClass,
+                                int64_t kind) {
+  if (rounds <= 0) return true;
+  if (!shipInRange(game, ship)) return false;
+  if (!GAMEISEARLIERGAMESHIP(game.SHIPS[ship])) contactClass = GAMEEVALUATETACTICALCONTACT(game, ship, object);
+  for (int64_t i = 0; i < rounds; ++i)
+    if (!GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass)) return false;
+  return true;
 }
 
 // Opens the plan, puts `primaryRounds` at the primary and `secondaryRounds`
@@ -108,23 +123,16 @@ static int64_t planAndFire(GAMESTATE& game, int64_t ship, int64_t kind, int64_t 
                            int64_t secondary, int64_t secondaryRounds, int64_t contactClass,
                            const RANDOMWORDS* seedWords) {
   if (!GAMECOMMANDBEGINWEAPON(game, kind)) return 0;
-  for (int64_t i = 0; i < primaryRounds; ++i)
-    if (!GAMEALLOCATEROBOTWEAPONROUND(game, ship, primary, contactClass, kind)) {
-      GAMECOMMANDCANCELWEAPON(game, kind);
-      return 0;
-    }
-  for (int64_t i = 0; i < secondaryRounds; ++i)
-    if (!GAMEALLOCATEROBOTWEAPONROUND(game, ship, secondary, contactClass, kind)) {
-      GAMECOMMANDCANCELWEAPON(game, kind);
-      return 0;
-    }
+  if (!allocateRobotRounds(game, ship, primary, primaryRounds, contactClass, kind) ||
+      !allocateRobotRounds(game, ship, secondary, secondaryRounds, contactClass, kind)) {
+    GAMECOMMANDCANCELWEAPON(game, kind);
+    return 0;
+  }
   return commitOrCancel(game, kind, seedWords);
 }
 
 bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind) {
-  if (!shipInRange(game, ship)) return false;
-  if (!GAMEISEARLIERGAMESHIP(game.SHIPS[ship])) contactClass = GAMEEVALUATETACTICALCONTACT(game, ship, object);
-  return GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass);
+  return allocateRobotRounds(game, ship, object, 1, contactClass, kind);
 }
 
 bool GAMEALLOCATEACTIVEROBOTDRONEROUND(GAMESTATE& game, int64_t ship, int64_t object) {
@@ -139,14 +147,18 @@ int64_t GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(const GAMESTATE& game, in
   const CLONESHIP& s = game.SHIPS[ship];
   const bool earlier = GAMEISEARLIERGAMESHIP(s);
   if (earlier && (s.CLASSCHAR < 0 || s.CLASSCHAR > 255)) return -1;
+  ROBOTVIEW view;
+  ROBOTVIEWREAD(view, game, ship);
+  int64_t ships[GAMEMAXOBJECTS];
+  ROBOTSHIPSBYSLOT(game, ships);
   int64_t found = fallback;
   for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
-    const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
+    const int64_t other = ships[slot];
     if (other < 0 || other == ship) continue;
     if (!earlier && !GAMEROBOTMAYATTACKSHIP(game, other)) continue;
     const DEVICECONDITION& deflectors = game.SHIPS[other].CONDITION[DEFLECTORS];
     if (deflectors.INSTALLED == 0 || deflectors.DAMAGE < DAMAGEDDEFLECTORS) continue;
-    if (GAMEROBOTRELATIONSHIPFOROBJECT(game, ship, slot) == ROBOTHOSTILE) found = slot;
+    if (ROBOTVIEWRELATIONSHIP(view, game, slot) == ROBOTHOSTILE) found = slot;
   }
   return found;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "robots/relationships.h"
+#include "robots/relationshipsinternal.h"
 #include "robots/robotslots.h"
 #include "rules/sensors.h"
 #include "rules/status.h"
@@ -191,14 +192,18 @@ int64_t GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(const GAMESTATE& game, int64_t
 // attack; with a finite `reach` only objects no farther than it.
 static int64_t nearestHostile(const GAMESTATE& game, int64_t ship, bool filter, bool ordinaryOnly, double reach) {
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
+  ROBOTVIEW view;
+  ROBOTVIEWREAD(view, game, ship);
+  int64_t ships[GAMEMAXOBJECTS];
+  ROBOTSHIPSBYSLOT(game, ships);
   int64_t best = -1;
   double bestDistance = 0;
   for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(game); ++slot) {
     if (slot == own || game.WORLD.OBJECTS[slot].ACTIVE == 0) continue;
     if (ordinaryOnly && carriesGuidedOrHazard(game, slot)) continue;
-    const int64_t other = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
+    const int64_t other = ships[slot];
     if (other >= 0 && !GAMEROBOTMAYATTACKSHIP(game, other)) continue;
-    if (GAMEROBOTRELATIONSHIPFOROBJECT(game, ship, slot) != ROBOTHOSTILE) continue;
+    if (ROBOTVIEWRELATIONSHIP(view, game, slot) != ROBOTHOSTILE) continue;
     if (filter && GAMECOUNTNEARBYINCOMINGROBOTGUIDEDRECORDS(game, slot) > 1) continue;
     const double d = ROBOTSLOTDISTANCE(game, own, slot);
     if (!(d <= reach)) continue;  // also passes over a distance or a reach that is no number

@@ -1,5 +1,6 @@
 // The class table of the earlier game's ships and the robot plan value sets.
 #include "robots/relationships.h"
+#include "robots/relationshipsinternal.h"
 
 #include "common/ascii.h"
 #include "robots/robotslots.h"
@@ -74,20 +75,34 @@ bool GAMEROBOTSHIPSAREHOSTILE(const GAMESTATE& game, int64_t a, int64_t b) {
   return shipPair(game, a, b) == ROBOTHOSTILE;
 }
 
-int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot) {
-  if (!GAMEISSHIPACTIVE(game, ship) || !slotInWorld(game, slot)) return ROBOTNEUTRAL;
+void ROBOTVIEWREAD(ROBOTVIEW& view, const GAMESTATE& game, int64_t ship) {
+  view = ROBOTVIEW{};
+  if (!GAMEISSHIPACTIVE(game, ship)) return;
+  const CLONESHIP& s = game.SHIPS[ship];
+  if (!slotInWorld(game, s.WORLDOBJECT)) return;
+  view.OWN = s.WORLDOBJECT;
+  view.OPPONENT = GAMESHIPISCAMPAIGNOPPONENT(s) != 0 ? VDTRUE : VDFALSE;
+  view.AUTHORED = GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(s) ? VDTRUE : VDFALSE;
+  view.CLASSCHAR = s.CLASSCHAR;
+}
+
+int64_t ROBOTVIEWRELATIONSHIP(const ROBOTVIEW& view, const GAMESTATE& game, int64_t slot) {
+  if (view.OWN < 0 || !slotInWorld(game, slot)) return ROBOTNEUTRAL;
   const WORLDOBJECT& object = game.WORLD.OBJECTS[slot];
   if (object.ACTIVE == 0) return ROBOTNEUTRAL;
   if (WORLDSTATICHAZARDRADIUS(object.KIND) > 0) return ROBOTNEUTRAL;
-  const CLONESHIP& s = game.SHIPS[ship];
-  if (!slotInWorld(game, s.WORLDOBJECT)) return ROBOTNEUTRAL;
   // A campaign opponent only ever fights ships and projectiles.
-  if (GAMESHIPISCAMPAIGNOPPONENT(s) != 0 && object.KIND != WORLDKIND_SHIP && object.KIND != WORLDKIND_PROJECTILE) return ROBOTNEUTRAL;
-  if (GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(s))
-    return game.TEAM[slot] == game.TEAM[s.WORLDOBJECT] ? ROBOTFRIENDLY : ROBOTHOSTILE;
+  if (view.OPPONENT != 0 && object.KIND != WORLDKIND_SHIP && object.KIND != WORLDKIND_PROJECTILE) return ROBOTNEUTRAL;
+  if (view.AUTHORED != 0) return game.TEAM[slot] == game.TEAM[view.OWN] ? ROBOTFRIENDLY : ROBOTHOSTILE;
   int64_t c = game.CLASSCHAR[slot];
   // A drone or plasma torpedo whose own class is unknown takes its launcher's.
   if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) c = ROBOTLAUNCHERCLASS(game, slot, c);
   if (!classInByte(c) || !ROBOTCLASSCODEISKNOWN(c)) return ROBOTNEUTRAL;
-  return ROBOTRELATIONSHIPFORCLASSES(c, s.CLASSCHAR);
+  return ROBOTRELATIONSHIPFORCLASSES(c, view.CLASSCHAR);
+}
+
+int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot) {
+  ROBOTVIEW view;
+  ROBOTVIEWREAD(view, game, ship);
+  return ROBOTVIEWRELATIONSHIP(view, game, slot);
 }

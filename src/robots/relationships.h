@@ -51,3 +51,4 @@ constexpr int64_t STRATEGYWITHDRAW = 4;
 
 // How `ship` regards world slot `slot`: 0, 1 or 2.
 int64_t GAMEROBOTRELATIONSHIPFOROBJECT(const GAMESTATE& game, int64_t ship, int64_t slot);
+

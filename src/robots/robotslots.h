@@ -30,6 +30,22 @@ inline int64_t ROBOTOWNSLOT(const GAMESTATE& game, int64_t ship) {
   return ROBOTSLOTISVALID(game, own) ? own : -1;
 }
 
+// For each slot in use, the active ship standing on it as
+// GAMEFINDACTIVESHIPBYWORLDOBJECT finds it (the lowest ship index on the
+// slot, -1 when that ship is not in play or no ship stands there): a search
+// over every slot looks each one up here instead of walking the ships again.
+inline void ROBOTSHIPSBYSLOT(const GAMESTATE& game, int64_t (&ships)[GAMEMAXOBJECTS]) {
+  const int64_t slots = ROBOTSLOTSINUSE(game);
+  for (int64_t slot = 0; slot < slots; ++slot) ships[slot] = -1;
+  const int64_t count = game.SHIPCOUNT >= 0 && game.SHIPCOUNT <= GAMEMAXSHIPS ? game.SHIPCOUNT : 0;
+  for (int64_t ship = count - 1; ship >= 0; --ship) {
+    const int64_t slot = game.SHIPS[ship].WORLDOBJECT;
+    if (slot >= 0 && slot < slots) ships[slot] = ship;
+  }
+  for (int64_t slot = 0; slot < slots; ++slot)
+    if (ships[slot] >= 0 && !GAMEISSHIPACTIVE(game, ships[slot])) ships[slot] = -1;
+}
+
 // The class character of the ship that launched the slot's active drone, else
 // its active plasma torpedo; `fallback` when there is none or the launcher is
 // no ship of the match. The slot must lie in 0..29.

@@ -72,10 +72,6 @@ int64_t OPERATIONSGETACTIVEPARTICIPANT(const OPERATIONSSCHEDULE& schedule, const
   return OPERATIONSPARTICIPANTISAVAILABLE(schedule, a) ? a : -1;
 }
 
-bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant) {
-  return inRange(schedule, participant) && schedule.AVAILABLE[participant] != 0;
-}
-
 bool OPERATIONSDEACTIVATEPARTICIPANT(OPERATIONSSCHEDULE& schedule, GAMESTATE& game, int64_t participant) {
   if (!OPERATIONSPARTICIPANTISAVAILABLE(schedule, participant)) return false;
   schedule.AVAILABLE[participant] = VDFALSE;

@@ -18,7 +18,13 @@
 [[nodiscard]] bool OPERATIONSSCHEDULEISVALID(const OPERATIONSSCHEDULE& schedule);
 // The acting participant during operations, else -1.
 int64_t OPERATIONSGETACTIVEPARTICIPANT(const OPERATIONSSCHEDULE& schedule, const GAMESTATE& game);
-[[nodiscard]] bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant);
+// Still in play this turn. Defined here: every test of whether a ship is in
+// play asks it, dozens of times in one robot's sub-turn.
+[[nodiscard]] inline bool OPERATIONSPARTICIPANTISAVAILABLE(const OPERATIONSSCHEDULE& schedule, int64_t participant) {
+  // The count is checked first: every array of the schedule holds 30 entries.
+  return schedule.PARTICIPANTCOUNT >= 1 && schedule.PARTICIPANTCOUNT <= GAMEMAXSHIPS && participant >= 0 &&
+         participant < schedule.PARTICIPANTCOUNT && schedule.AVAILABLE[participant] != 0;
+}
 // First position holding the participant, else -1.
 int64_t OPERATIONSFINDSCHEDULEPOSITION(const OPERATIONSSCHEDULE& schedule, int64_t participant);
 // The next participant after this one in the order that may still act in this

@@ -23,14 +23,6 @@ static bool worldSlotIsValid(const GAMESTATE& game, int64_t slot) {
   return slot >= 0 && slot < game.WORLD.COUNT && slot < GAMEMAXOBJECTS;
 }
 
-bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship) {
-  if (ship < 0 || ship >= shipsInUse(game)) return false;
-  if (game.OPERATIONS.PARTICIPANTCOUNT != game.SHIPCOUNT) return false;
-  if (!OPERATIONSPARTICIPANTISAVAILABLE(game.OPERATIONS, ship)) return false;
-  const int64_t slot = game.SHIPS[ship].WORLDOBJECT;
-  return worldSlotIsValid(game, slot) && game.WORLD.OBJECTS[slot].ACTIVE != 0;
-}
-
 static bool isActiveHuman(const GAMESTATE& game, int64_t ship) {
   return GAMEISSHIPACTIVE(game, ship) && game.SHIPS[ship].ROBOT == 0;
 }
@@ -78,9 +70,10 @@ bool GAMEUSESAUTHOREDMATCHTEAMS(const GAMESTATE& game) {
 }
 
 bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship) {
-  // Byte-safe: a class code may hold any byte, and upper-casing must not
-  // change its length or read a negative char as a locale character.
-  return VDUPPER(VDTRIM(ship.CLASSCODE.VIEW())).size() == 3;
+  // Upper-casing, byte for byte, never changes the length, so only the
+  // trimmed length decides and no upper-cased copy is made: the robots ask
+  // this for every weapon and target.
+  return VDTRIM(ship.CLASSCODE.VIEW()).size() == 3;
 }
 
 int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game) {

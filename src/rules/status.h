@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rules/records.h"
+#include "rules/schedule.h"
 
 // Damage-control availability codes.
 enum GAMEDAMAGECONTROLAVAILABILITY : int64_t {
@@ -25,8 +26,15 @@ enum GAMEMATCHOUTCOME : int64_t {
 };
 
 // In play: a participant still available in a schedule that counts every
-// ship, with an active world object.
-[[nodiscard]] bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship);
+// ship, with an active world object. Defined here: nearly every rule asks it,
+// dozens of times in one robot's sub-turn.
+[[nodiscard]] inline bool GAMEISSHIPACTIVE(const GAMESTATE& game, int64_t ship) {
+  if (ship < 0 || ship >= game.SHIPCOUNT || game.SHIPCOUNT > GAMEMAXSHIPS) return false;
+  if (game.OPERATIONS.PARTICIPANTCOUNT != game.SHIPCOUNT) return false;
+  if (!OPERATIONSPARTICIPANTISAVAILABLE(game.OPERATIONS, ship)) return false;
+  const int64_t slot = game.SHIPS[ship].WORLDOBJECT;
+  return slot >= 0 && slot < game.WORLD.COUNT && slot < GAMEMAXOBJECTS && game.WORLD.OBJECTS[slot].ACTIVE != 0;
+}
 int64_t GAMEFINDFIRSTACTIVESHIP(const GAMESTATE& game);
 int64_t GAMEFINDFIRSTHUMANALLOCATIONSHIP(const GAMESTATE& game);
 // The next active human ship above `after` (-1 for the first); never wraps.

@@ -197,7 +197,10 @@ bool DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(const DEVICECONDITION (&conditions)[
 
 bool DEVICECONDITIONSTATEISVALID(const DEVICECONDITION (&conditions)[GAMEDEVICEKINDS], const REPAIRRECORD& repair) {
   if (!rosterCountIsValid(repair)) return false;
-  bool used[GAMEMAXROSTER] = {};
+  // One bit per roster slot: every step of a hit checks the conditions, and
+  // a cleared array of 64 flags each time cost more than the checks.
+  static_assert(GAMEMAXROSTER <= 64, "the used roster slots fit one word");
+  uint64_t used = 0;
   for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k) {
     const DEVICECONDITION& c = conditions[k];
     if (c.INSTALLED != 0 && c.INSTALLED != -1) return false;
@@ -205,8 +208,9 @@ bool DEVICECONDITIONSTATEISVALID(const DEVICECONDITION (&conditions)[GAMEDEVICEK
     if (!DEVICECONDITIONDAMAGEISVALID(k, c.DAMAGE)) return false;
     if (!rosterSlotIsRight(c, k, repair)) return false;
     if (isFitted(c) && DEVICECONDITIONKINDISREPAIRABLE(k)) {
-      if (used[c.ROSTERSLOT]) return false;
-      used[c.ROSTERSLOT] = true;
+      const uint64_t bit = uint64_t{1} << c.ROSTERSLOT;
+      if ((used & bit) != 0) return false;
+      used |= bit;
       if (repair.ROSTER[c.ROSTERSLOT] != DEVICECONDITIONOPERATIONALPERCENT(k, c.DAMAGE)) return false;
     }
   }

@@ -1,5 +1,6 @@
 // Residual damage resolution: the record steps and the ship-level steps.
 #include "weapons/residual.h"
+#include "weapons/residualreference.h"
 
 #include <cstring>
 
@@ -400,18 +401,51 @@ int64_t GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(GAMESTATE& game, int64_t ship, R
   return result;
 }
 
-bool GAMERESOLVERANDOMRESIDUALPOINTS(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
-                                     int64_t& destroyed, int64_t& lastCode) {
+// The random ship-level step without the copy it keeps: a ship that is
+// active with valid conditions can never have its synchronisation refused,
+// since a random step moves one device's damage only, always to a value its
+// kind allows (the condition arithmetic stops at the kind's maximum, CIC
+// wraps within a signed byte), and leaves the fitted flags and roster slots,
+// all that the synchronisation checks, as they were. For the same reason the
+// ship stays active and valid, so after a successful step (`checked`) the
+// next one needs no checks either, and of a roster in step only the damaged
+// device's entry can change.
+static int64_t checkedShipStep(GAMESTATE& game, int64_t ship, RESIDUALRESOLUTION& record, RANDOMWORDS& words,
+                               bool checked) {
+  if (!checked && !GAMEISSHIPACTIVE(game, ship)) return RESIDUALSTEP_FAILED;
+  CLONESHIP& s = game.SHIPS[ship];
+  if (!checked && !DEVICECONDITIONSTATEISVALID(s.CONDITION, s.REPAIR)) return RESIDUALSTEP_FAILED;
+  const int64_t result = RESIDUALDAMAGERESOLUTIONADVANCERANDOM(record, s.CONDITION, words);
+  if (result == RESIDUALSTEP_FAILED || record.LASTDAMAGED == 0) return result;
+  const int64_t kind = record.LASTKIND;
+  const DEVICECONDITION& c = s.CONDITION[kind];
+  if (c.INSTALLED != 0 && DEVICECONDITIONKINDISREPAIRABLE(kind))
+    s.REPAIR.ROSTER[c.ROSTERSLOT] = DEVICECONDITIONOPERATIONALPERCENT(kind, c.DAMAGE);
+  if (kind == DEFLECTORS) mirrorDeflectors(s);
+  return result;
+}
+
+// The points one ship-level step at a time: the literal step, or with
+// `CHECKED` the step above, which checks the ship only where the step before
+// it may have changed it.
+template <bool CHECKED>
+static bool resolvePoints(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words, int64_t& destroyed,
+                          int64_t& lastCode) {
   destroyed = VDFALSE;
   lastCode = RESIDUALSTEP_FAILED;
   if (points < 0) return false;
   if (points == 0) return true;
   RESIDUALRESOLUTION record;
   if (!RESIDUALDAMAGERESOLUTIONINITIALIZE(record, points)) return false;
+  bool checked = false;
   for (int64_t step = 1; step <= RESIDUALMAXSTEPS; ++step) {
-    int64_t code = GAMEADVANCERESIDUALDAMAGERANDOM(game, ship, record, words);
+    int64_t code = CHECKED ? checkedShipStep(game, ship, record, words, checked)
+                           : GAMEADVANCERESIDUALDAMAGERANDOM(game, ship, record, words);
+    checked = code != RESIDUALSTEP_FAILED;
     lastCode = code;
     if (code == RESIDUALSTEP_CRITICAL) {
+      // A critical may change anything on the ship: the next step checks again.
+      checked = false;
       if (GAMEORIGINALSOUNDISENABLED(game) && !GAMECONSUMEORIGINALSPEAKERDRAWS(words, SPEAKERDRAWS, SPEAKERBOUND))
         return false;
       code = GAMEADVANCERESIDUALDAMAGECRITICALRANDOM(game, ship, record, words);
@@ -431,6 +465,16 @@ bool GAMERESOLVERANDOMRESIDUALPOINTS(GAMESTATE& game, int64_t ship, int64_t poin
     if (code == RESIDUALSTEP_FAILED || code == RESIDUALSTEP_NODEVICE) return false;
   }
   return false;
+}
+
+bool GAMERESOLVERANDOMRESIDUALPOINTS(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
+                                     int64_t& destroyed, int64_t& lastCode) {
+  return resolvePoints<true>(game, ship, points, words, destroyed, lastCode);
+}
+
+bool GAMERESOLVERANDOMRESIDUALPOINTSREFERENCE(GAMESTATE& game, int64_t ship, int64_t points, RANDOMWORDS& words,
+                                              int64_t& destroyed, int64_t& lastCode) {
+  return resolvePoints<false>(game, ship, points, words, destroyed, lastCode);
 }
 
 // Shared by the two single-target forms: the roster and deflector follow-up

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "robots/plan.h"
+#include "robots/robotslots.h"
 #include "robot_fixture.h"
 
 TEST(RobotPlan, BaseStrategyTable) {
@@ -463,4 +464,48 @@ TEST(RobotPlan, NearestHostiles) {
   first.game->SHIPS[hidden].CONCEALED = 0;
   EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTWORLDOBJECT(*first.game, hunter), 0);
   EXPECT_EQ(GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(*first.game, hunter, false), 0);
+}
+
+// The searches look ships up by slot in a table built once; it must name the
+// ship that GAMEFINDACTIVESHIPBYWORLDOBJECT names for every slot, also where
+// two ships stand on one slot, a ship stands outside the world, a ship is
+// out of play, or the counts are damaged.
+TEST(RobotPlan, ShipsBySlotAgreeWithTheShipSearch) {
+  struct Case { const char* what; void (*change)(ROBOTSCENE&); };
+  const Case cases[] = {
+      {"every ship on its own slot", [](ROBOTSCENE&) {}},
+      {"the lower of two ships on one slot is out of play",
+       [](ROBOTSCENE& s) {
+         s.game->SHIPS[3].WORLDOBJECT = s.SLOT(1);
+         s.game->OPERATIONS.AVAILABLE[1] = VDFALSE;
+       }},
+      {"the higher of two ships on one slot is out of play",
+       [](ROBOTSCENE& s) {
+         s.game->SHIPS[3].WORLDOBJECT = s.SLOT(1);
+         s.game->OPERATIONS.AVAILABLE[3] = VDFALSE;
+       }},
+      {"ships outside the world", [](ROBOTSCENE& s) {
+         s.game->SHIPS[0].WORLDOBJECT = -1;
+         s.game->SHIPS[2].WORLDOBJECT = s.game->WORLD.COUNT;
+       }},
+      {"an inactive world object", [](ROBOTSCENE& s) { s.game->WORLD.OBJECTS[s.SLOT(2)].ACTIVE = 0; }},
+      {"a damaged ship count", [](ROBOTSCENE& s) { s.game->SHIPCOUNT = GAMEMAXSHIPS + 1; }},
+      {"a schedule that does not match the ships", [](ROBOTSCENE& s) { s.game->OPERATIONS.PARTICIPANTCOUNT = 2; }},
+  };
+  int64_t found = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ROBOTSCENE scene;
+    for (int64_t i = 0; i < 4; ++i) scene.ADDSHIP('K', i % 2, 100.0 * static_cast<double>(i), 0, i == 0);
+    scene.ADDGUIDED(false, scene.SLOT(1), 50, 50);
+    ASSERT_TRUE(scene.ACTIVATE());
+    c.change(scene);
+    int64_t ships[GAMEMAXOBJECTS];
+    ROBOTSHIPSBYSLOT(*scene.game, ships);
+    for (int64_t slot = 0; slot < ROBOTSLOTSINUSE(*scene.game); ++slot) {
+      EXPECT_EQ(ships[slot], GAMEFINDACTIVESHIPBYWORLDOBJECT(*scene.game, slot)) << "slot " << slot;
+      found += ships[slot] >= 0;
+    }
+  }
+  EXPECT_GT(found, 0) << "premise: the table found ships";
 }

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "rules/rulesinternal.h"
 #include "support/match_builder.h"
+#include "weapons/residualreference.h"
 
 namespace {
 using CONDITIONS = DEVICECONDITION[GAMEDEVICEKINDS];
@@ -682,4 +684,66 @@ TEST(ResidualDamage, SensorDamageOutsideItsRangeNeverFailsAHit) {
   RESIDUALRESOLUTION r = started(1);
   EXPECT_EQ(GAMEADVANCERESIDUALDAMAGEPRIMARY(*game, 0, r, 8, 7), RESIDUALSTEP_COMPLETE);
   EXPECT_EQ(game->SHIPS[0].CONDITION[SENSORS].DAMAGE, 12);
+}
+
+// The resolution of many points checks the ship once and then steps without
+// the literal step's checks and copy; it must leave the match, the words and
+// the results exactly as the literal step at every point would, on ships
+// fresh and worn, with unfitted devices, a wrapped sensor byte, criticals
+// that keep rolling, doomed ships, the earlier game's sound on, and a roster
+// that the first check refuses.
+TEST(ResidualDamage, ManyPointsMatchTheLiteralStepAtEveryPoint) {
+  struct Shape {
+    const char* what;
+    std::function<void(GAMESTATE&)> shape;
+  };
+  const Shape shapes[] = {
+      {"fresh", [](GAMESTATE&) {}},
+      {"worn", [](GAMESTATE& g) {
+         for (auto [kind, damage] : {std::pair{DEFLECTORS, 60}, {PULSERS, 35}, {SENSORS, 20}, {HULLSTRUCTURE, 50},
+                                     {WARPDRIVE, 99}, {PHOTONTORPEDOES, 100}, {CIC, 120}})
+           setDamage(g.SHIPS[0], kind, damage);
+       }},
+      {"unfitted", [](GAMESTATE& g) { unfit(g.SHIPS[0], {SENSORS, PHOTONTORPEDOES, DISRUPTORS, DEFLECTORS}); }},
+      {"wrapped sensors", [](GAMESTATE& g) { setDamage(g.SHIPS[0], SENSORS, -126); }},
+      {"criticals spent, sound on", [](GAMESTATE& g) {
+         g.RULESMODE = 2;
+         for (int64_t& flag : g.SHIPS[0].CRITICALHISTORY) flag = VDTRUE;
+       }},
+      {"doomed", [](GAMESTATE& g) { doomResidual(g.SHIPS[0]); }},
+      {"roster out of step", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.ROSTER[g.SHIPS[0].CONDITION[PULSERS].ROSTERSLOT] = 7; }},
+  };
+  int64_t manyStepHits = 0, destroyedHits = 0, refusedHits = 0;
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.what);
+    auto start = residualTwoShips();
+    s.shape(*start);
+    auto fast = std::make_unique<GAMESTATE>();
+    auto literal = std::make_unique<GAMESTATE>();
+    for (int64_t points : {1, 2, 7, 30}) {
+      for (int64_t seed = 0; seed < 25; ++seed) {
+        SCOPED_TRACE(testing::Message() << points << " points, seed " << seed);
+        *fast = *start;
+        *literal = *start;
+        RANDOMWORDS fastWords, literalWords;
+        ORIGINALRANDOMSEEDWORDS(fastWords, seed * 7919 + points, 13);
+        literalWords = fastWords;
+        int64_t fastDestroyed = 5, fastLast = 5, literalDestroyed = 5, literalLast = 5;
+        const bool a = GAMERESOLVERANDOMRESIDUALPOINTS(*fast, 0, points, fastWords, fastDestroyed, fastLast);
+        const bool b =
+            GAMERESOLVERANDOMRESIDUALPOINTSREFERENCE(*literal, 0, points, literalWords, literalDestroyed, literalLast);
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(fastDestroyed, literalDestroyed);
+        ASSERT_EQ(fastLast, literalLast);
+        ASSERT_EQ(drawsBetween(literalWords, fastWords, 0), 0);
+        ASSERT_TRUE(GAMESTATEEQUAL(*fast, *literal));
+        manyStepHits += a && points > 1 && !GAMESTATEEQUAL(*fast, *start);
+        destroyedHits += fastDestroyed != 0;
+        refusedHits += !a;
+      }
+    }
+  }
+  EXPECT_GT(manyStepHits, 0) << "premise: hits of several points changed the ship";
+  EXPECT_GT(destroyedHits, 0) << "premise: some hit destroyed the ship";
+  EXPECT_GT(refusedHits, 0) << "premise: some hit was refused";
 }

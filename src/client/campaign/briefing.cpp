@@ -99,10 +99,11 @@ struct TEXTCOLUMN {
 
 // The full canvas's column, and the compact layout's: beside the detail
 // panel (down to the status line) in a landscape window, above it in a
-// portrait one, where the panel keeps its place.
+// portrait one, where the panel moves down below the column as far as its
+// own rows allow.
 TEXTCOLUMN textColumn(int64_t W, int64_t H) {
   if (W >= 1280 && H >= 720) return {(W - 1280) / 2 + 124, 640, 190, 258, 358, 28, 28, H - 138};
-  if (H >= W) return {24, W - 48, 111, 151, 211, 20, 18, 306};
+  if (H >= W) return {24, W - 48, 111, 151, 211, 20, 18, campaignreport::briefingColumnFloor(H)};
   return {24, (W - 356) - 24 - 16, 111, 151, 211, 20, 18, H - 98 - 6};
 }
 
@@ -120,7 +121,9 @@ int64_t wrappedLines(const char* id) {
   return w ? std::max<int64_t>(LABEL_GETRENDEREDLINECOUNT(w), 1) : 1;
 }
 
-void wholeStoryAndOrders(const TEXTCOLUMN& c, const std::string& story, const std::string& orders) {
+// Places the two texts and the rows below them; the column's foot, where
+// the last objective row ends.
+int64_t wholeStoryAndOrders(const TEXTCOLUMN& c, const std::string& story, const std::string& orders) {
   setCaption("campaign_briefing_context_1", story);
   setCaption("campaign_briefing_context_2", "");
   setCaption("campaign_briefing_orders_1", orders);
@@ -132,7 +135,7 @@ void wholeStoryAndOrders(const TEXTCOLUMN& c, const std::string& story, const st
   (void)wrappedHeight("campaign_briefing_orders_1", c.WRAP, orderLines);
   storyLines = wrappedLines("campaign_briefing_context_1");
   orderLines = wrappedLines("campaign_briefing_orders_1");
-  int64_t ordersHeading = 0, objectivesHeading = 0;
+  int64_t ordersHeading = 0, objectivesHeading = 0, bottom = 0;
   for (;;) {
     ordersHeading = std::max(c.ORDERSHEADINGY, c.CONTEXTY +
                                                    wrappedHeight("campaign_briefing_context_1", c.WRAP, storyLines) +
@@ -140,7 +143,7 @@ void wholeStoryAndOrders(const TEXTCOLUMN& c, const std::string& story, const st
     const int64_t ordersY = ordersHeading + c.HEADINGGAP;
     objectivesHeading = std::max(c.OBJECTIVESHEADINGY,
                                  ordersY + wrappedHeight("campaign_briefing_orders_1", c.WRAP, orderLines) + c.HEADINGGAP);
-    const int64_t bottom = objectivesHeading + c.HEADINGGAP + 4 * c.ROWGAP;
+    bottom = objectivesHeading + c.HEADINGGAP + 4 * c.ROWGAP;
     if (bottom <= c.BOTTOM || (storyLines <= 2 && orderLines <= 2)) break;
     if (orderLines >= storyLines && orderLines > 2)
       --orderLines;
@@ -153,6 +156,7 @@ void wholeStoryAndOrders(const TEXTCOLUMN& c, const std::string& story, const st
   SETWIDGETBOUNDS("campaign_briefing_objectives_heading", c.X, objectivesHeading, 0, 0);
   for (int64_t n = 0; n < 4; ++n)
     SETWIDGETBOUNDS(OBJECTIVEROWS[n], c.X, objectivesHeading + c.HEADINGGAP + n * c.ROWGAP, 0, 0);
+  return bottom;
 }
 
 }  // namespace
@@ -191,8 +195,10 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
                                                                   " OF " + std::to_string(CAMPAIGNMISSIONCOUNT));
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
-  if (!CLIENTCAMPAIGNREADINGREPORT(W, H))
-    wholeStoryAndOrders(textColumn(W, H), definition.STORYCONTEXT, definition.BRIEFING);
+  if (!CLIENTCAMPAIGNREADINGREPORT(W, H)) {
+    const int64_t bottom = wholeStoryAndOrders(textColumn(W, H), definition.STORYCONTEXT, definition.BRIEFING);
+    if (H >= W && (W < 1280 || H < 720)) campaignreport::placeBriefingDetailBelow(bottom, W, H);
+  }
   const bool training = definition.TRAINING != 0;
   const char* objectivesheading = training ? "OBJECTIVES" : "STANDING ORDERS";
   setCaption("campaign_briefing_objectives_heading", objectivesheading);

@@ -171,9 +171,12 @@ TEST_F(ContentReports, EveryBriefing) {
 
 // SITUATION and MISSION ORDERS whole, in every label layout of a desktop
 // window: the full canvas, a larger one, the compact layout beside the
-// detail panel at the narrowest and widest landscape windows it serves.
+// detail panel at the narrowest and widest landscape windows it serves, and
+// the compact layout above the panel in portrait windows, where the panel
+// moves down below the column with its rows whole.
 TEST_F(ContentReports, EveryBriefingShowsItsSituationAndOrdersWhole) {
-  const int64_t canvases[][2] = {{1280, 720}, {1920, 1080}, {1279, 720}, {1024, 768}, {860, 540}, {1280, 600}};
+  const int64_t canvases[][2] = {{1280, 720}, {1920, 1080}, {1279, 720}, {1024, 768},
+                                 {860, 540},  {1280, 600},  {768, 1024}, {600, 900}};
   for (int64_t f = 0; f < 9; ++f) {
     for (int64_t m = 0; m < 24; ++m) {
       ASSERT_TRUE(prepare(f, m));
@@ -197,6 +200,14 @@ TEST_F(ContentReports, EveryBriefingShowsItsSituationAndOrdersWhole) {
         // canvas's sits in the detail panel.
         const bool full = c[0] >= 1280 && c[1] >= 720;
         EXPECT_LE(last->Y + 14, full ? begin->Y : GUI_FINDWIDGET("campaign_briefing_status")->Y);
+        if (c[1] > c[0]) {
+          const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("campaign_report_detail_fill");
+          const WIDGET_STRUCT_* note = GUI_FINDWIDGET("campaign_briefing_note_2");
+          EXPECT_GE(panel->Y, last->Y + 14) << "the detail panel under the column";
+          EXPECT_EQ(GUI_FINDWIDGET("campaign_briefing_assignment_heading")->Y, panel->Y + 12);
+          EXPECT_LE(note->Y + 14, panel->Y + panel->HEIGHT) << "the panel holds its rows";
+          EXPECT_LE(panel->Y + panel->HEIGHT, GUI_FINDWIDGET("campaign_briefing_status")->Y);
+        }
         if (HasFailure()) return;
       }
     }

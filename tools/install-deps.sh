@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libsdl2-dev libpng-dev libx11-dev xvfb xauth
-  libfreetype-dev fonts-liberation2
+  libfreetype-dev fonts-liberation2 xfonts-base
   fp-utils libchm-bin libchm-dev libmspack-dev
   imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev
   libpixman-1-dev libsdl2-gfx-dev

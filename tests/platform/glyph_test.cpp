@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/facedata.h"
 #include "platform/fontpackbuilder.h"
 #include "platform/text.h"
 
@@ -118,6 +119,26 @@ TEST_F(Faces, EveryPrintableCharacterIsInkedInsideItsCell) {
     int darkest = 0;
     for (int i = 0; i < g->WIDTH * g->HEIGHT; ++i) darkest = std::max(darkest, static_cast<int>(g->COVERAGE[i]));
     EXPECT_GE(darkest, 64) << "no visible ink in U+" << cp;
+  }
+}
+
+// The raw byte printer's 8x8 font is a face of the platform's text too:
+// every printable ASCII character but the space is inked, the space is not,
+// and each glyph keeps the cell's first column and last two empty, so that
+// no stroke was pushed against the cell's edge (the generator refuses ink
+// outside the cell; tools.fontgen regenerates the data byte for byte).
+TEST_F(Faces, TheByteFontInksEveryPrintableCharacterInsideItsCell) {
+  for (int b = 32; b <= 126; ++b) {
+    int inked = 0, edge = 0;
+    for (int r = 0; r < 8; ++r) {
+      inked += FONT_BYTEFONT8X8[b][r] != 0;
+      edge |= FONT_BYTEFONT8X8[b][r] & 0x83;
+    }
+    if (b == ' ')
+      EXPECT_EQ(inked, 0) << "the space";
+    else
+      EXPECT_GT(inked, 0) << "no ink in " << static_cast<char>(b);
+    EXPECT_EQ(edge, 0) << static_cast<char>(b) << " touches the cell's edge columns";
   }
 }
 

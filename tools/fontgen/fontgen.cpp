@@ -74,6 +74,11 @@ static FT_Face openface(const std::string& path) {
   return face;
 }
 
+// Off with --unfitted: the outlines are rendered as the font draws them, so
+// that the check below can be seen to refuse ink that leaves its cell (the
+// regeneration test runs it so).
+static bool fitting = true;
+
 // Load flags shared by the vertical fit and the rendering of one face.
 static FT_Int32 loadflags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 
@@ -187,7 +192,7 @@ static Glyph render(FT_Face face, int cp, int w, int h, int baseline) {
   }
   if (w == 0 || outline->n_points == 0) return g;
   FT_Outline_Translate(outline, 0, (h - baseline) * 64);
-  fitink(outline, w, h, baseline);
+  if (fitting) fitink(outline, w, h, baseline);
   g.cov = rasterise(outline, w, h, 0);
   // Rendered again with a margin round the cell: any coverage in the margin is
   // ink the cell would cut off.
@@ -314,12 +319,12 @@ static void writebytefont(const std::string& path, const std::string& outdir) {
       const int top = ascender - face->glyph->bitmap_top;
       for (unsigned r = 0; r < bm.rows; ++r) {
         const int row = top + static_cast<int>(r);
-        if (row < 0 || row > 7) continue;
         for (unsigned c = 0; c < bm.width; ++c) {
           const int col = 1 + face->glyph->bitmap_left + static_cast<int>(c);
-          if (col < 0 || col > 7) continue;
-          if (bm.buffer[r * static_cast<unsigned>(bm.pitch) + c / 8] & (0x80 >> (c % 8)))
-            rows[row] = static_cast<unsigned char>(rows[row] | (0x80 >> col));
+          if (!(bm.buffer[r * static_cast<unsigned>(bm.pitch) + c / 8] & (0x80 >> (c % 8)))) continue;
+          if (row < 0 || row > 7 || col < 0 || col > 7)
+            die("byte " + std::to_string(b) + " has ink outside its 8x8 cell");
+          rows[row] = static_cast<unsigned char>(rows[row] | (0x80 >> col));
         }
       }
     }
@@ -333,7 +338,12 @@ static void writebytefont(const std::string& path, const std::string& outdir) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 4) die("usage: fontgen <liberation2 font dir> <5x8 pcf font> <output dir>");
+  if (argc == 5 && std::strcmp(argv[1], "--unfitted") == 0) {
+    fitting = false;
+    ++argv;
+    --argc;
+  }
+  if (argc != 4) die("usage: fontgen [--unfitted] <liberation2 font dir> <5x8 pcf font> <output dir>");
   if (FT_Init_FreeType(&library)) die("FreeType did not start");
   const std::string fontdir = argv[1], bytefont = argv[2], outdir = argv[3];
   const FaceSpec faces[] = {

@@ -86,23 +86,31 @@ int64_t objectivesInUse(const CAMPAIGNMISSIONRUNTIME& runtime) {
   return std::clamp<int64_t>(runtime.OBJECTIVECOUNT, 0, CAMPAIGNMISSIONMAXOBJECTIVES);
 }
 
-// The full canvas's main column, left of the detail panel: SITUATION and
-// MISSION ORDERS are shown whole there, each wrapped to the column, and the
-// rows below them move down as far as the text needs. The other layouts
-// keep two rows of each (the reading layout shows the whole text in its box).
-constexpr int64_t COLUMNX = 124, COLUMNWRAP = 640;
-constexpr int64_t CONTEXTY = 190, ORDERSHEADINGY = 258, OBJECTIVESHEADINGY = 358;
-constexpr int64_t HEADINGGAP = 28, ROWGAP = 28, BUTTONSABOVE = 138;
+// The main column of a label layout, left of (or above) the detail panel:
+// SITUATION and MISSION ORDERS are shown whole there, each wrapped to the
+// column, and the rows below them move down as far as the text needs and the
+// column has room. The reading layout shows the whole text in its box.
+struct TEXTCOLUMN {
+  int64_t X, WRAP;
+  int64_t CONTEXTY, ORDERSHEADINGY, OBJECTIVESHEADINGY;  // the rows' places for short texts
+  int64_t HEADINGGAP, ROWGAP;
+  int64_t BOTTOM;  // the lowest the last objective row may end
+};
 
-bool wholeTextColumn(int64_t& W, int64_t& H) {
-  BACKEND_GETSIZE(&W, &H);
-  return !CLIENTCAMPAIGNREADINGREPORT(W, H) && W >= 1280 && H >= 720;
+// The full canvas's column, and the compact layout's: beside the detail
+// panel (down to the status line) in a landscape window, above it in a
+// portrait one, where the panel moves down below the column as far as its
+// own rows allow.
+TEXTCOLUMN textColumn(int64_t W, int64_t H) {
+  if (W >= 1280 && H >= 720) return {(W - 1280) / 2 + 124, 640, 190, 258, 358, 28, 28, H - 138};
+  if (H >= W) return {24, W - 48, 111, 151, 211, 20, 18, campaignreport::briefingColumnFloor(H)};
+  return {24, (W - 356) - 24 - 16, 111, 151, 211, 20, 18, H - 98 - 6};
 }
 
-int64_t wrappedHeight(const char* id, int64_t lines) {
+int64_t wrappedHeight(const char* id, int64_t wrap, int64_t lines) {
   WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   if (!w) return 0;
-  LABEL_SETWORDWRAP(w, COLUMNWRAP, lines);
+  LABEL_SETWORDWRAP(w, wrap, lines);
   int64_t width = 0, height = 0;
   (void)LABEL_GETTEXTSIZE(w, &width, &height);  // an empty text measures one row
   return height;
@@ -113,43 +121,42 @@ int64_t wrappedLines(const char* id) {
   return w ? std::max<int64_t>(LABEL_GETRENDEREDLINECOUNT(w), 1) : 1;
 }
 
-void wholeStoryAndOrders(int64_t W, int64_t H, const std::string& story, const std::string& orders) {
+// Places the two texts and the rows below them; the column's foot, where
+// the last objective row ends.
+int64_t wholeStoryAndOrders(const TEXTCOLUMN& c, const std::string& story, const std::string& orders) {
   setCaption("campaign_briefing_context_1", story);
   setCaption("campaign_briefing_context_2", "");
   setCaption("campaign_briefing_orders_1", orders);
   setCaption("campaign_briefing_orders_2", "");
-  const int64_t x = (W - 1280) / 2 + COLUMNX;
   // Both texts whole when the column holds them; else the longer one gives
   // up a row at a time (its last row then ends in "...").
   int64_t storyLines = LABEL_MAXLINES, orderLines = LABEL_MAXLINES;
-  (void)wrappedHeight("campaign_briefing_context_1", storyLines);
-  (void)wrappedHeight("campaign_briefing_orders_1", orderLines);
+  (void)wrappedHeight("campaign_briefing_context_1", c.WRAP, storyLines);
+  (void)wrappedHeight("campaign_briefing_orders_1", c.WRAP, orderLines);
   storyLines = wrappedLines("campaign_briefing_context_1");
   orderLines = wrappedLines("campaign_briefing_orders_1");
-  int64_t ordersHeading = 0, objectivesHeading = 0;
+  int64_t ordersHeading = 0, objectivesHeading = 0, bottom = 0;
   for (;;) {
-    ordersHeading = std::max(ORDERSHEADINGY, CONTEXTY + wrappedHeight("campaign_briefing_context_1", storyLines) + HEADINGGAP);
-    const int64_t ordersY = ordersHeading + HEADINGGAP;
-    objectivesHeading =
-        std::max(OBJECTIVESHEADINGY, ordersY + wrappedHeight("campaign_briefing_orders_1", orderLines) + HEADINGGAP);
-    const int64_t bottom = objectivesHeading + HEADINGGAP + 4 * ROWGAP;
-    if (bottom <= H - BUTTONSABOVE || (storyLines <= 2 && orderLines <= 2)) break;
+    ordersHeading = std::max(c.ORDERSHEADINGY, c.CONTEXTY +
+                                                   wrappedHeight("campaign_briefing_context_1", c.WRAP, storyLines) +
+                                                   c.HEADINGGAP);
+    const int64_t ordersY = ordersHeading + c.HEADINGGAP;
+    objectivesHeading = std::max(c.OBJECTIVESHEADINGY,
+                                 ordersY + wrappedHeight("campaign_briefing_orders_1", c.WRAP, orderLines) + c.HEADINGGAP);
+    bottom = objectivesHeading + c.HEADINGGAP + 4 * c.ROWGAP;
+    if (bottom <= c.BOTTOM || (storyLines <= 2 && orderLines <= 2)) break;
     if (orderLines >= storyLines && orderLines > 2)
       --orderLines;
     else
       --storyLines;
   }
-  CLIENTPLACEWRAPPEDLABEL("campaign_briefing_context_1", x, CONTEXTY, COLUMNWRAP, storyLines);
-  SETWIDGETBOUNDS("campaign_briefing_orders_heading", x, ordersHeading, 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("campaign_briefing_orders_1", x, ordersHeading + HEADINGGAP, COLUMNWRAP, orderLines);
-  SETWIDGETBOUNDS("campaign_briefing_objectives_heading", x, objectivesHeading, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("campaign_briefing_context_1", c.X, c.CONTEXTY, c.WRAP, storyLines);
+  SETWIDGETBOUNDS("campaign_briefing_orders_heading", c.X, ordersHeading, 0, 0);
+  CLIENTPLACEWRAPPEDLABEL("campaign_briefing_orders_1", c.X, ordersHeading + c.HEADINGGAP, c.WRAP, orderLines);
+  SETWIDGETBOUNDS("campaign_briefing_objectives_heading", c.X, objectivesHeading, 0, 0);
   for (int64_t n = 0; n < 4; ++n)
-    SETWIDGETBOUNDS(OBJECTIVEROWS[n], x, objectivesHeading + HEADINGGAP + n * ROWGAP, 0, 0);
-}
-
-void twoRowsOf(const char* first, const char* second, const std::string& text) {
-  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(first)) LABEL_SETWORDWRAP(w, 0, 0);
-  setTwoRows(first, second, text, 72);
+    SETWIDGETBOUNDS(OBJECTIVEROWS[n], c.X, objectivesHeading + c.HEADINGGAP + n * c.ROWGAP, 0, 0);
+  return bottom;
 }
 
 }  // namespace
@@ -187,11 +194,10 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
                                                             : "MISSION " + std::to_string(runtime.MISSION + 1) +
                                                                   " OF " + std::to_string(CAMPAIGNMISSIONCOUNT));
   int64_t W = 0, H = 0;
-  if (wholeTextColumn(W, H)) {
-    wholeStoryAndOrders(W, H, definition.STORYCONTEXT, definition.BRIEFING);
-  } else {
-    twoRowsOf("campaign_briefing_context_1", "campaign_briefing_context_2", definition.STORYCONTEXT);
-    twoRowsOf("campaign_briefing_orders_1", "campaign_briefing_orders_2", definition.BRIEFING);
+  BACKEND_GETSIZE(&W, &H);
+  if (!CLIENTCAMPAIGNREADINGREPORT(W, H)) {
+    const int64_t bottom = wholeStoryAndOrders(textColumn(W, H), definition.STORYCONTEXT, definition.BRIEFING);
+    if (H >= W && (W < 1280 || H < 720)) campaignreport::placeBriefingDetailBelow(bottom, W, H);
   }
   const bool training = definition.TRAINING != 0;
   const char* objectivesheading = training ? "OBJECTIVES" : "STANDING ORDERS";

@@ -191,13 +191,17 @@ void CLIENTLAYOUTREADINGCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
   placeButtonRow(screen, X, H - 68, B, 46, 6);
 }
 
+// The compact layout's portrait detail panel: its top for short texts, the
+// gap it keeps from the status line, and the room its rows need.
+constexpr int64_t PORTRAITBRIEFINGDETAILTOP = 306, PORTRAITDEBRIEFDETAILTOP = 280, STATUSGAP = 6, DETAILROOM = 232;
+
 void CLIENTLAYOUTCOMPACTCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
   const bool portrait = H >= W;
   CLIENTPLACEFRAME("campaign_report_panel", 12, 12, W - 24, H - 24);
   const int64_t DX = portrait ? 24 : W - 356;
-  const int64_t DY = portrait ? (screen == BRIEFING ? 306 : 280) : 62;
+  const int64_t DY = portrait ? (screen == BRIEFING ? PORTRAITBRIEFINGDETAILTOP : PORTRAITDEBRIEFDETAILTOP) : 62;
   const int64_t detailwidth = portrait ? W - 48 : 332;
-  CLIENTPLACEFRAME("campaign_report_detail", DX, DY, detailwidth, (H - 98) - DY - 6);
+  CLIENTPLACEFRAME("campaign_report_detail", DX, DY, detailwidth, (H - 98) - DY - STATUSGAP);
   placeLabels(screen, 24, DX + 12, DY, true, 0);
   placeLabel(screen, "status", 24, H - 98);
   const int64_t n = buttonCount(screen);
@@ -205,6 +209,19 @@ void CLIENTLAYOUTCOMPACTCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
   if (!portrait) B = std::min<int64_t>(B, 210);
   placeButtonRow(screen, 24, H - 70, B, 46, 12);
 }
+
+}  // namespace
+
+int64_t campaignreport::briefingColumnFloor(int64_t H) { return (H - 98) - STATUSGAP - DETAILROOM; }
+
+void campaignreport::placeBriefingDetailBelow(int64_t bottom, int64_t W, int64_t H) {
+  const int64_t top = std::max(PORTRAITBRIEFINGDETAILTOP, bottom + 3);
+  CLIENTPLACEFRAME("campaign_report_detail", 24, top, W - 48, (H - 98) - top - STATUSGAP);
+  for (const REPORTLABEL& l : BRIEFINGLABELS)
+    if (l.COLUMN == DETAILCOLUMN) placeLabel(BRIEFING, l.SUFFIX, 36, top + l.COMPACTY);
+}
+
+namespace {
 
 void layoutDesktop(int64_t screen, int64_t W, int64_t H) {
   const int64_t O = (W - 1280) / 2;

@@ -47,3 +47,15 @@ void CLIENTSETCAMPAIGNREPORTTEXT(std::string_view text);
 
 // The text of the label with that id, "" when the id names no label.
 std::string CLIENTCAMPAIGNREPORTCAPTION(std::string_view id);
+
+// The briefing's room in the compact portrait layout, where its main column
+// may grow down into the detail panel's place for a long SITUATION or
+// MISSION ORDERS (client/campaign/briefing.cpp).
+namespace campaignreport {
+// The lowest the main column may end in a window H high: the detail panel
+// below it keeps the room its rows need above the status line.
+[[nodiscard]] int64_t briefingColumnFloor(int64_t H);
+// The detail panel and its rows placed just below a main column that ends at
+// `bottom`, no higher than their place for short texts.
+void placeBriefingDetailBelow(int64_t bottom, int64_t W, int64_t H);
+}  // namespace campaignreport

@@ -66,13 +66,6 @@ bool selectEntry(int64_t entry) {
                                         CLIENT.SELECTEDSCENARIOINDEX, entry);
 }
 
-// A match of this machine's own: no network match is left behind it.
-void leaveNetworkMatch() {
-  MULTIPLAYERMATCHACTIVE = 0;
-  MULTIPLAYERHOSTROLE = 0;
-  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
-}
-
 // The refusal the player sees: the action detail line and the refusal cue.
 void refuse(std::string_view message) {
   SETLABELCAPTION("simcon_action_detail", message);
@@ -100,7 +93,7 @@ void resumeSession() {
   }
   CLIENT.MATCHTITLE = "Saved MVS1 Session";
   CLIENT.OPERATIONSSTATUSTEXT = "Resumed session: " + path;
-  leaveNetworkMatch();
+  CLIENTLEAVEOTHERMATCHES();
   CUSTOMGAMESERVICE.ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN);
 }
 

@@ -5,6 +5,7 @@
 // (editorshared.h).
 #include "client/screens/editor.h"
 
+#include <memory>
 #include <string>
 
 #include "client/clienthooks.h"
@@ -51,7 +52,13 @@ constexpr std::string_view LEAVEMESSAGE = "Any unsaved map edits will be lost.";
 constexpr std::string_view LEAVEKEEP = "Keep editing";
 constexpr std::string_view LEAVEDISCARD = "Discard edits";
 constexpr std::string_view LEAVEUNASKED = "Could not ask before leaving: save the map or try again.";
+// The play test leaves them as surely: its match ends on the custom game,
+// which has no way back to the edited model.
+constexpr std::string_view PLAYTITLE = "Play without saving?";
+constexpr std::string_view PLAYMESSAGE = "The play test ends on Custom Game: unsaved map edits will be lost.";
+constexpr std::string_view PLAYANYWAY = "Play and discard";
 WIDGET_STRUCT_* LEAVEDIALOG = nullptr;
+bool LEAVEFORPLAY = false;  // what the open question's yes does: play, or leave for the custom game
 
 // The play test's refusal, in either editor.
 constexpr std::string_view NEEDSHIP = "Add at least one valid ship before playing.";
@@ -162,6 +169,14 @@ void enterScreen() {
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
 }
 
+// The play test, or the way back to the custom game.
+void leaveFor(bool play) {
+  if (play)
+    playTest();
+  else
+    leaveForCustomGame();
+}
+
 // The open leave question takes the editor's input until it is answered:
 // true while it stays open or once it has left the editor.
 bool leaveQuestion() {
@@ -171,8 +186,32 @@ bool leaveQuestion() {
   (void)GUI_REMOVEWIDGETPTR(LEAVEDIALOG);  // a dialog closed already has nothing to remove
   LEAVEDIALOG = nullptr;
   if (answer != 1) return true;
-  leaveForCustomGame();
+  leaveFor(LEAVEFORPLAY);
   return true;
+}
+
+// Whether the edited model gives a match, tried on a scratch match: a play
+// test it cannot give is refused before anything is asked.
+bool playable() {
+  const auto scratch = std::make_unique<GAMESTATE>();
+  SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
+  if (currentEditor().BUILDWORLD(world) && GAMEINITIALIZESCENARIO(*scratch, world)) return true;
+  status(std::string(NEEDSHIP));
+  return false;
+}
+
+// Unsaved edits of an own map are asked about before they are left behind;
+// the copy editor's buttons say themselves that they leave without saving.
+void leaveOrAsk(bool play) {
+  if (play && !playable()) return;
+  if (!currentEditor().UNSAVED()) {
+    leaveFor(play);
+    return;
+  }
+  LEAVEFORPLAY = play;
+  LEAVEDIALOG = play ? CLIENTCONFIRMLEAVE(LEAVEDIALOGID, PLAYTITLE, PLAYMESSAGE, LEAVEKEEP, PLAYANYWAY)
+                     : CLIENTCONFIRMLEAVE(LEAVEDIALOGID, LEAVETITLE, LEAVEMESSAGE, LEAVEKEEP, LEAVEDISCARD);
+  if (!LEAVEDIALOG) status(std::string(LEAVEUNASKED));
 }
 
 }  // namespace
@@ -302,17 +341,10 @@ void EDITORINPUT() {
   editor.INPUT();
   if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
   if (GUI_BUTTONPRESSED("editor_return")) {
-    // Unsaved edits of an own map are asked about first; the copy editor's
-    // button says itself that it leaves without saving.
-    if (!editor.UNSAVED()) {
-      leaveForCustomGame();
-      return;
-    }
-    LEAVEDIALOG = CLIENTCONFIRMLEAVE(LEAVEDIALOGID, LEAVETITLE, LEAVEMESSAGE, LEAVEKEEP, LEAVEDISCARD);
-    if (!LEAVEDIALOG) status(std::string(LEAVEUNASKED));
+    leaveOrAsk(false);
     return;
   }
-  if (GUI_BUTTONPRESSED("editor_play")) playTest();
+  if (GUI_BUTTONPRESSED("editor_play")) leaveOrAsk(true);
 }
 
 bool EDITORENTERNEW() {

@@ -47,15 +47,18 @@ bool CLIENTFOLLOWMATCH() {
   return CLIENT.CURRENTSCREEN != shown;
 }
 
+void CLIENTLEAVEOTHERMATCHES() {
+  // A local match started afterwards must not route its commands to a
+  // network match left behind, nor report to a campaign.
+  CAMPAIGNACTIVE = 0;
+  MULTIPLAYERMATCHACTIVE = 0;
+  MULTIPLAYERHOSTROLE = 0;
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  SETCAMPAIGNWIDGETSACTIVE(false);
+}
+
 void CLIENTSTARTMATCH(const std::string& title, int64_t kind) {
-  if (kind == CLIENTMATCHOWN) {
-    // A local match started afterwards must not route its commands to a
-    // network match left behind, nor report to a campaign.
-    CAMPAIGNACTIVE = 0;
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
-    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
-  }
+  if (kind == CLIENTMATCHOWN) CLIENTLEAVEOTHERMATCHES();
   CLIENT.MATCHTITLE = title;
   CLIENT.ENERGYSHIPINDEX = 0;
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;

@@ -29,6 +29,11 @@ enum : int64_t {
   CLIENTMATCHMISSION = 1,  // a campaign mission: the campaign and a shared bridge go on
 };
 
+// Ends every match of another kind before a match of this machine's own
+// (one started here or a resumed session): the campaign, a network match
+// and its worker; the campaign side panel hidden.
+void CLIENTLEAVEOTHERMATCHES();
+
 // Starts the match in the client's match record under `title`: the
 // screens that started it hidden, the campaign side panel shown only in a
 // campaign, and the screen the match needs entered (operations when the

@@ -20,6 +20,7 @@
 #include "client/campaign/reportlayout.h"
 #include "client/clientstate.h"
 #include "gui/textbox/textbox.h"
+#include "gui/widgets/label.h"
 #include "rules/commands.h"
 #include "reportfixture.h"
 
@@ -144,6 +145,71 @@ TEST_F(ContentReports, EveryBriefing) {
           EXPECT_NE(text.find(runtime.OBJECTIVES[n].TEXT), std::string::npos) << "the reading text lacks " << n;
         }
       if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Whether the label shows its whole text: as many rows as the text needs at
+// its wrap width, none given up to a "..." row, and none running past the
+// window's foot.
+::testing::AssertionResult shownWhole(const std::string& id, const std::string& text, int64_t height) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w || !LABEL_ISLABEL(w)) return ::testing::AssertionFailure() << id << " is no label";
+  if (LABEL_GETTEXT(w) != text) return ::testing::AssertionFailure() << id << " reads \"" << LABEL_GETTEXT(w) << "\"";
+  const auto* d = static_cast<const LABELDATA*>(w->DATA);
+  if (d->WORDWRAP == 0) return ::testing::AssertionFailure() << id << " is not wrapped to its column";
+  const int64_t wrap = w->WIDTH, lines = d->MAXLINES, shown = LABEL_GETRENDEREDLINECOUNT(w);
+  LABEL_SETWORDWRAP(w, wrap, LABEL_MAXLINES);
+  const int64_t needed = LABEL_GETRENDEREDLINECOUNT(w);
+  LABEL_SETWORDWRAP(w, wrap, lines);
+  if (shown < needed) return ::testing::AssertionFailure() << id << " shows " << shown << " of " << needed << " rows";
+  int64_t tw = 0, th = 0;
+  (void)LABEL_GETTEXTSIZE(w, &tw, &th);
+  if (w->Y + th > height) return ::testing::AssertionFailure() << id << " runs below the window";
+  return ::testing::AssertionSuccess();
+}
+
+// SITUATION and MISSION ORDERS whole, in every label layout of a desktop
+// window: the full canvas, a larger one, the compact layout beside the
+// detail panel at the narrowest and widest landscape windows it serves, and
+// the compact layout above the panel in portrait windows, where the panel
+// moves down below the column with its rows whole.
+TEST_F(ContentReports, EveryBriefingShowsItsSituationAndOrdersWhole) {
+  const int64_t canvases[][2] = {{1280, 720}, {1920, 1080}, {1279, 720}, {1024, 768},
+                                 {860, 540},  {1280, 600},  {768, 1024}, {600, 900}};
+  for (int64_t f = 0; f < 9; ++f) {
+    for (int64_t m = 0; m < 24; ++m) {
+      ASSERT_TRUE(prepare(f, m));
+      for (const auto& c : canvases) {
+        SCOPED_TRACE("faction " + std::to_string(f) + " mission " + std::to_string(m) + " at " +
+                     std::to_string(c[0]) + "x" + std::to_string(c[1]));
+        show(SCREENCAMPAIGNBRIEFING, c[0], c[1]);
+        ASSERT_FALSE(CLIENTCAMPAIGNREPORTTEXTVISIBLE()) << "a label layout";
+        EXPECT_TRUE(shownWhole("campaign_briefing_context_1", definition.STORYCONTEXT, c[1]));
+        EXPECT_TRUE(shownWhole("campaign_briefing_orders_1", definition.BRIEFING, c[1]));
+        EXPECT_EQ(briefingRow("context_2"), "");
+        EXPECT_EQ(briefingRow("orders_2"), "");
+        // The objective rows below the orders, above the buttons.
+        const WIDGET_STRUCT_* orders = GUI_FINDWIDGET("campaign_briefing_orders_1");
+        const WIDGET_STRUCT_* last = GUI_FINDWIDGET("campaign_briefing_objective_3");
+        const WIDGET_STRUCT_* begin = GUI_FINDWIDGET("campaign_briefing_begin");
+        int64_t tw = 0, th = 0;
+        (void)LABEL_GETTEXTSIZE(orders, &tw, &th);
+        EXPECT_GE(GUI_FINDWIDGET("campaign_briefing_objectives_heading")->Y, orders->Y + th);
+        // The compact layout's status line runs under the column; the full
+        // canvas's sits in the detail panel.
+        const bool full = c[0] >= 1280 && c[1] >= 720;
+        EXPECT_LE(last->Y + 14, full ? begin->Y : GUI_FINDWIDGET("campaign_briefing_status")->Y);
+        if (c[1] > c[0]) {
+          const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("campaign_report_detail_fill");
+          const WIDGET_STRUCT_* note = GUI_FINDWIDGET("campaign_briefing_note_2");
+          EXPECT_GE(panel->Y, last->Y + 14) << "the detail panel under the column";
+          EXPECT_EQ(GUI_FINDWIDGET("campaign_briefing_assignment_heading")->Y, panel->Y + 12);
+          EXPECT_LE(note->Y + 14, panel->Y + panel->HEIGHT) << "the panel holds its rows";
+          EXPECT_LE(panel->Y + panel->HEIGHT, GUI_FINDWIDGET("campaign_briefing_status")->Y);
+        }
+        if (HasFailure()) return;
+      }
     }
   }
 }

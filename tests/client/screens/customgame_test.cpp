@@ -292,6 +292,9 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   CLIENT.SESSIONSAVEEXISTS = -1;
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
+  // As a campaign mission left by its halt's "Exit Match" leaves it: on
+  // Custom Game with the campaign still marked running.
+  CAMPAIGNACTIVE = -1;
   frame();
   press("resume_session");
   frame();
@@ -304,6 +307,7 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored));
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(CAMPAIGNACTIVE, 0) << "the resumed session would take the campaign's commands and checkpoint";
 
   // A truncated file: the match stays byte for byte, and the player is told.
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;

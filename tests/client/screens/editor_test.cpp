@@ -24,6 +24,8 @@
 #include "platform/drawrecord.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "rules/gamestate.h"
+#include "ships/setup.h"
 #include "support/scratch.h"
 
 namespace {
@@ -103,6 +105,13 @@ class EditorScreen : public CustomGameTest {
     std::string text;
     EXPECT_TRUE(LISTBOX_GETITEM(list(id), i, &text));
     return text;
+  }
+  // "Play and discard" answered to the play test's question.
+  void playAnyway() {
+    WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
+    ASSERT_NE(question, nullptr) << "the play test did not ask";
+    CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 1));
+    editorFrame();
   }
   // The screen point of a map point under the frame's transform.
   static void screenPoint(int64_t x, int64_t y, int64_t& sx, int64_t& sy) {
@@ -534,6 +543,16 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
   EXPECT_EQ(CLIENT.MATCHTITLE, "Editor Scenario");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
   EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *before));
+
+  // Every ship a robot: straight to operations.
+  CLIENT.CURRENTSCREEN = SCREENEDITOR;
+  SETEDITORPRESENTATIONWIDGETSACTIVE(true);
+  for (int64_t i = 0; i < CLIENT.EDITORSCENARIO.OBJECTCOUNT; ++i)
+    (void)CLONESCENARIOSETOBJECTROBOTCONTROLLED(CLIENT.EDITORSCENARIO, i, true);  // a non-ship refuses
+  press("editor_play");
+  editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
+  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
 }
 
 TEST_F(EditorScreen, ThePresentationDescribesTheMap) {
@@ -700,15 +719,71 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Add at least one valid ship before playing.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
 
+  // A new map is not saved yet: the play test asks first.
   ASSERT_TRUE(EDITORENTERNEW());
   press("editor_play");
   editorFrame();
+  playAnyway();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(CLIENT.MATCHTITLE, "NEW VARDANE");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
   EXPECT_FALSE(shown("editor_map_name"));
   EXPECT_TRUE(shown("energy_begin_ops") || GUI_FINDWIDGET("energy_begin_ops") == nullptr);
   EXPECT_EQ(CLIENT.MAPEDITOR.MAP.OBJECTCOUNT, 2) << "a play test leaves the model";
+
+  // Every ship a CPU ship: the match setup has allocated the robots and
+  // begun operations, and the play test goes straight there.
+  ASSERT_TRUE(EDITORENTERNEW());
+  for (int64_t i = 0; i < CLIENT.MAPEDITOR.MAP.SLOTCOUNT; ++i)
+    CLIENT.MAPEDITOR.MAP.SLOTCONTROLLER[i] = VARDANEMAPCONTROLLER_ROBOT;
+  press("editor_play");
+  editorFrame();
+  playAnyway();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
+  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
+  EXPECT_FALSE(shown("editor_map_name"));
+}
+
+// With edits not saved, the play test asks first: its match ends on the
+// custom game, which has no way back to the edited model. "Keep editing"
+// stays with the edits; "Play and discard" plays the model as it stands.
+// A model that gives no match is refused without a question.
+TEST_F(EditorScreen, PlayWithUnsavedEditsAsksFirst) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  press("editor_move_east");
+  editorFrame();
+  ASSERT_NE(CLIENT.MAPEDITOR.MODIFIED, 0);
+  const auto edited = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  for (const int64_t choice : {0, 1}) {
+    SCOPED_TRACE(choice == 0 ? "keep editing" : "play and discard");
+    press("editor_play");
+    editorFrame();
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "asked, not played";
+    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before)) << "nothing is set up while it asks";
+    WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(text("editor_leave_message"), "The play test ends on Custom Game: unsaved map edits will be lost.");
+    CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, choice));
+    editorFrame();
+    EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr) << "answered, the question goes";
+    EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *edited));
+  }
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.MATCHTITLE, "NEW VARDANE");
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SHIPCOUNT, 2);
+
+  // No ship left: refused at once, no question.
+  ASSERT_TRUE(EDITORENTERNEW());
+  while (CLIENT.MAPEDITOR.MAP.OBJECTCOUNT > 0) ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(CLIENT.MAPEDITOR));
+  ASSERT_NE(CLIENT.MAPEDITOR.MODIFIED, 0);
+  press("editor_play");
+  editorFrame();
+  EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Add at least one valid ship before playing.");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
 }
 
 TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {

@@ -161,6 +161,56 @@ TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
   }
 }
 
+// A save made in the halt box says what became of it in the box, and the
+// line stays when the match goes on: the campaign's checkpoint in a
+// campaign, the session file elsewhere, and a failure's own reason in both.
+TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
+  start();
+  std::filesystem::create_directories("build/halt_blocked");
+  struct Case {
+    const char* what;
+    bool campaign, saves;
+    std::string sessionpath, line;
+  };
+  const Case cases[] = {
+      {"campaign checkpoint", true, true, "build/morvek_session.mvs", "Saved campaign checkpoint: build/halt.vdc"},
+      {"campaign checkpoint refused", true, false, "build/morvek_session.mvs",
+       "Could not write build/halt.vdc: No space left on device."},
+      {"session", false, true, "build/morvek_session.mvs", "Saved session: build/morvek_session.mvs"},
+      {"session onto a folder", false, true, "build/halt_blocked",
+       "Something other than a file is in the way of build/halt_blocked."},
+  };
+  const std::string savedpath = CAMPAIGNSAVEPATH;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAMPAIGNACTIVE = c.campaign ? -1 : 0;
+    CAMPAIGNSAVEPATH = "build/halt.vdc";
+    MENUFAKES::SAVE = c.saves;
+    MENUFAKES::SAVEREASON = "Could not write build/halt.vdc: No space left on device.";
+    CLIENT.SESSIONSAVEPATH = c.sessionpath;
+    robotMatch();
+    withKey(SCANCODE_C);  // past the first turn completion
+    release();
+    withKey(SCANCODE_F1);
+    ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+    frame();
+    EXPECT_EQ(caption("ops_halt_save"), c.campaign ? "Checkpoint" : "Save Session");
+    const WIDGET_STRUCT_* save = W("ops_halt_save");
+    INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 1, 0);
+    frame();
+    INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 0, 0);
+    frame();
+    INPUT_MOCKMOUSE(-1, -1, 0, 0);
+    EXPECT_NE(CLIENT.OPERATIONSHALTED, 0) << "the save keeps the halt";
+    EXPECT_TRUE(visible("ops_halt_detail"));
+    EXPECT_EQ(caption("ops_halt_detail"), c.line);
+    withKey(SCANCODE_F1);
+    EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+    EXPECT_EQ(status(), c.line) << "continuing keeps the save's line";
+  }
+  CAMPAIGNSAVEPATH = savedpath;
+}
+
 TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {
   start(0);
   std::filesystem::remove_all("build");

@@ -7,7 +7,8 @@
 // page), the map named and saved; back on the custom game screen the saved
 // map is the selection (a move made after the save is asked about on the way
 // out, kept once and then discarded), its full map is inspected and left with a key,
-// "Edit Selected Map" opens it again, and "Play Selected Map" starts it on
+// "Edit Selected Map" opens it again (the play test with a move not saved
+// asks first, and is kept editing), and "Play Selected Map" starts it on
 // the energy allocation screen, where a termination signal ends the game
 // without asking. Each screen is saved as a screenshot under
 // out/screenshots and compared with the page the client presented.
@@ -130,8 +131,25 @@ bool run(int64_t width, int64_t height) {
   check(CLIENT.MAPEDITOR.MAP.NAME == "Window Ridge" && CLIENT.MAPEDITOR.MODIFIED == 0, "The reopened map differs.");
   check(CLIENT.MAPEDITOR.MAP.OBJECTS[1].X == savedX, "The discarded move was saved with the map.");
   frames(2);
+  // The play test with an unsaved move asks too: its match ends on Custom
+  // Game, which has no way back to the edit. "Keep editing" stays.
   editorPage(false);
-  if (!click("editor_return", true)) return false;
+  if (!editorPress("editor_move_east", false, "Moved selected object east")) return false;
+  if (!click("editor_play", true)) return false;
+  if (!check(CLIENT.CURRENTSCREEN == SCREENEDITOR && shown("editor_leave_choice_1"),
+             "Play Test left unsaved edits without asking."))
+    return false;
+  check(caption("editor_leave_message") == "The play test ends on Custom Game: unsaved map edits will be lost." &&
+            caption("editor_leave_choice_1") == "Play and discard",
+        "The play question reads \"" + caption("editor_leave_message") + "\", \"" +
+            caption("editor_leave_choice_1") + "\".");
+  screenshot("editor_" + shape + "_play_question", true);
+  click("editor_leave_choice_0", true);
+  frames(3);
+  check(CLIENT.CURRENTSCREEN == SCREENEDITOR && !shown("editor_leave_choice_0") && CLIENT.MAPEDITOR.MODIFIED != 0,
+        "\"Keep editing\" did not stay with the edit before the play test.");
+  editorPage(false);
+  if (!click("editor_return", true) || !click("editor_leave_choice_1", true)) return false;
   frames(3);
   if (!click("start_selected_scenario", true) ||
       !check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "The saved map did not start a match."))

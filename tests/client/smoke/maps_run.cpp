@@ -6,8 +6,10 @@
 // a frame). A map with a human ship hands its allocations on with DONE to
 // operations and leaves by the halt's Exit Match; a map whose ships are all
 // robots plays, its turns continued, to its result or to the run's turn
-// limit, and leaves by "Return to Custom Game" or the halt. Each first play
-// screen is saved as a screenshot and compared with the presented page.
+// limit, and leaves by "Return to Custom Game" or the turn's Exit; the first
+// of them is started again and left by the halt's Exit Match while its
+// robots act. Each first play screen is saved as a screenshot and compared
+// with the presented page.
 // Exit code 0 when every step holds, 1 with a message.
 #include <filesystem>
 #include <string>
@@ -81,6 +83,32 @@ bool robotsAct(const std::string& map) {
                map + ": the robots gave no command on the operations screen.");
 }
 
+// F1 while the robots act (a turn's end continued, a notice let go), then
+// the halt's Exit Match: back on Custom Game.
+bool haltWhileRobotsAct(const std::string& map) {
+  for (int i = 0; i < 200 && CLIENT.OPERATIONSHALTED == 0; ++i) {
+    if (!check(CLIENT.MATCHRESULTSHOWN == 0, map + ": the match ended before F1 could halt it.")) return false;
+    if (shown("turn_continue")) {
+      click("turn_continue", true);
+      continue;
+    }
+    if (OPERATIONSCRITICALNOTICES.COUNT > 0) {
+      key(XK_space);
+      continue;
+    }
+    if (!robotsAct(map)) return false;
+    key(XK_F1);
+  }
+  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_exit"), map + ": F1 did not halt the robots.")) return false;
+  screenshot("maps_" + map + "_halted");
+  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  frames(10);
+  if (!check(CLIENT.COMMANDSEQUENCE == sequence, map + ": the robots acted in the halt.")) return false;
+  click("ops_halt_exit", true);
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.OPERATIONSHALTED == 0,
+               map + ": Exit Match did not lead back to Custom Game.");
+}
+
 // An all-robot map: the turns continued until its result or the limit.
 bool playRobots(const std::string& map) {
   int64_t turns = 0;
@@ -149,6 +177,16 @@ bool run(int64_t width, int64_t height) {
       if (!check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS, map + ": every ship is a robot, yet the energy screen shows."))
         return false;
       if (!robotsAct(map) || !playRobots(map)) return false;
+      // The first such map once more, left while its robots act by the
+      // halt's Exit Match.
+      if (robotMaps == 1) {
+        if (!select(entry)) return false;
+        click("start_selected_scenario", true);
+        frames(2);
+        if (!check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS, map + ": the second start reached no operations screen."))
+          return false;
+        if (!haltWhileRobotsAct(map)) return false;
+      }
     } else if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if (!playHumans(map)) return false;
     } else {

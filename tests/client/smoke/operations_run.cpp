@@ -91,6 +91,17 @@ bool run(int64_t width, int64_t height) {
   // Save Session in the halt: the box says where the session went, and
   // continuing keeps that line in the status instead of "OPS resumed.".
   std::error_code error;
+  // A save that fails first: the box shows the file system's reason.
+  const std::string blockedLine = "Something other than a file is in the way of operations_run_blocked.";
+  std::filesystem::create_directories("operations_run_blocked", error);
+  const std::string keptPath = CLIENT.SESSIONSAVEPATH;
+  CLIENT.SESSIONSAVEPATH = "operations_run_blocked";  // a folder where the file should go
+  click("ops_halt_save", true);
+  frames(2);
+  check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_detail") && caption("ops_halt_detail") == blockedLine,
+        "After a failed Save Session the halt box reads \"" + caption("ops_halt_detail") + "\".");
+  screenshot("operations_" + shape + "_halt_save_failed");
+  CLIENT.SESSIONSAVEPATH = keptPath;
   std::filesystem::remove(CLIENT.SESSIONSAVEPATH, error);
   const std::string savedLine = "Saved session: " + CLIENT.SESSIONSAVEPATH;
   click("ops_halt_save", true);
@@ -129,12 +140,10 @@ bool run(int64_t width, int64_t height) {
   check(caption("turn_detail") == "Saved End of Turn session: " + CLIENT.SESSIONSAVEPATH,
         "After S the turn completion reads \"" + caption("turn_detail") + "\".");
   const std::string sessionPath = CLIENT.SESSIONSAVEPATH;
-  std::filesystem::create_directories("operations_run_blocked", error);
-  CLIENT.SESSIONSAVEPATH = "operations_run_blocked";  // a folder where the file should go
+  CLIENT.SESSIONSAVEPATH = "operations_run_blocked";
   click("turn_save", true);
   // The failure says the file system's own reason and names the path.
-  check(shown("turn_detail") && caption("turn_detail").rfind("Saved", 0) != 0 &&
-            caption("turn_detail").find("operations_run_blocked") != std::string::npos,
+  check(shown("turn_detail") && caption("turn_detail") == blockedLine,
         "A failed save at the turn completion reads \"" + caption("turn_detail") + "\".");
   screenshot("operations_" + shape + "_turn_save_failed");
   CLIENT.SESSIONSAVEPATH = sessionPath;

@@ -115,14 +115,16 @@ std::string CONTENTLIBRARYFINDGAMEFOLDER(std::string_view working, std::string_v
                                          std::string_view program) {
   if (working.empty()) return {};
   if (holdsContent(std::string(working))) return std::string(working);
-  if (!builtFor.empty() && holdsContent(std::string(builtFor))) return std::string(builtFor);
-  // The program's folder, then each one above it up to the root.
+  // The program's folder, then each one above it up to the root: a copy of
+  // the game with its content beside it plays that content, not the tree it
+  // was built in.
   std::string folder(program);
   for (size_t slash = folder.find_last_of('/'); slash != std::string::npos && slash > 0;
        slash = folder.find_last_of('/')) {
     folder.resize(slash);
     if (holdsContent(folder)) return folder;
   }
+  if (!builtFor.empty() && holdsContent(std::string(builtFor))) return std::string(builtFor);
   return {};
 }
 

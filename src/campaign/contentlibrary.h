@@ -52,8 +52,8 @@ std::string CONTENTLIBRARYJOINPATH(std::string_view directory, std::string_view 
 // The folder the game plays from, so that its content, its selection file
 // and its saves are found whatever folder it was started from: `working`
 // when that holds content (the own content's catalog or a "Data" folder),
-// else the first of these that does: the folder the program was built for,
-// then the folder of the program file and each folder above it. Empty when
+// else the first of these that does: the folder of the program file and each
+// folder above it, then the folder the program was built for. Empty when
 // none holds content (or `working` is empty); empty inputs are passed over.
 std::string CONTENTLIBRARYFINDGAMEFOLDER(std::string_view working, std::string_view builtFor,
                                          std::string_view program);

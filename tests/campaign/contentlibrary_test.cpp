@@ -326,7 +326,7 @@ TEST_F(ContentLibrary, ResolveOriginalFile) {
 }
 
 // The folder the game plays from: the working folder while it has content,
-// else the folder it was built for, else the program's folder or one above.
+// else the program's folder or one above, else the folder it was built for.
 TEST_F(ContentLibrary, TheGameFolderIsWhereTheContentIs) {
   // Outside the checkout, so that the walk up from the program meets no
   // content but the tree's own.
@@ -346,7 +346,10 @@ TEST_F(ContentLibrary, TheGameFolderIsWhereTheContentIs) {
   const Case cases[] = {
       {"the working folder has the own content", checkout, root + "/install", program, checkout},
       {"the working folder has the earlier game's Data", root + "/morvek", checkout, program, root + "/morvek"},
-      {"started elsewhere: the folder it was built for", elsewhere, checkout, program, checkout},
+      {"started elsewhere: the content above the program, before the built-for tree", elsewhere, checkout,
+       program, root + "/install"},
+      {"nothing above the program: the folder it was built for", elsewhere, checkout, root + "/elsewhere/vardane",
+       checkout},
       {"the built-for folder is gone: above the program", elsewhere, root + "/gone", program, root + "/install"},
       {"an OpenData folder without its catalog is passed over", root + "/empty", "", program, root + "/install"},
       {"nowhere", elsewhere, root + "/gone", root + "/elsewhere/vardane", ""},

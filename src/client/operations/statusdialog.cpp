@@ -153,7 +153,7 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
     if (LAID.WIDTH >= 1 && LAID.WIDTH <= 559) {
       for (const char* id : {"operations_status_ship", "operations_status_detail", "operations_status_footer"})
         unwrap(id);
-      listShape(296, 16);
+      listShape(296, 24);
     }
     LAID.WIDTH = W;
     LAID.HEIGHT = H;

@@ -77,7 +77,10 @@ void createStatusDialog() {
   label("operations_status_score_heading", 744, 101, "PLAYER SCORES", HEADING);
   label("operations_status_score_name_heading", 748, 124, "SHIP", DETAIL);
   label("operations_status_score_value_heading", 1040, 124, "SCORE", DETAIL);
-  addWidget(LISTBOX_CREATE("operations_status_scores", 744, 136, 400, 420));
+  // The list stands clear of its column headings, its rows a finger high
+  // (the navigation's own 40 would leave the list mostly empty).
+  addWidget(LISTBOX_CREATE("operations_status_scores", 744, 144, 400, 412));
+  LISTBOX_SETROWHEIGHT(GUI_FINDWIDGET("operations_status_scores"), 24);
   // The highlighted-row text is passed as -1, which the list paints opaque white.
   LISTBOX_SETCOLORS(GUI_FINDWIDGET("operations_status_scores"), DIALOGFILL, PANELOUTLINE, ROWTEXT, 0xFF284669,
                     static_cast<uint32_t>(-1));

@@ -155,7 +155,7 @@ TEST_F(StatusDialog, PhoneLayoutAndItsResetOnTheFullCanvas) {
   canvas(1280, 720);
   CLIENTLAYOUTOPERATIONSSTATUS(10);
   EXPECT_EQ(scores()->RIGHTCOLUMN, 296);
-  EXPECT_EQ(scores()->ROWHEIGHT, 16);
+  EXPECT_EQ(scores()->ROWHEIGHT, 24);
   for (const char* id : {"operations_status_ship", "operations_status_detail", "operations_status_footer"})
     EXPECT_EQ(wrap(id), 0) << id;
 }

@@ -69,7 +69,7 @@ std::vector<DIALOGGOLDEN> golden(bool earlier) {
       {"operations_status_score_heading", 'L', 744, 101, 0, 0, "PLAYER SCORES", HD, 0},
       {"operations_status_score_name_heading", 'L', 748, 124, 0, 0, "SHIP", DT, 0},
       {"operations_status_score_value_heading", 'L', 1040, 124, 0, 0, "SCORE", DT, 0},
-      {"operations_status_scores", 'S', 744, 136, 400, 420, "", 0, 0},
+      {"operations_status_scores", 'S', 744, 144, 400, 412, "", 0, 0},
   };
   g.insert(g.end(), more.begin(), more.end());
   for (int64_t i = 0; i < 16; ++i) {
@@ -185,6 +185,13 @@ TEST_F(OperationsDialogs, ScoreListColoursAndRightColumn) {
   EXPECT_EQ(d->TEXTCOLOR, 0xFFE1E6EEu);
   EXPECT_EQ(d->SELECTIONCOLOR, 0xFF284669u);
   EXPECT_EQ(d->SELECTEDTEXTCOLOR, 0xFFFFFFFFu);
+  // Rows 24 apart, not the navigation's 40, below headings that end above it.
+  EXPECT_EQ(LISTBOX_ROWHEIGHT(d), 24);
+  for (const char* heading : {"operations_status_score_name_heading", "operations_status_score_value_heading"}) {
+    int64_t tw = 0, th = 0;
+    ASSERT_TRUE(LABEL_GETTEXTSIZE(W(heading), &tw, &th));
+    EXPECT_LT(W(heading)->Y + th, list->Y) << heading;
+  }
   EXPECT_TRUE(OPERATIONSCONFIGURESCORECOLUMN());
   EXPECT_EQ(d->RIGHTCOLUMN, 296);
   const struct {

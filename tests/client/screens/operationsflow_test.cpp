@@ -470,6 +470,38 @@ TEST_F(OperationsFlow, ContinueClearsBothQueues) {
   EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
 }
 
+// A session entered over a screen that still had animations and notices
+// queued (a match left mid-volley, then a save resumed) starts with both
+// queues empty, their dropped counts cleared, and no save notice: nothing
+// of the old match plays on over the new one.
+TEST_F(OperationsFlow, EnteringALoadedSessionEmptiesBothQueues) {
+  start();
+  robotMatch();
+  frame();
+  // More effects than the queue holds, so that it counts the ones pushed out;
+  // more notices than fit, so that it counts the refused ones.
+  for (int64_t i = 0; i < OPERATIONSMAXTACTICALEFFECTS + 2; ++i)
+    ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, TACTICALEFFECT_BLASTRING, 0, 1, 50, 100 + i,
+                                            100, 10, 0));
+  for (int64_t i = 0; i <= OPERATIONSMAXCRITICALNOTICES; ++i)
+    (void)OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 0,
+                                      CRITICALDEVICE_SENSORS, 3, 0);
+  OPERATIONSSAVENOTICE = "Saved session: build/session.vds";
+  ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, OPERATIONSMAXTACTICALEFFECTS);
+  ASSERT_GT(OPERATIONSTACTICALEFFECTS.DROPPED, 0);
+  ASSERT_GT(OPERATIONSCRITICALNOTICES.COUNT, 0);
+  ASSERT_GT(OPERATIONSCRITICALNOTICES.DROPPED, 0);
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 12));
+  enter();
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.DROPPED, 0);
+  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].KIND, 0);
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.DROPPED, 0);
+  EXPECT_EQ(OPERATIONSCRITICALNOTICES.CUES[0].TYPE, 0);
+  EXPECT_EQ(OPERATIONSSAVENOTICE, "");
+}
+
 // A training match played by key taps through its first two turns: the
 // player's ship hands each of its sub-turns on (R, then Y), the robot plays
 // its own. No status line outlives what it tells: the handoff's question is

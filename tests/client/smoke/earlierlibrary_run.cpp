@@ -91,7 +91,7 @@ bool run(int64_t width, int64_t height) {
                   sizeWindow(width, height) && (frames(5), chooseEarlierLibrary()) && library(shape);
   if (ok) {
     check(xwindow::sendCloseRequest(), "No game window took the close request.");
-    for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) CLIENTRUNFRAME();
+    for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) frames(1);
     check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
     check(CLIENTSHUTDOWN() == 0, "Shutdown did not answer 0.");
   }

@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/listbox.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/displaypage.h"
@@ -77,11 +79,53 @@ int main() {
   if (mismatch.rfind("1 of ", 0) != 0 || mismatch.find(" at 20,10 ") == std::string::npos)
     return fail("A page pixel that the screen does not show was not counted.");
 
+  // The caption check can fail too: list rows drawn twice as large, which
+  // the list cuts at its edge without "...", and a label laid over a
+  // button's caption, are named. They are read off the widgets as they
+  // stand, before a layout puts them back.
+  WIDGET_STRUCT_* list = GUI_FINDWIDGET("campaign_faction_list");
+  WIDGET_STRUCT_* label = GUI_FINDWIDGET("campaign_callsign_label");
+  const WIDGET_STRUCT_* exit = GUI_FINDWIDGET("main_exit");
+  if (!list || !LISTBOX_DATA(list) || !label || !exit) return fail("The main menu has no campaign list.");
+  if (const std::string faults = screenlook::captionFaults(); !faults.empty()) return fail(faults.c_str());
+  LISTBOXDATA* rows = LISTBOX_DATA(list);
+  // Started where no content is, the list is empty: it is lent a row.
+  const bool lent = rows->COUNT == 0;
+  if (lent && !LISTBOX_ADDITEM(list, "9. The Long Watch of the Outer Lanes")) return fail("No row could be lent.");
+  const int64_t textScale = rows->TEXTSCALE;
+  rows->TEXTSCALE = 2;
+  const int64_t labelX = label->ABSX, labelY = label->ABSY;
+  label->ABSX = exit->ABSX + exit->WIDTH / 2 - 20;
+  label->ABSY = exit->ABSY + exit->HEIGHT / 2 - 6;
+  const std::string cramped = screenlook::captionFaults();
+  std::string rowFaults;
+  const auto collect = [&](const std::string& what) { rowFaults += what + "\n"; };
+  screenlook::listRowFaults(list, collect);
+  rows->TEXTSCALE = textScale;
+  if (lent) LISTBOX_CLEAR(list);
+  label->ABSX = labelX;
+  label->ABSY = labelY;
+  if (rowFaults.find("the list \"campaign_faction_list\" row") == std::string::npos ||
+      rowFaults.find("cut without \"...\"") == std::string::npos)
+    return fail(("List rows cut at the list's edge were not seen: " + rowFaults).c_str());
+  if (cramped.find("covers the button \"main_exit\"") == std::string::npos)
+    return fail("A label over a button's caption was not seen.");
+  windowrun::frames(3);
+
+  // The other window shapes, each looked at as it settles.
+  for (const auto& shape : {std::pair{390, 844}, std::pair{844, 390}}) {
+    if (!windowrun::sizeWindow(shape.first, shape.second)) return fail(windowrun::failure.c_str());
+    windowrun::frames(10);
+    if (!windowrun::screenshot("main_menu_" + std::to_string(shape.first) + "x" + std::to_string(shape.second)))
+      return fail(windowrun::failure.c_str());
+  }
+  if (!windowrun::failure.empty()) return fail(windowrun::failure.c_str());
+
   if (!xwindow::sendCloseRequest()) return fail("No window titled \"Vardane\" took the close request.");
   // The request reaches the client's snapshot within a few frames; on the
   // main menu it ends the loop at once.
   int frames = 0;
-  for (; frames < 200 && CLIENT.CLIENTRUNNING; ++frames) CLIENTRUNFRAME();
+  for (; frames < 200 && CLIENT.CLIENTRUNNING; ++frames) windowrun::frames(1);
   if (CLIENT.CLIENTRUNNING) return fail("The close request did not end the client.");
   if (CLIENT.QUITDIALOG) return fail("The main menu asked before quitting.");
   const int status = CLIENTSHUTDOWN();

@@ -132,7 +132,7 @@ bool run(int64_t width, int64_t height) {
   // Quit with the window's close button.
   if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
   int count = 0;
-  for (; count < 200 && CLIENT.CLIENTRUNNING; ++count) CLIENTRUNFRAME();
+  for (; count < 200 && CLIENT.CLIENTRUNNING; ++count) frames(1);
   check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
   check(CLIENTSHUTDOWN() == 0, "Shutdown did not answer 0.");
   std::printf("%s: closed after %d frames\n", shape.c_str(), count);

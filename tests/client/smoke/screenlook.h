@@ -27,8 +27,13 @@
 #include "client/clientstate.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
+#include "gui/core/kinds.h"
 #include "gui/core/widget.h"
+#include "gui/textbox/textbox.h"
+#include "gui/textbox/textboxinternal.h"
+#include "gui/widgets/checkbox.h"
 #include "gui/widgets/label.h"
+#include "gui/widgets/listbox.h"
 #include "gui/widgets/themeframe.h"
 #include "platform/display.h"
 #include "platform/text.h"
@@ -212,8 +217,12 @@ inline std::string strayWidgets() {
 // caption, measured in the face buttons draw in, fits inside the button's
 // border; every shown label's text, measured in its own face, fits the
 // label's width when it has one (a wrapped or sized label) and the canvas
-// otherwise; and no two shown labels' texts cover each other. A text cut to
-// fit ends in the program's ellipsis, which the label's own cut adds.
+// otherwise; no two shown labels' texts cover each other, and no label covers
+// a button's caption. A list's rows in view fit the list, a row too long
+// ending in "..." as the list cuts it (a row the list would cut mid-letter
+// is a fault); a check box's caption fits beside its box; a one-line field
+// not being typed in shows its text whole. A text cut to fit ends in the
+// program's ellipsis, which the label's own cut adds.
 
 // A label's text as it is drawn: its rectangle on the canvas.
 struct TEXTRECT {
@@ -281,7 +290,10 @@ inline bool coveredAfter(const std::vector<const WIDGET_STRUCT_*>& order, size_t
 }
 
 // The places where a fixed layout keeps two texts closer than their line
-// boxes, each with its reason; their letters do not touch.
+// boxes, each with its reason; their letters do not touch. Every other
+// shown label, button caption, list row, check box and field fits its box
+// on every screen the window runs reach, in each window shape: this table
+// is the whole list of what a fixed place or text is let off.
 struct CAPTIONEXCEPTION {
   const char* FIRST;
   const char* SECOND;
@@ -301,6 +313,52 @@ inline bool excepted(const WIDGET_STRUCT_* a, const WIDGET_STRUCT_* b) {
   return false;
 }
 
+// A list's rows in view, as the list draws them: a plain row too long for
+// the list is drawn cut, ending in "..."; a row of two columns (name, tab,
+// value) is drawn as two texts, each of which must fit its column; every
+// row's text must fit its row's height. Drop-down, check, navigation, table
+// and many-column lists draw their rows otherwise and are passed over.
+template <class FAULT>
+void listRowFaults(const WIDGET_STRUCT_* w, FAULT& fault) {
+  const LISTBOXDATA* d = LISTBOX_DATA(w);
+  if (!d || d->DROPDOWN || d->CHECKLIST || d->NAVIGATIONSTYLE || d->TABLECOLUMNCOUNT >= 1 || d->COLUMNCOUNT >= 1) return;
+  const int64_t rows = LISTBOX_ROWSPERCOLUMN(w, d), rh = LISTBOX_ROWHEIGHT(d);
+  const bool scaled = d->TEXTSCALE == 1 || d->TEXTSCALE == 2;
+  const int64_t room = w->WIDTH - LISTBOX_SCROLLBARSIZE - 1 - d->TEXTINSET;
+  const auto width = [&](std::string_view text) {
+    return scaled ? BACKEND_GETTEXTWIDTH(text) * d->TEXTSCALE : BACKEND_GETTEXTWIDTH(text);
+  };
+  const int64_t th = BACKEND_GETTEXTHEIGHTFONT(0) * (scaled ? d->TEXTSCALE : 1);
+  for (int64_t i = 0; i < rows && d->TOPINDEX + i < d->COUNT; ++i) {
+    const std::string_view text = GUITEXT_VIEW(d->ITEMS[d->TOPINDEX + i]);
+    if (text.empty()) continue;
+    const std::string row = "the list \"" + std::string(GUITEXT_VIEW(w->NAME)) + "\" row \"" + std::string(text) + "\"";
+    if (th + 2 > rh) fault(row + " is " + std::to_string(th) + " high in a row of " + std::to_string(rh));
+    const size_t tab = text.find('\t');
+    if (tab != std::string_view::npos && d->RIGHTCOLUMN >= 0) {
+      const int64_t left = width(text.substr(0, tab)), right = width(text.substr(tab + 1));
+      if (d->TEXTINSET + left > d->RIGHTCOLUMN - 4)
+        fault(row + ": its first column is " + std::to_string(left) + " wide, the room " +
+              std::to_string(d->RIGHTCOLUMN - 4 - d->TEXTINSET));
+      if (d->RIGHTCOLUMN + right > w->WIDTH - LISTBOX_SCROLLBARSIZE - 1)
+        fault(row + ": its second column is " + std::to_string(right) + " wide, the room " +
+              std::to_string(w->WIDTH - LISTBOX_SCROLLBARSIZE - 1 - d->RIGHTCOLUMN));
+      continue;
+    }
+    const int64_t tw = width(text);
+    if (tw <= room) continue;
+    // Only a plain-scale row is cut with the ellipsis; any other is cut off
+    // mid-letter at the list's edge.
+    if (scaled || room <= 0) {
+      fault(row + " is " + std::to_string(tw) + " wide, the room " + std::to_string(room) + ", cut without \"...\"");
+      continue;
+    }
+    const std::string drawn = LABEL_ELLIPSIZETEXT(text, room, 0, 100);
+    if (drawn.size() < 3 || drawn.compare(drawn.size() - 3, 3, "...") != 0 || width(drawn) > room)
+      fault(row + " is drawn as \"" + drawn + "\"");
+  }
+}
+
 // "" when every shown caption fits; otherwise the faults, one a line. What a
 // dialog's panel covers is not read, and so not checked.
 inline std::string captionFaults() {
@@ -311,7 +369,7 @@ inline std::string captionFaults() {
   const auto fault = [&](const std::string& what) {
     if (++count <= 8) faults += "\n  " + what;
   };
-  std::vector<std::pair<const WIDGET_STRUCT_*, TEXTRECT>> texts;
+  std::vector<std::pair<const WIDGET_STRUCT_*, TEXTRECT>> texts, buttons;
   const std::vector<const WIDGET_STRUCT_*> order = paintOrder();
   for (size_t index = 0; index < order.size(); ++index) {
     const WIDGET_STRUCT_* w = order[index];
@@ -319,10 +377,39 @@ inline std::string captionFaults() {
     if (BUTTON_ISBUTTON(w)) {
       if (coveredAfter(order, index, own)) continue;
       const std::string_view text = BUTTON_GETTEXT(w);
-      const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, 0);
+      const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, 0), th = BACKEND_GETTEXTHEIGHTFONT(0);
       if (!text.empty() && tw > w->WIDTH - 4)
         fault("the button " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " wide, its caption " +
               std::to_string(tw));
+      // The caption stands centred in the button: it counts among the texts
+      // no label may cover.
+      if (!text.empty() && tw > 0)
+        buttons.emplace_back(w, TEXTRECT{w->ABSX + (w->WIDTH - tw) / 2, w->ABSY + (w->HEIGHT - th) / 2, tw, th});
+      continue;
+    }
+    if (LISTBOX_DATA(w)) {
+      if (!coveredAfter(order, index, own)) listRowFaults(w, fault);
+      continue;
+    }
+    if (w->RENDER == CHECKBOX_RENDER) {
+      // The caption is drawn 16 to the right of the box's left edge.
+      const std::string text = CHECKBOX_GETTEXT(w);
+      const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, 0);
+      if (!text.empty() && !coveredAfter(order, index, own) &&
+          ((w->WIDTH > 0 && 16 + tw > w->WIDTH) || w->ABSX + 16 + tw > W))
+        fault("the check box " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " wide, its caption " +
+              std::to_string(tw) + " beside the box");
+      continue;
+    }
+    if (const TEXTBOXDATA* t = TEXTBOX_DATA(w)) {
+      // A one-line field shows what it holds whole while it is not being
+      // typed in (a field being typed in scrolls with its caret).
+      if (coveredAfter(order, index, own) || t->MULTILINE || w == WIDGET_FOCUS) continue;
+      const std::string_view text = TEXTBOX_TEXT(t);
+      const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, t->FONT), th = BACKEND_GETTEXTHEIGHTFONT(t->FONT);
+      if (!text.empty() && (tw > w->WIDTH - 4 || th > w->HEIGHT))
+        fault("the field " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " x " + std::to_string(w->HEIGHT) +
+              ", its text " + std::to_string(tw) + " x " + std::to_string(th));
       continue;
     }
     TEXTRECT r;
@@ -351,6 +438,11 @@ inline std::string captionFaults() {
         fault("the labels " + quoted(texts[i].first, LABEL_GETTEXT(texts[i].first)) + " and " +
               quoted(texts[j].first, LABEL_GETTEXT(texts[j].first)) + " overlap");
     }
+  for (const auto& [label, a] : texts)
+    for (const auto& [button, b] : buttons)
+      if (meets(a, b.X, b.Y, b.WIDTH, b.HEIGHT) && !excepted(label, button) && !withinTree(label, button))
+        fault("the label " + quoted(label, LABEL_GETTEXT(label)) + " covers the button " +
+              quoted(button, BUTTON_GETTEXT(button)) + "'s caption");
   if (count == 0) return "";
   if (count > 8) faults += "\n  and " + std::to_string(count - 8) + " more";
   return "On the " + screenName(CLIENT.CURRENTSCREEN) + " screen at " + std::to_string(W) + " x " +

@@ -278,7 +278,7 @@ inline bool on(int64_t screen, const std::string& what) {
 // down and true returned when no step failed so far.
 inline bool quit() {
   if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
-  for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) CLIENTRUNFRAME();
+  for (int count = 0; count < 200 && CLIENT.CLIENTRUNNING; ++count) frames(1);
   check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
   CLIENTSHUTDOWN();
   return failure.empty();

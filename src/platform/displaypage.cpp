@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,8 +17,14 @@
 #endif
 
 #include "common/numeric.h"
+#include "platform/memory.h"
 
-static std::unique_ptr<uint32_t[]> PAGE_BUFFERS[2];
+// A page's block comes from the C allocator on a huge-page boundary.
+struct PAGEBLOCKFREE {
+  void operator()(uint32_t* block) const { std::free(block); }
+};
+using PAGEBLOCK = std::unique_ptr<uint32_t[], PAGEBLOCKFREE>;
+static PAGEBLOCK PAGE_BUFFERS[2];
 static size_t PAGE_ROOM[2] = {0, 0};  // words each block holds
 static int64_t PAGE_WIDTH = 0, PAGE_HEIGHT = 0, PAGE_DEPTH = 0, PAGE_COUNT = 0;
 static int64_t PAGE_WORK = 0, PAGE_VISIBLE = 0;
@@ -31,10 +38,10 @@ static bool sizeAcceptable(int64_t width, int64_t height) {
 // have where those are large enough. False, with every page as it was, when a
 // larger block cannot be had.
 static bool clearPages(int64_t pages, size_t words) {
-  std::unique_ptr<uint32_t[]> fresh[2];
+  PAGEBLOCK fresh[2];
   for (int64_t i = 0; i < pages; ++i)
     if (PAGE_ROOM[i] < words) {
-      fresh[i].reset(new (std::nothrow) uint32_t[words]);
+      fresh[i].reset(MEMORY_HUGEPAGEWORDS(words));
       if (!fresh[i]) return false;
     }
   for (int64_t i = 0; i < pages; ++i) {

@@ -24,6 +24,7 @@
 #include "platform/displaypage.h"
 #include "platform/draw.h"
 #include "platform/imagefile.h"
+#include "platform/memory.h"
 
 // The standard allocator, but a word made without a value is left as the
 // memory held it: a vector resized without a value takes its memory and
@@ -53,7 +54,7 @@ struct BACKENDIMAGE {
 };
 
 static constexpr int64_t IMAGE_MAXSIDE = 32767, IMAGE_MAXPIXELS = 67108864;
-static constexpr uintptr_t HUGEPAGEBYTES = uintptr_t{1} << 21, SMALLPAGEBYTES = uintptr_t{1} << 12;
+static constexpr uintptr_t SMALLPAGEBYTES = uintptr_t{1} << 12;
 static constexpr int64_t IMAGE_MAXSCALEDPIXELS = 8388608;
 // Logical positions beyond this are off every canvas; it keeps the scaling
 // arithmetic below far from overflow.
@@ -144,12 +145,10 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint
   // the pages hold zeros either way, and where the call is refused they
   // fault in as before.
   const size_t bytes = words * sizeof(uint32_t);
-  if (bytes >= HUGEPAGEBYTES) {
-    const uintptr_t first = reinterpret_cast<uintptr_t>(image->WORDS.data());
-    const uintptr_t start = (first + HUGEPAGEBYTES - 1) & ~(HUGEPAGEBYTES - 1);
-    const uintptr_t end = (first + bytes) & ~(HUGEPAGEBYTES - 1);
-    if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  if (bytes >= MEMORY_HUGEPAGEBYTES) {
+    MEMORY_ADVISEHUGEPAGES(image->WORDS.data(), bytes);
 #if defined(MADV_POPULATE_WRITE)
+    const uintptr_t first = reinterpret_cast<uintptr_t>(image->WORDS.data());
     const uintptr_t page = first & ~(SMALLPAGEBYTES - 1);
     (void)madvise(reinterpret_cast<void*>(page), first + bytes - page, MADV_POPULATE_WRITE);
 #endif

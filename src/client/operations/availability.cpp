@@ -137,7 +137,7 @@ void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponm
   setActive("drone_control", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_DRONE));
   setActive("sensor_scan", CLIENTACTIVESHIPCANSCAN(match));
   setActive("tractor_control", CLIENTACTIVESHIPCANTRACTOR(match));
-  setActive("repair_deflectors", GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == 1);
+  setActive("repair_deflectors", GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == DAMAGECONTROL_AVAILABLE);
   int64_t range = 0;
   setActive("photon_commit", GAMEGETACTIVETRANSPORTERRANGE(match, range) && range > 0);
   range = 0;

@@ -669,7 +669,7 @@ void scenarioExitStep() {
       }
       return;
     default:
-      if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == 14)) return;
+      if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == OPERATIONSSHORTCUTRETURN)) return;
       OPERATIONSMOVEMENTTARGETINGMODE = 0;
       OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
       SETMOVEMENTTARGETWIDGETSACTIVE(false);

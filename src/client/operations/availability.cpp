@@ -89,7 +89,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
   } else if (scantargeting) {
     SETBUTTONCAPTION("sensor_scan", CLIENTSCANCANCELCAPTION());
     setActive("sensor_scan", true);
-  } else if (weaponmode >= 1 && weaponmode <= 5) {
+  } else if (weaponmode >= CLIENTWEAPONMODEPHOTON && weaponmode <= CLIENTWEAPONMODEDRONE) {
     const WEAPONBUTTON& b = WEAPONBYMODE[weaponmode];
     SETBUTTONCAPTION("photon_commit", "Commit Fire");
     SETBUTTONCAPTION(b.ID, CLIENTWEAPONCANCELCAPTION(b.KIND));

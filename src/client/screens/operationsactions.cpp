@@ -35,11 +35,11 @@ struct WEAPONORDER {
   int64_t MODE;  // the weapon control mode
 };
 constexpr WEAPONORDER WEAPONORDERS[5] = {
-    {"damage_active", OPERATIONSSHORTCUTPHOTON, WEAPON_PHOTON, 1},
-    {"pulser_control", OPERATIONSSHORTCUTPULSER, WEAPON_PULSER, 2},
-    {"disruptor_control", OPERATIONSSHORTCUTDISRUPTOR, WEAPON_DISRUPTOR, 4},
-    {"plasma_control", OPERATIONSSHORTCUTPLASMA, WEAPON_PLASMA, 3},
-    {"drone_control", OPERATIONSSHORTCUTDRONE, WEAPON_DRONE, 5},
+    {"damage_active", OPERATIONSSHORTCUTPHOTON, WEAPON_PHOTON, CLIENTWEAPONMODEPHOTON},
+    {"pulser_control", OPERATIONSSHORTCUTPULSER, WEAPON_PULSER, CLIENTWEAPONMODEPULSER},
+    {"disruptor_control", OPERATIONSSHORTCUTDISRUPTOR, WEAPON_DISRUPTOR, CLIENTWEAPONMODEDISRUPTOR},
+    {"plasma_control", OPERATIONSSHORTCUTPLASMA, WEAPON_PLASMA, CLIENTWEAPONMODEPLASMA},
+    {"drone_control", OPERATIONSSHORTCUTDRONE, WEAPON_DRONE, CLIENTWEAPONMODEDRONE},
 };
 constexpr const char* WEAPONBUTTONS[5] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
                                           "disruptor_control"};
@@ -60,7 +60,7 @@ bool fires(const char* id, int64_t shortcut) {
   return pressed || (shortcut != OPERATIONSSHORTCUTNONE && OPERATIONSFRAME.COMMANDSHORTCUT == shortcut);
 }
 
-bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != 0; }
+bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
 bool scanActive() { return CLIENT.SCANTARGETING != 0; }
 
 int64_t kindOfMode(int64_t mode) {
@@ -234,7 +234,7 @@ void commitFire() {
   // command path's text stays too.
   const bool submitted = network && !MULTIPLAYERHOSTROLE;
   if (!campaign && !submitted) status() = CLIENTWEAPONRESOLVEDSTATUS(kind, rounds);
-  CLIENT.WEAPONCONTROLMODE = 0;
+  CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   setActive("photon_commit", false);
   showWeaponButtons(true);
   setActive("repair_deflectors", true);
@@ -243,7 +243,8 @@ void commitFire() {
 // F. Commit fire, or the transporter teams.
 void commitOrTeamOrder() {
   const bool pressed = GUI_BUTTONPRESSED("photon_commit");
-  if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == OPERATIONSSHORTCUTCOMMIT && CLIENT.WEAPONCONTROLMODE == 0)) return;
+  if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == OPERATIONSSHORTCUTCOMMIT &&
+                     CLIENT.WEAPONCONTROLMODE == CLIENTWEAPONMODENONE)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   if (weaponActive()) {
     commitFire();

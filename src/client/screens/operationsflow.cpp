@@ -221,12 +221,12 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
 void OPERATIONSLEAVE() {
   // An open weapon control is cancelled first (a cancel command in a
   // campaign or a network match).
-  static constexpr int64_t KINDOFMODE[6] = {-1, 2, 0, 4, 1, 3};
-  if (CLIENT.WEAPONCONTROLMODE >= 1 && CLIENT.WEAPONCONTROLMODE <= 5) {
+  int64_t weapon = 0;
+  if (CLIENTWEAPONFORTARGETINGMODE(CLIENT.WEAPONCONTROLMODE, weapon)) {
     // A refusal writes its own status line.
-    (void)CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, KINDOFMODE[CLIENT.WEAPONCONTROLMODE],
-                                CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
-    CLIENT.WEAPONCONTROLMODE = 0;
+    (void)CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, weapon, CLIENT.OPERATIONSSTATUSTEXT,
+                                      CLIENT.COMMANDSEQUENCE);
+    CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   }
   // Every sub-mode and the halt.
   CLIENT.SCANTARGETING = 0;
@@ -312,11 +312,11 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
     if (ship >= 0 && ship < match.SHIPCOUNT) {
       switch (GAMEGETACTIVEFIRECONTROLWEAPON(match)) {
-        case 2: weaponmode = 1; break;
-        case 0: weaponmode = 2; break;
-        case 1: weaponmode = 4; break;
-        case 4: weaponmode = 3; break;
-        case 3: weaponmode = 5; break;
+        case WEAPON_PHOTON: weaponmode = CLIENTWEAPONMODEPHOTON; break;
+        case WEAPON_PULSER: weaponmode = CLIENTWEAPONMODEPULSER; break;
+        case WEAPON_DISRUPTOR: weaponmode = CLIENTWEAPONMODEDISRUPTOR; break;
+        case WEAPON_PLASMA: weaponmode = CLIENTWEAPONMODEPLASMA; break;
+        case WEAPON_DRONE: weaponmode = CLIENTWEAPONMODEDRONE; break;
         default: break;
       }
     }

@@ -22,6 +22,9 @@ constexpr int64_t CAMPAIGNREPELORDER = 11;
 constexpr int64_t CAMPAIGNRECOVERORDER = 12;
 constexpr int64_t OPPONENTPICKET = 1;
 constexpr int64_t OPPONENTPURSUIT = 3;
+constexpr int64_t SITEPORT = 2;
+constexpr int64_t SITEDEBRIS = 3;
+constexpr int64_t SITECRAFT = 4;
 // The doctrines (the faction's index) whose ships differ by slot.
 constexpr int64_t DOCTRINEANCHOR = 1;
 constexpr int64_t DOCTRINEEVIDENCE = 2;
@@ -156,9 +159,9 @@ std::string GAMECAMPAIGNFLEETASSETCODE(int64_t mission, int64_t slot, int64_t fa
 
 int64_t GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind) {
   switch (siteKind) {
-    case 2: return WORLDKIND_STARBASE;
-    case 3: return WORLDKIND_ASTEROIDS;
-    case 4: return WORLDKIND_SHIP;
+    case SITEPORT: return WORLDKIND_STARBASE;
+    case SITEDEBRIS: return WORLDKIND_ASTEROIDS;
+    case SITECRAFT: return WORLDKIND_SHIP;
     default: return WORLDKIND_PLANET;
   }
 }

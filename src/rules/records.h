@@ -68,8 +68,11 @@ struct ENERGYPOOL {
   ENERGYBANK BANKS[GAMEMAXBANKS] = {};
 };
 
+// Terrain states (TERRAINRECORD.STATE).
+enum : int64_t { TERRAINSTATENONE = 0, TERRAINSTATEPLANET = 1, TERRAINSTATERUBBLE = 2 };
+
 struct TERRAINRECORD {
-  int64_t STATE = 0;    // 0 none, 1 planet, 2 rubble
+  int64_t STATE = 0;    // a terrain state
   int64_t EROSION = 0;  // 0..100
   int64_t DEBRIS = 0;
   uint8_t CELLS[TERRAINCELLCOUNT] = {};  // row-major, rows 1..15, columns 1..15

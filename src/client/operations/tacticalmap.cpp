@@ -83,15 +83,15 @@ void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell) {
 
 void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
   const int64_t mode = OPERATIONSDISPLAY.TAGMODE;
-  if (mode == 3) return;
+  if (mode == OPERATIONSTAGOFF) return;
   const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
   for (int64_t s = 0; s < GAMEMAXSHIPS; ++s) {
     OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
     if (plot.DRAWN == 0) continue;
     std::string text;
-    if (mode == 0) text = std::to_string(s + 1);
-    else if (s < ships && mode == 1) text = game.SHIPS[s].NAME.STR();
-    else if (s < ships && mode == 2) text = game.SHIPS[s].CLASSCODE.STR();
+    if (mode == OPERATIONSTAGNUMBER) text = std::to_string(s + 1);
+    else if (s < ships && mode == OPERATIONSTAGNAME) text = game.SHIPS[s].NAME.STR();
+    else if (s < ships && mode == OPERATIONSTAGCONFIGURATION) text = game.SHIPS[s].CLASSCODE.STR();
     placeOne(plot, s, std::move(text));
   }
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
@@ -100,9 +100,9 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
     if (plot.DRAWN == 0) continue;
     const bool projectile = game.WORLD.OBJECTS[i].KIND == projectileKind;
     std::string text;
-    if (mode == 0)
+    if (mode == OPERATIONSTAGNUMBER)
       text = std::to_string(i + 1);
-    else if (mode == 1)
+    else if (mode == OPERATIONSTAGNAME)
       text = projectile ? CLIENTTRANSIENTCONTACTNAME(game, i) : CLIENTBOUNDPASSIVECONTACTTAG(game.OBJECTNAME[i].VIEW());
     else
       text = projectile ? CLIENTTRANSIENTCONTACTCONFIGURATION(game, i)

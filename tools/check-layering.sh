@@ -219,16 +219,64 @@ done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -
 # ---- Codes by their names ----------------------------------------------------
 # A code that a lower floor names is written by its name: a scan code handed
 # to the input snapshot, a mouse button, a touch phase, a sound cue, an event
-# kind, a phase, a content library kind or an objective state compared with
-# a bare number reads as nothing and survives a renumbering unseen. The generated faces hold only
-# glyph data and are not read.
-bare='INPUT_[A-Z]+\([[:space:]]*[0-9]+[[:space:]]*[,)]|PLAYCUE\([[:space:]]*[0-9]|sendCommand\([[:space:]]*[0-9]'
-bare+='|\b(EVENTKIND|PHASE|CONTENTSELECTION|SCANCODE)[[:space:]]*(==|!=)[[:space:]]*[0-9]'
-bare+='|MOUSEBUTTONS\(\)[[:space:]]*&[[:space:]]*[0-9]|TOUCHPHASE\([^)]*\)[[:space:]]*(==|!=)[[:space:]]*[0-9]'
-bare+='|\b(event|e|ev)\.KIND[[:space:]]*(==|!=)[[:space:]]*[0-9]|OBJECTIVES\[[^]]*\][[:space:]]*(==|!=)[[:space:]]*[0-9]'
+# kind, a phase, a content library kind, an objective state, a doctrine, a
+# misconduct kind, a prompt kind, a command shortcut, a damage control
+# availability, a weapon targeting mode or a tag mode compared with (or
+# handed over as) a bare number reads as nothing and survives a renumbering
+# unseen. Zero stays plain where it means "none" (a kind field compared with
+# 0, a mode that is off). The generated faces hold only glyph data and are
+# not read.
+sp='[[:space:]]*'
+bare="INPUT_[A-Z]+\\($sp[0-9]+$sp[,)]|PLAYCUE\\($sp[0-9]|sendCommand\\($sp[0-9]"
+bare+="|\\b(EVENTKIND|PHASE|CONTENTSELECTION|SCANCODE|COMMANDSHORTCUT)$sp(==|!=)$sp[0-9]"
+bare+="|MOUSEBUTTONS\\(\\)$sp&$sp[0-9]|TOUCHPHASE\\([^)]*\\)$sp(==|!=)$sp[0-9]"
+bare+="|\\b(event|e|ev)\\.KIND$sp(==|!=)$sp[0-9]|OBJECTIVES\\[[^]]*\\]$sp(==|!=)$sp[0-9]"
+bare+="|\\.(KIND|STATE)$sp(==|!=)$sp[1-9]|\\b(doctrine|misconduct|availability)$sp(==|!=)$sp[1-9]"
+bare+="|(WEAPONCONTROLMODE|TAGMODE|SCENARIOEXITSTEP)$sp(==|!=)$sp[1-9]|AVAILABILITY\\([^)]*\\)$sp(==|!=)$sp[0-9]"
+bare+="|(CAMPAIGNSETOBJECTIVE|CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT|CAMPAIGNMISSIONFAILMISCONDUCT)\\([^,]*,[^,]*,$sp[0-9]"
+bare+="|(OPERATIONSHANDOFFORDER\\(|OPERATIONS(CONFIRMATION|FEEDBACK)OPEN\\([^,]*,|fires\\(\"[^\"]*\",)$sp[0-9]"
+
+# What one line cannot show, read with the lines before it: a case label
+# with a bare number under a switch on a kind, a state, a phase, a mode or a
+# step, and an integer that holds an objective state (int64_t s =
+# state.OBJECTIVES[i]) compared with a number further down the procedure.
+# String and character literals and line comments are set aside first, so
+# that their braces do not count.
+caseLabels='
+FNR == 1 { depth = 0; top = 0; split("", held) }
+{
+  line = $0
+  gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+  gsub(q "([^" q "\\\\]|\\\\.)*" q, "0", line)
+  sub(/\/\/.*/, "", line)
+  if (match(line, /switch[ \t]*\(.*\)[ \t]*\{/)) {
+    subject = substr(line, RSTART, RLENGTH)
+    sub(/^switch[ \t]*\(/, "", subject)
+    sub(/\)[ \t]*\{$/, "", subject)
+    top++
+    coded[top] = subject ~ /(KIND|STATE|PHASE|MODE|STEP|[kK]ind|[sS]tate|[pP]hase|[mM]ode)$/
+    opened[top] = depth
+  }
+  if (top > 0 && coded[top] && line ~ /(^|[^A-Za-z0-9_])case[ \t]+[0-9]+[ \t]*:/) print FILENAME ":" FNR ":"
+  if (match(line, /int64_t[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z0-9_]*\.OBJECTIVES\[/)) {
+    name = substr(line, RSTART, RLENGTH)
+    sub(/^int64_t[ \t]+/, "", name)
+    sub(/[ \t]*=.*$/, "", name)
+    held[name] = 1
+  }
+  for (name in held)
+    if (line ~ ("(^|[^A-Za-z0-9_.>])" name "[ \t]*(==|!=)[ \t]*[0-9]")) { print FILENAME ":" FNR ":"; break }
+  depth += gsub(/\{/, "{", line) - gsub(/\}/, "}", line)
+  while (top > 0 && depth <= opened[top]) top--
+  if (depth <= 0) split("", held)
+}'
 while IFS=: read -r file line _; do
   report "${file#"$src"/}:$line: writes a code as a bare number; use the name its floor gives it"
-done < <(grep -rnE --include='*.h' --include='*.cpp' --exclude-dir=facedata "$bare" "$src" | sort -t: -k1,1 -k2,2n)
+done < <({
+  grep -rnE --include='*.h' --include='*.cpp' --exclude-dir=facedata "$bare" "$src" || true
+  find "$src" -type d -name facedata -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    xargs -0 -r awk -v q="'" "$caseLabels"
+} | sort -t: -k1,1 -k2,2n -u)
 # ---- end of codes by their names ----------------------------------------------
 
 if [ "$faults" -gt 0 ]; then

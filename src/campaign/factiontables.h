@@ -14,7 +14,20 @@
 // -1 for factions 0..8, else 0.
 [[nodiscard]] int64_t CAMPAIGNFACTIONISVALID(int64_t faction);
 
-// The faction itself when valid, else 0.
+// Doctrines: a faction's doctrine is its own index.
+enum : int64_t {
+  CAMPAIGNDOCTRINESERVICE = 0,  // changes no objective
+  CAMPAIGNDOCTRINEANCHOR = 1,
+  CAMPAIGNDOCTRINEEVIDENCE = 2,
+  CAMPAIGNDOCTRINEFREEWING = 3,
+  CAMPAIGNDOCTRINECONVOY = 4,
+  CAMPAIGNDOCTRINECONSENSUS = 5,
+  CAMPAIGNDOCTRINEENDURANCE = 6,
+  CAMPAIGNDOCTRINEADAPTIVE = 7,
+  CAMPAIGNDOCTRINECOMBINED = 8,
+};
+
+// The faction itself when valid, else CAMPAIGNDOCTRINESERVICE.
 int64_t CAMPAIGNGETFACTIONDOCTRINE(int64_t faction);
 
 // The doctrine name of the faction; an invalid faction has doctrine 0's name.

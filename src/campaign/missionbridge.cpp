@@ -128,17 +128,18 @@ void CAMPAIGNRESTOREAVAILABLECONTACTS(GAMESTATE& match, const CAMPAIGNMISSIONRUN
     const int64_t s = state.OBJECTIVES[i];
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = runtime.OBJECTIVES[i];
     const int64_t t = o.TARGET;
-    if (s == 2 || t < 0 || t >= worldCount(match)) continue;
+    if (s == CAMPAIGNOBJECTIVEDONE || t < 0 || t >= worldCount(match)) continue;
     uint8_t& stage = match.SCANSTAGE[t];  // team 0
     switch (o.EVENTKIND) {
-      case 6:
-        if (s == 1 && stage > runtime.PROGRESS[i]) stage = static_cast<uint8_t>(std::max<int64_t>(0, runtime.PROGRESS[i]));
+      case GAMEEVENT_SCANSTAGE:
+        if (s == CAMPAIGNOBJECTIVEOPEN && stage > runtime.PROGRESS[i])
+          stage = static_cast<uint8_t>(std::max<int64_t>(0, runtime.PROGRESS[i]));
         break;
-      case 7:
-        if (s == 1 && stage != 0 && GAMECOMMANDNEXTSCANSTAGE(match, 0, t) == 0) stage = 0;
+      case GAMEEVENT_SCANCOMPLETE:
+        if (s == CAMPAIGNOBJECTIVEOPEN && stage != 0 && GAMECOMMANDNEXTSCANSTAGE(match, 0, t) == 0) stage = 0;
         break;
-      case 10: match.TOWLOCK[t] = LOCKFREE; break;
-      case 11: match.TRANSFERLOCK[t] = LOCKFREE; break;
+      case GAMEEVENT_TOWLOCK: match.TOWLOCK[t] = LOCKFREE; break;
+      case GAMEEVENT_TRANSFERLOCK: match.TRANSFERLOCK[t] = LOCKFREE; break;
       default: break;
     }
   }

@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int64_t WORLDSHIP = 0;
-constexpr int64_t WORLDPLANET = 3;
-constexpr int64_t WORLDSTARBASE = 4;
-
 int64_t worldCount(const GAMESTATE& match) { return std::clamp<int64_t>(match.WORLD.COUNT, 0, GAMEMAXOBJECTS); }
 
 bool brokenUp(const GAMESTATE& match, int64_t object) {
@@ -32,17 +28,18 @@ std::string nameOf(const CAMPAIGNMISSIONRUNTIME& runtime, const GAMESTATE& match
 
 std::string misconductSentence(int64_t kind, const std::string& x) {
   switch (kind) {
-    case 1: return x + " was on our side. Do check.";
-    case 2: return "Protect " + x + ". That was the whole idea.";
-    case 3: return x + " asked for help. You sent live fire.";
-    case 4: return "Docking at " + x + " rarely calls for live fire.";
-    case 5: return "We did say to keep " + x + " intact.";
-    case 6: return "Firing at both sides? We needed " + x + " intact.";
-    case 7: return "We needed " + x + ". Nice fireworks, though.";
-    case 8: return "Great fireworks. You just took out " + x + ".";
-    case 9: return "Infiltrating our own " + x + ". Inspired.";
-    case 10: return "Your shot took out " + x + ". Nice cover.";
-    case 11: return "Weapons hold violated. The crew aboard " + x + " needed your protection.";
+    case CAMPAIGNMISCONDUCTFRIENDLYSHIP: return x + " was on our side. Do check.";
+    case CAMPAIGNMISCONDUCTNEEDEDSHIP: return "Protect " + x + ". That was the whole idea.";
+    case CAMPAIGNMISCONDUCTPLANET: return x + " asked for help. You sent live fire.";
+    case CAMPAIGNMISCONDUCTSTARBASE: return "Docking at " + x + " rarely calls for live fire.";
+    case CAMPAIGNMISCONDUCTCONTACT: return "We did say to keep " + x + " intact.";
+    case CAMPAIGNMISCONDUCTBOTHSIDES: return "Firing at both sides? We needed " + x + " intact.";
+    case CAMPAIGNMISCONDUCTSELFDESTRUCT: return "We needed " + x + ". Nice fireworks, though.";
+    case CAMPAIGNMISCONDUCTSELFDESTRUCTKILL: return "Great fireworks. You just took out " + x + ".";
+    case CAMPAIGNMISCONDUCTSABOTAGE: return "Infiltrating our own " + x + ". Inspired.";
+    case CAMPAIGNMISCONDUCTKILL: return "Your shot took out " + x + ". Nice cover.";
+    case CAMPAIGNMISCONDUCTWEAPONSHOLD:
+      return "Weapons hold violated. The crew aboard " + x + " needed your protection.";
     default: return std::string();
   }
 }
@@ -76,9 +73,11 @@ void CAMPAIGNFAILASSIGNMENT(CAMPAIGNMISSIONRUNTIME& runtime, std::string_view me
 
 int64_t CAMPAIGNMISSIONFAILMISCONDUCT(CAMPAIGNMISSIONRUNTIME& runtime, const GAMESTATE& match, int64_t kind,
                                       int64_t object) {
-  if (object < 0 || object > 29 || kind < 1 || kind > 11) return 0;
+  if (object < 0 || object > 29) return 0;
+  if (kind < CAMPAIGNMISCONDUCTFRIENDLYSHIP || kind > CAMPAIGNMISCONDUCTWEAPONSHOLD) return 0;
   const std::string sentence = misconductSentence(kind, nameOf(runtime, match, object));
-  CAMPAIGNFAILASSIGNMENT(runtime, kind == 11 ? sentence : "What the hell, hero? " + sentence);
+  CAMPAIGNFAILASSIGNMENT(runtime,
+                         kind == CAMPAIGNMISCONDUCTWEAPONSHOLD ? sentence : "What the hell, hero? " + sentence);
   runtime.MISCONDUCTKIND = kind;
   runtime.MISCONDUCTOBJECT = object;
   return -1;
@@ -117,13 +116,14 @@ void CAMPAIGNCHECKATTACKORDERS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME& r
   const bool volley = e.KIND == GAMEEVENT_COMMAND && e.VALUE3 == COMMAND_WEAPON;
   const bool friendlySabotage = e.KIND == GAMEEVENT_COMMAND && e.VALUE3 == COMMAND_SABOTAGE;
   if (runtime.PROTECTEDOBJECT >= 0 &&
-      (volley || friendlySabotage || (e.KIND == GAMEEVENT_DEPLOYED && e.VALUE1 == 1) || e.KIND == GAMEEVENT_SABOTAGE)) {
-    CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, 11, runtime.PROTECTEDOBJECT);
+      (volley || friendlySabotage || (e.KIND == GAMEEVENT_DEPLOYED && e.VALUE1 == HAZARDKINDMINE) ||
+       e.KIND == GAMEEVENT_SABOTAGE)) {
+    CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, CAMPAIGNMISCONDUCTWEAPONSHOLD, runtime.PROTECTEDOBJECT);
     return;
   }
   if (e.KIND != GAMEEVENT_COMMAND) return;
   if (friendlySabotage) {
-    CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, 9, e.TARGET);
+    CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, CAMPAIGNMISCONDUCTSABOTAGE, e.TARGET);
     return;
   }
   const uint32_t aimed = static_cast<uint32_t>(e.MASK);
@@ -142,19 +142,21 @@ void CAMPAIGNCHECKATTACKORDERS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME& r
   for (int64_t j = 0; j < 32; ++j) {
     if ((blamed & bitOf(j)) == 0) continue;
     const int64_t kind = j < GAMEMAXOBJECTS ? match.WORLD.OBJECTS[j].KIND : -1;
-    int64_t misconduct = 1;
+    int64_t misconduct = CAMPAIGNMISCONDUCTFRIENDLYSHIP;
     if (bothSides) {
-      misconduct = 6;
-    } else if (kind == WORLDPLANET || brokenUp(match, j)) {
-      misconduct = 3;
-    } else if (kind == WORLDSTARBASE) {
-      misconduct = 4;
-    } else if (kind != WORLDSHIP) {
-      misconduct = 5;
+      misconduct = CAMPAIGNMISCONDUCTBOTHSIDES;
+    } else if (kind == WORLDKIND_PLANET || brokenUp(match, j)) {
+      misconduct = CAMPAIGNMISCONDUCTPLANET;
+    } else if (kind == WORLDKIND_STARBASE) {
+      misconduct = CAMPAIGNMISCONDUCTSTARBASE;
+    } else if (kind != WORLDKIND_SHIP) {
+      misconduct = CAMPAIGNMISCONDUCTCONTACT;
     } else if (j < runtime.FLEETCOUNT) {
-      misconduct = CAMPAIGNSHIPSTILLNEEDED(runtime, state, j) != 0 ? 2 : 1;
+      misconduct = CAMPAIGNSHIPSTILLNEEDED(runtime, state, j) != 0 ? CAMPAIGNMISCONDUCTNEEDEDSHIP
+                                                                   : CAMPAIGNMISCONDUCTFRIENDLYSHIP;
     } else if (j < runtime.FLEETCOUNT + runtime.SITECOUNT) {
-      misconduct = CAMPAIGNSITESTILLNEEDED(runtime, state, j - runtime.FLEETCOUNT) != 0 ? 2 : 1;
+      misconduct = CAMPAIGNSITESTILLNEEDED(runtime, state, j - runtime.FLEETCOUNT) != 0 ? CAMPAIGNMISCONDUCTNEEDEDSHIP
+                                                                                       : CAMPAIGNMISCONDUCTFRIENDLYSHIP;
     }
     if (CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, misconduct, j) != 0) return;
   }
@@ -164,9 +166,11 @@ int64_t CAMPAIGNREPORTPLAYERLOSS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME&
   if (object < 0 || object >= worldCount(match)) return 0;
   const uint32_t bit = bitOf(object);
   const uint32_t selfDestructs = static_cast<uint32_t>(match.PLAYERSELFDESTRUCTMASK);
-  if ((selfDestructs & bit) != 0) return CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, 7, object);
+  if ((selfDestructs & bit) != 0)
+    return CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, CAMPAIGNMISCONDUCTSELFDESTRUCT, object);
   if ((static_cast<uint32_t>(match.PLAYERKILLMASK) & bit) != 0)
-    return CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, selfDestructs != 0 ? 8 : 10, object);
+    return CAMPAIGNMISSIONFAILMISCONDUCT(
+        runtime, match, selfDestructs != 0 ? CAMPAIGNMISCONDUCTSELFDESTRUCTKILL : CAMPAIGNMISCONDUCTKILL, object);
   return 0;
 }
 
@@ -201,8 +205,8 @@ void CAMPAIGNCHECKREQUIREDASSETS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME&
     if (exists && match.WORLD.OBJECTS[object].ACTIVE != 0 && !brokenUp(match, object)) continue;
     bool lost = false;
     if (exists && match.TEAM[object] == 0 &&
-        (match.WORLD.OBJECTS[object].KIND == WORLDPLANET || match.WORLD.OBJECTS[object].KIND == WORLDSTARBASE ||
-         brokenUp(match, object))) {
+        (match.WORLD.OBJECTS[object].KIND == WORLDKIND_PLANET ||
+         match.WORLD.OBJECTS[object].KIND == WORLDKIND_STARBASE || brokenUp(match, object))) {
       lost = true;
     } else {
       lost = CAMPAIGNSITESTILLNEEDED(runtime, state, k) != 0;

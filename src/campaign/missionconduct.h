@@ -13,8 +13,26 @@
 #include "campaign/missionruntime.h"
 #include "rules/rules.h"
 
+// Misconduct kinds (CAMPAIGNMISSIONRUNTIME.MISCONDUCTKIND; 0 none). The first
+// six blame a target of a volley: an own-team ship, a planet, a starbase, a
+// needed site.
+enum : int64_t {
+  CAMPAIGNMISCONDUCTFRIENDLYSHIP = 1,     // a ship no open order needs
+  CAMPAIGNMISCONDUCTNEEDEDSHIP = 2,       // a fleet ship or site ship still needed
+  CAMPAIGNMISCONDUCTPLANET = 3,           // a planet, or terrain broken up
+  CAMPAIGNMISCONDUCTSTARBASE = 4,
+  CAMPAIGNMISCONDUCTCONTACT = 5,          // any other kind but a ship
+  CAMPAIGNMISCONDUCTBOTHSIDES = 6,        // the volley also aimed at the other side
+  CAMPAIGNMISCONDUCTSELFDESTRUCT = 7,     // a player ship self-destructed
+  CAMPAIGNMISCONDUCTSELFDESTRUCTKILL = 8, // destroyed in a command with a self-destruct
+  CAMPAIGNMISCONDUCTSABOTAGE = 9,         // a friendly ship sabotaged
+  CAMPAIGNMISCONDUCTKILL = 10,            // destroyed by a player ship's weapons
+  CAMPAIGNMISCONDUCTWEAPONSHOLD = 11,     // the hold over a protected contact broken
+};
+
 void CAMPAIGNFAILASSIGNMENT(CAMPAIGNMISSIONRUNTIME& runtime, std::string_view message);
-// Kinds 1..11 about world object 0..29; false (nothing changed) otherwise.
+// Kinds CAMPAIGNMISCONDUCTFRIENDLYSHIP..CAMPAIGNMISCONDUCTWEAPONSHOLD about
+// world object 0..29; false (nothing changed) otherwise.
 int64_t CAMPAIGNMISSIONFAILMISCONDUCT(CAMPAIGNMISSIONRUNTIME& runtime, const GAMESTATE& match, int64_t kind,
                                       int64_t object);
 // Reads the accepted command from the batch's first event.

@@ -42,18 +42,18 @@ int64_t runScript(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, int64_t
 
 int64_t CAMPAIGNMISSIONTRIGGERFOREVENT(int64_t kind) {
   switch (kind) {
-    case 5: return MISSIONTRIGGERTURNCHANGED;
-    case 6: return MISSIONTRIGGERSCANPROGRESS;
-    case 7: return MISSIONTRIGGERSCANCOMPLETE;
-    case 8: return MISSIONTRIGGERHAIL;
-    case 9: return MISSIONTRIGGERDIALOGUECHOICE;
-    case 10: return MISSIONTRIGGERTOWCOMPLETE;
-    case 11: return MISSIONTRIGGERTRANSFERCOMPLETE;
-    case 12:
-    case 18:
-    case 24: return MISSIONTRIGGEROBJECTDAMAGE;
-    case 13: return MISSIONTRIGGEROBJECTREMOVED;
-    case 14: return MISSIONTRIGGEROBJECTIVECHANGED;
+    case GAMEEVENT_CONTINUED: return MISSIONTRIGGERTURNCHANGED;
+    case GAMEEVENT_SCANSTAGE: return MISSIONTRIGGERSCANPROGRESS;
+    case GAMEEVENT_SCANCOMPLETE: return MISSIONTRIGGERSCANCOMPLETE;
+    case GAMEEVENT_HAIL: return MISSIONTRIGGERHAIL;
+    case GAMEEVENT_CHOICE: return MISSIONTRIGGERDIALOGUECHOICE;
+    case GAMEEVENT_TOWLOCK: return MISSIONTRIGGERTOWCOMPLETE;
+    case GAMEEVENT_TRANSFERLOCK: return MISSIONTRIGGERTRANSFERCOMPLETE;
+    case GAMEEVENT_TRAININGHAZARD:
+    case GAMEEVENT_REPAIRED:
+    case GAMEEVENT_LOCALHAZARDHIT: return MISSIONTRIGGEROBJECTDAMAGE;
+    case CAMPAIGNEVENTOBJECTREMOVED: return MISSIONTRIGGEROBJECTREMOVED;
+    case CAMPAIGNEVENTOBJECTIVECHANGED: return MISSIONTRIGGEROBJECTIVECHANGED;
     default: return 0;
   }
 }
@@ -109,7 +109,7 @@ int64_t CAMPAIGNMISSIONEVENTFITSORDER(const CAMPAIGNMISSIONRUNTIME& runtime,
     return match == nullptr ? 0 : CAMPAIGNMISSIONSHIPATSITE(*match, event.SHIP, objective.TARGET, radius);
   }
   if (objective.EVENTKIND != GAMEEVENT_DEPLOYED) return event.TARGET == objective.TARGET ? -1 : 0;
-  if (match == nullptr || event.VALUE1 != 2) return 0;
+  if (match == nullptr || event.VALUE1 != HAZARDKINDPOD) return 0;
   if (!objectInWorld(*match, event.TARGET) || !objectInWorld(*match, objective.TARGET)) return 0;
   return WORLDDISTANCE(match->WORLD.OBJECTS[event.TARGET], match->WORLD.OBJECTS[objective.TARGET]) <= radius ? -1
                                                                                                              : 0;
@@ -125,8 +125,8 @@ int64_t CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(GAMEEVENTBATCH& batch, int64_t objec
 
 int64_t CAMPAIGNMISSIONMARKORDERCOMPLETE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch,
                                          int64_t objective) {
-  if (CAMPAIGNSETOBJECTIVE(state, objective, 2) == 0) return 0;
-  if (CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(batch, objective, 2) != 0)
+  if (CAMPAIGNSETOBJECTIVE(state, objective, CAMPAIGNOBJECTIVEDONE) == 0) return 0;
+  if (CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(batch, objective, CAMPAIGNOBJECTIVEDONE) != 0)
     return runScript(runtime, state, MISSIONTRIGGEROBJECTIVECHANGED, batch);
   // No room at all: the completion's own run sees its event on a batch of
   // that one event, so the mission goes on.
@@ -134,7 +134,8 @@ int64_t CAMPAIGNMISSIONMARKORDERCOMPLETE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAI
   GAMEEVENTBATCHINITIALIZE(scratch);
   GAMECOMMAND command;
   command.SEQUENCE = batch.COUNT > 0 ? batch.EVENTS[0].SEQUENCE : 0;
-  (void)GAMECOMMANDADDEVENT(scratch, CAMPAIGNEVENTOBJECTIVECHANGED, command, objective, -1, objective, 2);  // empty: it fits
+  (void)GAMECOMMANDADDEVENT(scratch, CAMPAIGNEVENTOBJECTIVECHANGED, command, objective, -1, objective,
+                            CAMPAIGNOBJECTIVEDONE);  // empty: it fits
   return runScript(runtime, state, MISSIONTRIGGEROBJECTIVECHANGED, scratch);
 }
 
@@ -142,7 +143,7 @@ int64_t CAMPAIGNMISSIONSTART(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& sta
   if (runtime.MISSION != state.CURRENTMISSION || runtime.OBJECTIVECOUNT < 1) return 0;
   GAMEEVENTBATCHINITIALIZE(batch);
   if (runScript(runtime, state, MISSIONTRIGGERSTART, batch) == 0) return 0;
-  if (runtime.OBJECTIVECOUNT == 4 && CAMPAIGNSETOBJECTIVE(state, 3, 1) == 0) return 0;
+  if (runtime.OBJECTIVECOUNT == 4 && CAMPAIGNSETOBJECTIVE(state, 3, CAMPAIGNOBJECTIVEOPEN) == 0) return 0;
   runtime.ACTIVE = -1;
   return -1;
 }
@@ -177,7 +178,7 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
       const int64_t s = state.OBJECTIVES[i];
       int64_t& p = runtime.PROGRESS[i];
       if (o.EVENTKIND == GAMEEVENT_REPAIRED) {
-        if (repair >= 1 && s != 2) {
+        if (repair >= 1 && s != CAMPAIGNOBJECTIVEDONE) {
           const int64_t share = std::min(o.REQUIRED - p, repair);
           if (share > 0) {
             p += share;
@@ -189,7 +190,8 @@ int64_t CAMPAIGNMISSIONAPPLYEVENTS(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTAT
             event.VALUE1 > 0) {
           p = event.VALUE2 > 0 ? o.REQUIRED : p + std::min(event.VALUE1, o.REQUIRED - p);
         }
-      } else if (s == 1 && kind == o.EVENTKIND && CAMPAIGNMISSIONEVENTFITSORDER(runtime, o, event, match) != 0) {
+      } else if (s == CAMPAIGNOBJECTIVEOPEN && kind == o.EVENTKIND &&
+                 CAMPAIGNMISSIONEVENTFITSORDER(runtime, o, event, match) != 0) {
         if (kind == GAMEEVENT_MOVED && event.VALUE2 <= 3) continue;  // too short a move: no count, no completion check
         if (o.DISTINCTSHIPS > 0) {
           if (event.SHIP < 0 || event.SHIP > 4) continue;

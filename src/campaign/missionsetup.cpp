@@ -25,78 +25,78 @@ struct AUTHOREDMISSION {
 };
 
 constexpr AUTHOREDMISSION AUTHORED[CAMPAIGNMISSIONCOUNT] = {
-    {3, {{"academy.move", "Move the academy shuttle.", 2, 1, ANY},
-         {"academy.relinquish", "Relinquish the shuttle's turn.", 3, 1, ANY},
-         {"academy.dock", "Dock at the academy platform.", 19, 1, SITE1}}},
-    {3, {{"academy.energy", "Allocate power to a system.", 17, 1, ANY},
-         {"academy.repair", "Repair the fault.", 18, 1, ANY},
-         {"academy.move", "Move the shuttle under its own power.", 2, 1, ANY}}},
-    {2, {{"academy.scan", "Take three scan readings on the survey object.", 6, 3, SITE1},
-         {"academy.scan.complete", "Finish the survey scan.", 7, 1, SITE1},
+    {3, {{"academy.move", "Move the academy shuttle.", GAMEEVENT_MOVED, 1, ANY},
+         {"academy.relinquish", "Relinquish the shuttle's turn.", GAMEEVENT_RELINQUISHED, 1, ANY},
+         {"academy.dock", "Dock at the academy platform.", GAMEEVENT_DOCKED, 1, SITE1}}},
+    {3, {{"academy.energy", "Allocate power to a system.", GAMEEVENT_ENERGYALLOCATED, 1, ANY},
+         {"academy.repair", "Repair the fault.", GAMEEVENT_REPAIRED, 1, ANY},
+         {"academy.move", "Move the shuttle under its own power.", GAMEEVENT_MOVED, 1, ANY}}},
+    {2, {{"academy.scan", "Take three scan readings on the survey object.", GAMEEVENT_SCANSTAGE, 3, SITE1},
+         {"academy.scan.complete", "Finish the survey scan.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
          {nullptr, nullptr, 0, 0, 0}}},
-    {3, {{"academy.hail", "Hail the distress beacon.", 8, 1, SITE1},
-         {"academy.choice", "Answer the caller.", 9, 1, SITE1},
-         {"academy.transfer", "Send a transfer shuttle to the beacon.", 11, 1, SITE1}}},
-    {3, {{"academy.scan", "Scan the disabled craft.", 7, 1, SITE1},
-         {"academy.tow", "Take the craft in tow.", 10, 1, SITE1},
-         {"academy.transfer", "Send a shuttle for its crew.", 11, 1, SITE1}}},
-    {3, {{"academy.signal", "Scan the telemetry source.", 7, 1, SITE1},
-         {"academy.contact", "Answer the distress call.", 9, 1, SITE1},
-         {"academy.rescue", "Transfer the tug crew to safety.", 11, 1, SITE1}}},
-    {2, {{"field.route", "Make two patrol moves.", 2, 2, ANY},
-         {"field.checkpoint", "Relinquish the patrol turn.", 3, 1, ANY},
+    {3, {{"academy.hail", "Hail the distress beacon.", GAMEEVENT_HAIL, 1, SITE1},
+         {"academy.choice", "Answer the caller.", GAMEEVENT_CHOICE, 1, SITE1},
+         {"academy.transfer", "Send a transfer shuttle to the beacon.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {3, {{"academy.scan", "Scan the disabled craft.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"academy.tow", "Take the craft in tow.", GAMEEVENT_TOWLOCK, 1, SITE1},
+         {"academy.transfer", "Send a shuttle for its crew.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {3, {{"academy.signal", "Scan the telemetry source.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"academy.contact", "Answer the distress call.", GAMEEVENT_CHOICE, 1, SITE1},
+         {"academy.rescue", "Transfer the tug crew to safety.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {2, {{"field.route", "Make two patrol moves.", GAMEEVENT_MOVED, 2, ANY},
+         {"field.checkpoint", "Relinquish the patrol turn.", GAMEEVENT_RELINQUISHED, 1, ANY},
          {nullptr, nullptr, 0, 0, 0}}},
-    {3, {{"harbor.scan", "Scan the accident site.", 7, 1, SITE1},
-         {"harbor.hail", "Hail harbor control.", 8, 1, SITE1},
-         {"harbor.transfer", "Shuttle the trapped workers out.", 11, 1, SITE1}}},
-    {3, {{"relay.scan", "Scan the silent relay.", 7, 1, SITE1},
-         {"relay.repair", "Repair a damaged ship system.", 18, 1, ANY},
-         {"relay.dock", "Dock at the relay service point.", 19, 1, SITE1}}},
-    {3, {{"stories.scan", "Scan the first community's evidence.", 7, 1, SITE1},
-         {"stories.hail", "Hail the first community.", 8, 1, SITE1},
-         {"stories.choice", "Reply to the second community.", 9, 1, SITE2}}},
-    {3, {{"baseline.move", "Fly three legs of the baseline.", 2, 3, ANY},
-         {"baseline.scan", "Scan the baseline beacon.", 7, 1, SITE1},
-         {"baseline.checkpoint", "Relinquish the survey turn.", 3, 1, ANY}}},
-    {3, {{"breakwater.hail", "Hail the civilian convoy.", 8, 1, SITE1},
-         {"breakwater.damage", "Hold through a hit to the shields.", 12, 1, ANY},
-         {"breakwater.repair", "Repair a damaged system.", 18, 1, ANY}}},
-    {3, {{"paired.move", "Make two moves on station.", 2, 2, ANY},
-         {"paired.transfer", "Send the line crew to the command marker.", 11, 1, SITE1},
-         {"paired.tow", "Take the craft at the formation marker in tow.", 10, 1, SITE2}}},
-    {3, {{"orbit.scan.stage", "Take two readings at the research vessel.", 6, 2, SITE1},
-         {"orbit.scan.complete", "Finish scanning the vessel.", 7, 1, SITE1},
-         {"orbit.hail", "Hail the researchers.", 8, 1, SITE1}}},
-    {3, {{"station.move", "Make two moves alongside the station.", 2, 2, ANY},
-         {"station.tow", "Tow the crew shelter clear.", 10, 1, SITE2},
-         {"station.transfer", "Shuttle the crew off the station module.", 11, 1, SITE1}}},
-    {3, {{"common.hail", "Hail the rescue hub.", 8, 1, SITE1},
-         {"common.choice", "Reply to the partner delegation.", 9, 1, SITE2},
-         {"common.transfer", "Send the shuttle to the rescue hub.", 11, 1, SITE1}}},
-    {3, {{"wayline.scan.stage", "Take three readings at the network node.", 6, 3, SITE1},
-         {"wayline.hail", "Hail the keeper at the node.", 8, 1, SITE1},
-         {"wayline.choice", "Reply to the control source.", 9, 1, SITE2}}},
-    {3, {{"passage.scan", "Scan the relay hub.", 7, 1, SITE1},
-         {"passage.damage", "Hold through a hit from its guard.", 12, 1, ANY},
-         {"passage.repair", "Repair the ship carrying the recorder.", 18, 1, ANY}}},
-    {3, {{"squadron.move", "Make four moves in the survey area.", 2, 4, ANY},
-         {"squadron.scan", "Scan the survey zone.", 7, 1, SITE1},
-         {"squadron.hail", "Hail the survey crew.", 8, 1, SITE1}}},
-    {3, {{"lanterns.scan", "Scan the rescue zone.", 7, 1, SITE1},
-         {"lanterns.hail", "Hail the rescue crew.", 8, 1, SITE1},
-         {"lanterns.transfer", "Send the transfer shuttle.", 11, 1, SITE1}}},
-    {3, {{"fault.hail", "Hail the first settlement.", 8, 1, SITE1},
-         {"fault.choice", "Reply to the second settlement.", 9, 1, SITE2},
-         {"fault.damage", "Hold through a shield hit.", 12, 1, ANY}}},
-    {3, {{"dawn.scan.stage", "Take three readings at the forecast array.", 6, 3, SITE1},
-         {"dawn.hail", "Hail the array crew.", 8, 1, SITE1},
-         {"dawn.choice", "Reply to the verification beacon.", 9, 1, SITE2}}},
-    {3, {{"hands.scan", "Scan the evacuation hub.", 7, 1, SITE1},
-         {"hands.transfer", "Shuttle the exposed crews aboard.", 11, 1, SITE1},
-         {"hands.repair", "Repair a damaged system.", 18, 1, ANY}}},
-    {3, {{"vardane.scan.stage", "Take three readings at the control nexus.", 6, 3, SITE1},
-         {"vardane.choice", "Reply on the cooperation link.", 9, 1, SITE2},
-         {"vardane.repair", "Repair the ship before clearing the nexus.", 18, 1, ANY}}},
+    {3, {{"harbor.scan", "Scan the accident site.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"harbor.hail", "Hail harbor control.", GAMEEVENT_HAIL, 1, SITE1},
+         {"harbor.transfer", "Shuttle the trapped workers out.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {3, {{"relay.scan", "Scan the silent relay.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"relay.repair", "Repair a damaged ship system.", GAMEEVENT_REPAIRED, 1, ANY},
+         {"relay.dock", "Dock at the relay service point.", GAMEEVENT_DOCKED, 1, SITE1}}},
+    {3, {{"stories.scan", "Scan the first community's evidence.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"stories.hail", "Hail the first community.", GAMEEVENT_HAIL, 1, SITE1},
+         {"stories.choice", "Reply to the second community.", GAMEEVENT_CHOICE, 1, SITE2}}},
+    {3, {{"baseline.move", "Fly three legs of the baseline.", GAMEEVENT_MOVED, 3, ANY},
+         {"baseline.scan", "Scan the baseline beacon.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"baseline.checkpoint", "Relinquish the survey turn.", GAMEEVENT_RELINQUISHED, 1, ANY}}},
+    {3, {{"breakwater.hail", "Hail the civilian convoy.", GAMEEVENT_HAIL, 1, SITE1},
+         {"breakwater.damage", "Hold through a hit to the shields.", GAMEEVENT_TRAININGHAZARD, 1, ANY},
+         {"breakwater.repair", "Repair a damaged system.", GAMEEVENT_REPAIRED, 1, ANY}}},
+    {3, {{"paired.move", "Make two moves on station.", GAMEEVENT_MOVED, 2, ANY},
+         {"paired.transfer", "Send the line crew to the command marker.", GAMEEVENT_TRANSFERLOCK, 1, SITE1},
+         {"paired.tow", "Take the craft at the formation marker in tow.", GAMEEVENT_TOWLOCK, 1, SITE2}}},
+    {3, {{"orbit.scan.stage", "Take two readings at the research vessel.", GAMEEVENT_SCANSTAGE, 2, SITE1},
+         {"orbit.scan.complete", "Finish scanning the vessel.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"orbit.hail", "Hail the researchers.", GAMEEVENT_HAIL, 1, SITE1}}},
+    {3, {{"station.move", "Make two moves alongside the station.", GAMEEVENT_MOVED, 2, ANY},
+         {"station.tow", "Tow the crew shelter clear.", GAMEEVENT_TOWLOCK, 1, SITE2},
+         {"station.transfer", "Shuttle the crew off the station module.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {3, {{"common.hail", "Hail the rescue hub.", GAMEEVENT_HAIL, 1, SITE1},
+         {"common.choice", "Reply to the partner delegation.", GAMEEVENT_CHOICE, 1, SITE2},
+         {"common.transfer", "Send the shuttle to the rescue hub.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {3, {{"wayline.scan.stage", "Take three readings at the network node.", GAMEEVENT_SCANSTAGE, 3, SITE1},
+         {"wayline.hail", "Hail the keeper at the node.", GAMEEVENT_HAIL, 1, SITE1},
+         {"wayline.choice", "Reply to the control source.", GAMEEVENT_CHOICE, 1, SITE2}}},
+    {3, {{"passage.scan", "Scan the relay hub.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"passage.damage", "Hold through a hit from its guard.", GAMEEVENT_TRAININGHAZARD, 1, ANY},
+         {"passage.repair", "Repair the ship carrying the recorder.", GAMEEVENT_REPAIRED, 1, ANY}}},
+    {3, {{"squadron.move", "Make four moves in the survey area.", GAMEEVENT_MOVED, 4, ANY},
+         {"squadron.scan", "Scan the survey zone.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"squadron.hail", "Hail the survey crew.", GAMEEVENT_HAIL, 1, SITE1}}},
+    {3, {{"lanterns.scan", "Scan the rescue zone.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"lanterns.hail", "Hail the rescue crew.", GAMEEVENT_HAIL, 1, SITE1},
+         {"lanterns.transfer", "Send the transfer shuttle.", GAMEEVENT_TRANSFERLOCK, 1, SITE1}}},
+    {3, {{"fault.hail", "Hail the first settlement.", GAMEEVENT_HAIL, 1, SITE1},
+         {"fault.choice", "Reply to the second settlement.", GAMEEVENT_CHOICE, 1, SITE2},
+         {"fault.damage", "Hold through a shield hit.", GAMEEVENT_TRAININGHAZARD, 1, ANY}}},
+    {3, {{"dawn.scan.stage", "Take three readings at the forecast array.", GAMEEVENT_SCANSTAGE, 3, SITE1},
+         {"dawn.hail", "Hail the array crew.", GAMEEVENT_HAIL, 1, SITE1},
+         {"dawn.choice", "Reply to the verification beacon.", GAMEEVENT_CHOICE, 1, SITE2}}},
+    {3, {{"hands.scan", "Scan the evacuation hub.", GAMEEVENT_SCANCOMPLETE, 1, SITE1},
+         {"hands.transfer", "Shuttle the exposed crews aboard.", GAMEEVENT_TRANSFERLOCK, 1, SITE1},
+         {"hands.repair", "Repair a damaged system.", GAMEEVENT_REPAIRED, 1, ANY}}},
+    {3, {{"vardane.scan.stage", "Take three readings at the control nexus.", GAMEEVENT_SCANSTAGE, 3, SITE1},
+         {"vardane.choice", "Reply on the cooperation link.", GAMEEVENT_CHOICE, 1, SITE2},
+         {"vardane.repair", "Repair the ship before clearing the nexus.", GAMEEVENT_REPAIRED, 1, ANY}}},
 };
 
 // One replacement of an academy doctrine cell; index -1 ends the cell.
@@ -224,46 +224,46 @@ int64_t CAMPAIGNMISSIONAUTHOROBJECTIVES(CAMPAIGNMISSIONRUNTIME& runtime) {
 int64_t CAMPAIGNMISSIONAPPENDFLEETOBJECTIVE(CAMPAIGNMISSIONRUNTIME& runtime) {
   if (runtime.MISSION < 12 || runtime.MISSION > 23 || runtime.FLEETCOUNT == 1) return -1;
   runtime.OBJECTIVECOUNT = 4;
-  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 3, "fleet.maneuver", "Move every ship at least once.", 2, runtime.FLEETCOUNT,
-                              -1, runtime.FLEETCOUNT);
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 3, "fleet.maneuver", "Move every ship at least once.", GAMEEVENT_MOVED,
+                              runtime.FLEETCOUNT, -1, runtime.FLEETCOUNT);
   return -1;
 }
 
 int64_t CAMPAIGNMISSIONAPPLYANCHORACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 1);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINEANCHOR);
 }
 int64_t CAMPAIGNMISSIONAPPLYEVIDENCEACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 2);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINEEVIDENCE);
 }
 int64_t CAMPAIGNMISSIONAPPLYFREEWINGACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 3);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINEFREEWING);
 }
 int64_t CAMPAIGNMISSIONAPPLYCONVOYACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 4);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINECONVOY);
 }
 int64_t CAMPAIGNMISSIONAPPLYCONSENSUSACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 5);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINECONSENSUS);
 }
 int64_t CAMPAIGNMISSIONAPPLYENDURANCEACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 6);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINEENDURANCE);
 }
 int64_t CAMPAIGNMISSIONAPPLYADAPTIVEACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 7);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINEADAPTIVE);
 }
 int64_t CAMPAIGNMISSIONAPPLYCOMBINEDACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
-  return applyAcademyCell(runtime, 8);
+  return applyAcademyCell(runtime, CAMPAIGNDOCTRINECOMBINED);
 }
 
 int64_t CAMPAIGNMISSIONAPPLYACADEMYDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
   switch (doctrineOf(runtime)) {
-    case 1: return CAMPAIGNMISSIONAPPLYANCHORACADEMYDOCTRINE(runtime);
-    case 2: return CAMPAIGNMISSIONAPPLYEVIDENCEACADEMYDOCTRINE(runtime);
-    case 3: return CAMPAIGNMISSIONAPPLYFREEWINGACADEMYDOCTRINE(runtime);
-    case 4: return CAMPAIGNMISSIONAPPLYCONVOYACADEMYDOCTRINE(runtime);
-    case 5: return CAMPAIGNMISSIONAPPLYCONSENSUSACADEMYDOCTRINE(runtime);
-    case 6: return CAMPAIGNMISSIONAPPLYENDURANCEACADEMYDOCTRINE(runtime);
-    case 7: return CAMPAIGNMISSIONAPPLYADAPTIVEACADEMYDOCTRINE(runtime);
-    case 8: return CAMPAIGNMISSIONAPPLYCOMBINEDACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINEANCHOR: return CAMPAIGNMISSIONAPPLYANCHORACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINEEVIDENCE: return CAMPAIGNMISSIONAPPLYEVIDENCEACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINEFREEWING: return CAMPAIGNMISSIONAPPLYFREEWINGACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINECONVOY: return CAMPAIGNMISSIONAPPLYCONVOYACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINECONSENSUS: return CAMPAIGNMISSIONAPPLYCONSENSUSACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINEENDURANCE: return CAMPAIGNMISSIONAPPLYENDURANCEACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINEADAPTIVE: return CAMPAIGNMISSIONAPPLYADAPTIVEACADEMYDOCTRINE(runtime);
+    case CAMPAIGNDOCTRINECOMBINED: return CAMPAIGNMISSIONAPPLYCOMBINEDACADEMYDOCTRINE(runtime);
     default: return -1;
   }
 }
@@ -272,16 +272,16 @@ int64_t CAMPAIGNMISSIONAPPLYFIELDDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
   const int64_t doctrine = doctrineOf(runtime);
   const int64_t m = runtime.MISSION;
   const int64_t f = runtime.FLEETCOUNT;
-  if (doctrine == 6 && m == 12) {
+  if (doctrine == CAMPAIGNDOCTRINEENDURANCE && m == 12) {
     if (applyReplacement(runtime, {1, GAMEEVENT_TOWLOCK, 1, SITE2, 0}) == 0) return 0;
     if (applyReplacement(runtime, {2, GAMEEVENT_REPAIRED, 1, ANY, 0}) == 0) return 0;
   }
-  if (doctrine == 7 && m == 14) {
+  if (doctrine == CAMPAIGNDOCTRINEADAPTIVE && m == 14) {
     if (applyReplacement(runtime, {0, GAMEEVENT_SCANSTAGE, 3, SITE1, 3}) == 0) return 0;
     if (applyReplacement(runtime, {1, GAMEEVENT_HAIL, 1, SITE1, 0}) == 0) return 0;
     if (applyReplacement(runtime, {2, GAMEEVENT_CHOICE, 1, SITE1, 0}) == 0) return 0;
   }
-  if (doctrine == 7 && (m == 22 || m == 23)) {
+  if (doctrine == CAMPAIGNDOCTRINEADAPTIVE && (m == 22 || m == 23)) {
     if (applyReplacement(runtime, {2, GAMEEVENT_CHOICE, 1, SITE1, 0}) == 0) return 0;
   }
   const int64_t count = runtime.OBJECTIVECOUNT;
@@ -290,36 +290,36 @@ int64_t CAMPAIGNMISSIONAPPLYFIELDDOCTRINE(CAMPAIGNMISSIONRUNTIME& runtime) {
     const int64_t kind = objective.EVENTKIND;
     int64_t ok = -1;
     switch (doctrine) {
-      case 1:
+      case CAMPAIGNDOCTRINEANCHOR:
         if (kind == GAMEEVENT_REPAIRED) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 4);
         if (kind == GAMEEVENT_TRAININGHAZARD) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 1);
         break;
-      case 2:
+      case CAMPAIGNDOCTRINEEVIDENCE:
         if (kind == GAMEEVENT_SCANSTAGE) {
           const int64_t distinct = f < 3 ? f : 3;
           ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, GAMEEVENT_SCANSTAGE, 3, objective.TARGET, distinct);
         }
         break;
-      case 3:
+      case CAMPAIGNDOCTRINEFREEWING:
         if (kind == GAMEEVENT_MOVED) {
           const int64_t required = (i == count - 1 && m > 11) ? f + 1 : f;
           ok = CAMPAIGNMISSIONRECONFIGUREOBJECTIVE(runtime, i, GAMEEVENT_MOVED, required, objective.TARGET, f);
         }
         break;
-      case 4:
+      case CAMPAIGNDOCTRINECONVOY:
         if (kind == GAMEEVENT_TRAININGHAZARD) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
         break;
-      case 5:
+      case CAMPAIGNDOCTRINECONSENSUS:
         if (kind == GAMEEVENT_TRAININGHAZARD) ok = applyReplacement(runtime, {i, GAMEEVENT_CHOICE, 1, SITE1, 0});
         break;
-      case 6:
+      case CAMPAIGNDOCTRINEENDURANCE:
         if (kind == GAMEEVENT_REPAIRED) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 3);
         if (kind == GAMEEVENT_TRAININGHAZARD) ok = CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, 2);
         break;
-      case 7:
+      case CAMPAIGNDOCTRINEADAPTIVE:
         if ((kind == GAMEEVENT_TOWLOCK && m % 2 == 0) || (kind == GAMEEVENT_TRANSFERLOCK && m % 2 == 1)) ok = applyReplacement(runtime, {i, GAMEEVENT_DEPLOYED, 2, ANY, 0});
         break;
-      case 8:
+      case CAMPAIGNDOCTRINECOMBINED:
         if (kind == GAMEEVENT_RELINQUISHED) ok = applyReplacement(runtime, {i, GAMEEVENT_DEPLOYED, 2, ANY, 0});
         break;
       default: break;
@@ -346,16 +346,16 @@ int64_t CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(CAMPAIGNMISSIONRUNTIME& runtime) {
     CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[i];
     int64_t d = 0;
     switch (objective.EVENTKIND) {
-      case 2:
-        d = (m >= 6 && doctrine != 6 && doctrine != 7) ? c / 2 : 0;
+      case GAMEEVENT_MOVED:
+        d = (m >= 6 && doctrine != CAMPAIGNDOCTRINEENDURANCE && doctrine != CAMPAIGNDOCTRINEADAPTIVE) ? c / 2 : 0;
         if (i == 3) {
           if (m > 17) d += (m - 18) / 3 + 1;
           else if (runtime.FACTION == 1) d += (m - 12) / 3 * 2 + 1;
         }
         break;
-      case 12:
-      case 17: d = c / 3; break;
-      case 18: d = tier / 2; break;
+      case GAMEEVENT_TRAININGHAZARD:
+      case GAMEEVENT_ENERGYALLOCATED: d = c / 3; break;
+      case GAMEEVENT_REPAIRED: d = tier / 2; break;
       default: break;
     }
     if (CAMPAIGNMISSIONINCREASEREQUIREDACTIONS(objective, d) == 0) return 0;
@@ -368,7 +368,7 @@ int64_t CAMPAIGNMISSIONFINDDOCTRINEANCHOR(const CAMPAIGNMISSIONRUNTIME& runtime)
   const int64_t doctrine = doctrineOf(runtime);
   const int64_t count = runtime.OBJECTIVECOUNT < CAMPAIGNMISSIONMAXOBJECTIVES ? runtime.OBJECTIVECOUNT
                                                                              : CAMPAIGNMISSIONMAXOBJECTIVES;
-  if (doctrine == 1 || doctrine == 6) {
+  if (doctrine == CAMPAIGNDOCTRINEANCHOR || doctrine == CAMPAIGNDOCTRINEENDURANCE) {
     for (int64_t i = 0; i < count; ++i)
       if (runtime.OBJECTIVES[i].EVENTKIND == GAMEEVENT_REPAIRED) return i;
     return -1;
@@ -411,21 +411,21 @@ int64_t CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(CAMPAIGNMISSIONRUNTIME& runt
                                                         runtime.FACTION);
     std::string text;
     switch (objective.EVENTKIND) {
-      case 2: text = required == 1 ? "Move the ship." : "Make " + n + " moves."; break;
-      case 3: text = "Relinquish the active ship's turn."; break;
-      case 19: text = "Dock at the " + role + "."; break;
-      case 17: text = required == 1 ? "Adjust the power board." : "Make " + n + " power adjustments."; break;
-      case 18:
+      case GAMEEVENT_MOVED: text = required == 1 ? "Move the ship." : "Make " + n + " moves."; break;
+      case GAMEEVENT_RELINQUISHED: text = "Relinquish the active ship's turn."; break;
+      case GAMEEVENT_DOCKED: text = "Dock at the " + role + "."; break;
+      case GAMEEVENT_ENERGYALLOCATED: text = required == 1 ? "Adjust the power board." : "Make " + n + " power adjustments."; break;
+      case GAMEEVENT_REPAIRED:
         text = required == 1 ? "Restore one point of damaged equipment."
                              : "Restore " + n + " points of damaged equipment.";
         break;
-      case 6: text = "Scan the " + role + " in " + n + " stages."; break;
-      case 7: text = "Finish scanning the " + role + "."; break;
-      case 8: text = "Hail the " + role + "."; break;
-      case 9: text = "Reply to the " + role + "."; break;
-      case 11: text = "Send a shuttle to the " + role + "."; break;
-      case 10: text = "Take the " + role + " in tow."; break;
-      case 12: {
+      case GAMEEVENT_SCANSTAGE: text = "Scan the " + role + " in " + n + " stages."; break;
+      case GAMEEVENT_SCANCOMPLETE: text = "Finish scanning the " + role + "."; break;
+      case GAMEEVENT_HAIL: text = "Hail the " + role + "."; break;
+      case GAMEEVENT_CHOICE: text = "Reply to the " + role + "."; break;
+      case GAMEEVENT_TRANSFERLOCK: text = "Send a shuttle to the " + role + "."; break;
+      case GAMEEVENT_TOWLOCK: text = "Take the " + role + " in tow."; break;
+      case GAMEEVENT_TRAININGHAZARD: {
         const std::string near =
             CAMPAIGNMISSIONHAZARDNAME(runtime) + " near the " +
             CAMPAIGNGETMISSIONCONTACTROLE(runtime.MISSION, 0, runtime.FACTION) + ".";
@@ -433,7 +433,7 @@ int64_t CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(CAMPAIGNMISSIONRUNTIME& runt
                              : near + " Take " + n + " hits inside the marked area.";
         break;
       }
-      case 21:
+      case GAMEEVENT_DEPLOYED:
         text = required == 1 ? "Deploy a countermeasure pod." : "Deploy " + n + " countermeasure pods.";
         break;
       default: break;
@@ -454,7 +454,7 @@ int64_t CAMPAIGNMISSIONINITIALIZE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE
   runtime.MISSION = mission;
   runtime.FLEETCOUNT = definition.FLEETCOUNT;
   runtime.SITECOUNT = CAMPAIGNGETMISSIONSITECOUNT(state.FACTION, mission);
-  for (int64_t& objective : state.OBJECTIVES) objective = 0;
+  for (int64_t& objective : state.OBJECTIVES) objective = CAMPAIGNOBJECTIVENEXT;
   if (CAMPAIGNMISSIONAUTHOROBJECTIVES(runtime) == 0) return 0;
   CAMPAIGNMISSIONAPPENDFLEETOBJECTIVE(runtime);
   if (CAMPAIGNMISSIONAPPLYFACTIONDOCTRINE(runtime) == 0) return 0;

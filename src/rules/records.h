@@ -68,8 +68,11 @@ struct ENERGYPOOL {
   ENERGYBANK BANKS[GAMEMAXBANKS] = {};
 };
 
+// Terrain states (TERRAINRECORD.STATE).
+enum : int64_t { TERRAINSTATENONE = 0, TERRAINSTATEPLANET = 1, TERRAINSTATERUBBLE = 2 };
+
 struct TERRAINRECORD {
-  int64_t STATE = 0;    // 0 none, 1 planet, 2 rubble
+  int64_t STATE = 0;    // a terrain state
   int64_t EROSION = 0;  // 0..100
   int64_t DEBRIS = 0;
   uint8_t CELLS[TERRAINCELLCOUNT] = {};  // row-major, rows 1..15, columns 1..15
@@ -174,6 +177,26 @@ struct REPAIRRECORD {
   int64_t CARRIED = 0;
   int64_t ROSTERCOUNT = 0;
   int64_t ROSTER[GAMEMAXROSTER] = {};
+};
+
+// Tactical-effect kinds.
+enum GAMETACTICALEFFECTKIND : int64_t {
+  GAMEEFFECT_EXPLOSION = 1,          // a ship explodes (own rules); value the blast radius
+  GAMEEFFECT_BLASTHIT = 2,           // a blast or a splash hits an object
+  GAMEEFFECT_PHOTONSHOT = 3,
+  GAMEEFFECT_DISRUPTORSHOT = 4,
+  GAMEEFFECT_PULSERROUND = 5,
+  GAMEEFFECT_CLASSBPULSERROUND = 6,  // extra carries its presentation seed
+  GAMEEFFECT_IMPACTBURST = 7,        // extra carries its presentation seed
+  GAMEEFFECT_ORIGINALEXPLOSION = 8,  // extra carries its presentation seed
+};
+
+// Critical-notice types.
+enum GAMECRITICALNOTICETYPE : int64_t {
+  GAMENOTICE_SECONDARYEXPLOSION = 1,  // the first critical hit of a damage resolution
+  GAMENOTICE_DEVICEHIT = 2,           // value: energy left in the device's bank
+  GAMENOTICE_COSMETICHIT = 3,         // extra: the cosmetic variant 1..3
+  GAMENOTICE_CONTAINMENTBREACH = 4,
 };
 
 struct GAMETACTICALEFFECT {

@@ -212,9 +212,9 @@ static bool finishSubturn(GAMESTATE& game, int64_t from) {
 static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
                                int64_t newSubturn, bool skip) {
   if (!slotIsInRange(position) || subturn < 0 || subturn > RECORDLASTSUBTURN) return false;
-  if (newPhase != 0 && newPhase != 1) return false;
+  if (newPhase != PHASE_ALLOCATION && newPhase != PHASE_OPERATIONS) return false;
   if (newSubturn < 0 || newSubturn > RECORDLASTSUBTURN) return false;
-  if (newPhase == 1 && newSubturn == subturn) return walkUntilActive(game, position + 1);
+  if (newPhase == PHASE_OPERATIONS && newSubturn == subturn) return walkUntilActive(game, position + 1);
 
   // The schedule has closed the sub-turn, but the records behind the ship
   // still move in it.
@@ -229,7 +229,7 @@ static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subtur
     game.OPERATIONS.CURRENTRECORD = -1;
     return true;
   }
-  if (newPhase == 1) {
+  if (newPhase == PHASE_OPERATIONS) {
     game.SUBTURN = newSubturn;
     return walkUntilActive(game, 0);
   }

@@ -6,9 +6,6 @@
 
 static constexpr int64_t TERRAINSIDE = 15;
 static constexpr int64_t TERRAINCENTRE = 8;
-static constexpr int64_t TERRAINSTATENONE = 0;
-static constexpr int64_t TERRAINSTATEPLANET = 1;
-static constexpr int64_t TERRAINSTATERUBBLE = 2;
 // A planet may hold this much erosion and still be a planet; rubble this much
 // and still be in play.
 static constexpr int64_t TERRAINPLANETENDURANCE = 95;

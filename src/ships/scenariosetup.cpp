@@ -234,7 +234,7 @@ bool buildScenario(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
     state.SCANLIMIT[i] = static_cast<uint8_t>(world.SCANPROFILES[i]);
     TERRAINRECORD& terrain = state.TERRAIN[i];
     TERRAINDAMAGEINITIALIZE(terrain, kind);
-    if (terrain.STATE != 0 && world.HASTERRAINCELLS[i] != 0) {
+    if (terrain.STATE != TERRAINSTATENONE && world.HASTERRAINCELLS[i] != 0) {
       for (int c = 0; c < TERRAINCELLCOUNT; ++c) terrain.CELLS[c] = world.TERRAINCELLS[i][c];
     } else {
       TERRAINCELLIMAGEBUILDOPENDATA(terrain.CELLS, kind, world.STABLEIDS[i]);

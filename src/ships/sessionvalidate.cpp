@@ -121,11 +121,11 @@ bool SESSIONWORLDRECORDISVALID(const GAMESTATE& s, int64_t slot) {
   if (!TERRAINDAMAGESTATEISVALID(terrain)) return false;
   // Planets and asteroid fields carry their own terrain; nothing else has any.
   if (o.KIND == WORLDKIND_PLANET) {
-    if (terrain.STATE != 1) return false;
+    if (terrain.STATE != TERRAINSTATEPLANET) return false;
   } else if (o.KIND == WORLDKIND_ASTEROIDS) {
-    if (terrain.STATE != 2) return false;
+    if (terrain.STATE != TERRAINSTATERUBBLE) return false;
     if (o.ACTIVE != 0 && terrain.EROSION > 94) return false;
-  } else if (terrain.STATE != 0) {
+  } else if (terrain.STATE != TERRAINSTATENONE) {
     return false;
   }
   return SESSIONVALUEISFINITE(o.X) && SESSIONVALUEISFINITE(o.Y) && SESSIONVALUEISFINITE(o.VX) &&

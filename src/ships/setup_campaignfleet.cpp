@@ -22,6 +22,12 @@ constexpr int64_t CAMPAIGNREPELORDER = 11;
 constexpr int64_t CAMPAIGNRECOVERORDER = 12;
 constexpr int64_t OPPONENTPICKET = 1;
 constexpr int64_t OPPONENTPURSUIT = 3;
+constexpr int64_t SITEPORT = 2;
+constexpr int64_t SITEDEBRIS = 3;
+constexpr int64_t SITECRAFT = 4;
+// The doctrines (the faction's index) whose ships differ by slot.
+constexpr int64_t DOCTRINEANCHOR = 1;
+constexpr int64_t DOCTRINEEVIDENCE = 2;
 // The opponents' and the second site's class character.
 constexpr int64_t OPPOSINGCLASSCHAR = 'K';
 
@@ -79,12 +85,12 @@ DOCTRINEPROFILE doctrineRow(int64_t doctrine, int64_t slot) {
   DOCTRINEPROFILE row = DOCTRINETABLE[doctrine];
   // The fortress doctrine's lead ship carries more; the evidence doctrine's
   // survey ship sees further.
-  if (doctrine == 1 && slot == 0) {
+  if (doctrine == DOCTRINEANCHOR && slot == 0) {
     row.MAINPOWER = 24;
     row.DEFLECTORRESERVE = 200;
     row.DAMCONCAPACITY = 12;
   }
-  if (doctrine == 2 && slot == 1) row.SENSORRADIUS = 1800;
+  if (doctrine == DOCTRINEEVIDENCE && slot == 1) row.SENSORRADIUS = 1800;
   return row;
 }
 
@@ -153,9 +159,9 @@ std::string GAMECAMPAIGNFLEETASSETCODE(int64_t mission, int64_t slot, int64_t fa
 
 int64_t GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind) {
   switch (siteKind) {
-    case 2: return WORLDKIND_STARBASE;
-    case 3: return WORLDKIND_ASTEROIDS;
-    case 4: return WORLDKIND_SHIP;
+    case SITEPORT: return WORLDKIND_STARBASE;
+    case SITEDEBRIS: return WORLDKIND_ASTEROIDS;
+    case SITECRAFT: return WORLDKIND_SHIP;
     default: return WORLDKIND_PLANET;
   }
 }

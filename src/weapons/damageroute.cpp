@@ -74,7 +74,7 @@ bool GAMEDAMAGEPROJECTILE(GAMESTATE& game, int64_t slot, int64_t damage, int64_t
 // kill in the campaign's loss mask.
 static bool damageTerrain(GAMESTATE& game, int64_t slot, int64_t points, RANDOMWORDS& words, int64_t attacker) {
   TERRAINRECORD& terrain = game.TERRAIN[slot];
-  if (terrain.STATE == 0) return true;  // stars, static hazards and empty slots shrug it off
+  if (terrain.STATE == TERRAINSTATENONE) return true;  // stars, static hazards and empty slots shrug it off
   TERRAINDAMAGERESULT result;
   if (!TERRAINDAMAGEAPPLY(terrain, points, game.CLASSCHAR[slot] == SHIPCLASSB, words, result)) return false;
   if (result.BECAMEDEBRIS != 0) {

@@ -14,25 +14,8 @@
 #pragma once
 #include "rules/records.h"
 
-// Tactical-effect kinds.
-enum GAMETACTICALEFFECTKIND : int64_t {
-  GAMEEFFECT_EXPLOSION = 1,          // a ship explodes (own rules); value the blast radius
-  GAMEEFFECT_BLASTHIT = 2,           // a blast or a splash hits an object
-  GAMEEFFECT_PHOTONSHOT = 3,
-  GAMEEFFECT_DISRUPTORSHOT = 4,
-  GAMEEFFECT_PULSERROUND = 5,
-  GAMEEFFECT_CLASSBPULSERROUND = 6,  // extra carries its presentation seed
-  GAMEEFFECT_IMPACTBURST = 7,        // extra carries its presentation seed
-  GAMEEFFECT_ORIGINALEXPLOSION = 8,  // extra carries its presentation seed
-};
-
-// Critical-notice types.
-enum GAMECRITICALNOTICETYPE : int64_t {
-  GAMENOTICE_SECONDARYEXPLOSION = 1,  // the first critical hit of a damage resolution
-  GAMENOTICE_DEVICEHIT = 2,           // value: energy left in the device's bank
-  GAMENOTICE_COSMETICHIT = 3,         // extra: the cosmetic variant 1..3
-  GAMENOTICE_CONTAINMENTBREACH = 4,
-};
+// The kinds of the two batches (GAMEEFFECT_*, GAMENOTICE_*) are in
+// rules/records.h beside their records, where the screens read them.
 
 void GAMERECORDTACTICALEFFECT(GAMESTATE& state, int64_t kind, int64_t source, int64_t target, int64_t value,
                               int64_t x, int64_t y, int32_t extra);

@@ -90,11 +90,11 @@ std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) 
   if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
   const int64_t kind = game.WORLD.OBJECTS[object].KIND;
   switch (kind) {
-    case 1: return "Asteroid";
-    case 2: return "Projectile";
-    case 3: return "Planet";
-    case 4: return "StarBase";
-    case 5: return "Neutron Star";
+    case WORLDKIND_ASTEROIDS: return "Asteroid";
+    case WORLDKIND_PROJECTILE: return "Projectile";
+    case WORLDKIND_PLANET: return "Planet";
+    case WORLDKIND_STARBASE: return "StarBase";
+    case WORLDKIND_NEUTRONSTAR: return "Neutron Star";
     default: break;
   }
   if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The layering check tried on two small trees: one that keeps the order of
 # the libraries (it must pass, quietly) and one with one fault of each sort
-# (it must fail, naming exactly those faults and nothing else), a code written
-# as a bare number among them.
+# (it must fail, naming exactly those faults and nothing else), among them a
+# code written as a bare number for every pattern of the codes check, one a
+# line, and case labels under a switch on a coded field (a nested switch on
+# anything else left alone).
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -37,9 +39,39 @@ ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the 
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:5: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:6: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:7: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:8: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:9: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:10: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:11: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:12: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:16: writes a code as a bare number; use the name its floor gives it
+campaign/objectives.cpp:23: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:2: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:3: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:4: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:5: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:6: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:7: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:8: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:9: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:10: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:11: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:12: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:13: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:17: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:24: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:30: writes a code as a bare number; use the name its floor gives it
+client/screens/orders.cpp:35: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:2: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it
-gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it"
+gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it
+gui/widgets/keys.cpp:6: writes a code as a bare number; use the name its floor gives it
+gui/widgets/keys.cpp:7: writes a code as a bare number; use the name its floor gives it"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
 rc=$?
 [ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"

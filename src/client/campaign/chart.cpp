@@ -160,7 +160,7 @@ void CLIENTBUILDCAMPAIGNCHART(const GAMESTATE& match, SCENARIOWORLDSTATE& chart)
     chart.NAMES[i] = GAMEGETWORLDOBJECTTARGETNAME(match, i);
     if (match.CLASSCHAR[i] > 0) chart.CLASSCHARS[i] = static_cast<uint8_t>(match.CLASSCHAR[i]);
     std::copy(std::begin(match.TERRAIN[i].CELLS), std::end(match.TERRAIN[i].CELLS), chart.TERRAINCELLS[i]);
-    chart.HASTERRAINCELLS[i] = match.TERRAIN[i].STATE != 0 ? -1 : 0;
+    chart.HASTERRAINCELLS[i] = match.TERRAIN[i].STATE != TERRAINSTATENONE ? -1 : 0;
   }
   const int64_t ships = std::clamp<int64_t>(match.SHIPCOUNT, 0, GAMEMAXSHIPS);
   for (int64_t s = 0; s < ships; ++s) {

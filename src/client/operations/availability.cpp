@@ -89,7 +89,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
   } else if (scantargeting) {
     SETBUTTONCAPTION("sensor_scan", CLIENTSCANCANCELCAPTION());
     setActive("sensor_scan", true);
-  } else if (weaponmode >= 1 && weaponmode <= 5) {
+  } else if (weaponmode >= CLIENTWEAPONMODEPHOTON && weaponmode <= CLIENTWEAPONMODEDRONE) {
     const WEAPONBUTTON& b = WEAPONBYMODE[weaponmode];
     SETBUTTONCAPTION("photon_commit", "Commit Fire");
     SETBUTTONCAPTION(b.ID, CLIENTWEAPONCANCELCAPTION(b.KIND));
@@ -137,7 +137,7 @@ void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponm
   setActive("drone_control", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_DRONE));
   setActive("sensor_scan", CLIENTACTIVESHIPCANSCAN(match));
   setActive("tractor_control", CLIENTACTIVESHIPCANTRACTOR(match));
-  setActive("repair_deflectors", GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == 1);
+  setActive("repair_deflectors", GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == DAMAGECONTROL_AVAILABLE);
   int64_t range = 0;
   setActive("photon_commit", GAMEGETACTIVETRANSPORTERRANGE(match, range) && range > 0);
   range = 0;

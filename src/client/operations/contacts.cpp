@@ -26,13 +26,16 @@ bool isObject(const GAMESTATE& game, int64_t object) {
 
 // The transient record an object carries: 1 drone, 2 plasma, 3 mine, 4 pod,
 // 0 none.
+// What moves through a world object's slot besides the object itself.
+enum : int { TRANSIENTNONE = 0, TRANSIENTDRONE = 1, TRANSIENTPLASMA = 2, TRANSIENTMINE = 3, TRANSIENTPOD = 4 };
+
 int transientKind(const GAMESTATE& game, int64_t object) {
-  if (!isObject(game, object)) return 0;
-  if (game.DRONES[object].ACTIVE != 0) return 1;
-  if (game.PLASMAS[object].ACTIVE != 0) return 2;
-  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDMINE) return 3;
-  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDPOD) return 4;
-  return 0;
+  if (!isObject(game, object)) return TRANSIENTNONE;
+  if (game.DRONES[object].ACTIVE != 0) return TRANSIENTDRONE;
+  if (game.PLASMAS[object].ACTIVE != 0) return TRANSIENTPLASMA;
+  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDMINE) return TRANSIENTMINE;
+  if (game.HAZARDS[object].ACTIVE != 0 && game.HAZARDS[object].KIND == HAZARDKINDPOD) return TRANSIENTPOD;
+  return TRANSIENTNONE;
 }
 
 }  // namespace
@@ -61,11 +64,11 @@ std::string CLIENTBOUNDPASSIVECONTACTTAG(std::string_view text) {
 
 std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind) {
   switch (kind) {
-    case 0: return "Vessel";
-    case 1: return "Debris";
-    case 3: return "World";
-    case 4: return "Station";
-    case 5: return "Stellar Hazard";
+    case WORLDKIND_SHIP: return "Vessel";
+    case WORLDKIND_ASTEROIDS: return "Debris";
+    case WORLDKIND_PLANET: return "World";
+    case WORLDKIND_STARBASE: return "Station";
+    case WORLDKIND_NEUTRONSTAR: return "Stellar Hazard";
     default:
       if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));
       return "Contact";
@@ -74,20 +77,20 @@ std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind) {
 
 std::string CLIENTTRANSIENTCONTACTNAME(const GAMESTATE& game, int64_t object) {
   switch (transientKind(game, object)) {
-    case 1: return CLIENTPRESENTATIONTERM("Seeker Drone", "Drone");
-    case 2: return CLIENTPRESENTATIONTERM("Plasma Charge", "Plasma Torpedo");
-    case 3: return CLIENTPRESENTATIONTERM("Proximity Mine", "Mine");
-    case 4: return CLIENTPRESENTATIONTERM("Countermeasure Pod", "EW Pod");
+    case TRANSIENTDRONE: return CLIENTPRESENTATIONTERM("Seeker Drone", "Drone");
+    case TRANSIENTPLASMA: return CLIENTPRESENTATIONTERM("Plasma Charge", "Plasma Torpedo");
+    case TRANSIENTMINE: return CLIENTPRESENTATIONTERM("Proximity Mine", "Mine");
+    case TRANSIENTPOD: return CLIENTPRESENTATIONTERM("Countermeasure Pod", "EW Pod");
     default: return "Contact";
   }
 }
 
 std::string CLIENTTRANSIENTCONTACTCONFIGURATION(const GAMESTATE& game, int64_t object) {
   switch (transientKind(game, object)) {
-    case 1: return CLIENTPRESENTATIONTERM("SD", "dr");
-    case 2: return CLIENTPRESENTATIONTERM("PC", "pl");
-    case 3: return CLIENTPRESENTATIONTERM("PM", "mn");
-    case 4: return CLIENTPRESENTATIONTERM("CM", "ew");
+    case TRANSIENTDRONE: return CLIENTPRESENTATIONTERM("SD", "dr");
+    case TRANSIENTPLASMA: return CLIENTPRESENTATIONTERM("PC", "pl");
+    case TRANSIENTMINE: return CLIENTPRESENTATIONTERM("PM", "mn");
+    case TRANSIENTPOD: return CLIENTPRESENTATIONTERM("CM", "ew");
     default: return "Contact";
   }
 }

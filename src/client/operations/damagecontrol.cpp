@@ -7,6 +7,7 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/sensorreport.h"
+#include "client/operations/prompts.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "platform/display.h"
@@ -46,7 +47,7 @@ CLIENTDIALOGLAYOUT LAID;
 int64_t CLIENTSYSTEMSMINIMUMHEIGHT(int64_t rows, int64_t rowheight) { return rows * rowheight + 192; }
 
 bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship) {
-  if (GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) != 1) return false;
+  if (GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) != DAMAGECONTROL_AVAILABLE) return false;
   GAMEREPAIRPLANINITIALIZE(DAMAGECONTROLPLAN);
   DAMAGECONTROLSHIPINDEX = ship;
   DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
@@ -86,7 +87,12 @@ void DAMAGECONTROLADJUSTSELECTION(const GAMESTATE& match, int64_t r, int64_t del
 }
 
 int64_t CLIENTDAMAGECONTROLFEEDBACKKIND(int64_t availability) {
-  return availability >= 3 && availability <= 5 ? availability - 2 : 0;
+  switch (availability) {
+    case DAMAGECONTROL_NONE: return OPERATIONSPROMPTNOREPAIRCONTROL;
+    case DAMAGECONTROL_NOCAPACITY: return OPERATIONSPROMPTNOREPAIRCAPACITY;
+    case DAMAGECONTROL_TOODAMAGED: return OPERATIONSPROMPTREPAIRDAMAGED;
+    default: return 0;
+  }
 }
 
 void SETDAMAGECONTROLWIDGETSACTIVE(bool active) {

@@ -13,12 +13,14 @@ extern GAMEREPAIRPLAN DAMAGECONTROLPLAN;
 extern int64_t DAMAGECONTROLROWKINDS[16];       // -1 a row without a device
 extern int64_t DAMAGECONTROLRESUMEINPUTBLOCKED; // -1 until all input is released
 
-// Opens when the ship's damage control availability is 1; else nothing changes.
+// Opens when the ship's damage control is DAMAGECONTROL_AVAILABLE; else nothing
+// changes.
 [[nodiscard]] bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship);
 void DAMAGECONTROLCLOSE();
 int64_t DAMAGECONTROLSELECTIONTOTAL();
 void DAMAGECONTROLADJUSTSELECTION(const GAMESTATE& match, int64_t row, int64_t delta);
-// Availability 3, 4, 5 give feedback kinds 1, 2, 3; anything else 0.
+// The feedback prompt kind (client/operations/prompts.h) of an availability
+// that refuses: not installed, no capacity, too damaged; anything else 0.
 int64_t CLIENTDAMAGECONTROLFEEDBACKKIND(int64_t availability);
 void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match);
 void SETDAMAGECONTROLWIDGETSACTIVE(bool active);

@@ -7,7 +7,9 @@ OPERATIONSDISPLAYSTATE OPERATIONSDISPLAY = {};
 
 void OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAYSTATE& state) { state = OPERATIONSDISPLAYSTATE{}; }
 
-int64_t OPERATIONSDISPLAYNEXTTAGMODE(int64_t mode) { return mode >= 0 && mode <= 2 ? mode + 1 : 0; }
+int64_t OPERATIONSDISPLAYNEXTTAGMODE(int64_t mode) {
+  return mode >= OPERATIONSTAGNUMBER && mode < OPERATIONSTAGOFF ? mode + 1 : OPERATIONSTAGNUMBER;
+}
 
 void OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAYSTATE& state) {
   state.TAGMODE = static_cast<uint8_t>(OPERATIONSDISPLAYNEXTTAGMODE(state.TAGMODE));
@@ -17,9 +19,9 @@ void OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAYSTATE& state) { state.GRID = s
 
 std::string OPERATIONSDISPLAYTAGCAPTION(int64_t mode) {
   switch (mode) {
-    case 0: return "ID Tag: Number";
-    case 1: return "ID Tag: Name";
-    case 2: return "ID Tag: Config";
+    case OPERATIONSTAGNUMBER: return "ID Tag: Number";
+    case OPERATIONSTAGNAME: return "ID Tag: Name";
+    case OPERATIONSTAGCONFIGURATION: return "ID Tag: Config";
     default: return "ID Tag: Off";
   }
 }

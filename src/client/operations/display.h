@@ -8,7 +8,7 @@
 #include <string>
 
 struct OPERATIONSDISPLAYSTATE {
-  uint8_t TAGMODE;        // 0 number, 1 name, 2 configuration, 3 off
+  uint8_t TAGMODE;        // one of the tag modes below
   uint8_t GRID;           // 0 off, 255 on
   int8_t TAGKEYHELD;      // 0 or -1
   int8_t GRIDKEYHELD;
@@ -17,6 +17,9 @@ struct OPERATIONSDISPLAYSTATE {
   uint8_t HALTKEYSHELD;   // bit 1 F1, bit 2 C, bit 4 S, bit 8 E
   uint32_t COMMANDKEYSHELD;  // bits 0 to 13
 };
+
+// Tag modes: what the identification tag beside each ship and contact shows.
+enum : int64_t { OPERATIONSTAGNUMBER = 0, OPERATIONSTAGNAME = 1, OPERATIONSTAGCONFIGURATION = 2, OPERATIONSTAGOFF = 3 };
 
 // The client main program's one instance.
 extern OPERATIONSDISPLAYSTATE OPERATIONSDISPLAY;
@@ -31,7 +34,8 @@ enum : int64_t {
 };
 
 void OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAYSTATE& state);
-// 1, 2, 3 for 0, 1, 2 and 0 for anything else.
+// The tag mode after `mode` in the order above, back to the number after off
+// (and after anything that is no tag mode).
 int64_t OPERATIONSDISPLAYNEXTTAGMODE(int64_t mode);
 void OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAYSTATE& state);
 void OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAYSTATE& state);

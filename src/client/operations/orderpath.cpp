@@ -331,7 +331,7 @@ bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& 
 bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon) {
   static constexpr int64_t WEAPONOFMODE[] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR,
                                              WEAPON_DRONE};
-  if (mode < 1 || mode > 5) return false;
+  if (mode < CLIENTWEAPONMODEPHOTON || mode > CLIENTWEAPONMODEDRONE) return false;
   weapon = WEAPONOFMODE[mode - 1];
   return true;
 }
@@ -347,7 +347,7 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
     status = CLIENTSCANCANCELLEDSTATUS();
     services->PLAYCUE(SOUNDCUECANCEL);
   }
-  weaponmode = 0;
+  weaponmode = CLIENTWEAPONMODENONE;
 }
 
 bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon) {

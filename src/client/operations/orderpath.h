@@ -87,11 +87,22 @@ void ORDERPATHSETCOMMANDRECORDER(ORDERPATHCOMMANDRECORDER recorder);
 // directly, with a cue and neither the status line nor the counter touched.
 [[nodiscard]] bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
 [[nodiscard]] bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
-// The weapon kind of a weapon targeting mode 1..5; false, weapon untouched,
-// for any other mode.
+// Weapon targeting modes (the client's WEAPONCONTROLMODE): which weapon's
+// fire control the map's clicks allocate for.
+enum : int64_t {
+  CLIENTWEAPONMODENONE = 0,
+  CLIENTWEAPONMODEPHOTON = 1,
+  CLIENTWEAPONMODEPULSER = 2,
+  CLIENTWEAPONMODEPLASMA = 3,
+  CLIENTWEAPONMODEDISRUPTOR = 4,
+  CLIENTWEAPONMODEDRONE = 5,
+};
+// The weapon kind of a weapon targeting mode; false, weapon untouched, for
+// CLIENTWEAPONMODENONE or any other number.
 [[nodiscard]] bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon);
 // Ends weapon targeting (cancelling that weapon's control) or else scan
-// targeting; the weapon targeting mode is 0 afterwards in every case.
+// targeting; the weapon targeting mode is CLIENTWEAPONMODENONE afterwards in
+// every case.
 void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
                                  int64_t& sequence);
 // What the acting ship can do now; no side effects.

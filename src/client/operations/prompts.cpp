@@ -10,9 +10,9 @@ bool validShip(int64_t ship) { return ship >= 0 && ship <= 29; }
 
 void clear(OPERATIONSPROMPTSTATE& state) { state = OPERATIONSPROMPTSTATE{}; }
 
-bool open(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t lastkind, int64_t ship) {
+bool open(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t firstkind, int64_t lastkind, int64_t ship) {
   clear(state);
-  if (kind < 1 || kind > lastkind || !validShip(ship)) return false;
+  if (kind < firstkind || kind > lastkind || !validShip(ship)) return false;
   state.KIND = static_cast<int8_t>(kind);
   state.SHIP = ship;
   return true;
@@ -31,11 +31,11 @@ bool armedBefore(OPERATIONSPROMPTSTATE& state, bool anykey, int64_t mousebuttons
 void OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSPROMPTSTATE& state) { clear(state); }
 
 bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship) {
-  return open(state, kind, 2, ship);
+  return open(state, kind, OPERATIONSPROMPTRELINQUISH, OPERATIONSPROMPTSKIP, ship);
 }
 
 bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSPROMPTSTATE& state) {
-  return (state.KIND == 1 || state.KIND == 2) && validShip(state.SHIP);
+  return (state.KIND == OPERATIONSPROMPTRELINQUISH || state.KIND == OPERATIONSPROMPTSKIP) && validShip(state.SHIP);
 }
 
 int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool earlier,
@@ -52,9 +52,9 @@ int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t
 
 std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier) {
   switch (kind) {
-    case 1:
+    case OPERATIONSPROMPTRELINQUISH:
       return earlier ? "CONFIRM Relinquish Ops" : "Confirm ending this ship's current action?";
-    case 2:
+    case OPERATIONSPROMPTSKIP:
       return earlier ? "CONFIRM Skip remainder of turn" : "Confirm skipping this ship's remaining turn?";
     default:
       return "";
@@ -64,11 +64,12 @@ std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier) {
 void OPERATIONSFEEDBACKINITIALIZE(OPERATIONSPROMPTSTATE& state) { clear(state); }
 
 bool OPERATIONSFEEDBACKOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship) {
-  return open(state, kind, 3, ship);
+  return open(state, kind, OPERATIONSPROMPTNOREPAIRCONTROL, OPERATIONSPROMPTREPAIRDAMAGED, ship);
 }
 
 bool OPERATIONSFEEDBACKISACTIVE(const OPERATIONSPROMPTSTATE& state) {
-  return state.KIND >= 1 && state.KIND <= 3 && validShip(state.SHIP);
+  return state.KIND >= OPERATIONSPROMPTNOREPAIRCONTROL && state.KIND <= OPERATIONSPROMPTREPAIRDAMAGED &&
+         validShip(state.SHIP);
 }
 
 int64_t OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool anykey,
@@ -81,12 +82,12 @@ int64_t OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t act
 
 std::string OPERATIONSFEEDBACKMESSAGE(int64_t kind, bool earlier) {
   switch (kind) {
-    case 1:
+    case OPERATIONSPROMPTNOREPAIRCONTROL:
       return earlier ? "Player ship not equipped with Damage Control..." : "Repair control is not installed on this ship.";
-    case 2:
+    case OPERATIONSPROMPTNOREPAIRCAPACITY:
       return earlier ? "No energy allocated to Damage Control..."
                      : "Repair crews have no powered or transferred capacity.";
-    case 3:
+    case OPERATIONSPROMPTREPAIRDAMAGED:
       return earlier ? "Damage Control not responding..." : "Repair control is too damaged to respond.";
     default:
       return "";

@@ -9,9 +9,18 @@
 #include <string>
 
 struct OPERATIONSPROMPTSTATE {
-  int8_t KIND = 0;   // confirmation 1 relinquish, 2 skip; feedback 1-3; 0 closed
+  int8_t KIND = 0;   // one of the kinds below; 0 closed
   uint8_t ARMED = 0; // 0 until all input was released once, then 255
   int64_t SHIP = -1; // 0-29 while open, -1 closed
+};
+
+// Confirmation kinds: the order the answer sends.
+enum : int64_t { OPERATIONSPROMPTRELINQUISH = 1, OPERATIONSPROMPTSKIP = 2 };
+// Feedback kinds: why damage control cannot open.
+enum : int64_t {
+  OPERATIONSPROMPTNOREPAIRCONTROL = 1,   // not installed
+  OPERATIONSPROMPTNOREPAIRCAPACITY = 2,  // no powered or transferred capacity
+  OPERATIONSPROMPTREPAIRDAMAGED = 3,     // too damaged to respond
 };
 
 extern OPERATIONSPROMPTSTATE OPERATIONSCONFIRMATION;
@@ -28,7 +37,7 @@ enum : int64_t {
 enum : int64_t { OPERATIONSFEEDBACKNOTHING = 0, OPERATIONSFEEDBACKCLOSED = 1, OPERATIONSFEEDBACKEXPIRED = 2 };
 
 void OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSPROMPTSTATE& state);
-// False (and closed) unless kind is 1 or 2 and ship 0 to 29.
+// False (and closed) unless kind is a confirmation kind and ship 0 to 29.
 [[nodiscard]] bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship);
 [[nodiscard]] bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSPROMPTSTATE& state);
 int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool earlier,
@@ -37,7 +46,7 @@ int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t
 std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier);
 
 void OPERATIONSFEEDBACKINITIALIZE(OPERATIONSPROMPTSTATE& state);
-// False (and closed) unless kind is 1 to 3 and ship 0 to 29.
+// False (and closed) unless kind is a feedback kind and ship 0 to 29.
 [[nodiscard]] bool OPERATIONSFEEDBACKOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship);
 [[nodiscard]] bool OPERATIONSFEEDBACKISACTIVE(const OPERATIONSPROMPTSTATE& state);
 int64_t OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool anykey,

@@ -102,15 +102,15 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
     px[i] = x;
     py[i] = y;
     switch (o.KIND) {
-      case 0:
-      case 4:
+      case WORLDKIND_SHIP:
+      case WORLDKIND_STARBASE:
         SHIPVISUALDRAW(x, y, S, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, o.KIND == WORLDKIND_STARBASE, 0, false, i == selected);
         break;
-      case 1:
-      case 3:
+      case WORLDKIND_ASTEROIDS:
+      case WORLDKIND_PLANET:
         CLIENTDRAWSCENARIOTERRAIN(world, i, x, y, T);
         break;
-      case 5:
+      case WORLDKIND_NEUTRONSTAR:
         BACKEND_CIRCLE(x, y, S, 0xFFFF9B5F, false);
         BACKEND_LINE(x - S, y, x + S, y, 0xFFFF9B5F);
         BACKEND_LINE(x, y - S, x, y + S, 0xFFFF9B5F);

@@ -29,22 +29,22 @@ void showRow(int64_t i, bool show) {
 
 std::string CLIENTDEVICECONDITIONCAPTION(int64_t kind) {
   switch (kind) {
-    case 0: return CLIENTPRESENTATIONTERM("Transit Drive", "Warp Drive");
-    case 1: return CLIENTPRESENTATIONTERM("Maneuver Drive", "Impulse Engines");
-    case 2: return CLIENTPRESENTATIONTERM("Main Reactor", "Main Power");
-    case 3: return CLIENTPRESENTATIONTERM("Reserve Reactor", "Auxiliary Power");
-    case 4: return CLIENTPRESENTATIONTERM("Survey Array", "Sensors");
-    case 5: return CLIENTPRESENTATIONTERM("Tow Field", "Tractor Beam");
-    case 6: return CLIENTPRESENTATIONTERM("Transfer Shuttle", "Transporters");
-    case 7: return CLIENTPRESENTATIONTERM("Shields", "Deflectors");
-    case 8: return CLIENTPRESENTATIONTERM("Repair Crews", "Damage Control");
-    case 9: return "Hull Structure";
-    case 11: return CLIENTPRESENTATIONTERM("Pulse Cannons", "Pulsers");
-    case 12: return CLIENTPRESENTATIONTERM("Burst Missiles", "Photon Torpedoes");
-    case 13: return CLIENTPRESENTATIONTERM("Arc Cannons", "Disruptors");
-    case 14: return CLIENTPRESENTATIONTERM("Plasma Projector", "Plasma Torpedoes");
-    case 15: return CLIENTPRESENTATIONTERM("Seeker Drones", "Drones");
-    case 16: return CLIENTPRESENTATIONTERM("Signal Masking", "Cloak");
+    case WARPDRIVE: return CLIENTPRESENTATIONTERM("Transit Drive", "Warp Drive");
+    case IMPULSEENGINES: return CLIENTPRESENTATIONTERM("Maneuver Drive", "Impulse Engines");
+    case MAINPOWER: return CLIENTPRESENTATIONTERM("Main Reactor", "Main Power");
+    case AUXILIARYPOWER: return CLIENTPRESENTATIONTERM("Reserve Reactor", "Auxiliary Power");
+    case SENSORS: return CLIENTPRESENTATIONTERM("Survey Array", "Sensors");
+    case TRACTORBEAM: return CLIENTPRESENTATIONTERM("Tow Field", "Tractor Beam");
+    case TRANSPORTERS: return CLIENTPRESENTATIONTERM("Transfer Shuttle", "Transporters");
+    case DEFLECTORS: return CLIENTPRESENTATIONTERM("Shields", "Deflectors");
+    case DAMAGECONTROL: return CLIENTPRESENTATIONTERM("Repair Crews", "Damage Control");
+    case HULLSTRUCTURE: return "Hull Structure";
+    case PULSERS: return CLIENTPRESENTATIONTERM("Pulse Cannons", "Pulsers");
+    case PHOTONTORPEDOES: return CLIENTPRESENTATIONTERM("Burst Missiles", "Photon Torpedoes");
+    case DISRUPTORS: return CLIENTPRESENTATIONTERM("Arc Cannons", "Disruptors");
+    case PLASMATORPEDOES: return CLIENTPRESENTATIONTERM("Plasma Projector", "Plasma Torpedoes");
+    case DRONES: return CLIENTPRESENTATIONTERM("Seeker Drones", "Drones");
+    case SIGNALMASKING: return CLIENTPRESENTATIONTERM("Signal Masking", "Cloak");
     default: return "Unknown System";
   }
 }

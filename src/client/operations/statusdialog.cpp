@@ -138,7 +138,7 @@ void UPDATEOPERATIONSSTATUSWIDGETS(const GAMESTATE& match, const INTERFACETHEMEP
     SETLABELCAPTION(CLIENTROWID("operations_status_name_", i), CLIENTDEVICECONDITIONCAPTION(s.KIND));
     SETLABELCAPTION(CLIENTROWID("operations_status_condition_", i), std::to_string(s.PERCENT) + "%");
     std::string current;
-    if (s.HASVALUE != 0) current = (s.KIND == 2 || s.KIND == 3 ? "+" : "") + std::to_string(s.VALUE);
+    if (s.HASVALUE != 0) current = (s.KIND == MAINPOWER || s.KIND == AUXILIARYPOWER ? "+" : "") + std::to_string(s.VALUE);
     SETLABELCAPTION(CLIENTROWID("operations_status_current_", i), current);
     showRow(i, true);
   }

@@ -15,6 +15,7 @@
 #include "client/operations/tacticaleffects.h"
 #include "client/operations/terrain.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "campaign/missionruntime.h"
 #include "client/presentation/vocabulary.h"
@@ -82,15 +83,15 @@ void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell) {
 
 void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
   const int64_t mode = OPERATIONSDISPLAY.TAGMODE;
-  if (mode == 3) return;
+  if (mode == OPERATIONSTAGOFF) return;
   const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
   for (int64_t s = 0; s < GAMEMAXSHIPS; ++s) {
     OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
     if (plot.DRAWN == 0) continue;
     std::string text;
-    if (mode == 0) text = std::to_string(s + 1);
-    else if (s < ships && mode == 1) text = game.SHIPS[s].NAME.STR();
-    else if (s < ships && mode == 2) text = game.SHIPS[s].CLASSCODE.STR();
+    if (mode == OPERATIONSTAGNUMBER) text = std::to_string(s + 1);
+    else if (s < ships && mode == OPERATIONSTAGNAME) text = game.SHIPS[s].NAME.STR();
+    else if (s < ships && mode == OPERATIONSTAGCONFIGURATION) text = game.SHIPS[s].CLASSCODE.STR();
     placeOne(plot, s, std::move(text));
   }
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
@@ -99,9 +100,9 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
     if (plot.DRAWN == 0) continue;
     const bool projectile = game.WORLD.OBJECTS[i].KIND == projectileKind;
     std::string text;
-    if (mode == 0)
+    if (mode == OPERATIONSTAGNUMBER)
       text = std::to_string(i + 1);
-    else if (mode == 1)
+    else if (mode == OPERATIONSTAGNAME)
       text = projectile ? CLIENTTRANSIENTCONTACTNAME(game, i) : CLIENTBOUNDPASSIVECONTACTTAG(game.OBJECTNAME[i].VIEW());
     else
       text = projectile ? CLIENTTRANSIENTCONTACTCONFIGURATION(game, i)
@@ -148,23 +149,23 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   if (OPERATIONSCLIENT.SCANTARGETING != 0)
     return CLIENTPRESENTATIONTERM("Select a target within survey array range.", "Select a target within sensor range.");
   switch (OPERATIONSCLIENT.WEAPONCONTROLMODE) {
-    case 1:
+    case CLIENTWEAPONMODEPHOTON:
       return CLIENTPRESENTATIONTERM(
           "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
           "Photon control: left-click targets to allocate, right-click to deallocate, then commit.");
-    case 2:
+    case CLIENTWEAPONMODEPULSER:
       return CLIENTPRESENTATIONTERM(
           "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
           "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit.");
-    case 4:
+    case CLIENTWEAPONMODEDISRUPTOR:
       return CLIENTPRESENTATIONTERM(
           "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
           "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit.");
-    case 3:
+    case CLIENTWEAPONMODEPLASMA:
       return CLIENTPRESENTATIONTERM(
           "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
           "Plasma control: left-click targets, right-click to deallocate, then commit.");
-    case 5:
+    case CLIENTWEAPONMODEDRONE:
       return CLIENTPRESENTATIONTERM("Seeker drone control: left-click targets, right-click to deallocate, then commit.",
                                     "Drone control: left-click targets, right-click to deallocate, then commit.");
     default:
@@ -187,14 +188,14 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
 
 uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode) {
   switch (weaponMode) {
-    case 1:
-    case 2:
+    case CLIENTWEAPONMODEPHOTON:
+    case CLIENTWEAPONMODEPULSER:
       return 0xFF64FF64;
-    case 3:
+    case CLIENTWEAPONMODEPLASMA:
       return 0xFFFFAA46;
-    case 4:
+    case CLIENTWEAPONMODEDISRUPTOR:
       return 0xFFFF5050;
-    case 5:
+    case CLIENTWEAPONMODEDRONE:
       return 0xFF64E6FF;
     default:
       return 0;

@@ -98,11 +98,11 @@ int64_t OPENEDITORMAPY(const EDITORMAPTRANSFORM& t, int64_t y) { return toMap(t.
 
 std::string OPENEDITORKINDCAPTION(int64_t kind) {
   switch (kind) {
-    case 0: return "Ship";
-    case 1: return "Debris";
-    case 3: return "World";
-    case 4: return "Station";
-    case 5: return "Stellar hazard";
+    case WORLDKIND_SHIP: return "Ship";
+    case WORLDKIND_ASTEROIDS: return "Debris";
+    case WORLDKIND_PLANET: return "World";
+    case WORLDKIND_STARBASE: return "Station";
+    case WORLDKIND_NEUTRONSTAR: return "Stellar hazard";
     default: break;
   }
   if (kind >= WORLDKIND_CORROSIVENEBULA && kind <= WORLDKIND_CAUSTICNEBULA) return std::string(WORLDSTATICHAZARDCAPTION(kind));

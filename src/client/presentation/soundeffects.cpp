@@ -13,6 +13,11 @@ namespace {
 
 const SYNTHDRIVER* SOUNDEFFECTSSYNTH = &SYNTH_MIXER;
 
+// Two event kinds that no layer appends today, kept by the cue table so that
+// a later one sounds as it should.
+constexpr int64_t EVENTFANFARE = 15;
+constexpr int64_t EVENTMISSIONCOMPLETE = 16;
+
 // One part of a style-0 rendering.
 enum SOUNDPARTKIND : int64_t { PART_NONE = 0, PART_TONE, PART_NOISE, PART_STRING };
 struct SOUNDPART {
@@ -233,26 +238,24 @@ int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event) {
     case CAMPAIGNEVENTOBJECTACTIVATED:
     case GAMEEVENT_DEPLOYED:
     case GAMEEVENT_CAPTURED: return SOUNDCUEDEPLOYED;
-    // Kinds 15 and 16 have no name in any layer that appends events.
-    case 15: return SOUNDCUEFANFARE;
-    case 16: return SOUNDCUEMISSIONCOMPLETE;
+    case EVENTFANFARE: return SOUNDCUEFANFARE;
+    case EVENTMISSIONCOMPLETE: return SOUNDCUEMISSIONCOMPLETE;
     case GAMEEVENT_ENERGYALLOCATED: return SOUNDCUEALLOCATE;
     case GAMEEVENT_REPAIRED:
     case GAMEEVENT_TEAMSTRANSFERRED: return SOUNDCUEREPAIR;
     case GAMEEVENT_DOCKED: return SOUNDCUEDOCK;
     case CAMPAIGNEVENTLOCALHAZARDHIT: return SOUNDCUEDISCONNECT;
     case GAMEEVENT_TACTICALEFFECT:
-      // By the tactical effect's kind: 3 photon shot, 4 disruptor shot, 5 and
-      // 6 pulser rounds; 1, 2, 7 and 8 are explosions, blasts and bursts.
+      // By the tactical effect's kind.
       switch (event.VALUE1) {
-        case 3: return SOUNDCUEFIRE + WEAPON_PHOTON;
-        case 4: return SOUNDCUEFIRE + WEAPON_DISRUPTOR;
-        case 5:
-        case 6: return SOUNDCUEFIRE + WEAPON_PULSER;
-        case 1:
-        case 2:
-        case 7:
-        case 8: return SOUNDCUEEXPLOSION;
+        case GAMEEFFECT_PHOTONSHOT: return SOUNDCUEFIRE + WEAPON_PHOTON;
+        case GAMEEFFECT_DISRUPTORSHOT: return SOUNDCUEFIRE + WEAPON_DISRUPTOR;
+        case GAMEEFFECT_PULSERROUND:
+        case GAMEEFFECT_CLASSBPULSERROUND: return SOUNDCUEFIRE + WEAPON_PULSER;
+        case GAMEEFFECT_EXPLOSION:
+        case GAMEEFFECT_BLASTHIT:
+        case GAMEEFFECT_IMPACTBURST:
+        case GAMEEFFECT_ORIGINALEXPLOSION: return SOUNDCUEEXPLOSION;
         default: return SOUNDCUENONE;
       }
     case GAMEEVENT_CRITICALNOTICE: return SOUNDCUECRITICAL;

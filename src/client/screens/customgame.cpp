@@ -116,18 +116,18 @@ void startSelected() {
 std::string previewText(const SCENARIOWORLDSTATE& world, int64_t i) {
   std::string text = world.NAMES[i] + "  [";
   switch (world.WORLD.OBJECTS[i].KIND) {
-    case 0:
-    case 4:
+    case WORLDKIND_SHIP:
+    case WORLDKIND_STARBASE:
       text += world.TEMPLATECODES[i] + "]";
       if (world.ROBOTCONTROLLED[i]) text += "  CPU";
       break;
-    case 3:
+    case WORLDKIND_PLANET:
       text += "planet]";
       break;
-    case 1:
+    case WORLDKIND_ASTEROIDS:
       text += "hazard]";
       break;
-    case 5:
+    case WORLDKIND_NEUTRONSTAR:
       text += "stellar object]";
       break;
     default:
@@ -163,15 +163,15 @@ void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool e
     int64_t x = 0, y = 0;
     if (!CUSTOMGAMESERVICE.PROJECTPREVIEW(transform, object.X, object.Y, x, y)) continue;
     switch (object.KIND) {
-      case 0:
-      case 4:
+      case WORLDKIND_SHIP:
+      case WORLDKIND_STARBASE:
         CUSTOMGAMESERVICE.DRAWPREVIEWSHIP(world, i, x, y, object.KIND == WORLDKIND_STARBASE);
         break;
-      case 1:
-      case 3:
+      case WORLDKIND_ASTEROIDS:
+      case WORLDKIND_PLANET:
         CUSTOMGAMESERVICE.DRAWPREVIEWTERRAIN(world, i, x, y);
         break;
-      case 5:
+      case WORLDKIND_NEUTRONSTAR:
         BACKEND_LINE(x - 5, y, x + 5, y, 0xFFFF9B5F);
         BACKEND_LINE(x, y - 5, x, y + 5, 0xFFFF9B5F);
         break;

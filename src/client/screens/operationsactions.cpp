@@ -35,9 +35,11 @@ struct WEAPONORDER {
   int64_t MODE;  // the weapon control mode
 };
 constexpr WEAPONORDER WEAPONORDERS[5] = {
-    {"damage_active", 5, WEAPON_PHOTON, 1},     {"pulser_control", 3, WEAPON_PULSER, 2},
-    {"disruptor_control", 4, WEAPON_DISRUPTOR, 4}, {"plasma_control", 7, WEAPON_PLASMA, 3},
-    {"drone_control", 9, WEAPON_DRONE, 5},
+    {"damage_active", OPERATIONSSHORTCUTPHOTON, WEAPON_PHOTON, CLIENTWEAPONMODEPHOTON},
+    {"pulser_control", OPERATIONSSHORTCUTPULSER, WEAPON_PULSER, CLIENTWEAPONMODEPULSER},
+    {"disruptor_control", OPERATIONSSHORTCUTDISRUPTOR, WEAPON_DISRUPTOR, CLIENTWEAPONMODEDISRUPTOR},
+    {"plasma_control", OPERATIONSSHORTCUTPLASMA, WEAPON_PLASMA, CLIENTWEAPONMODEPLASMA},
+    {"drone_control", OPERATIONSSHORTCUTDRONE, WEAPON_DRONE, CLIENTWEAPONMODEDRONE},
 };
 constexpr const char* WEAPONBUTTONS[5] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
                                           "disruptor_control"};
@@ -55,10 +57,10 @@ int64_t activeShip() { return OPERATIONSGETACTIVEPARTICIPANT(match().OPERATIONS,
 // click is taken either way, so that it does not wait for a later frame.
 bool fires(const char* id, int64_t shortcut) {
   const bool pressed = GUI_BUTTONPRESSED(id);
-  return pressed || (shortcut != 0 && OPERATIONSFRAME.COMMANDSHORTCUT == shortcut);
+  return pressed || (shortcut != OPERATIONSSHORTCUTNONE && OPERATIONSFRAME.COMMANDSHORTCUT == shortcut);
 }
 
-bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != 0; }
+bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
 bool scanActive() { return CLIENT.SCANTARGETING != 0; }
 
 int64_t kindOfMode(int64_t mode) {
@@ -78,7 +80,7 @@ BATCH tailOf(const BATCH& batch, int64_t from, ENTRY (BATCH::*entries)[CAPACITY]
 
 // Tractor.
 void tractorOrder() {
-  if (!fires("tractor_control", 11)) return;
+  if (!fires("tractor_control", OPERATIONSSHORTCUTTRACTOR)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   int64_t range = 0;
   if (OPERATIONSTRACTORMODE != 0) {
@@ -106,7 +108,7 @@ void tractorOrder() {
 
 // Sensor scan; no cue either way.
 void scanOrder() {
-  if (!fires("sensor_scan", 6)) return;
+  if (!fires("sensor_scan", OPERATIONSSHORTCUTSCAN)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   if (!scanActive() && !weaponActive() && OPERATIONSTRACTORMODE == 0) {
     CLIENT.SCANTARGETING = -1;
@@ -232,7 +234,7 @@ void commitFire() {
   // command path's text stays too.
   const bool submitted = network && !MULTIPLAYERHOSTROLE;
   if (!campaign && !submitted) status() = CLIENTWEAPONRESOLVEDSTATUS(kind, rounds);
-  CLIENT.WEAPONCONTROLMODE = 0;
+  CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   setActive("photon_commit", false);
   showWeaponButtons(true);
   setActive("repair_deflectors", true);
@@ -241,7 +243,8 @@ void commitFire() {
 // F. Commit fire, or the transporter teams.
 void commitOrTeamOrder() {
   const bool pressed = GUI_BUTTONPRESSED("photon_commit");
-  if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == 10 && CLIENT.WEAPONCONTROLMODE == 0)) return;
+  if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == OPERATIONSSHORTCUTCOMMIT &&
+                     CLIENT.WEAPONCONTROLMODE == CLIENTWEAPONMODENONE)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   if (weaponActive()) {
     commitFire();
@@ -264,7 +267,8 @@ void commitOrTeamOrder() {
 
 // G. Move.
 void moveOrder() {
-  if (!fires("move_control", 1) && OPERATIONSFRAME.COMMANDSHORTCUT != 2) return;
+  if (!fires("move_control", OPERATIONSSHORTCUTMOVE) && OPERATIONSFRAME.COMMANDSHORTCUT != OPERATIONSSHORTCUTIMPULSE)
+    return;
   if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTCLEARMOVEMENTTARGETING();
     status() = "Movement destination cancelled.";
@@ -283,11 +287,11 @@ void moveOrder() {
 
 // H. Damage control.
 void damageControlOrder() {
-  if (!fires("repair_deflectors", 8)) return;
+  if (!fires("repair_deflectors", OPERATIONSSHORTCUTDAMAGECONTROL)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   const int64_t ship = activeShip();
   const int64_t availability = GAMEGETDAMAGECONTROLAVAILABILITY(match(), ship);
-  if (availability == 1 && DAMAGECONTROLOPEN(match(), ship)) {
+  if (availability == DAMAGECONTROL_AVAILABLE && DAMAGECONTROLOPEN(match(), ship)) {
     OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
     TRANSPORTERTEAMCLOSE();
@@ -312,10 +316,10 @@ void damageControlOrder() {
 // I and J. Relinquish, and skip the rest of the turn (under campaign pacing
 // the watch finishes the turn instead).
 void handoffOrders() {
-  if (fires("relinquish", 12)) OPERATIONSHANDOFFORDER(1);
-  if (!fires("skip_remaining", 13)) return;
+  if (fires("relinquish", OPERATIONSSHORTCUTRELINQUISH)) OPERATIONSHANDOFFORDER(OPERATIONSPROMPTRELINQUISH);
+  if (!fires("skip_remaining", OPERATIONSSHORTCUTSKIP)) return;
   if (!CLIENTUSESCAMPAIGNPACING()) {
-    OPERATIONSHANDOFFORDER(2);
+    OPERATIONSHANDOFFORDER(OPERATIONSPROMPTSKIP);
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();

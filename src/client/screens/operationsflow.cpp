@@ -221,12 +221,12 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
 void OPERATIONSLEAVE() {
   // An open weapon control is cancelled first (a cancel command in a
   // campaign or a network match).
-  static constexpr int64_t KINDOFMODE[6] = {-1, 2, 0, 4, 1, 3};
-  if (CLIENT.WEAPONCONTROLMODE >= 1 && CLIENT.WEAPONCONTROLMODE <= 5) {
+  int64_t weapon = 0;
+  if (CLIENTWEAPONFORTARGETINGMODE(CLIENT.WEAPONCONTROLMODE, weapon)) {
     // A refusal writes its own status line.
-    (void)CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, KINDOFMODE[CLIENT.WEAPONCONTROLMODE],
-                                CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
-    CLIENT.WEAPONCONTROLMODE = 0;
+    (void)CANCELSELECTEDWEAPONCONTROL(CLIENT.CLIENTGAMESTATE, weapon, CLIENT.OPERATIONSSTATUSTEXT,
+                                      CLIENT.COMMANDSEQUENCE);
+    CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   }
   // Every sub-mode and the halt.
   CLIENT.SCANTARGETING = 0;
@@ -248,7 +248,7 @@ void OPERATIONSLEAVE() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);
   // The exit dialog closed.
-  CLIENT.SCENARIOEXITSTEP = 0;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   SETSCENARIOEXITWIDGETSACTIVE(false);
   OPERATIONSRETURNTOCUSTOMGAME();
 }
@@ -312,11 +312,11 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
     if (ship >= 0 && ship < match.SHIPCOUNT) {
       switch (GAMEGETACTIVEFIRECONTROLWEAPON(match)) {
-        case 2: weaponmode = 1; break;
-        case 0: weaponmode = 2; break;
-        case 1: weaponmode = 4; break;
-        case 4: weaponmode = 3; break;
-        case 3: weaponmode = 5; break;
+        case WEAPON_PHOTON: weaponmode = CLIENTWEAPONMODEPHOTON; break;
+        case WEAPON_PULSER: weaponmode = CLIENTWEAPONMODEPULSER; break;
+        case WEAPON_DISRUPTOR: weaponmode = CLIENTWEAPONMODEDISRUPTOR; break;
+        case WEAPON_PLASMA: weaponmode = CLIENTWEAPONMODEPLASMA; break;
+        case WEAPON_DRONE: weaponmode = CLIENTWEAPONMODEDRONE; break;
         default: break;
       }
     }
@@ -641,18 +641,18 @@ uint32_t commandKeyMask() {
 void scenarioExitStep() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   switch (CLIENT.SCENARIOEXITSTEP) {
-    case 1:
+    case OPERATIONSEXITASKQUIT:
       if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
-        CLIENT.SCENARIOEXITSTEP = 2;
+        CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKSAVE;
         SETLABELCAPTION("scenario_exit_title", "Save current scenario");
         SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
       } else if (GUI_BUTTONPRESSED("scenario_exit_no") || key(SCANCODE_N)) {
-        CLIENT.SCENARIOEXITSTEP = 0;
+        CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
         SETSCENARIOEXITWIDGETSACTIVE(false);
         SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
       }
       return;
-    case 2:
+    case OPERATIONSEXITASKSAVE:
       if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
         std::string reason;
         if (saveSession(reason)) {
@@ -669,12 +669,12 @@ void scenarioExitStep() {
       }
       return;
     default:
-      if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == 14)) return;
+      if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == OPERATIONSSHORTCUTRETURN)) return;
       OPERATIONSMOVEMENTTARGETINGMODE = 0;
       OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
       SETMOVEMENTTARGETWIDGETSACTIVE(false);
       if (OPERATIONSROBOTHALTSTYLE()) {
-        CLIENT.SCENARIOEXITSTEP = 1;
+        CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKQUIT;
         SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
         SETSCENARIOEXITWIDGETSACTIVE(true);
         SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);

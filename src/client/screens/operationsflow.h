@@ -73,6 +73,9 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
 // Every way from the operations screen to the custom game screen: ends a
 // network match's local side first.
 void OPERATIONSRETURNTOCUSTOMGAME();
+// The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
+// earlier game asks whether to quit, then whether to save.
+enum : int64_t { OPERATIONSEXITCLOSED = 0, OPERATIONSEXITASKQUIT = 1, OPERATIONSEXITASKSAVE = 2 };
 // Leaves the operations screen for the custom game screen: an open weapon
 // control cancelled, every sub-mode, the halt and the exit dialog reset.
 void OPERATIONSLEAVE();

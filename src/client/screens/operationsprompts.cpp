@@ -72,8 +72,9 @@ void confirmationStep() {
   // the command path writes its own texts over the empty line, and a local
   // handoff leaves it empty.
   CLIENT.OPERATIONSSTATUSTEXT.clear();
-  const bool sent = (kind == 1 || kind == 2) &&
-                    APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE, kind == 1 ? COMMAND_RELINQUISH : COMMAND_SKIP,
+  const bool sent = (kind == OPERATIONSPROMPTRELINQUISH || kind == OPERATIONSPROMPTSKIP) &&
+                    APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE,
+                                       kind == OPERATIONSPROMPTRELINQUISH ? COMMAND_RELINQUISH : COMMAND_SKIP,
                                        promptship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE,
                                        CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1,
                                        0, 0, nullptr, nullptr);
@@ -166,14 +167,15 @@ bool OPERATIONSPROMPTSINPUT() {
 void OPERATIONSHANDOFFORDER(int64_t kind) {
   if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, kind, activeShip())) {
     CLIENT.OPERATIONSSTATUSTEXT =
-        kind == 1 ? CLIENTPRESENTATIONTERM("Confirm ending this ship's current action.", "CONFIRM Relinquish Ops")
-                  : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.",
-                                           "CONFIRM Skip remainder of turn");
+        kind == OPERATIONSPROMPTRELINQUISH
+            ? CLIENTPRESENTATIONTERM("Confirm ending this ship's current action.", "CONFIRM Relinquish Ops")
+            : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.", "CONFIRM Skip remainder of turn");
     UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
     SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
-  CLIENT.OPERATIONSSTATUSTEXT = kind == 1 ? "Relinquish confirmation is unavailable for this ship."
-                                          : "Skip confirmation is unavailable for this ship.";
+  CLIENT.OPERATIONSSTATUSTEXT = kind == OPERATIONSPROMPTRELINQUISH
+                                    ? "Relinquish confirmation is unavailable for this ship."
+                                    : "Skip confirmation is unavailable for this ship.";
   SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
 }

@@ -42,13 +42,13 @@ void firstLine(void* context, std::string_view text, int64_t linestart, int64_t 
   r.PREVIOUS = {};
   int64_t from = 0, to = 0;
   if (textBoxVelmarMacroName(text, linestart, lineend, from, to) && to > from)
-    TEXTBOX_SYNTAXINDEXADD(r.RECORD, slice(text, from, to), 1);
+    TEXTBOX_SYNTAXINDEXADD(r.RECORD, slice(text, from, to), TEXTBOX_SEMANTICMACRO);
 }
 
 int64_t firstIdentifier(void* context, std::string_view text, int64_t lineend, int64_t start, int64_t end) {
   FirstRun& r = *static_cast<FirstRun*>(context);
   const std::string_view word = slice(text, start, end);
-  if (textBoxVelmarIsTypeDefiningWord(r.PREVIOUS)) TEXTBOX_SYNTAXINDEXADD(r.RECORD, word, 2);
+  if (textBoxVelmarIsTypeDefiningWord(r.PREVIOUS)) TEXTBOX_SYNTAXINDEXADD(r.RECORD, word, TEXTBOX_SEMANTICTYPE);
   r.PREVIOUS = word;
   int64_t from = 0, to = 0;
   if (!textBoxVelmarProcedureName(text, lineend, start, end, from, to)) return end;
@@ -56,7 +56,7 @@ int64_t firstIdentifier(void* context, std::string_view text, int64_t lineend, i
   // becomes the previous identifier: after «SUB TYPE Foo» both find the
   // type Foo.
   const std::string_view name = slice(text, from, to);
-  TEXTBOX_SYNTAXINDEXADD(r.RECORD, name, 8);
+  TEXTBOX_SYNTAXINDEXADD(r.RECORD, name, TEXTBOX_SEMANTICPROCEDURE);
   r.PREVIOUS = name;
   return to;
 }
@@ -78,11 +78,11 @@ int64_t secondIdentifier(void* context, std::string_view text, int64_t, int64_t 
   SecondRun& r = *static_cast<SecondRun*>(context);
   const std::string_view word = slice(text, start, end);
   if (r.CLAUSE) {
-    TEXTBOX_SYNTAXINDEXADD(r.RECORD, word, 4);
+    TEXTBOX_SYNTAXINDEXADD(r.RECORD, word, TEXTBOX_SEMANTICOBJECTVARIABLE);
     if (!textBoxVelmarSameWord(word, "PTR")) r.CLAUSE = false;
   }
   if (textBoxVelmarSameWord(r.W1, "AS") && TEXTBOX_SYNTAXINDEXHASKIND(r.RECORD, word, 2)) {
-    if (!r.W2.empty()) TEXTBOX_SYNTAXINDEXADD(r.RECORD, r.W2, 4);
+    if (!r.W2.empty()) TEXTBOX_SYNTAXINDEXADD(r.RECORD, r.W2, TEXTBOX_SEMANTICOBJECTVARIABLE);
     r.CLAUSE = true;
   }
   r.W2 = r.W1;
@@ -192,15 +192,17 @@ void textBoxSyntaxIndexBuildFromStart(TEXTBOXDATA* d, std::string_view text) { b
 
 bool TEXTBOX_HASVELMARSEMANTICKIND(TEXTBOXDATA* d, std::string_view name, int64_t kind) {
   if (!d || name.empty() || !d->SEMANTICLOOKUP) return false;
-  if (kind != 1 && kind != 2 && kind != 4 && kind != 8) return false;
+  if (kind != TEXTBOX_SEMANTICMACRO && kind != TEXTBOX_SEMANTICTYPE && kind != TEXTBOX_SEMANTICOBJECTVARIABLE &&
+      kind != TEXTBOX_SEMANTICPROCEDURE)
+    return false;
   if (!d->SEMANTICBUILT || d->SEMANTICSERIAL != d->CHANGESERIAL) TEXTBOX_SYNTAXINDEXBUILD(d, TEXTBOX_TEXT(d));
   int64_t decided = 0;
   const bool answer = TEXTBOX_SYNTAXINDEXTRYKIND(d, name, kind, decided);
   if (decided) return answer;
   switch (kind) {
-    case 1: return TEXTBOX_ISVELMARMACRODEFINED(d, name);
-    case 2: return TEXTBOX_ISVELMARDEFINEDTYPE(d, name);
-    case 4: return TEXTBOX_ISVELMAROBJECTVARIABLEDEFINED(d, name);
+    case TEXTBOX_SEMANTICMACRO: return TEXTBOX_ISVELMARMACRODEFINED(d, name);
+    case TEXTBOX_SEMANTICTYPE: return TEXTBOX_ISVELMARDEFINEDTYPE(d, name);
+    case TEXTBOX_SEMANTICOBJECTVARIABLE: return TEXTBOX_ISVELMAROBJECTVARIABLEDEFINED(d, name);
     default: return TEXTBOX_ISVELMARPROCEDUREDEFINED(d, name);
   }
 }

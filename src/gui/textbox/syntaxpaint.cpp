@@ -118,7 +118,8 @@ int64_t TEXTBOX_CLASSIFYVELMARIDENTIFIER(TEXTBOXDATA* d, std::string_view line, 
   if (!d) return IDENTIFIER;
   start = std::clamp<int64_t>(start, 0, len(line));
   end = std::clamp<int64_t>(end, start, len(line));
-  if (TEXTBOX_ISVELMARMACRODEFINITION(line, start) || TEXTBOX_HASVELMARSEMANTICKIND(d, word, 1)) return MACRO;
+  if (TEXTBOX_ISVELMARMACRODEFINITION(line, start) || TEXTBOX_HASVELMARSEMANTICKIND(d, word, TEXTBOX_SEMANTICMACRO))
+    return MACRO;
   const int64_t after = TEXTBOX_VELMARNEXTSIGNIFICANT(line, end);
   if (onlyBlanksBefore(line, start) && after == ':') return LABEL;
   if ((start >= 1 && at(line, start - 1) == '.') ||
@@ -126,9 +127,9 @@ int64_t TEXTBOX_CLASSIFYVELMARIDENTIFIER(TEXTBOXDATA* d, std::string_view line, 
     return MEMBER;
   if (TEXTBOX_ISVELMARCOMMAND(word)) return COMMAND;
   if (TEXTBOX_ISVELMARCONSTANT(word)) return CONSTANT;
-  if (TEXTBOX_HASVELMARSEMANTICKIND(d, word, 2)) return TYPE;
-  if (TEXTBOX_HASVELMARSEMANTICKIND(d, word, 4)) return OBJECTVARIABLE;
-  if (TEXTBOX_HASVELMARSEMANTICKIND(d, word, 8)) return PROCEDURE;
+  if (TEXTBOX_HASVELMARSEMANTICKIND(d, word, TEXTBOX_SEMANTICTYPE)) return TYPE;
+  if (TEXTBOX_HASVELMARSEMANTICKIND(d, word, TEXTBOX_SEMANTICOBJECTVARIABLE)) return OBJECTVARIABLE;
+  if (TEXTBOX_HASVELMARSEMANTICKIND(d, word, TEXTBOX_SEMANTICPROCEDURE)) return PROCEDURE;
   const std::string previous = TEXTBOX_VELMARPREVIOUSIDENTIFIER(line, start);
   if (textBoxVelmarIsProcedureWord(previous)) return PROCEDURE;
   if (textBoxVelmarIsTypeDefiningWord(previous)) return TYPE;

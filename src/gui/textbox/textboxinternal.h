@@ -658,7 +658,13 @@ int64_t TEXTBOX_VELMARNEXTSIGNIFICANT(std::string_view line, int64_t position);
 [[nodiscard]] bool TEXTBOX_ISVELMARDEFINEDTYPE(const TEXTBOXDATA* d, std::string_view name);
 [[nodiscard]] bool TEXTBOX_ISVELMAROBJECTVARIABLEDEFINED(const TEXTBOXDATA* d, std::string_view name);
 
-// The semantic index.
+// The semantic index. A name's kinds are bits, so one name may be of several.
+enum : int64_t {
+  TEXTBOX_SEMANTICMACRO = 1,
+  TEXTBOX_SEMANTICTYPE = 2,
+  TEXTBOX_SEMANTICOBJECTVARIABLE = 4,
+  TEXTBOX_SEMANTICPROCEDURE = 8,
+};
 [[nodiscard]] bool TEXTBOX_HASVELMARSEMANTICKIND(TEXTBOXDATA* d, std::string_view name, int64_t kind);
 void TEXTBOX_SYNTAXINDEXBUILD(TEXTBOXDATA* d, std::string_view text);
 void TEXTBOX_SYNTAXINDEXADD(TEXTBOXDATA* d, std::string_view name, int64_t kinds);

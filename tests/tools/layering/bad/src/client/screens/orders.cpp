@@ -1,0 +1,38 @@
+void shortcuts() {
+  if (fires("relinquish", 12)) relinquish();
+  OPERATIONSHANDOFFORDER(1);
+  if (OPERATIONSFRAME.COMMANDSHORTCUT == 14) leave();
+  if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 2, ship)) ask();
+  if (OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 3, ship)) tell();
+  if (GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == 1) repair();
+  if (availability != 4) refuse();
+  if (CLIENT.WEAPONCONTROLMODE == 5) aim();
+  if (OPERATIONSDISPLAY.TAGMODE == 3) hide();
+  if (CLIENT.SCENARIOEXITSTEP != 2) wait();
+  PLAYCUE(2);
+  sendCommand(21, ship);
+}
+const char* instruction(long weaponMode) {
+  switch (weaponMode) {
+    case 1: return "{";
+    default: return "";
+  }
+}
+const char* step(const CLIENTSTATE& c) {
+  switch (c.SCENARIOEXITSTEP) {
+    case OPERATIONSEXITASKQUIT: return "quit";
+    case 2: return "save";
+    default: return "";
+  }
+}
+const char* phase(const GAMESTATE& match) {
+  switch (match.PHASE) {
+    case 0:
+      switch (match.SHIPCOUNT) {
+        case 2: return "two";
+        default: return "";
+      }
+    case 1: return "operations";
+    default: return "";
+  }
+}

@@ -71,7 +71,9 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
     rowLeft = 20, rowWidth = catalogWidth - 16, pitch = 48, rowHeight = 46;
     pagerTop = 70, pagerHeight = 46;
     firstRow = pager ? 120 : 95;
-    headingTop = 86;
+    // Without the pager the first row stands 9 pixels below the heading's
+    // place, over its text: the heading rises to stand clear of the row.
+    headingTop = pager ? 86 : firstRow - 20;
     rows = std::max<int64_t>(1, pager ? pagesize : count);
     catalogHeight = firstRow - t + 48 * rows + 8;
     descriptionLeft = 20, countLeft = W - 20;

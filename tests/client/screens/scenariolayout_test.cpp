@@ -112,6 +112,25 @@ TEST_F(ScenarioLayout, FewEntriesAndThePhoneList) {
   EXPECT_EQ(bounds("simcon_prev_maps").WIDTH, ((844 - 256) / 2 - 16 - 8) / 2);
 }
 
+TEST_F(ScenarioLayout, ThePhoneHeadingStandsClearOfTheFirstRow) {
+  struct Case {
+    const char* what;
+    int64_t count;
+    int64_t headingTop;
+  };
+  const Case cases[] = {
+      {"every map on one page", 5, 75},
+      {"a paged catalog", 9, 86},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layout(390, 844, c.count, false, 1, 6);
+    const CLIENTRECT heading = bounds("simcon_available_heading");
+    EXPECT_EQ(heading.Y, c.headingTop);
+    EXPECT_LE(heading.Y + BACKEND_GETTEXTHEIGHT(), bounds("scenario_0").Y);
+  }
+}
+
 TEST_F(ScenarioLayout, ACrowdedPhonePreviewIsEmptyAndDrawsNothing) {
   FAKELIBRARY::TRANSFORMWORKS = true;
   OPENVIEW(390, 420, 390, 420);

@@ -121,11 +121,10 @@ inline __attribute__((always_inline)) void TEXT_BLENDROW(uint32_t* dst, const ui
   for (; i + 4 <= n; i += 4) {
     uint32_t four = 0;
     std::memcpy(&four, weights + i, 4);
+    // Only a quad of no ink is left out: one of full ink goes through the
+    // blend, whose mask writes the colour as given for weights 254 and up,
+    // as cheaply as a branch on it that antialiased rows mispredict.
     if (four == 0) continue;
-    if ((four & 0xFEFEFEFEu) == 0xFEFEFEFEu) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), colour4);
-      continue;
-    }
     textblend::quad(dst + i, four, colourwide, colour4);
   }
 #endif

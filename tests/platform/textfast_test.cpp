@@ -79,7 +79,7 @@ TEST(TextFastBlend, RowBlendMatchesThePixelBlend) {
     const uint32_t colour = static_cast<uint32_t>(random());
     for (int64_t i = 0; i < n; ++i) {
       const uint32_t r = static_cast<uint32_t>(random());
-      // Whole quads of zeros and of 254/255 take their own ways.
+      // Whole quads of zeros are left out; quads of 254/255 take the blend's mask.
       weights[static_cast<size_t>(i)] = static_cast<uint8_t>(round % 5 == 0 ? 0 : round % 5 == 1 ? 254 + r % 2 : (round + i * 7) % 256);
       row[static_cast<size_t>(i)] = want[static_cast<size_t>(i)] = static_cast<uint32_t>(random());
     }

@@ -101,10 +101,10 @@ bool BACKEND_SOFTKEYBOARDACTIVE() {
 bool BACKEND_SOFTKEYBOARDMAYOVERLAP() {
   if (BACKEND_HEADLESSACTIVE != 0) return false;
   int64_t state = 0, available = 0, top = 0, height = 0;
-  if (!hostKeyboard(&state, &available, &top, &height) || state == 0) return false;
-  if (state == -2) {
+  if (!hostKeyboard(&state, &available, &top, &height) || state == HOSTKEYBOARDHIDDEN) return false;
+  if (state == HOSTKEYBOARDSHOWNBYMODE) {
     const HOSTDRIVER* host = HOST_WINDOWHOST();
-    return host->KEYBOARDMODE && host->KEYBOARDMODE() == 2;
+    return host->KEYBOARDMODE && host->KEYBOARDMODE() == HOSTKEYBOARDFLOATS;
   }
   return true;
 }

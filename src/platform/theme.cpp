@@ -75,12 +75,12 @@ static void THEME_APPLYBLACK() { applyPreset(2); }
 void THEME_INITCLASSIC() {
   THEME_CLASSIC_SHADOW = 0;
   THEME_CLASSIC_THREE_D = -1;
-  THEME_SETMODE(0);
+  THEME_SETMODE(THEMEMODENORMAL);
 }
 
 void THEME_SETMODE(int64_t mode) {
-  if (mode == 1) THEME_APPLYDARK();
-  else if (mode == 2) THEME_APPLYBLACK();
+  if (mode == THEMEMODEDARK) THEME_APPLYDARK();
+  else if (mode == THEMEMODEBLACK) THEME_APPLYBLACK();
   else THEME_APPLYNORMAL();
 }
 

@@ -84,7 +84,10 @@ void THEME_SETMODE(int64_t mode) {
   else THEME_APPLYNORMAL();
 }
 
-int64_t THEME_GETMODE() { return CURRENT_THEME.MODE >= 0 && CURRENT_THEME.MODE <= 2 ? CURRENT_THEME.MODE : 0; }
+int64_t THEME_GETMODE() {
+  const int64_t mode = CURRENT_THEME.MODE;
+  return mode >= THEMEMODENORMAL && mode <= THEMEMODEBLACK ? mode : THEMEMODENORMAL;
+}
 
 void THEME_SETCURRENT(const THEMECOLORS& theme) {
   CURRENT_THEME = theme;

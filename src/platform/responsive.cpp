@@ -87,7 +87,9 @@ void BACKEND_SETSOFTKEYBOARD(bool show) {
   if (host->SHOWKEYBOARD) host->SHOWKEYBOARD(show);
 }
 
-bool BACKEND_SOFTKEYBOARDPENDING() { return BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && BACKEND_KEYBOARDSHOWPENDING != 0; }
+bool BACKEND_SOFTKEYBOARDPENDING() {
+  return BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && BACKEND_KEYBOARDSHOWPENDING != 0;
+}
 
 bool BACKEND_SOFTKEYBOARDACTIVE() {
   if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
@@ -121,7 +123,8 @@ int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP() {
 
 int64_t BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(int64_t state, int64_t available, int64_t top, int64_t height,
                                               int64_t screenheight, int64_t logicalheight) {
-  if (available == 0 || state == HOSTKEYBOARDHIDDEN || height < 0 || top < 0 || screenheight <= 0 || logicalheight <= 0) return -1;
+  if (available == 0 || state == HOSTKEYBOARDHIDDEN || height < 0 || top < 0 || screenheight <= 0 || logicalheight <= 0)
+    return -1;
   if (top > screenheight) return -1;
   if (height == 0 && !(state == HOSTKEYBOARDSHOWN && top == screenheight)) return -1;
   // top <= screen height keeps the product within the screen's own range.

@@ -171,7 +171,8 @@ void campaignActionInput(const CLICK& k) {
 
 void transporterTeamInput(const CLICK& k) {
   const int64_t t = campaignSearch(k);
-  const int64_t kind = OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMREPAIR ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
+  const int64_t kind =
+      OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMREPAIR ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
   if (k.click && t >= 0) {
     if (send(kind, -1, 0.0, 0.0, t, OPERATIONSTRANSPORTERTEAMPOINTS)) {
       OPERATIONSTRANSPORTERTEAMMODE = 0;
@@ -189,7 +190,8 @@ void deploymentInput(const CLICK& k) {
     const int64_t mode = OPERATIONSDEPLOYMENTMODE;
     if (send(COMMAND_DEPLOY, -1, k.wx, k.wy, -1, mode == OPERATIONSDEPLOYMENTMINE ? HAZARDKINDMINE : HAZARDKINDPOD)) {
       if (!MULTIPLAYERMATCHACTIVE)
-        OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = std::string(mode == OPERATIONSDEPLOYMENTMINE ? "Mine deployed. " : "Countermeasure pod deployed. ") +
+        OPERATIONSCLIENT.OPERATIONSSTATUSTEXT =
+            std::string(mode == OPERATIONSDEPLOYMENTMINE ? "Mine deployed. " : "Countermeasure pod deployed. ") +
                                       "Shared stock " + std::to_string(activeStock(OPERATIONSCLIENT.CLIENTGAMESTATE)) + ".";
       OPERATIONSDEPLOYMENTMODE = 0;
     }
@@ -313,7 +315,8 @@ void CLIENTOPERATIONSMAPTARGETING() {
     deploymentButton(OPERATIONSDEPLOYMENTMINE, "Mine deployment cancelled.", CLIENTMINEDEPLOYMENTCAPTION(),
                      "Mine deployment requires powered transporters and shared stock.");
   if (GUI_BUTTONPRESSED("deploy_countermeasure"))
-    deploymentButton(OPERATIONSDEPLOYMENTPOD, "Countermeasure deployment cancelled.", CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION(),
+    deploymentButton(OPERATIONSDEPLOYMENTPOD, "Countermeasure deployment cancelled.",
+                     CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION(),
                      "Countermeasure deployment requires powered transporters and shared stock.");
   // The map click of the first running sub-mode.
   CLICK k;

@@ -78,7 +78,8 @@ uint32_t CLIENTCLASSBPULSERCOLOR(const GAMESTATE& game, const OPERATIONSTACTICAL
   for (int64_t i = 0; i < n; ++i) {
     int64_t sound = 0;
     if (!CLIENTORIGINALBURSTRANDOM(state, 15, c)) return profile.THEME.EMPHASIS;
-    if (game.RULESMODE == RULESMODE_EARLIERSOUND && !CLIENTORIGINALBURSTRANDOM(state, 1000, sound)) return profile.THEME.EMPHASIS;
+    if (game.RULESMODE == RULESMODE_EARLIERSOUND && !CLIENTORIGINALBURSTRANDOM(state, 1000, sound))
+      return profile.THEME.EMPHASIS;
   }
   if (CLIENTUSESORIGINALDATA()) return CLIENTVGAPALETTECOLOR(c);
   const INTERFACETHEMEPROFILE source = sourceProfile(game, effect, profile);

@@ -143,7 +143,8 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT)
     return CLIENTPRESENTATIONTERM("Tow field: select a movable contact inside the displayed range.",
                                   "Tractor beam: select a movable contact inside the displayed range.");
-  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION) return "Tractor destination: select a point inside the target-centred ring.";
+  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION)
+    return "Tractor destination: select a point inside the target-centred ring.";
   if (OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
   if (OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
   if (OPERATIONSCLIENT.SCANTARGETING != 0)
@@ -352,8 +353,8 @@ void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t 
       BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF5ADCBE, false);
   } else if (OPERATIONSDEPLOYMENTMODE != 0) {
     if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
-      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTMINE ? 0xFFFFBE46 : 0xFFBE78FF,
-                     false);
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)),
+                     OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTMINE ? 0xFFFFBE46 : 0xFFBE78FF, false);
   } else if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTDRAWMOVEMENTRINGS(o.X, o.Y, impulseRange, moveRange);
   }

@@ -111,7 +111,8 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     if (static_cast<int64_t>(art.size()) > MAXILLUSTRATIONBYTES) return refuse();
     if (!art.empty()) lines = CONFIRMDIALOG_ILLUSTRATIONLINECOUNT(art);
     if (options->WIDTH < 320 || options->WIDTH > 4096 || options->MAXIMUMHEIGHT < 150 ||
-        options->MAXIMUMHEIGHT > 4096 || options->ICONKIND < CONFIRMICONNONE || options->ICONKIND > CONFIRMICONINFORMATION ||
+        options->MAXIMUMHEIGHT > 4096 || options->ICONKIND < CONFIRMICONNONE ||
+        options->ICONKIND > CONFIRMICONINFORMATION ||
         options->DEFAULTCHOICE < 0 || options->DEFAULTCHOICE > count - 1 ||
         (!art.empty() && (lines == 0 || options->ICONKIND != CONFIRMICONNONE)) ||
         static_cast<int64_t>(message.size()) > MAXMESSAGEBYTES || x < -POSITIONLIMIT || x > POSITIONLIMIT ||

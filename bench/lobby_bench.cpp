@@ -51,7 +51,7 @@ void BM_LobbyLayout(benchmark::State& state) {
   }
   stop();
 }
-BENCHMARK(BM_LobbyLayout)->Arg(LOBBYLAYOUTDESKTOP)->Arg(LOBBYLAYOUTPHONE)->Arg(LOBBYLAYOUTSHORT)
+BENCHMARK(BM_LobbyLayout)->Arg(CLIENTLAYOUTDESKTOP)->Arg(CLIENTLAYOUTPHONE)->Arg(CLIENTLAYOUTSHORT)
     ->Unit(benchmark::kMicrosecond);
 
 // The layout that finds canvas, mode and page unchanged; the counter says
@@ -67,7 +67,7 @@ void BM_LobbyFrame(benchmark::State& state) {
   state.counters["placed"] = static_cast<double>(placed);
   stop();
 }
-BENCHMARK(BM_LobbyFrame)->Arg(LOBBYLAYOUTDESKTOP)->Arg(LOBBYLAYOUTPHONE)->Arg(LOBBYLAYOUTSHORT);
+BENCHMARK(BM_LobbyFrame)->Arg(CLIENTLAYOUTDESKTOP)->Arg(CLIENTLAYOUTPHONE)->Arg(CLIENTLAYOUTSHORT);
 
 MULTIPLAYERLOBBYSTATE sampleLobby() {
   MULTIPLAYERLOBBYSTATE lobby;

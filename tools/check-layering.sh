@@ -21,7 +21,7 @@
 #
 # It also refuses a code written as a bare number where a floor names it
 # (scan codes, sound cues, event kinds, phases, content kinds, objective
-# states): see the last section.
+# states, modes and states): see the last section.
 #
 # The campaign and the text box have doors and floors of their own, checked
 # in the block marked below: a campaign records header (*records.h) holds
@@ -221,8 +221,8 @@ done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -
 # to the input snapshot, a mouse button, a touch phase, a sound cue, an event
 # kind, a phase, a content library kind, an objective state, a doctrine, a
 # misconduct kind, a prompt kind, a command shortcut, a damage control
-# availability, a weapon targeting mode or a tag mode compared with (or
-# handed over as) a bare number reads as nothing and survives a renumbering
+# availability, a weapon targeting mode, a tag mode or any other mode or
+# state compared with (or handed over as) a bare number reads as nothing and survives a renumbering
 # unseen. Zero stays plain where it means "none" (a kind field compared with
 # 0, a mode that is off). The generated faces hold only glyph data and are
 # not read.
@@ -235,6 +235,16 @@ bare+="|\\.(KIND|STATE)$sp(==|!=)$sp[1-9]|\\b(doctrine|misconduct|availability)$
 bare+="|(WEAPONCONTROLMODE|TAGMODE|SCENARIOEXITSTEP)$sp(==|!=)$sp[1-9]|AVAILABILITY\\([^)]*\\)$sp(==|!=)$sp[0-9]"
 bare+="|(CAMPAIGNSETOBJECTIVE|CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT|CAMPAIGNMISSIONFAILMISCONDUCT)\\([^,]*,[^,]*,$sp[0-9]"
 bare+="|(OPERATIONSHANDOFFORDER\\(|OPERATIONS(CONFIRMATION|FEEDBACK)OPEN\\([^,]*,|fires\\(\"[^\"]*\",)$sp[0-9]"
+# A mode or a state (a field or variable named so, upper case, or a local
+# mode or state) compared with a nonzero number, and a mode or state field
+# set from one (-1 stays, the truth value of a flag named a mode).
+bare+="|\\b[A-Z_]*(MODE|STATE)\\b(\\(\\))?$sp(==|!=)$sp-?[1-9]|\\b(mode|state|[a-z]+Mode|[a-z]+State)$sp(==|!=)$sp-?[1-9]"
+bare+="|(\\.|->|^$sp)[A-Z_]*(MODE|STATE)$sp=$sp(-[2-9]|[1-9])[0-9]*$sp;"
+# ... and handed over as one: a theme, syntax, selection, scroll-bar, cursor,
+# status-return or display mode.
+bare+="|(THEME_SETMODE\\(|GUI_SETMOUSECURSOROVERRIDE\\(|(TEXTBOX_SETSYNTAXMODE|LISTBOX_SETSELECTIONMODE"
+bare+="|TEXTBOX_SET(VERTICAL|HORIZONTAL)SCROLLBAR|GUI_SETWIDGETMOUSECURSORSTYLE|OPERATIONSSTATUSOPEN)\\([^,]*,)$sp-?[1-9]"
+bare+="|BACKEND_INIT\\([^,]*,[^,]*,$sp-?[1-9]|TEXTBOX_CREATE\\(([^,]*,){8}$sp[0-9]$sp\\)"
 
 # What one line cannot show, read with the lines before it: a case label
 # with a bare number under a switch on a kind, a state, a phase, a mode or a

@@ -89,7 +89,7 @@ static int64_t clampLogical(int64_t v) {
 
 // The host that answers for the current display mode.
 static const HOSTDRIVER* modeHost() {
-  return BACKEND_HEADLESSACTIVE == 0 ? HOST_WINDOWHOST() : &HOST_HEADLESS;
+  return BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW ? HOST_WINDOWHOST() : &HOST_HEADLESS;
 }
 
 bool BACKEND_SETHOSTPOINTERVISIBLE(bool visible) {
@@ -135,7 +135,7 @@ void BACKEND_INVALIDATEPRESENTATION() { DISPLAY_SHOWNSTALE = true; }
 // The pages follow a resized window only after a presentation; until then
 // the window's client size differs from them.
 static bool clientSizeDiffers(int64_t w, int64_t h) {
-  if (BACKEND_HEADLESSACTIVE != 0 || !BACKEND_RESIZABLE || !DISPLAY_HOST->CLIENTSIZE) return false;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW || !BACKEND_RESIZABLE || !DISPLAY_HOST->CLIENTSIZE) return false;
   int64_t cw = 0, ch = 0;
   return DISPLAY_HOST->CLIENTSIZE(&cw, &ch) && plausibleClient(cw, ch) && (cw != w || ch != h);
 }
@@ -268,12 +268,12 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
   if (width <= 0 || height <= 0) return false;
   settlePresentation();
   if (!BACKEND_ISSUPPORTEDCOLORDEPTH(depth)) return false;
-  if (opengl && BACKEND_HEADLESSACTIVE != 0) return false;
+  if (opengl && BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
   // Our pages have no OpenGL form: an OpenGL screen is refused like a mode
   // the graphics layer cannot open, before anything is closed.
   if (opengl) return false;
   BACKEND_FRAMEVIEWPORTVALID = 0;
-  if (BACKEND_HEADLESSACTIVE == -1) {
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN) {
     if (DISPLAY_HOST && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
     DISPLAY_HOST = nullptr;
     PAGE_CLOSE();
@@ -290,7 +290,7 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
   }
   const HOSTDRIVER* host = modeHost();
   int64_t hostflags = 0;
-  if (BACKEND_HEADLESSACTIVE == 0) {
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW) {
     if (flags & 1) hostflags |= HOST_RESIZABLE;
     if (flags & 2) hostflags |= HOST_FULLSCREEN;
   }
@@ -312,12 +312,13 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
   PAGE_SELECT(1, 0);
   int64_t sw = 0, sh = 0, sd = 0;
   PAGE_INFO(&sw, &sh, &sd);
-  if (BACKEND_HEADLESSACTIVE == 0 && (flags & 1) && !(flags & 2)) BACKEND_RECONCILESTARTUPRESIZE(sw, sh);
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && (flags & 1) && !(flags & 2))
+    BACKEND_RECONCILESTARTUPRESIZE(sw, sh);
   BACKEND_GFXWORKPAGE = 1;
   BACKEND_GFXVISIBLEPAGE = 0;
   BACKEND_DOUBLEBUFFERACTIVE = -1;
   BACKEND_GFX3PRESENTATIONPENDING = BACKEND_GFX3PIPELINEDFRAME = 0;
-  const bool resizable = (flags & 1) != 0 || BACKEND_HEADLESSACTIVE == -2;
+  const bool resizable = (flags & 1) != 0 || BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOWINDOW;
   BACKEND_RESIZABLE = resizable ? -1 : 0;
   BACKEND_REQUESTEDWIDTH = width;
   BACKEND_REQUESTEDHEIGHT = height;
@@ -341,7 +342,8 @@ bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, in
   BACKEND_LAYOUTHEIGHT = 0;
   BACKEND_FRAMEVIEWPORTACTIVE = 0;
   BACKEND_FRAMEVIEWPORTVALID = 0;
-  BACKEND_HEADLESSACTIVE = (mode == -1 || mode == -2) ? mode : 0;
+  const bool headless = mode == BACKENDDISPLAYNOSCREEN || mode == BACKENDDISPLAYNOWINDOW;
+  BACKEND_HEADLESSACTIVE = headless ? mode : BACKENDDISPLAYWINDOW;
   BACKEND_GFXWORKPAGE = BACKEND_GFXVISIBLEPAGE = 0;
   BACKEND_RESIZABLE = 0;
   BACKEND_REQUESTEDWIDTH = width;
@@ -362,7 +364,7 @@ bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, in
 }
 
 bool BACKEND_WINDOWUNSEEN() {
-  if (BACKEND_HEADLESSACTIVE != 0 || BACKEND_SCREENACTIVE == 0 || !DISPLAY_HOST) return false;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW || BACKEND_SCREENACTIVE == 0 || !DISPLAY_HOST) return false;
   return DISPLAY_HOST->UNSEEN && DISPLAY_HOST->UNSEEN();
 }
 
@@ -375,14 +377,14 @@ void BACKEND_EXIT() {
   settlePresentation();
   PAGE_RESETCLIP();
   BACKEND_FONTSPANRELEASE();
-  if (BACKEND_HEADLESSACTIVE != -1 && DISPLAY_HOST && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYNOSCREEN && DISPLAY_HOST && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
   DISPLAY_HOST = nullptr;
   PAGE_CLOSE();
   BACKEND_CLEARFONTPACKS();
   BACKEND_DOUBLEBUFFERACTIVE = 0;
   BACKEND_GFXWORKPAGE = BACKEND_GFXVISIBLEPAGE = 0;
   BACKEND_RESIZABLE = 0;
-  BACKEND_HEADLESSACTIVE = 0;
+  BACKEND_HEADLESSACTIVE = BACKENDDISPLAYWINDOW;
   BACKEND_COLORDEPTH = 0;
   BACKEND_OPENGLACTIVE = 0;
   BACKEND_SCREENACTIVE = 0;
@@ -485,8 +487,8 @@ void BACKEND_GETCANVASSIZE(int64_t* width, int64_t* height) {
 void BACKEND_GETDRAWABLESIZE(int64_t* width, int64_t* height) {
   int64_t w = 0, h = 0;
   PAGE_INFO(&w, &h, nullptr);
-  *width = (BACKEND_HEADLESSACTIVE == -1 || w < 1) ? BACKEND_REQUESTEDWIDTH : w;
-  *height = (BACKEND_HEADLESSACTIVE == -1 || h < 1) ? BACKEND_REQUESTEDHEIGHT : h;
+  *width = (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN || w < 1) ? BACKEND_REQUESTEDWIDTH : w;
+  *height = (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN || h < 1) ? BACKEND_REQUESTEDHEIGHT : h;
 }
 
 int64_t BACKEND_GETCOLORDEPTH() {
@@ -542,7 +544,7 @@ void BACKEND_FLIP(bool pace) {
   }
   // A single page (or none): what is drawn is what is shown.
   presentVisible();
-  if (BACKEND_HEADLESSACTIVE == 0 && BACKEND_FRAMELIMIT > 0 && pace) {
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && BACKEND_FRAMELIMIT > 0 && pace) {
     BACKEND_SLEEPMS(0);
     BACKEND_GFX3PRESENTATIONPENDING = -1;
     BACKEND_GFX3PIPELINEDFRAME = 0;
@@ -638,7 +640,7 @@ void BACKEND_ENDFRAME() {
 // The pages are our own memory and need no lock against the host; the depth
 // is kept so that nesting stays balanced for callers that count on it.
 void BACKEND_BEGINPAINT() {
-  if (BACKEND_HEADLESSACTIVE != 0 || !PAGE_ISOPEN()) return;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW || !PAGE_ISOPEN()) return;
   if (BACKEND_PAINTBATCHDEPTH < DISPLAY_BATCHMAX) ++BACKEND_PAINTBATCHDEPTH;
 }
 

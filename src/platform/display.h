@@ -24,8 +24,11 @@ extern int64_t ZIBGUI_NAV_TEXT_SCALE;                       // 1 or 2
 extern int64_t ZIBGUI_NAV_CONTRAST;
 extern int64_t BACKEND_LAYOUTHEIGHT;                        // drawing-area height under the on-screen keyboard; 0 = not cut
 
-// Screen.
-extern int64_t BACKEND_HEADLESSACTIVE;  // 0 a window, -1 no screen, -2 a screen without a window
+// Screen. The display modes (BACKEND_INIT's mode, BACKEND_HEADLESSACTIVE, a
+// saved display state's MODE): a window, no screen at all, or a screen
+// without a window.
+enum : int64_t { BACKENDDISPLAYWINDOW = 0, BACKENDDISPLAYNOSCREEN = -1, BACKENDDISPLAYNOWINDOW = -2 };
+extern int64_t BACKEND_HEADLESSACTIVE;  // BACKENDDISPLAY*
 extern int64_t BACKEND_REQUESTEDWIDTH, BACKEND_REQUESTEDHEIGHT;
 extern int64_t BACKEND_WINDOWFLAGS;     // 1 resizable, 2 full screen, 4 the size is physical
 extern int64_t BACKEND_COLORDEPTH;      // 1, 4, 8, 16 or 32; 0 = unknown

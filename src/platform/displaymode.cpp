@@ -60,13 +60,14 @@ bool BACKEND_VALIDDISPLAYSTATE(const BACKENDDISPLAYSTATE& s) {
   if (s.WIDTH < 1 || s.HEIGHT < 1 || s.WIDTH > DISPLAYMODE_MAXPIXELS / s.HEIGHT) return false;
   if (!BACKEND_ISSUPPORTEDCOLORDEPTH(s.DEPTH)) return false;
   if (s.OPENGL != 0 && s.OPENGL != -1) return false;
-  if (s.OPENGL != 0 && s.MODE != 0) return false;
-  if (s.MODE != 0 && s.MODE != -1 && s.MODE != -2) return false;
+  if (s.OPENGL != 0 && s.MODE != BACKENDDISPLAYWINDOW) return false;
+  if (s.MODE != BACKENDDISPLAYWINDOW && s.MODE != BACKENDDISPLAYNOSCREEN && s.MODE != BACKENDDISPLAYNOWINDOW)
+    return false;
   return s.FLAGS < 8;
 }
 
 bool BACKEND_CAPTUREDISPLAY(BACKENDDISPLAYSTATE* state) {
-  if (!PAGE_ISOPEN() && BACKEND_HEADLESSACTIVE != -1) return false;
+  if (!PAGE_ISOPEN() && BACKEND_HEADLESSACTIVE != BACKENDDISPLAYNOSCREEN) return false;
   BACKENDDISPLAYSTATE s{};
   BACKEND_GETDRAWABLESIZE(&s.WIDTH, &s.HEIGHT);
   s.DEPTH = BACKEND_COLORDEPTH;
@@ -92,7 +93,7 @@ bool BACKEND_RESTOREDISPLAY(const BACKENDDISPLAYSTATE& state) {
 }
 
 int64_t BACKEND_GETWORKPAGE() {
-  if (BACKEND_OPENGLACTIVE || BACKEND_HEADLESSACTIVE == -1 || !BACKEND_DOUBLEBUFFERACTIVE) return 0;
+  if (BACKEND_OPENGLACTIVE || BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN || !BACKEND_DOUBLEBUFFERACTIVE) return 0;
   return BACKEND_GFXWORKPAGE;
 }
 
@@ -111,7 +112,7 @@ bool BACKEND_USERETAINEDPAGE() {
 
 // The window host, while display mode 0 has a screen open; else none.
 static const HOSTDRIVER* windowHost() {
-  if (BACKEND_HEADLESSACTIVE != 0 || !PAGE_ISOPEN()) return nullptr;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW || !PAGE_ISOPEN()) return nullptr;
   return HOST_WINDOWHOST();
 }
 
@@ -126,7 +127,7 @@ bool BACKEND_MAXIMIZEWINDOW() {
 }
 
 bool BACKEND_GETDESKTOPSIZE(int64_t* width, int64_t* height) {
-  const HOSTDRIVER* host = BACKEND_HEADLESSACTIVE == 0 ? HOST_WINDOWHOST() : &HOST_HEADLESS;
+  const HOSTDRIVER* host = BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW ? HOST_WINDOWHOST() : &HOST_HEADLESS;
   int64_t w = 0, h = 0;
   if (host->DESKTOPSIZE && host->DESKTOPSIZE(&w, &h) && w >= 1 && h > 0) {
     *width = w;

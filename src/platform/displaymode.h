@@ -16,7 +16,7 @@
 struct BACKENDDISPLAYSTATE {
   int64_t WIDTH, HEIGHT;  // physical pixels
   int64_t DEPTH;          // 1, 4, 8, 16 or 32
-  int64_t MODE;           // display mode: 0 a window, -1 no screen, -2 no window
+  int64_t MODE;           // BACKENDDISPLAY* of platform/display.h
   int64_t FLAGS;          // window flags word, below 8
   int64_t OPENGL;         // 0 or -1
 };

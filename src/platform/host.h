@@ -19,6 +19,10 @@ enum : int64_t {
   HOST_FIXEDMODE = 4,   // the window may not switch between window and full screen
 };
 
+// The on-screen keyboard's states and the one presentation mode that counts.
+enum : int64_t { HOSTKEYBOARDHIDDEN = 0, HOSTKEYBOARDSHOWN = -1, HOSTKEYBOARDSHOWNBYMODE = -2 };
+enum : int64_t { HOSTKEYBOARDFLOATS = 2 };
+
 struct HOSTDRIVER {
   const char* NAME;
   // Opens (or reopens) the window with a client area of width x height pixels.
@@ -34,8 +38,9 @@ struct HOSTDRIVER {
   void (*WAITRETRACE)();
   // Window metrics: client width, height, pixel density and a fourth value.
   bool (*METRICS)(int64_t* width, int64_t* height, int64_t* dpi, int64_t* fourth);
-  // On-screen keyboard: state (0 hidden, -1 shown, -2 shown as the mode
-  // query says), whether the host reports anything, its top edge and height.
+  // On-screen keyboard: state (HOSTKEYBOARD*), whether the host reports
+  // anything, its top edge and height; the mode query answers
+  // HOSTKEYBOARDFLOATS for a keyboard over the window instead of shrinking it.
   bool (*KEYBOARDSTATE)(int64_t* state, int64_t* available, int64_t* top, int64_t* height);
   int64_t (*KEYBOARDMODE)();
   void (*SHOWKEYBOARD)(bool show);

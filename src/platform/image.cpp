@@ -170,7 +170,7 @@ int64_t IMAGE_QUERY(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info) {
 }
 
 bool BACKEND_BEGINTEMPORARYIMAGEMODE() {
-  if (BACKEND_HEADLESSACTIVE != -1) return true;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYNOSCREEN) return true;
   if (IMAGE_TEMPORARYSCREEN) return true;
   BACKEND_FRAMEVIEWPORTVALID = 0;
   const int64_t w = std::max<int64_t>(BACKEND_REQUESTEDWIDTH, 1), h = std::max<int64_t>(BACKEND_REQUESTEDHEIGHT, 1);
@@ -179,7 +179,7 @@ bool BACKEND_BEGINTEMPORARYIMAGEMODE() {
 }
 
 void BACKEND_ENDTEMPORARYIMAGEMODE() {
-  if (BACKEND_HEADLESSACTIVE != -1 || !IMAGE_TEMPORARYSCREEN) return;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYNOSCREEN || !IMAGE_TEMPORARYSCREEN) return;
   PAGE_CLOSE();
   IMAGE_TEMPORARYSCREEN = false;
   BACKEND_FRAMEVIEWPORTVALID = 0;
@@ -466,7 +466,7 @@ BACKENDIMAGE* BACKEND_NAVIGATIONIMAGE(BACKENDIMAGE* image, int64_t x, int64_t y,
 }
 
 void BACKEND_DRAWIMAGE(int64_t x, int64_t y, BACKENDIMAGE* image, bool alpha, bool custom) {
-  if (!image || BACKEND_HEADLESSACTIVE == -1) return;
+  if (!image || BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN) return;
   BACKEND_GFX3FLUSHPENDINGPOINTS();
   int64_t px = 0, py = 0;
   BACKENDIMAGE* drawn = BACKEND_NAVIGATIONIMAGE(image, x, y, &px, &py);
@@ -485,7 +485,7 @@ int64_t BACKEND_DRAWIMAGESCALED(const void*, int64_t, int64_t, int64_t) { return
 // surface form, so the layer makes none: the procedures keep their checks and
 // their answers for a caller that tries.
 BACKENDGPUSURFACE* BACKEND_CREATEGPUSURFACE(int64_t width, int64_t height, int64_t) {
-  if (BACKEND_HEADLESSACTIVE == -1 || width < 1 || height < 1) return nullptr;
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN || width < 1 || height < 1) return nullptr;
   return nullptr;
 }
 

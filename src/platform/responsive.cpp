@@ -44,7 +44,7 @@ void BACKEND_SETRESPONSIVEMINIMUMSIZE(int64_t width, int64_t height) {
 }
 
 bool BACKEND_POLLRESPONSIVEDISPLAY() {
-  if (!BACKEND_RESPONSIVEDISPLAY || BACKEND_HEADLESSACTIVE != 0) return false;
+  if (!BACKEND_RESPONSIVEDISPLAY || BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
   int64_t mw = 0, mh = 0, dpi = 0, fourth = 0;
   const HOSTDRIVER* host = HOST_WINDOWHOST();
   if (!host->METRICS || !host->METRICS(&mw, &mh, &dpi, &fourth)) mw = mh = dpi = 0;
@@ -77,7 +77,7 @@ bool BACKEND_POLLRESPONSIVEDISPLAY() {
 }
 
 void BACKEND_SETSOFTKEYBOARD(bool show) {
-  if (BACKEND_HEADLESSACTIVE != 0) return;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return;
   BACKEND_KEYBOARDSHOWPENDING = show ? -1 : 0;
   if (BACKEND_KEYBOARDREQUESTHANDLER) {
     BACKEND_KEYBOARDREQUESTHANDLER(show);
@@ -87,10 +87,12 @@ void BACKEND_SETSOFTKEYBOARD(bool show) {
   if (host->SHOWKEYBOARD) host->SHOWKEYBOARD(show);
 }
 
-bool BACKEND_SOFTKEYBOARDPENDING() { return BACKEND_HEADLESSACTIVE == 0 && BACKEND_KEYBOARDSHOWPENDING != 0; }
+bool BACKEND_SOFTKEYBOARDPENDING() {
+  return BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && BACKEND_KEYBOARDSHOWPENDING != 0;
+}
 
 bool BACKEND_SOFTKEYBOARDACTIVE() {
-  if (BACKEND_HEADLESSACTIVE != 0) return false;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
   int64_t state = 0, available = 0, top = 0, height = 0;
   const bool info = hostKeyboard(&state, &available, &top, &height);
   // The request is answered either way: by a keyboard or by no information.
@@ -99,21 +101,21 @@ bool BACKEND_SOFTKEYBOARDACTIVE() {
 }
 
 bool BACKEND_SOFTKEYBOARDMAYOVERLAP() {
-  if (BACKEND_HEADLESSACTIVE != 0) return false;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
   int64_t state = 0, available = 0, top = 0, height = 0;
-  if (!hostKeyboard(&state, &available, &top, &height) || state == 0) return false;
-  if (state == -2) {
+  if (!hostKeyboard(&state, &available, &top, &height) || state == HOSTKEYBOARDHIDDEN) return false;
+  if (state == HOSTKEYBOARDSHOWNBYMODE) {
     const HOSTDRIVER* host = HOST_WINDOWHOST();
-    return host->KEYBOARDMODE && host->KEYBOARDMODE() == 2;
+    return host->KEYBOARDMODE && host->KEYBOARDMODE() == HOSTKEYBOARDFLOATS;
   }
   return true;
 }
 
 int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP() {
-  if (BACKEND_HEADLESSACTIVE != 0) return -1;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return -1;
   int64_t state = 0, available = 0, top = 0, height = 0;
-  if (!hostKeyboard(&state, &available, &top, &height) || state == 0) return -1;
-  if (top < 0 || height < 0 || (height == 0 && state != -1)) return -1;
+  if (!hostKeyboard(&state, &available, &top, &height) || state == HOSTKEYBOARDHIDDEN) return -1;
+  if (top < 0 || height < 0 || (height == 0 && state != HOSTKEYBOARDSHOWN)) return -1;
   int64_t sh = 0;
   PAGE_INFO(nullptr, &sh, nullptr);
   return BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(state, available, top, height, sh, ZIBGUI_NAV_LOGICAL_H);
@@ -121,9 +123,10 @@ int64_t BACKEND_SOFTKEYBOARDOCCLUSIONTOP() {
 
 int64_t BACKEND_NORMALIZEKEYBOARDOCCLUSIONTOP(int64_t state, int64_t available, int64_t top, int64_t height,
                                               int64_t screenheight, int64_t logicalheight) {
-  if (available == 0 || state == 0 || height < 0 || top < 0 || screenheight <= 0 || logicalheight <= 0) return -1;
+  if (available == 0 || state == HOSTKEYBOARDHIDDEN || height < 0 || top < 0 || screenheight <= 0 || logicalheight <= 0)
+    return -1;
   if (top > screenheight) return -1;
-  if (height == 0 && !(state == -1 && top == screenheight)) return -1;
+  if (height == 0 && !(state == HOSTKEYBOARDSHOWN && top == screenheight)) return -1;
   // top <= screen height keeps the product within the screen's own range.
   if (logicalheight > 32767 || screenheight > (int64_t{1} << 31)) return -1;
   return top * logicalheight / screenheight;
@@ -133,13 +136,13 @@ void BACKEND_SETSOFTKEYBOARDREQUESTHANDLER(BACKENDKEYBOARDREQUESTPROC handler) {
 
 // In the modes without a window the reports reach no host.
 void BACKEND_CLEARSOFTKEYBOARDREGIONS() {
-  if (BACKEND_HEADLESSACTIVE != 0) return;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return;
   const HOSTDRIVER* host = HOST_WINDOWHOST();
   if (host->CLEARKEYBOARDREGIONS) host->CLEARKEYBOARDREGIONS();
 }
 void BACKEND_CLEARTEXTINPUTREGIONS() {}
 void BACKEND_SETSOFTKEYBOARDREGION(int64_t x, int64_t y, int64_t width, int64_t height) {
-  if (BACKEND_HEADLESSACTIVE != 0) return;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return;
   const HOSTDRIVER* host = HOST_WINDOWHOST();
   if (host->SETKEYBOARDREGION) host->SETKEYBOARDREGION(x, y, width, height);
 }
@@ -166,7 +169,7 @@ bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& m) {
 }
 
 bool BACKEND_ISHANDHELD() {
-  if (BACKEND_HEADLESSACTIVE != 0) return false;
+  if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
   BACKENDWINDOWMETRICS m{};
   if (!BACKEND_GETWINDOWMETRICS(m)) return false;
   const int64_t smaller = m.WIDTH < m.HEIGHT ? m.WIDTH : m.HEIGHT;

@@ -140,7 +140,7 @@ bool BACKEND_DRAWREDUCEDGLYPH(int64_t x, int64_t y, const FONTCHARDATA* glyph, u
 bool BACKEND_DRAWTEXTGFX3PERCENT(int64_t, int64_t, uint32_t, std::string_view, int64_t, bool) { return false; }
 
 int64_t BACKEND_FONTSPANDEPTH() {
-  if (BACKEND_HEADLESSACTIVE == -1) return 0;
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN) return 0;
   int64_t w = 0, h = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&w, &h, &depth);
   return depth;

@@ -13,7 +13,7 @@
 
 void BACKEND_PRINTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t flags, int64_t font) {
   DRAWRECORDSCOPE record("BACKEND_PRINTSTYLED", {x, y, static_cast<int64_t>(colour), flags, font}, text);
-  if (BACKEND_HEADLESSACTIVE == -1 || flags < 0 || flags > 15) return;
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOSCREEN || flags < 0 || flags > 15) return;
   if (flags == 0) {
     BACKEND_PRINTFONT(x, y, colour, text, font);
     return;

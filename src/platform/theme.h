@@ -41,6 +41,8 @@ extern int64_t THEME_CLASSIC_SHADOW;
 extern int64_t THEME_CLASSIC_THREE_D;
 
 void THEME_INITCLASSIC();
+// The theme presets THEME_SETMODE installs (any other mode installs the normal one).
+enum : int64_t { THEMEMODENORMAL = 0, THEMEMODEDARK = 1, THEMEMODEBLACK = 2 };
 void THEME_SETMODE(int64_t mode);
 int64_t THEME_GETMODE();
 void THEME_SETCURRENT(const THEMECOLORS& theme);

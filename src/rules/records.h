@@ -39,6 +39,15 @@ enum GAMEPHASE : int64_t {
   PHASE_OPERATIONS = 1,
 };
 
+// GAMESTATE.RULESMODE: this game's own rules, the earlier game's rules, or
+// the earlier game's rules with its sound emulation (the rules spend the
+// earlier game's speaker draws only in the last).
+enum GAMERULESMODE : int64_t {
+  RULESMODE_OWN = 0,
+  RULESMODE_EARLIER = 1,
+  RULESMODE_EARLIERSOUND = 2,
+};
+
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
 using OBJECTNAMETEXT = FIXEDTEXT<80>;
 using CLASSCODETEXT = FIXEDTEXT<16>;
@@ -329,7 +338,7 @@ struct GAMESTATE {
   int64_t SHIPCOUNT = 0;
   int64_t ALLOCATINGSHIP = 0;
   int64_t TURNCOMPLETE = 0;
-  int64_t RULESMODE = 0;  // 0 own rules, 1 earlier game's, 2 earlier game's with its sound
+  int64_t RULESMODE = RULESMODE_OWN;  // GAMERULESMODE
   struct RANDOMWORDS RANDOMWORDS;
   uint8_t TEAM[GAMEMAXOBJECTS] = {};
   uint8_t SCANLIMIT[GAMEMAXOBJECTS] = {};

@@ -244,7 +244,7 @@ bool buildScenario(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
                                             world.HASSHIPPROFILE[i]))
       return false;
   }
-  if (state.SHIPCOUNT >= 1 && everyShipIsEarlierGameClass(state)) state.RULESMODE = 1;
+  if (state.SHIPCOUNT >= 1 && everyShipIsEarlierGameClass(state)) state.RULESMODE = RULESMODE_EARLIER;
   if (state.SHIPCOUNT < 1 || !MATCHSETUPCLOSE(state)) return false;
   if (GAMECANRESUMEORIGINALOPERATIONS(state, world)) {
     if (!resumeOperations(state, world)) return false;

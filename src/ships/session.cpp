@@ -269,7 +269,7 @@ bool SESSIONREADWORLDSTATE(SESSIONREADER& r, GAMESTATE& s) {
 bool SESSIONREADPARTICIPANTS(SESSIONREADER& r, GAMESTATE& s) {
   if (!sessionReadLongInRange(r, 1, GAMEMAXSHIPS, s.SHIPCOUNT)) return false;
   if (!SESSIONREADLONG(r, s.ALLOCATINGSHIP) || !SESSIONREADLONG(r, s.TURNCOMPLETE)) return false;
-  if (!sessionReadLongInRange(r, 0, 2, s.RULESMODE)) return false;
+  if (!sessionReadLongInRange(r, RULESMODE_OWN, RULESMODE_EARLIERSOUND, s.RULESMODE)) return false;
   if (!readByte(r, 0, 65535, s.RANDOMWORDS.LOW) || !readByte(r, 0, 65535, s.RANDOMWORDS.HIGH)) return false;
   for (int64_t i = 0; i < s.SHIPCOUNT; ++i)
     if (!SESSIONREADSHIP(r, s.SHIPS[i])) return false;

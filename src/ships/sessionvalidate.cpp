@@ -7,6 +7,7 @@
 
 #include "common/numeric.h"
 #include "robots/relationships.h"
+#include "rules/energy.h"
 #include "rules/hazards.h"
 #include "rules/masking.h"
 #include "rules/movement.h"
@@ -97,7 +98,7 @@ bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
       !SESSIONVALIDINDEX(o.ACTIVEPARTICIPANT, s.SHIPCOUNT))
     return false;
   if (!SESSIONVALIDINDEX(s.ALLOCATINGSHIP, s.SHIPCOUNT) || !SESSIONBINARYFLAGISVALID(s.TURNCOMPLETE) ||
-      !inRange(s.RULESMODE, 0, 2))
+      !inRange(s.RULESMODE, RULESMODE_OWN, RULESMODE_EARLIERSOUND))
     return false;
   if (!SESSIONOPERATIONSSTATEISVALID(s) || !SESSIONQUEUEDORDERSAREVALID(s)) return false;
   if (s.TURNCOMPLETE != 0)
@@ -250,9 +251,9 @@ bool SESSIONENERGYISVALID(const ENERGYPOOL& e) {
   for (int64_t b = 0; b < e.BANKCOUNT; ++b) {
     const ENERGYBANK& bank = e.BANKS[b];
     if (bank.REQUIRED < 0 || bank.ALLOCATED < 0) return false;
-    if (bank.MODE == -2) {
+    if (bank.MODE == ENERGYMODEWHOLESTEP) {
       if (bank.REQUIRED < 1 || bank.ALLOCATED % bank.REQUIRED != 0) return false;
-    } else if (bank.MODE == -1) {
+    } else if (bank.MODE == ENERGYMODEDEFLECTOR) {
       if (bank.REQUIRED < 1 || (bank.ALLOCATED != 0 && bank.ALLOCATED < bank.REQUIRED)) return false;
     } else if (bank.MODE > 0) {
       if (bank.REQUIRED < 1 || bank.MODE < bank.REQUIRED || bank.MODE % bank.REQUIRED != 0 ||

@@ -64,7 +64,7 @@ static bool presentExplosion(GAMESTATE& game, int64_t object, RANDOMWORDS& words
   if (!VDROUNDEVENCHECKED(o.X, -POSITIONLIMIT, POSITIONLIMIT, &x) ||
       !VDROUNDEVENCHECKED(o.Y, -POSITIONLIMIT, POSITIONLIMIT, &y))
     return false;
-  if (game.RULESMODE == 1 || game.RULESMODE == 2)
+  if (game.RULESMODE == RULESMODE_EARLIER || game.RULESMODE == RULESMODE_EARLIERSOUND)
     return GAMERECORDORIGINALEXPLOSION(game, object, EXPLOSIONRADIUS, x, y, words);
   GAMERECORDTACTICALEFFECT(game, GAMEEFFECT_EXPLOSION, object, object, EXPLOSIONRADIUS, x, y, 0);
   return true;

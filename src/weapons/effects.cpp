@@ -15,8 +15,6 @@ static constexpr int64_t EXPLOSIONFRAMES = 400;
 static constexpr int64_t EXPLOSIONMAXRADIUS = 200;
 static constexpr int64_t EXPLOSIONSPARKBOUND = 3;
 static constexpr int64_t EXPLOSIONSOUNDBOUND = 100;
-// The rules mode with the earlier game's sound.
-static constexpr int64_t RULESMODESOUND = 2;
 static constexpr int64_t NOTICECOSMETICDEVICE = 12;
 static constexpr int64_t NOTICEREACTORDEVICE = 13;
 static constexpr int64_t NOTICELASTDEVICE = 11;
@@ -160,7 +158,7 @@ bool GAMERECORDORIGINALBURST(GAMESTATE& state, int64_t source, int64_t target, i
     if (!drawPair(words, h + 1)) return false;
   for (int64_t i = 0; i < BURSTFRAMES; ++i)
     if (!drawPair(words, 2 * h)) return false;
-  if (state.RULESMODE == RULESMODESOUND) {
+  if (state.RULESMODE == RULESMODE_EARLIERSOUND) {
     if (!GAMECONSUMEORIGINALSPEAKERDRAWS(words, BURSTSPEAKERFIRST, SPEAKERBOUND)) return false;
     if (!GAMECONSUMEORIGINALSPEAKERDRAWS(words, BURSTSPEAKERSECOND, SPEAKERBOUND)) return false;
   }
@@ -172,7 +170,7 @@ bool GAMERECORDORIGINALEXPLOSION(GAMESTATE& state, int64_t object, int64_t radiu
                                  RANDOMWORDS& words) {
   if (!isWorldObject(state, object) || radius < 1 || radius > EXPLOSIONMAXRADIUS) return false;
   const int32_t seed = GAMEPRESENTATIONSEED(words);
-  const bool sound = state.RULESMODE == RULESMODESOUND;
+  const bool sound = state.RULESMODE == RULESMODE_EARLIERSOUND;
   int64_t thrownAway = 0;
   for (int64_t i = 1; i <= EXPLOSIONFRAMES; ++i) {
     // The flash grows with the frame; below a bound of 1 the draws are plain steps.

@@ -71,7 +71,23 @@ gui/widgets/keys.cpp:2: writes a code as a bare number; use the name its floor g
 gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:6: writes a code as a bare number; use the name its floor gives it
-gui/widgets/keys.cpp:7: writes a code as a bare number; use the name its floor gives it"
+gui/widgets/keys.cpp:7: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:2: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:3: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:4: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:5: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:6: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:7: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:8: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:9: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:10: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:12: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:14: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:15: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:16: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:17: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:18: writes a code as a bare number; use the name its floor gives it
+gui/widgets/modes.cpp:19: writes a code as a bare number; use the name its floor gives it"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
 rc=$?
 [ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"

@@ -104,7 +104,7 @@ void list(WIDGET_STRUCT_*& slot, std::string_view id, int64_t x, int64_t y, int6
 }
 
 void textBox(WIDGET_STRUCT_*& slot, std::string_view id, int64_t w, int64_t h, bool wrap, int32_t limit) {
-  add(slot, TEXTBOX_CREATE(id, "", 0, 0, w, h, 1, wrap ? 1 : 0, 1));
+  add(slot, TEXTBOX_CREATE(id, "", 0, 0, w, h, 1, wrap ? 1 : 0, TEXTBOXSCROLLBARNEEDED));
   if (slot) (void)TEXTBOX_SETINPUTLIMIT(slot, limit);  // the box made just above
 }
 

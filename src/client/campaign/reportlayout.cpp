@@ -298,7 +298,7 @@ void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen) {
 }
 
 void CLIENTCREATECAMPAIGNREPORTTEXT() {
-  WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_report_text", "", 0, 0, 0, 0, -1, -1, 1);
+  WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_report_text", "", 0, 0, 0, 0, -1, -1, TEXTBOXSCROLLBARNEEDED);
   if (!box) return;
   TEXTBOX_SETREADONLY(box, -1);
   TEXTBOX_SETCARETVISIBLE(box, 0);

@@ -77,8 +77,8 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
     SETBUTTONCAPTION("tractor_control", CLIENTPRESENTATIONTERM("Cancel Tow Move", "Cancel Tractor"));
     setActive("tractor_control", true);
     setActive("repair_deflectors", false);
-  } else if (deploymentmode == 1 || deploymentmode == 2) {
-    const char* id = deploymentmode == 1 ? "deploy_mine" : "deploy_countermeasure";
+  } else if (deploymentmode == OPERATIONSDEPLOYMENTMINE || deploymentmode == OPERATIONSDEPLOYMENTPOD) {
+    const char* id = deploymentmode == OPERATIONSDEPLOYMENTMINE ? "deploy_mine" : "deploy_countermeasure";
     SETBUTTONCAPTION(id, CLIENTDEPLOYMENTCANCELCAPTION());
     setActive(id, true);
     setActive("repair_deflectors", false);

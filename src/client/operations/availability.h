@@ -9,12 +9,31 @@
 struct GAMESTATE;
 
 // The targeting sub-modes kept program-wide (weapon and scan targeting are
-// the frame's own).
-extern int64_t OPERATIONSDEPLOYMENTMODE;          // 0 none, 1 mine, 2 countermeasure pod
-extern int64_t OPERATIONSTRANSPORTERTEAMMODE;     // 0 none, 1 repair team, 2 sabotage team
-extern int64_t OPERATIONSTRACTORMODE;             // 0 none, 1 choose a contact, 2 choose its destination
+// the frame's own). Each is 0 while it does not run.
+enum : int64_t {
+  OPERATIONSDEPLOYMENTNONE = 0,
+  OPERATIONSDEPLOYMENTMINE = 1,
+  OPERATIONSDEPLOYMENTPOD = 2,  // a countermeasure pod
+};
+enum : int64_t {
+  OPERATIONSTEAMNONE = 0,
+  OPERATIONSTEAMREPAIR = 1,
+  OPERATIONSTEAMSABOTAGE = 2,
+};
+enum : int64_t {
+  OPERATIONSTRACTORNONE = 0,
+  OPERATIONSTRACTORCHOOSECONTACT = 1,
+  OPERATIONSTRACTORCHOOSEDESTINATION = 2,
+};
+enum : int64_t {
+  OPERATIONSMOVEMENTTARGETINGNONE = 0,
+  OPERATIONSMOVEMENTTARGETINGDESTINATION = 1,
+};
+extern int64_t OPERATIONSDEPLOYMENTMODE;          // OPERATIONSDEPLOYMENT*
+extern int64_t OPERATIONSTRANSPORTERTEAMMODE;     // OPERATIONSTEAM*
+extern int64_t OPERATIONSTRACTORMODE;             // OPERATIONSTRACTOR*
 extern int64_t OPERATIONSTRACTORTARGETOBJECTINDEX;
-extern int64_t OPERATIONSMOVEMENTTARGETINGMODE;   // 0 none, 1 choosing a destination
+extern int64_t OPERATIONSMOVEMENTTARGETINGMODE;   // OPERATIONSMOVEMENTTARGETING*
 extern int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX;
 
 // The command buttons (and, when hiding, "ops_campaign_chart").

@@ -24,7 +24,7 @@ void addEffect(const GAMESTATE& match, int64_t kind, int64_t source, int64_t tar
 
 int64_t CLIENTTACTICALEFFECTTRAVELDISTANCE(const GAMESTATE& match, int64_t kind, int64_t source, double x, double y) {
   // Rings are drawn where they hit: they do not travel.
-  if (kind == TACTICALEFFECT_BLASTRING || kind == TACTICALEFFECT_SPLASHRING) return 0;
+  if (kind == GAMEEFFECT_EXPLOSION || kind == GAMEEFFECT_BLASTHIT) return 0;
   const int64_t objects = boundedCount(match.WORLD.COUNT, GAMEMAXOBJECTS);
   if (source < 0 || source >= objects) return -1;
   const WORLDOBJECT& from = match.WORLD.OBJECTS[source];

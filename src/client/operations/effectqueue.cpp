@@ -27,17 +27,17 @@ void OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTQUEUE& queue) {
 }
 
 int64_t OPERATIONSTACTICALEFFECTFRAMECOUNT(int64_t kind, int64_t distance) {
-  if (!inRange(kind, TACTICALEFFECT_BLASTRING, TACTICALEFFECT_EARLIEREXPLOSION)) return 0;
+  if (!inRange(kind, GAMEEFFECT_EXPLOSION, GAMEEFFECT_ORIGINALEXPLOSION)) return 0;
   if (!inRange(distance, 0, OPERATIONSMAXEFFECTDISTANCE)) return 0;
   // Base lengths in tenths of a frame; a projectile's grows with its flight.
   int64_t base = 0;
   switch (kind) {
-    case TACTICALEFFECT_PHOTON: base = 5 * (distance + 1); break;
-    case TACTICALEFFECT_DISRUPTOR: base = 3 * (distance + 1); break;
-    case TACTICALEFFECT_PULSER: base = 500; break;
-    case TACTICALEFFECT_EARLIERPULSER: base = 1000; break;
-    case TACTICALEFFECT_EARLIERBURST: base = 630; break;
-    case TACTICALEFFECT_EARLIEREXPLOSION: base = 770; break;
+    case GAMEEFFECT_PHOTONSHOT: base = 5 * (distance + 1); break;
+    case GAMEEFFECT_DISRUPTORSHOT: base = 3 * (distance + 1); break;
+    case GAMEEFFECT_PULSERROUND: base = 500; break;
+    case GAMEEFFECT_CLASSBPULSERROUND: base = 1000; break;
+    case GAMEEFFECT_IMPACTBURST: base = 630; break;
+    case GAMEEFFECT_ORIGINALEXPLOSION: base = 770; break;
     default: base = RINGFRAMES * 10; break;
   }
   const int64_t frames = (base + 9) / 10;
@@ -46,7 +46,7 @@ int64_t OPERATIONSTACTICALEFFECTFRAMECOUNT(int64_t kind, int64_t distance) {
 
 bool OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTQUEUE& queue, int64_t kind, int64_t source, int64_t target,
                                  int64_t magnitude, int64_t x, int64_t y, int64_t distance, int32_t word) {
-  if (!inRange(kind, TACTICALEFFECT_BLASTRING, TACTICALEFFECT_EARLIEREXPLOSION)) return false;
+  if (!inRange(kind, GAMEEFFECT_EXPLOSION, GAMEEFFECT_ORIGINALEXPLOSION)) return false;
   if (!inRange(source, 0, OPERATIONSMAXTACTICALEFFECTS - 1) || !inRange(target, 0, OPERATIONSMAXTACTICALEFFECTS - 1))
     return false;
   if (!inRange(magnitude, 0, 100) || !inRange(distance, 0, OPERATIONSMAXEFFECTDISTANCE)) return false;
@@ -60,9 +60,9 @@ bool OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTQUEUE& queue, int64_t k
   // A burst rides on the projectile queued just before it and shows when
   // that projectile arrives.
   int64_t delay = 0;
-  if (kind == TACTICALEFFECT_EARLIERBURST && queue.COUNT > 0) {
+  if (kind == GAMEEFFECT_IMPACTBURST && queue.COUNT > 0) {
     const OPERATIONSTACTICALEFFECT& last = queue.EFFECTS[queue.COUNT - 1];
-    if ((last.KIND == TACTICALEFFECT_PHOTON || last.KIND == TACTICALEFFECT_DISRUPTOR) && last.SOURCE == source &&
+    if ((last.KIND == GAMEEFFECT_PHOTONSHOT || last.KIND == GAMEEFFECT_DISRUPTORSHOT) && last.SOURCE == source &&
         last.TARGET == target && last.X == x && last.Y == y) {
       delay = last.FRAMECOUNT - last.FRAME;
       if (delay < 0) delay = 0;
@@ -110,10 +110,10 @@ double OPERATIONSTACTICALEFFECTPROGRESS(const OPERATIONSTACTICALEFFECT& effect) 
 }
 
 int64_t OPERATIONSTACTICALEFFECTPROJECTEDRADIUS(const OPERATIONSTACTICALEFFECT& effect, double scale) {
-  if (!inRange(effect.KIND, TACTICALEFFECT_BLASTRING, TACTICALEFFECT_EARLIEREXPLOSION)) return 0;
+  if (!inRange(effect.KIND, GAMEEFFECT_EXPLOSION, GAMEEFFECT_ORIGINALEXPLOSION)) return 0;
   if (!inRange(effect.MAGNITUDE, 0, 100) || effect.FRAME < 0 || effect.FRAMECOUNT != RINGFRAMES) return 0;
   if (effect.FRAME >= effect.FRAMECOUNT || !(scale > 0)) return 0;
-  if (effect.KIND != TACTICALEFFECT_BLASTRING && effect.KIND != TACTICALEFFECT_SPLASHRING) return 0;
+  if (effect.KIND != GAMEEFFECT_EXPLOSION && effect.KIND != GAMEEFFECT_BLASTHIT) return 0;
   double r = static_cast<double>(effect.MAGNITUDE) * scale;
   if (!(r <= 2147483647.0)) r = 0;
   r = r * static_cast<double>(effect.FRAME + 1) / RINGFRAMES;

@@ -7,27 +7,16 @@
 // allocated. Main thread only.
 #pragma once
 #include <cstdint>
+#include "rules/rules.h"
 
 constexpr int64_t OPERATIONSMAXTACTICALEFFECTS = 30;
 constexpr int64_t OPERATIONSMAXEFFECTFRAMES = 240;
 constexpr int64_t OPERATIONSMAXEFFECTDISTANCE = 32767;
 
-// Effect kinds, the rules' own numbering.
-enum : int64_t {
-  TACTICALEFFECT_BLASTRING = 1,
-  TACTICALEFFECT_SPLASHRING = 2,
-  TACTICALEFFECT_PHOTON = 3,
-  TACTICALEFFECT_DISRUPTOR = 4,
-  TACTICALEFFECT_PULSER = 5,
-  TACTICALEFFECT_EARLIERPULSER = 6,
-  TACTICALEFFECT_EARLIERBURST = 7,
-  TACTICALEFFECT_EARLIEREXPLOSION = 8,
-};
-
 // One animation. A free slot holds kind 0, source and target -1, zeros
 // elsewhere.
 struct OPERATIONSTACTICALEFFECT {
-  int64_t KIND = 0;        // 1..8
+  int64_t KIND = 0;        // the rules' GAMEEFFECT_* kind, 1..8
   int64_t SOURCE = -1;     // world object of the shooter or origin
   int64_t TARGET = -1;     // world object hit or concerned
   int64_t MAGNITUDE = 0;   // 0..100

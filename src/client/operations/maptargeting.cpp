@@ -94,13 +94,13 @@ void tractorInput(const CLICK& k) {
     return;
   }
   if (!k.click) return;
-  if (OPERATIONSTRACTORMODE == 1) {
+  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT) {
     const int64_t t = GAMEFINDNEARESTACTIVETRACTORTARGET(g, k.wx, k.wy, TARGETRADIUS);
     if (t < 0) {
       say("No stable contact is close enough to that selection.", SOUNDCUEREFUSED);
     } else if (GAMECANACTIVESHIPTRACTORTARGET(g, t)) {
       OPERATIONSTRACTORTARGETOBJECTINDEX = t;
-      OPERATIONSTRACTORMODE = 2;
+      OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
       say("Contact locked. Select a destination within forty units.", SOUNDCUEACKNOWLEDGE);
     } else {
       OPERATIONSTRACTORMODE = 0;
@@ -171,7 +171,8 @@ void campaignActionInput(const CLICK& k) {
 
 void transporterTeamInput(const CLICK& k) {
   const int64_t t = campaignSearch(k);
-  const int64_t kind = OPERATIONSTRANSPORTERTEAMMODE == 1 ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
+  const int64_t kind =
+      OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMREPAIR ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
   if (k.click && t >= 0) {
     if (send(kind, -1, 0.0, 0.0, t, OPERATIONSTRANSPORTERTEAMPOINTS)) {
       OPERATIONSTRANSPORTERTEAMMODE = 0;
@@ -187,9 +188,10 @@ void transporterTeamInput(const CLICK& k) {
 void deploymentInput(const CLICK& k) {
   if (k.click) {
     const int64_t mode = OPERATIONSDEPLOYMENTMODE;
-    if (send(COMMAND_DEPLOY, -1, k.wx, k.wy, -1, mode == 1 ? 1 : 2)) {
+    if (send(COMMAND_DEPLOY, -1, k.wx, k.wy, -1, mode == OPERATIONSDEPLOYMENTMINE ? HAZARDKINDMINE : HAZARDKINDPOD)) {
       if (!MULTIPLAYERMATCHACTIVE)
-        OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = std::string(mode == 1 ? "Mine deployed. " : "Countermeasure pod deployed. ") +
+        OPERATIONSCLIENT.OPERATIONSSTATUSTEXT =
+            std::string(mode == OPERATIONSDEPLOYMENTMINE ? "Mine deployed. " : "Countermeasure pod deployed. ") +
                                       "Shared stock " + std::to_string(activeStock(OPERATIONSCLIENT.CLIENTGAMESTATE)) + ".";
       OPERATIONSDEPLOYMENTMODE = 0;
     }
@@ -310,10 +312,11 @@ void CLIENTOPERATIONSMAPTARGETING() {
   // operations input stage, beside their keys, under the same gate.
   // Deployment buttons.
   if (GUI_BUTTONPRESSED("deploy_mine"))
-    deploymentButton(1, "Mine deployment cancelled.", CLIENTMINEDEPLOYMENTCAPTION(),
+    deploymentButton(OPERATIONSDEPLOYMENTMINE, "Mine deployment cancelled.", CLIENTMINEDEPLOYMENTCAPTION(),
                      "Mine deployment requires powered transporters and shared stock.");
   if (GUI_BUTTONPRESSED("deploy_countermeasure"))
-    deploymentButton(2, "Countermeasure deployment cancelled.", CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION(),
+    deploymentButton(OPERATIONSDEPLOYMENTPOD, "Countermeasure deployment cancelled.",
+                     CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION(),
                      "Countermeasure deployment requires powered transporters and shared stock.");
   // The map click of the first running sub-mode.
   CLICK k;

@@ -55,7 +55,7 @@ bool CLIENTBEGINMOVEMENTTARGETING(const GAMESTATE& match, std::string& status) {
     status = "No movement is available this subturn.";
     return false;
   }
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   OPERATIONSMOVEMENTTARGETSHIPINDEX = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   status = "Select a destination within movement range.";
   return true;

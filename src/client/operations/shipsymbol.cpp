@@ -1,6 +1,7 @@
 #include "client/operations/shipsymbol.h"
 
 #include "platform/draw.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ void SHIPVISUALCURVENORMALIZED(int64_t x, int64_t y, int64_t size, int64_t nx1, 
 
 void SHIPVISUALDRAWSHIELD(int64_t x, int64_t y, int64_t size, const SHIPVISUALPROFILE& profile,
                           int64_t shieldMode, bool plainShield) {
-  if (shieldMode != 1 && shieldMode != 2) return;
+  if (shieldMode != DEFLECTORDISPLAY_UP && shieldMode != DEFLECTORDISPLAY_WEAKENED) return;
   const int64_t R = size + 3;
   const int64_t H = R / 2;
   if (plainShield) {
-    BACKEND_CIRCLE(x - 1, y, R, shieldMode == 2 ? shieldWeakColour : plainShieldColour, false);
+    BACKEND_CIRCLE(x - 1, y, R, shieldMode == DEFLECTORDISPLAY_WEAKENED ? shieldWeakColour : plainShieldColour, false);
     return;
   }
-  const uint32_t c = shieldMode == 2 ? shieldWeakColour : SHIPVISUALSECONDARYCOLOR(profile);
+  const uint32_t c = shieldMode == DEFLECTORDISPLAY_WEAKENED ? shieldWeakColour : SHIPVISUALSECONDARYCOLOR(profile);
   switch (profile.FACTION) {
     case 1:
       BACKEND_RECT(x - R, y - R, 2 * R, 2 * R, c, false);

@@ -11,7 +11,8 @@
 
 #include "ships/shipvisual.h"
 
-// Shield modes: 0 none, 1 up, 2 below half (any other value draws none).
+// Shield modes are the deflectors' display states (DEFLECTORDISPLAY_DOWN draws
+// none, _UP a shield, _WEAKENED one below half; any other value draws none).
 void SHIPVISUALDRAW(int64_t x, int64_t y, int64_t size, std::string_view templateCode, int64_t classChar,
                     int64_t objectIndex, bool station, int64_t shieldMode, bool plainShield, bool selected);
 

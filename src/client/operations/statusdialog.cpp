@@ -18,7 +18,7 @@
 #include "ships/interfacetheme.h"
 
 int64_t OPERATIONSSTATUSMODALACTIVE = 0;
-int64_t OPERATIONSSTATUSRETURNMODE = 0;
+int64_t OPERATIONSSTATUSRETURNMODE = OPERATIONSSTATUSRETURNOPERATIONS;
 int64_t OPERATIONSSTATUSDISMISSARMED = 0;
 
 namespace {
@@ -53,8 +53,8 @@ std::string OPERATIONSSTATUSSCORECAPTION(const OPERATIONSSTATUSSCORE& row) {
 }
 
 bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode) {
-  if (returnmode != 0 && returnmode != 1) return false;
-  if (returnmode == 1 && !DAMAGECONTROLMODALACTIVE) return false;
+  if (returnmode != OPERATIONSSTATUSRETURNOPERATIONS && returnmode != OPERATIONSSTATUSRETURNREPAIRPLAN) return false;
+  if (returnmode == OPERATIONSSTATUSRETURNREPAIRPLAN && !DAMAGECONTROLMODALACTIVE) return false;
   if (!OPERATIONSSTATUSBUILD(match, OPERATIONSSTATUSREPORT)) return false;
   WIDGET_STRUCT_* list = GUI_FINDWIDGET(SCORES);
   if (!list) {
@@ -73,7 +73,7 @@ bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode) {
 
 void OPERATIONSSTATUSCLOSE() {
   OPERATIONSSTATUSMODALACTIVE = 0;
-  OPERATIONSSTATUSRETURNMODE = 0;
+  OPERATIONSSTATUSRETURNMODE = OPERATIONSSTATUSRETURNOPERATIONS;
   OPERATIONSSTATUSDISMISSARMED = 0;
   OPERATIONSSTATUSCLEAR(OPERATIONSSTATUSREPORT);
   if (WIDGET_STRUCT_* list = GUI_FINDWIDGET(SCORES)) LISTBOX_CLEAR(list);
@@ -125,7 +125,7 @@ void UPDATEOPERATIONSSTATUSWIDGETS(const GAMESTATE& match, const INTERFACETHEMEP
   SETLABELCAPTION("operations_status_current_heading", CLIENTPRESENTATIONTERM("CURRENT", "ON?"));
   SETLABELCAPTION("operations_status_score_heading", CLIENTPRESENTATIONTERM("FLEET SCORES", "PLAYER SCORES"));
   SETLABELCAPTION("operations_status_footer",
-                  OPERATIONSSTATUSRETURNMODE == 1
+                  OPERATIONSSTATUSRETURNMODE == OPERATIONSSTATUSRETURNREPAIRPLAN
                       ? std::string("Press any key to return to the repair plan.")
                       : CLIENTPRESENTATIONTERM("Press any key to return to Operations.",
                                                "Strike any key to return to Operations."));

@@ -10,10 +10,13 @@ struct INTERFACETHEMEPROFILE;
 struct OPERATIONSSTATUSSCORE;
 
 extern int64_t OPERATIONSSTATUSMODALACTIVE;   // -1 while open
-extern int64_t OPERATIONSSTATUSRETURNMODE;    // 1 back to the repair plan, 0 operations
+// Where closing the dialog returns to.
+enum : int64_t { OPERATIONSSTATUSRETURNOPERATIONS = 0, OPERATIONSSTATUSRETURNREPAIRPLAN = 1 };
+extern int64_t OPERATIONSSTATUSRETURNMODE;    // OPERATIONSSTATUSRETURN*
 extern int64_t OPERATIONSSTATUSDISMISSARMED;  // -1 once any key may close it
 
-// Return mode 0 (operations) or 1 (over the open repair plan). Builds the
+// Return mode OPERATIONSSTATUSRETURNOPERATIONS or, over the open repair plan,
+// OPERATIONSSTATUSRETURNREPAIRPLAN. Builds the
 // report and fills the score list; the frame shows the widgets.
 [[nodiscard]] bool OPERATIONSSTATUSOPEN(const GAMESTATE& match, int64_t returnmode);
 void OPERATIONSSTATUSCLOSE();

@@ -53,11 +53,11 @@ uint32_t CLIENTTACTICALEFFECTCOLOR(const GAMESTATE& game, const OPERATIONSTACTIC
                                    const INTERFACETHEMEPROFILE& profile) {
   if (!CLIENTUSESORIGINALDATA()) return sourceProfile(game, effect, profile).THEME.EMPHASIS;
   switch (effect.KIND) {
-    case TACTICALEFFECT_PHOTON:
+    case GAMEEFFECT_PHOTONSHOT:
       return 0xFFFF5555;
-    case TACTICALEFFECT_DISRUPTOR:
-    case TACTICALEFFECT_PULSER:
-    case TACTICALEFFECT_EARLIERPULSER:
+    case GAMEEFFECT_DISRUPTORSHOT:
+    case GAMEEFFECT_PULSERROUND:
+    case GAMEEFFECT_CLASSBPULSERROUND:
       return 0xFF55FF55;
     default:
       return 0xFFFFFF00;
@@ -78,7 +78,8 @@ uint32_t CLIENTCLASSBPULSERCOLOR(const GAMESTATE& game, const OPERATIONSTACTICAL
   for (int64_t i = 0; i < n; ++i) {
     int64_t sound = 0;
     if (!CLIENTORIGINALBURSTRANDOM(state, 15, c)) return profile.THEME.EMPHASIS;
-    if (game.RULESMODE == 2 && !CLIENTORIGINALBURSTRANDOM(state, 1000, sound)) return profile.THEME.EMPHASIS;
+    if (game.RULESMODE == RULESMODE_EARLIERSOUND && !CLIENTORIGINALBURSTRANDOM(state, 1000, sound))
+      return profile.THEME.EMPHASIS;
   }
   if (CLIENTUSESORIGINALDATA()) return CLIENTVGAPALETTECOLOR(c);
   const INTERFACETHEMEPROFILE source = sourceProfile(game, effect, profile);
@@ -152,7 +153,7 @@ void CLIENTDRAWORIGINALEXPLOSION(const GAMESTATE& game, const OPERATIONSTACTICAL
     if (!CLIENTORIGINALBURSTRANDOM(state, len, dy) || !CLIENTORIGINALBURSTRANDOM(state, len, dx) ||
         !CLIENTORIGINALBURSTRANDOM(state, 3, k))
       return;
-    if (i % 2 == 1 && game.RULESMODE == 2 && !CLIENTORIGINALBURSTRANDOM(state, 100, sound)) return;
+    if (i % 2 == 1 && game.RULESMODE == RULESMODE_EARLIERSOUND && !CLIENTORIGINALBURSTRANDOM(state, 100, sound)) return;
     const int64_t e = i * (m / 2) / 400;
     BACKEND_PSET(x + dx - e, y + dy - e, CLIENTVGAPALETTECOLOR(12 + k));
   }
@@ -186,14 +187,14 @@ void CLIENTDRAWTACTICALEFFECTS(const GAMESTATE& game, const OPERATIONSTACTICALEF
     const WORLDOBJECT& target = game.WORLD.OBJECTS[effect.TARGET];
     const int64_t px = screenX(static_cast<double>(effect.X)), py = screenY(static_cast<double>(effect.Y));
     switch (effect.KIND) {
-      case TACTICALEFFECT_BLASTRING:
-      case TACTICALEFFECT_SPLASHRING: {
+      case GAMEEFFECT_EXPLOSION:
+      case GAMEEFFECT_BLASTHIT: {
         const int64_t r = OPERATIONSTACTICALEFFECTPROJECTEDRADIUS(effect, OPERATIONSMAPXSCALE);
         if (r < 1) break;
         const int64_t x = screenX(target.X), y = screenY(target.Y);
         BACKEND_CIRCLE(x, y, r, colour, false);
         if (r > 2) {
-          if (effect.KIND == TACTICALEFFECT_BLASTRING) {
+          if (effect.KIND == GAMEEFFECT_EXPLOSION) {
             BACKEND_LINE(x - r, y, x + r, y, colour);
             BACKEND_LINE(x, y - r, x, y + r, colour);
           } else {
@@ -202,26 +203,26 @@ void CLIENTDRAWTACTICALEFFECTS(const GAMESTATE& game, const OPERATIONSTACTICALEF
         }
         break;
       }
-      case TACTICALEFFECT_PHOTON:
-      case TACTICALEFFECT_DISRUPTOR: {
+      case GAMEEFFECT_PHOTONSHOT:
+      case GAMEEFFECT_DISRUPTORSHOT: {
         if (!isObject(game, effect.SOURCE)) break;
         const WORLDOBJECT& source = game.WORLD.OBJECTS[effect.SOURCE];
         const int64_t sx = screenX(source.X), sy = screenY(source.Y);
         const double t = OPERATIONSTACTICALEFFECTPROGRESS(effect);
         const int64_t x = sx + static_cast<int64_t>(std::nearbyint(static_cast<double>(px - sx) * t));
         const int64_t y = sy + static_cast<int64_t>(std::nearbyint(static_cast<double>(py - sy) * t));
-        if (effect.KIND == TACTICALEFFECT_PHOTON)
+        if (effect.KIND == GAMEEFFECT_PHOTONSHOT)
           CLIENTDRAWPHOTONPROJECTILE(x, y, colour);
         else
           CLIENTDRAWDISRUPTORPROJECTILE(x, y, colour);
         break;
       }
-      case TACTICALEFFECT_PULSER:
-      case TACTICALEFFECT_EARLIERPULSER: {
+      case GAMEEFFECT_PULSERROUND:
+      case GAMEEFFECT_CLASSBPULSERROUND: {
         if (!isObject(game, effect.SOURCE)) break;
         const WORLDOBJECT& source = game.WORLD.OBJECTS[effect.SOURCE];
         const int64_t sx = screenX(source.X), sy = screenY(source.Y);
-        if (effect.KIND == TACTICALEFFECT_EARLIERPULSER) {
+        if (effect.KIND == GAMEEFFECT_CLASSBPULSERROUND) {
           BACKEND_LINE(sx, sy, px, py, CLIENTCLASSBPULSERCOLOR(game, effect, profile));
           break;
         }
@@ -232,11 +233,11 @@ void CLIENTDRAWTACTICALEFFECTS(const GAMESTATE& game, const OPERATIONSTACTICALEF
         if (radius > 0) BACKEND_CIRCLE(px, py, radius, CLIENTPULSERIMPACTCOLOR(game, effect, profile), true);
         break;
       }
-      case TACTICALEFFECT_EARLIERBURST:
+      case GAMEEFFECT_IMPACTBURST:
         if (effect.FRAME < 0) break;
         CLIENTDRAWORIGINALBURST(game, effect, profile, px, py);
         break;
-      case TACTICALEFFECT_EARLIEREXPLOSION:
+      case GAMEEFFECT_ORIGINALEXPLOSION:
         CLIENTDRAWORIGINALEXPLOSION(game, effect, screenX(target.X), screenY(target.Y));
         break;
       default:

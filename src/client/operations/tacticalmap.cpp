@@ -140,10 +140,11 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
       return "Choose a point on the map or use the close-up for finer aim.";
     return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
   }
-  if (OPERATIONSTRACTORMODE == 1)
+  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT)
     return CLIENTPRESENTATIONTERM("Tow field: select a movable contact inside the displayed range.",
                                   "Tractor beam: select a movable contact inside the displayed range.");
-  if (OPERATIONSTRACTORMODE == 2) return "Tractor destination: select a point inside the target-centred ring.";
+  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION)
+    return "Tractor destination: select a point inside the target-centred ring.";
   if (OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
   if (OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
   if (OPERATIONSCLIENT.SCANTARGETING != 0)
@@ -250,7 +251,7 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
     CLIENTINCLUDEBRIDGECONTACT(o.X, o.Y);
     if (!onMap(x, y)) continue;
     int64_t shield = DEFLECTORGETDISPLAYSTATE(ship.DEFLECTOR, ship.DEFLECTORRESERVE, ship.DEFLECTORRESERVESTART);
-    if (WORLDOBJECTSHIELDSSUPPRESSED(game.WORLD, w)) shield = 0;
+    if (WORLDOBJECTSHIELDSSUPPRESSED(game.WORLD, w)) shield = DEFLECTORDISPLAY_DOWN;
     if (contact == 1)
       SHIPVISUALDRAW(x, y, 15, "", 0, 0, ship.STARBASE != 0, 0, CLIENTUSESORIGINALDATA(), s == activeShip);
     else
@@ -338,10 +339,10 @@ void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t 
   const int64_t px = mapX(o.X), py = mapY(o.Y);
   int64_t range = 0;
   mapClip();
-  if (OPERATIONSTRACTORMODE == 1) {
+  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT) {
     if (GAMEGETACTIVETRACTORRANGE(game, range) && mapLength(static_cast<double>(range)) >= 0)
       BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF6EDCEB, false);
-  } else if (OPERATIONSTRACTORMODE == 2 && OPERATIONSTRACTORTARGETOBJECTINDEX >= 0 &&
+  } else if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION && OPERATIONSTRACTORTARGETOBJECTINDEX >= 0 &&
              OPERATIONSTRACTORTARGETOBJECTINDEX < game.WORLD.COUNT &&
              OPERATIONSTRACTORTARGETOBJECTINDEX < GAMEMAXOBJECTS &&
              game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX].ACTIVE != 0) {
@@ -352,8 +353,8 @@ void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t 
       BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF5ADCBE, false);
   } else if (OPERATIONSDEPLOYMENTMODE != 0) {
     if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
-      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), OPERATIONSDEPLOYMENTMODE == 1 ? 0xFFFFBE46 : 0xFFBE78FF,
-                     false);
+      BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)),
+                     OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTMINE ? 0xFFFFBE46 : 0xFFBE78FF, false);
   } else if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTDRAWMOVEMENTRINGS(o.X, o.Y, impulseRange, moveRange);
   }

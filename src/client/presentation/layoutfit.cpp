@@ -101,11 +101,11 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
       if (W <= 519 && f.scale(380, 548) >= f.current()) {
         f.take(380, 548);
         set(out.CUSTOMGAMENARROW, -1);
-        set(out.CUSTOMGAMEVARIANT, 1);
+        set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTPHONE);
       } else if (W >= H && W > 519 && (W < f.dw || H < f.dh) && f.scale(600, 340) >= f.current()) {
         f.take(600, 340);
         set(out.CUSTOMGAMENARROW, 0);
-        set(out.CUSTOMGAMEVARIANT, 2);
+        set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTSHORT);
       }
       break;
     case SCREENOPERATIONS:
@@ -137,12 +137,12 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
         f.take(750, 420);
       if (W <= 519 && f.scale(380, 500) >= f.current()) {
         f.take(380, 500);
-        set(out.LOBBYVARIANT, 1);
+        set(out.LOBBYVARIANT, CLIENTLAYOUTPHONE);
       }
       // From the phone design on to the short one, when that fits no worse.
       if (W >= H && f.current() < 1.0 && f.scale(600, 340) >= f.current()) {
         f.take(600, 340);
-        set(out.LOBBYVARIANT, 2);
+        set(out.LOBBYVARIANT, CLIENTLAYOUTSHORT);
       }
       break;
     case SCREENCAMPAIGNBRIEFING:

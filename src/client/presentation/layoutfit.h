@@ -16,6 +16,10 @@
 
 struct GAMESTATE;
 
+// The layouts a screen with variants (the custom game's scenario library,
+// the lobby) is given in CUSTOMGAMEVARIANT and LOBBYVARIANT.
+enum : int64_t { CLIENTLAYOUTDESKTOP = 0, CLIENTLAYOUTPHONE = 1, CLIENTLAYOUTSHORT = 2 };
+
 // The nine layout-variant outputs; the caller zeroes them every frame and
 // this procedure only ever sets them.
 struct CLIENTLAYOUTFITOUTPUTS {

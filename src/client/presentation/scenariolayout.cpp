@@ -3,6 +3,7 @@
 // or portrait canvases, and the phone and short landscape arrangements.
 #include <algorithm>
 
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
@@ -46,9 +47,9 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
     }
   }
 
-  const bool phone = mode == 1, shortLandscape = mode == 2;
-  const bool compact = mode != 0 || portrait || W < 1280 || H < 720;
-  const bool compactDesk = compact && mode == 0;
+  const bool phone = mode == CLIENTLAYOUTPHONE, shortLandscape = mode == CLIENTLAYOUTSHORT;
+  const bool compact = mode != CLIENTLAYOUTDESKTOP || portrait || W < 1280 || H < 720;
+  const bool compactDesk = compact && mode == CLIENTLAYOUTDESKTOP;
   const bool pager = count > pagesize;
 
   // Geometry by variant.
@@ -190,9 +191,9 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
   place(action, "simcon_action_panel");
 
   const int64_t textX = compact ? rowLeft : 36;
-  CLIENTPLACEWRAPPEDLABEL("simcon_title", textX, compact ? 16 : 32, mode == 1 || mode == 2 ? W - textX - 118 : 0, 1);
+  CLIENTPLACEWRAPPEDLABEL("simcon_title", textX, compact ? 16 : 32, phone || shortLandscape ? W - textX - 118 : 0, 1);
   CLIENTPLACEWRAPPEDLABEL("simcon_instructions", textX, compact ? 39 : 64, W - 2 * textX - 112, 1);
-  if (mode == 1 || mode == 2)
+  if (phone || shortLandscape)
     SETWIDGETBOUNDS("exit", W - 110, 10, 98, 46);
   else if (compact)
     SETWIDGETBOUNDS("exit", W - 132, 12, 120, 42);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/soundeffects.h"
 #include "campaign/contentlibrary.h"
 #include "client/presentation/widgetaccess.h"
@@ -233,7 +234,7 @@ int64_t CLIENTCUSTOMGAMEPAGESTART(int64_t row, int64_t pagesize) {
 }
 
 int64_t CLIENTSCENARIOCOMPACTPAGESIZE(int64_t height, int64_t mode) {
-  const int64_t rows = mode == 2 ? (height - 340) / 48 + 3 : (height - 548) / 48 + 1;
+  const int64_t rows = mode == CLIENTLAYOUTSHORT ? (height - 340) / 48 + 3 : (height - 548) / 48 + 1;
   return std::clamp<int64_t>(rows, 1, 6);
 }
 

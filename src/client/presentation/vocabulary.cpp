@@ -30,7 +30,7 @@ void CLIENTREFRESHSOUNDPRESENTATION() {
 }
 
 void CLIENTAPPLYORIGINALSOUNDPREFERENCE(GAMESTATE& game) {
-  if (game.RULESMODE == 0) return;
+  if (game.RULESMODE == RULESMODE_OWN) return;
   // Refused only under this game's own rules, which the line above leaves out.
   (void)GAMESETORIGINALSOUNDENABLED(game, SOUNDEFFECTSISENABLED() ? VDTRUE : VDFALSE);
 }

@@ -77,7 +77,7 @@ void frame(std::string_view prefix, int64_t x, int64_t y, int64_t w, int64_t h) 
   add(THEMEFRAME_CREATE(std::string(prefix) + "_border", x, y, w, h, PANELBORDER, 0));
 }
 void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
-  add(TEXTBOX_CREATE(id, "", x, y, w, h, 0, 0, 1));
+  add(TEXTBOX_CREATE(id, "", x, y, w, h, 0, 0, TEXTBOXSCROLLBARNEEDED));
 }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 

@@ -105,7 +105,7 @@ std::string CLIENTENERGYBANKQUANTITYTEXT(const CLONESHIP& ship, int64_t bank, in
   if (!CLIENTENERGYBANKFITTED(ship.ENERGY, bank)) return "--";
   const ENERGYBANK& b = ship.ENERGY.BANKS[bank];
   if (b.REQUIRED <= 0) return "--";
-  if (b.MODE == -2) return "1";
+  if (b.MODE == ENERGYMODEWHOLESTEP) return "1";
   if (b.MODE < 1 || b.MODE % b.REQUIRED != 0) return "--";
   const int64_t steps = b.MODE / b.REQUIRED;
   return steps > 0 ? std::to_string(steps) : "--";

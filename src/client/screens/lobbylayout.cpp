@@ -204,8 +204,8 @@ bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pag
   if (forced) firstslot = 0;
   pagesize = SLOTS;
   int64_t pagestart = 0;
-  if (mode == LOBBYLAYOUTPHONE) pagesize = CLIENTLOBBYPHONEPAGESIZE(H);
-  if (mode == LOBBYLAYOUTSHORT) pagesize = CLIENTLOBBYSHORTPAGESIZE(H);
+  if (mode == CLIENTLAYOUTPHONE) pagesize = CLIENTLOBBYPHONEPAGESIZE(H);
+  if (mode == CLIENTLAYOUTSHORT) pagesize = CLIENTLOBBYSHORTPAGESIZE(H);
   if (pagesize < SLOTS) {
     firstslot = std::min<int64_t>(firstslot, SLOTS - 1);
     pagestart = firstslot / pagesize * pagesize;
@@ -213,13 +213,13 @@ bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pag
   if (!forced && W == laidOut.WIDTH && H == laidOut.HEIGHT && mode == laidOut.MODE && pagestart == laidOut.PAGESTART)
     return false;
   laidOut = LAYOUTCACHE{W, H, mode, pagestart};
-  SETWIDGETACTIVE("multiplayer_authority_summary", mode != LOBBYLAYOUTSHORT ? -1 : 0);
-  if (mode == LOBBYLAYOUTPHONE) {
+  SETWIDGETACTIVE("multiplayer_authority_summary", mode != CLIENTLAYOUTSHORT ? -1 : 0);
+  if (mode == CLIENTLAYOUTPHONE) {
     CLIENTLAYOUTPHONELOBBY(W, H, pagestart, pagesize);
     return true;
   }
   SETLABELCAPTION("multiplayer_instructions", LONGINSTRUCTIONS);
-  if (mode == LOBBYLAYOUTSHORT) {
+  if (mode == CLIENTLAYOUTSHORT) {
     CLIENTLAYOUTSHORTLOBBY(W, H, pagestart, pagesize);
     return true;
   }

@@ -1,5 +1,6 @@
-// The lobby screen's layouts for the logical canvas: desktop (mode 0, all
-// eight slot rows), phone (mode 1) and short landscape (mode 2), where the
+// The lobby screen's layouts for the logical canvas: desktop
+// (CLIENTLAYOUTDESKTOP, all eight slot rows), phone (CLIENTLAYOUTPHONE) and
+// short landscape (CLIENTLAYOUTSHORT), where the
 // slot table is paged and the pager and the slot range caption show. The
 // dispatcher remembers the canvas, mode and page it laid out last and places
 // nothing while they stay the same, unless a negative first slot forces it.
@@ -8,9 +9,9 @@
 #pragma once
 #include <cstdint>
 
-enum : int64_t { LOBBYLAYOUTDESKTOP = 0, LOBBYLAYOUTPHONE = 1, LOBBYLAYOUTSHORT = 2 };
+#include "client/presentation/layoutfit.h"  // the layout variants
 
-// Mode 0, 1 or 2 (any other lays out as desktop); first slot in and out
+// A CLIENTLAYOUT* variant (any other lays out as desktop); first slot in and out
 // (negative: forced, then 0; clamped to 7 when paged); page size out (8
 // means no paging). True when it placed the widgets.
 bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pagesize);

@@ -60,7 +60,7 @@ void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std
   add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
 }
 void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view text) {
-  add(TEXTBOX_CREATE(id, text, x, y, w, h, 0, 0, 1));
+  add(TEXTBOX_CREATE(id, text, x, y, w, h, 0, 0, TEXTBOXSCROLLBARNEEDED));
 }
 void frame(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour, bool filled) {
   add(THEMEFRAME_CREATE(id, x, y, w, h, colour, filled ? 1 : 0));

@@ -111,7 +111,8 @@ void MAINMENUCREATEWIDGETS() {
   button("main_audio_toggle", 96, 500, 174, 28, "Sound effects: On");
   button("main_options", 282, 500, 174, 28, "Options");
   label("campaign_callsign_label", 96, 540, "Callsign (optional)", 0xFFCDD7E1);
-  if (WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", CLIENT.CAMPAIGNCALLSIGN, 96, 568, 360, 34, 0, 0, 1)) {
+  if (WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", CLIENT.CAMPAIGNCALLSIGN, 96, 568, 360, 34, 0, 0,
+                                           TEXTBOXSCROLLBARNEEDED)) {
     (void)TEXTBOX_SETPLACEHOLDER(box, DEFAULTCALLSIGN);  // the box made just above
     GUI_ADDWIDGET(box);
   }

@@ -92,7 +92,7 @@ void tractorOrder() {
     status() = "Cancel the current targeting control before using the tractor.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
   } else if (GAMEGETACTIVETRACTORRANGE(match(), range)) {
-    OPERATIONSTRACTORMODE = 1;
+    OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSECONTACT;
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     status() = CLIENTPRESENTATIONTERM("Tow field ready. Select a contact within range ",

@@ -113,7 +113,7 @@ void createTransporterTeam() {
   label("transporter_team_range", 370, 278, "", SUMMARY);
   label("transporter_team_guidance", 370, 312, "", 0xFFBEC8D7);
   label("transporter_team_points_label", 370, 356, "REPAIR POINTS", HEADING);
-  addWidget(TEXTBOX_CREATE("transporter_team_points", "1", 598, 344, 112, 36, 0, 0, 1));
+  addWidget(TEXTBOX_CREATE("transporter_team_points", "1", 598, 344, 112, 36, 0, 0, TEXTBOXSCROLLBARNEEDED));
   button("transporter_team_damcon", 370, 424, 164, 40, "Transfer Repair");
   button("transporter_team_sabotage", 574, 424, 164, 40, "Boarding Team");
   button("transporter_team_cancel", 778, 424, 164, 40, "Cancel");

@@ -403,9 +403,9 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   std::string caption;
   uint32_t colour = 0xFFEBB464;
   int64_t range = 0;
-  if (OPERATIONSTRACTORMODE == 1 && GAMEGETACTIVETRACTORRANGE(game, range)) {
+  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT && GAMEGETACTIVETRACTORRANGE(game, range)) {
     caption = "TRACTOR RANGE " + std::to_string(range), colour = 0xFF6EDCEB;
-  } else if (OPERATIONSTRACTORMODE == 2) {
+  } else if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION) {
     caption = "TRACTOR DESTINATION 40", colour = 0xFF6EDCEB;
   } else if (OPERATIONSTRANSPORTERTEAMMODE != 0 && GAMEGETACTIVETRANSPORTERRANGE(game, range)) {
     caption = "TEAM RANGE " + std::to_string(range), colour = 0xFF5ADCBE;
@@ -537,7 +537,7 @@ void OPERATIONSLAYOUTBLOCK() {
     int64_t W = 0, H = 0;
     BACKEND_GETSIZE(&W, &H);
     CLIENTLAYOUTMAPBAR(BRIDGEMAPONLY != 0 && !promptActive(), W, H,
-                       CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == 2);
+                       CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
   }
   // The prompts over the map for the acting ship while nothing else holds
   // the map: the movement target prompt only while no other prompt is up.

@@ -79,7 +79,7 @@ void BUTTON_CANCELINPUT(WIDGET_STRUCT_* w) {
   BUTTONDATA* b = dataOf(w);
   if (!b) return;
   b->CLICKED = 0;
-  b->POINTERSTATE = 0;
+  b->POINTERSTATE = BUTTONPOINTERIDLE;
 }
 
 void BUTTON_DESTROY(WIDGET_STRUCT_* w) {
@@ -144,15 +144,15 @@ void BUTTON_UPDATE(WIDGET_STRUCT_* w) {
   b->CLICKED = 0;
   const bool inside = GUI_POINTWITHINWIDGET(w, x, y);
   if (!inside) {
-    b->POINTERSTATE = 0;
+    b->POINTERSTATE = BUTTONPOINTERIDLE;
   } else if (buttons & MOUSEBUTTON_PRIMARY) {
-    b->POINTERSTATE = 2;
-  } else if (b->POINTERSTATE == 2) {
-    b->POINTERSTATE = 1;
+    b->POINTERSTATE = BUTTONPOINTERPRESSED;
+  } else if (b->POINTERSTATE == BUTTONPOINTERPRESSED) {
+    b->POINTERSTATE = BUTTONPOINTEROVER;
     BUTTON_ACTIVATE(w);
     return;
   } else {
-    b->POINTERSTATE = 1;
+    b->POINTERSTATE = BUTTONPOINTEROVER;
   }
   if (!w->HASFOCUS || b->CLICKED) return;
   const int64_t id = w->REGISTRYID;
@@ -198,7 +198,7 @@ void BUTTON_RENDER(WIDGET_STRUCT_* w) {
     if (b->SELECTED || GUI_SHOULDSHOWFOCUS(w)) {
       text = b->FLATCOLORS[4];
       face = b->FLATCOLORS[5];
-    } else if (b->POINTERSTATE != 0) {
+    } else if (b->POINTERSTATE != BUTTONPOINTERIDLE) {
       text = b->FLATCOLORS[2];
       face = b->FLATCOLORS[3];
     }
@@ -211,8 +211,8 @@ void BUTTON_RENDER(WIDGET_STRUCT_* w) {
     uint32_t face = t.FLATFACE, border = t.BORDER;
     if (w->ENABLED) {
       if (b->ISDEFAULT || w->HASFOCUS) border = t.HIGHLIGHT;
-      if (b->POINTERSTATE == 1) face = 0xFFE5F1FBu, border = t.HIGHLIGHT;
-      if (b->POINTERSTATE == 2) face = 0xFFCCE4F7u, border = t.HIGHLIGHT;
+      if (b->POINTERSTATE == BUTTONPOINTEROVER) face = 0xFFE5F1FBu, border = t.HIGHLIGHT;
+      if (b->POINTERSTATE == BUTTONPOINTERPRESSED) face = 0xFFCCE4F7u, border = t.HIGHLIGHT;
     } else {
       face = t.FACE;
     }
@@ -225,7 +225,7 @@ void BUTTON_RENDER(WIDGET_STRUCT_* w) {
   const uint32_t text = w->ENABLED ? BUTTON_READABLETEXTCOLOR(THEME_GETCLASSICCOLOR(3), face)
                                    : BUTTON_READABLEDISABLEDTEXTCOLOR(THEME_GETCLASSICCOLOR(4), face);
   uint32_t light = t.WINDOW, dark = t.SHADOW;
-  if (b->POINTERSTATE == 2 || b->SELECTED) std::swap(light, dark);
+  if (b->POINTERSTATE == BUTTONPOINTERPRESSED || b->SELECTED) std::swap(light, dark);
   BACKEND_RECT(x, y, width, height, t.BORDER, false);
   if (THEME_GETCLASSICTHREED()) {
     BACKEND_RECT(x + 1, y + 1, width - 2, height - 2, light, false);

@@ -15,10 +15,13 @@
 
 using BUTTONKEYPRESSHANDLER = void (*)(WIDGET_STRUCT_* w, int64_t* character);
 
+// BUTTONDATA.POINTERSTATE: where the pointer is against the button.
+enum : int64_t { BUTTONPOINTERIDLE = 0, BUTTONPOINTEROVER = 1, BUTTONPOINTERPRESSED = 2 };
+
 struct BUTTONDATA {
   GUITEXT CAPTION;  // first, so that caption procedures elsewhere can write it
   int64_t CLICKED;
-  int64_t POINTERSTATE;  // 0 idle, 1 over, 2 pressed
+  int64_t POINTERSTATE;  // BUTTONPOINTER*
   int64_t FLAT;
   int64_t SELECTED;
   int64_t ISDEFAULT;

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t BLACK = 0xFF000000u, WHITE = 0xFFFFFFFFu;
 constexpr int64_t LIMIT = 2147483647;
 
-bool styleInRange(int64_t style) { return style >= -1 && style <= 15; }
+bool styleInRange(int64_t style) { return style >= GUI_CURSORINHERIT && style <= GUI_CURSORFOURWAYALSO; }
 
 // The box at (x, y) stays inside the coordinate range the drawing takes.
 bool boxFits(int64_t x, int64_t y) {
@@ -47,7 +47,7 @@ void GUI_RESETCURSORSTATE() {
 bool GUI_SETWIDGETMOUSECURSORSTYLE(WIDGET_STRUCT_* w, int64_t style) {
   if (!GUI_ISWIDGETREGISTERED(w) || !styleInRange(style)) return false;
   if (w->MOUSECURSORSTYLE >= 1 && GUI_MOUSECURSORSTYLECOUNT > 0) GUI_MOUSECURSORSTYLECOUNT -= 1;
-  if (style >= 1) GUI_MOUSECURSORSTYLECOUNT += 1;
+  if (style >= GUI_CURSORARROW) GUI_MOUSECURSORSTYLECOUNT += 1;
   w->MOUSECURSORSTYLE = style;
   GUI_INVALIDATEPOINTERDETAILSSNAPSHOT();
   return true;
@@ -98,7 +98,7 @@ int64_t GUI_MOUSECURSORSTYLEFORWIDGET(WIDGET_STRUCT_* w) {
   int64_t style = 0;
   GUI_WALKPARENTS(w, true, [&](WIDGET_STRUCT_* a) {
     if (!GUI_ISWIDGETREGISTERED(a)) return true;
-    if (a->MOUSECURSORSTYLE == -1) return false;
+    if (a->MOUSECURSORSTYLE == GUI_CURSORINHERIT) return false;
     style = a->MOUSECURSORSTYLE;
     return true;
   });
@@ -111,22 +111,22 @@ int64_t GUI_RESOLVEMOUSECURSOR(int64_t* x, int64_t* y) {
   if (x) *x = px;
   if (y) *y = py;
   if (!GUI_SOFTWAREMOUSECURSORENABLED || !boxFits(px, py) ||
-      (GUI_MOUSECURSORSTYLECOUNT == 0 && GUI_MOUSECURSOROVERRIDE < 1)) {
+      (GUI_MOUSECURSORSTYLECOUNT == 0 && GUI_MOUSECURSOROVERRIDE < GUI_CURSORARROW)) {
     GUI_SHOWNATIVECURSOR();
-    return 0;
+    return GUI_CURSORNONE;
   }
   const int64_t style = GUI_GETMOUSECURSORSTYLEAT(px, py);
-  if (style == 0) {
+  if (style == GUI_CURSORNONE) {
     GUI_SHOWNATIVECURSOR();
-    return 0;
+    return GUI_CURSORNONE;
   }
-  return GUI_HIDENATIVECURSOR() ? style : 0;
+  return GUI_HIDENATIVECURSOR() ? style : GUI_CURSORNONE;
 }
 
 void GUI_RENDERMOUSECURSOR() {
   int64_t x = 0, y = 0;
   const int64_t style = GUI_RESOLVEMOUSECURSOR(&x, &y);
-  if (style < 1) return;
+  if (style < GUI_CURSORARROW) return;
   int64_t cx = 0, cy = 0, cw = 0, ch = 0;
   BACKEND_GETCLIP(&cx, &cy, &cw, &ch);
   if (cw < 1 || ch < 1) return;
@@ -157,10 +157,10 @@ void GUI_DRAWCURSORRESIZE(int64_t style, int64_t x, int64_t y) {
   static constexpr SEGMENT falling[] = {{2, 2, 16, 16}, {2, 2, 6, 3}, {2, 2, 3, 6}, {16, 16, 12, 15}, {16, 16, 15, 12}};
   static constexpr SEGMENT horizontal[] = {{2, 9, 16, 9}, {2, 9, 6, 6}, {2, 9, 6, 12}, {16, 9, 12, 6}, {16, 9, 12, 12}};
   switch (style) {
-    case 6: edges(x, y, rising); break;
-    case 7: edges(x, y, vertical); break;
-    case 8: edges(x, y, falling); break;
-    case 9: edges(x, y, horizontal); break;
+    case GUI_CURSORRESIZERISING: edges(x, y, rising); break;
+    case GUI_CURSORRESIZEVERTICAL: edges(x, y, vertical); break;
+    case GUI_CURSORRESIZEFALLING: edges(x, y, falling); break;
+    case GUI_CURSORRESIZEHORIZONTAL: edges(x, y, horizontal); break;
     default:
       edges(x, y, vertical);
       edges(x, y, horizontal);
@@ -169,48 +169,48 @@ void GUI_DRAWCURSORRESIZE(int64_t style, int64_t x, int64_t y) {
 
 void GUI_DRAWMOUSECURSOR(int64_t x, int64_t y, int64_t style) {
   switch (style) {
-    case 1: GUI_DRAWCURSORARROW(x, y); break;
-    case 2: {
+    case GUI_CURSORARROW: GUI_DRAWCURSORARROW(x, y); break;
+    case GUI_CURSORCROSSHAIR: {
       static constexpr SEGMENT cross[] = {{1, 9, 17, 9}, {9, 1, 9, 17}};
       edges(x, y, cross);
       BACKEND_CIRCLE(x + 9, y + 9, 2, BLACK, false);
       BACKEND_CIRCLE(x + 9, y + 9, 1, WHITE, false);
       break;
     }
-    case 3: {
+    case GUI_CURSORTEXTBEAM: {
       static constexpr SEGMENT beam[] = {{9, 2, 9, 17}, {4, 2, 14, 2}, {4, 17, 14, 17}};
       edges(x, y, beam);
       break;
     }
-    case 4:
+    case GUI_CURSORBOXEDDOT:
       BACKEND_RECTEX(x + 2, y + 2, 14, 14, BLACK, false, 3, 255);
       BACKEND_RECTEX(x + 2, y + 2, 14, 14, WHITE, false, 1, 255);
       BACKEND_CIRCLE(x + 9, y + 9, 2, WHITE, true);
       break;
-    case 5:
-    case 15: GUI_DRAWCURSORRESIZE(5, x, y); break;
-    case 6:
-    case 7:
-    case 8:
-    case 9: GUI_DRAWCURSORRESIZE(style, x, y); break;
-    case 10: {
+    case GUI_CURSORFOURWAY:
+    case GUI_CURSORFOURWAYALSO: GUI_DRAWCURSORRESIZE(GUI_CURSORFOURWAY, x, y); break;
+    case GUI_CURSORRESIZERISING:
+    case GUI_CURSORRESIZEVERTICAL:
+    case GUI_CURSORRESIZEFALLING:
+    case GUI_CURSORRESIZEHORIZONTAL: GUI_DRAWCURSORRESIZE(style, x, y); break;
+    case GUI_CURSORUPARROW: {
       static constexpr SEGMENT up[] = {{9, 17, 9, 2}, {9, 2, 3, 8}, {9, 2, 15, 8}, {3, 8, 15, 8}};
       edges(x, y, up);
       break;
     }
-    case 11: GUI_DRAWCURSORHOURGLASS(x, y); break;
-    case 12: {
+    case GUI_CURSORHOURGLASS: GUI_DRAWCURSORHOURGLASS(x, y); break;
+    case GUI_CURSORFORBIDDEN: {
       BACKEND_CIRCLE(x + 9, y + 9, 8, BLACK, false);
       BACKEND_CIRCLE(x + 9, y + 9, 6, WHITE, false);
       static constexpr SEGMENT bar[] = {{3, 15, 15, 3}};
       edges(x, y, bar);
       break;
     }
-    case 13:
+    case GUI_CURSORARROWHOURGLASS:
       GUI_DRAWCURSORARROW(x, y);
       GUI_DRAWCURSORHOURGLASS(x + 12, y + 7);
       break;
-    case 14: {
+    case GUI_CURSORARROWQUESTION: {
       GUI_DRAWCURSORARROW(x, y);
       static constexpr SEGMENT question[] = {{15, 5, 18, 3}, {18, 3, 20, 5}, {20, 5, 18, 8}, {18, 8, 18, 10}};
       edges(x, y, question);

@@ -24,7 +24,6 @@ namespace {
 // Navigation actions.
 constexpr int64_t ACTIONUP = 0, ACTIONDOWN = 1, ACTIONACCEPT = 4, ACTIONBACK = 5, ACTIONPAGEUP = 6,
                   ACTIONPAGEDOWN = 7;
-constexpr int64_t DEVICECONTROLLER = 3;
 constexpr int64_t DEFAULTROWHEIGHT = 40;
 
 bool activatable(WIDGET_STRUCT_* w) { return w && w->ACTIVATE && !GUI_ISLISTBOX(w); }
@@ -92,7 +91,7 @@ void GUI_NAVIGATIONPREPARE() {
   stepList(WIDGET_FOCUS);
   WIDGET_STRUCT_* f = WIDGET_FOCUS;
   WIDGET_STRUCT_* target = nullptr;
-  if (INPUT_LASTDEVICE() == DEVICECONTROLLER) {
+  if (INPUT_LASTDEVICE() == INPUTDEVICECONTROLLER) {
     if (INPUT_ACTIONPRESSED(ACTIONACCEPT)) {
       target = activatable(f) ? f : firstInScope(true);
       if (target) INPUT_CONSUMEACTION(ACTIONACCEPT);

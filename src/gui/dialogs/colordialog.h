@@ -1,7 +1,8 @@
 // The colour dialog: a modal palette of the 16 classic text-mode colours,
 // each a swatch with a numbered button, a label naming the choice, and OK
-// and Cancel. The caller polls COLORDIALOG_GETRESULTSTATE (0 open, 1 OK,
-// -1 Cancel or the close button; it may change again while the dialog
+// and Cancel. The caller polls COLORDIALOG_GETRESULTSTATE
+// (GUI_DIALOGOPEN, GUI_DIALOGACCEPTED for OK, GUI_DIALOGCANCELLED for Cancel or
+// the close button; it may change again while the dialog
 // exists), reads COLORDIALOG_GETSELECTEDINDEX and removes the dialog; the
 // dialog never closes itself. Creation is all or nothing.
 #pragma once

@@ -67,7 +67,7 @@ WIDGET_STRUCT_* makeControl(WIDGET_STRUCT_* FILEDIALOGDATA::*field, const std::s
     return BUTTON_CREATE(name, caption, 0, 0, width, 26, handler);
   };
   const auto box = [&](std::string_view text, int64_t width, int64_t height) {
-    return TEXTBOX_CREATE(name, text, 0, 0, width, height, 0, 0, 1);
+    return TEXTBOX_CREATE(name, text, 0, 0, width, height, 0, 0, TEXTBOXSCROLLBARNEEDED);
   };
   const auto label = [&](std::string_view text) { return LABEL_CREATE(name, text, 0, 0, THEMECOLOUR, 0); };
   if (field == &FILEDIALOGDATA::BACKBUTTON) return button("Back", 48, FILEDIALOG_ONHISTORY);
@@ -242,12 +242,12 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEFOLDERATPATH(std::string_view name, int64_t x, 
 
 int64_t FILEDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog) {
   const FILEDIALOGDATA* d = dialogRecord(dialog);
-  return d ? d->RESULTSTATE : 0;
+  return d ? d->RESULTSTATE : GUI_DIALOGOPEN;
 }
 
 std::string FILEDIALOG_GETSELECTEDFILE(const WIDGET_STRUCT_* dialog) {
   const FILEDIALOGDATA* d = dialogRecord(dialog);
-  return d && d->RESULTSTATE == 1 ? d->SELECTEDPATH : std::string();
+  return d && d->RESULTSTATE == GUI_DIALOGACCEPTED ? d->SELECTEDPATH : std::string();
 }
 
 std::string FILEDIALOG_GETHIGHLIGHTEDFILE(WIDGET_STRUCT_* w) {

@@ -247,7 +247,7 @@ void FILEDIALOG_SETTOUCHLAYOUT(WIDGET_STRUCT_* dialog, bool on) {
 
 void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
   FILEDIALOGDATA* d = fileDialogRecord(root);
-  if (!d || d->RESULTSTATE != 0) return;
+  if (!d || d->RESULTSTATE != GUI_DIALOGOPEN) return;
   const int64_t searchserial = TEXTBOX_GETCHANGESERIAL(d->SEARCHBOX);
   if (searchserial != d->SEARCHSERIAL) {
     d->SEARCHSERIAL = searchserial;
@@ -310,7 +310,7 @@ void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
     if (E < 0 || isFolderEntry(d, E)) FILEDIALOG_ONOPENFOLDER(d->LIST);
     else FILEDIALOG_ONOK(d->LIST);
     d = fileDialogRecord(root);
-    if (!d || d->RESULTSTATE != 0) return;
+    if (!d || d->RESULTSTATE != GUI_DIALOGOPEN) return;
   }
   const int64_t places = LISTBOX_GETACTIVATIONCOUNT(d->PLACESLIST);
   if (places != d->PLACEACTIVATIONSEEN) {
@@ -342,7 +342,7 @@ void FILEDIALOG_WINDOWUPDATE(WIDGET_STRUCT_* window) {
   SUBWINDOW_UPDATE(window);
   WIDGET_STRUCT_* root = FILEDIALOG_GETROOT(window);
   FILEDIALOGDATA* d = fileDialogRecord(root);
-  if (!d || d->RESULTSTATE != 0) return;
+  if (!d || d->RESULTSTATE != GUI_DIALOGOPEN) return;
   if (INPUT_EXACTMODIFIEDKEYPRESSEVENT(SCANCODE_L, MODIFIERCTRL)) {
     GUI_SETFOCUS(d->PATHBOX);
     (void)TEXTBOX_SELECTALL(d->PATHBOX);  // the dialog's own text box

@@ -72,7 +72,7 @@ bool searchText(FILEDIALOGDATA* d, std::string_view hint, std::string* text) {
 
 void accept(FILEDIALOGDATA* d, const std::string& path) {
   d->SELECTEDPATH = path;
-  d->RESULTSTATE = 1;
+  d->RESULTSTATE = GUI_DIALOGACCEPTED;
 }
 
 // A folder that cannot be listed is reported in the status line.
@@ -222,7 +222,7 @@ void FILEDIALOG_ONSEARCHPATHS(WIDGET_STRUCT_* w) {
 
 void FILEDIALOG_ONOPTIONS(WIDGET_STRUCT_* w) {
   FILEDIALOGDATA* d = dialogOf(w).DATA;
-  if (d && d->MODE != FILEDIALOGMODESELECTFOLDER && d->SHOWOPTIONSBUTTON && d->RESULTSTATE == 0)
+  if (d && d->MODE != FILEDIALOGMODESELECTFOLDER && d->SHOWOPTIONSBUTTON && d->RESULTSTATE == GUI_DIALOGOPEN)
     d->OPTIONSREQUESTED = -1;
 }
 
@@ -258,7 +258,7 @@ void FILEDIALOG_ENDNEWFOLDER(FILEDIALOGDATA* d) {
 void FILEDIALOG_ONOK(WIDGET_STRUCT_* w) {
   const DIALOG g = dialogOf(w);
   FILEDIALOGDATA* d = g.DATA;
-  if (!d || d->RESULTSTATE != 0) return;
+  if (!d || d->RESULTSTATE != GUI_DIALOGOPEN) return;
   std::string text = TEXTBOX_GETTEXT(d->NAMEBOX);
   const int64_t serial = TEXTBOX_GETCHANGESERIAL(d->NAMEBOX);
   if (serial != d->NAMESERIAL) {
@@ -357,7 +357,7 @@ void FILEDIALOG_ONCANCEL(WIDGET_STRUCT_* w) {
     FILEDIALOG_ENDNEWFOLDER(g.DATA);
     FILEDIALOG_REBUILDVIEW(g.ROOT);
   } else {
-    g.DATA->RESULTSTATE = -1;
+    g.DATA->RESULTSTATE = GUI_DIALOGCANCELLED;
   }
 }
 

@@ -58,11 +58,11 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
   const int64_t R = two ? 172 : 112;
   d->WINDOW = SUBWINDOW_CREATE(base + "_window", title, 0, 0, 460, 286, -1);
   d->PROMPTLABELS[0] = LABEL_CREATE(base + "_prompt_0", prompt1, 20, 42, PROMPTCOLOUR, 1);
-  d->FIELDS[0] = TEXTBOX_CREATE(base + "_field_0", text1, 20, 64, 420, 30, 0, 0, 0);
+  d->FIELDS[0] = TEXTBOX_CREATE(base + "_field_0", text1, 20, 64, 420, 30, 0, 0, TEXTBOXSCROLLBARNEVER);
   bool made = d->WINDOW && d->PROMPTLABELS[0] && d->FIELDS[0];
   if (made && two) {
     d->PROMPTLABELS[1] = LABEL_CREATE(base + "_prompt_1", prompt2, 20, 104, PROMPTCOLOUR, 1);
-    d->FIELDS[1] = TEXTBOX_CREATE(base + "_field_1", text2, 20, 126, 420, 30, 0, 0, 0);
+    d->FIELDS[1] = TEXTBOX_CREATE(base + "_field_1", text2, 20, 126, 420, 30, 0, 0, TEXTBOXSCROLLBARNEVER);
     made = d->PROMPTLABELS[1] && d->FIELDS[1];
   }
   const int64_t optionx[3] = {20, 230, 20}, optiony[3] = {R, R, R + 28};
@@ -103,7 +103,7 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
 
 int64_t INPUTDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog) {
   const INPUTDIALOGDATA* d = recordOf(dialog);
-  return d ? d->RESULTSTATE : 0;
+  return d ? d->RESULTSTATE : GUI_DIALOGOPEN;
 }
 
 std::string INPUTDIALOG_GETTEXT(const WIDGET_STRUCT_* dialog, int64_t index) {
@@ -155,6 +155,6 @@ WIDGET_STRUCT_* INPUTDIALOG_GETROOT(WIDGET_STRUCT_* w) {
   return dialogTopmost(w);
 }
 
-void INPUTDIALOG_ONACCEPT(WIDGET_STRUCT_* w) { answer(w, 1); }
-void INPUTDIALOG_ONALTERNATE(WIDGET_STRUCT_* w) { answer(w, 2); }
-void INPUTDIALOG_ONCANCEL(WIDGET_STRUCT_* w) { answer(w, -1); }
+void INPUTDIALOG_ONACCEPT(WIDGET_STRUCT_* w) { answer(w, GUI_DIALOGACCEPTED); }
+void INPUTDIALOG_ONALTERNATE(WIDGET_STRUCT_* w) { answer(w, GUI_DIALOGALTERNATE); }
+void INPUTDIALOG_ONCANCEL(WIDGET_STRUCT_* w) { answer(w, GUI_DIALOGCANCELLED); }

@@ -1,6 +1,7 @@
 // The input dialog: a modal question for one or two lines of text and up to
-// three yes/no options, answered by accept (1), an optional alternate
-// answer (2) or cancel (-1: the Cancel button, the close button or Escape).
+// three yes/no options, answered by accept (GUI_DIALOGACCEPTED), an
+// optional alternate answer (GUI_DIALOGALTERNATE) or cancel
+// (GUI_DIALOGCANCELLED: the Cancel button, the close button or Escape).
 // The caller polls INPUTDIALOG_GETRESULTSTATE, reads the texts and options
 // (readable in every state) and removes the dialog; it never closes itself.
 // Creation is all or nothing.

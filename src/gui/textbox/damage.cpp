@@ -186,7 +186,8 @@ bool TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(WIDGET_STRUCT_* w, std::string
   const TEXTBOXDATA* d = TEXTBOX_DATA(w);
   if (!d || !outputs(x, y, width, height)) return false;
   if (!d->OBSERVESERIALS || !d->OBSERVEDSINGLELINEEDIT || d->WORDWRAP || d->HSCROLLBARSHOWN || paintsFromHandlers(d) ||
-      d->SEMANTICLOOKUP || d->MASKCHAR != 0 || (d->SYNTAXMODE != 0 && d->SYNTAXMODE != 1))
+      d->SEMANTICLOOKUP || d->MASKCHAR != 0 ||
+      (d->SYNTAXMODE != TEXTBOXSYNTAXPLAIN && d->SYNTAXMODE != TEXTBOXSYNTAXDIALECT))
     return false;
   Parts a, b;
   if (!partsOf(previous, a) || !partsOf(current, b) || a.N != b.N || a.TEXTBYTES != 0 || b.TEXTBYTES != 0) return false;

@@ -90,7 +90,8 @@ bool TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(const TEXTBOXDATA* d, int64
   if (!d || !d->OBSERVESERIALS) return false;
   if (d->WORDWRAP || d->HSCROLLBARSHOWN || d->TEXTDISPLAYHANDLER || d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER ||
       d->TEXTINDICATORHANDLER || d->FOLDHANDLER || d->LINEVISIBILITYHANDLER || d->RENDERSTATEHANDLER ||
-      d->SEMANTICLOOKUP || d->MASKCHAR != 0 || (d->SYNTAXMODE != 0 && d->SYNTAXMODE != 1))
+      d->SEMANTICLOOKUP || d->MASKCHAR != 0 ||
+      (d->SYNTAXMODE != TEXTBOXSYNTAXPLAIN && d->SYNTAXMODE != TEXTBOXSYNTAXDIALECT))
     return false;
   const std::string_view t = textOf(d);
   const int64_t n = len(t);
@@ -107,7 +108,7 @@ bool TEXTBOX_RENDEROBSERVATIONCANTRACKSINGLELINEEDIT(const TEXTBOXDATA* d, int64
   if (inserted.empty() && removed > 0 && position > 0 && position + removed < n && at(t, position - 1) == '\r' &&
       at(t, position + removed) == '\n')
     return false;
-  if (d->SYNTAXMODE == 1) {
+  if (d->SYNTAXMODE == TEXTBOXSYNTAXDIALECT) {
     if (hasDelimiterIn(t, {}, {}, position - 1, position + removed)) return false;
     const std::string_view before = t.substr(0, static_cast<size_t>(position));
     const std::string_view after = t.substr(static_cast<size_t>(position + removed));

@@ -83,7 +83,7 @@ bool rebuildDisplayText(TEXTBOXDATA* d) {
       const int64_t code = d->TEXTDISPLAYHANDLER(line, j, state);
       if (code >= 0 && code <= 255) out[start + j] = static_cast<char>(code);
     }
-    if (state == 5) state = 0;
+    if (state == TEXTBOXDISPLAYSTATELINEEND) state = 0;
     if (end >= n) break;
     start = end + 1;
     if (text[static_cast<size_t>(end)] == '\r' && start < n && text[static_cast<size_t>(start)] == '\n') ++start;

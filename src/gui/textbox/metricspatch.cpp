@@ -43,7 +43,7 @@ uint64_t readWord(std::string_view s, int64_t offset) {
 // widest line. Only mode 1 depends on the width; the vertical decision then
 // follows from the horizontal one and the unchanged line count.
 bool horizontalBarAgrees(const TEXTBOXDATA* d, int64_t widest) {
-  if (d->HSCROLLBARMODE != 1) return true;
+  if (d->HSCROLLBARMODE != TEXTBOXSCROLLBARNEEDED) return true;
   if (!d->OWNER) return false;
   return (TEXTBOX_CONTENTWIDTH(d->OWNER, d) < widest) == (d->METRICSHSHOWN != 0);
 }
@@ -342,7 +342,7 @@ bool textBoxTryUpdateEditedLine(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_v
   // the vertical bar's decision must stand: mode 1 shows it when the rows
   // at the width without it are more than fit, and every logical line is
   // at least one row
-  if (d->VSCROLLBARMODE == 1) {
+  if (d->VSCROLLBARMODE == TEXTBOXSCROLLBARNEEDED) {
     const int64_t fit = TEXTBOX_VISIBLELINECOUNT(w, d);
     if (d->METRICSVSHOWN ? d->WRAPROWLINE[count - 1] + 1 <= fit : total > fit) return false;
   }

@@ -216,13 +216,13 @@ int64_t TEXTBOX_GETLINENUMBERVISIBILITY(const WIDGET_STRUCT_* w) {
   return d ? d->LINENUMBERVISIBILITY : 0;
 }
 
-// Mode 0 never shows the bar, so the view goes back to the first line.
+// TEXTBOXSCROLLBARNEVER never shows the bar, so the view goes back to the first line.
 void TEXTBOX_SETVERTICALSCROLLBAR(WIDGET_STRUCT_* w, int64_t mode) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   if (!d) return;
-  if (mode < 0 || mode > 2) mode = 1;
+  if (mode < TEXTBOXSCROLLBARNEVER || mode > TEXTBOXSCROLLBARALWAYS) mode = TEXTBOXSCROLLBARNEEDED;
   d->VSCROLLBARMODE = mode;
-  if (mode == 0) d->SCROLLY = 0;
+  if (mode == TEXTBOXSCROLLBARNEVER) d->SCROLLY = 0;
   TEXTBOX_UPDATESCROLLMETRICS(w, d);
 }
 
@@ -234,7 +234,7 @@ int64_t TEXTBOX_GETVERTICALSCROLLBARMODE(const WIDGET_STRUCT_* w) {
 void TEXTBOX_SETHORIZONTALSCROLLBAR(WIDGET_STRUCT_* w, int64_t mode) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   if (!d) return;
-  if (mode < 0 || mode > 2) mode = 1;
+  if (mode < TEXTBOXSCROLLBARNEVER || mode > TEXTBOXSCROLLBARALWAYS) mode = TEXTBOXSCROLLBARNEEDED;
   d->HSCROLLBARMODE = mode;
   TEXTBOX_UPDATESCROLLMETRICS(w, d);
 }

@@ -85,7 +85,7 @@ int64_t startRow(const WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown
   int64_t row = 0;
   if (d->WORDWRAP) {
     // wrapped rows start from their own checkpoints, on the same terms
-    if (d->SYNTAXMODE == 1 || d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER || d->RENDERSTATEHANDLER ||
+    if (d->SYNTAXMODE == TEXTBOXSYNTAXDIALECT || d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER || d->RENDERSTATEHANDLER ||
         !textBoxWrapRowsDescribe(d, shown, TEXTBOX_CONTENTWIDTH(w, d)))
       return row;
     const int64_t k = textBoxWrapCheckpointBefore(d, d->SCROLLY, true);
@@ -95,7 +95,7 @@ int64_t startRow(const WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown
     return d->WRAPROWINDEX[k];
   }
   if (!TEXTBOX_CANRESTOREROW(d, shown)) return row;
-  if (d->SYNTAXMODE == 1) {
+  if (d->SYNTAXMODE == TEXTBOXSYNTAXDIALECT) {
     int64_t r = 0, n = 0, l = 0, ls = 0, block = 0, instring = 0;
     if (!TEXTBOX_RESTORERENDERSYNTAXROW(d, d->SCROLLY, r, n, l, ls, block, instring) || d->CARET < n) return row;
     // a checkpoint is a line start, where no string is open
@@ -136,7 +136,7 @@ void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t 
   const bool painted = row >= d->SCROLLY && withinBottom(w, d, y) && y < cy + ch && y + lh > cy;
   const bool hooked = d->TEXTCOLORHANDLER || d->TEXTSTYLEHANDLER;
   if (!painted) {
-    if (d->SYNTAXMODE == 1)
+    if (d->SYNTAXMODE == TEXTBOXSYNTAXDIALECT)
       commentstate = TEXTBOX_VELMARBLOCKCOMMENTRANGE(TEXTBOX_VISUALTEXT(d), start, start + length, commentstate);
     // the hooks' state words follow the text through rows out of view
     if (hooked) TEXTBOX_RENDERCALLBACKLINE(w, d, start, rowtext, x, y, colour, 0);
@@ -179,7 +179,7 @@ void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t 
   if (s > e) std::swap(s, e);
   s = std::clamp(s, start, rowend);
   e = std::clamp(e, start, rowend);
-  if (d->SYNTAXMODE == 1 && !TEXTBOX_ISMASKED(d)) {
+  if (d->SYNTAXMODE == TEXTBOXSYNTAXDIALECT && !TEXTBOX_ISMASKED(d)) {
     TEXTBOX_RENDERSYNTAXLINE(w, d, x, y, start, rowtext, colour, s, e, commentstate);
     return;
   }

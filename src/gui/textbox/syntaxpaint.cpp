@@ -69,8 +69,8 @@ bool classOk(int64_t cls) { return cls >= 0 && cls < CLASSES; }
 
 bool TEXTBOX_SETSYNTAXMODE(WIDGET_STRUCT_* w, int64_t mode) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  if (!d || (mode != 0 && mode != 1)) return false;
-  const bool toSyntax = mode == 1 && d->SYNTAXMODE != 1;
+  if (!d || (mode != TEXTBOXSYNTAXPLAIN && mode != TEXTBOXSYNTAXDIALECT)) return false;
+  const bool toSyntax = mode == TEXTBOXSYNTAXDIALECT && d->SYNTAXMODE != TEXTBOXSYNTAXDIALECT;
   d->SYNTAXMODE = mode;
   // The row checkpoints were measured without comment states: the next
   // metrics pass records them.

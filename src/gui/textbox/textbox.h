@@ -20,7 +20,9 @@ struct TEXTBOXDATA;
 
 // Handlers installed by the program. The display handler maps one byte of a
 // line (without its break) to the byte shown: a code 0..255 replaces it, any
-// other keeps it; the state word is carried from line to line.
+// other keeps it; the state word is carried from line to line, except that
+// TEXTBOXDISPLAYSTATELINEEND ends with its line (the next one starts at 0).
+enum : int64_t { TEXTBOXDISPLAYSTATELINEEND = 5 };
 using TEXTBOXDISPLAYHANDLER = int64_t (*)(std::string_view line, int64_t index, int64_t& state);
 // Non-zero for a shown logical line.
 using TEXTBOXLINEVISIBILITYHANDLER = int64_t (*)(WIDGET_STRUCT_* owner, int64_t line, int64_t linestart);
@@ -29,6 +31,13 @@ using TEXTBOXMETRICSSTATEHANDLER = std::string (*)(WIDGET_STRUCT_* owner);
 // The navigation and control-shortcut hooks: non-zero when the hook dealt
 // with the key.
 using TEXTBOXKEYHANDLER = int64_t (*)(WIDGET_STRUCT_* owner, int64_t scancode);
+
+// Scroll-bar modes (TEXTBOX_CREATE's scrollbarmode, TEXTBOX_SETVERTICALSCROLLBAR,
+// TEXTBOX_SETHORIZONTALSCROLLBAR): any other value is taken as
+// TEXTBOXSCROLLBARNEEDED.
+enum : int64_t { TEXTBOXSCROLLBARNEVER = 0, TEXTBOXSCROLLBARNEEDED = 1, TEXTBOXSCROLLBARALWAYS = 2 };
+// Syntax modes: plain text or the dialect highlighter.
+enum : int64_t { TEXTBOXSYNTAXPLAIN = 0, TEXTBOXSYNTAXDIALECT = 1 };
 
 // Record and lifecycle.
 WIDGET_STRUCT_* TEXTBOX_CREATE(std::string_view name, std::string_view text, int64_t x, int64_t y, int64_t width,

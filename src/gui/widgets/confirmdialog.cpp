@@ -111,15 +111,16 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     if (static_cast<int64_t>(art.size()) > MAXILLUSTRATIONBYTES) return refuse();
     if (!art.empty()) lines = CONFIRMDIALOG_ILLUSTRATIONLINECOUNT(art);
     if (options->WIDTH < 320 || options->WIDTH > 4096 || options->MAXIMUMHEIGHT < 150 ||
-        options->MAXIMUMHEIGHT > 4096 || options->ICONKIND < 0 || options->ICONKIND > 4 ||
+        options->MAXIMUMHEIGHT > 4096 || options->ICONKIND < CONFIRMICONNONE ||
+        options->ICONKIND > CONFIRMICONINFORMATION ||
         options->DEFAULTCHOICE < 0 || options->DEFAULTCHOICE > count - 1 ||
-        (!art.empty() && (lines == 0 || options->ICONKIND != 0)) ||
+        (!art.empty() && (lines == 0 || options->ICONKIND != CONFIRMICONNONE)) ||
         static_cast<int64_t>(message.size()) > MAXMESSAGEBYTES || x < -POSITIONLIMIT || x > POSITIONLIMIT ||
         y < -POSITIONLIMIT || y > POSITIONLIMIT)
       return refuse();
     W = options->WIDTH;
     defaultchoice = options->DEFAULTCHOICE;
-    if (options->ICONKIND != 0) MX = 60;
+    if (options->ICONKIND != CONFIRMICONNONE) MX = 60;
   }
 
   dialog->VISIBLE = 1;
@@ -171,7 +172,7 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     d->WINDOW->HEIGHT = H;
     d->MESSAGE->HEIGHT = MH;
     if (d->ILLUSTRATION) d->ILLUSTRATION->HEIGHT = CH;
-    if (options->ICONKIND != 0) {
+    if (options->ICONKIND != CONFIRMICONNONE) {
       WIDGET_STRUCT_* icon = GUI_CREATENAMEDWIDGET(base + "_icon", 16, 38, 32, 32);
       auto* record = icon ? static_cast<CONFIRMDIALOGICON*>(GUI_ALLOCATE(sizeof(CONFIRMDIALOGICON))) : nullptr;
       if (!record) {
@@ -321,15 +322,15 @@ void CONFIRMDIALOG_ONCANCEL(WIDGET_STRUCT_* window) {
 
 void CONFIRMDIALOG_RENDERICON(WIDGET_STRUCT_* w) {
   const auto* icon = w ? static_cast<const CONFIRMDIALOGICON*>(w->DATA) : nullptr;
-  if (!icon || icon->KIND < 1 || icon->KIND > 4) return;
+  if (!icon || icon->KIND < CONFIRMICONERROR || icon->KIND > CONFIRMICONINFORMATION) return;
   static constexpr uint32_t FILL[4] = {0xFFB41818u, 0xFF2050A0u, 0xFFF0C020u, 0xFF2050A0u};
   static constexpr const char* GLYPH[4] = {"X", "?", "!", "i"};
-  const int64_t k = icon->KIND - 1;
+  const int64_t k = icon->KIND - CONFIRMICONERROR;
   const int64_t cx = w->ABSX + 16, cy = w->ABSY + 16;
   BACKEND_CIRCLE(cx, cy, 15, FILL[k], true);
   BACKEND_CIRCLE(cx, cy, 15, 0xFF202020u, false);
   BACKEND_PRINT(cx - BACKEND_GETTEXTWIDTH(GLYPH[k]) / 2, cy - BACKEND_GETTEXTHEIGHT() / 2,
-                icon->KIND == 3 ? 0xFF000000u : 0xFFFFFFFFu, GLYPH[k]);
+                icon->KIND == CONFIRMICONWARNING ? 0xFF000000u : 0xFFFFFFFFu, GLYPH[k]);
 }
 
 void CONFIRMDIALOG_DESTROYICON(WIDGET_STRUCT_* w) {

@@ -12,10 +12,20 @@
 
 #include "gui/core/widget.h"
 
+// The round icon beside the message: none, an error "X", a question "?", a
+// warning "!" or an information "i".
+enum : int64_t {
+  CONFIRMICONNONE = 0,
+  CONFIRMICONERROR = 1,
+  CONFIRMICONQUESTION = 2,
+  CONFIRMICONWARNING = 3,
+  CONFIRMICONINFORMATION = 4,
+};
+
 struct CONFIRMDIALOGOPTIONS {
   int64_t WIDTH = 400;           // 320 .. 4096
   int64_t MAXIMUMHEIGHT = 600;   // 150 .. 4096
-  int64_t ICONKIND = 0;          // 0 none, 1 "X", 2 "?", 3 "!", 4 "i"
+  int64_t ICONKIND = CONFIRMICONNONE;  // CONFIRMICON*
   int64_t DEFAULTCHOICE = 0;     // index of the choice Enter activates
   std::string ILLUSTRATION;      // up to 32 lines of printable ASCII, at most 2048 bytes
 };

@@ -263,14 +263,14 @@ bool LISTBOX_SETSELECTEDINDEX(WIDGET_STRUCT_* w, int64_t index) {
   LISTBOXDATA* d = LISTBOX_DATA(w);
   if (!d) return false;
   if (index == -1) {
-    if (d->SELECTIONMODE == 0 && d->SELECTED != -1) d->SELECTIONCHANGECOUNT += 1;
+    if (d->SELECTIONMODE == LISTBOXSELECTSINGLE && d->SELECTED != -1) d->SELECTIONCHANGECOUNT += 1;
     d->SELECTED = -1;
     LISTBOX_CLEARSELECTEDFLAGS(d);
     d->ANCHOR = -1;
     return true;
   }
   if (!isItem(d, index)) return false;
-  if (d->SELECTIONMODE == 0 && index != d->SELECTED) d->SELECTIONCHANGECOUNT += 1;
+  if (d->SELECTIONMODE == LISTBOXSELECTSINGLE && index != d->SELECTED) d->SELECTIONCHANGECOUNT += 1;
   d->SELECTED = index;
   LISTBOX_ENSUREVISIBLE(w, d, index);
   LISTBOX_SYNCHRONIZESCROLLBAR(w, d);
@@ -290,9 +290,9 @@ std::string LISTBOX_GETSELECTEDITEM(const WIDGET_STRUCT_* w) {
 
 bool LISTBOX_SETSELECTIONMODE(WIDGET_STRUCT_* w, int64_t mode) {
   LISTBOXDATA* d = LISTBOX_DATA(w);
-  if (!d || mode < 0 || mode > 2) return false;
+  if (!d || mode < LISTBOXSELECTSINGLE || mode > LISTBOXSELECTEXTENDED) return false;
   if (mode == d->SELECTIONMODE) return true;
-  if (d->SELECTIONMODE == 0) {
+  if (d->SELECTIONMODE == LISTBOXSELECTSINGLE) {
     LISTBOX_CLEARSELECTEDFLAGS(d);
     if (isItem(d, d->SELECTED)) LISTBOX_SETSELECTEDFLAG(d, d->SELECTED, 1);
   } else if (mode == 0) {
@@ -322,7 +322,7 @@ int64_t LISTBOX_GETSELECTIONMODE(const WIDGET_STRUCT_* w) {
 bool LISTBOX_SETITEMSELECTED(WIDGET_STRUCT_* w, int64_t index, int64_t flag) {
   LISTBOXDATA* d = LISTBOX_DATA(w);
   if (!d || !isItem(d, index)) return false;
-  if (d->SELECTIONMODE != 0) {
+  if (d->SELECTIONMODE != LISTBOXSELECTSINGLE) {
     LISTBOX_SETSELECTEDFLAG(d, index, flag);
     return true;
   }
@@ -335,7 +335,7 @@ bool LISTBOX_GETITEMSELECTED(const WIDGET_STRUCT_* w, int64_t index, int64_t* fl
   const LISTBOXDATA* d = LISTBOX_DATA(w);
   *flag = 0;
   if (!d || !isItem(d, index)) return false;
-  const bool on = d->SELECTIONMODE != 0 ? d->SELECTEDFLAGS[index] != 0 : index == d->SELECTED;
+  const bool on = d->SELECTIONMODE != LISTBOXSELECTSINGLE ? d->SELECTEDFLAGS[index] != 0 : index == d->SELECTED;
   *flag = on ? -1 : 0;
   return true;
 }
@@ -343,7 +343,7 @@ bool LISTBOX_GETITEMSELECTED(const WIDGET_STRUCT_* w, int64_t index, int64_t* fl
 int64_t LISTBOX_GETSELECTEDCOUNT(const WIDGET_STRUCT_* w) {
   const LISTBOXDATA* d = LISTBOX_DATA(w);
   if (!d) return 0;
-  if (d->SELECTIONMODE == 0) return isItem(d, d->SELECTED) ? 1 : 0;
+  if (d->SELECTIONMODE == LISTBOXSELECTSINGLE) return isItem(d, d->SELECTED) ? 1 : 0;
   int64_t n = 0;
   for (int64_t i = 0; i < d->COUNT; ++i) n += d->SELECTEDFLAGS[i] ? 1 : 0;
   return n;

@@ -99,7 +99,7 @@ void pointerStep(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t x, int64_t y, int64_
     d->HEADERCLICKCOUNT += 1;
     d->HEADERCLICKCOLUMN = header;
   } else if (d->PRESSITEM != -1 && d->PRESSITEM == item) {
-    if (d->SELECTIONMODE == 0 && item != d->SELECTED) d->SELECTIONCHANGECOUNT += 1;
+    if (d->SELECTIONMODE == LISTBOXSELECTSINGLE && item != d->SELECTED) d->SELECTIONCHANGECOUNT += 1;
     d->SELECTED = item;
     LISTBOX_APPLYSELECTION(d, item, d->PRESSSHIFT != 0, d->PRESSCTRL != 0, true);
     LISTBOX_REGISTERCLICK(d, item);
@@ -163,8 +163,8 @@ bool LISTBOX_KEYTRIGGERED(int64_t held, int64_t pressed, int64_t previous, int64
 }
 
 void LISTBOX_APPLYSELECTION(LISTBOXDATA* d, int64_t index, bool range, bool add, bool toggle) {
-  if (!isItem(d, index) || d->SELECTIONMODE == 0) return;
-  if (d->SELECTIONMODE == 1) {
+  if (!isItem(d, index) || d->SELECTIONMODE == LISTBOXSELECTSINGLE) return;
+  if (d->SELECTIONMODE == LISTBOXSELECTTOGGLE) {
     if (toggle) LISTBOX_SETSELECTEDFLAG(d, index, d->SELECTEDFLAGS[index] ? 0 : 1);
     return;
   }
@@ -220,7 +220,7 @@ void LISTBOX_KEYBOARDINPUT(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t page) {
   LISTBOX_COLLECTKEY(73, LISTBOXKEY_PAGEUP, held, pressed);
   LISTBOX_COLLECTKEY(81, LISTBOXKEY_PAGEDOWN, held, pressed);
   LISTBOX_COLLECTKEY(28, LISTBOXKEY_ENTER, held, pressed);
-  if (d->SELECTIONMODE == 1 || d->SELECTIONMODE == 2 || d->CHECKLIST)
+  if (d->SELECTIONMODE == LISTBOXSELECTTOGGLE || d->SELECTIONMODE == LISTBOXSELECTEXTENDED || d->CHECKLIST)
     LISTBOX_COLLECTKEY(57, LISTBOXKEY_SPACE, held, pressed);
   if (multiColumn(d)) {
     LISTBOX_COLLECTKEY(75, LISTBOXKEY_LEFT, held, pressed);
@@ -244,7 +244,7 @@ void LISTBOX_KEYBOARDINPUT(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t page) {
   }
   const bool navigated = (triggered & NAVIGATIONKEYS) != 0;
   const bool space = (triggered & LISTBOXKEY_SPACE) != 0;
-  if (d->SELECTIONMODE == 1 || d->SELECTIONMODE == 2) {
+  if (d->SELECTIONMODE == LISTBOXSELECTTOGGLE || d->SELECTIONMODE == LISTBOXSELECTEXTENDED) {
     const bool shift = shiftHeld(), ctrl = ctrlHeld();
     if (navigated) {
       if (d->ANCHOR < 0) d->ANCHOR = s0;
@@ -260,7 +260,7 @@ void LISTBOX_KEYBOARDINPUT(WIDGET_STRUCT_* w, LISTBOXDATA* d, int64_t page) {
     }
   }
   if (d->CHECKLIST && space && isItem(d, s)) d->CHECKEDFLAGS[s] = d->CHECKEDFLAGS[s] ? 0 : 1;
-  if (d->SELECTIONMODE == 0 && s != s0) d->SELECTIONCHANGECOUNT += 1;
+  if (d->SELECTIONMODE == LISTBOXSELECTSINGLE && s != s0) d->SELECTIONCHANGECOUNT += 1;
   if ((triggered & LISTBOXKEY_ENTER) && isItem(d, s)) {
     d->ACTIVATIONCOUNT += 1;
     d->KEYBOARDACTIVATIONCOUNT += 1;

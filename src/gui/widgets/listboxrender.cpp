@@ -35,7 +35,7 @@ ROWCOLOURS coloursOf(const LISTBOXDATA* d) {
 }
 
 bool itemSelected(const LISTBOXDATA* d, int64_t idx) {
-  return d->SELECTIONMODE == 0 ? idx == d->SELECTED : d->SELECTEDFLAGS[idx] != 0;
+  return d->SELECTIONMODE == LISTBOXSELECTSINGLE ? idx == d->SELECTED : d->SELECTEDFLAGS[idx] != 0;
 }
 
 int64_t at(int64_t v, GUIWIDE delta) { return GUI_NARROW(static_cast<GUIWIDE>(v) + delta); }
@@ -147,7 +147,8 @@ void LISTBOX_RENDER(WIDGET_STRUCT_* w) {
   const int64_t contentwidth = GUI_NARROW(cw);
   BACKEND_SETCLIP(at(w->ABSX, 1), at(w->ABSY, header + 1), contentwidth, GUI_NARROW(ch));
   const int64_t rows = LISTBOX_ROWSPERCOLUMN(w, d), rh = LISTBOX_ROWHEIGHT(d);
-  const bool focuscue = (d->SELECTIONMODE == 1 || d->SELECTIONMODE == 2) && w->HASFOCUS;
+  const bool focuscue =
+      (d->SELECTIONMODE == LISTBOXSELECTTOGGLE || d->SELECTIONMODE == LISTBOXSELECTEXTENDED) && w->HASFOCUS;
   for (int64_t i = 0; i <= rows; ++i) {
     const int64_t idx = d->TOPINDEX + i;
     if (idx < 0 || idx >= d->COUNT) break;
@@ -199,7 +200,8 @@ void LISTBOX_RENDERMULTICOLUMN(WIDGET_STRUCT_* w, uint32_t textcolour) {
   const ROWCOLOURS c = coloursOf(d);
   const int64_t rows = LISTBOX_ROWSPERCOLUMN(w, d), visible = LISTBOX_VISIBLECOLUMNCOUNT(w, d);
   const int64_t cwidth = LISTBOX_COLUMNWIDTH(w, d), rh = LISTBOX_ROWHEIGHT(d);
-  const bool focuscue = (d->SELECTIONMODE == 1 || d->SELECTIONMODE == 2) && w->HASFOCUS;
+  const bool focuscue =
+      (d->SELECTIONMODE == LISTBOXSELECTTOGGLE || d->SELECTIONMODE == LISTBOXSELECTEXTENDED) && w->HASFOCUS;
   for (int64_t idx = d->TOPINDEX < 0 ? 0 : d->TOPINDEX; idx < d->COUNT; ++idx) {
     const int64_t k = idx - d->TOPINDEX, column = k / rows, row = k % rows;
     if (column >= visible) break;

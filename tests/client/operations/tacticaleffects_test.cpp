@@ -74,7 +74,7 @@ TEST_F(TacticalEffects, EmptyQueueDrawsNothingAndAnyOtherIsClippedToTheMap) {
   CLIENTDRAWTACTICALEFFECTS(*game, queue, given);
   DRAWRECORD_STOP();
   EXPECT_TRUE(DRAWRECORD_LOG().empty());
-  add(TACTICALEFFECT_PHOTON, 0, 1, 5, 200, 150, 3, 9);
+  add(GAMEEFFECT_PHOTONSHOT, 0, 1, 5, 200, 150, 3, 9);
   OPERATIONSMAPTOP = 20;
   DRAWRECORD_START();
   CLIENTDRAWTACTICALEFFECTS(*game, queue, given);
@@ -100,7 +100,7 @@ TEST_F(TacticalEffects, AnEffectWithoutAValidTargetIsNeverDrawn) {
 }
 
 TEST_F(TacticalEffects, ProjectilesMoveFromTheSourceToThePoint) {
-  add(TACTICALEFFECT_PHOTON, 0, 1, 5, 200, 150, 4, 9);  // progress 0.5
+  add(GAMEEFFECT_PHOTONSHOT, 0, 1, 5, 200, 150, 4, 9);  // progress 0.5
   const auto log = draw();
   ASSERT_EQ(log.size(), 19u);  // circle, two diagonals, 16 pixels
   EXPECT_EQ(log[0].CALL, "BACKEND_CIRCLE");
@@ -109,7 +109,7 @@ TEST_F(TacticalEffects, ProjectilesMoveFromTheSourceToThePoint) {
   EXPECT_EQ(log[18].ARGS, (std::vector<int64_t>{154, 128, 0xFFFF5555}));
 
   OPERATIONSTACTICALEFFECTINITIALIZE(queue);
-  add(TACTICALEFFECT_DISRUPTOR, 0, 1, 5, 200, 150, 0, 9);
+  add(GAMEEFFECT_DISRUPTORSHOT, 0, 1, 5, 200, 150, 0, 9);
   const auto bolt = draw();
   ASSERT_EQ(bolt.size(), 9u);
   EXPECT_EQ(bolt[0].ARGS, (std::vector<int64_t>{95, 100, 105, 100, 0xFF55FF55}));
@@ -128,7 +128,7 @@ TEST_F(TacticalEffects, PulserBeamsAndTheirImpactDisc) {
     OPERATIONSTACTICALEFFECTINITIALIZE(queue);
     OPERATIONSMAPXSCALE = row.scale;
     OPERATIONSMAPYSCALE = 1.0;
-    add(TACTICALEFFECT_PULSER, 0, 1, row.magnitude, 200, 150, 0, 9);
+    add(GAMEEFFECT_PULSERROUND, 0, 1, row.magnitude, 200, 150, 0, 9);
     const auto log = draw();
     ASSERT_EQ(log.size(), row.radius ? 2u : 1u) << row.magnitude;
     EXPECT_EQ(log[0].CALL, "BACKEND_LINE");
@@ -143,13 +143,13 @@ TEST_F(TacticalEffects, PulserBeamsAndTheirImpactDisc) {
 }
 
 TEST_F(TacticalEffects, RingsGrowAndCarryTheirMarks) {
-  add(TACTICALEFFECT_BLASTRING, 0, 1, 20, 0, 0, 19, 20);  // full radius 20
+  add(GAMEEFFECT_EXPLOSION, 0, 1, 20, 0, 0, 19, 20);  // full radius 20
   auto log = draw();
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{200, 150, 20, 0xFFFFFF00, 0}));
   EXPECT_EQ(log[1].ARGS, (std::vector<int64_t>{180, 150, 220, 150, 0xFFFFFF00}));
   EXPECT_EQ(log[2].ARGS, (std::vector<int64_t>{200, 130, 200, 170, 0xFFFFFF00}));
-  queue.EFFECTS[0].KIND = TACTICALEFFECT_SPLASHRING;
+  queue.EFFECTS[0].KIND = GAMEEFFECT_BLASTHIT;
   log = draw();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].ARGS, (std::vector<int64_t>{200, 150, 18, 0xFFFFFF00, 0}));
@@ -160,7 +160,7 @@ TEST_F(TacticalEffects, RingsGrowAndCarryTheirMarks) {
 }
 
 TEST_F(TacticalEffects, BurstFlashesThenIsEatenFromTheCentre) {
-  OPERATIONSTACTICALEFFECT& burst = add(TACTICALEFFECT_EARLIERBURST, 0, 1, 8, 50, 60, 0, 63);
+  OPERATIONSTACTICALEFFECT& burst = add(GAMEEFFECT_IMPACTBURST, 0, 1, 8, 50, 60, 0, 63);
   for (const int64_t frame : {0, 1, 2}) {
     burst.FRAME = frame;
     const auto log = draw();
@@ -185,7 +185,7 @@ TEST_F(TacticalEffects, BurstFlashesThenIsEatenFromTheCentre) {
 }
 
 TEST_F(TacticalEffects, ExplosionParticlesGrowTo400) {
-  OPERATIONSTACTICALEFFECT& boom = add(TACTICALEFFECT_EARLIEREXPLOSION, 0, 1, 60, 0, 0, 4, 120);
+  OPERATIONSTACTICALEFFECT& boom = add(GAMEEFFECT_ORIGINALEXPLOSION, 0, 1, 60, 0, 0, 4, 120);
   auto log = draw();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{200, 150, 10, 0xFF55FFFF, 1}));
@@ -214,9 +214,9 @@ TEST_F(TacticalEffects, TheReplayLeavesTheMatchGeneratorAloneAndRepeats) {
   game->RULESMODE = 2;
   game->RANDOMWORDS.LOW = 1234;
   game->RANDOMWORDS.HIGH = 5678;
-  add(TACTICALEFFECT_EARLIEREXPLOSION, 0, 1, 60, 0, 0, 30, 120);
-  add(TACTICALEFFECT_EARLIERBURST, 0, 1, 8, 50, 60, 20, 63, 0x0BADF00D);
-  add(TACTICALEFFECT_EARLIERPULSER, 0, 1, 0, 50, 60, 7, 9, 0x00C0FFEE);
+  add(GAMEEFFECT_ORIGINALEXPLOSION, 0, 1, 60, 0, 0, 30, 120);
+  add(GAMEEFFECT_IMPACTBURST, 0, 1, 8, 50, 60, 20, 63, 0x0BADF00D);
+  add(GAMEEFFECT_CLASSBPULSERROUND, 0, 1, 0, 50, 60, 7, 9, 0x00C0FFEE);
   const auto first = draw();
   const auto second = draw();
   EXPECT_EQ(game->RANDOMWORDS.LOW, 1234);
@@ -236,8 +236,8 @@ TEST_F(TacticalEffects, ColoursOfOwnContentComeFromTheSourceFaction) {
   CONTENTSELECTION = 1;
   INTERFACETHEMEPROFILE orison = given;
   ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(*game, 0), orison));
-  OPERATIONSTACTICALEFFECT fromShip{TACTICALEFFECT_PHOTON, 0, 1, 5, 0, 0, 0, 0, 9};
-  OPERATIONSTACTICALEFFECT fromRock{TACTICALEFFECT_PHOTON, 2, 1, 5, 0, 0, 0, 0, 9};
+  OPERATIONSTACTICALEFFECT fromShip{GAMEEFFECT_PHOTONSHOT, 0, 1, 5, 0, 0, 0, 0, 9};
+  OPERATIONSTACTICALEFFECT fromRock{GAMEEFFECT_PHOTONSHOT, 2, 1, 5, 0, 0, 0, 0, 9};
   EXPECT_EQ(CLIENTTACTICALEFFECTCOLOR(*game, fromShip, given), orison.THEME.EMPHASIS);
   EXPECT_EQ(CLIENTPULSERIMPACTCOLOR(*game, fromShip, given), orison.THEME.HIGHLIGHT);
   EXPECT_EQ(CLIENTTACTICALEFFECTCOLOR(*game, fromRock, given), 0xFF123456u);
@@ -260,7 +260,7 @@ TEST_F(TacticalEffects, ColoursOfOwnContentComeFromTheSourceFaction) {
 }
 
 TEST_F(TacticalEffects, FlickeringBeamColour) {
-  OPERATIONSTACTICALEFFECT beam{TACTICALEFFECT_EARLIERPULSER, 2, 1, 0, 0, 0, 0x00C0FFEE, 3, 9};
+  OPERATIONSTACTICALEFFECT beam{GAMEEFFECT_CLASSBPULSERROUND, 2, 1, 0, 0, 0, 0x00C0FFEE, 3, 9};
   // Replayed by hand: seven draws of 0..14, the colour of the last.
   RANDOMWORDS state;
   state.LOW = 0xFFEE;

@@ -11,7 +11,7 @@ using LobbyLayout = LobbyTest;
 TEST_F(LobbyLayout, DesktopCompactLandscape) {
   setCanvas(750, 422);
   int64_t first = 5, size = 0;
-  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTDESKTOP, first, size));
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTDESKTOP, first, size));
   EXPECT_EQ(size, 8);
   struct Case {
     const char* id;
@@ -53,7 +53,7 @@ TEST_F(LobbyLayout, DesktopCompactLandscape) {
 TEST_F(LobbyLayout, PhonePageOfSlotsThreeAndFour) {
   setCanvas(380, 500);
   int64_t first = 3, size = 0;
-  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTPHONE, first, size));
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTPHONE, first, size));
   EXPECT_EQ(size, 2);
   EXPECT_EQ(first, 3);
   for (int64_t i = 0; i < 8; ++i) EXPECT_EQ(visibleFlag(slot(i, "_label")), i == 2 || i == 3) << i;
@@ -91,7 +91,7 @@ TEST_F(LobbyLayout, ShortLandscapeLastPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     int64_t first = c.first, size = 0;
-    CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTSHORT, first, size);
+    CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTSHORT, first, size);
     EXPECT_EQ(size, 3);
     EXPECT_EQ(first, c.clamped);
     EXPECT_EQ(text("multiplayer_slot_summary"),
@@ -102,7 +102,7 @@ TEST_F(LobbyLayout, ShortLandscapeLastPage) {
   // Tall enough for all eight: no paging, and the first row at y 99.
   setCanvas(600, 548);
   int64_t first = 0, size = 0;
-  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTSHORT, first, size));
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTSHORT, first, size));
   EXPECT_EQ(size, 8);
   EXPECT_EQ(bounds(slot(0, "_team")).Y, 99);
 }
@@ -114,7 +114,7 @@ TEST_F(LobbyLayout, ShortLandscapeLastPage) {
 TEST_F(LobbyLayout, ShortLandscapeEveryWidget) {
   setCanvas(844, 390);
   int64_t first = 0, size = 0;
-  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTSHORT, first, size));
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTSHORT, first, size));
   ASSERT_EQ(size, 4);
   struct Case {
     std::string id;
@@ -167,7 +167,7 @@ TEST_F(LobbyLayout, ShortLandscapeEveryWidget) {
     SCOPED_TRACE(e.height);
     setCanvas(844, e.height);
     first = -1;
-    ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTSHORT, first, size));
+    ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTSHORT, first, size));
     EXPECT_EQ(size, e.size);
     EXPECT_EQ(bounds(slot(0, "_team")).Y, e.firstrow);
     EXPECT_EQ(bounds("multiplayer_slot_header_team").Y, e.firstrow - 19);
@@ -180,26 +180,26 @@ TEST_F(LobbyLayout, ShortLandscapeEveryWidget) {
 TEST_F(LobbyLayout, OnlyAChangeOrAForcedCallPlaces) {
   setCanvas(750, 422);
   int64_t first = -1, size = 0;
-  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTDESKTOP, first, size));
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTDESKTOP, first, size));
   EXPECT_EQ(first, 0);
   SETWIDGETBOUNDS("multiplayer_panel_fill", 1, 2, 3, 4);
-  EXPECT_FALSE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTDESKTOP, first, size));
+  EXPECT_FALSE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTDESKTOP, first, size));
   EXPECT_EQ(bounds("multiplayer_panel_fill"), (LOBBYRECT{1, 2, 3, 4}));  // nothing placed
   first = -1;
-  EXPECT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTDESKTOP, first, size));
+  EXPECT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTDESKTOP, first, size));
   EXPECT_EQ(bounds("multiplayer_panel_fill"), (LOBBYRECT{12, 52, 726, 365}));
   setCanvas(751, 422);
-  EXPECT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTDESKTOP, first, size));
+  EXPECT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTDESKTOP, first, size));
 }
 
 TEST_F(LobbyLayout, ARowLeavingThePageKeepsItsStateAndPlace) {
   setCanvas(380, 500);
   int64_t first = 0, size = 0;
-  CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTPHONE, first, size);
+  CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTPHONE, first, size);
   SETWIDGETENABLED(slot(1, "_cpu").c_str(), 0);
   const LOBBYRECT before = bounds(slot(1, "_cpu"));
   first = 2;
-  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(LOBBYLAYOUTPHONE, first, size));
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTPHONE, first, size));
   EXPECT_FALSE(visibleFlag(slot(1, "_cpu")));
   EXPECT_FALSE(enabled(slot(1, "_cpu")));
   EXPECT_EQ(bounds(slot(1, "_cpu")), before);

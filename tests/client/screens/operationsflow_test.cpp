@@ -481,7 +481,7 @@ TEST_F(OperationsFlow, EnteringALoadedSessionEmptiesBothQueues) {
   // More effects than the queue holds, so that it counts the ones pushed out;
   // more notices than fit, so that it counts the refused ones.
   for (int64_t i = 0; i < OPERATIONSMAXTACTICALEFFECTS + 2; ++i)
-    ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, TACTICALEFFECT_BLASTRING, 0, 1, 50, 100 + i,
+    ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, GAMEEFFECT_EXPLOSION, 0, 1, 50, 100 + i,
                                             100, 10, 0));
   for (int64_t i = 0; i <= OPERATIONSMAXCRITICALNOTICES; ++i)
     (void)OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 0,
@@ -579,7 +579,7 @@ TEST_F(OperationsFlow, TheScreenRestsWhileNothingMoves) {
   EXPECT_EQ(CLIENT.FRAMESRESTED, rested + 20);
 
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
-  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, TACTICALEFFECT_BLASTRING, ship, ship, 50,
+  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, GAMEEFFECT_EXPLOSION, ship, ship, 50,
                                           static_cast<int64_t>(g.WORLD.OBJECTS[0].X),
                                           static_cast<int64_t>(g.WORLD.OBJECTS[0].Y), 0, 7));
   int64_t played = 0;

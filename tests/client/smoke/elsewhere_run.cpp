@@ -117,8 +117,10 @@ bool startProgram(const std::string& path, const fs::path& from, const std::stri
     } else {
       const std::string script = "mount --bind \"$1\" \"$2\" && cd \"$3\" && exec \"$4\"";
       const std::string content = std::string(VARDANE_SOURCE_DIR) + "/OpenData";
-      ::execlp("unshare", "unshare", "--mount", "sh", "-c", script.c_str(), "sh", hidden.c_str(), content.c_str(),
-               from.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      // A user namespace of its own lets the bind mount be made without
+      // root, so the run holds for any developer and not only for CI.
+      ::execlp("unshare", "unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script.c_str(), "sh",
+               hidden.c_str(), content.c_str(), from.c_str(), path.c_str(), static_cast<char*>(nullptr));
     }
     ::_exit(4);
   }

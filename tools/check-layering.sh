@@ -137,15 +137,38 @@ report() {
   faults=$((faults + 1))
 }
 
+# Every include line of every file comes from one grep, in the files' order
+# (a grep a file costs the check half a minute of process starts); the loop
+# below takes each file's lines from it as it reaches the file.
+files() { find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z; }
+exec 3< <(files | xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include' || true)
+nextFile=
+# Reads the next include line into nextFile, nextLine and nextText; nextFile
+# is empty at the end.
+readNext() {
+  local entry rest
+  nextFile=
+  IFS= read -r -u 3 entry || return 0
+  nextFile=${entry%%:*}
+  rest=${entry#*:}
+  nextLine=${rest%%:*}
+  nextText=${rest#*:}
+}
+readNext
+
 while IFS= read -r -d '' file; do
   rel=${file#"$src"/}
   layerOf "$rel"
   layer=$found
   if [ -z "$layer" ]; then
     report "$rel: no layer for its folder; give the library its place in tools/check-layering.sh"
+    while [ -n "$nextFile" ] && [ "$nextFile" = "$file" ]; do readNext; done
     continue
   fi
-  while IFS=: read -r line text; do
+  while [ -n "$nextFile" ] && [ "$nextFile" = "$file" ]; do
+    line=$nextLine
+    text=$nextText
+    readNext
     [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]*)[\>\"] ]] || continue
     header=${BASH_REMATCH[1]}
     case $header in
@@ -213,8 +236,9 @@ while IFS= read -r -d '' file; do
           *) report "$rel:$line: $layer reaches the rules past their door: include rules/rules.h, not $header" ;;
         esac ;;
     esac
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+  done
+done < <(files)
+exec 3<&-
 
 # ---- Codes by their names ----------------------------------------------------
 # A code that a lower floor names is written by its name: a scan code handed

@@ -17,11 +17,15 @@ packages=(
   unrtf debian-reference-en debian-policy developers-reference python3 liblitehtml-dev
 )
 
+# One query for every package (a query a package costs a second or two of
+# process starts on every make); a package dpkg does not know is not listed.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]+x}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install script tried against stand-ins for dpkg-query, id, sudo and
 # apt-get on a PATH of their own, so that nothing is installed: every package
-# present means nothing to do; root installs without sudo; a user without
-# sudo is told what to do; a failed apt-get update stops before install.
+# present means nothing to do; only the missing ones are installed; root
+# installs without sudo; a user without sudo is told what to do; a failed
+# apt-get update stops before install.
 #
 #   tests/tools/install_deps_test.sh SCRIPT
 set -uo pipefail
@@ -16,14 +17,17 @@ fail() {
   status=1
 }
 
-# A fake system: $1 installed (yes/no), $2 the user id, $3 sudo present
+# A fake system: $1 installed (yes/no/some), $2 the user id, $3 sudo present
 # (yes/no), $4 the exit status of apt-get update. Every call is logged.
 fake() {
   local bin=$work/bin
   rm -rf "$bin" "$work/log"
   mkdir -p "$bin"
   for tool in bash env grep; do ln -s "$(command -v $tool)" "$bin/$tool"; done
-  printf '#!/bin/sh\n[ "%s" = yes ] && printf "install ok installed"\nexit 0\n' "$1" >"$bin/dpkg-query"
+  # dpkg-query -W -f='${Package} ${Status}\n' PACKAGE...: a line for each
+  # package it knows. "some" knows every package but cmake and xvfb.
+  printf '#!/bin/sh\n[ "%s" = no ] && exit 1\nfor p; do case $p in -*) ;; cmake|xvfb) [ "%s" = some ] || echo "$p install ok installed" ;; *) echo "$p install ok installed" ;; esac; done\n' \
+    "$1" "$1" >"$bin/dpkg-query"
   printf '#!/bin/sh\necho %s\n' "$2" >"$bin/id"
   if [ "$3" = yes ]; then printf '#!/bin/sh\necho "sudo $*" >>"%s/log"\nexec "$@"\n' "$work" >"$bin/sudo"; fi
   printf '#!/bin/sh\necho "apt-get $*" >>"%s/log"\n[ "$1" = update ] && exit %s\nexit 0\n' "$work" "$4" >"$bin/apt-get"
@@ -47,6 +51,11 @@ runScript
   fail "root did not update then install: $log"
 [[ $log != *sudo* ]] || fail "root went through sudo: $log"
 
+fake some 0 no 0
+runScript
+[ $rc -eq 0 ] && [[ $log == *"apt-get install -y -qq --no-install-recommends cmake xvfb" ]] ||
+  fail "with cmake and xvfb missing it did not install exactly those: rc $rc, $log"
+
 fake no 1000 yes 0
 runScript
 [ $rc -eq 0 ] && [[ $log == "sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq"* ]] ||
@@ -64,5 +73,5 @@ runScript
 [[ $out == *"apt-get update failed"* ]] || fail "a failed update was not reported: $out"
 [[ $log != *install* ]] || fail "a failed update went on to install: $log"
 
-[ $status -eq 0 ] && echo "install script: nothing to do, root, sudo, no sudo and a failed update behave"
+[ $status -eq 0 ] && echo "install script: nothing to do, some missing, root, sudo, no sudo and a failed update behave"
 exit $status

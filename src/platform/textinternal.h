@@ -131,6 +131,16 @@ inline __attribute__((always_inline)) void TEXT_BLENDROW(uint32_t* dst, const ui
   for (; i < n; ++i) TEXT_PUTPIXEL(dst + i, colour, weights[i]);
 }
 
+// TEXT_BLENDROW over a box of rows rows of quads x 4 weights each (weight
+// rows wstride apart, page rows stride pixels apart): with the wide vector
+// unit two rows a pass, eight pixels in one step, else row by row. The same
+// sums and the same division as the pixel blend.
+void TEXT_BLENDBOX(uint32_t* dst, int64_t stride, const uint8_t* weights, int64_t wstride, int64_t quads,
+                   int64_t rows, uint32_t colour);
+// Whether TEXT_BLENDBOX takes two rows a pass: true where the processor has
+// the unit for it; the tests turn it off to check the row by row blend.
+extern bool TEXT_WIDEBLEND;
+
 // TEXT_PUTPIXEL over a 2 x 2 block at p (row stride in pixels), one weight.
 inline void TEXT_BLENDBLOCK(uint32_t* p, int64_t stride, uint32_t colour, uint32_t weight) {
   if (weight == 0) return;

@@ -89,6 +89,41 @@ TEST(TextFastBlend, RowBlendMatchesThePixelBlend) {
   }
 }
 
+// The box blend, two rows a pass with the wide unit and row by row
+// without it, against one pixel at a time: boxes of one to five rows (an odd
+// last row left over) and one to three quads, weight rows wider than the box,
+// whole quads of 0 beside mixed ones, and every weight in every lane.
+TEST(TextFastBlend, BoxBlendMatchesThePixelBlendBothWays) {
+  const bool wide = TEXT_WIDEBLEND;
+  std::mt19937 random(11);
+  constexpr int64_t stride = 17, wstride = 13;
+  std::vector<uint32_t> page(static_cast<size_t>(stride * 6)), want(page.size());
+  std::vector<uint8_t> weights(static_cast<size_t>(wstride * 5));
+  for (bool widepass : {true, false}) {
+    TEXT_WIDEBLEND = widepass && wide;
+    for (int64_t round = 0; round < 6000; ++round) {
+      const int64_t rows = 1 + round % 5, quads = 1 + (round / 5) % 3;
+      const uint32_t colour = static_cast<uint32_t>(random());
+      for (auto& p : page) p = static_cast<uint32_t>(random());
+      for (int64_t i = 0; i < static_cast<int64_t>(weights.size()); ++i) {
+        const uint32_t r = static_cast<uint32_t>(random());
+        // Some quads all 0 (left out), some all full, the rest any weight.
+        const int64_t kind = (round + i / 4) % 4;
+        weights[static_cast<size_t>(i)] =
+            static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 254 + r % 2 : (round * 7 + i * 31 + r % 3) % 256);
+      }
+      want = page;
+      for (int64_t r = 0; r < rows; ++r)
+        for (int64_t c = 0; c < 4 * quads; ++c)
+          TEXT_PUTPIXEL(&want[static_cast<size_t>(stride + 1 + r * stride + c)], colour,
+                        weights[static_cast<size_t>(r * wstride + c)]);
+      TEXT_BLENDBOX(page.data() + stride + 1, stride, weights.data(), wstride, quads, rows, colour);
+      ASSERT_EQ(page, want) << (TEXT_WIDEBLEND ? "wide " : "rows ") << round;
+    }
+  }
+  TEXT_WIDEBLEND = wide;
+}
+
 class TextFast : public HeadlessDisplay {
  protected:
   void TearDown() override {
@@ -133,9 +168,13 @@ TEST_F(TextFast, EveryFaceOnEveryPageMatches) {
             s.CALLS.push_back(c);
           }
         }
-        SCOPED_TRACE("page " + std::to_string(page) + " packs " + std::to_string(packs) + " font " + std::to_string(font));
-        EXPECTSAME(s);
-        if (HasFailure()) return;
+        for (int64_t wide : {-1, 0}) {
+          s.WIDEBLEND = wide;
+          SCOPED_TRACE("page " + std::to_string(page) + " packs " + std::to_string(packs) + " font " +
+                       std::to_string(font) + (wide ? "" : " row by row"));
+          EXPECTSAME(s);
+          if (HasFailure()) return;
+        }
       }
 }
 
@@ -178,16 +217,20 @@ TEST_F(TextFast, LinesAcrossClipAndCanvasEdgesMatch) {
 TEST_F(TextFast, RandomScenesMatch) {
   std::mt19937 random(20261215);
   std::vector<uint8_t> bytes(512);
-  int64_t perpage[TEXTDIFF_PAGECOUNT] = {};
+  int64_t perpage[TEXTDIFF_PAGECOUNT] = {}, rowbyrow = 0;
   for (int64_t i = 0; i < 600; ++i) {
     for (auto& b : bytes) b = static_cast<uint8_t>(random());
     TEXTDIFFBYTES in{bytes.data(), bytes.size()};
     TEXTDIFFSCENE s = TEXTDIFFREAD(in);
     ++perpage[s.PAGE];
+    rowbyrow += s.WIDEBLEND ? 0 : 1;
     EXPECTSAME(s);
     if (HasFailure()) return;
   }
   for (int64_t p = 0; p < TEXTDIFF_PAGECOUNT; ++p) EXPECT_GT(perpage[p], 5) << p;
+  // Both blends of the boxes are compared.
+  EXPECT_GT(rowbyrow, 200);
+  EXPECT_LT(rowbyrow, 400);
 }
 
 // The runner reads the page in rows and keeps only the rectangle the old

@@ -168,7 +168,12 @@ inline uint64_t slotOf(const void* p, uint64_t salt, uint64_t bits) {
   return ((reinterpret_cast<uintptr_t>(p) ^ (salt << 7)) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
 }
 
+// Counts of the times each table started over: what points into them
+// (the face tables below) is good while the count is the one it saw.
+uint64_t inkEpoch = 0, reducedEpoch = 0;
+
 void clearInk() {
+  ++inkEpoch;
   std::memset(inkTable, 0, sizeof inkTable);
   inkSpans.clear();
   inkPixels.clear();
@@ -177,6 +182,7 @@ void clearInk() {
 }
 
 void clearReduced() {
+  ++reducedEpoch;
   std::memset(reducedTable, 0, sizeof reducedTable);
   reducedAverages.clear();
   reducedCount = 0;
@@ -276,6 +282,79 @@ const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
   return e;
 }
 
+// ---- what is known of a face's printable ASCII once ----
+
+// Each printable ASCII glyph of a font with its advance and bearings, as
+// TEXT_GLYPHOF answers them while the fonts stay as they are, and where its
+// ink and the sizes it was last reduced to lie in the tables above. Not for
+// the custom face, whose table its owner may rewrite in place.
+constexpr int64_t FACEREDUCEDWAYS = 4;
+struct FACEGLYPH {
+  const FONTCHARDATA* GLYPH;
+  int64_t ADVANCE, BX, BY;
+  const INKENTRY* INK;                           // null until looked up
+  const REDUCEDENTRY* REDUCED[FACEREDUCEDWAYS];  // null where none yet
+  uint64_t NEXTWAY;                              // the way the next size takes
+};
+struct FACETABLE {
+  int64_t MADE;  // the font generation it was made in, plus one; 0 never
+  uint64_t INKEPOCH, REDUCEDEPOCH;
+  FACEGLYPH GLYPHS[95];
+};
+
+FACETABLE faceTables[BACKEND_FONTSLOTCOUNT];
+
+FACETABLE* faceOf(int64_t font) {
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || font == 5) return nullptr;
+  FACETABLE& f = faceTables[font];
+  if (f.MADE == BACKEND_FONTGENERATION + 1) return &f;
+  for (int64_t i = 0; i < 95; ++i) {
+    FACEGLYPH& g = f.GLYPHS[i];
+    g = FACEGLYPH{};
+    g.GLYPH = TEXT_GLYPHOF(font, 32 + i, &g.ADVANCE, &g.BX, &g.BY);
+  }
+  f.MADE = BACKEND_FONTGENERATION + 1;
+  f.INKEPOCH = inkEpoch;
+  f.REDUCEDEPOCH = reducedEpoch;
+  return &f;
+}
+
+// The face's entry for a code point, or null where it has none.
+inline FACEGLYPH* faceGlyph(FACETABLE* face, int64_t cp) {
+  return face && cp >= 32 && cp <= 126 ? &face->GLYPHS[cp - 32] : nullptr;
+}
+
+// The glyph's ink: the face's note of it, else the table's.
+const INKENTRY& faceInk(FACETABLE* face, int64_t cp, const FONTCHARDATA* g) {
+  FACEGLYPH* f = faceGlyph(face, cp);
+  if (!f) return inkOf(g);
+  if (face->INKEPOCH == inkEpoch && f->INK) return *f->INK;
+  const INKENTRY* e = &inkOf(g);
+  if (face->INKEPOCH != inkEpoch) {
+    for (FACEGLYPH& other : face->GLYPHS) other.INK = nullptr;
+    face->INKEPOCH = inkEpoch;
+  }
+  f->INK = e;
+  return *e;
+}
+
+// The glyph reduced to dw x dh: the face's note of it, else the table's.
+const REDUCEDENTRY& faceReduced(FACETABLE* face, int64_t cp, const FONTCHARDATA* g, int64_t dw, int64_t dh) {
+  FACEGLYPH* f = faceGlyph(face, cp);
+  if (!f) return reducedOf(g, dw, dh);
+  if (face->REDUCEDEPOCH == reducedEpoch)
+    for (const REDUCEDENTRY* e : f->REDUCED)
+      if (e && e->DW == dw && e->DH == dh) return *e;
+  const REDUCEDENTRY* e = &reducedOf(g, dw, dh);
+  if (face->REDUCEDEPOCH != reducedEpoch) {
+    for (FACEGLYPH& other : face->GLYPHS)
+      for (const REDUCEDENTRY*& way : other.REDUCED) way = nullptr;
+    face->REDUCEDEPOCH = reducedEpoch;
+  }
+  f->REDUCED[f->NEXTWAY++ % FACEREDUCEDWAYS] = e;
+  return *e;
+}
+
 // floor(v) for a v well inside 64 bits, without a library call.
 inline int64_t floorOf(double v) {
   const int64_t t = static_cast<int64_t>(v);
@@ -328,12 +407,12 @@ void blitListDouble(const TARGET& t, int64_t base, const uint32_t* list, uint32_
 }
 
 // A page of exactly the canvas size: logical and physical pixels coincide.
-void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, int64_t sx, int64_t sy,
-              uint32_t colour) {
+void blitSame(const TARGET& t, FACETABLE* face, int64_t cp, const FONTCHARDATA* g, int64_t gx, int64_t gy, int64_t sx,
+              int64_t sy, uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (w == 0 || h == 0) return;
   if (gx > t.CX2 || gy > t.CY2 || gx + sx * w <= t.CX1 || gy + sy * h <= t.CY1) return;
-  const INKENTRY& ink = inkOf(g);
+  const INKENTRY& ink = faceInk(face, cp, g);
   if (ink.BLANK) return;
   const uint8_t* spans = inkSpans.data() + ink.SPANS;
   // Glyph rows and columns whose blocks meet the clip.
@@ -412,12 +491,12 @@ struct AXISMAP {
   }
 };
 
-void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FONTCHARDATA* g, int64_t gx, int64_t gy,
-                int64_t sx, int64_t sy, uint32_t colour) {
+void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, FACETABLE* face, int64_t cp,
+                const FONTCHARDATA* g, int64_t gx, int64_t gy, int64_t sx, int64_t sy, uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (!BACKEND_FONTSPANVISIBLE(gx, gy, sx * w, sy * h)) return;
   if (gx >= mx.LOGICAL || gy >= my.LOGICAL || gx + sx * w <= 0 || gy + sy * h <= 0) return;
-  const INKENTRY& ink = inkOf(g);
+  const INKENTRY& ink = faceInk(face, cp, g);
   if (ink.BLANK) return;
   const uint8_t* spans = inkSpans.data() + ink.SPANS;
   // Twice the canvas each way, the ink inside the canvas and the clip: the
@@ -466,7 +545,8 @@ void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FON
 // A page smaller than the canvas at scale 1: the reduced glyph, its averages
 // kept per glyph and size, alpha applied after rounding.
 void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, int64_t rx1, int64_t ry1,
-                 int64_t rx2, int64_t ry2, const FONTCHARDATA* g, int64_t x, int64_t y, uint32_t colour) {
+                 int64_t rx2, int64_t ry2, FACETABLE* face, int64_t cp, const FONTCHARDATA* g, int64_t x, int64_t y,
+                 uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (!BACKEND_FONTSPANVISIBLE(x, y, w, h)) return;
   if (x >= lw || y >= lh || x + w <= 0 || y + h <= 0) return;
@@ -482,7 +562,7 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   const int64_t j0 = std::max<int64_t>(0, std::max(rx1, t.CX1) - px);
   const int64_t j1 = std::min(dw - 1, std::min(rx2, t.CX2) - px);
   if (i0 > i1 || j0 > j1) return;
-  const REDUCEDENTRY& e = reducedOf(g, dw, dh);  // before the pool's address is taken
+  const REDUCEDENTRY& e = faceReduced(face, cp, g, dw, dh);  // before the pool's address is taken
   if (e.TOP > e.BOTTOM) return;
   const uint8_t* averages = reducedAverages.data() + e.AVERAGES;
   // The ink wholly inside the clip at full alpha: its box in whole quads,
@@ -538,6 +618,18 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   t.H = ph;
   PAGE_GETCLIP(&t.CX1, &t.CY1, &t.CX2, &t.CY2);
   prepareOpacity(t, alpha);
+  // The face's printable ASCII from its table, the rest as every printer
+  // looks it up.
+  FACETABLE* const face = faceOf(font);
+  const auto lookup = [face, font](int64_t cp, int64_t* advance, int64_t* bx, int64_t* by) {
+    if (const FACEGLYPH* f = faceGlyph(face, cp)) {
+      *advance = f->ADVANCE;
+      *bx = f->BX;
+      *by = f->BY;
+      return f->GLYPH;
+    }
+    return TEXT_GLYPHOF(font, cp, advance, bx, by);
+  };
 
   const bool same = pw == lw && ph == lh && ZIBGUI_NAV_OFFSET_X == 0 && ZIBGUI_NAV_OFFSET_Y == 0;
   const uint32_t mapped = MAPCOLOR(colour);
@@ -545,11 +637,11 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   // mapped one; when they differ, the batched path's limit decides.
   if (same && (mapped == colour || !overBatchLimit(text, font, x, sx, sy))) {
     BACKEND_GFX3FLUSHPENDINGPOINTS();
-    TEXT_WALK(text, font, x, sx, 1,
-              [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-                blitSame(t, g, dx + sx * bx, y + sy * by, sx, sy, colour);
-                return true;
-              });
+    TEXT_WALKWITH(text, x, sx, 1, lookup,
+                  [&](int64_t cp, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
+                    blitSame(t, face, cp, g, dx + sx * bx, y + sy * by, sx, sy, colour);
+                    return true;
+                  });
     return true;
   }
 
@@ -571,11 +663,11 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
     const double fx = static_cast<double>(pw) / static_cast<double>(lw);
     const double fy = static_cast<double>(ph) / static_cast<double>(lh);
     BACKEND_GFX3FLUSHPENDINGPOINTS();
-    TEXT_WALK(text, font, x, 1, 1,
-              [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-                blitReduced(t, lw, lh, fx, fy, rx1, ry1, rx2, ry2, g, dx + bx, y + by, colour);
-                return true;
-              });
+    TEXT_WALKWITH(text, x, 1, 1, lookup,
+                  [&](int64_t cp, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
+                    blitReduced(t, lw, lh, fx, fy, rx1, ry1, rx2, ry2, face, cp, g, dx + bx, y + by, colour);
+                    return true;
+                  });
     return true;
   }
 
@@ -585,10 +677,10 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   const AXISMAP mx{static_cast<double>(pw) / static_cast<double>(lw), ZIBGUI_NAV_OFFSET_X, pw, lw, pw % lw ? 0 : pw / lw};
   const AXISMAP my{static_cast<double>(ph) / static_cast<double>(lh), ZIBGUI_NAV_OFFSET_Y, ph, lh, ph % lh ? 0 : ph / lh};
   BACKEND_GFX3FLUSHPENDINGPOINTS();
-  TEXT_WALK(text, font, x, sx, 1,
-            [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-              blitMapped(t, mx, my, g, dx + sx * bx, y + sy * by, sx, sy, mapped);
-              return true;
-            });
+  TEXT_WALKWITH(text, x, sx, 1, lookup,
+                [&](int64_t cp, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
+                  blitMapped(t, mx, my, face, cp, g, dx + sx * bx, y + sy * by, sx, sy, mapped);
+                  return true;
+                });
   return true;
 }

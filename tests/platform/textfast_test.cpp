@@ -345,6 +345,37 @@ TEST_F(TextFast, CallsItCannotReproduceAreLeftToThePrinters) {
   }
 }
 
+// A window resized between frames reduces the glyphs to other sizes with
+// the fonts unchanged: what each face noted of the sizes before is dropped
+// with them, on every size the page passes through and back again.
+TEST_F(TextFast, ReducedSizesFollowAResizedPage) {
+  OPENVIEW(1280, 720, 1229, 691);
+  std::string all;
+  for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
+  const int64_t sizes[][2] = {{1229, 691}, {997, 563}, {1229, 691}, {640, 360}, {1279, 719}, {997, 563}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    ASSERT_TRUE(PAGE_RESIZE(size[0], size[1]));
+    BACKEND_NAVIGATIONCLIP(0, 0, 1279, 719);
+    ASSERT_EQ(ZIBGUI_NAV_VIEW_W, size[0]);
+    std::vector<uint32_t> pages[2];
+    for (int64_t pass = 0; pass < 2; ++pass) {
+      TEXT_FASTPATHS = pass == 0;
+      BACKEND_CLEAR(0xFF203040u);
+      // Pens one pixel apart, so that each glyph is reduced to each of its
+      // widths and heights.
+      for (int64_t font : {0, 1, 2})
+        for (int64_t line = 0; line < 4; ++line)
+          BACKEND_PRINTFONTALPHA(line + font, 20 + 60 * font + 13 * line + line % 2, 0xFFE0C0A0u, all, font, 255);
+      BACKEND_GFX3FLUSHPENDINGPOINTS();
+      pages[pass].assign(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + size[0] * size[1]);
+    }
+    TEXT_FASTPATHS = true;
+    EXPECT_LT(COUNT(0xFF203040u), size[0] * size[1]);
+    EXPECT_TRUE(pages[0] == pages[1]);
+  }
+}
+
 // The ink rows and reduced averages kept per glyph follow a face that is
 // installed anew with other coverage at the same address, and a page that
 // changes size.

@@ -285,16 +285,17 @@ const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
 // ---- what is known of a face's printable ASCII once ----
 
 // Each printable ASCII glyph of a font with its advance and bearings, as
-// TEXT_GLYPHOF answers them while the fonts stay as they are, and where its
-// ink and the sizes it was last reduced to lie in the tables above. Not for
+// TEXT_GLYPHOF answers them while the fonts stay as they are, where its ink
+// lies in the table above and the entries of the sizes it was last reduced
+// to, copied so that finding one reads no further memory. Not for
 // the custom face, whose table its owner may rewrite in place.
 constexpr int64_t FACEREDUCEDWAYS = 4;
 struct FACEGLYPH {
   const FONTCHARDATA* GLYPH;
   int64_t ADVANCE, BX, BY;
-  const INKENTRY* INK;                           // null until looked up
-  const REDUCEDENTRY* REDUCED[FACEREDUCEDWAYS];  // null where none yet
-  uint64_t NEXTWAY;                              // the way the next size takes
+  const INKENTRY* INK;                    // null until looked up
+  REDUCEDENTRY REDUCED[FACEREDUCEDWAYS];  // GLYPH null where none yet
+  uint64_t NEXTWAY;                       // the way the next size takes
 };
 struct FACETABLE {
   int64_t MADE;  // the font generation it was made in, plus one; 0 never
@@ -343,16 +344,17 @@ const REDUCEDENTRY& faceReduced(FACETABLE* face, int64_t cp, const FONTCHARDATA*
   FACEGLYPH* f = faceGlyph(face, cp);
   if (!f) return reducedOf(g, dw, dh);
   if (face->REDUCEDEPOCH == reducedEpoch)
-    for (const REDUCEDENTRY* e : f->REDUCED)
-      if (e && e->DW == dw && e->DH == dh) return *e;
-  const REDUCEDENTRY* e = &reducedOf(g, dw, dh);
+    for (const REDUCEDENTRY& e : f->REDUCED)
+      if (e.GLYPH && e.DW == dw && e.DH == dh) return e;
+  const REDUCEDENTRY e = reducedOf(g, dw, dh);
   if (face->REDUCEDEPOCH != reducedEpoch) {
     for (FACEGLYPH& other : face->GLYPHS)
-      for (const REDUCEDENTRY*& way : other.REDUCED) way = nullptr;
+      for (REDUCEDENTRY& way : other.REDUCED) way = REDUCEDENTRY{};
     face->REDUCEDEPOCH = reducedEpoch;
   }
-  f->REDUCED[f->NEXTWAY++ % FACEREDUCEDWAYS] = e;
-  return *e;
+  REDUCEDENTRY& way = f->REDUCED[f->NEXTWAY++ % FACEREDUCEDWAYS];
+  way = e;
+  return way;
 }
 
 // floor(v) for a v well inside 64 bits, without a library call.

@@ -27,7 +27,9 @@ static constexpr int64_t LATIN1BASELINE = 10;
 
 static bool isSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
+// The tables change the glyphs drawn, so they count as a change of fonts.
 static void copyTable(const FONTCHARDATA** to, const FONTCHARDATA* const* from) {
+  ++BACKEND_FONTGENERATION;
   for (int i = 0; i < 95; ++i) to[i] = from[i];
 }
 

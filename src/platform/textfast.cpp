@@ -26,8 +26,88 @@
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/textinternal.h"
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TEXT_HASWIDEUNIT 1
+#endif
 
 bool TEXT_FASTPATHS = true;
+
+#if defined(TEXT_HASWIDEUNIT)
+bool TEXT_WIDEBLEND = [] {
+  __builtin_cpu_init();  // this may run before the library's own start-up
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+namespace {
+
+// Two rows of the box a pass: four pixels of the upper row in the low half
+// of each vector, the four below them in the high half, so that a glyph of
+// one quad's width still fills the vector.
+__attribute__((target("avx2"))) void blendBoxWide(uint32_t* dst, int64_t stride, const uint8_t* weights,
+                                                  int64_t wstride, int64_t quads, int64_t rows, uint32_t colour) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colour8 = _mm256_set1_epi32(static_cast<int>(colour));
+  const __m256i colourwide = _mm256_unpacklo_epi8(colour8, zero);
+  const __m256i k255 = _mm256_set1_epi16(255), one = _mm256_set1_epi16(1), k257 = _mm256_set1_epi16(257);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i k254 = _mm256_set1_epi8(static_cast<char>(254));
+  // Each weight into its pixel's four bytes: the low half from the upper
+  // row's four weights, the high half from the lower row's.
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6,
+                                          6, 6, 6, 7, 7, 7, 7);
+  int64_t r = 0;
+  for (; r + 1 < rows; r += 2) {
+    uint32_t* upper = dst + r * stride;
+    uint32_t* lower = upper + stride;
+    const uint8_t* wu = weights + r * wstride;
+    const uint8_t* wl = wu + wstride;
+    for (int64_t q = 0; q < 4 * quads; q += 4) {
+      uint32_t fu = 0, fl = 0;
+      std::memcpy(&fu, wu + q, 4);
+      std::memcpy(&fl, wl + q, 4);
+      if ((fu | fl) == 0) continue;
+      const __m256i w4 =
+          _mm256_shuffle_epi8(_mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(fl) << 32 | fu)), spread);
+      const __m256i wlo = _mm256_unpacklo_epi8(w4, zero), whi = _mm256_unpackhi_epi8(w4, zero);
+      const __m256i old = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + q))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + q)), 1);
+      const __m256i olo = _mm256_unpacklo_epi8(old, zero), ohi = _mm256_unpackhi_epi8(old, zero);
+      const __m256i slo = _mm256_add_epi16(_mm256_mullo_epi16(colourwide, wlo),
+                                           _mm256_mullo_epi16(olo, _mm256_sub_epi16(k255, wlo)));
+      const __m256i shi = _mm256_add_epi16(_mm256_mullo_epi16(colourwide, whi),
+                                           _mm256_mullo_epi16(ohi, _mm256_sub_epi16(k255, whi)));
+      // x / 255 as ((x + 1) x 257) >> 16, exact up to 255 x 255.
+      const __m256i tlo = _mm256_mulhi_epu16(_mm256_add_epi16(slo, one), k257);
+      const __m256i thi = _mm256_mulhi_epu16(_mm256_add_epi16(shi, one), k257);
+      __m256i out = _mm256_or_si256(_mm256_packus_epi16(tlo, thi), opaque);
+      const __m256i full = _mm256_cmpeq_epi8(_mm256_max_epu8(w4, k254), w4);
+      const __m256i none = _mm256_cmpeq_epi8(w4, zero);
+      out = _mm256_blendv_epi8(out, colour8, full);
+      out = _mm256_blendv_epi8(out, old, none);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + q), _mm256_castsi256_si128(out));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + q), _mm256_extracti128_si256(out, 1));
+    }
+  }
+  if (r < rows) TEXT_BLENDROW(dst + r * stride, weights + r * wstride, 4 * quads, colour);
+}
+
+}  // namespace
+#else
+bool TEXT_WIDEBLEND = false;
+#endif
+
+void TEXT_BLENDBOX(uint32_t* dst, int64_t stride, const uint8_t* weights, int64_t wstride, int64_t quads,
+                   int64_t rows, uint32_t colour) {
+#if defined(TEXT_HASWIDEUNIT)
+  if (TEXT_WIDEBLEND) {
+    blendBoxWide(dst, stride, weights, wstride, quads, rows, colour);
+    return;
+  }
+#endif
+  for (int64_t r = 0; r < rows; ++r) TEXT_BLENDROW(dst + r * stride, weights + r * wstride, 4 * quads, colour);
+}
 
 namespace {
 
@@ -70,6 +150,8 @@ struct REDUCEDENTRY {
   int32_t DW, DH;
   uint32_t AVERAGES;  // index of the first average in reducedAverages
   int32_t STRIDE;     // dw rounded up to whole quads; the pad is 0
+  // The rows and columns holding weights above 0 (TOP > BOTTOM: none).
+  int16_t TOP, BOTTOM, LEFT, RIGHT;
 };
 
 constexpr uint64_t REDUCEDBITS = 13;
@@ -86,7 +168,12 @@ inline uint64_t slotOf(const void* p, uint64_t salt, uint64_t bits) {
   return ((reinterpret_cast<uintptr_t>(p) ^ (salt << 7)) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
 }
 
+// Counts of the times each table started over: what points into them
+// (the face tables below) is good while the count is the one it saw.
+uint64_t inkEpoch = 0, reducedEpoch = 0;
+
 void clearInk() {
+  ++inkEpoch;
   std::memset(inkTable, 0, sizeof inkTable);
   inkSpans.clear();
   inkPixels.clear();
@@ -95,6 +182,7 @@ void clearInk() {
 }
 
 void clearReduced() {
+  ++reducedEpoch;
   std::memset(reducedTable, 0, sizeof reducedTable);
   reducedAverages.clear();
   reducedCount = 0;
@@ -178,11 +266,95 @@ const REDUCEDENTRY& reducedOf(const FONTCHARDATA* g, int64_t dw, int64_t dh) {
   e.AVERAGES = static_cast<uint32_t>(reducedAverages.size());
   // At alpha 255 the reduced coverage is the rounded average itself.
   e.STRIDE = static_cast<int32_t>(stride);
+  e.TOP = e.LEFT = INT16_MAX;
+  e.BOTTOM = e.RIGHT = -1;
   for (int64_t i = 0; i < dh; ++i)
-    for (int64_t j = 0; j < stride; ++j)
-      reducedAverages.push_back(j < dw ? static_cast<uint8_t>(BACKEND_REDUCEDGLYPHCOVERAGE(g, j, i, dw, dh, 255)) : 0);
+    for (int64_t j = 0; j < stride; ++j) {
+      const uint8_t v = j < dw ? static_cast<uint8_t>(BACKEND_REDUCEDGLYPHCOVERAGE(g, j, i, dw, dh, 255)) : 0;
+      reducedAverages.push_back(v);
+      if (!v) continue;
+      e.TOP = std::min(e.TOP, static_cast<int16_t>(i));
+      e.BOTTOM = static_cast<int16_t>(i);
+      e.LEFT = std::min(e.LEFT, static_cast<int16_t>(j));
+      e.RIGHT = std::max(e.RIGHT, static_cast<int16_t>(j));
+    }
   ++reducedCount;
   return e;
+}
+
+// ---- what is known of a face's printable ASCII once ----
+
+// Each printable ASCII glyph of a font with its advance and bearings, as
+// TEXT_GLYPHOF answers them while the fonts stay as they are, where its ink
+// lies in the table above and the entries of the sizes it was last reduced
+// to, copied so that finding one reads no further memory. Not for
+// the custom face, whose table its owner may rewrite in place.
+constexpr int64_t FACEREDUCEDWAYS = 4;
+struct FACEGLYPH {
+  const FONTCHARDATA* GLYPH;
+  int64_t ADVANCE, BX, BY;
+  const INKENTRY* INK;                    // null until looked up
+  REDUCEDENTRY REDUCED[FACEREDUCEDWAYS];  // GLYPH null where none yet
+  uint64_t NEXTWAY;                       // the way the next size takes
+};
+struct FACETABLE {
+  int64_t MADE;  // the font generation it was made in, plus one; 0 never
+  uint64_t INKEPOCH, REDUCEDEPOCH;
+  FACEGLYPH GLYPHS[95];
+};
+
+FACETABLE faceTables[BACKEND_FONTSLOTCOUNT];
+
+FACETABLE* faceOf(int64_t font) {
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || font == 5) return nullptr;
+  FACETABLE& f = faceTables[font];
+  if (f.MADE == BACKEND_FONTGENERATION + 1) return &f;
+  for (int64_t i = 0; i < 95; ++i) {
+    FACEGLYPH& g = f.GLYPHS[i];
+    g = FACEGLYPH{};
+    g.GLYPH = TEXT_GLYPHOF(font, 32 + i, &g.ADVANCE, &g.BX, &g.BY);
+  }
+  f.MADE = BACKEND_FONTGENERATION + 1;
+  f.INKEPOCH = inkEpoch;
+  f.REDUCEDEPOCH = reducedEpoch;
+  return &f;
+}
+
+// The face's entry for a code point, or null where it has none.
+inline FACEGLYPH* faceGlyph(FACETABLE* face, int64_t cp) {
+  return face && cp >= 32 && cp <= 126 ? &face->GLYPHS[cp - 32] : nullptr;
+}
+
+// The glyph's ink: the face's note of it, else the table's.
+const INKENTRY& faceInk(FACETABLE* face, int64_t cp, const FONTCHARDATA* g) {
+  FACEGLYPH* f = faceGlyph(face, cp);
+  if (!f) return inkOf(g);
+  if (face->INKEPOCH == inkEpoch && f->INK) return *f->INK;
+  const INKENTRY* e = &inkOf(g);
+  if (face->INKEPOCH != inkEpoch) {
+    for (FACEGLYPH& other : face->GLYPHS) other.INK = nullptr;
+    face->INKEPOCH = inkEpoch;
+  }
+  f->INK = e;
+  return *e;
+}
+
+// The glyph reduced to dw x dh: the face's note of it, else the table's.
+const REDUCEDENTRY& faceReduced(FACETABLE* face, int64_t cp, const FONTCHARDATA* g, int64_t dw, int64_t dh) {
+  FACEGLYPH* f = faceGlyph(face, cp);
+  if (!f) return reducedOf(g, dw, dh);
+  if (face->REDUCEDEPOCH == reducedEpoch)
+    for (const REDUCEDENTRY& e : f->REDUCED)
+      if (e.GLYPH && e.DW == dw && e.DH == dh) return e;
+  const REDUCEDENTRY e = reducedOf(g, dw, dh);
+  if (face->REDUCEDEPOCH != reducedEpoch) {
+    for (FACEGLYPH& other : face->GLYPHS)
+      for (REDUCEDENTRY& way : other.REDUCED) way = REDUCEDENTRY{};
+    face->REDUCEDEPOCH = reducedEpoch;
+  }
+  REDUCEDENTRY& way = f->REDUCED[f->NEXTWAY++ % FACEREDUCEDWAYS];
+  way = e;
+  return way;
 }
 
 // floor(v) for a v well inside 64 bits, without a library call.
@@ -237,12 +409,12 @@ void blitListDouble(const TARGET& t, int64_t base, const uint32_t* list, uint32_
 }
 
 // A page of exactly the canvas size: logical and physical pixels coincide.
-void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, int64_t sx, int64_t sy,
-              uint32_t colour) {
+void blitSame(const TARGET& t, FACETABLE* face, int64_t cp, const FONTCHARDATA* g, int64_t gx, int64_t gy, int64_t sx,
+              int64_t sy, uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (w == 0 || h == 0) return;
   if (gx > t.CX2 || gy > t.CY2 || gx + sx * w <= t.CX1 || gy + sy * h <= t.CY1) return;
-  const INKENTRY& ink = inkOf(g);
+  const INKENTRY& ink = faceInk(face, cp, g);
   if (ink.BLANK) return;
   const uint8_t* spans = inkSpans.data() + ink.SPANS;
   // Glyph rows and columns whose blocks meet the clip.
@@ -254,6 +426,15 @@ void blitSame(const TARGET& t, const FONTCHARDATA* g, int64_t gx, int64_t gy, in
   const uint8_t* cov = g->COVERAGE;
   if (sx == 1 && sy == 1) {
     const uint8_t* padded = inkRows.data() + ink.ROWS;
+    // The ink wholly inside the clip at full alpha: its box in whole quads,
+    // the rows' pads covering what the last quad takes past the ink.
+    const int64_t quads = (ink.RIGHT - ink.LEFT) / 4 + 1;
+    if (t.FULL && gx + ink.LEFT >= t.CX1 && gx + ink.RIGHT <= t.CX2 && gy + ink.TOP >= t.CY1 &&
+        gy + ink.BOTTOM <= t.CY2 && gx + ink.LEFT + 4 * quads <= t.W) {
+      TEXT_BLENDBOX(t.PIXELS + ((gy + ink.TOP) * t.W + gx + ink.LEFT), t.W, padded + ink.TOP * (w + 3) + ink.LEFT,
+                    w + 3, quads, ink.BOTTOM - ink.TOP + 1, colour);
+      return;
+    }
     for (int64_t r = r0; r <= r1; ++r) {
       const int64_t a = spans[2 * r] > c0 ? spans[2 * r] : c0;
       const int64_t b = spans[2 * r + 1] < c1 ? spans[2 * r + 1] : c1;
@@ -312,12 +493,12 @@ struct AXISMAP {
   }
 };
 
-void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FONTCHARDATA* g, int64_t gx, int64_t gy,
-                int64_t sx, int64_t sy, uint32_t colour) {
+void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, FACETABLE* face, int64_t cp,
+                const FONTCHARDATA* g, int64_t gx, int64_t gy, int64_t sx, int64_t sy, uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (!BACKEND_FONTSPANVISIBLE(gx, gy, sx * w, sy * h)) return;
   if (gx >= mx.LOGICAL || gy >= my.LOGICAL || gx + sx * w <= 0 || gy + sy * h <= 0) return;
-  const INKENTRY& ink = inkOf(g);
+  const INKENTRY& ink = faceInk(face, cp, g);
   if (ink.BLANK) return;
   const uint8_t* spans = inkSpans.data() + ink.SPANS;
   // Twice the canvas each way, the ink inside the canvas and the clip: the
@@ -366,7 +547,8 @@ void blitMapped(const TARGET& t, const AXISMAP& mx, const AXISMAP& my, const FON
 // A page smaller than the canvas at scale 1: the reduced glyph, its averages
 // kept per glyph and size, alpha applied after rounding.
 void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, int64_t rx1, int64_t ry1,
-                 int64_t rx2, int64_t ry2, const FONTCHARDATA* g, int64_t x, int64_t y, uint32_t colour) {
+                 int64_t rx2, int64_t ry2, FACETABLE* face, int64_t cp, const FONTCHARDATA* g, int64_t x, int64_t y,
+                 uint32_t colour) {
   const int64_t w = g->WIDTH, h = g->HEIGHT;
   if (!BACKEND_FONTSPANVISIBLE(x, y, w, h)) return;
   if (x >= lw || y >= lh || x + w <= 0 || y + h <= 0) return;
@@ -382,8 +564,18 @@ void blitReduced(const TARGET& t, int64_t lw, int64_t lh, double fx, double fy, 
   const int64_t j0 = std::max<int64_t>(0, std::max(rx1, t.CX1) - px);
   const int64_t j1 = std::min(dw - 1, std::min(rx2, t.CX2) - px);
   if (i0 > i1 || j0 > j1) return;
-  const REDUCEDENTRY& e = reducedOf(g, dw, dh);  // before the pool's address is taken
+  const REDUCEDENTRY& e = faceReduced(face, cp, g, dw, dh);  // before the pool's address is taken
+  if (e.TOP > e.BOTTOM) return;
   const uint8_t* averages = reducedAverages.data() + e.AVERAGES;
+  // The ink wholly inside the clip at full alpha: its box in whole quads,
+  // where the page row has them (weight 0 leaves a pixel as it is).
+  const int64_t left = e.LEFT & ~int64_t{3};
+  if (t.FULL && i0 <= e.TOP && i1 >= e.BOTTOM && j0 <= e.LEFT && j1 >= e.RIGHT && px + left >= 0 &&
+      px + e.RIGHT + 4 - (e.RIGHT & 3) <= t.W) {
+    TEXT_BLENDBOX(t.PIXELS + ((py + e.TOP) * t.W + px + left), t.W, averages + e.TOP * e.STRIDE + left, e.STRIDE,
+                  (e.RIGHT - left) / 4 + 1, e.BOTTOM - e.TOP + 1, colour);
+    return;
+  }
   // Whole rows in whole quads where the page row has room: the pad's weight
   // 0 leaves its pixels as they are.
   const int64_t n = (j0 == 0 && j1 == dw - 1 && px + e.STRIDE <= t.W) ? e.STRIDE : j1 - j0 + 1;
@@ -428,6 +620,18 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   t.H = ph;
   PAGE_GETCLIP(&t.CX1, &t.CY1, &t.CX2, &t.CY2);
   prepareOpacity(t, alpha);
+  // The face's printable ASCII from its table, the rest as every printer
+  // looks it up.
+  FACETABLE* const face = faceOf(font);
+  const auto lookup = [face, font](int64_t cp, int64_t* advance, int64_t* bx, int64_t* by) {
+    if (const FACEGLYPH* f = faceGlyph(face, cp)) {
+      *advance = f->ADVANCE;
+      *bx = f->BX;
+      *by = f->BY;
+      return f->GLYPH;
+    }
+    return TEXT_GLYPHOF(font, cp, advance, bx, by);
+  };
 
   const bool same = pw == lw && ph == lh && ZIBGUI_NAV_OFFSET_X == 0 && ZIBGUI_NAV_OFFSET_Y == 0;
   const uint32_t mapped = MAPCOLOR(colour);
@@ -435,11 +639,11 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   // mapped one; when they differ, the batched path's limit decides.
   if (same && (mapped == colour || !overBatchLimit(text, font, x, sx, sy))) {
     BACKEND_GFX3FLUSHPENDINGPOINTS();
-    TEXT_WALK(text, font, x, sx, 1,
-              [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-                blitSame(t, g, dx + sx * bx, y + sy * by, sx, sy, colour);
-                return true;
-              });
+    TEXT_WALKWITH(text, x, sx, 1, lookup,
+                  [&](int64_t cp, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
+                    blitSame(t, face, cp, g, dx + sx * bx, y + sy * by, sx, sy, colour);
+                    return true;
+                  });
     return true;
   }
 
@@ -461,11 +665,11 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
     const double fx = static_cast<double>(pw) / static_cast<double>(lw);
     const double fy = static_cast<double>(ph) / static_cast<double>(lh);
     BACKEND_GFX3FLUSHPENDINGPOINTS();
-    TEXT_WALK(text, font, x, 1, 1,
-              [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-                blitReduced(t, lw, lh, fx, fy, rx1, ry1, rx2, ry2, g, dx + bx, y + by, colour);
-                return true;
-              });
+    TEXT_WALKWITH(text, x, 1, 1, lookup,
+                  [&](int64_t cp, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
+                    blitReduced(t, lw, lh, fx, fy, rx1, ry1, rx2, ry2, face, cp, g, dx + bx, y + by, colour);
+                    return true;
+                  });
     return true;
   }
 
@@ -475,10 +679,10 @@ bool TEXT_DRAWFAST(int64_t x, int64_t y, uint32_t colour, std::string_view text,
   const AXISMAP mx{static_cast<double>(pw) / static_cast<double>(lw), ZIBGUI_NAV_OFFSET_X, pw, lw, pw % lw ? 0 : pw / lw};
   const AXISMAP my{static_cast<double>(ph) / static_cast<double>(lh), ZIBGUI_NAV_OFFSET_Y, ph, lh, ph % lh ? 0 : ph / lh};
   BACKEND_GFX3FLUSHPENDINGPOINTS();
-  TEXT_WALK(text, font, x, sx, 1,
-            [&](int64_t, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
-              blitMapped(t, mx, my, g, dx + sx * bx, y + sy * by, sx, sy, mapped);
-              return true;
-            });
+  TEXT_WALKWITH(text, x, sx, 1, lookup,
+                [&](int64_t cp, const FONTCHARDATA* g, int64_t, int64_t dx, int64_t, int64_t bx, int64_t by) {
+                  blitMapped(t, mx, my, face, cp, g, dx + sx * bx, y + sy * by, sx, sy, mapped);
+                  return true;
+                });
   return true;
 }

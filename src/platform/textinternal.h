@@ -22,24 +22,37 @@ constexpr int64_t TEXT_FARTHESTPEN = int64_t{1} << 40;
 // pixel would already cover any canvas.
 constexpr int64_t TEXT_LARGESTSCALE = 32767;
 
-// The pen walk every printer and measurement shares. For each decoded code
-// point with a glyph, `step` gets the code point, the glyph, the pen, the draw
-// position (zero-advance marks centred on the previous glyph), the advance
-// and the bearings, and returns false to end the walk. The pen moves by
-// (num x advance + den / 2) / den: num times the advance for an integer scale
-// (den 1), rounded glyph by glyph for a percentage (den 100).
-template <typename STEP>
-inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t num, int64_t den, STEP step) {
+// The glyph a font draws a code point with (null for none), with its
+// advance and bearings: the lookup every printer and measurement shares.
+inline const FONTCHARDATA* TEXT_GLYPHOF(int64_t font, int64_t cp, int64_t* advance, int64_t* bx, int64_t* by) {
+  const FONTCHARDATA* glyph = BACKEND_FONTGLYPH(font, cp);
+  if (!glyph) return nullptr;
+  *advance = BACKEND_FONTGLYPHADVANCE(font, cp, glyph);
+  BACKEND_FONTGLYPHBEARING(font, cp, glyph, bx, by);
+  return glyph;
+}
+
+// The pen walk every printer and measurement shares, with the glyph lookup
+// given: `lookup(cp, &advance, &bx, &by)` answers as TEXT_GLYPHOF does for
+// the walk's font. For each decoded code point with a glyph, `step` gets the
+// code point, the glyph, the pen, the draw position (zero-advance marks
+// centred on the previous glyph), the advance and the bearings, and returns
+// false to end the walk. The pen moves by (num x advance + den / 2) / den:
+// num times the advance for an integer scale (den 1), rounded glyph by glyph
+// for a percentage (den 100).
+template <typename LOOKUP, typename STEP>
+inline void TEXT_WALKWITH(std::string_view text, int64_t x, int64_t num, int64_t den, LOOKUP lookup, STEP step) {
   int64_t pen = x, prevpen = x, prevadvance = 0, pos = 0;
   const int64_t n = static_cast<int64_t>(text.size());
   while (pos < n) {
-    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
-    const FONTCHARDATA* glyph = BACKEND_FONTGLYPH(font, cp);
+    // ASCII is its own code point, as the decoder reads it.
+    const uint8_t b0 = static_cast<uint8_t>(text[static_cast<size_t>(pos)]);
+    const int64_t cp = b0 < 0x80 ? (++pos, b0) : BACKEND_READUTF8CODEPOINT(text, &pos);
+    int64_t advance = 0, bx = 0, by = 0;
+    const FONTCHARDATA* glyph = lookup(cp, &advance, &bx, &by);
     if (!glyph) continue;
-    const int64_t advance = BACKEND_FONTGLYPHADVANCE(font, cp, glyph);
-    int64_t bx = 0, by = 0;
-    BACKEND_FONTGLYPHBEARING(font, cp, glyph, &bx, &by);
-    const int64_t dx = BACKEND_ZEROADVANCEGLYPHPENX(pen, prevpen, prevadvance, advance, glyph->WIDTH, bx, num, den);
+    const int64_t dx =
+        advance != 0 ? pen : BACKEND_ZEROADVANCEGLYPHPENX(pen, prevpen, prevadvance, advance, glyph->WIDTH, bx, num, den);
     if (!step(cp, glyph, pen, dx, advance, bx, by)) return;
     if (advance > 0) {
       prevpen = pen;
@@ -47,6 +60,15 @@ inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t nu
     }
     pen += (num * advance + den / 2) / den;
   }
+}
+
+// TEXT_WALKWITH over the font's own lookup.
+template <typename STEP>
+inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t num, int64_t den, STEP step) {
+  TEXT_WALKWITH(
+      text, x, num, den,
+      [font](int64_t cp, int64_t* advance, int64_t* bx, int64_t* by) { return TEXT_GLYPHOF(font, cp, advance, bx, by); },
+      step);
 }
 
 // The fast text path (textfast.cpp): draws the string exactly as the
@@ -130,6 +152,16 @@ inline __attribute__((always_inline)) void TEXT_BLENDROW(uint32_t* dst, const ui
 #endif
   for (; i < n; ++i) TEXT_PUTPIXEL(dst + i, colour, weights[i]);
 }
+
+// TEXT_BLENDROW over a box of rows rows of quads x 4 weights each (weight
+// rows wstride apart, page rows stride pixels apart): with the wide vector
+// unit two rows a pass, eight pixels in one step, else row by row. The same
+// sums and the same division as the pixel blend.
+void TEXT_BLENDBOX(uint32_t* dst, int64_t stride, const uint8_t* weights, int64_t wstride, int64_t quads,
+                   int64_t rows, uint32_t colour);
+// Whether TEXT_BLENDBOX takes two rows a pass: true where the processor has
+// the unit for it; the tests turn it off to check the row by row blend.
+extern bool TEXT_WIDEBLEND;
 
 // TEXT_PUTPIXEL over a 2 x 2 block at p (row stride in pixels), one weight.
 inline void TEXT_BLENDBLOCK(uint32_t* p, int64_t stride, uint32_t colour, uint32_t weight) {

@@ -65,6 +65,9 @@ struct TEXTDIFFSCENE {
   uint32_t BACKGROUND = 0;
   bool CONTRAST = false;
   int64_t TEXTSCALE = 1, BATCH = 0, PACKS = 0;
+  // -1: the fast run blends boxes two rows a pass where the processor can;
+  // 0: row by row.
+  int64_t WIDEBLEND = -1;
   std::vector<int64_t> CLIPS;              // x, y, w, h per clip
   std::vector<BACKENDALPHAPOINT> QUEUED;   // queued before the calls
   std::vector<TEXTDIFFCALL> CALLS;
@@ -206,6 +209,8 @@ inline TEXTDIFFSCENE TEXTDIFFREAD(TEXTDIFFBYTES& in) {
     c.TEXT = TEXTDIFFSTRING(in);
     s.CALLS.push_back(c);
   }
+  // Last, so that the scenes read before it keep their meaning.
+  s.WIDEBLEND = in.BYTE() % 2 == 0 ? -1 : 0;
   return s;
 }
 
@@ -215,7 +220,7 @@ inline std::string TEXTDIFFDESCRIBE(const TEXTDIFFSCENE& s) {
                   "x" + std::to_string(p.PH) + " contrast " + std::to_string(s.CONTRAST) + " textscale " +
                   std::to_string(s.TEXTSCALE) + " batch " + std::to_string(s.BATCH) + " packs " +
                   std::to_string(s.PACKS) + " clips " + std::to_string(s.CLIPS.size() / 4) + " queued " +
-                  std::to_string(s.QUEUED.size());
+                  std::to_string(s.QUEUED.size()) + (s.WIDEBLEND ? "" : " row by row");
   for (const TEXTDIFFCALL& c : s.CALLS) {
     d += "\n  kind " + std::to_string(c.KIND) + " at " + std::to_string(c.X) + "," + std::to_string(c.Y) + " font " +
          std::to_string(c.FONT) + " alpha " + std::to_string(c.ALPHA) + " scale " + std::to_string(c.SX) + "x" +
@@ -240,6 +245,8 @@ class TEXTDIFFRUNNER {
   // nothing): the runner's own test makes the fast run stray with it.
   std::function<void(uint32_t* page, int64_t width, int64_t height, int64_t x0, int64_t y0, int64_t x1, int64_t y1)>
       AFTERFAST;
+  // Whether this processor blends two rows a pass at all.
+  const bool WIDEUNIT = TEXT_WIDEBLEND;
 
   // Draws the scene the old way and the fast way; true when both pages are
   // identical. On a difference, *where says which pixel.
@@ -252,8 +259,10 @@ class TEXTDIFFRUNNER {
     const RECT drawn = changedRect();
     keepReference(drawn);
     restore(drawn);
+    TEXT_WIDEBLEND = WIDEUNIT && s.WIDEBLEND != 0;
     draw(s, true);
     TEXT_FASTPATHS = true;
+    TEXT_WIDEBLEND = WIDEUNIT;
     if (AFTERFAST) AFTERFAST(PAGE_WORKPIXELS(), width, height, drawn.x0, drawn.y0, drawn.x1, drawn.y1);
     if (matchesReference(drawn)) {
       restore(drawn);

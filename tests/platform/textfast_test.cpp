@@ -89,6 +89,41 @@ TEST(TextFastBlend, RowBlendMatchesThePixelBlend) {
   }
 }
 
+// The box blend, two rows a pass with the wide unit and row by row
+// without it, against one pixel at a time: boxes of one to five rows (an odd
+// last row left over) and one to three quads, weight rows wider than the box,
+// whole quads of 0 beside mixed ones, and every weight in every lane.
+TEST(TextFastBlend, BoxBlendMatchesThePixelBlendBothWays) {
+  const bool wide = TEXT_WIDEBLEND;
+  std::mt19937 random(11);
+  constexpr int64_t stride = 17, wstride = 13;
+  std::vector<uint32_t> page(static_cast<size_t>(stride * 6)), want(page.size());
+  std::vector<uint8_t> weights(static_cast<size_t>(wstride * 5));
+  for (bool widepass : {true, false}) {
+    TEXT_WIDEBLEND = widepass && wide;
+    for (int64_t round = 0; round < 6000; ++round) {
+      const int64_t rows = 1 + round % 5, quads = 1 + (round / 5) % 3;
+      const uint32_t colour = static_cast<uint32_t>(random());
+      for (auto& p : page) p = static_cast<uint32_t>(random());
+      for (int64_t i = 0; i < static_cast<int64_t>(weights.size()); ++i) {
+        const uint32_t r = static_cast<uint32_t>(random());
+        // Some quads all 0 (left out), some all full, the rest any weight.
+        const int64_t kind = (round + i / 4) % 4;
+        weights[static_cast<size_t>(i)] =
+            static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 254 + r % 2 : (round * 7 + i * 31 + r % 3) % 256);
+      }
+      want = page;
+      for (int64_t r = 0; r < rows; ++r)
+        for (int64_t c = 0; c < 4 * quads; ++c)
+          TEXT_PUTPIXEL(&want[static_cast<size_t>(stride + 1 + r * stride + c)], colour,
+                        weights[static_cast<size_t>(r * wstride + c)]);
+      TEXT_BLENDBOX(page.data() + stride + 1, stride, weights.data(), wstride, quads, rows, colour);
+      ASSERT_EQ(page, want) << (TEXT_WIDEBLEND ? "wide " : "rows ") << round;
+    }
+  }
+  TEXT_WIDEBLEND = wide;
+}
+
 class TextFast : public HeadlessDisplay {
  protected:
   void TearDown() override {
@@ -133,9 +168,13 @@ TEST_F(TextFast, EveryFaceOnEveryPageMatches) {
             s.CALLS.push_back(c);
           }
         }
-        SCOPED_TRACE("page " + std::to_string(page) + " packs " + std::to_string(packs) + " font " + std::to_string(font));
-        EXPECTSAME(s);
-        if (HasFailure()) return;
+        for (int64_t wide : {-1, 0}) {
+          s.WIDEBLEND = wide;
+          SCOPED_TRACE("page " + std::to_string(page) + " packs " + std::to_string(packs) + " font " +
+                       std::to_string(font) + (wide ? "" : " row by row"));
+          EXPECTSAME(s);
+          if (HasFailure()) return;
+        }
       }
 }
 
@@ -178,16 +217,20 @@ TEST_F(TextFast, LinesAcrossClipAndCanvasEdgesMatch) {
 TEST_F(TextFast, RandomScenesMatch) {
   std::mt19937 random(20261215);
   std::vector<uint8_t> bytes(512);
-  int64_t perpage[TEXTDIFF_PAGECOUNT] = {};
+  int64_t perpage[TEXTDIFF_PAGECOUNT] = {}, rowbyrow = 0;
   for (int64_t i = 0; i < 600; ++i) {
     for (auto& b : bytes) b = static_cast<uint8_t>(random());
     TEXTDIFFBYTES in{bytes.data(), bytes.size()};
     TEXTDIFFSCENE s = TEXTDIFFREAD(in);
     ++perpage[s.PAGE];
+    rowbyrow += s.WIDEBLEND ? 0 : 1;
     EXPECTSAME(s);
     if (HasFailure()) return;
   }
   for (int64_t p = 0; p < TEXTDIFF_PAGECOUNT; ++p) EXPECT_GT(perpage[p], 5) << p;
+  // Both blends of the boxes are compared.
+  EXPECT_GT(rowbyrow, 200);
+  EXPECT_LT(rowbyrow, 400);
 }
 
 // The runner reads the page in rows and keeps only the rectangle the old
@@ -299,6 +342,37 @@ TEST_F(TextFast, CallsItCannotReproduceAreLeftToThePrinters) {
     }
     BACKEND_ENDDRAWBATCH();
     BACKEND_EXIT();
+  }
+}
+
+// A window resized between frames reduces the glyphs to other sizes with
+// the fonts unchanged: what each face noted of the sizes before is dropped
+// with them, on every size the page passes through and back again.
+TEST_F(TextFast, ReducedSizesFollowAResizedPage) {
+  OPENVIEW(1280, 720, 1229, 691);
+  std::string all;
+  for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
+  const int64_t sizes[][2] = {{1229, 691}, {997, 563}, {1229, 691}, {640, 360}, {1279, 719}, {997, 563}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    ASSERT_TRUE(PAGE_RESIZE(size[0], size[1]));
+    BACKEND_NAVIGATIONCLIP(0, 0, 1279, 719);
+    ASSERT_EQ(ZIBGUI_NAV_VIEW_W, size[0]);
+    std::vector<uint32_t> pages[2];
+    for (int64_t pass = 0; pass < 2; ++pass) {
+      TEXT_FASTPATHS = pass == 0;
+      BACKEND_CLEAR(0xFF203040u);
+      // Pens one pixel apart, so that each glyph is reduced to each of its
+      // widths and heights.
+      for (int64_t font : {0, 1, 2})
+        for (int64_t line = 0; line < 4; ++line)
+          BACKEND_PRINTFONTALPHA(line + font, 20 + 60 * font + 13 * line + line % 2, 0xFFE0C0A0u, all, font, 255);
+      BACKEND_GFX3FLUSHPENDINGPOINTS();
+      pages[pass].assign(PAGE_WORKPIXELS(), PAGE_WORKPIXELS() + size[0] * size[1]);
+    }
+    TEXT_FASTPATHS = true;
+    EXPECT_LT(COUNT(0xFF203040u), size[0] * size[1]);
+    EXPECT_TRUE(pages[0] == pages[1]);
   }
 }
 

@@ -65,7 +65,8 @@ const FONTCHARDATA* FONT_LATIN1_GLYPH(int64_t cp) {
 }
 
 bool BACKEND_HASFONTPACK(int64_t font) {
-  return font >= 0 && font < BACKEND_FONTSLOTCOUNT && font != 5 && BACKEND_FONTPACKS[font].GLYPHCOUNT > 0;
+  return font >= 0 && font < BACKEND_FONTSLOTCOUNT && font != BACKEND_CUSTOMFONT &&
+         BACKEND_FONTPACKS[font].GLYPHCOUNT > 0;
 }
 
 const FONTPACKGLYPH* BACKEND_FONTPACKFIND(int64_t font, int64_t cp) {
@@ -118,7 +119,7 @@ static const FONTCHARDATA* asciiGlyph(int64_t font, int64_t cp) {
     case 2: return FONT_ARIAL_12_BOLD_CHARS[i];
     case 3: return FONT_LIBERATION_SANS_18_BOLD_CHARS[i];
     case 4: return FONT_LIBERATION_SERIF_18_REGULAR_CHARS[i];
-    case 5: return BACKEND_CUSTOMFONTGLYPHS ? BACKEND_CUSTOMFONTGLYPHS[i] : nullptr;
+    case BACKEND_CUSTOMFONT: return BACKEND_CUSTOMFONTGLYPHS ? BACKEND_CUSTOMFONTGLYPHS[i] : nullptr;
     default: return FONT_CHARS[i];
   }
 }
@@ -201,7 +202,7 @@ int64_t BACKEND_GETFONTPOINTSIZE(int64_t font) {
 
 bool BACKEND_ISFONTAVAILABLE(int64_t font) {
   if (font >= 0 && font <= 4) return true;
-  if (font == 5) return BACKEND_CUSTOMFONTGLYPHS != nullptr;
+  if (font == BACKEND_CUSTOMFONT) return BACKEND_CUSTOMFONTGLYPHS != nullptr;
   return font >= 6 && font < BACKEND_FONTSLOTCOUNT && BACKEND_HASFONTPACK(font);
 }
 

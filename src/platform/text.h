@@ -45,6 +45,8 @@ struct FONTPACKSLOT {
 };
 
 constexpr int64_t BACKEND_FONTSLOTCOUNT = 43;
+// The font number of the caller-owned custom face.
+constexpr int64_t BACKEND_CUSTOMFONT = 5;
 
 // The start-up tables of the built-in faces (95 glyphs each, U+0020..U+007E),
 // empty until FONT_INIT_POINTERS runs.

@@ -306,7 +306,7 @@ struct FACETABLE {
 FACETABLE faceTables[BACKEND_FONTSLOTCOUNT];
 
 FACETABLE* faceOf(int64_t font) {
-  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || font == 5) return nullptr;
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || font == BACKEND_CUSTOMFONT) return nullptr;
   FACETABLE& f = faceTables[font];
   if (f.MADE == BACKEND_FONTGENERATION + 1) return &f;
   for (int64_t i = 0; i < 95; ++i) {

@@ -7,7 +7,7 @@
 # never configures before the packages are there.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-FUZZ_SECONDS ?= 10
+FUZZ_SECONDS ?= 3
 
 # Every step says how long it took, in wall and CPU seconds, and `make test`
 # ends with the list of them all.

@@ -28,8 +28,10 @@ using childprocess::lineStarting;
 using childprocess::Peer;
 
 // Each step of the lobby takes the programs well under a second on
-// loopback; a step that takes this long has hung.
-constexpr std::chrono::seconds LIMIT{10};
+// loopback; a step that takes this long has hung. A sanitized program's
+// start on a machine busy with other tests has taken over 10 s before its
+// first line, so the limit leaves room for that.
+constexpr std::chrono::seconds LIMIT{60};
 
 class LobbyProcesses : public ScratchTest {
  protected:

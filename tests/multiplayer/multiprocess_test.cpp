@@ -22,8 +22,9 @@ namespace {
 // so a match that goes on is never silent for long: a wait fails once no
 // program has printed for QUIET. The 100-turn match takes about a minute on
 // a loaded machine and more under a sanitizer; CAP only ends a match that
-// chatters for ever.
-constexpr std::chrono::seconds QUIET{10};
+// chatters for ever. A sanitized program's start on a busy machine can be
+// silent for over 10 s.
+constexpr std::chrono::seconds QUIET{60};
 constexpr std::chrono::seconds CAP{900};
 constexpr int64_t FRAMEBOUND = 20000;
 

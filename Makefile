@@ -6,7 +6,9 @@
 # Every target that configures a build depends on deps, so that `make -j`
 # never configures before the packages are there.
 
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# As many jobs as the processors this run may use, fewer where a control
+# group caps their time or the memory would not hold them (tools/job-count.sh).
+JOBS ?= $(shell tools/job-count.sh 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 3
 
 # Every step says how long it took, in wall and CPU seconds, and `make test`
@@ -40,7 +42,7 @@ test: steps-begin test-release test-asan test-tsan fuzz bench
 # when it began.
 steps-begin:
 	@mkdir -p "$(dir $(VARDANE_STEP_LOG))" && rm -f "$(VARDANE_STEP_LOG)"
-	@echo "$$(nproc) cores for this run, $(JOBS) jobs; load average at the start $$(cut -d' ' -f1-3 /proc/loadavg)" \
+	@echo "$$(nproc) cores for this run, $(JOBS) jobs (tools/job-count.sh: $$(tools/job-count.sh --why | sed -n 2p)); load average at the start $$(cut -d' ' -f1-3 /proc/loadavg)" \
 	  | tee "$(VARDANE_STEP_LOG)"
 
 test-release: build

@@ -326,7 +326,12 @@ class LobbyAsClient : public LobbyScreen {
     SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
     SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
     click("multiplayer_join_button");
-    ASSERT_EQ(text("multiplayer_status"), "Client worker started. Waiting for the host lobby response.");
+    // The click's frame may already have seen the connection on loopback.
+    const std::string status = text("multiplayer_status");
+    ASSERT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+    ASSERT_TRUE(status == "Client worker started. Waiting for the host lobby response." ||
+                status == "Peer connected: 0")
+        << status;
     MULTIPLAYERQUEUEMESSAGE message;
     ASSERT_TRUE(nettest::waitFor([&] {
       return MULTIPLAYERNETWORKWORKERPOLL(hostWorker, message) && message.kind == NETWIREKINDDISCOVERY;

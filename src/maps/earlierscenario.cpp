@@ -58,6 +58,27 @@ bool readBytes(const EARLIERFILE& file, uint64_t offset, size_t size, uint8_t* o
   return EARLIERFILESERVICE.READAT(file, offset, size, out);
 }
 
+// A device block and a direct-weapon block open alike: the installed flag,
+// the allocation, the second and third values, the damage and the
+// reliability in their first nine bytes; only the name of the third value
+// differs. Reads block `index` of the `count` blocks STRIDE bytes apart from
+// `at` within the record at `base` into `b`, and that opening into `entry`;
+// false for an index outside the table or a block not in the file.
+template <typename ENTRY, uint64_t STRIDE>
+bool readCommonBlock(const EARLIERFILE& file, uint64_t base, uint64_t at, int64_t count, int64_t index,
+                     int16_t ENTRY::*third, ENTRY& entry, uint8_t (&b)[STRIDE]) {
+  entry = ENTRY{};
+  if (index < 0 || index >= count) return false;
+  if (!readBytes(file, base + at + STRIDE * static_cast<uint64_t>(index), STRIDE, b)) return false;
+  entry.INSTALLED = b[0];
+  entry.ALLOCATED = signed16(b + 1);
+  entry.ENERGY = signed16(b + 3);
+  entry.*third = signed16(b + 5);
+  entry.DAMAGE = b[7];
+  entry.RELIABILITY = b[8];
+  return true;
+}
+
 void clearPreview(SCENARIOOBJECTPREVIEW& preview) {
   preview.NAME.clear();
   preview.CLASSCHAR = 0;
@@ -205,31 +226,17 @@ bool SCENARIOREADOBJECTSLOTPREVIEW(const std::string& name, int64_t i, SCENARIOO
 }
 
 bool SCENARIOREADCOMMONDEVICEPROFILE(const EARLIERFILE& file, uint64_t base, int64_t j, SCENARIOPROFILEDEVICE& entry) {
-  entry = SCENARIOPROFILEDEVICE{};
-  if (j < 0 || j >= SCENARIOPROFILEDEVICES) return false;
   uint8_t b[DEVICESTRIDE] = {};
-  if (!readBytes(file, base + DEVICEAT + DEVICESTRIDE * static_cast<uint64_t>(j), sizeof b, b)) return false;
-  entry.INSTALLED = b[0];
-  entry.ALLOCATED = signed16(b + 1);
-  entry.ENERGY = signed16(b + 3);
-  entry.UNITS = signed16(b + 5);
-  entry.DAMAGE = b[7];
-  entry.RELIABILITY = b[8];
+  if (!readCommonBlock(file, base, DEVICEAT, SCENARIOPROFILEDEVICES, j, &SCENARIOPROFILEDEVICE::UNITS, entry, b))
+    return false;
   entry.RATING = b[9];
   return true;
 }
 
 bool SCENARIOREADCOMMONWEAPONPROFILE(const EARLIERFILE& file, uint64_t base, int64_t w, SCENARIOPROFILEWEAPON& entry) {
-  entry = SCENARIOPROFILEWEAPON{};
-  if (w < 0 || w >= SCENARIOPROFILEWEAPONS) return false;
   uint8_t b[WEAPONSTRIDE] = {};
-  if (!readBytes(file, base + WEAPONAT + WEAPONSTRIDE * static_cast<uint64_t>(w), sizeof b, b)) return false;
-  entry.INSTALLED = b[0];
-  entry.ALLOCATED = signed16(b + 1);
-  entry.ENERGY = signed16(b + 3);
-  entry.FIRSTVALUE = signed16(b + 5);
-  entry.DAMAGE = b[7];
-  entry.RELIABILITY = b[8];
+  if (!readCommonBlock(file, base, WEAPONAT, SCENARIOPROFILEWEAPONS, w, &SCENARIOPROFILEWEAPON::FIRSTVALUE, entry, b))
+    return false;
   entry.UNITS = signed16(b + 9);
   entry.SPARE = signed16(b + 11);
   entry.PERCENT = b[13];

@@ -15,6 +15,8 @@ const int64_t ENERGYBUTTONROWORDER[12] = {0, 5, 6, 7, 11, 10, 3, 9, 8, 1, 2, 4};
 namespace {
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0xFF96BEFF, ROWTEXT = 0xFFDCE1EB;
+// The colour of power not yet spent.
+constexpr uint32_t FREEPOWER = 0xFF64FF8C;
 constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGBORDER = 0xFF7D9BC3, BACKDROP = 0xFF080E18;
 
 void add(WIDGET_STRUCT_* w) {
@@ -30,9 +32,31 @@ void button(const std::string& id, const char* caption, int64_t x, int64_t y, in
   add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
 }
 
-const char* const ROWPREFIXES[5] = {"energy_system_", "energy_operational_", "energy_quantity_", "energy_allocated_",
-                                    "energy_required_"};
-constexpr int64_t ROWLABELX[5] = {60, 310, 382, 606, 442};
+// The allocation table's columns: the heading is the prefix and "heading",
+// a row's label the prefix and the row, both at the column's x.
+struct TABLECOLUMN {
+  const char* PREFIX;
+  const char* HEADING;
+  int64_t X;
+};
+constexpr TABLECOLUMN COLUMNS[5] = {{"energy_system_", "DEVICE", 60},
+                                    {"energy_operational_", "% OP", 310},
+                                    {"energy_quantity_", "NUM", 382},
+                                    {"energy_allocated_", "ENERGY", 606},
+                                    {"energy_required_", "COST", 442}};
+
+// The power levels panel: a caption (stem "_label") and its value (stem
+// "_value") a row.
+struct SUMMARYROW {
+  const char* STEM;
+  const char* CAPTION;
+  int64_t Y;
+  uint32_t VALUECOLOUR;
+};
+constexpr SUMMARYROW SUMMARYROWS[4] = {{"energy_main", "MAIN", 148, ROWTEXT},
+                                       {"energy_aux", "AUX", 176, ROWTEXT},
+                                       {"energy_total", "TOTAL", 204, ROWTEXT},
+                                       {"energy_available", "AVAIL", 232, FREEPOWER}};
 
 }  // namespace
 
@@ -47,24 +71,16 @@ void CLIENTCREATEENERGYWIDGETS() {
   label("energy_subtitle", "Balance available power across the ship before beginning operations.", 36, 54,
         0xFFCDD2DC);
   label("energy_ship", "", 60, 104, 0xFFBEDCFF);
-  label("energy_system_heading", "DEVICE", 60, 124, HEADING);
-  label("energy_operational_heading", "% OP", 310, 124, HEADING);
-  label("energy_quantity_heading", "NUM", 382, 124, HEADING);
-  label("energy_allocated_heading", "ENERGY", 606, 124, HEADING);
-  label("energy_required_heading", "COST", 442, 124, HEADING);
+  for (const TABLECOLUMN& c : COLUMNS) label(std::string(c.PREFIX) + "heading", c.HEADING, c.X, 124, HEADING);
   label("energy_unallocated_label", "Unallocated reserve", 60, 148, ROWTEXT);
-  label("energy_unallocated_value", "", 310, 148, 0xFF64FF8C);
+  label("energy_unallocated_value", "", 310, 148, FREEPOWER);
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row)
-    for (int64_t c = 0; c < 5; ++c) label(ROWPREFIXES[c] + std::to_string(row), "", ROWLABELX[c], 182 + 31 * row, ROWTEXT);
+    for (const TABLECOLUMN& c : COLUMNS) label(c.PREFIX + std::to_string(row), "", c.X, 182 + 31 * row, ROWTEXT);
   label("energy_summary_heading", "POWER LEVELS", 784, 112, HEADING);
-  label("energy_main_label", "MAIN", 784, 148, ROWTEXT);
-  label("energy_main_value", "", 1110, 148, ROWTEXT);
-  label("energy_aux_label", "AUX", 784, 176, ROWTEXT);
-  label("energy_aux_value", "", 1110, 176, ROWTEXT);
-  label("energy_total_label", "TOTAL", 784, 204, ROWTEXT);
-  label("energy_total_value", "", 1110, 204, ROWTEXT);
-  label("energy_available_label", "AVAIL", 784, 232, ROWTEXT);
-  label("energy_available_value", "", 1110, 232, 0xFF64FF8C);
+  for (const SUMMARYROW& r : SUMMARYROWS) {
+    label(std::string(r.STEM) + "_label", r.CAPTION, 784, r.Y, ROWTEXT);
+    label(std::string(r.STEM) + "_value", "", 1110, r.Y, r.VALUECOLOUR);
+  }
   label("energy_help_heading", "ALLOCATION GUIDE", 60, 634, HEADING);
   label("energy_help_detail", "Click - or + to decrease or increase each system's ENERGY allocation.", 60, 652,
         0xFFD7DCE6);
@@ -131,21 +147,20 @@ void SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(bool active, int64_t mask) {
   const int64_t value = active ? -1 : 0;
   for (const char* id : {"energy_allocation_panel_fill", "energy_allocation_panel_border", "energy_summary_panel_fill",
                          "energy_summary_panel_border", "energy_help_panel_fill", "energy_help_panel_border",
-                         "energy_title", "energy_subtitle", "energy_ship", "energy_system_heading",
-                         "energy_operational_heading", "energy_quantity_heading", "energy_allocated_heading",
-                         "energy_required_heading", "energy_unallocated_label", "energy_unallocated_value"})
+                         "energy_title", "energy_subtitle", "energy_ship", "energy_unallocated_label",
+                         "energy_unallocated_value", "energy_summary_heading", "energy_help_heading",
+                         "energy_help_detail"})
     SETWIDGETACTIVE(id, value);
+  for (const TABLECOLUMN& c : COLUMNS) SETWIDGETACTIVE(std::string(c.PREFIX) + "heading", value);
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
     const int64_t shown = active && (mask & (int64_t{1} << row)) ? -1 : 0;
     const std::string r = std::to_string(row);
-    for (const char* prefix : {"energy_system_", "energy_operational_", "energy_quantity_", "energy_allocated_",
-                               "energy_required_"})
-      SETWIDGETACTIVE(prefix + r, shown);
+    for (const TABLECOLUMN& c : COLUMNS) SETWIDGETACTIVE(c.PREFIX + r, shown);
   }
-  for (const char* id : {"energy_summary_heading", "energy_main_label", "energy_main_value", "energy_aux_label",
-                         "energy_aux_value", "energy_total_label", "energy_total_value", "energy_available_label",
-                         "energy_available_value", "energy_help_heading", "energy_help_detail"})
-    SETWIDGETACTIVE(id, value);
+  for (const SUMMARYROW& row : SUMMARYROWS) {
+    SETWIDGETACTIVE(std::string(row.STEM) + "_label", value);
+    SETWIDGETACTIVE(std::string(row.STEM) + "_value", value);
+  }
 }
 
 void SETENERGYALLOCATIONWIDGETSACTIVE(bool active) {

@@ -6,7 +6,6 @@
 #include "gui/core/guialloc.h"
 #include "gui/viewers/htmlinternal.h"
 #include "gui/widgets/scrollbar.h"
-#include "gui/widgets/standardkinds.h"
 #include "imaging/rasterimage.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -69,9 +68,7 @@ WIDGET_STRUCT_* HTMLVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int
   WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
   if (!w) return nullptr;
   HTMLVIEWDATA* d = htmlNewRecord();
-  WIDGET_STRUCT_* bar =
-      d ? SCROLLBAR_CREATE(std::string(name) + "_sb", x + width - SCROLLBARWIDTH, y, SCROLLBARWIDTH, height, 0, 1, -1)
-        : nullptr;
+  WIDGET_STRUCT_* bar = d ? SCROLLBAR_CREATEPRIVATE(name, x, y, width, height, SCROLLBARWIDTH) : nullptr;
   if (!bar) {
     htmlFreeRecord(d);
     GUI_FREEUNREGISTEREDWIDGET(w);
@@ -106,8 +103,7 @@ void HTMLVIEW_DESTROY(WIDGET_STRUCT_* w) {
   HTMLVIEWLOADCONTEXT* c = d->LOADCONTEXT;
   d->LOADCONTEXT = nullptr;
   HTMLVIEW_DESTROYLOADCONTEXT(c);
-  if (d->SCROLLBAR) STANDARDWIDGETS_DISPOSE(d->SCROLLBAR);
-  d->SCROLLBAR = nullptr;
+  SCROLLBAR_DISPOSEPRIVATE(&d->SCROLLBAR);
   htmlFreeRecord(d);
   w->DATA = nullptr;
 }

@@ -8,7 +8,6 @@
 #include "common/plainforms.h"
 #include "gui/core/guialloc.h"
 #include "gui/widgets/scrollbar.h"
-#include "gui/widgets/standardkinds.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -264,9 +263,7 @@ WIDGET_STRUCT_* RTFVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int6
   WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
   if (!w) return nullptr;
   void* block = GUI_ALLOCATE(sizeof(RTFVIEWDATA));
-  WIDGET_STRUCT_* bar = block ? SCROLLBAR_CREATE(std::string(name) + "_sb", x + width - RTFVIEW_SCROLLBARWIDTH, y,
-                                                 RTFVIEW_SCROLLBARWIDTH, height, 0, 1, -1)
-                              : nullptr;
+  WIDGET_STRUCT_* bar = block ? SCROLLBAR_CREATEPRIVATE(name, x, y, width, height, RTFVIEW_SCROLLBARWIDTH) : nullptr;
   if (!bar) {
     GUI_RELEASE(block);
     GUI_FREEUNREGISTEREDWIDGET(w);
@@ -291,10 +288,7 @@ WIDGET_STRUCT_* RTFVIEW_CREATE(std::string_view name, int64_t x, int64_t y, int6
 void RTFVIEW_DESTROY(WIDGET_STRUCT_* w) {
   RTFVIEWDATA* d = RTFVIEW_DATA(w);
   if (!d) return;
-  if (d->SCROLLBAR) {
-    STANDARDWIDGETS_DISPOSE(d->SCROLLBAR);
-    d->SCROLLBAR = nullptr;
-  }
+  SCROLLBAR_DISPOSEPRIVATE(&d->SCROLLBAR);
   if (w->THEME == &d->THEME) w->THEME = nullptr;
   GUI_RELEASE(d->DISPLAYTEXT);
   d->~RTFVIEWDATA();

@@ -8,7 +8,6 @@
 #include "gui/core/themes.h"
 #include "gui/core/wide.h"
 #include "gui/widgets/scrollbar.h"
-#include "gui/widgets/standardkinds.h"
 #include "platform/input.h"
 
 int64_t LISTBOX_KEY_EVENT_DEPTH = 0;
@@ -56,12 +55,7 @@ LISTBOXDATA* LISTBOX_DATA(const WIDGET_STRUCT_* w) {
 WIDGET_STRUCT_* LISTBOX_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height) {
   WIDGET_STRUCT_* w = GUI_CREATENAMEDWIDGET(name, x, y, width, height);
   auto* d = static_cast<LISTBOXDATA*>(GUI_ALLOCATE(sizeof(LISTBOXDATA)));
-  WIDGET_STRUCT_* bar = nullptr;
-  if (w && d) {
-    std::string barname(name);
-    barname += "_sb";
-    bar = SCROLLBAR_CREATE(barname, GUI_NARROW(static_cast<GUIWIDE>(x) + width - SB), y, SB, height, 0, 1, -1);
-  }
+  WIDGET_STRUCT_* bar = w && d ? SCROLLBAR_CREATEPRIVATE(name, x, y, width, height, SB) : nullptr;
   if (!w || !d || !bar) {
     if (d) GUI_RELEASE(d);
     GUI_FREEUNREGISTEREDWIDGET(w);
@@ -95,8 +89,7 @@ WIDGET_STRUCT_* LISTBOX_CREATE(std::string_view name, int64_t x, int64_t y, int6
 void LISTBOX_DESTROY(WIDGET_STRUCT_* w) {
   if (!w || !w->DATA) return;
   auto* d = static_cast<LISTBOXDATA*>(w->DATA);
-  if (d->SCROLLBAR) STANDARDWIDGETS_DISPOSE(d->SCROLLBAR);
-  d->SCROLLBAR = nullptr;
+  SCROLLBAR_DISPOSEPRIVATE(&d->SCROLLBAR);
   releaseRecord(d);
   w->DATA = nullptr;
 }

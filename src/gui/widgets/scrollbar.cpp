@@ -2,8 +2,10 @@
 #include "gui/widgets/scrollbar.h"
 
 #include <cmath>
+#include <string>
 
 #include "gui/core/wide.h"
+#include "gui/widgets/standardkinds.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -252,6 +254,18 @@ WIDGET_STRUCT_* SCROLLBAR_CREATE(std::string_view name, int64_t x, int64_t y, in
   w->CANCELINPUT = SCROLLBAR_CANCELPOINTER;
   w->DATA = s;
   return w;
+}
+
+WIDGET_STRUCT_* SCROLLBAR_CREATEPRIVATE(std::string_view owner, int64_t x, int64_t y, int64_t width, int64_t height,
+                                        int64_t barwidth) {
+  std::string name(owner);
+  name += "_sb";
+  return SCROLLBAR_CREATE(name, GUI_NARROW(static_cast<GUIWIDE>(x) + width - barwidth), y, barwidth, height, 0, 1, -1);
+}
+
+void SCROLLBAR_DISPOSEPRIVATE(WIDGET_STRUCT_** bar) {
+  STANDARDWIDGETS_DISPOSE(*bar);
+  *bar = nullptr;
 }
 
 bool SCROLLBAR_SETRANGE(WIDGET_STRUCT_* w, int64_t minimum, int64_t maximum) {

@@ -72,6 +72,16 @@ extern int64_t SCROLLBAR_KEY_EVENT_DEPTH;
 
 WIDGET_STRUCT_* SCROLLBAR_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height,
                                  int64_t maximum, int64_t page, int64_t vertical);
+// The private vertical bar of a list box or a viewer: named after its owner
+// with "_sb" appended, `barwidth` wide along the right edge of the owner's
+// rectangle (that edge held to the int64_t range), with a range of 0 to 0
+// and a page of 1. Registered nowhere: its owner places, draws and disposes
+// of it. Null when it cannot be made.
+WIDGET_STRUCT_* SCROLLBAR_CREATEPRIVATE(std::string_view owner, int64_t x, int64_t y, int64_t width, int64_t height,
+                                        int64_t barwidth);
+// Disposes of an owner's private bar and clears the owner's pointer to it;
+// nothing for a null bar.
+void SCROLLBAR_DISPOSEPRIVATE(WIDGET_STRUCT_** bar);
 [[nodiscard]] bool SCROLLBAR_ISSCROLLBAR(const WIDGET_STRUCT_* w);
 [[nodiscard]] bool SCROLLBAR_SETRANGE(WIDGET_STRUCT_* w, int64_t minimum, int64_t maximum);
 [[nodiscard]] bool SCROLLBAR_SETVALUE(WIDGET_STRUCT_* w, int64_t value);

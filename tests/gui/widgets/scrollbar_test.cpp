@@ -74,6 +74,47 @@ TEST_F(ScrollBarTest, EveryFailedAllocationAnswersNullWithNothingLeft) {
   EXPECT_GE(failures, 2);
 }
 
+TEST_F(ScrollBarTest, PrivateBarAlongItsOwnersRightEdge) {
+  struct CASE {
+    const char* what;
+    const char* owner;
+    int64_t x, y, width, height, barwidth;
+    const char* name;
+    int64_t barx;
+  };
+  const CASE cases[] = {
+      {"inside the owner's right edge", "names", 10, 20, 200, 100, 28, "names_sb", 182},
+      {"an owner narrower than its bar", "n", 0, 0, 10, 50, 15, "n_sb", -5},
+      {"an edge beyond the largest position is held to it", "far", INT64_MAX - 5, 3, 100, 10, 15, "far_sb",
+       INT64_MAX},
+      {"an edge below the smallest position is held to it", "near", INT64_MIN, 0, 0, 10, 15, "near_sb", INT64_MIN},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t before = GUI_LIVEBLOCKS();
+    WIDGET_STRUCT_* bar = SCROLLBAR_CREATEPRIVATE(c.owner, c.x, c.y, c.width, c.height, c.barwidth);
+    ASSERT_TRUE(SCROLLBAR_ISSCROLLBAR(bar));
+    EXPECT_EQ(GUITEXT_VIEW(bar->NAME), c.name);
+    EXPECT_EQ(bar->X, c.barx);
+    EXPECT_EQ(bar->Y, c.y);
+    EXPECT_EQ(bar->WIDTH, c.barwidth);
+    EXPECT_EQ(bar->HEIGHT, c.height);
+    EXPECT_FALSE(GUI_ISWIDGETREGISTERED(bar));
+    const SCROLLBARDATA* s = DATA(bar);
+    EXPECT_EQ(s->MINIMUM, 0);
+    EXPECT_EQ(s->MAXIMUM, 0);
+    EXPECT_EQ(s->VALUE, 0);
+    EXPECT_EQ(s->PAGE, 1);
+    EXPECT_EQ(s->VERTICAL, -1);
+    SCROLLBAR_DISPOSEPRIVATE(&bar);
+    EXPECT_EQ(bar, nullptr);
+    EXPECT_EQ(GUI_LIVEBLOCKS(), before) << "the bar's blocks outlive it";
+    SCROLLBAR_DISPOSEPRIVATE(&bar);  // a bar already gone is nothing
+    EXPECT_EQ(bar, nullptr);
+    EXPECT_EQ(GUI_LIVEBLOCKS(), before);
+  }
+}
+
 TEST_F(ScrollBarTest, ThumbLengthTable) {
   struct CASE {
     int64_t length, page, maximum, thumb;

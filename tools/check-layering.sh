@@ -20,8 +20,10 @@
 # *internal.h) are included by nothing outside the rules.
 #
 # It also refuses a code written as a bare number where a floor names it
-# (scan codes, sound cues, event kinds, phases, content kinds, objective
-# states, modes and states): see the last section.
+# (scan codes, modifier sets, sound cues, event kinds, phases, content kinds,
+# objective states, modes and states), and a private second name that gives
+# a scan code, a modifier or a mouse button its number again: see the last
+# section.
 #
 # The campaign and the text box have doors and floors of their own, checked
 # in the block marked below: a campaign records header (*records.h) holds
@@ -269,11 +271,33 @@ bare+="|(\\.|->|^$sp)[A-Z_]*(MODE|STATE)$sp=$sp(-[2-9]|[1-9])[0-9]*$sp;"
 bare+="|(THEME_SETMODE\\(|GUI_SETMOUSECURSOROVERRIDE\\(|(TEXTBOX_SETSYNTAXMODE|LISTBOX_SETSELECTIONMODE"
 bare+="|TEXTBOX_SET(VERTICAL|HORIZONTAL)SCROLLBAR|GUI_SETWIDGETMOUSECURSORSTYLE|OPERATIONSSTATUSOPEN)\\([^,]*,)$sp-?[1-9]"
 bare+="|BACKEND_INIT\\([^,]*,[^,]*,$sp-?[1-9]|TEXTBOX_CREATE\\(([^,]*,){8}$sp[0-9]$sp\\)"
+# A key and what goes with it, handed over as a number: a scan code in
+# second place (the text box's latch, key hooks and edit groups, the key
+# records, a mnemonic, a menu's key) or in first (the list box's and the
+# viewer's key collectors; the input snapshot's queries are above), a text
+# box's latch bit, a modifier set other than none, a scan code that indexes
+# the snapshot's key arrays, and a scan code or key variable compared with
+# one.
+bare+="|(TEXTBOX_(KEYJUSTPRESSED|CONTROLSHORTCUTJUSTPRESSED|CLEARKEYLATCH|NAVIGATIONOVERRIDE|CONTROLOVERRIDE|BEGINEDIT)"
+bare+="|INPUT_(RECORDKEYEVENT|MOCKKEYEVENT|COLLECTNATIVEKEY|SETKEYEVENTMAPPING)|GUI_SETMNEMONIC|MENU_PROCESSKEYBOARD"
+bare+="|FILEDIALOG_TEXTKEY)\\([^,]*,$sp[1-9]|(LISTBOX_COLLECTKEY|HTMLVIEW_READKEYSTATE|GUI_UNMODIFIEDKEYPRESS)\\($sp[0-9]"
+bare+="|TEXTBOX_(KEYJUSTPRESSED|CONTROLSHORTCUTJUSTPRESSED|CLEARKEYLATCH)\\([^,]*,[^,]*,$sp[0-9]"
+bare+="|(INPUT_(EXACT)?MODIFIEDKEYPRESSEVENT|INPUT_MOCKKEYPRESS)\\([^,]*,$sp[1-9]"
+bare+="|\\b(MOCKKEYS|MOCKPREVIOUSKEYS|INPUT(ACTIVITY|NATIVE|NATIVEMODIFIER|SUPPRESSED|TEXTBOUNDARY)KEYS"
+bare+="|INPUTKEY(PRESSEVENTS|PRESSCHORDS|TAPPED|OVERRIDEACTIVE|OVERRIDETARGET)|INPUTEFFECTIVEKEYPRESS(ED|EVENTS|CHORDS)"
+bare+="|NAVKEYCONSUMED)\\[$sp[1-9]|\\b(scancode|rawscancode|key|[a-z]+Key|[a-z]+Scancode)$sp(==|!=)$sp[1-9]"
+# A private second name for a key, a modifier or a mouse button, typed with
+# its number beside the name the platform gives it.
+keyname='ESCAPE|ENTER|RETURN|SPACE|TAB|BACKSPACE|DELETE|INSERT|HOME|END|UP|DOWN|LEFT|RIGHT|PAGEUP|PAGEDOWN'
+keyname+='|CTRL|ALT|SHIFT|LEFTSHIFT|RIGHTSHIFT|F[0-9]+|[A-Z0-9]'
+bare+="|\\bconstexpr\\b[^=;]*\\b((KEY|SCAN)_?($keyname)|(MOD|MODIFIER)?_?(CTRL|CONTROL|ALT|SHIFT)"
+bare+="|(PRIMARY|SECONDARY|LEFT|RIGHT|MIDDLE)_?BUTTON)$sp=$sp[0-9]"
 
 # What one line cannot show, read with the lines before it: a case label
-# with a bare number under a switch on a kind, a state, a phase, a mode or a
-# step, and an integer that holds an objective state (int64_t s =
-# state.OBJECTIVES[i]) compared with a number further down the procedure.
+# with a bare number under a switch on a kind, a state, a phase, a mode, a
+# step, a scan code or a key, and an integer that holds an objective state
+# (int64_t s = state.OBJECTIVES[i]) compared with a number further down the
+# procedure.
 # String and character literals and line comments are set aside first, so
 # that their braces do not count.
 caseLabels='
@@ -288,7 +312,7 @@ FNR == 1 { depth = 0; top = 0; split("", held) }
     sub(/^switch[ \t]*\(/, "", subject)
     sub(/\)[ \t]*\{$/, "", subject)
     top++
-    coded[top] = subject ~ /(KIND|STATE|PHASE|MODE|STEP|[kK]ind|[sS]tate|[pP]hase|[mM]ode)$/
+    coded[top] = subject ~ /(KIND|STATE|PHASE|MODE|STEP|SCANCODE|KEY|[kK]ind|[sS]tate|[pP]hase|[mM]ode|[sS]cancode|[kK]ey)$/
     opened[top] = depth
   }
   if (top > 0 && coded[top] && line ~ /(^|[^A-Za-z0-9_])case[ \t]+[0-9]+[ \t]*:/) print FILENAME ":" FNR ":"

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int64_t EVENTHAZARDHIT = 12;
-constexpr int64_t EVENTREADING = 6;
-constexpr int64_t EVENTSHUTTLE = 11;
-constexpr int64_t LOCALHAZARDHIT = 24;
 constexpr int64_t CAPPEDTERM = 15;
 constexpr int64_t LOWESTSCORE = 70;
 constexpr int64_t LASTTRAININGMISSION = 5;
@@ -103,7 +99,7 @@ void CAMPAIGNMISSIONRECORDPERFORMANCE(CAMPAIGNMISSIONRUNTIME& runtime, const GAM
   if (n < 0 || n > GAMEMAXEVENTS) return;
   for (int64_t i = 0; i < n; ++i) {
     const GAMEEVENT& event = batch.EVENTS[i];
-    if (event.KIND == GAMEEVENT_TRAININGHAZARD || event.KIND == LOCALHAZARDHIT) {
+    if (event.KIND == GAMEEVENT_TRAININGHAZARD || event.KIND == GAMEEVENT_LOCALHAZARDHIT) {
       CAMPAIGNMISSIONADDPERFORMANCEVALUE(runtime.PERFORMANCE.DAMAGE, event.VALUE1);
     } else if (int64_t* counter = counterOfKind(runtime.PERFORMANCE, event.KIND)) {
       CAMPAIGNMISSIONADDPERFORMANCEVALUE(*counter, 1);
@@ -117,7 +113,7 @@ int64_t CAMPAIGNMISSIONGETACTIONCOUNT(const CAMPAIGNMISSIONRUNTIME& runtime) {
 }
 
 int64_t CAMPAIGNMISSIONGETEXCESSDAMAGE(const CAMPAIGNMISSIONRUNTIME& runtime) {
-  const int64_t allowance = 3 * requiredSum(runtime, EVENTHAZARDHIT);
+  const int64_t allowance = 3 * requiredSum(runtime, GAMEEVENT_TRAININGHAZARD);
   const int64_t damage = runtime.PERFORMANCE.DAMAGE;
   return damage > allowance ? damage - allowance : 0;
 }
@@ -170,7 +166,7 @@ void CAMPAIGNMISSIONRECORDBERTH(CAMPAIGNMISSIONRUNTIME& runtime, int64_t objecti
   int64_t contact;
   if (next.ORDERKIND == CAMPAIGNORDERPORTSERVICE) {
     next.TARGET = berth;
-    next.EVENTKIND = d == 0 ? EVENTREADING : EVENTSHUTTLE;
+    next.EVENTKIND = d == 0 ? GAMEEVENT_SCANSTAGE : GAMEEVENT_TRANSFERLOCK;
     start = d == 0 ? "Read the instruments at " : "Send a shuttle to ";
     contact = d;
   } else {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int64_t EVENTHAZARDHIT = 12;  // objectives of this kind hold through hits inside a hazard area
-constexpr int64_t EVENTREPLY = 9;
 constexpr int64_t PICKUPOBJECTIVE = 2;
 constexpr int64_t ACADEMYDEFENSEHOLD = 5;
 constexpr int64_t REPLYHOLD = 32;
@@ -118,7 +116,7 @@ int64_t CAMPAIGNMISSIONACTIVEHAZARDSITE(const CAMPAIGNMISSIONRUNTIME& runtime, c
   if (runtime.ACTIVE == 0 || runtime.FAILED != 0 || runtime.SUCCEEDED != 0) return -1;
   for (int64_t i = 0; i < objectivesInUse(runtime); ++i) {
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[i];
-    if (state.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN || objective.EVENTKIND != EVENTHAZARDHIT) continue;
+    if (state.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN || objective.EVENTKIND != GAMEEVENT_TRAININGHAZARD) continue;
     return objective.TARGET >= 0 ? objective.TARGET : runtime.FLEETCOUNT;
   }
   return -1;
@@ -232,8 +230,8 @@ int64_t CAMPAIGNMISSIONRESTORESTATE(CAMPAIGNMISSIONRUNTIME& runtime, const CAMPA
     // Objectives whose required count the build may have lowered since the
     // save was written still take the saved progress.
     int64_t limit = objective.REQUIRED;
-    if (objective.EVENTKIND == EVENTHAZARDHIT && defenseLimit > 0) limit = ACADEMYDEFENSEHOLD;
-    if (objective.EVENTKIND == EVENTREPLY) limit = REPLYHOLD;
+    if (objective.EVENTKIND == GAMEEVENT_TRAININGHAZARD && defenseLimit > 0) limit = ACADEMYDEFENSEHOLD;
+    if (objective.EVENTKIND == GAMEEVENT_CHOICE) limit = REPLYHOLD;
     if (progress > limit) return 0;
     if (progress > objective.REQUIRED) progress = objective.REQUIRED;
     // An open objective that now stands at its goal is left one short, so

@@ -21,6 +21,9 @@
 
 #include "platform/scancodes.h"
 
+// The modifier keys of a modifier set.
+constexpr int64_t KEYMODIFIER_CTRL = 1, KEYMODIFIER_ALT = 2, KEYMODIFIER_SHIFT = 4;
+
 // The mouse buttons of a button set, and the phases of a touch contact.
 constexpr int64_t MOUSEBUTTON_PRIMARY = 1, MOUSEBUTTON_SECONDARY = 2, MOUSEBUTTON_MIDDLE = 4;
 constexpr int64_t TOUCHPHASE_BEGAN = 1, TOUCHPHASE_MOVED = 2, TOUCHPHASE_STATIONARY = 3, TOUCHPHASE_ENDED = 4;

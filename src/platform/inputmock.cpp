@@ -63,7 +63,7 @@ void INPUT_MOCKKEYPRESS(int64_t scancode, int64_t modifiers) {
   INPUT_MOCKKEYEVENT(KEYEVENT_PRESS, scancode, 0, modifiers);
 }
 
-void INPUT_MOCKCONTROLSHORTCUT(int64_t scancode) { INPUT_MOCKKEYPRESS(scancode, 1); }
+void INPUT_MOCKCONTROLSHORTCUT(int64_t scancode) { INPUT_MOCKKEYPRESS(scancode, KEYMODIFIER_CTRL); }
 
 void INPUT_MOCKTEXT(const std::string& text) {
   INPUTSTATE.MOCKTEXT = text;

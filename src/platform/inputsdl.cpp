@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/inputhost.h"
 
 namespace {
@@ -127,18 +128,18 @@ void configure() {
 
 int64_t buttonBit(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
+    case SDL_BUTTON_LEFT: return MOUSEBUTTON_PRIMARY;
+    case SDL_BUTTON_RIGHT: return MOUSEBUTTON_SECONDARY;
+    case SDL_BUTTON_MIDDLE: return MOUSEBUTTON_MIDDLE;
     default: return 0;
   }
 }
 
 int64_t buttonSet(Uint32 mask) {
   int64_t set = 0;
-  if (mask & SDL_BUTTON_LMASK) set |= 1;
-  if (mask & SDL_BUTTON_RMASK) set |= 2;
-  if (mask & SDL_BUTTON_MMASK) set |= 4;
+  if (mask & SDL_BUTTON_LMASK) set |= MOUSEBUTTON_PRIMARY;
+  if (mask & SDL_BUTTON_RMASK) set |= MOUSEBUTTON_SECONDARY;
+  if (mask & SDL_BUTTON_MMASK) set |= MOUSEBUTTON_MIDDLE;
   return set;
 }
 

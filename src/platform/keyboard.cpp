@@ -9,21 +9,17 @@
 
 namespace {
 
-constexpr int64_t KEY_ENTER = 28;
-constexpr int64_t KEY_CTRL = 29;
-constexpr int64_t KEY_LEFTSHIFT = 42;
-constexpr int64_t KEY_RIGHTSHIFT = 54;
-constexpr int64_t KEY_ALT = 56;
-
 bool inRange(int64_t code) { return code >= 0 && code < INPUTKEYCOUNT; }
 
 bool keyboardMasked() { return INPUTSTATE.KEYBOARDDISPATCHENABLED == 0; }
 
 // Keys whose presses while already held are the host's auto-repeat: the
 // editing and cursor keys, which the text box and the lists step by.
-bool repeatsKey(int64_t code) {
-  switch (code) {
-    case 14: case 71: case 72: case 75: case 77: case 79: case 80: case 83: return true;
+bool repeatsKey(int64_t scancode) {
+  switch (scancode) {
+    case SCANCODE_BACKSPACE: case SCANCODE_HOME: case SCANCODE_UP: case SCANCODE_LEFT:
+    case SCANCODE_RIGHT: case SCANCODE_END: case SCANCODE_DOWN: case SCANCODE_DELETE:
+      return true;
     default: return false;
   }
 }
@@ -31,9 +27,10 @@ bool repeatsKey(int64_t code) {
 void recomputeModifiers() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   int64_t set = 0;
-  if (s.INPUTNATIVEMODIFIERKEYS[KEY_CTRL]) set |= 1;
-  if (s.INPUTNATIVEMODIFIERKEYS[KEY_ALT]) set |= 2;
-  if (s.INPUTNATIVEMODIFIERKEYS[KEY_LEFTSHIFT] || s.INPUTNATIVEMODIFIERKEYS[KEY_RIGHTSHIFT]) set |= 4;
+  if (s.INPUTNATIVEMODIFIERKEYS[SCANCODE_CTRL]) set |= KEYMODIFIER_CTRL;
+  if (s.INPUTNATIVEMODIFIERKEYS[SCANCODE_ALT]) set |= KEYMODIFIER_ALT;
+  if (s.INPUTNATIVEMODIFIERKEYS[SCANCODE_LEFTSHIFT] || s.INPUTNATIVEMODIFIERKEYS[SCANCODE_RIGHTSHIFT])
+    set |= KEYMODIFIER_SHIFT;
   s.INPUTNATIVEMODIFIERS = set;
 }
 
@@ -41,9 +38,9 @@ void recomputeModifiers() {
 
 int64_t INPUT_MODIFIERFORSCANCODE(int64_t scancode) {
   switch (scancode) {
-    case KEY_CTRL: return 1;
-    case KEY_LEFTSHIFT: case KEY_RIGHTSHIFT: return 4;
-    case KEY_ALT: return 2;
+    case SCANCODE_CTRL: return KEYMODIFIER_CTRL;
+    case SCANCODE_LEFTSHIFT: case SCANCODE_RIGHTSHIFT: return KEYMODIFIER_SHIFT;
+    case SCANCODE_ALT: return KEYMODIFIER_ALT;
     default: return 0;
   }
 }
@@ -168,7 +165,7 @@ void KEYBOARD_CLOSEFRAME() {
       s.INPUTKEYTAPPED[j] = 0;
     }
     // A swallowed key would otherwise still type its character.
-    if (s.INPUTKEYOVERRIDEACTIVE[j] && s.INPUTKEYOVERRIDETARGET[j] == 0 && j != KEY_ENTER && held) s.INPUTSUPPRESSTEXT = -1;
+    if (s.INPUTKEYOVERRIDEACTIVE[j] && s.INPUTKEYOVERRIDETARGET[j] == 0 && j != SCANCODE_ENTER && held) s.INPUTSUPPRESSTEXT = -1;
   }
   s.INPUTKEYBATCHACTIVE = 0;
   INPUT_REBUILDKEYVIEW();
@@ -238,8 +235,8 @@ int64_t INPUT_EXACTMODIFIEDKEYPRESSEVENT(int64_t scancode, int64_t modifiers) {
   return (INPUTSTATE.INPUTEFFECTIVEKEYPRESSCHORDS[scancode] & (1u << modifiers)) ? -1 : 0;
 }
 
-int64_t INPUT_CONTROLSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, 1); }
-int64_t INPUT_ALTSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, 2); }
+int64_t INPUT_CONTROLSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, KEYMODIFIER_CTRL); }
+int64_t INPUT_ALTSHORTCUTPRESSED(int64_t scancode) { return INPUT_MODIFIEDKEYPRESSEVENT(scancode, KEYMODIFIER_ALT); }
 
 int64_t INPUT_KEYEVENTCOUNT() { return keyboardMasked() ? 0 : INPUTSTATE.INPUTKEYEVENTLENGTH; }
 
@@ -295,7 +292,7 @@ int64_t INPUT_SETKEYEVENTMAPPING(int64_t rawscancode, int64_t targetscancode) {
     s.INPUTKEYOVERRIDEACTIVE[rawscancode] = -1;
     s.INPUTKEYOVERRIDETARGET[rawscancode] = targetscancode;
     if (targetscancode == 0) {
-      if (rawscancode == KEY_ENTER) {
+      if (rawscancode == SCANCODE_ENTER) {
         // Swallowing Enter takes only its carriage return out of the text.
         std::string kept;
         for (char c : s.TEXTBUFFER) {

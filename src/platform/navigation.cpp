@@ -23,15 +23,15 @@ struct ACTIONKEYS {
 };
 // Key sources by action; -1 when an action has one key only.
 constexpr ACTIONKEYS KEYSOURCES[INPUTACTIONCOUNT] = {
-    {72, 17},  // up: Up, W
-    {80, 31},  // down: Down, S
-    {75, 30},  // left: Left, A
-    {77, 32},  // right: Right, D
-    {28, -1},  // accept: Enter
-    {1, -1},   // back: Escape
-    {73, -1},  // page up
-    {81, 15},  // page down / next: Page Down, Tab
-    {1, -1},   // menu: Escape
+    {SCANCODE_UP, SCANCODE_W},          // up
+    {SCANCODE_DOWN, SCANCODE_S},        // down
+    {SCANCODE_LEFT, SCANCODE_A},        // left
+    {SCANCODE_RIGHT, SCANCODE_D},       // right
+    {SCANCODE_ENTER, -1},               // accept
+    {SCANCODE_ESCAPE, -1},              // back
+    {SCANCODE_PAGEUP, -1},              // page up
+    {SCANCODE_PAGEDOWN, SCANCODE_TAB},  // page down / next
+    {SCANCODE_ESCAPE, -1},              // menu
 };
 
 constexpr const char* DEVICENAMES[4] = {"Keyboard", "Mouse", "Touch", "Controller"};

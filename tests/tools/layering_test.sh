@@ -3,7 +3,9 @@
 # the libraries (it must pass, quietly) and one with one fault of each sort
 # (it must fail, naming exactly those faults and nothing else), among them a
 # code written as a bare number for every pattern of the codes check, one a
-# line, and case labels under a switch on a coded field (a nested switch on
+# line (among them a key, a modifier set, a latch bit and an edit group, and
+# a private second name for a key, a modifier or a mouse button), and case
+# labels under a switch on a coded field or a scan code (a nested switch on
 # anything else left alone).
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
@@ -67,6 +69,19 @@ client/screens/orders.cpp:17: writes a code as a bare number; use the name its f
 client/screens/orders.cpp:24: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:30: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:35: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:2: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:3: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:4: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:5: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:6: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:7: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:8: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:9: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:10: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:11: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:12: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:19: writes a code as a bare number; use the name its floor gives it
+gui/textbox/latch.cpp:25: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:2: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it

@@ -207,7 +207,7 @@ void weaponOrders() {
   }
 }
 
-// F.1 Commit fire of the running weapon control.
+// Commits the fire of the running weapon control.
 void commitFire() {
   const int64_t kind = kindOfMode(CLIENT.WEAPONCONTROLMODE);
   const bool network = MULTIPLAYERMATCHACTIVE != 0;
@@ -240,7 +240,8 @@ void commitFire() {
   setActive("repair_deflectors", true);
 }
 
-// F. Commit fire, or the transporter teams.
+// The commit button: the running weapon control's fire, or else the
+// transporter teams' control (opened, or cancelled when it runs).
 void commitOrTeamOrder() {
   const bool pressed = GUI_BUTTONPRESSED("photon_commit");
   if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == OPERATIONSSHORTCUTCOMMIT &&
@@ -265,7 +266,7 @@ void commitOrTeamOrder() {
   }
 }
 
-// G. Move.
+// Movement: begin choosing a destination, or cancel the one being chosen.
 void moveOrder() {
   if (!fires("move_control", OPERATIONSSHORTCUTMOVE) && OPERATIONSFRAME.COMMANDSHORTCUT != OPERATIONSSHORTCUTIMPULSE)
     return;
@@ -285,7 +286,7 @@ void moveOrder() {
   SOUNDEFFECTSPLAYCUE(CLIENTBEGINMOVEMENTTARGETING(match(), status()) ? SOUNDCUEACKNOWLEDGE : SOUNDCUEREFUSED);
 }
 
-// H. Damage control.
+// Damage control: open the repair plan, or say why the ship cannot repair.
 void damageControlOrder() {
   if (!fires("repair_deflectors", OPERATIONSSHORTCUTDAMAGECONTROL)) return;
   CLIENTCLEARMOVEMENTTARGETING();
@@ -313,8 +314,8 @@ void damageControlOrder() {
   SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
 }
 
-// I and J. Relinquish, and skip the rest of the turn (under campaign pacing
-// the watch finishes the turn instead).
+// Relinquish, and skip the rest of the turn (under campaign pacing the watch
+// finishes the turn instead).
 void handoffOrders() {
   if (fires("relinquish", OPERATIONSSHORTCUTRELINQUISH)) OPERATIONSHANDOFFORDER(OPERATIONSPROMPTRELINQUISH);
   if (!fires("skip_remaining", OPERATIONSSHORTCUTSKIP)) return;

@@ -87,7 +87,8 @@ void damageControlStep() {
   }
 }
 
-// F. The transporter team.
+// The transporter team dialog: cancel, or ready a repair team with its points
+// or a sabotage team.
 void transporterStep() {
   if (GUI_BUTTONPRESSED("transporter_team_cancel") || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     TRANSPORTERTEAMCLOSE();

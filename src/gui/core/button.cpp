@@ -104,7 +104,8 @@ namespace {
 struct SPECIALKEY {
   int64_t CHARACTER, SCANCODE;
 };
-constexpr SPECIALKEY SPECIALKEYS[4] = {{13, 28}, {32, 57}, {8, 14}, {27, 1}};
+constexpr SPECIALKEY SPECIALKEYS[4] = {
+    {'\r', SCANCODE_ENTER}, {' ', SCANCODE_SPACE}, {'\b', SCANCODE_BACKSPACE}, {'\x1b', SCANCODE_ESCAPE}};
 }  // namespace
 
 bool BUTTON_KEYPRESSINPUT(WIDGET_STRUCT_* w, BUTTONDATA* record) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gui/core/widget.h"
+#include "platform/input.h"
 #include "platform/scancodes.h"
 
 // Scan codes the GUI reads: the dialog keys, the focus cue, the cursor block,
@@ -29,7 +30,7 @@ constexpr int64_t GUI_KEY0 = SCANCODE_0, GUI_KEY1 = SCANCODE_1, GUI_KEY2 = SCANC
 constexpr int64_t GUI_KEY4 = SCANCODE_4, GUI_KEY5 = SCANCODE_5, GUI_KEY6 = SCANCODE_6, GUI_KEY7 = SCANCODE_7;
 constexpr int64_t GUI_KEY8 = SCANCODE_8, GUI_KEY9 = SCANCODE_9;
 // Modifier bits.
-constexpr int64_t GUI_MODCTRL = 1, GUI_MODALT = 2, GUI_MODSHIFT = 4;
+constexpr int64_t GUI_MODCTRL = KEYMODIFIER_CTRL, GUI_MODALT = KEYMODIFIER_ALT, GUI_MODSHIFT = KEYMODIFIER_SHIFT;
 
 extern int64_t GUI_KEYBOARDFOCUSVISIBLE;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int64_t KEY_ESCAPE = 1, KEY_BACKSPACE = 14, KEY_ENTER = 28, KEY_SPACE = 57, KEY_HOME = 71, KEY_UP = 72,
-                  KEY_LEFT = 75, KEY_RIGHT = 77, KEY_END = 79, KEY_DOWN = 80, KEY_DELETE = 83;
 constexpr int64_t WHEELLIMIT = 256;
 constexpr double TYPEAHEADSECONDS = 1.0;
 
@@ -96,26 +94,26 @@ bool COMBOBOX_EDITTEXTINPUT(WIDGET_STRUCT_* w, COMBOBOXDATA* d) {
   }
   const std::string_view now = GUITEXT_VIEW(d->EDITTEXT);
   const size_t at = static_cast<size_t>(d->CARET);
-  if (pressed(KEY_BACKSPACE)) {
+  if (pressed(SCANCODE_BACKSPACE)) {
     if (at == 0) return false;
     std::string edited(now.substr(0, at - 1));
     edited += now.substr(at);
     return COMBOBOX_NOTIFYEDITTEXT(w, d, edited, static_cast<int64_t>(at - 1));
   }
-  if (pressed(KEY_DELETE)) {
+  if (pressed(SCANCODE_DELETE)) {
     if (at >= now.size()) return false;
     std::string edited(now.substr(0, at));
     edited += now.substr(at + 1);
     return COMBOBOX_NOTIFYEDITTEXT(w, d, edited, static_cast<int64_t>(at));
   }
   if (d->ISOPEN) return false;
-  if (pressed(KEY_LEFT)) {
+  if (pressed(SCANCODE_LEFT)) {
     if (d->CARET > 0) d->CARET -= 1;
-  } else if (pressed(KEY_RIGHT)) {
+  } else if (pressed(SCANCODE_RIGHT)) {
     if (d->CARET < d->EDITTEXT.LENGTH) d->CARET += 1;
-  } else if (pressed(KEY_HOME)) {
+  } else if (pressed(SCANCODE_HOME)) {
     d->CARET = 0;
-  } else if (pressed(KEY_END)) {
+  } else if (pressed(SCANCODE_END)) {
     caretToEnd(d);
   }
   return false;
@@ -169,8 +167,8 @@ bool COMBOBOX_TYPEAHEADINPUT(WIDGET_STRUCT_* w, COMBOBOXDATA* d, bool* chose) {
   }
   std::string typed = COMBOBOX_FILTEREDITTEXT(INPUT_PEEKTEXTINPUT());
   if (typed.empty()) {
-    for (int64_t key : {KEY_BACKSPACE, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_UP, KEY_DOWN, KEY_ENTER,
-                        KEY_ESCAPE, KEY_SPACE})
+    for (int64_t key : {SCANCODE_BACKSPACE, SCANCODE_LEFT, SCANCODE_RIGHT, SCANCODE_HOME, SCANCODE_END, SCANCODE_UP,
+                        SCANCODE_DOWN, SCANCODE_ENTER, SCANCODE_ESCAPE, SCANCODE_SPACE})
       if (pressed(key)) {
         COMBOBOX_RESETTYPEAHEAD(d);
         break;
@@ -272,11 +270,11 @@ void COMBOBOX_UPDATEBODY(WIDGET_STRUCT_* w) {
     const bool calledout = COMBOBOX_TYPEAHEADINPUT(w, d, &chose);
     if (chose || lost(calledout, w, id, d)) return;
   }
-  if (pressed(KEY_ESCAPE) && d->ISOPEN) {
+  if (pressed(SCANCODE_ESCAPE) && d->ISOPEN) {
     COMBOBOX_SETOPENSTATE(w, d, false);
     return;
   }
-  if (pressed(KEY_ENTER) || (style == 2 && pressed(KEY_SPACE))) {
+  if (pressed(SCANCODE_ENTER) || (style == 2 && pressed(SCANCODE_SPACE))) {
     if (style == 1) return;
     if (!d->ISOPEN) {
       COMBOBOX_OPENFORUSER(w, d);
@@ -290,26 +288,26 @@ void COMBOBOX_UPDATEBODY(WIDGET_STRUCT_* w) {
   if (d->ITEMCOUNT < 1) return;
   const int64_t last = d->ITEMCOUNT - 1;
   int64_t key = 0;
-  for (int64_t k : {KEY_UP, KEY_DOWN, KEY_HOME, KEY_END})
+  for (int64_t k : {SCANCODE_UP, SCANCODE_DOWN, SCANCODE_HOME, SCANCODE_END})
     if (pressed(k)) {
       key = k;
       break;
     }
   if (key == 0) return;
   if (d->ISOPEN && style != 1) {
-    if (key == KEY_UP && d->PENDINGINDEX > 0) d->PENDINGINDEX -= 1;
-    if (key == KEY_DOWN && d->PENDINGINDEX < last) d->PENDINGINDEX += 1;
-    if (key == KEY_HOME) d->PENDINGINDEX = 0;
-    if (key == KEY_END) d->PENDINGINDEX = last;
+    if (key == SCANCODE_UP && d->PENDINGINDEX > 0) d->PENDINGINDEX -= 1;
+    if (key == SCANCODE_DOWN && d->PENDINGINDEX < last) d->PENDINGINDEX += 1;
+    if (key == SCANCODE_HOME) d->PENDINGINDEX = 0;
+    if (key == SCANCODE_END) d->PENDINGINDEX = last;
     COMBOBOX_REVEALPENDING(w, d);
     return;
   }
   const int64_t s = d->SELECTEDINDEX;
   int64_t choose = -1;
-  if (key == KEY_UP && s > 0) choose = s - 1;
-  if (key == KEY_DOWN && s < last) choose = s + 1;
-  if (key == KEY_HOME) choose = 0;
-  if (key == KEY_END) choose = last;
+  if (key == SCANCODE_UP && s > 0) choose = s - 1;
+  if (key == SCANCODE_DOWN && s < last) choose = s + 1;
+  if (key == SCANCODE_HOME) choose = 0;
+  if (key == SCANCODE_END) choose = last;
   if (choose >= 0) (void)COMBOBOX_NOTIFYSELECTION(w, d, choose);  // nothing of the record is touched after the call-out
 }
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int64_t KEYESCAPE = 1, KEYENTER = 28, KEYSPACE = 57, KEYUP = 72, KEYDOWN = 80, KEYLEFT = 75,
-                  KEYRIGHT = 77, KEYHOME = 71, KEYEND = 79;
-constexpr int64_t PRIMARYBUTTON = 1;
-
 bool mnemonicFired(WIDGET_STRUCT_* w, MENUBARDATA* d) {
   for (int64_t h = 0; h < d->HEADINGCOUNT; ++h) {
     if (!MENUBAR_HEADINGAVAILABLE(d, h)) continue;
@@ -43,7 +39,7 @@ void hover(WIDGET_STRUCT_* w, MENUBARDATA* d, int64_t heading, int64_t item) {
 // chosen, which the caller then notifies.
 bool pressAndRelease(WIDGET_STRUCT_* w, MENUBARDATA* d, int64_t buttons, int64_t heading, int64_t item,
                      int64_t* chosenheading, int64_t* chosenitem) {
-  const bool down = (buttons & PRIMARYBUTTON) != 0;
+  const bool down = (buttons & MOUSEBUTTON_PRIMARY) != 0;
   if (down && !d->POINTERDOWN) {
     d->POINTERDOWN = -1;
     d->PRESSHEADING = heading;
@@ -74,14 +70,14 @@ bool pressAndRelease(WIDGET_STRUCT_* w, MENUBARDATA* d, int64_t buttons, int64_t
 }
 
 void keys(WIDGET_STRUCT_* w, MENUBARDATA* d) {
-  if (INPUT_KEYPRESSEVENT(KEYESCAPE)) {
+  if (INPUT_KEYPRESSEVENT(SCANCODE_ESCAPE)) {
     MENUBAR_SETOPENSTATE(w, d, -1);
     return;
   }
-  const bool left = INPUT_KEYPRESSEVENT(KEYLEFT) != 0;
-  const bool right = INPUT_KEYPRESSEVENT(KEYRIGHT) != 0;
+  const bool left = INPUT_KEYPRESSEVENT(SCANCODE_LEFT) != 0;
+  const bool right = INPUT_KEYPRESSEVENT(SCANCODE_RIGHT) != 0;
   if (d->OPENHEADING < 0) {
-    if (INPUT_KEYPRESSEVENT(KEYENTER) || INPUT_KEYPRESSEVENT(KEYSPACE) || INPUT_KEYPRESSEVENT(KEYDOWN)) {
+    if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) || INPUT_KEYPRESSEVENT(SCANCODE_SPACE) || INPUT_KEYPRESSEVENT(SCANCODE_DOWN)) {
       if (!MENUBAR_HEADINGAVAILABLE(d, d->HOTHEADING)) d->HOTHEADING = MENUBAR_NEXTHEADING(d, -1, +1);
       (void)MENUBAR_ACTIVATEMENU(w, d->HOTHEADING);  // a heading without a menu opens nothing
     } else if (left) {
@@ -93,14 +89,14 @@ void keys(WIDGET_STRUCT_* w, MENUBARDATA* d) {
   }
   if (left || right) {
     MENUBAR_SETOPENSTATE(w, d, MENUBAR_NEXTHEADING(d, d->OPENHEADING, left ? -1 : +1));
-  } else if (INPUT_KEYPRESSEVENT(KEYUP) || INPUT_KEYPRESSEVENT(KEYDOWN)) {
-    const int64_t step = INPUT_KEYPRESSEVENT(KEYUP) ? -1 : +1;
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_UP) || INPUT_KEYPRESSEVENT(SCANCODE_DOWN)) {
+    const int64_t step = INPUT_KEYPRESSEVENT(SCANCODE_UP) ? -1 : +1;
     d->SELECTEDITEM = MENUBAR_MOVESELECTABLEITEM(d, d->OPENHEADING, d->SELECTEDITEM, step);
-  } else if (INPUT_KEYPRESSEVENT(KEYHOME)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_HOME)) {
     d->SELECTEDITEM = MENUBAR_FIRSTSELECTABLEITEM(d, d->OPENHEADING);
-  } else if (INPUT_KEYPRESSEVENT(KEYEND)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_END)) {
     d->SELECTEDITEM = MENUBAR_LASTSELECTABLEITEM(d, d->OPENHEADING);
-  } else if (INPUT_KEYPRESSEVENT(KEYENTER) || INPUT_KEYPRESSEVENT(KEYSPACE)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) || INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) {
     if (d->SELECTEDITEM >= 0) MENUBAR_NOTIFYSELECTION(w, d, d->OPENHEADING, d->SELECTEDITEM);
   }
 }
@@ -161,7 +157,7 @@ void MENUBAR_UPDATE(WIDGET_STRUCT_* w) {
   MENUBAR_POINTERTARGET(w, d, x, y, &heading, &item);
   if (MENUBAR_ACTIVATESHORTCUT(w, d)) return;
   if (mnemonicFired(w, d)) return;
-  if (moved && !(buttons & PRIMARYBUTTON)) hover(w, d, heading, item);
+  if (moved && !(buttons & MOUSEBUTTON_PRIMARY)) hover(w, d, heading, item);
   int64_t chosenheading = -1, chosenitem = -1;
   if (pressAndRelease(w, d, buttons, heading, item, &chosenheading, &chosenitem)) {
     MENUBAR_NOTIFYSELECTION(w, d, chosenheading, chosenitem);

@@ -43,8 +43,8 @@ static void SPLITTER_KEYBOARD(WIDGET_STRUCT_* w, SPLITTERDATA* d) {
       key = k;
       break;
     }
-  if (key == 0 || INPUT_MODIFIEDKEYPRESSEVENT(key, 1) || INPUT_MODIFIEDKEYPRESSEVENT(key, 2)) return;
-  const int64_t step = INPUT_MODIFIEDKEYPRESSEVENT(key, 4) ? 16 : 4;
+  if (key == 0 || INPUT_MODIFIEDKEYPRESSEVENT(key, GUI_MODCTRL) || INPUT_MODIFIEDKEYPRESSEVENT(key, GUI_MODALT)) return;
+  const int64_t step = INPUT_MODIFIEDKEYPRESSEVENT(key, GUI_MODSHIFT) ? 16 : 4;
   const int64_t now = positionField(w, d);
   double next = static_cast<double>(now);
   if (key == SCANCODE_HOME)

@@ -65,7 +65,7 @@ bool insertOverSelection(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string text) {
     if (!TEXTBOX_CONSTRAININPUT(d, text)) return false;
     if (TEXTBOX_INSERTIONRESULTLENGTH(d, static_cast<int64_t>(text.size())) > MAXTEXT) return false;
   }
-  if (!TEXTBOX_BEGINEDIT(w, 0)) return false;
+  if (!TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_NONE)) return false;
   if (text.empty()) {
     TEXTBOX_DELETESELECTION(d);
   } else if (!TEXTBOX_INSERTTEXT(d, text)) {
@@ -170,7 +170,7 @@ int64_t TEXTBOX_SETTEXT(WIDGET_STRUCT_* w, std::string_view text, bool clearhist
   if (differs) {
     GUITEXT replacement{};
     if (!text.empty() && !GUITEXT_ASSIGN(replacement, text)) return 0;
-    if (!clearhistory) TEXTBOX_BEGINEDIT(w, 0);
+    if (!clearhistory) TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_NONE);
     const uint32_t before = d->CHANGESERIAL;
     d->CHANGESERIAL += 1;
     resetObservation(d, before);
@@ -368,7 +368,7 @@ int64_t TEXTBOX_REPLACEALL(WIDGET_STRUCT_* w, std::string_view needle, std::stri
   if (static_cast<int64_t>(built.size()) != result) return 0;
   GUITEXT replaced{};
   if (!built.empty() && !GUITEXT_ASSIGN(replaced, built)) return 0;
-  if (!TEXTBOX_BEGINEDIT(w, 0)) {
+  if (!TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_NONE)) {
     GUITEXT_RELEASE(replaced);
     return 0;
   }
@@ -396,7 +396,7 @@ bool TEXTBOX_CUT(WIDGET_STRUCT_* w) {
   TEXTBOXDATA* d = editableBox(w);
   if (!d || TEXTBOX_ISMASKED(d)) return false;
   const std::string selected = TEXTBOX_SELECTEDTEXT(d);
-  if (selected.empty() || !TEXTBOX_BEGINEDIT(w, 0)) return false;
+  if (selected.empty() || !TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_NONE)) return false;
   CLIPBOARD_SETTEXT(selected);
   TEXTBOX_DELETESELECTION(d);
   TEXTBOX_ENSURECURSORVISIBLE(w, d);
@@ -408,7 +408,7 @@ bool TEXTBOX_PASTE(WIDGET_STRUCT_* w) {
   if (!d) return false;
   std::string text = CLIPBOARD_GETTEXT();
   if (text.empty() || !TEXTBOX_CONSTRAININPUT(d, text)) return false;
-  if (!TEXTBOX_BEGINEDIT(w, 0)) return false;
+  if (!TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_NONE)) return false;
   if (!TEXTBOX_INSERTTEXT(d, text)) return false;
   TEXTBOX_ENSURECURSORVISIBLE(w, d);
   return true;

@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "gui/core/focus.h"
 #include "gui/textbox/textboxinternal.h"
 #include "platform/input.h"
 #include "platform/responsive.h"
 
 namespace {
-
-constexpr int64_t CTRL = 1, ALT = 2, SHIFT = 4;
 
 bool hasBreak(std::string_view t, int64_t from, int64_t to) {
   for (int64_t i = from; i < to; ++i)
@@ -43,7 +42,9 @@ struct SHORTCUT {
   int64_t BIT;
 };
 
-constexpr SHORTCUT SHORTCUTS[] = {{SCANCODE_Z, 0x200}, {SCANCODE_Y, 0x400}, {SCANCODE_A, 0x800}, {SCANCODE_C, 0x1000}, {SCANCODE_X, 0x2000}, {SCANCODE_V, 0x4000}};
+constexpr SHORTCUT SHORTCUTS[] = {{SCANCODE_Z, TEXTBOXLATCH_UNDO}, {SCANCODE_Y, TEXTBOXLATCH_REDO},
+                                   {SCANCODE_A, TEXTBOXLATCH_SELECTALL}, {SCANCODE_C, TEXTBOXLATCH_COPY},
+                                   {SCANCODE_X, TEXTBOXLATCH_CUT}, {SCANCODE_V, TEXTBOXLATCH_PASTE}};
 
 }  // namespace
 
@@ -51,11 +52,13 @@ int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d) return 0;
   if (d->BLOCKINDENT) {
     const bool alt = INPUT_KEYPRESSED(SCANCODE_ALT) != 0;
-    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_RIGHTBRACKET, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_RIGHTBRACKET, 0x8000)) {
+    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_RIGHTBRACKET, GUI_MODALT) &&
+        TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_RIGHTBRACKET, TEXTBOXLATCH_INDENT)) {
       (void)TEXTBOX_INDENTSELECTION(w);  // an empty or read-only selection stays as it is
       return 1;
     }
-    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_LEFTBRACKET, ALT) && TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_LEFTBRACKET, 0x10000)) {
+    if (!alt && !INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_LEFTBRACKET, GUI_MODALT) &&
+        TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_LEFTBRACKET, TEXTBOXLATCH_UNINDENT)) {
       (void)TEXTBOX_UNINDENTSELECTION(w);  // an empty or read-only selection stays as it is
       return 1;
     }
@@ -84,8 +87,8 @@ int64_t TEXTBOX_HANDLECONTROLINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
 int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d || !d->ACCEPTSTAB || !d->MULTILINE || d->READONLY) return 0;
   if (!INPUT_KEYPRESSEVENT(SCANCODE_TAB)) return 0;
-  if (INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, CTRL) || INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, ALT) ||
-      INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, SHIFT))
+  if (INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, GUI_MODCTRL) || INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, GUI_MODALT) ||
+      INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_TAB, GUI_MODSHIFT))
     return 0;
   if (d->BLOCKINDENT && TEXTBOX_HASSELECTION(w)) {
     (void)TEXTBOX_INDENTSELECTION(w);  // an empty or read-only selection stays as it is
@@ -97,16 +100,16 @@ int64_t TEXTBOX_HANDLETABINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   std::string text = d->USETABCHARACTER ? std::string("\t")
                                         : std::string(static_cast<size_t>(width - (column - 1) % width), ' ');
   if (!TEXTBOX_CONSTRAININPUT(d, text)) return -1;
-  if (!TEXTBOX_BEGINEDIT(w, 5)) return 0;
+  if (!TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_TAB)) return 0;
   (void)TEXTBOX_INSERTTEXT(d, text);  // a refused insertion leaves the box as it was
   return -1;
 }
 
 void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d || d->READONLY) return;
-  if (TEXTBOX_KEYJUSTPRESSED(d, 14, 0x1)) {
+  if (TEXTBOX_KEYJUSTPRESSED(d, SCANCODE_BACKSPACE, TEXTBOXLATCH_BACKSPACE)) {
     if (TEXTBOX_HASSELECTIONDATA(d)) {
-      openGroup(w, 2);
+      openGroup(w, TEXTBOXEDITGROUP_BACKSPACE);
       TEXTBOX_DELETESELECTION(d);
       return;
     }
@@ -116,21 +119,21 @@ void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       return;
     }
     if (p > 0) {
-      openGroup(w, 2);
+      openGroup(w, TEXTBOXEDITGROUP_BACKSPACE);
       const int64_t q = TEXTBOX_PREVIOUSCHARACTERPOSITION(d, p);
       removeRange(d, q, p, q);
     }
     return;
   }
-  if (TEXTBOX_KEYJUSTPRESSED(d, 83, 0x2)) {
+  if (TEXTBOX_KEYJUSTPRESSED(d, SCANCODE_DELETE, TEXTBOXLATCH_DELETE)) {
     if (TEXTBOX_HASSELECTIONDATA(d)) {
-      openGroup(w, 3);
+      openGroup(w, TEXTBOXEDITGROUP_DELETE);
       TEXTBOX_DELETESELECTION(d);
       return;
     }
     const int64_t p = TEXTBOX_CLAMPCHARACTERPOSITION(d, d->CARET);
     if (d->CARETVIRTUAL == 0 && p < d->TEXT.LENGTH) {
-      openGroup(w, 3);
+      openGroup(w, TEXTBOXEDITGROUP_DELETE);
       const int64_t n = TEXTBOX_NEXTCHARACTERPOSITION(d, p);
       d->CARET = p;
       removeRange(d, p, n, p);
@@ -141,7 +144,7 @@ void TEXTBOX_HANDLEDELETIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
 void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
   if (!w || !d) return;
   const bool shift = TEXTBOX_SHIFTPRESSED() != 0;
-  if (TEXTBOX_KEYJUSTPRESSED(d, 28, 0x4)) {
+  if (TEXTBOX_KEYJUSTPRESSED(d, SCANCODE_ENTER, TEXTBOXLATCH_ENTER)) {
     if (TEXTBOX_NAVIGATIONOVERRIDE(w, d, SCANCODE_ENTER) != 0) return;
     if (!d->MULTILINE) {
       d->ACTIVE = 0;
@@ -152,7 +155,7 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     std::string text = "\n";
     if (d->AUTOINDENT) text += TEXTBOX_GETLEADINGINDENT(d, d->CARET);
     if (TEXTBOX_CONSTRAININPUT(d, text)) {
-      openGroup(w, 4);
+      openGroup(w, TEXTBOXEDITGROUP_ENTER);
       (void)TEXTBOX_INSERTTEXT(d, text);  // a refused insertion leaves the box as it was
     }
     return;
@@ -161,8 +164,9 @@ void TEXTBOX_HANDLENAVIGATIONINPUT(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     int64_t SCANCODE;
     int64_t BIT;
   };
-  static constexpr MOVE MOVES[] = {{SCANCODE_LEFT, 0x8},  {SCANCODE_RIGHT, 0x10}, {SCANCODE_HOME, 0x20},
-                                   {SCANCODE_END, 0x40}, {SCANCODE_UP, 0x80},     {SCANCODE_DOWN, 0x100}};
+  static constexpr MOVE MOVES[] = {{SCANCODE_LEFT, TEXTBOXLATCH_LEFT}, {SCANCODE_RIGHT, TEXTBOXLATCH_RIGHT},
+                                   {SCANCODE_HOME, TEXTBOXLATCH_HOME}, {SCANCODE_END, TEXTBOXLATCH_END},
+                                   {SCANCODE_UP, TEXTBOXLATCH_UP},     {SCANCODE_DOWN, TEXTBOXLATCH_DOWN}};
   for (const MOVE& m : MOVES) {
     if ((m.SCANCODE == SCANCODE_UP || m.SCANCODE == SCANCODE_DOWN) && !d->MULTILINE) continue;
     if (!TEXTBOX_KEYJUSTPRESSED(d, m.SCANCODE, m.BIT)) continue;

@@ -83,7 +83,7 @@ int64_t step(TEXTBOXDATA* d, Stack from, Stack to) {
     return 0;
   }
   TEXTBOXHISTORY_CLEARENTRY(taken);
-  d->EDITGROUPKIND = 0;
+  d->EDITGROUPKIND = TEXTBOXEDITGROUP_NONE;
   d->EDITGROUPIDLE = 0;
   return 1;
 }
@@ -178,8 +178,8 @@ bool TEXTBOXHISTORY_PUSHREDO(TEXTBOXDATA* d, const TEXTBOXHISTORYENTRY& e) {
 int64_t TEXTBOX_BEGINEDIT(WIDGET_STRUCT_* w, int64_t kind) {
   TEXTBOXDATA* d = editable(w);
   if (!d) return 0;
-  if (kind < 0) kind = 0;
-  if (kind >= 1 && kind == d->EDITGROUPKIND) {
+  if (kind < 0) kind = TEXTBOXEDITGROUP_NONE;
+  if (kind != TEXTBOXEDITGROUP_NONE && kind == d->EDITGROUPKIND) {
     d->EDITGROUPIDLE = 0;
     return 1;
   }
@@ -194,7 +194,7 @@ int64_t TEXTBOX_BEGINEDIT(WIDGET_STRUCT_* w, int64_t kind) {
   TEXTBOXHISTORY_CLEARENTRY(snapshot);
   if (!pushed) {
     TEXTBOXHISTORY_CLEARUNDO(d);
-    d->EDITGROUPKIND = 0;
+    d->EDITGROUPKIND = TEXTBOXEDITGROUP_NONE;
     d->EDITGROUPIDLE = 0;
     return 0;
   }
@@ -205,7 +205,7 @@ int64_t TEXTBOX_BEGINEDIT(WIDGET_STRUCT_* w, int64_t kind) {
 
 void TEXTBOX_ENDEDITGROUP(WIDGET_STRUCT_* w) {
   if (TEXTBOXDATA* d = TEXTBOX_DATA(w)) {
-    d->EDITGROUPKIND = 0;
+    d->EDITGROUPKIND = TEXTBOXEDITGROUP_NONE;
     d->EDITGROUPIDLE = 0;
   }
 }
@@ -215,7 +215,7 @@ void TEXTBOX_CLEARHISTORY(WIDGET_STRUCT_* w) {
     TEXTBOXHISTORY_CLEARUNDO(d);
     TEXTBOXHISTORY_CLEARREDO(d);
     d->HISTORYBYTES = 0;
-    d->EDITGROUPKIND = 0;
+    d->EDITGROUPKIND = TEXTBOXEDITGROUP_NONE;
     d->EDITGROUPIDLE = 0;
   }
 }

@@ -137,7 +137,7 @@ bool TEXTBOXINDENT_APPLY(WIDGET_STRUCT_* w, bool unindent) {
   if (index != length) return false;
   GUITEXT replaced{};
   if (length > 0 && !GUITEXT_ASSIGN(replaced, built)) return false;
-  if (!TEXTBOX_BEGINEDIT(w, 0)) {
+  if (!TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_NONE)) {
     GUITEXT_RELEASE(replaced);
     return false;
   }

@@ -13,16 +13,23 @@ struct LATCHKEY {
 };
 
 constexpr LATCHKEY LATCHKEYS[] = {
-    {14, 0x1},   {83, 0x2},     {28, 0x4},     {75, 0x8},     {77, 0x10},    {71, 0x20},
-    {79, 0x40},  {72, 0x80},    {80, 0x100},   {44, 0x200},   {21, 0x400},   {30, 0x800},
-    {46, 0x1000}, {45, 0x2000}, {47, 0x4000},  {27, 0x8000},  {26, 0x10000},
+    {SCANCODE_BACKSPACE, TEXTBOXLATCH_BACKSPACE},  {SCANCODE_DELETE, TEXTBOXLATCH_DELETE},
+    {SCANCODE_ENTER, TEXTBOXLATCH_ENTER},          {SCANCODE_LEFT, TEXTBOXLATCH_LEFT},
+    {SCANCODE_RIGHT, TEXTBOXLATCH_RIGHT},          {SCANCODE_HOME, TEXTBOXLATCH_HOME},
+    {SCANCODE_END, TEXTBOXLATCH_END},              {SCANCODE_UP, TEXTBOXLATCH_UP},
+    {SCANCODE_DOWN, TEXTBOXLATCH_DOWN},            {SCANCODE_Z, TEXTBOXLATCH_UNDO},
+    {SCANCODE_Y, TEXTBOXLATCH_REDO},               {SCANCODE_A, TEXTBOXLATCH_SELECTALL},
+    {SCANCODE_C, TEXTBOXLATCH_COPY},               {SCANCODE_X, TEXTBOXLATCH_CUT},
+    {SCANCODE_V, TEXTBOXLATCH_PASTE},              {SCANCODE_RIGHTBRACKET, TEXTBOXLATCH_INDENT},
+    {SCANCODE_LEFTBRACKET, TEXTBOXLATCH_UNINDENT},
 };
 
 // Backspace, Delete, Left, Right, Home, End, Up, Down: the keys the host
 // repeats while they are held.
 bool repeatingKey(int64_t scancode) {
   switch (scancode) {
-    case 14: case 83: case 75: case 77: case 71: case 79: case 72: case 80:
+    case SCANCODE_BACKSPACE: case SCANCODE_DELETE: case SCANCODE_LEFT: case SCANCODE_RIGHT:
+    case SCANCODE_HOME: case SCANCODE_END: case SCANCODE_UP: case SCANCODE_DOWN:
       return true;
     default:
       return false;

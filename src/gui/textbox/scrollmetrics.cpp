@@ -87,8 +87,9 @@ struct RowCount {
     WIDTH = width;
     return COUNT;
   }
-  // Whether the rows are more than fit, which shows a vertical bar in mode
-  // 1. A bar once shown stays shown, so a shown bar needs no second count.
+  // Whether the rows are more than fit, which shows a vertical bar set to
+  // TEXTBOXSCROLLBARNEEDED. A bar once shown stays shown, so a shown bar
+  // needs no second count.
   bool moreThanFit() {
     if (D->VSCROLLBARSHOWN && !D->LINEVISIBILITYHANDLER) return true;
     const int64_t width = TEXTBOX_CONTENTWIDTH(W, D), fit = TEXTBOX_VISIBLELINECOUNT(W, D);

@@ -123,7 +123,8 @@ WIDGET_STRUCT_* TEXTBOX_CREATE(std::string_view name, std::string_view text, int
   d->VSCROLLBAR = vbar;
   d->HSCROLLBAR = hbar;
   d->UNDOCOUNT = d->REDOCOUNT = d->HISTORYBYTES = 0;
-  d->EDITGROUPKIND = d->EDITGROUPIDLE = 0;
+  d->EDITGROUPKIND = TEXTBOXEDITGROUP_NONE;
+  d->EDITGROUPIDLE = 0;
   w->DESTROY = TEXTBOX_DESTROY;
   w->DATA = d;
   return w;

@@ -94,7 +94,7 @@ GUITEXT TEXT;
   int64_t UNDOCOUNT;
   int64_t REDOCOUNT;
   int64_t HISTORYBYTES;
-  int64_t EDITGROUPKIND;
+  int64_t EDITGROUPKIND;  // a TEXTBOXEDITGROUP_* kind
   int64_t EDITGROUPIDLE;
   TEXTBOXHANDLER KEYDOWNHANDLER;
   TEXTBOXHANDLER KEYPRESSHANDLER;
@@ -515,6 +515,16 @@ std::string_view TEXTBOX_MASKEDTEXT(TEXTBOXDATA* d);
 
 // Undo and redo history.
 constexpr int64_t TEXTBOX_HISTORYBUDGET = 2097152;
+// The kinds of edit group (EDITGROUPKIND): edits of one kind in a row share
+// one undo step; an edit of no group is a step of its own.
+enum : int64_t {
+  TEXTBOXEDITGROUP_NONE = 0,
+  TEXTBOXEDITGROUP_TYPING = 1,
+  TEXTBOXEDITGROUP_BACKSPACE = 2,
+  TEXTBOXEDITGROUP_DELETE = 3,
+  TEXTBOXEDITGROUP_ENTER = 4,
+  TEXTBOXEDITGROUP_TAB = 5,
+};
 int64_t TEXTBOX_BEGINEDIT(WIDGET_STRUCT_* w, int64_t kind);
 void TEXTBOX_ENDEDITGROUP(WIDGET_STRUCT_* w);
 void TEXTBOXHISTORY_CLEARENTRY(TEXTBOXHISTORYENTRY& e);
@@ -624,7 +634,14 @@ uint32_t textBoxThemeWord(int64_t n);
 void TEXTBOX_RENDERFRAME(WIDGET_STRUCT_* w, TEXTBOXDATA* d, uint32_t background, uint32_t border);
 void TEXTBOX_RENDERLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t row, int64_t start, std::string_view rowtext,
                         int64_t& commentstate);
-// The key latch and the guard after application hooks.
+// The key latch and the guard after application hooks. A latch bit
+// (KEYLATCH) marks a key already acted on while it stays held.
+constexpr int64_t TEXTBOXLATCH_BACKSPACE = 0x1, TEXTBOXLATCH_DELETE = 0x2, TEXTBOXLATCH_ENTER = 0x4;
+constexpr int64_t TEXTBOXLATCH_LEFT = 0x8, TEXTBOXLATCH_RIGHT = 0x10, TEXTBOXLATCH_HOME = 0x20, TEXTBOXLATCH_END = 0x40;
+constexpr int64_t TEXTBOXLATCH_UP = 0x80, TEXTBOXLATCH_DOWN = 0x100;
+constexpr int64_t TEXTBOXLATCH_UNDO = 0x200, TEXTBOXLATCH_REDO = 0x400, TEXTBOXLATCH_SELECTALL = 0x800;
+constexpr int64_t TEXTBOXLATCH_COPY = 0x1000, TEXTBOXLATCH_CUT = 0x2000, TEXTBOXLATCH_PASTE = 0x4000;
+constexpr int64_t TEXTBOXLATCH_INDENT = 0x8000, TEXTBOXLATCH_UNINDENT = 0x10000;
 void TEXTBOX_REFRESHKEYLATCH(TEXTBOXDATA* d);
 void TEXTBOX_CLEARKEYLATCH(TEXTBOXDATA* d, int64_t scancode, int64_t bit);
 int64_t TEXTBOX_KEYJUSTPRESSED(TEXTBOXDATA* d, int64_t scancode, int64_t bit);

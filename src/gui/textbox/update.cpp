@@ -101,14 +101,14 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
     std::string mapped;
     for (char c : text)
       if (!pressHook(w, d, saved, static_cast<unsigned char>(c), 0, mapped)) return;
-    if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) && !pressHook(w, d, saved, 13, 0x4, mapped)) return;
-    if ((INPUT_KEYPRESSEVENT(SCANCODE_BACKSPACE) || INPUT_KEYREPEATEVENT(SCANCODE_BACKSPACE)) && !pressHook(w, d, saved, 8, 0x1, mapped)) return;
+    if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) && !pressHook(w, d, saved, '\r', TEXTBOXLATCH_ENTER, mapped)) return;
+    if ((INPUT_KEYPRESSEVENT(SCANCODE_BACKSPACE) || INPUT_KEYREPEATEVENT(SCANCODE_BACKSPACE)) && !pressHook(w, d, saved, '\b', TEXTBOXLATCH_BACKSPACE, mapped)) return;
     text = mapped;
   }
   if (!text.empty() && !d->READONLY && TEXTBOX_CONSTRAININPUT(d, text)) {
     // Typing goes on when no undo snapshot can be taken (a text over the
     // history's budget): the keystroke is kept, only its undo is not.
-    static_cast<void>(TEXTBOX_BEGINEDIT(w, 1));
+    static_cast<void>(TEXTBOX_BEGINEDIT(w, TEXTBOXEDITGROUP_TYPING));
     if (TEXTBOX_INSERTTEXT(d, text) && d->TYPEDTEXTHANDLER) {
       reinterpret_cast<TEXTBOXTYPEDTEXTHOOK>(d->TYPEDTEXTHANDLER)(w, text);
       if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
@@ -119,7 +119,7 @@ void TEXTBOX_UPDATE(WIDGET_STRUCT_* w) {
     TEXTBOX_HANDLENAVIGATIONINPUT(w, d);
     if (TEXTBOX_CALLBACKTARGETGONE(w, saved)) return;
   }
-  if (d->EDITGROUPKIND != 0 && ++d->EDITGROUPIDLE > 29) TEXTBOX_ENDEDITGROUP(w);
+  if (d->EDITGROUPKIND != TEXTBOXEDITGROUP_NONE && ++d->EDITGROUPIDLE > 29) TEXTBOX_ENDEDITGROUP(w);
   if (preChange || d->CARET != startCaret || d->CARETVIRTUAL != startVirtual || d->CHANGESERIAL != startSerial) {
     TEXTBOX_ENSURECURSORVISIBLE(w, d);
     d->LAYOUTDIRTY = 0;

@@ -24,7 +24,6 @@ constexpr int64_t WHEELSTEP = 42;
 constexpr int64_t LINESTEP = 14;
 constexpr int64_t LOADINGBARHEIGHT = 18;
 constexpr int64_t LOADINGFONT = 1;
-constexpr int64_t PRIMARYBUTTON = 1;
 constexpr int64_t ROLEBORDER = 0, ROLEWINDOW = 2, ROLETEXT = 5;
 constexpr int64_t DEFAULTMARGIN = 8;
 constexpr uint32_t DEFAULTLINKCOLOR = 0xFF1948AAu;
@@ -146,7 +145,7 @@ void HTMLVIEW_UPDATE(WIDGET_STRUCT_* w) {
     if (bar->DATA) d->SCROLLY = static_cast<SCROLLBARDATA*>(bar->DATA)->VALUE;
   }
   const int64_t x = INPUT_MOUSEX(), y = INPUT_MOUSEY();
-  const bool held = (INPUT_MOUSEBUTTONS() & PRIMARYBUTTON) != 0;
+  const bool held = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0;
   const int64_t wheel = INPUT_MOUSEWHEEL();
   const int64_t viewport = HTMLVIEW_VIEWPORTHEIGHT(w);
   const int64_t maximum = maximumScroll(w, d);

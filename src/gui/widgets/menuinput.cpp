@@ -14,9 +14,6 @@ constexpr double HOVERDELAY = 0.18;
 // across midnight or as a difference of two clock readings still counts.
 constexpr double HOVERSLACK = 1e-9;
 
-constexpr int64_t KEY_ESCAPE = 1, KEY_ENTER = 28, KEY_SPACE = 57, KEY_HOME = 71, KEY_UP = 72, KEY_LEFT = 75,
-                  KEY_RIGHT = 77, KEY_END = 79, KEY_DOWN = 80;
-
 MENUDATA* dataOf(const WIDGET_STRUCT_* w) { return MENU_ISMENU(w) ? static_cast<MENUDATA*>(w->DATA) : nullptr; }
 
 bool isIndex(const MENUDATA* d, int64_t index) { return index >= 0 && index < d->ITEMCOUNT && index < MENU_MAXITEMS; }
@@ -101,17 +98,17 @@ int64_t MENU_PROCESSKEYBOARD(WIDGET_STRUCT_* root, int64_t key) {
   MENUDATA* r = dataOf(root);
   if (!l || !r) return 0;
   switch (key) {
-    case KEY_UP:
+    case SCANCODE_UP:
       MENU_MOVESELECTION(l, -1);
       return -1;
-    case KEY_DOWN:
+    case SCANCODE_DOWN:
       MENU_MOVESELECTION(l, +1);
       return -1;
-    case KEY_HOME:
+    case SCANCODE_HOME:
       l->SELECTED = MENU_FIRSTENABLED(l);
       MENU_ENSURESELECTIONVISIBLE(l);
       return -1;
-    case KEY_END: {
+    case SCANCODE_END: {
       const int64_t before = l->SELECTED;
       l->SELECTED = 0;
       MENU_MOVESELECTION(l, -1);
@@ -120,10 +117,10 @@ int64_t MENU_PROCESSKEYBOARD(WIDGET_STRUCT_* root, int64_t key) {
         l->SELECTED = before;
       return -1;
     }
-    case KEY_RIGHT:
+    case SCANCODE_RIGHT:
       if (!MENU_OPENSUBMENU(leaf, l->SELECTED, -1) && r->MENUBARHANDLER) r->MENUBARHANDLER(r->MENUBARCONTEXT, +1);
       return -1;
-    case KEY_LEFT:
+    case SCANCODE_LEFT:
       if (l->PARENTMENU)
         closeLeaf(root, leaf);
       else if (r->MENUBARHANDLER)
@@ -131,14 +128,14 @@ int64_t MENU_PROCESSKEYBOARD(WIDGET_STRUCT_* root, int64_t key) {
       else
         MENU_CLOSETREE(root);
       return -1;
-    case KEY_ESCAPE:
+    case SCANCODE_ESCAPE:
       if (l->PARENTMENU)
         closeLeaf(root, leaf);
       else
         MENU_CLOSETREE(root);
       return -1;
-    case KEY_ENTER:
-    case KEY_SPACE:
+    case SCANCODE_ENTER:
+    case SCANCODE_SPACE:
       if (l->SELECTED < 0) l->SELECTED = MENU_FIRSTENABLED(l);
       MENU_ACTIVATEITEM(leaf, l->SELECTED);
       return -1;
@@ -158,15 +155,15 @@ int64_t MENU_PROCESSKEYBOARD(WIDGET_STRUCT_* root, int64_t key) {
 
 bool navigationKey(int64_t key) {
   switch (key) {
-    case KEY_UP:
-    case KEY_DOWN:
-    case KEY_LEFT:
-    case KEY_RIGHT:
-    case KEY_HOME:
-    case KEY_END:
-    case KEY_ESCAPE:
-    case KEY_ENTER:
-    case KEY_SPACE:
+    case SCANCODE_UP:
+    case SCANCODE_DOWN:
+    case SCANCODE_LEFT:
+    case SCANCODE_RIGHT:
+    case SCANCODE_HOME:
+    case SCANCODE_END:
+    case SCANCODE_ESCAPE:
+    case SCANCODE_ENTER:
+    case SCANCODE_SPACE:
       return true;
     default:
       return false;

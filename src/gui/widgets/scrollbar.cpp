@@ -16,8 +16,6 @@ int64_t SCROLLBAR_KEY_EVENT_DEPTH = 0;
 namespace {
 
 constexpr int64_t LOW32 = INT32_MIN, HIGH32 = INT32_MAX;
-constexpr int64_t SCAN_HOME = 71, SCAN_END = 79, SCAN_PAGEUP = 73, SCAN_PAGEDOWN = 81;
-constexpr int64_t SCAN_UP = 72, SCAN_DOWN = 80, SCAN_LEFT = 75, SCAN_RIGHT = 77;
 
 int64_t truth(int64_t v) { return v ? -1 : 0; }
 
@@ -77,21 +75,21 @@ void updateRepeat(WIDGET_STRUCT_* w, SCROLLBARDATA* s) {
 
 void handleKeyboard(WIDGET_STRUCT_* w, SCROLLBARDATA* s) {
   (void)w;
-  if (INPUT_KEYPRESSEVENT(SCAN_HOME)) {
+  if (INPUT_KEYPRESSEVENT(SCANCODE_HOME)) {
     s->VALUE = s->REVERSE ? s->MAXIMUM : s->MINIMUM;
-  } else if (INPUT_KEYPRESSEVENT(SCAN_END)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_END)) {
     s->VALUE = s->REVERSE ? s->MINIMUM : s->MAXIMUM;
-  } else if (INPUT_KEYPRESSEVENT(SCAN_PAGEUP)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_PAGEUP)) {
     applyDelta(s, -s->LARGECHANGE);
-  } else if (INPUT_KEYPRESSEVENT(SCAN_PAGEDOWN)) {
+  } else if (INPUT_KEYPRESSEVENT(SCANCODE_PAGEDOWN)) {
     applyDelta(s, s->LARGECHANGE);
-  } else if (s->VERTICAL && INPUT_KEYPRESSEVENT(SCAN_UP)) {
+  } else if (s->VERTICAL && INPUT_KEYPRESSEVENT(SCANCODE_UP)) {
     applyDelta(s, -s->SMALLCHANGE);
-  } else if (s->VERTICAL && INPUT_KEYPRESSEVENT(SCAN_DOWN)) {
+  } else if (s->VERTICAL && INPUT_KEYPRESSEVENT(SCANCODE_DOWN)) {
     applyDelta(s, s->SMALLCHANGE);
-  } else if (!s->VERTICAL && INPUT_KEYPRESSEVENT(SCAN_LEFT)) {
+  } else if (!s->VERTICAL && INPUT_KEYPRESSEVENT(SCANCODE_LEFT)) {
     applyDelta(s, -s->SMALLCHANGE);
-  } else if (!s->VERTICAL && INPUT_KEYPRESSEVENT(SCAN_RIGHT)) {
+  } else if (!s->VERTICAL && INPUT_KEYPRESSEVENT(SCANCODE_RIGHT)) {
     applyDelta(s, s->SMALLCHANGE);
   }
 }

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libsdl2-dev libpng-dev libx11-dev xvfb xauth
+  libsdl2-dev libpng-dev libx11-dev xvfb xauth xdotool
   libfreetype-dev fonts-liberation2 xfonts-base
   fp-utils libchm-bin libchm-dev libmspack-dev
   imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev

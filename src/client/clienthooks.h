@@ -34,6 +34,7 @@
 // shutdown take, before it is taken: the tests record the order with it.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "client/clientshared.h"
@@ -107,8 +108,9 @@ struct CLIENTHOOKS {
   void (*READMAPTOUCHES)();
   void (*ADVANCETACTICALEFFECT)();
   void (*ADVANCECRITICALNOTICE)();
-  // The quit question's campaign save; empty: the real campaign save.
-  bool (*SAVECAMPAIGN)();
+  // The quit question's campaign save, which leaves a failure's reason in
+  // its argument (empty when there is none); empty: the real campaign save.
+  bool (*SAVECAMPAIGN)(std::string& reason);
   bool (*MAPEDITORMODIFIED)();
   bool (*CAMPAIGNEDITORDIRTY)();
 

@@ -154,9 +154,13 @@ static void runInput() {
   if (CLIENTHOOK.SCREENS[chosen].INPUT) CLIENTHOOK.SCREENS[chosen].INPUT();
 }
 
-static bool saveCampaign() {
-  if (CLIENTHOOK.SAVECAMPAIGN) return CLIENTHOOK.SAVECAMPAIGN();
-  return CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH) != 0;
+// The campaign saved as it stands; a failed save leaves the saver's reason
+// (empty when the file system gave none).
+static bool saveCampaign(std::string& reason) {
+  reason.clear();
+  if (CLIENTHOOK.SAVECAMPAIGN) return CLIENTHOOK.SAVECAMPAIGN(reason);
+  return CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
+                             &reason) != 0;
 }
 
 // The screens a match or a campaign mission is played on.
@@ -182,7 +186,8 @@ static bool campaignMissionShown() {
 // a campaign mission is saved first (a save that fails cannot be helped).
 static void endOnTermination() {
   observe("termination");
-  if (campaignMissionShown()) (void)saveCampaign();
+  std::string reason;
+  if (campaignMissionShown()) (void)saveCampaign(reason);
   CLIENT.CLIENTRUNNING = 0;
 }
 
@@ -192,10 +197,13 @@ static void startQuitConfirmation() {
   std::string_view text;
   std::string_view keep = QUITKEEP;
   std::string_view leave = QUITLEAVE;
+  std::string unsaved;  // the failed save's sentence and reason
   if (campaignMissionShown()) {
-    // A plain campaign is saved first; only a failed save asks.
-    if (!saveCampaign()) {
-      text = QUITUNSAVEDWATCH;
+    // A plain campaign is saved first; only a failed save asks, and says why
+    // after its own sentence.
+    if (std::string reason; !saveCampaign(reason)) {
+      unsaved = CLIENTSAVEFAILURETEXT(QUITUNSAVEDWATCH, reason);
+      text = unsaved;
       leave = QUITWITHOUTSAVING;
     }
   } else if (matchScreenShown()) {
@@ -214,6 +222,10 @@ static void startQuitConfirmation() {
     return;
   }
   CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, text, keep, leave);
+  // A reason too long for the dialog to be made (a path of a thousand
+  // characters) must not cost the question: it is asked with the sentence.
+  if (!CLIENT.QUITDIALOG && !unsaved.empty() && unsaved != QUITUNSAVEDWATCH)
+    CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, QUITUNSAVEDWATCH, keep, leave);
 }
 
 static void pollQuitDialog() {

@@ -478,14 +478,17 @@ struct QuitCase {
 class QuitConfirmation : public FrameLoop {
  protected:
   static inline bool SAVEWORKS = true;
+  // What a failed save says, as the save helper words a full disk.
+  static inline std::string SAVEREASON = "Could not write build/campaign.vdc: No space left on device.";
   static inline int64_t SAVES = 0;
   static inline bool MODIFIED = false, DIRTY = false;
   static inline int64_t INPUTS = 0;
   void install() {
     SAVES = 0;
     INPUTS = 0;
-    CLIENTHOOK.SAVECAMPAIGN = [] {
+    CLIENTHOOK.SAVECAMPAIGN = [](std::string& reason) {
       ++SAVES;
+      if (!SAVEWORKS) reason = SAVEREASON;
       return SAVEWORKS;
     };
     CLIENTHOOK.MAPEDITORMODIFIED = [] { return MODIFIED; };
@@ -519,9 +522,11 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
       {"inspection ends at once", 9, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
       {"operations, a plain campaign saved", 2, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
       {"energy, a plain campaign saved", 4, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"operations, the save fails", 2, -1, 0, 0, false, false, false, 1, "Your current watch could not be saved.",
+      {"operations, the save fails", 2, -1, 0, 0, false, false, false, 1,
+       "Your current watch could not be saved. Could not write build/campaign.vdc: No space left on device.",
        "Keep playing", "Quit without saving"},
-      {"briefing, the save fails", 6, -1, 0, 0, false, false, false, 1, "Your current watch could not be saved.",
+      {"briefing, the save fails", 6, -1, 0, 0, false, false, false, 1,
+       "Your current watch could not be saved. Could not write build/campaign.vdc: No space left on device.",
        "Keep playing", "Quit without saving"},
       {"operations outside a campaign", 2, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
@@ -577,6 +582,32 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
     CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
     EXPECT_EQ(shutDown(), 0);
   }
+}
+
+// A failed save whose saver gave no reason asks with the sentence alone; so
+// does one whose reason would make the dialog too tall to be made, rather
+// than losing the question.
+TEST_F(QuitConfirmation, AFailedSaveWithoutAUsableReasonAsksWithTheSentence) {
+  std::string huge;
+  for (int i = 0; i < 2000; ++i) huge += "folder ";
+  const std::string reasons[] = {"", "Could not save " + huge + "campaign.vdc: its folder is missing."};
+  for (const std::string& reason : reasons) {
+    SCOPED_TRACE(reason.size());
+    startOn(SCREENOPERATIONS);
+    CAMPAIGNACTIVE = -1;
+    SAVEWORKS = false;
+    SAVEREASON = reason;
+    requestClose();
+    frame();
+    ASSERT_NE(CLIENT.QUITDIALOG, nullptr) << "the question is asked";
+    EXPECT_EQ(messageOf(CLIENT.QUITDIALOG), "Your current watch could not be saved.");
+    EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 1), "Quit without saving");
+    EXPECT_EQ(SAVES, 1);
+    CAMPAIGNACTIVE = 0;
+    SAVEWORKS = true;
+    EXPECT_EQ(shutDown(), 0);
+  }
+  SAVEREASON = "Could not write build/campaign.vdc: No space left on device.";
 }
 
 TEST_F(QuitConfirmation, AnsweringTheQuestion) {

@@ -2,8 +2,9 @@
 # The install script tried against stand-ins for dpkg-query, id, sudo and
 # apt-get on a PATH of their own, so that nothing is installed: every package
 # present means nothing to do; only the missing ones are installed; root
-# installs without sudo; a user without sudo is told what to do; a failed
-# apt-get update stops before install.
+# installs without sudo, what the window tools call among the rest; a user
+# without sudo is told what to do; a failed apt-get update stops before
+# install.
 #
 #   tests/tools/install_deps_test.sh SCRIPT
 set -uo pipefail
@@ -50,6 +51,11 @@ runScript
 [[ $log == "apt-get update -qq"*"apt-get install -y -qq --no-install-recommends cmake"* ]] ||
   fail "root did not update then install: $log"
 [[ $log != *sudo* ]] || fail "root went through sudo: $log"
+# What the window runs and the measuring tools call: the virtual X server,
+# its authority file, the window driver and ImageMagick's import.
+for p in xvfb xauth xdotool imagemagick; do
+  [[ " $log " == *" $p "* ]] || fail "root's install leaves out $p: $log"
+done
 
 fake some 0 no 0
 runScript

@@ -115,8 +115,9 @@ void compatibilityInput() {
                                             selected)) {
       status(std::string(CORRECTBEFORESAVE));
     } else if (std::string reason; CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH, &reason)) {
+      // Save & Exit: the editor's status goes with the screen.
       status("Saved " + CLIENT.EDITORSCENARIOPATH);
-      leaveForCustomGame();
+      leaveForCustomGame(CLIENT.EDITORSTATUSTEXT);
       return;
     } else {
       status(reason.empty() ? "Could not save " + CLIENT.EDITORSCENARIOPATH : reason);

@@ -250,10 +250,11 @@ void editorshared::rosterSelects(int64_t& selected, int64_t count) {
   currentEditor().SYNCFIELDS();
 }
 
-void editorshared::leaveForCustomGame() {
+void editorshared::leaveForCustomGame(const std::string& notice) {
   SETEDITORPRESENTATIONWIDGETSACTIVE(false);
   ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
                       CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+  if (!notice.empty()) SETLABELCAPTION("simcon_action_detail", notice);
 }
 
 void EDITORCREATEWIDGETS() {

@@ -81,6 +81,9 @@ struct MAPPOINTER {
 MAPPOINTER mapPointer();
 // A roster row that names another object becomes the selection.
 void rosterSelects(int64_t& selected, int64_t count);
-void leaveForCustomGame();
+// Back to the custom game screen; a notice that is not empty (a save the
+// leave follows) replaces the line the entrance writes on its action line,
+// so that the player sees it where the leave lands.
+void leaveForCustomGame(const std::string& notice = {});
 
 }  // namespace editorshared

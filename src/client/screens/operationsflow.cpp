@@ -207,15 +207,21 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
   MULTIPLAYERHOSTROLE = 0;
   if (MAINMENUSERVICE.ENTERCUSTOMGAMEMENU) {
     MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
-    return;
+  } else {
+    CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+    if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(true);
+    for (const char* id : {"simcon_title", "simcon_instructions", "start_duel", "start_training", "open_editor",
+                           "resume_session"})
+      setActive(id, true);
+    setActive("start_selected_scenario", CLIENT.SELECTEDSCENARIOINDEX >= 0);
+    setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0);
   }
-  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
-  if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(true);
-  for (const char* id : {"simcon_title", "simcon_instructions", "start_duel", "start_training", "open_editor",
-                         "resume_session"})
-    setActive(id, true);
-  setActive("start_selected_scenario", CLIENT.SELECTEDSCENARIOINDEX >= 0);
-  setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0);
+  // The operations status line goes with the screen: a save made on the way
+  // out (the scenario exit's, or one made in the halt or the turn completion
+  // left from) is told on the custom game's action line, where the player
+  // lands, in place of the line the entrance wrote.
+  if (!OPERATIONSSAVENOTICE.empty()) SETLABELCAPTION("simcon_action_detail", OPERATIONSSAVENOTICE);
+  OPERATIONSSAVENOTICE.clear();
 }
 
 void OPERATIONSLEAVE() {
@@ -656,7 +662,10 @@ void scenarioExitStep() {
       if (GUI_BUTTONPRESSED("scenario_exit_yes") || key(SCANCODE_Y)) {
         std::string reason;
         if (saveSession(reason)) {
+          // The screen is left at once: the line is also the notice the
+          // custom game screen shows.
           CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
+          OPERATIONSSAVENOTICE = CLIENT.OPERATIONSSTATUSTEXT;
           f.LEAVEREQUEST = -1;
         } else {
           // The match would be lost with the screen: stay on the question so

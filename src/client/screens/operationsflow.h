@@ -23,7 +23,9 @@ struct MULTIPLAYERNETWORKWORKER;
 extern int64_t OPERATIONSCOMMANDCOUNT;
 extern int64_t OPERATIONSCAPTIONWIDTH;
 // The line of the last save made while the halt or the turn completion
-// dialog is open, which the dialog shows until it closes; empty otherwise.
+// dialog is open, which the dialog shows until it closes, or by the scenario
+// exit's question; empty otherwise. A save's line still held when the screen
+// is left for the custom game (OPERATIONSRETURNTOCUSTOMGAME) is shown there.
 extern std::string OPERATIONSSAVENOTICE;
 
 // What the frame calls of parts built elsewhere; an empty slot does nothing
@@ -71,7 +73,8 @@ void CLIENTLAYOUTMATCHRESULT();
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
 // Every way from the operations screen to the custom game screen: ends a
-// network match's local side first.
+// network match's local side first; a save's line still held
+// (OPERATIONSSAVENOTICE) becomes the custom game's action line.
 void OPERATIONSRETURNTOCUSTOMGAME();
 // The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
 // earlier game asks whether to quit, then whether to save.

@@ -22,6 +22,9 @@
 #include "client/presentation/widgetaccess.h"
 #include "common/atomicfile.h"
 #include "gui/core/button.h"
+#include "gui/core/guialloc.h"
+#include "gui/widgets/confirmdialog.h"
+#include "platform/scancodes.h"
 
 namespace {
 
@@ -340,6 +343,55 @@ TEST_F(CampaignReport, ExitSavesTheReport) {
   debriefInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Failed assignment saved for review.");
+}
+
+// A close request over a campaign mission saves it first; a save that fails
+// asks before quitting and says why after the question's own sentence: a
+// full disk, and a folder that is not there. Saved, the program ends.
+TEST_F(CampaignReport, AWatchThatCannotBeSavedOnCloseSaysWhy) {
+  struct Case {
+    const char* what;
+    const char* path;
+    bool full;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "build/report_test_campaign.vdc", true,
+       "Could not create a file beside build/report_test_campaign.vdc: No space left on device."},
+      {"a missing folder", "build/report_test_missing/campaign.vdc", false,
+       "Could not save build/report_test_missing/campaign.vdc: its folder is missing."},
+  };
+  campaignAt(0);
+  enter(SCREENCAMPAIGNBRIEFING);
+  frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAMPAIGNSAVEPATH = c.path;
+    ATOMICFILESETFAULTHOOK(c.full ? failEveryWrite : nullptr);
+    requestClose();
+    frame();
+    ATOMICFILESETFAULTHOOK(nullptr);
+    EXPECT_EQ(CLIENT.CLIENTRUNNING, -1);
+    ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
+    const WIDGET_STRUCT_* label = CONFIRMDIALOG_GETMESSAGELABEL(CLIENT.QUITDIALOG);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(GUITEXT_VIEW(*static_cast<const GUITEXT*>(label->DATA))),
+              std::string("Your current watch could not be saved. ") + c.reason);
+    EXPECT_EQ(std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(CLIENT.QUITDIALOG, 1))),
+              "Quit without saving");
+    EXPECT_FALSE(std::filesystem::exists(c.path));
+    // Escape keeps playing.
+    INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+    frame();
+    frame();
+    ASSERT_EQ(CLIENT.QUITDIALOG, nullptr);
+  }
+  CAMPAIGNSAVEPATH = "build/report_test_campaign.vdc";
+  requestClose();
+  frame();
+  EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+  EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
+  EXPECT_TRUE(std::filesystem::exists(CAMPAIGNSAVEPATH));
 }
 
 TEST_F(CampaignReport, TheFrameEntersTheDebriefOnceWhenTheMissionEnds) {

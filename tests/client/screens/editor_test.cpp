@@ -506,6 +506,7 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   EXPECT_TRUE(std::filesystem::exists("build/copy1.mvc"));
   EXPECT_FALSE(std::filesystem::exists("build\\copy1.mvc"));
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(text("simcon_action_detail"), "Saved build/copy1.mvc") << "told where the save leaves for";
 
   // Back in the editor: the copy reloads from its file.
   const auto saved = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);

@@ -20,6 +20,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsfixture.h"
@@ -349,6 +350,54 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+}
+
+// The screen is left as soon as the scenario is saved: the line that tells
+// where it went is shown where the player lands, on the custom game's action
+// line in place of the entrance's own line, once. Leaving without a save
+// tells of none.
+TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "saved" : "left without saving");
+    human(0);
+    // The real entrance, which writes the screen's own action line.
+    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU = [] {
+      MENUFAKES::CALLS.push_back("ENTERCUSTOMGAMEMENU");
+      ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+                          CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+    };
+    SETLABELCAPTION("simcon_action_detail", "");
+    pressReturn();
+    withKey(SCANCODE_Y);
+    ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+    actingAgain();
+    withKey(save ? SCANCODE_Y : SCANCODE_N);
+    ASSERT_TRUE(left());
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+    frame();
+    frame();
+    const std::string line = caption("simcon_action_detail");
+    if (save) {
+      EXPECT_EQ(line, "Saved scenario: build/morvek_session.mvs");
+      EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
+      EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs") << "the status line keeps it too";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
+    }
+    // Entered again, the screen has its own line back.
+    const std::string entranceLine = [] {
+      MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+      return caption("simcon_action_detail");
+    }();
+    EXPECT_FALSE(entranceLine.empty());
+    EXPECT_EQ(entranceLine.find("Saved"), std::string::npos) << "the notice is told once";
+    if (!save) {
+      EXPECT_EQ(line, entranceLine);
+    }
+    std::filesystem::remove("build/morvek_session.mvs");
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKS{};
+  }
 }
 
 TEST_F(ScenarioExit, NoInStepOneStaysNoInStepTwoLeavesWithoutSaving) {

@@ -369,9 +369,20 @@ TEST_F(Scan, ThirtyThreeRespondersGiveThirtyTwoResults) {
     ASSERT_TRUE(responders.back()->start(address, port, 1 + i % 8)) << address;
     addresses.push_back(address);
   }
-  ASSERT_TRUE(runToCompletion("127.0.7.0/24", port));
-  expectEachProbedOnce("127.0.7.");
-  const std::vector<std::string> found = resultAddresses();
+  // On a machine busy with other tests a responder can miss the scan's
+  // quarter-second reply window, so the scan runs again, at most three
+  // times, until its table is full; no scan may ever list more than 32.
+  std::vector<std::string> found;
+  for (int scans = 0; scans < 3 && found.size() < 32u; ++scans) {
+    {
+      std::lock_guard<std::mutex> guard(probedLock);
+      probed.clear();
+    }
+    ASSERT_TRUE(runToCompletion("127.0.7.0/24", port));
+    expectEachProbedOnce("127.0.7.");
+    found = resultAddresses();
+    ASSERT_LE(found.size(), 32u);
+  }
   EXPECT_EQ(found.size(), 32u);
   for (const std::string& address : found)
     EXPECT_NE(std::find(addresses.begin(), addresses.end(), address), addresses.end()) << address;

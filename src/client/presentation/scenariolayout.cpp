@@ -55,7 +55,9 @@ void CLIENTLAYOUTSCENARIOLIBRARY(int64_t count, int64_t pagestart, CLIENTRECT& d
   // Geometry by variant.
   int64_t x0 = 24, t = 82, catalogWidth = 760, rowLeft = 36, rowWidth = 170, pitch = 34, rowHeight = 28;
   int64_t pagerTop = 310, pagerHeight = 28, firstRow = 118, headingTop = 94, rows = 6, catalogHeight = 258;
-  int64_t descriptionLeft = 220, countLeft = 700;
+  // The count column stands 8 left of its design place: there "Slots /
+  // Objects" ran into the catalog frame's right border.
+  int64_t descriptionLeft = 220, countLeft = 692;
   if (compactDesk) {
     x0 = 12, t = 56;
     catalogWidth = W - 24 - (portrait ? 0 : 220);

@@ -144,6 +144,29 @@ void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour) {
   BACKEND_NAVIGATIONFILL(x, y, x, y, MAPCOLOR(colour));
 }
 
+void BACKEND_PSETS(const BACKENDPIXEL* pixels, int64_t n) {
+  if (!pixels || n <= 0) return;
+  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
+  const int64_t ox = ZIBGUI_NAV_OFFSET_X, oy = ZIBGUI_NAV_OFFSET_Y;
+  // Unscaled, the block rule's one-pixel block is the logical pixel moved by
+  // the offset, drawn when it lies on the canvas and on the view.
+  if (DRAWRECORD_ON || ZIBGUI_NAV_VIEW_W != lw || ZIBGUI_NAV_VIEW_H != lh || lw < 2 || lh < 2) {
+    for (int64_t i = 0; i < n; ++i) BACKEND_PSET(pixels[i].X, pixels[i].Y, pixels[i].COLOUR);
+    return;
+  }
+  BACKEND_GFX3FLUSHPENDINGPOINTS();
+  uint32_t colour = pixels[0].COLOUR, mapped = MAPCOLOR(colour);
+  for (int64_t i = 0; i < n; ++i) {
+    const BACKENDPIXEL& p = pixels[i];
+    if (p.COLOUR != colour) {
+      colour = p.COLOUR;
+      mapped = MAPCOLOR(colour);
+    }
+    if (p.X < 0 || p.Y < 0 || p.X >= lw || p.Y >= lh || p.X + ox > lw - 1 || p.Y + oy > lh - 1) continue;
+    PAGE_SETPIXEL(p.X + ox, p.Y + oy, mapped);
+  }
+}
+
 void BACKEND_LINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
   DRAWRECORDSCOPE record("BACKEND_LINE", {x1, y1, x2, y2, static_cast<int64_t>(colour)});
   BACKEND_GFX3FLUSHPENDINGPOINTS();

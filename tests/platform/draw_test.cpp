@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drawrecord.h"
 #include "support/headlessdisplay.h"
 
 using Draw = HeadlessDisplay;
@@ -413,6 +414,72 @@ TEST_F(Draw, CircleCentreAndRadiiOnAScaledView) {
     EXPECT_EQ(PIXEL(c.centre, c.centre - c.radius), INK);
     EXPECT_EQ(PIXEL(c.centre - c.radius - 1, c.centre), 0u);
     EXPECT_EQ(PIXEL(c.centre + c.radius + 1, c.centre), 0u);
+    BACKEND_EXIT();
+  }
+}
+
+// Many single pixels at once against BACKEND_PSET one by one: unscaled, with
+// the view moved either way, scaled up and down (where they go one by one),
+// at 8 bits, in high contrast, inside a clip, with an alpha point waiting to
+// be drawn first and with the drawing recorded; pixels off the canvas on
+// every side among them. The page and the record must be the same.
+TEST_F(Draw, ManyPixelsDrawAsOneByOne) {
+  struct Case { const char* what; int64_t pw, ph, depth, ox, oy; bool contrast, clip, recorded; };
+  const Case cases[] = {
+      {"unscaled", 64, 40, 32, 0, 0, false, false, false},
+      {"view moved right and down", 64, 40, 32, 3, 2, false, false, false},
+      {"view moved left and up", 64, 40, 32, -2, -1, false, false, false},
+      {"scaled up", 128, 80, 32, 0, 0, false, false, false},
+      {"scaled down", 61, 38, 32, 0, 0, false, false, false},
+      {"8 bits", 64, 40, 8, 0, 0, false, false, false},
+      {"high contrast", 64, 40, 32, 0, 0, true, false, false},
+      {"inside a clip", 64, 40, 32, 0, 0, false, true, false},
+      {"recorded", 64, 40, 32, 0, 0, false, false, true},
+  };
+  std::vector<BACKENDPIXEL> pixels;
+  uint32_t s = 7;
+  for (int64_t i = 0; i < 600; ++i) {
+    s = s * 1664525u + 1013904223u;
+    const int64_t x = static_cast<int64_t>((s >> 8) % 72) - 4, y = static_cast<int64_t>((s >> 16) % 48) - 4;
+    static const uint32_t colours[] = {0xFFFF5555u, 0xFFFFFF55u, 0xFF808080u, 0x00123456u};
+    pixels.push_back(BACKENDPIXEL{x, y, colours[(i / 3 + (s >> 28)) % 4]});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPENVIEW(64, 40, c.pw, c.ph, c.depth);
+    BACKEND_SETHIGHCONTRAST(c.contrast);
+    ZIBGUI_NAV_OFFSET_X = c.ox;
+    ZIBGUI_NAV_OFFSET_Y = c.oy;
+    int64_t w = 0, h = 0;
+    PAGE_INFO(&w, &h, nullptr);
+    auto draw = [&](bool together) {
+      BACKEND_CLEAR(0xFF101010u);
+      if (c.clip) BACKEND_SETCLIP(5, 4, 40, 20);
+      BACKEND_BEGINDRAWBATCH();
+      BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFF00FF00u, 128);
+      DRAWRECORD_START();
+      if (!c.recorded) DRAWRECORD_STOP();
+      if (together) {
+        BACKEND_PSETS(pixels.data(), static_cast<int64_t>(pixels.size()));
+      } else {
+        for (const BACKENDPIXEL& p : pixels) BACKEND_PSET(p.X, p.Y, p.COLOUR);
+      }
+      DRAWRECORD_STOP();
+      BACKEND_ENDDRAWBATCH();
+      if (c.clip) BACKEND_RESETCLIP();
+      std::vector<int64_t> seen;
+      for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
+        seen.insert(seen.end(), e.ARGS.begin(), e.ARGS.end());
+        seen.push_back(static_cast<int64_t>(e.CALL.size()));
+      }
+      const uint32_t* page = PAGE_WORKPIXELS();
+      seen.insert(seen.end(), page, page + w * h);
+      return seen;
+    };
+    const std::vector<int64_t> single = draw(false), together = draw(true);
+    EXPECT_EQ(together, single);
+    EXPECT_EQ(single.size() > static_cast<size_t>(w * h), c.recorded);
+    BACKEND_SETHIGHCONTRAST(false);
     BACKEND_EXIT();
   }
 }

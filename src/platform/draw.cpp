@@ -304,13 +304,35 @@ void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
   const int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
   const int64_t stepx = x1 < x2 ? 1 : -1, stepy = y1 < y2 ? 1 : -1;
   int64_t err = dx + dy, x = x1, y = y1;
+  // Unscaled on a 32-bit page, each translucent pixel BACKEND_PSETALPHA
+  // draws is one alpha point on the logical pixel moved by the offset (when
+  // it lies on the canvas and the view): the walk hands them to the page in
+  // order, a few hundred at a time.
+  int64_t depth = 0;
+  PAGE_INFO(nullptr, nullptr, &depth);
+  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
+  const bool direct = alpha >= 1 && alpha <= 254 && depth == 32 && ZIBGUI_NAV_VIEW_W == lw &&
+                      ZIBGUI_NAV_VIEW_H == lh && lw >= 2 && lh >= 2;
+  BACKENDALPHAPOINT points[256];
+  int64_t n = 0;
+  const uint32_t mapped = direct ? MAPCOLOR(colour) : 0, weight = BACKEND_GFX3ALPHA(alpha);
+  const int64_t ox = ZIBGUI_NAV_OFFSET_X, oy = ZIBGUI_NAV_OFFSET_Y;
   for (;;) {
-    BACKEND_PSETALPHA(x, y, colour, alpha);
+    if (!direct) {
+      BACKEND_PSETALPHA(x, y, colour, alpha);
+    } else if (x >= 0 && y >= 0 && x < lw && y < lh && x + ox <= lw - 1 && y + oy <= lh - 1) {
+      points[n++] = BACKENDALPHAPOINT{static_cast<int32_t>(x + ox), static_cast<int32_t>(y + oy), mapped, weight};
+      if (n == 256) {
+        (void)PAGE_ALPHAPOINTS(points, n);  // a 32-bit page takes them
+        n = 0;
+      }
+    }
     if (x == x2 && y == y2) break;
     const int64_t e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += stepx; }
     if (e2 <= dx) { err += dx; y += stepy; }
   }
+  if (n > 0) (void)PAGE_ALPHAPOINTS(points, n);
 }
 
 void BACKEND_LINEEX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, int64_t thickness, int64_t alpha) {

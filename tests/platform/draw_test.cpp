@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -480,6 +482,75 @@ TEST_F(Draw, ManyPixelsDrawAsOneByOne) {
     EXPECT_EQ(together, single);
     EXPECT_EQ(single.size() > static_cast<size_t>(w * h), c.recorded);
     BACKEND_SETHIGHCONTRAST(false);
+    BACKEND_EXIT();
+  }
+}
+
+// A translucent line against BACKEND_PSETALPHA at every point of the same
+// walk: lines across every edge of the canvas, on views unscaled, moved
+// either way, scaled up and down, at 16 bits, inside a clip and with an alpha
+// point queued before them, at every kind of alpha. The pages must be the
+// same.
+TEST_F(Draw, TranslucentLineDrawsAsItsPoints) {
+  struct Case { const char* what; int64_t pw, ph, depth, ox, oy; bool clip; };
+  const Case cases[] = {
+      {"unscaled", 64, 40, 32, 0, 0, false},
+      {"view moved right and down", 64, 40, 32, 3, 2, false},
+      {"view moved left and up", 64, 40, 32, -2, -1, false},
+      {"scaled up", 128, 80, 32, 0, 0, false},
+      {"scaled down", 61, 38, 32, 0, 0, false},
+      {"16 bits", 64, 40, 16, 0, 0, false},
+      {"inside a clip", 64, 40, 32, 0, 0, true},
+  };
+  struct LINE { int64_t x1, y1, x2, y2; };
+  const LINE lines[] = {{-10, -6, 80, 50}, {70, 3, -5, 30}, {5, -3, 9, 45}, {0, 20, 63, 20},
+                        {30, 39, 30, 0},   {12, 12, 12, 12}, {-300, 17, 400, 21}};
+  const int64_t alphas[] = {-5, 0, 1, 77, 128, 254, 255, 300};
+  auto walk = [](const LINE& l, uint32_t colour, int64_t alpha) {
+    const int64_t dx = std::abs(l.x2 - l.x1), dy = -std::abs(l.y2 - l.y1);
+    const int64_t sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
+    int64_t err = dx + dy, x = l.x1, y = l.y1;
+    for (;;) {
+      BACKEND_PSETALPHA(x, y, colour, alpha);
+      if (x == l.x2 && y == l.y2) break;
+      const int64_t e2 = 2 * err;
+      if (e2 >= dy) { err += dy; x += sx; }
+      if (e2 <= dx) { err += dx; y += sy; }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPENVIEW(64, 40, c.pw, c.ph, c.depth);
+    ZIBGUI_NAV_OFFSET_X = c.ox;
+    ZIBGUI_NAV_OFFSET_Y = c.oy;
+    int64_t w = 0, h = 0;
+    PAGE_INFO(&w, &h, nullptr);
+    auto draw = [&](bool asLine) {
+      BACKEND_CLEAR(0xFF204060u);
+      if (c.clip) BACKEND_SETCLIP(5, 4, 40, 20);
+      BACKEND_BEGINDRAWBATCH();
+      BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFF00FF00u, 128);
+      // Each alpha's lines lie apart from the others' (an opaque line would
+      // hide what lies under it), and cross over themselves.
+      uint32_t colour = 0xFFE0A010u;
+      int64_t k = 0;
+      for (const int64_t alpha : alphas) {
+        for (const LINE& l : lines) {
+          colour += 0x00030507u;
+          const LINE m{l.x1 + 3 * k, l.y1 + k, l.x2 + 3 * k, l.y2 + k};
+          if (asLine) BACKEND_DRAWLINEALPHA(m.x1, m.y1, m.x2, m.y2, colour, alpha);
+          else walk(m, colour, alpha);
+        }
+        ++k;
+      }
+      BACKEND_ENDDRAWBATCH();
+      if (c.clip) BACKEND_RESETCLIP();
+      const uint32_t* page = PAGE_WORKPIXELS();
+      return std::vector<uint32_t>(page, page + w * h);
+    };
+    const std::vector<uint32_t> points = draw(false), line = draw(true);
+    EXPECT_EQ(line, points);
+    EXPECT_GT(std::count(points.begin(), points.end(), 0xFF204060u), 0);
     BACKEND_EXIT();
   }
 }

@@ -420,12 +420,36 @@ TEST_F(Draw, CircleCentreAndRadiiOnAScaledView) {
   }
 }
 
+// The point tests' 64 x 40 canvas on a page of pw x ph, its view moved by
+// (ox, oy), and the start of each drawing: the page cleared, the clip set
+// when asked, a draw batch open with an alpha point waiting in it.
+class PointDraw : public HeadlessDisplay {
+ protected:
+  static void openMoved(int64_t pw, int64_t ph, int64_t depth, int64_t ox, int64_t oy) {
+    OPENVIEW(64, 40, pw, ph, depth);
+    ZIBGUI_NAV_OFFSET_X = ox;
+    ZIBGUI_NAV_OFFSET_Y = oy;
+  }
+  static void begin(uint32_t background, bool clip) {
+    BACKEND_CLEAR(background);
+    if (clip) BACKEND_SETCLIP(5, 4, 40, 20);
+    BACKEND_BEGINDRAWBATCH();
+    BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFF00FF00u, 128);
+  }
+  static std::vector<uint32_t> workPage() {
+    int64_t w = 0, h = 0;
+    PAGE_INFO(&w, &h, nullptr);
+    const uint32_t* page = PAGE_WORKPIXELS();
+    return std::vector<uint32_t>(page, page + w * h);
+  }
+};
+
 // Many single pixels at once against BACKEND_PSET one by one: unscaled, with
 // the view moved either way, scaled up and down (where they go one by one),
 // at 8 bits, in high contrast, inside a clip, with an alpha point waiting to
 // be drawn first and with the drawing recorded; pixels off the canvas on
 // every side among them. The page and the record must be the same.
-TEST_F(Draw, ManyPixelsDrawAsOneByOne) {
+TEST_F(PointDraw, ManyPixelsDrawAsOneByOne) {
   struct Case { const char* what; int64_t pw, ph, depth, ox, oy; bool contrast, clip, recorded; };
   const Case cases[] = {
       {"unscaled", 64, 40, 32, 0, 0, false, false, false},
@@ -448,17 +472,10 @@ TEST_F(Draw, ManyPixelsDrawAsOneByOne) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OPENVIEW(64, 40, c.pw, c.ph, c.depth);
+    openMoved(c.pw, c.ph, c.depth, c.ox, c.oy);
     BACKEND_SETHIGHCONTRAST(c.contrast);
-    ZIBGUI_NAV_OFFSET_X = c.ox;
-    ZIBGUI_NAV_OFFSET_Y = c.oy;
-    int64_t w = 0, h = 0;
-    PAGE_INFO(&w, &h, nullptr);
     auto draw = [&](bool together) {
-      BACKEND_CLEAR(0xFF101010u);
-      if (c.clip) BACKEND_SETCLIP(5, 4, 40, 20);
-      BACKEND_BEGINDRAWBATCH();
-      BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFF00FF00u, 128);
+      begin(0xFF101010u, c.clip);
       DRAWRECORD_START();
       if (!c.recorded) DRAWRECORD_STOP();
       if (together) {
@@ -474,13 +491,13 @@ TEST_F(Draw, ManyPixelsDrawAsOneByOne) {
         seen.insert(seen.end(), e.ARGS.begin(), e.ARGS.end());
         seen.push_back(static_cast<int64_t>(e.CALL.size()));
       }
-      const uint32_t* page = PAGE_WORKPIXELS();
-      seen.insert(seen.end(), page, page + w * h);
+      const std::vector<uint32_t> page = workPage();
+      seen.insert(seen.end(), page.begin(), page.end());
       return seen;
     };
     const std::vector<int64_t> single = draw(false), together = draw(true);
     EXPECT_EQ(together, single);
-    EXPECT_EQ(single.size() > static_cast<size_t>(w * h), c.recorded);
+    EXPECT_EQ(single.size() > workPage().size(), c.recorded);
     BACKEND_SETHIGHCONTRAST(false);
     BACKEND_EXIT();
   }
@@ -491,7 +508,7 @@ TEST_F(Draw, ManyPixelsDrawAsOneByOne) {
 // either way, scaled up and down, at 16 bits, inside a clip and with an alpha
 // point queued before them, at every kind of alpha. The pages must be the
 // same.
-TEST_F(Draw, TranslucentLineDrawsAsItsPoints) {
+TEST_F(PointDraw, TranslucentLineDrawsAsItsPoints) {
   struct Case { const char* what; int64_t pw, ph, depth, ox, oy; bool clip; };
   const Case cases[] = {
       {"unscaled", 64, 40, 32, 0, 0, false},
@@ -520,16 +537,9 @@ TEST_F(Draw, TranslucentLineDrawsAsItsPoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OPENVIEW(64, 40, c.pw, c.ph, c.depth);
-    ZIBGUI_NAV_OFFSET_X = c.ox;
-    ZIBGUI_NAV_OFFSET_Y = c.oy;
-    int64_t w = 0, h = 0;
-    PAGE_INFO(&w, &h, nullptr);
+    openMoved(c.pw, c.ph, c.depth, c.ox, c.oy);
     auto draw = [&](bool asLine) {
-      BACKEND_CLEAR(0xFF204060u);
-      if (c.clip) BACKEND_SETCLIP(5, 4, 40, 20);
-      BACKEND_BEGINDRAWBATCH();
-      BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFF00FF00u, 128);
+      begin(0xFF204060u, c.clip);
       // Each alpha's lines lie apart from the others' (an opaque line would
       // hide what lies under it), and cross over themselves.
       uint32_t colour = 0xFFE0A010u;
@@ -545,8 +555,7 @@ TEST_F(Draw, TranslucentLineDrawsAsItsPoints) {
       }
       BACKEND_ENDDRAWBATCH();
       if (c.clip) BACKEND_RESETCLIP();
-      const uint32_t* page = PAGE_WORKPIXELS();
-      return std::vector<uint32_t>(page, page + w * h);
+      return workPage();
     };
     const std::vector<uint32_t> points = draw(false), line = draw(true);
     EXPECT_EQ(line, points);

@@ -31,15 +31,9 @@ class OperationsPage : public OperationsTest {
     OperationsTest::TearDown();
   }
 
-  // The world's 30 slots full and 30 effects, every third an explosion.
+  // The worst frame's match and its 30 effects, every third an explosion.
   static void crowd() {
-    std::unique_ptr<GAMESTATE> match = FIXTUREMATCH();
-    for (int64_t i = 0; i < 15; ++i)
-      FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
-                     100.0 + static_cast<double>(i / 5) * 350.0, "Ship " + std::to_string(i));
-    for (int64_t i = 0; i < 15; ++i)
-      FIXTUREADDOBJECT(*match, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
-                       250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
+    std::unique_ptr<GAMESTATE> match = FIXTUREWORSTFRAMEMATCH();
     ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
     game() = *match;
   }

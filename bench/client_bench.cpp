@@ -449,20 +449,8 @@ void BM_NebulaTexturePan(benchmark::State& state) {
 }
 BENCHMARK(BM_NebulaTexturePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The crowded match of the worst map and frame: the world's 30 slots full
-// (15 ships, each taking its own slot, and 15 objects, four nebulae among
-// them), and 30 effects, every third an explosion of 400 particles.
-std::unique_ptr<GAMESTATE> crowdedMatch() {
-  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
-  for (int64_t i = 0; i < 15; ++i)
-    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
-                   100.0 + static_cast<double>(i / 5) * 350.0, "Ship " + std::to_string(i));
-  for (int64_t i = 0; i < 15; ++i)
-    FIXTUREADDOBJECT(*game, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
-                     250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
-  return game;
-}
-
+// The 30 effects of the worst map and frame (on FIXTUREWORSTFRAMEMATCH's
+// crowded match), every third an explosion of 400 particles.
 void layCrowdedEffects() {
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
   for (int64_t i = 0; i < 30; ++i)
@@ -478,7 +466,7 @@ void layCrowdedEffects() {
 // cached (the view does not move).
 void BM_OperationsMapWorst(benchmark::State& state) {
   start(false);
-  std::unique_ptr<GAMESTATE> game = crowdedMatch();
+  std::unique_ptr<GAMESTATE> game = FIXTUREWORSTFRAMEMATCH();
   FIXTUREBEGINOPERATIONS(*game);
   layCrowdedEffects();
   OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
@@ -514,7 +502,7 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
       return;
     }
   }
-  std::unique_ptr<GAMESTATE> game = crowdedMatch();
+  std::unique_ptr<GAMESTATE> game = FIXTUREWORSTFRAMEMATCH();
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   g = *game;
   if (g.WORLD.COUNT != 30 || !FIXTUREBEGINOPERATIONS(g)) {

@@ -30,6 +30,23 @@ static int64_t PAGE_WIDTH = 0, PAGE_HEIGHT = 0, PAGE_DEPTH = 0, PAGE_COUNT = 0;
 static int64_t PAGE_WORK = 0, PAGE_VISIBLE = 0;
 static int64_t PAGE_CLIPX1 = 0, PAGE_CLIPY1 = 0, PAGE_CLIPX2 = -1, PAGE_CLIPY2 = -1;
 
+bool PAGE_HOLDCLEARS = true;
+
+// The held-back clear. A fill over the whole work page is not written at
+// once: every row owes the fill's word to the span of its columns from
+// OWEDLO to OWEDHI (none when OWEDLO > OWEDHI). A later fill over a row takes
+// the columns it covers off the row's span when what is left is still one
+// span (it overwrites them anyway), and otherwise has the row written first;
+// every other write or read of a row has its owed span written first, and
+// whatever hands the page's words out writes all of them. A frame's clear
+// that the map's background then covers is so written only where the map is
+// not.
+// Only the work page owes: a change of pages writes what it owes first.
+static bool PAGE_OWING = false;
+static uint32_t PAGE_OWEDWORD = 0;
+static int64_t PAGE_OWEDLO[32767], PAGE_OWEDHI[32767];
+static void settleAll();
+
 static bool sizeAcceptable(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= 32767 && height <= 32767 && width * height <= 67108864;
 }
@@ -63,6 +80,7 @@ bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages) {
   if (!sizeAcceptable(width, height) || pages < 1 || pages > 2) return false;
   const size_t n = static_cast<size_t>(width * height);
   if (!clearPages(pages, n)) return false;
+  PAGE_OWING = false;
   if (pages < 2) dropPage(1);
   PAGE_WIDTH = width;
   PAGE_HEIGHT = height;
@@ -75,6 +93,7 @@ bool PAGE_OPEN(int64_t width, int64_t height, int64_t depth, int64_t pages) {
 }
 
 void PAGE_CLOSE() {
+  settleAll();
   // The blocks stay for the next screen: a screen opened again at the same
   // size (a mode change, a test's next display) needs no new memory.
   PAGE_WIDTH = PAGE_HEIGHT = PAGE_DEPTH = PAGE_COUNT = 0;
@@ -96,6 +115,7 @@ bool PAGE_RESIZE(int64_t width, int64_t height) {
   if (width == PAGE_WIDTH && height == PAGE_HEIGHT) return true;
   const size_t n = static_cast<size_t>(width * height);
   if (!clearPages(PAGE_COUNT, n)) return false;
+  PAGE_OWING = false;
   PAGE_WIDTH = width;
   PAGE_HEIGHT = height;
   PAGE_RESETCLIP();
@@ -103,13 +123,23 @@ bool PAGE_RESIZE(int64_t width, int64_t height) {
 }
 
 void PAGE_SELECT(int64_t work, int64_t visible) {
+  settleAll();
   // A single-page screen draws on the page it shows.
   PAGE_WORK = (work == 1 && PAGE_COUNT == 2) ? 1 : 0;
   PAGE_VISIBLE = (visible == 1 && PAGE_COUNT == 2) ? 1 : 0;
 }
 
-uint32_t* PAGE_WORKPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_WORK].get() : nullptr; }
-const uint32_t* PAGE_VISIBLEPIXELS() { return PAGE_ISOPEN() ? PAGE_BUFFERS[PAGE_VISIBLE].get() : nullptr; }
+uint32_t* PAGE_WORKPIXELS() {
+  if (!PAGE_ISOPEN()) return nullptr;
+  settleAll();
+  return PAGE_BUFFERS[PAGE_WORK].get();
+}
+
+const uint32_t* PAGE_VISIBLEPIXELS() {
+  if (!PAGE_ISOPEN()) return nullptr;
+  settleAll();
+  return PAGE_BUFFERS[PAGE_VISIBLE].get();
+}
 
 void PAGE_SETCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   PAGE_CLIPX1 = std::max<int64_t>(x1, 0);
@@ -146,6 +176,50 @@ static void fillWords(uint32_t* p, size_t n, uint32_t word) {
   for (; i < n; ++i) p[i] = word;
 }
 
+// Writes what the rows y1..y2 (inside the page) owe.
+static void settleRows(int64_t y1, int64_t y2) {
+  if (!PAGE_OWING) return;
+  uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
+  for (int64_t y = std::max<int64_t>(y1, 0); y <= std::min(y2, PAGE_HEIGHT - 1); ++y) {
+    const int64_t lo = PAGE_OWEDLO[y], hi = PAGE_OWEDHI[y];
+    if (lo > hi) continue;
+    fillWords(base + y * PAGE_WIDTH + lo, static_cast<size_t>(hi - lo + 1), PAGE_OWEDWORD);
+    PAGE_OWEDLO[y] = 0;
+    PAGE_OWEDHI[y] = -1;
+  }
+}
+
+static void settleAll() {
+  if (!PAGE_OWING) return;
+  settleRows(0, PAGE_HEIGHT - 1);
+  PAGE_OWING = false;
+}
+
+static void settleRow(int64_t y) {
+  if (PAGE_OWING) settleRows(y, y);
+}
+
+// A fill of the columns x1..x2 over the rows y1..y2 (inside the clip) comes:
+// each row's owed span loses what the fill covers, or the row is written
+// first when the rest would be two spans.
+static void fillOverOwed(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  for (int64_t y = y1; y <= y2; ++y) {
+    int64_t& lo = PAGE_OWEDLO[y];
+    int64_t& hi = PAGE_OWEDHI[y];
+    if (lo > hi || x2 < lo || x1 > hi) continue;
+    if (x1 <= lo && x2 >= hi) {
+      lo = 0;
+      hi = -1;
+    } else if (x1 <= lo) {
+      lo = x2 + 1;
+    } else if (x2 >= hi) {
+      hi = x1 - 1;
+    } else {
+      settleRows(y, y);
+    }
+  }
+}
+
 void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word) {
   if (!PAGE_ISOPEN()) return;
   x1 = std::max(x1, PAGE_CLIPX1);
@@ -153,6 +227,15 @@ void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word)
   x2 = std::min(x2, PAGE_CLIPX2);
   y2 = std::min(y2, PAGE_CLIPY2);
   if (x2 < x1 || y2 < y1) return;
+  if (PAGE_HOLDCLEARS && x1 == 0 && y1 == 0 && x2 == PAGE_WIDTH - 1 && y2 == PAGE_HEIGHT - 1) {
+    // Whatever an earlier held fill owed is overwritten.
+    std::fill(PAGE_OWEDLO, PAGE_OWEDLO + PAGE_HEIGHT, int64_t{0});
+    std::fill(PAGE_OWEDHI, PAGE_OWEDHI + PAGE_HEIGHT, PAGE_WIDTH - 1);
+    PAGE_OWING = true;
+    PAGE_OWEDWORD = word;
+    return;
+  }
+  if (PAGE_OWING) fillOverOwed(x1, y1, x2, y2);
   uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
   const size_t n = static_cast<size_t>(x2 - x1 + 1);
   // Rows as wide as the page lie end to end: one fill for them all.
@@ -165,11 +248,13 @@ void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word)
 
 void PAGE_SETPIXEL(int64_t x, int64_t y, uint32_t word) {
   if (!PAGE_ISOPEN() || !inClip(x, y)) return;
+  settleRow(y);
   PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)] = word;
 }
 
 uint32_t PAGE_GETPIXEL(int64_t x, int64_t y) {
   if (!PAGE_ISOPEN() || x < 0 || y < 0 || x >= PAGE_WIDTH || y >= PAGE_HEIGHT) return 0;
+  settleRow(y);
   return PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)];
 }
 
@@ -211,6 +296,7 @@ void PAGE_LINE(double x1, double y1, double x2, double y2, uint32_t word) {
   const int64_t dx = ex > x ? ex - x : x - ex, dy = -(ey > y ? ey - y : y - ey);
   const int64_t stepx = x < ex ? 1 : -1, stepy = y < ey ? 1 : -1;
   int64_t err = dx + dy;
+  if (PAGE_OWING) settleRows(std::max(std::min(y, ey), PAGE_CLIPY1), std::min(std::max(y, ey), PAGE_CLIPY2));
   uint32_t* base = PAGE_BUFFERS[PAGE_WORK].get();
   for (;;) {
     if (inClip(x, y)) base[y * PAGE_WIDTH + x] = word;
@@ -267,6 +353,7 @@ static uint32_t blend(uint32_t colour, uint32_t old, int64_t b) {
 
 void PAGE_BLENDPIXEL(int64_t x, int64_t y, uint32_t colour, int64_t opacity) {
   if (!PAGE_ISOPEN() || opacity <= 0 || !inClip(x, y)) return;
+  settleRow(y);
   uint32_t& px = PAGE_BUFFERS[PAGE_WORK][static_cast<size_t>(y * PAGE_WIDTH + x)];
   px = opacity >= 255 ? colour : blend(colour, px, opacity);
 }
@@ -279,6 +366,7 @@ bool PAGE_ALPHAPOINTS(const BACKENDALPHAPOINT* points, int64_t n) {
     if (!inClip(p.X, p.Y)) continue;
     const int64_t b = PAGE_WEIGHTOPACITY(p.WEIGHT);
     if (b <= 0) continue;
+    settleRow(p.Y);
     uint32_t& px = base[static_cast<int64_t>(p.Y) * PAGE_WIDTH + p.X];
     px = b >= 255 ? p.COLOUR : blend(p.COLOUR, px, b);
   }

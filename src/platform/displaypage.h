@@ -34,7 +34,12 @@ void PAGE_SETCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 void PAGE_RESETCLIP();
 void PAGE_GETCLIP(int64_t* x1, int64_t* y1, int64_t* x2, int64_t* y2);
 
-// Filled box over the inclusive physical block.
+// Filled box over the inclusive physical block. A box over the whole work
+// page is held back and written row by row as the rows are next drawn on or
+// read, or where a later fill does not cover it (see displaypage.cpp): the
+// words every procedure reads or hands out are the same either way. False
+// writes every box at once (the tests compare the two).
+extern bool PAGE_HOLDCLEARS;
 void PAGE_FILLBOX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t word);
 // One-pixel line between two real-valued physical points: each end point is
 // the pixel that contains it (floor of each coordinate), joined by Bresenham.

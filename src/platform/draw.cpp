@@ -144,6 +144,29 @@ void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour) {
   BACKEND_NAVIGATIONFILL(x, y, x, y, MAPCOLOR(colour));
 }
 
+void BACKEND_PSETS(const BACKENDPIXEL* pixels, int64_t n) {
+  if (!pixels || n <= 0) return;
+  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
+  const int64_t ox = ZIBGUI_NAV_OFFSET_X, oy = ZIBGUI_NAV_OFFSET_Y;
+  // Unscaled, the block rule's one-pixel block is the logical pixel moved by
+  // the offset, drawn when it lies on the canvas and on the view.
+  if (DRAWRECORD_ON || ZIBGUI_NAV_VIEW_W != lw || ZIBGUI_NAV_VIEW_H != lh || lw < 2 || lh < 2) {
+    for (int64_t i = 0; i < n; ++i) BACKEND_PSET(pixels[i].X, pixels[i].Y, pixels[i].COLOUR);
+    return;
+  }
+  BACKEND_GFX3FLUSHPENDINGPOINTS();
+  uint32_t colour = pixels[0].COLOUR, mapped = MAPCOLOR(colour);
+  for (int64_t i = 0; i < n; ++i) {
+    const BACKENDPIXEL& p = pixels[i];
+    if (p.COLOUR != colour) {
+      colour = p.COLOUR;
+      mapped = MAPCOLOR(colour);
+    }
+    if (p.X < 0 || p.Y < 0 || p.X >= lw || p.Y >= lh || p.X + ox > lw - 1 || p.Y + oy > lh - 1) continue;
+    PAGE_SETPIXEL(p.X + ox, p.Y + oy, mapped);
+  }
+}
+
 void BACKEND_LINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
   DRAWRECORDSCOPE record("BACKEND_LINE", {x1, y1, x2, y2, static_cast<int64_t>(colour)});
   BACKEND_GFX3FLUSHPENDINGPOINTS();
@@ -281,13 +304,35 @@ void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
   const int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
   const int64_t stepx = x1 < x2 ? 1 : -1, stepy = y1 < y2 ? 1 : -1;
   int64_t err = dx + dy, x = x1, y = y1;
+  // Unscaled on a 32-bit page, each translucent pixel BACKEND_PSETALPHA
+  // draws is one alpha point on the logical pixel moved by the offset (when
+  // it lies on the canvas and the view): the walk hands them to the page in
+  // order, a few hundred at a time.
+  int64_t depth = 0;
+  PAGE_INFO(nullptr, nullptr, &depth);
+  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
+  const bool direct = alpha >= 1 && alpha <= 254 && depth == 32 && ZIBGUI_NAV_VIEW_W == lw &&
+                      ZIBGUI_NAV_VIEW_H == lh && lw >= 2 && lh >= 2;
+  BACKENDALPHAPOINT points[256];
+  int64_t n = 0;
+  const uint32_t mapped = direct ? MAPCOLOR(colour) : 0, weight = BACKEND_GFX3ALPHA(alpha);
+  const int64_t ox = ZIBGUI_NAV_OFFSET_X, oy = ZIBGUI_NAV_OFFSET_Y;
   for (;;) {
-    BACKEND_PSETALPHA(x, y, colour, alpha);
+    if (!direct) {
+      BACKEND_PSETALPHA(x, y, colour, alpha);
+    } else if (x >= 0 && y >= 0 && x < lw && y < lh && x + ox <= lw - 1 && y + oy <= lh - 1) {
+      points[n++] = BACKENDALPHAPOINT{static_cast<int32_t>(x + ox), static_cast<int32_t>(y + oy), mapped, weight};
+      if (n == 256) {
+        (void)PAGE_ALPHAPOINTS(points, n);  // a 32-bit page takes them
+        n = 0;
+      }
+    }
     if (x == x2 && y == y2) break;
     const int64_t e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += stepx; }
     if (e2 <= dx) { err += dx; y += stepy; }
   }
+  if (n > 0) (void)PAGE_ALPHAPOINTS(points, n);
 }
 
 void BACKEND_LINEEX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, int64_t thickness, int64_t alpha) {

@@ -35,6 +35,14 @@ extern int64_t BACKEND_GFX3PENDINGPOINTCOUNT;
 void BACKEND_CLEAR(uint32_t colour);
 void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour);
 void BACKEND_PSETALPHA(int64_t x, int64_t y, uint32_t colour, int64_t alpha);
+// n single pixels (a burst's particles), in order, each exactly as
+// BACKEND_PSET draws it; on a screen whose pixels are the canvas's own (no
+// scaling) with no draw recording they go straight to the page.
+struct BACKENDPIXEL {
+  int64_t X, Y;
+  uint32_t COLOUR;
+};
+void BACKEND_PSETS(const BACKENDPIXEL* pixels, int64_t n);
 void BACKEND_LINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour);
 void BACKEND_LINEEX(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, int64_t thickness, int64_t alpha);
 void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, int64_t alpha);

@@ -376,7 +376,19 @@ static void blitImage(BACKENDIMAGE* image, int64_t px, int64_t py, BLIT mode) {
     if (mode == BLIT::ALPHA && bytes == 4 && !indexed) {
       int64_t i = 0;
 #if defined(__SSE2__)
-      for (; i + 4 <= n; i += 4, src += 16) overFour(dst + i, src);
+      // Four pixels all clear leave the page as it is and four all opaque are
+      // the source's words, as the rule gives them: a texture that is mostly
+      // clear (the nebulae's over the map) costs a read of its words there.
+      const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+      for (; i + 4 <= n; i += 4, src += 16) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i alphas = _mm_and_si128(four, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xFFFF)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
+        else
+          overFour(dst + i, src);
+      }
 #endif
       for (; i < n; ++i, src += 4) dst[i] = overPixel(readPixel(src, 4), dst[i]);
       continue;

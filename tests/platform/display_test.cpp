@@ -563,3 +563,104 @@ TEST_F(Display, BoxFillMatchesAWordByWordFill) {
   }
   PAGE_CLOSE();
 }
+
+// The held-back whole-page fill against the fill written at once: random
+// runs of every page procedure on two pages (whole-page fills often, boxes
+// over whole rows, a row's start, its end or its middle, pixels, lines,
+// ellipses, blends, alpha points, clips, a change of pages, a resize and
+// reads of single words and of whole pages). Every word read along the way
+// and both pages at the end must be the same both ways.
+std::vector<uint32_t> pageRun(bool hold, uint32_t seed) {
+  PAGE_HOLDCLEARS = hold;
+  constexpr int64_t W = 23, H = 9;
+  std::vector<uint32_t> seen;
+  if (!PAGE_OPEN(W, H, 32, 2)) return seen;
+  uint32_t s = seed;
+  auto next = [&s](int64_t n) {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<int64_t>((s >> 8) % static_cast<uint32_t>(n));
+  };
+  auto readPage = [&seen](const uint32_t* p) {
+    int64_t w = 0, h = 0;
+    PAGE_INFO(&w, &h, nullptr);
+    if (p) seen.insert(seen.end(), p, p + w * h);
+  };
+  int64_t w = W, h = H;
+  for (int step = 0; step < 400; ++step) {
+    const uint32_t word = 0xFF000000u | static_cast<uint32_t>(next(1 << 24));
+    const int64_t x1 = next(w + 4) - 2, y1 = next(h + 4) - 2, x2 = next(w + 4) - 2, y2 = next(h + 4) - 2;
+    switch (next(15)) {
+      case 0: case 1: case 2:
+        PAGE_RESETCLIP();
+        PAGE_FILLBOX(-3, -1, w + 5, h, word);
+        break;
+      case 3:
+        PAGE_FILLBOX(0, std::min(y1, y2), w - 1, std::max(y1, y2), word);
+        break;
+      case 4:
+        PAGE_FILLBOX(next(2) ? -1 : x1, std::min(y1, y2), next(2) ? w : x2, std::max(y1, y2), word);
+        break;
+      case 5:
+        PAGE_FILLBOX(x1, y1, x2, y2, word);
+        break;
+      case 6:
+        PAGE_SETPIXEL(x1, y1, word);
+        break;
+      case 7:
+        seen.push_back(PAGE_GETPIXEL(x1, y1));
+        break;
+      case 8:
+        PAGE_LINE(static_cast<double>(x1) + 0.5, static_cast<double>(y1) + 0.25, static_cast<double>(x2),
+                  static_cast<double>(y2) + 0.75, word);
+        break;
+      case 9:
+        PAGE_ELLIPSE(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(next(6)),
+                     static_cast<double>(next(4)), word, next(2) != 0);
+        break;
+      case 10:
+        PAGE_BLENDPIXEL(x1, y1, word, next(300));
+        break;
+      case 11: {
+        const BACKENDALPHAPOINT points[2] = {
+            {static_cast<int32_t>(x1), static_cast<int32_t>(y1), word, static_cast<uint32_t>(next(300))},
+            {static_cast<int32_t>(x2), static_cast<int32_t>(y2), word, 255u}};
+        EXPECT_TRUE(PAGE_ALPHAPOINTS(points, 2));
+        break;
+      }
+      case 12:
+        if (next(3) == 0) PAGE_RESETCLIP();
+        else PAGE_SETCLIP(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+        break;
+      case 13:
+        if (next(2)) readPage(PAGE_WORKPIXELS());
+        else readPage(PAGE_VISIBLEPIXELS());
+        break;
+      default:
+        if (next(10) == 0) {
+          w = W - next(4);
+          h = H - next(3);
+          EXPECT_TRUE(PAGE_RESIZE(w, h));
+        } else {
+          const int64_t work = next(2);
+          PAGE_SELECT(work, next(2) ? work : 1 - work);
+        }
+        break;
+    }
+  }
+  PAGE_SELECT(0, 0);
+  readPage(PAGE_VISIBLEPIXELS());
+  PAGE_SELECT(1, 1);
+  readPage(PAGE_VISIBLEPIXELS());
+  PAGE_CLOSE();
+  PAGE_HOLDCLEARS = true;
+  return seen;
+}
+
+TEST_F(Display, HeldWholePageFillReadsAsAFillWrittenAtOnce) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::vector<uint32_t> held = pageRun(true, seed), direct = pageRun(false, seed);
+    ASSERT_GT(direct.size(), size_t{2 * 23 * 9 / 2});
+    ASSERT_EQ(held, direct);
+  }
+}

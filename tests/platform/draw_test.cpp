@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/drawrecord.h"
 #include "support/headlessdisplay.h"
 
 using Draw = HeadlessDisplay;
@@ -413,6 +416,150 @@ TEST_F(Draw, CircleCentreAndRadiiOnAScaledView) {
     EXPECT_EQ(PIXEL(c.centre, c.centre - c.radius), INK);
     EXPECT_EQ(PIXEL(c.centre - c.radius - 1, c.centre), 0u);
     EXPECT_EQ(PIXEL(c.centre + c.radius + 1, c.centre), 0u);
+    BACKEND_EXIT();
+  }
+}
+
+// The point tests' 64 x 40 canvas on a page of pw x ph, its view moved by
+// (ox, oy), and the start of each drawing: the page cleared, the clip set
+// when asked, a draw batch open with an alpha point waiting in it.
+class PointDraw : public HeadlessDisplay {
+ protected:
+  static void openMoved(int64_t pw, int64_t ph, int64_t depth, int64_t ox, int64_t oy) {
+    OPENVIEW(64, 40, pw, ph, depth);
+    ZIBGUI_NAV_OFFSET_X = ox;
+    ZIBGUI_NAV_OFFSET_Y = oy;
+  }
+  static void begin(uint32_t background, bool clip) {
+    BACKEND_CLEAR(background);
+    if (clip) BACKEND_SETCLIP(5, 4, 40, 20);
+    BACKEND_BEGINDRAWBATCH();
+    BACKEND_GFX3QUEUEPIXEL(10, 10, 0xFF00FF00u, 128);
+  }
+  static std::vector<uint32_t> workPage() {
+    int64_t w = 0, h = 0;
+    PAGE_INFO(&w, &h, nullptr);
+    const uint32_t* page = PAGE_WORKPIXELS();
+    return std::vector<uint32_t>(page, page + w * h);
+  }
+};
+
+// Many single pixels at once against BACKEND_PSET one by one: unscaled, with
+// the view moved either way, scaled up and down (where they go one by one),
+// at 8 bits, in high contrast, inside a clip, with an alpha point waiting to
+// be drawn first and with the drawing recorded; pixels off the canvas on
+// every side among them. The page and the record must be the same.
+TEST_F(PointDraw, ManyPixelsDrawAsOneByOne) {
+  struct Case { const char* what; int64_t pw, ph, depth, ox, oy; bool contrast, clip, recorded; };
+  const Case cases[] = {
+      {"unscaled", 64, 40, 32, 0, 0, false, false, false},
+      {"view moved right and down", 64, 40, 32, 3, 2, false, false, false},
+      {"view moved left and up", 64, 40, 32, -2, -1, false, false, false},
+      {"scaled up", 128, 80, 32, 0, 0, false, false, false},
+      {"scaled down", 61, 38, 32, 0, 0, false, false, false},
+      {"8 bits", 64, 40, 8, 0, 0, false, false, false},
+      {"high contrast", 64, 40, 32, 0, 0, true, false, false},
+      {"inside a clip", 64, 40, 32, 0, 0, false, true, false},
+      {"recorded", 64, 40, 32, 0, 0, false, false, true},
+  };
+  std::vector<BACKENDPIXEL> pixels;
+  uint32_t s = 7;
+  for (int64_t i = 0; i < 600; ++i) {
+    s = s * 1664525u + 1013904223u;
+    const int64_t x = static_cast<int64_t>((s >> 8) % 72) - 4, y = static_cast<int64_t>((s >> 16) % 48) - 4;
+    static const uint32_t colours[] = {0xFFFF5555u, 0xFFFFFF55u, 0xFF808080u, 0x00123456u};
+    pixels.push_back(BACKENDPIXEL{x, y, colours[(i / 3 + (s >> 28)) % 4]});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openMoved(c.pw, c.ph, c.depth, c.ox, c.oy);
+    BACKEND_SETHIGHCONTRAST(c.contrast);
+    auto draw = [&](bool together) {
+      begin(0xFF101010u, c.clip);
+      DRAWRECORD_START();
+      if (!c.recorded) DRAWRECORD_STOP();
+      if (together) {
+        BACKEND_PSETS(pixels.data(), static_cast<int64_t>(pixels.size()));
+      } else {
+        for (const BACKENDPIXEL& p : pixels) BACKEND_PSET(p.X, p.Y, p.COLOUR);
+      }
+      DRAWRECORD_STOP();
+      BACKEND_ENDDRAWBATCH();
+      if (c.clip) BACKEND_RESETCLIP();
+      std::vector<int64_t> seen;
+      for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
+        seen.insert(seen.end(), e.ARGS.begin(), e.ARGS.end());
+        seen.push_back(static_cast<int64_t>(e.CALL.size()));
+      }
+      const std::vector<uint32_t> page = workPage();
+      seen.insert(seen.end(), page.begin(), page.end());
+      return seen;
+    };
+    const std::vector<int64_t> single = draw(false), together = draw(true);
+    EXPECT_EQ(together, single);
+    EXPECT_EQ(single.size() > workPage().size(), c.recorded);
+    BACKEND_SETHIGHCONTRAST(false);
+    BACKEND_EXIT();
+  }
+}
+
+// A translucent line against BACKEND_PSETALPHA at every point of the same
+// walk: lines across every edge of the canvas, on views unscaled, moved
+// either way, scaled up and down, at 16 bits, inside a clip and with an alpha
+// point queued before them, at every kind of alpha. The pages must be the
+// same.
+TEST_F(PointDraw, TranslucentLineDrawsAsItsPoints) {
+  struct Case { const char* what; int64_t pw, ph, depth, ox, oy; bool clip; };
+  const Case cases[] = {
+      {"unscaled", 64, 40, 32, 0, 0, false},
+      {"view moved right and down", 64, 40, 32, 3, 2, false},
+      {"view moved left and up", 64, 40, 32, -2, -1, false},
+      {"scaled up", 128, 80, 32, 0, 0, false},
+      {"scaled down", 61, 38, 32, 0, 0, false},
+      {"16 bits", 64, 40, 16, 0, 0, false},
+      {"inside a clip", 64, 40, 32, 0, 0, true},
+  };
+  struct LINE { int64_t x1, y1, x2, y2; };
+  const LINE lines[] = {{-10, -6, 80, 50}, {70, 3, -5, 30}, {5, -3, 9, 45}, {0, 20, 63, 20},
+                        {30, 39, 30, 0},   {12, 12, 12, 12}, {-300, 17, 400, 21}};
+  const int64_t alphas[] = {-5, 0, 1, 77, 128, 254, 255, 300};
+  auto walk = [](const LINE& l, uint32_t colour, int64_t alpha) {
+    const int64_t dx = std::abs(l.x2 - l.x1), dy = -std::abs(l.y2 - l.y1);
+    const int64_t sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
+    int64_t err = dx + dy, x = l.x1, y = l.y1;
+    for (;;) {
+      BACKEND_PSETALPHA(x, y, colour, alpha);
+      if (x == l.x2 && y == l.y2) break;
+      const int64_t e2 = 2 * err;
+      if (e2 >= dy) { err += dy; x += sx; }
+      if (e2 <= dx) { err += dx; y += sy; }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openMoved(c.pw, c.ph, c.depth, c.ox, c.oy);
+    auto draw = [&](bool asLine) {
+      begin(0xFF204060u, c.clip);
+      // Each alpha's lines lie apart from the others' (an opaque line would
+      // hide what lies under it), and cross over themselves.
+      uint32_t colour = 0xFFE0A010u;
+      int64_t k = 0;
+      for (const int64_t alpha : alphas) {
+        for (const LINE& l : lines) {
+          colour += 0x00030507u;
+          const LINE m{l.x1 + 3 * k, l.y1 + k, l.x2 + 3 * k, l.y2 + k};
+          if (asLine) BACKEND_DRAWLINEALPHA(m.x1, m.y1, m.x2, m.y2, colour, alpha);
+          else walk(m, colour, alpha);
+        }
+        ++k;
+      }
+      BACKEND_ENDDRAWBATCH();
+      if (c.clip) BACKEND_RESETCLIP();
+      return workPage();
+    };
+    const std::vector<uint32_t> points = draw(false), line = draw(true);
+    EXPECT_EQ(line, points);
+    EXPECT_GT(std::count(points.begin(), points.end(), 0xFF204060u), 0);
     BACKEND_EXIT();
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -361,6 +362,56 @@ TEST_F(Images, AlphaBlitFollowsTheByteRuleForEveryByteAndAlpha) {
             : (a + ((d >> 24) * (255 - a) + 127) / 255) << 24 | rule(s, d, a, 16) << 16 | rule(s, d, a, 8) << 8 | rule(s, d, a, 0);
         ASSERT_EQ(page[3 * 1280 + 5 + k], want) << std::hex << s << " over " << d;
       }
+    }
+  }
+  BACKEND_DESTROYIMAGE(image);
+  BACKEND_EXIT();
+}
+
+// The same rule over runs of clear, opaque and translucent pixels of every
+// length, starting at every place of the blit's four-pixel steps, on a row
+// of uneven destination words and cut by the clip at both ends.
+TEST_F(Images, AlphaBlitFollowsTheByteRuleOverClearAndOpaqueRuns) {
+  OPENVIEW(1280, 720, 1280, 720);
+  constexpr int64_t N = 1100;
+  std::vector<uint32_t> pixels(N);
+  uint32_t s = 99;
+  auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return s;
+  };
+  for (int64_t i = 0; i < N;) {
+    const int64_t run = 1 + static_cast<int64_t>(next() >> 8) % 11;
+    const uint32_t kind = next() >> 30;
+    for (int64_t k = 0; k < run && i < N; ++k, ++i) {
+      const uint32_t a = kind == 0 ? 0u : kind == 1 ? 255u : (next() >> 24);
+      pixels[static_cast<size_t>(i)] = a << 24 | (next() & 0xFFFFFFu);
+    }
+  }
+  BACKENDIMAGE* image = imageOf(N, 1, pixels);
+  ASSERT_NE(image, nullptr);
+  const auto rule = [](uint32_t src, uint32_t d, uint32_t a, int shift) {
+    return (((src >> shift) & 255u) * a + ((d >> shift) & 255u) * (255 - a) + 127) / 255;
+  };
+  for (int64_t at = 0; at < 4; ++at) {
+    SCOPED_TRACE(at);
+    uint32_t* page = PAGE_WORKPIXELS();
+    std::vector<uint32_t> before(1280);
+    for (int64_t x = 0; x < 1280; ++x) page[5 * 1280 + x] = before[static_cast<size_t>(x)] = next();
+    BACKEND_SETCLIP(at + 9, 0, 1200, 720);
+    BACKEND_DRAWIMAGE(at, 5, image, true, false);
+    BACKEND_RESETCLIP();
+    page = PAGE_WORKPIXELS();
+    for (int64_t x = 0; x < 1280; ++x) {
+      const uint32_t d = before[static_cast<size_t>(x)];
+      uint32_t want = d;
+      if (x >= at + 9 && x < at + N && x < at + 9 + 1200) {
+        const uint32_t src = pixels[static_cast<size_t>(x - at)], a = src >> 24;
+        want = a == 0 ? d : a == 255 ? src
+            : (a + ((d >> 24) * (255 - a) + 127) / 255) << 24 | rule(src, d, a, 16) << 16 | rule(src, d, a, 8) << 8 |
+                  rule(src, d, a, 0);
+      }
+      ASSERT_EQ(page[5 * 1280 + x], want) << x << ": " << std::hex << pixels[static_cast<size_t>(std::clamp<int64_t>(x - at, 0, N - 1))];
     }
   }
   BACKEND_DESTROYIMAGE(image);

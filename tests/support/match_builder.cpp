@@ -147,6 +147,17 @@ std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIR(double x, double y, double apart) 
   return game;
 }
 
+std::unique_ptr<GAMESTATE> FIXTUREWORSTFRAMEMATCH() {
+  std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
+  for (int64_t i = 0; i < 15; ++i)
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
+                   100.0 + static_cast<double>(i / 5) * 350.0, "Ship " + std::to_string(i));
+  for (int64_t i = 0; i < 15; ++i)
+    FIXTUREADDOBJECT(*game, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
+                     250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
+  return game;
+}
+
 std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots) {
   if (freeSlots < 0 || freeSlots > 5) return nullptr;
   std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();

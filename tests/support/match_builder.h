@@ -41,6 +41,14 @@ int64_t FIXTUREADDSHIP(GAMESTATE& game, FIXTURESHIP which, int64_t team, double 
 // begun with ship 0 acting; nullptr when the fixture could not be built.
 std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots);
 
+// The worst operations frame's match (the client benchmark's, and the test
+// that compares that frame's pages): the world's 30 slots full, 15 fixture
+// cruisers of teams 1 and 2 on a 5 x 3 grid 500 by 350 units apart, each in
+// its own slot, and 15 objects on a grid 450 by 300 apart, the first four of
+// them nebulae (kinds 6, 7, 8, 6), the rest rocks and planets by turns. The
+// operations phase has not begun.
+std::unique_ptr<GAMESTATE> FIXTUREWORSTFRAMEMATCH();
+
 // Counts and fails snapshot allocations: FAILAFTER(n) lets n allocations
 // succeed and fails the rest, until the guard is destroyed.
 struct SNAPSHOTFAILGUARD {

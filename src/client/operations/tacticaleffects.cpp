@@ -147,16 +147,21 @@ void CLIENTDRAWORIGINALEXPLOSION(const GAMESTATE& game, const OPERATIONSTACTICAL
   }
   const int64_t n = (f - 4) * 10 < 400 ? (f - 4) * 10 : 400;
   RANDOMWORDS state = replayOf(effect);
+  // The particles are drawn together, in the order they are drawn, also
+  // when the replay runs out part of the way.
+  BACKENDPIXEL particles[400];
+  int64_t drawn = 0;
   for (int64_t i = 1; i <= n; ++i) {
     const int64_t len = i * m / 400;
     int64_t dx = 0, dy = 0, k = 0, sound = 0;
     if (!CLIENTORIGINALBURSTRANDOM(state, len, dy) || !CLIENTORIGINALBURSTRANDOM(state, len, dx) ||
         !CLIENTORIGINALBURSTRANDOM(state, 3, k))
-      return;
-    if (i % 2 == 1 && game.RULESMODE == RULESMODE_EARLIERSOUND && !CLIENTORIGINALBURSTRANDOM(state, 100, sound)) return;
+      break;
+    if (i % 2 == 1 && game.RULESMODE == RULESMODE_EARLIERSOUND && !CLIENTORIGINALBURSTRANDOM(state, 100, sound)) break;
     const int64_t e = i * (m / 2) / 400;
-    BACKEND_PSET(x + dx - e, y + dy - e, CLIENTVGAPALETTECOLOR(12 + k));
+    particles[drawn++] = BACKENDPIXEL{x + dx - e, y + dy - e, CLIENTVGAPALETTECOLOR(12 + k)};
   }
+  BACKEND_PSETS(particles, drawn);
 }
 
 void CLIENTDRAWPHOTONPROJECTILE(int64_t x, int64_t y, uint32_t colour) {

@@ -268,9 +268,16 @@ void GUI_APPENDWIDGET(WIDGET_STRUCT_* w) {
 }
 
 uint64_t GUI_NAMECACHESLOT(std::string_view name) {
-  uint64_t h = 0;
-  for (char c : name) h = (h * 33 + static_cast<unsigned char>(c)) & 2047;
-  return h;
+  // (h x 33 + byte) in 11 bits, byte by byte, is the same as the sum taken in
+  // 32 bits and cut to 11 at the end; four bytes a step keep the chain of
+  // multiplications short (every frame looks up hundreds of names).
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  uint32_t h = 0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) h = h * 1185921u + p[i] * 35937u + p[i + 1] * 1089u + p[i + 2] * 33u + p[i + 3];
+  for (; i < n; ++i) h = h * 33u + p[i];
+  return h & 2047u;
 }
 
 WIDGET_STRUCT_* GUI_FINDWIDGET(std::string_view name) {

@@ -57,6 +57,21 @@ TEST_F(Registry, CacheHashIsTimes33PlusByteIn11Bits) {
   }
 }
 
+// Names of every length up to 40, of every byte, against the rule byte by
+// byte.
+TEST_F(Registry, CacheHashOfLongNamesIsTheRuleByteByByte) {
+  std::string name;
+  for (int length = 0; length <= 40; ++length) {
+    for (int start = 0; start < 256; start += 17) {
+      name.clear();
+      for (int k = 0; k < length; ++k) name.push_back(static_cast<char>((start + k * 37) & 255));
+      uint64_t h = 0;
+      for (char c : name) h = (h * 33 + static_cast<unsigned char>(c)) & 2047;
+      ASSERT_EQ(GUI_NAMECACHESLOT(name), h) << length << " bytes from " << start;
+    }
+  }
+}
+
 TEST_F(Registry, LookupCachesSpellingAndMisses) {
   WIDGET_STRUCT_* ok = GUIFIXTUREMAKE("OK", 0, 0, 10, 10);
   const uint64_t serial = GUI_REGISTRYMUTATIONSERIAL;

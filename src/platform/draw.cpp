@@ -144,13 +144,23 @@ void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour) {
   BACKEND_NAVIGATIONFILL(x, y, x, y, MAPCOLOR(colour));
 }
 
+// Whether the view shows the canvas pixel for pixel: then the block rule's
+// one-pixel block is the logical pixel moved by the offset, drawn when
+// unscaledPixelShown says it lies on the canvas and on the view.
+static bool viewUnscaled() {
+  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
+  return ZIBGUI_NAV_VIEW_W == lw && ZIBGUI_NAV_VIEW_H == lh && lw >= 2 && lh >= 2;
+}
+
+static bool unscaledPixelShown(int64_t x, int64_t y) {
+  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
+  return x >= 0 && y >= 0 && x < lw && y < lh && x + ZIBGUI_NAV_OFFSET_X <= lw - 1 && y + ZIBGUI_NAV_OFFSET_Y <= lh - 1;
+}
+
 void BACKEND_PSETS(const BACKENDPIXEL* pixels, int64_t n) {
   if (!pixels || n <= 0) return;
-  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
   const int64_t ox = ZIBGUI_NAV_OFFSET_X, oy = ZIBGUI_NAV_OFFSET_Y;
-  // Unscaled, the block rule's one-pixel block is the logical pixel moved by
-  // the offset, drawn when it lies on the canvas and on the view.
-  if (DRAWRECORD_ON || ZIBGUI_NAV_VIEW_W != lw || ZIBGUI_NAV_VIEW_H != lh || lw < 2 || lh < 2) {
+  if (DRAWRECORD_ON || !viewUnscaled()) {
     for (int64_t i = 0; i < n; ++i) BACKEND_PSET(pixels[i].X, pixels[i].Y, pixels[i].COLOUR);
     return;
   }
@@ -162,8 +172,7 @@ void BACKEND_PSETS(const BACKENDPIXEL* pixels, int64_t n) {
       colour = p.COLOUR;
       mapped = MAPCOLOR(colour);
     }
-    if (p.X < 0 || p.Y < 0 || p.X >= lw || p.Y >= lh || p.X + ox > lw - 1 || p.Y + oy > lh - 1) continue;
-    PAGE_SETPIXEL(p.X + ox, p.Y + oy, mapped);
+    if (unscaledPixelShown(p.X, p.Y)) PAGE_SETPIXEL(p.X + ox, p.Y + oy, mapped);
   }
 }
 
@@ -310,9 +319,7 @@ void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
   // order, a few hundred at a time.
   int64_t depth = 0;
   PAGE_INFO(nullptr, nullptr, &depth);
-  const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
-  const bool direct = alpha >= 1 && alpha <= 254 && depth == 32 && ZIBGUI_NAV_VIEW_W == lw &&
-                      ZIBGUI_NAV_VIEW_H == lh && lw >= 2 && lh >= 2;
+  const bool direct = alpha >= 1 && alpha <= 254 && depth == 32 && viewUnscaled();
   BACKENDALPHAPOINT points[256];
   int64_t n = 0;
   const uint32_t mapped = direct ? MAPCOLOR(colour) : 0, weight = BACKEND_GFX3ALPHA(alpha);
@@ -320,7 +327,7 @@ void BACKEND_DRAWLINEALPHA(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
   for (;;) {
     if (!direct) {
       BACKEND_PSETALPHA(x, y, colour, alpha);
-    } else if (x >= 0 && y >= 0 && x < lw && y < lh && x + ox <= lw - 1 && y + oy <= lh - 1) {
+    } else if (unscaledPixelShown(x, y)) {
       points[n++] = BACKENDALPHAPOINT{static_cast<int32_t>(x + ox), static_cast<int32_t>(y + oy), mapped, weight};
       if (n == 256) {
         (void)PAGE_ALPHAPOINTS(points, n);  // a 32-bit page takes them

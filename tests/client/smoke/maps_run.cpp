@@ -65,11 +65,20 @@ void settle() {
   frames(2);
 }
 
-// The halt, then its Exit Match: back on Custom Game.
+// The halt, then its Exit Match: back on Custom Game. F1 is pressed again
+// when its press fell in a frame that does not take it (a robot's shot
+// queued a notice in that frame), as a player presses it again.
 bool leaveByTheHalt(const std::string& map) {
-  settle();
-  key(XK_F1);
-  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_exit"), map + ": F1 did not halt the match.")) return false;
+  for (int i = 0; i < 20 && CLIENT.OPERATIONSHALTED == 0; ++i) {
+    settle();
+    key(XK_F1);
+  }
+  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_exit"),
+             map + ": F1 did not halt the match (notices " + std::to_string(OPERATIONSCRITICALNOTICES.COUNT) +
+                 ", effects " + std::to_string(OPERATIONSTACTICALEFFECTS.COUNT) + ", screen " +
+                 std::to_string(CLIENT.CURRENTSCREEN) + ", turn complete " +
+                 std::to_string(game().TURNCOMPLETE) + ")."))
+    return false;
   click("ops_halt_exit", true);
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, map + ": Exit Match did not lead back to Custom Game.");
 }

@@ -38,6 +38,7 @@
 #include "client/operations/display.h"
 #include "client/operations/commandbar.h"
 #include "client/screens/energyscreen.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/energywidgets.h"
 #include "gui/core/button.h"
 #include "gui/core/damage.h"
@@ -120,12 +121,10 @@ bool idleScreen(int64_t screen) {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   if (!GAMEINITIALIZETRAINING(g)) return false;
   CAMPAIGNACTIVE = 0;
-  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
-  SETENERGYALLOCATIONWIDGETSACTIVE(true);
-  if (screen == 1) return true;
+  CLIENTSTARTMATCH("Training", CLIENTMATCHOWN);
+  if (screen == 1) return CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION;
   if (!OPERATIONSBEGIN(g.OPERATIONS, g)) return false;
-  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+  CLIENTFOLLOWMATCH();
   // The robot ships act first, one command a frame, until the human's turn.
   for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
   return CLIENT.CURRENTSCREEN == SCREENOPERATIONS;
@@ -153,8 +152,8 @@ void BM_IdleSecondPresents(benchmark::State& state) {
     const int64_t shown = CLIENT.FRAMESSHOWN, resting = CLIENT.FRAMESRESTED;
     for (int i = 0; i < 40; ++i) {
       if (changing && menu)
-        INPUT_MOCKMOUSE(i % 2 ? options->ABSX + options->WIDTH / 2 : 700,
-                        i % 2 ? options->ABSY + options->HEIGHT / 2 : 20, 1, 0);
+        INPUT_MOCKMOUSE(i % 2 == 0 ? options->ABSX + options->WIDTH / 2 : 700,
+                        i % 2 == 0 ? options->ABSY + options->HEIGHT / 2 : 20, 1, 0);
       else if (changing)
         INPUT_MOCKMOUSE(i % 2 ? 640 : 641, 300, 0, 0);
       CLIENTRUNFRAME();
@@ -322,6 +321,13 @@ BENCHMARK(BM_ShipSymbols)->Unit(benchmark::kMicrosecond);
 // One operations frame at 1280 x 720 on a training match with the human ship
 // acting: command availability, the command bar, the panels, the GUI render
 // and the page upload (sleep excluded; the headless flip presents nothing).
+// The operations screen alone, as a match started from a menu shows it:
+// a frame drawn with another screen's widgets over it measures something else.
+bool operationsAlone() {
+  const WIDGET_STRUCT_* menu = GUI_FINDWIDGET("main_custom_game");
+  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !(menu && menu->EFFECTIVEVISIBLE);
+}
+
 void BM_OperationsFrame(benchmark::State& state) {
   start(false);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
@@ -330,9 +336,15 @@ void BM_OperationsFrame(benchmark::State& state) {
     stop();
     return;
   }
-  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  // Entered as the game enters it: the main menu's widgets put away.
+  CLIENTSTARTMATCH("Training", CLIENTMATCHOWN);
   // The robot ships act first, one command a frame, until the human's turn.
   for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
+  if (!operationsAlone()) {
+    state.SkipWithError("the operations screen is not shown alone");
+    stop();
+    return;
+  }
   for (auto _ : state) drawnFrame();
   stop();
 }
@@ -510,7 +522,7 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
     stop();
     return;
   }
-  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+  CLIENTSTARTMATCH("Training", CLIENTMATCHOWN);
   OPERATIONSDISPLAY.TAGMODE = 1;
   OPERATIONSDISPLAY.GRID = 255;
   // The screen's entry may set the display back; name tags and grid are laid
@@ -526,6 +538,11 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) {
     layEffects();
     CLIENTRUNFRAME();
+  }
+  if (!operationsAlone()) {
+    state.SkipWithError("the operations screen is not shown alone");
+    stop();
+    return;
   }
   for (auto _ : state) {
     layEffects();

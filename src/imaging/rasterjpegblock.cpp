@@ -612,7 +612,7 @@ inline CoefficientSpan spanOf(uint64_t nonzero) {
 // those inside it all taken, zero or not, without a branch for each; each sum
 // still takes its terms in order, each term (C x F) x cos as defined. With
 // the bounds known the sums stay in registers.
-template <typename Row, int Parts, int Rows, int Columns>
+template <typename Row, int Parts, int Rows, int Columns, bool SideBySide>
 inline __attribute__((always_inline)) int transformSpan(const int32_t coefficients[64],
                                                         const LaneCosines<Row, Parts>& cosine,
                                                         Row rounded[8][Parts]) {
@@ -640,15 +640,38 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
   Row first[Parts];
   for (int p = 0; p < Parts; ++p) first[p] = (c0 * t[0][p]) * 0.25;
   constexpr int outputRows = Rows == 1 ? 1 : 8;
+  if constexpr (!SideBySide) {
 #pragma GCC unroll 8
-  for (int y = 0; y < outputRows; ++y)
-    for (int p = 0; p < Parts; ++p) {
-      Row sum = Row{} + first[p];
+    for (int y = 0; y < outputRows; ++y)
+      for (int p = 0; p < Parts; ++p) {
+        Row sum = Row{} + first[p];
 #pragma GCC unroll 8
-      for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.QUARTER[y][v];
-      roundSamples(&sum);
-      rounded[y][p] = sum;
+        for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.QUARTER[y][v];
+        roundSamples(&sum);
+        rounded[y][p] = sum;
+      }
+    return outputRows;
+  }
+  // With the wide vector unit both parts of an output row are summed side by
+  // side, so that each cosine is fetched once for the row (without it the
+  // extra registers this takes cost more than the fetches).
+#pragma GCC unroll 8
+  for (int y = 0; y < outputRows; ++y) {
+    Row sum[Parts];
+#pragma GCC unroll 2
+    for (int p = 0; p < Parts; ++p) sum[p] = Row{} + first[p];
+#pragma GCC unroll 8
+    for (int v = 1; v < Rows; ++v) {
+      const double weight = cosine.QUARTER[y][v];
+#pragma GCC unroll 2
+      for (int p = 0; p < Parts; ++p) sum[p] += t[v][p] * weight;
     }
+#pragma GCC unroll 2
+    for (int p = 0; p < Parts; ++p) {
+      roundSamples(&sum[p]);
+      rounded[y][p] = sum[p];
+    }
+  }
   return outputRows;
 }
 
@@ -675,7 +698,7 @@ inline __attribute__((always_inline)) int transformBySpan(const int32_t coeffici
 struct PortableLanes {
   template <int Rows, int Columns>
   static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine, Lanes (*rounded)[2]) {
-    return transformSpan<Lanes, 2, Rows, Columns>(coefficients, cosine, rounded);
+    return transformSpan<Lanes, 2, Rows, Columns, false>(coefficients, cosine, rounded);
   }
 };
 
@@ -734,7 +757,7 @@ struct WideLanes {
   template <int Rows, int Columns>
   __attribute__((target("avx2"))) static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine,
                                                  Lanes (*rounded)[2]) {
-    return transformSpan<Lanes, 2, Rows, Columns>(coefficients, cosine, rounded);
+    return transformSpan<Lanes, 2, Rows, Columns, true>(coefficients, cosine, rounded);
   }
 };
 
@@ -743,7 +766,7 @@ struct WidestLanes {
   __attribute__((target("avx512f,avx512vl"))) static int run(const int32_t* coefficients,
                                                              const LaneCosines<EightLanes, 1>& cosine,
                                                              EightLanes (*rounded)[1]) {
-    return transformSpan<EightLanes, 1, Rows, Columns>(coefficients, cosine, rounded);
+    return transformSpan<EightLanes, 1, Rows, Columns, true>(coefficients, cosine, rounded);
   }
 };
 

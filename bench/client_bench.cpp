@@ -318,9 +318,6 @@ void BM_ShipSymbols(benchmark::State& state) {
 }
 BENCHMARK(BM_ShipSymbols)->Unit(benchmark::kMicrosecond);
 
-// One operations frame at 1280 x 720 on a training match with the human ship
-// acting: command availability, the command bar, the panels, the GUI render
-// and the page upload (sleep excluded; the headless flip presents nothing).
 // The operations screen alone, as a match started from a menu shows it:
 // a frame drawn with another screen's widgets over it measures something else.
 bool operationsAlone() {
@@ -328,6 +325,9 @@ bool operationsAlone() {
   return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !(menu && menu->EFFECTIVEVISIBLE);
 }
 
+// One operations frame at 1280 x 720 on a training match with the human ship
+// acting: command availability, the command bar, the panels, the GUI render
+// and the page upload (sleep excluded; the headless flip presents nothing).
 void BM_OperationsFrame(benchmark::State& state) {
   start(false);
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;

@@ -640,38 +640,29 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
   Row first[Parts];
   for (int p = 0; p < Parts; ++p) first[p] = (c0 * t[0][p]) * 0.25;
   constexpr int outputRows = Rows == 1 ? 1 : 8;
-  if constexpr (!SideBySide) {
-#pragma GCC unroll 8
-    for (int y = 0; y < outputRows; ++y)
-      for (int p = 0; p < Parts; ++p) {
-        Row sum = Row{} + first[p];
-#pragma GCC unroll 8
-        for (int v = 1; v < Rows; ++v) sum += t[v][p] * cosine.QUARTER[y][v];
-        roundSamples(&sum);
-        rounded[y][p] = sum;
-      }
-    return outputRows;
-  }
   // With the wide vector unit both parts of an output row are summed side by
-  // side, so that each cosine is fetched once for the row (without it the
-  // extra registers this takes cost more than the fetches).
+  // side, so that each cosine is fetched once for the row; without it a part
+  // is summed at a time (the extra registers would cost more than the
+  // fetches). The sums and their order are the same either way.
+  constexpr int Group = SideBySide ? Parts : 1;
 #pragma GCC unroll 8
-  for (int y = 0; y < outputRows; ++y) {
-    Row sum[Parts];
+  for (int y = 0; y < outputRows; ++y)
+    for (int p0 = 0; p0 < Parts; p0 += Group) {
+      Row sum[Group];
 #pragma GCC unroll 2
-    for (int p = 0; p < Parts; ++p) sum[p] = Row{} + first[p];
+      for (int g = 0; g < Group; ++g) sum[g] = Row{} + first[p0 + g];
 #pragma GCC unroll 8
-    for (int v = 1; v < Rows; ++v) {
-      const double weight = cosine.QUARTER[y][v];
+      for (int v = 1; v < Rows; ++v) {
+        const double weight = cosine.QUARTER[y][v];
 #pragma GCC unroll 2
-      for (int p = 0; p < Parts; ++p) sum[p] += t[v][p] * weight;
-    }
+        for (int g = 0; g < Group; ++g) sum[g] += t[v][p0 + g] * weight;
+      }
 #pragma GCC unroll 2
-    for (int p = 0; p < Parts; ++p) {
-      roundSamples(&sum[p]);
-      rounded[y][p] = sum[p];
+      for (int g = 0; g < Group; ++g) {
+        roundSamples(&sum[g]);
+        rounded[y][p0 + g] = sum[g];
+      }
     }
-  }
   return outputRows;
 }
 

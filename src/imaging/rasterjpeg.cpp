@@ -208,6 +208,13 @@ __attribute__((target("avx2"))) inline void convertRowsDoubleAvx2(const uint8_t*
 // depends on Y's parity) are listed, and a group of pixels that meets one is
 // made by the formula itself; with more of them than the lists hold, every
 // pixel is.
+//
+// A sample is found in the lists by its two halves: each listed value has a
+// bit of its own, set in the entry of its low half in one table and of its
+// high half in the other, so a byte's two entries share a bit only for a
+// listed value of its own. The bits 0 to 3 stand for the samples listed
+// alone, 4 to 7 for the pairs, each pair's bit in both the Cb and the Cr
+// tables, so that a pair is found where both its samples are.
 constexpr int COLOURFRACTION = 22;
 constexpr int COLOUREXCEPTIONS = 4;
 struct WholeColour {
@@ -216,7 +223,27 @@ struct WholeColour {
   int64_t BADCRCOUNT, BADCBCOUNT, BADPAIRCOUNT;
   int32_t BADCR[COLOUREXCEPTIONS], BADCB[COLOUREXCEPTIONS];  // less 128
   int32_t BADPAIRCB[COLOUREXCEPTIONS], BADPAIRCR[COLOUREXCEPTIONS];
+  // The listed samples by their halves: [0] Cb, [1] Cr; low half, high half.
+  uint8_t LISTEDLOW[2][16], LISTEDHIGH[2][16];
 };
+
+// Where the lists are written down by halves.
+void listSample(WholeColour* w, int chroma, int32_t sample, int bit) {
+  const int value = sample + 128;
+  w->LISTEDLOW[chroma][value & 15] |= uint8_t(1 << bit);
+  w->LISTEDHIGH[chroma][value >> 4] |= uint8_t(1 << bit);
+}
+
+// The bits of a Cb and Cr pair that are listed (0: neither is, alone or
+// together).
+uint8_t listedBits(uint8_t cbBits, uint8_t crBits) {
+  return uint8_t(((cbBits | crBits) & 0x0F) | (cbBits & crBits & 0xF0));
+}
+
+bool listedPair(const WholeColour& w, uint8_t cb, uint8_t cr) {
+  return listedBits(w.LISTEDLOW[0][cb & 15] & w.LISTEDHIGH[0][cb >> 4],
+                    w.LISTEDLOW[1][cr & 15] & w.LISTEDHIGH[1][cr >> 4]) != 0;
+}
 
 int32_t wholeTerm(int32_t coefficient, int32_t chroma) {
   return (chroma * coefficient + (int32_t(1) << (COLOURFRACTION - 1))) >> COLOURFRACTION;
@@ -265,29 +292,45 @@ const WholeColour& wholeColour() {
         w.BADPAIRCR[w.BADPAIRCOUNT++] = r - 128;
       }
     w.USABLE = fits;
+    for (int64_t i = 0; i < w.BADCBCOUNT; ++i) listSample(&w, 0, w.BADCB[i], int(i));
+    for (int64_t i = 0; i < w.BADCRCOUNT; ++i) listSample(&w, 1, w.BADCR[i], int(i));
+    for (int64_t i = 0; i < w.BADPAIRCOUNT; ++i) {
+      listSample(&w, 0, w.BADPAIRCB[i], int(4 + i));
+      listSample(&w, 1, w.BADPAIRCR[i], int(4 + i));
+    }
     return w;
   }();
   return whole;
 }
 
-// Eight pixels of each row in whole numbers; false (nothing written) where
-// one of them has a listed sample or pair.
+// A bit for each of 32 pixels from x whose samples or pair are listed.
+__attribute__((target("avx2"))) inline uint32_t listedAvx2(const WholeColour& w, const uint8_t* cb, const uint8_t* cr,
+                                                           int64_t x) {
+  const __m256i lowHalf = _mm256_set1_epi8(15);
+  const auto bitsOf = [&](const uint8_t* samples, int chroma) __attribute__((target("avx2"))) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + x));
+    const __m256i low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w.LISTEDLOW[chroma])));
+    const __m256i high =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w.LISTEDHIGH[chroma])));
+    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(bytes, lowHalf)),
+                            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), lowHalf)));
+  };
+  const __m256i cbBits = bitsOf(cb, 0), crBits = bitsOf(cr, 1);
+  const __m256i listed =
+      _mm256_or_si256(_mm256_and_si256(_mm256_or_si256(cbBits, crBits), lowHalf),
+                      _mm256_andnot_si256(lowHalf, _mm256_and_si256(cbBits, crBits)));
+  return ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(listed, _mm256_setzero_si256())));
+}
+
+// Eight pixels of each row in whole numbers, none of whose samples or pairs
+// is listed.
 template <int Rows>
-__attribute__((target("avx2"))) inline bool wholeColourAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
+__attribute__((target("avx2"))) inline void wholeColourAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
                                                             const uint8_t* cb, const uint8_t* cr,
                                                             uint32_t* const out[Rows], int64_t x) {
 #define SAMPLES(p) _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))
   const __m256i centre = _mm256_set1_epi32(128), half = _mm256_set1_epi32(int32_t(1) << (COLOURFRACTION - 1));
   const __m256i b = _mm256_sub_epi32(SAMPLES(cb + x), centre), r = _mm256_sub_epi32(SAMPLES(cr + x), centre);
-  __m256i listed = _mm256_setzero_si256();
-  for (int64_t i = 0; i < w.BADCRCOUNT; ++i)
-    listed = _mm256_or_si256(listed, _mm256_cmpeq_epi32(r, _mm256_set1_epi32(w.BADCR[i])));
-  for (int64_t i = 0; i < w.BADCBCOUNT; ++i)
-    listed = _mm256_or_si256(listed, _mm256_cmpeq_epi32(b, _mm256_set1_epi32(w.BADCB[i])));
-  for (int64_t i = 0; i < w.BADPAIRCOUNT; ++i)
-    listed = _mm256_or_si256(listed, _mm256_and_si256(_mm256_cmpeq_epi32(b, _mm256_set1_epi32(w.BADPAIRCB[i])),
-                                                      _mm256_cmpeq_epi32(r, _mm256_set1_epi32(w.BADPAIRCR[i]))));
-  if (!_mm256_testz_si256(listed, listed)) return false;
   const __m256i red = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(w.RED)), half),
                                         COLOURFRACTION);
   const __m256i blue = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(w.BLUE)), half),
@@ -308,7 +351,6 @@ __attribute__((target("avx2"))) inline bool wholeColourAvx2(const WholeColour& w
                                       _mm256_extracti128_si256(bs, 1)));
   }
 #undef SAMPLES
-  return true;
 }
 
 template <int Rows>
@@ -328,8 +370,22 @@ __attribute__((target("avx2"))) inline void convertRowsAvx2(const uint8_t* const
     convertRowsDoubleAvx2<Rows>(here, cb + x, cr + x, into, n);
   };
   int64_t x = 0;
-  for (; x + 8 <= count; x += 8)
-    if (!wholeColourAvx2<Rows>(w, luma, cb, cr, out, x)) byFormula(x, 8);
+  for (; x + 32 <= count; x += 32) {
+    const uint32_t listed = listedAvx2(w, cb, cr, x);
+    for (int g = 0; g < 32; g += 8)
+      if ((listed >> g & 0xFF) != 0)
+        byFormula(x + g, 8);
+      else
+        wholeColourAvx2<Rows>(w, luma, cb, cr, out, x + g);
+  }
+  for (; x + 8 <= count; x += 8) {
+    bool listed = false;
+    for (int64_t i = x; i < x + 8; ++i) listed = listed || listedPair(w, cb[i], cr[i]);
+    if (listed)
+      byFormula(x, 8);
+    else
+      wholeColourAvx2<Rows>(w, luma, cb, cr, out, x);
+  }
   byFormula(x, count - x);
 }
 

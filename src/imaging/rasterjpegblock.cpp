@@ -586,6 +586,20 @@ inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
   *quarterSum = rounded < top ? rounded : top;
 }
 
+// s / 4 + 128.5, given s / 4, for a narrowing that rounds as it converts: a
+// conversion to whole numbers in the current rounding mode (to the nearest,
+// ties to even, as the addition of roundSamples rounds) and saturating packs
+// into bytes. A value above 256 is taken down to 256, which packs to 255 as
+// the value would; one below the 32-bit range converts to the most negative
+// number, which packs to 0, as every negative value does. So the bytes are
+// roundSamples' bytes.
+template <typename Row>
+inline __attribute__((always_inline)) void capSamples(Row* quarterSum) {
+  const Row top = Row{} + 256.0;
+  const Row sample = *quarterSum + 128.5;
+  *quarterSum = sample < top ? sample : top;
+}
+
 // The rectangle of a block's coefficients that holds every one that is not
 // 0 (bit 8v + u of `nonzero` for coefficient (v, u)): its first ROWS rows
 // and first COLUMNS columns, 1 to 8 each.
@@ -611,8 +625,9 @@ inline CoefficientSpan spanOf(uint64_t nonzero) {
 // vertical sums as they were. So the terms outside the span are left out and
 // those inside it all taken, zero or not, without a branch for each; each sum
 // still takes its terms in order, each term (C x F) x cos as defined. With
-// the bounds known the sums stay in registers.
-template <typename Row, int Parts, int Rows, int Columns, bool SideBySide>
+// the bounds known the sums stay in registers. `Capped`: the rows are left
+// for a narrowing that rounds (capSamples), else rounded (roundSamples).
+template <typename Row, int Parts, int Rows, int Columns, bool SideBySide, bool Capped = false>
 inline __attribute__((always_inline)) int transformSpan(const int32_t coefficients[64],
                                                         const LaneCosines<Row, Parts>& cosine,
                                                         Row rounded[8][Parts]) {
@@ -659,7 +674,10 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
       }
 #pragma GCC unroll 2
       for (int g = 0; g < Group; ++g) {
-        roundSamples(&sum[g]);
+        if constexpr (Capped)
+          capSamples(&sum[g]);
+        else
+          roundSamples(&sum[g]);
         rounded[y][p0 + g] = sum[g];
       }
     }
@@ -676,26 +694,54 @@ constexpr std::array<SpanTransform<Row, Parts>, 64> spanTable(std::index_sequenc
   return {{&Lanes::template run<int(I / 8) + 1, int(I % 8) + 1>...}};
 }
 
+// The cosines of each group of lanes, made as the program starts (nothing
+// decodes before then): a table made on first use would put its guard and
+// its making into every block's transform.
+template <typename Row, int Parts>
+struct SpanCosines {
+  static const LaneCosines<Row, Parts> VALUES;
+};
+template <typename Row, int Parts>
+const LaneCosines<Row, Parts> SpanCosines<Row, Parts>::VALUES;
+
 template <typename Lanes, typename Row, int Parts>
 inline __attribute__((always_inline)) int transformBySpan(const int32_t coefficients[64], uint64_t nonzero,
                                                           Row rounded[8][Parts]) {
   static constexpr std::array<SpanTransform<Row, Parts>, 64> table =
       spanTable<Lanes, Row, Parts>(std::make_index_sequence<64>());
-  static const LaneCosines<Row, Parts> cosine;
+  const LaneCosines<Row, Parts>& cosine = SpanCosines<Row, Parts>::VALUES;
   const CoefficientSpan span = spanOf(nonzero);
   return table[size_t(8 * (span.ROWS - 1) + span.COLUMNS - 1)](coefficients, cosine, rounded);
 }
 
 struct PortableLanes {
+  static constexpr bool CAPPED = false;
   template <int Rows, int Columns>
   static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine, Lanes (*rounded)[2]) {
     return transformSpan<Lanes, 2, Rows, Columns, false>(coefficients, cosine, rounded);
   }
 };
 
-// Four whole values within 0..255 as bytes.
-inline __attribute__((always_inline)) void storeFour(const Lanes& rounded, uint8_t* samples) {
-  const FourInts words = __builtin_convertvector(rounded, FourInts);
+// A row part's four values as whole numbers: rounded ones (roundSamples)
+// exactly, capped ones (capSamples) rounded in the conversion. Not forced
+// inline: the capped form takes the wide unit, which only the wide
+// transform's caller has, and is inlined there.
+template <bool Capped>
+inline FourInts wordsOf(const Lanes& rows) {
+  return __builtin_convertvector(rows, FourInts);
+}
+
+#if defined(__x86_64__)
+template <>
+inline __attribute__((target("avx2"))) FourInts wordsOf<true>(const Lanes& rows) {
+  return FourInts(_mm256_cvtpd_epi32(__m256d(rows)));
+}
+#endif
+
+// Four values as bytes (saturated: within 0..255 they stay as they are).
+template <bool Capped>
+inline __attribute__((always_inline)) void storeFour(const Lanes& rows, uint8_t* samples) {
+  const FourInts words = wordsOf<Capped>(rows);
 #if defined(__x86_64__)
   // Two saturating packs (SSE2), which leave such values as they are.
   const __m128i packed = _mm_packs_epi32(__m128i(words), __m128i(words));
@@ -720,10 +766,10 @@ inline __attribute__((always_inline)) void transformFour(const int32_t coefficie
     // values, and two such rows into the bytes of both (saturating packs,
     // which leave values within 0..255 as they are).
     for (int y = 0; y < 8; y += 2) {
-      const __m128i upper = _mm_packs_epi32(__m128i(__builtin_convertvector(rounded[y][0], FourInts)),
-                                            __m128i(__builtin_convertvector(rounded[y][1], FourInts)));
-      const __m128i lower = _mm_packs_epi32(__m128i(__builtin_convertvector(rounded[y + 1][0], FourInts)),
-                                            __m128i(__builtin_convertvector(rounded[y + 1][1], FourInts)));
+      const __m128i upper = _mm_packs_epi32(__m128i(wordsOf<FourLanes::CAPPED>(rounded[y][0])),
+                                            __m128i(wordsOf<FourLanes::CAPPED>(rounded[y][1])));
+      const __m128i lower = _mm_packs_epi32(__m128i(wordsOf<FourLanes::CAPPED>(rounded[y + 1][0])),
+                                            __m128i(wordsOf<FourLanes::CAPPED>(rounded[y + 1][1])));
       const __m128i bytes = _mm_packus_epi16(upper, lower);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 1) * stride), _mm_unpackhi_epi64(bytes, bytes));
@@ -732,8 +778,8 @@ inline __attribute__((always_inline)) void transformFour(const int32_t coefficie
   }
 #endif
   for (int y = 0; y < rows; ++y) {
-    storeFour(rounded[y][0], samples + y * stride);
-    storeFour(rounded[y][1], samples + y * stride + 4);
+    storeFour<FourLanes::CAPPED>(rounded[y][0], samples + y * stride);
+    storeFour<FourLanes::CAPPED>(rounded[y][1], samples + y * stride + 4);
   }
   if (rows == 1)
     for (int y = 1; y < 8; ++y) std::memcpy(samples + y * stride, samples, 8);
@@ -745,10 +791,11 @@ void transformPortable(const int32_t coefficients[64], uint64_t nonzero, uint8_t
 
 #if defined(__x86_64__)
 struct WideLanes {
+  static constexpr bool CAPPED = true;
   template <int Rows, int Columns>
   __attribute__((target("avx2"))) static int run(const int32_t* coefficients, const LaneCosines<Lanes, 2>& cosine,
                                                  Lanes (*rounded)[2]) {
-    return transformSpan<Lanes, 2, Rows, Columns, true>(coefficients, cosine, rounded);
+    return transformSpan<Lanes, 2, Rows, Columns, true, true>(coefficients, cosine, rounded);
   }
 };
 

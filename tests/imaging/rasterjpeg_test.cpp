@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -241,12 +243,15 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
 // Blocks whose coefficients that are not 0 fill every rectangle of first
 // rows and first columns, its far corner always among them and zeros
 // scattered inside it, with large and small values: the literal samples in
-// every group of lanes, straight and masked.
+// every group of lanes, straight and masked. The last trials fill the span
+// with the extremes a saturated coefficient takes, whose sums leave the
+// 32-bit range on both sides.
 TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
   std::mt19937 random(4554);
+  const int32_t most = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
   for (int rows = 1; rows <= 8; ++rows)
     for (int columns = 1; columns <= 8; ++columns)
-      for (int trial = 0; trial < 12; ++trial) {
+      for (int trial = 0; trial < 15; ++trial) {
         SCOPED_TRACE(testing::Message() << rows << " rows " << columns << " columns, trial " << trial);
         int32_t F[64] = {};
         const int spread = trial % 3 == 0 ? 1 << 20 : 300;
@@ -254,6 +259,12 @@ TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
           for (int u = 0; u < columns; ++u)
             if (random() % 2 == 0) F[v * 8 + u] = int32_t(random() % (2 * spread + 1)) - spread;
         F[(rows - 1) * 8 + columns - 1] = trial % 2 == 0 ? 57 : -1;
+        for (int v = 0; v < rows; ++v)
+          for (int u = 0; u < columns; ++u) {
+            if (trial == 12) F[v * 8 + u] = most;
+            if (trial == 13) F[v * 8 + u] = least;
+            if (trial == 14) F[v * 8 + u] = (v + u) % 2 == 0 ? most : least;
+          }
         uint64_t nonzero = 0;
         for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
         uint8_t literal[64];
@@ -317,6 +328,43 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
           ASSERT_EQ(pair[0][i], expected[i % 256]) << "first row, pixel " << i << " Cb " << blue << " Cr " << red;
           ASSERT_EQ(pair[1][i], expected[255 - i % 256]) << "second row, pixel " << i << " Cb " << blue << " Cr " << red;
         }
+      }
+  }
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+}
+
+// Rows whose chroma changes from pixel to pixel: one chroma sample runs
+// through every value in a shuffled order while the other holds each value
+// in turn, so that every pair of samples meets somewhere, beside pairs that
+// are not alike, in both one row and two. Rows end at every length up to a
+// few groups past a multiple of 32.
+TEST(RasterJpeg, ColourConversionOfChangingChromaEqualsTheFormula) {
+  std::mt19937 random(2718);
+  constexpr int longest = 256 + 39;
+  uint8_t luma[2][longest + 8], varying[longest + 8], held[longest + 8];
+  uint32_t out[2][longest];
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int cbVaries = 0; cbVaries < 2; ++cbVaries)
+      for (int value = 0; value < 256; ++value) {
+        const int count = 256 + value % 40, offset = value % 8;
+        for (int i = 0; i < longest + 8; ++i) {
+          varying[i] = uint8_t((i - offset) % 256);
+          held[i] = uint8_t(value);
+          luma[0][i] = uint8_t(random());
+          luma[1][i] = uint8_t(random());
+        }
+        std::shuffle(varying + offset, varying + offset + 256, random);
+        const uint8_t* cb = (cbVaries ? varying : held) + offset;
+        const uint8_t* cr = (cbVaries ? held : varying) + offset;
+        convertColourRow(luma[0] + offset, cb, cr, out[0], count);
+        for (int i = 0; i < count; ++i)
+          ASSERT_EQ(out[0][i], colourLiteral(luma[0][offset + i], cb[i], cr[i])) << "one row, pixel " << i;
+        convertColourRows(luma[0] + offset, luma[1] + offset, cb, cr, out[0], out[1], count);
+        for (int row = 0; row < 2; ++row)
+          for (int i = 0; i < count; ++i)
+            ASSERT_EQ(out[row][i], colourLiteral(luma[row][offset + i], cb[i], cr[i])) << "row " << row << ", pixel " << i;
       }
   }
   EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));

@@ -600,6 +600,16 @@ inline __attribute__((always_inline)) void capSamples(Row* quarterSum) {
   *quarterSum = sample < top ? sample : top;
 }
 
+#if defined(__x86_64__)
+// The same with the wide unit's minimum, which answers `sample < top ?
+// sample : top` exactly (NaN and zeros included), in one operation where the
+// compiler makes a compare and a blend. Not forced inline: it takes the
+// wide unit, which only the wide transform has, and is inlined there.
+inline __attribute__((target("avx2"))) void capSamples(Lanes* quarterSum) {
+  *quarterSum = Lanes(_mm256_min_pd(_mm256_add_pd(__m256d(*quarterSum), _mm256_set1_pd(128.5)), _mm256_set1_pd(256.0)));
+}
+#endif
+
 // The rectangle of a block's coefficients that holds every one that is not
 // 0 (bit 8v + u of `nonzero` for coefficient (v, u)): its first ROWS rows
 // and first COLUMNS columns, 1 to 8 each.

@@ -38,6 +38,21 @@ bool stageInMemory(const uint8_t* bytes, int64_t count, int64_t format, RASTERIM
 
 }  // namespace
 
+// Every picture the loaders accept is at most 4096 x 4096 words (64 MiB), so
+// one allocation of 256 MiB or more is a fault whatever the input: the
+// fuzzer stops on it, in the seed replay too (its own bound, 2 GiB, let a
+// damaged PNG text chunk take 1.9 GiB unseen).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  static char bound[] = "-malloc_limit_mb=256";
+  args.assign(*argv, *argv + *argc);
+  args.push_back(bound);
+  args.push_back(nullptr);
+  *argc = int(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = [] {
     RASTERPLATFORM platform;

@@ -44,6 +44,21 @@ static void pngReadBytes(png_structp png, png_bytep out, size_t count) {
   source->AT += count;
 }
 
+// The file's bytes for libpng to read. The ancillary chunks whose data libpng
+// takes into memory of their stated length (text, profiles, palettes
+// suggested, metadata) are passed over unread, as unknown chunks are: the
+// loader uses none of them, and a damaged length would otherwise have libpng
+// ask for up to 2 GiB for a file of a few hundred bytes before finding it
+// cut. Passed over, such a chunk is read past in small pieces, and a cut one
+// still fails where libpng reaches the file's end.
+static void pngReadFrom(png_structp png, PNGSOURCE* source) {
+  png_set_read_fn(png, source, pngReadBytes);
+  static const png_byte unread[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0',
+                                    'i', 'C', 'C', 'P', '\0', 's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0',
+                                    'p', 'C', 'A', 'L', '\0', 's', 'C', 'A', 'L', '\0'};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unread, int(sizeof unread / 5));
+}
+
 // libpng's errors come back through the jump buffer without a word on the
 // console; its warnings (a damaged ancillary chunk) change nothing read.
 static void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -102,7 +117,7 @@ static int64_t decodePng(const std::vector<uint8_t>& bytes, int64_t* width, int6
     return IMAGELOAD_DAMAGED;
   }
   PNGSOURCE source{bytes.data(), bytes.size(), 0};
-  png_set_read_fn(png, &source, pngReadBytes);
+  pngReadFrom(png, &source);
   int64_t w = 0, h = 0, passes = 0;
   int64_t result = IMAGELOAD_OK;
   if (!pngReadHeader(png, info, &w, &h, &passes) || w < 1 || h < 1)
@@ -149,7 +164,7 @@ int64_t IMAGEFILE_BEGINPNG(const uint8_t* bytes, size_t count, BACKENDPNGREAD** 
     return IMAGELOAD_DAMAGED;
   }
   r->SOURCE = PNGSOURCE{bytes, count, 0};
-  png_set_read_fn(r->PNG, &r->SOURCE, pngReadBytes);
+  pngReadFrom(r->PNG, &r->SOURCE);
   int64_t result = IMAGELOAD_OK;
   if (!pngReadHeader(r->PNG, r->INFO, &r->WIDTH, &r->HEIGHT, &r->PASSES) || r->WIDTH < 1 || r->HEIGHT < 1 ||
       r->PASSES < 1)

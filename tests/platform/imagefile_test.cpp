@@ -209,3 +209,74 @@ TEST_F(ImageFiles, APngReadInRowsGivesTheWholeLoadsPixels) {
   BACKEND_DESTROYIMAGE(wide);
   BACKEND_DESTROYIMAGE(deep);
 }
+
+namespace {
+
+// CRC-32 of a chunk's type and data, as PNG files carry it.
+uint32_t chunkCrc(const std::vector<uint8_t>& typeAndData) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t byte : typeAndData) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+// The PNG with a chunk of the given type and data put before its last chunk
+// (the end marker), its length field as given.
+std::vector<uint8_t> withChunkBeforeEnd(const std::vector<uint8_t>& png, const char* type, const std::string& data,
+                                        uint32_t length) {
+  std::vector<uint8_t> chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(length >> shift));
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  chunk.insert(chunk.end(), body.begin(), body.end());
+  const uint32_t crc = chunkCrc(body);
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
+  std::vector<uint8_t> out(png.begin(), png.end() - 12);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), png.end() - 12, png.end());
+  return out;
+}
+
+}  // namespace
+
+// Text and profile chunks are passed over: a sound one changes nothing, and
+// one whose length runs past the file's end (which had libpng ask for that
+// much memory first) is a damaged file, found where the read reaches it.
+TEST_F(ImageFiles, ATextChunkLongerThanTheFileIsDamageWithoutItsMemory) {
+  const std::vector<uint8_t> png = readBytes(fixture("rgb3x2.png"));
+  ASSERT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+  const std::string comment = std::string("Comment") + '\0' + "three by two";
+  struct Case { const char* what; std::vector<uint8_t> bytes; int64_t loaded; };
+  const Case cases[] = {
+      {"a sound text chunk", withChunkBeforeEnd(png, "tEXt", comment, uint32_t(comment.size())), IMAGELOAD_OK},
+      {"a sound profile chunk", withChunkBeforeEnd(png, "iCCP", std::string("p") + '\0' + '\0' + "xyz", 6), IMAGELOAD_OK},
+      {"a text chunk stating 1,970,172,517 bytes", withChunkBeforeEnd(png, "tEXt", comment, 0x756E7265u),
+       IMAGELOAD_DAMAGED},
+      {"a compressed text chunk stating 2 GiB less one", withChunkBeforeEnd(png, "zTXt", comment, 0x7FFFFFFFu),
+       IMAGELOAD_DAMAGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(scratchPath("chunk.png"), c.bytes);
+    BACKENDIMAGE* image = BACKEND_CREATEIMAGE(3, 2, 0x12345678u, 32);
+    EXPECT_EQ(BACKEND_LOADIMAGEFILE(scratchPath("chunk.png").c_str(), image), c.loaded);
+    EXPECT_EQ(pixelsOf(image), c.loaded == IMAGELOAD_OK ? RGB3X2 : std::vector<uint32_t>(6, 0x12345678u));
+    // Read in rows: the chunk lies after the picture, so the rows come out
+    // and the end answers as the whole load does.
+    BACKENDPNGREAD* reader = nullptr;
+    int64_t w = 0, h = 0, finished = 0, answer = IMAGELOAD_OK;
+    ASSERT_EQ(BACKEND_BEGINPNGREAD(c.bytes.data(), int64_t(c.bytes.size()), &reader, &w, &h), IMAGELOAD_OK);
+    BACKENDIMAGE* rows = BACKEND_CREATEIMAGE(3, 2, 0, 32);
+    for (int i = 0; i < 4 && answer == IMAGELOAD_OK && !finished; ++i)
+      answer = BACKEND_CONTINUEPNGREAD(reader, rows, BACKEND_CLOCK(), 1, &finished);
+    EXPECT_EQ(answer, c.loaded);
+    if (c.loaded == IMAGELOAD_OK) {
+      EXPECT_EQ(pixelsOf(rows), RGB3X2);
+    }
+    BACKEND_ENDPNGREAD(reader);
+    BACKEND_DESTROYIMAGE(rows);
+    BACKEND_DESTROYIMAGE(image);
+  }
+}

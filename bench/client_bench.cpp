@@ -320,9 +320,12 @@ BENCHMARK(BM_ShipSymbols)->Unit(benchmark::kMicrosecond);
 
 // The operations screen alone, as a match started from a menu shows it:
 // a frame drawn with another screen's widgets over it measures something else.
-bool operationsAlone() {
+// Otherwise the benchmark is refused (which fails the benchmark step).
+bool operationsAlone(benchmark::State& state) {
   const WIDGET_STRUCT_* menu = GUI_FINDWIDGET("main_custom_game");
-  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !(menu && menu->EFFECTIVEVISIBLE);
+  if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !(menu && menu->EFFECTIVEVISIBLE)) return true;
+  state.SkipWithError("the operations screen is not shown alone");
+  return false;
 }
 
 // One operations frame at 1280 x 720 on a training match with the human ship
@@ -340,8 +343,7 @@ void BM_OperationsFrame(benchmark::State& state) {
   CLIENTSTARTMATCH("Training", CLIENTMATCHOWN);
   // The robot ships act first, one command a frame, until the human's turn.
   for (int i = 0; i < 64; ++i) CLIENTRUNFRAME();
-  if (!operationsAlone()) {
-    state.SkipWithError("the operations screen is not shown alone");
+  if (!operationsAlone(state)) {
     stop();
     return;
   }
@@ -539,8 +541,7 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
     layEffects();
     CLIENTRUNFRAME();
   }
-  if (!operationsAlone()) {
-    state.SkipWithError("the operations screen is not shown alone");
+  if (!operationsAlone(state)) {
     stop();
     return;
   }

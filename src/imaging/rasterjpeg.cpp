@@ -221,17 +221,15 @@ struct WholeColour {
   bool USABLE;
   int32_t RED, BLUE, GREENCB, GREENCR;  // the coefficients in fixed point
   int64_t BADCRCOUNT, BADCBCOUNT, BADPAIRCOUNT;
-  int32_t BADCR[COLOUREXCEPTIONS], BADCB[COLOUREXCEPTIONS];  // less 128
-  int32_t BADPAIRCB[COLOUREXCEPTIONS], BADPAIRCR[COLOUREXCEPTIONS];
   // The listed samples by their halves: [0] Cb, [1] Cr; low half, high half.
   uint8_t LISTEDLOW[2][16], LISTEDHIGH[2][16];
 };
+static_assert(COLOUREXCEPTIONS == 4, "four bits of a byte for the samples listed alone, four for the pairs");
 
-// Where the lists are written down by halves.
-void listSample(WholeColour* w, int chroma, int32_t sample, int bit) {
-  const int value = sample + 128;
-  w->LISTEDLOW[chroma][value & 15] |= uint8_t(1 << bit);
-  w->LISTEDHIGH[chroma][value >> 4] |= uint8_t(1 << bit);
+// A sample (0..255) written down in the lists by its halves.
+void listSample(WholeColour* w, int chroma, int32_t sample, int64_t bit) {
+  w->LISTEDLOW[chroma][sample & 15] |= uint8_t(1 << bit);
+  w->LISTEDHIGH[chroma][sample >> 4] |= uint8_t(1 << bit);
 }
 
 // The bits of a Cb and Cr pair that are listed (0: neither is, alone or
@@ -269,11 +267,11 @@ const WholeColour& wholeColour() {
       }
       if (!redExact) {
         if (w.BADCRCOUNT == COLOUREXCEPTIONS) fits = false;
-        else w.BADCR[w.BADCRCOUNT++] = c - 128;
+        else listSample(&w, 1, c, w.BADCRCOUNT++);
       }
       if (!blueExact) {
         if (w.BADCBCOUNT == COLOUREXCEPTIONS) fits = false;
-        else w.BADCB[w.BADCBCOUNT++] = c - 128;
+        else listSample(&w, 0, c, w.BADCBCOUNT++);
       }
     }
     for (int32_t b = 0; b < 256; ++b)
@@ -288,16 +286,10 @@ const WholeColour& wholeColour() {
           fits = false;
           continue;
         }
-        w.BADPAIRCB[w.BADPAIRCOUNT] = b - 128;
-        w.BADPAIRCR[w.BADPAIRCOUNT++] = r - 128;
+        listSample(&w, 0, b, COLOUREXCEPTIONS + w.BADPAIRCOUNT);
+        listSample(&w, 1, r, COLOUREXCEPTIONS + w.BADPAIRCOUNT++);
       }
     w.USABLE = fits;
-    for (int64_t i = 0; i < w.BADCBCOUNT; ++i) listSample(&w, 0, w.BADCB[i], int(i));
-    for (int64_t i = 0; i < w.BADCRCOUNT; ++i) listSample(&w, 1, w.BADCR[i], int(i));
-    for (int64_t i = 0; i < w.BADPAIRCOUNT; ++i) {
-      listSample(&w, 0, w.BADPAIRCB[i], int(4 + i));
-      listSample(&w, 1, w.BADPAIRCR[i], int(4 + i));
-    }
     return w;
   }();
   return whole;

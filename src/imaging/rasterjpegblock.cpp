@@ -586,25 +586,17 @@ inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
   *quarterSum = rounded < top ? rounded : top;
 }
 
+#if defined(__x86_64__)
 // s / 4 + 128.5, given s / 4, for a narrowing that rounds as it converts: a
 // conversion to whole numbers in the current rounding mode (to the nearest,
 // ties to even, as the addition of roundSamples rounds) and saturating packs
 // into bytes. A value above 256 is taken down to 256, which packs to 255 as
 // the value would; one below the 32-bit range converts to the most negative
 // number, which packs to 0, as every negative value does. So the bytes are
-// roundSamples' bytes.
-template <typename Row>
-inline __attribute__((always_inline)) void capSamples(Row* quarterSum) {
-  const Row top = Row{} + 256.0;
-  const Row sample = *quarterSum + 128.5;
-  *quarterSum = sample < top ? sample : top;
-}
-
-#if defined(__x86_64__)
-// The same with the wide unit's minimum, which answers `sample < top ?
-// sample : top` exactly (NaN and zeros included), in one operation where the
-// compiler makes a compare and a blend. Not forced inline: it takes the
-// wide unit, which only the wide transform has, and is inlined there.
+// roundSamples' bytes. The wide unit's minimum answers `sample < 256 ?
+// sample : 256` exactly (NaN and zeros included), in one operation. Not
+// forced inline: it takes the wide unit, which only the wide transform has,
+// and is inlined there.
 inline __attribute__((target("avx2"))) void capSamples(Lanes* quarterSum) {
   *quarterSum = Lanes(_mm256_min_pd(_mm256_add_pd(__m256d(*quarterSum), _mm256_set1_pd(128.5)), _mm256_set1_pd(256.0)));
 }

@@ -242,9 +242,11 @@ std::vector<uint8_t> withChunkBeforeEnd(const std::vector<uint8_t>& png, const c
 }  // namespace
 
 // Text and profile chunks are passed over: a sound one changes nothing, and
-// one whose length runs past the file's end (which had libpng ask for that
-// much memory first) is a damaged file, found where the read reaches it.
-TEST_F(ImageFiles, ATextChunkLongerThanTheFileIsDamageWithoutItsMemory) {
+// one whose length runs past the file's end is a damaged file, found where
+// the read reaches it. (That libpng no longer takes memory of such a length
+// first is held by the image-load fuzz target's allocation bound, which the
+// damaged file among its seeds meets with the old loader.)
+TEST_F(ImageFiles, TextChunksArePassedOverAndOneLongerThanTheFileIsDamage) {
   const std::vector<uint8_t> png = readBytes(fixture("rgb3x2.png"));
   ASSERT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
   const std::string comment = std::string("Comment") + '\0' + "three by two";

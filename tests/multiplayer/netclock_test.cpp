@@ -10,11 +10,15 @@
 
 namespace {
 
+// Local seconds since midnight by the same real-time clock the source reads.
+// time() will not do: it reads the coarse clock, which can lag the real-time
+// clock by a tick and so stand a whole second behind it at a second's edge.
 double localSecondsNow() {
-  const std::time_t now = std::time(nullptr);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
-  ::localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  ::localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
 }
 
 double noonClock() { return 43200.5; }
@@ -50,9 +54,9 @@ TEST_F(NetClockZone, TheSystemSourceIsLocalSecondsSinceMidnight) {
     if (after < before) continue;  // midnight passed between the readings: read again
     ASSERT_GE(clock, 0.0);
     ASSERT_LT(clock, 86400.0);
-    // Whole seconds on either side; the clock carries the fraction.
+    // Read between the two readings of the same clock.
     EXPECT_GE(clock, before);
-    EXPECT_LT(clock, after + 1.0);
+    EXPECT_LE(clock, after);
     return;
   }
   FAIL() << "midnight passed on every attempt";

@@ -220,7 +220,6 @@ constexpr int COLOUREXCEPTIONS = 4;
 struct WholeColour {
   bool USABLE;
   int32_t RED, BLUE, GREENCB, GREENCR;  // the coefficients in fixed point
-  int64_t BADCRCOUNT, BADCBCOUNT, BADPAIRCOUNT;
   // The listed samples by their halves: [0] Cb, [1] Cr; low half, high half.
   uint8_t LISTEDLOW[2][16], LISTEDHIGH[2][16];
 };
@@ -259,6 +258,7 @@ const WholeColour& wholeColour() {
     w.GREENCB = int32_t(std::nearbyint(0.344136 * scale));
     w.GREENCR = int32_t(std::nearbyint(0.714136 * scale));
     bool fits = true;
+    int64_t listedCr = 0, listedCb = 0, listedPairs = 0;  // the lists' counts as they are made
     for (int32_t c = 0; c < 256; ++c) {
       bool redExact = true, blueExact = true;
       for (int32_t y = 0; y < 256; ++y) {
@@ -266,12 +266,12 @@ const WholeColour& wholeColour() {
         blueExact = blueExact && tables.BLUE[y][c] == clampWhole(y + wholeTerm(w.BLUE, c - 128));
       }
       if (!redExact) {
-        if (w.BADCRCOUNT == COLOUREXCEPTIONS) fits = false;
-        else listSample(&w, 1, c, w.BADCRCOUNT++);
+        if (listedCr == COLOUREXCEPTIONS) fits = false;
+        else listSample(&w, 1, c, listedCr++);
       }
       if (!blueExact) {
-        if (w.BADCBCOUNT == COLOUREXCEPTIONS) fits = false;
-        else listSample(&w, 0, c, w.BADCBCOUNT++);
+        if (listedCb == COLOUREXCEPTIONS) fits = false;
+        else listSample(&w, 0, c, listedCb++);
       }
     }
     for (int32_t b = 0; b < 256; ++b)
@@ -282,12 +282,12 @@ const WholeColour& wholeColour() {
         const int32_t term =
             ((b - 128) * w.GREENCB + (r - 128) * w.GREENCR + (int32_t(1) << (COLOURFRACTION - 1))) >> COLOURFRACTION;
         if (std::fabs(fromHalf) > 0x1p-40 && term == int32_t(std::nearbyint(sum))) continue;
-        if (w.BADPAIRCOUNT == COLOUREXCEPTIONS) {
+        if (listedPairs == COLOUREXCEPTIONS) {
           fits = false;
           continue;
         }
-        listSample(&w, 0, b, COLOUREXCEPTIONS + w.BADPAIRCOUNT);
-        listSample(&w, 1, r, COLOUREXCEPTIONS + w.BADPAIRCOUNT++);
+        listSample(&w, 0, b, COLOUREXCEPTIONS + listedPairs);
+        listSample(&w, 1, r, COLOUREXCEPTIONS + listedPairs++);
       }
     w.USABLE = fits;
     return w;

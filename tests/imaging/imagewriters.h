@@ -11,6 +11,7 @@
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
 #include "platform/image.h"
+#include "support/pngcrc.h"
 
 namespace imagewriters {
 
@@ -91,21 +92,12 @@ inline Bytes bmp24(int32_t width, int32_t height, const std::vector<uint32_t>& p
   return b;
 }
 
-inline uint32_t crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
 inline void chunk(Bytes& png, const char* type, const Bytes& data) {
   put32be(png, uint32_t(data.size()));
   Bytes body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
   png.insert(png.end(), body.begin(), body.end());
-  put32be(png, crc32(body.data(), body.size()));
+  put32be(png, pngChunkCrc(body.data(), body.size()));
 }
 
 // An 8-bit RGBA PNG; `declaredWidth` overrides the header's width when set.

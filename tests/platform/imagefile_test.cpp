@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/displaypage.h"
 #include "platform/image.h"
+#include "support/pngcrc.h"
 #include "support/scratch.h"
 
 #ifndef VARDANE_PLATFORM_DATA_DIR
@@ -212,16 +213,6 @@ TEST_F(ImageFiles, APngReadInRowsGivesTheWholeLoadsPixels) {
 
 namespace {
 
-// CRC-32 of a chunk's type and data, as PNG files carry it.
-uint32_t chunkCrc(const std::vector<uint8_t>& typeAndData) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint8_t byte : typeAndData) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
-
 // The PNG with a chunk of the given type and data put before its last chunk
 // (the end marker), its length field as given.
 std::vector<uint8_t> withChunkBeforeEnd(const std::vector<uint8_t>& png, const char* type, const std::string& data,
@@ -231,7 +222,7 @@ std::vector<uint8_t> withChunkBeforeEnd(const std::vector<uint8_t>& png, const c
   std::vector<uint8_t> body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
   chunk.insert(chunk.end(), body.begin(), body.end());
-  const uint32_t crc = chunkCrc(body);
+  const uint32_t crc = pngChunkCrc(body.data(), body.size());
   for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
   std::vector<uint8_t> out(png.begin(), png.end() - 12);
   out.insert(out.end(), chunk.begin(), chunk.end());

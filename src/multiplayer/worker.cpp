@@ -320,14 +320,22 @@ MULTIPLAYERHOSTSTATE::~MULTIPLAYERHOSTSTATE() {
   MULTIPLAYERQUEUELOCKCLOSE(lock);
 }
 
+// The lock is made once and kept for the state's life: the frame loop asks
+// the state for its connections while the worker thread opens and closes it,
+// and a lock made anew there would be taken away under the frame loop's
+// hands. The sessions are set back under it.
 void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state) {
-  MULTIPLAYERQUEUELOCKCLOSE(state.lock);
-  MULTIPLAYERQUEUELOCKINITIALIZE(state.lock);
-  state.lock.rank = MULTIPLAYERLOCKRANKHOSTSTATE;
-  state.lockReady = -1;
+  if (state.lockReady == 0) {
+    MULTIPLAYERQUEUELOCKCLOSE(state.lock);
+    MULTIPLAYERQUEUELOCKINITIALIZE(state.lock);
+    state.lock.rank = MULTIPLAYERLOCKRANKHOSTSTATE;
+    state.lockReady = -1;
+  }
+  const bool locked = MULTIPLAYERQUEUELOCKENTER(state.lock);
   MULTIPLAYERSESSIONINITIALIZE(state.listener);
   state.accepted = 0;
   for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONINITIALIZE(peer);
+  if (locked) MULTIPLAYERQUEUELOCKLEAVE(state.lock);
 }
 
 bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& address, int64_t port) {
@@ -437,8 +445,6 @@ void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state) {
   for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONCLOSE(peer);
   MULTIPLAYERSESSIONCLOSE(state.listener);
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
-  MULTIPLAYERQUEUELOCKCLOSE(state.lock);
-  state.lockReady = 0;
   MULTIPLAYERHOSTSTATEINITIALIZE(state);
 }
 

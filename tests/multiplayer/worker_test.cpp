@@ -371,7 +371,7 @@ TEST(HostState, AcceptBroadcastRemoveAndCount) {
   MULTIPLAYERHOSTSTATECLOSE(state);
   EXPECT_FALSE(TCPDEVICEISOPEN(listenerFile));
   EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 0);
-  EXPECT_EQ(state.lockReady, -1);  // a fresh lock
+  EXPECT_EQ(state.lockReady, -1);  // the lock kept for the next open
   for (int raw : raws) ::close(raw);
 }
 
@@ -464,4 +464,36 @@ TEST(ClientWorker, PreferredFileNumbersCycle) {
     MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
     EXPECT_EQ(worker.client.preferredFile, expected);
   }
+}
+
+// The frame loop asks a host worker for its connections straight after the
+// start, while the worker thread opens the host state, and while it fails to
+// open it on a port another listener holds; every answer is "none yet", and
+// the state's lock stays the frame loop's to take throughout.
+TEST(HostWorkerLife, QueriesWhileTheWorkerOpensOrFailsToOpenItsState) {
+  const int64_t taken = nettest::freePort();
+  MULTIPLAYERSESSION holder;
+  MULTIPLAYERSESSIONINITIALIZE(holder);
+  ASSERT_TRUE(MULTIPLAYERHOSTOPEN(holder, "127.0.0.1", taken));
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const bool opens = round % 2 == 0;
+    MULTIPLAYERNETWORKWORKER host;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", opens ? nettest::freePort() : taken));
+    int64_t asked = 0, answeredSome = 0;
+    ASSERT_TRUE(nettest::waitFor([&] {
+      for (int i = 0; i < 64; ++i, ++asked) {
+        answeredSome += MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host);
+        answeredSome += MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, asked % MULTIPLAYERMAXPEERS) ? 1 : 0;
+      }
+      return opens ? host.listening != 0 : host.running == 0;
+    }));
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(answeredSome, 0);
+    EXPECT_EQ(host.listening != 0, opens);
+    MULTIPLAYERNETWORKWORKERSTOP(host);
+    EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 0);
+  }
+  MULTIPLAYERSESSIONCLOSE(holder);
 }

@@ -175,12 +175,10 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     if (chartinrow && slot == 15) continue;
     WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
     if (!w || !w->VISIBLE) continue;
-    if (shortcaptions) {
-      const std::string caption = buttonCaption(w);
-      const std::string shortened = shortCaption(caption);
-      if (shortened != caption) SETBUTTONCAPTION(id, shortened);
-      widest = std::max(widest, BACKEND_GETTEXTWIDTH(shortened));
-    }
+    const std::string caption = buttonCaption(w);
+    const std::string shortened = shortcaptions ? shortCaption(caption) : caption;
+    if (shortened != caption) SETBUTTONCAPTION(id, shortened);
+    widest = std::max(widest, BACKEND_GETTEXTWIDTH(shortened));
     visible[visiblecount++] = id;
   }
   // While the layout holds, the bar keeps the room of the most commands seen,
@@ -192,10 +190,14 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
     available = std::min(available, phonewidth);
     columns = 4;
   }
+  // No button is narrower than the widest caption and its margins: a caption
+  // wider than the button would run past both of its ends.
+  captionwidth = layouthold ? std::max(captionwidth, widest) : widest;
   if (shortcaptions) {
-    captionwidth = layouthold ? std::max(captionwidth, widest) : widest;
     minimumwidth = captionwidth + 8;
     if (!phone) minimumwidth = std::max<int64_t>(minimumwidth, 88);
+  } else {
+    minimumwidth = std::max(minimumwidth, captionwidth + 8);
   }
   // As many columns as keep every button at its minimum width.
   while (columns >= 2 && (available - columns * 6 - 10) / columns < minimumwidth) --columns;

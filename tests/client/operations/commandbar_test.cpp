@@ -135,6 +135,29 @@ TEST_F(CommandBar, ShortCaptions) {
                               : BACKEND_GETTEXTWIDTH("Damage Control"));
 }
 
+// Every command button is as wide as its caption and a margin of 4 on each
+// side, at every size the layouts meet: with the widest caption shown
+// ("Return to Custom Game") the bar takes fewer, wider columns.
+TEST_F(CommandBar, EveryCaptionFitsItsButton) {
+  struct Size { int64_t w, h, phonewidth, landscapewidth; };
+  const Size sizes[] = {{1280, 720, 0, 1280}, {844, 390, 0, 844}, {1024, 600, 0, 1024},
+                        {700, 500, 0, 700},   {390, 844, 390, 0}, {600, 900, 0, 0}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    arrange(size.w, size.h, size.phonewidth, size.landscapewidth);
+    int64_t checked = 0;
+    for (int64_t slot = 0; slot < 16; ++slot) {
+      const std::string id = CLIENTOPERATIONSCOMMANDNAME(slot);
+      if (!shown(id)) continue;
+      SCOPED_TRACE(id);
+      EXPECT_GE(bounds(id).WIDTH, BACKEND_GETTEXTWIDTH(caption(id)) + 8);
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(shown("return_simcon"));
+  }
+}
+
 TEST_F(CommandBar, LayoutHoldKeepsTheRows) {
   arrange(1280, 720, 0, 1280);
   const MENURECT panel = bounds("ops_control_panel_fill");

@@ -228,15 +228,16 @@ bool GAMEAPPLYEMBEDDEDALLOCATIONVALUE(CLONESHIP& ship, int64_t kind, int64_t ban
   if (bank < 0 || bank >= ship.ENERGY.BANKCOUNT || bank >= GAMEMAXBANKS) return false;
   ENERGYBANK& b = ship.ENERGY.BANKS[bank];
   if (b.ALLOCATED != 0 || (value >= 1 && ship.CONDITION[kind].INSTALLED == 0) || b.REQUIRED < 0) return false;
-  // Each mode takes only what its own stepping could have reached, so that a
-  // resumed bank is one the allocation rules can go on stepping.
+  // A scenario saved during operations holds what the ship has left after
+  // spending: a warp bank of step 2 that moved once holds an odd amount, a
+  // deflector bank that took hits holds less than its requirement. Those are
+  // resumed as they stand (the turn's reset clears them before the next
+  // allocation); only a value no bank of the mode can hold is refused.
   if (b.MODE == ENERGYMODEPLAIN) {
-  } else if (b.MODE == ENERGYMODEWHOLESTEP) {
-    if (b.REQUIRED < 1 || value % b.REQUIRED != 0) return false;
-  } else if (b.MODE == ENERGYMODEDEFLECTOR) {
-    if (b.REQUIRED < 1 || (value != 0 && value < b.REQUIRED)) return false;
+  } else if (b.MODE == ENERGYMODEWHOLESTEP || b.MODE == ENERGYMODEDEFLECTOR) {
+    if (b.REQUIRED < 1) return false;
   } else if (b.MODE >= 1) {
-    if (b.REQUIRED < 1 || value > b.MODE || value % b.REQUIRED != 0) return false;
+    if (b.REQUIRED < 1 || value > b.MODE) return false;
   } else {
     return false;
   }

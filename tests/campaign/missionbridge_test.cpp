@@ -257,6 +257,13 @@ TEST(MissionBridge, SpawnedObjectAndActivation) {
   EXPECT_EQ(b.match->TEAM[10], 2);
   EXPECT_EQ(b.match->SCANLIMIT[10], 3);
   EXPECT_EQ(b.match->CLASSCHAR[10], -1);
+  // "No class" is -1 in this match: a session file keeps the spawned object
+  // only so. Class character 0 names no class the file knows, and the
+  // campaign's next save of the mission would be refused.
+  EXPECT_TRUE(SESSIONWORLDRECORDISVALID(*b.match, 10));
+  const auto classless = std::make_unique<GAMESTATE>(*b.match);
+  classless->CLASSCHAR[10] = 0;
+  EXPECT_FALSE(SESSIONWORLDRECORDISVALID(*classless, 10));
   EXPECT_EQ(b.match->OBJECTCOUNT, 11);
   EXPECT_EQ(b.match->WORLD.OBJECTS[5].ACTIVE, -1);
   EXPECT_EQ(b.match->TEAM[3], 4);

@@ -250,12 +250,14 @@ TEST(ScenarioProfile, Allocations) {
        [](SCENARIOSHIPPROFILE& p) { p.DEVICES[1].UNITS = 3; p.DEVICES[1].ALLOCATED = 4; }, false},
       {"3 to the impulse bank limited to 3",
        [](SCENARIOSHIPPROFILE& p) { p.DEVICES[1].UNITS = 3; p.DEVICES[1].ALLOCATED = 3; }, true},
-      {"3 to the warp bank of step 2", [](SCENARIOSHIPPROFILE& p) { p.DEVICES[0].ALLOCATED = 3; }, false},
+      {"3 left in the warp bank of step 2 (a move spent one)",
+       [](SCENARIOSHIPPROFILE& p) { p.DEVICES[0].ALLOCATED = 3; }, true},
       {"any drone allocation",
        [](SCENARIOSHIPPROFILE& p) { p.SEEKER = {1, 1, 0, 10, 6, 0, 93, 2, 12, 9, 260}; }, false},
       {"fitted drones, nothing allocated",
        [](SCENARIOSHIPPROFILE& p) { p.SEEKER = {1, 0, 0, 10, 6, 0, 93, 2, 12, 9, 260}; }, true},
-      {"deflectors below their requirement", [](SCENARIOSHIPPROFILE& p) { p.DEVICES[8].ALLOCATED = 4; }, false},
+      {"deflectors below their requirement (hits taken)",
+       [](SCENARIOSHIPPROFILE& p) { p.DEVICES[8].ALLOCATED = 4; }, true},
       {"deflectors at their requirement", [](SCENARIOSHIPPROFILE& p) { p.DEVICES[8].ALLOCATED = 5; }, true},
       {"photons 6 (two rounds of 3)", [](SCENARIOSHIPPROFILE& p) { p.WEAPONS[1].ALLOCATED = 6; }, true},
       {"main power carries no bank", [](SCENARIOSHIPPROFILE& p) { p.DEVICES[2].ALLOCATED = 1; }, false},
@@ -292,6 +294,17 @@ TEST(ScenarioProfile, AllocationValueRules) {
   EXPECT_TRUE(GAMEAPPLYEMBEDDEDALLOCATIONVALUE(ship, WARPDRIVE, ship.WARPBANK, 2));
   // A bank that already holds energy takes no second allocation.
   EXPECT_FALSE(GAMEAPPLYEMBEDDEDALLOCATIONVALUE(ship, WARPDRIVE, ship.WARPBANK, 2));
+  // A limited bank takes what is left in it during operations, below its
+  // requirement and off its step, up to its limit and no further.
+  CLONESHIP limited = before;
+  ENERGYBANK& impulse = limited.ENERGY.BANKS[limited.IMPULSEBANK];
+  impulse.MODE = 3;
+  impulse.REQUIRED = 4;
+  const CLONESHIP unlimited = limited;
+  EXPECT_FALSE(GAMEAPPLYEMBEDDEDALLOCATIONVALUE(limited, IMPULSEENGINES, limited.IMPULSEBANK, 4));
+  EXPECT_TRUE(SameShip(limited, unlimited));
+  EXPECT_TRUE(GAMEAPPLYEMBEDDEDALLOCATIONVALUE(limited, IMPULSEENGINES, limited.IMPULSEBANK, 3));
+  EXPECT_EQ(limited.ENERGY.BANKS[limited.IMPULSEBANK].ALLOCATED, 3);
 }
 
 TEST(ScenarioProfile, AllocationsAboveThePoolRaiseItsTotal) {

@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 3
 STEP = tools/timed-step.sh
 export VARDANE_STEP_LOG ?= $(CURDIR)/out/steps.log
 
-.PHONY: all deps build run test test-release test-asan test-tsan fuzz bench clean steps-begin
+.PHONY: all deps deps-game build run test test-release test-asan test-tsan fuzz bench clean steps-begin
 
 all: build
 
@@ -27,12 +27,17 @@ build: deps
 	cmake --preset release >/dev/null
 	$(STEP) "release build" cmake --build --preset release -j $(JOBS)
 
-# The game alone: its program and the libraries it links, none of the test
-# programs, benchmarks or tools that `build` adds.
-run: deps
-	cmake --preset release >/dev/null
-	$(STEP) "game build" cmake --build --preset release -j $(JOBS) --target vardane
-	./out/release/vardane
+# The game alone, as a player builds it: only the packages the game needs,
+# its program and the libraries it links, in a build of its own (out/game)
+# that configures no test, benchmark or tool and does not stop on a warning
+# a newer compiler may give.
+deps-game:
+	@tools/install-deps.sh game
+
+run: deps-game
+	cmake --preset game >/dev/null
+	$(STEP) "game build" cmake --build --preset game -j $(JOBS) --target vardane
+	./out/game/vardane
 
 test: steps-begin test-release test-asan test-tsan fuzz bench
 	@echo "Time per step (wall, and CPU seconds of the step and its children):"

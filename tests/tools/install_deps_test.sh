@@ -36,7 +36,7 @@ fake() {
 }
 
 runScript() {
-  out=$(PATH=$work/bin "$work/bin/bash" "$script" 2>&1)
+  out=$(PATH=$work/bin "$work/bin/bash" "$script" "$@" 2>&1)
   rc=$?
   log=$(cat "$work/log" 2>/dev/null || true)
 }
@@ -79,5 +79,18 @@ runScript
 [[ $out == *"apt-get update failed"* ]] || fail "a failed update was not reported: $out"
 [[ $log != *install* ]] || fail "a failed update went on to install: $log"
 
-[ $status -eq 0 ] && echo "install script: nothing to do, some missing, root, sudo, no sudo and a failed update behave"
+# The game's own set: what building and running the game needs, none of the
+# test programs' packages.
+fake no 0 no 0
+runScript game
+[ $rc -eq 0 ] || fail "the game's set gave exit $rc: $out"
+[[ $log == *"apt-get install -y -qq --no-install-recommends cmake ninja-build g++ make pkg-config libsdl2-dev libpng-dev" ]] ||
+  fail "the game's set did not install exactly the game's packages: $log"
+
+fake no 0 no 0
+runScript everything
+[ $rc -eq 2 ] && [[ $out == *'unknown set "everything"'* ]] && [ -z "$log" ] ||
+  fail "an unknown set was not refused before anything ran: rc $rc, $out, $log"
+
+[ $status -eq 0 ] && echo "install script: nothing to do, some missing, root, sudo, no sudo, a failed update, the game's set and an unknown set behave"
 exit $status

@@ -107,7 +107,7 @@ void CAMPAIGNSAVEWRITEMISSIONSTATE(std::vector<uint8_t>& out, const CAMPAIGNMISS
 bool CAMPAIGNSAVEREADMISSIONSTATE(Reader& r, int64_t version, CAMPAIGNMISSIONPERSISTEDSTATE& s) {
   CAMPAIGNSAVEINITIALIZEMISSIONSTATE(s);
   if (!CAMPAIGNSAVEREADLONG(r, s.CAPTURED) || !truth(s.CAPTURED)) return false;
-  if (!CAMPAIGNSAVEREADLONG(r, s.MISSION) || s.MISSION < -1 || s.MISSION > 23) return false;
+  if (!CAMPAIGNSAVEREADLONG(r, s.MISSION) || s.MISSION < -1 || s.MISSION >= CAMPAIGNMISSIONCOUNT) return false;
   if (!CAMPAIGNSAVEREADLONG(r, s.OBJECTIVECOUNT) || s.OBJECTIVECOUNT < 0 || s.OBJECTIVECOUNT > 4) return false;
   for (int64_t& v : s.PROGRESS)
     if (!CAMPAIGNSAVEREADLONG(r, v) || v < 0) return false;
@@ -205,10 +205,11 @@ uint32_t CAMPAIGNSAVECHECKSUM(const uint8_t* bytes, size_t size) {
 int64_t CAMPAIGNSAVESTATEISVALID(const CAMPAIGNSTATE& campaign) {
   if (CAMPAIGNFACTIONISVALID(campaign.FACTION) == 0) return 0;
   CAMPAIGNMISSIONDEFINITION definition;
-  if (campaign.CURRENTMISSION != 24 &&
+  // A completed campaign stands one past its last mission.
+  if (campaign.CURRENTMISSION != CAMPAIGNMISSIONCOUNT &&
       CAMPAIGNGETMISSIONFORFACTION(campaign.FACTION, campaign.CURRENTMISSION, definition) == 0)
     return 0;
-  if (campaign.CHECKPOINTMISSION < 0 || campaign.CHECKPOINTMISSION > 24) return 0;
+  if (campaign.CHECKPOINTMISSION < 0 || campaign.CHECKPOINTMISSION > CAMPAIGNMISSIONCOUNT) return 0;
   if (campaign.RANKTIER < 0 || campaign.RANKTIER > 5 || campaign.CALLSIGN.size() > 24) return 0;
   for (int64_t done : campaign.MISSIONDONE)
     if (!truth(done)) return 0;

@@ -52,31 +52,35 @@ bool optionalText(std::string_view text, int64_t maximum) {
   return text.empty() || CAMPAIGNCATALOGTEXTISVALID(text, maximum);
 }
 
-bool isSiteTarget(int64_t target, int64_t siteCount) { return inRange(target, 1, siteCount); }
-bool isOpponentTarget(int64_t target, int64_t opponentCount) { return inRange(target, 3, opponentCount + 2); }
+bool isSiteTarget(int64_t target, int64_t siteCount) {
+  return inRange(target, CAMPAIGNTARGETFIRSTSITE, CAMPAIGNTARGETFIRSTSITE + siteCount - 1);
+}
+bool isOpponentTarget(int64_t target, int64_t opponentCount) {
+  return inRange(target, CAMPAIGNTARGETFIRSTOPPONENT, CAMPAIGNTARGETFIRSTOPPONENT + opponentCount - 1);
+}
 
 // The per-kind rules of an order; the general ones are checked before.
 bool orderKindRulesHold(const CAMPAIGNDESIGNORDER& o, int64_t sites, int64_t opponents) {
   switch (o.KIND) {
     case CAMPAIGNORDERREPAIR:
-      return o.TARGET == 0 && o.ACTINGSHIP == 0 && o.KEPTSHIP == 0 && o.DISTINCTSHIPS == 0;
+      return o.TARGET == CAMPAIGNTARGETNONE && o.ACTINGSHIP == 0 && o.KEPTSHIP == 0 && o.DISTINCTSHIPS == 0;
     case CAMPAIGNORDERREPEL:
       return isOpponentTarget(o.TARGET, opponents) && o.ACTINGSHIP == 0 && o.KEPTSHIP == 0 && o.RADIUS == 0 &&
              o.DISTINCTSHIPS == 0;
     case CAMPAIGNORDERRECOVER:
-      return opponents == 1 && o.TARGET == 3 && o.ACTINGSHIP >= 1 && o.KEPTSHIP == 0 && o.RADIUS >= 1 &&
+      return opponents == 1 && o.TARGET == CAMPAIGNTARGETFIRSTOPPONENT && o.ACTINGSHIP >= 1 && o.KEPTSHIP == 0 && o.RADIUS >= 1 &&
              o.DISTINCTSHIPS == 0 && o.COUNT >= 2;
     case CAMPAIGNORDERBASELINE:
-      return sites == 2 && o.TARGET == 1 && o.ACTINGSHIP >= 1 && o.KEPTSHIP >= 1 && o.RADIUS >= 1 &&
+      return sites == 2 && o.TARGET == CAMPAIGNTARGETFIRSTSITE && o.ACTINGSHIP >= 1 && o.KEPTSHIP >= 1 && o.RADIUS >= 1 &&
              o.DISTINCTSHIPS == 0;
     case CAMPAIGNORDERDELIVERTOW:
-      return sites == 2 && o.TARGET == 2 && o.KEPTSHIP == 0 && o.RADIUS >= 1 && o.COUNT == 1 && o.DISTINCTSHIPS == 0;
+      return sites == 2 && o.TARGET == CAMPAIGNTARGETSECONDSITE && o.KEPTSHIP == 0 && o.RADIUS >= 1 && o.COUNT == 1 && o.DISTINCTSHIPS == 0;
     case CAMPAIGNORDERFIRSTBERTH:
     case CAMPAIGNORDEROTHERBERTH:
-      return o.RADIUS >= 1 && sites == 2 && o.TARGET == 0 && o.ACTINGSHIP >= 1 && o.KEPTSHIP == 0 &&
+      return o.RADIUS >= 1 && sites == 2 && o.TARGET == CAMPAIGNTARGETNONE && o.ACTINGSHIP >= 1 && o.KEPTSHIP == 0 &&
              o.DISTINCTSHIPS == 0 && o.COUNT == 1;
     case CAMPAIGNORDERPORTSERVICE:
-      return o.RADIUS == 0 && sites == 2 && o.TARGET == 0 && o.ACTINGSHIP >= 1 && o.KEPTSHIP == 0 &&
+      return o.RADIUS == 0 && sites == 2 && o.TARGET == CAMPAIGNTARGETNONE && o.ACTINGSHIP >= 1 && o.KEPTSHIP == 0 &&
              o.DISTINCTSHIPS == 0 && o.COUNT == 1;
     case CAMPAIGNORDERWITHSTAND:
       return o.ACTINGSHIP == 0 && o.KEPTSHIP == 0 && o.RADIUS == 0 && isSiteTarget(o.TARGET, sites);
@@ -283,7 +287,7 @@ int64_t CAMPAIGNCATALOGPARSEDESIGNSITE(std::string_view text, CAMPAIGNDESIGNSITE
   if (!CAMPAIGNCATALOGSPLITLINE(text, f, 4, '~') || !CAMPAIGNCATALOGTEXTISVALID(f[0], 48)) return 0;
   if (!integerIn(f[1], 0, 1000, site.X) || !integerIn(f[2], 0, 480, site.Y)) return 0;
   site.KIND = keywordKind(SITEKEYWORDS, f[3]);
-  if (site.KIND == 0) return 0;
+  if (site.KIND == CAMPAIGNSITENONE) return 0;
   site.NAME = f[0];
   return -1;
 }
@@ -301,7 +305,7 @@ int64_t CAMPAIGNCATALOGPARSEOPPONENT(std::string_view text, CAMPAIGNDESIGNOPPONE
       !integerIn(f[3], 2, 18, opponent.PHOTONSTRENGTH))
     return 0;
   opponent.KIND = keywordKind(OPPONENTKEYWORDS, f[4]);
-  if (opponent.KIND == 0) return 0;
+  if (opponent.KIND == CAMPAIGNOPPONENTNONE) return 0;
   opponent.DEPLOYABLES = -1;
   if (fields == 6 && !integerIn(f[5], 0, 6, opponent.DEPLOYABLES)) return 0;
   opponent.NAME = f[0];
@@ -397,7 +401,7 @@ int64_t CAMPAIGNCATALOGPARSEDESIGN(CAMPAIGNCONTENTCATALOG& catalog, std::string_
     }
     CAMPAIGNDESIGNORDER& order = design.ORDERS[k - 1];
     if (!CAMPAIGNCATALOGPARSEDESIGNORDER(text, order, siteCount, shipLimit, design.OPPONENTCOUNT)) return 0;
-    if (order.KIND == 0) {
+    if (order.KIND == CAMPAIGNORDERNONE) {
       if (everyOrderNeeded) return 0;
       continue;
     }
@@ -408,7 +412,7 @@ int64_t CAMPAIGNCATALOGPARSEDESIGN(CAMPAIGNCONTENTCATALOG& catalog, std::string_
   for (int64_t k = 0; k < orderCount; ++k) {
     const CAMPAIGNDESIGNORDER& order = design.ORDERS[k];
     const int64_t nextKind = k + 1 < orderCount ? design.ORDERS[k + 1].KIND : 0;
-    if (order.KIND == CAMPAIGNORDERTRANSFER && order.TARGET >= 3 && nextKind != CAMPAIGNORDERRECOVER) return 0;
+    if (order.KIND == CAMPAIGNORDERTRANSFER && order.TARGET >= CAMPAIGNTARGETFIRSTOPPONENT && nextKind != CAMPAIGNORDERRECOVER) return 0;
     if (order.KIND == CAMPAIGNORDERFIRSTBERTH && nextKind != CAMPAIGNORDEROTHERBERTH &&
         nextKind != CAMPAIGNORDERPORTSERVICE)
       return 0;

@@ -44,38 +44,9 @@ struct CAMPAIGNMISSIONDEFINITION {
   std::string RADIOCALL;     // 0..512; likewise
 };
 
-// A site of a design; an empty name means the design has no such site.
-struct CAMPAIGNDESIGNSITE {
-  std::string NAME;  // 1..48
-  int64_t X = 0;     // 0..1000
-  int64_t Y = 0;     // 0..480
-  int64_t KIND = 0;  // 1 marker, 2 port, 3 debris, 4 craft
-};
-
-// An opposing ship of a design.
-struct CAMPAIGNDESIGNOPPONENT {
-  std::string NAME;            // 1..48
-  int64_t X = 0;               // 0..1000
-  int64_t Y = 0;               // 0..480
-  int64_t PHOTONSTRENGTH = 0;  // 2..18
-  int64_t DEPLOYABLES = 0;     // -1 keeps the ship's own value, else 0..6
-  int64_t KIND = 0;            // 1 picket, 2 guard, 3 pursuit
-  int64_t BOUNDORDER = 0;      // -1, or the index of the repel or recover order aimed at it
-};
-
-// One order of a design, seven integers.
-struct CAMPAIGNDESIGNORDER {
-  int64_t KIND = 0;           // 0 no order, else 1..17
-  int64_t COUNT = 0;          // 1..32
-  int64_t TARGET = 0;         // 0 none, 1..2 a site, 3..4 an opponent
-  int64_t ACTINGSHIP = 0;     // 0 any ship, else the 1-based fleet ship
-  int64_t KEPTSHIP = 0;       // 0 none, else the 1-based fleet ship kept inside the circle
-  int64_t RADIUS = 0;         // 0..600
-  int64_t DISTINCTSHIPS = 0;  // 0..5, never above COUNT
-};
-
 // Order kinds, as the catalog's order keywords number them.
 enum : int64_t {
+  CAMPAIGNORDERNONE = 0,
   CAMPAIGNORDERSTATION = 1,
   CAMPAIGNORDERSCAN = 2,
   CAMPAIGNORDERCALL = 3,
@@ -95,9 +66,58 @@ enum : int64_t {
   CAMPAIGNORDERPORTSERVICE = 17,
 };
 
-// Site and opponent kinds.
-enum : int64_t { CAMPAIGNSITEMARKER = 1, CAMPAIGNSITEPORT = 2, CAMPAIGNSITEDEBRIS = 3, CAMPAIGNSITECRAFT = 4 };
-enum : int64_t { CAMPAIGNOPPONENTPICKET = 1, CAMPAIGNOPPONENTGUARD = 2, CAMPAIGNOPPONENTPURSUIT = 3 };
+// Site and opponent kinds; none is an empty slot of the design.
+enum : int64_t {
+  CAMPAIGNSITENONE = 0,
+  CAMPAIGNSITEMARKER = 1,
+  CAMPAIGNSITEPORT = 2,
+  CAMPAIGNSITEDEBRIS = 3,
+  CAMPAIGNSITECRAFT = 4,
+};
+enum : int64_t {
+  CAMPAIGNOPPONENTNONE = 0,
+  CAMPAIGNOPPONENTPICKET = 1,
+  CAMPAIGNOPPONENTGUARD = 2,
+  CAMPAIGNOPPONENTPURSUIT = 3,
+};
+
+// What an order of a design aims at: nothing, one of the two sites, or one of
+// the two opponents.
+constexpr int64_t CAMPAIGNTARGETNONE = 0;
+constexpr int64_t CAMPAIGNTARGETFIRSTSITE = 1;
+constexpr int64_t CAMPAIGNTARGETSECONDSITE = 2;
+constexpr int64_t CAMPAIGNTARGETFIRSTOPPONENT = 3;
+constexpr int64_t CAMPAIGNTARGETSECONDOPPONENT = 4;
+
+// A site of a design; an empty name means the design has no such site.
+struct CAMPAIGNDESIGNSITE {
+  std::string NAME;  // 1..48
+  int64_t X = 0;     // 0..1000
+  int64_t Y = 0;     // 0..480
+  int64_t KIND = CAMPAIGNSITENONE;
+};
+
+// An opposing ship of a design.
+struct CAMPAIGNDESIGNOPPONENT {
+  std::string NAME;            // 1..48
+  int64_t X = 0;               // 0..1000
+  int64_t Y = 0;               // 0..480
+  int64_t PHOTONSTRENGTH = 0;  // 2..18
+  int64_t DEPLOYABLES = 0;     // -1 keeps the ship's own value, else 0..6
+  int64_t KIND = CAMPAIGNOPPONENTNONE;
+  int64_t BOUNDORDER = 0;      // -1, or the index of the repel or recover order aimed at it
+};
+
+// One order of a design, seven integers.
+struct CAMPAIGNDESIGNORDER {
+  int64_t KIND = CAMPAIGNORDERNONE;
+  int64_t COUNT = 0;          // 1..32
+  int64_t TARGET = CAMPAIGNTARGETNONE;
+  int64_t ACTINGSHIP = 0;     // 0 any ship, else the 1-based fleet ship
+  int64_t KEPTSHIP = 0;       // 0 none, else the 1-based fleet ship kept inside the circle
+  int64_t RADIUS = 0;         // 0..600
+  int64_t DISTINCTSHIPS = 0;  // 0..5, never above COUNT
+};
 
 // A mission's authored design (the "D" line).
 struct CAMPAIGNMISSIONDESIGN {

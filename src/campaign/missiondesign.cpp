@@ -122,7 +122,7 @@ int64_t CAMPAIGNMISSIONAPPLYDESIGN(CAMPAIGNMISSIONRUNTIME& runtime) {
   // Every order is checked before anything is written, so a refusal changes nothing.
   for (int64_t j = 0; j < 3; ++j) {
     const CAMPAIGNDESIGNORDER& order = design->ORDERS[j];
-    if (order.KIND == 0) continue;
+    if (order.KIND == CAMPAIGNORDERNONE) continue;
     if (j >= runtime.OBJECTIVECOUNT || j >= CAMPAIGNMISSIONMAXOBJECTIVES) return 0;
     if (order.ACTINGSHIP > fleet || order.KEPTSHIP > fleet || order.DISTINCTSHIPS > fleet) return 0;
     if (orderEventKind(order.KIND) == 0) return 0;
@@ -144,16 +144,17 @@ int64_t CAMPAIGNMISSIONAPPLYDESIGN(CAMPAIGNMISSIONRUNTIME& runtime) {
   const std::string& site2 = design->SITES[1].NAME;
   for (int64_t j = 0; j < 3; ++j) {
     const CAMPAIGNDESIGNORDER& order = design->ORDERS[j];
-    if (order.KIND == 0) continue;
+    if (order.KIND == CAMPAIGNORDERNONE) continue;
     int64_t target = -1;
     std::string name;
-    if (order.TARGET == 3 || order.TARGET == 4) {
-      const int64_t opponent = order.TARGET - 3;
+    if (order.TARGET == CAMPAIGNTARGETFIRSTOPPONENT || order.TARGET == CAMPAIGNTARGETSECONDOPPONENT) {
+      const int64_t opponent = order.TARGET - CAMPAIGNTARGETFIRSTOPPONENT;
       target = fleet + runtime.SITECOUNT + opponent;
       name = design->OPPONENTS[opponent].NAME;
-    } else if (order.TARGET == 1 || order.TARGET == 2) {
-      target = fleet + order.TARGET - 1;
-      name = CAMPAIGNGETMISSIONCONTACTROLE(runtime.MISSION, order.TARGET - 1, runtime.FACTION);
+    } else if (order.TARGET == CAMPAIGNTARGETFIRSTSITE || order.TARGET == CAMPAIGNTARGETSECONDSITE) {
+      const int64_t site = order.TARGET - CAMPAIGNTARGETFIRSTSITE;
+      target = fleet + site;
+      name = CAMPAIGNGETMISSIONCONTACTROLE(runtime.MISSION, site, runtime.FACTION);
     }
     const int64_t nextOrder = j < 2 ? design->ORDERS[j + 1].KIND : 0;
     std::string text = orderText(order.KIND, name, order.COUNT, site1, site2, nextOrder);

@@ -49,7 +49,7 @@ struct VERTICALSCROLLGESTURE {
   int64_t DRAGGING;
   int64_t STARTY;
   int64_t STARTOFFSET;
-  int64_t DEVICE;          // 1 mouse, 2 touch, 0 none
+  int64_t DEVICE;          // INPUTDEVICEMOUSE or INPUTDEVICETOUCH; 0 while no gesture runs
   int64_t TOUCHID;         // -1 unless a finger started the gesture
   int64_t WAITFORRELEASE;  // a touch gesture ended while other fingers stayed down
 };

@@ -38,7 +38,7 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
 
   if (g->ACTIVE) {
     int64_t current = 0;
-    if (g->DEVICE == 2) {
+    if (g->DEVICE == INPUTDEVICETOUCH) {
       int64_t found = -1;
       const int64_t count = INPUT_TOUCHCOUNT();
       for (int64_t i = 0; i < count; ++i) {
@@ -54,7 +54,7 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
         return was;
       }
       current = INPUT_TOUCHY(found);
-    } else if (g->DEVICE == 1) {
+    } else if (g->DEVICE == INPUTDEVICEMOUSE) {
       if ((INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) == 0) return endGesture(g);
       current = INPUT_MOUSEY();
     } else {
@@ -83,12 +83,12 @@ int64_t INPUT_UPDATEVERTICALSCROLLGESTURE(VERTICALSCROLLGESTURE* g, int64_t x, i
     int64_t tx, ty, id;
     if (!INPUT_TOUCH(i, &tx, &ty, &id) || !inside(tx, ty, x, y, width, height)) continue;
     *scrolloffset = limit(*scrolloffset, maximum);
-    *g = VERTICALSCROLLGESTURE{-1, 0, ty, *scrolloffset, 2, id, 0};
+    *g = VERTICALSCROLLGESTURE{-1, 0, ty, *scrolloffset, INPUTDEVICETOUCH, id, 0};
     return 0;
   }
   if ((INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0 && inside(INPUT_MOUSEX(), INPUT_MOUSEY(), x, y, width, height)) {
     *scrolloffset = limit(*scrolloffset, maximum);
-    *g = VERTICALSCROLLGESTURE{-1, 0, INPUT_MOUSEY(), *scrolloffset, 1, -1, 0};
+    *g = VERTICALSCROLLGESTURE{-1, 0, INPUT_MOUSEY(), *scrolloffset, INPUTDEVICEMOUSE, -1, 0};
   }
   return 0;
 }

@@ -21,7 +21,12 @@
 extern bool SOUNDEFFECTSINITIALIZED;
 extern bool SOUNDEFFECTSENABLED;
 extern int64_t SOUNDEFFECTSPLAYEDCOUNT;        // cues played since initialisation, both styles
-extern int64_t SOUNDEFFECTSPRESENTATIONSTYLE;  // 0 synthesizer, 1 earlier-game speaker
+extern int64_t SOUNDEFFECTSPRESENTATIONSTYLE;  // SOUNDSTYLE*
+
+// How the cues sound: through the synthesizer, or as the earlier game's
+// speaker tones when its content is in use.
+constexpr int64_t SOUNDSTYLESYNTHESIZER = 0;
+constexpr int64_t SOUNDSTYLESPEAKER = 1;
 
 constexpr int64_t SOUNDEFFECTSCUES = 28;
 

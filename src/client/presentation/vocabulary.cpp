@@ -26,7 +26,8 @@ std::string CLIENTOPERATIONSTITLE(std::string_view matchtitle) {
 }
 
 void CLIENTREFRESHSOUNDPRESENTATION() {
-  (void)SOUNDEFFECTSSETPRESENTATIONSTYLE(CLIENTUSESORIGINALDATA() ? 1 : 0);  // both styles are accepted
+  (void)SOUNDEFFECTSSETPRESENTATIONSTYLE(CLIENTUSESORIGINALDATA() ? SOUNDSTYLESPEAKER
+                                                                   : SOUNDSTYLESYNTHESIZER);  // both are accepted
 }
 
 void CLIENTAPPLYORIGINALSOUNDPREFERENCE(GAMESTATE& game) {

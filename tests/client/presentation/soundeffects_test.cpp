@@ -217,11 +217,11 @@ TEST_F(SoundEffects, EveryCueInBothStyles) {
   SOUNDEFFECTSINITIALIZE(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cue);
-    ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(0));
+    ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESYNTHESIZER));
     CALLS.clear();
     SOUNDEFFECTSPLAYCUE(c.cue);
     EXPECT_EQ(CALLS, c.style0);
-    ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(1));
+    ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER));
     CALLS.clear();
     SOUNDEFFECTSPLAYCUE(c.cue);
     EXPECT_EQ(CALLS, Calls{c.speaker});
@@ -256,15 +256,15 @@ TEST_F(SoundEffects, EnableAndStyleStates) {
       {"style 1 while off waits for the switch-on",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
         {"off", [] { SOUNDEFFECTSSETENABLED(false); }, {}, 0},
-        {"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(1)); }, {}, 0},
+        {"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER)); }, {}, 0},
         {"on", [] { SOUNDEFFECTSSETENABLED(true); }, STYLE1, 0},
         {"cue 17", [] { SOUNDEFFECTSPLAYCUE(17); }, {"tone 0 2000 0.1 0.28"}, 1}}},
       {"a style change while on configures at once",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
-        {"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(1)); }, STYLE1, 0},
-        {"style 0", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(0)); }, STYLE0, 0}}},
+        {"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER)); }, STYLE1, 0},
+        {"style 0", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESYNTHESIZER)); }, STYLE0, 0}}},
       {"style 1 before initialisation is kept for it",
-       {{"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(1)); }, {}, 0},
+       {{"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER)); }, {}, 0},
         {"cue 3", [] { SOUNDEFFECTSPLAYCUE(3); }, plus(STYLE1, {"tone 0 250 0.02 0.28"}), 1}}},
       {"style 2 is refused and changes nothing",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
@@ -288,9 +288,9 @@ TEST_F(SoundEffects, EnableAndStyleStates) {
   }
   // Style 2 left the stored style alone.
   SOUNDEFFECTSRESET();
-  ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(1));
+  ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER));
   EXPECT_FALSE(SOUNDEFFECTSSETPRESENTATIONSTYLE(2));
-  EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), 1);
+  EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), SOUNDSTYLESPEAKER);
   EXPECT_FALSE(SOUNDEFFECTSINITIALIZED);
   SOUNDEFFECTSSETENABLED(false);
   EXPECT_TRUE(SOUNDEFFECTSINITIALIZED);
@@ -304,7 +304,7 @@ TEST_F(SoundEffects, EveryCueRendersOfflineInBothStylesWithoutClipping) {
                               1, 1, 2, 3, 2, 2, 5, 4, 2, 3, 4, 4, 2};
   SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
   std::vector<float> mix(2 * 48000);
-  for (int64_t style = 0; style <= 1; ++style)
+  for (const int64_t style : {SOUNDSTYLESYNTHESIZER, SOUNDSTYLESPEAKER})
     for (int64_t cue = 1; cue <= 28; ++cue) {
       SCOPED_TRACE("style " + std::to_string(style) + " cue " + std::to_string(cue));
       SYNTH_INIT(1);
@@ -312,7 +312,7 @@ TEST_F(SoundEffects, EveryCueRendersOfflineInBothStylesWithoutClipping) {
       ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(style));
       SOUNDEFFECTSPLAYCUE(cue);
       SYNTH_RENDER(mix.data(), 48);
-      EXPECT_EQ(SYNTH_ACTIVEVOICES(), style == 0 ? voices[cue] : 1);
+      EXPECT_EQ(SYNTH_ACTIVEVOICES(), style == SOUNDSTYLESYNTHESIZER ? voices[cue] : 1);
       SYNTH_RENDER(mix.data() + 96, 48000 - 48);
       double peak = 0;
       for (float s : mix) peak = std::max(peak, double(std::fabs(s)));

@@ -158,6 +158,15 @@ TEST_F(HtmlLoad, EveryStateAndEveryMessage) {
          EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));
        },
        -1, 0, "could not allocate the HTML loading context"},
+      {"no room for a file's loading context",
+       [&] {
+         write("page.html", text);
+         const int64_t descriptors = openDescriptors();
+         GUIFAILGUARD guard(0);
+         EXPECT_FALSE(HTMLVIEW_BEGINLOADFILE(view, page));
+         EXPECT_EQ(openDescriptors(), descriptors);
+       },
+       -1, 0, "could not allocate the HTML loading context"},
       {"no room to restart after a resize",
        [this] {
          ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));

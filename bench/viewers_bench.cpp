@@ -13,7 +13,8 @@
 //   pages at 640 pixels beside BM_HtmlPlainWrap, their plain text wrapped
 //   greedily in the same face, and BM_HtmlParseLayoutLitehtml, the same
 //   pages laid out by litehtml with a container that measures text in the
-//   same faces and draws nothing; BM_HtmlWorstStep, the longest 4-ms step.
+//   same faces and draws nothing; BM_HtmlWorstStep, the longest 4-ms step
+//   (through the viewer, its first step, the begin, counted).
 //   BM_HtmlViewerFrame: one update and render of an HTML viewer holding
 //   65,536 items of which 1 % are on screen (both walk the whole list)
 //   beside BM_HtmlViewerFrameVisibleOnly, the same frame with only the
@@ -35,6 +36,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlparse.h"
@@ -365,9 +368,11 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 // that measures a table ahead or decodes an image can overrun it. Arg 0:
 // the Debian pages joined; arg 1: 1,000 nested layout tables, each start tag
 // reading ahead to its end; arg 2: every page of the manuals through the
-// viewer (the label names the page of the worst step), and apart from it the
-// worst of the steps that placed no image (a decode is one pass; the last
-// step, which commits, always counts).
+// viewer (the label names the page of the worst step); arg 3: the pages
+// joined into one file of 1.28 MB through the viewer; and apart from it the
+// worst of the steps that placed no image (a decode is one pass; the first
+// step, the begin that opens the file, and the last, which commits, always
+// count).
 // Seconds of this thread's processor time: beside the wall clock, what a
 // step cost with the time other programs took from it left out (on a loaded
 // machine a step's wall time also holds every preemption).
@@ -402,19 +407,20 @@ std::vector<std::string> debianManualPages() {
 
 // Arg 2: every page of the manuals loaded by a viewer 640 pixels wide from
 // its file, with its linked stylesheets, in the viewer's own frame steps
-// (HTMLVIEW_UPDATELOAD with the 4-ms budget, the commit included). The steps
-// that decode rows of an image's file or place an image are reported apart
-// from the others, wall clock and CPU.
-void htmlWorstViewerStep(benchmark::State& state) {
-  const std::vector<std::string> pages = debianManualPages();
+// (HTMLVIEW_UPDATELOAD with the 4-ms budget, the commit included). The begin
+// (HTMLVIEW_BEGINLOADFILE) is the first of the steps, as the frame that asks
+// for the page spends it; it is also reported alone. The steps that decode
+// rows of an image's file or place an image are reported apart from the
+// others, wall clock and CPU.
+void htmlWorstViewerStep(benchmark::State& state, const std::vector<std::string>& pages) {
   if (pages.empty()) {
     state.SkipWithError("Debian's documentation pages are not installed (tools/install-deps.sh)");
     return;
   }
   WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
   if (!view) std::abort();
-  double worst = 0, worsttext = 0, worstcpu = 0, worstimage = 0, worstimagecpu = 0, worstallcpu = 0;
-  int64_t steps = 0, imagesteps = 0;
+  double worst = 0, worsttext = 0, worstcpu = 0, worstimage = 0, worstimagecpu = 0, worstallcpu = 0, worstbegin = 0;
+  int64_t steps = 0, imagesteps = 0, uncommitted = 0;
   std::string worstpage;
   const auto imagePixels = [view]() {
     const HTMLVIEWDATA* d = HTMLVIEW_DATA(view);
@@ -425,10 +431,27 @@ void htmlWorstViewerStep(benchmark::State& state) {
     return d->LOADCONTEXT && d->LOADCONTEXT->PARSE.IMAGEDECODE.JOB;
   };
   for (auto _ : state) {
-    worst = worsttext = worstcpu = worstimage = worstimagecpu = worstallcpu = 0;
-    steps = imagesteps = 0;
+    worst = worsttext = worstcpu = worstimage = worstimagecpu = worstallcpu = worstbegin = 0;
+    steps = imagesteps = uncommitted = 0;
     for (const std::string& page : pages) {
-      if (!HTMLVIEW_BEGINLOADFILE(view, page)) continue;
+      const double begincpu = threadSeconds();
+      const double beginstart = BACKEND_CLOCK();
+      const bool begun = HTMLVIEW_BEGINLOADFILE(view, page);
+      const double begintook = HTMLVIEW_PARSEELAPSEDSECONDS(beginstart);
+      const double beginused = threadSeconds() - begincpu;
+      ++steps;
+      if (begintook > worst) {
+        worst = begintook;
+        worstpage = page;
+      }
+      worstbegin = std::max(worstbegin, begintook);
+      worsttext = std::max(worsttext, begintook);
+      worstcpu = std::max(worstcpu, beginused);
+      worstallcpu = std::max(worstallcpu, beginused);
+      if (!begun) {
+        ++uncommitted;
+        continue;
+      }
       for (bool done = false; !done; ++steps) {
         const int64_t pixels = imagePixels();
         const bool before = decoding();
@@ -453,6 +476,7 @@ void htmlWorstViewerStep(benchmark::State& state) {
           worstcpu = std::max(worstcpu, used);
         }
       }
+      if (HTMLVIEW_GETLOADSTATE(view) != HTMLVIEW_LOADED) ++uncommitted;
     }
   }
   state.counters["worst_step_without_images_us"] = worsttext * 1e6;
@@ -460,8 +484,10 @@ void htmlWorstViewerStep(benchmark::State& state) {
   state.counters["worst_image_step_us"] = worstimage * 1e6;
   state.counters["worst_image_step_cpu_us"] = worstimagecpu * 1e6;
   state.counters["image_steps"] = static_cast<double>(imagesteps);
+  state.counters["loads_not_committed"] = static_cast<double>(uncommitted);
   state.counters["worst_step_us"] = worst * 1e6;
   state.counters["worst_step_cpu_us"] = worstallcpu * 1e6;
+  state.counters["worst_begin_us"] = worstbegin * 1e6;
   state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
   state.SetLabel(worstpage);
@@ -471,7 +497,22 @@ void htmlWorstViewerStep(benchmark::State& state) {
 void BM_HtmlWorstStep(benchmark::State& state) {
   if (!GUIFIXTUREBENCHDISPLAY()) std::abort();
   if (state.range(0) == 2) {
-    htmlWorstViewerStep(state);
+    htmlWorstViewerStep(state, debianManualPages());
+    return;
+  }
+  if (state.range(0) == 3) {
+    // The pages joined into one file of 1.28 MB, loaded as arg 2 loads each.
+    const std::string joined = debianDocument(1280000);
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("vardane-bench-joined-" + std::to_string(::getpid()) + ".html"))
+                                 .string();
+    if (!joined.empty()) {
+      std::FILE* out = std::fopen(file.c_str(), "wb");
+      if (!out || std::fwrite(joined.data(), 1, joined.size(), out) != joined.size()) std::abort();
+      std::fclose(out);
+    }
+    htmlWorstViewerStep(state, joined.empty() ? std::vector<std::string>{} : std::vector<std::string>{file});
+    std::remove(file.c_str());
     return;
   }
   std::string source;
@@ -509,7 +550,7 @@ void BM_HtmlWorstStep(benchmark::State& state) {
   HTMLVIEW_DELETEITEMS(d);
   delete d;
 }
-BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -10,14 +10,9 @@
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterjpeginternal.h"
 
+// A block of a DC alone included: the decoder's short path for it must give
+// the full formula's samples.
 static void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
-  bool dcOnly = true;
-  for (int i = 1; i < 64; ++i) dcOnly = dcOnly && F[i] == 0;
-  if (dcOnly) {
-    const int64_t v = int64_t(F[0]) / 8 + 128;
-    for (int i = 0; i < 64; ++i) out[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
-    return;
-  }
   const double pi = 3.141592653589793;
   double t[8][8];
   for (int v = 0; v < 8; ++v)
@@ -32,7 +27,7 @@ static void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
       double s = 0;
       for (int v = 0; v < 8; ++v)
         s += (v == 0 ? 0.7071067811865476 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
-      const double r = std::nearbyint(s / 4 + 128.5);
+      const double r = std::nearbyint(s / 4 + 128);
       out[y * 8 + x] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
     }
 }

@@ -6,9 +6,13 @@
 // lacks the one picked). The input's bytes are also taken as rows of samples
 // (luma, a second luma row, Cb, Cr, a quarter each), whose pixels, one row
 // and two rows over the same chroma, must be the formula's, so that groups of
-// pixels mixing every sort of chroma sample are met.
+// pixels mixing every sort of chroma sample are met. The first four bytes
+// are also a DC coefficient: a block of it alone must come out of the short
+// path as the full transform gives it, so that a flat block and a textured
+// one of the same level agree.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "imaging/rasterjpeginternal.h"
@@ -25,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool literalOk = RASTERJPEG_DECODE(data, int64_t(size), &literal, &literalError);
   rasterJpegUseReference(false);
   rasterFuzzSame(fastOk, fast, fastError, literalOk, literal, literalError, RASTERFORMAT_JPEG);
+  if (size >= 4) {
+    int32_t F[64] = {};
+    std::memcpy(&F[0], data, 4);
+    uint8_t shortPath[64], full[64];
+    RASTERJPEG_INVERSEDCT(F, shortPath);
+    inverseDctFormula(F, full);
+    if (std::memcmp(shortPath, full, 64) != 0) std::abort();
+  }
   const size_t count = size / 4 < 256 ? size / 4 : 256;
   const uint8_t *luma = data, *second = data + count, *cb = data + 2 * count, *cr = data + 3 * count;
   uint32_t one[256], pair[2][256];

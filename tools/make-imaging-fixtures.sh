@@ -130,8 +130,8 @@ for layout in plain interlaced; do
 done
 
 # JPEG: baseline grey, 4:4:4, 4:2:2 and 4:2:0 at qualities 10 to 100, with
-# and without restart intervals, odd sizes; djpeg's replicated-chroma decode
-# is the reference.
+# and without restart intervals, odd sizes, and RGB files; djpeg's
+# replicated-chroma decode is the reference.
 for s in gradient noise edges one; do
   convert "src-$s.png" -depth 8 "src-$s.ppm"
   for q in 10 50 90 100; do
@@ -150,6 +150,16 @@ for s in gradient noise edges one; do
       rm -f "$f.pnm"
       entry "$f.jpg" jpeg ok
     done
+  done
+  # Stored as RGB, unconverted (an Adobe segment with transform 0 and the
+  # identifiers R, G, B), at two qualities.
+  for q in 50 95; do
+    f="jpeg-$s-rgb-q$q"
+    cjpeg -baseline -rgb -quality "$q" -outfile "$f.jpg" "src-$s.ppm"
+    djpeg -nosmooth -pnm -outfile "$f.pnm" "$f.jpg"
+    reference "$f.pnm" "$f.jpg.rgba"
+    rm -f "$f.pnm"
+    entry "$f.jpg" jpeg ok
   done
   # Not baseline: progressive, arithmetic, and 16-bit tables under SOF1.
   cjpeg -progressive -outfile "jpeg-$s-progressive.jpg" "src-$s.ppm"

@@ -480,6 +480,17 @@ bool ATOMICFILEREADAT(const ATOMICFILEREADER& reader, uint64_t offset, size_t si
   return true;
 }
 
+int64_t ATOMICFILEREADPART(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out) {
+  if (reader.FD < 0 || (size > 0 && out == nullptr)) return -1;
+  if (size == 0) return 0;
+  if (offset > static_cast<uint64_t>(INT64_MAX) - size) return -1;
+  for (;;) {
+    const ssize_t n = ::pread(reader.FD, out, size, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<int64_t>(n);
+    if (errno != EINTR) return -1;
+  }
+}
+
 void ATOMICFILECLOSEREAD(ATOMICFILEREADER& reader) {
   if (reader.FD >= 0) ::close(reader.FD);
   reader = ATOMICFILEREADER{};

@@ -98,6 +98,11 @@ struct ATOMICFILEREADER {
 // them all (past its end, a read error, or the reader not open).
 [[nodiscard]] bool ATOMICFILEREADAT(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out);
 
+// Reads at most `size` bytes at `offset`: the count read, 0 at the end of
+// the file, -1 on a read error or with the reader not open. For a reader
+// that takes a file a piece at a time and must tell its end from a failure.
+int64_t ATOMICFILEREADPART(const ATOMICFILEREADER& reader, uint64_t offset, size_t size, uint8_t* out);
+
 // Closes the reader; closing a closed one does nothing.
 void ATOMICFILECLOSEREAD(ATOMICFILEREADER& reader);
 

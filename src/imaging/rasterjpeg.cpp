@@ -75,6 +75,10 @@ struct Decoder {
   bool FRAMESEEN = false, SCANSEEN = false;
   int64_t RESTARTINTERVAL = 0;
   int64_t SCANSTART = 0;
+  // The colour transform an Adobe segment names (0 none, 1 YCbCr), -1
+  // without one; RGB is set for three components that were never converted.
+  int64_t ADOBETRANSFORM = -1;
+  bool RGB = false;
 };
 
 bool referenceMode = false;
@@ -518,6 +522,21 @@ bool readScan(Decoder& d, const uint8_t* p, int64_t length, std::string* error) 
   return true;
 }
 
+// An Adobe segment: "Adobe", a version, two flag words and the transform
+// byte. A shorter segment or another application's is skipped as before.
+void readAdobe(Decoder& d, const uint8_t* p, int64_t length) {
+  if (length >= 12 && std::memcmp(p, "Adobe", 5) == 0) d.ADOBETRANSFORM = p[11];
+}
+
+// Three components are YCbCr unless the file says they were stored as RGB:
+// by the Adobe transform where the segment is there, else by the identifiers
+// 'R', 'G', 'B' that encoders give unconverted components.
+bool storedAsRgb(const Decoder& d) {
+  if (d.COMPONENTCOUNT != 3) return false;
+  if (d.ADOBETRANSFORM >= 0) return d.ADOBETRANSFORM == 0;
+  return d.COMPONENTS[0].IDENTIFIER == 'R' && d.COMPONENTS[1].IDENTIFIER == 'G' && d.COMPONENTS[2].IDENTIFIER == 'B';
+}
+
 bool readMarkers(Decoder& d, const uint8_t* bytes, int64_t count, std::string* error) {
   int64_t position = 2;
   while (position < count && !d.SCANSEEN) {
@@ -543,6 +562,9 @@ bool readMarkers(Decoder& d, const uint8_t* bytes, int64_t count, std::string* e
       case 0xC0:
         if (!readFrame(d, payload, payloadLength, error)) return false;
         break;
+      case 0xEE:
+        readAdobe(d, payload, payloadLength);
+        break;
       case 0xDD:
         if (payloadLength != 2) return fail(error, MESSAGE_RESTARTINTERVAL);
         d.RESTARTINTERVAL = payload[0] << 8 | payload[1];
@@ -565,6 +587,7 @@ bool readMarkers(Decoder& d, const uint8_t* bytes, int64_t count, std::string* e
     if (!d.HUFFMAN[0][c.DCTABLE].DEFINED || !d.HUFFMAN[1][c.ACTABLE].DEFINED)
       return fail(error, MESSAGE_MISSINGHUFFMAN);
   }
+  d.RGB = storedAsRgb(d);
   return true;
 }
 
@@ -627,7 +650,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
                                           index};
     }
     const RASTERJPEGCOMPONENT& luma = d.COMPONENTS[0];
-    const bool straight = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 3 && luma.H <= 2 && luma.V <= 2 &&
+    const bool straight = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 3 && !d.RGB && luma.H <= 2 && luma.V <= 2 &&
                           d.HMAX == luma.H && d.VMAX == luma.V && d.COMPONENTS[1].H == 1 && d.COMPONENTS[1].V == 1 &&
                           d.COMPONENTS[2].H == 1 && d.COMPONENTS[2].V == 1 && rasterJpegLanes() == 2 &&
                           d.SCANORDER[0] != d.SCANORDER[1] && d.SCANORDER[0] != d.SCANORDER[2] &&
@@ -683,6 +706,11 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
     if ((bandRow == bandMcuRows - 1 || my == down - 1) && !bandDone(my - bandRow, my)) return false;
   }
   return true;
+}
+
+// A pixel of components stored as RGB, which need no conversion.
+inline uint32_t rgbPixel(uint8_t red, uint8_t green, uint8_t blue) {
+  return 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
 }
 
 // The pixels' rows from the planes' bands into a pixel buffer.
@@ -745,6 +773,19 @@ struct PixelRows {
           for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = greyLiteral(luma[x]);
         else
           convertGreyRow(luma, row, d.WIDTH);
+        continue;
+      }
+      if (d.RGB) {
+        if (referenceMode) {
+          const uint8_t* red = planeRow(0, y, firstMcuRow);
+          const uint8_t* green = planeRow(1, y, firstMcuRow);
+          const uint8_t* blue = planeRow(2, y, firstMcuRow);
+          for (int64_t x = 0; x < d.WIDTH; ++x)
+            row[x] = rgbPixel(red[columns[0][size_t(x)]], green[columns[1][size_t(x)]], blue[columns[2][size_t(x)]]);
+        } else {
+          const uint8_t *red = rowOf(0, y, firstMcuRow), *green = rowOf(1, y, firstMcuRow), *blue = rowOf(2, y, firstMcuRow);
+          for (int64_t x = 0; x < d.WIDTH; ++x) row[x] = rgbPixel(red[x], green[x], blue[x]);
+        }
         continue;
       }
       if (referenceMode) {

@@ -1,13 +1,19 @@
 // The baseline JPEG decoder: baseline sequential files (SOF0, 8-bit samples,
-// Huffman coding, one interleaved scan) of one grey or three YCbCr
+// Huffman coding, one interleaved scan) of one grey or three colour
 // components, decoded into opaque 32-bit pixels with nearest-neighbour
-// chroma. Progressive, extended, lossless and arithmetic-coded files,
-// separate component scans and four-component files are refused.
+// chroma. Three components are YCbCr unless the file marks them as RGB (an
+// Adobe segment with transform 0, or, without that segment, the component
+// identifiers 'R', 'G', 'B'), which are taken as they are. Progressive,
+// extended, lossless and arithmetic-coded files, separate component scans and
+// four-component files are refused.
 //
 // The block machinery below it reads the entropy-coded data with its byte
 // stuffing and markers, matches Huffman codes a bit at a time against the
 // per-length counts, dequantises one 8 x 8 block and transforms it with
-// cosines evaluated directly. The DC predictor and the dequantised products
+// cosines evaluated directly. A sample is the transform's value plus 128
+// rounded to the nearest level (ties to even), as the standard reconstructs
+// it; a block with only its DC takes a short path that gives the same
+// samples the full transform gives it. The DC predictor and the dequantised products
 // are 64-bit and each coefficient is saturated to the signed 32-bit range, so
 // that a crafted 16-bit table cannot overflow them.
 #pragma once

@@ -38,6 +38,15 @@ uint8_t clampSample(double value) {
   return static_cast<uint8_t>(value);
 }
 
+// The sample of a block whose only coefficient is its DC: the value the full
+// transform gives such a block, whose every sum then holds the one term
+// C(0) x (C(0) x DC), so that a flat block and a textured block of the same
+// level come out alike.
+uint8_t dcOnlySample(int32_t dc) {
+  const double c0 = 0.7071067811865476;
+  return clampSample(rasterRoundEven(c0 * (c0 * double(dc)) / 4 + 128.0));
+}
+
 // cos(pi (2x + 1) u / 16) for x, u in 0..7, each by the same expression the
 // transform is defined with, so a table entry equals the direct evaluation.
 struct CosineTable {
@@ -571,7 +580,7 @@ struct LaneCosines {
   }
 };
 
-// s / 4 + 128.5, given s / 4, rounded to the nearest integer (ties to even)
+// s / 4 + 128, given s / 4, rounded to the nearest integer (ties to even)
 // and clamped, a part of a row at a time. The sums stay below 2^37
 // in magnitude (64 terms of at most 2^31 times a cosine), far inside the
 // range where adding and taking away 1.5 x 2^52 rounds, so rasterRoundEven's
@@ -581,13 +590,13 @@ template <typename Row>
 inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
   const double magic = 6755399441055744.0;
   const Row zero = Row{}, top = zero + 255.0;
-  Row rounded = ((*quarterSum + 128.5) + magic) - magic;
+  Row rounded = ((*quarterSum + 128.0) + magic) - magic;
   rounded = rounded > zero ? rounded : zero;
   *quarterSum = rounded < top ? rounded : top;
 }
 
 #if defined(__x86_64__)
-// s / 4 + 128.5, given s / 4, for a narrowing that rounds as it converts: a
+// s / 4 + 128, given s / 4, for a narrowing that rounds as it converts: a
 // conversion to whole numbers in the current rounding mode (to the nearest,
 // ties to even, as the addition of roundSamples rounds) and saturating packs
 // into bytes. A value above 256 is taken down to 256, which packs to 255 as
@@ -598,7 +607,7 @@ inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
 // forced inline: it takes the wide unit, which only the wide transform has,
 // and is inlined there.
 inline __attribute__((target("avx2"))) void capSamples(Lanes* quarterSum) {
-  *quarterSum = Lanes(_mm256_min_pd(_mm256_add_pd(__m256d(*quarterSum), _mm256_set1_pd(128.5)), _mm256_set1_pd(256.0)));
+  *quarterSum = Lanes(_mm256_min_pd(_mm256_add_pd(__m256d(*quarterSum), _mm256_set1_pd(128.0)), _mm256_set1_pd(256.0)));
 }
 #endif
 
@@ -866,8 +875,7 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
 
 void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
   if ((nonzero & ~uint64_t(1)) == 0) {
-    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
-    const uint8_t sample = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint8_t>(value);
+    const uint8_t sample = dcOnlySample(coefficients[0]);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample;
     return;
@@ -954,8 +962,7 @@ __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(cons
                                                                             EightLanes rows[8][1]) {
   if ((nonzero & ~uint64_t(1)) == 0) {
     // inverseDctMasked's DC-only sample.
-    const int64_t value = int64_t(coefficients[0]) / 8 + 128;
-    const __m512d sample = _mm512_set1_pd(double(value <= 0 ? 0 : value >= 255 ? 255 : value));
+    const __m512d sample = _mm512_set1_pd(double(dcOnlySample(coefficients[0])));
     for (int y = 0; y < 8; ++y) rows[y][0] = EightLanes(sample);
     return;
   }
@@ -1091,6 +1098,10 @@ void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
     RASTERJPEG_INVERSEDCT(coefficients, samples);
     return;
   }
+  inverseDctFormula(coefficients, samples);
+}
+
+void inverseDctFormula(const int32_t coefficients[64], uint8_t samples[64]) {
   const double pi = 3.141592653589793, c0 = 0.7071067811865476;
   double t[8][8];
   for (int v = 0; v < 8; ++v)
@@ -1103,6 +1114,6 @@ void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]) {
     for (int x = 0; x < 8; ++x) {
       double s = 0.0;
       for (int v = 0; v < 8; ++v) s += (v == 0 ? c0 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
-      samples[y * 8 + x] = clampSample(std::nearbyint(s / 4 + 128.5));
+      samples[y * 8 + x] = clampSample(std::nearbyint(s / 4 + 128));
     }
 }

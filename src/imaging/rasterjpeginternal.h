@@ -142,6 +142,9 @@ void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t
 void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
 uint32_t greyLiteral(uint8_t luma);
 void inverseDctLiteral(const int32_t coefficients[64], uint8_t samples[64]);
+// The full formula on any block, a block of a DC alone included (which the
+// decoder takes by its short path, and must give the same samples).
+void inverseDctFormula(const int32_t coefficients[64], uint8_t samples[64]);
 // On: RASTERJPEG_DECODE decodes by the literal methods alone.
 void rasterJpegUseReference(bool on);
 [[nodiscard]] bool rasterJpegReference();

@@ -470,10 +470,26 @@ TEST_F(AtomicFile, PositionedReads) {
       EXPECT_EQ(out, c.bytes);
     }
   }
+  // A part: what the file holds of it, 0 at its end, -1 on a failure.
+  struct Part { uint64_t offset; size_t size; int64_t count; const char* bytes; };
+  const Part parts[] = {
+      {0, 4, 4, "0123"}, {7, 8, 3, "789"}, {10, 1, 0, ""}, {20, 1, 0, ""}, {3, 0, 0, ""}, {UINT64_MAX - 1, 4, -1, ""},
+  };
+  for (const Part& c : parts) {
+    SCOPED_TRACE(testing::Message() << "part " << c.offset << "+" << c.size);
+    std::string out(c.size, '.');
+    ASSERT_EQ(ATOMICFILEREADPART(reader, c.offset, c.size, reinterpret_cast<uint8_t*>(out.data())), c.count);
+    EXPECT_EQ(out.substr(0, size_t(c.count < 0 ? 0 : c.count)), c.bytes);
+  }
   ATOMICFILECLOSEREAD(reader);
   EXPECT_EQ(reader.FD, -1);
   uint8_t byte = 0;
   EXPECT_FALSE(ATOMICFILEREADAT(reader, 0, 1, &byte));
+  EXPECT_EQ(ATOMICFILEREADPART(reader, 0, 1, &byte), -1);
+  ATOMICFILECLOSEREAD(reader);
+  // A file that cannot be read where it says it ends: a failure, not an end.
+  ASSERT_TRUE(ATOMICFILEOPENREAD("/proc/self/mem", reader));
+  EXPECT_EQ(ATOMICFILEREADPART(reader, 0, 1, &byte), -1);
   ATOMICFILECLOSEREAD(reader);
   // A pipe is refused at once, without waiting for a writer.
   ASSERT_EQ(::mkfifo(scratchPath("pipe").c_str(), 0600), 0);

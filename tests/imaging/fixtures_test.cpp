@@ -22,7 +22,7 @@ using namespace imagewriters;
 namespace {
 
 // djpeg's transform is not this decoder's (line-exact rounding of s / 4 +
-// 128.5 against its own integer or float DCT), and its colour conversion
+// 128 against its own integer or float DCT), and its colour conversion
 // rounds in fixed point: measured over the fixture set, grey files differ
 // by at most GREYTOLERANCE levels a sample and colour files by at most
 // COLOURTOLERANCE a channel.

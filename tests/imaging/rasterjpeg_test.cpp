@@ -23,15 +23,10 @@ namespace {
 
 RASTERJPEGENTROPYREADER readerOver(const Bytes& b) { return RASTERJPEGENTROPYREADER{b.data(), int64_t(b.size()), 0, 0, 0, 0}; }
 
-// The transform exactly as defined: every cosine evaluated where it is used.
+// The transform exactly as defined, a block of a DC alone included: every
+// cosine evaluated where it is used, each sample s / 4 + 128 rounded to the
+// nearest level.
 void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
-  bool dcOnly = true;
-  for (int i = 1; i < 64; ++i) dcOnly = dcOnly && F[i] == 0;
-  if (dcOnly) {
-    const int64_t v = int64_t(F[0]) / 8 + 128;
-    for (int i = 0; i < 64; ++i) out[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
-    return;
-  }
   const double pi = 3.141592653589793;
   double t[8][8];
   for (int v = 0; v < 8; ++v)
@@ -44,7 +39,7 @@ void literalInverseDct(const int32_t F[64], uint8_t out[64]) {
     for (int x = 0; x < 8; ++x) {
       double s = 0;
       for (int v = 0; v < 8; ++v) s += (v == 0 ? 0.7071067811865476 : 1.0) * t[v][x] * std::cos(pi * (2 * y + 1) * v / 16);
-      const double r = std::nearbyint(s / 4 + 128.5);
+      const double r = std::nearbyint(s / 4 + 128);
       out[y * 8 + x] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
     }
 }
@@ -174,14 +169,51 @@ TEST(RasterJpegBlock, InverseTransformPaths) {
     int32_t dc;
     uint8_t sample;
   };
-  const Case cases[] = {{4, 128}, {-1100, 0}, {1100, 255}, {0, 128}, {-7, 128}, {-8, 127}};
+  // DC / 8 + 128 to the nearest level: 5 / 8 is nearer 1 than 0, -7 / 8
+  // nearer -1; at a half (DC 4, 12, -4) the level is the even one.
+  const Case cases[] = {{4, 128},   {12, 130},  {-4, 128},    {5, 129},   {-5, 127},  {-7, 127}, {-8, 127},
+                        {0, 128},   {1011, 254}, {1016, 255}, {-1100, 0}, {1100, 255}, {-1020, 0}, {-1019, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dc);
     int32_t F[64] = {};
     F[0] = c.dc;
-    uint8_t out[64];
+    uint8_t out[64], full[64];
     RASTERJPEG_INVERSEDCT(F, out);
-    for (uint8_t s : out) EXPECT_EQ(s, c.sample);
+    inverseDctFormula(F, full);
+    for (int i = 0; i < 64; ++i) {
+      EXPECT_EQ(out[i], c.sample);
+      EXPECT_EQ(full[i], c.sample);
+    }
+  }
+  // Every DC a 16-bit table can give a block, and the extremes: the short
+  // path gives what the full transform gives the same block, in every lane.
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int64_t dc = -70000; dc <= 70000; dc += dc > -2100 && dc < 2100 ? 1 : 97) {
+      int32_t F[64] = {};
+      F[0] = int32_t(dc);
+      uint8_t out[64], full[64];
+      RASTERJPEG_INVERSEDCT(F, out);
+      inverseDctFormula(F, full);
+      ASSERT_EQ(out[0], full[0]) << "DC " << dc << " lanes " << level;
+    }
+  }
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  // A textured block of the same level as a flat one: a faint first
+  // harmonic (at most 0.18 of a level either way) leaves every sample at the
+  // flat block's level, where half a level added before rounding would lift
+  // half of them by one.
+  for (const int32_t dc : {80, -80, 0, 400}) {
+    SCOPED_TRACE(dc);
+    int32_t flat[64] = {}, textured[64] = {};
+    flat[0] = textured[0] = dc;
+    textured[1] = 1;
+    textured[8] = -1;
+    uint8_t a[64], b[64];
+    RASTERJPEG_INVERSEDCT(flat, a);
+    RASTERJPEG_INVERSEDCT(textured, b);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(b[i], a[i]) << "sample " << i;
+    EXPECT_EQ(a[0], 128 + dc / 8);
   }
   // A block with a single AC coefficient, with and without a DC value, takes
   // the full transform, not the DC-only shortcut.
@@ -197,11 +229,6 @@ TEST(RasterJpegBlock, InverseTransformPaths) {
       for (int i = 0; i < 64; ++i) ASSERT_EQ(out[i], literal[i]) << "sample " << i;
     }
   }
-  // The full formula on a block that is DC-only in value gives 129 for DC 4:
-  // the short path's truncation and the 128.5 rounding differ by one.
-  const double pi = 3.141592653589793;
-  double s = 0.7071067811865476 * (0.7071067811865476 * 4 * std::cos(pi * 1 * 0 / 16)) * std::cos(pi * 1 * 0 / 16);
-  EXPECT_EQ(std::nearbyint(s / 4 + 128.5), 129);
 }
 
 TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
@@ -578,6 +605,71 @@ TEST(RasterJpeg, ChromaSubsampling) {
   RASTERIMAGE_SETPLATFORM(RASTERPLATFORM{});
   EXPECT_EQ(pixelsOf(image, PADDEDEXTRA), p);
   RASTERIMAGE_DESTROY(image);
+}
+
+// Three components the file marks as stored unconverted: by an Adobe
+// segment with transform 0 (which rules where it is there) or by the
+// identifiers 'R', 'G', 'B'. A 16 x 16 picture of red 200, green 30, blue 90
+// (YCbCr of those samples would be another colour), in both modes and every
+// level; the first component sampled 2 x 2 takes the others widened.
+TEST(RasterJpeg, ComponentsStoredAsRgbAreTakenAsTheyAre) {
+  struct Case {
+    const char* what;
+    int ids[3];
+    Bytes segment;  // after the start of image
+    int h;          // the first component's sampling, both ways
+    bool rgb;
+  };
+  const auto adobe = [](uint8_t transform, uint16_t length) {
+    Bytes b{0xFF, 0xEE, uint8_t(length >> 8), uint8_t(length), 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, transform};
+    b.resize(size_t(length) + 2);
+    return b;
+  };
+  const Bytes jfif{0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+  const Case cases[] = {
+      {"identifiers R, G, B", {'R', 'G', 'B'}, {}, 1, true},
+      {"Adobe transform 0", {1, 2, 3}, adobe(0, 14), 1, true},
+      {"Adobe transform 0 and R, G, B", {'R', 'G', 'B'}, adobe(0, 14), 1, true},
+      {"R, G, B with red sampled 2 x 2", {'R', 'G', 'B'}, {}, 2, true},
+      {"Adobe transform 0 with red sampled 2 x 2", {1, 2, 3}, adobe(0, 14), 2, true},
+      {"Adobe transform 1 rules over R, G, B", {'R', 'G', 'B'}, adobe(1, 14), 1, false},
+      {"a short Adobe segment names no transform", {1, 2, 3}, adobe(0, 13), 1, false},
+      {"plain identifiers", {1, 2, 3}, {}, 1, false},
+      {"JFIF", {1, 2, 3}, jfif, 2, false},
+      {"identifiers in another order", {'B', 'G', 'R'}, {}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JpegHeader j = defaultJpeg();
+    j.width = j.height = 16;
+    j.components = {{c.ids[0], c.h, c.h, 0, 0, 0}, {c.ids[1], 1, 1, 0, 0, 0}, {c.ids[2], 1, 1, 0, 0, 0}};
+    const int mcus = c.h == 2 ? 1 : 4, perMcu = c.h * c.h + 2;
+    std::vector<std::vector<int32_t>> blocks;
+    for (int m = 0; m < mcus; ++m) {
+      for (int k = 0; k < c.h * c.h; ++k) blocks.push_back(dcBlock(8 * (200 - 128)));
+      blocks.push_back(dcBlock(8 * (30 - 128)));
+      blocks.push_back(dcBlock(8 * (90 - 128)));
+    }
+    Bytes file = jpegFile(j, blocks, perMcu);
+    file.insert(file.begin() + 2, c.segment.begin(), c.segment.end());
+    const uint32_t expected = c.rgb ? 0xFFC81E5Au : colourLiteral(200, 30, 90);
+    ASSERT_NE(colourLiteral(200, 30, 90), 0xFFC81E5Au);
+    for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+      ASSERT_TRUE(rasterJpegUseLanes(level));
+      for (bool reference : {false, true}) {
+        SCOPED_TRACE(level * 2 + reference);
+        rasterJpegUseReference(reference);
+        RASTERIMAGE* image = nullptr;
+        std::string error;
+        const bool decoded = decodeJpeg(file, &image, &error);
+        rasterJpegUseReference(false);
+        ASSERT_TRUE(decoded) << error;
+        for (uint32_t pixel : pixelsOf(image)) ASSERT_EQ(pixel, expected);
+        RASTERIMAGE_DESTROY(image);
+      }
+    }
+  }
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 TEST(RasterJpeg, RestartMarkers) {

@@ -12,6 +12,7 @@
 #include "gui/viewers/htmlpaths.h"
 #include "gui/viewers/htmltags.h"
 #include "gui/viewers/htmltext.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -46,6 +47,104 @@ void dropContext(HTMLVIEWDATA* d) {
   HTMLVIEWLOADCONTEXT* c = d->LOADCONTEXT;
   d->LOADCONTEXT = nullptr;
   HTMLVIEW_DESTROYLOADCONTEXT(c);
+}
+
+constexpr std::string_view LINKTAG = "<link";
+
+// A step's budget in milliseconds as the parse driver takes it.
+int64_t stepBudget(int64_t budgetms) { return budgetms < 1 ? 1 : budgetms > 100 ? 100 : budgetms; }
+
+// The next "<link" from `from` on, in any case, or npos: found from one "<"
+// to the next rather than in a lowered copy of the whole document, whose
+// making takes most of a frame's budget for a document of 2 MiB.
+size_t findLinkTag(std::string_view html, size_t from) {
+  for (size_t k = html.find('<', from); k != std::string_view::npos; k = html.find('<', k + 1)) {
+    if (html.size() - k < LINKTAG.size()) break;
+    size_t same = 1;
+    while (same < LINKTAG.size() && VDASCIILOWER(html[k + same]) == LINKTAG[same]) ++same;
+    if (same == LINKTAG.size()) return k;
+  }
+  return std::string_view::npos;
+}
+
+// The failure of the bounded reader in the loader's own words.
+std::string fileError(ATOMICFILEREADFAILURE failure, std::string_view path) {
+  switch (failure) {
+    case ATOMICFILEREADFAILURE::SIZE: return FILELIMIT;
+    case ATOMICFILEREADFAILURE::READ: return READFAILED + std::string(path);
+    default: return CANNOTOPEN + std::string(path);
+  }
+}
+
+// A document file opened for reading in pieces: false with the message when
+// it cannot be opened or is over the limit, with nothing left open.
+bool openDocumentFile(std::string_view path, ATOMICFILEREADER* file, std::string* error) {
+  ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
+  if (!ATOMICFILEOPENREAD(path, *file, nullptr, &failure)) {
+    *error = fileError(failure, path);
+    return false;
+  }
+  if (file->SIZE > static_cast<uint64_t>(HTMLVIEW_MAXSOURCE)) {
+    ATOMICFILECLOSEREAD(*file);
+    *error = FILELIMIT;
+    return false;
+  }
+  return true;
+}
+
+// The viewer takes a begun load: the shown document stays until the commit.
+void startLoad(HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT* c) {
+  d->LOADCONTEXT = c;
+  d->LOADERROR.clear();
+  d->LASTERROR.clear();
+  d->LOADSTATE = HTMLVIEW_LOADING;
+  d->LOADPROGRESS = 0;
+}
+
+// Pieces of the file into the new document's source, at least one a step,
+// until half the step's budget is spent (a piece from the disk's cache takes
+// microseconds, one from the disk itself far longer) or the file is all in;
+// then one read past its end makes sure it did not grow. False when a piece
+// cannot be read, the file ended early or went on.
+bool readFilePieces(HTMLVIEWLOADCONTEXT* c, int64_t budgetms) {
+  const double start = BACKEND_CLOCK();
+  std::string& text = c->DOCUMENT->SOURCE;
+  const auto size = static_cast<int64_t>(text.size());
+  for (bool first = true; c->FILEREAD < size; first = false) {
+    if (!first && HTMLVIEW_PARSEELAPSEDSECONDS(start) * 1000.0 >= static_cast<double>(stepBudget(budgetms)) / 2)
+      return true;
+    const int64_t left = size - c->FILEREAD;
+    const int64_t piece = left < HTMLVIEW_FILEPIECEBYTES ? left : HTMLVIEW_FILEPIECEBYTES;
+    const int64_t got = ATOMICFILEREADPART(c->FILE, static_cast<uint64_t>(c->FILEREAD), static_cast<size_t>(piece),
+                                           reinterpret_cast<uint8_t*>(text.data() + c->FILEREAD));
+    if (got <= 0) return false;
+    c->FILEREAD += got;
+  }
+  uint8_t beyond = 0;
+  if (ATOMICFILEREADPART(c->FILE, static_cast<uint64_t>(size), 1, &beyond) != 0) return false;
+  ATOMICFILECLOSEREAD(c->FILE);
+  c->READING = 0;
+  return true;
+}
+
+// A step of a file load before its parse: pieces of the file, or, once it is
+// all in, its stylesheets joined against its folder and the parse set up at
+// the width of this step. The load state after it.
+int64_t continueFileLoad(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT* c, int64_t budgetms) {
+  if (c->READING) {
+    if (readFilePieces(c, budgetms)) return HTMLVIEW_LOADING;
+    const std::string message = READFAILED + c->PATH;
+    dropContext(d);
+    HTMLVIEW_SETLOADFAILURE(d, message);
+    return HTMLVIEW_LOADFAILED;
+  }
+  HTMLVIEWDATA* n = c->DOCUMENT;
+  HTMLVIEW_PARSESTYLESHEET(n, HTMLVIEW_LOADLINKEDSTYLESHEETS(d, n->SOURCE, n->BASEPATH));
+  const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
+  c->LAYOUTWIDTH = n->LAYOUTWIDTH = width;
+  HTMLVIEW_INITIALIZEPARSECONTEXT(c->PARSE, n, width);
+  c->JOINING = 0;
+  return HTMLVIEW_LOADING;
 }
 
 // A file is read, its stylesheets joined against its folder; false with the
@@ -155,15 +254,30 @@ bool HTMLVIEW_BEGINSETHTMLATPATH(WIDGET_STRUCT_* w, std::string_view html, std::
 bool HTMLVIEW_BEGINLOADFILE(WIDGET_STRUCT_* w, std::string_view path) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
-  std::string text, base, stylesheet, error;
-  if (!HTMLVIEW_READFILETEXT(path, &text, &error)) {
-    HTMLVIEW_CANCELLOAD(w);
+  ATOMICFILEREADER file;
+  std::string error;
+  const bool opened = openDocumentFile(path, &file, &error);
+  HTMLVIEW_CANCELLOAD(w);
+  if (!opened) {
     failAtStart(d, error);
     return false;
   }
-  base = HTMLVIEW_PATHDIRECTORY(path);
-  stylesheet = HTMLVIEW_LOADLINKEDSTYLESHEETS(d, text, base);
-  return HTMLVIEW_BEGINDOCUMENT(w, text, base, stylesheet);
+  // The stylesheets wait for the file; the parse, for both.
+  HTMLVIEWLOADCONTEXT* c =
+      HTMLVIEW_CREATELOADCONTEXT(d, "", HTMLVIEW_PATHDIRECTORY(path), "", HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
+  if (!c) {
+    ATOMICFILECLOSEREAD(file);
+    failAtStart(d, NOCONTEXT);
+    return false;
+  }
+  c->DOCUMENT->SOURCE.resize(static_cast<size_t>(file.SIZE));
+  c->FILE = file;
+  c->PATH.assign(path);
+  c->FILEREAD = 0;
+  c->READING = -1;
+  c->JOINING = -1;
+  startLoad(d, c);
+  return true;
 }
 
 bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::string_view base,
@@ -181,11 +295,7 @@ bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::strin
     failAtStart(d, NOCONTEXT);
     return false;
   }
-  d->LOADCONTEXT = c;
-  d->LOADERROR.clear();
-  d->LASTERROR.clear();
-  d->LOADSTATE = HTMLVIEW_LOADING;
-  d->LOADPROGRESS = 0;
+  startLoad(d, c);
   return true;
 }
 
@@ -222,6 +332,7 @@ HTMLVIEWLOADCONTEXT* HTMLVIEW_CREATELOADCONTEXT(const HTMLVIEWDATA* viewer, std:
 
 void HTMLVIEW_DESTROYLOADCONTEXT(HTMLVIEWLOADCONTEXT* c) {
   if (!c) return;
+  ATOMICFILECLOSEREAD(c->FILE);
   htmlFreeRecord(c->DOCUMENT);
   c->~HTMLVIEWLOADCONTEXT();
   GUI_RELEASE(c);
@@ -231,9 +342,12 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return HTMLVIEW_LOADFAILED;
   if (d->LOADSTATE != HTMLVIEW_LOADING || !d->LOADCONTEXT) return d->LOADSTATE;
+  if (d->LOADCONTEXT->READING || d->LOADCONTEXT->JOINING) return continueFileLoad(w, d, d->LOADCONTEXT, budgetms);
   const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
   if (width != d->LOADCONTEXT->LAYOUTWIDTH && !HTMLVIEW_RESTARTLOADFORWIDTH(w, width)) return d->LOADSTATE;
   HTMLVIEWLOADCONTEXT* c = d->LOADCONTEXT;
+  const bool parsed = c->PARSE.DONE != 0;
+  const double start = BACKEND_CLOCK();
   const bool done = HTMLVIEW_PARSECONTEXTSTEP(c->PARSE, budgetms);
   const int64_t length = static_cast<int64_t>(c->DOCUMENT->SOURCE.size());
   if (length > 0) {
@@ -247,6 +361,11 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
     HTMLVIEW_SETLOADFAILURE(d, message);
     return HTMLVIEW_LOADFAILED;
   }
+  // The commit frees the shown document's items and takes the new ones: a
+  // step whose parse spent half its budget leaves it to the next step, whose
+  // parse answers at once that it is done.
+  if (!parsed && HTMLVIEW_PARSEELAPSEDSECONDS(start) * 1000.0 >= static_cast<double>(stepBudget(budgetms)) / 2)
+    return HTMLVIEW_LOADING;
   HTMLVIEW_COMMITLOAD(w, c);
   return HTMLVIEW_LOADED;
 }
@@ -254,6 +373,12 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
 bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d || !d->LOADCONTEXT || !d->LOADCONTEXT->DOCUMENT) return false;
+  if (d->LOADCONTEXT->READING || d->LOADCONTEXT->JOINING) {
+    // No parse has begun: it begins at the width of its own step.
+    d->LOADCONTEXT->LAYOUTWIDTH = width;
+    d->LOADPROGRESS = 0;
+    return true;
+  }
   const HTMLVIEWDATA* old = d->LOADCONTEXT->DOCUMENT;
   HTMLVIEWLOADCONTEXT* c = HTMLVIEW_CREATELOADCONTEXT(d, old->SOURCE, old->BASEPATH, old->STYLESHEET, width);
   d->LOADPROGRESS = 0;
@@ -345,11 +470,7 @@ bool HTMLVIEW_READFILETEXT(std::string_view path, std::string* text, std::string
   std::vector<uint8_t> bytes;
   ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
   if (!ATOMICFILEREAD(path, static_cast<size_t>(HTMLVIEW_MAXSOURCE), bytes, nullptr, &failure)) {
-    switch (failure) {
-      case ATOMICFILEREADFAILURE::SIZE: *error = FILELIMIT; break;
-      case ATOMICFILEREADFAILURE::READ: *error = READFAILED + std::string(path); break;
-      default: *error = CANNOTOPEN + std::string(path); break;
-    }
+    *error = fileError(failure, path);
     return false;
   }
   text->assign(bytes.begin(), bytes.end());
@@ -379,14 +500,12 @@ bool HTMLVIEW_READRESOURCETEXT(const HTMLVIEWDATA* d, std::string_view path, std
 std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_view html, std::string_view base) {
   std::string joined;
   if (!d) return joined;
-  const std::string lower = htmlLowered(html);
-  constexpr std::string_view LINK = "<link";
   size_t from = 0;
-  while (from < lower.size()) {
-    const size_t k = lower.find(LINK, from);
+  while (from < html.size()) {
+    const size_t k = findLinkTag(html, from);
     if (k == std::string::npos) break;
-    const size_t after = k + LINK.size();
-    if (after < lower.size() && !HTMLVIEW_ISWHITESPACE(lower[after]) && lower[after] != '/' && lower[after] != '>') {
+    const size_t after = k + LINKTAG.size();
+    if (after < html.size() && !HTMLVIEW_ISWHITESPACE(html[after]) && html[after] != '/' && html[after] != '>') {
       from = after;
       continue;
     }

@@ -3,13 +3,19 @@
 // (a separate document record built in time slices while the old document
 // stays on screen, and moved into the viewer at the commit). Sources are a
 // string, a file, and the application's resource handler for the linked
-// stylesheets, which are read whole at the begin.
+// stylesheets. A string's stylesheets are read whole at the begin; a file
+// begun incrementally is only opened there (a file that cannot be opened or
+// is too large fails at once), then read a piece at a time in the load's
+// steps, each within the step's budget, and its stylesheets are joined in the
+// step after its last piece, before the parse begins: no step, the begin
+// included, reads the whole document.
 //
 // Limits: documents, files and handler texts of at most 2,097,152 bytes; the
 // joined stylesheets of at most 65,536 bytes, line feeds between sheets
 // included (a sheet that does not fit is dropped whole, silently). Files are
-// read through the bounded whole-file reader, so a path naming a pipe or a
-// device is refused without waiting.
+// read through the bounded reader, so a path naming a pipe or a device is
+// refused without waiting, and a file that grows or shrinks while it is read
+// fails as a failed read.
 //
 // Load states: 0 idle, 1 loading, 2 loaded, -1 failed (the message in both
 // LOADERROR and LASTERROR), -2 cancelled. A failed incremental load leaves the
@@ -20,16 +26,27 @@
 #include <string>
 #include <string_view>
 
+#include "common/atomicfile.h"
 #include "gui/viewers/htmlparse.h"
 
 constexpr int64_t HTMLVIEW_LOADIDLE = 0, HTMLVIEW_LOADING = 1, HTMLVIEW_LOADED = 2, HTMLVIEW_LOADFAILED = -1,
                   HTMLVIEW_LOADCANCELLED = -2;
 constexpr int64_t HTMLVIEW_FRAMEBUDGETMS = 4;
 
+constexpr int64_t HTMLVIEW_FILEPIECEBYTES = 65536;
+
 struct HTMLVIEWLOADCONTEXT {
   HTMLVIEWDATA* DOCUMENT;  // owned: the new document, never shown
   HTMLVIEWPARSECONTEXT PARSE;
   int64_t LAYOUTWIDTH;
+  // A file load: the file, open while pieces of it remain, read into the new
+  // document's source; its stylesheets are joined once it is all in, and the
+  // parse starts after that, at the width of that step.
+  ATOMICFILEREADER FILE;
+  std::string PATH;
+  int64_t FILEREAD;  // bytes of the file in the source so far
+  int64_t READING;   // -1 while pieces of the file remain
+  int64_t JOINING;   // -1 until the file's stylesheets are joined
 };
 
 [[nodiscard]] bool HTMLVIEW_REFLOW(WIDGET_STRUCT_* w);

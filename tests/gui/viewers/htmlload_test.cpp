@@ -4,7 +4,9 @@
 // over any order of begin, cancel, restart, commit and destroy. Every test
 // runs on the fixture's fake clock.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -54,12 +56,30 @@ int64_t listLength(const HTMLVIEWDATA* d) {
   return n;
 }
 
+// The file descriptors this process holds: a file load must close its file
+// on every way out.
+int64_t openDescriptors() {
+  int64_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// A document of at least `bytes` bytes that links site.css.
+std::string linkedPage(size_t bytes) {
+  std::string s = "<link rel=stylesheet href=site.css><title>T</title>";
+  for (int64_t i = 0; s.size() < bytes; ++i) s += "<p>para " + std::to_string(i) + " with a few words</p>\n";
+  return s;
+}
+
 using HtmlLoad = HtmlViewTest;
 
 TEST_F(HtmlLoad, EveryStateAndEveryMessage) {
   const std::string missing = path("missing.html");
   const std::string big = path("big.html");
   ASSERT_EQ(truncate(write("big.html", "").c_str(), HTMLVIEW_MAXSOURCE + 1), 0);
+  const std::string page = path("page.html"), empty = write("empty.html", "");
+  const std::string text = paragraphs(2000);
+  const std::string readfailed = "failed while reading HTML file: " + page;
   struct Case {
     const char* what;
     std::function<void()> act;
@@ -97,6 +117,38 @@ TEST_F(HtmlLoad, EveryStateAndEveryMessage) {
        "cannot open HTML file: " + folder.string()},
       {"a file over 2 MiB", [&] { EXPECT_FALSE(HTMLVIEW_LOADFILE(view, big)); }, -1, 0,
        "HTML file exceeds the 2 MiB safety limit"},
+      {"a missing file, begun", [&] { EXPECT_FALSE(HTMLVIEW_BEGINLOADFILE(view, missing)); }, -1, 0,
+       "cannot open HTML file: " + missing},
+      {"a file over 2 MiB, begun", [&] { EXPECT_FALSE(HTMLVIEW_BEGINLOADFILE(view, big)); }, -1, 0,
+       "HTML file exceeds the 2 MiB safety limit"},
+      {"an empty file, begun",
+       [&] {
+         ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, empty));
+         finishLoad();
+       },
+       2, 100, ""},
+      {"a file that fails while read, begun",
+       [this] {
+         ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, "/proc/self/mem"));
+         EXPECT_EQ(finishLoad(), 1);
+       },
+       -1, 0, "failed while reading HTML file: /proc/self/mem"},
+      {"a file cut short after its begin",
+       [&] {
+         write("page.html", text);
+         ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, page));
+         ASSERT_EQ(truncate(page.c_str(), 1000), 0);
+         finishLoad();
+       },
+       -1, 0, readfailed},
+      {"a file grown after its begin",
+       [&] {
+         write("page.html", text);
+         ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, page));
+         std::ofstream(page, std::ios::app) << "<p>more";
+         finishLoad();
+       },
+       -1, 0, readfailed},
       // The process's own memory file is regular but cannot be read at 0.
       {"a file that fails while read", [this] { EXPECT_FALSE(HTMLVIEW_LOADFILE(view, "/proc/self/mem")); },
        -1, 0, "failed while reading HTML file: /proc/self/mem"},
@@ -104,6 +156,15 @@ TEST_F(HtmlLoad, EveryStateAndEveryMessage) {
        [this] {
          GUIFAILGUARD guard(0);
          EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(view, "<p>a"));
+       },
+       -1, 0, "could not allocate the HTML loading context"},
+      {"no room for a file's loading context",
+       [&] {
+         write("page.html", text);
+         const int64_t descriptors = openDescriptors();
+         GUIFAILGUARD guard(0);
+         EXPECT_FALSE(HTMLVIEW_BEGINLOADFILE(view, page));
+         EXPECT_EQ(openDescriptors(), descriptors);
        },
        -1, 0, "could not allocate the HTML loading context"},
       {"no room to restart after a resize",
@@ -200,6 +261,104 @@ TEST_F(HtmlLoad, AnEmptyDocumentIsOnePixelHighAndLoaded) {
   EXPECT_TRUE(HTMLVIEW_READFILETEXT(write("empty.html", ""), &text, &error));
   EXPECT_EQ(text, "");
   EXPECT_EQ(error, "");
+}
+
+// A begun file is opened by the begin and read a piece a step (here a clock
+// reading takes 3 ms, so that each step's budget holds one piece); its
+// stylesheets are joined in the step after its last piece, and the parse
+// starts after that at the width of that step. The shown document stays
+// until the commit, the result is what the synchronous load of the file lays
+// out, and the file is closed at the end.
+TEST_F(HtmlLoad, ABegunFileIsReadAPieceAStep) {
+  write("site.css", "p{color:#00ff00}");
+  const std::string text = linkedPage(3 * HTMLVIEW_FILEPIECEBYTES + 100);
+  const std::string page = write("page.html", text);
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>old"));
+  const int64_t descriptors = openDescriptors();
+  FAKECLOCK::STEP = 0.003;
+  ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, page));
+  const HTMLVIEWLOADCONTEXT* c = data()->LOADCONTEXT;
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->FILEREAD, 0);
+  EXPECT_EQ(openDescriptors(), descriptors + 1);
+  for (int64_t piece = 1; piece <= 4; ++piece) {
+    SCOPED_TRACE(piece);
+    if (piece == 3) view->WIDTH = 250;  // no restart: the parse has not begun
+    EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), 1);
+    ASSERT_EQ(data()->LOADCONTEXT, c);
+    EXPECT_EQ(c->FILEREAD, std::min<int64_t>(piece * HTMLVIEW_FILEPIECEBYTES, int64_t(text.size())));
+    EXPECT_EQ(c->READING, piece < 4 ? -1 : 0);
+    EXPECT_EQ(c->JOINING, -1);
+    EXPECT_EQ(c->DOCUMENT->STYLESHEET, "");
+    EXPECT_EQ(HTMLVIEW_GETLOADPROGRESS(view), 0);
+    EXPECT_EQ(texts(), std::vector<std::string>{"old"});
+  }
+  EXPECT_EQ(openDescriptors(), descriptors);
+  EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), 1);
+  EXPECT_EQ(c->JOINING, 0);
+  EXPECT_EQ(c->DOCUMENT->STYLESHEET, "p{color:#00ff00}");
+  EXPECT_EQ(c->LAYOUTWIDTH, 250 - 2 * 8 - 17);
+  EXPECT_EQ(texts(), std::vector<std::string>{"old"});
+  FAKECLOCK::STEP = HTMLVIEWTESTCLOCKSTEP;
+  finishLoad();
+  ASSERT_EQ(HTMLVIEW_GETLOADSTATE(view), 2) << HTMLVIEW_GETLOADERROR(view);
+  EXPECT_EQ(data()->SOURCE, text);
+  EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+  EXPECT_EQ(HTMLVIEW_GETTITLE(view), "T");
+  EXPECT_EQ(HTMLVIEW_GETBASEPATH(view), folder.string());
+  EXPECT_EQ(data()->LAYOUTWIDTH, 250 - 2 * 8 - 17);
+  const std::string sliced = itemDump(data());
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, page));
+  EXPECT_EQ(itemDump(data()), sliced);
+
+  // A cancel, a new begin or a synchronous load while pieces remain closes the file.
+  const std::vector<std::function<void()>> stops = {
+      [this] { HTMLVIEW_CANCELLOAD(view); },
+      [this] { ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>new")); },
+      [this] { ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>new")); },
+      [this] { HTMLVIEW_CLEAR(view); },
+  };
+  for (size_t i = 0; i < stops.size(); ++i) {
+    SCOPED_TRACE(i);
+    FAKECLOCK::STEP = 0.003;
+    ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, page));
+    EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), 1);
+    ASSERT_EQ(openDescriptors(), descriptors + 1);
+    stops[i]();
+    EXPECT_EQ(openDescriptors(), descriptors);
+  }
+}
+
+// The step that finishes a parse after spending half its budget leaves the
+// commit, which frees the old items and takes the new, to the next step;
+// one that finished early commits at once.
+TEST_F(HtmlLoad, TheCommitWaitsForAStepWithRoomForIt) {
+  struct Case {
+    double clock;
+    bool waits;
+  };
+  for (const Case c : {Case{0.003, true}, Case{HTMLVIEWTESTCLOCKSTEP, false}}) {
+    SCOPED_TRACE(c.clock);
+    ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>old"));
+    FAKECLOCK::STEP = c.clock;
+    ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<title>New</title><p>a<p>b"));
+    int64_t steps = 0, state = 1;
+    while (!data()->LOADCONTEXT->PARSE.DONE && steps < 1000) {
+      state = HTMLVIEW_UPDATELOAD(view, 4);
+      ++steps;
+      if (state != 1) break;
+    }
+    if (c.waits) {
+      EXPECT_EQ(state, 1);
+      EXPECT_EQ(texts(), std::vector<std::string>{"old"});
+      EXPECT_EQ(HTMLVIEW_UPDATELOAD(view, 4), 2);
+    } else {
+      EXPECT_EQ(state, 2);
+      EXPECT_EQ(steps, 1);
+    }
+    EXPECT_EQ(HTMLVIEW_GETTITLE(view), "New");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
+  }
 }
 
 TEST_F(HtmlLoad, ACancelledBeginLeavesTheOldDocument) {
@@ -417,6 +576,9 @@ TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
   const int64_t baseline = GUI_LIVEBLOCKS();
   const std::string small = "<title>s</title><a name=a></a><p>small <img src=none.png alt=pic> words</p>";
   const std::string large = paragraphs(1500);
+  const std::string file = write("page.html", linkedPage(3 * HTMLVIEW_FILEPIECEBYTES));
+  write("site.css", "p{color:#00ff00}");
+  const int64_t descriptors = openDescriptors();
   for (int sequence = 0; sequence < 60; ++sequence) {
     SCOPED_TRACE(sequence);
     WIDGET_STRUCT_* w = HTMLVIEW_CREATE("v", 0, 0, 300, 200);
@@ -424,7 +586,12 @@ TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
     const int length = 1 + static_cast<int>(random() % 14);
     for (int op = 0; op < length; ++op) {
       switch (random() % 8) {
-        case 0: (void)HTMLVIEW_BEGINSETHTML(w, random() % 2 ? small : large); break;
+        case 0:
+          if (random() % 3 == 0)
+            (void)HTMLVIEW_BEGINLOADFILE(w, file);
+          else
+            (void)HTMLVIEW_BEGINSETHTML(w, random() % 2 ? small : large);
+          break;
         case 1: HTMLVIEW_UPDATELOAD(w, 4); break;
         case 2: w->WIDTH = 150 + static_cast<int64_t>(random() % 300); break;
         case 3: HTMLVIEW_CANCELLOAD(w); break;
@@ -444,6 +611,7 @@ TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
     }
     STANDARDWIDGETS_DISPOSE(w);
     EXPECT_EQ(GUI_LIVEBLOCKS(), baseline);
+    EXPECT_EQ(openDescriptors(), descriptors);
   }
 }
 

@@ -3,9 +3,10 @@
 // line), the Debian Reference with its own stylesheet (a rule with a
 // combinator centres nothing), the pilcrow of a Sphinx heading's permalink,
 // and small documents for the rest: unquoted paths, named references,
-// anchors on table cells and empty elements. The Debian pages come from the
-// packages tools/install-deps.sh installs; a test whose page is missing
-// says so and is skipped.
+// anchors on table cells and empty elements; the print rules of the Node.js
+// API pages' style sheet. The Debian pages come from the packages
+// tools/install-deps.sh installs, the Node.js ones from the nodejs package;
+// a test whose page is missing says so and is skipped.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* POLICYCONTROLFIELDS = "/usr/share/doc/debian-policy/policy.html/ch-controlfields.html";
 constexpr const char* REFERENCECHAPTER = "/usr/share/debian-reference/ch01.en.html";
+constexpr const char* NODEURL = "/usr/share/doc/nodejs/api/url.html";
 
 // The text of every line of the document: items joined by their Y, in order.
 std::map<int64_t, std::string> realFaultLines(const HTMLVIEWDATA* d) {
@@ -84,6 +86,29 @@ TEST_F(HtmlRealFaults, ACombinatorRuleCentresNothing) {
   const auto atleft = std::count_if(firstx.begin(), firstx.end(), [](const auto& line) { return line.second <= 100; });
   EXPECT_GT(all, 100);
   EXPECT_GT(atleft * 10, all * 9);
+}
+
+// The Node.js style sheet ends with a print block that hides the side
+// column and shrinks the headings: none of its rules is the screen's.
+TEST_F(HtmlRealFaults, ThePrintBlockOfARealSheetStaysOffScreen) {
+  if (!std::filesystem::exists(NODEURL)) GTEST_SKIP() << NODEURL << " is missing (the nodejs package)";
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, NODEURL)) << HTMLVIEW_GETLOADERROR(view);
+  ASSERT_GT(data()->CSSRULECOUNT, 0);
+  // What the print block gives these selectors; the screen's rules for
+  // them say otherwise.
+  const std::map<std::string, std::string> printonly = {
+      {"#column2.interior", "display: none"}, {"html", "font-size: .75em"}, {"h1", "font-size: 2rem"}};
+  int64_t sidecolumn = 0;
+  for (int64_t r = 0; r < data()->CSSRULECOUNT; ++r) {
+    const HTMLVIEWCSSRULE& rule = data()->CSSRULES[r];
+    SCOPED_TRACE(rule.SELECTOR);
+    if (rule.SELECTOR == "#column2.interior") ++sidecolumn;
+    const auto print = printonly.find(rule.SELECTOR);
+    if (print != printonly.end()) {
+      EXPECT_EQ(rule.DECLARATIONS.find(print->second), std::string::npos);
+    }
+  }
+  EXPECT_EQ(sidecolumn, 1);
 }
 
 TEST_F(HtmlRealFaults, UnquotedPathsKeepTheirSlashes) {

@@ -61,8 +61,9 @@ std::vector<std::string> words(const std::string& text) {
 // pieces of a word that do not fit together (a word broken in a narrow cell,
 // or glued to the next element at a line's end) reads as a space, and em,
 // cite and adjacent links get a space before them.
-// Runs of "?" as one: the display-safe conversion joins them within one text
-// run, and the viewer converts each run between two tags on its own.
+// Runs of "?" as one: the display-safe conversion joins the stand-ins of
+// characters without a plain form within one text run, and the viewer
+// converts each run between two tags on its own.
 std::string oneQuestionMark(const std::string& w) {
   std::string out;
   for (char c : w)

@@ -15,6 +15,7 @@ set(VARDANE_LONG_TESTS
   platform    TextFast.EveryFaceOnEveryPageMatches 24
   imaging     RasterJpeg.ColourConversionEqualsTheFormulaOnEveryTriple 20
   multiplayer MultiProcess.AHundredTurnsWithCpuSlotsEndInStep 20
+  guiextra    HtmlDebianPages.NodeApiPagesDrawNoWordOverAnother 20
   program     Program.PlaysItsMatchAndReportsIt 16
   rules       ExecutorProperty.RandomCommandsKeepTheRules 16
   ships       SessionPlay.AcceptedStatesTakeTheirNextCommand 15

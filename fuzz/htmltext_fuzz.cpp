@@ -1,7 +1,11 @@
 // The HTML character layer over arbitrary bytes: references decoded, then
 // made display-safe, give only the bytes 9, 10, 13 and 32..126, and the
-// conversion changes nothing the second time; the same holds for the raw
-// bytes, and collapsing white space leaves no run of it and none at the ends.
+// conversion changes nothing the second time; every question mark of the
+// text stays where it stood, and between two of them the characters without
+// a plain form never show as two "?" in a row (the inverted question mark
+// shows as one, so text holding its byte is left out of that check); the
+// same holds for the raw bytes, and collapsing white space leaves no run of
+// it and none at the ends.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(text);
     if (!DISPLAYSAFEONLY(safe)) fail("a byte outside the display-safe alphabet");
     if (HTMLVIEW_DISPLAYSAFETEXT(safe) != safe) fail("the conversion is not idempotent");
-    if (safe.find("??") != std::string::npos) fail("two question marks in a row");
+    std::string joined;
+    for (size_t start = 0;;) {
+      const size_t mark = text.find('?', start);
+      const std::string_view piece = std::string_view(text).substr(start, mark == std::string::npos ? mark : mark - start);
+      const std::string shown = HTMLVIEW_DISPLAYSAFETEXT(piece);
+      if (piece.find('\xBF') == std::string_view::npos && shown.find("??") != std::string::npos)
+        fail("two stand-ins in a row");
+      joined += shown;
+      if (mark == std::string::npos) break;
+      joined += '?';
+      start = mark + 1;
+    }
+    if (joined != safe) fail("a question mark of the text was lost or joined");
   }
   const std::string collapsed = HTMLVIEW_COLLAPSEWHITESPACE(input);
   if (!collapsed.empty() && (HTMLVIEW_ISWHITESPACE(collapsed.front()) || HTMLVIEW_ISWHITESPACE(collapsed.back())))

@@ -1,7 +1,8 @@
 // Plain forms of characters: the ASCII text a reader expects in place of a
 // character that a face cannot draw (typographic quotes, dashes, bullets,
-// spaces, arrows, ellipses, accented letters), or nothing for a mark that has
-// no plain form and is better left out than shown as "?" (the pilcrow of a
+// spaces, arrows, ellipses, accented letters, ligatures, fractions, signs,
+// box-drawing lines), at most four bytes, or nothing for a mark that has no
+// plain form and is better left out than shown as "?" (the pilcrow of a
 // heading's permalink, the soft hyphen, zero-width and direction marks).
 // Both document viewers read the same table: the HTML viewer for every
 // character outside printable ASCII, the RTF viewer for the characters its

@@ -1,6 +1,7 @@
 // Attributes, colours and the CSS subset of the HTML viewer.
 #include "gui/viewers/htmlcss.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ascii.h"
@@ -25,23 +26,55 @@ constexpr double PIXELSPERPOINT = 1.3333333333333333;
 // White space or one of the three combinators joins two compounds.
 bool isCombinator(char c) { return HTMLVIEW_ISWHITESPACE(c) || c == '>' || c == '+' || c == '~'; }
 
-// The selector list before a "{" without the comments in it and without
-// what ends before it: an at-rule statement ("@import url(a.css);") or the
-// brace closing an at-rule's block. Selectors with white space inside are
-// left out, so these would otherwise take the rule after them along.
-std::string selectorText(std::string_view text) {
-  const size_t statement = text.find_last_of(";}");
-  if (statement != std::string_view::npos) text.remove_prefix(statement + 1);
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, "/*") == 0) {
-      const size_t end = text.find("*/", i + 2);
-      if (end == std::string_view::npos) break;
-      i = end + 2;
-      out.push_back(' ');
+// Where the comment that opens at i ends (the end of the text when it is
+// never closed), or i itself when no comment opens there.
+size_t pastComment(std::string_view t, size_t i) {
+  if (t.compare(i, 2, "/*") != 0) return i;
+  const size_t end = t.find("*/", i + 2);
+  return end == std::string_view::npos ? t.size() : end + 2;
+}
+
+// Where the comment or the quoted string that opens at i ends, or i itself
+// when neither opens there. A string ends after its closing quote, or at
+// the line end or the text's end that cuts it short; a backslash escapes
+// the byte after it.
+size_t pastCommentOrString(std::string_view t, size_t i) {
+  if (t[i] != '"' && t[i] != '\'') return pastComment(t, i);
+  const char quote = t[i++];
+  while (i < t.size() && t[i] != quote && t[i] != '\n') i += t[i] == '\\' ? 2 : 1;
+  return i < t.size() && t[i] == quote ? i + 1 : std::min(i, t.size());
+}
+
+// The position just after the "}" that closes the block whose "{" is at
+// open, braces nested inside it counted and braces inside comments and
+// strings not; npos when the text ends first.
+size_t blockEnd(std::string_view t, size_t open) {
+  int64_t depth = 0;
+  for (size_t i = open; i < t.size();) {
+    const size_t skipped = pastCommentOrString(t, i);
+    if (skipped != i) {
+      i = skipped;
       continue;
     }
-    out.push_back(text[i++]);
+    const char c = t[i++];
+    if (c == '{') ++depth;
+    if (c == '}' && --depth == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The text with each of its comments read as one space: a comment before a
+// selector or a property is no part of its name.
+std::string withoutComments(std::string_view t) {
+  std::string out;
+  for (size_t i = 0; i < t.size();) {
+    const size_t comment = pastComment(t, i);
+    if (comment != i) {
+      out.push_back(' ');
+      i = comment;
+      continue;
+    }
+    out.push_back(t[i++]);
   }
   return out;
 }
@@ -122,25 +155,49 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet) {
   if (static_cast<int64_t>(stylesheet.size()) > HTMLVIEW_MAXSTYLESHEET) return;
   d->STYLESHEET.assign(stylesheet);
   const std::string_view t = stylesheet;
-  size_t pos = 0;
-  while (d->CSSRULECOUNT < HTMLVIEW_MAXCSSRULES) {
-    const size_t open = t.find('{', pos);
-    if (open == std::string_view::npos) break;
-    const size_t close = t.find('}', open + 1);
-    if (close == std::string_view::npos) break;
-    const std::string cleaned = selectorText(t.substr(pos, open - pos));
-    const std::string_view selectors = htmlTrimmed(cleaned);
-    const std::string_view declarations = htmlTrimmed(t.substr(open + 1, close - open - 1));
-    size_t start = 0;
-    while (true) {
-      const size_t comma = selectors.find(',', start);
-      HTMLVIEW_ADDCSSRULE(d, selectors.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                     : comma - start),
-                          declarations);
-      if (comma == std::string_view::npos || comma + 1 >= selectors.size()) break;
-      start = comma + 1;
+  // An at-rule is skipped whole, its block with every rule nested in it: the
+  // viewer shows a screen and honours no media query, so a print rule never
+  // reaches the page. A ";" or "}" that closes nothing ends what came before
+  // it, so that a stray one never joins the selector after it.
+  size_t start = 0;
+  for (size_t i = 0; i < t.size() && d->CSSRULECOUNT < HTMLVIEW_MAXCSSRULES;) {
+    const size_t skipped = pastCommentOrString(t, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
     }
-    pos = close + 1;
+    const char c = t[i];
+    if (c == ';' || c == '}') {
+      start = ++i;
+    } else if (c == '@') {
+      while (i < t.size() && t[i] != ';' && t[i] != '{') {
+        const size_t past = pastCommentOrString(t, i);
+        i = past != i ? past : i + 1;
+      }
+      if (i < t.size() && t[i] == '{') i = blockEnd(t, i);
+      if (i == std::string_view::npos) break;
+      if (i < t.size() && t[i] == ';') ++i;
+      start = i;
+    } else if (c == '{') {
+      const size_t end = blockEnd(t, i);
+      if (end == std::string_view::npos) break;
+      const std::string cleaned = withoutComments(t.substr(start, i - start));
+      const std::string_view selectors = htmlTrimmed(cleaned);
+      const std::string block = withoutComments(t.substr(i + 1, end - i - 2));
+      const std::string_view declarations = htmlTrimmed(block);
+      size_t piece = 0;
+      while (true) {
+        const size_t comma = selectors.find(',', piece);
+        HTMLVIEW_ADDCSSRULE(d, selectors.substr(piece, comma == std::string_view::npos ? std::string_view::npos
+                                                                                       : comma - piece),
+                            declarations);
+        if (comma == std::string_view::npos || comma + 1 >= selectors.size()) break;
+        piece = comma + 1;
+      }
+      i = start = end;
+    } else {
+      ++i;
+    }
   }
 }
 

@@ -28,18 +28,8 @@ constexpr SEMANTICTAG SEMANTICTAGS[] = {
     {"figure", GAPLIST},  {"address", GAPLIST}, {"figcaption", GAPLIST}, {"summary", GAPITEM},
 };
 
-constexpr const char* INLINETAGS[] = {"b",    "strong", "u",   "ins",  "i",    "em",  "small", "big",  "code", "tt",
-                                      "kbd",  "samp",   "a",   "font", "span", "mark", "s",    "del",  "sub",  "sup",
-                                      "q",    "cite",   "abbr", "time", "data", "var", "dfn",  "bdi",  "bdo"};
-
 bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
   for (const char* n : names)
-    if (tag == n) return true;
-  return false;
-}
-
-bool isInlineTag(std::string_view tag) {
-  for (const char* n : INLINETAGS)
     if (tag == n) return true;
   return false;
 }
@@ -183,7 +173,7 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
     listItem(s, closing);
   } else if (isOneOf(tag, {"dl", "dt", "dd"})) {
     HTMLVIEW_HANDLEDEFINITIONTAG(s, tag, closing);
-  } else if (isInlineTag(tag)) {
+  } else if (htmlIsInlineTag(tag)) {
     inlineTag(s, tag, attributes, closing, selfclosing);
   }
 }

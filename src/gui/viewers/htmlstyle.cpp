@@ -1,6 +1,7 @@
 // The HTML viewer's styles and style stack.
 #include "gui/viewers/htmlstyle.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/ascii.h"
@@ -71,31 +72,11 @@ void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_vi
   }
 }
 
-}  // namespace
-
-void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
-  if (s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH) {
-    if (s.DOCUMENT) {
-      s.DOCUMENT->LAYOUTFAILED = -1;
-      HTMLVIEW_SETERROR(s.DOCUMENT, NESTINGLIMIT);
-    }
-    return;
-  }
-  HTMLVIEWSTYLEFRAME& frame = s.STYLESTACK[s.STYLEDEPTH++];
-  frame.TAG.assign(tag);
-  frame.STYLE = s.STYLE;
-}
-
-void HTMLVIEW_POPSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
-  for (int64_t i = s.STYLEDEPTH - 1; i >= 0; --i)
-    if (s.STYLESTACK[i].TAG == tag) {
-      s.STYLE = s.STYLESTACK[i].STYLE;
-      s.STYLEDEPTH = i;
-      return;
-    }
-}
-
-void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag) {
+// The declarations applied to the current style. The tag decides where a
+// background goes (the body's is the document's); the element, whose tag
+// an inline style does not pass on, decides what a left padding moves.
+void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag,
+                       std::string_view element) {
   if (declarations.empty()) return;
   HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
   uint32_t colour = 0;
@@ -124,13 +105,54 @@ void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view decl
   const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
   const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations);
-  if (padding > 0) {
+  if (padding > 0 && htmlIsInlineTag(element)) {
+    // An inline element opens where the pen stands: its padding is space
+    // before its first word, never a move back to the line's start over
+    // the words already there.
+    const int64_t limit = s.RIGHTEDGE - PADDINGRESERVE;
+    if (s.PENX < limit) s.PENX = std::min(s.PENX + padding, limit);
+  } else if (padding > 0) {
     int64_t edge = st.LEFTEDGE + padding;
     if (edge > s.RIGHTEDGE - PADDINGRESERVE) edge = s.RIGHTEDGE - PADDINGRESERVE;
     if (edge < 0) edge = 0;
     st.LEFTEDGE = edge;
     s.PENX = edge;
   }
+}
+
+// The element's style attribute; no tag name, so that an inline background
+// colours the element, never the document.
+void applyInlineStyle(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes, std::string_view element) {
+  const std::string style = HTMLVIEW_GETATTRIBUTE(attributes, "style");
+  if (!style.empty()) applyDeclarations(s, style, "", element);
+}
+
+}  // namespace
+
+void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  if (s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH) {
+    if (s.DOCUMENT) {
+      s.DOCUMENT->LAYOUTFAILED = -1;
+      HTMLVIEW_SETERROR(s.DOCUMENT, NESTINGLIMIT);
+    }
+    return;
+  }
+  HTMLVIEWSTYLEFRAME& frame = s.STYLESTACK[s.STYLEDEPTH++];
+  frame.TAG.assign(tag);
+  frame.STYLE = s.STYLE;
+}
+
+void HTMLVIEW_POPSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  for (int64_t i = s.STYLEDEPTH - 1; i >= 0; --i)
+    if (s.STYLESTACK[i].TAG == tag) {
+      s.STYLE = s.STYLESTACK[i].STYLE;
+      s.STYLEDEPTH = i;
+      return;
+    }
+}
+
+void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag) {
+  applyDeclarations(s, declarations, tag, tag);
 }
 
 void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
@@ -142,16 +164,14 @@ void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std:
 }
 
 void HTMLVIEW_APPLYINLINESTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {
-  const std::string style = HTMLVIEW_GETATTRIBUTE(attributes, "style");
-  // No tag name: an inline background colours the element, never the document.
-  if (!style.empty()) HTMLVIEW_APPLYCSSDECLARATIONS(s, style, "");
+  applyInlineStyle(s, attributes, "");
 }
 
 void HTMLVIEW_OPENSTYLEDTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
   HTMLVIEW_PUSHSTYLE(s, tag);
   applyOwnEffect(s, tag, attributes);
   HTMLVIEW_APPLYSTYLESHEET(s, tag, attributes);
-  HTMLVIEW_APPLYINLINESTYLE(s, attributes);
+  applyInlineStyle(s, attributes, tag);
 }
 
 void HTMLVIEW_HANDLEBODY(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {

@@ -1,9 +1,10 @@
 // The HTML viewer's current style and its stack: the 64 saved styles that
 // tags push and pop, the CSS properties the viewer honours (colour,
 // background, weight, decoration, white space, monospaced family, text
-// alignment, left padding), stylesheet rules and inline styles applied to
-// an element in that order, the own effects of the inline formatting tags,
-// and the body's colours. A full stack refuses the push with "HTML nesting
+// alignment, left padding: a block's moves its left edge, an inline
+// element's moves the pen on from where it stands), stylesheet rules and
+// inline styles applied to an element in that order, the own effects of the
+// inline formatting tags, and the body's colours. A full stack refuses the push with "HTML nesting
 // reached the 64-level style safety limit" and sets the document's
 // LAYOUTFAILED; the parse goes on. Main thread only.
 #pragma once
@@ -18,6 +19,8 @@ void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag);
 void HTMLVIEW_POPSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag);
 void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag);
 void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes);
+// The style attribute of a block (p, div, a heading, a semantic element);
+// HTMLVIEW_OPENSTYLEDTAG applies an inline element's own.
 void HTMLVIEW_APPLYINLINESTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes);
 // Push, the tag's own effect, the stylesheet, then the inline style.
 void HTMLVIEW_OPENSTYLEDTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes);

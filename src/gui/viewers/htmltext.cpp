@@ -20,25 +20,17 @@ struct NAMEDREFERENCE {
   const char* NAME;
   const char* TEXT;
 };
-// The named references the viewer knows, lower case. Those that give UTF-8
-// keep the real character; the display-safe conversion turns it into ASCII.
+// The viewer's own readings, lower case: spaces that collapse with the white
+// space around them. Every other name reads as the standard's character, so
+// that a reference and the same character written raw show the same plain
+// form.
 constexpr NAMEDREFERENCE NAMEDREFERENCES[] = {
-    {"amp", "&"},           {"lt", "<"},
-    {"gt", ">"},            {"quot", "\""},
-    {"apos", "'"},          {"nbsp", " "},
-    {"emsp", " "},          {"copy", "\xC2\xA9"},
-    {"reg", "\xC2\xAE"},    {"hellip", "\xE2\x80\xA6"},
-    {"ndash", "\xE2\x80\x93"}, {"mdash", "\xE2\x80\x94"},
-    {"lsquo", "\xE2\x80\x98"}, {"rsquo", "\xE2\x80\x99"},
-    {"ldquo", "\xE2\x80\x9C"}, {"rdquo", "\xE2\x80\x9D"},
-    {"bull", "\xE2\x80\xA2"},  {"middot", "*"},
-    {"laquo", "<<"},        {"raquo", ">>"},
-    {"trade", "(TM)"},      {"cent", "cent"},
-    {"pound", "GBP"},       {"yen", "YEN"},
-    {"euro", "EUR"},        {"deg", " deg"},
-    {"plusmn", "+/-"},      {"times", "x"},
-    {"divide", "/"},
+    {"nbsp", " "},
+    {"emsp", " "},
 };
+
+// What stands for a run of characters that have no plain form.
+constexpr std::string_view UNSHOWN = "?";
 
 // The printable ASCII bytes as one text, so that a byte's replacement is a
 // view into it.
@@ -70,6 +62,21 @@ int64_t decodeStrict(std::string_view t, size_t pos, size_t* length) {
     return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
   }
   return lead;
+}
+
+// The display-safe form of a code point (true), or false for one that has
+// none: printable ASCII and the three control bytes that lay text out as
+// themselves, then the plain forms both viewers share.
+bool displayForm(int64_t cp, std::string_view* form) {
+  if (cp == 9 || cp == 10 || cp == 13) {
+    *form = cp == 9 ? "\t" : cp == 10 ? "\n" : "\r";
+    return true;
+  }
+  if (cp >= 32 && cp <= 126) {
+    *form = std::string_view(PRINTABLE + (cp - 32), 1);
+    return true;
+  }
+  return PLAINFORM_LOOKUP(cp, form);
 }
 
 }  // namespace
@@ -224,34 +231,36 @@ std::string HTMLVIEW_DECODEENTITIES(std::string_view text) {
 }
 
 std::string_view HTMLVIEW_DISPLAYCODEPOINT(int64_t cp) {
-  if (cp == 9) return "\t";
-  if (cp == 10) return "\n";
-  if (cp == 13) return "\r";
-  if (cp >= 32 && cp <= 126) return std::string_view(PRINTABLE + (cp - 32), 1);
-  // Everything else through the plain forms both viewers share: display-safe
-  // text is printable ASCII.
-  std::string_view plain;
-  if (PLAINFORM_LOOKUP(cp, &plain)) return plain;
-  return "?";
+  std::string_view form;
+  return displayForm(cp, &form) ? form : UNSHOWN;
 }
 
 std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // A question mark of the text is a character like any other; only the
+  // stand-ins of characters without a plain form join into one.
+  bool unshown = false;
   size_t pos = 0;
   while (pos < text.size()) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     // Printable ASCII, the common case, passes straight through.
-    if (lead >= 32 && lead <= 126 && lead != '?') {
+    if (lead >= 32 && lead <= 126) {
       out.push_back(static_cast<char>(lead));
+      unshown = false;
       ++pos;
       continue;
     }
     size_t length = 1;
-    const int64_t cp = decodeStrict(text, pos, &length);
-    const std::string_view replacement = HTMLVIEW_DISPLAYCODEPOINT(cp);
-    // A run of question marks and unmapped characters shows as one "?".
-    if (!(replacement == "?" && !out.empty() && out.back() == '?')) out.append(replacement);
+    std::string_view form;
+    if (displayForm(decodeStrict(text, pos, &length), &form)) {
+      out.append(form);
+      // A mark that drops out leaves the run it stands in as it was.
+      if (!form.empty()) unshown = false;
+    } else if (!unshown) {
+      out.append(UNSHOWN);
+      unshown = true;
+    }
     pos += length;
   }
   return out;

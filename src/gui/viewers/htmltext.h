@@ -8,7 +8,10 @@
 //
 // Nothing here fails: malformed input degrades (a bad byte becomes a letter
 // or "?", an unknown reference stays as written). Display-safe text holds
-// only the bytes 9, 10, 13 and 32..126. No state of its own; main thread.
+// only the bytes 9, 10, 13 and 32..126; a question mark of the text stays,
+// and a run of characters without a plain form shows as one "?". A named
+// reference reads as its character, which then shows the same plain form as
+// the character written raw. No state of its own; main thread.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,7 +42,8 @@ int64_t HTMLVIEW_HEXDIGIT(char c);
 // UTF-8 of a code point; "?" for a surrogate or a value above U+10FFFF.
 std::string HTMLVIEW_UTF8CODEPOINT(int64_t cp);
 std::string HTMLVIEW_DECODEENTITIES(std::string_view text);
-// The display-safe replacement of one code point, 0 to 3 bytes.
+// The display-safe replacement of one code point, 0 to 4 bytes ("?" for one
+// without a plain form).
 std::string_view HTMLVIEW_DISPLAYCODEPOINT(int64_t cp);
 std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text);
 // Runs of white space become one space; none at either end.

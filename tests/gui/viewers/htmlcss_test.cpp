@@ -4,6 +4,7 @@
 #include <clocale>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/viewers/htmlcss.h"
 
@@ -89,6 +90,16 @@ TEST(HtmlCss, StylesheetRules) {
       {"no closing brace", "a {x:y", {}},
       {"a comment joins the selector", "/* c */ p {x:y}", {"p"}},
       {"a combinator at the end", "div > {x:y}", {}},
+      {"every rule of a print block", "@media print { p {x:y} a { color: red } } h1 {x:y}", {"h1"}},
+      {"blocks nested in an at-rule", "@supports (a: b) { @media print { p {x:y} } a {x:y} } em {x:y}", {"em"}},
+      {"a block-less at-rule with a string", "@charset \"{\"; @import 'a;b.css'; p {x:y}", {"p"}},
+      {"a font face", "@font-face { font-family: X; src: url(x.woff) } p {x:y}", {"p"}},
+      {"a comment holding braces before a rule", "/* a { } */ p {x:y}", {"p"}},
+      {"a comment holding a brace inside a block", "p { /* } */ x:y } em {x:y}", {"p", "em"}},
+      {"a brace inside a string", "p { content: \"}\" } em {x:y}", {"p", "em"}},
+      {"a comment inside an at-rule block", "@media print { /* } */ a {x:y} } em {x:y}", {"em"}},
+      {"an at-rule block never closed", "p {x:y} @media print { a {x:y}", {"p"}},
+      {"a stray closing brace", "} p {x:y}", {"p"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +112,33 @@ TEST(HtmlCss, StylesheetRules) {
   HTMLVIEW_PARSESTYLESHEET(d.get(), "h1, .note { color: navy ; } ");
   ASSERT_EQ(d->CSSRULECOUNT, 2);
   EXPECT_EQ(d->CSSRULES[1].DECLARATIONS, "color: navy ;");
+  // A comment before a property is no part of its name, and a brace in a
+  // comment or a string ends no block.
+  for (const char* sheet : {"p { /* the text */ color: navy }", "p { /* } */ color: navy } em {x:y}",
+                            "p { content: \"}\"; color: navy } em {x:y}"}) {
+    SCOPED_TRACE(sheet);
+    HTMLVIEW_PARSESTYLESHEET(d.get(), sheet);
+    ASSERT_GE(d->CSSRULECOUNT, 1);
+    EXPECT_EQ(d->CSSRULES[0].SELECTOR, "p");
+    EXPECT_EQ(HTMLVIEW_GETCSSVALUE(d->CSSRULES[0].DECLARATIONS, "color"), "navy");
+  }
+}
+
+// The end of the Node.js API pages' style.css (assets/style.css), cut down:
+// a feature query, then the print block, then a rule for the screen. Only
+// the last one is the screen's.
+TEST(HtmlCss, ThePrintBlockOfARealSheetStaysOffScreen) {
+  const std::string sheet =
+      "@supports (aspect-ratio: 1 / 1) {\n  .js-flavor-toggle {\n    height: 1.5em;\n  }\n}\n\n"
+      "@media print {\n  html {\n    height: auto;\n    font-size: .75em;\n  }\n"
+      "  #column2.interior {\n    display: none;\n  }\n  h1 {\n    font-size: 2rem;\n  }\n"
+      "  .api_stability a {\n    text-decoration: none;\n  }\n  a {\n    color: red;\n  }\n}\n"
+      "code {\n  padding: 1px 3px;\n}\n";
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  HTMLVIEW_PARSESTYLESHEET(d.get(), sheet);
+  EXPECT_EQ(selectors(*d), std::vector<std::string>{"code"});
+  ASSERT_EQ(d->CSSRULECOUNT, 1);
+  EXPECT_EQ(d->CSSRULES[0].DECLARATIONS, "padding: 1px 3px;");
 }
 
 TEST(HtmlCss, StoreLimits) {

@@ -1,12 +1,14 @@
 // The HTML engine on real pages: the HTML documentation that Debian's
 // debian-reference-en, debian-policy and developers-reference packages
-// install (tools/install-deps.sh installs them), laid out at 640 and 1,200
-// pixels without a limit error, and read word for word beside an
-// independent extraction by Python's html.parser (tools/htmltext.py beside
-// this test, which writes the list markers a reader is shown), made
-// display-safe by the viewer's own conversion. The known differences: the
-// bracketed labels of images the viewer cannot show, runs of "?" across two
-// text runs, and where white space falls (see firstDifference).
+// install (tools/install-deps.sh installs them), laid out with their linked
+// stylesheets at 640 and 1,200 pixels without a limit error and without a
+// word drawn over another, and read word for word beside an independent
+// extraction by Python's html.parser (tools/htmltext.py beside this test,
+// which writes the list markers a reader is shown), made display-safe by the
+// viewer's own conversion. The known differences: the bracketed labels of
+// images the viewer cannot show, runs of "?" across two text runs, and where
+// white space falls (see firstDifference). The Node.js API pages, where they
+// are installed, are laid out the same way without a word over another.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmldebianpages.h"
+#include "gui/viewers/htmlload.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
 #include "support/guitest.h"
@@ -57,8 +61,9 @@ std::vector<std::string> words(const std::string& text) {
 // pieces of a word that do not fit together (a word broken in a narrow cell,
 // or glued to the next element at a line's end) reads as a space, and em,
 // cite and adjacent links get a space before them.
-// Runs of "?" as one: the display-safe conversion joins them within one text
-// run, and the viewer converts each run between two tags on its own.
+// Runs of "?" as one: the display-safe conversion joins the stand-ins of
+// characters without a plain form within one text run, and the viewer
+// converts each run between two tags on its own.
 std::string oneQuestionMark(const std::string& w) {
   std::string out;
   for (char c : w)
@@ -94,6 +99,20 @@ std::string firstDifference(const std::vector<std::string>& ourwords, const std:
   return k == b.size() ? "" : "the reference goes on: \"" + b.substr(k, 60) + "\"";
 }
 
+// The page laid out at the width with its linked stylesheets, as the viewer
+// loads it; its items are the caller's to delete.
+std::unique_ptr<HTMLVIEWDATA> laidOut(const std::string& page, const std::string& source, int64_t width) {
+  auto d = std::make_unique<HTMLVIEWDATA>();
+  d->SOURCE = source;
+  d->BASEPATH = std::filesystem::path(page).parent_path().string();
+  HTMLVIEW_PARSESTYLESHEET(d.get(), HTMLVIEW_LOADLINKEDSTYLESHEETS(d.get(), source, d->BASEPATH));
+  HTMLVIEW_PARSEANDLAYOUT(d.get(), width);
+  EXPECT_EQ(d->LAYOUTFAILED, 0) << width << ": " << d->LASTERROR;
+  EXPECT_GT(d->ITEMCOUNT, 0);
+  EXPECT_EQ(overlappingItems(d.get()), "") << width;
+  return d;
+}
+
 using HtmlDebianPages = GuiTest;
 
 TEST_F(HtmlDebianPages, LaidOutAndReadLikeTheReference) {
@@ -106,12 +125,7 @@ TEST_F(HtmlDebianPages, LaidOutAndReadLikeTheReference) {
     const std::string source = readFile(page);
     if (static_cast<int64_t>(source.size()) > HTMLVIEW_MAXSOURCE) continue;
     for (int64_t width : {640, 1200}) {
-      auto d = std::make_unique<HTMLVIEWDATA>();
-      d->SOURCE = source;
-      d->BASEPATH = std::filesystem::path(page).parent_path().string();
-      HTMLVIEW_PARSEANDLAYOUT(d.get(), width);
-      EXPECT_EQ(d->LAYOUTFAILED, 0) << width << ": " << d->LASTERROR;
-      EXPECT_GT(d->ITEMCOUNT, 0);
+      const std::unique_ptr<HTMLVIEWDATA> d = laidOut(page, source, width);
       if (width == 640) {
         const std::vector<std::string> theirs = words(HTMLVIEW_DISPLAYSAFETEXT(pythonText(page)));
         ASSERT_FALSE(theirs.empty());
@@ -122,6 +136,25 @@ TEST_F(HtmlDebianPages, LaidOutAndReadLikeTheReference) {
     }
   }
   EXPECT_GE(compared, 30);  // 33 pages in the packages of Debian 12
+}
+
+// Their style sheet pads every inline code, which once sent the pen back to
+// the line's start and drew the code over the words before it.
+TEST_F(HtmlDebianPages, NodeApiPagesDrawNoWordOverAnother) {
+  const std::vector<std::string> pages = nodeApiPages();
+  if (pages.empty()) GTEST_SKIP() << HTMLNODEAPIFOLDER << " is missing (the nodejs package)";
+  FAKECLOCK::STEP = 0;
+  int64_t laidout = 0;
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    const std::string source = readFile(page);
+    if (static_cast<int64_t>(source.size()) > HTMLVIEW_MAXSOURCE) continue;
+    const std::unique_ptr<HTMLVIEWDATA> d = laidOut(page, source, 640);
+    EXPECT_GT(d->CSSRULECOUNT, 0);
+    HTMLVIEW_DELETEITEMS(d.get());
+    ++laidout;
+  }
+  EXPECT_GE(laidout, 60);  // 64 of the 65 pages of Node.js 20.20; all.html is above the source limit
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // line), the Debian Reference with its own stylesheet (a rule with a
 // combinator centres nothing), the pilcrow of a Sphinx heading's permalink,
 // and small documents for the rest: unquoted paths, named references,
-// anchors on table cells and empty elements. The Debian pages come from the
-// packages tools/install-deps.sh installs; a test whose page is missing
-// says so and is skipped.
+// anchors on table cells and empty elements; the box-drawn diagram, the
+// question marks and the print rules of the Node.js API pages, and a
+// pattern of the Debian Policy's checklist. The Debian pages come from the
+// packages tools/install-deps.sh installs, the Node.js ones from the nodejs
+// package; a test whose page is missing says so and is skipped.
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ namespace {
 
 constexpr const char* POLICYCONTROLFIELDS = "/usr/share/doc/debian-policy/policy.html/ch-controlfields.html";
 constexpr const char* REFERENCECHAPTER = "/usr/share/debian-reference/ch01.en.html";
+constexpr const char* POLICYCHECKLIST = "/usr/share/doc/debian-policy/policy.html/upgrading-checklist.html";
+constexpr const char* NODEURL = "/usr/share/doc/nodejs/api/url.html";
+constexpr const char* NODEHTTP = "/usr/share/doc/nodejs/api/http.html";
 
 // The text of every line of the document: items joined by their Y, in order.
 std::map<int64_t, std::string> realFaultLines(const HTMLVIEWDATA* d) {
@@ -84,6 +90,68 @@ TEST_F(HtmlRealFaults, ACombinatorRuleCentresNothing) {
   const auto atleft = std::count_if(firstx.begin(), firstx.end(), [](const auto& line) { return line.second <= 100; });
   EXPECT_GT(all, 100);
   EXPECT_GT(atleft * 10, all * 9);
+}
+
+// The URL diagram of url.html is drawn with box-drawing characters in a
+// pre: in their plain forms every row keeps the width of the frame, and the
+// columns stand where they stood.
+TEST_F(HtmlRealFaults, ABoxDrawnDiagramKeepsItsColumns) {
+  if (!std::filesystem::exists(NODEURL)) GTEST_SKIP() << NODEURL << " is missing (the nodejs package)";
+  view->WIDTH = 1200;
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, NODEURL)) << HTMLVIEW_GETLOADERROR(view);
+  std::vector<std::string> rows;
+  std::istringstream plain(data()->PLAINTEXT);
+  for (std::string line; std::getline(plain, line);)
+    if (!line.empty() && (line[0] == '+' || line[0] == '|')) rows.push_back(line);
+  // The diagram's 16 framed rows, the line of the sample URL between them.
+  ASSERT_EQ(rows.size(), 16u);
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), rows[0].size()) << row;
+  EXPECT_EQ(rows[0], "+" + std::string(rows[0].size() - 2, '-') + "+");
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      "| protocol |  |        auth         |          host          |           path            | hash  |"),
+            rows.end());
+}
+
+// A literal question mark is kept, two in a row too.
+TEST_F(HtmlRealFaults, QuestionMarksOfRealPagesStay) {
+  struct Case { const char* page; const char* text; };
+  const Case cases[] = {
+      {POLICYCHECKLIST, "/etc/rc?.d/[SK]??*"},
+      {NODEHTTP, "process.env.HOST ?? 'localhost'"},
+  };
+  int64_t read = 0;
+  view->WIDTH = 1200;  // the code samples' lines unbroken
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    if (!std::filesystem::exists(c.page)) continue;
+    ASSERT_TRUE(HTMLVIEW_LOADFILE(view, c.page)) << HTMLVIEW_GETLOADERROR(view);
+    EXPECT_NE(data()->PLAINTEXT.find(c.text), std::string::npos);
+    ++read;
+  }
+  if (read == 0) GTEST_SKIP() << "neither page is installed (tools/install-deps.sh, the nodejs package)";
+}
+
+// The Node.js style sheet ends with a print block that hides the side
+// column and shrinks the headings: none of its rules is the screen's.
+TEST_F(HtmlRealFaults, ThePrintBlockOfARealSheetStaysOffScreen) {
+  if (!std::filesystem::exists(NODEURL)) GTEST_SKIP() << NODEURL << " is missing (the nodejs package)";
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, NODEURL)) << HTMLVIEW_GETLOADERROR(view);
+  ASSERT_GT(data()->CSSRULECOUNT, 0);
+  // What the print block gives these selectors; the screen's rules for
+  // them say otherwise.
+  const std::map<std::string, std::string> printonly = {
+      {"#column2.interior", "display: none"}, {"html", "font-size: .75em"}, {"h1", "font-size: 2rem"}};
+  int64_t sidecolumn = 0;
+  for (int64_t r = 0; r < data()->CSSRULECOUNT; ++r) {
+    const HTMLVIEWCSSRULE& rule = data()->CSSRULES[r];
+    SCOPED_TRACE(rule.SELECTOR);
+    if (rule.SELECTOR == "#column2.interior") ++sidecolumn;
+    const auto print = printonly.find(rule.SELECTOR);
+    if (print != printonly.end()) {
+      EXPECT_EQ(rule.DECLARATIONS.find(print->second), std::string::npos);
+    }
+  }
+  EXPECT_EQ(sidecolumn, 1);
 }
 
 TEST_F(HtmlRealFaults, UnquotedPathsKeepTheirSlashes) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmldebianpages.h"
 #include "gui/viewers/htmlstyle.h"
+#include "gui/viewers/htmlviewfixture.h"
 
 namespace {
 
@@ -206,6 +208,73 @@ TEST_F(HtmlStyleTest, LeftPaddingMovesTheEdgeAndReturns) {
   EXPECT_EQ(s->PENX, 392);
   HTMLVIEW_APPLYCSSDECLARATIONS(*s, "padding-left: 0", "p");
   EXPECT_EQ(s->STYLE.LEFTEDGE, 392);
+}
+
+// An inline element opens where the pen stands: its left padding, from its
+// rule or its own style, moves the pen on and leaves the left edge; near the
+// right edge the pen stops 8 pixels before it and never goes back. A table
+// cell is a block: its padding moves the edge.
+TEST_F(HtmlStyleTest, AnInlinePaddingMovesThePenOn) {
+  HTMLVIEW_PARSESTYLESHEET(doc.get(), "code { padding: 1px 3px }");
+  struct Case { const char* what; const char* tag; const char* attributes; int64_t penbefore, penafter, edge; };
+  const Case cases[] = {
+      {"a rule's padding", "code", "", 100, 103, 20},
+      {"an inline style's padding", "span", " style='padding-left: 12px'", 100, 112, 20},
+      {"rule and own style both", "code", " style='padding-left: 5px'", 100, 108, 20},
+      {"at the line's start", "code", "", 20, 23, 20},
+      {"stops before the right edge", "code", "", 390, 392, 20},
+      {"never goes back", "code", "", 395, 395, 20},
+      {"a cell's padding moves the edge", "td", " style='padding-left: 12px'", 100, 32, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s->STYLE.LEFTEDGE = 20;
+    s->PENX = c.penbefore;
+    HTMLVIEW_OPENSTYLEDTAG(*s, c.tag, c.attributes);
+    EXPECT_EQ(s->PENX, c.penafter);
+    EXPECT_EQ(s->STYLE.LEFTEDGE, c.edge);
+    HTMLVIEW_POPSTYLE(*s, c.tag);
+    EXPECT_EQ(s->STYLE.LEFTEDGE, 20);
+  }
+}
+
+using HtmlStyleLayout = HtmlViewTest;
+
+// The Node.js API pages' rule code { padding: 1px 3px } on a sentence of
+// url.html and a heading of its classes: the code's words follow the words
+// before them, 3 pixels on, and nothing is drawn over anything.
+TEST_F(HtmlStyleLayout, InlineCodeWithPaddingFollowsTheWordsBeforeIt) {
+  write("style.css", "code {\n  padding: 1px 3px;\n}\n");
+  const std::string page = write("page.html",
+                                 "<link rel=\"stylesheet\" href=\"style.css\">"
+                                 "<p>To get the URL, use the <code>href</code> property</p>"
+                                 "<h3>Class: <code>URL</code></h3>");
+  ASSERT_TRUE(HTMLVIEW_LOADFILE(view, page)) << HTMLVIEW_GETLOADERROR(view);
+  std::vector<const HTMLVIEWITEM*> items;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT) items.push_back(i);
+  // The item of the text, and the one before it.
+  const auto find = [&](const std::string& text, const HTMLVIEWITEM** before) -> const HTMLVIEWITEM* {
+    for (size_t k = 1; k < items.size(); ++k)
+      if (items[k]->TEXT == text) {
+        *before = items[k - 1];
+        return items[k];
+      }
+    ADD_FAILURE() << "no item " << text;
+    return nullptr;
+  };
+  const HTMLVIEWITEM *the = nullptr, *href = find(" href", &the), *unused = nullptr;
+  const HTMLVIEWITEM* property = find(" property", &unused);
+  const HTMLVIEWITEM *classlabel = nullptr, *url = find(" URL", &classlabel);
+  ASSERT_TRUE(href && property && url);
+  EXPECT_EQ(the->TEXT, " the");
+  EXPECT_EQ(classlabel->TEXT, "Class:");
+  EXPECT_EQ(href->Y, the->Y);
+  EXPECT_EQ(href->X, the->X + the->WIDTH + 3);
+  EXPECT_EQ(property->X, href->X + href->WIDTH);
+  EXPECT_EQ(url->Y, classlabel->Y);
+  EXPECT_EQ(url->X, classlabel->X + classlabel->WIDTH + 3);
+  EXPECT_EQ(overlappingItems(data()), "");
+  EXPECT_EQ(data()->PLAINTEXT, "To get the URL, use the href property\nClass: URL");
 }
 
 }  // namespace

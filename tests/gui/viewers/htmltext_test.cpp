@@ -33,11 +33,10 @@ TEST(HtmlText, CharacterReferences) {
       {"a ; 16 bytes after the & is read", "&#00000000000065;", "A"},
       {"a ; 17 bytes after the & is not", "&#000000000000065;", "&#000000000000065;"},
       {"copy keeps the character", "&copy;", "\xC2\xA9"},
-      {"middot is * at once", "&middot;", "*"},
-      {"deg has its leading space", "5&deg;", "5 deg"},
+      {"middot keeps the character", "&middot;", "\xC2\xB7"},
+      {"deg keeps the character", "5&deg;", "5\xC2\xB0"},
       {"nbsp is an ordinary space", "a&nbsp;b", "a b"},
-      {"words", "&trade;&cent;&pound;&yen;&euro;&plusmn;&times;&divide;&laquo;&raquo;",
-       "(TM)centGBPYENEUR+/-x/<<>>"},
+      {"emsp is an ordinary space", "a&emsp;b", "a b"},
       {"a stray & before a reference", "&&lt;", "&<"},
       {"quotes", "&quot;&apos;", "\"'"},
       {"the standard names", "&para;&eacute;&iuml;&rarr;&sect;", "\xC2\xB6\xC3\xA9\xC3\xAF\xE2\x86\x92\xC2\xA7"},
@@ -46,7 +45,7 @@ TEST(HtmlText, CharacterReferences) {
       {"two characters for one name", "&NotEqualTilde;", "\xE2\x89\x82\xCC\xB8"},
       {"the longest standard name", "&CounterClockwiseContourIntegral;", "\xE2\x88\xB3"},
       {"a name longer than any stays", "&CounterClockwiseContourIntegralx;", "&CounterClockwiseContourIntegralx;"},
-      {"the viewer's own readings stay", "&middot;&trade;&nbsp;", "*(TM) "},
+      {"a sign in capitals", "&TRADE;&Deg;", "\xE2\x84\xA2\xC2\xB0"},
       {"an unknown name of 20 letters stays", "&abcdefghijklmnopqrst;", "&abcdefghijklmnopqrst;"},
   };
   for (const Case& c : cases) {
@@ -63,10 +62,16 @@ TEST(HtmlText, DisplaySafeConversion) {
       {"Windows-1252 em dash", "a\x97" "b", "a-b"},
       {"Latin-1 e acute", "caf\xE9", "cafe"},
       {"UTF-8 e acute", "caf\xC3\xA9", "cafe"},
-      {"overlong E0 80 80", "\xE0\x80\x80", "a?"},
-      {"surrogate ED A0 80", "\xED\xA0\x80", "i ?"},
-      {"two question marks", "ok??", "ok?"},
-      {"an emoji then ?", "\xF0\x9F\x98\x80?", "?"},
+      {"overlong E0 80 80: each byte alone, 0x80 the euro byte", "\xE0\x80\x80", "aEUREUR"},
+      {"surrogate ED A0 80", "\xED\xA0\x80", "i EUR"},
+      {"two question marks stay", "ok??", "ok??"},
+      {"a pattern's question marks stay", "/etc/rc?.d/[SK]??*", "/etc/rc?.d/[SK]??*"},
+      {"the nullish operator stays", "HOST ?? 'localhost'", "HOST ?? 'localhost'"},
+      {"an emoji then ?", "\xF0\x9F\x98\x80?", "??"},
+      {"? then a letter without a plain form", "?\xCE\xB1", "??"},
+      {"a run without plain forms is one ?", "\xCE\xB1\xCE\xB2\xF0\x9F\x98\x80\xE4\xB8\xAD", "?"},
+      {"a mark that drops out keeps the run", "\xCE\xB1\xE2\x80\x8B\xCE\xB2", "?"},
+      {"a letter ends the run", "\xCE\xB1" "a\xCE\xB2", "?a?"},
       {"zero-width space", "a\xE2\x80\x8B" "b", "ab"},
       {"byte-order mark", "\xEF\xBB\xBF" "a", "a"},
       {"ideographic space", "a\xE3\x80\x80" "b", "a b"},
@@ -74,12 +79,20 @@ TEST(HtmlText, DisplaySafeConversion) {
       {"tab, line feed, carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd"},
       {"form feed and vertical tab are ?", "a\f\vb", "a?b"},
       {"truncated sequence at the end", "ab\xC3", "abA"},
-      {"lone continuation bytes", "\x80\x81", "?"},
-      {"F4 90 is beyond U+10FFFF", "\xF4\x90\x80\x80", "o?"},
-      {"F0 80 is overlong", "\xF0\x80\x80\x80", "d?"},
+      {"lone continuation bytes", "\x81\x8D", "?"},
+      {"F4 90 is beyond U+10FFFF", "\xF4\x90\x81\x81", "o?"},
+      {"F0 81 is overlong", "\xF0\x81\x81\x81", "d?"},
       {"arrows and quotes", "\xE2\x86\x90\xE2\x86\x92\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x98", "<-->\"\"'"},
       {"ligature letters", "\xC3\x86\xC3\x9F\xC3\xBE", "AEssth"},
-      {"multiplication sign", "2\xC3\x97" "3", "2?3"},
+      {"multiplication sign", "2\xC3\x97" "3", "2x3"},
+      {"Windows-1252 euro and trade mark bytes", "5\x80 X\x99", "5EUR X(TM)"},
+      {"a diagram's box keeps its columns",
+       "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\xAC\xE2\x94\x80\xE2\x94\x90\n"
+       "\xE2\x94\x82" "a\xE2\x94\x82" "b\xE2\x94\x82\n"
+       "\xE2\x94\x94\xE2\x94\x80\xE2\x94\xB4\xE2\x94\x80\xE2\x94\x98",
+       "+-+-+\n|a|b|\n+-+-+"},
+      {"fractions, check mark, ligature", "\xC2\xBD \xC2\xBC \xC2\xBE \xE2\x9C\x94 \xEF\xAC\x81le", "1/2 1/4 3/4 yes file"},
+      {"an accented letter beyond Latin-1", "Bori\xC4\x87", "Boric"},
       {"a mapped character after ? keeps both", "?\xC3\xA9", "?e"},
       {"a Sphinx permalink pilcrow drops out", "Heading\xC2\xB6", "Heading"},
       {"a soft hyphen drops out", "hy\xC2\xAD" "phen", "hyphen"},
@@ -98,8 +111,29 @@ TEST(HtmlText, DisplaySafeConversion) {
   }
 }
 
+// A reference and the same character written raw, in UTF-8 or as a
+// Windows-1252 byte, show the same plain form.
+TEST(HtmlText, AReferenceShowsAsItsCharacterWrittenRaw) {
+  struct Case { const char* reference; std::string raw; const char* shown; };
+  const Case cases[] = {
+      {"&deg;", "\xC2\xB0", " deg"},        {"&plusmn;", "\xC2\xB1", "+/-"},   {"&times;", "\xC3\x97", "x"},
+      {"&divide;", "\xC3\xB7", "/"},        {"&trade;", "\xE2\x84\xA2", "(TM)"}, {"&trade;", "\x99", "(TM)"},
+      {"&euro;", "\xE2\x82\xAC", "EUR"},    {"&euro;", "\x80", "EUR"},         {"&cent;", "\xC2\xA2", "cent"},
+      {"&pound;", "\xC2\xA3", "GBP"},       {"&yen;", "\xC2\xA5", "YEN"},       {"&middot;", "\xC2\xB7", "*"},
+      {"&laquo;", "\xC2\xAB", "<<"},        {"&raquo;", "\xC2\xBB", ">>"},      {"&copy;", "\xA9", "(c)"},
+      {"&frac12;", "\xC2\xBD", "1/2"},      {"&check;", "\xE2\x9C\x93", "yes"}, {"&filig;", "\xEF\xAC\x81", "fi"},
+      {"&boxh;", "\xE2\x94\x80", "-"},      {"&boxv;", "\xE2\x94\x82", "|"},   {"&boxvh;", "\xE2\x94\xBC", "+"},
+      {"&larrhk;", "\xE2\x86\xA9", "<-"},   {"&bull;", "\x95", "*"},            {"&mdash;", "\x97", "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(c.reference)), c.shown);
+    EXPECT_EQ(HTMLVIEW_DISPLAYSAFETEXT(c.raw), c.shown);
+  }
+}
+
 // Every byte value and every code point up to U+FFFF: the output alphabet,
-// at most three bytes a code point, and idempotence.
+// at most four bytes a code point, and idempotence.
 TEST(HtmlText, DisplaySafeAlphabetForEveryCharacter) {
   for (int b = 0; b < 256; ++b) {
     const std::string out = HTMLVIEW_DISPLAYSAFETEXT(std::string(1, static_cast<char>(b)));
@@ -108,7 +142,7 @@ TEST(HtmlText, DisplaySafeAlphabetForEveryCharacter) {
   }
   for (int64_t cp = 0; cp <= 0xFFFF; ++cp) {
     const std::string_view r = HTMLVIEW_DISPLAYCODEPOINT(cp);
-    ASSERT_LE(r.size(), 3u) << cp;
+    ASSERT_LE(r.size(), 4u) << cp;
     ASSERT_TRUE(DISPLAYSAFEONLY(std::string(r))) << cp;
   }
 }

@@ -412,6 +412,8 @@ static void layOutFrame(bool& layoutChangedScreen) {
   CLIENTFRAMEPRELUDE();
   const int64_t screenBeforeLayout = CLIENT.CURRENTSCREEN;
   runLayout();
+  observe("CLIENTPLACECONFIRMDIALOGS");
+  CLIENTPLACECONFIRMDIALOGS();
   // A layout that changed the screen ends this frame's screen handling: the
   // new screen's input must not run against the old screen's layout.
   layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;

@@ -9,6 +9,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -146,6 +147,7 @@ void CLIENTSTARTUP() {
   TEXTBOX_REGISTERKIND();
   GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(false);
 
+  CLIENTRESETCONFIRMDIALOGS();
   createWidgets();
 
   observe("CLIENTADDTRANSPARENTDIALOG");

@@ -10,7 +10,10 @@
 //   SCREENS[id].SHOWWIDGETS(current)  shows its widget groups while it is the
 //                                     current screen and hides them otherwise
 //                                     (called every frame, for the screens and
-//                                     in the order the frame prelude names);
+//                                     in the order the frame prelude names;
+//                                     whatever it forgets, the frame then
+//                                     hides every widget the current screen
+//                                     does not own, widgetowners.h);
 //   SCREENS[id].LAYOUT()              lays out and draws it (only while current);
 //   SCREENS[id].INPUT()               polls its buttons, lists and keys (only
 //                                     while current, and not in a frame that

@@ -11,6 +11,7 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/widgetowners.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -114,13 +115,19 @@ static void campaignActionPanel() {
   SETBUTTONCAPTION("campaign_actions_toggle", CLIENT.CAMPAIGNACTIONSOPEN ? "Close" : "Actions");
 }
 
+// Each screen's groups shown or hidden by the screen, then the one rule
+// that holds whatever a screen's own hiding forgot: only the current
+// screen's widgets show.
 static void showScreenWidgets() {
   for (const int64_t screen : SHOWORDER)
-    if (CLIENTHOOK.SCREENS[screen].SHOWWIDGETS)
+    if (CLIENTHOOK.SCREENS[screen].SHOWWIDGETS) {
       CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENT.CURRENTSCREEN == screen);
+      CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
+    }
   // The map screens show these again while they draw.
   SETWIDGETACTIVE("ops_map_view", 0);
   SETWIDGETACTIVE("map_fit", 0);
+  CLIENTSHOWONLYSCREENWIDGETS(CLIENT.CURRENTSCREEN);
 }
 
 static void matchResult() {
@@ -137,6 +144,7 @@ static void runLayout() {
     if (CLIENT.CURRENTSCREEN != screen) continue;
     observe(LAYOUTSTEP[screen]);
     if (CLIENTHOOK.SCREENS[screen].LAYOUT) CLIENTHOOK.SCREENS[screen].LAYOUT();
+    CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
     return;
   }
 }
@@ -152,6 +160,7 @@ static void runInput() {
     }
   observe(INPUTSTEP[chosen]);
   if (CLIENTHOOK.SCREENS[chosen].INPUT) CLIENTHOOK.SCREENS[chosen].INPUT();
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + chosen);
 }
 
 // The campaign saved as it stands; a failed save leaves the saver's reason
@@ -221,11 +230,13 @@ static void startQuitConfirmation() {
     CLIENT.CLIENTRUNNING = 0;
     return;
   }
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
   CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, text, keep, leave);
   // A reason too long for the dialog to be made (a path of a thousand
   // characters) must not cost the question: it is asked with the sentence.
   if (!CLIENT.QUITDIALOG && !unsaved.empty() && unsaved != QUITUNSAVEDWATCH)
     CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, QUITUNSAVEDWATCH, keep, leave);
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERFRAMELOOP);
 }
 
 static void pollQuitDialog() {
@@ -354,6 +365,8 @@ bool frameMayRest() {
 void CLIENTFRAMEPRELUDE() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   observe("frame start");
+  // Whatever was made between the frames belongs to the screen shown.
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
   f.FRAMESTARTSCREEN = CLIENT.CURRENTSCREEN;
   CLIENTRESETFRAMEVALUES(CLIENT);
 
@@ -412,6 +425,8 @@ static void layOutFrame(bool& layoutChangedScreen) {
   CLIENTFRAMEPRELUDE();
   const int64_t screenBeforeLayout = CLIENT.CURRENTSCREEN;
   runLayout();
+  observe("CLIENTPLACECONFIRMDIALOGS");
+  CLIENTPLACECONFIRMDIALOGS();
   // A layout that changed the screen ends this frame's screen handling: the
   // new screen's input must not run against the old screen's layout.
   layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
@@ -515,6 +530,9 @@ void CLIENTRUNFRAME() {
     animated = true;
   }
 
+  // Anything else made in this frame (a button's callback, the match watch)
+  // belongs to the screen it left the client on.
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
   CLIENT.RESTNEXTFRAME = held && !animated && frameLeftNothingNew() ? -1 : 0;
   observe("BACKEND_SLEEPMS");
   BACKEND_SLEEPMS(CLIENTFRAMESLEEPMS);

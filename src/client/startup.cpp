@@ -8,7 +8,9 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/widgetowners.h"
 #include "client/operations/capture.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -65,6 +67,7 @@ static void createWidgets() {
   for (int64_t group = 0; group < CLIENTCREATEGROUPS; ++group) {
     observe("create widgets");
     if (CLIENTHOOK.CREATEWIDGETS[group]) CLIENTHOOK.CREATEWIDGETS[group]();
+    CLIENTMARKNEWWIDGETS(group);
     // The score list refuses its right-hand column before any further
     // widget exists.
     if (group == CLIENTCREATEOPERATIONSDIALOGS) {
@@ -146,11 +149,14 @@ void CLIENTSTARTUP() {
   TEXTBOX_REGISTERKIND();
   GUI_SETNAVIGATIONDEFAULTBUTTONSTYLE(false);
 
+  CLIENTRESETWIDGETOWNERS();
+  CLIENTRESETCONFIRMDIALOGS();
   createWidgets();
 
   observe("CLIENTADDTRANSPARENTDIALOG");
   if (CLIENTHOOK.CREATETACTICALPROMPTS && !CLIENTHOOK.CREATETACTICALPROMPTS())
     CLIENTFATALEXIT(CLIENTTACTICALPROMPTMESSAGE);
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERPROMPTS);
   observe("CLIENTCONFIGURERESPONSIVELAYOUT");
   if (CLIENTHOOK.CONFIGURERESPONSIVELAYOUT) CLIENTHOOK.CONFIGURERESPONSIVELAYOUT();
   observe("CLIENTARRANGEOPERATIONSCOMMANDBAR");

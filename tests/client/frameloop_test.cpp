@@ -358,15 +358,17 @@ TEST_F(FrameLoop, MouseButtonsOfThePreviousFrame) {
 TEST_F(FrameLoop, ExitReturnsToTheMainMenuFromAnyScreen) {
   static int64_t selections;
   selections = 0;
-  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
-    GUI_ADDWIDGET(BUTTON_CREATE("exit", "Back", 10, 660, 100, 40, nullptr));
-  };
   CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ++selections; };
   startClient();
   for (int64_t screen : {SCREENCUSTOMGAME, SCREENOPERATIONS, SCREENOPTIONS, SCREENCAMPAIGNCHART}) {
     SCOPED_TRACE(screen);
     CLIENT.CURRENTSCREEN = screen;
-    SETWIDGETACTIVE("exit", -1);
+    // Made while the screen is current, the button is that screen's own:
+    // the frame shows it there.
+    if (WIDGET_STRUCT_* old = GUI_FINDWIDGET("exit")) {
+      EXPECT_TRUE(GUI_REMOVEWIDGETPTR(old));
+    }
+    GUI_ADDWIDGET(BUTTON_CREATE("exit", "Back", 10, 660, 100, 40, nullptr));
     frame();
     const int64_t played = SOUNDEFFECTSPLAYEDCUECOUNT();
     selections = 0;
@@ -718,15 +720,17 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
 }
 
 TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
+  // A one-line question is 150 high: it stands centred on its real height.
   struct Case {
     int64_t w, h;
     int64_t width, x, y;
   };
   const Case cases[] = {
-      {1280, 720, 440, 420, 270},
-      {400, 720, 376, 12, 270},
-      {300, 720, 320, 0, 270},
-      {1024, 600, 440, 292, 210},
+      {1280, 720, 440, 420, 285},
+      {400, 720, 376, 12, 285},
+      {300, 720, 320, 0, 285},
+      {1024, 600, 440, 292, 225},
+      {400, 120, 376, 12, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
@@ -743,6 +747,7 @@ TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
     const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(dialog);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->WIDTH, c.width);
+    EXPECT_EQ(window->HEIGHT, 150);
     GUI_PREPAREUPDATEFRAME();
     GUI_UPDATEALL(-1, 0, -1, 0);
     EXPECT_EQ(window->ABSX, c.x);
@@ -762,6 +767,60 @@ TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
     EXPECT_TRUE(GUI_REMOVEWIDGETPTR(dialog));
     EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);
   }
+}
+
+// The open question follows the canvas through every shape a player's
+// window gives it: the frame's layout pass lays it out anew, whole and
+// centred, answering nothing by itself; Escape still answers it. (The
+// headless display keeps its canvas: the canvas is set here and the
+// placement run as the frame runs it; the window runs resize a real window
+// and click.)
+TEST_F(QuitConfirmation, TheOpenQuestionFollowsTheWindow) {
+  startOn(SCREENOPERATIONS);
+  requestClose();
+  frame();
+  WIDGET_STRUCT_* dialog = CLIENT.QUITDIALOG;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(count(frame(), "CLIENTPLACECONFIRMDIALOGS"), 1) << "every laid-out frame places the open questions";
+  const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(dialog);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int64_t w, h;
+    int64_t width, height, x, y;
+  };
+  const Case cases[] = {
+      {1280, 720, 440, 150, 420, 285}, {390, 844, 366, 150, 12, 347},  {844, 390, 440, 150, 202, 120},
+      {640, 360, 440, 150, 100, 105},  {1000, 1000, 440, 150, 280, 425}, {2560, 1440, 440, 150, 1060, 645},
+      {330, 500, 320, 150, 5, 175},    {1280, 720, 440, 150, 420, 285},
+  };
+  const int64_t w0 = ZIBGUI_NAV_LOGICAL_W, h0 = ZIBGUI_NAV_LOGICAL_H;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    BACKEND_ENDFRAME();  // the canvas read afresh, as a new frame reads it
+    ZIBGUI_NAV_LOGICAL_W = c.w;
+    ZIBGUI_NAV_LOGICAL_H = c.h;
+    CLIENTPLACECONFIRMDIALOGS();
+    EXPECT_EQ(window->WIDTH, c.width);
+    EXPECT_EQ(window->HEIGHT, c.height);
+    EXPECT_EQ(dialog->X + window->X, c.x);
+    EXPECT_EQ(dialog->Y + window->Y, c.y);
+    for (int64_t i = 0; i < 2; ++i) {
+      const WIDGET_STRUCT_* choice = CONFIRMDIALOG_GETACTIONBUTTON(dialog, i);
+      ASSERT_NE(choice, nullptr);
+      EXPECT_GE(choice->X, 0);
+      EXPECT_LE(choice->X + choice->WIDTH, window->WIDTH);
+      EXPECT_LE(choice->Y + choice->HEIGHT, window->HEIGHT);
+    }
+    EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(dialog), 0) << "placing answers nothing";
+  }
+  ZIBGUI_NAV_LOGICAL_W = w0;
+  ZIBGUI_NAV_LOGICAL_H = h0;
+  INPUT_MOCKKEYPRESS(1, 0);
+  frame();
+  frame();
+  EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+  EXPECT_EQ(GUI_FINDWIDGET("client_quit"), nullptr);
+  EXPECT_EQ(CLIENT.CLIENTRUNNING, -1);
 }
 
 }  // namespace

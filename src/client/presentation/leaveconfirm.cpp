@@ -3,24 +3,70 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gui/core/widget.h"
 #include "gui/widgets/confirmdialog.h"
 #include "platform/display.h"
+
+namespace {
 
 // The confirm dialog refuses a narrower width.
 constexpr int64_t LEAVEMINIMUMWIDTH = 320;
 constexpr int64_t LEAVEWIDTH = 440;
 constexpr int64_t LEAVEMARGIN = 24;
-constexpr int64_t LEAVEHEIGHTGUESS = 180;  // centres the dialog before its height is known
+
+// An open dialog kept with its registry id: the record's memory is reused
+// once the caller removes it.
+struct OPENCONFIRM {
+  WIDGET_STRUCT_* DIALOG;
+  int64_t REGISTRYID;
+};
+
+OPENCONFIRM OPEN[CLIENTCONFIRMCAPACITY];
+int64_t OPENCOUNT = 0;
+
+int64_t widthFor(int64_t canvaswidth) {
+  return std::max(LEAVEMINIMUMWIDTH, std::min(canvaswidth - LEAVEMARGIN, LEAVEWIDTH));
+}
+
+// The dialog at the width the canvas gives it and centred on it. A width
+// the message no longer fits in keeps the width it has.
+void place(WIDGET_STRUCT_* dialog, int64_t w, int64_t h) {
+  (void)CONFIRMDIALOG_SETWIDTH(dialog, widthFor(w));
+  const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(dialog);
+  if (!window) return;
+  dialog->X = std::max<int64_t>((w - window->WIDTH) / 2, 0);
+  dialog->Y = std::max<int64_t>((h - window->HEIGHT) / 2, 0);
+}
+
+void dropRemoved() {
+  int64_t kept = 0;
+  for (int64_t i = 0; i < OPENCOUNT; ++i)
+    if (GUI_ISSAMEREGISTEREDWIDGET(OPEN[i].DIALOG, OPEN[i].REGISTRYID)) OPEN[kept++] = OPEN[i];
+  OPENCOUNT = kept;
+}
+
+}  // namespace
 
 WIDGET_STRUCT_* CLIENTCONFIRMLEAVE(std::string_view id, std::string_view title, std::string_view message,
                                    std::string_view keep, std::string_view leave) {
+  dropRemoved();
+  if (OPENCOUNT >= CLIENTCONFIRMCAPACITY) return nullptr;
   int64_t w = 0, h = 0;
   BACKEND_GETSIZE(&w, &h);
   CONFIRMDIALOGOPTIONS options;
-  options.WIDTH = std::max(LEAVEMINIMUMWIDTH, std::min(w - LEAVEMARGIN, LEAVEWIDTH));
-  // On a canvas narrower than the floor the dialog starts at its left edge:
-  // both choices then lie on the canvas.
-  const int64_t x = std::max<int64_t>((w - options.WIDTH) / 2, 0);
-  const int64_t y = (h - LEAVEHEIGHTGUESS) / 2;
-  return CONFIRMDIALOG_CREATECHOICESEX(id, title, message, x, y, &options, keep, -1, leave, 1, "", 0, -1);
+  options.WIDTH = widthFor(w);
+  WIDGET_STRUCT_* dialog = CONFIRMDIALOG_CREATECHOICESEX(id, title, message, 0, 0, &options, keep, -1, leave, 1, "", 0, -1);
+  if (!dialog) return nullptr;
+  place(dialog, w, h);
+  OPEN[OPENCOUNT++] = OPENCONFIRM{dialog, dialog->REGISTRYID};
+  return dialog;
 }
+
+void CLIENTPLACECONFIRMDIALOGS() {
+  dropRemoved();
+  int64_t w = 0, h = 0;
+  BACKEND_GETSIZE(&w, &h);
+  for (int64_t i = 0; i < OPENCOUNT; ++i) place(OPEN[i].DIALOG, w, h);
+}
+
+void CLIENTRESETCONFIRMDIALOGS() { OPENCOUNT = 0; }

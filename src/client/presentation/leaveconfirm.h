@@ -1,19 +1,36 @@
-// The one two-choice leave confirmation of the client: a centred confirm
-// dialog that asks before the program quits while work could be lost
-// ("client_quit") or before a campaign with a save is started over
-// ("career_restart"). The caller polls CONFIRMDIALOG_GETRESULTSTATE: 0 while
-// open, -1 for the keep choice (also Escape), 1 for the leave choice; it then
-// removes the dialog with GUI_REMOVEWIDGETPTR.
+// The two-choice leave confirmation of the client: a centred confirm dialog
+// that asks before work could be lost ("client_quit" before the program
+// quits, "career_restart" before a campaign with a save is started over, the
+// editor's leave and play questions). The caller polls
+// CONFIRMDIALOG_GETRESULTSTATE: 0 while open, -1 for the keep choice (also
+// Escape), 1 for the leave choice; it then removes the dialog with
+// GUI_REMOVEWIDGETPTR.
+//
+// Every such dialog is placed anew by every frame's layout pass from the
+// canvas it stands on, as the screens are: a window resized under an open
+// question keeps the question whole, centred and answering. The client keeps
+// at most CLIENTCONFIRMCAPACITY open at once; a removed dialog leaves the
+// list by itself.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 struct WIDGET_STRUCT_;
 
-// The dialog is max(320, min(W - 24, 440)) wide at x (W - width) \ 2 and
-// y (H - 180) \ 2 of the logical canvas W x H. The floor of 320 is the confirm
-// dialog's own smallest width: on a canvas narrower than 344 the dialog is
-// still made, at x 0 when it is wider than the canvas, so that both choices
-// stay on the canvas (only its right border may pass the edge). None when
-// the dialog cannot be made.
+constexpr int64_t CLIENTCONFIRMCAPACITY = 8;
+
+// The dialog is max(320, min(W - 24, 440)) wide, centred on the logical
+// canvas W x H. The floor of 320 is the confirm dialog's own smallest width:
+// on a canvas narrower than 344 the dialog starts at x 0, so that both
+// choices stay on the canvas (only its right border may pass the edge); on
+// a canvas lower than the dialog it starts at y 0. None when the dialog
+// cannot be made, or CLIENTCONFIRMCAPACITY dialogs are open already.
 WIDGET_STRUCT_* CLIENTCONFIRMLEAVE(std::string_view id, std::string_view title, std::string_view message,
                                    std::string_view keep, std::string_view leave);
+
+// Places every open leave confirmation on the canvas as it is now (the
+// frame's layout pass calls it after the screen's layout).
+void CLIENTPLACECONFIRMDIALOGS();
+
+// Forgets every dialog (start-up; the widgets themselves go with the GUI).
+void CLIENTRESETCONFIRMDIALOGS();

@@ -7,6 +7,7 @@
 #include "client/clientstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "client/widgetowners.h"
 #include "maps/mapcatalog.h"
 
 namespace {
@@ -27,10 +28,18 @@ void editorInput() {
   UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, true);
 }
 
+// The editor's widgets are made inside the main menu's group, and belong to
+// the editor's screen: the menu's widgets made before them are marked first.
+void editorCreate() {
+  CLIENTMARKNEWWIDGETS(CLIENTCREATEMAINMENU);
+  CAMPAIGNEDITORCREATE();
+  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + SCREENCAMPAIGNEDITOR);
+}
+
 }  // namespace
 
 void CLIENTINSTALLCAMPAIGNEDITOR() {
-  MAINMENUSERVICE.CAMPAIGNEDITORCREATE = CAMPAIGNEDITORCREATE;
+  MAINMENUSERVICE.CAMPAIGNEDITORCREATE = editorCreate;
   MAINMENUSERVICE.CAMPAIGNEDITOROPEN = CAMPAIGNEDITOROPEN;
   MAINMENUSERVICE.CAMPAIGNEDITORDESTROY = CAMPAIGNEDITORDESTROY;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].LAYOUT = editorLayout;

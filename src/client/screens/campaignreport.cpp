@@ -11,18 +11,15 @@
 #include "client/campaign/debrief.h"
 #include "client/campaign/missionprep.h"
 #include "client/campaign/reportlayout.h"
-#include "client/campaign/sidepanel.h"
 #include "client/campaign/standaloneplay.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
-#include "client/operations/availability.h"
 #include "client/operations/mapcamera.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energyscreen.h"
-#include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -196,26 +193,12 @@ void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition) {
   CLIENTSTARTMATCH(definition.TITLE, CLIENTMATCHMISSION);
 }
 
-void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, int64_t kind) {
+void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, int64_t& currentscreen, int64_t kind) {
   if (kind != SCREENCAMPAIGNBRIEFING && kind != SCREENCAMPAIGNDEBRIEF) return;
   currentscreen = kind;
   CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-  SETMAINMENUWIDGETSACTIVE(false);
-  if (MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE) MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE(false);
-  SETSCENARIOLISTACTIVE(scenarios, false);
-  VARDANEMAPCATALOG nomaps;
-  VARDANEMAPCATALOGINITIALIZE(nomaps);
-  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(scenarios, nomaps, false);
-  SETCUSTOMGAMECONTROLWIDGETSACTIVE(scenarios, nomaps, false, -1);
-  SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, ENERGYALLROWS);
-  SETENERGYALLOCATIONWIDGETSACTIVE(false);
-  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
-  SETOPERATIONSACTIONWIDGETSACTIVE(false);
-  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
-  SETOPERATIONSHALTWIDGETSACTIVE(false);
-  SETCAMPAIGNWIDGETSACTIVE(false);
-  SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  SETMATCHRESULTWIDGETSACTIVE(false);
+  // The screen left behind is hidden by the frame, which shows only the
+  // current screen's widgets.
   CLIENTSETCAMPAIGNREPORTTEXT("");
   SETCAMPAIGNREPORTWIDGETSACTIVE(kind == SCREENCAMPAIGNBRIEFING, kind == SCREENCAMPAIGNDEBRIEF);
   if (kind == SCREENCAMPAIGNBRIEFING) {

@@ -57,6 +57,22 @@ struct CHOICE {
   int64_t CODE;
 };
 
+// The choices on their row 46 above the window's foot: centred, or at the
+// right in the confirm form, each at the width it was made with, 8 apart.
+void placeChoices(const CONFIRMDIALOGDATA* d, int64_t width, int64_t height) {
+  int64_t row = -8;
+  for (int64_t i = 0; i < d->COUNT; ++i) row += d->BUTTONS[i]->WIDTH + 8;
+  int64_t bx = d->CONFIRMFORM ? width - row - 16 : (width - row) / 2;
+  for (int64_t i = 0; i < d->COUNT; ++i) {
+    d->BUTTONS[i]->X = bx;
+    d->BUTTONS[i]->Y = height - 46;
+    bx += d->BUTTONS[i]->WIDTH + 8;
+  }
+}
+
+// The height a wrapped message of `lines` lines takes.
+int64_t messageHeight(int64_t lines) { return std::max<int64_t>((BACKEND_GETTEXTHEIGHT() + 2) * lines, 32); }
+
 }  // namespace
 
 bool CONFIRMDIALOG_ISCONFIRMDIALOG(const WIDGET_STRUCT_* w) {
@@ -165,7 +181,7 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     (void)SUBWINDOW_SETBORDERSTYLE(d->WINDOW, 1);
     LABEL_SETWORDWRAP(d->MESSAGE, W - MX - 16, 0);
     const int64_t n = LABEL_GETRENDEREDLINECOUNT(d->MESSAGE);
-    const int64_t MH = std::max<int64_t>((BACKEND_GETTEXTHEIGHT() + 2) * n, 32);
+    const int64_t MH = messageHeight(n);
     const int64_t CH = std::max(MH, th);
     H = std::max<int64_t>(CH + 100, 150);
     if (n > 255 || H > options->MAXIMUMHEIGHT) return refuse();
@@ -194,19 +210,17 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
   // Buttons are 88 wide, or as wide as a longer caption needs ("Quit
   // without saving"), 8 apart.
   int64_t widths[3] = {88, 88, 88};
-  int64_t row = -8;
+  for (int64_t i = 0; i < count; ++i) widths[i] = std::max<int64_t>(88, BACKEND_GETTEXTWIDTH(choices[i].CAPTION) + 16);
+  d->CONFIRMFORM = confirmform ? -1 : 0;
+  d->MAXIMUMHEIGHT = options ? options->MAXIMUMHEIGHT : 0;
   for (int64_t i = 0; i < count; ++i) {
-    widths[i] = std::max<int64_t>(88, BACKEND_GETTEXTWIDTH(choices[i].CAPTION) + 16);
-    row += widths[i] + 8;
-  }
-  const int64_t BX = confirmform ? W - row - 16 : (W - row) / 2;
-  for (int64_t i = 0, bx = BX; i < count; bx += widths[i] + 8, ++i) {
     const std::string bname =
         confirmform ? base + (i == 0 ? "_confirm" : "_cancel") : base + "_choice_" + std::to_string(i);
-    d->BUTTONS[i] = BUTTON_CREATE(bname, choices[i].CAPTION, bx, H - 46, widths[i], 28, CONFIRMDIALOG_ONCHOICE);
+    d->BUTTONS[i] = BUTTON_CREATE(bname, choices[i].CAPTION, 0, 0, widths[i], 28, CONFIRMDIALOG_ONCHOICE);
     if (!d->BUTTONS[i]) return refuse();
     d->CODES[i] = choices[i].CODE;
   }
+  placeChoices(d, W, H);
 
   // From here on the children are registered: a refusal removes the tree.
   GUI_ADDGENERATEDWIDGET(d->WINDOW);
@@ -295,6 +309,27 @@ WIDGET_STRUCT_* CONFIRMDIALOG_GETILLUSTRATIONLABEL(const WIDGET_STRUCT_* dialog)
 
 void CONFIRMDIALOG_SETDIALOGSTYLE(WIDGET_STRUCT_* dialog) {
   if (const CONFIRMDIALOGDATA* d = dataOf(dialog)) SUBWINDOW_SETDIALOGSTYLE(d->WINDOW);
+}
+
+bool CONFIRMDIALOG_SETWIDTH(WIDGET_STRUCT_* dialog, int64_t width) {
+  CONFIRMDIALOGDATA* d = dataOf(dialog);
+  if (!d || d->MAXIMUMHEIGHT == 0 || d->ILLUSTRATION || width < 320 || width > 4096) return false;
+  WIDGET_STRUCT_* window = d->WINDOW;
+  if (window->WIDTH == width) return true;
+  const int64_t before = window->WIDTH, mx = d->MESSAGE->X;
+  LABEL_SETWORDWRAP(d->MESSAGE, width - mx - 16, 0);
+  const int64_t n = LABEL_GETRENDEREDLINECOUNT(d->MESSAGE);
+  const int64_t MH = messageHeight(n);
+  const int64_t H = std::max<int64_t>(MH + 100, 150);
+  if (n > 255 || H > d->MAXIMUMHEIGHT) {
+    LABEL_SETWORDWRAP(d->MESSAGE, before - mx - 16, 0);
+    return false;
+  }
+  window->WIDTH = width;
+  window->HEIGHT = H;
+  d->MESSAGE->HEIGHT = MH;
+  placeChoices(d, width, H);
+  return true;
 }
 
 void CONFIRMDIALOG_DESTROY(WIDGET_STRUCT_* w) {

@@ -40,6 +40,8 @@ struct CONFIRMDIALOGDATA {
   int64_t RESULT;
   WIDGET_STRUCT_* ICON;
   WIDGET_STRUCT_* ILLUSTRATION;
+  int64_t MAXIMUMHEIGHT;  // 0 for a dialog made without options: its layout is fixed
+  int64_t CONFIRMFORM;
 };
 
 struct CONFIRMDIALOGICON {
@@ -70,6 +72,13 @@ WIDGET_STRUCT_* CONFIRMDIALOG_GETWINDOW(const WIDGET_STRUCT_* dialog);
 WIDGET_STRUCT_* CONFIRMDIALOG_GETMESSAGELABEL(const WIDGET_STRUCT_* dialog);
 WIDGET_STRUCT_* CONFIRMDIALOG_GETILLUSTRATIONLABEL(const WIDGET_STRUCT_* dialog);
 void CONFIRMDIALOG_SETDIALOGSTYLE(WIDGET_STRUCT_* dialog);
+// Lays a dialog made with options out anew at `width` (320 .. 4096), as its
+// creation would have: the message wrapped to the new width, the window as
+// high as that needs, the choices on their row again. False, and the dialog
+// as it was, for a dialog made without options or with an illustration, a
+// width out of range, or a message that would no longer fit the dialog's
+// maximum height.
+[[nodiscard]] bool CONFIRMDIALOG_SETWIDTH(WIDGET_STRUCT_* dialog, int64_t width);
 
 void CONFIRMDIALOG_DESTROY(WIDGET_STRUCT_* w);
 void CONFIRMDIALOG_ONCHOICE(WIDGET_STRUCT_* button);

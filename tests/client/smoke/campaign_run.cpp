@@ -5,11 +5,13 @@
 // installed as OpenData in the run's own scratch folder: New Campaign opens
 // the first briefing, Begin the mission chart, Launch the energy screen with
 // the side panel; a failed mission opens its debrief and Retry the same
-// briefing again; a completed mission's Continue the next briefing, which
-// is launched with Set power and Mission Power allocates the turn; the game
-// is quit in mid-mission and Continue Campaign resumes the match where it
-// was, with the side panel filled; New Campaign then asks before starting
-// over, and keeping the campaign stays on the menu. The briefing, chart, energy screen,
+// briefing again; launched with Set power, powered and begun, the mission
+// completes while the movement prompt is up and its debrief shows no part of
+// the prompt; its Continue opens the next briefing, which is launched with
+// Set power and Mission Power allocates the turn; the game is quit in
+// mid-mission and Continue Campaign resumes the match where it was, with the
+// side panel filled; New Campaign then asks before starting over, and
+// keeping the campaign stays on the menu. The briefing, chart, energy screen,
 // debriefs and the resumed match of every shape are saved as screenshots
 // (binary PPM images) under out/screenshots, each compared with the page the
 // client presented. Exit code 0 when every step holds, 1 with a message.
@@ -71,6 +73,15 @@ bool run(int64_t width, int64_t height) {
   if (!on(SCREENCAMPAIGNCHART, "Begin did not open the chart again")) return false;
   clickButton("campaign_chart_power");
   frames(3);
+  // Powered and begun, the ship's Move shows the movement prompt; the
+  // mission completes under it, as a move that completes the last order
+  // does, and no frame of the debrief may show the prompt.
+  if (!clickButton("energy_mission_power") || !clickButton("energy_begin_ops") ||
+      !on(SCREENOPERATIONS, "Begin Operations did not lead to the operations screen"))
+    return false;
+  if (!clickButton("move_control")) return false;
+  frames(2);
+  check(shown("movement_target_panel_fill"), "Move did not show the movement prompt.");
   CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
   for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
   if (!on(SCREENCAMPAIGNDEBRIEF, "A completed mission did not open its debrief")) return false;

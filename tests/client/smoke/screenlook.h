@@ -8,9 +8,9 @@
 // main menu's group) and every screen's show, layout and input slots are
 // wrapped so that each widget the registry gains is marked with the step
 // that made it. A screen may show the widgets of its own hooks and of the
-// creation groups it is built from (SCREENGROUPS below); the quit and restart
-// questions may stand over any screen. A widget made anywhere else, or by
-// another screen's step, that shows is a fault.
+// creation groups it is built from (the client's CLIENTSCREENOWNS); the quit
+// and restart questions may stand over any screen. A widget made anywhere
+// else, or by another screen's step, that shows is a fault.
 //
 // The pixel comparison reads the window's rectangle off the root window, as
 // the platform's window smoke test does: only the X server knows what the
@@ -26,6 +26,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/screens/mainmenu.h"
+#include "client/widgetowners.h"
 #include "gui/core/button.h"
 #include "gui/core/kinds.h"
 #include "gui/core/widget.h"
@@ -42,10 +43,12 @@
 
 namespace screenlook {
 
-// The makers a widget is marked with: a creation group, the tactical
-// prompts, or one screen's own hooks.
-constexpr int64_t MADEBYPROMPTS = CLIENTCREATEGROUPS;
-constexpr int64_t MADEBYSCREEN = CLIENTCREATEGROUPS + 1;  // + the screen's id
+// The makers a widget is marked with, as the client names them: a creation
+// group, the tactical prompts, or one screen's own hooks. Which makers a
+// screen is built from is the client's own table (CLIENTSCREENOWNS); the
+// marks here are the run's own, taken from the hooks that ran.
+constexpr int64_t MADEBYPROMPTS = CLIENTMAKERPROMPTS;
+constexpr int64_t MADEBYSCREEN = CLIENTMAKERSCREEN;  // + the screen's id
 
 inline const char* const GROUPNAMES[CLIENTCREATEGROUPS] = {
     "the main menu group",       "the options group",         "the campaign report group",
@@ -58,35 +61,6 @@ inline const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
     "main menu",          "custom game",       "operations", "editor",
     "energy allocation",  "multiplayer lobby", "campaign briefing", "campaign debrief",
     "options",            "map inspection",    "campaign editor",   "campaign chart",
-};
-
-// The creation groups each built screen is made of, besides its own hooks.
-struct SCREENMAKERS {
-  int64_t SCREEN;
-  std::vector<int64_t> MAKERS;
-};
-inline const SCREENMAKERS SCREENGROUPS[] = {
-    {SCREENMAINMENU, {CLIENTCREATEMAINMENU}},
-    {SCREENOPTIONS, {CLIENTCREATEOPTIONS}},
-    {SCREENCUSTOMGAME, {CLIENTCREATECUSTOMGAME}},
-    {SCREENEDITOR, {CLIENTCREATEEDITOR}},
-    {SCREENMAPINSPECTION, {CLIENTCREATEMAPINSPECTION, CLIENTCREATEMAPBUTTONS}},
-    // The campaign side panel is made with the operations dialogs and shows
-    // on the energy screen too; the disconnect dialog stands over the lobby
-    // and both match screens.
-    {SCREENENERGYALLOCATION,
-     {CLIENTCREATEENERGY, CLIENTCREATEMAPBUTTONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEDISCONNECT}},
-    {SCREENCAMPAIGNBRIEFING, {CLIENTCREATECAMPAIGNREPORT}},
-    {SCREENCAMPAIGNDEBRIEF, {CLIENTCREATECAMPAIGNREPORT}},
-    // The chart's widgets are made with the energy screen's.
-    {SCREENCAMPAIGNCHART, {CLIENTCREATEENERGY}},
-    {SCREENOPERATIONS,
-     {CLIENTCREATEOPERATIONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEMAPBUTTONS, MADEBYPROMPTS,
-      CLIENTCREATEDISCONNECT}},
-    {SCREENMULTIPLAYERLOBBY, {CLIENTCREATELOBBY, CLIENTCREATEDISCONNECT}},
-    // The campaign editor's widgets are made inside the main menu's group,
-    // by the editor's own creation, and marked as the editor's.
-    {SCREENCAMPAIGNEDITOR, {}},
 };
 
 inline std::string makerName(int64_t maker) {
@@ -180,14 +154,7 @@ inline bool withinTree(const WIDGET_STRUCT_* w, const WIDGET_STRUCT_* root) {
 // open question; otherwise each stray widget with its maker and size.
 inline std::string strayWidgets() {
   const int64_t screen = CLIENT.CURRENTSCREEN;
-  std::vector<int64_t> makers{MADEBYSCREEN + screen};
-  bool known = false;
-  for (const SCREENMAKERS& s : SCREENGROUPS)
-    if (s.SCREEN == screen) {
-      makers.insert(makers.end(), s.MAKERS.begin(), s.MAKERS.end());
-      known = true;
-    }
-  if (!known) return "The " + screenName(screen) + " screen has no creation groups to check against.";
+  if (screen < 0 || screen >= CLIENTSCREENCOUNT) return "The client is on no screen (" + std::to_string(screen) + ").";
   std::string strays;
   int64_t count = 0;
   for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
@@ -197,9 +164,7 @@ inline std::string strayWidgets() {
     if (withinTree(w, CLIENT.QUITDIALOG) || withinTree(w, CLIENT.RESTARTDIALOG)) continue;
     const auto found = madeBy.find(w->REGISTRYID);
     const int64_t maker = found == madeBy.end() ? -1 : found->second;
-    bool belongs = false;
-    for (const int64_t m : makers) belongs = belongs || m == maker;
-    if (belongs) continue;
+    if (maker >= 0 && CLIENTSCREENOWNS(screen, maker)) continue;
     if (++count > 12) continue;
     strays += "\n  \"" + std::string(GUITEXT_VIEW(w->NAME)) + "\" " + std::to_string(w->WIDTH) + " x " +
               std::to_string(w->HEIGHT) + " at " + std::to_string(w->ABSX) + "," + std::to_string(w->ABSY) +

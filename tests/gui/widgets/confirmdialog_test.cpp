@@ -232,4 +232,73 @@ TEST_F(ConfirmDialogTest, TheGamesTwoQuestions) {
   EXPECT_FALSE(GUI_ISMODALOPEN());
 }
 
+// A dialog laid out anew at another width: the message wraps to it, the
+// window is as high as the lines need, the choices stand centred on the
+// row; what cannot be laid out again is refused and changes nothing.
+TEST_F(ConfirmDialogTest, SetWidthLaysTheDialogOutAnew) {
+  const std::string words = "Your changes to this assignment have not been saved, and they will be lost.";
+  CONFIRMDIALOGOPTIONS o;
+  o.WIDTH = 440;
+  WIDGET_STRUCT_* d = TWO(&o, words);
+  ASSERT_NE(d, nullptr);
+  WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(d);
+  WIDGET_STRUCT_* label = CONFIRMDIALOG_GETMESSAGELABEL(d);
+  const int64_t line = BACKEND_GETTEXTHEIGHT() + 2;
+  struct Case {
+    int64_t width;
+    bool ok;
+    int64_t wantwidth;
+  };
+  const Case cases[] = {{320, true, 320}, {4096, true, 4096}, {319, false, 4096}, {4097, false, 4096},
+                        {440, true, 440}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(CONFIRMDIALOG_SETWIDTH(d, c.width), c.ok);
+    EXPECT_EQ(window->WIDTH, c.wantwidth);
+    const int64_t lines = LABEL_GETRENDEREDLINECOUNT(label);
+    EXPECT_EQ(label->WIDTH, c.wantwidth - 16 - 16) << "the message wraps to the window";
+    EXPECT_EQ(window->HEIGHT, std::max<int64_t>(std::max<int64_t>(line * lines, 32) + 100, 150));
+    const WIDGET_STRUCT_* keep = CONFIRMDIALOG_GETACTIONBUTTON(d, 0);
+    const WIDGET_STRUCT_* quit = CONFIRMDIALOG_GETACTIONBUTTON(d, 1);
+    const int64_t row = keep->WIDTH + 8 + quit->WIDTH;
+    EXPECT_EQ(keep->X, (window->WIDTH - row) / 2);
+    EXPECT_EQ(quit->X, keep->X + keep->WIDTH + 8);
+    EXPECT_EQ(keep->Y, window->HEIGHT - 46);
+  }
+  ASSERT_TRUE(CONFIRMDIALOG_SETWIDTH(d, 320));
+  const int64_t narrow = LABEL_GETRENDEREDLINECOUNT(label);
+  ASSERT_TRUE(CONFIRMDIALOG_SETWIDTH(d, 4096));
+  EXPECT_GT(narrow, LABEL_GETRENDEREDLINECOUNT(label)) << "the test's message must wrap at 320";
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+
+  // A message that would pass the maximum height at the narrower width.
+  o.MAXIMUMHEIGHT = 150;
+  o.WIDTH = 4096;
+  std::string tall;
+  for (int i = 0; i < 6; ++i) tall += "word word word word word word ";
+  d = TWO(&o, tall);
+  ASSERT_NE(d, nullptr);
+  window = CONFIRMDIALOG_GETWINDOW(d);
+  const int64_t before[2] = {window->WIDTH, window->HEIGHT};
+  EXPECT_FALSE(CONFIRMDIALOG_SETWIDTH(d, 320));
+  EXPECT_EQ(window->WIDTH, before[0]);
+  EXPECT_EQ(window->HEIGHT, before[1]);
+  EXPECT_EQ(CONFIRMDIALOG_GETMESSAGELABEL(d)->WIDTH, 4096 - 32) << "the wrap goes back to the width kept";
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+
+  // Made without options (a fixed layout) or with an illustration.
+  d = CONFIRMDIALOG_CREATECHOICES("c", "T", "m", 0, 0, "A", 5, "B", 6, "", 0, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(CONFIRMDIALOG_SETWIDTH(d, 500));
+  EXPECT_EQ(CONFIRMDIALOG_GETWINDOW(d)->WIDTH, 400);
+  ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  CONFIRMDIALOGOPTIONS art;
+  art.ILLUSTRATION = "/\\\n\\/";
+  d = TWO(&art);
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(CONFIRMDIALOG_SETWIDTH(d, 500));
+  EXPECT_EQ(CONFIRMDIALOG_GETWINDOW(d)->WIDTH, 400);
+  EXPECT_FALSE(CONFIRMDIALOG_SETWIDTH(nullptr, 500));
+}
+
 }  // namespace

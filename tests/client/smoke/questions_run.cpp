@@ -1,0 +1,207 @@
+// Every question and dialog of the game followed through the window shapes
+// a player gives it, under a virtual X server large enough for the largest,
+// through the real window: "Start over?" on the main menu, "Leave the
+// editor?" and "Play without saving?" in the map editor, "Quit game?" over a
+// match, and the operations screen's dialogs (the status, the sensor
+// report, damage control, the transporter team, the halt and the turn
+// completion). Each is opened
+// at 1280 x 720, the window then resized through 844 x 390, 640 x 360,
+// 1000 x 1000, 2560 x 1440 and 390 x 844: after each resize every part of
+// the dialog that shows lies inside the window, and every settled frame
+// shows only the screen's widgets and the open question (windowrun.h).
+// After the last shape the dialog must still answer: a click on a choice,
+// a key. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
+// out/screenshots. Exit code 0 when every step holds, 1 with a message.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "client/clientstate.h"
+#include "client/operations/availability.h"
+#include "client/operations/damagecontrol.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/transporterteam.h"
+#include "client/smoke/testcontent.h"
+#include "client/smoke/windowrun.h"
+#include "gui/core/widget.h"
+#include "rules/rules.h"
+#include "ships/setup.h"
+#include "support/match_builder.h"
+
+namespace {
+
+using namespace windowrun;
+
+struct SHAPE {
+  int64_t WIDTH, HEIGHT;
+};
+// The last is the phone held upright, where a question placed once at
+// 1280 x 720 stood wholly outside the window.
+constexpr SHAPE SHAPES[] = {{844, 390}, {640, 360}, {1000, 1000}, {2560, 1440}, {390, 844}};
+
+// "" when every shown part of the tree lies on the canvas, which the window
+// shows whole; otherwise the first part that does not.
+std::string outside(const WIDGET_STRUCT_* root) {
+  const int64_t W = ZIBGUI_NAV_LOGICAL_W, H = ZIBGUI_NAV_LOGICAL_H;
+  for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    if (!w->EFFECTIVEVISIBLE || w->WIDTH <= 0 || w->HEIGHT <= 0 || !screenlook::withinTree(w, root)) continue;
+    if (w->ABSX < 0 || w->ABSY < 0 || w->ABSX + w->WIDTH > W || w->ABSY + w->HEIGHT > H)
+      return "\"" + std::string(GUITEXT_VIEW(w->NAME)) + "\" " + std::to_string(w->WIDTH) + " x " +
+             std::to_string(w->HEIGHT) + " at " + std::to_string(w->ABSX) + "," + std::to_string(w->ABSY) +
+             " leaves the " + std::to_string(W) + " x " + std::to_string(H) + " canvas";
+  }
+  return "";
+}
+
+// The dialog under `root` (found by id each time: a question is made anew
+// when asked again) taken through every shape; back at 1280 x 720 after.
+bool throughShapes(const std::string& what, const char* root, const char* shot) {
+  for (const SHAPE& s : SHAPES) {
+    if (!sizeWindow(s.WIDTH, s.HEIGHT)) return false;
+    frames(3);
+    const std::string shape = std::to_string(s.WIDTH) + "x" + std::to_string(s.HEIGHT);
+    const WIDGET_STRUCT_* dialog = GUI_FINDWIDGET(root);
+    if (!check(dialog && dialog->EFFECTIVEVISIBLE, what + " is not shown at " + shape + ".")) return false;
+    const std::string away = outside(dialog);
+    if (!check(away.empty(), what + " at " + shape + ": " + away)) return false;
+    if (shape == "390x844" || shape == "640x360") screenshot(std::string("questions_") + shot + "_" + shape, true);
+  }
+  return failure.empty();
+}
+
+bool backToDesktop() { return sizeWindow(1280, 720) && (frames(3), true); }
+
+bool startOver() {
+  if (!click("main_new_campaign", true) || !on(SCREENCAMPAIGNBRIEFING, "New Campaign did not open the briefing"))
+    return false;
+  if (!click("campaign_briefing_return", true) || !on(SCREENMAINMENU, "Save and Main Menu did not leave"))
+    return false;
+  if (!click("main_new_campaign", true)) return false;
+  frames(2);
+  if (!check(CLIENT.RESTARTDIALOG != nullptr, "New Campaign over a save did not ask \"Start over?\".")) return false;
+  if (!throughShapes("\"Start over?\"", "career_restart", "start_over")) return false;
+  if (!click("career_restart_choice_0", true)) return false;
+  return check(CLIENT.RESTARTDIALOG == nullptr && CLIENT.CURRENTSCREEN == SCREENMAINMENU,
+               "After the resizes a click on the keep choice did not answer \"Start over?\".") &&
+         backToDesktop();
+}
+
+bool leaveTheEditor() {
+  if (!click("main_custom_game", true) || !on(SCREENCUSTOMGAME, "No custom game screen")) return false;
+  if (!click("open_editor", true) || !on(SCREENEDITOR, "The editor did not open")) return false;
+  if (!editorPress("editor_add_ship", false, "Added the selected authored object")) return false;
+  if (!click("editor_return", true)) return false;
+  if (!throughShapes("\"Leave the editor?\"", "editor_leave", "leave_editor")) return false;
+  key(XK_Escape);
+  if (!check(!shown("editor_leave_choice_0") && CLIENT.CURRENTSCREEN == SCREENEDITOR,
+             "After the resizes Escape did not answer \"Leave the editor?\"."))
+    return false;
+  if (!backToDesktop() || !click("editor_play", true)) return false;
+  if (!throughShapes("\"Play without saving?\"", "editor_leave", "play_unsaved")) return false;
+  if (!click("editor_leave_choice_0", true)) return false;
+  if (!check(!shown("editor_leave_choice_0") && CLIENT.CURRENTSCREEN == SCREENEDITOR,
+             "After the resizes a click did not answer \"Play without saving?\"."))
+    return false;
+  if (!backToDesktop() || !click("editor_return", true) || !click("editor_leave_choice_1", true)) return false;
+  if (!on(SCREENCUSTOMGAME, "Discarding did not leave the editor")) return false;
+  return click("exit", true) && on(SCREENMAINMENU, "Custom Game's Main Menu did not lead back");
+}
+
+bool quitTheMatch() {
+  auto m = FIXTURECRUISERPAIR(400.0, 400.0, 12.0);
+  if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
+  CLONESHIP& s = m->SHIPS[0];
+  s.ENERGY.BANKS[s.SENSORBANK].ALLOCATED = 1;
+  s.ENERGY.BANKS[s.TRANSPORTERBANK].ALLOCATED = 2;
+  s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 2;
+  s.REPAIR.BUDGET = 3;
+  s.CONDITION[SENSORS].DAMAGE = 40;
+  s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
+  CLIENT.CLIENTGAMESTATE = *m;
+  enter();
+  if (!on(SCREENOPERATIONS, "The fixture match did not open on the operations screen")) return false;
+
+  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
+  frames(3);
+  if (!check(CLIENT.QUITDIALOG != nullptr, "Closing the window over a match did not ask \"Quit game?\".")) return false;
+  if (!throughShapes("\"Quit game?\"", "client_quit", "quit")) return false;
+  if (!click("client_quit_choice_0", true)) return false;
+  if (!check(CLIENT.QUITDIALOG == nullptr && CLIENT.CLIENTRUNNING, "After the resizes \"Keep playing\" did not answer."))
+    return false;
+  if (!backToDesktop()) return false;
+
+  // The backdrop dialogs of the operations screen.
+  key(XK_F4);
+  if (!check(OPERATIONSSTATUSMODALACTIVE != 0, "F4 did not open the status.")) return false;
+  if (!throughShapes("The status", "operations_status_backdrop", "status")) return false;
+  key(XK_x);
+  if (!check(OPERATIONSSTATUSMODALACTIVE == 0, "After the resizes a key did not close the status.")) return false;
+  if (!backToDesktop()) return false;
+
+  if (!check(SENSORREPORTOPEN(CLIENT.CLIENTGAMESTATE, 1), "The sensor report did not open.")) return false;
+  if (!throughShapes("The sensor report", "sensor_report_backdrop", "sensor_report")) return false;
+  key(XK_Escape);
+  if (!check(SENSORREPORTMODALACTIVE == 0, "After the resizes Escape did not close the sensor report.")) return false;
+  if (!backToDesktop()) return false;
+
+  if (!check(DAMAGECONTROLOPEN(CLIENT.CLIENTGAMESTATE, 0), "Damage control did not open.")) return false;
+  if (!throughShapes("Damage control", "damage_control_backdrop", "damage_control")) return false;
+  int64_t row = -1;
+  for (int64_t r = 0; r < 16; ++r)
+    if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
+  const std::string plus = "damage_control_plus_" + std::to_string(row);
+  if (!check(row >= 0 && click(plus.c_str()), "After the resizes the sensors' plus could not be clicked.")) return false;
+  if (!click("damage_control_commit", true)) return false;
+  if (!check(DAMAGECONTROLMODALACTIVE == 0 && CLIENT.CLIENTGAMESTATE.SHIPS[0].CONDITION[SENSORS].DAMAGE == 39,
+             "After the resizes the repair plan was not committed: " + CLIENT.OPERATIONSSTATUSTEXT))
+    return false;
+  if (!backToDesktop()) return false;
+
+  if (!check(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE), "The transporter team dialog did not open.")) return false;
+  if (!throughShapes("The transporter team", "transporter_team_backdrop", "transporter_team")) return false;
+  if (!click("transporter_team_sabotage", true)) return false;
+  if (!check(TRANSPORTERTEAMMODALACTIVE == 0, "After the resizes a click did not answer the transporter team."))
+    return false;
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  if (!backToDesktop()) return false;
+
+  // The halt, over the map without a modal root.
+  key(XK_F1);
+  if (!check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.")) return false;
+  if (!throughShapes("The halt", "ops_halt_backdrop_fill", "halt")) return false;
+  if (!click("ops_halt_continue", true)) return false;
+  if (!check(CLIENT.OPERATIONSHALTED == 0, "After the resizes Continue did not end the halt.")) return false;
+  if (!backToDesktop()) return false;
+
+  // A robot-only match at its turn completion.
+  if (!check(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
+    return false;
+  enter();
+  frames(4);
+  if (!check(shown("turn_continue"), "The turn completion is not shown.")) return false;
+  if (!throughShapes("The turn completion", "turn_backdrop_fill", "turn_complete")) return false;
+  key(XK_c);
+  return check(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"),
+               "After the resizes C did not continue the match.");
+}
+
+int fail() {
+  std::fprintf(stderr, "%s\n", failure.c_str());
+  if (CLIENT.CLIENTRUNNING) CLIENTSHUTDOWN();
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  installTestContent("questions_run");
+  std::filesystem::create_directories("OpenData/maps");
+  if (!open(1280, 720)) return fail();
+  frames(5);
+  if (!startOver() || !leaveTheEditor() || !quitTheMatch()) return fail();
+  CLIENTSHUTDOWN();
+  std::printf("every question followed the window through the six shapes and answered\n");
+  return 0;
+}

@@ -1,6 +1,7 @@
 // The departures the host decides on; see departures.h.
 #include "client/operations/departures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,16 @@ void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIP
   }
   if (!changed) return;
   decidedPart.clear();
+  if (STANDALONEACTIVE) {
+    // The crew shares one ship: a departed crew member's decision leaves the
+    // ship where it was.
+    std::vector<int64_t> gone = toComputer;
+    gone.insert(gone.end(), removed.begin(), removed.end());
+    std::sort(gone.begin(), gone.end());
+    if (!gone.empty()) decidedPart = playersNamed(gone) + " left the bridge.";
+    toComputer.clear();
+    removed.clear();
+  }
   if (!toComputer.empty())
     decidedPart = playersNamed(toComputer) + " left; the computer took over " +
                   (toComputer.size() == 1 ? "their ship." : "their ships.");

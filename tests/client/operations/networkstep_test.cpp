@@ -303,6 +303,15 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   DOUBLES::INBOX.push_back(lobby("hhch"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
+  // On a shared bridge the crew's one ship stays where it was.
+  STANDALONEACTIVE = -1;
+  DOUBLES::INBOX.push_back(lobby("hhlx"));
+  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
+  DOUBLES::INBOX.push_back(lobby("hhcx"));
+  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
+  STANDALONEACTIVE = 0;
   CLIENTDEPARTURESCLEAR();
   EXPECT_EQ(CLIENTDEPARTURENOTICE(), "");
 }

@@ -83,6 +83,12 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer,
                                                             int64_t decision);
 
+// The host's state changed outside a command (a departure decided): its
+// turn and checksum (kind 6) go to every peer, whose copies then differ and
+// ask for the snapshot, the one road a player's copy follows the host by.
+// False when the match is not initialised or the report could not be queued.
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHSENDSTATE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
+
 // One inbound message of kind 3 or 7 (a disconnect is noted as above and
 // answers whether it concerns a player); true when handled completely.
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,

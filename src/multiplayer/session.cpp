@@ -35,11 +35,12 @@ bool MULTIPLAYERHOSTOPEN(MULTIPLAYERSESSION& session, const std::string& address
   MULTIPLAYERRUNTIMEIOLEAVE();
   MULTIPLAYERRUNTIMEIOENTER();
   int64_t file = 0;
-  const bool opened = TCPDEVICEOPENLISTENER(file, TCPDEVICELISTENEROPTIONS(address, port)) == 0;
-  session.listenerFile = opened ? file : 0;
+  const int64_t error = TCPDEVICEOPENLISTENER(file, TCPDEVICELISTENEROPTIONS(address, port));
+  session.listenerFile = error == 0 ? file : 0;
   MULTIPLAYERRUNTIMEIOLEAVE();
-  if (!opened) {
+  if (error != 0) {
     MULTIPLAYERSESSIONCLOSE(session);
+    session.openError = error;
     return false;
   }
   return true;
@@ -90,9 +91,11 @@ bool MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(MULTIPLAYERSESSION& session, const std:
   // The number is chosen and the stream opened in one step of the device,
   // without the run-time I/O lock, so a slow connect holds up nobody.
   int64_t file = session.preferredFile >= 1 ? session.preferredFile : 0;
-  if (TCPDEVICEOPENCLIENT(file, TCPDEVICECLIENTOPTIONS(address, port, milliseconds)) != 0) {
+  const int64_t error = TCPDEVICEOPENCLIENT(file, TCPDEVICECLIENTOPTIONS(address, port, milliseconds));
+  if (error != 0) {
     session.streamFile = 0;
     MULTIPLAYERSESSIONCLOSE(session);
+    session.openError = error;
     return false;
   }
   session.streamFile = file;

@@ -74,6 +74,9 @@ struct MULTIPLAYERSESSION {
   std::string host;
   int64_t port = 0;
   int64_t preferredFile = 0;  // 0: a connect takes the lowest free number
+  // Why the last listen or connect failed: the device's error number, 0 when
+  // it did not fail.
+  int64_t openError = 0;
 };
 
 void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);

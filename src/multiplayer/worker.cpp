@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <system_error>
 
@@ -242,6 +243,12 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
   return written;
 }
 
+// A listen or connect that failed without the device's word on it (an
+// address the options could not carry) is said as such.
+int64_t startFailure(const MULTIPLAYERSESSION& session) {
+  return session.openError != 0 ? session.openError : TCPDEVICEERRORPROTOCOL;
+}
+
 void shutDown(MULTIPLAYERNETWORKWORKER& worker) {
   if (worker.mode == MULTIPLAYERWORKERHOST) {
     worker.acceptStop = -1;
@@ -258,6 +265,7 @@ void shutDown(MULTIPLAYERNETWORKWORKER& worker) {
 void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
   if (worker.mode == MULTIPLAYERWORKERHOST) {
     if (!MULTIPLAYERHOSTSTATEOPEN(worker.host, worker.address, worker.port)) {
+      worker.startError = startFailure(worker.host.listener);
       worker.running = 0;
       return;
     }
@@ -265,11 +273,13 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
     if (!MULTIPLAYERWORKERSTARTACCEPTTHREAD(worker)) {
       MULTIPLAYERHOSTSTATECLOSE(worker.host);
       worker.listening = 0;
+      worker.startError = EAGAIN;
       worker.running = 0;
       return;
     }
   } else if (worker.mode == MULTIPLAYERWORKERCLIENT) {
     if (!MULTIPLAYERCLIENTCONNECT(worker.client, worker.address, worker.port)) {
+      worker.startError = startFailure(worker.client);
       worker.running = 0;
       return;
     }
@@ -513,6 +523,7 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   worker.joinRefusal.clear();
   MULTIPLAYERRUNTIMEIOLEAVE();
   worker.stop = 0;
+  worker.startError = 0;
   worker.running = -1;
   // Without an eventfd the worker still runs, on its plain cycle.
   worker.wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

@@ -58,6 +58,9 @@ struct MULTIPLAYERNETWORKWORKER {
   MULTIPLAYERSHAREDWORD errors;
   MULTIPLAYERSHAREDWORD sequenceErrors;
   int64_t threadStarted = 0;
+  // Why the worker thread ended before it listened (host) or connected
+  // (client): the device's error number; 0 while it did not.
+  MULTIPLAYERSHAREDWORD startError;
   MULTIPLAYERSHAREDWORD listening;
   MULTIPLAYERSHAREDWORD acceptStop;
   MULTIPLAYERSHAREDWORD acceptRunning;

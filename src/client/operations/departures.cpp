@@ -1,7 +1,9 @@
 // The departures the host decides on; see departures.h.
 #include "client/operations/departures.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "client/clienthooks.h"
 #include "client/clientshared.h"
@@ -24,6 +26,45 @@ constexpr const char* OFFERSNOREMOVAL = "Transfer to CPU or end the match.";
 // The reason the last decision on the peer asked about was refused; empty
 // when none was.
 std::string departureRefusal;
+
+// What a joined player last heard of each slot that started the match with
+// a player in it.
+enum : int64_t { SEATPLAYING = 0, SEATLEFT = 1, SEATCOMPUTER = 2, SEATREMOVED = 3 };
+int64_t seatsHeard[MULTIPLAYERLOBBYSLOTS] = {};
+// What the host has just decided, dropped when the match moves on; the
+// departures it still decides on; the two told together.
+std::string decidedPart, waitingPart, departureNotice;
+
+void joinNotice() {
+  departureNotice = decidedPart;
+  if (!waitingPart.empty()) departureNotice += (departureNotice.empty() ? "" : " ") + waitingPart;
+}
+
+void forgetNotice() {
+  for (int64_t& seat : seatsHeard) seat = SEATPLAYING;
+  decidedPart.clear();
+  waitingPart.clear();
+  departureNotice.clear();
+}
+
+int64_t seatOf(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard, int64_t slot) {
+  if (slot < 1 || slot >= start.SLOTCOUNT || slot == start.ASSIGNEDSLOT || !start.SLOTACTIVE[slot] ||
+      start.SLOTCONTROLLER[slot] != MULTIPLAYERLOBBYHUMAN || !start.SLOTCONNECTED[slot])
+    return SEATPLAYING;
+  if (slot >= heard.SLOTCOUNT || !heard.SLOTACTIVE[slot]) return SEATREMOVED;
+  if (heard.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYCPU) return SEATCOMPUTER;
+  return heard.SLOTCONNECTED[slot] ? SEATPLAYING : SEATLEFT;
+}
+
+// "Player 3", "Players 3 and 4", "Players 3, 4 and 6".
+std::string playersNamed(const std::vector<int64_t>& slots) {
+  std::string text = slots.size() == 1 ? "Player " : "Players ";
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (i > 0) text += i + 1 == slots.size() ? " and " : ", ";
+    text += std::to_string(slots[i] + 1);
+  }
+  return text;
+}
 
 bool hostedMatch() { return MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE; }
 
@@ -81,6 +122,7 @@ bool CLIENTDEPARTUREDECIDED() {
 }
 
 void CLIENTDEPARTURESCLEAR() {
+  forgetNotice();
   MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
   MULTIPLAYERDISCONNECTPEER = -1;
   departureRefusal.clear();
@@ -118,4 +160,45 @@ bool CLIENTDEPARTUREREMOVEOFFERED() {
 void CLIENTREFRESHDEPARTUREDIALOG() {
   if (MULTIPLAYERDISCONNECTPEER < 0) return;
   askAboutDeparture();
+}
+
+void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard) {
+  std::vector<int64_t> waiting, toComputer, removed;
+  bool changed = false;
+  for (int64_t slot = 1; slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
+    const int64_t seat = seatOf(start, heard, slot);
+    if (seat == SEATLEFT) waiting.push_back(slot);
+    if (seat == seatsHeard[slot]) continue;
+    changed = true;
+    if (seat == SEATCOMPUTER) toComputer.push_back(slot);
+    if (seat == SEATREMOVED) removed.push_back(slot);
+    seatsHeard[slot] = seat;
+  }
+  if (!changed) return;
+  decidedPart.clear();
+  if (STANDALONEACTIVE) {
+    // The crew shares one ship: a departed crew member's decision leaves the
+    // ship where it was.
+    std::vector<int64_t> gone = toComputer;
+    gone.insert(gone.end(), removed.begin(), removed.end());
+    std::sort(gone.begin(), gone.end());
+    if (!gone.empty()) decidedPart = playersNamed(gone) + " left the bridge.";
+    toComputer.clear();
+    removed.clear();
+  }
+  if (!toComputer.empty())
+    decidedPart = playersNamed(toComputer) + " left; the computer took over " +
+                  (toComputer.size() == 1 ? "their ship." : "their ships.");
+  if (!removed.empty())
+    decidedPart += (decidedPart.empty() ? "" : " ") + playersNamed(removed) + " left; the host took " +
+                   (removed.size() == 1 ? "their ship" : "their ships") + " out of play.";
+  waitingPart = waiting.empty() ? std::string() : playersNamed(waiting) + " left; the host is deciding.";
+  joinNotice();
+}
+
+const std::string& CLIENTDEPARTURENOTICE() { return departureNotice; }
+
+void CLIENTDEPARTURENOTICEMOVEDON() {
+  decidedPart.clear();
+  joinNotice();
 }

@@ -14,9 +14,17 @@
 // The queue holds eight peers (more than the seven a host seats); a peer is
 // held once, and a departure beyond the eighth is refused. Main thread only;
 // without the dialog's widgets the queue still works and nothing is shown.
+//
+// A joined player learns of the others' departures from the lobby the host
+// sends during the match, read beside the lobby the match started with:
+// while the host decides, "Player 3 left; the host is deciding."; once it has
+// decided, what became of that player's ship, until the match moves on.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "multiplayer/lobby.h"
 
 // Results of CLIENTNOTEDEPARTURE.
 enum : int64_t {
@@ -35,8 +43,8 @@ int64_t CLIENTNOTEDEPARTURE(int64_t peer);
 // is asked about in the same dialog, or, with none left, the dialog closes
 // and MULTIPLAYERDISCONNECTPEER is -1. True when another is asked about.
 bool CLIENTDEPARTUREDECIDED();
-// Forgets every departure and hides the dialog (the match or the network
-// ended).
+// Forgets every departure, hides the dialog and drops a player's notice
+// (the match or the network ended).
 void CLIENTDEPARTURESCLEAR();
 // The host ended the match on a departure: every departure forgotten, the
 // dialog hidden, the main menu entered through `entermainmenu` and its line
@@ -50,3 +58,13 @@ void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason);
 // Brings the shown dialog's offer and detail up to date with the match;
 // the screens call it each frame before reading the dialog's buttons.
 void CLIENTREFRESHDEPARTUREDIALOG();
+
+// A joined player's program heard the host's lobby during the match: when
+// a seat changed, the notice tells what the host has just decided and then
+// the departures it still decides on; otherwise it stays as it was.
+void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard);
+// What the player is told of departures now; empty when nothing.
+const std::string& CLIENTDEPARTURENOTICE();
+// The match moved on (the host's next events): what the host decided is
+// dropped from the notice, the departures still waiting stay.
+void CLIENTDEPARTURENOTICEMOVEDON();

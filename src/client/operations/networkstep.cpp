@@ -2,6 +2,7 @@
 // network match.
 #include "client/operations/networkstep.h"
 
+#include <memory>
 #include <string>
 
 #include "client/clientshared.h"
@@ -45,11 +46,22 @@ void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS&
     return;
   }
   OPERATIONSCLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-  const bool command = message.kind == NETWIREKINDCOMMAND;
-  if (command && texts.CAPTUREEVENTS)
+  // A checksum answered is no command: the status line keeps what it said.
+  if (message.kind != NETWIREKINDCOMMAND) return;
+  if (texts.CAPTUREEVENTS)
     CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSCLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
   OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = texts.HOSTACCEPTED;
-  if (command) net.PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+  net.PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
+}
+
+// The host's lobby during the match tells of the other players' departures
+// and the host's decisions; the seats the match started with stay as they
+// were (they name the ships' owners).
+void clientSeats(const MULTIPLAYERQUEUEMESSAGE& message) {
+  auto heard = std::make_unique<MULTIPLAYERLOBBYSTATE>();
+  if (!MULTIPLAYERLOBBYDECODE(message.payload, *heard)) return;
+  CLIENTDEPARTURENOTICEHEARD(MULTIPLAYERLOBBY, *heard);
+  if (!CLIENTDEPARTURENOTICE().empty()) OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = CLIENTDEPARTURENOTICE();
 }
 
 // The client side: a closed host connection ends the match's local side.
@@ -59,18 +71,29 @@ int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPT
     net.STOPWORKER(MULTIPLAYERWORKER);
     MULTIPLAYERMATCHACTIVE = 0;
     MULTIPLAYERHOSTROLE = 0;
+    // A host that leaves a decided match ends nothing the player still
+    // needs: the result stays up, and its "Return to Custom Game" leaves it.
+    if (OPERATIONSCLIENT.MATCHRESULTSHOWN != 0) return CLIENTNETWORKTAKEN;
     net.ENTERMAINMENU();
     OPERATIONSCLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
     net.PLAYCUE(SOUNDCUEDISCONNECT);
     return CLIENTNETWORKHOSTLOST;
   }
+  if (message.kind == NETWIREKINDLOBBY) {
+    clientSeats(message);
+    return CLIENTNETWORKTAKEN;
+  }
   if (!net.CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) return CLIENTNETWORKTAKEN;
   OPERATIONSCLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
   if (message.kind == NETWIREKINDEVENTS) {
+    CLIENTDEPARTURENOTICEMOVEDON();
     if (texts.CAPTUREEVENTS) CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSCLIENT.CLIENTGAMESTATE, MULTIPLAYERCLIENTMATCH_.EVENTS);
     net.PLAYEVENTBATCH(MULTIPLAYERCLIENTMATCH_.EVENTS);
   }
-  OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = texts.SYNCHRONIZED;
+  // A departure the player was told of stays on the line over the host's
+  // routine state until the match moves on.
+  const std::string& notice = CLIENTDEPARTURENOTICE();
+  OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = notice.empty() ? std::string(texts.SYNCHRONIZED) : notice;
   return CLIENTNETWORKTAKEN;
 }
 

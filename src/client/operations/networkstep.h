@@ -46,6 +46,7 @@ enum : int64_t {
   CLIENTNETWORKIDLE = 0,      // no match, or no message this frame
   CLIENTNETWORKTAKEN = 1,     // one message taken (answered or dropped)
   CLIENTNETWORKHOSTLOST = 2,  // the client's host connection closed: the match ended, the main menu shows why
+                              // (on a decided match the network ends and the result stays up: CLIENTNETWORKTAKEN)
 };
 
 // Takes at most one message while a network match runs and answers it.

@@ -45,7 +45,7 @@ void realEnterMainMenu() {
 }
 
 const ENERGYSCREENSERVICES REAL = {
-    {MULTIPLAYERNETWORKWORKERPOLL, MULTIPLAYERHOSTMATCHPROCESSMESSAGE, MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED,
+    {MULTIPLAYERNETWORKWORKERPOLL, MULTIPLAYERHOSTMATCHPROCESSMESSAGE, CLIENTHOSTPEERDEPARTED,
      MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realEnterMainMenu, SOUNDEFFECTSPLAYCUE,
      SOUNDEFFECTSPLAYEVENTBATCH},
     APPLYMULTIPLAYERDISCONNECTDECISION,
@@ -117,6 +117,12 @@ void localControls() {
   const bool mine = ship < 0 || CLIENTLOCALCOMMANDSSHIP(CLIENT.CLIENTGAMESTATE, ship);
   for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"})
     SETWIDGETENABLED(id, mine ? -1 : 0);
+  // The host finishes the allocation of a ship handed to the computer during
+  // it: the subtitle says why the departed player's ship is the host's now.
+  const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
+  if (mine && MULTIPLAYERHOSTROLE && owner >= 1 && owner != CLIENTNETWORKLOCALSLOT())
+    SETLABELCAPTION("energy_subtitle", "Player " + std::to_string(owner + 1) +
+                                           " left: finish this allocation; the computer then takes over their ship.");
   if (mine) return;
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
     const std::string stem = CLIENTENERGYWIDGETSTEM(row);

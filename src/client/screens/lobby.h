@@ -21,6 +21,7 @@
 
 #include "maps/mapfile.h"
 #include "maps/scenarioworld.h"
+#include "multiplayer/hostmatch.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/worker.h"
 
@@ -49,7 +50,17 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
 // hosted match, the host match. All or nothing: every precondition of both
 // sides holds before anything changes, so a refused decision leaves the host
 // free to pick another.
+// During a hosted match a decision other than the end reaches every player
+// in the frame it is made: the lobby with the slot closed or the computer's,
+// then the host's checksum, after which each player's copy asks for the
+// host's state.
 [[nodiscard]] bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision);
+
+// A connection closed during a hosted match: true, as
+// MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED, when it was a seated player's;
+// the players are then told at once through the lobby, the departed slot
+// shown as no longer connected while the host decides.
+[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
 
 // What the screen calls beyond the multiplayer records; the defaults are the
 // real procedures, the tests put fakes behind them.

@@ -1,6 +1,8 @@
 // The lobby screen's frame: its presentation, its buttons, the host's start
 // of the match, the poll of one inbound message a frame and the host's
 // disconnect decision; see lobby.h.
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +47,7 @@ constexpr std::string_view READYSENT = "Ready state sent to the host.";
 constexpr std::string_view READYUNQUEUED = "The ready state could not be queued.";
 constexpr std::string_view NOTREADY = "Every human player must be ready before starting.";
 constexpr std::string_view NOSLOTS = "The lobby must contain one to eight active slots.";
+constexpr std::string_view TEAMOUTOFRANGE = "Every active slot's team must be 0 to 7 before starting.";
 constexpr std::string_view HOSTMATCHFAILED = "The host match could not be initialized.";
 constexpr std::string_view MAPFAILED = "The selected .VDM network map could not be loaded.";
 constexpr std::string_view SHIPCOUNTFAILED = "The map ship count must match the active lobby slots.";
@@ -201,6 +204,39 @@ void decisionButtons() {
   }
 }
 
+// Why the worker thread ended before it listened or connected, in the
+// player's words.
+std::string startCause(int64_t error, const std::string& address, int64_t port) {
+  const std::string where = address + ":" + std::to_string(port);
+  switch (error) {
+    case EADDRINUSE: return "Port " + std::to_string(port) + " is already in use.";
+    case EADDRNOTAVAIL: return "That address is not one of this machine's.";
+    case EACCES: return "This program may not use port " + std::to_string(port) + ".";
+    case ECONNREFUSED: return "No host is listening at " + where + ".";
+    case ETIMEDOUT: return "The host at " + where + " did not answer in time.";
+    case EHOSTUNREACH:
+    case ENETUNREACH: return "The host at " + where + " cannot be reached from this machine.";
+    case TCPDEVICEERRORPROTOCOL: return "\"" + address + "\" is not an address this program can use.";
+    default: return "The network reported: " + std::string(std::strerror(static_cast<int>(error))) + ".";
+  }
+}
+
+// A host that could not listen, or a join that could not connect, ends its
+// worker on its own: the lobby is offline again and says why.
+void startFailure() {
+  const MULTIPLAYERNETWORKWORKER& worker = MULTIPLAYERWORKER;
+  if (!workerRunning() || worker.running != 0 || worker.startError == 0) return;
+  const bool host = worker.mode == MULTIPLAYERWORKERHOST;
+  const std::string cause = startCause(worker.startError, worker.address, worker.port);
+  const std::string map = GETTEXTBOXTEXT("multiplayer_map");
+  stopNetwork();
+  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  SETTEXTBOXTEXT("multiplayer_map", map);  // the map asked for stays for the next try
+  SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
+  setStatus(std::string(host ? HOSTREFUSED : CLIENTREFUSED) + " " + cause);
+}
+
 void backButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_back_button")) return;
   MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
@@ -304,6 +340,29 @@ bool assignShips(std::string_view& failure) {
   return true;
 }
 
+// The teams a match holds: 0 to 7. The lobby takes 8 as well, which no
+// session (and so no snapshot) could carry.
+bool teamsFitTheMatch(const MULTIPLAYERLOBBYSTATE& lobby) {
+  for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot)
+    if (lobby.SLOTACTIVE[slot] && (lobby.SLOTTEAM[slot] < 0 || lobby.SLOTTEAM[slot] >= GAMEMAXTEAMS)) return false;
+  return true;
+}
+
+// The training fleet starts every ship on team 0. Host and players then give
+// each ship its slot's lobby team by the one rule that seats the ships, from
+// the lobby the match started with, so every program holds the same match
+// (and checksum) and the match is decided only when one team is left.
+void giveLobbyTeams(const MULTIPLAYERLOBBYSTATE& lobby, GAMESTATE& state) {
+  for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
+    const int64_t ship = CLIENTLOBBYSLOTSHIP(lobby, slot);
+    if (ship < 0 || ship >= state.SHIPCOUNT || ship >= GAMEMAXSHIPS) continue;
+    const int64_t object = state.SHIPS[ship].WORLDOBJECT;
+    const int64_t team = lobby.SLOTTEAM[slot];
+    if (object >= 0 && object < GAMEMAXOBJECTS && team >= 0 && team < GAMEMAXTEAMS)
+      state.TEAM[object] = static_cast<uint8_t>(team);
+  }
+}
+
 bool sendAuthoredMap() {
   std::vector<uint8_t> bytes;
   auto scratch = std::make_unique<VARDANEMAPSTATE>();
@@ -319,9 +378,11 @@ void startButton() {
   const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
   if (!MULTIPLAYERLOBBYREADY(lobby, lobby.MAPHASH, lobby.MAPTAG)) return setStatus(NOTREADY);
   if (n < 1) return setStatus(NOSLOTS);
+  if (!teamsFitTheMatch(lobby)) return setStatus(TEAMOUTOFRANGE);
   const bool training = onTrainingMap(lobby);
   if (training) {
     if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, n)) return setStatus(HOSTMATCHFAILED);
+    giveLobbyTeams(lobby, MULTIPLAYERHOSTMATCH_.STATE);
   } else if (!CLIENTPREPARENETWORKSCENARIO(lobby, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false,
                                            std::vector<uint8_t>(CLIENT.NETWORKMAPBYTES.begin(),
                                                                 CLIENT.NETWORKMAPBYTES.end())) ||
@@ -418,7 +479,8 @@ void clientStart() {
   const bool training = onTrainingMap(lobby);
   bool ready = false;
   if (training) {
-    ready = MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, slot, n);
+    ready = teamsFitTheMatch(lobby) && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, slot, n);
+    if (ready) giveLobbyTeams(lobby, MULTIPLAYERCLIENTMATCH_.STATE);
   } else {
     const std::vector<uint8_t> bytes(CLIENT.NETWORKMAPBYTES.begin(), CLIENT.NETWORKMAPBYTES.end());
     ready = CLIENTPREPARENETWORKSCENARIO(MULTIPLAYERLOBBY, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, bytes) &&
@@ -568,7 +630,27 @@ bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision) {
   if (!MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBY, MULTIPLAYERWORKER, peer, decision)) return false;
   if (!hostedMatch) return true;
   MULTIPLAYERHOSTMATCH_ = *decided;
-  if (decision == MULTIPLAYERDECISIONEND) MULTIPLAYERMATCHACTIVE = 0;
+  if (decision == MULTIPLAYERDECISIONEND) {
+    MULTIPLAYERMATCHACTIVE = 0;
+    return true;
+  }
+  // The decision changed the match outside a command: without these the
+  // players would keep the departed ship until some later order, and wait on
+  // it for ever when none comes. A send that fails leaves the players to the
+  // next command's checksum, as for any other message the queue refuses.
+MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+(void)MULTIPLAYERHOSTMATCHSENDSTATE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER);
+  return true;
+}
+
+bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+  if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
+  const int64_t slot = match.PEERSLOT[peer];
+  MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&
+      MULTIPLAYERLOBBYSETSLOT(lobby, slot, lobby.SLOTCONTROLLER[slot], lobby.SLOTTEAM[slot], 0, 0,
+                              lobby.SLOTVALUE[slot]))
+    MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
   return true;
 }
 
@@ -581,6 +663,12 @@ void CLIENTLOBBYPRESENT() {
   const int64_t slot = MULTIPLAYERLOBBY.ASSIGNEDSLOT;
   SETWIDGETENABLED("multiplayer_ready_button", isClient() && connected > 0 && slot >= 1 && slot <= 7 ? -1 : 0);
   SETLABELCAPTION("multiplayer_role", isHost() ? "Role: Host" : isClient() ? "Role: Client" : "Role: Offline");
+  // The player's own row: slot 1 on the host, the slot the host gave a
+  // joined player; none offline.
+  const int64_t own = isHost() ? 0 : isClient() && slot >= 1 && slot <= 7 ? slot : -1;
+  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
+    SETLABELCAPTION(CLIENTLOBBYSLOTID(i, "_label"),
+                    (i == own ? "You (" + std::to_string(i + 1) + ")" : "Slot " + std::to_string(i + 1)));
   SETLABELCAPTION("multiplayer_connection", connected < 1 ? "Connection: waiting" : "Connection: active");
 }
 
@@ -595,6 +683,7 @@ void CLIENTLOBBYINPUT() {
   joinButton();
   readyButton();
   startButton();
+  startFailure();
   if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || !workerRunning()) return;
   hostEdits();
   poll(pollPressed);

@@ -952,6 +952,10 @@ void OPERATIONSINPUTSTAGE() {
     CLIENT.OPERATIONSSTATUSTEXT = CAMPAIGNMISSIONRUNTIME_.SCENETEXT;
   disconnectDecisions();
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the host ended the match
+  // A decided match needs no more departure decisions: those still waiting
+  // are settled with it (their connections are already closed), and the
+  // result, shown over the dialog, can be left.
+  if (MULTIPLAYERDISCONNECTPEER >= 0 && CLIENT.MATCHRESULTSHOWN) CLIENTDEPARTURESCLEAR();
   // The pointer.
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   f.MAPPOINTERX = INPUT_MOUSEX();

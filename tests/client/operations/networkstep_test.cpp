@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/clientstate.h"
+#include "client/operations/departures.h"
 #include "client/operations/noticequeue.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/campaignreport.h"
@@ -117,8 +118,8 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
   const Case cases[] = {
       {"host takes a peer's command", true, NETWIREKINDCOMMAND, 1, true, true, CLIENTNETWORKTAKEN, 8,
        "Host took it.", {}, 1, 1, -1, 0, 0},
-      {"host answers a checksum request without a batch", true, NETWIREKINDCHECKSUMREQUEST, 1, true, true,
-       CLIENTNETWORKTAKEN, 8, "Host took it.", {}, 0, 0, -1, 0, 0},
+      {"host answers a checksum request without a batch or a word", true, NETWIREKINDCHECKSUMREQUEST, 1, true, true,
+       CLIENTNETWORKTAKEN, 8, "before", {}, 0, 0, -1, 0, 0},
       {"host refuses with its reason", true, NETWIREKINDCOMMAND, 1, true, false, CLIENTNETWORKTAKEN, 7,
        "The command does not fit the phase.", {SOUNDCUEREFUSED}, 0, 0, -1, 0, 0},
       {"host drops a kind it does not answer", true, NETWIREKINDSNAPSHOT, 1, true, true, CLIENTNETWORKTAKEN, 7,
@@ -163,6 +164,22 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     }
     EXPECT_TRUE(DOUBLES::INBOX.empty()) << "one message a frame, and it was taken";
   }
+}
+
+// A host that leaves a decided match, as its "Return to Custom Game" does,
+// takes the network with it but leaves the player's result up to be left.
+TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = 0;
+  CLIENT.MATCHRESULTSHOWN = 1;
+  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
+  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(DOUBLES::STOPS, 1);
+  EXPECT_EQ(DOUBLES::MENUS, 0);
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_NE(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+  CLIENT.MATCHRESULTSHOWN = 0;
 }
 
 TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
@@ -211,7 +228,92 @@ TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
   DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 1);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Host took it.");
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 8);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before") << "a checksum answered is no command";
+}
+
+// A joined player hears the host's lobby during the match: the others'
+// departures while the host decides, then what became of their ships,
+// kept over the host's routine state until the match moves on; the seats
+// the match started with (the ships' owners) stay as they were.
+TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
+  CLIENTDEPARTURESCLEAR();
+  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+  for (int64_t slot = 0; slot < 4; ++slot)
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBY, 1));
+  MULTIPLAYERLOBBY.STARTED = -1;
+  const auto start = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  // The host's seats: h human and connected, l human and gone, c the
+  // computer's, x closed.
+  const auto lobby = [&](const char* seats) {
+    MULTIPLAYERLOBBYSTATE heard = *start;
+    for (int64_t slot = 0; slot < 4; ++slot) {
+      const char seat = seats[slot];
+      const int64_t controller = seat == 'c' ? MULTIPLAYERLOBBYCPU : seat == 'x' ? MULTIPLAYERLOBBYOPEN
+                                                                                  : MULTIPLAYERLOBBYHUMAN;
+      EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(heard, slot, controller, seat == 'x' ? -1 : 1, seat == 'h' ? -1 : 0,
+                                          seat == 'h' ? -1 : 0, 0));
+    }
+    std::vector<uint8_t> payload;
+    EXPECT_TRUE(MULTIPLAYERLOBBYENCODE(heard, payload));
+    return MULTIPLAYERQUEUEMESSAGE{NETWIREKINDLOBBY, 0, payload};
+  };
+  struct Step {
+    const char* what;
+    MULTIPLAYERQUEUEMESSAGE message;
+    const char* status;
+  };
+  const Step steps[] = {
+      {"player 3 leaves", lobby("hhlh"), "Player 3 left; the host is deciding."},
+      {"the host's state meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDSNAPSHOT, 0, {}},
+       "Player 3 left; the host is deciding."},
+      {"another player's order meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}},
+       "Player 3 left; the host is deciding."},
+      {"player 4 leaves too", lobby("hhll"), "Players 3 and 4 left; the host is deciding."},
+      {"a lobby that does not decode", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDLOBBY, 0, {1, 2, 3}},
+       "Players 3 and 4 left; the host is deciding."},
+      {"player 3 to the computer, 4 still waits", lobby("hhcl"),
+       "Player 3 left; the computer took over their ship. Player 4 left; the host is deciding."},
+      {"an order while 4 still waits", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}},
+       "Player 4 left; the host is deciding."},
+      {"player 4 removed", lobby("hhcx"), "Player 4 left; the host took their ship out of play."},
+      {"the checksum and snapshot that follow", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREPORT, 0, {}},
+       "Player 4 left; the host took their ship out of play."},
+      {"the same lobby again", lobby("hhcx"), "Player 4 left; the host took their ship out of play."},
+      {"the next order moves the match on", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, "In step."},
+      {"nothing new in the next lobby", lobby("hhcx"), "In step."},
+  };
+  MULTIPLAYERMATCHACTIVE = -1;
+  MULTIPLAYERHOSTROLE = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    DOUBLES::INBOX.push_back(step.message);
+    EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, step.status);
+    std::vector<uint8_t> kept, begun;
+    ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, kept));
+    ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(*start, begun));
+    EXPECT_EQ(kept, begun) << "the seats the match started with changed";
+  }
+  EXPECT_EQ(DOUBLES::CLIENTCALLS, 5) << "a lobby is not the client match's to take";
+  // The computer's takeover is said as well, and a new network forgets it all.
+  DOUBLES::INBOX.push_back(lobby("hhlh"));
+  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  DOUBLES::INBOX.push_back(lobby("hhch"));
+  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
+  // On a shared bridge the crew's one ship stays where it was.
+  STANDALONEACTIVE = -1;
+  DOUBLES::INBOX.push_back(lobby("hhlx"));
+  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
+  DOUBLES::INBOX.push_back(lobby("hhcx"));
+  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
+  STANDALONEACTIVE = 0;
+  CLIENTDEPARTURESCLEAR();
+  EXPECT_EQ(CLIENTDEPARTURENOTICE(), "");
 }
 
 }  // namespace

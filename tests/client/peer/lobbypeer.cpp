@@ -16,7 +16,11 @@
 //                              ship, Relinquish (confirmed) when its ship
 //                              acts; prints "screen N" on reaching the
 //                              match, "allocated" and "ordered" after each,
-//                              "lost TEXT" back on the main menu (exits 0)
+//                              "told TEXT" for each line about another
+//                              player's departure, "result TEXT" when the
+//                              match is decided, then leaves it with "Return
+//                              to Custom Game" and prints "left N" (exits 0),
+//                              or "lost TEXT" back on the main menu (exits 0)
 //   lobbypeer scan PORT        scans 127.0.0.0/24, prints "found ADDRESS"
 //                              for the host it selects, and exits 0
 //   lobbypeer bridge-host PORT MAP
@@ -203,6 +207,17 @@ int play() {
       return 0;
     }
     followmatch::follow();
+    static std::string told;
+    if (CLIENT.OPERATIONSSTATUSTEXT != told && CLIENT.OPERATIONSSTATUSTEXT.rfind("Player", 0) == 0) {
+      told = CLIENT.OPERATIONSSTATUSTEXT;
+      say("told " + told);
+    }
+    if (CLIENT.MATCHRESULTSHOWN && shown("match_result_return")) {
+      say("result " + LABEL_GETTEXT(GUI_FINDWIDGET("match_result_detail")));
+      press("match_result_return");
+      say("left " + std::to_string(CLIENT.CURRENTSCREEN));
+      return 0;
+    }
     if (shown("ops_confirmation_yes")) {
       press("ops_confirmation_yes");
       continue;

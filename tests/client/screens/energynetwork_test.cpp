@@ -231,11 +231,13 @@ INSTANTIATE_TEST_SUITE_P(Peers, EnergyNetworkIgnored,
                          ::testing::Values(IgnoredPeer{"PeerSeven", 7, true}, IgnoredPeer{"UnboundProbe", 2, false}),
                          [](const auto& c) { return std::string(c.param.what); });
 
+// A checksum answered is no command: nothing is said or played.
 TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
   startAs(true);
+  CLIENT.OPERATIONSSTATUSTEXT = "before";
   arrive(7, 0);
   frame();
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Host accepted a network allocation command.");
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
   EXPECT_TRUE(NETFAKES::CUES.empty());
   EXPECT_EQ(NETFAKES::BATCHESPLAYED, 0);
 }
@@ -507,13 +509,16 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
     int64_t owner;       // the host match's owner slot of that ship
     bool cpuslot;        // the owner's player was handed to the computer
     const char* waiting; // nullptr: the controls are the local player's
+    const char* said;    // the subtitle of a ship the local player allocates, when it says why
   };
   const Case cases[] = {
-      {"the host's own ship", true, 0, 0, false, nullptr},
-      {"a joined player's ship on the host", true, 1, 1, false, "Waiting for Player 2 to allocate."},
-      {"a departed player's ship the host finishes", true, 1, 1, true, nullptr},
-      {"the host's ship on a joined player's screen", false, 0, 0, false, "Waiting for Player 1 to allocate."},
-      {"the joined player's own ship", false, 1, 1, false, nullptr},
+      {"the host's own ship", true, 0, 0, false, nullptr, nullptr},
+      {"a joined player's ship on the host", true, 1, 1, false, "Waiting for Player 2 to allocate.", nullptr},
+      {"a departed player's ship the host finishes", true, 1, 1, true, nullptr,
+       "Player 2 left: finish this allocation; the computer then takes over their ship."},
+      {"the host's ship on a joined player's screen", false, 0, 0, false, "Waiting for Player 1 to allocate.",
+       nullptr},
+      {"the joined player's own ship", false, 1, 1, false, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -542,6 +547,11 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
       EXPECT_FALSE(enabled("energy_impulse_plus"));
     } else {
       EXPECT_EQ(text("energy_subtitle").rfind("Waiting", 0), std::string::npos);
+      if (c.said) {
+        EXPECT_EQ(text("energy_subtitle"), c.said);
+      } else {
+        EXPECT_EQ(text("energy_subtitle").find("left"), std::string::npos);
+      }
     }
     click("energy_begin_ops");
     const int64_t sent = c.host ? static_cast<int64_t>(NETFAKES::HOSTCOMMANDS.size()) : SUBMITTED::COUNT;

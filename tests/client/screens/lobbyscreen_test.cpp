@@ -11,12 +11,16 @@
 #include "../campaign/reportfixture.h"
 #include "campaign/standalone.h"
 #include "client/campaign/sharedbridge.h"
+#include "client/operations/departures.h"
 #include "client/screens/mainmenu.h"
 #include "maps/mapwriter.h"
 #include "maps/missionexport.h"
+#include "multiplayer/checksum.h"
 #include "multiplayer/disconnect.h"
 #include "multiplayer/discovery.h"
+#include "multiplayer/eventpayload.h"
 #include "multiplayer/nettest.h"
+#include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
 #include "ships/session.h"
 
@@ -95,6 +99,28 @@ class LobbyScreen : public LobbyTest {
     ASSERT_TRUE(nettest::waitFor([] { return MULTIPLAYERWORKER.listening != 0; }));
     EXPECT_EQ(text("multiplayer_status"), "Host worker started on 127.0.0.1:" + std::to_string(port) + ".");
   }
+  // The player on `slot` readies, as its Ready button sends it.
+  void ready(LOBBYPEER& peer, int64_t slot) {
+    MULTIPLAYERLOBBYSTATE copy = peer.lobby;
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+    ASSERT_TRUE(peer.sendLobby(copy));
+    ASSERT_TRUE(pump([slot] { return MULTIPLAYERLOBBY.SLOTREADY[slot] != 0; }));
+  }
+  // Two players take slots 1 and 2 and ready.
+  void seatTwo(LOBBYPEER& second, LOBBYPEER& third) {
+    joinPeer(second, 1);
+    joinPeer(third, 2);
+    ready(second, 1);
+    ready(third, 2);
+  }
+  // The next message of `kind` the peer receives that `holds`; false when
+  // none came within the bound.
+  static bool heard(LOBBYPEER& peer, int64_t kind, const std::function<bool(const MULTIPLAYERQUEUEMESSAGE&)>& holds) {
+    return nettest::waitFor([&] {
+      MULTIPLAYERQUEUEMESSAGE message;
+      return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == kind && holds(message);
+    });
+  }
   // A peer that joins and has its slot; its copy of the lobby received.
   void joinPeer(LOBBYPEER& peer, int64_t slot) {
     ASSERT_TRUE(peer.connect(port));
@@ -145,6 +171,163 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   }));
   EXPECT_EQ(begun.ASSIGNEDSLOT, 1);
   EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(begun), 2);
+}
+
+// On the training fleet each ship takes its slot's lobby team, so the match
+// is decided only when one team is left; a team the match cannot hold holds
+// the start. The host's own row is marked.
+TEST_F(LobbyScreen, TheTrainingFleetTakesTheLobbysTeams) {
+  host();
+  frame();
+  EXPECT_EQ(text(slot(0, "_label")), "You (1)");
+  EXPECT_EQ(text(slot(1, "_label")), "Slot 2");
+  auto second = std::make_unique<LOBBYPEER>();
+  auto third = std::make_unique<LOBBYPEER>();
+  seatTwo(*second, *third);
+  SETTEXTBOXTEXT(slot(0, "_team"), "2");
+  SETTEXTBOXTEXT(slot(1, "_team"), "8");
+  SETTEXTBOXTEXT(slot(2, "_team"), "2");
+  frame();
+  click("multiplayer_start_button");
+  EXPECT_EQ(text("multiplayer_status"), "Every active slot's team must be 0 to 7 before starting.");
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(ENTERED::SESSIONS, 0);
+  SETTEXTBOXTEXT(slot(1, "_team"), "1");
+  frame();
+  click("multiplayer_start_button");
+  ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
+  ASSERT_EQ(g.SHIPCOUNT, 3);
+  const int64_t teams[] = {2, 1, 2};
+  for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(g.TEAM[g.SHIPS[ship].WORLDOBJECT], teams[ship]) << ship;
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TEAM[g.SHIPS[1].WORLDOBJECT], 1) << "the screen's copy has the teams too";
+  EXPECT_EQ(GAMEGETMATCHOUTCOME(g), MATCHOUTCOME_UNDECIDED);
+  // A ship of team 2 out: teams 1 and 2 are left. The only ship of team 1
+  // out: team 2 has won.
+  auto played = std::make_unique<GAMESTATE>(g);
+  ASSERT_TRUE(GAMEDEACTIVATESHIP(*played, 2));
+  EXPECT_EQ(GAMEGETMATCHOUTCOME(*played), MATCHOUTCOME_UNDECIDED);
+  *played = g;
+  ASSERT_TRUE(GAMEDEACTIVATESHIP(*played, 1));
+  EXPECT_EQ(GAMEGETMATCHOUTCOME(*played), MATCHOUTCOME_ONETEAM);
+}
+
+// The host's decisions during a match reach the other players at once: the
+// departure and then the decision in the lobby, and the host's checksum of
+// the decided match, after which a player's copy asks for the host's state.
+TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
+  host();
+  auto second = std::make_unique<LOBBYPEER>();
+  auto third = std::make_unique<LOBBYPEER>();
+  seatTwo(*second, *third);
+  click("multiplayer_start_button");
+  ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  ASSERT_EQ(MULTIPLAYERHOSTMATCH_.STATE.PHASE, PHASE_OPERATIONS);
+  const auto lobbyWith = [](const std::function<bool(const MULTIPLAYERLOBBYSTATE&)>& holds) {
+    return [holds](const MULTIPLAYERQUEUEMESSAGE& m) {
+      MULTIPLAYERLOBBYSTATE l;
+      return MULTIPLAYERLOBBYDECODE(m.payload, l) && holds(l);
+    };
+  };
+  const auto reportOf = [](uint32_t checksum) {
+    return [checksum](const MULTIPLAYERQUEUEMESSAGE& m) {
+      MULTIPLAYERCHECKSUMREPORT r;
+      return MULTIPLAYERCHECKSUMREPORTDECODE(m.payload, r) && r.CHECKSUM == checksum;
+    };
+  };
+  ASSERT_TRUE(heard(*third, NETWIREKINDLOBBY, lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) { return l.STARTED != 0; })));
+  const uint32_t before = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+  second->stop();
+  ASSERT_TRUE(nettest::waitFor([] {
+    MULTIPLAYERQUEUEMESSAGE m;
+    return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, m) && m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == 0;
+  })) << "the host never heard of the departure";
+  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0));
+  EXPECT_TRUE(heard(*third, NETWIREKINDLOBBY, lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) {
+    return l.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN && !l.SLOTCONNECTED[1] && l.SLOTCONNECTED[2];
+  }))) << "the player was never told of the departure";
+  EXPECT_FALSE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0)) << "a departure is noted once";
+  ASSERT_EQ(CLIENTNOTEDEPARTURE(0), CLIENTDEPARTUREASKED);
+  ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONREMOVE));
+  const uint32_t after = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+  ASSERT_NE(after, before);
+  EXPECT_FALSE(GAMEISSHIPACTIVE(MULTIPLAYERHOSTMATCH_.STATE, 1));
+  EXPECT_TRUE(heard(*third, NETWIREKINDLOBBY,
+                    lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) { return l.SLOTACTIVE[1] == 0 && l.STARTED; })))
+      << "the player was never told of the removal";
+  EXPECT_TRUE(heard(*third, NETWIREKINDCHECKSUMREPORT, reportOf(after))) << "the decided match's checksum never came";
+  (void)CLIENTDEPARTUREDECIDED();
+  // The player's copy differs and asks: the host's state comes back.
+  MULTIPLAYERCHECKSUMREPORT stale{1, before};
+  std::vector<uint8_t> request;
+  ASSERT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(stale, request));
+  ASSERT_TRUE(third->send(NETWIREKINDCHECKSUMREQUEST, request));
+  MULTIPLAYERQUEUEMESSAGE asked;
+  ASSERT_TRUE(nettest::waitFor([&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, asked) && asked.kind == NETWIREKINDCHECKSUMREQUEST;
+  }));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, asked));
+  auto copy = std::make_unique<GAMESTATE>();
+  EXPECT_TRUE(heard(*third, NETWIREKINDSNAPSHOT, [&](const MULTIPLAYERQUEUEMESSAGE& m) {
+    return MULTIPLAYERSNAPSHOTDECODE(m.payload, *copy);
+  }));
+  EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(*copy), after);
+  // Handed to the computer: the same road.
+  third->stop();
+  ASSERT_TRUE(nettest::waitFor([] {
+    MULTIPLAYERQUEUEMESSAGE m;
+    return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, m) && m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == 1;
+  }));
+  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 1));
+  ASSERT_EQ(CLIENTNOTEDEPARTURE(1), CLIENTDEPARTUREASKED);
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONNECTED[2], 0);
+  ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONCPU));
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
+  EXPECT_NE(MULTIPLAYERHOSTMATCH_.STATE.SHIPS[2].ROBOT, 0);
+}
+
+// A host that cannot listen, or a join that cannot connect, says why and
+// leaves the lobby offline.
+TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
+  MULTIPLAYERNETWORKWORKER holder;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(holder);
+  const int64_t taken = nettest::freePort();
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(holder, "127.0.0.1", taken));
+  ASSERT_TRUE(nettest::waitFor([&] { return holder.listening != 0; }));
+  const int64_t unused = nettest::freePort();
+  struct Case {
+    const char* what;
+    const char* button;
+    std::string address;
+    int64_t port;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"a port another program listens on", "multiplayer_host_button", "127.0.0.1", taken,
+       "Could not start the native TCP host worker. Port " + std::to_string(taken) + " is already in use."},
+      {"an address of another machine", "multiplayer_host_button", "192.0.2.1", unused,
+       "Could not start the native TCP host worker. That address is not one of this machine's."},
+      {"a join where no host listens", "multiplayer_join_button", "127.0.0.1", unused,
+       "Could not start the native TCP client worker. No host is listening at 127.0.0.1:" + std::to_string(unused) +
+           "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SETTEXTBOXTEXT("multiplayer_host", c.address);
+    SETTEXTBOXTEXT("multiplayer_port", std::to_string(c.port));
+    SETTEXTBOXTEXT("multiplayer_map", "RIDGE_DUEL");
+    click(c.button);
+    EXPECT_TRUE(pump([&] { return text("multiplayer_status") == c.status; })) << text("multiplayer_status");
+    EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+    EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+    frame();
+    EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+    if (std::string_view(c.button) == "multiplayer_host_button") {
+      EXPECT_EQ(text("multiplayer_map"), "RIDGE_DUEL") << "the map asked for stays";
+    }
+    EXPECT_EQ(text("multiplayer_status"), c.status);
+  }
+  MULTIPLAYERNETWORKWORKERSTOP(holder);
 }
 
 // A human slot that nobody joined holds the start: the host match would
@@ -367,6 +550,48 @@ TEST_F(LobbyAsClient, AJoinDuringAMatchIsRefusedAndTheLobbyStartsAgain) {
   EXPECT_TRUE(enabled("multiplayer_join_button"));
   EXPECT_TRUE(enabled(slot(1, "_human")));
   EXPECT_EQ(text("multiplayer_status"), reason);
+}
+
+// A player's program gives the training fleet the teams of the lobby that
+// started it, as the host does; its own row is marked. A team no match can
+// hold is refused.
+TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
+  joinHost();
+  MULTIPLAYERLOBBYSTATE sent;
+  MULTIPLAYERLOBBYINITIALIZE(sent);
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 0, MULTIPLAYERLOBBYHUMAN, 3, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYCPU, 8, 0, 0, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 2, MULTIPLAYERLOBBYHUMAN, 5, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(sent, 2));
+  std::vector<uint8_t> payload;
+  ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  sendLobby(payload);
+  ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "Lobby received: 3 slots."; }));
+  frame();
+  EXPECT_EQ(text(slot(2, "_label")), "You (3)");
+  EXPECT_EQ(text(slot(0, "_label")), "Slot 1");
+  sent.STARTED = -1;
+  ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  sendLobby(payload);
+  ASSERT_TRUE(pump([] {
+    return CLIENT.LOBBYSTATUSTEXT == "The client map could not be initialized or matched the lobby slots.";
+  })) << "a team of 8 started a match";
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYCPU, 0, 0, 0, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  sendLobby(payload);
+  ASSERT_TRUE(pump([] { return MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
+  const GAMESTATE& g = MULTIPLAYERCLIENTMATCH_.STATE;
+  ASSERT_EQ(g.SHIPCOUNT, 3);
+  const int64_t teams[] = {3, 0, 5};
+  for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(g.TEAM[g.SHIPS[ship].WORLDOBJECT], teams[ship]) << ship;
+  // The host's fleet with the same teams holds the same match.
+  auto hosted = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*hosted, 3));
+  for (int64_t ship = 0; ship < 3; ++ship)
+    hosted->STATE.TEAM[hosted->STATE.SHIPS[ship].WORLDOBJECT] = static_cast<uint8_t>(teams[ship]);
+  EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(g), MULTIPLAYERGAMECHECKSUM(hosted->STATE));
+  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TEAM[g.SHIPS[2].WORLDOBJECT], 5);
 }
 
 // A lobby the host sends that does not decode leaves the lobby shown as it

@@ -1339,7 +1339,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
     CLIENT.OPERATIONSSTATUSTEXT = "before";
     receive(kind, 0);
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
-    EXPECT_EQ(status(), "Host accepted a network command.");
+    EXPECT_EQ(status(), kind == 3 ? "Host accepted a network command." : "before");
     EXPECT_EQ(OPSNETFAKES::BATCHES, kind == 3 ? 1 : 0);
     EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   }
@@ -1442,6 +1442,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) {
       return std::string(c.param.button + 23) + (c.param.decides ? "Succeeds" : "Fails");
     });
+
+// A match decided while departures still wait for the host: the waiting
+// decisions are settled with it, the result shows and leads out.
+TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
+  networkMatch(true);
+  addDisconnectDialog();
+  seatPeer(0, 1);
+  seatPeer(1, 0);
+  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  receive(QUEUECONTROLPEERDISCONNECTED, 0);
+  receive(QUEUECONTROLPEERDISCONNECTED, 1);
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+  ASSERT_EQ(MULTIPLAYERDEPARTURES.COUNT, 1);
+  // The first removal takes the last ship of one side out of play.
+  fakes.DISCONNECTDECISION = [](int64_t decision) {
+    OPSNETFAKES::DECISIONS.push_back(decision);
+    return GAMEDEACTIVATESHIP(MULTIPLAYERHOSTMATCH_.STATE, 1);
+  };
+  press("multiplayer_disconnect_remove");
+  OPERATIONSINPUTSTAGE();
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1) << "the second departure is asked about next";
+  ASSERT_NE(GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE), 0) << "the fixture's match is not decided by the removal";
+  frame();
+  frame();
+  EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{1}) << "the settled departure was decided on";
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_TRUE(visible("match_result_return"));
+  MENUFAKES::CALLS.clear();
+  click("match_result_return");
+  const auto leftForTheCustomGame = [] {
+    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") !=
+           MENUFAKES::CALLS.end();
+  };
+  EXPECT_TRUE(leftForTheCustomGame());
+  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  // A departure after the match was decided is settled the same way.
+  TearDown();
+  SetUp();
+  networkMatch(true);
+  addDisconnectDialog();
+  seatPeer(0, 1);
+  ASSERT_TRUE(GAMEDEACTIVATESHIP(CLIENT.CLIENTGAMESTATE, 1));
+  frame();
+  ASSERT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  receive(QUEUECONTROLPEERDISCONNECTED, 0);
+  frame();
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  MENUFAKES::CALLS.clear();
+  click("match_result_return");
+  EXPECT_TRUE(leftForTheCustomGame());
+}
 
 // No decision is asked while none is pending, nor by a client.
 TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {

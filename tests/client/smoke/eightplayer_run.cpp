@@ -1,12 +1,18 @@
 // Eight players on 127.0.0.1: the host is the game in the real window under a
 // virtual X server, the seven others are peer programs that join, ready and
-// play their own ships (tests/client/peer). The host plays its own ship
-// through its screens for two whole turns; then three players are killed at
-// once in the middle of a turn, and the host answers one dialog after
-// another, each naming the next departed player, and hands each to the
-// computer; every decision reaches the host match, and the match goes on through another whole turn with the
-// four players left and the computer. Each wait has its own short limit and
-// names what it waited for. Only loopback is used.
+// play their own ships (tests/client/peer). The lobby sets the teams 1, 1, 1,
+// 1, 2, 2, 2, 2 and the training fleet takes them. The host plays its own
+// ship through its screens for two whole turns; then three players are killed
+// at once in the middle of a turn, and the host answers one dialog after
+// another, each naming the next departed player: player 4 (team 1) is handed
+// to the computer, players 7 and 8 (team 2) are removed; every decision
+// reaches the host match, the other players are told, the match is not
+// decided and goes on through another whole turn. Last, three more leave
+// together, players 5 and 6 (team 2's last) and player 3: removing the first
+// two decides the match, the departure still waiting is settled with it, the
+// result shows on the host and on the one player left, and both leave it with
+// "Return to Custom Game". Each wait has its own short limit and names what
+// it waited for. Only loopback is used.
 #include <X11/Xlib.h>
 #include <signal.h>
 
@@ -86,6 +92,36 @@ void hostPlays() {
   }
 }
 
+bool midTurn() {
+  const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
+  return g.PHASE == PHASE_OPERATIONS && !g.TURNCOMPLETE;
+}
+
+// Whether the player (a peer index) printed that it was told something
+// holding `text`.
+bool toldOf(int64_t peer, const std::string& text) {
+  for (const std::string& line : peers[peer].lines)
+    if (line.rfind("told ", 0) == 0 && line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The peer the host's dialog asks about next, once it shows and names them;
+// -1 after the wait's limit.
+int64_t askedAbout(const bool* decided, const std::string& what) {
+  if (!waitFor(
+          [&] {
+            const int64_t p = MULTIPLAYERDISCONNECTPEER;
+            return p >= 0 && p < PLAYERS && !decided[p] && shown("multiplayer_disconnect_backdrop_fill");
+          },
+          std::chrono::seconds(10), "the dialog of " + what))
+    return -1;
+  const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+  const std::string detail = caption("multiplayer_disconnect_detail");
+  check(detail.rfind("Player " + std::to_string(peer + 2) + " disconnected.", 0) == 0,
+        "The dialog named someone else: " + detail);
+  return peer;
+}
+
 int64_t peerLines(const childprocess::Peer& peer, const std::string& start) {
   int64_t n = 0;
   for (const std::string& line : peer.lines) n += line.rfind(start, 0) == 0 ? 1 : 0;
@@ -120,6 +156,9 @@ bool run() {
           },
           std::chrono::seconds(10), "the seven players to be ready"))
     return false;
+  const char* teams[] = {"1", "1", "1", "1", "2", "2", "2", "2"};
+  for (int64_t slot = 0; slot < 8; ++slot) SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(slot, "_team"), teams[slot]);
+  frames(3);
   screenshot("eightplayer_lobby");
   if (!click("multiplayer_start_button", true)) return false;
   if (!waitFor(
@@ -130,6 +169,11 @@ bool run() {
           },
           std::chrono::seconds(15), "every program to reach the match"))
     return false;
+  for (int64_t ship = 0; ship < 8; ++ship) {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    check(g.TEAM[g.SHIPS[ship].WORLDOBJECT] == (ship < 4 ? 1 : 2),
+          "Ship " + std::to_string(ship) + " did not take its slot's lobby team.");
+  }
 
   // Two whole turns (the first begins in operations), every player giving
   // their own orders.
@@ -140,57 +184,84 @@ bool run() {
           "Player " + std::to_string(i + 2) + " did not play its own ship in both turns.");
 
   // Three players leave at once, in the middle of a turn.
-  if (!waitFor(
-          [] {
-            const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
-            return g.PHASE == PHASE_OPERATIONS && !g.TURNCOMPLETE;
-          },
-          std::chrono::seconds(30), "the operations of the third turn", hostPlays))
-    return false;
+  if (!waitFor(midTurn, std::chrono::seconds(30), "the operations of the third turn", hostPlays)) return false;
   const int64_t turnsBefore = turnsCompleted;
-  const int64_t gone[] = {4, 5, 6};  // players 6, 7 and 8
-  for (const int64_t peer : gone) ::kill(peers[peer].pid, SIGKILL);
+  for (const int64_t peer : {2, 5, 6}) ::kill(peers[peer].pid, SIGKILL);  // players 4, 7 and 8
   bool decided[PLAYERS] = {};
   for (int64_t k = 0; k < 3; ++k) {
-    if (!waitFor(
-            [&] {
-              const int64_t p = MULTIPLAYERDISCONNECTPEER;
-              return p >= 0 && p < PLAYERS && !decided[p] && shown("multiplayer_disconnect_backdrop_fill");
-            },
-            std::chrono::seconds(10), "the dialog of departure " + std::to_string(k + 1)))
-      return false;
-    const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+    const int64_t peer = askedAbout(decided, "departure " + std::to_string(k + 1));
+    if (peer < 0) return false;
     const int64_t slot = peer + 1;
-    check(peer >= 4, "A player who stayed was reported gone: peer " + std::to_string(peer));
-    const std::string detail = caption("multiplayer_disconnect_detail");
-    check(detail.rfind("Player " + std::to_string(peer + 2) + " disconnected.", 0) == 0,
-          "The dialog named someone else: " + detail);
+    check(peer == 2 || peer == 5 || peer == 6, "A player who stayed was reported gone: peer " + std::to_string(peer));
     if (k == 0) screenshot("eightplayer_departure");
-    // Each goes to the computer: the training fleet is one team, and a ship
-    // taken out of play would end its match.
     check(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0,
           "Remove Player was not offered during operations.");
-    if (!click("multiplayer_disconnect_cpu", true)) return false;
+    // Player 4's ship goes to the computer; 7 and 8 are removed, and team 2
+    // still has players 5 and 6: the match goes on.
+    if (!click(peer == 2 ? "multiplayer_disconnect_cpu" : "multiplayer_disconnect_remove", true)) return false;
     decided[peer] = true;
-    check(MULTIPLAYERHOSTMATCH_.SLOTCPU[slot] != 0 && MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] == 0,
-          "The computer did not take player " + std::to_string(peer + 2) + "'s slot: " + CLIENT.OPERATIONSSTATUSTEXT +
-              " / " + caption("multiplayer_disconnect_detail"));
+    if (peer == 2)
+      check(MULTIPLAYERHOSTMATCH_.SLOTCPU[slot] != 0 && MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] == 0,
+            "The computer did not take player 4's slot: " + CLIENT.OPERATIONSSTATUSTEXT);
+    else
+      check(!GAMEISSHIPACTIVE(CLIENT.CLIENTGAMESTATE, slot) && MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] == 0,
+            "Player " + std::to_string(peer + 2) + "'s ship is still in play: " + CLIENT.OPERATIONSSTATUSTEXT);
   }
   check(MULTIPLAYERDISCONNECTPEER < 0 && MULTIPLAYERDEPARTURES.COUNT == 0 &&
             !shown("multiplayer_disconnect_backdrop_fill"),
         "A dialog stayed up after the last departure was decided.");
+  frames(3);
+  check(CLIENT.MATCHRESULTSHOWN == 0, "Removing two ships of team 2 decided the match.");
+  if (!waitFor([] { return toldOf(0, "left; the host is deciding.") && toldOf(0, "their ship out of play."); },
+               std::chrono::seconds(10), "player 2 to be told of the departures and the removals"))
+    return false;
 
-  // The match goes on with the four players left and the computer.
+  // The match goes on with players 2, 3, 5 and 6 and the computer.
+  const int64_t playing[] = {0, 1, 3, 4};
   int64_t ordersBefore[PLAYERS] = {};
-  for (int64_t i = 0; i < 4; ++i) ordersBefore[i] = peerLines(peers[i], "ordered");
+  for (const int64_t i : playing) ordersBefore[i] = peerLines(peers[i], "ordered");
   if (!waitFor([turnsBefore] { return turnsCompleted >= turnsBefore + 2; }, std::chrono::seconds(60),
                "the match to go on through another whole turn", hostPlays))
     return false;
-  for (int64_t i = 0; i < 4; ++i)
+  for (const int64_t i : playing)
     check(peerLines(peers[i], "ordered") > ordersBefore[i] && !peers[i].exited,
           "Player " + std::to_string(i + 2) + " stopped playing after the departures.");
-  check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS || CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
-        "The host left the match.");
+
+  // Players 5 and 6, team 2's last, leave, and player 3 with them: the
+  // second removal decides the match while player 3's departure still waits.
+  if (!waitFor(midTurn, std::chrono::seconds(30), "the operations of a later turn", hostPlays)) return false;
+  ::kill(peers[3].pid, SIGKILL);
+  if (!waitFor([] { return MULTIPLAYERDISCONNECTPEER == 3; }, std::chrono::seconds(10), "player 5's departure"))
+    return false;
+  ::kill(peers[4].pid, SIGKILL);
+  if (!waitFor([] { return MULTIPLAYERDEPARTURES.COUNT == 1; }, std::chrono::seconds(10),
+               "player 6 to wait behind player 5"))
+    return false;
+  ::kill(peers[1].pid, SIGKILL);
+  if (!waitFor([] { return MULTIPLAYERDEPARTURES.COUNT == 2; }, std::chrono::seconds(10),
+               "player 3 to wait behind player 6"))
+    return false;
+  for (const int64_t peer : {3, 4}) {
+    if (askedAbout(decided, "player " + std::to_string(peer + 2) + "'s departure") != peer)
+      return check(false, "The host was not asked about player " + std::to_string(peer + 2) + " in turn.");
+    if (!click("multiplayer_disconnect_remove", true)) return false;
+    decided[peer] = true;
+  }
+  if (!waitFor([] { return CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"); }, std::chrono::seconds(10),
+               "the host's match result"))
+    return false;
+  check(MULTIPLAYERDISCONNECTPEER < 0 && MULTIPLAYERDEPARTURES.COUNT == 0 &&
+            !shown("multiplayer_disconnect_backdrop_fill"),
+        "Player 3's departure was not settled with the decided match.");
+  check(caption("match_result_detail").rfind("Multiplayer Ship 1 wins the match.", 0) == 0,
+        "The host's result: " + caption("match_result_detail"));
+  screenshot("eightplayer_result");
+  if (!waitFor([] { return hasLine(peers[0], "left "); }, std::chrono::seconds(15),
+               "player 2 to reach the result and leave it"))
+    return false;
+  check(hasLine(peers[0], "result Multiplayer Ship 1 wins the match."), "Player 2 saw another result.");
+  if (!click("match_result_return", true)) return false;
+  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "\"Return to Custom Game\" did not leave the result.");
   for (childprocess::Peer& peer : peers) {
     if (peer.pid > 0 && !peer.exited) ::kill(peer.pid, SIGKILL);
     if (peer.pid > 0) ::waitpid(peer.pid, nullptr, 0);

@@ -21,6 +21,15 @@
 // host is killed, and the remaining player must come back to the main menu
 // with "Connection to the host was lost.".
 //
+// Then five programs on the training fleet with the lobby's teams 1, 2, 1, 1,
+// 1: mid-turn player 3 is killed; every other player is told "Player 3 left;
+// the host is deciding.", the host removes the player, and every program's
+// copy loses the ship with the host's, the match not decided. A turn later
+// players 2 (team 2's only one) and 4 leave together: removing player 2
+// decides the match, player 4's departure is settled with it, and the host
+// and the one player left both reach the result and leave it. After every
+// decision each program's match digest must equal the host's.
+//
 // Every wait is bounded by a short limit of its own and fails with a message
 // naming what was awaited. Loopback only. Exit code 0 when every step holds.
 #include <X11/Xlib.h>
@@ -45,6 +54,7 @@
 
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/smoke/windowrun.h"
@@ -236,6 +246,48 @@ bool handToComputer() {
                "\"hand to the computer\" did not close the dialog: \"" + CLIENT.OPERATIONSSTATUSTEXT + "\".");
 }
 
+// The host's dialog asking about `peer`, answered with `button`; the
+// dialog then asks about someone else or has closed.
+bool decide(const std::string& button, int64_t peer) {
+  if (!frameUntil([&] { return MULTIPLAYERDISCONNECTPEER == peer && usable(button.c_str()); }, 10,
+                  "the host's dialog about player " + std::to_string(peer + 2)))
+    return false;
+  screenshot("network_decide_" + std::to_string(peer + 2));
+  click(button.c_str(), true);
+  return check(MULTIPLAYERDISCONNECTPEER != peer,
+               button + " did not settle player " + std::to_string(peer + 2) + ": \"" + CLIENT.OPERATIONSSTATUSTEXT +
+                   "\".");
+}
+
+// The decided match's result on screen, no departure dialog left over it.
+bool awaitResult() {
+  if (!frameUntil(
+          [] {
+            return CLIENT.MATCHRESULTSHOWN != 0 && usable("match_result_return") && MULTIPLAYERDISCONNECTPEER < 0 &&
+                   MULTIPLAYERDEPARTURES.COUNT == 0 && !shown("multiplayer_disconnect_backdrop_fill");
+          },
+          10, "the match result with no departure left to decide"))
+    return false;
+  frames(3);
+  return screenshot(std::string("network_result_") + (MULTIPLAYERHOSTROLE ? "host" : "player"));
+}
+
+bool leaveResult() {
+  click("match_result_return", true);
+  return frameUntil([] { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; }, 5,
+                    "\"Return to Custom Game\" to leave the result");
+}
+
+// The host's lobby teams, slot by slot ("1,2,1").
+bool teams(const std::string& list) {
+  std::istringstream in(list);
+  std::string team;
+  for (int64_t slot = 0; std::getline(in, team, ','); ++slot)
+    SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(slot, "_team"), team);
+  frames(3);
+  return true;
+}
+
 bool hostLost() {
   if (!frameUntil(
           [] {
@@ -287,6 +339,10 @@ std::string perform(const std::string& line) {
   if (word == "pid") return "ok " + std::to_string(::getpid());
   if (word == "status") return "ok " + CLIENT.OPERATIONSSTATUSTEXT;
   if (word == "owners") return owners();
+  if (word == "shipactive" && in >> a) return GAMEISSHIPACTIVE(game(), a) ? "ok 1" : "ok 0";
+  if (word == "result") return "ok " + std::to_string(CLIENT.MATCHRESULTSHOWN);
+  if (word == "departures")
+    return "ok " + std::to_string(MULTIPLAYERDISCONNECTPEER) + " " + std::to_string(MULTIPLAYERDEPARTURES.COUNT);
   if (word == "host" && in >> a >> s) done = host(a, s);
   else if (word == "join" && in >> a) done = join(a);
   else if (word == "start" && in >> a) done = start(a);
@@ -295,6 +351,10 @@ std::string perform(const std::string& line) {
   else if (word == "order" && in >> a) done = order(a);
   else if (word == "continue") done = continueTurn();
   else if (word == "cpu") done = handToComputer();
+  else if (word == "decide" && in >> s >> a) done = decide(s, a);
+  else if (word == "awaitresult") done = awaitResult();
+  else if (word == "leave") done = leaveResult();
+  else if (word == "teams" && in >> s) done = teams(s);
   else if (word == "lost") done = hostLost();
   else if (word == "shot" && in >> s) done = screenshot(s);
   else if (word == "quit") done = leaveGame();
@@ -691,6 +751,102 @@ bool match(const char* self, const std::filesystem::path& root, const std::strin
   return ok;
 }
 
+// Asks until the reply's words are `want`, within `seconds`.
+bool until(ROLE& r, const std::string& command, const std::string& want, double seconds, const std::string& what) {
+  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
+  std::string last;
+  while (Clock::now() < limit) {
+    std::vector<std::string> w;
+    if (!ask(r, command, w, 10)) return false;
+    last.clear();
+    for (const std::string& word : w) last += (last.empty() ? "" : " ") + word;
+    if (last == want) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return fail(r.NAME + ": timed out waiting for " + what + " (\"" + command + "\" said \"" + last + "\").");
+}
+
+// The allocations of the turn under way, each by its ship's owner, until
+// its operations begin.
+bool toOperations(MATCH& m, const std::string& where) {
+  std::vector<ROLE>& roles = *m.ROLES;
+  for (int step = 0; step < 100; ++step) {
+    STATE host;
+    if (!state(roles[0], host)) return false;
+    if (host.PHASE == PHASE_OPERATIONS && !host.TURNCOMPLETE) return inStep(m, "the allocations of " + where, host);
+    if (host.PHASE != PHASE_ALLOCATION) return fail("The host's match is neither allocating nor in operations in " + where + ".");
+    const int64_t who = ownerRole(m, host.ALLOCATING);
+    if (who < 0) return fail("Ship " + std::to_string(host.ALLOCATING) + " allocates with no player in " + where + ".");
+    if (!ask(roles[who], "allocate " + std::to_string(host.ALLOCATING))) return false;
+    if (!inStep(m, roles[who].NAME + "'s allocation in " + where, host, host.SEQUENCE)) return false;
+  }
+  return fail("The allocations of " + where + " did not end.");
+}
+
+// Every living player but the host holds `status` on its status line.
+bool toldAll(MATCH& m, const std::string& status) {
+  for (size_t i = 1; i < m.ROLES->size(); ++i) {
+    ROLE& r = (*m.ROLES)[i];
+    if (r.ALIVE && !until(r, "status", status, 10, "\"" + status + "\" on its status line")) return false;
+  }
+  return true;
+}
+
+// Five programs on the training fleet with teams from the lobby, a removal
+// while the match goes on, then two departures at once, the first deciding
+// the match.
+bool departures(const char* self, const std::filesystem::path& root) {
+  std::vector<ROLE> roles(5);
+  for (size_t i = 0; i < roles.size(); ++i) roles[i].NAME = i == 0 ? "host" : "player" + std::to_string(i + 1);
+  bool ok = true;
+  for (ROLE& r : roles) ok = ok && launch(r, root / ("departures_" + r.NAME), self);
+  const int64_t port = nettest::freePort();
+  MATCH m{&roles, {}, 0};
+  int64_t continued = 0;
+  ok = ok && ask(roles[0], "host " + std::to_string(port) + " training");
+  for (size_t i = 1; i < roles.size(); ++i) ok = ok && ask(roles[i], "join " + std::to_string(port));
+  ok = ok && ask(roles[0], "teams 1,2,1,1,1") && ask(roles[0], "start 5");
+  for (size_t i = 1; i < roles.size(); ++i) ok = ok && ask(roles[i], "await");
+  std::vector<std::string> owners;
+  ok = ok && ask(roles[0], "owners", owners);
+  for (const std::string& o : owners) m.OWNER.push_back(std::stoll(o));
+  STATE host;
+  // A turn played whole, then the next one's operations.
+  ok = ok && playTurns(m, 1, -1, continued) && toOperations(m, "turn 2");
+  // Player 3 (team 1) leaves mid-turn; the others are told, the host removes
+  // the player, and every copy loses the ship with the host's.
+  if (ok) killGame(roles[2]);
+  ok = ok && toldAll(m, "Player 3 left; the host is deciding.") && ask(roles[0], "decide multiplayer_disconnect_remove 1");
+  m.OWNER[2] = -1;
+  ok = ok && inStep(m, "the removal of player 3", host) &&
+       toldAll(m, "Player 3 left; the host took their ship out of play.");
+  for (ROLE& r : roles) {
+    if (!ok || !r.ALIVE) continue;
+    ok = until(r, "shipactive 2", "0", 5, "player 3's ship out of play") &&
+         until(r, "result", "0", 5, "the match to go on undecided");
+  }
+  // The match goes on; in the next turn players 2 (team 2) and 4 leave
+  // together, player 2 first.
+  ok = ok && playTurns(m, 1, -1, continued) && toOperations(m, "turn 4");
+  if (ok) killGame(roles[1]);
+  ok = ok && until(roles[0], "departures", "0 0", 10, "the host to ask about player 2");
+  if (ok) killGame(roles[3]);
+  ok = ok && until(roles[0], "departures", "0 1", 10, "player 4 to wait behind player 2") &&
+       toldAll(m, "Players 2 and 4 left; the host is deciding.");
+  ok = ok && ask(roles[0], "decide multiplayer_disconnect_remove 0");
+  m.OWNER[1] = m.OWNER[3] = -1;
+  ok = ok && ask(roles[0], "awaitresult") && ask(roles[4], "awaitresult") &&
+       inStep(m, "the removal that decided the match", host) && ask(roles[0], "leave") && ask(roles[4], "leave");
+  std::printf("departures: %lld commands of the host's over %lld turns, %s\n", static_cast<long long>(m.COMMANDS),
+              static_cast<long long>(continued), ok ? "every decision reached every program" : conductorFailure.c_str());
+  for (ROLE& r : roles) {
+    if (r.ALIVE && ok) ok = ask(r, "quit", 20);
+    if (r.ALIVE && !ok) killGame(r);
+    reap(r);
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -701,11 +857,11 @@ int main(int argc, char** argv) {
   const char* self = argv[0];
   const std::string selfPath = std::filesystem::absolute(self).string();
   const bool held = match(selfPath.c_str(), root, "training", 3, false) &&
-                    match(selfPath.c_str(), root, "TWIN_FLEETS", 3, true);
+                    match(selfPath.c_str(), root, "TWIN_FLEETS", 3, true) && departures(selfPath.c_str(), root);
   if (!held) {
     std::fprintf(stderr, "%s\n", conductorFailure.c_str());
     return 1;
   }
-  std::printf("three programs played the training fleet and an authored map in step\n");
+  std::printf("three programs played the training fleet and an authored map in step, five played departures to the end\n");
   return 0;
 }

@@ -228,7 +228,9 @@ int64_t CAMPAIGNSAVEENSUREPARENTDIRECTORY(std::string_view path, std::string* me
   if (lower == "build" && ::mkdir(parent.c_str(), 0777) != 0) error = errno;
   if (::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return -1;
   if (message != nullptr) {
-    const bool inTheWay = ::lstat(parent.c_str(), &info) == 0;
+    // A file further up ("notes/campaign/save.vdc" with "notes" a file)
+    // stands in the way as much as one at the parent's own name.
+    const bool inTheWay = ::lstat(parent.c_str(), &info) == 0 || errno == ENOTDIR;
     if (inTheWay || error == EEXIST || error == ENOTDIR)
       *message = "Could not save " + std::string(path) + ": a file stands where a folder should be.";
     else if (error != 0)

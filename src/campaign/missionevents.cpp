@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/missionfault.h"
 #include "campaign/missionperformance.h"
 #include "rules/rules.h"
 
@@ -142,6 +143,7 @@ int64_t CAMPAIGNMISSIONMARKORDERCOMPLETE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAI
 int64_t CAMPAIGNMISSIONSTART(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE& state, GAMEEVENTBATCH& batch) {
   if (runtime.MISSION != state.CURRENTMISSION || runtime.OBJECTIVECOUNT < 1) return 0;
   GAMEEVENTBATCHINITIALIZE(batch);
+  if (missionStepRefused(CAMPAIGNMISSIONSTEP::START)) return 0;
   if (runScript(runtime, state, MISSIONTRIGGERSTART, batch) == 0) return 0;
   if (runtime.OBJECTIVECOUNT == 4 && CAMPAIGNSETOBJECTIVE(state, 3, CAMPAIGNOBJECTIVEOPEN) == 0) return 0;
   runtime.ACTIVE = -1;

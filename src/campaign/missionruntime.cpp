@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "campaign/catalogrecords.h"
+#include "campaign/missionfault.h"
 #include "campaign/missionperformance.h"
 
 namespace {
@@ -28,7 +29,13 @@ void clearPersisted(CAMPAIGNMISSIONPERSISTEDSTATE& persisted) {
   persisted.MISSION = -1;
 }
 
+CAMPAIGNMISSIONFAULTHOOK faultHook = nullptr;
+
 }  // namespace
+
+void CAMPAIGNMISSIONSETFAULTHOOK(CAMPAIGNMISSIONFAULTHOOK hook) { faultHook = hook; }
+
+bool missionStepRefused(CAMPAIGNMISSIONSTEP step) { return faultHook != nullptr && faultHook(step); }
 
 void CAMPAIGNMISSIONRESETRUNTIME(CAMPAIGNMISSIONRUNTIME& runtime) {
   runtime.FACTION = 0;

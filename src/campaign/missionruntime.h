@@ -23,6 +23,15 @@
 #include "campaign/missionrecords.h"
 #include "campaign/missionscriptrun.h"
 
+// The steps that build a running mission once its definition is accepted:
+// CAMPAIGNMISSIONINITIALIZE and CAMPAIGNMISSIONSTART. While a hook is set,
+// each asks it first, and an answer of true makes the step refuse as it
+// would on content it cannot use; tests show with it what a mission refused
+// half-way leaves behind. nullptr removes the hook.
+enum class CAMPAIGNMISSIONSTEP { INITIALIZE, START };
+using CAMPAIGNMISSIONFAULTHOOK = bool (*)(CAMPAIGNMISSIONSTEP step);
+void CAMPAIGNMISSIONSETFAULTHOOK(CAMPAIGNMISSIONFAULTHOOK hook);
+
 // Every field back to "no mission" (mission -1, nothing protected, no
 // opponent orders, empty script, cleared run state and counters); the
 // campaign state is not touched.

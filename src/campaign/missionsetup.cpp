@@ -3,6 +3,7 @@
 #include "campaign/catalogrecords.h"
 #include "campaign/factions.h"
 #include "campaign/missiondesign.h"
+#include "campaign/missionfault.h"
 
 namespace {
 
@@ -450,6 +451,7 @@ int64_t CAMPAIGNMISSIONINITIALIZE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE
   CAMPAIGNMISSIONDEFINITION definition;
   if (CAMPAIGNGETMISSIONFORFACTION(state.FACTION, mission, definition) == 0) return 0;
   CAMPAIGNMISSIONRESETRUNTIME(runtime);
+  if (missionStepRefused(CAMPAIGNMISSIONSTEP::INITIALIZE)) return 0;
   runtime.FACTION = state.FACTION;
   runtime.MISSION = mission;
   runtime.FLEETCOUNT = definition.FLEETCOUNT;

@@ -1,9 +1,11 @@
 // Message queues, their locks and the run-time I/O lock; see queue.h.
 #include "multiplayer/queue.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "multiplayer/wire.h"
 
@@ -11,9 +13,7 @@ namespace {
 
 constexpr int64_t RANKRUNTIMEIO = 2;
 constexpr int64_t RANKCOUNT = 4;
-#ifndef NDEBUG
-const char* const RANKNAMES[RANKCOUNT] = {"", "the host state's lock", "the run-time I/O lock", "a queue's lock"};
-#endif
+const char* const RANKNAMES[RANKCOUNT] = {"a lock", "the host state's lock", "the run-time I/O lock", "a queue's lock"};
 
 // Locks of each rank the calling thread holds, for the order check.
 thread_local int64_t heldByRank[RANKCOUNT] = {};
@@ -32,6 +32,19 @@ void checkOrder(int64_t rank) {
 #else
   (void)rank;
 #endif
+}
+
+// The lock at once when it is free, as nearly always; else tried again every
+// 50 microseconds until the wait is over. (A timed mutex would do the same,
+// but the thread sanitizer does not follow its timed lock.)
+bool takeWithin(std::mutex& mutex, int64_t waitMs) {
+  if (mutex.try_lock()) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  do {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    if (mutex.try_lock()) return true;
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
 }
 
 std::recursive_mutex* runtimeIo = nullptr;
@@ -89,7 +102,11 @@ void MULTIPLAYERQUEUELOCKINITIALIZE(MULTIPLAYERQUEUELOCK& lock) {
 bool MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock) {
   if (lock.handle == nullptr) return false;
   checkOrder(lock.rank);
-  lock.handle->lock();
+  if (!takeWithin(*lock.handle, lock.waitMs)) {
+    std::fprintf(stderr, "multiplayer lock wait gave up after %lld ms: %s was never left\n",
+                 static_cast<long long>(lock.waitMs), RANKNAMES[lock.rank >= 0 && lock.rank < RANKCOUNT ? lock.rank : 0]);
+    return false;
+  }
   ++heldByRank[lock.rank];
   return true;
 }

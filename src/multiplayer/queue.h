@@ -33,16 +33,25 @@ struct MULTIPLAYERQUEUEMESSAGE {
 // Where a lock stands in the order above.
 enum : int64_t { MULTIPLAYERLOCKRANKQUEUE = 3, MULTIPLAYERLOCKRANKHOSTSTATE = 1 };
 
+// A section under one of these locks is a few copies long, or one write
+// that stalls for at most 5 s on a full peer window: a wait that reaches
+// twice that has met a lock someone never left, and gives up rather than
+// deadlock the frame loop or the worker.
+constexpr int64_t MULTIPLAYERQUEUELOCKWAITMS = 10000;
+
 // A plain (not recursive) mutex; none while closed.
 struct MULTIPLAYERQUEUELOCK {
   std::mutex* handle = nullptr;
   int64_t rank = MULTIPLAYERLOCKRANKQUEUE;
+  int64_t waitMs = MULTIPLAYERQUEUELOCKWAITMS;
 };
 
 void MULTIPLAYERQUEUELOCKINITIALIZE(MULTIPLAYERQUEUELOCK& lock);
-// Waits for the lock and holds it; false, holding nothing, when the lock was
-// never initialised or has been closed, so that a caller never goes on
-// believing it is guarded. Leave only after an entry that answered true.
+// Waits for the lock, at most waitMs, and holds it; false, holding nothing,
+// when the lock was never initialised or has been closed, so that a caller
+// never goes on believing it is guarded, and when the wait ran out (said on
+// the standard error, naming the lock). Leave only after an entry that
+// answered true.
 [[nodiscard]] bool MULTIPLAYERQUEUELOCKENTER(MULTIPLAYERQUEUELOCK& lock);
 void MULTIPLAYERQUEUELOCKLEAVE(MULTIPLAYERQUEUELOCK& lock);
 void MULTIPLAYERQUEUELOCKCLOSE(MULTIPLAYERQUEUELOCK& lock);

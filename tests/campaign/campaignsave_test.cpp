@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -215,6 +216,44 @@ TEST_F(CampaignSaveTest, SaveRefusals) {
   std::filesystem::remove("build");
   EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, path, &message), -1) << "a missing build folder is made";
   EXPECT_TRUE(std::filesystem::is_directory("build"));
+}
+
+// A folder that cannot hold the save is refused in the campaign's own words,
+// naming the cause, and nothing is written anywhere.
+TEST_F(CampaignSaveTest, AFolderThatCannotHoldTheSaveIsNamed) {
+  play(0, 3);
+  struct Case {
+    const char* what;
+    const char* file;  // a plain file made first, or nullptr
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a missing folder", nullptr, "elsewhere/save.vdc", "Could not save elsewhere/save.vdc: its folder is missing."},
+      {"a file at the folder's name", "elsewhere", "elsewhere/save.vdc",
+       "Could not save elsewhere/save.vdc: a file stands where a folder should be."},
+      {"a file further up", "notes", "notes/campaign/save.vdc",
+       "Could not save notes/campaign/save.vdc: a file stands where a folder should be."},
+  };
+  const auto listing = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = listing();
+    if (c.file != nullptr) std::ofstream(c.file) << "kept";
+    std::string message;
+    EXPECT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, c.path, &message), 0);
+    EXPECT_EQ(message, c.message);
+    if (c.file != nullptr) {
+      EXPECT_EQ(readFile(c.file), "kept");
+      std::filesystem::remove(c.file);
+    }
+    EXPECT_EQ(listing(), before) << "nothing written beside the save";
+  }
 }
 
 TEST_F(CampaignSaveTest, BadFilesFallBackToTheBackup) {

@@ -251,6 +251,17 @@ TEST(CatalogFile, WholeFileRules) {
     m.replace(m.find("f6-m2"), 5, "f1-m9");
     cases.push_back({"two missions with one key", TESTCATALOGJOIN(lines), 0, 0});
     lines = v4;
+    std::string& adjacent = lines[indexOf(lines, "M|0|4|")];
+    adjacent.replace(adjacent.find("f0-m4"), 5, "f0-m3");
+    cases.push_back({"two adjacent mission slots with one key", TESTCATALOGJOIN(lines), 0, 0});
+    lines = v4;
+    std::string& last = lines[indexOf(lines, "M|8|23|")];
+    last.replace(last.find("f8-m23"), 6, "f0-m0");
+    cases.push_back({"the last mission slot with the first one's key", TESTCATALOGJOIN(lines), 0, 0});
+    lines = v4;
+    lines[indexOf(lines, "P|8|")].replace(4, 9, "faction-0");
+    cases.push_back({"the last faction with the first one's key", TESTCATALOGJOIN(lines), 0, 0});
+    lines = v4;
     lines.push_back("X|junk");
     lines.erase(lines.begin() + 1);
     cases.push_back({"an unknown line kind", TESTCATALOGJOIN(lines), 0, 0});

@@ -162,6 +162,44 @@ TEST_F(Lookups, DesignsNameSitesAndCombat) {
   }
 }
 
+// The first opponent is bound to the order that names it, the first and
+// the third included: mission 20's design with its orders rearranged.
+TEST_F(Lookups, TheCombatOrderMayBeTheFirstOrTheThird) {
+  struct Case {
+    const char* what;
+    const char* orders;
+    const char* scene;
+    int64_t order, count;
+  };
+  const Case cases[] = {
+      {"bound to the third order", "station~1~1~1~0~40~0|repel~1~4~0~0~0~0|repel~2~3~0~0~0~0",
+       "2~1~0~1~Hostiles drop out of warp", 2, 2},
+      {"bound to the first order", "repel~3~3~0~0~0~0|repel~1~4~0~0~0~0|station~1~1~1~0~40~0", "0~0~0~0~", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = TESTCATALOGLINES();
+    bool edited = false;
+    for (std::string& line : lines) {
+      if (line.rfind("D|0|20|", 0) != 0) continue;
+      line = std::string("D|0|20|2|Gate~500~100~marker|Lane~500~400~marker|Warden~300~300~10~guard|"
+                         "Keeper~700~300~12~guard~0|") +
+             c.orders + "|" + c.scene;
+      edited = true;
+    }
+    ASSERT_TRUE(edited);
+    CAMPAIGNCATALOGRESETFORTESTS();
+    installCatalog(TESTCATALOGJOIN(lines));
+    CAMPAIGNMISSIONDESIGN design;
+    ASSERT_TRUE(CAMPAIGNCATALOGMISSIONDESIGN(0, 20, design)) << "the edited design is accepted";
+    int64_t count = 9;
+    std::string name = "stale";
+    EXPECT_EQ(CAMPAIGNGETCOMBATORDER(20, count, name, 0), c.order);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(name, "Warden");
+  }
+}
+
 TEST_F(Lookups, TheAcademySetupTakesTheRealContactName) {
   const GAMECAMPAIGNCONTACTNAMEPROC lookup = CAMPAIGNGETMISSIONCONTACTNAME;
   auto state = std::make_unique<GAMESTATE>();

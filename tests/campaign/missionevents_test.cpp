@@ -177,6 +177,43 @@ TEST(MissionEvents, ShipAtSiteAndCircles) {
   EXPECT_EQ(p.runtime.PROGRESS[0], 1);
 }
 
+// A tow is delivered when its own object ends inside the site's circle; a
+// lock on any other object, however close to the site, is not the delivery.
+TEST(MissionEvents, ADeliveredTowIsTheObjectivesOwnObject) {
+  auto game = siteMatch();
+  const int64_t towed = FIXTUREADDOBJECT(*game, 4, 430, 100, "Cargo");
+  const int64_t other = FIXTUREADDOBJECT(*game, 4, 410, 100, "Buoy");
+  ASSERT_GE(towed, 2);
+  ASSERT_GE(other, 2);
+  Playing p({{GAMEEVENT_TOWLOCK, 1, towed}});
+  CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = p.runtime.OBJECTIVES[0];
+  objective.ORDERKIND = CAMPAIGNORDERDELIVERTOW;
+  objective.RADIUS = 30;
+  struct Case {
+    const char* what;
+    int64_t target;
+    double towedX;
+    int64_t fits;
+  };
+  const Case cases[] = {
+      {"the objective's object at the circle's edge", towed, 430, -1},
+      {"another object inside the circle", other, 430, 0},
+      {"the objective's object just outside", towed, 430.5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->WORLD.OBJECTS[towed].X = c.towedX;
+    EXPECT_EQ(CAMPAIGNMISSIONEVENTFITSORDER(p.runtime, objective, TESTEVENT(GAMEEVENT_TOWLOCK, 0, c.target), game.get()),
+              c.fits);
+  }
+  // Through the whole step: the other object's lock leaves the count at 0.
+  game->WORLD.OBJECTS[towed].X = 430;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(GAMEEVENT_TOWLOCK, 0, other)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 0);
+  EXPECT_EQ(p.state.OBJECTIVES[0], 1);
+}
+
 TEST(MissionEvents, ReportedProgress) {
   {
     Playing p({{6, 3, 1}, {2, 2}});

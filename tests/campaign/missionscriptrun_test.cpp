@@ -211,6 +211,12 @@ TEST(MissionScriptRun, Conditions) {
       {"event values at least", "event_value_at_least|5|-1", -1},
       {"event values too high", "event_value_at_least|5|0", 0},
       {"none", "none|0|0", -1},
+      {"flag 0, the first, set", "flag_set|0|0", -1},
+      {"flag 63, the last, set", "flag_set|63|0", -1},
+      {"counter 0, the first", "counter_at_least|0|2", -1},
+      {"counter 31, the last", "counter_at_least|31|-4", -1},
+      {"objective 0, the first", "objective_state|0|3", -1},
+      {"objective 31, the last", "objective_state|31|2", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,6 +224,11 @@ TEST(MissionScriptRun, Conditions) {
     s.state.FLAGS[3] = -1;
     s.state.COUNTERS[1] = 6;
     s.state.OBJECTIVES[2] = 1;
+    s.state.FLAGS[0] = s.state.FLAGS[63] = -1;
+    s.state.COUNTERS[0] = 2;
+    s.state.COUNTERS[31] = -4;
+    s.state.OBJECTIVES[0] = 3;
+    s.state.OBJECTIVES[31] = 2;
     s.event(8, 5, -1);
     s.event(6, 2, 9);
     ASSERT_EQ(s.runFor(5), -1);

@@ -124,6 +124,18 @@ TEST_F(PlayerEdition, ReadingRecordFiles) {
   EXPECT_EQ(EDITEDMISSIONS[CAMPAIGNCATALOGSLOT(0, 7)], 1);
 }
 
+// The first and the last mission are edited like any other.
+TEST_F(PlayerEdition, TheFirstAndTheLastMissionAreServedEdited) {
+  for (int64_t mission : {0, 23}) ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, mission, editedMission(2, mission), "rule"), -1);
+  CAMPAIGNCATALOGUSEPLAYEREDITION(1);
+  for (int64_t mission : {0, 23}) {
+    SCOPED_TRACE(mission);
+    CAMPAIGNMISSIONDEFINITION definition;
+    ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(2, mission, definition), -1);
+    EXPECT_EQ(definition.TITLE, "Edited");
+  }
+}
+
 TEST_F(PlayerEdition, SavedRecordsAreServedOnlyWithTheEdition) {
   ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, 5, editedMission(2, 5), "rule text"), -1);
   EXPECT_EQ(readFile(CAMPAIGNEDITPATH(2, 5)), editedMission(2, 5) + "\nrule text");

@@ -766,6 +766,10 @@ TEST_F(ChmArchive, OpenRefusals) {
        Patch{[](Builder& b) { b.resetEndMark = true; },
              [](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 48, a.at.compressedLength + 1); }},
        "CHM LZX ResetTable offsets are not increasing"},
+      // The listing's first member is checked like the rest.
+      {"the first member, stored, past the content",
+       onBuild([](Builder& b) { b.lengthOf[chmtest::kControl] = INT64_C(1) << 29; }),
+       "CHM stored member exceeds section zero"},
       {"the first entry need not be 0",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 40, 1); }), nullptr},
       // A plain-text member within bounds, as in a directory of stored files only.

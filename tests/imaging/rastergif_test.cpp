@@ -113,6 +113,32 @@ TEST(RasterGif, InterlacedRowsComeInFourPasses) {
   RASTERIMAGE_DESTROY(image);
 }
 
+// A full table of 256 colours, global or the frame's own: the first and the
+// last entry both paint their colours, and the background is the last.
+TEST(RasterGif, AllOf256TableEntriesAreRead) {
+  std::vector<uint32_t> table(256);
+  for (uint32_t i = 0; i < 256; ++i) table[i] = (0x010203u * i ^ 0x5A0000u) & 0xFFFFFFu;
+  GifFrame first = frame(0, 0, 3, 1);
+  first.indices = {0, 255, 128};
+  first.minimumCodeSize = 8;
+  GifFrame own = first;
+  own.localTable = table;
+  struct Case { const char* what; Bytes bytes; };
+  const Case cases[] = {
+      {"the global table", gifFile(4, 1, table, first, 255)},
+      {"the frame's own table", gifFile(4, 1, table, own, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RASTERIMAGE* image = nullptr;
+    std::string error;
+    ASSERT_TRUE(decode(c.bytes, &image, &error)) << error;
+    EXPECT_EQ(pixelsOf(image), (std::vector<uint32_t>{0xFF000000u | table[0], 0xFF000000u | table[255],
+                                                     0xFF000000u | table[128], 0xFF000000u | table[255]}));
+    RASTERIMAGE_DESTROY(image);
+  }
+}
+
 TEST(RasterGif, OnlyTheFirstImageIsRead) {
   Bytes b = gifHeader(2, 1, FOUR);
   gifFrame(b, frame(0, 0, 2, 1, 3));

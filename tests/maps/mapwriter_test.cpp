@@ -251,6 +251,31 @@ TEST_F(MapSave, RefusedSavesLeaveThePreviousMapAndNoTemporaryFile) {
   EXPECT_FALSE(VARDANEMAPSAVE(*previous, std::string(1025, 'p')));
 }
 
+// The longest path a save takes is 1,024 characters; one more is refused
+// before anything is written. Both are real paths in folders that exist, so
+// only the length tells them apart.
+TEST_F(MapSave, APathOf1024SavesAndOf1025IsRefused) {
+  std::string folder = scratchPath("");
+  while (folder.size() < 1024 - 220) {
+    folder += std::string(100, 'd') + "/";
+    std::filesystem::create_directory(folder);
+  }
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  struct Case {
+    size_t length;
+    bool saved;
+  };
+  const Case cases[] = {{1024, true}, {1025, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string path = folder + std::string(c.length - folder.size() - 4, 'm') + ".VDM";
+    ASSERT_EQ(path.size(), c.length);
+    auto map = MAPFIXTURE();
+    EXPECT_EQ(VARDANEMAPSAVE(*map, path), c.saved);
+    EXPECT_EQ(std::filesystem::exists(path), c.saved);
+  }
+}
+
 TEST_F(MapSave, RemovesALeftoverTemporaryOfTheOldName) {
   const std::string path = scratchPath("RIDGE.VDM");
   writeBytes(path + ".tmp", Bytes{1, 2, 3});

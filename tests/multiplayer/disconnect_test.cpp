@@ -68,6 +68,17 @@ TEST_F(DisconnectDecision, LobbySide) {
     EXPECT_EQ(lobby.SLOTCONNECTED[1], 0);
     EXPECT_EQ(lobby.SLOTCOUNT, 3);
   }
+  // A full lobby: the eighth player's slot (peer 6, slot 7) is decided like
+  // the second's.
+  MULTIPLAYERLOBBYSTATE full;
+  MULTIPLAYERLOBBYINITIALIZE(full);
+  for (int64_t slot = 0; slot < 8; ++slot) ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(full, slot, 1, 2, -1, -1, slot));
+  ASSERT_EQ(full.SLOTCOUNT, 8);
+  EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(full, worker, 6, 2));
+  EXPECT_EQ(full.SLOTCONTROLLER[7], 2);
+  EXPECT_EQ(full.SLOTTEAM[7], 2);
+  EXPECT_EQ(full.SLOTVALUE[7], 7);
+  EXPECT_EQ(full.SLOTCONTROLLER[6], 1) << "peer 5's slot untouched";
   // An inactive slot refuses every decision, the end included.
   MULTIPLAYERLOBBYSTATE lobby = twoPeers();
   ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, 1));

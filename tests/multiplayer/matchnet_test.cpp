@@ -100,31 +100,46 @@ class MatchNet : public ::testing::Test {
       return done();
     });
   }
-  // The next connection's index on the host.
+  // The next connection's index on the host, or -1 when none came (the
+  // caller's check fails on it).
   int64_t nextConnection(size_t before) {
-    EXPECT_TRUE(waitPumping([&] { return connected.size() > before; }));
+    (void)waitPumping([&] { return connected.size() > before; });
     return connected.size() > before ? connected[before] : -1;
   }
 
-  // A training match of `ships`: the host player ship 0, client k slot k + 1, ship k + 1.
-  void startMatch(int64_t ships, int64_t clientCount) {
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, ships));
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
+  // A training match of `ships`: the host player ship 0, client k slot k + 1,
+  // ship k + 1. A step that fails says which, and the caller's assertion
+  // ends the test there rather than let it reach for a client never made.
+  ::testing::AssertionResult startMatch(int64_t ships, int64_t clientCount) {
+    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, ships))
+      return ::testing::AssertionFailure() << "the host match of " << ships << " ships was refused";
+    if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0))
+      return ::testing::AssertionFailure() << "ship 0 could not be the host player's";
     for (int64_t k = 0; k < clientCount; ++k) {
       auto client = std::make_unique<Client>();
       MULTIPLAYERNETWORKWORKERINITIALIZE(client->worker);
       const size_t before = connected.size();
-      ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client->worker, "127.0.0.1", port));
+      if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(client->worker, "127.0.0.1", port))
+        return ::testing::AssertionFailure() << "client " << k << " did not start";
       client->index = nextConnection(before);
+      if (client->index < 0)
+        return ::testing::AssertionFailure() << "client " << k << " never reached the host within "
+                                             << nettest::SAFETY.count() << " s";
       client->slot = k + 1;
-      ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, client->index, client->slot, 0, client->slot));
-      ASSERT_TRUE(MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*client->match, client->slot, ships));
+      if (!MULTIPLAYERHOSTMATCHASSIGNPEER(*match, client->index, client->slot, 0, client->slot))
+        return ::testing::AssertionFailure() << "client " << k << " could not be seated on slot " << client->slot;
+      if (!MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*client->match, client->slot, ships))
+        return ::testing::AssertionFailure() << "client " << k << "'s match was refused";
       clients.push_back(std::move(client));
     }
     // The ships no client plays are the host player's until a test seats
     // a raw peer on one.
-    for (int64_t ship = clientCount + 1; ship < ships; ++ship) ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, ship));
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(*match)) << match->RESULT.MESSAGE.STR();
+    for (int64_t ship = clientCount + 1; ship < ships; ++ship)
+      if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, ship))
+        return ::testing::AssertionFailure() << "ship " << ship << " could not be the host player's";
+    if (!MULTIPLAYERHOSTMATCHSTART(*match))
+      return ::testing::AssertionFailure() << "the match did not start: " << match->RESULT.MESSAGE.STR();
+    return ::testing::AssertionSuccess();
   }
   // Every client has its snapshot, the host's sequence and, but for the
   // excused one (a client changed on purpose, which only the next report can
@@ -164,12 +179,13 @@ class MatchNet : public ::testing::Test {
     const size_t before = connected.size();
     peer.descriptor = nettest::rawConnect("127.0.0.1", port);
     peer.index = nextConnection(before);
+    EXPECT_GE(peer.index, 0) << "the raw peer never reached the host";
     return peer;
   }
 };
 
 TEST_F(MatchNet, EveryAcceptedCommandBringsEveryClientBackInStep) {
-  startMatch(4, 3);
+  ASSERT_TRUE(startMatch(4, 3));
   ASSERT_TRUE(inStep());
   for (int command = 0; command < 16; ++command) {
     ASSERT_TRUE(playOne()) << "command " << command << ": " << match->RESULT.MESSAGE.STR();
@@ -187,7 +203,7 @@ TEST_F(MatchNet, EveryAcceptedCommandBringsEveryClientBackInStep) {
 }
 
 TEST_F(MatchNet, ARefusingHookStillTellsEveryClient) {
-  startMatch(3, 2);
+  ASSERT_TRUE(startMatch(3, 2));
   match->BATCHHOOK = [](GAMESTATE&, GAMEEVENTBATCH&) { return false; };
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, host, matchtest::relinquish(match->STATE, 0, 0)));
   EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, 1);
@@ -202,7 +218,7 @@ TEST_F(MatchNet, ARefusingHookStillTellsEveryClient) {
 // A bound peer on a raw connection tries everything; the host's match stays
 // as a host that never saw it, and the peer's own slot still plays.
 TEST_F(MatchNet, AHostilePeerChangesNothing) {
-  startMatch(3, 1);  // client slot 1 ship 1; the raw peer takes slot 2, ship 2
+  ASSERT_TRUE(startMatch(3, 1));  // client slot 1 ship 1; the raw peer takes slot 2, ship 2
   RawPeer hostile = rawPeer();
   ASSERT_GE(hostile.index, 0);
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, hostile.index, 2, 0, 2));
@@ -290,7 +306,7 @@ TEST_F(MatchNet, AHostilePeerChangesNothing) {
 // A client whose socket is shut down while the host broadcasts: exactly one
 // disconnect for its index, and the broadcast still reaches the others.
 TEST_F(MatchNet, ABrokenPeerYieldsOneDisconnect) {
-  startMatch(4, 2);
+  ASSERT_TRUE(startMatch(4, 2));
   RawPeer broken = rawPeer();
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, broken.index, 3, 0, 3));
   ::shutdown(broken.descriptor, SHUT_RDWR);
@@ -318,7 +334,7 @@ TEST_F(MatchNet, ABrokenPeerYieldsOneDisconnect) {
 // After peer 2 drops, a raw connection that lands on its index and sends a
 // valid command for its slot's ship is refused, and nothing changes.
 TEST_F(MatchNet, ALaterConnectionOnADepartedIndexIsNotAPlayer) {
-  startMatch(4, 3);
+  ASSERT_TRUE(startMatch(4, 3));
   Client& dropped = *clients[1];
   const int64_t index = dropped.index;
   const int64_t slot = dropped.slot;
@@ -327,7 +343,12 @@ TEST_F(MatchNet, ALaterConnectionOnADepartedIndexIsNotAPlayer) {
   clients.erase(clients.begin() + 1);
   RawPeer later = rawPeer();
   ASSERT_EQ(later.index, index);  // the freed index goes to the next connection
-  while (match->AUTHORITY.SHIPOWNER[matchtest::activeShip(match->STATE)] != slot) {
+  // Every other ship acts once at most before the departed slot's turn.
+  for (int64_t turn = 0;; ++turn) {
+    const int64_t ship = matchtest::activeShip(match->STATE);
+    ASSERT_GE(ship, 0) << "no ship acts";
+    if (match->AUTHORITY.SHIPOWNER[ship] == slot) break;
+    ASSERT_LT(turn, 4) << "slot " << slot << "'s ship never came to act";
     ASSERT_TRUE(playOne());
   }
   ASSERT_TRUE(waitPumping([&] { return inStep(); }));
@@ -344,7 +365,7 @@ TEST_F(MatchNet, ALaterConnectionOnADepartedIndexIsNotAPlayer) {
 // A LAN scan of 127.0.0.0/24 during the match: its probes reach the host as
 // connections, and no binding changes.
 TEST_F(MatchNet, ALanScanBindsNobody) {
-  startMatch(3, 2);
+  ASSERT_TRUE(startMatch(3, 2));
   const auto kept = std::make_unique<MULTIPLAYERHOSTMATCH>(*match);
   MULTIPLAYERDISCOVERYSCAN scan;
   MULTIPLAYERDISCOVERYINITIALIZE(scan);

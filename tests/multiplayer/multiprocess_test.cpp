@@ -18,13 +18,15 @@
 
 namespace {
 
-// The host prints each command's sequence number and every program its end,
-// so a match that goes on is never silent for long: a wait fails once no
-// program has printed for QUIET. The 100-turn match takes about a minute on
-// a loaded machine and more under a sanitizer; CAP only ends a match that
-// chatters for ever. A sanitized program's start on a busy machine can be
-// silent for over 10 s.
-constexpr std::chrono::seconds QUIET{60};
+// The host prints each command's sequence number, every client a line when
+// it starts and one once it has joined, and every program its end, so a match that goes on is never
+// silent for long: a wait fails once no program has printed for QUIET. A
+// sanitized program's start on a busy machine can be silent for over 10 s:
+// until every program has printed its first line, FIRSTLINE holds instead.
+// The 100-turn match takes about a minute on a loaded machine and more under
+// a sanitizer; CAP only ends a match that chatters for ever.
+constexpr std::chrono::seconds QUIET{5};
+constexpr std::chrono::seconds FIRSTLINE{60};
 constexpr std::chrono::seconds CAP{900};
 constexpr int64_t FRAMEBOUND = 20000;
 
@@ -68,7 +70,7 @@ class MultiProcess : public ::testing::Test {
   // Reads and reaps until `done` holds; a silent or endless wait fails,
   // naming `what`.
   ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
-    const std::string failure = childprocess::awaitLines(all(), what, done, QUIET, CAP);
+    const std::string failure = childprocess::awaitLines(all(), what, done, QUIET, CAP, FIRSTLINE);
     if (failure.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << failure;
   }

@@ -4,6 +4,7 @@
 #pragma once
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,6 +140,26 @@ inline bool rawSendAll(int descriptor, const std::string& bytes) {
     sent += static_cast<size_t>(wrote);
   }
   return true;
+}
+
+// The next connection on a plain listener, or -1 when none came within the
+// safety time (a client under test that never connects must not hold the
+// test in the accept).
+inline int rawAccept(int listener) {
+  pollfd waiting{listener, POLLIN, 0};
+  if (::poll(&waiting, 1, static_cast<int>(std::chrono::milliseconds(SAFETY).count())) != 1) {
+    std::fprintf(stderr, "gave up after %lld s waiting for a connection\n", static_cast<long long>(SAFETY.count()));
+    return -1;
+  }
+  return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+// One byte from the peer within the safety time: what recv answers, so that
+// 0 says the peer closed and -1 that it neither closed nor wrote in time.
+inline ssize_t rawReadByte(int descriptor, char& byte) {
+  timeval limit{static_cast<time_t>(SAFETY.count()), 0};
+  ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return ::recv(descriptor, &byte, 1, 0);
 }
 
 // Reads up to the next LF (bounded by the safety time); the line without CR

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -122,6 +124,36 @@ TEST_F(Queue, AMissingLockIsARefusal) {
   MULTIPLAYERMESSAGEQUEUECLOSE(queue);  // still frees what the ring holds
   EXPECT_EQ(queue.open, 0);
   EXPECT_EQ(queue.entries[0].payload, nullptr);
+}
+
+// A lock another thread never leaves is given up after its wait, holding
+// nothing: the queue refuses and its ring is untouched, and once the other
+// thread leaves the lock serves again.
+TEST_F(Queue, ALockNeverLeftIsGivenUp) {
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {7}));
+  queue.lock.waitMs = 20;
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
+    if (!MULTIPLAYERQUEUELOCKENTER(queue.lock)) return;
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    MULTIPLAYERQUEUELOCKLEAVE(queue.lock);
+  });
+  while (!held) std::this_thread::yield();
+  EXPECT_FALSE(MULTIPLAYERQUEUELOCKENTER(queue.lock));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {8}));
+  MULTIPLAYERQUEUEMESSAGE message;
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(queue.count, 1);
+  release = true;
+  holder.join();
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(message.payload, std::vector<uint8_t>{7});
+  // The run-time I/O lock can still be taken: the refused entries left no
+  // queue lock counted as held behind them.
+  MULTIPLAYERRUNTIMEIOINITIALIZE();
+  MULTIPLAYERRUNTIMEIOENTER();
+  MULTIPLAYERRUNTIMEIOLEAVE();
 }
 
 TEST_F(Queue, IndicesWrap) {

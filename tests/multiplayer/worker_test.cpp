@@ -186,7 +186,7 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODEREFUSAL(packet.payload, heard));
   EXPECT_EQ(heard, reason);
   char rest = 0;
-  EXPECT_EQ(::recv(peers[1], &rest, 1, 0), 0) << "the host closes the refused connection";
+  EXPECT_EQ(nettest::rawReadByte(peers[1], rest), 0) << "the host closes the refused connection";
   // The frame loop hears the connection end, never the join.
   expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 1);
   // A seated peer's messages and the scan are untouched.
@@ -276,7 +276,7 @@ TEST_F(HostWorker, RefusedOperations) {
   // Removing a connected one closes it, with no disconnect message.
   EXPECT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, 0));
   char byte = 0;
-  EXPECT_EQ(::recv(peers[0], &byte, 1, 0), 0);
+  EXPECT_EQ(nettest::rawReadByte(peers[0], byte), 0) << "the host closes the removed connection";
   EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 0);
   MULTIPLAYERQUEUEMESSAGE message;
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
@@ -375,6 +375,45 @@ TEST(HostState, AcceptBroadcastRemoveAndCount) {
   for (int raw : raws) ::close(raw);
 }
 
+// A host-state lock that someone holds and never leaves: every ask of the
+// state answers "nothing" within the lock's wait instead of deadlocking the
+// frame loop, the worker reads no peer meanwhile, and once the lock is left
+// the peer's message arrives and the worker stops as usual.
+TEST(HostWorkerLock, AHeldLockAnswersFalseAndDeadlocksNobody) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERNETWORKWORKER host;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+  host.host.lock.waitMs = 20;
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor("the host to listen", [&] { return host.listening != 0 || host.running == 0; }));
+  const int raw = nettest::rawConnect("127.0.0.1", port);
+  ASSERT_GE(raw, 0);
+  expectMessage(host, QUEUECONTROLPEERCONNECTED, 0);
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
+    if (!MULTIPLAYERQUEUELOCKENTER(host.host.lock)) return;
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    MULTIPLAYERQUEUELOCKLEAVE(host.host.lock);
+  });
+  ASSERT_TRUE(nettest::waitFor("the other thread to take the lock", [&] { return held.load(); }));
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 0);
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0));
+  EXPECT_TRUE(nettest::rawSendAll(raw, workerLineOf(NETWIREKINDCOMMAND, 0, {9})));
+  MULTIPLAYERQUEUEMESSAGE message;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // several worker cycles without the lock
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+  release = true;
+  holder.join();
+  ASSERT_TRUE(nextMessage(host, message)) << "the command sent while the lock was held";
+  EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+  EXPECT_EQ(message.payload, std::vector<uint8_t>{9});
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 1);
+  MULTIPLAYERNETWORKWORKERSTOP(host);
+  EXPECT_EQ(host.running, 0);
+  ::close(raw);
+}
+
 TEST(ClientWorker, UnreachableHostEndsQuietly) {
   const int64_t port = nettest::freePort();
   MULTIPLAYERNETWORKWORKER client;
@@ -398,8 +437,8 @@ TEST(ClientWorker, StopQueuedBehindTwoMessages) {
   MULTIPLAYERNETWORKWORKER client;
   MULTIPLAYERNETWORKWORKERINITIALIZE(client);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
-  const int raw = ::accept(listener, nullptr, nullptr);
-  ASSERT_GE(raw, 0);
+  const int raw = nettest::rawAccept(listener);
+  ASSERT_GE(raw, 0) << "the client never connected";
   expectMessage(client, QUEUECONTROLPEERCONNECTED, -1);
   EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(client), 1);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {1}));

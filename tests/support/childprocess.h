@@ -83,20 +83,25 @@ inline void waitForOutput(const std::vector<Peer*>& peers) {
 // Reads and reaps until `done` holds. A peer that hangs makes the others
 // wait on it in silence: the wait fails once no peer has printed a new line
 // (or exited) for `quiet`, or once `cap` has passed altogether, and says what
-// it waited for and what each peer printed last. Empty when `done` came to
-// hold, else that message (the header stays free of the test framework, which
-// the window runs cannot include after X11's macros).
+// it waited for and what each peer printed last. While a running peer has not
+// printed its first line yet the silence may last `first` instead (a program
+// built with a sanitizer takes long to start; 0: the same as `quiet`). Empty
+// when `done` came to hold, else that message (the header stays free of the
+// test framework, which the window runs cannot include after X11's macros).
 inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string& what,
-                                             const std::function<bool()>& done, std::chrono::milliseconds quiet,
-                                             std::chrono::milliseconds cap) {
+                              const std::function<bool()>& done, std::chrono::milliseconds quiet,
+                              std::chrono::milliseconds cap,
+                              std::chrono::milliseconds first = std::chrono::milliseconds(0)) {
   const auto start = std::chrono::steady_clock::now();
   auto heard = start;
   size_t seen = 0;
   for (;;) {
     size_t now = 0;
+    bool starting = false;
     for (Peer* peer : peers) {
       collect(*peer);
       now += peer->lines.size() + (peer->exited ? 1 : 0);
+      starting = starting || (!peer->exited && peer->lines.empty());
     }
     if (done()) return {};
     const auto clock = std::chrono::steady_clock::now();
@@ -104,11 +109,12 @@ inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string
       seen = now;
       heard = clock;
     }
-    const bool silent = clock - heard > quiet;
+    const std::chrono::milliseconds allowed = starting && first > quiet ? first : quiet;
+    const bool silent = clock - heard > allowed;
     if (silent || clock - start > cap) {
       std::string failure = "gave up waiting for " + what + ": " +
                             (silent ? "no program printed anything for " : "still not there after ") +
-                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(silent ? quiet : cap).count()) +
+                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(silent ? allowed : cap).count()) +
                             " s;";
       for (size_t i = 0; i < peers.size(); ++i)
         failure += " program " + std::to_string(i) + (peers[i]->exited ? " (ended)" : "") + " last printed \"" +

@@ -10,9 +10,9 @@
 // Faction 0's first mission is the academy exercise (the academy shuttle);
 // every other mission gets the campaign fleet with its design's opponents.
 // The mission-start events stay in `events` for the caller. False at the
-// first refused step; the records may then be partly rewritten (callers that
-// must keep the old ones prepare copies), except that a mission the catalog
-// cannot supply (a finished campaign) fails before anything is touched. The
-// random generator is not reseeded.
+// first refused step, with all four records as they were: a mission the
+// catalog cannot supply (a finished campaign) and one its runtime refuses
+// after the definition was accepted alike. The random generator is not
+// reseeded.
 [[nodiscard]] bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                                   GAMEEVENTBATCH& events);

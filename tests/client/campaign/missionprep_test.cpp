@@ -100,4 +100,52 @@ TEST_F(MissionPrep, AFinishedCampaignIsRefusedUntouched) {
   EXPECT_EQ(runtime.OBJECTIVECOUNT, 2);
 }
 
+// A mission whose runtime refuses it once its definition was accepted
+// starts nothing: the match, the campaign, the runtime and the events are
+// all as they were, and the next preparation, unrefused, builds the mission.
+CAMPAIGNMISSIONSTEP refusedStep = CAMPAIGNMISSIONSTEP::INITIALIZE;
+bool refuseTheStep(CAMPAIGNMISSIONSTEP step) { return step == refusedStep; }
+
+TEST_F(MissionPrep, AMissionItsRuntimeRefusesLeavesEverythingAsItWas) {
+  struct Case {
+    const char* what;
+    CAMPAIGNMISSIONSTEP step;
+  };
+  const Case cases[] = {{"the runtime refuses to build it", CAMPAIGNMISSIONSTEP::INITIALIZE},
+                        {"the runtime refuses to start it", CAMPAIGNMISSIONSTEP::START}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Kite", 0));
+    state.CURRENTMISSION = state.CHECKPOINTMISSION = 2;
+    state.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;  // the last mission's, kept until the new one is whole
+    match = std::make_unique<GAMESTATE>();
+    match->SHIPCOUNT = 7;
+    match->SUBTURN = 3;
+    runtime = CAMPAIGNMISSIONRUNTIME{};
+    runtime.MISSION = 5;
+    runtime.OBJECTIVECOUNT = 2;
+    runtime.ACTIVE = 0;
+    GAMEEVENTBATCHINITIALIZE(events);
+    events.COUNT = 1;
+    events.EVENTS[0].KIND = GAMEEVENT_HAIL;
+    const auto before = std::make_unique<GAMESTATE>(*match);
+    const CAMPAIGNSTATE stateBefore = state;
+    refusedStep = c.step;
+    CAMPAIGNMISSIONSETFAULTHOOK(refuseTheStep);
+    EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
+    CAMPAIGNMISSIONSETFAULTHOOK(nullptr);
+    EXPECT_EQ(std::memcmp(match.get(), before.get(), sizeof(GAMESTATE)), 0);
+    EXPECT_EQ(std::memcmp(&state.OBJECTIVES, &stateBefore.OBJECTIVES, sizeof(state.OBJECTIVES)), 0);
+    EXPECT_EQ(std::memcmp(&state.FLAGS, &stateBefore.FLAGS, sizeof(state.FLAGS)), 0);
+    EXPECT_EQ(runtime.MISSION, 5);
+    EXPECT_EQ(runtime.OBJECTIVECOUNT, 2);
+    EXPECT_EQ(runtime.ACTIVE, 0) << "not started";
+    EXPECT_EQ(events.COUNT, 1);
+    EXPECT_EQ(events.EVENTS[0].KIND, GAMEEVENT_HAIL);
+    ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
+    EXPECT_EQ(runtime.MISSION, 2);
+    EXPECT_NE(runtime.ACTIVE, 0);
+  }
+}
+
 }  // namespace

@@ -11,8 +11,11 @@
 #include "client/operations/energymetrics.h"
 #include "platform/text.h"
 #include "client/screens/operations.h"
+#include "gui/core/update.h"
+#include "platform/displaypage.h"
 #include "reportfixture.h"
 #include "rules/rules.h"
+#include "support/goldenpage.h"
 
 namespace {
 
@@ -84,6 +87,10 @@ TEST_F(SidePanel, DesktopOperationsSplitsLongRowsOverTwoLabels) {
   EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 408, 330}));
   EXPECT_EQ(x("campaign_objective_1"), 824);
   EXPECT_EQ(y("campaign_objective_1"), 60 + 60 + 31);
+  // The rank on its own row under the title, at the title's left.
+  EXPECT_EQ(x("campaign_rank"), 824);
+  EXPECT_EQ(y("campaign_rank"), 60 + 36);
+  EXPECT_EQ(y("campaign_mission_title"), 60 + 14);
   EXPECT_EQ(y("campaign_objective_detail_1"), y("campaign_objective_1") + 14);
   // A 408-wide panel: two columns of 184-wide buttons, 8 apart, 44 rows.
   EXPECT_EQ(bounds("campaign_scan"), (REPORTRECT{824, 266, 184, 34}));
@@ -96,6 +103,33 @@ TEST_F(SidePanel, DesktopOperationsSplitsLongRowsOverTwoLabels) {
   UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, state, true);
   EXPECT_EQ(caption("campaign_objective_1"), row);
   EXPECT_EQ(caption("campaign_objective_detail_1"), "");
+}
+
+// The head of the panel as its widgets paint it on the desktop operations
+// screen: the frame, the mission title and the rank under it, compared with
+// the stored page "campaign_panel_head", so that the rank's place, colour
+// and face are all pinned.
+TEST_F(SidePanel, TheDesktopPanelHeadIsTheStoredPage) {
+  canvas(1280, 720);
+  UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, state, false);
+  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, nullptr, -1, false, 0);
+  GUI_RESOLVELAYOUT();
+  int64_t width = 0, height = 0, depth = 0;
+  PAGE_INFO(&width, &height, &depth);
+  ASSERT_GE(width, 1220);
+  ASSERT_GE(height, 120);
+  PAGE_FILLBOX(0, 0, width - 1, height - 1, 0xFF000000u);
+  for (const char* id : {"campaign_panel_fill", "campaign_panel_border", "campaign_mission_title", "campaign_rank"}) {
+    WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    ASSERT_NE(w, nullptr) << id;
+    ASSERT_NE(w->RENDER, nullptr) << id;
+    w->RENDER(w);
+  }
+  const uint32_t* page = PAGE_WORKPIXELS();
+  std::vector<uint32_t> head;
+  for (int64_t y = 56; y < 120; ++y)
+    for (int64_t x = 804; x < 1220; ++x) head.push_back(page[y * width + x]);
+  EXPECT_TRUE(goldenpage::matchesStored("campaign_panel_head", 1220 - 804, 120 - 56, head));
 }
 
 TEST_F(SidePanel, CompactOperationsFollowsTheMeasure) {
@@ -157,12 +191,13 @@ TEST_F(SidePanel, TheEnergyScreenPlaces) {
     int64_t page;
     REPORTRECT panel;
     int64_t titleX, objective1X, objective1Y, objective2Y;
+    int64_t rankBelow;  // how far under the title the rank stands at its left; 0: beside it at the second column
   };
   const Case cases[] = {
-      {"desktop 1600 wide: centred", 1600, 900, -1, false, 0, {920, 360, 480, 332}, 944, 944, 474, 508},
-      {"compact beside the table", 1000, 600, 7, false, 0, {704, 240, 284, 348}, 716, 716, 317, 346},
+      {"desktop 1600 wide: centred", 1600, 900, -1, false, 0, {920, 360, 480, 332}, 944, 944, 474, 508, 24},
+      {"compact beside the table", 1000, 600, 7, false, 0, {704, 240, 284, 348}, 716, 716, 317, 346, 18},
       {"below the table on a phone page", 390, 844, 5, true, 500, {12, 508, 366, 108}, 24, 24 + 165 + 12, 542,
-       542 + 32},
+       542 + 32, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +208,8 @@ TEST_F(SidePanel, TheEnergyScreenPlaces) {
     EXPECT_EQ(x("campaign_objective_1"), c.objective1X);
     EXPECT_EQ(y("campaign_objective_1"), c.objective1Y);
     EXPECT_EQ(y("campaign_objective_2"), c.objective2Y);
+    EXPECT_EQ(x("campaign_rank"), c.rankBelow == 0 ? c.objective1X : c.titleX);
+    EXPECT_EQ(y("campaign_rank"), y("campaign_mission_title") + c.rankBelow);
   }
   // Below the table without a page: under the stacked table's rows.
   canvas(700, 900);

@@ -32,6 +32,8 @@ TEST_F(Roster, ATrainingMatchFillsItsRows) {
   // A long name and a ship without a world object.
   EXPECT_TRUE(game->SHIPS[0].NAME.SET(std::string(40, 'N')));
   game->SHIPS[1].WORLDOBJECT = -1;
+  // Team bytes count from 0; the roster counts teams from 1.
+  game->TEAM[game->SHIPS[0].WORLDOBJECT] = 3;
   UPDATEOPERATIONSROSTERWIDGETS(*game, INTERFACETHEMEPROFILE{});
   const int64_t n = game->SHIPCOUNT;
   ASSERT_LE(n, 11);
@@ -44,6 +46,7 @@ TEST_F(Roster, ATrainingMatchFillsItsRows) {
   EXPECT_EQ(first.substr(42), "...");
   EXPECT_EQ(first.substr(1, 5), " #1  ");
   EXPECT_EQ(row("ops_roster_detail_", 1).substr(0, 9), "TEAM ? | ");
+  EXPECT_EQ(row("ops_roster_detail_", 0).substr(0, 9), "TEAM 4 | ");
   for (int64_t i = n; i < 11; ++i) EXPECT_EQ(row("ops_roster_name_", i), "") << i;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
   EXPECT_FALSE(shown("ops_roster_name_0")) << "filled, never shown";

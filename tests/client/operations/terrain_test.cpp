@@ -18,6 +18,7 @@
 #include "platform/image.h"
 #include "ships/interfacetheme.h"
 #include "support/drawlog.h"
+#include "support/goldenpage.h"
 #include "support/headlessdisplay.h"
 
 namespace {
@@ -120,6 +121,24 @@ TEST_F(Terrain, TextureClampedToTheClipAndRebuiltOnAPan) {
   EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 176);
   EXPECT_NE(CLIENTNEBULATEXTURE, nullptr);
   BACKEND_RESETCLIP();
+}
+
+// The texture itself is the behaviour: an ion and a dampening nebula side
+// by side at a tenth of their size, their dust, edges and blend, compared
+// with the stored page "nebula_texture" pixel for pixel.
+TEST_F(Terrain, TheNebulaTextureIsTheStoredOne) {
+  ASSERT_EQ(BACKEND_GETCOLORDEPTH(), 32);
+  put(0, WORLDKIND_IONNEBULA, 200, 200);
+  put(1, WORLDKIND_DAMPENINGNEBULA, 300, 220);
+  view = CLIENTMAPVIEW{0, 0, 0.1, 0.1};
+  CLIENTDRAWNEBULATEXTURE(world, view);
+  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr);
+  BACKENDIMAGEINFO info{};
+  ASSERT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.WIDTH * info.HEIGHT));
+  for (int64_t y = 0; y < info.HEIGHT; ++y)
+    std::memcpy(pixels.data() + y * info.WIDTH, info.PIXELS + y * info.PITCH, static_cast<size_t>(info.WIDTH) * 4);
+  EXPECT_TRUE(goldenpage::matchesStored("nebula_texture", info.WIDTH, info.HEIGHT, pixels));
 }
 
 // Two nebulae well inside the screen at scales 0.7 and 0.6: panning carries

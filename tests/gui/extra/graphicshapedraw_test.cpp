@@ -110,6 +110,17 @@ TEST_F(GraphicShapeDrawTest, StopsReplaceTheEndColourFromTwoStopsOn) {
                                        std::array<int64_t, 3>{0, 5000, 5000}.data(),
                                        std::array<uint32_t, 3>{RED, GREEN, BLUE}.data()),
             GREEN);
+  // Before and at the first stop the first stop's colour holds, not the
+  // fill colour; past it the stops blend. Eleven pixels: 1,000 a pixel.
+  const std::array<int64_t, 2> positions{3000, 10000};
+  const std::array<uint32_t, 2> colours{GREEN, BLUE};
+  struct Case { int64_t dx; uint32_t colour; };
+  const Case cases[] = {{0, GREEN}, {2, GREEN}, {3, GREEN}, {4, 0xFF00DA24u}, {10, BLUE}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GRAPHICSHAPE_GRADIENTCOLOR(c.dx, 0, 11, 1, GRAPHICSHAPEFILL_HORIZONTAL, RED, RED, 2, positions.data(),
+                                         colours.data()),
+              c.colour)
+        << "pixel " << c.dx;
 }
 
 TEST_F(GraphicShapeDrawTest, RoundedBoxes) {

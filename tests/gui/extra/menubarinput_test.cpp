@@ -132,6 +132,8 @@ TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
       {"Escape with nothing open changes nothing", KEYESCAPE, -1, 2, -1},
       {"Left from Go", KEYLEFT, -1, 1, -1},
       {"Enter opens Edit", KEYENTER, 1, 1, 0},
+      {"Left with Edit open opens File", KEYLEFT, 0, 0, 3},
+      {"Right with File open opens Edit again", KEYRIGHT, 1, 1, 0},
       {"Escape closes", KEYESCAPE, -1, 1, -1},
   };
   for (const Case& c : cases) {

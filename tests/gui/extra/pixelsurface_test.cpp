@@ -298,6 +298,26 @@ TEST_F(PixelSurfaceTest, EllipseRefusals) {
   }
 }
 
+// An arc whose end lies below its start is carried up by whole turns, at
+// most 10,430 of them: a start the 10,430th turn reaches is drawn, one just
+// past it is refused with nothing painted.
+TEST_F(PixelSurfaceTest, AnArcTakesAtMost10430TurnsToItsStart) {
+  constexpr double TURN = 6.283185307179586;
+  double reached = 0.5;
+  for (int turn = 0; turn < 10430; ++turn) reached += TURN;  // as the drawing adds them
+  struct Case { const char* what; double start; bool drawn; };
+  const Case cases[] = {
+      {"a radian short of the 10,430th turn", reached - 1, true},
+      {"just past the 10,430th turn", std::nextafter(reached, 1e9), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface s(20, 20);
+    EXPECT_EQ(PIXELSURFACE_DRAWELLIPSE(s.S, 10, 10, 6, 1, c.start, 0.5, false, SURFACERED), c.drawn);
+    EXPECT_EQ(s.PAINTEDSET().empty(), !c.drawn);
+  }
+}
+
 TEST_F(PixelSurfaceTest, RenderingDrawsRunsInsideTheClip) {
   Surface s(6, 3);
   for (int64_t x = 0; x < 3; ++x) ASSERT_TRUE(PIXELSURFACE_SETPIXEL(s.S, x, 0, SURFACERED));

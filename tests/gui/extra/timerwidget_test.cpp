@@ -118,6 +118,23 @@ TEST_F(TimerWidgetTest, RefusedAdvancesChangeNothing) {
   EXPECT_FALSE(TIMERWIDGET_ADVANCE(nullptr, 1));
 }
 
+// A timer created disabled waits for its enabling: frames and advances
+// deliver nothing until then.
+TEST_F(TimerWidgetTest, ATimerCreatedDisabledWaits) {
+  WIDGET_STRUCT_* t = TIMERWIDGET_CREATE("off", 100, 0, COUNT);
+  ASSERT_NE(t, nullptr);
+  GUI_ADDWIDGET(t);
+  EXPECT_FALSE(TIMERWIDGET_GETENABLED(t));
+  FRAMEAT(10.0);
+  FRAMEAT(20.0);
+  EXPECT_FALSE(TIMERWIDGET_ADVANCE(t, 500));
+  EXPECT_EQ(CALLS, 0);
+  EXPECT_EQ(TIMERWIDGET_GETTICKCOUNT(t), 0);
+  ASSERT_TRUE(TIMERWIDGET_SETENABLED(t, -1));
+  EXPECT_TRUE(TIMERWIDGET_ADVANCE(t, 100));
+  EXPECT_EQ(CALLS, 1);
+}
+
 TEST_F(TimerWidgetTest, AProcedureMayRemoveItsOwnTimer) {
   WIDGET_STRUCT_* t = TIMER(10, [](WIDGET_STRUCT_* w) {
     ++CALLS;

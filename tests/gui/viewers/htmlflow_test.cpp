@@ -439,7 +439,9 @@ TEST(HtmlFlow, SmallPresentationImages) {
                         {" width=32", false},            {" width=-1 height=5", false},
                         {" width=16px height=16px", true}, {" width='' height=3", false},
                         {" width=x height=3", true},     {" width=32.4 height=0", true},
-                        {" width=32.6 height=0", false}};
+                        {" width=32.6 height=0", false}, {" width=3 height=''", false},
+                        {" width=3 height", false},      {" width=3 height=-1", false},
+                        {" width=1 height=33", false}};
   for (const Case& c : cases) EXPECT_EQ(HTMLVIEW_ISSMALLPRESENTATIONIMAGE(c.attributes), c.small) << c.attributes;
 }
 

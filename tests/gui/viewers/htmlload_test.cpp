@@ -595,9 +595,16 @@ TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
         case 1: HTMLVIEW_UPDATELOAD(w, 4); break;
         case 2: w->WIDTH = 150 + static_cast<int64_t>(random() % 300); break;
         case 3: HTMLVIEW_CANCELLOAD(w); break;
-        case 4:
-          while (HTMLVIEW_GETLOADSTATE(w) == 1) HTMLVIEW_UPDATELOAD(w, 4);
+        case 4: {
+          // A load that never ends fails here instead of running the test out.
+          int64_t steps = 0;
+          while (HTMLVIEW_GETLOADSTATE(w) == HTMLVIEW_LOADING && steps < 10000) {
+            HTMLVIEW_UPDATELOAD(w, 4);
+            ++steps;
+          }
+          EXPECT_NE(HTMLVIEW_GETLOADSTATE(w), HTMLVIEW_LOADING) << "still loading after " << steps << " steps";
           break;
+        }
         case 5: (void)HTMLVIEW_SETHTML(w, small); break;
         case 6: HTMLVIEW_CLEAR(w); break;
         default: HTMLVIEW_UPDATE(w); break;

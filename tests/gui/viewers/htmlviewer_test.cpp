@@ -121,6 +121,38 @@ TEST_F(HtmlViewer, GettersAndSettersWithoutARecord) {
   EXPECT_EQ(bare.DATA, nullptr);
 }
 
+// A link is hit only inside the text area: the row above the bottom
+// margin and the first row below the top one take it, the margins' rows
+// next to them do not, though the link's item reaches into them.
+TEST_F(HtmlViewer, LinksAreHitUpToTheMarginsAndNotInThem) {
+  std::string document;
+  for (int i = 0; i < 80; ++i) document += "<p><a href=\"l" + std::to_string(i) + "\">line " + std::to_string(i) + "</a></p>";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, document));
+  show();
+  GUIFIXTUREFRAME();
+  ASSERT_EQ(view->ABSY, 20);
+  const HTMLVIEWITEM* item = nullptr;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT)
+    if (i->LINK == "l40") item = i;
+  ASSERT_NE(item, nullptr);
+  ASSERT_GE(item->HEIGHT, 4);
+  const int64_t bottom = 20 + 300 - 8 - 1;  // the first row of the bottom margin
+  const int64_t x = ORIGINX + item->X + item->WIDTH / 2;
+  struct Case { const char* what; int64_t itemTop, y; const char* link; };
+  const Case cases[] = {
+      {"the last row above the bottom margin", bottom - 2, bottom - 1, "l40"},
+      {"the bottom margin's first row", bottom - 2, bottom, ""},
+      {"the first row below the top margin", ORIGINY - 2, ORIGINY, "l40"},
+      {"the top margin's last row", ORIGINY - 2, ORIGINY - 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_SETSCROLL(view, ORIGINY + item->Y - c.itemTop);
+    ASSERT_EQ(ORIGINY + item->Y - data()->SCROLLY, c.itemTop) << "the scroll was not clamped";
+    EXPECT_EQ(HTMLVIEW_LINKAT(view, x, c.y), c.link);
+  }
+}
+
 TEST_F(HtmlViewer, SettersKeepTheirValuesAndReflow) {
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<title>T</title><p>words <a href=x>link</a>"));
   EXPECT_TRUE(HTMLVIEW_SETBASEPATH(view, "  /docs/guide \t"));

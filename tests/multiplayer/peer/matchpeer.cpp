@@ -179,6 +179,10 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
   const bool set = scenario ? MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(*match, slot, *scenarioWorld(ships))
                             : MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*match, slot, ships);
   if (!set) return 2;
+  // The test's limit for a program's first line ends here; from now on its
+  // silence limit holds.
+  std::printf("STARTED %lld\n", static_cast<long long>(slot));
+  std::fflush(stdout);
   // The worker thread connects; a refused connect is reported as a
   // disconnect, and then the client tries again.
   bool connected = false;
@@ -195,6 +199,8 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
     }
   }
   if (!connected || !MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, -1, {static_cast<uint8_t>(slot)})) return 3;
+  std::printf("JOINED %lld\n", static_cast<long long>(slot));
+  std::fflush(stdout);
   bool over = false;
   bool corrupted = !corrupt;
   int64_t snapshots = 0;

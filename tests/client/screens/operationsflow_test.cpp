@@ -299,16 +299,7 @@ class ScenarioExit : public OperationsFlow {
   bool left() {
     return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
   }
-  void pressReturn() {
-    const WIDGET_STRUCT_* w = W("return_simcon");
-    ASSERT_NE(w, nullptr);
-    const int64_t x = w->ABSX + w->WIDTH / 2, y = w->ABSY + w->HEIGHT / 2;
-    INPUT_MOCKMOUSE(x, y, 1, 0);
-    frame();
-    INPUT_MOCKMOUSE(x, y, 0, 0);
-    frame();
-    INPUT_MOCKMOUSE(-1, -1, 0, 0);
-  }
+  void pressReturn() { click("return_simcon"); }
 };
 
 TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
@@ -796,6 +787,7 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
   const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
+  CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT = 0;  // the player's, not the computer's
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_active_name"), "SHIP: " + g.SHIPS[ship].NAME.STR());
   EXPECT_EQ(caption("ops_turn_speed").rfind("TURN: ", 0), 0u);
@@ -832,8 +824,10 @@ TEST_F(OperationsFlow, MovementReadyOnlyWhenTheRulesAllowAMove) {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
-  // Power in the impulse bank, so that the drive has range in every row.
+  // Power in the impulse bank, so that the drive has range in every row;
+  // the ship the player's, not the computer's.
   CLONESHIP& s = g.SHIPS[ship];
+  s.ROBOT = 0;
   ASSERT_GE(s.IMPULSEBANK, 0);
   ASSERT_LT(s.IMPULSEBANK, s.ENERGY.BANKCOUNT);
   s.ENERGY.BANKS[s.IMPULSEBANK].ALLOCATED = 4 * std::max<int64_t>(s.IMPULSECOST, 1);
@@ -954,6 +948,7 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
+  g.SHIPS[ship].ROBOT = 0;  // from here the player's: only the player targets a move
   const auto target = [&] {
     OPERATIONSMOVEMENTTARGETINGMODE = 1;
     OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;

@@ -40,7 +40,9 @@
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
 #include "client/presentation/backdrops.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
+#include "gui/widgets/subwindow.h"
 #include "gui/widgets/themeframe.h"
 #include "multiplayer/disconnect.h"
 #include "ships/interfacetheme.h"
@@ -288,6 +290,7 @@ class ScenarioExit : public OperationsFlow {
     ACTING = g.OPERATIONS.ACTIVEPARTICIPANT;
     g.OPERATIONS.ACTIVEPARTICIPANT = -1;
     CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    OPERATIONSNOTEMATCHSAVED();  // as a match started from Custom Game is
     frame();
     ASSERT_TRUE(visible("return_simcon"));
     MENUFAKES::CALLS.clear();
@@ -319,6 +322,91 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
     shutDown();
     CLIENTHOOK = CLIENTHOOKS{};
   }
+}
+
+// Q, and "return_simcon" beside it, leave a custom match at once only when
+// it is as it was started or last saved; a match changed since asks first
+// ("Leave the match? It is not saved."): Escape keeps playing, "Leave"
+// leaves. The halt's "Exit Match" leaves a changed match at once.
+TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
+  struct Case {
+    const char* what;
+    bool change, save, button;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"as started, by Q", false, false, false, false},
+      {"changed, by Q", true, false, false, true},
+      {"changed, by the button", true, false, true, true},
+      {"changed, then saved", true, true, false, false},
+  };
+  const auto leave = [&](const Case& c) {
+    if (c.button) pressReturn();
+    else withKey(SCANCODE_Q);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    human(1);
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    if (c.change) g.SHIPS[ACTING].DEPLOYSTOCK += 1;
+    if (c.save) {
+      actingAgain();
+      click("ops_save");
+      ASSERT_EQ(status(), "Saved session: build/morvek_session.mvs");
+    }
+    leave(c);
+    const WIDGET_STRUCT_* question = GUI_FINDWIDGET("ops_leave_question");
+    EXPECT_EQ(question != nullptr, c.asks);
+    EXPECT_EQ(left(), !c.asks);
+    if (c.asks) {
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKLEAVE);
+      const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(question);
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(std::string(GUITEXT_VIEW(static_cast<const SUBWINDOWDATA*>(window->DATA)->TITLE)), "Leave the match?");
+      const WIDGET_STRUCT_* message = CONFIRMDIALOG_GETMESSAGELABEL(question);
+      ASSERT_NE(message, nullptr);
+      EXPECT_EQ(std::string(GUITEXT_VIEW(*static_cast<const GUITEXT*>(message->DATA))), "It is not saved.");
+      EXPECT_EQ(std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 0))), "Keep playing");
+      EXPECT_EQ(std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 1))), "Leave");
+      EXPECT_FALSE(shown("scenario_exit_yes")) << "the earlier game's exit box stays closed";
+      // Orders wait under the question.
+      const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+      withKey(SCANCODE_M);
+      EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
+      EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+      // Escape keeps playing.
+      INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+      frame();
+      frame();
+      EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+      EXPECT_FALSE(left());
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+      // Asked again, "Leave" leaves.
+      leave(c);
+      question = GUI_FINDWIDGET("ops_leave_question");
+      ASSERT_NE(question, nullptr);
+      frame();
+      const WIDGET_STRUCT_* go = CONFIRMDIALOG_GETACTIONBUTTON(question, 1);
+      ASSERT_NE(go, nullptr);
+      clickAt(go->ABSX + go->WIDTH / 2, go->ABSY + go->HEIGHT / 2);
+      EXPECT_TRUE(left());
+      EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+    }
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKS{};
+    std::filesystem::remove("build/morvek_session.mvs");
+  }
+  // The halt's exit is a choice made in a dialog already.
+  human(1);
+  CLIENT.CLIENTGAMESTATE.SHIPS[ACTING].DEPLOYSTOCK += 1;
+  withKey(SCANCODE_F1);
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  withKey(SCANCODE_E);
+  EXPECT_TRUE(left());
+  EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
 }
 
 TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {

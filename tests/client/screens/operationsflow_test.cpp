@@ -151,6 +151,47 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
 }
 
+// In a local match a robot ship's turn is the computer's: the movement
+// panel and the map's line say so and the command bar shows none of its
+// orders; the player's own ship on the same turn gets them.
+TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
+  start();
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+  g.PHASE = PHASE_OPERATIONS;
+  enter();
+  frame();
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(acting, 0);
+  const char* const BAR[] = {"move_control",   "pulser_control", "disruptor_control", "damage_active",
+                             "sensor_scan",    "plasma_control", "repair_deflectors", "drone_control",
+                             "photon_commit",  "tractor_control", "relinquish",       "skip_remaining",
+                             "deploy_mine",    "deploy_countermeasure"};
+  struct Case {
+    const char* what;
+    bool robot;
+  };
+  const Case cases[] = {{"the player's ship", false}, {"a robot ship", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.SHIPS[acting].ROBOT = c.robot ? -1 : 0;
+    // The frame's layout comes before its input, the robot's command.
+    OPERATIONSLAYOUTBLOCK();
+    bool offered = false;
+    for (const char* id : BAR) offered = offered || visible(id);
+    EXPECT_EQ(offered, !c.robot);
+    uint32_t colour = 0;
+    const std::string line = OPERATIONSMAPINSTRUCTIONTEXT(false, false, false, 0, 0, colour);
+    if (c.robot) {
+      EXPECT_EQ(caption("ops_movement"), "WAITING FOR THE COMPUTER");
+      EXPECT_EQ(line, "Waiting for the computer.");
+    } else {
+      EXPECT_EQ(caption("ops_movement").rfind("WAITING", 0), std::string::npos);
+      EXPECT_EQ(line.rfind("Waiting", 0), std::string::npos);
+    }
+  }
+}
+
 TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
   start();
   robotMatch();

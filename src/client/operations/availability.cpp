@@ -113,6 +113,11 @@ void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {
     if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
 
+bool CLIENTCOMMANDBAROFFERS(std::string_view id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && w->VISIBLE && w->ENABLED;
+}
+
 void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
                                          int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
                                          int64_t movementtargeting) {

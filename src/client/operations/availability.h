@@ -5,6 +5,7 @@
 // is arranged, which places only the commands left visible. Main thread only.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 struct GAMESTATE;
 
@@ -45,6 +46,10 @@ void SETOPERATIONSACTIONWIDGETSENABLED(bool flag);
 // Captions, and only the running sub-mode's buttons left visible.
 void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
                                           int64_t transporterteammode, int64_t tractormode);
+// Whether the command bar offers the button now: shown and enabled, as the
+// two procedures here and the frame's enabled state left it. A command key
+// acts only for a button the bar offers, as a click can.
+[[nodiscard]] bool CLIENTCOMMANDBAROFFERS(std::string_view id);
 // Shows each command the acting ship can use now; with no acting ship every
 // command is hidden, during movement targeting only "move_control" shows,
 // during any other sub-mode the mode visibility stands.

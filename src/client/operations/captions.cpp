@@ -12,7 +12,7 @@ struct TERM {
 
 // One weapon kind's texts; the last row is the generic wording.
 struct WEAPONTEXTS {
-  TERM CAPTION, CANCELCAPTION, ACTIVE, UNAVAILABLE, CANCELLED, RESOLVED;
+  TERM CAPTION, CANCELCAPTION, ACTIVE, UNAVAILABLE, CANCELLED, RESOLVED, NOTARGET, OUTOFREACH;
 };
 constexpr WEAPONTEXTS WEAPONS[] = {
     {{"Pulse Cannons", "Pulsers"},
@@ -21,40 +21,52 @@ constexpr WEAPONTEXTS WEAPONS[] = {
       "Pulser control active: select direct-fire targets on the map."},
      {"No armed pulse cannon rounds are available.", "No armed pulser shots are available."},
      {"Pulse cannon control cancelled.", "Pulser control cancelled."},
-     {" pulse cannon round(s) resolved.", " pulser shot(s) resolved."}},
+     {" pulse cannon round(s) resolved.", " pulser shot(s) resolved."},
+     {"No target is within reach of the pulse cannons.", "No target is within reach of the pulsers."},
+     {" is out of reach of the pulse cannons.", " is out of reach of the pulsers."}},
     {{"Arc Cannons", "Disruptors"},
      {"Cancel Arc", "Cancel Disruptor"},
      {"Arc cannon control active: select direct-fire targets on the map.",
       "Disruptor control active: select direct-fire targets on the map."},
      {"No armed arc cannon shots are available.", "No armed disruptor shots are available."},
      {"Arc cannon control cancelled.", "Disruptor control cancelled."},
-     {" arc cannon shot(s) resolved.", " disruptor shot(s) resolved."}},
+     {" arc cannon shot(s) resolved.", " disruptor shot(s) resolved."},
+     {"No target is within reach of the arc cannons.", "No target is within reach of the disruptors."},
+     {" is out of reach of the arc cannons.", " is out of reach of the disruptors."}},
     {{"Burst Missiles", "Photon Torpedoes"},
      {"Cancel Missiles", "Cancel Photon"},
      {"Burst missile control active: select targets on the map.",
       "Photon torpedo control active: select targets on the map."},
      {"No armed burst missiles are available.", "No armed photon torpedoes are available."},
      {"Burst missile control cancelled.", "Photon torpedo control cancelled."},
-     {" burst missile round(s) resolved.", " photon torpedo round(s) resolved."}},
+     {" burst missile round(s) resolved.", " photon torpedo round(s) resolved."},
+     {"No target is within reach of the burst missiles.", "No target is within reach of the photon torpedoes."},
+     {" is out of reach of the burst missiles.", " is out of reach of the photon torpedoes."}},
     {{"Seeker Drones", "Drones"},
      {"Cancel Drones", "Cancel Drones"},
      {"Seeker drone control active: select targets on the map.", "Drone control active: select targets on the map."},
      {"No ready seeker drones are available.", "No ready drones are available."},
      {"Seeker drone control cancelled.", "Drone control cancelled."},
-     {" seeker drone(s) launched.", " drone(s) launched."}},
+     {" seeker drone(s) launched.", " drone(s) launched."},
+     {"No target is within reach of the seeker drones.", "No target is within reach of the drones."},
+     {" is out of reach of the seeker drones.", " is out of reach of the drones."}},
     {{"Plasma Launcher", "Plasma Torpedoes"},
      {"Cancel Plasma", "Cancel Plasma"},
      {"Plasma launcher control active: select targets on the map.",
       "Plasma torpedo control active: select targets on the map."},
      {"No armed plasma launcher rounds are available.", "No armed plasma torpedoes are available."},
      {"Plasma launcher control cancelled.", "Plasma torpedo control cancelled."},
-     {" plasma launcher round(s) launched.", " plasma torpedo(s) launched."}},
+     {" plasma launcher round(s) launched.", " plasma torpedo(s) launched."},
+     {"No target is within reach of the plasma launcher.", "No target is within reach of the plasma torpedoes."},
+     {" is out of reach of the plasma launcher.", " is out of reach of the plasma torpedoes."}},
     {{"Weapon", "Weapon"},
      {"Cancel", "Cancel"},
      {"Weapon control active.", "Weapon control active."},
      {"No armed weapon rounds are available.", "No armed weapon rounds are available."},
      {"Weapon control cancelled.", "Weapon control cancelled."},
-     {" weapon round(s) resolved.", " weapon round(s) resolved."}},
+     {" weapon round(s) resolved.", " weapon round(s) resolved."},
+     {"No target is within reach of the weapon.", "No target is within reach of the weapon."},
+     {" is out of reach of the weapon.", " is out of reach of the weapon."}},
 };
 constexpr int64_t GENERICWEAPON = sizeof WEAPONS / sizeof WEAPONS[0] - 1;
 
@@ -69,6 +81,10 @@ std::string CLIENTWEAPONCAPTION(int64_t weapon) { return term(weaponTexts(weapon
 std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon) { return term(weaponTexts(weapon).CANCELCAPTION); }
 std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon) { return term(weaponTexts(weapon).ACTIVE); }
 std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon) { return term(weaponTexts(weapon).UNAVAILABLE); }
+std::string CLIENTWEAPONNOTARGETSTATUS(int64_t weapon) { return term(weaponTexts(weapon).NOTARGET); }
+std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& target) {
+  return target + term(weaponTexts(weapon).OUTOFREACH);
+}
 std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon) { return term(weaponTexts(weapon).CANCELLED); }
 std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds) {
   return std::to_string(rounds) + term(weaponTexts(weapon).RESOLVED);

@@ -12,6 +12,11 @@ std::string CLIENTWEAPONCAPTION(int64_t weapon);
 std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon);
 std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon);
 std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon);
+// Armed rounds but no target the weapon can reach ("No target is within
+// reach of the pulse cannons."), and one target it cannot ("Raider" + " is
+// out of reach of the pulse cannons.").
+std::string CLIENTWEAPONNOTARGETSTATUS(int64_t weapon);
+std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& target);
 std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon);
 // The round count in plain decimal, then the kind's text ("3 pulser shot(s)
 // resolved.").

@@ -54,7 +54,8 @@ int64_t CLIENTNETWORKSHIPSLOT(int64_t ship) {
 int64_t CLIENTNETWORKLOCALSLOT() { return MULTIPLAYERHOSTROLE ? 0 : MULTIPLAYERCLIENTMATCH_.LOCALSLOT; }
 
 bool CLIENTLOCALCOMMANDSSHIP(const GAMESTATE& match, int64_t ship) {
-  if (!ownersKnown()) return true;
+  // A local match: every ship but the robots', which play themselves.
+  if (!ownersKnown()) return !shipInMatch(match, ship) || match.SHIPS[ship].ROBOT == 0;
   if (!shipInMatch(match, ship)) return false;
   if (sharedBridgeMatch()) return match.SHIPS[ship].ROBOT == 0;
   const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
@@ -75,14 +76,18 @@ std::string CLIENTNETWORKWAITINGTEXT(const GAMESTATE& match, int64_t ship) {
                                          : "Waiting for " + player + " to give orders.";
 }
 
+std::string CLIENTCOMMANDREFUSAL(const GAMESTATE& match, int64_t ship) {
+  if (ship < 0 || CLIENTLOCALCOMMANDSSHIP(match, ship)) return {};
+  const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
+  if (owner < 0 || (shipInMatch(match, ship) && match.SHIPS[ship].ROBOT != 0)) return "The computer commands that ship.";
+  return "That ship belongs to Player " + std::to_string(owner + 1) + ".";
+}
+
 std::string CLIENTNETWORKORDERREFUSAL(const GAMESTATE& match, const GAMECOMMAND& command) {
-  // Without a match set up on this side the route answers for itself.
+  // Without a match set up on this side the route answers for itself: a
+  // local robot's own command travels this road too.
   if (!ownersKnown()) return {};
-  if (command.SHIP >= 0 && !CLIENTLOCALCOMMANDSSHIP(match, command.SHIP)) {
-    const int64_t owner = CLIENTNETWORKSHIPSLOT(command.SHIP);
-    if (owner < 0) return "The computer commands that ship.";
-    return "That ship belongs to Player " + std::to_string(owner + 1) + ".";
-  }
+  if (std::string refusal = CLIENTCOMMANDREFUSAL(match, command.SHIP); !refusal.empty()) return refusal;
   // The host's own orders meet its authority, which refuses with the rules'
   // words and sends nothing; a joined player's would travel first.
   if (MULTIPLAYERHOSTROLE) return {};

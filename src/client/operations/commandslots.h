@@ -9,7 +9,7 @@
 // slot and say whose turn it is otherwise; the order path refuses an order
 // the host would refuse before it is sent. Outside a network match, and
 // while this side's network match is not set up, the local player commands
-// every ship. Main thread only.
+// every ship but the robots'. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,10 +25,17 @@ int64_t CLIENTLOBBYSLOTSHIP(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot);
 int64_t CLIENTNETWORKSHIPSLOT(int64_t ship);
 // The local player's slot: 0 on the host, the joined slot on a client.
 int64_t CLIENTNETWORKLOCALSLOT();
-// Whether the local player may give the ship its orders now. On the host
-// that includes finishing the allocation of a ship whose player was handed
-// to the computer during it.
+// Whether the local player may give the ship its orders now: the one gate
+// every way of giving an order passes (buttons, keys, map clicks, dialog
+// answers, the energy controls). A robot ship is the computer's in every
+// match. On the host it includes finishing the allocation of a ship whose
+// player was handed to the computer during it.
 [[nodiscard]] bool CLIENTLOCALCOMMANDSSHIP(const GAMESTATE& match, int64_t ship);
+// Why the local player may not give the ship an order, in the words the
+// status line shows: "The computer commands that ship." or "That ship
+// belongs to Player N."; empty when the gate lets the order through, and
+// for no ship (-1), which the order itself refuses.
+std::string CLIENTCOMMANDREFUSAL(const GAMESTATE& match, int64_t ship);
 // Whose turn it is, for a ship the local player does not command:
 // "Waiting for Player N to allocate." during allocation, "Waiting for Player
 // N to give orders." during operations, "Waiting for the computer." for a

@@ -5,6 +5,7 @@
 #include "client/operations/availability.h"
 #include "client/clientshared.h"
 #include "client/operations/captions.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/framevalues.h"
@@ -218,6 +219,26 @@ void scanInput(const CLICK& k) {
   OPERATIONSCLIENT.SCANTARGETING = 0;
 }
 
+// The nearest active object to the point within the targeting radius that
+// is not the acting ship itself nor a static hazard, whatever the sensors
+// make of it; -1 when none.
+int64_t nearestContact(const GAMESTATE& g, double x, double y) {
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  const int64_t own = ship >= 0 && ship < g.SHIPCOUNT && ship < GAMEMAXSHIPS ? g.SHIPS[ship].WORLDOBJECT : -1;
+  int64_t best = -1;
+  double limit = TARGETRADIUS * TARGETRADIUS;
+  for (int64_t i = 0; i < g.WORLD.COUNT && i < GAMEMAXOBJECTS; ++i) {
+    const WORLDOBJECT& o = g.WORLD.OBJECTS[i];
+    if (i == own || o.ACTIVE == 0 || WORLDSTATICHAZARDRADIUS(o.KIND) != 0) continue;
+    const double d = (o.X - x) * (o.X - x) + (o.Y - y) * (o.Y - y);
+    if (d <= limit) {
+      limit = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
 void weaponInput(const CLICK& k) {
   const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
   GAMESTATE& g = c.CLIENTGAMESTATE;
@@ -228,20 +249,36 @@ void weaponInput(const CLICK& k) {
   const int64_t t = GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, k.wx, k.wy, TARGETRADIUS, kind);
   const std::string name = t >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, t) : std::string("Unknown");
   const bool planned = MULTIPLAYERMATCHACTIVE || CAMPAIGNACTIVE;
-  if (k.click && !k.rightpress && t >= 0) {
+  const bool allocate = k.click && !k.rightpress, deallocate = !allocate && k.rightpress && k.allowed;
+  if ((allocate || deallocate) && t < 0) {
+    // A contact the weapon cannot engage (beyond the sensors' clear reach)
+    // is named; an empty point is not.
+    const int64_t seen = nearestContact(g, k.wx, k.wy);
+    const std::string seenname = seen >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, seen) : std::string();
+    if (seen < 0) say("No target is close enough to that selection.", SOUNDCUEREFUSED);
+    else if (allocate) say(CLIENTWEAPONOUTOFREACHSTATUS(kind, seenname), SOUNDCUEREFUSED);
+    else say("No round is allocated to " + seenname + ".", SOUNDCUEREFUSED);
+    return;
+  }
+  // A planned round's refusal is the command path's, said and sounded there.
+  if (allocate) {
     if (planned) {
       if (APPLYWEAPONPLANCOMMAND(g, kind, t, 1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) && !MULTIPLAYERMATCHACTIVE)
         c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
     } else if (GAMEALLOCATEACTIVEWEAPONROUND(g, t, kind)) {
       say("Allocated weapon round to " + name, SOUNDCUEACKNOWLEDGE);
+    } else {
+      say(CLIENTACTIVESHIPWEAPONROUNDS(g, kind) > 0 ? "Every armed round already has a target."
+                                                    : CLIENTWEAPONUNAVAILABLESTATUS(kind),
+          SOUNDCUEREFUSED);
     }
-  } else if (k.rightpress && k.allowed && t >= 0) {
+  } else if (deallocate) {
     bool removed = false;
     if (planned)
       removed = APPLYWEAPONPLANCOMMAND(g, kind, t, -1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
                 !MULTIPLAYERMATCHACTIVE;
-    else
-      removed = GAMEDEALLOCATEACTIVEWEAPONROUND(g, t, kind);
+    else if (!(removed = GAMEDEALLOCATEACTIVEWEAPONROUND(g, t, kind)))
+      say("No round is allocated to " + name + ".", SOUNDCUEREFUSED);
     if (removed) c.OPERATIONSSTATUSTEXT = "Removed weapon round from " + name;
   }
 }
@@ -310,6 +347,21 @@ void CLIENTOPERATIONSMAPTARGETING() {
     cancelMovement();
   // The display buttons "ops_tag" and "ops_grid" are read by the
   // operations input stage, beside their keys, under the same gate.
+  // Every order below is the acting ship's: for a ship the local player
+  // does not command a deployment button or a click of a running sub-mode
+  // says why and does nothing.
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(c.CLIENTGAMESTATE.OPERATIONS, c.CLIENTGAMESTATE);
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(c.CLIENTGAMESTATE, acting); !gate.empty()) {
+    const bool mine = GUI_BUTTONPRESSED("deploy_mine");
+    const bool pod = GUI_BUTTONPRESSED("deploy_countermeasure");
+    const bool submode = OPERATIONSTRACTORMODE != 0 || CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE ||
+                         OPERATIONSTRANSPORTERTEAMMODE != 0 || OPERATIONSDEPLOYMENTMODE != 0 || c.SCANTARGETING ||
+                         c.WEAPONCONTROLMODE != 0 || OPERATIONSMOVEMENTTARGETINGMODE;
+    const bool rightpress = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_SECONDARY) != 0 && !c.MOUSERIGHTWASDOWN;
+    const bool allowed = f.MAPCLICKALLOWED != 0;
+    if (mine || pod || (submode && allowed && (f.MAPCLICK != 0 || rightpress))) say(gate, SOUNDCUEREFUSED);
+    return;
+  }
   // Deployment buttons.
   if (GUI_BUTTONPRESSED("deploy_mine"))
     deploymentButton(OPERATIONSDEPLOYMENTMINE, "Mine deployment cancelled.", CLIENTMINEDEPLOYMENTCAPTION(),

@@ -350,19 +350,21 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
   weaponmode = CLIENTWEAPONMODENONE;
 }
 
-bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon) {
+int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
-  if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
-  int64_t rounds = 0;
+  if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return 0;
   switch (weapon) {
-    case WEAPON_PULSER: rounds = GAMEPULSERROUNDSAVAILABLE(match, ship); break;
-    case WEAPON_DISRUPTOR: rounds = GAMEDISRUPTORROUNDSAVAILABLE(match, ship); break;
-    case WEAPON_PHOTON: rounds = GAMEPHOTONROUNDSAVAILABLE(match, ship); break;
-    case WEAPON_DRONE: rounds = GAMEDRONEROUNDSAVAILABLE(match, ship); break;
-    case WEAPON_PLASMA: rounds = GAMEPLASMAROUNDSAVAILABLE(match, ship); break;
-    default: return false;
+    case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(match, ship);
+    case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(match, ship);
+    case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(match, ship);
+    case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(match, ship);
+    case WEAPON_PLASMA: return GAMEPLASMAROUNDSAVAILABLE(match, ship);
+    default: return 0;
   }
-  if (rounds <= 0) return false;
+}
+
+bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon) {
+  if (CLIENTACTIVESHIPWEAPONROUNDS(match, weapon) <= 0) return false;
   for (int64_t object = 0; object < match.WORLD.COUNT && object < GAMEMAXOBJECTS; ++object)
     if (GAMECANACTIVESHIPTARGETWORLDOBJECT(match, object, weapon)) return true;
   return false;

@@ -105,7 +105,9 @@ enum : int64_t {
 // every case.
 void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
                                  int64_t& sequence);
-// What the acting ship can do now; no side effects.
+// What the acting ship can do now; no side effects. The rounds are the
+// weapon's armed rounds not yet given a target (0 with no acting ship).
+int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon);
 [[nodiscard]] bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon);
 [[nodiscard]] bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
 [[nodiscard]] bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);

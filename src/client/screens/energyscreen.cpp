@@ -132,6 +132,16 @@ void localControls() {
   SETLABELCAPTION("energy_subtitle", CLIENTNETWORKWAITINGTEXT(CLIENT.CLIENTGAMESTATE, ship));
 }
 
+// The gate of every allocation control: the ship allocating now must be
+// one the local player commands; a refused control says why.
+bool mayAllocate(int64_t ship = CLIENT.ENERGYSHIPINDEX) {
+  const std::string gate = CLIENTCOMMANDREFUSAL(CLIENT.CLIENTGAMESTATE, ship);
+  if (gate.empty()) return true;
+  CLIENT.OPERATIONSSTATUSTEXT = gate;
+  SERVICES->NET.PLAYCUE(SOUNDCUEREFUSED);
+  return false;
+}
+
 void resetValues() {
   SETLABELCAPTION("energy_ship", "No ship is awaiting allocation.");
   for (const char* id : {"energy_unallocated_value", "energy_main_value", "energy_aux_value", "energy_total_value",
@@ -198,6 +208,7 @@ void selfDestruct() {
   if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
     if (!GUI_BUTTONPRESSED("energy_destruct")) return;
     CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+    if (!mayAllocate()) return;
     const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX);
     if (!ship) return;
     CLIENT.SELFDESTRUCTPROMPTSHIP = CLIENT.ENERGYSHIPINDEX;
@@ -214,6 +225,13 @@ void selfDestruct() {
     return;
   }
   if (!GUI_BUTTONPRESSED("energy_destruct_yes") && !INPUT_KEYPRESSED(SCANCODE_Y)) return;
+  if (!mayAllocate(CLIENT.SELFDESTRUCTPROMPTSHIP)) {
+    // The question was about a ship the local player no longer commands.
+    CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+    CLIENT.ENERGYWIDGETSRESHOW = -1;
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+    return;
+  }
   if (CAMPAIGNACTIVE || MULTIPLAYERMATCHACTIVE) {
     // A network match takes the command through the order path too: on a
     // client the host decides, and the host's authority broadcasts it.
@@ -354,10 +372,10 @@ void CLIENTENERGYSCREENINPUT() {
       if (!fitted[row]) continue;
       const std::string stem = CLIENTENERGYWIDGETSTEM(row);
       // A refused step writes its own status line.
-      if (GUI_BUTTONPRESSED(stem + "_plus"))
+      if (GUI_BUTTONPRESSED(stem + "_plus") && mayAllocate())
         (void)APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], 1,
                                            CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
-      if (GUI_BUTTONPRESSED(stem + "_minus"))
+      if (GUI_BUTTONPRESSED(stem + "_minus") && mayAllocate())
         (void)APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], -1,
                                            CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
     }
@@ -391,7 +409,7 @@ void CLIENTENERGYSCREENINPUT() {
     CLIENT.CURRENTSCREEN = SCREENCAMPAIGNCHART;
     chart = true;
   }
-  if (!chart && (autolaunch || GUI_BUTTONPRESSED("energy_begin_ops"))) {
+  if (!chart && (autolaunch || GUI_BUTTONPRESSED("energy_begin_ops")) && mayAllocate()) {
     // The allocation's line ("Continuing to Energy Allocation.") ends with it;
     // left standing it would stay through the ships' turns that follow. The
     // command path still writes its own texts over the empty line.

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "client/campaign/campaignpacing.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/captions.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/capture.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/maptargeting.h"
@@ -53,15 +56,66 @@ GAMESTATE& match() { return CLIENT.CLIENTGAMESTATE; }
 std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
 int64_t activeShip() { return OPERATIONSGETACTIVEPARTICIPANT(match().OPERATIONS, match()); }
 
-// A button fires when it was clicked or its shortcut came this frame; the
+bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
+bool scanActive() { return CLIENT.SCANTARGETING != 0; }
+
+void refuse(const std::string& text) {
+  status() = text;
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
+}
+
+bool answeredByOrder(std::string_view id) {
+  return id == "repair_deflectors" || id == "relinquish" || id == "skip_remaining";
+}
+
+bool anySubMode() {
+  return weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRACTORMODE != 0 ||
+         OPERATIONSTRANSPORTERTEAMMODE != 0 || OPERATIONSMOVEMENTTARGETINGMODE != 0 ||
+         CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE;
+}
+
+// Why the command bar does not offer a key's button while no targeting
+// control runs, said as the missing button would have said it: no acting
+// ship, or what the order itself lacks.
+void refuseKey(std::string_view id) {
+  if (activeShip() < 0) return refuse("No ship is acting now.");
+  for (const WEAPONORDER& w : WEAPONORDERS)
+    if (id == w.ID)
+      return refuse(CLIENTACTIVESHIPWEAPONROUNDS(match(), w.KIND) > 0 ? CLIENTWEAPONNOTARGETSTATUS(w.KIND)
+                                                                       : CLIENTWEAPONUNAVAILABLESTATUS(w.KIND));
+  int64_t range = 0;
+  if (id == "move_control") return refuse("No movement is available this subturn.");
+  if (id == "sensor_scan")
+    return refuse(CLIENTPRESENTATIONTERM("No contact is within array range.", "No contact is within sensor range."));
+  if (id == "tractor_control" && GAMEGETACTIVETRACTORRANGE(match(), range))
+    return refuse(CLIENTPRESENTATIONTERM("No stable contact is within range of the tow field.",
+                                         "No stable contact is within range of the tractor beam."));
+  if (id == "tractor_control")
+    return refuse(CLIENTPRESENTATIONTERM("The tow field is not powered and operational.",
+                                         "The tractor beam is not powered and operational."));
+  if (id == "photon_commit") return refuse("Transport teams require a powered, functioning transporter.");
+  refuse("That order is not available now.");
+}
+
+// A button fires when it was clicked or its shortcut came this frame, and
+// only for a ship the local player commands (the gate's words say why not).
+// A key stands for its button: while no targeting control runs it acts only
+// when the command bar offers that button; while one runs the orders' own
+// exclusions answer it, as they answer the buttons that control leaves. The
 // click is taken either way, so that it does not wait for a later frame.
 bool fires(const char* id, int64_t shortcut) {
   const bool pressed = GUI_BUTTONPRESSED(id);
-  return pressed || (shortcut != OPERATIONSSHORTCUTNONE && OPERATIONSFRAME.COMMANDSHORTCUT == shortcut);
+  if (!pressed && (shortcut == OPERATIONSSHORTCUTNONE || OPERATIONSFRAME.COMMANDSHORTCUT != shortcut)) return false;
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(match(), activeShip()); !gate.empty()) {
+    refuse(gate);
+    return false;
+  }
+  // Damage control and the handoffs open nothing the bar does not offer:
+  // their own refusals answer for a ship that cannot use them.
+  if (pressed || anySubMode() || CLIENTCOMMANDBAROFFERS(id) || answeredByOrder(id)) return true;
+  refuseKey(id);
+  return false;
 }
-
-bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
-bool scanActive() { return CLIENT.SCANTARGETING != 0; }
 
 int64_t kindOfMode(int64_t mode) {
   for (const WEAPONORDER& w : WEAPONORDERS)
@@ -135,6 +189,11 @@ void campaignOrders() {
   const bool transfer = GUI_BUTTONPRESSED("campaign_transfer");
   const bool dock = GUI_BUTTONPRESSED("campaign_dock");
   if (!CAMPAIGNACTIVE || match().TURNCOMPLETE) return;
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(match(), activeShip());
+      !gate.empty() && (scan || hail || reply || tow || transfer || dock)) {
+    refuse(gate);
+    return;
+  }
   const bool paced = CLIENTUSESCAMPAIGNPACING();
   int64_t action = CAMPAIGNACTIONNONE;
   if (chart && paced) {
@@ -243,9 +302,9 @@ void commitFire() {
 // The commit button: the running weapon control's fire, or else the
 // transporter teams' control (opened, or cancelled when it runs).
 void commitOrTeamOrder() {
-  const bool pressed = GUI_BUTTONPRESSED("photon_commit");
-  if (!pressed && !(OPERATIONSFRAME.COMMANDSHORTCUT == OPERATIONSSHORTCUTCOMMIT &&
-                     CLIENT.WEAPONCONTROLMODE == CLIENTWEAPONMODENONE)) return;
+  // N stands for the button only while no weapon control runs: then it is
+  // the transporter teams' key.
+  if (!fires("photon_commit", weaponActive() ? OPERATIONSSHORTCUTNONE : OPERATIONSSHORTCUTCOMMIT)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   if (weaponActive()) {
     commitFire();
@@ -268,8 +327,7 @@ void commitOrTeamOrder() {
 
 // Movement: begin choosing a destination, or cancel the one being chosen.
 void moveOrder() {
-  if (!fires("move_control", OPERATIONSSHORTCUTMOVE) && OPERATIONSFRAME.COMMANDSHORTCUT != OPERATIONSSHORTCUTIMPULSE)
-    return;
+  if (!fires("move_control", OPERATIONSSHORTCUTMOVE) && !fires("move_control", OPERATIONSSHORTCUTIMPULSE)) return;
   if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTCLEARMOVEMENTTARGETING();
     status() = "Movement destination cancelled.";

@@ -7,6 +7,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/maptargeting.h"
@@ -78,6 +79,10 @@ void damageControlStep() {
   if (!GUI_BUTTONPRESSED("damage_control_commit")) return;
   const int64_t total = DAMAGECONTROLSELECTIONTOTAL();
   if (total <= 0) return;  // an empty plan: nothing sent, nothing said
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(g, DAMAGECONTROLSHIPINDEX); !gate.empty()) {
+    say(gate, SOUNDCUEREFUSED);
+    return;
+  }
   const GAMEREPAIRPLAN plan = DAMAGECONTROLPLAN;
   if (APPLYCLIENTCOMMAND(g, COMMAND_REPAIR, DAMAGECONTROLSHIPINDEX, 0, 0, CLIENT.OPERATIONSSTATUSTEXT,
                          CLIENT.COMMANDSEQUENCE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,

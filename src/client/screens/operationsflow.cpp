@@ -2,7 +2,10 @@
 #include "client/screens/operationsflow.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "campaign/campaignsave.h"
 #include "campaign/campaignwatch.h"
@@ -32,6 +35,7 @@
 #include "client/operations/tacticalmap.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -45,6 +49,7 @@
 #include "client/screens/operationsdialoginput.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
 #include "multiplayer/disconnect.h"
 #include "platform/display.h"
@@ -65,7 +70,32 @@ namespace {
 // system refused leaves its reason, a full sentence naming the file.
 bool saveSession(std::string& reason) {
   if (CAMPAIGNSAVEENSUREPARENTDIRECTORY(CLIENT.SESSIONSAVEPATH, &reason) == 0) return false;
-  return CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH, &reason);
+  if (!CLONESESSIONSAVE(CLIENT.CLIENTGAMESTATE, CLIENT.SESSIONSAVEPATH, &reason)) return false;
+  OPERATIONSNOTEMATCHSAVED();
+  return true;
+}
+
+// The match as it was started, resumed or last saved, byte for byte (the
+// match is flat, and nothing but a command or a rules call changes it): with
+// none noted yet the match counts as changed, so that the leave asks rather
+// than loses it.
+std::unique_ptr<GAMESTATE> SAVEDMATCH;
+
+bool matchChangedSinceSave() {
+  return !SAVEDMATCH || std::memcmp(static_cast<const void*>(SAVEDMATCH.get()), &CLIENT.CLIENTGAMESTATE,
+                                    sizeof(GAMESTATE)) != 0;
+}
+
+// The leave question of a custom match that is not saved.
+constexpr std::string_view LEAVEQUESTIONID = "ops_leave_question";
+constexpr std::string_view LEAVEQUESTIONTITLE = "Leave the match?";
+constexpr std::string_view LEAVEQUESTIONTEXT = "It is not saved.";
+constexpr std::string_view LEAVEQUESTIONKEEP = "Keep playing";
+constexpr std::string_view LEAVEQUESTIONLEAVE = "Leave";
+
+void closeLeaveQuestion() {
+  if (WIDGET_STRUCT_* q = GUI_FINDWIDGET(LEAVEQUESTIONID)) (void)GUI_REMOVEWIDGETPTR(q);  // found just before
+  if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
 }
 
 // The status of a failed save: the file system's reason where it gave one,
@@ -138,6 +168,11 @@ const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_
                                      "relinquish", "skip_remaining", "return_simcon"};
 
 }  // namespace
+
+void OPERATIONSNOTEMATCHSAVED() {
+  if (!SAVEDMATCH) SAVEDMATCH = std::make_unique<GAMESTATE>();
+  std::memcpy(static_cast<void*>(SAVEDMATCH.get()), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE));
+}
 
 bool OPERATIONSROBOTHALTSTYLE() { return CLIENTUSESORIGINALDATA() && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE; }
 
@@ -253,7 +288,8 @@ void OPERATIONSLEAVE() {
   for (const char* id : ACTIONWIDGETS) setActive(id, false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);
-  // The exit dialog closed.
+  // The exit dialog and the leave question closed.
+  closeLeaveQuestion();
   CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   SETSCENARIOEXITWIDGETSACTIVE(false);
   OPERATIONSRETURNTOCUSTOMGAME();
@@ -677,6 +713,15 @@ void scenarioExitStep() {
         f.LEAVEREQUEST = -1;
       }
       return;
+    case OPERATIONSEXITASKLEAVE: {
+      const WIDGET_STRUCT_* question = GUI_FINDWIDGET(LEAVEQUESTIONID);
+      const int64_t answer = question ? CONFIRMDIALOG_GETRESULTSTATE(question) : -1;
+      if (answer == 0) return;
+      closeLeaveQuestion();
+      if (answer == 1) f.LEAVEREQUEST = -1;
+      else SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+      return;
+    }
     default:
       if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == OPERATIONSSHORTCUTRETURN)) return;
       OPERATIONSMOVEMENTTARGETINGMODE = 0;
@@ -687,6 +732,13 @@ void scenarioExitStep() {
         SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
         SETSCENARIOEXITWIDGETSACTIVE(true);
         SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+      } else if (!MULTIPLAYERMATCHACTIVE && !CAMPAIGNACTIVE && matchChangedSinceSave() &&
+                 CLIENTCONFIRMLEAVE(LEAVEQUESTIONID, LEAVEQUESTIONTITLE, LEAVEQUESTIONTEXT, LEAVEQUESTIONKEEP,
+                                    LEAVEQUESTIONLEAVE)) {
+        // A custom match changed since its last save is asked about first,
+        // as the handoff is; one the dialog cannot be made for leaves.
+        CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKLEAVE;
+        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
       } else {
         f.LEAVEREQUEST = -1;
       }
@@ -699,7 +751,9 @@ void normalStage() {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   // One robot command a frame.
   f.INPUTACTIVESHIP = activeShip();
-  if (!MULTIPLAYERMATCHACTIVE && !CLIENT.OPERATIONSHALTED && !noticeQueued() && f.INPUTACTIVESHIP >= 0 &&
+  // The leave question holds them, so that the match it asks about stays.
+  if (!MULTIPLAYERMATCHACTIVE && !CLIENT.OPERATIONSHALTED && !noticeQueued() &&
+      CLIENT.SCENARIOEXITSTEP != OPERATIONSEXITASKLEAVE && f.INPUTACTIVESHIP >= 0 &&
       f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
     commandButtonsOff();
     const std::string name = g.SHIPS[f.INPUTACTIVESHIP].NAME.STR();

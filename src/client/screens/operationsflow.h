@@ -78,7 +78,18 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
 void OPERATIONSRETURNTOCUSTOMGAME();
 // The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
 // earlier game asks whether to quit, then whether to save.
-enum : int64_t { OPERATIONSEXITCLOSED = 0, OPERATIONSEXITASKQUIT = 1, OPERATIONSEXITASKSAVE = 2 };
+// A custom match changed since its last save asks in the leave question
+// ("Leave the match? It is not saved.") instead.
+enum : int64_t {
+  OPERATIONSEXITCLOSED = 0,
+  OPERATIONSEXITASKQUIT = 1,
+  OPERATIONSEXITASKSAVE = 2,
+  OPERATIONSEXITASKLEAVE = 3,
+};
+// The client's match is as saved: a match started or resumed, and every
+// save of it, note it so; Q and "return_simcon" leave a custom match that
+// has not changed since at once and ask about one that has.
+void OPERATIONSNOTEMATCHSAVED();
 // Leaves the operations screen for the custom game screen: an open weapon
 // control cancelled, every sub-mode, the halt and the exit dialog reset.
 void OPERATIONSLEAVE();

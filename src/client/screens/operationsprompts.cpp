@@ -5,6 +5,7 @@
 
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/display.h"
 #include "client/operations/maptargeting.h"
 #include "client/operations/movementtargeting.h"
@@ -64,6 +65,13 @@ void confirmationStep() {
   }
   if (result == OPERATIONSCONFIRMATIONEXPIRED) {
     CLIENT.OPERATIONSSTATUSTEXT = "Command handoff expired because the active ship changed.";
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
+    return;
+  }
+  // The answer is an order for the prompt's ship, and passes the same gate
+  // as the key and the button that asked.
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(CLIENT.CLIENTGAMESTATE, promptship); !gate.empty()) {
+    CLIENT.OPERATIONSSTATUSTEXT = gate;
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "weapons/firecontrol.h"
 #include "weapons/targeting.h"
 #include "support/guitest.h"
+#include "client/operations/gateowners.h"
 
 namespace {
 
@@ -551,3 +554,151 @@ TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Unable to resolve a survey report for that contact.");
   EXPECT_TRUE(SENT.empty());
 }
+
+namespace {
+
+// The map click of every targeting sub-mode passes the gate of who commands
+// the acting ship: for another slot's ship (a network host whose authority
+// gives it to Player 2) and for a robot's in a local match, the click and
+// the right press say why, send nothing and leave the match and the mode as
+// they were; a sensor report is not opened either.
+TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCommand) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
+  const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
+  FAKECAMPAIGNTARGET = other;
+  GUI_ADDWIDGET(BUTTON_CREATE("deploy_mine", "Deploy Mine", 10, 10, 100, 30, nullptr));
+  GUI_ADDWIDGET(BUTTON_CREATE("deploy_countermeasure", "Deploy CM Pod", 10, 50, 100, 30, nullptr));
+  static int64_t reports = 0;
+  reports = 0;
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = [](GAMESTATE&, int64_t) {
+    ++reports;
+    return true;
+  };
+  struct Mode {
+    const char* what;
+    int64_t *variable, value;
+  };
+  const Mode modes[] = {
+      {"tractor choosing a contact", &OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSECONTACT},
+      {"tractor choosing a destination", &OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSEDESTINATION},
+      {"campaign scan", &CAMPAIGNACTIONMODE, CAMPAIGNACTIONSCAN},
+      {"campaign hail", &CAMPAIGNACTIONMODE, CAMPAIGNACTIONHAIL},
+      {"campaign tow", &CAMPAIGNACTIONMODE, CAMPAIGNACTIONTOW},
+      {"repair team", &OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMREPAIR},
+      {"boarding team", &OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMSABOTAGE},
+      {"mine deployment", &OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTMINE},
+      {"pod deployment", &OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTPOD},
+      {"survey scan", &CLIENT.SCANTARGETING, -1},
+      {"photon torpedoes", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEPHOTON},
+      {"pulsers", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEPULSER},
+      {"plasma", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEPLASMA},
+      {"disruptors", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEDISRUPTOR},
+      {"drones", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEDRONE},
+      {"movement", &OPERATIONSMOVEMENTTARGETINGMODE, 1},
+  };
+  const auto before = std::make_unique<GAMESTATE>(g);
+  for (const GATEOWNER& o : GATEOWNERS) {
+    SCOPED_TRACE(o.WHAT);
+    GATEGIVE(g, ship, o);
+    before->SHIPS[ship].ROBOT = g.SHIPS[ship].ROBOT;
+    for (const Mode& m : modes) {
+      for (const bool right : {false, true}) {
+        SCOPED_TRACE(std::string(m.what) + (right ? ", right press" : ", click"));
+        clearModes();
+        *m.variable = m.value;
+        if (m.variable == &OPERATIONSTRACTORMODE) OPERATIONSTRACTORTARGETOBJECTINDEX = other;
+        if (m.variable == &OPERATIONSMOVEMENTTARGETINGMODE) OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+        CLIENT.OPERATIONSSTATUSTEXT = "before";
+        frame(x, y, !right, true, right);
+        EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.REASON);
+        EXPECT_EQ(*m.variable, m.value) << "the mode stays for the player who commands the ship";
+        EXPECT_TRUE(SENT.empty());
+        EXPECT_EQ(reports, 0);
+        EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &g, sizeof(GAMESTATE)), 0);
+      }
+    }
+    // The deployment buttons beside the map: the same refusal.
+    clearModes();
+    for (const int64_t by : {10, 50}) {
+      SCOPED_TRACE(by);
+      CLIENT.OPERATIONSSTATUSTEXT = "before";
+      INPUT_MOCKMOUSE(20, by, 1, 0);
+      GUI_UPDATEALL(-1, 0, -1, 0);
+      INPUT_MOCKMOUSE(20, by, 0, 0);
+      GUI_UPDATEALL(-1, 0, -1, 0);
+      OPERATIONSFRAME.MAPCLICK = 0;
+      CLIENTOPERATIONSMAPTARGETING();
+      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.REASON);
+      EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+    }
+  }
+  clearModes();
+  GATERETURN(g, ship);
+  // The player's own ship again: the same survey click opens the report.
+  CLIENT.SCANTARGETING = -1;
+  frame(x, y, true);
+  EXPECT_EQ(reports, 1);
+  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = nullptr;
+}
+
+// Every refused weapon click of a local match says why on the status line:
+// no target near the click, a target the weapon
+// cannot reach, no round to take back; a round that is placed or taken back
+// says so as before.
+TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
+  // Armed burst missiles (the training ship's only weapon) and sensors that
+  // see the other ship well inside their radius, and not 5000 units off.
+  CLONESHIP& s = g.SHIPS[ship];
+  ASSERT_GE(s.PHOTONBANK, 0);
+  s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY * 2;
+  ASSERT_GT(CLIENTACTIVESHIPWEAPONROUNDS(g, WEAPON_PHOTON), 0);
+  const double radius = GAMEGETSHIPSENSORRADIUS(g, ship);
+  ASSERT_GT(radius, 40.0);
+  g.WORLD.OBJECTS[other].X = shipX() + radius / 2;
+  g.WORLD.OBJECTS[other].Y = shipY();
+  ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
+  CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  const double nearX = g.WORLD.OBJECTS[other].X, nearY = g.WORLD.OBJECTS[other].Y;
+  struct Case {
+    const char* what;
+    double targetx, targety;  // where the other ship stands
+    int64_t x, y;             // the click
+    bool right;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"no ship near the click", nearX, nearY, static_cast<int64_t>(nearX) + 400, static_cast<int64_t>(nearY) + 400,
+       false, "No target is close enough to that selection."},
+      {"no ship near the right press", nearX, nearY, static_cast<int64_t>(nearX) + 400,
+       static_cast<int64_t>(nearY) + 400, true, "No target is close enough to that selection."},
+      {"no round to take back", nearX, nearY, static_cast<int64_t>(std::lround(nearX)),
+       static_cast<int64_t>(std::lround(nearY)), true, "No round is allocated to " + name + "."},
+      {"a ship beyond the burst missiles' reach", shipX() + 5000, shipY(), static_cast<int64_t>(shipX()) + 5000,
+       static_cast<int64_t>(shipY()), false, name + " is out of reach of the burst missiles."},
+      {"a round placed", nearX, nearY, static_cast<int64_t>(std::lround(nearX)),
+       static_cast<int64_t>(std::lround(nearY)), false, "Allocated weapon round to " + name},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.WORLD.OBJECTS[other].X = c.targetx;
+    g.WORLD.OBJECTS[other].Y = c.targety;
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    frame(c.x, c.y, !c.right, true, c.right);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+  }
+  // Once every armed round has its target the next click says so.
+  const int64_t rounds = CLIENTACTIVESHIPWEAPONROUNDS(g, WEAPON_PHOTON);
+  for (int64_t i = 1; i <= rounds; ++i) {
+    frame(static_cast<int64_t>(std::lround(nearX)), static_cast<int64_t>(std::lround(nearY)), true);
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT,
+              i < rounds ? "Allocated weapon round to " + name : "Every armed round already has a target.");
+  }
+  EXPECT_TRUE(SENT.empty()) << "a local match's rounds are the rules' own calls";
+}
+
+}  // namespace

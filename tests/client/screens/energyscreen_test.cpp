@@ -2,8 +2,13 @@
 // the plus and minus buttons, DONE, the self-destruct prompt.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "client/clientshared.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/screens/energylayout.h"
@@ -324,6 +329,92 @@ TEST_F(EnergyScreen, ThePromptOnAPhoneIsNarrowAndCentred) {
   EXPECT_EQ(backdrop->WIDTH, 390);
   EXPECT_EQ(backdrop->HEIGHT, 844);
   EXPECT_EQ(widget("energy_destruct_yes")->WIDTH, (390 - 72) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Presses a button for the next input step, whatever its state.
+void pressed(std::string_view id) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  ASSERT_NE(w, nullptr) << id;
+  static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
+}
+
+// Every allocation control of a ship the local player does not command
+// (another slot's on the host; the host's on a joined player's program; a
+// robot's never allocates on this screen) is drawn disabled beside the
+// subtitle that says whose turn it is; a press that reaches the input step
+// all the same (the ship changed hands in that frame), and Y on a
+// self-destruct question asked before, are refused with the reason and
+// change nothing.
+TEST_F(EnergyScreen, EveryControlOfAShipTheLocalPlayerDoesNotCommandIsRefused) {
+  struct Owner {
+    const char* what;
+    bool host;
+    const char* waiting;
+    const char* reason;
+  };
+  const Owner owners[] = {
+      {"another slot's ship on the host", true, "Waiting for Player 2 to allocate.", "That ship belongs to Player 2."},
+      {"the host's ship on a joined player's program", false, "Waiting for Player 1 to allocate.",
+       "That ship belongs to Player 1."},
+  };
+  std::vector<std::string> controls = {"energy_begin_ops", "energy_destruct"};
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row)
+    for (const char* side : {"_plus", "_minus"}) controls.push_back(CLIENTENERGYWIDGETSTEM(row) + side);
+  for (const Owner& o : owners) {
+    SCOPED_TRACE(o.what);
+    startEnergy();
+    enterCruiserMatch();
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = o.host ? -1 : 0;
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = o.host ? -1 : 0;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 1;
+    // A joined player's program knows the ships by the lobby it started with.
+    MULTIPLAYERCLIENTMATCH_.INITIALIZED = o.host ? 0 : -1;
+    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    for (int64_t slot = 0; slot < 2; ++slot)
+      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+    frame();
+    ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 0);
+    EXPECT_EQ(text("energy_subtitle"), o.waiting);
+    for (const std::string& id : controls) {
+      SCOPED_TRACE(id);
+      EXPECT_FALSE(enabled(id)) << "drawn disabled";
+    }
+    const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+    const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+    for (const std::string& id : controls) {
+      SCOPED_TRACE(id);
+      SETWIDGETENABLED(id, -1);
+      pressed(id);
+      CLIENT.OPERATIONSSTATUSTEXT = "before";
+      CLIENTENERGYSCREENINPUT();
+      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.reason);
+      EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1) << "no question opens";
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+    }
+    // The self-destruct question, asked while the ship was the player's.
+    CLIENT.SELFDESTRUCTPROMPTSHIP = 0;
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
+    INPUT_MOCKKEY(SCANCODE_Y, 1);
+    INPUT_UPDATE();
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    CLIENTENERGYSCREENINPUT();
+    INPUT_MOCKKEY(SCANCODE_Y, 0);
+    INPUT_UPDATE();
+    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.reason);
+    EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1) << "the question closes";
+    EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE)), 0);
+    MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = MULTIPLAYERCLIENTMATCH_.INITIALIZED = 0;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 0;
+    MULTIPLAYERLOBBY = MULTIPLAYERLOBBYSTATE{};
+    shutDown();
+  }
 }
 
 }  // namespace

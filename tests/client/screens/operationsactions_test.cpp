@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "gui/core/button.h"
 #include "operationsfixture.h"
 #include "client/operations/orderpathfakes.h"
+#include "client/operations/gateowners.h"
 #include "platform/input.h"
 #include "support/executor_fixture.h"
 
@@ -66,6 +69,9 @@ class OperationsActions : public OperationsTest {
   void setUpMatch() override {
     auto fixture = FIXTUREEXECUTORMATCH();
     FIXTUREREPAIRCREW(*fixture);
+    // Altair a clear contact, so that the command bar offers the pulse
+    // cannons as it offers the other weapons.
+    fixture->SHIPS[0].SENSORRADIUS = 100;
     CLIENT.CLIENTGAMESTATE = *fixture;
   }
   void afterFirstFrame() override {
@@ -80,8 +86,15 @@ class OperationsActions : public OperationsTest {
     return true;
   }
   // The orders alone, with this frame's shortcut and, when given, a click on
-  // the button (shown first, as the frame's availability would).
+  // the button (shown first), over the command bar the last frame's
+  // availability left for the sub-modes that run.
   static void order(int64_t shortcut, const char* button = nullptr) {
+    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0, OPERATIONSDEPLOYMENTMODE,
+                                         OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTRACTORMODE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0,
+                                        OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTRACTORMODE,
+                                        OPERATIONSMOVEMENTTARGETINGMODE);
     if (button) {
       SETWIDGETACTIVE(button, -1);
       press(button);
@@ -374,6 +387,7 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
       auto fresh = FIXTUREEXECUTORMATCH();
       GAMESTATE& g = game();
       g = *fresh;
+      g.SHIPS[0].SENSORRADIUS = 100;  // Altair clear, as the fixture has it
       // The warp drive's energy pays for the weapon.
       CLONESHIP& vega = g.SHIPS[0];
       ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED));
@@ -399,10 +413,13 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
   // In a campaign the begin and the commit are weapon plan commands.
   CAMPAIGNACTIVE = -1;
   ORDERPATHSETCOMMANDRECORDER(record);
+  const char* const BUTTONBYMODE[] = {nullptr, "damage_active", "pulser_control", "plasma_control",
+                                      "disruptor_control", "drone_control"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.own);
     SENT.clear();
-    order(c.shortcut);
+    // The rounds were fired above: the button, not the key, starts the plan.
+    order(c.shortcut, BUTTONBYMODE[c.mode]);
     EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
     order(0, "photon_commit");
     EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
@@ -508,8 +525,8 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
        "Repair control is too damaged to respond."},
       {"too damaged, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, true,
        3, "Damage Control not responding..."},
-      {"not the acting participant", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, 0,
-       "Damage Control is unavailable for this ship."},
+      {"a robot's turn: the gate refuses first", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, 0,
+       "The computer commands that ship."},
       {"outside the operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, false, 0,
        "Damage Control is unavailable for this ship."},
   };
@@ -727,6 +744,135 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, c.movement);
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1})) << "one order, one cue";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One gate decides whether the local player commands the acting ship, and
+// every way of giving it an order passes it: each command key and each
+// command button, with the bar shown in full so that only the gate can
+// refuse, and each answer of the handoff prompt and of the repair plan. For
+// another slot's ship (a network host whose authority gives Vega to Player
+// 2) and for a robot's in a local match each is refused with its reason,
+// nothing is sent, no sub-mode, prompt or dialog opens and the match stays
+// as it was.
+TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
+  ORDERPATHSETCOMMANDRECORDER(record);
+  const int64_t vega = OPERATIONSGETACTIVEPARTICIPANT(game().OPERATIONS, game());
+  ASSERT_EQ(vega, 0);
+  const char* const BUTTONS[] = {"move_control",      "pulser_control",  "disruptor_control", "damage_active",
+                                 "sensor_scan",       "plasma_control",  "repair_deflectors", "drone_control",
+                                 "photon_commit",     "tractor_control", "relinquish",        "skip_remaining"};
+  struct Way {
+    std::string what;
+    std::function<void()> give;
+  };
+  std::vector<Way> ways;
+  for (int64_t shortcut = OPERATIONSSHORTCUTMOVE; shortcut <= OPERATIONSSHORTCUTSKIP; ++shortcut)
+    ways.push_back({"command key " + std::to_string(shortcut), [shortcut] { order(shortcut); }});
+  for (const char* id : BUTTONS) ways.push_back({std::string("button ") + id, [id] { order(0, id); }});
+  const auto answer = [](int64_t kind, bool button) {
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, kind, 0));
+    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, false, CLIENT.SHIPTHEMEPROFILE);
+    INPUT_MOCKKEY(SCANCODE_Y, 0);
+    INPUT_UPDATE();
+    ASSERT_TRUE(OPERATIONSPROMPTSINPUT()) << "a frame without a key arms the prompt";
+    if (button) press("ops_confirmation_yes");
+    else INPUT_MOCKKEY(SCANCODE_Y, 1);
+    INPUT_UPDATE();
+    ASSERT_TRUE(OPERATIONSPROMPTSINPUT());
+    INPUT_MOCKKEY(SCANCODE_Y, 0);
+    INPUT_UPDATE();
+    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) << "the answer closes the prompt";
+  };
+  ways.push_back({"Y on the handoff prompt", [&] { answer(OPERATIONSPROMPTRELINQUISH, false); }});
+  ways.push_back({"CONFIRM on the handoff prompt", [&] { answer(OPERATIONSPROMPTRELINQUISH, true); }});
+  ways.push_back({"Y on the skip prompt", [&] { answer(OPERATIONSPROMPTSKIP, false); }});
+  ways.push_back({"commit of the repair plan", [] {
+                    ASSERT_TRUE(DAMAGECONTROLMODALACTIVE);
+                    ASSERT_TRUE(OPERATIONSDIALOGSINPUT()) << "a frame without input lets the plan take buttons";
+                    press("damage_control_commit");
+                    ASSERT_TRUE(OPERATIONSDIALOGSINPUT());
+                    EXPECT_TRUE(DAMAGECONTROLMODALACTIVE) << "the plan stays open with its reason";
+                    DAMAGECONTROLCLOSE();
+                  }});
+  for (const GATEOWNER& o : GATEOWNERS) {
+    SCOPED_TRACE(o.WHAT);
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.what);
+      // The plan is opened while Vega is the player's, as it was before the
+      // turn passed.
+      const bool plan = way.what == "commit of the repair plan";
+      if (plan) {
+        GATERETURN(game(), vega);
+        ASSERT_TRUE(DAMAGECONTROLOPEN(game(), vega));
+        DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
+        OPERATIONSREFRESHDIALOGS(game(), false);  // as the frame's layout shows it
+      }
+      GATEGIVE(game(), vega, o);
+      for (const char* id : BUTTONS) SETWIDGETACTIVE(id, -1);
+      const auto before = std::make_unique<GAMESTATE>(game());
+      SENT.clear();
+      CUERECORDER::PLAYED.clear();
+      CLIENT.OPERATIONSSTATUSTEXT = "before";
+      way.give();
+      EXPECT_EQ(status(), o.REASON);
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
+      EXPECT_TRUE(SENT.empty());
+      EXPECT_EQ(readModes(), MODES{});
+      EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+      EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+      EXPECT_FALSE(TRANSPORTERTEAMMODALACTIVE);
+      EXPECT_FALSE(DAMAGECONTROLMODALACTIVE);
+      EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &game(), sizeof(GAMESTATE)), 0);
+    }
+  }
+  GATERETURN(game(), vega);
+}
+
+// A key opens only what the command bar offers: with the pulse cannons'
+// button off the bar (no ship in reach, or no armed round) P starts no
+// weapon control and says why; with the button on the bar it starts one.
+TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
+  struct Case {
+    const char* what;
+    bool far, unarmed;
+    int64_t weaponmode;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"no ship in reach", true, false, 0, "No target is within reach of the pulse cannons."},
+      {"no armed round", false, true, 0, "No armed pulse cannon rounds are available."},
+      {"the button on the bar", false, false, CLIENTWEAPONMODEPULSER,
+       "Pulse cannon control active: select direct-fire targets on the map."},
+  };
+  GAMESTATE& g = game();
+  const GAMESTATE saved = g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = saved;
+    // Altair and Rigel beyond the sensors: no clear contact to fire at.
+    if (c.far) {
+      for (const int64_t ship : {1, 2}) g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].X += 5000;
+    }
+    CLONESHIP& vega = g.SHIPS[0];
+    if (c.unarmed) vega.ENERGY.BANKS[vega.PULSERBANK].ALLOCATED = 0;
+    CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(0, false, 0, 0, 0);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, 0, false, 0, 0, 0, 0);
+    EXPECT_EQ(CLIENTCOMMANDBAROFFERS("pulser_control"), c.weaponmode != 0) << "the bar as the frame shows it";
+    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    CUERECORDER::PLAYED.clear();
+    order(OPERATIONSSHORTCUTPULSER);
+    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.weaponmode);
+    EXPECT_EQ(status(), c.status);
+    if (c.weaponmode == 0) {
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
+    }
   }
 }
 

@@ -40,7 +40,9 @@
 #include "ships/setup.h"
 #include "client/screens/energywidgets.h"
 #include "client/presentation/backdrops.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
+#include "gui/widgets/subwindow.h"
 #include "gui/widgets/themeframe.h"
 #include "multiplayer/disconnect.h"
 #include "ships/interfacetheme.h"
@@ -147,6 +149,47 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "OPS resumed.");
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
+}
+
+// In a local match a robot ship's turn is the computer's: the movement
+// panel and the map's line say so and the command bar shows none of its
+// orders; the player's own ship on the same turn gets them.
+TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
+  start();
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+  g.PHASE = PHASE_OPERATIONS;
+  enter();
+  frame();
+  const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(acting, 0);
+  const char* const BAR[] = {"move_control",   "pulser_control", "disruptor_control", "damage_active",
+                             "sensor_scan",    "plasma_control", "repair_deflectors", "drone_control",
+                             "photon_commit",  "tractor_control", "relinquish",       "skip_remaining",
+                             "deploy_mine",    "deploy_countermeasure"};
+  struct Case {
+    const char* what;
+    bool robot;
+  };
+  const Case cases[] = {{"the player's ship", false}, {"a robot ship", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.SHIPS[acting].ROBOT = c.robot ? -1 : 0;
+    // The frame's layout comes before its input, the robot's command.
+    OPERATIONSLAYOUTBLOCK();
+    bool offered = false;
+    for (const char* id : BAR) offered = offered || visible(id);
+    EXPECT_EQ(offered, !c.robot);
+    uint32_t colour = 0;
+    const std::string line = OPERATIONSMAPINSTRUCTIONTEXT(false, false, false, 0, 0, colour);
+    if (c.robot) {
+      EXPECT_EQ(caption("ops_movement"), "WAITING FOR THE COMPUTER");
+      EXPECT_EQ(line, "Waiting for the computer.");
+    } else {
+      EXPECT_EQ(caption("ops_movement").rfind("WAITING", 0), std::string::npos);
+      EXPECT_EQ(line.rfind("Waiting", 0), std::string::npos);
+    }
+  }
 }
 
 TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
@@ -288,6 +331,7 @@ class ScenarioExit : public OperationsFlow {
     ACTING = g.OPERATIONS.ACTIVEPARTICIPANT;
     g.OPERATIONS.ACTIVEPARTICIPANT = -1;
     CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+    OPERATIONSNOTEMATCHSAVED();  // as a match started from Custom Game is
     frame();
     ASSERT_TRUE(visible("return_simcon"));
     MENUFAKES::CALLS.clear();
@@ -299,16 +343,7 @@ class ScenarioExit : public OperationsFlow {
   bool left() {
     return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
   }
-  void pressReturn() {
-    const WIDGET_STRUCT_* w = W("return_simcon");
-    ASSERT_NE(w, nullptr);
-    const int64_t x = w->ABSX + w->WIDTH / 2, y = w->ABSY + w->HEIGHT / 2;
-    INPUT_MOCKMOUSE(x, y, 1, 0);
-    frame();
-    INPUT_MOCKMOUSE(x, y, 0, 0);
-    frame();
-    INPUT_MOCKMOUSE(-1, -1, 0, 0);
-  }
+  void pressReturn() { click("return_simcon"); }
 };
 
 TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
@@ -328,6 +363,91 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
     shutDown();
     CLIENTHOOK = CLIENTHOOKS{};
   }
+}
+
+// Q, and "return_simcon" beside it, leave a custom match at once only when
+// it is as it was started or last saved; a match changed since asks first
+// ("Leave the match? It is not saved."): Escape keeps playing, "Leave"
+// leaves. The halt's "Exit Match" leaves a changed match at once.
+TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
+  struct Case {
+    const char* what;
+    bool change, save, button;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"as started, by Q", false, false, false, false},
+      {"changed, by Q", true, false, false, true},
+      {"changed, by the button", true, false, true, true},
+      {"changed, then saved", true, true, false, false},
+  };
+  const auto leave = [&](const Case& c) {
+    if (c.button) pressReturn();
+    else withKey(SCANCODE_Q);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    human(1);
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    if (c.change) g.SHIPS[ACTING].DEPLOYSTOCK += 1;
+    if (c.save) {
+      actingAgain();
+      click("ops_save");
+      ASSERT_EQ(status(), "Saved session: build/morvek_session.mvs");
+    }
+    leave(c);
+    const WIDGET_STRUCT_* question = GUI_FINDWIDGET("ops_leave_question");
+    EXPECT_EQ(question != nullptr, c.asks);
+    EXPECT_EQ(left(), !c.asks);
+    if (c.asks) {
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKLEAVE);
+      const WIDGET_STRUCT_* window = CONFIRMDIALOG_GETWINDOW(question);
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(std::string(GUITEXT_VIEW(static_cast<const SUBWINDOWDATA*>(window->DATA)->TITLE)), "Leave the match?");
+      const WIDGET_STRUCT_* message = CONFIRMDIALOG_GETMESSAGELABEL(question);
+      ASSERT_NE(message, nullptr);
+      EXPECT_EQ(std::string(GUITEXT_VIEW(*static_cast<const GUITEXT*>(message->DATA))), "It is not saved.");
+      EXPECT_EQ(std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 0))), "Keep playing");
+      EXPECT_EQ(std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 1))), "Leave");
+      EXPECT_FALSE(shown("scenario_exit_yes")) << "the earlier game's exit box stays closed";
+      // Orders wait under the question.
+      const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+      withKey(SCANCODE_M);
+      EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
+      EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+      // Escape keeps playing.
+      INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+      frame();
+      frame();
+      EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+      EXPECT_FALSE(left());
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+      // Asked again, "Leave" leaves.
+      leave(c);
+      question = GUI_FINDWIDGET("ops_leave_question");
+      ASSERT_NE(question, nullptr);
+      frame();
+      const WIDGET_STRUCT_* go = CONFIRMDIALOG_GETACTIONBUTTON(question, 1);
+      ASSERT_NE(go, nullptr);
+      clickAt(go->ABSX + go->WIDTH / 2, go->ABSY + go->HEIGHT / 2);
+      EXPECT_TRUE(left());
+      EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+    }
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKS{};
+    std::filesystem::remove("build/morvek_session.mvs");
+  }
+  // The halt's exit is a choice made in a dialog already.
+  human(1);
+  CLIENT.CLIENTGAMESTATE.SHIPS[ACTING].DEPLOYSTOCK += 1;
+  withKey(SCANCODE_F1);
+  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  withKey(SCANCODE_E);
+  EXPECT_TRUE(left());
+  EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
 }
 
 TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
@@ -796,6 +916,7 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
   const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
+  CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT = 0;  // the player's, not the computer's
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_active_name"), "SHIP: " + g.SHIPS[ship].NAME.STR());
   EXPECT_EQ(caption("ops_turn_speed").rfind("TURN: ", 0), 0u);
@@ -832,8 +953,10 @@ TEST_F(OperationsFlow, MovementReadyOnlyWhenTheRulesAllowAMove) {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
-  // Power in the impulse bank, so that the drive has range in every row.
+  // Power in the impulse bank, so that the drive has range in every row;
+  // the ship the player's, not the computer's.
   CLONESHIP& s = g.SHIPS[ship];
+  s.ROBOT = 0;
   ASSERT_GE(s.IMPULSEBANK, 0);
   ASSERT_LT(s.IMPULSEBANK, s.ENERGY.BANKCOUNT);
   s.ENERGY.BANKS[s.IMPULSEBANK].ALLOCATED = 4 * std::max<int64_t>(s.IMPULSECOST, 1);
@@ -954,6 +1077,7 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
+  g.SHIPS[ship].ROBOT = 0;  // from here the player's: only the player targets a move
   const auto target = [&] {
     OPERATIONSMOVEMENTTARGETINGMODE = 1;
     OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;

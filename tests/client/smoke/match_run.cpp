@@ -445,16 +445,27 @@ bool loadFixtureMatch(bool everyWeapon = false) {
                "The loaded fixture match did not open on the operations screen with a ship to act.");
 }
 
+// Four clicks on the other ship give it every paid round; a click past the
+// last round says so.
+bool allocateEvery(int64_t target, const std::string& what) {
+  bool allocated = false;
+  for (int n = 0; n < 4; ++n) {
+    clickShip(target);
+    allocated = allocated || CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0;
+  }
+  if (!check(allocated, "A click on the other cruiser did not allocate " + what + status())) return false;
+  return check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0 ||
+                   CLIENT.OPERATIONSSTATUSTEXT == "Every armed round already has a target.",
+               "A click past the last " + what + " round did not say why" + status());
+}
+
 // One weapon's control by its button, every paid round on the other ship,
 // the commit; its rounds resolved.
 bool fireAt(const char* button, int64_t mode, int64_t target, const char* what) {
   if (!check(click(button, true) && CLIENT.WEAPONCONTROLMODE == mode,
              std::string("The ") + what + " control did not start" + status()))
     return false;
-  for (int n = 0; n < 4; ++n) clickShip(target);
-  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
-             std::string("A click on the other cruiser did not allocate ") + what + status()))
-    return false;
+  if (!allocateEvery(target, what)) return false;
   click("photon_commit", true);
   return check(CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos && CLIENT.WEAPONCONTROLMODE == 0,
                std::string("The commit did not resolve the ") + what + status());
@@ -792,10 +803,7 @@ bool pulseByKeys(int64_t target) {
   key(XK_p);
   frames(2);
   if (!check(weaponRuns(), "P did not begin the pulse cannons" + status())) return false;
-  for (int n = 0; n < 4; ++n) clickShip(target);
-  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
-             "A click on the other cruiser did not allocate a pulse cannon round" + status()))
-    return false;
+  if (!allocateEvery(target, "a pulse cannon round")) return false;
   // N is the transporter teams' key only while no weapon control runs: it
   // neither commits nor opens the team now. The commit has no key.
   key(XK_n);

@@ -2,14 +2,17 @@
 // real window with synthetic key and pointer events, in three window shapes
 // (1280 x 720, 390 x 844 and 844 x 390): a training match started from the
 // main menu through the custom game screen, the command bar showing what the
-// acting ship can use, F1 halting, the session saved from the halt box (which
-// says where it went) and F1 continuing, Q leaving for the custom
-// game screen and one more Q for the main menu; then a robot-only match at
+// acting ship can use, Q asking first on the match the allocation changed
+// ("Leave the match? It is not saved.") and Escape staying, F1 halting, the
+// session saved from the halt box (which says where it went) and F1
+// continuing, Q leaving the saved match at once for the custom game screen
+// and one more Q for the main menu; then a robot-only match at
 // its turn completion dialog (S saves and says where, a failing save says so),
 // and a training match decided by the human
 // ship's self-destruct on the energy screen, whose match result dialog leads
 // back to the custom game screen. Screenshots (binary PPM) of the acting
-// human ship, the halt, the turn completion and the match result are saved
+// human ship, the leave question, the halt, the turn completion and the
+// match result are saved
 // under out/screenshots for review.
 // Exit code 0 when every step holds, 1 with a message otherwise.
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/confirmdialog.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "rules/schedule.h"
@@ -83,6 +87,29 @@ bool run(int64_t width, int64_t height) {
   check(shown("ops_halt") && shown("sensor_scan"), "The command bar does not show the halt and scan buttons.");
   check(!shown("movement_target_panel_fill"), "The movement prompt shows while no destination is chosen.");
   screenshot("operations_" + shape + "_acting");
+  // The allocation changed the match since it started: Q asks before the
+  // match is lost, over the screen and inside the window, and Escape keeps
+  // playing.
+  key(XK_q);
+  const WIDGET_STRUCT_* question = GUI_FINDWIDGET("ops_leave_question");
+  check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS && question && question->EFFECTIVEVISIBLE,
+        "Q left a match changed since it started without asking.");
+  if (question) {
+    const WIDGET_STRUCT_* box = CONFIRMDIALOG_GETWINDOW(question);
+    check(box && box->ABSX >= 0 && box->ABSY >= 0 && box->ABSX + box->WIDTH <= ZIBGUI_NAV_LOGICAL_W &&
+              box->ABSY + box->HEIGHT <= ZIBGUI_NAV_LOGICAL_H,
+          "The leave question does not lie inside the " + shape + " window.");
+    const WIDGET_STRUCT_* stay = CONFIRMDIALOG_GETACTIONBUTTON(question, 0);
+    check(stay && std::string(BUTTON_GETTEXT(stay)) == "Keep playing" &&
+              std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 1))) == "Leave",
+          "The leave question does not offer Keep playing and Leave.");
+  }
+  screenshot("operations_" + shape + "_leave_question");
+  key(XK_Escape);
+  check(GUI_FINDWIDGET("ops_leave_question") == nullptr && CLIENT.CURRENTSCREEN == SCREENOPERATIONS &&
+            CLIENT.SCENARIOEXITSTEP == 0,
+        "Escape did not keep playing after the leave question.");
+  check(shown("relinquish"), "The command bar did not come back after the leave question.");
   key(XK_F1);
   check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.");
   frames(2);
@@ -122,8 +149,10 @@ bool run(int64_t width, int64_t height) {
   key(XK_F1);
   check(CLIENT.OPERATIONSSTATUSTEXT == "OPS resumed.", "A halt without a save resumed with \"" +
                                                            CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  // Saved since: Q leaves at once.
   key(XK_q);
-  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not return to the custom game screen.")) return false;
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not leave a saved match for the custom game screen."))
+    return false;
   key(XK_q);
   if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "One more Q did not return to the main menu.")) return false;
 

@@ -2,7 +2,6 @@
 #include "client/screens/operationsflow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,16 +74,13 @@ bool saveSession(std::string& reason) {
   return true;
 }
 
-// The match as it was started, resumed or last saved, byte for byte (the
-// match is flat, and nothing but a command or a rules call changes it): with
-// none noted yet the match counts as changed, so that the leave asks rather
-// than loses it.
+// The match as it was started, resumed or last saved (nothing but a command
+// or a rules call changes it): with none noted yet the match counts as
+// changed, so that the leave asks rather than loses it. Compared field by
+// field, so that padding a copy did not carry never reads as a change.
 std::unique_ptr<GAMESTATE> SAVEDMATCH;
 
-bool matchChangedSinceSave() {
-  return !SAVEDMATCH || std::memcmp(static_cast<const void*>(SAVEDMATCH.get()), &CLIENT.CLIENTGAMESTATE,
-                                    sizeof(GAMESTATE)) != 0;
-}
+bool matchChangedSinceSave() { return !SAVEDMATCH || !GAMESTATEEQUAL(*SAVEDMATCH, CLIENT.CLIENTGAMESTATE); }
 
 // The leave question of a custom match that is not saved.
 constexpr std::string_view LEAVEQUESTIONID = "ops_leave_question";
@@ -171,7 +167,7 @@ const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_
 
 void OPERATIONSNOTEMATCHSAVED() {
   if (!SAVEDMATCH) SAVEDMATCH = std::make_unique<GAMESTATE>();
-  std::memcpy(static_cast<void*>(SAVEDMATCH.get()), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE));
+  *SAVEDMATCH = CLIENT.CLIENTGAMESTATE;
 }
 
 bool OPERATIONSROBOTHALTSTYLE() { return CLIENTUSESORIGINALDATA() && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE; }

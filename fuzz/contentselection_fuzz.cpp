@@ -5,8 +5,6 @@
 // when it refuses; the start-up read falls back on the ".bak" (here a valid
 // file of the other kind) and else on kind 1; and a kind the reader accepted
 // saves back to the same six bytes.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "campaign/contentlibrary.h"
 #include "common/atomicfile.h"
 #include "decodemark.h"
+#include "scratchfolder.h"
 
 namespace {
 
@@ -27,21 +26,11 @@ bool writeWhole(const std::string& path, const uint8_t* data, size_t size) {
   return std::fclose(file) == 0 && written;
 }
 
-// A folder of this process's own, made once.
-const std::string& scratchFolder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/vardane-contentselection-XXXXXX";
-    if (::mkdtemp(name) == nullptr) std::abort();
-    return std::string(name);
-  }();
-  return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64) return 0;
-  const std::string path = scratchFolder() + "/vardane.cfg";
+  const std::string path = FUZZSCRATCHFOLDER("contentselection") + "/vardane.cfg";
   const std::string backup = path + ".bak";
   if (!writeWhole(path, data, size)) std::abort();
   std::remove(backup.c_str());
@@ -63,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!valid) return 0;
   FUZZNOTEDECODED();
 
-  const std::string saved = scratchFolder() + "/saved.cfg";
+  const std::string saved = FUZZSCRATCHFOLDER("contentselection") + "/saved.cfg";
   if (CONTENTLIBRARYSAVESELECTION(kind, saved) == 0) std::abort();
   std::vector<uint8_t> bytes;
   if (!ATOMICFILEREAD(saved, 64, bytes) || bytes != std::vector<uint8_t>(data, data + size)) std::abort();

@@ -6,8 +6,6 @@
 // message and on success the same size, format, transparency and pixels;
 // its outcome is handed over once. The file is written to a scratch folder
 // of the target's own, as a document's image is read from its folder.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +14,9 @@
 #include "imaging/rasterimage.h"
 #include "platform/clock.h"
 #include "rasterfuzz.h"
+#include "scratchfolder.h"
 
 namespace {
-
-const std::string& scratchFile() {
-  static const std::string path = [] {
-    char name[] = "/tmp/vardane-pngrows-XXXXXX";
-    if (::mkdtemp(name) == nullptr) std::abort();
-    return std::string(name) + "/page-image.png";
-  }();
-  return path;
-}
 
 bool writeWhole(const std::string& path, const uint8_t* data, size_t size) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -43,7 +33,7 @@ constexpr int64_t MOSTCALLS = 2 + 4096 * 7;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
-  const std::string& path = scratchFile();
+  static const std::string path = FUZZSCRATCHFOLDER("pngrows") + "/page-image.png";
   if (!writeWhole(path, data, size)) std::abort();
   RASTERIMAGE* whole = nullptr;
   std::string wholeError;

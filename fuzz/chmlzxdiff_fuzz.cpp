@@ -8,8 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "fuzzflags.h"
 #include "imaging/chmlzx.h"
 #include "imaging/chmlzxreference.h"
+
+// An input is decoded three times, each until its content or its stream
+// ends, so its length sets its cost. Without a cap of its own libFuzzer takes
+// the largest seed's 50,274 bytes; 12,000 keep the seeds whose streams end a
+// frame on a cut match or change the reset interval whole, and run over
+// twice as many inputs, reaching the same edges in the same time.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static char cap[] = "-max_len=12000";
+  FUZZDEFAULTFLAG(argc, argv, cap);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;

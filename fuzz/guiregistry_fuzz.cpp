@@ -8,8 +8,20 @@
 #include <cstdlib>
 
 #include "../tests/support/guiproperty.h"
+#include "fuzzflags.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+
+// Every step of a stream walks, sorts and checks the whole registry, so a
+// stream's cost grows faster than its length: the 1,500-byte streams the
+// fuzzer kept mutating (up to libFuzzer's 4,096) built hundreds of widgets
+// and ran about a third as many inputs as streams of 256 bytes, which reach
+// the same edges in the same time. 256 bytes still hold 60 to 250 steps.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static char cap[] = "-max_len=256";
+  FUZZDEFAULTFLAG(argc, argv, cap);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = false;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "../tests/support/displaysafe.h"
@@ -47,28 +48,47 @@ std::string layoutOf(const HTMLVIEWDATA& d) {
   return out;
 }
 
+// The document and parse context of every parse live in storage kept for
+// the whole run: a document record holds 4,096 anchors and 128 style rules
+// (170 KB), and taking three of them from the allocator and giving them
+// back for every input took over a third of the target's time, most of it
+// in page faults. Each parse still gets a record made new, as the
+// allocation did, and ends it before the next.
+struct PARSE {
+  alignas(HTMLVIEWDATA) unsigned char DOCUMENT[sizeof(HTMLVIEWDATA)];
+  std::unique_ptr<HTMLVIEWPARSECONTEXT> CONTEXT = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* MADE = nullptr;
+};
+
+// A new document for the source, in place of the last one, and its context
+// initialised.
+HTMLVIEWDATA& beginParse(PARSE& parse, const uint8_t* data, size_t size) {
+  if (parse.MADE) parse.MADE->~HTMLVIEWDATA();
+  parse.MADE = new (parse.DOCUMENT) HTMLVIEWDATA();
+  HTMLVIEWDATA& d = *parse.MADE;
+  d.SOURCE.assign(reinterpret_cast<const char*>(data), size);
+  d.IMAGEHANDLER = noImages;
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*parse.CONTEXT, &d, size > 0 ? 24 + data[0] * 4 : 400);
+  return d;
+}
+
 // The source parsed with long text runs laid out in pieces of the given
 // size (0: whole), in one step of a still clock.
 std::string layoutInPieces(const uint8_t* data, size_t size, int64_t piece) {
-  auto d = std::make_unique<HTMLVIEWDATA>();
-  d->SOURCE.assign(reinterpret_cast<const char*>(data), size);
-  d->IMAGEHANDLER = noImages;
-  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
-  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d.get(), size > 0 ? 24 + data[0] * 4 : 400);
-  c->PIECEBYTES = piece;
-  (void)HTMLVIEW_PARSECONTEXTSTEP(*c, 4);  // a still clock: one step reads it all
-  std::string out = layoutOf(*d);
-  HTMLVIEW_DELETEITEMS(d.get());
+  static PARSE parse;
+  HTMLVIEWDATA& d = beginParse(parse, data, size);
+  parse.CONTEXT->PIECEBYTES = piece;
+  (void)HTMLVIEW_PARSECONTEXTSTEP(*parse.CONTEXT, 4);  // a still clock: one step reads it all
+  std::string out = layoutOf(d);
+  HTMLVIEW_DELETEITEMS(&d);
   return out;
 }
 
 std::string property(const uint8_t* data, size_t size) {
   BACKEND_SETCLOCKSOURCE(stillClock, noSleep);
-  auto d = std::make_unique<HTMLVIEWDATA>();
-  d->SOURCE.assign(reinterpret_cast<const char*>(data), size);
-  d->IMAGEHANDLER = noImages;
-  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
-  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, d.get(), size > 0 ? 24 + data[0] * 4 : 400);
+  static PARSE parse;
+  HTMLVIEWDATA* d = &beginParse(parse, data, size);
+  HTMLVIEWPARSECONTEXT* c = parse.CONTEXT.get();
   // A clock that stands still never ends a step: one step reads it all.
   const bool done = HTMLVIEW_PARSECONTEXTSTEP(*c, 4);
   std::string fault;
@@ -91,7 +111,7 @@ std::string property(const uint8_t* data, size_t size) {
   if (layoutOf(*d) != whole) fault = "the default text pieces lay the source out differently";
   if (whole != layoutInPieces(data, size, 1 + (size > 1 ? data[1] % 64 : 0)))
     fault = "small text pieces lay the source out differently";
-  HTMLVIEW_DELETEITEMS(d.get());
+  HTMLVIEW_DELETEITEMS(d);
   return fault;
 }
 

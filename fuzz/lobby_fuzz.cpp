@@ -6,24 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../tests/support/lobbyequal.h"
 #include "decodemark.h"
 #include "multiplayer/lobby.h"
-
-namespace {
-
-bool sameLobbyRecord(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
-  if (a.VERSION != b.VERSION || a.SLOTCOUNT != b.SLOTCOUNT || a.MAPHASH != b.MAPHASH || a.MAPTAG != b.MAPTAG ||
-      a.STARTED != b.STARTED || a.ASSIGNEDSLOT != b.ASSIGNEDSLOT || a.HOSTNAME != b.HOSTNAME || a.MAPNAME != b.MAPNAME)
-    return false;
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
-    if (a.SLOTACTIVE[i] != b.SLOTACTIVE[i] || a.SLOTCONTROLLER[i] != b.SLOTCONTROLLER[i] ||
-        a.SLOTTEAM[i] != b.SLOTTEAM[i] || a.SLOTREADY[i] != b.SLOTREADY[i] ||
-        a.SLOTCONNECTED[i] != b.SLOTCONNECTED[i] || a.SLOTVALUE[i] != b.SLOTVALUE[i])
-      return false;
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> payload(data, data + size);
@@ -38,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!MULTIPLAYERLOBBYENCODE(lobby, again) || static_cast<int64_t>(again.size()) != MULTIPLAYERLOBBYPAYLOADBYTES)
     std::abort();
   MULTIPLAYERLOBBYSTATE back;
-  if (!MULTIPLAYERLOBBYDECODE(again, back) || !sameLobbyRecord(lobby, back)) std::abort();
+  if (!MULTIPLAYERLOBBYDECODE(again, back) || !LOBBYSTATEEQUAL(lobby, back)) std::abort();
   return 0;
 }

@@ -132,7 +132,7 @@ void printTurn(const GAMESTATE& game, const MATCHRUN&, const MATCHTURNREPORT& re
 // status of the program.
 int playMatch(uint32_t seed) {
   auto game = std::make_unique<GAMESTATE>();
-  if (!MATCHSETUPROBOTFLEET(*game, MATCHSHIPS, MATCHTEAMS, seed)) {
+  if (!MATCHSETUPROBOTSKIRMISH(*game, MATCHSHIPS, MATCHTEAMS, seed)) {
     std::fprintf(stderr, "Could not set up the robot match.\n");
     return 1;
   }

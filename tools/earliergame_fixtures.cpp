@@ -7,8 +7,9 @@
 //   earliergame_fixtures --seeds FOLDER
 //
 // With --seeds it writes the seed corpora of the fuzz targets that read these
-// files instead, one sub-folder per target (earlierscenario, clonescenario),
-// so that no earlier-game file, synthetic or not, is kept in the repository.
+// files instead, one sub-folder per target (earlierscenario, clonescenario,
+// earliership), so that no earlier-game file, synthetic or not, is kept in
+// the repository.
 //
 // Exit status: 0 when every file was written, 1 otherwise (the file is named).
 #include <cstdio>
@@ -53,8 +54,11 @@ int writeSeeds(const std::string& folder) {
                  {{3, 2000, 2000, "FP", "Planet"}, {1, 500, 65535, "XA", "Asteroid Field"},
                   {4, 0, 0, "FSB", "Outpost"}, {5, 9, 9, "XN", "Neutron Star"}, {2, 7, 7, "KDR", "Drone"}}),
   };
+  std::vector<EARLIERGAMEFIXTURE> ships = EARLIERGAMESHIPEDGES();
+  for (const EARLIERGAMEFIXTURE& f : EARLIERGAMEPALETTE()) ships.push_back(f);
   struct Set { const char* name; const std::vector<EARLIERGAMEFIXTURE>* files; };
-  for (const Set& set : {Set{"earlierscenario", &scenarios}, Set{"clonescenario", &compatibility}}) {
+  for (const Set& set : {Set{"earlierscenario", &scenarios}, Set{"clonescenario", &compatibility},
+                         Set{"earliership", &ships}}) {
     std::string error;
     if (!EARLIERGAMEFIXTUREWRITE(folder + "/" + set.name, *set.files, error)) {
       std::fprintf(stderr, "earliergame_fixtures: %s\n", error.c_str());

@@ -147,8 +147,11 @@ static int64_t actingShipSlot(const GAMESTATE& game) {
   return game.SHIPS[participant].WORLDOBJECT;
 }
 
+static bool finishSubturn(GAMESTATE& game, int64_t from);
+
 static bool walkUntilActive(GAMESTATE& game, int64_t from) {
   if (game.PHASE != PHASE_OPERATIONS || from < 0 || from > RECORDLASTPOSITION) return false;
+  const int64_t subturn = game.SUBTURN;
   for (int64_t k = from; k < GAMEMAXOBJECTS; ++k) {
     // Asked again at every record: an advance may have removed the acting
     // ship and handed the action on.
@@ -161,6 +164,21 @@ static bool walkUntilActive(GAMESTATE& game, int64_t from) {
     if (shipOfRecord(game, slot) >= 0) continue;
     if (!GAMEADVANCESCHEDULEDTEMPORARYRECORD(game, slot)) return false;
     if (game.PHASE != PHASE_OPERATIONS) break;
+    // A projectile that destroyed the last ship still to act in this
+    // sub-turn has moved the schedule on to the next one, whose first ship
+    // may stand before this record: the records behind this one still move
+    // in this sub-turn, and the walk then starts the next one from its
+    // first record, as after the last ship's own action. Left walking on,
+    // it moved those records in the wrong sub-turn and then refused the
+    // action that had ended, and the match could not go on.
+    if (game.SUBTURN != subturn) {
+      const int64_t next = game.SUBTURN;
+      game.SUBTURN = subturn;
+      if (!finishSubturn(game, k + 1)) return false;
+      if (game.PHASE != PHASE_OPERATIONS) break;
+      game.SUBTURN = next;
+      return walkUntilActive(game, 0);
+    }
   }
   game.OPERATIONS.CURRENTRECORD = -1;
   return OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game) < 0;

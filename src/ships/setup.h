@@ -120,3 +120,16 @@ void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed);
 // Refused with the caller's match unchanged for counts out of range or when
 // the fleet setup refuses.
 [[nodiscard]] bool MATCHSETUPROBOTFLEET(GAMESTATE& state, int64_t ships, int64_t teams, uint32_t seed);
+
+// The headless program's robot match: `ships` (2..30) robot ships of the
+// game's own guard template ("KST-GUARD"), named "Robot Ship " and i + 1,
+// ship i on team i mod `teams` (2..8) at the multiplayer fleet's place of
+// ship i, class F for even i and K for odd i. The training ships of the robot
+// fleet cannot decide a small match: each fires two photon rounds of 16 a
+// turn into a deflector reserve of 100 that comes back every turn, so fewer
+// than four of them never wear one down. Built by the scenario setup, so with
+// no human ship the first turn's energy is allocated and its operations have
+// begun; then the generator is seeded with the low and high 16 bits of
+// `seed`. Refused with the caller's match unchanged for counts out of range
+// or when the scenario setup refuses.
+[[nodiscard]] bool MATCHSETUPROBOTSKIRMISH(GAMESTATE& state, int64_t ships, int64_t teams, uint32_t seed);

@@ -1,6 +1,22 @@
-// Robot fleet matches: the headless program's robot-only match, built from the
-// multiplayer fleet and handed to the robots from its first continue on.
+// Robot-only matches: the robot fleet, built from the multiplayer fleet and
+// handed to the robots from its first continue on, and the headless
+// program's skirmish of guard ships, built by the scenario setup.
+#include <memory>
+#include <string>
+
+#include "maps/scenarioworld.h"
+#include "rules/random.h"
+#include "rules/world.h"
+#include "ships/scenariosetup.h"
 #include "ships/setup.h"
+
+namespace {
+
+// The game's own guard template: photons, pulsers, a disruptor and drones
+// against a deflector reserve of 60, so that one guard wears another down.
+constexpr const char* SKIRMISHTEMPLATE = "KST-GUARD";
+
+}  // namespace
 
 void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed) {
   ORIGINALRANDOMSEEDWORDS(state.RANDOMWORDS, seed & 0xFFFF, seed >> 16);
@@ -21,5 +37,29 @@ bool MATCHSETUPROBOTFLEET(GAMESTATE& state, int64_t ships, int64_t teams, uint32
     state.TEAM[state.SHIPS[i].WORLDOBJECT] = static_cast<uint8_t>(i % teams);
   }
   MATCHSETUPAWAITFIRSTTURN(state, seed);
+  return true;
+}
+
+bool MATCHSETUPROBOTSKIRMISH(GAMESTATE& state, int64_t ships, int64_t teams, uint32_t seed) {
+  if (ships < 2 || ships > GAMEMAXSHIPS || teams < 2 || teams > GAMEMAXTEAMS) return false;
+  auto world = std::make_unique<SCENARIOWORLDSTATE>();
+  SCENARIOWORLDINITIALIZE(*world);
+  for (int64_t i = 0; i < ships; ++i) {
+    WORLDOBJECT object;
+    object.ACTIVE = VDTRUE;
+    object.KIND = WORLDKIND_SHIP;
+    object.X = 100.0 + 120.0 * static_cast<double>(i);
+    object.Y = 100.0 + 60.0 * static_cast<double>(i);
+    if (WORLDADDOBJECT(world->WORLD, object) != i) return false;
+    world->NAMES[i] = "Robot Ship " + std::to_string(i + 1);
+    world->TEMPLATECODES[i] = SKIRMISHTEMPLATE;
+    world->CLASSCHARS[i] = i % 2 == 0 ? 'F' : 'K';
+    world->ROBOTCONTROLLED[i] = VDTRUE;
+    world->TEAMS[i] = i % teams;
+  }
+  world->OBJECTCOUNT = ships;
+  // The scenario setup builds on a copy and hands over only a whole match.
+  if (!GAMEINITIALIZESCENARIO(state, *world)) return false;
+  ORIGINALRANDOMSEEDWORDS(state.RANDOMWORDS, seed & 0xFFFF, seed >> 16);
   return true;
 }

@@ -4,19 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/lobbyequal.h"
 
-bool sameLobbyState(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
-  if (a.VERSION != b.VERSION || a.SLOTCOUNT != b.SLOTCOUNT || a.MAPHASH != b.MAPHASH || a.MAPTAG != b.MAPTAG ||
-      a.STARTED != b.STARTED || a.ASSIGNEDSLOT != b.ASSIGNEDSLOT || a.HOSTNAME != b.HOSTNAME || a.MAPNAME != b.MAPNAME)
-    return false;
-  for (int i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
-    if (a.SLOTACTIVE[i] != b.SLOTACTIVE[i] || a.SLOTCONTROLLER[i] != b.SLOTCONTROLLER[i] ||
-        a.SLOTTEAM[i] != b.SLOTTEAM[i] || a.SLOTREADY[i] != b.SLOTREADY[i] ||
-        a.SLOTCONNECTED[i] != b.SLOTCONNECTED[i] || a.SLOTVALUE[i] != b.SLOTVALUE[i])
-      return false;
-  return true;
-}
+namespace {
 
 MULTIPLAYERLOBBYSTATE defaultLobby() {
   MULTIPLAYERLOBBYSTATE lobby;
@@ -83,7 +73,7 @@ TEST(Lobby, PayloadLayoutOfTheSample) {
   EXPECT_EQ(bytes[142], ' ');
   MULTIPLAYERLOBBYSTATE back;
   ASSERT_TRUE(MULTIPLAYERLOBBYDECODE(bytes, back));
-  EXPECT_TRUE(sameLobbyState(back, sampleLobby()));
+  EXPECT_TRUE(LOBBYSTATEEQUAL(back, sampleLobby()));
 }
 
 TEST(Lobby, HostNameOfThirtyTwoCharactersFillsItsField) {
@@ -96,7 +86,7 @@ TEST(Lobby, HostNameOfThirtyTwoCharactersFillsItsField) {
   const MULTIPLAYERLOBBYSTATE before = lobby;
   EXPECT_FALSE(MULTIPLAYERLOBBYSETHOSTNAME(lobby, std::string(33, 'H')));
   EXPECT_FALSE(MULTIPLAYERLOBBYSETHOSTNAME(lobby, ""));
-  EXPECT_TRUE(sameLobbyState(lobby, before));
+  EXPECT_TRUE(LOBBYSTATEEQUAL(lobby, before));
   lobby.HOSTNAME = std::string(33, 'H');
   EXPECT_FALSE(MULTIPLAYERLOBBYSTATEVALID(lobby));
 }
@@ -145,7 +135,7 @@ TEST(Lobby, SlotSetter) {
     const MULTIPLAYERLOBBYSTATE before = lobby;
     EXPECT_EQ(MULTIPLAYERLOBBYSETSLOT(lobby, c.slot, c.controller, c.team, c.ready, c.connected, c.value), c.ok);
     if (!c.ok) {
-      EXPECT_TRUE(sameLobbyState(lobby, before));
+      EXPECT_TRUE(LOBBYSTATEEQUAL(lobby, before));
     }
   }
   MULTIPLAYERLOBBYSTATE lobby = defaultLobby();
@@ -292,7 +282,7 @@ TEST(Lobby, RefusedDecodeLeavesAnotherLobbyAlone) {
   MULTIPLAYERLOBBYSTATE scratch;
   EXPECT_FALSE(MULTIPLAYERLOBBYDECODE(bytes, scratch));
   EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(scratch), 0);
-  EXPECT_TRUE(sameLobbyState(shown, sampleLobby()));
+  EXPECT_TRUE(LOBBYSTATEEQUAL(shown, sampleLobby()));
 }
 
 TEST(Lobby, ByteHelpers) {

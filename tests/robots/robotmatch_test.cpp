@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "rules/rulesinternal.h"
+#include "ships/setup.h"
 #include "support/robotmatch.h"
 
 namespace {
@@ -54,5 +55,25 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
       ASSERT_EQ(outcome, MATCHOUTCOME_ONETEAM);
       EXPECT_EQ(game->TEAM[game->SHIPS[i].WORLDOBJECT], game->TEAM[game->SHIPS[run.WINNER].WORLDOBJECT]);
     }
+  }
+}
+
+// In these seeds of the headless skirmish a drone, moving in the record walk
+// after a robot ended its action, destroys the one ship still to act in the
+// sub-turn: the schedule moves on to the next sub-turn, whose first ship's
+// record lies before the drone's. The walk finishes the old sub-turn and
+// starts the new one; the robot's action stands and the match plays on to
+// its outcome instead of stopping on a refused robot command.
+TEST(RobotMatch, AShipDestroyedBeforeItsTurnLeavesTheMatchPlaying) {
+  for (const uint32_t seed : {74u, 125u, 160u, 213u}) {
+    SCOPED_TRACE(seed);
+    auto game = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(MATCHSETUPROBOTSKIRMISH(*game, 4, 2, seed));
+    MATCHRUN run;
+    MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
+    const bool decided = MATCHRUNTOOUTCOME(*game, run, 200, nullptr, nullptr);
+    EXPECT_TRUE(decided) << "status " << run.STATUS << " in turn " << run.TURN << ": "
+                         << run.LASTRESULT.MESSAGE.CSTR();
+    EXPECT_EQ(run.STATUS, MATCHRUN_DECIDED);
   }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/atomicfile.h"
+#include "ships/setup.h"
 #include "support/formattext.h"
 #include "support/wholematch.h"
 #include "weapons/effects.h"
@@ -537,11 +538,15 @@ const GOLDENROBOTMATCHENTRY GOLDENROBOTMATCHES[] = {
     {"ring-42", 42, RING, 6},
     {"ring-555", 555, RING, 6},
     {"ring-1999", 1999, RING, 6},
+    // The headless program's own match with its default seed.
+    {"skirmish-1999", 1999, nullptr, 4},
 };
 const int64_t GOLDENROBOTMATCHCOUNT = static_cast<int64_t>(std::size(GOLDENROBOTMATCHES));
 
 std::unique_ptr<GAMESTATE> GOLDENSETUPROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry) {
-  return FIXTUREROBOTCRUISERS(entry.SEED, entry.PLACES, entry.SHIPS);
+  if (entry.PLACES != nullptr) return FIXTUREROBOTCRUISERS(entry.SEED, entry.PLACES, entry.SHIPS);
+  auto game = std::make_unique<GAMESTATE>();
+  return MATCHSETUPROBOTSKIRMISH(*game, entry.SHIPS, 2, entry.SEED) ? std::move(game) : nullptr;
 }
 
 bool GOLDENPLAYROBOTMATCH(const GOLDENROBOTMATCHENTRY& entry, GOLDENMATCH& match, std::string& error) {

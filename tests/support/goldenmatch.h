@@ -124,8 +124,9 @@ bool GOLDENREADWHOLEMATCH(GOLDENMATCH& match, std::string& error);
 bool GOLDENPLAYWHOLEMATCH(GOLDENMATCH& match, std::string& error);
 
 // A seeded robot match of the fixture's cruisers (ship i on team i mod 2 at
-// PLACES[i]). Every one in the table is decided within the turn limit, with
-// ships destroyed on the way.
+// PLACES[i]), or with no PLACES the headless program's skirmish of SHIPS
+// guard ships on two teams (MATCHSETUPROBOTSKIRMISH). Every one in the table
+// is decided within the turn limit, with ships destroyed on the way.
 struct GOLDENROBOTMATCHENTRY {
   const char* NAME;
   uint32_t SEED;

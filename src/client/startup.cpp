@@ -9,6 +9,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -32,8 +33,6 @@ CLIENTHOOKS CLIENTHOOK;
 
 // The logical display the game is designed for, in an ordinary resizable
 // window of 32 bits.
-constexpr int64_t CLIENTDESIGNWIDTH = 1280;
-constexpr int64_t CLIENTDESIGNHEIGHT = 720;
 constexpr int64_t CLIENTWINDOWFLAGS = 1;
 constexpr int64_t CLIENTCOLORDEPTH = 32;
 

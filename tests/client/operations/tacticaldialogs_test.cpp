@@ -14,6 +14,8 @@
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/statusreport.h"
+#include "client/screens/energymodel.h"
+#include "common/ascii.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/widgetaccess.h"
 #include "dialogsfixture.h"
@@ -212,13 +214,13 @@ TEST_F(SensorReport, CaptionsInBothWordings) {
   };
   const std::vector<CASE> cases = {
       {0, "Transit Drive", "Warp Drive"},         {1, "Maneuver Drive", "Impulse Engines"},
-      {2, "Main Reactor", "Main Power"},          {3, "Reserve Reactor", "Auxiliary Power"},
+      {2, "Main Reactor", "Main Power"},          {3, "Auxiliary Reactor", "Auxiliary Power"},
       {4, "Survey Array", "Sensors"},             {5, "Tow Field", "Tractor Beam"},
-      {6, "Transfer Shuttle", "Transporters"},    {7, "Shields", "Deflectors"},
+      {6, "Transfer Shuttles", "Transporters"},   {7, "Shields", "Deflectors"},
       {8, "Repair Crews", "Damage Control"},      {9, "Hull Structure", "Hull Structure"},
       {10, "Unknown System", "Unknown System"},   {11, "Pulse Cannons", "Pulsers"},
       {12, "Burst Missiles", "Photon Torpedoes"}, {13, "Arc Cannons", "Disruptors"},
-      {14, "Plasma Projector", "Plasma Torpedoes"}, {15, "Seeker Drones", "Drones"},
+      {14, "Plasma Launcher", "Plasma Torpedoes"}, {15, "Seeker Drones", "Drones"},
       {16, "Signal Masking", "Cloak"},            {-1, "Unknown System", "Unknown System"},
       {17, "Unknown System", "Unknown System"},
   };
@@ -228,6 +230,24 @@ TEST_F(SensorReport, CaptionsInBothWordings) {
     CONTENTSELECTION = 0;
     EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(c.kind), c.earlier) << c.kind;
   }
+}
+
+// A system the energy screen allocates to reads the same in the reports,
+// in both wordings, but for the reports' capital letters.
+TEST_F(SensorReport, SystemsAreNamedAsTheEnergyScreenNamesThem) {
+  const auto titled = [](std::string text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (i == 0 || text[i - 1] == ' ') text[i] = static_cast<char>(VDASCIIUPPER(text[i]));
+    return text;
+  };
+  for (const int64_t selection : {1, 0}) {
+    CONTENTSELECTION = selection;
+    for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+      SCOPED_TRACE(CLIENTENERGYROWCAPTION(row));
+      EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(CLIENTENERGYROWDEVICEKIND(row)), titled(CLIENTENERGYROWCAPTION(row)));
+    }
+  }
+  CONTENTSELECTION = 1;
 }
 
 TEST_F(SensorReport, RangeRoundsHalvesToEven) {
@@ -254,7 +274,7 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
     const std::string name = caption("sensor_report_name_" + std::to_string(i));
     power.push_back(caption("sensor_report_power_" + std::to_string(i)));
     if (SENSORREPORTSTATE.ALLOCATIONSSHOWN == 0) continue;
-    if (name == "Transfer Shuttle") {
+    if (name == "Transfer Shuttles") {
       EXPECT_EQ(power.back(), "N/A");
     }
     if (name == "Pulse Cannons") {

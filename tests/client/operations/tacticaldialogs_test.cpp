@@ -22,6 +22,7 @@
 #include "gui/core/anchors.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -201,6 +202,26 @@ TEST_F(StatusDialog, LaysOutAgainOnlyWhenSomethingChanged) {
   CLIENTLAYOUTOPERATIONSSTATUS(4);
   EXPECT_EQ(bounds("operations_status_panel_fill"), (MENURECT{16, 16, 528, 768}));
   EXPECT_EQ(scores()->ROWHEIGHT, 16);
+}
+
+// On every smaller canvas the "SCORE" heading stands over the scores and
+// ends before the scroll bar.
+TEST_F(StatusDialog, TheScoreColumnFitsItsListAtEveryShape) {
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
+  const struct { int64_t w, h; } shapes[] = {{844, 390}, {1216, 562}, {1000, 600}, {640, 360}, {600, 800}, {380, 600}};
+  for (const auto& c : shapes) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    canvas(c.w, c.h);
+    UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
+    const WIDGET_STRUCT_* list = W("operations_status_scores");
+    const WIDGET_STRUCT_* heading = W("operations_status_score_value_heading");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->X, list->X + scores()->RIGHTCOLUMN);
+    EXPECT_LE(heading->X + BACKEND_GETTEXTWIDTH(caption("operations_status_score_value_heading")),
+              list->X + list->WIDTH - LISTBOX_SCROLLBARSIZE);
+  }
+  OPERATIONSSTATUSCLOSE();
 }
 
 // ---- the sensor report ----

@@ -268,6 +268,7 @@ TEST_F(EnergyScreen, EscapeAndQLeaveACustomMatchForCustomGame) {
     CAMPAIGNACTIVE = 0;
     MULTIPLAYERMATCHACTIVE = 0;
     MULTIPLAYERHOSTROLE = 0;
+    shutDown();
   }
 }
 

@@ -3,6 +3,7 @@
 // clienthooks.h for where the screens plug in).
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ constexpr std::string_view QUITKEEP = "Keep playing";
 constexpr std::string_view QUITLEAVE = "Quit";
 constexpr std::string_view QUITUNSAVEDWATCH = "Your current watch could not be saved.";
 constexpr std::string_view QUITWITHOUTSAVING = "Quit without saving";
+constexpr std::string_view TERMINATIONUNSAVED = "Ended by a signal; the campaign could not be saved.";
 constexpr std::string_view QUITENDSSESSION = "Quitting will end this session.";
 constexpr std::string_view QUITMAPEDITS = "Any unsaved map edits will be lost.";
 constexpr std::string_view QUITASSIGNMENT = "Your changes to this assignment have not been saved.";
@@ -192,11 +194,16 @@ static bool campaignMissionShown() {
 }
 
 // A termination signal ends the program as the quit does, without asking:
-// a campaign mission is saved first (a save that fails cannot be helped).
+// a campaign mission is saved first. A save that fails cannot be helped
+// any more, but the player is told on standard error what was not kept.
 static void endOnTermination() {
   observe("termination");
   std::string reason;
-  if (campaignMissionShown()) (void)saveCampaign(reason);
+  if (campaignMissionShown() && !saveCampaign(reason)) {
+    const std::string said = CLIENTSAVEFAILURETEXT(TERMINATIONUNSAVED, reason);
+    std::fprintf(stderr, "vardane: %s\n", said.c_str());
+    std::fflush(stderr);
+  }
   CLIENT.CLIENTRUNNING = 0;
 }
 

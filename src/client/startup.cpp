@@ -10,6 +10,7 @@
 #include "client/clientstate.h"
 #include "client/widgetowners.h"
 #include "client/operations/capture.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
@@ -34,8 +35,6 @@ CLIENTHOOKS CLIENTHOOK;
 
 // The logical display the game is designed for, in an ordinary resizable
 // window of 32 bits.
-constexpr int64_t CLIENTDESIGNWIDTH = 1280;
-constexpr int64_t CLIENTDESIGNHEIGHT = 720;
 constexpr int64_t CLIENTWINDOWFLAGS = 1;
 constexpr int64_t CLIENTCOLORDEPTH = 32;
 

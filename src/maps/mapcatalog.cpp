@@ -83,9 +83,16 @@ static bool upperLess(const std::string& a, const std::string& b) {
   return a.size() < b.size();
 }
 
+// The list shows map names: they lead, and the file name orders maps of one
+// name.
+static bool entryLess(const VARDANEMAPCATALOG& catalog, int64_t a, int64_t b) {
+  if (upperLess(catalog.MAPNAME[a], catalog.MAPNAME[b])) return true;
+  if (upperLess(catalog.MAPNAME[b], catalog.MAPNAME[a])) return false;
+  return upperLess(catalog.FILENAME[a], catalog.FILENAME[b]);
+}
+
 void VARDANEMAPCATALOGSORT(VARDANEMAPCATALOG& catalog) {
   const int64_t count = catalog.COUNT < VARDANEMAPCATALOGCAPACITY ? catalog.COUNT : VARDANEMAPCATALOGCAPACITY;
   for (int64_t i = 1; i < count; ++i)
-    for (int64_t j = i; j > 0 && upperLess(catalog.FILENAME[j], catalog.FILENAME[j - 1]); --j)
-      VARDANEMAPCATALOGSWAP(catalog, j, j - 1);
+    for (int64_t j = i; j > 0 && entryLess(catalog, j, j - 1); --j) VARDANEMAPCATALOGSWAP(catalog, j, j - 1);
 }

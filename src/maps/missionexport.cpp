@@ -30,6 +30,11 @@ constexpr const char* EXPORTSTARBASETEMPLATE = "RIM-RELAY";
 constexpr const char* EXPORTFACTION1TEMPLATE = "BST-TENDER";
 constexpr const char* EXPORTFACTION4TEMPLATE = "KST-GUARD";
 constexpr const char* EXPORTRIVALNAME = "Rival Patrol";
+// A skirmish export is named apart from the standalone mission of the same
+// title, which keeps the title as it stands; map texts are printable ASCII,
+// so the cut's ellipsis is the three dots every cut caption ends in.
+constexpr std::string_view EXPORTSKIRMISHSUFFIX = " (Skirmish)";
+constexpr std::string_view EXPORTELLIPSIS = "...";
 constexpr const char* EXPORTRIVALTEMPLATE = "KST-GUARD";
 constexpr uint8_t EXPORTRIVALCLASS = 'K';
 constexpr int64_t EXPORTRIVALX = 650;
@@ -44,6 +49,23 @@ std::string firstBytes(std::string_view text, size_t count) {
   if (text.size() <= count) return std::string(text);
   while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
   return std::string(text.substr(0, count));
+}
+
+// The text whole when it fits in `count` bytes; otherwise its words up to
+// the last one that fits whole with the ellipsis after it (a single word too
+// long for the room is cut before a character), so a briefing never stops
+// in the middle of a word or a character.
+std::string wordsThatFit(std::string_view text, size_t count) {
+  if (text.size() <= count) return std::string(text);
+  if (count <= EXPORTELLIPSIS.size()) return firstBytes(text, count);
+  std::string kept = firstBytes(text, count - EXPORTELLIPSIS.size());
+  if (text[kept.size()] != ' ') {
+    const size_t space = kept.find_last_of(' ');
+    if (space != std::string::npos) kept.resize(space);
+  }
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == ',' || kept.back() == ';' || kept.back() == ':'))
+    kept.pop_back();
+  return kept + std::string(EXPORTELLIPSIS);
 }
 
 // Halves go to the even neighbour, so 100.5 and 101.5 land on 100 and 102.
@@ -195,8 +217,10 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
 
   VARDANEMAPINITIALIZE(map);
   map.VERSION = 1;
-  map.NAME = firstBytes(mapName, VARDANEMAPTEXTWIDTH);
-  map.DESCRIPTION = firstBytes(mapDescription, VARDANEMAPTEXTWIDTH);
+  map.NAME = isStandalone ? firstBytes(mapName, VARDANEMAPTEXTWIDTH)
+                          : wordsThatFit(mapName, VARDANEMAPTEXTWIDTH - EXPORTSKIRMISHSUFFIX.size()) +
+                                std::string(EXPORTSKIRMISHSUFFIX);
+  map.DESCRIPTION = wordsThatFit(mapDescription, VARDANEMAPTEXTWIDTH);
   addWorldObjects(*match, map);
   if (!addShips(*match, faction, map)) return VDFALSE;
   fileName = std::string(isStandalone ? EXPORTSTANDALONEPREFIX : EXPORTSKIRMISHPREFIX) + twoDigits(faction + 1) +

@@ -28,8 +28,11 @@
 
 // Fills the map and the file name ("CM" or "MS", then faction + 1 and
 // mission + 1 as two digits each, then ".VDM") for faction f's mission m. The
-// fleet count is the skirmish's; a standalone export takes the record's. 0 on
-// any failure, with the map possibly partly filled.
+// fleet count is the skirmish's; a standalone export takes the record's. The
+// map is named after the mission (a skirmish's name ends in " (Skirmish)",
+// so that the two exports of one mission read apart in a list), and a text
+// longer than the map's 32 bytes ends after its last whole word with "...".
+// 0 on any failure, with the map possibly partly filled.
 [[nodiscard]] int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fleetCount,
                                                  std::string_view mapName, std::string_view mapDescription,
                                                  std::string& fileName, VARDANEMAPSTATE& map, int64_t standalone);

@@ -8,6 +8,7 @@
 // between two frames, so a resize never tears a frame being drawn.
 #include "platform/display.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <cstring>
@@ -25,6 +26,15 @@
 int64_t ZIBGUI_NAV_LOGICAL_W = 2, ZIBGUI_NAV_LOGICAL_H = 2;
 int64_t ZIBGUI_NAV_VIEW_W = 1, ZIBGUI_NAV_VIEW_H = 1;
 int64_t ZIBGUI_NAV_OFFSET_X = 0, ZIBGUI_NAV_OFFSET_Y = 0;
+// The view box; a width below 2 is the whole page.
+static int64_t VIEWBOXX = 0, VIEWBOXY = 0, VIEWBOXW = 0, VIEWBOXH = 0;
+
+void BACKEND_SETVIEWBOX(int64_t x, int64_t y, int64_t width, int64_t height) {
+  VIEWBOXX = x;
+  VIEWBOXY = y;
+  VIEWBOXW = width;
+  VIEWBOXH = height;
+}
 int64_t ZIBGUI_NAV_DISPLAY_SCALE = 100;
 int64_t ZIBGUI_NAV_FULLSCREEN = 0;
 int64_t ZIBGUI_NAV_TEXT_SCALE = 1;
@@ -221,6 +231,7 @@ uint32_t BACKEND_PALETTECOLOR(uint32_t word) {
 void BACKEND_NAVIGATIONCREATE(int64_t* width, int64_t* height, int64_t* flags) {
   ZIBGUI_NAV_OFFSET_X = 0;
   ZIBGUI_NAV_OFFSET_Y = 0;
+  BACKEND_SETVIEWBOX(0, 0, 0, 0);
   int64_t w = clampLogical(*width), h = clampLogical(*height);
   ZIBGUI_NAV_LOGICAL_W = w;
   ZIBGUI_NAV_LOGICAL_H = h;
@@ -410,8 +421,8 @@ bool BACKEND_NAVIGATIONBOUNDS(int64_t x1, int64_t y1, int64_t x2, int64_t y2, in
   const int64_t b = static_cast<int64_t>(std::floor(static_cast<double>(y1 > 0 ? y1 : 0) * sy)) + ZIBGUI_NAV_OFFSET_Y;
   int64_t c = static_cast<int64_t>(std::floor(static_cast<double>(x2 + 1) * sx)) + ZIBGUI_NAV_OFFSET_X - 1;
   int64_t d = static_cast<int64_t>(std::floor(static_cast<double>(y2 + 1) * sy)) + ZIBGUI_NAV_OFFSET_Y - 1;
-  if (c > vw - 1) c = vw - 1;
-  if (d > vh - 1) d = vh - 1;
+  if (c > ZIBGUI_NAV_OFFSET_X + vw - 1) c = ZIBGUI_NAV_OFFSET_X + vw - 1;
+  if (d > ZIBGUI_NAV_OFFSET_Y + vh - 1) d = ZIBGUI_NAV_OFFSET_Y + vh - 1;
   *px1 = a;
   *py1 = b;
   *px2 = c;
@@ -423,8 +434,15 @@ void BACKEND_NAVIGATIONCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t w = 0, h = 0;
   PAGE_INFO(&w, &h, nullptr);
   if (w < 2 || h < 2) return;
-  ZIBGUI_NAV_VIEW_W = w;
-  ZIBGUI_NAV_VIEW_H = h;
+  const bool boxed = VIEWBOXW >= 2 && VIEWBOXH >= 2 && VIEWBOXX >= 0 && VIEWBOXY >= 0 && VIEWBOXX + VIEWBOXW <= w &&
+                     VIEWBOXY + VIEWBOXH <= h;
+  ZIBGUI_NAV_OFFSET_X = boxed ? VIEWBOXX : 0;
+  ZIBGUI_NAV_OFFSET_Y = boxed ? VIEWBOXY : 0;
+  ZIBGUI_NAV_VIEW_W = boxed ? VIEWBOXW : w;
+  ZIBGUI_NAV_VIEW_H = boxed ? VIEWBOXH : h;
+  const int64_t pageRight = w - 1, pageBottom = h - 1;
+  w = ZIBGUI_NAV_VIEW_W;
+  h = ZIBGUI_NAV_VIEW_H;
   const double sx = static_cast<double>(w) / static_cast<double>(ZIBGUI_NAV_LOGICAL_W);
   const double sy = static_cast<double>(h) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
   // The clip rectangles come from the clip stack and are inside the canvas;
@@ -436,10 +454,12 @@ void BACKEND_NAVIGATIONCLIP(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t px1 = mapped(x1, sx, ZIBGUI_NAV_OFFSET_X), py1 = mapped(y1, sy, ZIBGUI_NAV_OFFSET_Y);
   int64_t px2 = mapped(x2 < DISPLAY_LOGICALMAX * 2 ? x2 + 1 : x2, sx, ZIBGUI_NAV_OFFSET_X) - 1;
   int64_t py2 = mapped(y2 < DISPLAY_LOGICALMAX * 2 ? y2 + 1 : y2, sy, ZIBGUI_NAV_OFFSET_Y) - 1;
-  px1 = px1 < 0 ? 0 : (px1 > w - 1 ? w - 1 : px1);
-  py1 = py1 < 0 ? 0 : (py1 > h - 1 ? h - 1 : py1);
-  if (px2 > w - 1) px2 = w - 1;
-  if (py2 > h - 1) py2 = h - 1;
+  const int64_t left = ZIBGUI_NAV_OFFSET_X, top = ZIBGUI_NAV_OFFSET_Y;
+  const int64_t right = std::min(left + w - 1, pageRight), bottom = std::min(top + h - 1, pageBottom);
+  px1 = px1 < left ? left : (px1 > right ? right : px1);
+  py1 = py1 < top ? top : (py1 > bottom ? bottom : py1);
+  if (px2 > right) px2 = right;
+  if (py2 > bottom) py2 = bottom;
   if (px2 < px1) px2 = px1;
   if (py2 < py1) py2 = py1;
   PAGE_SETCLIP(px1, py1, px2, py2);

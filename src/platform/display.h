@@ -48,6 +48,11 @@ extern int64_t BACKEND_PAINTBATCHDEPTH;
 extern int64_t BACKEND_FRAMEVIEWPORTACTIVE, BACKEND_FRAMEVIEWPORTVALID;
 extern int64_t BACKEND_FRAMEVIEWPORTWIDTH, BACKEND_FRAMEVIEWPORTHEIGHT;
 
+// The part of the page the canvas is shown on: the whole page unless the
+// responsive display keeps the canvas smaller than the window (responsive.h).
+// A box of width or height below 2 means the whole page.
+void BACKEND_SETVIEWBOX(int64_t x, int64_t y, int64_t width, int64_t height);
+
 // Opens the display; mode -1 (no screen) and -2 (no window) select the other
 // display modes, anything else a window. True when a screen was opened (at
 // the asked depth or, when that failed, at 32 bits). False means there is no

@@ -154,7 +154,9 @@ static bool viewUnscaled() {
 
 static bool unscaledPixelShown(int64_t x, int64_t y) {
   const int64_t lw = ZIBGUI_NAV_LOGICAL_W, lh = ZIBGUI_NAV_LOGICAL_H;
-  return x >= 0 && y >= 0 && x < lw && y < lh && x + ZIBGUI_NAV_OFFSET_X <= lw - 1 && y + ZIBGUI_NAV_OFFSET_Y <= lh - 1;
+  int64_t pw = 0, ph = 0;
+  PAGE_INFO(&pw, &ph, nullptr);
+  return x >= 0 && y >= 0 && x < lw && y < lh && x + ZIBGUI_NAV_OFFSET_X <= pw - 1 && y + ZIBGUI_NAV_OFFSET_Y <= ph - 1;
 }
 
 void BACKEND_PSETS(const BACKENDPIXEL* pixels, int64_t n) {

@@ -3,6 +3,7 @@
 // nothing gives the neutral answers.
 #include "platform/responsive.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display.h"
@@ -11,6 +12,7 @@
 
 int64_t BACKEND_RESPONSIVEDISPLAY = 0;
 int64_t BACKEND_MINIMUMLOGICALWIDTH = 0, BACKEND_MINIMUMLOGICALHEIGHT = 0;
+int64_t BACKEND_MAXIMUMLOGICALWIDTH = 0, BACKEND_MAXIMUMLOGICALHEIGHT = 0;
 int64_t BACKEND_KEYBOARDSHOWPENDING = 0;
 BACKENDKEYBOARDREQUESTPROC BACKEND_KEYBOARDREQUESTHANDLER = nullptr;
 
@@ -43,6 +45,17 @@ void BACKEND_SETRESPONSIVEMINIMUMSIZE(int64_t width, int64_t height) {
   BACKEND_MINIMUMLOGICALHEIGHT = (height >= 2 && height <= 32767) ? height : 0;
 }
 
+void BACKEND_SETRESPONSIVEMAXIMUMSIZE(int64_t width, int64_t height) {
+  BACKEND_MAXIMUMLOGICALWIDTH = (width >= 2 && width <= 32767) ? width : 0;
+  BACKEND_MAXIMUMLOGICALHEIGHT = (height >= 2 && height <= 32767) ? height : 0;
+}
+
+// A canvas dimension kept to the maximum, never below the minimum.
+static int64_t keptToMaximum(int64_t logical, int64_t maximum, int64_t minimum) {
+  if (maximum < 2 || logical <= maximum) return logical;
+  return maximum > minimum ? maximum : minimum;
+}
+
 bool BACKEND_POLLRESPONSIVEDISPLAY() {
   if (!BACKEND_RESPONSIVEDISPLAY || BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW) return false;
   int64_t mw = 0, mh = 0, dpi = 0, fourth = 0;
@@ -64,6 +77,21 @@ bool BACKEND_POLLRESPONSIVEDISPLAY() {
   if (lh < BACKEND_MINIMUMLOGICALHEIGHT) lh = BACKEND_MINIMUMLOGICALHEIGHT;
   if (lw <= 1) lw = 2;
   if (lh <= 1) lh = 2;
+  // A canvas kept smaller than the window keeps the window's scale (the
+  // smaller of the two ways, so that nothing is stretched) and stands in the
+  // middle of the page; any other canvas covers the page.
+  const int64_t fullw = lw, fullh = lh;
+  lw = keptToMaximum(lw, BACKEND_MAXIMUMLOGICALWIDTH, BACKEND_MINIMUMLOGICALWIDTH);
+  lh = keptToMaximum(lh, BACKEND_MAXIMUMLOGICALHEIGHT, BACKEND_MINIMUMLOGICALHEIGHT);
+  if (lw == fullw && lh == fullh) {
+    BACKEND_SETVIEWBOX(0, 0, 0, 0);
+  } else {
+    const double scale = std::min(static_cast<double>(sw) / static_cast<double>(fullw),
+                                  static_cast<double>(sh) / static_cast<double>(fullh));
+    const int64_t vw = std::max<int64_t>(2, std::min<int64_t>(sw, static_cast<int64_t>(static_cast<double>(lw) * scale)));
+    const int64_t vh = std::max<int64_t>(2, std::min<int64_t>(sh, static_cast<int64_t>(static_cast<double>(lh) * scale)));
+    BACKEND_SETVIEWBOX((sw - vw) / 2, (sh - vh) / 2, vw, vh);
+  }
   bool changed = lw != ZIBGUI_NAV_LOGICAL_W || lh != ZIBGUI_NAV_LOGICAL_H;
   ZIBGUI_NAV_LOGICAL_W = lw;
   ZIBGUI_NAV_LOGICAL_H = lh;

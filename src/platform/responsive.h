@@ -4,11 +4,17 @@
 // covers the window, the keyboard requests and queries, and a few device
 // queries. On a desktop host nothing reports a density or a keyboard, so the
 // canvas is the window's client size (or the minimum) and is never cut.
+// A window larger than the maximum the client sets shows a canvas of at most
+// that size, at the window's own scale, in the middle of the window: the
+// view box (ZIBGUI_NAV_OFFSET_X/Y, ZIBGUI_NAV_VIEW_W/H) then covers only that
+// part of the page, every drawing and every pointer position goes through
+// it, and the rest of the page stays blank.
 #pragma once
 #include <cstdint>
 
 extern int64_t BACKEND_RESPONSIVEDISPLAY;
 extern int64_t BACKEND_MINIMUMLOGICALWIDTH, BACKEND_MINIMUMLOGICALHEIGHT;  // 0 = no minimum
+extern int64_t BACKEND_MAXIMUMLOGICALWIDTH, BACKEND_MAXIMUMLOGICALHEIGHT;  // 0 = no maximum
 extern int64_t BACKEND_KEYBOARDSHOWPENDING;
 
 typedef void (*BACKENDKEYBOARDREQUESTPROC)(bool show);
@@ -26,6 +32,9 @@ struct BACKENDWINDOWMETRICS {
 
 void BACKEND_SETRESPONSIVEDISPLAY(bool on);
 void BACKEND_SETRESPONSIVEMINIMUMSIZE(int64_t width, int64_t height);
+// The largest canvas, each way; a value outside 2..32767 is 0 (no maximum).
+// The minimum wins where the two disagree.
+void BACKEND_SETRESPONSIVEMAXIMUMSIZE(int64_t width, int64_t height);
 // True when the logical size or the layout height changed.
 bool BACKEND_POLLRESPONSIVEDISPLAY();
 

@@ -675,23 +675,27 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
   struct Case {
     const char* what;
     int64_t screen, campaign, standalone;
-    bool modified, questionOpen;
+    bool modified, questionOpen, saveWorks;
     int64_t saves;
+    const char* said;  // on standard error
   };
   const Case cases[] = {
-      {"main menu", SCREENMAINMENU, 0, 0, false, false, 0},
-      {"operations, a plain campaign", SCREENOPERATIONS, -1, 0, false, false, 1},
-      {"briefing, a plain campaign", SCREENCAMPAIGNBRIEFING, -1, 0, false, false, 1},
-      {"energy, a standalone mission", SCREENENERGYALLOCATION, -1, -1, false, false, 0},
-      {"operations outside a campaign", SCREENOPERATIONS, 0, 0, false, false, 0},
-      {"map editor with unsaved edits", SCREENEDITOR, 0, 0, true, false, 0},
-      {"the quit question open over operations", SCREENOPERATIONS, 0, 0, false, true, 0},
+      {"main menu", SCREENMAINMENU, 0, 0, false, false, true, 0, ""},
+      {"operations, a plain campaign", SCREENOPERATIONS, -1, 0, false, false, true, 1, ""},
+      {"briefing, a plain campaign", SCREENCAMPAIGNBRIEFING, -1, 0, false, false, true, 1, ""},
+      {"energy, a standalone mission", SCREENENERGYALLOCATION, -1, -1, false, false, true, 0, ""},
+      {"operations outside a campaign", SCREENOPERATIONS, 0, 0, false, false, true, 0, ""},
+      {"map editor with unsaved edits", SCREENEDITOR, 0, 0, true, false, true, 0, ""},
+      {"the quit question open over operations", SCREENOPERATIONS, 0, 0, false, true, true, 0, ""},
+      {"a plain campaign whose save fails", SCREENOPERATIONS, -1, 0, false, false, false, 1,
+       "vardane: Ended by a signal; the campaign could not be saved. Could not write build/campaign.vdc: No space "
+       "left on device.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startOn(c.screen);
     MODIFIED = c.modified;
-    SAVEWORKS = true;
+    SAVEWORKS = c.saveWorks;
     if (c.questionOpen) {
       requestClose();
       frame();
@@ -703,7 +707,9 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
     INPUTS = 0;
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_EQ(CLIENT.CLIENTRUNNING, -1) << "the signal itself only takes a note";
+    testing::internal::CaptureStderr();
     const std::vector<std::string> steps = frame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     EXPECT_EQ(count(steps, "termination"), 1);
     EXPECT_EQ(count(steps, "quit question"), 0);
     EXPECT_EQ(INPUTS, 0);
@@ -714,6 +720,7 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
     }
     CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
     MODIFIED = false;
+    SAVEWORKS = true;
     EXPECT_EQ(shutDown(), 0);
     EXPECT_EQ(GUI_FINDWIDGET("client_quit"), nullptr);
   }

@@ -69,6 +69,7 @@ TEST_F(MapCatalog, LeavesOutWhatDoesNotLoadOrIsNoMapFile) {
   writeBytes("OpenData/maps/TEXT.VDM", Bytes(text.begin(), text.end()));
   // 25 objects read (only saving refuses them).
   auto big = MAPFIXTURE();
+  big->NAME = "BIG";
   big->OBJECTCOUNT = 25;
   for (int i = 4; i < 25; ++i) MAPFIXTURESETOBJECT(big->OBJECTS[i], 100 + i, 1, 0, 0, "Rock", "", i, i);
   writeBytes("OpenData/maps/BIG.VDM", MAPFIXTUREBYTES(*big));
@@ -125,6 +126,33 @@ TEST(MapCatalogSort, IsAStableInsertionSortOnUpperCaseBytes) {
       {"bytes above 127 sort last", {"\xc3\xa9", "z"}, {1, 0}},
       {"one entry", {"x"}, {0}},
   };
+  // Every entry above has one map name, so the file names decide; the map
+  // names lead where they differ.
+  const struct {
+    const char* what;
+    std::vector<std::string> maps, files;
+    std::vector<int> order;
+  } named[] = {
+      {"the shown name leads the file name", {"Zeta Run", "alpha Belt", "Mid Field"}, {"A.VDM", "B.VDM", "C.VDM"},
+       {1, 2, 0}},
+      {"one name: the file name decides", {"Rim", "Rim", "rim"}, {"MS0101.VDM", "CM0101.VDM", "AB.VDM"}, {2, 1, 0}},
+      {"a mission before its skirmish", {"Shakedown (Skirmish)", "Shakedown"}, {"CM0101.VDM", "MS0101.VDM"}, {1, 0}},
+  };
+  for (const auto& c : named) {
+    SCOPED_TRACE(c.what);
+    auto catalog = std::make_unique<VARDANEMAPCATALOG>();
+    VARDANEMAPCATALOGINITIALIZE(*catalog);
+    catalog->COUNT = static_cast<int64_t>(c.maps.size());
+    for (size_t i = 0; i < c.maps.size(); ++i) {
+      catalog->MAPNAME[i] = c.maps[i];
+      catalog->FILENAME[i] = c.files[i];
+    }
+    VARDANEMAPCATALOGSORT(*catalog);
+    for (size_t k = 0; k < c.order.size(); ++k) {
+      EXPECT_EQ(catalog->MAPNAME[k], c.maps[static_cast<size_t>(c.order[k])]) << k;
+      EXPECT_EQ(catalog->FILENAME[k], c.files[static_cast<size_t>(c.order[k])]) << k;
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto catalog = std::make_unique<VARDANEMAPCATALOG>();
@@ -133,7 +161,7 @@ TEST(MapCatalogSort, IsAStableInsertionSortOnUpperCaseBytes) {
     for (size_t i = 0; i < c.names.size(); ++i) {
       catalog->FILENAME[i] = c.names[i];
       catalog->PATH[i] = "p" + std::to_string(i);
-      catalog->MAPNAME[i] = "m" + std::to_string(i);
+      catalog->MAPNAME[i] = "Ridge";
       catalog->DESCRIPTION[i] = "d" + std::to_string(i);
       catalog->OBJECTCOUNT[i] = static_cast<int64_t>(i);
       catalog->SLOTCOUNT[i] = static_cast<int64_t>(i) + 10;
@@ -145,7 +173,6 @@ TEST(MapCatalogSort, IsAStableInsertionSortOnUpperCaseBytes) {
       EXPECT_EQ(catalog->FILENAME[k], c.names[i]) << k;
       // Every field travels with its entry.
       EXPECT_EQ(catalog->PATH[k], "p" + std::to_string(i));
-      EXPECT_EQ(catalog->MAPNAME[k], "m" + std::to_string(i));
       EXPECT_EQ(catalog->DESCRIPTION[k], "d" + std::to_string(i));
       EXPECT_EQ(catalog->OBJECTCOUNT[k], static_cast<int64_t>(i));
       EXPECT_EQ(catalog->SLOTCOUNT[k], static_cast<int64_t>(i) + 10);

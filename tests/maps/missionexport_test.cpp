@@ -284,13 +284,10 @@ TEST_F(MissionExport, PositionsRoundHalvesToEven) {
   }
 }
 
-TEST_F(MissionExport, NamesAreCutToTheirFirst32Bytes) {
+TEST_F(MissionExport, StandaloneNamesAreCutToTheirFirst32Bytes) {
   auto map = std::make_unique<VARDANEMAPSTATE>();
   std::string fileName;
   const std::string longName(40, 'N');
-  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, longName, std::string(33, 'D'), fileName, *map, VDFALSE), VDTRUE);
-  EXPECT_EQ(map->NAME, std::string(32, 'N'));
-  EXPECT_EQ(map->DESCRIPTION, std::string(32, 'D'));
   ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, longName, "ignored", fileName, *map, VDTRUE), VDTRUE);
   EXPECT_EQ(map->NAME, std::string(32, 'N'));
   // A character that would not fit whole is left out, never cut in two: the
@@ -303,9 +300,54 @@ TEST_F(MissionExport, NamesAreCutToTheirFirst32Bytes) {
       {std::string(30, 'N') + "\xE2\x80\xA6" + "tail", std::string(30, 'N')},
   };
   for (const auto& c : cuts) {
-    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, c.name, c.name, fileName, *map, VDFALSE), VDTRUE);
+    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, c.name, c.name, fileName, *map, VDTRUE), VDTRUE);
     EXPECT_EQ(map->NAME, c.kept);
-    EXPECT_EQ(map->DESCRIPTION, c.kept);
+  }
+}
+
+// The skirmish's description is the briefing: a briefing longer than the
+// map's 32 bytes ends after its last whole word, with "...", and never in
+// the middle of a character.
+TEST_F(MissionExport, SkirmishDescriptionEndsAfterAWholeWord) {
+  struct Case { const char* what; std::string briefing, description; };
+  const Case cases[] = {
+      {"the academy briefing", "Take the Academy Shuttle out to the relay and back.", "Take the Academy Shuttle out..."},
+      {"32 bytes stand whole", std::string(32, 'D'), std::string(32, 'D')},
+      {"the cut falls on a space", "Hold the line, then fall back to the gate", "Hold the line, then fall back..."},
+      {"a comma before the cut is left out", "Hold position, extraordinarily so", "Hold position..."},
+      {"one word too long is cut before a character", std::string(33, 'D'), std::string(29, 'D') + "..."},
+      {"never inside a character", std::string(28, 'N') + "\xC3\xA9" + "tail", std::string(28, 'N') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto map = std::make_unique<VARDANEMAPSTATE>();
+    std::string fileName;
+    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, "Export name", c.briefing, fileName, *map, VDFALSE), VDTRUE);
+    EXPECT_EQ(map->DESCRIPTION, c.description);
+    EXPECT_LE(map->DESCRIPTION.size(), VARDANEMAPTEXTWIDTH);
+  }
+}
+
+// The two exports of one mission read apart in Custom Game's list: the
+// standalone mission keeps the title, the skirmish is named a skirmish, its
+// title cut after a whole word to leave the room.
+TEST_F(MissionExport, SkirmishAndStandaloneNamesDiffer) {
+  struct Case { const char* what; std::string title, standalone, skirmish; };
+  const Case cases[] = {
+      {"a short title", "Academy Shakedown", "Academy Shakedown", "Academy Shakedown (Skirmish)"},
+      {"a title too long beside the suffix", "The Long Patrol Beyond the Rim", "The Long Patrol Beyond the Rim",
+       "The Long Patrol... (Skirmish)"},
+      {"one long word", std::string(40, 'N'), std::string(32, 'N'), std::string(18, 'N') + "... (Skirmish)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto map = std::make_unique<VARDANEMAPSTATE>();
+    std::string fileName;
+    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, c.title, "Briefing", fileName, *map, VDTRUE), VDTRUE);
+    EXPECT_EQ(map->NAME, c.standalone);
+    ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, c.title, "Briefing", fileName, *map, VDFALSE), VDTRUE);
+    EXPECT_EQ(map->NAME, c.skirmish);
+    EXPECT_LE(map->NAME.size(), VARDANEMAPTEXTWIDTH);
   }
 }
 
@@ -406,7 +448,7 @@ TEST_F(MissionExport, FailedSecondSaveKeepsTheFirstFile) {
   ASSERT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Second", "Second", fileName, VDFALSE), VDTRUE);
   auto loaded = std::make_unique<VARDANEMAPSTATE>();
   ASSERT_TRUE(load(path, *loaded));
-  EXPECT_EQ(loaded->NAME, "Second");
+  EXPECT_EQ(loaded->NAME, "Second (Skirmish)");
 }
 
 TEST_F(MissionExport, NoRecordStaysOpenAfterAnExport) {

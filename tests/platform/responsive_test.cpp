@@ -14,6 +14,12 @@ class Responsive : public HeadlessDisplay {
     ASSERT_EQ(ph, h);
     BACKEND_SETRESPONSIVEDISPLAY(true);
   }
+  // The host reports the window's size and its density.
+  static void DENSITY(int64_t w, int64_t h, int64_t dpi) {
+    HEADLESS_HOST.METRICSW = w;
+    HEADLESS_HOST.METRICSH = h;
+    HEADLESS_HOST.METRICSDPI = dpi;
+  }
   static void KEYBOARD(int64_t state, int64_t available, int64_t top, int64_t height) {
     HEADLESS_HOST.HASKEYBOARD = -1;
     HEADLESS_HOST.KEYSTATE = state;
@@ -51,11 +57,7 @@ TEST_F(Responsive, MinimumSizeAndDensity) {
     SCOPED_TRACE(c.what);
     WINDOW(c.w, c.h);
     BACKEND_SETRESPONSIVEMINIMUMSIZE(c.minw, c.minh);
-    if (c.dpi) {
-      HEADLESS_HOST.METRICSW = c.w;
-      HEADLESS_HOST.METRICSH = c.h;
-      HEADLESS_HOST.METRICSDPI = c.dpi;
-    }
+    if (c.dpi) DENSITY(c.w, c.h, c.dpi);
     BACKEND_POLLRESPONSIVEDISPLAY();
     EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, c.lw);
     EXPECT_EQ(ZIBGUI_NAV_LOGICAL_H, c.lh);
@@ -124,6 +126,70 @@ TEST_F(Responsive, MinimumSizeSetter) {
     EXPECT_EQ(BACKEND_MINIMUMLOGICALWIDTH, c.sw);
     EXPECT_EQ(BACKEND_MINIMUMLOGICALHEIGHT, c.sh);
   }
+}
+
+// A window larger than the maximum shows a canvas of at most that size in
+// its middle, at the window's own scale: the view box is that part of the
+// page, drawing lands there, and a pointer outside it reaches no canvas.
+TEST_F(Responsive, AWindowLargerThanTheMaximumShowsTheCanvasInItsMiddle) {
+  struct Case {
+    const char* what;
+    int64_t w, h, minw, minh, maxw, maxh, dpi;
+    int64_t lw, lh, vx, vy, vw, vh;
+  };
+  const Case cases[] = {
+      {"2560 x 1440, both ways", 2560, 1440, 0, 0, 1280, 720, 0, 1280, 720, 640, 360, 1280, 720},
+      {"1000 x 1000, down only", 1000, 1000, 900, 720, 1280, 720, 0, 1000, 720, 0, 140, 1000, 720},
+      {"a window within the maximum fills", 1000, 600, 0, 0, 1280, 720, 0, 1000, 600, 0, 0, 1000, 600},
+      {"no maximum", 2560, 1440, 0, 0, 0, 0, 0, 2560, 1440, 0, 0, 2560, 1440},
+      {"192 dpi: the canvas is within it", 2560, 1440, 0, 0, 1280, 720, 192, 1280, 720, 0, 0, 2560, 1440},
+      {"the minimum wins over the maximum", 2560, 1440, 1400, 0, 1280, 720, 0, 1400, 720, 580, 360, 1400, 720},
+      {"a canvas scaled down keeps one scale", 2000, 400, 1280, 420, 1280, 720, 0, 1280, 420, 390, 0, 1219, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WINDOW(c.w, c.h);
+    BACKEND_SETRESPONSIVEMINIMUMSIZE(c.minw, c.minh);
+    BACKEND_SETRESPONSIVEMAXIMUMSIZE(c.maxw, c.maxh);
+    if (c.dpi) DENSITY(c.w, c.h, c.dpi);
+    BACKEND_POLLRESPONSIVEDISPLAY();
+    EXPECT_EQ(ZIBGUI_NAV_LOGICAL_W, c.lw);
+    EXPECT_EQ(ZIBGUI_NAV_LOGICAL_H, c.lh);
+    EXPECT_EQ(ZIBGUI_NAV_OFFSET_X, c.vx);
+    EXPECT_EQ(ZIBGUI_NAV_OFFSET_Y, c.vy);
+    EXPECT_EQ(ZIBGUI_NAV_VIEW_W, c.vw);
+    EXPECT_EQ(ZIBGUI_NAV_VIEW_H, c.vh);
+    // The canvas's corner pixel is the view's, and the pointer maps back.
+    BACKEND_RECT(0, 0, 10, 10, 0xFF00FF00u, true);
+    const uint32_t* page = PAGE_WORKPIXELS();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page[c.vy * c.w + c.vx] & 0xFFFFFFu, 0x00FF00u);
+    if (c.vx > 0) {
+      EXPECT_EQ(page[c.vy * c.w + c.vx - 1] & 0xFFFFFFu, 0u) << "nothing drawn beside the view";
+      EXPECT_EQ(BACKEND_PHYSICALTOLOGICALX(c.vx - 1), -1);
+    }
+    if (c.vy > 0) {
+      EXPECT_EQ(BACKEND_PHYSICALTOLOGICALY(c.vy - 1), -1);
+    }
+    // A view scaled down maps its first pixel to the last canvas pixel it covers.
+    EXPECT_EQ(BACKEND_PHYSICALTOLOGICALX(c.vx), c.vw < c.lw ? 1 : 0);
+    EXPECT_EQ(BACKEND_PHYSICALTOLOGICALY(c.vy), c.vh < c.lh ? 1 : 0);
+    BACKEND_EXIT();
+    HEADLESS_RESET();
+    BACKEND_SETRESPONSIVEMINIMUMSIZE(0, 0);
+    BACKEND_SETRESPONSIVEMAXIMUMSIZE(0, 0);
+  }
+}
+
+TEST_F(Responsive, MaximumSizeSetter) {
+  struct Case { int64_t w, h, sw, sh; };
+  const Case cases[] = {{1, 800, 0, 800}, {40000, 720, 0, 720}, {2, 32767, 2, 32767}, {-5, 0, 0, 0}};
+  for (const Case& c : cases) {
+    BACKEND_SETRESPONSIVEMAXIMUMSIZE(c.w, c.h);
+    EXPECT_EQ(BACKEND_MAXIMUMLOGICALWIDTH, c.sw);
+    EXPECT_EQ(BACKEND_MAXIMUMLOGICALHEIGHT, c.sh);
+  }
+  BACKEND_SETRESPONSIVEMAXIMUMSIZE(0, 0);
 }
 
 TEST_F(Responsive, Handheld) {

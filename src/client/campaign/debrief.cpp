@@ -79,7 +79,7 @@ NEXTSTEP nextStep(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& st
   if (STANDALONEACTIVE) {
     next = {"Standalone mission", "MISSION REPORT",
             failed ? "The crew lost this assignment." : "The crew completed this assignment.", ""};
-    SETBUTTONCAPTION("campaign_debrief_continue", "Main Menu");
+    CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_continue", "Return to Custom Game", "Custom Game");
     SETWIDGETENABLED("campaign_debrief_continue", -1);
   } else if (failed) {
     next = {"The crew can retry this assignment.", "RETRY", "Retry Mission returns you to the checkpoint.", ""};

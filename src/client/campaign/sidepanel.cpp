@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/factions.h"
+#include "client/campaign/reportbutton.h"
 #include "client/campaign/reportrows.h"
 #include "client/clientshared.h"
 #include "client/operations/energymetrics.h"
@@ -42,6 +43,9 @@ int64_t labelTextWidth(const char* id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   return w && LABEL_ISLABEL(w) ? BACKEND_GETTEXTWIDTH(LABEL_GETTEXT(w)) : 0;
 }
+
+// The room kept between the last row of actions and the panel's frame.
+constexpr int64_t ACTIONMARGIN = 10;
 
 // The panel's geometry, with the defaults of every screen.
 struct PANELPLACES {
@@ -137,6 +141,11 @@ void operationsPlaces(PANELPLACES& p, const OPERATIONSMISSIONMEASURE* m) {
     }
   }
   p.BW = (p.PX + p.PW - p.AX - p.G * (p.AC - 1) - 16) / p.AC;
+  // The panel holds its last row of actions inside its frame, clear of the
+  // frame's line, whatever the rows and their pitch come to.
+  const int64_t rows = (6 + p.AC - 1) / p.AC;
+  const int64_t actionsBottom = p.AY + (rows - 1) * p.AR + p.BH + ACTIONMARGIN;
+  if (!(m && m->PHONE) && actionsBottom > p.PY + p.PH) p.PH = actionsBottom - p.PY;
 }
 
 }  // namespace
@@ -190,6 +199,9 @@ void SETCAMPAIGNWIDGETLAYOUT(int64_t screen, const OPERATIONSMISSIONMEASURE* mea
   SETWIDGETBOUNDS("campaign_actions_heading", p.AX, p.AY - 24, 0, 0);
   for (int64_t j = 0; j < 6; ++j)
     SETWIDGETBOUNDS(ACTIONBUTTONS[j], p.AX + (j % p.AC) * (p.BW + p.G), p.AY + (j / p.AC) * p.AR, p.BW, p.BH);
+  // The longest caption takes its short form where three narrow columns
+  // leave it no room.
+  CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_transfer", "Transfer Crew", "Transfer");
 }
 
 void SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(bool show) {

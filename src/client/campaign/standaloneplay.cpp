@@ -9,10 +9,23 @@
 #include "campaign/standalone.h"
 #include "client/campaign/missionprep.h"
 #include "client/clientshared.h"
+#include "client/presentation/widgetaccess.h"
+#include "common/ascii.h"
 
 namespace {
 
 constexpr const char* STANDALONECALLSIGN = "Bridge";
+
+// The player's callsign as the main menu's field holds it, so that the
+// briefing greets the player it greets in a campaign; "Bridge" when the
+// field is empty or holds nothing a campaign could take.
+std::string playerCallsign() {
+  const std::string field = GETTEXTBOXTEXT("campaign_callsign");
+  const std::string typed(VDTRIM(field));
+  if (typed.empty() || typed.find_first_of("\r\n|") != std::string::npos || !CAMPAIGNVALIDCALLSIGN(typed))
+    return STANDALONECALLSIGN;
+  return typed;
+}
 
 // Everything after the record is open; false leaves the record for the
 // caller to close.
@@ -21,7 +34,7 @@ bool startOpenRecord(int64_t faction, int64_t mission, GAMESTATE& match) {
   if (!CAMPAIGNCATALOGPLAYERSCRIPT(faction, mission, text)) return false;
   auto script = std::make_unique<MISSIONSCRIPT>();
   if (!MISSIONSCRIPTPARSE(*script, text) || script->RULECOUNT < 1) return false;
-  if (!CAMPAIGNINITIALIZE(CAMPAIGNSTATE_, STANDALONECALLSIGN, faction)) return false;
+  if (!CAMPAIGNINITIALIZE(CAMPAIGNSTATE_, playerCallsign(), faction)) return false;
   CAMPAIGNSTATE_.CURRENTMISSION = mission;
   CAMPAIGNSTATE_.CHECKPOINTMISSION = mission;
   CAMPAIGNSTATE_.RANKTIER = CAMPAIGNGETMISSIONRANK(mission);

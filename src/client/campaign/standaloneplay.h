@@ -2,7 +2,7 @@
 // whose trailing text is a standalone mission record, maps/missionexport.h)
 // started as a campaign mission outside any campaign, on the player's
 // campaign records (CAMPAIGNSTATE_ and CAMPAIGNMISSIONRUNTIME_) with the
-// callsign "Bridge". The record stays open while the mission runs; entering
+// callsign of the main menu's field ("Bridge" when it holds none). The record stays open while the mission runs; entering
 // the main menu closes it. No message of its own; the custom game screen
 // words a failure. Main thread only.
 #pragma once

@@ -27,22 +27,24 @@ void showRow(int64_t i, bool show) {
 
 }  // namespace
 
+// The names of the energy screen's rows, word for word ("AUX" there is the
+// auxiliary reactor), so that a system reads the same in every report.
 std::string CLIENTDEVICECONDITIONCAPTION(int64_t kind) {
   switch (kind) {
     case WARPDRIVE: return CLIENTPRESENTATIONTERM("Transit Drive", "Warp Drive");
     case IMPULSEENGINES: return CLIENTPRESENTATIONTERM("Maneuver Drive", "Impulse Engines");
     case MAINPOWER: return CLIENTPRESENTATIONTERM("Main Reactor", "Main Power");
-    case AUXILIARYPOWER: return CLIENTPRESENTATIONTERM("Reserve Reactor", "Auxiliary Power");
+    case AUXILIARYPOWER: return CLIENTPRESENTATIONTERM("Auxiliary Reactor", "Auxiliary Power");
     case SENSORS: return CLIENTPRESENTATIONTERM("Survey Array", "Sensors");
     case TRACTORBEAM: return CLIENTPRESENTATIONTERM("Tow Field", "Tractor Beam");
-    case TRANSPORTERS: return CLIENTPRESENTATIONTERM("Transfer Shuttle", "Transporters");
+    case TRANSPORTERS: return CLIENTPRESENTATIONTERM("Transfer Shuttles", "Transporters");
     case DEFLECTORS: return CLIENTPRESENTATIONTERM("Shields", "Deflectors");
     case DAMAGECONTROL: return CLIENTPRESENTATIONTERM("Repair Crews", "Damage Control");
     case HULLSTRUCTURE: return "Hull Structure";
     case PULSERS: return CLIENTPRESENTATIONTERM("Pulse Cannons", "Pulsers");
     case PHOTONTORPEDOES: return CLIENTPRESENTATIONTERM("Burst Missiles", "Photon Torpedoes");
     case DISRUPTORS: return CLIENTPRESENTATIONTERM("Arc Cannons", "Disruptors");
-    case PLASMATORPEDOES: return CLIENTPRESENTATIONTERM("Plasma Projector", "Plasma Torpedoes");
+    case PLASMATORPEDOES: return CLIENTPRESENTATIONTERM("Plasma Launcher", "Plasma Torpedoes");
     case DRONES: return CLIENTPRESENTATIONTERM("Seeker Drones", "Drones");
     case SIGNALMASKING: return CLIENTPRESENTATIONTERM("Signal Masking", "Cloak");
     default: return "Unknown System";

@@ -1,6 +1,7 @@
 // The operations status dialog (see statusdialog.h).
 #include "client/operations/statusdialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/clientshared.h"
@@ -171,7 +172,10 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
   const int64_t scoresLeft = landscape ? W - 2 * m - 356 : L;
   const int64_t scoresWidth = landscape ? 356 : W - 4 * m;
   const int64_t scoresTop = landscape ? 56 : rows * step + firstRow + m;
-  const int64_t rightColumn = phone ? scoresWidth - 96 : 296, rowHeight = phone ? 24 : 16;
+  // The score column stays where its heading and the widest scores end
+  // before the scroll bar.
+  const int64_t rightColumn = phone ? scoresWidth - 96 : std::min<int64_t>(296, scoresWidth - 96);
+  const int64_t rowHeight = phone ? 24 : 16;
   const int64_t F = H - 2 * m - 44;
   CLIENTPLACEFRAME("operations_status_panel", m, m, W - 2 * m, H - 2 * m);
   SETWIDGETBOUNDS("operations_status_title", L, titleTop, 0, 0);

@@ -10,6 +10,19 @@ namespace {
 // Main power first, the hull last; kind 10 is never listed.
 constexpr int64_t SYSTEMORDER[OPERATIONSSTATUSSYSTEMROWS] = {2, 3, 0, 1, 4, 7, 11, 12, 13, 8, 14, 15, 6, 5, 16, 9};
 
+// A device that draws its power from a bank is fitted only with that bank
+// in the pool, and drones only with a launcher: the energy screen calls any
+// other "not fitted", so the status list does not rate it as working. The
+// transit drive is the exception, a ship that needs no power for it still
+// has one.
+bool fitted(const CLONESHIP& ship, int64_t kind) {
+  if (kind == DRONES) return ship.DRONEFITTED != 0;
+  if (kind == MAINPOWER || kind == AUXILIARYPOWER || kind == HULLSTRUCTURE || kind == WARPDRIVE) return true;
+  const int64_t bank = OPERATIONSSTATUSBANKINDEX(ship, kind);
+  const int64_t banks = ship.ENERGY.BANKCOUNT < GAMEMAXBANKS ? ship.ENERGY.BANKCOUNT : GAMEMAXBANKS;
+  return bank >= 0 && bank < banks;
+}
+
 }  // namespace
 
 void OPERATIONSSTATUSCLEAR(OPERATIONSSTATUSREPORTRECORD& report) {
@@ -65,7 +78,7 @@ bool OPERATIONSSTATUSREADCURRENTVALUE(const CLONESHIP& ship, int64_t kind, int64
 bool OPERATIONSSTATUSADDSYSTEM(const CLONESHIP& ship, int64_t kind, OPERATIONSSTATUSREPORTRECORD& report) {
   if (report.SYSTEMROWCOUNT < 0 || report.SYSTEMROWCOUNT >= OPERATIONSSTATUSSYSTEMROWS) return false;
   if (kind < 0 || kind >= GAMEDEVICEKINDS) return false;
-  if (ship.CONDITION[kind].INSTALLED == 0) return true;
+  if (ship.CONDITION[kind].INSTALLED == 0 || !fitted(ship, kind)) return true;
   int64_t percent = 0;
   if (!DEVICECONDITIONGETOPERATIONALPERCENT(ship.CONDITION, kind, percent)) return false;
   int64_t value = 0;

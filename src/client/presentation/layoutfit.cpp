@@ -14,6 +14,19 @@
 
 CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
 
+static int64_t LASTDESIGNW = 1280, LASTDESIGNH = 720;
+
+void CLIENTLASTDESIGNSIZE(int64_t& width, int64_t& height) {
+  width = LASTDESIGNW;
+  height = LASTDESIGNH;
+}
+
+void CLIENTDESIGNBLOCKSIZE(int64_t windowwidth, int64_t windowheight, int64_t& width, int64_t& height) {
+  const bool portrait = windowwidth < windowheight;
+  width = portrait ? CLIENTDESIGNHEIGHT : CLIENTDESIGNWIDTH;
+  height = portrait ? CLIENTDESIGNWIDTH : CLIENTDESIGNHEIGHT;
+}
+
 namespace {
 
 struct FIT {
@@ -175,9 +188,22 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
     default:
       break;
   }
+  LASTDESIGNW = f.dw;
+  LASTDESIGNH = f.dh;
   // The smallest canvas of the window's aspect ratio that holds the design.
   double s = static_cast<double>(W) / static_cast<double>(f.dw);
   if (static_cast<double>(f.dh) > static_cast<double>(H) / s) s = static_cast<double>(H) / static_cast<double>(f.dh);
-  BACKEND_SETRESPONSIVEMINIMUMSIZE(static_cast<int64_t>(std::nearbyint(static_cast<double>(W) / s)),
-                                   static_cast<int64_t>(std::nearbyint(static_cast<double>(H) / s)));
+  int64_t mw = static_cast<int64_t>(std::nearbyint(static_cast<double>(W) / s));
+  int64_t mh = static_cast<int64_t>(std::nearbyint(static_cast<double>(H) / s));
+  // Every screen is authored for its block: a larger window shows the block
+  // in its middle, the same for every screen, rather than each screen
+  // spreading or cornering its controls over the extra room. Where the
+  // window is larger than the block the minimum need not reach past it (it
+  // only took the window's shape there), though never below the design.
+  int64_t bw = 0, bh = 0;
+  CLIENTDESIGNBLOCKSIZE(W, H, bw, bh);
+  if (W > bw) mw = std::max(f.dw, std::min(mw, bw));
+  if (H > bh) mh = std::max(f.dh, std::min(mh, bh));
+  BACKEND_SETRESPONSIVEMINIMUMSIZE(mw, mh);
+  BACKEND_SETRESPONSIVEMAXIMUMSIZE(bw, bh);
 }

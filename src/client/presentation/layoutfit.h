@@ -5,7 +5,9 @@
 // screen's layout through the outputs, and the back end's responsive minimum
 // logical size becomes the smallest size of the window's aspect ratio that
 // holds the whole design, so that a window too small for it shows all of it
-// scaled down.
+// scaled down; the back end's responsive maximum becomes the design block
+// (CLIENTDESIGNBLOCKSIZE), so that a window larger than it shows the block
+// in its middle.
 //
 // The screens whose own fit procedures are not built yet (custom game,
 // operations dialogs, energy allocation, the campaign reading report) reach
@@ -49,6 +51,18 @@ struct CLIENTLAYOUTFITSERVICES {
 };
 
 extern CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
+
+// The design size the last call chose (1280 x 720 before the first): the
+// size at which the current screen's layout is tried as authored.
+void CLIENTLASTDESIGNSIZE(int64_t& width, int64_t& height);
+
+// The design block: 1280 x 720 for a landscape window, 720 x 1280 for a
+// portrait one. The canvas is never larger (the back end's responsive
+// maximum, set by CLIENTFITAUTHOREDLAYOUT): a larger window shows the
+// canvas in its middle at natural size, so every screen stands centred in
+// it alike, each control beside the rest of its block.
+constexpr int64_t CLIENTDESIGNWIDTH = 1280, CLIENTDESIGNHEIGHT = 720;
+void CLIENTDESIGNBLOCKSIZE(int64_t windowwidth, int64_t windowheight, int64_t& width, int64_t& height);
 
 void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
                              const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& outputs);

@@ -6,6 +6,7 @@
 #include "gui/core/anchors.h"
 #include "gui/core/button.h"
 #include "gui/core/damage.h"
+#include "gui/core/focus.h"
 #include "gui/core/kinds.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/checkbox.h"
@@ -70,6 +71,34 @@ void CLIENTPLACEWRAPPEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t 
   w->X = x;
   w->Y = y;
   if (w->DATA && LABEL_ISLABEL(w)) LABEL_SETWORDWRAP(w, wrapwidth, maximumlines);
+}
+
+int64_t CLIENTTABINREADINGORDER(const std::string_view* ids, int64_t count, int64_t first) {
+  std::vector<WIDGET_STRUCT_*> found;
+  for (int64_t i = 0; i < count; ++i)
+    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(ids[i])) found.push_back(w);
+  std::stable_sort(found.begin(), found.end(), [](const WIDGET_STRUCT_* a, const WIDGET_STRUCT_* b) {
+    return a->Y != b->Y ? a->Y < b->Y : a->X < b->X;
+  });
+  int64_t order = first;
+  for (WIDGET_STRUCT_* w : found) (void)GUI_SETTABORDER(w, order++);  // found just above
+  return order;
+}
+
+void CLIENTCENTRELABELOVER(std::string_view label, std::string_view panel, int64_t yoffset) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(label);
+  const WIDGET_STRUCT_* box = GUI_FINDWIDGET(panel);
+  if (!w || !box || !w->DATA || !LABEL_ISLABEL(w)) return;
+  const int64_t room = box->WIDTH - 32;
+  const int64_t width = BACKEND_GETTEXTWIDTH(LABEL_GETTEXT(w));
+  if (width <= room) {
+    LABEL_SETWORDWRAP(w, 0, 1);
+    w->X = box->X + (box->WIDTH - width) / 2;
+  } else {
+    LABEL_SETWORDWRAP(w, room, 2);
+    w->X = box->X + 16;
+  }
+  w->Y = box->Y + yoffset;
 }
 
 void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height) {

@@ -44,6 +44,14 @@ void CLIENTPLACEWRAPPEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t 
 // captions cannot all fit.
 void CLIENTPLACECAPTIONEDROW(const char* const* ids, int64_t count, int64_t x, int64_t y, int64_t width, int64_t height,
                              int64_t gap);
+// Gives the widgets named (those that exist) the Tab order in which the
+// screen reads: top to bottom, left to right along a row, numbered from
+// `first`; the next free number.
+int64_t CLIENTTABINREADINGORDER(const std::string_view* ids, int64_t count, int64_t first);
+// Centres the label's text across the panel, `yoffset` below the panel's
+// top; a text wider than the panel's inner width (16 each side) wraps
+// there instead, on at most two lines from its left.
+void CLIENTCENTRELABELOVER(std::string_view label, std::string_view panel, int64_t yoffset);
 // Places the framed panel prefix + "_fill" and prefix + "_border" on the same
 // rectangle, each on its own: a missing one is skipped.
 void CLIENTPLACEFRAME(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height);

@@ -205,7 +205,7 @@ void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, int64_t& currentscreen, i
     CLIENTFITMAP(BRIDGECAMERA);
     CLIENTFITMAP(CHARTCAMERA);
     SETBUTTONCAPTION("campaign_briefing_begin", CLIENTUSESCAMPAIGNPACING() ? "View Chart" : "Begin Mission");
-    SETBUTTONCAPTION("campaign_briefing_return", STANDALONEACTIVE ? "Main Menu" : "Save and Main Menu");
+    SETBUTTONCAPTION("campaign_briefing_return", STANDALONEACTIVE ? "Return to Custom Game" : "Save and Main Menu");
     SETLABELCAPTION("campaign_briefing_status", "");
   } else {
     SETLABELCAPTION("campaign_debrief_status", "");
@@ -242,7 +242,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
   }
   if (!GUI_BUTTONPRESSED("campaign_briefing_return")) return;
   if (STANDALONEACTIVE) {
-    ENTERMAINMENU(currentscreen);
+    LEAVESTANDALONEMISSION(currentscreen);
   } else if (saved(state, match, runtime, savepath)) {
     leaveForMainMenu(currentscreen, campaignactive, menustatus, "Campaign saved before mission launch.");
   } else {
@@ -255,9 +255,10 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                                 const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus) {
   if (STANDALONEACTIVE) {
-    // A standalone mission neither saves nor retries: both ways lead out.
+    // A standalone mission neither saves nor retries: both ways lead back
+    // to Custom Game, where it was started.
     if (GUI_BUTTONPRESSED("campaign_debrief_exit") || GUI_BUTTONPRESSED("campaign_debrief_continue"))
-      ENTERMAINMENU(currentscreen);
+      LEAVESTANDALONEMISSION(currentscreen);
     return;
   }
   if (GUI_BUTTONPRESSED("campaign_debrief_continue"))

@@ -193,21 +193,16 @@ void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool e
 // the actions from the top down (left to right in a row), then the way back
 // to the main menu.
 void followReadingOrder() {
-  std::vector<WIDGET_STRUCT_*> actions;
-  for (const std::string_view id : CLIENTSCENARIOACTIONIDS)
-    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) actions.push_back(w);
-  std::stable_sort(actions.begin(), actions.end(), [](const WIDGET_STRUCT_* a, const WIDGET_STRUCT_* b) {
-    return a->Y != b->Y ? a->Y < b->Y : a->X < b->X;
-  });
-  int64_t order = 0;
-  const auto tab = [&order](WIDGET_STRUCT_* w) {
-    if (w) (void)GUI_SETTABORDER(w, ++order);  // a widget of this screen
+  int64_t order = 1;
+  const auto tab = [&order](const std::string& id) {
+    const std::string_view one[1] = {id};
+    order = CLIENTTABINREADINGORDER(one, 1, order);
   };
-  for (int64_t i = 0; i < 6; ++i) tab(GUI_FINDWIDGET(numbered("scenario_", i)));
-  tab(GUI_FINDWIDGET("simcon_prev_maps"));
-  tab(GUI_FINDWIDGET("simcon_next_maps"));
-  for (WIDGET_STRUCT_* w : actions) tab(w);
-  tab(GUI_FINDWIDGET("exit"));
+  for (int64_t i = 0; i < 6; ++i) tab(numbered("scenario_", i));
+  tab("simcon_prev_maps");
+  tab("simcon_next_maps");
+  order = CLIENTTABINREADINGORDER(CLIENTSCENARIOACTIONIDS, 7, order);
+  tab("exit");
 }
 
 }  // namespace

@@ -255,6 +255,9 @@ void selfDestruct() {
 
 }  // namespace
 
+// Escape or Q leaves only after a frame on this screen in which neither was held.
+static bool leaveArmed = false;
+
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES() { return REAL; }
 
 void ENERGYSCREENSETSERVICES(const ENERGYSCREENSERVICES* services) { SERVICES = services ? services : &REAL; }
@@ -354,6 +357,18 @@ void CLIENTENERGYSCREENINPUT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   disconnectDecision();
   if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) return;  // the host ended the match
+  // A custom match leaves for Custom Game from here as from operations.
+  // Escape belongs to the self-destruct question while it is open, and a
+  // key still held from the question, or from the screen before, is let go
+  // first: it must not travel on and leave the match.
+  const bool leaveKey = INPUT_KEYPRESSED(SCANCODE_ESCAPE) || INPUT_KEYPRESSED(SCANCODE_Q);
+  if (!leaveKey) leaveArmed = true;
+  if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) leaveArmed = false;
+  if (leaveArmed && leaveKey && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE) {
+    leaveArmed = false;
+    OPERATIONSRETURNTOCUSTOMGAME();
+    return;
+  }
 
   CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
   if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {

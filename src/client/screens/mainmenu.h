@@ -106,6 +106,9 @@ extern const char* const MAINMENUWIDGETIDS[MAINMENUWIDGETCOUNT];
 extern const char* const OPTIONSWIDGETIDS[OPTIONSWIDGETCOUNT];
 
 void ENTERMAINMENU(int64_t& currentscreen);
+// Leaves a standalone mission for Custom Game, where it was started: the
+// mission ends and its record closes as on entering the main menu.
+void LEAVESTANDALONEMISSION(int64_t& currentscreen);
 void SETMAINMENUWIDGETSACTIVE(bool flag);
 void APPLYMAINMENUCONTENTLIBRARY();
 void CLIENTREFRESHCAMPAIGNLIST(int64_t selected);

@@ -282,6 +282,12 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
       CLIENTPLACEWRAPPEDLABEL(ORIGINALLINES[i], p.NX, 270 + 36 * i, p.PX + p.PW - p.NX - 16, 2);
   }
   placeButtons(a, p, phone, orig != 0, CAMPAIGNMENUHASSAVE != 0, o);
+  // Tab goes as the menu reads, whichever arrangement placed it.
+  static constexpr std::string_view READINGORDER[] = {
+      "campaign_callsign", "campaign_faction_list", "main_new_campaign",  "main_continue_campaign",
+      "main_multiplayer",  "main_custom_game",      "main_campaign_editor", "main_campaign_edition",
+      "main_audio_toggle", "main_options",          "main_exit"};
+  (void)CLIENTTABINREADINGORDER(READINGORDER, 11, 1);
 
   setTitleScale(orig ? 100 : (a == DESKTOP ? 180 : 135));
 

@@ -26,11 +26,12 @@ constexpr std::string_view ADDEDAUTHORED = "Added the selected authored object";
 constexpr std::string_view TRANSIENTSLOTS = "The map must preserve six transient object slots.";
 constexpr std::string_view ADDEDSURVEY = "Added survey world";
 constexpr std::string_view REMOVED = "Removed selected object and any owned slot";
-constexpr std::string_view APPLIED = "Applied bounded map and object text";
+constexpr std::string_view APPLIED = "Applied the map's name and description and the object's name.";
 constexpr std::string_view TEXTREFUSED = "Text must be printable and fit the displayed field limits.";
 constexpr std::string_view SAVEREFUSED = "Could not save. Check text, slots, teams, and objects.";
 constexpr std::string_view RELOADFIRST = "Save the new map before reloading it.";
 constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and survey objects.";
+constexpr std::string_view EDITING = "Editing ";
 constexpr std::string_view UNLOADABLE = "The selected authored map could not be loaded.";
 
 int64_t objectCount() { return CLIENT.MAPEDITOR.MAP.OBJECTCOUNT; }
@@ -188,6 +189,9 @@ void ownInput() {
 
 void prepareNew() {
   VARDANEMAPEDITORINITIALIZE(CLIENT.MAPEDITOR);
+  // The new map is the editor's starting point, not an edit: nothing is
+  // unsaved, and nothing is lost by leaving, until the player changes it.
+  CLIENT.MAPEDITOR.MODIFIED = 0;
   status(std::string(NEWMAP));
 }
 
@@ -196,7 +200,7 @@ bool prepareSelected(int64_t entry) {
     status(std::string(UNLOADABLE));
     return false;
   }
-  status("Editing " + CLIENT.SELECTEDSCENARIOTITLE + " through the production .VDM writer");
+  status(std::string(EDITING) + CLIENT.SELECTEDSCENARIOTITLE + ".");
   return true;
 }
 

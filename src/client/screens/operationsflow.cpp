@@ -214,11 +214,16 @@ int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t wi
   return 2;
 }
 
+// The rows of the match result's title and detail below its panel's top.
+constexpr int64_t MATCHRESULTTITLEROW = 30, MATCHRESULTDETAILROW = 66;
+
 void CLIENTLAYOUTMATCHRESULT() {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   if (W >= 1280 && H >= 720) {
-    if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("match_result_detail")) LABEL_SETWORDWRAP(w, 0, 1);
+    // The title and the detail stand centred in the panel, on their authored rows.
+    CLIENTCENTRELABELOVER("match_result_title", "match_result_panel_fill", MATCHRESULTTITLEROW);
+    CLIENTCENTRELABELOVER("match_result_detail", "match_result_panel_fill", MATCHRESULTDETAILROW);
     return;
   }
   int64_t x = 0, y = 0, w = 0;
@@ -655,9 +660,7 @@ void turnCompleteStage() {
   if (GUI_BUTTONPRESSED("turn_exit") || key(SCANCODE_E)) {
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
     if (STANDALONEACTIVE) {
-      if (CLIENTHOOK.ENTERMAINMENU) CLIENTHOOK.ENTERMAINMENU();
-      else CLIENT.CURRENTSCREEN = SCREENMAINMENU;
-      UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, false);
+      LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
     } else {
       OPERATIONSRETURNTOCUSTOMGAME();
     }

@@ -24,6 +24,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
 #include "platform/display.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -64,7 +65,18 @@ const char* const CRITICALIDS[] = {"ops_critical_panel_fill", "ops_critical_pane
 const char* const TURNIDS[] = {"turn_panel_fill", "turn_panel_border", "turn_title",
                                "turn_detail",     "turn_continue",     "turn_exit"};
 
+// The rows of the turn completion's title and detail below its panel's top.
+constexpr int64_t TURNTITLEROW = 34, TURNDETAILROW = 62;
 constexpr const char* TURNDETAIL = "Continue to allocation, save the session, or exit the match.";
+// A match of computer ships alone allocates by itself: Continue goes on to
+// the next turn's operations, and the detail says so.
+constexpr const char* TURNDETAILNOALLOCATION = "Continue to the next turn, save the session, or exit the match.";
+constexpr const char* TURNDETAILSTANDALONE = "Continue to power allocation or return to Custom Game.";
+
+const char* turnDetail(bool standalone) {
+  if (standalone) return TURNDETAILSTANDALONE;
+  return GAMEFINDFIRSTHUMANALLOCATIONSHIP(CLIENT.CLIENTGAMESTATE) < 0 ? TURNDETAILNOALLOCATION : TURNDETAIL;
+}
 
 template <size_t N>
 void setAll(const char* const (&ids)[N], bool flag) {
@@ -75,15 +87,11 @@ void setAll(const char* const (&ids)[N], bool flag) {
 void showSaveNotice(const std::string& notice) {
   if (notice.empty()) return;
   SETLABELCAPTION("turn_detail", notice);
-  // The full canvas keeps the detail's authored place; a line longer than the
-  // panel takes a second row above the buttons (the smaller canvases wrap it
-  // already).
+  // The full canvas centres the line in the panel, a longer one on a second
+  // row above the buttons (the smaller canvases wrap it already).
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
-  const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("turn_panel_fill");
-  const WIDGET_STRUCT_* detail = GUI_FINDWIDGET("turn_detail");
-  if (W >= 1280 && H >= 720 && panel && detail)
-    CLIENTPLACEWRAPPEDLABEL("turn_detail", detail->X, detail->Y, panel->X + panel->WIDTH - 16 - detail->X, 2);
+  if (W >= 1280 && H >= 720) CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", TURNDETAILROW);
 }
 
 }  // namespace
@@ -199,9 +207,8 @@ void SETCRITICALNOTICEWIDGETSACTIVE(bool flag) {
 void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   if (flag) {
     const bool standalone = standaloneMission();
-    SETBUTTONCAPTION("turn_exit", standalone ? "Main Menu (E)" : "Exit (E)");
-    SETLABELCAPTION("turn_detail",
-                    standalone ? "Continue to power allocation or return to the main menu." : TURNDETAIL);
+    SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
+    SETLABELCAPTION("turn_detail", turnDetail(standalone));
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);
@@ -211,10 +218,10 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
         const int64_t X = panel->X, Y = panel->Y;
         SETWIDGETBOUNDS("turn_continue", X - 340 + (standalone ? 508 : 390), Y + 96, 120, 38);
         SETWIDGETBOUNDS("turn_exit", X - 340 + (standalone ? 652 : 770), Y + 96, 120, 38);
-        // The title stands centred over the buttons, on its authored row.
-        int64_t tw = 0, th = 0;
-        if (const WIDGET_STRUCT_* title = GUI_FINDWIDGET("turn_title"); title && LABEL_GETTEXTSIZE(title, &tw, &th))
-          SETWIDGETBOUNDS("turn_title", X + (panel->WIDTH - tw) / 2, Y + 34, 0, 0);
+        // The title and the detail stand centred over the buttons, on their
+        // authored rows.
+        CLIENTCENTRELABELOVER("turn_title", "turn_panel_fill", TURNTITLEROW);
+        CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", TURNDETAILROW);
       }
     }
     showSaveNotice(OPERATIONSSAVENOTICE);

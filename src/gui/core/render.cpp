@@ -95,6 +95,8 @@ WIDGET_STRUCT_* GUI_FINDOPAQUECOVER(int64_t cx, int64_t cy, int64_t cw, int64_t 
   return cover;
 }
 
+constexpr uint32_t FOCUSRINGDARK = 0xFF000000;
+
 // Paints one widget that passed the layer and cull tests.
 static void paintWidget(WIDGET_STRUCT_* w, int64_t areawidth, int64_t areaheight) {
   int64_t px = 0, py = 0, pw = 0, ph = 0;
@@ -104,8 +106,15 @@ static void paintWidget(WIDGET_STRUCT_* w, int64_t areawidth, int64_t areaheight
   THEMECOLORS effective;
   if (GUI_GETEFFECTIVEWIDGETTHEME(w, &effective)) CURRENT_THEME = effective;
   if (w->RENDER) w->RENDER(w);
-  if (GUI_KEYBOARDFOCUSVISIBLE && w == WIDGET_FOCUS && GUI_CANFOCUS(w) && w->WIDTH > 4 && w->HEIGHT > 4)
+  // The focus mark is two rings, the theme's focus colour inside a dark one,
+  // so that it stands out on a light face and on a dark one alike.
+  if (GUI_KEYBOARDFOCUSVISIBLE && w == WIDGET_FOCUS && GUI_CANFOCUS(w) && w->WIDTH > 8 && w->HEIGHT > 8) {
+    BACKEND_RECT(w->ABSX + 2, w->ABSY + 2, w->WIDTH - 4, w->HEIGHT - 4, FOCUSRINGDARK, false);
+    BACKEND_RECT(w->ABSX + 3, w->ABSY + 3, w->WIDTH - 6, w->HEIGHT - 6, THEME_GETCOLOR(3), false);
+    BACKEND_RECT(w->ABSX + 4, w->ABSY + 4, w->WIDTH - 8, w->HEIGHT - 8, THEME_GETCOLOR(3), false);
+  } else if (GUI_KEYBOARDFOCUSVISIBLE && w == WIDGET_FOCUS && GUI_CANFOCUS(w) && w->WIDTH > 4 && w->HEIGHT > 4) {
     BACKEND_RECT(w->ABSX + 2, w->ABSY + 2, w->WIDTH - 4, w->HEIGHT - 4, THEME_GETCOLOR(3), false);
+  }
   CURRENT_THEME = saved;
   BACKEND_RESETCLIP();
 }

@@ -84,7 +84,10 @@ TEST_F(SidePanel, DesktopOperationsSplitsLongRowsOverTwoLabels) {
   EXPECT_EQ(caption("campaign_objective_1"), "2. OPEN 2/4 Escort the damaged tender to");
   EXPECT_EQ(caption("campaign_objective_detail_1"), "the inner dock ring");
   SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, nullptr, -1, false, 0);
-  EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 408, 330}));
+  // The authored 330 would put the last row of actions on the frame's line
+  // (it ends at 388 of 390): the panel reaches 10 below it.
+  EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 408, 338}));
+  EXPECT_EQ(bounds("campaign_panel_border"), (REPORTRECT{808, 60, 408, 338}));
   EXPECT_EQ(x("campaign_objective_1"), 824);
   EXPECT_EQ(y("campaign_objective_1"), 60 + 60 + 31);
   // The rank on its own row under the title, at the title's left.
@@ -140,11 +143,11 @@ TEST_F(SidePanel, CompactOperationsFollowsTheMeasure) {
   m.OBJECTIVEOFFSET[1] = 20;
   m.OBJECTIVEOFFSET[2] = 50;
   m.ACTIONSTOP = 110;
-  m.PANELHEIGHT = 184;
+  m.PANELHEIGHT = 196;
   m.RANKBESIDETITLE = -1;
   UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, state, true);
   SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &m, -1, false, 0);
-  EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 352, 184}));
+  EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 352, 196}));
   EXPECT_EQ(y("campaign_objective_2"), 60 + 30 + 50);
   EXPECT_EQ(bounds("campaign_objective_0").WIDTH, 328) << "wrapped at the measured width";
   EXPECT_EQ(caption("campaign_actions_heading"), "");

@@ -1,5 +1,5 @@
 // Starting a standalone mission map: the record opened, a fresh campaign
-// under the callsign "Bridge" at the record's mission, the mission prepared
+// under the player's callsign (or "Bridge") at the record's mission, the mission prepared
 // on the match; every refusal leaves no record open and no mission running.
 #include "client/campaign/standaloneplay.h"
 
@@ -12,6 +12,7 @@
 
 #include "campaign/campaignstate.h"
 #include "campaign/standalone.h"
+#include "gui/textbox/textbox.h"
 #include "maps/missionexport.h"
 #include "reportfixture.h"
 
@@ -58,6 +59,33 @@ TEST_F(StandalonePlay, StartsTheRecordsMissionUnderTheBridgeCallsign) {
   // left out.
   EXPECT_GE(match->SHIPCOUNT, map->SLOTCOUNT);
   EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.DESIGNID, 0);
+}
+
+// The briefing greets the player by the callsign typed on the main menu;
+// "Bridge" stands in where the field holds none a campaign could take.
+TEST_F(StandalonePlay, TheMainMenusCallsignIsThePlayers) {
+  struct Case { const char* what; const char* typed; const char* callsign; };
+  const Case cases[] = {
+      {"a callsign typed", "  Nightjar  ", "Nightjar"},
+      {"an empty field", "", "Bridge"},
+      {"a field separator", "Night|jar", "Bridge"},
+      {"longer than 24 bytes", "Nightjar Nightjar Nightjar", "Bridge"},
+      {"no field at all", nullptr, "Bridge"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    if (c.typed) {
+      WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", c.typed, 96, 568, 360, 34, 0, 0, 0);
+      ASSERT_NE(box, nullptr);
+      GUI_ADDWIDGET(box);
+    }
+    auto map = exported(2, 5);
+    ASSERT_TRUE(CLIENTSTARTSTANDALONE(*map, *match));
+    EXPECT_EQ(CAMPAIGNSTATE_.CALLSIGN, c.callsign);
+    CAMPAIGNCATALOGCLOSESTANDALONE();
+    STANDALONEACTIVE = CAMPAIGNACTIVE = 0;
+  }
 }
 
 TEST_F(StandalonePlay, RefusalsLeaveNoRecordOpen) {

@@ -17,6 +17,13 @@ class DialogsTest : public OperationsTest {
     std::unique_ptr<GAMESTATE> m = FIXTURECRUISERPAIR(100.0, 100.0, 12.5);
     ASSERT_NE(m, nullptr);
     CLIENT.CLIENTGAMESTATE = *m;
+    // The fixture cruiser has no plasma launcher, cloak bank or drones.
+    for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) {
+      CLONESHIP& c = CLIENT.CLIENTGAMESTATE.SHIPS[i];
+      c.PLASMABANK = c.ENERGY.BANKCOUNT++;
+      c.MASKING.BANK = c.ENERGY.BANKCOUNT++;
+      c.DRONEFITTED = VDTRUE;
+    }
     // Sensors and transporter powered; damage control with points carried.
     CLONESHIP& s = ship();
     s.ENERGY.BANKS[s.SENSORBANK].ALLOCATED = 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,21 @@
 
 namespace {
 
+// Cruisers that carry every device: the fixture's cruiser lacks the plasma
+// launcher's and the cloak's banks and a drone launcher, so they are fitted
+// here.
 std::unique_ptr<GAMESTATE> cruisers(int64_t count) {
   std::unique_ptr<GAMESTATE> g = FIXTUREMATCH();
-  for (int64_t i = 0; i < count; ++i)
-    EXPECT_GE(FIXTUREADDSHIP(*g, FIXTURESHIP::CRUISER, i % 2, 10.0 + 5.0 * i, 10.0, "Ship " + std::to_string(i)), 0);
+  for (int64_t i = 0; i < count; ++i) {
+    const int64_t index =
+        FIXTUREADDSHIP(*g, FIXTURESHIP::CRUISER, i % 2, 10.0 + 5.0 * i, 10.0, "Ship " + std::to_string(i));
+    EXPECT_GE(index, 0);
+    if (index < 0) continue;
+    CLONESHIP& s = g->SHIPS[index];
+    s.PLASMABANK = s.ENERGY.BANKCOUNT++;
+    s.MASKING.BANK = s.ENERGY.BANKCOUNT++;
+    s.DRONEFITTED = VDTRUE;
+  }
   EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*g));
   g->PHASE = PHASE_OPERATIONS;
   return g;
@@ -84,9 +96,38 @@ TEST(StatusReport, CurrentValues) {
   EXPECT_EQ(OPERATIONSSTATUSBANKINDEX(s, TRANSPORTERS), s.TRANSPORTERBANK);
 }
 
-TEST(StatusReport, TransporterWithoutABankAndAnUninstalledAuxiliary) {
+// The energy screen calls a device without its bank "not fitted", and the
+// status list leaves it out instead of rating it at 100 %; the transit
+// drive, which may need no power, keeps its row.
+TEST(StatusReport, ADeviceWithoutItsBankOrLauncherHasNoRow) {
+  struct Case {
+    const char* what;
+    int64_t kind;
+    void (*strip)(CLONESHIP&);
+    bool listed;
+  };
+  const Case cases[] = {
+      {"transporters", TRANSPORTERS, [](CLONESHIP& s) { s.TRANSPORTERBANK = -1; }, false},
+      {"plasma launcher", PLASMATORPEDOES, [](CLONESHIP& s) { s.PLASMABANK = -1; }, false},
+      {"pulse cannons past the pool", PULSERS, [](CLONESHIP& s) { s.PULSERBANK = s.ENERGY.BANKCOUNT; }, false},
+      {"signal masking", SIGNALMASKING, [](CLONESHIP& s) { s.MASKING.BANK = -1; }, false},
+      {"drones without a launcher", DRONES, [](CLONESHIP& s) { s.DRONEFITTED = 0; }, false},
+      {"transit drive", WARPDRIVE, [](CLONESHIP& s) { s.WARPBANK = -1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = cruisers(2);
+    c.strip(g->SHIPS[0]);
+    OPERATIONSSTATUSREPORTRECORD r;
+    ASSERT_TRUE(OPERATIONSSTATUSBUILD(*g, r));
+    const std::vector<int64_t> k = kinds(r);
+    EXPECT_EQ(std::count(k.begin(), k.end(), c.kind), c.listed ? 1 : 0);
+    EXPECT_EQ(r.SYSTEMROWCOUNT, c.listed ? 16 : 15);
+  }
+}
+
+TEST(StatusReport, ADamagedDeviceAndAnUninstalledAuxiliary) {
   auto g = cruisers(2);
-  g->SHIPS[0].TRANSPORTERBANK = -1;
   g->SHIPS[0].CONDITION[TRANSPORTERS].DAMAGE = 10;
   g->SHIPS[0].CONDITION[AUXILIARYPOWER].INSTALLED = 0;
   OPERATIONSSTATUSREPORTRECORD r;
@@ -97,7 +138,7 @@ TEST(StatusReport, TransporterWithoutABankAndAnUninstalledAuxiliary) {
   const OPERATIONSSTATUSSYSTEM& t = r.SYSTEMROWS[11];
   ASSERT_EQ(t.KIND, TRANSPORTERS);
   EXPECT_EQ(t.PERCENT, 90);
-  EXPECT_EQ(t.HASVALUE, 0);
+  EXPECT_EQ(t.HASVALUE, -1);
   EXPECT_EQ(r.SYSTEMROWS[0].HASVALUE, -1) << "main power has its value";
 }
 

@@ -14,12 +14,15 @@
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/statusreport.h"
+#include "client/screens/energymodel.h"
+#include "common/ascii.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/widgetaccess.h"
 #include "dialogsfixture.h"
 #include "gui/core/anchors.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -201,6 +204,26 @@ TEST_F(StatusDialog, LaysOutAgainOnlyWhenSomethingChanged) {
   EXPECT_EQ(scores()->ROWHEIGHT, 16);
 }
 
+// On every smaller canvas the "SCORE" heading stands over the scores and
+// ends before the scroll bar.
+TEST_F(StatusDialog, TheScoreColumnFitsItsListAtEveryShape) {
+  ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
+  const struct { int64_t w, h; } shapes[] = {{844, 390}, {1216, 562}, {1000, 600}, {640, 360}, {600, 800}, {380, 600}};
+  for (const auto& c : shapes) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    canvas(c.w, c.h);
+    UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
+    const WIDGET_STRUCT_* list = W("operations_status_scores");
+    const WIDGET_STRUCT_* heading = W("operations_status_score_value_heading");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->X, list->X + scores()->RIGHTCOLUMN);
+    EXPECT_LE(heading->X + BACKEND_GETTEXTWIDTH(caption("operations_status_score_value_heading")),
+              list->X + list->WIDTH - LISTBOX_SCROLLBARSIZE);
+  }
+  OPERATIONSSTATUSCLOSE();
+}
+
 // ---- the sensor report ----
 
 using SensorReport = DialogsTest;
@@ -212,13 +235,13 @@ TEST_F(SensorReport, CaptionsInBothWordings) {
   };
   const std::vector<CASE> cases = {
       {0, "Transit Drive", "Warp Drive"},         {1, "Maneuver Drive", "Impulse Engines"},
-      {2, "Main Reactor", "Main Power"},          {3, "Reserve Reactor", "Auxiliary Power"},
+      {2, "Main Reactor", "Main Power"},          {3, "Auxiliary Reactor", "Auxiliary Power"},
       {4, "Survey Array", "Sensors"},             {5, "Tow Field", "Tractor Beam"},
-      {6, "Transfer Shuttle", "Transporters"},    {7, "Shields", "Deflectors"},
+      {6, "Transfer Shuttles", "Transporters"},   {7, "Shields", "Deflectors"},
       {8, "Repair Crews", "Damage Control"},      {9, "Hull Structure", "Hull Structure"},
       {10, "Unknown System", "Unknown System"},   {11, "Pulse Cannons", "Pulsers"},
       {12, "Burst Missiles", "Photon Torpedoes"}, {13, "Arc Cannons", "Disruptors"},
-      {14, "Plasma Projector", "Plasma Torpedoes"}, {15, "Seeker Drones", "Drones"},
+      {14, "Plasma Launcher", "Plasma Torpedoes"}, {15, "Seeker Drones", "Drones"},
       {16, "Signal Masking", "Cloak"},            {-1, "Unknown System", "Unknown System"},
       {17, "Unknown System", "Unknown System"},
   };
@@ -228,6 +251,24 @@ TEST_F(SensorReport, CaptionsInBothWordings) {
     CONTENTSELECTION = 0;
     EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(c.kind), c.earlier) << c.kind;
   }
+}
+
+// A system the energy screen allocates to reads the same in the reports,
+// in both wordings, but for the reports' capital letters.
+TEST_F(SensorReport, SystemsAreNamedAsTheEnergyScreenNamesThem) {
+  const auto titled = [](std::string text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (i == 0 || text[i - 1] == ' ') text[i] = static_cast<char>(VDASCIIUPPER(text[i]));
+    return text;
+  };
+  for (const int64_t selection : {1, 0}) {
+    CONTENTSELECTION = selection;
+    for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+      SCOPED_TRACE(CLIENTENERGYROWCAPTION(row));
+      EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(CLIENTENERGYROWDEVICEKIND(row)), titled(CLIENTENERGYROWCAPTION(row)));
+    }
+  }
+  CONTENTSELECTION = 1;
 }
 
 TEST_F(SensorReport, RangeRoundsHalvesToEven) {
@@ -254,7 +295,7 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
     const std::string name = caption("sensor_report_name_" + std::to_string(i));
     power.push_back(caption("sensor_report_power_" + std::to_string(i)));
     if (SENSORREPORTSTATE.ALLOCATIONSSHOWN == 0) continue;
-    if (name == "Transfer Shuttle") {
+    if (name == "Transfer Shuttles") {
       EXPECT_EQ(power.back(), "N/A");
     }
     if (name == "Pulse Cannons") {

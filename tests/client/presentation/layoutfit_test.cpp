@@ -117,6 +117,31 @@ TEST_F(LayoutFit, TheWorkedExamples) {
   }
 }
 
+// The maximum is the design block, 1280 x 720 on its side in a portrait
+// window; where the window is larger than the block the minimum keeps to
+// the block, never below the design.
+TEST_F(LayoutFit, TheMaximumIsTheDesignBlock) {
+  struct Case {
+    const char* what;
+    int64_t w, h, screen, minw, minh, maxw, maxh;
+  };
+  const Case cases[] = {
+      {"2560 x 1440 main menu", 2560, 1440, 0, 900, 506, 1280, 720},
+      {"1000 x 1000 main menu: 900 x 900 kept to 720 high", 1000, 1000, 0, 900, 720, 1280, 720},
+      {"390 x 844 operations phone", 390, 844, 2, 380, 822, 720, 1280},
+      {"640 x 360 custom game short", 640, 360, 1, 604, 340, 1280, 720},
+      {"3000 x 500 lobby: the window's shape kept to the block's width", 3000, 500, 5, 1280, 420, 1280, 720},
+  };
+  CONTENTSELECTION = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)fit(c.w, c.h, c.screen);
+    expectMinimum(c.minw, c.minh);
+    EXPECT_EQ(BACKEND_MAXIMUMLOGICALWIDTH, c.maxw);
+    EXPECT_EQ(BACKEND_MAXIMUMLOGICALHEIGHT, c.maxh);
+  }
+}
+
 TEST_F(LayoutFit, AWindowOfWidthOneChangesNothing) {
   BACKEND_SETRESPONSIVEMINIMUMSIZE(777, 555);
   OUTPUTS out;

@@ -118,7 +118,7 @@ TEST_F(CampaignReport, TheBriefingsCaptionsFollowPacingAndStandalone) {
   };
   const Case cases[] = {
       {"a campaign played alone", 0, "View Chart", "Save and Main Menu"},
-      {"a standalone mission", -1, "Begin Mission", "Main Menu"},
+      {"a standalone mission", -1, "Begin Mission", "Return to Custom Game"},
   };
   campaignAt(0);
   for (const Case& c : cases) {
@@ -325,8 +325,9 @@ TEST_F(CampaignReport, AStandaloneDebriefOnlyLeaves) {
   EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
   press("campaign_debrief_continue");
   debriefInput();
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "back where the mission was started";
   EXPECT_EQ(STANDALONEACTIVE, 0);
+  EXPECT_EQ(CAMPAIGNACTIVE, 0);
 }
 
 TEST_F(CampaignReport, ExitSavesTheReport) {

@@ -13,6 +13,7 @@
 #include "gui/core/update.h"
 #include "gui/widgets/themeframe.h"
 #include "rules/gamestate.h"
+#include "support/focuswalk.h"
 #include "support/scratch.h"
 #include "ships/scenariosetup.h"
 #include "ships/session.h"
@@ -145,14 +146,7 @@ TEST_F(CustomGame, TabFollowsTheScreensOrder) {
     CUSTOMGAMESHOWWIDGETS(true);
     CUSTOMGAMEPRESENT();
     GUI_SYNCHRONIZELAYOUT();  // the shown and enabled state the focus walk reads
-    std::vector<const WIDGET_STRUCT_*> reached;
-    GUI_SETFOCUS(nullptr);
-    for (int i = 0; i < 20; ++i) {
-      GUI_MOVEFOCUS(false);
-      const WIDGET_STRUCT_* w = GUI_GETFOCUS();
-      if (!w || (!reached.empty() && w == reached.front())) break;
-      reached.push_back(w);
-    }
+    const std::vector<const WIDGET_STRUCT_*> reached = focusCycle(20);
     ASSERT_GE(reached.size(), 5u);
     EXPECT_EQ(GUITEXT_VIEW(reached.front()->NAME), "scenario_0");
     EXPECT_EQ(GUITEXT_VIEW(reached.back()->NAME), "exit");

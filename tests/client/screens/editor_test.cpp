@@ -314,7 +314,7 @@ TEST_F(EditorScreen, TheCustomGameScreenOpensTheEditorOnNewOrSelectedContent) {
   press("edit_selected_copy");
   CUSTOMGAMEINPUT();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
-  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Editing Ridge through the production .VDM writer");
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Editing Ridge.");
   EXPECT_EQ(CLIENT.MAPEDITOR.PATH, "OpenData/maps/RIDGE.VDM");
   EXPECT_EQ(field("editor_map_name"), "Ridge");
   EXPECT_EQ(field("editor_object_name"), "Command Ship 1");
@@ -560,8 +560,13 @@ TEST_F(EditorScreen, ThePresentationDescribesTheMap) {
   ASSERT_TRUE(EDITORENTERNEW());
   editorFrame();
   EXPECT_EQ(text("editor_title"), "Vardane Command - Map Editor");
-  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: 1  Unsaved changes");
+  // A new map has nothing unsaved until the first edit.
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: 1");
+  EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, 0);
   EXPECT_EQ(text("editor_status"), "New authored map. Edit metadata, ships, and survey objects.");
+  ASSERT_TRUE(VARDANEMAPEDITORMOVESELECTED(CLIENT.MAPEDITOR, 300, 300));
+  editorFrame();
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: 1  Unsaved changes");
   EXPECT_EQ(text("editor_instructions"),
             "Choose a template to add. Right-click the map to place the selected object.");
   const EDITORMAPRECT& a = CLIENT.FRAME.EDITORMAPAREA;
@@ -655,7 +660,7 @@ TEST_F(EditorScreen, ApplyTextIsAllOrNothing) {
     press("editor_apply_text");
     editorFrame();
     if (c.ok) {
-      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Applied bounded map and object text");
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Applied the map's name and description and the object's name.");
       EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, c.name);
       EXPECT_EQ(CLIENT.MAPEDITOR.MAP.DESCRIPTION, c.description);
       if (c.selected >= 0) {
@@ -720,11 +725,11 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Add at least one valid ship before playing.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
 
-  // A new map is not saved yet: the play test asks first.
+  // A new map nobody changed loses nothing: the play test starts at once.
   ASSERT_TRUE(EDITORENTERNEW());
   press("editor_play");
   editorFrame();
-  playAnyway();
+  EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr) << "nothing to lose, nothing asked";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(CLIENT.MATCHTITLE, "NEW VARDANE");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
@@ -737,6 +742,7 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   ASSERT_TRUE(EDITORENTERNEW());
   for (int64_t i = 0; i < CLIENT.MAPEDITOR.MAP.SLOTCOUNT; ++i)
     CLIENT.MAPEDITOR.MAP.SLOTCONTROLLER[i] = VARDANEMAPCONTROLLER_ROBOT;
+  CLIENT.MAPEDITOR.MODIFIED = -1;  // as the controller buttons leave it
   press("editor_play");
   editorFrame();
   playAnyway();

@@ -244,6 +244,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnergyPromptCancel,
                                            CancelCase{"NandY", {49, 21}}),
                          [](const auto& c) { return std::string(c.param.what); });
 
+// A custom match leaves its energy screen for Custom Game with Escape or Q,
+// as it leaves operations; a campaign mission and a network match keep
+// their own ways out and stay.
+TEST_F(EnergyScreen, EscapeAndQLeaveACustomMatchForCustomGame) {
+  struct Case {
+    const char* what;
+    int64_t key, campaign, network, screen;
+  };
+  const Case cases[] = {
+      {"Escape in a custom match", SCANCODE_ESCAPE, 0, 0, SCREENCUSTOMGAME},
+      {"Q in a custom match", SCANCODE_Q, 0, 0, SCREENCUSTOMGAME},
+      {"Q in a campaign mission", SCANCODE_Q, -1, 0, SCREENENERGYALLOCATION},
+      {"Escape in a network match", SCANCODE_ESCAPE, 0, -1, SCREENENERGYALLOCATION},
+      {"another key", SCANCODE_W, 0, 0, SCREENENERGYALLOCATION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startEnergy();
+    enterMatch(false);
+    frame();
+    CAMPAIGNACTIVE = c.campaign;
+    MULTIPLAYERMATCHACTIVE = c.network;
+    INPUT_MOCKKEY(c.key, 1);
+    frame();
+    INPUT_MOCKKEY(c.key, 0);
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    CAMPAIGNACTIVE = 0;
+    MULTIPLAYERMATCHACTIVE = 0;
+    MULTIPLAYERHOSTROLE = 0;
+    shutDown();
+  }
+}
+
 TEST_F(EnergyScreen, TheNoButtonCancelsToo) {
   startEnergy();
   enterMatch(false);

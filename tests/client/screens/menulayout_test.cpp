@@ -7,8 +7,11 @@
 
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "gui/core/focus.h"
+#include "gui/core/update.h"
 #include "gui/widgets/label.h"
 #include "platform/responsive.h"
+#include "support/focuswalk.h"
 #include "menufixture.h"
 
 namespace {
@@ -63,6 +66,30 @@ TEST_F(MenuLayout, TheDesktopAt1280x720) {
                           "main_campaign_backstory_7", "main_campaign_backstory_8", "main_campaign_backstory_9"};
   for (int64_t i = 0; i < 9; ++i) EXPECT_EQ(bounds(lines[i]), (MENURECT{812, 318 + 24 * i, 0, 0})) << lines[i];
   EXPECT_EQ(titleScale(), 180);
+}
+
+// Tab goes as the menu reads in every arrangement: each control the focus
+// walk reaches stands below the one before it, or beside it to its right on
+// the same row.
+TEST_F(MenuLayout, TabFollowsTheReadingOrder) {
+  const struct {
+    int64_t w, h;
+  } canvases[] = {{1280, 720}, {844, 390}, {390, 844}, {1000, 720}};
+  for (const auto& c : canvases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    MAINMENULAYOUTRESET();
+    layMenu(c.w, c.h);
+    SETMAINMENUWIDGETSACTIVE(true);
+    GUI_SYNCHRONIZELAYOUT();
+    const std::vector<const WIDGET_STRUCT_*> reached = focusCycle(30);
+    ASSERT_GE(reached.size(), 9u) << "the callsign, the campaigns and the buttons shown";
+    for (size_t i = 1; i < reached.size(); ++i) {
+      const WIDGET_STRUCT_* a = reached[i - 1];
+      const WIDGET_STRUCT_* b = reached[i];
+      EXPECT_TRUE(b->ABSY > a->ABSY || (b->ABSY == a->ABSY && b->ABSX > a->ABSX))
+          << GUITEXT_VIEW(a->NAME) << " then " << GUITEXT_VIEW(b->NAME);
+    }
+  }
 }
 
 TEST_F(MenuLayout, AWiderDesktopShiftsEveryXAndKeepsEveryY) {

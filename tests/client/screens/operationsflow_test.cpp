@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -802,7 +803,7 @@ TEST_F(OperationsFlow, StandaloneMissionTurnDialog) {
   STANDALONEACTIVE = -1;
   frame();
   EXPECT_FALSE(shown("turn_save"));
-  EXPECT_EQ(caption("turn_exit"), "Main Menu (E)");
+  EXPECT_EQ(caption("turn_exit"), "Custom Game (E)");
   const std::string before = status();
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), before) << "no save in a standalone mission";
@@ -2100,7 +2101,16 @@ TEST_F(OperationsFlow, TurnButtonsOnTheFullCanvas) {
   EXPECT_EQ(bounds("turn_continue"), (MENURECT{panel->X - 340 + 390, panel->Y + 96, 120, 38}));
   EXPECT_EQ(bounds("turn_exit"), (MENURECT{panel->X - 340 + 770, panel->Y + 96, 120, 38}));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
-  EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+  // Computer ships alone: Continue plays the next turn.
+  EXPECT_EQ(caption("turn_detail"), "Continue to the next turn, save the session, or exit the match.");
+  // The title and the detail stand centred in the panel.
+  for (const char* id : {"turn_title", "turn_detail"}) {
+    SCOPED_TRACE(id);
+    const WIDGET_STRUCT_* label = W(id);
+    ASSERT_NE(label, nullptr);
+    const int64_t width = BACKEND_GETTEXTWIDTH(LABEL_GETTEXT(label));
+    EXPECT_LE(std::abs((label->X + width / 2) - (panel->X + panel->WIDTH / 2)), 1);
+  }
 }
 
 }  // namespace

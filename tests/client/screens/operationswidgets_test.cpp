@@ -236,13 +236,22 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   EXPECT_TRUE(visible("turn_backdrop_fill"));
   EXPECT_TRUE(visible("turn_continue"));
   EXPECT_FALSE(shown("turn_save"));
-  EXPECT_EQ(caption("turn_exit"), "Main Menu (E)");
-  EXPECT_EQ(caption("turn_detail"), "Continue to power allocation or return to the main menu.");
+  EXPECT_EQ(caption("turn_exit"), "Custom Game (E)");
+  EXPECT_EQ(caption("turn_detail"), "Continue to power allocation or return to Custom Game.");
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   EXPECT_FALSE(shown("turn_backdrop_fill"));
   EXPECT_FALSE(shown("turn_continue"));
   EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "hidden through GUI_SETVISIBLE: off the modal-root stack";
   STANDALONEACTIVE = 0;
+  // The detail says what Continue does: a match with a human ship goes on to
+  // allocation, a match of computer ships alone to the next turn.
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+  for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.SHIPS[i].ROBOT = -1;
+  SETTURNCOMPLETIONWIDGETSACTIVE(true);
+  EXPECT_EQ(caption("turn_detail"), "Continue to the next turn, save the session, or exit the match.");
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  g.SHIPS[g.SHIPCOUNT - 1].ROBOT = 0;
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
   EXPECT_TRUE(visible("turn_save"));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");

@@ -9,7 +9,7 @@
 // standalone mission map; "Back" leads to the main menu with the map named in
 // the lobby's map field; Custom Game lists the exported map, which starts the
 // edited mission alone under the callsign "Bridge", from its briefing through
-// the match to its debrief and out to the main menu. The editor, the briefing, the match and the
+// the match to its debrief and back to Custom Game. The editor, the briefing, the match and the
 // debrief are saved as screenshots (binary PPM images) under out/screenshots,
 // each compared with the page the client presented, and on every settled
 // frame no widget of another screen shows. Exit code 0 when every step
@@ -110,7 +110,7 @@ bool playExport(const std::string& shape) {
   check(STANDALONEACTIVE != 0 && CAMPAIGNSTATE_.CALLSIGN == "Bridge", "The mission is not a standalone one.");
   check(caption("campaign_briefing_mission") == TITLE,
         "The briefing names \"" + caption("campaign_briefing_mission") + "\".");
-  check(caption("campaign_briefing_return") == "Main Menu", "The briefing's way back reads otherwise.");
+  check(caption("campaign_briefing_return") == "Return to Custom Game", "The briefing's way back reads otherwise.");
   screenshot("campaigneditor_" + shape + "_briefing", true);
 
   if (!clickButton("campaign_briefing_begin")) return false;
@@ -127,12 +127,13 @@ bool playExport(const std::string& shape) {
   check(caption("campaign_debrief_mission") == TITLE,
         "The debrief names \"" + caption("campaign_debrief_mission") + "\".");
   screenshot("campaigneditor_" + shape + "_debrief", true);
-  // A standalone mission's debrief has one way on: out to the main menu.
-  check(caption("campaign_debrief_continue") == "Main Menu",
+  // A standalone mission's debrief has one way on: back to Custom Game,
+  // where it was started.
+  check(caption("campaign_debrief_continue") == "Return to Custom Game",
         "The debrief's way on reads \"" + caption("campaign_debrief_continue") + "\".");
   if (!clickButton("campaign_debrief_continue")) return false;
-  if (!on(SCREENMAINMENU, "The debrief did not lead to the main menu")) return false;
-  return check(STANDALONEACTIVE == 0 && CAMPAIGNACTIVE == 0, "The main menu left the standalone mission running.");
+  if (!on(SCREENCUSTOMGAME, "The debrief did not lead back to Custom Game")) return false;
+  return check(STANDALONEACTIVE == 0 && CAMPAIGNACTIVE == 0, "Custom Game left the standalone mission running.");
 }
 
 bool run(int64_t width, int64_t height) {

@@ -58,7 +58,7 @@ bool editMap(const std::string& shape) {
 
   // The name, then the save into the open-map folder.
   SETTEXTBOXTEXT("editor_map_name", "Window Ridge");
-  if (!editorPress("editor_apply_text", true, "Applied bounded map and object text")) return false;
+  if (!editorPress("editor_apply_text", true, "Applied the map's name and description and the object's name.")) return false;
   return editorPress("editor_save", false, "Saved and verified OpenData/maps/WINDOW_RIDGE.VDM");
 }
 

@@ -62,17 +62,7 @@ bool drawsEveryFrame(const std::string& what) {
                                                        " of 30 frames.");
 }
 
-bool reach(const char* id, int64_t screen) {
-  click(id);
-  frames(3);
-  return CLIENT.CURRENTSCREEN == screen;
-}
-
-bool installContent() {
-  std::error_code error;
-  std::filesystem::copy(VARDANE_OPENDATA, "OpenData", std::filesystem::copy_options::recursive, error);
-  return check(!error && std::filesystem::exists(CONTENTLIBRARYCAMPAIGNCATALOGPATH()), "The content was not copied.");
-}
+bool installContent() { return windowrun::installContent(VARDANE_OPENDATA, CONTENTLIBRARYCAMPAIGNCATALOGPATH()); }
 
 bool run() {
   if (!enterRunFolder("idle_run", "1280x720") || !installContent()) return false;

@@ -414,6 +414,90 @@ inline std::string captionFaults() {
          std::to_string(H) + " " + std::to_string(count) + " captions do not fit:" + faults;
 }
 
+// ---- Controls ----
+//
+// What a player presses must be where it can be pressed and seen with its
+// screen: every shown control (button, field, list, check box) that no
+// dialog covers lies inside the canvas and over no other such control, and
+// in the window it lies inside the design block: 1280 x 720 (720 x 1280 in
+// a portrait window) at the window's scale, in the middle of the window in
+// each direction where the window is larger, the whole window where it is
+// not. A screen that spreads its controls over a larger window, or keeps
+// them in its corner, fails here.
+
+inline bool isControl(const WIDGET_STRUCT_* w) {
+  return BUTTON_ISBUTTON(w) || LISTBOX_DATA(w) || w->RENDER == CHECKBOX_RENDER || TEXTBOX_DATA(w);
+}
+
+inline std::string describe(const WIDGET_STRUCT_* w) {
+  return "\"" + std::string(GUITEXT_VIEW(w->NAME)) + "\" (" + std::to_string(w->WIDTH) + " x " +
+         std::to_string(w->HEIGHT) + " at " + std::to_string(w->ABSX) + "," + std::to_string(w->ABSY) + ")";
+}
+
+// The design block in window pixels.
+inline TEXTRECT designBlock(double sx, double sy) {
+  int64_t pw = 0, ph = 0;
+  BACKEND_GETDRAWABLESIZE(&pw, &ph);
+  const bool portrait = pw < ph;
+  const int64_t bw = std::min<int64_t>(pw, static_cast<int64_t>((portrait ? 720 : 1280) * sx + 0.5));
+  const int64_t bh = std::min<int64_t>(ph, static_cast<int64_t>((portrait ? 1280 : 720) * sy + 0.5));
+  return TEXTRECT{(pw - bw) / 2, (ph - bh) / 2, bw, bh};
+}
+
+// "" when every shown control stands inside the canvas and its design block
+// and over no other; otherwise the faults, one a line.
+inline std::string controlFaults() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  const double sx = static_cast<double>(ZIBGUI_NAV_VIEW_W) / static_cast<double>(std::max<int64_t>(ZIBGUI_NAV_LOGICAL_W, 1));
+  const double sy = static_cast<double>(ZIBGUI_NAV_VIEW_H) / static_cast<double>(std::max<int64_t>(ZIBGUI_NAV_LOGICAL_H, 1));
+  const TEXTRECT block = designBlock(sx, sy);
+  std::string faults;
+  int64_t count = 0;
+  const auto fault = [&](const std::string& what) {
+    if (++count <= 8) faults += "\n  " + what;
+  };
+  const std::vector<const WIDGET_STRUCT_*> order = paintOrder();
+  std::vector<const WIDGET_STRUCT_*> controls;
+  for (size_t index = 0; index < order.size(); ++index) {
+    const WIDGET_STRUCT_* w = order[index];
+    if (!isControl(w) || w->WIDTH <= 0 || w->HEIGHT <= 0) continue;
+    // A control inside another (a list's own scroll buttons, a field's
+    // parts) belongs to it and is read with it.
+    bool nested = false;
+    for (const WIDGET_STRUCT_* q : order)
+      nested = nested || (q != w && isControl(q) && withinTree(w, q));
+    if (nested) continue;
+    const TEXTRECT r{w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT};
+    if (coveredAfter(order, index, r)) continue;
+    if (r.X < 0 || r.Y < 0 || r.X + r.WIDTH > W || r.Y + r.HEIGHT > H)
+      fault(describe(w) + " leaves the " + std::to_string(W) + " x " + std::to_string(H) + " canvas");
+    else {
+      // In window pixels, a pixel's rounding allowed.
+      const double left = static_cast<double>(ZIBGUI_NAV_OFFSET_X) + static_cast<double>(r.X) * sx;
+      const double top = static_cast<double>(ZIBGUI_NAV_OFFSET_Y) + static_cast<double>(r.Y) * sy;
+      const double right = left + static_cast<double>(r.WIDTH) * sx, bottom = top + static_cast<double>(r.HEIGHT) * sy;
+      if (left < static_cast<double>(block.X) - 1 || top < static_cast<double>(block.Y) - 1 ||
+          right > static_cast<double>(block.X + block.WIDTH) + 1 ||
+          bottom > static_cast<double>(block.Y + block.HEIGHT) + 1)
+        fault(describe(w) + " stands apart from the window's design block " + std::to_string(block.WIDTH) + " x " +
+              std::to_string(block.HEIGHT) + " at " + std::to_string(block.X) + "," + std::to_string(block.Y));
+    }
+    controls.push_back(w);
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const WIDGET_STRUCT_* a = controls[i];
+      const WIDGET_STRUCT_* b = controls[j];
+      if (meets(TEXTRECT{a->ABSX, a->ABSY, a->WIDTH, a->HEIGHT}, b->ABSX, b->ABSY, b->WIDTH, b->HEIGHT))
+        fault(describe(a) + " and " + describe(b) + " overlap");
+    }
+  if (count == 0) return "";
+  if (count > 8) faults += "\n  and " + std::to_string(count - 8) + " more";
+  return "On the " + screenName(CLIENT.CURRENTSCREEN) + " screen at " + std::to_string(W) + " x " +
+         std::to_string(H) + " " + std::to_string(count) + " controls are out of place:" + faults;
+}
+
 // The window on the screen compared with the page the client presented last
 // (see xwindow::matchPage); "" when every pixel matches.
 inline std::string windowMatchesPage(std::vector<uint32_t>& shown, int64_t& width, int64_t& height) {

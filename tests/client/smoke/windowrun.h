@@ -92,12 +92,19 @@ inline bool key(KeySym sym, bool explain = false) {
   return sent;
 }
 
-// The window's pixels per logical pixel, each way.
+// The window's pixels per logical pixel, each way, where the canvas is shown.
 inline void scale(double& sx, double& sy) {
-  int64_t pw = 0, ph = 0;
-  BACKEND_GETDRAWABLESIZE(&pw, &ph);
-  sx = static_cast<double>(pw) / static_cast<double>(ZIBGUI_NAV_LOGICAL_W);
-  sy = static_cast<double>(ph) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
+  sx = static_cast<double>(ZIBGUI_NAV_VIEW_W) / static_cast<double>(ZIBGUI_NAV_LOGICAL_W);
+  sy = static_cast<double>(ZIBGUI_NAV_VIEW_H) / static_cast<double>(ZIBGUI_NAV_LOGICAL_H);
+}
+
+// A logical point of the canvas as a window pixel: a window larger than the
+// canvas shows it in its middle.
+inline void windowPoint(double x, double y, int64_t& wx, int64_t& wy) {
+  double sx = 1, sy = 1;
+  scale(sx, sy);
+  wx = static_cast<int64_t>(x * sx + 0.5) + ZIBGUI_NAV_OFFSET_X;
+  wy = static_cast<int64_t>(y * sy + 0.5) + ZIBGUI_NAV_OFFSET_Y;
 }
 
 // A click in the middle of the widget, as the user's pointer gives it; false
@@ -108,10 +115,8 @@ inline bool click(const char* id, bool explain = false) {
   const bool found = w && w->EFFECTIVEVISIBLE;
   if (explain) check(found, std::string("No button \"") + id + "\" to click.");
   if (!found) return false;
-  double sx = 1, sy = 1;
-  scale(sx, sy);
-  const int64_t x = static_cast<int64_t>((w->ABSX + w->WIDTH / 2) * sx);
-  const int64_t y = static_cast<int64_t>((w->ABSY + w->HEIGHT / 2) * sy);
+  int64_t x = 0, y = 0;
+  windowPoint(static_cast<double>(w->ABSX + w->WIDTH / 2), static_cast<double>(w->ABSY + w->HEIGHT / 2), x, y);
   const bool pressed = xwindow::sendButton(x, y, true);
   if (explain) check(pressed, "The pointer could not reach the window.");
   if (!pressed) return false;
@@ -123,14 +128,29 @@ inline bool click(const char* id, bool explain = false) {
 
 // A left click at a logical point of the canvas through the real window.
 inline void clickAt(int64_t x, int64_t y) {
-  double sx = 1, sy = 1;
-  scale(sx, sy);
-  const int64_t wx = static_cast<int64_t>(static_cast<double>(x) * sx + 0.5);
-  const int64_t wy = static_cast<int64_t>(static_cast<double>(y) * sy + 0.5);
+  int64_t wx = 0, wy = 0;
+  windowPoint(static_cast<double>(x), static_cast<double>(y), wx, wy);
   check(xwindow::sendButton(wx, wy, true), "The map could not be clicked.");
   frames(3);
   xwindow::sendButton(wx, wy, false);
   frames(3);
+}
+
+// The widget clicked and three frames run; true when the client is then on
+// `screen`.
+inline bool reach(const char* id, int64_t screen) {
+  click(id);
+  frames(3);
+  return CLIENT.CURRENTSCREEN == screen;
+}
+
+// The game's own content copied from `from` into the run's folder as
+// OpenData; false (with the failure kept) when the campaign catalog is not
+// there afterwards.
+inline bool installContent(const char* from, const std::filesystem::path& catalog) {
+  std::error_code error;
+  std::filesystem::copy(from, "OpenData", std::filesystem::copy_options::recursive, error);
+  return check(!error && std::filesystem::exists(catalog), "The content was not copied.");
 }
 
 // The caption of a button or label; "" for anything else.
@@ -200,7 +220,9 @@ inline bool screenshot(const std::string& name, bool canvas = false) {
   std::error_code error;
   std::filesystem::create_directories(VARDANE_SCREENSHOT_DIR, error);
   const std::string path = std::string(VARDANE_SCREENSHOT_DIR) + "/" + name + ".ppm";
-  const bool saved = w > 0 && h > 0 && !error && xwindow::savePpm(path, pixels, w, h);
+  // A window that could not be read leaves no pixels to save.
+  const bool saved = w > 0 && h > 0 && !error && pixels.size() == static_cast<size_t>(w * h) &&
+                     xwindow::savePpm(path, pixels, w, h);
   check(mismatch.empty(), "The screenshot " + name + ": " + mismatch);
   check(saved, "The screenshot " + path + " could not be saved.");
   const std::string strays = screenlook::strayWidgets();

@@ -189,6 +189,7 @@ TEST_F(Render, TheFocusRingShowsOnlyWithTheCueOnAFocusableLiveWidget) {
   };
   const Case cases[] = {
       {"cue on a 5 x 5 focusable widget", true, true, true, 5, 5, true},
+      {"cue on a 50 x 20 focusable widget", true, true, true, 50, 20, true},
       {"no cue", false, true, true, 50, 20, false},
       {"4 pixels wide", true, true, true, 4, 20, false},
       {"4 pixels high", true, true, true, 20, 4, false},
@@ -211,10 +212,17 @@ TEST_F(Render, TheFocusRingShowsOnlyWithTheCueOnAFocusableLiveWidget) {
     std::vector<std::vector<int64_t>> rects;
     for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG())
       if (e.CALL == "BACKEND_RECT") rects.push_back(e.ARGS);
-    if (c.ring) {
+    const int64_t focus = int64_t(CURRENT_THEME.HIGHLIGHT);
+    if (c.ring && (c.width <= 8 || c.height <= 8)) {
+      // Too small for the wide mark: the one thin ring.
       ASSERT_EQ(rects.size(), 1u);
-      EXPECT_EQ(rects[0], (std::vector<int64_t>{12, 22, c.width - 4, c.height - 4,
-                                                int64_t(CURRENT_THEME.HIGHLIGHT), 0}));
+      EXPECT_EQ(rects[0], (std::vector<int64_t>{12, 22, c.width - 4, c.height - 4, focus, 0}));
+    } else if (c.ring) {
+      // A dark ring outside two rings of the focus colour: seen on any face.
+      ASSERT_EQ(rects.size(), 3u);
+      EXPECT_EQ(rects[0], (std::vector<int64_t>{12, 22, c.width - 4, c.height - 4, int64_t{0xFF000000}, 0}));
+      EXPECT_EQ(rects[1], (std::vector<int64_t>{13, 23, c.width - 6, c.height - 6, focus, 0}));
+      EXPECT_EQ(rects[2], (std::vector<int64_t>{14, 24, c.width - 8, c.height - 8, focus, 0}));
     } else {
       EXPECT_TRUE(rects.empty());
     }

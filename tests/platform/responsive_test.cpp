@@ -168,6 +168,18 @@ TEST_F(Responsive, AWindowLargerThanTheMaximumShowsTheCanvasInItsMiddle) {
       EXPECT_EQ(page[c.vy * c.w + c.vx - 1] & 0xFFFFFFu, 0u) << "nothing drawn beside the view";
       EXPECT_EQ(BACKEND_PHYSICALTOLOGICALX(c.vx - 1), -1);
     }
+    // A clear takes the room around the view too, and leaves the clip as it was.
+    if (c.vx > 0 || c.vy > 0) {
+      int64_t before[4] = {};
+      PAGE_GETCLIP(&before[0], &before[1], &before[2], &before[3]);
+      BACKEND_CLEAR(0xFF203040u);
+      EXPECT_EQ(page[0] & 0xFFFFFFu, 0x203040u) << "the page's corner";
+      EXPECT_EQ(page[(c.h - 1) * c.w + c.w - 1] & 0xFFFFFFu, 0x203040u) << "the page's far corner";
+      EXPECT_EQ(page[c.vy * c.w + c.vx] & 0xFFFFFFu, 0x203040u) << "the canvas";
+      int64_t after[4] = {};
+      PAGE_GETCLIP(&after[0], &after[1], &after[2], &after[3]);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], before[i]) << "clip edge " << i;
+    }
     if (c.vy > 0) {
       EXPECT_EQ(BACKEND_PHYSICALTOLOGICALY(c.vy - 1), -1);
     }

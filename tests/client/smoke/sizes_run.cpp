@@ -24,6 +24,7 @@
 #include "client/clientstate.h"
 #include "client/presentation/layoutfit.h"
 #include "client/smoke/windowrun.h"
+#include "gui/widgets/confirmdialog.h"
 
 namespace {
 
@@ -101,6 +102,11 @@ bool run() {
   if (!everySize("custom_operations", SCREENOPERATIONS)) return false;
   key(XK_q);
   frames(3);
+  // The allocation changed the match, so Q asks before it leaves it.
+  if (const WIDGET_STRUCT_* question = GUI_FINDWIDGET("ops_leave_question")) {
+    const WIDGET_STRUCT_* leave = CONFIRMDIALOG_GETACTIONBUTTON(question, 1);
+    if (leave) clickAt(leave->ABSX + leave->WIDTH / 2, leave->ABSY + leave->HEIGHT / 2);
+  }
   if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) reach("exit", SCREENMAINMENU);
   if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "The custom match did not lead back to the main menu."))
     return false;

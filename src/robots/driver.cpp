@@ -64,8 +64,15 @@ static bool withinSensors(const CLONESHIP& ship, double distance) { return dista
 // Nothing the line of fire would strike stands between own and object. An
 // asteroid field near the line costs a draw from the match's words, which
 // stays drawn; a line that cannot be worked out is not clear and draws
-// nothing.
+// nothing. An object on the ship's own position has no line to be blocked:
+// nothing can stand nearer than it, and a weapon that strikes at distance 0
+// must not be held back by a bearing that cannot be formed; left unclear, a
+// robot that had closed onto its target sat on it and never fired again.
 static bool lineIsClear(GAMESTATE& game, int64_t own, int64_t object) {
+  if (ROBOTSLOTISACTIVE(game, own) && ROBOTSLOTISACTIVE(game, object) && own != object &&
+      game.WORLD.OBJECTS[own].X == game.WORLD.OBJECTS[object].X &&
+      game.WORLD.OBJECTS[own].Y == game.WORLD.OBJECTS[object].Y)
+    return true;
   RANDOMWORDS words = game.RANDOMWORDS;
   int64_t hit = -1;
   if (!PULSERRESOLVEIMPACTWORLDOBJECT(game.WORLD, object, own, words, hit)) return false;

@@ -123,8 +123,9 @@ void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed);
 
 // The headless program's robot match: `ships` (2..30) robot ships of the
 // game's own guard template ("KST-GUARD"), named "Robot Ship " and i + 1,
-// ship i on team i mod `teams` (2..8) at the multiplayer fleet's place of
-// ship i, class F for even i and K for odd i. The training ships of the robot
+// ship i on team i mod `teams` (2..8) at (100 + 80 i, 100 + 40 i), so that
+// four of them start within one another's sensor radius, class F for even i
+// and K for odd i. The training ships of the robot
 // fleet cannot decide a small match: each fires two photon rounds of 16 a
 // turn into a deflector reserve of 100 that comes back every turn, so fewer
 // than four of them never wear one down. Built by the scenario setup, so with

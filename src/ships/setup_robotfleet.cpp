@@ -16,6 +16,18 @@ namespace {
 // against a deflector reserve of 60, so that one guard wears another down.
 constexpr const char* SKIRMISHTEMPLATE = "KST-GUARD";
 
+// Ship i stands at the first place plus i steps along one line. A guard
+// powers its warp and closes only on a hostile within its sensor radius of
+// 300; at the multiplayer fleet's steps of (120, 60) the two end ships of
+// four stood 402 apart, and the survivors of the fight in the middle were
+// often left beyond that radius of an enemy that had never moved, so that
+// neither side ever moved or fired again. At (80, 40) all four start within
+// 268 of one another.
+constexpr double SKIRMISHFIRSTX = 100.0;
+constexpr double SKIRMISHFIRSTY = 100.0;
+constexpr double SKIRMISHSTEPX = 80.0;
+constexpr double SKIRMISHSTEPY = 40.0;
+
 }  // namespace
 
 void MATCHSETUPAWAITFIRSTTURN(GAMESTATE& state, uint32_t seed) {
@@ -48,8 +60,8 @@ bool MATCHSETUPROBOTSKIRMISH(GAMESTATE& state, int64_t ships, int64_t teams, uin
     WORLDOBJECT object;
     object.ACTIVE = VDTRUE;
     object.KIND = WORLDKIND_SHIP;
-    object.X = 100.0 + 120.0 * static_cast<double>(i);
-    object.Y = 100.0 + 60.0 * static_cast<double>(i);
+    object.X = SKIRMISHFIRSTX + SKIRMISHSTEPX * static_cast<double>(i);
+    object.Y = SKIRMISHFIRSTY + SKIRMISHSTEPY * static_cast<double>(i);
     if (WORLDADDOBJECT(world->WORLD, object) != i) return false;
     world->NAMES[i] = "Robot Ship " + std::to_string(i + 1);
     world->TEMPLATECODES[i] = SKIRMISHTEMPLATE;

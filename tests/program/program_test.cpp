@@ -129,14 +129,14 @@ TEST(Program, PlaysItsMatchAndReportsIt) {
   EXPECT_EQ(runProgram({"--robot-match", "--seed", "7"}).OUT, run.OUT);
 }
 
-// The default match is a fight that ends: both ships of team 1 are
-// destroyed and team 0 wins (the golden match skirmish-1999 holds every turn).
+// The default match is a fight that ends: both ships of team 0 are
+// destroyed and team 1 wins (the golden match skirmish-1999 holds every turn).
 TEST(Program, TheDefaultMatchIsDecided) {
   const RUN run = runProgram({"--robot-match"});
   EXPECT_EQ(run.STATUS, 0);
-  EXPECT_NE(run.OUT.find("; Robot Ship 4 destroyed\n"), std::string::npos) << run.OUT;
-  EXPECT_NE(run.OUT.find("; Robot Ship 2 destroyed\n"), std::string::npos) << run.OUT;
-  EXPECT_NE(run.OUT.find("\nOutcome: team 0 wins in turn 5; first ship left: Robot Ship 1"), std::string::npos)
+  EXPECT_NE(run.OUT.find("; Robot Ship 1 destroyed\n"), std::string::npos) << run.OUT;
+  EXPECT_NE(run.OUT.find("; Robot Ship 3 destroyed\n"), std::string::npos) << run.OUT;
+  EXPECT_NE(run.OUT.find("\nOutcome: team 1 wins in turn 4; first ship left: Robot Ship 2"), std::string::npos)
       << run.OUT;
 }
 

@@ -626,3 +626,29 @@ TEST(RobotPhoton, ProjectilesWithin29AndTheLaunchersCondition) {
     EXPECT_TRUE(scene.NOPLANOPEN(0));
   }
 }
+
+// A robot that has closed onto its target lies on the very point: no bearing
+// can be formed, yet nothing can stand between them. The disruptor, which
+// strikes at distance 0, fires; the photon's line of fire is refused at one
+// position, so it fires nothing and leaves no plan open. Half a unit apart
+// both fire, as at any short range.
+TEST(RobotDisruptor, FiresAtATargetOnItsOwnPosition) {
+  struct Case { const char* what; double targetX; int64_t disruptor, photon; };
+  const Case cases[] = {
+      {"on the robot's position", 0, 1, 0},
+      {"half a unit away", 0.5, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DRIVERSCENE scene;
+    scene.ADDSHIP(0, 0, 0, true);
+    scene.ADDSHIP(1, c.targetX, 0, false);
+    scene.game->SHIPS[0].CLASSCHAR = 'K';
+    scene.POWER(0, scene.game->SHIPS[0].DISRUPTORBANK, 2);
+    scene.POWER(0, scene.game->SHIPS[0].PHOTONBANK, 2);
+    scene.BEGIN();
+    EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORORDINARYPHASE(*scene.game, 0, nullptr), c.disruptor);
+    EXPECT_EQ(GAMERUNACTIVEROBOTPHOTONORDINARYPHASE(*scene.game, 0, nullptr), c.photon);
+    EXPECT_TRUE(scene.NOPLANOPEN(0));
+  }
+}

@@ -65,7 +65,7 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
 // starts the new one; the robot's action stands and the match plays on to
 // its outcome instead of stopping on a refused robot command.
 TEST(RobotMatch, AShipDestroyedBeforeItsTurnLeavesTheMatchPlaying) {
-  for (const uint32_t seed : {74u, 125u, 160u, 213u}) {
+  for (const uint32_t seed : {9u, 62u, 289u}) {
     SCOPED_TRACE(seed);
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(MATCHSETUPROBOTSKIRMISH(*game, 4, 2, seed));

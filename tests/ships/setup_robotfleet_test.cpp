@@ -70,7 +70,7 @@ TEST(RobotFleetSetup, RefusesWhenTheFleetSetupRefuses) {
 }
 
 // The headless program's skirmish: guard ships, every one a robot, on
-// alternating teams at the multiplayer fleet's places, their first turn's
+// alternating teams along one line, their first turn's
 // energy allocated and its operations begun, the generator seeded from the
 // seed's halves; a refusal leaves the caller's match as it was.
 TEST(RobotSkirmishSetup, GuardShipsOnAlternatingTeamsInOperations) {
@@ -104,8 +104,8 @@ TEST(RobotSkirmishSetup, GuardShipsOnAlternatingTeamsInOperations) {
       EXPECT_EQ(ship.CLASSCHAR, i % 2 == 0 ? 'F' : 'K');
       EXPECT_EQ(ship.ROBOT, VDTRUE);
       EXPECT_EQ(game->TEAM[ship.WORLDOBJECT], i % c.teams);
-      EXPECT_EQ(object.X, 100.0 + 120.0 * static_cast<double>(i));
-      EXPECT_EQ(object.Y, 100.0 + 60.0 * static_cast<double>(i));
+      EXPECT_EQ(object.X, 100.0 + 80.0 * static_cast<double>(i));
+      EXPECT_EQ(object.Y, 100.0 + 40.0 * static_cast<double>(i));
       EXPECT_TRUE(GAMEISSHIPACTIVE(*game, i));
       // The guard's photons are powered for the first turn: it can fire at once.
       EXPECT_GT(GAMEPHOTONROUNDSAVAILABLE(*game, i), 0);

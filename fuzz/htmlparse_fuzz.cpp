@@ -72,6 +72,10 @@ HTMLVIEWDATA& beginParse(PARSE& parse, const uint8_t* data, size_t size) {
   return d;
 }
 
+// Whether pieces of the given size may cut a run of a source of this size:
+// a run is cut only where more than a piece of the source is left.
+bool mayCut(size_t size, int64_t piece) { return piece > 0 && size > static_cast<size_t>(piece); }
+
 // The source parsed with long text runs laid out in pieces of the given
 // size (0: whole), in one step of a still clock.
 std::string layoutInPieces(const uint8_t* data, size_t size, int64_t piece) {
@@ -106,10 +110,15 @@ std::string property(const uint8_t* data, size_t size) {
     fault = "a depth out of range";
   if (d->LAYOUTFAILED && !knownFailure(d->LASTERROR)) fault = "an unknown failure: " + d->LASTERROR;
   // Long text runs laid out in pieces, a pass each, make what the whole runs
-  // make: the default pieces and pieces of one to 64 bytes against none.
-  const std::string whole = layoutInPieces(data, size, 0);
-  if (layoutOf(*d) != whole) fault = "the default text pieces lay the source out differently";
-  if (whole != layoutInPieces(data, size, 1 + (size > 1 ? data[1] % 64 : 0)))
+  // make: the default pieces and pieces of one to 64 bytes against none. A
+  // source no longer than a piece is never cut, so its parse in pieces of
+  // that size is the whole parse over again, and the whole layout is the one
+  // already made.
+  const std::string made = layoutOf(*d);
+  const std::string whole = mayCut(size, HTMLVIEW_TEXTPIECEBYTES) ? layoutInPieces(data, size, 0) : made;
+  if (made != whole) fault = "the default text pieces lay the source out differently";
+  const int64_t small = 1 + (size > 1 ? data[1] % 64 : 0);
+  if (mayCut(size, small) && whole != layoutInPieces(data, size, small))
     fault = "small text pieces lay the source out differently";
   HTMLVIEW_DELETEITEMS(d);
   return fault;

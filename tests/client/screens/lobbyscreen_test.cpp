@@ -371,6 +371,7 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
     SETTEXTBOXTEXT("multiplayer_host", c.address);
     SETTEXTBOXTEXT("multiplayer_port", std::to_string(c.port));
     SETTEXTBOXTEXT("multiplayer_map", "RIDGE_DUEL");
+    SETTEXTBOXTEXT(slot(3, "_team"), "2");
     click(c.button);
     EXPECT_TRUE(pump([&] { return text("multiplayer_status") == c.status; })) << text("multiplayer_status");
     EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
@@ -380,6 +381,8 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
     if (std::string_view(c.button) == "multiplayer_host_button") {
       EXPECT_EQ(text("multiplayer_map"), "RIDGE_DUEL") << "the map asked for stays";
     }
+    // The lobby starts again: every team field at its first default.
+    for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) EXPECT_EQ(text(slot(i, "_team")), "0") << "slot " << i + 1;
     EXPECT_EQ(text("multiplayer_status"), c.status);
   }
   MULTIPLAYERNETWORKWORKERSTOP(holder);

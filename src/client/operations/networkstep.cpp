@@ -63,6 +63,8 @@ int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
   net.STOPWORKER(MULTIPLAYERWORKER);
   MULTIPLAYERMATCHACTIVE = 0;
   MULTIPLAYERHOSTROLE = 0;
+  // The departures the host was deciding on went with it.
+  CLIENTDEPARTURESCLEAR();
   // A host that leaves a decided match ends nothing the player still
   // needs: the result stays up, and its "Return to Custom Game" leaves it.
   if (OPERATIONSCLIENT.MATCHRESULTSHOWN != 0) return CLIENTNETWORKTAKEN;

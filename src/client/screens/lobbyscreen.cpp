@@ -127,6 +127,8 @@ void stopNetwork() {
 }
 
 void enterMatchScreen() {
+  // Nothing the last match's status line said belongs to this one.
+  CLIENT.OPERATIONSSTATUSTEXT.clear();
   if (STANDALONEACTIVE)
     LOBBYSCREENSERVICE.ENTERCAMPAIGNREPORTSCREEN(SCREENCAMPAIGNBRIEFING);
   else

@@ -220,6 +220,15 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = 0;
     CLIENT.MATCHRESULTSHOWN = c.resultshown;
+    // Player 3 left and the host was deciding when the message came.
+    MULTIPLAYERLOBBYSTATE start, left;
+    MULTIPLAYERLOBBYINITIALIZE(start);
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(start, 2, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+    left = start;
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(left, 2, MULTIPLAYERLOBBYHUMAN, 1, 0, 0, 0));
+    CLIENTDEPARTURESCLEAR();
+    CLIENTDEPARTURENOTICEHEARD(start, left);
+    ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
     DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
     EXPECT_EQ(DOUBLES::STOPS, c.stops);
@@ -227,7 +236,11 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.menutext);
     EXPECT_EQ(MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
     EXPECT_EQ(DOUBLES::CUES, c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
+    if (c.stops != 0) {
+      EXPECT_EQ(CLIENTDEPARTURENOTICE(), "") << "a departure outlived the match";
+    }
   }
+  CLIENTDEPARTURESCLEAR();
   CLIENT.MATCHRESULTSHOWN = 0;
 }
 

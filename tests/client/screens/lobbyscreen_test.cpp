@@ -12,6 +12,7 @@
 #include "campaign/standalone.h"
 #include "client/campaign/sharedbridge.h"
 #include "client/operations/departures.h"
+#include "client/presentation/shiplook.h"
 #include "client/screens/mainmenu.h"
 #include "maps/mapwriter.h"
 #include "maps/missionexport.h"
@@ -210,8 +211,10 @@ TEST_F(LobbyScreen, TheTrainingFleetTakesTheLobbysTeams) {
   EXPECT_EQ(ENTERED::SESSIONS, 0);
   SETTEXTBOXTEXT(slot(1, "_team"), "1");
   frame();
+  CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";  // the last match's last word
   click("multiplayer_start_button");
   ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
   const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {2, 1, 2};
@@ -637,8 +640,10 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYCPU, 0, 0, 0, 0));
   ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  CLIENT.OPERATIONSSTATUSTEXT = "Player 3 left; the host is deciding.";  // the last match's last word
   sendLobby(payload);
   ASSERT_TRUE(pump([] { return MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
   const GAMESTATE& g = MULTIPLAYERCLIENTMATCH_.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {3, 0, 5};
@@ -650,6 +655,9 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
     hosted->STATE.TEAM[hosted->STATE.SHIPS[ship].WORLDOBJECT] = static_cast<uint8_t>(teams[ship]);
   EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(g), MULTIPLAYERGAMECHECKSUM(hosted->STATE));
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TEAM[g.SHIPS[2].WORLDOBJECT], 5);
+  // This player's ship alone is on team 5: it is the friend, the others foes.
+  const int64_t looks[] = {CLIENTHOSTILELOOKCLASS, CLIENTHOSTILELOOKCLASS, CLIENTFRIENDLOOKCLASS};
+  for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(CLIENTSHIPLOOKCLASS(g, ship), looks[ship]) << ship;
 }
 
 // A lobby the host sends that does not decode leaves the lobby shown as it

@@ -15,6 +15,7 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
+#include "client/screens/lobby.h"
 #include "gui/core/navigation.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -213,7 +214,7 @@ int CLIENTSHUTDOWN() {
 
   // The worker before the scan; each waits for its threads.
   observe("MULTIPLAYERNETWORKWORKERSTOP");
-  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  CLIENTLEAVENETWORK();
   observe("MULTIPLAYERDISCOVERYSCANSTOP");
   MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
 

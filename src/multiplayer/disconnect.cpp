@@ -6,20 +6,21 @@ namespace {
 constexpr int64_t LASTSLOTTEDPEER = 6;
 constexpr std::string_view ANYADDRESS = "0.0.0.0";
 
-bool peerHoldsActiveSlot(const MULTIPLAYERLOBBYSTATE& lobby, int64_t peer) {
+}  // namespace
+
+bool MULTIPLAYERDISCONNECTPEERSEATED(const MULTIPLAYERLOBBYSTATE& lobby, int64_t peer) {
   if (peer < 0 || peer > LASTSLOTTEDPEER) return false;
   const int64_t slot = peer + 1;
   return slot < lobby.SLOTCOUNT && lobby.SLOTACTIVE[slot] != 0;
 }
 
-}  // namespace
-
 bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYERNETWORKWORKER& worker, int64_t peer,
                                         int64_t decision) {
-  if (!peerHoldsActiveSlot(lobby, peer)) return false;
+  if (!MULTIPLAYERDISCONNECTPEERSEATED(lobby, peer)) return false;
   const int64_t slot = peer + 1;
   if (decision == MULTIPLAYERDECISIONEND) {
-    MULTIPLAYERNETWORKWORKERSTOP(worker);
+    // The host's last words to the players go out before the connections close.
+    MULTIPLAYERNETWORKWORKERFINISH(worker);
     return true;
   }
   if (decision != MULTIPLAYERDECISIONREMOVE && decision != MULTIPLAYERDECISIONCPU) return false;

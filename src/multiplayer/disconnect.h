@@ -19,9 +19,13 @@ enum : int64_t {
   MULTIPLAYERDECISIONEND = 3,
 };
 
+// True when the peer (0..6) holds an active slot below the slot count: the
+// one a decision can be taken on.
+[[nodiscard]] bool MULTIPLAYERDISCONNECTPEERSEATED(const MULTIPLAYERLOBBYSTATE& lobby, int64_t peer);
+
 // The lobby and worker side: the slot closed (1) or handed to the CPU with
 // its team and value (2), the peer's connection removed; or the worker
-// stopped (3). False, nothing changed, unless the peer is 0..6 and its slot
+// stopped once what was queued before is sent (3). False, nothing changed, unless the peer is 0..6 and its slot
 // is active below the slot count, or when the worker refuses the removal.
 [[nodiscard]] bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYERNETWORKWORKER& worker,
                                                       int64_t peer, int64_t decision);

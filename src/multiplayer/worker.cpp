@@ -593,6 +593,17 @@ void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker) {
   joinAcceptThread(worker);
 }
 
+void MULTIPLAYERNETWORKWORKERFINISH(MULTIPLAYERNETWORKWORKER& worker) {
+  // The worker takes the stop in its turn behind the messages before it; a
+  // thread already ended (a failed start) takes nothing and is joined.
+  if (worker.threadStarted != 0 && MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.outbound, QUEUECONTROLSTOP, -1)) {
+    wakeWorker(worker);
+    if (worker.workerThread.joinable()) worker.workerThread.join();
+    worker.threadStarted = 0;
+  }
+  MULTIPLAYERNETWORKWORKERSTOP(worker);
+}
+
 void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker) {
   if (worker.threadStarted != 0) {
     worker.stop = -1;

@@ -112,6 +112,10 @@ int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker)
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
 void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker);
 void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker);
+// As MULTIPLAYERNETWORKWORKERSTOP, once what was queued before it is sent:
+// the last words of a host that ends the match reach its players before the
+// connections close. A queue that cannot take the stop stops at once.
+void MULTIPLAYERNETWORKWORKERFINISH(MULTIPLAYERNETWORKWORKER& worker);
 
 // Hands out the preferred file number for a newly initialised worker's
 // client, 200 to 207 in turn, and moves on to the next.

@@ -139,6 +139,10 @@ int64_t INTERFACETHEMEFACTIONFORTEAM(const GAMESTATE& state, int64_t team) {
 int64_t INTERFACETHEMEFACTIONFORSHIP(const GAMESTATE& state, int64_t ship) {
   if (state.SHIPCOUNT < 0 || state.SHIPCOUNT > GAMEMAXSHIPS || ship < 0 || ship >= state.SHIPCOUNT)
     return INTERFACETHEMEFALLBACKFACTION;
-  const int64_t faction = SHIPVISUALFACTIONFORCLASS(state.SHIPS[ship].CLASSCHAR);
+  return INTERFACETHEMEFACTIONFORCLASS(state.SHIPS[ship].CLASSCHAR);
+}
+
+int64_t INTERFACETHEMEFACTIONFORCLASS(int64_t classChar) {
+  const int64_t faction = SHIPVISUALFACTIONFORCLASS(classChar);
   return factionIsKnown(faction) ? faction : INTERFACETHEMEFALLBACKFACTION;
 }

@@ -44,6 +44,8 @@ void INTERFACETHEMESETCOMMONTEXT(INTERFACETHEMEPROFILE& profile, uint32_t text, 
 int64_t INTERFACETHEMEFACTIONFORTEAM(const GAMESTATE& state, int64_t team);
 // The faction of ship `ship`.
 int64_t INTERFACETHEMEFACTIONFORSHIP(const GAMESTATE& state, int64_t ship);
+// The faction of a class character; the fallback faction for a class of none.
+int64_t INTERFACETHEMEFACTIONFORCLASS(int64_t classChar);
 
 void INTERFACETHEMECLEARCOUNTS(int64_t (&counters)[INTERFACETHEMECOUNTERS]);
 // One ship of the class's faction; a class of no faction counts nothing, and

@@ -430,6 +430,32 @@ TEST(ClientWorker, UnreachableHostEndsQuietly) {
   MULTIPLAYERNETWORKWORKERSTOP(client);
 }
 
+// Finishing sends every message queued before it to every peer, then closes
+// each connection and ends the worker; a plain stop takes none of them.
+TEST_F(HostWorker, FinishSendsWhatWasQueuedThenCloses) {
+  for (int64_t i = 0; i < 3; ++i) ASSERT_EQ(connectPeer(), i);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 1, {7}));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {8}));
+  MULTIPLAYERNETWORKWORKERFINISH(host);
+  EXPECT_EQ(host.threadStarted, 0);
+  EXPECT_EQ(host.running, 0);
+  EXPECT_EQ(host.listening, 0);
+  for (int64_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    NETWIREPACKET packet;
+    if (i == 1) {
+      ASSERT_TRUE(readPacket(peers[i], packet));
+      EXPECT_EQ(packet.payload, std::vector<uint8_t>{7});
+    }
+    ASSERT_TRUE(readPacket(peers[i], packet));
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{8});
+    std::string line;
+    EXPECT_FALSE(nettest::rawReadLine(peers[i], line)) << "the connection stays open";
+  }
+  MULTIPLAYERNETWORKWORKERFINISH(host);  // a finished worker finishes again quietly
+  EXPECT_EQ(host.threadStarted, 0);
+}
+
 TEST(ClientWorker, StopQueuedBehindTwoMessages) {
   const int64_t port = nettest::freePort();
   const int listener = nettest::rawListen("127.0.0.1", port);

@@ -8,6 +8,7 @@
 #include "client/operations/dialogselect.h"
 #include "client/operations/labelwrap.h"
 #include "client/operations/noticequeue.h"
+#include "client/presentation/shiplook.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
@@ -55,7 +56,7 @@ void UPDATECRITICALNOTICEWIDGETS(const GAMESTATE& match, bool earlier, const INT
     INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(look);
   } else if (s >= 0) {
     INTERFACETHEMEPROFILE faction = profile;
-    if (INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(match, s), faction)) look = faction;
+    if (INTERFACETHEMEBUILDPROFILE(CLIENTSHIPLOOKFACTION(match, s), faction)) look = faction;
   }
   for (const char* suffix : {"panel_fill", "panel_border", "title", "ship", "message_1", "message_2", "footer"})
     CLIENTSETWIDGETTHEME(id(suffix), look);

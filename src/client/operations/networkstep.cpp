@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
@@ -54,35 +55,43 @@ void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS&
   net.PLAYEVENTBATCH(MULTIPLAYERHOSTMATCH_.EVENTS);
 }
 
+constexpr std::string_view HOSTLOST = "Connection to the host was lost.";
+constexpr std::string_view HOSTENDED = "The host ended the match.";
+
+// The match's local side ends with the host's: the main menu says why.
+int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
+  net.STOPWORKER(MULTIPLAYERWORKER);
+  MULTIPLAYERMATCHACTIVE = 0;
+  MULTIPLAYERHOSTROLE = 0;
+  // The departures the host was deciding on went with it.
+  CLIENTDEPARTURESCLEAR();
+  // A host that leaves a decided match ends nothing the player still
+  // needs: the result stays up, and its "Return to Custom Game" leaves it.
+  if (OPERATIONSCLIENT.MATCHRESULTSHOWN != 0) return CLIENTNETWORKTAKEN;
+  net.ENTERMAINMENU();
+  OPERATIONSCLIENT.MAINMENUSTATUSTEXT = why;
+  net.PLAYCUE(SOUNDCUEDISCONNECT);
+  return CLIENTNETWORKHOSTLOST;
+}
+
 // The host's lobby during the match tells of the other players' departures
 // and the host's decisions; the seats the match started with stay as they
-// were (they name the ships' owners).
-void clientSeats(const MULTIPLAYERQUEUEMESSAGE& message) {
+// were (they name the ships' owners). A lobby no longer started is the
+// host's own end of the match, sent before it closes the connections.
+int64_t clientSeats(const CLIENTNETWORKSERVICES& net, const MULTIPLAYERQUEUEMESSAGE& message) {
   auto heard = std::make_unique<MULTIPLAYERLOBBYSTATE>();
-  if (!MULTIPLAYERLOBBYDECODE(message.payload, *heard)) return;
+  if (!MULTIPLAYERLOBBYDECODE(message.payload, *heard)) return CLIENTNETWORKTAKEN;
+  if (heard->STARTED == 0) return hostGone(net, HOSTENDED);
   CLIENTDEPARTURENOTICEHEARD(MULTIPLAYERLOBBY, *heard);
   if (!CLIENTDEPARTURENOTICE().empty()) OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = CLIENTDEPARTURENOTICE();
+  return CLIENTNETWORKTAKEN;
 }
 
 // The client side: a closed host connection ends the match's local side.
 int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts,
                       const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) {
-    net.STOPWORKER(MULTIPLAYERWORKER);
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
-    // A host that leaves a decided match ends nothing the player still
-    // needs: the result stays up, and its "Return to Custom Game" leaves it.
-    if (OPERATIONSCLIENT.MATCHRESULTSHOWN != 0) return CLIENTNETWORKTAKEN;
-    net.ENTERMAINMENU();
-    OPERATIONSCLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
-    net.PLAYCUE(SOUNDCUEDISCONNECT);
-    return CLIENTNETWORKHOSTLOST;
-  }
-  if (message.kind == NETWIREKINDLOBBY) {
-    clientSeats(message);
-    return CLIENTNETWORKTAKEN;
-  }
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) return hostGone(net, HOSTLOST);
+  if (message.kind == NETWIREKINDLOBBY) return clientSeats(net, message);
   if (!net.CLIENTPROCESS(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, message)) return CLIENTNETWORKTAKEN;
   OPERATIONSCLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
   if (message.kind == NETWIREKINDEVENTS) {

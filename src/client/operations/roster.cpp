@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/presentation/shiplook.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -59,7 +60,7 @@ void UPDATEOPERATIONSROSTERWIDGETS(const GAMESTATE& game, const INTERFACETHEMEPR
     // game's content keeps the screen's. An inactive ship is muted in the
     // screen's own colour.
     INTERFACETHEMEPROFILE shipprofile = profile;
-    if (!CLIENTUSESORIGINALDATA() && !INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(game, j), shipprofile))
+    if (!CLIENTUSESORIGINALDATA() && !INTERFACETHEMEBUILDPROFILE(CLIENTSHIPLOOKFACTION(game, j), shipprofile))
       shipprofile = profile;
     const bool inplay = GAMEISSHIPACTIVE(game, j);
     SETLABELCOLOR(nameid, j == p    ? CLIENTTHEMEACCENT(shipprofile)

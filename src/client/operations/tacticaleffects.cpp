@@ -7,6 +7,7 @@
 #include "client/operations/terrain.h"
 #include "platform/draw.h"
 #include "rules/rules.h"
+#include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
 
 namespace {
@@ -25,7 +26,7 @@ INTERFACETHEMEPROFILE sourceProfile(const GAMESTATE& game, const OPERATIONSTACTI
                                     const INTERFACETHEMEPROFILE& given) {
   INTERFACETHEMEPROFILE profile = given;
   const int64_t ship = CLIENTFINDSHIPFORWORLDOBJECT(game, effect.SOURCE);
-  if (ship >= 0 && !INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(game, ship), profile)) profile = given;
+  if (ship >= 0 && !INTERFACETHEMEBUILDPROFILE(CLIENTSHIPLOOKFACTION(game, ship), profile)) profile = given;
   return profile;
 }
 

@@ -18,6 +18,7 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "campaign/missionruntime.h"
+#include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
 #include "platform/display.h"
@@ -255,7 +256,7 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
     if (contact == 1)
       SHIPVISUALDRAW(x, y, 15, "", 0, 0, ship.STARBASE != 0, 0, CLIENTUSESORIGINALDATA(), s == activeShip);
     else
-      SHIPVISUALDRAW(x, y, 15, ship.CLASSCODE.VIEW(), ship.CLASSCHAR, s, ship.STARBASE != 0, shield,
+      SHIPVISUALDRAW(x, y, 15, ship.CLASSCODE.VIEW(), CLIENTSHIPLOOKCLASS(game, s), s, ship.STARBASE != 0, shield,
                      CLIENTUSESORIGINALDATA(), s == activeShip);
     if (haveActive) {
       const int64_t count = allocated(game, activeShip, w);

@@ -5,6 +5,7 @@
 
 #include "client/clientshared.h"
 #include "client/operations/shipsymbol.h"
+#include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
 #include "maps/scenarioworld.h"
 #include "platform/display.h"
@@ -146,7 +147,7 @@ void CLIENTHAZARDOPENDATACOLORS(const GAMESTATE& game, int64_t object, const INT
   const int64_t ship = CLIENTFINDSHIPFORWORLDOBJECT(game, hazard.OWNER);
   if (ship < 0) return;
   INTERFACETHEMEPROFILE owner = profile;
-  if (!INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(game, ship), owner)) return;
+  if (!INTERFACETHEMEBUILDPROFILE(CLIENTSHIPLOOKFACTION(game, ship), owner)) return;
   outline = owner.THEME.EMPHASIS;
   fill = owner.HEADINGTEXT;
 }

@@ -6,6 +6,7 @@
 
 #include "campaign/factions.h"
 #include "client/clientshared.h"
+#include "client/presentation/shiplook.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -69,6 +70,9 @@ int64_t CLIENTSINGLEPLAYERTEAM(const GAMESTATE& match) {
 }
 
 int64_t CLIENTMULTIPLAYERINTERFACEFACTION(const GAMESTATE& match) {
+  // Where the ships wear their sides' looks, the player's side is the
+  // friendly one on every program, the host's and each joined player's.
+  if (CLIENTSHIPLOOKTEAM() >= 0) return INTERFACETHEMEFACTIONFORCLASS(CLIENTFRIENDLOOKCLASS);
   int64_t counters[INTERFACETHEMECOUNTERS];
   INTERFACETHEMECLEARCOUNTS(counters);
   int64_t team = 0;
@@ -120,7 +124,7 @@ void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const 
     int64_t acting = -1;
     if (screen == SCREENENERGYALLOCATION) acting = GAMEGETENERGYALLOCATIONSHIPINDEX(match);
     if (screen == SCREENOPERATIONS) acting = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
-    if (acting >= 0) shipFaction = INTERFACETHEMEFACTIONFORSHIP(match, acting);
+    if (acting >= 0) shipFaction = CLIENTSHIPLOOKFACTION(match, acting);
   }
 
   if (CLIENTUSESCAMPAIGNPACING()) {

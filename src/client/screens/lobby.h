@@ -56,6 +56,11 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
 // host's state.
 [[nodiscard]] bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision);
 
+// Ends this program's network: a host leaving a running match tells its
+// players that the host ended it and closes the connections once that is
+// sent; anyone else's worker simply stops.
+void CLIENTLEAVENETWORK();
+
 // A connection closed during a hosted match: true, as
 // MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED, when it was a seated player's;
 // the players are then told at once through the lobby, the departed slot

@@ -127,6 +127,8 @@ void stopNetwork() {
 }
 
 void enterMatchScreen() {
+  // Nothing the last match's status line said belongs to this one.
+  CLIENT.OPERATIONSSTATUSTEXT.clear();
   if (STANDALONEACTIVE)
     LOBBYSCREENSERVICE.ENTERCAMPAIGNREPORTSCREEN(SCREENCAMPAIGNBRIEFING);
   else
@@ -235,6 +237,15 @@ void startFailure() {
   SETTEXTBOXTEXT("multiplayer_map", map);  // the map asked for stays for the next try
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
   setStatus(std::string(host ? HOSTREFUSED : CLIENTREFUSED) + " " + cause);
+}
+
+// The host's end of a running match, by its choice: the players are sent the
+// lobby no longer started, which tells them the host ended it (a closed
+// connection alone says it was lost).
+void sendMatchEnded() {
+  MULTIPLAYERLOBBYSTATE ended = MULTIPLAYERLOBBY;
+  ended.STARTED = 0;
+  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, ended);
 }
 
 void backButton() {
@@ -627,6 +638,8 @@ bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision) {
     decided = std::make_unique<MULTIPLAYERHOSTMATCH>(MULTIPLAYERHOSTMATCH_);
     if (!MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*decided, peer, decision)) return false;
   }
+  if (hostedMatch && decision == MULTIPLAYERDECISIONEND && MULTIPLAYERDISCONNECTPEERSEATED(MULTIPLAYERLOBBY, peer))
+    sendMatchEnded();
   if (!MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBY, MULTIPLAYERWORKER, peer, decision)) return false;
   if (!hostedMatch) return true;
   MULTIPLAYERHOSTMATCH_ = *decided;
@@ -641,6 +654,15 @@ bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision) {
 MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
 (void)MULTIPLAYERHOSTMATCHSENDSTATE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER);
   return true;
+}
+
+void CLIENTLEAVENETWORK() {
+  if (MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST) {
+    sendMatchEnded();
+    MULTIPLAYERNETWORKWORKERFINISH(MULTIPLAYERWORKER);
+    return;
+  }
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
 }
 
 bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {

@@ -29,6 +29,7 @@ constexpr int64_t LASTSLOTTEDPEER = 6;
 constexpr int64_t RADIOGROUPBASE = 800;
 constexpr int64_t ADVERTISEDSLOTS = 8;
 constexpr std::string_view CONTROLLERCELLS[] = {"_closed", "_human", "_cpu"};
+constexpr int64_t UNSETTEAMSHOWN = 0;
 constexpr std::string_view SLOTCELLS[] = {"_closed", "_human", "_cpu", "_team", "_ready"};
 constexpr std::string_view COLUMNHEADINGS[] = {"multiplayer_slot_header",       "multiplayer_slot_header_closed",
                                                "multiplayer_slot_header_human", "multiplayer_slot_header_cpu",
@@ -138,7 +139,10 @@ void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby) {
     for (int64_t controller = 0; controller < 3; ++controller)
       MULTIPLAYERSETRADIOSELECTED(CLIENTLOBBYSLOTID(i, CONTROLLERCELLS[controller]),
                                   lobby.SLOTCONTROLLER[i] == controller ? 1 : 0);
-    SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(i, "_team"), std::to_string(lobby.SLOTTEAM[i]));
+    // A slot never set, or freed, holds team -1, which reads back as team 0:
+    // its field shows that, as on the screen's first entry.
+    const int64_t team = lobby.SLOTTEAM[i] < 0 ? UNSETTEAMSHOWN : lobby.SLOTTEAM[i];
+    SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(i, "_team"), std::to_string(team));
     setChecked(CLIENTLOBBYSLOTID(i, "_ready"), lobby.SLOTREADY[i]);
   }
   SETTEXTBOXTEXT("multiplayer_map", lobby.MAPNAME);
@@ -255,7 +259,7 @@ void CLIENTCREATELOBBYWIDGETS() {
     add(RADIOBOX_CREATE(prefix + "_closed", "", 662, y, RADIOGROUPBASE + i, 1));
     add(RADIOBOX_CREATE(prefix + "_human", "", 722, y, RADIOGROUPBASE + i, 0));
     add(RADIOBOX_CREATE(prefix + "_cpu", "", 782, y, RADIOGROUPBASE + i, 0));
-    field(prefix + "_team", 826, 210 + 24 * i, 42, 20, "0");
+    field(prefix + "_team", 826, 210 + 24 * i, 42, 20, std::to_string(UNSETTEAMSHOWN));
     add(CHECKBOX_CREATE(prefix + "_ready", "", 876, y, 0));
   }
 }

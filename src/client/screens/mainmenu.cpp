@@ -20,6 +20,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/lobby.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -514,7 +515,7 @@ void MAINMENUINPUT() {
   }
 }
 
-static void workerStop() { MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER); }
+static void workerStop() { CLIENTLEAVENETWORK(); }
 static void scanStop() { MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY); }
 
 void MAINMENURESET() {

@@ -182,6 +182,68 @@ TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
   CLIENT.MATCHRESULTSHOWN = 0;
 }
 
+// What a joined player is told when the match's host side ends: the host's
+// own end comes as its lobby no longer started, ahead of the closed
+// connection; a connection that only closed was lost.
+TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
+  const auto lobby = [](int64_t started) {
+    MULTIPLAYERLOBBYSTATE l;
+    MULTIPLAYERLOBBYINITIALIZE(l);
+    EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(l, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+    EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(l, 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));
+    l.STARTED = started;
+    std::vector<uint8_t> payload;
+    EXPECT_TRUE(MULTIPLAYERLOBBYENCODE(l, payload));
+    return payload;
+  };
+  struct Case {
+    const char* what;
+    int64_t kind;
+    std::vector<uint8_t> payload;
+    int64_t resultshown;
+    int64_t result, stops, menus;
+    const char* menutext;
+  };
+  const Case cases[] = {
+      {"the host ended the match", NETWIREKINDLOBBY, lobby(0), 0, CLIENTNETWORKHOSTLOST, 1, 1,
+       "The host ended the match."},
+      {"the connection to the host closed", QUEUECONTROLPEERDISCONNECTED, {}, 0, CLIENTNETWORKHOSTLOST, 1, 1,
+       "Connection to the host was lost."},
+      {"the host's lobby of a running match", NETWIREKINDLOBBY, lobby(-1), 0, CLIENTNETWORKTAKEN, 0, 0, ""},
+      {"a lobby that does not decode", NETWIREKINDLOBBY, {1, 2, 3}, 0, CLIENTNETWORKTAKEN, 0, 0, ""},
+      {"the host ended a decided match", NETWIREKINDLOBBY, lobby(0), 1, CLIENTNETWORKTAKEN, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CLIENT.MAINMENUSTATUSTEXT.clear();
+    MULTIPLAYERMATCHACTIVE = -1;
+    MULTIPLAYERHOSTROLE = 0;
+    CLIENT.MATCHRESULTSHOWN = c.resultshown;
+    // Player 3 left and the host was deciding when the message came.
+    MULTIPLAYERLOBBYSTATE start, left;
+    MULTIPLAYERLOBBYINITIALIZE(start);
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(start, 2, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+    left = start;
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(left, 2, MULTIPLAYERLOBBYHUMAN, 1, 0, 0, 0));
+    CLIENTDEPARTURESCLEAR();
+    CLIENTDEPARTURENOTICEHEARD(start, left);
+    ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
+    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
+    EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
+    EXPECT_EQ(DOUBLES::STOPS, c.stops);
+    EXPECT_EQ(DOUBLES::MENUS, c.menus);
+    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.menutext);
+    EXPECT_EQ(MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
+    EXPECT_EQ(DOUBLES::CUES, c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
+    if (c.stops != 0) {
+      EXPECT_EQ(CLIENTDEPARTURENOTICE(), "") << "a departure outlived the match";
+    }
+  }
+  CLIENTDEPARTURESCLEAR();
+  CLIENT.MATCHRESULTSHOWN = 0;
+}
+
 TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
   DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   MULTIPLAYERMATCHACTIVE = 0;

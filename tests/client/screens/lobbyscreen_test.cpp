@@ -12,6 +12,7 @@
 #include "campaign/standalone.h"
 #include "client/campaign/sharedbridge.h"
 #include "client/operations/departures.h"
+#include "client/presentation/shiplook.h"
 #include "client/screens/mainmenu.h"
 #include "maps/mapwriter.h"
 #include "maps/missionexport.h"
@@ -113,12 +114,28 @@ class LobbyScreen : public LobbyTest {
     ready(second, 1);
     ready(third, 2);
   }
+  // The host starts a training match with the two players seated.
+  void startWithTwo(LOBBYPEER& second, LOBBYPEER& third) {
+    host();
+    seatTwo(second, third);
+    click("multiplayer_start_button");
+    ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  }
   // The next message of `kind` the peer receives that `holds`; false when
   // none came within the bound.
   static bool heard(LOBBYPEER& peer, int64_t kind, const std::function<bool(const MULTIPLAYERQUEUEMESSAGE&)>& holds) {
     return nettest::waitFor([&] {
       MULTIPLAYERQUEUEMESSAGE message;
       return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == kind && holds(message);
+    });
+  }
+  // The peer's player leaves: its program closes and the host hears of it.
+  static bool departs(LOBBYPEER& peer, int64_t index) {
+    peer.stop();
+    return nettest::waitFor([index] {
+      MULTIPLAYERQUEUEMESSAGE m;
+      return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, m) && m.kind == QUEUECONTROLPEERDISCONNECTED &&
+             m.peer == index;
     });
   }
   // A peer that joins and has its slot; its copy of the lobby received.
@@ -194,8 +211,10 @@ TEST_F(LobbyScreen, TheTrainingFleetTakesTheLobbysTeams) {
   EXPECT_EQ(ENTERED::SESSIONS, 0);
   SETTEXTBOXTEXT(slot(1, "_team"), "1");
   frame();
+  CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";  // the last match's last word
   click("multiplayer_start_button");
   ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
   const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {2, 1, 2};
@@ -216,12 +235,9 @@ TEST_F(LobbyScreen, TheTrainingFleetTakesTheLobbysTeams) {
 // departure and then the decision in the lobby, and the host's checksum of
 // the decided match, after which a player's copy asks for the host's state.
 TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
-  host();
   auto second = std::make_unique<LOBBYPEER>();
   auto third = std::make_unique<LOBBYPEER>();
-  seatTwo(*second, *third);
-  click("multiplayer_start_button");
-  ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  startWithTwo(*second, *third);
   ASSERT_EQ(MULTIPLAYERHOSTMATCH_.STATE.PHASE, PHASE_OPERATIONS);
   const auto lobbyWith = [](const std::function<bool(const MULTIPLAYERLOBBYSTATE&)>& holds) {
     return [holds](const MULTIPLAYERQUEUEMESSAGE& m) {
@@ -237,11 +253,7 @@ TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
   };
   ASSERT_TRUE(heard(*third, NETWIREKINDLOBBY, lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) { return l.STARTED != 0; })));
   const uint32_t before = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
-  second->stop();
-  ASSERT_TRUE(nettest::waitFor([] {
-    MULTIPLAYERQUEUEMESSAGE m;
-    return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, m) && m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == 0;
-  })) << "the host never heard of the departure";
+  ASSERT_TRUE(departs(*second, 0)) << "the host never heard of the departure";
   ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0));
   EXPECT_TRUE(heard(*third, NETWIREKINDLOBBY, lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) {
     return l.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN && !l.SLOTCONNECTED[1] && l.SLOTCONNECTED[2];
@@ -273,17 +285,63 @@ TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
   }));
   EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(*copy), after);
   // Handed to the computer: the same road.
-  third->stop();
-  ASSERT_TRUE(nettest::waitFor([] {
-    MULTIPLAYERQUEUEMESSAGE m;
-    return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, m) && m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == 1;
-  }));
+  ASSERT_TRUE(departs(*third, 1));
   ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 1));
   ASSERT_EQ(CLIENTNOTEDEPARTURE(1), CLIENTDEPARTUREASKED);
   EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONNECTED[2], 0);
   ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONCPU));
   EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
   EXPECT_NE(MULTIPLAYERHOSTMATCH_.STATE.SHIPS[2].ROBOT, 0);
+}
+
+// The host's own end of a running match reaches the players before their
+// connections close, whether it ends the match on a departure or leaves it:
+// the lobby no longer started, then the closed connection.
+TEST_F(LobbyScreen, TheHostsEndReachesThePlayersBeforeTheConnectionCloses) {
+  struct Case {
+    const char* what;
+    bool onDeparture;
+  };
+  const Case cases[] = {{"End Match on a departure", true}, {"the host leaves the match", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto second = std::make_unique<LOBBYPEER>();
+    auto third = std::make_unique<LOBBYPEER>();
+    startWithTwo(*second, *third);
+    ASSERT_TRUE(heard(*third, NETWIREKINDLOBBY, [](const MULTIPLAYERQUEUEMESSAGE& m) {
+      MULTIPLAYERLOBBYSTATE l;
+      return MULTIPLAYERLOBBYDECODE(m.payload, l) && l.STARTED != 0;
+    }));
+    if (c.onDeparture) {
+      ASSERT_TRUE(departs(*second, 0));
+      ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0));
+      ASSERT_EQ(CLIENTNOTEDEPARTURE(0), CLIENTDEPARTUREASKED);
+      ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND));
+    } else {
+      CLIENTLEAVENETWORK();
+    }
+    EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+    // In the order they came: the lobby that ended the match, then the end
+    // of the connection, with nothing but the host's routine state between.
+    int64_t endedAt = -1, closedAt = -1, seen = 0;
+    EXPECT_TRUE(nettest::waitFor([&] {
+      MULTIPLAYERQUEUEMESSAGE m;
+      if (!MULTIPLAYERNETWORKWORKERPOLL(third->worker, m)) return false;
+      ++seen;
+      MULTIPLAYERLOBBYSTATE l;
+      if (m.kind == NETWIREKINDLOBBY && MULTIPLAYERLOBBYDECODE(m.payload, l) && l.STARTED == 0 && endedAt < 0)
+        endedAt = seen;
+      if (m.kind == QUEUECONTROLPEERDISCONNECTED) closedAt = seen;
+      return closedAt > 0;
+    })) << "the connection never closed";
+    EXPECT_GT(endedAt, 0) << "the player was never told that the host ended the match";
+    EXPECT_LT(endedAt, closedAt);
+    CLIENTDEPARTURESCLEAR();
+    MULTIPLAYERMATCHACTIVE = 0;
+    MULTIPLAYERHOSTROLE = 0;
+    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    frame();
+  }
 }
 
 // A host that cannot listen, or a join that cannot connect, says why and
@@ -316,6 +374,7 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
     SETTEXTBOXTEXT("multiplayer_host", c.address);
     SETTEXTBOXTEXT("multiplayer_port", std::to_string(c.port));
     SETTEXTBOXTEXT("multiplayer_map", "RIDGE_DUEL");
+    SETTEXTBOXTEXT(slot(3, "_team"), "2");
     click(c.button);
     EXPECT_TRUE(pump([&] { return text("multiplayer_status") == c.status; })) << text("multiplayer_status");
     EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
@@ -325,6 +384,8 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
     if (std::string_view(c.button) == "multiplayer_host_button") {
       EXPECT_EQ(text("multiplayer_map"), "RIDGE_DUEL") << "the map asked for stays";
     }
+    // The lobby starts again: every team field at its first default.
+    for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) EXPECT_EQ(text(slot(i, "_team")), "0") << "slot " << i + 1;
     EXPECT_EQ(text("multiplayer_status"), c.status);
   }
   MULTIPLAYERNETWORKWORKERSTOP(holder);
@@ -579,8 +640,10 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYCPU, 0, 0, 0, 0));
   ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  CLIENT.OPERATIONSSTATUSTEXT = "Player 3 left; the host is deciding.";  // the last match's last word
   sendLobby(payload);
   ASSERT_TRUE(pump([] { return MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
   const GAMESTATE& g = MULTIPLAYERCLIENTMATCH_.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {3, 0, 5};
@@ -592,6 +655,9 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
     hosted->STATE.TEAM[hosted->STATE.SHIPS[ship].WORLDOBJECT] = static_cast<uint8_t>(teams[ship]);
   EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(g), MULTIPLAYERGAMECHECKSUM(hosted->STATE));
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TEAM[g.SHIPS[2].WORLDOBJECT], 5);
+  // This player's ship alone is on team 5: it is the friend, the others foes.
+  const int64_t looks[] = {CLIENTHOSTILELOOKCLASS, CLIENTHOSTILELOOKCLASS, CLIENTFRIENDLOOKCLASS};
+  for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(CLIENTSHIPLOOKCLASS(g, ship), looks[ship]) << ship;
 }
 
 // A lobby the host sends that does not decode leaves the lobby shown as it

@@ -26,7 +26,7 @@ TEST_F(LobbyWidgets, ApplyThenReadBack) {
   EXPECT_FALSE(MULTIPLAYERRADIOSELECTED(slot(2, "_human")));
   EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(2, "_ready")));
   EXPECT_EQ(text(slot(2, "_team")), "5");
-  EXPECT_EQ(text(slot(4, "_team")), "-1");  // never set
+  EXPECT_EQ(text(slot(4, "_team")), "0");  // never set: the team it reads back as
   EXPECT_EQ(text("multiplayer_map"), "RIDGE");
   MULTIPLAYERLOBBYSTATE back;
   MULTIPLAYERLOBBYINITIALIZE(back);
@@ -34,7 +34,7 @@ TEST_F(LobbyWidgets, ApplyThenReadBack) {
   EXPECT_EQ(back.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
   EXPECT_EQ(back.SLOTTEAM[2], 5);
   EXPECT_EQ(back.SLOTREADY[2], -1);
-  EXPECT_EQ(back.SLOTTEAM[4], 0);  // "-1" reads as team 0
+  EXPECT_EQ(back.SLOTTEAM[4], 0);
   EXPECT_EQ(back.SLOTCOUNT, 8);    // every slot is written
   EXPECT_EQ(back.MAPNAME, "RIDGE");
 }

@@ -22,7 +22,8 @@
 // with "Connection to the host was lost.".
 //
 // Then five programs on the training fleet with the lobby's teams 1, 2, 1, 1,
-// 1: mid-turn player 3 is killed; every other player is told "Player 3 left;
+// 1: every program's window draws its own player's team in the friendly
+// look and the other team in the hostile one; mid-turn player 3 is killed; every other player is told "Player 3 left;
 // the host is deciding.", the host removes the player, and every program's
 // copy loses the ship with the host's, the match not decided. A turn later
 // players 2 (team 2's only one) and 4 leave together: removing player 2
@@ -55,6 +56,9 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/tacticalmap.h"
+#include "client/presentation/shiplook.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/smoke/windowrun.h"
@@ -64,6 +68,7 @@
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/nettest.h"
+#include "ships/shipvisual.h"
 
 namespace {
 
@@ -327,6 +332,52 @@ bool leaveGame() {
   return failure.empty();
 }
 
+// What the window shows of each ship on the map: "F" when the pixels round
+// its symbol hold mostly the friendly look's outline colour, "K" mostly the
+// hostile one's, "c" mostly a plain contact's (a ship the acting ship's
+// sensors show without detail), "?" for none, "-" for a ship not drawn. Ships of the
+// fitted fleet stand close, so each pixel counts for the nearest ship alone.
+std::string looks() {
+  frames(3);
+  std::vector<uint32_t> shown;
+  int64_t w = 0, h = 0;
+  const std::string mismatch = screenlook::windowMatchesPage(shown, w, h);
+  if (!mismatch.empty()) return "fail " + mismatch;
+  double sx = 1, sy = 1;
+  scale(sx, sy);
+  const auto outline = [](int64_t classChar, int64_t ship) {
+    SHIPVISUALPROFILE profile{};
+    return SHIPVISUALBUILDPROFILE("", classChar, ship, false, profile) ? SHIPVISUALPRIMARYCOLOR(profile) & 0xFFFFFFu
+                                                                       : 0u;
+  };
+  const int64_t ships = std::min<int64_t>(game().SHIPCOUNT, GAMEMAXSHIPS);
+  std::vector<int64_t> friends(static_cast<size_t>(ships)), foes(static_cast<size_t>(ships)),
+      contacts(static_cast<size_t>(ships));
+  const int64_t reach = static_cast<int64_t>(15 * sx);  // the outline, inside the leader lines and the tags
+  for (int64_t y = 0; y < h; ++y)
+    for (int64_t x = 0; x < w; ++x) {
+      int64_t nearest = -1, best = reach * reach + 1;
+      for (int64_t ship = 0; ship < ships; ++ship) {
+        const OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[ship];
+        if (!plot.DRAWN) continue;
+        const int64_t dx = x - static_cast<int64_t>(plot.X * sx), dy = y - static_cast<int64_t>(plot.Y * sy);
+        if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, nearest = ship;
+      }
+      if (nearest < 0) continue;
+      const uint32_t pixel = shown[static_cast<size_t>(y * w + x)] & 0xFFFFFFu;
+      friends[static_cast<size_t>(nearest)] += pixel == outline(CLIENTFRIENDLOOKCLASS, nearest);
+      foes[static_cast<size_t>(nearest)] += pixel == outline(CLIENTHOSTILELOOKCLASS, nearest);
+      contacts[static_cast<size_t>(nearest)] += pixel == outline(0, 0);
+    }
+  std::string out;
+  for (int64_t ship = 0; ship < ships; ++ship) {
+    const size_t i = static_cast<size_t>(ship);
+    const int64_t f = friends[i], k = foes[i], c = contacts[i];
+    out += !MAPSHIPPLOTS[ship].DRAWN ? '-' : f > 3 * (k + c) ? 'F' : k > 3 * (f + c) ? 'K' : c > 3 * (f + k) ? 'c' : '?';
+  }
+  return "ok " + out;
+}
+
 // A player's line: a command in, one reply out.
 std::string perform(const std::string& line) {
   std::istringstream in(line);
@@ -339,6 +390,7 @@ std::string perform(const std::string& line) {
   if (word == "pid") return "ok " + std::to_string(::getpid());
   if (word == "status") return "ok " + CLIENT.OPERATIONSSTATUSTEXT;
   if (word == "owners") return owners();
+  if (word == "looks") return looks();
   if (word == "shipactive" && in >> a) return GAMEISSHIPACTIVE(game(), a) ? "ok 1" : "ok 0";
   if (word == "result") return "ok " + std::to_string(CLIENT.MATCHRESULTSHOWN);
   if (word == "departures")
@@ -783,6 +835,22 @@ bool toOperations(MATCH& m, const std::string& where) {
   return fail("The allocations of " + where + " did not end.");
 }
 
+// The program's window draws every ship it shows in detail in the look of
+// its side (`want`, one letter a ship), the acting ship among them; the
+// ships its sensors show as plain contacts have no side to show.
+bool sidesLook(ROLE& r, const std::string& want) {
+  std::vector<std::string> w;
+  if (!ask(r, "looks", w, 10)) return false;
+  const std::string shown = w.empty() ? std::string() : w[0];
+  bool held = shown.size() == want.size(), detailed = false;
+  for (size_t ship = 0; held && ship < shown.size(); ++ship) {
+    held = shown[ship] == want[ship] || shown[ship] == 'c';
+    detailed = detailed || shown[ship] == want[ship];
+  }
+  if (held && detailed) return true;
+  return fail(r.NAME + ": the ships are drawn \"" + shown + "\" where their sides are \"" + want + "\".");
+}
+
 // Every living player but the host holds `status` on its status line.
 bool toldAll(MATCH& m, const std::string& status) {
   for (size_t i = 1; i < m.ROLES->size(); ++i) {
@@ -811,8 +879,10 @@ bool departures(const char* self, const std::filesystem::path& root) {
   ok = ok && ask(roles[0], "owners", owners);
   for (const std::string& o : owners) m.OWNER.push_back(std::stoll(o));
   STATE host;
-  // A turn played whole, then the next one's operations.
+  // A turn played whole, then the next one's operations. Each program's map
+  // draws its own player's team as friends and the other team as foes.
   ok = ok && playTurns(m, 1, -1, continued) && toOperations(m, "turn 2");
+  for (size_t i = 0; ok && i < roles.size(); ++i) ok = sidesLook(roles[i], i == 1 ? "KFKKK" : "FKFFF");
   // Player 3 (team 1) leaves mid-turn; the others are told, the host removes
   // the player, and every copy loses the ship with the host's.
   if (ok) killGame(roles[2]);

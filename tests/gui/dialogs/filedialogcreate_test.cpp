@@ -85,6 +85,10 @@ TEST_F(FileDialogCreation, ABuiltDialogIsModalListedAndFocused) {
   EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), 0);
   EXPECT_FALSE(GUI_GETENABLED(d->BACKBUTTON));
   EXPECT_FALSE(GUI_GETVISIBLE(d->OPENFOLDERBUTTON));
+  // The optional controls wait until they are asked for.
+  for (WIDGET_STRUCT_* optional :
+       {d->OPTIONSBUTTON, d->READONLYCHECK, d->INITIALVIEWCHECK, d->SAVEOPTIONCHECK, d->PREVIEWCHECK})
+    EXPECT_FALSE(GUI_GETVISIBLE(optional)) << GUITEXT_VIEW(optional->NAME);
 }
 
 TEST_F(FileDialogCreation, TitlesAndCaptionsByMode) {
@@ -285,6 +289,14 @@ TEST_F(FileDialogCreation, ResultsAndTheHighlightedFile) {
   type(d->NAMEBOX, "a.txt");
   FILEDIALOG_ONOK(d->NAMEBOX);
   EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), 0) << "a.txt is not in the parent";
+  GUI_RESETFORTEST();
+  ASSERT_NE(create(base), nullptr);
+  ASSERT_TRUE(selectRow("a.txt"));
+  FILEDIALOG_UPDATE(root);
+  EXPECT_EQ(FILEDIALOG_GETSELECTEDFILE(root), "") << "a highlighted file is not yet chosen";
+  FILEDIALOG_ONOK(d->OKBUTTON);
+  EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), GUI_DIALOGACCEPTED);
+  EXPECT_EQ(FILEDIALOG_GETSELECTEDFILE(root), base + "/a.txt");
   GUI_RESETFORTEST();
   ASSERT_NE(create(base), nullptr);
   FILEDIALOG_ONCANCEL(d->CANCELBUTTON);

@@ -311,6 +311,23 @@ TEST_F(FileDialogCreation, ResultsAndTheHighlightedFile) {
   }
 }
 
+// The dialog's colours reach every label of it, the text and the ground
+// both; a widget that is no file dialog is refused.
+TEST_F(FileDialogCreation, ColoursReachEveryLabel) {
+  ASSERT_NE(create(base), nullptr);
+  constexpr uint32_t TEXT = 0xFF102030u, GROUND = 0xFFE0D0C0u;
+  ASSERT_TRUE(FILEDIALOG_SETCOLORS(root, TEXT, GROUND));
+  for (WIDGET_STRUCT_* label : {d->NAMELABEL, d->FILTERLABEL, d->SEARCHLABEL, d->PLACESLABEL, d->STATUSLABEL}) {
+    SCOPED_TRACE(GUITEXT_VIEW(label->NAME));
+    uint32_t text = 0, ground = 0;
+    ASSERT_TRUE(LABEL_GETTEXTCOLOR(label, &text));
+    ASSERT_TRUE(LABEL_GETBACKGROUNDCOLOR(label, &ground));
+    EXPECT_EQ(text, TEXT);
+    EXPECT_EQ(ground, GROUND);
+  }
+  EXPECT_FALSE(FILEDIALOG_SETCOLORS(d->NAMELABEL, TEXT, GROUND));
+}
+
 TEST_F(FileDialogCreation, APreviewWidgetIsAttachedOnce) {
   ASSERT_NE(create(base), nullptr);
   WIDGET_STRUCT_* first = GUI_CREATENAMEDWIDGET("preview", 0, 0, 10, 10);

@@ -352,6 +352,22 @@ TEST_F(GraphicShapeDrawTest, GoldenPixelsOfEveryKind) {
 
 namespace {
 
+// A radio group draws a button for each item that fits above its bottom
+// edge: the third of three needs 47 rows.
+TEST_F(GraphicShapeDrawTest, RadioButtonsThatFitAboveTheBottomEdge) {
+  struct Case { int64_t height; size_t buttons; };
+  for (const Case& c : {Case{46, 2}, Case{47, 3}}) {
+    SCOPED_TRACE(c.height);
+    GUI_RESETFORTEST();
+    STANDARDWIDGETS_REGISTERKINDS();
+    WIDGET_STRUCT_* group = SHAPE(GRAPHICSHAPEKIND_RADIOGROUP, 0, 0, 80, c.height);
+    for (const char* item : {"a", "b", "c"}) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(group, item));
+    size_t outlines = 0;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(RENDERLOG(group), "BACKEND_CIRCLE")) outlines += e.ARGS[2] == 4;
+    EXPECT_EQ(outlines, c.buttons);
+  }
+}
+
 // Every kind as a widget on the headless page, each in its own 42 x 30 cell
 // with its label, its items and its value, a few of them with a gradient fill,
 // compared with the stored page "graphic_shape_kinds" pixel for pixel: where

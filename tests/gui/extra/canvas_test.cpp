@@ -95,6 +95,10 @@ TEST_F(CanvasTest, ClicksMustBeginAndEndInside) {
   POINTER(150, 150, 1);
   POINTER(150, 150, 0);
   EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total) << "a cancelled press counts nothing";
+  ASSERT_TRUE(CANVAS_SETCLICKABLE(c, 0));
+  POINTER(150, 150, 1);
+  POINTER(150, 150, 0);
+  EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total) << "a canvas made unclickable counts no click";
 }
 
 TEST_F(CanvasTest, FocusAndContext) {

@@ -58,6 +58,7 @@ TEST_F(ColorDialog, TheStartIndexAndTheTitle) {
     EXPECT_EQ(SUBWINDOW_GETTITLE(record(w)->WINDOW), c.shown);
     const std::string label = LABEL_GETTEXT(record(w)->SELECTIONLABEL);
     EXPECT_EQ(label, "Selected palette color: " + std::to_string(c.selected));
+    EXPECT_EQ(static_cast<const LABELDATA*>(record(w)->SELECTIONLABEL->DATA)->FONT, 1) << "in the dialog's face";
     EXPECT_EQ(BUTTON_GETTEXT(record(w)->COLORBUTTONS[c.selected]), "[" + std::to_string(c.selected) + "]");
     EXPECT_EQ(WIDGET_MODAL_ROOT, w);
     EXPECT_EQ(GUI_FINDWIDGET("pal_color_12"), record(w)->COLORBUTTONS[12]);

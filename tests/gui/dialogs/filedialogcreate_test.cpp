@@ -85,6 +85,10 @@ TEST_F(FileDialogCreation, ABuiltDialogIsModalListedAndFocused) {
   EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), 0);
   EXPECT_FALSE(GUI_GETENABLED(d->BACKBUTTON));
   EXPECT_FALSE(GUI_GETVISIBLE(d->OPENFOLDERBUTTON));
+  // The optional controls wait until they are asked for.
+  for (WIDGET_STRUCT_* optional :
+       {d->OPTIONSBUTTON, d->READONLYCHECK, d->INITIALVIEWCHECK, d->SAVEOPTIONCHECK, d->PREVIEWCHECK})
+    EXPECT_FALSE(GUI_GETVISIBLE(optional)) << GUITEXT_VIEW(optional->NAME);
 }
 
 TEST_F(FileDialogCreation, TitlesAndCaptionsByMode) {
@@ -287,6 +291,14 @@ TEST_F(FileDialogCreation, ResultsAndTheHighlightedFile) {
   EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), 0) << "a.txt is not in the parent";
   GUI_RESETFORTEST();
   ASSERT_NE(create(base), nullptr);
+  ASSERT_TRUE(selectRow("a.txt"));
+  FILEDIALOG_UPDATE(root);
+  EXPECT_EQ(FILEDIALOG_GETSELECTEDFILE(root), "") << "a highlighted file is not yet chosen";
+  FILEDIALOG_ONOK(d->OKBUTTON);
+  EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), GUI_DIALOGACCEPTED);
+  EXPECT_EQ(FILEDIALOG_GETSELECTEDFILE(root), base + "/a.txt");
+  GUI_RESETFORTEST();
+  ASSERT_NE(create(base), nullptr);
   FILEDIALOG_ONCANCEL(d->CANCELBUTTON);
   EXPECT_EQ(FILEDIALOG_GETRESULTSTATE(root), -1);
   EXPECT_EQ(FILEDIALOG_GETSELECTEDFILE(root), "");
@@ -297,6 +309,23 @@ TEST_F(FileDialogCreation, ResultsAndTheHighlightedFile) {
     FILEDIALOG_UPDATE(root);
     EXPECT_EQ(FILEDIALOG_GETHIGHLIGHTEDFILE(root), "");
   }
+}
+
+// The dialog's colours reach every label of it, the text and the ground
+// both; a widget that is no file dialog is refused.
+TEST_F(FileDialogCreation, ColoursReachEveryLabel) {
+  ASSERT_NE(create(base), nullptr);
+  constexpr uint32_t TEXT = 0xFF102030u, GROUND = 0xFFE0D0C0u;
+  ASSERT_TRUE(FILEDIALOG_SETCOLORS(root, TEXT, GROUND));
+  for (WIDGET_STRUCT_* label : {d->NAMELABEL, d->FILTERLABEL, d->SEARCHLABEL, d->PLACESLABEL, d->STATUSLABEL}) {
+    SCOPED_TRACE(GUITEXT_VIEW(label->NAME));
+    uint32_t text = 0, ground = 0;
+    ASSERT_TRUE(LABEL_GETTEXTCOLOR(label, &text));
+    ASSERT_TRUE(LABEL_GETBACKGROUNDCOLOR(label, &ground));
+    EXPECT_EQ(text, TEXT);
+    EXPECT_EQ(ground, GROUND);
+  }
+  EXPECT_FALSE(FILEDIALOG_SETCOLORS(d->NAMELABEL, TEXT, GROUND));
 }
 
 TEST_F(FileDialogCreation, APreviewWidgetIsAttachedOnce) {

@@ -55,6 +55,7 @@ TEST_F(FileDialogLayout, DesktopLayoutByWidth) {
   struct Case { int64_t width; bool places, find; int64_t listx, listwidth; std::vector<int64_t> columns; };
   const Case cases[] = {
       {720, true, true, 144, 566, {248, 92, 84, 126}},
+      {600, true, true, 144, 446, {212, 92, 126}},
       {599, false, true, 10, 579, {345, 92, 126}},
       {699, true, true, 144, 545, {311, 92, 126}},
       {539, false, true, 10, 519, {503}},
@@ -295,6 +296,7 @@ TEST_F(FileDialogLayout, TheUpdateNoticesTheUsersEdits) {
   ASSERT_TRUE(LISTBOX_DOUBLEACTIVATESELECTED(d->LIST));
   FILEDIALOG_UPDATE(root);
   EXPECT_EQ(d->FOLDER, base + "/sub");
+  EXPECT_FALSE(TEXTBOX_CANUNDO(d->SEARCHBOX)) << "another folder's search starts afresh, with nothing to undo";
   // A place's activation goes there.
   ASSERT_TRUE(LISTBOX_SETSELECTEDINDEX(d->PLACESLIST, 0));
   ASSERT_TRUE(LISTBOX_ACTIVATESELECTED(d->PLACESLIST));

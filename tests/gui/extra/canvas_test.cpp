@@ -61,30 +61,44 @@ TEST_F(CanvasTest, PointerAndEdges) {
 TEST_F(CanvasTest, ClicksMustBeginAndEndInside) {
   WIDGET_STRUCT_* c = CANVAS();
   ASSERT_TRUE(CANVAS_SETCLICKABLE(c, -1));
-  struct Case { const char* what; int64_t pressx, dragx, releasex; int64_t counted; };
+  // The canvas covers x 100..299 and y 100..199.
+  struct Case { const char* what; int64_t pressx, dragx, releasex, y; int64_t counted; };
   const Case cases[] = {
-      {"press inside, release outside", 150, 400, 400, 0},
-      {"press outside, release inside", 50, 150, 150, 0},
-      {"press and release inside", 150, 200, 250, 1},
+      {"press inside, release outside", 150, 400, 400, 150, 0},
+      {"press outside, release inside", 50, 150, 150, 150, 0},
+      {"press and release inside", 150, 200, 250, 150, 1},
+      {"on the left column", 100, 100, 100, 150, 1},
+      {"on the right column", 299, 299, 299, 150, 1},
+      {"one past the right column", 300, 300, 300, 150, 0},
+      {"on the top row", 150, 150, 150, 100, 1},
+      {"on the bottom row", 150, 150, 150, 199, 1},
+      {"one past the bottom row", 150, 150, 150, 200, 0},
   };
   int64_t total = 0;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    POINTER(k.pressx, 150, 0);
-    POINTER(k.pressx, 150, 1);
-    POINTER(k.dragx, 150, 1);
-    POINTER(k.releasex, 150, 0);
+    POINTER(k.pressx, k.y, 0);
+    POINTER(k.pressx, k.y, 1);
+    POINTER(k.dragx, k.y, 1);
+    EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total) << "nothing counts while the button is held";
+    POINTER(k.releasex, k.y, 0);
     total += k.counted;
     EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total);
   }
   POINTER(150, 150, 1);
   ASSERT_TRUE(CANVAS_SETCLICKABLE(c, -1));
+  POINTER(150, 150, 1);
   POINTER(150, 150, 0);
   EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total) << "made clickable while held, that release does not count";
   POINTER(150, 150, 1);
   CANVAS_CANCELINPUT(c);
+  POINTER(150, 150, 1);
   POINTER(150, 150, 0);
   EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total) << "a cancelled press counts nothing";
+  ASSERT_TRUE(CANVAS_SETCLICKABLE(c, 0));
+  POINTER(150, 150, 1);
+  POINTER(150, 150, 0);
+  EXPECT_EQ(CANVAS_GETACTIVATIONCOUNT(c), total) << "a canvas made unclickable counts no click";
 }
 
 TEST_F(CanvasTest, FocusAndContext) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gui/extra/graphicshapefixture.h"
+#include "support/goldenpage.h"
 #include "platform/draw.h"
 
 namespace {
@@ -210,6 +211,39 @@ TEST_F(GraphicShapeDrawTest, FittedText) {
   EXPECT_EQ(spread[0].ARGS[0], 0);
   EXPECT_EQ(spread[1].ARGS[0], 45);
   EXPECT_EQ(spread[2].ARGS[0], 90) << "the last byte ends on the right edge";
+  const auto pair = DRAWLOGPRINTS(OPTIONSLOG(o, 0, 0, 100, 20, "AB"));
+  ASSERT_EQ(pair.size(), 2u) << "two bytes are spread as well";
+  EXPECT_EQ(pair[1].ARGS[0], 90);
+}
+
+// A list too low for its items gives each a row of one pixel and stops at
+// the bottom edge; a list without items shows its text; a calendar given no
+// day marks none, and its first day fills the first cell.
+TEST_F(GraphicShapeDrawTest, ListRowsStopAtTheBottomEdgeAndACalendarStartsUnmarked) {
+  WIDGET_STRUCT_* list = SHAPE(GRAPHICSHAPEKIND_LISTBOX, 0, 0, 40, 10);
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(list, "i"));
+  int64_t separators = 0;
+  for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(RENDERLOG(list), "BACKEND_LINEEX"))
+    if (e.ARGS[1] == e.ARGS[3] && e.ARGS[6] == 255 / 3) ++separators;
+  EXPECT_EQ(separators, 8) << "rows 1 to 8 of a list 10 high; the ninth would lie on its bottom edge";
+  WIDGET_STRUCT_* calendar = SHAPE(GRAPHICSHAPEKIND_CALENDAR, 0, 0, 70, 60);
+  EXPECT_TRUE(DRAWLOGPRINTS(RENDERLOG(calendar)).empty());
+  GRAPHICSHAPE_SETVALUE(calendar, 1);
+  const auto log = RENDERLOG(calendar);
+  const auto day = DRAWLOGPRINTS(log);
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_EQ(day[0].TEXT, "1");
+  // The first day's cell: under the 12-pixel head, inside the grid lines of
+  // its 10 x 9.6 cell.
+  std::vector<std::vector<int64_t>> cells;
+  for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_RECTEX"))
+    if (e.ARGS[2] == 9) cells.push_back({e.ARGS[0], e.ARGS[1], e.ARGS[2], e.ARGS[3]});
+  EXPECT_EQ(cells, (std::vector<std::vector<int64_t>>{{1, 13, 9, 8}}));
+  WIDGET_STRUCT_* empty = SHAPE(GRAPHICSHAPEKIND_LISTBOX, 0, 0, 60, 40, "L");
+  const auto caption = DRAWLOGPRINTS(RENDERLOG(empty));
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(std::vector<int64_t>(caption[0].ARGS.begin(), caption[0].ARGS.begin() + 4),
+            (std::vector<int64_t>{3, 1, 54, 16})) << "a list without items shows its text on its first line";
 }
 
 TEST_F(GraphicShapeDrawTest, RectangleTextNeedsRoom) {
@@ -312,6 +346,63 @@ TEST_F(GraphicShapeDrawTest, GoldenPixelsOfEveryKind) {
     for (int64_t x = 90; x < 170; ++x)
       if ((x < 100 || x >= 160 || y < 100 || y >= 140) && PIXEL(x, y) != WHITE) ++outside;
   EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A radio group draws a button for each item that fits above its bottom
+// edge: the third of three needs 47 rows.
+TEST_F(GraphicShapeDrawTest, RadioButtonsThatFitAboveTheBottomEdge) {
+  struct Case { int64_t height; size_t buttons; };
+  for (const Case& c : {Case{46, 2}, Case{47, 3}}) {
+    SCOPED_TRACE(c.height);
+    GUI_RESETFORTEST();
+    STANDARDWIDGETS_REGISTERKINDS();
+    WIDGET_STRUCT_* group = SHAPE(GRAPHICSHAPEKIND_RADIOGROUP, 0, 0, 80, c.height);
+    for (const char* item : {"a", "b", "c"}) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(group, item));
+    size_t outlines = 0;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(RENDERLOG(group), "BACKEND_CIRCLE")) outlines += e.ARGS[2] == 4;
+    EXPECT_EQ(outlines, c.buttons);
+  }
+}
+
+// Every kind as a widget on the headless page, each in its own 42 x 30 cell
+// with its label, its items and its value, a few of them with a gradient fill,
+// compared with the stored page "graphic_shape_kinds" pixel for pixel: where
+// a frame's inset, a list row's height, a button's arrow or a gradient's end
+// lies is the drawing itself.
+TEST_F(GraphicShapeDrawTest, EveryKindIsTheStoredPage) {
+  constexpr int64_t CELLW = 42, CELLH = 30, COLUMNS = 8, ROWS = 4;
+  std::vector<int64_t> kinds;
+  for (int64_t k = GRAPHICSHAPEKIND_LINE; k <= GRAPHICSHAPEKIND_FRAME; ++k) kinds.push_back(k);
+  kinds.push_back(99);
+  BACKEND_CLEAR(WHITE);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const int64_t kind = kinds[i];
+    GRAPHICSHAPEOPTIONS o = OPTIONS(kind);
+    o.FONT = 0;
+    o.FILLED = -1;
+    o.FILLCOLOR = GREEN;
+    o.FILLENDCOLOR = BLUE;
+    // A horizontal and a vertical gradient on a few of the plain shapes.
+    o.FILLMODE = i >= 12 ? GRAPHICSHAPEFILL_SOLID
+                 : i % 4 == 1 ? GRAPHICSHAPEFILL_HORIZONTAL
+                 : i % 4 == 2 ? GRAPHICSHAPEFILL_VERTICAL
+                              : GRAPHICSHAPEFILL_SOLID;
+    const int64_t x = 1 + static_cast<int64_t>(i % COLUMNS) * CELLW, y = 1 + static_cast<int64_t>(i / COLUMNS) * CELLH;
+    WIDGET_STRUCT_* w = ADD(GRAPHICSHAPE_CREATEWITHOPTIONS("kind", x, y, CELLW - 2, CELLH - 2, o, "Ab"));
+    ASSERT_NE(w, nullptr) << kind;
+    for (const char* item : {"a", "b", "c"}) (void)GRAPHICSHAPE_ADDITEM(w, item);
+    // 40: a level of 40 %, the last of the three items, the calendar's 31st.
+    GRAPHICSHAPE_SETVALUE(w, 40);
+    GRAPHICSHAPE_RENDER(w);
+  }
+  std::vector<uint32_t> page;
+  for (int64_t y = 0; y < ROWS * CELLH + 2; ++y)
+    for (int64_t x = 0; x < COLUMNS * CELLW + 2; ++x) page.push_back(PIXEL(x, y));
+  EXPECT_TRUE(goldenpage::matchesStored("graphic_shape_kinds", COLUMNS * CELLW + 2, ROWS * CELLH + 2, page));
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ TEST_F(MenuBarInputTest, PointerScripts) {
       {"a click on the command heading chooses it", {{GOX, HEADY, 1}, {GOX, HEADY, 0}}, -1, -1, {{2, -1}}},
       {"a row pressed and released on another closes",
        {{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, rowY(0), 1}, {10, rowY(3), 0}}, -1, -1, {}},
+      {"Edit begins on its first column", {{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {56, HEADY, 0}}, 1, 0, {}},
+      {"File ends on its last column", {{EDITX, HEADY, 1}, {EDITX, HEADY, 0}, {55, HEADY, 0}}, 0, 0, {}},
+      {"the bar's last row is still the bar", {{FILEX, 21, 1}, {FILEX, 21, 0}}, 0, 0, {}},
+      {"the list's first row begins 23 below the bar's top",
+       {{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, rowY(3), 0}, {10, 23, 0}}, 0, 0, {}},
+      {"the line between the bar and the list is neither",
+       {{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, rowY(3), 0}, {EDITX, 22, 0}}, 0, 3, {}},
+      {"the last of the four rows ends on its twentieth line",
+       {{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, 23 + 79, 0}}, 0, 3, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -91,6 +91,11 @@ TEST_F(TimerWidgetTest, GapsAndMidnight) {
   EXPECT_EQ(TIMERWIDGET_GETTICKCOUNT(slow), 1) << "two hours count one interval";
   EXPECT_NEAR(D(slow)->ELAPSED, 300.0, 1e-6);
   EXPECT_EQ(TIMERWIDGET_GETTICKCOUNT(t), 1);
+  WIDGET_STRUCT_* hourly = TIMERWIDGET_CREATE("hourly", 7000, -1, COUNT);
+  GUI_ADDWIDGET(hourly);
+  FRAMEAT(8000.0);
+  FRAMEAT(11600.0);
+  EXPECT_NEAR(D(hourly)->ELAPSED, 2000.0, 1e-6) << "a gap of exactly an hour is counted as it is: 514 intervals and 2 s";
 }
 
 TEST_F(TimerWidgetTest, RefusedAdvancesChangeNothing) {

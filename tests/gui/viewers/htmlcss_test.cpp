@@ -34,6 +34,7 @@ TEST(HtmlCss, Attributes) {
       {"slashes between attributes", "/a /b=2", "b", true, "2"},
       {"a slash after a value is part of it", " a=1/b=2", "a", true, "1/b=2"},
       {"so no attribute starts there", " a=1/b=2", "b", false, ""},
+      {"a name right after a closing quote", " a=\"1\"b=2", "b", true, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

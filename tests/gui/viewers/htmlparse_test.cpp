@@ -141,6 +141,22 @@ TEST_F(HtmlParseTest, TablesAreRouted) {
   EXPECT_EQ(d->LAYOUTFAILED, 0);
 }
 
+// Row and cell tags with no table open are no table: the text runs on; a
+// table of cells laid out as blocks (it holds a table) breaks at each row
+// and spaces its cells, and a section tag inside a cell adds no space.
+TEST_F(HtmlParseTest, TableTagsOutsideAndInsideALayoutTable) {
+  struct Case { const char* what; const char* source; const char* text; };
+  const Case cases[] = {
+      {"stray row and cell tags", "a<tr>b<td>c</td></tr><tbody>d", "abcd"},
+      {"a layout table's rows and cells",
+       "<table border=0><tr><td>a</td><td>b<tbody>c</td></tr><tr><td><table></table>d</td></tr></table>", "a bc\nd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(parse(c.source)->PLAINTEXT, c.text);
+  }
+}
+
 TEST_F(HtmlParseTest, BudgetsAreLimited) {
   std::string page;
   for (int i = 0; i < 4000; ++i) page += "<b>x</b> ";

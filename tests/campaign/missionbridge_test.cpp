@@ -185,6 +185,44 @@ TEST(MissionBridge, RoutineHandOffOnTheLiveRecords) {
   EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, hail), 0);
   b.spawn(1);
   EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), 0) << "a queued request";
+  Bridge bad;
+  bad.match->INTERACTIONBYTE = GAMEMAXOBJECTS + 1;
+  GAMEEVENTBATCH routine = TESTBATCH({TESTEVENT(1)});
+  ASSERT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(bad.runtime, bad.state, routine), -1);
+  EXPECT_EQ(bad.apply(routine), 0) << "a reserved count past the world's room refuses the routine batch too";
+}
+
+// Only the objectives in use hold the hand-off back: an open command
+// objective in the slot past the count is not the mission's.
+TEST(MissionBridge, RoutineHandOffWeighsOnlyTheObjectivesInUse) {
+  struct Case {
+    const char* what;
+    int64_t count, secondKind, secondState, secondProgress, handOff;
+  };
+  const Case cases[] = {
+      {"one in use, an open command objective past it", 1, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEOPEN, 0, -1},
+      {"two in use, the second an open command objective", 2, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEOPEN, 0, 0},
+      {"two in use, the second done", 2, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEDONE, 0, -1},
+      {"two in use, the second open hail not yet met", 2, GAMEEVENT_HAIL, CAMPAIGNOBJECTIVEOPEN, 1, -1},
+      {"two in use, the second open hail met", 2, GAMEEVENT_HAIL, CAMPAIGNOBJECTIVEOPEN, 2, 0},
+      {"four in use, the last three done", 4, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEDONE, 0, -1},
+      {"none in use", 0, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEOPEN, 0, 0},
+      {"five in use", 5, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEDONE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b;
+    b.runtime.OBJECTIVECOUNT = c.count;
+    for (int64_t i = 1; i < 4; ++i) {
+      CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, i, "c", "Command.", GAMEEVENT_COMMAND, 2, 1, 0);
+      b.state.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
+    }
+    b.runtime.OBJECTIVES[1].EVENTKIND = c.secondKind;
+    b.state.OBJECTIVES[1] = c.secondState;
+    b.runtime.PROGRESS[1] = c.secondProgress;
+    const GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(GAMEEVENT_COMMAND)});
+    EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), c.handOff);
+  }
 }
 
 TEST(MissionBridge, SpawnRoomAndRequestChecks) {

@@ -313,6 +313,26 @@ TEST(MissionEvents, FullBatchDoesNotStallTheMission) {
   }
 }
 
+// An objective's change takes the sequence of the batch's first event; an
+// empty batch has none to give, whatever its first slot still holds.
+TEST(MissionEvents, AnObjectiveChangeTakesTheBatchsSequence) {
+  for (const int64_t count : {0, 1}) {
+    SCOPED_TRACE(count);
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.EVENTS[0] = TESTEVENT(GAMEEVENT_COMMAND);
+    batch.EVENTS[0].SEQUENCE = 77;
+    batch.COUNT = count;
+    ASSERT_EQ(CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(batch, 2, CAMPAIGNOBJECTIVEDONE), -1);
+    ASSERT_EQ(batch.COUNT, count + 1);
+    const GAMEEVENT& added = batch.EVENTS[count];
+    EXPECT_EQ(added.KIND, CAMPAIGNEVENTOBJECTIVECHANGED);
+    EXPECT_EQ(added.SEQUENCE, count == 0 ? 0 : 77);
+    EXPECT_EQ(added.VALUE1, 2);
+    EXPECT_EQ(added.VALUE2, CAMPAIGNOBJECTIVEDONE);
+  }
+}
+
 // With the test bundle, every faction's every mission of the test catalog is
 // built, started and completed by batches of events that fit each objective
 // in turn, on its own campaign fleet match.

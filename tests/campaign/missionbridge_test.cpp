@@ -117,18 +117,23 @@ struct Bridge {
 TEST(MissionBridge, RefusedAtOnce) {
   struct Case {
     const char* what;
-    int64_t count, fleet, sites;
+    int64_t count, fleet, sites, objectives, ok;
   };
-  const Case cases[] = {{"33 events", 33, 1, 1},  {"a negative count", -1, 1, 1}, {"fleet 0", 1, 0, 1},
-                        {"fleet 6", 1, 6, 1},       {"three sites", 1, 1, 3},       {"negative sites", 1, 1, -1}};
+  const Case cases[] = {{"33 events", 33, 1, 1, 1, 0},       {"a negative count", -1, 1, 1, 1, 0},
+                        {"fleet 0", 1, 0, 1, 1, 0},          {"fleet 6", 1, 6, 1, 1, 0},
+                        {"three sites", 1, 1, 3, 1, 0},      {"negative sites", 1, 1, -1, 1, 0},
+                        {"five objectives", 1, 1, 1, 5, 0},  {"negative objectives", 1, 1, 1, -1, 0},
+                        {"four objectives", 1, 1, 1, 4, -1}, {"two sites", 1, 1, 2, 1, -1},
+                        {"fleet 5", 1, 5, 1, 1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bridge b;
     b.runtime.FLEETCOUNT = c.fleet;
     b.runtime.SITECOUNT = c.sites;
+    b.runtime.OBJECTIVECOUNT = c.objectives;
     GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     batch.COUNT = c.count;
-    EXPECT_EQ(b.apply(batch), 0);
+    EXPECT_EQ(b.apply(batch), c.ok);
   }
   Bridge failed;
   failed.runtime.FAILED = -1;
@@ -271,6 +276,21 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
     b.runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT = 2;
     EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch, spawns), -1) << "two of 30";
     EXPECT_EQ(spawns, 2);
+  }
+  {
+    Bridge b;
+    MISSIONSCRIPTRUNTIME& run = b.runtime.SCRIPTSTATE;
+    for (MISSIONSCRIPTRELATIONSHIPREQUEST& r : run.RELATIONSHIPREQUESTS) r = {1, 7};
+    run.RELATIONSHIPREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS;
+    int64_t spawns = 0;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), -1) << "a full queue, team 7";
+    run.RELATIONSHIPREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS + 1;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "one past the queue";
+    run.RELATIONSHIPREQUESTCOUNT = 1;
+    run.RELATIONSHIPREQUESTS[0] = {1, 8};
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "team 8";
+    run.RELATIONSHIPREQUESTS[0] = {2, 0};
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "an object past the world";
   }
 }
 

@@ -227,6 +227,27 @@ TEST_F(MissionAssets, RequiredAssets) {
        },
        8, HERO + "Great fireworks. You just took out Altair."},
       {"a site no order needs", 1, [](Conduct& c) { c.match->WORLD.OBJECTS[1].ACTIVE = 0; }, 0, ""},
+      {"an own planet lost though no order needs it", 1,
+       [](Conduct& c) {
+         c.match->TEAM[1] = 0;
+         c.match->WORLD.OBJECTS[1].KIND = WORLDKIND_PLANET;
+         c.match->WORLD.OBJECTS[1].ACTIVE = 0;
+       },
+       0, site + " was lost."},
+      {"an own starbase lost though no order needs it", 1,
+       [](Conduct& c) {
+         c.match->TEAM[1] = 0;
+         c.match->WORLD.OBJECTS[1].KIND = WORLDKIND_STARBASE;
+         c.match->WORLD.OBJECTS[1].ACTIVE = 0;
+       },
+       0, site + " was lost."},
+      {"an own ship at a site no order needs", 1,
+       [](Conduct& c) {
+         c.match->TEAM[1] = 0;
+         c.match->WORLD.OBJECTS[1].KIND = WORLDKIND_SHIP;
+         c.match->WORLD.OBJECTS[1].ACTIVE = 0;
+       },
+       0, ""},
       {"a hidden site before the reveal", 1,
        [](Conduct& c) {
          c.runtime.OBJECTIVES[0].TARGET = 1;

@@ -251,6 +251,16 @@ TEST(MissionEvents, ReportedProgress) {
     EXPECT_EQ(p.runtime.PROGRESS[0], 1);
     EXPECT_EQ(p.state.OBJECTIVES[0], 0) << "a closed objective does not complete";
   }
+  for (const int64_t count : {0, 5}) {
+    SCOPED_TRACE(count);
+    Playing p({{8, 1, 1}});
+    p.runtime.OBJECTIVECOUNT = count;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+    const int64_t reported[5] = {};
+    EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, reported, 5), 0)
+        << "one to four objectives take reported progress";
+    EXPECT_EQ(batch.COUNT, 1);
+  }
 }
 
 TEST(MissionEvents, PickupWatchesRunOut) {

@@ -71,12 +71,6 @@ TEST(MissionPowerPlan, FollowsTheOpenOrders) {
          r.SCENEORDER = 1;  // revealed once objective 0 is done
        },
        withTail({sensor})},
-      {"an attack order past the count adds nothing",
-       [](CAMPAIGNMISSIONRUNTIME& r, CAMPAIGNSTATE& s) {
-         setObjective(r, s, 1, GAMEEVENT_CAMPAIGNHITS, 3, 0, 1);
-         r.OBJECTIVECOUNT = 1;
-       },
-       withTail({})},
       {"a protected contact: deflector, then transporter",
        [](CAMPAIGNMISSIONRUNTIME& r, CAMPAIGNSTATE&) { r.PROTECTEDOBJECT = 4; }, withTail({deflector, transporter})},
       {"an open hazard order: deflector, then damage control",

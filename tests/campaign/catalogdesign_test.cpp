@@ -257,6 +257,8 @@ TEST(CatalogDesign, SitesOpponentsAndScenes) {
                                    "reply~1~2~0~0~0~0|4~0~0~0~", 0},
       {"solo ship before mission 12", "D|0|11|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0|"
                                       "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|1~0~0~0~", 0},
+      {"solo ship from mission 12", "D|0|12|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0|"
+                                    "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|1~0~0~0~", -1},
       {"solo ship with an empty order", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0||"
                                         "reply~1~2~0~0~0~0|3~0~0~0~", 0},
       {"solo ship limits the acting ship to 1", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~2~0~40~0|"

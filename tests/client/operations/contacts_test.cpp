@@ -243,8 +243,10 @@ TEST_F(Contacts, NearestObjectSkipsTheOwnShipAndStaticHazards) {
   game->WORLD.OBJECTS[past] = game->WORLD.OBJECTS[2];
   game->WORLD.OBJECTS[past].ACTIVE = -1;
   game->WORLD.OBJECTS[past].X = 700;
-  game->WORLD.OBJECTS[past].Y = 300;
-  EXPECT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 700, 300, 10), -1);
+  game->WORLD.OBJECTS[past].Y = 0;
+  ASSERT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 700, 0, 10), -1);
+  game->WORLD.COUNT += 1;
+  EXPECT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 700, 0, 10), past) << "counted, it is one";
 }
 
 TEST_F(Contacts, PassiveContactSymbols) {

@@ -291,6 +291,12 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
     EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "team 8";
     run.RELATIONSHIPREQUESTS[0] = {2, 0};
     EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "an object past the world";
+    run.RELATIONSHIPREQUESTCOUNT = 0;
+    for (MISSIONSCRIPTOBJECTREQUEST& r : run.OBJECTREQUESTS) r = {MISSIONACTIONACTIVATEOBJECT, 1, 0, 0, std::string()};
+    run.OBJECTREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), -1) << "a full object queue";
+    run.OBJECTREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS + 1;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "one past it";
   }
 }
 

@@ -199,7 +199,17 @@ TEST_F(CampaignSaveTest, SaveRefusals) {
   EXPECT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path, &message), 0);
   EXPECT_EQ(message, "") << "the campaign's own fault is for the caller to word";
   EXPECT_FALSE(std::filesystem::exists("build")) << "refused before any file exists";
+  // The encoder refuses on its own: a callsign no save carries, and a
+  // dialogue line one past the longest.
+  CAMPAIGNMISSIONPERSISTEDSTATE captured;
+  ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, captured), -1);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, captured, bytes), 0) << "a callsign of 25";
   campaign.CALLSIGN = "Tester";
+  captured.DIALOGUE = std::string(MISSIONSCRIPTMAXTEXT + 1, 'd');
+  EXPECT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, captured, bytes), 0) << "a dialogue past the longest";
+  captured.DIALOGUE = std::string(MISSIONSCRIPTMAXTEXT, 'd');
+  EXPECT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, captured, bytes), -1) << "the longest dialogue";
   EXPECT_EQ(CAMPAIGNSAVE(campaign, *game, ""), 0);
   CAMPAIGNSTATE loaded;
   auto loadedGame = std::make_unique<GAMESTATE>();

@@ -3,6 +3,8 @@
 // tractor, transporter, damage control, deflector in deflector mode), and
 // the campaign watch's two tests.
 #include "campaign/campaignwatch.h"
+#include "rules/movement.h"
+#include "rules/status.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +218,14 @@ TEST(CampaignWatch, AttentionAndDrive) {
   EXPECT_TRUE(CAMPAIGNDRIVEREADY(*ops));
   auto alloc = FIXTUREEXECUTORALLOCATION();
   EXPECT_FALSE(CAMPAIGNDRIVEREADY(*alloc)) << "never in the allocation phase";
+  // Either drive is enough: warp alone, and neither.
+  auto warpOnly = FIXTUREEXECUTORMATCH();
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(warpOnly->OPERATIONS, *warpOnly);
+  ASSERT_GE(ship, 0);
+  warpOnly->SHIPS[ship].IMPULSEBANK = -1;
+  ASSERT_TRUE(GAMECANACTIVESHIPMOVE(*warpOnly));
+  ASSERT_FALSE(GAMECANACTIVESHIPIMPULSEMOVE(*warpOnly));
+  EXPECT_TRUE(CAMPAIGNDRIVEREADY(*warpOnly)) << "warp alone";
+  warpOnly->WORLD.OBJECTS[warpOnly->SHIPS[ship].WORLDOBJECT].ACTIVE = 0;
+  EXPECT_FALSE(CAMPAIGNDRIVEREADY(*warpOnly)) << "a ship out of play moves by neither";
 }

@@ -257,10 +257,79 @@ TEST(CatalogDesign, SitesOpponentsAndScenes) {
                                    "reply~1~2~0~0~0~0|4~0~0~0~", 0},
       {"solo ship before mission 12", "D|0|11|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0|"
                                       "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|1~0~0~0~", 0},
+      {"solo ship from mission 12", "D|0|12|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0|"
+                                    "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|1~0~0~0~", -1},
       {"solo ship with an empty order", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0||"
                                         "reply~1~2~0~0~0~0|3~0~0~0~", 0},
       {"solo ship limits the acting ship to 1", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~2~0~40~0|"
                                                 "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|3~0~0~0~", 0},
   };
   runRows(rows, std::size(rows));
+}
+
+// A site and an opponent sub-field read alone: both ends of every range,
+// the kinds by their keywords, and a refusal leaves the record empty.
+TEST(CatalogDesign, SiteAndOpponentFields) {
+  const std::string name48(48, 'n');
+  const std::string name49(49, 'n');
+  const Row sites[] = {
+      {"the corner 0,0", "A~0~0~marker", -1},
+      {"the corner 1000,480", "A~1000~480~craft", -1},
+      {"x -1", "A~-1~0~marker", 0},
+      {"x 1001", "A~1001~0~marker", 0},
+      {"y -1", "A~0~-1~marker", 0},
+      {"y 481", "A~0~481~marker", 0},
+      {"a port", "A~5~5~port", -1},
+      {"debris", "A~5~5~debris", -1},
+      {"an unknown kind", "A~5~5~buoy", 0},
+      {"an empty name", "~5~5~marker", 0},
+      {"five sub-fields", "A~5~5~marker~1", 0},
+  };
+  for (const Row& r : sites) {
+    SCOPED_TRACE(r.what);
+    CAMPAIGNDESIGNSITE site;
+    EXPECT_EQ(CAMPAIGNCATALOGPARSEDESIGNSITE(r.line, site), r.ok);
+    EXPECT_EQ(site.NAME.empty(), r.ok == 0);
+  }
+  CAMPAIGNDESIGNSITE named;
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEDESIGNSITE(name48 + "~1~2~port", named), -1);
+  EXPECT_EQ(named.NAME, name48);
+  EXPECT_EQ(named.X, 1);
+  EXPECT_EQ(named.Y, 2);
+  EXPECT_EQ(named.KIND, CAMPAIGNSITEPORT);
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEDESIGNSITE(name49 + "~1~2~port", named), 0);
+
+  const Row opponents[] = {
+      {"the corner 0,0 at strength 2", "R~0~0~2~picket", -1},
+      {"the corner 1000,480 at strength 18", "R~1000~480~18~guard", -1},
+      {"x -1", "R~-1~0~8~picket", 0},
+      {"x 1001", "R~1001~0~8~picket", 0},
+      {"y -1", "R~0~-1~8~picket", 0},
+      {"y 481", "R~0~481~8~picket", 0},
+      {"strength 1", "R~0~0~1~picket", 0},
+      {"strength 19", "R~0~0~19~picket", 0},
+      {"pursuit", "R~0~0~8~pursuit", -1},
+      {"an unknown kind", "R~0~0~8~patrol", 0},
+      {"deployables 0", "R~0~0~8~picket~0", -1},
+      {"deployables 6", "R~0~0~8~picket~6", -1},
+      {"deployables -1", "R~0~0~8~picket~-1", 0},
+      {"deployables 7", "R~0~0~8~picket~7", 0},
+      {"an empty name", "~0~0~8~picket", 0},
+      {"four sub-fields", "R~0~0~8", 0},
+  };
+  for (const Row& r : opponents) {
+    SCOPED_TRACE(r.what);
+    CAMPAIGNDESIGNOPPONENT opponent;
+    EXPECT_EQ(CAMPAIGNCATALOGPARSEOPPONENT(r.line, opponent), r.ok);
+    EXPECT_EQ(opponent.NAME.empty(), r.ok == 0);
+  }
+  CAMPAIGNDESIGNOPPONENT read;
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEOPPONENT(name48 + "~3~4~5~guard", read), -1);
+  EXPECT_EQ(read.NAME, name48);
+  EXPECT_EQ(read.PHOTONSTRENGTH, 5);
+  EXPECT_EQ(read.KIND, CAMPAIGNOPPONENTGUARD);
+  EXPECT_EQ(read.DEPLOYABLES, -1) << "without the sixth sub-field the ship keeps its own";
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEOPPONENT("R~3~4~5~guard~4", read), -1);
+  EXPECT_EQ(read.DEPLOYABLES, 4);
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEOPPONENT(name49 + "~3~4~5~guard", read), 0);
 }

@@ -117,18 +117,23 @@ struct Bridge {
 TEST(MissionBridge, RefusedAtOnce) {
   struct Case {
     const char* what;
-    int64_t count, fleet, sites;
+    int64_t count, fleet, sites, objectives, ok;
   };
-  const Case cases[] = {{"33 events", 33, 1, 1},  {"a negative count", -1, 1, 1}, {"fleet 0", 1, 0, 1},
-                        {"fleet 6", 1, 6, 1},       {"three sites", 1, 1, 3},       {"negative sites", 1, 1, -1}};
+  const Case cases[] = {{"33 events", 33, 1, 1, 1, 0},       {"a negative count", -1, 1, 1, 1, 0},
+                        {"fleet 0", 1, 0, 1, 1, 0},          {"fleet 6", 1, 6, 1, 1, 0},
+                        {"three sites", 1, 1, 3, 1, 0},      {"negative sites", 1, 1, -1, 1, 0},
+                        {"five objectives", 1, 1, 1, 5, 0},  {"negative objectives", 1, 1, 1, -1, 0},
+                        {"four objectives", 1, 1, 1, 4, -1}, {"two sites", 1, 1, 2, 1, -1},
+                        {"fleet 5", 1, 5, 1, 1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bridge b;
     b.runtime.FLEETCOUNT = c.fleet;
     b.runtime.SITECOUNT = c.sites;
+    b.runtime.OBJECTIVECOUNT = c.objectives;
     GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(8, 0, 1)});
     batch.COUNT = c.count;
-    EXPECT_EQ(b.apply(batch), 0);
+    EXPECT_EQ(b.apply(batch), c.ok);
   }
   Bridge failed;
   failed.runtime.FAILED = -1;
@@ -185,6 +190,44 @@ TEST(MissionBridge, RoutineHandOffOnTheLiveRecords) {
   EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, hail), 0);
   b.spawn(1);
   EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), 0) << "a queued request";
+  Bridge bad;
+  bad.match->INTERACTIONBYTE = GAMEMAXOBJECTS + 1;
+  GAMEEVENTBATCH routine = TESTBATCH({TESTEVENT(1)});
+  ASSERT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(bad.runtime, bad.state, routine), -1);
+  EXPECT_EQ(bad.apply(routine), 0) << "a reserved count past the world's room refuses the routine batch too";
+}
+
+// Only the objectives in use hold the hand-off back: an open command
+// objective in the slot past the count is not the mission's.
+TEST(MissionBridge, RoutineHandOffWeighsOnlyTheObjectivesInUse) {
+  struct Case {
+    const char* what;
+    int64_t count, secondKind, secondState, secondProgress, handOff;
+  };
+  const Case cases[] = {
+      {"one in use, an open command objective past it", 1, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEOPEN, 0, -1},
+      {"two in use, the second an open command objective", 2, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEOPEN, 0, 0},
+      {"two in use, the second done", 2, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEDONE, 0, -1},
+      {"two in use, the second open hail not yet met", 2, GAMEEVENT_HAIL, CAMPAIGNOBJECTIVEOPEN, 1, -1},
+      {"two in use, the second open hail met", 2, GAMEEVENT_HAIL, CAMPAIGNOBJECTIVEOPEN, 2, 0},
+      {"four in use, the last three done", 4, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEDONE, 0, -1},
+      {"none in use", 0, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEOPEN, 0, 0},
+      {"five in use", 5, GAMEEVENT_COMMAND, CAMPAIGNOBJECTIVEDONE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b;
+    b.runtime.OBJECTIVECOUNT = c.count;
+    for (int64_t i = 1; i < 4; ++i) {
+      CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, i, "c", "Command.", GAMEEVENT_COMMAND, 2, 1, 0);
+      b.state.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
+    }
+    b.runtime.OBJECTIVES[1].EVENTKIND = c.secondKind;
+    b.state.OBJECTIVES[1] = c.secondState;
+    b.runtime.PROGRESS[1] = c.secondProgress;
+    const GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(GAMEEVENT_COMMAND)});
+    EXPECT_EQ(CAMPAIGNMISSIONHASROUTINEHANDOFF(b.runtime, b.state, batch), c.handOff);
+  }
 }
 
 TEST(MissionBridge, SpawnRoomAndRequestChecks) {
@@ -233,6 +276,27 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
     b.runtime.SCRIPTSTATE.OBJECTREQUESTCOUNT = 2;
     EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, batch, spawns), -1) << "two of 30";
     EXPECT_EQ(spawns, 2);
+  }
+  {
+    Bridge b;
+    MISSIONSCRIPTRUNTIME& run = b.runtime.SCRIPTSTATE;
+    for (MISSIONSCRIPTRELATIONSHIPREQUEST& r : run.RELATIONSHIPREQUESTS) r = {1, 7};
+    run.RELATIONSHIPREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS;
+    int64_t spawns = 0;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), -1) << "a full queue, team 7";
+    run.RELATIONSHIPREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS + 1;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "one past the queue";
+    run.RELATIONSHIPREQUESTCOUNT = 1;
+    run.RELATIONSHIPREQUESTS[0] = {1, 8};
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "team 8";
+    run.RELATIONSHIPREQUESTS[0] = {2, 0};
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "an object past the world";
+    run.RELATIONSHIPREQUESTCOUNT = 0;
+    for (MISSIONSCRIPTOBJECTREQUEST& r : run.OBJECTREQUESTS) r = {MISSIONACTIONACTIVATEOBJECT, 1, 0, 0, std::string()};
+    run.OBJECTREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), -1) << "a full object queue";
+    run.OBJECTREQUESTCOUNT = MISSIONSCRIPTMAXREQUESTS + 1;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, TESTBATCH({}), spawns), 0) << "one past it";
   }
 }
 

@@ -57,6 +57,15 @@ GAMEEVENTBATCH single(int64_t kind, int64_t value1, int64_t value3 = 0, int64_t 
 
 const std::string HERO = "What the hell, hero? ";
 
+// Site 0 made the fleet's own, of the given kind, and gone.
+std::function<void(Conduct&)> ownSiteLost(int64_t kind) {
+  return [kind](Conduct& c) {
+    c.match->TEAM[1] = 0;
+    c.match->WORLD.OBJECTS[1].KIND = kind;
+    c.match->WORLD.OBJECTS[1].ACTIVE = 0;
+  };
+}
+
 }  // namespace
 
 // A real weapon commit from the executor: pulsers at Altair (team 1) and
@@ -227,6 +236,15 @@ TEST_F(MissionAssets, RequiredAssets) {
        },
        8, HERO + "Great fireworks. You just took out Altair."},
       {"a site no order needs", 1, [](Conduct& c) { c.match->WORLD.OBJECTS[1].ACTIVE = 0; }, 0, ""},
+      {"an own planet lost though no order needs it", 1,
+       ownSiteLost(WORLDKIND_PLANET),
+       0, site + " was lost."},
+      {"an own starbase lost though no order needs it", 1,
+       ownSiteLost(WORLDKIND_STARBASE),
+       0, site + " was lost."},
+      {"an own ship at a site no order needs", 1,
+       ownSiteLost(WORLDKIND_SHIP),
+       0, ""},
       {"a hidden site before the reveal", 1,
        [](Conduct& c) {
          c.runtime.OBJECTIVES[0].TARGET = 1;

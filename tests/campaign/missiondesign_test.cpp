@@ -215,6 +215,11 @@ TEST_F(MissionBuildTest, BundleSections) {
     std::string text = "stale";
     EXPECT_EQ(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(c.mission, text), c.found);
     EXPECT_EQ(text, c.section);
+    // The same over the bytes in memory, which have no size check.
+    if (c.bundle.size() > 65536) continue;
+    text = "stale";
+    EXPECT_EQ(CAMPAIGNMISSIONBUNDLESECTION(c.bundle, c.mission, text), c.found);
+    EXPECT_EQ(text, c.section);
   }
   std::filesystem::remove(CONTENTLIBRARYCAMPAIGNSCRIPTPATH());
   std::string text = "stale";

@@ -251,6 +251,16 @@ TEST(MissionEvents, ReportedProgress) {
     EXPECT_EQ(p.runtime.PROGRESS[0], 1);
     EXPECT_EQ(p.state.OBJECTIVES[0], 0) << "a closed objective does not complete";
   }
+  for (const int64_t count : {0, 5}) {
+    SCOPED_TRACE(count);
+    Playing p({{8, 1, 1}});
+    p.runtime.OBJECTIVECOUNT = count;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1, 0, -1)});
+    const int64_t reported[5] = {};
+    EXPECT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, batch, reported, 5), 0)
+        << "one to four objectives take reported progress";
+    EXPECT_EQ(batch.COUNT, 1);
+  }
 }
 
 TEST(MissionEvents, PickupWatchesRunOut) {
@@ -310,6 +320,26 @@ TEST(MissionEvents, FullBatchDoesNotStallTheMission) {
     EXPECT_EQ(batch.LOST, 1);
     EXPECT_EQ(batch.EVENTS[31].KIND, presentation ? 14 : 17);
     EXPECT_EQ(p.runtime.PERFORMANCE.ALLOCATIONS, presentation ? 30 : 31) << "the given-up event was the command's";
+  }
+}
+
+// An objective's change takes the sequence of the batch's first event; an
+// empty batch has none to give, whatever its first slot still holds.
+TEST(MissionEvents, AnObjectiveChangeTakesTheBatchsSequence) {
+  for (const int64_t count : {0, 1}) {
+    SCOPED_TRACE(count);
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.EVENTS[0] = TESTEVENT(GAMEEVENT_COMMAND);
+    batch.EVENTS[0].SEQUENCE = 77;
+    batch.COUNT = count;
+    ASSERT_EQ(CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(batch, 2, CAMPAIGNOBJECTIVEDONE), -1);
+    ASSERT_EQ(batch.COUNT, count + 1);
+    const GAMEEVENT& added = batch.EVENTS[count];
+    EXPECT_EQ(added.KIND, CAMPAIGNEVENTOBJECTIVECHANGED);
+    EXPECT_EQ(added.SEQUENCE, count == 0 ? 0 : 77);
+    EXPECT_EQ(added.VALUE1, 2);
+    EXPECT_EQ(added.VALUE2, CAMPAIGNOBJECTIVEDONE);
   }
 }
 

@@ -119,6 +119,19 @@ TEST(MissionRuntime, SceneAndVisibility) {
   scene.state.OBJECTIVES[1] = 2;
   EXPECT_EQ(CAMPAIGNMISSIONSCENEREVEALED(scene.runtime, scene.state), -1);
   EXPECT_EQ(CAMPAIGNMISSIONORDERVISIBLE(scene.runtime, scene.state, 2), -1);
+
+  // A scene order outside the objective states is never revealed, however
+  // the records around the states read: every counter stands at "done".
+  for (int64_t& counter : scene.state.COUNTERS) counter = CAMPAIGNOBJECTIVEDONE;
+  scene.state.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
+  scene.state.OBJECTIVES[CAMPAIGNOBJECTIVESTATECOUNT - 1] = CAMPAIGNOBJECTIVEDONE;
+  const struct {
+    int64_t order, revealed;
+  } orders[] = {{-1, 0}, {1, -1}, {CAMPAIGNOBJECTIVESTATECOUNT, -1}, {CAMPAIGNOBJECTIVESTATECOUNT + 1, 0}};
+  for (const auto& o : orders) {
+    scene.runtime.SCENEORDER = o.order;
+    EXPECT_EQ(CAMPAIGNMISSIONSCENEREVEALED(scene.runtime, scene.state), o.revealed) << o.order;
+  }
 }
 
 TEST(MissionRuntime, PickupWatches) {

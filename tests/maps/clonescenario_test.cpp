@@ -186,6 +186,12 @@ TEST_F(CloneScenarioSave, SavesAndLoadsTheSameScenario) {
   ASSERT_TRUE(CLONESCENARIOLOAD(*loaded, "build/three.mvc"));
   EXPECT_TRUE(same(*loaded, *s));
   EXPECT_EQ(loaded->OBJECTS[0].CODE, "FBB");
+  // The shortest code and the longest name read back too.
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "ABCDEFGHIJKLMNOPQRST", "x", 1, 0, 0), 3);
+  ASSERT_TRUE(CLONESCENARIOSAVE(*s, "build/three.mvc"));
+  ASSERT_TRUE(CLONESCENARIOLOAD(*loaded, "build/three.mvc"));
+  EXPECT_TRUE(same(*loaded, *s));
+  EXPECT_EQ(loaded->OBJECTS[3].CODE, "X");
   // The layout, byte by byte, for a scenario of one object.
   Scenario one = emptyScenario();
   ASSERT_TRUE(CLONESCENARIOSETDESCRIPTION(*one, "Hi"));

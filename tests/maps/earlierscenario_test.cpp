@@ -145,8 +145,12 @@ TEST_F(EarlierScenario, KindsAndRobotNames) {
   EXPECT_EQ(world->ROBOTCONTROLLED[1], 0);   // "Robotics Lab"
   EXPECT_EQ(world->ROBOTCONTROLLED[2], -1);  // "robot Vesh"
   EXPECT_EQ(world->ROBOTCONTROLLED[3], 0);
-  EXPECT_FALSE(SCENARIOWORLDNAMEMARKSROBOT("Robot"));
-  EXPECT_TRUE(SCENARIOWORLDNAMEMARKSROBOT("rObOt x"));
+  const struct {
+    const char* name;
+    bool robot;
+  } names[] = {{"Robot", false}, {"Robot ", true},  {"rObOt x", true},
+               {"Robots", false}, {" Robot x", false}, {"", false}};
+  for (const auto& n : names) EXPECT_EQ(SCENARIOWORLDNAMEMARKSROBOT(n.name), n.robot) << '"' << n.name << '"';
 }
 
 TEST_F(EarlierScenario, WholeFileFields) {

@@ -111,6 +111,23 @@ TEST(AdapterAddress, StrictDottedQuad) {
   EXPECT_TRUE(network.empty());
 }
 
+// A part is read from a 1-based position within the text or just past it.
+TEST(AdapterAddress, PartPositions) {
+  const std::string_view text = "12.7";
+  struct Case { int64_t position; bool ok; int64_t value, next; };
+  const Case cases[] = {{1, true, 12, 4}, {4, true, 7, 6}, {3, false, 0, 4}, {5, false, 0, 6},
+                        {0, false, 0, 0}, {6, false, 0, 6}, {-1, false, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    int64_t position = c.position, value = 0;
+    EXPECT_EQ(MULTIPLAYERADAPTERPARSEPART(text, position, value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(position, c.next);
+  }
+}
+
 TEST(AdapterAddress, ByteOrder) {
   EXPECT_FALSE(MULTIPLAYERADAPTERHOSTISBIGENDIAN());
   EXPECT_EQ(MULTIPLAYERADAPTERBYTESWAPU32(0x11223344u), 0x44332211u);

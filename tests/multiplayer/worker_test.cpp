@@ -53,6 +53,7 @@ class HostWorker : public ::testing::Test {
   }
   void TearDown() override {
     MULTIPLAYERNETWORKWORKERSTOP(host);
+    EXPECT_EQ(host.listening, 0) << "a stopped host listens no more";
     for (int raw : peers)
       if (raw >= 0) ::close(raw);
   }

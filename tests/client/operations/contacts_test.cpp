@@ -237,6 +237,16 @@ TEST_F(Contacts, NearestObjectSkipsTheOwnShipAndStaticHazards) {
   EXPECT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 250, 50, -1), -1);
   game->WORLD.OBJECTS[3].ACTIVE = 0;
   EXPECT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 250, 50, 50), 2);
+  // A slot past the world's count holds no contact, whatever was left in it.
+  const int64_t past = game->WORLD.COUNT;
+  ASSERT_LT(past, GAMEMAXOBJECTS);
+  game->WORLD.OBJECTS[past] = game->WORLD.OBJECTS[2];
+  game->WORLD.OBJECTS[past].ACTIVE = -1;
+  game->WORLD.OBJECTS[past].X = 700;
+  game->WORLD.OBJECTS[past].Y = 0;
+  ASSERT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 700, 0, 10), -1);
+  game->WORLD.COUNT += 1;
+  EXPECT_EQ(CAMPAIGNFINDNEARESTTARGETSHIP(*game, 700, 0, 10), past) << "counted, it is one";
 }
 
 TEST_F(Contacts, PassiveContactSymbols) {

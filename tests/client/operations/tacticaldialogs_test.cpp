@@ -335,6 +335,7 @@ TEST_F(SensorReport, NoInstalledDevicesAndTheDestroyedTarget) {
   UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_EQ(SENSORREPORTSTATE.SHIP, -1);
+  EXPECT_EQ(SENSORREPORTSTATE.OBJECT, -1) << "a closed report names no object";
   EXPECT_FALSE(shown("sensor_report_backdrop"));
   EXPECT_FALSE(SENSORREPORTOPEN(game(), 1)) << "a destroyed ship cannot be scanned";
 }

@@ -106,6 +106,7 @@ TEST_F(LayoutFit, TheWorkedExamples) {
       {"map inspection", 1280, 720, 9, 0, false, 1, 469, 264, {}},
       {"briefing landscape", 1280, 720, 6, 0, false, 1, 860, 484, {}},
       {"debrief portrait", 500, 700, 7, 0, false, 1, 560, 784, {}},
+      {"briefing in a square window takes the portrait design", 1000, 1000, 6, 0, false, 1, 650, 650, {}},
       {"a screen outside 0..11 keeps 1280 x 720", 640, 360, 12, 0, false, 1, 1280, 720, {}},
   };
   for (const FITCASE& c : cases) {

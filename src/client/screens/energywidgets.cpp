@@ -96,9 +96,8 @@ void CLIENTCREATEENERGYWIDGETS() {
   button("energy_page_next", "Next", 0, 0, 0, 0);
   label("energy_page_status", "", 0, 0, 0xFFB9DBF1);
   button("energy_destruct", "Self-Destruct", 1010, 270, 200, 44);
-  // The campaign chart's widgets come with the chart screen; of them the
-  // energy screen needs its own chart button, created here until then.
-  if (!GUI_FINDWIDGET("energy_campaign_chart")) button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
+  // Shown only under campaign pacing, where it opens the mission chart.
+  button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
 }
 
 void CLIENTCREATEMAPBUTTONWIDGETS() {

@@ -165,9 +165,8 @@ void OPERATIONSCREATEWIDGETS() {
   button("relinquish", 520, 598, 130, 28, "Relinquish");
   button("skip_remaining", 660, 598, 130, 28, "Skip Remaining");
   button("return_simcon", 520, 598, 130, 28, "Return to Custom Game");
-  // The chart's button on the command bar; the chart's widgets, made later
-  // with the energy screen's, leave it in place.
-  if (!GUI_FINDWIDGET("ops_campaign_chart")) button("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
+  // The chart's button on the command bar, shown only under campaign pacing.
+  button("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
   SETWIDGETACTIVE("ops_campaign_chart", 0);
 }
 

@@ -73,7 +73,7 @@ int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPT
     MULTIPLAYERHOSTROLE = 0;
     // A host that leaves a decided match ends nothing the player still
     // needs: the result stays up, and its "Return to Custom Game" leaves it.
-    if (OPERATIONSCLIENT.MATCHRESULTSHOWN != 0) return CLIENTNETWORKTAKEN;
+    if (OPERATIONSCLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return CLIENTNETWORKTAKEN;
     net.ENTERMAINMENU();
     OPERATIONSCLIENT.MAINMENUSTATUSTEXT = "Connection to the host was lost.";
     net.PLAYCUE(SOUNDCUEDISCONNECT);

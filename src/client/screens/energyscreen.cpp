@@ -23,6 +23,7 @@
 #include "client/screens/energywidgets.h"
 #include "client/screens/lobby.h"
 #include "client/screens/matchstart.h"
+#include "client/screens/operations.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "multiplayer/disconnect.h"

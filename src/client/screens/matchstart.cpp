@@ -8,7 +8,6 @@
 #include "client/operations/noticequeue.h"
 #include "client/presentation/editorscreen.h"
 #include "client/presentation/scenariolibrary.h"
-#include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"

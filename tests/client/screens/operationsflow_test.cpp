@@ -38,7 +38,6 @@
 #include "rules/movement.h"
 #include "ships/session.h"
 #include "ships/setup.h"
-#include "client/screens/energywidgets.h"
 #include "client/presentation/backdrops.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"

@@ -98,6 +98,7 @@ void CLIENTCREATEENERGYWIDGETS() {
   button("energy_destruct", "Self-Destruct", 1010, 270, 200, 44);
   // Shown only under campaign pacing, where it opens the mission chart.
   button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
+  SETWIDGETACTIVE("energy_campaign_chart", 0);
 }
 
 void CLIENTCREATEENERGYCONFIRMATIONWIDGETS() {

@@ -234,7 +234,6 @@ void CLIENTCREATEMAPBUTTONWIDGETS() {
   button("map_fit", 0, 0, 0, 0, "Fit map");
   SETWIDGETACTIVE("ops_map_view", 0);
   SETWIDGETACTIVE("map_fit", 0);
-  SETWIDGETACTIVE("energy_campaign_chart", 0);
   CLIENTCREATEENERGYCONFIRMATIONWIDGETS();
   frame("scenario_exit", 36, 500, 470, 84, DIALOGFILL, DIALOGOUTLINE);
   label("scenario_exit_title", 56, 512, "CONFIRM Quit game", 0xFFFFDC78);

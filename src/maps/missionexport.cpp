@@ -194,7 +194,7 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
   if (setupHook != nullptr) setupHook(*match);
 
   VARDANEMAPINITIALIZE(map);
-  map.VERSION = 1;
+  map.VERSION = VARDANEMAPVERSIONPLAIN;
   map.NAME = firstBytes(mapName, VARDANEMAPTEXTWIDTH);
   map.DESCRIPTION = firstBytes(mapDescription, VARDANEMAPTEXTWIDTH);
   addWorldObjects(*match, map);
@@ -202,7 +202,7 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
   fileName = std::string(isStandalone ? EXPORTSTANDALONEPREFIX : EXPORTSKIRMISHPREFIX) + twoDigits(faction + 1) +
              twoDigits(mission + 1) + EXPORTFILESUFFIX;
   if (isStandalone) {
-    map.VERSION = 2;
+    map.VERSION = VARDANEMAPVERSIONSTANDALONE;
     map.DESCRIPTION = EXPORTSTANDALONEDESCRIPTION;
     map.SLOTCOUNT = match->SHIPCOUNT;
     map.TRAILINGTEXT = record;

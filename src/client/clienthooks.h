@@ -2,7 +2,7 @@
 // record of procedure slots (CLIENTHOOKS) that start-up, the frame loop and
 // shutdown call at their fixed places. Each part that builds a screen or a
 // dialog installs its procedures into the slots of its screen once, before
-// start-up (CLIENTINSTALLSCREENS does so for every part built so far); an
+// start-up (CLIENTINSTALLSCREENS does so for every screen and dialog); an
 // empty slot does nothing and answers "nothing open, nothing waiting", so the
 // loop runs the same with or without the screens behind it.
 //

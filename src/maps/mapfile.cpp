@@ -200,12 +200,12 @@ bool VARDANEMAPPARSE(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes) {
   VARDANEMAPINITIALIZE(map);
   if (bytes.size() < 4 || std::memcmp(bytes.data(), MAPMAGIC, 4) != 0) return false;
   int64_t version = 0, count = 0, slots = 0, reserved = 0;
-  if (!VARDANEMAPREADU16(bytes, 5, version) || (version != 1 && version != 2)) return false;
+  if (!VARDANEMAPREADU16(bytes, 5, version) || (version != VARDANEMAPVERSIONPLAIN && version != VARDANEMAPVERSIONSTANDALONE)) return false;
   map.VERSION = version;
   if (!VARDANEMAPREADU16(bytes, 7, count) || count < 1 || count > VARDANEMAPMAXOBJECTS) return false;
   map.OBJECTCOUNT = count;
   const size_t end = VARDANEMAPHEADERSIZE + VARDANEMAPOBJECTSIZE * static_cast<size_t>(count);
-  if (version == 1) {
+  if (version == VARDANEMAPVERSIONPLAIN) {
     if (bytes.size() != end) return false;
   } else {
     if (bytes.size() <= end || bytes.size() > VARDANEMAPMAXFILESIZE) return false;

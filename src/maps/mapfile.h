@@ -56,8 +56,12 @@ struct VARDANEMAPOBJECT {
   std::string TEMPLATECODE;  // required for ships and starbases
 };
 
+// The file's versions: the objects alone, or the objects followed by a
+// standalone mission's text.
+constexpr int64_t VARDANEMAPVERSIONPLAIN = 1, VARDANEMAPVERSIONSTANDALONE = 2;
+
 struct VARDANEMAPSTATE {
-  int64_t VERSION = 0;  // 0 in an empty state
+  int64_t VERSION = 0;  // 0 in an empty state, else a VARDANEMAPVERSION*
   uint32_t HASH = 0;
   std::string NAME;
   std::string DESCRIPTION;

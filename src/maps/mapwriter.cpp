@@ -38,7 +38,8 @@ int64_t VARDANEMAPWRITEROBJECTINDEX(const VARDANEMAPSTATE& map, int64_t stableId
 }
 
 bool VARDANEMAPVALIDATEFORSAVE(const VARDANEMAPSTATE& map) {
-  if (!((map.VERSION == 1 && map.TRAILINGTEXT.empty()) || (map.VERSION == 2 && !map.TRAILINGTEXT.empty())))
+  if (!((map.VERSION == VARDANEMAPVERSIONPLAIN && map.TRAILINGTEXT.empty()) ||
+        (map.VERSION == VARDANEMAPVERSIONSTANDALONE && !map.TRAILINGTEXT.empty())))
     return false;
   if (map.OBJECTCOUNT < 1 || map.OBJECTCOUNT > VARDANEMAPSAVEMAXOBJECTS) return false;
   if (map.SLOTCOUNT < 1 || map.SLOTCOUNT > VARDANEMAPMAXSLOTS) return false;

@@ -216,7 +216,7 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
   if (setupHook != nullptr) setupHook(*match);
 
   VARDANEMAPINITIALIZE(map);
-  map.VERSION = 1;
+  map.VERSION = VARDANEMAPVERSIONPLAIN;
   map.NAME = isStandalone ? firstBytes(mapName, VARDANEMAPTEXTWIDTH)
                           : wordsThatFit(mapName, VARDANEMAPTEXTWIDTH - EXPORTSKIRMISHSUFFIX.size()) +
                                 std::string(EXPORTSKIRMISHSUFFIX);
@@ -226,7 +226,7 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
   fileName = std::string(isStandalone ? EXPORTSTANDALONEPREFIX : EXPORTSKIRMISHPREFIX) + twoDigits(faction + 1) +
              twoDigits(mission + 1) + EXPORTFILESUFFIX;
   if (isStandalone) {
-    map.VERSION = 2;
+    map.VERSION = VARDANEMAPVERSIONSTANDALONE;
     map.DESCRIPTION = EXPORTSTANDALONEDESCRIPTION;
     map.SLOTCOUNT = match->SHIPCOUNT;
     map.TRAILINGTEXT = record;

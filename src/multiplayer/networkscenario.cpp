@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int64_t STANDALONEMAPVERSION = 2;
-
 // The next active slot below the count at or after `from`; -1 when none.
 int64_t nextActiveSlot(const MULTIPLAYERLOBBYSTATE& lobby, int64_t from) {
   for (int64_t slot = from; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot)
@@ -43,7 +41,7 @@ bool CLIENTPREPARENETWORKSCENARIO(MULTIPLAYERLOBBYSTATE& lobby, VARDANEMAPSTATE&
   if (!loaded) return false;
   if (fromBytes && map.HASH != lobby.MAPHASH) return false;
   if (!VARDANEMAPBUILDSCENARIO(map, world)) return false;
-  if (map.VERSION == STANDALONEMAPVERSION) {
+  if (map.VERSION == VARDANEMAPVERSIONSTANDALONE) {
     for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot)
       if (lobby.SLOTACTIVE[slot] && lobby.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYCPU) return false;
   } else if (!giveShipsToSlots(lobby, world)) {

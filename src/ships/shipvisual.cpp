@@ -109,7 +109,6 @@ constexpr SHIPVISUALWORD SHIPVISUALWORDS[] = {{"SHUTTLE", 0}, {"CUTTER", 1}, {"S
 
 // Seed remainders 0..6 to hulls: never the shuttle or the station.
 constexpr int64_t SHIPVISUALSEEDHULL[7] = {4, 3, 1, 2, 5, 6, 7};
-constexpr int64_t SHIPVISUALSTATIONHULL = 8;
 
 bool factionIsKnown(int64_t faction) { return faction >= 1 && faction <= SHIPVISUALFACTIONS; }
 bool hullIsKnown(int64_t hull) { return hull >= 0 && hull < SHIPVISUALHULLS; }

@@ -14,6 +14,8 @@
 constexpr int64_t SHIPVISUALMAXPOINTS = 16;
 constexpr int64_t SHIPVISUALFACTIONS = 9;
 constexpr int64_t SHIPVISUALHULLS = 9;
+// The starbase's hull, the last: drawn without engines.
+constexpr int64_t SHIPVISUALSTATIONHULL = 8;
 
 // Outline coordinates are percentages of the symbol's radius, -100..100: x
 // across the hull, y along it with negative y toward the bow; the last point

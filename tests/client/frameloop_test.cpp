@@ -256,7 +256,7 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
   for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen) {
     SCOPED_TRACE(screen);
     CLIENT.CURRENTSCREEN = screen;
-    CLIENT.MATCHRESULTSHOWN = 1;
+    CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
     ran.clear();
     frame();
     std::vector<std::string> expected;
@@ -269,7 +269,8 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     expected.push_back("touches");
     if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
     EXPECT_EQ(ran, expected);
-    EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, screen == SCREENOPERATIONS ? 1 : 0) << "off the operations screen it is 0";
+    EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, screen == SCREENOPERATIONS ? MATCHOUTCOME_ONETEAM : MATCHOUTCOME_UNDECIDED)
+        << "off the operations screen it is cleared";
   }
   // Outside a campaign every match is watched too.
   CAMPAIGNACTIVE = 0;

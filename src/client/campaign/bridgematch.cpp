@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int64_t STANDALONEMAPVERSION = 2;
-
 void endStandalone() {
   CAMPAIGNCATALOGCLOSESTANDALONE();
   STANDALONEACTIVE = VDFALSE;
@@ -29,7 +27,7 @@ bool startMission(const VARDANEMAPSTATE& map, GAMESTATE& state, GAMEOBJECTIDENTI
 bool prepareHost(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world) {
   MULTIPLAYERHOSTMATCH& match = MULTIPLAYERHOSTMATCH_;
   if (!MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(match, world)) return false;
-  if (map.VERSION != STANDALONEMAPVERSION) return true;
+  if (map.VERSION != VARDANEMAPVERSIONSTANDALONE) return true;
   if (!startMission(map, match.STATE, match.IDENTITIES)) return false;
   match.AUTHORITY.SHAREDBRIDGE = VDTRUE;
   match.BATCHHOOK = CLIENTHOSTMISSIONEVENTS;
@@ -39,7 +37,7 @@ bool prepareHost(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world) {
 bool prepareClient(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, int64_t slot) {
   MULTIPLAYERCLIENTMATCH& match = MULTIPLAYERCLIENTMATCH_;
   if (!MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(match, slot, world)) return false;
-  if (map.VERSION != STANDALONEMAPVERSION) return true;
+  if (map.VERSION != VARDANEMAPVERSIONSTANDALONE) return true;
   if (!startMission(map, match.STATE, match.IDENTITIES)) return false;
   match.BATCHHOOK = CLIENTREADMISSIONEVENTS;
   return true;

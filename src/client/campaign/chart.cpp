@@ -68,12 +68,6 @@ void CLIENTCREATECAMPAIGNCHARTWIDGETS() {
   add(BUTTON_CREATE("campaign_chart_launch", "Launch mission", 0, 0, 0, 0, nullptr));
   add(BUTTON_CREATE("campaign_chart_power", "Set power", 0, 0, 0, 0, nullptr));
   add(BUTTON_CREATE("campaign_chart_back", "Briefing", 0, 0, 0, 0, nullptr));
-  // The energy screen makes its own button when it is built alone.
-  if (!GUI_FINDWIDGET("energy_campaign_chart"))
-    add(BUTTON_CREATE("energy_campaign_chart", "Chart", 0, 0, 0, 0, nullptr));
-  if (!GUI_FINDWIDGET("ops_campaign_chart"))
-    add(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 0, 0, nullptr));
-  SETWIDGETACTIVE("ops_campaign_chart", 0);
 }
 
 void CLIENTSETCAMPAIGNCHARTWIDGETS(bool shown, bool frombriefing, bool fromoperations) {

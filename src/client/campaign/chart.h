@@ -16,8 +16,8 @@
 // Contact levels.
 enum : int64_t { CHARTCONTACTNONE = 0, CHARTCONTACTUNIDENTIFIED = 1, CHARTCONTACTIDENTIFIED = 2 };
 
-// The footer, its labels and buttons, and the energy and operations screens'
-// chart buttons where they are missing ("ops_campaign_chart" hidden).
+// The footer, its labels and buttons. The buttons that open the chart belong
+// to the energy and operations screens, which make them.
 void CLIENTCREATECAMPAIGNCHARTWIDGETS();
 // Shows the footer while the chart is shown; launch and power only when it
 // was opened from the briefing; the back button's caption by where it leads.

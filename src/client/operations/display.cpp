@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "client/operations/framevalues.h"
+
 OPERATIONSDISPLAYSTATE OPERATIONSDISPLAY = {};
 
 void OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAYSTATE& state) { state = OPERATIONSDISPLAYSTATE{}; }
@@ -80,12 +82,12 @@ int64_t OPERATIONSDISPLAYPROCESSHALTKEYS(OPERATIONSDISPLAYSTATE& state, bool hal
 }
 
 int64_t OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAYSTATE& state, uint32_t keymask) {
-  const uint32_t mask = keymask & 0x3FFFu;
+  const uint32_t mask = keymask & ((1u << OPERATIONSSHORTCUTCOUNT) - 1u);
   const uint32_t edges = mask & ~state.COMMANDKEYSHELD;
   state.COMMANDKEYSHELD = mask;
-  for (int64_t bit = 0; bit < 14; ++bit)
-    if (edges & (1u << bit)) return bit + 1;
-  return 0;
+  for (int64_t bit = 0; bit < OPERATIONSSHORTCUTCOUNT; ++bit)
+    if (edges & (1u << bit)) return OPERATIONSSHORTCUTMOVE + bit;
+  return OPERATIONSSHORTCUTNONE;
 }
 
 int64_t OPERATIONSDISPLAYGRIDSPACING(int64_t cells, double scale) {

@@ -67,7 +67,7 @@ int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
   CLIENTDEPARTURESCLEAR();
   // A host that leaves a decided match ends nothing the player still
   // needs: the result stays up, and its "Return to Custom Game" leaves it.
-  if (OPERATIONSCLIENT.MATCHRESULTSHOWN != 0) return CLIENTNETWORKTAKEN;
+  if (OPERATIONSCLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return CLIENTNETWORKTAKEN;
   net.ENTERMAINMENU();
   OPERATIONSCLIENT.MAINMENUSTATUSTEXT = why;
   net.PLAYCUE(SOUNDCUEDISCONNECT);

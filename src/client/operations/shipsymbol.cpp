@@ -324,7 +324,7 @@ void SHIPVISUALDRAWPROFILE(int64_t x, int64_t y, int64_t size, const SHIPVISUALP
   SHIPVISUALDRAWOUTLINE(x, y, s, profile);
   SHIPVISUALDRAWHULLSTRUCTURE(x, y, s, profile);
   SHIPVISUALDRAWFACTIONMOTIF(x, y, s, profile);
-  if (profile.HULL != 8) SHIPVISUALDRAWENGINES(x, y, s, profile);
+  if (profile.HULL != SHIPVISUALSTATIONHULL) SHIPVISUALDRAWENGINES(x, y, s, profile);
   if (selected) SHIPVISUALDRAWSELECTION(x, y, s);
 }
 

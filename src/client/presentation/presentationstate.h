@@ -6,7 +6,9 @@
 #pragma once
 #include <cstdint>
 
-extern int64_t CONTENTSELECTION;       // 0 earlier-game data, 1 own content
+#include "campaign/contentlibrary.h"
+
+extern int64_t CONTENTSELECTION;       // the kind in use: CONTENTLIBRARYEARLIER or CONTENTLIBRARYOWN
 extern int64_t PENDINGCONTENTLIBRARY;  // the kind the options screen shows as chosen
 extern int64_t BRIDGEMAPONLY;
 extern int64_t OPERATIONSPHONEMINIMUMHEIGHT;

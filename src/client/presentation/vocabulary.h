@@ -3,15 +3,15 @@
 // differs between the two passes both wordings here, and the window title,
 // the screen headings and the sound style are chosen here too. Nothing is
 // cached: every result is computed from CONTENTSELECTION at the call, so a
-// change of the library shows in the next frame. A CONTENTSELECTION other
-// than 0 and 1 counts as own content. Main thread only.
+// change of the library shows in the next frame. A CONTENTSELECTION that
+// is neither kind counts as own content. Main thread only.
 #pragma once
 #include <string>
 #include <string_view>
 
 struct GAMESTATE;
 
-// True when the earlier game's data is in use (CONTENTSELECTION 0).
+// True when the earlier game's data is in use (CONTENTSELECTION is CONTENTLIBRARYEARLIER).
 [[nodiscard]] bool CLIENTUSESORIGINALDATA();
 // A copy of the earlier-game wording when that data is in use, else of the
 // own wording.

@@ -99,7 +99,7 @@ void resumeSession() {
 
 void startSelected() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
-  if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == 2) {
+  if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE) {
     if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, CLIENT.CLIENTGAMESTATE))
       CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     else
@@ -261,7 +261,7 @@ void CUSTOMGAMEPRESENT() {
   const bool earlier = CLIENTUSESORIGINALDATA();
   const int64_t count = entryCount();
   int64_t previewRows = 0;
-  const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == 2;
+  const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE;
   const bool small = f.CUSTOMGAMELAYOUTMODE != 0;
 
   // 3-4. The page.

@@ -23,6 +23,7 @@
 #include "client/screens/energywidgets.h"
 #include "client/screens/lobby.h"
 #include "client/screens/matchstart.h"
+#include "client/screens/operations.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "multiplayer/disconnect.h"
@@ -235,10 +236,10 @@ void selfDestruct() {
   if (CAMPAIGNACTIVE || MULTIPLAYERMATCHACTIVE) {
     // A network match takes the command through the order path too: on a
     // client the host decides, and the host's authority broadcasts it.
-    CLIENT.SELFDESTRUCTRESULT = 0;
+    CLIENT.SELFDESTRUCTRESULT = ALLOCATION_REFUSED;
     if (sendCommand(COMMAND_FINISHSELFDESTRUCT, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() &&
         CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
-      CLIENT.SELFDESTRUCTRESULT = 2;
+      CLIENT.SELFDESTRUCTRESULT = ALLOCATION_OPERATIONS;
   } else {
     CLIENT.SELFDESTRUCTRESULT = GAMECONFIRMCURRENTSHIPSELFDESTRUCT(CLIENT.CLIENTGAMESTATE);
     CLIENTCAPTURESIMULATIONTACTICALEFFECTS(CLIENT.CLIENTGAMESTATE, CLIENT.CLIENTGAMESTATE.TACTICALEFFECTS);
@@ -247,7 +248,7 @@ void selfDestruct() {
   }
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
-  if (CLIENT.SELFDESTRUCTRESULT == 2)
+  if (CLIENT.SELFDESTRUCTRESULT == ALLOCATION_OPERATIONS)
     SERVICES->ENTERLOADEDSESSION();
   else
     CLIENT.ENERGYWIDGETSRESHOW = -1;

@@ -96,17 +96,12 @@ void CLIENTCREATEENERGYWIDGETS() {
   button("energy_page_next", "Next", 0, 0, 0, 0);
   label("energy_page_status", "", 0, 0, 0xFFB9DBF1);
   button("energy_destruct", "Self-Destruct", 1010, 270, 200, 44);
-  // The campaign chart's widgets come with the chart screen; of them the
-  // energy screen needs its own chart button, created here until then.
-  if (!GUI_FINDWIDGET("energy_campaign_chart")) button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
+  // Shown only under campaign pacing, where it opens the mission chart.
+  button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
+  SETWIDGETACTIVE("energy_campaign_chart", 0);
 }
 
-void CLIENTCREATEMAPBUTTONWIDGETS() {
-  button("ops_map_view", "Map view", 0, 0, 0, 0);
-  button("map_fit", "Fit map", 0, 0, 0, 0);
-  SETWIDGETACTIVE("ops_map_view", 0);
-  SETWIDGETACTIVE("map_fit", 0);
-  SETWIDGETACTIVE("energy_campaign_chart", 0);
+void CLIENTCREATEENERGYCONFIRMATIONWIDGETS() {
   add(RECTWIDGET_CREATE("energy_confirm_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
   frame("energy_confirm_fill", 390, 238, 500, 184, DIALOGFILL, true);
   frame("energy_confirm_border", 390, 238, 500, 184, DIALOGBORDER, false);
@@ -114,32 +109,6 @@ void CLIENTCREATEMAPBUTTONWIDGETS() {
   label("energy_confirm_ship", "", 462, 296, 0xFFEBEBEB);
   button("energy_destruct_yes", "YES (Y)", 478, 344, 124, 36);
   button("energy_destruct_no", "NO (N)", 678, 344, 124, 36);
-  frame("scenario_exit_fill", 36, 500, 470, 84, DIALOGFILL, true);
-  frame("scenario_exit_border", 36, 500, 470, 84, DIALOGBORDER, false);
-  label("scenario_exit_title", "CONFIRM Quit game", 56, 512, 0xFFFFDC78);
-  button("scenario_exit_yes", "[ YES ]", 210, 542, 108, 32);
-  button("scenario_exit_no", "[ NO ]", 338, 542, 108, 32);
-  // A plain panel, not a backdrop: hidden until the operations screen opens it.
-  SETSCENARIOEXITWIDGETSACTIVE(false);
-  add(RECTWIDGET_CREATE("match_result_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
-  frame("match_result_panel_fill", 356, 250, 568, 184, DIALOGFILL, true);
-  frame("match_result_panel_border", 356, 250, 568, 184, DIALOGBORDER, false);
-  label("match_result_title", "MATCH COMPLETE", 486, 280, 0xFFFFEB50);
-  label("match_result_detail", "", 424, 316, 0xFFEBEBEB);
-  button("match_result_return", "Return to Custom Game", 546, 364, 188, 38);
-
-  CLIENTATTACHBACKDROPDIALOG("turn_backdrop_fill", "turn_", "");
-  CLIENTATTACHBACKDROPDIALOG("energy_confirm_backdrop_fill", "energy_confirm_", "energy_destruct_");
-  CLIENTATTACHBACKDROPDIALOG("match_result_backdrop_fill", "match_result_", "");
-  CLIENTATTACHBACKDROPDIALOG("operations_status_backdrop", "operations_status_", "");
-  CLIENTATTACHBACKDROPDIALOG("sensor_report_backdrop", "sensor_report_", "");
-  CLIENTATTACHBACKDROPDIALOG("transporter_team_backdrop", "transporter_team_", "");
-  CLIENTATTACHBACKDROPDIALOG("damage_control_backdrop", "damage_control_", "");
-}
-
-bool CLIENTCREATETACTICALPROMPTS() {
-  return CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720) &&
-         CLIENTADDTRANSPARENTDIALOG("ops_critical_backdrop_fill", "ops_critical_", 1280, 720);
 }
 
 void SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(bool active, int64_t mask) {
@@ -181,15 +150,4 @@ void SETENERGYALLOCATIONWIDGETSACTIVE(bool active) {
 
 void SETENERGYCONFIRMATIONWIDGETSACTIVE(bool active) {
   CLIENTSETBACKDROPDIALOGACTIVE("energy_confirm_backdrop_fill", active, true);
-}
-
-void SETSCENARIOEXITWIDGETSACTIVE(bool active) {
-  const int64_t value = active ? -1 : 0;
-  for (const char* id :
-       {"scenario_exit_fill", "scenario_exit_border", "scenario_exit_title", "scenario_exit_yes", "scenario_exit_no"})
-    SETWIDGETACTIVE(id, value);
-}
-
-void SETMATCHRESULTWIDGETSACTIVE(bool active) {
-  CLIENTSETBACKDROPDIALOGACTIVE("match_result_backdrop_fill", active, true);
 }

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int64_t DEFAULTPORT = 27641;
 constexpr int64_t LASTSLOTTEDPEER = 6;
-constexpr int64_t STANDALONEMAPVERSION = 2;
 constexpr std::string_view JOINREQUEST = "discovery host=Vardane Command slots=8";
 
 // The lobby's messages.
@@ -273,7 +272,7 @@ void fillHostLobby(const std::string& address) {
     const int64_t team = map.SLOTTEAM[i];
     if (i == 0) {
       (void)MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, team, -1, -1, 0);
-      if (map.VERSION == STANDALONEMAPVERSION) return;
+      if (map.VERSION == VARDANEMAPVERSIONSTANDALONE) return;
       continue;
     }
     (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, MULTIPLAYERLOBBYCPU, team, -1, 0, 0);
@@ -458,7 +457,7 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
     }
     const int64_t slot = peer + 1;
     const int64_t team = onTrainingMap(MULTIPLAYERLOBBY)                    ? 1
-                         : CLIENT.NETWORKMAP.VERSION == STANDALONEMAPVERSION ? 0
+                         : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE ? 0
                                                                              : MULTIPLAYERLOBBY.SLOTTEAM[slot];
     (void)MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
     MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);

@@ -8,7 +8,6 @@
 #include "client/operations/noticequeue.h"
 #include "client/presentation/editorscreen.h"
 #include "client/presentation/scenariolibrary.h"
-#include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
@@ -62,7 +61,7 @@ void CLIENTSTARTMATCH(const std::string& title, int64_t kind) {
   CLIENT.MATCHTITLE = title;
   CLIENT.ENERGYSHIPINDEX = 0;
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
-  CLIENT.MATCHRESULTSHOWN = 0;
+  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   CLIENT.OPERATIONSSTATUSTEXT.clear();
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
   OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);

@@ -15,6 +15,13 @@ constexpr int64_t OPERATIONSROSTERROWS = 11;
 void OPERATIONSCREATEWIDGETS();
 // The campaign side panel and the four dialogs (start-up's dialog group).
 void OPERATIONSCREATEDIALOGWIDGETS();
+// The last creation group: the map buttons, the energy screen's self-destruct
+// question, the scenario exit, the match result, then the seven backdrops
+// gather their dialogs.
+void CLIENTCREATEMAPBUTTONWIDGETS();
+// The halt and critical notice prompts, two transparent dialogs; false when
+// either cannot be created.
+[[nodiscard]] bool CLIENTCREATETACTICALPROMPTS();
 // Sets the status dialog's score column; false when the list refuses it.
 [[nodiscard]] bool OPERATIONSCONFIGURESCORECOLUMN();
 // The campaign side panel's show, hide and enable procedures are the
@@ -36,6 +43,10 @@ void SETCRITICALNOTICEWIDGETSACTIVE(bool flag);
 // mission it offers no save and leads to the main menu. The line of a save
 // made at it (OPERATIONSSAVENOTICE) stands in place of its detail.
 void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag);
+// The scenario exit question: a plain panel, shown while it is asked.
+void SETSCENARIOEXITWIDGETSACTIVE(bool active);
+// The match result dialog, a backdrop dialog shown as the modal root.
+void SETMATCHRESULTWIDGETSACTIVE(bool active);
 
 // Installs the screen's hooks (CLIENTINSTALLSCREENS).
 void OPERATIONSINSTALL();

@@ -302,9 +302,9 @@ void commitFire() {
 // The commit button: the running weapon control's fire, or else the
 // transporter teams' control (opened, or cancelled when it runs).
 void commitOrTeamOrder() {
-  // N stands for the button only while no weapon control runs: then it is
-  // the transporter teams' key.
-  if (!fires("photon_commit", weaponActive() ? OPERATIONSSHORTCUTNONE : OPERATIONSSHORTCUTCOMMIT)) return;
+  // The transporter teams' key stands for the button only while no weapon
+  // control runs.
+  if (!fires("photon_commit", weaponActive() ? OPERATIONSSHORTCUTNONE : OPERATIONSSHORTCUTTRANSPORTER)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   if (weaponActive()) {
     commitFire();

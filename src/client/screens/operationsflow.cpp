@@ -194,24 +194,24 @@ void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::stri
   // continue a match that is over.
   outcome = GAMEGETMATCHOUTCOME(game);
   std::string detail;
-  outcome = CLIENTMATCHRESULTTEXT(game, outcome, outcome == 1 ? GAMEGETMATCHWINNERSHIPINDEX(game) : -1, detail);
-  if (outcome != 0) {
+  outcome = CLIENTMATCHRESULTTEXT(game, outcome, outcome == MATCHOUTCOME_ONETEAM ? GAMEGETMATCHWINNERSHIPINDEX(game) : -1, detail);
+  if (outcome != MATCHOUTCOME_UNDECIDED) {
     SETLABELCAPTION("match_result_detail", detail);
     status = "Match complete.";
   }
-  SETMATCHRESULTWIDGETSACTIVE(outcome != 0);
-  if (outcome != 0) CLIENTLAYOUTMATCHRESULT();
+  SETMATCHRESULTWIDGETSACTIVE(outcome != MATCHOUTCOME_UNDECIDED);
+  if (outcome != MATCHOUTCOME_UNDECIDED) CLIENTLAYOUTMATCHRESULT();
 }
 
 int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail) {
-  if (outcome != 1 && outcome != 2) return 0;
-  if (outcome == 1 && winner >= 0 && winner < std::clamp<int64_t>(game.SHIPCOUNT, 0, GAMEMAXSHIPS)) {
+  if (outcome != MATCHOUTCOME_ONETEAM && outcome != MATCHOUTCOME_DRAW) return MATCHOUTCOME_UNDECIDED;
+  if (outcome == MATCHOUTCOME_ONETEAM && winner >= 0 && winner < std::clamp<int64_t>(game.SHIPCOUNT, 0, GAMEMAXSHIPS)) {
     detail = game.SHIPS[winner].NAME.STR() + " wins the match. Combat score: " +
              std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".";
-    return 1;
+    return MATCHOUTCOME_ONETEAM;
   }
   detail = "No active ship remains. The match is a draw.";
-  return 2;
+  return MATCHOUTCOME_DRAW;
 }
 
 // The rows of the match result's title and detail below its panel's top.
@@ -490,8 +490,8 @@ void OPERATIONSLAYOUTBLOCK() {
     if (OPERATIONSTACTICALEFFECTS.COUNT > 0 || notice) SETMATCHRESULTWIDGETSACTIVE(false);
     else UPDATEMATCHRESULTWIDGETS(g, CLIENT.MATCHRESULTSHOWN, CLIENT.OPERATIONSSTATUSTEXT);
   }
-  const bool over = CLIENT.MATCHRESULTSHOWN != 0;
-  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == 0);
+  const bool over = CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED;
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED);
   OPERATIONSCAMPAIGNPANELSTEP(g);
   const int64_t ship = activeShip();
   const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
@@ -539,7 +539,7 @@ void OPERATIONSLAYOUTBLOCK() {
   setActive("return_simcon", playing && !commanding);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(CLIENT.OPERATIONSHALTED && !notice);
-  SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == 0);
+  SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED);
   // A save's notice lasts as long as the halt or the turn completion it was
   // made in.
   if (!turncomplete && !CLIENT.OPERATIONSHALTED) OPERATIONSSAVENOTICE.clear();
@@ -624,7 +624,7 @@ void matchResultStage() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   if (!GUI_BUTTONPRESSED("match_result_return")) return;
   SETMATCHRESULTWIDGETSACTIVE(false);
-  CLIENT.MATCHRESULTSHOWN = 0;
+  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   OPERATIONSRETURNTOCUSTOMGAME();
 }
 
@@ -669,12 +669,9 @@ void turnCompleteStage() {
 
 // The fourteen command keys: M or W, I, P, D, T, S, L, C, O, N, A, R, K, Q.
 uint32_t commandKeyMask() {
-  static constexpr int64_t KEYS[14] = {SCANCODE_M, SCANCODE_I, SCANCODE_P, SCANCODE_D, SCANCODE_T,
-                                        SCANCODE_S, SCANCODE_L, SCANCODE_C, SCANCODE_O, SCANCODE_N,
-                                        SCANCODE_A, SCANCODE_R, SCANCODE_K, SCANCODE_Q};
-  uint32_t mask = key(SCANCODE_W) ? 1u : 0u;
-  for (int64_t bit = 0; bit < 14; ++bit)
-    if (key(KEYS[bit])) mask |= 1u << bit;
+  uint32_t mask = key(OPERATIONSSHORTCUTMOVEKEY2) ? 1u << (OPERATIONSSHORTCUTMOVE - 1) : 0u;
+  for (int64_t bit = 0; bit < OPERATIONSSHORTCUTCOUNT; ++bit)
+    if (key(OPERATIONSSHORTCUTKEYS[bit])) mask |= 1u << bit;
   return mask;
 }
 
@@ -1008,7 +1005,7 @@ void OPERATIONSINPUTSTAGE() {
   // A decided match needs no more departure decisions: those still waiting
   // are settled with it (their connections are already closed), and the
   // result, shown over the dialog, can be left.
-  if (MULTIPLAYERDISCONNECTPEER >= 0 && CLIENT.MATCHRESULTSHOWN) CLIENTDEPARTURESCLEAR();
+  if (MULTIPLAYERDISCONNECTPEER >= 0 && CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) CLIENTDEPARTURESCLEAR();
   // The pointer.
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   f.MAPPOINTERX = INPUT_MOUSEX();
@@ -1034,7 +1031,7 @@ void OPERATIONSINPUTSTAGE() {
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
     return;
   }
-  if (CLIENT.MATCHRESULTSHOWN) {
+  if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) {
     matchResultStage();
     return;
   }

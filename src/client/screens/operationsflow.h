@@ -61,12 +61,12 @@ void OPERATIONSDISCONNECTDECISIONS();
 // halt of the robot turn sequence.
 [[nodiscard]] bool OPERATIONSROBOTHALTSTYLE();
 void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
-// Evaluates the match's outcome (0 undecided, 1 a winner, 2 a draw) and shows
-// or hides the match result dialog.
+// Evaluates the match's outcome (GAMEMATCHOUTCOME) and shows or hides the
+// match result dialog.
 void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status);
 // The result dialog's detail for an outcome and the winner the rules name:
 // a winner outside the match's ships reads as a draw. Returns the outcome
-// shown (0 undecided with the detail left as it was, 1 a winner, 2 a draw).
+// shown (MATCHOUTCOME_UNDECIDED with the detail left as it was).
 int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail);
 void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.

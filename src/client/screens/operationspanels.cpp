@@ -9,7 +9,6 @@
 #include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/presentation/widgetaccess.h"
-#include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"

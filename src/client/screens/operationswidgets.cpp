@@ -14,6 +14,7 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/energywidgets.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsbuild.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELOUTLINE = 0xFF5F7DA5;
 constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGOUTLINE = 0xFF7D9BC3;
+constexpr uint32_t BACKDROP = 0xFF080E18;
 constexpr uint32_t HEADING = 0xFF96BEFF;
 constexpr uint32_t THEMETEXT = 0xFFFFFFFF;  // -1: the theme's text colour
 
@@ -173,9 +175,8 @@ void OPERATIONSCREATEWIDGETS() {
   button("relinquish", 520, 598, 130, 28, "Relinquish");
   button("skip_remaining", 660, 598, 130, 28, "Skip Remaining");
   button("return_simcon", 520, 598, 130, 28, "Return to Custom Game");
-  // The chart's button on the command bar; the chart's widgets, made later
-  // with the energy screen's, leave it in place.
-  if (!GUI_FINDWIDGET("ops_campaign_chart")) button("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
+  // The chart's button on the command bar, shown only under campaign pacing.
+  button("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
   SETWIDGETACTIVE("ops_campaign_chart", 0);
 }
 
@@ -233,6 +234,49 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   // modal-root stack.
   CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", false, true);
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("turn_backdrop_fill")) (void)GUI_SETENABLED(w, 0);  // found just before
+}
+
+void CLIENTCREATEMAPBUTTONWIDGETS() {
+  button("ops_map_view", 0, 0, 0, 0, "Map view");
+  button("map_fit", 0, 0, 0, 0, "Fit map");
+  SETWIDGETACTIVE("ops_map_view", 0);
+  SETWIDGETACTIVE("map_fit", 0);
+  CLIENTCREATEENERGYCONFIRMATIONWIDGETS();
+  frame("scenario_exit", 36, 500, 470, 84, DIALOGFILL, DIALOGOUTLINE);
+  label("scenario_exit_title", 56, 512, "CONFIRM Quit game", 0xFFFFDC78);
+  button("scenario_exit_yes", 210, 542, 108, 32, "[ YES ]");
+  button("scenario_exit_no", 338, 542, 108, 32, "[ NO ]");
+  // A plain panel, not a backdrop: hidden until the operations screen opens it.
+  SETSCENARIOEXITWIDGETSACTIVE(false);
+  addWidget(RECTWIDGET_CREATE("match_result_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
+  frame("match_result_panel", 356, 250, 568, 184, DIALOGFILL, DIALOGOUTLINE);
+  label("match_result_title", 486, 280, "MATCH COMPLETE", 0xFFFFEB50);
+  label("match_result_detail", 424, 316, "", 0xFFEBEBEB);
+  button("match_result_return", 546, 364, 188, 38, "Return to Custom Game");
+
+  CLIENTATTACHBACKDROPDIALOG("turn_backdrop_fill", "turn_", "");
+  CLIENTATTACHBACKDROPDIALOG("energy_confirm_backdrop_fill", "energy_confirm_", "energy_destruct_");
+  CLIENTATTACHBACKDROPDIALOG("match_result_backdrop_fill", "match_result_", "");
+  CLIENTATTACHBACKDROPDIALOG("operations_status_backdrop", "operations_status_", "");
+  CLIENTATTACHBACKDROPDIALOG("sensor_report_backdrop", "sensor_report_", "");
+  CLIENTATTACHBACKDROPDIALOG("transporter_team_backdrop", "transporter_team_", "");
+  CLIENTATTACHBACKDROPDIALOG("damage_control_backdrop", "damage_control_", "");
+}
+
+bool CLIENTCREATETACTICALPROMPTS() {
+  return CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720) &&
+         CLIENTADDTRANSPARENTDIALOG("ops_critical_backdrop_fill", "ops_critical_", 1280, 720);
+}
+
+void SETSCENARIOEXITWIDGETSACTIVE(bool active) {
+  const int64_t value = active ? -1 : 0;
+  for (const char* id :
+       {"scenario_exit_fill", "scenario_exit_border", "scenario_exit_title", "scenario_exit_yes", "scenario_exit_no"})
+    SETWIDGETACTIVE(id, value);
+}
+
+void SETMATCHRESULTWIDGETSACTIVE(bool active) {
+  CLIENTSETBACKDROPDIALOGACTIVE("match_result_backdrop_fill", active, true);
 }
 
 void OPERATIONSINSTALL() {

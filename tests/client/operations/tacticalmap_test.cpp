@@ -493,10 +493,10 @@ TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
   };
   EXPECT_EQ(tagged(), 4);  // the three ships (the far one anonymous) and the rock
   EXPECT_NE(MAPSHIPPLOTS[0].DRAWN, 0);
-  CLIENT.MATCHRESULTSHOWN = 1;
+  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
   EXPECT_EQ(tagged(), 0);
   EXPECT_NE(MAPSHIPPLOTS[0].DRAWN, 0);  // still drawn
-  CLIENT.MATCHRESULTSHOWN = 0;
+  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   match->TURNCOMPLETE = -1;
   EXPECT_EQ(tagged(), 0);
   match->TURNCOMPLETE = 0;

@@ -212,7 +212,7 @@ int play() {
       told = CLIENT.OPERATIONSSTATUSTEXT;
       say("told " + told);
     }
-    if (CLIENT.MATCHRESULTSHOWN && shown("match_result_return")) {
+    if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
       say("result " + LABEL_GETTEXT(GUI_FINDWIDGET("match_result_detail")));
       press("match_result_return");
       say("left " + std::to_string(CLIENT.CURRENTSCREEN));

@@ -6,6 +6,7 @@
 
 #include "client/presentation/backdrops.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/operations.h"
 #include "energyfixture.h"
 #include "client/campaign/reportbutton.h"
 #include "gui/core/anchors.h"

@@ -39,7 +39,6 @@
 #include "rules/movement.h"
 #include "ships/session.h"
 #include "ships/setup.h"
-#include "client/screens/energywidgets.h"
 #include "client/presentation/backdrops.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
@@ -781,14 +780,14 @@ TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
   click("energy_destruct");
   frame();
   click("energy_destruct_yes");
-  ASSERT_EQ(CLIENT.SELFDESTRUCTRESULT, 2);
+  ASSERT_EQ(CLIENT.SELFDESTRUCTRESULT, ALLOCATION_OPERATIONS);
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   ASSERT_NE(GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE), 0);
   // The explosion and its notice play out first.
   for (int f = 0; f < 300 && (OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCRITICALNOTICES.COUNT > 0); ++f) frame();
   ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT + OPERATIONSCRITICALNOTICES.COUNT, 0);
   frame();
-  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
   EXPECT_FALSE(shown("turn_continue"));
   EXPECT_EQ(status(), "Match complete.");
@@ -886,6 +885,34 @@ TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
   frame();
   EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
   INPUT_MOCKKEY(50, 0);
+}
+
+// Each command key gives its own shortcut, alone on a fresh bridge.
+TEST_F(ScenarioExit, EachCommandKeyGivesItsShortcut) {
+  struct Case {
+    const char* what;
+    int64_t key, shortcut;
+  };
+  const Case cases[] = {
+      {"M moves", SCANCODE_M, 1},          {"W moves too", SCANCODE_W, 1},
+      {"I moves by impulse", SCANCODE_I, 2}, {"P the pulser", SCANCODE_P, 3},
+      {"D the disruptor", SCANCODE_D, 4},  {"T the photon torpedo", SCANCODE_T, 5},
+      {"S the sensor scan", SCANCODE_S, 6}, {"L the plasma torpedo", SCANCODE_L, 7},
+      {"C damage control", SCANCODE_C, 8}, {"O the drone", SCANCODE_O, 9},
+      {"N the transporter teams", SCANCODE_N, 10}, {"A the tractor", SCANCODE_A, 11},
+      {"R relinquish", SCANCODE_R, 12},    {"K skips the rest of the turn", SCANCODE_K, 13},
+      {"Q returns to the custom game", SCANCODE_Q, 14}, {"E is no command key", SCANCODE_E, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    human(1);
+    INPUT_MOCKKEY(c.key, 1);
+    frame();
+    EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, c.shortcut);
+    INPUT_MOCKKEY(c.key, 0);
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKS{};
+  }
 }
 
 }  // namespace
@@ -1134,7 +1161,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_TRUE(visible("match_result_return"));
   // The frame keeps it up and the screen's commands down.
   frame();
-  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_FALSE(shown("relinquish"));
   EXPECT_FALSE(shown("return_simcon"));
   // The last two ships destroying each other: a draw.
@@ -1153,7 +1180,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
   frame();
   INPUT_MOCKMOUSE(-1, -1, 0, 0);
-  EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
             MENUFAKES::CALLS.end());
@@ -1595,7 +1622,7 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
   EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
-  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
   MENUFAKES::CALLS.clear();
   click("match_result_return");
@@ -1613,7 +1640,7 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   seatPeer(0, 1);
   ASSERT_TRUE(GAMEDEACTIVATESHIP(CLIENT.CLIENTGAMESTATE, 1));
   frame();
-  ASSERT_NE(CLIENT.MATCHRESULTSHOWN, 0);
+  ASSERT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   frame();
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);

@@ -211,7 +211,7 @@ bool run() {
             !shown("multiplayer_disconnect_backdrop_fill"),
         "A dialog stayed up after the last departure was decided.");
   frames(3);
-  check(CLIENT.MATCHRESULTSHOWN == 0, "Removing two ships of team 2 decided the match.");
+  check(CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED, "Removing two ships of team 2 decided the match.");
   if (!waitFor([] { return toldOf(0, "left; the host is deciding.") && toldOf(0, "their ship out of play."); },
                std::chrono::seconds(10), "player 2 to be told of the departures and the removals"))
     return false;
@@ -247,7 +247,7 @@ bool run() {
     if (!click("multiplayer_disconnect_remove", true)) return false;
     decided[peer] = true;
   }
-  if (!waitFor([] { return CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"); }, std::chrono::seconds(10),
+  if (!waitFor([] { return CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"); }, std::chrono::seconds(10),
                "the host's match result"))
     return false;
   check(MULTIPLAYERDISCONNECTPEER < 0 && MULTIPLAYERDEPARTURES.COUNT == 0 &&

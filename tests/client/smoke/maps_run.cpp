@@ -96,7 +96,7 @@ bool robotsAct(const std::string& map) {
 // the halt's Exit Match: back on Custom Game.
 bool haltWhileRobotsAct(const std::string& map) {
   for (int i = 0; i < 200 && CLIENT.OPERATIONSHALTED == 0; ++i) {
-    if (!check(CLIENT.MATCHRESULTSHOWN == 0, map + ": the match ended before F1 could halt it.")) return false;
+    if (!check(CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED, map + ": the match ended before F1 could halt it.")) return false;
     if (shown("turn_continue")) {
       click("turn_continue", true);
       continue;
@@ -122,10 +122,10 @@ bool haltWhileRobotsAct(const std::string& map) {
 bool playRobots(const std::string& map) {
   int64_t turns = 0;
   for (int step = 0; step < 60000 && failure.empty(); ++step) {
-    if (CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return")) {
+    if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
       // The last effects and notices play out over the result first.
       settle();
-      if (!check(CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"), map + ": the result did not stay."))
+      if (!check(CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"), map + ": the result did not stay."))
         return false;
       screenshot("maps_" + map + "_result");
       click("match_result_return", true);

@@ -73,7 +73,7 @@ int64_t actingShip() {
 bool humanActing() {
   const int64_t s = actingShip();
   return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && s >= 0 && s < game().SHIPCOUNT && !game().SHIPS[s].ROBOT &&
-         game().TURNCOMPLETE == 0 && CLIENT.MATCHRESULTSHOWN == 0;
+         game().TURNCOMPLETE == 0 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED;
 }
 
 const WORLDOBJECT& objectOf(int64_t ship) { return game().WORLD.OBJECTS[game().SHIPS[ship].WORLDOBJECT]; }
@@ -347,13 +347,13 @@ bool selfDestructToTheResult(const std::string& match) {
   click("energy_destruct_yes", true);
   // The explosion plays, and its notice waits for a key; a ship still to
   // allocate hands its turn on first.
-  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == 0; ++i) {
+  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++i) {
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && shown("energy_begin_ops")) click("energy_begin_ops");
     frames(1);
-    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == 0) key(XK_space);
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED) key(XK_space);
   }
   frames(2);
-  return check(CLIENT.MATCHRESULTSHOWN != 0 && shown("match_result_return"),
+  return check(CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"),
                "The self-destruct did not bring the " + match + " match to its result.");
 }
 
@@ -368,7 +368,7 @@ bool training() {
   // Turn by turn: power allocated on the energy screen, orders given as the
   // command bar offers them, the turn completion continued.
   for (int step = 0; step < 20000 && failure.empty(); ++step) {
-    if (CLIENT.MATCHRESULTSHOWN != 0) return check(false, "The training match ended before the self-destruct.");
+    if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return check(false, "The training match ended before the self-destruct.");
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if (o.all()) break;
       if (!allocatePower(human)) return false;
@@ -390,7 +390,7 @@ bool training() {
   if (!selfDestructToTheResult("training")) return false;
   screenshot("match_" + shape + "_training_result");
   click("match_result_return", true);
-  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == 0,
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
                "\"Return to Custom Game\" did not lead back to the custom game screen.");
 }
 
@@ -499,7 +499,7 @@ bool fixtureMatch() {
   if (!loadFixtureMatch()) return false;
   bool repaired = false, pulsers = false, missiles = false;
   int turns = 0;
-  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == 0; ++step) {
+  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++step) {
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if ((repaired && pulsers && missiles) || ++turns > 4) break;
       // The next turn: every ship's allocation as the screen leaves it.
@@ -526,7 +526,7 @@ bool fixtureMatch() {
                        ", burst missiles " + std::to_string(missiles) + ", turns " + std::to_string(turns) + ")" +
                        status()))
     return false;
-  if (CLIENT.MATCHRESULTSHOWN == 0 && !selfDestructToTheResult("fixture")) return false;
+  if (CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED && !selfDestructToTheResult("fixture")) return false;
   screenshot("match_" + shape + "_fixture_result");
   click("match_result_return", true);
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The fixture match's result did not lead to the custom game.");
@@ -861,7 +861,7 @@ bool keysMatch() {
   if (!loadFixtureMatch(true)) return false;
   bool inPlace = false, pulsed = false, relinquished = false, skipped = false, moved = false, refused = false;
   int turns = 0;
-  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == 0; ++step) {
+  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++step) {
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if (++turns > 6) break;
       // Warp and impulse by their plus for the move (a cruiser's action move

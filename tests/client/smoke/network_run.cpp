@@ -268,7 +268,7 @@ bool decide(const std::string& button, int64_t peer) {
 bool awaitResult() {
   if (!frameUntil(
           [] {
-            return CLIENT.MATCHRESULTSHOWN != 0 && usable("match_result_return") && MULTIPLAYERDISCONNECTPEER < 0 &&
+            return CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && usable("match_result_return") && MULTIPLAYERDISCONNECTPEER < 0 &&
                    MULTIPLAYERDEPARTURES.COUNT == 0 && !shown("multiplayer_disconnect_backdrop_fill");
           },
           10, "the match result with no departure left to decide"))

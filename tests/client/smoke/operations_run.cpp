@@ -185,17 +185,17 @@ bool run(int64_t width, int64_t height) {
   if (!startTraining()) return false;
   if (!click("energy_destruct")) return check(false, "No self-destruct button on the energy screen.");
   if (!click("energy_destruct_yes")) return check(false, "The self-destruct was not asked to confirm.");
-  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == 0; ++i) {
+  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++i) {
     frames(1);
     // A notice of the explosion waits for a key.
-    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == 0) key(XK_space);
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED) key(XK_space);
   }
-  if (!check(CLIENT.MATCHRESULTSHOWN != 0, "The self-destruct did not bring the match to its result.")) return false;
+  if (!check(CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED, "The self-destruct did not bring the match to its result.")) return false;
   frames(3);
   check(shown("match_result_return"), "The match result dialog is not shown.");
   screenshot("operations_" + shape + "_match_result");
   if (!click("match_result_return")) return check(false, "The match result's return button could not be clicked.");
-  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == 0,
+  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
         "The match result did not lead back to the custom game screen.");
 
   // Closing asks the quit question on this screen (the main menu's run tests

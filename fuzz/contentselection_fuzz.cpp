@@ -17,22 +17,11 @@
 #include "decodemark.h"
 #include "scratchfolder.h"
 
-namespace {
-
-bool writeWhole(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64) return 0;
   const std::string path = FUZZSCRATCHFOLDER("contentselection") + "/vardane.cfg";
   const std::string backup = path + ".bak";
-  if (!writeWhole(path, data, size)) std::abort();
+  if (!FUZZWRITEWHOLEFILE(path, data, size)) std::abort();
   std::remove(backup.c_str());
 
   const bool valid = size == 6 && std::memcmp(data, "VDCO", 4) == 0 && data[4] == 1 && data[5] <= 1;
@@ -46,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded != (valid ? data[5] : CONTENTLIBRARYDEFAULTKIND)) std::abort();
   // A valid backup of kind 0 speaks only for a main file that is not valid.
   const uint8_t earlier[6] = {'V', 'D', 'C', 'O', 1, 0};
-  if (!writeWhole(backup, earlier, sizeof earlier)) std::abort();
+  if (!FUZZWRITEWHOLEFILE(backup, earlier, sizeof earlier)) std::abort();
   if (CONTENTLIBRARYLOADSELECTION(loaded, path) == 0 || loaded != (valid ? data[5] : 0)) std::abort();
   std::remove(backup.c_str());
   if (!valid) return 0;

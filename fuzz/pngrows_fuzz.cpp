@@ -16,17 +16,6 @@
 #include "rasterfuzz.h"
 #include "scratchfolder.h"
 
-namespace {
-
-bool writeWhole(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
-
-}  // namespace
-
 // A picture's rows come from the file, so the largest the loaders accept
 // (4,096 rows, seven passes) bounds the calls a job may take.
 constexpr int64_t MOSTCALLS = 2 + 4096 * 7;
@@ -34,7 +23,7 @@ constexpr int64_t MOSTCALLS = 2 + 4096 * 7;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
   static const std::string path = FUZZSCRATCHFOLDER("pngrows") + "/page-image.png";
-  if (!writeWhole(path, data, size)) std::abort();
+  if (!FUZZWRITEWHOLEFILE(path, data, size)) std::abort();
   RASTERIMAGE* whole = nullptr;
   std::string wholeError;
   const bool loaded = RASTERIMAGE_LOADFILE(path, &whole, &wholeError);

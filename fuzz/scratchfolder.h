@@ -5,6 +5,8 @@
 #pragma once
 #include <stdlib.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,4 +28,13 @@ inline const std::string& FUZZSCRATCHFOLDER(const char* name) {
     std::filesystem::remove_all(fuzzScratchFolderPath(), ignored);
   });
   return path;
+}
+
+// Writes the bytes as the whole of the file at `path`; false when the file
+// could not be made or written.
+inline bool FUZZWRITEWHOLEFILE(const std::string& path, const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && written;
 }

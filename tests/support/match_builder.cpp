@@ -147,6 +147,19 @@ std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIR(double x, double y, double apart) 
   return game;
 }
 
+std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIRUNDERREPAIR() {
+  std::unique_ptr<GAMESTATE> game = FIXTURECRUISERPAIR(400.0, 400.0, 12.0);
+  if (game == nullptr) return nullptr;
+  CLONESHIP& s = game->SHIPS[0];
+  s.ENERGY.BANKS[s.SENSORBANK].ALLOCATED = 1;
+  s.ENERGY.BANKS[s.TRANSPORTERBANK].ALLOCATED = 2;
+  s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 2;
+  s.REPAIR.BUDGET = 3;
+  s.CONDITION[SENSORS].DAMAGE = 40;
+  s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
+  return game;
+}
+
 std::unique_ptr<GAMESTATE> FIXTUREWORSTFRAMEMATCH() {
   std::unique_ptr<GAMESTATE> game = FIXTUREMATCH();
   for (int64_t i = 0; i < 15; ++i)

@@ -67,3 +67,9 @@ bool FIXTUREBEGINOPERATIONS(GAMESTATE& game);
 // and the match's phase set to operations; nullptr when the fixture could not
 // be built.
 std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIR(double x, double y, double apart);
+
+// The cruiser pair 12 units apart at (400, 400) with Resolute's sensors damaged
+// by 40 and its crews ready to mend them: sensors, transporters and damage
+// control powered, a repair budget of 3 and 60 on the sensors' roster line;
+// nullptr when the fixture could not be built.
+std::unique_ptr<GAMESTATE> FIXTURECRUISERPAIRUNDERREPAIR();

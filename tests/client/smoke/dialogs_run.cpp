@@ -43,15 +43,8 @@ void commandBarTakesAClick(const std::string& after) {
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
   if (!open(width, height)) return false;
-  auto m = FIXTURECRUISERPAIR(400.0, 400.0, 12.0);
+  auto m = FIXTURECRUISERPAIRUNDERREPAIR();
   if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
-  CLONESHIP& s = m->SHIPS[0];
-  s.ENERGY.BANKS[s.SENSORBANK].ALLOCATED = 1;
-  s.ENERGY.BANKS[s.TRANSPORTERBANK].ALLOCATED = 2;
-  s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 2;
-  s.REPAIR.BUDGET = 3;
-  s.CONDITION[SENSORS].DAMAGE = 40;
-  s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
   CLIENT.CLIENTGAMESTATE = *m;
   enter();
   frames(3);

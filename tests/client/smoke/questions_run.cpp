@@ -109,15 +109,8 @@ bool leaveTheEditor() {
 }
 
 bool quitTheMatch() {
-  auto m = FIXTURECRUISERPAIR(400.0, 400.0, 12.0);
+  auto m = FIXTURECRUISERPAIRUNDERREPAIR();
   if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
-  CLONESHIP& s = m->SHIPS[0];
-  s.ENERGY.BANKS[s.SENSORBANK].ALLOCATED = 1;
-  s.ENERGY.BANKS[s.TRANSPORTERBANK].ALLOCATED = 2;
-  s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 2;
-  s.REPAIR.BUDGET = 3;
-  s.CONDITION[SENSORS].DAMAGE = 40;
-  s.REPAIR.ROSTER[s.CONDITION[SENSORS].ROSTERSLOT] = 60;
   CLIENT.CLIENTGAMESTATE = *m;
   enter();
   if (!on(SCREENOPERATIONS, "The fixture match did not open on the operations screen")) return false;

@@ -787,6 +787,84 @@ bool frameFree(const OPERATIONSGATE& g, const OPERATIONSFRAMEVALUES& f) {
   return !inputHeld(g) && !g.EXITING && !framePaused(g, f);
 }
 
+// The halt keys and buttons, in a frame in which nothing else takes the input.
+void haltStep(OPERATIONSFRAMEVALUES& f) {
+  if (f.HALTEDATKEYS) {
+    if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
+      CLIENT.OPERATIONSHALTED = 0;
+      SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+      // A save made in the halt keeps its line in the status.
+      if (OPERATIONSSAVENOTICE.empty()) CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
+      OPERATIONSSAVENOTICE.clear();
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+    } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
+      f.HALTSAVEREQUEST = -1;
+    } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
+      CLIENT.OPERATIONSHALTED = 0;
+      SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+      f.LEAVEREQUEST = -1;
+      SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+    }
+  } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
+             (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
+    CLIENT.OPERATIONSHALTED = -1;
+    OPERATIONSSAVENOTICE.clear();
+    CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
+    SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
+    CLIENT.OPERATIONSSTATUSTEXT =
+        f.ROBOTHALTSTYLE ? "Robot sequence halted. C Continue, S Save, E Exit." : "Tactical command input paused.";
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+  }
+}
+
+// The display and status shortcuts; keys held through a dialog are only
+// recorded.
+void displayShortcuts(const OPERATIONSGATE& gate, const OPERATIONSFRAMEVALUES& f) {
+  if (!inputHeld(gate) && !framePaused(gate, f)) {
+    if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
+      tagCaption();
+      SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
+    }
+    if (GUI_BUTTONPRESSED("ops_tag")) {
+      OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAY);
+      tagCaption();
+    }
+    if (GUI_BUTTONPRESSED("ops_grid")) {
+      OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);
+      SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
+    }
+    // The status dialog: F4 newly pressed, else its button.
+    OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
+  } else {
+    // Over the open repair plan F4 still opens the status.
+    if (!gate.HALTED && !f.ROBOTCOMMANDISSUED)
+      OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
+    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3),
+                                                  key(SCANCODE_F4));
+  }
+}
+
+// The command bar's enabled state; the acting ship read afresh, after the
+// robot's command.
+void commandAvailability(const OPERATIONSGATE& gate) {
+  const int64_t ship = activeShip();
+  if (inputHeld(gate) || gate.EXITING) {
+    commandButtonsOff();
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
+  } else if (gate.HALTED) {
+    commandButtonsOff();
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
+  } else if (ship < 0) {
+    commandButtonsOff();
+    setEnabled("ops_halt", true);
+    setEnabled("return_simcon", true);  // "ops_save" keeps the previous frame's state
+  } else {
+    SETOPERATIONSACTIONWIDGETSENABLED(true);
+    campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
+    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
+  }
+}
+
 void normalStage() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
@@ -817,62 +895,12 @@ void normalStage() {
                                                       key(SCANCODE_C), key(SCANCODE_S), key(SCANCODE_E));
   // The halt button's click is taken every frame.
   f.HALTBUTTONPRESSED = GUI_BUTTONPRESSED("ops_halt") ? -1 : 0;
-  // The halt.
-  if (!inputHeld(gate)) {
-    if (f.HALTEDATKEYS) {
-      if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
-        CLIENT.OPERATIONSHALTED = 0;
-        SETBUTTONCAPTION("ops_halt", "Halt (F1)");
-        // A save made in the halt keeps its line in the status.
-        if (OPERATIONSSAVENOTICE.empty()) CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
-        OPERATIONSSAVENOTICE.clear();
-        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
-      } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
-        f.HALTSAVEREQUEST = -1;
-      } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
-        CLIENT.OPERATIONSHALTED = 0;
-        SETBUTTONCAPTION("ops_halt", "Halt (F1)");
-        f.LEAVEREQUEST = -1;
-        SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-      }
-    } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
-               (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
-      CLIENT.OPERATIONSHALTED = -1;
-      OPERATIONSSAVENOTICE.clear();
-      CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
-      SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
-      CLIENT.OPERATIONSSTATUSTEXT =
-          f.ROBOTHALTSTYLE ? "Robot sequence halted. C Continue, S Save, E Exit." : "Tactical command input paused.";
-      SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-    }
-  }
+  if (!inputHeld(gate)) haltStep(f);
   // The halt may have begun or ended.
   rereadGate(gate);
   // A shortcut counts only in a free frame.
   if (!frameFree(gate, f)) f.COMMANDSHORTCUT = 0;
-  // Display shortcuts; keys held through a dialog are only recorded.
-  if (!inputHeld(gate) && !framePaused(gate, f)) {
-    if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
-      tagCaption();
-      SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
-    }
-    if (GUI_BUTTONPRESSED("ops_tag")) {
-      OPERATIONSDISPLAYADVANCETAG(OPERATIONSDISPLAY);
-      tagCaption();
-    }
-    if (GUI_BUTTONPRESSED("ops_grid")) {
-      OPERATIONSDISPLAYTOGGLEGRID(OPERATIONSDISPLAY);
-      SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
-    }
-    // The status dialog: F4 newly pressed, else its button.
-    OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
-  } else {
-    // Over the open repair plan F4 still opens the status.
-    if (!gate.HALTED && !f.ROBOTCOMMANDISSUED)
-      OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
-    OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3),
-                                                  key(SCANCODE_F4));
-  }
+  displayShortcuts(gate, f);
   // F4 may have opened the status dialog.
   rereadGate(gate);
   // The map click of the running targeting sub-mode and the deployment
@@ -896,23 +924,7 @@ void normalStage() {
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
   // An order may have queued a notice, opened a dialog or asked to leave.
   rereadGate(gate);
-  // The command bar's enabled state; the acting ship read afresh.
-  const int64_t ship = activeShip();
-  if (inputHeld(gate) || gate.EXITING) {
-    commandButtonsOff();
-    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
-  } else if (gate.HALTED) {
-    commandButtonsOff();
-    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
-  } else if (ship < 0) {
-    commandButtonsOff();
-    setEnabled("ops_halt", true);
-    setEnabled("return_simcon", true);  // "ops_save" keeps the previous frame's state
-  } else {
-    SETOPERATIONSACTIONWIDGETSENABLED(true);
-    campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
-    for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
-  }
+  commandAvailability(gate);
   // The scenario exit dialog, then the leave (the halt's exit leaves in the
   // same frame).
   if (gate.NOTICEWAITING)

@@ -742,10 +742,10 @@ void scenarioExitStep() {
   }
 }
 
-// What holds the player's input this frame, read once and named for what it
-// means on the screen. PROMPTOPEN is taken once, before the prompt's own
-// input, so that a prompt answered this frame still holds the command bar;
-// the rest is re-read after each step that can change it.
+// What holds the player's input this frame, named for what it means on the
+// screen. PROMPTOPEN stands as it was after the robot's command, before the
+// prompt's own input, so that a prompt answered this frame still holds the
+// command bar; the rest is re-read after each step that can change it.
 struct OPERATIONSGATE {
   int64_t NOTICEWAITING = 0;  // a critical notice is queued
   int64_t PROMPTOPEN = 0;     // the feedback or confirmation prompt asks

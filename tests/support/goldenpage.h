@@ -6,7 +6,8 @@
 // the scratch folder's tests as "<name>.txt", so that a change made on
 // purpose is looked at and then copied over the stored page with the change
 // that explains it. A run of one word is written "WORD*COUNT", so that a page
-// of a few colours stays a few lines long.
+// of a few colours stays a few lines long. A layout's places are stored the
+// same way as lines of text.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -103,6 +104,32 @@ inline ::testing::AssertionResult matchesStored(const std::string& name, int64_t
       }
     }
   return ::testing::AssertionSuccess();
+}
+
+// A stored page of text lines (a layout's places, one widget a line): fails
+// naming the first line that differs, and writes the lines made beside the
+// scratch folder's tests as "<name>.txt", as a page of pixels does.
+inline ::testing::AssertionResult matchesStoredLines(const std::string& name, const std::string& made) {
+  const std::filesystem::path stored = std::filesystem::path(VARDANE_GOLDEN_DATA_DIR) / (name + ".txt");
+  const std::filesystem::path drawn = std::filesystem::path(VARDANE_SCRATCH_ROOT) / (name + ".txt");
+  std::ifstream in(stored);
+  if (!in) {
+    std::ofstream(drawn, std::ios::binary) << made;
+    return ::testing::AssertionFailure() << "no stored page " << stored << "; the lines made are " << drawn;
+  }
+  std::istringstream got(made);
+  std::string want, have;
+  for (int64_t line = 1;; ++line) {
+    const bool moreStored = static_cast<bool>(std::getline(in, want));
+    const bool moreMade = static_cast<bool>(std::getline(got, have));
+    if (!moreStored && !moreMade) return ::testing::AssertionSuccess();
+    if (moreStored != moreMade || want != have) {
+      std::ofstream(drawn, std::ios::binary) << made;
+      return ::testing::AssertionFailure() << name << ": line " << line << " differs: stored \"" << (moreStored ? want : "(end)")
+                                           << "\", made \"" << (moreMade ? have : "(end)") << "\" (the lines made are " << drawn
+                                           << ")";
+    }
+  }
 }
 
 }  // namespace goldenpage

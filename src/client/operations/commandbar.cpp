@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <vector>
 
 #include "client/clientshared.h"
 #include "client/operations/display.h"
@@ -33,13 +32,47 @@ OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP = {};
 
 namespace {
 
-const char* const COMMANDSLOTS[16] = {
+// The command grid's slots in the order visible commands fill it; the last,
+// the mission chart, moves into the display row on a roomy phone.
+constexpr int64_t COMMANDSLOTCOUNT = 16;
+const char* const COMMANDSLOTS[COMMANDSLOTCOUNT] = {
     "move_control",  "pulser_control",  "disruptor_control", "damage_active",      "sensor_scan",
     "plasma_control", "repair_deflectors", "drone_control",  "photon_commit",      "tractor_control",
     "deploy_mine",   "deploy_countermeasure", "relinquish",  "skip_remaining",     "return_simcon",
     "ops_campaign_chart",
 };
-const char* const DISPLAYBUTTONS[5] = {"ops_halt", "ops_tag", "ops_grid", "ops_status", "ops_save"};
+constexpr const char* CHARTID = "ops_campaign_chart";
+
+// The display row and, on the full bar, each button's design place along it.
+struct DISPLAYPLACE {
+  const char* ID;
+  int64_t X, WIDTH;
+};
+constexpr int64_t DISPLAYBUTTONCOUNT = 5;
+const DISPLAYPLACE DISPLAYBUTTONS[DISPLAYBUTTONCOUNT] = {
+    {"ops_halt", 8, 86}, {"ops_tag", 102, 100}, {"ops_grid", 210, 100}, {"ops_status", 318, 110}, {"ops_save", 436, 122}};
+
+// The captions a narrow bar shortens.
+const struct {
+  const char* LONG;
+  const char* SHORT;
+} SHORTCAPTIONS[] = {
+    {"Transport Teams", "Transport"}, {"Deploy CM Pod", "Deploy CM"}, {"Drop EW Pod", "Drop EW"}, {"Repair Systems", "Repair"}};
+
+// Where the three status lines stand over the commands, from the panel's top
+// and (but on the full bar) from the foot of the display row; a negative x
+// counts from the canvas's right edge. WRAP says which neighbour a line
+// wraps short of.
+enum : int64_t { STATUSFULL, STATUSPHONE, STATUSNARROW, STATUSTINY, STATUSCOMPACT, STATUSCOUNT };
+enum : int64_t { WRAPNONE, WRAPPHONE, WRAPNARROW };
+struct STATUSPLACES {
+  int64_t MOVEMENTX, MOVEMENTY, NAMEX, NAMEY, SPEEDX, SPEEDY, COMMANDSTOP, WRAP;
+};
+const STATUSPLACES STATUSLINES[STATUSCOUNT] = {
+    {574, 12, 800, 12, -230, 12, 40, WRAPNONE}, {8, 0, 8, 18, -128, 0, 36, WRAPPHONE},
+    {8, 0, 240, 0, -128, 0, 18, WRAPNARROW},    {8, 0, 8, 18, 8, 36, 54, WRAPNONE},
+    {8, 0, 8, 18, 240, 0, 36, WRAPNONE},
+};
 
 int64_t roundEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
@@ -48,10 +81,8 @@ std::string buttonCaption(const WIDGET_STRUCT_* w) {
 }
 
 std::string shortCaption(const std::string& caption) {
-  if (caption == "Transport Teams") return "Transport";
-  if (caption == "Deploy CM Pod") return "Deploy CM";
-  if (caption == "Drop EW Pod") return "Drop EW";
-  if (caption == "Repair Systems") return "Repair";
+  for (const auto& s : SHORTCAPTIONS)
+    if (caption == s.LONG) return s.SHORT;
   return caption;
 }
 
@@ -64,7 +95,7 @@ std::string CLIENTOPERATIONSTAGBUTTONCAPTION(int64_t tagmode, bool phone, bool c
 }
 
 std::string CLIENTOPERATIONSCOMMANDNAME(int64_t slot) {
-  return slot >= 0 && slot < 16 ? COMMANDSLOTS[slot] : "";
+  return slot >= 0 && slot < COMMANDSLOTCOUNT ? COMMANDSLOTS[slot] : "";
 }
 
 bool CLIENTOPSSTACKED(int64_t width, int64_t height) { return width < 1280 && width < height; }
@@ -144,173 +175,216 @@ void CLIENTMEASUREOPSMISSION(int64_t width, int64_t height, OPERATIONSMISSIONMEA
   if (phone) layout.PANELHEIGHT = cursor + 8;
 }
 
-void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, int64_t& captionwidth,
-                                       int64_t missionpanelheight, int64_t phonewidth, int64_t tagmode,
-                                       int64_t landscapewidth, bool maponly) {
-  int64_t W = 0, H = 0;
-  BACKEND_GETSIZE(&W, &H);
-  if (W < 1 || H < 2) return;
-  const bool phone = phonewidth > 0;
-  const bool narrow = landscapewidth > 0 && landscapewidth < 1240;
-  const bool shortcaptions = phone || (landscapewidth > 0 && landscapewidth < 800);
-  const bool stacked = phone || CLIENTOPSSTACKED(W, H);
-  const bool compactdisplay = stacked || W < 566;
-  const bool pacing = CLIENTUSESCAMPAIGNPACING();
-  const bool chartinrow = phone && pacing && W - 16 > 357;
-  const bool campaign = CAMPAIGNACTIVE != 0;
-  // Captions that depend only on the layout and the pacing.
-  SETBUTTONCAPTION("ops_campaign_chart", chartinrow ? "Chart" : "Mission chart");
-  SETBUTTONCAPTION("skip_remaining", pacing ? "End Watch" : shortcaptions ? "Skip Rest" : "Skip Remaining");
-  // A stacked bar has taller rows; a button is never narrower than this.
-  int64_t rowheight = stacked ? 46 : 28;
-  const int64_t displayheight = stacked ? 46 : 26;
-  int64_t rowpitch = rowheight + 6;
-  const int64_t displaypitch = displayheight + 6;
-  int64_t minimumwidth = 104;
-  // Only the commands the availability left visible take a place.
-  const char* visible[16];
-  int64_t visiblecount = 0, widest = 0;
-  for (int64_t slot = 0; slot < 16; ++slot) {
-    const char* id = COMMANDSLOTS[slot];
-    if (chartinrow && slot == 15) continue;
+namespace {
+
+// What the bar works out for this canvas before it places anything.
+struct BARLAYOUT {
+  int64_t W, H;
+  bool PHONE, NARROW, SHORTCAPTIONS, STACKED, COMPACTDISPLAY, CHARTINROW, CAMPAIGN;
+  int64_t ROWHEIGHT, ROWPITCH, DISPLAYHEIGHT, DISPLAYPITCH;
+  const char* VISIBLE[COMMANDSLOTCOUNT];
+  int64_t VISIBLECOUNT, WIDEST;
+  int64_t COLUMNS, COMMANDWIDTH, ROWS, DISPLAYCOLUMNS, DISPLAYWIDTH, DISPLAYROWS;
+  int64_t STATUS;  // STATUS*
+  int64_t BAND;    // the display rows and their margin, over the status lines
+  int64_t COMMANDSTOP, PANELHEIGHT, PANELTOP;
+};
+
+// Only the commands the availability left visible take a place, in slot
+// order; a narrow bar shortens their captions first.
+void takeVisibleCommands(BARLAYOUT& b) {
+  for (const char* id : COMMANDSLOTS) {
+    if (b.CHARTINROW && std::string_view(id) == CHARTID) continue;
     WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
     if (!w || !w->VISIBLE) continue;
     const std::string caption = buttonCaption(w);
-    const std::string shortened = shortcaptions ? shortCaption(caption) : caption;
+    const std::string shortened = b.SHORTCAPTIONS ? shortCaption(caption) : caption;
     if (shortened != caption) SETBUTTONCAPTION(id, shortened);
-    widest = std::max(widest, BACKEND_GETTEXTWIDTH(shortened));
-    visible[visiblecount++] = id;
+    b.WIDEST = std::max(b.WIDEST, BACKEND_GETTEXTWIDTH(shortened));
+    b.VISIBLE[b.VISIBLECOUNT++] = id;
   }
-  // While the layout holds, the bar keeps the room of the most commands seen,
-  // so that it does not jump as commands come and go.
-  commandcount = layouthold ? std::max(commandcount, visiblecount) : visiblecount;
-  int64_t available = landscapewidth > 0 && landscapewidth < W ? landscapewidth : W;
-  int64_t columns = 8;
-  if (phone) {
+}
+
+// As many columns (eight, four on a phone) as keep every command at its
+// minimum width, and the display row's columns over them.
+void sizeGrid(BARLAYOUT& b, int64_t commandcount, int64_t captionwidth, int64_t phonewidth,
+              int64_t landscapewidth) {
+  int64_t available = landscapewidth > 0 && landscapewidth < b.W ? landscapewidth : b.W;
+  b.COLUMNS = 8;
+  if (b.PHONE) {
     available = std::min(available, phonewidth);
-    columns = 4;
+    b.COLUMNS = 4;
   }
   // No button is narrower than the widest caption and its margins: a caption
   // wider than the button would run past both of its ends.
-  captionwidth = layouthold ? std::max(captionwidth, widest) : widest;
-  if (shortcaptions) {
+  int64_t minimumwidth = 104;
+  if (b.SHORTCAPTIONS) {
     minimumwidth = captionwidth + 8;
-    if (!phone) minimumwidth = std::max<int64_t>(minimumwidth, 88);
+    if (!b.PHONE) minimumwidth = std::max<int64_t>(minimumwidth, 88);
   } else {
     minimumwidth = std::max(minimumwidth, captionwidth + 8);
   }
-  // As many columns as keep every button at its minimum width.
-  while (columns >= 2 && (available - columns * 6 - 10) / columns < minimumwidth) --columns;
-  const int64_t commandwidth = std::max<int64_t>((W - columns * 6 - 10) / columns, 1);
-  const int64_t rows = (commandcount + columns - 1) / columns;
-  int64_t displaywidth = commandwidth, displaycolumns = 5, displayrows = 1;
-  if (compactdisplay) {
-    displaycolumns = std::min<int64_t>(columns, 5);
-    displayrows = (displaycolumns + 4) / displaycolumns;
+  while (b.COLUMNS >= 2 && (available - b.COLUMNS * 6 - 10) / b.COLUMNS < minimumwidth) --b.COLUMNS;
+  b.COMMANDWIDTH = std::max<int64_t>((b.W - b.COLUMNS * 6 - 10) / b.COLUMNS, 1);
+  b.ROWS = (commandcount + b.COLUMNS - 1) / b.COLUMNS;
+  // The phone's display row is one captioned row whatever its count.
+  b.DISPLAYWIDTH = b.COMMANDWIDTH, b.DISPLAYCOLUMNS = DISPLAYBUTTONCOUNT, b.DISPLAYROWS = 1;
+  if (b.COMPACTDISPLAY && !b.PHONE) {
+    b.DISPLAYCOLUMNS = std::min(b.COLUMNS, DISPLAYBUTTONCOUNT);
+    b.DISPLAYROWS = (DISPLAYBUTTONCOUNT + b.DISPLAYCOLUMNS - 1) / b.DISPLAYCOLUMNS;
   }
-  if (phone) {
-    displaycolumns = 5 + (campaign ? 1 : 0) + (chartinrow ? 1 : 0);
-    displayrows = 1;
-    displaywidth = (W - displaycolumns * 6 - 10) / displaycolumns;
-  }
-  SETBUTTONCAPTION("ops_tag", CLIENTOPERATIONSTAGBUTTONCAPTION(tagmode, phone, campaign));
-  SETBUTTONCAPTION("ops_save", phone ? "Save" : "Save Session");
-  // The status lines stand above the commands.
-  int64_t commandsstart = 40;
-  int64_t movementx = 574, movementy = 12, namex = 800, namey = 12, speedx = W - 230, speedy = 12;
-  int64_t movementwrap = 0, namewrap = 0;
-  if (compactdisplay || narrow || W < 1240) {
-    const int64_t E = displaypitch * displayrows + 7;
-    movementx = 8;
-    movementy = E;
-    if (phone) {
-      namex = 8, namey = E + 18, speedx = W - 128, speedy = E, commandsstart = E + 36;
-      movementwrap = speedx - movementx - 6;
-      namewrap = W - namex - 8;
-    } else if (narrow) {
-      namex = 240, namey = E, speedx = W - 128, speedy = E, commandsstart = E + 18;
-      movementwrap = namex - movementx - 6;
-      namewrap = speedx - namex - 6;
-    } else if (W < 460) {
-      namex = 8, namey = E + 18, speedx = 8, speedy = E + 36, commandsstart = E + 54;
-    } else {
-      namex = 8, namey = E + 18, speedx = 240, speedy = E, commandsstart = E + 36;
-    }
-  }
-  int64_t panelheight = commandsstart + rows * rowpitch + 8;
-  // Reserve and the minimum heights of the next frame's fit.
+}
+
+int64_t statusKind(const BARLAYOUT& b) {
+  if (!b.COMPACTDISPLAY && !b.NARROW && b.W >= 1240) return STATUSFULL;
+  if (b.PHONE) return STATUSPHONE;
+  if (b.NARROW) return STATUSNARROW;
+  return b.W < 460 ? STATUSTINY : STATUSCOMPACT;
+}
+
+// The panel: the status lines above the command rows, the rows shrunk on a
+// canvas too low for them and the reserve of the next frame's fit, standing
+// on the bottom edge.
+void sizePanel(BARLAYOUT& b, int64_t missionpanelheight, int64_t landscapewidth) {
+  b.STATUS = statusKind(b);
+  b.BAND = b.STATUS == STATUSFULL ? 0 : b.DISPLAYPITCH * b.DISPLAYROWS + 7;
+  b.COMMANDSTOP = b.BAND + STATUSLINES[b.STATUS].COMMANDSTOP;
+  b.PANELHEIGHT = b.COMMANDSTOP + b.ROWS * b.ROWPITCH + 8;
   int64_t reserve = 0;
-  if (phone) {
-    reserve = 178 + (campaign ? missionpanelheight + 16 : 0);
-    OPERATIONSPHONEMINIMUMHEIGHT = reserve + panelheight;
+  if (b.PHONE) {
+    reserve = 178 + (b.CAMPAIGN ? missionpanelheight + 16 : 0);
+    OPERATIONSPHONEMINIMUMHEIGHT = reserve + b.PANELHEIGHT;
   } else if (landscapewidth > 0) {
     reserve = std::max<int64_t>(missionpanelheight + 8, 112) + 56;
-    OPERATIONSLANDSCAPEMINIMUMHEIGHT = reserve + panelheight;
+    OPERATIONSLANDSCAPEMINIMUMHEIGHT = reserve + b.PANELHEIGHT;
   }
-  // Rows shrink on a canvas too low for the panel and the reserve.
-  if (reserve > 0 && H < panelheight + reserve && rows > 0) {
-    rowheight = std::max((H - reserve - commandsstart - 8) / rows - 6, BACKEND_GETTEXTHEIGHT() + 6);
-    rowpitch = rowheight + 6;
-    panelheight = commandsstart + rows * rowpitch + 8;
+  if (reserve > 0 && b.H < b.PANELHEIGHT + reserve && b.ROWS > 0) {
+    b.ROWHEIGHT = std::max((b.H - reserve - b.COMMANDSTOP - 8) / b.ROWS - 6, BACKEND_GETTEXTHEIGHT() + 6);
+    b.ROWPITCH = b.ROWHEIGHT + 6;
+    b.PANELHEIGHT = b.COMMANDSTOP + b.ROWS * b.ROWPITCH + 8;
   }
-  // A large canvas keeps the panel at least 120 high; it stands on the bottom.
-  if (W >= 1240 && H >= 720) panelheight = std::max<int64_t>(panelheight, 120);
-  panelheight = std::min(panelheight, H - 1);
-  const int64_t paneltop = H - panelheight;
-  // The map takes what the panel leaves.
-  OPERATIONSMAPWIDTH = W;
-  OPERATIONSMAPTOP = phone ? 66 : 56;
-  int64_t mapbottom = paneltop;
-  if (campaign) {
-    if (stacked) mapbottom -= missionpanelheight + 16;
-    else OPERATIONSMAPWIDTH -= CLIENTOPSMISSIONWIDTH(W, H) + 16;
+  // A large canvas keeps the panel at least 120 high.
+  if (b.W >= 1240 && b.H >= 720) b.PANELHEIGHT = std::max<int64_t>(b.PANELHEIGHT, 120);
+  b.PANELHEIGHT = std::min(b.PANELHEIGHT, b.H - 1);
+  b.PANELTOP = b.H - b.PANELHEIGHT;
+}
+
+// The map takes what the panel and the mission panel leave, and the camera's
+// centre stands in its middle; answers the map's bottom, where the prompts
+// stand.
+int64_t arrangeMap(const BARLAYOUT& b, int64_t missionpanelheight, bool maponly) {
+  OPERATIONSMAPWIDTH = b.W;
+  OPERATIONSMAPTOP = b.PHONE ? 66 : 56;
+  int64_t mapbottom = b.PANELTOP;
+  if (b.CAMPAIGN) {
+    if (b.STACKED) mapbottom -= missionpanelheight + 16;
+    else OPERATIONSMAPWIDTH -= CLIENTOPSMISSIONWIDTH(b.W, b.H) + 16;
   }
   OPERATIONSMAPHEIGHT = std::max<int64_t>(mapbottom - OPERATIONSMAPTOP, 1);
   if (maponly) {
-    OPERATIONSMAPWIDTH = W;
+    OPERATIONSMAPWIDTH = b.W;
     OPERATIONSMAPTOP = 28;
-    mapbottom = H - 54;
-    OPERATIONSMAPHEIGHT = std::max<int64_t>(H - 82, 1);
+    mapbottom = b.H - 54;
+    OPERATIONSMAPHEIGHT = std::max<int64_t>(b.H - 82, 1);
   }
-  // Scale and origin: the camera's centre in the middle of the map.
   const double zoom = BRIDGECAMERA.ZOOM;
   OPERATIONSMAPXSCALE = zoom * (static_cast<double>(OPERATIONSMAPWIDTH) * 1.5 / 1280.0);
   OPERATIONSMAPYSCALE = zoom * (static_cast<double>(OPERATIONSMAPHEIGHT) * 0.75 / 600.0);
   OPERATIONSORIGINX = roundEven(static_cast<double>(OPERATIONSMAPWIDTH) * (0.5 - BRIDGECAMERA.CENTERX * zoom));
   OPERATIONSORIGINY = roundEven(static_cast<double>(OPERATIONSMAPTOP) +
                                 (0.5 - BRIDGECAMERA.CENTERY * zoom) * static_cast<double>(OPERATIONSMAPHEIGHT));
-  CLIENTPLACEOPERATIONSPROMPTS(OPERATIONSMAPWIDTH, mapbottom, stacked, phone);
-  commandsstart += paneltop;
-  if (phone) {
-    const int64_t x = commandwidth + 14;
-    CLIENTPLACEPHONEMOVEMENTPROMPT(x, commandsstart, W - x - 8, rowheight);
-  }
-  CLIENTPLACEFRAME("ops_control_panel", 0, paneltop, W, panelheight);
-  if (phone) {
-    std::vector<const char*> row(DISPLAYBUTTONS, DISPLAYBUTTONS + 5);
-    if (campaign) row.push_back("campaign_actions_toggle");
-    if (chartinrow) row.push_back("ops_campaign_chart");
-    CLIENTPLACECAPTIONEDROW(row.data(), static_cast<int64_t>(row.size()), 8, paneltop + 7, W - 16, displayheight, 6);
-  } else if (compactdisplay) {
-    for (int64_t i = 0; i < 5; ++i)
-      SETWIDGETBOUNDS(DISPLAYBUTTONS[i], (i % displaycolumns) * (displaywidth + 6) + 8,
-                      paneltop + (i / displaycolumns) * displaypitch + 7, displaywidth, displayheight);
-    if (chartinrow)
-      SETWIDGETBOUNDS("ops_campaign_chart", (displaycolumns - 1) * (displaywidth + 6) + 8, paneltop + 7,
-                      displaywidth, displayheight);
-    if (phone && campaign)
-      SETWIDGETBOUNDS("campaign_actions_toggle", displaywidth * 5 + 38, paneltop + 7, displaywidth, displayheight);
+  return mapbottom;
+}
+
+// The display row: on a phone one captioned row with the campaign's
+// buttons, on a compact bar a grid of the command width, else the design
+// places.
+void placeDisplayRow(const BARLAYOUT& b) {
+  const int64_t top = b.PANELTOP + 7;
+  if (b.PHONE) {
+    const char* row[DISPLAYBUTTONCOUNT + 2];
+    int64_t n = 0;
+    for (const DISPLAYPLACE& d : DISPLAYBUTTONS) row[n++] = d.ID;
+    if (b.CAMPAIGN) row[n++] = "campaign_actions_toggle";
+    if (b.CHARTINROW) row[n++] = CHARTID;
+    CLIENTPLACECAPTIONEDROW(row, n, 8, top, b.W - 16, b.DISPLAYHEIGHT, 6);
+  } else if (b.COMPACTDISPLAY) {
+    for (int64_t i = 0; i < DISPLAYBUTTONCOUNT; ++i)
+      SETWIDGETBOUNDS(DISPLAYBUTTONS[i].ID, (i % b.DISPLAYCOLUMNS) * (b.DISPLAYWIDTH + 6) + 8,
+                      top + (i / b.DISPLAYCOLUMNS) * b.DISPLAYPITCH, b.DISPLAYWIDTH, b.DISPLAYHEIGHT);
   } else {
-    const int64_t fixed[5][2] = {{8, 86}, {102, 100}, {210, 100}, {318, 110}, {436, 122}};
-    for (int64_t i = 0; i < 5; ++i) SETWIDGETBOUNDS(DISPLAYBUTTONS[i], fixed[i][0], paneltop + 7, fixed[i][1], 26);
+    for (const DISPLAYPLACE& d : DISPLAYBUTTONS) SETWIDGETBOUNDS(d.ID, d.X, top, d.WIDTH, b.DISPLAYHEIGHT);
   }
-  CLIENTPLACEWRAPPEDLABEL("ops_movement", movementx, paneltop + movementy, movementwrap, 1);
-  CLIENTPLACEWRAPPEDLABEL("ops_active_name", namex, paneltop + namey, namewrap, 1);
-  SETWIDGETBOUNDS("ops_turn_speed", speedx, paneltop + speedy, 0, 0);
-  // Command grid; hidden commands keep their bounds.
-  for (int64_t i = 0; i < visiblecount; ++i)
-    SETWIDGETBOUNDS(visible[i], (i % columns) * (commandwidth + 6) + 8, commandsstart + (i / columns) * rowpitch,
-                    commandwidth, rowheight);
+}
+
+void placeStatusLines(const BARLAYOUT& b) {
+  const STATUSPLACES& s = STATUSLINES[b.STATUS];
+  const int64_t speedx = s.SPEEDX < 0 ? b.W + s.SPEEDX : s.SPEEDX;
+  int64_t movementwrap = 0, namewrap = 0;
+  if (s.WRAP == WRAPPHONE) {
+    movementwrap = speedx - s.MOVEMENTX - 6;
+    namewrap = b.W - s.NAMEX - 8;
+  } else if (s.WRAP == WRAPNARROW) {
+    movementwrap = s.NAMEX - s.MOVEMENTX - 6;
+    namewrap = speedx - s.NAMEX - 6;
+  }
+  const int64_t top = b.PANELTOP + b.BAND;
+  CLIENTPLACEWRAPPEDLABEL("ops_movement", s.MOVEMENTX, top + s.MOVEMENTY, movementwrap, 1);
+  CLIENTPLACEWRAPPEDLABEL("ops_active_name", s.NAMEX, top + s.NAMEY, namewrap, 1);
+  SETWIDGETBOUNDS("ops_turn_speed", speedx, top + s.SPEEDY, 0, 0);
+}
+
+// The command grid; hidden commands keep their bounds.
+void placeCommandGrid(const BARLAYOUT& b, int64_t top) {
+  for (int64_t i = 0; i < b.VISIBLECOUNT; ++i)
+    SETWIDGETBOUNDS(b.VISIBLE[i], (i % b.COLUMNS) * (b.COMMANDWIDTH + 6) + 8, top + (i / b.COLUMNS) * b.ROWPITCH,
+                    b.COMMANDWIDTH, b.ROWHEIGHT);
+}
+
+}  // namespace
+
+void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, int64_t& captionwidth,
+                                       int64_t missionpanelheight, int64_t phonewidth, int64_t tagmode,
+                                       int64_t landscapewidth, bool maponly) {
+  BARLAYOUT b{};
+  BACKEND_GETSIZE(&b.W, &b.H);
+  if (b.W < 1 || b.H < 2) return;
+  b.PHONE = phonewidth > 0;
+  b.NARROW = landscapewidth > 0 && landscapewidth < 1240;
+  b.SHORTCAPTIONS = b.PHONE || (landscapewidth > 0 && landscapewidth < 800);
+  b.STACKED = b.PHONE || CLIENTOPSSTACKED(b.W, b.H);
+  b.COMPACTDISPLAY = b.STACKED || b.W < 566;
+  const bool pacing = CLIENTUSESCAMPAIGNPACING();
+  b.CHARTINROW = b.PHONE && pacing && b.W - 16 > 357;
+  b.CAMPAIGN = CAMPAIGNACTIVE != 0;
+  // Captions that depend only on the layout and the pacing.
+  SETBUTTONCAPTION(CHARTID, b.CHARTINROW ? "Chart" : "Mission chart");
+  SETBUTTONCAPTION("skip_remaining", pacing ? "End Watch" : b.SHORTCAPTIONS ? "Skip Rest" : "Skip Remaining");
+  // A stacked bar has taller rows.
+  b.ROWHEIGHT = b.STACKED ? 46 : 28;
+  b.ROWPITCH = b.ROWHEIGHT + 6;
+  b.DISPLAYHEIGHT = b.STACKED ? 46 : 26;
+  b.DISPLAYPITCH = b.DISPLAYHEIGHT + 6;
+  takeVisibleCommands(b);
+  // While the layout holds, the bar keeps the room of the most commands seen
+  // and the widest caption, so that it does not jump as commands come and go.
+  commandcount = layouthold ? std::max(commandcount, b.VISIBLECOUNT) : b.VISIBLECOUNT;
+  captionwidth = layouthold ? std::max(captionwidth, b.WIDEST) : b.WIDEST;
+  sizeGrid(b, commandcount, captionwidth, phonewidth, landscapewidth);
+  SETBUTTONCAPTION("ops_tag", CLIENTOPERATIONSTAGBUTTONCAPTION(tagmode, b.PHONE, b.CAMPAIGN));
+  SETBUTTONCAPTION("ops_save", b.PHONE ? "Save" : "Save Session");
+  sizePanel(b, missionpanelheight, landscapewidth);
+  const int64_t mapbottom = arrangeMap(b, missionpanelheight, maponly);
+  CLIENTPLACEOPERATIONSPROMPTS(OPERATIONSMAPWIDTH, mapbottom, b.STACKED, b.PHONE);
+  const int64_t commandstop = b.PANELTOP + b.COMMANDSTOP;
+  if (b.PHONE) {
+    const int64_t x = b.COMMANDWIDTH + 14;
+    CLIENTPLACEPHONEMOVEMENTPROMPT(x, commandstop, b.W - x - 8, b.ROWHEIGHT);
+  }
+  CLIENTPLACEFRAME("ops_control_panel", 0, b.PANELTOP, b.W, b.PANELHEIGHT);
+  placeDisplayRow(b);
+  placeStatusLines(b);
+  placeCommandGrid(b, commandstop);
 }
 
 void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stacked, bool phone) {

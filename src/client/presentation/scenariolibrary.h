@@ -89,8 +89,12 @@ int64_t CLIENTSCENARIOMINIMUMHEIGHT(int64_t count, bool portrait);
 void CLIENTFITSCENARIOLIBRARY(int64_t width, int64_t height, int64_t count, bool& portrait, int64_t& designwidth,
                               int64_t& designheight);
 
-// The seven action buttons in their fixed order.
-extern const std::string_view CLIENTSCENARIOACTIONIDS[7];
+// The seven action buttons in their fixed order, the six rows of a catalog
+// page and the nine object lines under a preview.
+constexpr int64_t CLIENTSCENARIOACTIONCOUNT = 7;
+constexpr int64_t CLIENTSCENARIOLISTROWS = 6;
+constexpr int64_t CLIENTSCENARIOPREVIEWROWS = 9;
+extern const std::string_view CLIENTSCENARIOACTIONIDS[CLIENTSCENARIOACTIONCOUNT];
 
 // Places every widget of the screen for the current canvas (only when the
 // canvas, the row count, the pager, the visible actions, the portrait flag

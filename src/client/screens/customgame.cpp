@@ -201,7 +201,7 @@ void followReadingOrder() {
   for (int64_t i = 0; i < 6; ++i) tab(numbered("scenario_", i));
   tab("simcon_prev_maps");
   tab("simcon_next_maps");
-  order = CLIENTTABINREADINGORDER(CLIENTSCENARIOACTIONIDS, 7, order);
+  order = CLIENTTABINREADINGORDER(CLIENTSCENARIOACTIONIDS, CLIENTSCENARIOACTIONCOUNT, order);
   tab("exit");
 }
 

@@ -742,70 +742,85 @@ void scenarioExitStep() {
   }
 }
 
-void normalStage() {
-  OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
-  // One robot command a frame.
-  f.INPUTACTIVESHIP = activeShip();
-  // The leave question holds them, so that the match it asks about stays.
-  if (!MULTIPLAYERMATCHACTIVE && !CLIENT.OPERATIONSHALTED && !noticeQueued() &&
-      CLIENT.SCENARIOEXITSTEP != OPERATIONSEXITASKLEAVE && f.INPUTACTIVESHIP >= 0 &&
-      f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
-    commandButtonsOff();
-    const std::string name = g.SHIPS[f.INPUTACTIVESHIP].NAME.STR();
-    if (applyCommand(COMMAND_ROBOT, f.INPUTACTIVESHIP))
-      CLIENT.OPERATIONSSTATUSTEXT = "CPU command completed for " + name + ".";
-    f.ROBOTCOMMANDISSUED = -1;
-  }
-  // Command shortcuts.
-  f.COMMANDSHORTCUTKEYS = commandKeyMask();
-  f.COMMANDSHORTCUT =
-      OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, static_cast<uint32_t>(f.COMMANDSHORTCUTKEYS));
-  // Halt keys.
-  f.HALTEDATKEYS = CLIENT.OPERATIONSHALTED ? -1 : 0;
-  f.ROBOTHALTSTYLE = OPERATIONSROBOTHALTSTYLE() ? -1 : 0;
-  f.HALTKEYACTION = OPERATIONSDISPLAYPROCESSHALTKEYS(OPERATIONSDISPLAY, f.HALTEDATKEYS, f.ROBOTHALTSTYLE,
-                                                      f.ROBOTCOMMANDISSUED, key(SCANCODE_F1),
-                                                      key(SCANCODE_C), key(SCANCODE_S), key(SCANCODE_E));
-  // The halt button's click is taken every frame.
-  f.HALTBUTTONPRESSED = GUI_BUTTONPRESSED("ops_halt") ? -1 : 0;
-  // The halt.
-  const bool feedback = promptActive();
-  if (!dialogOpen() && !feedback && !noticeQueued()) {
-    if (f.HALTEDATKEYS) {
-      if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
-        CLIENT.OPERATIONSHALTED = 0;
-        SETBUTTONCAPTION("ops_halt", "Halt (F1)");
-        // A save made in the halt keeps its line in the status.
-        if (OPERATIONSSAVENOTICE.empty()) CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
-        OPERATIONSSAVENOTICE.clear();
-        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
-      } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
-        f.HALTSAVEREQUEST = -1;
-      } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
-        CLIENT.OPERATIONSHALTED = 0;
-        SETBUTTONCAPTION("ops_halt", "Halt (F1)");
-        f.LEAVEREQUEST = -1;
-        SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-      }
-    } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
-               (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
-      CLIENT.OPERATIONSHALTED = -1;
+// What holds the player's input this frame, named for what it means on the
+// screen. PROMPTOPEN stands as it was after the robot's command, before the
+// prompt's own input, so that a prompt answered this frame still holds the
+// command bar; the rest is re-read after each step that can change it.
+struct OPERATIONSGATE {
+  int64_t NOTICEWAITING = 0;  // a critical notice is queued
+  int64_t PROMPTOPEN = 0;     // the feedback or confirmation prompt asks
+  int64_t DIALOGOPEN = 0;     // the status, sensor report, damage control or transporter team dialog
+  int64_t EXITING = 0;        // the scenario exit dialog asks
+  int64_t LEAVEASKED = 0;     // the question about leaving a changed match asks
+  int64_t HALTED = 0;         // the tactical pause as it stands now
+};
+
+OPERATIONSGATE readGate() {
+  OPERATIONSGATE g;
+  g.NOTICEWAITING = noticeQueued() ? -1 : 0;
+  g.PROMPTOPEN = promptActive() ? -1 : 0;
+  g.DIALOGOPEN = dialogOpen() ? -1 : 0;
+  g.EXITING = CLIENT.SCENARIOEXITSTEP != OPERATIONSEXITCLOSED ? -1 : 0;
+  g.LEAVEASKED = CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE ? -1 : 0;
+  g.HALTED = CLIENT.OPERATIONSHALTED ? -1 : 0;
+  return g;
+}
+
+// The same gate after a step, the prompt kept as it was first read.
+void rereadGate(OPERATIONSGATE& g) {
+  const int64_t prompt = g.PROMPTOPEN;
+  g = readGate();
+  g.PROMPTOPEN = prompt;
+}
+
+// A notice, a prompt or a dialog takes the input.
+bool inputHeld(const OPERATIONSGATE& g) { return g.NOTICEWAITING || g.PROMPTOPEN || g.DIALOGOPEN; }
+
+// The halt, now or before this frame's halt keys, or a robot's turn: the
+// frame is not the player's.
+bool framePaused(const OPERATIONSGATE& g, const OPERATIONSFRAMEVALUES& f) {
+  return g.HALTED || f.HALTEDATKEYS || f.ROBOTCOMMANDISSUED;
+}
+
+// Nothing holds the input and the frame is the player's.
+bool frameFree(const OPERATIONSGATE& g, const OPERATIONSFRAMEVALUES& f) {
+  return !inputHeld(g) && !g.EXITING && !framePaused(g, f);
+}
+
+// The halt keys and buttons, in a frame in which nothing else takes the input.
+void haltStep(OPERATIONSFRAMEVALUES& f) {
+  if (f.HALTEDATKEYS) {
+    if (f.HALTKEYACTION == OPERATIONSHALTCONTINUE || GUI_BUTTONPRESSED("ops_halt_continue") || f.HALTBUTTONPRESSED) {
+      CLIENT.OPERATIONSHALTED = 0;
+      SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+      // A save made in the halt keeps its line in the status.
+      if (OPERATIONSSAVENOTICE.empty()) CLIENT.OPERATIONSSTATUSTEXT = "OPS resumed.";
       OPERATIONSSAVENOTICE.clear();
-      CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
-      SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
-      CLIENT.OPERATIONSSTATUSTEXT =
-          f.ROBOTHALTSTYLE ? "Robot sequence halted. C Continue, S Save, E Exit." : "Tactical command input paused.";
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+    } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
+      f.HALTSAVEREQUEST = -1;
+    } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
+      CLIENT.OPERATIONSHALTED = 0;
+      SETBUTTONCAPTION("ops_halt", "Halt (F1)");
+      f.LEAVEREQUEST = -1;
       SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     }
+  } else if ((f.HALTKEYACTION == OPERATIONSHALTOPEN || f.HALTBUTTONPRESSED) &&
+             (!f.ROBOTHALTSTYLE || f.ROBOTCOMMANDISSUED)) {
+    CLIENT.OPERATIONSHALTED = -1;
+    OPERATIONSSAVENOTICE.clear();
+    CONFIGUREOPERATIONSHALTWIDGETS(f.ROBOTHALTSTYLE != 0, CAMPAIGNACTIVE != 0);
+    SETBUTTONCAPTION("ops_halt", f.ROBOTHALTSTYLE ? "Continue (C)" : "Continue (F1)");
+    CLIENT.OPERATIONSSTATUSTEXT =
+        f.ROBOTHALTSTYLE ? "Robot sequence halted. C Continue, S Save, E Exit." : "Tactical command input paused.";
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
-  // A shortcut counts only in a free frame.
-  if (feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen() || noticeQueued() || f.ROBOTCOMMANDISSUED ||
-      f.HALTEDATKEYS || CLIENT.OPERATIONSHALTED)
-    f.COMMANDSHORTCUT = 0;
-  // Display shortcuts; keys held through a dialog are only recorded.
-  if (!CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED && !dialogOpen() && !feedback &&
-      !noticeQueued()) {
+}
+
+// The display and status shortcuts; keys held through a dialog are only
+// recorded.
+void displayShortcuts(const OPERATIONSGATE& gate, const OPERATIONSFRAMEVALUES& f) {
+  if (!inputHeld(gate) && !framePaused(gate, f)) {
     if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
       tagCaption();
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
@@ -822,32 +837,21 @@ void normalStage() {
     OPERATIONSSTATUSORDER(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
   } else {
     // Over the open repair plan F4 still opens the status.
-    if (!CLIENT.OPERATIONSHALTED && !f.ROBOTCOMMANDISSUED)
+    if (!gate.HALTED && !f.ROBOTCOMMANDISSUED)
       OPERATIONSSTATUSOVERREPAIRPLAN(OPERATIONSDISPLAYSTATUSSHORTCUTPRESSED(OPERATIONSDISPLAY, key(SCANCODE_F4)));
     OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3),
                                                   key(SCANCODE_F4));
   }
-  // The map click of the running targeting sub-mode and the deployment
-  // buttons, when no prompt or dialog is open (the map targeting keeps the
-  // rest of the gate).
-  if (!dialogOpen() && !feedback && !CLIENT.SCENARIOEXITSTEP) CLIENTOPERATIONSMAPTARGETING();
-  // The save; no sound.
-  if (!noticeQueued() && !feedback && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
-    if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
-    else saveMatch("Saved session: ");
-  }
-  // The open prompt takes the frame's input; else, in a free frame, the
-  // command bar's orders.
-  if (!noticeQueued() && !OPERATIONSPROMPTSINPUT() && !OPERATIONSDIALOGSINPUT() && !dialogOpen() &&
-      !CLIENT.SCENARIOEXITSTEP && !CLIENT.OPERATIONSHALTED && !f.HALTEDATKEYS && !f.ROBOTCOMMANDISSUED)
-    OPERATIONSACTIONBUTTONS();
-  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
-  // The command bar's enabled state; the acting ship read afresh.
+}
+
+// The command bar's enabled state; the acting ship read afresh, after the
+// robot's command.
+void commandAvailability(const OPERATIONSGATE& gate) {
   const int64_t ship = activeShip();
-  if (noticeQueued() || feedback || CLIENT.SCENARIOEXITSTEP || dialogOpen()) {
+  if (inputHeld(gate) || gate.EXITING) {
     commandButtonsOff();
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
-  } else if (CLIENT.OPERATIONSHALTED) {
+  } else if (gate.HALTED) {
     commandButtonsOff();
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
   } else if (ship < 0) {
@@ -859,9 +863,71 @@ void normalStage() {
     campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
   }
+}
+
+void normalStage() {
+  OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  OPERATIONSGATE gate = readGate();
+  // One robot command a frame.
+  f.INPUTACTIVESHIP = activeShip();
+  // The leave question holds them, so that the match it asks about stays.
+  if (!MULTIPLAYERMATCHACTIVE && !gate.HALTED && !gate.NOTICEWAITING && !gate.LEAVEASKED &&
+      f.INPUTACTIVESHIP >= 0 && f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
+    commandButtonsOff();
+    const std::string name = g.SHIPS[f.INPUTACTIVESHIP].NAME.STR();
+    if (applyCommand(COMMAND_ROBOT, f.INPUTACTIVESHIP))
+      CLIENT.OPERATIONSSTATUSTEXT = "CPU command completed for " + name + ".";
+    f.ROBOTCOMMANDISSUED = -1;
+  }
+  // The robot's command may have queued a notice or raised a prompt; the
+  // prompt counts as it stands now for the rest of the frame.
+  gate = readGate();
+  // Command shortcuts.
+  f.COMMANDSHORTCUTKEYS = commandKeyMask();
+  f.COMMANDSHORTCUT =
+      OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSDISPLAY, static_cast<uint32_t>(f.COMMANDSHORTCUTKEYS));
+  // Halt keys.
+  f.HALTEDATKEYS = gate.HALTED;
+  f.ROBOTHALTSTYLE = OPERATIONSROBOTHALTSTYLE() ? -1 : 0;
+  f.HALTKEYACTION = OPERATIONSDISPLAYPROCESSHALTKEYS(OPERATIONSDISPLAY, f.HALTEDATKEYS, f.ROBOTHALTSTYLE,
+                                                      f.ROBOTCOMMANDISSUED, key(SCANCODE_F1),
+                                                      key(SCANCODE_C), key(SCANCODE_S), key(SCANCODE_E));
+  // The halt button's click is taken every frame.
+  f.HALTBUTTONPRESSED = GUI_BUTTONPRESSED("ops_halt") ? -1 : 0;
+  if (!inputHeld(gate)) haltStep(f);
+  // The halt may have begun or ended.
+  rereadGate(gate);
+  // A shortcut counts only in a free frame.
+  if (!frameFree(gate, f)) f.COMMANDSHORTCUT = 0;
+  displayShortcuts(gate, f);
+  // F4 may have opened the status dialog.
+  rereadGate(gate);
+  // The map click of the running targeting sub-mode and the deployment
+  // buttons, when no prompt or dialog is open (the map targeting keeps the
+  // rest of the gate).
+  if (!gate.DIALOGOPEN && !gate.PROMPTOPEN && !gate.EXITING) CLIENTOPERATIONSMAPTARGETING();
+  // A map click's command may have queued a notice.
+  rereadGate(gate);
+  // The save; no sound.
+  if (!gate.NOTICEWAITING && !gate.PROMPTOPEN && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
+    if (STANDALONEACTIVE) CLIENT.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
+    else saveMatch("Saved session: ");
+  }
+  // The open prompt takes the frame's input, then an open dialog; else, in a
+  // free frame, the command bar's orders.
+  if (!gate.NOTICEWAITING && !OPERATIONSPROMPTSINPUT() && !OPERATIONSDIALOGSINPUT()) {
+    // The dialog's input may have closed it.
+    rereadGate(gate);
+    if (!gate.DIALOGOPEN && !gate.EXITING && !framePaused(gate, f)) OPERATIONSACTIONBUTTONS();
+  }
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
+  // An order may have queued a notice, opened a dialog or asked to leave.
+  rereadGate(gate);
+  commandAvailability(gate);
   // The scenario exit dialog, then the leave (the halt's exit leaves in the
   // same frame).
-  if (noticeQueued())
+  if (gate.NOTICEWAITING)
     OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3),
                                                   key(SCANCODE_F4));
   scenarioExitStep();

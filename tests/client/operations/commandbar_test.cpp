@@ -15,6 +15,10 @@
 #include "gui/widgets/label.h"
 #include "platform/text.h"
 #include "opsfixture.h"
+#include "support/goldenpage.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -344,6 +348,93 @@ TEST_F(CloseUp, TextPrefixAndHeading) {
   EXPECT_EQ(words.LINE2, "ghij");
 }
 
+// Every place the bar gives, at every canvas the fitting chooses and for the
+// command sets a ship, a campaign and the held layout give, is the stored
+// page's: the page was taken from the arrangement the players have, so that
+// a change of the code that moves one button by one pixel shows. A widget
+// the call does not place is "-" (it keeps the mark set before the call).
+TEST_F(CommandBar, EveryPlaceIsTheStoredOne) {
+  const char* const singles[] = {"campaign_actions_toggle", "ops_movement", "ops_active_name", "ops_turn_speed",
+                                 "ops_control_panel_fill", "movement_target_panel_fill", "movement_target_detail",
+                                 "ops_confirmation_panel_fill", "ops_confirmation_yes", "ops_confirmation_no",
+                                 "ops_feedback_panel_fill"};
+  const char* const display[] = {"ops_halt", "ops_tag", "ops_grid", "ops_status", "ops_save"};
+  std::vector<std::string> commands;
+  for (int64_t slot = 0; !CLIENTOPERATIONSCOMMANDNAME(slot).empty(); ++slot)
+    commands.push_back(CLIENTOPERATIONSCOMMANDNAME(slot));
+  // The phone's campaign actions toggle comes with the campaign panel.
+  GUI_ADDWIDGET(BUTTON_CREATE("campaign_actions_toggle", "Actions", 0, 0, 100, 28, nullptr));
+  std::vector<std::string> ids(std::begin(singles), std::end(singles));
+  ids.insert(ids.end(), std::begin(display), std::end(display));
+  ids.insert(ids.end(), commands.begin(), commands.end());
+  const auto place = [](std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    if (w->X == -9999 && w->WIDTH == -1) return std::string("-");
+    return std::to_string(w->X) + " " + std::to_string(w->Y) + " " + std::to_string(w->WIDTH) + " " +
+           std::to_string(w->HEIGHT);
+  };
+  struct Canvas {
+    int64_t w, h, phonewidth, landscapewidth;
+  };
+  const Canvas canvases[] = {{1280, 720, 0, 1280}, {1280, 720, 0, 0},   {390, 844, 390, 0},  {844, 390, 0, 844},
+                             {640, 360, 0, 640},   {640, 360, 0, 0},    {1000, 1000, 0, 0},  {565, 400, 0, 0},
+                             {450, 800, 0, 0},     {1280, 200, 0, 1280}, {2560, 1440, 0, 2560}};
+  enum : int64_t { EVERYCOMMAND, FEWCOMMANDS, CAMPAIGN, STANDALONE, HELD, MAPONLY };
+  const char* const variantNames[] = {"every command", "few commands", "campaign", "standalone mission", "held",
+                                      "map only"};
+  std::string page;
+  for (const Canvas& c : canvases)
+    for (int64_t variant = EVERYCOMMAND; variant <= MAPONLY; ++variant) {
+      SETOPERATIONSACTIONWIDGETSACTIVE(true);
+      SETWIDGETACTIVE("ops_campaign_chart", -1);
+      SETBUTTONCAPTION("repair_deflectors", "Repair Systems");
+      SETBUTTONCAPTION("deploy_countermeasure", "Deploy CM Pod");
+      if (variant == FEWCOMMANDS || variant == HELD)
+        for (const char* id : {"pulser_control", "plasma_control", "drone_control", "photon_commit", "tractor_control",
+                               "deploy_mine", "deploy_countermeasure"})
+          SETWIDGETACTIVE(id, 0);
+      CAMPAIGNACTIVE = variant == CAMPAIGN || variant == STANDALONE ? -1 : 0;
+      STANDALONEACTIVE = variant == STANDALONE ? -1 : 0;
+      for (const std::string& id : ids) {
+        WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+        ASSERT_NE(w, nullptr) << id;
+        w->X = w->Y = -9999;
+        w->WIDTH = w->HEIGHT = -1;
+      }
+      OPERATIONSPHONEMINIMUMHEIGHT = OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
+      count = variant == HELD ? 16 : 0;
+      captionwidth = variant == HELD ? 300 : 0;
+      arrange(c.w, c.h, c.phonewidth, c.landscapewidth, variant == HELD, variant == MAPONLY,
+              variant == CAMPAIGN || variant == STANDALONE ? 150 : 0);
+      char head[400];
+      std::snprintf(head, sizeof head,
+                    "# %lldx%lld phone %lld landscape %lld, %s\ncount %lld caption width %lld map %lld %lld %lld "
+                    "scale %.17g %.17g origin %lld %lld minimum %lld %lld\n",
+                    static_cast<long long>(c.w), static_cast<long long>(c.h), static_cast<long long>(c.phonewidth),
+                    static_cast<long long>(c.landscapewidth), variantNames[variant], static_cast<long long>(count),
+                    static_cast<long long>(captionwidth), static_cast<long long>(OPERATIONSMAPTOP),
+                    static_cast<long long>(OPERATIONSMAPWIDTH), static_cast<long long>(OPERATIONSMAPHEIGHT),
+                    OPERATIONSMAPXSCALE, OPERATIONSMAPYSCALE, static_cast<long long>(OPERATIONSORIGINX),
+                    static_cast<long long>(OPERATIONSORIGINY), static_cast<long long>(OPERATIONSPHONEMINIMUMHEIGHT),
+                    static_cast<long long>(OPERATIONSLANDSCAPEMINIMUMHEIGHT));
+      page += head;
+      page += "captions";
+      for (const char* id : {"ops_campaign_chart", "skip_remaining", "ops_tag", "ops_save", "repair_deflectors",
+                             "deploy_countermeasure"})
+        page += std::string(" | ") + caption(id);
+      page += "\n";
+      for (const char* id : singles) page += std::string(id) + " " + place(id) + "\n";
+      page += "display";
+      for (const char* id : display) page += std::string(id == display[0] ? " " : " | ") + place(id);
+      page += "\ncommands";
+      for (const std::string& id : commands) page += (id == commands[0] ? " " : " | ") + place(id);
+      page += "\n";
+      EXPECT_EQ(place("ops_control_panel_border"), place("ops_control_panel_fill"));
+    }
+  CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
+  EXPECT_TRUE(goldenpage::matchesStoredLines("command_bar_places", page));
+}
+
 }  // namespace
 
 namespace {
@@ -444,3 +535,4 @@ TEST_F(MissionPanel, APhonePairsTheObjectives) {
 }
 
 }  // namespace
+

@@ -24,6 +24,8 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsdialoginput.h"
+#include "client/operations/statusdialog.h"
 #include "client/screens/operationsfixture.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
@@ -570,6 +572,54 @@ TEST_F(OperationsFlow, F1WhileAHumanShipActsDoesNothingInTheRobotStyle) {
   if (ship < 0 || CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT) GTEST_SKIP() << "no human ship acting";
   withKey(SCANCODE_F1);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+}
+
+// Each step of the frame sees what the steps before it changed: a halt begun
+// or ended, or a dialog opened, in the same frame holds what follows it.
+TEST_F(OperationsFlow, EachStepSeesWhatTheStepBeforeChanged) {
+  struct Case {
+    const char* what;
+    bool haltedBefore;
+    int64_t keys[2];
+    bool halted, statusOpen, commandsOn, returnTaken;
+  };
+  const Case cases[] = {
+      {"F1 with Q: the halt begun this frame discards the return", false, {SCANCODE_F1, SCANCODE_Q}, true, false,
+       false, false},
+      {"F1 with M while halted: the resumed frame takes no command", true, {SCANCODE_F1, SCANCODE_M}, false, false,
+       true, false},
+      {"F4: the status opened this frame turns the command bar off", false, {SCANCODE_F4, 0}, false, true, false,
+       false},
+      {"Q alone in a free frame is taken", false, {SCANCODE_Q, 0}, false, false, true, true},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+    CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+    enter();
+    frame();
+    if (c.haltedBefore) {
+      withKey(SCANCODE_F1);
+      release();
+    }
+    ASSERT_EQ(CLIENT.OPERATIONSHALTED != 0, c.haltedBefore);
+    ASSERT_TRUE(enabled("ops_halt"));
+    for (int64_t k : c.keys)
+      if (k) INPUT_MOCKKEY(k, 1);
+    frame();
+    for (int64_t k : c.keys)
+      if (k) INPUT_MOCKKEY(k, 0);
+    const bool returnTaken = CLIENT.CURRENTSCREEN != SCREENOPERATIONS || CLIENT.SCENARIOEXITSTEP != OPERATIONSEXITCLOSED;
+    EXPECT_EQ(returnTaken, c.returnTaken);
+    if (returnTaken) continue;
+    EXPECT_EQ(CLIENT.OPERATIONSHALTED != 0, c.halted);
+    EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE != 0, c.statusOpen);
+    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0) << "no move order began";
+    EXPECT_EQ(enabled("move_control"), c.commandsOn);
+    EXPECT_EQ(enabled("return_simcon"), !c.statusOpen);
+    OPERATIONSCLOSEDIALOGS();
+  }
 }
 
 TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {

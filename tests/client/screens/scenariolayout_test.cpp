@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "client/presentation/inspectionfooter.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
 #include "gui/widgets/themeframe.h"
 #include "maps/mapinspection.h"
+#include "support/goldenpage.h"
+#include "gui/widgets/label.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -251,4 +257,94 @@ TEST(MapInspectionSelection, TheListKeysStepRule) {
   }
 }
 
+// Every widget the layout places, at every canvas and variant the screen
+// uses, is the stored page's: the page was taken from the arrangement the
+// players have, so that a change of the code that moves one widget by one
+// pixel shows. A widget the call does not place is left out (it keeps the
+// mark set before the call); a numbered family stands on one line, "-" for a
+// member left unplaced. A frame's border is placed with its fill.
+TEST_F(ScenarioLayout, EveryPlaceIsTheStoredOne) {
+  const char* const singles[] = {"simcon_catalog_panel_fill", "simcon_detail_panel_fill", "simcon_action_panel_fill",
+                                 "simcon_title", "simcon_instructions", "exit", "simcon_available_heading",
+                                 "simcon_description_heading", "simcon_objects_heading", "simcon_prev_maps",
+                                 "simcon_next_maps", "simcon_selected", "simcon_metadata", "simcon_fixture_heading",
+                                 "simcon_preview_heading", "simcon_action_heading", "simcon_action_detail"};
+  struct Family {
+    const char* prefix;
+    int64_t count;
+  };
+  const Family families[] = {
+      {"scenario_", 6}, {"simcon_description_", 6}, {"simcon_object_count_", 6}, {"simcon_preview_object_", 9}};
+  std::vector<std::string> ids(std::begin(singles), std::end(singles));
+  for (const Family& f : families)
+    for (int64_t i = 0; i < f.count; ++i) ids.push_back(f.prefix + std::to_string(i));
+  for (std::string_view id : CLIENTSCENARIOACTIONIDS) ids.emplace_back(id);
+  const auto place = [](std::string_view id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    if (w->X == -9999 && w->WIDTH == -1) return std::string("-");
+    std::string text = std::to_string(w->X) + " " + std::to_string(w->Y) + " " + std::to_string(w->WIDTH) + " " +
+                       std::to_string(w->HEIGHT);
+    if (LABEL_ISLABEL(w)) text += " lines " + std::to_string(static_cast<const LABELDATA*>(w->DATA)->MAXLINES);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    int64_t w, h, mode;
+    bool portrait;
+    int64_t pagesize;
+    std::vector<int64_t> counts;
+    bool fewActions;
+  };
+  const Case cases[] = {
+      {"design", 1280, 720, CLIENTLAYOUTDESKTOP, false, 6, {0, 1, 6, 40}, false},
+      {"design, three actions hidden", 1280, 720, CLIENTLAYOUTDESKTOP, false, 6, {6}, true},
+      {"phone", 390, 844, CLIENTLAYOUTPHONE, true, 6, {0, 1, 6, 40}, false},
+      {"phone, three actions hidden", 390, 844, CLIENTLAYOUTPHONE, true, 6, {6}, true},
+      {"portrait compact", 390, 844, CLIENTLAYOUTDESKTOP, true, 6, {6, 40}, false},
+      {"short landscape", 844, 390, CLIENTLAYOUTSHORT, false, 4, {0, 1, 6, 40}, false},
+      {"short landscape, three actions hidden", 844, 390, CLIENTLAYOUTSHORT, false, 4, {6}, true},
+      {"small desktop", 640, 360, CLIENTLAYOUTDESKTOP, false, 6, {0, 1, 6, 40}, false},
+      {"small desktop, three actions hidden", 640, 360, CLIENTLAYOUTDESKTOP, false, 6, {6}, true},
+      {"square", 1000, 1000, CLIENTLAYOUTDESKTOP, false, 6, {0, 1, 6, 40}, false},
+      {"square portrait", 1000, 1000, CLIENTLAYOUTDESKTOP, true, 6, {6}, false},
+  };
+  std::string page;
+  for (const Case& c : cases) {
+    for (std::string_view id : CLIENTSCENARIOACTIONIDS) SETWIDGETACTIVE(id, -1);
+    if (c.fewActions)
+      for (const char* id : {"edit_selected_copy", "resume_session", "start_duel"}) SETWIDGETACTIVE(id, 0);
+    for (const int64_t count : c.counts) {
+      // The last page too, where the rows follow the entries left.
+      std::vector<int64_t> starts = {0};
+      if (count > c.pagesize) starts.push_back(count - 3);
+      for (const int64_t pagestart : starts) {
+        for (const std::string& id : ids) {
+          WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+          ASSERT_NE(w, nullptr) << id;
+          w->X = w->Y = -9999;
+          w->WIDTH = w->HEIGHT = -1;
+        }
+        CLIENTLAYOUTSCENARIOLIBRARYFORGET();
+        const Out o = layout(c.w, c.h, count, c.portrait, c.mode, c.pagesize, pagestart);
+        page += "# " + std::string(c.what) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) + ", " +
+                std::to_string(count) + " entries from " + std::to_string(pagestart) + "\n";
+        page += "detail " + std::to_string(o.detail.X) + " " + std::to_string(o.detail.Y) + " " +
+                std::to_string(o.detail.WIDTH) + " " + std::to_string(o.detail.HEIGHT) + " preview " +
+                std::to_string(o.preview.X) + " " + std::to_string(o.preview.Y) + " " + std::to_string(o.preview.WIDTH) +
+                " " + std::to_string(o.preview.HEIGHT) + " preview lines " + std::to_string(o.lines) + "\n";
+        for (const char* id : singles) page += std::string(id) + " " + place(id) + "\n";
+        for (const Family& f : families) {
+          page += f.prefix;
+          for (int64_t i = 0; i < f.count; ++i) page += (i ? " | " : " ") + place(f.prefix + std::to_string(i));
+          page += "\n";
+        }
+        page += "actions";
+        for (std::string_view id : CLIENTSCENARIOACTIONIDS) page += (id == CLIENTSCENARIOACTIONIDS[0] ? " " : " | ") + place(id);
+        page += "\n";
+        EXPECT_EQ(place("simcon_catalog_panel_border"), place("simcon_catalog_panel_fill"));
+      }
+    }
+  }
+  EXPECT_TRUE(goldenpage::matchesStoredLines("scenario_library_places", page));
+}
 }  // namespace

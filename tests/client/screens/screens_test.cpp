@@ -39,7 +39,6 @@ void resetServices() {
   ORDERPATHSETCOMMANDRECORDER(nullptr);
   CLIENTLAYOUTFITSERVICE = CLIENTLAYOUTFITSERVICES{};
   CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
-  CLIENTMAPBARSERVICE = CLIENTMAPBARSERVICES{};
   CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
   OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
 }
@@ -251,7 +250,6 @@ std::vector<SLOT> orderPathSlots() {
 std::vector<SLOT> smallRecordSlots() {
   static_assert(sizeof(CLIENTLAYOUTFITSERVICES) == 4 * sizeof(PROCEDURE), "a new layout fit slot: add it to the walk");
   static_assert(sizeof(CLIENTSCENARIOMAPSERVICES) == 4 * sizeof(PROCEDURE), "a new map view slot: add it to the walk");
-  static_assert(sizeof(CLIENTMAPBARSERVICES) == 2 * sizeof(PROCEDURE), "a new map bar slot: add it to the walk");
   static_assert(sizeof(CLIENTMAPTARGETINGSERVICES) == 2 * sizeof(PROCEDURE), "a new targeting slot: add it to the walk");
   static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
   std::vector<SLOT> slots;
@@ -263,8 +261,6 @@ std::vector<SLOT> smallRecordSlots() {
   EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, PROJECT);
   EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, TAGTEXT);
   EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, DRAWCHARTSCALE);
-  EMPTY(slots, "CLIENTMAPBARSERVICE", CLIENTMAPBARSERVICE, SETCAMPAIGNOBJECTIVEWIDGETSACTIVE);
-  EMPTY(slots, "CLIENTMAPBARSERVICE", CLIENTMAPBARSERVICE, SETCAMPAIGNACTIONWIDGETSACTIVE);
   EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, CAMPAIGNFINDNEARESTTARGETSHIP);
   EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, SENSORREPORTOPEN);
   // Empty, the host match plays its own robot turn.
@@ -287,7 +283,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
-      {smallRecordSlots(), 16},
+      {smallRecordSlots(), 14},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

@@ -37,7 +37,6 @@ void resetServices() {
   OPERATIONSSETNETWORKSERVICES(nullptr);
   ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
-  CLIENTLAYOUTFITSERVICE = CLIENTLAYOUTFITSERVICES{};
   CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
   CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
   OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
@@ -248,15 +247,10 @@ std::vector<SLOT> orderPathSlots() {
 }
 
 std::vector<SLOT> smallRecordSlots() {
-  static_assert(sizeof(CLIENTLAYOUTFITSERVICES) == 4 * sizeof(PROCEDURE), "a new layout fit slot: add it to the walk");
   static_assert(sizeof(CLIENTSCENARIOMAPSERVICES) == 4 * sizeof(PROCEDURE), "a new map view slot: add it to the walk");
   static_assert(sizeof(CLIENTMAPTARGETINGSERVICES) == 2 * sizeof(PROCEDURE), "a new targeting slot: add it to the walk");
   static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
   std::vector<SLOT> slots;
-  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTFITSCENARIOLIBRARY);
-  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTOPERATIONSDIALOGMINIMUMSIZE);
-  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTFITENERGYALLOCATION);
-  EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTCAMPAIGNREADINGREPORT);
   EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, BUILDTRANSFORM);
   EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, PROJECT);
   EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, TAGTEXT);
@@ -283,7 +277,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
-      {smallRecordSlots(), 14},
+      {smallRecordSlots(), 10},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

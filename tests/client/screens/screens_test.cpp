@@ -37,7 +37,6 @@ void resetServices() {
   OPERATIONSSETNETWORKSERVICES(nullptr);
   ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
-  CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
   CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
   OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
 }
@@ -247,14 +246,9 @@ std::vector<SLOT> orderPathSlots() {
 }
 
 std::vector<SLOT> smallRecordSlots() {
-  static_assert(sizeof(CLIENTSCENARIOMAPSERVICES) == 4 * sizeof(PROCEDURE), "a new map view slot: add it to the walk");
   static_assert(sizeof(CLIENTMAPTARGETINGSERVICES) == 2 * sizeof(PROCEDURE), "a new targeting slot: add it to the walk");
   static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
   std::vector<SLOT> slots;
-  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, BUILDTRANSFORM);
-  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, PROJECT);
-  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, TAGTEXT);
-  EMPTY(slots, "CLIENTSCENARIOMAPSERVICE", CLIENTSCENARIOMAPSERVICE, DRAWCHARTSCALE);
   EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, CAMPAIGNFINDNEARESTTARGETSHIP);
   EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, SENSORREPORTOPEN);
   // Empty, the host match plays its own robot turn.
@@ -277,7 +271,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
-      {smallRecordSlots(), 10},
+      {smallRecordSlots(), 6},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

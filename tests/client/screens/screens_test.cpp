@@ -37,7 +37,6 @@ void resetServices() {
   OPERATIONSSETNETWORKSERVICES(nullptr);
   ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
-  CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
   OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
 }
 
@@ -246,11 +245,8 @@ std::vector<SLOT> orderPathSlots() {
 }
 
 std::vector<SLOT> smallRecordSlots() {
-  static_assert(sizeof(CLIENTMAPTARGETINGSERVICES) == 2 * sizeof(PROCEDURE), "a new targeting slot: add it to the walk");
   static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
   std::vector<SLOT> slots;
-  EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, CAMPAIGNFINDNEARESTTARGETSHIP);
-  EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, SENSORREPORTOPEN);
   // Empty, the host match plays its own robot turn.
   slots.push_back({"OPERATIONSFLOWSERVICE.HOSTCPUTURN", false});
   EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNACTIONWIDGETSENABLED);
@@ -271,7 +267,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
-      {smallRecordSlots(), 6},
+      {smallRecordSlots(), 4},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

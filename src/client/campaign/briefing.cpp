@@ -10,6 +10,7 @@
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/reportrows.h"
 #include "client/clientshared.h"
+#include "client/presentation/layoutfit.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"

@@ -20,7 +20,6 @@ namespace {
 constexpr uint32_t FOOTERFILL = 0xFF141C2C, FOOTERBORDER = 0xFF5F7DA5, TITLETEXT = 0xFFB9DBF1,
                    ORDERTEXT = 0xFFE1E9F0, STATUSTEXT = 0xFFFFBB78;
 constexpr const char* REOPENHINT = "You can reopen this chart from the power board.";
-constexpr int64_t SCALEFIT = 132;  // the longest bar in pixels
 constexpr int64_t TRANSFERREACH = 600;
 constexpr int64_t TOWFIELDPULL = 40;
 
@@ -240,20 +239,3 @@ void CLIENTSETCAMPAIGNCHARTORDERS(const GAMESTATE& match, const SCENARIOWORLDSTA
                   CAMPAIGNMISSIONSCENEREVEALED(runtime, state) ? runtime.SCENETEXT : std::string());
 }
 
-void CLIENTDRAWCAMPAIGNCHARTSCALE(const CLIENTRECT& map, double scale, uint32_t colour) {
-  if (!(scale > 0)) return;
-  static const int64_t LENGTHS[14] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
-  int64_t bar = 0;
-  for (int64_t length : LENGTHS) {
-    if (static_cast<double>(length) * scale > SCALEFIT) break;
-    bar = length;
-  }
-  if (bar == 0) return;
-  const int64_t x0 = map.X + 14;
-  const int64_t x1 = x0 + roundEven(static_cast<double>(bar) * scale);
-  const int64_t y = map.Y + map.HEIGHT - 14;
-  BACKEND_LINE(x0, y, x1, y, colour);
-  BACKEND_LINE(x0, y - 4, x0, y + 4, colour);
-  BACKEND_LINE(x1, y - 4, x1, y + 4, colour);
-  BACKEND_PRINT(x0, y - BACKEND_GETTEXTHEIGHT() - 4, colour, std::to_string(bar) + " units");
-}

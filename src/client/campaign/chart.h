@@ -38,7 +38,3 @@ void CLIENTBUILDCAMPAIGNCHART(const GAMESTATE& match, SCENARIOWORLDSTATE& chart)
 // range and power hint, and the radio text. `ship` is -1 for none.
 void CLIENTSETCAMPAIGNCHARTORDERS(const GAMESTATE& match, const SCENARIOWORLDSTATE& chart,
                                   const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, int64_t ship);
-// The longest bar of 1, 2, 5 ... 20,000 units that fits 132 pixels at the
-// scale (pixels per world unit), at the map's bottom left; nothing for a
-// scale that is not positive or at which 1 unit is already too long.
-void CLIENTDRAWCAMPAIGNCHARTSCALE(const CLIENTRECT& map, double scale, uint32_t colour);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/clientshared.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -268,11 +269,6 @@ void CLIENTCREATECAMPAIGNREPORTWIDGETS() {
   createScreen(DEBRIEF);
   // Laid out afresh on the first report frame, whatever the size.
   LAID = LAYOUTMEMORY{};
-}
-
-bool CLIENTCAMPAIGNREADINGREPORT(int64_t width, int64_t height) {
-  if (width > height) return width < 860 || height < 420;
-  return width < 560 || height < 650;
 }
 
 void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen) {

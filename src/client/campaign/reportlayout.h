@@ -26,10 +26,6 @@
 // the frames and below the labels), at their desktop places for 1280 x 720.
 void CLIENTCREATECAMPAIGNREPORTWIDGETS();
 
-// True when the reading layout applies: in landscape (W > H) below 860 x 420,
-// otherwise below 560 x 650.
-[[nodiscard]] bool CLIENTCAMPAIGNREADINGREPORT(int64_t width, int64_t height);
-
 // Places the report widgets of screen 6 or 7 for the current logical area.
 void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen);
 

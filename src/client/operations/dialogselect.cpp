@@ -5,20 +5,27 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "client/operations/damagecontrol.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/statusreport.h"
+#include "client/operations/transporterteam.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "rules/rules.h"
 
-OPERATIONSDIALOGQUERIES OPERATIONSDIALOGQUERY = {};
-
 namespace {
 
-bool ask(bool (*slot)()) { return slot && slot(); }
-int64_t count(int64_t (*slot)()) { return slot ? std::max<int64_t>(slot(), 0) : 0; }
+// Entries of the damage control ship's repair roster, none without a ship.
+int64_t rosterRows(const GAMESTATE& match) {
+  const int64_t s = DAMAGECONTROLSHIPINDEX;
+  if (s < 0 || s >= match.SHIPCOUNT || s >= GAMEMAXSHIPS) return 0;
+  return std::clamp<int64_t>(match.SHIPS[s].REPAIR.ROSTERCOUNT, 0, 16);
+}
 
 // The disconnect dialog's panel: 240 high up to 599 wide, else 144.
 int64_t disconnectDialogHeight(int64_t windowwidth) { return windowwidth <= 599 ? 240 : 144; }
@@ -35,10 +42,10 @@ int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bo
   if (haltopen) return OPERATIONSDIALOGHALT;
   if (resultshown) return OPERATIONSDIALOGMATCHRESULT;
   if (turncomplete) return OPERATIONSDIALOGTURNEND;
-  if (ask(OPERATIONSDIALOGQUERY.STATUSOPEN)) return OPERATIONSDIALOGSTATUS;
-  if (ask(OPERATIONSDIALOGQUERY.SENSORREPORTOPEN)) return OPERATIONSDIALOGSENSORREPORT;
-  if (ask(OPERATIONSDIALOGQUERY.DAMAGECONTROLOPEN)) return OPERATIONSDIALOGDAMAGECONTROL;
-  if (ask(OPERATIONSDIALOGQUERY.TRANSPORTERTEAMOPEN)) return OPERATIONSDIALOGTRANSPORTERTEAM;
+  if (OPERATIONSSTATUSMODALACTIVE) return OPERATIONSDIALOGSTATUS;
+  if (SENSORREPORTMODALACTIVE) return OPERATIONSDIALOGSENSORREPORT;
+  if (DAMAGECONTROLMODALACTIVE) return OPERATIONSDIALOGDAMAGECONTROL;
+  if (TRANSPORTERTEAMMODALACTIVE) return OPERATIONSDIALOGTRANSPORTERTEAM;
   return OPERATIONSDIALOGNONE;
 }
 
@@ -62,17 +69,16 @@ void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int6
         width = 1096 + 32, height = 632 + std::abs(720 - (2 * 44 + 632)) + 32;
       } else if (windowwidth < windowheight) {
         width = 560, height = 680;
-        if (windowwidth < 560) width = 380, height = CLIENTSTATUSPHONEMINIMUMHEIGHT(count(OPERATIONSDIALOGQUERY.STATUSSYSTEMROWS));
+        if (windowwidth < 560) width = 380, height = CLIENTSTATUSPHONEMINIMUMHEIGHT(std::max<int64_t>(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 0));
       } else {
         width = 880, height = 560;
       }
       return;
     case OPERATIONSDIALOGSENSORREPORT:
-      width = 380, height = 20 * count(OPERATIONSDIALOGQUERY.SENSORREPORTROWS) + 192 + (windowwidth <= 499 ? 14 : 0);
+      width = 380, height = 20 * std::max<int64_t>(SENSORREPORTSTATE.COUNT, 0) + 192 + (windowwidth <= 499 ? 14 : 0);
       return;
     case OPERATIONSDIALOGDAMAGECONTROL: {
-      int64_t r = OPERATIONSDIALOGQUERY.DAMAGECONTROLROSTERROWS ? OPERATIONSDIALOGQUERY.DAMAGECONTROLROSTERROWS(match) : 0;
-      r = std::clamp<int64_t>(r, 0, 16);
+      const int64_t r = rosterRows(match);
       const int64_t h = 32 * r + 192;
       width = 380, height = h;
       // Two columns only where the layout lays out two (W above 789).

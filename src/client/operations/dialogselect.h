@@ -21,24 +21,13 @@ enum : int64_t {
   OPERATIONSDIALOGTRANSPORTERTEAM = 9
 };
 
-// What the four tactical dialogs tell about themselves; their part fills the
-// slots as it lands (an empty slot answers closed / 0).
-struct OPERATIONSDIALOGQUERIES {
-  bool (*STATUSOPEN)();
-  bool (*SENSORREPORTOPEN)();
-  bool (*DAMAGECONTROLOPEN)();
-  bool (*TRANSPORTERTEAMOPEN)();
-  int64_t (*STATUSSYSTEMROWS)();                        // the status report's system rows
-  int64_t (*SENSORREPORTROWS)();                        // the sensor report's rows
-  int64_t (*DAMAGECONTROLROSTERROWS)(const GAMESTATE&); // entries of the damage control ship's repair roster, or 0
-};
-extern OPERATIONSDIALOGQUERIES OPERATIONSDIALOGQUERY;
-
 // 0 to 9: the first of disconnect decision, critical notice, halt, match
-// result, turn end, status, sensor report, damage control, transporter team.
+// result, turn end, status, sensor report, damage control, transporter team;
+// the four tactical dialogs answer by their own open flags.
 int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown);
-// The smallest canvas the dialog fits on; nothing written for 0, 2, 3 and
-// anything above 9.
+// The smallest canvas the dialog fits on, sized by the open status report's
+// system rows, the sensor report's rows and the damage control ship's repair
+// roster; nothing written for 0, 2, 3 and anything above 9.
 void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int64_t windowheight,
                                        const GAMESTATE& match, int64_t& width, int64_t& height);
 int64_t CLIENTSTATUSPHONEMINIMUMHEIGHT(int64_t systemrows);

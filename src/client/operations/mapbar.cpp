@@ -9,8 +9,6 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 
-CLIENTMAPBARSERVICES CLIENTMAPBARSERVICE;
-
 namespace {
 
 const char* const BARORDER[] = {"ops_map_view", "move_control", "photon_commit", "weapon_touch_remove",
@@ -44,8 +42,6 @@ void CLIENTLAYOUTMAPBAR(bool maponly, int64_t width, int64_t height, bool weapon
     SETBUTTONCAPTION("relinquish", "Relinquish");
     return;
   }
-  if (CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(false);
-  if (CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE(false);
   for (const char* id : PANELIDS) SETWIDGETACTIVE(id, 0);
   for (int64_t slot = 0; slot < 16; ++slot) {
     const std::string id = CLIENTOPERATIONSCOMMANDNAME(slot);

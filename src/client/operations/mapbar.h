@@ -8,14 +8,8 @@
 // True for a point on the tactical map rectangle of the frame.
 int64_t CLIENTONBRIDGEPLOT(int64_t x, int64_t y);
 
-// The campaign side panel's objectives and mission actions, which the
-// map-only view hides; null until the campaign screens install them.
-struct CLIENTMAPBARSERVICES {
-  void (*SETCAMPAIGNOBJECTIVEWIDGETSACTIVE)(bool active) = nullptr;
-  void (*SETCAMPAIGNACTIONWIDGETSACTIVE)(bool active) = nullptr;
-};
-extern CLIENTMAPBARSERVICES CLIENTMAPBARSERVICE;
-
 // The map-view and fit buttons and, while map only, the bar: weapon touch is
-// true while a weapon is being targeted by touch.
+// true while a weapon is being targeted by touch. The campaign side panel,
+// which the map-only view hides as well, lies above this floor: the
+// operations screen hides it before it calls this.
 void CLIENTLAYOUTMAPBAR(bool maponly, int64_t width, int64_t height, bool weapontouch);

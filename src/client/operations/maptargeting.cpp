@@ -7,6 +7,7 @@
 #include "client/operations/captions.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/contacts.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/framevalues.h"
 #include "client/operations/mapcamera.h"
@@ -14,6 +15,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/sensorreport.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -22,7 +24,6 @@
 #include "rules/rules.h"
 
 int64_t OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-CLIENTMAPTARGETINGSERVICES CLIENTMAPTARGETINGSERVICE;
 
 namespace {
 
@@ -53,8 +54,7 @@ int64_t activeStock(const GAMESTATE& g) {
 }
 
 int64_t campaignSearch(const CLICK& k) {
-  const auto find = CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP;
-  return find ? find(OPERATIONSCLIENT.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS) : -1;
+  return CAMPAIGNFINDNEARESTTARGETSHIP(OPERATIONSCLIENT.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS);
 }
 
 void cancelMovement() {
@@ -206,8 +206,7 @@ void scanInput(const CLICK& k) {
   GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, k.wx, k.wy, TARGETRADIUS);
   if (!k.click || t < 0) return;
-  const auto open = CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN;
-  if (open && open(g, t)) {
+  if (SENSORREPORTOPEN(g, t)) {
     const std::string ship = t < g.SHIPCOUNT && t < GAMEMAXSHIPS ? std::string(g.SHIPS[t].NAME.VIEW()) : "";
     say(CLIENTPRESENTATIONTERM("Tactical survey report opened for ", "Tactical sensor report opened for ") + ship + ".",
         SOUNDCUESCAN);

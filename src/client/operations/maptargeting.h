@@ -11,18 +11,6 @@ struct GAMESTATE;
 // The team points the transporter team dialog hands to the team's click.
 extern int64_t OPERATIONSTRANSPORTERTEAMPOINTS;
 
-// Parts of the campaign and the dialogs the clicks call; an empty slot finds
-// nothing (-1) or opens nothing (false).
-struct CLIENTMAPTARGETINGSERVICES {
-  // The nearest active world object to (x, y) within radius, other than the
-  // acting ship's own and the static hazards, at its plotted position; the
-  // later object on a tie.
-  int64_t (*CAMPAIGNFINDNEARESTTARGETSHIP)(const GAMESTATE& match, double x, double y, double radius) = nullptr;
-  // Builds the sensor report on the ship and opens it.
-  bool (*SENSORREPORTOPEN)(GAMESTATE& match, int64_t ship) = nullptr;
-};
-extern CLIENTMAPTARGETINGSERVICES CLIENTMAPTARGETINGSERVICE;
-
 // True when the pointer is over the interactive map: on the map rectangle,
 // the phone campaign action panel closed, not on the "map_fit" or
 // "ops_map_view" buttons and, during movement targeting, neither on the

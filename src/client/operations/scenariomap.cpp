@@ -1,6 +1,7 @@
 #include "client/operations/scenariomap.h"
 
 #include <cmath>
+#include <string>
 
 #include "client/operations/contacts.h"
 #include "client/operations/shipsymbol.h"
@@ -12,7 +13,6 @@
 #include "platform/text.h"
 #include "ships/interfacetheme.h"
 
-CLIENTSCENARIOMAPSERVICES CLIENTSCENARIOMAPSERVICE;
 
 namespace {
 
@@ -44,9 +44,7 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
   BACKEND_SETCLIP(r.X, r.Y, r.WIDTH, r.HEIGHT);
 
   SCENARIOMAPINSPECTIONTRANSFORM t;
-  const CLIENTSCENARIOMAPSERVICES& service = CLIENTSCENARIOMAPSERVICE;
-  if (service.BUILDTRANSFORM == nullptr || service.PROJECT == nullptr ||
-      !service.BUILDTRANSFORM(world, earlierGame, r.X, r.Y, r.WIDTH, r.HEIGHT, 40, t)) {
+  if (!SCENARIOMAPINSPECTIONBUILDTRANSFORM(world, earlierGame, r.X, r.Y, r.WIDTH, r.HEIGHT, 40, t)) {
     BACKEND_PRINT(36, 36, 0xFFFF7878, "The selected map could not be projected safely.");
     BACKEND_RESETCLIP();
     return;
@@ -60,18 +58,12 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
     CLIENTLAYOUTFITBUTTON(*viewOut, *camera);
   }
   const int64_t count = world.OBJECTCOUNT < 0 ? 0 : (world.OBJECTCOUNT > SCENARIOMAXOBJECTS ? SCENARIOMAXOBJECTS : world.OBJECTCOUNT);
-  const auto tagText = [&](std::string_view text) {
-    if (service.TAGTEXT != nullptr) return service.TAGTEXT(text);
-    const std::string upper = VDUPPER(VDTRIM(text));
-    return upper.empty() ? std::string("?") : upper;
-  };
-
   if (earlierGame) {
     for (int64_t i = 0; i < count; ++i) {
       int64_t x = 0, y = 0;
       const WORLDOBJECT& o = world.WORLD.OBJECTS[i];
-      if (o.ACTIVE == 0 || !service.PROJECT(t, o.X, o.Y, x, y)) continue;
-      BACKEND_PRINT(x, y, i == 0 ? 0xFFFFFF00 : 0xFF00FFFF, tagText(world.TEMPLATECODES[i]));
+      if (o.ACTIVE == 0 || !SCENARIOMAPINSPECTIONPROJECT(t, o.X, o.Y, x, y)) continue;
+      BACKEND_PRINT(x, y, i == 0 ? 0xFFFFFF00 : 0xFF00FFFF, SCENARIOMAPINSPECTIONTAGTEXT(world.TEMPLATECODES[i]));
     }
     BACKEND_RESETCLIP();
     return;
@@ -97,7 +89,7 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = world.WORLD.OBJECTS[i];
     int64_t x = 0, y = 0;
-    if (o.ACTIVE == 0 || !service.PROJECT(t, o.X, o.Y, x, y)) continue;
+    if (o.ACTIVE == 0 || !SCENARIOMAPINSPECTIONPROJECT(t, o.X, o.Y, x, y)) continue;
     drawn[i] = true;
     px[i] = x;
     py[i] = y;
@@ -155,6 +147,25 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
     BACKEND_RECT(tx[i] - 3, ty[i] - 2, w + 6, h + 4, black, true);
     BACKEND_PRINT(tx[i], ty[i], profile.BODYTEXT, texts[i]);
   }
-  if (chart != nullptr && service.DRAWCHARTSCALE != nullptr) service.DRAWCHARTSCALE(r, scale, profile.SECONDARYTEXT);
+  if (chart != nullptr) CLIENTDRAWCAMPAIGNCHARTSCALE(r, scale, profile.SECONDARYTEXT);
   BACKEND_RESETCLIP();
+}
+
+void CLIENTDRAWCAMPAIGNCHARTSCALE(const CLIENTRECT& map, double scale, uint32_t colour) {
+  if (!(scale > 0)) return;
+  constexpr int64_t LONGEST = 132;  // the longest bar in pixels
+  static const int64_t LENGTHS[14] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+  int64_t bar = 0;
+  for (int64_t length : LENGTHS) {
+    if (static_cast<double>(length) * scale > LONGEST) break;
+    bar = length;
+  }
+  if (bar == 0) return;
+  const int64_t x0 = map.X + 14;
+  const int64_t x1 = x0 + static_cast<int64_t>(std::nearbyint(static_cast<double>(bar) * scale));
+  const int64_t y = map.Y + map.HEIGHT - 14;
+  BACKEND_LINE(x0, y, x1, y, colour);
+  BACKEND_LINE(x0, y - 4, x0, y + 4, colour);
+  BACKEND_LINE(x1, y - 4, x1, y + 4, colour);
+  BACKEND_PRINT(x0, y - BACKEND_GETTEXTHEIGHT() - 4, colour, std::to_string(bar) + " units");
 }

@@ -2,8 +2,9 @@
 // object shows: ship symbols, terrain, stars, hazards, nebulae, the mission's
 // site rings and a tag with a leader line for every visible object. It serves
 // the map inspection screen and the campaign mission chart; a world of the
-// earlier game's scenario files shows only its tags, in two colours. Nothing
-// is kept between calls. Main thread only.
+// earlier game's scenario files shows only its tags, in two colours. The
+// fitting transform and the tag text are the map inspection's
+// (maps/mapinspection.h). Nothing is kept between calls. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,19 +17,11 @@
 struct SCENARIOWORLDSTATE;
 struct INTERFACETHEMEPROFILE;
 
-// The inspection transform's builder, projection and tag text, and the
-// chart's scale bar, which live with the map inspection and the campaign
-// chart; unset, the transform fails (the map "could not be projected") and
-// the chart draws no scale bar.
-struct CLIENTSCENARIOMAPSERVICES {
-  bool (*BUILDTRANSFORM)(const SCENARIOWORLDSTATE& world, bool fixedFrame, int64_t left, int64_t top, int64_t width,
-                         int64_t height, int64_t margin, SCENARIOMAPINSPECTIONTRANSFORM& transform) = nullptr;
-  bool (*PROJECT)(const SCENARIOMAPINSPECTIONTRANSFORM& transform, double x, double y, int64_t& screenX,
-                  int64_t& screenY) = nullptr;
-  std::string (*TAGTEXT)(std::string_view text) = nullptr;
-  void (*DRAWCHARTSCALE)(const CLIENTRECT& rectangle, double scale, uint32_t colour) = nullptr;
-};
-extern CLIENTSCENARIOMAPSERVICES CLIENTSCENARIOMAPSERVICE;
+// The campaign chart's scale bar: the longest bar of 1, 2, 5 ... 20,000
+// units that fits 132 pixels at the scale (pixels per world unit), at the
+// map's bottom left; nothing for a scale that is not positive or at which 1
+// unit is already too long.
+void CLIENTDRAWCAMPAIGNCHARTSCALE(const CLIENTRECT& map, double scale, uint32_t colour);
 
 // `chart` null: the inspection screen, in the rectangle of its layout.
 // `camera` and `viewOut` both given: the camera's zoom and pan apply, the

@@ -7,18 +7,22 @@
 #include "campaign/missionruntime.h"
 #include "client/clientshared.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "platform/display.h"
 #include "platform/responsive.h"
-
-CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
 
 static int64_t LASTDESIGNW = 1280, LASTDESIGNH = 720;
 
 void CLIENTLASTDESIGNSIZE(int64_t& width, int64_t& height) {
   width = LASTDESIGNW;
   height = LASTDESIGNH;
+}
+
+bool CLIENTCAMPAIGNREADINGREPORT(int64_t width, int64_t height) {
+  if (width > height) return width < 860 || height < 420;
+  return width < 560 || height < 650;
 }
 
 void CLIENTDESIGNBLOCKSIZE(int64_t windowwidth, int64_t windowheight, int64_t& width, int64_t& height) {
@@ -44,7 +48,7 @@ void set(int64_t* output, int64_t value) {
   if (output) *output = value;
 }
 
-void operations(FIT& f, int64_t dialog, const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& out) {
+void operations(FIT& f, int64_t dialog, const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   const bool portrait = f.W < f.H;
   if (BRIDGEMAPONLY && dialog == 0) {
     f.take(380, 194);
@@ -54,8 +58,7 @@ void operations(FIT& f, int64_t dialog, const GAMESTATE& game, const CLIENTLAYOU
   // The critical notice and the tactical halt are drawn over the map: they
   // keep the normal design.
   if (dialog != 0 && dialog != 2 && dialog != 3) {
-    if (CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE)
-      CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, f.W, f.H, game, f.dw, f.dh);
+    f.take(designs.DIALOGWIDTH, designs.DIALOGHEIGHT);
     return;
   }
   if (portrait && f.W > 559) {
@@ -84,7 +87,7 @@ void editor(FIT& f, int64_t pw, int64_t ph, int64_t lw, int64_t lh, int64_t* pho
 }  // namespace
 
 void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
-                             const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& out) {
+                             const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   int64_t W = 0, H = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
   if (W < 2 || H < 2) return;
@@ -105,12 +108,10 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
         f.take(380, 640);
       }
       break;
-    case SCREENCUSTOMGAME:
-      if (CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY) {
-        int64_t narrow = out.CUSTOMGAMENARROW ? *out.CUSTOMGAMENARROW : 0;
-        CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY(W, H, librarysize, f.dw, f.dh, narrow);
-        set(out.CUSTOMGAMENARROW, narrow);
-      }
+    case SCREENCUSTOMGAME: {
+      bool narrow = false;
+      CLIENTFITSCENARIOLIBRARY(W, H, librarysize, narrow, f.dw, f.dh);
+      set(out.CUSTOMGAMENARROW, narrow ? -1 : 0);
       if (W <= 519 && f.scale(380, 548) >= f.current()) {
         f.take(380, 548);
         set(out.CUSTOMGAMENARROW, -1);
@@ -121,8 +122,9 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
         set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTSHORT);
       }
       break;
+    }
     case SCREENOPERATIONS:
-      operations(f, dialog, game, out);
+      operations(f, dialog, designs, out);
       break;
     case SCREENEDITOR:
       editor(f, 570, 800, 820, 560, out.MAPEDITORPHONE);
@@ -132,11 +134,8 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
         f.take(W < 532 ? 380 : 532, 216);
         break;
       }
-      if (CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION) {
-        int64_t stacked = out.ENERGYSTACKED ? *out.ENERGYSTACKED : 0;
-        CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION(W, H, game, CAMPAIGNACTIVE, f.dw, f.dh, stacked);
-        set(out.ENERGYSTACKED, stacked);
-      }
+      f.take(designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
+      set(out.ENERGYSTACKED, designs.ENERGYSTACKED);
       if (W <= 519 && f.scale(380, 430) >= f.current()) {
         f.take(380, 430);
         set(out.ENERGYSTACKED, -1);
@@ -160,7 +159,7 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
       break;
     case SCREENCAMPAIGNBRIEFING:
     case SCREENCAMPAIGNDEBRIEF:
-      if (CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT && CLIENTLAYOUTFITSERVICE.CLIENTCAMPAIGNREADINGREPORT(W, H))
+      if (CLIENTCAMPAIGNREADINGREPORT(W, H))
         f.take(380, 304);
       else if (W > H)
         f.take(860, 420);

@@ -9,14 +9,13 @@
 // (CLIENTDESIGNBLOCKSIZE), so that a window larger than it shows the block
 // in its middle.
 //
-// The screens whose own fit procedures are not built yet (custom game,
-// operations dialogs, energy allocation, the campaign reading report) reach
-// them through CLIENTLAYOUTFITSERVICE; an empty slot keeps the 1280 x 720
-// base. Stateless apart from the back end's minimum. Main thread only.
+// The custom game's library fit lies on this floor and is called directly;
+// the two designs only the floors above can work out (the energy screen's,
+// from its ship's bank rows, and an operations dialog's smallest canvas)
+// are passed in by the caller. Stateless apart from the back end's minimum
+// and the last design chosen. Main thread only.
 #pragma once
 #include <cstdint>
-
-struct GAMESTATE;
 
 // The layouts a screen with variants (the custom game's scenario library,
 // the lobby) is given in CUSTOMGAMEVARIANT and LOBBYVARIANT.
@@ -36,21 +35,19 @@ struct CLIENTLAYOUTFITOUTPUTS {
   int64_t* CAMPAIGNEDITORPHONE;
 };
 
-struct CLIENTLAYOUTFITSERVICES {
-  // The custom game's base design for the window and the library size, with
-  // its narrow-layout output.
-  void (*CLIENTFITSCENARIOLIBRARY)(int64_t W, int64_t H, int64_t entries, int64_t& dw, int64_t& dh, int64_t& narrow);
-  // The design an operations dialog needs.
-  void (*CLIENTOPERATIONSDIALOGMINIMUMSIZE)(int64_t dialog, int64_t W, int64_t H, const GAMESTATE& game, int64_t& dw,
-                                            int64_t& dh);
-  // The energy screen's base design from the allocating ship's bank rows.
-  void (*CLIENTFITENERGYALLOCATION)(int64_t W, int64_t H, const GAMESTATE& game, int64_t campaignactive, int64_t& dw,
-                                    int64_t& dh, int64_t& stacked);
-  // True when the window is smaller than the report's landscape or portrait design.
-  bool (*CLIENTCAMPAIGNREADINGREPORT)(int64_t W, int64_t H);
+// The designs the floors above work out for this frame's window, asked for
+// only on their own screen: the energy screen's base design from the
+// allocating ship's bank rows, with its stacked layout (-1), and the current
+// operations dialog's smallest canvas. 1280 x 720 where nothing was asked.
+struct CLIENTLAYOUTFITDESIGNS {
+  int64_t ENERGYWIDTH = 1280, ENERGYHEIGHT = 720, ENERGYSTACKED = 0;
+  int64_t DIALOGWIDTH = 1280, DIALOGHEIGHT = 720;
 };
 
-extern CLIENTLAYOUTFITSERVICES CLIENTLAYOUTFITSERVICE;
+// True when the window is smaller than the campaign report's landscape
+// (860 x 420) or portrait (560 x 650) design: the report is then read in its
+// one-column reading layout.
+[[nodiscard]] bool CLIENTCAMPAIGNREADINGREPORT(int64_t width, int64_t height);
 
 // The design size the last call chose (1280 x 720 before the first): the
 // size at which the current screen's layout is tried as authored.
@@ -65,4 +62,4 @@ constexpr int64_t CLIENTDESIGNWIDTH = 1280, CLIENTDESIGNHEIGHT = 720;
 void CLIENTDESIGNBLOCKSIZE(int64_t windowwidth, int64_t windowheight, int64_t& width, int64_t& height);
 
 void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
-                             const GAMESTATE& game, const CLIENTLAYOUTFITOUTPUTS& outputs);
+                             const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& outputs);

@@ -435,12 +435,6 @@ void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
     return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(CLIENTSCENARIOCATALOG, pattern) != 0;
   };
-  CLIENTLAYOUTFITSERVICE.CLIENTFITSCENARIOLIBRARY = [](int64_t W, int64_t H, int64_t entries, int64_t& dw,
-                                                       int64_t& dh, int64_t& narrow) {
-    bool portrait = false;
-    CLIENTFITSCENARIOLIBRARY(W, H, entries, portrait, dw, dh);
-    narrow = portrait ? -1 : 0;
-  };
   // Entering hides the main menu; the campaign side panel comes with the
   // campaign screens (the main menu's slot for it, empty until then).
   CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;

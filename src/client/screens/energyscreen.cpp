@@ -443,15 +443,6 @@ void CLIENTENERGYSCREENINPUT() {
 }
 
 void CLIENTINSTALLENERGYSCREEN() {
-  // The screen fit asks for the energy screen's design by its fitted rows.
-  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION = [](int64_t W, int64_t H, const GAMESTATE& game,
-                                                        int64_t campaignactive, int64_t& dw, int64_t& dh,
-                                                        int64_t& stacked) {
-    bool narrow = false;
-    CLIENTFITENERGYALLOCATION(W, H, CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(game)), campaignactive != 0,
-                              narrow, dw, dh);
-    stacked = narrow ? -1 : 0;
-  };
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEENERGY] = CLIENTCREATEENERGYWIDGETS;
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPBUTTONS] = CLIENTCREATEMAPBUTTONWIDGETS;
   CLIENTHOOK.CREATETACTICALPROMPTS = CLIENTCREATETACTICALPROMPTS;

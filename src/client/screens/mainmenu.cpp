@@ -15,11 +15,14 @@
 #include "campaign/standalone.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/dialogselect.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/energylayout.h"
+#include "client/screens/energymodel.h"
 #include "client/screens/lobby.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -566,7 +569,19 @@ void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdes
   const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
                                        &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
                                        &v.LOBBYLAYOUTMODE,      &v.EDITORCOMPACTLAYOUT,     &v.CAMPAIGNEDITORLAYOUTMODE};
-  CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestructprompt != 0, librarysize, CLIENT.CLIENTGAMESTATE, outputs);
+  // The designs only this floor can work out, for the screen that needs them.
+  CLIENTLAYOUTFITDESIGNS designs;
+  int64_t W = 0, H = 0, depth = 0;
+  BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
+  if (screen == SCREENENERGYALLOCATION) {
+    bool stacked = false;
+    CLIENTFITENERGYALLOCATION(W, H, CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE)),
+                              CAMPAIGNACTIVE != 0, stacked, designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
+    designs.ENERGYSTACKED = stacked ? -1 : 0;
+  } else if (screen == SCREENOPERATIONS) {
+    CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, W, H, CLIENT.CLIENTGAMESTATE, designs.DIALOGWIDTH, designs.DIALOGHEIGHT);
+  }
+  CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestructprompt != 0, librarysize, designs, outputs);
 }
 
 void MAINMENUINSTALL() {

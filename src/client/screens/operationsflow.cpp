@@ -10,6 +10,7 @@
 #include "campaign/campaignwatch.h"
 #include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
+#include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
@@ -503,7 +504,7 @@ void OPERATIONSLAYOUTBLOCK() {
     if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
     OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
-    if (CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+    SETCAMPAIGNACTIONWIDGETSACTIVE(false);
     SETMOVEMENTTARGETWIDGETSACTIVE(false);
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
@@ -579,8 +580,12 @@ void OPERATIONSLAYOUTBLOCK() {
     CLIENTFITKNOWNMAPCONTACTS(BRIDGECAMERA, map);
     int64_t W = 0, H = 0;
     BACKEND_GETSIZE(&W, &H);
-    CLIENTLAYOUTMAPBAR(BRIDGEMAPONLY != 0 && !promptActive(), W, H,
-                       CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
+    const bool maponly = BRIDGEMAPONLY != 0 && !promptActive();
+    if (maponly) {
+      SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(false);
+      SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+    }
+    CLIENTLAYOUTMAPBAR(maponly, W, H, CLIENT.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
   }
   // The prompts over the map for the acting ship while nothing else holds
   // the map: the movement target prompt only while no other prompt is up.

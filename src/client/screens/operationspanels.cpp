@@ -3,9 +3,9 @@
 // panels, prompts and scenario exit dialog (see operationsflow.h).
 #include <string>
 
+#include "client/campaign/sidepanel.h"
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
-#include "client/operations/mapbar.h"
 #include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/presentation/widgetaccess.h"
@@ -16,14 +16,6 @@
 #include "platform/display.h"
 
 namespace {
-
-void objectivesActive(bool flag) {
-  if (CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(flag);
-}
-
-void campaignActionsActive(bool flag) {
-  if (CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE) CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE(flag);
-}
 
 void campaignActionsEnabled(bool flag) {
   if (OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED) OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(flag);
@@ -41,7 +33,7 @@ void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  objectivesActive(true);
+  SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(true);
   const bool compact = f.OPERATIONSPHONELAYOUT != 0 || CLIENTOPSCOMPACT(W, H);
   if (OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS)
     OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, compact);
@@ -76,17 +68,17 @@ void OPERATIONSTURNPANELS(bool over, bool turncomplete) {
   const bool turnopen = !over && !turncomplete;
   if (turnopen) {
     SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
-    campaignActionsActive(campaignactions);
+    SETCAMPAIGNACTIONWIDGETSACTIVE(campaignactions);
   }
   // An open prompt holds the commands; the scenario exit dialog replaces them.
   if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK) || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
-    campaignActionsActive(campaignactions);  // shown first: showing enables
+    SETCAMPAIGNACTIONWIDGETSACTIVE(campaignactions);  // shown first: showing enables
     SETOPERATIONSACTIONWIDGETSENABLED(false);
     campaignActionsEnabled(false);
     SETSCENARIOEXITWIDGETSACTIVE(false);
   } else if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKQUIT || CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKSAVE) {
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
-    campaignActionsActive(false);
+    SETCAMPAIGNACTIONWIDGETSACTIVE(false);
     SETSCENARIOEXITWIDGETSACTIVE(true);
   } else {
     SETSCENARIOEXITWIDGETSACTIVE(false);

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/drawrecord.h"
 #include "reportfixture.h"
 #include "rules/rules.h"
-#include "support/drawlog.h"
 #include "support/executor_fixture.h"
 
 namespace {
@@ -168,35 +166,6 @@ TEST_F(Chart, TheFooterByWindowClass) {
   CLIENTSETCAMPAIGNCHARTWIDGETS(true, true, false);
   EXPECT_EQ(caption("campaign_chart_back"), "Briefing");
   EXPECT_TRUE(shown("campaign_chart_power"));
-}
-
-TEST_F(Chart, TheScaleBar) {
-  struct Case {
-    double scale;
-    int64_t pixels;  // 0: nothing drawn
-    std::string text;
-  };
-  const Case cases[] = {
-      {0.5, 100, "200 units"}, {0.3, 60, "200 units"}, {133, 0, ""},
-      {0.005, 100, "20000 units"},  // even the longest candidate fits: drawn
-      {0.0, 0, ""}, {-1.0, 0, ""},
-  };
-  const CLIENTRECT map{10, 20, 400, 300};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scale);
-    DRAWRECORD_START();
-    CLIENTDRAWCAMPAIGNCHARTSCALE(map, c.scale, 0xFF00FF00);
-    DRAWRECORD_STOP();
-    const auto lines = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE");
-    if (c.pixels == 0) {
-      EXPECT_TRUE(lines.empty());
-      EXPECT_TRUE(DRAWLOGPRINTS(DRAWRECORD_LOG()).empty());
-      continue;
-    }
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].ARGS, (std::vector<int64_t>{24, 306, 24 + c.pixels, 306, 0xFF00FF00}));
-    ASSERT_EQ(DRAWLOGPRINTS(DRAWRECORD_LOG(), c.text).size(), 1u);
-  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/clientstate.h"
+#include "client/presentation/layoutfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
 #include "reportfixture.h"

@@ -7,36 +7,37 @@
 #include <memory>
 
 #include "client/clientstate.h"
+#include "client/operations/damagecontrol.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/statusreport.h"
+#include "client/operations/transporterteam.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
 #include "rules/records.h"
 
 namespace {
 
-struct FLAGS {
-  static inline bool STATUS = false, SENSOR = false, DAMAGE = false, TEAM = false;
-  static inline int64_t SYSTEMROWS = 0, SENSORROWS = 0, ROSTER = 0;
-  static void INSTALL() {
-    STATUS = SENSOR = DAMAGE = TEAM = false;
-    SYSTEMROWS = SENSORROWS = ROSTER = 0;
-    OPERATIONSDIALOGQUERY = {[] { return STATUS; }, [] { return SENSOR; },     [] { return DAMAGE; },
-                             [] { return TEAM; },   [] { return SYSTEMROWS; }, [] { return SENSORROWS; },
-                             [](const GAMESTATE&) { return ROSTER; }};
-  }
-};
+// The dialogs' own records, closed and empty.
+void closeDialogs() {
+  OPERATIONSSTATUSMODALACTIVE = SENSORREPORTMODALACTIVE = DAMAGECONTROLMODALACTIVE = TRANSPORTERTEAMMODALACTIVE = 0;
+  OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT = 0;
+  SENSORREPORTSTATE.COUNT = 0;
+  DAMAGECONTROLSHIPINDEX = -1;
+}
 
 class DialogSelect : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    FLAGS::INSTALL();
+    closeDialogs();
     OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
     MULTIPLAYERDISCONNECTPEER = -1;
     match = std::make_unique<GAMESTATE>();
   }
   void TearDown() override {
-    OPERATIONSDIALOGQUERY = {};
+    closeDialogs();
     OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
     MULTIPLAYERDISCONNECTPEER = -1;
     while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
@@ -47,18 +48,24 @@ class DialogSelect : public MenuTest {
     CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, w, h, *match, dw, dh);
     return {dw, dh};
   }
+  // Ship 0 under damage control with `rows` entries on its repair roster.
+  void roster(int64_t rows) {
+    match->SHIPCOUNT = 1;
+    match->SHIPS[0].REPAIR.ROSTERCOUNT = rows;
+    DAMAGECONTROLSHIPINDEX = 0;
+  }
   std::unique_ptr<GAMESTATE> match;
 };
 
 TEST_F(DialogSelect, PriorityTable) {
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 0);
-  FLAGS::TEAM = true;
+  TRANSPORTERTEAMMODALACTIVE = -1;
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 9);
-  FLAGS::DAMAGE = true;
+  DAMAGECONTROLMODALACTIVE = -1;
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 8);
-  FLAGS::SENSOR = true;
+  SENSORREPORTMODALACTIVE = -1;
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 7);
-  FLAGS::STATUS = true;
+  OPERATIONSSTATUSMODALACTIVE = -1;
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, 0, false), 6);
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, -1, false), 5);
   EXPECT_EQ(CLIENTCURRENTOPERATIONSDIALOG(0, -1, true), 4) << "the result before the turn end";
@@ -74,7 +81,7 @@ TEST_F(DialogSelect, MinimumSizes) {
   EXPECT_EQ(size(6, 1280, 720), (SIZE{1128, 664}));
   EXPECT_EQ(size(6, 1279, 720), (SIZE{880, 560}));
   EXPECT_EQ(size(6, 700, 900), (SIZE{560, 680}));
-  FLAGS::SYSTEMROWS = 16;
+  OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT = 16;
   EXPECT_EQ(size(6, 500, 900), (SIZE{380, 576}));
   EXPECT_EQ(size(4, 1280, 720), (SIZE{380, 216}));
   EXPECT_EQ(size(5, 1280, 720), (SIZE{380, 202}));
@@ -83,11 +90,18 @@ TEST_F(DialogSelect, MinimumSizes) {
   EXPECT_EQ(size(1, 600, 800), (SIZE{380, 176}));
   EXPECT_EQ(size(7, 1280, 720), (SIZE{380, 192}));
   EXPECT_EQ(size(7, 499, 720), (SIZE{380, 206}));
-  FLAGS::ROSTER = 16;
+  SENSORREPORTSTATE.COUNT = 3;
+  EXPECT_EQ(size(7, 1280, 720), (SIZE{380, 252})) << "20 a row";
+  roster(16);
   EXPECT_EQ(size(8, 1280, 600), (SIZE{790, 448}));
-  FLAGS::ROSTER = 1;
+  roster(40);
+  EXPECT_EQ(size(8, 1280, 600), (SIZE{790, 448})) << "the roster counts up to 16";
+  roster(1);
   EXPECT_EQ(size(8, 1280, 100), (SIZE{380, 224}));
-  FLAGS::ROSTER = 0;
+  roster(16);
+  DAMAGECONTROLSHIPINDEX = 1;
+  EXPECT_EQ(size(8, 1280, 720), (SIZE{380, 192})) << "a ship past the match's count has no roster";
+  DAMAGECONTROLSHIPINDEX = -1;
   EXPECT_EQ(size(8, 1280, 720), (SIZE{380, 192}));
   for (const int64_t none : {0, 2, 3, 10, -1}) EXPECT_EQ(size(none, 1280, 720), (SIZE{-7, -7})) << none;
 }

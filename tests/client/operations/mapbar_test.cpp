@@ -39,7 +39,6 @@ class MapBar : public GuiTest {
   }
   void TearDown() override {
     BRIDGECAMERA = CLIENTMAPCAMERA{};
-    CLIENTMAPBARSERVICE = CLIENTMAPBARSERVICES{};
     GuiTest::TearDown();
   }
   static bool shown(const char* id) {
@@ -104,13 +103,6 @@ TEST_F(MapBar, WeaponTouchKeepsCommitFireInTheBarButNeverShowsARemovalThatIsHidd
 
 TEST_F(MapBar, LeavingMapOnlyRestoresRelinquishAndTheTopRightButton) {
   CLIENTLAYOUTMAPBAR(true, 380, 844, false);
-  static int campaignHides = 0;
-  campaignHides = 0;
-  CLIENTMAPBARSERVICE.SETCAMPAIGNOBJECTIVEWIDGETSACTIVE = [](bool active) { campaignHides += active ? 100 : 1; };
-  CLIENTMAPBARSERVICE.SETCAMPAIGNACTIONWIDGETSACTIVE = [](bool active) { campaignHides += active ? 100 : 1; };
-  CLIENTLAYOUTMAPBAR(true, 380, 844, false);
-  EXPECT_EQ(campaignHides, 2);
-  CLIENTMAPBARSERVICE = CLIENTMAPBARSERVICES{};
   BRIDGECAMERA.ZOOM = 2.0;
   CLIENTLAYOUTMAPBAR(false, 1280, 720, false);
   EXPECT_EQ(caption("ops_map_view"), "Map view");

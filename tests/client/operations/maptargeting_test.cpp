@@ -11,8 +11,10 @@
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/contacts.h"
 #include "client/operations/display.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/sensorreport.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
 #include "client/screens/operationsflow.h"
@@ -41,9 +43,6 @@ bool record(const ORDERPATHRECORDEDCOMMAND& command, std::string&) {
   return ACCEPT;
 }
 
-int64_t FAKECAMPAIGNTARGET = -1;
-int64_t fakeCampaignSearch(const GAMESTATE&, double, double, double) { return FAKECAMPAIGNTARGET; }
-
 class MapTargeting : public GuiTest {
  protected:
   void SetUp() override {
@@ -52,10 +51,7 @@ class MapTargeting : public GuiTest {
     CONTENTSELECTION = 1;
     SENT.clear();
     ACCEPT = true;
-    FAKECAMPAIGNTARGET = -1;
     ORDERPATHSETCOMMANDRECORDER(record);
-    CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
-    CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP = fakeCampaignSearch;
     OPERATIONSCRITICALNOTICES.COUNT = 0;
     clearModes();
     GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
@@ -80,7 +76,7 @@ class MapTargeting : public GuiTest {
   }
   void TearDown() override {
     ORDERPATHSETCOMMANDRECORDER(nullptr);
-    CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
+    SENSORREPORTMODALACTIVE = 0;
     clearModes();
     GuiTest::TearDown();
   }
@@ -121,6 +117,16 @@ class MapTargeting : public GuiTest {
     OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
     frame(static_cast<int64_t>(std::lround(shipX() + dx)), static_cast<int64_t>(std::lround(shipY() + dy)), true);
   }
+  // Puts the world object under the pointer at (x, y) (at its plotted
+  // place), so that the campaign's and the teams' ship search finds it.
+  static void underPointer(int64_t object, int64_t x, int64_t y) {
+    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    WORLDOBJECT& o = g.WORLD.OBJECTS[object];
+    o.X = static_cast<double>(x);
+    o.Y += static_cast<double>(y) - CLIENTCONTACTPLOTY(g, object);
+  }
+  // The training ship that is not acting.
+  int64_t otherObject() const { return 1 - CLIENT.CLIENTGAMESTATE.SHIPS[ship].WORLDOBJECT; }
   int64_t ship = -1;
 };
 
@@ -200,15 +206,15 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
   const Case cases[] = {
       {"tractor destination", [] { OPERATIONSTRACTORMODE = 2; OPERATIONSTRACTORTARGETOBJECTINDEX = 1; }, 20, true, 1,
        0},
-      {"hail", [] { CAMPAIGNACTIONMODE = 2; FAKECAMPAIGNTARGET = 1; }, 7, false, 1, -1},
-      {"reply", [] { CAMPAIGNACTIONMODE = 6; FAKECAMPAIGNTARGET = 1; }, 7, false, 1, 1},
-      {"tow", [] { CAMPAIGNACTIONMODE = 3; FAKECAMPAIGNTARGET = 1; }, 8, false, 1, 0},
-      {"transfer", [] { CAMPAIGNACTIONMODE = 4; FAKECAMPAIGNTARGET = 1; }, 9, false, 1, 0},
-      {"dock", [] { CAMPAIGNACTIONMODE = 5; FAKECAMPAIGNTARGET = 1; }, 12, false, 1, 0},
+      {"hail", [] { CAMPAIGNACTIONMODE = 2; }, 7, false, 1, -1},
+      {"reply", [] { CAMPAIGNACTIONMODE = 6; }, 7, false, 1, 1},
+      {"tow", [] { CAMPAIGNACTIONMODE = 3; }, 8, false, 1, 0},
+      {"transfer", [] { CAMPAIGNACTIONMODE = 4; }, 9, false, 1, 0},
+      {"dock", [] { CAMPAIGNACTIONMODE = 5; }, 12, false, 1, 0},
       {"repair team",
-       [] { OPERATIONSTRANSPORTERTEAMMODE = 1; OPERATIONSTRANSPORTERTEAMPOINTS = 6; FAKECAMPAIGNTARGET = 1; }, 18,
+       [] { OPERATIONSTRANSPORTERTEAMMODE = 1; OPERATIONSTRANSPORTERTEAMPOINTS = 6; }, 18,
        false, 1, 6},
-      {"sabotage team", [] { OPERATIONSTRANSPORTERTEAMMODE = 2; FAKECAMPAIGNTARGET = 1; }, 19, false, 1, 0},
+      {"sabotage team", [] { OPERATIONSTRANSPORTERTEAMMODE = 2; }, 19, false, 1, 0},
       {"mine", [] { OPERATIONSDEPLOYMENTMODE = 1; }, 17, true, -1, 1},
       {"pod", [] { OPERATIONSDEPLOYMENTMODE = 2; }, 17, true, -1, 2},
       {"tractor before everything else",
@@ -221,6 +227,8 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
        },
        20, true, 1, 0},
   };
+  ASSERT_EQ(otherObject(), 1) << "the other ship is the one the rows name";
+  underPointer(otherObject(), 321, 123);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clearModes();
@@ -275,7 +283,7 @@ TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
   const int64_t stage = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
   CAMPAIGNACTIONMODE = 1;
-  FAKECAMPAIGNTARGET = t;
+  underPointer(t, 321, 123);
   frame(321, 123, true);
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(SENT[0].KIND, 6);
@@ -294,8 +302,7 @@ TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
   EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
   // Without a target the action waits.
   CAMPAIGNACTIONMODE = 2;
-  FAKECAMPAIGNTARGET = -1;
-  frame(321, 123, true);
+  frame(-5000, -5000, true);
   EXPECT_EQ(CAMPAIGNACTIONMODE, 2);
 }
 
@@ -511,14 +518,6 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
   }
 }
 
-namespace {
-int64_t OPENEDREPORT = -1;
-bool fakeReport(GAMESTATE&, int64_t shipindex) {
-  OPENEDREPORT = shipindex;
-  return shipindex >= 0;
-}
-}  // namespace
-
 TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
@@ -537,21 +536,23 @@ TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
   // The sensor report opens on the ship under the pointer and ends the mode.
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0);
   ASSERT_GE(t, 0);
-  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = fakeReport;
-  OPENEDREPORT = -1;
   CLIENT.SCANTARGETING = -1;
   frame(x, y, true);
-  EXPECT_EQ(OPENEDREPORT, t);
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
+  EXPECT_EQ(SENSORREPORTSTATE.SHIP, t);
   EXPECT_EQ(CLIENT.SCANTARGETING, 0);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tactical survey report opened for " + std::string(g.SHIPS[t].NAME.VIEW()) + ".");
-  // Without the dialog the report cannot be resolved; a miss keeps waiting.
-  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = nullptr;
+  // A miss, or a ship beyond the acting ship's sensors, finds no contact:
+  // the mode keeps waiting and no report opens.
+  SENSORREPORTMODALACTIVE = 0;
   CLIENT.SCANTARGETING = -1;
   frame(-5000, -5000, true);
   EXPECT_EQ(CLIENT.SCANTARGETING, -1);
+  g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].X += 100000;
+  ASSERT_FALSE(GAMECANACTIVESHIPSCAN(g, t));
   frame(x, y, true);
-  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Unable to resolve a survey report for that contact.");
+  EXPECT_EQ(CLIENT.SCANTARGETING, -1);
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
   EXPECT_TRUE(SENT.empty());
 }
 
@@ -567,15 +568,8 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
   const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
   const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
-  FAKECAMPAIGNTARGET = other;
   GUI_ADDWIDGET(BUTTON_CREATE("deploy_mine", "Deploy Mine", 10, 10, 100, 30, nullptr));
   GUI_ADDWIDGET(BUTTON_CREATE("deploy_countermeasure", "Deploy CM Pod", 10, 50, 100, 30, nullptr));
-  static int64_t reports = 0;
-  reports = 0;
-  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = [](GAMESTATE&, int64_t) {
-    ++reports;
-    return true;
-  };
   struct Mode {
     const char* what;
     int64_t *variable, value;
@@ -615,7 +609,7 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
         EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.REASON);
         EXPECT_EQ(*m.variable, m.value) << "the mode stays for the player who commands the ship";
         EXPECT_TRUE(SENT.empty());
-        EXPECT_EQ(reports, 0);
+        EXPECT_EQ(SENSORREPORTMODALACTIVE, 0) << "no report opened";
         EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &g, sizeof(GAMESTATE)), 0);
       }
     }
@@ -639,8 +633,7 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
   // The player's own ship again: the same survey click opens the report.
   CLIENT.SCANTARGETING = -1;
   frame(x, y, true);
-  EXPECT_EQ(reports, 1);
-  CLIENTMAPTARGETINGSERVICE.SENSORREPORTOPEN = nullptr;
+  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
 }
 
 // Every refused weapon click of a local match says why on the status line:

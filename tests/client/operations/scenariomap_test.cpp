@@ -15,32 +15,6 @@
 
 namespace {
 
-// The fake inspection transform: the world's point (0, 0) at the rectangle's
-// corner plus 40, at the scale the test sets; building fails on request.
-double fakeScale = 1.0;
-bool fakeFails = false;
-std::vector<std::string> tagTextsAsked;
-
-bool fakeBuild(const SCENARIOWORLDSTATE&, bool, int64_t left, int64_t top, int64_t width, int64_t height, int64_t margin,
-               SCENARIOMAPINSPECTIONTRANSFORM& t) {
-  t = SCENARIOMAPINSPECTIONTRANSFORM{};
-  if (fakeFails) return false;
-  t = SCENARIOMAPINSPECTIONTRANSFORM{left, top, width, height, 0, 0, static_cast<double>(margin),
-                                     static_cast<double>(margin), fakeScale};
-  return true;
-}
-bool fakeProject(const SCENARIOMAPINSPECTIONTRANSFORM& t, double x, double y, int64_t& sx, int64_t& sy) {
-  sx = static_cast<int64_t>(std::nearbyint(t.SCALE * (x - t.WORLDMINX) + static_cast<double>(t.LEFT) + t.OFFSETX));
-  sy = static_cast<int64_t>(std::nearbyint(t.SCALE * (y - t.WORLDMINY) + static_cast<double>(t.TOP) + t.OFFSETY));
-  if (sx >= t.LEFT && sx < t.LEFT + t.WIDTH && sy >= t.TOP && sy < t.TOP + t.HEIGHT) return true;
-  sx = sy = 0;
-  return false;
-}
-std::string fakeTagText(std::string_view text) {
-  tagTextsAsked.emplace_back(text);
-  return text.empty() ? "?" : std::string(text) + "*";
-}
-
 class ScenarioMap : public HeadlessDisplay {
  protected:
   std::unique_ptr<SCENARIOWORLDSTATE> world = std::make_unique<SCENARIOWORLDSTATE>();
@@ -50,18 +24,23 @@ class ScenarioMap : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     OPENVIEW(640, 400, 640, 400);
-    fakeScale = 1.0;
-    fakeFails = false;
-    tagTextsAsked.clear();
-    CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{fakeBuild, fakeProject, fakeTagText, nullptr};
     profile.THEME.EMPHASIS = 0xFF0A0A0A;
     profile.BODYTEXT = 0xFF0B0B0B;
     profile.SECONDARYTEXT = 0xFF0C0C0C;
   }
   void TearDown() override {
     DRAWRECORD_STOP();
-    CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
     HeadlessDisplay::TearDown();
+  }
+  void clear() { world = std::make_unique<SCENARIOWORLDSTATE>(); }
+  // Neutron stars at (0, 0) and at the far corner that the fit maps onto the
+  // chart's inner rectangle (its size less the margin of 40 all round) at
+  // `scale` pixels per unit, so that the world's origin lies 40 pixels into
+  // the rectangle.
+  void corners(int64_t first, double scale, const CLIENTRECT& into) {
+    put(first, 5, 0, 0, "Origin", "");
+    put(first + 1, 5, static_cast<double>(into.WIDTH - 80) / scale, static_cast<double>(into.HEIGHT - 80) / scale,
+        "Corner", "");
   }
   void put(int64_t i, int64_t kind, double x, double y, const char* name, const char* code, int64_t team = 0) {
     world->WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind, x, y, 0, 0};
@@ -85,11 +64,15 @@ class ScenarioMap : public HeadlessDisplay {
   }
 };
 
+// A world with nothing on it has no extent to fit.
 TEST_F(ScenarioMap, AFailedProjectionShowsOnlyTheMessage) {
-  put(0, 5, 10, 10, "Star", "");
-  for (const bool unset : {false, true}) {
-    fakeFails = !unset;
-    if (unset) CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
+  for (const bool inactive : {false, true}) {
+    SCOPED_TRACE(inactive ? "only an inactive object" : "no object");
+    clear();
+    if (inactive) {
+      put(0, 5, 10, 10, "Star", "");
+      world->WORLD.OBJECTS[0].ACTIVE = 0;
+    }
     const auto log = draw(&chart);
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].CALL, "BACKEND_RECT");
@@ -106,23 +89,24 @@ TEST_F(ScenarioMap, AFailedProjectionShowsOnlyTheMessage) {
 }
 
 TEST_F(ScenarioMap, SymbolSizesFollowTheScale) {
-  put(0, 5, 10, 10, "Star", "");
   struct Row {
     double scale;
     int64_t size;
   };
   for (const Row& row : {Row{1, 10}, Row{2, 14}, Row{2.5, 18}, Row{4, 18}, Row{0.5, 10}}) {
-    fakeScale = row.scale;
+    SCOPED_TRACE(row.scale);
+    clear();
+    corners(0, row.scale, chart);
     const auto circles = DRAWLOGCALLS(draw(&chart), "BACKEND_CIRCLE");
-    ASSERT_EQ(circles.size(), 1u) << row.scale;
-    EXPECT_EQ(circles[0].ARGS[2], row.size) << row.scale;
-    EXPECT_EQ(circles[0].ARGS[3], 0xFFFF9B5F);
+    ASSERT_EQ(circles.size(), 2u);
+    for (const auto& circle : circles) {
+      EXPECT_EQ(circle.ARGS[2], row.size);
+      EXPECT_EQ(circle.ARGS[3], 0xFFFF9B5F);
+    }
+    EXPECT_EQ(circles[0].ARGS[0], chart.X + 40) << "the origin 40 pixels in";
   }
   // A terrain cell is drawn at the scale rounded, at least one pixel (a
   // point) and at most three.
-  put(1, 1, 30, 30, "Rock", "");
-  world->HASTERRAINCELLS[1] = -1;
-  world->TERRAINCELLS[1][7 * 15 + 7] = 1;
   CLIENTRECT big{0, 0, 640, 400};
   struct Cell {
     double scale;
@@ -130,7 +114,11 @@ TEST_F(ScenarioMap, SymbolSizesFollowTheScale) {
   };
   for (const Cell& c : {Cell{0.2, 1}, Cell{1.4, 1}, Cell{1.6, 2}, Cell{3.4, 3}, Cell{5, 3}}) {
     SCOPED_TRACE(c.scale);
-    fakeScale = c.scale;
+    clear();
+    corners(0, c.scale, big);
+    put(2, 1, 30, 30, "Rock", "");
+    world->HASTERRAINCELLS[2] = -1;
+    world->TERRAINCELLS[2][7 * 15 + 7] = 1;
     const int64_t at = 40 + static_cast<int64_t>(std::nearbyint(30 * c.scale));
     const auto log = draw(&big);
     int64_t found = 0;
@@ -142,21 +130,23 @@ TEST_F(ScenarioMap, SymbolSizesFollowTheScale) {
   }
 }
 
+// The fit holds every object; a camera zoomed in on the top left corner
+// pushes the far one out, and it is then neither drawn nor tagged.
 TEST_F(ScenarioMap, OutsideTheRectangleMeansNothingAtAll) {
-  put(0, 5, 10, 10, "Near", "");
-  put(1, 5, 2000, 10, "Far", "");
-  const auto log = draw(&chart);
-  EXPECT_EQ(printed(log), (std::vector<std::string>{"NEAR"}));
-  EXPECT_EQ(DRAWLOGCALLS(log, "BACKEND_CIRCLE").size(), 1u);
-  // The far object reserved nothing: a third object's tag may take the place
-  // it would have covered. Zooming the camera out brings it in.
+  put(0, 5, 0, 0, "Near", "");
+  put(1, 5, 520, 280, "Far", "");
+  const auto fitted = draw(&chart);
+  EXPECT_EQ(printed(fitted), (std::vector<std::string>{"NEAR", "FAR", "100 units"})) << "the tags, then the scale bar";
+  EXPECT_EQ(DRAWLOGCALLS(fitted, "BACKEND_CIRCLE").size(), 2u);
   CLIENTMAPCAMERA camera;
-  camera.ZOOM = 0.1;
+  camera.ZOOM = 2;
+  camera.CENTERX = camera.CENTERY = 0.25;
   CLIENTMAPRECTANGLE view;
   const auto zoomed = draw(&chart, false, &camera, &view);
   EXPECT_EQ(view.LEFT, 10);
   EXPECT_EQ(view.WIDTH, 600);
-  EXPECT_EQ(DRAWLOGCALLS(zoomed, "BACKEND_CIRCLE").size(), 2u);
+  EXPECT_EQ(printed(zoomed), (std::vector<std::string>{"NEAR", "50 units"}));
+  EXPECT_EQ(DRAWLOGCALLS(zoomed, "BACKEND_CIRCLE").size(), 1u);
 }
 
 TEST_F(ScenarioMap, TagsNamesCodesAndHostiles) {
@@ -165,7 +155,7 @@ TEST_F(ScenarioMap, TagsNamesCodesAndHostiles) {
   put(2, 5, 10, 200, " Vessel ", "code", 2);
   put(3, 5, 200, 200, "friend", "code", 0);
   auto names = printed(draw(&chart));
-  EXPECT_EQ(names, (std::vector<std::string>{"KX-1", "?", "HOSTILE VESSEL", "FRIEND"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"KX-1", "?", "HOSTILE VESSEL", "FRIEND", "50 units"}));
   names = printed(draw(nullptr));
   EXPECT_EQ(names, (std::vector<std::string>{"KX-1", "?", "VESSEL", "FRIEND"}));
 }
@@ -192,30 +182,66 @@ TEST_F(ScenarioMap, TheEarlierGameFormShowsOnlyTags) {
   for (const auto& e : log) calls.push_back(e.CALL);
   EXPECT_EQ(calls, (std::vector<std::string>{"BACKEND_RECT", "BACKEND_SETCLIP", "BACKEND_PRINT", "BACKEND_PRINT",
                                              "BACKEND_RESETCLIP"}));
-  EXPECT_EQ(log[2].TEXT, "alpha*");
-  EXPECT_EQ(log[2].ARGS, (std::vector<int64_t>{60, 70, 0xFFFFFF00}));
-  EXPECT_EQ(log[3].TEXT, "beta*");
+  // The earlier game's fixed 640 x 305 frame at 600 / 640 in the chart, its
+  // height centred: (10, 10) at 10 + 9.375 and 20 + 37.03 + 9.375.
+  EXPECT_EQ(log[2].TEXT, "ALPHA");
+  EXPECT_EQ(log[2].ARGS, (std::vector<int64_t>{19, 66, 0xFFFFFF00}));
+  EXPECT_EQ(log[3].TEXT, "BETA");
   EXPECT_EQ(log[3].ARGS[2], 0xFF00FFFF);
 }
 
 TEST_F(ScenarioMap, WithoutACameraOrViewTheTransformIsUnzoomed) {
-  put(0, 5, 100, 10, "Star", "");
+  corners(0, 1, chart);
   CLIENTMAPCAMERA camera;
   camera.ZOOM = 2;
   camera.CENTERX = camera.CENTERY = 0.25;
   const auto plain = DRAWLOGCALLS(draw(&chart, false, &camera, nullptr), "BACKEND_CIRCLE");
-  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(plain.size(), 2u);
   EXPECT_EQ(plain[0].ARGS[2], 10);
   CLIENTMAPRECTANGLE view{-1, -1, -1, -1};
   const auto noCamera = DRAWLOGCALLS(draw(&chart, false, nullptr, &view), "BACKEND_CIRCLE");
-  ASSERT_EQ(noCamera.size(), 1u);
+  ASSERT_EQ(noCamera.size(), 2u);
   EXPECT_EQ(noCamera[0].ARGS[2], 10);
   EXPECT_EQ(view.LEFT, -1);  // untouched
   const auto zoomed = DRAWLOGCALLS(draw(&chart, false, &camera, &view), "BACKEND_CIRCLE");
-  ASSERT_EQ(zoomed.size(), 1u);
+  ASSERT_EQ(zoomed.size(), 1u) << "the far corner zoomed out of the chart";
   EXPECT_EQ(zoomed[0].ARGS[2], 14);
-  EXPECT_EQ(zoomed[0].ARGS[0], 10 + 80 + 200);  // offset 2 * 40 + 600 * (0.5 - 0.25 * 2)
+  EXPECT_EQ(zoomed[0].ARGS[0], 10 + 80);  // offset 2 * 40 + 600 * (0.5 - 0.25 * 2)
   EXPECT_EQ(view.WIDTH, 600);
+}
+
+// The chart's scale bar by the scale; a chart ends with it, the inspection
+// has none.
+TEST_F(ScenarioMap, TheChartScaleBar) {
+  corners(0, 0.5, chart);
+  EXPECT_EQ(DRAWLOGPRINTS(draw(&chart), "200 units").size(), 1u);
+  EXPECT_TRUE(DRAWLOGPRINTS(draw(nullptr), "200 units").empty());
+  struct Case {
+    double scale;
+    int64_t pixels;  // 0: nothing drawn
+    std::string text;
+  };
+  const Case cases[] = {
+      {0.5, 100, "200 units"}, {0.3, 60, "200 units"}, {133, 0, ""},
+      {0.005, 100, "20000 units"},  // even the longest candidate fits: drawn
+      {0.0, 0, ""}, {-1.0, 0, ""},
+  };
+  const CLIENTRECT map{10, 20, 400, 300};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    DRAWRECORD_START();
+    CLIENTDRAWCAMPAIGNCHARTSCALE(map, c.scale, 0xFF00FF00);
+    DRAWRECORD_STOP();
+    const auto lines = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE");
+    if (c.pixels == 0) {
+      EXPECT_TRUE(lines.empty());
+      EXPECT_TRUE(DRAWLOGPRINTS(DRAWRECORD_LOG()).empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].ARGS, (std::vector<int64_t>{24, 306, 24 + c.pixels, 306, 0xFF00FF00}));
+    ASSERT_EQ(DRAWLOGPRINTS(DRAWRECORD_LOG(), c.text).size(), 1u);
+  }
 }
 
 }  // namespace

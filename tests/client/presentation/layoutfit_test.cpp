@@ -39,20 +39,19 @@ class LayoutFit : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     CLIENTSTATESETSTARTVALUES();
-    CLIENTLAYOUTFITSERVICE = {};
-    CALLS.clear();
+    designs = CLIENTLAYOUTFITDESIGNS{};
   }
   void TearDown() override {
-    CLIENTLAYOUTFITSERVICE = {};
     CLIENTSTATESETSTARTVALUES();
     HeadlessDisplay::TearDown();
   }
-  static inline std::string CALLS;
+  // What the floors above asked for.
+  CLIENTLAYOUTFITDESIGNS designs;
   OUTPUTS fit(int64_t w, int64_t h, int64_t screen, int64_t dialog = 0, bool selfdestruct = false) {
     BACKEND_EXIT();
     EXPECT_TRUE(BACKEND_INIT(w, h, 0, 0, 32));
     OUTPUTS out;
-    CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestruct, 0, CLIENT.CLIENTGAMESTATE, out.POINTERS());
+    CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestruct, 0, designs, out.POINTERS());
     return out;
   }
   static void expectMinimum(int64_t w, int64_t h) {
@@ -97,7 +96,8 @@ TEST_F(LayoutFit, TheWorkedExamples) {
       {"lobby phone, short no better", 450, 440, 5, 0, false, 1, 511, 500, lobbyPhone},
       {"lobby landscape", 1280, 720, 5, 0, false, 1, 750, 422, {}},
       {"custom game phone", 400, 800, 1, 0, false, 1, 380, 760, customPhone},
-      {"custom game short landscape", 800, 450, 1, 0, false, 1, 604, 340, customShort},
+      {"custom game, an empty library's landscape design", 800, 450, 1, 0, false, 1, 760, 428, {}},
+      {"custom game short landscape", 700, 400, 1, 0, false, 1, 600, 343, customShort},
       {"map editor that fits keeps its design", 1280, 720, 3, 0, false, 1, 996, 560, {}},
       {"map editor phone, strictly better", 400, 300, 3, 0, false, 1, 667, 500, mapPhone},
       {"campaign editor phone, strictly better", 400, 300, 10, 0, false, 1, 667, 500, campaignPhone},
@@ -105,7 +105,8 @@ TEST_F(LayoutFit, TheWorkedExamples) {
       {"map inspection narrow", 400, 600, 9, 0, false, 1, 380, 570, {}},
       {"map inspection", 1280, 720, 9, 0, false, 1, 469, 264, {}},
       {"briefing landscape", 1280, 720, 6, 0, false, 1, 860, 484, {}},
-      {"debrief portrait", 500, 700, 7, 0, false, 1, 560, 784, {}},
+      {"debrief portrait", 600, 800, 7, 0, false, 1, 560, 747, {}},
+      {"debrief reading layout below the portrait design", 500, 700, 7, 0, false, 1, 380, 532, {}},
       {"briefing in a square window takes the portrait design", 1000, 1000, 6, 0, false, 1, 650, 650, {}},
       {"a screen outside 0..11 keeps 1280 x 720", 640, 360, 12, 0, false, 1, 1280, 720, {}},
   };
@@ -156,55 +157,42 @@ TEST_F(LayoutFit, AWindowOfWidthOneChangesNothing) {
   BACKEND_GETDRAWSCREENINFO(&w, &h, &depth);
   ASSERT_EQ(w, 1);
   for (int64_t screen = 0; screen < 12; ++screen)
-    CLIENTFITAUTHOREDLAYOUT(screen, 0, false, 0, CLIENT.CLIENTGAMESTATE, out.POINTERS());
+    CLIENTFITAUTHOREDLAYOUT(screen, 0, false, 0, designs, out.POINTERS());
   BACKEND_ENDDRAWBATCH();
   expectMinimum(777, 555);
   EXPECT_TRUE(out == OUTPUTS{});
   // No window at all.
   BACKEND_EXIT();
-  CLIENTFITAUTHOREDLAYOUT(SCREENOPERATIONS, 0, false, 0, CLIENT.CLIENTGAMESTATE, out.POINTERS());
+  CLIENTFITAUTHOREDLAYOUT(SCREENOPERATIONS, 0, false, 0, designs, out.POINTERS());
   expectMinimum(777, 555);
   EXPECT_TRUE(out == OUTPUTS{});
 }
 
-TEST_F(LayoutFit, TheSelfDestructPromptNeverConsultsTheEnergyFit) {
-  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION = [](int64_t, int64_t, const GAMESTATE&, int64_t, int64_t& dw,
-                                                         int64_t& dh, int64_t& stacked) {
-    CALLS += "energy ";
-    dw = 520;
-    dh = 600;
-    stacked = -1;
-  };
+TEST_F(LayoutFit, TheSelfDestructPromptNeverTakesTheEnergyDesign) {
+  designs.ENERGYWIDTH = 520;
+  designs.ENERGYHEIGHT = 600;
+  designs.ENERGYSTACKED = -1;
   OUTPUTS out = fit(500, 700, 4, 0, true);
-  EXPECT_EQ(CALLS, "");
   expectMinimum(380, 532);
   EXPECT_TRUE(out == OUTPUTS{});
-  // Without the prompt the energy fit gives the base design and its output.
+  // Without the prompt the energy design is the base design, with its output.
   out = fit(1280, 720, 4, 0, false);
-  EXPECT_EQ(CALLS, "energy ");
   EXPECT_EQ(out.ENERGYSTACKED, -1);
   expectMinimum(1067, 600);
 }
 
 TEST_F(LayoutFit, OnlyTheOpaqueOperationsDialogsTakeTheDialogsSize) {
-  CLIENTLAYOUTFITSERVICE.CLIENTOPERATIONSDIALOGMINIMUMSIZE = [](int64_t dialog, int64_t, int64_t, const GAMESTATE&,
-                                                                int64_t& dw, int64_t& dh) {
-    CALLS += std::to_string(dialog) + " ";
-    dw = 640;
-    dh = 360;
-  };
+  designs.DIALOGWIDTH = 640;
+  designs.DIALOGHEIGHT = 360;
   for (const int64_t dialog : {2, 3}) {
     fit(1280, 720, 2, dialog);
     expectMinimum(604, 340);
   }
-  EXPECT_EQ(CALLS, "");
   fit(1280, 720, 2, 5);
-  EXPECT_EQ(CALLS, "5 ");
   expectMinimum(640, 360);
   // Also while the map-only view is on.
   BRIDGEMAPONLY = -1;
   fit(1280, 720, 2, 6);
-  EXPECT_EQ(CALLS, "5 6 ");
   expectMinimum(640, 360);
   // The map-only view without a dialog.
   const OUTPUTS out = fit(390, 844, 2, 0);

@@ -26,7 +26,6 @@ class CampaignEditorScreen : public ClientTest {
     ClientTest::SetUp();
     MAINMENURESET();
     CUSTOMGAMESETSERVICES(nullptr);
-    CLIENTLAYOUTFITSERVICE = CLIENTLAYOUTFITSERVICES{};
     installReportCatalog(4);
     std::filesystem::create_directories("OpenData/maps");
     CLIENTINSTALLSCREENS();
@@ -39,7 +38,6 @@ class CampaignEditorScreen : public ClientTest {
     ClientTest::TearDown();
     MAINMENURESET();
     CUSTOMGAMESETSERVICES(nullptr);
-    CLIENTLAYOUTFITSERVICE = CLIENTLAYOUTFITSERVICES{};
   }
   static bool shown(std::string_view id) {
     const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);

@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "client/clientstate.h"
 #include "client/presentation/layoutfit.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/mainmenu.h"
 #include "energyfixture.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -80,24 +83,34 @@ TEST_F(EnergyLayout, TheDesignSizes) {
   }
 }
 
-// The screen fit asks the energy screen for its design by the allocating
-// ship's fitted rows (training: seven).
-TEST_F(EnergyLayout, TheScreenFitsEnergySlot) {
-  const CLIENTLAYOUTFITSERVICES saved = CLIENTLAYOUTFITSERVICE;
-  CLIENTINSTALLENERGYSCREEN();
-  ASSERT_NE(CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION, nullptr);
-  auto training = std::make_unique<GAMESTATE>();
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(*training));
-  const int64_t rows = CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(*training));
-  int64_t dw = 0, dh = 0, stacked = 0;
-  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION(1000, 1000, *training, 0, dw, dh, stacked);
-  EXPECT_EQ(dw, 520);
-  EXPECT_EQ(dh, rows * 34 + 55 + 70 + 96);
-  EXPECT_NE(stacked, 0);
-  CLIENTLAYOUTFITSERVICE.CLIENTFITENERGYALLOCATION(1280, 720, *training, -1, dw, dh, stacked);
-  EXPECT_EQ(dw, 800);
-  EXPECT_EQ(stacked, 0);
-  CLIENTLAYOUTFITSERVICE = saved;
+// The frame's fit takes the energy screen's design by the allocating ship's
+// fitted rows (training: seven).
+TEST_F(EnergyLayout, TheScreenFitTakesTheEnergyDesign) {
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  const int64_t rows = CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE));
+  ASSERT_EQ(rows, 7);
+  const int64_t campaign = CAMPAIGNACTIVE;
+  const struct {
+    const char* what;
+    int64_t width, height, campaign, designwidth, designheight, stacked;
+  } cases[] = {
+      {"a square window stacks the table over its footer", 1000, 1000, 0, 520, rows * 34 + 55 + 70 + 96, -1},
+      {"a campaign's wide design", 1280, 720, -1, 800, 420, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BACKEND_EXIT();
+    ASSERT_TRUE(BACKEND_INIT(c.width, c.height, 0, 0, 32));
+    CAMPAIGNACTIVE = c.campaign;
+    CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    CLIENTFITAUTHOREDLAYOUTHOOK(SCREENENERGYALLOCATION, 0, 0, 0);
+    int64_t dw = 0, dh = 0;
+    CLIENTLASTDESIGNSIZE(dw, dh);
+    EXPECT_EQ(dw, c.designwidth);
+    EXPECT_EQ(dh, c.designheight);
+    EXPECT_EQ(CLIENT.FRAME.ENERGYCOMPACTLAYOUT, c.stacked);
+  }
+  CAMPAIGNACTIVE = campaign;
 }
 
 TEST_F(EnergyLayout, ThePhonePage) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "client/campaign/sidepanel.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/departures.h"
@@ -42,6 +43,7 @@
 #include "ships/session.h"
 #include "ships/setup.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/presentationstate.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
@@ -1882,6 +1884,22 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
   EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
             MENUFAKES::CALLS.end());
   EXPECT_NE(caption("ops_roster_summary"), "");
+}
+
+// The map-only view gives the whole screen to the map: the campaign side
+// panel's objectives go with the control panel, and come back with it.
+TEST_F(OperationsPanels, TheMapOnlyViewHidesTheCampaignPanel) {
+  CAMPAIGNACTIVE = -1;
+  OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+  ASSERT_TRUE(visible("campaign_mission_title"));
+  BRIDGEMAPONLY = -1;
+  frame();
+  ASSERT_EQ(CLIENT.FRAME.MAPONLYVIEW, -1);
+  for (const char* id : {"campaign_panel_fill", "campaign_mission_title", "campaign_rank", "campaign_objective_0"})
+    EXPECT_FALSE(visible(id)) << id;
+  BRIDGEMAPONLY = 0;
+  frame();
+  EXPECT_TRUE(visible("campaign_mission_title"));
 }
 
 // "ops_status" and, in a campaign only, "ops_halt" follow the phone's

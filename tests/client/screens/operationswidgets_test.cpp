@@ -271,14 +271,11 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
 }
 
-// The screen's install gives the map's team and campaign clicks their ship
-// search (found empty by the window run: a boarding team's click on the
-// robot named nobody) and keeps a search someone installed first.
-TEST_F(OperationsWidgets, TheInstallGivesTheMapClicksTheirShipSearch) {
-  CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
-  OPERATIONSINSTALL();
-  const auto search = CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP;
-  ASSERT_NE(search, nullptr);
+// The map's team and campaign clicks find the other ship at its plotted
+// place (a window run once found a boarding team's click on the robot
+// naming nobody) and nothing away from it.
+TEST_F(OperationsWidgets, TheMapClicksShipSearchFindsTheOtherShip) {
+  const auto search = CAMPAIGNFINDNEARESTTARGETSHIP;
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
   g.PHASE = PHASE_OPERATIONS;
@@ -287,11 +284,6 @@ TEST_F(OperationsWidgets, TheInstallGivesTheMapClicksTheirShipSearch) {
   const WORLDOBJECT& o = g.WORLD.OBJECTS[g.SHIPS[other].WORLDOBJECT];
   EXPECT_EQ(search(g, o.X + 3, CLIENTCONTACTPLOTY(g, g.SHIPS[other].WORLDOBJECT), 24), g.SHIPS[other].WORLDOBJECT);
   EXPECT_EQ(search(g, o.X + 400, o.Y + 400, 24), -1);
-  const auto kept = +[](const GAMESTATE&, double, double, double) -> int64_t { return 7; };
-  CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP = kept;
-  OPERATIONSINSTALL();
-  EXPECT_EQ(CLIENTMAPTARGETINGSERVICE.CAMPAIGNFINDNEARESTTARGETSHIP, kept);
-  CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
 }
 
 // Start-up creates the screen's widgets in its group and leaves them hidden.

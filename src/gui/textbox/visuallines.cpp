@@ -51,30 +51,53 @@ int64_t wordWidth(const int64_t* widths, uint64_t word) {
   return sum;
 }
 
-// The widths of the single-byte characters at one font, size and font
-// generation, measured one by one as a wrapped row and the widest line add
-// them up. Any change of the fonts counts a new generation, and the next
-// walk measures them again.
-struct AsciiWidths {
+// The widths of the characters at one font, size and font generation,
+// measured one by one as a wrapped row and the widest line add them up: the
+// single-byte ones all at once, the longer ones (and broken sequences) as
+// they are met, each kept in a slot chosen by its bytes until another takes
+// the slot. Any change of the fonts counts a new generation, and the next
+// walk measures them again. Walks with a record and without one keep a table
+// each, as they measure in different fonts.
+constexpr int WIDESLOTS = 64;
+struct CharacterWidths {
   int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
-  bool RECORD = false;
   int64_t WIDTH[128];
+  uint64_t WIDEKEY[WIDESLOTS];  // the bytes and length of the character held; 0 none
+  int64_t WIDEWIDTH[WIDESLOTS];
 };
 
-const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) {
-  static AsciiWidths table;
+CharacterWidths& widthsFor(const TEXTBOXDATA* d) {
+  static CharacterWidths tables[2];
+  CharacterWidths& table = tables[d != nullptr];
   const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
-  if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent || table.RECORD != (d != nullptr)) {
+  if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent) {
     table.GENERATION = generation;
     table.FONT = font;
     table.PERCENT = percent;
-    table.RECORD = d != nullptr;
     for (int c = 0; c < 128; ++c) {
       const char ch = static_cast<char>(c);
       table.WIDTH[c] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
     }
+    std::fill(std::begin(table.WIDEKEY), std::end(table.WIDEKEY), uint64_t{0});
   }
-  return table.WIDTH;
+  return table;
+}
+
+const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) { return widthsFor(d).WIDTH; }
+
+// The width of one character of two bytes and more, or of a broken
+// sequence, as TEXTBOX_TEXTWIDTH measures it alone.
+int64_t wideWidth(const TEXTBOXDATA* d, std::string_view character) {
+  if (character.size() > 4) return TEXTBOX_TEXTWIDTH(d, character);
+  uint64_t key = static_cast<uint64_t>(character.size()) << 32;
+  for (size_t k = 0; k < character.size(); ++k) key |= static_cast<uint64_t>(static_cast<unsigned char>(character[k])) << (8 * k);
+  CharacterWidths& table = widthsFor(d);
+  const auto slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
+  if (table.WIDEKEY[slot] != key) {
+    table.WIDEWIDTH[slot] = TEXTBOX_TEXTWIDTH(d, character);
+    table.WIDEKEY[slot] = key;
+  }
+  return table.WIDEWIDTH[slot];
 }
 
 struct Walk {
@@ -163,7 +186,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
     sum += ascii ? widths[static_cast<unsigned char>(c)]
-                 : TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+                 : wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
       if (space < 0) {
@@ -230,7 +253,7 @@ int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBO
       ++i;
     } else {
       const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-      width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+      width += wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
       i += step;
     }
   }

@@ -50,9 +50,9 @@ std::string layoutOf(const HTMLVIEWDATA& d) {
 
 // The document and parse context of every parse live in storage kept for
 // the whole run: a document record holds 4,096 anchors and 128 style rules
-// (170 KB), and taking three of them from the allocator and giving them
-// back for every input took over a third of the target's time, most of it
-// in page faults. Each parse still gets a record made new, as the
+// (74 KB), and taking three of them from the allocator and giving them back
+// for every input took a third of the target's time when they were twice
+// that size, most of it in page faults. Each parse still gets a record made new, as the
 // allocation did, and ends it within the same input: what an input takes
 // from the allocator it gives back, so the fuzzer never has to look for a
 // leak after it (a second run of the input under the leak checker).

@@ -1,7 +1,7 @@
 // The text box's heavy paths on large texts: one typed character into 2 MiB
 // (one allocation and three copies), the snapshot that opens an undo group,
 // the metrics passes of a frame on an unchanged 2 MiB text (untracked and
-// tracked key) and a full pass, and counting rows (2 MiB unwrapped with the
+// tracked key) and a full pass, also with every fourth line hidden, and counting rows (2 MiB unwrapped with the
 // checkpoints, 200 KB wrapped), and typing into 10,000 lines with the cache
 // patched in place against a forced full pass. The dialect highlighter: one
 // build of the name index (the block-comment state carried line by line
@@ -83,23 +83,32 @@ void BM_TextBoxUndoGroup2MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_TextBoxUndoGroup2MiB);
 
-// 0: untracked key, 1: tracked key (both on an unchanged text), 2: a full pass.
+int64_t hideEveryFourthLine(WIDGET_STRUCT_*, int64_t line, int64_t) { return line % 4 == 0 ? 0 : 1; }
+
+// 0: untracked key, 1: tracked key (both on an unchanged text), 2: a full
+// pass, 3: a full pass with every fourth line hidden (the bars needed).
 void BM_TextBoxMetrics2MiB(benchmark::State& state) {
   openDisplay();
   WIDGET_STRUCT_* w = makeBox(bigText(BIG), 0);
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   d->SEMANTICLOOKUP = 0;
+  const bool full = state.range(0) >= 2;
   if (state.range(0) == 1) d->OBSERVESERIALS = -1;
+  if (state.range(0) == 3) {
+    d->HSCROLLBARMODE = TEXTBOXSCROLLBARNEEDED;
+    TEXTBOX_SETLINEVISIBILITYHANDLER(w, hideEveryFourthLine);
+  }
   TEXTBOX_UPDATESCROLLMETRICS(w, d);
   for (auto _ : state) {
-    if (state.range(0) == 2) d->METRICSVALID = 0;
+    if (full) d->METRICSVALID = 0;
     TEXTBOX_UPDATESCROLLMETRICS(w, d);
-    if (state.range(0) != 2) TEXTBOX_UPDATESCROLLMETRICS(w, d);  // the update's and the render's pass
+    if (!full) TEXTBOX_UPDATESCROLLMETRICS(w, d);  // the update's and the render's pass
   }
-  state.SetLabel(state.range(0) == 0 ? "untracked, two passes" : state.range(0) == 1 ? "tracked, two passes" : "full");
+  const char* labels[] = {"untracked, two passes", "tracked, two passes", "full", "full, lines hidden"};
+  state.SetLabel(labels[state.range(0)]);
   STANDARDWIDGETS_DISPOSE(w);
 }
-BENCHMARK(BM_TextBoxMetrics2MiB)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_TextBoxMetrics2MiB)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // 0: 2 MiB unwrapped, building the checkpoints; 1: 200 KB wrapped.
 void BM_TextBoxCountRows(benchmark::State& state) {

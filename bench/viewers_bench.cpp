@@ -13,7 +13,10 @@
 //   pages at 640 pixels beside BM_HtmlPlainWrap, their plain text wrapped
 //   greedily in the same face, and BM_HtmlParseLayoutLitehtml, the same
 //   pages laid out by litehtml with a container that measures text in the
-//   same faces and draws nothing; BM_HtmlWorstStep, the longest 4-ms step
+//   same faces and draws nothing. BM_HtmlSmallPage, 2 KB and 8 KB of the
+//   pages each in a record made and freed for it, beside
+//   BM_HtmlSmallPageKeptRecord, the same parses into one kept record.
+//   BM_HtmlWorstStep, the longest 4-ms step
 //   (through the viewer, its first step, the begin, counted).
 //   BM_HtmlViewerFrame: one update and render of an HTML viewer holding
 //   65,536 items of which 1 % are on screen (both walk the whole list)
@@ -324,6 +327,34 @@ void BM_HtmlParseLayout(benchmark::State& state) {
   delete d;
 }
 BENCHMARK(BM_HtmlParseLayout)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+// Small pages (the first 2 KB and 8 KB of the same pages), each in a
+// document record made for it and freed after it, as a load makes one,
+// beside BM_HtmlSmallPageKeptRecord, the same parse into one record kept
+// for the run: the gap is what making and ending a record costs a page.
+void htmlSmallPage(benchmark::State& state, bool keep) {
+  const std::string source = benchPages(state, static_cast<size_t>(state.range(0)));
+  if (source.empty()) return;
+  std::unique_ptr<HTMLVIEWDATA> kept(keep ? new HTMLVIEWDATA() : nullptr);
+  int64_t items = 0;
+  for (auto _ : state) {
+    std::unique_ptr<HTMLVIEWDATA> made(keep ? nullptr : new HTMLVIEWDATA());
+    HTMLVIEWDATA* d = keep ? kept.get() : made.get();
+    d->SOURCE = source;
+    d->PLAINTEXT.clear();
+    d->TITLE.clear();
+    d->ANCHORCOUNT = 0;
+    HTMLVIEW_PARSEANDLAYOUT(d, 640);
+    items = d->ITEMCOUNT;
+    HTMLVIEW_DELETEITEMS(d);
+  }
+  state.counters["items"] = static_cast<double>(items);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+void BM_HtmlSmallPage(benchmark::State& state) { htmlSmallPage(state, false); }
+BENCHMARK(BM_HtmlSmallPage)->Arg(2048)->Arg(8192)->Unit(benchmark::kMicrosecond);
+void BM_HtmlSmallPageKeptRecord(benchmark::State& state) { htmlSmallPage(state, true); }
+BENCHMARK(BM_HtmlSmallPageKeptRecord)->Arg(2048)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same documents' plain text wrapped greedily at the same
 // width in the same regular face, one measurement a word.

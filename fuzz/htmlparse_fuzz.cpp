@@ -44,32 +44,36 @@ std::string layoutOf(const HTMLVIEWDATA& d) {
   for (const HTMLVIEWITEM* i = d.FIRSTITEM; i; i = i->NEXT)
     out += std::to_string(i->KIND) + ' ' + std::to_string(i->X) + ' ' + std::to_string(i->Y) + ' ' +
            std::to_string(i->WIDTH) + ' ' + std::to_string(i->HEIGHT) + ' ' + i->TEXT + '|' + i->LINK + '\n';
-  for (int64_t a = 0; a < d.ANCHORCOUNT; ++a) out += d.ANCHORS[a].NAME + ' ' + std::to_string(d.ANCHORS[a].Y) + '\n';
+  for (int64_t a = 0; a < d.ANCHORCOUNT; ++a) out += std::string(HTMLVIEW_ANCHORNAME(d, a)) + ' ' + std::to_string(d.ANCHORS[a].Y) + '\n';
   return out;
 }
 
 // The document and parse context of every parse live in storage kept for
 // the whole run: a document record holds 4,096 anchors and 128 style rules
-// (170 KB), and taking three of them from the allocator and giving them
-// back for every input took over a third of the target's time, most of it
-// in page faults. Each parse still gets a record made new, as the
-// allocation did, and ends it before the next.
+// (74 KB), and taking three of them from the allocator and giving them back
+// for every input took a third of the target's time when they were twice
+// that size, most of it in page faults. Each parse still gets a record made new, as the
+// allocation did, and ends it within the same input: what an input takes
+// from the allocator it gives back, so the fuzzer never has to look for a
+// leak after it (a second run of the input under the leak checker).
 struct PARSE {
   alignas(HTMLVIEWDATA) unsigned char DOCUMENT[sizeof(HTMLVIEWDATA)];
   std::unique_ptr<HTMLVIEWPARSECONTEXT> CONTEXT = std::make_unique<HTMLVIEWPARSECONTEXT>();
-  HTMLVIEWDATA* MADE = nullptr;
 };
 
-// A new document for the source, in place of the last one, and its context
-// initialised.
+// A new document for the source and its context initialised.
 HTMLVIEWDATA& beginParse(PARSE& parse, const uint8_t* data, size_t size) {
-  if (parse.MADE) parse.MADE->~HTMLVIEWDATA();
-  parse.MADE = new (parse.DOCUMENT) HTMLVIEWDATA();
-  HTMLVIEWDATA& d = *parse.MADE;
+  HTMLVIEWDATA& d = *new (parse.DOCUMENT) HTMLVIEWDATA();
   d.SOURCE.assign(reinterpret_cast<const char*>(data), size);
   d.IMAGEHANDLER = noImages;
   HTMLVIEW_INITIALIZEPARSECONTEXT(*parse.CONTEXT, &d, size > 0 ? 24 + data[0] * 4 : 400);
   return d;
+}
+
+// The document's items and the record itself ended.
+void endParse(HTMLVIEWDATA& d) {
+  HTMLVIEW_DELETEITEMS(&d);
+  d.~HTMLVIEWDATA();
 }
 
 // Whether pieces of the given size may cut a run of a source of this size:
@@ -84,7 +88,7 @@ std::string layoutInPieces(const uint8_t* data, size_t size, int64_t piece) {
   parse.CONTEXT->PIECEBYTES = piece;
   (void)HTMLVIEW_PARSECONTEXTSTEP(*parse.CONTEXT, 4);  // a still clock: one step reads it all
   std::string out = layoutOf(d);
-  HTMLVIEW_DELETEITEMS(&d);
+  endParse(d);
   return out;
 }
 
@@ -120,7 +124,7 @@ std::string property(const uint8_t* data, size_t size) {
   const int64_t small = 1 + (size > 1 ? data[1] % 64 : 0);
   if (mayCut(size, small) && whole != layoutInPieces(data, size, small))
     fault = "small text pieces lay the source out differently";
-  HTMLVIEW_DELETEITEMS(d);
+  endParse(*d);
   return fault;
 }
 

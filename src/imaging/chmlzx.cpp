@@ -233,12 +233,21 @@ bool CHMLZX_BUILDHUFFMAN(DecoderCall& call, CHMLZXHUFFMANTABLE& t, int64_t symbo
   return true;
 }
 
-// The literal walk: one bit per step against the canonical table.
+// The literal walk: one bit per step against the canonical table. A bit
+// already in the buffer is taken in place; CHMLZX_READBITS takes the rest,
+// with its refill and its messages.
 bool walkSymbol(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t& symbol) {
+  CHMLZXDECODER& s = call.state;
   int64_t code = 0;
   for (int64_t L = 1; L <= t.MAXLENGTH; ++L) {
     uint32_t bit = 0;
-    if (!CHMLZX_READBITS(call, 1, bit)) return false;
+    if (s.BITCOUNT >= 1) {
+      bit = s.BITBUFFER >> 31;
+      s.BITBUFFER <<= 1;
+      --s.BITCOUNT;
+    } else if (!CHMLZX_READBITS(call, 1, bit)) {
+      return false;
+    }
     code = code * 2 + bit;
     if (t.LENGTHCOUNTS[L] >= 1 && code >= t.FIRSTCODE[L] && code - t.FIRSTCODE[L] < t.LENGTHCOUNTS[L]) {
       symbol = t.SORTEDSYMBOLS[t.FIRSTINDEX[L] + code - t.FIRSTCODE[L]];

@@ -76,8 +76,11 @@ struct RowCount {
   bool KNOWN = false, WITHCHECKPOINTS = false;
   int64_t WIDTH = 0, COUNT = 0;
 
+  // Unwrapped rows are whole lines at any width, and the shown ones are
+  // those the line-visibility handler shows: a handler is asked about a
+  // line once a pass, as the pass asks the metrics-state handler once.
   bool reusable(int64_t width) const {
-    return KNOWN && !D->LINEVISIBILITYHANDLER && (!D->WORDWRAP || width == WIDTH);
+    return KNOWN && (!D->WORDWRAP || (!D->LINEVISIBILITYHANDLER && width == WIDTH));
   }
   int64_t walk(int64_t width, bool build) {
     if (build) D->METRICSROWCOUNT = 0;
@@ -247,11 +250,12 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->VSCROLLBARSHOWN = d->HSCROLLBARSHOWN = 0;
     const bool checkpoints = !d->LINEVISIBILITYHANDLER || d->METRICSSTATEHANDLER || d->LINEVISIBILITYSTABLE;
     RowCount rows{v, w, d, checkpoints};
-    if (!d->WORDWRAP && !d->LINEVISIBILITYHANDLER) {
+    if (!d->WORDWRAP) {
       // unwrapped rows are whole lines whatever the width: one walk gives
-      // the widest line, the count and the checkpoints
-      rows.COUNT = textBoxCountUnwrappedRows(v, d, -1, widest);
-      rows.KNOWN = rows.WITHCHECKPOINTS = true;
+      // the widest shown line, the count and the checkpoints
+      rows.COUNT = textBoxCountUnwrappedRows(v, d, checkpoints ? -1 : 0, widest);
+      rows.KNOWN = true;
+      rows.WITHCHECKPOINTS = checkpoints;
     } else {
       widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
     }

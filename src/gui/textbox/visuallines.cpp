@@ -51,30 +51,56 @@ int64_t wordWidth(const int64_t* widths, uint64_t word) {
   return sum;
 }
 
-// The widths of the single-byte characters at one font, size and font
-// generation, measured one by one as a wrapped row and the widest line add
-// them up. Any change of the fonts counts a new generation, and the next
-// walk measures them again.
-struct AsciiWidths {
+// The widths of the characters at one font, size and font generation,
+// measured one by one as a wrapped row and the widest line add them up: the
+// single-byte ones all at once, the longer ones (and broken sequences) as
+// they are met, each kept in a slot chosen by its bytes until another takes
+// the slot. Any change of the fonts counts a new generation, and the next
+// walk measures them again. Walks with a record and without one keep a table
+// each, as they measure in different fonts.
+constexpr int WIDESLOTS = 64;
+struct CharacterWidths {
   int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
-  bool RECORD = false;
   int64_t WIDTH[128];
+  int64_t WIDEST;  // the widest of the 128
+  uint64_t WIDEKEY[WIDESLOTS];  // the bytes and length of the character held; 0 none
+  int64_t WIDEWIDTH[WIDESLOTS];
 };
 
-const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) {
-  static AsciiWidths table;
+CharacterWidths& widthsFor(const TEXTBOXDATA* d) {
+  static CharacterWidths tables[2];
+  CharacterWidths& table = tables[d != nullptr];
   const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
-  if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent || table.RECORD != (d != nullptr)) {
+  if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent) {
     table.GENERATION = generation;
     table.FONT = font;
     table.PERCENT = percent;
-    table.RECORD = d != nullptr;
+    table.WIDEST = 0;
     for (int c = 0; c < 128; ++c) {
       const char ch = static_cast<char>(c);
       table.WIDTH[c] = TEXTBOX_TEXTWIDTH(d, std::string_view(&ch, 1));
+      table.WIDEST = std::max(table.WIDEST, table.WIDTH[c]);
     }
+    std::fill(std::begin(table.WIDEKEY), std::end(table.WIDEKEY), uint64_t{0});
   }
-  return table.WIDTH;
+  return table;
+}
+
+const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) { return widthsFor(d).WIDTH; }
+
+// The width of one character of two bytes and more, or of a broken
+// sequence, as TEXTBOX_TEXTWIDTH measures it alone.
+int64_t wideWidth(const TEXTBOXDATA* d, std::string_view character) {
+  if (character.size() > 4) return TEXTBOX_TEXTWIDTH(d, character);
+  uint64_t key = static_cast<uint64_t>(character.size()) << 32;
+  for (size_t k = 0; k < character.size(); ++k) key |= static_cast<uint64_t>(static_cast<unsigned char>(character[k])) << (8 * k);
+  CharacterWidths& table = widthsFor(d);
+  const auto slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
+  if (table.WIDEKEY[slot] != key) {
+    table.WIDEWIDTH[slot] = TEXTBOX_TEXTWIDTH(d, character);
+    table.WIDEKEY[slot] = key;
+  }
+  return table.WIDEWIDTH[slot];
 }
 
 struct Walk {
@@ -163,7 +189,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
     sum += ascii ? widths[static_cast<unsigned char>(c)]
-                 : TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+                 : wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
       if (space < 0) {
@@ -230,7 +256,7 @@ int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBO
       ++i;
     } else {
       const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-      width += TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+      width += wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
       i += step;
     }
   }
@@ -241,13 +267,35 @@ const int64_t* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
   return len(text) >= 128 ? asciiWidthsFor(d) : nullptr;
 }
 
+bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
+  uint64_t highs = 0;
+  int64_t i = start;
+  for (; end - i >= 8; i += 8) highs |= wordAt(text, i);
+  for (; i < end; ++i) highs |= static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+  return !(highs & HIGHS);
+}
+
+// The widest line of a walk, row by row, measured by the table when there
+// is one. A row of single-byte characters too short to pass the widest so
+// far even were each the widest of them is not summed: a page of short
+// lines under one long one is summed only up to the long one.
+struct Widest {
+  const TEXTBOXDATA* D;
+  const int64_t* WIDTHS;
+  int64_t CHARACTER = WIDTHS ? widthsFor(D).WIDEST : 0;
+  int64_t WIDTH = 0;
+  void row(std::string_view text, int64_t start, int64_t end) {
+    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && asciiOnly(text, start, end)) return;
+    WIDTH = std::max(WIDTH, rowWidth(text, start, end, D, WIDTHS));
+  }
+};
+
 // The count of shown rows, building the checkpoints when asked; with
 // widest given (unwrapped rows only) also the widest of them, as
 // TEXTBOX_MAXIMUMLINEWIDTH measures it.
 int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
                   int64_t* widest) {
-  const int64_t* widths = widest ? widthTableFor(text, d) : nullptr;
-  if (widest) *widest = 0;
+  Widest wide{d, widest ? widthTableFor(text, d) : nullptr};
   bool building = false, states = false;
   int64_t spacing = 0;
   if (buildcheckpoints && d) {
@@ -304,9 +352,10 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       // the row stops before its break, which ends an open string
       if (end < len(text)) instring = 0;
     }
-    if (widest) *widest = std::max(*widest, rowWidth(text, start, end, d, widths));
+    if (widest) wide.row(text, start, end);
     ++count;
   }
+  if (widest) *widest = wide.WIDTH;
   return std::max<int64_t>(count, 1);
 }
 
@@ -445,9 +494,9 @@ int64_t TEXTBOX_VISIBLELINECOUNT(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) 
 }
 
 int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
-  const int64_t* widths = widthTableFor(text, d);
+  Widest wide{d, widthTableFor(text, d)};
   Walk w;
-  int64_t start = 0, end = 0, rowline = 0, widest = 0;
-  while (nextShown(text, 0, 1, d, w, start, end, rowline)) widest = std::max(widest, rowWidth(text, start, end, d, widths));
-  return widest;
+  int64_t start = 0, end = 0, rowline = 0;
+  while (nextShown(text, 0, 1, d, w, start, end, rowline)) wide.row(text, start, end);
+  return wide.WIDTH;
 }

@@ -28,12 +28,6 @@ constexpr SEMANTICTAG SEMANTICTAGS[] = {
     {"figure", GAPLIST},  {"address", GAPLIST}, {"figcaption", GAPLIST}, {"summary", GAPITEM},
 };
 
-bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (tag == n) return true;
-  return false;
-}
-
 std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = VDASCIILOWER(c);
@@ -152,29 +146,46 @@ void endDefinitionTerm(HTMLVIEWLAYOUTSTATE& s) {
 void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes, int64_t closing,
                         int64_t selfclosing) {
   if (!closing) HTMLVIEW_RECORDANCHOR(s, tag, attributes);
-  if (HTMLVIEW_HANDLESEMANTICTAG(s, tag, attributes, closing, selfclosing)) return;
-  if (tag == "br") {
-    HTMLVIEW_NEXTLINE(s, 0);
-  } else if (tag == "hr") {
-    HTMLVIEW_ADDRULE(s);
-  } else if (tag == "img") {
-    HTMLVIEW_HANDLEIMAGETAG(s, attributes);
-  } else if (isOneOf(tag, {"frame", "iframe"})) {
-    if (!closing) HTMLVIEW_HANDLEFRAMETAG(s, attributes);
-  } else if (isOneOf(tag, {"canvas", "object", "embed"})) {
-    if (!closing) s.INTERACTIVECONTENT = -1;
-  } else if (tag == "body") {
-    if (!closing) HTMLVIEW_HANDLEBODY(s, attributes);
-  } else if (isOneOf(tag, {"p", "div", "center", "blockquote", "h1", "h2", "h3", "h4", "h5", "h6", "pre"})) {
-    blockTag(s, tag, attributes, closing);
-  } else if (isOneOf(tag, {"ul", "ol"})) {
-    listTag(s, tag, attributes, closing);
-  } else if (tag == "li") {
-    listItem(s, closing);
-  } else if (isOneOf(tag, {"dl", "dt", "dd"})) {
-    HTMLVIEW_HANDLEDEFINITIONTAG(s, tag, closing);
-  } else if (htmlIsInlineTag(tag)) {
-    inlineTag(s, tag, attributes, closing, selfclosing);
+  switch (HTMLVIEW_TAGKIND(tag)) {
+    case HTMLVIEW_TAGSEMANTIC:
+      (void)HTMLVIEW_HANDLESEMANTICTAG(s, tag, attributes, closing, selfclosing);
+      break;
+    case HTMLVIEW_TAGBREAK:
+      HTMLVIEW_NEXTLINE(s, 0);
+      break;
+    case HTMLVIEW_TAGRULE:
+      HTMLVIEW_ADDRULE(s);
+      break;
+    case HTMLVIEW_TAGIMAGE:
+      HTMLVIEW_HANDLEIMAGETAG(s, attributes);
+      break;
+    case HTMLVIEW_TAGFRAME:
+      if (!closing) HTMLVIEW_HANDLEFRAMETAG(s, attributes);
+      break;
+    case HTMLVIEW_TAGEMBEDDED:
+      if (!closing) s.INTERACTIVECONTENT = -1;
+      break;
+    case HTMLVIEW_TAGBODY:
+      if (!closing) HTMLVIEW_HANDLEBODY(s, attributes);
+      break;
+    case HTMLVIEW_TAGBLOCK:
+    case HTMLVIEW_TAGDIV:
+      blockTag(s, tag, attributes, closing);
+      break;
+    case HTMLVIEW_TAGLIST:
+      listTag(s, tag, attributes, closing);
+      break;
+    case HTMLVIEW_TAGLISTITEM:
+      listItem(s, closing);
+      break;
+    case HTMLVIEW_TAGDEFINITION:
+      HTMLVIEW_HANDLEDEFINITIONTAG(s, tag, closing);
+      break;
+    case HTMLVIEW_TAGINLINE:
+      inlineTag(s, tag, attributes, closing, selfclosing);
+      break;
+    default:
+      break;
   }
 }
 
@@ -182,7 +193,10 @@ bool HTMLVIEW_HANDLESEMANTICTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, st
                                 int64_t closing, int64_t selfclosing) {
   const SEMANTICTAG* found = nullptr;
   for (const SEMANTICTAG& t : SEMANTICTAGS)
-    if (tag == t.NAME) found = &t;
+    if (tag == t.NAME) {
+      found = &t;
+      break;
+    }
   if (!found) return false;
   if (!closing) {
     HTMLVIEW_BEGINBLOCK(s, found->GAP);
@@ -209,17 +223,23 @@ void HTMLVIEW_RECORDANCHOR(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::st
   if (name.empty()) return;
   // Compared in place: a page of thousands of ids (an index, its table
   // cells) would otherwise lower-case every recorded name for every new one.
-  const auto sameName = [&name](const std::string& recorded) {
+  const auto sameName = [&name](std::string_view recorded) {
     if (recorded.size() != name.size()) return false;
     for (size_t k = 0; k < name.size(); ++k)
       if (VDASCIILOWER(recorded[k]) != VDASCIILOWER(name[k])) return false;
     return true;
   };
   for (int64_t i = 0; i < d->ANCHORCOUNT; ++i)
-    if (sameName(d->ANCHORS[i].NAME)) return;
+    if (sameName(HTMLVIEW_ANCHORNAME(*d, i))) return;
   if (d->ANCHORCOUNT >= HTMLVIEW_MAXANCHORS) return;
-  d->ANCHORS[d->ANCHORCOUNT].NAME = name;
-  d->ANCHORS[d->ANCHORCOUNT].Y = s.PENY;
+  // A document laid out again starts its anchors over by their count alone;
+  // the names of the last layout go with the first new one.
+  if (d->ANCHORCOUNT == 0) d->ANCHORNAMES.clear();
+  HTMLVIEWANCHOR& a = d->ANCHORS[d->ANCHORCOUNT];
+  a.NAMESTART = static_cast<int32_t>(d->ANCHORNAMES.size());
+  a.NAMELENGTH = static_cast<int32_t>(name.size());
+  a.Y = s.PENY;
+  d->ANCHORNAMES += name;
   ++d->ANCHORCOUNT;
 }
 

@@ -1,6 +1,6 @@
 // Small readers the HTML engine's files share: trimming of the HTML
 // white-space set, ASCII lower case, the leading decimal number of a value,
-// read the same way in every locale, and the tags that flow inline.
+// read the same way in every locale.
 #pragma once
 #include <charconv>
 #include <cmath>
@@ -45,16 +45,4 @@ inline double htmlLeadingNumber(std::string_view text) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   return result.ec == std::errc() && std::isfinite(value) ? value : 0;
-}
-
-// The inline elements: the dispatcher opens them within the line, and their
-// left padding moves the pen on instead of the block's left edge.
-inline constexpr const char* HTMLINLINETAGS[] = {
-    "b",   "strong", "u",    "ins",  "i",    "em",  "small", "big", "code", "tt",  "kbd", "samp", "a",   "font", "span",
-    "mark", "s",     "del",  "sub",  "sup",  "q",   "cite",  "abbr", "time", "data", "var", "dfn",  "bdi", "bdo"};
-
-inline bool htmlIsInlineTag(std::string_view tag) {
-  for (const char* name : HTMLINLINETAGS)
-    if (tag == name) return true;
-  return false;
 }

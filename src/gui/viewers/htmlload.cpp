@@ -409,7 +409,8 @@ void HTMLVIEW_COMMITLOAD(WIDGET_STRUCT_* w, HTMLVIEWLOADCONTEXT* c) {
   d->CSSRULECOUNT = n->CSSRULECOUNT;
   for (int64_t i = 0; i < n->CSSRULECOUNT; ++i) d->CSSRULES[i] = std::move(n->CSSRULES[i]);
   d->ANCHORCOUNT = n->ANCHORCOUNT;
-  for (int64_t i = 0; i < n->ANCHORCOUNT; ++i) d->ANCHORS[i] = std::move(n->ANCHORS[i]);
+  d->ANCHORNAMES = std::move(n->ANCHORNAMES);
+  for (int64_t i = 0; i < n->ANCHORCOUNT; ++i) d->ANCHORS[i] = n->ANCHORS[i];
   d->CONTENTHEIGHT = n->CONTENTHEIGHT;
   d->LAYOUTWIDTH = n->LAYOUTWIDTH;
   d->LAYOUTFAILED = n->LAYOUTFAILED;

@@ -53,16 +53,6 @@ size_t pieceCut(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t f
   return std::string_view::npos;
 }
 
-bool isOneOf(std::string_view tag, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (tag == n) return true;
-  return false;
-}
-
-bool isTableSection(std::string_view tag) {
-  return isOneOf(tag, {"thead", "tbody", "tfoot", "caption", "colgroup", "col"});
-}
-
 void openLayoutTable(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
   HTMLVIEW_BEGINBLOCK(s, spacing);
   HTMLVIEW_PUSHSTYLE(s, TABLELAYOUT);
@@ -85,27 +75,28 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     }
     return;
   }
-  if (name == "script" || name == "style") {
-    if (open && name == "script") s.INTERACTIVECONTENT = -1;
+  const int64_t kind = HTMLVIEW_TAGKIND(name);
+  if (kind == HTMLVIEW_TAGSCRIPT || kind == HTMLVIEW_TAGSTYLE) {
+    if (open && kind == HTMLVIEW_TAGSCRIPT) s.INTERACTIVECONTENT = -1;
     if (open && !self) HTMLVIEW_SKIPELEMENTCONTENT(s, source, pos, name);
     return;
   }
-  if (name == "template") {
+  if (kind == HTMLVIEW_TAGTEMPLATE) {
     if (open && !self) {
       s.SKIPTAG = "template";
       s.SKIPDEPTH = 1;
     }
     return;
   }
-  if (name == "svg") {
+  if (kind == HTMLVIEW_TAGSVG) {
     if (open && !self) HTMLVIEW_SKIPELEMENTCONTENT(s, source, pos, name);
     return;
   }
-  if (name == "head") {
+  if (kind == HTMLVIEW_TAGHEAD) {
     s.INHEAD = open ? -1 : 0;
     return;
   }
-  if (name == "title") {
+  if (kind == HTMLVIEW_TAGTITLE) {
     if (closing) {
       if (s.INTITLE)
         s.INTITLE = 0;
@@ -126,12 +117,12 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
   const auto anchor = [&]() {
     if (open) HTMLVIEW_RECORDANCHOR(s, name, attributes);
   };
-  if (name == "body" && open) s.BODYSEEN = -1;
-  if (name == "div" && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) {
+  if (kind == HTMLVIEW_TAGBODY && open) s.BODYSEEN = -1;
+  if (kind == HTMLVIEW_TAGDIV && open && !self && HTMLVIEW_CONSUMEEMPTYCONTAINER(source, pos, "div")) {
     anchor();
     return;
   }
-  if (name == "table") {
+  if (kind == HTMLVIEW_TAGTABLE) {
     anchor();
     if (s.INTABLE) {
       if (s.NESTEDTABLEDEPTH > 0) {
@@ -168,14 +159,16 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     }
     return;
   }
+  const bool tablePart =
+      kind == HTMLVIEW_TAGTABLESECTION || kind == HTMLVIEW_TAGTABLEROW || kind == HTMLVIEW_TAGTABLECELL;
   if (s.INTABLE && s.NESTEDTABLEDEPTH > 0) {
-    if (s.CELLOPEN && !isTableSection(name) && !isOneOf(name, {"tr", "th", "td"}))
+    if (s.CELLOPEN && !tablePart)
       HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);
     else
       anchor();
     return;
   }
-  if (s.INTABLE && name == "tr") {
+  if (s.INTABLE && kind == HTMLVIEW_TAGTABLEROW) {
     anchor();
     if (closing)
       HTMLVIEW_ENDTABLEROW(s);
@@ -183,7 +176,7 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
       HTMLVIEW_BEGINTABLEROW(s);
     return;
   }
-  if (s.INTABLE && (name == "td" || name == "th")) {
+  if (s.INTABLE && kind == HTMLVIEW_TAGTABLECELL) {
     anchor();
     if (closing) {
       HTMLVIEW_ENDTABLECELL(s);
@@ -193,14 +186,14 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     }
     return;
   }
-  if (s.INTABLE && (isTableSection(name) || !s.CELLOPEN)) {
+  if (s.INTABLE && (kind == HTMLVIEW_TAGTABLESECTION || !s.CELLOPEN)) {
     anchor();
     return;
   }
-  if (s.LAYOUTTABLEDEPTH > 0 && (isTableSection(name) || isOneOf(name, {"tr", "td", "th"}))) {
+  if (s.LAYOUTTABLEDEPTH > 0 && tablePart) {
     anchor();
-    if (name == "tr") HTMLVIEW_BEGINBLOCK(s, 1);
-    if ((name == "td" || name == "th") && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+    if (kind == HTMLVIEW_TAGTABLEROW) HTMLVIEW_BEGINBLOCK(s, 1);
+    if (kind == HTMLVIEW_TAGTABLECELL && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
     return;
   }
   HTMLVIEW_HANDLETAG(s, name, attributes, closing, self);

@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmltags.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
   const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
   const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations);
-  if (padding > 0 && htmlIsInlineTag(element)) {
+  if (padding > 0 && HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
     // An inline element opens where the pen stands: its padding is space
     // before its first word, never a move back to the line's start over
     // the words already there.

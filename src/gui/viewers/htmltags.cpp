@@ -1,8 +1,153 @@
 // The HTML tag scanner.
 #include "gui/viewers/htmltags.h"
 
+#include <array>
+
 #include "common/ascii.h"
 #include "gui/viewers/htmltext.h"
+
+namespace {
+
+struct TAGNAME {
+  std::string_view NAME;
+  int64_t KIND;
+};
+constexpr TAGNAME TAGNAMES[] = {
+    {"script", HTMLVIEW_TAGSCRIPT},
+    {"style", HTMLVIEW_TAGSTYLE},
+    {"template", HTMLVIEW_TAGTEMPLATE},
+    {"svg", HTMLVIEW_TAGSVG},
+    {"head", HTMLVIEW_TAGHEAD},
+    {"title", HTMLVIEW_TAGTITLE},
+    {"body", HTMLVIEW_TAGBODY},
+    {"div", HTMLVIEW_TAGDIV},
+    {"table", HTMLVIEW_TAGTABLE},
+    {"thead", HTMLVIEW_TAGTABLESECTION},
+    {"tbody", HTMLVIEW_TAGTABLESECTION},
+    {"tfoot", HTMLVIEW_TAGTABLESECTION},
+    {"caption", HTMLVIEW_TAGTABLESECTION},
+    {"colgroup", HTMLVIEW_TAGTABLESECTION},
+    {"col", HTMLVIEW_TAGTABLESECTION},
+    {"tr", HTMLVIEW_TAGTABLEROW},
+    {"td", HTMLVIEW_TAGTABLECELL},
+    {"th", HTMLVIEW_TAGTABLECELL},
+    {"img", HTMLVIEW_TAGIMAGE},
+    {"br", HTMLVIEW_TAGBREAK},
+    {"hr", HTMLVIEW_TAGRULE},
+    {"frame", HTMLVIEW_TAGFRAME},
+    {"iframe", HTMLVIEW_TAGFRAME},
+    {"canvas", HTMLVIEW_TAGEMBEDDED},
+    {"object", HTMLVIEW_TAGEMBEDDED},
+    {"embed", HTMLVIEW_TAGEMBEDDED},
+    {"p", HTMLVIEW_TAGBLOCK},
+    {"center", HTMLVIEW_TAGBLOCK},
+    {"blockquote", HTMLVIEW_TAGBLOCK},
+    {"h1", HTMLVIEW_TAGBLOCK},
+    {"h2", HTMLVIEW_TAGBLOCK},
+    {"h3", HTMLVIEW_TAGBLOCK},
+    {"h4", HTMLVIEW_TAGBLOCK},
+    {"h5", HTMLVIEW_TAGBLOCK},
+    {"h6", HTMLVIEW_TAGBLOCK},
+    {"pre", HTMLVIEW_TAGBLOCK},
+    {"ul", HTMLVIEW_TAGLIST},
+    {"ol", HTMLVIEW_TAGLIST},
+    {"li", HTMLVIEW_TAGLISTITEM},
+    {"dl", HTMLVIEW_TAGDEFINITION},
+    {"dt", HTMLVIEW_TAGDEFINITION},
+    {"dd", HTMLVIEW_TAGDEFINITION},
+    {"header", HTMLVIEW_TAGSEMANTIC},
+    {"main", HTMLVIEW_TAGSEMANTIC},
+    {"section", HTMLVIEW_TAGSEMANTIC},
+    {"article", HTMLVIEW_TAGSEMANTIC},
+    {"aside", HTMLVIEW_TAGSEMANTIC},
+    {"footer", HTMLVIEW_TAGSEMANTIC},
+    {"nav", HTMLVIEW_TAGSEMANTIC},
+    {"details", HTMLVIEW_TAGSEMANTIC},
+    {"figure", HTMLVIEW_TAGSEMANTIC},
+    {"address", HTMLVIEW_TAGSEMANTIC},
+    {"figcaption", HTMLVIEW_TAGSEMANTIC},
+    {"summary", HTMLVIEW_TAGSEMANTIC},
+    {"b", HTMLVIEW_TAGINLINE},
+    {"strong", HTMLVIEW_TAGINLINE},
+    {"u", HTMLVIEW_TAGINLINE},
+    {"ins", HTMLVIEW_TAGINLINE},
+    {"i", HTMLVIEW_TAGINLINE},
+    {"em", HTMLVIEW_TAGINLINE},
+    {"small", HTMLVIEW_TAGINLINE},
+    {"big", HTMLVIEW_TAGINLINE},
+    {"code", HTMLVIEW_TAGINLINE},
+    {"tt", HTMLVIEW_TAGINLINE},
+    {"kbd", HTMLVIEW_TAGINLINE},
+    {"samp", HTMLVIEW_TAGINLINE},
+    {"a", HTMLVIEW_TAGINLINE},
+    {"font", HTMLVIEW_TAGINLINE},
+    {"span", HTMLVIEW_TAGINLINE},
+    {"mark", HTMLVIEW_TAGINLINE},
+    {"s", HTMLVIEW_TAGINLINE},
+    {"del", HTMLVIEW_TAGINLINE},
+    {"sub", HTMLVIEW_TAGINLINE},
+    {"sup", HTMLVIEW_TAGINLINE},
+    {"q", HTMLVIEW_TAGINLINE},
+    {"cite", HTMLVIEW_TAGINLINE},
+    {"abbr", HTMLVIEW_TAGINLINE},
+    {"time", HTMLVIEW_TAGINLINE},
+    {"data", HTMLVIEW_TAGINLINE},
+    {"var", HTMLVIEW_TAGINLINE},
+    {"dfn", HTMLVIEW_TAGINLINE},
+    {"bdi", HTMLVIEW_TAGINLINE},
+    {"bdo", HTMLVIEW_TAGINLINE},
+};
+constexpr size_t TAGCOUNT = sizeof(TAGNAMES) / sizeof(TAGNAMES[0]);
+constexpr size_t LONGESTTAG = [] {
+  size_t longest = 0;
+  for (const TAGNAME& t : TAGNAMES) longest = t.NAME.size() > longest ? t.NAME.size() : longest;
+  return longest;
+}();
+constexpr uint32_t TAGSLOTS = 1024;
+
+constexpr uint32_t tagHash(std::string_view name, uint32_t seed) {
+  uint32_t h = seed ^ static_cast<uint32_t>(name.size());
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return (h ^ (h >> 15)) & (TAGSLOTS - 1);
+}
+
+// The first seed under which no two of the names share a slot; 0 when none
+// below the bound does.
+constexpr uint32_t collisionFreeSeed() {
+  for (uint32_t seed = 1; seed < 4096; ++seed) {
+    std::array<bool, TAGSLOTS> used{};
+    bool clash = false;
+    for (const TAGNAME& t : TAGNAMES) {
+      bool& slot = used[tagHash(t.NAME, seed)];
+      if (slot) {
+        clash = true;
+        break;
+      }
+      slot = true;
+    }
+    if (!clash) return seed;
+  }
+  return 0;
+}
+constexpr uint32_t TAGSEED = collisionFreeSeed();
+static_assert(TAGSEED != 0, "the tag names need a larger table");
+static_assert(TAGCOUNT < 255, "a slot holds a name's place in one byte");
+
+// Each slot: 1 + the place of the name that hashes to it, or 0.
+constexpr std::array<uint8_t, TAGSLOTS> TAGTABLE = [] {
+  std::array<uint8_t, TAGSLOTS> table{};
+  for (size_t i = 0; i < TAGCOUNT; ++i) table[tagHash(TAGNAMES[i].NAME, TAGSEED)] = static_cast<uint8_t>(i + 1);
+  return table;
+}();
+
+}  // namespace
+
+int64_t HTMLVIEW_TAGKIND(std::string_view name) {
+  if (name.empty() || name.size() > LONGESTTAG) return HTMLVIEW_TAGOTHER;
+  const uint8_t slot = TAGTABLE[tagHash(name, TAGSEED)];
+  if (slot == 0 || TAGNAMES[slot - 1].NAME != name) return HTMLVIEW_TAGOTHER;
+  return TAGNAMES[slot - 1].KIND;
+}
 
 int64_t HTMLVIEW_FINDTAGEND(std::string_view source, int64_t start) {
   if (start < 1) return 0;

@@ -3,7 +3,9 @@
 // self-closing flags. Every reader of tags (the parse driver, the stylesheet
 // loader, the element skippers, the table look-ahead) uses this one pair,
 // so a tag is recognised the same way everywhere. Finding the "<" and
-// recognising comments is the caller's.
+// recognising comments is the caller's. The kind of a tag name is what the
+// parse driver and the tag dispatcher do with it: one look-up in a table
+// hashed without collisions when it is built, whatever the name.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,3 +20,33 @@ int64_t HTMLVIEW_FINDTAGEND(std::string_view source, int64_t start);
 // the rest, untrimmed; flags -1 or 0.
 void HTMLVIEW_TAGINFO(std::string& text, std::string& name, std::string& attributes, int64_t& closing,
                       int64_t& selfclosing);
+
+// What the engine does with a tag, by its lower-case name; HTMLVIEW_TAGOTHER
+// for every name it gives no meaning.
+enum : int64_t {
+  HTMLVIEW_TAGOTHER,
+  HTMLVIEW_TAGSCRIPT,
+  HTMLVIEW_TAGSTYLE,
+  HTMLVIEW_TAGTEMPLATE,
+  HTMLVIEW_TAGSVG,
+  HTMLVIEW_TAGHEAD,
+  HTMLVIEW_TAGTITLE,
+  HTMLVIEW_TAGBODY,
+  HTMLVIEW_TAGDIV,
+  HTMLVIEW_TAGTABLE,
+  HTMLVIEW_TAGTABLESECTION,  // thead, tbody, tfoot, caption, colgroup, col
+  HTMLVIEW_TAGTABLEROW,      // tr
+  HTMLVIEW_TAGTABLECELL,     // td, th
+  HTMLVIEW_TAGIMAGE,
+  HTMLVIEW_TAGBREAK,
+  HTMLVIEW_TAGRULE,
+  HTMLVIEW_TAGFRAME,     // frame, iframe
+  HTMLVIEW_TAGEMBEDDED,  // canvas, object, embed
+  HTMLVIEW_TAGBLOCK,     // p, center, blockquote, h1 to h6, pre
+  HTMLVIEW_TAGLIST,      // ul, ol
+  HTMLVIEW_TAGLISTITEM,  // li
+  HTMLVIEW_TAGDEFINITION,  // dl, dt, dd
+  HTMLVIEW_TAGSEMANTIC,    // header, main, section, article, aside, footer, nav, details, figure, address, figcaption, summary
+  HTMLVIEW_TAGINLINE,      // the elements that flow within the line: b, strong, a, span and the rest
+};
+int64_t HTMLVIEW_TAGKIND(std::string_view name);

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "gui/core/widget.h"
 #include "platform/input.h"
@@ -42,8 +43,12 @@ struct HTMLVIEWITEM {
   HTMLVIEWITEM* NEXT;
 };
 
+// A named anchor. Its name (compared without regard to letter case) is held
+// in the document's ANCHORNAMES, so a document record makes no string per
+// anchor it could hold.
 struct HTMLVIEWANCHOR {
-  std::string NAME;  // compared without regard to letter case
+  int32_t NAMESTART;
+  int32_t NAMELENGTH;
   int64_t Y;
 };
 
@@ -93,7 +98,8 @@ struct HTMLVIEWDATA {
   HTMLVIEWITEM* FIRSTITEM;
   HTMLVIEWITEM* LASTITEM;
   int32_t ITEMCOUNT;
-  int64_t ANCHORCOUNT;
+  int64_t ANCHORCOUNT;  // 0 also empties ANCHORNAMES before the next anchor is recorded
+  std::string ANCHORNAMES;  // the names of the anchors, one after another
   HTMLVIEWANCHOR ANCHORS[HTMLVIEW_MAXANCHORS];
   int64_t CONTENTHEIGHT;
   int64_t SCROLLY;
@@ -122,6 +128,12 @@ struct HTMLVIEWDATA {
   int64_t LOADSTATE;  // 0 idle, 1 loading, 2 loaded, -1 failed, -2 cancelled
   int64_t LOADPROGRESS;
 };
+
+// The name of anchor i (0 .. ANCHORCOUNT - 1) as it was written.
+inline std::string_view HTMLVIEW_ANCHORNAME(const HTMLVIEWDATA& d, int64_t i) {
+  const HTMLVIEWANCHOR& a = d.ANCHORS[i];
+  return std::string_view(d.ANCHORNAMES).substr(static_cast<size_t>(a.NAMESTART), static_cast<size_t>(a.NAMELENGTH));
+}
 
 // W.WIDTH - 2 x MARGIN - 17 when that exceeds 23, else 24 (also for a
 // missing widget or record).

@@ -281,7 +281,7 @@ bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name) {
   if (!d || name.empty()) return false;
   const std::string wanted = htmlLowered(name);
   for (int64_t i = 0; i < d->ANCHORCOUNT; ++i)
-    if (htmlLowered(d->ANCHORS[i].NAME) == wanted) {
+    if (htmlLowered(HTMLVIEW_ANCHORNAME(*d, i)) == wanted) {
       d->SCROLLY = d->ANCHORS[i].Y;
       HTMLVIEW_CLAMPSCROLL(w);
       return true;

@@ -193,19 +193,33 @@ TEST_F(RowsTest, UnwrappedRowsEndAtTheFirstBreakAtEveryOffset) {
 }
 
 // Wrapped rows measure each character in the font and size in force: a new
-// font pack or a zoom changes where rows break.
+// font pack or a zoom changes where rows break, for single-byte characters,
+// longer ones and broken sequences alike.
 TEST_F(RowsTest, WrappedRowsFollowTheFontAndTheZoom) {
-  ASSERT_NE(MAKE("", -1, -1), nullptr);
-  const std::string t = "aaaaaaaaaaaa";
-  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 3u);  // four characters of 10 pixels a row
-  ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(5));
-  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 2u);  // eight characters of 5 pixels
-  D->ZOOM = 200;
-  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 3u);  // doubled: four again
-  ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(10));
-  D->ZOOM = 100;
-  EXPECT_EQ(ROWS(t, -1, 40, D).size(), 3u);
-  EXPECT_EQ(ROWS(t, -1, 40, nullptr).size(), 3u);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"single bytes", std::string(12, 'a')},
+      {"two-byte characters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"broken sequences", std::string(12, '\xFF')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(MAKE("", -1, -1), nullptr);
+    const std::string& t = c.text;
+    const int64_t one = TEXTBOX_TEXTWIDTH(D, t.substr(0, t.size() / 12));
+    ASSERT_GT(one, 0);
+    EXPECT_EQ(ROWS(t, -1, 4 * one, D).size(), 3u);  // four characters a row
+    ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(5));
+    EXPECT_EQ(ROWS(t, -1, 4 * one, D).size(), 2u);  // eight characters of half the width
+    D->ZOOM = 200;
+    EXPECT_EQ(ROWS(t, -1, 4 * one, D).size(), 3u);  // doubled: four again
+    ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(10));
+    D->ZOOM = 100;
+    EXPECT_EQ(ROWS(t, -1, 4 * one, D).size(), 3u);
+    EXPECT_EQ(ROWS(t, -1, 4 * one, nullptr).size(), 3u);
+  }
 }
 
 int64_t HIDDEN = 1;

@@ -102,6 +102,36 @@ TEST_F(ScrollMetricsTest, CountsFollowTheWidthTheBarLeaves) {
   EXPECT_EQ(D->METRICSROWINDEX[1], D->METRICSROWSTART[1] / 18);
 }
 
+int64_t FOLDASKED = 0;
+int64_t hideEveryFourth(WIDGET_STRUCT_*, int64_t line, int64_t) {
+  ++FOLDASKED;
+  return line % 4 == 0 ? 0 : 1;
+}
+
+// Unwrapped rows with hidden lines: one full pass asks the handler about
+// each line once, and from that one walk takes the shown rows (more than
+// fit: the vertical bar), the widest shown line (wider than the width the
+// vertical bar leaves: the horizontal bar) and no hidden line's width.
+TEST_F(ScrollMetricsTest, HiddenLinesAreAskedOnceAPass) {
+  std::string t;
+  for (int64_t i = 0; i < 12; ++i) {
+    if (i) t += "\n";
+    t += i == 4 ? std::string(30, 'w') : i == 7 ? std::string(19, 'w') : "x";
+  }
+  ASSERT_NE(MAKE(t, -1, 0, 200, 100, 1), nullptr);
+  D->HSCROLLBARMODE = 1;
+  TEXTBOX_SETLINEVISIBILITYHANDLER(W, hideEveryFourth);
+  FOLDASKED = 0;
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  EXPECT_EQ(FOLDASKED, 12);
+  EXPECT_EQ(D->VISUALLINECOUNT, 9);
+  EXPECT_EQ(D->METRICSMAXWIDTH, 190);
+  EXPECT_EQ(D->METRICSMAXWIDTH, TEXTBOX_MAXIMUMLINEWIDTH(t, D));
+  EXPECT_EQ(D->VSCROLLBARSHOWN, -1);
+  EXPECT_EQ(D->HSCROLLBARSHOWN, -1);
+  EXPECT_EQ(D->METRICSROWCOUNT, 0);
+}
+
 TEST_F(ScrollMetricsTest, WheelScrollsThreeRows) {
   ASSERT_NE(MAKE(LINES(20), -1, 0, 200, 100), nullptr);
   GUI_ADDWIDGET(W);

@@ -391,7 +391,8 @@ TEST_F(HtmlLoad, TheOldDocumentStaysUntilTheCommit) {
   EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
   EXPECT_EQ(HTMLVIEW_GETTITLE(view), "New");
   EXPECT_EQ(data()->SOURCE, source);
-  EXPECT_EQ(data()->ANCHORCOUNT, 1);
+  ASSERT_EQ(data()->ANCHORCOUNT, 1);
+  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*data(), 0), "Top");
   // What the slices built is what one synchronous load of the same source lays out.
   const std::string sliced = itemDump(data());
   const int64_t count = data()->ITEMCOUNT;

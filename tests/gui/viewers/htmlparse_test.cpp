@@ -294,7 +294,7 @@ TEST_F(HtmlParseTest, TextPiecesLayOutAsTheWholeRun) {
       while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 100)) {
       }
       layouts[k] = d->TITLE + "\n" + d->PLAINTEXT + "\n" + std::to_string(d->CONTENTHEIGHT) + "\n" + itemDump(d);
-      for (int64_t a = 0; a < d->ANCHORCOUNT; ++a) layouts[k] += d->ANCHORS[a].NAME + std::to_string(d->ANCHORS[a].Y);
+      for (int64_t a = 0; a < d->ANCHORCOUNT; ++a) layouts[k] += std::string(HTMLVIEW_ANCHORNAME(*d, a)) + std::to_string(d->ANCHORS[a].Y);
     }
     EXPECT_EQ(layouts[1], layouts[0]);
     EXPECT_EQ(layouts[2], layouts[0]);

@@ -179,7 +179,7 @@ TEST_F(HtmlRealFaults, AnIdOnAnyElementIsAnAnchor) {
       "<table><tr><td id=layoutcell>laid out</td></tr></table><p>last</p>";
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, html));
   std::map<std::string, int64_t> anchors;
-  for (int64_t i = 0; i < data()->ANCHORCOUNT; ++i) anchors[data()->ANCHORS[i].NAME] = data()->ANCHORS[i].Y;
+  for (int64_t i = 0; i < data()->ANCHORCOUNT; ++i) anchors[std::string(HTMLVIEW_ANCHORNAME(*data(), i))] = data()->ANCHORS[i].Y;
   for (const char* name : {"empty", "index", "row-a", "Index_cp_letter-A", "Index_cp_letter-B", "layoutcell"})
     EXPECT_EQ(anchors.count(name), 1u) << name;
   EXPECT_GT(anchors["Index_cp_letter-B"], anchors["Index_cp_letter-A"]);

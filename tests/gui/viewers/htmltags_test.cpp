@@ -1,7 +1,10 @@
-// The HTML tag scanner: where a tag ends, and its name, attributes and flags.
+// The HTML tag scanner: where a tag ends, its name, attributes and flags,
+// and what the engine does with a name.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gui/viewers/htmltags.h"
 
@@ -55,6 +58,86 @@ TEST(HtmlTags, TagInfo) {
     EXPECT_EQ(closing, c.closing);
     EXPECT_EQ(selfclosing, c.selfclosing);
   }
+}
+
+
+// Every name the engine knows, with its kind, written out here rather than
+// taken from the engine's table.
+struct KNOWNTAG { const char* NAME; int64_t KIND; };
+const KNOWNTAG KNOWNTAGS[] = {
+    {"script", HTMLVIEW_TAGSCRIPT}, {"style", HTMLVIEW_TAGSTYLE}, {"template", HTMLVIEW_TAGTEMPLATE},
+    {"svg", HTMLVIEW_TAGSVG}, {"head", HTMLVIEW_TAGHEAD}, {"title", HTMLVIEW_TAGTITLE}, {"body", HTMLVIEW_TAGBODY},
+    {"div", HTMLVIEW_TAGDIV}, {"table", HTMLVIEW_TAGTABLE}, {"thead", HTMLVIEW_TAGTABLESECTION},
+    {"tbody", HTMLVIEW_TAGTABLESECTION}, {"tfoot", HTMLVIEW_TAGTABLESECTION}, {"caption", HTMLVIEW_TAGTABLESECTION},
+    {"colgroup", HTMLVIEW_TAGTABLESECTION}, {"col", HTMLVIEW_TAGTABLESECTION}, {"tr", HTMLVIEW_TAGTABLEROW},
+    {"td", HTMLVIEW_TAGTABLECELL}, {"th", HTMLVIEW_TAGTABLECELL}, {"img", HTMLVIEW_TAGIMAGE},
+    {"br", HTMLVIEW_TAGBREAK}, {"hr", HTMLVIEW_TAGRULE}, {"frame", HTMLVIEW_TAGFRAME}, {"iframe", HTMLVIEW_TAGFRAME},
+    {"canvas", HTMLVIEW_TAGEMBEDDED}, {"object", HTMLVIEW_TAGEMBEDDED}, {"embed", HTMLVIEW_TAGEMBEDDED},
+    {"p", HTMLVIEW_TAGBLOCK}, {"center", HTMLVIEW_TAGBLOCK}, {"blockquote", HTMLVIEW_TAGBLOCK},
+    {"h1", HTMLVIEW_TAGBLOCK}, {"h2", HTMLVIEW_TAGBLOCK}, {"h3", HTMLVIEW_TAGBLOCK}, {"h4", HTMLVIEW_TAGBLOCK},
+    {"h5", HTMLVIEW_TAGBLOCK}, {"h6", HTMLVIEW_TAGBLOCK}, {"pre", HTMLVIEW_TAGBLOCK}, {"ul", HTMLVIEW_TAGLIST},
+    {"ol", HTMLVIEW_TAGLIST}, {"li", HTMLVIEW_TAGLISTITEM}, {"dl", HTMLVIEW_TAGDEFINITION},
+    {"dt", HTMLVIEW_TAGDEFINITION}, {"dd", HTMLVIEW_TAGDEFINITION}, {"header", HTMLVIEW_TAGSEMANTIC},
+    {"main", HTMLVIEW_TAGSEMANTIC}, {"section", HTMLVIEW_TAGSEMANTIC}, {"article", HTMLVIEW_TAGSEMANTIC},
+    {"aside", HTMLVIEW_TAGSEMANTIC}, {"footer", HTMLVIEW_TAGSEMANTIC}, {"nav", HTMLVIEW_TAGSEMANTIC},
+    {"details", HTMLVIEW_TAGSEMANTIC}, {"figure", HTMLVIEW_TAGSEMANTIC}, {"address", HTMLVIEW_TAGSEMANTIC},
+    {"figcaption", HTMLVIEW_TAGSEMANTIC}, {"summary", HTMLVIEW_TAGSEMANTIC}, {"b", HTMLVIEW_TAGINLINE},
+    {"strong", HTMLVIEW_TAGINLINE}, {"u", HTMLVIEW_TAGINLINE}, {"ins", HTMLVIEW_TAGINLINE}, {"i", HTMLVIEW_TAGINLINE},
+    {"em", HTMLVIEW_TAGINLINE}, {"small", HTMLVIEW_TAGINLINE}, {"big", HTMLVIEW_TAGINLINE},
+    {"code", HTMLVIEW_TAGINLINE}, {"tt", HTMLVIEW_TAGINLINE}, {"kbd", HTMLVIEW_TAGINLINE}, {"samp", HTMLVIEW_TAGINLINE},
+    {"a", HTMLVIEW_TAGINLINE}, {"font", HTMLVIEW_TAGINLINE}, {"span", HTMLVIEW_TAGINLINE}, {"mark", HTMLVIEW_TAGINLINE},
+    {"s", HTMLVIEW_TAGINLINE}, {"del", HTMLVIEW_TAGINLINE}, {"sub", HTMLVIEW_TAGINLINE}, {"sup", HTMLVIEW_TAGINLINE},
+    {"q", HTMLVIEW_TAGINLINE}, {"cite", HTMLVIEW_TAGINLINE}, {"abbr", HTMLVIEW_TAGINLINE},
+    {"time", HTMLVIEW_TAGINLINE}, {"data", HTMLVIEW_TAGINLINE}, {"var", HTMLVIEW_TAGINLINE}, {"dfn", HTMLVIEW_TAGINLINE},
+    {"bdi", HTMLVIEW_TAGINLINE}, {"bdo", HTMLVIEW_TAGINLINE},
+};
+
+int64_t knownKind(std::string_view name) {
+  for (const KNOWNTAG& t : KNOWNTAGS)
+    if (name == t.NAME) return t.KIND;
+  return HTMLVIEW_TAGOTHER;
+}
+
+TEST(HtmlTags, KindOfEveryKnownName) {
+  for (const KNOWNTAG& t : KNOWNTAGS) {
+    SCOPED_TRACE(t.NAME);
+    EXPECT_EQ(HTMLVIEW_TAGKIND(t.NAME), t.KIND);
+  }
+}
+
+// A name that shares a known name's slot is told apart by the name itself:
+// every name of one to three letters and digits, each known name with a
+// letter more or less, and names of other forms.
+TEST(HtmlTags, KindOfEveryOtherName) {
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::vector<std::string> names;
+  for (char a : alphabet) {
+    names.emplace_back(1, a);
+    for (char b : alphabet) {
+      names.push_back(std::string{a, b});
+      for (char c : alphabet) names.push_back(std::string{a, b, c});
+    }
+  }
+  for (const KNOWNTAG& t : KNOWNTAGS) {
+    const std::string name = t.NAME;
+    names.push_back(name + "x");
+    names.push_back(name.substr(1));
+    names.push_back(name.substr(0, name.size() - 1));
+    std::string upper = name;
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    names.push_back(upper);  // names reach the look-up in lower case
+  }
+  for (const char* other : {"", "!doctype", "?xml", "blockquotes", "figcaptions", "h7"}) names.emplace_back(other);
+  names.emplace_back(4096, 'b');
+  names.push_back(std::string("b\0", 2));
+  int64_t known = 0;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.substr(0, 16));
+    const int64_t kind = knownKind(name);
+    known += kind != HTMLVIEW_TAGOTHER;
+    ASSERT_EQ(HTMLVIEW_TAGKIND(name), kind);
+  }
+  EXPECT_GT(known, 30);  // the short known names were among them
 }
 
 }  // namespace

@@ -304,11 +304,21 @@ TEST_F(HtmlViewer, AnchorsIgnoreLetterCaseOnly) {
       {"with a blank", "Bottom ", false, 33},
       {"empty", "", false, 33},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    HTMLVIEW_SETSCROLL(view, 33);
-    EXPECT_EQ(HTMLVIEW_GOTOANCHOR(view, c.name), c.found);
-    EXPECT_EQ(HTMLVIEW_GETSCROLL(view), c.scroll);
+  // A layout made again finds its anchors as the first did, and holds the
+  // names of one layout only.
+  for (int layout = 0; layout < 2; ++layout) {
+    SCOPED_TRACE(layout);
+    if (layout) {
+      ASSERT_TRUE(HTMLVIEW_REFLOW(view));
+    }
+    EXPECT_EQ(data()->ANCHORCOUNT, 1);
+    EXPECT_EQ(data()->ANCHORNAMES, "Bottom");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      HTMLVIEW_SETSCROLL(view, 33);
+      EXPECT_EQ(HTMLVIEW_GOTOANCHOR(view, c.name), c.found);
+      EXPECT_EQ(HTMLVIEW_GETSCROLL(view), c.scroll);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "client/operations/commandslots.h"
 #include "client/operations/departures.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
@@ -74,21 +75,7 @@ constexpr std::string_view MAPINVALID = "The host sent an invalid map.";
 constexpr std::string_view CLIENTSTARTED = "Match started. Waiting for host commands.";
 constexpr std::string_view CLIENTSTARTFAILED = "The client map could not be initialized or matched the lobby slots.";
 
-void realEnterLoadedSession() {
-  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
-}
-
-void realEnterCampaignReport(int64_t screen) {
-  if (MAINMENUSERVICE.ENTERCAMPAIGNREPORTSCREEN) MAINMENUSERVICE.ENTERCAMPAIGNREPORTSCREEN(screen);
-}
-
-void realEnterMainMenu() {
-  if (CLIENTHOOK.ENTERMAINMENU)
-    CLIENTHOOK.ENTERMAINMENU();
-  else
-    ENTERMAINMENU(CLIENT.CURRENTSCREEN);
-}
+void enterMainMenu() { ENTERMAINMENU(CLIENT.CURRENTSCREEN); }
 
 void setStatus(std::string_view text) {
   CLIENT.LOBBYSTATUSTEXT = text;
@@ -129,9 +116,10 @@ void enterMatchScreen() {
   // Nothing the last match's status line said belongs to this one.
   CLIENT.OPERATIONSSTATUSTEXT.clear();
   if (STANDALONEACTIVE)
-    LOBBYSCREENSERVICE.ENTERCAMPAIGNREPORTSCREEN(SCREENCAMPAIGNBRIEFING);
+    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
   else
-    LOBBYSCREENSERVICE.ENTERLOADEDSESSIONSCREEN();
+    ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                             CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
 }
 
 void pager() {
@@ -191,7 +179,7 @@ void decisionButtons() {
     }
     if (d.decision == MULTIPLAYERDECISIONEND) {
       CLIENT.LOBBYSTATUSTEXT = d.done;
-      CLIENTDEPARTUREENDSMATCH(LOBBYSCREENSERVICE.ENTERMAINMENU);
+      CLIENTDEPARTUREENDSMATCH(enterMainMenu);
       return;
     }
     MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
@@ -252,7 +240,7 @@ void backButton() {
   MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
   MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
   CLIENT.LOBBYSTATUSTEXT.clear();
-  LOBBYSCREENSERVICE.ENTERMAINMENU();
+  enterMainMenu();
 }
 
 // The host's lobby starts from its own slot and, on an authored map, the
@@ -396,7 +384,7 @@ void startButton() {
   } else if (!CLIENTPREPARENETWORKSCENARIO(lobby, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false,
                                            std::vector<uint8_t>(CLIENT.NETWORKMAPBYTES.begin(),
                                                                 CLIENT.NETWORKMAPBYTES.end())) ||
-             !LOBBYSCREENSERVICE.CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, 0)) {
+             !CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, 0)) {
     return setStatus(MAPFAILED);
   }
   if (MULTIPLAYERHOSTMATCH_.AUTHORITY.SHAREDBRIDGE == 0 && MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT != n)
@@ -494,7 +482,7 @@ void clientStart() {
   } else {
     const std::vector<uint8_t> bytes(CLIENT.NETWORKMAPBYTES.begin(), CLIENT.NETWORKMAPBYTES.end());
     ready = CLIENTPREPARENETWORKSCENARIO(MULTIPLAYERLOBBY, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, bytes) &&
-            LOBBYSCREENSERVICE.CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false, slot);
+            CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false, slot);
   }
   if (!ready || !(STANDALONEACTIVE || MULTIPLAYERCLIENTMATCH_.STATE.SHIPCOUNT == n)) {
     CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTFAILED;
@@ -617,13 +605,6 @@ void poll(bool pollPressed) {
 
 }  // namespace
 
-LOBBYSCREENSERVICES LOBBYSCREENSERVICE;
-
-void LOBBYSCREENRESETSERVICES() {
-  LOBBYSCREENSERVICE = LOBBYSCREENSERVICES{CLIENTPREPAREAUTHOREDMATCH, realEnterLoadedSession,
-                                           realEnterCampaignReport, realEnterMainMenu};
-}
-
 bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision) {
   const int64_t peer = MULTIPLAYERDISCONNECTPEER;
   if (peer < 0) return false;
@@ -712,7 +693,6 @@ void CLIENTLOBBYINPUT() {
 }
 
 void CLIENTINSTALLLOBBYSCREEN() {
-  LOBBYSCREENRESETSERVICES();
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATELOBBY] = CLIENTCREATELOBBYWIDGETS;
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEDISCONNECT] = CLIENTCREATEDISCONNECTWIDGETS;
   CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].LAYOUT = CLIENTLOBBYPRESENT;

@@ -1,9 +1,12 @@
 #include "client/clientseam.h"
 
+#include "multiplayer/hostmatch.h"
+
 namespace {
 
 CLIENTSEAMS realSeam() {
   CLIENTSEAMS seam{};
+  seam.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
   return seam;
 }
 

@@ -9,8 +9,14 @@
 // Open to every floor of the client. Main thread only.
 #pragma once
 
+struct MULTIPLAYERHOSTMATCH;
+struct MULTIPLAYERNETWORKWORKER;
+
 struct CLIENTSEAMS {
   // The network worker.
+  // The host's CPU step: true when a turn was played, the host match then
+  // holding the new state and its events, which it has sent to every player.
+  bool (*MULTIPLAYERHOSTMATCHPROCESSCPUTURN)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
 
   // The savers and loaders of files.
 

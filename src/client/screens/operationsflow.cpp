@@ -10,7 +10,9 @@
 #include "campaign/campaignwatch.h"
 #include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
+#include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
@@ -60,7 +62,6 @@
 int64_t OPERATIONSCOMMANDCOUNT = 0;
 int64_t OPERATIONSCAPTIONWIDTH = 0;
 std::string OPERATIONSSAVENOTICE;
-OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 
 namespace {
 
@@ -108,9 +109,6 @@ void setEnabled(std::string_view id, bool flag) {
 bool noticeQueued() { return OPERATIONSCRITICALNOTICES.COUNT > 0; }
 bool dialogOpen() { return CLIENTHOOK.TACTICALDIALOGOPEN && CLIENTHOOK.TACTICALDIALOGOPEN(); }
 bool promptActive() { return CLIENTHOOK.PROMPTACTIVE && CLIENTHOOK.PROMPTACTIVE(); }
-void campaignActionsEnabled(bool flag) {
-  if (OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED) OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(flag);
-}
 bool key(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
 bool applyCommand(int64_t kind, int64_t ship) {
@@ -155,7 +153,7 @@ void tagCaption() {
 
 void commandButtonsOff() {
   SETOPERATIONSACTIONWIDGETSENABLED(false);
-  campaignActionsEnabled(false);
+  SETCAMPAIGNACTIONWIDGETSENABLED(false);
 }
 
 const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
@@ -856,7 +854,7 @@ void normalStage() {
     setEnabled("return_simcon", true);  // "ops_save" keeps the previous frame's state
   } else {
     SETOPERATIONSACTIONWIDGETSENABLED(true);
-    campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
+    SETCAMPAIGNACTIONWIDGETSENABLED(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
   }
   // The scenario exit dialog, then the leave (the halt's exit leaves in the
@@ -893,9 +891,7 @@ void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, OPERATIONSNETWORKTEXTS);
 // a halt nor a dialog holds it, only a queued critical notice.
 void hostCpuStep() {
   if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE || noticeQueued()) return;
-  const auto cputurn = OPERATIONSFLOWSERVICE.HOSTCPUTURN ? OPERATIONSFLOWSERVICE.HOSTCPUTURN
-                                                         : MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
-  if (!cputurn(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER)) return;
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER)) return;
   CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
   CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";

@@ -12,6 +12,9 @@
 #include <iterator>
 #include <string>
 
+#include "../campaign/reportfixture.h"
+#include "client/campaign/sidepanel.h"
+#include "client/clientseam.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/departures.h"
@@ -62,7 +65,7 @@ class OperationsFlow : public MenuTest {
   }
   void TearDown() override {
     CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
-    OPERATIONSFLOWSERVICE = {};
+    CLIENTSEAMRESET();
     CONTENTSELECTION = 1;
     MenuTest::TearDown();
   }
@@ -1457,7 +1460,7 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   // The host's CPU step.
   static int64_t steps = 0;
   steps = 0;
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     ++steps;
     match.STATE = CLIENT.CLIENTGAMESTATE;
     return true;
@@ -1508,7 +1511,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
 // A played CPU step brings the host match's state and its events over.
 TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   networkMatch(true);
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE = CLIENT.CLIENTGAMESTATE;
     match.STATE.COMBATSCORE[1] = 17;
     return true;
@@ -1518,7 +1521,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
   EXPECT_EQ(OPSNETFAKES::BATCHES, 1);
   // A step that plays nothing changes nothing; a client plays no CPU step.
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE.COMBATSCORE[1] = 5;
     return false;
   };
@@ -1527,7 +1530,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_NE(status(), "CPU command accepted by the host authority.");
   MULTIPLAYERHOSTROLE = 0;
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
     ADD_FAILURE() << "a client played a CPU step";
     return false;
   };
@@ -1673,7 +1676,7 @@ TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
   frame();
   EXPECT_EQ(status(), "before");
   // The host's CPU step completes the first order.
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE = CLIENT.CLIENTGAMESTATE;
     CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
     return true;
@@ -1748,30 +1751,19 @@ TEST_F(OperationsFlow, RosterColours) {
 
 namespace {
 
-// The side panel's campaign procedures behind the flow's slots.
-struct CAMPAIGNFAKES {
-  static inline std::vector<int64_t> WRAPS;  // each fill's wrap flag
-  static inline std::vector<int64_t> LAYOUTS;
-  static inline const OPERATIONSMISSIONMEASURE* LAYOUTRECORD = nullptr;
-  static void INSTALL() {
-    WRAPS.clear();
-    LAYOUTS.clear();
-    LAYOUTRECORD = nullptr;
-    OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&,
-                                                              bool wrap) {
-      WRAPS.push_back(wrap ? 1 : 0);
-      SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
-    };
-    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT = [](int64_t screen, const OPERATIONSMISSIONMEASURE* layout,
-                                                       int64_t rows, bool compact, int64_t phone) {
-      LAYOUTS.push_back(screen);
-      LAYOUTRECORD = layout;
-      EXPECT_EQ(rows, -1);
-      EXPECT_FALSE(compact);
-      EXPECT_EQ(phone, 0);
-    };
-  }
-};
+// The running mission the side panel shows: the test catalog's first
+// mission of faction 0, with one order visible whose line is too long for
+// one row of the wide panel.
+void campaignMission() {
+  installReportCatalog(4);
+  CAMPAIGNMISSIONRUNTIME_.ACTIVE = -1;
+  CAMPAIGNMISSIONRUNTIME_.MISSION = 0;
+  CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = 1;
+  CAMPAIGNMISSIONRUNTIME_.SCENEORDER = 1;
+  CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].TEXT = "Escort the survey tender past the third relay beacon";
+  CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].REQUIRED = 1;
+  CAMPAIGNSTATE_.FACTION = 0;
+}
 
 class OperationsPanels : public OperationsFlow {
  protected:
@@ -1781,18 +1773,22 @@ class OperationsPanels : public OperationsFlow {
     robotMatch();
     withKey(SCANCODE_C);
     ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
-    CAMPAIGNFAKES::INSTALL();
+    campaignMission();
   }
   void TearDown() override {
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
     OPERATIONSMISSIONPANELMEASURE = {};
+    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+    CAMPAIGNCATALOGRESETFORTESTS();
     OperationsFlow::TearDown();
   }
 };
 
-// In a campaign the objectives are shown, filled (wrapped on a compact
-// canvas or a phone) and measured; outside one the side panel is hidden,
-// the campaign's procedures are not called and the roster is filled.
+// In a campaign the objectives are shown, filled (each order on one row on a
+// compact canvas or a phone, on two rows on a wide one) and measured;
+// outside one the side panel is hidden, nothing of the mission is filled or
+// placed, and the roster is filled.
 TEST_F(OperationsPanels, CampaignPanelOrRoster) {
   const struct {
     int64_t w, h, phonewidth;
@@ -1805,29 +1801,44 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
     canvas(r.w, r.h);
     CLIENT.FRAME.OPERATIONSPHONEWIDTH = r.phonewidth;
     CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
-    CAMPAIGNFAKES::WRAPS.clear();
     SETWIDGETACTIVE("campaign_mission_title", 0);
+    SETLABELCAPTION("campaign_mission_title", "");
+    SETLABELCAPTION("campaign_objective_detail_0", "stale");
     OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT = 999;  // last frame's figure
     OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
-    EXPECT_EQ(CAMPAIGNFAKES::WRAPS, std::vector<int64_t>{r.wrap});
+    EXPECT_EQ(caption("campaign_mission_title").rfind("Mission 1: ", 0), 0u) << caption("campaign_mission_title");
+    const std::string first = caption("campaign_objective_0"), second = caption("campaign_objective_detail_0");
+    EXPECT_NE(first.find("Escort the survey tender"), std::string::npos) << first;
+    if (r.wrap) {
+      EXPECT_NE(first.find("third relay beacon"), std::string::npos) << "one row holds the whole order: " << first;
+      EXPECT_EQ(second, "");
+    } else {
+      EXPECT_NE(second, "") << "the wide panel gives the order two rows";
+      EXPECT_NE(second, "stale");
+    }
     EXPECT_TRUE(visible("campaign_mission_title"));
     EXPECT_TRUE(visible("campaign_objective_0"));
     EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT;
   }
-  // The captions step lays the panel out for the operations screen.
+  // The captions step lays the panel out for the operations screen, from
+  // the measured panel.
+  const MENURECT unplaced{1, 2, 3, 4};
+  SETWIDGETBOUNDS("campaign_panel_fill", unplaced.X, unplaced.Y, unplaced.WIDTH, unplaced.HEIGHT);
   OPERATIONSCAMPAIGNCAPTIONS();
-  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTS, std::vector<int64_t>{SCREENOPERATIONS});
-  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTRECORD, &OPERATIONSMISSIONPANELMEASURE);
-  // Outside campaigns.
+  const MENURECT placed = bounds("campaign_panel_fill");
+  EXPECT_NE(placed, unplaced);
+  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
+  EXPECT_EQ(bounds("campaign_panel_fill"), placed);
+  // Outside campaigns nothing of the mission is filled or placed.
   CAMPAIGNACTIVE = 0;
-  CAMPAIGNFAKES::WRAPS.clear();
-  CAMPAIGNFAKES::LAYOUTS.clear();
+  SETLABELCAPTION("campaign_mission_title", "untouched");
+  SETWIDGETBOUNDS("campaign_panel_fill", unplaced.X, unplaced.Y, unplaced.WIDTH, unplaced.HEIGHT);
   MENUFAKES::CALLS.clear();
   SETLABELCAPTION("ops_roster_summary", "");
   OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
   OPERATIONSCAMPAIGNCAPTIONS();
-  EXPECT_TRUE(CAMPAIGNFAKES::WRAPS.empty());
-  EXPECT_TRUE(CAMPAIGNFAKES::LAYOUTS.empty());
+  EXPECT_EQ(caption("campaign_mission_title"), "untouched");
+  EXPECT_EQ(bounds("campaign_panel_fill"), unplaced);
   EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT, 0);
   EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
             MENUFAKES::CALLS.end());
@@ -1882,7 +1893,7 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
   ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
   SETOPERATIONSACTIONWIDGETSENABLED(true);
-  OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(true);
+  SETCAMPAIGNACTIONWIDGETSENABLED(true);
   CLIENT.SCENARIOEXITSTEP = 1;
   OPERATIONSTURNPANELS(false, false);
   EXPECT_FALSE(enabled("sensor_scan"));

@@ -17,6 +17,7 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/scenariomap.h"
 #include "client/presentation/layoutfit.h"
+#include "client/clientseam.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
@@ -41,7 +42,7 @@ void resetServices() {
   CLIENTSCENARIOMAPSERVICE = CLIENTSCENARIOMAPSERVICES{};
   CLIENTMAPBARSERVICE = CLIENTMAPBARSERVICES{};
   CLIENTMAPTARGETINGSERVICE = CLIENTMAPTARGETINGSERVICES{};
-  OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
+  CLIENTSEAMRESET();
 }
 
 class ProgramWiring : public ClientTest {
@@ -253,7 +254,6 @@ std::vector<SLOT> smallRecordSlots() {
   static_assert(sizeof(CLIENTSCENARIOMAPSERVICES) == 4 * sizeof(PROCEDURE), "a new map view slot: add it to the walk");
   static_assert(sizeof(CLIENTMAPBARSERVICES) == 2 * sizeof(PROCEDURE), "a new map bar slot: add it to the walk");
   static_assert(sizeof(CLIENTMAPTARGETINGSERVICES) == 2 * sizeof(PROCEDURE), "a new targeting slot: add it to the walk");
-  static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
   std::vector<SLOT> slots;
   EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTFITSCENARIOLIBRARY);
   EMPTY(slots, "CLIENTLAYOUTFITSERVICE", CLIENTLAYOUTFITSERVICE, CLIENTOPERATIONSDIALOGMINIMUMSIZE);
@@ -267,11 +267,6 @@ std::vector<SLOT> smallRecordSlots() {
   EMPTY(slots, "CLIENTMAPBARSERVICE", CLIENTMAPBARSERVICE, SETCAMPAIGNACTIONWIDGETSACTIVE);
   EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, CAMPAIGNFINDNEARESTTARGETSHIP);
   EMPTY(slots, "CLIENTMAPTARGETINGSERVICE", CLIENTMAPTARGETINGSERVICE, SENSORREPORTOPEN);
-  // Empty, the host match plays its own robot turn.
-  slots.push_back({"OPERATIONSFLOWSERVICE.HOSTCPUTURN", false});
-  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNACTIONWIDGETSENABLED);
-  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, UPDATECAMPAIGNOBJECTIVEWIDGETS);
-  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNWIDGETLAYOUT);
   return slots;
 }
 #undef EMPTY
@@ -287,7 +282,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
-      {smallRecordSlots(), 16},
+      {smallRecordSlots(), 12},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

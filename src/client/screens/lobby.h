@@ -76,6 +76,6 @@ void CLIENTCREATEDISCONNECTWIDGETS();
 void CLIENTLOBBYPRESENT();
 void CLIENTLOBBYINPUT();
 
-// Installs the creation groups, the screen's blocks, the disconnect
-// dialog's layout and the main menu's way in.
+// Installs the creation groups, the screen's blocks and the disconnect
+// dialog's layout.
 void CLIENTINSTALLLOBBYSCREEN();

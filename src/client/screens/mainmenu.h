@@ -3,11 +3,11 @@
 // list and the selected campaign's story, the per-frame blocks the frame loop
 // runs for them, and their layouts for every canvas.
 //
-// The menu reaches the campaign, the campaign screens, the lobby and the
-// custom game through MAINMENUSERVICE: one slot per neighbouring procedure,
-// under that procedure's own name. A slot holds the real procedure where it
-// is built, and stays empty (the step does nothing and answers failure) where
-// its screen is not built yet; the tests put fakes behind the same names.
+// The menu calls the screens it leads to and hides (the campaign screens, the
+// lobby, the custom game, the campaign editor) directly. It reaches the
+// campaign and the clock through MAINMENUSERVICE: one slot per procedure, under
+// that procedure's own name, each holding the real procedure; the tests put
+// fakes behind the same names.
 //
 // "main_campaign_editor" and "main_multiplayer" are shown only while their
 // screens are built (MAINMENUOFFERSCAMPAIGNEDITOR, MAINMENUOFFERSMULTIPLAYER),
@@ -50,29 +50,6 @@ struct MAINMENUSERVICES {
   void (*CAMPAIGNRESTOREAVAILABLECONTACTS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
                                            const CAMPAIGNSTATE& state);
   int64_t (*CAMPAIGNMISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
-  // The screens the menu leads to, and the campaign editor's widgets.
-  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t screen);  // 6 briefing, 7 debrief
-  void (*ENTERLOADEDSESSIONSCREEN)();
-  void (*ENTERMULTIPLAYERMENU)();
-  void (*ENTERCUSTOMGAMEMENU)();
-  void (*CAMPAIGNEDITORCREATE)();
-  void (*CAMPAIGNEDITOROPEN)(int64_t faction);
-  void (*CAMPAIGNEDITORDESTROY)();  // at shutdown, after the menu's campaign buttons
-  // The other screens' groups that entering the menu hides.
-  void (*SETCAMPAIGNWIDGETSACTIVE)(bool flag);
-  void (*SETCAMPAIGNREPORTWIDGETSACTIVE)(bool flag, bool debrief);
-  void (*SETMULTIPLAYERWIDGETSACTIVE)(bool flag);
-  void (*SETMULTIPLAYERDISCONNECTWIDGETSACTIVE)(bool flag);
-  void (*SETSCENARIOLISTACTIVE)(bool flag);
-  void (*SETSCENARIOMAPINSPECTIONWIDGETSACTIVE)(bool flag);
-  void (*SETOPERATIONSACTIONWIDGETSACTIVE)(bool flag);
-  void (*SETOPERATIONSPRESENTATIONWIDGETSACTIVE)(bool flag);
-  void (*SETTURNCOMPLETIONWIDGETSACTIVE)(bool flag);
-  // The network and the LAN scan.
-  void (*MULTIPLAYERNETWORKWORKERSTOP)();
-  void (*MULTIPLAYERDISCOVERYSCANSTOP)();
-  // The earlier game's scenario catalog, emptied when own content is applied.
-  void (*SCENARIOCATALOGINITIALIZE)();
 };
 
 extern MAINMENUSERVICES MAINMENUSERVICE;

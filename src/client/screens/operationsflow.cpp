@@ -10,6 +10,7 @@
 #include "campaign/campaignwatch.h"
 #include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
+#include "client/campaign/briefing.h"
 #include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
@@ -38,11 +39,14 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/shiptheme.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -235,21 +239,10 @@ void CLIENTLAYOUTMATCHRESULT() {
 void OPERATIONSRETURNTOCUSTOMGAME() {
   // A network match's local side ends here, so that a local match started
   // afterwards does not route its commands to the network.
-  if (MULTIPLAYERMATCHACTIVE && MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP)
-    MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP();
+  if (MULTIPLAYERMATCHACTIVE) CLIENTLEAVENETWORK();
   MULTIPLAYERMATCHACTIVE = 0;
   MULTIPLAYERHOSTROLE = 0;
-  if (MAINMENUSERVICE.ENTERCUSTOMGAMEMENU) {
-    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
-  } else {
-    CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
-    if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(true);
-    for (const char* id : {"simcon_title", "simcon_instructions", "start_duel", "start_training", "open_editor",
-                           "resume_session"})
-      setActive(id, true);
-    setActive("start_selected_scenario", CLIENT.SELECTEDSCENARIOINDEX >= 0);
-    setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0);
-  }
+  CLIENTENTERCUSTOMGAME();
   // The operations status line goes with the screen: a save made on the way
   // out (the scenario exit's, or one made in the halt or the turn completion
   // left from) is told on the custom game's action line, where the player
@@ -321,9 +314,9 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   if (TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
   OPERATIONSTRANSPORTERTEAMPOINTS = 0;
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETMAINMENUWIDGETSACTIVE(false);
-  if (MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE) MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE(false);
+  SETMULTIPLAYERWIDGETSACTIVE(false);
   // Robot ships still in play.
   for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
     if (GAMEISSHIPACTIVE(match, i) && match.SHIPS[i].ROBOT) {
@@ -331,7 +324,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
       break;
     }
   // The custom game and editor widgets.
-  if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(false);
+  SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, false);
   for (const char* id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
                          "start_selected_scenario", "start_duel", "start_training", "resume_session",
                          "editor_add_ship", "editor_add_asteroid", "editor_move_east", "editor_remove", "editor_save",

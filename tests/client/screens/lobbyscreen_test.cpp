@@ -63,7 +63,7 @@ class LobbyScreen : public LobbyTest {
 
   void SetUp() override {
     LobbyTest::SetUp();
-    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
     frame();
   }
@@ -322,7 +322,7 @@ TEST_F(LobbyScreen, TheHostsEndReachesThePlayersBeforeTheConnectionCloses) {
     CLIENTDEPARTURESCLEAR();
     MULTIPLAYERMATCHACTIVE = 0;
     MULTIPLAYERHOSTROLE = 0;
-    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     frame();
   }
 }
@@ -685,7 +685,7 @@ TEST_F(LobbyScreen, BackLeavesTheLobbyOffline) {
   click("multiplayer_back_button");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
-  MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+  ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
   frame();
   EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
   EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");

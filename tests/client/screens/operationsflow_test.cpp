@@ -31,6 +31,7 @@
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
+#include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "common/atomicfile.h"
 #include "rules/score.h"
@@ -309,14 +310,10 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
     withKey(SCANCODE_F1);
   }
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
-  MENUFAKES::CALLS.clear();
   withKey(SCANCODE_E);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-  // The frame's layout hides the campaign side panel first; the input of
-  // the same frame leaves.
-  ASSERT_FALSE(MENUFAKES::CALLS.empty());
-  EXPECT_EQ(MENUFAKES::CALLS.back(), "ENTERCUSTOMGAMEMENU") << "left in the same frame";
-  EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"), 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the same frame";
+  EXPECT_TRUE(visible("start_training")) << "the custom game screen is shown";
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
 }
@@ -337,15 +334,12 @@ class ScenarioExit : public OperationsFlow {
     OPERATIONSNOTEMATCHSAVED();  // as a match started from Custom Game is
     frame();
     ASSERT_TRUE(visible("return_simcon"));
-    MENUFAKES::CALLS.clear();
   }
   // The session file holds only a match the rules could hold, which always
   // has its acting ship in operations: the save is made with it acting again.
   static inline int64_t ACTING = -1;
   static void actingAgain() { CLIENT.CLIENTGAMESTATE.OPERATIONS.ACTIVEPARTICIPANT = ACTING; }
-  bool left() {
-    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
-  }
+  static bool left() { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; }
   void pressReturn() { click("return_simcon"); }
 };
 
@@ -483,12 +477,6 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
   for (const bool save : {true, false}) {
     SCOPED_TRACE(save ? "saved" : "left without saving");
     human(0);
-    // The real entrance, which writes the screen's own action line.
-    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU = [] {
-      MENUFAKES::CALLS.push_back("ENTERCUSTOMGAMEMENU");
-      ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
-                          CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
-    };
     SETLABELCAPTION("simcon_action_detail", "");
     pressReturn();
     withKey(SCANCODE_Y);
@@ -509,7 +497,7 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
     }
     // Entered again, the screen has its own line back.
     const std::string entranceLine = [] {
-      MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+      CLIENTENTERCUSTOMGAME();
       return caption("simcon_action_detail");
     }();
     EXPECT_FALSE(entranceLine.empty());
@@ -603,14 +591,12 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   // E leaves for the custom game screen and ends a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
-  MENUFAKES::CALLS.clear();
+  MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
   withKey(SCANCODE_E);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "MULTIPLAYERNETWORKWORKERSTOP"),
-            MENUFAKES::CALLS.end());
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
-            MENUFAKES::CALLS.end());
+  EXPECT_EQ(MULTIPLAYERWORKER.running, 0) << "the worker was stopped";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_FALSE(shown("turn_backdrop_fill"));
   EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
 }
@@ -1174,7 +1160,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
   // The return button leads back, ending a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;
-  MENUFAKES::CALLS.clear();
+  MULTIPLAYERWORKER.running = -1;
   frame();
   const WIDGET_STRUCT_* w = W("match_result_return");
   ASSERT_NE(w, nullptr);
@@ -1185,8 +1171,8 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   INPUT_MOCKMOUSE(-1, -1, 0, 0);
   EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
-            MENUFAKES::CALLS.end());
+  EXPECT_EQ(MULTIPLAYERWORKER.running, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
 }
 
 }  // namespace
@@ -1627,12 +1613,8 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
   EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
-  MENUFAKES::CALLS.clear();
   click("match_result_return");
-  const auto leftForTheCustomGame = [] {
-    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") !=
-           MENUFAKES::CALLS.end();
-  };
+  const auto leftForTheCustomGame = [] { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; };
   EXPECT_TRUE(leftForTheCustomGame());
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   // A departure after the match was decided is settled the same way.
@@ -1647,7 +1629,6 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   frame();
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  MENUFAKES::CALLS.clear();
   click("match_result_return");
   EXPECT_TRUE(leftForTheCustomGame());
 }
@@ -1833,15 +1814,15 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
   CAMPAIGNACTIVE = 0;
   SETLABELCAPTION("campaign_mission_title", "untouched");
   SETWIDGETBOUNDS("campaign_panel_fill", unplaced.X, unplaced.Y, unplaced.WIDTH, unplaced.HEIGHT);
-  MENUFAKES::CALLS.clear();
+  ASSERT_TRUE(shown("campaign_mission_title"));
   SETLABELCAPTION("ops_roster_summary", "");
   OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
   OPERATIONSCAMPAIGNCAPTIONS();
   EXPECT_EQ(caption("campaign_mission_title"), "untouched");
   EXPECT_EQ(bounds("campaign_panel_fill"), unplaced);
   EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT, 0);
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
-            MENUFAKES::CALLS.end());
+  for (const char* id : {"campaign_panel_fill", "campaign_mission_title", "campaign_objective_0", "campaign_scan"})
+    EXPECT_FALSE(shown(id)) << id << ": the side panel is hidden";
   EXPECT_NE(caption("ops_roster_summary"), "");
 }
 

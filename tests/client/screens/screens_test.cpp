@@ -19,6 +19,7 @@
 #include "client/presentation/layoutfit.h"
 #include "client/clientseam.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operationsflow.h"
@@ -129,7 +130,7 @@ std::vector<SLOT> hookSlots() {
 }
 
 std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 36 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
+  static_assert(sizeof(MAINMENUSERVICES) == 17 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
   const MAINMENUSERVICES& s = MAINMENUSERVICE;
 #define NAME "MAINMENUSERVICE"
   std::vector<SLOT> slots;
@@ -150,25 +151,6 @@ std::vector<SLOT> mainMenuSlots() {
   EMPTY(slots, NAME, s, CAMPAIGNPREPAREMISSIONREPAIRS);
   EMPTY(slots, NAME, s, CAMPAIGNRESTOREAVAILABLECONTACTS);
   EMPTY(slots, NAME, s, CAMPAIGNMISSIONISCOMPLETE);
-  EMPTY(slots, NAME, s, ENTERCAMPAIGNREPORTSCREEN);
-  EMPTY(slots, NAME, s, ENTERLOADEDSESSIONSCREEN);
-  EMPTY(slots, NAME, s, ENTERMULTIPLAYERMENU);
-  EMPTY(slots, NAME, s, ENTERCUSTOMGAMEMENU);
-  EMPTY(slots, NAME, s, CAMPAIGNEDITORCREATE);
-  EMPTY(slots, NAME, s, CAMPAIGNEDITOROPEN);
-  EMPTY(slots, NAME, s, CAMPAIGNEDITORDESTROY);
-  EMPTY(slots, NAME, s, SETCAMPAIGNWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETCAMPAIGNREPORTWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETMULTIPLAYERWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETMULTIPLAYERDISCONNECTWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETSCENARIOLISTACTIVE);
-  EMPTY(slots, NAME, s, SETSCENARIOMAPINSPECTIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETOPERATIONSACTIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETOPERATIONSPRESENTATIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETTURNCOMPLETIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, MULTIPLAYERNETWORKWORKERSTOP);
-  EMPTY(slots, NAME, s, MULTIPLAYERDISCOVERYSCANSTOP);
-  EMPTY(slots, NAME, s, SCENARIOCATALOGINITIALIZE);
   return slots;
 }
 
@@ -278,7 +260,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 36},
+      {mainMenuSlots(), 17},
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},
@@ -370,8 +352,7 @@ TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
     ASSERT_TRUE(CLONESESSIONSAVE(*saved, CLIENT.SESSIONSAVEPATH));
     std::unique_ptr<GAMESTATE> restored = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
-    ASSERT_TRUE(MAINMENUSERVICE.ENTERCUSTOMGAMEMENU);
-    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+    CLIENTENTERCUSTOMGAME();
     frame();
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
     CLIENT.OPERATIONSHALTED = -1;

@@ -4,10 +4,11 @@
 // runs for them, and their layouts for every canvas.
 //
 // The menu calls the screens it leads to and hides (the campaign screens, the
-// lobby, the custom game, the campaign editor) directly. It reaches the
-// campaign and the clock through MAINMENUSERVICE: one slot per procedure, under
-// that procedure's own name, each holding the real procedure; the tests put
-// fakes behind the same names.
+// lobby, the custom game, the campaign editor) directly; the campaign store,
+// the checkpoint file and the clock through the client's seam
+// (client/clientseam.h); the campaign's rules on the loaded or new campaign
+// through MAINMENUSERVICE, one slot per procedure under its own name, each
+// holding the real procedure, behind which the tests put fakes.
 //
 // "main_campaign_editor" and "main_multiplayer" are shown only while their
 // screens are built (MAINMENUOFFERSCAMPAIGNEDITOR, MAINMENUOFFERSMULTIPLAYER),
@@ -25,25 +26,11 @@
 constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = true;
 constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 
+// The campaign's rules on the loaded or new campaign that the menu's start
+// and resume steps ask.
 struct MAINMENUSERVICES {
-  // The campaign catalog and its factions.
-  int64_t (*CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT)();
-  std::string (*CAMPAIGNGETFACTIONNAME)(int64_t faction);
-  int64_t (*CAMPAIGNGETFACTIONPROFILE)(int64_t faction, CAMPAIGNFACTIONPROFILE& profile);
-  std::string (*CAMPAIGNGETSAVEPATH)(int64_t faction);
-  int64_t (*CAMPAIGNCATALOGUSINGPLAYEREDITION)();
-  void (*CAMPAIGNCATALOGUSEPLAYEREDITION)(int64_t on);
-  void (*CAMPAIGNCATALOGCLOSESTANDALONE)();
-  // Starting and resuming a campaign.
-  int64_t (*CAMPAIGNINITIALIZE)(CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction);
-  int64_t (*CAMPAIGNGETMISSIONFORFACTION)(int64_t faction, int64_t mission, CAMPAIGNMISSIONDEFINITION& definition);
   int64_t (*CLIENTPREPARECAMPAIGNMISSION)(GAMESTATE& game, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& runtime,
                                           GAMEEVENTBATCH& events);
-  void (*SEEDGAMERANDOMFROMHOSTCLOCK)(GAMESTATE& game);
-  int64_t (*CAMPAIGNSAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
-                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message);
-  int64_t (*CAMPAIGNLOADRUNTIME)(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 std::string_view path);
   int64_t (*CAMPAIGNISCOMPLETE)(const CAMPAIGNSTATE& state);
   int64_t (*CAMPAIGNPREPAREMISSIONREPAIRS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
                                            const CAMPAIGNSTATE& state);

@@ -134,9 +134,8 @@ int64_t activeShip() {
 void saveMatch(const char* sessionword) {
   std::string reason;
   if (CAMPAIGNACTIVE) {
-    const bool saved = MAINMENUSERVICE.CAMPAIGNSAVERUNTIME &&
-                       MAINMENUSERVICE.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE,
-                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, &reason) != 0;
+    const bool saved = CLIENTSEAM.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_,
+                                                      CAMPAIGNSAVEPATH, &reason) != 0;
     CLIENT.OPERATIONSSTATUSTEXT = saved ? "Saved campaign checkpoint: " + CAMPAIGNSAVEPATH
                                         : saveFailure("Could not save campaign: ", CAMPAIGNSAVEPATH, reason);
   } else {

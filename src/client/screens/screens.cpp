@@ -116,11 +116,6 @@ void CLIENTINSTALLSCREENS() {
                                       false);
   };
   CLIENTHOOK.RELEASENEBULATEXTURE = CLIENTRELEASENEBULATEXTURE;
-  // A new campaign mission is seeded from the clock.
-  MAINMENUSERVICE.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE& match) {
-    // A clock that cannot be read leaves the match's own seed.
-    (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);
-  };
   // The map views' touch reader, after the GUI's input pass.
   CLIENTHOOK.READMAPTOUCHES = [] {
     CLIENTFRAMEVALUES& f = CLIENT.FRAME;

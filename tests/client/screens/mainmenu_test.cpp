@@ -10,6 +10,7 @@
 
 #include "campaign/factions.h"
 #include "client/campaign/campaigneditor.h"
+#include "client/clientseam.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
@@ -105,7 +106,7 @@ TEST_F(MainMenu, TheThirtySevenWidgetsAsCreated) {
 }
 
 TEST_F(MainMenu, StartUpWithoutACatalogHasNoRowsAndNoNewCampaign) {
-  MAINMENURESET();  // the real catalog: there is none in the scratch folder
+  CLIENTSEAMRESET();  // the real catalog: there is none in the scratch folder
   startClient();
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_faction_list")), 0);
   EXPECT_FALSE(enabled("main_new_campaign"));

@@ -1,8 +1,9 @@
 // The main menu and options tests' fixture: the client started on the
-// headless host with the menu's hooks, a fake campaign catalog of three
-// factions behind the catalog's own names, fakes for the campaign start and
-// resume steps whose answers a test sets, a recording of the neighbouring
-// calls, and a recording synthesizer that tells which cue was played.
+// headless host with the menu's hooks, a fake campaign store of three
+// factions and a fake checkpoint file behind the seam's names, fakes for the
+// campaign's rules on the start and resume steps whose answers a test sets,
+// a recording of those calls, and a recording synthesizer that tells which
+// cue was played.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "campaign/catalogrecords.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/mainmenu.h"
@@ -53,7 +55,8 @@ struct MENUFAKES {
   }
   static std::string NAME(int64_t faction) { return "Faction" + std::to_string(faction); }
   static void INSTALL() {
-    MAINMENUSERVICES& s = MAINMENUSERVICE;
+    CLIENTSEAMS& s = CLIENTSEAM;
+    MAINMENUSERVICES& rules = MAINMENUSERVICE;
     s.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT = [] { return FACTIONS; };
     s.CAMPAIGNGETFACTIONNAME = [](int64_t f) { return f >= 0 && f < FACTIONS ? NAME(f) : std::string("Unknown"); };
     s.CAMPAIGNGETFACTIONPROFILE = [](int64_t f, CAMPAIGNFACTIONPROFILE& p) -> int64_t {
@@ -85,9 +88,12 @@ struct MENUFAKES {
       d.TITLE = "First Light";
       return MISSION ? -1 : 0;
     };
-    s.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE&, CAMPAIGNSTATE&, CAMPAIGNMISSIONRUNTIME&,
+    rules.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE&, CAMPAIGNSTATE&, CAMPAIGNMISSIONRUNTIME&,
                                         GAMEEVENTBATCH&) -> int64_t { return PREPARE ? -1 : 0; };
-    s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) { CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK"); };
+    s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) {
+      CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK");
+      return true;
+    };
     s.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
                                std::string_view, std::string* message) -> int64_t {
       if (message != nullptr) *message = SAVE ? "" : SAVEREASON;
@@ -96,14 +102,14 @@ struct MENUFAKES {
     s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE&, GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, std::string_view) -> int64_t {
       return LOAD ? -1 : 0;
     };
-    s.CAMPAIGNISCOMPLETE = [](const CAMPAIGNSTATE&) -> int64_t { return COMPLETE ? -1 : 0; };
-    s.CAMPAIGNPREPAREMISSIONREPAIRS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
+    rules.CAMPAIGNISCOMPLETE = [](const CAMPAIGNSTATE&) -> int64_t { return COMPLETE ? -1 : 0; };
+    rules.CAMPAIGNPREPAREMISSIONREPAIRS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
       return REPAIRS ? -1 : 0;
     };
-    s.CAMPAIGNRESTOREAVAILABLECONTACTS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) {
+    rules.CAMPAIGNRESTOREAVAILABLECONTACTS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) {
       CALLS.push_back("CAMPAIGNRESTOREAVAILABLECONTACTS");
     };
-    s.CAMPAIGNMISSIONISCOMPLETE = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
+    rules.CAMPAIGNMISSIONISCOMPLETE = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
       return MISSIONCOMPLETE ? -1 : 0;
     };
   }
@@ -201,6 +207,7 @@ class MenuTest : public ClientTest {
     ClientTest::TearDown();
     SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
     MAINMENURESET();
+    CLIENTSEAMRESET();
   }
   static WIDGET_STRUCT_* W(std::string_view id) { return GUI_FINDWIDGET(id); }
   static bool visible(std::string_view id) {

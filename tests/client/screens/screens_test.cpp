@@ -130,23 +130,11 @@ std::vector<SLOT> hookSlots() {
 }
 
 std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 17 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
+  static_assert(sizeof(MAINMENUSERVICES) == 5 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
   const MAINMENUSERVICES& s = MAINMENUSERVICE;
 #define NAME "MAINMENUSERVICE"
   std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT);
-  EMPTY(slots, NAME, s, CAMPAIGNGETFACTIONNAME);
-  EMPTY(slots, NAME, s, CAMPAIGNGETFACTIONPROFILE);
-  EMPTY(slots, NAME, s, CAMPAIGNGETSAVEPATH);
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGUSINGPLAYEREDITION);
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGUSEPLAYEREDITION);
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGCLOSESTANDALONE);
-  EMPTY(slots, NAME, s, CAMPAIGNINITIALIZE);
-  EMPTY(slots, NAME, s, CAMPAIGNGETMISSIONFORFACTION);
   EMPTY(slots, NAME, s, CLIENTPREPARECAMPAIGNMISSION);
-  EMPTY(slots, NAME, s, SEEDGAMERANDOMFROMHOSTCLOCK);
-  EMPTY(slots, NAME, s, CAMPAIGNSAVERUNTIME);
-  EMPTY(slots, NAME, s, CAMPAIGNLOADRUNTIME);
   EMPTY(slots, NAME, s, CAMPAIGNISCOMPLETE);
   EMPTY(slots, NAME, s, CAMPAIGNPREPAREMISSIONREPAIRS);
   EMPTY(slots, NAME, s, CAMPAIGNRESTOREAVAILABLECONTACTS);
@@ -260,7 +248,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 17},
+      {mainMenuSlots(), 5},
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},

@@ -4,11 +4,12 @@
 // runs for them, and their layouts for every canvas.
 //
 // The menu calls the screens it leads to and hides (the campaign screens, the
-// lobby, the custom game, the campaign editor) directly; the campaign store,
-// the checkpoint file and the clock through the client's seam
-// (client/clientseam.h); the campaign's rules on the loaded or new campaign
-// through MAINMENUSERVICE, one slot per procedure under its own name, each
-// holding the real procedure, behind which the tests put fakes.
+// lobby, the custom game, the campaign editor) and the campaign's rules on
+// a loaded campaign directly; the campaign store, the checkpoint file and the
+// clock through the client's seam (client/clientseam.h). The new campaign's
+// first mission is prepared through MAINMENUSERVICE, which the campaign
+// report screens fill (CLIENTINSTALLCAMPAIGNREPORTSCREENS); empty, a start
+// says the campaign content could not be initialized.
 //
 // "main_campaign_editor" and "main_multiplayer" are shown only while their
 // screens are built (MAINMENUOFFERSCAMPAIGNEDITOR, MAINMENUOFFERSMULTIPLAYER),
@@ -26,17 +27,9 @@
 constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = true;
 constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 
-// The campaign's rules on the loaded or new campaign that the menu's start
-// and resume steps ask.
 struct MAINMENUSERVICES {
   int64_t (*CLIENTPREPARECAMPAIGNMISSION)(GAMESTATE& game, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& runtime,
                                           GAMEEVENTBATCH& events);
-  int64_t (*CAMPAIGNISCOMPLETE)(const CAMPAIGNSTATE& state);
-  int64_t (*CAMPAIGNPREPAREMISSIONREPAIRS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
-                                           const CAMPAIGNSTATE& state);
-  void (*CAMPAIGNRESTOREAVAILABLECONTACTS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
-                                           const CAMPAIGNSTATE& state);
-  int64_t (*CAMPAIGNMISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
 };
 
 extern MAINMENUSERVICES MAINMENUSERVICE;
@@ -46,8 +39,8 @@ extern int64_t CAMPAIGNMENUHASSAVE;            // a save exists for the selected
 extern int64_t CAMPAIGNMENUNEEDSREFRESH;       // the next selection update refills the panel
 extern int64_t CAMPAIGNMENUPREVIOUSSELECTION;  // the faction last applied, -1 at start
 
-// The real procedures (or empty slots) in MAINMENUSERVICE, and the menu's
-// program-wide state and layout caches back to their start values.
+// MAINMENUSERVICE emptied, and the menu's program-wide state and layout
+// caches back to their start values.
 void MAINMENURESET();
 
 // Installs the main menu's and the options screen's creation, removal,

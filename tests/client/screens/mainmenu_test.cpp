@@ -14,6 +14,7 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "ships/setup.h"
 #include "gui/core/guialloc.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
@@ -568,6 +569,8 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
   for (const FAILURECASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
     MENUFAKES::RESET();
+    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};  // what the last row's checkpoint left
+    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
     *c.ANSWER = c.VALUE;
     CAMPAIGNACTIVE = 0;
     press(c.RESUME ? "main_continue_campaign" : "main_new_campaign");
@@ -620,12 +623,21 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
     CLIENT.OPERATIONSSTATUSTEXT.clear();
     CUERECORDER::PLAYED.clear();
-    // The saved match stands in its operations phase.
+    // The saved match stands in its operations phase; its first order, a
+    // scan of object 0 saved at stage 1, finds the match's stage ahead.
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
     CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+    CLIENT.CLIENTGAMESTATE.SCANSTAGE[0] = 3;
+    CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = 1;
+    CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].EVENTKIND = GAMEEVENT_SCANSTAGE;
+    CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].TARGET = 0;
+    CAMPAIGNMISSIONRUNTIME_.PROGRESS[0] = 1;
+    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
     SETWIDGETACTIVE("main_continue_campaign", -1);
     press("main_continue_campaign");
     MAINMENUINPUT();
-    EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"CAMPAIGNRESTOREAVAILABLECONTACTS"});
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SCANSTAGE[0], c.MISSIONCOMPLETE ? 3 : 1)
+        << "the open order's contact is restored to its saved stage; a finished mission keeps its match";
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.SCREEN);
     EXPECT_EQ(CAMPAIGNACTIVE, -1);
     EXPECT_EQ(CLIENT.MATCHTITLE, "First Light");

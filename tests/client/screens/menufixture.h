@@ -37,6 +37,9 @@ struct MENUFAKES {
   static inline int64_t PLAYEREDITION = 0;
   // The answers of the start and resume steps (true: success).
   static inline bool INITIALIZE = true, MISSION = true, PREPARE = true, SAVE = true, LOAD = true;
+  // What the loaded checkpoint holds: a finished campaign, a mission whose
+  // repair assignment cannot be prepared (repairs still owed on a match with
+  // no ship to take them), a mission with every order done.
   static inline bool COMPLETE = false, REPAIRS = true, MISSIONCOMPLETE = false;
   static inline std::string SEENCALLSIGN;
   // The reason a refused save gives (empty: a refused state, no file reason).
@@ -99,18 +102,24 @@ struct MENUFAKES {
       if (message != nullptr) *message = SAVE ? "" : SAVEREASON;
       return SAVE ? -1 : 0;
     };
-    s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE&, GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, std::string_view) -> int64_t {
-      return LOAD ? -1 : 0;
-    };
-    rules.CAMPAIGNISCOMPLETE = [](const CAMPAIGNSTATE&) -> int64_t { return COMPLETE ? -1 : 0; };
-    rules.CAMPAIGNPREPAREMISSIONREPAIRS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
-      return REPAIRS ? -1 : 0;
-    };
-    rules.CAMPAIGNRESTOREAVAILABLECONTACTS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) {
-      CALLS.push_back("CAMPAIGNRESTOREAVAILABLECONTACTS");
-    };
-    rules.CAMPAIGNMISSIONISCOMPLETE = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
-      return MISSIONCOMPLETE ? -1 : 0;
+    s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
+                               std::string_view) -> int64_t {
+      if (!LOAD) return 0;
+      if (COMPLETE) campaign.CURRENTMISSION = CAMPAIGNMISSIONCOUNT;
+      if (!REPAIRS) {
+        runtime.OBJECTIVECOUNT = 1;
+        runtime.OBJECTIVES[0].EVENTKIND = GAMEEVENT_REPAIRED;
+        runtime.OBJECTIVES[0].REQUIRED = 5;
+        runtime.PROGRESS[0] = 0;
+        campaign.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
+        game.SHIPCOUNT = 0;
+      }
+      if (MISSIONCOMPLETE) {
+        runtime.SUCCEEDED = -1;
+        runtime.OBJECTIVECOUNT = 1;
+        campaign.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
+      }
+      return -1;
     };
   }
 };

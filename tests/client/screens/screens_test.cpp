@@ -130,15 +130,11 @@ std::vector<SLOT> hookSlots() {
 }
 
 std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 5 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
+  static_assert(sizeof(MAINMENUSERVICES) == 1 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
   const MAINMENUSERVICES& s = MAINMENUSERVICE;
 #define NAME "MAINMENUSERVICE"
   std::vector<SLOT> slots;
   EMPTY(slots, NAME, s, CLIENTPREPARECAMPAIGNMISSION);
-  EMPTY(slots, NAME, s, CAMPAIGNISCOMPLETE);
-  EMPTY(slots, NAME, s, CAMPAIGNPREPAREMISSIONREPAIRS);
-  EMPTY(slots, NAME, s, CAMPAIGNRESTOREAVAILABLECONTACTS);
-  EMPTY(slots, NAME, s, CAMPAIGNMISSIONISCOMPLETE);
   return slots;
 }
 
@@ -248,7 +244,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 5},
+      {mainMenuSlots(), 1},
       {customGameSlots(), 18},
       {energySlots(), 12},
       {orderPathSlots(), 9},

@@ -25,12 +25,8 @@ struct ENERGYSCREENSERVICES {
   CLIENTNETWORKSERVICES NET;
   // The host's decision on a disconnected peer: 2 to the computer, 3 end.
   bool (*DISCONNECTDECISION)(int64_t decision);
-  // Enters the screen the client's match needs (operations once it is in
-  // its operations phase) and resets the sub-modes.
-  void (*ENTERLOADEDSESSION)();
   // The running mission's power plan as allocation commands.
   bool (*APPLYMISSIONPOWER)(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence);
-  bool (*USESCAMPAIGNPACING)();
 };
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES();

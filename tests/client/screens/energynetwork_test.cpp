@@ -27,10 +27,8 @@ struct NETFAKES {
   static inline int64_t BATCHESPLAYED = 0;
   static inline int64_t STOPS = 0;
   static inline int64_t MAINMENUS = 0;
-  static inline int64_t LOADEDENTRIES = 0;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
   static inline int64_t PHASEAFTERHOST = 0;
-  static inline bool PACING = false;
   static inline bool POWERWORKS = true;
   static inline int64_t POWERCALLS = 0;
   static inline bool DECIDES = true;
@@ -42,10 +40,9 @@ struct NETFAKES {
     BOUND = true;
     BOUNDASKS = 0;
     HOSTACCEPTS = CLIENTACCEPTS = true;
-    BATCHESPLAYED = STOPS = MAINMENUS = LOADEDENTRIES = 0;
+    BATCHESPLAYED = STOPS = MAINMENUS = 0;
     HOSTCOMMANDS.clear();
     PHASEAFTERHOST = 0;
-    PACING = false;
     POWERWORKS = true;
     POWERCALLS = 0;
     DECIDES = true;
@@ -78,10 +75,6 @@ struct NETFAKES {
     DECISIONS.push_back(decision);
     return DECIDES;
   }
-  static void LOADED() {
-    ++LOADEDENTRIES;
-    CLIENT.CURRENTSCREEN = CLIENT.CLIENTGAMESTATE.PHASE == 1 ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
-  }
   static void MAINMENU() {
     ++MAINMENUS;
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
@@ -91,7 +84,6 @@ struct NETFAKES {
     if (POWERWORKS) status = "Mission power is ready.";
     return POWERWORKS;
   }
-  static bool PACED() { return PACING; }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
   // The order path's host route: records the command, the host match
@@ -107,9 +99,7 @@ const ENERGYSCREENSERVICES FAKES = {
     {NETFAKES::POLL, NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE, NETFAKES::CLIENTPROCESS, NETFAKES::STOP,
      NETFAKES::MAINMENU, NETFAKES::CUE, NETFAKES::BATCH},
     NETFAKES::DECISION,
-    NETFAKES::LOADED,
     NETFAKES::POWER,
-    NETFAKES::PACED,
 };
 
 class EnergyNetwork : public EnergyScreenTest {
@@ -141,7 +131,7 @@ class EnergyNetwork : public EnergyScreenTest {
     startEnergy();
     enterMatch(false);
     MULTIPLAYERMATCHACTIVE = 0;
-    NETFAKES::PACING = true;
+    CAMPAIGNACTIVE = -1;  // a campaign's own match, on its machine: paced
   }
   // The lobby's disconnect dialog, as far as these screens use it.
   static void addDisconnectDialog() {

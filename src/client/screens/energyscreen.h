@@ -14,10 +14,10 @@
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
 
-// What the screen calls of the network, the campaign screens and the
-// operations entry; the defaults are the real procedures where they exist,
-// and empty (the step refuses) where their screens are not built yet.
-// Tests hand in fakes.
+// What the screen calls of the network, the host's disconnect decision and
+// the running mission's power plan; the real set holds the real procedures
+// in every slot, and tests hand in fakes. The operations entry and the
+// pacing rule are called directly.
 struct ENERGYSCREENSERVICES {
   // The shared network step's calls, also the main menu entry, the cues and
   // the batches the screen plays itself; the operations screen's network

@@ -176,7 +176,7 @@ std::vector<SLOT> customGameSlots() {
 // The energy screen's record is the one the program runs with (the real
 // set; the operations screen's network step borrows it).
 std::vector<SLOT> energySlots() {
-  static_assert(sizeof(ENERGYSCREENSERVICES) == 10 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
+  static_assert(sizeof(ENERGYSCREENSERVICES) == 9 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
   const ENERGYSCREENSERVICES& s = ENERGYSCREENREALSERVICES();
 #undef NAME
 #define NAME "ENERGYSCREENSERVICES"
@@ -188,7 +188,6 @@ std::vector<SLOT> energySlots() {
   EMPTY(slots, NAME, s, NET.STOPWORKER);
   EMPTY(slots, NAME, s, DISCONNECTDECISION);
   EMPTY(slots, NAME, s, NET.ENTERMAINMENU);
-  EMPTY(slots, NAME, s, APPLYMISSIONPOWER);
   EMPTY(slots, NAME, s, NET.PLAYCUE);
   EMPTY(slots, NAME, s, NET.PLAYEVENTBATCH);
   return slots;
@@ -244,7 +243,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
       {customGameSlots(), 18},
-      {energySlots(), 10},
+      {energySlots(), 9},
       {orderPathSlots(), 9},
       {smallRecordSlots(), 12},
   };

@@ -8,15 +8,50 @@
 //
 // Open to every floor of the client. Main thread only.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct CAMPAIGNFACTIONPROFILE;
+struct CAMPAIGNMISSIONDEFINITION;
+struct CAMPAIGNMISSIONRUNTIME;
+struct CAMPAIGNSTATE;
+struct GAMESTATE;
+struct MULTIPLAYERHOSTMATCH;
+struct MULTIPLAYERNETWORKWORKER;
 
 struct CLIENTSEAMS {
   // The network worker.
+  // The host's CPU step: true when a turn was played, the host match then
+  // holding the new state and its events, which it has sent to every player.
+  bool (*MULTIPLAYERHOSTMATCHPROCESSCPUTURN)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
 
   // The savers and loaders of files.
+  // The campaign's checkpoint: the campaign, the match and the running
+  // mission in one file (the save's reason in `message` when it fails).
+  int64_t (*CAMPAIGNSAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message);
+  int64_t (*CAMPAIGNLOADRUNTIME)(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
+                                 std::string_view path);
 
   // The campaign store.
+  // The installed catalog's campaigns, their profiles, missions and save
+  // files, the player's edition and a standalone mission's catalog; a new
+  // campaign begun from the catalog.
+  int64_t (*CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT)();
+  std::string (*CAMPAIGNGETFACTIONNAME)(int64_t faction);
+  int64_t (*CAMPAIGNGETFACTIONPROFILE)(int64_t faction, CAMPAIGNFACTIONPROFILE& profile);
+  int64_t (*CAMPAIGNGETMISSIONFORFACTION)(int64_t faction, int64_t mission, CAMPAIGNMISSIONDEFINITION& definition);
+  std::string (*CAMPAIGNGETSAVEPATH)(int64_t faction);
+  int64_t (*CAMPAIGNCATALOGUSINGPLAYEREDITION)();
+  void (*CAMPAIGNCATALOGUSEPLAYEREDITION)(int64_t on);
+  void (*CAMPAIGNCATALOGCLOSESTANDALONE)();
+  int64_t (*CAMPAIGNINITIALIZE)(CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction);
 
   // The clock.
+  // A new campaign match's seed from the host's clock; false, the match's
+  // own seed kept, when the clock cannot be read.
+  bool (*SEEDGAMERANDOMFROMHOSTCLOCK)(GAMESTATE& match);
 };
 
 extern CLIENTSEAMS CLIENTSEAM;

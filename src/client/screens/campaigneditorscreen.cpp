@@ -28,20 +28,17 @@ void editorInput() {
   UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, true);
 }
 
-// The editor's widgets are made inside the main menu's group, and belong to
-// the editor's screen: the menu's widgets made before them are marked first.
-void editorCreate() {
+}  // namespace
+
+// The menu's widgets made before the editor's are marked first, so that
+// each group's removal finds its own.
+void CAMPAIGNEDITORSCREENCREATEWIDGETS() {
   CLIENTMARKNEWWIDGETS(CLIENTCREATEMAINMENU);
   CAMPAIGNEDITORCREATE();
   CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + SCREENCAMPAIGNEDITOR);
 }
 
-}  // namespace
-
 void CLIENTINSTALLCAMPAIGNEDITOR() {
-  MAINMENUSERVICE.CAMPAIGNEDITORCREATE = editorCreate;
-  MAINMENUSERVICE.CAMPAIGNEDITOROPEN = CAMPAIGNEDITOROPEN;
-  MAINMENUSERVICE.CAMPAIGNEDITORDESTROY = CAMPAIGNEDITORDESTROY;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].LAYOUT = editorLayout;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].INPUT = editorInput;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].RESTS = [] { return true; };

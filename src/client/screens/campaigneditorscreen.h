@@ -5,6 +5,10 @@
 // last exported map ready in the lobby's map field. Main thread only.
 #pragma once
 
-// Fills the main menu's editor slots (create, open, destroy), the screen's
-// layout and input and the quit question's ask. After MAINMENUINSTALL.
+// The editor's widgets, made inside the main menu's creation group (between
+// its campaign buttons and the rest of the menu) and owned by the editor's
+// screen.
+void CAMPAIGNEDITORSCREENCREATEWIDGETS();
+
+// Installs the screen's layout and input and the quit question's ask.
 void CLIENTINSTALLCAMPAIGNEDITOR();

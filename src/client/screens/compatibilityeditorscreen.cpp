@@ -29,6 +29,10 @@ constexpr std::string_view PREFIXTOOLONG = "The selected name is too long to add
 constexpr std::string_view NEWCOPY = "New empty MVC1 scenario. Choose an available object.";
 constexpr std::string_view NOPALETTE = "No validated compatibility objects are available.";
 
+}  // namespace
+
+namespace editorshared::compatibilityeditor {
+
 int64_t objectCount() { return CLIENT.EDITORSCENARIO.OBJECTCOUNT; }
 int64_t selectedObject() { return CLIENT.EDITORSELECTEDOBJECT; }
 
@@ -50,7 +54,7 @@ bool buildWorld(SCENARIOWORLDSTATE& world) { return CLONESCENARIOBUILDWORLD(CLIE
 std::string matchTitle() { return "Editor Scenario"; }
 
 // The compatibility editor's input; every item is tested in every frame.
-void compatibilityInput() {
+void input() {
   CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
   int64_t& selected = CLIENT.EDITORSELECTEDOBJECT;
   rosterSelects(selected, scenario.OBJECTCOUNT);
@@ -136,10 +140,18 @@ void compatibilityInput() {
   }
 }
 
+}  // namespace editorshared::compatibilityeditor
+
+namespace {
+
 // The compatibility editor's copy: the file name through the file-name rule.
 void nameCopy(std::string_view name) {
   (void)EDITORCOMPATIBILITYRESOLVEFILEPATH(name, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH);  // a fixed, valid name
 }
+
+}  // namespace
+
+namespace editorshared::compatibilityeditor {
 
 void prepareNew() {
   CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
@@ -161,21 +173,4 @@ bool prepareSelected(int64_t entry) {
   return true;
 }
 
-}  // namespace
-
-const EDITORSLOTS editorshared::COMPATIBILITYEDITORSLOTS = {
-    .OWN = false,
-    .OBJECTCOUNT = objectCount,
-    .SELECTEDOBJECT = selectedObject,
-    .OBJECT = object,
-    .UNDERLAY = nullptr,
-    .SYNCFIELDS = syncFields,
-    .UPDATEPROPERTIES = updateProperties,
-    .INPUT = compatibilityInput,
-    .SELECTIONSHAPESCLOUD = [] { return false; },
-    .UNSAVED = [] { return false; },
-    .BUILDWORLD = buildWorld,
-    .MATCHTITLE = matchTitle,
-    .PREPARENEW = prepareNew,
-    .PREPARESELECTED = prepareSelected,
-};
+}  // namespace editorshared::compatibilityeditor

@@ -15,3 +15,6 @@ void CUSTOMGAMEPRESENT();
 void CUSTOMGAMEINPUT();
 // Installs the three blocks and the creation group into the client's hooks.
 void CUSTOMGAMEINSTALL();
+// Enters the screen on the client's catalogs and selection (from the main
+// menu, and back from a match started here).
+void CLIENTENTERCUSTOMGAME();

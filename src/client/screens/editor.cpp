@@ -81,21 +81,42 @@ void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
 }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 
+// The editor of the library in use: the compatibility editor on
+// earlier-game content, the map editor otherwise. The flag is also the mode
+// of the presentation's editor procedures.
+bool ownMap() { return !CLIENTUSESORIGINALDATA(); }
+int64_t objectCount() { return ownMap() ? mapeditor::objectCount() : compatibilityeditor::objectCount(); }
+int64_t selectedObject() { return ownMap() ? mapeditor::selectedObject() : compatibilityeditor::selectedObject(); }
+EDITOROBJECT object(int64_t i) { return ownMap() ? mapeditor::object(i) : compatibilityeditor::object(i); }
+void syncFields() { ownMap() ? mapeditor::syncFields() : compatibilityeditor::syncFields(); }
+void updateProperties() { ownMap() ? mapeditor::updateProperties() : compatibilityeditor::updateProperties(); }
+void editorInput() { ownMap() ? mapeditor::input() : compatibilityeditor::input(); }
+bool selectionShapesCloud() { return ownMap() && mapeditor::selectionShapesCloud(); }
+bool unsaved() { return ownMap() && mapeditor::unsaved(); }
+bool buildWorld(SCENARIOWORLDSTATE& world) {
+  return ownMap() ? mapeditor::buildWorld(world) : compatibilityeditor::buildWorld(world);
+}
+std::string matchTitle() { return ownMap() ? mapeditor::matchTitle() : compatibilityeditor::matchTitle(); }
+void prepareNew() { ownMap() ? mapeditor::prepareNew() : compatibilityeditor::prepareNew(); }
+bool prepareSelected(int64_t entry) {
+  return ownMap() ? mapeditor::prepareSelected(entry) : compatibilityeditor::prepareSelected(entry);
+}
+
 // The map view: the area black and outlined, the editor's underlay (the
 // nebulae) under the objects, every object's symbol with its box reserved,
 // then the numbered tags, their leader lines under their boxes.
-void drawMap(const EDITORSLOTS& editor, const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t selected) {
-  const int64_t count = editor.OBJECTCOUNT();
+void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t selected) {
+  const int64_t count = objectCount();
   const int64_t h = BACKEND_GETTEXTHEIGHT();
   BACKEND_RECT(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT, 0xFF000000, true);
   BACKEND_RECT(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT, 0xFF6E8CB4, false);
   BACKEND_SETCLIP(area.LEFT, area.TOP, area.WIDTH, area.HEIGHT);
-  if (editor.UNDERLAY) editor.UNDERLAY(t);
+  if (ownMap()) mapeditor::drawNebulae(t);
 
   OPERATIONSRESERVEDRECTANGLETABLE reserved;
   int64_t px[VARDANEMAPMAXOBJECTS] = {}, py[VARDANEMAPMAXOBJECTS] = {};
   for (int64_t i = 0; i < count; ++i) {
-    const EDITOROBJECT o = editor.OBJECT(i);
+    const EDITOROBJECT o = object(i);
     const int64_t kind = o.KIND;
     const int64_t x = OPENEDITORSCREENX(t, o.X);
     const int64_t y = OPENEDITORSCREENY(t, o.Y);
@@ -143,27 +164,25 @@ bool insideMap(int64_t x, int64_t y) {
 }
 
 void playTest() {
-  const EDITORSLOTS& editor = currentEditor();
   SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
-  if (!editor.BUILDWORLD(world) || !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
+  if (!buildWorld(world) || !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
     status(std::string(NEEDSHIP));
     return;
   }
   CLIENTAPPLYORIGINALSOUNDPREFERENCE(CLIENT.CLIENTGAMESTATE);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
-  CLIENTSTARTMATCH(editor.MATCHTITLE(), CLIENTMATCHOWN);
+  CLIENTSTARTMATCH(matchTitle(), CLIENTMATCHOWN);
 }
 
 // Both editors' way in, once the editor has prepared its model: captions,
 // fields and lists for the mode, then the screen.
 void enterScreen() {
-  const EDITORSLOTS& editor = currentEditor();
   CLIENT.EDITORPALETTEINDEX = 0;
-  CONFIGUREEDITORWIDGETCAPTIONS(editor.OWN);
-  editor.SYNCFIELDS();
-  editor.UPDATEPROPERTIES();
-  REFRESHEDITORPALETTELIST(editor.OWN, CLIENT.EDITORPALETTE, CLIENT.EDITORPALETTEINDEX);
-  REFRESHEDITORSCENARIOLIST(editor.OWN, CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, editor.SELECTEDOBJECT());
+  CONFIGUREEDITORWIDGETCAPTIONS(ownMap());
+  syncFields();
+  updateProperties();
+  REFRESHEDITORPALETTELIST(ownMap(), CLIENT.EDITORPALETTE, CLIENT.EDITORPALETTEINDEX);
+  REFRESHEDITORSCENARIOLIST(ownMap(), CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, selectedObject());
   CLIENT.CURRENTSCREEN = SCREENEDITOR;
   SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, CLIENT.SELECTEDSCENARIOINDEX);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
@@ -195,7 +214,7 @@ bool leaveQuestion() {
 bool playable() {
   const auto scratch = std::make_unique<GAMESTATE>();
   SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
-  if (currentEditor().BUILDWORLD(world) && GAMEINITIALIZESCENARIO(*scratch, world)) return true;
+  if (buildWorld(world) && GAMEINITIALIZESCENARIO(*scratch, world)) return true;
   status(std::string(NEEDSHIP));
   return false;
 }
@@ -204,7 +223,7 @@ bool playable() {
 // the copy editor's buttons say themselves that they leave without saving.
 void leaveOrAsk(bool play) {
   if (play && !playable()) return;
-  if (!currentEditor().UNSAVED()) {
+  if (!unsaved()) {
     leaveFor(play);
     return;
   }
@@ -216,18 +235,13 @@ void leaveOrAsk(bool play) {
 
 }  // namespace
 
-const EDITORSLOTS& editorshared::currentEditor() {
-  return CLIENTUSESORIGINALDATA() ? COMPATIBILITYEDITORSLOTS : MAPEDITORSLOTS;
-}
-
 void editorshared::status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
 
 const std::string& editorshared::selectedName() {
   static const std::string none;
-  const EDITORSLOTS& editor = currentEditor();
-  const int64_t i = editor.SELECTEDOBJECT();
-  if (i < 0 || i >= editor.OBJECTCOUNT()) return none;
-  return *editor.OBJECT(i).NAME;
+  const int64_t i = selectedObject();
+  if (i < 0 || i >= objectCount()) return none;
+  return *object(i).NAME;
 }
 
 MAPPOINTER editorshared::mapPointer() {
@@ -247,7 +261,7 @@ void editorshared::rosterSelects(int64_t& selected, int64_t count) {
   if (r < 0 || r >= count || r == selected) return;
   selected = r;
   status("Selected " + selectedName());
-  currentEditor().SYNCFIELDS();
+  syncFields();
 }
 
 void editorshared::leaveForCustomGame(const std::string& notice) {
@@ -299,19 +313,18 @@ void EDITORSHOWWIDGETS(bool current) { SETEDITORPRESENTATIONWIDGETSACTIVE(curren
 
 void EDITORPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  const EDITORSLOTS& editor = currentEditor();
   setActive("resume_session", false);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
   SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(false, ENERGYALLROWS);
 
-  const int64_t count = editor.OBJECTCOUNT();
-  const int64_t selected = editor.SELECTEDOBJECT();
-  editor.UPDATEPROPERTIES();
-  CLIENTLAYOUTMAPEDITOR(editor.OWN, f.EDITORCOMPACTLAYOUT != 0, CLIENT.EDITORSHOWSPROPERTIES != 0, f.EDITORMAPAREA);
+  const int64_t count = objectCount();
+  const int64_t selected = selectedObject();
+  updateProperties();
+  CLIENTLAYOUTMAPEDITOR(ownMap(), f.EDITORCOMPACTLAYOUT != 0, CLIENT.EDITORSHOWSPROPERTIES != 0, f.EDITORMAPAREA);
   if (f.EDITORMAPAREA.WIDTH > 0 &&
-      !BUILDEDITORMAPTRANSFORM(CLIENT.MAPEDITOR.MAP, editor.OWN, f.EDITORMAPAREA, f.EDITORMAPTRANSFORM))
+      !BUILDEDITORMAPTRANSFORM(CLIENT.MAPEDITOR.MAP, ownMap(), f.EDITORMAPAREA, f.EDITORMAPTRANSFORM))
     f.EDITORMAPTRANSFORM = EDITORMAPTRANSFORM{};  // no room for the map: nothing is drawn where no click can land
-  REFRESHEDITORSCENARIOLIST(editor.OWN, CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, selected);
+  REFRESHEDITORSCENARIOLIST(ownMap(), CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, selected);
 
   SETLABELCAPTION("editor_title",
                   CLIENTPRESENTATIONTITLE() + " - " + std::string(CLIENTPRESENTATIONTERM("Map Editor", "Scenario Editor")));
@@ -319,17 +332,17 @@ void EDITORPRESENT() {
   if (f.EDITORMAPAREA.PHONELAYOUT != 0) {
     instructions = CLIENT.EDITORSHOWSPROPERTIES != 0 ? "Edit the map and selected object."
                                                      : "Right-click the map to place the selected object.";
-  } else if (editor.SELECTIONSHAPESCLOUD()) {
+  } else if (selectionShapesCloud()) {
     instructions = "Overlap matching nebula markers to shape a cloud.";
   }
   SETLABELCAPTION("editor_instructions", instructions);
   std::string summary = "Objects: " + std::to_string(count) + "  Selected: " +
                         (selected < 0 ? std::string("None") : std::to_string(selected + 1));
-  if (editor.UNSAVED()) summary += "  Unsaved changes";
+  if (unsaved()) summary += "  Unsaved changes";
   SETLABELCAPTION("editor_status_summary", summary);
   SETLABELCAPTION("editor_status", CLIENT.EDITORSTATUSTEXT);
 
-  if (f.EDITORMAPAREA.WIDTH > 0) drawMap(editor, f.EDITORMAPAREA, f.EDITORMAPTRANSFORM, selected);
+  if (f.EDITORMAPAREA.WIDTH > 0) drawMap(f.EDITORMAPAREA, f.EDITORMAPTRANSFORM, selected);
 }
 
 void EDITORINPUT() {
@@ -338,8 +351,7 @@ void EDITORINPUT() {
   if (GUI_BUTTONPRESSED("editor_phone_properties")) CLIENT.EDITORSHOWSPROPERTIES = -1;
   const int64_t palette = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_palette_list"));
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
-  const EDITORSLOTS& editor = currentEditor();
-  editor.INPUT();
+  editorInput();
   if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
   if (GUI_BUTTONPRESSED("editor_return")) {
     leaveOrAsk(false);
@@ -349,14 +361,14 @@ void EDITORINPUT() {
 }
 
 bool EDITORENTERNEW() {
-  currentEditor().PREPARENEW();
+  prepareNew();
   enterScreen();
   return true;
 }
 
 bool EDITORENTERSELECTED() {
   const int64_t entry = CLIENT.SELECTEDSCENARIOINDEX;
-  if (entry < 0 || !currentEditor().PREPARESELECTED(entry)) return false;
+  if (entry < 0 || !prepareSelected(entry)) return false;
   enterScreen();
   return true;
 }

@@ -1,9 +1,9 @@
-// What the editor screen's files share, internal to them: the slots through
+// What the editor screen's files share, internal to them: the steps through
 // which the screen (editor.cpp: its widgets, its entry, its frame and the
-// canvas) reaches the editor of the library in use, the map editor
-// (mapeditorscreen.cpp, on CLIENT.MAPEDITOR) or the compatibility editor
-// (compatibilityeditorscreen.cpp, on CLIENT.EDITORSCENARIO), and the steps of
-// the screen both editors' input uses. Main thread only.
+// canvas) reaches the map editor (mapeditorscreen.cpp, on CLIENT.MAPEDITOR)
+// and the compatibility editor (compatibilityeditorscreen.cpp, on
+// CLIENT.EDITORSCENARIO), and the steps of the screen both editors' input
+// uses. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,45 +29,53 @@ struct EDITOROBJECT {
   int64_t X = 0, Y = 0;               // in map units
 };
 
-// What an editor brings to the screen; every slot is filled but UNDERLAY.
-struct EDITORSLOTS {
-  // The mode flag of the presentation's editor procedures: true for the map
-  // editor.
-  bool OWN;
-  int64_t (*OBJECTCOUNT)();
-  // The selected object's index, or -1.
-  int64_t (*SELECTEDOBJECT)();
-  // Object i, 0 <= i < OBJECTCOUNT().
-  EDITOROBJECT (*OBJECT)(int64_t i);
-  // Drawn on the map before the objects (the map editor's nebulae); none for
-  // the compatibility editor.
-  void (*UNDERLAY)(const EDITORMAPTRANSFORM& transform);
-  // The text fields and the property line from the model.
-  void (*SYNCFIELDS)();
-  void (*UPDATEPROPERTIES)();
-  // The editor's own buttons and map clicks, after the screen's own steps.
-  void (*INPUT)();
-  // True when the selection is a nebula marker, whose overlaps shape a cloud.
-  bool (*SELECTIONSHAPESCLOUD)();
-  // True when leaving would lose edits the player is asked about first; the
-  // compatibility editor's return button says itself that it leaves without
-  // saving.
-  bool (*UNSAVED)();
-  // The play test's world and the match's title.
-  bool (*BUILDWORLD)(SCENARIOWORLDSTATE& world);
-  std::string (*MATCHTITLE)();
-  // The model for the custom game's "open_editor" and "edit_selected_copy",
-  // the status text set; the second is false, the screen left as it is, when
-  // catalog entry `entry` cannot be edited.
-  void (*PREPARENEW)();
-  bool (*PREPARESELECTED)(int64_t entry);
-};
+// What each editor brings to the screen. editor.cpp reaches the one of the
+// library in use (the compatibility editor on earlier-game content, the map
+// editor otherwise) through its own steps of the same names.
+namespace mapeditor {
+int64_t objectCount();
+// The selected object's index, or -1.
+int64_t selectedObject();
+// Object i, 0 <= i < objectCount().
+EDITOROBJECT object(int64_t i);
+// The nebulae, drawn on the map before the objects; the compatibility
+// editor's map has none.
+void drawNebulae(const EDITORMAPTRANSFORM& transform);
+// The text fields and the property line from the model.
+void syncFields();
+void updateProperties();
+// The editor's own buttons and map clicks, after the screen's own steps.
+void input();
+// True when the selection is a nebula marker, whose overlaps shape a cloud.
+bool selectionShapesCloud();
+// True when leaving would lose edits the player is asked about first (the
+// compatibility editor's return button says itself that it leaves without
+// saving).
+bool unsaved();
+// The play test's world and the match's title.
+bool buildWorld(SCENARIOWORLDSTATE& world);
+std::string matchTitle();
+// The model for the custom game's "open_editor" and "edit_selected_copy",
+// the status text set; the second is false, the screen left as it is, when
+// catalog entry `entry` cannot be edited.
+void prepareNew();
+bool prepareSelected(int64_t entry);
+}  // namespace mapeditor
 
-extern const EDITORSLOTS MAPEDITORSLOTS;
-extern const EDITORSLOTS COMPATIBILITYEDITORSLOTS;
-
-// The editor of the library in use.
-const EDITORSLOTS& currentEditor();
+// The same steps on CLIENT.EDITORSCENARIO, without the nebulae, the cloud
+// and the unsaved question.
+namespace compatibilityeditor {
+int64_t objectCount();
+int64_t selectedObject();
+EDITOROBJECT object(int64_t i);
+void syncFields();
+void updateProperties();
+void input();
+bool buildWorld(SCENARIOWORLDSTATE& world);
+std::string matchTitle();
+void prepareNew();
+bool prepareSelected(int64_t entry);
+}  // namespace compatibilityeditor
 
 void status(std::string text);
 // The selected object's name, or an empty text when nothing is selected.

@@ -1,5 +1,6 @@
 #include "client/screens/energyscreen.h"
 
+#include <memory>
 #include <string>
 
 #include "client/campaign/campaignpacing.h"
@@ -10,6 +11,8 @@
 #include "client/operations/capture.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/departures.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
 #include "client/operations/networkstep.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
@@ -33,7 +36,7 @@
 
 namespace {
 
-void realEnterLoadedSession() {
+void enterLoadedSession() {
   ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
                            CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
 }
@@ -50,15 +53,10 @@ const ENERGYSCREENSERVICES REAL = {
      MULTIPLAYERCLIENTMATCHPROCESSMESSAGE, MULTIPLAYERNETWORKWORKERSTOP, realEnterMainMenu, SOUNDEFFECTSPLAYCUE,
      SOUNDEFFECTSPLAYEVENTBATCH},
     APPLYMULTIPLAYERDISCONNECTDECISION,
-    realEnterLoadedSession,
-    CLIENTAPPLYMISSIONPOWER,
-    CLIENTUSESCAMPAIGNPACING,
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;
 
 bool selfApplied() { return !MULTIPLAYERMATCHACTIVE || MULTIPLAYERHOSTROLE; }
-
-bool paced() { return SERVICES->USESCAMPAIGNPACING(); }
 
 const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
   if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return nullptr;
@@ -84,7 +82,7 @@ void networkStep() {
   if (CLIENTNETWORKSTEP(SERVICES->NET, ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
   if (CLIENTMATCHSCREEN(CLIENT.CLIENTGAMESTATE) != SCREENENERGYALLOCATION) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
-    SERVICES->ENTERLOADEDSESSION();
+    enterLoadedSession();
   }
 }
 
@@ -248,10 +246,17 @@ void selfDestruct() {
   }
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
-  if (CLIENT.SELFDESTRUCTRESULT == ALLOCATION_OPERATIONS)
-    SERVICES->ENTERLOADEDSESSION();
-  else
+  if (CLIENT.SELFDESTRUCTRESULT == ALLOCATION_OPERATIONS) {
+    // The blast belongs to the operations it hands on to: the entry's fresh
+    // start would drop the effects and notices this confirmation queued.
+    const auto effects = std::make_unique<OPERATIONSTACTICALEFFECTQUEUE>(OPERATIONSTACTICALEFFECTS);
+    const auto notices = std::make_unique<OPERATIONSCRITICALNOTICEQUEUE>(OPERATIONSCRITICALNOTICES);
+    enterLoadedSession();
+    OPERATIONSTACTICALEFFECTS = *effects;
+    OPERATIONSCRITICALNOTICES = *notices;
+  } else {
     CLIENT.ENERGYWIDGETSRESHOW = -1;
+  }
 }
 
 }  // namespace
@@ -272,7 +277,7 @@ void CLIENTENERGYSCREENSHOWWIDGETS(bool current) {
 
 void CLIENTENERGYSCREENPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  const bool pacing = paced();
+  const bool pacing = CLIENTUSESCAMPAIGNPACING();
   SETLABELCAPTION("energy_title",
                   CLIENTPRESENTATIONTITLE() + " - " + CLIENTPRESENTATIONTERM("Power Allocation", "Energy Allocation"));
   std::string subtitle = CLIENTPRESENTATIONTERM("Balance available power across the ship before beginning operations.",
@@ -405,15 +410,14 @@ void CLIENTENERGYSCREENINPUT() {
       CLIENT.ENERGYPHONEPAGE += perpage;
   }
 
-  const bool pacing = paced();
+  const bool pacing = CLIENTUSESCAMPAIGNPACING();
   bool autolaunch = CLIENT.ENERGYFROMBRIEFING && pacing && CLIENT.ENERGYSHIPINDEX >= 0 &&
                     CLIENT.SELFDESTRUCTPROMPTSHIP < 0;
   if (!autolaunch) CLIENT.ENERGYFROMBRIEFING = 0;
   if (pacing && CLIENT.ENERGYSHIPINDEX >= 0 && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 &&
       (autolaunch || GUI_BUTTONPRESSED("energy_mission_power"))) {
-    if (!SERVICES->APPLYMISSIONPOWER ||
-        !SERVICES->APPLYMISSIONPOWER(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX, CLIENT.OPERATIONSSTATUSTEXT,
-                                     CLIENT.COMMANDSEQUENCE)) {
+    if (!CLIENTAPPLYMISSIONPOWER(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX, CLIENT.OPERATIONSSTATUSTEXT,
+                                 CLIENT.COMMANDSEQUENCE)) {
       CLIENT.ENERGYFROMBRIEFING = 0;
       autolaunch = false;
     }

@@ -14,10 +14,10 @@
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
 
-// What the screen calls of the network, the campaign screens and the
-// operations entry; the defaults are the real procedures where they exist,
-// and empty (the step refuses) where their screens are not built yet.
-// Tests hand in fakes.
+// What the screen calls of the network and the host's disconnect decision;
+// the real set holds the real procedures in every slot, and tests hand in
+// fakes. The operations entry, the pacing rule and the mission's power plan
+// are called directly.
 struct ENERGYSCREENSERVICES {
   // The shared network step's calls, also the main menu entry, the cues and
   // the batches the screen plays itself; the operations screen's network
@@ -25,12 +25,6 @@ struct ENERGYSCREENSERVICES {
   CLIENTNETWORKSERVICES NET;
   // The host's decision on a disconnected peer: 2 to the computer, 3 end.
   bool (*DISCONNECTDECISION)(int64_t decision);
-  // Enters the screen the client's match needs (operations once it is in
-  // its operations phase) and resets the sub-modes.
-  void (*ENTERLOADEDSESSION)();
-  // The running mission's power plan as allocation commands.
-  bool (*APPLYMISSIONPOWER)(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence);
-  bool (*USESCAMPAIGNPACING)();
 };
 
 const ENERGYSCREENSERVICES& ENERGYSCREENREALSERVICES();

@@ -67,21 +67,6 @@ void CLIENTLEAVENETWORK();
 // shown as no longer connected while the host decides.
 [[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
 
-// What the screen calls beyond the multiplayer records; the defaults are the
-// real procedures, the tests put fakes behind them.
-struct LOBBYSCREENSERVICES {
-  // Sets up the host or client match on an authored map's world, and on a
-  // standalone mission map the shared bridge (client/campaign/bridgematch.h).
-  bool (*CLIENTPREPAREAUTHOREDMATCH)(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, bool host,
-                                     int64_t slot);
-  void (*ENTERLOADEDSESSIONSCREEN)();
-  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t screen);
-  void (*ENTERMAINMENU)();
-};
-extern LOBBYSCREENSERVICES LOBBYSCREENSERVICE;
-// The real procedures back in LOBBYSCREENSERVICE.
-void LOBBYSCREENRESETSERVICES();
-
 // The widgets of the lobby (with its eight slot rows) and of the disconnect
 // dialog, made as start-up makes them.
 void CLIENTCREATELOBBYWIDGETS();
@@ -91,6 +76,6 @@ void CLIENTCREATEDISCONNECTWIDGETS();
 void CLIENTLOBBYPRESENT();
 void CLIENTLOBBYINPUT();
 
-// Installs the creation groups, the screen's blocks, the disconnect
-// dialog's layout and the main menu's way in.
+// Installs the creation groups, the screen's blocks and the disconnect
+// dialog's layout.
 void CLIENTINSTALLLOBBYSCREEN();

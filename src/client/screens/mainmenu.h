@@ -3,11 +3,13 @@
 // list and the selected campaign's story, the per-frame blocks the frame loop
 // runs for them, and their layouts for every canvas.
 //
-// The menu reaches the campaign, the campaign screens, the lobby and the
-// custom game through MAINMENUSERVICE: one slot per neighbouring procedure,
-// under that procedure's own name. A slot holds the real procedure where it
-// is built, and stays empty (the step does nothing and answers failure) where
-// its screen is not built yet; the tests put fakes behind the same names.
+// The menu calls the screens it leads to and hides (the campaign screens, the
+// lobby, the custom game, the campaign editor) and the campaign's rules on
+// a loaded campaign directly; the campaign store, the checkpoint file and the
+// clock through the client's seam (client/clientseam.h). The new campaign's
+// first mission is prepared through MAINMENUSERVICE, which the campaign
+// report screens fill (CLIENTINSTALLCAMPAIGNREPORTSCREENS); empty, a start
+// says the campaign content could not be initialized.
 //
 // "main_campaign_editor" and "main_multiplayer" are shown only while their
 // screens are built (MAINMENUOFFERSCAMPAIGNEDITOR, MAINMENUOFFERSMULTIPLAYER),
@@ -26,53 +28,8 @@ constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = true;
 constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 
 struct MAINMENUSERVICES {
-  // The campaign catalog and its factions.
-  int64_t (*CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT)();
-  std::string (*CAMPAIGNGETFACTIONNAME)(int64_t faction);
-  int64_t (*CAMPAIGNGETFACTIONPROFILE)(int64_t faction, CAMPAIGNFACTIONPROFILE& profile);
-  std::string (*CAMPAIGNGETSAVEPATH)(int64_t faction);
-  int64_t (*CAMPAIGNCATALOGUSINGPLAYEREDITION)();
-  void (*CAMPAIGNCATALOGUSEPLAYEREDITION)(int64_t on);
-  void (*CAMPAIGNCATALOGCLOSESTANDALONE)();
-  // Starting and resuming a campaign.
-  int64_t (*CAMPAIGNINITIALIZE)(CAMPAIGNSTATE& state, std::string_view callsign, int64_t faction);
-  int64_t (*CAMPAIGNGETMISSIONFORFACTION)(int64_t faction, int64_t mission, CAMPAIGNMISSIONDEFINITION& definition);
   int64_t (*CLIENTPREPARECAMPAIGNMISSION)(GAMESTATE& game, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& runtime,
                                           GAMEEVENTBATCH& events);
-  void (*SEEDGAMERANDOMFROMHOSTCLOCK)(GAMESTATE& game);
-  int64_t (*CAMPAIGNSAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
-                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message);
-  int64_t (*CAMPAIGNLOADRUNTIME)(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 std::string_view path);
-  int64_t (*CAMPAIGNISCOMPLETE)(const CAMPAIGNSTATE& state);
-  int64_t (*CAMPAIGNPREPAREMISSIONREPAIRS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
-                                           const CAMPAIGNSTATE& state);
-  void (*CAMPAIGNRESTOREAVAILABLECONTACTS)(GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& runtime,
-                                           const CAMPAIGNSTATE& state);
-  int64_t (*CAMPAIGNMISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
-  // The screens the menu leads to, and the campaign editor's widgets.
-  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t screen);  // 6 briefing, 7 debrief
-  void (*ENTERLOADEDSESSIONSCREEN)();
-  void (*ENTERMULTIPLAYERMENU)();
-  void (*ENTERCUSTOMGAMEMENU)();
-  void (*CAMPAIGNEDITORCREATE)();
-  void (*CAMPAIGNEDITOROPEN)(int64_t faction);
-  void (*CAMPAIGNEDITORDESTROY)();  // at shutdown, after the menu's campaign buttons
-  // The other screens' groups that entering the menu hides.
-  void (*SETCAMPAIGNWIDGETSACTIVE)(bool flag);
-  void (*SETCAMPAIGNREPORTWIDGETSACTIVE)(bool flag, bool debrief);
-  void (*SETMULTIPLAYERWIDGETSACTIVE)(bool flag);
-  void (*SETMULTIPLAYERDISCONNECTWIDGETSACTIVE)(bool flag);
-  void (*SETSCENARIOLISTACTIVE)(bool flag);
-  void (*SETSCENARIOMAPINSPECTIONWIDGETSACTIVE)(bool flag);
-  void (*SETOPERATIONSACTIONWIDGETSACTIVE)(bool flag);
-  void (*SETOPERATIONSPRESENTATIONWIDGETSACTIVE)(bool flag);
-  void (*SETTURNCOMPLETIONWIDGETSACTIVE)(bool flag);
-  // The network and the LAN scan.
-  void (*MULTIPLAYERNETWORKWORKERSTOP)();
-  void (*MULTIPLAYERDISCOVERYSCANSTOP)();
-  // The earlier game's scenario catalog, emptied when own content is applied.
-  void (*SCENARIOCATALOGINITIALIZE)();
 };
 
 extern MAINMENUSERVICES MAINMENUSERVICE;
@@ -82,8 +39,8 @@ extern int64_t CAMPAIGNMENUHASSAVE;            // a save exists for the selected
 extern int64_t CAMPAIGNMENUNEEDSREFRESH;       // the next selection update refills the panel
 extern int64_t CAMPAIGNMENUPREVIOUSSELECTION;  // the faction last applied, -1 at start
 
-// The real procedures (or empty slots) in MAINMENUSERVICE, and the menu's
-// program-wide state and layout caches back to their start values.
+// MAINMENUSERVICE emptied, and the menu's program-wide state and layout
+// caches back to their start values.
 void MAINMENURESET();
 
 // Installs the main menu's and the options screen's creation, removal,

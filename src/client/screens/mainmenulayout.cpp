@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/catalogrecords.h"
+#include "client/clientseam.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
@@ -295,8 +296,8 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
     const int64_t selected = LISTBOX_GETSELECTEDINDEX(list);
     if (selected >= 0) (void)LISTBOX_SETSELECTEDINDEX(list, selected);  // an index past the end leaves no row selected
   }
-  if (!orig && MAINMENUSERVICE.CAMPAIGNGETFACTIONPROFILE) {
+  if (!orig) {
     CAMPAIGNFACTIONPROFILE profile;
-    if (MAINMENUSERVICE.CAMPAIGNGETFACTIONPROFILE(selectedfaction, profile)) CLIENTUPDATECAMPAIGNBACKSTORY(profile);
+    if (CLIENTSEAM.CAMPAIGNGETFACTIONPROFILE(selectedfaction, profile)) CLIENTUPDATECAMPAIGNBACKSTORY(profile);
   }
 }

@@ -34,6 +34,10 @@ constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and
 constexpr std::string_view EDITING = "Editing ";
 constexpr std::string_view UNLOADABLE = "The selected authored map could not be loaded.";
 
+}  // namespace
+
+namespace editorshared::mapeditor {
+
 int64_t objectCount() { return CLIENT.MAPEDITOR.MAP.OBJECTCOUNT; }
 int64_t selectedObject() { return CLIENT.MAPEDITOR.SELECTED; }
 
@@ -72,6 +76,10 @@ bool selectionShapesCloud() {
 bool unsaved() { return CLIENT.MAPEDITOR.MODIFIED != 0; }
 bool buildWorld(SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world); }
 std::string matchTitle() { return CLIENT.MAPEDITOR.MAP.NAME; }
+
+}  // namespace editorshared::mapeditor
+
+namespace {
 
 // A saved map becomes the custom game's selection. Its world is loaded with
 // it, so that the title, the preview and the start all name the saved map;
@@ -123,8 +131,12 @@ const CYCLE CYCLES[] = {
     {"editor_cycle_scan", VARDANEMAPEDITORCYCLESELECTEDSCANPROFILE, "Changed survey-stage profile"},
 };
 
+}  // namespace
+
+namespace editorshared::mapeditor {
+
 // The map editor's input; every item is tested in every frame.
-void ownInput() {
+void input() {
   VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
   rosterSelects(editor.SELECTED, editor.MAP.OBJECTCOUNT);
   const MAPPOINTER p = mapPointer();
@@ -204,21 +216,4 @@ bool prepareSelected(int64_t entry) {
   return true;
 }
 
-}  // namespace
-
-const EDITORSLOTS editorshared::MAPEDITORSLOTS = {
-    .OWN = true,
-    .OBJECTCOUNT = objectCount,
-    .SELECTEDOBJECT = selectedObject,
-    .OBJECT = object,
-    .UNDERLAY = drawNebulae,
-    .SYNCFIELDS = syncFields,
-    .UPDATEPROPERTIES = updateProperties,
-    .INPUT = ownInput,
-    .SELECTIONSHAPESCLOUD = selectionShapesCloud,
-    .UNSAVED = unsaved,
-    .BUILDWORLD = buildWorld,
-    .MATCHTITLE = matchTitle,
-    .PREPARENEW = prepareNew,
-    .PREPARESELECTED = prepareSelected,
-};
+}  // namespace editorshared::mapeditor

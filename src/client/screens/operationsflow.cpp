@@ -10,8 +10,10 @@
 #include "campaign/campaignwatch.h"
 #include "campaign/missionruntime.h"
 #include "client/campaign/campaignpacing.h"
+#include "client/campaign/briefing.h"
 #include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
@@ -37,11 +39,14 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/shiptheme.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -61,7 +66,6 @@
 int64_t OPERATIONSCOMMANDCOUNT = 0;
 int64_t OPERATIONSCAPTIONWIDTH = 0;
 std::string OPERATIONSSAVENOTICE;
-OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE = {};
 
 namespace {
 
@@ -109,9 +113,6 @@ void setEnabled(std::string_view id, bool flag) {
 bool noticeQueued() { return OPERATIONSCRITICALNOTICES.COUNT > 0; }
 bool dialogOpen() { return CLIENTHOOK.TACTICALDIALOGOPEN && CLIENTHOOK.TACTICALDIALOGOPEN(); }
 bool promptActive() { return CLIENTHOOK.PROMPTACTIVE && CLIENTHOOK.PROMPTACTIVE(); }
-void campaignActionsEnabled(bool flag) {
-  if (OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED) OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(flag);
-}
 bool key(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
 bool applyCommand(int64_t kind, int64_t ship) {
@@ -133,9 +134,8 @@ int64_t activeShip() {
 void saveMatch(const char* sessionword) {
   std::string reason;
   if (CAMPAIGNACTIVE) {
-    const bool saved = MAINMENUSERVICE.CAMPAIGNSAVERUNTIME &&
-                       MAINMENUSERVICE.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE,
-                                                           CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, &reason) != 0;
+    const bool saved = CLIENTSEAM.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_,
+                                                      CAMPAIGNSAVEPATH, &reason) != 0;
     CLIENT.OPERATIONSSTATUSTEXT = saved ? "Saved campaign checkpoint: " + CAMPAIGNSAVEPATH
                                         : saveFailure("Could not save campaign: ", CAMPAIGNSAVEPATH, reason);
   } else {
@@ -156,7 +156,7 @@ void tagCaption() {
 
 void commandButtonsOff() {
   SETOPERATIONSACTIONWIDGETSENABLED(false);
-  campaignActionsEnabled(false);
+  SETCAMPAIGNACTIONWIDGETSENABLED(false);
 }
 
 const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
@@ -238,21 +238,10 @@ void CLIENTLAYOUTMATCHRESULT() {
 void OPERATIONSRETURNTOCUSTOMGAME() {
   // A network match's local side ends here, so that a local match started
   // afterwards does not route its commands to the network.
-  if (MULTIPLAYERMATCHACTIVE && MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP)
-    MAINMENUSERVICE.MULTIPLAYERNETWORKWORKERSTOP();
+  if (MULTIPLAYERMATCHACTIVE) CLIENTLEAVENETWORK();
   MULTIPLAYERMATCHACTIVE = 0;
   MULTIPLAYERHOSTROLE = 0;
-  if (MAINMENUSERVICE.ENTERCUSTOMGAMEMENU) {
-    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
-  } else {
-    CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
-    if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(true);
-    for (const char* id : {"simcon_title", "simcon_instructions", "start_duel", "start_training", "open_editor",
-                           "resume_session"})
-      setActive(id, true);
-    setActive("start_selected_scenario", CLIENT.SELECTEDSCENARIOINDEX >= 0);
-    setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0);
-  }
+  CLIENTENTERCUSTOMGAME();
   // The operations status line goes with the screen: a save made on the way
   // out (the scenario exit's, or one made in the halt or the turn completion
   // left from) is told on the custom game's action line, where the player
@@ -324,9 +313,9 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   if (TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
   OPERATIONSTRANSPORTERTEAMPOINTS = 0;
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETMAINMENUWIDGETSACTIVE(false);
-  if (MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE) MAINMENUSERVICE.SETMULTIPLAYERWIDGETSACTIVE(false);
+  SETMULTIPLAYERWIDGETSACTIVE(false);
   // Robot ships still in play.
   for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
     if (GAMEISSHIPACTIVE(match, i) && match.SHIPS[i].ROBOT) {
@@ -334,7 +323,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
       break;
     }
   // The custom game and editor widgets.
-  if (MAINMENUSERVICE.SETSCENARIOLISTACTIVE) MAINMENUSERVICE.SETSCENARIOLISTACTIVE(false);
+  SETSCENARIOLISTACTIVE(CLIENTSCENARIOCATALOG, false);
   for (const char* id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
                          "start_selected_scenario", "start_duel", "start_training", "resume_session",
                          "editor_add_ship", "editor_add_asteroid", "editor_move_east", "editor_remove", "editor_save",
@@ -865,7 +854,7 @@ void commandAvailability(const OPERATIONSGATE& gate) {
     setEnabled("return_simcon", true);  // "ops_save" keeps the previous frame's state
   } else {
     SETOPERATIONSACTIONWIDGETSENABLED(true);
-    campaignActionsEnabled(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
+    SETCAMPAIGNACTIONWIDGETSENABLED(CAMPAIGNACTIVE && OPERATIONSTRACTORMODE == 0 && OPERATIONSTRANSPORTERTEAMMODE == 0);
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, true);
   }
 }
@@ -964,9 +953,7 @@ void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, OPERATIONSNETWORKTEXTS);
 // a halt nor a dialog holds it, only a queued critical notice.
 void hostCpuStep() {
   if (!MULTIPLAYERMATCHACTIVE || !MULTIPLAYERHOSTROLE || noticeQueued()) return;
-  const auto cputurn = OPERATIONSFLOWSERVICE.HOSTCPUTURN ? OPERATIONSFLOWSERVICE.HOSTCPUTURN
-                                                         : MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
-  if (!cputurn(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER)) return;
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER)) return;
   CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(CLIENT.CLIENTGAMESTATE, MULTIPLAYERHOSTMATCH_.EVENTS);
   CLIENT.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";

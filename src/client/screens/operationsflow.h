@@ -13,11 +13,6 @@
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
-struct MULTIPLAYERHOSTMATCH;
-struct CAMPAIGNMISSIONRUNTIME;
-struct CAMPAIGNSTATE;
-struct OPERATIONSMISSIONMEASURE;
-struct MULTIPLAYERNETWORKWORKER;
 
 // The remembered command bar values (reset whenever another screen is current).
 extern int64_t OPERATIONSCOMMANDCOUNT;
@@ -27,24 +22,6 @@ extern int64_t OPERATIONSCAPTIONWIDTH;
 // exit's question; empty otherwise. A save's line still held when the screen
 // is left for the custom game (OPERATIONSRETURNTOCUSTOMGAME) is shown there.
 extern std::string OPERATIONSSAVENOTICE;
-
-// What the frame calls of parts built elsewhere; an empty slot does nothing
-// (or answers false / nothing played), but for the host's CPU step, whose
-// empty slot is the host match's own.
-struct OPERATIONSFLOWSERVICES {
-  // The host's CPU step: true when a turn was played (the host match then
-  // holds the new state and its events).
-  bool (*HOSTCPUTURN)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
-  void (*SETCAMPAIGNACTIONWIDGETSENABLED)(bool flag);
-  // The campaign screens' side panel: its title, rank and objectives filled
-  // from the running mission (wrapped on a compact screen), and its layout
-  // for a screen (the operations screen gives the measured panel).
-  void (*UPDATECAMPAIGNOBJECTIVEWIDGETS)(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
-                                         bool wrap);
-  void (*SETCAMPAIGNWIDGETLAYOUT)(int64_t screen, const OPERATIONSMISSIONMEASURE* layout,
-                                  int64_t energyrows, bool compact, int64_t phonetableheight);
-};
-extern OPERATIONSFLOWSERVICES OPERATIONSFLOWSERVICE;
 
 struct ENERGYSCREENSERVICES;
 // The network calls of the stage (poll, host and client message, the peer

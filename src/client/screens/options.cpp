@@ -6,6 +6,7 @@
 
 #include "campaign/contentlibrary.h"
 #include "client/clientstate.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -202,7 +203,7 @@ static void applyLibrary() {
   CLIENT.SELECTEDSCENARIOTITLE = "No scenario selected";
   CLIENT.SELECTEDSCENARIOINDEX = -1;
   if (kind == CONTENTLIBRARYOWN) {
-    if (MAINMENUSERVICE.SCENARIOCATALOGINITIALIZE) MAINMENUSERVICE.SCENARIOCATALOGINITIALIZE();
+    SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
   } else if (kind == CONTENTLIBRARYEARLIER) {
     VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
     VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);

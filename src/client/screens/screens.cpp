@@ -1,6 +1,7 @@
 // The screens the program is built with: each screen's part installs its
 // widget creation and removal, its show and hide of widget groups, its layout
 // and its input into the client's hooks here, once, before start-up.
+#include "client/campaign/briefing.h"
 #include "client/campaign/chart.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
@@ -62,7 +63,7 @@ void hideScreenGroups() {
   // the frame; before the first frame they are hidden with the rest.
   for (const char* id : {"campaign_actions_toggle", "campaign_phone_actions_fill", "campaign_phone_actions_border"})
     SETWIDGETACTIVE(id, 0);
-  if (MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE) MAINMENUSERVICE.SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
+  SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);
   SETENERGYALLOCATIONWIDGETSACTIVE(false);
@@ -115,18 +116,6 @@ void CLIENTINSTALLSCREENS() {
                                       false);
   };
   CLIENTHOOK.RELEASENEBULATEXTURE = CLIENTRELEASENEBULATEXTURE;
-  // The main menu's ways into a match: a resumed campaign mission enters the
-  // screen its match needs, a new one is seeded from the clock; applying the
-  // own content empties the earlier game's catalog.
-  MAINMENUSERVICE.ENTERLOADEDSESSIONSCREEN = [] {
-    ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                             CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
-  };
-  MAINMENUSERVICE.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE& match) {
-    // A clock that cannot be read leaves the match's own seed.
-    (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);
-  };
-  MAINMENUSERVICE.SCENARIOCATALOGINITIALIZE = [] { SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG); };
   // The map views' touch reader, after the GUI's input pass.
   CLIENTHOOK.READMAPTOUCHES = [] {
     CLIENTFRAMEVALUES& f = CLIENT.FRAME;

@@ -27,12 +27,8 @@ struct NETFAKES {
   static inline int64_t BATCHESPLAYED = 0;
   static inline int64_t STOPS = 0;
   static inline int64_t MAINMENUS = 0;
-  static inline int64_t LOADEDENTRIES = 0;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
   static inline int64_t PHASEAFTERHOST = 0;
-  static inline bool PACING = false;
-  static inline bool POWERWORKS = true;
-  static inline int64_t POWERCALLS = 0;
   static inline bool DECIDES = true;
   static inline std::vector<int64_t> DECISIONS;
 
@@ -42,12 +38,9 @@ struct NETFAKES {
     BOUND = true;
     BOUNDASKS = 0;
     HOSTACCEPTS = CLIENTACCEPTS = true;
-    BATCHESPLAYED = STOPS = MAINMENUS = LOADEDENTRIES = 0;
+    BATCHESPLAYED = STOPS = MAINMENUS = 0;
     HOSTCOMMANDS.clear();
     PHASEAFTERHOST = 0;
-    PACING = false;
-    POWERWORKS = true;
-    POWERCALLS = 0;
     DECIDES = true;
     DECISIONS.clear();
   }
@@ -78,20 +71,10 @@ struct NETFAKES {
     DECISIONS.push_back(decision);
     return DECIDES;
   }
-  static void LOADED() {
-    ++LOADEDENTRIES;
-    CLIENT.CURRENTSCREEN = CLIENT.CLIENTGAMESTATE.PHASE == 1 ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
-  }
   static void MAINMENU() {
     ++MAINMENUS;
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   }
-  static bool POWER(GAMESTATE&, int64_t, std::string& status, int64_t&) {
-    ++POWERCALLS;
-    if (POWERWORKS) status = "Mission power is ready.";
-    return POWERWORKS;
-  }
-  static bool PACED() { return PACING; }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
   // The order path's host route: records the command, the host match
@@ -107,9 +90,6 @@ const ENERGYSCREENSERVICES FAKES = {
     {NETFAKES::POLL, NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE, NETFAKES::CLIENTPROCESS, NETFAKES::STOP,
      NETFAKES::MAINMENU, NETFAKES::CUE, NETFAKES::BATCH},
     NETFAKES::DECISION,
-    NETFAKES::LOADED,
-    NETFAKES::POWER,
-    NETFAKES::PACED,
 };
 
 class EnergyNetwork : public EnergyScreenTest {
@@ -141,7 +121,18 @@ class EnergyNetwork : public EnergyScreenTest {
     startEnergy();
     enterMatch(false);
     MULTIPLAYERMATCHACTIVE = 0;
-    NETFAKES::PACING = true;
+    CAMPAIGNACTIVE = -1;  // a campaign's own match, on its machine: paced
+    // The mission protects an object: its power plan powers the allocating
+    // ship's deflectors and transporters.
+    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+    CAMPAIGNMISSIONRUNTIME_.PROTECTEDOBJECT = 0;
+  }
+  // Every bank's allocation of ship 0, the training match's only ship.
+  static int64_t allocated() {
+    const ENERGYPOOL& pool = CLIENT.CLIENTGAMESTATE.SHIPS[0].ENERGY;
+    int64_t sum = 0;
+    for (int64_t b = 0; b < pool.BANKCOUNT && b < GAMEMAXBANKS; ++b) sum += pool.BANKS[b].ALLOCATED;
+    return sum;
   }
   // The lobby's disconnect dialog, as far as these screens use it.
   static void addDisconnectDialog() {
@@ -393,8 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
   pacedTraining();
   CLIENT.ENERGYFROMBRIEFING = -1;
+  const int64_t before = allocated();
   frame();
-  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_GT(allocated(), before) << "the mission's power plan was applied";
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 1);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
@@ -408,8 +400,10 @@ TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
   CLIENT.ENERGYFROMBRIEFING = -1;
   CLIENT.CAMPAIGNCHARTSTATUS = "old";
   BUTTON_ACTIVATE(widget("energy_campaign_chart"));
+  const int64_t before = allocated();
   CLIENTENERGYSCREENINPUT();
-  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_GT(allocated(), before) << "the mission's power plan was applied";
+  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mission power is ready.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
   EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
@@ -418,10 +412,10 @@ TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
 
 TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
   pacedTraining();
-  NETFAKES::POWERWORKS = false;
+  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;  // the plan stops at its first step
   CLIENT.ENERGYFROMBRIEFING = -1;
   frame();
-  EXPECT_EQ(NETFAKES::POWERCALLS, 1);
+  EXPECT_NE(CLIENT.OPERATIONSSTATUSTEXT, "Mission power is ready.");
   EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
@@ -432,9 +426,10 @@ TEST_F(EnergyNetwork, WithoutPacingTheRequestIsDropped) {
   enterMatch(false);
   MULTIPLAYERMATCHACTIVE = 0;
   CLIENT.ENERGYFROMBRIEFING = -1;
+  const int64_t before = allocated();
   frame();
   EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
-  EXPECT_EQ(NETFAKES::POWERCALLS, 0);
+  EXPECT_EQ(allocated(), before) << "no power plan outside pacing";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_FALSE(visibleFlag("energy_mission_power"));
 }

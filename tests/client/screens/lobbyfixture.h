@@ -57,7 +57,6 @@ class LobbyTest : public ClientTest {
     MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
     MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
     ClientTest::TearDown();
-    LOBBYSCREENRESETSERVICES();
     MULTIPLAYERADAPTERSETSOURCE(nullptr);
   }
   static void setCanvas(int64_t width, int64_t height) {

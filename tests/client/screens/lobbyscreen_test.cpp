@@ -52,19 +52,6 @@ struct LOBBYPEER {
   void stop() { MULTIPLAYERNETWORKWORKERSTOP(worker); }
 };
 
-struct ENTERED {
-  static inline int64_t SESSIONS = 0;
-  static inline int64_t REPORTSCREEN = 0;
-  static void SESSION() {
-    ++SESSIONS;
-    CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
-  }
-  static void REPORT(int64_t screen) {
-    REPORTSCREEN = screen;
-    CLIENT.CURRENTSCREEN = screen;
-  }
-};
-
 bool sameLobby(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
   std::vector<uint8_t> x, y;
   return MULTIPLAYERLOBBYENCODE(a, x) && MULTIPLAYERLOBBYENCODE(b, y) && x == y;
@@ -76,11 +63,7 @@ class LobbyScreen : public LobbyTest {
 
   void SetUp() override {
     LobbyTest::SetUp();
-    ENTERED::SESSIONS = 0;
-    ENTERED::REPORTSCREEN = 0;
-    LOBBYSCREENSERVICE.ENTERLOADEDSESSIONSCREEN = ENTERED::SESSION;
-    LOBBYSCREENSERVICE.ENTERCAMPAIGNREPORTSCREEN = ENTERED::REPORT;
-    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
     frame();
   }
@@ -174,7 +157,7 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
   EXPECT_EQ(text("multiplayer_status"), "Player readiness updated.");
   click("multiplayer_start_button");
-  EXPECT_EQ(ENTERED::SESSIONS, 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "the training match opens on the screen its phase needs";
   EXPECT_NE(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT, 2);
   EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
@@ -208,7 +191,7 @@ TEST_F(LobbyScreen, TheTrainingFleetTakesTheLobbysTeams) {
   click("multiplayer_start_button");
   EXPECT_EQ(text("multiplayer_status"), "Every active slot's team must be 0 to 7 before starting.");
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(ENTERED::SESSIONS, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   SETTEXTBOXTEXT(slot(1, "_team"), "1");
   frame();
   CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";  // the last match's last word
@@ -339,7 +322,7 @@ TEST_F(LobbyScreen, TheHostsEndReachesThePlayersBeforeTheConnectionCloses) {
     CLIENTDEPARTURESCLEAR();
     MULTIPLAYERMATCHACTIVE = 0;
     MULTIPLAYERHOSTROLE = 0;
-    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     frame();
   }
 }
@@ -401,7 +384,7 @@ TEST_F(LobbyScreen, AnUnjoinedHumanSlotHoldsTheStart) {
   ASSERT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
   click("multiplayer_start_button");
   EXPECT_EQ(text("multiplayer_status"), "Every human slot needs a joined player before starting.");
-  EXPECT_EQ(ENTERED::SESSIONS, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STARTED, VDFALSE);
   EXPECT_EQ(MULTIPLAYERLOBBY.STARTED, 0);
@@ -702,7 +685,7 @@ TEST_F(LobbyScreen, BackLeavesTheLobbyOffline) {
   click("multiplayer_back_button");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
-  MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+  ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
   frame();
   EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
   EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");
@@ -740,8 +723,7 @@ TEST_F(LobbyScreen, AStandaloneMissionMapStartsASharedBridge) {
     ASSERT_TRUE(pump([] { return MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
     click("multiplayer_start_button");
     EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, c.status);
-    EXPECT_EQ(ENTERED::SESSIONS, 0);
-    EXPECT_EQ(ENTERED::REPORTSCREEN, c.started ? int64_t{SCREENCAMPAIGNBRIEFING} : int64_t{0});
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c.started ? SCREENCAMPAIGNBRIEFING : SCREENMULTIPLAYERLOBBY);
     EXPECT_EQ(STANDALONEACTIVE, c.started ? VDTRUE : 0);
     EXPECT_EQ(MULTIPLAYERMATCHACTIVE, c.started ? VDTRUE : 0);
     EXPECT_EQ(STANDALONEFACTION, c.started ? 2 : -1);

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "campaign/factions.h"
+#include "client/campaign/campaigneditor.h"
+#include "client/clientseam.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "ships/setup.h"
 #include "gui/core/guialloc.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
@@ -95,12 +98,16 @@ TEST_F(MainMenu, TheThirtySevenWidgetsAsCreated) {
   ASSERT_TRUE(LISTBOX_GETITEM(list, 2, &row));
   EXPECT_EQ(row, "3. Faction2");
   EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list), 0);
-  EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"CAMPAIGNEDITORCREATE"});
+  const WIDGET_STRUCT_* editor = W("campaign_edit_title");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_GT(editor->REGISTRYID, list->REGISTRYID);
+  EXPECT_LT(editor->REGISTRYID, W("main_campaign_intro")->REGISTRYID);
+  CAMPAIGNEDITORDESTROY();
   while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
 }
 
 TEST_F(MainMenu, StartUpWithoutACatalogHasNoRowsAndNoNewCampaign) {
-  MAINMENURESET();  // the real catalog: there is none in the scratch folder
+  CLIENTSEAMRESET();  // the real catalog: there is none in the scratch folder
   startClient();
   EXPECT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_faction_list")), 0);
   EXPECT_FALSE(enabled("main_new_campaign"));
@@ -122,8 +129,18 @@ TEST_F(MainMenu, ShowingAndHidingTheThirtySeven) {
   for (const char* id : MAINMENUWIDGETIDS) EXPECT_TRUE(visible(id)) << id;
 }
 
-TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {
+// Entering ends a standalone mission (its catalog closed, its network side
+// stopped) and hides every other screen's groups, whatever the frame's own
+// hiding would do later.
+TEST_F(MainMenu, EnteringEndsAStandaloneMissionAndHidesTheOtherScreens) {
+  CLIENTINSTALLSCREENS();
+  MENUFAKES::INSTALL();
   startClient();
+  const char* const others[] = {"campaign_panel_fill",        "campaign_scan",
+                                "campaign_report_panel_fill", "multiplayer_host_button",
+                                "multiplayer_disconnect_backdrop_fill", "map_inspection_return",
+                                "start_training"};
+  for (const char* id : others) ASSERT_NE(W(id), nullptr) << id;
   for (const bool standalone : {false, true})
     for (const bool network : {false, true}) {
       SCOPED_TRACE(std::to_string(standalone) + " " + std::to_string(network));
@@ -131,6 +148,8 @@ TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {
       STANDALONEACTIVE = standalone ? -1 : 0;
       CAMPAIGNACTIVE = -1;
       MULTIPLAYERMATCHACTIVE = network ? -1 : 0;
+      MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
+      for (const char* id : others) SETWIDGETACTIVE(id, -1);
       BRIDGECAMERA.ZOOM = CHARTCAMERA.ZOOM = INSPECTIONCAMERA.ZOOM = 3.0;
       BRIDGECAMERA.FITPENDING = CHARTCAMERA.FITPENDING = INSPECTIONCAMERA.FITPENDING = 0;
       CAMPAIGNACTIONMODE = 4;
@@ -139,17 +158,10 @@ TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {
       SETWIDGETACTIVE("options_back", -1);
       SETWIDGETACTIVE("main_continue_campaign", -1);
       ENTERMAINMENU(CLIENT.CURRENTSCREEN);
-      std::vector<std::string> expected;
-      if (standalone) {
-        expected.push_back("CAMPAIGNCATALOGCLOSESTANDALONE");
-        if (network) expected.push_back("MULTIPLAYERNETWORKWORKERSTOP");
-      }
-      for (const char* step : {"MULTIPLAYERDISCOVERYSCANSTOP", "SETCAMPAIGNWIDGETSACTIVE 0",
-                               "SETCAMPAIGNREPORTWIDGETSACTIVE", "SETMULTIPLAYERWIDGETSACTIVE",
-                               "SETMULTIPLAYERDISCONNECTWIDGETSACTIVE", "SETSCENARIOLISTACTIVE",
-                               "SETSCENARIOMAPINSPECTIONWIDGETSACTIVE"})
-        expected.push_back(step);
-      EXPECT_EQ(MENUFAKES::CALLS, expected);
+      EXPECT_EQ(MENUFAKES::CALLS,
+                standalone ? std::vector<std::string>{"CAMPAIGNCATALOGCLOSESTANDALONE"} : std::vector<std::string>{});
+      EXPECT_EQ(MULTIPLAYERWORKER.running, standalone && network ? 0 : -1) << "only a standalone network match stops";
+      for (const char* id : others) EXPECT_FALSE(shown(id)) << id;
       EXPECT_EQ(STANDALONEACTIVE, 0);
       EXPECT_EQ(CAMPAIGNACTIVE, standalone ? 0 : -1);
       EXPECT_EQ(MULTIPLAYERMATCHACTIVE, standalone || !network ? 0 : -1);
@@ -165,6 +177,7 @@ TEST_F(MainMenu, EnteringRunsItsStepsInOrder) {
       EXPECT_FALSE(shown("main_continue_campaign")) << "no save known: hidden until an update finds one";
       EXPECT_EQ(caption("main_audio_toggle"), "Sound effects: On");
     }
+  MULTIPLAYERWORKER.running = 0;
   // The save the last update found keeps continue in view, disabled.
   CAMPAIGNMENUHASSAVE = -1;
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
@@ -556,6 +569,8 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
   for (const FAILURECASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
     MENUFAKES::RESET();
+    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};  // what the last row's checkpoint left
+    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
     *c.ANSWER = c.VALUE;
     CAMPAIGNACTIVE = 0;
     press(c.RESUME ? "main_continue_campaign" : "main_new_campaign");
@@ -587,20 +602,20 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
 }
 
 struct CONTINUECASE {
+  const char* WHAT;
   bool MISSIONCOMPLETE, BRIEFED;
-  const char* SCREENCALL;
   int64_t SCREEN;
 };
 
 TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
   const CONTINUECASE cases[] = {
-      {true, true, "ENTERCAMPAIGNREPORTSCREEN 7", SCREENCAMPAIGNDEBRIEF},
-      {false, true, "ENTERLOADEDSESSIONSCREEN", SCREENOPERATIONS},
-      {false, false, "ENTERCAMPAIGNREPORTSCREEN 6", SCREENCAMPAIGNBRIEFING},
+      {"a completed mission opens its debrief", true, true, SCREENCAMPAIGNDEBRIEF},
+      {"a briefed mission opens the screen its match needs", false, true, SCREENOPERATIONS},
+      {"a mission not briefed yet opens its briefing", false, false, SCREENCAMPAIGNBRIEFING},
   };
   saveExists();
   for (const CONTINUECASE& c : cases) {
-    SCOPED_TRACE(c.SCREENCALL);
+    SCOPED_TRACE(c.WHAT);
     MENUFAKES::CALLS.clear();
     MENUFAKES::MISSIONCOMPLETE = c.MISSIONCOMPLETE;
     CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED = c.BRIEFED ? -1 : 0;
@@ -608,10 +623,21 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
     CLIENT.OPERATIONSSTATUSTEXT.clear();
     CUERECORDER::PLAYED.clear();
+    // The saved match stands in its operations phase; its first order, a
+    // scan of object 0 saved at stage 1, finds the match's stage ahead.
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+    CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+    CLIENT.CLIENTGAMESTATE.SCANSTAGE[0] = 3;
+    CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = 1;
+    CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].EVENTKIND = GAMEEVENT_SCANSTAGE;
+    CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].TARGET = 0;
+    CAMPAIGNMISSIONRUNTIME_.PROGRESS[0] = 1;
+    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
     SETWIDGETACTIVE("main_continue_campaign", -1);
     press("main_continue_campaign");
     MAINMENUINPUT();
-    EXPECT_EQ(MENUFAKES::CALLS, (std::vector<std::string>{"CAMPAIGNRESTOREAVAILABLECONTACTS", c.SCREENCALL}));
+    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SCANSTAGE[0], c.MISSIONCOMPLETE ? 3 : 1)
+        << "the open order's contact is restored to its saved stage; a finished mission keeps its match";
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.SCREEN);
     EXPECT_EQ(CAMPAIGNACTIVE, -1);
     EXPECT_EQ(CLIENT.MATCHTITLE, "First Light");
@@ -627,7 +653,7 @@ TEST_F(MainMenuInput, TheOtherButtons) {
   CLIENT.MAINMENUSTATUSTEXT = "old";
   CAMPAIGNACTIVE = -1;
   MAINMENUINPUT();
-  EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"ENTERCUSTOMGAMEMENU"});
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "");
   EXPECT_EQ(CAMPAIGNACTIVE, 0);
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
@@ -641,6 +667,7 @@ TEST_F(MainMenuInput, TheOtherButtons) {
   EXPECT_EQ(caption("main_campaign_edition"), "Edition: Player");
   EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"profile 1"});
 
+  ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   press("main_options");
   MAINMENUINPUT();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);

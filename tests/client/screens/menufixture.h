@@ -1,8 +1,9 @@
 // The main menu and options tests' fixture: the client started on the
-// headless host with the menu's hooks, a fake campaign catalog of three
-// factions behind the catalog's own names, fakes for the campaign start and
-// resume steps whose answers a test sets, a recording of the neighbouring
-// calls, and a recording synthesizer that tells which cue was played.
+// headless host with the menu's hooks, a fake campaign store of three
+// factions and a fake checkpoint file behind the seam's names, fakes for the
+// campaign's rules on the start and resume steps whose answers a test sets,
+// a recording of those calls, and a recording synthesizer that tells which
+// cue was played.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "campaign/catalogrecords.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/mainmenu.h"
@@ -35,6 +37,9 @@ struct MENUFAKES {
   static inline int64_t PLAYEREDITION = 0;
   // The answers of the start and resume steps (true: success).
   static inline bool INITIALIZE = true, MISSION = true, PREPARE = true, SAVE = true, LOAD = true;
+  // What the loaded checkpoint holds: a finished campaign, a mission whose
+  // repair assignment cannot be prepared (repairs still owed on a match with
+  // no ship to take them), a mission with every order done.
   static inline bool COMPLETE = false, REPAIRS = true, MISSIONCOMPLETE = false;
   static inline std::string SEENCALLSIGN;
   // The reason a refused save gives (empty: a refused state, no file reason).
@@ -53,7 +58,8 @@ struct MENUFAKES {
   }
   static std::string NAME(int64_t faction) { return "Faction" + std::to_string(faction); }
   static void INSTALL() {
-    MAINMENUSERVICES& s = MAINMENUSERVICE;
+    CLIENTSEAMS& s = CLIENTSEAM;
+    MAINMENUSERVICES& rules = MAINMENUSERVICE;
     s.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT = [] { return FACTIONS; };
     s.CAMPAIGNGETFACTIONNAME = [](int64_t f) { return f >= 0 && f < FACTIONS ? NAME(f) : std::string("Unknown"); };
     s.CAMPAIGNGETFACTIONPROFILE = [](int64_t f, CAMPAIGNFACTIONPROFILE& p) -> int64_t {
@@ -85,48 +91,36 @@ struct MENUFAKES {
       d.TITLE = "First Light";
       return MISSION ? -1 : 0;
     };
-    s.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE&, CAMPAIGNSTATE&, CAMPAIGNMISSIONRUNTIME&,
+    rules.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE&, CAMPAIGNSTATE&, CAMPAIGNMISSIONRUNTIME&,
                                         GAMEEVENTBATCH&) -> int64_t { return PREPARE ? -1 : 0; };
-    s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) { CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK"); };
+    s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) {
+      CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK");
+      return true;
+    };
     s.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
                                std::string_view, std::string* message) -> int64_t {
       if (message != nullptr) *message = SAVE ? "" : SAVEREASON;
       return SAVE ? -1 : 0;
     };
-    s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE&, GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, std::string_view) -> int64_t {
-      return LOAD ? -1 : 0;
+    s.CAMPAIGNLOADRUNTIME = [](CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
+                               std::string_view) -> int64_t {
+      if (!LOAD) return 0;
+      if (COMPLETE) campaign.CURRENTMISSION = CAMPAIGNMISSIONCOUNT;
+      if (!REPAIRS) {
+        runtime.OBJECTIVECOUNT = 1;
+        runtime.OBJECTIVES[0].EVENTKIND = GAMEEVENT_REPAIRED;
+        runtime.OBJECTIVES[0].REQUIRED = 5;
+        runtime.PROGRESS[0] = 0;
+        campaign.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
+        game.SHIPCOUNT = 0;
+      }
+      if (MISSIONCOMPLETE) {
+        runtime.SUCCEEDED = -1;
+        runtime.OBJECTIVECOUNT = 1;
+        campaign.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
+      }
+      return -1;
     };
-    s.CAMPAIGNISCOMPLETE = [](const CAMPAIGNSTATE&) -> int64_t { return COMPLETE ? -1 : 0; };
-    s.CAMPAIGNPREPAREMISSIONREPAIRS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
-      return REPAIRS ? -1 : 0;
-    };
-    s.CAMPAIGNRESTOREAVAILABLECONTACTS = [](GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) {
-      CALLS.push_back("CAMPAIGNRESTOREAVAILABLECONTACTS");
-    };
-    s.CAMPAIGNMISSIONISCOMPLETE = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) -> int64_t {
-      return MISSIONCOMPLETE ? -1 : 0;
-    };
-    s.ENTERCAMPAIGNREPORTSCREEN = [](int64_t screen) {
-      CALLS.push_back("ENTERCAMPAIGNREPORTSCREEN " + std::to_string(screen));
-      CLIENT.CURRENTSCREEN = screen;
-    };
-    s.ENTERLOADEDSESSIONSCREEN = [] {
-      CALLS.push_back("ENTERLOADEDSESSIONSCREEN");
-      CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-    };
-    s.ENTERMULTIPLAYERMENU = [] { CALLS.push_back("ENTERMULTIPLAYERMENU"); };
-    s.ENTERCUSTOMGAMEMENU = [] { CALLS.push_back("ENTERCUSTOMGAMEMENU"); };
-    s.CAMPAIGNEDITORCREATE = [] { CALLS.push_back("CAMPAIGNEDITORCREATE"); };
-    s.CAMPAIGNEDITOROPEN = [](int64_t f) { CALLS.push_back("CAMPAIGNEDITOROPEN " + std::to_string(f)); };
-    s.SETCAMPAIGNWIDGETSACTIVE = [](bool f) { CALLS.push_back(std::string("SETCAMPAIGNWIDGETSACTIVE ") + (f ? "1" : "0")); };
-    s.SETCAMPAIGNREPORTWIDGETSACTIVE = [](bool, bool) { CALLS.push_back("SETCAMPAIGNREPORTWIDGETSACTIVE"); };
-    s.SETMULTIPLAYERWIDGETSACTIVE = [](bool) { CALLS.push_back("SETMULTIPLAYERWIDGETSACTIVE"); };
-    s.SETMULTIPLAYERDISCONNECTWIDGETSACTIVE = [](bool) { CALLS.push_back("SETMULTIPLAYERDISCONNECTWIDGETSACTIVE"); };
-    s.SETSCENARIOLISTACTIVE = [](bool) { CALLS.push_back("SETSCENARIOLISTACTIVE"); };
-    s.SETSCENARIOMAPINSPECTIONWIDGETSACTIVE = [](bool) { CALLS.push_back("SETSCENARIOMAPINSPECTIONWIDGETSACTIVE"); };
-    s.MULTIPLAYERNETWORKWORKERSTOP = [] { CALLS.push_back("MULTIPLAYERNETWORKWORKERSTOP"); };
-    s.MULTIPLAYERDISCOVERYSCANSTOP = [] { CALLS.push_back("MULTIPLAYERDISCOVERYSCANSTOP"); };
-    s.SCENARIOCATALOGINITIALIZE = [] { CALLS.push_back("SCENARIOCATALOGINITIALIZE"); };
   }
 };
 
@@ -222,6 +216,7 @@ class MenuTest : public ClientTest {
     ClientTest::TearDown();
     SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
     MAINMENURESET();
+    CLIENTSEAMRESET();
   }
   static WIDGET_STRUCT_* W(std::string_view id) { return GUI_FINDWIDGET(id); }
   static bool visible(std::string_view id) {

@@ -223,7 +223,6 @@ TEST_F(OperationsDialogsDeathTest, RefusedScoreColumnEndsBeforeTheRows) {
 TEST_F(OperationsDialogs, StartUpCreatesThemHidden) {
   CLIENTINSTALLSCREENS();
   MENUFAKES::INSTALL();
-  MAINMENUSERVICE.SETCAMPAIGNWIDGETSACTIVE = SETCAMPAIGNWIDGETSACTIVE;
   startClient();
   for (const char* id : {"campaign_reply", "operations_status_close", "sensor_report_close",
                          "transporter_team_cancel", "damage_control_cancel"})

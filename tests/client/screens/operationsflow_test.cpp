@@ -13,6 +13,8 @@
 #include <string>
 
 #include "client/campaign/sidepanel.h"
+#include "../campaign/reportfixture.h"
+#include "client/clientseam.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/departures.h"
@@ -31,6 +33,7 @@
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
+#include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "common/atomicfile.h"
 #include "rules/score.h"
@@ -66,7 +69,7 @@ class OperationsFlow : public MenuTest {
   }
   void TearDown() override {
     CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
-    OPERATIONSFLOWSERVICE = {};
+    CLIENTSEAMRESET();
     CONTENTSELECTION = 1;
     MenuTest::TearDown();
   }
@@ -310,14 +313,10 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
     withKey(SCANCODE_F1);
   }
   ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
-  MENUFAKES::CALLS.clear();
   withKey(SCANCODE_E);
   EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-  // The frame's layout hides the campaign side panel first; the input of
-  // the same frame leaves.
-  ASSERT_FALSE(MENUFAKES::CALLS.empty());
-  EXPECT_EQ(MENUFAKES::CALLS.back(), "ENTERCUSTOMGAMEMENU") << "left in the same frame";
-  EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"), 1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the same frame";
+  EXPECT_TRUE(visible("start_training")) << "the custom game screen is shown";
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
 }
@@ -338,15 +337,12 @@ class ScenarioExit : public OperationsFlow {
     OPERATIONSNOTEMATCHSAVED();  // as a match started from Custom Game is
     frame();
     ASSERT_TRUE(visible("return_simcon"));
-    MENUFAKES::CALLS.clear();
   }
   // The session file holds only a match the rules could hold, which always
   // has its acting ship in operations: the save is made with it acting again.
   static inline int64_t ACTING = -1;
   static void actingAgain() { CLIENT.CLIENTGAMESTATE.OPERATIONS.ACTIVEPARTICIPANT = ACTING; }
-  bool left() {
-    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") != MENUFAKES::CALLS.end();
-  }
+  static bool left() { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; }
   void pressReturn() { click("return_simcon"); }
 };
 
@@ -484,12 +480,6 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
   for (const bool save : {true, false}) {
     SCOPED_TRACE(save ? "saved" : "left without saving");
     human(0);
-    // The real entrance, which writes the screen's own action line.
-    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU = [] {
-      MENUFAKES::CALLS.push_back("ENTERCUSTOMGAMEMENU");
-      ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
-                          CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
-    };
     SETLABELCAPTION("simcon_action_detail", "");
     pressReturn();
     withKey(SCANCODE_Y);
@@ -510,7 +500,7 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
     }
     // Entered again, the screen has its own line back.
     const std::string entranceLine = [] {
-      MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+      CLIENTENTERCUSTOMGAME();
       return caption("simcon_action_detail");
     }();
     EXPECT_FALSE(entranceLine.empty());
@@ -652,14 +642,12 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   // E leaves for the custom game screen and ends a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
-  MENUFAKES::CALLS.clear();
+  MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
   withKey(SCANCODE_E);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "MULTIPLAYERNETWORKWORKERSTOP"),
-            MENUFAKES::CALLS.end());
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
-            MENUFAKES::CALLS.end());
+  EXPECT_EQ(MULTIPLAYERWORKER.running, 0) << "the worker was stopped";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_FALSE(shown("turn_backdrop_fill"));
   EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
 }
@@ -1223,7 +1211,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
   // The return button leads back, ending a network match's local side.
   MULTIPLAYERMATCHACTIVE = -1;
-  MENUFAKES::CALLS.clear();
+  MULTIPLAYERWORKER.running = -1;
   frame();
   const WIDGET_STRUCT_* w = W("match_result_return");
   ASSERT_NE(w, nullptr);
@@ -1234,8 +1222,8 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   INPUT_MOCKMOUSE(-1, -1, 0, 0);
   EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU"),
-            MENUFAKES::CALLS.end());
+  EXPECT_EQ(MULTIPLAYERWORKER.running, 0);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
 }
 
 }  // namespace
@@ -1509,7 +1497,7 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   // The host's CPU step.
   static int64_t steps = 0;
   steps = 0;
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     ++steps;
     match.STATE = CLIENT.CLIENTGAMESTATE;
     return true;
@@ -1560,7 +1548,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
 // A played CPU step brings the host match's state and its events over.
 TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   networkMatch(true);
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE = CLIENT.CLIENTGAMESTATE;
     match.STATE.COMBATSCORE[1] = 17;
     return true;
@@ -1570,7 +1558,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
   EXPECT_EQ(OPSNETFAKES::BATCHES, 1);
   // A step that plays nothing changes nothing; a client plays no CPU step.
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE.COMBATSCORE[1] = 5;
     return false;
   };
@@ -1579,7 +1567,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_NE(status(), "CPU command accepted by the host authority.");
   MULTIPLAYERHOSTROLE = 0;
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
     ADD_FAILURE() << "a client played a CPU step";
     return false;
   };
@@ -1676,12 +1664,8 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
   EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
-  MENUFAKES::CALLS.clear();
   click("match_result_return");
-  const auto leftForTheCustomGame = [] {
-    return std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "ENTERCUSTOMGAMEMENU") !=
-           MENUFAKES::CALLS.end();
-  };
+  const auto leftForTheCustomGame = [] { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; };
   EXPECT_TRUE(leftForTheCustomGame());
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   // A departure after the match was decided is settled the same way.
@@ -1696,7 +1680,6 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   frame();
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  MENUFAKES::CALLS.clear();
   click("match_result_return");
   EXPECT_TRUE(leftForTheCustomGame());
 }
@@ -1725,7 +1708,7 @@ TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
   frame();
   EXPECT_EQ(status(), "before");
   // The host's CPU step completes the first order.
-  OPERATIONSFLOWSERVICE.HOSTCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE = CLIENT.CLIENTGAMESTATE;
     CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
     return true;
@@ -1800,30 +1783,19 @@ TEST_F(OperationsFlow, RosterColours) {
 
 namespace {
 
-// The side panel's campaign procedures behind the flow's slots.
-struct CAMPAIGNFAKES {
-  static inline std::vector<int64_t> WRAPS;  // each fill's wrap flag
-  static inline std::vector<int64_t> LAYOUTS;
-  static inline const OPERATIONSMISSIONMEASURE* LAYOUTRECORD = nullptr;
-  static void INSTALL() {
-    WRAPS.clear();
-    LAYOUTS.clear();
-    LAYOUTRECORD = nullptr;
-    OPERATIONSFLOWSERVICE.UPDATECAMPAIGNOBJECTIVEWIDGETS = [](const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&,
-                                                              bool wrap) {
-      WRAPS.push_back(wrap ? 1 : 0);
-      SETLABELCAPTION("campaign_objective_0", "Scan the relay.");
-    };
-    OPERATIONSFLOWSERVICE.SETCAMPAIGNWIDGETLAYOUT = [](int64_t screen, const OPERATIONSMISSIONMEASURE* layout,
-                                                       int64_t rows, bool compact, int64_t phone) {
-      LAYOUTS.push_back(screen);
-      LAYOUTRECORD = layout;
-      EXPECT_EQ(rows, -1);
-      EXPECT_FALSE(compact);
-      EXPECT_EQ(phone, 0);
-    };
-  }
-};
+// The running mission the side panel shows: the test catalog's first
+// mission of faction 0, with one order visible whose line is too long for
+// one row of the wide panel.
+void campaignMission() {
+  installReportCatalog(4);
+  CAMPAIGNMISSIONRUNTIME_.ACTIVE = -1;
+  CAMPAIGNMISSIONRUNTIME_.MISSION = 0;
+  CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = 1;
+  CAMPAIGNMISSIONRUNTIME_.SCENEORDER = 1;
+  CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].TEXT = "Escort the survey tender past the third relay beacon";
+  CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].REQUIRED = 1;
+  CAMPAIGNSTATE_.FACTION = 0;
+}
 
 class OperationsPanels : public OperationsFlow {
  protected:
@@ -1833,18 +1805,22 @@ class OperationsPanels : public OperationsFlow {
     robotMatch();
     withKey(SCANCODE_C);
     ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
-    CAMPAIGNFAKES::INSTALL();
+    campaignMission();
   }
   void TearDown() override {
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
     OPERATIONSMISSIONPANELMEASURE = {};
+    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+    CAMPAIGNCATALOGRESETFORTESTS();
     OperationsFlow::TearDown();
   }
 };
 
-// In a campaign the objectives are shown, filled (wrapped on a compact
-// canvas or a phone) and measured; outside one the side panel is hidden,
-// the campaign's procedures are not called and the roster is filled.
+// In a campaign the objectives are shown, filled (each order on one row on a
+// compact canvas or a phone, on two rows on a wide one) and measured;
+// outside one the side panel is hidden, nothing of the mission is filled or
+// placed, and the roster is filled.
 TEST_F(OperationsPanels, CampaignPanelOrRoster) {
   const struct {
     int64_t w, h, phonewidth;
@@ -1857,32 +1833,47 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
     canvas(r.w, r.h);
     CLIENT.FRAME.OPERATIONSPHONEWIDTH = r.phonewidth;
     CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
-    CAMPAIGNFAKES::WRAPS.clear();
     SETWIDGETACTIVE("campaign_mission_title", 0);
+    SETLABELCAPTION("campaign_mission_title", "");
+    SETLABELCAPTION("campaign_objective_detail_0", "stale");
     OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT = 999;  // last frame's figure
     OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
-    EXPECT_EQ(CAMPAIGNFAKES::WRAPS, std::vector<int64_t>{r.wrap});
+    EXPECT_EQ(caption("campaign_mission_title").rfind("Mission 1: ", 0), 0u) << caption("campaign_mission_title");
+    const std::string first = caption("campaign_objective_0"), second = caption("campaign_objective_detail_0");
+    EXPECT_NE(first.find("Escort the survey tender"), std::string::npos) << first;
+    if (r.wrap) {
+      EXPECT_NE(first.find("third relay beacon"), std::string::npos) << "one row holds the whole order: " << first;
+      EXPECT_EQ(second, "");
+    } else {
+      EXPECT_NE(second, "") << "the wide panel gives the order two rows";
+      EXPECT_NE(second, "stale");
+    }
     EXPECT_TRUE(visible("campaign_mission_title"));
     EXPECT_TRUE(visible("campaign_objective_0"));
     EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT;
   }
-  // The captions step lays the panel out for the operations screen.
+  // The captions step lays the panel out for the operations screen, from
+  // the measured panel.
+  const MENURECT unplaced{1, 2, 3, 4};
+  SETWIDGETBOUNDS("campaign_panel_fill", unplaced.X, unplaced.Y, unplaced.WIDTH, unplaced.HEIGHT);
   OPERATIONSCAMPAIGNCAPTIONS();
-  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTS, std::vector<int64_t>{SCREENOPERATIONS});
-  EXPECT_EQ(CAMPAIGNFAKES::LAYOUTRECORD, &OPERATIONSMISSIONPANELMEASURE);
-  // Outside campaigns.
+  const MENURECT placed = bounds("campaign_panel_fill");
+  EXPECT_NE(placed, unplaced);
+  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
+  EXPECT_EQ(bounds("campaign_panel_fill"), placed);
+  // Outside campaigns nothing of the mission is filled or placed.
   CAMPAIGNACTIVE = 0;
-  CAMPAIGNFAKES::WRAPS.clear();
-  CAMPAIGNFAKES::LAYOUTS.clear();
-  MENUFAKES::CALLS.clear();
+  SETLABELCAPTION("campaign_mission_title", "untouched");
+  SETWIDGETBOUNDS("campaign_panel_fill", unplaced.X, unplaced.Y, unplaced.WIDTH, unplaced.HEIGHT);
+  ASSERT_TRUE(shown("campaign_mission_title"));
   SETLABELCAPTION("ops_roster_summary", "");
   OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
   OPERATIONSCAMPAIGNCAPTIONS();
-  EXPECT_TRUE(CAMPAIGNFAKES::WRAPS.empty());
-  EXPECT_TRUE(CAMPAIGNFAKES::LAYOUTS.empty());
+  EXPECT_EQ(caption("campaign_mission_title"), "untouched");
+  EXPECT_EQ(bounds("campaign_panel_fill"), unplaced);
   EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT, 0);
-  EXPECT_NE(std::find(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SETCAMPAIGNWIDGETSACTIVE 0"),
-            MENUFAKES::CALLS.end());
+  for (const char* id : {"campaign_panel_fill", "campaign_mission_title", "campaign_objective_0", "campaign_scan"})
+    EXPECT_FALSE(shown(id)) << id << ": the side panel is hidden";
   EXPECT_NE(caption("ops_roster_summary"), "");
 }
 
@@ -1950,7 +1941,7 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
   ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
   SETOPERATIONSACTIONWIDGETSENABLED(true);
-  OPERATIONSFLOWSERVICE.SETCAMPAIGNACTIONWIDGETSENABLED(true);
+  SETCAMPAIGNACTIONWIDGETSENABLED(true);
   CLIENT.SCENARIOEXITSTEP = 1;
   OPERATIONSTURNPANELS(false, false);
   EXPECT_FALSE(enabled("sensor_scan"));

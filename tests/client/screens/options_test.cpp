@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "campaign/contentlibrary.h"
+#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/navigation.h"
@@ -237,6 +238,7 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     CLIENT.SELECTEDSCENARIOINDEX = 3;
     CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT = 4;
     CLIENT.MAPCATALOG.COUNT = 2;
+    CLIENTSCENARIOCATALOG.COUNT = 1;  // the earlier game's list as it stood
     press("options_apply");
     OPTIONSINPUT();
     const std::string bytes = fileBytes("vardane.cfg");
@@ -250,10 +252,10 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "No scenario selected");
     EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
     if (to == 1) {
-      EXPECT_EQ(MENUFAKES::CALLS.at(0), "SCENARIOCATALOGINITIALIZE");
+      EXPECT_EQ(CLIENTSCENARIOCATALOG.COUNT, 0) << "own content empties the earlier game's list";
       EXPECT_EQ(CLIENT.MAPCATALOG.COUNT, 2);
     } else {
-      EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "SCENARIOCATALOGINITIALIZE"), 0);
+      EXPECT_EQ(CLIENTSCENARIOCATALOG.COUNT, 1);
       EXPECT_EQ(CLIENT.MAPCATALOG.COUNT, 0);
     }
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
@@ -261,6 +263,7 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     EXPECT_FALSE(shown("options_apply"));
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
   }
+  CLIENTSCENARIOCATALOG.COUNT = 0;
 }
 
 TEST_F(Options, BackOrEscapeKeepsTheLibraryInUse) {

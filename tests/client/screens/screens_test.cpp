@@ -17,7 +17,9 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/scenariomap.h"
 #include "client/presentation/layoutfit.h"
+#include "client/clientseam.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operationsflow.h"
@@ -37,7 +39,7 @@ void resetServices() {
   OPERATIONSSETNETWORKSERVICES(nullptr);
   ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
-  OPERATIONSFLOWSERVICE = OPERATIONSFLOWSERVICES{};
+  CLIENTSEAMRESET();
 }
 
 class ProgramWiring : public ClientTest {
@@ -124,46 +126,11 @@ std::vector<SLOT> hookSlots() {
 }
 
 std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 36 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
+  static_assert(sizeof(MAINMENUSERVICES) == 1 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
   const MAINMENUSERVICES& s = MAINMENUSERVICE;
 #define NAME "MAINMENUSERVICE"
   std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT);
-  EMPTY(slots, NAME, s, CAMPAIGNGETFACTIONNAME);
-  EMPTY(slots, NAME, s, CAMPAIGNGETFACTIONPROFILE);
-  EMPTY(slots, NAME, s, CAMPAIGNGETSAVEPATH);
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGUSINGPLAYEREDITION);
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGUSEPLAYEREDITION);
-  EMPTY(slots, NAME, s, CAMPAIGNCATALOGCLOSESTANDALONE);
-  EMPTY(slots, NAME, s, CAMPAIGNINITIALIZE);
-  EMPTY(slots, NAME, s, CAMPAIGNGETMISSIONFORFACTION);
   EMPTY(slots, NAME, s, CLIENTPREPARECAMPAIGNMISSION);
-  EMPTY(slots, NAME, s, SEEDGAMERANDOMFROMHOSTCLOCK);
-  EMPTY(slots, NAME, s, CAMPAIGNSAVERUNTIME);
-  EMPTY(slots, NAME, s, CAMPAIGNLOADRUNTIME);
-  EMPTY(slots, NAME, s, CAMPAIGNISCOMPLETE);
-  EMPTY(slots, NAME, s, CAMPAIGNPREPAREMISSIONREPAIRS);
-  EMPTY(slots, NAME, s, CAMPAIGNRESTOREAVAILABLECONTACTS);
-  EMPTY(slots, NAME, s, CAMPAIGNMISSIONISCOMPLETE);
-  EMPTY(slots, NAME, s, ENTERCAMPAIGNREPORTSCREEN);
-  EMPTY(slots, NAME, s, ENTERLOADEDSESSIONSCREEN);
-  EMPTY(slots, NAME, s, ENTERMULTIPLAYERMENU);
-  EMPTY(slots, NAME, s, ENTERCUSTOMGAMEMENU);
-  EMPTY(slots, NAME, s, CAMPAIGNEDITORCREATE);
-  EMPTY(slots, NAME, s, CAMPAIGNEDITOROPEN);
-  EMPTY(slots, NAME, s, CAMPAIGNEDITORDESTROY);
-  EMPTY(slots, NAME, s, SETCAMPAIGNWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETCAMPAIGNREPORTWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETMULTIPLAYERWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETMULTIPLAYERDISCONNECTWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETSCENARIOLISTACTIVE);
-  EMPTY(slots, NAME, s, SETSCENARIOMAPINSPECTIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETOPERATIONSACTIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETOPERATIONSPRESENTATIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, SETTURNCOMPLETIONWIDGETSACTIVE);
-  EMPTY(slots, NAME, s, MULTIPLAYERNETWORKWORKERSTOP);
-  EMPTY(slots, NAME, s, MULTIPLAYERDISCOVERYSCANSTOP);
-  EMPTY(slots, NAME, s, SCENARIOCATALOGINITIALIZE);
   return slots;
 }
 
@@ -205,7 +172,7 @@ std::vector<SLOT> customGameSlots() {
 // The energy screen's record is the one the program runs with (the real
 // set; the operations screen's network step borrows it).
 std::vector<SLOT> energySlots() {
-  static_assert(sizeof(ENERGYSCREENSERVICES) == 12 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
+  static_assert(sizeof(ENERGYSCREENSERVICES) == 9 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
   const ENERGYSCREENSERVICES& s = ENERGYSCREENREALSERVICES();
 #undef NAME
 #define NAME "ENERGYSCREENSERVICES"
@@ -216,10 +183,7 @@ std::vector<SLOT> energySlots() {
   EMPTY(slots, NAME, s, NET.CLIENTPROCESS);
   EMPTY(slots, NAME, s, NET.STOPWORKER);
   EMPTY(slots, NAME, s, DISCONNECTDECISION);
-  EMPTY(slots, NAME, s, ENTERLOADEDSESSION);
   EMPTY(slots, NAME, s, NET.ENTERMAINMENU);
-  EMPTY(slots, NAME, s, APPLYMISSIONPOWER);
-  EMPTY(slots, NAME, s, USESCAMPAIGNPACING);
   EMPTY(slots, NAME, s, NET.PLAYCUE);
   EMPTY(slots, NAME, s, NET.PLAYEVENTBATCH);
   return slots;
@@ -244,16 +208,6 @@ std::vector<SLOT> orderPathSlots() {
   return slots;
 }
 
-std::vector<SLOT> smallRecordSlots() {
-  static_assert(sizeof(OPERATIONSFLOWSERVICES) == 4 * sizeof(PROCEDURE), "a new operations slot: add it to the walk");
-  std::vector<SLOT> slots;
-  // Empty, the host match plays its own robot turn.
-  slots.push_back({"OPERATIONSFLOWSERVICE.HOSTCPUTURN", false});
-  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNACTIONWIDGETSENABLED);
-  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, UPDATECAMPAIGNOBJECTIVEWIDGETS);
-  EMPTY(slots, "OPERATIONSFLOWSERVICE", OPERATIONSFLOWSERVICE, SETCAMPAIGNWIDGETLAYOUT);
-  return slots;
-}
 #undef EMPTY
 #undef DEFAULTED
 
@@ -263,11 +217,10 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 36},
+      {mainMenuSlots(), 1},
       {customGameSlots(), 18},
-      {energySlots(), 12},
+      {energySlots(), 9},
       {orderPathSlots(), 9},
-      {smallRecordSlots(), 4},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {
@@ -355,8 +308,7 @@ TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
     ASSERT_TRUE(CLONESESSIONSAVE(*saved, CLIENT.SESSIONSAVEPATH));
     std::unique_ptr<GAMESTATE> restored = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
-    ASSERT_TRUE(MAINMENUSERVICE.ENTERCUSTOMGAMEMENU);
-    MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+    CLIENTENTERCUSTOMGAME();
     frame();
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
     CLIENT.OPERATIONSHALTED = -1;

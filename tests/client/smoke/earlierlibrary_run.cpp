@@ -17,6 +17,7 @@
 #include "client/client.h"
 #include "client/clientstate.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/customgame.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -70,7 +71,7 @@ bool library(const std::string& shape) {
   SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
   CLIENT.SELECTEDSCENARIOINDEX = -1;
   CLIENT.SELECTEDSCENARIOTITLE = "No scenario selected";
-  MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+  CLIENTENTERCUSTOMGAME();
   frames(4);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The custom game screen did not come back.")) return false;
   check(CLIENTSCENARIOCATALOG.COUNT == 0, "A library with an unreadable file still lists scenarios.");

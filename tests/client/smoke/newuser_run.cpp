@@ -19,6 +19,7 @@
 #include "client/clientstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
+#include "client/screens/customgame.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -79,7 +80,7 @@ bool customGame(const std::string& shape) {
   services.LOADMAP = fixtureMap;
   CUSTOMGAMESETSERVICES(&services);
   CLIENT.MAPCATALOG.COUNT = 0;
-  MAINMENUSERVICE.ENTERCUSTOMGAMEMENU();
+  CLIENTENTERCUSTOMGAME();
   frames(4);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The custom game screen did not come back.")) return false;
   check(CLIENT.SELECTEDSCENARIOTITLE == "Fixture Ridge 1", "The fixture library's first map is not selected.");

@@ -97,11 +97,18 @@ auto marked(int64_t maker, STEP step) {
   return step();
 }
 
+// The campaign editor's widgets are made inside the main menu's group by the
+// editor screen's own step, which marks them as that screen's: for those the
+// client's mark is taken.
 template <int64_t G>
 void createGroup() {
   marked(G, [] {
     if (installed.CREATEWIDGETS[G]) installed.CREATEWIDGETS[G]();
   });
+  if (G != CLIENTCREATEMAINMENU) return;
+  for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
+    if (CLIENTWIDGETMAKER(w) == CLIENTMAKERSCREEN + SCREENCAMPAIGNEDITOR)
+      madeBy[w->REGISTRYID] = MADEBYSCREEN + SCREENCAMPAIGNEDITOR;
 }
 template <int64_t S>
 void showScreen(bool current) {
@@ -116,10 +123,6 @@ void inputScreen() {
   marked(MADEBYSCREEN + S, [] { installed.SCREENS[S].INPUT(); });
 }
 inline bool createPrompts() { return marked(MADEBYPROMPTS, [] { return installed.CREATETACTICALPROMPTS(); }); }
-inline void (*campaignEditorCreate)() = nullptr;
-inline void createCampaignEditor() {
-  marked(MADEBYSCREEN + SCREENCAMPAIGNEDITOR, [] { campaignEditorCreate(); });
-}
 
 template <std::size_t... I>
 void wrapSlots(std::index_sequence<I...>) {
@@ -140,10 +143,6 @@ inline void watchMakers() {
   wrapSlots(std::make_index_sequence<CLIENTCREATEGROUPS>{});
   wrapScreens(std::make_index_sequence<CLIENTSCREENCOUNT>{});
   if (installed.CREATETACTICALPROMPTS) CLIENTHOOK.CREATETACTICALPROMPTS = createPrompts;
-  if (MAINMENUSERVICE.CAMPAIGNEDITORCREATE != createCampaignEditor) {
-    campaignEditorCreate = MAINMENUSERVICE.CAMPAIGNEDITORCREATE;
-    if (campaignEditorCreate) MAINMENUSERVICE.CAMPAIGNEDITORCREATE = createCampaignEditor;
-  }
 }
 
 inline bool withinTree(const WIDGET_STRUCT_* w, const WIDGET_STRUCT_* root) {

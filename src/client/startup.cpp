@@ -143,6 +143,9 @@ void CLIENTSTARTUP() {
     BACKEND_EXIT();
     CLIENTFATALEXIT(CLIENTNOWINDOWMESSAGE);
   }
+  // A logout or a kill is noted and taken by the frame loop, which saves a
+  // campaign in play before the program ends.
+  BACKEND_WATCHTERMINATIONSIGNALS();
   observe("GUI_INIT");
   GUI_INIT();
   STANDARDWIDGETS_REGISTERKINDS();

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "common/numeric.h"
@@ -344,7 +345,6 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
 }
 
 bool BACKEND_INIT(int64_t width, int64_t height, int64_t mode, int64_t flags, int64_t depth) {
-  BACKEND_WATCHTERMINATIONSIGNALS();
   BACKEND_RESETPAINTBATCH();
   if (BACKEND_GFX3PRESENTATIONPENDING) waitRetrace();
   BACKEND_GFX3PRESENTATIONPENDING = 0;
@@ -380,6 +380,7 @@ bool BACKEND_WINDOWUNSEEN() {
 }
 
 void BACKEND_EXIT() {
+  BACKEND_RESTORETERMINATIONSIGNALS();
   BACKEND_SETSOFTKEYBOARD(false);
   BACKEND_CLEARTEXTINPUTREGIONS();
   BACKEND_RESETPAINTBATCH();
@@ -630,12 +631,32 @@ static volatile std::sig_atomic_t BACKEND_TERMINATIONSIGNAL = 0;
 
 extern "C" void backendNoteTermination(int) { BACKEND_TERMINATIONSIGNAL = 1; }
 
+constexpr int BACKENDTERMINATIONSIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+// What each signal did before the watch, handed back when the screen closes.
+static struct sigaction BACKEND_UNWATCHEDACTIONS[std::size(BACKENDTERMINATIONSIGNALS)];
+static int64_t BACKEND_TERMINATIONWATCHED = 0;
+
 void BACKEND_WATCHTERMINATIONSIGNALS() {
+  if (BACKEND_TERMINATIONWATCHED != 0) return;
   struct sigaction action {};
   action.sa_handler = backendNoteTermination;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) (void)sigaction(signal, &action, nullptr);  // a refusal keeps the default end
+  for (size_t i = 0; i < std::size(BACKENDTERMINATIONSIGNALS); ++i) {
+    // A refusal keeps the default end, and the old action then stays as it is.
+    if (sigaction(BACKENDTERMINATIONSIGNALS[i], &action, &BACKEND_UNWATCHEDACTIONS[i]) != 0) {
+      BACKEND_UNWATCHEDACTIONS[i] = {};
+      BACKEND_UNWATCHEDACTIONS[i].sa_handler = SIG_DFL;
+    }
+  }
+  BACKEND_TERMINATIONWATCHED = -1;
+}
+
+void BACKEND_RESTORETERMINATIONSIGNALS() {
+  if (BACKEND_TERMINATIONWATCHED == 0) return;
+  for (size_t i = 0; i < std::size(BACKENDTERMINATIONSIGNALS); ++i)
+    (void)sigaction(BACKENDTERMINATIONSIGNALS[i], &BACKEND_UNWATCHEDACTIONS[i], nullptr);  // nothing better to hand back
+  BACKEND_TERMINATIONWATCHED = 0;
 }
 
 bool BACKEND_TAKETERMINATIONREQUEST() {

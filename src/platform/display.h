@@ -115,8 +115,13 @@ void BACKEND_SETFRAMELIMIT(int64_t fps);
 [[nodiscard]] bool BACKEND_WINDOWCLOSEREQUESTED();
 // A termination signal (SIGTERM, SIGINT, SIGHUP: a logout, a shutdown, a
 // kill) is noted and nothing more; the program ends in order when its frame
-// loop takes the note. BACKEND_INIT watches for them.
+// loop takes the note. The program that owns the window asks for the watch
+// after BACKEND_INIT; a screen opened without it (a test program, a tool)
+// keeps the signals' default end, so a stuck run can still be ended.
 void BACKEND_WATCHTERMINATIONSIGNALS();
+// Hands each signal back the action it had before the watch; BACKEND_EXIT
+// does this, and it does nothing when no watch is in place.
+void BACKEND_RESTORETERMINATIONSIGNALS();
 // True once for each noted termination signal, which it clears.
 [[nodiscard]] bool BACKEND_TAKETERMINATIONREQUEST();
 // The window's title: kept here and handed to the window, now and whenever

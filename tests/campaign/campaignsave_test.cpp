@@ -192,6 +192,36 @@ TEST_F(CampaignSaveTest, SavesAndLoadsTheRunningMission) {
   EXPECT_EQ(before, after);
 }
 
+// The mission's outcome flags are truths, -1 or 0: a save that holds any
+// other value in one of them is refused whole, not read up to it.
+TEST_F(CampaignSaveTest, AnOutcomeFlagThatIsNoTruthRefusesTheSave) {
+  play(3, 12);
+  CAMPAIGNMISSIONPERSISTEDSTATE captured;
+  ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(runtime, campaign, captured), -1);
+  struct Case { const char* what; int64_t CAMPAIGNMISSIONPERSISTEDSTATE::*flag; };
+  const Case cases[] = {
+      {"script complete", &CAMPAIGNMISSIONPERSISTEDSTATE::SCRIPTCOMPLETE},
+      {"script failed", &CAMPAIGNMISSIONPERSISTEDSTATE::SCRIPTFAILED},
+      {"active", &CAMPAIGNMISSIONPERSISTEDSTATE::ACTIVE},
+      {"succeeded", &CAMPAIGNMISSIONPERSISTEDSTATE::SUCCEEDED},
+      {"failed", &CAMPAIGNMISSIONPERSISTEDSTATE::FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const int64_t value : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
+      SCOPED_TRACE(value);
+      CAMPAIGNMISSIONPERSISTEDSTATE spoiled = captured;
+      spoiled.*c.flag = value;
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ(CAMPAIGNSAVEENCODE(campaign, *game, spoiled, bytes), -1);
+      CAMPAIGNSTATE back;
+      auto backGame = std::make_unique<GAMESTATE>();
+      CAMPAIGNMISSIONPERSISTEDSTATE backState;
+      EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), back, *backGame, backState), value == 1 ? 0 : -1);
+    }
+  }
+}
+
 TEST_F(CampaignSaveTest, SaveRefusals) {
   play(0, 3);
   campaign.CALLSIGN = std::string(25, 'c');

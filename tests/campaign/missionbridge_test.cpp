@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -507,6 +509,38 @@ TEST_F(MissionOpposition, CompletedOpponentWithdrawsInOperationsOnly) {
     } else {
       EXPECT_EQ(match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE, -1);
     }
+  }
+}
+
+// An opponent lost before its order was met fails the assignment, whichever
+// of the orders in use it is bound to, the first included; a binding outside
+// them binds it to nothing.
+TEST_F(MissionOpposition, ALostOpponentCountsForEveryOrderInUseAndNoOther) {
+  start(2);
+  const int64_t inUse = std::clamp<int64_t>(runtime.OBJECTIVECOUNT, 0, CAMPAIGNMISSIONMAXOBJECTIVES);
+  ASSERT_GE(inUse, 2);
+  struct Case { const char* what; int64_t order; bool fails; };
+  const Case cases[] = {
+      {"the first order", 0, true},
+      {"the last order in use", inUse - 1, true},
+      {"one past the orders in use", inUse, false},
+      {"no order", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAMPAIGNCATALOGRESETFORTESTS();
+    match = std::make_unique<GAMESTATE>();
+    runtime = CAMPAIGNMISSIONRUNTIME{};
+    state = CAMPAIGNSTATE{};
+    start(2);
+    const int64_t p = runtime.FLEETCOUNT;
+    runtime.OPPONENTORDER[0] = c.order;
+    for (int64_t& progress : runtime.PROGRESS) progress = 0;
+    for (CAMPAIGNMISSIONOBJECTIVEDEFINITION& o : runtime.OBJECTIVES) o.REQUIRED = std::max<int64_t>(o.REQUIRED, 1);
+    match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE = 0;
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(1)});
+    (void)CAMPAIGNRESOLVEOPPOSITION(*match, runtime, batch);  // its count is another test's
+    EXPECT_EQ(runtime.FAILED != 0, c.fails);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "campaign/missionevents.h"
 #include "campaign/missionperformance.h"
 #include "missionbuild.h"
+#include "rules/hazards.h"
 #include "support/match_builder.h"
 
 namespace {
@@ -212,6 +213,34 @@ TEST(MissionEvents, ADeliveredTowIsTheObjectivesOwnObject) {
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, game.get()), -1);
   EXPECT_EQ(p.runtime.PROGRESS[0], 0);
   EXPECT_EQ(p.state.OBJECTIVES[0], 1);
+}
+
+// A pod counts where it lands inside the objective's circle, the world's
+// first object like any other; a number at or past the world's count names
+// no object, whatever a stale slot there holds.
+TEST(MissionEvents, APodCountsOnlyForAnObjectOfTheWorld) {
+  auto game = siteMatch();
+  const int64_t site = FIXTUREADDOBJECT(*game, 4, 110, 100, "Drop");
+  ASSERT_GE(site, 2);
+  const int64_t past = game->WORLD.COUNT;
+  ASSERT_LT(past, GAMEMAXOBJECTS);
+  game->WORLD.OBJECTS[past] = game->WORLD.OBJECTS[site];  // a stale slot right at the site
+  Playing p({{GAMEEVENT_DEPLOYED, 1, site}});
+  CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = p.runtime.OBJECTIVES[0];
+  objective.RADIUS = 30;
+  struct Case { const char* what; int64_t pod; int64_t fits; };
+  const Case cases[] = {
+      {"the first object, ten units from the site", 0, -1},
+      {"the site's own object", site, -1},
+      {"one past the world's objects", past, 0},
+      {"no object", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CAMPAIGNMISSIONEVENTFITSORDER(p.runtime, objective, TESTEVENT(GAMEEVENT_DEPLOYED, 0, c.pod, HAZARDKINDPOD),
+                                            game.get()),
+              c.fits);
+  }
 }
 
 TEST(MissionEvents, ReportedProgress) {

@@ -15,6 +15,7 @@
 #include "common/atomicfile.h"
 #include "common/ascii.h"
 #include "maps/earlierdata.h"
+#include "maps/earlierfile.h"
 
 namespace {
 
@@ -167,6 +168,56 @@ TEST(CloneScenarioFile, CanRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     EXPECT_EQ(CLONESCENARIOFILECANREAD(c.position, c.length, c.size), c.ok);
+  }
+}
+
+// One object record (kind, x, y, code, name), read from the bytes in memory:
+// a record the reader refuses moves the position nowhere and fills nothing,
+// even where the scenario's own checks would refuse its code later.
+TEST(CloneScenarioFile, AnObjectRecordIsReadWholeOrNotAtAll) {
+  const std::vector<uint8_t> good = {1, 0x34, 0x12, 0x01, 0x02, 2, 'x', 'a', 4, 'R', 'o', 'c', 'k'};
+  auto with = [&](size_t at, uint8_t value) {
+    std::vector<uint8_t> b = good;
+    b[at] = value;
+    return b;
+  };
+  auto cut = [&](size_t length) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(length)); };
+  struct Case { const char* what; std::vector<uint8_t> bytes; bool ok; };
+  const Case cases[] = {
+      {"the record as written", good, true},
+      {"kind 6", with(0, 6), false},
+      {"code length 0", with(5, 0), false},
+      {"code length 4", with(5, 4), false},
+      {"the code cut short", cut(7), false},
+      {"name length 0", with(8, 0), false},
+      {"name length 21", with(8, 21), false},
+      {"the name cut short", cut(12), false},
+      {"the position cut short", cut(4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EARLIERFILEUSEMEMORY(c.bytes.data(), c.bytes.size());
+    EARLIERFILE file;
+    ASSERT_TRUE(EARLIERFILESERVICE.OPEN("record", file));
+    int64_t position = 1, kind = 9, x = 9, y = 9;
+    std::string code = "old", name = "old";
+    EXPECT_EQ(CLONESCENARIOFILEREADOBJECT(file, static_cast<int64_t>(file.SIZE), position, kind, x, y, code, name),
+              c.ok);
+    EARLIERFILESERVICE.CLOSE(file);
+    EARLIERFILESETSOURCE(nullptr);
+    if (c.ok) {
+      EXPECT_EQ(position, 14);
+      EXPECT_EQ(kind, 1);
+      EXPECT_EQ(x, 0x1234);
+      EXPECT_EQ(y, 0x0201);
+      EXPECT_EQ(code, "xa");
+      EXPECT_EQ(name, "Rock");
+    } else {
+      EXPECT_EQ(position, 1);
+      EXPECT_EQ(std::vector<int64_t>({kind, x, y}), std::vector<int64_t>({9, 9, 9}));
+      EXPECT_EQ(code, "old");
+      EXPECT_EQ(name, "old");
+    }
   }
 }
 

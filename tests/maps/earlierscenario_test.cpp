@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maps/earlierdata.h"
+#include "maps/earlierfile.h"
 #include "rules/rules.h"
 #include "ships/scenariosetup.h"
 
@@ -102,6 +104,52 @@ TEST_F(EarlierScenario, RecordRangeAndSlotForm) {
   // The third record's code length of 3.
   EXPECT_FALSE(SCENARIOREADOBJECTPREVIEW("CODE3.MV", 2, p));
   EXPECT_TRUE(SCENARIOREADOBJECTPREVIEW("CODE3.MV", 1, p));
+}
+
+// A refused record leaves nothing of the one read before it.
+TEST_F(EarlierScenario, ARefusedRecordClearsThePreview) {
+  SCENARIOOBJECTPREVIEW p;
+  ASSERT_TRUE(SCENARIOREADOBJECTPREVIEW("DRLOWER.MV", 2, p));
+  ASSERT_NE(p.SPEED, 0);
+  EXPECT_FALSE(SCENARIOREADOBJECTPREVIEW("DRLOWER.MV", -1, p));
+  SCENARIOSHIPPROFILE cleared;
+  SCENARIOSHIPPROFILEINITIALIZE(cleared);
+  EXPECT_EQ(p.NAME, "");
+  EXPECT_EQ(p.CLASSCHAR, 0);
+  EXPECT_EQ(p.TEMPLATECODE, "");
+  EXPECT_EQ(std::vector<int64_t>({p.SPEED, p.X, p.Y}), std::vector<int64_t>({0, 0, 0}));
+  EXPECT_TRUE(profilesEqual(p.SHIPPROFILE, cleared));
+  EXPECT_EQ(p.TEMPORARY.KIND, SCENARIOTEMPORARY_NONE);
+  EXPECT_EQ(p.TEMPORARY.DAMAGE, 0);
+}
+
+// A block number outside its table is refused before anything is read, even
+// where the bytes it would name are in the file.
+TEST_F(EarlierScenario, ProfileBlocksOutsideTheirTablesAreRefused) {
+  const std::vector<uint8_t> bytes(4096, 7);
+  EARLIERFILEUSEMEMORY(bytes.data(), bytes.size());
+  EARLIERFILE file;
+  ASSERT_TRUE(EARLIERFILESERVICE.OPEN("blocks", file));
+  for (const int64_t j : {int64_t{-1}, int64_t{SCENARIOPROFILEDEVICES}}) {
+    SCOPED_TRACE(j);
+    SCENARIOPROFILEDEVICE d;
+    d.UNITS = 5;
+    EXPECT_FALSE(SCENARIOREADCOMMONDEVICEPROFILE(file, 0, j, d));
+    EXPECT_EQ(d.UNITS, 0);
+    EXPECT_EQ(d.INSTALLED, 0);
+  }
+  for (const int64_t w : {int64_t{-1}, int64_t{SCENARIOPROFILEWEAPONS}}) {
+    SCOPED_TRACE(w);
+    SCENARIOPROFILEWEAPON e;
+    e.UNITS = 5;
+    EXPECT_FALSE(SCENARIOREADCOMMONWEAPONPROFILE(file, 0, w, e));
+    EXPECT_EQ(e.UNITS, 0);
+    EXPECT_EQ(e.INSTALLED, 0);
+  }
+  SCENARIOPROFILEDEVICE last;
+  EXPECT_TRUE(SCENARIOREADCOMMONDEVICEPROFILE(file, 0, SCENARIOPROFILEDEVICES - 1, last));
+  EXPECT_EQ(last.INSTALLED, 7);
+  EARLIERFILESERVICE.CLOSE(file);
 }
 
 TEST_F(EarlierScenario, RecordNeedsTwoBytesBeyondItsSlot) {

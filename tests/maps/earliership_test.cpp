@@ -79,6 +79,42 @@ TEST_F(EarlierShip, StatsLeaveOutAllocationAndDamage) {
   EXPECT_EQ(l.ENERGY, 0);
 }
 
+bool (*realRead)(const EARLIERFILE&, uint64_t, size_t, uint8_t*) = nullptr;
+// Reads the class code at the file's start as usual and fails every other
+// read: a file that changed under the reader, or a read error past its head.
+bool readOnlyTheHead(const EARLIERFILE& file, uint64_t offset, size_t size, uint8_t* out) {
+  return offset <= 22 && realRead(file, offset, size, out);
+}
+
+TEST_F(EarlierShip, AReadThatFailsPastTheClassCodeGivesNoStats) {
+  realRead = EARLIERFILESERVICE.READAT;
+  EARLIERFILESERVICE.READAT = readOnlyTheHead;
+  SHIPASSETMETADATA m;
+  EXPECT_TRUE(SHIPASSETREADMETADATA("FBB.SHP", m)) << "the class code alone still reads";
+  struct Case { const char* what; bool (*read)(SCENARIOPROFILELAUNCHER&); };
+  const Case cases[] = {
+      {"the plasma projector", [](SCENARIOPROFILELAUNCHER& l) { return SHIPASSETREADPLASMAWEAPONSTATS("FBB.SHP", l); }},
+      {"the seeker launcher", [](SCENARIOPROFILELAUNCHER& l) { return SHIPASSETREADSEEKERWEAPONSTATS("FBB.SHP", l); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SCENARIOPROFILELAUNCHER l;
+    l.ENERGY = 9;
+    l.INSTALLED = 1;
+    EXPECT_FALSE(c.read(l));
+    EXPECT_TRUE(launchersEqual(l, SCENARIOPROFILELAUNCHER{}));
+  }
+  SCENARIOPROFILEDEVICE d;
+  d.UNITS = 5;
+  EXPECT_FALSE(SHIPASSETREADCOMMONDEVICESTATS("FBB.SHP", 0, d));
+  EXPECT_EQ(d.UNITS, 0);
+  SCENARIOPROFILEWEAPON w;
+  w.UNITS = 5;
+  EXPECT_FALSE(SHIPASSETREADCOMMONWEAPONSTATS("FBB.SHP", 1, w));
+  EXPECT_EQ(w.UNITS, 0);
+  EARLIERFILESERVICE.READAT = realRead;
+}
+
 TEST_F(EarlierShip, BlockNumberRefusedBeforeTheFileIsOpened) {
   realOpen = EARLIERFILESERVICE.OPEN;
   EARLIERFILESERVICE.OPEN = countingOpen;

@@ -126,6 +126,8 @@ TEST(MapReader, RefusesEveryBrokenLayout) {
        [](Bytes& b) { b[MAPFIXTURESLOT + 5] = 0; b[MAPFIXTURESLOT + 6] = 0; }, true, true},
       {"stable id 0", [=](Bytes& b) { b[asteroid] = 0; }, true, false},
       {"stable id repeated", [=](Bytes& b) { b[asteroid] = 10; }, true, false},
+      {"stable id repeated by the last object, which nothing else names",
+       [=](Bytes& b) { asteroids(5)(b); b[MAPFIXTUREOBJECTAT(4)] = b[asteroid]; }, true, false},
       {"kind 12", [=](Bytes& b) { b[asteroid + 2] = 12; }, true, false},
       {"team 8", [=](Bytes& b) { b[asteroid + 4] = 8; }, true, false},
       {"scan profile 4", [=](Bytes& b) { b[asteroid + 9] = 4; }, true, false},

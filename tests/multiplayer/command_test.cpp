@@ -388,6 +388,15 @@ TEST_F(Authority, IdentitiesNameTheShipAndTarget) {
   EXPECT_GE(ship, 0);
 }
 
+// The table's first identity names object 0, an index like any other.
+TEST_F(Authority, TheFirstObjectsIdentityNamesIndexZero) {
+  GAMECOMMAND command = relinquish();
+  command.TARGETIDENTITY = identities.IDS[0];
+  command.TARGET = -1;
+  EXPECT_TRUE(apply(matchtest::payloadOf(command), 0)) << result.MESSAGE.STR();
+  EXPECT_EQ(authority.NEXTSEQUENCE, 1) << "the command was taken";
+}
+
 TEST_F(Authority, SlotTwoForSlotThreesShipPassesOnlyOnASharedBridgeAsTeamZero) {
   state->HAIL[0] = -1;
   state->HAIL[2] = -1;

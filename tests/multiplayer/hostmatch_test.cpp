@@ -12,6 +12,7 @@
 #include "multiplayer/eventpayload.h"
 #include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
+#include "ships/scenario_fixture.h"
 #include "support/executor_fixture.h"
 #include "weapons/firecontrol.h"
 
@@ -498,6 +499,25 @@ TEST(HostMatchAdvance, OnlyAnAllocationThatReachesOperationsAdvances) {
   EXPECT_EQ(match->INITIALIZED, VDFALSE);
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHSTART(*match));
   EXPECT_EQ(match->STARTED, VDFALSE);
+}
+
+// Host and clients name the objects by their stable identities: a scenario
+// whose identities cannot all be told apart makes no match, not one with
+// half a table.
+TEST(HostMatchAdvance, AScenarioWithARepeatedIdentityMakesNoMatch) {
+  auto world = SCENARIOFIXTUREWORLD();
+  for (int64_t i = 0; i < 2; ++i) {
+    const int64_t slot = SCENARIOFIXTUREADD(*world, WORLDKIND_SHIP, "Ship " + std::to_string(i + 1), "FFF", 'F', false,
+                                            0, 100, 100 + 40.0 * static_cast<double>(i));
+    world->STABLEIDS[slot] = 7001 + slot;
+  }
+  auto match = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(*match, *world)) << "the fixture itself makes a match";
+  EXPECT_EQ(match->INITIALIZED, VDTRUE);
+  world->STABLEIDS[1] = world->STABLEIDS[0];
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(*match, *world));
+  EXPECT_EQ(match->INITIALIZED, VDFALSE);
+  EXPECT_EQ(match->IDENTITIES.COUNT, 0);
 }
 
 // Peers never choose their own dice: two peers sending the same commit with

@@ -1,5 +1,6 @@
 #include "multiplayer/session.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -218,6 +219,17 @@ TEST_F(Session, SendCountsOnlyWrittenLines) {
   host.connected = -1;
   char byte = 0;
   EXPECT_EQ(::recv(raw, &byte, 1, MSG_DONTWAIT), -1);  // nothing was written
+}
+
+// A peer that stays connected and reads nothing: once its window is full the
+// write waits its stall time and then says it timed out, which is the cause
+// a player is told, not the busy socket's "try again".
+TEST_F(Session, AWriteToAPeerThatReadsNothingTimesOut) {
+  const int smallest = 4096;
+  ::setsockopt(raw, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  const std::string flood(size_t{64} << 20, '0');
+  TCPDEVICEWRITELINE(host.streamFile, flood);
+  EXPECT_EQ(TCPDEVICEERRORNUMBER(), ETIMEDOUT);
 }
 
 // A peer that reset the connection: the write fails without a SIGPIPE and

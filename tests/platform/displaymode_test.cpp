@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstring>
 
 #include "support/headlessdisplay.h"
@@ -242,4 +243,37 @@ TEST_F(DisplayModes, IdleSleepsAtMostOneSecond) {
     EXPECT_EQ(FAKECLOCK::SLEPTMS, c.slept);
     EXPECT_EQ(FAKECLOCK::SLEEPS, c.sleeps);
   }
+}
+
+// Only the program that asks for it takes over the termination signals: a
+// test program or a tool that opens a screen keeps their default end, so a
+// run that hangs is still ended by a plain kill, and closing the screen
+// hands back what the signals did before the watch.
+TEST_F(DisplayModes, TerminationSignalsAreTakenOnlyOnRequestAndHandedBack) {
+  const auto handlerOf = [](int signal) {
+    struct sigaction now {};
+    EXPECT_EQ(sigaction(signal, nullptr, &now), 0);
+    return now.sa_handler;
+  };
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  void (*const earlier)(int) = std::signal(SIGHUP, SIG_IGN);
+  openWindow();
+  EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL) << "opening a screen alone leaves SIGTERM's default end";
+  EXPECT_EQ(handlerOf(SIGINT), SIG_DFL);
+  EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+  BACKEND_WATCHTERMINATIONSIGNALS();
+  BACKEND_WATCHTERMINATIONSIGNALS();  // a second watch must not take the first one's handler for the default
+  for (const int s : signals) {
+    SCOPED_TRACE(s);
+    EXPECT_NE(handlerOf(s), SIG_DFL);
+    EXPECT_NE(handlerOf(s), SIG_IGN);
+  }
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  EXPECT_TRUE(BACKEND_TAKETERMINATIONREQUEST());
+  EXPECT_FALSE(BACKEND_TAKETERMINATIONREQUEST()) << "one note for one signal";
+  BACKEND_EXIT();
+  EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+  EXPECT_EQ(handlerOf(SIGINT), SIG_DFL);
+  EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN) << "the action from before the watch comes back, not the default";
+  std::signal(SIGHUP, earlier);
 }

@@ -45,12 +45,16 @@ size_t pastCommentOrString(std::string_view t, size_t i) {
   return i < t.size() && t[i] == quote ? i + 1 : std::min(i, t.size());
 }
 
+// Each scan of a sheet below moves at least one byte a step, so it takes at
+// most one step a byte; the count holds it to that, and a scan that stopped
+// moving ends with the rest unread instead of holding the viewer for ever.
+
 // The position just after the "}" that closes the block whose "{" is at
 // open, braces nested inside it counted and braces inside comments and
 // strings not; npos when the text ends first.
 size_t blockEnd(std::string_view t, size_t open) {
   int64_t depth = 0;
-  for (size_t i = open; i < t.size();) {
+  for (size_t i = open, steps = 0; i < t.size() && steps <= t.size(); ++steps) {
     const size_t skipped = pastCommentOrString(t, i);
     if (skipped != i) {
       i = skipped;
@@ -67,7 +71,7 @@ size_t blockEnd(std::string_view t, size_t open) {
 // selector or a property is no part of its name.
 std::string withoutComments(std::string_view t) {
   std::string out;
-  for (size_t i = 0; i < t.size();) {
+  for (size_t i = 0, steps = 0; i < t.size() && steps <= t.size(); ++steps) {
     const size_t comment = pastComment(t, i);
     if (comment != i) {
       out.push_back(' ');
@@ -160,7 +164,7 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet) {
   // reaches the page. A ";" or "}" that closes nothing ends what came before
   // it, so that a stray one never joins the selector after it.
   size_t start = 0;
-  for (size_t i = 0; i < t.size() && d->CSSRULECOUNT < HTMLVIEW_MAXCSSRULES;) {
+  for (size_t i = 0, steps = 0; i < t.size() && steps <= t.size() && d->CSSRULECOUNT < HTMLVIEW_MAXCSSRULES; ++steps) {
     const size_t skipped = pastCommentOrString(t, i);
     if (skipped != i) {
       i = skipped;

@@ -105,6 +105,37 @@ class ContentReports : public ReportTest {
   CAMPAIGNMISSIONDEFINITION definition;
 };
 
+// Where the briefing's detail panel goes by the screen's shape, for every
+// mission's own story: below the story on a portrait or square screen
+// smaller than the desktop one, beside it on a landscape screen and on a
+// tall screen of the desktop width; never over a line of the story or the
+// orders.
+TEST_F(ContentReports, TheDetailPanelGoesBelowTheStoryOnlyOnSmallPortraitScreens) {
+  struct Case { int64_t w, h; bool below; };
+  const Case cases[] = {
+      {600, 900, true},    {720, 720, true},   {1000, 1000, true}, {1279, 1440, true},
+      {1280, 1440, false}, {1000, 600, false}, {1280, 720, false}, {2560, 1440, false},
+  };
+  for (int64_t m = 0; m < 24; ++m) {
+    ASSERT_TRUE(prepare(0, m));
+    for (const Case& c : cases) {
+      SCOPED_TRACE("mission " + std::to_string(m) + " at " + std::to_string(c.w) + " x " + std::to_string(c.h));
+      show(SCREENCAMPAIGNBRIEFING, c.w, c.h);
+      ASSERT_TRUE(shown("campaign_report_detail_fill"));
+      const REPORTRECT detail = bounds("campaign_report_detail_fill");
+      EXPECT_EQ(detail.X == 24 && detail.WIDTH == c.w - 48, c.below) << detail;
+      for (const char* line : {"context_1", "context_2", "orders_1", "orders_2"}) {
+        const std::string id = std::string("campaign_briefing_") + line;
+        if (!shown(id)) continue;
+        const REPORTRECT r = bounds(id);
+        const bool apart = r.Y + r.HEIGHT <= detail.Y || detail.Y + detail.HEIGHT <= r.Y ||
+                           r.X + r.WIDTH <= detail.X || detail.X + detail.WIDTH <= r.X;
+        EXPECT_TRUE(apart) << line << " " << r << " under the detail " << detail;
+      }
+    }
+  }
+}
+
 // The briefing in the desktop label layout and in the phone's reading
 // layout.
 TEST_F(ContentReports, EveryBriefing) {

@@ -134,23 +134,32 @@ TEST_F(Availability, EachRowIsTheRulesAnswer) {
   EXPECT_TRUE(visible("move_control"));
 }
 
-TEST_F(Availability, TransportersWithoutSharedStock) {
-  const int64_t ship = begin();
-  ASSERT_GE(ship, 0);
-  int64_t range = 0;
-  if (!(GAMEGETACTIVETRANSPORTERRANGE(*match, range) && range > 0))
-    GTEST_SKIP() << "the training ship has no transporter in range";
-  match->SHIPS[ship].DEPLOYSTOCK = 0;
-  frame(0, false, 0, 0, 0, 0);
-  EXPECT_TRUE(visible("photon_commit"));
-  EXPECT_FALSE(visible("deploy_mine"));
-  EXPECT_FALSE(visible("deploy_countermeasure"));
-  match->SHIPS[ship].DEPLOYSTOCK = 2;
-  frame(0, false, 0, 0, 0, 0);
-  int64_t deployrange = 0;
-  const bool deploy = GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(*match, deployrange) && deployrange > 0;
-  EXPECT_EQ(visible("deploy_mine"), deploy);
-  EXPECT_EQ(visible("deploy_countermeasure"), deploy);
+// The team and the deployment commands need a transporter with range, and the
+// deployments stock besides: a blind ship (sensor accuracy 0) has none, one
+// point of accuracy is enough.
+TEST_F(Availability, TransporterCommandsNeedRangeAndDeploymentsStock) {
+  CLONESHIP& acting = match->SHIPS[0];
+  ASSERT_GE(acting.TRANSPORTERBANK, 0);
+  ASSERT_GE(acting.TRANSPORTERCOST, 1);
+  ASSERT_TRUE(ENERGYASSIGN(acting.ENERGY, acting.TRANSPORTERBANK, acting.TRANSPORTERCOST));
+  ASSERT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
+  ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match), 0);
+  struct Case { const char* what; int64_t accuracy, stock; bool team, deploy; };
+  const Case cases[] = {
+      {"a blind ship", 0, 2, false, false},
+      {"one point of accuracy", 1, 2, true, true},
+      {"full accuracy, no stock", 100, 0, true, false},
+      {"full accuracy, one in stock", 100, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acting.SENSORACCURACY = c.accuracy;
+    acting.DEPLOYSTOCK = c.stock;
+    frame(0, false, 0, 0, 0, 0);
+    EXPECT_EQ(visible("photon_commit"), c.team);
+    EXPECT_EQ(visible("deploy_mine"), c.deploy);
+    EXPECT_EQ(visible("deploy_countermeasure"), c.deploy);
+  }
 }
 
 TEST_F(Availability, NoActingShipHidesEveryCommand) {

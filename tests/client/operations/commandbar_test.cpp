@@ -145,7 +145,8 @@ TEST_F(CommandBar, ShortCaptions) {
 TEST_F(CommandBar, EveryCaptionFitsItsButton) {
   struct Size { int64_t w, h, phonewidth, landscapewidth; };
   const Size sizes[] = {{1280, 720, 0, 1280}, {844, 390, 0, 844}, {1024, 600, 0, 1024},
-                        {700, 500, 0, 700},   {390, 844, 390, 0}, {600, 900, 0, 0}};
+                        {700, 500, 0, 700},   {390, 844, 390, 0}, {600, 900, 0, 0},
+                        {220, 600, 0, 0}};  // too narrow for two columns: one
   for (const Size& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
     arrange(size.w, size.h, size.phonewidth, size.landscapewidth);

@@ -30,13 +30,13 @@ struct DOUBLES {
   static inline std::vector<int64_t> CUES;
   static inline bool BOUND = true;
   static inline bool ACCEPTS = true;
-  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, STOPS = 0, MENUS = 0;
+  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, STOPS = 0, MENUS = 0, ASKED = 0;
 
   static void RESET() {
     INBOX.clear();
     CUES.clear();
     BOUND = ACCEPTS = true;
-    HOSTCALLS = CLIENTCALLS = BATCHES = STOPS = MENUS = 0;
+    HOSTCALLS = CLIENTCALLS = BATCHES = STOPS = MENUS = ASKED = 0;
   }
   static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
     if (INBOX.empty()) return false;
@@ -54,7 +54,10 @@ struct DOUBLES {
     match.STATE.SUBTURN += 1;
     return true;
   }
-  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; }
+  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) {
+    ++ASKED;
+    return BOUND;
+  }
   static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     ++CLIENTCALLS;
     if (ACCEPTS) match.STATE.SUBTURN += 1;
@@ -130,6 +133,12 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
        CLIENTNETWORKTAKEN, 7, "before", {}, 0, 0, -1, 0, 0},
       {"a peer outside the seats asks nothing", true, QUEUECONTROLPEERDISCONNECTED, 7, true, true,
        CLIENTNETWORKTAKEN, 7, "before", {}, 0, 0, -1, 0, 0},
+      {"the first seated peer that left", true, QUEUECONTROLPEERDISCONNECTED, 0, true, true, CLIENTNETWORKTAKEN, 7,
+       "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 0, 0, 0, 0},
+      {"the last seated peer that left", true, QUEUECONTROLPEERDISCONNECTED, 6, true, true, CLIENTNETWORKTAKEN, 7,
+       "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 0, 6, 0, 0},
+      {"a peer number below the seats asks nothing", true, QUEUECONTROLPEERDISCONNECTED, -1, true, true,
+       CLIENTNETWORKTAKEN, 7, "before", {}, 0, 0, -1, 0, 0},
       {"client takes the host's batch", false, NETWIREKINDEVENTS, 0, true, true, CLIENTNETWORKTAKEN, 8, "In step.",
        {}, 1, 1, -1, 0, 0},
       {"client takes a snapshot without a batch", false, NETWIREKINDSNAPSHOT, 0, true, true, CLIENTNETWORKTAKEN, 8,
@@ -158,6 +167,9 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
     EXPECT_EQ(DOUBLES::STOPS, c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
+    const bool seated = c.peer >= 0 && c.peer <= 6;
+    EXPECT_EQ(DOUBLES::ASKED, c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated ? 1 : 0)
+        << "the host is asked only about a peer it may have seated";
     if (c.result == CLIENTNETWORKHOSTLOST) {
       EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
       EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");

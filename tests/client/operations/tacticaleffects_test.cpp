@@ -275,6 +275,25 @@ TEST_F(TacticalEffects, FlickeringBeamColour) {
   EXPECT_EQ(CLIENTCLASSBPULSERCOLOR(*game, beam, given), given.THEME.EMPHASIS);
   beam.FRAME = -1;
   EXPECT_EQ(CLIENTCLASSBPULSERCOLOR(*game, beam, given), given.THEME.EMPHASIS);
+  // A long beam: two draws a frame and one more up to frame 99, then never
+  // more than 200.
+  const auto drawn = [](int64_t draws) {
+    RANDOMWORDS replay;
+    replay.LOW = 0xFFEE;
+    replay.HIGH = 0x00C0;
+    int64_t v = 0;
+    for (int64_t i = 0; i < draws; ++i) EXPECT_TRUE(CLIENTORIGINALBURSTRANDOM(replay, 15, v));
+    return v;
+  };
+  ASSERT_NE(drawn(199), drawn(200)) << "the word must tell frame 99 from frame 100";
+  CONTENTSELECTION = 0;
+  beam.FRAMECOUNT = 240;
+  const struct { int64_t frame, draws; } frames[] = {{98, 197}, {99, 199}, {100, 200}, {239, 200}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.frame);
+    beam.FRAME = f.frame;
+    EXPECT_EQ(CLIENTCLASSBPULSERCOLOR(*game, beam, given), CLIENTVGAPALETTECOLOR(drawn(f.draws)));
+  }
 }
 
 TEST_F(TacticalEffects, BurstRandomBounds) {

@@ -27,6 +27,7 @@
 #include "rules/sensors.h"
 #include "ships/interfacetheme.h"
 #include "rules/tractor.h"
+#include "rules/transporter.h"
 #include "support/match_builder.h"
 #include "weapons/deflectors.h"
 #include "mapprojectionsaver.h"
@@ -291,6 +292,8 @@ class TacticalMapShips : public TacticalMap {
     OPERATIONSTRACTORMODE = 0;
     OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     OPERATIONSMOVEMENTTARGETINGMODE = 0;
+    OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSDEPLOYMENTMODE = 0;
     BRIDGECAMERA = CLIENTMAPCAMERA{};
     TacticalMap::TearDown();
   }
@@ -466,6 +469,34 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
   OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
   OPERATIONSMOVEMENTTARGETINGMODE = 0;
   EXPECT_TRUE(ranges(0, 20, 40).empty());
+  // The transporter's reach in the team and the deployment modes: a ring
+  // about the acting ship in each mode's colour, never a filled disc that
+  // would hide the contacts inside it.
+  CLONESHIP& acting = match->SHIPS[0];
+  ASSERT_GE(acting.TRANSPORTERBANK, 0);
+  acting.ENERGY.BANKS[acting.TRANSPORTERBANK].ALLOCATED = acting.TRANSPORTERCOST;
+  acting.DEPLOYSTOCK = 2;
+  int64_t reach = 0;
+  ASSERT_TRUE(GAMEGETACTIVETRANSPORTERRANGE(*match, reach));
+  ASSERT_GT(reach, 0);
+  const std::vector<int64_t> ring = {50, 30, static_cast<int64_t>(std::nearbyint(static_cast<double>(reach) * 0.5))};
+  struct Case { const char* what; int64_t team, deployment; int64_t colour; };
+  const Case cases[] = {
+      {"a boarding team", 2, 0, 0xFF5ADCBE},
+      {"a mine", 0, OPERATIONSDEPLOYMENTMINE, 0xFFFFBE46},
+      {"a pod", 0, OPERATIONSDEPLOYMENTPOD, 0xFFBE78FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPERATIONSTRANSPORTERTEAMMODE = c.team;
+    OPERATIONSDEPLOYMENTMODE = c.deployment;
+    const auto log = ranges(0, 20, 40);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].CALL, "BACKEND_CIRCLE");
+    EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{ring[0], ring[1], ring[2], c.colour, 0}));
+  }
+  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSDEPLOYMENTMODE = 0;
 }
 
 TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {

@@ -501,6 +501,21 @@ TEST_F(LobbyScreen, AConnectionThatNeverJoinedEndsUnnoticed) {
   EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
 }
 
+// The lobby's own refusal: a decision about a peer it seats in no slot is
+// refused and changes nothing, whichever decision it is.
+TEST_F(LobbyScreen, ADecisionAboutAPeerTheLobbyDoesNotSeatIsRefused) {
+  host();
+  MULTIPLAYERDISCONNECTPEER = 3;  // slot 4, open
+  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  for (const int64_t decision : {MULTIPLAYERDECISIONREMOVE, MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONEND}) {
+    SCOPED_TRACE(decision);
+    EXPECT_FALSE(APPLYMULTIPLAYERDISCONNECTDECISION(decision));
+    EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *lobby));
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 3);
+    EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0) << "the host still runs";
+  }
+}
+
 // The host's decision during a match: a refused removal changes nothing, so
 // the match can still be ended.
 TEST_F(LobbyScreen, ARefusedDecisionLeavesEverythingForAnother) {

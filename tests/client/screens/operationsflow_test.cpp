@@ -1589,12 +1589,15 @@ class OperationsDisconnect : public OperationsNetwork, public ::testing::WithPar
 // dialog (the end also leaves for the main menu), a failure keeps it up.
 TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   const DISCONNECTROW& r = GetParam();
+  // The refusals are about the first seat's player, peer 0, whose refused
+  // decision must be asked again like any other's.
+  const int64_t peer = r.decides ? 1 : 0;
   networkMatch(true);
   addDisconnectDialog();
-  seatPeer(1, 1);
+  seatPeer(peer, 1);
   MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
-  receive(QUEUECONTROLPEERDISCONNECTED, 1);
-  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  receive(QUEUECONTROLPEERDISCONNECTED, peer);
+  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, peer);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
   OPSNETFAKES::CUES.clear();
   OPSNETFAKES::DECIDES = r.decides;
@@ -1602,7 +1605,7 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   OPERATIONSINPUTSTAGE();
   EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
   EXPECT_EQ(status(), r.status);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? 1 : -1);
+  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? peer : -1);
   EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
@@ -1610,7 +1613,8 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   // A refusal is said where the host is looking; the end leaves a line on
   // the main menu.
   if (r.pending) {
-    EXPECT_EQ(caption("multiplayer_disconnect_detail"), "Player 3 disconnected. " + std::string(r.status));
+    EXPECT_EQ(caption("multiplayer_disconnect_detail"),
+              "Player " + std::to_string(peer + 2) + " disconnected. " + std::string(r.status));
   }
   if (r.screen == SCREENMAINMENU) {
     EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The match was ended.");

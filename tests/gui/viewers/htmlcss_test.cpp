@@ -160,6 +160,14 @@ TEST(HtmlCss, StoreLimits) {
   HTMLVIEW_PARSESTYLESHEET(d.get(), sheet + " ");
   EXPECT_EQ(d->CSSRULECOUNT, 0);
   EXPECT_EQ(d->STYLESHEET, "");
+  // A full sheet is scanned to its last byte: a rule whose block takes
+  // nearly all of it, then one that ends on the sheet's last byte.
+  const std::string tail = "em{x:y}";
+  const std::string body(static_cast<size_t>(HTMLVIEW_MAXSTYLESHEET) - 4 - tail.size(), ' ');
+  HTMLVIEW_PARSESTYLESHEET(d.get(), "p{" + body + "}\n" + tail);
+  EXPECT_EQ(selectors(*d), (std::vector<std::string>{"p", "em"}));
+  HTMLVIEW_PARSESTYLESHEET(d.get(), "p{/*" + body.substr(4) + "*/}\n" + tail);
+  EXPECT_EQ(selectors(*d), (std::vector<std::string>{"p", "em"}));
   HTMLVIEW_PARSESTYLESHEET(nullptr, "p{}");
   HTMLVIEW_ADDCSSRULE(nullptr, "p", "");
 }

@@ -44,6 +44,14 @@ int64_t labelTextWidth(const char* id) {
   return w && LABEL_ISLABEL(w) ? BACKEND_GETTEXTWIDTH(LABEL_GETTEXT(w)) : 0;
 }
 
+// The pixels an objective's row has: the width its label wraps at where the
+// layout gives one, else the panel's inner width from the label on.
+int64_t objectiveRoom(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (w && w->WIDTH > 0) return w->WIDTH;
+  return campaignrows::roomIn(id, "campaign_panel_fill", 16);
+}
+
 // The room kept between the last row of actions and the panel's frame.
 constexpr int64_t ACTIONMARGIN = 10;
 
@@ -164,11 +172,12 @@ void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const
         CAMPAIGNMISSIONGETOBJECTIVE(runtime, state, n, objective, progress, objectivestate))
       row = std::to_string(n + 1) + ". " + stateWord(objectivestate) + " " + std::to_string(progress) + "/" +
             std::to_string(objective.REQUIRED) + " " + objective.TEXT;
-    if (single) {
+    const int64_t room = objectiveRoom(OBJECTIVELABELS[n]);
+    if (single || room <= 0) {
       setCaption(OBJECTIVELABELS[n], row);
       setCaption(DETAILLABELS[n], "");
     } else {
-      campaignrows::setTwoRows(OBJECTIVELABELS[n], DETAILLABELS[n], row, 44);
+      campaignrows::setTwoRows(OBJECTIVELABELS[n], DETAILLABELS[n], row, room);
     }
   }
 }

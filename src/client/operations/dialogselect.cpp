@@ -110,8 +110,9 @@ bool CLIENTLAYOUTTURNEND(bool saveoffered) {
   int64_t x = 0, y = 0, w = 0;
   CLIENTPLACETACTICALPROMPT("turn_panel", W, H, 0, 0, 0, 170, x, y, w);
   const int64_t L = x + 16, IW = w - 32;
-  SETWIDGETBOUNDS("turn_title", L, y + 16, 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("turn_detail", L, y + 42, IW, 2);
+  // Title and detail stand centred over the panel, as on the full canvas.
+  CLIENTCENTRELABELOVER("turn_title", "turn_panel_fill", 16);
+  CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", 42);
   const int64_t n = saveoffered ? 3 : 2;
   const int64_t BW = (IW - 8 * n + 8) / n;
   SETWIDGETBOUNDS("turn_continue", L, y + 102, BW, 46);

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "client/clientstate.h"
 #include "client/operations/noticequeue.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
+#include "gui/core/update.h"
+#include "gui/widgets/label.h"
+#include "platform/text.h"
 #include "rules/records.h"
+#include "support/drawlog.h"
 
 namespace {
 
@@ -129,7 +135,24 @@ TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
   EXPECT_EQ(bounds("turn_continue"), (MENURECT{L, 215 + 102, 73, 46}));
   EXPECT_EQ(bounds("turn_save"), (MENURECT{L + 81, 215 + 102, 73, 46}));
   EXPECT_EQ(bounds("turn_exit"), (MENURECT{L + 162, 215 + 102, 73, 46}));
-  EXPECT_EQ(W("turn_title")->X, L);
+  // Title and detail centred over the panel, a wrapped detail line by line,
+  // as the full canvas centres them.
+  GUI_SYNCHRONIZELAYOUT();
+  for (const char* id : {"turn_title", "turn_detail"}) {
+    SCOPED_TRACE(id);
+    WIDGET_STRUCT_* label = W(id);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Y, 215 + (std::string_view(id) == "turn_title" ? 16 : 42));
+    DRAWRECORD_START();
+    LABEL_RENDER(label);
+    DRAWRECORD_STOP();
+    const auto lines = DRAWLOGPRINTS(DRAWRECORD_LOG());
+    ASSERT_EQ(lines.size(), std::string_view(id) == "turn_title" ? 1u : 2u);
+    for (const DRAWRECORDENTRY& line : lines) {
+      SCOPED_TRACE(line.TEXT);
+      EXPECT_LE(std::abs(line.ARGS[0] + BACKEND_GETTEXTWIDTH(line.TEXT) / 2 - (16 + 268 / 2)), 1);
+    }
+  }
   ASSERT_TRUE(CLIENTLAYOUTTURNEND(false));
   EXPECT_EQ(bounds("turn_exit").X, bounds("turn_save").X) << "two buttons: save shares the exit's slot";
   EXPECT_EQ(bounds("turn_continue").WIDTH, (236 - 16 + 8) / 2);

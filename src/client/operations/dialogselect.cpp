@@ -27,6 +27,18 @@ void wrapOff(std::string_view id) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) LABEL_SETWORDWRAP(w, 0, 1);
 }
 
+// The halt's dialog: transparent and open to the map beside the box on the
+// full canvas; shaded over the whole window, and the modal root, below it.
+void haltBackdrop(bool shaded, int64_t W, int64_t H) {
+  SETWIDGETBOUNDS("ops_halt_shade", 0, 0, W, H);
+  SETWIDGETACTIVE("ops_halt_shade", shaded ? -1 : 0);
+  WIDGET_STRUCT_* b = GUI_FINDWIDGET("ops_halt_backdrop_fill");
+  if (!b) return;
+  const bool modal = GUI_MODALROOTSTACKINDEX(b) >= 0;
+  if (shaded && !modal && GUI_GETVISIBLE(b)) (void)GUI_SETMODALROOT(b);  // a full stack leaves it open, as before
+  if (!shaded && modal) GUI_CLEARMODALROOT(b);
+}
+
 }  // namespace
 
 int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown) {
@@ -121,18 +133,24 @@ bool CLIENTLAYOUTTURNEND(bool saveoffered) {
   return true;
 }
 
-void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t maptop, int64_t mapheight) {
+void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t /*maptop*/, int64_t /*mapheight*/) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   if (W >= 1280 && H >= 720) {
+    haltBackdrop(false, W, H);
     wrapOff("ops_halt_detail");
     // Beside a campaign's side panel the box keeps to the map, so that it
     // neither covers the panel nor stands under the panel's buttons.
     CLIENTPLACEFRAME("ops_halt_panel", 20, 125, mapwidth > 480 && mapwidth < W ? mapwidth - 40 : 1240, 150);
     return;
   }
+  // Below the full canvas the map leaves the box no room clear of the side
+  // panel, the map's buttons and the command bar: it stands centred on the
+  // window over its backdrop, as the turn completion does, so that nothing
+  // shows in pieces beside it and nothing behind it takes a click.
+  haltBackdrop(true, W, H);
   int64_t x = 0, y = 0, w = 0;
-  CLIENTPLACETACTICALPROMPT("ops_halt_panel", W, H, mapwidth, maptop, mapheight, 160, x, y, w);
+  CLIENTPLACETACTICALPROMPT("ops_halt_panel", W, H, 0, 0, 0, 160, x, y, w);
   const int64_t L = x + 18;
   SETWIDGETBOUNDS("ops_halt_title", L, y + 20, 0, 0);
   CLIENTPLACEWRAPPEDLABEL("ops_halt_detail", L, y + 50, w - 36, 2);

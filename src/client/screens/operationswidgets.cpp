@@ -116,7 +116,10 @@ void OPERATIONSCREATEWIDGETS() {
   label("ops_movement", 520, 256, "", 0xFFEBB464);
   label("ops_active_name", 520, 278, "", 0xFFEBEBEB);
   label("ops_turn_speed", 520, 300, "", 0xFFEBEBEB);
-  // The tactical pause.
+  // The tactical pause, with the shade that covers the window behind it on
+  // the smaller canvases.
+  addWidget(RECTWIDGET_CREATE("ops_halt_shade", 0, 0, 1280, 720, BACKDROP, -1));
+  SETWIDGETACTIVE("ops_halt_shade", 0);
   frame("ops_halt_panel", 20, 125, 1240, 150, DIALOGFILL, DIALOGOUTLINE);
   label("ops_halt_title", 40, 143, "TACTICAL PAUSE", 0xFFFFEB50);
   label("ops_halt_detail", 40, 173, "Command input is paused. Choose how to proceed.", 0xFFEBEBEB);

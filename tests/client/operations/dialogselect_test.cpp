@@ -10,6 +10,7 @@
 
 #include "client/clientstate.h"
 #include "client/operations/noticequeue.h"
+#include "client/presentation/backdrops.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
 #include "gui/core/update.h"
@@ -156,17 +157,49 @@ TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
   ASSERT_TRUE(CLIENTLAYOUTTURNEND(false));
   EXPECT_EQ(bounds("turn_exit").X, bounds("turn_save").X) << "two buttons: save shares the exit's slot";
   EXPECT_EQ(bounds("turn_continue").WIDTH, (236 - 16 + 8) / 2);
-  // The pause: 160 high, centred over a map at least 192 high.
-  CLIENTLAYOUTTACTICALPAUSE(true, 300, 66, 400);
-  const MENURECT panel = bounds("ops_halt_panel_fill");
-  EXPECT_EQ(panel, (MENURECT{16, 66 + 120, 268, 160}));
-  const int64_t BW = (268 - 36 - 24) / 3;
-  EXPECT_EQ(bounds("ops_halt_continue"), (MENURECT{34, 186 + 92, BW, 46}));
-  EXPECT_EQ(bounds("ops_halt_exit"), (MENURECT{34 + 2 * (BW + 12), 186 + 92, BW, 46}));
+}
+
+// Below the full canvas the pause stands as the turn completion does:
+// centred on the window whatever the map, over a shade that covers the
+// window, its dialog the modal root; back on the full canvas it returns to
+// the map, transparent and not modal. A resize while it is open moves it.
+TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  OPERATIONSCREATEWIDGETS();
+  ASSERT_TRUE(CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720));
+  WIDGET_STRUCT_* dialog = W("ops_halt_backdrop_fill");
+  ASSERT_NE(dialog, nullptr);
+  SETOPERATIONSHALTWIDGETSACTIVE(true);
+  struct Case {
+    const char* what;
+    int64_t width, height, mapwidth, maptop, mapheight;
+    MENURECT panel;
+  };
+  const Case cases[] = {
+      {"a phone: the map would hold it, the window takes it", 300, 600, 300, 66, 400, {16, 220, 268, 160}},
+      {"640 x 360 beside a campaign's side panel", 640, 360, 320, 56, 170, {60, 100, 520, 160}},
+      {"844 x 390, where the map's buttons stood under it", 844, 390, 476, 56, 200, {162, 115, 520, 160}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas(c.width, c.height);
+    CLIENTLAYOUTTACTICALPAUSE(true, c.mapwidth, c.maptop, c.mapheight);
+    EXPECT_EQ(bounds("ops_halt_panel_fill"), c.panel);
+    EXPECT_EQ(bounds("ops_halt_panel_border"), c.panel);
+    const int64_t BW = (c.panel.WIDTH - 36 - 24) / 3, top = c.panel.Y + 92;
+    EXPECT_EQ(bounds("ops_halt_continue"), (MENURECT{c.panel.X + 18, top, BW, 46}));
+    EXPECT_EQ(bounds("ops_halt_exit"), (MENURECT{c.panel.X + 18 + 2 * (BW + 12), top, BW, 46}));
+    EXPECT_EQ(bounds("ops_halt_shade"), (MENURECT{0, 0, c.width, c.height}));
+    EXPECT_TRUE(visible("ops_halt_shade"));
+    EXPECT_GE(GUI_MODALROOTSTACKINDEX(dialog), 0);
+  }
   // The full canvas: the authored box, kept to the map beside a campaign's
-  // side panel.
+  // side panel, with the map showing beside it.
   canvas(1280, 720);
   CLIENTLAYOUTTACTICALPAUSE(true, 1280, 56, 544);
+  EXPECT_FALSE(visible("ops_halt_shade"));
+  EXPECT_LT(GUI_MODALROOTSTACKINDEX(dialog), 0);
   EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 1240, 150}));
   CLIENTLAYOUTTACTICALPAUSE(false, 860, 56, 544);
   EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 820, 150}));

@@ -160,3 +160,20 @@ void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t /*map
   SETWIDGETBOUNDS("ops_halt_save", L + (BW + 12), y + 92, BW, 46);
   SETWIDGETBOUNDS("ops_halt_exit", L + (n - 1) * (BW + 12), y + 92, BW, 46);
 }
+
+void CLIENTLAYOUTSCENARIOEXIT() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  int64_t x = 36, y = 500, w = 470;
+  // Below the full canvas the question stands centred on the window, as
+  // every other question does, as wide as the window lets it be.
+  if (W < 1280 || H < 720) {
+    w = std::min<int64_t>(W - 24, 470);
+    x = (W - w) / 2;
+    y = (H - 84) / 2;
+  }
+  CLIENTPLACEFRAME("scenario_exit", x, y, w, 84);
+  SETWIDGETBOUNDS("scenario_exit_title", x + 20, y + 12, 0, 0);
+  SETWIDGETBOUNDS("scenario_exit_no", x + w - 132, y + 42, 108, 32);
+  SETWIDGETBOUNDS("scenario_exit_yes", x + w - 260, y + 42, 108, 32);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "client/clientstate.h"
@@ -205,6 +206,38 @@ TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
   EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 820, 150}));
   EXPECT_EQ(bounds("ops_halt_panel_border"), (MENURECT{20, 125, 820, 150}));
   EXPECT_LE(bounds("ops_halt_exit").X + bounds("ops_halt_exit").WIDTH, 20 + 820) << "its buttons inside it";
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier game's scenario exit: its authored place on the full canvas,
+// centred on a smaller one and as wide as the window lets it be, its title
+// and both choices inside it.
+TEST_F(DialogSelect, TheScenarioExitIsPlacedFromTheCanvas) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  CLIENTCREATEMAPBUTTONWIDGETS();
+  struct Case {
+    int64_t width, height;
+    MENURECT panel;
+  };
+  const Case cases[] = {{1280, 720, {36, 500, 470, 84}},
+                        {640, 360, {85, 138, 470, 84}},
+                        {390, 844, {12, 380, 366, 84}},
+                        {1000, 720, {265, 318, 470, 84}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    canvas(c.width, c.height);
+    CLIENTLAYOUTSCENARIOEXIT();
+    EXPECT_EQ(bounds("scenario_exit_fill"), c.panel);
+    EXPECT_EQ(bounds("scenario_exit_border"), c.panel);
+    EXPECT_EQ(bounds("scenario_exit_no"), (MENURECT{c.panel.X + c.panel.WIDTH - 132, c.panel.Y + 42, 108, 32}));
+    EXPECT_EQ(bounds("scenario_exit_yes"), (MENURECT{c.panel.X + c.panel.WIDTH - 260, c.panel.Y + 42, 108, 32}));
+    EXPECT_GE(bounds("scenario_exit_yes").X, c.panel.X + 20);
+    EXPECT_EQ(bounds("scenario_exit_title").X, c.panel.X + 20);
+  }
 }
 
 }  // namespace

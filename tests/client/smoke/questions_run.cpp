@@ -8,8 +8,9 @@
 // self-destruct prompt. Each is opened at 1280 x 720, the window then
 // resized through 844 x 390, 640 x 360, 1000 x 1000, 2560 x 1440 and
 // 390 x 844: after each resize every part of the dialog that shows lies
-// inside the window, and every settled frame shows only the screen's
-// widgets and the open question (windowrun.h).
+// inside the window, a backdrop that covers the canvas covers the room a
+// larger window shows around it too, and every settled frame shows only the
+// screen's widgets and the open question (windowrun.h).
 // After the last shape the dialog must still answer: a click on a choice,
 // a key. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
 // out/screenshots. Exit code 0 when every step holds, 1 with a message.
@@ -17,6 +18,8 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "campaign/contentlibrary.h"
 #include "client/presentation/presentationstate.h"
@@ -32,6 +35,8 @@
 #include "client/smoke/testcontent.h"
 #include "client/smoke/windowrun.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/themeframe.h"
+#include "platform/displaypage.h"
 #include "rules/rules.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
@@ -61,6 +66,38 @@ std::string outside(const WIDGET_STRUCT_* root) {
   return "";
 }
 
+// "" when a dialog whose backdrop covers the canvas dims the whole window:
+// the room a larger window shows around the canvas is in the backdrop's
+// colour too. A transparent dialog, or a canvas that fills the window, has
+// nothing to dim.
+std::string bandsUndimmed(const WIDGET_STRUCT_* root) {
+  const WIDGET_STRUCT_* cover = nullptr;
+  for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
+    if (w->EFFECTIVEVISIBLE && w->DESTROY == RECTWIDGET_DESTROY && w->DATA && screenlook::withinTree(w, root) &&
+        w->ABSX <= 0 && w->ABSY <= 0 && w->ABSX + w->WIDTH >= ZIBGUI_NAV_LOGICAL_W &&
+        w->ABSY + w->HEIGHT >= ZIBGUI_NAV_LOGICAL_H)
+      cover = w;
+  if (!cover) return "";
+  // The page the client presented (a window this large may pass the
+  // screen's edge, so the page is read rather than the screen).
+  int64_t w = 0, h = 0, depth = 0;
+  PAGE_INFO(&w, &h, &depth);
+  const uint32_t* pixels = PAGE_VISIBLEPIXELS();
+  if (!pixels || depth != 32) return "no page of 32 bits was presented";
+  if (w <= ZIBGUI_NAV_LOGICAL_W && h <= ZIBGUI_NAV_LOGICAL_H) return "";
+  const uint32_t want = static_cast<const RECTWIDGETDATA*>(cover->DATA)->COLOR & 0xFFFFFFu;
+  for (const auto& [x, y] : {std::pair<int64_t, int64_t>{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+    const uint32_t got = pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFFu;
+    if (got != want) {
+      char text[96];
+      std::snprintf(text, sizeof text, "the window at %lld,%lld is %06X, not the backdrop's %06X",
+                    static_cast<long long>(x), static_cast<long long>(y), got, want);
+      return text;
+    }
+  }
+  return "";
+}
+
 // The dialog (found by id each time: a question is made anew when asked
 // again) taken through every shape: the tree under each of `roots`, a
 // dialog of loose widgets naming each of its widgets. Back at 1280 x 720
@@ -76,6 +113,8 @@ bool throughShapes(const std::string& what, std::initializer_list<const char*> r
         return false;
       const std::string away = outside(dialog);
       if (!check(away.empty(), what + " at " + shape + ": " + away)) return false;
+      const std::string bands = bandsUndimmed(dialog);
+      if (!check(bands.empty(), what + " at " + shape + ": " + bands)) return false;
     }
     if (shape == "390x844" || shape == "640x360") screenshot(std::string("questions_") + shot + "_" + shape, true);
   }

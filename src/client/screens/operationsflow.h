@@ -27,6 +27,8 @@ extern int64_t OPERATIONSCAPTIONWIDTH;
 // exit's question; empty otherwise. A save's line still held when the screen
 // is left for the custom game (OPERATIONSRETURNTOCUSTOMGAME) is shown there.
 extern std::string OPERATIONSSAVENOTICE;
+// True when that line tells of a save that failed.
+extern bool OPERATIONSSAVEFAILED;
 
 // What the frame calls of parts built elsewhere; an empty slot does nothing
 // (or answers false / nothing played), but for the host's CPU step, whose

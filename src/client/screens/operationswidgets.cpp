@@ -85,6 +85,27 @@ void setAll(const char* const (&ids)[N], bool flag) {
   for (const char* id : ids) setActive(id, flag);
 }
 
+// A failed save's line stands in the alert colour, so that it never reads as
+// a save that was made; the label's own colour comes back with its own text
+// (a theme may have set that colour, so it is kept rather than assumed).
+struct ALERTLABEL {
+  const char* ID;
+  bool ON;
+  uint32_t KEPT;
+};
+ALERTLABEL ALERTLABELS[] = {{"turn_detail", false, 0}, {"ops_halt_detail", false, 0}};
+constexpr uint32_t SAVEFAILEDCOLOUR = 0xFFFFAA64;  // the critical notice's alert
+
+void alertWhile(ALERTLABEL& a, bool alert) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(a.ID);
+  if (!w || alert == a.ON) return;
+  if (alert && !LABEL_GETTEXTCOLOR(w, &a.KEPT)) return;
+  a.ON = alert;
+  SETLABELCOLOR(a.ID, alert ? SAVEFAILEDCOLOUR : a.KEPT);
+}
+
+bool failedNoticeShown() { return OPERATIONSSAVEFAILED && !OPERATIONSSAVENOTICE.empty(); }
+
 // A save's line in place of the turn completion's detail.
 void showSaveNotice(const std::string& notice) {
   if (notice.empty()) return;
@@ -198,6 +219,7 @@ void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
   CLIENTSETBACKDROPDIALOGACTIVE("ops_halt_backdrop_fill", flag, false);
   setAll(HALTIDS, flag);
   setActive("ops_halt_save", flag && !standaloneMission());
+  alertWhile(ALERTLABELS[1], flag && failedNoticeShown());
 }
 
 void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag) { setAll(MOVEMENTIDS, flag); }
@@ -229,8 +251,10 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
       }
     }
     showSaveNotice(OPERATIONSSAVENOTICE);
+    alertWhile(ALERTLABELS[0], failedNoticeShown());
     return;
   }
+  alertWhile(ALERTLABELS[0], false);
   setAll(TURNIDS, false);
   setActive("turn_save", false);
   // The backdrop leaves through GUI_SETVISIBLE, which also takes it off the

@@ -106,17 +106,6 @@ void alertWhile(ALERTLABEL& a, bool alert) {
 
 bool failedNoticeShown() { return OPERATIONSSAVEFAILED && !OPERATIONSSAVENOTICE.empty(); }
 
-// A save's line in place of the turn completion's detail.
-void showSaveNotice(const std::string& notice) {
-  if (notice.empty()) return;
-  SETLABELCAPTION("turn_detail", notice);
-  // The full canvas centres the line in the panel, a longer one on a second
-  // row above the buttons (the smaller canvases wrap it already).
-  int64_t W = 0, H = 0;
-  BACKEND_GETSIZE(&W, &H);
-  if (W >= 1280 && H >= 720) CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", TURNDETAILROW);
-}
-
 }  // namespace
 
 void OPERATIONSCREATEWIDGETS() {
@@ -234,7 +223,8 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   if (flag) {
     const bool standalone = standaloneMission();
     SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
-    SETLABELCAPTION("turn_detail", turnDetail(standalone));
+    // A save's line stands in place of the detail, laid out as the detail is.
+    SETLABELCAPTION("turn_detail", OPERATIONSSAVENOTICE.empty() ? turnDetail(standalone) : OPERATIONSSAVENOTICE);
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);
@@ -250,7 +240,6 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
         CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", TURNDETAILROW);
       }
     }
-    showSaveNotice(OPERATIONSSAVENOTICE);
     alertWhile(ALERTLABELS[0], failedNoticeShown());
     return;
   }

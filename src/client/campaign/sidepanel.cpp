@@ -1,6 +1,7 @@
 // The campaign side panel; see sidepanel.h.
 #include "client/campaign/sidepanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "campaign/factions.h"
@@ -42,14 +43,6 @@ void setActive(std::initializer_list<const char*> ids, bool show) {
 int64_t labelTextWidth(const char* id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   return w && LABEL_ISLABEL(w) ? BACKEND_GETTEXTWIDTH(LABEL_GETTEXT(w)) : 0;
-}
-
-// The pixels an objective's row has: the width its label wraps at where the
-// layout gives one, else the panel's inner width from the label on.
-int64_t objectiveRoom(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (w && w->WIDTH > 0) return w->WIDTH;
-  return campaignrows::roomIn(id, "campaign_panel_fill", 16);
 }
 
 // The room kept between the last row of actions and the panel's frame.
@@ -156,6 +149,25 @@ void operationsPlaces(PANELPLACES& p, const OPERATIONSMISSIONMEASURE* m) {
   if (!(m && m->PHONE) && actionsBottom > p.PY + p.PH) p.PH = actionsBottom - p.PY;
 }
 
+// The pixels an objective's row has where it is split over two labels (the
+// desktop panels of the operations and energy screens): the inner width of
+// the narrower panel, taken from the places the layout gives them rather
+// than from the widgets, which the screen before may still have placed, so
+// that no row is split for a panel it does not stand in.
+int64_t objectiveRoom() {
+  int64_t room = 0;
+  for (const bool energy : {false, true}) {
+    PANELPLACES p;
+    if (energy)
+      energyPlaces(p, -1, false, 0);
+    else
+      operationsPlaces(p, nullptr);
+    const int64_t inner = p.OW > 0 ? p.OW : p.PW - 2 * (p.CX - p.PX);
+    room = room == 0 ? inner : std::min(room, inner);
+  }
+  return room;
+}
+
 }  // namespace
 
 void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, bool single) {
@@ -172,12 +184,11 @@ void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const
         CAMPAIGNMISSIONGETOBJECTIVE(runtime, state, n, objective, progress, objectivestate))
       row = std::to_string(n + 1) + ". " + stateWord(objectivestate) + " " + std::to_string(progress) + "/" +
             std::to_string(objective.REQUIRED) + " " + objective.TEXT;
-    const int64_t room = objectiveRoom(OBJECTIVELABELS[n]);
-    if (single || room <= 0) {
+    if (single) {
       setCaption(OBJECTIVELABELS[n], row);
       setCaption(DETAILLABELS[n], "");
     } else {
-      campaignrows::setTwoRows(OBJECTIVELABELS[n], DETAILLABELS[n], row, room);
+      campaignrows::setTwoRows(OBJECTIVELABELS[n], DETAILLABELS[n], row, objectiveRoom());
     }
   }
 }
